@@ -1,0 +1,46 @@
+# Shared target settings: warnings, precompiled Qt headers.
+
+function(qz_target_defaults target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-unused-parameter)
+  get_target_property(_type ${target} TYPE)
+  if(NOT _type STREQUAL "INTERFACE_LIBRARY")
+    target_precompile_headers(${target} PRIVATE
+      <QtCore/QString> <QtCore/QVariant> <QtCore/QList> <QtCore/QHash>
+      <QtCore/QDateTime> <QtCore/QStringList> <QtCore/QByteArray>
+      <memory> <vector> <functional>)
+  endif()
+endfunction()
+
+# qz_library(<target> [SHARED|MODULE] SOURCES ... PUBLIC_LIBS ... PRIVATE_LIBS ...)
+# A folder's library; its folder is on the include path of everything that links it
+# as <folder-relative-to-src>/Header.h.
+function(qz_library target)
+  cmake_parse_arguments(A "SHARED;MODULE" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
+  set(kind STATIC)
+  if(A_SHARED)
+    set(kind SHARED)
+  elseif(A_MODULE)
+    set(kind MODULE)
+  endif()
+  add_library(${target} ${kind} ${A_SOURCES})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${target} PUBLIC ${A_PUBLIC_LIBS} PRIVATE ${A_PRIVATE_LIBS})
+  qz_target_defaults(${target})
+endfunction()
+
+# qz_test(<name> SOURCES ... LIBS ...): one GoogleTest program whose cases become ctest tests.
+# The shared test main sets up Qt (offscreen, en_US) and the scripted dialog answerer.
+function(qz_test name)
+  cmake_parse_arguments(A "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE qz_testmain ${A_LIBS})
+  qz_target_defaults(${name})
+  if(NOT A_TIMEOUT)
+    set(A_TIMEOUT 120)
+  endif()
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 30
+    PROPERTIES TIMEOUT ${A_TIMEOUT}
+               ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_FONT_DPI=96;LANG=C.UTF-8;LC_ALL=C.UTF-8")
+endfunction()

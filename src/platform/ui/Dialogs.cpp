@@ -1,0 +1,167 @@
+#include "platform/ui/Dialogs.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace ui {
+namespace {
+
+Answerer* g_answerer = nullptr;
+QString g_title;
+QPointer<QWidget> g_parent;
+int g_waitDepth = 0;
+
+QVariant ask(const DialogCall& call) { return g_answerer ? g_answerer->answer(call) : QVariant(); }
+
+QString effectiveTitle(const QString& title) { return title.isEmpty() ? g_title : title; }
+
+// "Text (*.txt)|*.txt|All|*.*" -> "Text (*.txt);;All (*.*)"
+QString toQtFilter(const QString& filter) {
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString label = parts[i];
+        QString patterns = parts[i + 1];
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        if (!label.contains(QLatin1Char('(')))
+            label += QStringLiteral(" (") + patterns + QLatin1Char(')');
+        else if (!label.contains(patterns))
+            label = label.left(label.indexOf(QLatin1Char('('))).trimmed() + QStringLiteral(" (") + patterns + QLatin1Char(')');
+        out << label;
+    }
+    return out.join(QStringLiteral(";;"));
+}
+
+int toOle(const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
+QColor fromOle(int ole) { return QColor(ole & 0xFF, (ole >> 8) & 0xFF, (ole >> 16) & 0xFF); }
+
+} // namespace
+
+void setAnswerer(Answerer* answerer) { g_answerer = answerer; }
+Answerer* answerer() { return g_answerer; }
+void setApplicationTitle(const QString& title) { g_title = title; }
+QString applicationTitle() { return g_title; }
+void setDefaultParent(QWidget* parent) { g_parent = parent; }
+
+int MsgBox(const QString& prompt, int buttons, const QString& title) {
+    const DialogCall call{QStringLiteral("MsgBox"), prompt, buttons, effectiveTitle(title), {}};
+    if (g_answerer)
+        return g_answerer->answer(call).toInt();
+
+    using B = QMessageBox::StandardButton;
+    static const QList<QList<B>> sets = {
+        {B::Ok}, {B::Ok, B::Cancel}, {B::Abort, B::Retry, B::Ignore},
+        {B::Yes, B::No, B::Cancel}, {B::Yes, B::No}, {B::Retry, B::Cancel}};
+    const QList<B>& set = sets.value(buttons & 7, sets[0]);
+    QMessageBox box(g_parent);
+    box.setWindowTitle(call.title);
+    box.setText(prompt);
+    switch (buttons & 0x70) {
+    case vbCritical: box.setIcon(QMessageBox::Critical); break;
+    case vbQuestion: box.setIcon(QMessageBox::Question); break;
+    case vbExclamation: box.setIcon(QMessageBox::Warning); break;
+    case vbInformation: box.setIcon(QMessageBox::Information); break;
+    default: break;
+    }
+    QMessageBox::StandardButtons all;
+    for (B b : set)
+        all |= b;
+    box.setStandardButtons(all);
+    const int defaultIndex = (buttons & 0x300) >> 8;
+    box.setDefaultButton(set.value(defaultIndex, set.first()));
+    switch (box.exec()) {
+    case B::Ok: return vbOK;
+    case B::Cancel: return vbCancel;
+    case B::Abort: return vbAbort;
+    case B::Retry: return vbRetry;
+    case B::Ignore: return vbIgnore;
+    case B::Yes: return vbYes;
+    case B::No: return vbNo;
+    default: return (set.contains(B::Cancel) ? vbCancel : vbOK);
+    }
+}
+
+QString InputBox(const QString& prompt, const QString& title, const QString& defaultText) {
+    const DialogCall call{QStringLiteral("InputBox"), prompt, 0, effectiveTitle(title), {defaultText}};
+    if (g_answerer) {
+        const QVariant v = g_answerer->answer(call);
+        return v.isValid() ? v.toString() : QString();
+    }
+    bool ok = false;
+    const QString text = QInputDialog::getText(g_parent, call.title, prompt, QLineEdit::Normal, defaultText, &ok);
+    return ok ? (text.isNull() ? QStringLiteral("") : text) : QString();
+}
+
+QString GetOpenFileName(const QString& title, const QString& filter, const QString& initialDir, int flags) {
+    const DialogCall call{QStringLiteral("Open"), title, flags, title, {filter, initialDir}};
+    if (g_answerer)
+        return ask(call).toString();
+    return QFileDialog::getOpenFileName(g_parent, title, initialDir, toQtFilter(filter));
+}
+
+QString GetSaveFileName(const QString& title, const QString& filter, const QString& initialPath, int flags) {
+    const DialogCall call{QStringLiteral("Save"), title, flags, title, {filter, initialPath}};
+    if (g_answerer)
+        return ask(call).toString();
+    return QFileDialog::getSaveFileName(g_parent, title, initialPath, toQtFilter(filter));
+}
+
+QString BrowseForFolder(const QString& title, const QString& initialDir) {
+    const DialogCall call{QStringLiteral("Folder"), title, 0, title, {initialDir}};
+    if (g_answerer)
+        return ask(call).toString();
+    return QFileDialog::getExistingDirectory(g_parent, title, initialDir);
+}
+
+QVariant ChooseColor(int initialOleColor, int flags) {
+    const DialogCall call{QStringLiteral("Color"), QString(), flags, QString(), {QString::number(initialOleColor)}};
+    if (g_answerer)
+        return ask(call);
+    const QColor c = QColorDialog::getColor(fromOle(initialOleColor), g_parent);
+    return c.isValid() ? QVariant(toOle(c)) : QVariant();
+}
+
+QVariant ChooseFont(const QVariant& initialFont, int flags) {
+    const DialogCall call{QStringLiteral("Font"), QString(), flags, QString(), {initialFont.toString()}};
+    if (g_answerer)
+        return ask(call);
+    bool ok = false;
+    const QFont f = QFontDialog::getFont(&ok, initialFont.value<QFont>(), g_parent);
+    return ok ? QVariant(f) : QVariant();
+}
+
+bool PrintSetup(int flags) {
+    const DialogCall call{QStringLiteral("Print"), QString(), flags, QString(), {}};
+    if (g_answerer)
+        return ask(call).toBool();
+    QPrinter printer;
+    QPrintDialog dialog(&printer, g_parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void BeginWait() {
+    if (g_waitDepth++ == 0 && qobject_cast<QApplication*>(QCoreApplication::instance()))
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void EndWait() {
+    if (g_waitDepth == 0)
+        return;
+    if (--g_waitDepth == 0 && qobject_cast<QApplication*>(QCoreApplication::instance()))
+        QApplication::restoreOverrideCursor();
+}
+
+void DoEvents() {
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents();
+}
+
+} // namespace ui

@@ -1,0 +1,82 @@
+#pragma once
+// The one seam for every message box, input box and common dialog, and for the
+// hourglass and the event-loop yield. The program gets Qt's dialogs; tests install
+// an Answerer (see ScriptedAnswerer.h) so no test ever waits on a modal window.
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+class QWidget;
+
+namespace ui {
+
+// VB message-box flags: buttons in the low bits, icon, default button.
+enum MsgBoxStyle {
+    vbOKOnly = 0, vbOKCancel = 1, vbAbortRetryIgnore = 2, vbYesNoCancel = 3, vbYesNo = 4, vbRetryCancel = 5,
+    vbCritical = 16, vbQuestion = 32, vbExclamation = 48, vbInformation = 64,
+    vbDefaultButton1 = 0, vbDefaultButton2 = 256, vbDefaultButton3 = 512,
+};
+// Answers of MsgBox.
+enum MsgBoxResult { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7 };
+
+// What a dialog was asked to show. `kind` is one of "MsgBox", "InputBox", "Open", "Save",
+// "Color", "Font", "Print", "Folder"; `text` the prompt; `flags` the VB or dialog flags;
+// `extra` kind-specific values (default text, filter, initial folder, ...).
+struct DialogCall {
+    QString kind;
+    QString text;
+    int flags = 0;
+    QString title;
+    QStringList extra;
+};
+
+// Stands in for the user. The answer's type depends on the kind: int for MsgBox,
+// QString for InputBox/Open/Save/Folder (empty = cancelled), int OLE colour for Color
+// (invalid = cancelled), QFont for Font, bool for Print.
+class Answerer {
+public:
+    virtual ~Answerer() = default;
+    virtual QVariant answer(const DialogCall& call) = 0;
+};
+
+// Installs an answerer (nullptr restores the real dialogs). Not owned.
+void setAnswerer(Answerer* answerer);
+Answerer* answerer();
+
+// The application title; an empty message-box title means this one.
+void setApplicationTitle(const QString& title);
+QString applicationTitle();
+
+// The window dialogs are parented to when no parent is given.
+void setDefaultParent(QWidget* parent);
+
+int MsgBox(const QString& prompt, int buttons = vbOKOnly, const QString& title = QString());
+
+// Returns a null QString when the user cancels, the typed text otherwise.
+QString InputBox(const QString& prompt, const QString& title = QString(), const QString& defaultText = QString());
+
+// Filters in the common-dialog form "Text (*.txt)|*.txt|All (*.*)|*.*". Empty when cancelled.
+QString GetOpenFileName(const QString& title, const QString& filter, const QString& initialDir = QString(),
+                        int flags = 0);
+QString GetSaveFileName(const QString& title, const QString& filter, const QString& initialPath = QString(),
+                        int flags = 0);
+QString BrowseForFolder(const QString& title, const QString& initialDir = QString());
+
+// OLE colour (0x00BBGGRR) chosen, or an invalid QVariant when cancelled.
+QVariant ChooseColor(int initialOleColor, int flags = 0);
+
+// The chosen font, or an invalid QVariant when cancelled.
+QVariant ChooseFont(const QVariant& initialFont, int flags = 0);
+
+// Print set-up; false when cancelled.
+bool PrintSetup(int flags = 0);
+
+// Hourglass: nested calls count; each BeginWait needs one EndWait.
+void BeginWait();
+void EndWait();
+
+// Lets the event loop run (VB DoEvents): keeps long work responsive.
+void DoEvents();
+
+} // namespace ui

@@ -1,0 +1,39 @@
+#include "platform/ui/Dialogs.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+#include <gtest/gtest-spi.h>
+
+TEST(Dialogs, QueuedAnswersAreReturnedAndCallsRecorded) {
+    ui::setApplicationTitle(QStringLiteral("Demo App"));
+    qztest::dialogs().expectMsgBox(ui::vbNo);
+    qztest::dialogs().expect(QStringLiteral("InputBox"), QStringLiteral("typed"));
+    EXPECT_EQ(ui::MsgBox(QStringLiteral("Delete it?"), ui::vbYesNo | ui::vbQuestion), ui::vbNo);
+    EXPECT_EQ(ui::InputBox(QStringLiteral("Name?")), QStringLiteral("typed"));
+    const auto& calls = qztest::dialogs().calls();
+    ASSERT_EQ(calls.size(), 2);
+    EXPECT_EQ(calls[0].title, QStringLiteral("Demo App")); // empty title = application title
+    EXPECT_EQ(calls[0].flags, ui::vbYesNo | ui::vbQuestion);
+    EXPECT_EQ(qztest::dialogs().messages(), QStringList{QStringLiteral("Delete it?")});
+}
+
+TEST(Dialogs, CancelledInputIsNullButEmptyAnswerIsNot) {
+    qztest::dialogs().expect(QStringLiteral("InputBox"), QVariant());
+    qztest::dialogs().expect(QStringLiteral("InputBox"), QStringLiteral(""));
+    EXPECT_TRUE(ui::InputBox(QStringLiteral("a")).isNull());
+    const QString empty = ui::InputBox(QStringLiteral("b"));
+    EXPECT_TRUE(empty.isEmpty());
+}
+
+TEST(Dialogs, UnexpectedDialogFailsWithItsTextInsteadOfBlocking) {
+    EXPECT_NONFATAL_FAILURE(ui::MsgBox(QStringLiteral("Nobody expects this box")), "Nobody expects this box");
+}
+
+TEST(Dialogs, HourglassNests) {
+    ui::BeginWait();
+    ui::BeginWait();
+    ui::EndWait();
+    ui::EndWait();
+    ui::EndWait(); // an extra end is harmless
+    SUCCEED();
+}
