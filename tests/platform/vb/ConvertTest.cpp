@@ -3,6 +3,7 @@
 #include "platform/vb/DateTime.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Variant.h"
+#include "ErrorOf.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -11,16 +12,6 @@
 namespace {
 
 using vb::Null;
-
-// Runs f and returns the number of the vb::Error it throws, 0 when it throws none.
-int errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const vb::Error& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 TEST(Convert, WholeNumbersRoundHalfToEven) {
     const struct { QVariant in; qint32 lng; } cases[] = {

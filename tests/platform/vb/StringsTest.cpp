@@ -2,6 +2,7 @@
 #include "platform/vb/Collection.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
+#include "ErrorOf.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -10,15 +11,6 @@
 namespace {
 
 using vb::Null;
-
-int errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const vb::Error& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 TEST(Strings, PositionsAndPieces) {
     const QString s = QStringLiteral("Hello World");
