@@ -191,8 +191,6 @@ QString renderNumber(double value, const Tokens& tokens, bool minus) {
         expText.prepend(QString(expZeros - expText.size(), QLatin1Char('0')));
 
     QString out;
-    if (intPh.isEmpty() && pointAt < 0 && !fracPh.isEmpty())
-        out += intDigits;
     for (qsizetype i = 0; i < tokens.size(); ++i) {
         const Token& t = tokens[i];
         if (t.ch.isNull()) {

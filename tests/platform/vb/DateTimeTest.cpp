@@ -61,6 +61,7 @@ TEST(DateTime, DateAdd) {
         EXPECT_EQ(vb::DateAdd(QString::fromLatin1(c.interval), c.n, c.from), c.to) << c.interval << " " << c.n;
     EXPECT_THROW(vb::DateAdd(QStringLiteral("x"), 1, at(2023, 1, 1)), vb::Error);
     EXPECT_THROW(vb::DateAdd(QStringLiteral("yyyy"), 1, at(9999, 6, 1)), vb::Error);
+    EXPECT_THROW(vb::DateAdd(QStringLiteral("m"), 1e9, at(2000, 1, 1)), vb::Error);
 }
 
 TEST(DateTime, DateDiffCountsBoundaries) {
