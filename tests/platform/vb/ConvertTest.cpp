@@ -147,6 +147,10 @@ TEST(Convert, ValRoundFixInt) {
     EXPECT_EQ(vb::Int(-2.5), -3);
     EXPECT_EQ(vb::Fix(2.7), 2);
     EXPECT_EQ(vb::Int(2.7), 2);
+    for (const QVariant& r : {vb::Round(vb::Null(), 2), vb::Fix(vb::Null()), vb::Int(vb::Null())})
+        EXPECT_TRUE(vb::IsNull(r));
+    EXPECT_EQ(vb::Round(QVariant(QStringLiteral("2.5"))), QVariant(2.0));
+    EXPECT_EQ(vb::Int(QVariant(-0.5)), QVariant(-1.0));
 }
 
 } // namespace
