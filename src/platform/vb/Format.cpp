@@ -117,7 +117,7 @@ QString renderNumber(double value, const Tokens& tokens, bool minus) {
             expPlus = tokens[i + 1].is('+');
         }
     }
-    if (intPh.isEmpty() && fracPh.isEmpty() && expPh.isEmpty() && tokens.isEmpty())
+    if (tokens.isEmpty()) // an empty section shows the number as it is
         return (minus ? QStringLiteral("-") : QString()) + CStr(value);
 
     bool grouping = false;
