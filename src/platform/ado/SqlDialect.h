@@ -29,9 +29,10 @@ enum class SqlTarget { Sqlite, Postgres };
 //   something is cast to citext on PostgreSQL, where text = citext would heed case.
 // - Null sorts as the smallest value, as on Jet, SQL Server and SQLite: PostgreSQL ORDER BY
 //   items get NULLS FIRST (ascending) or NULLS LAST (descending) unless they say otherwise.
-// - TOP n becomes LIMIT n at the end of its statement or subquery (TOP n PERCENT is left for
-//   the engine to refuse); & becomes || with compound operands in parentheses; * and ? in
-//   a LIKE pattern become % and _; ? parameters become $1, $2, ... on PostgreSQL.
+// - TOP n becomes LIMIT n at the end of its statement or subquery; TOP n PERCENT a LIMIT of
+//   n percent of the statement's rows, rounded up (a fractional n is left for the engine to
+//   refuse); & becomes || with compound operands in parentheses; * and ? in a LIKE pattern
+//   become % and _; ? parameters become $1, $2, ... on PostgreSQL.
 // - Jet and SQL Server functions: IIf, Nz, IsNull (one or two arguments), UCase, LCase, Len,
 //   Mid, Left, Right, InStr, CharIndex, Now, GetDate, Date, Year, Month, Day, Mod.
 QString TranslateSql(const QString& text, SqlTarget target);
