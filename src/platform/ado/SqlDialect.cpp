@@ -662,6 +662,8 @@ private:
         const qsizetype prev = prevSig(i, begin);
         const qsizetype next = nextSig(i, end);
         const bool orderByPending = std::exchange(L.orderByPending, false);
+        if (keywords().contains(u)) // AND, ESCAPE, THEN, ORDER, ... end a LIKE pattern
+            L.likeOperand = false;
         // A call whose ")" is missing is copied as it stands, for the engine to refuse.
         if (isPunct(next, u"(") && !namePositionBeforeParen(prev, ctx) &&
             (!keywords().contains(u) || u == u"LEFT" || u == u"RIGHT" || u == u"ISNULL" || u == u"CAST")) {
@@ -722,12 +724,6 @@ private:
             L.itemHasNulls = true;
             put(L, t.text.toString());
         } else {
-            static const QSet<QString> endLike = {
-                QStringLiteral("AND"), QStringLiteral("OR"), QStringLiteral("ESCAPE"), QStringLiteral("THEN"),
-                QStringLiteral("ELSE"), QStringLiteral("WHEN"), QStringLiteral("END"), QStringLiteral("NOT"),
-                QStringLiteral("IS")};
-            if (endLike.contains(u))
-                L.likeOperand = false;
             if (pg() && !typeHere && !fetchWord && isNameWord(i, begin, end, ctx))
                 put(L, quoteName(t.text));
             else
