@@ -1,0 +1,9 @@
+// Verbs over the common services: the field encoder and the pure file, colour and
+// system-information helpers.
+#include "Probe.h"
+
+#include "core/clsEncodeEncr.h"
+#include "core/FileHelpers.h"
+
+QZ_PROBE("clsEncodeEncr.EncodeString") { return clsEncodeEncr().EncodeString(probe::arg(args, 0)); }
+QZ_PROBE("clsEncodeEncr.DecodeString") { return clsEncodeEncr().DecodeString(probe::arg(args, 0)); }
