@@ -1,8 +1,7 @@
 #include "core/clsEncodeEncr.h"
 
+#include "core/AnsiText.h"
 #include "core/FileHelpers.h"
-
-#include <QStringDecoder>
 
 namespace {
 
@@ -32,7 +31,7 @@ int hexValue(QChar c) {
 
 QString clsEncodeEncr::EncodeString(const QString& text) const {
     static const char digits[] = "0123456789ABCDEF";
-    const QByteArray bytes = trimBlanks(modMain::TrimAtNul(text)).toUtf8();
+    const QByteArray bytes = modMain::TextToAnsi(trimBlanks(modMain::TrimAtNul(text)));
     QString out;
     out.reserve(bytes.size() * 2);
     for (char ch : bytes) {
@@ -54,7 +53,5 @@ QString clsEncodeEncr::DecodeString(const QString& text) const {
         const int value = high < 0 ? 0 : (low < 0 ? high : high * 16 + low);
         bytes.append(static_cast<char>(value));
     }
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString decoded = utf8.decode(bytes);
-    return utf8.hasError() ? QString::fromLatin1(bytes) : decoded;
+    return modMain::AnsiToText(bytes);
 }
