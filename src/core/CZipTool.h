@@ -3,6 +3,7 @@
 // back. Everything happens in memory. Archives are written without a password;
 // archives written by older versions with the traditional ZIP password still read.
 // No operation raises an error or shows a message: failure gives the empty result.
+// The archive form is that of platform/zip (zipBytes), which code below core shares.
 
 #include <QByteArray>
 #include <QString>
@@ -17,8 +18,4 @@ public:
     QByteArray ZipUpBytes(const QByteArray& bytData);
     // The bytes of the archive's entry (the last one, should there be several).
     QByteArray UnZipBytes(const QByteArray& bytData);
-
-    // The password that older archives were written with; it is tried on those only.
-    static void setLegacyPassword(const QByteArray& password);
-    static QByteArray legacyPassword();
 };

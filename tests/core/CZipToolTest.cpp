@@ -1,4 +1,5 @@
 #include "core/CZipTool.h"
+#include "platform/zip/Archive.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -36,7 +37,7 @@ TEST(CZipTool, OlderPasswordProtectedArchivesStillRead) {
     CZipTool zip;
     EXPECT_EQ(zip.UnZipData(kLegacyArchive), QStringLiteral("XC,1,Legacy\r\nXD,2\r\n"));
     EXPECT_EQ(zip.UnZipBytes(kLegacyArchive), QByteArray("XC,1,Legacy\r\nXD,2\r\n"));
-    EXPECT_FALSE(zip.ZipUpData(QStringLiteral("x")).contains(CZipTool::legacyPassword()));
+    EXPECT_FALSE(zip.ZipUpData(QStringLiteral("x")).contains(zip::legacyPassword()));
 }
 
 TEST(CZipTool, BadInputGivesEmptyResultsAndLeavesNoFiles) {
