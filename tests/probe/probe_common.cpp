@@ -7,3 +7,6 @@
 
 QZ_PROBE("clsEncodeEncr.EncodeString") { return clsEncodeEncr().EncodeString(probe::arg(args, 0)); }
 QZ_PROBE("clsEncodeEncr.DecodeString") { return clsEncodeEncr().DecodeString(probe::arg(args, 0)); }
+QZ_PROBE("modMain.FileBaseName") { return modMain::FileBaseName(probe::arg(args, 0)); }
+// "\0" in the argument stands for a NUL character.
+QZ_PROBE("modMain.TrimAtNul") { return modMain::TrimAtNul(probe::arg(args, 0).replace(QStringLiteral("\\0"), QString(QChar(0)))); }
