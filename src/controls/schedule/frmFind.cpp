@@ -90,7 +90,13 @@ frmFind::frmFind() {
     setWindowFlags((windowFlags() | Qt::WindowMinimizeButtonHint) & ~Qt::WindowMaximizeButtonHint &
                    ~Qt::WindowContextHelpButtonHint);
     setModal(false);
+    // The fixed places in twips were made for an 8-point sans serif of Arial's widths.
+    QFont small(QStringLiteral("Liberation Sans"), 8);
+    small.setStyleHint(QFont::SansSerif);
+    setFont(small);
     buildPages();
+    // The native window now, so that its frame counts in the outer sizes set before showing.
+    create();
 }
 
 frmFind::~frmFind() = default;
