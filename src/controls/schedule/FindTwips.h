@@ -1,18 +1,16 @@
 #pragma once
-// Twips to pixels for the find dialog (15 twips to the pixel at 96 dots per inch).
-// The platform's twips helpers take this over once they are in.
+// Places the find dialog's controls by twips, the unit their places are given in.
+
+#include "platform/win/Twips.h"
 
 #include <QWidget>
-#include <cmath>
 
 namespace FindTwips {
 
-constexpr int PerPixel = 15;
+inline int px(double twips) { return win::TwipsToPixels(twips); }
+inline int tw(int pixels) { return win::PixelsToTwips(pixels); }
 
-inline int px(double twips) { return static_cast<int>(std::lround(twips / PerPixel)); }
-inline int tw(int pixels) { return pixels * PerPixel; }
-
-// Places a widget by twips; a place that cannot be taken (a negative size) is skipped.
+// A place that cannot be taken (a negative size) is skipped; the next one still is.
 inline void place(QWidget* w, double left, double top, double width, double height) {
     if (!w || width < 0 || height < 0)
         return;

@@ -1,7 +1,7 @@
 #include "controls/schedule/Globals.h"
 
-#include "controls/schedule/ScheduleDates.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/vb/DateTime.h"
 #include "platform/vb/Error.h"
 
 #include <QFontMetrics>
@@ -105,12 +105,12 @@ int GetDaysInMonth(int month, int year) {
 
 namespace {
 int datePart(double d, const char* procedure, int (QDate::*part)() const) {
-    const auto day = ScheduleDates::toDate(d);
-    if (!day) {
-        ReportError(vb::Error::overflow(), QStringLiteral("Globals"), QString::fromLatin1(procedure));
+    try {
+        return (vb::RoundToSecond(vb::SerialToDate(d)).date().*part)();
+    } catch (const vb::Error& e) {
+        ReportError(e, QStringLiteral("Globals"), QString::fromLatin1(procedure));
         return 0;
     }
-    return (*day.*part)();
 }
 } // namespace
 

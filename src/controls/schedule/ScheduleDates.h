@@ -1,7 +1,7 @@
 #pragma once
-// Date serials (days since 1899-12-30, the fraction the time of day) to and from Qt's
-// dates, and the date and time texts the find dialog shows. Kept small on purpose: the
-// VB runtime's Format and DateSerial take these over once it offers them.
+// The schedule control's use of date serials (days since 1899-12-30, the fraction the time
+// of day): the VB runtime's rules, answering "none" where the runtime raises, plus the
+// display patterns of Qt's date and time pickers.
 
 #include <QDate>
 #include <QDateTime>
@@ -10,28 +10,24 @@
 
 namespace ScheduleDates {
 
-// Serials VB accepts: 1 January 100 to 31 December 9999.
-constexpr double MinSerial = -657434.0;
-constexpr double MaxSerial = 2958465.99999999;
-
-// The calendar day of a serial (its whole days truncated toward zero); none outside the range.
+// The calendar day of a serial; none outside the years the runtime can hold.
 std::optional<QDate> toDate(double serial);
+// The date and time of a serial, to the second; none outside those years.
+std::optional<QDateTime> toDateTime(double serial);
 double fromDate(const QDate& date);
-double fromDateTime(const QDateTime& dateTime);
-QDateTime toDateTime(double serial);
 double today();
 
-// Seconds of the time of day, rounded to the nearest second as VB's Hour and Minute do.
-int secondsOfDay(double serial);
-// The time of day cut to hours and minutes, as a serial fraction.
+// The time of day cut to hours and minutes (seconds rounded first), as a serial fraction.
 double hourMinute(double serial);
 
 // "hh:nn am/pm" (timeFormat 1, for example "02:05 pm") or "hh:nn" ("14:05").
 QString formatTime(double serial, int timeFormat);
-// The short date of the user's locale, with a four-digit year ("3/9/2005" in en_US).
+// "Short Date", for example "3/3/2005".
 QString formatShortDate(double serial);
+
+// Display patterns of the pickers: the short date, and "hh:mm AP" on the 12-hour clock
+// (timeFormat 1) or "HH:mm" on the 24-hour one.
 QString shortDatePattern();
-// Pattern of a time picker: "hh:mm AP" on the 12-hour clock, "HH:mm" on the 24-hour one.
 QString timePickerPattern(int timeFormat);
 
 } // namespace ScheduleDates

@@ -4,16 +4,16 @@
 #include "controls/schedule/Globals.h"
 #include "controls/schedule/ScheduleDates.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/vb/Convert.h"
+#include "platform/vb/Error.h"
+#include "platform/vb/DateTime.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTreeWidget>
-#include <cfenv>
-#include <cmath>
 #include <optional>
 
 namespace {
@@ -33,32 +33,13 @@ struct ConditionRange {
 constexpr ConditionRange kConditions[] = {
     {KindText, 1, 5}, {KindNumber, 23, 28}, {KindDate, 6, 19}, {KindTime, 20, 22}};
 
-// A whole number as VB's CLng reads it: rounded half to even, within 32 bits.
+// A criterion or value as a 32-bit whole number by the runtime's rules; none when it is not one.
 std::optional<int> toLong(const QVariant& v) {
-    double d = 0;
-    if (v.metaType().id() == QMetaType::QString) {
-        const QString text = v.toString().trimmed();
-        bool ok = false;
-        d = QLocale().toDouble(text, &ok);
-        if (!ok)
-            d = QLocale::c().toDouble(text, &ok);
-        if (!ok)
-            return std::nullopt;
-    } else {
-        bool ok = false;
-        d = v.toDouble(&ok);
-        if (!ok)
-            return std::nullopt;
+    try {
+        return vb::CLng(v);
+    } catch (const vb::Error&) {
+        return std::nullopt;
     }
-    if (!std::isfinite(d))
-        return std::nullopt;
-    const int mode = std::fegetround();
-    std::fesetround(FE_TONEAREST);
-    const double r = std::nearbyint(d);
-    std::fesetround(mode);
-    if (r < -2147483648.0 || r > 2147483647.0)
-        return std::nullopt;
-    return static_cast<int>(r);
 }
 
 bool inSpan(const QDate& d, const QDate& first, const QDate& last) { return d >= first && d <= last; }
@@ -94,9 +75,10 @@ bool frmFind::CheckAdvancedField(const QVariant& value, int code, const QVariant
         const auto now = ScheduleDates::toDate(today);
         if (!day || !now)
             return false;
-        const qint64 days = day->daysTo(*now);
-        const int months = (now->year() * 12 + now->month()) - (day->year() * 12 + day->month());
-        const QDate sunday = now->addDays(-(now->dayOfWeek() % 7));
+        const QDateTime from(*day, QTime(0, 0)), to(*now, QTime(0, 0));
+        const qint64 days = vb::DateDiff(QStringLiteral("d"), from, to);
+        const qint64 months = vb::DateDiff(QStringLiteral("m"), from, to);
+        const QDate sunday = now->addDays(1 - vb::Weekday(to, vb::vbSunday));
         switch (code) {
         case 6: return days == 1;
         case 7: return days == 0;
@@ -280,7 +262,8 @@ void frmFind::lvwAdvanced_DblClick() {
     if (!txtAdvancedValue->isHidden())
         txtAdvancedValue->setText(shown);
     else if (!dtpAdvancedValue->isHidden() && criterion.isValid())
-        dtpAdvancedValue->setDateTime(ScheduleDates::toDateTime(criterion.toDouble()));
+        if (const auto value = ScheduleDates::toDateTime(criterion.toDouble()))
+            dtpAdvancedValue->setDateTime(*value);
     delete lvwAdvanced->takeTopLevelItem(lvwAdvanced->indexOfTopLevelItem(row));
 }
 
