@@ -42,7 +42,12 @@ public:
             onItems(calls);
         return items;
     }
-    void GoEdit(int lngId) override { edited << lngId; }
+    std::function<void()> onEdit;
+    void GoEdit(int lngId) override {
+        edited << lngId;
+        if (onEdit)
+            onEdit();
+    }
 
     void add(int id, const QString& text, double time = hm(9, 0), int length = 30, double date = 38414,
              const QString& category = QString(), const QString& room = QString(), const QString& provider = QString(),
@@ -130,6 +135,13 @@ TEST_F(FindDialog, EmptySearchListsEveryAppointmentInPositionOrderWithStatus) {
     search(f, QStringLiteral("nothing like it"));
     EXPECT_EQ(f->StatusText(), QStringLiteral("No items found."));
     EXPECT_TRUE(rows(f).isEmpty());
+
+    // Enter in the search box runs Find, the default button.
+    auto* box = child<QComboBox>(f, "cboSearch");
+    box->setEditText(QString());
+    QTest::keyClicks(box->lineEdit(), QStringLiteral("seven"));
+    QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(rows(f), QStringList{QStringLiteral("Seven")});
 }
 
 TEST_F(FindDialog, WordsSearchTheCheckedFields) {
@@ -408,6 +420,13 @@ TEST_F(FindDialog, HeaderClicksSortAndRowsOpenThroughTheControl) {
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(2)).center());
     EXPECT_EQ(owner.edited, (QList<int>{1, 2}));
     EXPECT_TRUE(f->isVisible());
+
+    // A host whose Edit event closes the dialog.
+    owner.onEdit = [] { frmFind::Unload(); };
+    QTest::keyClick(list, Qt::Key_Return);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(frmFind::existing(), nullptr);
+    EXPECT_EQ(owner.edited.size(), 3);
 }
 
 TEST_F(FindDialog, AdvancedConditionsHoldAsTabled) {
