@@ -11,6 +11,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -377,6 +378,12 @@ void frmFind::cmdFind_Click() {
     cmdStop->setEnabled(true);
 
     const QPointer<frmFind> self(this);
+    QList<QTreeWidgetItem*> pending;
+    const auto showPending = [&] {
+        lvwAppointment->addTopLevelItems(pending);
+        pending.clear();
+        UpdateStatus();
+    };
     try {
         Search search;
         search.cs = chkMatchCase->isChecked() ? Qt::CaseSensitive : Qt::CaseInsensitive;
@@ -404,33 +411,43 @@ void frmFind::cmdFind_Click() {
         lvwAppointment->clear();
 
         // The owner and its appointments are asked for anew before each appointment: the
-        // host may change them, or the control may go away, while the events run.
+        // host may change them, or the control may go away, while the events run. Found
+        // rows reach the list in batches, so that letting events run stays cheap.
         int n = 0;
         if (ScheduleFindOwner* o = owner())
             if (const auto items = o->ScheduleItems())
                 n = items->Count();
+        QElapsedTimer sinceShown;
+        sinceShown.start();
         for (int i = 1; i <= n; ++i) {
             ui::DoEvents();
-            if (!self)
+            if (!self) {
+                qDeleteAll(pending);
                 return;
+            }
             ScheduleFindOwner* o = owner();
             const std::shared_ptr<CScheduleCol> items = o ? o->ScheduleItems() : nullptr;
             if (m_stopRequested || !items)
                 break;
             const CScheduleCol::ElPtr el = items->ItemByCount(i);
             if (el && matches(*el, search)) {
-                AddRow(*el);
-                UpdateStatus();
+                pending.append(NewRow(*el));
+                if (sinceShown.elapsed() >= 100) {
+                    showPending();
+                    sinceShown.restart();
+                }
             }
         }
     } catch (const vb::Error& e) {
         Globals::ReportError(e, kForm, QStringLiteral("cmdFind_Click"));
     }
-    if (!self)
+    if (!self) {
+        qDeleteAll(pending);
         return;
+    }
+    showPending();
     if (m_sorted)
         lvwAppointment->sortItems(m_sortKey, m_sortOrder);
-    UpdateStatus();
     cmdFind->setEnabled(true);
     cmdStop->setEnabled(false);
     m_searching = false;
@@ -457,7 +474,7 @@ void frmFind::BuildColumns() {
         lvwAppointment->setColumnWidth(c, FindTwips::px(std::max(width, 0)));
 }
 
-void frmFind::AddRow(const CScheduleEl& el) {
+QTreeWidgetItem* frmFind::NewRow(const CScheduleEl& el) const {
     auto* row = new QTreeWidgetItem;
     row->setText(0, el.DisplayText());
     row->setToolTip(0, el.DisplayText());
@@ -474,7 +491,7 @@ void frmFind::AddRow(const CScheduleEl& el) {
         row->setText(column + 1, ScheduleDates::formatTime(el.StartTime() + el.Length() / 1440.0, m_timeFormat));
     }
     row->setData(0, Qt::UserRole, el.Id());
-    lvwAppointment->addTopLevelItem(row);
+    return row;
 }
 
 void frmFind::lvwAppointment_ColumnClick(int column) {

@@ -24,6 +24,7 @@ class QRadioButton;
 class QStatusBar;
 class QTabWidget;
 class QTreeWidget;
+class QTreeWidgetItem;
 class ScheduleFindOwner;
 
 class frmFind : public QDialog {
@@ -118,7 +119,8 @@ private:
     void UpdateControls();
     void UpdateStatus();
     void BuildColumns();
-    void AddRow(const CScheduleEl& el);
+    // The result row of one appointment, not yet in the list.
+    QTreeWidgetItem* NewRow(const CScheduleEl& el) const;
     void lvwAppointment_DblClick();
     bool matches(const CScheduleEl& el, const Search& search) const;
 
