@@ -1,0 +1,174 @@
+#include "controls/schedule/CScheduleCol.h"
+
+#include "controls/schedule/Globals.h"
+#include "platform/vb/Error.h"
+
+namespace {
+const QString kModule = QStringLiteral("CScheduleCol");
+
+int indexOf(const QHash<QString, int>& index, const QString& name) { return index.value(name.toUpper(), -1) + 1; }
+
+void addKey(QHash<QString, int>& index, const QString& name, int slot) {
+    const QString key = name.toUpper();
+    if (!index.contains(key))
+        index.insert(key, slot);
+}
+
+// The entry at a 1-based position, or a subscript report naming the member.
+template <typename List>
+const typename List::value_type* at(const List& list, int lngIndex, const char* member) {
+    if (lngIndex < 1 || lngIndex > list.size()) {
+        Globals::ReportError(vb::Error::subscriptOutOfRange(), kModule, QString::fromLatin1(member));
+        return nullptr;
+    }
+    return &list[lngIndex - 1];
+}
+
+int colourAt(const auto& list, int lngIndex, const char* member) {
+    if (lngIndex < 1)
+        return -1;
+    const auto* entry = at(list, lngIndex, member);
+    return entry ? entry->colour : 0;
+}
+} // namespace
+
+QString CScheduleCol::SpecialRoomName(int lngIndex) const {
+    const QString* name = at(m_rooms, lngIndex, "SpecialRoomName");
+    return name ? *name : QString();
+}
+
+QString CScheduleCol::SpecialCategoryName(int lngIndex) const {
+    const auto* entry = at(m_categories, lngIndex, "SpecialCategoryName");
+    return entry ? entry->name : QString();
+}
+
+QString CScheduleCol::SpecialProviderName(int lngIndex) const {
+    const auto* entry = at(m_providers, lngIndex, "SpecialProviderName");
+    return entry ? entry->name : QString();
+}
+
+int CScheduleCol::SpecialRoomIndex(const QString& strName) const { return indexOf(m_roomIndex, strName); }
+int CScheduleCol::SpecialCategoryIndex(const QString& strName) const { return indexOf(m_categoryIndex, strName); }
+int CScheduleCol::SpecialProviderIndex(const QString& strName) const { return indexOf(m_providerIndex, strName); }
+
+int CScheduleCol::SpecialCategoryColor(int lngIndex) const {
+    return colourAt(m_categories, lngIndex, "SpecialCategoryColor");
+}
+int CScheduleCol::SpecialProviderColor(int lngIndex) const {
+    return colourAt(m_providers, lngIndex, "SpecialProviderColor");
+}
+
+bool CScheduleCol::SpecialRoomExists(const QString& strName) const { return m_roomIndex.contains(strName.toUpper()); }
+bool CScheduleCol::SpecialCategoryExists(const QString& strName) const {
+    return m_categoryIndex.contains(strName.toUpper());
+}
+bool CScheduleCol::SpecialProviderExists(const QString& strName) const {
+    return m_providerIndex.contains(strName.toUpper());
+}
+
+void CScheduleCol::AddSpecialRoom(const QString& strName) {
+    addKey(m_roomIndex, strName, static_cast<int>(m_rooms.size()));
+    m_rooms.append(strName);
+}
+
+void CScheduleCol::AddSpecialCategory(const QString& strName, int lngClr) {
+    addKey(m_categoryIndex, strName, static_cast<int>(m_categories.size()));
+    m_categories.append({strName, lngClr});
+}
+
+void CScheduleCol::AddSpecialProvider(const QString& strName, int lngClr) {
+    addKey(m_providerIndex, strName, static_cast<int>(m_providers.size()));
+    m_providers.append({strName, lngClr});
+}
+
+CScheduleCol::ElPtr CScheduleCol::create(int Id, const QString& sName, double dtStartDate, const QString& sRoom,
+                                         double dtStartTime, int lLength, const QString& sDisplayText,
+                                         const QString& sCategory) const {
+    auto el = std::make_shared<CScheduleEl>();
+    el->setName(sName);
+    el->setStartDate(Globals::GetDate(dtStartDate));
+    el->setStartTime(Globals::GetTime(dtStartTime));
+    el->setLength(lLength);
+    el->setDisplayText(sDisplayText);
+    el->setId(Id);
+    el->setCategory(sCategory);
+    el->setCategoryIndex(SpecialCategoryIndex(sCategory));
+    el->setRoom(sRoom);
+    el->setRoomIndex(SpecialRoomIndex(sRoom));
+    return el;
+}
+
+bool CScheduleCol::store(const ElPtr& el) {
+    if (m_items.contains(el->Id()))
+        return false;
+    el->setContainerPosition(Count() + 1);
+    m_items.insert(el->Id(), el);
+    m_positions.append(el->Id());
+    return true;
+}
+
+void CScheduleCol::AddSpecial(int Id, double dtStartDate, const QString& sRoom, double dtStartTime, int lLength,
+                              const QString& sDisplayText, const QString& sCategory, const QString& sProvider,
+                              int lngColStartTime) {
+    ElPtr el = create(Id, QString(), dtStartDate, sRoom, dtStartTime, lLength, sDisplayText, sCategory);
+    el->setIsEvent(lngColStartTime == -1);
+    el->setProvider(sProvider);
+    el->setProviderIndex(SpecialProviderIndex(sProvider));
+
+    // Each present value goes in front, so the provider line ends up first.
+    const QChar cr(13);
+    QString tip = cr + sDisplayText;
+    bool prefixed = false;
+    const auto prefix = [&](const QString& heading, const QString& value) {
+        if (value.isEmpty())
+            return;
+        tip = heading + QStringLiteral(": ") + value + cr + tip;
+        prefixed = true;
+    };
+    prefix(m_categoryHeader, sCategory);
+    prefix(m_roomHeader, sRoom);
+    prefix(m_providerHeader, sProvider);
+    el->setToolTipText(prefixed ? tip : sDisplayText);
+    store(el);
+}
+
+CScheduleCol::ElPtr CScheduleCol::Add(int Id, const QString& sName, double dtStartDate, const QString& sRoom,
+                                      double dtStartTime, int lLength, const QString& sDisplayText,
+                                      const QString& sCategory) {
+    ElPtr el = create(Id, sName, dtStartDate, sRoom, dtStartTime, lLength, sDisplayText, sCategory);
+    return store(el) ? el : nullptr;
+}
+
+void CScheduleCol::Clear(bool bSaveLists) {
+    m_items.clear();
+    m_positions.clear();
+    if (bSaveLists)
+        return;
+    m_categoryIndex.clear();
+    m_providerIndex.clear();
+    m_roomIndex.clear();
+    m_categories.clear();
+    m_providers.clear();
+    m_rooms.clear();
+}
+
+int CScheduleCol::ItemContainerPosition(int Id) const {
+    const ElPtr el = m_items.value(Id);
+    return el ? el->ContainerPosition() : 0;
+}
+
+CScheduleCol::ElPtr CScheduleCol::Item(int Id) const {
+    const ElPtr el = m_items.value(Id);
+    if (!el) {
+        const vb::Error e = vb::Error::invalidProcedureCall();
+        Globals::ReportError(e.number(), e.description() + QStringLiteral("\r\nId: ") + QString::number(Id), kModule,
+                             QStringLiteral("Item"));
+    }
+    return el;
+}
+
+CScheduleCol::ElPtr CScheduleCol::ItemByCount(int Index) const {
+    if (Index < 1 || Index > Count())
+        return nullptr;
+    return m_items.value(m_positions[Index - 1]);
+}

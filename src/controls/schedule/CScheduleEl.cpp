@@ -1,0 +1,19 @@
+#include "controls/schedule/CScheduleEl.h"
+
+#include "controls/schedule/Globals.h"
+
+int CScheduleEl::Length() const {
+    if (m_isEvent)
+        return 0;
+    return m_length > 0 ? m_length : 1;
+}
+
+void CScheduleEl::setLength(int v) { m_length = v < 1 ? 1 : v; }
+
+void CScheduleEl::setStartTime(double v) { m_startTime = Globals::GetTime(v); }
+
+double CScheduleEl::EndTime() const {
+    if (m_isEvent)
+        return -1;
+    return Globals::GetTime(m_startTime + Length() / 1440.0);
+}

@@ -1,0 +1,196 @@
+#include "controls/schedule/CScheduleCol.h"
+
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr double kMinute = 1.0 / 1440;
+double hm(int h, int m) { return (h * 60 + m) * kMinute; }
+
+TEST(CScheduleEl, NewAppointmentDefaults) {
+    CScheduleEl el;
+    EXPECT_EQ(el.Length(), 1);
+    EXPECT_NEAR(el.EndTime(), el.StartTime() + kMinute, 1e-12);
+    EXPECT_EQ(el.Index(), 0);
+    EXPECT_EQ(el.Column(), 1);
+    EXPECT_EQ(el.ColumnCount(), 1);
+    EXPECT_EQ(el.BackColor(), 0xFFFFFF);
+    EXPECT_EQ(el.ForeColor(), 0);
+    EXPECT_FALSE(el.IsEvent());
+}
+
+TEST(CScheduleEl, LengthTimeAndIndexRules) {
+    struct LengthCase { int written, read; };
+    for (const LengthCase& c : {LengthCase{0, 1}, LengthCase{-30, 1}, LengthCase{1, 1}, LengthCase{45, 45}}) {
+        CScheduleEl el;
+        el.setLength(c.written);
+        EXPECT_EQ(el.Length(), c.read) << c.written;
+    }
+
+    CScheduleEl el;
+    el.setStartTime(38354 + hm(14, 30)); // 2 January 2005 14:30
+    EXPECT_NEAR(el.StartTime(), 0.6041666666666666, 1e-10);
+    EXPECT_DOUBLE_EQ(el.GetStartTime(), el.StartTime());
+
+    el.setStartTime(hm(23, 30));
+    el.setLength(90);
+    EXPECT_NEAR(el.EndTime(), hm(1, 0), 1e-12); // 01:00 of day 0, not of the next day
+
+    el.setIsEvent(true);
+    EXPECT_EQ(el.Length(), 0);
+    EXPECT_EQ(el.EndTime(), -1);
+    el.setIsEvent(false);
+    EXPECT_EQ(el.Length(), 90);
+
+    el.setId(42);
+    EXPECT_EQ(el.Index(), 42);
+    el.setId(7);
+    EXPECT_EQ(el.Index(), 7);
+
+    el.setCategoryIndex(2);
+    el.setCategory(QStringLiteral("Other"));
+    EXPECT_EQ(el.CategoryIndex(), 2);
+}
+
+TEST(CScheduleCol, NewCollectionAnswersEmpty) {
+    CScheduleCol col;
+    EXPECT_EQ(col.Count(), 0);
+    EXPECT_EQ(col.SpecialRoomCount(), 0);
+    EXPECT_EQ(col.SpecialRoomIndex(QStringLiteral("R1")), 0);
+    EXPECT_EQ(col.SpecialCategoryColor(0), -1);
+    EXPECT_EQ(col.ItemByCount(1), nullptr);
+    EXPECT_EQ(col.SpecialRoomHeaderName(), QString());
+
+    qztest::dialogs().expectMsgBox();
+    EXPECT_EQ(col.SpecialRoomName(1), QString());
+    qztest::dialogs().expectMsgBox();
+    EXPECT_EQ(col.SpecialProviderColor(1), 0);
+    const auto messages = qztest::dialogs().messages();
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages[0], QStringLiteral("Error Number: 9\r\nModule: CScheduleCol\r\nProcedure: SpecialRoomName\r\n\r\n"
+                                          "Subscript out of range\r\n"));
+    EXPECT_TRUE(messages[1].contains(QStringLiteral("Procedure: SpecialProviderColor")));
+}
+
+TEST(CScheduleCol, NamedListsIgnoreCaseAndKeepTheFirstSlot) {
+    CScheduleCol col;
+    col.AddSpecialCategory(QStringLiteral("Blue"), 0xFF);
+    EXPECT_TRUE(col.SpecialCategoryExists(QStringLiteral("BLUE")));
+    EXPECT_EQ(col.SpecialCategoryIndex(QStringLiteral("blue")), 1);
+    EXPECT_EQ(col.SpecialCategoryName(1), QStringLiteral("Blue"));
+    EXPECT_EQ(col.SpecialCategoryColor(1), 0xFF);
+
+    col.AddSpecialCategory(QStringLiteral("BLUE"), 0xFF00);
+    EXPECT_EQ(col.SpecialCategoryCount(), 2);
+    EXPECT_EQ(col.SpecialCategoryIndex(QStringLiteral("Blue")), 1);
+    EXPECT_EQ(col.SpecialCategoryName(2), QStringLiteral("BLUE"));
+    EXPECT_EQ(col.SpecialCategoryColor(2), 0xFF00);
+
+    col.AddSpecialRoom(QStringLiteral("R1"));
+    col.AddSpecialRoom(QStringLiteral("R2"));
+    col.AddSpecialProvider(QStringLiteral("Smith"), 0x123456);
+    EXPECT_EQ(col.SpecialRoomIndex(QStringLiteral("r2")), 2);
+    EXPECT_FALSE(col.SpecialRoomExists(QStringLiteral("R3")));
+    EXPECT_EQ(col.SpecialProviderIndex(QStringLiteral("SMITH")), 1);
+    EXPECT_EQ(col.SpecialProviderColor(1), 0x123456);
+}
+
+TEST(CScheduleCol, OrderLookupAndDuplicates) {
+    CScheduleCol col;
+    for (int id : {7, 3, 9})
+        col.AddSpecial(id, 38414, QString(), hm(9, 0), 30, QStringLiteral("Visit %1").arg(id), QString(), QString(), 0);
+    EXPECT_EQ(col.Count(), 3);
+    EXPECT_EQ(col.ItemByCount(2)->Id(), 3);
+    EXPECT_EQ(col.ItemContainerPosition(9), 3);
+    EXPECT_EQ(col.ItemContainerPosition(5), 0);
+    EXPECT_EQ(col.ItemByCount(4), nullptr);
+    EXPECT_EQ(col.ItemByCount(0), nullptr);
+    for (int i = 1; i <= col.Count(); ++i)
+        EXPECT_EQ(col.ItemByCount(i)->ContainerPosition(), i);
+    EXPECT_TRUE(col.Exists(3));
+    EXPECT_EQ(col.Item(9)->DisplayText(), QStringLiteral("Visit 9"));
+
+    col.AddSpecial(3, 40000, QString(), 0, 5, QStringLiteral("Other"), QString(), QString(), 0);
+    EXPECT_EQ(col.Count(), 3);
+    EXPECT_EQ(col.Item(3)->DisplayText(), QStringLiteral("Visit 3"));
+    EXPECT_EQ(col.Add(3, QStringLiteral("n"), 0, QString(), 0, 5, QStringLiteral("Other")), nullptr);
+    const auto added = col.Add(4, QStringLiteral("n"), 0, QString(), 0, 5, QStringLiteral("New"));
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->ContainerPosition(), 4);
+    EXPECT_EQ(added->Name(), QStringLiteral("n"));
+
+    qztest::dialogs().expectMsgBox();
+    EXPECT_EQ(col.Item(5), nullptr);
+    EXPECT_EQ(qztest::dialogs().messages().value(0),
+              QStringLiteral("Error Number: 5\r\nModule: CScheduleCol\r\nProcedure: Item\r\n\r\n"
+                             "Invalid procedure call or argument\r\nId: 5\r\n"));
+    EXPECT_EQ(col.Count(), 4);
+}
+
+TEST(CScheduleCol, AddSpecialFillsTheAppointment) {
+    CScheduleCol col;
+    col.setSpecialCategoryHeaderName(QStringLiteral("Category"));
+    col.setSpecialRoomHeaderName(QStringLiteral("Room"));
+    col.setSpecialProviderHeaderName(QStringLiteral("Provider"));
+    col.AddSpecialCategory(QStringLiteral("Blue"), 0xFF);
+    col.AddSpecialRoom(QStringLiteral("R1"));
+
+    const QChar cr(13);
+    struct Tip { QString category, room, provider, expected; };
+    const QList<Tip> tips = {
+        {QString(), QString(), QString(), QStringLiteral("Visit")},
+        {QStringLiteral("Blue"), QString(), QString(), QStringLiteral("Category: Blue") + cr + cr + QStringLiteral("Visit")},
+        {QStringLiteral("Blue"), QStringLiteral("R1"), QStringLiteral("Smith"),
+         QStringLiteral("Provider: Smith") + cr + QStringLiteral("Room: R1") + cr + QStringLiteral("Category: Blue") + cr +
+             cr + QStringLiteral("Visit")},
+    };
+    int id = 0;
+    for (const Tip& t : tips) {
+        col.AddSpecial(++id, 0, t.room, 0, 10, QStringLiteral("Visit"), t.category, t.provider, 0);
+        EXPECT_EQ(col.Item(id)->ToolTipText(), t.expected) << id;
+    }
+    const auto full = col.Item(3);
+    EXPECT_EQ(full->CategoryIndex(), 1);
+    EXPECT_EQ(full->RoomIndex(), 1);
+    EXPECT_EQ(full->ProviderIndex(), 0); // declared after, or never
+    EXPECT_EQ(full->Name(), QString());
+
+    // Start date keeps its day, start time its time of day.
+    col.AddSpecial(10, 38414 + hm(10, 0), QString(), 36526 + hm(9, 15), 30, QString(), QString(), QString(), 0);
+    EXPECT_DOUBLE_EQ(col.Item(10)->StartDate(), 38414);
+    EXPECT_NEAR(col.Item(10)->StartTime(), hm(9, 15), 1e-10);
+
+    struct EventCase { int colStartTime; bool isEvent; int length; };
+    for (const EventCase& c : {EventCase{-1, true, 0}, EventCase{0, false, 30}, EventCase{4, false, 30}}) {
+        col.AddSpecial(++id + 100, 0, QString(), 0, 30, QString(), QString(), QString(), c.colStartTime);
+        const auto el = col.ItemByCount(col.Count());
+        EXPECT_EQ(el->IsEvent(), c.isEvent) << c.colStartTime;
+        EXPECT_EQ(el->Length(), c.length) << c.colStartTime;
+    }
+}
+
+TEST(CScheduleCol, ClearKeepsWhatItShouldAndHandedOutAppointmentsLive) {
+    CScheduleCol col;
+    col.setSpecialRoomHeaderName(QStringLiteral("Room"));
+    col.AddSpecialRoom(QStringLiteral("R1"));
+    col.AddSpecial(1, 0, QStringLiteral("R1"), 0, 30, QStringLiteral("A"), QString(), QString(), 0);
+    const auto held = col.Item(1);
+
+    col.Clear(true);
+    EXPECT_EQ(col.Count(), 0);
+    EXPECT_EQ(col.SpecialRoomCount(), 1);
+    EXPECT_EQ(held->DisplayText(), QStringLiteral("A"));
+    col.AddSpecial(2, 0, QStringLiteral("R1"), 0, 30, QStringLiteral("B"), QString(), QString(), 0);
+    EXPECT_EQ(col.ItemContainerPosition(2), 1);
+    EXPECT_EQ(col.Item(2)->RoomIndex(), 1);
+
+    col.Clear();
+    EXPECT_EQ(col.Count(), 0);
+    EXPECT_EQ(col.SpecialRoomCount(), 0);
+    EXPECT_FALSE(col.SpecialRoomExists(QStringLiteral("R1")));
+    EXPECT_EQ(col.SpecialRoomHeaderName(), QStringLiteral("Room"));
+}
+
+} // namespace
