@@ -385,13 +385,14 @@ void ColorCombo::PressButton() {
         box->setPickStyle(m_pickStyle);
         dd->setOpenEffect(m_openEffect);
         dd->setEventPass(m_eventPass);
-        dd->move(origin.x(), origin.y() + GetHeight() - 1); // its top row on the control's bottom row
+        // Its top row on the control's bottom row (client geometry: a pop-up has no frame of its own).
+        dd->setGeometry(QRect(QPoint(origin.x(), origin.y() + GetHeight() - 1), dd->size()));
         dd->RefreshForm();
         DrawDropButton(true);
         const int savedColor = m_color;
         const bool savedAutomatic = m_isAutomatic;
         if (m_openEffect != oecNone)
-            dd->resize(0, 0);
+            dd->setGeometry(QRect(dd->geometry().topLeft(), QSize(0, 0)));
 
         // "No pick" is on record before the window opens, so a stale answer is never applied.
         modMain::SetNoPick();

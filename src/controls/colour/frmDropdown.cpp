@@ -69,8 +69,9 @@ void frmDropdown::RefreshForm() {
         m_box->Refresh();
         if (m_openEffect == oecNone) {
             const QRect s = screenRect();
-            if (y() + height() > s.bottom() + 1)
-                move(x(), s.bottom() + 1 - height());
+            const QRect g = geometry();
+            if (g.top() + g.height() > s.bottom() + 1)
+                setGeometry(QRect(QPoint(g.left(), s.bottom() + 1 - g.height()), g.size()));
         }
         m_targetWidth = width();
         m_targetHeight = height();
@@ -106,7 +107,7 @@ void frmDropdown::UnfoldMe() {
         const QRect s = screenRect();
         const int screenW = (s.right() + 1) * kTwips, screenH = (s.bottom() + 1) * kTwips;
         const int tw = m_targetWidth * kTwips, th = m_targetHeight * kTwips;
-        const int left = x() * kTwips, top = y() * kTwips;
+        const int left = geometry().left() * kTwips, top = geometry().top() * kTwips;
         int finalLeft = left, finalTop = top, leftStep = 0, topStep = 0;
         if (left + tw > screenW) {
             finalLeft = screenW - tw;
