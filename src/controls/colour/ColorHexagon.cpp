@@ -5,6 +5,8 @@
 #include "controls/colour/PixelPainter.h"
 #include "controls/colour/PropertyBag.h"
 
+#include "platform/win/Twips.h"
+
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -17,7 +19,7 @@ namespace TnColorCombo {
 namespace {
 constexpr const char* kModule = "ColorHexagon";
 constexpr int kDefaultColor = 0x663300;
-constexpr int kScreenWidth = 239, kScreenHeight = 249; // 3585 x 3735 twips
+const int kScreenWidth = win::TwipsToPixels(3585), kScreenHeight = win::TwipsToPixels(3735);
 
 struct HexRgb { int r, g, b; const char* name; };
 
@@ -88,7 +90,7 @@ ColorHexagon::ColorHexagon(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
     m_screen = QImage(kScreenWidth, kScreenHeight, QImage::Format_RGB32);
     m_lblOverColor = new QLabel(this);
-    m_lblOverColor->setGeometry(0, 248, kScreenWidth, 17);
+    m_lblOverColor->setGeometry(win::TwipsToPixels(QRect(0, 3720, 3585, 255)));
     m_lblOverColor->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_lblOverColor->setAutoFillBackground(true);
     // The control fits itself to its children whatever size it is given.

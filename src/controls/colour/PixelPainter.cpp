@@ -1,6 +1,6 @@
 #include "controls/colour/PixelPainter.h"
 
-#include "controls/colour/OleColor.h"
+#include "platform/win/OleColor.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -49,9 +49,9 @@ void PixelPainter::line(int x0, int y0, int x1, int y1, const QColor& pen) {
 }
 
 void PixelPainter::drawEdge(int left, int top, int right, int bottom, int edge) {
-    using namespace TnColorCombo;
-    auto ring = [&](int topLeft, int bottomRight) {
-        const QColor tl = oleToColor(topLeft), br = oleToColor(bottomRight);
+    using namespace win;
+    auto ring = [&](OleColor topLeft, OleColor bottomRight) {
+        const QColor tl = OleToColor(topLeft), br = OleToColor(bottomRight);
         line(left, top, right - 1, top, tl);
         line(left, top, left, bottom - 1, tl);
         line(left, bottom - 1, right, bottom - 1, br);

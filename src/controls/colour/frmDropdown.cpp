@@ -4,6 +4,8 @@
 #include "controls/colour/ModMain.h"
 #include "controls/colour/frmPopup.h"
 
+#include "platform/win/Twips.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -14,7 +16,7 @@
 namespace TnColorCombo {
 namespace {
 constexpr const char* kModule = "frmDropdown";
-constexpr int kTwips = 15;
+constexpr int kTwips = win::TwipsPerPixel;
 } // namespace
 
 frmDropdown::frmDropdown(QWidget* parent) : QFrame(parent, Qt::Popup) {

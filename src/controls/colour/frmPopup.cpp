@@ -5,6 +5,7 @@
 #include "controls/colour/OleColor.h"
 
 #include "platform/ui/Dialogs.h"
+#include "platform/win/Twips.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -19,8 +20,8 @@ namespace TnColorCombo {
 namespace {
 constexpr const char* kModule = "frmPopup";
 
-// Positions are kept as designed, in twips (15 to the pixel).
-QRect twips(int left, int top, int width, int height) { return QRect(left / 15, top / 15, width / 15, height / 15); }
+// Places are kept as designed, in twips.
+QRect twips(int left, int top, int width, int height) { return win::TwipsToPixels(QRect(left, top, width, height)); }
 
 // A hexadecimal number of one or more digits (the text after "&h"); none for anything else.
 std::optional<long long> hexNumber(const QString& digits) {

@@ -7,6 +7,8 @@
 #include "support/TestSupport.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QJsonObject>
 #include <QTest>
 #include <QTimer>
@@ -265,4 +267,33 @@ TEST(ColorCombo, AutomaticAndButtonStylesDrawASwatchAndText) {
     EXPECT_TRUE(PixelIs(c.image(), 0, 0, vb3DHighlight));
     EXPECT_TRUE(PixelIs(c.image(), 12, H / 2, RGB(255, 0, 0)));
     EXPECT_TRUE(PixelIs(c.image(), H + 1, H / 2, vbButtonFace)); // a square swatch, not a bar
+}
+
+TEST(ColorCombo, OpeningEffectsEndInsideTheScreenAtFullSize) {
+    for (int effect : {oecSlide, oecUnfold}) {
+        SCOPED_TRACE(effect);
+        Host host;
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        host.form.move(screen.right() - 140, screen.bottom() - 60); // the palette cannot fit below the combo
+        QApplication::processEvents();
+        host.combo->setOpenEffect(effect);
+        QRect finalGeometry;
+        QSize target;
+        bool stillOpen = false;
+        QTimer::singleShot(0, [&] {
+            frmDropdown* dd = host.combo->dropdown();
+            target = dd->targetSize();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return dd->geometry().size() == target; }, 5000));
+            finalGeometry = dd->geometry();
+            QTest::qWait(700); // the window's half-second check leaves an active drop-down open
+            stillOpen = dd->isVisible();
+            QTest::keyClick(dd->ColorBox1(), Qt::Key_Escape);
+        });
+        host.combo->PressButton();
+        EXPECT_EQ(finalGeometry.size(), target);
+        EXPECT_EQ(finalGeometry.right(), screen.right());
+        EXPECT_EQ(finalGeometry.bottom(), screen.bottom());
+        EXPECT_TRUE(stillOpen);
+        EXPECT_EQ(host.events, (QStringList{"BeforeDropDown", "AfterDropUp"}));
+    }
 }
