@@ -309,6 +309,10 @@ void ColorBox::keyPressEvent(QKeyEvent* event) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
             if (m_focusArea == 1) {
+                // Before any navigation the focus rests on the Automatic area even when it is
+                // hidden; choosing a hidden choice would report a change that cannot happen.
+                if (!m_allowAutomatic)
+                    break;
                 m_isAutomatic = true;
                 SetValue();
             } else if (m_focusArea == 2) {

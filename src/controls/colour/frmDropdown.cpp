@@ -22,7 +22,8 @@ constexpr int kTwips = win::TwipsPerPixel;
 frmDropdown::frmDropdown(QWidget* parent) : QFrame(parent, Qt::Popup) {
     setFrameStyle(QFrame::Panel | QFrame::Raised);
     setLineWidth(1);
-    setAttribute(Qt::WA_DeleteOnClose, false);
+    // A press that closes the drop-down is not handed on to the control under it.
+    setAttribute(Qt::WA_NoMouseReplay);
     m_box = new ColorBox(this);
     m_box->installEventFilter(this); // key preview
     connect(m_box, &ColorBox::Resize, this, [this] { fitToGrid(); });

@@ -68,6 +68,17 @@ TEST(ColorBox, EnterOnCellNineClicksYellowAndEscapeCancels) {
     EXPECT_FALSE(modMain::IsPick());
 }
 
+TEST(ColorBox, EnterChoosesNoHiddenAutomaticArea) {
+    ColorBox box;
+    box.setAllowAutomatic(false);
+    Recorder rec(box);
+    QTest::keyClick(&box, Qt::Key_Return);
+    EXPECT_TRUE(rec.events.isEmpty());
+    QTest::keyClick(&box, Qt::Key_Right); // the first key still reaches cell 1
+    QTest::keyClick(&box, Qt::Key_Return);
+    EXPECT_EQ(rec.events, QStringList{QStringLiteral("Click 000000 Black false")});
+}
+
 TEST(ColorBox, KeyboardWrapsBetweenAreasAndCells) {
     struct Case { bool automatic, more; std::vector<Qt::Key> keys; int area, index; };
     const Case cases[] = {

@@ -176,6 +176,10 @@ TEST(ColorCombo, AssignmentsApplyTheirRules) {
         EXPECT_EQ(combo.AccessKey(), QString::fromLatin1(k.key)) << k.caption;
     }
 
+    // Hosts reach the properties by name.
+    EXPECT_TRUE(combo.setProperty("Color", 0xFF));
+    EXPECT_EQ(combo.property("Color").toInt(), 0xFF);
+
     combo.resize(200, 33); // the container's height request is overruled
     EXPECT_EQ(combo.height(), combo.GetHeight());
     EXPECT_EQ(combo.GetHeight(), QFontMetrics(combo.font()).height() + 8);

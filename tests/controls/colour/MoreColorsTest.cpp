@@ -1,3 +1,4 @@
+#include "ColourTestSupport.h"
 #include "controls/colour/ColorBox.h"
 #include "controls/colour/ColorCombo.h"
 #include "controls/colour/ColorHexagon.h"
@@ -44,6 +45,7 @@ TEST(MoreColors, OpensShowingTheColourOrTheAutomaticState) {
     EXPECT_EQ(forColour.NewSwatch(), RGB(255, 0, 0));
     EXPECT_EQ(forColour.CurrentSwatch(), RGB(255, 0, 0));
     EXPECT_EQ(forColour.windowTitle(), QStringLiteral("More Colors..."));
+    colourtest::SaveScreenshot(forColour.grab().toImage(), QStringLiteral("morecolors_dialog"));
 
     frmPopup automatic;
     openFor(automatic, true, RGB(0, 0, 255));
