@@ -8,7 +8,6 @@
 #include "controls/colour/PropertyBag.h"
 #include "controls/colour/frmDropdown.h"
 
-#include <QApplication>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QPainter>
@@ -57,14 +56,10 @@ void ColorCombo::setDefaults() {
     m_allowHotTracking = true;
 }
 
-static QFont ambientFont(const QWidget* w) {
-    return w->parentWidget() ? w->parentWidget()->font() : QApplication::font();
-}
-
 void ColorCombo::InitProperties() {
     modMain::Trap(kModule, "UserControl_InitProperties", [&] {
         setDefaults();
-        setFontProperty(ambientFont(this));
+        setFontProperty(PropertyBag::AmbientFont(this));
         CalculateAccessKey();
         Refresh();
     });
@@ -80,7 +75,7 @@ void ColorCombo::ReadProperties(const QJsonObject& values) {
         m_allowMoreColors = bag.ReadBool(QStringLiteral("AllowMoreColors"), true);
         m_color = bag.ReadInt(QStringLiteral("Color"), kDefaultColor);
         m_autoColor = bag.ReadInt(QStringLiteral("AutoColor"), vbButtonShadow);
-        const QFont font = bag.ReadFont(QStringLiteral("Font"), ambientFont(this));
+        const QFont font = bag.ReadFont(QStringLiteral("Font"), PropertyBag::AmbientFont(this));
         m_automaticText = bag.ReadString(QStringLiteral("AutomaticText"), QStringLiteral("Automatic"));
         m_moreColorsText = bag.ReadString(QStringLiteral("MoreColorsText"), QStringLiteral("More Colors..."));
         m_isAutomatic = bag.ReadBool(QStringLiteral("IsAutomatic"), true);
@@ -106,7 +101,7 @@ QJsonObject ColorCombo::WriteProperties() const {
         bag.WriteBool(QStringLiteral("AllowMoreColors"), m_allowMoreColors, true);
         bag.WriteInt(QStringLiteral("Color"), m_color, kDefaultColor);
         bag.WriteInt(QStringLiteral("AutoColor"), m_autoColor, vbButtonShadow);
-        bag.WriteFont(QStringLiteral("Font"), font(), ambientFont(this));
+        bag.WriteFont(QStringLiteral("Font"), font(), PropertyBag::AmbientFont(this));
         bag.WriteString(QStringLiteral("AutomaticText"), m_automaticText, QStringLiteral("Automatic"));
         bag.WriteString(QStringLiteral("MoreColorsText"), m_moreColorsText, QStringLiteral("More Colors..."));
         bag.WriteBool(QStringLiteral("IsAutomatic"), m_isAutomatic, true);
@@ -409,55 +404,58 @@ void ColorCombo::PressButton() {
             m_dropdown->deleteLater();
         m_dropdown = nullptr;
 
-        auto restore = [&] {
-            if (m_isAutomatic != savedAutomatic)
-                setIsAutomatic(savedAutomatic);
-            if (m_color != savedColor)
-                setColor(savedColor);
-        };
-        const QVariantList result = modMain::DropdownResult();
-        [&] {
-            if (!modMain::IsPick()) {
-                restore();
-                return;
-            }
-            const bool pickedAutomatic = result.value(2).toBool();
-            if (pickedAutomatic != m_isAutomatic || pickedAutomatic != savedAutomatic) {
-                bool veto = false;
-                emit BeforeIsAutomaticChanged(pickedAutomatic, veto);
-                if (veto) {
-                    restore();
-                    return;
-                }
-                setIsAutomatic(pickedAutomatic);
-                if (pickedAutomatic != savedAutomatic)
-                    emit AfterIsAutomaticChanged(pickedAutomatic);
-            }
-            if (m_isAutomatic) {
-                if (m_color != savedColor)
-                    setColor(savedColor);
-                return;
-            }
-            const int pickedColor = result.value(1).toInt();
-            const bool change = pickedColor != savedColor;
-            m_colorName = result.value(3).toString();
-            if (pickedColor != m_color || change) {
-                bool veto = false;
-                emit BeforeColorChanged(pickedColor, veto);
-                if (veto) {
-                    if (m_color != savedColor)
-                        setColor(savedColor);
-                    return;
-                }
-                setColor(pickedColor);
-                if (change)
-                    emit AfterColorChanged(pickedColor);
-            }
-        }();
+        applyDropdownResult(savedColor, savedAutomatic);
         DrawDropButton(false);
         DrawColorBar();
         emit AfterDropUp();
     });
+}
+
+// Step 12 of the cycle: what the drop-down answered, through the vetoable events.
+void ColorCombo::applyDropdownResult(int savedColor, bool savedAutomatic) {
+    auto restore = [&] {
+        if (m_isAutomatic != savedAutomatic)
+            setIsAutomatic(savedAutomatic);
+        if (m_color != savedColor)
+            setColor(savedColor);
+    };
+    const QVariantList result = modMain::DropdownResult();
+    if (!modMain::IsPick()) {
+        restore();
+        return;
+    }
+    const bool pickedAutomatic = result.value(2).toBool();
+    if (pickedAutomatic != m_isAutomatic || pickedAutomatic != savedAutomatic) {
+        bool veto = false;
+        emit BeforeIsAutomaticChanged(pickedAutomatic, veto);
+        if (veto) {
+            restore();
+            return;
+        }
+        setIsAutomatic(pickedAutomatic);
+        if (pickedAutomatic != savedAutomatic)
+            emit AfterIsAutomaticChanged(pickedAutomatic);
+    }
+    if (m_isAutomatic) {
+        if (m_color != savedColor)
+            setColor(savedColor); // the colour that came with an automatic pick is not taken
+        return;
+    }
+    const int pickedColor = result.value(1).toInt();
+    const bool change = pickedColor != savedColor;
+    m_colorName = result.value(3).toString();
+    if (pickedColor != m_color || change) {
+        bool veto = false;
+        emit BeforeColorChanged(pickedColor, veto);
+        if (veto) {
+            if (m_color != savedColor)
+                setColor(savedColor);
+            return;
+        }
+        setColor(pickedColor);
+        if (change)
+            emit AfterColorChanged(pickedColor);
+    }
 }
 
 void ColorCombo::OverColor(int lColor, bool bOverAutomatic) {

@@ -130,6 +130,7 @@ private:
     void DrawDropButton(bool pressed);
     void DrawColorBar();
     void syncFocusRect();
+    void applyDropdownResult(int savedColor, bool savedAutomatic);
     void OverColor(int lColor, bool bOverAutomatic);
 
     int m_backColor = 0, m_foreColor = 0;

@@ -5,14 +5,12 @@
 #include "controls/colour/PixelPainter.h"
 #include "controls/colour/PropertyBag.h"
 
-#include <QApplication>
 #include <QFontMetrics>
 #include <QPainter>
 
 namespace TnColorCombo {
 namespace {
 constexpr const char* kModule = "ColorSample";
-QFont ambientFont(const QWidget* w) { return w->parentWidget() ? w->parentWidget()->font() : QApplication::font(); }
 } // namespace
 
 ColorSample::ColorSample(QWidget* parent) : QWidget(parent) {
@@ -29,7 +27,7 @@ void ColorSample::InitProperties() {
         m_foreColor = 0;
         m_borderStyle = bcFixedSingle;
         m_text = QStringLiteral("Sample Text");
-        m_font = ambientFont(this);
+        m_font = PropertyBag::AmbientFont(this);
         Refresh();
     });
 }
@@ -41,7 +39,7 @@ void ColorSample::ReadProperties(const QJsonObject& values) {
         m_foreColor = bag.ReadInt(QStringLiteral("ForeColor"), 0);
         m_text = bag.ReadString(QStringLiteral("Text"), QStringLiteral("Sample Text"));
         m_borderStyle = bag.ReadInt(QStringLiteral("BorderStyle"), bcFixedSingle);
-        m_font = bag.ReadFont(QStringLiteral("Font"), ambientFont(this));
+        m_font = bag.ReadFont(QStringLiteral("Font"), PropertyBag::AmbientFont(this));
         Refresh();
     });
 }
@@ -53,7 +51,7 @@ QJsonObject ColorSample::WriteProperties() const {
         bag.WriteInt(QStringLiteral("ForeColor"), m_foreColor, 0);
         bag.WriteString(QStringLiteral("Text"), m_text, QStringLiteral("Sample Text"));
         bag.WriteInt(QStringLiteral("BorderStyle"), m_borderStyle, bcFixedSingle);
-        bag.WriteFont(QStringLiteral("Font"), Font(), ambientFont(this));
+        bag.WriteFont(QStringLiteral("Font"), Font(), PropertyBag::AmbientFont(this));
     });
     return bag.values();
 }
@@ -71,7 +69,7 @@ void ColorSample::setBorderStyle(int value) { assign("BorderStyle [Let]", [&] { 
 void ColorSample::setText(const QString& value) { assign("Text [Let]", [&] { m_text = value; }); }
 void ColorSample::setForeColor(int value) { assign("ForeColor [Let]", [&] { m_foreColor = value; }); }
 void ColorSample::setFontProperty(const std::optional<QFont>& value) {
-    assign("Font [Let]", [&] { m_font = value ? *value : ambientFont(this); });
+    assign("Font [Let]", [&] { m_font = value ? *value : PropertyBag::AmbientFont(this); });
 }
 
 QFont ColorSample::Font() const { return m_font.value_or(font()); }

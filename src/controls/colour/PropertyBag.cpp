@@ -1,6 +1,8 @@
 #include "controls/colour/PropertyBag.h"
 
+#include <QApplication>
 #include <QJsonValue>
+#include <QWidget>
 #include <cmath>
 
 namespace TnColorCombo {
@@ -31,6 +33,10 @@ QFont PropertyBag::ReadFont(const QString& key, const QFont& defaultValue) const
     if (!v.isString() || !f.fromString(v.toString()))
         return defaultValue;
     return f;
+}
+
+QFont PropertyBag::AmbientFont(const QWidget* control) {
+    return control->parentWidget() ? control->parentWidget()->font() : QApplication::font();
 }
 
 void PropertyBag::WriteInt(const QString& key, int value, int defaultValue) {

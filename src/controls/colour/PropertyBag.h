@@ -7,6 +7,8 @@
 #include <QJsonObject>
 #include <QString>
 
+class QWidget;
+
 namespace TnColorCombo {
 
 class PropertyBag {
@@ -26,6 +28,9 @@ public:
     void WriteFont(const QString& key, const QFont& value, const QFont& defaultValue);
 
     const QJsonObject& values() const { return m_values; }
+
+    // The container's font: the default of a control's stored "Font".
+    static QFont AmbientFont(const QWidget* control);
 
 private:
     QJsonObject m_values;
