@@ -301,3 +301,55 @@ TEST(ColorCombo, OpeningEffectsEndInsideTheScreenAtFullSize) {
         EXPECT_EQ(host.events, (QStringList{"BeforeDropDown", "AfterDropUp"}));
     }
 }
+
+TEST(ColorCombo, HoveringAutomaticThenPickingItChangesTheState) {
+    Host host;
+    host.combo->setIsAutomatic(false);
+    bool previewed = false;
+    QTimer::singleShot(0, [&] {
+        ColorBox* box = host.combo->dropdown()->ColorBox1();
+        QTest::mouseMove(box, box->AutoRect().center());
+        previewed = host.combo->IsAutomatic();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    host.combo->PressButton();
+    EXPECT_TRUE(previewed);
+    EXPECT_TRUE(host.combo->IsAutomatic());
+    EXPECT_EQ(host.events, (QStringList{"BeforeDropDown", "BeforeIsAutomaticChanged 1", "AfterIsAutomaticChanged 1",
+                                        "AfterDropUp"}));
+}
+
+TEST(ColorCombo, APressOutsideTheDropDownClosesItWithoutAPick) {
+    Host host;
+    host.combo->setIsAutomatic(false);
+    QTimer::singleShot(0, [&] {
+        frmDropdown* dd = host.combo->dropdown();
+        QTest::keyClick(dd->ColorBox1(), Qt::Key_Down); // previews a colour
+        QTest::mousePress(dd, Qt::LeftButton, {}, QPoint(-20, -20));
+    });
+    host.combo->PressButton();
+    EXPECT_EQ(host.combo->Color(), 0x663300);
+    EXPECT_EQ(host.events, (QStringList{"BeforeDropDown", "AfterDropUp"}));
+}
+
+TEST(ColorCombo, DisabledTextIsGreyOnlyAtRunTime) {
+    Host host;
+    ColorCombo& c = *host.combo;
+    c.setForeColor(RGB(255, 0, 0));
+    c.setEnabledProperty(false);
+    auto count = [&](int ole) {
+        int n = 0;
+        const QImage& img = c.image();
+        for (int x = c.GetHeight(); x < img.width() - 21; ++x)
+            for (int y = 4; y < img.height() - 4; ++y)
+                n += (img.pixel(x, y) & 0xFFFFFF) == (oleToColor(ole).rgb() & 0xFFFFFF);
+        return n;
+    };
+    EXPECT_GT(count(vbGrayText), 0);
+    EXPECT_EQ(count(RGB(255, 0, 0)), 0);
+    EXPECT_FALSE(c.isEnabled());
+    c.setAmbientUserMode(false); // design mode: always enabled, text in ForeColor
+    c.Refresh();
+    EXPECT_GT(count(RGB(255, 0, 0)), 0);
+    EXPECT_TRUE(c.isEnabled());
+}

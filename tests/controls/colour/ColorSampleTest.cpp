@@ -48,4 +48,11 @@ TEST(ColorSample, PropertyBagRoundTrip) {
     copy.ReadProperties(QJsonObject{{"Text", 5}, {"ForeColor", 0xFF00}});
     EXPECT_EQ(copy.Text(), QStringLiteral("Sample Text"));
     EXPECT_EQ(copy.ForeColor(), 0xFF00);
+
+    QWidget form;
+    form.setFont(QFont(QStringLiteral("Liberation Serif"), 15));
+    ColorSample placed(&form);
+    placed.setFontProperty(QFont(QStringLiteral("Liberation Mono"), 8));
+    placed.setFontProperty(std::nullopt); // no font: the container's
+    EXPECT_EQ(placed.Font(), form.font());
 }
