@@ -1,6 +1,7 @@
 #include "catalog/CatalogTestDb.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
@@ -56,16 +57,41 @@ QByteArray pgConnInfo(const QByteArray& dbname)
            + qgetenv("QZ_TEST_PG_USER") + " dbname=" + dbname;
 }
 
+QByteArray newPgName()
+{
+    static int counter = 0;
+    return "qzcat_" + QByteArray::number(QCoreApplication::applicationPid()) + "_" + QByteArray::number(++counter);
+}
+
+bool pgConfigured()
+{
+    if (!qgetenv("QZ_TEST_PG_HOST").isEmpty() && !qgetenv("QZ_TEST_PG_PORT").isEmpty())
+        return true;
+    g_lastError = QStringLiteral("QZ_TEST_PG_HOST/PORT/USER are not set (scripts/services start)");
+    return false;
+}
+
+// Runs one statement on the server's maintenance database.
+bool pgAdmin(const QByteArray& sql, QString* firstValue = nullptr)
+{
+    PGconn* admin = PQconnectdb(pgConnInfo("postgres").constData());
+    PGresult* r = PQexec(admin, sql.constData());
+    const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
+    g_lastError = ok ? QString() : QString::fromUtf8(PQerrorMessage(admin));
+    if (ok && firstValue)
+        *firstValue = PQntuples(r) > 0 ? QString::fromUtf8(PQgetvalue(r, 0, 0)) : QString();
+    PQclear(r);
+    PQfinish(admin);
+    return ok;
+}
+
 class PgDb : public CatalogTestDb {
 public:
     PgDb(PGconn* c, QByteArray name) : m_conn(c), m_name(std::move(name)) {}
     ~PgDb() override
     {
         PQfinish(m_conn);
-        if (PGconn* admin = PQconnectdb(pgConnInfo("postgres").constData())) {
-            PQclear(PQexec(admin, ("DROP DATABASE IF EXISTS " + m_name).constData()));
-            PQfinish(admin);
-        }
+        pgAdmin("DROP DATABASE IF EXISTS " + m_name);
     }
     bool exec(const QString& sql) override
     {
@@ -106,7 +132,50 @@ private:
     QString m_error;
 };
 
+class SqliteTarget : public NewDatabaseTarget {
+public:
+    explicit SqliteTarget(QString path) : m_path(std::move(path)) {}
+    QString connectionString() const override
+    {
+        return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + m_path;
+    }
+    bool exists() const override { return QFile::exists(m_path); }
+
+private:
+    QString m_path;
+};
+
+class PgTarget : public NewDatabaseTarget {
+public:
+    explicit PgTarget(QByteArray name) : m_name(std::move(name)) {}
+    ~PgTarget() override { pgAdmin("DROP DATABASE IF EXISTS " + m_name + " WITH (FORCE)"); }
+    QString connectionString() const override
+    {
+        return QStringLiteral("Provider=SQLOLEDB;Data Source=%1,%2;Initial Catalog=%3;User ID=%4")
+            .arg(qEnvironmentVariable("QZ_TEST_PG_HOST"), qEnvironmentVariable("QZ_TEST_PG_PORT"),
+                 QString::fromLatin1(m_name), qEnvironmentVariable("QZ_TEST_PG_USER"));
+    }
+    bool exists() const override
+    {
+        QString count;
+        return pgAdmin("SELECT COUNT(*) FROM pg_database WHERE datname = '" + m_name + "'", &count)
+               && count == QLatin1String("1");
+    }
+
+private:
+    QByteArray m_name;
+};
+
 } // namespace
+
+std::unique_ptr<NewDatabaseTarget> NewDatabaseTarget::make(ado::SqlTarget target, const QString& folder)
+{
+    if (target == ado::SqlTarget::Sqlite)
+        return std::make_unique<SqliteTarget>(folder + QStringLiteral("/app.db"));
+    if (!pgConfigured())
+        return nullptr;
+    return std::make_unique<PgTarget>(newPgName());
+}
 
 QString CatalogTestDb::lastError() { return g_lastError; }
 
@@ -121,20 +190,10 @@ std::unique_ptr<CatalogTestDb> CatalogTestDb::open(ado::SqlTarget target)
         }
         return std::make_unique<SqliteDb>(db);
     }
-    if (qgetenv("QZ_TEST_PG_HOST").isEmpty() || qgetenv("QZ_TEST_PG_PORT").isEmpty()) {
-        g_lastError = QStringLiteral("QZ_TEST_PG_HOST/PORT/USER are not set (scripts/services start)");
+    if (!pgConfigured())
         return nullptr;
-    }
-    static int counter = 0;
-    const QByteArray name = "qzcat_" + QByteArray::number(QCoreApplication::applicationPid()) + "_"
-                            + QByteArray::number(++counter);
-    PGconn* admin = PQconnectdb(pgConnInfo("postgres").constData());
-    PGresult* r = PQexec(admin, ("CREATE DATABASE " + name).constData());
-    const bool created = PQresultStatus(r) == PGRES_COMMAND_OK;
-    g_lastError = created ? QString() : QString::fromUtf8(PQerrorMessage(admin));
-    PQclear(r);
-    PQfinish(admin);
-    if (!created)
+    const QByteArray name = newPgName();
+    if (!pgAdmin("CREATE DATABASE " + name))
         return nullptr;
     PGconn* c = PQconnectdb(pgConnInfo(name).constData());
     if (PQstatus(c) != CONNECTION_OK) {

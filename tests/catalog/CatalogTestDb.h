@@ -25,4 +25,14 @@ public:
     virtual QString error() const = 0;
 };
 
+// A database that does not exist yet, for creation tests: a file in `folder`, or a
+// PostgreSQL database name on the test server (dropped again at the end).
+class NewDatabaseTarget {
+public:
+    virtual ~NewDatabaseTarget() = default;
+    static std::unique_ptr<NewDatabaseTarget> make(ado::SqlTarget target, const QString& folder);
+    virtual QString connectionString() const = 0;
+    virtual bool exists() const = 0;
+};
+
 } // namespace qztest
