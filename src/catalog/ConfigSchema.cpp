@@ -290,13 +290,6 @@ std::vector<TableDef> buildTables()
     return t;
 }
 
-// Temporary stand-in until the data layer's ado::QuoteIdentifier is merged.
-QString quoteName(const QString& name, ado::SqlTarget)
-{
-    QString n = name;
-    return QLatin1Char('"') + n.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-}
-
 QString sqlType(const ColumnDef& c, ado::SqlTarget target)
 {
     const bool pg = target == ado::SqlTarget::Postgres;
@@ -348,7 +341,7 @@ QString TableDef::orderByClause(ado::SqlTarget target) const
         return QString();
     QStringList parts;
     for (const QString& c : naturalOrder)
-        parts << quoteName(c, target);
+        parts << ado::QuoteIdentifier(c, target);
     return QStringLiteral(" ORDER BY ") + parts.join(QStringLiteral(", "));
 }
 
@@ -402,7 +395,7 @@ QString expandTemplate(const QString& sql, bool bSystemMode)
 QStringList createTableStatements(const TableDef& table, const QString& fullName, ado::SqlTarget target)
 {
     const bool pg = target == ado::SqlTarget::Postgres;
-    const auto q = [target](const QString& n) { return quoteName(n, target); };
+    const auto q = [target](const QString& n) { return ado::QuoteIdentifier(n, target); };
     const bool singleIdentityKey = table.primaryKey.size() == 1 && table.column(table.primaryKey.first())
                                    && table.column(table.primaryKey.first())->identity;
     QStringList defs;
