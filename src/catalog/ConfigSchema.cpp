@@ -335,14 +335,9 @@ QStringList TableDef::columnNames() const
     return names;
 }
 
-QString TableDef::orderByClause(ado::SqlTarget target) const
+QString TableDef::orderByClause() const
 {
-    if (naturalOrder.isEmpty())
-        return QString();
-    QStringList parts;
-    for (const QString& c : naturalOrder)
-        parts << ado::QuoteIdentifier(c, target);
-    return QStringLiteral(" ORDER BY ") + parts.join(QStringLiteral(", "));
+    return naturalOrder.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + naturalOrder.join(QStringLiteral(", "));
 }
 
 namespace ConfigSchema {
@@ -448,6 +443,28 @@ QStringList createStatements(ado::SqlTarget target)
             out << createTableStatements(t, t.fullName(false), target);
         } else {
             out << createTableStatements(t, t.name, target);
+        }
+    }
+    return out;
+}
+
+QStringList resyncIdentityStatements(ado::SqlTarget target)
+{
+    QStringList out;
+    if (target != ado::SqlTarget::Postgres)
+        return out;
+    const auto q = [target](const QString& n) { return ado::QuoteIdentifier(n, target); };
+    for (const QString& name : allTableNames()) {
+        const TableDef* t = find(name);
+        for (const ColumnDef& c : t->columns) {
+            if (!c.identity)
+                continue;
+            // Past the highest key, and never back: nextval also moves past every number
+            // the sequence handed out before.
+            const QString seq = QStringLiteral("pg_get_serial_sequence(%1, %2)")
+                                    .arg(ado::SqlLiteral(q(name), target), ado::SqlLiteral(c.name, target));
+            out << QStringLiteral("SELECT setval(%1, GREATEST(COALESCE(MAX(%2), 0), nextval(%1)), true) FROM %3")
+                       .arg(seq, q(c.name), q(name));
         }
     }
     return out;

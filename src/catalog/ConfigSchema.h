@@ -49,8 +49,10 @@ struct TableDef {
     int columnIndex(const QString& column) const;
     const ColumnDef* column(const QString& column) const;
     QStringList columnNames() const;
-    // " ORDER BY ..." over naturalOrder, quoted for the target; empty when none.
-    QString orderByClause(ado::SqlTarget target) const;
+    // " ORDER BY ..." over naturalOrder (names as the configuration writes them, for the
+    // dialect translator); empty when none. Readers of all rows append it so that the
+    // rows come in the same order on every backend.
+    QString orderByClause() const;
 };
 
 namespace ConfigSchema {
@@ -77,6 +79,11 @@ QStringList createStatements(ado::SqlTarget target);
 
 // CREATE statements of one table under one of its full names.
 QStringList createTableStatements(const TableDef& table, const QString& fullName, ado::SqlTarget target);
+
+// Statements that move every identity past the highest key present, after rows were
+// added with explicit keys (seeding); PostgreSQL only, empty for SQLite, whose
+// AUTOINCREMENT follows explicit keys by itself.
+QStringList resyncIdentityStatements(ado::SqlTarget target);
 
 } // namespace ConfigSchema
 

@@ -196,3 +196,18 @@ INSTANTIATE_TEST_SUITE_P(Backends, SchemaOnBackend,
                              return info.param == ado::SqlTarget::Sqlite ? std::string("Sqlite")
                                                                          : std::string("Postgres");
                          });
+
+TEST(ConfigSchemaPostgres, SeededKeysAreFollowedByTheIdentity)
+{
+    auto db = qztest::CatalogTestDb::open(ado::SqlTarget::Postgres);
+    ASSERT_TRUE(db) << qztest::CatalogTestDb::lastError().toStdString();
+    for (const QString& statement : catalog::ConfigSchema::createStatements(ado::SqlTarget::Postgres))
+        ASSERT_TRUE(db->exec(statement)) << statement.toStdString();
+    ASSERT_TRUE(db->exec(R"(INSERT INTO "qzZSystemConfigCatalog" ("qzCatalogId") VALUES (30))"));
+    ASSERT_TRUE(db->exec(R"(INSERT INTO "qzZSystemConfigCatalog" DEFAULT VALUES)")) << "before resync: 1 is free";
+    for (const QString& statement : catalog::ConfigSchema::resyncIdentityStatements(ado::SqlTarget::Postgres))
+        ASSERT_TRUE(db->exec(statement)) << statement.toStdString() << db->error().toStdString();
+    ASSERT_TRUE(db->exec(R"(INSERT INTO "qzZSystemConfigCatalog" DEFAULT VALUES)")) << db->error().toStdString();
+    EXPECT_EQ(db->scalar(R"(SELECT MAX("qzCatalogId") FROM "qzZSystemConfigCatalog")"), "31");
+    EXPECT_TRUE(catalog::ConfigSchema::resyncIdentityStatements(ado::SqlTarget::Sqlite).isEmpty());
+}
