@@ -46,11 +46,6 @@ TestDatabase::TestDatabase(Engine engine) : m_engine(engine) {
         ado::Connection::CreateDatabase(
             QStringLiteral("Provider=SQLOLEDB;Data Source=%1;Initial Catalog=%2;User ID=%3")
                 .arg(pgServer(), m_pgName, qEnvironmentVariable("QZ_TEST_PG_USER")));
-        ado::Connection setup;
-        setup.Open(QStringLiteral("Provider=SQLOLEDB;Data Source=%1;Initial Catalog=%2;User ID=%3")
-                       .arg(pgServer(), m_pgName, qEnvironmentVariable("QZ_TEST_PG_USER")));
-        setup.Execute(QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"));
-        setup.Close();
         if (engine == Engine::Postgres)
             m_connectionString = QStringLiteral("Provider=SQLOLEDB;Data Source=%1;Initial Catalog=%2;User ID=%3")
                                      .arg(pgServer(), m_pgName, qEnvironmentVariable("QZ_TEST_PG_USER"));

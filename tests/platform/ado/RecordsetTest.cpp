@@ -423,7 +423,7 @@ TEST_P(RecordsetTest, ErrorsCarryTheEnginesMessage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, RecordsetTest,
-                         ::testing::Values(Engine::Sqlite),
+                         ::testing::Values(Engine::Sqlite, Engine::Postgres),
                          [](const ::testing::TestParamInfo<Engine>& info) { return adotest::engineName(info.param).toStdString(); });
 
 } // namespace
