@@ -295,7 +295,7 @@ QString sqlType(const ColumnDef& c, ado::SqlTarget target)
     const bool pg = target == ado::SqlTarget::Postgres;
     switch (c.type) {
     case ColumnType::Integer: return QStringLiteral("INTEGER");
-    case ColumnType::Boolean: return pg ? QStringLiteral("SMALLINT") : QStringLiteral("BOOLEAN");
+    case ColumnType::Boolean: return QStringLiteral("BOOLEAN");
     case ColumnType::Text:
         return pg ? QStringLiteral("CITEXT") : QStringLiteral("VARCHAR(%1) COLLATE NOCASE").arg(c.size);
     case ColumnType::Memo: return pg ? QStringLiteral("CITEXT") : QStringLiteral("TEXT COLLATE NOCASE");
@@ -304,6 +304,14 @@ QString sqlType(const ColumnDef& c, ado::SqlTarget target)
     case ColumnType::Binary: return pg ? QStringLiteral("BYTEA") : QStringLiteral("BLOB");
     }
     return QString();
+}
+
+// Boolean defaults are written 0 / 1; PostgreSQL's boolean wants its own words.
+QString defaultLiteral(const ColumnDef& c, ado::SqlTarget target)
+{
+    if (c.type == ColumnType::Boolean && target == ado::SqlTarget::Postgres)
+        return c.defaultValue == QLatin1String("0") ? QStringLiteral("FALSE") : QStringLiteral("TRUE");
+    return c.defaultValue;
 }
 
 } // namespace
@@ -406,7 +414,7 @@ QStringList createTableStatements(const TableDef& table, const QString& fullName
         } else {
             d += sqlType(c, target);
             if (!c.defaultValue.isEmpty())
-                d += QStringLiteral(" DEFAULT ") + c.defaultValue;
+                d += QStringLiteral(" DEFAULT ") + defaultLiteral(c, target);
             if (table.primaryKey.contains(c.name))
                 d += QStringLiteral(" NOT NULL");
         }

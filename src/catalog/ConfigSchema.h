@@ -19,7 +19,7 @@ namespace catalog {
 
 enum class ColumnType {
     Integer,  // 32-bit signed
-    Boolean,  // stored as a number: 0 false, any other value true
+    Boolean,  // BOOLEAN: a number on SQLite (0 false, other true), boolean on PostgreSQL
     Text,     // short text, `size` characters at most
     Memo,     // long text
     DateTime,

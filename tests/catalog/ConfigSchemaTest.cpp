@@ -187,7 +187,8 @@ TEST_P(SchemaOnBackend, TextComparesWithoutCaseAndNumbersAreNeverReused)
     EXPECT_GT(db->scalar(R"(SELECT MAX("qzCatalogId") FROM "qzUserConfigCatalog")").toInt(), last.toInt());
 
     // Defaults: a row added without them reads 0 / false.
-    EXPECT_EQ(db->scalar(R"(SELECT "qzObjectFlag" + "qzIconIndex" FROM "qzUserConfigCatalog" LIMIT 1)"), "0");
+    EXPECT_EQ(db->scalar(R"(SELECT COUNT(*) FROM "qzUserConfigCatalog" WHERE "qzObjectFlag" = FALSE AND "qzIconIndex" = 0)"),
+              "2");
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SchemaOnBackend,
