@@ -22,7 +22,7 @@ void CreateConfigTables(ado::Connection& conn, const QString& systemPassword);
 // True when the open database holds any configuration or service table.
 bool HasConfigTables(ado::Connection& conn);
 
-// The name of the default form generator and of the default button group's caption.
+// The name of the form generator every new database has.
 QString DefaultFormGenerator();
 
 } // namespace catalog
