@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QSet>
+#include <map>
 #include <vector>
 
 namespace ado {
@@ -238,6 +239,7 @@ private:
     struct Context {
         bool ddl = false;     // inside CREATE / ALTER / DROP: type names are syntax
         bool castArg = false; // the argument of CAST: the word after AS is a type
+        bool like = false;    // the range is a LIKE pattern (an operand of a & chain after LIKE)
     };
 
     // The state of one range (a statement level or a parenthesised group).
@@ -285,6 +287,172 @@ private:
         }
         return end;
     }
+    // The index of the "(" opening the ")" at i, or -1.
+    qsizetype opening(qsizetype i, qsizetype begin) const {
+        int depth = 0;
+        for (; i >= begin; --i) {
+            if (isPunct(i, u")"))
+                ++depth;
+            else if (isPunct(i, u"(") && --depth == 0)
+                return i;
+        }
+        return -1;
+    }
+
+    // ---- Text concatenation. Jet's & binds looser than arithmetic and SQLite's || tighter,
+    // so compound operands get parentheses; on PostgreSQL a chain compared with something is
+    // citext, or text = citext would compare with regard to case.
+
+    bool isArith(qsizetype k) const {
+        if (k < 0)
+            return false;
+        const Token& t = m_toks[k];
+        if (t.kind == Tok::Word)
+            return t.text.compare(QLatin1String("MOD"), Qt::CaseInsensitive) == 0;
+        return t.kind == Tok::Punct && (t.text == u"+" || t.text == u"-" || t.text == u"*" || t.text == u"/" ||
+                                        t.text == u"%" || t.text == u"||" || t.text == u"::");
+    }
+    bool isPrimary(qsizetype k) const {
+        if (k < 0)
+            return false;
+        switch (m_toks[k].kind) {
+        case Tok::String: case Tok::Number: case Tok::Date: case Tok::Param: case Tok::QuotedIdent:
+        case Tok::BracketIdent:
+            return true;
+        case Tok::Word: {
+            const QString u = upperWord(k);
+            return !keywords().contains(u) || u == u"TRUE" || u == u"FALSE" || u == u"NULL" || u == u"LEFT" ||
+                   u == u"RIGHT" || u == u"ISNULL" || u == u"CAST";
+        }
+        default:
+            return false;
+        }
+    }
+    // The end (exclusive) of the operand whose first token is k; -1 when none stands there.
+    qsizetype operandEnd(qsizetype k, qsizetype end, bool& compound) const {
+        for (;;) {
+            if (isPunct(k, u"+") || isPunct(k, u"-")) {
+                compound = true;
+                k = nextSig(k, end);
+            }
+            qsizetype last;
+            if (isPunct(k, u"(")) {
+                last = closing(k, end);
+            } else if (isPrimary(k)) {
+                last = k;
+                for (qsizetype n = nextSig(last, end); isPunct(n, u".") && nextSig(n, end) >= 0; n = nextSig(last, end))
+                    last = nextSig(n, end);
+                const qsizetype n = nextSig(last, end);
+                if (m_toks[last].kind == Tok::Word && isPunct(n, u"("))
+                    last = closing(n, end);
+            } else {
+                return -1;
+            }
+            if (last >= end)
+                return -1;
+            const qsizetype n = nextSig(last, end);
+            if (!isArith(n))
+                return last + 1;
+            compound = true;
+            k = nextSig(n, end);
+        }
+    }
+    // The first token of the operand that ends just before the token at amp; -1 when none.
+    qsizetype operandStart(qsizetype amp, qsizetype begin, bool& compound) const {
+        qsizetype k = prevSig(amp, begin);
+        for (;;) {
+            qsizetype first;
+            if (isPunct(k, u")")) {
+                first = opening(k, begin);
+                if (first < 0)
+                    return -1;
+                const qsizetype p = prevSig(first, begin);
+                if (p >= 0 && m_toks[p].kind == Tok::Word && isPrimary(p))
+                    first = p;
+            } else if (isPrimary(k)) {
+                first = k;
+                while (isPunct(prevSig(first, begin), u".") && isPrimary(prevSig(prevSig(first, begin), begin)))
+                    first = prevSig(prevSig(first, begin), begin);
+            } else {
+                return -1;
+            }
+            const qsizetype p = prevSig(first, begin);
+            if (!isArith(p))
+                return first;
+            compound = true;
+            const qsizetype q = prevSig(p, begin);
+            if (isPrimary(q) || isPunct(q, u")")) {
+                k = q;
+                continue;
+            }
+            return isPunct(p, u"+") || isPunct(p, u"-") ? p : first;
+        }
+    }
+
+    struct Chain {
+        qsizetype end = -1; // exclusive
+        std::vector<std::pair<qsizetype, qsizetype>> operands;
+        std::vector<bool> compound;
+    };
+    // The & chains at the top of a range, by their first token.
+    std::map<qsizetype, Chain> chains(qsizetype begin, qsizetype end) const {
+        std::map<qsizetype, Chain> out;
+        for (qsizetype i = begin; i < end; ++i) {
+            if (isPunct(i, u"(")) {
+                i = closing(i, end);
+                continue;
+            }
+            if (!isPunct(i, u"&"))
+                continue;
+            Chain c;
+            bool compound = false;
+            const qsizetype first = operandStart(i, begin, compound);
+            if (first < 0)
+                continue;
+            c.operands.push_back({first, i});
+            c.compound.push_back(compound);
+            qsizetype amp = i;
+            for (;;) {
+                compound = false;
+                const qsizetype from = nextSig(amp, end);
+                const qsizetype to = from < 0 ? -1 : operandEnd(from, end, compound);
+                if (to < 0)
+                    break;
+                c.operands.push_back({amp + 1, to});
+                c.compound.push_back(compound);
+                c.end = to;
+                const qsizetype n = nextSig(to - 1, end);
+                if (!isPunct(n, u"&"))
+                    break;
+                amp = n;
+            }
+            if (c.end < 0)
+                continue;
+            i = c.end - 1;
+            out.emplace(first, std::move(c));
+        }
+        return out;
+    }
+    bool comparisonAt(qsizetype k) const {
+        if (k < 0)
+            return false;
+        const Token& t = m_toks[k];
+        return isComparison(t) || isWord(k, "LIKE") || isWord(k, "ILIKE") ||
+               (t.kind == Tok::Punct && (t.text == u"<" || t.text == u">" || t.text == u"<=" || t.text == u">="));
+    }
+    QString chain(qsizetype first, const Chain& c, qsizetype begin, qsizetype end, const Context& ctx) {
+        Context inner = ctx;
+        inner.like = isWord(prevSig(first, begin), "LIKE") || isWord(prevSig(first, begin), "ILIKE");
+        QStringList parts;
+        for (size_t k = 0; k < c.operands.size(); ++k) {
+            const QString text = range(c.operands[k].first, c.operands[k].second, inner).trimmed();
+            parts << (c.compound[k] ? u'(' + text + u')' : text);
+        }
+        const QString joined = parts.join(QStringLiteral(" || "));
+        if (pg() && (comparisonAt(prevSig(first, begin)) || comparisonAt(nextSig(c.end - 1, end))))
+            return QStringLiteral("CAST(%1 AS citext)").arg(joined);
+        return joined;
+    }
 
     // A word that names a column or table here (not syntax, not a function).
     bool isNameWord(qsizetype i, qsizetype begin, qsizetype end, const Context& ctx) const {
@@ -299,6 +467,10 @@ private:
         if (u == u"KEY" && (isWord(prev, "PRIMARY") || isWord(prev, "FOREIGN")))
             return false;
         if (isPunct(prev, u"::"))
+            return false;
+        // A typed literal: TIMESTAMP '2003-12-31 00:00:00'.
+        if ((u == u"TIMESTAMP" || u == u"DATE" || u == u"TIME" || u == u"INTERVAL") && i + 2 < end &&
+            m_toks[i + 1].kind == Tok::Space && m_toks[i + 2].kind == Tok::String)
             return false;
         return !isPunct(nextSig(i, end), u"(") || namePositionBeforeParen(prev, ctx); // else a function
     }
@@ -417,10 +589,12 @@ private:
         if (name == u"RIGHT" && n == 2)
             return lite ? QStringLiteral("substr(%1, max(length(%1) - (%2) + 1, 1))").arg(a[0], a[1])
                         : call(QStringLiteral("right"), a);
-        if (name == u"INSTR" && n == 2)
-            return call(lite ? QStringLiteral("instr") : QStringLiteral("strpos"), a);
-        if (name == u"CHARINDEX" && n == 2)
-            return call(lite ? QStringLiteral("instr") : QStringLiteral("strpos"), {a[1], a[0]});
+        // Searches ignore case, as every text comparison does.
+        if ((name == u"INSTR" || name == u"CHARINDEX") && n == 2) {
+            const QString& text = name == u"INSTR" ? a[0] : a[1];
+            const QString& sought = name == u"INSTR" ? a[1] : a[0];
+            return QStringLiteral("%1(upper(%2), upper(%3))").arg(lite ? QStringLiteral("instr") : QStringLiteral("strpos"), text, sought);
+        }
         if ((name == u"NOW" || name == u"GETDATE") && a.isEmpty())
             return lite ? QStringLiteral("datetime('now', 'localtime')") : QStringLiteral("LOCALTIMESTAMP(0)");
         if (name == u"DATE" && a.isEmpty())
@@ -545,6 +719,8 @@ private:
 
     QString range(qsizetype begin, qsizetype end, Context ctx) {
         Level L;
+        L.likeOperand = std::exchange(ctx.like, false);
+        const std::map<qsizetype, Chain> concatenations = chains(begin, end);
         qsizetype skipFrom = -1, skipTo = -1;
         for (qsizetype i = begin; i < end; ++i) {
             if (i >= skipFrom && i <= skipTo)
@@ -556,6 +732,12 @@ private:
             }
             if (L.orderBy && !(t.kind == Tok::Punct && t.text == u","))
                 L.itemHasContent = true;
+            if (const auto c = concatenations.find(i); c != concatenations.end()) {
+                put(L, chain(i, c->second, begin, end, ctx));
+                L.statementStart = false;
+                i = c->second.end - 1;
+                continue;
+            }
             switch (t.kind) {
             case Tok::Space:
             case Tok::Comment:
