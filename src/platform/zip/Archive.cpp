@@ -108,6 +108,11 @@ constexpr uLong kSymlinkType = 0120000;
 constexpr uLong kUtf8NameFlag = 0x800;
 constexpr uLong kEncryptedFlag = 0x1;
 
+QByteArray& storedLegacyPassword() {
+    static QByteArray password("Harbor_Kite_Moss_Lampwic#&#&#");
+    return password;
+}
+
 void setError(QString* error, const QString& text) {
     if (error)
         *error = text;
@@ -282,6 +287,19 @@ ReadResult readArchive(const QByteArray& bytes, const QByteArray& password) {
     unzClose(uf);
     result.ok = true;
     return result;
+}
+
+void setLegacyPassword(const QByteArray& password) { storedLegacyPassword() = password; }
+
+QByteArray legacyPassword() { return storedLegacyPassword(); }
+
+QByteArray zipBytes(const QByteArray& bytes) {
+    return writeArchive({{QStringLiteral("data.bin"), bytes, QDateTime::currentDateTime()}});
+}
+
+QByteArray unzipBytes(const QByteArray& archive) {
+    const ReadResult r = readArchive(archive);
+    return r.entries.isEmpty() ? QByteArray() : r.entries.last().data;
 }
 
 } // namespace zip

@@ -29,7 +29,18 @@ QByteArray writeArchive(const QList<Entry>& entries, int level = 6, QString* err
 // Every entry of the archive. Entries protected by the traditional ZIP cipher are
 // read with `password`. Fails as a whole on bytes that are no archive, on a wrong
 // password or bad CRC, and on any unsafe entry.
-ReadResult readArchive(const QByteArray& bytes, const QByteArray& password = QByteArray());
+ReadResult readArchive(const QByteArray& bytes, const QByteArray& password);
+
+// The password older versions of the system protected their stored archives with;
+// readArchive without a password tries it on such entries. Nothing is written with it.
+void setLegacyPassword(const QByteArray& password);
+QByteArray legacyPassword();
+inline ReadResult readArchive(const QByteArray& bytes) { return readArchive(bytes, legacyPassword()); }
+
+// The one-entry archive in which stored bytes (grid layouts, branding) are kept, and
+// its reverse: the bytes of the archive's last entry, empty when it is no archive.
+QByteArray zipBytes(const QByteArray& bytes);
+QByteArray unzipBytes(const QByteArray& archive);
 
 // True when `name` stays inside the folder it is extracted to.
 bool isSafeEntryName(const QString& name);

@@ -130,8 +130,9 @@ TEST(Archive, LinkEntriesAreRefused) {
 TEST(Archive, TraditionallyEncryptedArchivesNeedTheRightPassword) {
     for (const QByteArray& text : {QByteArray("secret text"), QByteArray(), QByteArray(20000, '\x80')}) {
         const QByteArray archive = foreignArchive("cat.dat", text, "pw#1");
-        EXPECT_FALSE(zip::readArchive(archive).ok);
+        EXPECT_FALSE(zip::readArchive(archive, QByteArray()).ok);
         EXPECT_FALSE(zip::readArchive(archive, "wrong").ok);
+        EXPECT_FALSE(zip::readArchive(archive).ok);  // the legacy password is another
         const auto r = zip::readArchive(archive, "pw#1");
         ASSERT_TRUE(r.ok) << r.error.toStdString();
         EXPECT_EQ(r.entries.value(0).data, text);
