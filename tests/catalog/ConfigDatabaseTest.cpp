@@ -145,6 +145,8 @@ TEST_P(ConfigDatabase, ReadersFindRowsOfTheirSetAndOrderThem)
     EXPECT_EQ(column(modMain::OpenSmallCatalogInfo(7, conn, false), "qzCatalogType"), QStringList{"M"});
     EXPECT_EQ(column(modMain::OpenCatalogDetails(5, conn, false, ado::adLockOptimistic), "qzFieldName"),
               (QStringList{"a", "b", "c"}));
+    EXPECT_EQ(modMain::OpenCatalogDetails(5, conn, false, ado::adLockOptimistic)->LockType(), ado::adLockOptimistic);
+    EXPECT_EQ(modMain::OpenCatalogInfo(7, conn, false)->LockType(), ado::adLockReadOnly);
     // A key without rows is no failure: an open, empty recordset.
     auto none = modMain::OpenCatalogConfig(99, conn, false, ado::adLockReadOnly);
     ASSERT_TRUE(none);
