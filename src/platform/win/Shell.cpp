@@ -1,0 +1,148 @@
+#include "platform/win/Shell.h"
+
+#include <QDesktopServices>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+#include <cerrno>
+#include <csignal>
+
+namespace win {
+namespace {
+
+std::function<bool(const QUrl&)>& desktopOpener() {
+    static std::function<bool(const QUrl&)> opener;
+    return opener;
+}
+
+bool openWithDesktop(const QUrl& url) {
+    return desktopOpener() ? desktopOpener()(url) : QDesktopServices::openUrl(url);
+}
+
+// "http://x", "mailto:a@b": a scheme of two or more characters (one would be a drive).
+QString schemeOf(const QString& target) {
+    static const QRegularExpression re(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]+):"));
+    const auto m = re.match(target);
+    return m.hasMatch() ? m.captured(1).toLower() : QString();
+}
+
+LaunchResult startProgram(const QString& program, const QStringList& arguments, const QString& startFolder) {
+    QProcess p;
+    p.setProgram(program);
+    p.setArguments(arguments);
+    if (!startFolder.isEmpty())
+        p.setWorkingDirectory(startFolder);
+    qint64 pid = 0;
+    // Detached: the program outlives the object that started it, as a shell launch does.
+    if (!p.startDetached(&pid))
+        return {LaunchStatus::NotFound, 0};
+    return {LaunchStatus::Started, pid};
+}
+
+} // namespace
+
+bool isAllowedScheme(const QString& scheme) {
+    static const QStringList allowed = {QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("mailto"),
+                                        QStringLiteral("file")};
+    return allowed.contains(scheme.toLower());
+}
+
+QStringList splitParameters(const QString& parameters) {
+    QStringList out;
+    QString current;
+    bool inQuotes = false;
+    bool inWord = false;
+    for (qsizetype i = 0; i < parameters.size(); ++i) {
+        const QChar c = parameters[i];
+        if (c == QLatin1Char('"')) {
+            inWord = true;
+            if (inQuotes && i + 1 < parameters.size() && parameters[i + 1] == QLatin1Char('"')) {
+                current += c;
+                ++i;
+            } else {
+                inQuotes = !inQuotes;
+            }
+        } else if (!inQuotes && (c == QLatin1Char(' ') || c == QLatin1Char('\t'))) {
+            if (inWord)
+                out << current;
+            current.clear();
+            inWord = false;
+        } else {
+            current += c;
+            inWord = true;
+        }
+    }
+    if (inWord)
+        out << current;
+    return out;
+}
+
+QString expandEnvironment(const QString& text) {
+    static const QRegularExpression re(QStringLiteral("%([A-Za-z_][A-Za-z0-9_]*)%"));
+    QString out;
+    qsizetype last = 0;
+    for (auto it = re.globalMatch(text); it.hasNext();) {
+        const auto m = it.next();
+        out += text.mid(last, m.capturedStart() - last);
+        const QString name = m.captured(1);
+        out += qEnvironmentVariableIsSet(name.toLocal8Bit().constData()) ? qEnvironmentVariable(name.toLocal8Bit().constData())
+                                                                          : m.captured(0);
+        last = m.capturedEnd();
+    }
+    return out + text.mid(last);
+}
+
+LaunchResult launch(const QString& target, const QStringList& arguments, const QString& startFolder) {
+    if (target.isEmpty())
+        return {LaunchStatus::NotFound, 0};
+    const QString scheme = schemeOf(target);
+    if (!scheme.isEmpty()) {
+        if (!isAllowedScheme(scheme))
+            return {LaunchStatus::Refused, 0};
+        const QUrl url(target);
+        if (!url.isValid())
+            return {LaunchStatus::NotFound, 0};
+        if (url.isLocalFile())
+            return launch(url.toLocalFile(), arguments, startFolder);
+        return {openWithDesktop(url) ? LaunchStatus::Started : LaunchStatus::NoHandler, 0};
+    }
+    QString path = target;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    QFileInfo info(path);
+    if (!info.exists() && !path.contains(QLatin1Char('/'))) {
+        // A bare program name is looked up on the search path, as the desktop does.
+        const QString found = QStandardPaths::findExecutable(path);
+        if (found.isEmpty())
+            return {LaunchStatus::NotFound, 0};
+        info.setFile(found);
+    }
+    if (!info.exists())
+        return {LaunchStatus::NotFound, 0};
+    if (info.isFile() && info.isExecutable())
+        return startProgram(info.absoluteFilePath(), arguments, startFolder);
+    return {openWithDesktop(QUrl::fromLocalFile(info.absoluteFilePath())) ? LaunchStatus::Started
+                                                                          : LaunchStatus::NoHandler,
+            0};
+}
+
+bool processRunning(qint64 pid) {
+    if (pid <= 0)
+        return false;
+    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno != EPERM)
+        return false;
+    // A finished program that nobody has reaped yet (no init to collect it, as in some
+    // containers) still answers; its state tells.
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray line = stat.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    return close < 0 || close + 2 >= line.size() || (line[close + 2] != 'Z' && line[close + 2] != 'X');
+}
+
+void setDesktopOpener(std::function<bool(const QUrl&)> opener) { desktopOpener() = std::move(opener); }
+
+} // namespace win

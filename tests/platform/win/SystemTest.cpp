@@ -1,0 +1,59 @@
+#include "platform/win/SystemInfo.h"
+#include "platform/win/TempFiles.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+TEST(SystemInfo, GuidTextDropsLeadingZerosAndBraces) {
+    const struct { QString uuid, text; } cases[] = {
+        {QStringLiteral("{0A1B2C3D-0E0F-4A4B-8C0D-0E0F10111213}"), QStringLiteral("A1B2C3D-E0F-4A4B-8CDEF10111213")},
+        {QStringLiteral("{00000000-0000-0000-0000-000000000000}"), QStringLiteral("0-0-0-00000000")},
+        {QStringLiteral("{FFFFFFFF-FFFF-FFFF-FFFF-FFFFFFFFFFFF}"), QStringLiteral("FFFFFFFF-FFFF-FFFF-FFFFFFFFFFFFFFFF")},
+        {QStringLiteral("{80000000-8000-0001-ab00-00000000ffff}"), QStringLiteral("80000000-8000-1-AB00000FFFF")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(win::guidText(QUuid::fromString(c.uuid)), c.text) << c.uuid.toStdString();
+    EXPECT_FALSE(win::computerName().isEmpty());
+    EXPECT_FALSE(win::userName().isEmpty());
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) {
+        EXPECT_FALSE(win::screenSaverEnabled());
+    }
+}
+
+TEST(TempFiles, PrivateUniqueAndOnlyOursAreRemoved) {
+    QTemporaryDir dir;
+    QSet<QString> seen;
+    for (int i = 0; i < 300; ++i) {
+        const QString path = win::createUniqueFile(dir.path(), QStringLiteral("~qz"), QStringLiteral(".tmp"));
+        ASSERT_FALSE(path.isEmpty());
+        EXPECT_FALSE(seen.contains(path));
+        seen.insert(path);
+    }
+    const QString one = *seen.begin();
+    const QString name = QFileInfo(one).fileName();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^~qz[0-9A-F]{1,8}\\.tmp$")).match(name).hasMatch()) << name.toStdString();
+    EXPECT_EQ(QFileInfo(one).size(), 0);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(one).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_TRUE(win::createUniqueFile(dir.filePath(QStringLiteral("missing")), QStringLiteral("~qz"), QString()).isEmpty());
+
+    EXPECT_TRUE(win::removeOwnTempFile(one));
+    EXPECT_FALSE(QFile::exists(one));
+    QFile other(dir.filePath(QStringLiteral("keep.txt")));
+    other.open(QIODevice::WriteOnly);
+    other.close();
+    EXPECT_FALSE(win::removeOwnTempFile(other.fileName()));
+    const QString link = dir.filePath(QStringLiteral("~qzLINK.tmp"));
+    QFile::link(other.fileName(), link);
+    EXPECT_FALSE(win::removeOwnTempFile(link));
+    EXPECT_TRUE(QFile::exists(other.fileName()));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_TRUE(win::tempFolder() == QDir::tempPath());
+}
