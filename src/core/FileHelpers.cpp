@@ -4,11 +4,15 @@
 #include "core/CChgDirToApp.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vb/Error.h"
+#include "platform/win/TempFiles.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+
+#include <cerrno>
+#include <cstdio>
 
 namespace {
 
@@ -89,6 +93,29 @@ void WriteFileBytes(const QByteArray& bytes, const QString& path) {
     QFile f(path);
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         f.write(bytes);
+}
+
+QString MakeTempFile(const QString& extension) {
+    return win::createUniqueFile(win::tempFolder(), QStringLiteral("~qz"), QLatin1Char('.') + extension);
+}
+
+QString RenameToTempFile(const QString& path, const QString& extension) {
+    const QString temp = MakeTempFile(extension);
+    if (!temp.isEmpty()) {
+        // Moved over the file just reserved, so the name is never free for another to take.
+        bool moved = std::rename(QFile::encodeName(path).constData(), QFile::encodeName(temp).constData()) == 0;
+        if (!moved && errno == EXDEV) {  // another file system: copy, then remove
+            QFile from(path);
+            QFile to(temp);
+            moved = from.open(QIODevice::ReadOnly) && to.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                    to.write(from.readAll()) == from.size() && to.flush() && from.remove();
+        }
+        if (!moved)
+            win::removeOwnTempFile(temp);
+    }
+    if (!temp.isEmpty() && QFileInfo::exists(temp))
+        return temp;
+    return QFileInfo::exists(path) ? path : QString();
 }
 
 QString TrimAtNul(const QString& text) {

@@ -45,8 +45,16 @@ QByteArray ReadFileBytes(const QString& path);
 // ignored.
 void WriteFileBytes(const QByteArray& bytes, const QString& path);
 
+// A new, empty, private file "~qz<hex>.<extension>" in the user's temporary folder;
+// "" when none could be made.
+QString MakeTempFile(const QString& extension);
+
 // The text up to, not including, its first NUL character; the whole text without one.
 QString TrimAtNul(const QString& text);
+
+// Moves the file to a new temporary name with the extension and returns that name; the
+// old path when the file could not be moved; "" when there is no such file.
+QString RenameToTempFile(const QString& path, const QString& extension);
 
 // One open or save dialog. Only when the user confirms (and, for open, the file
 // exists) are `chosenPath` and `extension` (after the name's last dot) set. An open

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -122,4 +123,28 @@ TEST_F(FileHelpers, FileDialogFillsOnlyWhatTheUserConfirmed) {
         EXPECT_EQ(got, c.path) << c.answer.toStdString();
         EXPECT_EQ(ext, c.ext);
     }
+}
+
+TEST_F(FileHelpers, TemporaryFilesArePrivateAndRenamesKeepTheData) {
+    const QByteArray oldTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(dir.path()));
+    const QString pdf = modMain::MakeTempFile(QStringLiteral("pdf"));
+    EXPECT_EQ(QFileInfo(pdf).absolutePath(), QFileInfo(dir.path()).absoluteFilePath());
+    EXPECT_TRUE(QFileInfo(pdf).fileName().startsWith(QStringLiteral("~qz")));
+    EXPECT_TRUE(pdf.endsWith(QStringLiteral(".pdf")));
+    EXPECT_TRUE(modMain::FileExists(pdf));
+    EXPECT_EQ(QFileInfo(pdf).size(), 0);
+    EXPECT_EQ(QFileInfo(pdf).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther), 0);
+
+    put(QStringLiteral("doc.rtf"), "content");
+    const QString moved = modMain::RenameToTempFile(path(QStringLiteral("doc.rtf")), QStringLiteral("RTF"));
+    EXPECT_TRUE(QFileInfo(moved).fileName().startsWith(QStringLiteral("~qz")));
+    EXPECT_TRUE(moved.endsWith(QStringLiteral(".RTF")));
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("doc.rtf"))));
+    EXPECT_EQ(modMain::ReadFileBytes(moved), QByteArray("content"));
+
+    const QStringList before = QDir(dir.path()).entryList(QDir::Files);
+    EXPECT_EQ(modMain::RenameToTempFile(path(QStringLiteral("missing.rtf")), QStringLiteral("RTF")), QString());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), before);  // nothing left behind
+    qputenv("TMPDIR", oldTmp);
 }
