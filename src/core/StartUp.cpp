@@ -14,11 +14,6 @@
 #include <QPointer>
 #include <QWidget>
 
-SessionState& Session() {
-    static SessionState state;
-    return state;
-}
-
 namespace modMain {
 
 namespace {
