@@ -191,6 +191,7 @@ std::vector<TableDef> buildTables()
         {T("qzFormatName", 50), I("qzOrder"),
          T("qzRuleName"),    // 3: not read
          T("qzDescription"), // 4: loaded, not read
+         // 5-11: our names for the two conditions and their joiner
          T("qzField1"), T("qzOperator1", 20), T("qzValue1"), T("qzJoiner", 10), T("qzField2"),
          T("qzOperator2", 20), T("qzValue2"), I("qzForeColor"), I("qzBackColor"), B("qzFontBold"),
          B("qzFontItalic"), B("qzFontStrikeThru"), B("qzFontUnderline")},
@@ -266,6 +267,7 @@ std::vector<TableDef> buildTables()
          T("qzSurvey3Prompt"), T("qzSurvey4Prompt"), B("qzSurveyShowResults"), B("qzSurveyReadComments")},
         {"qzQuestionId"}));
 
+    // qzRateId is our key: one row per rating given.
     t.push_back(Single("qzZSystemWebRate",
         {Id("qzRateId"), I("qzContentId"), I("qzCatalogId"), I("qzQuestionId"), I("qzRateFirst"),
          I("qzRateSecond"), I("qzRateThird"), I("qzRateFourth")},

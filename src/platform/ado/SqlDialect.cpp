@@ -648,12 +648,14 @@ private:
         const qsizetype prev = prevSig(i, begin);
         const qsizetype next = nextSig(i, end);
         const bool orderByPending = std::exchange(L.orderByPending, false);
+        // A call whose ")" is missing is copied as it stands, for the engine to refuse.
         if (isPunct(next, u"(") && !namePositionBeforeParen(prev, ctx) &&
             (!keywords().contains(u) || u == u"LEFT" || u == u"RIGHT" || u == u"ISNULL" || u == u"CAST")) {
-            const qsizetype close = closing(next, end);
-            put(L, function(i, next, close, ctx));
-            i = close;
-            return;
+            if (const qsizetype close = closing(next, end); close < end) {
+                put(L, function(i, next, close, ctx));
+                i = close;
+                return;
+            }
         }
         const bool typeHere = (ctx.castArg && isWord(prev, "AS")) || isPunct(prev, u"::");
         const bool fetchWord =

@@ -122,6 +122,20 @@ TEST(SqlDialect, QuotedTextsAndCommentsAreNeverAltered) {
     EXPECT_EQ(lite("SELECT 'abc"), QStringLiteral("SELECT 'abc"));
     EXPECT_EQ(pg("SELECT [abc"), QStringLiteral("SELECT \"abc\""));
     EXPECT_EQ(lite(""), QString());
+    EXPECT_EQ(lite("SELECT IIf(a, b"), QStringLiteral("SELECT IIf(a, b"));
+}
+
+// Every cut of every statement above translates without harm: truncated input is common
+// while a designer types a record source.
+TEST(SqlDialect, TruncatedTextsTranslateWithoutHarm) {
+    for (const Translation& t : translations) {
+        const QString full = QString::fromUtf8(t.jet);
+        for (qsizetype n = 0; n <= full.size(); ++n)
+            for (SqlTarget target : {SqlTarget::Sqlite, SqlTarget::Postgres}) {
+                const QString out = ado::TranslateSql(full.left(n), target);
+                EXPECT_EQ(out.isEmpty(), n == 0) << full.left(n).toStdString();
+            }
+    }
 }
 
 TEST(SqlDialect, DateTextsReadAsTheyAreWritten) {
