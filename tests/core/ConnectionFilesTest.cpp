@@ -3,11 +3,13 @@
 #include "core/PackageInfo.h"
 #include "core/SessionState.h"
 #include "platform/ado/Connection.h"
+#include "platform/ado/Recordset.h"
 #include "platform/crypt/Cipher.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -174,4 +176,29 @@ TEST(PeerConnection, DropsCredentialsAndUsesTheLocalSocket) {
     for (const Case& c : cases)
         EXPECT_EQ(modMain::PeerConnectionString(QString::fromLatin1(c.in)), QString::fromLatin1(c.out)) << c.in;
     qunsetenv("PGHOST");
+}
+
+TEST_F(ConnectionFiles, ApplicationRoleLogsOnAsTheRoleOnTheServer) {
+    const QString host = qEnvironmentVariable("QZ_TEST_PG_HOST"), port = qEnvironmentVariable("QZ_TEST_PG_PORT");
+    ASSERT_FALSE(host.isEmpty() || port.isEmpty()) << "QZ_TEST_PG_HOST/PORT are not set (scripts/services start)";
+    // Roles are made with psql: the program itself never creates one.
+    const auto psql = [&](const QString& sql) {
+        QProcess p;
+        p.start(QStringLiteral("psql"), {QStringLiteral("-h"), host, QStringLiteral("-p"), port, QStringLiteral("-U"),
+                                         qEnvironmentVariable("QZ_TEST_PG_USER"), QStringLiteral("-d"),
+                                         QStringLiteral("postgres"), QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"),
+                                         QStringLiteral("-c"), sql});
+        return p.waitForFinished(30000) && p.exitCode() == 0;
+    };
+    ASSERT_TRUE(psql(QStringLiteral("DROP ROLE IF EXISTS qz_approle; CREATE ROLE qz_approle LOGIN PASSWORD 'role-pw'")));
+    const QString conn = QStringLiteral("Provider=SQLOLEDB;Data Source=%1,%2;Initial Catalog=postgres").arg(host, port);
+    Session().gbSecure = true;
+    Session().gbAppRole = true;
+    ado::Connection c;
+    modMain::OpenDatabaseConnection(c, conn, QStringLiteral("qz_approle"), QStringLiteral("role-pw"));
+    ASSERT_EQ(c.State(), ado::adStateOpen);
+    ado::Recordset rs = c.Execute(QStringLiteral("SELECT current_setting('session_authorization')"));
+    EXPECT_EQ(rs.Fields(0).Value().toString(), QStringLiteral("qz_approle"));
+    c.Close();
+    EXPECT_TRUE(psql(QStringLiteral("DROP ROLE qz_approle")));
 }

@@ -12,6 +12,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -180,6 +182,33 @@ TEST_F(StartUp, CancelledLogOnLeavesNoWindow) {
     EXPECT_FALSE(seen.mainWindow);
     EXPECT_TRUE(shownWindows().isEmpty());
     EXPECT_EQ(IconLibrary::commands, QStringList({"SPLASH_ON", "SPLASH_OFF"}));
+}
+
+TEST_F(StartUp, AfterLogOffTheDialogKeepsTheUserButNotThePassword) {
+    modMain::SetCommandArguments({"-D", conn()});
+    QString shownUser, shownPassword;
+    const auto answer = [&](const QString& user, const QString& password, bool accept) {
+        return [&, user, password, accept](Seen&) {
+            auto* d = qobject_cast<LoginDialog*>(QApplication::activeModalWidget());
+            if (!d)
+                return false;
+            shownUser = d->txtUser->text();
+            shownPassword = d->txtPass->text();
+            d->txtUser->setText(user);
+            d->txtPass->setText(password);
+            accept ? d->cmdOK->click() : d->reject();
+            return true;
+        };
+    };
+    Seen seen = runMain(answer(QStringLiteral("anna"), QStringLiteral("pw"), true));
+    ASSERT_TRUE(seen.open);
+    qobject_cast<frmMain*>(shownWindows().value(0))->LogOff();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(modMain::TakeNewSessionRequest());
+    seen = runMain(answer(QString(), QString(), false));
+    EXPECT_EQ(shownUser, QStringLiteral("anna"));
+    EXPECT_EQ(shownPassword, QString());
+    EXPECT_FALSE(seen.mainWindow);
 }
 
 TEST_F(StartUp, WithoutConnectionFilesTheStartSaysWhereItLookedAndEnds) {
