@@ -156,9 +156,11 @@ void OpenDatabaseConnection(ado::Connection& connection, const QString& connecti
         } else {
             connection.Open(connectionString, userName, password);
         }
-    } catch (const vb::Error& e) {
+    } catch (const std::exception& e) {
+        const auto* error = dynamic_cast<const vb::Error*>(&e);
+        const QString reason = error ? error->description() : QString::fromUtf8(e.what());
         ui::MsgBox(QStringLiteral("Connection Error.\r") +
-                       safeDescription(e.description(), {password, s.gstrDbPassword, connectionString}),
+                       safeDescription(reason, {password, s.gstrDbPassword, connectionString}),
                    ui::vbExclamation, userName);
     }
 }
