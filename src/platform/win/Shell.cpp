@@ -29,6 +29,19 @@ QString schemeOf(const QString& target) {
     return m.hasMatch() ? m.captured(1).toLower() : QString();
 }
 
+// A program is a file the system can run: executable, and machine code or a script with
+// its interpreter line. Other files with the executable bit (documents on disks mounted
+// with every bit set) open as documents.
+bool isProgram(const QFileInfo& info) {
+    if (!info.isFile() || !info.isExecutable())
+        return false;
+    QFile f(info.absoluteFilePath());
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = f.read(4);
+    return head.startsWith("\x7f" "ELF") || head.startsWith("#!");
+}
+
 LaunchResult startProgram(const QString& program, const QStringList& arguments, const QString& startFolder) {
     QProcess p;
     p.setProgram(program);
@@ -121,7 +134,7 @@ LaunchResult launch(const QString& target, const QStringList& arguments, const Q
     }
     if (!info.exists())
         return {LaunchStatus::NotFound, 0};
-    if (info.isFile() && info.isExecutable())
+    if (isProgram(info))
         return startProgram(info.absoluteFilePath(), arguments, startFolder);
     return {openWithDesktop(QUrl::fromLocalFile(info.absoluteFilePath())) ? LaunchStatus::Started
                                                                           : LaunchStatus::NoHandler,

@@ -219,7 +219,7 @@ QByteArray writeArchive(const QList<Entry>& entries, int level, QString* error) 
         ok = zipOpenNewFileInZip4_64(zf, name.constData(), &info, nullptr, 0, nullptr, 0, nullptr,
                                      level == 0 ? 0 : Z_DEFLATED, qBound(0, level, 9), 0, -MAX_WBITS, DEF_MEM_LEVEL,
                                      Z_DEFAULT_STRATEGY, nullptr, 0, 0, flags, 0) == ZIP_OK;
-        // Written in pieces: zipWriteInFileInZip takes an unsigned length.
+        // Written in chunks: zipWriteInFileInZip takes an unsigned length.
         for (qsizetype at = 0; ok && at < e.data.size();) {
             const unsigned n = static_cast<unsigned>(qMin<qsizetype>(e.data.size() - at, 1 << 20));
             ok = zipWriteInFileInZip(zf, e.data.constData() + at, n) == ZIP_OK;

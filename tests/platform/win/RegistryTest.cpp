@@ -26,6 +26,7 @@ TEST_F(Registry, TypedValuesRoundTripPerScope) {
         key.setValue(QStringLiteral("Path"), RegistryType::ExpandString, QStringLiteral("%HOME%\\x"));
         key.setValue(QStringLiteral("Left"), RegistryType::Number, qint32(-2147483647 - 1));
         key.setValue(QStringLiteral("a/b\\c%d"), RegistryType::String, QString());
+        key.setValue(QStringLiteral("Odd text"), RegistryType::String, QStringLiteral("  a, b;\r\n\"q\" @Variant(x) = y  "));
         key.setValue(QStringLiteral("Skipped"), RegistryType::Other, 1);
         EXPECT_TRUE(key.flush());
     }
@@ -36,6 +37,7 @@ TEST_F(Registry, TypedValuesRoundTripPerScope) {
         {QStringLiteral("Path"), RegistryType::ExpandString, QStringLiteral("%HOME%\\x")},
         {QStringLiteral("Left"), RegistryType::Number, qint32(-2147483647 - 1)},
         {QStringLiteral("a/b\\c%d"), RegistryType::String, QString()},
+        {QStringLiteral("Odd text"), RegistryType::String, QStringLiteral("  a, b;\r\n\"q\" @Variant(x) = y  ")},
         {QStringLiteral("Skipped"), RegistryType::None, QVariant()},
     };
     for (const auto& c : cases) {

@@ -73,7 +73,9 @@ TEST(Shell, DocumentsAndAddressesGoToTheDesktopOnlyWithAllowedSchemes) {
     QTemporaryDir dir;
     QFile doc(dir.filePath(QStringLiteral("report.pdf")));
     doc.open(QIODevice::WriteOnly);
+    doc.write("%PDF-1.4");
     doc.close();
+    doc.setPermissions(doc.permissions() | QFile::ExeOwner);  // as on a disk mounted with every bit set
     QList<QUrl> opened;
     win::setDesktopOpener([&](const QUrl& u) {
         opened << u;
