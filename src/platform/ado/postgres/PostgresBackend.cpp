@@ -67,7 +67,7 @@ public:
             m_tables.clear(); // table definitions may change
         return std::make_unique<PostgresStatement>(*this, sql);
     }
-    QString marker(int n) const override { return QStringLiteral("$%1").arg(n); }
+    QString marker(int n, const ColumnInfo&) const override { return QStringLiteral("$%1").arg(n); }
     void setCommandTimeout(int seconds) override { exec(QStringLiteral("SET statement_timeout = %1").arg(qint64(seconds) * 1000)); }
     void begin() override { exec(QStringLiteral("BEGIN")); }
     void commit() override { exec(QStringLiteral("COMMIT")); }
