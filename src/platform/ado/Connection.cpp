@@ -266,6 +266,20 @@ Recordset Connection::Execute(const QString& commandText, qint64* recordsAffecte
     return rs;
 }
 
+QList<ColumnInfo> Connection::DescribeColumns(const QString& commandText) {
+    Backend& engine = d->engine();
+    QList<ColumnInfo> out;
+    try {
+        auto st = engine.prepare(TranslateSql(commandText, engine.target()));
+        for (const ColumnInfo& c : st->columns())
+            out << c;
+        d->errors.clear();
+    } catch (const vb::Error& e) {
+        d->fail(e);
+    }
+    return out;
+}
+
 int Connection::BeginTrans() {
     Backend& engine = d->engine();
     try {
