@@ -336,6 +336,7 @@ void Recordset::Open() {
             sql = TranslateSql(d->source, engine.target());
         }
         auto st = engine.prepare(sql);
+        st->setMaxRows(d->maxRecords);
         st->execute({});
         fillFromStatement(*d, *st);
         d->filter = 0;

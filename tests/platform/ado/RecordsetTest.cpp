@@ -281,6 +281,16 @@ TEST_P(RecordsetTest, MaxRecordsLimitsAndIsFixedWhileOpen) {
     rs.Close();
     EXPECT_EQ(rs.State(), adStateClosed);
     EXPECT_THROW(rs.MoveFirst(), vb::Error);
+
+    // A limited read inside a transaction leaves the transaction usable.
+    conn.BeginTrans();
+    Recordset one;
+    one.setMaxRecords(1);
+    one.Open(QStringLiteral("SELECT Id FROM Customers ORDER BY Id"), conn, adOpenKeyset, adLockReadOnly);
+    EXPECT_EQ(one.RecordCount(), 1);
+    exec(pick("DELETE FROM Customers WHERE Id = 1", "DELETE FROM \"Customers\" WHERE \"Id\" = 1"));
+    conn.CommitTrans();
+    EXPECT_EQ(open(QStringLiteral("SELECT Id FROM Customers"), adLockReadOnly).RecordCount(), 2);
 }
 
 TEST_P(RecordsetTest, FilterTextMatchesTheSameWhereInSql) {
