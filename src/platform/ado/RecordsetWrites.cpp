@@ -3,9 +3,11 @@
 
 #include "platform/ado/AdoInternal.h"
 #include "platform/ado/Recordset.h"
+#include "platform/vb/Convert.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Variant.h"
 
+#include <cmath>
 #include <functional>
 
 namespace ado {
@@ -230,12 +232,41 @@ void prepareWrites(RecordsetData& rs) {
     s.writeInfoReady = true;
 }
 
+// A value takes the field's type when it is assigned, as the field will hold it: "5" in a
+// number field is 5, "12/31/2003" in a date field a date (never a text the engine would keep
+// as it is). A value that does not convert is refused here.
+QVariant coerce(const QVariant& value, const ColumnInfo& column) {
+    if (vb::IsEmpty(value) || vb::IsNull(value))
+        return vb::Null();
+    try {
+        switch (column.type) {
+        case adBoolean: return vb::CBool(value);
+        case adSmallInt: case adInteger: case adTinyInt: case adUnsignedTinyInt: {
+            const double d = vb::CDbl(value);
+            return d == std::nearbyint(d) && std::fabs(d) < 2147483648.0 ? QVariant(vb::CLng(value)) : QVariant(d);
+        }
+        case adBigInt: {
+            const double d = vb::CDbl(value);
+            return d == std::nearbyint(d) ? QVariant(qlonglong(d)) : QVariant(d);
+        }
+        case adSingle: case adDouble: case adCurrency: case adNumeric: case adDecimal: return vb::CDbl(value);
+        case adDate: case adDBDate: case adDBTime: case adDBTimeStamp: return vb::CDate(value);
+        case adBinary: case adVarBinary: case adLongVarBinary:
+            return value.metaType().id() == QMetaType::QByteArray ? value : QVariant(vb::CStr(value).toUtf8());
+        default: return value.metaType().id() == QMetaType::QByteArray ? value : QVariant(vb::CStr(value));
+        }
+    } catch (const vb::Error& e) {
+        raise(-2147217887, QStringLiteral("Field '%1' cannot take the value given: %2").arg(column.name, e.description()));
+    }
+}
+
 void setFieldValue(RecordsetData& rs, int index, const QVariant& value) {
     requireWritable(rs);
     checkAssignable(rs, index);
+    const QVariant typed = coerce(value, rs.shared->rows.columns()[size_t(index)]);
     if (rs.editMode == adEditNone)
         beginEdit(rs);
-    rs.buffer[size_t(index)] = vb::IsEmpty(value) ? vb::Null() : value;
+    rs.buffer[size_t(index)] = typed;
     rs.dirty[size_t(index)] = true;
 }
 

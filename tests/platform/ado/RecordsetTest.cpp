@@ -254,6 +254,22 @@ TEST_P(RecordsetTest, UpdateWritesChangesAndRefusesRowsChangedElsewhere) {
     EXPECT_THROW(readOnly.Fields(QStringLiteral("Name")).setValue(QStringLiteral("x")), vb::Error);
 }
 
+TEST_P(RecordsetTest, AssignedValuesTakeTheFieldsType) {
+    createCustomers();
+    Recordset rs = open(QStringLiteral("SELECT Id, Name, Active, Joined, Score FROM Customers ORDER BY Id"));
+    rs.Update({QStringLiteral("Name"), QStringLiteral("Active"), QStringLiteral("Joined"), QStringLiteral("Score")},
+              {12, QStringLiteral("False"), QStringLiteral("12/31/2003"), QStringLiteral("2.5")});
+    Recordset check = open(QStringLiteral("SELECT Name, Active, Joined, Score FROM Customers WHERE Joined > #12/30/2003#"), adLockReadOnly);
+    ASSERT_EQ(check.RecordCount(), 1);
+    EXPECT_EQ(check.Fields(QStringLiteral("Name")).Value(), QVariant(QStringLiteral("12")));
+    EXPECT_EQ(check.Fields(QStringLiteral("Active")).Value(), QVariant(false));
+    EXPECT_EQ(check.Fields(QStringLiteral("Joined")).Value().toDateTime(), QDateTime(QDate(2003, 12, 31), QTime(0, 0)));
+    EXPECT_DOUBLE_EQ(check.Fields(QStringLiteral("Score")).Value().toDouble(), 2.5);
+    EXPECT_THROW(rs.Fields(QStringLiteral("Score")).setValue(QStringLiteral("abc")), vb::Error);
+    EXPECT_THROW(rs.Fields(QStringLiteral("Joined")).setValue(QStringLiteral("not a date")), vb::Error);
+    EXPECT_EQ(rs.EditMode(), adEditNone);
+}
+
 TEST_P(RecordsetTest, DeleteRemovesTheRowAndMovesOn) {
     createCustomers();
     Recordset rs = open(QStringLiteral("SELECT Id, Name FROM Customers ORDER BY Id"));
