@@ -395,6 +395,8 @@ bool Recordset::IsEOF() const {
 
 QVariant Recordset::Bookmark() const {
     d->requireOpen();
+    if (d->editMode == adEditAdd)
+        raiseNoCurrentRow(); // the new row has no bookmark until Update writes it
     d->sync();
     return int(d->currentId() + 1);
 }
@@ -519,6 +521,8 @@ void Recordset::Find(const QString& criteria, long skip, int direction, const QV
     i += skip * step;
     if (step > 0 && i < 0)
         i = 0;
+    if (step < 0 && i >= n)
+        i = n - 1; // backward from EOF starts at the last row
     std::vector<QVariant> values(columns.size());
     std::vector<RawValue> raw;
     for (; i >= 0 && i < n; i += step) {

@@ -165,6 +165,8 @@ TEST_P(RecordsetTest, FindsForwardBackwardAndFromABookmark) {
     EXPECT_EQ(rs.AbsolutePosition(), 1);
     rs.Find(QStringLiteral("Name LIKE 'a*'"), 1);
     EXPECT_TRUE(rs.IsEOF());
+    rs.Find(QStringLiteral("Name LIKE 'b*'"), 0, adSearchBackward); // from EOF: the last row first
+    EXPECT_EQ(rs.AbsolutePosition(), 2);
     rs.MoveFirst();
     const QVariant first = rs.Bookmark();
     rs.MoveLast();
