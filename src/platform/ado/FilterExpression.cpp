@@ -258,10 +258,10 @@ private:
                 fail(QStringLiteral("#%1# is not a date").arg(v.text));
             v.date = dateKey(d->date, d->time);
             m_i = close + 1;
-        } else if (keyword(QLatin1String("True")) || keyword(QLatin1String("False"))) {
-            v.boolean = m_s[m_i - 1].toUpper() == u'E' && m_s.mid(m_i - 4, 4).compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
-            v.number = *v.boolean ? -1 : 0;
-            v.text = *v.boolean ? QStringLiteral("True") : QStringLiteral("False");
+        } else if (const bool yes = keyword(QLatin1String("True")); yes || keyword(QLatin1String("False"))) {
+            v.boolean = yes;
+            v.number = yes ? -1 : 0; // VB's True
+            v.text = yes ? QStringLiteral("True") : QStringLiteral("False");
         } else {
             const qsizetype from = m_i;
             while (m_i < m_s.size() && !m_s[m_i].isSpace() && m_s[m_i] != u')')

@@ -37,6 +37,10 @@ public:
 
     // True when the row passes. `values` holds the row's values by column position;
     // comparisons are typed (numbers as numbers, dates as dates, text without regard to case).
+    // The value's kind follows the field's: '12' against a number field is 12, 5 against a
+    // text field is "5"; Null and Empty values pass only Null tests. Throws vb::Error 3001
+    // when the criteria value cannot be read as the field's kind ('abc' for a number), and
+    // 3265 when the expression was never bound.
     bool matches(const QVariant* values, qsizetype count) const;
 
 private:

@@ -246,7 +246,9 @@ private:
     struct Level {
         QString out;
         qsizetype lastSigEnd = 0; // end of the last significant output, where clauses are added
-        QString pendingLimit;     // from TOP n, written at the end of the statement
+        QString pendingLimit;       // from TOP n, written at the end of the statement
+        bool limitPercent = false;  // TOP n PERCENT: n percent of the rows, rounded up
+        qsizetype statementOut = 0; // where the statement's output begins
         bool orderBy = false;     // inside ORDER BY (PostgreSQL adds the Null order)
         bool itemHasNulls = false, itemDesc = false, itemHasContent = false;
         bool likeOperand = false; // strings here are LIKE patterns
@@ -513,9 +515,15 @@ private:
     void endStatement(Level& L) {
         endOrderItem(L);
         L.orderBy = false;
-        if (!L.pendingLimit.isEmpty())
+        if (!L.pendingLimit.isEmpty() && L.limitPercent) {
+            const QString statement = L.out.mid(L.statementOut, L.lastSigEnd - L.statementOut).trimmed();
+            insertAtSig(L, QStringLiteral(" LIMIT (SELECT (count(*) * %1 + 99) / 100 FROM (%2) AS qz_top)")
+                               .arg(L.pendingLimit, statement));
+        } else if (!L.pendingLimit.isEmpty()) {
             insertAtSig(L, QStringLiteral(" LIMIT ") + L.pendingLimit);
+        }
         L.pendingLimit.clear();
+        L.limitPercent = false;
         L.likeOperand = false;
         L.statementStart = true;
         L.fetch = false;
@@ -612,9 +620,10 @@ private:
         return m_toks[i].text.toString() + u'(' + a.join(QStringLiteral(", ")) + u')';
     }
 
-    // "SELECT [DISTINCT|ALL|DISTINCTROW] TOP n": the first and last token of "TOP n" (with the
-    // blanks after it) and the limit; {-1, -1} when there is no TOP to move.
-    std::pair<qsizetype, qsizetype> topClause(qsizetype select, qsizetype end, QString& limit) const {
+    // "SELECT [DISTINCT|ALL|DISTINCTROW] TOP n [PERCENT]": the first and last token of the
+    // clause (with the blanks after it), the count and whether it is a percentage;
+    // {-1, -1} when there is no TOP to move.
+    std::pair<qsizetype, qsizetype> topClause(qsizetype select, qsizetype end, QString& limit, bool& percent) const {
         qsizetype k = nextSig(select, end);
         if (isWord(k, "DISTINCT") || isWord(k, "ALL") || isWord(k, "DISTINCTROW"))
             k = nextSig(k, end);
@@ -630,9 +639,14 @@ private:
         }
         if (num < 0 || m_toks[num].kind != Tok::Number)
             return {-1, -1};
-        if (isWord(nextSig(last, end), "PERCENT"))
-            return {-1, -1}; // no engine has it; left for the engine to refuse
         limit = m_toks[num].text.toString();
+        percent = isWord(nextSig(last, end), "PERCENT");
+        if (percent) {
+            for (QChar c : limit)
+                if (!isDigit(c))
+                    return {-1, -1}; // a fractional percentage has no exact row count
+            last = nextSig(last, end);
+        }
         while (last + 1 < end && m_toks[last + 1].kind == Tok::Space)
             ++last;
         return {k, last};
@@ -648,21 +662,27 @@ private:
         const qsizetype prev = prevSig(i, begin);
         const qsizetype next = nextSig(i, end);
         const bool orderByPending = std::exchange(L.orderByPending, false);
+        if (keywords().contains(u)) // AND, ESCAPE, THEN, ORDER, ... end a LIKE pattern
+            L.likeOperand = false;
+        // A call whose ")" is missing is copied as it stands, for the engine to refuse.
         if (isPunct(next, u"(") && !namePositionBeforeParen(prev, ctx) &&
             (!keywords().contains(u) || u == u"LEFT" || u == u"RIGHT" || u == u"ISNULL" || u == u"CAST")) {
-            const qsizetype close = closing(next, end);
-            put(L, function(i, next, close, ctx));
-            i = close;
-            return;
+            if (const qsizetype close = closing(next, end); close < end) {
+                put(L, function(i, next, close, ctx));
+                i = close;
+                return;
+            }
         }
         const bool typeHere = (ctx.castArg && isWord(prev, "AS")) || isPunct(prev, u"::");
         const bool fetchWord =
             L.fetch && (u == u"FIRST" || u == u"NEXT" || u == u"ROW" || u == u"ROWS" || u == u"ONLY");
         if (u == u"SELECT") {
             QString limit;
-            const auto [top, last] = topClause(i, end, limit);
+            bool percent = false;
+            const auto [top, last] = topClause(i, end, limit, percent);
             if (top >= 0) {
                 L.pendingLimit = limit;
+                L.limitPercent = percent;
                 skipFrom = top;
                 skipTo = last;
             }
@@ -704,12 +724,6 @@ private:
             L.itemHasNulls = true;
             put(L, t.text.toString());
         } else {
-            static const QSet<QString> endLike = {
-                QStringLiteral("AND"), QStringLiteral("OR"), QStringLiteral("ESCAPE"), QStringLiteral("THEN"),
-                QStringLiteral("ELSE"), QStringLiteral("WHEN"), QStringLiteral("END"), QStringLiteral("NOT"),
-                QStringLiteral("IS")};
-            if (endLike.contains(u))
-                L.likeOperand = false;
             if (pg() && !typeHere && !fetchWord && isNameWord(i, begin, end, ctx))
                 put(L, quoteName(t.text));
             else
@@ -776,6 +790,7 @@ private:
                     endStatement(L);
                     ctx.ddl = false;
                     put(L, QStringLiteral(";"));
+                    L.statementOut = L.out.size();
                 } else if (t.text == u",") {
                     endOrderItem(L);
                     L.likeOperand = false;

@@ -46,57 +46,72 @@ QString matching(const QString& criteria) {
     return ids.join(u',');
 }
 
+const struct { const char* criteria; const char* ids; } selections[] = {
+    {"", "1,2,3,4,5,6"},
+    {"  ", "1,2,3,4,5,6"},
+    // Text: without regard to case, Null never equal nor unequal.
+    {"Name = 'smith'", "1"},
+    {"[Name] <> 'SMITH'", "2,3,4,6"},
+    {"Name > 'S'", "1,2,6"},
+    {"Name <= 'goldsmith'", "3"},
+    {"Name = 'O''Brien'", "4"},
+    {"Code = ''", "4"},
+    {"Code < '2'", "1,4"}, // text columns compare as text: "10" < "2"
+    {"Code = 10", "1"},
+    // Numbers as numbers, whichever way they are written.
+    {"Amount = 10.5", "1,6"},
+    {"Amount > -3.5 AND Amount < 0", "3"},
+    {"Amount >= 1E6", "5"},
+    {"Amount = '99'", "2"},
+    {"Amount <= $10.50", "1,3,4,6"},
+    {"Id <> 3 AND Id < 4", "1,2"},
+    // Dates as dates, with or without a time.
+    {"[Order Date] = #12/31/2003#", "1"},
+    {"[Order Date] > #12/31/2003#", "2,3,5"},
+    {"[Order Date] >= #12/31/2003 3:00 PM# AND [Order Date] < #1/1/2004#", "2"},
+    {"[Order Date] < '1/1/2000'", "6"},
+    // Yes/no values.
+    {"Active = True", "1,3,5"},
+    {"Active = 0", "2,4,6"},
+    {"Active <> -1", "2,4,6"},
+    {"Active = 1", "1,3,5"},
+    // Null tests.
+    {"Name Is Null", "5"},
+    {"Code IS NOT NULL", "1,2,4,5"},
+    {"Code = Null", "3,6"},
+    {"[Order Date] <> NULL", "1,2,3,5,6"},
+    // LIKE with wildcards at the ends.
+    {"Name LIKE 'smith*'", "1,2"},
+    {"Name LIKE '%SMITH'", "1,3"},
+    {"Name LIKE '*mit*'", "1,2,3"},
+    {"Name like 'smith'", "1"},
+    {"Name LIKE '*'", "1,2,3,4,6"},
+    {"Code LIKE '*A?B*'", ""},
+    {"Amount LIKE '10*'", "1,6"},
+    // AND binds tighter than OR; parentheses override.
+    {"Id = 1 OR Id = 2 AND Active = True", "1"},
+    {"(Id = 1 OR Id = 2) AND Active = False", "2"},
+    {"((Name LIKE 's*')) AND (Amount > 50 OR [Order Date] < #1/1/2000#)", "2,6"},
+    {"Id=1 or Id=5 or Name='smythe'", "1,5,6"},
+};
+
 TEST(FilterExpression, SelectsRowsByTypedComparison) {
-    const struct { const char* criteria; const char* ids; } cases[] = {
-        {"", "1,2,3,4,5,6"},
-        {"  ", "1,2,3,4,5,6"},
-        // Text: without regard to case, Null never equal nor unequal.
-        {"Name = 'smith'", "1"},
-        {"[Name] <> 'SMITH'", "2,3,4,6"},
-        {"Name > 'S'", "1,2,6"},
-        {"Name <= 'goldsmith'", "3"},
-        {"Name = 'O''Brien'", "4"},
-        {"Code = ''", "4"},
-        {"Code < '2'", "1,4"}, // text columns compare as text: "10" < "2"
-        {"Code = 10", "1"},
-        // Numbers as numbers, whichever way they are written.
-        {"Amount = 10.5", "1,6"},
-        {"Amount > -3.5 AND Amount < 0", "3"},
-        {"Amount >= 1E6", "5"},
-        {"Amount = '99'", "2"},
-        {"Amount <= $10.50", "1,3,4,6"},
-        {"Id <> 3 AND Id < 4", "1,2"},
-        // Dates as dates, with or without a time.
-        {"[Order Date] = #12/31/2003#", "1"},
-        {"[Order Date] > #12/31/2003#", "2,3,5"},
-        {"[Order Date] >= #12/31/2003 3:00 PM# AND [Order Date] < #1/1/2004#", "2"},
-        {"[Order Date] < '1/1/2000'", "6"},
-        // Yes/no values.
-        {"Active = True", "1,3,5"},
-        {"Active = 0", "2,4,6"},
-        {"Active <> -1", "2,4,6"},
-        {"Active = 1", "1,3,5"},
-        // Null tests.
-        {"Name Is Null", "5"},
-        {"Code IS NOT NULL", "1,2,4,5"},
-        {"Code = Null", "3,6"},
-        {"[Order Date] <> NULL", "1,2,3,5,6"},
-        // LIKE with wildcards at the ends.
-        {"Name LIKE 'smith*'", "1,2"},
-        {"Name LIKE '%SMITH'", "1,3"},
-        {"Name LIKE '*mit*'", "1,2,3"},
-        {"Name like 'smith'", "1"},
-        {"Name LIKE '*'", "1,2,3,4,6"},
-        {"Code LIKE '*A?B*'", ""},
-        {"Amount LIKE '10*'", "1,6"},
-        // AND binds tighter than OR; parentheses override.
-        {"Id = 1 OR Id = 2 AND Active = True", "1"},
-        {"(Id = 1 OR Id = 2) AND Active = False", "2"},
-        {"((Name LIKE 's*')) AND (Amount > 50 OR [Order Date] < #1/1/2000#)", "2,6"},
-        {"Id=1 or Id=5 or Name='smythe'", "1,5,6"},
-    };
-    for (const auto& c : cases)
+    for (const auto& c : selections)
         EXPECT_EQ(matching(QString::fromUtf8(c.criteria)), QString::fromUtf8(c.ids)) << c.criteria;
+}
+
+// Criteria cut anywhere either parse or give error 3001: a user may type them in a find bar.
+TEST(FilterExpression, TruncatedCriteriaParseOrFailCleanly) {
+    for (const auto& c : selections) {
+        const QString full = QString::fromUtf8(c.criteria);
+        for (qsizetype n = 0; n <= full.size(); ++n) {
+            try {
+                FilterExpression::parse(full.left(n));
+            } catch (const vb::Error& e) {
+                EXPECT_EQ(e.number(), 3001) << full.left(n).toStdString();
+            }
+        }
+    }
 }
 
 TEST(FilterExpression, MalformedCriteriaAreError3001WithTheReason) {

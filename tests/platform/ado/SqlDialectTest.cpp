@@ -45,9 +45,9 @@ const Translation translations[] = {
     {"SELECT a FROM t WHERE b IN (SELECT TOP 1 b FROM u ORDER BY c) ORDER BY a ASC, b",
      "SELECT a FROM t WHERE b IN (SELECT b FROM u ORDER BY c LIMIT 1) ORDER BY a ASC, b",
      "SELECT \"a\" FROM \"t\" WHERE \"b\" IN (SELECT \"b\" FROM \"u\" ORDER BY \"c\" NULLS FIRST LIMIT 1) ORDER BY \"a\" ASC NULLS FIRST, \"b\" NULLS FIRST"},
-    {"SELECT DISTINCTROW TOP 25 PERCENT a FROM t",
-     "SELECT DISTINCT TOP 25 PERCENT a FROM t",
-     "SELECT DISTINCT TOP 25 PERCENT \"a\" FROM \"t\""},
+    {"SELECT DISTINCTROW TOP 25 PERCENT a FROM t ORDER BY a; SELECT TOP 2.5 PERCENT b FROM u",
+     "SELECT DISTINCT a FROM t ORDER BY a LIMIT (SELECT (count(*) * 25 + 99) / 100 FROM (SELECT DISTINCT a FROM t ORDER BY a) AS qz_top); SELECT TOP 2.5 PERCENT b FROM u",
+     "SELECT DISTINCT \"a\" FROM \"t\" ORDER BY \"a\" NULLS FIRST LIMIT (SELECT (count(*) * 25 + 99) / 100 FROM (SELECT DISTINCT \"a\" FROM \"t\" ORDER BY \"a\" NULLS FIRST) AS qz_top); SELECT TOP 2.5 PERCENT \"b\" FROM \"u\""},
     // Dates in every form configurations and placeholders write them.
     {"WHERE d BETWEEN #1/1/03# AND #12/31/2003 11:59:59 PM# OR t = #1:30 PM# OR i = #2004-02-29#",
      "WHERE d BETWEEN '2003-01-01 00:00:00' AND '2003-12-31 23:59:59' OR t = '1899-12-30 13:30:00' OR i = '2004-02-29 00:00:00'",
@@ -122,6 +122,20 @@ TEST(SqlDialect, QuotedTextsAndCommentsAreNeverAltered) {
     EXPECT_EQ(lite("SELECT 'abc"), QStringLiteral("SELECT 'abc"));
     EXPECT_EQ(pg("SELECT [abc"), QStringLiteral("SELECT \"abc\""));
     EXPECT_EQ(lite(""), QString());
+    EXPECT_EQ(lite("SELECT IIf(a, b"), QStringLiteral("SELECT IIf(a, b"));
+}
+
+// Every cut of every statement above translates without harm: truncated input is common
+// while a designer types a record source.
+TEST(SqlDialect, TruncatedTextsTranslateWithoutHarm) {
+    for (const Translation& t : translations) {
+        const QString full = QString::fromUtf8(t.jet);
+        for (qsizetype n = 0; n <= full.size(); ++n)
+            for (SqlTarget target : {SqlTarget::Sqlite, SqlTarget::Postgres}) {
+                const QString out = ado::TranslateSql(full.left(n), target);
+                EXPECT_EQ(out.isEmpty(), n == 0) << full.left(n).toStdString();
+            }
+    }
 }
 
 TEST(SqlDialect, DateTextsReadAsTheyAreWritten) {

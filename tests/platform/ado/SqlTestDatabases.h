@@ -191,6 +191,7 @@ inline const RunCase runCases[] = {
     {"SELECT qzUserId FROM qzGroupUsers WHERE qzUserId <> 'System'", "Bob;alice"},
     {"SELECT qzUserId FROM qzGroupUsers WHERE qzUserId = 'system'", "SYSTEM;System"},
     {"SELECT TOP 3 [Order Id], qty FROM [My Orders] ORDER BY qty DESC", "4|9;2|7;6|6"},
+    {"SELECT TOP 30 PERCENT [Order Id] FROM [My Orders] ORDER BY qty DESC", "4;2;6"},
     {"SELECT DISTINCT TOP 2 d FROM [My Orders] WHERE qty > 1 ORDER BY d", "NULL;2003-12-31 00:00:00"},
     {"SELECT [Order Id] FROM [My Orders] ORDER BY n, [Order Id]", "5;1;2;3;7;6;4"},
     {"SELECT [Order Id] FROM [My Orders] ORDER BY d DESC", "5;7;4;3;2;1;6"},

@@ -1,0 +1,2 @@
+pkg_check_modules(QZBENCH_SQLITE REQUIRED IMPORTED_TARGET sqlite3)
+target_link_libraries(bench_filterexpr PRIVATE qz_platform_ado PkgConfig::QZBENCH_SQLITE)
