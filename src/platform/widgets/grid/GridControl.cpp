@@ -112,7 +112,9 @@ GridControl::GridControl(QWidget* parent) : QWidget(parent)
 
 GridControl::~GridControl()
 {
+    // The views ask the models, which read m_layout: they go before the layout does.
     m_layout.setObserver(nullptr);
+    qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
 }
 
 // ---- binding ----
