@@ -1,0 +1,411 @@
+#include "platform/vb/Convert.h"
+
+#include "platform/vb/DateTime.h"
+#include "platform/vb/Decimal.h"
+#include "platform/vb/Error.h"
+#include "platform/vb/Variant.h"
+
+#include <QRegularExpression>
+#include <cmath>
+#include <optional>
+
+namespace vb {
+namespace {
+
+bool isDateType(const QVariant& v) {
+    const int id = v.metaType().id();
+    return id == QMetaType::QDateTime || id == QMetaType::QDate || id == QMetaType::QTime;
+}
+
+QDateTime dateOf(const QVariant& v) {
+    switch (v.metaType().id()) {
+    case QMetaType::QDate: return QDateTime(v.toDate(), QTime(0, 0));
+    case QMetaType::QTime: return QDateTime(QDate(1899, 12, 30), v.toTime());
+    default: return v.toDateTime();
+    }
+}
+
+std::optional<double> numberOfType(const QVariant& v) {
+    switch (v.metaType().id()) {
+    case QMetaType::Bool: return v.toBool() ? -1.0 : 0.0;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Float:
+    case QMetaType::Double: return v.toDouble();
+    default: return std::nullopt;
+    }
+}
+
+// "&H1F" / "&O17" / "&17": 16-bit when it fits four hex digits (six octal), else 32-bit,
+// both signed as the runtime reads them ("&HFFFF" is -1).
+std::optional<double> radixNumber(const QString& digits, int base) {
+    if (digits.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const qulonglong u = digits.toULongLong(&ok, base);
+    if (!ok || u > 0xFFFFFFFFull)
+        return std::nullopt;
+    if (u <= 0xFFFF && digits.size() <= (base == 16 ? 4 : 6))
+        return double(qint16(quint16(u)));
+    return double(qint32(quint32(u)));
+}
+
+// Text as a number in the en_US locale, or nothing.
+std::optional<double> parseNumber(const QString& text) {
+    QString s = text.trimmed();
+    if (s.startsWith(QLatin1Char('&'))) {
+        const QString rest = s.mid(1);
+        if (rest.startsWith(QLatin1Char('H'), Qt::CaseInsensitive))
+            return radixNumber(rest.mid(1), 16);
+        return radixNumber(rest.startsWith(QLatin1Char('O'), Qt::CaseInsensitive) ? rest.mid(1) : rest, 8);
+    }
+    bool negative = false;
+    if (s.startsWith(QLatin1Char('(')) && s.endsWith(QLatin1Char(')'))) {
+        negative = true;
+        s = s.mid(1, s.size() - 2).trimmed();
+    }
+    // Sign and currency symbol in either order: "-$5", "$-5".
+    bool sawSign = negative, sawCurrency = false;
+    for (;;) {
+        if (!sawCurrency && s.startsWith(QLatin1Char('$'))) {
+            sawCurrency = true;
+        } else if (!sawSign && (s.startsWith(QLatin1Char('-')) || s.startsWith(QLatin1Char('+')))) {
+            sawSign = true;
+            negative = s[0] == QLatin1Char('-');
+        } else {
+            break;
+        }
+        s = s.mid(1).trimmed();
+    }
+    static const QRegularExpression re(QStringLiteral("^(\\d[\\d,]*)?(?:\\.(\\d*))?(?:[eEdD]([+-]?\\d+))?$"));
+    const auto m = re.match(s);
+    if (!m.hasMatch() || (m.captured(1).isEmpty() && m.captured(2).isEmpty()))
+        return std::nullopt;
+    QString plain = m.captured(1).remove(QLatin1Char(','));
+    if (!m.captured(2).isEmpty())
+        plain += QLatin1Char('.') + m.captured(2);
+    if (plain.startsWith(QLatin1Char('.')))
+        plain.prepend(QLatin1Char('0'));
+    if (m.capturedLength(3))
+        plain += QLatin1Char('e') + m.captured(3);
+    bool ok = false;
+    const double d = plain.toDouble(&ok);
+    if (!ok || !std::isfinite(d))
+        return std::nullopt;
+    return negative ? -d : d;
+}
+
+// ---- dates from text -------------------------------------------------------------------
+
+int windowYear(int y, qsizetype digits) {
+    if (digits > 2)
+        return y;
+    return y < 30 ? 2000 + y : 1900 + y;
+}
+
+int monthOfName(const QString& word) {
+    static const char* const names[] = {"january", "february", "march", "april", "may", "june", "july",
+                                        "august", "september", "october", "november", "december"};
+    const QString w = word.toLower();
+    if (w.size() < 3)
+        return 0;
+    for (int i = 0; i < 12; ++i) {
+        const QString name = QLatin1String(names[i]);
+        if (name.startsWith(w) || (w == QLatin1String("sept") && i == 8))
+            return i + 1;
+    }
+    return 0;
+}
+
+bool isWeekdayName(const QString& word) {
+    static const char* const names[] = {"sunday", "monday", "tuesday", "wednesday", "thursday", "friday", "saturday"};
+    const QString w = word.toLower();
+    if (w.size() < 3)
+        return false;
+    for (const char* n : names)
+        if (QLatin1String(n).startsWith(w))
+            return true;
+    return false;
+}
+
+std::optional<QDate> makeDate(int y, int m, int d) {
+    const QDate date(y, m, d);
+    if (!date.isValid() || y < MinYear || y > MaxYear)
+        return std::nullopt;
+    return date;
+}
+
+struct Number { int value; qsizetype digits; };
+
+std::optional<QDate> numericDate(const QList<Number>& n) {
+    const int thisYear = QDate::currentDate().year();
+    if (n.size() == 3) {
+        if (n[0].digits >= 3) // year first: 2023-03-15
+            return makeDate(n[0].value, n[1].value, n[2].value);
+        const int y = windowYear(n[2].value, n[2].digits);
+        if (n[0].value > 12 && n[1].value <= 12) // day first when the first cannot be a month
+            return makeDate(y, n[1].value, n[0].value);
+        return makeDate(y, n[0].value, n[1].value);
+    }
+    if (n.size() == 2) {
+        if (n[1].digits >= 3 || n[1].value > 31) // month/year
+            return makeDate(windowYear(n[1].value, n[1].digits), n[0].value, 1);
+        if (n[0].value > 12 && n[1].value <= 12)
+            return makeDate(thisYear, n[1].value, n[0].value);
+        return makeDate(thisYear, n[0].value, n[1].value);
+    }
+    return std::nullopt;
+}
+
+std::optional<QDate> namedMonthDate(int month, const QList<Number>& n) {
+    const auto isYear = [](const Number& x) { return x.digits >= 3 || x.value > 31; };
+    if (n.size() == 2) {
+        if (isYear(n[0]))
+            return makeDate(n[0].value, month, n[1].value);
+        return makeDate(windowYear(n[1].value, n[1].digits), month, n[0].value);
+    }
+    if (n.size() == 1) {
+        if (isYear(n[0]))
+            return makeDate(windowYear(n[0].value, n[0].digits), month, 1);
+        return makeDate(QDate::currentDate().year(), month, n[0].value);
+    }
+    return std::nullopt;
+}
+
+std::optional<QDate> parseDatePart(const QString& text) {
+    static const QRegularExpression dangling(QStringLiteral("^[/.-]|[/.-]$"));
+    if (text.contains(dangling)) // "-1.5" is a number, not a date
+        return std::nullopt;
+    static const QRegularExpression token(QStringLiteral("\\d+|[A-Za-z]+|[/.,\\s-]+|."));
+    QList<Number> numbers;
+    int month = 0;
+    auto it = token.globalMatch(text);
+    while (it.hasNext()) {
+        const QString t = it.next().captured();
+        if (t[0].isDigit()) {
+            if (t.size() > 4)
+                return std::nullopt;
+            numbers.append({t.toInt(), t.size()});
+        } else if (t[0].isLetter()) {
+            const int m = monthOfName(t);
+            if (m && !month)
+                month = m;
+            else if (!isWeekdayName(t))
+                return std::nullopt;
+        } else if (!t[0].isSpace() && !QStringLiteral("/.,-").contains(t[0])) {
+            return std::nullopt;
+        }
+    }
+    return month ? namedMonthDate(month, numbers) : numericDate(numbers);
+}
+
+std::optional<QDateTime> parseDate(const QString& text) {
+    static const QRegularExpression timeRe(
+        QStringLiteral("(?<![\\d:])(\\d{1,2})\\s*(?::\\s*(\\d{1,2})(?:\\s*:\\s*(\\d{1,2})(?:\\.\\d+)?)?\\s*(am|pm|a|p)?"
+                       "|\\s*(am|pm|a|p))\\b(?![\\d:])"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString s = text.trimmed();
+    if (s.size() >= 2 && s.startsWith(QLatin1Char('#')) && s.endsWith(QLatin1Char('#')))
+        s = s.mid(1, s.size() - 2).trimmed();
+    if (s.isEmpty())
+        return std::nullopt;
+    QTime time(0, 0);
+    bool hasTime = false;
+    const auto m = timeRe.match(s);
+    if (m.hasMatch()) {
+        int h = m.captured(1).toInt();
+        const int min = m.captured(2).toInt();
+        const int sec = m.captured(3).toInt();
+        const QString ampm = (m.captured(4) + m.captured(5)).toLower();
+        if (!ampm.isEmpty()) {
+            if (h < 1 || h > 12)
+                return std::nullopt;
+            h = (h % 12) + (ampm.startsWith(QLatin1Char('p')) ? 12 : 0);
+        }
+        if (h > 23 || min > 59 || sec > 59)
+            return std::nullopt;
+        time = QTime(h, min, sec);
+        hasTime = true;
+        s.remove(m.capturedStart(), m.capturedLength());
+        s = s.trimmed();
+    }
+    if (s.isEmpty())
+        return hasTime ? std::optional(QDateTime(QDate(1899, 12, 30), time)) : std::nullopt;
+    const auto date = parseDatePart(s);
+    if (!date)
+        return std::nullopt;
+    return QDateTime(*date, time);
+}
+
+// The number a value stands for, or the error the runtime raises.
+double toNumber(const QVariant& v) {
+    if (IsEmpty(v))
+        return 0;
+    if (IsNull(v))
+        throw Error::invalidUseOfNull();
+    if (const auto n = numberOfType(v))
+        return *n;
+    if (isDateType(v))
+        return DateToSerial(dateOf(v));
+    if (v.metaType().id() == QMetaType::QString)
+        if (const auto n = parseNumber(v.toString()))
+            return *n;
+    throw Error::typeMismatch();
+}
+
+double roundedWhole(const QVariant& v, double min, double max) {
+    const double r = std::nearbyint(toNumber(v)); // the default rounding mode: half to even
+    if (!(r >= min && r <= max))
+        throw Error::overflow();
+    return r;
+}
+
+QString numberText(double d) {
+    detail::Decimal dec = detail::toDecimal(d);
+    if (dec.isZero())
+        return QStringLiteral("0");
+    const QString sign = dec.negative ? QStringLiteral("-") : QString();
+    const int exp10 = dec.exponent - 1; // power of ten of the first digit
+    if (exp10 < -4 || exp10 >= 15) {
+        QString mantissa = dec.digits.left(1);
+        if (dec.digits.size() > 1)
+            mantissa += QLatin1Char('.') + dec.digits.mid(1);
+        return sign + mantissa + (exp10 < 0 ? QStringLiteral("E-") : QStringLiteral("E+")) +
+               QStringLiteral("%1").arg(std::abs(exp10), 2, 10, QLatin1Char('0'));
+    }
+    const QString fraction = dec.fractionPart();
+    return sign + dec.integerPart() + (fraction.isEmpty() ? QString() : QLatin1Char('.') + fraction);
+}
+
+QString dateText(const QDateTime& dt) {
+    const QDateTime r = RoundToSecond(dt);
+    const QLocale en(QLocale::English, QLocale::UnitedStates);
+    const bool noDate = r.date() == QDate(1899, 12, 30);
+    const bool noTime = r.time() == QTime(0, 0);
+    const QString date = QStringLiteral("%1/%2/%3").arg(r.date().month()).arg(r.date().day()).arg(r.date().year());
+    const QString time = en.toString(r.time(), QStringLiteral("h:mm:ss AP"));
+    if (noTime)
+        return date;
+    return noDate ? time : date + QLatin1Char(' ') + time;
+}
+
+} // namespace
+
+QString CStr(const QVariant& v) {
+    if (IsEmpty(v))
+        return QString();
+    if (IsNull(v))
+        throw Error::invalidUseOfNull();
+    switch (v.metaType().id()) {
+    case QMetaType::QString: return v.toString();
+    case QMetaType::Bool: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::Float:
+    case QMetaType::Double: return numberText(v.toDouble());
+    case QMetaType::QByteArray: return QString::fromUtf8(v.toByteArray());
+    default: break;
+    }
+    if (isDateType(v))
+        return dateText(dateOf(v));
+    if (numberOfType(v))
+        return v.toString();
+    if (v.canConvert<QString>())
+        return v.toString();
+    throw Error::typeMismatch();
+}
+
+qint32 CLng(const QVariant& v) { return qint32(roundedWhole(v, -2147483648.0, 2147483647.0)); }
+qint16 CInt(const QVariant& v) { return qint16(roundedWhole(v, -32768.0, 32767.0)); }
+double CDbl(const QVariant& v) { return toNumber(v); }
+
+QDateTime CDate(const QVariant& v) {
+    if (IsNull(v))
+        throw Error::invalidUseOfNull();
+    if (isDateType(v))
+        return dateOf(v);
+    if (v.metaType().id() == QMetaType::QString) {
+        if (const auto d = parseDate(v.toString()))
+            return *d;
+        if (const auto n = parseNumber(v.toString()))
+            return SerialToDate(*n);
+        throw Error::typeMismatch();
+    }
+    return SerialToDate(toNumber(v));
+}
+
+bool CBool(const QVariant& v) {
+    if (v.metaType().id() == QMetaType::QString) {
+        const QString s = v.toString().trimmed();
+        if (s.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+            return true;
+        if (s.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+            return false;
+    }
+    return toNumber(v) != 0;
+}
+
+bool IsNumeric(const QVariant& v) {
+    if (IsEmpty(v))
+        return true;
+    if (IsNull(v) || isDateType(v))
+        return false;
+    if (numberOfType(v))
+        return true;
+    return v.metaType().id() == QMetaType::QString && parseNumber(v.toString()).has_value();
+}
+
+bool IsDate(const QVariant& v) {
+    if (isDateType(v))
+        return dateOf(v).isValid();
+    return v.metaType().id() == QMetaType::QString && parseDate(v.toString()).has_value();
+}
+
+double Val(const QString& text) {
+    QString s;
+    for (const QChar c : text)
+        if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\n'))
+            s += c;
+    if (s.startsWith(QLatin1Char('&'))) {
+        const bool hex = s.mid(1, 1).compare(QLatin1String("H"), Qt::CaseInsensitive) == 0;
+        const bool oct = s.mid(1, 1).compare(QLatin1String("O"), Qt::CaseInsensitive) == 0;
+        const int base = hex ? 16 : 8;
+        qsizetype i = (hex || oct) ? 2 : 1;
+        const qsizetype start = i;
+        while (i < s.size() && QStringLiteral("0123456789ABCDEFabcdef").left(base == 16 ? 22 : 8).contains(s[i]))
+            ++i;
+        return radixNumber(s.mid(start, i - start), base).value_or(0);
+    }
+    static const QRegularExpression re(QStringLiteral("^[+-]?(?:\\d+\\.?\\d*|\\.\\d+)(?:[eEdD][+-]?\\d+)?"));
+    const auto m = re.match(s);
+    if (!m.hasMatch())
+        return 0;
+    QString num = m.captured();
+    for (QChar& c : num)
+        if (c == QLatin1Char('d') || c == QLatin1Char('D'))
+            c = QLatin1Char('e');
+    const double d = num.toDouble();
+    if (!std::isfinite(d))
+        throw Error::overflow();
+    return d;
+}
+
+double Round(double value, int digits) {
+    if (digits < 0)
+        throw Error::invalidProcedureCall();
+    detail::Decimal d = detail::toDecimal(value);
+    detail::roundTo(d, digits, true);
+    return d.toDouble();
+}
+
+double Fix(double value) { return std::trunc(value); }
+double Int(double value) { return std::floor(value); }
+
+} // namespace vb

@@ -1,0 +1,152 @@
+// Conversions and number rules, with the cases where the runtime surprises people.
+#include "platform/vb/Convert.h"
+#include "platform/vb/DateTime.h"
+#include "platform/vb/Error.h"
+#include "platform/vb/Variant.h"
+#include "ErrorOf.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+#include <functional>
+
+namespace {
+
+using vb::Null;
+
+TEST(Convert, WholeNumbersRoundHalfToEven) {
+    const struct { QVariant in; qint32 lng; } cases[] = {
+        {0.5, 0}, {1.5, 2}, {2.5, 2}, {3.5, 4}, {-2.5, -2}, {-3.5, -4}, {2.5000001, 3},
+        {QStringLiteral(" 12 "), 12}, {QStringLiteral("1,000"), 1000}, {QStringLiteral("$5"), 5},
+        {QStringLiteral("(7)"), -7}, {QStringLiteral("-$5"), -5}, {QStringLiteral("1e3"), 1000},
+        {QStringLiteral("&H10"), 16}, {QStringLiteral("&HFFFF"), -1}, {QStringLiteral("&O17"), 15},
+        {true, -1}, {false, 0}, {QVariant(), 0}, {2147483647.4, 2147483647}, {-2147483648.5, -2147483648},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.in.toString().toStdString());
+        EXPECT_EQ(vb::CLng(c.in), c.lng);
+    }
+    EXPECT_EQ(vb::CInt(2.5), 2);
+    EXPECT_EQ(vb::CInt(QStringLiteral("-3.5")), -4);
+}
+
+TEST(Convert, ErrorsTheRuntimeRaises) {
+    const struct { std::function<void()> f; int error; const char* what; } cases[] = {
+        {[] { vb::CLng(3000000000.0); }, 6, "CLng beyond Long"},
+        {[] { vb::CLng(2147483647.5); }, 6, "rounds to beyond Long"},
+        {[] { vb::CInt(32767.5); }, 6, "CInt rounds to 32768"},
+        {[] { vb::CInt(-32768.5); }, 0, "CInt rounds to -32768"},
+        {[] { vb::CLng(QStringLiteral("abc")); }, 13, "text"},
+        {[] { vb::CLng(QStringLiteral("")); }, 13, "empty text"},
+        {[] { vb::CDbl(QStringLiteral("1.2.3")); }, 13, "two points"},
+        {[] { vb::CLng(Null()); }, 94, "CLng(Null)"},
+        {[] { vb::CStr(Null()); }, 94, "CStr(Null)"},
+        {[] { vb::CDate(Null()); }, 94, "CDate(Null)"},
+        {[] { vb::CBool(Null()); }, 94, "CBool(Null)"},
+        {[] { vb::CBool(QStringLiteral("yes")); }, 13, "CBool of other text"},
+        {[] { vb::CDate(QStringLiteral("hello")); }, 13, "CDate of text"},
+        {[] { vb::CDate(3000000.0); }, 6, "serial past 9999"},
+        {[] { vb::Round(1.5, -1); }, 5, "negative digits"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(errorOf(c.f), c.error) << c.what;
+    try {
+        vb::CLng(3000000000.0);
+    } catch (const vb::Error& e) {
+        EXPECT_EQ(e.description(), QStringLiteral("Overflow"));
+    }
+}
+
+TEST(Convert, IsNumericAndIsDate) {
+    const struct { QVariant in; bool numeric; bool date; } cases[] = {
+        {QStringLiteral("1e3"), true, false},     {QStringLiteral("&H10"), true, false},
+        {QStringLiteral(" 12 "), true, false},    {QStringLiteral("1,000"), true, false},
+        {QStringLiteral("$5"), true, false},      {QStringLiteral("-1.5"), true, false},
+        {QStringLiteral(".5"), true, false},      {QStringLiteral("(3)"), true, false},
+        {QStringLiteral(""), false, false},       {QStringLiteral("abc"), false, false},
+        {QStringLiteral("1.2.3"), false, true},  {QStringLiteral("12abc"), false, false},
+        {QStringLiteral("-"), false, false},      {QStringLiteral("$"), false, false},
+        {QStringLiteral("3/15/2023"), false, true}, {QStringLiteral("March 15, 2023"), false, true},
+        {QStringLiteral("13:30"), false, true},   {QStringLiteral("2/30/2023"), false, false},
+        {QStringLiteral("25:00"), false, false},  {QStringLiteral("45000"), true, false},
+        {QVariant(), true, false},                {Null(), false, false},
+        {true, true, false},                      {42, true, false},
+        {QDateTime(QDate(2023, 3, 15), QTime(0, 0)), false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(vb::TypeName(c.in).toStdString() + " " + c.in.toString().toStdString());
+        EXPECT_EQ(vb::IsNumeric(c.in), c.numeric);
+        EXPECT_EQ(vb::IsDate(c.in), c.date);
+    }
+}
+
+TEST(Convert, CDateReadsTextAndTwoDigitYears) {
+    const struct { const char* text; QDateTime expected; } cases[] = {
+        {"3/15/2023", QDateTime(QDate(2023, 3, 15), QTime(0, 0))},
+        {"3/15/29", QDateTime(QDate(2029, 3, 15), QTime(0, 0))},
+        {"3/15/30", QDateTime(QDate(1930, 3, 15), QTime(0, 0))},
+        {"1/1/00", QDateTime(QDate(2000, 1, 1), QTime(0, 0))},
+        {"12/31/99", QDateTime(QDate(1999, 12, 31), QTime(0, 0))},
+        {"2023-03-15", QDateTime(QDate(2023, 3, 15), QTime(0, 0))},
+        {"15/3/2023", QDateTime(QDate(2023, 3, 15), QTime(0, 0))},
+        {"March 15, 2023", QDateTime(QDate(2023, 3, 15), QTime(0, 0))},
+        {"Wednesday, March 15, 2023", QDateTime(QDate(2023, 3, 15), QTime(0, 0))},
+        {"15-Mar-23", QDateTime(QDate(2023, 3, 15), QTime(0, 0))},
+        {"15 Mar 1923", QDateTime(QDate(1923, 3, 15), QTime(0, 0))},
+        {"3/15/2023 1:30 PM", QDateTime(QDate(2023, 3, 15), QTime(13, 30))},
+        {"3/15/2023 12:05:09 AM", QDateTime(QDate(2023, 3, 15), QTime(0, 5, 9))},
+        {"2023-03-15 17:45:10", QDateTime(QDate(2023, 3, 15), QTime(17, 45, 10))},
+        {"13:30", QDateTime(QDate(1899, 12, 30), QTime(13, 30))},
+        {"7 pm", QDateTime(QDate(1899, 12, 30), QTime(19, 0))},
+        {"#12/12/1897#", QDateTime(QDate(1897, 12, 12), QTime(0, 0))},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(vb::CDate(QString::fromLatin1(c.text)), c.expected) << c.text;
+    EXPECT_EQ(vb::CDate(45000.5), QDateTime(QDate(2023, 3, 15), QTime(12, 0)));
+    EXPECT_EQ(vb::CDate(QVariant()), QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
+}
+
+TEST(Convert, CStrAndCBool) {
+    const struct { QVariant in; const char* text; } cases[] = {
+        {QVariant(), ""}, {true, "True"}, {false, "False"}, {42, "42"}, {-1.5, "-1.5"},
+        {0.1 + 0.2, "0.3"}, {1.0 / 3, "0.333333333333333"}, {123456789012345.0, "123456789012345"},
+        {1e15, "1E+15"}, {1.5e20, "1.5E+20"}, {0.0001, "0.0001"}, {0.00001, "1E-05"},
+        {-2.5e-10, "-2.5E-10"}, {100.0, "100"},
+        {QDateTime(QDate(2023, 3, 15), QTime(0, 0)), "3/15/2023"},
+        {QDateTime(QDate(2023, 3, 15), QTime(13, 5, 7)), "3/15/2023 1:05:07 PM"},
+        {QDateTime(QDate(1899, 12, 30), QTime(9, 0)), "9:00:00 AM"},
+        {QDate(2001, 2, 3), "2/3/2001"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(vb::CStr(c.in), QString::fromLatin1(c.text)) << c.text;
+
+    const struct { QVariant in; bool value; } bools[] = {
+        {QStringLiteral("true"), true}, {QStringLiteral(" FALSE "), false}, {QStringLiteral("0"), false},
+        {QStringLiteral("-1"), true}, {0.0, false}, {0.4, true}, {QVariant(), false},
+    };
+    for (const auto& c : bools)
+        EXPECT_EQ(vb::CBool(c.in), c.value) << c.in.toString().toStdString();
+}
+
+TEST(Convert, ValRoundFixInt) {
+    const struct { const char* text; double value; } vals[] = {
+        {" 12 34abc", 1234}, {"1,000", 1}, {"$5", 0}, {"&HFF", 255}, {"&HFFFF", -1},
+        {"&O17", 15}, {"-1.5e2x", -150}, {"1d2", 100}, {".5", 0.5}, {"", 0}, {"abc", 0},
+        {"\t-\n3", -3},
+    };
+    for (const auto& c : vals)
+        EXPECT_EQ(vb::Val(QString::fromLatin1(c.text)), c.value) << c.text;
+
+    const struct { double in; int digits; double out; } rounds[] = {
+        {2.5, 0, 2}, {3.5, 0, 4}, {-2.5, 0, -2}, {0.125, 2, 0.12}, {0.375, 2, 0.38},
+        {2.675, 2, 2.68}, {1.23456, 3, 1.235}, {2.4999, 0, 2}, {99.95, 1, 100}, {-0.5, 0, 0},
+    };
+    for (const auto& c : rounds)
+        EXPECT_DOUBLE_EQ(vb::Round(c.in, c.digits), c.out) << c.in << " " << c.digits;
+
+    EXPECT_EQ(vb::Fix(-2.5), -2);
+    EXPECT_EQ(vb::Int(-2.5), -3);
+    EXPECT_EQ(vb::Fix(2.7), 2);
+    EXPECT_EQ(vb::Int(2.7), 2);
+}
+
+} // namespace
