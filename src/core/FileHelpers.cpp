@@ -1,0 +1,121 @@
+#include "core/FileHelpers.h"
+
+#include "core/AnsiText.h"
+#include "core/CChgDirToApp.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/vb/Error.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+// Common-dialog flags: the file must exist; the folder must exist and replacing is confirmed.
+constexpr int kOpenFlags = 4096;
+constexpr int kSaveFlags = 2050;
+
+QString lastSeparatorTail(const QString& path) {
+    const qsizetype cut = qMax(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
+    return path.mid(cut + 1);
+}
+
+} // namespace
+
+bool CFileExistsEx::FileExistsEx(const QString& path) const {
+    const QFileInfo info(path);
+    return !path.isEmpty() && info.exists() && !info.isDir();
+}
+
+namespace modMain {
+
+void WriteTextFile(const QString& path, const QString& text, bool append) {
+    const QByteArray bytes = TextToAnsi(text);
+    QString error;
+    if (append) {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Append) || f.write(bytes) != bytes.size())
+            error = f.errorString();
+    } else {
+        QSaveFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+            error = f.errorString();
+    }
+    if (!error.isEmpty())
+        ui::MsgBox(QStringLiteral("Error writing file ") + path + QLatin1Char('\r') + error, ui::vbCritical);
+}
+
+QString ReadTextFile(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        ui::MsgBox(QStringLiteral("Error reading file ") + path + QLatin1Char('\r') + f.errorString(), ui::vbCritical);
+        return {};
+    }
+    return AnsiToText(f.readAll());
+}
+
+QString ReadTextFileLines(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (!QFileInfo::exists(path))
+            throw vb::Error(53, QStringLiteral("File not found"));
+        throw vb::Error(75, QStringLiteral("Path/File access error"));
+    }
+    QString text = AnsiToText(f.readAll());
+    text.remove(QLatin1Char('\r'));
+    text.remove(QLatin1Char('\n'));
+    return text;
+}
+
+bool FileExists(const QString& path) { return CFileExistsEx().FileExistsEx(path); }
+
+void ChgDirToAppPath() { CChgDirToApp().ChgDirTo(QCoreApplication::applicationDirPath()); }
+
+QString FileBaseName(const QString& path) { return lastSeparatorTail(path); }
+
+QByteArray ReadFileBytes(const QString& path) {
+    if (path.isEmpty())
+        return {};
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+void WriteFileBytes(const QByteArray& bytes, const QString& path) {
+    if (path.isEmpty())
+        return;
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(bytes);
+}
+
+QString TrimAtNul(const QString& text) {
+    const qsizetype nul = text.indexOf(QChar(0));
+    return nul < 0 ? text : text.left(nul);
+}
+
+void ShowFileDialog(bool openDialog, const QString& title, const QString& defaultExtension, QWidget* /*owner*/,
+                    const QString& filter, const QString& initialFile, QString& chosenPath, QString& extension) {
+    // The dialog seam parents the dialog to the program's window itself.
+    QString chosen;
+    if (openDialog) {
+        chosen = ui::GetOpenFileName(title, filter, FileExists(initialFile) ? initialFile : QString(), kOpenFlags);
+        if (!chosen.isEmpty() && !FileExists(chosen))
+            chosen.clear();
+    } else {
+        chosen = ui::GetSaveFileName(title, filter, QString(), kSaveFlags);
+        if (!chosen.isEmpty() && !defaultExtension.isEmpty() && !lastSeparatorTail(chosen).contains(QLatin1Char('.')))
+            chosen += QLatin1Char('.') + defaultExtension;
+    }
+    if (!chosen.isEmpty()) {
+        chosenPath = chosen;
+        const QString name = lastSeparatorTail(chosen);
+        const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+        extension = dot < 0 ? QString() : name.mid(dot + 1);
+    }
+    ChgDirToAppPath();
+}
+
+} // namespace modMain

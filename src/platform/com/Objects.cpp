@@ -1,0 +1,200 @@
+#include "platform/com/Objects.h"
+
+#include "platform/com/ClassFactory.h"
+#include "platform/vb/Variant.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QMetaMethod>
+#include <QMetaProperty>
+#include <QPluginLoader>
+
+namespace com {
+namespace {
+
+struct Registry {
+    QHash<QString, Factory> classes;      // by lower-cased identifier
+    QHash<QString, QString> pluginFiles;  // identifier -> library path
+    bool scanned = false;
+};
+
+Registry& registry() {
+    static Registry r;
+    return r;
+}
+
+QString key(const QString& progId) { return progId.trimmed().toLower(); }
+
+vb::Error cannotCreate() { return vb::Error(429, QStringLiteral("ActiveX component can't create object")); }
+vb::Error noMember() { return vb::Error(438, QStringLiteral("Object doesn't support this property or method")); }
+vb::Error noObject() { return vb::Error(91, QStringLiteral("Object variable or With block variable not set")); }
+
+// Reads the identifiers that each library in the plug-in folder declares, without
+// loading any. Files whose real place is outside the folder (links) are passed over.
+void scanPlugins(Registry& r) {
+    r.scanned = true;
+    r.pluginFiles.clear();
+    const QString folder = pluginFolder();
+    if (folder.isEmpty())
+        return;
+    const QDir dir(folder);
+    for (const QFileInfo& fi : dir.entryInfoList(QDir::Files)) {
+        const QString real = fi.canonicalFilePath();
+        if (real.isEmpty() || QFileInfo(real).absolutePath() != folder || !QLibrary::isLibrary(real))
+            continue;
+        const QJsonObject meta = QPluginLoader(real).metaData();
+        if (meta.value(QLatin1String("IID")).toString() != QLatin1String(QZ_COM_CLASS_FACTORY_IID))
+            continue;
+        const QJsonArray ids = meta.value(QLatin1String("MetaData")).toObject().value(QLatin1String("ProgIds")).toArray();
+        for (const auto& id : ids)
+            if (!id.toString().isEmpty() && !r.pluginFiles.contains(key(id.toString())))
+                r.pluginFiles.insert(key(id.toString()), real);
+    }
+}
+
+std::unique_ptr<QObject> createFromPlugin(const QString& path, const QString& progId) {
+    QPluginLoader loader(path);
+    auto* factory = qobject_cast<ClassFactory*>(loader.instance());
+    if (!factory)
+        return nullptr;
+    return std::unique_ptr<QObject>(factory->create(progId));
+}
+
+// Runs a call into the object, turning what it throws into the error channel.
+template <typename F>
+auto guarded(F&& f) -> decltype(f()) {
+    try {
+        return f();
+    } catch (const vb::Error&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw vb::Error(440, QStringLiteral("Automation error: ") + QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        throw vb::Error(440, QStringLiteral("Automation error"));
+    }
+}
+
+bool sameName(const char* member, const QString& name, Qt::CaseSensitivity cs) {
+    return QString::fromLatin1(member).compare(name, cs) == 0;
+}
+
+QMetaProperty findProperty(const QObject* object, const QString& name) {
+    const QMetaObject* mo = object->metaObject();
+    for (Qt::CaseSensitivity cs : {Qt::CaseSensitive, Qt::CaseInsensitive})
+        for (int i = mo->propertyCount() - 1; i >= 0; --i)
+            if (sameName(mo->property(i).name(), name, cs))
+                return mo->property(i);
+    return {};
+}
+
+// A value for a parameter or property of `type`: Empty becomes the type's default
+// value, Null is refused unless the member takes any value.
+QVariant convertTo(const QVariant& value, QMetaType type) {
+    if (type.id() == QMetaType::QVariant || value.metaType() == type)
+        return value;
+    if (vb::IsNull(value))
+        throw vb::Error::invalidUseOfNull();
+    if (vb::IsEmpty(value))
+        return QVariant(type);
+    QVariant converted = value;
+    if (!converted.convert(type))
+        throw vb::Error::typeMismatch();
+    return converted;
+}
+
+} // namespace
+
+void registerClass(const QString& progId, Factory factory) { registry().classes.insert(key(progId), std::move(factory)); }
+
+void unregisterClass(const QString& progId) { registry().classes.remove(key(progId)); }
+
+QString pluginFolder() {
+    return QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../lib/quillark")).canonicalPath();
+}
+
+std::unique_ptr<QObject> CreateObject(const QString& progId) {
+    Registry& r = registry();
+    const QString k = key(progId);
+    std::unique_ptr<QObject> object;
+    if (const auto it = r.classes.constFind(k); it != r.classes.constEnd()) {
+        object = guarded([&] { return (*it)(); });
+    } else {
+        if (!r.scanned || !r.pluginFiles.contains(k))
+            scanPlugins(r);
+        if (const auto p = r.pluginFiles.constFind(k); p != r.pluginFiles.constEnd())
+            object = guarded([&] { return createFromPlugin(*p, progId); });
+    }
+    if (!object)
+        throw cannotCreate();
+    return object;
+}
+
+void SetProperty(QObject* object, const QString& name, const QVariant& value) {
+    if (!object)
+        throw noObject();
+    const QMetaProperty p = findProperty(object, name);
+    if (!p.isValid() || !p.isWritable())
+        throw noMember();
+    const QVariant converted = convertTo(value, p.metaType());
+    if (!guarded([&] { return p.write(object, converted); }))
+        throw vb::Error::typeMismatch();
+}
+
+QVariant GetProperty(QObject* object, const QString& name) {
+    if (!object)
+        throw noObject();
+    const QMetaProperty p = findProperty(object, name);
+    if (!p.isValid() || !p.isReadable())
+        throw noMember();
+    return guarded([&] { return p.read(object); });
+}
+
+QVariant CallMethod(QObject* object, const QString& name, const QVariantList& args) {
+    if (!object)
+        throw noObject();
+    const QMetaObject* mo = object->metaObject();
+    QMetaMethod chosen;
+    bool nameFound = false;
+    for (Qt::CaseSensitivity cs : {Qt::CaseSensitive, Qt::CaseInsensitive}) {
+        // From the most derived class down, so that a subclass's member wins.
+        for (int i = mo->methodCount() - 1; i >= 0 && !chosen.isValid(); --i) {
+            const QMetaMethod m = mo->method(i);
+            if (m.access() != QMetaMethod::Public || m.methodType() == QMetaMethod::Signal ||
+                !sameName(m.name().constData(), name, cs))
+                continue;
+            nameFound = true;
+            if (m.parameterCount() == args.size())
+                chosen = m;
+        }
+        if (chosen.isValid())
+            break;
+    }
+    if (!chosen.isValid()) {
+        if (nameFound)
+            throw vb::Error(450, QStringLiteral("Wrong number of arguments or invalid property assignment"));
+        throw noMember();
+    }
+
+    QVariantList converted;
+    for (int i = 0; i < args.size(); ++i)
+        converted << convertTo(args[i], chosen.parameterMetaType(i));
+    const QMetaType returnType = chosen.returnMetaType();
+    const bool hasResult = returnType.isValid() && returnType.id() != QMetaType::Void;
+    QVariant result = hasResult && returnType.id() != QMetaType::QVariant ? QVariant(returnType) : QVariant();
+
+    // The generated call takes a pointer to each value, a QVariant itself where the
+    // member takes one, and the result's place first.
+    std::vector<void*> argv(static_cast<size_t>(args.size()) + 1, nullptr);
+    auto place = [](QVariant& v, QMetaType t) -> void* { return t.id() == QMetaType::QVariant ? &v : v.data(); };
+    if (hasResult)
+        argv[0] = place(result, returnType);
+    for (qsizetype i = 0; i < converted.size(); ++i)
+        argv[static_cast<size_t>(i) + 1] = place(converted[i], chosen.parameterMetaType(static_cast<int>(i)));
+    guarded([&] { return object->qt_metacall(QMetaObject::InvokeMetaMethod, chosen.methodIndex(), argv.data()); });
+    return result;
+}
+
+} // namespace com

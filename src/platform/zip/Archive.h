@@ -1,0 +1,51 @@
+#pragma once
+// ZIP archives held in memory: written to and read from byte arrays over minizip,
+// never through a temporary file. Entries whose names could escape a target folder
+// ("..", absolute paths, drive letters) and symbolic links are refused on both sides.
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+namespace zip {
+
+struct Entry {
+    QString name;        // '/' separates folders
+    QByteArray data;
+    QDateTime modified;  // local time; an invalid value is stored as the current time
+};
+
+struct ReadResult {
+    bool ok = false;
+    QList<Entry> entries;  // in archive order
+    QString error;         // why reading failed, when !ok
+};
+
+// Deflated archive of the entries at `level` (0-9). Empty, with `error` set, when an
+// entry name is unsafe or minizip fails. No entries give a valid empty archive.
+QByteArray writeArchive(const QList<Entry>& entries, int level = 6, QString* error = nullptr);
+
+// Every entry of the archive. Entries protected by the traditional ZIP cipher are
+// read with `password`. Fails as a whole on bytes that are no archive, on a wrong
+// password or bad CRC, and on any unsafe entry.
+ReadResult readArchive(const QByteArray& bytes, const QByteArray& password);
+
+// The password older versions of the system protected their stored archives with;
+// readArchive without a password tries it on such entries. Nothing is written with it.
+void setLegacyPassword(const QByteArray& password);
+QByteArray legacyPassword();
+inline ReadResult readArchive(const QByteArray& bytes) { return readArchive(bytes, legacyPassword()); }
+
+// The one-entry archive in which stored bytes (grid layouts, branding) are kept, and
+// its reverse: the bytes of the archive's last entry, empty when it is no archive.
+QByteArray zipBytes(const QByteArray& bytes);
+QByteArray unzipBytes(const QByteArray& archive);
+
+// True when `name` stays inside the folder it is extracted to.
+bool isSafeEntryName(const QString& name);
+
+// True when the bytes start like an archive we write (the letters "PK").
+inline bool looksZipped(const QByteArray& bytes) { return bytes.startsWith("PK"); }
+
+} // namespace zip

@@ -1,0 +1,55 @@
+// A tool object reached only by name: properties, a command, a result and failures.
+#include "platform/com/ClassFactory.h"
+#include "platform/vb/Error.h"
+
+#include <QObject>
+#include <QVariant>
+
+namespace {
+
+class TestTool : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString ConnectString MEMBER m_connect)
+    Q_PROPERTY(int UserId MEMBER m_userId)
+    Q_PROPERTY(QVariant Tag MEMBER m_tag)
+    Q_PROPERTY(QString Cmd READ cmd WRITE setCmd)
+    Q_PROPERTY(bool IsRunning READ isRunning)
+public:
+    QString cmd() const { return m_cmd; }
+    void setCmd(const QString& c) {
+        if (c != QLatin1String("LOAD") && c != QLatin1String("ACTIVATE"))
+            throw vb::Error(380, QStringLiteral("Invalid property value"));
+        m_cmd = c;
+    }
+    bool isRunning() const { return m_running; }
+
+    Q_INVOKABLE void Run() { m_running = m_cmd == QLatin1String("LOAD"); }
+    Q_INVOKABLE QString Describe() const {
+        return QStringLiteral("%1|%2|%3").arg(m_connect).arg(m_userId).arg(m_tag.toString());
+    }
+    Q_INVOKABLE int Add(int a, int b) const { return a + b; }
+    Q_INVOKABLE QVariant Echo(const QVariant& v) const { return v; }
+    Q_INVOKABLE void Fail() { throw vb::Error(31001, QStringLiteral("The tool could not start.")); }
+    Q_INVOKABLE void Crash() { throw std::runtime_error("bad state"); }
+
+private:
+    QString m_connect;
+    int m_userId = 0;
+    QVariant m_tag;
+    QString m_cmd;
+    bool m_running = false;
+};
+
+class Factory : public QObject, public com::ClassFactory {
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID QZ_COM_CLASS_FACTORY_IID FILE "TestTool.json")
+    Q_INTERFACES(com::ClassFactory)
+public:
+    QObject* create(const QString& progId) override {
+        return progId.compare(QLatin1String("test.Tool"), Qt::CaseInsensitive) == 0 ? new TestTool : nullptr;
+    }
+};
+
+} // namespace
+
+#include "TestToolPlugin.moc"
