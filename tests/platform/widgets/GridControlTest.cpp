@@ -127,6 +127,11 @@ TEST(GridControl, GroupsShowValueAndCountAndRowsMapBothWays)
     EXPECT_EQ(rec.value(1).toInt(), 39);       // ids descending within the group
     // 4 cities, each with 2 inner groups: 8 + 4 headers and 40 records.
     EXPECT_EQ(g.rowCount(), 52);
+    g.show();
+    g.setGroupExpanded(1, false);
+    gridtest::screenshot(&g, "table-grouped");
+    EXPECT_EQ(g.rowCount(), 52 - 12);
+    g.setGroupExpanded(1, true);
 
     // Bookmarks and row indexes land on the same row.
     ASSERT_TRUE(g.moveToBookmark(b.src->bookmark(6)));   // Id 7: Oslo? 7 % 4 = 3 -> Athens

@@ -160,6 +160,7 @@ TEST(GridLayout, ContainerIsUtf16LeAndReadsRawOrRefusesShortValues)
 {
     const QString text = QStringLiteral("{\"caf\u00e9\":1}");
     const QByteArray stored = widgets::layoutToBytes(text);
+    EXPECT_TRUE(stored.startsWith("PK"));
     auto back = widgets::layoutFromBytes(stored);
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(*back, text);

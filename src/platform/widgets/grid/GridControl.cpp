@@ -270,7 +270,7 @@ void GridControl::syncView()
     QHeaderView* h = m_tree->header();
     const bool cards = o.viewMode == ViewCard;
     m_stack->setCurrentWidget(cards ? static_cast<QWidget*>(m_cards) : m_tree);
-    m_box->setVisible(o.groupByBoxVisible && !cards);
+    m_box->setVisible(o.groupByBoxVisible && !cards && !o.actAsDropDown);
     m_box->update();
     m_navigator->setVisible(o.recordNavigator);
     m_tree->setHeaderHidden(!o.columnHeaders);

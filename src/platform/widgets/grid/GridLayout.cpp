@@ -1,5 +1,5 @@
 #include "platform/widgets/grid/GridLayout.h"
-#include "platform/widgets/grid/GridZip.h"
+#include "platform/zip/Archive.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -466,7 +466,7 @@ QString fromUtf16le(const QByteArray& b)
 
 } // namespace
 
-QByteArray layoutToBytes(const QString& layoutText) { return gridZip(utf16le(layoutText)); }
+QByteArray layoutToBytes(const QString& layoutText) { return zip::zipBytes(utf16le(layoutText)); }
 
 std::optional<QString> layoutFromBytes(const QByteArray& bytes, QString* error)
 {
@@ -476,11 +476,14 @@ std::optional<QString> layoutFromBytes(const QByteArray& bytes, QString* error)
         return std::nullopt;
     }
     QByteArray raw = bytes;
-    if (bytes[0] == 'P' && bytes[1] == 'K') {
-        auto unzipped = gridUnzip(bytes, error);
-        if (!unzipped)
+    if (zip::looksZipped(bytes)) {
+        const zip::ReadResult r = zip::readArchive(bytes);
+        if (!r.ok || r.entries.isEmpty()) {
+            if (error)
+                *error = r.ok ? QStringLiteral("The stored layout archive is empty.") : r.error;
             return std::nullopt;
-        raw = *unzipped;
+        }
+        raw = r.entries.last().data;
     }
     return fromUtf16le(raw);
 }

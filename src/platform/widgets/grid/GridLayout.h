@@ -4,6 +4,8 @@
 // no window (the catalog build) fills one directly and serialises it; a layout saved from
 // one grid loads into any other. Widths are twips, colours OLE colours.
 
+#include "platform/win/Twips.h"
+
 #include <QFont>
 #include <QJsonObject>
 #include <QString>
@@ -236,7 +238,7 @@ QByteArray layoutToBytes(const QString& layoutText);
 std::optional<QString> layoutFromBytes(const QByteArray& bytes, QString* error = nullptr);
 
 // Widths: 15 twips per pixel at 96 dpi.
-inline int twipsToPixels(int twips) { return (twips + 7) / 15; }
-inline int pixelsToTwips(int px) { return px * 15; }
+inline int twipsToPixels(int twips) { return win::TwipsToPixels(twips); }
+inline int pixelsToTwips(int px) { return win::PixelsToTwips(px); }
 
 } // namespace widgets

@@ -1,5 +1,6 @@
 #include "platform/widgets/grid/GridModel.h"
 
+#include "platform/vb/Format.h"
 #include "platform/widgets/grid/GridColor.h"
 #include "platform/widgets/grid/GridControl.h"
 #include "platform/widgets/grid/GridRowSource.h"
@@ -23,88 +24,13 @@ namespace {
 
 bool isNullish(const QVariant& v) { return !v.isValid() || v.metaType().id() == QMetaType::Nullptr; }
 
-bool isDateValue(const QVariant& v)
-{
-    const int t = v.metaType().id();
-    return t == QMetaType::QDateTime || t == QMetaType::QDate || t == QMetaType::QTime;
-}
-
-QString numberText(double d, const QString& format)
-{
-    const QLocale c = QLocale::c();
-    QString f = format;
-    const QString lower = f.toLower();
-    if (lower == "currency")
-        f = "$#,##0.00";
-    else if (lower == "fixed")
-        f = "0.00";
-    else if (lower == "standard")
-        f = "#,##0.00";
-    else if (lower == "percent")
-        return c.toString(d * 100, 'f', 2) + '%';
-    else if (lower == "general number" || f.isEmpty())
-        return c.toString(d, 'g', 15);
-    const int dot = f.indexOf('.');
-    int decimals = 0;
-    if (dot >= 0)
-        while (dot + 1 + decimals < f.size() && (f[dot + 1 + decimals] == '0' || f[dot + 1 + decimals] == '#'))
-            ++decimals;
-    QString digits = c.toString(std::fabs(d), 'f', decimals);
-    if (f.contains(','))
-        digits = QLocale(QLocale::English, QLocale::UnitedStates).toString(std::fabs(d), 'f', decimals);
-    const QString prefix = f.startsWith('$') ? QStringLiteral("$") : QString();
-    return (d < 0 ? QStringLiteral("-") : QString()) + prefix + digits;
-}
-
-QString dateText(const QVariant& v, const QString& format)
-{
-    const QDateTime dt = v.metaType().id() == QMetaType::QTime ? QDateTime(QDate(1899, 12, 30), v.toTime())
-                                                               : v.toDateTime();
-    const QString lower = format.toLower();
-    if (lower == "short date")
-        return dt.toString("M/d/yyyy");
-    if (lower == "long date")
-        return dt.toString("dddd, MMMM d, yyyy");
-    if (lower == "short time")
-        return dt.toString("HH:mm");
-    if (lower == "long time")
-        return dt.toString("h:mm:ss AP");
-    if (!format.isEmpty() && lower != "general date")
-        return dt.toString(QString(format).replace('n', 'm'));
-    // General date: the date alone at midnight, the time alone on day zero.
-    const bool noTime = dt.time() == QTime(0, 0);
-    const bool dayZero = dt.date() == QDate(1899, 12, 30);
-    if (noTime)
-        return dt.toString("M/d/yyyy");
-    if (dayZero)
-        return dt.toString("h:mm:ss AP");
-    return dt.toString("M/d/yyyy h:mm:ss AP");
-}
-
+// The runtime's Format, but a byte field shows nothing and a number without a format
+// keeps its full precision.
 QString defaultFormat(const QVariant& v, const QString& format)
 {
-    if (isNullish(v))
-        return QString();
-    if (v.metaType().id() == QMetaType::Bool)
-        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    if (isDateValue(v))
-        return dateText(v, format);
     if (v.metaType().id() == QMetaType::QByteArray)
         return QString();
-    bool ok = false;
-    const int t = v.metaType().id();
-    const bool numeric = t == QMetaType::Int || t == QMetaType::LongLong || t == QMetaType::Double
-                         || t == QMetaType::UInt || t == QMetaType::ULongLong || t == QMetaType::Float
-                         || t == QMetaType::Short || t == QMetaType::Long;
-    if (numeric) {
-        const double d = v.toDouble(&ok);
-        if (format.isEmpty())
-            return t == QMetaType::Double || t == QMetaType::Float ? QLocale::c().toString(d, 'g', 15)
-                                                                     : v.toString();
-        if (!format.contains('@'))
-            return numberText(d, format);
-    }
-    return v.toString();
+    return vb::Format(v, format);
 }
 
 GridFormatter& formatter()

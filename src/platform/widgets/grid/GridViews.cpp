@@ -1,5 +1,6 @@
 #include "platform/widgets/grid/GridViews.h"
 
+#include "platform/win/Keys.h"
 #include "platform/widgets/grid/GridColor.h"
 #include "platform/widgets/grid/GridControl.h"
 #include "platform/widgets/grid/GridModel.h"
@@ -13,42 +14,6 @@
 #include <QTimer>
 
 namespace widgets {
-
-// ---- keys ----
-
-int gridKeyCode(int k)
-{
-    if ((k >= Qt::Key_A && k <= Qt::Key_Z) || (k >= Qt::Key_0 && k <= Qt::Key_9))
-        return k;   // the same codes
-    if (k >= Qt::Key_F1 && k <= Qt::Key_F24)
-        return 112 + (k - Qt::Key_F1);
-    switch (k) {
-    case Qt::Key_Backspace: return 8;
-    case Qt::Key_Tab: case Qt::Key_Backtab: return 9;
-    case Qt::Key_Return: case Qt::Key_Enter: return 13;
-    case Qt::Key_Shift: return 16;
-    case Qt::Key_Control: return 17;
-    case Qt::Key_Alt: return 18;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Space: return 32;
-    case Qt::Key_PageUp: return 33;
-    case Qt::Key_PageDown: return 34;
-    case Qt::Key_End: return 35;
-    case Qt::Key_Home: return 36;
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_Down: return 40;
-    case Qt::Key_Insert: return 45;
-    case Qt::Key_Delete: return 46;
-    default: return k & 0xFFFF;
-    }
-}
-
-int gridShiftMask(Qt::KeyboardModifiers m)
-{
-    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
-}
 
 // ---- table view ----
 
@@ -114,7 +79,7 @@ void GridTreeView::drawRow(QPainter* painter, const QStyleOptionViewItem& option
 
 void GridTreeView::keyPressEvent(QKeyEvent* e)
 {
-    emit m_grid->keyDown(gridKeyCode(e->key()), gridShiftMask(e->modifiers()));
+    emit m_grid->keyDown(win::VirtualKey(*e), win::ShiftState(e->modifiers()));
     if (!e->text().isEmpty() && e->text().at(0).unicode() < 256)
         emit m_grid->keyPress(e->text().at(0).unicode());
     if (m_grid->layout().options.actAsDropDown && m_grid->isWindow()) {
@@ -132,7 +97,7 @@ void GridTreeView::keyPressEvent(QKeyEvent* e)
 
 void GridTreeView::keyReleaseEvent(QKeyEvent* e)
 {
-    emit m_grid->keyUp(gridKeyCode(e->key()), gridShiftMask(e->modifiers()));
+    emit m_grid->keyUp(win::VirtualKey(*e), win::ShiftState(e->modifiers()));
     QTreeView::keyReleaseEvent(e);
 }
 
@@ -301,7 +266,7 @@ void GridCardView::mouseDoubleClickEvent(QMouseEvent*) { emit m_grid->dblClick()
 
 void GridCardView::keyPressEvent(QKeyEvent* e)
 {
-    emit m_grid->keyDown(gridKeyCode(e->key()), gridShiftMask(e->modifiers()));
+    emit m_grid->keyDown(win::VirtualKey(*e), win::ShiftState(e->modifiers()));
     const int per = perRow();
     int next = m_current;
     switch (e->key()) {

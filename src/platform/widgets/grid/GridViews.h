@@ -90,8 +90,4 @@ private:
     GridControl* m_grid;
 };
 
-// Windows key codes and shift masks for the key events.
-int gridKeyCode(int qtKey);
-int gridShiftMask(Qt::KeyboardModifiers m);
-
 } // namespace widgets
