@@ -624,7 +624,8 @@ Qt::ItemFlags GridGroupModel::flags(const QModelIndex& idx) const
         return Qt::NoItemFlags;
     if (isGroup(idx))
         return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
+    // Records never have children: the tree view then keeps no state for them.
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemNeverHasChildren;
     const GridColumn* col = m_layout->column(idx.column() + 1);
     const bool editable = col && col->editType() != EditNone && m_layout->options.allowEdit
                           && m_layout->options.lockType != 1 && !m_layout->options.actAsDropDown
