@@ -62,18 +62,14 @@ QZ_PROBE("vb.IsNumeric") { return vb::IsNumeric(textValue(probe::arg(args, 0)));
 QZ_PROBE("vb.IsDate") { return vb::IsDate(textValue(probe::arg(args, 0))); }
 
 QZ_PROBE("vb.Round") {
-    const QVariant v = value(probe::arg(args, 0));
-    if (vb::IsNull(v))
-        return v;
-    return vb::Round(vb::CDbl(v), args.size() > 1 ? whole(args[1]) : 0);
+    return vb::Round(value(probe::arg(args, 0)), args.size() > 1 ? whole(args[1]) : 0);
 }
 
 QZ_PROBE("vb.DateAdd") {
-    const QDateTime date = vb::CDate(value(probe::arg(args, 2)));
-    return vb::CStr(vb::DateAdd(probe::arg(args, 0), probe::number(probe::arg(args, 1)), date));
+    const QVariant date = vb::DateAdd(probe::arg(args, 0), probe::number(probe::arg(args, 1)), value(probe::arg(args, 2)));
+    return vb::IsNull(date) ? date : QVariant(vb::CStr(date));
 }
 
 QZ_PROBE("vb.DateDiff") {
-    return qlonglong(vb::DateDiff(probe::arg(args, 0), vb::CDate(value(probe::arg(args, 1))),
-                                  vb::CDate(value(probe::arg(args, 2)))));
+    return vb::DateDiff(probe::arg(args, 0), value(probe::arg(args, 1)), value(probe::arg(args, 2)));
 }

@@ -269,13 +269,14 @@ double roundedWhole(const QVariant& v, double min, double max) {
     return r;
 }
 
-QString numberText(double d) {
-    detail::Decimal dec = detail::toDecimal(d);
+// Up to `significant` digits, in E notation from 10^significant up and below 10^-4.
+QString numberText(double d, int significant) {
+    detail::Decimal dec = detail::toDecimal(d, significant);
     if (dec.isZero())
         return QStringLiteral("0");
     const QString sign = dec.negative ? QStringLiteral("-") : QString();
     const int exp10 = dec.exponent - 1; // power of ten of the first digit
-    if (exp10 < -4 || exp10 >= 15) {
+    if (exp10 < -4 || exp10 >= significant) {
         QString mantissa = dec.digits.left(1);
         if (dec.digits.size() > 1)
             mantissa += QLatin1Char('.') + dec.digits.mid(1);
@@ -308,8 +309,8 @@ QString CStr(const QVariant& v) {
     switch (v.metaType().id()) {
     case QMetaType::QString: return v.toString();
     case QMetaType::Bool: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case QMetaType::Float:
-    case QMetaType::Double: return numberText(v.toDouble());
+    case QMetaType::Float: return numberText(v.toDouble(), 7);
+    case QMetaType::Double: return numberText(v.toDouble(), 15);
     case QMetaType::QByteArray: return QString::fromUtf8(v.toByteArray());
     default: break;
     }

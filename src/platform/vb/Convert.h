@@ -6,9 +6,12 @@
 // Text read as a number may have blanks around it, a sign or parentheses, a "$", thousands
 // separators, an exponent ("1e3", "1D3") or be hexadecimal/octal ("&H10", "&O17").
 
+#include "platform/vb/Variant.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
+#include <concepts>
 
 namespace vb {
 
@@ -39,5 +42,13 @@ double Round(double value, int digits = 0);
 // Fix drops the fraction (Fix(-2.5) is -2); Int rounds down (Int(-2.5) is -3).
 double Fix(double value);
 double Int(double value);
+
+// Forms on QVariant: Null gives Null; anything else goes through CDbl.
+template <std::same_as<QVariant> V>
+QVariant Round(const V& value, int digits = 0) { return IsNull(value) ? value : QVariant(Round(CDbl(value), digits)); }
+template <std::same_as<QVariant> V>
+QVariant Fix(const V& value) { return IsNull(value) ? value : QVariant(Fix(CDbl(value))); }
+template <std::same_as<QVariant> V>
+QVariant Int(const V& value) { return IsNull(value) ? value : QVariant(Int(CDbl(value))); }
 
 } // namespace vb

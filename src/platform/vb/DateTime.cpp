@@ -129,10 +129,15 @@ QDateTime DateAdd(const QString& interval, double number, const QDateTime& date)
     const qint64 n = qint64(std::trunc(number));
     const QDate d = date.date();
     const QTime t = date.time();
+    const auto addMonths = [&](qint64 months) {
+        if (std::abs(months) > 12 * (MaxYear - MinYear + 1)) // past any date, before int overflow
+            throw Error::invalidProcedureCall();
+        return checkedDate(d.addMonths(int(months)), t);
+    };
     switch (iv) {
-    case Interval::Year: return checkedDate(d.addMonths(int(n * 12)), t);
-    case Interval::Quarter: return checkedDate(d.addMonths(int(n * 3)), t);
-    case Interval::Month: return checkedDate(d.addMonths(int(n)), t);
+    case Interval::Year: return addMonths(n * 12);
+    case Interval::Quarter: return addMonths(n * 3);
+    case Interval::Month: return addMonths(n);
     case Interval::DayOfYear:
     case Interval::Day:
     case Interval::Weekday: return checkedDate(d.addDays(n), t);

@@ -4,8 +4,12 @@
 // day the serial is negative but its fraction still adds the time: -1.25 is 1899-12-29 06:00.
 // Dates are QDateTime values in local time; only their wall-clock date and time matter.
 
+#include "platform/vb/Convert.h"
+#include "platform/vb/Variant.h"
+
 #include <QDateTime>
 #include <QString>
+#include <concepts>
 
 namespace vb {
 
@@ -52,5 +56,26 @@ int DatePart(const QString& interval, const QDateTime& date, FirstDayOfWeek firs
              FirstWeekOfYear firstWeek = vbFirstJan1);
 // Day of the week, 1 for firstDay through 7.
 int Weekday(const QDateTime& date, FirstDayOfWeek firstDay = vbSunday);
+
+// Forms on QVariant: a Null date gives Null; anything else goes through CDate.
+template <std::same_as<QVariant> V>
+QVariant DateAdd(const QString& interval, double number, const V& date) {
+    return IsNull(date) ? date : QVariant(DateAdd(interval, number, CDate(date)));
+}
+template <std::same_as<QVariant> V>
+QVariant DateDiff(const QString& interval, const V& date1, const V& date2, FirstDayOfWeek firstDay = vbSunday) {
+    if (IsNull(date1) || IsNull(date2))
+        return Null();
+    return QVariant(qlonglong(DateDiff(interval, CDate(date1), CDate(date2), firstDay)));
+}
+template <std::same_as<QVariant> V>
+QVariant DatePart(const QString& interval, const V& date, FirstDayOfWeek firstDay = vbSunday,
+                  FirstWeekOfYear firstWeek = vbFirstJan1) {
+    return IsNull(date) ? date : QVariant(DatePart(interval, CDate(date), firstDay, firstWeek));
+}
+template <std::same_as<QVariant> V>
+QVariant Weekday(const V& date, FirstDayOfWeek firstDay = vbSunday) {
+    return IsNull(date) ? date : QVariant(Weekday(CDate(date), firstDay));
+}
 
 } // namespace vb

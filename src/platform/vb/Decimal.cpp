@@ -4,13 +4,13 @@
 
 namespace vb::detail {
 
-Decimal toDecimal(double value) {
+Decimal toDecimal(double value, int significant) {
     Decimal d;
     d.negative = value < 0;
     if (value == 0 || !std::isfinite(value))
         return d;
-    // "d.dddddddddddddde[+-]x": 15 significant digits, correctly rounded.
-    const QString e = QString::number(std::fabs(value), 'e', 14);
+    // "d.ddd...e[+-]x", correctly rounded.
+    const QString e = QString::number(std::fabs(value), 'e', significant - 1);
     const qsizetype ePos = e.indexOf(QLatin1Char('e'));
     QString digits = e.left(ePos).remove(QLatin1Char('.'));
     while (digits.endsWith(QLatin1Char('0')))

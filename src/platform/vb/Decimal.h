@@ -19,7 +19,8 @@ struct Decimal {
     double toDouble() const;
 };
 
-Decimal toDecimal(double value);
+// `significant` digits: 15 for Double, 7 for Single.
+Decimal toDecimal(double value, int significant = 15);
 // Keeps `fraction` digits after the point, rounding half to even or half away from zero.
 void roundTo(Decimal& d, int fraction, bool halfEven);
 

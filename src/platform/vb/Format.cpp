@@ -117,7 +117,7 @@ QString renderNumber(double value, const Tokens& tokens, bool minus) {
             expPlus = tokens[i + 1].is('+');
         }
     }
-    if (intPh.isEmpty() && fracPh.isEmpty() && expPh.isEmpty() && tokens.isEmpty())
+    if (tokens.isEmpty()) // an empty section shows the number as it is
         return (minus ? QStringLiteral("-") : QString()) + CStr(value);
 
     bool grouping = false;
@@ -191,8 +191,6 @@ QString renderNumber(double value, const Tokens& tokens, bool minus) {
         expText.prepend(QString(expZeros - expText.size(), QLatin1Char('0')));
 
     QString out;
-    if (intPh.isEmpty() && pointAt < 0 && !fracPh.isEmpty())
-        out += intDigits;
     for (qsizetype i = 0; i < tokens.size(); ++i) {
         const Token& t = tokens[i];
         if (t.ch.isNull()) {

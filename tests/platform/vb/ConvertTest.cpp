@@ -110,7 +110,7 @@ TEST(Convert, CStrAndCBool) {
         {QVariant(), ""}, {true, "True"}, {false, "False"}, {42, "42"}, {-1.5, "-1.5"},
         {0.1 + 0.2, "0.3"}, {1.0 / 3, "0.333333333333333"}, {123456789012345.0, "123456789012345"},
         {1e15, "1E+15"}, {1.5e20, "1.5E+20"}, {0.0001, "0.0001"}, {0.00001, "1E-05"},
-        {-2.5e-10, "-2.5E-10"}, {100.0, "100"},
+        {-2.5e-10, "-2.5E-10"}, {100.0, "100"}, {0.1f, "0.1"}, {12345678.0f, "1.234568E+07"},
         {QDateTime(QDate(2023, 3, 15), QTime(0, 0)), "3/15/2023"},
         {QDateTime(QDate(2023, 3, 15), QTime(13, 5, 7)), "3/15/2023 1:05:07 PM"},
         {QDateTime(QDate(1899, 12, 30), QTime(9, 0)), "9:00:00 AM"},
@@ -147,6 +147,10 @@ TEST(Convert, ValRoundFixInt) {
     EXPECT_EQ(vb::Int(-2.5), -3);
     EXPECT_EQ(vb::Fix(2.7), 2);
     EXPECT_EQ(vb::Int(2.7), 2);
+    for (const QVariant& r : {vb::Round(vb::Null(), 2), vb::Fix(vb::Null()), vb::Int(vb::Null())})
+        EXPECT_TRUE(vb::IsNull(r));
+    EXPECT_EQ(vb::Round(QVariant(QStringLiteral("2.5"))), QVariant(2.0));
+    EXPECT_EQ(vb::Int(QVariant(-0.5)), QVariant(-1.0));
 }
 
 } // namespace

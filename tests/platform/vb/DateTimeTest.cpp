@@ -61,6 +61,7 @@ TEST(DateTime, DateAdd) {
         EXPECT_EQ(vb::DateAdd(QString::fromLatin1(c.interval), c.n, c.from), c.to) << c.interval << " " << c.n;
     EXPECT_THROW(vb::DateAdd(QStringLiteral("x"), 1, at(2023, 1, 1)), vb::Error);
     EXPECT_THROW(vb::DateAdd(QStringLiteral("yyyy"), 1, at(9999, 6, 1)), vb::Error);
+    EXPECT_THROW(vb::DateAdd(QStringLiteral("m"), 1e9, at(2000, 1, 1)), vb::Error);
 }
 
 TEST(DateTime, DateDiffCountsBoundaries) {
@@ -118,6 +119,21 @@ TEST(DateTime, DatePartAndWeekday) {
     for (const auto& w : weeks)
         EXPECT_EQ(vb::DatePart(QStringLiteral("ww"), w.date, w.day, w.week), w.part)
             << w.date.toString().toStdString() << " " << w.day << " " << w.week;
+}
+
+TEST(DateTime, NullPropagates) {
+    const QVariant null = vb::Null();
+    for (const QVariant& r : {vb::DateAdd(QStringLiteral("d"), 1, null), vb::DatePart(QStringLiteral("d"), null),
+                              vb::Weekday(null), vb::DateDiff(QStringLiteral("d"), null, QVariant(45000.0)),
+                              vb::DateDiff(QStringLiteral("d"), QVariant(45000.0), null)})
+        EXPECT_TRUE(vb::IsNull(r));
+    // Other values go through CDate: serials and text.
+    EXPECT_EQ(vb::DatePart(QStringLiteral("yyyy"), QVariant(45000.0)), QVariant(2023));
+    EXPECT_EQ(vb::Weekday(QVariant(QStringLiteral("3/15/2023"))), QVariant(4));
+    EXPECT_EQ(vb::DateAdd(QStringLiteral("d"), 1, QVariant(QStringLiteral("3/15/2023"))),
+              QVariant(at(2023, 3, 16)));
+    EXPECT_EQ(vb::DateDiff(QStringLiteral("d"), QVariant(45000.0), QVariant(QStringLiteral("3/20/2023"))),
+              QVariant(qlonglong(5)));
 }
 
 } // namespace

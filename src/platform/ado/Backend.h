@@ -1,0 +1,83 @@
+#pragma once
+// The hooks one engine implements (sqlite/, postgres/, odbc/); everything else of the data
+// layer is written once over them. Every failure is thrown as vb::Error carrying the
+// engine's own message.
+
+#include "platform/ado/AdoTypes.h"
+#include "platform/ado/RowSet.h"
+#include "platform/ado/SqlDialect.h"
+
+#include <QHash>
+#include <QString>
+#include <QVariantList>
+#include <memory>
+#include <vector>
+
+namespace ado::detail {
+
+// Error numbers the layer raises (as ADO programs see them).
+constexpr int ErrCommand = -2147217900;   // the engine refused a statement
+constexpr int ErrOpen = -2147467259;      // the connection could not be made
+constexpr int ErrRowChanged = -2147217864; // optimistic check failed
+constexpr int ErrPassword = -2147217843;  // wrong database password
+
+// The parts of a connection string the engines need.
+struct ConnectionParams {
+    QHash<QString, QString> keys; // upper-case key -> value, as written in the string
+    QString user;
+    QString password;
+    int connectionTimeout = 15;
+    QString value(const char* key) const { return keys.value(QString::fromLatin1(key)); }
+};
+
+// One prepared statement. columns() is known from preparing alone; execute() runs it
+// with bound values (`?` markers, numbered from 1 in the text by the backend's marker()).
+class Statement {
+public:
+    virtual ~Statement() = default;
+    virtual const std::vector<ColumnInfo>& columns() = 0;
+    virtual void execute(const QVariantList& params) = 0;
+    // Appends the next result row, one value per column, to `row`; false after the last.
+    virtual bool next(RowBuilder& row) = 0;
+    virtual qint64 rowsAffected() = 0;
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    virtual SqlTarget target() const = 0;
+    virtual std::unique_ptr<Statement> prepare(const QString& sql) = 0;
+    // The parameter marker of the n-th value (from 1) in texts the layer generates, for a
+    // value of the given column (an engine that cannot infer the type may cast it).
+    virtual QString marker(int n, const ColumnInfo& column) const { Q_UNUSED(n); Q_UNUSED(column); return QStringLiteral("?"); }
+    virtual void setCommandTimeout(int seconds) = 0;
+    // False when INSERT/UPDATE ... RETURNING gives no rows through this engine; written rows
+    // are then read back by a SELECT (by row id after an INSERT).
+    virtual bool supportsReturning() const { return true; }
+    // The outermost transaction; nested levels are savepoints issued by the layer.
+    virtual void begin() = 0;
+    virtual void commit() = 0;
+    virtual void rollback() = 0;
+    // Key and auto-increment facts of a table's columns (by column name, any case),
+    // for engines whose statements cannot say it (ODBC). Default: nothing known.
+    virtual void describeTable(const QString& table, std::vector<ColumnInfo>& columns) { Q_UNUSED(table); Q_UNUSED(columns); }
+};
+
+std::unique_ptr<Backend> openSqlite(const ConnectionParams& params);
+std::unique_ptr<Backend> openPostgres(const ConnectionParams& params);
+std::unique_ptr<Backend> openOdbc(const ConnectionParams& params);
+// Creates the database named by "Initial Catalog" on the server of the parameters.
+void createPostgresDatabase(const ConnectionParams& params);
+
+// Every remaining row of an executed statement, as untyped values (texts, numbers, bytes).
+QList<QVariantList> fetchAll(Statement& st);
+// Runs `sql` with values and returns its rows (for the catalog queries of the layer itself).
+QList<QVariantList> queryRows(Backend& backend, const QString& sql, const QVariantList& params = {});
+// The first column of those rows.
+QVariantList queryColumn(Backend& backend, const QString& sql, const QVariantList& params = {});
+
+// The ADO type, size, precision and scale of a declared SQL type name such as
+// "VARCHAR(50)", "NUMERIC(10,2)", "BOOLEAN", "citext"; shared by every engine.
+void applyDeclaredType(const QString& declared, ColumnInfo& column);
+
+} // namespace ado::detail

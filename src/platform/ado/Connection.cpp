@@ -1,0 +1,332 @@
+#include "platform/ado/Connection.h"
+
+#include "platform/ado/AdoInternal.h"
+#include "platform/ado/Recordset.h"
+#include "platform/vb/Error.h"
+
+#include <QFile>
+#include <QStringDecoder>
+
+namespace ado {
+namespace detail {
+
+void raise(int number, const QString& description) { throw vb::Error(number, description, QStringLiteral("ADODB")); }
+void raiseNoCurrentRow() {
+    raise(3021, QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. "
+                               "Requested operation requires a current record."));
+}
+void raiseClosed() { raise(3704, QStringLiteral("Operation is not allowed when the object is closed.")); }
+void raiseOpen() { raise(3705, QStringLiteral("Operation is not allowed when the object is open.")); }
+void raiseItemNotFound() {
+    raise(3265, QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."));
+}
+
+Backend& ConnectionData::engine() {
+    if (!backend)
+        raise(3709, QStringLiteral("The connection cannot be used to perform this operation. "
+                                   "It is either closed or invalid in this context."));
+    return *backend;
+}
+
+void ConnectionData::fail(const vb::Error& error) {
+    errors = {ErrorItem{error.number(), error.description(), error.source()}};
+    throw error;
+}
+
+namespace {
+// Splits "key=value;key2='v;x'" into pairs; keys are trimmed and upper-cased.
+QHash<QString, QString> splitPairs(const QString& text) {
+    QHash<QString, QString> out;
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n) {
+        const qsizetype eq = text.indexOf(QLatin1Char('='), i);
+        if (eq < 0)
+            break;
+        const QString key = text.mid(i, eq - i).trimmed().toUpper();
+        i = eq + 1;
+        while (i < n && text[i] == QLatin1Char(' '))
+            ++i;
+        QString value;
+        if (i < n && (text[i] == QLatin1Char('"') || text[i] == QLatin1Char('\''))) {
+            const QChar q = text[i++];
+            while (i < n) {
+                if (text[i] == q) {
+                    if (i + 1 < n && text[i + 1] == q) {
+                        value += q;
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                value += text[i++];
+            }
+            const qsizetype semi = text.indexOf(QLatin1Char(';'), i);
+            i = semi < 0 ? n : semi + 1;
+        } else {
+            const qsizetype semi = text.indexOf(QLatin1Char(';'), i);
+            value = text.mid(i, (semi < 0 ? n : semi) - i).trimmed();
+            i = semi < 0 ? n : semi + 1;
+        }
+        if (!key.isEmpty())
+            out.insert(key, value);
+    }
+    return out;
+}
+
+// A data link file: an INI-like text (often UTF-16) whose connection string is the first
+// line that is neither a section nor a comment.
+QString readDataLink(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        raise(ErrOpen, QStringLiteral("Could not open the data link file '%1'.").arg(path));
+    const QByteArray bytes = file.readAll();
+    QString text;
+    if (bytes.startsWith("\xff\xfe") || bytes.startsWith("\xfe\xff")) {
+        auto decoder = QStringDecoder(bytes.startsWith("\xff\xfe") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+        text = decoder(bytes.mid(2));
+    } else {
+        text = QString::fromUtf8(bytes);
+    }
+    for (const QString& raw : text.split(QLatin1Char('\n'))) {
+        const QString line = raw.trimmed();
+        if (!line.isEmpty() && !line.startsWith(QLatin1Char('[')) && !line.startsWith(QLatin1Char(';')))
+            return line;
+    }
+    raise(ErrOpen, QStringLiteral("The data link file '%1' holds no connection string.").arg(path));
+}
+} // namespace
+
+QHash<QString, QString> parseConnectionString(const QString& text) {
+    QHash<QString, QString> keys = splitPairs(text);
+    const QString link = keys.take(QStringLiteral("FILE NAME"));
+    if (!link.isEmpty()) {
+        QHash<QString, QString> linked = splitPairs(readDataLink(link));
+        for (auto it = keys.cbegin(); it != keys.cend(); ++it)
+            linked.insert(it.key(), it.value()); // the string's own keys win
+        keys = linked;
+    }
+    return keys;
+}
+
+QList<QVariantList> fetchAll(Statement& st) {
+    QList<QVariantList> out;
+    RowBuilder row;
+    RowSet holder(st.columns());
+    std::vector<RawValue> raw;
+    for (;;) {
+        row.clear();
+        if (!st.next(row))
+            break;
+        holder.values(holder.append(row), raw);
+        QVariantList values;
+        for (const RawValue& v : raw)
+            values << rawToVariant(v);
+        out << values;
+    }
+    return out;
+}
+
+QList<QVariantList> queryRows(Backend& backend, const QString& sql, const QVariantList& params) {
+    auto st = backend.prepare(sql);
+    st->execute(params);
+    return fetchAll(*st);
+}
+
+QVariantList queryColumn(Backend& backend, const QString& sql, const QVariantList& params) {
+    QVariantList out;
+    for (const QVariantList& row : queryRows(backend, sql, params))
+        out << row.value(0);
+    return out;
+}
+
+ProviderKind kindOfKeys(const QHash<QString, QString>& keys, const QString& text) {
+    const QString upper = text.toUpper();
+    const QString provider = keys.value(QStringLiteral("PROVIDER")).toUpper();
+    if (upper.contains(QLatin1String(".JET.")) || provider.contains(QLatin1String(".JET.")))
+        return ProviderJet;
+    if (upper.contains(QLatin1String("SQLOLEDB")) || provider.contains(QLatin1String("SQLOLEDB")))
+        return ProviderSqlServer;
+    if (upper.contains(QLatin1String("MSDASQL")) || provider.contains(QLatin1String("MSDASQL")))
+        return ProviderOdbc;
+    // ADO's default provider is ODBC: a DSN or a driver alone means ODBC.
+    if (provider.isEmpty() && (keys.contains(QStringLiteral("DSN")) || keys.contains(QStringLiteral("DRIVER"))))
+        return ProviderOdbc;
+    return ProviderOther;
+}
+
+} // namespace detail
+
+using namespace detail;
+
+ProviderKind ProviderKindOf(const QString& connectionString) {
+    try {
+        return kindOfKeys(parseConnectionString(connectionString), connectionString);
+    } catch (const vb::Error&) {
+        return ProviderOther;
+    }
+}
+
+Connection::Connection() : d(std::make_shared<ConnectionData>()) {}
+
+QString Connection::ConnectionString() const { return d->connectionString; }
+void Connection::setConnectionString(const QString& text) {
+    if (d->backend)
+        raiseOpen();
+    d->connectionString = text;
+}
+int Connection::ConnectionTimeout() const { return d->connectionTimeout; }
+void Connection::setConnectionTimeout(int seconds) { d->connectionTimeout = seconds; }
+int Connection::CommandTimeout() const { return d->commandTimeout; }
+void Connection::setCommandTimeout(int seconds) {
+    d->commandTimeout = seconds;
+    if (d->backend)
+        d->backend->setCommandTimeout(seconds);
+}
+int Connection::CursorLocation() const { return d->cursorLocation; }
+void Connection::setCursorLocation(int location) {
+    if (location != adUseServer && location != adUseClient)
+        raise(3001, QStringLiteral("Arguments are of the wrong type, are out of acceptable range, or are in conflict with one another."));
+    d->cursorLocation = location;
+}
+int Connection::State() const { return d->backend ? adStateOpen : adStateClosed; }
+ProviderKind Connection::Kind() const { return ProviderKindOf(d->connectionString); }
+SqlTarget Connection::Target() const { return d->engine().target(); }
+
+void Connection::Open(const QString& connectionString, const QString& userId, const QString& password) {
+    if (d->backend)
+        raiseOpen();
+    if (!connectionString.isEmpty())
+        d->connectionString = connectionString;
+    try {
+        ConnectionParams params;
+        params.keys = parseConnectionString(d->connectionString);
+        params.user = userId.isEmpty() ? params.value("USER ID") : userId;
+        if (params.user.isEmpty())
+            params.user = params.value("UID");
+        params.password = password.isEmpty() ? params.value("PASSWORD") : password;
+        if (params.password.isEmpty())
+            params.password = params.value("PWD");
+        params.connectionTimeout = d->connectionTimeout;
+        std::unique_ptr<Backend> backend;
+        switch (kindOfKeys(params.keys, d->connectionString)) {
+        case ProviderJet: backend = openSqlite(params); break;
+        case ProviderSqlServer: backend = openPostgres(params); break;
+        case ProviderOdbc: backend = openOdbc(params); break;
+        default:
+            raise(ErrOpen, QStringLiteral("Provider cannot be found. It may not be properly installed."));
+        }
+        backend->setCommandTimeout(d->commandTimeout);
+        d->backend = std::move(backend);
+        d->transactionLevel = 0;
+        d->errors.clear();
+    } catch (const vb::Error& e) {
+        d->fail(e);
+    }
+}
+
+void Connection::Close() {
+    if (!d->backend)
+        raiseClosed();
+    if (d->transactionLevel > 0) {
+        try {
+            d->backend->rollback();
+        } catch (const vb::Error&) {
+        }
+    }
+    d->transactionLevel = 0;
+    d->backend.reset();
+}
+
+Recordset Connection::Execute(const QString& commandText, qint64* recordsAffected, int options) {
+    Backend& engine = d->engine();
+    Recordset rs;
+    try {
+        QString sql = commandText;
+        if (options == adCmdTable || options == adCmdTableDirect)
+            sql = QStringLiteral("SELECT * FROM ") + QuoteIdentifier(commandText, engine.target());
+        else
+            sql = TranslateSql(commandText, engine.target());
+        auto st = engine.prepare(sql);
+        st->execute({});
+        if (recordsAffected)
+            *recordsAffected = st->rowsAffected();
+        if (!st->columns().empty()) {
+            rs.d->conn = d;
+            rs.d->source = commandText;
+            rs.d->cursorType = adOpenForwardOnly;
+            rs.d->lockType = adLockReadOnly;
+            fillFromStatement(*rs.d, *st);
+        }
+        d->errors.clear();
+    } catch (const vb::Error& e) {
+        d->fail(e);
+    }
+    return rs;
+}
+
+QList<ColumnInfo> Connection::DescribeColumns(const QString& commandText) {
+    Backend& engine = d->engine();
+    QList<ColumnInfo> out;
+    try {
+        auto st = engine.prepare(TranslateSql(commandText, engine.target()));
+        for (const ColumnInfo& c : st->columns())
+            out << c;
+        d->errors.clear();
+    } catch (const vb::Error& e) {
+        d->fail(e);
+    }
+    return out;
+}
+
+int Connection::BeginTrans() {
+    Backend& engine = d->engine();
+    try {
+        if (d->transactionLevel == 0)
+            engine.begin();
+        else
+            engine.prepare(QStringLiteral("SAVEPOINT qz_level_%1").arg(d->transactionLevel + 1))->execute({});
+    } catch (const vb::Error& e) {
+        d->fail(e);
+    }
+    return ++d->transactionLevel;
+}
+
+void Connection::CommitTrans() {
+    Backend& engine = d->engine();
+    if (d->transactionLevel == 0)
+        raise(3219, QStringLiteral("Operation is not allowed in this context."));
+    try {
+        if (d->transactionLevel == 1)
+            engine.commit();
+        else
+            engine.prepare(QStringLiteral("RELEASE SAVEPOINT qz_level_%1").arg(d->transactionLevel))->execute({});
+    } catch (const vb::Error& e) {
+        d->fail(e);
+    }
+    --d->transactionLevel;
+}
+
+void Connection::RollbackTrans() {
+    Backend& engine = d->engine();
+    if (d->transactionLevel == 0)
+        raise(3219, QStringLiteral("Operation is not allowed in this context."));
+    try {
+        if (d->transactionLevel == 1) {
+            engine.rollback();
+        } else {
+            const QString name = QStringLiteral("qz_level_%1").arg(d->transactionLevel);
+            engine.prepare(QStringLiteral("ROLLBACK TO SAVEPOINT ") + name)->execute({});
+            engine.prepare(QStringLiteral("RELEASE SAVEPOINT ") + name)->execute({});
+        }
+    } catch (const vb::Error& e) {
+        d->fail(e);
+    }
+    --d->transactionLevel;
+}
+
+int Connection::TransactionLevel() const { return d->transactionLevel; }
+QList<ErrorItem> Connection::Errors() const { return d->errors; }
+
+} // namespace ado

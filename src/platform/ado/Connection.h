@@ -1,0 +1,99 @@
+#pragma once
+// A connection to the application database, opened by an ADO connection string:
+//   Provider=Microsoft.Jet.OLEDB.4.0;Data Source=<file>      the embedded SQLite file (kind 1)
+//   Provider=SQLOLEDB;Data Source=<host[,port]>;Initial Catalog=<db>   PostgreSQL (kind 2)
+//   Provider=MSDASQL;DSN=<dsn> or Driver=<driver>;...          unixODBC (kind 3)
+//   File Name=<file.udl>                                       a data link file holding one of these
+// Connection is a handle: copies refer to the same connection, as object references do.
+// Failures throw vb::Error with the engine's own message; Errors() keeps the last ones.
+
+#include "platform/ado/AdoTypes.h"
+#include "platform/ado/SqlDialect.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+namespace ado {
+
+namespace detail { struct ConnectionData; }
+class Recordset;
+
+struct ErrorItem {
+    int number = 0;
+    QString description;
+    QString source;
+};
+
+class Connection {
+public:
+    Connection(); // a new, closed connection
+
+    QString ConnectionString() const;
+    void setConnectionString(const QString& text); // error 3705 while open
+    int ConnectionTimeout() const;                 // seconds, default 15
+    void setConnectionTimeout(int seconds);
+    int CommandTimeout() const;                    // seconds, default 30; 0 waits for ever
+    void setCommandTimeout(int seconds);
+    int CursorLocation() const;                    // adUseServer (default) or adUseClient
+    void setCursorLocation(int location);
+    int State() const;                             // adStateClosed or adStateOpen
+    ProviderKind Kind() const;                     // of the connection string
+    SqlTarget Target() const;                      // the engine texts are translated for; open only
+
+    // Opens with the string given (or ConnectionString); user and password given here
+    // win over "User ID" and "Password" in the string. Throws when already open.
+    void Open(const QString& connectionString = QString(), const QString& userId = QString(),
+              const QString& password = QString());
+    void Close();
+
+    // Runs one statement after translating it for the engine; the rows it changed go to
+    // *recordsAffected. A statement that returns rows gives an open, read-only recordset.
+    Recordset Execute(const QString& commandText, qint64* recordsAffected = nullptr,
+                      int options = adCmdUnspecified);
+
+    // The result columns of a statement, found by preparing it (translated) without running
+    // it: names, types, sizes, base table and column, key and auto-increment flags. An
+    // expression whose type only its values would show is reported as text of 255.
+    QList<ColumnInfo> DescribeColumns(const QString& commandText);
+
+    // Nested levels are savepoints. BeginTrans returns the new level (1 for the outermost).
+    int BeginTrans();
+    void CommitTrans();
+    void RollbackTrans();
+    int TransactionLevel() const;
+
+    // The errors of the last failed operation (empty after one that succeeded).
+    QList<ErrorItem> Errors() const;
+
+    // Schema rowsets: adSchemaTables (20), adSchemaColumns (4), adSchemaPrimaryKeys (28),
+    // adSchemaForeignKeys (27), adSchemaViews (23), with the ADO column names.
+    // restrictions: as ADO orders them (catalog, schema, table, ...); Empty ones match all.
+    Recordset OpenSchema(int schema, const QVariantList& restrictions = {});
+
+    // The database password of an embedded file (kind 1): stored as an Argon2id hash in
+    // the file; oldPassword must match the present one. An empty new password removes it.
+    void SetDatabasePassword(const QString& newPassword, const QString& oldPassword);
+
+    // Creates an empty database: a new SQLite file (kind 1, error when it exists) or a new
+    // PostgreSQL database (kind 2; needs the right to create databases).
+    static void CreateDatabase(const QString& connectionString, const QString& userId = QString(),
+                               const QString& password = QString());
+
+    bool operator==(const Connection& other) const { return d == other.d; }
+    bool operator!=(const Connection& other) const { return d != other.d; }
+
+    std::shared_ptr<detail::ConnectionData> data() const { return d; }
+
+private:
+    friend class Recordset;
+    explicit Connection(std::shared_ptr<detail::ConnectionData> data) : d(std::move(data)) {}
+    std::shared_ptr<detail::ConnectionData> d;
+};
+
+// The provider kind of a connection string: 1 when it names ".JET.", 2 "SQLOLEDB",
+// 3 "MSDASQL" (or a DSN or Driver without a provider), else 0.
+ProviderKind ProviderKindOf(const QString& connectionString);
+
+} // namespace ado

@@ -1,0 +1,145 @@
+#include "platform/ado/Field.h"
+
+#include "platform/ado/AdoInternal.h"
+#include "platform/vb/Error.h"
+#include "platform/vb/Variant.h"
+
+namespace ado {
+
+using namespace detail;
+
+namespace {
+const ColumnInfo& info(const RecordsetData& d, int index) {
+    d.requireOpen();
+    return d.shared->rows.columns()[size_t(index)];
+}
+
+bool isLong(int type) {
+    return type == adLongVarWChar || type == adLongVarChar || type == adLongVarBinary;
+}
+bool isFixed(int type) {
+    return !(type == adVarWChar || type == adVarChar || type == adChar || type == adWChar || type == adVarBinary || isLong(type));
+}
+} // namespace
+
+QString Field::Name() const { return info(*d, m_index).name; }
+int Field::Type() const { return info(*d, m_index).type; }
+qint64 Field::DefinedSize() const { return info(*d, m_index).definedSize; }
+int Field::Precision() const { return info(*d, m_index).precision; }
+int Field::NumericScale() const { return info(*d, m_index).numericScale; }
+
+long Field::Attributes() const {
+    const ColumnInfo& c = info(*d, m_index);
+    long a = 0;
+    if (!c.baseColumn.isEmpty() && !c.autoIncrement)
+        a |= adFldUpdatable;
+    else
+        a |= adFldUnknownUpdatable;
+    if (c.nullable)
+        a |= adFldIsNullable | adFldMayBeNull;
+    if (isLong(c.type))
+        a |= adFldLong;
+    if (isFixed(c.type))
+        a |= adFldFixed;
+    if (c.key)
+        a |= adFldKeyColumn;
+    return a;
+}
+
+qint64 Field::ActualSize() const {
+    const QVariant v = Value();
+    if (vb::IsNull(v) || vb::IsEmpty(v))
+        return 0;
+    if (v.metaType().id() == QMetaType::QString)
+        return v.toString().size();
+    if (v.metaType().id() == QMetaType::QByteArray)
+        return v.toByteArray().size();
+    return info(*d, m_index).definedSize;
+}
+
+QVariant Field::Value() const {
+    d->requireOpen();
+    return d->fieldValue(m_index);
+}
+
+void Field::setValue(const QVariant& value) { setFieldValue(*d, m_index, value); }
+
+QVariant Field::OriginalValue() const {
+    d->requireOpen();
+    if (d->editMode == adEditAdd)
+        return vb::Null();
+    d->sync();
+    return toVariant(d->shared->rows.value(d->currentId(), m_index), info(*d, m_index));
+}
+
+QVariant Field::UnderlyingValue() const {
+    const ColumnInfo& c = info(*d, m_index);
+    if (d->editMode == adEditAdd)
+        return vb::Null();
+    d->sync();
+    const quint32 id = d->currentId();
+    prepareWrites(*d);
+    const SharedRows& s = *d->shared;
+    if (c.baseColumn.isEmpty() || s.keyFields.empty())
+        return toVariant(s.rows.value(id, m_index), c);
+    Backend& engine = d->conn->engine();
+    QVariantList params;
+    QStringList where;
+    for (int k : s.keyFields) {
+        params << rawToVariant(s.rows.value(id, k));
+        where << QuoteIdentifier(s.rows.columns()[size_t(k)].baseColumn, engine.target()) + QStringLiteral(" = ") +
+                     engine.marker(int(params.size()), s.rows.columns()[size_t(k)]);
+    }
+    auto st = engine.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                                 .arg(QuoteIdentifier(c.baseColumn, engine.target()), QuoteIdentifier(c.baseTable, engine.target()),
+                                      where.join(QStringLiteral(" AND "))));
+    st->execute(params);
+    RowBuilder row;
+    if (!st->next(row))
+        return vb::Null();
+    RowSet one(st->columns());
+    return toVariant(one.value(one.append(row), 0), c);
+}
+
+QVariant Field::Properties(const QString& name) const {
+    const ColumnInfo& c = info(*d, m_index);
+    const QString n = name.toUpper();
+    if (n == QLatin1String("BASETABLENAME"))
+        return c.baseTable.isEmpty() ? vb::Null() : QVariant(c.baseTable);
+    if (n == QLatin1String("BASECOLUMNNAME"))
+        return c.baseColumn.isEmpty() ? vb::Null() : QVariant(c.baseColumn);
+    if (n == QLatin1String("KEYCOLUMN"))
+        return c.key;
+    if (n == QLatin1String("ISAUTOINCREMENT"))
+        return c.autoIncrement;
+    raiseItemNotFound();
+}
+
+int Fields::Count() const {
+    d->requireOpen();
+    return d->shared->rows.columnCount();
+}
+
+int Fields::IndexOf(const QString& name) const {
+    d->requireOpen();
+    const auto& columns = d->shared->rows.columns();
+    for (size_t i = 0; i < columns.size(); ++i)
+        if (columns[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+
+Field Fields::Item(int index) const {
+    if (index < 0 || index >= Count())
+        raiseItemNotFound();
+    return Field(d, index);
+}
+
+Field Fields::Item(const QString& name) const {
+    const int i = IndexOf(name);
+    if (i < 0)
+        raiseItemNotFound();
+    return Field(d, i);
+}
+
+} // namespace ado

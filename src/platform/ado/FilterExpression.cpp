@@ -1,0 +1,455 @@
+#include "platform/ado/FilterExpression.h"
+
+#include "platform/ado/DateText.h"
+#include "platform/vb/Error.h"
+#include "platform/vb/Variant.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QStringMatcher>
+#include <optional>
+#include <vector>
+
+namespace ado {
+namespace {
+
+constexpr qint64 msPerDay = 86400000;
+
+qint64 dateKey(const QDate& d, const QTime& t) {
+    return d.toJulianDay() * msPerDay + (t.isValid() ? t.msecsSinceStartOfDay() : 0);
+}
+
+enum class Op { Eq, Ne, Lt, Gt, Le, Ge, Like, IsNull, IsNotNull };
+
+// A criteria value, read once in every form a column may ask for.
+struct Value {
+    QString text;                  // as written (a string without its quotes)
+    std::optional<double> number;  // read as a number
+    std::optional<qint64> date;    // read as a date
+    std::optional<bool> boolean;   // read as a yes/no value
+};
+
+// A LIKE pattern: ADO allows its wildcards only at the ends.
+struct Pattern {
+    enum Kind { Exact, Prefix, Suffix, Contains } kind = Exact;
+    QString core;
+    QStringMatcher matcher;
+};
+
+struct Node {
+    enum Kind { And, Or, Test } kind;
+    int left = -1, right = -1; // And, Or
+    QString column;            // Test
+    int index = -1;
+    Op op = Op::Eq;
+    Value value;
+    Pattern pattern;
+};
+
+[[noreturn]] void malformed(const QString& criteria, const QString& detail) {
+    throw vb::Error(3001, QStringLiteral("The filter criteria are not valid: %1 (in: %2)").arg(detail, criteria));
+}
+
+// ---------------------------------------------------------------------------------------
+
+class Parser {
+public:
+    Parser(const QString& text, std::vector<Node>& nodes) : m_s(text), m_nodes(nodes) {}
+
+    int parse() {
+        const int root = orExpr();
+        skipBlanks();
+        if (m_i < m_s.size())
+            fail(QStringLiteral("unexpected text at position %1").arg(m_i + 1));
+        return root;
+    }
+
+private:
+    [[noreturn]] void fail(const QString& detail) const { malformed(m_s, detail); }
+
+    void skipBlanks() {
+        while (m_i < m_s.size() && m_s[m_i].isSpace())
+            ++m_i;
+    }
+    static bool wordChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
+    // The keyword at the cursor (whole word, any case); consumed when it matches.
+    bool keyword(QLatin1String w) {
+        skipBlanks();
+        const qsizetype n = w.size();
+        if (m_s.mid(m_i, n).compare(w, Qt::CaseInsensitive) != 0)
+            return false;
+        if (m_i + n < m_s.size() && wordChar(m_s[m_i + n]))
+            return false;
+        m_i += n;
+        return true;
+    }
+    bool punct(char16_t c) {
+        skipBlanks();
+        if (m_i < m_s.size() && m_s[m_i] == c) {
+            ++m_i;
+            return true;
+        }
+        return false;
+    }
+
+    int add(Node n) {
+        m_nodes.push_back(std::move(n));
+        return int(m_nodes.size() - 1);
+    }
+
+    int orExpr() {
+        int left = andExpr();
+        while (keyword(QLatin1String("OR")))
+            left = add({Node::Or, left, andExpr(), {}, -1, Op::Eq, {}, {}});
+        return left;
+    }
+    int andExpr() {
+        int left = primary();
+        while (keyword(QLatin1String("AND")))
+            left = add({Node::And, left, primary(), {}, -1, Op::Eq, {}, {}});
+        return left;
+    }
+    int primary() {
+        skipBlanks();
+        if (punct(u'(')) {
+            const int inner = orExpr();
+            if (!punct(u')'))
+                fail(m_i < m_s.size() ? QStringLiteral("expected \")\" at position %1").arg(m_i + 1)
+                                      : QStringLiteral("a \"(\" is not closed"));
+            return inner;
+        }
+        return test();
+    }
+
+    QString columnName() {
+        skipBlanks();
+        if (m_i >= m_s.size())
+            fail(QStringLiteral("a field name is missing at the end"));
+        if (m_s[m_i] == u'[') {
+            const qsizetype close = m_s.indexOf(u']', m_i + 1);
+            if (close < 0)
+                fail(QStringLiteral("a \"[\" is not closed"));
+            const QString name = m_s.mid(m_i + 1, close - m_i - 1);
+            if (name.trimmed().isEmpty())
+                fail(QStringLiteral("an empty field name"));
+            m_i = close + 1;
+            return name;
+        }
+        const qsizetype from = m_i;
+        while (m_i < m_s.size() && wordChar(m_s[m_i]))
+            ++m_i;
+        if (m_i == from)
+            fail(QStringLiteral("a field name is expected at position %1").arg(from + 1));
+        const QString name = m_s.mid(from, m_i - from);
+        for (const char* k : {"AND", "OR", "LIKE", "IS", "NOT", "NULL"})
+            if (name.compare(QLatin1String(k), Qt::CaseInsensitive) == 0)
+                fail(QStringLiteral("a field name is expected where \"%1\" stands").arg(name));
+        return name;
+    }
+
+    std::optional<Op> op() {
+        skipBlanks();
+        auto at = [&](const char* o) {
+            const QLatin1String s(o);
+            if (m_s.mid(m_i, s.size()) != s)
+                return false;
+            m_i += s.size();
+            return true;
+        };
+        if (at("<>")) return Op::Ne;
+        if (at("<=")) return Op::Le;
+        if (at(">=")) return Op::Ge;
+        if (at("=")) return Op::Eq;
+        if (at("<")) return Op::Lt;
+        if (at(">")) return Op::Gt;
+        if (keyword(QLatin1String("LIKE"))) return Op::Like;
+        return std::nullopt;
+    }
+
+    int test() {
+        Node n{Node::Test, -1, -1, columnName(), -1, Op::Eq, {}, {}};
+        if (keyword(QLatin1String("IS"))) {
+            n.op = keyword(QLatin1String("NOT")) ? Op::IsNotNull : Op::IsNull;
+            if (!keyword(QLatin1String("NULL")))
+                fail(QStringLiteral("\"Null\" is expected after \"Is\""));
+            return add(std::move(n));
+        }
+        const qsizetype opAt = m_i;
+        const auto o = op();
+        if (!o) {
+            skipBlanks();
+            fail(m_i < m_s.size() ? QStringLiteral("an operator is expected after the field %1 at position %2")
+                                        .arg(n.column).arg(opAt + 1)
+                                  : QStringLiteral("an operator is expected after the field %1").arg(n.column));
+        }
+        n.op = *o;
+        if (keyword(QLatin1String("NULL"))) {
+            if (n.op == Op::Eq)
+                n.op = Op::IsNull;
+            else if (n.op == Op::Ne)
+                n.op = Op::IsNotNull;
+            else
+                fail(QStringLiteral("Null can only be compared with = or <>"));
+            return add(std::move(n));
+        }
+        n.value = value();
+        if (n.op == Op::Like)
+            n.pattern = pattern(n.value.text);
+        return add(std::move(n));
+    }
+
+    static std::optional<double> readNumber(QStringView text) {
+        QStringView t = text.trimmed();
+        bool negative = false;
+        if (t.startsWith(u'-') || t.startsWith(u'+')) {
+            negative = t.startsWith(u'-');
+            t = t.sliced(1).trimmed();
+        }
+        if (t.startsWith(u'$')) // currency as ADO writes it: $50.00
+            t = t.sliced(1);
+        if (t.isEmpty() || !(t[0].isDigit() || t[0] == u'.'))
+            return std::nullopt;
+        bool ok = false;
+        const double d = QLocale::c().toDouble(t, &ok);
+        if (!ok)
+            return std::nullopt;
+        return negative ? -d : d;
+    }
+
+    Value value() {
+        skipBlanks();
+        if (m_i >= m_s.size())
+            fail(QStringLiteral("a value is missing at the end"));
+        Value v;
+        const QChar c = m_s[m_i];
+        if (c == u'\'') {
+            QString text;
+            for (++m_i;; ++m_i) {
+                if (m_i >= m_s.size())
+                    fail(QStringLiteral("a quoted text is not closed"));
+                if (m_s[m_i] == u'\'') {
+                    if (m_i + 1 < m_s.size() && m_s[m_i + 1] == u'\'') {
+                        text += u'\'';
+                        ++m_i;
+                        continue;
+                    }
+                    ++m_i;
+                    break;
+                }
+                text += m_s[m_i];
+            }
+            v.text = text;
+            v.number = readNumber(text);
+            if (const auto d = ParseDateText(text))
+                v.date = dateKey(d->date, d->time);
+            if (v.number)
+                v.boolean = *v.number != 0;
+            else if (text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+                v.boolean = true;
+            else if (text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+                v.boolean = false;
+        } else if (c == u'#') {
+            const qsizetype close = m_s.indexOf(u'#', m_i + 1);
+            if (close < 0)
+                fail(QStringLiteral("a date between \"#\" signs is not closed"));
+            v.text = m_s.mid(m_i + 1, close - m_i - 1);
+            const auto d = ParseDateText(v.text);
+            if (!d)
+                fail(QStringLiteral("#%1# is not a date").arg(v.text));
+            v.date = dateKey(d->date, d->time);
+            m_i = close + 1;
+        } else if (keyword(QLatin1String("True")) || keyword(QLatin1String("False"))) {
+            v.boolean = m_s[m_i - 1].toUpper() == u'E' && m_s.mid(m_i - 4, 4).compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
+            v.number = *v.boolean ? -1 : 0;
+            v.text = *v.boolean ? QStringLiteral("True") : QStringLiteral("False");
+        } else {
+            const qsizetype from = m_i;
+            while (m_i < m_s.size() && !m_s[m_i].isSpace() && m_s[m_i] != u')')
+                ++m_i;
+            v.text = m_s.mid(from, m_i - from);
+            v.number = readNumber(v.text);
+            if (!v.number)
+                fail(QStringLiteral("%1 is not a value: texts are written between apostrophes, dates between \"#\" signs")
+                         .arg(v.text));
+            v.boolean = *v.number != 0;
+        }
+        return v;
+    }
+
+    Pattern pattern(const QString& text) const {
+        auto wild = [](QChar c) { return c == u'*' || c == u'%'; };
+        qsizetype b = 0, e = text.size();
+        const bool lead = b < e && wild(text[b]);
+        if (lead)
+            ++b;
+        const bool trail = b < e && wild(text[e - 1]);
+        if (trail)
+            --e;
+        Pattern p;
+        p.core = text.mid(b, e - b);
+        for (QChar c : p.core)
+            if (wild(c))
+                fail(QStringLiteral("a wildcard may stand only at the start or the end of a LIKE pattern: '%1'").arg(text));
+        p.kind = lead && trail ? Pattern::Contains : lead ? Pattern::Suffix : trail ? Pattern::Prefix : Pattern::Exact;
+        if (p.kind == Pattern::Contains)
+            p.matcher = QStringMatcher(p.core, Qt::CaseInsensitive);
+        return p;
+    }
+
+    const QString& m_s;
+    std::vector<Node>& m_nodes;
+    qsizetype m_i = 0;
+};
+
+bool isNumberType(int id) {
+    switch (id) {
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
+    case QMetaType::Char: case QMetaType::SChar: case QMetaType::UChar: case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
+template <typename T> bool ordered(Op op, const T& a, const T& b) {
+    switch (op) {
+    case Op::Eq: return a == b;
+    case Op::Ne: return a != b;
+    case Op::Lt: return a < b;
+    case Op::Gt: return a > b;
+    case Op::Le: return a <= b;
+    case Op::Ge: return a >= b;
+    default: return false;
+    }
+}
+
+[[noreturn]] void mismatch(const Node& n, const char* kind) {
+    throw vb::Error(3001, QStringLiteral("The filter criteria are not valid: the value %1 cannot be compared with the %2 field %3")
+                              .arg(n.value.text, QLatin1String(kind), n.column));
+}
+
+bool textTest(const Node& n, const QString& s) {
+    if (n.op != Op::Like)
+        return ordered(n.op, QString::compare(s, n.value.text, Qt::CaseInsensitive), 0);
+    const Pattern& p = n.pattern;
+    switch (p.kind) {
+    case Pattern::Exact: return s.compare(p.core, Qt::CaseInsensitive) == 0;
+    case Pattern::Prefix: return s.startsWith(p.core, Qt::CaseInsensitive);
+    case Pattern::Suffix: return s.endsWith(p.core, Qt::CaseInsensitive);
+    case Pattern::Contains: return p.core.isEmpty() || p.matcher.indexIn(s) >= 0;
+    }
+    return false;
+}
+
+bool test(const Node& n, const QVariant* values, qsizetype count) {
+    if (n.index < 0)
+        throw vb::Error(3265, QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."));
+    static const QVariant none;
+    const QVariant& v = n.index < count ? values[n.index] : none;
+    const bool null = !v.isValid() || vb::IsNull(v);
+    if (n.op == Op::IsNull)
+        return null;
+    if (n.op == Op::IsNotNull)
+        return !null;
+    if (null)
+        return false;
+    const int id = v.metaType().id();
+    if (id == QMetaType::QString)
+        return textTest(n, *static_cast<const QString*>(v.constData()));
+    if (n.op == Op::Like)
+        return textTest(n, v.toString());
+    if (id == QMetaType::Bool) {
+        if (!n.value.boolean)
+            mismatch(n, "yes/no");
+        const bool b = *static_cast<const bool*>(v.constData());
+        if (n.op == Op::Eq || n.op == Op::Ne)
+            return (b == *n.value.boolean) == (n.op == Op::Eq);
+        return ordered(n.op, b ? -1.0 : 0.0, *n.value.number);
+    }
+    if (isNumberType(id)) {
+        if (!n.value.number)
+            mismatch(n, "number");
+        return ordered(n.op, v.toDouble(), *n.value.number);
+    }
+    if (id == QMetaType::QDateTime || id == QMetaType::QDate) {
+        if (!n.value.date)
+            mismatch(n, "date");
+        qint64 key;
+        if (id == QMetaType::QDate) {
+            key = dateKey(*static_cast<const QDate*>(v.constData()), QTime());
+        } else {
+            const QDateTime& dt = *static_cast<const QDateTime*>(v.constData());
+            key = dateKey(dt.date(), dt.time());
+        }
+        return ordered(n.op, key, *n.value.date);
+    }
+    return textTest(n, v.toString());
+}
+
+} // namespace
+
+struct FilterExpression::Impl {
+    std::vector<Node> nodes;
+    int root = -1;
+
+    bool eval(int i, const QVariant* values, qsizetype count) const {
+        const Node& n = nodes[size_t(i)];
+        switch (n.kind) {
+        case Node::And: return eval(n.left, values, count) && eval(n.right, values, count);
+        case Node::Or: return eval(n.left, values, count) || eval(n.right, values, count);
+        case Node::Test: return test(n, values, count);
+        }
+        return false;
+    }
+};
+
+FilterExpression::FilterExpression() : d(std::make_shared<const Impl>()) {}
+FilterExpression::~FilterExpression() = default;
+FilterExpression::FilterExpression(const FilterExpression&) = default;
+FilterExpression& FilterExpression::operator=(const FilterExpression&) = default;
+FilterExpression::FilterExpression(FilterExpression&&) noexcept = default;
+FilterExpression& FilterExpression::operator=(FilterExpression&&) noexcept = default;
+
+FilterExpression FilterExpression::parse(const QString& criteria) {
+    FilterExpression e;
+    if (criteria.trimmed().isEmpty())
+        return e;
+    auto impl = std::make_shared<Impl>();
+    impl->root = Parser(criteria, impl->nodes).parse();
+    e.d = std::move(impl);
+    return e;
+}
+
+bool FilterExpression::isEmpty() const { return !d || d->root < 0; }
+
+QStringList FilterExpression::columnNames() const {
+    QStringList names;
+    if (!d)
+        return names;
+    for (const Node& n : d->nodes)
+        if (n.kind == Node::Test && !names.contains(n.column, Qt::CaseInsensitive))
+            names << n.column;
+    return names;
+}
+
+void FilterExpression::bind(const std::function<int(const QString& name)>& indexOf) {
+    if (isEmpty())
+        return;
+    auto impl = std::make_shared<Impl>(*d); // copies made before binding keep their own indices
+    for (Node& n : impl->nodes) {
+        if (n.kind != Node::Test)
+            continue;
+        n.index = indexOf(n.column);
+        if (n.index < 0)
+            throw vb::Error(3265, QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."));
+    }
+    d = std::move(impl);
+}
+
+bool FilterExpression::matches(const QVariant* values, qsizetype count) const {
+    return isEmpty() || d->eval(d->root, values, count);
+}
+
+} // namespace ado

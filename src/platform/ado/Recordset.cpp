@@ -1,0 +1,569 @@
+#include "platform/ado/Recordset.h"
+
+#include "platform/ado/AdoInternal.h"
+#include "platform/vb/Error.h"
+#include "platform/vb/Variant.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+
+namespace ado {
+namespace detail {
+
+namespace {
+const QString kArguments = QStringLiteral("Arguments are of the wrong type, are out of acceptable range, or are in conflict with one another.");
+
+int findColumn(const std::vector<ColumnInfo>& columns, const QString& name) {
+    QString n = name.trimmed();
+    if (n.startsWith(QLatin1Char('[')) && n.endsWith(QLatin1Char(']')))
+        n = n.mid(1, n.size() - 2);
+    for (size_t i = 0; i < columns.size(); ++i)
+        if (columns[i].name.compare(n, Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+
+// Sort and Find compare values by type: Null first, numbers and dates by value, text
+// without regard to case.
+int compareValues(const QVariant& a, const QVariant& b) {
+    const bool an = vb::IsNull(a) || vb::IsEmpty(a), bn = vb::IsNull(b) || vb::IsEmpty(b);
+    if (an || bn)
+        return an == bn ? 0 : (an ? -1 : 1);
+    const int ta = a.metaType().id(), tb = b.metaType().id();
+    const auto numeric = [](int t) {
+        return t == QMetaType::Int || t == QMetaType::LongLong || t == QMetaType::Double || t == QMetaType::Bool ||
+               t == QMetaType::Float || t == QMetaType::Short || t == QMetaType::UInt || t == QMetaType::ULongLong;
+    };
+    if (numeric(ta) && numeric(tb)) {
+        const double x = a.toDouble(), y = b.toDouble();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    if (ta == QMetaType::QDateTime && tb == QMetaType::QDateTime) {
+        const QDateTime x = a.toDateTime(), y = b.toDateTime();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    if (ta == QMetaType::QByteArray && tb == QMetaType::QByteArray)
+        return a.toByteArray().compare(b.toByteArray());
+    return a.toString().compare(b.toString(), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+// Stores a value given by the program the way the engines give it back: Booleans as 1/0
+// integers, dates as ISO texts.
+void variantToRaw(const QVariant& v, RowBuilder& row) {
+    if (vb::IsNull(v) || vb::IsEmpty(v)) {
+        row.addNull();
+        return;
+    }
+    switch (v.metaType().id()) {
+    case QMetaType::Bool: row.addInteger(v.toBool() ? 1 : 0); return;
+    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::Short: case QMetaType::UInt:
+    case QMetaType::UChar: case QMetaType::UShort:
+        row.addInteger(v.toLongLong());
+        return;
+    case QMetaType::Double: case QMetaType::Float: row.addReal(v.toDouble()); return;
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        row.addBlob(b.constData(), b.size());
+        return;
+    }
+    case QMetaType::QDateTime: case QMetaType::QDate: case QMetaType::QTime: {
+        const QByteArray t = QVariant(v).toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
+        row.addText(t.constData(), t.size());
+        return;
+    }
+    default: {
+        const QByteArray t = v.toString().toUtf8();
+        row.addText(t.constData(), t.size());
+    }
+    }
+}
+
+quint32 RecordsetData::currentId() const {
+    if (!hasCurrent())
+        raiseNoCurrentRow();
+    return view[size_t(pos)];
+}
+
+void RecordsetData::requireOpen() const {
+    if (!open)
+        raiseClosed();
+}
+
+void RecordsetData::sync() {
+    if (!open || shared->rows.version() == seenVersion)
+        return;
+    const RowSet& rows = shared->rows;
+    for (quint32 id = seenIds; id < rows.idCount(); ++id)
+        if (!rows.isDeleted(id))
+            view.push_back(id); // rows added through any cursor show at the end
+    seenIds = rows.idCount();
+    qsizetype newPos = pos;
+    size_t out = 0;
+    for (size_t i = 0; i < view.size(); ++i) {
+        if (rows.isDeleted(view[i])) {
+            if (qsizetype(i) < pos)
+                --newPos;
+            else if (qsizetype(i) == pos)
+                currentDeleted = true; // stays "on" the deleted row until the next move
+            continue;
+        }
+        view[out++] = view[i];
+    }
+    view.resize(out);
+    pos = std::min<qsizetype>(newPos, qsizetype(view.size()));
+    seenVersion = rows.version();
+}
+
+QVariant RecordsetData::fieldValue(int index) {
+    if (editMode != adEditNone && (editMode == adEditAdd || dirty[size_t(index)]))
+        return buffer[size_t(index)];
+    sync();
+    const quint32 id = currentId();
+    return toVariant(shared->rows.value(id, index), shared->rows.columns()[size_t(index)]);
+}
+
+void RecordsetData::applyView() {
+    const RowSet& rows = shared->rows;
+    view.clear();
+    view.reserve(rows.idCount());
+    if (filter.metaType().id() == QMetaType::QVariantList) {
+        for (const QVariant& b : filter.toList()) {
+            const qint64 id = b.toLongLong() - 1;
+            if (id >= 0 && id < rows.idCount() && !rows.isDeleted(quint32(id)))
+                view.push_back(quint32(id));
+        }
+    } else if (filterExpr && !filterExpr->isEmpty()) {
+        std::vector<int> used;
+        const auto& columns = rows.columns();
+        FilterExpression expr = *filterExpr;
+        expr.bind([&](const QString& name) {
+            const int i = findColumn(columns, name);
+            if (i >= 0)
+                used.push_back(i);
+            return i;
+        });
+        std::vector<QVariant> values(columns.size());
+        for (quint32 id = 0; id < rows.idCount(); ++id) {
+            if (rows.isDeleted(id))
+                continue;
+            for (int c : used)
+                values[size_t(c)] = toVariant(rows.value(id, c), columns[size_t(c)]);
+            if (expr.matches(values.data(), qsizetype(values.size())))
+                view.push_back(id);
+        }
+    } else {
+        for (quint32 id = 0; id < rows.idCount(); ++id)
+            if (!rows.isDeleted(id))
+                view.push_back(id);
+    }
+    if (!sort.trimmed().isEmpty()) {
+        struct Key { int column; bool descending; };
+        std::vector<Key> keys;
+        for (const QString& part : sort.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            QString item = part.trimmed();
+            bool desc = false;
+            static const QRegularExpression dir(QStringLiteral("\\s+(ASC|DESC)$"), QRegularExpression::CaseInsensitiveOption);
+            const auto m = dir.match(item);
+            if (m.hasMatch()) {
+                desc = m.captured(1).compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0;
+                item.truncate(m.capturedStart());
+            }
+            const int c = findColumn(rows.columns(), item);
+            if (c < 0)
+                raiseItemNotFound();
+            keys.push_back({c, desc});
+        }
+        std::vector<std::vector<QVariant>> values(keys.size());
+        std::vector<quint32> index(view.size());
+        for (size_t k = 0; k < keys.size(); ++k) {
+            values[k].reserve(view.size());
+            for (quint32 id : view)
+                values[k].push_back(toVariant(rows.value(id, keys[k].column), rows.columns()[size_t(keys[k].column)]));
+        }
+        for (size_t i = 0; i < index.size(); ++i)
+            index[i] = quint32(i);
+        std::stable_sort(index.begin(), index.end(), [&](quint32 a, quint32 b) {
+            for (size_t k = 0; k < keys.size(); ++k) {
+                const int c = compareValues(values[k][a], values[k][b]);
+                if (c != 0)
+                    return keys[k].descending ? c > 0 : c < 0;
+            }
+            return false;
+        });
+        std::vector<quint32> sorted(view.size());
+        for (size_t i = 0; i < index.size(); ++i)
+            sorted[i] = view[index[i]];
+        view.swap(sorted);
+    }
+    seenIds = rows.idCount();
+    seenVersion = rows.version();
+    pos = 0;
+    currentDeleted = false;
+}
+
+void fillFromStatement(RecordsetData& rs, Statement& st) {
+    rs.shared = std::make_shared<SharedRows>(st.columns());
+    RowSet& rows = rs.shared->rows;
+    RowBuilder row;
+    const long limit = rs.maxRecords;
+    while (limit <= 0 || long(rows.idCount()) < limit) {
+        row.clear();
+        if (!st.next(row))
+            break;
+        rows.append(row);
+    }
+    // An expression's type shows only in its values.
+    auto& columns = rows.columns();
+    for (size_t c = 0; c < columns.size(); ++c) {
+        if (columns[c].typeKnown)
+            continue;
+        for (quint32 id = 0; id < rows.idCount(); ++id) {
+            const RawValue v = rows.value(id, int(c));
+            if (v.kind == RawKind::Null)
+                continue;
+            if (v.kind == RawKind::Integer) {
+                columns[c].type = adInteger;
+                columns[c].definedSize = 4;
+                columns[c].precision = 10;
+            } else if (v.kind == RawKind::Real) {
+                columns[c].type = adDouble;
+                columns[c].definedSize = 8;
+                columns[c].precision = 15;
+            } else if (v.kind == RawKind::Blob) {
+                columns[c].type = adLongVarBinary;
+                columns[c].definedSize = 2147483647;
+            }
+            break;
+        }
+    }
+    rs.open = true;
+    rs.editMode = adEditNone;
+    rs.applyView();
+}
+
+} // namespace detail
+
+using namespace detail;
+
+Recordset::Recordset() : d(std::make_shared<RecordsetData>()) {}
+
+int Recordset::CursorLocation() const { return d->cursorLocation; }
+void Recordset::setCursorLocation(int location) {
+    if (location != adUseServer && location != adUseClient)
+        raise(3001, kArguments);
+    d->cursorLocation = location;
+}
+int Recordset::CursorType() const { return d->cursorType; }
+void Recordset::setCursorType(int type) {
+    if (d->open)
+        raiseOpen();
+    d->cursorType = type;
+}
+int Recordset::LockType() const { return d->lockType; }
+void Recordset::setLockType(int type) {
+    if (d->open)
+        raiseOpen();
+    d->lockType = type;
+}
+long Recordset::MaxRecords() const { return d->maxRecords; }
+void Recordset::setMaxRecords(long count) {
+    if (d->open)
+        raiseOpen();
+    if (count < 0)
+        raise(3001, kArguments);
+    d->maxRecords = count;
+}
+QString Recordset::Source() const { return d->source; }
+void Recordset::setSource(const QString& source) {
+    if (d->open)
+        raiseOpen();
+    d->source = source;
+}
+Connection Recordset::ActiveConnection() const {
+    return d->conn ? Connection(d->conn) : Connection();
+}
+void Recordset::setActiveConnection(const Connection& connection) {
+    if (d->open)
+        raiseOpen();
+    d->conn = connection.data();
+}
+int Recordset::State() const { return d->open ? adStateOpen : adStateClosed; }
+int Recordset::EditMode() const {
+    d->requireOpen();
+    return d->editMode;
+}
+
+void Recordset::Open(const QString& source, const Connection& connection, int cursorType, int lockType, int options) {
+    if (d->open)
+        raiseOpen();
+    d->source = source;
+    d->conn = connection.data();
+    if (cursorType != adOpenUnspecified)
+        d->cursorType = cursorType;
+    if (lockType != adLockUnspecified)
+        d->lockType = lockType;
+    d->options = options;
+    Open();
+}
+
+void Recordset::Open() {
+    if (d->open)
+        raiseOpen();
+    if (!d->conn)
+        raise(3709, QStringLiteral("The connection cannot be used to perform this operation. "
+                                   "It is either closed or invalid in this context."));
+    Backend& engine = d->conn->engine();
+    try {
+        static const QRegularExpression bareName(QStringLiteral("^\\s*(\\[[^\\]]+\\]|[A-Za-z_][A-Za-z0-9_]*)\\s*$"));
+        const auto m = bareName.match(d->source);
+        QString sql;
+        if (d->options == adCmdTable || d->options == adCmdTableDirect || m.hasMatch()) {
+            QString name = m.hasMatch() ? m.captured(1) : d->source.trimmed();
+            if (name.startsWith(QLatin1Char('[')))
+                name = name.mid(1, name.size() - 2);
+            sql = QStringLiteral("SELECT * FROM ") + QuoteIdentifier(name, engine.target());
+        } else {
+            sql = TranslateSql(d->source, engine.target());
+        }
+        auto st = engine.prepare(sql);
+        st->execute({});
+        fillFromStatement(*d, *st);
+        d->filter = 0;
+        d->filterExpr.reset();
+        d->sort.clear();
+        d->conn->errors.clear();
+    } catch (const vb::Error& e) {
+        d->conn->fail(e);
+    }
+}
+
+void Recordset::Close() {
+    d->requireOpen();
+    d->open = false;
+    d->shared.reset();
+    d->view.clear();
+    d->editMode = adEditNone;
+    d->buffer.clear();
+    d->dirty.clear();
+}
+
+Recordset Recordset::Clone(int lockType) const {
+    d->requireOpen();
+    Recordset c;
+    RecordsetData& x = *c.d;
+    x.conn = d->conn;
+    x.shared = d->shared;
+    x.source = d->source;
+    x.cursorType = d->cursorType;
+    x.lockType = lockType == adLockUnspecified ? d->lockType : lockType;
+    x.cursorLocation = d->cursorLocation;
+    x.options = d->options;
+    x.maxRecords = d->maxRecords;
+    x.open = true;
+    x.applyView();
+    return c;
+}
+
+bool Recordset::IsBOF() const {
+    d->requireOpen();
+    if (d->editMode == adEditAdd)
+        return false;
+    d->sync();
+    return d->view.empty() || d->pos < 0;
+}
+
+bool Recordset::IsEOF() const {
+    d->requireOpen();
+    if (d->editMode == adEditAdd)
+        return false;
+    d->sync();
+    return d->view.empty() || d->pos >= qsizetype(d->view.size());
+}
+
+QVariant Recordset::Bookmark() const {
+    d->requireOpen();
+    d->sync();
+    return int(d->currentId() + 1);
+}
+
+void Recordset::setBookmark(const QVariant& bookmark) {
+    d->requireOpen();
+    if (d->editMode != adEditNone)
+        Update();
+    d->sync();
+    bool ok = false;
+    const qlonglong id = bookmark.toLongLong(&ok) - 1;
+    const auto it = ok ? std::find(d->view.begin(), d->view.end(), quint32(id)) : d->view.end();
+    if (!ok || id < 0 || it == d->view.end())
+        raise(3001, kArguments);
+    d->pos = it - d->view.begin();
+    d->currentDeleted = false;
+}
+
+long Recordset::AbsolutePosition() const {
+    d->requireOpen();
+    d->sync();
+    if (d->view.empty())
+        return adPosUnknown;
+    if (d->pos < 0)
+        return adPosBOF;
+    if (d->pos >= qsizetype(d->view.size()))
+        return adPosEOF;
+    return long(d->pos + 1);
+}
+
+void Recordset::setAbsolutePosition(long position) {
+    d->requireOpen();
+    if (d->editMode != adEditNone)
+        Update();
+    d->sync();
+    if (position < 1 || position > long(d->view.size()))
+        raise(3001, kArguments);
+    d->pos = position - 1;
+    d->currentDeleted = false;
+}
+
+long Recordset::RecordCount() const {
+    if (!d->open)
+        return -1;
+    d->sync();
+    return long(d->view.size());
+}
+
+void Recordset::MoveFirst() {
+    d->requireOpen();
+    if (d->editMode != adEditNone)
+        Update();
+    d->sync();
+    d->pos = 0;
+    d->currentDeleted = false;
+}
+
+void Recordset::MoveLast() {
+    d->requireOpen();
+    if (d->editMode != adEditNone)
+        Update();
+    d->sync();
+    d->pos = d->view.empty() ? 0 : qsizetype(d->view.size()) - 1;
+    d->currentDeleted = false;
+}
+
+void Recordset::MoveNext() {
+    d->requireOpen();
+    if (d->editMode != adEditNone)
+        Update();
+    d->sync();
+    if (d->currentDeleted) {
+        d->currentDeleted = false; // already on the row after the deleted one
+        return;
+    }
+    if (d->view.empty() || d->pos >= qsizetype(d->view.size()))
+        raiseNoCurrentRow();
+    ++d->pos;
+}
+
+void Recordset::MovePrevious() {
+    d->requireOpen();
+    if (d->editMode != adEditNone)
+        Update();
+    d->sync();
+    d->currentDeleted = false;
+    if (d->view.empty() || d->pos < 0)
+        raiseNoCurrentRow();
+    --d->pos;
+}
+
+void Recordset::Move(long count, const QVariant& start) {
+    d->requireOpen();
+    if (d->editMode != adEditNone)
+        Update();
+    if (!vb::IsEmpty(start))
+        setBookmark(start);
+    d->sync();
+    if (d->currentDeleted && count > 0)
+        --count;
+    d->currentDeleted = false;
+    const qsizetype n = qsizetype(d->view.size());
+    d->pos = std::clamp<qsizetype>(d->pos + count, -1, n);
+}
+
+void Recordset::Find(const QString& criteria, long skip, int direction, const QVariant& start) {
+    d->requireOpen();
+    if (d->editMode != adEditNone)
+        Update();
+    FilterExpression expr = FilterExpression::parse(criteria);
+    const auto& columns = d->shared->rows.columns();
+    expr.bind([&](const QString& name) { return findColumn(columns, name); });
+    if (!vb::IsEmpty(start))
+        setBookmark(start);
+    d->sync();
+    const qsizetype n = qsizetype(d->view.size());
+    const int step = direction == adSearchBackward ? -1 : 1;
+    qsizetype i = d->pos;
+    if (d->currentDeleted && step > 0)
+        --i; // the row after the deleted one is the one to look at first
+    d->currentDeleted = false;
+    i += skip * step;
+    if (step > 0 && i < 0)
+        i = 0;
+    std::vector<QVariant> values(columns.size());
+    std::vector<RawValue> raw;
+    for (; i >= 0 && i < n; i += step) {
+        d->shared->rows.values(d->view[size_t(i)], raw);
+        for (size_t c = 0; c < columns.size(); ++c)
+            values[c] = toVariant(raw[c], columns[c]);
+        if (expr.matches(values.data(), qsizetype(values.size()))) {
+            d->pos = i;
+            return;
+        }
+    }
+    d->pos = step > 0 ? n : -1;
+}
+
+QVariant Recordset::Filter() const { return d->filter; }
+
+void Recordset::setFilter(const QVariant& filter) {
+    d->requireOpen();
+    if (d->editMode != adEditNone)
+        Update();
+    d->sync();
+    if (filter.metaType().id() == QMetaType::QVariantList) {
+        d->filterExpr.reset();
+        d->filter = filter;
+    } else if (filter.metaType().id() == QMetaType::QString && !filter.toString().trimmed().isEmpty()) {
+        FilterExpression expr = FilterExpression::parse(filter.toString());
+        const auto& columns = d->shared->rows.columns();
+        expr.bind([&](const QString& name) { return findColumn(columns, name); }); // unknown names fail here
+        d->filterExpr = expr;
+        d->filter = filter.toString();
+    } else if (filter.toString().trimmed().isEmpty() || filter.toInt() == 0) {
+        d->filterExpr.reset();
+        d->filter = 0;
+    } else {
+        raise(3001, kArguments);
+    }
+    d->applyView();
+}
+
+QString Recordset::Sort() const { return d->sort; }
+
+void Recordset::setSort(const QString& sort) {
+    d->requireOpen();
+    if (d->editMode != adEditNone)
+        Update();
+    const QString before = d->sort;
+    d->sort = sort;
+    try {
+        d->applyView();
+    } catch (...) {
+        d->sort = before;
+        d->applyView();
+        throw;
+    }
+}
+
+ado::Fields Recordset::Fields() const { return ado::Fields(d); }
+
+} // namespace ado

@@ -1,0 +1,108 @@
+#pragma once
+// A recordset: the rows of a statement or table held in memory (static and keyset cursors
+// alike), with a position, bookmarks, Find, Filter, Sort and generated, parameterised
+// writes to the base table. Recordset is a handle: copies refer to the same recordset, as
+// object references do; Clone() makes a second cursor over the same rows with its own
+// position, filter and sort. A row added or deleted through one is seen by the others.
+//
+// Rows are in the order the engine returned them. Bookmarks are numbers that stay with
+// their row for the life of the row set (across Sort, Filter and clones); Requery starts
+// a new row set.
+
+#include "platform/ado/AdoTypes.h"
+#include "platform/ado/Connection.h"
+#include "platform/ado/Field.h"
+
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <memory>
+
+namespace ado {
+
+namespace detail { struct RecordsetData; }
+
+class Recordset {
+public:
+    Recordset(); // a new, closed recordset
+
+    int CursorLocation() const;
+    void setCursorLocation(int location);
+    int CursorType() const;
+    void setCursorType(int type);       // error 3705 while open
+    int LockType() const;
+    void setLockType(int type);         // error 3705 while open
+    long MaxRecords() const;
+    void setMaxRecords(long count);     // 0 = all; error 3705 while open
+    QString Source() const;
+    void setSource(const QString& source);
+    Connection ActiveConnection() const;
+    void setActiveConnection(const Connection& connection);
+    int State() const;
+    int EditMode() const;               // EditModeEnum
+
+    // Opens on an SQL text or a table name (adCmdTable, or a bare name). The text is
+    // translated for the engine. Error 3705 when already open.
+    void Open(const QString& source, const Connection& connection, int cursorType = adOpenUnspecified,
+              int lockType = adLockUnspecified, int options = adCmdUnspecified);
+    void Open(); // with Source and ActiveConnection
+    void Close();
+    // A second cursor over the same rows, standing on the first row.
+    Recordset Clone(int lockType = adLockUnspecified) const;
+
+    bool IsBOF() const;
+    bool IsEOF() const;
+    QVariant Bookmark() const;                   // error 3021 without a current row
+    void setBookmark(const QVariant& bookmark);  // error 3001 for a bookmark not in the rows
+    long AbsolutePosition() const;               // 1-based, or adPosBOF / adPosEOF
+    void setAbsolutePosition(long position);
+    long RecordCount() const;                    // exact; -1 when closed
+
+    void MoveFirst();
+    void MoveLast();
+    void MoveNext();      // error 3021 at EOF
+    void MovePrevious();  // error 3021 at BOF
+    void Move(long count, const QVariant& start = QVariant());
+
+    // Finds the next row (skip rows from the start first) that meets the criteria, going
+    // forward or backward from the current row or from the start bookmark; stands on EOF
+    // (or BOF) when none does. Malformed criteria throw error 3001.
+    void Find(const QString& criteria, long skip = 0, int direction = adSearchForward,
+              const QVariant& start = QVariant());
+
+    // Filter: criteria text, a list of bookmarks, or 0 / "" for none. Stands on the first row.
+    QVariant Filter() const;
+    void setFilter(const QVariant& filter);
+    // Sort: "Name ASC, Price DESC" (by field name, typed comparison, Nulls first ascending).
+    QString Sort() const;
+    void setSort(const QString& sort);
+
+    // Starts a new row (EditMode adEditAdd) that Update writes.
+    void AddNew();
+    // Adds a row with these values and writes it at once.
+    void AddNew(const QStringList& names, const QVariantList& values);
+    // Writes the edit buffer: INSERT for a new row, UPDATE of the changed columns
+    // otherwise, refused when the row was changed by someone else since it was read.
+    void Update();
+    void Update(const QStringList& names, const QVariantList& values);
+    void CancelUpdate();
+    void Delete(int affect = adAffectCurrent);
+    // Reads the current row (adAffectCurrent) or every row again from the database.
+    void Resync(int affect = adAffectAll, int resyncValues = adResyncAllValues);
+    // Runs the source again; the position goes to the first row.
+    void Requery();
+
+    ado::Fields Fields() const;
+    Field Fields(int index) const { return Fields().Item(index); }
+    Field Fields(const QString& name) const { return Fields().Item(name); }
+
+    bool operator==(const Recordset& other) const { return d == other.d; }
+    bool operator!=(const Recordset& other) const { return d != other.d; }
+
+private:
+    friend class Connection;
+    explicit Recordset(std::shared_ptr<detail::RecordsetData> d) : d(std::move(d)) {}
+    std::shared_ptr<detail::RecordsetData> d;
+};
+
+} // namespace ado

@@ -1,0 +1,389 @@
+// The writes of a recordset: generated, parameterised INSERT, UPDATE and DELETE on the
+// base table of its fields, keyed by the key columns, with an optimistic check.
+
+#include "platform/ado/AdoInternal.h"
+#include "platform/ado/Recordset.h"
+#include "platform/vb/Error.h"
+#include "platform/vb/Variant.h"
+
+#include <functional>
+
+namespace ado {
+namespace detail {
+
+namespace {
+const QString kRowChanged =
+    QStringLiteral("Row cannot be located for updating. Some values may have been changed since it was last read.");
+
+bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+// Fields that belong to the write table, by position.
+std::vector<int> writeFields(const SharedRows& s) {
+    std::vector<int> out;
+    const auto& columns = s.rows.columns();
+    for (size_t c = 0; c < columns.size(); ++c)
+        if (!columns[c].baseColumn.isEmpty() && sameName(columns[c].baseTable, s.writeTable))
+            out.push_back(int(c));
+    return out;
+}
+
+void requireWritable(RecordsetData& rs) {
+    rs.requireOpen();
+    if (rs.lockType == adLockReadOnly || rs.lockType == adLockUnspecified)
+        raise(3251, QStringLiteral("Current Recordset does not support updating. This may be a limitation of the "
+                                   "provider, or of the selected locktype."));
+    prepareWrites(rs);
+    if (rs.shared->writeTable.isEmpty())
+        raise(ErrCommand, QStringLiteral("Insufficient base table information for updating or refreshing."));
+}
+
+// "k1 IS ? AND k2 IS ?" over the row's original key values (every write column when the
+// table has no key among the fields), with the values appended to params.
+QString whereRow(RecordsetData& rs, Backend& engine, quint32 id, QVariantList& params,
+                 const std::vector<int>& alsoCheck = {}) {
+    const SharedRows& s = *rs.shared;
+    const auto& columns = s.rows.columns();
+    std::vector<int> cols = s.keyFields.empty() ? writeFields(s) : s.keyFields;
+    for (int c : alsoCheck)
+        if (std::find(cols.begin(), cols.end(), c) == cols.end())
+            cols.push_back(c);
+    QStringList parts;
+    const QString same = engine.target() == SqlTarget::Postgres ? QStringLiteral(" IS NOT DISTINCT FROM ") : QStringLiteral(" IS ");
+    for (int c : cols) {
+        const RawValue raw = s.rows.value(id, c);
+        params << rawToVariant(raw);
+        parts << QuoteIdentifier(columns[size_t(c)].baseColumn, engine.target()) + same + engine.marker(int(params.size()), columns[size_t(c)]);
+    }
+    return parts.join(QStringLiteral(" AND "));
+}
+
+QString returningList(const SharedRows& s, Backend& engine, const std::vector<int>& fields) {
+    QStringList out;
+    for (int c : fields)
+        out << QuoteIdentifier(s.rows.columns()[size_t(c)].baseColumn, engine.target());
+    return out.join(QStringLiteral(", "));
+}
+
+// Runs a generated statement whose RETURNING row holds the write fields; false when no row came back.
+bool runReturning(Backend& engine, const QString& sql, const QVariantList& params, std::vector<RawValue>& values,
+                  std::unique_ptr<RowSet>& holder) {
+    auto st = engine.prepare(sql);
+    st->execute(params);
+    RowBuilder row;
+    if (!st->next(row))
+        return false;
+    holder = std::make_unique<RowSet>(st->columns());
+    const quint32 id = holder->append(row);
+    holder->values(id, values);
+    RowBuilder rest;
+    while (st->next(rest))
+        rest.clear();
+    return true;
+}
+
+// The stored row after a write: the write table's columns as the database returned them,
+// the others from `other`.
+RowBuilder mergedRow(const std::vector<int>& fields, const std::vector<RawValue>& back, size_t count,
+                     const std::function<void(size_t, RowBuilder&)>& other) {
+    RowBuilder row;
+    for (size_t c = 0; c < count; ++c) {
+        const auto it = std::find(fields.begin(), fields.end(), int(c));
+        if (it != fields.end())
+            row.addRaw(back[size_t(it - fields.begin())]);
+        else
+            other(c, row);
+    }
+    return row;
+}
+
+void beginEdit(RecordsetData& rs) {
+    rs.sync();
+    const quint32 id = rs.currentId();
+    const auto& columns = rs.shared->rows.columns();
+    rs.buffer.assign(columns.size(), QVariant());
+    for (size_t c = 0; c < columns.size(); ++c)
+        rs.buffer[c] = toVariant(rs.shared->rows.value(id, int(c)), columns[c]);
+    rs.dirty.assign(columns.size(), false);
+    rs.editMode = adEditInProgress;
+}
+
+void checkAssignable(const RecordsetData& rs, int index) {
+    const ColumnInfo& col = rs.shared->rows.columns()[size_t(index)];
+    if (col.baseColumn.isEmpty() || !sameName(col.baseTable, rs.shared->writeTable))
+        raise(-2147217887, QStringLiteral("Field '%1' cannot be updated.").arg(col.name));
+}
+
+void insertRow(RecordsetData& rs, Backend& engine) {
+    SharedRows& s = *rs.shared;
+    const auto& columns = s.rows.columns();
+    QStringList names, markers;
+    QVariantList params;
+    for (size_t c = 0; c < columns.size(); ++c) {
+        if (!rs.dirty[c])
+            continue;
+        checkAssignable(rs, int(c));
+        params << rs.buffer[c];
+        names << QuoteIdentifier(columns[c].baseColumn, engine.target());
+        markers << engine.marker(int(params.size()), columns[c]);
+    }
+    const std::vector<int> fields = writeFields(s);
+    QString sql = QStringLiteral("INSERT INTO ") + QuoteIdentifier(s.writeTable, engine.target());
+    sql += names.isEmpty() ? QStringLiteral(" DEFAULT VALUES")
+                           : QStringLiteral(" (%1) VALUES (%2)").arg(names.join(QStringLiteral(", ")), markers.join(QStringLiteral(", ")));
+    std::vector<RawValue> back;
+    std::unique_ptr<RowSet> holder;
+    bool added = false;
+    if (engine.supportsReturning()) {
+        added = runReturning(engine, sql + QStringLiteral(" RETURNING ") + returningList(s, engine, fields), params, back, holder);
+    } else {
+        engine.prepare(sql)->execute(params);
+        added = runReturning(engine, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = last_insert_rowid()")
+                                         .arg(returningList(s, engine, fields), QuoteIdentifier(s.writeTable, engine.target())),
+                             {}, back, holder);
+    }
+    if (!added)
+        raise(ErrCommand, QStringLiteral("The new row was not added."));
+    // The identity and defaults come back from the database; other fields keep what was set.
+    s.rows.append(mergedRow(fields, back, columns.size(), [&](size_t c, RowBuilder& row) { variantToRaw(rs.buffer[c], row); }));
+    rs.editMode = adEditNone;
+    rs.sync();
+    rs.pos = qsizetype(rs.view.size()) - 1; // the new row is current
+    rs.currentDeleted = false;
+}
+
+void updateRow(RecordsetData& rs, Backend& engine) {
+    SharedRows& s = *rs.shared;
+    const auto& columns = s.rows.columns();
+    const quint32 id = rs.currentId();
+    QStringList sets;
+    QVariantList params;
+    std::vector<int> changed;
+    for (size_t c = 0; c < columns.size(); ++c) {
+        if (!rs.dirty[c])
+            continue;
+        checkAssignable(rs, int(c));
+        params << rs.buffer[c];
+        sets << QuoteIdentifier(columns[c].baseColumn, engine.target()) + QStringLiteral(" = ") + engine.marker(int(params.size()), columns[c]);
+        changed.push_back(int(c));
+    }
+    if (sets.isEmpty()) {
+        rs.editMode = adEditNone;
+        return;
+    }
+    const std::vector<int> fields = writeFields(s);
+    // The changed columns must still hold what was read: someone else's change is refused.
+    const QString where = whereRow(rs, engine, id, params, changed);
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                            .arg(QuoteIdentifier(s.writeTable, engine.target()), sets.join(QStringLiteral(", ")), where);
+    std::vector<RawValue> back;
+    std::unique_ptr<RowSet> holder;
+    if (engine.supportsReturning()) {
+        if (!runReturning(engine, sql + QStringLiteral(" RETURNING ") + returningList(s, engine, fields), params, back, holder))
+            raise(ErrRowChanged, kRowChanged);
+    } else {
+        auto st = engine.prepare(sql);
+        st->execute(params);
+        if (st->rowsAffected() == 0)
+            raise(ErrRowChanged, kRowChanged);
+        // Read the row back by its key as it is now (a changed key by its new value).
+        QVariantList keyParams;
+        QStringList keyParts;
+        for (int k : s.keyFields) {
+            keyParams << (rs.dirty[size_t(k)] ? rs.buffer[size_t(k)] : rawToVariant(s.rows.value(id, k)));
+            keyParts << QuoteIdentifier(columns[size_t(k)].baseColumn, engine.target()) + QStringLiteral(" = ") +
+                            engine.marker(int(keyParams.size()), columns[size_t(k)]);
+        }
+        if (keyParts.isEmpty() ||
+            !runReturning(engine, QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(returningList(s, engine, fields),
+                              QuoteIdentifier(s.writeTable, engine.target()), keyParts.join(QStringLiteral(" AND "))),
+                          keyParams, back, holder)) {
+            std::vector<RawValue> old;
+            s.rows.values(id, old);
+            s.rows.replace(id, mergedRow({}, {}, columns.size(), [&](size_t c, RowBuilder& row) {
+                rs.dirty[c] ? variantToRaw(rs.buffer[c], row) : row.addRaw(old[c]);
+            }));
+            rs.editMode = adEditNone;
+            return;
+        }
+    }
+    std::vector<RawValue> old;
+    s.rows.values(id, old);
+    s.rows.replace(id, mergedRow(fields, back, columns.size(), [&](size_t c, RowBuilder& row) { row.addRaw(old[c]); }));
+    rs.editMode = adEditNone;
+}
+
+} // namespace
+
+void prepareWrites(RecordsetData& rs) {
+    SharedRows& s = *rs.shared;
+    if (s.writeInfoReady)
+        return;
+    const auto& columns = s.rows.columns();
+    for (const ColumnInfo& c : columns)
+        if (!c.baseTable.isEmpty() && !c.baseColumn.isEmpty()) {
+            s.writeTable = c.baseTable;
+            break;
+        }
+    for (size_t c = 0; c < columns.size(); ++c)
+        if (columns[c].key && sameName(columns[c].baseTable, s.writeTable))
+            s.keyFields.push_back(int(c));
+    s.writeInfoReady = true;
+}
+
+void setFieldValue(RecordsetData& rs, int index, const QVariant& value) {
+    requireWritable(rs);
+    checkAssignable(rs, index);
+    if (rs.editMode == adEditNone)
+        beginEdit(rs);
+    rs.buffer[size_t(index)] = vb::IsEmpty(value) ? vb::Null() : value;
+    rs.dirty[size_t(index)] = true;
+}
+
+} // namespace detail
+
+using namespace detail;
+
+void Recordset::AddNew() {
+    requireWritable(*d);
+    if (d->editMode != adEditNone)
+        Update();
+    d->sync();
+    const size_t n = d->shared->rows.columns().size();
+    d->buffer.assign(n, vb::Null());
+    d->dirty.assign(n, false);
+    d->posBeforeAdd = d->pos;
+    d->editMode = adEditAdd;
+}
+
+void Recordset::AddNew(const QStringList& names, const QVariantList& values) {
+    if (names.size() != values.size())
+        raise(3001, QStringLiteral("Arguments are of the wrong type, are out of acceptable range, or are in conflict with one another."));
+    AddNew();
+    try {
+        for (qsizetype i = 0; i < names.size(); ++i)
+            Fields(names[i]).setValue(values[i]);
+    } catch (...) {
+        CancelUpdate();
+        throw;
+    }
+    Update();
+}
+
+void Recordset::Update(const QStringList& names, const QVariantList& values) {
+    if (names.size() != values.size())
+        raise(3001, QStringLiteral("Arguments are of the wrong type, are out of acceptable range, or are in conflict with one another."));
+    for (qsizetype i = 0; i < names.size(); ++i)
+        Fields(names[i]).setValue(values[i]);
+    Update();
+}
+
+void Recordset::Update() {
+    d->requireOpen();
+    if (d->editMode == adEditNone)
+        return;
+    Backend& engine = d->conn->engine();
+    try {
+        if (d->editMode == adEditAdd)
+            insertRow(*d, engine);
+        else
+            updateRow(*d, engine);
+        d->conn->errors.clear();
+    } catch (const vb::Error& e) {
+        d->conn->fail(e); // the edit stays pending: CancelUpdate gives the row back
+    }
+}
+
+void Recordset::CancelUpdate() {
+    d->requireOpen();
+    if (d->editMode == adEditAdd)
+        d->pos = d->posBeforeAdd;
+    d->editMode = adEditNone;
+    d->buffer.clear();
+    d->dirty.clear();
+}
+
+void Recordset::Delete(int affect) {
+    requireWritable(*d);
+    if (affect != adAffectCurrent)
+        raise(3251, QStringLiteral("Operation requested by the application is not supported by the provider."));
+    if (d->editMode == adEditAdd) {
+        CancelUpdate();
+        return;
+    }
+    d->editMode = adEditNone;
+    d->sync();
+    const quint32 id = d->currentId();
+    Backend& engine = d->conn->engine();
+    try {
+        QVariantList params;
+        const QString where = whereRow(*d, engine, id, params);
+        auto st = engine.prepare(QStringLiteral("DELETE FROM %1 WHERE %2").arg(QuoteIdentifier(d->shared->writeTable, engine.target()), where));
+        st->execute(params);
+        if (st->rowsAffected() == 0)
+            raise(ErrRowChanged, kRowChanged);
+        d->conn->errors.clear();
+    } catch (const vb::Error& e) {
+        d->conn->fail(e);
+    }
+    d->shared->rows.remove(id);
+    d->sync();
+}
+
+void Recordset::Resync(int affect, int resyncValues) {
+    Q_UNUSED(resyncValues);
+    d->requireOpen();
+    prepareWrites(*d);
+    SharedRows& s = *d->shared;
+    if (s.writeTable.isEmpty())
+        raise(ErrCommand, QStringLiteral("Insufficient base table information for updating or refreshing."));
+    d->sync();
+    std::vector<quint32> ids;
+    if (affect == adAffectCurrent)
+        ids.push_back(d->currentId());
+    else
+        ids = d->view;
+    Backend& engine = d->conn->engine();
+    const std::vector<int> fields = writeFields(s);
+    const auto& columns = s.rows.columns();
+    try {
+        for (quint32 id : ids) {
+            QVariantList params;
+            const QString where = whereRow(*d, engine, id, params);
+            const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                                    .arg(returningList(s, engine, fields), QuoteIdentifier(s.writeTable, engine.target()), where);
+            std::vector<RawValue> back;
+            std::unique_ptr<RowSet> holder;
+            if (!runReturning(engine, sql, params, back, holder)) {
+                if (affect == adAffectCurrent)
+                    raise(ErrRowChanged, QStringLiteral("Key value for this row was changed or deleted at the data store. "
+                                                        "The local row is now deleted."));
+                s.rows.remove(id);
+                continue;
+            }
+            std::vector<RawValue> old;
+            s.rows.values(id, old);
+            s.rows.replace(id, mergedRow(fields, back, columns.size(), [&](size_t c, RowBuilder& row) { row.addRaw(old[c]); }));
+        }
+        d->conn->errors.clear();
+    } catch (const vb::Error& e) {
+        d->conn->fail(e);
+    }
+    d->sync();
+}
+
+void Recordset::Requery() {
+    d->requireOpen();
+    if (d->editMode != adEditNone)
+        Update();
+    const QVariant filter = d->filter;
+    const QString sort = d->sort;
+    d->open = false;
+    d->shared.reset();
+    Open();
+    if (filter != QVariant(0))
+        setFilter(filter);
+    if (!sort.isEmpty())
+        setSort(sort);
+}
+
+} // namespace ado

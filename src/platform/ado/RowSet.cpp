@@ -1,0 +1,272 @@
+#include "platform/ado/RowSet.h"
+
+#include "platform/vb/Variant.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QTimeZone>
+#include <cstring>
+
+namespace ado::detail {
+
+namespace {
+constexpr qsizetype ChunkSize = qsizetype(1) << 20;
+
+std::uint64_t zigzag(qint64 v) { return (std::uint64_t(v) << 1) ^ std::uint64_t(v >> 63); }
+qint64 unzigzag(std::uint64_t v) { return qint64(v >> 1) ^ -qint64(v & 1); }
+
+std::uint64_t readVarint(const char*& p) {
+    std::uint64_t v = 0;
+    int shift = 0;
+    for (;;) {
+        const auto b = std::uint8_t(*p++);
+        v |= std::uint64_t(b & 0x7f) << shift;
+        if (!(b & 0x80))
+            return v;
+        shift += 7;
+    }
+}
+
+// Reads one value at p and advances p past it.
+RawValue readValue(const char*& p) {
+    RawValue v;
+    v.kind = RawKind(*p++);
+    switch (v.kind) {
+    case RawKind::Integer: v.i = unzigzag(readVarint(p)); break;
+    case RawKind::Real: std::memcpy(&v.d, p, sizeof v.d); p += sizeof v.d; break;
+    case RawKind::Text:
+    case RawKind::Blob:
+        v.n = qsizetype(readVarint(p));
+        v.p = p;
+        p += v.n;
+        break;
+    default: break;
+    }
+    return v;
+}
+} // namespace
+
+void RowBuilder::addVarint(std::uint64_t v) {
+    while (v >= 0x80) {
+        m_buf.push_back(char(v | 0x80));
+        v >>= 7;
+    }
+    m_buf.push_back(char(v));
+}
+
+void RowBuilder::addInteger(qint64 v) {
+    m_buf.push_back(char(RawKind::Integer));
+    addVarint(zigzag(v));
+}
+
+void RowBuilder::addReal(double v) {
+    m_buf.push_back(char(RawKind::Real));
+    char b[sizeof v];
+    std::memcpy(b, &v, sizeof v);
+    m_buf.insert(m_buf.end(), b, b + sizeof v);
+}
+
+void RowBuilder::addText(const char* utf8, qsizetype n) {
+    m_buf.push_back(char(RawKind::Text));
+    addVarint(std::uint64_t(n));
+    m_buf.insert(m_buf.end(), utf8, utf8 + n);
+}
+
+void RowBuilder::addBlob(const char* bytes, qsizetype n) {
+    m_buf.push_back(char(RawKind::Blob));
+    addVarint(std::uint64_t(n));
+    m_buf.insert(m_buf.end(), bytes, bytes + n);
+}
+
+void RowBuilder::addRaw(const RawValue& v) {
+    switch (v.kind) {
+    case RawKind::Integer: addInteger(v.i); break;
+    case RawKind::Real: addReal(v.d); break;
+    case RawKind::Text: addText(v.p, v.n); break;
+    case RawKind::Blob: addBlob(v.p, v.n); break;
+    case RawKind::Empty: addEmpty(); break;
+    case RawKind::Null: addNull(); break;
+    }
+}
+
+RowSet::RowSet(std::vector<ColumnInfo> columns) : m_columns(std::move(columns)) {}
+
+quint64 RowSet::store(const RowBuilder& row) {
+    const auto& bytes = row.bytes();
+    const qsizetype n = qsizetype(bytes.size());
+    if (m_chunks.empty() || m_used + n > m_chunkSizes.back()) {
+        const qsizetype size = std::max(ChunkSize, n);
+        m_chunks.push_back(std::make_unique<char[]>(size_t(size)));
+        m_chunkSizes.push_back(size);
+        m_used = 0;
+    }
+    std::memcpy(m_chunks.back().get() + m_used, bytes.data(), size_t(n));
+    const quint64 ref = (quint64(m_chunks.size() - 1) << 32) | quint64(m_used);
+    m_used += n;
+    return ref;
+}
+
+quint32 RowSet::append(const RowBuilder& row) {
+    m_refs.push_back(store(row));
+    ++m_version;
+    return quint32(m_refs.size() - 1);
+}
+
+// A changed row is written anew; its old bytes stay unused in the arena.
+void RowSet::replace(quint32 id, const RowBuilder& row) { m_refs[id] = store(row); }
+
+void RowSet::remove(quint32 id) {
+    m_refs[id] = Deleted;
+    ++m_version;
+}
+
+const char* RowSet::rowStart(quint32 id) const {
+    const quint64 ref = m_refs[id];
+    return m_chunks[size_t(ref >> 32)].get() + (ref & 0xffffffffu);
+}
+
+RawValue RowSet::value(quint32 id, int column) const {
+    if (isDeleted(id))
+        return {};
+    const char* p = rowStart(id);
+    for (int c = 0; c < column; ++c)
+        readValue(p);
+    return readValue(p);
+}
+
+void RowSet::values(quint32 id, std::vector<RawValue>& out) const {
+    out.resize(m_columns.size());
+    if (isDeleted(id)) {
+        std::fill(out.begin(), out.end(), RawValue{});
+        return;
+    }
+    const char* p = rowStart(id);
+    for (auto& v : out)
+        v = readValue(p);
+}
+
+qsizetype RowSet::memoryUsed() const {
+    qsizetype total = qsizetype(m_refs.capacity() * sizeof(quint64));
+    for (qsizetype s : m_chunkSizes)
+        total += s;
+    return total;
+}
+
+QDateTime parseDateText(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return {};
+    // Time of day alone: on the zero date, as date serials have it.
+    if (t.size() >= 5 && t[2] == QLatin1Char(':')) {
+        const QTime time = QTime::fromString(t.left(t.indexOf(QLatin1Char('.')) < 0 ? t.size() : t.indexOf(QLatin1Char('.'))),
+                                             t.size() == 5 ? QStringLiteral("HH:mm") : QStringLiteral("HH:mm:ss"));
+        return time.isValid() ? QDateTime(QDate(1899, 12, 30), time) : QDateTime();
+    }
+    const QDate date = QDate::fromString(t.left(10), Qt::ISODate);
+    if (!date.isValid())
+        return {};
+    if (t.size() == 10)
+        return QDateTime(date, QTime(0, 0));
+    QString rest = t.mid(11);
+    // A zone suffix (+01, -05:30, Z) is dropped: dates are wall-clock values.
+    const qsizetype zone = rest.indexOf(QRegularExpression(QStringLiteral("[+\\-Z]")));
+    if (zone >= 0)
+        rest.truncate(zone);
+    QTime time = QTime::fromString(rest.trimmed(), Qt::ISODateWithMs);
+    if (!time.isValid())
+        time = QTime::fromString(rest.trimmed(), Qt::ISODate);
+    if (!time.isValid())
+        return {};
+    return QDateTime(date, time);
+}
+
+QVariant rawToVariant(const RawValue& raw) {
+    switch (raw.kind) {
+    case RawKind::Integer: return QVariant(raw.i);
+    case RawKind::Real: return QVariant(raw.d);
+    case RawKind::Text: return QVariant(QString::fromUtf8(raw.p, raw.n));
+    case RawKind::Blob: return QVariant(QByteArray(raw.p, raw.n));
+    case RawKind::Empty: return vb::Empty();
+    case RawKind::Null: break;
+    }
+    return vb::Null();
+}
+
+namespace {
+QVariant wholeNumber(qint64 v, int type) {
+    if (type == adBigInt || v < INT_MIN || v > INT_MAX)
+        return QVariant(qlonglong(v));
+    return QVariant(int(v));
+}
+
+double numberOf(const RawValue& raw, bool* ok) {
+    *ok = true;
+    switch (raw.kind) {
+    case RawKind::Integer: return double(raw.i);
+    case RawKind::Real: return raw.d;
+    case RawKind::Text: return QByteArray(raw.p, raw.n).trimmed().toDouble(ok);
+    default: *ok = false; return 0;
+    }
+}
+} // namespace
+
+QVariant toVariant(const RawValue& raw, const ColumnInfo& column) {
+    if (raw.kind == RawKind::Null)
+        return vb::Null();
+    if (raw.kind == RawKind::Empty)
+        return vb::Empty();
+    bool ok = false;
+    switch (column.type) {
+    case adBoolean:
+        if (raw.kind == RawKind::Text) {
+            const QByteArray t = QByteArray(raw.p, raw.n).trimmed().toLower();
+            if (t == "t" || t == "true" || t == "y" || t == "yes")
+                return true;
+            if (t == "f" || t == "false" || t == "n" || t == "no")
+                return false;
+        }
+        {
+            const double d = numberOf(raw, &ok);
+            return ok ? QVariant(d != 0) : rawToVariant(raw);
+        }
+    case adSmallInt: case adInteger: case adTinyInt: case adUnsignedTinyInt: case adBigInt:
+        if (raw.kind == RawKind::Integer)
+            return wholeNumber(raw.i, column.type);
+        {
+            const double d = numberOf(raw, &ok);
+            if (ok && d == double(qint64(d)))
+                return wholeNumber(qint64(d), column.type);
+            return ok ? QVariant(d) : rawToVariant(raw);
+        }
+    case adSingle: case adDouble: case adCurrency: case adDecimal: case adNumeric: {
+        const double d = numberOf(raw, &ok);
+        return ok ? QVariant(d) : rawToVariant(raw);
+    }
+    case adDate: case adDBDate: case adDBTime: case adDBTimeStamp:
+        if (raw.kind == RawKind::Text) {
+            const QDateTime dt = parseDateText(QString::fromUtf8(raw.p, raw.n));
+            if (dt.isValid())
+                return dt;
+        }
+        return rawToVariant(raw);
+    case adBinary: case adVarBinary: case adLongVarBinary:
+        if (raw.kind == RawKind::Text)
+            return QByteArray(raw.p, raw.n);
+        return rawToVariant(raw);
+    default:
+        if (!column.typeKnown) {
+            if (raw.kind == RawKind::Integer)
+                return wholeNumber(raw.i, adInteger);
+            return rawToVariant(raw);
+        }
+        if (raw.kind == RawKind::Blob)
+            return rawToVariant(raw);
+        if (raw.kind == RawKind::Integer)
+            return QString::number(raw.i);
+        if (raw.kind == RawKind::Real)
+            return QString::number(raw.d, 'g', 15);
+        return QString::fromUtf8(raw.p, raw.n);
+    }
+}
+
+} // namespace ado::detail

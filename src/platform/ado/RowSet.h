@@ -1,0 +1,92 @@
+#pragma once
+// The rows of a recordset, shared by its clones. Each row is one compact record in a
+// chunked arena (a type byte and a varint or fixed payload per column, texts as UTF-8),
+// so a million rows cost little more than their data. Row ids never change; a deleted
+// row keeps its id, which is what makes bookmarks stable.
+
+#include "platform/ado/AdoTypes.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace ado::detail {
+
+enum class RawKind : std::uint8_t { Null = 0, Integer = 1, Real = 2, Text = 3, Blob = 4, Empty = 5 };
+
+// One stored value as the engine gave it, viewing the arena (valid until the row changes).
+struct RawValue {
+    RawKind kind = RawKind::Null;
+    qint64 i = 0;
+    double d = 0;
+    const char* p = nullptr;
+    qsizetype n = 0;
+};
+
+// Builds one encoded row, column by column in order.
+class RowBuilder {
+public:
+    void clear() { m_buf.clear(); }
+    void addNull() { m_buf.push_back(char(RawKind::Null)); }
+    void addEmpty() { m_buf.push_back(char(RawKind::Empty)); }
+    void addInteger(qint64 v);
+    void addReal(double v);
+    void addText(const char* utf8, qsizetype n);
+    void addBlob(const char* bytes, qsizetype n);
+    void addRaw(const RawValue& v);
+    const std::vector<char>& bytes() const { return m_buf; }
+
+private:
+    void addVarint(std::uint64_t v);
+    std::vector<char> m_buf;
+};
+
+class RowSet {
+public:
+    explicit RowSet(std::vector<ColumnInfo> columns);
+
+    const std::vector<ColumnInfo>& columns() const { return m_columns; }
+    std::vector<ColumnInfo>& columns() { return m_columns; }
+    int columnCount() const { return int(m_columns.size()); }
+
+    // Row ids run from 0 to idCount()-1; deleted ones stay counted.
+    quint32 idCount() const { return quint32(m_refs.size()); }
+    bool isDeleted(quint32 id) const { return m_refs[id] == Deleted; }
+    quint32 append(const RowBuilder& row);
+    void replace(quint32 id, const RowBuilder& row);
+    void remove(quint32 id);
+
+    RawValue value(quint32 id, int column) const;
+    void values(quint32 id, std::vector<RawValue>& out) const;
+
+    // Changes whenever a row is added or deleted, so cursors know to refresh their order.
+    quint64 version() const { return m_version; }
+    // Bytes held by the arena and the row index (for the memory benchmark).
+    qsizetype memoryUsed() const;
+
+private:
+    static constexpr quint64 Deleted = ~quint64(0);
+    quint64 store(const RowBuilder& row);
+    const char* rowStart(quint32 id) const;
+
+    std::vector<ColumnInfo> m_columns;
+    std::vector<std::unique_ptr<char[]>> m_chunks;
+    std::vector<qsizetype> m_chunkSizes;
+    qsizetype m_used = 0; // bytes used in the last chunk
+    std::vector<quint64> m_refs; // chunk << 32 | offset
+    quint64 m_version = 0;
+};
+
+// The value a field shows for a stored value, by the column's ADO type.
+QVariant toVariant(const RawValue& raw, const ColumnInfo& column);
+// The stored value itself, untyped (texts as QString, bytes as QByteArray); used to bind
+// original values back exactly as they were read.
+QVariant rawToVariant(const RawValue& raw);
+// Parses the date and time texts the engines give ("2003-12-31", "2003-12-31 10:00:00",
+// "10:00:00", with T, fractions or a zone); an invalid QDateTime when it is none.
+QDateTime parseDateText(const QString& text);
+
+} // namespace ado::detail

@@ -1,0 +1,868 @@
+#include "platform/ado/SqlDialect.h"
+
+#include "platform/ado/DateText.h"
+#include "platform/vb/Error.h"
+#include "platform/vb/Variant.h"
+
+#include <QDateTime>
+#include <QSet>
+#include <map>
+#include <vector>
+
+namespace ado {
+namespace {
+
+// ---------------------------------------------------------------------------------------
+// Tokens. Blanks and comments are tokens too, so that everything not rewritten is copied
+// character for character.
+
+enum class Tok { Space, Comment, String, QuotedIdent, BracketIdent, Date, Number, Word, Param, Punct };
+
+struct Token {
+    Tok kind;
+    QStringView text;
+    DateParts date; // for Date
+};
+
+bool isWordStart(QChar c) { return c.isLetter() || c == u'_'; }
+bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'; }
+bool isDigit(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }
+
+std::vector<Token> tokenize(QStringView s) {
+    std::vector<Token> out;
+    const qsizetype n = s.size();
+    qsizetype i = 0;
+    auto push = [&](Tok kind, qsizetype from) { out.push_back({kind, s.sliced(from, i - from), {}}); };
+    // A quoted run from i (at the opening quote) with the closing quote doubled inside;
+    // unterminated runs end with the text.
+    auto quoted = [&](char16_t close, bool backslashEscapes) {
+        ++i;
+        while (i < n) {
+            if (backslashEscapes && s[i] == u'\\' && i + 1 < n) {
+                i += 2;
+                continue;
+            }
+            if (s[i] == close) {
+                if (i + 1 < n && s[i + 1] == close) {
+                    i += 2;
+                    continue;
+                }
+                ++i;
+                return;
+            }
+            ++i;
+        }
+    };
+    while (i < n) {
+        const qsizetype from = i;
+        const QChar c = s[i];
+        if (c.isSpace()) {
+            while (i < n && s[i].isSpace())
+                ++i;
+            push(Tok::Space, from);
+        } else if (c == u'-' && i + 1 < n && s[i + 1] == u'-') {
+            while (i < n && s[i] != u'\n')
+                ++i;
+            push(Tok::Comment, from);
+        } else if (c == u'/' && i + 1 < n && s[i + 1] == u'*') {
+            const qsizetype end = s.indexOf(u"*/", i + 2);
+            i = end < 0 ? n : end + 2;
+            push(Tok::Comment, from);
+        } else if (c == u'\'') {
+            quoted(u'\'', false);
+            push(Tok::String, from);
+        } else if ((c == u'N' || c == u'n' || c == u'E' || c == u'e' || c == u'X' || c == u'x' ||
+                    c == u'B' || c == u'b') &&
+                   i + 1 < n && s[i + 1] == u'\'') {
+            ++i;
+            quoted(u'\'', c == u'E' || c == u'e');
+            push(Tok::String, from);
+        } else if (c == u'"') {
+            quoted(u'"', false);
+            push(Tok::QuotedIdent, from);
+        } else if (c == u'[') {
+            quoted(u']', false);
+            push(Tok::BracketIdent, from);
+        } else if (c == u'#') {
+            // A date between "#" signs; a "#" that does not open one is an operator.
+            const qsizetype close = s.indexOf(u'#', i + 1);
+            std::optional<DateParts> parts;
+            if (close > i && close - i < 40)
+                parts = ParseDateText(s.sliced(i + 1, close - i - 1));
+            if (parts) {
+                i = close + 1;
+                out.push_back({Tok::Date, s.sliced(from, i - from), *parts});
+            } else {
+                ++i;
+                push(Tok::Punct, from);
+            }
+        } else if (isDigit(c) || (c == u'.' && i + 1 < n && isDigit(s[i + 1]))) {
+            while (i < n && isDigit(s[i]))
+                ++i;
+            if (i < n && s[i] == u'.')
+                for (++i; i < n && isDigit(s[i]);)
+                    ++i;
+            if (i < n && (s[i] == u'e' || s[i] == u'E')) {
+                qsizetype j = i + 1;
+                if (j < n && (s[j] == u'+' || s[j] == u'-'))
+                    ++j;
+                if (j < n && isDigit(s[j])) {
+                    i = j;
+                    while (i < n && isDigit(s[i]))
+                        ++i;
+                }
+            }
+            push(Tok::Number, from);
+        } else if (isWordStart(c)) {
+            while (i < n && isWordChar(s[i]))
+                ++i;
+            push(Tok::Word, from);
+        } else if (c == u'?') {
+            ++i;
+            push(Tok::Param, from);
+        } else if (c == u'$' && i + 1 < n && isDigit(s[i + 1])) {
+            for (++i; i < n && isDigit(s[i]);)
+                ++i;
+            push(Tok::Param, from);
+        } else if (c == u'$') {
+            // A dollar-quoted string ($$...$$ or $tag$...$tag$) is copied whole.
+            qsizetype j = i + 1;
+            while (j < n && isWordChar(s[j]) && s[j] != u'$')
+                ++j;
+            if (j < n && s[j] == u'$') {
+                const QStringView tag = s.sliced(i, j - i + 1);
+                const qsizetype end = s.indexOf(tag, j + 1);
+                i = end < 0 ? n : end + tag.size();
+                push(Tok::String, from);
+            } else {
+                ++i;
+                push(Tok::Punct, from);
+            }
+        } else {
+            static const char16_t* const pairs[] = {u"<>", u"<=", u">=", u"!=", u"||", u"::", u"=="};
+            ++i;
+            for (const char16_t* p : pairs)
+                if (c == p[0] && i < n && s[i] == p[1]) {
+                    ++i;
+                    break;
+                }
+            push(Tok::Punct, from);
+        }
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------
+// Words that are syntax, never column or table names. Words that are also common column
+// names (User, Date, Name, Text, Key, First, Last, ...) are syntax only in their context.
+
+const QSet<QString>& keywords() {
+    static const QSet<QString> set = [] {
+        QSet<QString> s;
+        for (const char* w :
+             {"SELECT", "FROM", "WHERE", "AND", "OR", "NOT", "NULL", "IS", "IN", "LIKE", "ILIKE", "GLOB",
+              "BETWEEN", "AS", "ON", "USING", "JOIN", "INNER", "LEFT", "RIGHT", "OUTER", "FULL", "CROSS",
+              "NATURAL", "ORDER", "BY", "GROUP", "HAVING", "ASC", "DESC", "DISTINCT", "DISTINCTROW", "ALL",
+              "ANY", "SOME", "UNION", "EXCEPT", "INTERSECT", "INSERT", "INTO", "VALUES", "UPDATE", "SET",
+              "DELETE", "CASE", "WHEN", "THEN", "ELSE", "END", "EXISTS", "LIMIT", "OFFSET", "FETCH", "TRUE",
+              "FALSE", "NULLS", "ESCAPE", "COLLATE", "WITH", "RECURSIVE", "OVER", "PARTITION", "RETURNING",
+              "DEFAULT", "CAST", "CURRENT_DATE", "CURRENT_TIME", "CURRENT_TIMESTAMP", "LOCALTIME",
+              "LOCALTIMESTAMP", "BEGIN", "COMMIT", "ROLLBACK", "SAVEPOINT", "RELEASE", "TRANSACTION", "WORK",
+              "TO", "CREATE", "DROP", "ALTER", "TABLE", "VIEW", "INDEX", "UNIQUE", "PRIMARY", "FOREIGN",
+              "REFERENCES", "CONSTRAINT", "CHECK", "TOP", "PERCENT", "MOD", "ISNULL", "NOTNULL", "SIMILAR",
+              "LATERAL", "EXPLAIN", "PRAGMA", "VACUUM", "CONFLICT", "DO", "NOTHING", "IGNORE", "TEMP",
+              "TEMPORARY", "IF", "FOR", "SHARE", "NOWAIT"})
+            s.insert(QString::fromLatin1(w));
+        return s;
+    }();
+    return set;
+}
+
+// Further words that are syntax inside CREATE, ALTER and DROP statements: types and clauses.
+const QSet<QString>& ddlKeywords() {
+    static const QSet<QString> set = [] {
+        QSet<QString> s;
+        for (const char* w :
+             {"ADD", "COLUMN", "KEY", "AUTOINCREMENT", "INTEGER", "INT", "SMALLINT", "BIGINT", "TINYINT", "BIT",
+              "REAL", "FLOAT", "DOUBLE", "PRECISION", "NUMERIC", "DECIMAL", "MONEY", "CURRENCY", "TEXT", "MEMO",
+              "CHAR", "VARCHAR", "NCHAR", "NVARCHAR", "NTEXT", "CHARACTER", "VARYING", "BOOLEAN", "BOOL",
+              "YESNO", "LOGICAL", "DATE", "TIME", "DATETIME", "TIMESTAMP", "WITHOUT", "ZONE", "BLOB", "BYTEA",
+              "IMAGE", "BINARY", "VARBINARY", "LONGBINARY", "SERIAL", "BIGSERIAL", "SMALLSERIAL", "CITEXT",
+              "COUNTER", "IDENTITY", "NOCASE", "CASCADE", "RESTRICT", "RENAME", "TYPE", "EXTENSION",
+              "GENERATED", "ALWAYS", "STORED", "ROWID"})
+            s.insert(QString::fromLatin1(w));
+        return s;
+    }();
+    return set;
+}
+
+bool isComparison(const Token& t) {
+    return t.kind == Tok::Punct && (t.text == u"=" || t.text == u"<>" || t.text == u"!=" || t.text == u"==");
+}
+
+QString quoteName(QStringView name) {
+    QString out;
+    out.reserve(name.size() + 2);
+    out += u'"';
+    for (QChar c : name) {
+        if (c == u'"')
+            out += u'"';
+        out += c;
+    }
+    out += u'"';
+    return out;
+}
+
+// The content of a [bracketed] name, with "]]" read as one "]".
+QString bracketContent(QStringView text) {
+    QStringView inner = text.sliced(1);
+    if (inner.endsWith(u']'))
+        inner.chop(1);
+    QString out = inner.toString();
+    out.replace(QStringLiteral("]]"), QStringLiteral("]"));
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------
+
+class Translator {
+public:
+    Translator(QStringView text, SqlTarget target) : m_toks(tokenize(text)), m_target(target) {}
+
+    QString run() {
+        Context top;
+        return range(0, qsizetype(m_toks.size()), top);
+    }
+
+private:
+    // What a range inherits from the statement around it.
+    struct Context {
+        bool ddl = false;     // inside CREATE / ALTER / DROP: type names are syntax
+        bool castArg = false; // the argument of CAST: the word after AS is a type
+        bool like = false;    // the range is a LIKE pattern (an operand of a & chain after LIKE)
+    };
+
+    // The state of one range (a statement level or a parenthesised group).
+    struct Level {
+        QString out;
+        qsizetype lastSigEnd = 0; // end of the last significant output, where clauses are added
+        QString pendingLimit;     // from TOP n, written at the end of the statement
+        bool orderBy = false;     // inside ORDER BY (PostgreSQL adds the Null order)
+        bool itemHasNulls = false, itemDesc = false, itemHasContent = false;
+        bool likeOperand = false; // strings here are LIKE patterns
+        bool statementStart = true;
+        bool orderByPending = false; // "ORDER" written, "BY" next
+        bool fetch = false;          // FETCH FIRST n ROWS ONLY
+    };
+
+    bool pg() const { return m_target == SqlTarget::Postgres; }
+    bool significant(qsizetype i) const { return m_toks[i].kind != Tok::Space && m_toks[i].kind != Tok::Comment; }
+    qsizetype nextSig(qsizetype i, qsizetype end) const {
+        for (++i; i < end; ++i)
+            if (significant(i))
+                return i;
+        return -1;
+    }
+    qsizetype prevSig(qsizetype i, qsizetype begin) const {
+        for (--i; i >= begin; --i)
+            if (significant(i))
+                return i;
+        return -1;
+    }
+    QString upperWord(qsizetype i) const { return m_toks[i].text.toString().toUpper(); }
+    bool isWord(qsizetype i, const char* w) const {
+        return i >= 0 && m_toks[i].kind == Tok::Word && m_toks[i].text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0;
+    }
+    bool isPunct(qsizetype i, const char16_t* p) const {
+        return i >= 0 && m_toks[i].kind == Tok::Punct && m_toks[i].text == QStringView(p);
+    }
+    // The index of the ")" closing the "(" at i, or end when it is missing.
+    qsizetype closing(qsizetype i, qsizetype end) const {
+        int depth = 0;
+        for (; i < end; ++i) {
+            if (isPunct(i, u"("))
+                ++depth;
+            else if (isPunct(i, u")") && --depth == 0)
+                return i;
+        }
+        return end;
+    }
+    // The index of the "(" opening the ")" at i, or -1.
+    qsizetype opening(qsizetype i, qsizetype begin) const {
+        int depth = 0;
+        for (; i >= begin; --i) {
+            if (isPunct(i, u")"))
+                ++depth;
+            else if (isPunct(i, u"(") && --depth == 0)
+                return i;
+        }
+        return -1;
+    }
+
+    // ---- Text concatenation. Jet's & binds looser than arithmetic and SQLite's || tighter,
+    // so compound operands get parentheses; on PostgreSQL a chain compared with something is
+    // citext, or text = citext would compare with regard to case.
+
+    bool isArith(qsizetype k) const {
+        if (k < 0)
+            return false;
+        const Token& t = m_toks[k];
+        if (t.kind == Tok::Word)
+            return t.text.compare(QLatin1String("MOD"), Qt::CaseInsensitive) == 0;
+        return t.kind == Tok::Punct && (t.text == u"+" || t.text == u"-" || t.text == u"*" || t.text == u"/" ||
+                                        t.text == u"%" || t.text == u"||" || t.text == u"::");
+    }
+    bool isPrimary(qsizetype k) const {
+        if (k < 0)
+            return false;
+        switch (m_toks[k].kind) {
+        case Tok::String: case Tok::Number: case Tok::Date: case Tok::Param: case Tok::QuotedIdent:
+        case Tok::BracketIdent:
+            return true;
+        case Tok::Word: {
+            const QString u = upperWord(k);
+            return !keywords().contains(u) || u == u"TRUE" || u == u"FALSE" || u == u"NULL" || u == u"LEFT" ||
+                   u == u"RIGHT" || u == u"ISNULL" || u == u"CAST";
+        }
+        default:
+            return false;
+        }
+    }
+    // The end (exclusive) of the operand whose first token is k; -1 when none stands there.
+    qsizetype operandEnd(qsizetype k, qsizetype end, bool& compound) const {
+        for (;;) {
+            if (isPunct(k, u"+") || isPunct(k, u"-")) {
+                compound = true;
+                k = nextSig(k, end);
+            }
+            qsizetype last;
+            if (isPunct(k, u"(")) {
+                last = closing(k, end);
+            } else if (isPrimary(k)) {
+                last = k;
+                for (qsizetype n = nextSig(last, end); isPunct(n, u".") && nextSig(n, end) >= 0; n = nextSig(last, end))
+                    last = nextSig(n, end);
+                const qsizetype n = nextSig(last, end);
+                if (m_toks[last].kind == Tok::Word && isPunct(n, u"("))
+                    last = closing(n, end);
+            } else {
+                return -1;
+            }
+            if (last >= end)
+                return -1;
+            const qsizetype n = nextSig(last, end);
+            if (!isArith(n))
+                return last + 1;
+            compound = true;
+            k = nextSig(n, end);
+        }
+    }
+    // The first token of the operand that ends just before the token at amp; -1 when none.
+    qsizetype operandStart(qsizetype amp, qsizetype begin, bool& compound) const {
+        qsizetype k = prevSig(amp, begin);
+        for (;;) {
+            qsizetype first;
+            if (isPunct(k, u")")) {
+                first = opening(k, begin);
+                if (first < 0)
+                    return -1;
+                const qsizetype p = prevSig(first, begin);
+                if (p >= 0 && m_toks[p].kind == Tok::Word && isPrimary(p))
+                    first = p;
+            } else if (isPrimary(k)) {
+                first = k;
+                while (isPunct(prevSig(first, begin), u".") && isPrimary(prevSig(prevSig(first, begin), begin)))
+                    first = prevSig(prevSig(first, begin), begin);
+            } else {
+                return -1;
+            }
+            const qsizetype p = prevSig(first, begin);
+            if (!isArith(p))
+                return first;
+            compound = true;
+            const qsizetype q = prevSig(p, begin);
+            if (isPrimary(q) || isPunct(q, u")")) {
+                k = q;
+                continue;
+            }
+            return isPunct(p, u"+") || isPunct(p, u"-") ? p : first;
+        }
+    }
+
+    struct Chain {
+        qsizetype end = -1; // exclusive
+        std::vector<std::pair<qsizetype, qsizetype>> operands;
+        std::vector<bool> compound;
+    };
+    // The & chains at the top of a range, by their first token.
+    std::map<qsizetype, Chain> chains(qsizetype begin, qsizetype end) const {
+        std::map<qsizetype, Chain> out;
+        for (qsizetype i = begin; i < end; ++i) {
+            if (isPunct(i, u"(")) {
+                i = closing(i, end);
+                continue;
+            }
+            if (!isPunct(i, u"&"))
+                continue;
+            Chain c;
+            bool compound = false;
+            const qsizetype first = operandStart(i, begin, compound);
+            if (first < 0)
+                continue;
+            c.operands.push_back({first, i});
+            c.compound.push_back(compound);
+            qsizetype amp = i;
+            for (;;) {
+                compound = false;
+                const qsizetype from = nextSig(amp, end);
+                const qsizetype to = from < 0 ? -1 : operandEnd(from, end, compound);
+                if (to < 0)
+                    break;
+                c.operands.push_back({amp + 1, to});
+                c.compound.push_back(compound);
+                c.end = to;
+                const qsizetype n = nextSig(to - 1, end);
+                if (!isPunct(n, u"&"))
+                    break;
+                amp = n;
+            }
+            if (c.end < 0)
+                continue;
+            i = c.end - 1;
+            out.emplace(first, std::move(c));
+        }
+        return out;
+    }
+    bool comparisonAt(qsizetype k) const {
+        if (k < 0)
+            return false;
+        const Token& t = m_toks[k];
+        return isComparison(t) || isWord(k, "LIKE") || isWord(k, "ILIKE") ||
+               (t.kind == Tok::Punct && (t.text == u"<" || t.text == u">" || t.text == u"<=" || t.text == u">="));
+    }
+    QString chain(qsizetype first, const Chain& c, qsizetype begin, qsizetype end, const Context& ctx) {
+        Context inner = ctx;
+        inner.like = isWord(prevSig(first, begin), "LIKE") || isWord(prevSig(first, begin), "ILIKE");
+        QStringList parts;
+        for (size_t k = 0; k < c.operands.size(); ++k) {
+            const QString text = range(c.operands[k].first, c.operands[k].second, inner).trimmed();
+            parts << (c.compound[k] ? u'(' + text + u')' : text);
+        }
+        const QString joined = parts.join(QStringLiteral(" || "));
+        if (pg() && (comparisonAt(prevSig(first, begin)) || comparisonAt(nextSig(c.end - 1, end))))
+            return QStringLiteral("CAST(%1 AS citext)").arg(joined);
+        return joined;
+    }
+
+    // A word that names a column or table here (not syntax, not a function).
+    bool isNameWord(qsizetype i, qsizetype begin, qsizetype end, const Context& ctx) const {
+        if (i < 0 || m_toks[i].kind != Tok::Word)
+            return false;
+        const QString u = upperWord(i);
+        if (keywords().contains(u) || (ctx.ddl && ddlKeywords().contains(u)))
+            return false;
+        const qsizetype prev = prevSig(i, begin);
+        if ((u == u"FIRST" || u == u"LAST") && isWord(prev, "NULLS"))
+            return false;
+        if (u == u"KEY" && (isWord(prev, "PRIMARY") || isWord(prev, "FOREIGN")))
+            return false;
+        if (isPunct(prev, u"::"))
+            return false;
+        // A typed literal: TIMESTAMP '2003-12-31 00:00:00'.
+        if ((u == u"TIMESTAMP" || u == u"DATE" || u == u"TIME" || u == u"INTERVAL") && i + 2 < end &&
+            m_toks[i + 1].kind == Tok::Space && m_toks[i + 2].kind == Tok::String)
+            return false;
+        return !isPunct(nextSig(i, end), u"(") || namePositionBeforeParen(prev, ctx); // else a function
+    }
+    // Before "(" a word names a table (INSERT INTO t (...), CREATE TABLE t (...)), else a function.
+    bool namePositionBeforeParen(qsizetype prev, const Context& ctx) const {
+        return isWord(prev, "INTO") || isWord(prev, "TABLE") || isWord(prev, "REFERENCES") || isWord(prev, "EXISTS") ||
+               isWord(prev, "VIEW") || (ctx.ddl && isWord(prev, "ON"));
+    }
+    bool isNameOperand(qsizetype i, qsizetype begin, qsizetype end, const Context& ctx) const {
+        if (i < 0)
+            return false;
+        const Tok k = m_toks[i].kind;
+        return k == Tok::BracketIdent || k == Tok::QuotedIdent || isNameWord(i, begin, end, ctx);
+    }
+    // PostgreSQL: 0, 1, True and False compared with a column become the untyped literals '0'
+    // and '1', which take the column's type: the same text then works on boolean and on
+    // number columns (qzFlag <> 0, qzSelect = True).
+    bool comparedWithColumn(qsizetype i, qsizetype begin, qsizetype end, const Context& ctx) const {
+        const qsizetype p = prevSig(i, begin);
+        if (p >= 0 && isComparison(m_toks[p]) && isNameOperand(prevSig(p, begin), begin, end, ctx))
+            return true;
+        const qsizetype n = nextSig(i, end);
+        return n >= 0 && isComparison(m_toks[n]) && isNameOperand(nextSig(n, end), begin, end, ctx);
+    }
+
+    void put(Level& L, const QString& text) {
+        L.out += text;
+        L.lastSigEnd = L.out.size();
+    }
+    void insertAtSig(Level& L, const QString& text) {
+        L.out.insert(L.lastSigEnd, text);
+        L.lastSigEnd += text.size();
+    }
+    // Null sorts as the smallest value on Jet, SQL Server and SQLite; PostgreSQL is told so.
+    void endOrderItem(Level& L) {
+        if (L.orderBy && L.itemHasContent && !L.itemHasNulls)
+            insertAtSig(L, L.itemDesc ? QStringLiteral(" NULLS LAST") : QStringLiteral(" NULLS FIRST"));
+        L.itemHasNulls = L.itemDesc = L.itemHasContent = false;
+    }
+    void endStatement(Level& L) {
+        endOrderItem(L);
+        L.orderBy = false;
+        if (!L.pendingLimit.isEmpty())
+            insertAtSig(L, QStringLiteral(" LIMIT ") + L.pendingLimit);
+        L.pendingLimit.clear();
+        L.likeOperand = false;
+        L.statementStart = true;
+        L.fetch = false;
+    }
+
+    QString likePattern(QStringView literal) const {
+        QString s = literal.toString();
+        if (!s.contains(u'*') && !s.contains(u'?'))
+            return s;
+        for (qsizetype k = 1; k + 1 < s.size(); ++k) {
+            if (s[k] == u'*')
+                s[k] = u'%';
+            else if (s[k] == u'?')
+                s[k] = u'_';
+        }
+        return s;
+    }
+
+    QString dateLiteral(const DateParts& d) const {
+        const QString text = QLatin1Char('\'') + SqliteDateText(d.date, d.time) + QLatin1Char('\'');
+        return pg() ? QStringLiteral("TIMESTAMP ") + text : text;
+    }
+
+    // Splits the arguments between "(" at open and ")" at close and translates each.
+    QStringList arguments(qsizetype open, qsizetype close, const Context& ctx) {
+        QStringList args;
+        qsizetype from = open + 1;
+        int depth = 0;
+        for (qsizetype k = open + 1; k < close; ++k) {
+            if (isPunct(k, u"("))
+                ++depth;
+            else if (isPunct(k, u")"))
+                --depth;
+            else if (depth == 0 && isPunct(k, u",")) {
+                args << range(from, k, ctx).trimmed();
+                from = k + 1;
+            }
+        }
+        if (from < close || !args.isEmpty())
+            args << range(from, close, ctx).trimmed();
+        return args;
+    }
+
+    // A function call from its name at i; returns its translation.
+    QString function(qsizetype i, qsizetype open, qsizetype close, const Context& ctx) {
+        const QString name = upperWord(i);
+        Context inner = ctx;
+        inner.castArg = name == u"CAST";
+        const QStringList a = arguments(open, close, inner);
+        const auto n = a.size();
+        const bool lite = !pg();
+        auto call = [](const QString& f, const QStringList& args) { return f + u'(' + args.join(u", ") + u')'; };
+        if (name == u"IIF" && n == 3)
+            return QStringLiteral("CASE WHEN %1 THEN %2 ELSE %3 END").arg(a[0], a[1], a[2]);
+        if (name == u"NZ" && n == 1)
+            return call(QStringLiteral("coalesce"), {a[0], QStringLiteral("''")});
+        if ((name == u"NZ" || name == u"ISNULL") && n == 2)
+            return call(QStringLiteral("coalesce"), a);
+        if (name == u"ISNULL" && n == 1)
+            return u'(' + a[0] + QStringLiteral(" IS NULL)");
+        if (name == u"UCASE")
+            return call(QStringLiteral("upper"), a);
+        if (name == u"LCASE")
+            return call(QStringLiteral("lower"), a);
+        if (name == u"LEN")
+            return call(QStringLiteral("length"), a);
+        if (name == u"MID" && (n == 2 || n == 3))
+            return call(QStringLiteral("substr"), a);
+        if (name == u"LEFT" && n == 2)
+            return call(QStringLiteral("substr"), {a[0], QStringLiteral("1"), a[1]});
+        if (name == u"RIGHT" && n == 2)
+            return lite ? QStringLiteral("substr(%1, max(length(%1) - (%2) + 1, 1))").arg(a[0], a[1])
+                        : call(QStringLiteral("right"), a);
+        // Searches ignore case, as every text comparison does.
+        if ((name == u"INSTR" || name == u"CHARINDEX") && n == 2) {
+            const QString& text = name == u"INSTR" ? a[0] : a[1];
+            const QString& sought = name == u"INSTR" ? a[1] : a[0];
+            return QStringLiteral("%1(upper(%2), upper(%3))").arg(lite ? QStringLiteral("instr") : QStringLiteral("strpos"), text, sought);
+        }
+        if ((name == u"NOW" || name == u"GETDATE") && a.isEmpty())
+            return lite ? QStringLiteral("datetime('now', 'localtime')") : QStringLiteral("LOCALTIMESTAMP(0)");
+        if (name == u"DATE" && a.isEmpty())
+            return lite ? QStringLiteral("datetime('now', 'localtime', 'start of day')")
+                        : QStringLiteral("CAST(CURRENT_DATE AS TIMESTAMP)");
+        if ((name == u"YEAR" || name == u"MONTH" || name == u"DAY") && n == 1) {
+            if (lite) {
+                const char* f = name == u"YEAR" ? "%Y" : name == u"MONTH" ? "%m" : "%d";
+                return QStringLiteral("CAST(strftime('%1', %2) AS INTEGER)").arg(QLatin1String(f), a[0]);
+            }
+            return QStringLiteral("CAST(EXTRACT(%1 FROM %2) AS INTEGER)").arg(name, a[0]);
+        }
+        if (name == u"ROUND" && n == 2 && !lite) // PostgreSQL rounds to places only on numeric
+            return QStringLiteral("round(CAST(%1 AS numeric), %2)").arg(a[0], a[1]);
+        return m_toks[i].text.toString() + u'(' + a.join(QStringLiteral(", ")) + u')';
+    }
+
+    // "SELECT [DISTINCT|ALL|DISTINCTROW] TOP n": the first and last token of "TOP n" (with the
+    // blanks after it) and the limit; {-1, -1} when there is no TOP to move.
+    std::pair<qsizetype, qsizetype> topClause(qsizetype select, qsizetype end, QString& limit) const {
+        qsizetype k = nextSig(select, end);
+        if (isWord(k, "DISTINCT") || isWord(k, "ALL") || isWord(k, "DISTINCTROW"))
+            k = nextSig(k, end);
+        if (!isWord(k, "TOP"))
+            return {-1, -1};
+        qsizetype num = nextSig(k, end);
+        qsizetype last = num;
+        if (isPunct(num, u"(")) {
+            num = nextSig(num, end);
+            last = nextSig(num, end);
+            if (!isPunct(last, u")"))
+                return {-1, -1};
+        }
+        if (num < 0 || m_toks[num].kind != Tok::Number)
+            return {-1, -1};
+        if (isWord(nextSig(last, end), "PERCENT"))
+            return {-1, -1}; // no engine has it; left for the engine to refuse
+        limit = m_toks[num].text.toString();
+        while (last + 1 < end && m_toks[last + 1].kind == Tok::Space)
+            ++last;
+        return {k, last};
+    }
+
+    // One word of a range; may consume the tokens of a function call or mark "TOP n" skipped.
+    void word(Level& L, qsizetype& i, qsizetype begin, qsizetype end, Context& ctx, qsizetype& skipFrom,
+              qsizetype& skipTo) {
+        const Token& t = m_toks[i];
+        const QString u = upperWord(i);
+        if (std::exchange(L.statementStart, false) && (u == u"CREATE" || u == u"ALTER" || u == u"DROP"))
+            ctx.ddl = true;
+        const qsizetype prev = prevSig(i, begin);
+        const qsizetype next = nextSig(i, end);
+        const bool orderByPending = std::exchange(L.orderByPending, false);
+        if (isPunct(next, u"(") && !namePositionBeforeParen(prev, ctx) &&
+            (!keywords().contains(u) || u == u"LEFT" || u == u"RIGHT" || u == u"ISNULL" || u == u"CAST")) {
+            const qsizetype close = closing(next, end);
+            put(L, function(i, next, close, ctx));
+            i = close;
+            return;
+        }
+        const bool typeHere = (ctx.castArg && isWord(prev, "AS")) || isPunct(prev, u"::");
+        const bool fetchWord =
+            L.fetch && (u == u"FIRST" || u == u"NEXT" || u == u"ROW" || u == u"ROWS" || u == u"ONLY");
+        if (u == u"SELECT") {
+            QString limit;
+            const auto [top, last] = topClause(i, end, limit);
+            if (top >= 0) {
+                L.pendingLimit = limit;
+                skipFrom = top;
+                skipTo = last;
+            }
+            put(L, t.text.toString());
+        } else if (u == u"TRUE" || u == u"FALSE") {
+            const bool yes = u == u"TRUE";
+            if (!pg())
+                put(L, yes ? QStringLiteral("1") : QStringLiteral("0"));
+            else if (comparedWithColumn(i, begin, end, ctx))
+                put(L, yes ? QStringLiteral("'1'") : QStringLiteral("'0'"));
+            else
+                put(L, yes ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
+        } else if (u == u"MOD") {
+            put(L, QStringLiteral("%"));
+        } else if (u == u"DISTINCTROW") {
+            put(L, QStringLiteral("DISTINCT"));
+        } else if (u == u"LIKE" || u == u"ILIKE") {
+            L.likeOperand = true;
+            put(L, t.text.toString());
+        } else if (u == u"ORDER" && isWord(next, "BY")) {
+            endOrderItem(L);
+            L.orderBy = false;
+            L.orderByPending = pg();
+            put(L, t.text.toString());
+        } else if (u == u"BY" && orderByPending) {
+            put(L, t.text.toString());
+            L.orderBy = true;
+            L.itemHasContent = false;
+        } else if (u == u"LIMIT" || u == u"OFFSET" || u == u"FETCH" || u == u"UNION" || u == u"EXCEPT" ||
+                   u == u"INTERSECT" || (u == u"FOR" && L.orderBy)) {
+            endOrderItem(L);
+            L.orderBy = false;
+            L.fetch = L.fetch || u == u"FETCH";
+            put(L, t.text.toString());
+        } else if (L.orderBy && (u == u"ASC" || u == u"DESC")) {
+            L.itemDesc = u == u"DESC";
+            put(L, t.text.toString());
+        } else if (L.orderBy && u == u"NULLS") {
+            L.itemHasNulls = true;
+            put(L, t.text.toString());
+        } else {
+            static const QSet<QString> endLike = {
+                QStringLiteral("AND"), QStringLiteral("OR"), QStringLiteral("ESCAPE"), QStringLiteral("THEN"),
+                QStringLiteral("ELSE"), QStringLiteral("WHEN"), QStringLiteral("END"), QStringLiteral("NOT"),
+                QStringLiteral("IS")};
+            if (endLike.contains(u))
+                L.likeOperand = false;
+            if (pg() && !typeHere && !fetchWord && isNameWord(i, begin, end, ctx))
+                put(L, quoteName(t.text));
+            else
+                put(L, t.text.toString());
+        }
+    }
+
+    QString range(qsizetype begin, qsizetype end, Context ctx) {
+        Level L;
+        L.likeOperand = std::exchange(ctx.like, false);
+        const std::map<qsizetype, Chain> concatenations = chains(begin, end);
+        qsizetype skipFrom = -1, skipTo = -1;
+        for (qsizetype i = begin; i < end; ++i) {
+            if (i >= skipFrom && i <= skipTo)
+                continue;
+            const Token& t = m_toks[i];
+            if (!significant(i)) {
+                L.out += t.text;
+                continue;
+            }
+            if (L.orderBy && !(t.kind == Tok::Punct && t.text == u","))
+                L.itemHasContent = true;
+            if (const auto c = concatenations.find(i); c != concatenations.end()) {
+                put(L, chain(i, c->second, begin, end, ctx));
+                L.statementStart = false;
+                i = c->second.end - 1;
+                continue;
+            }
+            switch (t.kind) {
+            case Tok::Space:
+            case Tok::Comment:
+                break;
+            case Tok::String: {
+                QStringView s = t.text;
+                if (s.startsWith(u'N') || s.startsWith(u'n'))
+                    s = s.sliced(1); // national strings are plain strings on both engines
+                put(L, L.likeOperand ? likePattern(s) : s.toString());
+                break;
+            }
+            case Tok::QuotedIdent:
+                put(L, t.text.toString());
+                break;
+            case Tok::BracketIdent:
+                put(L, quoteName(bracketContent(t.text)));
+                break;
+            case Tok::Date:
+                put(L, dateLiteral(t.date));
+                break;
+            case Tok::Number:
+                if (pg() && (t.text == u"0" || t.text == u"1") && comparedWithColumn(i, begin, end, ctx))
+                    put(L, u'\'' + t.text.toString() + u'\'');
+                else
+                    put(L, t.text.toString());
+                break;
+            case Tok::Param:
+                put(L, pg() && t.text == u"?" ? QStringLiteral("$%1").arg(++m_params) : t.text.toString());
+                break;
+            case Tok::Punct:
+                if (t.text == u"(") {
+                    const qsizetype close = closing(i, end);
+                    put(L, u'(' + range(i + 1, close, ctx) + (close < end ? QStringLiteral(")") : QString()));
+                    i = close;
+                } else if (t.text == u";") {
+                    endStatement(L);
+                    ctx.ddl = false;
+                    put(L, QStringLiteral(";"));
+                } else if (t.text == u",") {
+                    endOrderItem(L);
+                    L.likeOperand = false;
+                    put(L, QStringLiteral(","));
+                } else if (t.text == u"&") {
+                    put(L, QStringLiteral("||"));
+                } else {
+                    if (isComparison(t) || t.text == u"<" || t.text == u">" || t.text == u"<=" || t.text == u">=")
+                        L.likeOperand = false;
+                    put(L, t.text.toString());
+                }
+                break;
+            case Tok::Word:
+                word(L, i, begin, end, ctx, skipFrom, skipTo);
+                break;
+            }
+        }
+        endStatement(L);
+        return L.out;
+    }
+
+    std::vector<Token> m_toks;
+    SqlTarget m_target;
+    int m_params = 0;
+};
+
+bool isNumberType(int id) {
+    switch (id) {
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
+    case QMetaType::Char: case QMetaType::SChar: case QMetaType::UChar:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+QString TranslateSql(const QString& text, SqlTarget target) {
+    return Translator(text, target).run();
+}
+
+QString SqlLiteral(const QVariant& value, SqlTarget target) {
+    const bool pg = target == SqlTarget::Postgres;
+    if (vb::IsEmpty(value) || vb::IsNull(value))
+        return QStringLiteral("NULL");
+    const int id = value.metaType().id();
+    if (id == QMetaType::Bool)
+        return value.toBool() ? (pg ? QStringLiteral("TRUE") : QStringLiteral("1"))
+                              : (pg ? QStringLiteral("FALSE") : QStringLiteral("0"));
+    if (isNumberType(id))
+        return value.toString();
+    if (id == QMetaType::Double || id == QMetaType::Float) {
+        const double d = value.toDouble();
+        if (!std::isfinite(d))
+            throw vb::Error::invalidProcedureCall();
+        return QString::number(d, 'g', QLocale::FloatingPointShortest);
+    }
+    auto dateText = [pg](const QDate& date, const QTime& time) {
+        const QString text = QLatin1Char('\'') + SqliteDateText(date, time) + QLatin1Char('\'');
+        return pg ? QStringLiteral("TIMESTAMP ") + text : text;
+    };
+    if (id == QMetaType::QDateTime) {
+        const QDateTime dt = value.toDateTime();
+        return dt.isValid() ? dateText(dt.date(), dt.time()) : QStringLiteral("NULL");
+    }
+    if (id == QMetaType::QDate) {
+        const QDate d = value.toDate();
+        return d.isValid() ? dateText(d, QTime(0, 0)) : QStringLiteral("NULL");
+    }
+    if (id == QMetaType::QTime) {
+        const QTime t = value.toTime();
+        return t.isValid() ? dateText(QDate(1899, 12, 30), t) : QStringLiteral("NULL");
+    }
+    if (id == QMetaType::QByteArray) {
+        const QByteArray hex = value.toByteArray().toHex();
+        return pg ? QStringLiteral("decode('%1', 'hex')").arg(QLatin1String(hex))
+                  : QStringLiteral("X'%1'").arg(QLatin1String(hex));
+    }
+    QString s = value.toString();
+    s.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + s + QLatin1Char('\'');
+}
+
+QString QuoteIdentifier(const QString& name, SqlTarget) {
+    return quoteName(name);
+}
+
+} // namespace ado

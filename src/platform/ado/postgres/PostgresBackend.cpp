@@ -1,0 +1,356 @@
+// The server engine: PostgreSQL through libpq. Result-column metadata comes from
+// describing the prepared statement (PQdescribePrepared), with each base table's key,
+// identity and column names looked up once per connection in the system catalogs.
+
+#include "platform/ado/Backend.h"
+#include "platform/vb/Error.h"
+#include "platform/vb/Variant.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+#include <libpq-fe.h>
+
+namespace ado::detail {
+
+namespace {
+
+constexpr unsigned BoolOid = 16, ByteaOid = 17, Int8Oid = 20, Int2Oid = 21, Int4Oid = 23, OidOid = 26, Float4Oid = 700,
+                   Float8Oid = 701;
+
+[[noreturn]] void fail(const QString& message, int number = ErrCommand) {
+    throw vb::Error(number, message.trimmed(), QStringLiteral("PostgreSQL"));
+}
+
+using Result = std::unique_ptr<PGresult, decltype(&PQclear)>;
+
+struct BaseColumn {
+    QString name;
+    bool notNull = false;
+    bool autoIncrement = false;
+    bool key = false;
+};
+struct BaseTable {
+    QString name;
+    QHash<int, BaseColumn> columns; // by attribute number
+};
+
+class PostgresBackend;
+
+class PostgresStatement final : public Statement {
+public:
+    PostgresStatement(PostgresBackend& backend, const QString& sql);
+    const std::vector<ColumnInfo>& columns() override { return m_columns; }
+    void execute(const QVariantList& params) override;
+    bool next(RowBuilder& row) override;
+    qint64 rowsAffected() override { return m_affected; }
+
+private:
+    PostgresBackend& m_backend;
+    QByteArray m_sql;
+    bool m_simple = false; // several statements: run as one simple query, no parameters
+    std::vector<ColumnInfo> m_columns;
+    std::vector<unsigned> m_types;
+    Result m_result{nullptr, &PQclear};
+    int m_row = 0;
+    qint64 m_affected = 0;
+};
+
+class PostgresBackend final : public Backend {
+public:
+    explicit PostgresBackend(PGconn* conn) : m_conn(conn) {}
+    ~PostgresBackend() override { PQfinish(m_conn); }
+
+    SqlTarget target() const override { return SqlTarget::Postgres; }
+    std::unique_ptr<Statement> prepare(const QString& sql) override {
+        const QString head = sql.trimmed().left(6).toUpper();
+        if (head.startsWith(QLatin1String("CREATE")) || head.startsWith(QLatin1String("ALTER")) || head.startsWith(QLatin1String("DROP")))
+            m_tables.clear(); // table definitions may change
+        return std::make_unique<PostgresStatement>(*this, sql);
+    }
+    QString marker(int n, const ColumnInfo&) const override { return QStringLiteral("$%1").arg(n); }
+    void setCommandTimeout(int seconds) override { exec(QStringLiteral("SET statement_timeout = %1").arg(qint64(seconds) * 1000)); }
+    void begin() override { exec(QStringLiteral("BEGIN")); }
+    void commit() override { exec(QStringLiteral("COMMIT")); }
+    void rollback() override { exec(QStringLiteral("ROLLBACK")); }
+
+    PGconn* conn() const { return m_conn; }
+    // The statement whose text the connection's unnamed prepared statement holds now;
+    // catalog look-ups replace it.
+    const void* unnamedOwner = nullptr;
+
+    Result check(PGresult* r) {
+        Result result(r, &PQclear);
+        const auto status = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+            fail(QString::fromUtf8(r ? PQresultErrorMessage(r) : PQerrorMessage(m_conn)));
+        return result;
+    }
+
+    void exec(const QString& sql) { check(PQexec(m_conn, sql.toUtf8().constData())); }
+
+    // The table with this object id, read from the catalogs on first use.
+    const BaseTable& table(unsigned oid) {
+        auto it = m_tables.find(oid);
+        if (it != m_tables.end())
+            return *it;
+        BaseTable t;
+        const QByteArray id = QByteArray::number(oid);
+        const char* values[] = {id.constData()};
+        unnamedOwner = nullptr;
+        Result r = check(PQexecParams(m_conn,
+            "SELECT c.relname, a.attnum, a.attname, a.attnotnull, "
+            "(a.attidentity <> '' OR COALESCE(pg_get_expr(d.adbin, d.adrelid) LIKE 'nextval(%', false)), "
+            "COALESCE(a.attnum = ANY(i.indkey), false) "
+            "FROM pg_class c JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
+            "LEFT JOIN pg_attrdef d ON d.adrelid = c.oid AND d.adnum = a.attnum "
+            "LEFT JOIN pg_index i ON i.indrelid = c.oid AND i.indisprimary WHERE c.oid = $1::oid",
+            1, nullptr, values, nullptr, nullptr, 0));
+        for (int i = 0; i < PQntuples(r.get()); ++i) {
+            t.name = QString::fromUtf8(PQgetvalue(r.get(), i, 0));
+            BaseColumn c;
+            c.name = QString::fromUtf8(PQgetvalue(r.get(), i, 2));
+            c.notNull = *PQgetvalue(r.get(), i, 3) == 't';
+            c.autoIncrement = *PQgetvalue(r.get(), i, 4) == 't';
+            c.key = *PQgetvalue(r.get(), i, 5) == 't';
+            t.columns.insert(QByteArray(PQgetvalue(r.get(), i, 1)).toInt(), c);
+        }
+        return *m_tables.insert(oid, t);
+    }
+
+    // The name of a type without a fixed object id (citext and other extensions).
+    QString typeName(unsigned oid) {
+        auto it = m_typeNames.constFind(oid);
+        if (it != m_typeNames.constEnd())
+            return *it;
+        const QByteArray id = QByteArray::number(oid);
+        const char* values[] = {id.constData()};
+        unnamedOwner = nullptr;
+        Result r = check(PQexecParams(m_conn, "SELECT typname FROM pg_type WHERE oid = $1::oid", 1, nullptr, values, nullptr, nullptr, 0));
+        const QString name = PQntuples(r.get()) ? QString::fromUtf8(PQgetvalue(r.get(), 0, 0)) : QString();
+        m_typeNames.insert(oid, name);
+        return name;
+    }
+
+private:
+    PGconn* m_conn;
+    QHash<unsigned, BaseTable> m_tables;
+    QHash<unsigned, QString> m_typeNames;
+};
+
+void applyOidType(PostgresBackend& backend, unsigned oid, int mod, ColumnInfo& c) {
+    switch (oid) {
+    case BoolOid: return applyDeclaredType(QStringLiteral("BOOLEAN"), c);
+    case Int8Oid: return applyDeclaredType(QStringLiteral("BIGINT"), c);
+    case Int2Oid: return applyDeclaredType(QStringLiteral("SMALLINT"), c);
+    case Int4Oid: case OidOid: return applyDeclaredType(QStringLiteral("INTEGER"), c);
+    case Float4Oid: return applyDeclaredType(QStringLiteral("FLOAT4"), c);
+    case Float8Oid: return applyDeclaredType(QStringLiteral("FLOAT8"), c);
+    case 790: return applyDeclaredType(QStringLiteral("MONEY"), c);
+    case 1700:
+        return applyDeclaredType(mod >= 4 ? QStringLiteral("NUMERIC(%1,%2)").arg((mod - 4) >> 16).arg((mod - 4) & 0xffff)
+                                          : QStringLiteral("NUMERIC"), c);
+    case 25: return applyDeclaredType(QStringLiteral("TEXT"), c);
+    case 1043: return applyDeclaredType(mod >= 4 ? QStringLiteral("VARCHAR(%1)").arg(mod - 4) : QStringLiteral("VARCHAR"), c);
+    case 1042: return applyDeclaredType(mod >= 4 ? QStringLiteral("CHAR(%1)").arg(mod - 4) : QStringLiteral("CHAR"), c);
+    case ByteaOid: return applyDeclaredType(QStringLiteral("BYTEA"), c);
+    case 1082: return applyDeclaredType(QStringLiteral("DATE"), c);
+    case 1083: case 1266: return applyDeclaredType(QStringLiteral("TIME"), c);
+    case 1114: case 1184: return applyDeclaredType(QStringLiteral("TIMESTAMP"), c);
+    case 2950: return applyDeclaredType(QStringLiteral("UUID"), c);
+    default: break;
+    }
+    applyDeclaredType(backend.typeName(oid), c);
+    c.typeKnown = true; // the engine always knows the type
+}
+
+PostgresStatement::PostgresStatement(PostgresBackend& backend, const QString& sql) : m_backend(backend), m_sql(sql.toUtf8()) {
+    PGconn* conn = backend.conn();
+    PGresult* prepared = PQprepare(conn, "", m_sql.constData(), 0, nullptr);
+    if (!prepared || PQresultStatus(prepared) != PGRES_COMMAND_OK) {
+        const QString message = QString::fromUtf8(prepared ? PQresultErrorMessage(prepared) : PQerrorMessage(conn));
+        PQclear(prepared);
+        if (!message.contains(QLatin1String("multiple commands")))
+            fail(message);
+        m_simple = true;
+        return;
+    }
+    PQclear(prepared);
+    backend.unnamedOwner = this;
+    Result d = backend.check(PQdescribePrepared(conn, ""));
+    for (int i = 0; i < PQnfields(d.get()); ++i) {
+        ColumnInfo c;
+        c.name = QString::fromUtf8(PQfname(d.get(), i));
+        const unsigned type = PQftype(d.get(), i);
+        applyOidType(backend, type, PQfmod(d.get(), i), c);
+        m_types.push_back(type);
+        const unsigned table = PQftable(d.get(), i);
+        const int column = PQftablecol(d.get(), i);
+        if (table != 0 && column > 0) {
+            const BaseTable& t = backend.table(table);
+            const auto it = t.columns.constFind(column);
+            if (it != t.columns.constEnd()) {
+                c.baseTable = t.name;
+                c.baseColumn = it->name;
+                c.nullable = !it->notNull;
+                c.key = it->key;
+                c.autoIncrement = it->autoIncrement;
+            }
+        }
+        m_columns.push_back(c);
+    }
+}
+
+void PostgresStatement::execute(const QVariantList& params) {
+    PGconn* conn = m_backend.conn();
+    m_row = 0;
+    if (m_simple) {
+        if (!params.isEmpty())
+            fail(QStringLiteral("A text of several statements cannot take parameters."));
+        m_result = m_backend.check(PQexec(conn, m_sql.constData()));
+    } else {
+        if (m_backend.unnamedOwner != this) {
+            m_backend.check(PQprepare(conn, "", m_sql.constData(), 0, nullptr));
+            m_backend.unnamedOwner = this;
+        }
+        std::vector<QByteArray> data(size_t(params.size()));
+        std::vector<const char*> values(size_t(params.size()));
+        std::vector<int> lengths(size_t(params.size())), formats(size_t(params.size()));
+        std::vector<unsigned> types(size_t(params.size()));
+        for (qsizetype i = 0; i < params.size(); ++i) {
+            const QVariant& v = params[i];
+            const size_t k = size_t(i);
+            if (vb::IsNull(v) || vb::IsEmpty(v)) {
+                values[k] = nullptr;
+                continue;
+            }
+            switch (v.metaType().id()) {
+            case QMetaType::Bool: data[k] = v.toBool() ? "true" : "false"; break;
+            case QMetaType::Double: case QMetaType::Float: data[k] = QByteArray::number(v.toDouble(), 'g', 17); break;
+            case QMetaType::QByteArray:
+                data[k] = v.toByteArray();
+                formats[k] = 1;
+                types[k] = ByteaOid;
+                break;
+            case QMetaType::QDateTime: case QMetaType::QDate: case QMetaType::QTime:
+                data[k] = v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toUtf8();
+                break;
+            default: data[k] = v.toString().toUtf8();
+            }
+            values[k] = data[k].constData();
+            lengths[k] = int(data[k].size());
+        }
+        m_result = m_backend.check(PQexecPrepared(conn, "", int(params.size()), values.data(), lengths.data(), formats.data(), 0));
+    }
+    m_affected = QByteArray(PQcmdTuples(m_result.get())).toLongLong();
+    if (m_simple) { // the columns of the last statement's rows
+        m_columns.clear();
+        m_types.clear();
+        for (int i = 0; i < PQnfields(m_result.get()); ++i) {
+            ColumnInfo c;
+            c.name = QString::fromUtf8(PQfname(m_result.get(), i));
+            applyOidType(m_backend, PQftype(m_result.get(), i), PQfmod(m_result.get(), i), c);
+            m_types.push_back(PQftype(m_result.get(), i));
+            m_columns.push_back(c);
+        }
+    }
+}
+
+bool PostgresStatement::next(RowBuilder& row) {
+    if (!m_result || PQresultStatus(m_result.get()) != PGRES_TUPLES_OK || m_row >= PQntuples(m_result.get()))
+        return false;
+    PGresult* r = m_result.get();
+    for (int c = 0; c < PQnfields(r); ++c) {
+        if (PQgetisnull(r, m_row, c)) {
+            row.addNull();
+            continue;
+        }
+        const char* v = PQgetvalue(r, m_row, c);
+        const int n = PQgetlength(r, m_row, c);
+        switch (m_types[size_t(c)]) {
+        case BoolOid: row.addInteger(*v == 't' ? 1 : 0); break;
+        case Int2Oid: case Int4Oid: case Int8Oid: case OidOid: row.addInteger(QByteArray::fromRawData(v, n).toLongLong()); break;
+        case Float4Oid: case Float8Oid: row.addReal(QByteArray::fromRawData(v, n).toDouble()); break;
+        case ByteaOid: {
+            size_t len = 0;
+            unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(v), &len);
+            row.addBlob(reinterpret_cast<const char*>(bytes), qsizetype(len));
+            PQfreemem(bytes);
+            break;
+        }
+        default: row.addText(v, n); // numeric stays text, so no digit is lost
+        }
+    }
+    ++m_row;
+    return true;
+}
+
+PGconn* connect(const ConnectionParams& params, const QString& database) {
+    QString server = params.value("DATA SOURCE");
+    if (server.isEmpty())
+        server = params.value("SERVER");
+    QString host = server, port;
+    const qsizetype sep = server.lastIndexOf(QRegularExpression(QStringLiteral("[,:]")));
+    if (sep > 0) {
+        host = server.left(sep).trimmed();
+        port = server.mid(sep + 1).trimmed();
+    }
+    if (host.compare(QLatin1String("(local)"), Qt::CaseInsensitive) == 0 || host == QLatin1String("."))
+        host = QStringLiteral("localhost");
+    const QByteArray h = host.toUtf8(), p = port.toUtf8(), db = database.toUtf8(), u = params.user.toUtf8(),
+                     pw = params.password.toUtf8(), timeout = QByteArray::number(params.connectionTimeout > 0 ? params.connectionTimeout : 0);
+    std::vector<const char*> keys, values;
+    const auto add = [&](const char* k, const QByteArray& v) {
+        if (!v.isEmpty()) {
+            keys.push_back(k);
+            values.push_back(v.constData());
+        }
+    };
+    add("host", h);
+    add("port", p);
+    add("dbname", db);
+    add("user", u);
+    add("password", pw);
+    add("connect_timeout", timeout);
+    add("client_encoding", QByteArrayLiteral("UTF8"));
+    add("application_name", QByteArrayLiteral("Quillark"));
+    keys.push_back(nullptr);
+    values.push_back(nullptr);
+    PGconn* conn = PQconnectdbParams(keys.data(), values.data(), 0);
+    if (!conn || PQstatus(conn) != CONNECTION_OK) {
+        const QString message = QString::fromUtf8(conn ? PQerrorMessage(conn) : "out of memory");
+        PQfinish(conn);
+        fail(message, ErrOpen);
+    }
+    return conn;
+}
+
+} // namespace
+
+std::unique_ptr<Backend> openPostgres(const ConnectionParams& params) {
+    QString database = params.value("INITIAL CATALOG");
+    if (database.isEmpty())
+        database = params.value("DATABASE");
+    auto backend = std::make_unique<PostgresBackend>(connect(params, database));
+    // Dates come back as ISO texts whatever the server's default.
+    backend->exec(QStringLiteral("SET datestyle TO ISO, MDY"));
+    return backend;
+}
+
+void createPostgresDatabase(const ConnectionParams& params) {
+    const QString name = params.value("INITIAL CATALOG");
+    if (name.isEmpty())
+        fail(QStringLiteral("No database name (Initial Catalog) was given."), ErrOpen);
+    {
+        PostgresBackend admin(connect(params, QStringLiteral("postgres")));
+        const QByteArray n = name.toUtf8();
+        char* quoted = PQescapeIdentifier(admin.conn(), n.constData(), size_t(n.size()));
+        const QString sql = QStringLiteral("CREATE DATABASE ") + QString::fromUtf8(quoted) + QStringLiteral(" ENCODING 'UTF8'");
+        PQfreemem(quoted);
+        admin.exec(sql);
+    }
+    PostgresBackend db(connect(params, name));
+    // Text compared without regard to case: the system's text columns are citext.
+    db.exec(QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"));
+}
+
+} // namespace ado::detail

@@ -1,0 +1,260 @@
+// The embedded engine: an SQLite file through its C API. Result-column metadata comes from
+// the prepared statement (column table and origin names), key facts from the table's own
+// definition.
+
+#include "platform/ado/Backend.h"
+#include "platform/ado/sqlite/DatabasePassword.h"
+#include "platform/vb/Error.h"
+#include "platform/vb/Variant.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <sqlite3.h>
+
+namespace ado::detail {
+
+namespace {
+
+[[noreturn]] void fail(sqlite3* db, int number = ErrCommand) {
+    throw vb::Error(number, QString::fromUtf8(db ? sqlite3_errmsg(db) : "out of memory"), QStringLiteral("SQLite"));
+}
+
+class SqliteStatement final : public Statement {
+public:
+    SqliteStatement(sqlite3* db, QHash<QString, int>& pkCounts, const QString& sql) : m_db(db), m_pkCounts(pkCounts) {
+        m_text = sql.toUtf8();
+        prepareAt(0);
+    }
+    ~SqliteStatement() override { sqlite3_finalize(m_stmt); }
+
+    const std::vector<ColumnInfo>& columns() override { return m_columns; }
+
+    void execute(const QVariantList& params) override {
+        sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
+        for (int i = 0; i < params.size(); ++i)
+            bind(i + 1, params[i]);
+        m_changes = 0;
+        step();
+        // Further statements of the text run one after another; the last one's rows are the result.
+        while (!restIsBlank()) {
+            while (m_rc == SQLITE_ROW)
+                step();
+            sqlite3_finalize(m_stmt);
+            m_stmt = nullptr;
+            prepareAt(m_tail);
+            if (m_stmt)
+                step();
+        }
+    }
+
+    bool next(RowBuilder& row) override {
+        if (m_rc != SQLITE_ROW)
+            return false;
+        const int n = sqlite3_column_count(m_stmt);
+        for (int c = 0; c < n; ++c) {
+            switch (sqlite3_column_type(m_stmt, c)) {
+            case SQLITE_INTEGER: row.addInteger(sqlite3_column_int64(m_stmt, c)); break;
+            case SQLITE_FLOAT: row.addReal(sqlite3_column_double(m_stmt, c)); break;
+            case SQLITE_TEXT: {
+                const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, c));
+                row.addText(t, sqlite3_column_bytes(m_stmt, c));
+                break;
+            }
+            case SQLITE_BLOB: {
+                const auto* b = static_cast<const char*>(sqlite3_column_blob(m_stmt, c));
+                row.addBlob(b, sqlite3_column_bytes(m_stmt, c));
+                break;
+            }
+            default: row.addNull();
+            }
+        }
+        step();
+        return true;
+    }
+
+    qint64 rowsAffected() override { return m_changes; }
+
+private:
+    void prepareAt(qsizetype offset) {
+        const char* start = m_text.constData() + offset;
+        const char* tail = nullptr;
+        if (sqlite3_prepare_v2(m_db, start, int(m_text.size() - offset), &m_stmt, &tail) != SQLITE_OK)
+            fail(m_db);
+        m_tail = tail ? tail - m_text.constData() : m_text.size();
+        if (m_stmt)
+            describe();
+    }
+
+    bool restIsBlank() const {
+        for (qsizetype i = m_tail; i < m_text.size(); ++i)
+            if (!QChar::isSpace(uchar(m_text[i])) && m_text[i] != ';')
+                return false;
+        return true;
+    }
+
+    void step() {
+        m_rc = sqlite3_step(m_stmt);
+        if (m_rc != SQLITE_ROW && m_rc != SQLITE_DONE)
+            fail(m_db);
+        if (m_rc == SQLITE_DONE && sqlite3_stmt_readonly(m_stmt) == 0)
+            m_changes += sqlite3_changes64(m_db);
+    }
+
+    void bind(int i, const QVariant& v) {
+        int rc = SQLITE_OK;
+        if (vb::IsNull(v) || vb::IsEmpty(v)) {
+            rc = sqlite3_bind_null(m_stmt, i);
+        } else {
+            switch (v.metaType().id()) {
+            // Booleans are stored as 1 and 0, so `flag <> 0` and `flag = 1` both work.
+            case QMetaType::Bool: rc = sqlite3_bind_int64(m_stmt, i, v.toBool() ? 1 : 0); break;
+            case QMetaType::Int: case QMetaType::LongLong: case QMetaType::Short: case QMetaType::UInt:
+            case QMetaType::UChar: case QMetaType::UShort:
+                rc = sqlite3_bind_int64(m_stmt, i, v.toLongLong());
+                break;
+            case QMetaType::Double: case QMetaType::Float: rc = sqlite3_bind_double(m_stmt, i, v.toDouble()); break;
+            case QMetaType::QByteArray: {
+                const QByteArray b = v.toByteArray();
+                rc = sqlite3_bind_blob64(m_stmt, i, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            case QMetaType::QDateTime: case QMetaType::QDate: case QMetaType::QTime: {
+                // Dates are kept as ISO texts, which sort and compare in date order.
+                const QByteArray t = v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
+                rc = sqlite3_bind_text64(m_stmt, i, t.constData(), sqlite3_uint64(t.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+                break;
+            }
+            default: {
+                const QByteArray t = v.toString().toUtf8();
+                rc = sqlite3_bind_text64(m_stmt, i, t.constData(), sqlite3_uint64(t.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+            }
+            }
+        }
+        if (rc != SQLITE_OK)
+            fail(m_db);
+    }
+
+    void describe() {
+        m_columns.clear();
+        const int n = sqlite3_column_count(m_stmt);
+        for (int c = 0; c < n; ++c) {
+            ColumnInfo col;
+            col.name = QString::fromUtf8(sqlite3_column_name(m_stmt, c));
+            applyDeclaredType(QString::fromUtf8(sqlite3_column_decltype(m_stmt, c)), col);
+            const char* table = sqlite3_column_table_name(m_stmt, c);
+            const char* origin = sqlite3_column_origin_name(m_stmt, c);
+            const char* dbName = sqlite3_column_database_name(m_stmt, c);
+            if (table && origin) {
+                col.baseTable = QString::fromUtf8(table);
+                col.baseColumn = QString::fromUtf8(origin);
+                const char* type = nullptr;
+                const char* collation = nullptr;
+                int notNull = 0, pk = 0, autoinc = 0;
+                if (sqlite3_table_column_metadata(m_db, dbName, table, origin, &type, &collation, &notNull, &pk, &autoinc) == SQLITE_OK) {
+                    col.nullable = !notNull;
+                    col.key = pk;
+                    // An INTEGER PRIMARY KEY alone is the row id, which the engine assigns.
+                    col.autoIncrement = autoinc || (pk && type && QByteArray(type).toUpper() == "INTEGER" && pkCount(col.baseTable) == 1);
+                }
+            }
+            m_columns.push_back(col);
+        }
+    }
+
+    int pkCount(const QString& table) {
+        const auto it = m_pkCounts.constFind(table.toLower());
+        if (it != m_pkCounts.constEnd())
+            return *it;
+        sqlite3_stmt* st = nullptr;
+        int count = 0;
+        if (sqlite3_prepare_v2(m_db, "SELECT count(*) FROM pragma_table_info(?) WHERE pk > 0", -1, &st, nullptr) == SQLITE_OK) {
+            const QByteArray t = table.toUtf8();
+            sqlite3_bind_text(st, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+            if (sqlite3_step(st) == SQLITE_ROW)
+                count = sqlite3_column_int(st, 0);
+        }
+        sqlite3_finalize(st);
+        m_pkCounts.insert(table.toLower(), count);
+        return count;
+    }
+
+    sqlite3* m_db;
+    QHash<QString, int>& m_pkCounts;
+    sqlite3_stmt* m_stmt = nullptr;
+    QByteArray m_text;
+    qsizetype m_tail = 0;
+    int m_rc = SQLITE_DONE;
+    qint64 m_changes = 0;
+    std::vector<ColumnInfo> m_columns;
+};
+
+class SqliteBackend final : public Backend {
+public:
+    explicit SqliteBackend(sqlite3* db) : m_db(db) {}
+    ~SqliteBackend() override { sqlite3_close_v2(m_db); }
+
+    SqlTarget target() const override { return SqlTarget::Sqlite; }
+    std::unique_ptr<Statement> prepare(const QString& sql) override {
+        m_pkCounts.clear(); // a statement may have changed a table's key
+        return std::make_unique<SqliteStatement>(m_db, m_pkCounts, sql);
+    }
+    void setCommandTimeout(int seconds) override { sqlite3_busy_timeout(m_db, seconds > 0 ? seconds * 1000 : 24 * 3600 * 1000); }
+    void begin() override { exec("BEGIN"); }
+    void commit() override { exec("COMMIT"); }
+    void rollback() override { exec("ROLLBACK"); }
+
+private:
+    void exec(const char* sql) {
+        if (sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+            fail(m_db);
+    }
+    sqlite3* m_db;
+    QHash<QString, int> m_pkCounts;
+};
+
+sqlite3* openFile(const QString& path, int flags) {
+    sqlite3* db = nullptr;
+    const QString name = flags & SQLITE_OPEN_MEMORY ? path : QFileInfo(path).absoluteFilePath();
+    if (sqlite3_open_v2(name.toUtf8().constData(), &db, flags, nullptr) != SQLITE_OK) {
+        const QString message = QString::fromUtf8(db ? sqlite3_errmsg(db) : "out of memory");
+        sqlite3_close_v2(db);
+        throw vb::Error(ErrOpen, message, QStringLiteral("SQLite"));
+    }
+    sqlite3_extended_result_codes(db, 0);
+    return db;
+}
+
+} // namespace
+
+std::unique_ptr<Backend> openSqlite(const ConnectionParams& params) {
+    const QString path = params.value("DATA SOURCE");
+    // ":memory:" is a private, empty database that lives as long as the connection.
+    if (path == QLatin1String(":memory:")) {
+        auto backend = std::make_unique<SqliteBackend>(openFile(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY));
+        return backend;
+    }
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        throw vb::Error(ErrOpen, QStringLiteral("Could not find file '%1'.").arg(path), QStringLiteral("SQLite"));
+    const bool readOnly = params.value("MODE").compare(QLatin1String("Read"), Qt::CaseInsensitive) == 0;
+    sqlite3* db = openFile(path, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
+    auto backend = std::make_unique<SqliteBackend>(db);
+    // A file that is not a database fails here rather than on the first statement.
+    if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK)
+        fail(db, ErrOpen);
+    checkDatabasePassword(*backend, params.value("JET OLEDB:DATABASE PASSWORD"));
+    return backend;
+}
+
+void createSqliteFile(const QString& path) {
+    if (QFileInfo::exists(path))
+        throw vb::Error(ErrOpen, QStringLiteral("Database already exists."), QStringLiteral("SQLite"));
+    sqlite3* db = openFile(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    // Writing the header makes the file a database at once.
+    const int rc = sqlite3_exec(db, "PRAGMA user_version = 0; CREATE TABLE qz_init(x); DROP TABLE qz_init;", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(db);
+    if (rc != SQLITE_OK)
+        throw vb::Error(ErrOpen, QStringLiteral("The database file could not be created."), QStringLiteral("SQLite"));
+}
+
+} // namespace ado::detail

@@ -1,0 +1,99 @@
+// Connection strings, data link files and the database password of an embedded file.
+
+#include "platform/ado/Recordset.h"
+#include "platform/vb/Error.h"
+#include "support/TestSupport.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace ado;
+
+namespace {
+
+QString jet(const QString& file, const QString& extra = QString()) {
+    return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + file + extra;
+}
+
+TEST(ConnectionTest, ProviderKindFollowsTheConnectionString) {
+    const struct { const char* text; ProviderKind kind; } cases[] = {
+        {"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=a.mdb", ProviderJet},
+        {"Provider=SQLOLEDB;Data Source=host;Initial Catalog=db", ProviderSqlServer},
+        {"Provider=MSDASQL;DSN=x", ProviderOdbc},
+        {"DSN=x;UID=a", ProviderOdbc},
+        {"Provider=Other;Data Source=x", ProviderOther},
+        {"", ProviderOther},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ProviderKindOf(QString::fromLatin1(c.text)), c.kind) << c.text;
+}
+
+TEST(ConnectionTest, OpensThroughADataLinkFileAndReportsState) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("a.db"));
+    Connection::CreateDatabase(jet(file));
+    EXPECT_THROW(Connection::CreateDatabase(jet(file)), vb::Error);
+    // Data link files are UTF-16 with a section line and a comment before the string.
+    QFile link(dir.filePath(QStringLiteral("a.udl")));
+    ASSERT_TRUE(link.open(QIODevice::WriteOnly));
+    const QString text = QStringLiteral("[oledb]\r\n; Everything after this line is an OLE DB initstring\r\n") + jet(file) + QStringLiteral("\r\n");
+    link.write("\xff\xfe");
+    link.write(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    link.close();
+
+    Connection conn;
+    EXPECT_EQ(conn.State(), adStateClosed);
+    EXPECT_THROW(conn.Execute(QStringLiteral("SELECT 1")), vb::Error);
+    conn.Open(QStringLiteral("File Name=") + link.fileName());
+    EXPECT_EQ(conn.State(), adStateOpen);
+    EXPECT_EQ(conn.Target(), SqlTarget::Sqlite);
+    EXPECT_THROW(conn.Open(), vb::Error);
+    EXPECT_THROW(conn.setConnectionString(QString()), vb::Error);
+    conn.Close();
+    EXPECT_EQ(conn.State(), adStateClosed);
+
+    Connection missing;
+    EXPECT_THROW(missing.Open(jet(dir.filePath(QStringLiteral("none.db")))), vb::Error);
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("none.db"))));
+    EXPECT_EQ(missing.Errors().size(), 1);
+}
+
+TEST(ConnectionTest, DatabasePasswordIsCheckedAgainstTheStoredHash) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("p.db"));
+    Connection::CreateDatabase(jet(file, QStringLiteral(";Jet OLEDB:Database Password=S3cret")));
+    const struct { const char* password; bool opens; } cases[] = {
+        {"S3cret", true}, {"s3cret", false}, {"", false}, {"wrong", false},
+    };
+    for (const auto& c : cases) {
+        Connection conn;
+        const QString cs = jet(file, QStringLiteral(";Jet OLEDB:Database Password=") + QString::fromLatin1(c.password));
+        if (c.opens) {
+            EXPECT_NO_THROW(conn.Open(cs)) << c.password;
+        } else {
+            try {
+                conn.Open(cs);
+                ADD_FAILURE() << "opened with " << c.password;
+            } catch (const vb::Error& e) {
+                EXPECT_EQ(e.description(), QStringLiteral("Not a valid password."));
+            }
+            EXPECT_EQ(conn.State(), adStateClosed);
+        }
+    }
+    // The hash, not the password, is what the file holds.
+    QFile raw(file);
+    ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+    const QByteArray bytes = raw.readAll();
+    EXPECT_FALSE(bytes.contains("S3cret"));
+    EXPECT_TRUE(bytes.contains("$argon2id$"));
+
+    Connection conn;
+    conn.Open(jet(file, QStringLiteral(";Jet OLEDB:Database Password=S3cret")));
+    EXPECT_THROW(conn.SetDatabasePassword(QStringLiteral("new"), QStringLiteral("bad")), vb::Error);
+    conn.SetDatabasePassword(QString(), QStringLiteral("S3cret"));
+    conn.Close();
+    EXPECT_NO_THROW(conn.Open(jet(file)));
+}
+
+} // namespace

@@ -1,0 +1,429 @@
+// One suite for every engine: the same recordset behaviour on SQLite, PostgreSQL and both
+// through unixODBC.
+
+#include "AdoTestDatabase.h"
+
+#include "platform/ado/Recordset.h"
+#include "platform/vb/Error.h"
+#include "platform/vb/Variant.h"
+#include "support/TestSupport.h"
+
+#include <QDateTime>
+#include <gtest/gtest.h>
+
+using namespace ado;
+using adotest::Engine;
+
+namespace {
+
+class RecordsetTest : public ::testing::TestWithParam<Engine> {
+protected:
+    void SetUp() override {
+        db = std::make_unique<adotest::TestDatabase>(GetParam());
+        ASSERT_FALSE(db->connectionString().isEmpty()) << db->error().toStdString();
+        conn.Open(db->connectionString());
+    }
+
+    void exec(const QString& sql) { conn.Execute(sql); }
+    QString pick(const char* sqlite, const char* postgres) const {
+        return db->pick(QString::fromUtf8(sqlite), QString::fromUtf8(postgres));
+    }
+
+    void createCustomers() {
+        exec(pick("CREATE TABLE Customers (Id INTEGER PRIMARY KEY AUTOINCREMENT, Name VARCHAR(50), Notes TEXT, "
+                  "Active BOOLEAN, Joined DATETIME, Score DOUBLE DEFAULT 1.5, Photo BLOB)",
+                  "CREATE TABLE \"Customers\" (\"Id\" SERIAL PRIMARY KEY, \"Name\" VARCHAR(50), \"Notes\" TEXT, "
+                  "\"Active\" BOOLEAN, \"Joined\" TIMESTAMP, \"Score\" DOUBLE PRECISION DEFAULT 1.5, \"Photo\" BYTEA)"));
+        exec(pick("INSERT INTO Customers (Name, Notes, Active) VALUES ('Ann', NULL, 1), ('bob', '', 0), ('Cy', 'x', 1)",
+                  "INSERT INTO \"Customers\" (\"Name\", \"Notes\", \"Active\") VALUES ('Ann', NULL, TRUE), ('bob', '', FALSE), ('Cy', 'x', TRUE)"));
+    }
+
+    Recordset open(const QString& sql, int lock = adLockOptimistic) {
+        Recordset rs;
+        rs.Open(sql, conn, adOpenKeyset, lock);
+        return rs;
+    }
+
+    QStringList column(Recordset rs, const QString& name) {
+        QStringList out;
+        if (rs.RecordCount() == 0)
+            return out;
+        rs.MoveFirst();
+        while (!rs.IsEOF()) {
+            out << rs.Fields(name).Value().toString();
+            rs.MoveNext();
+        }
+        return out;
+    }
+
+    std::unique_ptr<adotest::TestDatabase> db;
+    Connection conn;
+};
+
+TEST_P(RecordsetTest, DescribesColumnsFromTheStatement) {
+    createCustomers();
+    Recordset rs = open(QStringLiteral("SELECT Id, Name, Notes, Active, Id*2 AS Twice FROM Customers"));
+    EXPECT_EQ(rs.Fields(QStringLiteral("name")).DefinedSize(), 50);
+    EXPECT_EQ(rs.Fields(QStringLiteral("Id")).Properties(QStringLiteral("ISAUTOINCREMENT")), QVariant(true));
+    EXPECT_EQ(rs.Fields(QStringLiteral("Id")).Properties(QStringLiteral("KEYCOLUMN")), QVariant(true));
+    EXPECT_EQ(rs.Fields(QStringLiteral("Name")).Properties(QStringLiteral("BASETABLENAME")).toString(), QStringLiteral("Customers"));
+    EXPECT_EQ(rs.Fields(QStringLiteral("Name")).Properties(QStringLiteral("BASECOLUMNNAME")).toString(), QStringLiteral("Name"));
+    EXPECT_TRUE(vb::IsNull(rs.Fields(QStringLiteral("Twice")).Properties(QStringLiteral("BASECOLUMNNAME"))));
+    EXPECT_EQ(rs.Fields(QStringLiteral("Name")).Properties(QStringLiteral("KEYCOLUMN")), QVariant(false));
+    EXPECT_EQ(rs.Fields(QStringLiteral("Active")).Type(), adBoolean);
+    EXPECT_GT(rs.Fields(QStringLiteral("Notes")).DefinedSize(), 255);
+    EXPECT_THROW(rs.Fields(QStringLiteral("Id")).Properties(QStringLiteral("NOSUCH")), vb::Error);
+    EXPECT_THROW(rs.Fields(QStringLiteral("Missing")), vb::Error);
+    EXPECT_EQ(rs.Fields(4).Value().toInt(), 2);
+}
+
+TEST_P(RecordsetTest, ValuesKeepNullApartFromEmptyText) {
+    createCustomers();
+    Recordset rs = open(QStringLiteral("SELECT Id, Name, Notes, Active FROM Customers ORDER BY Id"));
+    EXPECT_TRUE(vb::IsNull(rs.Fields(QStringLiteral("Notes")).Value()));
+    EXPECT_EQ(rs.Fields(QStringLiteral("Active")).Value(), QVariant(true));
+    rs.MoveNext();
+    EXPECT_EQ(rs.Fields(QStringLiteral("Notes")).Value(), QVariant(QString()));
+    EXPECT_FALSE(vb::IsNull(rs.Fields(QStringLiteral("Notes")).Value()));
+    EXPECT_EQ(rs.Fields(QStringLiteral("Active")).Value(), QVariant(false));
+    EXPECT_EQ(rs.Fields(QStringLiteral("Name")).ActualSize(), 3);
+}
+
+TEST_P(RecordsetTest, MovesAndCountsAndStopsAtTheEnds) {
+    createCustomers();
+    Recordset rs = open(QStringLiteral("SELECT Id, Name FROM Customers ORDER BY Id"));
+    EXPECT_EQ(rs.RecordCount(), 3);
+    EXPECT_EQ(rs.AbsolutePosition(), 1);
+    rs.MoveLast();
+    EXPECT_EQ(rs.Fields(QStringLiteral("Name")).Value().toString(), QStringLiteral("Cy"));
+    rs.MoveNext();
+    EXPECT_TRUE(rs.IsEOF());
+    EXPECT_EQ(rs.AbsolutePosition(), adPosEOF);
+    EXPECT_THROW(rs.MoveNext(), vb::Error);
+    EXPECT_THROW(rs.Fields(0).Value(), vb::Error);
+    rs.Move(-2);
+    EXPECT_EQ(rs.AbsolutePosition(), 2);
+    rs.MoveFirst();
+    rs.MovePrevious();
+    EXPECT_TRUE(rs.IsBOF());
+    rs.setAbsolutePosition(3);
+    EXPECT_EQ(rs.Fields(QStringLiteral("Name")).Value().toString(), QStringLiteral("Cy"));
+
+    Recordset none = open(QStringLiteral("SELECT Id FROM Customers WHERE Id < 0"));
+    EXPECT_TRUE(none.IsBOF());
+    EXPECT_TRUE(none.IsEOF());
+    EXPECT_EQ(none.RecordCount(), 0);
+}
+
+TEST_P(RecordsetTest, BookmarksSurviveSortAndFilter) {
+    createCustomers();
+    Recordset rs = open(QStringLiteral("SELECT Id, Name FROM Customers ORDER BY Id"));
+    rs.MoveNext();
+    const QVariant bob = rs.Bookmark();
+    rs.setSort(QStringLiteral("Name DESC"));
+    EXPECT_EQ(column(rs, QStringLiteral("Name")), (QStringList{QStringLiteral("Cy"), QStringLiteral("bob"), QStringLiteral("Ann")}));
+    rs.setBookmark(bob);
+    EXPECT_EQ(rs.Fields(QStringLiteral("Name")).Value().toString(), QStringLiteral("bob"));
+    EXPECT_EQ(rs.AbsolutePosition(), 2);
+    rs.setFilter(QStringLiteral("Name LIKE 'B*'"));
+    EXPECT_EQ(rs.RecordCount(), 1);
+    EXPECT_EQ(rs.Bookmark(), bob);
+    rs.setFilter(QVariantList{bob, rs.Bookmark()});
+    EXPECT_EQ(rs.RecordCount(), 2);
+    rs.setFilter(0);
+    EXPECT_EQ(rs.RecordCount(), 3);
+    EXPECT_THROW(rs.setBookmark(999), vb::Error);
+    EXPECT_THROW(rs.setFilter(QStringLiteral("Name LIKE")), vb::Error);
+}
+
+TEST_P(RecordsetTest, SortsByTypeWithNullsFirst) {
+    exec(pick("CREATE TABLE T (Id INTEGER PRIMARY KEY, N INTEGER, S VARCHAR(10))",
+              "CREATE TABLE \"T\" (\"Id\" INTEGER PRIMARY KEY, \"N\" INTEGER, \"S\" VARCHAR(10))"));
+    exec(pick("INSERT INTO T VALUES (1, 10, 'b'), (2, 2, 'A'), (3, NULL, 'c'), (4, 9, NULL)",
+              "INSERT INTO \"T\" VALUES (1, 10, 'b'), (2, 2, 'A'), (3, NULL, 'c'), (4, 9, NULL)"));
+    Recordset rs = open(QStringLiteral("SELECT Id, N, S FROM T"));
+    const struct { const char* sort; QStringList ids; } cases[] = {
+        {"N", {"3", "2", "4", "1"}},
+        {"N DESC", {"1", "4", "2", "3"}},
+        {"S ASC", {"4", "2", "1", "3"}},
+        {"[S] DESC, Id", {"3", "1", "2", "4"}},
+    };
+    for (const auto& c : cases) {
+        rs.setSort(QString::fromLatin1(c.sort));
+        EXPECT_EQ(column(rs, QStringLiteral("Id")), c.ids) << c.sort;
+    }
+    EXPECT_THROW(rs.setSort(QStringLiteral("Nope")), vb::Error);
+    EXPECT_EQ(rs.Sort(), QStringLiteral("[S] DESC, Id"));
+}
+
+TEST_P(RecordsetTest, FindsForwardBackwardAndFromABookmark) {
+    createCustomers();
+    Recordset rs = open(QStringLiteral("SELECT Id, Name, Active FROM Customers ORDER BY Id"));
+    rs.Find(QStringLiteral("Name = 'cy'"));
+    EXPECT_EQ(rs.AbsolutePosition(), 3);
+    rs.Find(QStringLiteral("Name LIKE 'a*'"), 0, adSearchBackward);
+    EXPECT_EQ(rs.AbsolutePosition(), 1);
+    rs.Find(QStringLiteral("Name LIKE 'a*'"), 1);
+    EXPECT_TRUE(rs.IsEOF());
+    rs.MoveFirst();
+    const QVariant first = rs.Bookmark();
+    rs.MoveLast();
+    rs.Find(QStringLiteral("Name <> 'Ann'"), 0, adSearchForward, first);
+    EXPECT_EQ(rs.Fields(QStringLiteral("Name")).Value().toString(), QStringLiteral("bob"));
+    EXPECT_THROW(rs.Find(QStringLiteral("Name = ")), vb::Error);
+}
+
+TEST_P(RecordsetTest, CloneSharesRowsWithItsOwnPosition) {
+    createCustomers();
+    Recordset rs = open(QStringLiteral("SELECT Id, Name, Active FROM Customers ORDER BY Id"));
+    Recordset clone = rs.Clone();
+    clone.MoveLast();
+    EXPECT_EQ(rs.AbsolutePosition(), 1);
+    clone.AddNew();
+    clone.Fields(QStringLiteral("Name")).setValue(QStringLiteral("Dee"));
+    clone.Update();
+    const QVariant added = clone.Bookmark();
+    EXPECT_GT(clone.Fields(QStringLiteral("Id")).Value().toInt(), 3);
+    EXPECT_EQ(rs.RecordCount(), 4);
+    rs.setBookmark(added);
+    EXPECT_EQ(rs.Fields(QStringLiteral("Name")).Value().toString(), QStringLiteral("Dee"));
+    EXPECT_EQ(rs.Fields(QStringLiteral("Id")).Value(), clone.Fields(QStringLiteral("Id")).Value());
+
+    clone.MoveFirst();
+    clone.Delete();
+    EXPECT_EQ(rs.RecordCount(), 3);
+    rs.MoveFirst();
+    EXPECT_EQ(rs.Fields(QStringLiteral("Name")).Value().toString(), QStringLiteral("bob"));
+}
+
+TEST_P(RecordsetTest, AddNewReadsBackIdentityAndDefaults) {
+    createCustomers();
+    Recordset rs = open(QStringLiteral("SELECT * FROM Customers"));
+    rs.AddNew();
+    EXPECT_EQ(rs.EditMode(), adEditAdd);
+    rs.Fields(QStringLiteral("Name")).setValue(QStringLiteral("Eve"));
+    rs.Fields(QStringLiteral("Joined")).setValue(QDateTime(QDate(2003, 12, 31), QTime(10, 30)));
+    rs.Fields(QStringLiteral("Photo")).setValue(QByteArray("\x00\x01\xff", 3));
+    rs.Update();
+    EXPECT_EQ(rs.EditMode(), adEditNone);
+    EXPECT_EQ(rs.Fields(QStringLiteral("Id")).Value().toInt(), 4);
+    EXPECT_DOUBLE_EQ(rs.Fields(QStringLiteral("Score")).Value().toDouble(), 1.5);
+    EXPECT_EQ(rs.Fields(QStringLiteral("Joined")).Value().toDateTime(), QDateTime(QDate(2003, 12, 31), QTime(10, 30)));
+    EXPECT_EQ(rs.Fields(QStringLiteral("Photo")).Value().toByteArray(), QByteArray("\x00\x01\xff", 3));
+
+    rs.AddNew({QStringLiteral("Name"), QStringLiteral("Active")}, {QStringLiteral("Fay"), true});
+    EXPECT_EQ(rs.RecordCount(), 5);
+    Recordset check = open(QStringLiteral("SELECT Name, Active, Photo FROM Customers WHERE Id >= 4 ORDER BY Id"), adLockReadOnly);
+    EXPECT_EQ(check.Fields(QStringLiteral("Photo")).Value().toByteArray(), QByteArray("\x00\x01\xff", 3));
+    check.MoveNext();
+    EXPECT_EQ(check.Fields(QStringLiteral("Name")).Value().toString(), QStringLiteral("Fay"));
+    EXPECT_EQ(check.Fields(QStringLiteral("Active")).Value(), QVariant(true));
+}
+
+TEST_P(RecordsetTest, UpdateWritesChangesAndRefusesRowsChangedElsewhere) {
+    createCustomers();
+    Recordset rs = open(QStringLiteral("SELECT Id, Name, Notes FROM Customers ORDER BY Id"));
+    rs.Fields(QStringLiteral("Notes")).setValue(QStringLiteral("first"));
+    EXPECT_EQ(rs.EditMode(), adEditInProgress);
+    EXPECT_TRUE(vb::IsNull(rs.Fields(QStringLiteral("Notes")).OriginalValue()));
+    rs.Update();
+    EXPECT_EQ(rs.Fields(QStringLiteral("Notes")).OriginalValue().toString(), QStringLiteral("first"));
+
+    exec(pick("UPDATE Customers SET Name = 'Anne' WHERE Id = 1", "UPDATE \"Customers\" SET \"Name\" = 'Anne' WHERE \"Id\" = 1"));
+    EXPECT_EQ(rs.Fields(QStringLiteral("Name")).UnderlyingValue().toString(), QStringLiteral("Anne"));
+    rs.Fields(QStringLiteral("Name")).setValue(QStringLiteral("Annie"));
+    try {
+        rs.Update();
+        ADD_FAILURE() << "a row changed elsewhere was overwritten";
+    } catch (const vb::Error& e) {
+        EXPECT_TRUE(e.description().contains(QStringLiteral("changed since it was last read"))) << e.what();
+    }
+    rs.CancelUpdate();
+    EXPECT_EQ(rs.Fields(QStringLiteral("Name")).Value().toString(), QStringLiteral("Ann"));
+    rs.Resync(adAffectCurrent);
+    EXPECT_EQ(rs.Fields(QStringLiteral("Name")).Value().toString(), QStringLiteral("Anne"));
+
+    rs.Update({QStringLiteral("Name"), QStringLiteral("Notes")}, {QStringLiteral("Ann2"), vb::Null()});
+    Recordset check = open(QStringLiteral("SELECT Name, Notes FROM Customers WHERE Id = 1"), adLockReadOnly);
+    EXPECT_EQ(check.Fields(QStringLiteral("Name")).Value().toString(), QStringLiteral("Ann2"));
+    EXPECT_TRUE(vb::IsNull(check.Fields(QStringLiteral("Notes")).Value()));
+
+    Recordset computed = open(QStringLiteral("SELECT Id, Id*2 AS Twice FROM Customers"));
+    EXPECT_THROW(computed.Fields(QStringLiteral("Twice")).setValue(4), vb::Error);
+    Recordset readOnly = open(QStringLiteral("SELECT Id, Name FROM Customers"), adLockReadOnly);
+    EXPECT_THROW(readOnly.Fields(QStringLiteral("Name")).setValue(QStringLiteral("x")), vb::Error);
+}
+
+TEST_P(RecordsetTest, DeleteRemovesTheRowAndMovesOn) {
+    createCustomers();
+    Recordset rs = open(QStringLiteral("SELECT Id, Name FROM Customers ORDER BY Id"));
+    rs.MoveNext();
+    rs.Delete();
+    EXPECT_THROW(rs.Fields(QStringLiteral("Name")).Value(), vb::Error);
+    rs.MoveNext();
+    EXPECT_EQ(rs.Fields(QStringLiteral("Name")).Value().toString(), QStringLiteral("Cy"));
+    EXPECT_EQ(rs.RecordCount(), 2);
+    rs.Requery();
+    EXPECT_EQ(column(rs, QStringLiteral("Name")), (QStringList{QStringLiteral("Ann"), QStringLiteral("Cy")}));
+}
+
+TEST_P(RecordsetTest, MaxRecordsLimitsAndIsFixedWhileOpen) {
+    createCustomers();
+    Recordset rs;
+    rs.setMaxRecords(2);
+    rs.setCursorLocation(adUseClient);
+    rs.Open(QStringLiteral("SELECT Id FROM Customers"), conn, adOpenKeyset, adLockReadOnly);
+    EXPECT_EQ(rs.RecordCount(), 2);
+    EXPECT_THROW(rs.setMaxRecords(5), vb::Error);
+    EXPECT_EQ(rs.State(), adStateOpen);
+    EXPECT_EQ(rs.Source(), QStringLiteral("SELECT Id FROM Customers"));
+    EXPECT_TRUE(rs.ActiveConnection() == conn);
+    rs.Close();
+    EXPECT_EQ(rs.State(), adStateClosed);
+    EXPECT_THROW(rs.MoveFirst(), vb::Error);
+}
+
+TEST_P(RecordsetTest, FilterTextMatchesTheSameWhereInSql) {
+    exec(pick("CREATE TABLE Big (Id INTEGER PRIMARY KEY, N INTEGER, S VARCHAR(20) COLLATE NOCASE)",
+              "CREATE TABLE \"Big\" (\"Id\" INTEGER PRIMARY KEY, \"N\" INTEGER, \"S\" citext)"));
+    exec(pick("WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM r WHERE i < 10000) "
+              "INSERT INTO Big SELECT i, i % 97, CASE WHEN i % 3 = 0 THEN 'Smith' || i WHEN i % 3 = 1 THEN 'JONES' || i ELSE NULL END FROM r",
+              "INSERT INTO \"Big\" SELECT i, i % 97, CASE WHEN i % 3 = 0 THEN 'Smith' || i WHEN i % 3 = 1 THEN 'JONES' || i ELSE NULL END "
+              "FROM generate_series(1, 10000) AS i"));
+    Recordset rs = open(QStringLiteral("SELECT Id, N, S FROM Big ORDER BY Id"), adLockReadOnly);
+    ASSERT_EQ(rs.RecordCount(), 10000);
+    const struct { const char* filter; const char* where; } cases[] = {
+        {"N > 50 AND N <= 60", "N > 50 AND N <= 60"},
+        {"S LIKE 'smith1*' OR N = 3", "S LIKE 'smith1%' OR N = 3"},
+        {"(N < 5 OR N > 90) AND S <> 'jones1'", "(N < 5 OR N > 90) AND S <> 'jones1'"},
+        {"S = Null", "S IS NULL"},
+    };
+    for (const auto& c : cases) {
+        rs.setFilter(QString::fromLatin1(c.filter));
+        Recordset sql = open(QStringLiteral("SELECT Id FROM Big WHERE %1 ORDER BY Id").arg(QString::fromLatin1(c.where)), adLockReadOnly);
+        EXPECT_EQ(column(rs, QStringLiteral("Id")), column(sql, QStringLiteral("Id"))) << c.filter;
+        EXPECT_GT(rs.RecordCount(), 0) << c.filter;
+    }
+}
+
+TEST_P(RecordsetTest, TextComparisonIgnoresCase) {
+    exec(pick("CREATE TABLE qzUsers (qzUserId VARCHAR(50) COLLATE NOCASE PRIMARY KEY, qzFlag BOOLEAN)",
+              "CREATE TABLE \"qzUsers\" (\"qzUserId\" citext PRIMARY KEY, \"qzFlag\" BOOLEAN)"));
+    exec(pick("INSERT INTO qzUsers VALUES ('SYSTEM', 1), ('ann', 0)", "INSERT INTO \"qzUsers\" VALUES ('SYSTEM', TRUE), ('ann', FALSE)"));
+    Recordset rs = open(QStringLiteral("SELECT qzUserId FROM qzUsers WHERE qzUserId <> 'System'"), adLockReadOnly);
+    EXPECT_EQ(column(rs, QStringLiteral("qzUserId")), QStringList{QStringLiteral("ann")});
+    Recordset all = open(QStringLiteral("SELECT qzUserId, qzFlag FROM qzUsers"));
+    all.Find(QStringLiteral("qzUserId = 'system'"));
+    ASSERT_FALSE(all.IsEOF());
+    all.Fields(QStringLiteral("qzFlag")).setValue(false); // the key is matched without regard to case
+    all.Update();
+    EXPECT_EQ(all.Fields(QStringLiteral("qzFlag")).Value(), QVariant(false));
+}
+
+TEST_P(RecordsetTest, JetStyleTextRunsOnEveryEngine) {
+    exec(pick("CREATE TABLE \"My Orders\" (\"Order Id\" INTEGER PRIMARY KEY, d DATETIME, n VARCHAR(10))",
+              "CREATE TABLE \"My Orders\" (\"Order Id\" INTEGER PRIMARY KEY, d TIMESTAMP, n VARCHAR(10))"));
+    for (int i = 1; i <= 9; ++i)
+        exec(QStringLiteral("INSERT INTO [My Orders] ([Order Id], d, n) VALUES (%1, #%2/1/2004#, '%3')")
+                 .arg(i).arg(i).arg(i % 4 == 0 ? QStringLiteral("x") : QStringLiteral("ab")));
+    exec(QStringLiteral("INSERT INTO [My Orders] ([Order Id], d, n) VALUES (10, #12/31/2003#, 'ab')"));
+    Recordset rs = open(QStringLiteral("SELECT TOP 5 [Order Id] FROM [My Orders] WHERE d > #12/31/2003# AND n = 'a' & 'b' ORDER BY [Order Id]"),
+                        adLockReadOnly);
+    EXPECT_EQ(column(rs, QStringLiteral("Order Id")), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                                                                   QStringLiteral("5"), QStringLiteral("6")}));
+}
+
+TEST_P(RecordsetTest, PrimaryKeysOfTwoColumns) {
+    exec(pick("CREATE TABLE Lines (OrderNo INTEGER, LineNo INTEGER, Item VARCHAR(20), PRIMARY KEY (OrderNo, LineNo))",
+              "CREATE TABLE \"Lines\" (\"OrderNo\" INTEGER, \"LineNo\" INTEGER, \"Item\" VARCHAR(20), PRIMARY KEY (\"OrderNo\", \"LineNo\"))"));
+    Recordset keys = conn.OpenSchema(adSchemaPrimaryKeys, {QVariant(), QVariant(), QStringLiteral("Lines")});
+    EXPECT_EQ(column(keys, QStringLiteral("COLUMN_NAME")), (QStringList{QStringLiteral("OrderNo"), QStringLiteral("LineNo")}));
+    EXPECT_EQ(column(keys, QStringLiteral("TABLE_NAME")), (QStringList{QStringLiteral("Lines"), QStringLiteral("Lines")}));
+    Recordset rs = open(QStringLiteral("SELECT OrderNo, LineNo, Item FROM Lines"));
+    EXPECT_EQ(rs.Fields(QStringLiteral("OrderNo")).Properties(QStringLiteral("KEYCOLUMN")), QVariant(true));
+    EXPECT_EQ(rs.Fields(QStringLiteral("LineNo")).Properties(QStringLiteral("KEYCOLUMN")), QVariant(true));
+    EXPECT_EQ(rs.Fields(QStringLiteral("LineNo")).Properties(QStringLiteral("ISAUTOINCREMENT")), QVariant(false));
+    EXPECT_EQ(rs.Fields(QStringLiteral("Item")).Properties(QStringLiteral("KEYCOLUMN")), QVariant(false));
+    // Written rows are found by both key columns.
+    rs.AddNew({QStringLiteral("OrderNo"), QStringLiteral("LineNo"), QStringLiteral("Item")}, {1, 1, QStringLiteral("a")});
+    rs.AddNew({QStringLiteral("OrderNo"), QStringLiteral("LineNo"), QStringLiteral("Item")}, {1, 2, QStringLiteral("b")});
+    rs.MoveFirst();
+    rs.Update({QStringLiteral("Item")}, {QStringLiteral("c")});
+    Recordset check = open(QStringLiteral("SELECT Item FROM Lines ORDER BY LineNo"), adLockReadOnly);
+    EXPECT_EQ(column(check, QStringLiteral("Item")), (QStringList{QStringLiteral("c"), QStringLiteral("b")}));
+}
+
+TEST_P(RecordsetTest, SchemaRowsetsListTablesColumnsForeignKeysAndViews) {
+    createCustomers();
+    exec(pick("CREATE TABLE Orders (OrderId INTEGER PRIMARY KEY, CustomerId INTEGER REFERENCES Customers(Id))",
+              "CREATE TABLE \"Orders\" (\"OrderId\" INTEGER PRIMARY KEY, \"CustomerId\" INTEGER REFERENCES \"Customers\"(\"Id\"))"));
+    exec(pick("CREATE VIEW ActiveCustomers AS SELECT Id, Name FROM Customers WHERE Active <> 0",
+              "CREATE VIEW \"ActiveCustomers\" AS SELECT \"Id\", \"Name\" FROM \"Customers\" WHERE \"Active\""));
+    Recordset tables = conn.OpenSchema(adSchemaTables);
+    Recordset views = conn.OpenSchema(adSchemaViews);
+    EXPECT_EQ(column(views, QStringLiteral("TABLE_NAME")), QStringList{QStringLiteral("ActiveCustomers")});
+    tables.Find(QStringLiteral("TABLE_NAME = 'Orders'"));
+    ASSERT_FALSE(tables.IsEOF());
+    EXPECT_EQ(tables.Fields(QStringLiteral("TABLE_TYPE")).Value().toString(), QStringLiteral("TABLE"));
+    tables.MoveFirst();
+    tables.Find(QStringLiteral("TABLE_NAME = 'ActiveCustomers'"));
+    EXPECT_EQ(tables.Fields(QStringLiteral("TABLE_TYPE")).Value().toString(), QStringLiteral("VIEW"));
+
+    Recordset cols = conn.OpenSchema(adSchemaColumns, {QVariant(), QVariant(), QStringLiteral("Customers")});
+    EXPECT_EQ(column(cols, QStringLiteral("COLUMN_NAME")).mid(0, 4),
+              (QStringList{QStringLiteral("Id"), QStringLiteral("Name"), QStringLiteral("Notes"), QStringLiteral("Active")}));
+    cols.MoveFirst();
+    cols.Find(QStringLiteral("COLUMN_NAME = 'Name'"));
+    EXPECT_EQ(cols.Fields(QStringLiteral("DATA_TYPE")).Value().toInt(), adVarWChar);
+    EXPECT_EQ(cols.Fields(QStringLiteral("CHARACTER_MAXIMUM_LENGTH")).Value().toInt(), 50);
+
+    Recordset fks = conn.OpenSchema(adSchemaForeignKeys);
+    ASSERT_EQ(fks.RecordCount(), 1);
+    EXPECT_EQ(fks.Fields(QStringLiteral("PK_TABLE_NAME")).Value().toString(), QStringLiteral("Customers"));
+    EXPECT_EQ(fks.Fields(QStringLiteral("PK_COLUMN_NAME")).Value().toString(), QStringLiteral("Id"));
+    EXPECT_EQ(fks.Fields(QStringLiteral("FK_TABLE_NAME")).Value().toString(), QStringLiteral("Orders"));
+    EXPECT_EQ(fks.Fields(QStringLiteral("FK_COLUMN_NAME")).Value().toString(), QStringLiteral("CustomerId"));
+}
+
+TEST_P(RecordsetTest, NestedTransactionsAreSavepoints) {
+    createCustomers();
+    EXPECT_EQ(conn.BeginTrans(), 1);
+    exec(pick("DELETE FROM Customers WHERE Id = 1", "DELETE FROM \"Customers\" WHERE \"Id\" = 1"));
+    EXPECT_EQ(conn.BeginTrans(), 2);
+    exec(pick("DELETE FROM Customers WHERE Id = 2", "DELETE FROM \"Customers\" WHERE \"Id\" = 2"));
+    conn.RollbackTrans();
+    conn.CommitTrans();
+    EXPECT_EQ(conn.TransactionLevel(), 0);
+    EXPECT_EQ(column(open(QStringLiteral("SELECT Id FROM Customers ORDER BY Id"), adLockReadOnly), QStringLiteral("Id")),
+              (QStringList{QStringLiteral("2"), QStringLiteral("3")}));
+    EXPECT_THROW(conn.CommitTrans(), vb::Error);
+
+    conn.BeginTrans();
+    exec(pick("DELETE FROM Customers", "DELETE FROM \"Customers\""));
+    conn.RollbackTrans();
+    EXPECT_EQ(open(QStringLiteral("SELECT Id FROM Customers"), adLockReadOnly).RecordCount(), 2);
+}
+
+TEST_P(RecordsetTest, ErrorsCarryTheEnginesMessage) {
+    qint64 affected = -1;
+    exec(pick("CREATE TABLE T (Id INTEGER PRIMARY KEY)", "CREATE TABLE \"T\" (\"Id\" INTEGER PRIMARY KEY)"));
+    conn.Execute(pick("INSERT INTO T VALUES (1), (2)", "INSERT INTO \"T\" VALUES (1), (2)"), &affected);
+    EXPECT_EQ(affected, 2);
+    try {
+        conn.Execute(QStringLiteral("SELECT * FROM NoSuchTable"));
+        ADD_FAILURE() << "no error";
+    } catch (const vb::Error& e) {
+        EXPECT_TRUE(e.description().contains(QStringLiteral("NoSuchTable"), Qt::CaseInsensitive)) << e.what();
+        ASSERT_EQ(conn.Errors().size(), 1);
+        EXPECT_EQ(conn.Errors()[0].description, e.description());
+    }
+    Recordset rs = conn.Execute(pick("SELECT Id FROM T ORDER BY Id", "SELECT \"Id\" FROM \"T\" ORDER BY \"Id\""));
+    EXPECT_TRUE(conn.Errors().isEmpty());
+    EXPECT_EQ(rs.RecordCount(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, RecordsetTest,
+                         ::testing::Values(Engine::Sqlite, Engine::Postgres, Engine::OdbcSqlite, Engine::OdbcPostgres),
+                         [](const ::testing::TestParamInfo<Engine>& info) { return adotest::engineName(info.param).toStdString(); });
+
+} // namespace

@@ -1,0 +1,208 @@
+#include "platform/ado/DateText.h"
+#include "platform/ado/SqlDialect.h"
+#include "SqlTestDatabases.h"
+#include "support/TestSupport.h"
+
+#include "platform/vb/Error.h"
+#include "platform/vb/Variant.h"
+
+#include <gtest/gtest.h>
+
+using ado::SqlTarget;
+
+namespace {
+
+QString lite(const char* sql) { return ado::TranslateSql(QString::fromUtf8(sql), SqlTarget::Sqlite); }
+QString pg(const char* sql) { return ado::TranslateSql(QString::fromUtf8(sql), SqlTarget::Postgres); }
+
+struct Translation {
+    const char* jet;
+    const char* sqlite;
+    const char* postgres;
+};
+
+const Translation translations[] = {
+    // Names: brackets become quotes; on PostgreSQL every bare name is quoted in its exact case.
+    {"SELECT * FROM qzGroup WHERE qzGroup <> 'System'",
+     "SELECT * FROM qzGroup WHERE qzGroup <> 'System'",
+     "SELECT * FROM \"qzGroup\" WHERE \"qzGroup\" <> 'System'"},
+    {"SELECT %1.qzGroup, [Group Users].[qzUser]] Id] AS [Who], t.* FROM t",
+     "SELECT %1.qzGroup, \"Group Users\".\"qzUser] Id\" AS \"Who\", t.* FROM t",
+     "SELECT %1.\"qzGroup\", \"Group Users\".\"qzUser] Id\" AS \"Who\", \"t\".* FROM \"t\""},
+    {"SELECT Max(qzSeq) As LastSeq FROM qzZSystemTempDetails WHERE NOT qzCaptionOverride IS NULL",
+     "SELECT Max(qzSeq) As LastSeq FROM qzZSystemTempDetails WHERE NOT qzCaptionOverride IS NULL",
+     "SELECT Max(\"qzSeq\") As \"LastSeq\" FROM \"qzZSystemTempDetails\" WHERE NOT \"qzCaptionOverride\" IS NULL"},
+    {"SELECT User, [Date], Name FROM [a\"b]",
+     "SELECT User, \"Date\", Name FROM \"a\"\"b\"",
+     "SELECT \"User\", \"Date\", \"Name\" FROM \"a\"\"b\""},
+    // TOP n becomes LIMIT n at the end of its own statement or subquery, before comments.
+    {"SELECT TOP 5 [Order Id] FROM [My Orders] WHERE d > #12/31/2003# AND n = 'a' & 'b'",
+     "SELECT \"Order Id\" FROM \"My Orders\" WHERE d > '2003-12-31 00:00:00' AND n = 'a' || 'b' LIMIT 5",
+     "SELECT \"Order Id\" FROM \"My Orders\" WHERE \"d\" > TIMESTAMP '2003-12-31 00:00:00' AND \"n\" = CAST('a' || 'b' AS citext) LIMIT 5"},
+    {"select distinct top (10) a from t order by a desc; -- last",
+     "select distinct a from t order by a desc LIMIT 10; -- last",
+     "select distinct \"a\" from \"t\" order by \"a\" desc NULLS LAST LIMIT 10; -- last"},
+    {"SELECT a FROM t WHERE b IN (SELECT TOP 1 b FROM u ORDER BY c) ORDER BY a ASC, b",
+     "SELECT a FROM t WHERE b IN (SELECT b FROM u ORDER BY c LIMIT 1) ORDER BY a ASC, b",
+     "SELECT \"a\" FROM \"t\" WHERE \"b\" IN (SELECT \"b\" FROM \"u\" ORDER BY \"c\" NULLS FIRST LIMIT 1) ORDER BY \"a\" ASC NULLS FIRST, \"b\" NULLS FIRST"},
+    {"SELECT DISTINCTROW TOP 25 PERCENT a FROM t",
+     "SELECT DISTINCT TOP 25 PERCENT a FROM t",
+     "SELECT DISTINCT TOP 25 PERCENT \"a\" FROM \"t\""},
+    // Dates in every form configurations and placeholders write them.
+    {"WHERE d BETWEEN #1/1/03# AND #12/31/2003 11:59:59 PM# OR t = #1:30 PM# OR i = #2004-02-29#",
+     "WHERE d BETWEEN '2003-01-01 00:00:00' AND '2003-12-31 23:59:59' OR t = '1899-12-30 13:30:00' OR i = '2004-02-29 00:00:00'",
+     "WHERE \"d\" BETWEEN TIMESTAMP '2003-01-01 00:00:00' AND TIMESTAMP '2003-12-31 23:59:59' OR \"t\" = TIMESTAMP '1899-12-30 13:30:00' OR \"i\" = TIMESTAMP '2004-02-29 00:00:00'"},
+    {"SELECT a # b, #2/30/2004# FROM t",
+     "SELECT a # b, #2/30/2004# FROM t",
+     "SELECT \"a\" # \"b\", #2/30/2004# FROM \"t\""},
+    // Yes/no values: numbers on SQLite; on PostgreSQL compared with a column as '0'/'1'.
+    {"SELECT * FROM g WHERE qzCatalogId=5 AND qzSelect <> 0 And [qzOn] = True AND 1 = qzX AND True",
+     "SELECT * FROM g WHERE qzCatalogId=5 AND qzSelect <> 0 And \"qzOn\" = 1 AND 1 = qzX AND 1",
+     "SELECT * FROM \"g\" WHERE \"qzCatalogId\"=5 AND \"qzSelect\" <> '0' And \"qzOn\" = '1' AND '1' = \"qzX\" AND TRUE"},
+    {"UPDATE t SET f = False, n = 1, m = 10 WHERE 1=0",
+     "UPDATE t SET f = 0, n = 1, m = 10 WHERE 1=0",
+     "UPDATE \"t\" SET \"f\" = '0', \"n\" = '1', \"m\" = 10 WHERE 1=0"},
+    // LIKE wildcards change only in the pattern after LIKE.
+    {"SELECT '*?' FROM t WHERE [Name] LIKE '*smi?h*' AND b NOT LIKE 'x%' AND c LIKE '*' & [d] & '?'",
+     "SELECT '*?' FROM t WHERE \"Name\" LIKE '%smi_h%' AND b NOT LIKE 'x%' AND c LIKE '%' || \"d\" || '_'",
+     "SELECT '*?' FROM \"t\" WHERE \"Name\" LIKE '%smi_h%' AND \"b\" NOT LIKE 'x%' AND \"c\" LIKE CAST('%' || \"d\" || '_' AS citext)"},
+    // & binds looser than arithmetic: compound operands keep their meaning under ||.
+    {"SELECT a + 1 & 'x' & -b & t.c & Max(d) * 2 AS z, f & g h FROM t",
+     "SELECT (a + 1) || 'x' || (-b) || t.c || (Max(d) * 2) AS z, f || g h FROM t",
+     "SELECT (\"a\" + 1) || 'x' || (-\"b\") || \"t\".\"c\" || (Max(\"d\") * 2) AS \"z\", \"f\" || \"g\" \"h\" FROM \"t\""},
+    // Functions.
+    {"SELECT IIf(a > 1, UCase(b), LCase(Nz(c, 'x'))), Len(d), Mid(e, 2, 3), Mid(e, 2), Nz(f) FROM t",
+     "SELECT CASE WHEN a > 1 THEN upper(b) ELSE lower(coalesce(c, 'x')) END, length(d), substr(e, 2, 3), substr(e, 2), coalesce(f, '') FROM t",
+     "SELECT CASE WHEN \"a\" > 1 THEN upper(\"b\") ELSE lower(coalesce(\"c\", 'x')) END, length(\"d\"), substr(\"e\", 2, 3), substr(\"e\", 2), coalesce(\"f\", '') FROM \"t\""},
+    {"SELECT Left(a, 2), Right(a, 2), InStr(a, 'x'), CharIndex('x', a), IsNull(a), ISNULL(a, 0), Round(p, 2) FROM t LEFT JOIN u ON t.k = u.k",
+     "SELECT substr(a, 1, 2), substr(a, max(length(a) - (2) + 1, 1)), instr(upper(a), upper('x')), instr(upper(a), upper('x')), (a IS NULL), coalesce(a, 0), Round(p, 2) FROM t LEFT JOIN u ON t.k = u.k",
+     "SELECT substr(\"a\", 1, 2), right(\"a\", 2), strpos(upper(\"a\"), upper('x')), strpos(upper(\"a\"), upper('x')), (\"a\" IS NULL), coalesce(\"a\", 0), round(CAST(\"p\" AS numeric), 2) FROM \"t\" LEFT JOIN \"u\" ON \"t\".\"k\" = \"u\".\"k\""},
+    {"SELECT * FROM t WHERE d < Now() AND e >= Date() AND f < GETDATE() AND Year(d) = 2004 AND a Mod 2 = 1",
+     "SELECT * FROM t WHERE d < datetime('now', 'localtime') AND e >= datetime('now', 'localtime', 'start of day') AND f < datetime('now', 'localtime') AND CAST(strftime('%Y', d) AS INTEGER) = 2004 AND a % 2 = 1",
+     "SELECT * FROM \"t\" WHERE \"d\" < LOCALTIMESTAMP(0) AND \"e\" >= CAST(CURRENT_DATE AS TIMESTAMP) AND \"f\" < LOCALTIMESTAMP(0) AND CAST(EXTRACT(YEAR FROM \"d\") AS INTEGER) = 2004 AND \"a\" % 2 = 1"},
+    {"SELECT CAST(a AS INTEGER), b::text, N'caf\u00e9' FROM t",
+     "SELECT CAST(a AS INTEGER), b::text, 'caf\u00e9' FROM t",
+     "SELECT CAST(\"a\" AS INTEGER), \"b\"::text, 'caf\u00e9' FROM \"t\""},
+    // Writes, parameters and table definitions.
+    {"INSERT INTO [My T] (a, [b c]) VALUES (?, ?); DELETE FROM t WHERE k = ?",
+     "INSERT INTO \"My T\" (a, \"b c\") VALUES (?, ?); DELETE FROM t WHERE k = ?",
+     "INSERT INTO \"My T\" (\"a\", \"b c\") VALUES ($1, $2); DELETE FROM \"t\" WHERE \"k\" = $3"},
+    {"CREATE TABLE Customers (Id INTEGER PRIMARY KEY, Name VARCHAR(50) NOT NULL, Active BOOLEAN DEFAULT False, Text TEXT)",
+     "CREATE TABLE Customers (Id INTEGER PRIMARY KEY, Name VARCHAR(50) NOT NULL, Active BOOLEAN DEFAULT 0, Text TEXT)",
+     "CREATE TABLE \"Customers\" (\"Id\" INTEGER PRIMARY KEY, \"Name\" VARCHAR(50) NOT NULL, \"Active\" BOOLEAN DEFAULT FALSE, Text TEXT)"},
+};
+
+TEST(SqlDialect, TranslatesConfigurationStyleForEachEngine) {
+    for (const Translation& t : translations) {
+        EXPECT_EQ(lite(t.jet), QString::fromUtf8(t.sqlite)) << t.jet;
+        EXPECT_EQ(pg(t.jet), QString::fromUtf8(t.postgres)) << t.jet;
+    }
+}
+
+TEST(SqlDialect, TextsAlreadyInTheTargetDialectPassUnchanged) {
+    const struct { SqlTarget target; const char* sql; } cases[] = {
+        {SqlTarget::Sqlite, "SELECT \"a b\", c FROM \"t\" WHERE c LIKE 'x%' AND d > '2003-12-31 00:00:00' ORDER BY c LIMIT 5 OFFSET 2"},
+        {SqlTarget::Sqlite, "INSERT INTO t (a) VALUES (?1) ON CONFLICT DO NOTHING"},
+        {SqlTarget::Sqlite, "SELECT coalesce(a, 'x') || b, x'00ff', -1.5e3 FROM t /* note */ -- more"},
+        {SqlTarget::Sqlite, "SELECT substr(a, 1, 2) FROM (SELECT a FROM t) AS s WHERE a IS NOT NULL"},
+        {SqlTarget::Postgres, "SELECT \"a b\", \"c\" FROM \"t\" WHERE \"c\" LIKE 'x%' AND \"d\" > TIMESTAMP '2003-12-31 00:00:00' LIMIT 5"},
+        {SqlTarget::Postgres, "SELECT \"c\" FROM \"t\" ORDER BY \"c\" DESC NULLS FIRST FETCH FIRST 3 ROWS ONLY"},
+        {SqlTarget::Postgres, "INSERT INTO \"t\" (\"a\") VALUES ($1) RETURNING \"id\""},
+        {SqlTarget::Postgres, "SELECT E'it\\'s', $$a 'b' [c]$$, \"n\"::text FROM \"t\" WHERE \"f\" IS TRUE"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ado::TranslateSql(QString::fromUtf8(c.sql), c.target), QString::fromUtf8(c.sql));
+}
+
+TEST(SqlDialect, QuotedTextsAndCommentsAreNeverAltered) {
+    const char* sql = "SELECT 'TOP 5 [x] & True * #1/1/2000# it''s', \"[y]\" /* [z] & #1/1/2000# */ -- TOP 1 'q' [w]";
+    EXPECT_EQ(lite(sql), QString::fromUtf8(sql));
+    EXPECT_EQ(pg(sql), QString::fromUtf8(sql));
+    // Unterminated quotes and brackets are copied, not guessed at.
+    EXPECT_EQ(lite("SELECT 'abc"), QStringLiteral("SELECT 'abc"));
+    EXPECT_EQ(pg("SELECT [abc"), QStringLiteral("SELECT \"abc\""));
+    EXPECT_EQ(lite(""), QString());
+}
+
+TEST(SqlDialect, DateTextsReadAsTheyAreWritten) {
+    const struct { const char* text; const char* sqlite; } cases[] = {
+        {"12/31/2003", "2003-12-31 00:00:00"},   {" 1/2/2004 ", "2004-01-02 00:00:00"},
+        {"1/2/29", "2029-01-02 00:00:00"},       {"1/2/30", "1930-01-02 00:00:00"},
+        {"12/31/2003 1:05:09 PM", "2003-12-31 13:05:09"}, {"12/31/2003 12:00 AM", "2003-12-31 00:00:00"},
+        {"12/31/2003 12:30:00 pm", "2003-12-31 12:30:00"}, {"12/31/2003 23:15", "2003-12-31 23:15:00"},
+        {"2004-02-29", "2004-02-29 00:00:00"},   {"2004-02-29T08:00:00", "2004-02-29 08:00:00"},
+        {"1:30 PM", "1899-12-30 13:30:00"},      {"0:00:00", "1899-12-30 00:00:00"},
+        {"2/30/2004", nullptr}, {"13/1/2004", nullptr}, {"12/31/203", nullptr}, {"12/31", nullptr},
+        {"13:00 PM", nullptr},  {"12/31/2003 25:00", nullptr}, {"a", nullptr}, {"", nullptr},
+        {"12/31/2003 1:05 PM x", nullptr}, {"2004-2-29x", nullptr},
+    };
+    for (const auto& c : cases) {
+        const auto parts = ado::ParseDateText(QString::fromUtf8(c.text));
+        if (!c.sqlite) {
+            EXPECT_FALSE(parts) << c.text;
+            continue;
+        }
+        ASSERT_TRUE(parts) << c.text;
+        EXPECT_EQ(ado::SqliteDateText(parts->date, parts->time), QString::fromUtf8(c.sqlite)) << c.text;
+    }
+}
+
+TEST(SqlDialect, LiteralsForEachEngine) {
+    const QVariant null = vb::Null();
+    const struct { QVariant value; const char* sqlite; const char* postgres; } cases[] = {
+        {vb::Empty(), "NULL", "NULL"},
+        {null, "NULL", "NULL"},
+        {QStringLiteral("it's \"x\" \\n"), "'it''s \"x\" \\n'", "'it''s \"x\" \\n'"},
+        {QString(), "''", "''"},
+        {true, "1", "TRUE"},
+        {false, "0", "FALSE"},
+        {42, "42", "42"},
+        {qlonglong(-9007199254740993LL), "-9007199254740993", "-9007199254740993"},
+        {0.1, "0.1", "0.1"},
+        {-1234567.25, "-1234567.25", "-1234567.25"},
+        {1e300, "1e+300", "1e+300"},
+        {QDateTime(QDate(2003, 12, 31), QTime(13, 5, 9)), "'2003-12-31 13:05:09'", "TIMESTAMP '2003-12-31 13:05:09'"},
+        {QDate(2004, 2, 29), "'2004-02-29 00:00:00'", "TIMESTAMP '2004-02-29 00:00:00'"},
+        {QTime(8, 30), "'1899-12-30 08:30:00'", "TIMESTAMP '1899-12-30 08:30:00'"},
+        {QDateTime(), "NULL", "NULL"},
+        {QByteArray("\x00\xffPK", 4), "X'00ff504b'", "decode('00ff504b', 'hex')"},
+    };
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); // numbers never follow the locale
+    for (const auto& c : cases) {
+        EXPECT_EQ(ado::SqlLiteral(c.value, SqlTarget::Sqlite), QString::fromUtf8(c.sqlite)) << c.sqlite;
+        EXPECT_EQ(ado::SqlLiteral(c.value, SqlTarget::Postgres), QString::fromUtf8(c.postgres)) << c.postgres;
+    }
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_THROW(ado::SqlLiteral(std::numeric_limits<double>::quiet_NaN(), SqlTarget::Sqlite), vb::Error);
+    EXPECT_THROW(ado::SqlLiteral(std::numeric_limits<double>::infinity(), SqlTarget::Postgres), vb::Error);
+    EXPECT_EQ(ado::QuoteIdentifier(QStringLiteral("My \"Orders\""), SqlTarget::Postgres), QStringLiteral("\"My \"\"Orders\"\"\""));
+    EXPECT_EQ(ado::QuoteIdentifier(QStringLiteral("qzGroup"), SqlTarget::Sqlite), QStringLiteral("\"qzGroup\""));
+}
+
+// A text value that tries to end its literal stays one value.
+TEST(SqlDialect, LiteralsStayValuesOnSqlite) {
+    sqltest::SqliteDb db;
+    const QString hostile = QStringLiteral("x'); DROP TABLE t; --\n'' \\' \u00e9\u4e2d");
+    const QByteArray bytes("\x00\x01'\xff", 4);
+    ASSERT_TRUE(db.run(QStringLiteral("CREATE TABLE t (s TEXT, b BLOB, d REAL)")).ok);
+    const auto r = db.run(QStringLiteral("INSERT INTO t VALUES (%1, %2, %3); SELECT s = %1, hex(b), d FROM t")
+                              .arg(ado::SqlLiteral(hostile, SqlTarget::Sqlite), ado::SqlLiteral(bytes, SqlTarget::Sqlite),
+                                   ado::SqlLiteral(0.1 + 0.2, SqlTarget::Sqlite)));
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(r.rows, QStringLiteral("1|000127FF|0.3"));
+    EXPECT_TRUE(db.run(QStringLiteral("SELECT count(*) FROM t")).ok);
+}
+
+TEST(SqlDialect, TranslatedStatementsRunOnSqlite) {
+    for (const sqltest::RunCase& c : sqltest::runCases) {
+        sqltest::SqliteDb db;
+        const auto setup = db.run(sqltest::fixture(SqlTarget::Sqlite));
+        ASSERT_TRUE(setup.ok) << setup.error.toStdString();
+        const QString sql = lite(c.sql);
+        const auto r = db.run(sql, !sql.contains(QLatin1String("ORDER BY"), Qt::CaseInsensitive));
+        EXPECT_TRUE(r.ok) << c.sql << "\n" << sql.toStdString() << "\n" << r.error.toStdString();
+        EXPECT_EQ(r.rows, QString::fromUtf8(c.rows)) << c.sql;
+    }
+}
+
+} // namespace
