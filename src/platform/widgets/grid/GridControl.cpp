@@ -91,7 +91,9 @@ GridControl::GridControl(QWidget* parent) : QWidget(parent)
         emit layoutChanged(ChangeColumnResized);
     });
     connect(header, &QHeaderView::sectionClicked, this, &GridControl::headerClicked);
-    connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+    connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& i) {
+        if (m_source && !m_model->isGroup(i))
+            m_source->setCurrentRow(m_model->sourceRow(i));
         updateNavigator();
         emit selectionChange();
     });
@@ -105,8 +107,11 @@ GridControl::GridControl(QWidget* parent) : QWidget(parent)
         const GridRowData d = rowData(first);
         QToolTip::showText(QCursor::pos(), d.cellText(m_layout.options.scrollToolTipColumn), this);
     });
-    for (QAbstractItemModel* m : {static_cast<QAbstractItemModel*>(m_model)})
-        connect(m, &QAbstractItemModel::modelReset, this, &GridControl::updateNavigator);
+    // New rows or a new order: the default expansion applies again.
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        applyGroupExpansion();
+        updateNavigator();
+    });
     syncView();
 }
 
@@ -161,8 +166,6 @@ void GridControl::setRecordset(GridRowSource* source)
     createColumnsFromSource();
     m_table->setSource(m_source);   // resets: the group model rebuilds
     syncView();
-    applyGroupExpansion();
-    updateNavigator();
 }
 
 void GridControl::clearFields()
@@ -174,8 +177,10 @@ void GridControl::refetch()
 {
     m_replaceCache.clear();
     m_replaceCacheBuilt = false;
-    m_table->relayout();
-    applyGroupExpansion();
+    if (m_source)
+        m_source->refresh();   // the table model resets on the source's reset
+    else
+        m_table->relayout();
 }
 
 void GridControl::rebind() { refetch(); }
@@ -236,7 +241,6 @@ void GridControl::rebuildColumns()
 {
     m_table->relayout();   // the group model rebuilds on the reset
     syncView();
-    applyGroupExpansion();
 }
 
 void GridControl::setLayout(const GridLayout& layout)
@@ -402,7 +406,6 @@ void GridControl::rebuildRows()
     const int current = m_source ? m_model->sourceRow(m_tree->currentIndex()) : -1;
     m_model->rebuild();
     syncView();
-    applyGroupExpansion();
     if (current >= 0) {
         const QModelIndex i = m_model->indexOfSourceRow(current);
         if (i.isValid())

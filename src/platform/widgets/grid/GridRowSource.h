@@ -30,6 +30,10 @@ public:
     // Writes one value and stores the row; false with `error` set when the store fails.
     virtual bool setValue(int row, int field, const QVariant& value, QString* error) = 0;
     virtual bool readOnly() const { return false; }
+    // The grid's current row moved here (a bound recordset follows it); -1 for none.
+    virtual void setCurrentRow(int row) {}
+    // Reads rows, filter and order again from the underlying data, then raises reset().
+    virtual void refresh() { emit reset(); }
 
     // 0-based field index by name ignoring case, -1 when missing.
     int fieldIndex(const QString& name) const;
