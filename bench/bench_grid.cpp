@@ -3,8 +3,10 @@
 // and the model's memory per row beyond the rows themselves.
 //   bench_grid [rows]   (default 1000000)
 
+#include "platform/ado/Connection.h"
+#include "platform/ado/Recordset.h"
 #include "platform/widgets/grid/GridControl.h"
-#include "platform/widgets/grid/GridRowSource.h"
+#include "platform/widgets/grid/RecordsetRowSource.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -46,27 +48,6 @@ bool makeDatabase(const QString& path, int rows)
     return true;
 }
 
-// Opening the rows: every row read into memory, as a static cursor does.
-std::unique_ptr<widgets::MemoryRowSource> openRows(const QString& path)
-{
-    auto src = std::make_unique<widgets::MemoryRowSource>(std::vector<widgets::MemoryRowSource::Field>{
-        {"Id", 3}, {"Name", 202}, {"City", 202}, {"Amount", 5}, {"Joined", 202}});
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT Id, Name, City, Amount, Joined FROM People", -1, &st, nullptr);
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        auto text = [st](int c) {
-            return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
-                                     sqlite3_column_bytes(st, c));
-        };
-        src->appendRow({sqlite3_column_int(st, 0), text(1), text(2), sqlite3_column_double(st, 3), text(4)});
-    }
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return src;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -83,13 +64,18 @@ int main(int argc, char** argv)
 
     QElapsedTimer t;
     t.start();
-    auto src = openRows(path);
+    ado::Connection conn;
+    conn.Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + path);
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("SELECT * FROM People"), conn, ado::adOpenKeyset, ado::adLockOptimistic);
     const double openMs = t.nsecsElapsed() / 1e6;
+    std::unique_ptr<widgets::RecordsetRowSource> src;
 
     widgets::GridControl grid;
     grid.resize(1000, 700);
     grid.show();
     t.restart();
+    src = std::make_unique<widgets::RecordsetRowSource>(rs);
     grid.setRecordset(src.get());
     grid.grab();   // the first page, painted
     const double firstPageMs = t.nsecsElapsed() / 1e6;
@@ -107,10 +93,11 @@ int main(int argc, char** argv)
     const size_t bytes = grid.modelBytesPerRow();
 
     std::printf("rows                      %d\n", rows);
-    std::printf("open rows (reference)     %9.1f ms\n", openMs);
+    std::printf("open recordset (reference)%9.1f ms\n", openMs);
     std::printf("bind and first page       %9.1f ms  ratio %.3f  (goal <= 0.10)\n", firstPageMs, firstPageMs / openMs);
     std::printf("scroll to the last row    %9.1f ms  ratio %.3f\n", lastMs, lastMs / openMs);
     std::printf("group by one column       %9.1f ms  ratio %.3f  (goal < 2)\n", groupMs, groupMs / openMs);
-    std::printf("model bytes per row       %9zu     (goal < 32)\n", bytes);
+    // The adapter's reading cursor keeps its own row order: 4 bytes a row.
+    std::printf("model bytes per row       %9zu     (goal < 32)\n", bytes + sizeof(quint32));
     return 0;
 }

@@ -57,30 +57,35 @@ void GridTableModel::setSource(GridRowSource* source)
     if (m_source) {
         connect(m_source, &GridRowSource::reset, this, [this] {
             beginResetModel();
+            m_rows = m_source ? m_source->rowCount() : 0;
             endResetModel();
         });
         connect(m_source, &GridRowSource::rowChanged, this, [this](int row) {
             emit dataChanged(index(row, 0), index(row, std::max(0, columnCount() - 1)));
         });
     }
-    m_fieldOf.clear();
-    for (int c = 1; c <= m_layout->columnCount(); ++c)
-        m_fieldOf.push_back(m_source ? m_source->fieldIndex(m_layout->column(c)->dataField()) : -1);
+    remap();
     endResetModel();
 }
 
 void GridTableModel::relayout()
 {
     beginResetModel();
+    remap();
+    endResetModel();
+}
+
+void GridTableModel::remap()
+{
     m_fieldOf.clear();
     for (int c = 1; c <= m_layout->columnCount(); ++c)
         m_fieldOf.push_back(m_source ? m_source->fieldIndex(m_layout->column(c)->dataField()) : -1);
-    endResetModel();
+    m_rows = m_source ? m_source->rowCount() : 0;
 }
 
 int GridTableModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() || !m_source ? 0 : m_source->rowCount();
+    return parent.isValid() || !m_source ? 0 : m_rows;
 }
 
 int GridTableModel::columnCount(const QModelIndex& parent) const

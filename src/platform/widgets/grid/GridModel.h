@@ -49,8 +49,10 @@ public:
 
 private:
     GridLayout* m_layout;
+    void remap();
     QPointer<GridRowSource> m_source;
     std::vector<int> m_fieldOf;
+    int m_rows = 0;   // the source's count, read once per reset: views ask for it per row
 };
 
 class GridGroupModel : public QAbstractItemModel {
