@@ -400,3 +400,43 @@ TEST(GridControl, RowsDragAsPlainText)
     std::unique_ptr<QMimeData> mime(m->mimeData({m->index(1, 0), m->index(0, 2)}));
     EXPECT_EQ(mime->text(), "1\tPerson 001\tberlin\t7\tFalse\t2\n2\tPerson 002\tOslo\t4\tFalse\t3");
 }
+
+TEST(GridControl, TotalsRowAggregatesEveryRecord)
+{
+    MemoryRowSource src({{"N", 5}, {"T", 202}});
+    for (const QVariant& v : {QVariant(2.0), QVariant(4.0), QVariant::fromValue(nullptr), QVariant(9.0)})
+        src.appendRow({v, v.isNull() ? QVariant::fromValue(nullptr) : QVariant(v.toString())});
+    GridControl g;
+    g.setRecordset(&src);
+    g.options().totalsRow = 2;
+    g.applyOptions();
+    const struct {
+        int aggregate;
+        const char* format;
+        const char* prefix;
+        const char* text;
+    } cases[] = {
+        {AggCount, "", "", "4"},
+        {AggValueCount, "", "n=", "n=3"},
+        {AggSum, "0.00", "Total: ", "Total: 15.00"},
+        {AggAverage, "0.0", "", "5.0"},
+        {AggMin, "", "", "2"},
+        {AggMax, "", "", "9"},
+        {AggStdDev, "0.000", "", "3.606"},
+        {AggNone, "", "", ""},
+    };
+    for (const auto& c : cases) {
+        GridColumn* n = g.column("N");
+        n->setAggregate(c.aggregate);
+        n->setTotalFormat(c.format);
+        n->setTotalPrefix(c.prefix);
+        EXPECT_EQ(g.totalText(1), c.text) << "aggregate " << c.aggregate;
+    }
+    // Totals follow written values.
+    g.column("N")->setAggregate(AggSum);
+    g.column("N")->setTotalFormat("");
+    g.column("N")->setTotalPrefix("");
+    QAbstractItemModel* m = g.tableView()->model();
+    ASSERT_TRUE(m->setData(m->index(2, 0), 10.0, Qt::EditRole));
+    EXPECT_EQ(g.totalText(1), "25");
+}

@@ -6,6 +6,8 @@
 #include "platform/widgets/grid/GridRowSource.h"
 #include "platform/widgets/grid/GridViews.h"
 
+#include <QPartialOrdering>
+
 #include <QApplication>
 #include <QDrag>
 #include <QHeaderView>
@@ -60,7 +62,9 @@ GridControl::GridControl(QWidget* parent) : QWidget(parent)
     m_navigator = new QLabel(this);
     m_navigator->setObjectName("navigator");
     box->addWidget(m_box);
+    m_totals = new GridTotalsBar(this, this);
     box->addWidget(m_stack, 1);
+    box->addWidget(m_totals);
     box->addWidget(m_navigator);
 
     m_tree->setModel(m_model);
@@ -107,8 +111,13 @@ GridControl::GridControl(QWidget* parent) : QWidget(parent)
         const GridRowData d = rowData(first);
         QToolTip::showText(QCursor::pos(), d.cellText(m_layout.options.scrollToolTipColumn), this);
     });
+    connect(m_model, &QAbstractItemModel::dataChanged, m_totals, &GridTotalsBar::invalidate);
+    connect(header, &QHeaderView::sectionResized, m_totals, qOverload<>(&QWidget::update));
+    connect(header, &QHeaderView::sectionMoved, m_totals, qOverload<>(&QWidget::update));
+    connect(m_tree->horizontalScrollBar(), &QScrollBar::valueChanged, m_totals, qOverload<>(&QWidget::update));
     // New rows or a new order: the default expansion applies again.
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        m_totals->invalidate();
         applyGroupExpansion();
         updateNavigator();
     });
@@ -277,6 +286,8 @@ void GridControl::syncView()
     m_box->setVisible(o.groupByBoxVisible && !cards && !o.actAsDropDown);
     m_box->update();
     m_navigator->setVisible(o.recordNavigator);
+    m_totals->setVisible(o.totalsRow != 0 && !cards);
+    m_totals->invalidate();
     m_tree->setHeaderHidden(!o.columnHeaders);
     m_tree->setRootIsDecorated(!m_layout.groups.empty());
     m_tree->setFont(o.font);
@@ -772,6 +783,8 @@ void GridControl::clearSelection() { m_tree->clearSelection(); }
 
 bool GridControl::editPending() const { return m_tree->editing(); }
 
+QString GridControl::totalText(int column) { return m_totals->text(column); }
+
 size_t GridControl::modelBytesPerRow() const { return m_model->bytesPerRow(); }
 QTreeView* GridControl::tableView() const { return m_tree; }
 QWidget* GridControl::cardView() const { return m_cards; }
@@ -974,6 +987,87 @@ void GridGroupByBox::mousePressEvent(QMouseEvent* e)
         updateGeometry();
         emit m_grid->layoutChanged(ChangeGroupBox);
         return;
+    }
+}
+
+// ---- totals row ----
+
+GridTotalsBar::GridTotalsBar(GridControl* grid, QWidget* parent) : QWidget(parent), m_grid(grid)
+{
+    setObjectName("totals");
+    hide();
+}
+
+QSize GridTotalsBar::sizeHint() const { return QSize(200, fontMetrics().height() + 8); }
+
+QString GridTotalsBar::text(int column)
+{
+    const GridColumn* c = m_grid->m_layout.column(column);
+    if (!c || c->aggregate() == AggNone)
+        return QString();
+    const auto cached = m_cache.constFind(column);
+    if (cached != m_cache.constEnd())
+        return *cached;
+    double sum = 0, sumSq = 0, count = 0, nonNull = 0;
+    QVariant lo, hi;
+    const int rows = m_grid->m_table->rowCount();
+    const bool numeric = c->aggregate() != AggMin && c->aggregate() != AggMax;
+    for (int r = 0; r < rows; ++r) {
+        const QVariant v = m_grid->m_table->value(r, column - 1);
+        count += 1;
+        if (!v.isValid() || v.metaType().id() == QMetaType::Nullptr)
+            continue;
+        nonNull += 1;
+        if (numeric) {
+            const double d = v.toDouble();
+            sum += d;
+            sumSq += d * d;
+        } else {
+            if (!lo.isValid() || QVariant::compare(v, lo) == QPartialOrdering::Less)
+                lo = v;
+            if (!hi.isValid() || QVariant::compare(v, hi) == QPartialOrdering::Greater)
+                hi = v;
+        }
+    }
+    QVariant total;
+    switch (c->aggregate()) {
+    case AggCount: total = count; break;
+    case AggSum: total = sum; break;
+    case AggAverage: total = nonNull > 0 ? QVariant(sum / nonNull) : QVariant(); break;
+    case AggMin: total = lo; break;
+    case AggMax: total = hi; break;
+    case AggStdDev:
+        total = nonNull > 1 ? QVariant(std::sqrt(std::max(0.0, (sumSq - sum * sum / nonNull) / (nonNull - 1))))
+                            : QVariant();
+        break;
+    case AggValueCount: total = nonNull; break;
+    default: break;
+    }
+    const QString out = c->totalPrefix() + gridFormat(total, c->totalFormat());
+    m_cache.insert(column, out);
+    return out;
+}
+
+void GridTotalsBar::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const GridOptions& o = m_grid->m_layout.options;
+    p.fillRect(rect(), gridColor(o.backColorHeader));
+    p.setPen(gridColor(o.foreColorHeader));
+    p.setFont(o.font);
+    const QHeaderView* h = m_grid->m_tree->header();
+    const int x0 = m_grid->m_tree->viewport()->x();
+    for (int c = 1; c <= m_grid->m_layout.columnCount(); ++c) {
+        if (h->isSectionHidden(c - 1))
+            continue;
+        const QString t = text(c);
+        if (t.isEmpty())
+            continue;
+        const QRect r(x0 + h->sectionViewportPosition(c - 1) + 3, 0, h->sectionSize(c - 1) - 6, height());
+        const int a = m_grid->m_layout.column(c)->textAlignment();
+        p.drawText(r, (a == AlignRight ? Qt::AlignRight : a == AlignCenter ? Qt::AlignHCenter : Qt::AlignLeft)
+                          | Qt::AlignVCenter,
+                   t);
     }
 }
 

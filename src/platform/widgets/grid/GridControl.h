@@ -25,6 +25,7 @@ class GridGroupModel;
 class GridTreeView;
 class GridCardView;
 class GridGroupByBox;
+class GridTotalsBar;
 
 // What to print.
 struct GridPrintOptions {
@@ -155,6 +156,9 @@ public:
     bool printGrid(const GridPrintOptions& opts);
     bool pageSetup();
 
+    // The totals row's text under a column (prefix and formatted total); empty without one.
+    QString totalText(int column);
+
     // Memory the models hold per row beyond the source (bytes).
     size_t modelBytesPerRow() const;
     QTreeView* tableView() const;
@@ -191,6 +195,7 @@ private:
     friend class GridCardView;
     friend class GridGroupByBox;
     friend class GridDelegate;
+    friend class GridTotalsBar;
     void layoutTouched(bool structural) override;
     void rebuildColumns();
     void rebuildRows();
@@ -212,6 +217,7 @@ private:
     GridTreeView* m_frozen = nullptr;
     GridCardView* m_cards = nullptr;
     GridGroupByBox* m_box = nullptr;
+    GridTotalsBar* m_totals = nullptr;
     QStackedWidget* m_stack = nullptr;
     QLabel* m_navigator = nullptr;
     QString m_tag;

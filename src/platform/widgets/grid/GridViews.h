@@ -77,6 +77,23 @@ private:
     GridControl* m_grid;
 };
 
+// The totals row under the table: each column's total over all records, under its header.
+class GridTotalsBar : public QWidget {
+    Q_OBJECT
+public:
+    GridTotalsBar(GridControl* grid, QWidget* parent);
+    QSize sizeHint() const override;
+    void invalidate() { m_cache.clear(); update(); }
+    QString text(int column);   // 1-based; empty without a total
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    GridControl* m_grid;
+    QHash<int, QString> m_cache;
+};
+
 // Editors by the column's edit type.
 class GridDelegate : public QStyledItemDelegate {
     Q_OBJECT
