@@ -440,3 +440,26 @@ TEST(GridControl, TotalsRowAggregatesEveryRecord)
     ASSERT_TRUE(m->setData(m->index(2, 0), 10.0, Qt::EditRole));
     EXPECT_EQ(g.totalText(1), "25");
 }
+
+TEST(GridControl, PreviewRowShowsItsColumnUnderEachRecord)
+{
+    auto b = bound(6);
+    GridControl& g = *b.grid;
+    g.show();
+    QTreeView* view = g.tableView();
+    const int plain = view->visualRect(view->model()->index(0, 0)).height();
+    g.column("Name")->setVisible(false);
+    g.options().previewColumn = "Name";
+    g.options().previewLines = 2;
+    g.options().previewIndent = 300;
+    g.applyOptions();
+    const int tall = view->visualRect(view->model()->index(0, 0)).height();
+    EXPECT_GE(tall, plain + 2 * QFontMetrics(g.options().font).height());
+    gridtest::screenshot(&g, "table-preview-row");
+    // Cards have no preview row.
+    g.setViewMode(ViewCard);
+    g.setViewMode(ViewTable);
+    g.options().previewLines = 0;
+    g.applyOptions();
+    EXPECT_EQ(view->visualRect(view->model()->index(0, 0)).height(), plain);
+}

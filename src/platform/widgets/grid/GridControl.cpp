@@ -322,6 +322,13 @@ void GridControl::syncView()
         h->setSortIndicatorShown(false);
     }
     m_syncing = false;
+    if (gridPreviewLines(this) != m_previewLinesShown) {
+        // Rows change height: the view measures them again.
+        m_previewLinesShown = gridPreviewLines(this);
+        m_tree->doItemsLayout();
+        if (m_frozen)
+            m_frozen->doItemsLayout();
+    }
     m_model->invalidateFormats();
     syncFrozen();
     m_cards->layoutCards();

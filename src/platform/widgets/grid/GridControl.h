@@ -222,6 +222,7 @@ private:
     QLabel* m_navigator = nullptr;
     QString m_tag;
     int m_redrawHold = 0;
+    int m_previewLinesShown = 0;
     bool m_syncing = false;
     bool m_pendingStructure = false;
     QHash<QString, QString> m_replaceCache;

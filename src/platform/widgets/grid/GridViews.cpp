@@ -37,6 +37,19 @@ void GridTreeView::drawRow(QPainter* painter, const QStyleOptionViewItem& option
     const GridOptions& o = m_grid->layout().options;
     if (!model->isGroup(index)) {
         QTreeView::drawRow(painter, option, index);
+        if (const int lines = gridPreviewLines(m_grid)) {
+            // The preview text runs under the cells, across the row.
+            const GridColumn* pc = m_grid->layout().column(o.previewColumn);
+            const int line = QFontMetrics(o.font).height();
+            const int indent = twipsToPixels(o.previewIndent) + indentation() * (m_grid->groupCount() > 0 ? 1 : 0);
+            QRect r = option.rect.adjusted(indent + 4, option.rect.height() - lines * line - 2, -4, -2);
+            const QString text = model->rowData(index).cellText(pc->index());
+            painter->save();
+            painter->setFont(o.font);
+            painter->setPen(palette().color(QPalette::Link));
+            painter->drawText(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+            painter->restore();
+        }
         if (o.gridLines == 0)
             return;
         painter->save();
@@ -45,6 +58,10 @@ void GridTreeView::drawRow(QPainter* painter, const QStyleOptionViewItem& option
         painter->setPen(pen);
         const QRect r = option.rect;
         painter->drawLine(r.left(), r.bottom(), r.right(), r.bottom());
+        if (o.gridLines == 2) {   // the setting for rows with a preview: lines between rows only
+            painter->restore();
+            return;
+        }
         const QHeaderView* h = header();
         for (int v = 0; v < h->count(); ++v) {
             const int logical = h->logicalIndex(v);
@@ -124,6 +141,14 @@ void GridTreeView::mouseDoubleClickEvent(QMouseEvent* e)
 void GridTreeView::scrollContentsBy(int dx, int dy)
 {
     QTreeView::scrollContentsBy(dx, dy);
+}
+
+int gridPreviewLines(const GridControl* grid)
+{
+    const GridOptions& o = grid->layout().options;
+    if (o.previewLines <= 0 || o.previewColumn.isEmpty() || o.viewMode != ViewTable || !grid->layout().column(o.previewColumn))
+        return 0;
+    return o.previewLines;
 }
 
 // ---- card view ----
@@ -330,6 +355,37 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     e->setFrame(false);
     (void)option;
     return e;
+}
+
+QSize GridDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QSize s = QStyledItemDelegate::sizeHint(option, index);
+    if (const int lines = gridPreviewLines(m_grid))
+        s.setHeight(s.height() + lines * QFontMetrics(m_grid->layout().options.font).height() + 2);
+    return s;
+}
+
+void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QStyleOptionViewItem top = option;
+    if (const int lines = gridPreviewLines(m_grid)) {
+        const int line = QFontMetrics(m_grid->layout().options.font).height();
+        // The back colour spans the whole row; the cell's own text keeps the first line.
+        const QVariant bg = index.data(Qt::BackgroundRole);
+        if (bg.canConvert<QBrush>())
+            painter->fillRect(option.rect, bg.value<QBrush>());
+        top.rect.setHeight(option.rect.height() - lines * line - 2);
+    }
+    QStyledItemDelegate::paint(painter, top, index);
+}
+
+void GridDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                                        const QModelIndex& index) const
+{
+    QStyleOptionViewItem top = option;
+    if (const int lines = gridPreviewLines(m_grid))
+        top.rect.setHeight(option.rect.height() - lines * QFontMetrics(m_grid->layout().options.font).height() - 2);
+    QStyledItemDelegate::updateEditorGeometry(editor, top, index);
 }
 
 void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
