@@ -289,6 +289,11 @@ TEST(GridControl, DropDownShowsReplaceTextAndPickingWritesTheBoundValue)
     EXPECT_FALSE(dd.isVisible());
     EXPECT_EQ(b.src->value(0, 6).toInt(), 3);
     EXPECT_EQ(g.rowData(1).cellText(cityId->index()), "Faro");
+
+    // The list read again (a recalculated pick list): the owner shows the new text.
+    ASSERT_TRUE(cities.setValue(2, 1, "Faro Town", nullptr));
+    dd.refetch();
+    EXPECT_EQ(g.rowData(1).cellText(cityId->index()), "Faro Town");
 }
 
 TEST(GridControl, RedrawCountsNestedSuspensions)

@@ -309,6 +309,9 @@ void GridControl::syncView()
     }
     for (int c = 1; c <= m_layout.columnCount(); ++c) {
         const GridColumn* col = m_layout.column(c);
+        if (col->dropDown())
+            connect(col->dropDown()->m_model, &QAbstractItemModel::modelReset, this,
+                    &GridControl::dropDownRowsChanged, Qt::UniqueConnection);
         m_tree->setColumnHidden(c - 1, !col->visible());
         if (!o.columnAutoResize)
             h->resizeSection(c - 1, std::max(4, twipsToPixels(col->width())));
@@ -851,6 +854,12 @@ bool GridControl::openDropDown(int column)
     return true;
 }
 
+void GridControl::dropDownRowsChanged()
+{
+    m_model->invalidateFormats();
+    m_totals->invalidate();
+}
+
 void GridControl::pickCurrentRow()
 {
     const int bound = m_layout.options.boundColumnIndex;
@@ -880,8 +889,8 @@ void GridControl::dropDownChosen(GridControl* dropDown, const QVariant& bound)
 
 bool GridControl::eventFilter(QObject* o, QEvent* e)
 {
-    static QPoint pressAt;
-    static int pressed = -1;
+    QPoint& pressAt = m_headerPressAt;
+    int& pressed = m_headerPressed;
     if (o != m_tree->header()->viewport())
         return QWidget::eventFilter(o, e);
     if (e->type() == QEvent::MouseButtonPress) {

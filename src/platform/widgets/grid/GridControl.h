@@ -190,6 +190,10 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
+private slots:
+    // A drop-down under a column read its rows again: its replace texts may differ.
+    void dropDownRowsChanged();
+
 private:
     friend class GridTreeView;
     friend class GridCardView;
@@ -230,6 +234,8 @@ private:
     QPointer<GridControl> m_openDropDown;
     QPointer<GridControl> m_dropDownOwner;
     int m_dropDownColumn = 0;
+    QPoint m_headerPressAt;
+    int m_headerPressed = -1;
 };
 
 } // namespace widgets
