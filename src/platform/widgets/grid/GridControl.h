@@ -94,6 +94,8 @@ public:
     GridSortKey sortKey(int i) const { return m_layout.sortKeys.at(size_t(i - 1)); }
     void addSortKey(int column, int order = 1);
     void clearSortKeys();
+    // Orders and groups the rows again after layout().groups or sortKeys were changed directly.
+    void regroup() { rebuildRows(); }
     // Re-applies the default expansion (0 all expanded, else all collapsed).
     void applyGroupExpansion();
     void expandAll();

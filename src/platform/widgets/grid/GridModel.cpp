@@ -254,6 +254,7 @@ void GridGroupModel::rebuild()
             if (m_layout->column(g.column))
                 groups.push_back(g);
     m_levels = groups.size();
+    m_groups = groups;
     std::vector<GridSortKey> keys = groups;
     for (const auto& k : m_layout->sortKeys)
         if (m_layout->column(k.column))
@@ -454,7 +455,7 @@ GridRowData GridGroupModel::makeRowData(const QModelIndex& idx) const
     if (isGroup(idx)) {
         const int pp = int(idx.internalId()) - 1;
         const Node& n = m_nodes[size_t((pp < 0 ? 0 : m_nodes[size_t(pp)].firstChild) + idx.row())];
-        const GridSortKey& g = m_layout->groups[size_t(n.level)];
+        const GridSortKey& g = m_groups[size_t(n.level)];
         const int firstSource = sourceAt(n.first);
         d.rowType = RowGroupHeader;
         d.status = 2;

@@ -119,6 +119,7 @@ private:
     std::vector<int> m_order;
     mutable std::vector<int> m_inverse;   // source row -> order position, built on demand
     std::vector<Node> m_nodes;
+    std::vector<GridSortKey> m_groups;   // as of the last rebuild: the layout may change before the next
     int m_rootGroups = 0;
     size_t m_levels = 0;
     std::function<void(GridRowData&)> m_hook;
