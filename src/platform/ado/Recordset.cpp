@@ -121,7 +121,13 @@ QVariant RecordsetData::fieldValue(int index) {
         return buffer[size_t(index)];
     sync();
     const quint32 id = currentId();
-    return toVariant(shared->rows.value(id, index), shared->rows.columns()[size_t(index)]);
+    const RowSet& rows = shared->rows;
+    if (id != cachedId || rows.changes() != cachedChanges || cached.empty()) {
+        rows.values(id, cached);
+        cachedId = id;
+        cachedChanges = rows.changes();
+    }
+    return toVariant(cached[size_t(index)], rows.columns()[size_t(index)]);
 }
 
 void RecordsetData::applyView() {
@@ -205,6 +211,8 @@ void RecordsetData::applyView() {
 
 void fillFromStatement(RecordsetData& rs, Statement& st) {
     rs.shared = std::make_shared<SharedRows>(st.columns());
+    rs.cached.clear();
+    rs.cachedId = ~0u;
     RowSet& rows = rs.shared->rows;
     RowBuilder row;
     const long limit = rs.maxRecords;
@@ -347,6 +355,8 @@ void Recordset::Close() {
     d->editMode = adEditNone;
     d->buffer.clear();
     d->dirty.clear();
+    d->cached.clear();
+    d->cachedId = ~0u;
 }
 
 Recordset Recordset::Clone(int lockType) const {
