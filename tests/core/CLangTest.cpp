@@ -5,6 +5,7 @@
 #include "support/TestSupport.h"
 
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -135,6 +136,23 @@ TEST(CLang, FontPropertiesShareTheObjects) {
     lang.setCaptionFont(mine);
     mine->Size = 12;
     EXPECT_EQ(lang.CaptionFont()->Size, 12);
+}
+
+} // namespace
+
+namespace {
+
+TEST(CLang, MenuFontOnAToolBar) {
+    QToolBar bar;
+    const QString own = bar.font().family();
+    CLang& lang = modMain::Lang();
+    lang.InitFontDefaults(QStringLiteral(" Liberation Mono , 204"), QString(), QString());
+    modMain::ApplyMenuFont(&bar);
+    EXPECT_EQ(bar.font().family(), QStringLiteral("Liberation Mono"));
+    lang.InitFontDefaults(QString(), QString(), QString());
+    modMain::ApplyMenuFont(&bar);
+    EXPECT_EQ(bar.font().family(), own);
+    EXPECT_FALSE(bar.testAttribute(Qt::WA_SetFont));
 }
 
 } // namespace
