@@ -59,6 +59,15 @@ QLabel* whiteLabel(QWidget* parent, const QString& text, bool bold) {
     return l;
 }
 
+// A stored picture (none when its type is empty) on its back colour.
+void showPicture(PictureBox* box, const QByteArray& bytes, const QString& type, int backColor) {
+    if (!type.isEmpty()) {
+        modMain::LoadImageXFromBytes(box, bytes, type);
+        ui::DoEvents();
+    }
+    box->setBackColor(backColor);
+}
+
 void placeCentred(QWidget* form) {
     if (QWidget* owner = form->parentWidget())
         form->move(owner->geometry().center() - form->rect().center());
@@ -167,13 +176,9 @@ frmAboutApp::frmAboutApp(QWidget* parent)
 void frmAboutApp::Fill() {
     const SessionState& s = Session();
     setWindowTitle(QStringLiteral("About ") + s.gstrAppTitle);
-    if (s.goBranding && s.goBranding->IsLoaded()) {
-        if (!s.goBranding->strAboutImageType().isEmpty()) {
-            modMain::LoadImageXFromBytes(imgAbout, s.goBranding->AboutBg(), s.goBranding->strAboutImageType());
-            ui::DoEvents();
-        }
-        imgAbout->setBackColor(s.goBranding->lngPackageBgColor1());
-    }
+    if (s.goBranding && s.goBranding->IsLoaded())
+        showPicture(imgAbout, s.goBranding->AboutBg(), s.goBranding->strAboutImageType(),
+                    s.goBranding->lngPackageBgColor1());
     imgAbout->setGeometry(0, 0, 347, 223);
     cmdOk->move((width() - cmdOk->width()) / 2, win::TwipsToPixels(2760));
 }
@@ -196,13 +201,9 @@ frmSplashApp::frmSplashApp(QWidget* parent)
 
 void frmSplashApp::Fill() {
     const SessionState& s = Session();
-    if (s.goPackage && s.goPackage->IsLoaded()) {
-        if (!s.goPackage->strSplashImageType().isEmpty()) {
-            modMain::LoadImageXFromBytes(imgSplash, s.goPackage->SplashBg(), s.goPackage->strSplashImageType());
-            ui::DoEvents();
-        }
-        imgSplash->setBackColor(s.goPackage->lngPackageBgColor2());
-    }
+    if (s.goPackage && s.goPackage->IsLoaded())
+        showPicture(imgSplash, s.goPackage->SplashBg(), s.goPackage->strSplashImageType(),
+                    s.goPackage->lngPackageBgColor2());
     imgSplash->setGeometry(0, 0, 518, 343);
 }
 
