@@ -6,8 +6,12 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <optional>
+
+#include "platform/ado/Recordset.h"
 
 namespace catalog::compiled {
 
@@ -27,5 +31,24 @@ std::optional<QDateTime> toDate(const QString& text);
 
 // "1" for true, "0" for false: the form of the flags the build computes.
 inline QString BoolDigit(bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); }
+
+// Values encoded and joined by ",".
+QString encodeJoined(const QStringList& values);
+
+// A read-only keyset recordset of the text; none when it cannot be run (no message).
+std::optional<ado::Recordset> openQuiet(const QString& sql, const ado::Connection& conn);
+
+// "," and the encoded value of every column of the current row, in column order.
+QString encodedRow(const ado::Recordset& rs);
+// The lines of a walk over the rows, "<kind>,<n>" and encodedRow each, joined by CR LF;
+// count receives the number of lines. keep (optional) skips the rows it refuses.
+QString dumpRows(ado::Recordset& rs, const QString& kind, int& count,
+                 const std::function<bool(const ado::Recordset&)>& keep = {});
+
+// Single columns of the current row with the value readers' rules: the default for a
+// missing row, Null, "" and (numbers) 0 or a non-number.
+qint32 readLong(const ado::Recordset& rs, const QString& column, qint32 defaultValue);
+QString readString(const ado::Recordset& rs, const QString& column);
+bool readBool(const ado::Recordset& rs, const QString& column);
 
 } // namespace catalog::compiled
