@@ -423,7 +423,7 @@ TEST_P(RecordsetTest, ErrorsCarryTheEnginesMessage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, RecordsetTest,
-                         ::testing::Values(Engine::Sqlite, Engine::Postgres),
+                         ::testing::Values(Engine::Sqlite, Engine::Postgres, Engine::OdbcSqlite, Engine::OdbcPostgres),
                          [](const ::testing::TestParamInfo<Engine>& info) { return adotest::engineName(info.param).toStdString(); });
 
 } // namespace

@@ -67,7 +67,7 @@ public:
             m_tables.clear(); // table definitions may change
         return std::make_unique<PostgresStatement>(*this, sql);
     }
-    QString marker(int n) const override { return QStringLiteral("$%1").arg(n); }
+    QString marker(int n, const ColumnInfo&) const override { return QStringLiteral("$%1").arg(n); }
     void setCommandTimeout(int seconds) override { exec(QStringLiteral("SET statement_timeout = %1").arg(qint64(seconds) * 1000)); }
     void begin() override { exec(QStringLiteral("BEGIN")); }
     void commit() override { exec(QStringLiteral("COMMIT")); }
@@ -349,22 +349,8 @@ void createPostgresDatabase(const ConnectionParams& params) {
         admin.exec(sql);
     }
     PostgresBackend db(connect(params, name));
-    // Text compared without regard to case (citext) and Boolean columns compared with
-    // numbers as Jet-style texts do (`flag <> 0`, `flag = -1`): true is any non-zero number.
-    db.exec(QStringLiteral(
-        "CREATE EXTENSION IF NOT EXISTS citext;"
-        "CREATE FUNCTION qz_bool_eq_int(boolean, integer) RETURNS boolean LANGUAGE sql IMMUTABLE STRICT "
-        "AS 'SELECT CASE WHEN $1 THEN $2 <> 0 ELSE $2 = 0 END';"
-        "CREATE FUNCTION qz_bool_ne_int(boolean, integer) RETURNS boolean LANGUAGE sql IMMUTABLE STRICT "
-        "AS 'SELECT CASE WHEN $1 THEN $2 = 0 ELSE $2 <> 0 END';"
-        "CREATE FUNCTION qz_int_eq_bool(integer, boolean) RETURNS boolean LANGUAGE sql IMMUTABLE STRICT "
-        "AS 'SELECT CASE WHEN $2 THEN $1 <> 0 ELSE $1 = 0 END';"
-        "CREATE FUNCTION qz_int_ne_bool(integer, boolean) RETURNS boolean LANGUAGE sql IMMUTABLE STRICT "
-        "AS 'SELECT CASE WHEN $2 THEN $1 = 0 ELSE $1 <> 0 END';"
-        "CREATE OPERATOR = (LEFTARG = boolean, RIGHTARG = integer, FUNCTION = qz_bool_eq_int, COMMUTATOR = =, NEGATOR = <>);"
-        "CREATE OPERATOR <> (LEFTARG = boolean, RIGHTARG = integer, FUNCTION = qz_bool_ne_int, COMMUTATOR = <>, NEGATOR = =);"
-        "CREATE OPERATOR = (LEFTARG = integer, RIGHTARG = boolean, FUNCTION = qz_int_eq_bool, COMMUTATOR = =, NEGATOR = <>);"
-        "CREATE OPERATOR <> (LEFTARG = integer, RIGHTARG = boolean, FUNCTION = qz_int_ne_bool, COMMUTATOR = <>, NEGATOR = =);"));
+    // Text compared without regard to case: the system's text columns are citext.
+    db.exec(QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"));
 }
 
 } // namespace ado::detail
