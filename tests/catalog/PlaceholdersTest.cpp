@@ -4,6 +4,7 @@
 
 #include "PlaceholderFakes.h"
 #include "platform/ado/Recordset.h"
+#include "platform/vb/DateTime.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -184,4 +185,33 @@ TEST_F(PlaceholdersTest, DropDownListsShowTheTextOfAStoredKey)
     type.clear();
     EXPECT_EQ(modMain::DropDownDisplayValue(&cols, "Customer", "8", type), QString());
     EXPECT_EQ(type, QStringLiteral("Numeric"));
+}
+
+TEST_F(PlaceholdersTest, ConstantsReadTheFormAndTheBeginTime)
+{
+    const double now = vb::DateToSerial(QDateTime::currentDateTime());
+    const double begin = now - 1.5 / 24 - 0.5 / 1440; // 90.5 minutes ago
+    const struct {
+        const char* inner;
+        double beginTime;
+        const char* value;
+    } cases[] = {
+        {"@BEGINTIME", 45000.25, "0.25"},
+        {"@TIMER", begin, "1.5"},
+        {"@MODE", 0, "C"},
+        {"@selectedtab", 0, "0"},
+        {"@KEYVALUE", 0, "0"},
+        {"@DATE, yyyy", 0, ""}, // the format keeps its blank
+    };
+    for (const auto& c : cases) {
+        QString want = QString::fromUtf8(c.value);
+        if (want.isEmpty())
+            want = QStringLiteral(" ") + QString::number(QDate::currentDate().year());
+        EXPECT_EQ(modMain::ResolveConstant(QString::fromUtf8(c.inner), {}, c.beginTime, &form), want) << c.inner;
+    }
+    EXPECT_EQ(modMain::ResolveConstant(QStringLiteral("@SELECTEDTAB"), {}, 0, nullptr), QStringLiteral("0"));
+    EXPECT_EQ(modMain::ResolveConstant(QStringLiteral("@MODE"), {}, 0, nullptr), QString());
+    EXPECT_EQ(modMain::ResolveConstant(QStringLiteral("@GLOBALID"), {}, 0, nullptr).size(), 38);
+    EXPECT_NE(modMain::ResolveConstant(QStringLiteral("@GLOBALID"), {}, 0, nullptr),
+              modMain::ResolveConstant(QStringLiteral("@GLOBALID"), {}, 0, nullptr));
 }
