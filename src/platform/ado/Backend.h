@@ -40,6 +40,9 @@ public:
     // Appends the next result row, one value per column, to `row`; false after the last.
     virtual bool next(RowBuilder& row) = 0;
     virtual qint64 rowsAffected() = 0;
+    // At most this many rows will be read (0: all); set before execute() so that an engine
+    // sending whole results can stop early.
+    virtual void setMaxRows(qint64 count) { Q_UNUSED(count); }
 };
 
 class Backend {

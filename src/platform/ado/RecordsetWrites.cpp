@@ -3,9 +3,11 @@
 
 #include "platform/ado/AdoInternal.h"
 #include "platform/ado/Recordset.h"
+#include "platform/vb/Convert.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Variant.h"
 
+#include <cmath>
 #include <functional>
 
 namespace ado {
@@ -230,12 +232,41 @@ void prepareWrites(RecordsetData& rs) {
     s.writeInfoReady = true;
 }
 
+// A value takes the field's type when it is assigned, as the field will hold it: "5" in a
+// number field is 5, "12/31/2003" in a date field a date (never a text the engine would keep
+// as it is). A value that does not convert is refused here.
+QVariant coerce(const QVariant& value, const ColumnInfo& column) {
+    if (vb::IsEmpty(value) || vb::IsNull(value))
+        return vb::Null();
+    try {
+        switch (column.type) {
+        case adBoolean: return vb::CBool(value);
+        case adSmallInt: case adInteger: case adTinyInt: case adUnsignedTinyInt: {
+            const double d = vb::CDbl(value);
+            return d == std::nearbyint(d) && std::fabs(d) < 2147483648.0 ? QVariant(vb::CLng(value)) : QVariant(d);
+        }
+        case adBigInt: {
+            const double d = vb::CDbl(value);
+            return d == std::nearbyint(d) ? QVariant(qlonglong(d)) : QVariant(d);
+        }
+        case adSingle: case adDouble: case adCurrency: case adNumeric: case adDecimal: return vb::CDbl(value);
+        case adDate: case adDBDate: case adDBTime: case adDBTimeStamp: return vb::CDate(value);
+        case adBinary: case adVarBinary: case adLongVarBinary:
+            return value.metaType().id() == QMetaType::QByteArray ? value : QVariant(vb::CStr(value).toUtf8());
+        default: return value.metaType().id() == QMetaType::QByteArray ? value : QVariant(vb::CStr(value));
+        }
+    } catch (const vb::Error& e) {
+        raise(-2147217887, QStringLiteral("Field '%1' cannot take the value given: %2").arg(column.name, e.description()));
+    }
+}
+
 void setFieldValue(RecordsetData& rs, int index, const QVariant& value) {
     requireWritable(rs);
     checkAssignable(rs, index);
+    const QVariant typed = coerce(value, rs.shared->rows.columns()[size_t(index)]);
     if (rs.editMode == adEditNone)
         beginEdit(rs);
-    rs.buffer[size_t(index)] = vb::IsEmpty(value) ? vb::Null() : value;
+    rs.buffer[size_t(index)] = typed;
     rs.dirty[size_t(index)] = true;
 }
 
@@ -346,6 +377,49 @@ void Recordset::Resync(int affect, int resyncValues) {
     const std::vector<int> fields = writeFields(s);
     const auto& columns = s.rows.columns();
     try {
+        // Many rows: the table is read once and its rows are matched to ours by key.
+        if (ids.size() > 16 && !s.keyFields.empty()) {
+            std::vector<size_t> keyAt; // positions of the key columns among the fields read
+            for (int k : s.keyFields)
+                keyAt.push_back(size_t(std::find(fields.begin(), fields.end(), k) - fields.begin()));
+            const auto keyOf = [&](const std::vector<QVariant>& values) {
+                QStringList parts;
+                for (const QVariant& v : values)
+                    parts << v.toString();
+                return parts.join(QChar(0x1f));
+            };
+            auto st = engine.prepare(QStringLiteral("SELECT %1 FROM %2").arg(returningList(s, engine, fields),
+                                                                             QuoteIdentifier(s.writeTable, engine.target())));
+            st->execute({});
+            RowSet fresh(st->columns());
+            for (RowBuilder row;; row.clear()) {
+                if (!st->next(row))
+                    break;
+                fresh.append(row);
+            }
+            QHash<QString, quint32> byKey;
+            for (quint32 f = 0; f < fresh.idCount(); ++f) {
+                std::vector<QVariant> key;
+                for (size_t k : keyAt)
+                    key.push_back(rawToVariant(fresh.value(f, int(k))));
+                byKey.insert(keyOf(key), f);
+            }
+            std::vector<RawValue> back, old;
+            for (quint32 id : ids) {
+                std::vector<QVariant> key;
+                for (int k : s.keyFields)
+                    key.push_back(rawToVariant(s.rows.value(id, k)));
+                const auto it = byKey.constFind(keyOf(key));
+                if (it == byKey.constEnd()) {
+                    s.rows.remove(id);
+                    continue;
+                }
+                fresh.values(*it, back);
+                s.rows.values(id, old);
+                s.rows.replace(id, mergedRow(fields, back, columns.size(), [&](size_t c, RowBuilder& row) { row.addRaw(old[c]); }));
+            }
+            ids.clear();
+        }
         for (quint32 id : ids) {
             QVariantList params;
             const QString where = whereRow(*d, engine, id, params);

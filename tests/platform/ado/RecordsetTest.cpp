@@ -165,6 +165,8 @@ TEST_P(RecordsetTest, FindsForwardBackwardAndFromABookmark) {
     EXPECT_EQ(rs.AbsolutePosition(), 1);
     rs.Find(QStringLiteral("Name LIKE 'a*'"), 1);
     EXPECT_TRUE(rs.IsEOF());
+    rs.Find(QStringLiteral("Name LIKE 'b*'"), 0, adSearchBackward); // from EOF: the last row first
+    EXPECT_EQ(rs.AbsolutePosition(), 2);
     rs.MoveFirst();
     const QVariant first = rs.Bookmark();
     rs.MoveLast();
@@ -254,6 +256,40 @@ TEST_P(RecordsetTest, UpdateWritesChangesAndRefusesRowsChangedElsewhere) {
     EXPECT_THROW(readOnly.Fields(QStringLiteral("Name")).setValue(QStringLiteral("x")), vb::Error);
 }
 
+TEST_P(RecordsetTest, AssignedValuesTakeTheFieldsType) {
+    createCustomers();
+    Recordset rs = open(QStringLiteral("SELECT Id, Name, Active, Joined, Score FROM Customers ORDER BY Id"));
+    rs.Update({QStringLiteral("Name"), QStringLiteral("Active"), QStringLiteral("Joined"), QStringLiteral("Score")},
+              {12, QStringLiteral("False"), QStringLiteral("12/31/2003"), QStringLiteral("2.5")});
+    Recordset check = open(QStringLiteral("SELECT Name, Active, Joined, Score FROM Customers WHERE Joined > #12/30/2003#"), adLockReadOnly);
+    ASSERT_EQ(check.RecordCount(), 1);
+    EXPECT_EQ(check.Fields(QStringLiteral("Name")).Value(), QVariant(QStringLiteral("12")));
+    EXPECT_EQ(check.Fields(QStringLiteral("Active")).Value(), QVariant(false));
+    EXPECT_EQ(check.Fields(QStringLiteral("Joined")).Value().toDateTime(), QDateTime(QDate(2003, 12, 31), QTime(0, 0)));
+    EXPECT_DOUBLE_EQ(check.Fields(QStringLiteral("Score")).Value().toDouble(), 2.5);
+    EXPECT_THROW(rs.Fields(QStringLiteral("Score")).setValue(QStringLiteral("abc")), vb::Error);
+    EXPECT_THROW(rs.Fields(QStringLiteral("Joined")).setValue(QStringLiteral("not a date")), vb::Error);
+    EXPECT_EQ(rs.EditMode(), adEditNone);
+}
+
+TEST_P(RecordsetTest, ResyncReadsChangedAndDeletedRowsBack) {
+    exec(pick("CREATE TABLE R (Id INTEGER PRIMARY KEY, V INTEGER)", "CREATE TABLE \"R\" (\"Id\" INTEGER PRIMARY KEY, \"V\" INTEGER)"));
+    for (const int rows : {3, 40}) { // one query per row, and one read of the whole table
+        exec(pick("DELETE FROM R", "DELETE FROM \"R\""));
+        for (int i = 1; i <= rows; ++i)
+            exec(QStringLiteral("INSERT INTO R (Id, V) VALUES (%1, %1)").arg(i));
+        Recordset rs = open(QStringLiteral("SELECT Id, V, V * 2 AS W FROM R ORDER BY Id"));
+        exec(QStringLiteral("UPDATE R SET V = 100 WHERE Id = 2"));
+        exec(QStringLiteral("DELETE FROM R WHERE Id = 3"));
+        rs.Resync(adAffectAll);
+        EXPECT_EQ(rs.RecordCount(), rows - 1) << rows;
+        rs.MoveFirst();
+        rs.MoveNext();
+        EXPECT_EQ(rs.Fields(QStringLiteral("V")).Value().toInt(), 100) << rows;
+        EXPECT_EQ(rs.Fields(QStringLiteral("W")).Value().toInt(), 4) << rows; // an expression keeps its value
+    }
+}
+
 TEST_P(RecordsetTest, DeleteRemovesTheRowAndMovesOn) {
     createCustomers();
     Recordset rs = open(QStringLiteral("SELECT Id, Name FROM Customers ORDER BY Id"));
@@ -281,6 +317,16 @@ TEST_P(RecordsetTest, MaxRecordsLimitsAndIsFixedWhileOpen) {
     rs.Close();
     EXPECT_EQ(rs.State(), adStateClosed);
     EXPECT_THROW(rs.MoveFirst(), vb::Error);
+
+    // A limited read inside a transaction leaves the transaction usable.
+    conn.BeginTrans();
+    Recordset one;
+    one.setMaxRecords(1);
+    one.Open(QStringLiteral("SELECT Id FROM Customers ORDER BY Id"), conn, adOpenKeyset, adLockReadOnly);
+    EXPECT_EQ(one.RecordCount(), 1);
+    exec(pick("DELETE FROM Customers WHERE Id = 1", "DELETE FROM \"Customers\" WHERE \"Id\" = 1"));
+    conn.CommitTrans();
+    EXPECT_EQ(open(QStringLiteral("SELECT Id FROM Customers"), adLockReadOnly).RecordCount(), 2);
 }
 
 TEST_P(RecordsetTest, FilterTextMatchesTheSameWhereInSql) {

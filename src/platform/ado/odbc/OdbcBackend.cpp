@@ -65,6 +65,9 @@ public:
     void execute(const QVariantList& params) override;
     bool next(RowBuilder& row) override;
     qint64 rowsAffected() override { return m_affected; }
+    void setMaxRows(qint64 count) override {
+        SQLSetStmtAttr(m_stmt, SQL_ATTR_MAX_ROWS, reinterpret_cast<SQLPOINTER>(SQLULEN(count > 0 ? count : 0)), 0);
+    }
 
 private:
     void describe();
