@@ -2,6 +2,7 @@
 
 #include "catalog/SqlText.h"
 #include "core/FieldKinds.h"
+#include "core/SessionState.h"
 #include "core/SystemInfo.h"
 #include "core/ValueReaders.h"
 #include "platform/ado/SqlDialect.h"
@@ -25,9 +26,13 @@ std::function<PlaceholderSession()>& sessionSource()
     return source;
 }
 
+// The program's own session unless a caller (a test) installed another source.
 PlaceholderSession session()
 {
-    return sessionSource() ? sessionSource()() : PlaceholderSession();
+    if (sessionSource())
+        return sessionSource()();
+    const SessionState& s = Session();
+    return PlaceholderSession{s.gstrUser, s.gstrDbPassword, s.gstrEditMode, s.glngCursorLocation};
 }
 
 // In Sql mode inserted values are kept out of the later passes: their brackets travel as

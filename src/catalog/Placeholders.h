@@ -46,7 +46,7 @@ struct PlaceholderSession {
     QString gstrEditMode;
     int glngCursorLocation = 3;
 };
-// Installs where the session values come from (the program sets it once at start).
+// Replaces where the session values come from (by default the program's Session()).
 void SetPlaceholderSession(std::function<PlaceholderSession()> source);
 
 // The whole expansion: the five passes in order, then a final ";" dropped from a SELECT.
