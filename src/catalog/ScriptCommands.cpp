@@ -1,5 +1,6 @@
 // The statement executor: DEFINE, SET and the commands written on a variable.
 #include "catalog/ScriptEngine.h"
+#include "catalog/ScriptValues.h"
 
 #include "core/FileHelpers.h"
 #include "platform/ado/Field.h"
@@ -9,16 +10,9 @@
 
 #include <QFile>
 
+using namespace scriptvalues;
+
 namespace {
-
-vb::Error noObject() { return vb::Error(91, QStringLiteral("Object variable or With block variable not set")); }
-
-ado::Recordset& recordsetOf(ScriptVariable& v)
-{
-    if (!v.rsValue)
-        throw noObject();
-    return *v.rsValue;
-}
 
 ScriptRecordForm& formOf(const ScriptContext& ctx)
 {

@@ -1,5 +1,6 @@
 // Conditions of IF and WHILE, and the small value helpers of the statement executor.
 #include "catalog/ScriptEngine.h"
+#include "catalog/ScriptValues.h"
 
 #include "catalog/ScriptTokens.h"
 #include "platform/ado/AdoTypes.h"
@@ -10,6 +11,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+
+using namespace scriptvalues;
 
 namespace {
 
@@ -46,11 +49,6 @@ bool isNumberField(int type)
     default:
         return false;
     }
-}
-
-bool isDateField(int type)
-{
-    return type == ado::adDate || type == ado::adDBDate || type == ado::adDBTime || type == ado::adDBTimeStamp;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Variables of the script language: finding them, reading a term as text, DEFINE and the
 // assignments, and the pending field list of a recordset variable.
 #include "catalog/ScriptEngine.h"
+#include "catalog/ScriptValues.h"
 
 #include "core/FileHelpers.h"
 #include "platform/ado/Field.h"
@@ -9,14 +10,9 @@
 #include "platform/vb/DateTime.h"
 #include "platform/vb/Error.h"
 
+using namespace scriptvalues;
+
 namespace {
-
-vb::Error noObject() { return vb::Error(91, QStringLiteral("Object variable or With block variable not set")); }
-
-bool isDateField(int type)
-{
-    return type == ado::adDate || type == ado::adDBDate || type == ado::adDBTime || type == ado::adDBTimeStamp;
-}
 
 bool isTextField(int type)
 {
@@ -35,13 +31,6 @@ QString fieldText(const ado::Field& f, bool& bIsString)
     if (isDateField(type))
         return vb::CStr(vb::CDbl(v));
     return vb::CStr(v);
-}
-
-ado::Recordset& recordsetOf(ScriptVariable& v)
-{
-    if (!v.rsValue)
-        throw noObject();
-    return *v.rsValue;
 }
 
 } // namespace
