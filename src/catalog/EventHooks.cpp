@@ -1,5 +1,7 @@
 #include "catalog/EventHooks.h"
 
+#include "platform/vb/Convert.h"
+
 #include <array>
 
 namespace EventHooks {
@@ -27,6 +29,22 @@ QString EventName(int nEvent)
     if (nEvent < kFirstEvent || nEvent > kLastEvent)
         return {};
     return QLatin1String(kNames[nEvent - 1]);
+}
+
+bool CancelsOpening(const QVariant& vReturnValue)
+{
+    try {
+        return vb::IsNumeric(vReturnValue) && !vb::IsEmpty(vReturnValue) && vb::CDbl(vReturnValue) != 0;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+QString RefusalText(const QVariant& vReturnValue)
+{
+    if (!vReturnValue.isValid() || vb::IsNull(vReturnValue))
+        return {};
+    return vb::CStr(vReturnValue).replace(QStringLiteral("\\n"), QStringLiteral("\r\n"));
 }
 
 } // namespace EventHooks

@@ -3,6 +3,7 @@
 // configuration object, and their names as command records bind scripts to them.
 
 #include <QString>
+#include <QVariant>
 
 namespace EventHooks {
 
@@ -21,5 +22,12 @@ constexpr int kLastEvent = On_FieldPicked;
 int EventNumber(const QString& strEventName);
 // The name of an event number; empty outside 1-25.
 QString EventName(int nEvent);
+
+// What callers make of a value the scripts hand back:
+// On_BeginForm: a numeric value other than 0 cancels the opening.
+bool CancelsOpening(const QVariant& vReturnValue);
+// On_ValidateAdd and On_ValidateChange: a non-empty text refuses the write and is shown,
+// each "\n" written in the script as a line break; empty when the write may go on.
+QString RefusalText(const QVariant& vReturnValue);
 
 } // namespace EventHooks

@@ -499,6 +499,28 @@ TEST_F(ScriptEventsTest, AFailingScriptDoesNotStopTheNextOne)
     EXPECT_EQ(dialogs().messages().size(), 1);
 }
 
+TEST_F(ScriptEventsTest, ValuesThatVetoAFormOrRefuseAWrite)
+{
+    struct Case {
+        const char* script;
+        bool cancels;
+    } opening[] = {{"DEFINE NUMBER n n = 0 RETURN n", false}, {"DEFINE NUMBER n n = -1 RETURN n", true},
+                   {"DEFINE NUMBER n n = 5 RETURN n", true},  {"DEFINE STRING s s = '1' RETURN s", true},
+                   {"DEFINE STRING s s = 'abc' RETURN s", false}, {"DEFINE NUMBER n", false}};
+    for (const Case& c : opening) {
+        bind({{"On_BeginForm", "", "veto", QString::fromUtf8(c.script)}});
+        bool set = false;
+        QVariant value;
+        f.engine.qzEvents(EventHooks::On_BeginForm, QString(), f.ctx, true, set, value);
+        EXPECT_EQ(EventHooks::CancelsOpening(value), c.cancels) << c.script;
+    }
+    bind({{"On_ValidateAdd", "", "refuse", "DEFINE STRING s s = 'Amount missing\\nPlease fill it' RETURN s"},
+          {"On_ValidateChange", "", "allow", "DEFINE STRING e RETURN e"}});
+    EXPECT_EQ(EventHooks::RefusalText(raise(EventHooks::On_ValidateAdd, QString())),
+              QStringLiteral("Amount missing\r\nPlease fill it"));
+    EXPECT_EQ(EventHooks::RefusalText(raise(EventHooks::On_ValidateChange, QString())), QString());
+}
+
 TEST(EventHooks, NamesAndNumbers)
 {
     EXPECT_EQ(EventHooks::EventNumber(QStringLiteral("On_BeginForm")), 1);
