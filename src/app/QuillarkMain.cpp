@@ -1,33 +1,35 @@
 // Program entry of Quillark. The start procedure runs in a loop so that log-off and
 // restart begin a new session without the entry calling itself.
+#include "core/CommandLine.h"
+#include "core/StartUp.h"
+#include "mainwindow/frmMain.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QApplication>
 #include <QLocale>
-#include <QMainWindow>
+#include <QWidget>
 
 namespace {
 
-enum class SessionEnd { Quit, Restart };
-
-// One session: until the start-up issue fills it, an empty main window.
-SessionEnd runSession() {
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Quillark"));
-    window.resize(1024, 700);
-    window.show();
-    QApplication::exec();
-    return SessionEnd::Quit;
+bool anyWindowShown() {
+    const auto windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.begin(), windows.end(), [](const QWidget* w) { return w->isVisible(); });
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Quillark"));
+    QApplication::setApplicationName(modMain::ProgramName());
     QApplication::setOrganizationName(QStringLiteral("Brackenfold"));
-    ui::setApplicationTitle(QStringLiteral("Quillark"));
-    while (runSession() == SessionEnd::Restart) {
-    }
+    ui::setApplicationTitle(modMain::ProgramName());
+    modMain::SetCommandArguments(QApplication::arguments().mid(1));
+    modMain::SetStartUpParts({[] { return new frmMain; }, {}, {}});
+    do {
+        modMain::Main();
+        // An interactive session lives as long as its main window.
+        if (anyWindowShown())
+            QApplication::exec();
+    } while (modMain::TakeNewSessionRequest());
     return 0;
 }

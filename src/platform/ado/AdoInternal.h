@@ -64,6 +64,11 @@ struct RecordsetData {
     std::vector<bool> dirty;
     qsizetype posBeforeAdd = -1;
 
+    // The current row decoded once for reading its fields one after another.
+    quint32 cachedId = ~0u;
+    quint64 cachedChanges = 0;
+    std::vector<RawValue> cached;
+
     // Brings the view up to date with rows added or deleted through other cursors.
     void sync();
     bool hasCurrent() const { return pos >= 0 && pos < qsizetype(view.size()) && !currentDeleted; }

@@ -40,6 +40,9 @@ public:
     // Appends the next result row, one value per column, to `row`; false after the last.
     virtual bool next(RowBuilder& row) = 0;
     virtual qint64 rowsAffected() = 0;
+    // At most this many rows will be read (0: all); set before execute() so that an engine
+    // sending whole results can stop early.
+    virtual void setMaxRows(qint64 count) { Q_UNUSED(count); }
 };
 
 class Backend {
@@ -47,9 +50,13 @@ public:
     virtual ~Backend() = default;
     virtual SqlTarget target() const = 0;
     virtual std::unique_ptr<Statement> prepare(const QString& sql) = 0;
-    // The parameter marker of the n-th value (from 1) in texts the layer generates.
-    virtual QString marker(int n) const { Q_UNUSED(n); return QStringLiteral("?"); }
+    // The parameter marker of the n-th value (from 1) in texts the layer generates, for a
+    // value of the given column (an engine that cannot infer the type may cast it).
+    virtual QString marker(int n, const ColumnInfo& column) const { Q_UNUSED(n); Q_UNUSED(column); return QStringLiteral("?"); }
     virtual void setCommandTimeout(int seconds) = 0;
+    // False when INSERT/UPDATE ... RETURNING gives no rows through this engine; written rows
+    // are then read back by a SELECT (by row id after an INSERT).
+    virtual bool supportsReturning() const { return true; }
     // The outermost transaction; nested levels are savepoints issued by the layer.
     virtual void begin() = 0;
     virtual void commit() = 0;
@@ -65,8 +72,11 @@ std::unique_ptr<Backend> openOdbc(const ConnectionParams& params);
 // Creates the database named by "Initial Catalog" on the server of the parameters.
 void createPostgresDatabase(const ConnectionParams& params);
 
-// Runs `sql` with values and returns the one-column results as a list (helper for
-// catalog queries the backends make about themselves).
+// Every remaining row of an executed statement, as untyped values (texts, numbers, bytes).
+QList<QVariantList> fetchAll(Statement& st);
+// Runs `sql` with values and returns its rows (for the catalog queries of the layer itself).
+QList<QVariantList> queryRows(Backend& backend, const QString& sql, const QVariantList& params = {});
+// The first column of those rows.
 QVariantList queryColumn(Backend& backend, const QString& sql, const QVariantList& params = {});
 
 // The ADO type, size, precision and scale of a declared SQL type name such as

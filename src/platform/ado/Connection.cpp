@@ -110,19 +110,34 @@ QHash<QString, QString> parseConnectionString(const QString& text) {
     return keys;
 }
 
-QVariantList queryColumn(Backend& backend, const QString& sql, const QVariantList& params) {
+QList<QVariantList> fetchAll(Statement& st) {
+    QList<QVariantList> out;
+    RowBuilder row;
+    RowSet holder(st.columns());
+    std::vector<RawValue> raw;
+    for (;;) {
+        row.clear();
+        if (!st.next(row))
+            break;
+        holder.values(holder.append(row), raw);
+        QVariantList values;
+        for (const RawValue& v : raw)
+            values << rawToVariant(v);
+        out << values;
+    }
+    return out;
+}
+
+QList<QVariantList> queryRows(Backend& backend, const QString& sql, const QVariantList& params) {
     auto st = backend.prepare(sql);
     st->execute(params);
+    return fetchAll(*st);
+}
+
+QVariantList queryColumn(Backend& backend, const QString& sql, const QVariantList& params) {
     QVariantList out;
-    RowBuilder row;
-    while (true) {
-        row.clear();
-        if (!st->next(row))
-            break;
-        RowSet one(st->columns());
-        const quint32 id = one.append(row);
-        out << rawToVariant(one.value(id, 0));
-    }
+    for (const QVariantList& row : queryRows(backend, sql, params))
+        out << row.value(0);
     return out;
 }
 
@@ -249,6 +264,20 @@ Recordset Connection::Execute(const QString& commandText, qint64* recordsAffecte
         d->fail(e);
     }
     return rs;
+}
+
+QList<ColumnInfo> Connection::DescribeColumns(const QString& commandText) {
+    Backend& engine = d->engine();
+    QList<ColumnInfo> out;
+    try {
+        auto st = engine.prepare(TranslateSql(commandText, engine.target()));
+        for (const ColumnInfo& c : st->columns())
+            out << c;
+        d->errors.clear();
+    } catch (const vb::Error& e) {
+        d->fail(e);
+    }
+    return out;
 }
 
 int Connection::BeginTrans() {

@@ -53,6 +53,11 @@ public:
     Recordset Execute(const QString& commandText, qint64* recordsAffected = nullptr,
                       int options = adCmdUnspecified);
 
+    // The result columns of a statement, found by preparing it (translated) without running
+    // it: names, types, sizes, base table and column, key and auto-increment flags. An
+    // expression whose type only its values would show is reported as text of 255.
+    QList<ColumnInfo> DescribeColumns(const QString& commandText);
+
     // Nested levels are savepoints. BeginTrans returns the new level (1 for the outermost).
     int BeginTrans();
     void CommitTrans();

@@ -88,7 +88,7 @@ QVariant Field::UnderlyingValue() const {
     for (int k : s.keyFields) {
         params << rawToVariant(s.rows.value(id, k));
         where << QuoteIdentifier(s.rows.columns()[size_t(k)].baseColumn, engine.target()) + QStringLiteral(" = ") +
-                     engine.marker(int(params.size()));
+                     engine.marker(int(params.size()), s.rows.columns()[size_t(k)]);
     }
     auto st = engine.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
                                  .arg(QuoteIdentifier(c.baseColumn, engine.target()), QuoteIdentifier(c.baseTable, engine.target()),

@@ -121,7 +121,13 @@ QVariant RecordsetData::fieldValue(int index) {
         return buffer[size_t(index)];
     sync();
     const quint32 id = currentId();
-    return toVariant(shared->rows.value(id, index), shared->rows.columns()[size_t(index)]);
+    const RowSet& rows = shared->rows;
+    if (id != cachedId || rows.changes() != cachedChanges || cached.empty()) {
+        rows.values(id, cached);
+        cachedId = id;
+        cachedChanges = rows.changes();
+    }
+    return toVariant(cached[size_t(index)], rows.columns()[size_t(index)]);
 }
 
 void RecordsetData::applyView() {
@@ -205,6 +211,8 @@ void RecordsetData::applyView() {
 
 void fillFromStatement(RecordsetData& rs, Statement& st) {
     rs.shared = std::make_shared<SharedRows>(st.columns());
+    rs.cached.clear();
+    rs.cachedId = ~0u;
     RowSet& rows = rs.shared->rows;
     RowBuilder row;
     const long limit = rs.maxRecords;
@@ -328,6 +336,7 @@ void Recordset::Open() {
             sql = TranslateSql(d->source, engine.target());
         }
         auto st = engine.prepare(sql);
+        st->setMaxRows(d->maxRecords);
         st->execute({});
         fillFromStatement(*d, *st);
         d->filter = 0;
@@ -347,6 +356,8 @@ void Recordset::Close() {
     d->editMode = adEditNone;
     d->buffer.clear();
     d->dirty.clear();
+    d->cached.clear();
+    d->cachedId = ~0u;
 }
 
 Recordset Recordset::Clone(int lockType) const {
@@ -384,6 +395,8 @@ bool Recordset::IsEOF() const {
 
 QVariant Recordset::Bookmark() const {
     d->requireOpen();
+    if (d->editMode == adEditAdd)
+        raiseNoCurrentRow(); // the new row has no bookmark until Update writes it
     d->sync();
     return int(d->currentId() + 1);
 }
@@ -508,6 +521,8 @@ void Recordset::Find(const QString& criteria, long skip, int direction, const QV
     i += skip * step;
     if (step > 0 && i < 0)
         i = 0;
+    if (step < 0 && i >= n)
+        i = n - 1; // backward from EOF starts at the last row
     std::vector<QVariant> values(columns.size());
     std::vector<RawValue> raw;
     for (; i >= 0 && i < n; i += step) {

@@ -3,9 +3,11 @@
 
 #include "platform/ado/AdoInternal.h"
 #include "platform/ado/Recordset.h"
+#include "platform/vb/Convert.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Variant.h"
 
+#include <cmath>
 #include <functional>
 
 namespace ado {
@@ -52,7 +54,7 @@ QString whereRow(RecordsetData& rs, Backend& engine, quint32 id, QVariantList& p
     for (int c : cols) {
         const RawValue raw = s.rows.value(id, c);
         params << rawToVariant(raw);
-        parts << QuoteIdentifier(columns[size_t(c)].baseColumn, engine.target()) + same + engine.marker(int(params.size()));
+        parts << QuoteIdentifier(columns[size_t(c)].baseColumn, engine.target()) + same + engine.marker(int(params.size()), columns[size_t(c)]);
     }
     return parts.join(QStringLiteral(" AND "));
 }
@@ -124,16 +126,24 @@ void insertRow(RecordsetData& rs, Backend& engine) {
         checkAssignable(rs, int(c));
         params << rs.buffer[c];
         names << QuoteIdentifier(columns[c].baseColumn, engine.target());
-        markers << engine.marker(int(params.size()));
+        markers << engine.marker(int(params.size()), columns[c]);
     }
     const std::vector<int> fields = writeFields(s);
     QString sql = QStringLiteral("INSERT INTO ") + QuoteIdentifier(s.writeTable, engine.target());
     sql += names.isEmpty() ? QStringLiteral(" DEFAULT VALUES")
                            : QStringLiteral(" (%1) VALUES (%2)").arg(names.join(QStringLiteral(", ")), markers.join(QStringLiteral(", ")));
-    sql += QStringLiteral(" RETURNING ") + returningList(s, engine, fields);
     std::vector<RawValue> back;
     std::unique_ptr<RowSet> holder;
-    if (!runReturning(engine, sql, params, back, holder))
+    bool added = false;
+    if (engine.supportsReturning()) {
+        added = runReturning(engine, sql + QStringLiteral(" RETURNING ") + returningList(s, engine, fields), params, back, holder);
+    } else {
+        engine.prepare(sql)->execute(params);
+        added = runReturning(engine, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = last_insert_rowid()")
+                                         .arg(returningList(s, engine, fields), QuoteIdentifier(s.writeTable, engine.target())),
+                             {}, back, holder);
+    }
+    if (!added)
         raise(ErrCommand, QStringLiteral("The new row was not added."));
     // The identity and defaults come back from the database; other fields keep what was set.
     s.rows.append(mergedRow(fields, back, columns.size(), [&](size_t c, RowBuilder& row) { variantToRaw(rs.buffer[c], row); }));
@@ -155,7 +165,7 @@ void updateRow(RecordsetData& rs, Backend& engine) {
             continue;
         checkAssignable(rs, int(c));
         params << rs.buffer[c];
-        sets << QuoteIdentifier(columns[c].baseColumn, engine.target()) + QStringLiteral(" = ") + engine.marker(int(params.size()));
+        sets << QuoteIdentifier(columns[c].baseColumn, engine.target()) + QStringLiteral(" = ") + engine.marker(int(params.size()), columns[c]);
         changed.push_back(int(c));
     }
     if (sets.isEmpty()) {
@@ -165,13 +175,39 @@ void updateRow(RecordsetData& rs, Backend& engine) {
     const std::vector<int> fields = writeFields(s);
     // The changed columns must still hold what was read: someone else's change is refused.
     const QString where = whereRow(rs, engine, id, params, changed);
-    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 RETURNING %4")
-                            .arg(QuoteIdentifier(s.writeTable, engine.target()), sets.join(QStringLiteral(", ")), where,
-                                 returningList(s, engine, fields));
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                            .arg(QuoteIdentifier(s.writeTable, engine.target()), sets.join(QStringLiteral(", ")), where);
     std::vector<RawValue> back;
     std::unique_ptr<RowSet> holder;
-    if (!runReturning(engine, sql, params, back, holder))
-        raise(ErrRowChanged, kRowChanged);
+    if (engine.supportsReturning()) {
+        if (!runReturning(engine, sql + QStringLiteral(" RETURNING ") + returningList(s, engine, fields), params, back, holder))
+            raise(ErrRowChanged, kRowChanged);
+    } else {
+        auto st = engine.prepare(sql);
+        st->execute(params);
+        if (st->rowsAffected() == 0)
+            raise(ErrRowChanged, kRowChanged);
+        // Read the row back by its key as it is now (a changed key by its new value).
+        QVariantList keyParams;
+        QStringList keyParts;
+        for (int k : s.keyFields) {
+            keyParams << (rs.dirty[size_t(k)] ? rs.buffer[size_t(k)] : rawToVariant(s.rows.value(id, k)));
+            keyParts << QuoteIdentifier(columns[size_t(k)].baseColumn, engine.target()) + QStringLiteral(" = ") +
+                            engine.marker(int(keyParams.size()), columns[size_t(k)]);
+        }
+        if (keyParts.isEmpty() ||
+            !runReturning(engine, QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(returningList(s, engine, fields),
+                              QuoteIdentifier(s.writeTable, engine.target()), keyParts.join(QStringLiteral(" AND "))),
+                          keyParams, back, holder)) {
+            std::vector<RawValue> old;
+            s.rows.values(id, old);
+            s.rows.replace(id, mergedRow({}, {}, columns.size(), [&](size_t c, RowBuilder& row) {
+                rs.dirty[c] ? variantToRaw(rs.buffer[c], row) : row.addRaw(old[c]);
+            }));
+            rs.editMode = adEditNone;
+            return;
+        }
+    }
     std::vector<RawValue> old;
     s.rows.values(id, old);
     s.rows.replace(id, mergedRow(fields, back, columns.size(), [&](size_t c, RowBuilder& row) { row.addRaw(old[c]); }));
@@ -196,12 +232,41 @@ void prepareWrites(RecordsetData& rs) {
     s.writeInfoReady = true;
 }
 
+// A value takes the field's type when it is assigned, as the field will hold it: "5" in a
+// number field is 5, "12/31/2003" in a date field a date (never a text the engine would keep
+// as it is). A value that does not convert is refused here.
+QVariant coerce(const QVariant& value, const ColumnInfo& column) {
+    if (vb::IsEmpty(value) || vb::IsNull(value))
+        return vb::Null();
+    try {
+        switch (column.type) {
+        case adBoolean: return vb::CBool(value);
+        case adSmallInt: case adInteger: case adTinyInt: case adUnsignedTinyInt: {
+            const double d = vb::CDbl(value);
+            return d == std::nearbyint(d) && std::fabs(d) < 2147483648.0 ? QVariant(vb::CLng(value)) : QVariant(d);
+        }
+        case adBigInt: {
+            const double d = vb::CDbl(value);
+            return d == std::nearbyint(d) ? QVariant(qlonglong(d)) : QVariant(d);
+        }
+        case adSingle: case adDouble: case adCurrency: case adNumeric: case adDecimal: return vb::CDbl(value);
+        case adDate: case adDBDate: case adDBTime: case adDBTimeStamp: return vb::CDate(value);
+        case adBinary: case adVarBinary: case adLongVarBinary:
+            return value.metaType().id() == QMetaType::QByteArray ? value : QVariant(vb::CStr(value).toUtf8());
+        default: return value.metaType().id() == QMetaType::QByteArray ? value : QVariant(vb::CStr(value));
+        }
+    } catch (const vb::Error& e) {
+        raise(-2147217887, QStringLiteral("Field '%1' cannot take the value given: %2").arg(column.name, e.description()));
+    }
+}
+
 void setFieldValue(RecordsetData& rs, int index, const QVariant& value) {
     requireWritable(rs);
     checkAssignable(rs, index);
+    const QVariant typed = coerce(value, rs.shared->rows.columns()[size_t(index)]);
     if (rs.editMode == adEditNone)
         beginEdit(rs);
-    rs.buffer[size_t(index)] = vb::IsEmpty(value) ? vb::Null() : value;
+    rs.buffer[size_t(index)] = typed;
     rs.dirty[size_t(index)] = true;
 }
 

@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QTimeZone>
 #include <cstring>
+#include <optional>
 
 namespace ado::detail {
 
@@ -96,7 +97,7 @@ quint64 RowSet::store(const RowBuilder& row) {
     const qsizetype n = qsizetype(bytes.size());
     if (m_chunks.empty() || m_used + n > m_chunkSizes.back()) {
         const qsizetype size = std::max(ChunkSize, n);
-        m_chunks.push_back(std::make_unique<char[]>(size_t(size)));
+        m_chunks.push_back(std::unique_ptr<char[]>(new char[size_t(size)])); // filled before read
         m_chunkSizes.push_back(size);
         m_used = 0;
     }
@@ -109,15 +110,20 @@ quint64 RowSet::store(const RowBuilder& row) {
 quint32 RowSet::append(const RowBuilder& row) {
     m_refs.push_back(store(row));
     ++m_version;
+    ++m_changes;
     return quint32(m_refs.size() - 1);
 }
 
 // A changed row is written anew; its old bytes stay unused in the arena.
-void RowSet::replace(quint32 id, const RowBuilder& row) { m_refs[id] = store(row); }
+void RowSet::replace(quint32 id, const RowBuilder& row) {
+    m_refs[id] = store(row);
+    ++m_changes;
+}
 
 void RowSet::remove(quint32 id) {
     m_refs[id] = Deleted;
     ++m_version;
+    ++m_changes;
 }
 
 const char* RowSet::rowStart(quint32 id) const {
@@ -152,6 +158,34 @@ qsizetype RowSet::memoryUsed() const {
     return total;
 }
 
+namespace {
+// "yyyy-MM-dd" optionally followed by " HH:mm:ss" or "THH:mm:ss", read straight from the
+// bytes: the form SQLite texts and PostgreSQL timestamps take, and the common case.
+bool digits(const char* p, int n, int& out) {
+    out = 0;
+    for (int i = 0; i < n; ++i) {
+        if (p[i] < '0' || p[i] > '9')
+            return false;
+        out = out * 10 + (p[i] - '0');
+    }
+    return true;
+}
+
+std::optional<QDateTime> fastDate(const char* p, qsizetype n) {
+    int y, mo, d, h = 0, mi = 0, sec = 0;
+    if ((n != 10 && n != 19) || p[4] != '-' || p[7] != '-' || !digits(p, 4, y) || !digits(p + 5, 2, mo) || !digits(p + 8, 2, d))
+        return std::nullopt;
+    if (n == 19 && ((p[10] != ' ' && p[10] != 'T') || p[13] != ':' || p[16] != ':' || !digits(p + 11, 2, h) ||
+                    !digits(p + 14, 2, mi) || !digits(p + 17, 2, sec)))
+        return std::nullopt;
+    const QDate date(y, mo, d);
+    const QTime time(h, mi, sec);
+    if (!date.isValid() || !time.isValid())
+        return std::nullopt;
+    return QDateTime(date, time);
+}
+} // namespace
+
 QDateTime parseDateText(const QString& text) {
     const QString t = text.trimmed();
     if (t.isEmpty())
@@ -169,7 +203,8 @@ QDateTime parseDateText(const QString& text) {
         return QDateTime(date, QTime(0, 0));
     QString rest = t.mid(11);
     // A zone suffix (+01, -05:30, Z) is dropped: dates are wall-clock values.
-    const qsizetype zone = rest.indexOf(QRegularExpression(QStringLiteral("[+\\-Z]")));
+    static const QRegularExpression zoneStart(QStringLiteral("[+\\-Z]"));
+    const qsizetype zone = rest.indexOf(zoneStart);
     if (zone >= 0)
         rest.truncate(zone);
     QTime time = QTime::fromString(rest.trimmed(), Qt::ISODateWithMs);
@@ -244,6 +279,8 @@ QVariant toVariant(const RawValue& raw, const ColumnInfo& column) {
     }
     case adDate: case adDBDate: case adDBTime: case adDBTimeStamp:
         if (raw.kind == RawKind::Text) {
+            if (const auto fast = fastDate(raw.p, raw.n))
+                return *fast;
             const QDateTime dt = parseDateText(QString::fromUtf8(raw.p, raw.n));
             if (dt.isValid())
                 return dt;

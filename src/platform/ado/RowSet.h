@@ -64,6 +64,8 @@ public:
 
     // Changes whenever a row is added or deleted, so cursors know to refresh their order.
     quint64 version() const { return m_version; }
+    // Changes whenever any row is added, replaced or deleted (for caches of decoded rows).
+    quint64 changes() const { return m_changes; }
     // Bytes held by the arena and the row index (for the memory benchmark).
     qsizetype memoryUsed() const;
 
@@ -78,6 +80,7 @@ private:
     qsizetype m_used = 0; // bytes used in the last chunk
     std::vector<quint64> m_refs; // chunk << 32 | offset
     quint64 m_version = 0;
+    quint64 m_changes = 0;
 };
 
 // The value a field shows for a stored value, by the column's ADO type.

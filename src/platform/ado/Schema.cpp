@@ -14,25 +14,7 @@ namespace {
 using Rows = QList<QVariantList>;
 const QVariant N = vb::Null();
 
-Rows query(Backend& engine, const QString& sql, const QVariantList& params = {}) {
-    auto st = engine.prepare(sql);
-    st->execute(params);
-    Rows out;
-    RowBuilder row;
-    RowSet holder(st->columns());
-    std::vector<RawValue> raw;
-    for (;;) {
-        row.clear();
-        if (!st->next(row))
-            break;
-        holder.values(holder.append(row), raw);
-        QVariantList values;
-        for (const RawValue& v : raw)
-            values << rawToVariant(v);
-        out << values;
-    }
-    return out;
-}
+Rows query(Backend& engine, const QString& sql, const QVariantList& params = {}) { return queryRows(engine, sql, params); }
 
 struct Col { const char* name; int type; };
 

@@ -165,6 +165,8 @@ TEST_P(RecordsetTest, FindsForwardBackwardAndFromABookmark) {
     EXPECT_EQ(rs.AbsolutePosition(), 1);
     rs.Find(QStringLiteral("Name LIKE 'a*'"), 1);
     EXPECT_TRUE(rs.IsEOF());
+    rs.Find(QStringLiteral("Name LIKE 'b*'"), 0, adSearchBackward); // from EOF: the last row first
+    EXPECT_EQ(rs.AbsolutePosition(), 2);
     rs.MoveFirst();
     const QVariant first = rs.Bookmark();
     rs.MoveLast();
@@ -254,6 +256,22 @@ TEST_P(RecordsetTest, UpdateWritesChangesAndRefusesRowsChangedElsewhere) {
     EXPECT_THROW(readOnly.Fields(QStringLiteral("Name")).setValue(QStringLiteral("x")), vb::Error);
 }
 
+TEST_P(RecordsetTest, AssignedValuesTakeTheFieldsType) {
+    createCustomers();
+    Recordset rs = open(QStringLiteral("SELECT Id, Name, Active, Joined, Score FROM Customers ORDER BY Id"));
+    rs.Update({QStringLiteral("Name"), QStringLiteral("Active"), QStringLiteral("Joined"), QStringLiteral("Score")},
+              {12, QStringLiteral("False"), QStringLiteral("12/31/2003"), QStringLiteral("2.5")});
+    Recordset check = open(QStringLiteral("SELECT Name, Active, Joined, Score FROM Customers WHERE Joined > #12/30/2003#"), adLockReadOnly);
+    ASSERT_EQ(check.RecordCount(), 1);
+    EXPECT_EQ(check.Fields(QStringLiteral("Name")).Value(), QVariant(QStringLiteral("12")));
+    EXPECT_EQ(check.Fields(QStringLiteral("Active")).Value(), QVariant(false));
+    EXPECT_EQ(check.Fields(QStringLiteral("Joined")).Value().toDateTime(), QDateTime(QDate(2003, 12, 31), QTime(0, 0)));
+    EXPECT_DOUBLE_EQ(check.Fields(QStringLiteral("Score")).Value().toDouble(), 2.5);
+    EXPECT_THROW(rs.Fields(QStringLiteral("Score")).setValue(QStringLiteral("abc")), vb::Error);
+    EXPECT_THROW(rs.Fields(QStringLiteral("Joined")).setValue(QStringLiteral("not a date")), vb::Error);
+    EXPECT_EQ(rs.EditMode(), adEditNone);
+}
+
 TEST_P(RecordsetTest, DeleteRemovesTheRowAndMovesOn) {
     createCustomers();
     Recordset rs = open(QStringLiteral("SELECT Id, Name FROM Customers ORDER BY Id"));
@@ -281,6 +299,16 @@ TEST_P(RecordsetTest, MaxRecordsLimitsAndIsFixedWhileOpen) {
     rs.Close();
     EXPECT_EQ(rs.State(), adStateClosed);
     EXPECT_THROW(rs.MoveFirst(), vb::Error);
+
+    // A limited read inside a transaction leaves the transaction usable.
+    conn.BeginTrans();
+    Recordset one;
+    one.setMaxRecords(1);
+    one.Open(QStringLiteral("SELECT Id FROM Customers ORDER BY Id"), conn, adOpenKeyset, adLockReadOnly);
+    EXPECT_EQ(one.RecordCount(), 1);
+    exec(pick("DELETE FROM Customers WHERE Id = 1", "DELETE FROM \"Customers\" WHERE \"Id\" = 1"));
+    conn.CommitTrans();
+    EXPECT_EQ(open(QStringLiteral("SELECT Id FROM Customers"), adLockReadOnly).RecordCount(), 2);
 }
 
 TEST_P(RecordsetTest, FilterTextMatchesTheSameWhereInSql) {
@@ -423,7 +451,7 @@ TEST_P(RecordsetTest, ErrorsCarryTheEnginesMessage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, RecordsetTest,
-                         ::testing::Values(Engine::Sqlite, Engine::Postgres),
+                         ::testing::Values(Engine::Sqlite, Engine::Postgres, Engine::OdbcSqlite, Engine::OdbcPostgres),
                          [](const ::testing::TestParamInfo<Engine>& info) { return adotest::engineName(info.param).toStdString(); });
 
 } // namespace

@@ -43,9 +43,16 @@ public:
     void execute(const QVariantList& params) override;
     bool next(RowBuilder& row) override;
     qint64 rowsAffected() override { return m_affected; }
+    void setMaxRows(qint64 count) override { m_maxRows = count; }
+    ~PostgresStatement() override { finishStream(); }
 
 private:
+    // Reads the rest of a result sent row by row (cancelling it first when it was cut short).
+    void finishStream();
     PostgresBackend& m_backend;
+    qint64 m_maxRows = 0;
+    bool m_streaming = false;
+    bool m_inTransaction = false;
     QByteArray m_sql;
     bool m_simple = false; // several statements: run as one simple query, no parameters
     std::vector<ColumnInfo> m_columns;
@@ -67,7 +74,7 @@ public:
             m_tables.clear(); // table definitions may change
         return std::make_unique<PostgresStatement>(*this, sql);
     }
-    QString marker(int n) const override { return QStringLiteral("$%1").arg(n); }
+    QString marker(int n, const ColumnInfo&) const override { return QStringLiteral("$%1").arg(n); }
     void setCommandTimeout(int seconds) override { exec(QStringLiteral("SET statement_timeout = %1").arg(qint64(seconds) * 1000)); }
     void begin() override { exec(QStringLiteral("BEGIN")); }
     void commit() override { exec(QStringLiteral("COMMIT")); }
@@ -239,6 +246,18 @@ void PostgresStatement::execute(const QVariantList& params) {
             values[k] = data[k].constData();
             lengths[k] = int(data[k].size());
         }
+        if (m_maxRows > 0) {
+            // A limited read takes the rows one at a time, so the rest is never sent whole.
+            finishStream();
+            m_inTransaction = PQtransactionStatus(conn) != PQTRANS_IDLE;
+            if (!PQsendQueryPrepared(conn, "", int(params.size()), values.data(), lengths.data(), formats.data(), 0) ||
+                !PQsetSingleRowMode(conn))
+                fail(QString::fromUtf8(PQerrorMessage(conn)));
+            m_streaming = true;
+            m_result.reset();
+            m_affected = 0;
+            return;
+        }
         m_result = m_backend.check(PQexecPrepared(conn, "", int(params.size()), values.data(), lengths.data(), formats.data(), 0));
     }
     m_affected = QByteArray(PQcmdTuples(m_result.get())).toLongLong();
@@ -255,8 +274,42 @@ void PostgresStatement::execute(const QVariantList& params) {
     }
 }
 
+void PostgresStatement::finishStream() {
+    if (!m_streaming)
+        return;
+    PGconn* conn = m_backend.conn();
+    // Cancelling inside a transaction would end it: there the rest is read and dropped.
+    if (PGcancel* cancel = m_inTransaction ? nullptr : PQgetCancel(conn)) {
+        char error[256];
+        PQcancel(cancel, error, sizeof error);
+        PQfreeCancel(cancel);
+    }
+    while (PGresult* r = PQgetResult(conn))
+        PQclear(r);
+    m_streaming = false;
+}
+
 bool PostgresStatement::next(RowBuilder& row) {
-    if (!m_result || PQresultStatus(m_result.get()) != PGRES_TUPLES_OK || m_row >= PQntuples(m_result.get()))
+    if (m_streaming) {
+        PGresult* r = PQgetResult(m_backend.conn());
+        if (r && PQresultStatus(r) == PGRES_SINGLE_TUPLE) {
+            m_result.reset(r);
+            m_row = 0;
+        } else {
+            const bool failed = r && PQresultStatus(r) != PGRES_TUPLES_OK;
+            const QString message = r ? QString::fromUtf8(PQresultErrorMessage(r)) : QString();
+            PQclear(r);
+            while (PGresult* rest = PQgetResult(m_backend.conn()))
+                PQclear(rest);
+            m_streaming = false;
+            m_result.reset();
+            if (failed)
+                fail(message);
+            return false;
+        }
+    }
+    const auto status = m_result ? PQresultStatus(m_result.get()) : PGRES_FATAL_ERROR;
+    if ((status != PGRES_TUPLES_OK && status != PGRES_SINGLE_TUPLE) || m_row >= PQntuples(m_result.get()))
         return false;
     PGresult* r = m_result.get();
     for (int c = 0; c < PQnfields(r); ++c) {
@@ -349,22 +402,8 @@ void createPostgresDatabase(const ConnectionParams& params) {
         admin.exec(sql);
     }
     PostgresBackend db(connect(params, name));
-    // Text compared without regard to case (citext) and Boolean columns compared with
-    // numbers as Jet-style texts do (`flag <> 0`, `flag = -1`): true is any non-zero number.
-    db.exec(QStringLiteral(
-        "CREATE EXTENSION IF NOT EXISTS citext;"
-        "CREATE FUNCTION qz_bool_eq_int(boolean, integer) RETURNS boolean LANGUAGE sql IMMUTABLE STRICT "
-        "AS 'SELECT CASE WHEN $1 THEN $2 <> 0 ELSE $2 = 0 END';"
-        "CREATE FUNCTION qz_bool_ne_int(boolean, integer) RETURNS boolean LANGUAGE sql IMMUTABLE STRICT "
-        "AS 'SELECT CASE WHEN $1 THEN $2 = 0 ELSE $2 <> 0 END';"
-        "CREATE FUNCTION qz_int_eq_bool(integer, boolean) RETURNS boolean LANGUAGE sql IMMUTABLE STRICT "
-        "AS 'SELECT CASE WHEN $2 THEN $1 <> 0 ELSE $1 = 0 END';"
-        "CREATE FUNCTION qz_int_ne_bool(integer, boolean) RETURNS boolean LANGUAGE sql IMMUTABLE STRICT "
-        "AS 'SELECT CASE WHEN $2 THEN $1 = 0 ELSE $1 <> 0 END';"
-        "CREATE OPERATOR = (LEFTARG = boolean, RIGHTARG = integer, FUNCTION = qz_bool_eq_int, COMMUTATOR = =, NEGATOR = <>);"
-        "CREATE OPERATOR <> (LEFTARG = boolean, RIGHTARG = integer, FUNCTION = qz_bool_ne_int, COMMUTATOR = <>, NEGATOR = =);"
-        "CREATE OPERATOR = (LEFTARG = integer, RIGHTARG = boolean, FUNCTION = qz_int_eq_bool, COMMUTATOR = =, NEGATOR = <>);"
-        "CREATE OPERATOR <> (LEFTARG = integer, RIGHTARG = boolean, FUNCTION = qz_int_ne_bool, COMMUTATOR = <>, NEGATOR = =);"));
+    // Text compared without regard to case: the system's text columns are citext.
+    db.exec(QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"));
 }
 
 } // namespace ado::detail

@@ -215,7 +215,8 @@ private:
 
 sqlite3* openFile(const QString& path, int flags) {
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(QFileInfo(path).absoluteFilePath().toUtf8().constData(), &db, flags, nullptr) != SQLITE_OK) {
+    const QString name = flags & SQLITE_OPEN_MEMORY ? path : QFileInfo(path).absoluteFilePath();
+    if (sqlite3_open_v2(name.toUtf8().constData(), &db, flags, nullptr) != SQLITE_OK) {
         const QString message = QString::fromUtf8(db ? sqlite3_errmsg(db) : "out of memory");
         sqlite3_close_v2(db);
         throw vb::Error(ErrOpen, message, QStringLiteral("SQLite"));
@@ -228,6 +229,11 @@ sqlite3* openFile(const QString& path, int flags) {
 
 std::unique_ptr<Backend> openSqlite(const ConnectionParams& params) {
     const QString path = params.value("DATA SOURCE");
+    // ":memory:" is a private, empty database that lives as long as the connection.
+    if (path == QLatin1String(":memory:")) {
+        auto backend = std::make_unique<SqliteBackend>(openFile(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY));
+        return backend;
+    }
     if (path.isEmpty() || !QFileInfo(path).isFile())
         throw vb::Error(ErrOpen, QStringLiteral("Could not find file '%1'.").arg(path), QStringLiteral("SQLite"));
     const bool readOnly = params.value("MODE").compare(QLatin1String("Read"), Qt::CaseInsensitive) == 0;

@@ -1,0 +1,133 @@
+// Recordset over a 1,000,000-row, 10-column SQLite table: open and walk to the end (reading
+// every value) against the sqlite3 shell reading the same rows into /dev/null; the memory
+// the rows take against their raw size; a Filter over the rows against the same WHERE run
+// by the shell. Prints ratios; goals: time <= 1.5x the shell, memory <= 2x the raw data.
+
+#include "platform/ado/Recordset.h"
+#include "platform/vb/Error.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+const int Rows = 1000000;
+
+qint64 residentBytes() {
+    QFile f(QStringLiteral("/proc/self/statm"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> parts = f.readAll().split(' ');
+    return parts.value(1).toLongLong() * sysconf(_SC_PAGESIZE);
+}
+
+// Milliseconds the sqlite3 shell takes to print the rows of `sql` into /dev/null.
+double shellMs(const QString& file, const QString& sql) {
+    QProcess p;
+    p.setStandardOutputFile(QStringLiteral("/dev/null"));
+    QElapsedTimer t;
+    t.start();
+    p.start(QStringLiteral("sqlite3"), {file, sql});
+    p.waitForFinished(-1);
+    if (p.exitCode() != 0)
+        std::fprintf(stderr, "sqlite3 failed: %s\n", p.readAllStandardError().constData());
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // Without TZ, glibc looks at /etc/localtime again for every local date made; naming the
+    // zone file once (as the program entry should) lets it read the zone once.
+    if (qEnvironmentVariableIsEmpty("TZ"))
+        qputenv("TZ", ":/etc/localtime");
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("bench.db"));
+    const QString cs = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + file;
+    try {
+        ado::Connection::CreateDatabase(cs);
+        ado::Connection conn;
+        conn.Open(cs);
+        conn.Execute(QStringLiteral(
+            "CREATE TABLE Big (Id INTEGER PRIMARY KEY, Qty INTEGER, Code INTEGER, Price DOUBLE, Weight DOUBLE, "
+            "Name VARCHAR(30) COLLATE NOCASE, City VARCHAR(20) COLLATE NOCASE, Tag VARCHAR(8) COLLATE NOCASE, "
+            "Created DATETIME, Active BOOLEAN)"));
+        conn.Execute(QStringLiteral(
+            "WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM r WHERE i < %1) "
+            "INSERT INTO Big SELECT i, i % 1000, (i * 7919) % 100003, (i % 997) * 1.25, (i % 89) / 7.0, "
+            "'Customer ' || i, CASE i % 4 WHEN 0 THEN 'London' WHEN 1 THEN 'Paris' WHEN 2 THEN 'Berlin' ELSE 'Rome' END, "
+            "char(97 + i % 26) || char(97 + i % 7), datetime('2003-01-01', '+' || (i % 5000) || ' minutes'), i % 2 FROM r")
+                         .arg(Rows));
+        qint64 raw = 0;
+        {
+            ado::Recordset sizes = conn.Execute(QStringLiteral(
+                "SELECT sum(8 + 8 + 8 + 8 + 8 + length(CAST(Name AS BLOB)) + length(CAST(City AS BLOB)) + "
+                "length(CAST(Tag AS BLOB)) + length(CAST(Created AS BLOB)) + 8) FROM Big"));
+            raw = sizes.Fields(0).Value().toLongLong();
+        }
+        conn.Close();
+
+        // The machine may be busy with other work: each side is timed three times and its
+        // best run counts.
+        const QString all = QStringLiteral("SELECT * FROM Big");
+        double shell = 1e99, ours = 1e99, opened = 0;
+        qint64 held = 0;
+        conn.Open(cs);
+        ado::Recordset rs;
+        for (int run = 0; run < 3; ++run) {
+            shell = std::min(shell, shellMs(file, all));
+            if (rs.State() == ado::adStateOpen)
+                rs.Close();
+            const qint64 before = residentBytes();
+            QElapsedTimer t;
+            t.start();
+            rs.Open(all, conn, ado::adOpenStatic, ado::adLockReadOnly);
+            const double open = double(t.nsecsElapsed()) / 1e6;
+            held = std::max(held, residentBytes() - before);
+            const int fields = rs.Fields().Count();
+            qint64 touched = 0;
+            while (!rs.IsEOF()) {
+                for (int f = 0; f < fields; ++f)
+                    touched += rs.Fields(f).Value().isValid();
+                rs.MoveNext();
+            }
+            const double total = double(t.nsecsElapsed()) / 1e6;
+            if (touched == 0)
+                std::printf("no values read\n");
+            if (total < ours) {
+                ours = total;
+                opened = open;
+            }
+        }
+        std::printf("open and walk %d rows x 10 fields (best of 3): recordset %.0f ms, sqlite3 shell %.0f ms, ratio %.2f (goal <= 1.50)\n",
+                    Rows, ours, shell, ours / shell);
+        std::printf("  of which open (all rows read) %.0f ms, walk reading every value %.0f ms\n", opened, ours - opened);
+        std::printf("memory: rows held %.1f MB, raw data %.1f MB, ratio %.2f (goal <= 2.00)\n", double(held) / 1048576.0,
+                    double(raw) / 1048576.0, double(held) / double(raw));
+
+        const QString where = QStringLiteral("Qty > 500 AND City = 'paris' AND Tag LIKE 'b%'");
+        double filter = 1e99, shellWhere = 1e99;
+        long matched = 0;
+        for (int run = 0; run < 3; ++run) {
+            rs.setFilter(0);
+            QElapsedTimer t;
+            t.start();
+            rs.setFilter(QStringLiteral("Qty > 500 AND City = 'paris' AND Tag LIKE 'b*'"));
+            filter = std::min(filter, double(t.nsecsElapsed()) / 1e6);
+            matched = rs.RecordCount();
+            shellWhere = std::min(shellWhere, shellMs(file, QStringLiteral("SELECT * FROM Big WHERE ") + where));
+        }
+        std::printf("filter over %d rows (%ld match, best of 3): recordset Filter %.0f ms, sqlite3 shell WHERE %.0f ms, ratio %.2f\n",
+                    Rows, matched, filter, shellWhere, filter / shellWhere);
+    } catch (const vb::Error& e) {
+        std::fprintf(stderr, "bench_ado: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

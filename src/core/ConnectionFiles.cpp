@@ -1,0 +1,168 @@
+#include "core/ConnectionFiles.h"
+
+#include "core/CChgDirToApp.h"
+#include "core/CEncr.h"
+#include "core/CommandLine.h"
+#include "core/FileHelpers.h"
+#include "core/PackageInfo.h"
+#include "core/SessionState.h"
+#include "core/StartUp.h"
+#include "platform/ado/Connection.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/vb/Error.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
+namespace modMain {
+
+namespace {
+
+bool isPlain(const QString& text) {
+    return text.size() <= 1 || text.toUpper().contains(QLatin1String("PROVIDER="));
+}
+
+// A connection file's text, deciphered when it is not plain.
+QString readConnectionFile(const QString& path) {
+    QString text;
+    try {
+        text = ReadTextFileLines(path);
+    } catch (const vb::Error&) {
+        return QString();
+    }
+    return isPlain(text) ? text : DecryptText(text);
+}
+
+bool hasIntegratedSecurity(const QString& connectionString) {
+    static const QRegularExpression marker(QStringLiteral(";\\s*Integrated Security\\s*=\\s*SSPI"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    return marker.match(connectionString).hasMatch();
+}
+
+// The reason of a failed open, never showing a secret that was passed in.
+QString safeDescription(QString text, const QStringList& secrets) {
+    for (const QString& secret : secrets)
+        if (secret.size() > 1)
+            text.replace(secret, QStringLiteral("***"));
+    return text;
+}
+
+} // namespace
+
+int GetProviderKind(const QString& connectionString) {
+    const QString upper = connectionString.toUpper();
+    int kind = 0;
+    if (upper.contains(QLatin1String(".JET.")))
+        kind = 1;
+    if (upper.contains(QLatin1String("SQLOLEDB")))
+        kind = 2;
+    if (upper.contains(QLatin1String("MSDASQL")))
+        kind = 3;
+    return kind;
+}
+
+QString AppendDatabasePassword(const QString& connectionString, const QString& password) {
+    QString quoted = password;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return connectionString + QStringLiteral(";Jet OLEDB:Database Password=\"") + quoted + QStringLiteral("\";");
+}
+
+QString ChooseConnectionString() {
+    SessionState& s = Session();
+    CChgDirToApp().ChgDirTo(s.gstrAppPath);
+    s.gbAppRole = false;
+    QString conn;
+    if (!s.gstrStartConn.isEmpty()) {
+        conn = s.gstrStartConn;
+        s.gbSecure = false;
+    } else if (FileExists(s.gstrSecuredFile)) {
+        s.gbSecure = true;
+        conn = readConnectionFile(s.gstrSecuredFile);
+        if (conn.size() > 4 && conn.left(4).compare(QLatin1String("ROLE"), Qt::CaseInsensitive) == 0) {
+            conn.remove(0, 4);
+            s.gbAppRole = true;
+        }
+    } else {
+        s.gbSecure = false;
+        if (FileExists(s.gstrTrustedFile)) {
+            conn = readConnectionFile(s.gstrTrustedFile);
+        } else {
+            ui::MsgBox(QStringLiteral("Can not find ") + s.gstrTrustedFile + QStringLiteral(" or ") + s.gstrSecuredFile +
+                           QStringLiteral(".\rCurrent Directory Is ") + QDir::toNativeSeparators(s.gstrAppPath),
+                       ui::vbOKOnly, ProgramName());
+        }
+    }
+    s.gstrDbPassword.clear();
+    if (s.goPackage && s.goPackage->IsLoaded() && !s.goPackage->strPackagePass().isEmpty()) {
+        s.gstrDbPassword = CEncr().DecryptString(s.goPackage->strPackagePass());
+        conn = AppendDatabasePassword(conn, s.gstrDbPassword);
+    }
+    s.gstrConn = conn;
+    return conn;
+}
+
+QString PeerConnectionString(const QString& connectionString) {
+    static const QStringList dropped = {QStringLiteral("USER ID"), QStringLiteral("UID"), QStringLiteral("PASSWORD"),
+                                        QStringLiteral("PWD"), QStringLiteral("INTEGRATED SECURITY")};
+    QStringList kept;
+    for (const QString& pair : connectionString.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const qsizetype eq = pair.indexOf(QLatin1Char('='));
+        const QString key = pair.left(eq).trimmed().toUpper();
+        if (dropped.contains(key))
+            continue;
+        if (key == QLatin1String("DATA SOURCE") || key == QLatin1String("SERVER")) {
+            QString server = pair.mid(eq + 1).trimmed(), port;
+            const qsizetype sep = server.lastIndexOf(QRegularExpression(QStringLiteral("[,:]")));
+            if (sep > 0) {
+                port = server.mid(sep);
+                server = server.left(sep).trimmed();
+            }
+            static const QStringList local = {QString(), QStringLiteral("(local)"), QStringLiteral("."),
+                                              QStringLiteral("localhost"), QStringLiteral("127.0.0.1")};
+            if (local.contains(server.toLower())) {
+                const QString pgHost = qEnvironmentVariable("PGHOST");
+                server = pgHost.startsWith(QLatin1Char('/')) ? pgHost : QStringLiteral("/var/run/postgresql");
+            }
+            kept << QStringLiteral("Data Source=") + server + port;
+            continue;
+        }
+        kept << pair;
+    }
+    return kept.join(QLatin1Char(';'));
+}
+
+void OpenDatabaseConnection(ado::Connection& connection, const QString& connectionString, const QString& userName,
+                            const QString& password) {
+    SessionState& s = Session();
+    if (s.gbSSPI && !connectionString.contains(QLatin1String(";Integrated Security=SSPI")))
+        s.gbSSPI = false;
+    const int kind = GetProviderKind(connectionString);
+    try {
+        if (kind == 2 && hasIntegratedSecurity(connectionString)) {
+            // The operating system has authenticated this user; the server checks the
+            // same identity on its local socket.
+            if (!s.gbSecure)
+                connection.setConnectionTimeout(30);
+            connection.Open(PeerConnectionString(connectionString), GetWindowsUserName(), QString());
+        } else if (!s.gbSecure) {
+            connection.setConnectionTimeout(30);
+            connection.Open(connectionString, QString(), QString());
+        } else if (s.gbAppRole) {
+            if (kind == 1)
+                throw vb::Error(3251, QStringLiteral("An application role needs a database server; "
+                                                     "a database file has no roles."));
+            // The role logs on itself with its password.
+            connection.Open(connectionString, userName, password);
+        } else {
+            connection.Open(connectionString, userName, password);
+        }
+    } catch (const std::exception& e) {
+        const auto* error = dynamic_cast<const vb::Error*>(&e);
+        const QString reason = error ? error->description() : QString::fromUtf8(e.what());
+        ui::MsgBox(QStringLiteral("Connection Error.\r") +
+                       safeDescription(reason, {password, s.gstrDbPassword, connectionString}),
+                   ui::vbExclamation, userName);
+    }
+}
+
+} // namespace modMain

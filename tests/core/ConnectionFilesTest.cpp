@@ -1,0 +1,204 @@
+#include "core/CEncr.h"
+#include "core/ConnectionFiles.h"
+#include "core/PackageInfo.h"
+#include "core/SessionState.h"
+#include "platform/ado/Connection.h"
+#include "platform/ado/Recordset.h"
+#include "platform/crypt/Cipher.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kSqlite = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=");
+
+class PasswordPackage : public EmptyPackageInfo {
+public:
+    explicit PasswordPackage(QString pass) : m_pass(std::move(pass)) {}
+    bool IsLoaded() const override { return true; }
+    QString strPackagePass() const override { return m_pass; }
+
+private:
+    QString m_pass;
+};
+
+class ConnectionFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        cipher::setKeyFile(m_dir.filePath(QStringLiteral("cipher.key")));
+        m_previous = QDir::currentPath();
+        Session() = SessionState{};
+        Session().gstrAppPath = m_dir.path();
+        Session().gstrSecuredFile = QStringLiteral("./qzSecured.txt");
+        Session().gstrTrustedFile = QStringLiteral("./qzTrusted.txt");
+    }
+    void TearDown() override {
+        QDir::setCurrent(m_previous);
+        cipher::setKeyFile(QString());
+    }
+    void write(const QString& name, const QByteArray& text) {
+        QFile f(m_dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    QTemporaryDir m_dir;
+    QString m_previous;
+};
+
+} // namespace
+
+TEST(ProviderKind, LaterMatchWins) {
+    struct Case {
+        const char* text;
+        int kind;
+    } cases[] = {{"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=x.mdb", 1}, {"provider=sqloledb;data source=h", 2},
+                 {"Provider=MSDASQL;DSN=x", 3}, {"Provider=Microsoft.Jet.OLEDB.4.0;Extended=MSDASQL", 3},
+                 {"DSN=x", 0}, {"", 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(modMain::GetProviderKind(QString::fromLatin1(c.text)), c.kind) << c.text;
+}
+
+TEST_F(ConnectionFiles, NeitherFileNamesBothAndTheFolder) {
+    qztest::dialogs().expectMsgBox();
+    EXPECT_EQ(modMain::ChooseConnectionString(), QString());
+    ASSERT_EQ(qztest::dialogs().calls().size(), 1);
+    const ui::DialogCall& box = qztest::dialogs().calls().first();
+    EXPECT_EQ(box.text, QStringLiteral("Can not find ./qzTrusted.txt or ./qzSecured.txt.\rCurrent Directory Is ") +
+                            QDir::toNativeSeparators(m_dir.path()));
+    EXPECT_EQ(box.title, QStringLiteral("Quillark"));
+    EXPECT_EQ(QDir::currentPath(), QDir(m_dir.path()).canonicalPath());
+}
+
+TEST_F(ConnectionFiles, SourcesAndRoles) {
+    const QByteArray plain = (kSqlite + QStringLiteral("/data/app.db")).toUtf8();
+    const QByteArray token = CEncr().EncryptString(QStringLiteral("ROLE") + QString::fromUtf8(plain)).toUtf8();
+    struct Case {
+        QByteArray secured, trusted;
+        QString startConn;
+        QString conn;
+        bool secure, role;
+    } cases[] = {
+        {"ROLE" + plain, plain, {}, QString::fromUtf8(plain), true, true},
+        {token.left(10) + "\r\n" + token.mid(10), {}, {}, QString::fromUtf8(plain), true, true},  // lines joined, then deciphered
+        {CEncr().EncryptString(QStringLiteral("ROLE")).toUtf8(), {}, {}, QStringLiteral("ROLE"), true, false},
+        {"ROLE", {}, {}, QString(), true, false},  // not plain: deciphers to nothing
+        {{}, plain, {}, QString::fromUtf8(plain), false, false},
+        {plain, plain, QStringLiteral("Provider=SQLOLEDB;Data Source=h"), QStringLiteral("Provider=SQLOLEDB;Data Source=h"),
+         false, false},
+        {{}, "garbage-not-a-token", {}, QString(), false, false},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(m_dir.filePath(QStringLiteral("qzSecured.txt")));
+        QFile::remove(m_dir.filePath(QStringLiteral("qzTrusted.txt")));
+        if (!c.secured.isNull())
+            write(QStringLiteral("qzSecured.txt"), c.secured);
+        if (!c.trusted.isNull())
+            write(QStringLiteral("qzTrusted.txt"), c.trusted);
+        Session().gstrStartConn = c.startConn;
+        Session().gbAppRole = true;
+        SCOPED_TRACE(c.secured.toStdString());
+        EXPECT_EQ(modMain::ChooseConnectionString(), c.conn);
+        EXPECT_EQ(Session().gstrConn, c.conn);
+        EXPECT_EQ(Session().gbSecure, c.secure);
+        EXPECT_EQ(Session().gbAppRole, c.role);
+    }
+}
+
+TEST_F(ConnectionFiles, PackagePasswordIsAppendedQuoted) {
+    write(QStringLiteral("qzSecured.txt"), "Provider=SQLOLEDB;Data Source=h");
+    Session().goPackage = std::make_shared<PasswordPackage>(CEncr().EncryptString(QStringLiteral("p\"w;x")));
+    EXPECT_EQ(modMain::ChooseConnectionString(),
+              QStringLiteral("Provider=SQLOLEDB;Data Source=h;Jet OLEDB:Database Password=\"p\"\"w;x\";"));
+    EXPECT_EQ(Session().gstrDbPassword, QStringLiteral("p\"w;x"));
+}
+
+TEST_F(ConnectionFiles, OpensByTheSessionRules) {
+    const QString file = m_dir.filePath(QStringLiteral("app.db"));
+    ado::Connection::CreateDatabase(kSqlite + file);
+    {
+        ado::Connection c;
+        c.Open(kSqlite + file);
+        c.SetDatabasePassword(QStringLiteral("dbpw"), QString());
+    }
+    const QString withPassword = modMain::AppendDatabasePassword(kSqlite + file, QStringLiteral("dbpw"));
+
+    // Trusted and secured open; a role is refused on a database file.
+    for (const bool secure : {false, true}) {
+        Session().gbSecure = secure;
+        ado::Connection c;
+        modMain::OpenDatabaseConnection(c, withPassword, QStringLiteral("anna"), QStringLiteral("pw"));
+        EXPECT_EQ(c.State(), ado::adStateOpen);
+    }
+    Session().gbSecure = true;
+    Session().gbAppRole = true;
+    qztest::dialogs().expectMsgBox();
+    ado::Connection role;
+    modMain::OpenDatabaseConnection(role, withPassword, QStringLiteral("anna"), QStringLiteral("pw"));
+    EXPECT_EQ(role.State(), ado::adStateClosed);
+    ASSERT_EQ(qztest::dialogs().calls().size(), 1);
+    EXPECT_TRUE(qztest::dialogs().calls()[0].text.startsWith(QStringLiteral("Connection Error.\r")));
+    EXPECT_TRUE(qztest::dialogs().calls()[0].text.contains(QStringLiteral("role")));
+    EXPECT_EQ(qztest::dialogs().calls()[0].title, QStringLiteral("anna"));
+    EXPECT_EQ(qztest::dialogs().calls()[0].flags, int(ui::vbExclamation));
+
+    // A wrong database password fails, and the message holds no secret.
+    Session().gbAppRole = false;
+    Session().gbSSPI = true;  // dropped: the string has no integrated security
+    qztest::dialogs().expectMsgBox();
+    ado::Connection wrong;
+    modMain::OpenDatabaseConnection(wrong, modMain::AppendDatabasePassword(kSqlite + file, QStringLiteral("guess-pw")),
+                                    QStringLiteral("anna"), QStringLiteral("guess-pw"));
+    EXPECT_EQ(wrong.State(), ado::adStateClosed);
+    EXPECT_FALSE(Session().gbSSPI);
+    ASSERT_EQ(qztest::dialogs().calls().size(), 2);
+    EXPECT_FALSE(qztest::dialogs().calls()[1].text.contains(QStringLiteral("guess-pw")));
+    EXPECT_FALSE(qztest::dialogs().calls()[1].text.contains(QStringLiteral("Database Password")));
+}
+
+TEST(PeerConnection, DropsCredentialsAndUsesTheLocalSocket) {
+    qputenv("PGHOST", "/tmp/pgsock");
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"Provider=SQLOLEDB;Data Source=(local);Initial Catalog=app;Integrated Security=SSPI;User ID=x;Password=y",
+         "Provider=SQLOLEDB;Data Source=/tmp/pgsock;Initial Catalog=app"},
+        {"Provider=SQLOLEDB;Data Source=localhost,5433;Integrated Security=SSPI",
+         "Provider=SQLOLEDB;Data Source=/tmp/pgsock,5433"},
+        {"Provider=SQLOLEDB;Data Source=db.example.org;Integrated Security=SSPI",
+         "Provider=SQLOLEDB;Data Source=db.example.org"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(modMain::PeerConnectionString(QString::fromLatin1(c.in)), QString::fromLatin1(c.out)) << c.in;
+    qunsetenv("PGHOST");
+}
+
+TEST_F(ConnectionFiles, ApplicationRoleLogsOnAsTheRoleOnTheServer) {
+    const QString host = qEnvironmentVariable("QZ_TEST_PG_HOST"), port = qEnvironmentVariable("QZ_TEST_PG_PORT");
+    ASSERT_FALSE(host.isEmpty() || port.isEmpty()) << "QZ_TEST_PG_HOST/PORT are not set (scripts/services start)";
+    // Roles are made with psql: the program itself never creates one.
+    const auto psql = [&](const QString& sql) {
+        QProcess p;
+        p.start(QStringLiteral("psql"), {QStringLiteral("-h"), host, QStringLiteral("-p"), port, QStringLiteral("-U"),
+                                         qEnvironmentVariable("QZ_TEST_PG_USER"), QStringLiteral("-d"),
+                                         QStringLiteral("postgres"), QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"),
+                                         QStringLiteral("-c"), sql});
+        return p.waitForFinished(30000) && p.exitCode() == 0;
+    };
+    ASSERT_TRUE(psql(QStringLiteral("DROP ROLE IF EXISTS qz_approle; CREATE ROLE qz_approle LOGIN PASSWORD 'role-pw'")));
+    const QString conn = QStringLiteral("Provider=SQLOLEDB;Data Source=%1,%2;Initial Catalog=postgres").arg(host, port);
+    Session().gbSecure = true;
+    Session().gbAppRole = true;
+    ado::Connection c;
+    modMain::OpenDatabaseConnection(c, conn, QStringLiteral("qz_approle"), QStringLiteral("role-pw"));
+    ASSERT_EQ(c.State(), ado::adStateOpen);
+    ado::Recordset rs = c.Execute(QStringLiteral("SELECT current_setting('session_authorization')"));
+    EXPECT_EQ(rs.Fields(0).Value().toString(), QStringLiteral("qz_approle"));
+    c.Close();
+    EXPECT_TRUE(psql(QStringLiteral("DROP ROLE qz_approle")));
+}
