@@ -1,6 +1,8 @@
 // Program entry of Quillark. The start procedure runs in a loop so that log-off and
 // restart begin a new session without the entry calling itself.
 #include "core/CommandLine.h"
+#include "core/Icons.h"
+#include "core/frmAbout.h"
 #include "core/StartUp.h"
 #include "mainwindow/frmMain.h"
 #include "platform/ui/Dialogs.h"
@@ -24,7 +26,9 @@ int main(int argc, char** argv) {
     QApplication::setOrganizationName(QStringLiteral("Brackenfold"));
     ui::setApplicationTitle(modMain::ProgramName());
     modMain::SetCommandArguments(QApplication::arguments().mid(1));
-    modMain::SetStartUpParts({[] { return new frmMain; }, {}, {}});
+    modMain::RegisterIconLibrary();
+    modMain::SetStartUpParts({[] { return new frmMain; }, {},
+                              [](QWidget* owner) -> QWidget* { return frmSplashApp::ShowForm(owner); }});
     do {
         modMain::Main();
         // An interactive session lives as long as its main window.

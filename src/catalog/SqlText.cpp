@@ -1,5 +1,13 @@
 #include "catalog/SqlText.h"
 
+#include "core/FieldKinds.h"
+#include "core/ValueReaders.h"
+#include "platform/ado/SqlDialect.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/vb/Convert.h"
+#include "platform/vb/Error.h"
+#include "platform/vb/Format.h"
+
 namespace modMain {
 
 QString NormalizeWhitespace(const QString& sql)
@@ -16,6 +24,97 @@ QString NormalizeWhitespace(const QString& sql)
         if (c != QLatin1Char(' ') || !out.endsWith(QLatin1Char(' ')))
             out += c;
     return out;
+}
+
+QString ColumnNameToCaption(const QString& strColumn)
+{
+    if (strColumn.contains(QLatin1Char(' ')) || strColumn.isEmpty())
+        return strColumn;
+    const auto isCapital = [](QChar c) { return c.unicode() >= 'A' && c.unicode() <= 'Z'; };
+    QString caption;
+    QChar previous = strColumn.front();
+    if (previous == QLatin1Char('_'))
+        previous = QLatin1Char('A'); // a leading underscore counts as a capital
+    else
+        caption += previous;
+    for (qsizetype i = 1; i < strColumn.size(); ++i) {
+        const QChar c = strColumn.at(i);
+        if (isCapital(c) && !isCapital(previous))
+            caption += QLatin1Char(' ');
+        if (c != QLatin1Char('_'))
+            caption += c;
+        previous = c;
+    }
+    return caption;
+}
+
+QString MakeSelectStatement(const QString& strSource)
+{
+    static const QStringList words = {QStringLiteral("INSERT"), QStringLiteral("SELECT"), QStringLiteral("UPDATE"),
+                                      QStringLiteral("DELETE")};
+    return words.contains(strSource.left(6).toUpper()) ? strSource : QStringLiteral("SELECT * FROM ") + strSource;
+}
+
+QString ApplyViewSqlOverride(bool bReturned, const QVariant& vReturn, const QString& strSource)
+{
+    QString script;
+    try {
+        if (bReturned)
+            script = vb::CStr(vReturn).trimmed();
+    } catch (const vb::Error&) {
+    }
+    if (script.size() > 6 && script.left(6).toUpper() == QLatin1String("SELECT"))
+        return script;
+    return script.isEmpty() ? strSource : strSource + QLatin1Char(' ') + script;
+}
+
+void FormatCriteriaLiteral(qint32 kind, bool& bNotUsable, QVariant& value, QString& strLiteral)
+{
+    bNotUsable = false;
+    strLiteral.clear();
+    try {
+        if (IsBlank(value)) {
+            bNotUsable = true;
+            return;
+        }
+        switch (kind) {
+        case kindDate: case kindTime: case kindDateTime:
+            // Written again from the date read, so only a date can stand between the "#" signs.
+            if (vb::IsDate(value))
+                strLiteral = QLatin1Char('#') + vb::CStr(QVariant(vb::CDate(value))) + QLatin1Char('#');
+            else
+                bNotUsable = true;
+            break;
+        case kindAlpha: case kindMemo: case kindFormattedAlpha: case kindOle: case kindPassword: case kindHtml:
+        case kindImage: case kindImageLink: case kindFileName: case kindBlob:
+            strLiteral = ado::SqlLiteral(QVariant(vb::CStr(value)), ado::SqlTarget::Sqlite);
+            value = strLiteral.mid(1, strLiteral.size() - 2);
+            break;
+        default:
+            // The number itself, not its text: "1,234" or "$5" must not reach the statement.
+            if (vb::IsNumeric(value))
+                strLiteral = ado::SqlLiteral(QVariant(vb::CDbl(value)), ado::SqlTarget::Sqlite);
+            else
+                bNotUsable = true;
+        }
+    } catch (const vb::Error& e) {
+        ui::MsgBox(QStringLiteral("Error building find string\r") + e.description(), ui::vbCritical,
+                   ui::applicationTitle());
+    }
+}
+
+QString FormatCellValue(const QString& strFormat, const QVariant& value, bool bBlankZero)
+{
+    QString text;
+    try {
+        text = vb::CStr(value);
+        if (bBlankZero && vb::IsNumeric(value) && vb::CDbl(value) == 0)
+            text.clear();
+        if (!strFormat.trimmed().isEmpty())
+            text = vb::Format(QVariant(text), strFormat);
+    } catch (const vb::Error&) {
+    }
+    return text;
 }
 
 } // namespace modMain

@@ -1,12 +1,35 @@
 #pragma once
-// Text routines around SQL texts of the configuration.
+// Text routines around record sources, SQL texts and values of the configuration.
 
 #include <QString>
+#include <QVariant>
 
 namespace modMain {
 
 // The text on one line: vertical tabs, CR LF pairs, lone LFs, lone CRs and tabs become
 // blanks, then every run of blanks becomes one. Leading and trailing blanks stay (one at most).
 QString NormalizeWhitespace(const QString& sql);
+
+// A caption from a column name: "CustomerName" and "Customer_Name" give "Customer Name",
+// "CustomerID" gives "Customer ID"; a name with a blank comes back unchanged.
+QString ColumnNameToCaption(const QString& strColumn);
+
+// "SELECT * FROM " put before a record source unless it begins with INSERT, SELECT,
+// UPDATE or DELETE (first six characters, any case).
+QString MakeSelectStatement(const QString& strSource);
+
+// The record source after a view-change script: a returned SELECT replaces it, any other
+// returned text is appended after a blank, no text leaves it.
+QString ApplyViewSqlOverride(bool bReturned, const QVariant& vReturn, const QString& strSource);
+
+// A find value as a literal of the field kind's type: '#m/d/yyyy h:nn:ss AM/PM#' for date
+// kinds, 'text' with quotes doubled for text kinds (the value becomes the doubled text),
+// a plain number for the others. bNotUsable is set for a blank value, a date kind value
+// that is no date and a number kind value that is no number.
+void FormatCriteriaLiteral(qint32 kind, bool& bNotUsable, QVariant& value, QString& strLiteral);
+
+// A cell's display text: the value formatted with the display format (when not blank);
+// "" for a zero number when bBlankZero is set.
+QString FormatCellValue(const QString& strFormat, const QVariant& value, bool bBlankZero);
 
 } // namespace modMain

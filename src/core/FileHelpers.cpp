@@ -2,6 +2,7 @@
 
 #include "core/AnsiText.h"
 #include "core/CChgDirToApp.h"
+#include "core/CommonDialogs.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vb/Error.h"
 #include "platform/win/TempFiles.h"
@@ -123,24 +124,28 @@ QString TrimAtNul(const QString& text) {
     return nul < 0 ? text : text.left(nul);
 }
 
-void ShowFileDialog(bool openDialog, const QString& title, const QString& defaultExtension, QWidget* /*owner*/,
+void ShowFileDialog(bool openDialog, const QString& title, const QString& defaultExtension, QWidget* owner,
                     const QString& filter, const QString& initialFile, QString& chosenPath, QString& extension) {
-    // The dialog seam parents the dialog to the program's window itself.
-    QString chosen;
+    CComDlg32File dialog;
+    dialog.setDialogTitle(title);
+    dialog.setFilter(filter);
+    dialog.setDefaultExt(defaultExtension);
+    dialog.setHWndParent(owner);
     if (openDialog) {
-        chosen = ui::GetOpenFileName(title, filter, FileExists(initialFile) ? initialFile : QString(), kOpenFlags);
-        if (!chosen.isEmpty() && !FileExists(chosen))
-            chosen.clear();
+        dialog.setFlags(kOpenFlags);
+        if (FileExists(initialFile))
+            dialog.setFileName(initialFile);
     } else {
-        chosen = ui::GetSaveFileName(title, filter, QString(), kSaveFlags);
-        if (!chosen.isEmpty() && !defaultExtension.isEmpty() && !lastSeparatorTail(chosen).contains(QLatin1Char('.')))
-            chosen += QLatin1Char('.') + defaultExtension;
+        dialog.setFlags(kSaveFlags);
     }
-    if (!chosen.isEmpty()) {
-        chosenPath = chosen;
-        const QString name = lastSeparatorTail(chosen);
-        const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-        extension = dot < 0 ? QString() : name.mid(dot + 1);
+    if (dialog.Show(openDialog)) {
+        const QString chosen = dialog.FileName();
+        if (!openDialog || FileExists(chosen)) {
+            chosenPath = chosen;
+            const QString name = lastSeparatorTail(chosen);
+            const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+            extension = dot < 0 ? QString() : name.mid(dot + 1);
+        }
     }
     ChgDirToAppPath();
 }

@@ -1,5 +1,11 @@
 #include "catalog/SqlText.h"
 
+#include "core/FieldKinds.h"
+#include "platform/vb/Variant.h"
+#include "support/TestSupport.h"
+
+#include <QDateTime>
+
 #include <gtest/gtest.h>
 
 TEST(SqlText, NormalizeWhitespaceMakesOneLineWithSingleBlanks)
@@ -15,4 +21,74 @@ TEST(SqlText, NormalizeWhitespaceMakesOneLineWithSingleBlanks)
     };
     for (const auto& c : cases)
         EXPECT_EQ(modMain::NormalizeWhitespace(c.in), c.out) << c.in.toStdString();
+}
+
+TEST(SqlText, CaptionsFromColumnNames)
+{
+    const char* const cases[][2] = {
+        {"CustomerName", "Customer Name"}, {"Customer_Name", "Customer Name"}, {"customer_id", "customerid"},
+        {"CustomerID", "Customer ID"},     {"_ID", "ID"},                      {"Order Date", "Order Date"},
+        {"ABC", "ABC"},                    {"aB", "a B"},                      {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(modMain::ColumnNameToCaption(QString::fromUtf8(c[0])), QString::fromUtf8(c[1])) << c[0];
+}
+
+TEST(SqlText, RecordSourcesBecomeStatements)
+{
+    const char* const cases[][2] = {
+        {"Customers", "SELECT * FROM Customers"}, {"select Name from T", "select Name from T"},
+        {"delete from T", "delete from T"},       {"exec sp", "SELECT * FROM exec sp"},
+        {"SELECTION", "SELECTION"},               {" SELECT a FROM T", "SELECT * FROM  SELECT a FROM T"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(modMain::MakeSelectStatement(QString::fromUtf8(c[0])), QString::fromUtf8(c[1])) << c[0];
+
+    const QString source = QStringLiteral("SELECT * FROM T");
+    EXPECT_EQ(modMain::ApplyViewSqlOverride(true, QStringLiteral(" select * from T where A = 1 "), source),
+              QStringLiteral("select * from T where A = 1"));
+    EXPECT_EQ(modMain::ApplyViewSqlOverride(true, QStringLiteral("where A = 1"), source), source + " where A = 1");
+    EXPECT_EQ(modMain::ApplyViewSqlOverride(true, QStringLiteral("SELECT"), source), source + " SELECT");
+    EXPECT_EQ(modMain::ApplyViewSqlOverride(false, QStringLiteral("where A = 1"), source), source);
+}
+
+TEST(SqlText, CriteriaLiteralsByFieldKind)
+{
+    const struct {
+        qint32 kind;
+        QVariant value;
+        bool notUsable;
+        const char* literal;
+        const char* valueAfter;
+    } cases[] = {
+        {modMain::kindAlpha, "O'Brien", false, "'O''Brien'", "O''Brien"},
+        {modMain::kindDate, QDateTime(QDate(2003, 12, 31), QTime(0, 0)), false, "#12/31/2003#", nullptr},
+        {modMain::kindDateTime, "12/31/2003 1:05 PM", false, "#12/31/2003 1:05:00 PM#", nullptr},
+        {modMain::kindDate, "soon", true, "", nullptr},
+        {modMain::kindNumeric, "abc", true, "", nullptr},
+        {modMain::kindNumeric, "1,234.5", false, "1234.5", nullptr}, // the number, not its grouped text
+        {modMain::kindCurrency, 12, false, "12", nullptr},
+        {modMain::kindAlpha, "  ", true, "", nullptr},
+        {modMain::kindNumeric, QVariant(), true, "", nullptr},
+    };
+    for (const auto& c : cases) {
+        QVariant value = c.value;
+        bool notUsable = false;
+        QString literal = QStringLiteral("old");
+        modMain::FormatCriteriaLiteral(c.kind, notUsable, value, literal);
+        EXPECT_EQ(notUsable, c.notUsable) << c.kind << " " << c.value.toString().toStdString();
+        EXPECT_EQ(literal, QString::fromUtf8(c.literal)) << c.kind << " " << c.value.toString().toStdString();
+        if (c.valueAfter) {
+            EXPECT_EQ(value.toString(), QString::fromUtf8(c.valueAfter));
+        }
+    }
+}
+
+TEST(SqlText, CellValuesAreFormattedForDisplay)
+{
+    EXPECT_EQ(modMain::FormatCellValue(QString(), 0, true), QString());
+    EXPECT_EQ(modMain::FormatCellValue(QStringLiteral("0.00"), 0, false), QStringLiteral("0.00"));
+    EXPECT_EQ(modMain::FormatCellValue(QStringLiteral("#,##0.00"), 1234.5, true), QStringLiteral("1,234.50"));
+    EXPECT_EQ(modMain::FormatCellValue(QStringLiteral("  "), QStringLiteral("text"), true), QStringLiteral("text"));
+    EXPECT_EQ(modMain::FormatCellValue(QStringLiteral("0.00"), vb::Null(), true), QString());
 }

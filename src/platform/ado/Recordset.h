@@ -5,9 +5,13 @@
 // object references do; Clone() makes a second cursor over the same rows with its own
 // position, filter and sort. A row added or deleted through one is seen by the others.
 //
-// Rows are in the order the engine returned them. Bookmarks are numbers that stay with
-// their row for the life of the row set (across Sort, Filter and clones); Requery starts
-// a new row set.
+// Rows are in the order the engine returned them: a SELECT without ORDER BY promises no
+// order (SQLite happens to give row-id order, PostgreSQL physical order, which updates
+// change), so code that needs an order says ORDER BY. Nulls come first in ascending order
+// everywhere: SQLite's own rule, NULLS FIRST added by the translator on PostgreSQL, and Sort
+// here. Boolean columns read as True/False on every engine; SQLite holds them as 1 and 0.
+// Bookmarks are numbers that stay with their row for the life of the row set (across Sort,
+// Filter and clones); Requery starts a new row set.
 
 #include "platform/ado/AdoTypes.h"
 #include "platform/ado/Connection.h"

@@ -377,6 +377,49 @@ void Recordset::Resync(int affect, int resyncValues) {
     const std::vector<int> fields = writeFields(s);
     const auto& columns = s.rows.columns();
     try {
+        // Many rows: the table is read once and its rows are matched to ours by key.
+        if (ids.size() > 16 && !s.keyFields.empty()) {
+            std::vector<size_t> keyAt; // positions of the key columns among the fields read
+            for (int k : s.keyFields)
+                keyAt.push_back(size_t(std::find(fields.begin(), fields.end(), k) - fields.begin()));
+            const auto keyOf = [&](const std::vector<QVariant>& values) {
+                QStringList parts;
+                for (const QVariant& v : values)
+                    parts << v.toString();
+                return parts.join(QChar(0x1f));
+            };
+            auto st = engine.prepare(QStringLiteral("SELECT %1 FROM %2").arg(returningList(s, engine, fields),
+                                                                             QuoteIdentifier(s.writeTable, engine.target())));
+            st->execute({});
+            RowSet fresh(st->columns());
+            for (RowBuilder row;; row.clear()) {
+                if (!st->next(row))
+                    break;
+                fresh.append(row);
+            }
+            QHash<QString, quint32> byKey;
+            for (quint32 f = 0; f < fresh.idCount(); ++f) {
+                std::vector<QVariant> key;
+                for (size_t k : keyAt)
+                    key.push_back(rawToVariant(fresh.value(f, int(k))));
+                byKey.insert(keyOf(key), f);
+            }
+            std::vector<RawValue> back, old;
+            for (quint32 id : ids) {
+                std::vector<QVariant> key;
+                for (int k : s.keyFields)
+                    key.push_back(rawToVariant(s.rows.value(id, k)));
+                const auto it = byKey.constFind(keyOf(key));
+                if (it == byKey.constEnd()) {
+                    s.rows.remove(id);
+                    continue;
+                }
+                fresh.values(*it, back);
+                s.rows.values(id, old);
+                s.rows.replace(id, mergedRow(fields, back, columns.size(), [&](size_t c, RowBuilder& row) { row.addRaw(old[c]); }));
+            }
+            ids.clear();
+        }
         for (quint32 id : ids) {
             QVariantList params;
             const QString where = whereRow(*d, engine, id, params);

@@ -272,6 +272,24 @@ TEST_P(RecordsetTest, AssignedValuesTakeTheFieldsType) {
     EXPECT_EQ(rs.EditMode(), adEditNone);
 }
 
+TEST_P(RecordsetTest, ResyncReadsChangedAndDeletedRowsBack) {
+    exec(pick("CREATE TABLE R (Id INTEGER PRIMARY KEY, V INTEGER)", "CREATE TABLE \"R\" (\"Id\" INTEGER PRIMARY KEY, \"V\" INTEGER)"));
+    for (const int rows : {3, 40}) { // one query per row, and one read of the whole table
+        exec(pick("DELETE FROM R", "DELETE FROM \"R\""));
+        for (int i = 1; i <= rows; ++i)
+            exec(QStringLiteral("INSERT INTO R (Id, V) VALUES (%1, %1)").arg(i));
+        Recordset rs = open(QStringLiteral("SELECT Id, V, V * 2 AS W FROM R ORDER BY Id"));
+        exec(QStringLiteral("UPDATE R SET V = 100 WHERE Id = 2"));
+        exec(QStringLiteral("DELETE FROM R WHERE Id = 3"));
+        rs.Resync(adAffectAll);
+        EXPECT_EQ(rs.RecordCount(), rows - 1) << rows;
+        rs.MoveFirst();
+        rs.MoveNext();
+        EXPECT_EQ(rs.Fields(QStringLiteral("V")).Value().toInt(), 100) << rows;
+        EXPECT_EQ(rs.Fields(QStringLiteral("W")).Value().toInt(), 4) << rows; // an expression keeps its value
+    }
+}
+
 TEST_P(RecordsetTest, DeleteRemovesTheRowAndMovesOn) {
     createCustomers();
     Recordset rs = open(QStringLiteral("SELECT Id, Name FROM Customers ORDER BY Id"));

@@ -1,0 +1,184 @@
+#include "core/frmTipOfTheDay.h"
+
+#include "core/CHtml.h"
+#include "core/CLang.h"
+#include "core/Icons.h"
+#include "core/PictureBox.h"
+#include "core/SessionState.h"
+#include "core/ShellLauncher.h"
+#include "core/ValueReaders.h"
+#include "platform/ado/Recordset.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/vb/Error.h"
+#include "platform/win/Twips.h"
+
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTextBrowser>
+
+namespace {
+
+QString tipTable(bool blnDeveSystem) {
+    return blnDeveSystem ? QStringLiteral("qzZSystemConfigTipOfTheDay") : QStringLiteral("qzUserConfigTipOfTheDay");
+}
+
+ado::Recordset openTips(const ado::Connection& conCur, bool blnDeveSystem) {
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("SELECT * FROM ") + tipTable(blnDeveSystem), conCur, ado::adOpenKeyset, ado::adLockReadOnly);
+    return rs;
+}
+
+template <typename W>
+W* place(W* w, int left, int top, int width, int height) {
+    w->setGeometry(win::TwipsToPixels(QRect(left, top, width, height)));
+    return w;
+}
+
+void applyCaptionFont(QWidget* w) {
+    if (const auto font = modMain::Lang().CaptionFont())
+        w->setFont(font->toQFont());
+}
+
+} // namespace
+
+frmTipOfTheDay::frmTipOfTheDay(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint) {
+    setObjectName(QStringLiteral("frmTipOfTheDay"));
+    setFixedSize(win::TwipsToPixels(6420), win::TwipsToPixels(3945));
+    Picture2 = place(new PictureBox(this), 0, 0, 6495, 3975);
+    Picture2->setObjectName(QStringLiteral("Picture2"));
+    Picture2->setBackColor(0xFFFFFF);
+    picTip = place(new QLabel(Picture2), 120, 120, 495, 495);
+    picTip->setObjectName(QStringLiteral("picTip"));
+    picTip->setPixmap(clsIcons::Picture(17, 28));  // the note picture
+    picTip->setAlignment(Qt::AlignCenter);
+    txTitle = place(new QTextBrowser(Picture2), 600, 120, 5415, 615);
+    txTitle->setObjectName(QStringLiteral("txTitle"));
+    txTip = place(new QTextBrowser(Picture2), 600, 600, 5415, 2655);
+    txTip->setObjectName(QStringLiteral("txTip"));
+    chkTips = place(new QCheckBox(Picture2), 600, 3480, 2055, 255);
+    chkTips->setObjectName(QStringLiteral("chkTips"));
+    cmdNext = place(new QPushButton(Picture2), 3600, 3480, 1095, 375);
+    cmdNext->setObjectName(QStringLiteral("cmdNext"));
+    cmdOk = place(new QPushButton(Picture2), 4920, 3480, 1095, 375);
+    cmdOk->setObjectName(QStringLiteral("cmdOk"));
+    cmdOk->setDefault(true);
+    for (QTextBrowser* t : {txTitle, txTip}) {
+        t->setFrameShape(QFrame::NoFrame);
+        t->setFocusPolicy(Qt::NoFocus);
+        t->setReadOnly(true);
+        t->setOpenLinks(false);
+        t->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
+    txTitle->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    connect(chkTips, &QCheckBox::clicked, this, [this] { Session().gbTipsOff = !chkTips->isChecked(); });
+    connect(cmdNext, &QPushButton::clicked, this, [this] { cmdNextClick(); });
+    connect(cmdOk, &QPushButton::clicked, this, [this] { close(); });
+    connect(txTip, &QTextBrowser::anchorClicked, this,
+            [this](const QUrl& url) { OpenLink(CHtml::LinkMarkup(txTip, url)); });
+}
+
+QString frmTipOfTheDay::GetNextTip(const ado::Connection& conCur, bool blnDeveSystem) {
+    SessionState& s = Session();
+    qint32& next = blnDeveSystem ? s.glngTipNextDeve : s.glngTipNextUser;
+    try {
+        ado::Recordset rs = openTips(conCur, blnDeveSystem);
+        const long count = rs.RecordCount();
+        if (count <= 0) {
+            rs.Close();
+            return QString();
+        }
+        // A stored index past the end (tips deleted meanwhile), or one that is not a
+        // position at all, starts again at the first tip.
+        qint32 index = next >= count || next < 0 ? 0 : next;
+        if (index > 0)
+            rs.Move(index);
+        const QString tip = modMain::ReadStringValue(&rs, QStringLiteral("qzTipOfTheDay"), QString(), false);
+        next = index + 1;
+        rs.Close();
+        return tip;
+    } catch (const vb::Error&) {
+        return QString();
+    }
+}
+
+void frmTipOfTheDay::CheckIfTipsExist(const ado::Connection& conCur, bool blnDeveSystem) {
+    try {
+        ado::Recordset rs = openTips(conCur, blnDeveSystem);
+        Session().gbTipsExist = rs.RecordCount() > 0;
+        rs.Close();
+    } catch (const vb::Error&) {
+    }
+}
+
+frmTipOfTheDay* frmTipOfTheDay::ShowForm(QWidget* frmParent, const ado::Connection& conCur, bool blnDeveSystem) {
+    const QString tip = GetNextTip(conCur, blnDeveSystem);
+    if (tip.isEmpty())
+        return nullptr;
+    const CLang& lang = modMain::Lang();
+    auto* form = new frmTipOfTheDay(frmParent);
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    form->setWindowTitle(lang.GetLang(174));
+    for (QPushButton* b : {form->cmdNext, form->cmdOk})
+        applyCaptionFont(b);
+    form->cmdNext->setText(lang.GetLang(175));
+    form->cmdOk->setText(lang.GetLang(40));
+    QFont titleFont(lang.DefaultDataFont().isEmpty() ? form->font().family() : lang.DefaultDataFont());
+    titleFont.setPointSize(16);
+    form->txTitle->setFont(titleFont);
+    form->txTitle->setPlainText(lang.GetLang(176) + QStringLiteral(" ..."));
+    applyCaptionFont(form->chkTips);
+    form->chkTips->setText(QLatin1Char('&') + lang.GetLang(177));
+    form->chkTips->setChecked(!Session().gbTipsOff);
+    form->DisplayTip(tip);
+    form->m_conn = conCur;
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        form->move(screen->availableGeometry().center() - form->rect().center());
+    if (Session().gbInteractive) {
+        form->show();
+        return form;
+    }
+    form->exec();
+    return nullptr;
+}
+
+void frmTipOfTheDay::SetupTipControl() {
+    txTip->setFocusPolicy(Qt::NoFocus);
+    txTip->setReadOnly(true);
+    txTip->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::TextSelectableByMouse);
+    txTip->setOpenLinks(false);
+}
+
+void frmTipOfTheDay::DisplayTip(const QString& tip) {
+    SetupTipControl();
+    CHtml().qzImportHtmlFromMemory(txTip, QStringLiteral("<br>") + tip);
+    SetupTipControl();
+}
+
+void frmTipOfTheDay::cmdNextClick() {
+    const QString tip = GetNextTip(m_conn, Session().gbSystemMode);
+    if (!tip.isEmpty())
+        DisplayTip(tip);
+}
+
+void frmTipOfTheDay::OpenLink(const QString& markup) {
+    const CHtml html;
+    const QString end = html.qzPrepareParseGetLinkEndTag(markup);
+    QString target = html.qzPrepareParseLink(markup, html.qzPrepareParseGetLinkStartTag(end));
+    if (target.size() > 1) {
+        if (target.startsWith(QLatin1Char('"')))
+            target.remove(0, 1);
+        if (target.endsWith(QLatin1Char('"')))
+            target.chop(1);
+    }
+    if (target.trimmed().isEmpty())
+        return;
+    ui::BeginWait();
+    CShellExecute().LaunchShell(this, target, QStringLiteral("open"));
+    ui::EndWait();
+}

@@ -1,0 +1,1090 @@
+#include "platform/widgets/grid/GridControl.h"
+
+#include "platform/ui/Dialogs.h"
+#include "platform/widgets/grid/GridColor.h"
+#include "platform/widgets/grid/GridModel.h"
+#include "platform/widgets/grid/GridRowSource.h"
+#include "platform/widgets/grid/GridViews.h"
+
+#include <QPartialOrdering>
+
+#include <QApplication>
+#include <QDrag>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMimeData>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace widgets {
+
+namespace {
+const char* kColumnMime = "application/x-quillark-grid-column";
+}
+
+GridControl::GridControl(QWidget* parent) : QWidget(parent)
+{
+    m_layout.options.font = font();
+    m_layout.options.columnHeaderFont = font();
+    m_layout.setObserver(this);
+
+    m_table = new GridTableModel(&m_layout, this);
+    m_model = new GridGroupModel(m_table, &m_layout, this);
+    m_model->setRowFormatHook([this](GridRowData& d) { emit rowFormat(d); });
+    m_model->beforeUpdate = [this](int, int, const QVariant&) {
+        bool cancel = false;
+        emit beforeUpdate(&cancel);
+        return !cancel;
+    };
+    m_model->afterUpdate = [this](int, int) {
+        m_replaceCache.clear();
+        m_replaceCacheBuilt = false;
+        emit afterUpdate();
+    };
+    m_model->onError = [this](const QString& e) { reportError(e); };
+
+    auto* box = new QVBoxLayout(this);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(0);
+    m_box = new GridGroupByBox(this, this);
+    m_stack = new QStackedWidget(this);
+    m_tree = new GridTreeView(this, false, m_stack);
+    m_cards = new GridCardView(this, m_stack);
+    m_stack->addWidget(m_tree);
+    m_stack->addWidget(m_cards);
+    m_navigator = new QLabel(this);
+    m_navigator->setObjectName("navigator");
+    box->addWidget(m_box);
+    m_totals = new GridTotalsBar(this, this);
+    box->addWidget(m_stack, 1);
+    box->addWidget(m_totals);
+    box->addWidget(m_navigator);
+
+    m_tree->setModel(m_model);
+    m_tree->setItemDelegate(new GridDelegate(this, m_tree));
+    QHeaderView* header = m_tree->header();
+    header->setStretchLastSection(false);
+    header->setSectionsClickable(true);
+    header->viewport()->installEventFilter(this);
+    connect(header, &QHeaderView::sectionMoved, this, [this] {
+        if (m_syncing)
+            return;
+        // Display positions follow the header's visual order.
+        m_syncing = true;
+        QHeaderView* h = m_tree->header();
+        for (int v = 0; v < h->count(); ++v)
+            m_layout.column(h->logicalIndex(v) + 1)->setPosition(v + 1);
+        m_syncing = false;
+        syncFrozen();
+        emit layoutChanged(ChangeColumnMoved);
+    });
+    connect(header, &QHeaderView::sectionResized, this, [this](int section, int, int size) {
+        if (m_syncing || !m_layout.column(section + 1))
+            return;
+        m_syncing = true;
+        m_layout.column(section + 1)->setWidth(pixelsToTwips(size));
+        m_syncing = false;
+        syncFrozen();
+        emit layoutChanged(ChangeColumnResized);
+    });
+    connect(header, &QHeaderView::sectionClicked, this, &GridControl::headerClicked);
+    connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& i) {
+        if (m_source && !m_model->isGroup(i))
+            m_source->setCurrentRow(m_model->sourceRow(i));
+        updateNavigator();
+        emit selectionChange();
+    });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        m_tree->setSelectionModel(m_tree->selectionModel());
+    });
+    connect(m_tree->verticalScrollBar(), &QScrollBar::sliderMoved, this, [this] {
+        if (!m_layout.options.scrollToolTips)
+            return;
+        const int first = firstRow();
+        const GridRowData d = rowData(first);
+        QToolTip::showText(QCursor::pos(), d.cellText(m_layout.options.scrollToolTipColumn), this);
+    });
+    connect(m_model, &QAbstractItemModel::dataChanged, m_totals, &GridTotalsBar::invalidate);
+    connect(header, &QHeaderView::sectionResized, m_totals, qOverload<>(&QWidget::update));
+    connect(header, &QHeaderView::sectionMoved, m_totals, qOverload<>(&QWidget::update));
+    connect(m_tree->horizontalScrollBar(), &QScrollBar::valueChanged, m_totals, qOverload<>(&QWidget::update));
+    // New rows or a new order: the default expansion applies again.
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        m_totals->invalidate();
+        applyGroupExpansion();
+        updateNavigator();
+    });
+    syncView();
+}
+
+GridControl::~GridControl()
+{
+    // The views ask the models, which read m_layout: they go before the layout does.
+    m_layout.setObserver(nullptr);
+    qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+}
+
+// ---- binding ----
+
+void GridControl::createColumnsFromSource()
+{
+    if (!m_source || m_layout.columnCount() > 0)
+        return;
+    m_syncing = true;
+    for (int f = 0; f < m_source->fieldCount(); ++f) {
+        GridColumn* c = m_layout.addColumn(m_source->fieldName(f));
+        const int t = m_source->fieldType(f);
+        const bool numeric = t == 2 || t == 3 || t == 4 || t == 5 || t == 6 || t == 14 || t == 16 || t == 17
+                             || t == 18 || t == 19 || t == 20 || t == 21 || t == 131;
+        const bool date = t == 7 || t == 133 || t == 134 || t == 135;
+        if (numeric) {
+            c->setSortType(SortNumeric);
+            c->setTextAlignment(AlignRight);
+        } else if (date) {
+            c->setSortType(SortDateTime);
+        } else if (t == 11) {
+            c->setEditType(EditCheckBox);
+            c->setSortType(SortNumeric);
+            c->setColumnType(ColumnCheckBox);
+        }
+    }
+    m_syncing = false;
+}
+
+void GridControl::setRecordset(GridRowSource* source)
+{
+    if (m_source)
+        disconnect(m_source, nullptr, this, nullptr);
+    m_source = source;
+    m_replaceCache.clear();
+    m_replaceCacheBuilt = false;
+    if (m_source) {
+        connect(m_source, &GridRowSource::reset, this, [this] {
+            m_replaceCache.clear();
+            m_replaceCacheBuilt = false;
+        });
+        connect(m_source, &QObject::destroyed, this, [this] { setRecordset(nullptr); });
+    }
+    createColumnsFromSource();
+    m_table->setSource(m_source);   // resets: the group model rebuilds
+    syncView();
+}
+
+void GridControl::clearFields()
+{
+    m_layout.clearColumns();
+}
+
+void GridControl::refetch()
+{
+    m_replaceCache.clear();
+    m_replaceCacheBuilt = false;
+    if (m_source)
+        m_source->refresh();   // the table model resets on the source's reset
+    else
+        m_table->relayout();
+}
+
+void GridControl::rebind() { refetch(); }
+
+void GridControl::refreshRowByBookmark(double bookmark)
+{
+    if (!m_source)
+        return;
+    const int src = m_source->rowOfBookmark(bookmark);
+    if (src < 0)
+        return;
+    m_model->invalidateFormats();
+    const QModelIndex i = m_model->indexOfSourceRow(src);
+    if (i.isValid())
+        m_tree->update(m_tree->visualRect(i));
+}
+
+void GridControl::setRedraw(bool on)
+{
+    if (!on) {
+        if (m_redrawHold++ == 0) {
+            setUpdatesEnabled(false);
+        }
+        return;
+    }
+    if (m_redrawHold == 0)
+        return;
+    if (--m_redrawHold == 0) {
+        if (m_pendingStructure) {
+            m_pendingStructure = false;
+            rebuildColumns();
+        }
+        syncView();
+        setUpdatesEnabled(true);
+        update();
+    }
+}
+
+// ---- layout ----
+
+void GridControl::layoutTouched(bool structural)
+{
+    if (m_syncing)
+        return;
+    m_replaceCache.clear();
+    m_replaceCacheBuilt = false;
+    if (m_redrawHold > 0) {
+        m_pendingStructure = m_pendingStructure || structural;
+        return;
+    }
+    if (structural)
+        rebuildColumns();
+    else
+        syncView();
+}
+
+void GridControl::rebuildColumns()
+{
+    m_table->relayout();   // the group model rebuilds on the reset
+    syncView();
+}
+
+void GridControl::setLayout(const GridLayout& layout)
+{
+    m_syncing = true;
+    m_layout = layout;
+    m_syncing = false;
+    if (m_redrawHold > 0)
+        m_pendingStructure = true;
+    else
+        rebuildColumns();
+}
+
+bool GridControl::loadLayout(const QString& text, QString* error)
+{
+    GridLayout next;
+    if (!next.fromJson(text, error))
+        return false;
+    setLayout(next);
+    return true;
+}
+
+void GridControl::applyOptions() { layoutTouched(false); }
+
+void GridControl::syncView()
+{
+    if (m_redrawHold > 0)
+        return;
+    const GridOptions& o = m_layout.options;
+    m_syncing = true;
+    QHeaderView* h = m_tree->header();
+    const bool cards = o.viewMode == ViewCard;
+    m_stack->setCurrentWidget(cards ? static_cast<QWidget*>(m_cards) : m_tree);
+    m_box->setVisible(o.groupByBoxVisible && !cards && !o.actAsDropDown);
+    m_box->update();
+    m_navigator->setVisible(o.recordNavigator);
+    m_totals->setVisible(o.totalsRow != 0 && !cards);
+    m_totals->invalidate();
+    m_tree->setHeaderHidden(!o.columnHeaders);
+    m_tree->setRootIsDecorated(!m_layout.groups.empty());
+    m_tree->setFont(o.font);
+    h->setFont(o.columnHeaderFont);
+    h->setSectionsMovable(o.allowColumnDrag);
+    m_tree->setSelectionMode(o.multiSelect ? QAbstractItemView::ExtendedSelection
+                                           : QAbstractItemView::SingleSelection);
+    m_tree->setDragEnabled(!o.actAsDropDown);
+    m_tree->setDragDropMode(o.actAsDropDown ? QAbstractItemView::NoDragDrop : QAbstractItemView::DragOnly);
+    QPalette pal = m_tree->palette();
+    pal.setColor(QPalette::Base, gridColor(o.backColorBkg));
+    pal.setColor(QPalette::Text, gridColor(o.foreColor));
+    m_tree->setPalette(pal);
+    const auto order = m_layout.displayOrder();
+    for (size_t v = 0; v < order.size(); ++v) {
+        const int logical = order[v] - 1;
+        if (h->visualIndex(logical) != int(v))
+            h->moveSection(h->visualIndex(logical), int(v));
+    }
+    for (int c = 1; c <= m_layout.columnCount(); ++c) {
+        const GridColumn* col = m_layout.column(c);
+        if (col->dropDown())
+            connect(col->dropDown()->m_model, &QAbstractItemModel::modelReset, this,
+                    &GridControl::dropDownRowsChanged, Qt::UniqueConnection);
+        m_tree->setColumnHidden(c - 1, !col->visible());
+        if (!o.columnAutoResize)
+            h->resizeSection(c - 1, std::max(4, twipsToPixels(col->width())));
+    }
+    h->setSectionResizeMode(o.columnAutoResize ? QHeaderView::Stretch : QHeaderView::Interactive);
+    if (!m_layout.sortKeys.empty()) {
+        h->setSortIndicatorShown(true);
+        h->setSortIndicator(m_layout.sortKeys.front().column - 1,
+                            m_layout.sortKeys.front().order < 0 ? Qt::DescendingOrder : Qt::AscendingOrder);
+    } else {
+        h->setSortIndicatorShown(false);
+    }
+    m_syncing = false;
+    if (gridPreviewLines(this) != m_previewLinesShown) {
+        // Rows change height: the view measures them again.
+        m_previewLinesShown = gridPreviewLines(this);
+        m_tree->doItemsLayout();
+        if (m_frozen)
+            m_frozen->doItemsLayout();
+    }
+    m_model->invalidateFormats();
+    syncFrozen();
+    m_cards->layoutCards();
+    updateNavigator();
+    m_tree->viewport()->update();
+}
+
+// Frozen leading columns: a second view over the same model laid on the left edge.
+void GridControl::syncFrozen()
+{
+    const int n = m_layout.options.frozenColumns;
+    if (n <= 0 || m_layout.options.viewMode != ViewTable) {
+        if (m_frozen)
+            m_frozen->hide();
+        return;
+    }
+    if (!m_frozen) {
+        m_frozen = new GridTreeView(this, true, m_tree);
+        m_frozen->setModel(m_model);
+        m_frozen->setSelectionModel(m_tree->selectionModel());
+        m_frozen->setItemDelegate(new GridDelegate(this, m_frozen));
+        m_frozen->setFocusPolicy(Qt::NoFocus);
+        m_frozen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_frozen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_frozen->header()->setSectionsMovable(false);
+        m_frozen->setFrameShape(QFrame::NoFrame);
+        connect(m_tree->verticalScrollBar(), &QScrollBar::valueChanged, m_frozen->verticalScrollBar(),
+                &QScrollBar::setValue);
+        connect(m_frozen->verticalScrollBar(), &QScrollBar::valueChanged, m_tree->verticalScrollBar(),
+                &QScrollBar::setValue);
+        connect(m_tree, &QTreeView::expanded, m_frozen, &QTreeView::expand);
+        connect(m_tree, &QTreeView::collapsed, m_frozen, &QTreeView::collapse);
+        connect(m_frozen, &QTreeView::expanded, m_tree, &QTreeView::expand);
+        connect(m_frozen, &QTreeView::collapsed, m_tree, &QTreeView::collapse);
+        connect(m_model, &QAbstractItemModel::modelReset, this, &GridControl::syncFrozen, Qt::QueuedConnection);
+    }
+    QHeaderView* h = m_tree->header();
+    QHeaderView* fh = m_frozen->header();
+    m_frozen->setRootIsDecorated(m_tree->rootIsDecorated());
+    m_frozen->setHeaderHidden(m_tree->isHeaderHidden());
+    m_frozen->setFont(m_tree->font());
+    fh->setFont(h->font());
+    int shown = 0, width = 0;
+    for (int v = 0; v < h->count(); ++v) {
+        const int logical = h->logicalIndex(v);
+        if (fh->visualIndex(logical) != v)
+            fh->moveSection(fh->visualIndex(logical), v);
+        const bool keep = !h->isSectionHidden(logical) && shown < n;
+        m_frozen->setColumnHidden(logical, !keep);
+        if (keep) {
+            ++shown;
+            fh->resizeSection(logical, h->sectionSize(logical));
+            width += h->sectionSize(logical);
+        }
+    }
+    // Keep the expansion the same in both views.
+    for (const QModelIndex& g : m_model->groupIndexes())
+        m_frozen->setExpanded(g, m_tree->isExpanded(g));
+    const int f = m_tree->frameWidth();
+    m_frozen->setGeometry(f, f, width, m_tree->viewport()->height() + (m_tree->isHeaderHidden() ? 0 : h->height()));
+    m_frozen->verticalScrollBar()->setValue(m_tree->verticalScrollBar()->value());
+    m_frozen->show();
+    m_frozen->raise();
+}
+
+void GridControl::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    if (m_frozen && m_frozen->isVisible())
+        QTimer::singleShot(0, this, &GridControl::syncFrozen);
+}
+
+void GridControl::updateNavigator()
+{
+    if (!m_layout.options.recordNavigator)
+        return;
+    const int idx = rowIndex(row());
+    m_navigator->setText(QStringLiteral("%1 of %2").arg(idx).arg(recordCount()));
+}
+
+void GridControl::reportError(const QString& description)
+{
+    bool show = true;
+    emit error(description, &show);
+    if (show)
+        ui::MsgBox(description, ui::vbExclamation);
+}
+
+// ---- groups and sort keys ----
+
+void GridControl::rebuildRows()
+{
+    const int current = m_source ? m_model->sourceRow(m_tree->currentIndex()) : -1;
+    m_model->rebuild();
+    syncView();
+    if (current >= 0) {
+        const QModelIndex i = m_model->indexOfSourceRow(current);
+        if (i.isValid())
+            m_tree->setCurrentIndex(i);
+    }
+}
+
+void GridControl::addGroup(int column, int order)
+{
+    if (!m_layout.column(column))
+        return;
+    m_layout.groups.push_back({column, order < 0 ? -1 : 1});
+    rebuildRows();
+}
+
+void GridControl::clearGroups()
+{
+    m_layout.groups.clear();
+    rebuildRows();
+}
+
+void GridControl::addSortKey(int column, int order)
+{
+    if (!m_layout.column(column))
+        return;
+    m_layout.sortKeys.push_back({column, order < 0 ? -1 : 1});
+    rebuildRows();
+}
+
+void GridControl::clearSortKeys()
+{
+    m_layout.sortKeys.clear();
+    rebuildRows();
+}
+
+void GridControl::applyGroupExpansion()
+{
+    if (m_layout.groups.empty() || m_layout.options.viewMode != ViewTable)
+        return;
+    const int first = firstRow();
+    if (m_layout.options.defaultGroupExpansion == 0)
+        m_tree->expandAll();
+    else
+        m_tree->collapseAll();
+    if (first > 0)
+        setFirstRow(std::min(first, rowCount()));
+    syncFrozen();
+}
+
+void GridControl::expandAll()
+{
+    m_tree->expandAll();
+    syncFrozen();
+}
+
+void GridControl::collapseAll()
+{
+    m_tree->collapseAll();
+    syncFrozen();
+}
+
+void GridControl::setGroupExpanded(int row, bool expanded)
+{
+    const QModelIndex i = indexOfRow(row);
+    if (m_model->isGroup(i))
+        m_tree->setExpanded(i, expanded);
+}
+
+bool GridControl::isGroupExpanded(int row) const
+{
+    const QModelIndex i = indexOfRow(row);
+    return m_model->isGroup(i) && m_tree->isExpanded(i);
+}
+
+void GridControl::headerClicked(int section)
+{
+    if (!m_layout.options.automaticSort || m_layout.options.actAsDropDown || !m_layout.column(section + 1))
+        return;
+    const int column = section + 1;
+    int order = 1;
+    if (m_layout.sortKeys.size() == 1 && m_layout.sortKeys.front().column == column)
+        order = -m_layout.sortKeys.front().order;
+    m_layout.sortKeys = {{column, order}};
+    rebuildRows();
+    emit layoutChanged(ChangeHeaderSort);
+}
+
+// ---- view ----
+
+void GridControl::setViewMode(int mode)
+{
+    m_layout.options.viewMode = mode == ViewCard ? ViewCard : ViewTable;
+    rebuildRows();
+}
+
+// ---- styles ----
+
+GridFormatStyle* GridControl::addFormatStyle(const QString& name) { return m_layout.addStyle(name); }
+bool GridControl::removeFormatStyle(const QString& name) { return m_layout.removeStyle(name); }
+void GridControl::stylesChanged() { layoutTouched(false); }
+
+// ---- rows ----
+
+namespace {
+
+// Displayed rows under an expanded-or-not group, the header included.
+int visibleSize(const QTreeView* view, const GridGroupModel* m, const QModelIndex& g)
+{
+    int n = 1;
+    if (!view->isExpanded(g))
+        return n;
+    const int children = m->rowCount(g);
+    if (children > 0 && m->isGroup(m->index(0, 0, g))) {
+        for (int r = 0; r < children; ++r)
+            n += visibleSize(view, m, m->index(r, 0, g));
+    } else {
+        n += children;
+    }
+    return n;
+}
+
+} // namespace
+
+QModelIndex GridControl::indexOfRow(int row) const
+{
+    if (row < 1)
+        return {};
+    if (m_layout.groups.empty() || m_layout.options.viewMode != ViewTable)
+        return m_model->index(row - 1, 0);
+    int left = row - 1;
+    QModelIndex parent;
+    for (;;) {
+        const int children = m_model->rowCount(parent);
+        if (children == 0)
+            return {};
+        if (!m_model->isGroup(m_model->index(0, 0, parent)))
+            return left < children ? m_model->index(left, 0, parent) : QModelIndex();
+        bool descended = false;
+        for (int r = 0; r < children; ++r) {
+            const QModelIndex g = m_model->index(r, 0, parent);
+            if (left == 0)
+                return g;
+            const int size = visibleSize(m_tree, m_model, g);
+            if (left < size) {
+                left -= 1;
+                parent = g;
+                descended = true;
+                break;
+            }
+            left -= size;
+        }
+        if (!descended)
+            return {};
+    }
+}
+
+int GridControl::rowOfIndex(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return 0;
+    const QModelIndex first = index.sibling(index.row(), 0);
+    if (m_layout.groups.empty() || m_layout.options.viewMode != ViewTable)
+        return first.row() + 1;
+    std::vector<QModelIndex> chain;
+    for (QModelIndex i = first; i.isValid(); i = i.parent())
+        chain.insert(chain.begin(), i);
+    int row = 0;
+    QModelIndex parent;
+    for (const QModelIndex& i : chain) {
+        if (parent.isValid() && !m_tree->isExpanded(parent))
+            return 0;   // hidden inside a collapsed group
+        if (m_model->isGroup(i)) {
+            for (int r = 0; r < i.row(); ++r)
+                row += visibleSize(m_tree, m_model, m_model->index(r, 0, parent));
+            row += 1;
+        } else {
+            row += i.row() + 1;
+        }
+        parent = i;
+    }
+    return row;
+}
+
+int GridControl::rowCount() const
+{
+    if (m_layout.groups.empty() || m_layout.options.viewMode != ViewTable)
+        return m_model->rowCount();
+    int n = 0;
+    for (int r = 0; r < m_model->rowCount(); ++r)
+        n += visibleSize(m_tree, m_model, m_model->index(r, 0));
+    return n;
+}
+
+int GridControl::recordCount() const { return m_source ? m_source->rowCount() : 0; }
+
+int GridControl::row() const
+{
+    if (m_layout.options.viewMode == ViewCard)
+        return m_cards->current() + 1;
+    return rowOfIndex(m_tree->currentIndex());
+}
+
+void GridControl::setRow(int row)
+{
+    const QModelIndex i = indexOfRow(row);
+    if (!i.isValid())
+        return;
+    if (m_layout.options.viewMode == ViewCard)
+        m_cards->setCurrent(row - 1);
+    const int c = std::max(0, m_tree->currentIndex().column());
+    m_tree->setCurrentIndex(i.sibling(i.row(), c));
+    m_tree->scrollTo(i);
+}
+
+int GridControl::col() const
+{
+    if (m_layout.options.viewMode == ViewCard)
+        return m_layout.columnCount() > 0 ? 1 : 0;
+    const QModelIndex i = m_tree->currentIndex();
+    return i.isValid() ? i.column() + 1 : 0;
+}
+
+void GridControl::setCol(int column)
+{
+    const QModelIndex i = m_tree->currentIndex();
+    if (i.isValid() && m_layout.column(column))
+        m_tree->setCurrentIndex(i.sibling(i.row(), column - 1));
+}
+
+int GridControl::rowIndex(int row) const
+{
+    const int src = m_model->sourceRow(indexOfRow(row));
+    return src < 0 ? 0 : m_model->orderPosition(src) + 1;
+}
+
+double GridControl::rowBookmark(int row) const
+{
+    const int src = m_model->sourceRow(indexOfRow(row));
+    return src < 0 || !m_source ? 0 : m_source->bookmark(src);
+}
+
+int GridControl::firstRow() const
+{
+    if (m_layout.options.viewMode == ViewCard)
+        return m_cards->cardAt(QPoint(1, 1)) + 1;
+    return rowOfIndex(m_tree->indexAt(QPoint(1, 1)));
+}
+
+void GridControl::setFirstRow(int row)
+{
+    const QModelIndex i = indexOfRow(row);
+    if (i.isValid())
+        m_tree->scrollTo(i, QAbstractItemView::PositionAtTop);
+}
+
+bool GridControl::moveToRowIndex(int rowIndex)
+{
+    const int src = m_model->sourceOfPosition(rowIndex - 1);
+    if (src < 0 || !m_source)
+        return false;
+    return moveToBookmark(m_source->bookmark(src));
+}
+
+bool GridControl::moveToBookmark(double bookmark)
+{
+    if (!m_source)
+        return false;
+    const int src = m_source->rowOfBookmark(bookmark);
+    const QModelIndex i = m_model->indexOfSourceRow(src);
+    if (!i.isValid())
+        return false;
+    for (QModelIndex p = i.parent(); p.isValid(); p = p.parent())
+        m_tree->expand(p);
+    const int c = std::max(0, m_tree->currentIndex().column());
+    m_tree->setCurrentIndex(i.sibling(i.row(), c));
+    m_tree->scrollTo(i);
+    if (m_layout.options.viewMode == ViewCard)
+        m_cards->setCurrent(i.row());
+    return true;
+}
+
+GridRowData GridControl::rowData(int row) const
+{
+    const QModelIndex i = indexOfRow(row);
+    if (!i.isValid()) {
+        GridRowData none;
+        none.rowType = RowOther;
+        return none;
+    }
+    GridRowData d = m_model->rowData(i);
+    d.position = row;
+    return d;
+}
+
+namespace {
+
+bool meets(const QVariant& v, int condition, const QVariant& wanted, int sortType)
+{
+    if (!v.isValid() || v.metaType().id() == QMetaType::Nullptr)
+        return condition == FindNotEqual && wanted.isValid();
+    int cmp = 0;
+    if (condition == FindBeginsWith)
+        return v.toString().startsWith(wanted.toString(), Qt::CaseInsensitive);
+    if (condition == FindContains)
+        return v.toString().contains(wanted.toString(), Qt::CaseInsensitive);
+    bool a = false, b = false;
+    const double x = v.toDouble(&a), y = wanted.toDouble(&b);
+    if (sortType >= SortDate && sortType <= SortTime) {
+        const QDateTime dx = v.toDateTime(), dy = wanted.toDateTime();
+        cmp = dx < dy ? -1 : dx > dy ? 1 : 0;
+    } else if (a && b && (sortType == SortNumeric || v.metaType().id() != QMetaType::QString)) {
+        cmp = x < y ? -1 : x > y ? 1 : 0;
+    } else {
+        cmp = v.toString().compare(wanted.toString(), Qt::CaseInsensitive);
+    }
+    switch (condition) {
+    case FindEqual: return cmp == 0;
+    case FindNotEqual: return cmp != 0;
+    case FindGreater: return cmp > 0;
+    case FindLess: return cmp < 0;
+    case FindGreaterOrEqual: return cmp >= 0;
+    case FindLessOrEqual: return cmp <= 0;
+    default: return false;
+    }
+}
+
+} // namespace
+
+int GridControl::findRow(int column, int condition, const QVariant& value, bool fromStart) const
+{
+    const GridColumn* c = m_layout.column(column);
+    if (!c || !m_source)
+        return 0;
+    int start = 0;
+    if (!fromStart) {
+        const int cur = m_model->sourceRow(m_tree->currentIndex());
+        start = cur < 0 ? 0 : m_model->orderPosition(cur) + 1;
+    }
+    const int n = m_table->rowCount();
+    for (int pos = start; pos < n; ++pos) {
+        const int src = m_model->sourceOfPosition(pos);
+        if (meets(m_table->value(src, column - 1), condition, value, c->sortType())) {
+            const QModelIndex i = m_model->indexOfSourceRow(src);
+            for (QModelIndex p = i.parent(); p.isValid(); p = p.parent())
+                m_tree->expand(p);
+            return rowOfIndex(i);
+        }
+    }
+    return 0;
+}
+
+int GridControl::selectedCount() const { return int(m_tree->selectionModel()->selectedRows().size()); }
+
+std::vector<int> GridControl::selectedRows() const
+{
+    std::vector<int> rows;
+    for (const QModelIndex& i : m_tree->selectionModel()->selectedRows())
+        rows.push_back(rowOfIndex(i));
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void GridControl::clearSelection() { m_tree->clearSelection(); }
+
+bool GridControl::editPending() const { return m_tree->editing(); }
+
+QString GridControl::totalText(int column) { return m_totals->text(column); }
+
+size_t GridControl::modelBytesPerRow() const { return m_model->bytesPerRow(); }
+QTreeView* GridControl::tableView() const { return m_tree; }
+QWidget* GridControl::cardView() const { return m_cards; }
+QWidget* GridControl::groupByBox() const { return m_box; }
+
+// ---- drop-down ----
+
+QString GridControl::replaceText(const QVariant& boundValue)
+{
+    const int bound = m_layout.options.boundColumnIndex, shown = m_layout.options.replaceColumnIndex;
+    if (!m_source || shown < 1 || !m_layout.column(bound) || !m_layout.column(shown))
+        return QString();
+    if (!m_replaceCacheBuilt) {
+        m_replaceCache.clear();
+        for (int r = 0; r < m_table->rowCount(); ++r) {
+            const QString key = m_table->value(r, bound - 1).toString();
+            if (!m_replaceCache.contains(key))
+                m_replaceCache.insert(key, m_table->text(r, shown - 1));
+        }
+        m_replaceCacheBuilt = true;
+    }
+    if (!boundValue.isValid() || boundValue.metaType().id() == QMetaType::Nullptr)
+        return QString();
+    const auto it = m_replaceCache.constFind(boundValue.toString());
+    return it == m_replaceCache.constEnd() ? QString() : *it;
+}
+
+bool GridControl::openDropDown(int column)
+{
+    GridColumn* c = m_layout.column(column);
+    const QModelIndex cur = m_tree->currentIndex();
+    if (!c || !c->dropDown() || !cur.isValid() || m_model->isGroup(cur))
+        return false;
+    GridControl* dd = c->dropDown();
+    const QModelIndex cell = cur.sibling(cur.row(), column - 1);
+    const QRect r = m_tree->visualRect(cell);
+    dd->m_dropDownOwner = this;
+    dd->m_dropDownColumn = column;
+    dd->setWindowFlags(Qt::Popup);
+    dd->move(m_tree->viewport()->mapToGlobal(r.bottomLeft()));
+    int width = 0;
+    for (int i = 1; i <= dd->columnCount(); ++i)
+        if (dd->column(i)->visible())
+            width += twipsToPixels(dd->column(i)->width());
+    dd->resize(std::max(width + 24, r.width()), std::max(dd->height(), 120));
+    // Stand on the row that holds the present value.
+    const QVariant present = m_table->value(m_model->sourceRow(cell), column - 1);
+    const int bound = dd->boundColumnIndex();
+    if (bound >= 1 && present.isValid()) {
+        const int found = dd->findRow(bound, FindEqual, present);
+        if (found > 0)
+            dd->setRow(found);
+    }
+    dd->show();
+    dd->m_tree->setFocus();
+    m_openDropDown = dd;
+    return true;
+}
+
+void GridControl::dropDownRowsChanged()
+{
+    m_model->invalidateFormats();
+    m_totals->invalidate();
+}
+
+void GridControl::pickCurrentRow()
+{
+    const int bound = m_layout.options.boundColumnIndex;
+    const int src = m_model->sourceRow(m_tree->currentIndex());
+    if (src < 0 || !m_layout.column(bound))
+        return;
+    const QVariant value = m_table->value(src, bound - 1);
+    if (isWindow() && m_layout.options.actAsDropDown)
+        hide();
+    emit dropDownPicked(value);
+    if (m_dropDownOwner)
+        m_dropDownOwner->dropDownChosen(this, value);
+}
+
+void GridControl::dropDownChosen(GridControl* dropDown, const QVariant& bound)
+{
+    const int column = dropDown->m_dropDownColumn;
+    const QModelIndex cur = m_tree->currentIndex();
+    m_openDropDown = nullptr;
+    if (!cur.isValid() || !m_layout.column(column))
+        return;
+    m_model->setData(cur.sibling(cur.row(), column - 1), bound, Qt::EditRole);
+    m_tree->setFocus();
+}
+
+// ---- header drags into the group-by box ----
+
+bool GridControl::eventFilter(QObject* o, QEvent* e)
+{
+    QPoint& pressAt = m_headerPressAt;
+    int& pressed = m_headerPressed;
+    if (o != m_tree->header()->viewport())
+        return QWidget::eventFilter(o, e);
+    if (e->type() == QEvent::MouseButtonPress) {
+        auto* me = static_cast<QMouseEvent*>(e);
+        pressAt = me->position().toPoint();
+        pressed = m_tree->header()->logicalIndexAt(pressAt);
+    } else if (e->type() == QEvent::MouseButtonRelease) {
+        pressed = -1;
+    } else if (e->type() == QEvent::MouseMove && pressed >= 0 && m_box->isVisible()) {
+        auto* me = static_cast<QMouseEvent*>(e);
+        // Dragged up out of the header: the column travels to the group-by box.
+        if (me->position().y() < -4) {
+            auto* drag = new QDrag(this);
+            auto* mime = new QMimeData;
+            mime->setData(kColumnMime, QByteArray::number(pressed + 1));
+            drag->setMimeData(mime);
+            pressed = -1;
+            drag->exec(Qt::MoveAction);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+// ---- group-by box ----
+
+GridGroupByBox::GridGroupByBox(GridControl* grid, QWidget* parent) : QWidget(parent), m_grid(grid)
+{
+    setAcceptDrops(true);
+    setObjectName("groupByBox");
+}
+
+QSize GridGroupByBox::sizeHint() const
+{
+    const int line = fontMetrics().height();
+    return QSize(200, std::max(line + 12, int(m_grid->m_layout.groups.size()) * 6 + line + 14));
+}
+
+QRect GridGroupByBox::chipRect(int level) const
+{
+    const auto& groups = m_grid->m_layout.groups;
+    int x = 6;
+    const int h = fontMetrics().height() + 6;
+    for (int i = 1; i <= int(groups.size()); ++i) {
+        const GridColumn* c = m_grid->m_layout.column(groups[size_t(i - 1)].column);
+        const int w = fontMetrics().horizontalAdvance(c ? c->caption() : QString()) + 28;
+        const QRect r(x, 4 + (i - 1) * 6, w, h);
+        if (i == level)
+            return r;
+        x += w + 8;
+    }
+    return {};
+}
+
+void GridGroupByBox::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const GridOptions& o = m_grid->m_layout.options;
+    p.fillRect(rect(), gridColor(o.backColorTop));
+    const auto& groups = m_grid->m_layout.groups;
+    if (groups.empty()) {
+        p.setPen(palette().color(QPalette::Light));
+        p.drawText(rect().adjusted(8, 0, -8, 0), Qt::AlignLeft | Qt::AlignVCenter, o.groupByBoxInfoText);
+        return;
+    }
+    for (int i = 1; i <= int(groups.size()); ++i) {
+        const QRect r = chipRect(i);
+        const GridColumn* c = m_grid->m_layout.column(groups[size_t(i - 1)].column);
+        p.fillRect(r, gridColor(o.backColorHeader));
+        p.setPen(gridColor(o.foreColorHeader));
+        p.drawRect(r.adjusted(0, 0, -1, -1));
+        p.drawText(r.adjusted(6, 0, -20, 0), Qt::AlignLeft | Qt::AlignVCenter, c ? c->caption() : QString());
+        const QString arrow = groups[size_t(i - 1)].order < 0 ? QStringLiteral("\u25BC") : QStringLiteral("\u25B2");
+        p.drawText(QRect(r.right() - 18, r.top(), 16, r.height()), Qt::AlignCenter, arrow);
+        if (i > 1)
+            p.drawLine(chipRect(i - 1).right(), chipRect(i - 1).center().y(), r.left(), r.center().y());
+    }
+}
+
+void GridGroupByBox::dragEnterEvent(QDragEnterEvent* e)
+{
+    if (e->mimeData()->hasFormat(kColumnMime))
+        e->acceptProposedAction();
+}
+
+void GridGroupByBox::dropEvent(QDropEvent* e)
+{
+    const int column = e->mimeData()->data(kColumnMime).toInt();
+    const GridColumn* c = m_grid->m_layout.column(column);
+    if (!c || c->columnType() == ColumnNoGroup || c->isGrouped())
+        return;
+    e->acceptProposedAction();
+    m_grid->addGroup(column, 1);
+    updateGeometry();
+    emit m_grid->layoutChanged(ChangeGroupBox);
+}
+
+// A click on a level turns its order; a right click takes the level away.
+void GridGroupByBox::mousePressEvent(QMouseEvent* e)
+{
+    auto& groups = m_grid->m_layout.groups;
+    for (int i = 1; i <= int(groups.size()); ++i) {
+        if (!chipRect(i).contains(e->position().toPoint()))
+            continue;
+        if (e->button() == Qt::RightButton)
+            groups.erase(groups.begin() + (i - 1));
+        else
+            groups[size_t(i - 1)].order = -groups[size_t(i - 1)].order;
+        m_grid->rebuildRows();
+        updateGeometry();
+        emit m_grid->layoutChanged(ChangeGroupBox);
+        return;
+    }
+}
+
+// ---- totals row ----
+
+GridTotalsBar::GridTotalsBar(GridControl* grid, QWidget* parent) : QWidget(parent), m_grid(grid)
+{
+    setObjectName("totals");
+    hide();
+}
+
+QSize GridTotalsBar::sizeHint() const { return QSize(200, fontMetrics().height() + 8); }
+
+QString GridTotalsBar::text(int column)
+{
+    const GridColumn* c = m_grid->m_layout.column(column);
+    if (!c || c->aggregate() == AggNone)
+        return QString();
+    const auto cached = m_cache.constFind(column);
+    if (cached != m_cache.constEnd())
+        return *cached;
+    double sum = 0, sumSq = 0, count = 0, nonNull = 0;
+    QVariant lo, hi;
+    const int rows = m_grid->m_table->rowCount();
+    const bool numeric = c->aggregate() != AggMin && c->aggregate() != AggMax;
+    for (int r = 0; r < rows; ++r) {
+        const QVariant v = m_grid->m_table->value(r, column - 1);
+        count += 1;
+        if (!v.isValid() || v.metaType().id() == QMetaType::Nullptr)
+            continue;
+        nonNull += 1;
+        if (numeric) {
+            const double d = v.toDouble();
+            sum += d;
+            sumSq += d * d;
+        } else {
+            if (!lo.isValid() || QVariant::compare(v, lo) == QPartialOrdering::Less)
+                lo = v;
+            if (!hi.isValid() || QVariant::compare(v, hi) == QPartialOrdering::Greater)
+                hi = v;
+        }
+    }
+    QVariant total;
+    switch (c->aggregate()) {
+    case AggCount: total = count; break;
+    case AggSum: total = sum; break;
+    case AggAverage: total = nonNull > 0 ? QVariant(sum / nonNull) : QVariant(); break;
+    case AggMin: total = lo; break;
+    case AggMax: total = hi; break;
+    case AggStdDev:
+        total = nonNull > 1 ? QVariant(std::sqrt(std::max(0.0, (sumSq - sum * sum / nonNull) / (nonNull - 1))))
+                            : QVariant();
+        break;
+    case AggValueCount: total = nonNull; break;
+    default: break;
+    }
+    const QString out = c->totalPrefix() + gridFormat(total, c->totalFormat());
+    m_cache.insert(column, out);
+    return out;
+}
+
+void GridTotalsBar::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const GridOptions& o = m_grid->m_layout.options;
+    p.fillRect(rect(), gridColor(o.backColorHeader));
+    p.setPen(gridColor(o.foreColorHeader));
+    p.setFont(o.font);
+    const QHeaderView* h = m_grid->m_tree->header();
+    const int x0 = m_grid->m_tree->viewport()->x();
+    for (int c = 1; c <= m_grid->m_layout.columnCount(); ++c) {
+        if (h->isSectionHidden(c - 1))
+            continue;
+        const QString t = text(c);
+        if (t.isEmpty())
+            continue;
+        const QRect r(x0 + h->sectionViewportPosition(c - 1) + 3, 0, h->sectionSize(c - 1) - 6, height());
+        const int a = m_grid->m_layout.column(c)->textAlignment();
+        p.drawText(r, (a == AlignRight ? Qt::AlignRight : a == AlignCenter ? Qt::AlignHCenter : Qt::AlignLeft)
+                          | Qt::AlignVCenter,
+                   t);
+    }
+}
+
+} // namespace widgets

@@ -1,0 +1,243 @@
+#pragma once
+// The grid control: a table (with groups, sort keys and frozen leading columns) or cards
+// over a row source, styled by named format styles and a row-format event, editable
+// through per-column editors and drop-down grids, with its whole look kept in a
+// GridLayout that saves and loads as text. Rows are 1-based displayed rows (group headers
+// included); row indexes are 1-based record positions in the grid's order.
+
+#include "platform/widgets/grid/GridLayout.h"
+#include "platform/widgets/grid/GridRowData.h"
+#include "platform/widgets/grid/GridRowSource.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QTreeView;
+class QLabel;
+class QStackedWidget;
+class QPagedPaintDevice;
+class QModelIndex;
+
+namespace widgets {
+
+class GridTableModel;
+class GridGroupModel;
+class GridTreeView;
+class GridCardView;
+class GridGroupByBox;
+class GridTotalsBar;
+
+// What to print.
+struct GridPrintOptions {
+    QString title;
+    QString subtitle;
+    bool printDate = true;
+    bool selectedOnly = false;
+    bool landscape = false;
+};
+
+// Why the layout changed (the layoutChanged signal).
+enum GridLayoutChange { ChangeColumnMoved = 1, ChangeColumnResized = 2, ChangeGroupBox = 3, ChangeHeaderSort = 4 };
+
+// Conditions of findRow.
+enum GridFindCondition { FindEqual = 0, FindNotEqual, FindGreater, FindLess, FindGreaterOrEqual,
+                         FindLessOrEqual, FindBeginsWith, FindContains };
+
+class GridControl : public QWidget, private GridLayoutObserver {
+    Q_OBJECT
+    Q_PROPERTY(QString tag READ tag WRITE setTag)
+public:
+    explicit GridControl(QWidget* parent = nullptr);
+    ~GridControl() override;
+
+    // ---- binding ----
+    // Binds a row source (nullptr unbinds). Without columns, one column per field is made;
+    // otherwise the columns stay (those whose field is missing show empty).
+    void setRecordset(GridRowSource* source);
+    GridRowSource* recordset() const { return m_source; }
+    // Drops all columns; the next binding makes them afresh.
+    void clearFields();
+    int lockType() const { return m_layout.options.lockType; }
+    void setLockType(int t) { m_layout.options.lockType = t; }
+    // Every row read again from the source (values, count, order).
+    void refetch();
+    // Rows rebuilt from the source (deleted rows gone), columns kept.
+    void rebind();
+    // One row read again.
+    void refreshRowByBookmark(double bookmark);
+    // Painting: setRedraw(false) suspends, setRedraw(true) resumes; calls nest.
+    void setRedraw(bool on);
+    bool redraw() const { return m_redrawHold == 0; }
+    QString tag() const { return m_tag; }
+    void setTag(const QString& t) { m_tag = t; }
+
+    // ---- layout ----
+    GridLayout& layout() { return m_layout; }
+    const GridLayout& layout() const { return m_layout; }
+    void setLayout(const GridLayout& layout);
+    QString saveLayout() const { return m_layout.toJson(); }
+    bool loadLayout(const QString& text, QString* error = nullptr);
+    int columnCount() const { return m_layout.columnCount(); }
+    GridColumn* column(int index) { return m_layout.column(index); }
+    GridColumn* column(const QString& key) { return m_layout.column(key); }
+    GridColumn* columnAtPosition(int position) { return m_layout.columnAtPosition(position); }
+    GridOptions& options() { return m_layout.options; }
+    // Call after changing options() directly.
+    void applyOptions();
+
+    // ---- groups and sort keys ----
+    int groupCount() const { return int(m_layout.groups.size()); }
+    GridSortKey group(int i) const { return m_layout.groups.at(size_t(i - 1)); }
+    void addGroup(int column, int order = 1);
+    void clearGroups();
+    int sortKeyCount() const { return int(m_layout.sortKeys.size()); }
+    GridSortKey sortKey(int i) const { return m_layout.sortKeys.at(size_t(i - 1)); }
+    void addSortKey(int column, int order = 1);
+    void clearSortKeys();
+    // Orders and groups the rows again after layout().groups or sortKeys were changed directly.
+    void regroup() { rebuildRows(); }
+    // Re-applies the default expansion (0 all expanded, else all collapsed).
+    void applyGroupExpansion();
+    void expandAll();
+    void collapseAll();
+    void setGroupExpanded(int row, bool expanded);
+    bool isGroupExpanded(int row) const;
+
+    // ---- view ----
+    int viewMode() const { return m_layout.options.viewMode; }
+    void setViewMode(int mode);
+
+    // ---- format styles ----
+    GridFormatStyle* addFormatStyle(const QString& name);   // null when the name exists
+    GridFormatStyle* formatStyle(const QString& name) { return m_layout.findStyle(name); }
+    bool removeFormatStyle(const QString& name);
+    // After changing a style's colours.
+    void stylesChanged();
+
+    // ---- rows ----
+    int rowCount() const;
+    int row() const;                 // current displayed row, 0 when none
+    void setRow(int row);
+    int col() const;                 // current column index, 0 when none
+    void setCol(int column);
+    int rowIndex(int row) const;     // record position of a displayed record row, 0 otherwise
+    double rowBookmark(int row) const;
+    int firstRow() const;
+    void setFirstRow(int row);
+    bool moveToRowIndex(int rowIndex);
+    bool moveToBookmark(double bookmark);
+    // Row data of a displayed row (the row-format event applied); rowType 2 when out of range.
+    GridRowData rowData(int row) const;
+    // Displayed row of the first record from the current row on whose column meets the
+    // condition; 0 when none.
+    int findRow(int column, int condition, const QVariant& value, bool fromStart = true) const;
+    int selectedCount() const;
+    std::vector<int> selectedRows() const;
+    void clearSelection();
+    bool editPending() const;
+    // Record count of the bound source.
+    int recordCount() const;
+
+    // ---- drop-down ----
+    // Text of the replace column for a bound-column value, null when no row holds it.
+    QString replaceText(const QVariant& boundValue);
+    int boundColumnIndex() const { return m_layout.options.boundColumnIndex; }
+    void setBoundColumnIndex(int c) { m_layout.options.boundColumnIndex = c; m_replaceCache.clear(); }
+    int replaceColumnIndex() const { return m_layout.options.replaceColumnIndex; }
+    void setReplaceColumnIndex(int c) { m_layout.options.replaceColumnIndex = c; m_replaceCache.clear(); }
+    // Opens the drop-down of `column` under the current cell; false when it has none.
+    bool openDropDown(int column);
+    GridControl* openDropDownGrid() const { return m_openDropDown; }
+    // A drop-down grid picks its current row: the owner writes its bound value.
+    void pickCurrentRow();
+
+    // ---- print ----
+    bool printTo(QPagedPaintDevice* device, const GridPrintOptions& opts, QString* error = nullptr);
+    bool exportPdf(const QString& path, const GridPrintOptions& opts, QString* error = nullptr);
+    // Asks through the dialog seam, then prints on the default printer.
+    bool printGrid(const GridPrintOptions& opts);
+    bool pageSetup();
+
+    // The totals row's text under a column (prefix and formatted total); empty without one.
+    QString totalText(int column);
+
+    // Memory the models hold per row beyond the source (bytes).
+    size_t modelBytesPerRow() const;
+    QTreeView* tableView() const;
+    QWidget* cardView() const;
+    QWidget* groupByBox() const;
+
+signals:
+    void click();
+    void dblClick();
+    void keyDown(int keyCode, int shift);
+    void keyUp(int keyCode, int shift);
+    void keyPress(int keyAscii);
+    void selectionChange();
+    // For each row about to be drawn (and each row printed); handlers may set styles and texts.
+    void rowFormat(widgets::GridRowData& row);
+    void beforeUpdate(bool* cancel);
+    void beforeColEdit(int column, bool* cancel);
+    void afterUpdate();
+    // A failure inside the grid; clear *showMessage to keep the grid's own message away.
+    void error(const QString& description, bool* showMessage);
+    void layoutChanged(int change);
+    void customEditorStart(int column, bool* cancel);
+    void customEditorShow(int column, QWidget* editor);
+    void customEditorEnd(int column, const QVariant& value);
+    // A drop-down grid's row was picked: the bound value.
+    void dropDownPicked(const QVariant& boundValue);
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private slots:
+    // A drop-down under a column read its rows again: its replace texts may differ.
+    void dropDownRowsChanged();
+
+private:
+    friend class GridTreeView;
+    friend class GridCardView;
+    friend class GridGroupByBox;
+    friend class GridDelegate;
+    friend class GridTotalsBar;
+    void layoutTouched(bool structural) override;
+    void rebuildColumns();
+    void rebuildRows();
+    void syncView();
+    void syncFrozen();
+    void updateNavigator();
+    void reportError(const QString& description);
+    QModelIndex indexOfRow(int row) const;
+    int rowOfIndex(const QModelIndex& index) const;
+    void createColumnsFromSource();
+    void headerClicked(int section);
+    void dropDownChosen(GridControl* dropDown, const QVariant& bound);
+
+    GridLayout m_layout;
+    QPointer<GridRowSource> m_source;
+    GridTableModel* m_table = nullptr;
+    GridGroupModel* m_model = nullptr;
+    GridTreeView* m_tree = nullptr;
+    GridTreeView* m_frozen = nullptr;
+    GridCardView* m_cards = nullptr;
+    GridGroupByBox* m_box = nullptr;
+    GridTotalsBar* m_totals = nullptr;
+    QStackedWidget* m_stack = nullptr;
+    QLabel* m_navigator = nullptr;
+    QString m_tag;
+    int m_redrawHold = 0;
+    int m_previewLinesShown = 0;
+    bool m_syncing = false;
+    bool m_pendingStructure = false;
+    QHash<QString, QString> m_replaceCache;
+    bool m_replaceCacheBuilt = false;
+    QPointer<GridControl> m_openDropDown;
+    QPointer<GridControl> m_dropDownOwner;
+    int m_dropDownColumn = 0;
+    QPoint m_headerPressAt;
+    int m_headerPressed = -1;
+};
+
+} // namespace widgets

@@ -1,0 +1,693 @@
+#include "platform/widgets/grid/GridModel.h"
+
+#include "platform/vb/Format.h"
+#include "platform/widgets/grid/GridColor.h"
+#include "platform/widgets/grid/GridControl.h"
+#include "platform/widgets/grid/GridRowSource.h"
+
+#include <QBrush>
+#include <QFont>
+#include <QHash>
+#include <QLocale>
+#include <QMimeData>
+#include <QTime>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace widgets {
+
+// ---- formatting ----
+
+namespace {
+
+bool isNullish(const QVariant& v) { return !v.isValid() || v.metaType().id() == QMetaType::Nullptr; }
+
+// The runtime's Format, but a byte field shows nothing and a number without a format
+// keeps its full precision.
+QString defaultFormat(const QVariant& v, const QString& format)
+{
+    if (v.metaType().id() == QMetaType::QByteArray)
+        return QString();
+    return vb::Format(v, format);
+}
+
+GridFormatter& formatter()
+{
+    static GridFormatter f = defaultFormat;
+    return f;
+}
+
+} // namespace
+
+void setGridFormatter(GridFormatter f) { formatter() = f ? std::move(f) : GridFormatter(defaultFormat); }
+QString gridFormat(const QVariant& value, const QString& format) { return formatter()(value, format); }
+
+// ---- GridTableModel ----
+
+GridTableModel::GridTableModel(GridLayout* layout, QObject* parent) : QAbstractTableModel(parent), m_layout(layout) {}
+
+void GridTableModel::setSource(GridRowSource* source)
+{
+    beginResetModel();
+    if (m_source)
+        disconnect(m_source, nullptr, this, nullptr);
+    m_source = source;
+    if (m_source) {
+        connect(m_source, &GridRowSource::reset, this, [this] {
+            beginResetModel();
+            m_rows = m_source ? m_source->rowCount() : 0;
+            endResetModel();
+        });
+        connect(m_source, &GridRowSource::rowChanged, this, [this](int row) {
+            emit dataChanged(index(row, 0), index(row, std::max(0, columnCount() - 1)));
+        });
+    }
+    remap();
+    endResetModel();
+}
+
+void GridTableModel::relayout()
+{
+    beginResetModel();
+    remap();
+    endResetModel();
+}
+
+void GridTableModel::remap()
+{
+    m_fieldOf.clear();
+    for (int c = 1; c <= m_layout->columnCount(); ++c)
+        m_fieldOf.push_back(m_source ? m_source->fieldIndex(m_layout->column(c)->dataField()) : -1);
+    m_rows = m_source ? m_source->rowCount() : 0;
+}
+
+int GridTableModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() || !m_source ? 0 : m_rows;
+}
+
+int GridTableModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_layout->columnCount();
+}
+
+QVariant GridTableModel::value(int row, int column) const
+{
+    const int f = fieldOf(column);
+    return f < 0 || !m_source ? QVariant() : m_source->value(row, f);
+}
+
+QString GridTableModel::textOf(const QVariant& v, int column) const
+{
+    const GridColumn* col = m_layout->column(column + 1);
+    if (!col)
+        return QString();
+    if (GridControl* dd = col->dropDown()) {
+        const QString replaced = dd->replaceText(v);
+        if (!replaced.isNull())
+            return replaced;
+    }
+    return gridFormat(v, col->format());
+}
+
+QString GridTableModel::text(int row, int column) const { return textOf(value(row, column), column); }
+
+QVariant GridTableModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return QVariant();
+    switch (role) {
+    case Qt::DisplayRole:
+        return text(index.row(), index.column());
+    case Qt::EditRole:
+    case ValueRole:
+        return value(index.row(), index.column());
+    default:
+        return QVariant();
+    }
+}
+
+QVariant GridTableModel::headerData(int section, Qt::Orientation o, int role) const
+{
+    const GridColumn* col = m_layout->column(section + 1);
+    if (o == Qt::Horizontal && col && role == Qt::DisplayRole)
+        return col->caption();
+    return QVariant();
+}
+
+// ---- GridGroupModel ----
+
+GridGroupModel::GridGroupModel(GridTableModel* table, GridLayout* layout, QObject* parent)
+    : QAbstractItemModel(parent), m_table(table), m_layout(layout)
+{
+    connect(table, &QAbstractItemModel::modelReset, this, &GridGroupModel::rebuild);
+    connect(table, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& a, const QModelIndex& b) {
+        m_formatCache.clear();
+        for (int r = a.row(); r <= b.row(); ++r) {
+            const QModelIndex i = indexOfSourceRow(r);
+            if (i.isValid())
+                emit dataChanged(i, this->index(i.row(), columnCount() - 1, i.parent()));
+        }
+    });
+}
+
+namespace {
+
+// A sortable key of one value under a sort type: numbers, dates and times as doubles,
+// text as its rank among the column's distinct texts. Nulls sort first.
+constexpr double kNullKey = -std::numeric_limits<double>::infinity();
+
+double typedKey(const QVariant& v, int sortType)
+{
+    if (isNullish(v))
+        return kNullKey;
+    switch (sortType) {
+    case SortNumeric: {
+        if (v.metaType().id() == QMetaType::Bool)
+            return v.toBool() ? -1 : 0;
+        bool ok = false;
+        const double d = v.toDouble(&ok);
+        return ok ? d : kNullKey;
+    }
+    case SortDate:
+    case SortDateTime: {
+        const QDateTime dt = v.toDateTime();
+        if (!dt.isValid())
+            return kNullKey;
+        const double ms = double(dt.toMSecsSinceEpoch());
+        return sortType == SortDate ? std::floor(ms / 86400000.0) : ms;
+    }
+    case SortTime: {
+        const QTime t = v.metaType().id() == QMetaType::QTime ? v.toTime() : v.toDateTime().time();
+        return t.isValid() ? t.msecsSinceStartOfDay() : kNullKey;
+    }
+    default:
+        return 0;
+    }
+}
+
+std::vector<double> columnKeys(const GridTableModel& table, int column, int sortType, int rows)
+{
+    std::vector<double> keys(static_cast<size_t>(rows));
+    if (sortType >= SortNumeric && sortType <= SortTime) {
+        for (int r = 0; r < rows; ++r)
+            keys[size_t(r)] = typedKey(table.value(r, column), sortType);
+        return keys;
+    }
+    // Text: rank the distinct values once, then compare ranks.
+    QHash<QString, int> ids;
+    std::vector<QString> distinct;
+    std::vector<int> idOf(static_cast<size_t>(rows));
+    for (int r = 0; r < rows; ++r) {
+        const QVariant v = table.value(r, column);
+        if (isNullish(v)) {
+            idOf[size_t(r)] = -1;
+            continue;
+        }
+        const QString s = v.toString();
+        auto it = ids.find(s);
+        if (it == ids.end()) {
+            it = ids.insert(s, int(distinct.size()));
+            distinct.push_back(s);
+        }
+        idOf[size_t(r)] = it.value();
+    }
+    std::vector<int> byText(distinct.size());
+    for (size_t i = 0; i < byText.size(); ++i)
+        byText[i] = int(i);
+    std::sort(byText.begin(), byText.end(), [&](int a, int b) {
+        const int c = distinct[size_t(a)].compare(distinct[size_t(b)], Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : distinct[size_t(a)] < distinct[size_t(b)];
+    });
+    // Texts equal but for case share a rank, so they group together.
+    std::vector<double> rank(distinct.size());
+    double current = 0;
+    for (size_t i = 0; i < byText.size(); ++i) {
+        if (i > 0 && distinct[size_t(byText[i])].compare(distinct[size_t(byText[i - 1])], Qt::CaseInsensitive) != 0)
+            ++current;
+        rank[size_t(byText[i])] = current;
+    }
+    for (int r = 0; r < rows; ++r)
+        keys[size_t(r)] = idOf[size_t(r)] < 0 ? kNullKey : rank[size_t(idOf[size_t(r)])];
+    return keys;
+}
+
+} // namespace
+
+void GridGroupModel::rebuild()
+{
+    beginResetModel();
+    m_formatCache.clear();
+    m_order.clear();
+    m_order.shrink_to_fit();
+    m_inverse.clear();
+    m_inverse.shrink_to_fit();
+    m_nodes.clear();
+    m_rootGroups = 0;
+
+    // Cards are never grouped.
+    std::vector<GridSortKey> groups;
+    if (m_layout->options.viewMode == ViewTable)
+        for (const auto& g : m_layout->groups)
+            if (m_layout->column(g.column))
+                groups.push_back(g);
+    m_levels = groups.size();
+    m_groups = groups;
+    std::vector<GridSortKey> keys = groups;
+    for (const auto& k : m_layout->sortKeys)
+        if (m_layout->column(k.column))
+            keys.push_back(k);
+
+    const int rows = m_table->rowCount();
+    if (!keys.empty() && rows > 0) {
+        std::vector<std::vector<double>> values;
+        for (const auto& k : keys)
+            values.push_back(columnKeys(*m_table, k.column - 1, m_layout->column(k.column)->sortType(), rows));
+        m_order.resize(static_cast<size_t>(rows));
+        for (int r = 0; r < rows; ++r)
+            m_order[size_t(r)] = r;
+        std::stable_sort(m_order.begin(), m_order.end(), [&](int a, int b) {
+            for (size_t i = 0; i < keys.size(); ++i) {
+                const double x = values[i][size_t(a)], y = values[i][size_t(b)];
+                if (x != y)
+                    return keys[i].order < 0 ? x > y : x < y;
+            }
+            return false;
+        });
+        // Group nodes, level by level, so that each node's children lie together.
+        if (m_levels > 0) {
+            auto split = [&](int parent, int level, int first, int count) {
+                const int firstChild = int(m_nodes.size());
+                int start = first;
+                for (int p = first + 1; p <= first + count; ++p) {
+                    const bool boundary = p == first + count
+                                          || values[size_t(level)][size_t(m_order[size_t(p)])]
+                                                 != values[size_t(level)][size_t(m_order[size_t(start)])];
+                    if (boundary) {
+                        Node n;
+                        n.parent = parent;
+                        n.level = level;
+                        n.first = start;
+                        n.count = p - start;
+                        n.rowInParent = int(m_nodes.size()) - firstChild;
+                        m_nodes.push_back(n);
+                        start = p;
+                    }
+                }
+                return std::pair<int, int>(firstChild, int(m_nodes.size()) - firstChild);
+            };
+            m_rootGroups = split(-1, 0, 0, rows).second;
+            size_t levelStart = 0, levelEnd = m_nodes.size();
+            for (size_t level = 1; level < m_levels; ++level) {
+                for (size_t id = levelStart; id < levelEnd; ++id) {
+                    const auto [fc, cc] = split(int(id), int(level), m_nodes[id].first, m_nodes[id].count);
+                    m_nodes[id].firstChild = fc;
+                    m_nodes[id].childCount = cc;
+                }
+                levelStart = levelEnd;
+                levelEnd = m_nodes.size();
+            }
+        }
+        if (m_levels == 0 && keys.empty())
+            m_order.clear();
+    }
+    endResetModel();
+}
+
+void GridGroupModel::invalidateFormats()
+{
+    m_formatCache.clear();
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, std::max(0, columnCount() - 1)));
+}
+
+int GridGroupModel::childCountOf(int node) const
+{
+    if (node < 0)
+        return m_levels == 0 ? m_table->rowCount() : m_rootGroups;
+    const Node& n = m_nodes[size_t(node)];
+    return size_t(n.level) + 1 == m_levels ? n.count : n.childCount;
+}
+
+// internalId: the parent node id + 1 (0 = root).
+QModelIndex GridGroupModel::index(int row, int column, const QModelIndex& parent) const
+{
+    int parentNode = -1;
+    if (parent.isValid()) {
+        if (!isGroup(parent))
+            return {};
+        // A group index's node id: its parent's children start plus its row.
+        const int pp = int(parent.internalId()) - 1;
+        parentNode = (pp < 0 ? 0 : m_nodes[size_t(pp)].firstChild) + parent.row();
+    }
+    if (row < 0 || column < 0 || column >= columnCount() || row >= childCountOf(parentNode))
+        return {};
+    return createIndex(row, column, quintptr(parentNode + 1));
+}
+
+QModelIndex GridGroupModel::parent(const QModelIndex& child) const
+{
+    if (!child.isValid() || child.internalId() == 0)
+        return {};
+    const int parentNode = int(child.internalId()) - 1;
+    const Node& n = m_nodes[size_t(parentNode)];
+    return createIndex(n.rowInParent, 0, quintptr(n.parent + 1));
+}
+
+int GridGroupModel::rowCount(const QModelIndex& parent) const
+{
+    if (!parent.isValid())
+        return childCountOf(-1);
+    if (parent.column() != 0 || !isGroup(parent))
+        return 0;
+    const int pp = int(parent.internalId()) - 1;
+    return childCountOf((pp < 0 ? 0 : m_nodes[size_t(pp)].firstChild) + parent.row());
+}
+
+int GridGroupModel::columnCount(const QModelIndex&) const { return m_layout->columnCount(); }
+
+bool GridGroupModel::hasChildren(const QModelIndex& parent) const
+{
+    return !parent.isValid() ? rowCount() > 0 : parent.column() == 0 && isGroup(parent);
+}
+
+bool GridGroupModel::isGroup(const QModelIndex& index) const
+{
+    if (!index.isValid() || m_levels == 0)
+        return false;
+    const int pp = int(index.internalId()) - 1;
+    // Children of root are groups; children of a group above the last level are groups.
+    return pp < 0 || size_t(m_nodes[size_t(pp)].level) + 1 < m_levels;
+}
+
+int GridGroupModel::sourceRow(const QModelIndex& index) const
+{
+    if (!index.isValid() || isGroup(index))
+        return -1;
+    const int pp = int(index.internalId()) - 1;
+    const int pos = (pp < 0 ? 0 : m_nodes[size_t(pp)].first) + index.row();
+    return sourceAt(pos);
+}
+
+int GridGroupModel::orderPosition(int sourceRow) const
+{
+    if (sourceRow < 0 || sourceRow >= m_table->rowCount())
+        return -1;
+    if (m_order.empty())
+        return sourceRow;
+    if (m_inverse.size() != m_order.size()) {
+        m_inverse.assign(m_order.size(), 0);
+        for (size_t i = 0; i < m_order.size(); ++i)
+            m_inverse[size_t(m_order[i])] = int(i);
+    }
+    return m_inverse[size_t(sourceRow)];
+}
+
+QModelIndex GridGroupModel::indexOfSourceRow(int sourceRow) const
+{
+    const int pos = orderPosition(sourceRow);
+    if (pos < 0)
+        return {};
+    if (m_levels == 0)
+        return index(pos, 0);
+    // Walk down the groups holding that position.
+    int node = -1;
+    QModelIndex parentIndex;
+    for (size_t level = 0; level < m_levels; ++level) {
+        const int first = node < 0 ? 0 : m_nodes[size_t(node)].firstChild;
+        const int count = node < 0 ? m_rootGroups : m_nodes[size_t(node)].childCount;
+        auto begin = m_nodes.begin() + first, end = begin + count;
+        auto it = std::upper_bound(begin, end, pos, [](int p, const Node& n) { return p < n.first; });
+        if (it == begin)
+            return {};
+        --it;
+        node = int(it - m_nodes.begin());
+        parentIndex = index(it->rowInParent, 0, parentIndex);
+    }
+    return index(pos - m_nodes[size_t(node)].first, 0, parentIndex);
+}
+
+std::vector<QModelIndex> GridGroupModel::groupIndexes() const
+{
+    std::vector<QModelIndex> out;
+    std::vector<QModelIndex> todo;
+    for (int r = 0; r < rowCount() && m_levels > 0; ++r)
+        todo.push_back(index(r, 0));
+    while (!todo.empty()) {
+        const QModelIndex i = todo.back();
+        todo.pop_back();
+        if (!isGroup(i))
+            continue;
+        out.push_back(i);
+        if (rowCount(i) > 0 && isGroup(index(0, 0, i)))
+            for (int r = 0; r < rowCount(i); ++r)
+                todo.push_back(index(r, 0, i));
+    }
+    return out;
+}
+
+GridRowData GridGroupModel::makeRowData(const QModelIndex& idx) const
+{
+    GridRowData d;
+    const int columns = columnCount();
+    if (isGroup(idx)) {
+        const int pp = int(idx.internalId()) - 1;
+        const Node& n = m_nodes[size_t((pp < 0 ? 0 : m_nodes[size_t(pp)].firstChild) + idx.row())];
+        const GridSortKey& g = m_groups[size_t(n.level)];
+        const int firstSource = sourceAt(n.first);
+        d.rowType = RowGroupHeader;
+        d.status = 2;
+        d.groupColumn = g.column;
+        d.groupLevel = n.level + 1;
+        d.groupValue = m_table->value(firstSource, g.column - 1);
+        d.groupValueText = m_table->textOf(d.groupValue, g.column - 1);
+        d.groupRowCount = n.count;
+        const GridColumn* col = m_layout->column(g.column);
+        d.groupCaption = QStringLiteral("%1: %2 (%3)").arg(col ? col->caption() : QString(), d.groupValueText)
+                             .arg(n.count);
+        return d;
+    }
+    const int src = sourceRow(idx);
+    d.rowType = RowRecord;
+    d.status = 2;
+    d.sourceRow = src;
+    d.rowIndex = orderPosition(src) + 1;
+    d.bookmark = m_table->source() ? m_table->source()->bookmark(src) : 0;
+    std::vector<QVariant> values(static_cast<size_t>(columns));
+    std::vector<QString> texts(static_cast<size_t>(columns));
+    for (int c = 0; c < columns; ++c) {
+        values[size_t(c)] = m_table->value(src, c);
+        texts[size_t(c)] = m_table->textOf(values[size_t(c)], c);
+    }
+    d.setValues(std::move(values), std::move(texts));
+    return d;
+}
+
+GridRowData GridGroupModel::rowData(const QModelIndex& idx) const
+{
+    const QModelIndex first = idx.sibling(idx.row(), 0);
+    const quint64 key = (quint64(first.internalId()) << 32) | quint32(first.row());
+    auto it = m_formatCache.constFind(key);
+    if (it != m_formatCache.constEnd())
+        return *it;
+    GridRowData d = makeRowData(first);
+    if (m_hook)
+        m_hook(d);
+    // Only drawn rows get here; keep the cache to about a few screens.
+    if (m_formatCache.size() > 4000)
+        m_formatCache.clear();
+    m_formatCache.insert(key, d);
+    return d;
+}
+
+QVariant GridGroupModel::data(const QModelIndex& idx, int role) const
+{
+    if (!idx.isValid())
+        return {};
+    const bool group = isGroup(idx);
+    const GridColumn* col = m_layout->column(idx.column() + 1);
+    if (role == RowTypeRole)
+        return group ? RowGroupHeader : RowRecord;
+    if (group) {
+        if (role == Qt::DisplayRole)
+            return idx.column() == 0 ? rowData(idx).groupCaption : QVariant();
+        if (role == Qt::BackgroundRole)
+            return QBrush(gridColor(m_layout->options.groupRowBackColor));
+        if (role == Qt::ForegroundRole)
+            return QBrush(gridColor(m_layout->options.groupRowForeColor));
+        if (role == Qt::FontRole) {
+            QFont f = m_layout->options.font;
+            f.setBold(true);
+            return f;
+        }
+        return {};
+    }
+    const int src = sourceRow(idx);
+    switch (role) {
+    case Qt::EditRole:
+    case ValueRole:
+        return m_table->value(src, idx.column());
+    case BookmarkRole:
+        return m_table->source() ? m_table->source()->bookmark(src) : QVariant();
+    case Qt::ToolTipRole:
+        return m_layout->options.showToolTips ? rowData(idx).cellText(idx.column() + 1) : QVariant();
+    case Qt::DisplayRole: {
+        if (col && (col->editType() == EditCheckBox || col->columnType() == ColumnCheckBox))
+            return QVariant();
+        return rowData(idx).cellText(idx.column() + 1);
+    }
+    case Qt::CheckStateRole:
+        if (col && (col->editType() == EditCheckBox || col->columnType() == ColumnCheckBox)) {
+            const QVariant v = m_table->value(src, idx.column());
+            return isNullish(v) ? Qt::Unchecked : (v.toBool() || v.toDouble() != 0 ? Qt::Checked : Qt::Unchecked);
+        }
+        return {};
+    case Qt::DecorationRole: {
+        const QPixmap p = rowData(idx).cellPicture(idx.column() + 1);
+        return p.isNull() ? QVariant() : QVariant(p);
+    }
+    case Qt::TextAlignmentRole: {
+        const int a = col ? col->textAlignment() : 0;
+        return int((a == AlignRight ? Qt::AlignRight : a == AlignCenter ? Qt::AlignHCenter : Qt::AlignLeft)
+                   | Qt::AlignVCenter);
+    }
+    case StyleNameRole:
+        return rowData(idx).rowStyle;
+    case Qt::BackgroundRole:
+    case Qt::ForegroundRole:
+    case Qt::FontRole: {
+        const GridRowData d = rowData(idx);
+        const GridFormatStyle* cell = m_layout->findStyle(d.cellStyle(idx.column() + 1));
+        const GridFormatStyle* row = m_layout->findStyle(d.rowStyle);
+        if (role == Qt::FontRole) {
+            const GridFormatStyle* s = cell ? cell : row;
+            if (!s)
+                return {};
+            QFont f = m_layout->options.font;
+            f.setBold(s->bold);
+            f.setItalic(s->italic);
+            f.setStrikeOut(s->strikeOut);
+            f.setUnderline(s->underline);
+            return f;
+        }
+        auto pick = [&](const std::optional<int> GridFormatStyle::*m) -> std::optional<int> {
+            if (cell && (cell->*m))
+                return cell->*m;
+            if (row && (row->*m))
+                return row->*m;
+            return std::nullopt;
+        };
+        const auto c = pick(role == Qt::BackgroundRole ? &GridFormatStyle::backColor : &GridFormatStyle::foreColor);
+        if (c)
+            return QBrush(gridColor(*c));
+        if (role == Qt::BackgroundRole && m_layout->options.useEvenOddColor) {
+            const int pos = d.rowIndex;
+            return QBrush(gridColor(pos % 2 == 0 ? m_layout->options.evenRowColor : m_layout->options.oddRowColor));
+        }
+        if (role == Qt::BackgroundRole && uint(m_layout->options.backColor) != 0x80000005u)
+            return QBrush(gridColor(m_layout->options.backColor));
+        if (role == Qt::ForegroundRole && uint(m_layout->options.foreColor) != 0x80000008u)
+            return QBrush(gridColor(m_layout->options.foreColor));
+        return {};
+    }
+    default:
+        return {};
+    }
+}
+
+bool GridGroupModel::setData(const QModelIndex& idx, const QVariant& value, int role)
+{
+    if (!idx.isValid() || isGroup(idx) || !m_table->source())
+        return false;
+    QVariant v = value;
+    if (role == Qt::CheckStateRole)
+        v = value.toInt() == Qt::Checked;
+    else if (role != Qt::EditRole)
+        return false;
+    const int src = sourceRow(idx);
+    const int field = m_table->fieldOf(idx.column());
+    if (field < 0)
+        return false;
+    if (beforeUpdate && !beforeUpdate(src, idx.column() + 1, v))
+        return false;
+    QString error;
+    if (!m_table->source()->setValue(src, field, v, &error)) {
+        if (onError)
+            onError(error);
+        return false;
+    }
+    m_formatCache.clear();
+    if (afterUpdate)
+        afterUpdate(src, idx.column() + 1);
+    return true;
+}
+
+Qt::ItemFlags GridGroupModel::flags(const QModelIndex& idx) const
+{
+    if (!idx.isValid())
+        return Qt::NoItemFlags;
+    if (isGroup(idx))
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    // Records never have children: the tree view then keeps no state for them.
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemNeverHasChildren;
+    const GridColumn* col = m_layout->column(idx.column() + 1);
+    const bool editable = col && col->editType() != EditNone && m_layout->options.allowEdit
+                          && m_layout->options.lockType != 1 && !m_layout->options.actAsDropDown
+                          && m_table->fieldOf(idx.column()) >= 0 && m_table->source()
+                          && !m_table->source()->readOnly();
+    if (editable)
+        f |= col->editType() == EditCheckBox ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;
+    return f;
+}
+
+QVariant GridGroupModel::headerData(int section, Qt::Orientation o, int role) const
+{
+    const GridColumn* col = m_layout->column(section + 1);
+    if (o != Qt::Horizontal || !col)
+        return {};
+    if (role == Qt::DisplayRole)
+        return col->caption();
+    if (role == Qt::TextAlignmentRole) {
+        const int a = col->headerAlignment();
+        return int((a == AlignRight ? Qt::AlignRight : a == AlignCenter ? Qt::AlignHCenter : Qt::AlignLeft)
+                   | Qt::AlignVCenter);
+    }
+    if (role == Qt::FontRole)
+        return m_layout->options.columnHeaderFont;
+    return {};
+}
+
+QStringList GridGroupModel::mimeTypes() const { return {QStringLiteral("text/plain")}; }
+
+// Rows drag out as plain text: cells joined by tabs, rows by line breaks.
+QMimeData* GridGroupModel::mimeData(const QModelIndexList& indexes) const
+{
+    QMap<int, QModelIndex> rows;
+    for (const auto& i : indexes)
+        if (!isGroup(i))
+            rows.insert(orderPosition(sourceRow(i)), i);
+    QStringList lines;
+    const auto order = m_layout->displayOrder();
+    for (const auto& i : rows) {
+        const GridRowData d = rowData(i);
+        QStringList cells;
+        for (int c : order)
+            if (m_layout->column(c)->visible())
+                cells << d.cellText(c);
+        lines << cells.join('\t');
+    }
+    auto* mime = new QMimeData;
+    mime->setText(lines.join('\n'));
+    return mime;
+}
+
+size_t GridGroupModel::bytesPerRow() const
+{
+    const size_t rows = size_t(std::max(1, m_table->rowCount()));
+    return (m_order.capacity() + m_inverse.capacity()) * sizeof(int) / rows
+           + m_nodes.capacity() * sizeof(Node) / rows;
+}
+
+} // namespace widgets

@@ -1,0 +1,129 @@
+#pragma once
+// The grid's two models. GridTableModel shows a row source as a table: one model row per
+// source position (the recordset's own filter and sort), one model column per layout column,
+// no memory per row. GridGroupModel sits on top: it orders the rows by the grid's groups
+// and sort keys (4 bytes per row only while there are keys) and adds group header rows.
+
+#include "platform/widgets/grid/GridLayout.h"
+#include "platform/widgets/grid/GridRowData.h"
+
+#include <QAbstractItemModel>
+#include <QAbstractTableModel>
+#include <QPointer>
+
+#include <functional>
+
+namespace widgets {
+
+class GridRowSource;
+class GridControl;
+
+// Roles beyond Qt's own.
+enum GridRole { ValueRole = Qt::UserRole + 1, RowTypeRole, BookmarkRole, StyleNameRole, CellStyleRole };
+
+// VB-style text of a value under a column format; replaceable (vb::Format when present).
+using GridFormatter = std::function<QString(const QVariant& value, const QString& format)>;
+void setGridFormatter(GridFormatter f);
+QString gridFormat(const QVariant& value, const QString& format);
+
+class GridTableModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    GridTableModel(GridLayout* layout, QObject* parent = nullptr);
+
+    void setSource(GridRowSource* source);
+    GridRowSource* source() const { return m_source; }
+    // Columns changed (fields re-mapped).
+    void relayout();
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation o, int role) const override;
+
+    // Raw value and shown text of a source position and 0-based model column.
+    QVariant value(int row, int column) const;
+    QString text(int row, int column) const;
+    QString textOf(const QVariant& v, int column) const;
+    int fieldOf(int column) const { return column >= 0 && column < int(m_fieldOf.size()) ? m_fieldOf[size_t(column)] : -1; }
+
+private:
+    GridLayout* m_layout;
+    void remap();
+    QPointer<GridRowSource> m_source;
+    std::vector<int> m_fieldOf;
+    int m_rows = 0;   // the source's count, read once per reset: views ask for it per row
+};
+
+class GridGroupModel : public QAbstractItemModel {
+    Q_OBJECT
+public:
+    GridGroupModel(GridTableModel* table, GridLayout* layout, QObject* parent = nullptr);
+
+    // Orders and groups again from the layout's groups and sort keys.
+    void rebuild();
+    // Raised for each row about to be drawn; the hook may set styles and texts.
+    void setRowFormatHook(std::function<void(GridRowData&)> hook) { m_hook = std::move(hook); }
+    void invalidateFormats();
+
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
+    QModelIndex parent(const QModelIndex& child) const override;
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    bool hasChildren(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant headerData(int section, Qt::Orientation o, int role) const override;
+    QStringList mimeTypes() const override;
+    QMimeData* mimeData(const QModelIndexList& indexes) const override;
+
+    bool isGroup(const QModelIndex& index) const;
+    // Source position of a record index, -1 for group rows.
+    int sourceRow(const QModelIndex& index) const;
+    // Model index of a source position (column 0); invalid when not shown.
+    QModelIndex indexOfSourceRow(int sourceRow) const;
+    // The row data as drawn (the hook applied).
+    GridRowData rowData(const QModelIndex& index) const;
+    int groupCount() const { return int(m_levels); }
+    // Group nodes (for expand/collapse all).
+    std::vector<QModelIndex> groupIndexes() const;
+    // Position of a record in the grouped/sorted order (0-based), -1 when not found.
+    int orderPosition(int sourceRow) const;
+    // Source position at a 0-based position of the order.
+    int sourceOfPosition(int pos) const { return pos < 0 || pos >= m_table->rowCount() ? -1 : sourceAt(pos); }
+
+    // Writes through the row source; BeforeUpdate may cancel. Error text on failure.
+    std::function<bool(int sourceRow, int column, const QVariant& value)> beforeUpdate;
+    std::function<void(int sourceRow, int column)> afterUpdate;
+    std::function<void(const QString& error)> onError;
+
+    // Memory held per row beyond the row source (bytes).
+    size_t bytesPerRow() const;
+
+private:
+    struct Node {
+        int parent = -1;   // node id, -1 for root
+        int level = 0;
+        int first = 0;     // first position in the order
+        int count = 0;     // records under it
+        int firstChild = -1, childCount = 0;
+        int rowInParent = 0;
+    };
+    int sourceAt(int orderPos) const { return m_order.empty() ? orderPos : m_order[size_t(orderPos)]; }
+    int childCountOf(int node) const;
+    GridRowData makeRowData(const QModelIndex& index) const;
+
+    GridTableModel* m_table;
+    GridLayout* m_layout;
+    std::vector<int> m_order;
+    mutable std::vector<int> m_inverse;   // source row -> order position, built on demand
+    std::vector<Node> m_nodes;
+    std::vector<GridSortKey> m_groups;   // as of the last rebuild: the layout may change before the next
+    int m_rootGroups = 0;
+    size_t m_levels = 0;
+    std::function<void(GridRowData&)> m_hook;
+    mutable QHash<quint64, GridRowData> m_formatCache;
+};
+
+} // namespace widgets

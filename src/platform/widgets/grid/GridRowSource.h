@@ -1,0 +1,85 @@
+#pragma once
+// What the grid needs of a recordset: rows by position (after the recordset's own filter
+// and sort) and by bookmark, values, field names and types, writing one value and
+// storing the row, and notifications when rows change under the grid.
+// MemoryRowSource serves tests and lists made in code; RecordsetRowSource serves ado.
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+#include <vector>
+
+namespace widgets {
+
+class GridRowSource : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    virtual int rowCount() const = 0;
+    virtual int fieldCount() const = 0;
+    virtual QString fieldName(int field) const = 0;
+    // ADO type code of the field (3 integer, 5 double, 7 date, 11 boolean, 202 text, ...).
+    virtual int fieldType(int field) const = 0;
+    // Value at a 0-based row position; Null for the database null.
+    virtual QVariant value(int row, int field) const = 0;
+    // Stable bookmark of a row position, and back (-1 when the bookmark is not among the rows).
+    virtual double bookmark(int row) const = 0;
+    virtual int rowOfBookmark(double bookmark) const = 0;
+    // Writes one value and stores the row; false with `error` set when the store fails.
+    virtual bool setValue(int row, int field, const QVariant& value, QString* error) = 0;
+    virtual bool readOnly() const { return false; }
+    // The grid's current row moved here (a bound recordset follows it); -1 for none.
+    virtual void setCurrentRow(int row) {}
+    // Reads rows, filter and order again from the underlying data, then raises reset().
+    virtual void refresh() { emit reset(); }
+
+    // 0-based field index by name ignoring case, -1 when missing.
+    int fieldIndex(const QString& name) const;
+
+signals:
+    // Rows, fields, filter or order changed: everything is read again.
+    void reset();
+    // One row's values changed.
+    void rowChanged(int row);
+};
+
+// Rows held in memory; filter and sort are the caller's.
+class MemoryRowSource : public GridRowSource {
+    Q_OBJECT
+public:
+    struct Field {
+        QString name;
+        int type = 202;
+    };
+    explicit MemoryRowSource(std::vector<Field> fields, QObject* parent = nullptr);
+
+    void appendRow(std::vector<QVariant> values);
+    void clearRows();
+    // A write that fails with this text (tests of failing stores); empty = writes succeed.
+    void setFailWrites(const QString& error) { m_failWrites = error; }
+    void setReadOnly(bool ro) { m_readOnly = ro; }
+    // Keeps only rows whose predicate holds, in the given order of positions (a filter and sort).
+    void setView(std::vector<int> rowsInOrder);
+
+    int rowCount() const override;
+    int fieldCount() const override { return int(m_fields.size()); }
+    QString fieldName(int f) const override { return m_fields.at(size_t(f)).name; }
+    int fieldType(int f) const override { return m_fields.at(size_t(f)).type; }
+    QVariant value(int row, int field) const override;
+    double bookmark(int row) const override;
+    int rowOfBookmark(double bookmark) const override;
+    bool setValue(int row, int field, const QVariant& value, QString* error) override;
+    bool readOnly() const override { return m_readOnly; }
+
+private:
+    int stored(int row) const;
+    std::vector<Field> m_fields;
+    std::vector<std::vector<QVariant>> m_rows;
+    std::vector<int> m_view;
+    bool m_hasView = false, m_readOnly = false;
+    QString m_failWrites;
+};
+
+} // namespace widgets

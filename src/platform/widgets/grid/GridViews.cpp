@@ -1,0 +1,425 @@
+#include "platform/widgets/grid/GridViews.h"
+
+#include "platform/win/Keys.h"
+#include "platform/widgets/grid/GridColor.h"
+#include "platform/widgets/grid/GridControl.h"
+#include "platform/widgets/grid/GridModel.h"
+
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTimer>
+
+namespace widgets {
+
+// ---- table view ----
+
+GridTreeView::GridTreeView(GridControl* grid, bool frozen, QWidget* parent)
+    : QTreeView(parent), m_grid(grid), m_frozen(frozen)
+{
+    setUniformRowHeights(true);
+    setAllColumnsShowFocus(false);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                    | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    setExpandsOnDoubleClick(true);
+    setItemsExpandable(true);
+    setAnimated(false);
+    setObjectName(frozen ? "frozenTable" : "table");
+}
+
+void GridTreeView::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const auto* model = static_cast<const GridGroupModel*>(this->model());
+    const GridOptions& o = m_grid->layout().options;
+    if (!model->isGroup(index)) {
+        QTreeView::drawRow(painter, option, index);
+        if (const int lines = gridPreviewLines(m_grid)) {
+            // The preview text runs under the cells, across the row.
+            const GridColumn* pc = m_grid->layout().column(o.previewColumn);
+            const int line = QFontMetrics(o.font).height();
+            const int indent = twipsToPixels(o.previewIndent) + indentation() * (m_grid->groupCount() > 0 ? 1 : 0);
+            QRect r = option.rect.adjusted(indent + 4, option.rect.height() - lines * line - 2, -4, -2);
+            const QString text = model->rowData(index).cellText(pc->index());
+            painter->save();
+            painter->setFont(o.font);
+            painter->setPen(palette().color(QPalette::Link));
+            painter->drawText(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+            painter->restore();
+        }
+        if (o.gridLines == 0)
+            return;
+        painter->save();
+        QPen pen(palette().color(QPalette::Mid));
+        pen.setStyle(o.gridLineStyle == 0 ? Qt::SolidLine : o.gridLineStyle == 1 ? Qt::DashLine : Qt::DotLine);
+        painter->setPen(pen);
+        const QRect r = option.rect;
+        painter->drawLine(r.left(), r.bottom(), r.right(), r.bottom());
+        if (o.gridLines == 2) {   // the setting for rows with a preview: lines between rows only
+            painter->restore();
+            return;
+        }
+        const QHeaderView* h = header();
+        for (int v = 0; v < h->count(); ++v) {
+            const int logical = h->logicalIndex(v);
+            if (h->isSectionHidden(logical))
+                continue;
+            const int x = h->sectionViewportPosition(logical) + h->sectionSize(logical) - 1;
+            painter->drawLine(x, r.top(), x, r.bottom());
+        }
+        painter->restore();
+        return;
+    }
+    // A group header spans the row: its caption may be wider than the first column.
+    const GridRowData d = model->rowData(index);
+    painter->save();
+    painter->fillRect(option.rect, gridColor(o.groupRowBackColor));
+    int depth = 0;
+    for (QModelIndex p = index.parent(); p.isValid(); p = p.parent())
+        ++depth;
+    const int indent = indentation() * (depth + 1);
+    const QRect branch(option.rect.left() - header()->offset(), option.rect.top(), indent, option.rect.height());
+    drawBranches(painter, branch, index);
+    if (selectionModel() && selectionModel()->isSelected(index))
+        painter->fillRect(option.rect.adjusted(indent, 0, 0, 0), palette().color(QPalette::Highlight).lighter(160));
+    QFont f = o.font;
+    f.setBold(true);
+    painter->setFont(f);
+    painter->setPen(gridColor(o.groupRowForeColor));
+    painter->drawText(option.rect.adjusted(branch.right() + 4, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                      d.groupCaption);
+    painter->restore();
+}
+
+void GridTreeView::keyPressEvent(QKeyEvent* e)
+{
+    emit m_grid->keyDown(win::VirtualKey(*e), win::ShiftState(e->modifiers()));
+    if (!e->text().isEmpty() && e->text().at(0).unicode() < 256)
+        emit m_grid->keyPress(e->text().at(0).unicode());
+    if (m_grid->layout().options.actAsDropDown && m_grid->isWindow()) {
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+            m_grid->pickCurrentRow();
+            return;
+        }
+        if (e->key() == Qt::Key_Escape) {
+            m_grid->hide();
+            return;
+        }
+    }
+    QTreeView::keyPressEvent(e);
+}
+
+void GridTreeView::keyReleaseEvent(QKeyEvent* e)
+{
+    emit m_grid->keyUp(win::VirtualKey(*e), win::ShiftState(e->modifiers()));
+    QTreeView::keyReleaseEvent(e);
+}
+
+void GridTreeView::mousePressEvent(QMouseEvent* e)
+{
+    QTreeView::mousePressEvent(e);
+    emit m_grid->click();
+}
+
+void GridTreeView::mouseReleaseEvent(QMouseEvent* e)
+{
+    QTreeView::mouseReleaseEvent(e);
+    // A drop-down picks the row clicked.
+    if (m_grid->layout().options.actAsDropDown && m_grid->isWindow() && indexAt(e->position().toPoint()).isValid())
+        m_grid->pickCurrentRow();
+}
+
+void GridTreeView::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    emit m_grid->dblClick();
+    QTreeView::mouseDoubleClickEvent(e);
+}
+
+void GridTreeView::scrollContentsBy(int dx, int dy)
+{
+    QTreeView::scrollContentsBy(dx, dy);
+}
+
+int gridPreviewLines(const GridControl* grid)
+{
+    const GridOptions& o = grid->layout().options;
+    if (o.previewLines <= 0 || o.previewColumn.isEmpty() || o.viewMode != ViewTable || !grid->layout().column(o.previewColumn))
+        return 0;
+    return o.previewLines;
+}
+
+// ---- card view ----
+
+GridCardView::GridCardView(GridControl* grid, QWidget* parent) : QAbstractScrollArea(parent), m_grid(grid)
+{
+    setObjectName("cards");
+    setFocusPolicy(Qt::StrongFocus);
+    verticalScrollBar()->setSingleStep(20);
+}
+
+int GridCardView::cardWidth() const { return std::max(60, twipsToPixels(m_grid->layout().options.cardWidth)); }
+
+int GridCardView::cardHeight() const
+{
+    int lines = 0;
+    const GridLayout& l = m_grid->layout();
+    for (int c = 1; c <= l.columnCount(); ++c)
+        if (l.column(c)->visible())
+            ++lines;
+    const int line = QFontMetrics(l.options.font).height() + 2;
+    return QFontMetrics(l.options.columnHeaderFont).height() + 8 + std::max(1, lines) * line + 8;
+}
+
+int GridCardView::perRow() const { return std::max(1, (viewport()->width() - 8) / (cardWidth() + 8)); }
+
+void GridCardView::layoutCards()
+{
+    const int rows = m_grid->m_model->rowCount();
+    const int lines = (rows + perRow() - 1) / perRow();
+    const int total = lines * (cardHeight() + 8) + 8;
+    verticalScrollBar()->setRange(0, std::max(0, total - viewport()->height()));
+    verticalScrollBar()->setPageStep(viewport()->height());
+    viewport()->update();
+}
+
+QRect GridCardView::cardRect(int position) const
+{
+    const int per = perRow();
+    const int x = 8 + (position % per) * (cardWidth() + 8);
+    const int y = 8 + (position / per) * (cardHeight() + 8) - verticalScrollBar()->value();
+    return QRect(x, y, cardWidth(), cardHeight());
+}
+
+int GridCardView::cardAt(const QPoint& pos) const
+{
+    const int per = perRow();
+    const int y = pos.y() + verticalScrollBar()->value() - 8;
+    const int x = pos.x() - 8;
+    if (y < 0 || x < 0)
+        return m_grid->m_model->rowCount() > 0 ? 0 : -1;
+    const int line = y / (cardHeight() + 8), col = std::min(per - 1, x / (cardWidth() + 8));
+    const int p = line * per + col;
+    return p < m_grid->m_model->rowCount() ? p : -1;
+}
+
+void GridCardView::ensureVisible(int position)
+{
+    const QRect r = cardRect(position);
+    if (r.top() < 0)
+        verticalScrollBar()->setValue(verticalScrollBar()->value() + r.top() - 8);
+    else if (r.bottom() > viewport()->height())
+        verticalScrollBar()->setValue(verticalScrollBar()->value() + r.bottom() - viewport()->height() + 8);
+}
+
+void GridCardView::setCurrent(int position)
+{
+    if (position < 0 || position >= m_grid->m_model->rowCount())
+        return;
+    m_current = position;
+    ensureVisible(position);
+    viewport()->update();
+    m_grid->m_tree->setCurrentIndex(m_grid->m_model->index(position, 0));
+}
+
+void GridCardView::paintEvent(QPaintEvent*)
+{
+    QPainter p(viewport());
+    const GridLayout& l = m_grid->layout();
+    const GridOptions& o = l.options;
+    p.fillRect(viewport()->rect(), gridColor(o.backColorBkg));
+    const GridGroupModel* m = m_grid->m_model;
+    const int rows = m->rowCount();
+    if (rows == 0)
+        return;
+    const int first = std::max(0, cardAt(QPoint(8, 8)) - perRow());
+    const auto order = l.displayOrder();
+    std::vector<int> shown;
+    for (int c : order)
+        if (l.column(c)->visible())
+            shown.push_back(c);
+    const QFontMetrics capFm(o.columnHeaderFont), fm(o.font);
+    for (int pos = first; pos < rows; ++pos) {
+        const QRect r = cardRect(pos);
+        if (r.top() > viewport()->height())
+            break;
+        const QModelIndex idx = m->index(pos, 0);
+        const GridRowData d = m->rowData(idx);
+        const QVariant bg = m->data(idx, Qt::BackgroundRole), fg = m->data(idx, Qt::ForegroundRole);
+        p.fillRect(r, bg.isValid() ? bg.value<QBrush>().color() : gridColor(o.backColor));
+        const QRect cap(r.left(), r.top(), r.width(), capFm.height() + 8);
+        p.fillRect(cap, pos == m_current ? palette().color(QPalette::Highlight) : gridColor(o.backColorHeader));
+        p.setPen(pos == m_current ? palette().color(QPalette::HighlightedText) : gridColor(o.foreColorHeader));
+        p.setFont(o.columnHeaderFont);
+        const QString title = o.cardCaptionPrefix + (shown.empty() ? QString() : d.cellText(shown.front()));
+        p.drawText(cap.adjusted(6, 0, -6, 0), Qt::AlignLeft | Qt::AlignVCenter, title);
+        p.setFont(o.font);
+        p.setPen(fg.isValid() ? fg.value<QBrush>().color() : gridColor(o.foreColor));
+        int y = cap.bottom() + 4;
+        const int labelWidth = o.cardColumnHeaders ? r.width() * 2 / 5 : 0;
+        for (int c : shown) {
+            const QRect line(r.left() + 6, y, r.width() - 12, fm.height() + 2);
+            if (o.cardColumnHeaders)
+                p.drawText(line.adjusted(0, 0, -(r.width() - labelWidth), 0), Qt::AlignLeft | Qt::AlignVCenter,
+                           fm.elidedText(l.column(c)->caption() + ':', Qt::ElideRight, labelWidth - 4));
+            p.drawText(line.adjusted(labelWidth, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                       fm.elidedText(d.cellText(c), Qt::ElideRight, line.width() - labelWidth));
+            y += fm.height() + 2;
+        }
+        p.setPen(palette().color(QPalette::Mid));
+        p.drawRect(r.adjusted(0, 0, -1, -1));
+    }
+}
+
+void GridCardView::resizeEvent(QResizeEvent* e)
+{
+    QAbstractScrollArea::resizeEvent(e);
+    layoutCards();
+}
+
+void GridCardView::mousePressEvent(QMouseEvent* e)
+{
+    const int p = cardAt(e->position().toPoint());
+    if (p >= 0 && cardRect(p).contains(e->position().toPoint()))
+        setCurrent(p);
+    emit m_grid->click();
+}
+
+void GridCardView::mouseDoubleClickEvent(QMouseEvent*) { emit m_grid->dblClick(); }
+
+void GridCardView::keyPressEvent(QKeyEvent* e)
+{
+    emit m_grid->keyDown(win::VirtualKey(*e), win::ShiftState(e->modifiers()));
+    const int per = perRow();
+    int next = m_current;
+    switch (e->key()) {
+    case Qt::Key_Right: next += 1; break;
+    case Qt::Key_Left: next -= 1; break;
+    case Qt::Key_Down: next += per; break;
+    case Qt::Key_Up: next -= per; break;
+    case Qt::Key_Home: next = 0; break;
+    case Qt::Key_End: next = m_grid->m_model->rowCount() - 1; break;
+    default: QAbstractScrollArea::keyPressEvent(e); return;
+    }
+    setCurrent(std::clamp(next, 0, m_grid->m_model->rowCount() - 1));
+}
+
+// ---- editors ----
+
+GridDelegate::GridDelegate(GridControl* grid, QObject* parent) : QStyledItemDelegate(parent), m_grid(grid) {}
+
+QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const int column = index.column() + 1;
+    GridColumn* col = m_grid->column(column);
+    if (!col)
+        return nullptr;
+    bool cancel = false;
+    emit m_grid->beforeColEdit(column, &cancel);
+    if (cancel)
+        return nullptr;
+    switch (col->editType()) {
+    case EditDropDown:
+        if (col->dropDown()) {
+            // The drop-down grid is the editor: it opens under the cell once editing starts.
+            QTimer::singleShot(0, m_grid, [g = m_grid, column] { g->openDropDown(column); });
+            return nullptr;
+        }
+        break;
+    case EditCalendarCombo: {
+        auto* e = new QDateEdit(parent);
+        e->setCalendarPopup(true);
+        e->setDisplayFormat("M/d/yyyy");
+        return e;
+    }
+    case EditCustom: {
+        emit m_grid->customEditorStart(column, &cancel);
+        if (cancel)
+            return nullptr;
+        auto* e = new QLineEdit(parent);
+        e->setObjectName("customEditor");
+        emit m_grid->customEditorShow(column, e);
+        return e;
+    }
+    case EditCheckBox:
+    case EditNone:
+        return nullptr;
+    default:
+        break;
+    }
+    auto* e = new QLineEdit(parent);
+    if (col->maxLength() > 0)
+        e->setMaxLength(col->maxLength());
+    e->setFrame(false);
+    (void)option;
+    return e;
+}
+
+QSize GridDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QSize s = QStyledItemDelegate::sizeHint(option, index);
+    if (const int lines = gridPreviewLines(m_grid))
+        s.setHeight(s.height() + lines * QFontMetrics(m_grid->layout().options.font).height() + 2);
+    return s;
+}
+
+void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QStyleOptionViewItem top = option;
+    if (const int lines = gridPreviewLines(m_grid)) {
+        const int line = QFontMetrics(m_grid->layout().options.font).height();
+        // The back colour spans the whole row; the cell's own text keeps the first line.
+        const QVariant bg = index.data(Qt::BackgroundRole);
+        if (bg.canConvert<QBrush>())
+            painter->fillRect(option.rect, bg.value<QBrush>());
+        top.rect.setHeight(option.rect.height() - lines * line - 2);
+    }
+    QStyledItemDelegate::paint(painter, top, index);
+}
+
+void GridDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                                        const QModelIndex& index) const
+{
+    QStyleOptionViewItem top = option;
+    if (const int lines = gridPreviewLines(m_grid))
+        top.rect.setHeight(option.rect.height() - lines * QFontMetrics(m_grid->layout().options.font).height() - 2);
+    QStyledItemDelegate::updateEditorGeometry(editor, top, index);
+}
+
+void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    const QVariant v = index.data(Qt::EditRole);
+    if (auto* d = qobject_cast<QDateEdit*>(editor)) {
+        d->setDate(v.toDateTime().isValid() ? v.toDateTime().date() : QDate::currentDate());
+        return;
+    }
+    if (auto* l = qobject_cast<QLineEdit*>(editor)) {
+        const bool nullish = !v.isValid() || v.metaType().id() == QMetaType::Nullptr;
+        l->setText(nullish ? QString() : v.toString());
+        return;
+    }
+    QStyledItemDelegate::setEditorData(editor, index);
+}
+
+void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
+{
+    QVariant v;
+    if (auto* d = qobject_cast<QDateEdit*>(editor)) {
+        v = QDateTime(d->date(), QTime(0, 0));
+    } else if (auto* l = qobject_cast<QLineEdit*>(editor)) {
+        v = l->text();
+        const GridColumn* col = m_grid->column(index.column() + 1);
+        if (l->text().isEmpty() && col && col->emptyValue() == 1)
+            v = QVariant::fromValue(nullptr);
+        if (col && col->editType() == EditCustom)
+            emit m_grid->customEditorEnd(index.column() + 1, v);
+    } else {
+        QStyledItemDelegate::setModelData(editor, model, index);
+        return;
+    }
+    model->setData(index, v, Qt::EditRole);
+}
+
+} // namespace widgets

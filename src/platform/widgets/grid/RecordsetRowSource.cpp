@@ -1,0 +1,113 @@
+#include "platform/widgets/grid/RecordsetRowSource.h"
+
+#include "platform/vb/Error.h"
+
+namespace widgets {
+
+namespace {
+ado::Recordset readerOf(const ado::Recordset& rs)
+{
+    ado::Recordset reader = rs.Clone(ado::adLockReadOnly);
+    reader.setSort(rs.Sort());
+    reader.setFilter(rs.Filter());
+    return reader;
+}
+} // namespace
+
+RecordsetRowSource::RecordsetRowSource(const ado::Recordset& recordset, QObject* parent)
+    : GridRowSource(parent), m_rs(recordset), m_reader(readerOf(recordset)), m_readerFields(m_reader.Fields())
+{
+    const ado::Fields f = m_rs.Fields();
+    for (int i = 0; i < f.Count(); ++i) {
+        m_names.push_back(f.Item(i).Name());
+        m_types.push_back(f.Item(i).Type());
+    }
+}
+
+int RecordsetRowSource::rowCount() const { return int(m_reader.RecordCount()); }
+int RecordsetRowSource::fieldCount() const { return int(m_names.size()); }
+QString RecordsetRowSource::fieldName(int field) const { return m_names.at(size_t(field)); }
+int RecordsetRowSource::fieldType(int field) const { return m_types.at(size_t(field)); }
+
+bool RecordsetRowSource::position(int row) const
+{
+    if (row < 0 || row >= rowCount())
+        return false;
+    if (m_reader.AbsolutePosition() != row + 1)
+        m_reader.setAbsolutePosition(row + 1);
+    return true;
+}
+
+QVariant RecordsetRowSource::value(int row, int field) const
+{
+    try {
+        if (!position(row) || field < 0 || field >= fieldCount())
+            return QVariant();
+        return m_readerFields.Item(field).Value();
+    } catch (const vb::Error&) {
+        return QVariant();   // a row deleted under the grid shows empty until the refetch
+    }
+}
+
+double RecordsetRowSource::bookmark(int row) const
+{
+    try {
+        return position(row) ? m_reader.Bookmark().toDouble() : 0;
+    } catch (const vb::Error&) {
+        return 0;
+    }
+}
+
+int RecordsetRowSource::rowOfBookmark(double bookmark) const
+{
+    try {
+        m_reader.setBookmark(bookmark);
+        return int(m_reader.AbsolutePosition()) - 1;
+    } catch (const vb::Error&) {
+        return -1;
+    }
+}
+
+bool RecordsetRowSource::readOnly() const { return m_rs.LockType() == ado::adLockReadOnly; }
+
+void RecordsetRowSource::setCurrentRow(int row)
+{
+    try {
+        if (row >= 0 && m_rs.State() == ado::adStateOpen)
+            m_rs.setBookmark(bookmark(row));
+    } catch (const vb::Error&) {
+        // The recordset keeps its place when the row is no longer there.
+    }
+}
+
+bool RecordsetRowSource::setValue(int row, int field, const QVariant& value, QString* error)
+{
+    try {
+        m_rs.setBookmark(bookmark(row));
+        m_rs.Fields(field).setValue(value);
+        m_rs.Update();
+    } catch (const vb::Error& e) {
+        try {
+            m_rs.CancelUpdate();
+        } catch (const vb::Error&) {
+        }
+        if (error)
+            *error = e.description();
+        return false;
+    }
+    emit rowChanged(row);
+    return true;
+}
+
+void RecordsetRowSource::refresh()
+{
+    try {
+        m_reader = readerOf(m_rs);
+        m_readerFields = m_reader.Fields();
+    } catch (const vb::Error&) {
+        // A closed recordset: the reader keeps the rows it had.
+    }
+    emit reset();
+}
+
+} // namespace widgets

@@ -1,0 +1,40 @@
+#pragma once
+// The grid's rows from an ado::Recordset: the recordset's own filter and sort decide the
+// rows and their order; the grid's current row moves the recordset; a cell written by the
+// grid goes into the recordset's current row and is stored with Update.
+// Painting reads through a clone, so drawing never moves the recordset or ends its edit.
+
+#include "platform/ado/Recordset.h"
+#include "platform/widgets/grid/GridRowSource.h"
+
+namespace widgets {
+
+class RecordsetRowSource : public GridRowSource {
+    Q_OBJECT
+public:
+    explicit RecordsetRowSource(const ado::Recordset& recordset, QObject* parent = nullptr);
+    ado::Recordset recordset() const { return m_rs; }
+
+    int rowCount() const override;
+    int fieldCount() const override;
+    QString fieldName(int field) const override;
+    int fieldType(int field) const override;
+    QVariant value(int row, int field) const override;
+    double bookmark(int row) const override;
+    int rowOfBookmark(double bookmark) const override;
+    bool setValue(int row, int field, const QVariant& value, QString* error) override;
+    bool readOnly() const override;
+    void setCurrentRow(int row) override;
+    // Takes the recordset's present filter and sort (and rows added or deleted).
+    void refresh() override;
+
+private:
+    bool position(int row) const;
+    ado::Recordset m_rs;
+    mutable ado::Recordset m_reader;
+    mutable ado::Fields m_readerFields;
+    std::vector<QString> m_names;
+    std::vector<int> m_types;
+};
+
+} // namespace widgets

@@ -1,0 +1,470 @@
+#include "GridFixtures.h"
+#include "support/TestSupport.h"
+
+#include "platform/widgets/grid/GridModel.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPdfWriter>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+#include <QPainter>
+#include <QScrollBar>
+#include <set>
+#include <gtest/gtest.h>
+
+using namespace widgets;
+
+namespace {
+
+struct Bound {
+    std::unique_ptr<MemoryRowSource> src;
+    std::unique_ptr<GridControl> grid;
+};
+
+Bound bound(int rows)
+{
+    Bound b{gridtest::people(rows), std::make_unique<GridControl>()};
+    b.grid->resize(700, 400);
+    b.grid->setRecordset(b.src.get());
+    return b;
+}
+
+// Cell texts of a displayed row, visible columns in the collection's order.
+QStringList texts(GridControl& g, int row)
+{
+    const GridRowData d = g.rowData(row);
+    QStringList out;
+    for (int c = 1; c <= g.columnCount(); ++c)
+        out << d.cellText(c);
+    return out;
+}
+
+} // namespace
+
+TEST(GridControl, BindingMakesColumnsOnceAndKeepsThemForTheNextRecordset)
+{
+    auto b = bound(5);
+    GridControl& g = *b.grid;
+    ASSERT_EQ(g.columnCount(), 7);
+    EXPECT_EQ(g.column("city")->dataField(), "City");
+    EXPECT_EQ(g.column("Amount")->sortType(), SortNumeric);
+    EXPECT_EQ(g.column("Active")->editType(), EditCheckBox);
+    EXPECT_EQ(g.rowCount(), 5);
+    EXPECT_EQ(texts(g, 2).mid(0, 4), (QStringList{"2", "Person 002", "Oslo", "4"}));
+
+    // A recordset without the City field: the column stays and shows nothing.
+    MemoryRowSource other({{"Id", 3}, {"Name", 202}});
+    other.appendRow({41, "Zed"});
+    g.column("Name")->setCaption("Who");
+    g.setRecordset(&other);
+    EXPECT_EQ(g.columnCount(), 7);
+    EXPECT_EQ(g.column("Name")->caption(), "Who");
+    EXPECT_EQ(texts(g, 1).mid(0, 3), (QStringList{"41", "Zed", ""}));
+
+    // Unbound: no rows, the columns stay; cleared: the next binding makes them afresh.
+    g.setRecordset(nullptr);
+    EXPECT_EQ(g.rowCount(), 0);
+    EXPECT_EQ(g.columnCount(), 7);
+    g.clearFields();
+    g.setRecordset(&other);
+    EXPECT_EQ(g.columnCount(), 2);
+}
+
+TEST(GridControl, SortKeysCompareByTheColumnsSortType)
+{
+    MemoryRowSource src({{"Code", 202}, {"When", 7}});
+    const char* codes[] = {"10", "9", "100", "b", "A"};
+    for (int i = 0; i < 5; ++i)
+        src.appendRow({codes[i], QDateTime(QDate(2021, 12 - i, 1), QTime(0, 0))});
+    src.appendRow({QVariant::fromValue(nullptr), QVariant::fromValue(nullptr)});
+    GridControl g;
+    g.setRecordset(&src);
+    const struct {
+        int column, sortType, order;
+        QStringList firstColumn;
+    } cases[] = {
+        {1, SortText, 1, {"", "10", "100", "9", "A", "b"}},
+        {1, SortNumeric, 1, {"b", "A", "", "9", "10", "100"}},   // non-numbers count as null, in source order
+        {1, SortText, -1, {"b", "A", "9", "100", "10", ""}},
+        {2, SortDate, 1, {"", "A", "b", "100", "9", "10"}},
+    };
+    for (const auto& c : cases) {
+        g.column(c.column)->setSortType(c.sortType);
+        g.clearSortKeys();
+        g.addSortKey(c.column, c.order);
+        QStringList got;
+        for (int r = 1; r <= g.rowCount(); ++r)
+            got << g.rowData(r).cellText(1);
+        EXPECT_EQ(got, c.firstColumn) << "column " << c.column << " type " << c.sortType;
+    }
+}
+
+TEST(GridControl, GroupsShowValueAndCountAndRowsMapBothWays)
+{
+    auto b = bound(40);
+    GridControl& g = *b.grid;
+    const int city = g.column("City")->index(), active = g.column("Active")->index();
+    g.addGroup(city, 1);
+    g.addGroup(active, 1);
+    g.addSortKey(g.column("Id")->index(), -1);
+    // Cities rank ignoring case: Athens, berlin, Oslo, Paris.
+    GridRowData first = g.rowData(1);
+    ASSERT_EQ(first.rowType, RowGroupHeader);
+    EXPECT_EQ(first.groupValueText, "Athens");
+    EXPECT_EQ(first.groupRowCount, 10);
+    EXPECT_EQ(first.groupCaption, "City: Athens (10)");
+    const GridRowData inner = g.rowData(2);
+    EXPECT_EQ(inner.rowType, RowGroupHeader);
+    EXPECT_EQ(inner.groupLevel, 2);
+    EXPECT_EQ(inner.groupValueText, "True");   // True (-1) sorts before False (0)
+    const GridRowData rec = g.rowData(3);
+    ASSERT_EQ(rec.rowType, RowRecord);
+    EXPECT_EQ(rec.value(1).toInt(), 39);       // ids descending within the group
+    // 4 cities, each with 2 inner groups: 8 + 4 headers and 40 records.
+    EXPECT_EQ(g.rowCount(), 52);
+    g.show();
+    g.setGroupExpanded(1, false);
+    gridtest::screenshot(&g, "table-grouped");
+    EXPECT_EQ(g.rowCount(), 52 - 12);
+    g.setGroupExpanded(1, true);
+
+    // Bookmarks and row indexes land on the same row.
+    ASSERT_TRUE(g.moveToBookmark(b.src->bookmark(6)));   // Id 7: Oslo? 7 % 4 = 3 -> Athens
+    EXPECT_EQ(g.rowData(g.row()).value(1).toInt(), 7);
+    EXPECT_EQ(g.rowBookmark(g.row()), b.src->bookmark(6));
+    EXPECT_TRUE(g.moveToRowIndex(g.rowIndex(g.row())));
+    EXPECT_EQ(g.rowData(g.row()).value(1).toInt(), 7);
+    EXPECT_EQ(g.rowIndex(1), 0);   // group rows have no row index
+
+    // Collapsed by default: only the outer headers show; moving to a record opens its group.
+    g.options().defaultGroupExpansion = 1;
+    g.applyGroupExpansion();
+    EXPECT_EQ(g.rowCount(), 4);
+    ASSERT_TRUE(g.moveToBookmark(b.src->bookmark(0)));   // Id 1: berlin
+    EXPECT_TRUE(g.isGroupExpanded(2));
+    EXPECT_EQ(g.rowData(g.row()).value(1).toInt(), 1);
+    EXPECT_FALSE(g.moveToBookmark(9999));
+}
+
+TEST(GridControl, FindRowUsesConditionsFromStartOrCurrentRow)
+{
+    auto b = bound(20);
+    GridControl& g = *b.grid;
+    const int name = g.column("Name")->index(), amount = g.column("Amount")->index();
+    EXPECT_EQ(g.findRow(name, FindEqual, "person 005"), 5);
+    EXPECT_EQ(g.findRow(amount, FindGreaterOrEqual, 9), 7);   // 7*7 % 10 = 9
+    EXPECT_EQ(g.findRow(name, FindContains, "01"), 1);
+    g.setRow(10);
+    EXPECT_EQ(g.findRow(name, FindContains, "01", false), 11);
+    EXPECT_EQ(g.findRow(name, FindBeginsWith, "nobody"), 0);
+    EXPECT_EQ(g.findRow(99, FindEqual, 1), 0);
+}
+
+TEST(GridControl, EditingWritesThroughBeforeUpdateAndReportsFailedStores)
+{
+    auto b = bound(3);
+    GridControl& g = *b.grid;
+    g.show();
+    QTreeView* view = g.tableView();
+    const int name = g.column("Name")->index();
+    bool cancelNext = true;
+    int after = 0;
+    QObject::connect(&g, &GridControl::beforeUpdate, [&](bool* cancel) { *cancel = cancelNext; });
+    QObject::connect(&g, &GridControl::afterUpdate, [&] { ++after; });
+    auto typeInto = [&](int row, const QString& text) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        g.setRow(row);
+        g.setCol(name);
+        view->edit(view->currentIndex());
+        auto* editor = view->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();   // the editor commits on a queued call
+    };
+    typeInto(1, "Ann");
+    EXPECT_EQ(b.src->value(0, 1).toString(), "Person 001");   // cancelled
+    cancelNext = false;
+    typeInto(1, "Ann");
+    EXPECT_EQ(b.src->value(0, 1).toString(), "Ann");
+    EXPECT_EQ(after, 1);
+
+    // A failing store raises the error event; without a handler clearing the flag the grid says so.
+    b.src->setFailWrites("Disk full");
+    qztest::dialogs().expectMsgBox();
+    typeInto(2, "Bob");
+    EXPECT_EQ(qztest::dialogs().messages(), QStringList{"Disk full"});
+    QObject::connect(&g, &GridControl::error, [](const QString&, bool* show) { *show = false; });
+    typeInto(2, "Bob");
+    EXPECT_EQ(qztest::dialogs().messages().size(), 1);
+    EXPECT_EQ(b.src->value(1, 1).toString(), "Person 002");
+
+    // Read-only lock: nothing is editable.
+    g.setLockType(1);
+    EXPECT_FALSE(view->model()->flags(view->currentIndex()) & Qt::ItemIsEditable);
+}
+
+TEST(GridControl, RowFormatStyleIsPaintedOnDrawnRowsOnly)
+{
+    auto b = bound(500);
+    GridControl& g = *b.grid;
+    GridFormatStyle* s = g.addFormatStyle("Style2");
+    s->backColor = 0x0000FF;   // red as an OLE colour
+    s->foreColor = 0xFFFFFF;
+    g.stylesChanged();
+    std::set<int> formatted;
+    QObject::connect(&g, &GridControl::rowFormat, [&](GridRowData& row) {
+        if (row.rowType != RowRecord)
+            return;
+        formatted.insert(row.value(1).toInt());
+        if (row.value(1).toInt() % 2 == 1)
+            row.rowStyle = "Style2";
+    });
+    g.show();
+    g.clearSelection();
+    const QImage img = gridtest::screenshot(&g, "table-row-styles");
+    QTreeView* view = g.tableView();
+    for (int row = 1; row <= 4; ++row) {
+        const QRect r = view->visualRect(view->model()->index(row - 1, 1));
+        const QPoint at = view->viewport()->mapTo(&g, QPoint(r.right() - 3, r.center().y()));
+        const QColor c = img.pixelColor(at);
+        if (row % 2 == 1)
+            EXPECT_EQ(c, QColor(255, 0, 0)) << "row " << row;
+        else
+            EXPECT_NE(c, QColor(255, 0, 0)) << "row " << row;
+    }
+    EXPECT_FALSE(formatted.empty());
+    EXPECT_LT(formatted.size(), 100u);   // a screenful, not all 500
+    EXPECT_EQ(g.rowData(3).rowStyle, "Style2");
+}
+
+TEST(GridControl, DropDownShowsReplaceTextAndPickingWritesTheBoundValue)
+{
+    auto b = bound(8);
+    GridControl& g = *b.grid;
+    MemoryRowSource cities({{"CityId", 3}, {"CityName", 202}});
+    const char* names[] = {"Lisbon", "Porto", "Faro", "Braga"};
+    for (int i = 0; i < 4; ++i)
+        cities.appendRow({i + 1, names[i]});
+    GridControl dd(&g);
+    dd.hide();
+    dd.options().actAsDropDown = true;
+    dd.setRecordset(&cities);
+    dd.setBoundColumnIndex(1);
+    dd.setReplaceColumnIndex(2);
+    GridColumn* cityId = g.column("CityId");
+    cityId->setDropDown(&dd);
+    cityId->setEditType(EditDropDown);
+    // Stored keys show as names, in cells and in group captions.
+    EXPECT_EQ(g.rowData(1).cellText(cityId->index()), "Porto");   // id 1 -> 1 % 4 + 1 = 2
+    g.addGroup(cityId->index());
+    EXPECT_EQ(g.rowData(1).groupValueText, "Lisbon");
+    EXPECT_TRUE(g.rowData(1).groupCaption.contains("Lisbon"));
+    g.clearGroups();
+
+    g.show();
+    g.setRow(1);
+    g.setCol(cityId->index());
+    ASSERT_TRUE(g.openDropDown(cityId->index()));
+    ASSERT_TRUE(dd.isVisible());
+    EXPECT_EQ(dd.rowData(dd.row()).value(1).toInt(), 2);   // stands on the present value
+    gridtest::screenshot(&dd, "dropdown-open");
+    // The owner with the pop-up under the cell, as a person would see it.
+    QImage shot = g.grab().toImage();
+    {
+        QPainter p(&shot);
+        p.drawPixmap(g.mapFromGlobal(dd.pos()), dd.grab());
+    }
+    QDir().mkpath(QZ_SCREENSHOT_DIR);
+    shot.save(QZ_SCREENSHOT_DIR "/dropdown-open-under-cell.png");
+
+    QTest::keyClick(dd.tableView(), Qt::Key_Down);
+    QTest::keyClick(dd.tableView(), Qt::Key_Return);
+    EXPECT_FALSE(dd.isVisible());
+    EXPECT_EQ(b.src->value(0, 6).toInt(), 3);
+    EXPECT_EQ(g.rowData(1).cellText(cityId->index()), "Faro");
+
+    // The list read again (a recalculated pick list): the owner shows the new text.
+    ASSERT_TRUE(cities.setValue(2, 1, "Faro Town", nullptr));
+    dd.refetch();
+    EXPECT_EQ(g.rowData(1).cellText(cityId->index()), "Faro Town");
+}
+
+TEST(GridControl, RedrawCountsNestedSuspensions)
+{
+    auto b = bound(10);
+    GridControl& g = *b.grid;
+    g.setRedraw(false);
+    g.setRedraw(false);
+    g.column("Name")->setVisible(false);
+    g.setRedraw(true);
+    EXPECT_FALSE(g.redraw());
+    EXPECT_FALSE(g.tableView()->isColumnHidden(1));   // not applied while suspended
+    g.setRedraw(true);
+    EXPECT_TRUE(g.redraw());
+    EXPECT_TRUE(g.tableView()->isColumnHidden(1));
+    g.setRedraw(true);   // one too many changes nothing
+    EXPECT_TRUE(g.redraw());
+}
+
+TEST(GridControl, HeaderClickSortsAndReportsLayoutChange)
+{
+    auto b = bound(6);
+    GridControl& g = *b.grid;
+    g.show();
+    QSignalSpy changes(&g, &GridControl::layoutChanged);
+    QHeaderView* h = g.tableView()->header();
+    const int amount = g.column("Amount")->index();
+    auto clickHeader = [&] {
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                          QPoint(h->sectionViewportPosition(amount - 1) + 5, h->height() / 2));
+    };
+    clickHeader();
+    EXPECT_EQ(g.sortKeyCount(), 1);
+    EXPECT_EQ(g.sortKey(1).order, 1);
+    EXPECT_EQ(g.rowData(1).value(amount).toInt(), 1);   // amounts of ids 1..6: 7 4 1 8 5 2
+    clickHeader();
+    EXPECT_EQ(g.sortKey(1).order, -1);
+    EXPECT_EQ(g.rowData(1).value(amount).toInt(), 8);
+    ASSERT_GE(changes.size(), 2);
+    EXPECT_EQ(changes.last().at(0).toInt(), int(ChangeHeaderSort));
+}
+
+TEST(GridControl, CardViewShowsVisibleColumnsWithCaptionPrefix)
+{
+    auto b = bound(9);
+    GridControl& g = *b.grid;
+    g.addGroup(g.column("City")->index());
+    g.column("Joined")->setVisible(false);
+    g.options().cardCaptionPrefix = "Card: ";
+    g.options().cardWidth = 3750;
+    g.setViewMode(ViewCard);
+    g.show();
+    EXPECT_EQ(g.rowCount(), 9);   // cards are never grouped
+    EXPECT_EQ(g.rowData(1).rowType, RowRecord);
+    g.setRow(3);
+    EXPECT_EQ(g.row(), 3);
+    gridtest::screenshot(&g, "card-view");
+    EXPECT_EQ(g.groupCount(), 1);   // the group stays in the layout for the table
+}
+
+TEST(GridControl, FrozenColumnsStayWhenScrollingSideways)
+{
+    auto b = bound(30);
+    GridControl& g = *b.grid;
+    for (int c = 1; c <= g.columnCount(); ++c)
+        g.column(c)->setWidth(2400);
+    g.options().frozenColumns = 2;
+    g.applyOptions();
+    g.show();
+    QTreeView* frozen = g.findChild<QTreeView*>("frozenTable");
+    ASSERT_NE(frozen, nullptr);
+    EXPECT_TRUE(frozen->isVisible());
+    EXPECT_FALSE(frozen->isColumnHidden(0));
+    EXPECT_FALSE(frozen->isColumnHidden(1));
+    EXPECT_TRUE(frozen->isColumnHidden(2));
+    EXPECT_EQ(frozen->width(), 2 * 160);
+    g.tableView()->verticalScrollBar()->setValue(5);
+    EXPECT_EQ(frozen->verticalScrollBar()->value(), 5);
+}
+
+TEST(GridControl, PrintsGroupedRowsToPdf)
+{
+    auto b = bound(60);
+    GridControl& g = *b.grid;
+    g.addGroup(g.column("City")->index());
+    QTemporaryDir dir;
+    const QString path = dir.filePath("grid.pdf");
+    QString error;
+    GridPrintOptions opts;
+    opts.title = "People";
+    opts.subtitle = "By city";
+    ASSERT_TRUE(g.exportPdf(path, opts, &error)) << error.toStdString();
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray pdf = f.readAll();
+    EXPECT_TRUE(pdf.startsWith("%PDF"));
+    EXPECT_GT(pdf.size(), 2000);
+    // Selected rows only: nothing selected prints the headings alone.
+    opts.selectedOnly = true;
+    EXPECT_TRUE(g.exportPdf(dir.filePath("none.pdf"), opts, &error));
+}
+
+TEST(GridControl, RowsDragAsPlainText)
+{
+    auto b = bound(3);
+    GridControl& g = *b.grid;
+    g.column("Joined")->setVisible(false);
+    QAbstractItemModel* m = g.tableView()->model();
+    std::unique_ptr<QMimeData> mime(m->mimeData({m->index(1, 0), m->index(0, 2)}));
+    EXPECT_EQ(mime->text(), "1\tPerson 001\tberlin\t7\tFalse\t2\n2\tPerson 002\tOslo\t4\tFalse\t3");
+}
+
+TEST(GridControl, TotalsRowAggregatesEveryRecord)
+{
+    MemoryRowSource src({{"N", 5}, {"T", 202}});
+    for (const QVariant& v : {QVariant(2.0), QVariant(4.0), QVariant::fromValue(nullptr), QVariant(9.0)})
+        src.appendRow({v, v.isNull() ? QVariant::fromValue(nullptr) : QVariant(v.toString())});
+    GridControl g;
+    g.setRecordset(&src);
+    g.options().totalsRow = 2;
+    g.applyOptions();
+    const struct {
+        int aggregate;
+        const char* format;
+        const char* prefix;
+        const char* text;
+    } cases[] = {
+        {AggCount, "", "", "4"},
+        {AggValueCount, "", "n=", "n=3"},
+        {AggSum, "0.00", "Total: ", "Total: 15.00"},
+        {AggAverage, "0.0", "", "5.0"},
+        {AggMin, "", "", "2"},
+        {AggMax, "", "", "9"},
+        {AggStdDev, "0.000", "", "3.606"},
+        {AggNone, "", "", ""},
+    };
+    for (const auto& c : cases) {
+        GridColumn* n = g.column("N");
+        n->setAggregate(c.aggregate);
+        n->setTotalFormat(c.format);
+        n->setTotalPrefix(c.prefix);
+        EXPECT_EQ(g.totalText(1), c.text) << "aggregate " << c.aggregate;
+    }
+    // Totals follow written values.
+    g.column("N")->setAggregate(AggSum);
+    g.column("N")->setTotalFormat("");
+    g.column("N")->setTotalPrefix("");
+    QAbstractItemModel* m = g.tableView()->model();
+    ASSERT_TRUE(m->setData(m->index(2, 0), 10.0, Qt::EditRole));
+    EXPECT_EQ(g.totalText(1), "25");
+}
+
+TEST(GridControl, PreviewRowShowsItsColumnUnderEachRecord)
+{
+    auto b = bound(6);
+    GridControl& g = *b.grid;
+    g.show();
+    QTreeView* view = g.tableView();
+    const int plain = view->visualRect(view->model()->index(0, 0)).height();
+    g.column("Name")->setVisible(false);
+    g.options().previewColumn = "Name";
+    g.options().previewLines = 2;
+    g.options().previewIndent = 300;
+    g.applyOptions();
+    const int tall = view->visualRect(view->model()->index(0, 0)).height();
+    EXPECT_GE(tall, plain + 2 * QFontMetrics(g.options().font).height());
+    gridtest::screenshot(&g, "table-preview-row");
+    // Cards have no preview row.
+    g.setViewMode(ViewCard);
+    g.setViewMode(ViewTable);
+    g.options().previewLines = 0;
+    g.applyOptions();
+    EXPECT_EQ(view->visualRect(view->model()->index(0, 0)).height(), plain);
+}
