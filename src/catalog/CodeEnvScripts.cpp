@@ -22,7 +22,20 @@ namespace modMain {
 void SetScriptLinkExecutor(ScriptLinkExecutor executor) { linkExecutor() = std::move(executor); }
 } // namespace modMain
 
-CodeEnvScripts::CodeEnvScripts(cCodeEnv& env) : m_env(env), m_engine(*this) { m_engine.EventsStart(); }
+CodeEnvScripts::CodeEnvScripts(cCodeEnv& env) : m_env(env), m_fields(env), m_engine(*this)
+{
+    m_engine.EventsStart();
+}
+
+bool CodeEnvScripts::Fields::fieldType(const QString& name, QString& dataType, QString& formatName) const
+{
+    const int n = m_env.CatDetFindName(name);
+    if (n < 0)
+        return false;
+    dataType = m_env.CatDet.qzFieldDataType(n);
+    formatName = m_env.CatDet.qzFormatName(n);
+    return true;
+}
 
 ado::Connection CodeEnvScripts::conn() const { return m_env.conn(); }
 

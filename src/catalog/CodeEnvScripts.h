@@ -22,10 +22,22 @@ public:
     QList<ScriptCommandRecord> commandRecords() const override;
     QString strScreenName() const override;
     int cursorLocation() const override;
+    const catalog::CatalogFields* catalogFields() const override { return &m_fields; }
     void ExecuteLink(const ScriptLinkCall& call) override;
 
 private:
+    // The field definitions of the catalog, by name, as placeholders read them.
+    class Fields : public catalog::CatalogFields {
+    public:
+        explicit Fields(const cCodeEnv& env) : m_env(env) {}
+        bool fieldType(const QString& name, QString& dataType, QString& formatName) const override;
+
+    private:
+        const cCodeEnv& m_env;
+    };
+
     cCodeEnv& m_env;
+    Fields m_fields;
     ScriptEngine m_engine;
 };
 

@@ -2,6 +2,7 @@
 #include "catalog/ScriptEngine.h"
 #include "catalog/ScriptValues.h"
 
+#include "core/CLang.h"
 #include "core/FileHelpers.h"
 #include "platform/ado/Field.h"
 #include "platform/ui/Dialogs.h"
@@ -214,7 +215,8 @@ void ScriptEnvironment::SaveRecord(ado::Recordset& rs, const QString& title)
         }
         rs.Update();
     } catch (const std::exception& e) {
-        ui::MsgBox(QStringLiteral("Unable to update.\r") + QString::fromUtf8(e.what()), ui::vbExclamation, title);
+        ui::MsgBox(modMain::Lang().GetLang(161) + QLatin1Char('\r') + QString::fromUtf8(e.what()), ui::vbExclamation,
+                   title);
         try {
             rs.CancelUpdate();
         } catch (...) {

@@ -1,19 +1,18 @@
 #include "catalog/ScriptEnvironment.h"
 
+#include "catalog/Formula.h"
+#include "catalog/Placeholders.h"
 #include "platform/vb/Convert.h"
-#include "platform/vb/DateTime.h"
 
-// Until the placeholder and formula services are linked in, texts pass unchanged and only
-// plain numbers and dates are read.
-QString ScriptEnvironment::ExpandPlaceholders(const ScriptContext&, const QString& text, bool, bool) { return text; }
-
-QVariant ScriptEnvironment::SolveFormula(const QVariant& formula, const QString& type, ScriptRecordForm*)
+QString ScriptEnvironment::ExpandPlaceholders(const ScriptContext& ctx, const QString& text, bool bFromForm, bool forSql)
 {
-    if (type == QLatin1String("S"))
-        return vb::CStr(formula);
-    if (type == QLatin1String("N"))
-        return vb::IsNumeric(formula) ? vb::CDbl(formula) : 0.0;
-    if (type == QLatin1String("D"))
-        return vb::IsNumeric(formula) || vb::IsDate(formula) ? vb::CDate(formula) : vb::SerialToDate(0);
-    return QVariant();
+    const ado::Recordset* rs = ctx.rsCur.State() == ado::adStateOpen ? &ctx.rsCur : nullptr;
+    return modMain::ExpandPlaceholders(rs, ctx.frmCallingScreen, ctx.frmCur, ctx.grGrid, text, ctx.strFormInstance,
+                                       bFromForm, ctx.nBeginTime, catalogFields(),
+                                       forSql ? modMain::ExpandMode::Sql : modMain::ExpandMode::Text);
+}
+
+QVariant ScriptEnvironment::SolveFormula(const QVariant& formula, const QString& type, ScriptRecordForm* form)
+{
+    return modMain::SolveFormula(vb::CStr(formula), type, form);
 }

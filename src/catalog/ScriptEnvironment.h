@@ -5,6 +5,7 @@
 // services of other subsystems (placeholders, formulas, links, record writes).
 // The catalog's configuration object implements ScriptEnvironment; tests use fakes.
 
+#include "catalog/PlaceholderSources.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
 
@@ -13,12 +14,11 @@
 #include <QVariant>
 
 class QObject;
-namespace catalog { class GridView; }
 
-// The record form a script runs for (frmCur, frmCallingScreen). Failures throw vb::Error.
-class ScriptRecordForm {
+// The record form a script runs for (frmCur, frmCallingScreen): what placeholders and
+// formulas read of it, and what the script commands drive. Failures throw vb::Error.
+class ScriptRecordForm : public catalog::RecordForm {
 public:
-    virtual ~ScriptRecordForm() = default;
     // The form's caption: the title of the script's message boxes.
     virtual QString Caption() const = 0;
     // Shows varOverride in the control of the field instead of the record's value.
@@ -75,6 +75,8 @@ public:
     virtual QList<ScriptCommandRecord> commandRecords() const = 0;
     // The catalog's display name, handed to links.
     virtual QString strScreenName() const = 0;
+    // The catalog's field definitions as placeholders read them; none by default.
+    virtual const catalog::CatalogFields* catalogFields() const { return nullptr; }
     // The cursor location of the session's recordsets.
     virtual int cursorLocation() const { return 3; }
 

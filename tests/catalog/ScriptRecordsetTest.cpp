@@ -114,6 +114,19 @@ TEST_P(ScriptRecordsetTest, RecordsetAssignmentTakesTheRecordsetOrItsClone)
     EXPECT_TRUE(dialogs().messages().isEmpty()) << dialogs().messages().join(u'|').toStdString();
 }
 
+TEST_P(ScriptRecordsetTest, FormValuesStayInsideTheirSqlLiterals)
+{
+    f.host.connection.Execute(QStringLiteral("INSERT INTO T (A, B) VALUES (1, 'O''Brien')"));
+    f.host.connection.Execute(QStringLiteral("INSERT INTO T (A, B) VALUES (2, 'other')"));
+    qztest::FakeForm form;
+    f.ctx.frmCur = &form;
+    f.host.realPlaceholders = true;
+    const QVariant r = f.run(QStringLiteral("DEFINE RECORDSET rs DEFINE NUMBER n "
+                                            "rs.OPEN \"SELECT * FROM T WHERE B = '{{Name}}'\" n = rs.RECORDCOUNT RETURN n"));
+    EXPECT_EQ(r, 1.0);
+    EXPECT_TRUE(dialogs().messages().isEmpty()) << dialogs().messages().join(u'|').toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, ScriptRecordsetTest, ::testing::Values(Engine::Sqlite, Engine::Postgres),
                          [](const auto& info) { return adotest::engineName(info.param).toStdString(); });
 

@@ -1,7 +1,6 @@
 #include "ScriptTestHost.h"
 
 #include "platform/vb/Convert.h"
-#include "platform/vb/DateTime.h"
 #include "platform/vb/Error.h"
 
 namespace qztest {
@@ -9,6 +8,14 @@ namespace qztest {
 void FakeForm::ReLoadField(const QString& field, const QVariant& value)
 {
     log << QStringLiteral("ReLoadField %1=%2").arg(field, vb::CStr(value));
+}
+
+QVariant FakeForm::FindControlValue(const QString& control, qint32& kind, bool)
+{
+    kind = 0;
+    if (control == QLatin1String("Amount"))
+        return 12.5;
+    return control == QLatin1String("Name") ? QStringLiteral("O'Brien") : QString();
 }
 
 ado::Recordset FakeForm::GetGridLink(const QString& code)
@@ -35,49 +42,14 @@ void FakeForm::SetTabEnabled(int page, bool enabled)
     log << QStringLiteral("Tab %1 enabled %2").arg(page).arg(enabled);
 }
 
-QString FakeHost::ExpandPlaceholders(const ScriptContext&, const QString& text, bool, bool)
+QString FakeHost::ExpandPlaceholders(const ScriptContext& ctx, const QString& text, bool bFromForm, bool forSql)
 {
+    if (realPlaceholders)
+        return ScriptEnvironment::ExpandPlaceholders(ctx, text, bFromForm, forSql);
     QString out = text;
     for (auto it = placeholders.cbegin(); it != placeholders.cend(); ++it)
         out.replace(it.key(), it.value());
     return out;
-}
-
-namespace {
-double arithmetic(const QString& formula)
-{
-    const QStringList parts = formula.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    double value = 0;
-    QString op = QStringLiteral("+");
-    for (const QString& p : parts) {
-        if (p == QLatin1String("+") || p == QLatin1String("-") || p == QLatin1String("*") || p == QLatin1String("/")) {
-            op = p;
-            continue;
-        }
-        const double n = vb::IsNumeric(p) ? vb::CDbl(p) : 0;
-        if (op == QLatin1String("+"))
-            value += n;
-        else if (op == QLatin1String("-"))
-            value -= n;
-        else if (op == QLatin1String("*"))
-            value *= n;
-        else
-            value /= n;
-    }
-    return value;
-}
-} // namespace
-
-QVariant FakeHost::SolveFormula(const QVariant& formula, const QString& type, ScriptRecordForm*)
-{
-    if (type == QLatin1String("S"))
-        return vb::CStr(formula);
-    if (type == QLatin1String("N"))
-        return vb::IsNumeric(formula) ? vb::CDbl(formula) : arithmetic(vb::CStr(formula));
-    if (type == QLatin1String("D"))
-        return vb::IsNumeric(formula) || vb::IsDate(formula) ? vb::CDate(formula)
-                                                             : vb::SerialToDate(arithmetic(vb::CStr(formula)));
-    return QVariant();
 }
 
 void FakeHost::ExecuteLink(const ScriptLinkCall& call)

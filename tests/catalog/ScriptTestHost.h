@@ -1,7 +1,7 @@
 #pragma once
-// Fakes for the script engine tests: a host with command records, a placeholder map, a
-// small formula reader (numbers joined by + - * /, left to right) and a recorded link
-// executor; a record form that records what scripts do to it.
+// Fakes for the script engine tests: an environment with command records, a placeholder
+// map and a recorded link executor (formulas are the real ones); a record form that
+// records what scripts do to it.
 
 #include "catalog/ScriptEngine.h"
 
@@ -15,6 +15,13 @@ public:
     QString caption = QStringLiteral("Orders");
     int tabCount = 3;
     QStringList log; // what the scripts did, one entry per call
+
+    QVariant FindControlValue(const QString& control, qint32& kind, bool overlay) override;
+    QString GetSelectedTab() override { return QStringLiteral("0"); }
+    QString GetMode() override { return QStringLiteral("C"); }
+    int actionToolCount() override { return 0; }
+    void setActionToolEnabled(int, bool) override {}
+    void tlbSinglePushButton(qint32) override {}
 
     QString Caption() const override { return caption; }
     void ReLoadField(const QString& field, const QVariant& value) override;
@@ -30,13 +37,13 @@ public:
     ado::Connection connection;
     QList<ScriptCommandRecord> records;
     QHash<QString, QString> placeholders; // "{Name}" -> value
+    bool realPlaceholders = false;        // the system's expansion instead of the map
     QStringList links;                    // link texts performed ("<none>" for no items)
 
     ado::Connection conn() const override { return connection; }
     QList<ScriptCommandRecord> commandRecords() const override { return records; }
     QString strScreenName() const override { return QStringLiteral("Orders"); }
     QString ExpandPlaceholders(const ScriptContext& ctx, const QString& text, bool bFromForm, bool forSql) override;
-    QVariant SolveFormula(const QVariant& formula, const QString& type, ScriptRecordForm* form) override;
     void ExecuteLink(const ScriptLinkCall& call) override;
 };
 
