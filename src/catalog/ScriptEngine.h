@@ -12,6 +12,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <deque>
 #include <optional>
 
 // One slot of the variable table.
@@ -144,5 +145,7 @@ private:
 
     ScriptEnvironment& m_host;
     QList<EventHook> m_hooks;
-    QList<ScriptVariable> m_vars;
+    // A deque: growing it keeps every slot in place, so a statement that waits on a dialog
+    // or a link while nested scripts define more variables still holds a valid slot.
+    std::deque<ScriptVariable> m_vars;
 };

@@ -37,7 +37,7 @@ QString fieldText(const ado::Field& f, bool& bIsString)
 
 int ScriptEngine::FindVariable(const QString& strVariable) const
 {
-    for (int i = 0; i < m_vars.size(); ++i)
+    for (int i = 0; i < int(m_vars.size()); ++i)
         if (m_vars.at(i).bDefined && m_vars.at(i).strName == strVariable)
             return i;
     return -1;
@@ -143,7 +143,7 @@ void ScriptEngine::ResetFieldList(ScriptVariable& v)
 void ScriptEngine::Define(const QString& strType, const QString& strVariable)
 {
     int slot = -1;
-    for (int i = 0; i < m_vars.size() && slot < 0; ++i)
+    for (int i = 0; i < int(m_vars.size()) && slot < 0; ++i)
         if (m_vars.at(i).strName == strVariable || !m_vars.at(i).bDefined)
             slot = i;
     if (slot < 0) {
