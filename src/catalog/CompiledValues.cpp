@@ -1,5 +1,6 @@
 #include "catalog/CompiledValues.h"
 
+#include "core/ValueReaders.h"
 #include "core/clsEncodeEncr.h"
 #include "platform/ado/Recordset.h"
 #include "platform/vb/Convert.h"
@@ -123,47 +124,19 @@ QString dumpRows(ado::Recordset& rs, const QString& kind, int& count,
     return lines.join(QStringLiteral("\r\n"));
 }
 
-namespace {
-QVariant columnValue(const ado::Recordset& rs, const QString& column)
-{
-    try {
-        if (rs.IsEOF() || rs.IsBOF())
-            return QVariant();
-        return rs.Fields(column).Value();
-    } catch (const std::exception&) {
-        return QVariant();
-    }
-}
-} // namespace
-
 qint32 readLong(const ado::Recordset& rs, const QString& column, qint32 defaultValue)
 {
-    const QVariant v = columnValue(rs, column);
-    if (vb::IsNull(v) || vb::IsEmpty(v))
-        return defaultValue;
-    try {
-        const qint32 n = vb::CLng(v);
-        return n == 0 ? defaultValue : n;
-    } catch (const vb::Error&) {
-        return defaultValue;
-    }
+    return modMain::ReadLongValue(&rs, column, defaultValue, true);
 }
 
 QString readString(const ado::Recordset& rs, const QString& column)
 {
-    return valueText(columnValue(rs, column));
+    return modMain::ReadStringValue(&rs, column, QString(), true);
 }
 
 bool readBool(const ado::Recordset& rs, const QString& column)
 {
-    const QVariant v = columnValue(rs, column);
-    if (vb::IsNull(v) || vb::IsEmpty(v))
-        return false;
-    try {
-        return vb::CBool(v);
-    } catch (const vb::Error&) {
-        return false;
-    }
+    return modMain::ReadBooleanValue(&rs, column, true);
 }
 
 } // namespace catalog::compiled

@@ -45,8 +45,7 @@ QString encodedRow(const ado::Recordset& rs);
 QString dumpRows(ado::Recordset& rs, const QString& kind, int& count,
                  const std::function<bool(const ado::Recordset&)>& keep = {});
 
-// Single columns of the current row with the value readers' rules: the default for a
-// missing row, Null, "" and (numbers) 0 or a non-number.
+// Single columns of the current row through the value readers (their boxes on).
 qint32 readLong(const ado::Recordset& rs, const QString& column, qint32 defaultValue);
 QString readString(const ado::Recordset& rs, const QString& column);
 bool readBool(const ado::Recordset& rs, const QString& column);

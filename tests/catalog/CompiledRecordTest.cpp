@@ -302,6 +302,10 @@ TEST_P(CompiledRecord, RecordNotEndingInItsCountsLineIsRefused)
         EXPECT_EQ(calls[calls.size() - 2].title, "Catalog Error");
         EXPECT_EQ(calls.last().text, QStringLiteral("Unable to initialize catalog %1").arg(c.catalog));
     }
+    // No compiled row at all: only the second box.
+    qztest::dialogs().expectMsgBox();
+    EXPECT_FALSE(modMain::GetCodeEnv(m_conn, 99, false));
+    EXPECT_EQ(qztest::dialogs().calls().last().text, "Unable to initialize catalog 99");
 }
 
 TEST_P(CompiledRecord, StartupRecordListsTypeMCatalogsWithTheirGroups)
