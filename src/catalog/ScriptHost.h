@@ -19,7 +19,7 @@ namespace modMain {
 using ScriptHostFactory = std::function<std::shared_ptr<ScriptHost>(cCodeEnv& env)>;
 
 // Installs the engine's factory (an empty function removes it). Objects made while none
-// is installed have no script host and run no scripts.
+// is installed get the catalog's own script engine (CodeEnvScripts.h).
 void SetScriptHostFactory(ScriptHostFactory factory);
 const ScriptHostFactory& scriptHostFactory();
 

@@ -1,5 +1,6 @@
 #include "catalog/cCodeEnv.h"
 
+#include "catalog/CodeEnvScripts.h"
 #include "catalog/CompiledValues.h"
 #include "catalog/ConfigReaders.h"
 #include "core/CZipTool.h"
@@ -583,4 +584,6 @@ void cCodeEnv::EventsStart()
 {
     if (const auto& factory = modMain::scriptHostFactory())
         m_scriptHost = factory(*this);
+    else
+        m_scriptHost = std::make_shared<CodeEnvScripts>(*this);
 }

@@ -24,6 +24,8 @@
 #include <memory>
 #include <vector>
 
+struct ScriptContext;
+
 // Parts of a pick column, as DDGetPickColVal selects them.
 enum enuPickCol {
     pcName = 1, pcShortPrompt = 2, pcDataType = 3, pcFormatName = 4, pcGridFormat = 5,
@@ -180,9 +182,16 @@ public:
     QString GetFilter(int lngRecNumber) const;
 
     // --- Event scripts ---
-    // Makes the script host through the installed factory (ScriptHost.h).
+    // Makes the script host through the installed factory (ScriptHost.h), else the
+    // catalog's own script engine (CodeEnvScripts.h).
     void EventsStart();
     const std::shared_ptr<ScriptHost>& scriptHost() const { return m_scriptHost; }
+    // Runs every script bound to the event and qualifier (ScriptEngine.h); a value the
+    // scripts hand back sets bSetReturnValue and vReturnValue.
+    void qzEvents(int tokEvent, const QString& strQualifier, ScriptContext& ctx, bool bGetReturnValue,
+                  bool& bSetReturnValue, QVariant& vReturnValue);
+    void RunScript(const QString& strScript, ScriptContext& ctx, bool bGetReturnValue, bool& bSetReturnValue,
+                   QVariant& vReturnValue);
 
 private:
     struct PickColumn {

@@ -1,0 +1,2 @@
+// The data-layer tests' throwaway databases, shared with the script tests rather than copied.
+#include "../platform/ado/AdoTestDatabase.cpp"
