@@ -1,5 +1,26 @@
 # Shared target settings: warnings, precompiled Qt headers.
 
+# Every folder of the layout under src/ (tests/ mirrors it); a folder joins the build
+# as soon as it has a CMakeLists.txt.
+set(QZ_FOLDERS
+  platform/vb platform/win platform/ui platform/ado platform/com platform/zip
+  platform/crypt platform/mail platform/widgets
+  core catalog commands mainwindow grid recordform reports schedulelink richtext branding
+  controls/schedule controls/colour
+  tools/querydesigner tools/reportviewer tools/wizard tools/jethelper tools/bulkmail
+  install/builder install/helper install/stub
+  web
+  app)
+
+# Adds every folder of `folders` below the current source folder that has a CMakeLists.txt.
+macro(qz_add_folders)
+  foreach(_folder ${ARGN})
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${_folder}/CMakeLists.txt)
+      add_subdirectory(${_folder})
+    endif()
+  endforeach()
+endmacro()
+
 function(qz_target_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-unused-parameter)
   get_target_property(_type ${target} TYPE)
