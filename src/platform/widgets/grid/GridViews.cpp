@@ -31,6 +31,30 @@ GridTreeView::GridTreeView(GridControl* grid, bool frozen, QWidget* parent)
     setObjectName(frozen ? "frozenTable" : "table");
 }
 
+// On a model reset the header hears of it first and would lay out every row at once, only
+// for the view's own reset to throw that away and lay them out again: over a large recordset
+// that doubles the cost of binding. The geometry waits for the view's own (delayed) layout.
+void GridTreeView::setModel(QAbstractItemModel* model)
+{
+    if (this->model())
+        disconnect(this->model(), &QAbstractItemModel::modelAboutToBeReset, this, nullptr);
+    QTreeView::setModel(model);
+    if (model)
+        connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_modelResetting = true; });
+}
+
+void GridTreeView::reset()
+{
+    m_modelResetting = false;
+    QTreeView::reset();
+}
+
+void GridTreeView::updateGeometries()
+{
+    if (!m_modelResetting)
+        QTreeView::updateGeometries();
+}
+
 void GridTreeView::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const auto* model = static_cast<const GridGroupModel*>(this->model());

@@ -17,8 +17,11 @@ public:
     GridTreeView(GridControl* grid, bool frozen, QWidget* parent);
     bool frozen() const { return m_frozen; }
     bool editing() const { return state() == QAbstractItemView::EditingState; }
+    void setModel(QAbstractItemModel* model) override;
+    void reset() override;
 
 protected:
+    void updateGeometries() override;
     void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
@@ -30,6 +33,7 @@ protected:
 private:
     GridControl* m_grid;
     bool m_frozen;
+    bool m_modelResetting = false;
 };
 
 // Card mode: one card per record, flowing left to right, then down.
