@@ -12,12 +12,9 @@
 
 TEST(CShellExecute, RunsAProgramWithExactArgumentsAndWaitsForIt) {
     QTemporaryDir dir;
-    const QString program = dir.filePath(QStringLiteral("prog"));
-    QFile f(program);
-    f.open(QIODevice::WriteOnly);
-    f.write("#!/bin/sh\nsleep 0.3\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > out.txt\n");
-    f.close();
-    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString program = qztest::writeExecutable(
+        dir.filePath(QStringLiteral("prog")),
+        "#!/bin/sh\nsleep 0.3\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > out.txt\n");
     qputenv("QZ_LAUNCH_DIR", QFile::encodeName(dir.path()));
 
     CShellExecute shell;

@@ -3,6 +3,7 @@
 
 #include "platform/ui/ScriptedAnswerer.h"
 
+#include <QFile>
 #include <QString>
 #include <ostream>
 
@@ -11,6 +12,16 @@ namespace qztest {
 // The answerer installed for every test; queue answers with expect()/expectMsgBox().
 // It is cleared before each test.
 ui::ScriptedAnswerer& dialogs();
+
+// Writes a small executable script (for tests of program launching) and returns its path.
+inline QString writeExecutable(const QString& path, const QByteArray& content) {
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(content);
+    f.close();
+    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
+}
 
 } // namespace qztest
 

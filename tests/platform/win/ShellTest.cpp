@@ -13,13 +13,8 @@ namespace {
 
 // A program that writes each of its arguments on a line of args.txt in its start folder.
 QString argumentWriter(const QTemporaryDir& dir) {
-    const QString path = dir.filePath(QStringLiteral("writeargs"));
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > args.txt\nsleep 0.3\n");
-    f.close();
-    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    return path;
+    return qztest::writeExecutable(dir.filePath(QStringLiteral("writeargs")),
+                                   "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > args.txt\nsleep 0.3\n");
 }
 
 void waitFor(qint64 pid) {
