@@ -56,8 +56,8 @@ QString unshield(QString value)
 
 QString numberText(double v) { return vb::CStr(QVariant(v)); }
 
-// The date text of date-time zero: midnight, shown as its time ("12:00:00 AM").
-QString zeroDateText() { return vb::Format(QVariant(vb::SerialToDate(0)), QStringLiteral("Long Time")); }
+// The date text of date-time zero ("12:00:00 AM").
+QString zeroDateText() { return vb::CStr(QVariant(vb::SerialToDate(0))); }
 
 enum class SqlPlace { Bare, SingleQuoted, DoubleQuoted, Bracketed, DateLiteral };
 

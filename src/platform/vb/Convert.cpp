@@ -294,9 +294,10 @@ QString dateText(const QDateTime& dt) {
     const bool noTime = r.time() == QTime(0, 0);
     const QString date = QStringLiteral("%1/%2/%3").arg(r.date().month()).arg(r.date().day()).arg(r.date().year());
     const QString time = en.toString(r.time(), QStringLiteral("h:mm:ss AP"));
-    if (noTime)
-        return date;
-    return noDate ? time : date + QLatin1Char(' ') + time;
+    // The zero date has no date part to show: VB prints it as "12:00:00 AM".
+    if (noDate)
+        return time;
+    return noTime ? date : date + QLatin1Char(' ') + time;
 }
 
 } // namespace

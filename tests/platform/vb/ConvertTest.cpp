@@ -114,6 +114,7 @@ TEST(Convert, CStrAndCBool) {
         {QDateTime(QDate(2023, 3, 15), QTime(0, 0)), "3/15/2023"},
         {QDateTime(QDate(2023, 3, 15), QTime(13, 5, 7)), "3/15/2023 1:05:07 PM"},
         {QDateTime(QDate(1899, 12, 30), QTime(9, 0)), "9:00:00 AM"},
+        {QDateTime(QDate(1899, 12, 30), QTime(0, 0)), "12:00:00 AM"},  // the zero date shows its time
         {QDate(2001, 2, 3), "2/3/2001"},
     };
     for (const auto& c : cases)
