@@ -21,14 +21,21 @@ macro(qz_add_folders)
   endforeach()
 endmacro()
 
+# One precompiled header for every target: a GCC PCH of the Qt core headers is over
+# 100 MB, so a copy per target would fill the disk of a small build machine.
+add_library(qz_pch OBJECT ${CMAKE_CURRENT_LIST_DIR}/pch.cpp)
+target_link_libraries(qz_pch PRIVATE Qt6::Core)
+target_compile_options(qz_pch PRIVATE -Wall -Wextra -Wpedantic -Wno-unused-parameter)
+target_precompile_headers(qz_pch PRIVATE
+  <QtCore/QString> <QtCore/QVariant> <QtCore/QList> <QtCore/QHash>
+  <QtCore/QDateTime> <QtCore/QStringList> <QtCore/QByteArray>
+  <memory> <vector> <functional>)
+
 function(qz_target_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-unused-parameter)
   get_target_property(_type ${target} TYPE)
   if(NOT _type STREQUAL "INTERFACE_LIBRARY")
-    target_precompile_headers(${target} PRIVATE
-      <QtCore/QString> <QtCore/QVariant> <QtCore/QList> <QtCore/QHash>
-      <QtCore/QDateTime> <QtCore/QStringList> <QtCore/QByteArray>
-      <memory> <vector> <functional>)
+    target_precompile_headers(${target} REUSE_FROM qz_pch)
   endif()
 endfunction()
 
