@@ -12,7 +12,7 @@
 #include <QElapsedTimer>
 #include <QScrollBar>
 #include <QTemporaryDir>
-#include <QTreeView>
+#include <QAbstractItemView>
 
 #include <sqlite3.h>
 
@@ -81,7 +81,7 @@ int main(int argc, char** argv)
     const double firstPageMs = t.nsecsElapsed() / 1e6;
 
     t.restart();
-    QTreeView* view = grid.tableView();
+    QAbstractItemView* view = grid.tableView();
     view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
     grid.grab();
     const double lastMs = t.nsecsElapsed() / 1e6;

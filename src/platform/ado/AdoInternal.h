@@ -35,6 +35,31 @@ struct SharedRows {
     bool writeInfoReady = false;
 };
 
+// The row ids a cursor shows, in its order. Clones of an unfiltered, unsorted recordset
+// share one list until either changes it: a clone of a million rows costs nothing.
+class ViewIds {
+public:
+    size_t size() const { return m_ids ? m_ids->size() : 0; }
+    bool empty() const { return size() == 0; }
+    quint32 operator[](size_t i) const { return (*m_ids)[i]; }
+    const quint32* begin() const { return m_ids ? m_ids->data() : nullptr; }
+    const quint32* end() const { return begin() + size(); }
+    void clear() { m_ids.reset(); }
+    void assign(std::vector<quint32> ids) { m_ids = std::make_shared<std::vector<quint32>>(std::move(ids)); }
+    // The list to change, copied first when another cursor shares it.
+    std::vector<quint32>& edit()
+    {
+        if (!m_ids)
+            m_ids = std::make_shared<std::vector<quint32>>();
+        else if (m_ids.use_count() > 1)
+            m_ids = std::make_shared<std::vector<quint32>>(*m_ids);
+        return *m_ids;
+    }
+
+private:
+    std::shared_ptr<std::vector<quint32>> m_ids;
+};
+
 struct RecordsetData {
     std::shared_ptr<ConnectionData> conn;
     std::shared_ptr<SharedRows> shared;
@@ -48,7 +73,7 @@ struct RecordsetData {
 
     // The rows in view (ids, in filter and sort order) and the position in it:
     // -1 is BOF, view.size() is EOF.
-    std::vector<quint32> view;
+    ViewIds view;
     qsizetype pos = -1;
     quint64 seenVersion = 0;
     quint32 seenIds = 0;
@@ -76,6 +101,8 @@ struct RecordsetData {
     void requireOpen() const;  // error 3704 when closed
     QVariant fieldValue(int index);
     void applyView();          // filter and sort over all live rows
+    // Ids ascend through the view (no sort, no bookmark-list filter): lookups may bisect.
+    bool viewAscends() const { return sort.trimmed().isEmpty() && filter.metaType().id() != QMetaType::QVariantList; }
 };
 
 [[noreturn]] void raise(int number, const QString& description);

@@ -6,6 +6,7 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <limits>
 
 namespace ado {
 namespace detail {
@@ -97,21 +98,27 @@ void RecordsetData::sync() {
     const RowSet& rows = shared->rows;
     for (quint32 id = seenIds; id < rows.idCount(); ++id)
         if (!rows.isDeleted(id))
-            view.push_back(id); // rows added through any cursor show at the end
+            view.edit().push_back(id); // rows added through any cursor show at the end
     seenIds = rows.idCount();
     qsizetype newPos = pos;
-    size_t out = 0;
-    for (size_t i = 0; i < view.size(); ++i) {
-        if (rows.isDeleted(view[i])) {
-            if (qsizetype(i) < pos)
-                --newPos;
-            else if (qsizetype(i) == pos)
-                currentDeleted = true; // stays "on" the deleted row until the next move
-            continue;
+    size_t first = 0;
+    while (first < view.size() && !rows.isDeleted(view[first]))
+        ++first;
+    if (first < view.size()) {
+        std::vector<quint32>& ids = view.edit();
+        size_t out = first;
+        for (size_t i = first; i < ids.size(); ++i) {
+            if (rows.isDeleted(ids[i])) {
+                if (qsizetype(i) < pos)
+                    --newPos;
+                else if (qsizetype(i) == pos)
+                    currentDeleted = true; // stays "on" the deleted row until the next move
+                continue;
+            }
+            ids[out++] = ids[i];
         }
-        view[out++] = view[i];
+        ids.resize(out);
     }
-    view.resize(out);
     pos = std::min<qsizetype>(newPos, qsizetype(view.size()));
     seenVersion = rows.version();
 }
@@ -132,13 +139,13 @@ QVariant RecordsetData::fieldValue(int index) {
 
 void RecordsetData::applyView() {
     const RowSet& rows = shared->rows;
-    view.clear();
-    view.reserve(rows.idCount());
+    std::vector<quint32> ids;
+    ids.reserve(rows.idCount());
     if (filter.metaType().id() == QMetaType::QVariantList) {
         for (const QVariant& b : filter.toList()) {
             const qint64 id = b.toLongLong() - 1;
             if (id >= 0 && id < rows.idCount() && !rows.isDeleted(quint32(id)))
-                view.push_back(quint32(id));
+                ids.push_back(quint32(id));
         }
     } else if (filterExpr && !filterExpr->isEmpty()) {
         std::vector<int> used;
@@ -157,12 +164,12 @@ void RecordsetData::applyView() {
             for (int c : used)
                 values[size_t(c)] = toVariant(rows.value(id, c), columns[size_t(c)]);
             if (expr.matches(values.data(), qsizetype(values.size())))
-                view.push_back(id);
+                ids.push_back(id);
         }
     } else {
         for (quint32 id = 0; id < rows.idCount(); ++id)
             if (!rows.isDeleted(id))
-                view.push_back(id);
+                ids.push_back(id);
     }
     if (!sort.trimmed().isEmpty()) {
         struct Key { int column; bool descending; };
@@ -182,10 +189,10 @@ void RecordsetData::applyView() {
             keys.push_back({c, desc});
         }
         std::vector<std::vector<QVariant>> values(keys.size());
-        std::vector<quint32> index(view.size());
+        std::vector<quint32> index(ids.size());
         for (size_t k = 0; k < keys.size(); ++k) {
-            values[k].reserve(view.size());
-            for (quint32 id : view)
+            values[k].reserve(ids.size());
+            for (quint32 id : ids)
                 values[k].push_back(toVariant(rows.value(id, keys[k].column), rows.columns()[size_t(keys[k].column)]));
         }
         for (size_t i = 0; i < index.size(); ++i)
@@ -198,11 +205,12 @@ void RecordsetData::applyView() {
             }
             return false;
         });
-        std::vector<quint32> sorted(view.size());
+        std::vector<quint32> sorted(ids.size());
         for (size_t i = 0; i < index.size(); ++i)
-            sorted[i] = view[index[i]];
-        view.swap(sorted);
+            sorted[i] = ids[index[i]];
+        ids.swap(sorted);
     }
+    view.assign(std::move(ids));
     seenIds = rows.idCount();
     seenVersion = rows.version();
     pos = 0;
@@ -373,7 +381,16 @@ Recordset Recordset::Clone(int lockType) const {
     x.options = d->options;
     x.maxRecords = d->maxRecords;
     x.open = true;
-    x.applyView();
+    if (d->filter.metaType().id() == QMetaType::Int && d->filter.toInt() == 0 && d->sort.trimmed().isEmpty()) {
+        // The same rows in the same order: the clone shares the list.
+        d->sync();
+        x.view = d->view;
+        x.seenIds = d->seenIds;
+        x.seenVersion = d->seenVersion;
+        x.pos = 0;
+    } else {
+        x.applyView();
+    }
     return c;
 }
 
@@ -408,8 +425,17 @@ void Recordset::setBookmark(const QVariant& bookmark) {
     d->sync();
     bool ok = false;
     const qlonglong id = bookmark.toLongLong(&ok) - 1;
-    const auto it = ok ? std::find(d->view.begin(), d->view.end(), quint32(id)) : d->view.end();
-    if (!ok || id < 0 || it == d->view.end())
+    const quint32* it = d->view.end();
+    if (ok && id >= 0 && id <= qlonglong(std::numeric_limits<quint32>::max())) {
+        if (d->viewAscends()) {
+            it = std::lower_bound(d->view.begin(), d->view.end(), quint32(id));
+            if (it != d->view.end() && *it != quint32(id))
+                it = d->view.end();
+        } else {
+            it = std::find(d->view.begin(), d->view.end(), quint32(id));
+        }
+    }
+    if (it == d->view.end())
         raise(3001, kArguments);
     d->pos = it - d->view.begin();
     d->currentDeleted = false;

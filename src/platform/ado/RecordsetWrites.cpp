@@ -372,7 +372,7 @@ void Recordset::Resync(int affect, int resyncValues) {
     if (affect == adAffectCurrent)
         ids.push_back(d->currentId());
     else
-        ids = d->view;
+        ids.assign(d->view.begin(), d->view.end());
     Backend& engine = d->conn->engine();
     const std::vector<int> fields = writeFields(s);
     const auto& columns = s.rows.columns();

@@ -198,6 +198,40 @@ TEST_P(RecordsetTest, CloneSharesRowsWithItsOwnPosition) {
     EXPECT_EQ(rs.Fields(QStringLiteral("Name")).Value().toString(), QStringLiteral("bob"));
 }
 
+TEST_P(RecordsetTest, BookmarksFindTheirRowUnderEveryOrderAndCloneViewsStayApart) {
+    createCustomers();
+    Recordset rs = open(QStringLiteral("SELECT Id, Name FROM Customers ORDER BY Id"));
+    rs.MoveLast();
+    const QVariant cy = rs.Bookmark();
+    rs.MoveFirst();
+    const QVariant ann = rs.Bookmark();
+    Recordset clone = rs.Clone();   // same rows, same order: the clone shares the list
+    clone.setSort(QStringLiteral("Name DESC"));
+    EXPECT_EQ(rs.Sort(), QString());
+    rs.MoveLast();
+    EXPECT_EQ(rs.Fields(QStringLiteral("Name")).Value().toString(), QStringLiteral("Cy"));
+    struct Case { const char* sort; QVariant filter; };
+    const Case cases[] = {{"", 0}, {"Name DESC", 0}, {"", QVariantList{cy, ann}}};
+    for (const Case& c : cases) {
+        clone.setSort(QString::fromLatin1(c.sort));
+        clone.setFilter(c.filter);
+        clone.setBookmark(cy);
+        EXPECT_EQ(clone.Fields(QStringLiteral("Name")).Value().toString(), QStringLiteral("Cy")) << c.sort;
+        clone.setBookmark(ann);
+        EXPECT_EQ(clone.Fields(QStringLiteral("Name")).Value().toString(), QStringLiteral("Ann")) << c.sort;
+        EXPECT_THROW(clone.setBookmark(QVariant(999)), vb::Error) << c.sort;
+    }
+    // A row deleted through one cursor is gone from the other, and its bookmark with it.
+    clone.setFilter(0);
+    clone.setSort(QString());
+    clone.setBookmark(ann);
+    clone.Delete();
+    EXPECT_EQ(rs.RecordCount(), 2);
+    EXPECT_THROW(rs.setBookmark(ann), vb::Error);
+    rs.setBookmark(cy);
+    EXPECT_EQ(rs.AbsolutePosition(), 2);
+}
+
 TEST_P(RecordsetTest, AddNewReadsBackIdentityAndDefaults) {
     createCustomers();
     Recordset rs = open(QStringLiteral("SELECT * FROM Customers"));

@@ -11,7 +11,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTreeView>
+#include <QTableView>
 #include <QPainter>
 #include <QScrollBar>
 #include <set>
@@ -170,7 +170,7 @@ TEST(GridControl, EditingWritesThroughBeforeUpdateAndReportsFailedStores)
     auto b = bound(3);
     GridControl& g = *b.grid;
     g.show();
-    QTreeView* view = g.tableView();
+    QAbstractItemView* view = g.tableView();
     const int name = g.column("Name")->index();
     bool cancelNext = true;
     int after = 0;
@@ -229,7 +229,7 @@ TEST(GridControl, RowFormatStyleIsPaintedOnDrawnRowsOnly)
     g.show();
     g.clearSelection();
     const QImage img = gridtest::screenshot(&g, "table-row-styles");
-    QTreeView* view = g.tableView();
+    QAbstractItemView* view = g.tableView();
     for (int row = 1; row <= 4; ++row) {
         const QRect r = view->visualRect(view->model()->index(row - 1, 1));
         const QPoint at = view->viewport()->mapTo(&g, QPoint(r.right() - 3, r.center().y()));
@@ -305,10 +305,10 @@ TEST(GridControl, RedrawCountsNestedSuspensions)
     g.column("Name")->setVisible(false);
     g.setRedraw(true);
     EXPECT_FALSE(g.redraw());
-    EXPECT_FALSE(g.tableView()->isColumnHidden(1));   // not applied while suspended
+    EXPECT_FALSE(g.columnHeader()->isSectionHidden(1));   // not applied while suspended
     g.setRedraw(true);
     EXPECT_TRUE(g.redraw());
-    EXPECT_TRUE(g.tableView()->isColumnHidden(1));
+    EXPECT_TRUE(g.columnHeader()->isSectionHidden(1));
     g.setRedraw(true);   // one too many changes nothing
     EXPECT_TRUE(g.redraw());
 }
@@ -319,7 +319,7 @@ TEST(GridControl, HeaderClickSortsAndReportsLayoutChange)
     GridControl& g = *b.grid;
     g.show();
     QSignalSpy changes(&g, &GridControl::layoutChanged);
-    QHeaderView* h = g.tableView()->header();
+    QHeaderView* h = g.columnHeader();
     const int amount = g.column("Amount")->index();
     auto clickHeader = [&] {
         QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
@@ -363,7 +363,7 @@ TEST(GridControl, FrozenColumnsStayWhenScrollingSideways)
     g.options().frozenColumns = 2;
     g.applyOptions();
     g.show();
-    QTreeView* frozen = g.findChild<QTreeView*>("frozenTable");
+    auto* frozen = g.findChild<QTableView*>("frozenTable");
     ASSERT_NE(frozen, nullptr);
     EXPECT_TRUE(frozen->isVisible());
     EXPECT_FALSE(frozen->isColumnHidden(0));
@@ -451,7 +451,7 @@ TEST(GridControl, PreviewRowShowsItsColumnUnderEachRecord)
     auto b = bound(6);
     GridControl& g = *b.grid;
     g.show();
-    QTreeView* view = g.tableView();
+    QAbstractItemView* view = g.tableView();
     const int plain = view->visualRect(view->model()->index(0, 0)).height();
     g.column("Name")->setVisible(false);
     g.options().previewColumn = "Name";

@@ -3,7 +3,7 @@
 #include "platform/widgets/grid/GridLayout.h"
 
 #include <QHeaderView>
-#include <QTreeView>
+#include <QAbstractItemView>
 #include <gtest/gtest.h>
 
 using namespace widgets;
@@ -194,7 +194,7 @@ TEST(GridLayout, ModelBuiltWithoutWidgetLoadsIntoAGrid)
     grid.setRecordset(src.get());
     grid.resize(600, 300);
     ASSERT_EQ(grid.columnCount(), 3);
-    QHeaderView* h = grid.tableView()->header();
+    QHeaderView* h = grid.columnHeader();
     EXPECT_EQ(h->logicalIndex(0), 1);   // City first
     EXPECT_EQ(h->logicalIndex(1), 0);
     EXPECT_EQ(h->sectionSize(0), 160);  // 2400 twips

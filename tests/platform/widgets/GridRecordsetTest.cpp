@@ -9,7 +9,7 @@
 
 #include <QScrollBar>
 #include <QTemporaryDir>
-#include <QTreeView>
+#include <QAbstractItemView>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 

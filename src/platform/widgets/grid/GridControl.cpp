@@ -56,7 +56,9 @@ GridControl::GridControl(QWidget* parent) : QWidget(parent)
     m_box = new GridGroupByBox(this, this);
     m_stack = new QStackedWidget(this);
     m_tree = new GridTreeView(this, false, m_stack);
+    m_flat = new GridFlatView(this, false, m_stack);
     m_cards = new GridCardView(this, m_stack);
+    m_stack->addWidget(m_flat);
     m_stack->addWidget(m_tree);
     m_stack->addWidget(m_cards);
     m_navigator = new QLabel(this);
@@ -67,67 +69,120 @@ GridControl::GridControl(QWidget* parent) : QWidget(parent)
     box->addWidget(m_totals);
     box->addWidget(m_navigator);
 
-    m_tree->setModel(m_model);
-    m_tree->setItemDelegate(new GridDelegate(this, m_tree));
-    QHeaderView* header = m_tree->header();
+    wireView(m_tree);
+    wireView(m_flat);
+    m_view = m_flat;
+    attachModel();
+    connect(m_model, &QAbstractItemModel::dataChanged, m_totals, &GridTotalsBar::invalidate);
+    syncView();
+}
+
+QHeaderView* GridControl::headerOf(const QAbstractItemView* view)
+{
+    if (const auto* tree = qobject_cast<const QTreeView*>(view))
+        return tree->header();
+    return static_cast<const QTableView*>(view)->horizontalHeader();
+}
+
+QHeaderView* GridControl::columnHeader() const { return headerOf(m_view); }
+
+// Both table views report to the grid the same way; only the one holding the model is shown.
+void GridControl::wireView(QAbstractItemView* view)
+{
+    view->setItemDelegate(new GridDelegate(this, view));
+    QHeaderView* header = headerOf(view);
     header->setStretchLastSection(false);
     header->setSectionsClickable(true);
     header->viewport()->installEventFilter(this);
-    connect(header, &QHeaderView::sectionMoved, this, [this] {
-        if (m_syncing)
+    connect(header, &QHeaderView::sectionMoved, this, [this, header] {
+        if (m_syncing || header != columnHeader())
             return;
         // Display positions follow the header's visual order.
         m_syncing = true;
-        QHeaderView* h = m_tree->header();
-        for (int v = 0; v < h->count(); ++v)
-            m_layout.column(h->logicalIndex(v) + 1)->setPosition(v + 1);
+        for (int v = 0; v < header->count(); ++v)
+            m_layout.column(header->logicalIndex(v) + 1)->setPosition(v + 1);
         m_syncing = false;
         syncFrozen();
+        m_totals->update();
         emit layoutChanged(ChangeColumnMoved);
     });
-    connect(header, &QHeaderView::sectionResized, this, [this](int section, int, int size) {
-        if (m_syncing || !m_layout.column(section + 1))
+    connect(header, &QHeaderView::sectionResized, this, [this, header](int section, int, int size) {
+        if (m_syncing || header != columnHeader() || !m_layout.column(section + 1))
             return;
         m_syncing = true;
         m_layout.column(section + 1)->setWidth(pixelsToTwips(size));
         m_syncing = false;
         syncFrozen();
+        m_totals->update();
         emit layoutChanged(ChangeColumnResized);
     });
     connect(header, &QHeaderView::sectionClicked, this, &GridControl::headerClicked);
-    connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& i) {
+    connect(view->verticalScrollBar(), &QScrollBar::sliderMoved, this, [this] {
+        if (!m_layout.options.scrollToolTips)
+            return;
+        const GridRowData d = rowData(firstRow());
+        QToolTip::showText(QCursor::pos(), d.cellText(m_layout.options.scrollToolTipColumn), this);
+    });
+    connect(view->horizontalScrollBar(), &QScrollBar::valueChanged, m_totals, qOverload<>(&QWidget::update));
+}
+
+// The model on m_view; each setModel brings a new selection model. The grid hears of a
+// reset after the view has taken it, so that the expansion it applies is not wiped.
+void GridControl::attachModel()
+{
+    m_view->setModel(m_model);
+    disconnect(m_model, &QAbstractItemModel::modelReset, this, &GridControl::rowsReset);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &GridControl::rowsReset);
+    connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& i) {
         if (m_source && !m_model->isGroup(i))
             m_source->setCurrentRow(m_model->sourceRow(i));
         updateNavigator();
         emit selectionChange();
     });
-    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
-        m_tree->setSelectionModel(m_tree->selectionModel());
-    });
-    connect(m_tree->verticalScrollBar(), &QScrollBar::sliderMoved, this, [this] {
-        if (!m_layout.options.scrollToolTips)
-            return;
-        const int first = firstRow();
-        const GridRowData d = rowData(first);
-        QToolTip::showText(QCursor::pos(), d.cellText(m_layout.options.scrollToolTipColumn), this);
-    });
-    connect(m_model, &QAbstractItemModel::dataChanged, m_totals, &GridTotalsBar::invalidate);
-    connect(header, &QHeaderView::sectionResized, m_totals, qOverload<>(&QWidget::update));
-    connect(header, &QHeaderView::sectionMoved, m_totals, qOverload<>(&QWidget::update));
-    connect(m_tree->horizontalScrollBar(), &QScrollBar::valueChanged, m_totals, qOverload<>(&QWidget::update));
-    // New rows or a new order: the default expansion applies again.
-    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
-        m_totals->invalidate();
+}
+
+// New rows or a new order: grouped rows need the tree, and the default expansion applies again.
+void GridControl::rowsReset()
+{
+    m_totals->invalidate();
+    if (!chooseView())
         applyGroupExpansion();
-        updateNavigator();
-    });
+    if (m_view == m_flat)
+        m_flat->measureRows();
+    updateNavigator();
+}
+
+bool GridControl::chooseView()
+{
+    QAbstractItemView* wanted = m_model->groupCount() > 0 ? static_cast<QAbstractItemView*>(m_tree) : m_flat;
+    if (wanted == m_view)
+        return false;
+    // The frozen overlay belongs to the view it lies on.
+    delete m_frozen;
+    m_frozen = nullptr;
+    m_view->setModel(nullptr);
+    m_view = wanted;
+    attachModel();
+    if (m_view == m_flat)
+        m_flat->measureRows();
     syncView();
+    applyGroupExpansion();
+    return true;
 }
 
 GridControl::~GridControl()
 {
     // The views ask the models, which read m_layout: they go before the layout does.
+    // Nothing they say while going down reaches the grid.
     m_layout.setObserver(nullptr);
+    for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(m_tree), static_cast<QAbstractItemView*>(m_flat)}) {
+        headerOf(view)->viewport()->removeEventFilter(this);
+        view->disconnect(this);
+        headerOf(view)->disconnect(this);
+        view->verticalScrollBar()->disconnect(this);
+    }
+    m_view->selectionModel()->disconnect(this);
+    m_model->disconnect(this);
     qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
 }
 
@@ -204,7 +259,7 @@ void GridControl::refreshRowByBookmark(double bookmark)
     m_model->invalidateFormats();
     const QModelIndex i = m_model->indexOfSourceRow(src);
     if (i.isValid())
-        m_tree->update(m_tree->visualRect(i));
+        m_view->viewport()->update(m_view->visualRect(i));
 }
 
 void GridControl::setRedraw(bool on)
@@ -280,27 +335,26 @@ void GridControl::syncView()
         return;
     const GridOptions& o = m_layout.options;
     m_syncing = true;
-    QHeaderView* h = m_tree->header();
+    QHeaderView* h = columnHeader();
     const bool cards = o.viewMode == ViewCard;
-    m_stack->setCurrentWidget(cards ? static_cast<QWidget*>(m_cards) : m_tree);
+    m_stack->setCurrentWidget(cards ? static_cast<QWidget*>(m_cards) : m_view);
     m_box->setVisible(o.groupByBoxVisible && !cards && !o.actAsDropDown);
     m_box->update();
     m_navigator->setVisible(o.recordNavigator);
     m_totals->setVisible(o.totalsRow != 0 && !cards);
     m_totals->invalidate();
-    m_tree->setHeaderHidden(!o.columnHeaders);
-    m_tree->setRootIsDecorated(!m_layout.groups.empty());
-    m_tree->setFont(o.font);
+    h->setHidden(!o.columnHeaders);
+    m_view->setFont(o.font);
     h->setFont(o.columnHeaderFont);
     h->setSectionsMovable(o.allowColumnDrag);
-    m_tree->setSelectionMode(o.multiSelect ? QAbstractItemView::ExtendedSelection
+    m_view->setSelectionMode(o.multiSelect ? QAbstractItemView::ExtendedSelection
                                            : QAbstractItemView::SingleSelection);
-    m_tree->setDragEnabled(!o.actAsDropDown);
-    m_tree->setDragDropMode(o.actAsDropDown ? QAbstractItemView::NoDragDrop : QAbstractItemView::DragOnly);
-    QPalette pal = m_tree->palette();
+    m_view->setDragEnabled(!o.actAsDropDown);
+    m_view->setDragDropMode(o.actAsDropDown ? QAbstractItemView::NoDragDrop : QAbstractItemView::DragOnly);
+    QPalette pal = m_view->palette();
     pal.setColor(QPalette::Base, gridColor(o.backColorBkg));
     pal.setColor(QPalette::Text, gridColor(o.foreColor));
-    m_tree->setPalette(pal);
+    m_view->setPalette(pal);
     const auto order = m_layout.displayOrder();
     for (size_t v = 0; v < order.size(); ++v) {
         const int logical = order[v] - 1;
@@ -312,7 +366,7 @@ void GridControl::syncView()
         if (col->dropDown())
             connect(col->dropDown()->m_model, &QAbstractItemModel::modelReset, this,
                     &GridControl::dropDownRowsChanged, Qt::UniqueConnection);
-        m_tree->setColumnHidden(c - 1, !col->visible());
+        h->setSectionHidden(c - 1, !col->visible());
         if (!o.columnAutoResize)
             h->resizeSection(c - 1, std::max(4, twipsToPixels(col->width())));
     }
@@ -328,15 +382,17 @@ void GridControl::syncView()
     if (gridPreviewLines(this) != m_previewLinesShown) {
         // Rows change height: the view measures them again.
         m_previewLinesShown = gridPreviewLines(this);
-        m_tree->doItemsLayout();
+        m_view->doItemsLayout();
         if (m_frozen)
             m_frozen->doItemsLayout();
     }
+    if (m_view == m_flat)
+        m_flat->measureRows();
     m_model->invalidateFormats();
     syncFrozen();
     m_cards->layoutCards();
     updateNavigator();
-    m_tree->viewport()->update();
+    m_view->viewport()->update();
 }
 
 // Frozen leading columns: a second view over the same model laid on the left edge.
@@ -349,30 +405,37 @@ void GridControl::syncFrozen()
         return;
     }
     if (!m_frozen) {
-        m_frozen = new GridTreeView(this, true, m_tree);
-        m_frozen->setModel(m_model);
-        m_frozen->setSelectionModel(m_tree->selectionModel());
-        m_frozen->setItemDelegate(new GridDelegate(this, m_frozen));
-        m_frozen->setFocusPolicy(Qt::NoFocus);
-        m_frozen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        m_frozen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        m_frozen->header()->setSectionsMovable(false);
-        m_frozen->setFrameShape(QFrame::NoFrame);
-        connect(m_tree->verticalScrollBar(), &QScrollBar::valueChanged, m_frozen->verticalScrollBar(),
+        QAbstractItemView* frozen = nullptr;
+        if (m_view == m_tree) {
+            auto* tree = new GridTreeView(this, true, m_view);
+            connect(m_tree, &QTreeView::expanded, tree, &QTreeView::expand);
+            connect(m_tree, &QTreeView::collapsed, tree, &QTreeView::collapse);
+            connect(tree, &QTreeView::expanded, m_tree, &QTreeView::expand);
+            connect(tree, &QTreeView::collapsed, m_tree, &QTreeView::collapse);
+            frozen = tree;
+        } else {
+            frozen = new GridFlatView(this, true, m_view);
+        }
+        m_frozen = frozen;
+        frozen->setModel(m_model);
+        frozen->setSelectionModel(m_view->selectionModel());
+        frozen->setItemDelegate(new GridDelegate(this, frozen));
+        frozen->setFocusPolicy(Qt::NoFocus);
+        frozen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        frozen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        headerOf(frozen)->setSectionsMovable(false);
+        frozen->setFrameShape(QFrame::NoFrame);
+        connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, frozen->verticalScrollBar(),
                 &QScrollBar::setValue);
-        connect(m_frozen->verticalScrollBar(), &QScrollBar::valueChanged, m_tree->verticalScrollBar(),
+        connect(frozen->verticalScrollBar(), &QScrollBar::valueChanged, m_view->verticalScrollBar(),
                 &QScrollBar::setValue);
-        connect(m_tree, &QTreeView::expanded, m_frozen, &QTreeView::expand);
-        connect(m_tree, &QTreeView::collapsed, m_frozen, &QTreeView::collapse);
-        connect(m_frozen, &QTreeView::expanded, m_tree, &QTreeView::expand);
-        connect(m_frozen, &QTreeView::collapsed, m_tree, &QTreeView::collapse);
-        connect(m_model, &QAbstractItemModel::modelReset, this, &GridControl::syncFrozen, Qt::QueuedConnection);
+        connect(m_model, &QAbstractItemModel::modelReset, frozen, [this] { syncFrozen(); }, Qt::QueuedConnection);
     }
-    QHeaderView* h = m_tree->header();
-    QHeaderView* fh = m_frozen->header();
-    m_frozen->setRootIsDecorated(m_tree->rootIsDecorated());
-    m_frozen->setHeaderHidden(m_tree->isHeaderHidden());
-    m_frozen->setFont(m_tree->font());
+    QHeaderView* h = columnHeader();
+    QHeaderView* fh = headerOf(m_frozen);
+    fh->setHidden(h->isHidden());
+    m_frozen->setFont(m_view->font());
+    m_frozen->setPalette(m_view->palette());
     fh->setFont(h->font());
     int shown = 0, width = 0;
     for (int v = 0; v < h->count(); ++v) {
@@ -380,19 +443,25 @@ void GridControl::syncFrozen()
         if (fh->visualIndex(logical) != v)
             fh->moveSection(fh->visualIndex(logical), v);
         const bool keep = !h->isSectionHidden(logical) && shown < n;
-        m_frozen->setColumnHidden(logical, !keep);
+        fh->setSectionHidden(logical, !keep);
         if (keep) {
             ++shown;
             fh->resizeSection(logical, h->sectionSize(logical));
             width += h->sectionSize(logical);
         }
     }
-    // Keep the expansion the same in both views.
-    for (const QModelIndex& g : m_model->groupIndexes())
-        m_frozen->setExpanded(g, m_tree->isExpanded(g));
-    const int f = m_tree->frameWidth();
-    m_frozen->setGeometry(f, f, width, m_tree->viewport()->height() + (m_tree->isHeaderHidden() ? 0 : h->height()));
-    m_frozen->verticalScrollBar()->setValue(m_tree->verticalScrollBar()->value());
+    if (m_view == m_tree) {
+        // Keep the expansion the same in both views.
+        auto* frozen = static_cast<GridTreeView*>(m_frozen);
+        frozen->setRootIsDecorated(m_tree->rootIsDecorated());
+        for (const QModelIndex& g : m_model->groupIndexes())
+            frozen->setExpanded(g, m_tree->isExpanded(g));
+    } else {
+        static_cast<GridFlatView*>(m_frozen)->measureRows();
+    }
+    const int f = m_view->frameWidth();
+    m_frozen->setGeometry(f, f, width, m_view->viewport()->height() + (h->isHidden() ? 0 : h->height()));
+    m_frozen->verticalScrollBar()->setValue(m_view->verticalScrollBar()->value());
     m_frozen->show();
     m_frozen->raise();
 }
@@ -424,13 +493,13 @@ void GridControl::reportError(const QString& description)
 
 void GridControl::rebuildRows()
 {
-    const int current = m_source ? m_model->sourceRow(m_tree->currentIndex()) : -1;
+    const int current = m_source ? m_model->sourceRow(m_view->currentIndex()) : -1;
     m_model->rebuild();
     syncView();
     if (current >= 0) {
         const QModelIndex i = m_model->indexOfSourceRow(current);
         if (i.isValid())
-            m_tree->setCurrentIndex(i);
+            m_view->setCurrentIndex(i);
     }
 }
 
@@ -464,7 +533,7 @@ void GridControl::clearSortKeys()
 
 void GridControl::applyGroupExpansion()
 {
-    if (m_layout.groups.empty() || m_layout.options.viewMode != ViewTable)
+    if (m_view != m_tree)
         return;
     const int first = firstRow();
     if (m_layout.options.defaultGroupExpansion == 0)
@@ -478,13 +547,15 @@ void GridControl::applyGroupExpansion()
 
 void GridControl::expandAll()
 {
-    m_tree->expandAll();
+    if (m_view == m_tree)
+        m_tree->expandAll();
     syncFrozen();
 }
 
 void GridControl::collapseAll()
 {
-    m_tree->collapseAll();
+    if (m_view == m_tree)
+        m_tree->collapseAll();
     syncFrozen();
 }
 
@@ -493,6 +564,7 @@ void GridControl::setGroupExpanded(int row, bool expanded)
     const QModelIndex i = indexOfRow(row);
     if (m_model->isGroup(i))
         m_tree->setExpanded(i, expanded);
+    syncFrozen();
 }
 
 bool GridControl::isGroupExpanded(int row) const
@@ -626,7 +698,7 @@ int GridControl::row() const
 {
     if (m_layout.options.viewMode == ViewCard)
         return m_cards->current() + 1;
-    return rowOfIndex(m_tree->currentIndex());
+    return rowOfIndex(m_view->currentIndex());
 }
 
 void GridControl::setRow(int row)
@@ -636,24 +708,24 @@ void GridControl::setRow(int row)
         return;
     if (m_layout.options.viewMode == ViewCard)
         m_cards->setCurrent(row - 1);
-    const int c = std::max(0, m_tree->currentIndex().column());
-    m_tree->setCurrentIndex(i.sibling(i.row(), c));
-    m_tree->scrollTo(i);
+    const int c = std::max(0, m_view->currentIndex().column());
+    m_view->setCurrentIndex(i.sibling(i.row(), c));
+    m_view->scrollTo(i);
 }
 
 int GridControl::col() const
 {
     if (m_layout.options.viewMode == ViewCard)
         return m_layout.columnCount() > 0 ? 1 : 0;
-    const QModelIndex i = m_tree->currentIndex();
+    const QModelIndex i = m_view->currentIndex();
     return i.isValid() ? i.column() + 1 : 0;
 }
 
 void GridControl::setCol(int column)
 {
-    const QModelIndex i = m_tree->currentIndex();
+    const QModelIndex i = m_view->currentIndex();
     if (i.isValid() && m_layout.column(column))
-        m_tree->setCurrentIndex(i.sibling(i.row(), column - 1));
+        m_view->setCurrentIndex(i.sibling(i.row(), column - 1));
 }
 
 int GridControl::rowIndex(int row) const
@@ -672,14 +744,14 @@ int GridControl::firstRow() const
 {
     if (m_layout.options.viewMode == ViewCard)
         return m_cards->cardAt(QPoint(1, 1)) + 1;
-    return rowOfIndex(m_tree->indexAt(QPoint(1, 1)));
+    return rowOfIndex(m_view->indexAt(QPoint(1, 1)));
 }
 
 void GridControl::setFirstRow(int row)
 {
     const QModelIndex i = indexOfRow(row);
     if (i.isValid())
-        m_tree->scrollTo(i, QAbstractItemView::PositionAtTop);
+        m_view->scrollTo(i, QAbstractItemView::PositionAtTop);
 }
 
 bool GridControl::moveToRowIndex(int rowIndex)
@@ -700,9 +772,9 @@ bool GridControl::moveToBookmark(double bookmark)
         return false;
     for (QModelIndex p = i.parent(); p.isValid(); p = p.parent())
         m_tree->expand(p);
-    const int c = std::max(0, m_tree->currentIndex().column());
-    m_tree->setCurrentIndex(i.sibling(i.row(), c));
-    m_tree->scrollTo(i);
+    const int c = std::max(0, m_view->currentIndex().column());
+    m_view->setCurrentIndex(i.sibling(i.row(), c));
+    m_view->scrollTo(i);
     if (m_layout.options.viewMode == ViewCard)
         m_cards->setCurrent(i.row());
     return true;
@@ -762,7 +834,7 @@ int GridControl::findRow(int column, int condition, const QVariant& value, bool 
         return 0;
     int start = 0;
     if (!fromStart) {
-        const int cur = m_model->sourceRow(m_tree->currentIndex());
+        const int cur = m_model->sourceRow(m_view->currentIndex());
         start = cur < 0 ? 0 : m_model->orderPosition(cur) + 1;
     }
     const int n = m_table->rowCount();
@@ -778,25 +850,28 @@ int GridControl::findRow(int column, int condition, const QVariant& value, bool 
     return 0;
 }
 
-int GridControl::selectedCount() const { return int(m_tree->selectionModel()->selectedRows().size()); }
+int GridControl::selectedCount() const { return int(m_view->selectionModel()->selectedRows().size()); }
 
 std::vector<int> GridControl::selectedRows() const
 {
     std::vector<int> rows;
-    for (const QModelIndex& i : m_tree->selectionModel()->selectedRows())
+    for (const QModelIndex& i : m_view->selectionModel()->selectedRows())
         rows.push_back(rowOfIndex(i));
     std::sort(rows.begin(), rows.end());
     return rows;
 }
 
-void GridControl::clearSelection() { m_tree->clearSelection(); }
+void GridControl::clearSelection() { m_view->clearSelection(); }
 
-bool GridControl::editPending() const { return m_tree->editing(); }
+bool GridControl::editPending() const
+{
+    return m_view == m_tree ? m_tree->editing() : m_flat->editing();
+}
 
 QString GridControl::totalText(int column) { return m_totals->text(column); }
 
 size_t GridControl::modelBytesPerRow() const { return m_model->bytesPerRow(); }
-QTreeView* GridControl::tableView() const { return m_tree; }
+QAbstractItemView* GridControl::tableView() const { return m_view; }
 QWidget* GridControl::cardView() const { return m_cards; }
 QWidget* GridControl::groupByBox() const { return m_box; }
 
@@ -825,16 +900,16 @@ QString GridControl::replaceText(const QVariant& boundValue)
 bool GridControl::openDropDown(int column)
 {
     GridColumn* c = m_layout.column(column);
-    const QModelIndex cur = m_tree->currentIndex();
+    const QModelIndex cur = m_view->currentIndex();
     if (!c || !c->dropDown() || !cur.isValid() || m_model->isGroup(cur))
         return false;
     GridControl* dd = c->dropDown();
     const QModelIndex cell = cur.sibling(cur.row(), column - 1);
-    const QRect r = m_tree->visualRect(cell);
+    const QRect r = m_view->visualRect(cell);
     dd->m_dropDownOwner = this;
     dd->m_dropDownColumn = column;
     dd->setWindowFlags(Qt::Popup);
-    dd->move(m_tree->viewport()->mapToGlobal(r.bottomLeft()));
+    dd->move(m_view->viewport()->mapToGlobal(r.bottomLeft()));
     int width = 0;
     for (int i = 1; i <= dd->columnCount(); ++i)
         if (dd->column(i)->visible())
@@ -849,7 +924,7 @@ bool GridControl::openDropDown(int column)
             dd->setRow(found);
     }
     dd->show();
-    dd->m_tree->setFocus();
+    dd->m_view->setFocus();
     m_openDropDown = dd;
     return true;
 }
@@ -863,7 +938,7 @@ void GridControl::dropDownRowsChanged()
 void GridControl::pickCurrentRow()
 {
     const int bound = m_layout.options.boundColumnIndex;
-    const int src = m_model->sourceRow(m_tree->currentIndex());
+    const int src = m_model->sourceRow(m_view->currentIndex());
     if (src < 0 || !m_layout.column(bound))
         return;
     const QVariant value = m_table->value(src, bound - 1);
@@ -877,12 +952,12 @@ void GridControl::pickCurrentRow()
 void GridControl::dropDownChosen(GridControl* dropDown, const QVariant& bound)
 {
     const int column = dropDown->m_dropDownColumn;
-    const QModelIndex cur = m_tree->currentIndex();
+    const QModelIndex cur = m_view->currentIndex();
     m_openDropDown = nullptr;
     if (!cur.isValid() || !m_layout.column(column))
         return;
     m_model->setData(cur.sibling(cur.row(), column - 1), bound, Qt::EditRole);
-    m_tree->setFocus();
+    m_view->setFocus();
 }
 
 // ---- header drags into the group-by box ----
@@ -891,12 +966,12 @@ bool GridControl::eventFilter(QObject* o, QEvent* e)
 {
     QPoint& pressAt = m_headerPressAt;
     int& pressed = m_headerPressed;
-    if (o != m_tree->header()->viewport())
+    if (o != columnHeader()->viewport())
         return QWidget::eventFilter(o, e);
     if (e->type() == QEvent::MouseButtonPress) {
         auto* me = static_cast<QMouseEvent*>(e);
         pressAt = me->position().toPoint();
-        pressed = m_tree->header()->logicalIndexAt(pressAt);
+        pressed = columnHeader()->logicalIndexAt(pressAt);
     } else if (e->type() == QEvent::MouseButtonRelease) {
         pressed = -1;
     } else if (e->type() == QEvent::MouseMove && pressed >= 0 && m_box->isVisible()) {
@@ -1071,8 +1146,8 @@ void GridTotalsBar::paintEvent(QPaintEvent*)
     p.fillRect(rect(), gridColor(o.backColorHeader));
     p.setPen(gridColor(o.foreColorHeader));
     p.setFont(o.font);
-    const QHeaderView* h = m_grid->m_tree->header();
-    const int x0 = m_grid->m_tree->viewport()->x();
+    const QHeaderView* h = m_grid->columnHeader();
+    const int x0 = m_grid->m_view->viewport()->x();
     for (int c = 1; c <= m_grid->m_layout.columnCount(); ++c) {
         if (h->isSectionHidden(c - 1))
             continue;

@@ -12,7 +12,8 @@
 #include <QPointer>
 #include <QWidget>
 
-class QTreeView;
+class QAbstractItemView;
+class QHeaderView;
 class QLabel;
 class QStackedWidget;
 class QPagedPaintDevice;
@@ -23,6 +24,7 @@ namespace widgets {
 class GridTableModel;
 class GridGroupModel;
 class GridTreeView;
+class GridFlatView;
 class GridCardView;
 class GridGroupByBox;
 class GridTotalsBar;
@@ -163,7 +165,9 @@ public:
 
     // Memory the models hold per row beyond the source (bytes).
     size_t modelBytesPerRow() const;
-    QTreeView* tableView() const;
+    // The table-mode view now holding the rows (its kind changes with grouping) and its header.
+    QAbstractItemView* tableView() const;
+    QHeaderView* columnHeader() const;
     QWidget* cardView() const;
     QWidget* groupByBox() const;
 
@@ -195,14 +199,23 @@ protected:
 private slots:
     // A drop-down under a column read its rows again: its replace texts may differ.
     void dropDownRowsChanged();
+    void rowsReset();
 
 private:
+    template <class View>
+    friend class GridItemView;
     friend class GridTreeView;
+    friend class GridFlatView;
     friend class GridCardView;
     friend class GridGroupByBox;
     friend class GridDelegate;
     friend class GridTotalsBar;
     void layoutTouched(bool structural) override;
+    static QHeaderView* headerOf(const QAbstractItemView* view);
+    void wireView(QAbstractItemView* view);
+    void attachModel();
+    // Puts the rows on the tree when grouped, else on the flat table; true when it changed.
+    bool chooseView();
     void rebuildColumns();
     void rebuildRows();
     void syncView();
@@ -219,8 +232,10 @@ private:
     QPointer<GridRowSource> m_source;
     GridTableModel* m_table = nullptr;
     GridGroupModel* m_model = nullptr;
-    GridTreeView* m_tree = nullptr;
-    GridTreeView* m_frozen = nullptr;
+    GridTreeView* m_tree = nullptr;        // grouped rows
+    GridFlatView* m_flat = nullptr;        // ungrouped rows
+    QAbstractItemView* m_view = nullptr;   // whichever of the two holds the model
+    QAbstractItemView* m_frozen = nullptr; // frozen leading columns, over m_view
     GridCardView* m_cards = nullptr;
     GridGroupByBox* m_box = nullptr;
     GridTotalsBar* m_totals = nullptr;

@@ -15,20 +15,113 @@
 
 namespace widgets {
 
-// ---- table view ----
+// ---- table views ----
 
-GridTreeView::GridTreeView(GridControl* grid, bool frozen, QWidget* parent)
-    : QTreeView(parent), m_grid(grid), m_frozen(frozen)
+template <class View>
+GridItemView<View>::GridItemView(GridControl* grid, bool frozen, QWidget* parent)
+    : View(parent), m_grid(grid), m_frozen(frozen)
+{
+    this->setSelectionBehavior(QAbstractItemView::SelectRows);
+    this->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                          | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    this->setObjectName(frozen ? "frozenTable" : "table");
+}
+
+template <class View>
+void GridItemView<View>::keyPressEvent(QKeyEvent* e)
+{
+    emit m_grid->keyDown(win::VirtualKey(*e), win::ShiftState(e->modifiers()));
+    if (!e->text().isEmpty() && e->text().at(0).unicode() < 256)
+        emit m_grid->keyPress(e->text().at(0).unicode());
+    if (m_grid->layout().options.actAsDropDown && m_grid->isWindow()) {
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+            m_grid->pickCurrentRow();
+            return;
+        }
+        if (e->key() == Qt::Key_Escape) {
+            m_grid->hide();
+            return;
+        }
+    }
+    View::keyPressEvent(e);
+}
+
+template <class View>
+void GridItemView<View>::keyReleaseEvent(QKeyEvent* e)
+{
+    emit m_grid->keyUp(win::VirtualKey(*e), win::ShiftState(e->modifiers()));
+    View::keyReleaseEvent(e);
+}
+
+template <class View>
+void GridItemView<View>::mousePressEvent(QMouseEvent* e)
+{
+    View::mousePressEvent(e);
+    emit m_grid->click();
+}
+
+template <class View>
+void GridItemView<View>::mouseReleaseEvent(QMouseEvent* e)
+{
+    View::mouseReleaseEvent(e);
+    // A drop-down picks the row clicked.
+    if (m_grid->layout().options.actAsDropDown && m_grid->isWindow()
+        && this->indexAt(e->position().toPoint()).isValid())
+        m_grid->pickCurrentRow();
+}
+
+template <class View>
+void GridItemView<View>::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    emit m_grid->dblClick();
+    View::mouseDoubleClickEvent(e);
+}
+
+template class GridItemView<QTreeView>;
+template class GridItemView<QTableView>;
+
+void gridPaintRowExtras(QPainter* painter, const GridControl* grid, const QHeaderView* h, const QPalette& palette,
+                        const QRect& r, const QModelIndex& index, int indent)
+{
+    const GridOptions& o = grid->layout().options;
+    if (const int lines = gridPreviewLines(grid)) {
+        // The preview text runs under the cells, across the row.
+        const auto* model = static_cast<const GridGroupModel*>(index.model());
+        const GridColumn* pc = grid->layout().column(o.previewColumn);
+        const int line = QFontMetrics(o.font).height();
+        const QRect at = r.adjusted(indent + 4, r.height() - lines * line - 2, -4, -2);
+        painter->save();
+        painter->setFont(o.font);
+        painter->setPen(palette.color(QPalette::Link));
+        painter->drawText(at, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, model->rowData(index).cellText(pc->index()));
+        painter->restore();
+    }
+    if (o.gridLines == 0)
+        return;
+    painter->save();
+    QPen pen(palette.color(QPalette::Mid));
+    pen.setStyle(o.gridLineStyle == 0 ? Qt::SolidLine : o.gridLineStyle == 1 ? Qt::DashLine : Qt::DotLine);
+    painter->setPen(pen);
+    painter->drawLine(r.left(), r.bottom(), r.right(), r.bottom());
+    if (o.gridLines != 2) {   // 2 is the setting for rows with a preview: lines between rows only
+        for (int v = 0; v < h->count(); ++v) {
+            const int logical = h->logicalIndex(v);
+            if (h->isSectionHidden(logical))
+                continue;
+            const int x = h->sectionViewportPosition(logical) + h->sectionSize(logical) - 1;
+            painter->drawLine(x, r.top(), x, r.bottom());
+        }
+    }
+    painter->restore();
+}
+
+GridTreeView::GridTreeView(GridControl* grid, bool frozen, QWidget* parent) : GridItemView(grid, frozen, parent)
 {
     setUniformRowHeights(true);
     setAllColumnsShowFocus(false);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                    | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
     setExpandsOnDoubleClick(true);
     setItemsExpandable(true);
     setAnimated(false);
-    setObjectName(frozen ? "frozenTable" : "table");
 }
 
 // On a model reset the header hears of it first and would lay out every row at once, only
@@ -61,40 +154,8 @@ void GridTreeView::drawRow(QPainter* painter, const QStyleOptionViewItem& option
     const GridOptions& o = m_grid->layout().options;
     if (!model->isGroup(index)) {
         QTreeView::drawRow(painter, option, index);
-        if (const int lines = gridPreviewLines(m_grid)) {
-            // The preview text runs under the cells, across the row.
-            const GridColumn* pc = m_grid->layout().column(o.previewColumn);
-            const int line = QFontMetrics(o.font).height();
-            const int indent = twipsToPixels(o.previewIndent) + indentation() * (m_grid->groupCount() > 0 ? 1 : 0);
-            QRect r = option.rect.adjusted(indent + 4, option.rect.height() - lines * line - 2, -4, -2);
-            const QString text = model->rowData(index).cellText(pc->index());
-            painter->save();
-            painter->setFont(o.font);
-            painter->setPen(palette().color(QPalette::Link));
-            painter->drawText(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
-            painter->restore();
-        }
-        if (o.gridLines == 0)
-            return;
-        painter->save();
-        QPen pen(palette().color(QPalette::Mid));
-        pen.setStyle(o.gridLineStyle == 0 ? Qt::SolidLine : o.gridLineStyle == 1 ? Qt::DashLine : Qt::DotLine);
-        painter->setPen(pen);
-        const QRect r = option.rect;
-        painter->drawLine(r.left(), r.bottom(), r.right(), r.bottom());
-        if (o.gridLines == 2) {   // the setting for rows with a preview: lines between rows only
-            painter->restore();
-            return;
-        }
-        const QHeaderView* h = header();
-        for (int v = 0; v < h->count(); ++v) {
-            const int logical = h->logicalIndex(v);
-            if (h->isSectionHidden(logical))
-                continue;
-            const int x = h->sectionViewportPosition(logical) + h->sectionSize(logical) - 1;
-            painter->drawLine(x, r.top(), x, r.bottom());
-        }
-        painter->restore();
+        const int indent = twipsToPixels(o.previewIndent) + indentation();
+        gridPaintRowExtras(painter, m_grid, header(), palette(), option.rect, index, indent);
         return;
     }
     // A group header spans the row: its caption may be wider than the first column.
@@ -118,53 +179,52 @@ void GridTreeView::drawRow(QPainter* painter, const QStyleOptionViewItem& option
     painter->restore();
 }
 
-void GridTreeView::keyPressEvent(QKeyEvent* e)
+GridFlatView::GridFlatView(GridControl* grid, bool frozen, QWidget* parent) : GridItemView(grid, frozen, parent)
 {
-    emit m_grid->keyDown(win::VirtualKey(*e), win::ShiftState(e->modifiers()));
-    if (!e->text().isEmpty() && e->text().at(0).unicode() < 256)
-        emit m_grid->keyPress(e->text().at(0).unicode());
-    if (m_grid->layout().options.actAsDropDown && m_grid->isWindow()) {
-        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-            m_grid->pickCurrentRow();
-            return;
-        }
-        if (e->key() == Qt::Key_Escape) {
-            m_grid->hide();
-            return;
-        }
+    setShowGrid(false);   // drawn with the row, in the grid's own line styles
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setMinimumSectionSize(1);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+void GridFlatView::measureRows()
+{
+    const int line = QFontMetrics(m_grid->layout().options.font).height();
+    const int lines = gridPreviewLines(m_grid);
+    int height = line + 4 + (lines > 0 ? lines * line + 2 : 0);
+    if (QAbstractItemModel* m = model(); m && m->rowCount() > 0 && itemDelegate()) {
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (!isColumnHidden(c))
+                height = std::max(height, itemDelegate()->sizeHint(option, m->index(0, c)).height());
     }
-    QTreeView::keyPressEvent(e);
+    // Setting it walks every row, even when it stays the same.
+    if (verticalHeader()->defaultSectionSize() != height)
+        verticalHeader()->setDefaultSectionSize(height);
 }
 
-void GridTreeView::keyReleaseEvent(QKeyEvent* e)
+void GridFlatView::paintEvent(QPaintEvent* e)
 {
-    emit m_grid->keyUp(win::VirtualKey(*e), win::ShiftState(e->modifiers()));
-    QTreeView::keyReleaseEvent(e);
-}
-
-void GridTreeView::mousePressEvent(QMouseEvent* e)
-{
-    QTreeView::mousePressEvent(e);
-    emit m_grid->click();
-}
-
-void GridTreeView::mouseReleaseEvent(QMouseEvent* e)
-{
-    QTreeView::mouseReleaseEvent(e);
-    // A drop-down picks the row clicked.
-    if (m_grid->layout().options.actAsDropDown && m_grid->isWindow() && indexAt(e->position().toPoint()).isValid())
-        m_grid->pickCurrentRow();
-}
-
-void GridTreeView::mouseDoubleClickEvent(QMouseEvent* e)
-{
-    emit m_grid->dblClick();
-    QTreeView::mouseDoubleClickEvent(e);
-}
-
-void GridTreeView::scrollContentsBy(int dx, int dy)
-{
-    QTreeView::scrollContentsBy(dx, dy);
+    QTableView::paintEvent(e);
+    const GridOptions& o = m_grid->layout().options;
+    if ((o.gridLines == 0 && gridPreviewLines(m_grid) == 0) || !model())
+        return;
+    QPainter painter(viewport());
+    const int rows = model()->rowCount();
+    const int width = viewport()->width();
+    const int indent = twipsToPixels(o.previewIndent);
+    for (int r = std::max(0, rowAt(e->rect().top())); r >= 0 && r < rows; ++r) {
+        const int y = rowViewportPosition(r);
+        if (y > e->rect().bottom())
+            break;
+        const QRect rect(0, y, width, rowHeight(r));
+        gridPaintRowExtras(&painter, m_grid, horizontalHeader(), palette(), rect, model()->index(r, 0), indent);
+    }
 }
 
 int gridPreviewLines(const GridControl* grid)
@@ -245,7 +305,7 @@ void GridCardView::setCurrent(int position)
     m_current = position;
     ensureVisible(position);
     viewport()->update();
-    m_grid->m_tree->setCurrentIndex(m_grid->m_model->index(position, 0));
+    m_grid->m_view->setCurrentIndex(m_grid->m_model->index(position, 0));
 }
 
 void GridCardView::paintEvent(QPaintEvent*)

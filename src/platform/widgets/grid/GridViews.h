@@ -3,6 +3,7 @@
 
 #include <QAbstractScrollArea>
 #include <QStyledItemDelegate>
+#include <QTableView>
 #include <QTreeView>
 
 namespace widgets {
@@ -10,30 +11,52 @@ namespace widgets {
 class GridControl;
 class GridGroupModel;
 
-// Table mode: record rows, group header rows drawn across the whole row, grid lines.
-class GridTreeView : public QTreeView {
-    Q_OBJECT
+// What both table-mode views share: the grid's key and mouse events, and the drop-down's
+// pick on Enter or click.
+template <class View>
+class GridItemView : public View {
+public:
+    GridItemView(GridControl* grid, bool frozen, QWidget* parent);
+    bool frozen() const { return m_frozen; }
+    bool editing() const { return this->state() == QAbstractItemView::EditingState; }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+    GridControl* m_grid;
+    bool m_frozen;
+};
+
+// Table mode with groups: record rows under group header rows drawn across the whole row.
+class GridTreeView : public GridItemView<QTreeView> {
 public:
     GridTreeView(GridControl* grid, bool frozen, QWidget* parent);
-    bool frozen() const { return m_frozen; }
-    bool editing() const { return state() == QAbstractItemView::EditingState; }
     void setModel(QAbstractItemModel* model) override;
     void reset() override;
 
 protected:
     void updateGeometries() override;
     void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    void keyPressEvent(QKeyEvent* e) override;
-    void keyReleaseEvent(QKeyEvent* e) override;
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseDoubleClickEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
-    void scrollContentsBy(int dx, int dy) override;
 
 private:
-    GridControl* m_grid;
-    bool m_frozen;
     bool m_modelResetting = false;
+};
+
+// Table mode without groups. A tree view keeps an item per row and lays all of them out on
+// every reset; a table of fixed-height rows keeps nothing per row, so binding a million
+// records costs no more than its first page.
+class GridFlatView : public GridItemView<QTableView> {
+public:
+    GridFlatView(GridControl* grid, bool frozen, QWidget* parent);
+    // Row height from the delegate (font, preview lines) over the first row.
+    void measureRows();
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
 };
 
 // Card mode: one card per record, flowing left to right, then down.
@@ -118,5 +141,10 @@ private:
 
 // Lines of preview text under each record (0 without a preview column).
 int gridPreviewLines(const GridControl* grid);
+
+// The preview text and grid lines of one record row; `rect` spans the row in viewport
+// coordinates, `indent` is where the preview text starts.
+void gridPaintRowExtras(QPainter* painter, const GridControl* grid, const QHeaderView* header,
+                        const QPalette& palette, const QRect& rect, const QModelIndex& index, int indent);
 
 } // namespace widgets

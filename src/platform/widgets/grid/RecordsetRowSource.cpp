@@ -7,9 +7,14 @@ namespace widgets {
 namespace {
 ado::Recordset readerOf(const ado::Recordset& rs)
 {
+    // A clone starts unsorted and unfiltered; each setting walks every row again, so only
+    // what the recordset has set is copied.
     ado::Recordset reader = rs.Clone(ado::adLockReadOnly);
-    reader.setSort(rs.Sort());
-    reader.setFilter(rs.Filter());
+    if (!rs.Sort().trimmed().isEmpty())
+        reader.setSort(rs.Sort());
+    const QVariant filter = rs.Filter();
+    if (filter.metaType().id() != QMetaType::Int || filter.toInt() != 0)
+        reader.setFilter(filter);
     return reader;
 }
 } // namespace
