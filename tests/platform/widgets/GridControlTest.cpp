@@ -11,7 +11,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QPushButton>
 #include <QTableView>
+#include <QTreeView>
 #include <QPainter>
 #include <QScrollBar>
 #include <set>
@@ -467,4 +469,92 @@ TEST(GridControl, PreviewRowShowsItsColumnUnderEachRecord)
     g.options().previewLines = 0;
     g.applyOptions();
     EXPECT_EQ(view->visualRect(view->model()->index(0, 0)).height(), plain);
+}
+
+TEST(GridControl, GroupingMovesTheRowsBetweenTreeAndTableKeepingTheCurrentRecord)
+{
+    auto b = bound(40);
+    GridControl& g = *b.grid;
+    g.options().frozenColumns = 1;
+    g.applyOptions();
+    g.show();
+    ASSERT_TRUE(g.moveToBookmark(b.src->bookmark(9)));   // Id 10
+    EXPECT_NE(qobject_cast<QTableView*>(g.tableView()), nullptr);
+    g.addGroup(g.column("City")->index());
+    ASSERT_NE(qobject_cast<QTreeView*>(g.tableView()), nullptr);
+    EXPECT_EQ(g.rowData(g.row()).value(1).toInt(), 10);
+    EXPECT_TRUE(g.isGroupExpanded(1));                    // the default expansion applies to the tree
+    EXPECT_NE(g.findChild<QTreeView*>("frozenTable"), nullptr);
+    g.clearGroups();
+    ASSERT_NE(qobject_cast<QTableView*>(g.tableView()), nullptr);
+    EXPECT_EQ(g.row(), 10);
+    EXPECT_EQ(g.rowCount(), 40);
+    QCoreApplication::processEvents();   // the frozen overlay follows on a queued call
+    auto* frozen = g.findChild<QTableView*>("frozenTable");
+    ASSERT_NE(frozen, nullptr);
+    EXPECT_TRUE(frozen->isVisible());
+}
+
+TEST(GridControl, RowHeadersMarkTheCurrentRowAndEmptyRowsCarryTheGridLinesDown)
+{
+    auto b = bound(3);
+    GridControl& g = *b.grid;
+    g.options().rowHeaders = true;
+    g.options().emptyRows = true;
+    g.options().gridLines = 1;
+    g.options().gridLineStyle = 0;
+    g.options().backColorHeader = 0xFFFFFF;
+    g.options().foreColorHeader = 0x000000;
+    g.applyOptions();
+    g.show();
+    g.setRow(2);
+    QWidget* headers = g.findChild<QWidget*>("rowHeaders");
+    ASSERT_NE(headers, nullptr);
+    EXPECT_EQ(headers->width(), twipsToPixels(280));
+    const QImage img = gridtest::screenshot(&g, "table-row-headers-empty-rows");
+    QAbstractItemView* view = g.tableView();
+    auto markerAt = [&](int row) {
+        const QRect r = view->visualRect(view->model()->index(row - 1, 0));
+        const QPoint c = view->viewport()->mapTo(&g, r.center());
+        return img.pixelColor(headers->mapTo(&g, QPoint(headers->width() / 2, 0)).x(), c.y()) == QColor(Qt::black);
+    };
+    EXPECT_FALSE(markerAt(1));
+    EXPECT_TRUE(markerAt(2));
+    EXPECT_FALSE(markerAt(3));
+    // Below the last record the row lines go on, one row height apart.
+    const QRect last = view->visualRect(view->model()->index(2, 0));
+    const QRgb line = view->palette().color(QPalette::Mid).rgb();
+    const QPoint under = view->viewport()->mapTo(&g, QPoint(last.center().x(), last.bottom() + last.height()));
+    EXPECT_EQ(img.pixel(under), line);
+    EXPECT_NE(img.pixel(under + QPoint(0, -last.height() / 2)), line);
+}
+
+TEST(GridControl, DateDropDownTodayAndNoneButtonsWriteTheDateOrNull)
+{
+    auto b = bound(2);
+    GridControl& g = *b.grid;
+    const int joined = g.column("Joined")->index();
+    g.column("Joined")->setEditType(EditCalendarCombo);
+    g.options().todayCaption = "Now";
+    g.show();
+    QAbstractItemView* view = g.tableView();
+    auto pressInEditor = [&](int row, const char* button) {
+        g.setRow(row);
+        g.setCol(joined);
+        view->edit(view->currentIndex());
+        QWidget* editor = view->findChild<QWidget*>("dateEditor");
+        ASSERT_NE(editor, nullptr);
+        auto* b = editor->findChild<QPushButton*>(button);
+        ASSERT_NE(b, nullptr);
+        if (QByteArray(button) == "today") {
+            EXPECT_EQ(b->text(), "Now");
+        }
+        b->click();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    pressInEditor(1, "none");
+    EXPECT_EQ(b.src->value(0, joined - 1).metaType().id(), QMetaType::Nullptr);
+    pressInEditor(2, "today");
+    EXPECT_EQ(b.src->value(1, joined - 1).toDateTime().date(), QDate::currentDate());
 }

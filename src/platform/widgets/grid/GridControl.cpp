@@ -55,11 +55,21 @@ GridControl::GridControl(QWidget* parent) : QWidget(parent)
     box->setSpacing(0);
     m_box = new GridGroupByBox(this, this);
     m_stack = new QStackedWidget(this);
-    m_tree = new GridTreeView(this, false, m_stack);
-    m_flat = new GridFlatView(this, false, m_stack);
+    // Table mode: the record selectors beside whichever view holds the rows.
+    m_tablePage = new QWidget(m_stack);
+    auto* tableBox = new QHBoxLayout(m_tablePage);
+    tableBox->setContentsMargins(0, 0, 0, 0);
+    tableBox->setSpacing(0);
+    m_rowHeaders = new GridRowHeaders(this, m_tablePage);
+    m_views = new QStackedWidget(m_tablePage);
+    m_tree = new GridTreeView(this, false, m_views);
+    m_flat = new GridFlatView(this, false, m_views);
+    m_views->addWidget(m_flat);
+    m_views->addWidget(m_tree);
+    tableBox->addWidget(m_rowHeaders);
+    tableBox->addWidget(m_views, 1);
     m_cards = new GridCardView(this, m_stack);
-    m_stack->addWidget(m_flat);
-    m_stack->addWidget(m_tree);
+    m_stack->addWidget(m_tablePage);
     m_stack->addWidget(m_cards);
     m_navigator = new QLabel(this);
     m_navigator->setObjectName("navigator");
@@ -71,6 +81,8 @@ GridControl::GridControl(QWidget* parent) : QWidget(parent)
 
     wireView(m_tree);
     wireView(m_flat);
+    connect(m_tree, &QTreeView::expanded, m_rowHeaders, qOverload<>(&QWidget::update));
+    connect(m_tree, &QTreeView::collapsed, m_rowHeaders, qOverload<>(&QWidget::update));
     m_view = m_flat;
     attachModel();
     connect(m_model, &QAbstractItemModel::dataChanged, m_totals, &GridTotalsBar::invalidate);
@@ -145,6 +157,7 @@ void GridControl::attachModel()
 void GridControl::rowsReset()
 {
     m_totals->invalidate();
+    m_rowHeaders->update();
     if (!chooseView())
         applyGroupExpansion();
     if (m_view == m_flat)
@@ -337,7 +350,14 @@ void GridControl::syncView()
     m_syncing = true;
     QHeaderView* h = columnHeader();
     const bool cards = o.viewMode == ViewCard;
-    m_stack->setCurrentWidget(cards ? static_cast<QWidget*>(m_cards) : m_view);
+    m_stack->setCurrentWidget(cards ? static_cast<QWidget*>(m_cards) : m_tablePage);
+    m_views->setCurrentWidget(m_view);
+    m_rowHeaders->setVisible(o.rowHeaders && !cards);
+    m_rowHeaders->setFixedWidth(m_rowHeaders->sizeHint().width());
+    m_rowHeaders->update();
+    m_view->setFrameShape(o.borderStyle == 0 ? QFrame::NoFrame : QFrame::StyledPanel);
+    // Without continuous scrolling the rows follow the scroll box when it is let go.
+    m_view->verticalScrollBar()->setTracking(o.continuousScroll);
     m_box->setVisible(o.groupByBoxVisible && !cards && !o.actAsDropDown);
     m_box->update();
     m_navigator->setVisible(o.recordNavigator);

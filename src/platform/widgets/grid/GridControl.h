@@ -28,6 +28,7 @@ class GridFlatView;
 class GridCardView;
 class GridGroupByBox;
 class GridTotalsBar;
+class GridRowHeaders;
 
 // What to print.
 struct GridPrintOptions {
@@ -210,6 +211,7 @@ private:
     friend class GridGroupByBox;
     friend class GridDelegate;
     friend class GridTotalsBar;
+    friend class GridRowHeaders;
     void layoutTouched(bool structural) override;
     static QHeaderView* headerOf(const QAbstractItemView* view);
     void wireView(QAbstractItemView* view);
@@ -240,6 +242,9 @@ private:
     GridGroupByBox* m_box = nullptr;
     GridTotalsBar* m_totals = nullptr;
     QStackedWidget* m_stack = nullptr;
+    QWidget* m_tablePage = nullptr;        // the row headers and the two table views
+    QStackedWidget* m_views = nullptr;
+    GridRowHeaders* m_rowHeaders = nullptr;
     QLabel* m_navigator = nullptr;
     QString m_tag;
     int m_redrawHold = 0;

@@ -5,7 +5,10 @@
 #include "platform/widgets/grid/GridControl.h"
 #include "platform/widgets/grid/GridModel.h"
 
+#include <QBoxLayout>
+#include <QCalendarWidget>
 #include <QDateEdit>
+#include <QPushButton>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -25,6 +28,49 @@ GridItemView<View>::GridItemView(GridControl* grid, bool frozen, QWidget* parent
     this->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                           | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
     this->setObjectName(frozen ? "frozenTable" : "table");
+}
+
+template <class View>
+void GridItemView<View>::paintEvent(QPaintEvent* e)
+{
+    View::paintEvent(e);
+    const GridOptions& o = m_grid->layout().options;
+    const int height = this->viewport()->height(), step = uniformRowHeight();
+    int top = rowsBottom();
+    if (!o.emptyRows || o.gridLines == 0 || step <= 0 || top >= height)
+        return;
+    QPainter painter(this->viewport());
+    QPen pen(this->palette().color(QPalette::Mid));
+    pen.setStyle(o.gridLineStyle == 0 ? Qt::SolidLine : o.gridLineStyle == 1 ? Qt::DashLine : Qt::DotLine);
+    painter.setPen(pen);
+    const QHeaderView* h = GridControl::headerOf(this);
+    int right = 0;
+    for (int v = 0; v < h->count(); ++v) {
+        const int logical = h->logicalIndex(v);
+        if (h->isSectionHidden(logical))
+            continue;
+        right = h->sectionViewportPosition(logical) + h->sectionSize(logical) - 1;
+        if (o.gridLines != 2)
+            painter.drawLine(right, top, right, height);
+    }
+    for (int y = top + step - 1; y < height; y += step)
+        painter.drawLine(0, y, right, y);
+}
+
+template <class View>
+void GridItemView<View>::scrollContentsBy(int dx, int dy)
+{
+    View::scrollContentsBy(dx, dy);
+    if (dy != 0 && !m_frozen)
+        m_grid->m_rowHeaders->update();
+}
+
+template <class View>
+void GridItemView<View>::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    View::currentChanged(current, previous);
+    if (!m_frozen)
+        m_grid->m_rowHeaders->update();
 }
 
 template <class View>
@@ -148,6 +194,28 @@ void GridTreeView::updateGeometries()
         QTreeView::updateGeometries();
 }
 
+int GridTreeView::rowsBottom() const
+{
+    // Only rows inside the viewport matter: the walk stops at its bottom.
+    QModelIndex i = indexAt(QPoint(1, 0));
+    if (!i.isValid())
+        return model() && model()->rowCount() > 0 ? viewport()->height() : 0;
+    int bottom = 0;
+    while (i.isValid()) {
+        bottom = visualRect(i).bottom() + 1;
+        if (bottom >= viewport()->height())
+            break;
+        i = indexBelow(i);
+    }
+    return bottom;
+}
+
+int GridTreeView::uniformRowHeight() const
+{
+    const QModelIndex first = model() ? model()->index(0, 0) : QModelIndex();
+    return first.isValid() ? visualRect(first).height() : 0;
+}
+
 void GridTreeView::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const auto* model = static_cast<const GridGroupModel*>(this->model());
@@ -208,9 +276,17 @@ void GridFlatView::measureRows()
         verticalHeader()->setDefaultSectionSize(height);
 }
 
+int GridFlatView::rowsBottom() const
+{
+    const int rows = model() ? model()->rowCount() : 0;
+    return rows > 0 ? rowViewportPosition(rows - 1) + rowHeight(rows - 1) : 0;
+}
+
+int GridFlatView::uniformRowHeight() const { return verticalHeader()->defaultSectionSize(); }
+
 void GridFlatView::paintEvent(QPaintEvent* e)
 {
-    QTableView::paintEvent(e);
+    GridItemView::paintEvent(e);
     const GridOptions& o = m_grid->layout().options;
     if ((o.gridLines == 0 && gridPreviewLines(m_grid) == 0) || !model())
         return;
@@ -235,6 +311,54 @@ int gridPreviewLines(const GridControl* grid)
     return o.previewLines;
 }
 
+// ---- row headers ----
+
+GridRowHeaders::GridRowHeaders(GridControl* grid, QWidget* parent) : QWidget(parent), m_grid(grid)
+{
+    setObjectName("rowHeaders");
+    hide();
+}
+
+QSize GridRowHeaders::sizeHint() const { return QSize(twipsToPixels(280), 20); }
+
+void GridRowHeaders::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const GridOptions& o = m_grid->layout().options;
+    const QAbstractItemView* view = m_grid->m_view;
+    const QWidget* vp = view->viewport();
+    const int top = vp->mapTo(view, QPoint(0, 0)).y() + view->y();
+    p.fillRect(rect(), gridColor(o.backColorHeader));
+    p.setPen(palette().color(QPalette::Mid));
+    if (top > 0)
+        p.drawLine(0, top - 1, width(), top - 1);
+    const QModelIndex current = view->currentIndex();
+    QModelIndex i = view->indexAt(QPoint(1, 0));
+    while (i.isValid()) {
+        const QRect r = view->visualRect(i);
+        if (r.top() >= vp->height())
+            break;
+        const QRect cell(0, top + r.top(), width(), r.height());
+        p.setPen(palette().color(QPalette::Mid));
+        p.drawLine(cell.left(), cell.bottom(), cell.right(), cell.bottom());
+        p.drawLine(cell.right(), cell.top(), cell.right(), cell.bottom());
+        if (current.isValid() && current.row() == i.row() && current.parent() == i.parent()) {
+            // The record selector: a small triangle pointing at the row.
+            const QPoint c = cell.center();
+            const int s = std::max(3, std::min(cell.width(), cell.height()) / 4);
+            p.setBrush(gridColor(o.foreColorHeader));
+            p.setPen(Qt::NoPen);
+            p.drawPolygon(QPolygon({QPoint(c.x() - s / 2, c.y() - s), QPoint(c.x() - s / 2, c.y() + s),
+                                    QPoint(c.x() + s / 2 + 1, c.y())}));
+            p.setBrush(Qt::NoBrush);
+        }
+        const QModelIndex next = view->indexAt(QPoint(1, r.bottom() + 1));
+        if (!next.isValid() || next == i || view->visualRect(next).top() <= r.top())
+            break;
+        i = next;
+    }
+}
+
 // ---- card view ----
 
 GridCardView::GridCardView(GridControl* grid, QWidget* parent) : QAbstractScrollArea(parent), m_grid(grid)
@@ -254,7 +378,13 @@ int GridCardView::cardHeight() const
         if (l.column(c)->visible())
             ++lines;
     const int line = QFontMetrics(l.options.font).height() + 2;
-    return QFontMetrics(l.options.columnHeaderFont).height() + 8 + std::max(1, lines) * line + 8;
+    return captionHeight() + std::max(1, lines) * line + 8;
+}
+
+int GridCardView::captionHeight() const
+{
+    const GridOptions& o = m_grid->layout().options;
+    return std::max(QFontMetrics(o.columnHeaderFont).height() + 4, twipsToPixels(o.cardCaptionHeight));
 }
 
 int GridCardView::perRow() const { return std::max(1, (viewport()->width() - 8) / (cardWidth() + 8)); }
@@ -333,7 +463,7 @@ void GridCardView::paintEvent(QPaintEvent*)
         const GridRowData d = m->rowData(idx);
         const QVariant bg = m->data(idx, Qt::BackgroundRole), fg = m->data(idx, Qt::ForegroundRole);
         p.fillRect(r, bg.isValid() ? bg.value<QBrush>().color() : gridColor(o.backColor));
-        const QRect cap(r.left(), r.top(), r.width(), capFm.height() + 8);
+        const QRect cap(r.left(), r.top(), r.width(), captionHeight());
         p.fillRect(cap, pos == m_current ? palette().color(QPalette::Highlight) : gridColor(o.backColorHeader));
         p.setPen(pos == m_current ? palette().color(QPalette::HighlightedText) : gridColor(o.foreColorHeader));
         p.setFont(o.columnHeaderFont);
@@ -413,9 +543,13 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         }
         break;
     case EditCalendarCombo: {
-        auto* e = new QDateEdit(parent);
-        e->setCalendarPopup(true);
-        e->setDisplayFormat("M/d/yyyy");
+        const GridOptions& o = m_grid->layout().options;
+        auto* e = new GridDateEditor(o.todayCaption, o.noneCaption, parent);
+        // Today or None ends the edit at once.
+        connect(e, &GridDateEditor::picked, this, [this, e] {
+            emit const_cast<GridDelegate*>(this)->commitData(e);
+            emit const_cast<GridDelegate*>(this)->closeEditor(e);
+        });
         return e;
     }
     case EditCustom: {
@@ -475,8 +609,8 @@ void GridDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewI
 void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
 {
     const QVariant v = index.data(Qt::EditRole);
-    if (auto* d = qobject_cast<QDateEdit*>(editor)) {
-        d->setDate(v.toDateTime().isValid() ? v.toDateTime().date() : QDate::currentDate());
+    if (auto* d = qobject_cast<GridDateEditor*>(editor)) {
+        d->setValue(v);
         return;
     }
     if (auto* l = qobject_cast<QLineEdit*>(editor)) {
@@ -490,8 +624,8 @@ void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
 void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
 {
     QVariant v;
-    if (auto* d = qobject_cast<QDateEdit*>(editor)) {
-        v = QDateTime(d->date(), QTime(0, 0));
+    if (auto* d = qobject_cast<GridDateEditor*>(editor)) {
+        v = d->value();
     } else if (auto* l = qobject_cast<QLineEdit*>(editor)) {
         v = l->text();
         const GridColumn* col = m_grid->column(index.column() + 1);
@@ -504,6 +638,58 @@ void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, cons
         return;
     }
     model->setData(index, v, Qt::EditRole);
+}
+
+// ---- date editor ----
+
+GridDateEditor::GridDateEditor(const QString& todayCaption, const QString& noneCaption, QWidget* parent)
+    : QWidget(parent), m_edit(new QDateEdit(this))
+{
+    setObjectName("dateEditor");
+    setAutoFillBackground(true);
+    m_edit->setCalendarPopup(true);
+    m_edit->setDisplayFormat("M/d/yyyy");
+    m_edit->setFrame(false);
+    auto* box = new QHBoxLayout(this);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->addWidget(m_edit);
+    setFocusProxy(m_edit);
+    // The calendar that drops down carries the two buttons under its days.
+    QCalendarWidget* calendar = m_edit->calendarWidget();
+    auto* buttons = new QHBoxLayout;
+    auto* today = new QPushButton(todayCaption, calendar);
+    auto* none = new QPushButton(noneCaption, calendar);
+    today->setObjectName("today");
+    none->setObjectName("none");
+    buttons->addStretch();
+    buttons->addWidget(today);
+    buttons->addWidget(none);
+    if (auto* layout = qobject_cast<QBoxLayout*>(calendar->layout()))
+        layout->addLayout(buttons);
+    connect(today, &QPushButton::clicked, this, [this, calendar] {
+        m_none = false;
+        m_edit->setDate(QDate::currentDate());
+        calendar->window()->hide();
+        emit picked();
+    });
+    connect(none, &QPushButton::clicked, this, [this, calendar] {
+        m_none = true;
+        calendar->window()->hide();
+        emit picked();
+    });
+    connect(m_edit, &QDateEdit::dateChanged, this, [this] { m_none = false; });
+}
+
+void GridDateEditor::setValue(const QVariant& v)
+{
+    const QDateTime d = v.toDateTime();
+    m_edit->setDate(d.isValid() ? d.date() : QDate::currentDate());
+    m_none = false;
+}
+
+QVariant GridDateEditor::value() const
+{
+    return m_none ? QVariant::fromValue(nullptr) : QVariant(QDateTime(m_edit->date(), QTime(0, 0)));
 }
 
 } // namespace widgets

@@ -6,6 +6,8 @@
 #include <QTableView>
 #include <QTreeView>
 
+class QDateEdit;
+
 namespace widgets {
 
 class GridControl;
@@ -19,8 +21,15 @@ public:
     GridItemView(GridControl* grid, bool frozen, QWidget* parent);
     bool frozen() const { return m_frozen; }
     bool editing() const { return this->state() == QAbstractItemView::EditingState; }
+    // Bottom of the last row shown, in viewport coordinates (0 without rows).
+    virtual int rowsBottom() const = 0;
+    virtual int uniformRowHeight() const = 0;
 
 protected:
+    // Empty rows: the grid lines go on under the last record down to the bottom.
+    void paintEvent(QPaintEvent* e) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
@@ -37,6 +46,8 @@ public:
     GridTreeView(GridControl* grid, bool frozen, QWidget* parent);
     void setModel(QAbstractItemModel* model) override;
     void reset() override;
+    int rowsBottom() const override;
+    int uniformRowHeight() const override;
 
 protected:
     void updateGeometries() override;
@@ -54,6 +65,8 @@ public:
     GridFlatView(GridControl* grid, bool frozen, QWidget* parent);
     // Row height from the delegate (font, preview lines) over the first row.
     void measureRows();
+    int rowsBottom() const override;
+    int uniformRowHeight() const override;
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -81,6 +94,7 @@ protected:
 private:
     int cardWidth() const;
     int cardHeight() const;
+    int captionHeight() const;
     int perRow() const;
     GridControl* m_grid;
     int m_current = -1;
@@ -121,6 +135,20 @@ private:
     QHash<int, QString> m_cache;
 };
 
+// The record selectors left of the table rows: the current row carries the marker.
+class GridRowHeaders : public QWidget {
+    Q_OBJECT
+public:
+    GridRowHeaders(GridControl* grid, QWidget* parent);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    GridControl* m_grid;
+};
+
 // Editors by the column's edit type.
 class GridDelegate : public QStyledItemDelegate {
     Q_OBJECT
@@ -137,6 +165,23 @@ public:
 
 private:
     GridControl* m_grid;
+};
+
+// The date drop-down's editor: a date with the calendar's Today and None buttons. None
+// leaves the cell empty (Null).
+class GridDateEditor : public QWidget {
+    Q_OBJECT
+public:
+    GridDateEditor(const QString& todayCaption, const QString& noneCaption, QWidget* parent);
+    void setValue(const QVariant& v);
+    QVariant value() const;
+
+signals:
+    void picked();
+
+private:
+    QDateEdit* m_edit;
+    bool m_none = false;
 };
 
 // Lines of preview text under each record (0 without a preview column).
