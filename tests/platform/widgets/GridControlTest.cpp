@@ -558,3 +558,43 @@ TEST(GridControl, DateDropDownTodayAndNoneButtonsWriteTheDateOrNull)
     pressInEditor(2, "today");
     EXPECT_EQ(b.src->value(1, joined - 1).toDateTime().date(), QDate::currentDate());
 }
+
+TEST(GridControl, DraggingARowSelectorsEdgeSetsEveryRowsHeight)
+{
+    auto b = bound(5);
+    GridControl& g = *b.grid;
+    g.options().rowHeaders = true;
+    g.applyOptions();
+    g.show();
+    QAbstractItemView* view = g.tableView();
+    QWidget* headers = g.findChild<QWidget*>("rowHeaders");
+    ASSERT_NE(headers, nullptr);
+    const QRect first = view->visualRect(view->model()->index(0, 0));
+    const int edge = view->viewport()->mapTo(headers->parentWidget(), QPoint(0, first.bottom() + 1)).y() - headers->y();
+    auto drag = [&](int dy) {
+        QTest::mousePress(headers, Qt::LeftButton, {}, QPoint(5, edge));
+        QTest::mouseMove(headers, QPoint(5, edge + dy));
+        QTest::mouseRelease(headers, Qt::LeftButton, {}, QPoint(5, edge + dy));
+    };
+    drag(12);
+    const int tall = first.height() + 12;
+    EXPECT_EQ(view->visualRect(view->model()->index(3, 0)).height(), tall);
+    EXPECT_GT(g.options().rowHeight, 0);
+
+    // The height travels with the layout, and grouped rows take it too.
+    GridControl other;
+    other.resize(700, 400);
+    other.setRecordset(b.src.get());
+    ASSERT_TRUE(other.loadLayout(g.saveLayout()));
+    other.addGroup(other.column("City")->index());
+    other.show();
+    QAbstractItemView* tree = other.tableView();
+    const QModelIndex record = tree->model()->index(0, 0, tree->model()->index(0, 0));
+    EXPECT_EQ(tree->visualRect(record).height(), tall);
+
+    // Without row sizing the edge does nothing.
+    g.options().allowRowSizing = false;
+    g.applyOptions();
+    drag(-6);
+    EXPECT_EQ(view->visualRect(view->model()->index(0, 0)).height(), tall);
+}

@@ -399,9 +399,10 @@ void GridControl::syncView()
         h->setSortIndicatorShown(false);
     }
     m_syncing = false;
-    if (gridPreviewLines(this) != m_previewLinesShown) {
+    if (gridPreviewLines(this) != m_previewLinesShown || o.rowHeight != m_rowHeightShown) {
         // Rows change height: the view measures them again.
         m_previewLinesShown = gridPreviewLines(this);
+        m_rowHeightShown = o.rowHeight;
         m_view->doItemsLayout();
         if (m_frozen)
             m_frozen->doItemsLayout();

@@ -249,6 +249,7 @@ private:
     QString m_tag;
     int m_redrawHold = 0;
     int m_previewLinesShown = 0;
+    int m_rowHeightShown = 0;
     bool m_syncing = false;
     bool m_pendingStructure = false;
     QHash<QString, QString> m_replaceCache;

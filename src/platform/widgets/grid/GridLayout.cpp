@@ -286,7 +286,7 @@ template <class F> void eachOption(GridOptions& o, F&& f)
     f("groupByBoxVisible", o.groupByBoxVisible); f("useEvenOddColor", o.useEvenOddColor);
     f("evenRowColor", o.evenRowColor); f("oddRowColor", o.oddRowColor);
     f("recordNavigator", o.recordNavigator); f("columnAutoResize", o.columnAutoResize);
-    f("emptyRows", o.emptyRows); f("allowRowSizing", o.allowRowSizing);
+    f("emptyRows", o.emptyRows); f("allowRowSizing", o.allowRowSizing); f("rowHeight", o.rowHeight);
     f("allowColumnDrag", o.allowColumnDrag); f("automaticSort", o.automaticSort);
     f("selectionStyle", o.selectionStyle); f("multiSelect", o.multiSelect);
     f("gridLines", o.gridLines); f("gridLineStyle", o.gridLineStyle);

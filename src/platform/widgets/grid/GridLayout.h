@@ -152,6 +152,7 @@ struct GridOptions {
     int evenRowColor = 0x00FFFFFF, oddRowColor = 0x00F0F0F0;
     bool recordNavigator = false, columnAutoResize = false, emptyRows = false;
     bool allowRowSizing = true, allowColumnDrag = true, automaticSort = true;
+    int rowHeight = 0;              // twips, the preview lines not counted; 0 follows the font
     int selectionStyle = 0;
     bool multiSelect = false;
     int gridLines = -1, gridLineStyle = 2;

@@ -261,10 +261,8 @@ GridFlatView::GridFlatView(GridControl* grid, bool frozen, QWidget* parent) : Gr
 
 void GridFlatView::measureRows()
 {
-    const int line = QFontMetrics(m_grid->layout().options.font).height();
-    const int lines = gridPreviewLines(m_grid);
-    int height = line + 4 + (lines > 0 ? lines * line + 2 : 0);
-    if (QAbstractItemModel* m = model(); m && m->rowCount() > 0 && itemDelegate()) {
+    int height = gridRowHeight(m_grid, QFontMetrics(m_grid->layout().options.font).height() + 4);
+    if (QAbstractItemModel* m = model(); m_grid->layout().options.rowHeight <= 0 && m && m->rowCount() > 0 && itemDelegate()) {
         QStyleOptionViewItem option;
         initViewItemOption(&option);
         for (int c = 0; c < m->columnCount(); ++c)
@@ -303,6 +301,18 @@ void GridFlatView::paintEvent(QPaintEvent* e)
     }
 }
 
+int gridPreviewHeight(const GridControl* grid)
+{
+    const int lines = gridPreviewLines(grid);
+    return lines > 0 ? lines * QFontMetrics(grid->layout().options.font).height() + 2 : 0;
+}
+
+int gridRowHeight(const GridControl* grid, int cellHeight)
+{
+    const int set = grid->layout().options.rowHeight;
+    return (set > 0 ? std::max(4, twipsToPixels(set)) : cellHeight) + gridPreviewHeight(grid);
+}
+
 int gridPreviewLines(const GridControl* grid)
 {
     const GridOptions& o = grid->layout().options;
@@ -327,7 +337,7 @@ void GridRowHeaders::paintEvent(QPaintEvent*)
     const GridOptions& o = m_grid->layout().options;
     const QAbstractItemView* view = m_grid->m_view;
     const QWidget* vp = view->viewport();
-    const int top = vp->mapTo(view, QPoint(0, 0)).y() + view->y();
+    const int top = viewTop();
     p.fillRect(rect(), gridColor(o.backColorHeader));
     p.setPen(palette().color(QPalette::Mid));
     if (top > 0)
@@ -358,6 +368,51 @@ void GridRowHeaders::paintEvent(QPaintEvent*)
         i = next;
     }
 }
+
+int GridRowHeaders::viewTop() const
+{
+    return m_grid->m_view->viewport()->mapTo(m_grid, QPoint(0, 0)).y() - mapTo(m_grid, QPoint(0, 0)).y();
+}
+
+int GridRowHeaders::edgeRowHeight(int y) const
+{
+    const QAbstractItemView* view = m_grid->m_view;
+    const int at = y - viewTop();
+    for (const int probe : {at - 3, at + 3}) {
+        const QModelIndex i = view->indexAt(QPoint(1, probe));
+        if (!i.isValid())
+            continue;
+        const QRect r = view->visualRect(i);
+        if (std::abs(r.bottom() + 1 - at) <= 2)
+            return r.height();
+    }
+    return 0;
+}
+
+void GridRowHeaders::mousePressEvent(QMouseEvent* e)
+{
+    const int y = e->position().toPoint().y();
+    if (e->button() == Qt::LeftButton && m_grid->layout().options.allowRowSizing && (m_dragHeight = edgeRowHeight(y)) > 0)
+        m_dragFrom = y;
+}
+
+void GridRowHeaders::mouseMoveEvent(QMouseEvent* e)
+{
+    const int y = e->position().toPoint().y();
+    if (m_dragFrom < 0) {
+        const bool edge = m_grid->layout().options.allowRowSizing && edgeRowHeight(y) > 0;
+        setCursor(edge ? Qt::SizeVerCursor : Qt::ArrowCursor);
+        return;
+    }
+    // The height set leaves out the preview lines, which come on top of it.
+    GridOptions& o = m_grid->options();
+    const int preview = gridPreviewHeight(m_grid);
+    const int rows = std::max(QFontMetrics(o.font).height() / 2 + preview, m_dragHeight + y - m_dragFrom);
+    o.rowHeight = pixelsToTwips(rows - preview);
+    m_grid->applyOptions();
+}
+
+void GridRowHeaders::mouseReleaseEvent(QMouseEvent*) { m_dragFrom = -1; }
 
 // ---- card view ----
 
@@ -578,21 +633,19 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
 QSize GridDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     QSize s = QStyledItemDelegate::sizeHint(option, index);
-    if (const int lines = gridPreviewLines(m_grid))
-        s.setHeight(s.height() + lines * QFontMetrics(m_grid->layout().options.font).height() + 2);
+    s.setHeight(gridRowHeight(m_grid, s.height()));
     return s;
 }
 
 void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     QStyleOptionViewItem top = option;
-    if (const int lines = gridPreviewLines(m_grid)) {
-        const int line = QFontMetrics(m_grid->layout().options.font).height();
+    if (const int preview = gridPreviewHeight(m_grid)) {
         // The back colour spans the whole row; the cell's own text keeps the first line.
         const QVariant bg = index.data(Qt::BackgroundRole);
         if (bg.canConvert<QBrush>())
             painter->fillRect(option.rect, bg.value<QBrush>());
-        top.rect.setHeight(option.rect.height() - lines * line - 2);
+        top.rect.setHeight(option.rect.height() - preview);
     }
     QStyledItemDelegate::paint(painter, top, index);
 }
@@ -601,8 +654,7 @@ void GridDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewI
                                         const QModelIndex& index) const
 {
     QStyleOptionViewItem top = option;
-    if (const int lines = gridPreviewLines(m_grid))
-        top.rect.setHeight(option.rect.height() - lines * QFontMetrics(m_grid->layout().options.font).height() - 2);
+    top.rect.setHeight(option.rect.height() - gridPreviewHeight(m_grid));
     QStyledItemDelegate::updateEditorGeometry(editor, top, index);
 }
 

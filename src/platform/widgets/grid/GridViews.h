@@ -136,6 +136,7 @@ private:
 };
 
 // The record selectors left of the table rows: the current row carries the marker.
+// Dragging the lower edge of a selector sets the height of every row.
 class GridRowHeaders : public QWidget {
     Q_OBJECT
 public:
@@ -144,9 +145,17 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
+    // The row whose lower edge lies at `y` (within a few pixels): its height, else 0.
+    int edgeRowHeight(int y) const;
+    int viewTop() const;
     GridControl* m_grid;
+    int m_dragFrom = -1;
+    int m_dragHeight = 0;
 };
 
 // Editors by the column's edit type.
@@ -186,6 +195,10 @@ private:
 
 // Lines of preview text under each record (0 without a preview column).
 int gridPreviewLines(const GridControl* grid);
+// Pixels the preview lines add under each record.
+int gridPreviewHeight(const GridControl* grid);
+// A record row's height: the set row height, else the cell's own, plus the preview lines.
+int gridRowHeight(const GridControl* grid, int cellHeight);
 
 // The preview text and grid lines of one record row; `rect` spans the row in viewport
 // coordinates, `indent` is where the preview text starts.
