@@ -598,3 +598,32 @@ TEST(GridControl, DraggingARowSelectorsEdgeSetsEveryRowsHeight)
     drag(-6);
     EXPECT_EQ(view->visualRect(view->model()->index(0, 0)).height(), tall);
 }
+
+TEST(GridControl, ColumnsDroppedOnTheGroupByBoxBecomeGroupLevels)
+{
+    auto b = bound(12);
+    GridControl& g = *b.grid;
+    g.show();
+    QWidget* box = g.groupByBox();
+    std::vector<int> changes;
+    QObject::connect(&g, &GridControl::layoutChanged, [&](int c) { changes.push_back(c); });
+    auto drop = [&](int column) {
+        QMimeData mime;
+        mime.setData("application/x-quillark-grid-column", QByteArray::number(column));
+        QDropEvent e(QPointF(10, 10), Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        // Straight to the box: outside a real drag the application does not pass drops on.
+        static_cast<QObject*>(box)->event(&e);
+        return e.isAccepted();
+    };
+    g.column("Amount")->setColumnType(ColumnNoGroup);
+    const struct { const char* column; bool grouped; } cases[] = {
+        {"City", true}, {"City", false} /* already a level */, {"Amount", false} /* not groupable */, {"Active", true}};
+    for (const auto& c : cases)
+        EXPECT_EQ(drop(g.column(c.column)->index()), c.grouped) << c.column;
+    EXPECT_FALSE(drop(99));
+    ASSERT_EQ(g.groupCount(), 2);
+    EXPECT_EQ(g.group(1).column, g.column("City")->index());
+    EXPECT_EQ(g.group(2).column, g.column("Active")->index());
+    EXPECT_EQ(changes, (std::vector<int>{ChangeGroupBox, ChangeGroupBox}));
+    EXPECT_EQ(g.rowData(1).rowType, RowGroupHeader);
+}
