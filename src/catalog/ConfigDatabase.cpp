@@ -87,10 +87,24 @@ void CreateApplicationDatabase(const QString& connectionString, const QString& s
     if (systemPassword.isEmpty())
         throw vb::Error(kErrRefused, QStringLiteral("The password of the user SYSTEM must not be empty."));
     ado::Connection::CreateDatabase(connectionString, userId, password);
-    ado::Connection conn;
-    conn.Open(connectionString, userId, password);
-    CreateConfigTables(conn, systemPassword);
-    conn.Close();
+    try {
+        ado::Connection conn;
+        conn.Open(connectionString, userId, password);
+        try {
+            CreateConfigTables(conn, systemPassword);
+        } catch (...) {
+            conn.Close();
+            throw;
+        }
+        conn.Close();
+    } catch (...) {
+        // The new database holds nothing of ours: it goes, so that a second try can make it.
+        try {
+            ado::Connection::DropDatabase(connectionString, userId, password);
+        } catch (const vb::Error&) {
+        }
+        throw;
+    }
 }
 
 } // namespace catalog

@@ -230,3 +230,16 @@ INSTANTIATE_TEST_SUITE_P(Backends, ConfigDatabase, ::testing::Values(SqlTarget::
                          [](const auto& info) {
                              return info.param == SqlTarget::Sqlite ? std::string("Sqlite") : std::string("Postgres");
                          });
+
+TEST(ConfigDatabaseCreation, AFailedSetUpRemovesTheNewDatabaseSoThatATryAgainWorks)
+{
+    QTemporaryDir dir;
+    const QString jet = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + dir.filePath("app.db");
+    // Opened read-only, the new file takes no tables: the set-up fails after the file was made.
+    EXPECT_THROW(catalog::CreateApplicationDatabase(jet + QStringLiteral(";Mode=Read"), kPassword), vb::Error);
+    EXPECT_FALSE(QFile::exists(dir.filePath("app.db")));
+    catalog::CreateApplicationDatabase(jet, kPassword);
+    ado::Connection conn;
+    conn.Open(jet);
+    EXPECT_TRUE(catalog::HasConfigTables(conn));
+}

@@ -71,6 +71,7 @@ std::unique_ptr<Backend> openPostgres(const ConnectionParams& params);
 std::unique_ptr<Backend> openOdbc(const ConnectionParams& params);
 // Creates the database named by "Initial Catalog" on the server of the parameters.
 void createPostgresDatabase(const ConnectionParams& params);
+void dropPostgresDatabase(const ConnectionParams& params);
 
 // Every remaining row of an executed statement, as untyped values (texts, numbers, bytes).
 QList<QVariantList> fetchAll(Statement& st);

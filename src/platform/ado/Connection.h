@@ -80,6 +80,10 @@ public:
     // PostgreSQL database (kind 2; needs the right to create databases).
     static void CreateDatabase(const QString& connectionString, const QString& userId = QString(),
                                const QString& password = QString());
+    // Removes a database: the SQLite file with its journal files, or the PostgreSQL
+    // database (nobody may be connected to it). For undoing a creation that failed halfway.
+    static void DropDatabase(const QString& connectionString, const QString& userId = QString(),
+                             const QString& password = QString());
 
     bool operator==(const Connection& other) const { return d == other.d; }
     bool operator!=(const Connection& other) const { return d != other.d; }

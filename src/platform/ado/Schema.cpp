@@ -264,6 +264,17 @@ void Connection::SetDatabasePassword(const QString& newPassword, const QString& 
     }
 }
 
+namespace {
+// A server's log-on: the given user and password, else those of the connection string.
+ConnectionParams serverParams(const QHash<QString, QString>& keys, const QString& userId, const QString& password) {
+    ConnectionParams params;
+    params.keys = keys;
+    params.user = userId.isEmpty() ? keys.value(QStringLiteral("USER ID")) : userId;
+    params.password = password.isEmpty() ? keys.value(QStringLiteral("PASSWORD")) : password;
+    return params;
+}
+} // namespace
+
 void Connection::CreateDatabase(const QString& connectionString, const QString& userId, const QString& password) {
     const QHash<QString, QString> keys = parseConnectionString(connectionString);
     switch (ProviderKindOf(connectionString)) {
@@ -279,11 +290,22 @@ void Connection::CreateDatabase(const QString& connectionString, const QString& 
         return;
     }
     case ProviderSqlServer: {
-        ConnectionParams params;
-        params.keys = keys;
-        params.user = userId.isEmpty() ? keys.value(QStringLiteral("USER ID")) : userId;
-        params.password = password.isEmpty() ? keys.value(QStringLiteral("PASSWORD")) : password;
-        createPostgresDatabase(params);
+        createPostgresDatabase(serverParams(keys, userId, password));
+        return;
+    }
+    default:
+        raise(3251, QStringLiteral("Operation requested by the application is not supported by the provider."));
+    }
+}
+
+void Connection::DropDatabase(const QString& connectionString, const QString& userId, const QString& password) {
+    const QHash<QString, QString> keys = parseConnectionString(connectionString);
+    switch (ProviderKindOf(connectionString)) {
+    case ProviderJet:
+        removeSqliteFile(keys.value(QStringLiteral("DATA SOURCE")));
+        return;
+    case ProviderSqlServer: {
+        dropPostgresDatabase(serverParams(keys, userId, password));
         return;
     }
     default:

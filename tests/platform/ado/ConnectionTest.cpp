@@ -1,5 +1,6 @@
 // Connection strings, data link files and the database password of an embedded file.
 
+#include "AdoTestDatabase.h"
 #include "platform/ado/Recordset.h"
 #include "platform/vb/Error.h"
 #include "support/TestSupport.h"
@@ -27,6 +28,26 @@ TEST(ConnectionTest, ProviderKindFollowsTheConnectionString) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(ProviderKindOf(QString::fromLatin1(c.text)), c.kind) << c.text;
+}
+
+TEST(ConnectionTest, DropDatabaseRemovesWhatCreateDatabaseMade) {
+    for (const adotest::Engine engine : {adotest::Engine::Sqlite, adotest::Engine::Postgres}) {
+        adotest::TestDatabase db(engine);
+        ASSERT_TRUE(db.error().isEmpty()) << db.error().toStdString();
+        {
+            Connection c;
+            c.Open(db.connectionString());
+            c.Execute(QStringLiteral("CREATE TABLE t (x INTEGER)"));
+        }
+        Connection::DropDatabase(db.connectionString());
+        Connection gone;
+        EXPECT_THROW(gone.Open(db.connectionString()), vb::Error) << adotest::engineName(engine).toStdString();
+        // The name is free again.
+        Connection::CreateDatabase(db.connectionString());
+        Connection again;
+        again.Open(db.connectionString());
+        EXPECT_EQ(again.State(), adStateOpen);
+    }
 }
 
 TEST(ConnectionTest, OpensThroughADataLinkFileAndReportsState) {

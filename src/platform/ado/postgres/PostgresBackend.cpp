@@ -389,21 +389,33 @@ std::unique_ptr<Backend> openPostgres(const ConnectionParams& params) {
     return backend;
 }
 
-void createPostgresDatabase(const ConnectionParams& params) {
+namespace {
+// Runs `before` + the quoted name of the connection's database + `after` on the server's
+// own "postgres" database (a database is not made or dropped from inside itself); returns
+// the name.
+QString onServer(const ConnectionParams& params, const QString& before, const QString& after) {
     const QString name = params.value("INITIAL CATALOG");
     if (name.isEmpty())
         fail(QStringLiteral("No database name (Initial Catalog) was given."), ErrOpen);
-    {
-        PostgresBackend admin(connect(params, QStringLiteral("postgres")));
-        const QByteArray n = name.toUtf8();
-        char* quoted = PQescapeIdentifier(admin.conn(), n.constData(), size_t(n.size()));
-        const QString sql = QStringLiteral("CREATE DATABASE ") + QString::fromUtf8(quoted) + QStringLiteral(" ENCODING 'UTF8'");
-        PQfreemem(quoted);
-        admin.exec(sql);
-    }
+    PostgresBackend admin(connect(params, QStringLiteral("postgres")));
+    const QByteArray n = name.toUtf8();
+    char* quoted = PQescapeIdentifier(admin.conn(), n.constData(), size_t(n.size()));
+    const QString sql = before + QString::fromUtf8(quoted) + after;
+    PQfreemem(quoted);
+    admin.exec(sql);
+    return name;
+}
+} // namespace
+
+void createPostgresDatabase(const ConnectionParams& params) {
+    const QString name = onServer(params, QStringLiteral("CREATE DATABASE "), QStringLiteral(" ENCODING 'UTF8'"));
     PostgresBackend db(connect(params, name));
     // Text compared without regard to case: the system's text columns are citext.
     db.exec(QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"));
+}
+
+void dropPostgresDatabase(const ConnectionParams& params) {
+    onServer(params, QStringLiteral("DROP DATABASE IF EXISTS "), QString());
 }
 
 } // namespace ado::detail

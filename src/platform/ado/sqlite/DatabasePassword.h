@@ -14,5 +14,6 @@ void checkDatabasePassword(Backend& backend, const QString& password);
 void setDatabasePassword(Backend& backend, const QString& newPassword, const QString& oldPassword);
 
 void createSqliteFile(const QString& path);
+void removeSqliteFile(const QString& path);
 
 } // namespace ado::detail

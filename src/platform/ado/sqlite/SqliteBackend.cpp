@@ -8,6 +8,7 @@
 #include "platform/vb/Variant.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <sqlite3.h>
 
@@ -255,6 +256,13 @@ void createSqliteFile(const QString& path) {
     sqlite3_close_v2(db);
     if (rc != SQLITE_OK)
         throw vb::Error(ErrOpen, QStringLiteral("The database file could not be created."), QStringLiteral("SQLite"));
+}
+
+void removeSqliteFile(const QString& path) {
+    for (const char* suffix : {"-journal", "-wal", "-shm"})
+        QFile::remove(path + QLatin1String(suffix));
+    if (QFileInfo::exists(path) && !QFile::remove(path))
+        throw vb::Error(ErrOpen, QStringLiteral("The database file could not be removed."), QStringLiteral("SQLite"));
 }
 
 } // namespace ado::detail
