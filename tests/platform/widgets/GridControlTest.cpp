@@ -627,3 +627,26 @@ TEST(GridControl, ColumnsDroppedOnTheGroupByBoxBecomeGroupLevels)
     EXPECT_EQ(changes, (std::vector<int>{ChangeGroupBox, ChangeGroupBox}));
     EXPECT_EQ(g.rowData(1).rowType, RowGroupHeader);
 }
+
+TEST(GridControl, SwitchingViewsLeavesNoSelectionModelsBehind)
+{
+    auto b = bound(20);
+    GridControl& g = *b.grid;
+    g.show();
+    auto count = [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return g.findChildren<QItemSelectionModel*>().size();
+    };
+    const auto start = count();
+    int changes = 0;
+    QObject::connect(&g, &GridControl::selectionChange, [&] { ++changes; });
+    for (int i = 0; i < 5; ++i) {
+        g.addGroup(g.column("City")->index());
+        g.clearGroups();
+    }
+    EXPECT_LE(count(), start + 1);
+    // Rows read again reach the grid once, through the view that holds them.
+    changes = 0;
+    g.setRow(3);
+    EXPECT_EQ(changes, 1);
+}

@@ -16,6 +16,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSet>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolTip>
@@ -142,7 +143,7 @@ void GridControl::wireView(QAbstractItemView* view)
 // reset after the view has taken it, so that the expansion it applies is not wiped.
 void GridControl::attachModel()
 {
-    m_view->setModel(m_model);
+    setViewModel(m_view, m_model);
     disconnect(m_model, &QAbstractItemModel::modelReset, this, &GridControl::rowsReset);
     connect(m_model, &QAbstractItemModel::modelReset, this, &GridControl::rowsReset);
     connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& i) {
@@ -151,6 +152,23 @@ void GridControl::attachModel()
         updateNavigator();
         emit selectionChange();
     });
+}
+
+// A view and its headers make a new selection model on every setModel and leave the old
+// one behind, still listening to the model: those no view uses any more go.
+void GridControl::setViewModel(QAbstractItemView* view, QAbstractItemModel* model)
+{
+    view->setModel(model);
+    QSet<QItemSelectionModel*> used;
+    for (const QAbstractItemView* v : view->findChildren<QAbstractItemView*>())
+        used.insert(v->selectionModel());
+    used.insert(view->selectionModel());
+    for (QItemSelectionModel* m : view->findChildren<QItemSelectionModel*>()) {
+        if (!used.contains(m)) {
+            m->disconnect(this);
+            m->deleteLater();
+        }
+    }
 }
 
 // New rows or a new order: grouped rows need the tree, and the default expansion applies again.
@@ -173,7 +191,7 @@ bool GridControl::chooseView()
     // The frozen overlay belongs to the view it lies on.
     delete m_frozen;
     m_frozen = nullptr;
-    m_view->setModel(nullptr);
+    setViewModel(m_view, nullptr);
     m_view = wanted;
     attachModel();
     if (m_view == m_flat)
@@ -438,7 +456,7 @@ void GridControl::syncFrozen()
             frozen = new GridFlatView(this, true, m_view);
         }
         m_frozen = frozen;
-        frozen->setModel(m_model);
+        setViewModel(frozen, m_model);
         frozen->setSelectionModel(m_view->selectionModel());
         frozen->setItemDelegate(new GridDelegate(this, frozen));
         frozen->setFocusPolicy(Qt::NoFocus);

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class QAbstractItemModel;
 class QAbstractItemView;
 class QHeaderView;
 class QLabel;
@@ -216,6 +217,7 @@ private:
     static QHeaderView* headerOf(const QAbstractItemView* view);
     void wireView(QAbstractItemView* view);
     void attachModel();
+    void setViewModel(QAbstractItemView* view, QAbstractItemModel* model);
     // Puts the rows on the tree when grouped, else on the flat table; true when it changed.
     bool chooseView();
     void rebuildColumns();
