@@ -645,7 +645,7 @@ TEST(GridControl, SwitchingViewsLeavesNoSelectionModelsBehind)
         g.clearGroups();
     }
     EXPECT_LE(count(), start + 1);
-    // Rows read again reach the grid once, through the view that holds them.
+    // A change of row reaches the grid once, from the view that holds the rows.
     changes = 0;
     g.setRow(3);
     EXPECT_EQ(changes, 1);
