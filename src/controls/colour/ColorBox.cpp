@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <cmath>
 
 namespace TnColorCombo {
@@ -257,8 +258,10 @@ void ColorBox::DrawMoreColorBorder(bool focused) {
 template <class F> void ColorBox::raise(F&& emitter) {
     const bool was = m_raisingEvent;
     m_raisingEvent = true;
+    const QPointer<ColorBox> alive(this); // a handler may destroy the grid with its host
     emitter();
-    m_raisingEvent = was;
+    if (alive)
+        m_raisingEvent = was;
 }
 
 void ColorBox::SetValue() {
@@ -279,6 +282,7 @@ bool ColorBox::OverMoreText(int x, int y) const { return m_moreRect.contains(x, 
 bool ColorBox::outside(int x, int y) const { return x < 0 || x > width() || y < 0 || y > height(); }
 
 void ColorBox::keyPressEvent(QKeyEvent* event) {
+    const QPointer<ColorBox> alive(this);
     modMain::Trap(kModule, "picScreen_KeyDown", [&] {
         const int N = m_cells.Count();
         const int i = m_focusIndex;
@@ -333,7 +337,8 @@ void ColorBox::keyPressEvent(QKeyEvent* event) {
         default:
             break;
         }
-        update();
+        if (alive)
+            update();
     });
 }
 

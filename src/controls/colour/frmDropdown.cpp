@@ -158,15 +158,17 @@ void frmDropdown::tick() {
 
 void frmDropdown::ShowPopup() {
     modMain::Trap(kModule, "ShowPopup", [&] {
-        frmPopup dialog(parentWidget());
-        dialog.setAllowAutomatic(m_box->AllowAutomatic());
-        dialog.setAutomaticText(m_box->AutomaticText());
-        dialog.setAutoColor(m_box->AutoColor());
-        dialog.setMoreColorsText(m_box->MoreColorsText());
-        dialog.setIsAutomatic(m_box->IsAutomatic());
-        dialog.setColor(m_box->Color());
-        dialog.setCurrentColor(m_box->Color());
-        dialog.ParseHexText();
+        // On the heap: the combo it belongs to may be destroyed while the dialog is open,
+        // and takes its child windows with it.
+        const QPointer<frmPopup> dialog = new frmPopup(parentWidget());
+        dialog->setAllowAutomatic(m_box->AllowAutomatic());
+        dialog->setAutomaticText(m_box->AutomaticText());
+        dialog->setAutoColor(m_box->AutoColor());
+        dialog->setMoreColorsText(m_box->MoreColorsText());
+        dialog->setIsAutomatic(m_box->IsAutomatic());
+        dialog->setColor(m_box->Color());
+        dialog->setCurrentColor(m_box->Color());
+        dialog->ParseHexText();
 
         // The pop-up gives way to the dialog (it would otherwise take all input); the
         // opener's wait ends only once this returns, and the dialog writes the answer.
@@ -174,7 +176,8 @@ void frmDropdown::ShowPopup() {
         modMain::SetNoPick();
         hide();
         QPointer<frmDropdown> self(this);
-        dialog.exec();
+        dialog->exec();
+        delete dialog.data();
         if (!self)
             return;
         m_dialogOpen = false;

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -161,4 +162,27 @@ TEST(MoreColors, PickThroughTheComboReachesTheControl) {
     EXPECT_EQ(combo->ColorName(), QString());
     EXPECT_EQ(events, (QStringList{"AfterIsAutomaticChanged 0", "AfterColorChanged 563412"}));
     EXPECT_EQ(combo->dropdown(), nullptr);
+}
+
+// The host destroys its combo while the dialog is open (a refilled form, say): the
+// drop-down, its grid and the dialog go with it, and nothing touches them afterwards.
+TEST(MoreColors, AComboDestroyedWhileTheDialogIsOpen) {
+    QWidget form;
+    QPointer<ColorCombo> combo = new ColorCombo(&form);
+    combo->setGeometry(10, 10, 120, 25);
+    form.show();
+    bool dialogShown = false;
+    QTimer::singleShot(0, [&] {
+        ColorBox* box = combo->dropdown()->ColorBox1();
+        QTimer::singleShot(0, [&] {
+            dialogShown = qobject_cast<frmPopup*>(QApplication::activeModalWidget()) != nullptr;
+            delete combo.data();
+        });
+        QTest::keyClick(box, Qt::Key_Up); // Automatic -> More Colors
+        QTest::keyPress(box, Qt::Key_Return); // the grid is gone before its key comes up
+    });
+    combo->PressButton();
+    EXPECT_TRUE(dialogShown);
+    EXPECT_TRUE(combo.isNull());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
