@@ -536,6 +536,9 @@ bool frmFind::eventFilter(QObject* watched, QEvent* event) {
 
 void frmFind::closeEvent(QCloseEvent* event) {
     // Form_Unload: a running search stops; the search texts stay, they are the control's.
+    // The next opening loads a new dialog, also before this one is deleted.
+    if (g_instance == this)
+        g_instance = nullptr;
     m_stopRequested = true;
     if (m_advancedFieldList)
         m_advancedFieldList->Clear();

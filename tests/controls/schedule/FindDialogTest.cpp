@@ -11,6 +11,7 @@
 #include <QDateTimeEdit>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -337,6 +338,23 @@ TEST_F(FindDialog, ClosingTheDialogStopsItsSearch) {
     EXPECT_LT(owner.calls, 12);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(frmFind::existing(), nullptr);
+}
+
+// A control that ends closes the dialog and another opens it at once, before the closed
+// one is gone: the new opening gets a dialog of its own that stays.
+TEST_F(FindDialog, OpeningRightAfterClosingGivesANewDialog) {
+    TestOwner first, second;
+    second.add(1, QStringLiteral("Second's"));
+    const QPointer<frmFind> closed = open(first);
+    frmFind::Unload();
+    frmFind* f = open(second);
+    EXPECT_NE(f, closed.data());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(closed.isNull());
+    ASSERT_EQ(frmFind::existing(), f);
+    EXPECT_TRUE(f->isVisible());
+    search(f, QString());
+    EXPECT_EQ(rows(f), QStringList{QStringLiteral("Second's")});
 }
 
 TEST_F(FindDialog, ResultRowsAndColumns) {
