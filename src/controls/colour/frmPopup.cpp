@@ -8,6 +8,7 @@
 #include "platform/win/Twips.h"
 
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -215,8 +216,12 @@ void frmPopup::showEvent(QShowEvent* event) {
 }
 
 bool frmPopup::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_txtColor && event->type() == QEvent::FocusOut)
-        modMain::Trap(kModule, "txtColor_LostFocus", [&] { ParseHexText(); });
+    if (watched == m_txtColor && event->type() == QEvent::FocusOut) {
+        // Another window, or the box's own menu, taking the focus does not leave the box.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            modMain::Trap(kModule, "txtColor_LostFocus", [&] { ParseHexText(); });
+    }
     return QDialog::eventFilter(watched, event);
 }
 

@@ -186,3 +186,21 @@ TEST(MoreColors, AComboDestroyedWhileTheDialogIsOpen) {
     EXPECT_TRUE(combo.isNull());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
+
+// The box is left when the focus moves to another control of the dialog; another window
+// becoming active or the box's own menu opening leaves the typing as it is.
+TEST(MoreColors, TypedTextIsReadOnlyWhenTheFocusMovesOn) {
+    struct Case { Qt::FocusReason reason; bool read; };
+    const Case cases[] = {{Qt::TabFocusReason, true}, {Qt::BacktabFocusReason, true}, {Qt::MouseFocusReason, true},
+                          {Qt::ActiveWindowFocusReason, false}, {Qt::PopupFocusReason, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        frmPopup d;
+        openFor(d, false, RGB(1, 2, 3));
+        d.txtColor()->setText(QStringLiteral("0,33,"));
+        QFocusEvent out(QEvent::FocusOut, c.reason);
+        QApplication::sendEvent(d.txtColor(), &out);
+        EXPECT_EQ(d.txtColor()->text(), c.read ? QStringLiteral("Automatic") : QStringLiteral("0,33,"));
+        EXPECT_EQ(d.IsAutomatic(), c.read);
+    }
+}
