@@ -20,7 +20,13 @@ void report(const QString& title, const vb::Error& e) {
                ui::vbOKOnly, title);
 }
 
-qint32 roundEven(double x) { return static_cast<qint32>(vb::Round(x)); }
+// Half to even as the runtime rounds; beyond a Long it is the runtime's Overflow, not a cast.
+qint32 roundEven(double x) {
+    const double r = vb::Round(x);
+    if (!(r >= -2147483648.0 && r <= 2147483647.0))
+        throw vb::Error::overflow();
+    return static_cast<qint32>(r);
+}
 
 } // namespace
 

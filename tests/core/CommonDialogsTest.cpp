@@ -5,6 +5,7 @@
 #include <QColorDialog>
 #include <QFont>
 #include <gtest/gtest.h>
+#include <functional>
 
 namespace {
 
@@ -54,6 +55,21 @@ TEST(CComDlg32Font, CancelChangesNothingAndALongNameIsReported) {
     ASSERT_EQ(qztest::dialogs().calls().size(), 2);
     EXPECT_EQ(qztest::dialogs().calls()[1].text, QStringLiteral("Error: 9. Subscript out of range"));
     EXPECT_EQ(qztest::dialogs().calls()[1].title, QStringLiteral("Show"));
+}
+
+TEST(CComDlg32Font, AHeightBeyondAWholeNumberIsAnOverflow) {
+    const struct { std::function<qint32()> convert; const char* title; } cases[] = {
+        {[] { return comdlg::PointsToHeight(1e12, 96); }, "PointsToHeight"},
+        {[] { return comdlg::HeightToPoints(2147483647, 1); }, "HeightToPoints"},
+    };
+    for (const auto& c : cases) {
+        qztest::dialogs().clear();
+        qztest::dialogs().expectMsgBox();
+        EXPECT_EQ(c.convert(), 0) << c.title;
+        ASSERT_EQ(qztest::dialogs().calls().size(), 1) << c.title;
+        EXPECT_EQ(qztest::dialogs().calls()[0].text, QStringLiteral("Error: 6. Overflow"));
+        EXPECT_EQ(qztest::dialogs().calls()[0].title, QString::fromLatin1(c.title));
+    }
 }
 
 TEST(CComDlg32Color, ChosenColourAndBlackCustomColours) {

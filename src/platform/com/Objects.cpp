@@ -1,6 +1,7 @@
 #include "platform/com/Objects.h"
 
 #include "platform/com/ClassFactory.h"
+#include "platform/vb/Convert.h"
 #include "platform/vb/Variant.h"
 
 #include <QCoreApplication>
@@ -99,6 +100,12 @@ QVariant convertTo(const QVariant& value, QMetaType type) {
         throw vb::Error::invalidUseOfNull();
     if (vb::IsEmpty(value))
         return QVariant(type);
+    // Whole-number members take VB's conversion: halves to even, and Overflow where Qt
+    // would wrap a value too large for them.
+    if (type.id() == QMetaType::Int)
+        return QVariant(vb::CLng(value));
+    if (type.id() == QMetaType::Short)
+        return QVariant::fromValue(vb::CInt(value));
     QVariant converted = value;
     if (!converted.convert(type))
         throw vb::Error::typeMismatch();

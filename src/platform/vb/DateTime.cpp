@@ -84,7 +84,8 @@ double DateToSerial(const QDateTime& dt) {
 }
 
 QDateTime SerialToDate(double serial) {
-    if (!std::isfinite(serial) || serial < -657434.0 || serial >= 2958466.0)
+    // Below zero the fraction still adds time: -657434.5 is noon of 1/1/100, still in range.
+    if (!std::isfinite(serial) || serial <= -657435.0 || serial >= 2958466.0)
         throw Error::overflow();
     const double day = std::trunc(serial);
     qint64 ms = std::llround(std::fabs(serial - day) * kMsPerDay);

@@ -48,8 +48,11 @@ qsizetype InStr(qsizetype start, const QString& s1, const QString& s2, CompareMe
 }
 
 qsizetype InStrRev(const QString& s1, const QString& s2, qsizetype start, CompareMethod compare) {
-    if (start == -1)
+    if (start == -1) {
+        if (s1.isEmpty()) // nothing to search: 0, not the invalid start 0
+            return 0;
         start = s1.size();
+    }
     requireStart(start);
     if (start > s1.size())
         return 0;

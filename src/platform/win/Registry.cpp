@@ -11,8 +11,12 @@ QString& configuredRoot() {
     return root;
 }
 
-// Value names may hold characters QSettings reads as structure.
+// Value names may hold characters QSettings reads as structure. The empty name (the key's
+// own value) is a key QSettings refuses: it is stored as a lone "%", which no escaped name
+// can be.
 QString encodeName(const QString& name) {
+    if (name.isEmpty())
+        return QStringLiteral("%");
     QString out;
     for (QChar c : name) {
         if (c == QLatin1Char('%') || c == QLatin1Char('/') || c == QLatin1Char('\\'))

@@ -262,12 +262,14 @@ ReadResult readArchive(const QByteArray& bytes, const QByteArray& password) {
     for (int rc = unzGoToFirstFile(uf); rc != UNZ_END_OF_LIST_OF_FILE; rc = unzGoToNextFile(uf)) {
         if (rc != UNZ_OK)
             return fail(QStringLiteral("Damaged archive"));
+        // The name's length first, so that a long name (up to 64 KB) is read whole.
         unz_file_info64 info{};
-        char nameBuf[1024];
-        if (unzGetCurrentFileInfo64(uf, &info, nameBuf, sizeof nameBuf, nullptr, 0, nullptr, 0) != UNZ_OK ||
-            info.size_filename >= sizeof nameBuf)
+        if (unzGetCurrentFileInfo64(uf, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
             return fail(QStringLiteral("Damaged archive"));
-        const QByteArray rawName(nameBuf, static_cast<qsizetype>(info.size_filename));
+        QByteArray rawName(static_cast<qsizetype>(info.size_filename), '\0');
+        if (unzGetCurrentFileInfo64(uf, nullptr, rawName.data(), static_cast<uLong>(rawName.size()), nullptr, 0,
+                                    nullptr, 0) != UNZ_OK)
+            return fail(QStringLiteral("Damaged archive"));
         Entry e;
         e.name = (info.flag & kUtf8NameFlag) ? QString::fromUtf8(rawName) : decodeName(rawName);
         e.modified = fromZipTime(info.tmu_date);

@@ -51,6 +51,7 @@ TEST(Objects, PluginToolIsCreatedAndDrivenByName) {
     EXPECT_TRUE(vb::IsEmpty(com::CallMethod(tool.get(), QStringLiteral("Run"))));
     EXPECT_TRUE(com::GetProperty(tool.get(), QStringLiteral("IsRunning")).toBool());
     EXPECT_EQ(com::CallMethod(tool.get(), QStringLiteral("add"), {2, QStringLiteral("3")}).toInt(), 5);
+    EXPECT_EQ(com::CallMethod(tool.get(), QStringLiteral("Add"), {2.5, 0.5}).toInt(), 2);  // halves to even, as CLng
     EXPECT_TRUE(vb::IsNull(com::CallMethod(tool.get(), QStringLiteral("Echo"), {vb::Null()})));
 }
 
@@ -65,6 +66,8 @@ TEST(Objects, BindingFailuresAreReportedNotCreated) {
         {[&] { com::CallMethod(t, QStringLiteral("Add"), {1}); }, QStringLiteral("450: Wrong number of arguments or invalid property assignment")},
         {[&] { com::CallMethod(t, QStringLiteral("Add"), {1, QStringLiteral("x")}); }, QStringLiteral("13: Type mismatch")},
         {[&] { com::SetProperty(t, QStringLiteral("UserId"), vb::Null()); }, QStringLiteral("94: Invalid use of Null")},
+        {[&] { com::SetProperty(t, QStringLiteral("UserId"), 3e9); }, QStringLiteral("6: Overflow")},
+        {[&] { com::CallMethod(t, QStringLiteral("Add"), {qlonglong(5000000000), 1}); }, QStringLiteral("6: Overflow")},
         {[&] { com::SetProperty(nullptr, QStringLiteral("UserId"), 1); }, QStringLiteral("91: Object variable or With block variable not set")},
         {[&] { com::CreateObject(QStringLiteral("no.Such")); }, QStringLiteral("429: ActiveX component can't create object")},
     };

@@ -15,7 +15,7 @@ TEST(DateTime, SerialsCountFromDecember30Of1899) {
         {45000.75, at(2023, 3, 15, 18)}, {0.5, at(1899, 12, 30, 12)},
         // Before the epoch the fraction still adds the time of day.
         {-1, at(1899, 12, 29)}, {-1.25, at(1899, 12, 29, 6)}, {-2.5, at(1899, 12, 28, 12)},
-        {-657434, at(100, 1, 1)}, {2958465, at(9999, 12, 31)},
+        {-657434, at(100, 1, 1)}, {-657434.5, at(100, 1, 1, 12)}, {2958465, at(9999, 12, 31)},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(vb::SerialToDate(c.serial), c.date) << c.serial;

@@ -45,6 +45,8 @@ TEST(Strings, PositionsAndPieces) {
         {vb::InStrRev(s, QStringLiteral("o"), 7), 5, "InStrRev from 7"},
         {vb::InStrRev(s, QStringLiteral("Hello"), 4), 0, "match must end before start"},
         {vb::InStrRev(s, QStringLiteral("L"), -1, vb::vbTextCompare), 10, "InStrRev text"},
+        {vb::InStrRev(QString(), QStringLiteral("o")), 0, "InStrRev in empty text"},
+        {vb::InStrRev(QString(), QString()), 0, "InStrRev empty in empty"},
         {vb::Len(s), 11, "Len"},
     };
     for (const auto& p : positions)

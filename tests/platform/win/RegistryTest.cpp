@@ -28,6 +28,7 @@ TEST_F(Registry, TypedValuesRoundTripPerScope) {
         key.setValue(QStringLiteral("a/b\\c%d"), RegistryType::String, QString());
         key.setValue(QStringLiteral("Odd text"), RegistryType::String, QStringLiteral("  a, b;\r\n\"q\" @Variant(x) = y  "));
         key.setValue(QStringLiteral("Skipped"), RegistryType::Other, 1);
+        key.setValue(QString(), RegistryType::String, QStringLiteral("the key's own value"));
         EXPECT_TRUE(key.flush());
     }
     win::RegistryKey key(win::RegistryRoot::CurrentUser, QStringLiteral("Software/Quillark/Settings/"));
@@ -39,6 +40,8 @@ TEST_F(Registry, TypedValuesRoundTripPerScope) {
         {QStringLiteral("a/b\\c%d"), RegistryType::String, QString()},
         {QStringLiteral("Odd text"), RegistryType::String, QStringLiteral("  a, b;\r\n\"q\" @Variant(x) = y  ")},
         {QStringLiteral("Skipped"), RegistryType::None, QVariant()},
+        {QString(), RegistryType::String, QStringLiteral("the key's own value")},
+        {QStringLiteral("%"), RegistryType::None, QVariant()},
     };
     for (const auto& c : cases) {
         const win::RegistryValue v = key.value(c.name);

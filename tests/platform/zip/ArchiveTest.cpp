@@ -68,6 +68,7 @@ TEST(Archive, RoundTripsEntriesOfEveryKind) {
         {QStringLiteral("lines.txt"), QByteArray("a\r\nb\r\n"), {}},
         {QStringLiteral("bytes.bin"), allBytes + QByteArray(3, '\0'), {}},
         {QStringLiteral("sub/\u03b1\u03b2\u4e2d.txt"), QByteArray(100000, 'x'), {}},
+        {QStringLiteral("deep/").repeated(300) + QStringLiteral("long.txt"), QByteArray("far down"), {}},
     };
     const QByteArray archive = zip::writeArchive(entries);
     ASSERT_TRUE(zip::looksZipped(archive));
