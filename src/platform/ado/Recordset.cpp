@@ -346,10 +346,11 @@ void Recordset::Open() {
         auto st = engine.prepare(sql);
         st->setMaxRows(d->maxRecords);
         st->execute({});
-        fillFromStatement(*d, *st);
+        // A filter or sort of an earlier opening does not shape the new rows.
         d->filter = 0;
         d->filterExpr.reset();
         d->sort.clear();
+        fillFromStatement(*d, *st);
         d->conn->errors.clear();
     } catch (const vb::Error& e) {
         d->conn->fail(e);

@@ -363,6 +363,27 @@ TEST_P(RecordsetTest, MaxRecordsLimitsAndIsFixedWhileOpen) {
     EXPECT_EQ(open(QStringLiteral("SELECT Id FROM Customers"), adLockReadOnly).RecordCount(), 2);
 }
 
+TEST_P(RecordsetTest, ReopeningAClosedRecordsetStartsWithoutFilterOrSort) {
+    createCustomers();
+    Recordset rs = open(QStringLiteral("SELECT Id, Name FROM Customers ORDER BY Id"));
+    rs.setFilter(QStringLiteral("Name <> 'bob'"));
+    rs.setSort(QStringLiteral("Name DESC"));
+    rs.Close();
+    rs.Open();
+    EXPECT_EQ(rs.Filter(), QVariant(0));
+    EXPECT_EQ(column(rs, QStringLiteral("Name")), (QStringList{QStringLiteral("Ann"), QStringLiteral("bob"), QStringLiteral("Cy")}));
+    rs.MoveLast();
+    const QVariant cy = rs.Bookmark();
+    rs.MoveFirst();
+    rs.setBookmark(cy);
+    EXPECT_EQ(rs.Fields(QStringLiteral("Name")).Value().toString(), QStringLiteral("Cy"));
+    // Another source without the filtered column opens too.
+    rs.setFilter(QStringLiteral("Name = 'Ann'"));
+    rs.Close();
+    EXPECT_NO_THROW(rs.Open(QStringLiteral("SELECT Id FROM Customers"), conn, adOpenKeyset, adLockReadOnly));
+    EXPECT_EQ(rs.RecordCount(), 3);
+}
+
 TEST_P(RecordsetTest, FilterTextMatchesTheSameWhereInSql) {
     exec(pick("CREATE TABLE Big (Id INTEGER PRIMARY KEY, N INTEGER, S VARCHAR(20) COLLATE NOCASE)",
               "CREATE TABLE \"Big\" (\"Id\" INTEGER PRIMARY KEY, \"N\" INTEGER, \"S\" citext)"));
