@@ -59,6 +59,19 @@ QString whereRow(RecordsetData& rs, Backend& engine, quint32 id, QVariantList& p
     return parts.join(QStringLiteral(" AND "));
 }
 
+// Without a key among the fields a row is found by its values, which other rows may share:
+// a write that would reach more than the one row is refused before it runs.
+void requireOneRow(RecordsetData& rs, Backend& engine, quint32 id, const std::vector<int>& alsoCheck = {}) {
+    if (!rs.shared->keyFields.empty())
+        return;
+    QVariantList params;
+    const QString where = whereRow(rs, engine, id, params, alsoCheck);
+    const QVariantList count = queryColumn(
+        engine, QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(QuoteIdentifier(rs.shared->writeTable, engine.target()), where), params);
+    if (!count.isEmpty() && count[0].toLongLong() > 1)
+        raise(-2147467259, QStringLiteral("Key column information is insufficient or incorrect. Too many rows were affected by update."));
+}
+
 QString returningList(const SharedRows& s, Backend& engine, const std::vector<int>& fields) {
     QStringList out;
     for (int c : fields)
@@ -173,6 +186,7 @@ void updateRow(RecordsetData& rs, Backend& engine) {
         return;
     }
     const std::vector<int> fields = writeFields(s);
+    requireOneRow(rs, engine, id, changed);
     // The changed columns must still hold what was read: someone else's change is refused.
     const QString where = whereRow(rs, engine, id, params, changed);
     const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
@@ -346,6 +360,7 @@ void Recordset::Delete(int affect) {
     const quint32 id = d->currentId();
     Backend& engine = d->conn->engine();
     try {
+        requireOneRow(*d, engine, id);
         QVariantList params;
         const QString where = whereRow(*d, engine, id, params);
         auto st = engine.prepare(QStringLiteral("DELETE FROM %1 WHERE %2").arg(QuoteIdentifier(d->shared->writeTable, engine.target()), where));

@@ -306,6 +306,29 @@ TEST_P(RecordsetTest, AssignedValuesTakeTheFieldsType) {
     EXPECT_EQ(rs.EditMode(), adEditNone);
 }
 
+TEST_P(RecordsetTest, WritesWithoutAKeyNeverReachSeveralRows) {
+    createCustomers();
+    exec(pick("INSERT INTO Customers (Name) VALUES ('Ann')", "INSERT INTO \"Customers\" (\"Name\") VALUES ('Ann')"));
+    Recordset rs = open(QStringLiteral("SELECT Name, Notes FROM Customers")); // two rows read 'Ann', Null
+    const auto anns = [&] {
+        return open(QStringLiteral("SELECT Id FROM Customers WHERE Name = 'Ann' AND Notes IS NULL"), adLockReadOnly).RecordCount();
+    };
+    rs.Find(QStringLiteral("Name = 'Ann'"));
+    ASSERT_FALSE(rs.IsEOF());
+    EXPECT_THROW(rs.Update({QStringLiteral("Notes")}, {QStringLiteral("changed")}), vb::Error);
+    rs.CancelUpdate();
+    EXPECT_EQ(anns(), 2);
+    EXPECT_THROW(rs.Delete(), vb::Error);
+    EXPECT_EQ(anns(), 2);
+    EXPECT_EQ(rs.RecordCount(), 4);
+    // A row whose values are its own is written as before.
+    rs.MoveFirst();
+    rs.Find(QStringLiteral("Name = 'Cy'"));
+    rs.Update({QStringLiteral("Notes")}, {QStringLiteral("y")});
+    rs.Delete();
+    EXPECT_EQ(open(QStringLiteral("SELECT Id FROM Customers"), adLockReadOnly).RecordCount(), 3);
+}
+
 TEST_P(RecordsetTest, ResyncReadsChangedAndDeletedRowsBack) {
     exec(pick("CREATE TABLE R (Id INTEGER PRIMARY KEY, V INTEGER)", "CREATE TABLE \"R\" (\"Id\" INTEGER PRIMARY KEY, \"V\" INTEGER)"));
     for (const int rows : {3, 40}) { // one query per row, and one read of the whole table
