@@ -175,6 +175,21 @@ TEST_P(RecordsetTest, FindsForwardBackwardAndFromABookmark) {
     EXPECT_THROW(rs.Find(QStringLiteral("Name = ")), vb::Error);
 }
 
+TEST_P(RecordsetTest, FindFromADeletedRowLooksOnlyTheWayItGoes) {
+    exec(pick("CREATE TABLE R (Id INTEGER PRIMARY KEY)", "CREATE TABLE \"R\" (\"Id\" INTEGER PRIMARY KEY)"));
+    exec(QStringLiteral("INSERT INTO R (Id) VALUES (1), (2), (3), (4), (5), (6), (7)"));
+    Recordset rs = open(QStringLiteral("SELECT Id FROM R ORDER BY Id"));
+    const struct { int deleted; long skip; int direction; const char* found; } cases[] = {
+        {2, 0, adSearchForward, "3"}, {4, 0, adSearchBackward, "3"}, {5, 1, adSearchForward, "6"}, {6, 1, adSearchBackward, "3"},
+    };
+    for (const auto& c : cases) {
+        rs.Find(QStringLiteral("Id = %1").arg(c.deleted), 0, adSearchForward, QVariant(1));
+        rs.Delete();
+        rs.Find(QStringLiteral("Id > 0"), c.skip, c.direction);
+        EXPECT_EQ(rs.Fields(QStringLiteral("Id")).Value().toString(), QString::fromLatin1(c.found)) << c.deleted;
+    }
+}
+
 TEST_P(RecordsetTest, CloneSharesRowsWithItsOwnPosition) {
     createCustomers();
     Recordset rs = open(QStringLiteral("SELECT Id, Name, Active FROM Customers ORDER BY Id"));
