@@ -8,7 +8,9 @@
 #include "platform/vb/Variant.h"
 
 #include <cmath>
+#include <climits>
 #include <functional>
+#include <optional>
 
 namespace ado {
 namespace detail {
@@ -246,6 +248,22 @@ void prepareWrites(RecordsetData& rs) {
     s.writeInfoReady = true;
 }
 
+// A whole number given exactly (an integer, or a text of digits) keeps every digit, which a
+// double's 53 bits cannot.
+std::optional<qlonglong> exactWhole(const QVariant& value) {
+    switch (value.metaType().id()) {
+    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::Long: case QMetaType::Short: case QMetaType::UInt:
+    case QMetaType::UChar: case QMetaType::UShort:
+        return value.toLongLong();
+    case QMetaType::QString: {
+        bool ok = false;
+        const qlonglong v = value.toString().trimmed().toLongLong(&ok);
+        return ok ? std::optional<qlonglong>(v) : std::nullopt;
+    }
+    default: return std::nullopt;
+    }
+}
+
 // A value takes the field's type when it is assigned, as the field will hold it: "5" in a
 // number field is 5, "12/31/2003" in a date field a date (never a text the engine would keep
 // as it is). A value that does not convert is refused here.
@@ -256,12 +274,16 @@ QVariant coerce(const QVariant& value, const ColumnInfo& column) {
         switch (column.type) {
         case adBoolean: return vb::CBool(value);
         case adSmallInt: case adInteger: case adTinyInt: case adUnsignedTinyInt: {
+            if (const auto whole = exactWhole(value))
+                return *whole >= INT_MIN && *whole <= INT_MAX ? QVariant(int(*whole)) : QVariant(*whole);
             const double d = vb::CDbl(value);
             return d == std::nearbyint(d) && std::fabs(d) < 2147483648.0 ? QVariant(vb::CLng(value)) : QVariant(d);
         }
         case adBigInt: {
+            if (const auto whole = exactWhole(value))
+                return *whole;
             const double d = vb::CDbl(value);
-            return d == std::nearbyint(d) ? QVariant(qlonglong(d)) : QVariant(d);
+            return d == std::nearbyint(d) && std::fabs(d) < 9223372036854775808.0 ? QVariant(qlonglong(d)) : QVariant(d);
         }
         case adSingle: case adDouble: case adCurrency: case adNumeric: case adDecimal: return vb::CDbl(value);
         case adDate: case adDBDate: case adDBTime: case adDBTimeStamp: return vb::CDate(value);

@@ -344,6 +344,22 @@ TEST_P(RecordsetTest, WritesWithoutAKeyNeverReachSeveralRows) {
     EXPECT_EQ(open(QStringLiteral("SELECT Id FROM Customers"), adLockReadOnly).RecordCount(), 3);
 }
 
+TEST_P(RecordsetTest, WholeNumbersBeyondADoublesDigitsAreWrittenExactly) {
+    exec(pick("CREATE TABLE W (Id INTEGER PRIMARY KEY, B BIGINT)", "CREATE TABLE \"W\" (\"Id\" INTEGER PRIMARY KEY, \"B\" BIGINT)"));
+    exec(QStringLiteral("INSERT INTO W (Id, B) VALUES (1, 0)"));
+    Recordset rs = open(QStringLiteral("SELECT Id, B FROM W"));
+    const struct { QVariant value; qlonglong stored; } cases[] = {
+        {QVariant(qlonglong(9007199254740993LL)), 9007199254740993LL},
+        {QVariant(qlonglong(-9223372036854775807LL)), -9223372036854775807LL},
+        {QVariant(QStringLiteral("9007199254740995")), 9007199254740995LL},
+    };
+    for (const auto& c : cases) {
+        rs.Update({QStringLiteral("B")}, {c.value});
+        Recordset check = open(QStringLiteral("SELECT B FROM W"), adLockReadOnly);
+        EXPECT_EQ(check.Fields(QStringLiteral("B")).Value().toLongLong(), c.stored) << c.value.toString().toStdString();
+    }
+}
+
 TEST_P(RecordsetTest, ResyncReadsChangedAndDeletedRowsBack) {
     exec(pick("CREATE TABLE R (Id INTEGER PRIMARY KEY, V INTEGER)", "CREATE TABLE \"R\" (\"Id\" INTEGER PRIMARY KEY, \"V\" INTEGER)"));
     for (const int rows : {3, 40}) { // one query per row, and one read of the whole table
