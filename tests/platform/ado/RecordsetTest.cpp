@@ -360,6 +360,17 @@ TEST_P(RecordsetTest, WholeNumbersBeyondADoublesDigitsAreWrittenExactly) {
     }
 }
 
+TEST_P(RecordsetTest, DecimalsAreWrittenAsTheyWereGiven) {
+    exec(pick("CREATE TABLE P (Id INTEGER PRIMARY KEY, Amount NUMERIC)", "CREATE TABLE \"P\" (\"Id\" INTEGER PRIMARY KEY, \"Amount\" NUMERIC)"));
+    exec(QStringLiteral("INSERT INTO P (Id) VALUES (1)"));
+    Recordset rs = open(QStringLiteral("SELECT Id, Amount FROM P"));
+    for (const char* amount : {"0.1", "1234.56", "2.675", "-0.3"}) {
+        rs.Update({QStringLiteral("Amount")}, {QString::fromLatin1(amount)});
+        const QString where = QStringLiteral("SELECT Id FROM P WHERE Amount = %1").arg(QString::fromLatin1(amount));
+        EXPECT_EQ(open(where, adLockReadOnly).RecordCount(), 1) << amount;
+    }
+}
+
 TEST_P(RecordsetTest, ResyncReadsChangedAndDeletedRowsBack) {
     exec(pick("CREATE TABLE R (Id INTEGER PRIMARY KEY, V INTEGER)", "CREATE TABLE \"R\" (\"Id\" INTEGER PRIMARY KEY, \"V\" INTEGER)"));
     for (const int rows : {3, 40}) { // one query per row, and one read of the whole table

@@ -8,6 +8,7 @@
 #include "platform/vb/Variant.h"
 
 #include <QDateTime>
+#include <QLocale>
 #include <sql.h>
 #include <sqlext.h>
 
@@ -316,6 +317,12 @@ void OdbcStatement::execute(const QVariantList& params) {
                 rc = SQLBindParameter(m_stmt, n, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0, &integers[k], 0, &lengths[k]);
                 break;
             case QMetaType::Double: case QMetaType::Float:
+                // PostgreSQL's driver writes a double with 17 digits, which a numeric column
+                // would keep: the shortest exact text goes instead, cast by the marker.
+                if (pg) {
+                    rc = bindText(QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest));
+                    break;
+                }
                 reals[k] = v.toDouble();
                 lengths[k] = 0;
                 rc = SQLBindParameter(m_stmt, n, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 0, 0, &reals[k], 0, &lengths[k]);
