@@ -440,6 +440,10 @@ QString driverString(const ConnectionParams& params) {
             value = QLatin1Char('{') + value.replace(QLatin1Char('}'), QStringLiteral("}}")) + QLatin1Char('}');
         parts << key + QLatin1Char('=') + value;
     }
+    // The user name may come from whoever logs on, and not every driver reads a braced UID:
+    // a name that could end the value and add keys of its own is refused.
+    if (params.user.contains(QLatin1Char(';')) || params.user.contains(QLatin1Char('{')) || params.user.contains(QLatin1Char('}')))
+        throw vb::Error(ErrOpen, QStringLiteral("A user name cannot hold \";\", \"{\" or \"}\"."), QStringLiteral("ODBC"));
     if (!params.user.isEmpty())
         parts << QStringLiteral("UID=") + params.user;
     if (!params.password.isEmpty())
