@@ -346,10 +346,11 @@ void Recordset::Open() {
         auto st = engine.prepare(sql);
         st->setMaxRows(d->maxRecords);
         st->execute({});
-        fillFromStatement(*d, *st);
+        // A filter or sort of an earlier opening does not shape the new rows.
         d->filter = 0;
         d->filterExpr.reset();
         d->sort.clear();
+        fillFromStatement(*d, *st);
         d->conn->errors.clear();
     } catch (const vb::Error& e) {
         d->conn->fail(e);
@@ -540,11 +541,13 @@ void Recordset::Find(const QString& criteria, long skip, int direction, const QV
     d->sync();
     const qsizetype n = qsizetype(d->view.size());
     const int step = direction == adSearchBackward ? -1 : 1;
-    qsizetype i = d->pos;
-    if (d->currentDeleted && step > 0)
-        --i; // the row after the deleted one is the one to look at first
+    qsizetype i = d->pos + skip * step;
+    if (d->currentDeleted) {
+        // The deleted row stood just before pos: it is the first row a skip passes over, and
+        // without a skip the search starts beside it, in its own direction.
+        i = step > 0 ? d->pos + std::max<long>(skip - 1, 0) : d->pos - std::max<long>(skip, 1);
+    }
     d->currentDeleted = false;
-    i += skip * step;
     if (step > 0 && i < 0)
         i = 0;
     if (step < 0 && i >= n)

@@ -8,7 +8,9 @@
 #include "platform/vb/Variant.h"
 
 #include <cmath>
+#include <climits>
 #include <functional>
+#include <optional>
 
 namespace ado {
 namespace detail {
@@ -57,6 +59,19 @@ QString whereRow(RecordsetData& rs, Backend& engine, quint32 id, QVariantList& p
         parts << QuoteIdentifier(columns[size_t(c)].baseColumn, engine.target()) + same + engine.marker(int(params.size()), columns[size_t(c)]);
     }
     return parts.join(QStringLiteral(" AND "));
+}
+
+// Without a key among the fields a row is found by its values, which other rows may share:
+// a write that would reach more than the one row is refused before it runs.
+void requireOneRow(RecordsetData& rs, Backend& engine, quint32 id, const std::vector<int>& alsoCheck = {}) {
+    if (!rs.shared->keyFields.empty())
+        return;
+    QVariantList params;
+    const QString where = whereRow(rs, engine, id, params, alsoCheck);
+    const QVariantList count = queryColumn(
+        engine, QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(QuoteIdentifier(rs.shared->writeTable, engine.target()), where), params);
+    if (!count.isEmpty() && count[0].toLongLong() > 1)
+        raise(-2147467259, QStringLiteral("Key column information is insufficient or incorrect. Too many rows were affected by update."));
 }
 
 QString returningList(const SharedRows& s, Backend& engine, const std::vector<int>& fields) {
@@ -173,6 +188,7 @@ void updateRow(RecordsetData& rs, Backend& engine) {
         return;
     }
     const std::vector<int> fields = writeFields(s);
+    requireOneRow(rs, engine, id, changed);
     // The changed columns must still hold what was read: someone else's change is refused.
     const QString where = whereRow(rs, engine, id, params, changed);
     const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
@@ -232,6 +248,22 @@ void prepareWrites(RecordsetData& rs) {
     s.writeInfoReady = true;
 }
 
+// A whole number given exactly (an integer, or a text of digits) keeps every digit, which a
+// double's 53 bits cannot.
+std::optional<qlonglong> exactWhole(const QVariant& value) {
+    switch (value.metaType().id()) {
+    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::Long: case QMetaType::Short: case QMetaType::UInt:
+    case QMetaType::UChar: case QMetaType::UShort:
+        return value.toLongLong();
+    case QMetaType::QString: {
+        bool ok = false;
+        const qlonglong v = value.toString().trimmed().toLongLong(&ok);
+        return ok ? std::optional<qlonglong>(v) : std::nullopt;
+    }
+    default: return std::nullopt;
+    }
+}
+
 // A value takes the field's type when it is assigned, as the field will hold it: "5" in a
 // number field is 5, "12/31/2003" in a date field a date (never a text the engine would keep
 // as it is). A value that does not convert is refused here.
@@ -242,12 +274,16 @@ QVariant coerce(const QVariant& value, const ColumnInfo& column) {
         switch (column.type) {
         case adBoolean: return vb::CBool(value);
         case adSmallInt: case adInteger: case adTinyInt: case adUnsignedTinyInt: {
+            if (const auto whole = exactWhole(value))
+                return *whole >= INT_MIN && *whole <= INT_MAX ? QVariant(int(*whole)) : QVariant(*whole);
             const double d = vb::CDbl(value);
             return d == std::nearbyint(d) && std::fabs(d) < 2147483648.0 ? QVariant(vb::CLng(value)) : QVariant(d);
         }
         case adBigInt: {
+            if (const auto whole = exactWhole(value))
+                return *whole;
             const double d = vb::CDbl(value);
-            return d == std::nearbyint(d) ? QVariant(qlonglong(d)) : QVariant(d);
+            return d == std::nearbyint(d) && std::fabs(d) < 9223372036854775808.0 ? QVariant(qlonglong(d)) : QVariant(d);
         }
         case adSingle: case adDouble: case adCurrency: case adNumeric: case adDecimal: return vb::CDbl(value);
         case adDate: case adDBDate: case adDBTime: case adDBTimeStamp: return vb::CDate(value);
@@ -346,6 +382,7 @@ void Recordset::Delete(int affect) {
     const quint32 id = d->currentId();
     Backend& engine = d->conn->engine();
     try {
+        requireOneRow(*d, engine, id);
         QVariantList params;
         const QString where = whereRow(*d, engine, id, params);
         auto st = engine.prepare(QStringLiteral("DELETE FROM %1 WHERE %2").arg(QuoteIdentifier(d->shared->writeTable, engine.target()), where));

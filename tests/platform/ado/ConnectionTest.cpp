@@ -50,6 +50,19 @@ TEST(ConnectionTest, DropDatabaseRemovesWhatCreateDatabaseMade) {
     }
 }
 
+TEST(ConnectionTest, AUserNameGivenToOpenCannotAddConnectionKeys) {
+    adotest::TestDatabase db(adotest::Engine::OdbcPostgres);
+    ASSERT_TRUE(db.error().isEmpty()) << db.error().toStdString();
+    const QString user = qEnvironmentVariable("QZ_TEST_PG_USER");
+    Connection plain;
+    plain.Open(db.connectionString(), user);
+    EXPECT_EQ(plain.State(), adStateOpen);
+    // The whole text is the name of a user, who does not exist: no other database is reached.
+    Connection other;
+    EXPECT_THROW(other.Open(db.connectionString(), user + QStringLiteral(";Database=postgres")), vb::Error);
+    EXPECT_EQ(other.State(), adStateClosed);
+}
+
 TEST(ConnectionTest, OpensThroughADataLinkFileAndReportsState) {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("a.db"));

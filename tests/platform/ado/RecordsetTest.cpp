@@ -175,6 +175,21 @@ TEST_P(RecordsetTest, FindsForwardBackwardAndFromABookmark) {
     EXPECT_THROW(rs.Find(QStringLiteral("Name = ")), vb::Error);
 }
 
+TEST_P(RecordsetTest, FindFromADeletedRowLooksOnlyTheWayItGoes) {
+    exec(pick("CREATE TABLE R (Id INTEGER PRIMARY KEY)", "CREATE TABLE \"R\" (\"Id\" INTEGER PRIMARY KEY)"));
+    exec(QStringLiteral("INSERT INTO R (Id) VALUES (1), (2), (3), (4), (5), (6), (7)"));
+    Recordset rs = open(QStringLiteral("SELECT Id FROM R ORDER BY Id"));
+    const struct { int deleted; long skip; int direction; const char* found; } cases[] = {
+        {2, 0, adSearchForward, "3"}, {4, 0, adSearchBackward, "3"}, {5, 1, adSearchForward, "6"}, {6, 1, adSearchBackward, "3"},
+    };
+    for (const auto& c : cases) {
+        rs.Find(QStringLiteral("Id = %1").arg(c.deleted), 0, adSearchForward, QVariant(1));
+        rs.Delete();
+        rs.Find(QStringLiteral("Id > 0"), c.skip, c.direction);
+        EXPECT_EQ(rs.Fields(QStringLiteral("Id")).Value().toString(), QString::fromLatin1(c.found)) << c.deleted;
+    }
+}
+
 TEST_P(RecordsetTest, CloneSharesRowsWithItsOwnPosition) {
     createCustomers();
     Recordset rs = open(QStringLiteral("SELECT Id, Name, Active FROM Customers ORDER BY Id"));
@@ -306,6 +321,56 @@ TEST_P(RecordsetTest, AssignedValuesTakeTheFieldsType) {
     EXPECT_EQ(rs.EditMode(), adEditNone);
 }
 
+TEST_P(RecordsetTest, WritesWithoutAKeyNeverReachSeveralRows) {
+    createCustomers();
+    exec(pick("INSERT INTO Customers (Name) VALUES ('Ann')", "INSERT INTO \"Customers\" (\"Name\") VALUES ('Ann')"));
+    Recordset rs = open(QStringLiteral("SELECT Name, Notes FROM Customers")); // two rows read 'Ann', Null
+    const auto anns = [&] {
+        return open(QStringLiteral("SELECT Id FROM Customers WHERE Name = 'Ann' AND Notes IS NULL"), adLockReadOnly).RecordCount();
+    };
+    rs.Find(QStringLiteral("Name = 'Ann'"));
+    ASSERT_FALSE(rs.IsEOF());
+    EXPECT_THROW(rs.Update({QStringLiteral("Notes")}, {QStringLiteral("changed")}), vb::Error);
+    rs.CancelUpdate();
+    EXPECT_EQ(anns(), 2);
+    EXPECT_THROW(rs.Delete(), vb::Error);
+    EXPECT_EQ(anns(), 2);
+    EXPECT_EQ(rs.RecordCount(), 4);
+    // A row whose values are its own is written as before.
+    rs.MoveFirst();
+    rs.Find(QStringLiteral("Name = 'Cy'"));
+    rs.Update({QStringLiteral("Notes")}, {QStringLiteral("y")});
+    rs.Delete();
+    EXPECT_EQ(open(QStringLiteral("SELECT Id FROM Customers"), adLockReadOnly).RecordCount(), 3);
+}
+
+TEST_P(RecordsetTest, WholeNumbersBeyondADoublesDigitsAreWrittenExactly) {
+    exec(pick("CREATE TABLE W (Id INTEGER PRIMARY KEY, B BIGINT)", "CREATE TABLE \"W\" (\"Id\" INTEGER PRIMARY KEY, \"B\" BIGINT)"));
+    exec(QStringLiteral("INSERT INTO W (Id, B) VALUES (1, 0)"));
+    Recordset rs = open(QStringLiteral("SELECT Id, B FROM W"));
+    const struct { QVariant value; qlonglong stored; } cases[] = {
+        {QVariant(qlonglong(9007199254740993LL)), 9007199254740993LL},
+        {QVariant(qlonglong(-9223372036854775807LL)), -9223372036854775807LL},
+        {QVariant(QStringLiteral("9007199254740995")), 9007199254740995LL},
+    };
+    for (const auto& c : cases) {
+        rs.Update({QStringLiteral("B")}, {c.value});
+        Recordset check = open(QStringLiteral("SELECT B FROM W"), adLockReadOnly);
+        EXPECT_EQ(check.Fields(QStringLiteral("B")).Value().toLongLong(), c.stored) << c.value.toString().toStdString();
+    }
+}
+
+TEST_P(RecordsetTest, DecimalsAreWrittenAsTheyWereGiven) {
+    exec(pick("CREATE TABLE P (Id INTEGER PRIMARY KEY, Amount NUMERIC)", "CREATE TABLE \"P\" (\"Id\" INTEGER PRIMARY KEY, \"Amount\" NUMERIC)"));
+    exec(QStringLiteral("INSERT INTO P (Id) VALUES (1)"));
+    Recordset rs = open(QStringLiteral("SELECT Id, Amount FROM P"));
+    for (const char* amount : {"0.1", "1234.56", "2.675", "-0.3"}) {
+        rs.Update({QStringLiteral("Amount")}, {QString::fromLatin1(amount)});
+        const QString where = QStringLiteral("SELECT Id FROM P WHERE Amount = %1").arg(QString::fromLatin1(amount));
+        EXPECT_EQ(open(where, adLockReadOnly).RecordCount(), 1) << amount;
+    }
+}
+
 TEST_P(RecordsetTest, ResyncReadsChangedAndDeletedRowsBack) {
     exec(pick("CREATE TABLE R (Id INTEGER PRIMARY KEY, V INTEGER)", "CREATE TABLE \"R\" (\"Id\" INTEGER PRIMARY KEY, \"V\" INTEGER)"));
     for (const int rows : {3, 40}) { // one query per row, and one read of the whole table
@@ -361,6 +426,27 @@ TEST_P(RecordsetTest, MaxRecordsLimitsAndIsFixedWhileOpen) {
     exec(pick("DELETE FROM Customers WHERE Id = 1", "DELETE FROM \"Customers\" WHERE \"Id\" = 1"));
     conn.CommitTrans();
     EXPECT_EQ(open(QStringLiteral("SELECT Id FROM Customers"), adLockReadOnly).RecordCount(), 2);
+}
+
+TEST_P(RecordsetTest, ReopeningAClosedRecordsetStartsWithoutFilterOrSort) {
+    createCustomers();
+    Recordset rs = open(QStringLiteral("SELECT Id, Name FROM Customers ORDER BY Id"));
+    rs.setFilter(QStringLiteral("Name <> 'bob'"));
+    rs.setSort(QStringLiteral("Name DESC"));
+    rs.Close();
+    rs.Open();
+    EXPECT_EQ(rs.Filter(), QVariant(0));
+    EXPECT_EQ(column(rs, QStringLiteral("Name")), (QStringList{QStringLiteral("Ann"), QStringLiteral("bob"), QStringLiteral("Cy")}));
+    rs.MoveLast();
+    const QVariant cy = rs.Bookmark();
+    rs.MoveFirst();
+    rs.setBookmark(cy);
+    EXPECT_EQ(rs.Fields(QStringLiteral("Name")).Value().toString(), QStringLiteral("Cy"));
+    // Another source without the filtered column opens too.
+    rs.setFilter(QStringLiteral("Name = 'Ann'"));
+    rs.Close();
+    EXPECT_NO_THROW(rs.Open(QStringLiteral("SELECT Id FROM Customers"), conn, adOpenKeyset, adLockReadOnly));
+    EXPECT_EQ(rs.RecordCount(), 3);
 }
 
 TEST_P(RecordsetTest, FilterTextMatchesTheSameWhereInSql) {

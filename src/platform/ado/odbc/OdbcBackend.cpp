@@ -8,6 +8,7 @@
 #include "platform/vb/Variant.h"
 
 #include <QDateTime>
+#include <QLocale>
 #include <sql.h>
 #include <sqlext.h>
 
@@ -316,6 +317,12 @@ void OdbcStatement::execute(const QVariantList& params) {
                 rc = SQLBindParameter(m_stmt, n, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0, &integers[k], 0, &lengths[k]);
                 break;
             case QMetaType::Double: case QMetaType::Float:
+                // PostgreSQL's driver writes a double with 17 digits, which a numeric column
+                // would keep: the shortest exact text goes instead, cast by the marker.
+                if (pg) {
+                    rc = bindText(QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest));
+                    break;
+                }
                 reals[k] = v.toDouble();
                 lengths[k] = 0;
                 rc = SQLBindParameter(m_stmt, n, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 0, 0, &reals[k], 0, &lengths[k]);
@@ -433,6 +440,10 @@ QString driverString(const ConnectionParams& params) {
             value = QLatin1Char('{') + value.replace(QLatin1Char('}'), QStringLiteral("}}")) + QLatin1Char('}');
         parts << key + QLatin1Char('=') + value;
     }
+    // The user name may come from whoever logs on, and not every driver reads a braced UID:
+    // a name that could end the value and add keys of its own is refused.
+    if (params.user.contains(QLatin1Char(';')) || params.user.contains(QLatin1Char('{')) || params.user.contains(QLatin1Char('}')))
+        throw vb::Error(ErrOpen, QStringLiteral("A user name cannot hold \";\", \"{\" or \"}\"."), QStringLiteral("ODBC"));
     if (!params.user.isEmpty())
         parts << QStringLiteral("UID=") + params.user;
     if (!params.password.isEmpty())

@@ -7,6 +7,7 @@
 #include "platform/vb/Variant.h"
 
 #include <QDateTime>
+#include <QLocale>
 #include <QRegularExpression>
 #include <libpq-fe.h>
 
@@ -232,7 +233,11 @@ void PostgresStatement::execute(const QVariantList& params) {
             }
             switch (v.metaType().id()) {
             case QMetaType::Bool: data[k] = v.toBool() ? "true" : "false"; break;
-            case QMetaType::Double: case QMetaType::Float: data[k] = QByteArray::number(v.toDouble(), 'g', 17); break;
+            // The shortest text that reads back as the same double: a numeric column keeps 0.1,
+            // not 0.10000000000000001.
+            case QMetaType::Double: case QMetaType::Float:
+                data[k] = QByteArray::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
+                break;
             case QMetaType::QByteArray:
                 data[k] = v.toByteArray();
                 formats[k] = 1;
