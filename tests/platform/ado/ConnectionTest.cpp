@@ -2,6 +2,7 @@
 
 #include "AdoTestDatabase.h"
 #include "platform/ado/Recordset.h"
+#include "platform/ado/SqlDialect.h"
 #include "platform/vb/Error.h"
 #include "support/TestSupport.h"
 
@@ -61,6 +62,21 @@ TEST(ConnectionTest, AUserNameGivenToOpenCannotAddConnectionKeys) {
     Connection other;
     EXPECT_THROW(other.Open(db.connectionString(), user + QStringLiteral(";Database=postgres")), vb::Error);
     EXPECT_EQ(other.State(), adStateClosed);
+}
+
+TEST(ConnectionTest, PostgresLiteralsKeepBackslashesWhateverTheServerDefault) {
+    const QString hostile = QStringLiteral("it\\'s') OR (1=1 --");
+    for (const adotest::Engine engine : {adotest::Engine::Postgres, adotest::Engine::OdbcPostgres}) {
+        adotest::TestDatabase db(engine);
+        ASSERT_TRUE(db.error().isEmpty()) << db.error().toStdString();
+        // A server whose sessions start reading backslashes as escapes.
+        qputenv("PGOPTIONS", "-c standard_conforming_strings=off");
+        Connection c;
+        c.Open(db.connectionString());
+        qunsetenv("PGOPTIONS");
+        Recordset rs = c.Execute(QStringLiteral("SELECT ") + SqlLiteral(hostile, SqlTarget::Postgres) + QStringLiteral(" AS v"));
+        EXPECT_EQ(rs.Fields(0).Value().toString(), hostile) << adotest::engineName(engine).toStdString();
+    }
 }
 
 TEST(ConnectionTest, OpensThroughADataLinkFileAndReportsState) {

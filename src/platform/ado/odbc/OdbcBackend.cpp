@@ -463,6 +463,10 @@ std::unique_ptr<Backend> openOdbc(const ConnectionParams& params) {
         backend = std::make_unique<OdbcBackend>();
         backend->connect(text + QStringLiteral(";Protocol=7.4-1"), params.connectionTimeout);
     }
+    if (backend->target() == SqlTarget::Postgres) {
+        // As natively: a backslash in a literal stays a plain character.
+        backend->prepare(QStringLiteral("SET standard_conforming_strings TO on"))->execute({});
+    }
     return backend;
 }
 

@@ -391,6 +391,9 @@ std::unique_ptr<Backend> openPostgres(const ConnectionParams& params) {
     auto backend = std::make_unique<PostgresBackend>(connect(params, database));
     // Dates come back as ISO texts whatever the server's default.
     backend->exec(QStringLiteral("SET datestyle TO ISO, MDY"));
+    // Literals double their apostrophes and nothing else: a backslash must stay a plain
+    // character, whatever the server was told.
+    backend->exec(QStringLiteral("SET standard_conforming_strings TO on"));
     return backend;
 }
 
