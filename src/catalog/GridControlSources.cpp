@@ -61,10 +61,9 @@ ado::Recordset* GridControlView::recordset()
     const auto* source = qobject_cast<const widgets::RecordsetRowSource*>(m_grid.recordset());
     if (!source)
         return nullptr;
-    if (source->recordset() != m_source) {
-        m_source = source->recordset();
-        m_clone = m_source.Clone();
-    }
+    // A fresh clone each time: one kept from before a requery would still show the old
+    // row set. Cloning shares the grid's rows, so this costs little.
+    m_clone = source->recordset().Clone();
     return &m_clone;
 }
 

@@ -15,7 +15,8 @@ namespace widgets { class GridControl; class GridRowData; }
 namespace catalog {
 
 // A view of one grid control; keep it for the grid's life. Its recordset is a clone of
-// the grid's, so calculating a cell never moves the grid's own recordset or ends an edit.
+// the grid's, made afresh on each call, so calculating a cell never moves the grid's own
+// recordset or ends an edit, and always sees the rows of the latest requery.
 class GridControlView : public GridView, private GridColumns {
 public:
     explicit GridControlView(widgets::GridControl& grid);
@@ -33,7 +34,7 @@ private:
 
     class DropDownView;
     widgets::GridControl& m_grid;
-    ado::Recordset m_source, m_clone;
+    ado::Recordset m_clone;
     mutable std::vector<std::unique_ptr<DropDownView>> m_dropDowns;
 };
 

@@ -64,7 +64,10 @@ int GetProviderKind(const QString& connectionString) {
 QString AppendDatabasePassword(const QString& connectionString, const QString& password) {
     QString quoted = password;
     quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return connectionString + QStringLiteral(";Jet OLEDB:Database Password=\"") + quoted + QStringLiteral("\";");
+    // No second ";" after one that ends the string: the empty pair would hide the key.
+    const bool ended = connectionString.trimmed().endsWith(QLatin1Char(';'));
+    return connectionString + (ended ? QString() : QStringLiteral(";")) + QStringLiteral("Jet OLEDB:Database Password=\"")
+           + quoted + QStringLiteral("\";");
 }
 
 QString ChooseConnectionString() {

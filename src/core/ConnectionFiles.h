@@ -22,7 +22,8 @@ int GetProviderKind(const QString& connectionString);
 QString ChooseConnectionString();
 
 // The connection string with ";Jet OLEDB:Database Password=" and the password in
-// double quotes (inner double quotes doubled) appended.
+// double quotes (inner double quotes doubled) appended; the ";" is left out when the
+// string already ends in one.
 QString AppendDatabasePassword(const QString& connectionString, const QString& password);
 
 // Opens `connection` by gbSecure and gbAppRole: trusted without user and password

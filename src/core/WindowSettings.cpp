@@ -74,28 +74,27 @@ void LoadWindowSettings(RegistryValueTable& table, const QString& key, QWidget* 
     try {
         CRegistry().GetHKEY_CURRENT_USER(key, table);
 
-        QRect r = FormRectTwips(mainWindow);
+        const QRect current = FormRectTwips(mainWindow);
+        int place[] = {current.top(), current.left(), current.width(), current.height()}; // by Entry
         bool centre = false;
         for (const int i : {Top, Left, Width, Height}) {
-            if (!numeric(table, i)) {
+            if (!numeric(table, i))
                 centre = true;
-                continue;
-            }
-            const int v = number(table, i);
-            if (i == Top)
-                r.moveTop(v);
-            else if (i == Left)
-                r.moveLeft(v);
-            else if (i == Width)
-                r.setWidth(v);
             else
-                r.setHeight(v);
+                place[i] = number(table, i);
         }
-        r = QRect(qMax(r.left(), -Slack), qMax(r.top(), -Slack), qMax(r.width(), MinWidth), qMax(r.height(), MinHeight));
-        SetFormRectTwips(mainWindow, r);
+        const int left = qMax(place[Left], -Slack), top = qMax(place[Top], -Slack);
+        const int width = qMax(place[Width], MinWidth), height = qMax(place[Height], MinHeight);
         const QRect screen = screenTwips();
-        if (r.left() + r.width() > screen.width() + Slack || r.top() + r.height() > screen.height() + Slack || centre)
+        // Summed in 64 bits: a damaged value near the limit must not wrap round and pass.
+        if (qint64(left) + width > screen.width() + Slack || qint64(top) + height > screen.height() + Slack)
+            centre = true;
+        if (centre) {
+            mainWindow->resize(win::TwipsToPixels(QRect(0, 0, width, height)).size());
             CenterForm(mainWindow, nullptr);
+        } else {
+            SetFormRectTwips(mainWindow, QRect(left, top, width, height));
+        }
 
         activeCat = numeric(table, ActiveCat) ? number(table, ActiveCat) : 0;
         treeShown = numeric(table, Tree) ? number(table, Tree) != 0 : false;

@@ -50,5 +50,13 @@ TEST(GridControlSources, RowsOfACatalogGridTakeStylesAndCalculatedTexts)
     catalog::GridRowValues values;
     ASSERT_TRUE(view.currentRowData(values));
     EXPECT_EQ(values.value(2).toDouble(), 3.0);
+
+    // After a requery the cells are calculated from the new rows, not the old ones.
+    db.conn.Execute(QStringLiteral("UPDATE T SET Qty = 5 WHERE Id = 1"));
+    db.conn.Execute(QStringLiteral("INSERT INTO T VALUES (3, 2, 2, '{{Price}}*{{Qty}}')"));
+    rs.Requery();
+    source.refresh();
+    EXPECT_EQ(grid.rowData(1).cellText(4), QStringLiteral("12.50"));
+    EXPECT_EQ(grid.rowData(3).cellText(4), QStringLiteral("4.00"));
     EXPECT_TRUE(qztest::dialogs().calls().isEmpty());
 }

@@ -127,12 +127,15 @@ TEST_F(ConnectionFiles, OpensByTheSessionRules) {
     }
     const QString withPassword = modMain::AppendDatabasePassword(kSqlite + file, QStringLiteral("dbpw"));
 
-    // Trusted and secured open; a role is refused on a database file.
-    for (const bool secure : {false, true}) {
-        Session().gbSecure = secure;
-        ado::Connection c;
-        modMain::OpenDatabaseConnection(c, withPassword, QStringLiteral("anna"), QStringLiteral("pw"));
-        EXPECT_EQ(c.State(), ado::adStateOpen);
+    // Trusted and secured open, also when the file's string ends in ";"; a role is
+    // refused on a database file.
+    for (const QString& conn : {withPassword, modMain::AppendDatabasePassword(kSqlite + file + ";", "dbpw")}) {
+        for (const bool secure : {false, true}) {
+            Session().gbSecure = secure;
+            ado::Connection c;
+            modMain::OpenDatabaseConnection(c, conn, QStringLiteral("anna"), QStringLiteral("pw"));
+            EXPECT_EQ(c.State(), ado::adStateOpen) << conn.toStdString();
+        }
     }
     Session().gbSecure = true;
     Session().gbAppRole = true;

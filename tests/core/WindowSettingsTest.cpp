@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -102,6 +103,24 @@ TEST_F(WindowSettings, StoredValuesAreHeldToTheirLimits) {
     EXPECT_LT(l.rect.right(), screen.width());
     store({{"Top", -200}, {"Left", 0}, {"Width", 10035}, {"Height", 7575}});
     EXPECT_EQ(load().rect.top(), -60);
+}
+
+TEST_F(WindowSettings, DamagedPlacesNearTheNumberLimitOpenOnTheScreen) {
+    const int huge = std::numeric_limits<qint32>::max() - 600;
+    const QRect screen = screenTwips();
+    const QList<QPair<QString, int>> cases[] = {
+        {{"Top", 0}, {"Left", huge}, {"Width", 10035}, {"Height", 7575}},
+        {{"Top", huge}, {"Left", 0}, {"Width", 10035}, {"Height", 7575}},
+    };
+    for (const auto& c : cases) {
+        store(c);
+        const QRect r = load().rect;
+        SCOPED_TRACE(QStringLiteral("%1 %2 %3 %4").arg(r.left()).arg(r.top()).arg(r.width()).arg(r.height()).toStdString());
+        EXPECT_GE(r.left(), 0);
+        EXPECT_LT(r.left(), screen.width());
+        EXPECT_GE(r.top(), 0);
+        EXPECT_LT(r.top(), screen.height());
+    }
 }
 
 TEST_F(WindowSettings, SavedSettingsComeBack) {
