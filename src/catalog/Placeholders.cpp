@@ -63,13 +63,25 @@ enum class SqlPlace { Bare, SingleQuoted, DoubleQuoted, Bracketed, DateLiteral }
 
 // Where the end of an SQL text stands: outside any literal, or inside '...', "...", [...]
 // or #...#. Values inserted earlier keep the quotes balanced, so the whole prefix counts.
+// Comments are skipped as the database skips them: a quote inside one opens nothing, and
+// a value that lands in one counts as bare, so it can never end the comment.
 SqlPlace placeAtEnd(const QString& sql)
 {
     SqlPlace place = SqlPlace::Bare;
-    for (const QChar c : sql) {
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
         switch (place) {
         case SqlPlace::Bare:
-            if (c == QLatin1Char('\''))
+            if (c == QLatin1Char('-') && sql.mid(i, 2) == QLatin1String("--")) {
+                i = sql.indexOf(QLatin1Char('\n'), i);
+                if (i < 0)
+                    return SqlPlace::Bare;
+            } else if (c == QLatin1Char('/') && sql.mid(i, 2) == QLatin1String("/*")) {
+                i = sql.indexOf(QLatin1String("*/"), i + 2);
+                if (i < 0)
+                    return SqlPlace::Bare;
+                ++i;
+            } else if (c == QLatin1Char('\''))
                 place = SqlPlace::SingleQuoted;
             else if (c == QLatin1Char('"'))
                 place = SqlPlace::DoubleQuoted;

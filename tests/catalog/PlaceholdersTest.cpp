@@ -141,6 +141,11 @@ TEST_F(PlaceholdersTest, SqlModeKeepsEveryValueInsideItsLiteral)
         {"WHERE \"{{Name}}\" = 1", "WHERE \"O'Brien\" = 1"},
         {"WHERE x = '{{Braces}}' AND {{Name}} = 1", "WHERE x = '{Price}' AND 0 = 1"},
         {"WHERE u = '{{@USER}}' AND p = '{{@DATABASEPASSWORD}}'", "WHERE u = 'ann' AND p = ''"},
+        // A quote inside a comment opens no literal; a quoted "--" starts no comment.
+        {"SELECT * FROM T -- the client's rows\nWHERE Id = {{Id}}",
+         "SELECT * FROM T -- the client's rows\nWHERE Id = 0"},
+        {"SELECT * FROM T /* it's */ WHERE Name = '{{Name}}'", "SELECT * FROM T /* it's */ WHERE Name = 'O''Brien'"},
+        {"WHERE a = '--' AND Id = {{Id}}", "WHERE a = '--' AND Id = 0"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(expand(QString::fromUtf8(c.text), ExpandMode::Sql), QString::fromUtf8(c.result)) << c.text;
