@@ -13,6 +13,8 @@
 namespace {
 
 const QString kOperators = QStringLiteral("*/+-%^()");
+// Far beyond any real formula; a text nested deeper is refused before it exhausts the stack.
+constexpr int kMaxNesting = 600;
 
 bool isFunction(const QString& t)
 {
@@ -120,6 +122,7 @@ void CExpressionEvaluator::ConvertToPostfix()
         }
         m_separators.clear();
         SetTokenString(spaced);
+        m_depth = 0;
         advance();
         ParseExpression();
     } catch (const vb::Error& e) {
@@ -165,6 +168,9 @@ void CExpressionEvaluator::ParseTerm()
 
 void CExpressionEvaluator::ParseFactor()
 {
+    if (m_depth >= kMaxNesting)
+        throw vb::Error(28, QStringLiteral("Out of stack space"));
+    ++m_depth;
     const bool negative = m_currentToken == QLatin1String("-");
     if (negative || m_currentToken == QLatin1String("+"))
         advance();
@@ -189,6 +195,7 @@ void CExpressionEvaluator::ParseFactor()
             append(sign + m_currentToken);
         advance();
     }
+    --m_depth;
 }
 
 void CExpressionEvaluator::PushResult(double value)

@@ -57,4 +57,5 @@ private:
     qsizetype m_position = 0;
     std::array<double, 601> m_stack{};
     int m_count = 0;
+    int m_depth = 0; // groups and function arguments open while converting
 };

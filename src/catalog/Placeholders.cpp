@@ -59,19 +59,37 @@ QString numberText(double v) { return vb::CStr(QVariant(v)); }
 // The date text of date-time zero ("12:00:00 AM").
 QString zeroDateText() { return vb::CStr(QVariant(vb::SerialToDate(0))); }
 
-enum class SqlPlace { Bare, SingleQuoted, DoubleQuoted, Bracketed, DateLiteral };
+enum class SqlPlace { Bare, SingleQuoted, EscapeQuoted, DoubleQuoted, Bracketed, DateLiteral };
 
-// Where the end of an SQL text stands: outside any literal, or inside '...', "...", [...]
-// or #...#. Values inserted earlier keep the quotes balanced, so the whole prefix counts.
+// Where the end of an SQL text stands: outside any literal, or inside '...', E'...' (where
+// a backslash escapes), "...", [...] or #...#. Values inserted earlier keep the quotes
+// balanced, so the whole prefix counts.
+// Comments are skipped as the database skips them: a quote inside one opens nothing, and
+// a value that lands in one counts as bare, so it can never end the comment.
 SqlPlace placeAtEnd(const QString& sql)
 {
     SqlPlace place = SqlPlace::Bare;
-    for (const QChar c : sql) {
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
         switch (place) {
         case SqlPlace::Bare:
-            if (c == QLatin1Char('\''))
-                place = SqlPlace::SingleQuoted;
-            else if (c == QLatin1Char('"'))
+            if (c == QLatin1Char('-') && sql.mid(i, 2) == QLatin1String("--")) {
+                i = sql.indexOf(QLatin1Char('\n'), i);
+                if (i < 0)
+                    return SqlPlace::Bare;
+            } else if (c == QLatin1Char('/') && sql.mid(i, 2) == QLatin1String("/*")) {
+                i = sql.indexOf(QLatin1String("*/"), i + 2);
+                if (i < 0)
+                    return SqlPlace::Bare;
+                ++i;
+            } else if (c == QLatin1Char('\'')) {
+                const auto wordChar = [&](qsizetype at) {
+                    return at >= 0 && (sql.at(at).isLetterOrNumber() || sql.at(at) == QLatin1Char('_') ||
+                                       sql.at(at) == QLatin1Char('$'));
+                };
+                const bool escapes = i > 0 && sql.at(i - 1).toUpper() == QLatin1Char('E') && !wordChar(i - 2);
+                place = escapes ? SqlPlace::EscapeQuoted : SqlPlace::SingleQuoted;
+            } else if (c == QLatin1Char('"'))
                 place = SqlPlace::DoubleQuoted;
             else if (c == QLatin1Char('['))
                 place = SqlPlace::Bracketed;
@@ -80,6 +98,16 @@ SqlPlace placeAtEnd(const QString& sql)
             break;
         case SqlPlace::SingleQuoted:
             if (c == QLatin1Char('\''))
+                place = SqlPlace::Bare;
+            break;
+        case SqlPlace::EscapeQuoted:
+            if (c == QLatin1Char('\\')) {
+                // A backslash right before the value would escape its first character.
+                if (++i == sql.size())
+                    return SqlPlace::Bare;
+            } else if (c == QLatin1Char('\'') && sql.mid(i, 2) == QLatin1String("''"))
+                ++i;
+            else if (c == QLatin1Char('\''))
                 place = SqlPlace::Bare;
             break;
         case SqlPlace::DoubleQuoted:
@@ -122,11 +150,14 @@ QString sqlSafeValue(const QString& value, SqlPlace place, bool dateValue)
 {
     static const QRegularExpression word(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     switch (place) {
-    case SqlPlace::SingleQuoted: {
+    case SqlPlace::SingleQuoted:
+    case SqlPlace::EscapeQuoted: {
         if (dateValue && vb::IsDate(QVariant(value)))
             return isoDateOf(value);
         const QString literal = ado::SqlLiteral(QVariant(value), ado::SqlTarget::Sqlite);
-        return literal.mid(1, literal.size() - 2);
+        const QString inner = literal.mid(1, literal.size() - 2);
+        return place == SqlPlace::EscapeQuoted ? QString(inner).replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+                                               : inner;
     }
     case SqlPlace::DoubleQuoted: {
         QString v = value;

@@ -91,6 +91,12 @@ void ScriptEngine::RunCommand(int nSlot, ScriptStatement& st, ScriptContext& ctx
     const QString& data = st.strData;
     auto is = [&fn](const char* word) { return fn == QLatin1String(word); };
 
+    // Assignments belong to the row they were made on: a move, a new row or a new read
+    // writes or drops them with that row, and the next UPDATE must not carry them on.
+    if (is("MOVEFIRST") || is("MOVELAST") || is("MOVENEXT") || is("MOVEPREVIOUS") || is("FIND") || is("ADDNEW") ||
+        is("DELETE") || is("SEARCHNEWRECORDS") || is("REBIND"))
+        ResetFieldList(v);
+
     if (is("OPEN") || is("OPENREADONLY")) {
         ado::Recordset rs;
         rs.setCursorLocation(m_host.cursorLocation());

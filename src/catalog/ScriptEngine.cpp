@@ -369,19 +369,22 @@ void ScriptEngine::RunScript(const QString& strScript, ScriptContext& ctx, bool 
                 QString piece;
                 bool isString = true;
                 bool literal = true;
+                bool namedVariable = false;
                 if (!quoted) {
                     std::optional<ado::Recordset> rs;
-                    literal = EvaluateExpression(T, piece, rs, isString);
+                    namedVariable = literal = EvaluateExpression(T, piece, rs, isString);
                     if (rs)
                         st.rsData = rs;
                 } else {
                     piece = T;
                 }
                 // Values that land in an SQL text or a find criterion are made safe there.
+                // A variable's value is data: brackets in it are no placeholders.
                 const QString fn = st.strFunction.toUpper();
                 const bool forSql = keyword == QLatin1String("KEYSET") &&
                                     isOneOf(fn, {"OPEN", "OPENREADONLY", "FIND"});
-                const QString expanded = m_host.ExpandPlaceholders(ctx, piece, bFromForm, forSql);
+                const QString expanded =
+                    namedVariable ? piece : m_host.ExpandPlaceholders(ctx, piece, bFromForm, forSql);
                 if (expanded != piece)
                     literal = true;
                 if (isString)

@@ -83,6 +83,21 @@ TEST(Formula, RuntimeErrorsShowTheEvaluateMessageAndGiveZero)
     }
 }
 
+TEST(Formula, NestingTooDeepIsReportedInsteadOfOverflowingTheStack)
+{
+    const QString formulas[] = {QStringLiteral("(").repeated(1000000) + QStringLiteral("1"),
+                                QStringLiteral("fix ").repeated(1000000) + QStringLiteral("1")};
+    for (const QString& f : formulas) {
+        qztest::dialogs().clear();
+        qztest::dialogs().expectMsgBox();
+        EXPECT_EQ(solveN(f), 0);
+        ASSERT_EQ(qztest::dialogs().calls().size(), 1);
+        EXPECT_EQ(qztest::dialogs().calls()[0].title, QStringLiteral("ConvertToPostfix"));
+    }
+    qztest::dialogs().clear();
+    EXPECT_EQ(solveN(QStringLiteral("(").repeated(200) + QStringLiteral("1+2") + QStringLiteral(")").repeated(200)), 3);
+}
+
 TEST(Formula, ToolFunctionsActOnTheFormsActionToolbar)
 {
     ToolbarForm form;

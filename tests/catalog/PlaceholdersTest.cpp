@@ -32,7 +32,8 @@ protected:
             .set("Neg", -5.0, modMain::kindNumeric)
             .set("Sort", "LastName", modMain::kindAlpha)
             .set("Customer", 7.0, modMain::kindNumeric, "Acme")
-            .set("Braces", "{Price}", modMain::kindAlpha);
+            .set("Braces", "{Price}", modMain::kindAlpha)
+            .set("Path", "C:\\x\\", modMain::kindAlpha);
     }
     void TearDown() override { modMain::SetPlaceholderSession({}); }
 
@@ -141,6 +142,15 @@ TEST_F(PlaceholdersTest, SqlModeKeepsEveryValueInsideItsLiteral)
         {"WHERE \"{{Name}}\" = 1", "WHERE \"O'Brien\" = 1"},
         {"WHERE x = '{{Braces}}' AND {{Name}} = 1", "WHERE x = '{Price}' AND 0 = 1"},
         {"WHERE u = '{{@USER}}' AND p = '{{@DATABASEPASSWORD}}'", "WHERE u = 'ann' AND p = ''"},
+        // A quote inside a comment opens no literal; a quoted "--" starts no comment.
+        {"SELECT * FROM T -- the client's rows\nWHERE Id = {{Id}}",
+         "SELECT * FROM T -- the client's rows\nWHERE Id = 0"},
+        {"SELECT * FROM T /* it's */ WHERE Name = '{{Name}}'", "SELECT * FROM T /* it's */ WHERE Name = 'O''Brien'"},
+        {"WHERE a = '--' AND Id = {{Id}}", "WHERE a = '--' AND Id = 0"},
+        // Backslashes escape inside E'...' only, so only there they are doubled.
+        {"WHERE p = E'{{Path}}' AND n = '{{Name}}'", "WHERE p = E'C:\\\\x\\\\' AND n = 'O''Brien'"},
+        {"WHERE p = E'\\{{Name}}'", "WHERE p = E'\\0'"},
+        {"WHERE p = e'it''s {{Path}}' OR p = '{{Path}}'", "WHERE p = e'it''s C:\\\\x\\\\' OR p = 'C:\\x\\'"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(expand(QString::fromUtf8(c.text), ExpandMode::Sql), QString::fromUtf8(c.result)) << c.text;

@@ -323,6 +323,26 @@ TEST(ScriptExpressions, TermsReadAsText)
     EXPECT_TRUE(dialogs().messages().first().startsWith(QStringLiteral("Error parsing expression: rs.BOF\r")));
 }
 
+TEST(ScriptExpressions, VariableValuesAreNotExpandedAgain)
+{
+    // A value read from a record is data: brackets in it are no placeholders.
+    const char* values[] = {"a { b", "{{Price}}", "x \u00AB y", "{@USER}"};
+    for (const char* v : values) {
+        EngineFixture f;
+        f.host.realPlaceholders = true;
+        f.exec(QStringLiteral("DEFINE STRING s DEFINE STRING t"));
+        ScriptStatement st;
+        st.strOperation = QStringLiteral("SET");
+        st.strType = QStringLiteral("STRING");
+        st.strVariable = QStringLiteral("s");
+        st.strData = QString::fromUtf8(v);
+        f.engine.ExecuteStatement(st, f.ctx);
+        EXPECT_EQ(f.run(QStringLiteral("t = s RETURN t")), QString::fromUtf8(v)) << v;
+        EXPECT_TRUE(dialogs().messages().isEmpty()) << v << ": " << dialogs().messages().join(u'|').toStdString();
+        dialogs().clear();
+    }
+}
+
 TEST(ScriptCommands, BoxesUseTheFormCaptionAndKeepTheAnswer)
 {
     EngineFixture f;

@@ -68,6 +68,20 @@ TEST_P(ScriptRecordsetTest, AFieldListIsWrittenOnce)
     EXPECT_TRUE(dialogs().messages().isEmpty()) << dialogs().messages().join(u'|').toStdString();
 }
 
+TEST_P(ScriptRecordsetTest, AssignedFieldsStayWithTheirRow)
+{
+    // A move or a new row writes the assignments with the row they were made on; the next
+    // UPDATE must not carry them into another row.
+    f.host.connection.Execute(QStringLiteral("INSERT INTO T (A, B) VALUES (1, 'one')"));
+    f.host.connection.Execute(QStringLiteral("INSERT INTO T (A, B) VALUES (2, 'two')"));
+    f.exec(QStringLiteral("DEFINE RECORDSET rs rs.OPEN 'SELECT * FROM T ORDER BY A' rs!A = 10 rs.MOVENEXT "
+                          "rs!B = 'x' rs.UPDATE rs!B = 'y' rs.ADDNEW rs!A = 3 rs.UPDATE"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT B FROM T WHERE A = 10")), QStringLiteral("one"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT A FROM T WHERE B = 'y'")), QStringLiteral("2"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(B) FROM T WHERE A = 3")), QStringLiteral("0"));
+    EXPECT_TRUE(dialogs().messages().isEmpty()) << dialogs().messages().join(u'|').toStdString();
+}
+
 TEST_P(ScriptRecordsetTest, RefusedWritesAreCancelledQuietly)
 {
     // A NOT NULL column left empty: the write is refused, nothing is shown, the script goes on.
