@@ -43,6 +43,10 @@ QHash<QString, QString> splitPairs(const QString& text) {
         const qsizetype eq = text.indexOf(QLatin1Char('='), i);
         if (eq < 0)
             break;
+        // Empty pieces and pieces without "=" before the key are skipped, not glued to it.
+        const qsizetype semi = text.lastIndexOf(QLatin1Char(';'), eq);
+        if (semi >= i)
+            i = semi + 1;
         const QString key = text.mid(i, eq - i).trimmed().toUpper();
         i = eq + 1;
         while (i < n && text[i] == QLatin1Char(' '))

@@ -113,12 +113,15 @@ TEST(ConnectionTest, DatabasePasswordIsCheckedAgainstTheStoredHash) {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("p.db"));
     Connection::CreateDatabase(jet(file, QStringLiteral(";Jet OLEDB:Database Password=S3cret")));
-    const struct { const char* password; bool opens; } cases[] = {
-        {"S3cret", true}, {"s3cret", false}, {"", false}, {"wrong", false},
+    // Empty pieces and pieces without "=" before the key do not hide it.
+    const struct { const char* before; const char* password; bool opens; } cases[] = {
+        {";", "S3cret", true}, {";;", "S3cret", true}, {"; junk ;", "S3cret", true},
+        {";", "s3cret", false}, {";", "", false}, {";", "wrong", false},
     };
     for (const auto& c : cases) {
         Connection conn;
-        const QString cs = jet(file, QStringLiteral(";Jet OLEDB:Database Password=") + QString::fromLatin1(c.password));
+        const QString cs = jet(file, QString::fromLatin1(c.before) + QStringLiteral("Jet OLEDB:Database Password=") +
+                                         QString::fromLatin1(c.password));
         if (c.opens) {
             EXPECT_NO_THROW(conn.Open(cs)) << c.password;
         } else {
