@@ -1,10 +1,13 @@
 #include "mainwindow/frmMain.h"
 
+#include "catalog/UserPasswords.h"
 #include "core/ConnectionFiles.h"
 #include "core/PackageInfo.h"
 #include "core/SessionState.h"
 #include "core/WindowSettings.h"
 #include "core/frmLogin.h"
+#include "platform/ado/Recordset.h"
+#include "platform/ado/SqlDialect.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vb/Error.h"
 
@@ -21,6 +24,28 @@ frmMain::frmMain() {
 }
 
 frmMain::~frmMain() = default;
+
+namespace {
+
+enum class Verdict { Verified, Refused, Stop };
+
+// The user table decides who may work. A secured connection file or the operating
+// system's log-on vouches for a user it holds; anyone else needs the stored password.
+// The user's name becomes the one stored there.
+Verdict verifyUser(ado::Connection& conn, SessionState& s) {
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("SELECT * FROM qzGroupUsers WHERE qzUserId=") + ado::SqlLiteral(s.gstrUser, conn.Target()), conn,
+            ado::adOpenKeyset, ado::adLockReadOnly);
+    if (rs.IsEOF())
+        return s.gbSSPI ? Verdict::Stop : Verdict::Refused;
+    s.gstrUser = rs.Fields(QStringLiteral("qzUserId")).Value().toString();
+    rs.Close();
+    if (s.gbSecure || s.gbSSPI)
+        return Verdict::Verified;
+    return catalog::CheckUserPassword(conn, s.gstrUser, s.gstrPassword) ? Verdict::Verified : Verdict::Refused;
+}
+
+} // namespace
 
 bool frmMain::LogOn() {
     SessionState& s = Session();
@@ -44,10 +69,19 @@ bool frmMain::LogOn() {
         if (m_connection.State() == ado::adStateOpen)
             m_connection.Close();
         modMain::OpenDatabaseConnection(m_connection, conn, s.gstrUser, s.gstrPassword);
-        if (m_connection.State() == ado::adStateOpen)
+        const bool open = m_connection.State() == ado::adStateOpen;
+        const Verdict verdict = open ? verifyUser(m_connection, s) : Verdict::Refused;
+        if (verdict == Verdict::Verified)
             return true;
+        if (verdict == Verdict::Stop)
+            break;
+        if (attempt < s.glngLoginAttempts && !s.gbSecure)
+            ui::MsgBox(QStringLiteral("Verification Failed - Try Again"), ui::vbCritical);
         s.gbUserGiven = false; // the next attempt asks
     }
+    if (m_connection.State() == ado::adStateOpen)
+        m_connection.Close();
+    ui::MsgBox(QStringLiteral("Verification Failed - Closing Application"), ui::vbCritical);
     return false;
 }
 
@@ -81,6 +115,8 @@ void frmMain::ShowForm() {
         loop.exec();
     } catch (const vb::Error& e) {
         ui::MsgBox(QStringLiteral("Error showing main form.\r") + e.description(), ui::vbExclamation, s.gstrAppTitle);
+        if (!m_settingsLoaded)
+            close(); // the log-on did not complete (no user table, say): nobody works here
     }
 }
 

@@ -1,3 +1,5 @@
+#include "catalog/ConfigDatabase.h"
+#include "catalog/UserPasswords.h"
 #include "core/CommandLine.h"
 #include "core/PackageInfo.h"
 #include "core/SessionState.h"
@@ -6,6 +8,7 @@
 #include "core/frmLogin.h"
 #include "mainwindow/frmMain.h"
 #include "platform/ado/Connection.h"
+#include "platform/ado/Recordset.h"
 #include "platform/com/Objects.h"
 #include "platform/win/Registry.h"
 #include "support/TestSupport.h"
@@ -63,7 +66,12 @@ protected:
         win::RegistryKey::setRootFolder(m_dir.filePath(QStringLiteral("registry")));
         m_previous = QDir::currentPath();
         m_db = m_dir.filePath(QStringLiteral("demo.db"));
-        ado::Connection::CreateDatabase(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + m_db);
+        // An application database with one user besides SYSTEM: anna, password "pw".
+        catalog::CreateApplicationDatabase(conn(), QStringLiteral("Sys-pw"));
+        ado::Connection c;
+        c.Open(conn());
+        c.Execute(QStringLiteral("INSERT INTO qzGroupUsers (qzUserId, qzUserPassword) VALUES ('Anna', '')"));
+        ASSERT_TRUE(catalog::SetUserPassword(c, QStringLiteral("Anna"), QStringLiteral("pw")));
         Session() = SessionState{};
         Session().gstrAppPath = m_dir.path();
         IconLibrary::commands.clear();
@@ -206,23 +214,24 @@ TEST_F(StartUp, AfterLogOffTheDialogKeepsTheUserButNotThePassword) {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_TRUE(modMain::TakeNewSessionRequest());
     seen = runMain(answer(QString(), QString(), false));
-    EXPECT_EQ(shownUser, QStringLiteral("anna"));
+    EXPECT_EQ(shownUser, QStringLiteral("Anna"));   // as the user table holds it
     EXPECT_EQ(shownPassword, QString());
     EXPECT_FALSE(seen.mainWindow);
 }
 
 TEST_F(StartUp, WithoutConnectionFilesTheStartSaysWhereItLookedAndEnds) {
     modMain::SetCommandArguments({"-U", "anna", "-C", "1"});
-    qztest::dialogs().expectMsgBox();
-    qztest::dialogs().expectMsgBox();
+    for (int i = 0; i < 3; ++i)
+        qztest::dialogs().expectMsgBox();
     const Seen seen = runMain();
     EXPECT_FALSE(seen.mainWindow);
     EXPECT_TRUE(shownWindows().isEmpty());
     const QStringList messages = qztest::dialogs().messages();
-    ASSERT_EQ(messages.size(), 2);
+    ASSERT_EQ(messages.size(), 3);
     EXPECT_EQ(messages[0], QStringLiteral("Can not find ./qzTrusted.txt or ./qzSecured.txt.\rCurrent Directory Is ") +
                                QDir::toNativeSeparators(m_dir.path()));
     EXPECT_TRUE(messages[1].startsWith(QStringLiteral("Connection Error.\r")));
+    EXPECT_EQ(messages[2], QStringLiteral("Verification Failed - Closing Application"));
 }
 
 TEST_F(StartUp, DeveloperRunLooksForTheFilesInTheDeveloperFolder) {
@@ -234,7 +243,7 @@ TEST_F(StartUp, DeveloperRunLooksForTheFilesInTheDeveloperFolder) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(conn().toUtf8());
     f.close();
-    modMain::SetCommandArguments({"-U", "anna"});
+    modMain::SetCommandArguments({"-U", "anna", "-P", "pw"});
     const Seen seen = runMain();
     qunsetenv("QZ_DEVELOPER");
     EXPECT_TRUE(Session().gbRunningFromIDE);
@@ -243,3 +252,36 @@ TEST_F(StartUp, DeveloperRunLooksForTheFilesInTheDeveloperFolder) {
 }
 
 #include "StartUpTest.moc"
+
+TEST_F(StartUp, TheUserTableDecidesWhoLogsOn) {
+    modMain::SetCommandArguments({"-D", conn()});
+    QStringList typed = {"anna", "wrong", "ANNA", "pw"};   // a wrong password, then the right one
+    qztest::dialogs().expectMsgBox();
+    const Seen seen = runMain([&](Seen&) {
+        auto* d = qobject_cast<LoginDialog*>(QApplication::activeModalWidget());
+        if (!d || typed.isEmpty())
+            return typed.isEmpty();
+        d->txtUser->setText(typed.takeFirst());
+        d->txtPass->setText(typed.takeFirst());
+        d->cmdOK->click();
+        return false;
+    });
+    EXPECT_TRUE(seen.open);
+    EXPECT_EQ(qztest::dialogs().messages(), QStringList{"Verification Failed - Try Again"});
+    EXPECT_EQ(Session().gstrUser, QStringLiteral("Anna"));   // as the user table holds it
+}
+
+TEST_F(StartUp, AnUnknownUserOrWrongPasswordEndsTheStartAfterItsAttempts) {
+    const struct { const char* user; const char* password; } cases[] = {{"nobody", "pw"}, {"anna", "nope"}};
+    for (const auto& c : cases) {
+        Session() = SessionState{};
+        Session().gstrAppPath = m_dir.path();
+        modMain::SetCommandArguments({"-U", c.user, "-P", c.password, "-D", conn(), "-C", "1"});
+        qztest::dialogs().expectMsgBox();
+        const Seen seen = runMain();
+        EXPECT_FALSE(seen.mainWindow) << c.user;
+        EXPECT_EQ(qztest::dialogs().messages(), QStringList{"Verification Failed - Closing Application"}) << c.user;
+        qztest::dialogs().clear();
+    }
+}
+
