@@ -8,6 +8,8 @@
 #include "platform/vb/Error.h"
 #include "platform/vb/Format.h"
 
+#include <QLocale>
+#include <QRegularExpression>
 #include <cmath>
 
 namespace {
@@ -306,6 +308,32 @@ double CExpressionEvaluator::Evaluate()
     }
 }
 
+namespace {
+
+// A very small or very large number reads as text in exponent form ("1E-05"), and the
+// evaluator's operators would split it at its sign: inside a formula such numbers are
+// spelled out first. Names holding digits and "e" are left alone.
+QString spelledOut(const QString& formula)
+{
+    static const QRegularExpression number(
+        QStringLiteral("(?<![\\w.])(?:\\d+(?:\\.\\d*)?|\\.\\d+)[eE][+-]?\\d+(?![\\w.])"));
+    QString out;
+    qsizetype last = 0;
+    for (auto it = number.globalMatch(formula); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        bool ok = false;
+        const double value = m.captured(0).toDouble(&ok);
+        if (!ok || !std::isfinite(value))
+            continue;
+        out += formula.mid(last, m.capturedStart() - last);
+        out += QString::number(value, 'f', QLocale::FloatingPointShortest);
+        last = m.capturedEnd();
+    }
+    return last == 0 ? formula : out + formula.mid(last);
+}
+
+} // namespace
+
 namespace modMain {
 
 QVariant SolveFormula(QString& formula, const QString& type, catalog::RecordForm* frm)
@@ -320,7 +348,7 @@ QVariant SolveFormula(QString& formula, const QString& type, catalog::RecordForm
         const auto evaluate = [&] {
             CExpressionEvaluator ev;
             ev.setCurrentForm(frm);
-            ev.setExpression(formula);
+            ev.setExpression(spelledOut(formula));
             return ev.Evaluate();
         };
         if (type == QLatin1String("N")) {

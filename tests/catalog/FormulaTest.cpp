@@ -61,6 +61,12 @@ TEST(Formula, ExponentSignSplitsInTheEvaluatorOnly)
     ev.setExpression(QStringLiteral("1.5e-3"));
     EXPECT_EQ(ev.Evaluate(), -3); // "1.5e" alone is no number
     EXPECT_EQ(solveN(QStringLiteral("1.5e-3")), 0.0015); // a plain number never reaches it
+    // Inside a formula, numbers in exponent form are spelled out before the evaluator sees them.
+    const struct { const char* formula; double value; } cases[] = {
+        {"1E-05 * 2", 0.00002}, {"2*1.5e+20", 3e20}, {"(1e3)-1", 999}, {"x1e5 + 1", 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(solveN(QString::fromUtf8(c.formula)), c.value) << c.formula;
 }
 
 TEST(Formula, DifferenceKeepsEightDecimalsExactly)

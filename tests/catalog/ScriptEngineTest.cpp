@@ -86,6 +86,9 @@ TEST(ScriptStatements, ReturnValues)
     const ReturnCase cases[] = {
         {"DEFINE NUMBER n n = 0 WHILE n < 3 DO n = n + 1 DONE RETURN n", 3.0},
         {"DEFINE NUMBER x DEFINE NUMBER y x = 1 y = 2 x = x + y RETURN x", 3.0},
+        // Very small and very large values read as text in exponent form; they still compute.
+        {"DEFINE NUMBER n n = 0.00001 n = n * 2 RETURN n", 0.00002},
+        {"DEFINE NUMBER n n = 1000000000000000 n = n * 4 RETURN n", 4e15},
         {"DEFINE STRING s s = 'abc' RETURN s", QStringLiteral("abc")},
         {"DEFINE NUMBER n n = 5 DEFINE STRING s s = n + ' items' RETURN s", QStringLiteral("5 + items")},
         {"DEFINE NUMBER n n = 5 DEFINE STRING s s = 'Total: ' + n RETURN s", QStringLiteral("Total: 5")},
