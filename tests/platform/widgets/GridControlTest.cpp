@@ -650,3 +650,21 @@ TEST(GridControl, SwitchingViewsLeavesNoSelectionModelsBehind)
     g.setRow(3);
     EXPECT_EQ(changes, 1);
 }
+
+TEST(GridControl, CurrentRowFollowsItsRecordAndNeverLiesPastTheRows)
+{
+    for (const int mode : {int(ViewTable), int(ViewCard)}) {
+        auto b = bound(6);
+        GridControl& g = *b.grid;
+        g.setViewMode(mode);
+        g.show();
+        g.setRow(5);
+        ASSERT_EQ(g.row(), 5) << "mode " << mode;
+        g.addSortKey(g.column("Id")->index(), -1);   // the current record moves up with it
+        EXPECT_EQ(g.rowData(g.row()).value(1).toInt(), 5) << "mode " << mode;
+        b.src->setView({0, 1});
+        EXPECT_EQ(g.rowCount(), 2) << "mode " << mode;
+        EXPECT_LE(g.row(), g.rowCount()) << "mode " << mode;
+        EXPECT_EQ(g.rowIndex(g.row()), g.row() > 0 ? g.row() : 0) << "mode " << mode;
+    }
+}
