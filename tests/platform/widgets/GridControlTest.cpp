@@ -668,3 +668,21 @@ TEST(GridControl, CurrentRowFollowsItsRecordAndNeverLiesPastTheRows)
         EXPECT_EQ(g.rowIndex(g.row()), g.row() > 0 ? g.row() : 0) << "mode " << mode;
     }
 }
+
+TEST(GridControl, AColumnForgetsItsDropDownGridWhenThatGridIsGone)
+{
+    auto b = bound(3);
+    GridControl& g = *b.grid;
+    MemoryRowSource cities({{"CityId", 3}, {"CityName", 202}});
+    cities.appendRow({2, "Porto"});
+    auto dd = std::make_unique<GridControl>();
+    dd->setRecordset(&cities);
+    dd->setBoundColumnIndex(1);
+    dd->setReplaceColumnIndex(2);
+    GridColumn* cityId = g.column("CityId");
+    cityId->setDropDown(dd.get());
+    EXPECT_EQ(g.rowData(1).cellText(cityId->index()), "Porto");
+    dd.reset();
+    EXPECT_EQ(cityId->dropDown(), nullptr);
+    EXPECT_EQ(g.rowData(1).cellText(cityId->index()), "2");
+}

@@ -1,4 +1,5 @@
 #include "platform/widgets/grid/GridLayout.h"
+#include "platform/widgets/grid/GridControl.h"
 #include "platform/zip/Archive.h"
 
 #include <QJsonArray>
@@ -14,6 +15,14 @@ void GridColumn::touch(bool structural)
 {
     if (m_owner)
         m_owner->touch(structural);
+}
+
+GridControl* GridColumn::dropDown() const { return m_dropDown; }
+
+void GridColumn::setDropDown(GridControl* g)
+{
+    m_dropDown = g;
+    touch(false);
 }
 
 int GridColumn::index() const { return m_owner ? m_owner->columnIndexOf(this) : 0; }
