@@ -686,3 +686,13 @@ TEST(GridControl, AColumnForgetsItsDropDownGridWhenThatGridIsGone)
     EXPECT_EQ(cityId->dropDown(), nullptr);
     EXPECT_EQ(g.rowData(1).cellText(cityId->index()), "2");
 }
+
+TEST(GridControl, MemoryRowsIgnoreViewPositionsThatHoldNoRow)
+{
+    auto src = gridtest::people(2);
+    src->setView({1, 7, -1, 0});
+    ASSERT_EQ(src->rowCount(), 2);
+    EXPECT_EQ(src->value(0, 0).toInt(), 2);
+    EXPECT_EQ(src->value(1, 0).toInt(), 1);
+    EXPECT_EQ(src->rowOfBookmark(src->bookmark(1)), 1);
+}
