@@ -650,3 +650,49 @@ TEST(GridControl, SwitchingViewsLeavesNoSelectionModelsBehind)
     g.setRow(3);
     EXPECT_EQ(changes, 1);
 }
+
+TEST(GridControl, CurrentRowFollowsItsRecordAndNeverLiesPastTheRows)
+{
+    for (const int mode : {int(ViewTable), int(ViewCard)}) {
+        auto b = bound(6);
+        GridControl& g = *b.grid;
+        g.setViewMode(mode);
+        g.show();
+        g.setRow(5);
+        ASSERT_EQ(g.row(), 5) << "mode " << mode;
+        g.addSortKey(g.column("Id")->index(), -1);   // the current record moves up with it
+        EXPECT_EQ(g.rowData(g.row()).value(1).toInt(), 5) << "mode " << mode;
+        b.src->setView({0, 1});
+        EXPECT_EQ(g.rowCount(), 2) << "mode " << mode;
+        EXPECT_LE(g.row(), g.rowCount()) << "mode " << mode;
+        EXPECT_EQ(g.rowIndex(g.row()), g.row() > 0 ? g.row() : 0) << "mode " << mode;
+    }
+}
+
+TEST(GridControl, AColumnForgetsItsDropDownGridWhenThatGridIsGone)
+{
+    auto b = bound(3);
+    GridControl& g = *b.grid;
+    MemoryRowSource cities({{"CityId", 3}, {"CityName", 202}});
+    cities.appendRow({2, "Porto"});
+    auto dd = std::make_unique<GridControl>();
+    dd->setRecordset(&cities);
+    dd->setBoundColumnIndex(1);
+    dd->setReplaceColumnIndex(2);
+    GridColumn* cityId = g.column("CityId");
+    cityId->setDropDown(dd.get());
+    EXPECT_EQ(g.rowData(1).cellText(cityId->index()), "Porto");
+    dd.reset();
+    EXPECT_EQ(cityId->dropDown(), nullptr);
+    EXPECT_EQ(g.rowData(1).cellText(cityId->index()), "2");
+}
+
+TEST(GridControl, MemoryRowsIgnoreViewPositionsThatHoldNoRow)
+{
+    auto src = gridtest::people(2);
+    src->setView({1, 7, -1, 0});
+    ASSERT_EQ(src->rowCount(), 2);
+    EXPECT_EQ(src->value(0, 0).toInt(), 2);
+    EXPECT_EQ(src->value(1, 0).toInt(), 1);
+    EXPECT_EQ(src->rowOfBookmark(src->bookmark(1)), 1);
+}

@@ -203,3 +203,15 @@ TEST(GridLayout, ModelBuiltWithoutWidgetLoadsIntoAGrid)
     EXPECT_EQ(grid.groupCount(), 1);
     EXPECT_EQ(grid.saveLayout(), text);
 }
+
+TEST(GridLayout, ColumnAttributesMissingFromTheTextTakeANewColumnsDefaults)
+{
+    GridLayout loaded;
+    ASSERT_TRUE(loaded.fromJson(R"({"format":"quillark-grid-layout","version":1,
+        "columns":[{"key":"Name"},{"key":"City","caption":"Town"}]})"));
+    GridLayout fresh;
+    fresh.addColumn("Name");
+    fresh.addColumn("City")->setCaption("Town");
+    EXPECT_EQ(loaded.column(1)->caption(), "Name");
+    EXPECT_EQ(loaded.toJson(), fresh.toJson());
+}

@@ -401,9 +401,13 @@ void GridControl::syncView()
     }
     for (int c = 1; c <= m_layout.columnCount(); ++c) {
         const GridColumn* col = m_layout.column(c);
-        if (col->dropDown())
+        if (col->dropDown()) {
             connect(col->dropDown()->m_model, &QAbstractItemModel::modelReset, this,
                     &GridControl::dropDownRowsChanged, Qt::UniqueConnection);
+            // Gone, it replaces no texts: the cells show their own values again.
+            connect(col->dropDown(), &QObject::destroyed, this, &GridControl::dropDownRowsChanged,
+                    Qt::UniqueConnection);
+        }
         h->setSectionHidden(c - 1, !col->visible());
         if (!o.columnAutoResize)
             h->resizeSection(c - 1, std::max(4, twipsToPixels(col->width())));

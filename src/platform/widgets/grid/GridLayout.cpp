@@ -1,4 +1,5 @@
 #include "platform/widgets/grid/GridLayout.h"
+#include "platform/widgets/grid/GridControl.h"
 #include "platform/zip/Archive.h"
 
 #include <QJsonArray>
@@ -14,6 +15,14 @@ void GridColumn::touch(bool structural)
 {
     if (m_owner)
         m_owner->touch(structural);
+}
+
+GridControl* GridColumn::dropDown() const { return m_dropDown; }
+
+void GridColumn::setDropDown(GridControl* g)
+{
+    m_dropDown = g;
+    touch(false);
 }
 
 int GridColumn::index() const { return m_owner ? m_owner->columnIndexOf(this) : 0; }
@@ -386,8 +395,8 @@ bool GridLayout::fromJson(const QString& text, QString* error)
         const QJsonObject o = e.toObject();
         GridColumn* c = next.addColumn(o.value("key").toString());
         c->m_dataField = o.value("dataField").toString(c->m_key);
-        c->m_caption = o.value("caption").toString();
-        c->m_markerText = o.value("markerText").toString();
+        c->m_caption = o.value("caption").toString(c->m_caption);
+        c->m_markerText = o.value("markerText").toString(c->m_markerText);
         c->m_width = std::max(0, o.value("width").toInt(c->m_width));
         c->m_visible = o.value("visible").toBool(true);
         c->m_position = o.value("position").toInt(c->m_position);

@@ -8,6 +8,7 @@
 
 #include <QFont>
 #include <QJsonObject>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 
@@ -99,8 +100,9 @@ public:
     bool isGrouped() const;
 
     // A grid acting as drop-down under this column (not owned, not saved with the layout).
-    GridControl* dropDown() const { return m_dropDown; }
-    void setDropDown(GridControl* g) { m_dropDown = g; touch(false); }
+    // Null once the drop-down grid is gone.
+    GridControl* dropDown() const;
+    void setDropDown(GridControl* g);
 
 private:
     friend class GridLayout;
@@ -122,7 +124,7 @@ private:
     bool m_calculated = false;
     int m_aggregate = AggNone;
     int m_position = 0;   // display order key; normalised by the layout
-    GridControl* m_dropDown = nullptr;
+    QPointer<GridControl> m_dropDown;
 };
 
 // A named style for rows and cells (row formats, colour cells).

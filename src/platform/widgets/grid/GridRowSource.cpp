@@ -34,6 +34,8 @@ void MemoryRowSource::clearRows()
 void MemoryRowSource::setView(std::vector<int> rowsInOrder)
 {
     m_view = std::move(rowsInOrder);
+    // A position that holds no row would be read past the stored rows.
+    std::erase_if(m_view, [n = int(m_rows.size())](int s) { return s < 0 || s >= n; });
     m_hasView = true;
     emit reset();
 }

@@ -483,11 +483,16 @@ void GridCardView::ensureVisible(int position)
         verticalScrollBar()->setValue(verticalScrollBar()->value() + r.bottom() - viewport()->height() + 8);
 }
 
+int GridCardView::current() const
+{
+    const QModelIndex i = m_grid->m_view->currentIndex();
+    return i.isValid() && !i.parent().isValid() ? i.row() : -1;
+}
+
 void GridCardView::setCurrent(int position)
 {
     if (position < 0 || position >= m_grid->m_model->rowCount())
         return;
-    m_current = position;
     ensureVisible(position);
     viewport()->update();
     m_grid->m_view->setCurrentIndex(m_grid->m_model->index(position, 0));
@@ -504,6 +509,7 @@ void GridCardView::paintEvent(QPaintEvent*)
     if (rows == 0)
         return;
     const int first = std::max(0, cardAt(QPoint(8, 8)) - perRow());
+    const int current = this->current();
     const auto order = l.displayOrder();
     std::vector<int> shown;
     for (int c : order)
@@ -519,8 +525,8 @@ void GridCardView::paintEvent(QPaintEvent*)
         const QVariant bg = m->data(idx, Qt::BackgroundRole), fg = m->data(idx, Qt::ForegroundRole);
         p.fillRect(r, bg.isValid() ? bg.value<QBrush>().color() : gridColor(o.backColor));
         const QRect cap(r.left(), r.top(), r.width(), captionHeight());
-        p.fillRect(cap, pos == m_current ? palette().color(QPalette::Highlight) : gridColor(o.backColorHeader));
-        p.setPen(pos == m_current ? palette().color(QPalette::HighlightedText) : gridColor(o.foreColorHeader));
+        p.fillRect(cap, pos == current ? palette().color(QPalette::Highlight) : gridColor(o.backColorHeader));
+        p.setPen(pos == current ? palette().color(QPalette::HighlightedText) : gridColor(o.foreColorHeader));
         p.setFont(o.columnHeaderFont);
         const QString title = o.cardCaptionPrefix + (shown.empty() ? QString() : d.cellText(shown.front()));
         p.drawText(cap.adjusted(6, 0, -6, 0), Qt::AlignLeft | Qt::AlignVCenter, title);
@@ -562,7 +568,7 @@ void GridCardView::keyPressEvent(QKeyEvent* e)
 {
     emit m_grid->keyDown(win::VirtualKey(*e), win::ShiftState(e->modifiers()));
     const int per = perRow();
-    int next = m_current;
+    int next = current();
     switch (e->key()) {
     case Qt::Key_Right: next += 1; break;
     case Qt::Key_Left: next -= 1; break;

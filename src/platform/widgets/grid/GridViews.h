@@ -81,7 +81,8 @@ public:
     int cardAt(const QPoint& viewportPos) const;   // record position (0-based), -1 when none
     QRect cardRect(int position) const;            // in viewport coordinates
     void ensureVisible(int position);
-    int current() const { return m_current; }
+    // The hidden table's current row: resets and new orders move it the same way.
+    int current() const;
     void setCurrent(int position);
 
 protected:
@@ -97,7 +98,6 @@ private:
     int captionHeight() const;
     int perRow() const;
     GridControl* m_grid;
-    int m_current = -1;
 };
 
 // The strip above the table that shows the group levels and takes dropped column headers.
