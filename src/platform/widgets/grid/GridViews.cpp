@@ -578,7 +578,8 @@ void GridCardView::keyPressEvent(QKeyEvent* e)
     case Qt::Key_End: next = m_grid->m_model->rowCount() - 1; break;
     default: QAbstractScrollArea::keyPressEvent(e); return;
     }
-    setCurrent(std::clamp(next, 0, m_grid->m_model->rowCount() - 1));
+    if (m_grid->m_model->rowCount() > 0)   // no cards: nothing to move to
+        setCurrent(std::clamp(next, 0, m_grid->m_model->rowCount() - 1));
 }
 
 // ---- editors ----
