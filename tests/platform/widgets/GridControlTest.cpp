@@ -696,3 +696,33 @@ TEST(GridControl, MemoryRowsIgnoreViewPositionsThatHoldNoRow)
     EXPECT_EQ(src->value(1, 0).toInt(), 1);
     EXPECT_EQ(src->rowOfBookmark(src->bookmark(1)), 1);
 }
+
+TEST(GridControl, SelectedRowsAreTheDisplayedRowsOfTheSelectedRecords)
+{
+    auto b = bound(12);
+    GridControl& g = *b.grid;
+    g.options().multiSelect = true;
+    g.applyOptions();
+    g.show();
+    QAbstractItemView* view = g.tableView();
+    auto select = [&](int row) {
+        view->selectionModel()->select(view->model()->index(row - 1, 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    };
+    select(7);
+    select(2);
+    EXPECT_EQ(g.selectedCount(), 2);
+    EXPECT_EQ(g.selectedRows(), (std::vector<int>{2, 7}));
+    g.clearSelection();
+    EXPECT_EQ(g.selectedCount(), 0);
+
+    // Grouped: a selected record inside a group that is then collapsed has no row to give.
+    g.addGroup(g.column("City")->index());
+    view = g.tableView();
+    const QModelIndex firstGroup = view->model()->index(0, 0);
+    view->selectionModel()->select(view->model()->index(0, 0, firstGroup),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    EXPECT_EQ(g.selectedRows(), std::vector<int>{2});
+    g.setGroupExpanded(1, false);
+    EXPECT_TRUE(g.selectedRows().empty());
+}

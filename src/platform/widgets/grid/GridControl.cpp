@@ -898,8 +898,10 @@ int GridControl::selectedCount() const { return int(m_view->selectionModel()->se
 std::vector<int> GridControl::selectedRows() const
 {
     std::vector<int> rows;
+    // A record hidden inside a collapsed group has no displayed row to give.
     for (const QModelIndex& i : m_view->selectionModel()->selectedRows())
-        rows.push_back(rowOfIndex(i));
+        if (const int row = rowOfIndex(i); row > 0)
+            rows.push_back(row);
     std::sort(rows.begin(), rows.end());
     return rows;
 }
