@@ -194,9 +194,7 @@ bool GridControl::chooseView()
     setViewModel(m_view, nullptr);
     m_view = wanted;
     attachModel();
-    if (m_view == m_flat)
-        m_flat->measureRows();
-    syncView();
+    syncView();   // measures the flat view's rows too
     applyGroupExpansion();
     return true;
 }

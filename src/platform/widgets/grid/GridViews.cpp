@@ -36,7 +36,7 @@ void GridItemView<View>::paintEvent(QPaintEvent* e)
     View::paintEvent(e);
     const GridOptions& o = m_grid->layout().options;
     const int height = this->viewport()->height(), step = uniformRowHeight();
-    int top = rowsBottom();
+    const int top = rowsBottom();
     if (!o.emptyRows || o.gridLines == 0 || step <= 0 || top >= height)
         return;
     QPainter painter(this->viewport());

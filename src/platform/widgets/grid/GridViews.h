@@ -19,7 +19,6 @@ template <class View>
 class GridItemView : public View {
 public:
     GridItemView(GridControl* grid, bool frozen, QWidget* parent);
-    bool frozen() const { return m_frozen; }
     bool editing() const { return this->state() == QAbstractItemView::EditingState; }
     // Bottom of the last row shown, in viewport coordinates (0 without rows).
     virtual int rowsBottom() const = 0;
