@@ -109,15 +109,17 @@ struct Piece {
 };
 
 std::optional<QList<Piece>> piecesOf(const QString& s) {
+    // ASCII digits only: toInt cannot read the digits of other scripts.
+    const auto isDigit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
     QList<Piece> pieces;
     for (qsizetype i = 0; i < s.size();) {
         const QChar c = s[i];
         qsizetype end = i + 1;
-        if (c.isDigit() || c.isLetter()) {
-            while (end < s.size() && (c.isDigit() ? s[end].isDigit() : s[end].isLetter()))
+        if (isDigit(c) || c.isLetter()) {
+            while (end < s.size() && (isDigit(c) ? isDigit(s[end]) : s[end].isLetter()))
                 ++end;
             const QString word = s.mid(i, end - i);
-            if (c.isDigit()) {
+            if (isDigit(c)) {
                 if (word.size() > 4)
                     return std::nullopt;
                 pieces.append(Piece{Piece::Number, word.toInt(), word.size()});
