@@ -2,6 +2,7 @@
 // vb.IsDate, vb.Round, vb.DateAdd, vb.DateDiff.
 // A value argument is a date when written #m/d/yyyy#, a number when it reads as one in
 // en_US, the words Null and Empty stand for those values, and anything else is text.
+// "text:" before an argument keeps the rest as text ("text:0.40", "text:#1/2/2003#").
 #include "Probe.h"
 
 #include "platform/vb/Convert.h"
@@ -14,6 +15,8 @@ namespace {
 
 QVariant special(const QString& text, bool& found) {
     found = true;
+    if (text.startsWith(QLatin1String("text:")))
+        return text.mid(5);
     if (text == QLatin1String("Null"))
         return vb::Null();
     if (text == QLatin1String("Empty"))

@@ -1,5 +1,6 @@
 #include "platform/vb/Convert.h"
 
+#include "platform/vb/DateText.h"
 #include "platform/vb/DateTime.h"
 #include "platform/vb/Decimal.h"
 #include "platform/vb/Error.h"
@@ -104,148 +105,6 @@ std::optional<double> parseNumber(const QString& text) {
     return negative ? -d : d;
 }
 
-// ---- dates from text -------------------------------------------------------------------
-
-int windowYear(int y, qsizetype digits) {
-    if (digits > 2)
-        return y;
-    return y < 30 ? 2000 + y : 1900 + y;
-}
-
-int monthOfName(const QString& word) {
-    static const char* const names[] = {"january", "february", "march", "april", "may", "june", "july",
-                                        "august", "september", "october", "november", "december"};
-    const QString w = word.toLower();
-    if (w.size() < 3)
-        return 0;
-    for (int i = 0; i < 12; ++i) {
-        const QString name = QLatin1String(names[i]);
-        if (name.startsWith(w) || (w == QLatin1String("sept") && i == 8))
-            return i + 1;
-    }
-    return 0;
-}
-
-bool isWeekdayName(const QString& word) {
-    static const char* const names[] = {"sunday", "monday", "tuesday", "wednesday", "thursday", "friday", "saturday"};
-    const QString w = word.toLower();
-    if (w.size() < 3)
-        return false;
-    for (const char* n : names)
-        if (QLatin1String(n).startsWith(w))
-            return true;
-    return false;
-}
-
-std::optional<QDate> makeDate(int y, int m, int d) {
-    const QDate date(y, m, d);
-    if (!date.isValid() || y < MinYear || y > MaxYear)
-        return std::nullopt;
-    return date;
-}
-
-struct Number { int value; qsizetype digits; };
-
-std::optional<QDate> numericDate(const QList<Number>& n) {
-    const int thisYear = QDate::currentDate().year();
-    if (n.size() == 3) {
-        if (n[0].digits >= 3) // year first: 2023-03-15
-            return makeDate(n[0].value, n[1].value, n[2].value);
-        const int y = windowYear(n[2].value, n[2].digits);
-        if (n[0].value > 12 && n[1].value <= 12) // day first when the first cannot be a month
-            return makeDate(y, n[1].value, n[0].value);
-        return makeDate(y, n[0].value, n[1].value);
-    }
-    if (n.size() == 2) {
-        if (n[1].digits >= 3 || n[1].value > 31) // month/year
-            return makeDate(windowYear(n[1].value, n[1].digits), n[0].value, 1);
-        if (n[0].value > 12 && n[1].value <= 12)
-            return makeDate(thisYear, n[1].value, n[0].value);
-        return makeDate(thisYear, n[0].value, n[1].value);
-    }
-    return std::nullopt;
-}
-
-std::optional<QDate> namedMonthDate(int month, const QList<Number>& n) {
-    const auto isYear = [](const Number& x) { return x.digits >= 3 || x.value > 31; };
-    if (n.size() == 2) {
-        if (isYear(n[0]))
-            return makeDate(n[0].value, month, n[1].value);
-        return makeDate(windowYear(n[1].value, n[1].digits), month, n[0].value);
-    }
-    if (n.size() == 1) {
-        if (isYear(n[0]))
-            return makeDate(windowYear(n[0].value, n[0].digits), month, 1);
-        return makeDate(QDate::currentDate().year(), month, n[0].value);
-    }
-    return std::nullopt;
-}
-
-std::optional<QDate> parseDatePart(const QString& text) {
-    static const QRegularExpression dangling(QStringLiteral("^[/.-]|[/.-]$"));
-    if (text.contains(dangling)) // "-1.5" is a number, not a date
-        return std::nullopt;
-    static const QRegularExpression token(QStringLiteral("\\d+|[A-Za-z]+|[/.,\\s-]+|."));
-    QList<Number> numbers;
-    int month = 0;
-    auto it = token.globalMatch(text);
-    while (it.hasNext()) {
-        const QString t = it.next().captured();
-        if (t[0].isDigit()) {
-            if (t.size() > 4)
-                return std::nullopt;
-            numbers.append({t.toInt(), t.size()});
-        } else if (t[0].isLetter()) {
-            const int m = monthOfName(t);
-            if (m && !month)
-                month = m;
-            else if (!isWeekdayName(t))
-                return std::nullopt;
-        } else if (!t[0].isSpace() && !QStringLiteral("/.,-").contains(t[0])) {
-            return std::nullopt;
-        }
-    }
-    return month ? namedMonthDate(month, numbers) : numericDate(numbers);
-}
-
-std::optional<QDateTime> parseDate(const QString& text) {
-    static const QRegularExpression timeRe(
-        QStringLiteral("(?<![\\d:])(\\d{1,2})\\s*(?::\\s*(\\d{1,2})(?:\\s*:\\s*(\\d{1,2})(?:\\.\\d+)?)?\\s*(am|pm|a|p)?"
-                       "|\\s*(am|pm|a|p))\\b(?![\\d:])"),
-        QRegularExpression::CaseInsensitiveOption);
-    QString s = text.trimmed();
-    if (s.size() >= 2 && s.startsWith(QLatin1Char('#')) && s.endsWith(QLatin1Char('#')))
-        s = s.mid(1, s.size() - 2).trimmed();
-    if (s.isEmpty())
-        return std::nullopt;
-    QTime time(0, 0);
-    bool hasTime = false;
-    const auto m = timeRe.match(s);
-    if (m.hasMatch()) {
-        int h = m.captured(1).toInt();
-        const int min = m.captured(2).toInt();
-        const int sec = m.captured(3).toInt();
-        const QString ampm = (m.captured(4) + m.captured(5)).toLower();
-        if (!ampm.isEmpty()) {
-            if (h < 1 || h > 12)
-                return std::nullopt;
-            h = (h % 12) + (ampm.startsWith(QLatin1Char('p')) ? 12 : 0);
-        }
-        if (h > 23 || min > 59 || sec > 59)
-            return std::nullopt;
-        time = QTime(h, min, sec);
-        hasTime = true;
-        s.remove(m.capturedStart(), m.capturedLength());
-        s = s.trimmed();
-    }
-    if (s.isEmpty())
-        return hasTime ? std::optional(QDateTime(QDate(1899, 12, 30), time)) : std::nullopt;
-    const auto date = parseDatePart(s);
-    if (!date)
-        return std::nullopt;
-    return QDateTime(*date, time);
-}
-
 // The number a value stands for, or the error the runtime raises.
 double toNumber(const QVariant& v) {
     if (IsEmpty(v))
@@ -334,7 +193,7 @@ QDateTime CDate(const QVariant& v) {
     if (isDateType(v))
         return dateOf(v);
     if (v.metaType().id() == QMetaType::QString) {
-        if (const auto d = parseDate(v.toString()))
+        if (const auto d = detail::dateOfText(v.toString()))
             return *d;
         if (const auto n = parseNumber(v.toString()))
             return SerialToDate(*n);
@@ -367,7 +226,7 @@ bool IsNumeric(const QVariant& v) {
 bool IsDate(const QVariant& v) {
     if (isDateType(v))
         return dateOf(v).isValid();
-    return v.metaType().id() == QMetaType::QString && parseDate(v.toString()).has_value();
+    return v.metaType().id() == QMetaType::QString && detail::dateOfText(v.toString()).has_value();
 }
 
 double Val(const QString& text) {

@@ -23,7 +23,8 @@ qint32 CLng(const QVariant& v);
 qint16 CInt(const QVariant& v);
 double CDbl(const QVariant& v);
 // A date: a serial from a number, or text such as "3/15/2023", "2023-03-15", "March 15, 2023",
-// "15-Mar-23 1:30 PM" or "13:30". Two-digit years 00-29 are 2000-2029, 30-99 are 1930-1999.
+// "15-Mar-23 1:30 PM", "13:30" or "1.05" (a time: 1:05 AM). Dotted dates ("02.01.1970") and
+// fractional seconds are refused. Two-digit years 00-29 are 2000-2029, 30-99 are 1930-1999.
 QDateTime CDate(const QVariant& v);
 // False for 0, True for any other number; text "True"/"False" (any case) or a number.
 bool CBool(const QVariant& v);

@@ -136,7 +136,7 @@ QString renderNumber(double value, const Tokens& tokens, bool minus) {
     detail::Decimal d = detail::toDecimal(value);
     int exponent = 0;
     if (scientific && !d.isZero()) {
-        const int wanted = qMax(1, intCount);
+        const int wanted = intCount; // none: the mantissa is scaled below 1 (".4711E+2")
         exponent = d.exponent - wanted;
         d.exponent = wanted;
         detail::roundTo(d, int(fracPh.size()), false);
@@ -157,14 +157,15 @@ QString renderNumber(double value, const Tokens& tokens, bool minus) {
         fracDigits.chop(1);
 
     // Text of each integer placeholder: digits fill from the right, extra digits go to the first.
+    // From the first "0" on every placeholder shows a digit ("000###" of 1 is "000001").
+    qsizetype firstZero = intCount;
+    for (int k = 0; k < intCount; ++k)
+        if (tokens[intPh[k]].is('0')) {
+            firstZero = k;
+            break;
+        }
     QHash<qsizetype, QString> intText;
     if (grouping) {
-        qsizetype firstZero = intCount;
-        for (int k = 0; k < intCount; ++k)
-            if (tokens[intPh[k]].is('0')) {
-                firstZero = k;
-                break;
-            }
         QString padded = intDigits;
         const qsizetype minDigits = intCount - firstZero;
         if (padded.size() < minDigits)
@@ -176,14 +177,16 @@ QString renderNumber(double value, const Tokens& tokens, bool minus) {
         for (int k = 0; k < intCount; ++k) {
             const qsizetype ph = intPh[intCount - 1 - k];
             const qsizetype pos = intDigits.size() - 1 - k;
-            QString s = pos >= 0 ? QString(intDigits[pos]) : tokens[ph].is('0') ? QStringLiteral("0") : QString();
+            const bool zero = intCount - 1 - k >= firstZero;
+            QString s = pos >= 0 ? QString(intDigits[pos]) : zero ? QStringLiteral("0") : QString();
             if (k == intCount - 1 && intDigits.size() > intCount)
                 s.prepend(intDigits.left(intDigits.size() - intCount));
             intText[ph] = s;
         }
     }
 
-    QString expText = exponent == 0 ? QString() : QString::number(std::abs(exponent));
+    // Without placeholders the exponent still shows its digits ("0.00E+" of 1234.5 is "1.23E+3").
+    QString expText = exponent == 0 && !expPh.isEmpty() ? QString() : QString::number(std::abs(exponent));
     qsizetype expZeros = 0;
     for (const qsizetype i : expPh)
         expZeros += tokens[i].is('0');
@@ -212,6 +215,8 @@ QString renderNumber(double value, const Tokens& tokens, bool minus) {
         } else if (i == expAt) {
             out += t.ch;
             out += exponent < 0 ? QStringLiteral("-") : expPlus ? QStringLiteral("+") : QString();
+            if (expPh.isEmpty())
+                out += expText;
             ++i;
         } else {
             out += t.ch;
@@ -375,20 +380,15 @@ QString renderText(const QString& value, const QString& section) {
         else if (tokens[i].isAny("@&"))
             ph << i;
     }
+    // Short text fills from the right unless "!"; longer text fills from the left and the
+    // rest follows at the end (Format("testing", "@\x") is "txesting").
     const qsizetype n = ph.size();
+    const bool fromLeft = leftToRight || s.size() > n;
     QHash<qsizetype, QString> fill;
     for (qsizetype k = 0; k < n; ++k) {
-        const qsizetype pos = leftToRight ? k : s.size() - n + k;
+        const qsizetype pos = fromLeft ? k : s.size() - n + k;
         const QString blank = tokens[ph[k]].is('@') ? QStringLiteral(" ") : QString();
         fill[ph[k]] = pos >= 0 && pos < s.size() ? QString(s[pos]) : blank;
-    }
-    if (s.size() > n) {
-        if (n == 0)
-            fill[tokens.size()] = s;
-        else if (leftToRight)
-            fill[ph.last()] += s.mid(n);
-        else
-            fill[ph.first()].prepend(s.left(s.size() - n));
     }
     QString out;
     for (qsizetype i = 0; i < tokens.size(); ++i) {
@@ -400,7 +400,7 @@ QString renderText(const QString& value, const QString& section) {
         else if (!t.isAny("<>!"))
             out += t.ch;
     }
-    return out + fill.value(tokens.size());
+    return out + s.mid(n);
 }
 
 // ---- values ----------------------------------------------------------------------------

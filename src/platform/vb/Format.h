@@ -7,11 +7,13 @@
 //
 // User formats, up to four sections separated by ";" (positive; negative; zero; Null):
 //   numbers  0 # . , % E+ E- e+ e-; a "," between digits groups thousands, "," before the
-//            point divides by 1000; rounding is half away from zero (Format(2.5, "0") is "3")
+//            point divides by 1000; an integer "#" after a "0" shows a digit as "0" does;
+//            rounding is half away from zero (Format(2.5, "0") is "3")
 //   dates    d dd ddd dddd ddddd dddddd w ww m mm mmm mmmm q y yy yyyy h hh n nn s ss ttttt c
 //            AM/PM am/pm A/P a/p AMPM, "/" and ":"; m right after h or hh means minutes
 //   text     @ (character or space) & (character or nothing) < (lower case) > (upper case)
-//            ! (fill from the left); two sections: the second for "" and Null
+//            ! (fill from the left); text longer than its placeholders fills from the left
+//            and the rest follows at the end; two sections: the second for "" and Null
 //   literals "quoted text", \x, and any other character
 // Numbers given to a date format are serials; text that reads as a number or a date is
 // formatted as one, other text is returned as it is. Null and Empty give "" unless a

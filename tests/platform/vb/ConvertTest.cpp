@@ -105,6 +105,59 @@ TEST(Convert, CDateReadsTextAndTwoDigitYears) {
     EXPECT_EQ(vb::CDate(QVariant()), QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
 }
 
+// Texts where the runtime's reading surprises: dotted times, AM/PM at the edges, numbers
+// that cannot be a month or a day, and what it refuses.
+TEST(Convert, CDateReadsTextAsTheRuntimeDoes) {
+    const int year = QDate::currentDate().year();
+    const QDate zero(1899, 12, 30);
+    const struct { const char* text; QDateTime expected; } cases[] = {
+        // "h.m" and "h.m.s" are times, alone or beside a date.
+        {"0.1.0", QDateTime(zero, QTime(0, 1))},
+        {"1.5.2", QDateTime(zero, QTime(1, 5, 2))},
+        {"0.40", QDateTime(zero, QTime(0, 40))},
+        {"1.2 3 4", QDateTime(QDate(year, 3, 4), QTime(1, 2))},
+        {"3/15/2023 13.30", QDateTime(QDate(2023, 3, 15), QTime(13, 30))},
+        // Hours 0 and 12 take AM/PM; hours above 12 keep the 24-hour reading.
+        {"00:00 AM", QDateTime(zero, QTime(0, 0))},
+        {"00:00 PM", QDateTime(zero, QTime(12, 0))},
+        {"12:00 AM", QDateTime(zero, QTime(0, 0))},
+        {"12 pm", QDateTime(zero, QTime(12, 0))},
+        {"13:00 AM", QDateTime(zero, QTime(13, 0))},
+        {"13:00 PM", QDateTime(zero, QTime(13, 0))},
+        {"1:30 PM 3/15/2023", QDateTime(QDate(2023, 3, 15), QTime(13, 30))},
+        // Month, day, year; when that cannot be, year first, then day first.
+        {"30 2", QDateTime(QDate(1930, 2, 1), QTime(0, 0))},
+        {"14 2 3", QDateTime(QDate(2014, 2, 3), QTime(0, 0))},
+        {"32 2 3", QDateTime(QDate(1932, 2, 3), QTime(0, 0))},
+        {"15 3 2023", QDateTime(QDate(2023, 3, 15), QTime(0, 0))},
+        {"13 1", QDateTime(QDate(year, 1, 13), QTime(0, 0))},
+        {"3 45", QDateTime(QDate(1945, 3, 1), QTime(0, 0))},
+        {"2023 3", QDateTime(QDate(2023, 3, 1), QTime(0, 0))},
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(vb::IsDate(QString::fromLatin1(c.text))) << c.text;
+        EXPECT_EQ(vb::CDate(QString::fromLatin1(c.text)), c.expected) << c.text;
+    }
+
+    const char* const refused[] = {
+        "2013-05-14 02:04:12.017", // fractional seconds
+        "02.01.1970", "15.3.2023", "Mar. 15, 2023", // dotted dates
+        "1.5 2", "1 5.2", // a dotted time where no time can stand
+        "1 2 am 3", "3/15 1:30 PM 2023", // AM/PM between numbers of the date
+        "1:02 3:04", "1:30 2 PM", "PM 1:30", "2/30/2023", "1 2 3 4",
+    };
+    for (const char* text : refused) {
+        EXPECT_FALSE(vb::IsDate(QString::fromLatin1(text))) << text;
+        EXPECT_EQ(errorOf([&] { vb::CDate(QString::fromLatin1(text)); }), 13) << text;
+    }
+    // A dotted number that cannot be a time is no date text, but CDate reads it as a serial.
+    const struct { const char* text; double serial; } serials[] = {{"45000.5", 45000.5}, {"0.60", 0.6}, {"24.00", 24}};
+    for (const auto& c : serials) {
+        EXPECT_FALSE(vb::IsDate(QString::fromLatin1(c.text))) << c.text;
+        EXPECT_EQ(vb::CDate(QString::fromLatin1(c.text)), vb::SerialToDate(c.serial)) << c.text;
+    }
+}
+
 TEST(Convert, CStrAndCBool) {
     const struct { QVariant in; const char* text; } cases[] = {
         {QVariant(), ""}, {true, "True"}, {false, "False"}, {42, "42"}, {-1.5, "-1.5"},

@@ -62,6 +62,11 @@ TEST(Format, NumberPlaceholders) {
         {0.256, "0%", "26%"}, {0.256, "0.0 %", "25.6 %"},
         {1234.5, "0.00E+00", "1.23E+03"}, {1234.5, "0.00e-00", "1.23e03"}, {0.00015, "0.0E-0", "1.5E-4"},
         {9.999, "0.00E+00", "1.00E+01"}, {123456, "##0.0E+0", "123.5E+3"},
+        // A "#" after a "0" shows a digit; an exponent without placeholders shows its digits;
+        // a mantissa without integer placeholders is scaled below 1.
+        {1, "000###", "000001"}, {5, "#0#.#", "05."}, {12, "0##,###", "000,012"},
+        {1234.5, "0.00E+", "1.23E+3"}, {0.00015, "0.0E-", "1.5E-4"},
+        {47.11, ".0000E+0", ".4711E+2"}, {0.0123, ".00E+00", ".12E-01"}, {999.99, ".00E+0", ".10E+4"},
         {-5, "$0.00", "-$5.00"}, {5, "\"Total: \"0", "Total: 5"}, {5, "0\\%", "5%"}, {7, "0 \\k\\g", "7 kg"},
         {-5, "0;(0)", "(5)"}, {0, "0;(0);\\Z\\e\\r\\o", "Zero"}, {3, "0;(0);\"none\"", "3"},
         {vb::Null(), "0;(0);zero;\"Null\"", "Null"}, {-5, "0;;\"z\"", "-5"},
@@ -98,6 +103,9 @@ TEST(Format, TextPlaceholdersAndNull) {
         {QStringLiteral("abc"), "@@@@@", "  abc"}, {QStringLiteral("abc"), "!@@@@@", "abc  "},
         {QStringLiteral("abc"), "&&&&&", "abc"}, {QStringLiteral("abcdef"), "@@@", "abcdef"},
         {QStringLiteral("abcdef"), "!@@@", "abcdef"}, {QStringLiteral("5551234"), "@@@-@@@@", "555-1234"},
+        // More characters than placeholders: filled from the left, the rest at the end.
+        {QStringLiteral("testing"), "@\\x", "txesting"}, {QStringLiteral("testing"), "!@\\x", "txesting"},
+        {QStringLiteral("abcdef"), "(@@@-@)", "(abc-d)ef"}, {QStringLiteral("abcdef"), "&&", "abcdef"},
         {QStringLiteral("Hello"), ">", "HELLO"}, {QStringLiteral("Hello"), "<", "hello"},
         {QStringLiteral("ab"), "(@@@)", "( ab)"}, {123, "@@@@@", "  123"},
         {QStringLiteral(""), "@;\"(none)\"", "(none)"}, {vb::Null(), "@;\"(none)\"", "(none)"},
