@@ -174,6 +174,8 @@ TEST_F(PlaceholdersTest, SqlModeKeepsEveryValueInsideItsLiteral)
         {ado::SqlTarget::Postgres, "WHERE $q$ {{Id}} $q$", "WHERE $q$ 1 OR 1=1 $q$"},
         {ado::SqlTarget::Postgres, "/* /* it's */ */ {{Id}}", "/* /* it's */ */ '1 OR 1=1'"},
         {ado::SqlTarget::Postgres, "a$$b = {{Id}}", "a$$b = '1 OR 1=1'"},
+        {ado::SqlTarget::Postgres, "-- x\rWHERE Id = {{Id}}", "-- x\rWHERE Id = '1 OR 1=1'"},
+        {ado::SqlTarget::Sqlite, "-- x\rWHERE Id = {{Id}}", "-- x\rWHERE Id = 1 OR 1=1"},
         // Backslashes escape inside E'...' only, so only there they are doubled.
         {ado::SqlTarget::Postgres, "WHERE p = E'{{Path}}' AND n = '{{Name}}'", "WHERE p = E'C:\\\\x\\\\' AND n = 'O''Brien'"},
         {ado::SqlTarget::Postgres, "WHERE p = e'it''s {{Path}}' OR p = '{{Path}}'", "WHERE p = e'it''s C:\\\\x\\\\' OR p = 'C:\\x\\'"},

@@ -79,8 +79,11 @@ SqlRunSpan SqlRunAt(QStringView s, qsizetype at, SqlTarget target) {
     if (!pg && c == u'`')
         return quotedRun(s, at, SqlRun::BackquoteName, u'`', false);
     if (c == u'-' && next(1) == u'-') {
-        const qsizetype end = s.indexOf(u'\n', at);
-        return SqlRunSpan{SqlRun::LineComment, end < 0 ? n : end, end >= 0, false};
+        // PostgreSQL ends the comment at a carriage return too, SQLite only at a line feed.
+        qsizetype end = at + 2;
+        while (end < n && s[end] != u'\n' && !(pg && s[end] == u'\r'))
+            ++end;
+        return SqlRunSpan{SqlRun::LineComment, end, end < n, false};
     }
     if (c == u'/' && next(1) == u'*')
         return blockComment(s, at, pg);

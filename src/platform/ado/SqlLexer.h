@@ -3,7 +3,8 @@
 // Every decision "inside a literal or not" goes through here, so that a value the program
 // places into a statement lands where the engine will see it.
 //
-// Both engines: '...' ('' inside), "..." ("" inside), -- to the end of the line,
+// Both engines: '...' ('' inside), "..." ("" inside), -- to the end of the line (a line
+// feed; on PostgreSQL a carriage return too),
 // [...] (the configuration dialect's names, "]]" inside; the translator turns them into "...").
 // SQLite: `...` names (`` inside); /* */ comments do not nest.
 // PostgreSQL: E'...' (backslash escapes), $$...$$ and $tag$...$tag$, nested /* /* */ */.
