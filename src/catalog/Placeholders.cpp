@@ -5,7 +5,9 @@
 #include "core/SessionState.h"
 #include "core/SystemInfo.h"
 #include "core/ValueReaders.h"
+#include "platform/ado/DateText.h"
 #include "platform/ado/SqlDialect.h"
+#include "platform/ado/SqlLexer.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vb/Convert.h"
 #include "platform/vb/DateTime.h"
@@ -13,7 +15,6 @@
 #include "platform/vb/Format.h"
 #include "platform/vb/Strings.h"
 
-#include <QRegularExpression>
 #include <cmath>
 
 namespace modMain {
@@ -59,84 +60,97 @@ QString numberText(double v) { return vb::CStr(QVariant(v)); }
 // The date text of date-time zero ("12:00:00 AM").
 QString zeroDateText() { return vb::CStr(QVariant(vb::SerialToDate(0))); }
 
-enum class SqlPlace { Bare, SingleQuoted, EscapeQuoted, DoubleQuoted, Bracketed, DateLiteral };
+enum class SqlPlace {
+    Bare, SingleQuoted, EscapeQuoted, DollarQuoted, DoubleQuoted, Bracketed, Backquoted, LineComment,
+    BlockComment, DateLiteral
+};
 
-// Where the end of an SQL text stands: outside any literal, or inside '...', E'...' (where
-// a backslash escapes), "...", [...] or #...#. Values inserted earlier keep the quotes
-// balanced, so the whole prefix counts.
-// Comments are skipped as the database skips them: a quote inside one opens nothing, and
-// a value that lands in one counts as bare, so it can never end the comment.
-SqlPlace placeAtEnd(const QString& sql)
+[[noreturn]] void unsafePlace()
 {
-    SqlPlace place = SqlPlace::Bare;
-    for (qsizetype i = 0; i < sql.size(); ++i) {
-        const QChar c = sql.at(i);
-        switch (place) {
-        case SqlPlace::Bare:
-            if (c == QLatin1Char('-') && sql.mid(i, 2) == QLatin1String("--")) {
-                i = sql.indexOf(QLatin1Char('\n'), i);
-                if (i < 0)
-                    return SqlPlace::Bare;
-            } else if (c == QLatin1Char('/') && sql.mid(i, 2) == QLatin1String("/*")) {
-                i = sql.indexOf(QLatin1String("*/"), i + 2);
-                if (i < 0)
-                    return SqlPlace::Bare;
-                ++i;
-            } else if (c == QLatin1Char('\'')) {
-                const auto wordChar = [&](qsizetype at) {
-                    return at >= 0 && (sql.at(at).isLetterOrNumber() || sql.at(at) == QLatin1Char('_') ||
-                                       sql.at(at) == QLatin1Char('$'));
-                };
-                const bool escapes = i > 0 && sql.at(i - 1).toUpper() == QLatin1Char('E') && !wordChar(i - 2);
-                place = escapes ? SqlPlace::EscapeQuoted : SqlPlace::SingleQuoted;
-            } else if (c == QLatin1Char('"'))
-                place = SqlPlace::DoubleQuoted;
-            else if (c == QLatin1Char('['))
-                place = SqlPlace::Bracketed;
-            else if (c == QLatin1Char('#'))
-                place = SqlPlace::DateLiteral;
-            break;
-        case SqlPlace::SingleQuoted:
-            if (c == QLatin1Char('\''))
-                place = SqlPlace::Bare;
-            break;
-        case SqlPlace::EscapeQuoted:
-            if (c == QLatin1Char('\\')) {
-                // A backslash right before the value would escape its first character.
-                if (++i == sql.size())
-                    return SqlPlace::Bare;
-            } else if (c == QLatin1Char('\'') && sql.mid(i, 2) == QLatin1String("''"))
-                ++i;
-            else if (c == QLatin1Char('\''))
-                place = SqlPlace::Bare;
-            break;
-        case SqlPlace::DoubleQuoted:
-            if (c == QLatin1Char('"'))
-                place = SqlPlace::Bare;
-            break;
-        case SqlPlace::Bracketed:
-            if (c == QLatin1Char(']'))
-                place = SqlPlace::Bare;
-            break;
-        case SqlPlace::DateLiteral:
-            if (c == QLatin1Char('#'))
-                place = SqlPlace::Bare;
-            break;
+    throw vb::Error(5, QStringLiteral("A value cannot be placed safely at this point of the statement."));
+}
+
+// A "#" with only date characters after it is a date being written (#{v}#).
+bool opensDate(QStringView rest)
+{
+    static const QString dateChars = QStringLiteral("0123456789/:-. APMapm");
+    if (rest.size() >= 40)
+        return false;
+    for (QChar c : rest)
+        if (!dateChars.contains(c))
+            return false;
+    return true;
+}
+
+// Where the end of an SQL text stands, as the engine reads it: outside any literal, or
+// inside a string, a quoted name, a comment or a #date#. Values inserted earlier keep
+// their runs balanced, so the whole prefix counts.
+SqlPlace placeAtEnd(QStringView sql, ado::SqlTarget target)
+{
+    for (qsizetype i = 0; i < sql.size();) {
+        if (const qsizetype word = ado::SqlWordAt(sql, i, target)) {
+            i += word;
+            continue;
+        }
+        const ado::SqlRunSpan run = ado::SqlRunAt(sql, i, target);
+        if (run.kind == ado::SqlRun::Code) {
+            if (sql[i] == u'#') {
+                // Dates as the translator reads them; a "#" that opens none is an operator.
+                const qsizetype close = sql.indexOf(u'#', i + 1);
+                if (close < 0 && opensDate(sql.sliced(i + 1)))
+                    return SqlPlace::DateLiteral;
+                if (close > i && close - i < 40 && ado::ParseDateText(sql.sliced(i + 1, close - i - 1))) {
+                    i = close + 1;
+                    continue;
+                }
+            }
+            ++i;
+            continue;
+        }
+        if (run.closed) {
+            i = run.end;
+            continue;
+        }
+        switch (run.kind) {
+        case ado::SqlRun::String: return SqlPlace::SingleQuoted;
+        case ado::SqlRun::EscapeString:
+            // A backslash right before the value would escape its first character.
+            if (run.escapePending)
+                unsafePlace();
+            return SqlPlace::EscapeQuoted;
+        case ado::SqlRun::DollarString: return SqlPlace::DollarQuoted;
+        case ado::SqlRun::QuotedName: return SqlPlace::DoubleQuoted;
+        case ado::SqlRun::BracketName: return SqlPlace::Bracketed;
+        case ado::SqlRun::BackquoteName: return SqlPlace::Backquoted;
+        case ado::SqlRun::LineComment: return SqlPlace::LineComment;
+        case ado::SqlRun::BlockComment: return SqlPlace::BlockComment;
+        case ado::SqlRun::Code: break;
         }
     }
+    return SqlPlace::Bare;
+}
+
+// Without a known engine both readings must agree, or no value goes in.
+SqlPlace placeAtEnd(QStringView sql, std::optional<ado::SqlTarget> target)
+{
+    if (target)
+        return placeAtEnd(sql, *target);
+    const SqlPlace place = placeAtEnd(sql, ado::SqlTarget::Sqlite);
+    if (placeAtEnd(sql, ado::SqlTarget::Postgres) != place)
+        unsafePlace();
     return place;
 }
 
 QString isoDate(const QDateTime& d) { return d.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
 
 // A date text every backend and the dialect translator read; the zero date for a value
-// that is no date at all.
+// that is no date at all. A serial number out of the date range throws.
 QString isoDateOf(const QString& value)
 {
+    const QVariant v(value.trimmed());
+    if (vb::IsNumeric(v) && !value.trimmed().isEmpty())
+        return isoDate(vb::SerialToDate(vb::CDbl(v)));
     try {
-        const QVariant v(value.trimmed());
-        if (vb::IsNumeric(v) && !value.trimmed().isEmpty())
-            return isoDate(vb::SerialToDate(vb::CDbl(v)));
         if (vb::IsDate(v))
             return isoDate(vb::CDate(v));
     } catch (const vb::Error&) {
@@ -145,10 +159,10 @@ QString isoDateOf(const QString& value)
 }
 
 // A value made harmless for the place it lands in, so a record value never changes
-// what a statement does.
+// what a statement does. Outside quotes a value is a number or a text literal, never a
+// word the statement would read as a name or keyword.
 QString sqlSafeValue(const QString& value, SqlPlace place, bool dateValue)
 {
-    static const QRegularExpression word(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     switch (place) {
     case SqlPlace::SingleQuoted:
     case SqlPlace::EscapeQuoted: {
@@ -157,16 +171,23 @@ QString sqlSafeValue(const QString& value, SqlPlace place, bool dateValue)
         const QString literal = ado::SqlLiteral(QVariant(value), ado::SqlTarget::Sqlite);
         const QString inner = literal.mid(1, literal.size() - 2);
         return place == SqlPlace::EscapeQuoted ? QString(inner).replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
-                                               : inner;
+                                                    : inner;
     }
-    case SqlPlace::DoubleQuoted: {
-        QString v = value;
-        return v.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    }
-    case SqlPlace::Bracketed: {
-        QString v = value;
-        return v.remove(QLatin1Char(']'));
-    }
+    case SqlPlace::DollarQuoted:
+        // Nothing escapes inside a dollar string: a "$" could complete its delimiter.
+        if (value.contains(QLatin1Char('$')))
+            unsafePlace();
+        return value;
+    case SqlPlace::DoubleQuoted:
+        return QString(value).replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    case SqlPlace::Backquoted:
+        return QString(value).replace(QLatin1Char('`'), QStringLiteral("``"));
+    case SqlPlace::Bracketed:
+        return QString(value).remove(QLatin1Char(']'));
+    case SqlPlace::LineComment:
+        return QString(value).replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
+    case SqlPlace::BlockComment:
+        return QString(value).replace(QLatin1Char('*'), QLatin1Char(' ')).replace(QLatin1Char('/'), QLatin1Char(' '));
     case SqlPlace::DateLiteral:
         return isoDateOf(value);
     case SqlPlace::Bare:
@@ -174,16 +195,14 @@ QString sqlSafeValue(const QString& value, SqlPlace place, bool dateValue)
     }
     const QString v = value.trimmed();
     if (!v.isEmpty() && vb::IsNumeric(QVariant(v))) {
-        try {
-            const double d = vb::CDbl(QVariant(v));
-            const QString literal = ado::SqlLiteral(QVariant(d), ado::SqlTarget::Sqlite);
-            // In brackets, so that "- -5" can never read as a comment.
-            return d < 0 ? QLatin1Char('(') + literal + QLatin1Char(')') : literal;
-        } catch (const vb::Error&) {
-            return QStringLiteral("0");
-        }
+        const double d = vb::CDbl(QVariant(v));
+        const QString literal = ado::SqlLiteral(QVariant(d), ado::SqlTarget::Sqlite);
+        // In brackets, so that "- -5" can never read as a comment.
+        return d < 0 ? QLatin1Char('(') + literal + QLatin1Char(')') : literal;
     }
-    return word.match(v).hasMatch() ? v : QStringLiteral("0");
+    if (dateValue && !v.isEmpty() && vb::IsDate(QVariant(v)))
+        return QLatin1Char('\'') + isoDateOf(v) + QLatin1Char('\'');
+    return ado::SqlLiteral(QVariant(value), ado::SqlTarget::Sqlite);
 }
 
 void setTypeFromKind(qint32 kind, QString& typeLetter, QString& defaultValue)
@@ -541,12 +560,17 @@ QString ExpandMarkerPair(const QString& opener, const QString& closer, MarkerSou
                 dateValue = typeWord == QLatin1String("Date") && format.isEmpty();
             }
             if (sources.mode == ExpandMode::Sql)
-                value = shield(sqlSafeValue(value, placeAtEnd(output + preceding), dateValue));
+                value = sqlSafeValue(value, placeAtEnd(output + preceding, sources.target), dateValue);
+            // An inserted value is never read for placeholders again.
+            if (sources.shieldValues || sources.mode == ExpandMode::Sql)
+                value = shield(value);
             output += preceding + value;
         }
     } catch (const vb::Error& e) {
         ui::MsgBox(e.description() + QLatin1Char(' ') + QString::number(e.number()) + QStringLiteral(", SQL: ") + text,
                    ui::vbExclamation);
+        if (closed)
+            *closed = false;
         return QString();
     }
 }
@@ -554,7 +578,7 @@ QString ExpandMarkerPair(const QString& opener, const QString& closer, MarkerSou
 QString ExpandPlaceholders(const ado::Recordset* rs, catalog::RecordForm* frmCallingScreen, catalog::RecordForm* frm,
                            catalog::GridView* grid, const QString& strSQL, const QString& strFormInstance,
                            bool bFromForm, double nBeginTime, const catalog::CatalogFields* oEnv, ExpandMode mode,
-                           bool* complete)
+                           bool* complete, std::optional<ado::SqlTarget> target)
 {
     if (complete)
         *complete = true;
@@ -566,6 +590,8 @@ QString ExpandPlaceholders(const ado::Recordset* rs, catalog::RecordForm* frmCal
         s.formInstance = strFormInstance;
         s.beginTime = nBeginTime;
         s.mode = mode;
+        s.target = target;
+        s.shieldValues = true;
         catalog::GridRowValues row;
         QString text = strSQL, typeWord;
         bool closed = true;
@@ -606,14 +632,15 @@ QString ExpandPlaceholders(const ado::Recordset* rs, catalog::RecordForm* frmCal
                 *complete = false;
             return QString();
         }
-        if (mode == ExpandMode::Sql)
-            text = unshield(text);
+        text = unshield(text);
         if (text.size() > 7 && text.endsWith(QLatin1Char(';')) && text.left(6).toUpper() == QLatin1String("SELECT"))
             text.chop(1);
         return text;
     } catch (const vb::Error& e) {
         ui::MsgBox(e.description() + QLatin1Char(' ') + QString::number(e.number()) + QStringLiteral(", SQL: ") + strSQL,
                    ui::vbExclamation);
+        if (complete)
+            *complete = false;
         return QString();
     }
 }
@@ -628,7 +655,8 @@ std::optional<ado::Recordset> OpenExpandedRecordset(const ado::Recordset* rs, ca
     try {
         bool complete = true;
         sql = ExpandPlaceholders(rs, frmCallingScreen, frm, grid, MakeSelectStatement(strSQL), strFormInstance,
-                                 bFromForm, nBeginTime, oEnv, ExpandMode::Sql, &complete);
+                                 bFromForm, nBeginTime, oEnv, ExpandMode::Sql, &complete,
+                                 conn.State() == ado::adStateOpen ? std::optional(conn.Target()) : std::nullopt);
         if (!complete)
             return std::nullopt;
         ado::Recordset result;

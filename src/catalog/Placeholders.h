@@ -4,15 +4,19 @@
 // or the session. The caller chooses the context; expansion keeps no state.
 //
 // Modes: Text inserts values as plain characters. Sql makes every value safe for the
-// statement it lands in: between quotes its quotes are doubled, between "#" signs or as a
-// date it becomes an ISO date text, bare it must be a number or a plain word (else "0"),
-// and inserted text is never expanded again. "@DATABASEPASSWORD" gives its value only in
-// ConnectionString mode.
-// A missing closer shows "Could not find trailing <closer> symbols in sql statement." once
-// and the whole expansion gives "" with *complete false, so nothing shortened ever runs.
+// statement it lands in, as the target engine reads the statement: between quotes its
+// quotes are doubled, between "#" signs or as a date it becomes an ISO date text, bare it
+// is a number or else a quoted text literal (never a name or keyword). A value that cannot
+// be placed safely (a dollar string holding its delimiter, an engine reading the text two
+// ways) fails the expansion. In every mode inserted text is never expanded again.
+// "@DATABASEPASSWORD" gives its value only in ConnectionString mode.
+// A missing closer shows "Could not find trailing <closer> symbols in sql statement." once,
+// any other failure shows its error, and the whole expansion gives "" with *complete false,
+// so nothing shortened ever runs.
 
 #include "catalog/PlaceholderSources.h"
 #include "platform/ado/Recordset.h"
+#include "platform/ado/SqlDialect.h"
 
 #include <QString>
 #include <QVariant>
@@ -37,6 +41,8 @@ struct ExpansionSources {
     QString formInstance;
     double beginTime = 0;
     ExpandMode mode = ExpandMode::Text;
+    std::optional<ado::SqlTarget> target; // the engine an Sql text goes to; unknown: both must agree
+    bool shieldValues = false;            // inserted values are hidden from later passes (unshield after)
 };
 
 // The session values the constants read ("@USER", "@DATABASEPASSWORD", "@MODE").
@@ -51,16 +57,17 @@ void SetPlaceholderSession(std::function<PlaceholderSession()> source);
 
 // The whole expansion: the five passes in order, then a final ";" dropped from a SELECT.
 // fromForm true: record-form context; false: grid context (grid row from the grid).
-// Returns "" and sets *complete false when a bracket is not closed.
+// Returns "" and sets *complete false when a bracket is not closed or a value fails.
 QString ExpandPlaceholders(const ado::Recordset* rs, catalog::RecordForm* frmCallingScreen,
                            catalog::RecordForm* frm, catalog::GridView* grid, const QString& strSQL,
                            const QString& strFormInstance, bool bFromForm, double nBeginTime,
                            const catalog::CatalogFields* oEnv, ExpandMode mode = ExpandMode::Text,
-                           bool* complete = nullptr);
+                           bool* complete = nullptr, std::optional<ado::SqlTarget> target = std::nullopt);
 
 // One pass of one bracket pair. typeWord is set to the type word ("Date", "String",
 // "Numeric") of the last field reference expanded, unchanged when there was none.
-// A missing closer shows the message, sets *closed false and returns the output so far.
+// A missing closer shows the message, sets *closed false and returns the output so far;
+// any other failure shows its error, sets *closed false and returns "".
 QString ExpandMarkerPair(const QString& opener, const QString& closer, MarkerSource source, bool display,
                          const ExpansionSources& sources, const QString& text, QString& typeWord,
                          bool* closed = nullptr);

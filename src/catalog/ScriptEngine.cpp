@@ -4,6 +4,7 @@
 #include "catalog/EventHooks.h"
 #include "catalog/ScriptTokens.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/EscapeStop.h"
 #include "platform/vb/DateTime.h"
 #include "platform/vb/Error.h"
 
@@ -219,8 +220,12 @@ void ScriptEngine::RunScript(const QString& strScript, ScriptContext& ctx, bool 
         QList<ConditionPiece> condition;
         QList<LoopLevel> loops;
 
+        // A script that never ends is stopped with Escape and ends as a failed script does.
+        ui::EscapeStop stop;
         int i = 0;
         while (i <= run.nLast) {
+            if (stop.poll())
+                throw vb::Error(18, QStringLiteral("User interrupt occurred"));
             const QString& T = run.tokens.at(i);
             const QString& U = run.upper.at(i);
             const bool quoted = !run.quotes.at(i).isEmpty();

@@ -140,12 +140,14 @@ bool cCodeEnv::CatConfigCopyToArray(QByteArray& bytConfig)
     CatDet = CCatDet();
     clearTables();
 
-    const QStringList lines = text.split(QStringLiteral("\r\n"));
-    if (text.isEmpty() || lines.last().split(QLatin1Char(',')).first() != QLatin1String("XA")) {
+    const auto notCorrect = [] {
         ui::MsgBox(QStringLiteral("Catalog information is not correct.  Please rebuild."), ui::vbExclamation,
                    QStringLiteral("Catalog Error"));
         return false;
-    }
+    };
+    const QStringList lines = text.split(QStringLiteral("\r\n"));
+    if (text.isEmpty() || lines.last().split(QLatin1Char(',')).first() != QLatin1String("XA"))
+        return notCorrect();
 
     const QStringList counts = lines.last().split(QLatin1Char(','));
     long count[8] = {};
@@ -155,6 +157,20 @@ bool cCodeEnv::CatConfigCopyToArray(QByteArray& bytConfig)
         if (!ok)
             return false;
     }
+    // The counts size the tables, but stored data is not trusted with memory: a count may
+    // pad with empty records only so far beyond the lines actually present.
+    constexpr long kCountSlack = 1000;
+    static const char* const codes[8] = {nullptr, "XD", "XF", "XL", nullptr, "XB", "XR", "XT"};
+    long present[8] = {};
+    for (const QString& line : lines) {
+        const QStringView code = QStringView(line).left(line.indexOf(QLatin1Char(',')));
+        for (int i = 1; i <= 7; ++i)
+            if (codes[i] && code == QLatin1String(codes[i]))
+                ++present[i];
+    }
+    for (int i = 1; i <= 7; ++i)
+        if (codes[i] && count[i] > present[i] + kCountSlack)
+            return notCorrect();
 
     for (const QString& line : lines) {
         const QStringList cols = line.split(QLatin1Char(','));

@@ -88,12 +88,12 @@ QByteArray ReadFileBytes(const QString& path) {
     return f.readAll();
 }
 
-void WriteFileBytes(const QByteArray& bytes, const QString& path) {
+bool WriteFileBytes(const QByteArray& bytes, const QString& path) {
     if (path.isEmpty())
-        return;
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        f.write(bytes);
+        return true;
+    // Written beside the file and renamed over it, so a failed write never leaves it cut short.
+    QSaveFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit();
 }
 
 QString MakeTempFile(const QString& extension) {

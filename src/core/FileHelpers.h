@@ -41,9 +41,9 @@ QString FileBaseName(const QString& path);
 // The file's bytes; empty for the empty path or a file that cannot be read.
 QByteArray ReadFileBytes(const QString& path);
 
-// The file then holds exactly the bytes; the empty path writes nothing; failures are
-// ignored.
-void WriteFileBytes(const QByteArray& bytes, const QString& path);
+// The file then holds exactly the bytes, or keeps what it held when writing fails
+// (false). The empty path writes nothing.
+bool WriteFileBytes(const QByteArray& bytes, const QString& path);
 
 // A new, empty, private file "~qz<hex>.<extension>" in the user's temporary folder;
 // "" when none could be made.

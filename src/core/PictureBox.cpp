@@ -52,8 +52,7 @@ void LoadImageXFromBytes(PictureBox* box, const QByteArray& bytes, const QString
     const QString file = MakeTempFile(pictureType);
     if (file.isEmpty())
         return;
-    WriteFileBytes(bytes, file);
-    const QImage image(file);
+    const QImage image = WriteFileBytes(bytes, file) ? QImage(file) : QImage();
     QFile::remove(file);
     if (!image.isNull())
         box->setImage(image);

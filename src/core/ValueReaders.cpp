@@ -1,12 +1,13 @@
 #include "core/ValueReaders.h"
 
+#include "core/SystemInfo.h"
+
 #include "platform/ado/Recordset.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vb/Convert.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Variant.h"
 
-#include <QUuid>
 #include <cmath>
 
 namespace modMain {
@@ -133,7 +134,7 @@ bool IsBlank(const QVariant& v) {
     }
 }
 
-QString FormatByteSize(qint32 n) {
+QString FormatByteSize(qint64 n) {
     if (n >= 1048576)
         return QString::number(n / 1048576) + QStringLiteral(" mb");
     if (n >= 1024)
@@ -143,6 +144,12 @@ QString FormatByteSize(qint32 n) {
     return QString::number(n) + QStringLiteral(" bytes");
 }
 
-QString NewGUID() { return QUuid::createUuid().toString(QUuid::WithBraces).toUpper(); }
+QString NewGUID() {
+    try {
+        return COSInfo().GUID();
+    } catch (...) {
+        return QString();
+    }
+}
 
 } // namespace modMain

@@ -37,9 +37,9 @@ double RoundValue(qint16 decimals, double x);
 // an object); false for 0 and False.
 bool IsBlank(const QVariant& v);
 // "12 bytes", "1 byte", "3 kb", "2 mb" (whole units, rounded down).
-QString FormatByteSize(qint32 n);
-// The text of a new globally unique identifier, "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}";
-// empty on failure.
+QString FormatByteSize(qint64 n);
+// The text of a new globally unique identifier as COSInfo::GUID gives it (no braces, no
+// leading zeros); empty on failure.
 QString NewGUID();
 
 } // namespace modMain

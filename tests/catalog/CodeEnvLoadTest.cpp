@@ -259,6 +259,10 @@ TEST(CodeEnvLoad, BrokenRecordsAreRefused)
         {{"XC,1", "XA,0,0,0,0,0,0,0", ""}, 1},   // ends with a line break
         {{"XC,1", "XD,1"}, 1},
         {{"XC,1", "XA,x,0,0,0,0,0,0"}, 0},     // a count that is no number: refused silently
+        // Counts far beyond the lines present would only cost memory.
+        {{"XC,1", "XA,0,0,0,0,3000000,0,0"}, 1},
+        {{"XC,1", "XD,1", "XA,20000000,0,0,0,0,0,0"}, 1},
+        {{"XC,1", "XA,0,0,0,0,0,0,1001"}, 1},
     };
     for (const auto& c : cases) {
         for (int i = 0; i < c.boxes; ++i)
@@ -266,8 +270,12 @@ TEST(CodeEnvLoad, BrokenRecordsAreRefused)
         cCodeEnv env;
         EXPECT_FALSE(load(env, c.lines)) << c.lines.join("|").toStdString();
     }
-    ASSERT_EQ(qztest::dialogs().calls().size(), 2);
+    ASSERT_EQ(qztest::dialogs().calls().size(), 5);
     EXPECT_EQ(qztest::dialogs().calls()[0].title, "Catalog Error");
+    EXPECT_EQ(qztest::dialogs().calls()[4].text, "Catalog information is not correct.  Please rebuild.");
+    cCodeEnv padded; // a count a little above the lines present still pads with empty records
+    ASSERT_TRUE(load(padded, {"XC,1", "XA,0,0,0,0,0,0,1000"}));
+    EXPECT_EQ(padded.GetTabValue(2, 999).toInt(), 0);
     cCodeEnv env;
     QByteArray junk("no archive");
     qztest::dialogs().expectMsgBox();

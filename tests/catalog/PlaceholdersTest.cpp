@@ -7,6 +7,7 @@
 #include "platform/vb/DateTime.h"
 #include "support/TestSupport.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using modMain::ExpandMode;
@@ -33,15 +34,19 @@ protected:
             .set("Sort", "LastName", modMain::kindAlpha)
             .set("Customer", 7.0, modMain::kindNumeric, "Acme")
             .set("Braces", "{Price}", modMain::kindAlpha)
-            .set("Path", "C:\\x\\", modMain::kindAlpha);
+            .set("Path", "C:\\x\\", modMain::kindAlpha)
+            .set("Open", "x{", modMain::kindAlpha)
+            .set("Cost", "$5", modMain::kindAlpha)
+            .set("Far", 99999999.0, modMain::kindNumeric);
     }
     void TearDown() override { modMain::SetPlaceholderSession({}); }
 
     // Expands in the record-form context with `form` as the form itself.
-    QString expand(const QString& text, ExpandMode mode = ExpandMode::Text, bool* complete = nullptr)
+    QString expand(const QString& text, ExpandMode mode = ExpandMode::Text, bool* complete = nullptr,
+                   std::optional<ado::SqlTarget> target = std::nullopt)
     {
         return modMain::ExpandPlaceholders(nullptr, nullptr, &form, nullptr, text, QStringLiteral("F1"), true, 0,
-                                           nullptr, mode, complete);
+                                           nullptr, mode, complete, target);
     }
 
     fakes::Form form;
@@ -80,6 +85,9 @@ TEST_F(PlaceholdersTest, FieldReferencesTakeTypeDefaultAndFormat)
         {"update t set a=1;", "update t set a=1;"},
         {"select a from t; ", "select a from t; "},
         {"\u00AB\u00ABCustomer\u00BB\u00BB / {{Customer}}", "Acme / 7"},
+        // An inserted value is never read for placeholders again.
+        {"{{Braces}} {{Qty}}", "{Price} 0"},
+        {"{{Open}}|{Price}", "x{|0"},
     };
     form.tab = QStringLiteral("2");
     for (const auto& c : cases) {
@@ -131,32 +139,81 @@ TEST_F(PlaceholdersTest, SqlModeKeepsEveryValueInsideItsLiteral)
         const char* result;
     } cases[] = {
         {"WHERE Name = '{{Name}}'", "WHERE Name = 'O''Brien'"},
-        {"WHERE Id = {{Id}}", "WHERE Id = 0"},
+        // Outside quotes a value is a number or a text literal, never a name or keyword.
+        {"WHERE Id = {{Id}}", "WHERE Id = '1 OR 1=1'"},
+        {"WHERE Id = {{Qty}}", "WHERE Id = 0"},
+        {"WHERE d = {{Start,D}}", "WHERE d = '2023-03-15 00:00:00'"},
         {"WHERE Name LIKE '%{{Name}}%'", "WHERE Name LIKE '%O''Brien%'"},
         {"WHERE A = -{{Neg}}", "WHERE A = -(-5)"},
         {"WHERE A = {{Price,N,0,#,##0.00}}", "WHERE A = 1234.5"},
-        {"ORDER BY {{Sort,S}}", "ORDER BY LastName"},
+        {"ORDER BY {{Sort,S}}", "ORDER BY 'LastName'"},
         {"WHERE d = #{{Start}}#", "WHERE d = #2023-03-15 00:00:00#"},
         {"WHERE d = #{{Name}}#", "WHERE d = #1899-12-30 00:00:00#"},
         {"WHERE d = '{{Start,D}}'", "WHERE d = '2023-03-15 00:00:00'"},
         {"WHERE \"{{Name}}\" = 1", "WHERE \"O'Brien\" = 1"},
-        {"WHERE x = '{{Braces}}' AND {{Name}} = 1", "WHERE x = '{Price}' AND 0 = 1"},
+        {"WHERE x = '{{Braces}}' AND {{Name}} = 1", "WHERE x = '{Price}' AND 'O''Brien' = 1"},
         {"WHERE u = '{{@USER}}' AND p = '{{@DATABASEPASSWORD}}'", "WHERE u = 'ann' AND p = ''"},
         // A quote inside a comment opens no literal; a quoted "--" starts no comment.
         {"SELECT * FROM T -- the client's rows\nWHERE Id = {{Id}}",
-         "SELECT * FROM T -- the client's rows\nWHERE Id = 0"},
+         "SELECT * FROM T -- the client's rows\nWHERE Id = '1 OR 1=1'"},
         {"SELECT * FROM T /* it's */ WHERE Name = '{{Name}}'", "SELECT * FROM T /* it's */ WHERE Name = 'O''Brien'"},
-        {"WHERE a = '--' AND Id = {{Id}}", "WHERE a = '--' AND Id = 0"},
-        // Backslashes escape inside E'...' only, so only there they are doubled.
-        {"WHERE p = E'{{Path}}' AND n = '{{Name}}'", "WHERE p = E'C:\\\\x\\\\' AND n = 'O''Brien'"},
-        {"WHERE p = E'\\{{Name}}'", "WHERE p = E'\\0'"},
-        {"WHERE p = e'it''s {{Path}}' OR p = '{{Path}}'", "WHERE p = e'it''s C:\\\\x\\\\' OR p = 'C:\\x\\'"},
+        {"WHERE a = '--' AND Id = {{Id}}", "WHERE a = '--' AND Id = '1 OR 1=1'"},
+        // Inside a comment a value cannot end it.
+        {"/* {{Path}}{{Neg}} */", "/* C:\\x\\-5 */"},
+        {"-- {{Id}}\nx", "-- 1 OR 1=1\nx"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(expand(QString::fromUtf8(c.text), ExpandMode::Sql), QString::fromUtf8(c.result)) << c.text;
+    // Each engine's own strings, names and comments.
+    const struct {
+        ado::SqlTarget target;
+        const char* text;
+        const char* result;
+    } engineCases[] = {
+        {ado::SqlTarget::Postgres, "WHERE $$it's$$ <> '' AND Id = {{Id}}", "WHERE $$it's$$ <> '' AND Id = '1 OR 1=1'"},
+        {ado::SqlTarget::Postgres, "WHERE $q$ {{Id}} $q$", "WHERE $q$ 1 OR 1=1 $q$"},
+        {ado::SqlTarget::Postgres, "/* /* it's */ */ {{Id}}", "/* /* it's */ */ '1 OR 1=1'"},
+        {ado::SqlTarget::Postgres, "a$$b = {{Id}}", "a$$b = '1 OR 1=1'"},
+        {ado::SqlTarget::Postgres, "-- x\rWHERE Id = {{Id}}", "-- x\rWHERE Id = '1 OR 1=1'"},
+        {ado::SqlTarget::Sqlite, "-- x\rWHERE Id = {{Id}}", "-- x\rWHERE Id = 1 OR 1=1"},
+        // Backslashes escape inside E'...' only, so only there they are doubled.
+        {ado::SqlTarget::Postgres, "WHERE p = E'{{Path}}' AND n = '{{Name}}'", "WHERE p = E'C:\\\\x\\\\' AND n = 'O''Brien'"},
+        {ado::SqlTarget::Postgres, "WHERE p = e'it''s {{Path}}' OR p = '{{Path}}'", "WHERE p = e'it''s C:\\\\x\\\\' OR p = 'C:\\x\\'"},
+        {ado::SqlTarget::Sqlite, "WHERE p = E'{{Path}}'", "WHERE p = E'C:\\x\\'"},
+        {ado::SqlTarget::Sqlite, "WHERE $$it's$$ <> {{Id}}", "WHERE $$it's$$ <> 1 OR 1=1"},
+        {ado::SqlTarget::Sqlite, "SELECT `it's` FROM T WHERE Id = {{Id}}", "SELECT `it's` FROM T WHERE Id = '1 OR 1=1'"},
+        {ado::SqlTarget::Sqlite, "SELECT a AS `{{Sort}}``{{Name}}`", "SELECT a AS `LastName``O'Brien`"},
+        {ado::SqlTarget::Sqlite, "/* /* it's */ {{Id}}", "/* /* it's */ '1 OR 1=1'"},
+    };
+    for (const auto& c : engineCases)
+        EXPECT_EQ(expand(QString::fromUtf8(c.text), ExpandMode::Sql, nullptr, c.target), QString::fromUtf8(c.result))
+            << c.text;
     EXPECT_EQ(expand(QStringLiteral("Password={{@DATABASEPASSWORD}}"), ExpandMode::ConnectionString),
               QStringLiteral("Password=s3cret"));
     EXPECT_TRUE(qztest::dialogs().calls().isEmpty());
+}
+
+// A value that cannot be placed safely, or cannot be made at all, fails the whole text.
+TEST_F(PlaceholdersTest, AValueThatCannotBePlacedFailsTheExpansion)
+{
+    const struct {
+        const char* text;
+        std::optional<ado::SqlTarget> target;
+    } cases[] = {
+        {"WHERE d = {{Far,D}}", ado::SqlTarget::Sqlite},
+        {"WHERE d = #{{Far}}#", ado::SqlTarget::Sqlite},
+        {"WHERE p = E'\\{{Name}}'", ado::SqlTarget::Postgres}, // the backslash would escape the value
+        {"WHERE n = $$ {{Cost}}", ado::SqlTarget::Postgres},     // a "$" could complete the delimiter
+        {"WHERE $$it's$$ <> '' AND Id = {{Id}}", std::nullopt},  // the engines read the text two ways
+    };
+    for (const auto& c : cases) {
+        qztest::dialogs().expectMsgBox();
+        bool complete = true;
+        EXPECT_EQ(expand(QString::fromUtf8(c.text), ExpandMode::Sql, &complete, c.target), QString()) << c.text;
+        EXPECT_FALSE(complete) << c.text;
+        EXPECT_EQ(qztest::dialogs().calls().size(), 1) << c.text;
+        qztest::dialogs().clear();
+    }
 }
 
 TEST_F(PlaceholdersTest, UnclosedBracketShowsOneMessageAndRunsNothing)
@@ -221,7 +278,10 @@ TEST_F(PlaceholdersTest, ConstantsReadTheFormAndTheBeginTime)
     }
     EXPECT_EQ(modMain::ResolveConstant(QStringLiteral("@SELECTEDTAB"), {}, 0, nullptr), QStringLiteral("0"));
     EXPECT_EQ(modMain::ResolveConstant(QStringLiteral("@MODE"), {}, 0, nullptr), QString());
-    EXPECT_EQ(modMain::ResolveConstant(QStringLiteral("@GLOBALID"), {}, 0, nullptr).size(), 38);
+    // The system information's identifier text: no braces, so it never reads as a bracket.
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^x[0-9A-F]{1,8}-[0-9A-F]{1,4}-[0-9A-F]{1,4}-[0-9A-F]{8,16}y$"))
+                    .match(expand(QStringLiteral("x{{@GLOBALID}}y")))
+                    .hasMatch());
     EXPECT_NE(modMain::ResolveConstant(QStringLiteral("@GLOBALID"), {}, 0, nullptr),
               modMain::ResolveConstant(QStringLiteral("@GLOBALID"), {}, 0, nullptr));
 }

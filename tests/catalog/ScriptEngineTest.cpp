@@ -8,8 +8,11 @@
 
 #include "platform/vb/DateTime.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using qztest::EngineFixture;
@@ -175,6 +178,24 @@ TEST(ScriptStatements, WhileWithoutDoneEndsTheScript)
     EngineFixture f;
     f.exec(QStringLiteral("DEFINE NUMBER n n = 1 WHILE n < 3 DO n = 5"));
     EXPECT_EQ(f.number(QStringLiteral("n")), 1);
+}
+
+TEST(ScriptStatements, EscapeStopsAnEndlessScript)
+{
+    EngineFixture f;
+    QTimer::singleShot(300, QCoreApplication::instance(), [] {
+        QCoreApplication::postEvent(QCoreApplication::instance(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    });
+    dialogs().expectMsgBox();
+    const QString endless = QStringLiteral("DEFINE NUMBER n n = 1 WHILE n < 3 DO DONE");
+    f.exec(endless);
+    EXPECT_EQ(dialogs().messages(),
+              QStringList{QStringLiteral("Error processing event command ") + endless +
+                          QStringLiteral("\rUser interrupt occurred")});
+    dialogs().clear();
+    // The engine carries on.
+    f.exec(QStringLiteral("n = 7"));
+    EXPECT_EQ(f.number(QStringLiteral("n")), 7);
 }
 
 TEST(ScriptConditions, TextConditions)

@@ -87,9 +87,12 @@ TEST_F(FileHelpers, ExistenceAndBinaryFiles) {
     EXPECT_TRUE(modMain::ReadFileBytes(path(QStringLiteral("missing"))).isEmpty());
     const QByteArray bytes("\0\x01\xff\r\n", 5);
     put(QStringLiteral("long.bin"), QByteArray(100, 'x'));
-    modMain::WriteFileBytes(bytes, path(QStringLiteral("long.bin")));
+    EXPECT_TRUE(modMain::WriteFileBytes(bytes, path(QStringLiteral("long.bin"))));
     EXPECT_EQ(modMain::ReadFileBytes(path(QStringLiteral("long.bin"))), bytes);
-    modMain::WriteFileBytes(bytes, QString());  // nothing, no failure
+    EXPECT_TRUE(modMain::WriteFileBytes(bytes, QString()));  // nothing, no failure
+    // A write that cannot happen says so and leaves nothing half written.
+    EXPECT_FALSE(modMain::WriteFileBytes(bytes, path(QStringLiteral("no/such/folder.bin"))));
+    EXPECT_FALSE(modMain::WriteFileBytes(bytes, dir.path()));
 }
 
 TEST_F(FileHelpers, FileDialogFillsOnlyWhatTheUserConfirmed) {

@@ -6,6 +6,7 @@
 #include "platform/vb/Variant.h"
 #include "support/TestSupport.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -99,8 +100,9 @@ TEST(NumberHelpersTest, TruncateRoundAndSizes) {
     for (const auto& r : roundings)
         EXPECT_DOUBLE_EQ(modMain::RoundValue(r.decimals, r.in), r.out) << r.decimals << " " << r.in;
 
-    const struct { qint32 n; const char* text; } sizes[] = {
+    const struct { qint64 n; const char* text; } sizes[] = {
         {0, "0 bytes"}, {1, "1 byte"}, {1023, "1023 bytes"}, {1024, "1 kb"}, {1048575, "1023 kb"}, {1048576, "1 mb"}, {-5, "-5 bytes"},
+        {5368709120LL, "5120 mb"},
     };
     for (const auto& s : sizes)
         EXPECT_EQ(modMain::FormatByteSize(s.n), QString::fromLatin1(s.text));
@@ -118,8 +120,10 @@ TEST(NumberHelpersTest, BlankValues) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(modMain::IsBlank(c.v), c.blank) << c.v.toString().toStdString();
+    // The system information's form: no braces, upper-case hexadecimal parts.
     const QString guid = modMain::NewGUID();
-    EXPECT_EQ(guid.size(), 38);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9A-F]{1,8}-[0-9A-F]{1,4}-[0-9A-F]{1,4}-[0-9A-F]{8,16}$"))
+                    .match(guid).hasMatch()) << guid.toStdString();
     EXPECT_NE(guid, modMain::NewGUID());
 }
 

@@ -18,7 +18,11 @@ QMap<QString, Verb>& verbs() {
     return map;
 }
 
-void printLine(const QString& s) { std::fputs((s + QLatin1Char('\n')).toUtf8().constData(), stdout); }
+// Written by length: a NUL inside the text is printed, not taken for its end.
+void printLine(const QString& s) {
+    const QByteArray bytes = (s + QLatin1Char('\n')).toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+}
 
 void render(const QVariant& v, QStringList& out) {
     if (vb::IsEmpty(v))

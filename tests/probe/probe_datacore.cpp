@@ -14,7 +14,7 @@ QZ_PROBE("modMain.RoundValue") {
 QZ_PROBE("modMain.TruncateTwoDecimals") { return modMain::TruncateTwoDecimals(probe::number(probe::arg(args, 0))); }
 
 // modMain.FormatByteSize <bytes>
-QZ_PROBE("modMain.FormatByteSize") { return modMain::FormatByteSize(qint32(probe::number(probe::arg(args, 0)))); }
+QZ_PROBE("modMain.FormatByteSize") { return modMain::FormatByteSize(qint64(probe::number(probe::arg(args, 0)))); }
 
 // modMain.IsBlank [value]: no argument is Empty, "Null" is Null, a number is a number, else text.
 QZ_PROBE("modMain.IsBlank") {

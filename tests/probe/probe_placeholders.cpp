@@ -63,19 +63,24 @@ QZ_PROBE("modMain.SolveFormula") {
     return withMessages(a, modMain::SolveFormula(probe::arg(args, 0), type));
 }
 
-// modMain.ExpandPlaceholders <text> [name=value ...] [sql|conn]: expansion in a record
-// form whose own and calling controls hold the pairs; "sql" expands for a statement,
-// "conn" for a connection string.
+// modMain.ExpandPlaceholders <text> [name=value ...] [sql|sqlite|pg|conn]: expansion in a
+// record form whose own and calling controls hold the pairs; "sql" expands for a statement
+// (any engine), "sqlite" and "pg" for a statement to that engine, "conn" for a connection string.
 QZ_PROBE("modMain.ExpandPlaceholders") {
     PrintingAnswerer a;
     PairsForm form;
     modMain::ExpandMode mode = modMain::ExpandMode::Text;
+    std::optional<ado::SqlTarget> target;
     for (int i = 1; i < args.size(); ++i) {
         const qsizetype eq = args[i].indexOf(QLatin1Char('='));
         if (eq < 0) {
             const QString flag = args[i].toLower();
             if (flag == QLatin1String("sql"))
                 mode = modMain::ExpandMode::Sql;
+            else if (flag == QLatin1String("sqlite") || flag == QLatin1String("pg")) {
+                mode = modMain::ExpandMode::Sql;
+                target = flag == QLatin1String("pg") ? ado::SqlTarget::Postgres : ado::SqlTarget::Sqlite;
+            }
             else if (flag == QLatin1String("conn"))
                 mode = modMain::ExpandMode::ConnectionString;
             else
@@ -92,6 +97,6 @@ QZ_PROBE("modMain.ExpandPlaceholders") {
     }
     bool complete = true;
     const QString result = modMain::ExpandPlaceholders(nullptr, &form, &form, nullptr, probe::arg(args, 0),
-                                                       QStringLiteral("F1"), true, 0, nullptr, mode, &complete);
+                                                       QStringLiteral("F1"), true, 0, nullptr, mode, &complete, target);
     return withMessages(a, complete ? result : QStringLiteral("(incomplete: nothing runs)"));
 }

@@ -112,7 +112,12 @@ private:
     int primary() {
         skipBlanks();
         if (punct(u'(')) {
+            // Far beyond any real filter; deeper texts are refused before they exhaust the stack.
+            constexpr int kMaxNesting = 500;
+            if (++m_depth > kMaxNesting)
+                fail(QStringLiteral("parentheses are nested too deeply"));
             const int inner = orExpr();
+            --m_depth;
             if (!punct(u')'))
                 fail(m_i < m_s.size() ? QStringLiteral("expected \")\" at position %1").arg(m_i + 1)
                                       : QStringLiteral("a \"(\" is not closed"));
@@ -299,6 +304,7 @@ private:
     const QString& m_s;
     std::vector<Node>& m_nodes;
     qsizetype m_i = 0;
+    int m_depth = 0;
 };
 
 bool isNumberType(int id) {

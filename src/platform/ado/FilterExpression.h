@@ -22,7 +22,8 @@ public:
     FilterExpression& operator=(FilterExpression&&) noexcept;
 
     // Parses criteria; throws vb::Error 3001 with a description naming the fault when
-    // the text is malformed. An empty text gives an expression that matches every row.
+    // the text is malformed or nests parentheses deeper than 500. An empty text gives an
+    // expression that matches every row.
     static FilterExpression parse(const QString& criteria);
 
     bool isEmpty() const;

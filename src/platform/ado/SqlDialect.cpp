@@ -1,6 +1,8 @@
 #include "platform/ado/SqlDialect.h"
 
 #include "platform/ado/DateText.h"
+#include "platform/ado/Backend.h"
+#include "platform/ado/SqlLexer.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Variant.h"
 
@@ -28,61 +30,39 @@ bool isWordStart(QChar c) { return c.isLetter() || c == u'_'; }
 bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'; }
 bool isDigit(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }
 
-std::vector<Token> tokenize(QStringView s) {
+Tok tokenKind(SqlRun run) {
+    switch (run) {
+    case SqlRun::LineComment: case SqlRun::BlockComment:
+        return Tok::Comment;
+    case SqlRun::QuotedName: case SqlRun::BackquoteName:
+        return Tok::QuotedIdent;
+    case SqlRun::BracketName:
+        return Tok::BracketIdent;
+    default:
+        return Tok::String;
+    }
+}
+
+std::vector<Token> tokenize(QStringView s, SqlTarget target) {
     std::vector<Token> out;
     const qsizetype n = s.size();
     qsizetype i = 0;
     auto push = [&](Tok kind, qsizetype from) { out.push_back({kind, s.sliced(from, i - from), {}}); };
-    // A quoted run from i (at the opening quote) with the closing quote doubled inside;
-    // unterminated runs end with the text.
-    auto quoted = [&](char16_t close, bool backslashEscapes) {
-        ++i;
-        while (i < n) {
-            if (backslashEscapes && s[i] == u'\\' && i + 1 < n) {
-                i += 2;
-                continue;
-            }
-            if (s[i] == close) {
-                if (i + 1 < n && s[i + 1] == close) {
-                    i += 2;
-                    continue;
-                }
-                ++i;
-                return;
-            }
-            ++i;
-        }
-    };
     while (i < n) {
         const qsizetype from = i;
         const QChar c = s[i];
-        if (c.isSpace()) {
+        // Strings, quoted names and comments as the engine reads them.
+        if (const SqlRunSpan run = SqlRunAt(s, i, target); run.kind != SqlRun::Code) {
+            i = run.end;
+            push(tokenKind(run.kind), from);
+        } else if (c.isSpace()) {
             while (i < n && s[i].isSpace())
                 ++i;
             push(Tok::Space, from);
-        } else if (c == u'-' && i + 1 < n && s[i + 1] == u'-') {
-            while (i < n && s[i] != u'\n')
-                ++i;
-            push(Tok::Comment, from);
-        } else if (c == u'/' && i + 1 < n && s[i + 1] == u'*') {
-            const qsizetype end = s.indexOf(u"*/", i + 2);
-            i = end < 0 ? n : end + 2;
-            push(Tok::Comment, from);
-        } else if (c == u'\'') {
-            quoted(u'\'', false);
-            push(Tok::String, from);
-        } else if ((c == u'N' || c == u'n' || c == u'E' || c == u'e' || c == u'X' || c == u'x' ||
-                    c == u'B' || c == u'b') &&
+        } else if ((c == u'N' || c == u'n' || c == u'X' || c == u'x' || c == u'B' || c == u'b') &&
                    i + 1 < n && s[i + 1] == u'\'') {
-            ++i;
-            quoted(u'\'', c == u'E' || c == u'e');
+            i = SqlRunAt(s, i + 1, target).end;
             push(Tok::String, from);
-        } else if (c == u'"') {
-            quoted(u'"', false);
-            push(Tok::QuotedIdent, from);
-        } else if (c == u'[') {
-            quoted(u']', false);
-            push(Tok::BracketIdent, from);
         } else if (c == u'#') {
             // A date between "#" signs; a "#" that does not open one is an operator.
             const qsizetype close = s.indexOf(u'#', i + 1);
@@ -124,20 +104,6 @@ std::vector<Token> tokenize(QStringView s) {
             for (++i; i < n && isDigit(s[i]);)
                 ++i;
             push(Tok::Param, from);
-        } else if (c == u'$') {
-            // A dollar-quoted string ($$...$$ or $tag$...$tag$) is copied whole.
-            qsizetype j = i + 1;
-            while (j < n && isWordChar(s[j]) && s[j] != u'$')
-                ++j;
-            if (j < n && s[j] == u'$') {
-                const QStringView tag = s.sliced(i, j - i + 1);
-                const qsizetype end = s.indexOf(tag, j + 1);
-                i = end < 0 ? n : end + tag.size();
-                push(Tok::String, from);
-            } else {
-                ++i;
-                push(Tok::Punct, from);
-            }
         } else {
             static const char16_t* const pairs[] = {u"<>", u"<=", u">=", u"!=", u"||", u"::", u"=="};
             ++i;
@@ -227,9 +193,20 @@ QString bracketContent(QStringView text) {
 
 class Translator {
 public:
-    Translator(QStringView text, SqlTarget target) : m_toks(tokenize(text)), m_target(target) {}
+    Translator(QStringView text, SqlTarget target) : m_text(text), m_toks(tokenize(text, target)), m_target(target) {}
 
     QString run() {
+        // Parentheses are translated recursively: far beyond any real statement, deeper
+        // texts are refused before they exhaust the stack.
+        constexpr int kMaxNesting = 500;
+        int depth = 0;
+        for (const Token& t : m_toks) {
+            if (t.kind == Tok::Punct && t.text == u"(" && ++depth > kMaxNesting)
+                throw vb::Error(detail::ErrCommand, QStringLiteral("The statement is nested too deeply to translate: ") +
+                                                        m_text.left(200).toString());
+            if (t.kind == Tok::Punct && t.text == u")" && depth > 0)
+                --depth;
+        }
         Context top;
         return range(0, qsizetype(m_toks.size()), top);
     }
@@ -812,6 +789,7 @@ private:
         return L.out;
     }
 
+    QStringView m_text;
     std::vector<Token> m_toks;
     SqlTarget m_target;
     int m_params = 0;

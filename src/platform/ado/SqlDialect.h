@@ -13,7 +13,9 @@ namespace ado {
 enum class SqlTarget { Sqlite, Postgres };
 
 // Translates one statement (or several separated by ";"). Texts already in the target
-// dialect pass unchanged; quoted strings and comments are never altered.
+// dialect pass unchanged; quoted strings and comments, read as the target reads them
+// (SqlLexer.h), are never altered. Parentheses nested deeper than any real statement
+// throw vb::Error naming the statement.
 // How the engines are made to agree (later work relies on this):
 // - Names: [a b] becomes "a b". On PostgreSQL every bare name that is not syntax is quoted
 //   in its exact case (qzGroup -> "qzGroup"), since tables and columns are created quoted;

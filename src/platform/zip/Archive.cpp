@@ -118,13 +118,21 @@ void setError(QString* error, const QString& text) {
         *error = text;
 }
 
-bool readPlain(unzFile uf, QByteArray& out) {
+// Inflating stops at the size limit whatever the entry's header claims.
+bool readPlain(unzFile uf, QByteArray& out, bool* tooLarge) {
     if (unzOpenCurrentFile(uf) != UNZ_OK)
         return false;
     char buf[65536];
     int n = 0;
-    while ((n = unzReadCurrentFile(uf, buf, sizeof buf)) > 0)
+    while ((n = unzReadCurrentFile(uf, buf, sizeof buf)) > 0) {
+        if (out.size() + n > kMaxEntrySize) {
+            unzCloseCurrentFile(uf);
+            out.clear();
+            *tooLarge = true;
+            return false;
+        }
         out.append(buf, n);
+    }
     const int closeRc = unzCloseCurrentFile(uf);  // reports a bad CRC
     return n == 0 && closeRc == UNZ_OK;
 }
@@ -277,10 +285,16 @@ ReadResult readArchive(const QByteArray& bytes, const QByteArray& password) {
             return fail(QStringLiteral("Unsafe entry name: ") + e.name);
         if ((info.version >> 8) == kUnixHost && ((info.external_fa >> 16) & kFileTypeMask) == kSymlinkType)
             return fail(QStringLiteral("Link entry refused: ") + e.name);
+        const QString tooLargeText = QStringLiteral("Entry larger than %1 MB refused: ").arg(kMaxEntrySize >> 20) + e.name;
+        if (static_cast<qint64>(info.uncompressed_size) > kMaxEntrySize)
+            return fail(tooLargeText);
         const bool encrypted = info.flag & kEncryptedFlag;
         if (encrypted && password.isEmpty())
             return fail(QStringLiteral("Password needed"));
-        const bool read = encrypted ? readEncrypted(uf, info, password, e.data) : readPlain(uf, e.data);
+        bool tooLarge = false;
+        const bool read = encrypted ? readEncrypted(uf, info, password, e.data) : readPlain(uf, e.data, &tooLarge);
+        if (tooLarge)
+            return fail(tooLargeText);
         if (!read)
             return fail(encrypted ? QStringLiteral("Wrong password or damaged archive")
                                   : QStringLiteral("Damaged archive"));

@@ -26,9 +26,14 @@ struct ReadResult {
 // entry name is unsafe or minizip fails. No entries give a valid empty archive.
 QByteArray writeArchive(const QList<Entry>& entries, int level = 6, QString* error = nullptr);
 
+// No configuration record, branding record or package comes near this size: an entry
+// that claims or inflates to more is damage or a bomb, and is refused.
+constexpr qint64 kMaxEntrySize = qint64(256) << 20;
+
 // Every entry of the archive. Entries protected by the traditional ZIP cipher are
 // read with `password`. Fails as a whole on bytes that are no archive, on a wrong
-// password or bad CRC, and on any unsafe entry.
+// password or bad CRC, on any unsafe entry and on an entry above kMaxEntrySize
+// (inflating stops there, whatever its header claims).
 ReadResult readArchive(const QByteArray& bytes, const QByteArray& password);
 
 // The password older versions of the system protected their stored archives with;

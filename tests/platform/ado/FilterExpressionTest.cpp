@@ -146,6 +146,18 @@ TEST(FilterExpression, MalformedCriteriaAreError3001WithTheReason) {
                 << c.criteria << " -> " << e.description().toStdString();
         }
     }
+    // Nesting deeper than any real filter is refused before it exhausts the stack.
+    const auto nested = [](int depth) {
+        return QStringLiteral("(").repeated(depth) + QStringLiteral("Name = 'x'") + QStringLiteral(")").repeated(depth);
+    };
+    try {
+        FilterExpression::parse(nested(100000));
+        ADD_FAILURE() << "accepted 100000 levels";
+    } catch (const vb::Error& e) {
+        EXPECT_EQ(e.number(), 3001);
+        EXPECT_TRUE(e.description().contains(QStringLiteral("nested too deeply")));
+    }
+    EXPECT_NO_THROW(FilterExpression::parse(nested(50)));
 }
 
 TEST(FilterExpression, ValueOfTheWrongKindForTheFieldIsError3001) {

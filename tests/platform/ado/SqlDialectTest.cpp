@@ -125,6 +125,33 @@ TEST(SqlDialect, QuotedTextsAndCommentsAreNeverAltered) {
     EXPECT_EQ(lite("SELECT IIf(a, b"), QStringLiteral("SELECT IIf(a, b"));
 }
 
+// Strings, names and comments end where the engine ends them, so nothing inside one is rewritten.
+TEST(SqlDialect, EachEngineReadsItsOwnQuotesAndComments) {
+    EXPECT_EQ(pg("SELECT 1 /* /* [b] */ [c] */ FROM [t]"), QStringLiteral("SELECT 1 /* /* [b] */ [c] */ FROM \"t\""));
+    EXPECT_EQ(pg("SELECT $q$it's [x]$q$, E'it\\'s [y]', $$[z]$$ FROM [t]"),
+              QStringLiteral("SELECT $q$it's [x]$q$, E'it\\'s [y]', $$[z]$$ FROM \"t\""));
+    EXPECT_EQ(lite("SELECT 1 /* /* */ [c] FROM [t]"), QStringLiteral("SELECT 1 /* /* */ \"c\" FROM \"t\""));
+    EXPECT_EQ(lite("SELECT `it's` FROM [t]"), QStringLiteral("SELECT `it's` FROM \"t\""));
+}
+
+// Nesting deeper than any real statement is an error naming it, not a stack overflow.
+TEST(SqlDialect, DeepNestingIsRefused) {
+    const auto nested = [](int depth) {
+        return QStringLiteral("SELECT ") + QStringLiteral("(").repeated(depth) + QStringLiteral("1") +
+               QStringLiteral(")").repeated(depth);
+    };
+    for (SqlTarget target : {SqlTarget::Sqlite, SqlTarget::Postgres}) {
+        try {
+            ado::TranslateSql(nested(100000), target);
+            ADD_FAILURE() << "accepted 100000 levels";
+        } catch (const vb::Error& e) {
+            EXPECT_TRUE(e.description().contains(QStringLiteral("nested too deeply to translate: SELECT (((")))
+                << e.description().left(100).toStdString();
+        }
+        EXPECT_EQ(ado::TranslateSql(nested(50), target), nested(50));
+    }
+}
+
 // Every cut of every statement above translates without harm: truncated input is common
 // while a designer types a record source.
 TEST(SqlDialect, TruncatedTextsTranslateWithoutHarm) {

@@ -1,6 +1,8 @@
 #include "platform/ui/Dialogs.h"
 #include "support/TestSupport.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <gtest/gtest.h>
 #include <gtest/gtest-spi.h>
 
@@ -30,10 +32,22 @@ TEST(Dialogs, UnexpectedDialogFailsWithItsTextInsteadOfBlocking) {
 }
 
 TEST(Dialogs, HourglassNests) {
+    const auto waiting = [] {
+        const QCursor* c = QApplication::overrideCursor();
+        return c && c->shape() == Qt::WaitCursor;
+    };
+    ASSERT_FALSE(waiting());
     ui::BeginWait();
     ui::BeginWait();
+    EXPECT_TRUE(waiting());
     ui::EndWait();
+    EXPECT_TRUE(waiting()); // the outer wait still runs
     ui::EndWait();
-    ui::EndWait(); // an extra end is harmless
-    SUCCEED();
+    EXPECT_FALSE(waiting());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr); // pushed once, restored once
+    ui::EndWait(); // an extra end is harmless: the next wait still shows
+    ui::BeginWait();
+    EXPECT_TRUE(waiting());
+    ui::EndWait();
+    EXPECT_FALSE(waiting());
 }

@@ -145,3 +145,27 @@ TEST(Archive, EightBitNamesOfOlderToolsAreKept) {
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.entries[0].name, QStringLiteral("caf\u00e9.txt"));
 }
+
+// A bomb: a megabyte of zeros whose headers claim a gibibyte, and one that tells the truth
+// about a size just past the limit. Both are refused before anything that large is inflated.
+TEST(Archive, EntriesPastTheSizeLimitAreRefused) {
+    const QByteArray archive = zip::writeArchive({{QStringLiteral("bomb.bin"), QByteArray(1 << 20, '\0'), {}}});
+    const auto claim = [&](quint32 size) {
+        QByteArray b = archive;
+        const auto put = [&](qsizetype at) {
+            for (int k = 0; k < 4; ++k)
+                b[at + k] = static_cast<char>(size >> (8 * k));
+        };
+        put(22); // local header
+        put(b.indexOf(QByteArray("PK\x01\x02", 4)) + 24); // central directory
+        return b;
+    };
+    for (const quint32 size : {quint32(1) << 30, quint32(zip::kMaxEntrySize + 1)}) {
+        const auto r = zip::readArchive(claim(size));
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.entries.isEmpty());
+        EXPECT_TRUE(r.error.startsWith(QStringLiteral("Entry larger than 256 MB refused: bomb.bin")))
+            << r.error.toStdString();
+    }
+    EXPECT_TRUE(zip::readArchive(claim(1 << 20)).ok);
+}

@@ -233,10 +233,16 @@ void applySqlType(SQLSMALLINT type, SQLULEN size, SQLSMALLINT digits, ColumnInfo
 
 OdbcStatement::OdbcStatement(OdbcBackend& backend, const QString& sql, bool plain) : m_backend(backend), m_plain(plain) {
     check(SQLAllocHandle(SQL_HANDLE_STMT, backend.dbc(), &m_stmt), SQL_HANDLE_DBC, backend.dbc());
-    if (backend.timeout() > 0)
-        SQLSetStmtAttr(m_stmt, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(backend.timeout())), 0);
-    check(SQLPrepareW(m_stmt, const_cast<SQLWCHAR*>(toW(sql)), SQL_NTS), SQL_HANDLE_STMT, m_stmt);
-    describe();
+    try {
+        if (backend.timeout() > 0)
+            SQLSetStmtAttr(m_stmt, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(backend.timeout())), 0);
+        check(SQLPrepareW(m_stmt, const_cast<SQLWCHAR*>(toW(sql)), SQL_NTS), SQL_HANDLE_STMT, m_stmt);
+        describe();
+    } catch (...) {
+        // No destructor runs for a statement that was never made: the handle is freed here.
+        SQLFreeHandle(SQL_HANDLE_STMT, m_stmt);
+        throw;
+    }
 }
 
 void OdbcStatement::describe() {
