@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -234,4 +235,25 @@ TEST(ZipStub, StartingDestination) {
     EXPECT_EQ(dest("Setup", cwd), QStringLiteral("/home/u/Downloads/Setup"));
     EXPECT_EQ(dest("Setup", QStringLiteral("/")), QStringLiteral("/Setup"));
     EXPECT_EQ(dest(".\\", cwd), QStringLiteral(".\\"));
+}
+
+TEST(ZipStub, FileModes) {
+    StubRun run(QStringLiteral("modes.zip"));
+    const auto perms = [&](const char* name) { return QFileInfo(run.file(QString::fromLatin1(name))).permissions(); };
+    const QFile::Permissions anyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    EXPECT_FALSE(perms("ro.txt") & anyWrite);  // DOS read-only
+    EXPECT_TRUE(perms("rw.txt") & QFile::WriteOwner);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(run.file(QStringLiteral("suid"))).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0755u);  // never a set-id bit
+}
+
+TEST(ZipStub, EmptiedDestinationIsTheCurrentFolder) {
+    QTemporaryDir root;
+    RecordingHost host;
+    qztest::dialogs().expectMsgBox();
+    sfx::SfxSession session(fixture(QStringLiteral("plain.zip")), QString(), root.path(), host);
+    EXPECT_EQ(session.extractTo(QString()), 0);
+    EXPECT_EQ(session.destination(), root.path());
+    EXPECT_TRUE(QFile::exists(QDir(root.path()).filePath(QStringLiteral("one.txt"))));
 }
