@@ -43,7 +43,12 @@ void saveScreenshot(QWidget& w, const QString& name) {
 class RecordingHost : public sfx::DialogHost {
 public:
     void start(const QString& target, const QString& folder) override { started << target + QLatin1Char('|') + folder; }
+    void setProgress(int percent) override {
+        progress << percent;
+        DialogHost::setProgress(percent);
+    }
     QStringList started;
+    QList<int> progress;
 };
 
 struct StubRun {
@@ -144,6 +149,8 @@ TEST(ZipStub, EncryptedEntriesAskOnce) {
     EXPECT_EQ(run.read(QStringLiteral("c.txt")), "second\n");
     EXPECT_EQ(qztest::dialogs().calls().value(1).title, QStringLiteral("Enter password for file b.txt"));
     EXPECT_EQ(qztest::dialogs().messages(), QStringList{QStringLiteral("3 files extracted!")});
+    // Set before each write from the bytes written so far: 0, 6 and 12 of 19.
+    EXPECT_EQ(run.host.progress, (QList<int>{0, 31, 63}));
 }
 
 TEST(ZipStub, WrongOrNoPasswordStops) {
