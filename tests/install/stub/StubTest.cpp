@@ -124,6 +124,15 @@ TEST(ZipStub, DestinationDialogWithoutSettings) {
                                   QStringLiteral("OK"), QStringLiteral("Cancel")}));
     saveScreenshot(dialog, QStringLiteral("zipstub-destination"));
 
+    // "..." picks another folder.
+    qztest::dialogs().expect(QStringLiteral("Folder"), QStringLiteral("/elsewhere"));
+    dialog.findChildren<QPushButton*>().at(0)->click();
+    EXPECT_EQ(qztest::dialogs().calls().value(0).title, QStringLiteral("Choose folder"));
+    EXPECT_EQ(qztest::dialogs().calls().value(0).extra, QStringList{root.path()});
+    EXPECT_EQ(dialog.destinationText(), QStringLiteral("/elsewhere"));
+    dialog.findChildren<QLineEdit*>().at(1)->setText(root.path());
+    qztest::dialogs().clear();
+
     // OK extracts everything and counts every entry.
     qztest::dialogs().expectMsgBox();
     dialog.findChildren<QPushButton*>().at(1)->click();
@@ -263,4 +272,24 @@ TEST(ZipStub, EmptiedDestinationIsTheCurrentFolder) {
     EXPECT_EQ(session.extractTo(QString()), 0);
     EXPECT_EQ(session.destination(), root.path());
     EXPECT_TRUE(QFile::exists(QDir(root.path()).filePath(QStringLiteral("one.txt"))));
+}
+
+TEST(ZipStub, UnreadableCentralRecordStopsThePass) {
+    QTemporaryDir root;
+    QFile in(fixture(QStringLiteral("plain.zip")));
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    QByteArray bytes = in.readAll();
+    const qsizetype second = bytes.indexOf("PK\x01\x02", bytes.indexOf("PK\x01\x02") + 4);
+    bytes[second + 3] = 9;
+    const QString path = QDir(root.path()).filePath(QStringLiteral("broken.zip"));
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(bytes);
+    out.close();
+    qztest::dialogs().expect(QStringLiteral("Destination"), ui::vbOK);
+    qztest::dialogs().expectMsgBox();
+    RecordingHost host;
+    sfx::SfxSession(path, QString(), root.path(), host).run();
+    EXPECT_EQ(qztest::dialogs().messages(), QStringList{QStringLiteral("ZIP file format error!")});
+    EXPECT_FALSE(QFile::exists(QDir(root.path()).filePath(QStringLiteral("one.txt"))));
 }
