@@ -1,7 +1,7 @@
 #pragma once
 // The key stream of the ZIP format's traditional encryption, with which older archives
-// of this system were protected. It is weak and only ever used to read old data;
-// archives written now are not enciphered.
+// of this system and password-protected setup archives are enciphered. It is weak and
+// only ever used to read; archives written now are not enciphered.
 
 #include <QByteArray>
 #include <cstdint>

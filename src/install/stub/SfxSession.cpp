@@ -1,0 +1,320 @@
+#include "install/stub/SfxSession.h"
+
+#include "install/stub/SfxOutput.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/zip/ZipReader.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace sfx {
+
+namespace {
+
+// "sfx.ini" is a few lines; more than this is not read.
+constexpr qsizetype kMaxSettingsSize = 1 << 20;
+constexpr int kChunkSize = 1 << 16;
+
+struct ArchiveCloser {
+    void operator()(zip::ZipArchive* a) const { zip::ZipCloseArchive(a); }
+};
+using ArchivePtr = std::unique_ptr<zip::ZipArchive, ArchiveCloser>;
+
+bool isSettingsEntry(const QString& name) { return name.compare(QLatin1String("sfx.ini"), Qt::CaseInsensitive) == 0; }
+
+QString entryName(const QByteArray& stored) { return QString::fromUtf8(stored); }
+
+// Unix file types other than a regular file or a folder (links, devices, FIFOs, sockets).
+constexpr uint32_t kUnixTypeMask = 0170000;
+bool isUnixSpecial(const zip::ZipEntryInfo& info) {
+    if (info.madeByHost() != 3)
+        return false;
+    const uint32_t type = (info.externalAttributes >> 16) & kUnixTypeMask;
+    return type != 0 && type != 0100000 && type != 0040000;
+}
+
+bool isFolderEntry(const zip::ZipEntryInfo& info, const QString& name) {
+    return (info.externalAttributes & 0x10u) || name.endsWith(QLatin1Char('/')) ||
+           (info.madeByHost() == 3 && ((info.externalAttributes >> 16) & kUnixTypeMask) == 0040000);
+}
+
+// The file's permissions: the Unix mode without set-id bits, or the DOS read-only bit.
+mode_t fileMode(const zip::ZipEntryInfo& info) {
+    const mode_t unixMode = (info.externalAttributes >> 16) & 0777;
+    if (info.madeByHost() == 3 && unixMode)
+        return unixMode;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return ((info.externalAttributes & 0x01u) ? 0444 : 0666) & ~mask;
+}
+
+void setFileTimes(int fd, const zip::ZipEntryInfo& info) {
+    const QDateTime when(QDate(info.year, info.month + 1, info.day), QTime(info.hour, info.minute, info.second),
+                         Qt::LocalTime);
+    if (!when.isValid())
+        return;
+    timespec times[2];
+    times[0].tv_sec = times[1].tv_sec = static_cast<time_t>(when.toSecsSinceEpoch());
+    times[0].tv_nsec = times[1].tv_nsec = 0;
+    ::futimens(fd, times);
+}
+
+bool writeAll(int fd, const char* data, qsizetype size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, static_cast<size_t>(size));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
+// A central record that cannot be read stops the pass.
+int recordFailure(int rc) {
+    sfxMessage(rc == zip::ZipBadArchive ? QStringLiteral("ZIP file format error!") : QStringLiteral("Read error"));
+    return rc;
+}
+
+} // namespace
+
+QString sfxTitle() { return QStringLiteral("ZIP self-extractor"); }
+
+void sfxMessage(const QString& text) { ui::MsgBox(text, ui::vbOKOnly, sfxTitle()); }
+
+QString startDestination(const SfxOptions& options, const QString& currentFolder, const QString& commandLine,
+                         const QString& tempFolder) {
+    QString dir = options.DefaultDir;
+    if (dir.isEmpty())
+        return currentFolder;
+    if (dir.compare(QLatin1String("TEMP"), Qt::CaseInsensitive) == 0)
+        dir = tempFolder;
+    else if (dir.compare(QLatin1String("PARAM"), Qt::CaseInsensitive) == 0)
+        dir = commandLine;
+    if (dir.contains(QLatin1Char('/')) || dir.contains(QLatin1Char('\\')))
+        return dir;
+    return currentFolder.endsWith(QLatin1Char('/')) ? currentFolder + dir : currentFolder + QLatin1Char('/') + dir;
+}
+
+QString runTarget(const QString& destination, const QString& run) {
+    QString name = run;
+    name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    while (name.startsWith(QLatin1String("./")))
+        name.remove(0, 2);
+    QStringList levels;
+    if (!entryLevels(name, &levels))
+        return {};
+    const QString root = QFileInfo(destination).canonicalFilePath();
+    const QFileInfo target(QDir(destination).filePath(levels.join(QLatin1Char('/'))));
+    const QString real = target.canonicalFilePath();
+    if (root.isEmpty() || real.isEmpty() || !real.startsWith(root + QLatin1Char('/')) || target.isSymLink() ||
+        !QFileInfo(real).isFile())
+        return {};
+    return real;
+}
+
+SfxSession::SfxSession(const QString& programPath, const QString& commandLine, const QString& currentFolder,
+                       SfxHost& host)
+    : m_programPath(programPath), m_commandLine(commandLine), m_currentFolder(currentFolder), m_host(host) {}
+
+QString SfxSession::startDestination() const {
+    QString temp = QDir::tempPath();
+    if (!temp.endsWith(QLatin1Char('/')))
+        temp += QLatin1Char('/');
+    return sfx::startDestination(m_options, m_currentFolder, m_commandLine, temp);
+}
+
+bool SfxSession::loadOptions() {
+    ArchivePtr archive(zip::ZipOpenArchive(m_programPath));
+    zip::ZipGlobalInfo global;
+    if (!archive || zip::ZipGetGlobalInfo(archive.get(), &global) != zip::ZipOk || global.entries == 0)
+        return false;
+    // Read in memory: a settings file in a shared temporary folder could be swapped by another user.
+    for (int rc = zip::ZipGoToFirstEntry(archive.get()); rc == zip::ZipOk; rc = zip::ZipGoToNextEntry(archive.get())) {
+        QByteArray name;
+        if (zip::ZipGetEntryInfo(archive.get(), nullptr, &name) != zip::ZipOk)
+            break;
+        if (!isSettingsEntry(entryName(name)))
+            continue;
+        QByteArray text;
+        if (zip::ZipOpenEntry(archive.get(), QByteArray()) == zip::ZipOk) {
+            char buffer[2048];
+            int n = 0;
+            while (text.size() < kMaxSettingsSize && (n = zip::ZipReadEntry(archive.get(), buffer, sizeof buffer)) > 0)
+                text.append(buffer, n);
+            zip::ZipCloseEntry(archive.get());
+        }
+        m_options = readSfxOptions(text);
+        break;
+    }
+    return true;
+}
+
+int SfxSession::run() {
+    if (!loadOptions()) {
+        sfxMessage(QStringLiteral("Corrupted file! Exiting...\n"));
+        return -1;
+    }
+    const bool done = m_options.promptForFolder() ? m_host.chooseDestination(*this)
+                                                  : extractTo(startDestination()) == 0;
+    if (done && !m_options.Run.isEmpty()) {
+        const QString target = runTarget(m_destination, m_options.Run);
+        if (!target.isEmpty())
+            m_host.start(target, m_destination);
+    }
+    return 0;
+}
+
+int SfxSession::extractTo(const QString& destinationText) {
+    m_host.setStatus(QString());
+    QString text = destinationText;
+    text.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    // An emptied destination is the current folder, never the root.
+    const QString destination = QDir::cleanPath(QDir(m_currentFolder).absoluteFilePath(text.isEmpty() ? QStringLiteral(".") : text));
+    // Create each missing level; one that cannot be made or entered stops here rather
+    // than letting files land in its parent.
+    QString level = QStringLiteral("/");
+    for (const QString& part : destination.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        level = QDir(level).filePath(part);
+        const QFileInfo info(level);
+        if (!info.isDir() && !QDir().mkdir(level)) {
+            sfxMessage(QStringLiteral("Couldn't create folder %1!").arg(level));
+            return -1;
+        }
+        if (!QFileInfo(level).isExecutable()) {
+            sfxMessage(QStringLiteral("Couldn't create folder %1!").arg(level));
+            return -1;
+        }
+    }
+    m_destination = destination;
+    return extractAll();
+}
+
+int SfxSession::extractAll() {
+    ArchivePtr archive(zip::ZipOpenArchive(m_programPath));
+    zip::ZipArchive* a = archive.get();
+    zip::ZipGlobalInfo global;
+    if (!a || zip::ZipGetGlobalInfo(a, &global) != zip::ZipOk || global.entries == 0) {
+        sfxMessage(QStringLiteral("Corrupted file! Exiting...\n"));
+        return -1;
+    }
+    OutputFolder out(m_destination);
+    if (!out.isOpen()) {
+        sfxMessage(QStringLiteral("Couldn't create folder %1!").arg(m_destination));
+        return -1;
+    }
+
+    // The bar's total counts every entry, skipped ones included.
+    qint64 total = 0;
+    for (int rc = zip::ZipGoToFirstEntry(a);; rc = zip::ZipGoToNextEntry(a)) {
+        if (rc == zip::ZipNoMoreEntries)
+            break;
+        zip::ZipEntryInfo info;
+        if (rc != zip::ZipOk || (rc = zip::ZipGetEntryInfo(a, &info, nullptr)) != zip::ZipOk)
+            return recordFailure(rc);
+        total += info.uncompressedSize;
+    }
+
+    qint64 written = 0;
+    int shownPercent = -1;
+    std::vector<char> chunk(kChunkSize);
+    for (int rc = zip::ZipGoToFirstEntry(a);; rc = zip::ZipGoToNextEntry(a)) {
+        if (rc == zip::ZipNoMoreEntries)
+            break;
+        zip::ZipEntryInfo info;
+        QByteArray stored;
+        if (rc != zip::ZipOk || (rc = zip::ZipGetEntryInfo(a, &info, &stored)) != zip::ZipOk)
+            return recordFailure(rc);
+        const QString name = entryName(stored);
+        if ((!m_options.extractAll() && name.compare(m_options.Run, Qt::CaseInsensitive) != 0) || isSettingsEntry(name))
+            continue;
+        QStringList levels;
+        if (!entryLevels(name, &levels) || isUnixSpecial(info)) {
+            sfxMessage(QStringLiteral("Unsafe file name %1!").arg(name));
+            return -1;
+        }
+        m_host.setStatus(name);
+
+        QByteArray password;
+        if (info.encrypted()) {
+            if (!m_havePassword) {
+                const QString typed = m_host.askPassword(name);
+                if (!typed.isNull()) {
+                    m_password = typed;
+                    m_havePassword = true;
+                }
+            }
+            password = m_password.toUtf8();
+        }
+        const int opened = zip::ZipOpenEntry(a, password);
+        switch (opened) {
+        case zip::ZipOk: break;
+        case zip::ZipWrongPassword: sfxMessage(QStringLiteral("Wrong password!")); return opened;
+        case zip::ZipNoPassword: sfxMessage(QStringLiteral("No password!")); return opened;
+        case zip::ZipBadArchive:
+        case zip::ZipBadLocalSignature: sfxMessage(QStringLiteral("ZIP file format error!")); return opened;
+        default: sfxMessage(QStringLiteral("Read error")); return opened;
+        }
+
+        if (isFolderEntry(info, name)) {
+            zip::ZipCloseEntry(a);
+            if (out.makeFolders(levels) == OutputStatus::Unsafe) {
+                sfxMessage(QStringLiteral("Unsafe file name %1!").arg(name));
+                return -1;
+            }
+            continue;
+        }
+        int fd = -1;
+        const OutputStatus created = out.createFile(levels, &fd);
+        if (created != OutputStatus::Ok) {
+            zip::ZipCloseEntry(a);
+            if (created == OutputStatus::Unsafe) {
+                sfxMessage(QStringLiteral("Unsafe file name %1!").arg(name));
+                return -1;
+            }
+            sfxMessage(QStringLiteral("Couldn't open output file %1!").arg(name));
+            continue;
+        }
+        qint64 entryBytes = 0;
+        int n = 0;
+        while ((n = zip::ZipReadEntry(a, chunk.data(), kChunkSize)) > 0) {
+            const int percent = total > 0 ? static_cast<int>(written * 100 / total) : 0;
+            if (percent != shownPercent)
+                m_host.setProgress(shownPercent = percent);
+            if (!writeAll(fd, chunk.data(), n)) {
+                ::close(fd);
+                zip::ZipCloseEntry(a);
+                sfxMessage(QStringLiteral("Couldn't write file %1!").arg(name));
+                return -1;
+            }
+            written += n;
+            entryBytes += n;
+        }
+        ::fchmod(fd, fileMode(info));
+        setFileTimes(fd, info);
+        ::close(fd);
+        const int closed = zip::ZipCloseEntry(a);
+        if (n < 0 || entryBytes != info.uncompressedSize) {
+            sfxMessage(QStringLiteral("Read error"));
+            return zip::ZipReadFailed;
+        }
+        if (closed != zip::ZipOk) {
+            sfxMessage(QStringLiteral("CRC error in file %1!").arg(name));
+            return closed;
+        }
+    }
+    archive.reset();
+    if (m_options.doneBox())
+        sfxMessage(QStringLiteral("%1 files extracted!").arg(global.entries));
+    return 0;
+}
+
+} // namespace sfx

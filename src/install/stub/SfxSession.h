@@ -1,0 +1,74 @@
+#pragma once
+// The self-extractor's run: settings from the archive appended to its own program file,
+// the destination, the extraction, and the program started at the end. What is shown
+// goes through SfxHost (the dialogs, or a script in tests); every box through the ui seam.
+
+#include "install/stub/SfxOptions.h"
+
+#include <QString>
+
+namespace sfx {
+
+// Title of every box the self-extractor shows.
+QString sfxTitle();
+// A box with the text and an OK button only.
+void sfxMessage(const QString& text);
+
+class SfxSession;
+
+class SfxHost {
+public:
+    virtual ~SfxHost() = default;
+    // Shows the destination dialog; its OK calls session.extractTo(). True when the
+    // dialog ended with an extraction that completed.
+    virtual bool chooseDestination(SfxSession& session) = 0;
+    // The password for an encrypted entry; a null string when cancelled.
+    virtual QString askPassword(const QString& entryName) = 0;
+    virtual void setStatus(const QString& text) { Q_UNUSED(text); }
+    virtual void setProgress(int percent) { Q_UNUSED(percent); }
+    // Starts the extracted program (`target` is a regular file inside `folder`).
+    virtual void start(const QString& target, const QString& folder) = 0;
+};
+
+// The dialog's starting text: the current folder, or DefaultDir ("TEMP": the temporary
+// folder, "PARAM": the command-line text) as given when it holds a separator, else
+// appended to the current folder.
+QString startDestination(const SfxOptions& options, const QString& currentFolder, const QString& commandLine,
+                         const QString& tempFolder);
+
+// The file Run names inside `destination` (".\setup.exe" -> destination/setup.exe), or
+// empty when Run leaves the destination or names no regular file there.
+QString runTarget(const QString& destination, const QString& run);
+
+class SfxSession {
+public:
+    // `programPath` is the file with the archive appended; `commandLine` the text after
+    // the program's name; relative destinations are taken from `currentFolder`.
+    SfxSession(const QString& programPath, const QString& commandLine, const QString& currentFolder, SfxHost& host);
+
+    // The whole program; the exit code: 0, or -1 when the file is no archive with entries.
+    int run();
+
+    const SfxOptions& options() const { return m_options; }
+    QString startDestination() const;
+    // OK of the destination dialog: creates the destination and extracts into it.
+    // 0, or the failure that stopped it.
+    int extractTo(const QString& destinationText);
+    // Absolute destination of the last extraction.
+    QString destination() const { return m_destination; }
+
+private:
+    bool loadOptions();
+    int extractAll();
+
+    QString m_programPath;
+    QString m_commandLine;
+    QString m_currentFolder;
+    SfxHost& m_host;
+    SfxOptions m_options = defaultSfxOptions();
+    QString m_destination;
+    QString m_password;  // remembered from the first confirmed password dialog
+    bool m_havePassword = false;
+};
+
+} // namespace sfx

@@ -1,0 +1,295 @@
+#include "install/stub/SfxDialogs.h"
+#include "install/stub/SfxSession.h"
+#include "support/TestSupport.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace {
+
+QString fixture(const QString& name) { return QStringLiteral(QZ_STUB_FIXTURES "/") + name; }
+
+// The stub program with the fixture archive appended, as the builder makes a setup.
+QString makeSetup(const QString& folder, const QString& archive) {
+    const QString path = QDir(folder).filePath(QStringLiteral("setup-program"));
+    QFile out(path);
+    QFile stub(QStringLiteral(QZ_ZIPSTUB));
+    QFile zip(fixture(archive));
+    if (!out.open(QIODevice::WriteOnly) || !stub.open(QIODevice::ReadOnly) || !zip.open(QIODevice::ReadOnly))
+        return {};
+    out.write(stub.readAll());
+    out.write(zip.readAll());
+    out.close();
+    out.setPermissions(out.permissions() | QFile::ExeOwner);
+    return path;
+}
+
+void saveScreenshot(QWidget& w, const QString& name) {
+    w.show();
+    QDir().mkpath(QStringLiteral(QZ_SCREENSHOT_DIR));
+    w.grab().save(QStringLiteral(QZ_SCREENSHOT_DIR "/%1.png").arg(name));
+}
+
+// The dialogs, with what they would start recorded instead.
+class RecordingHost : public sfx::DialogHost {
+public:
+    void start(const QString& target, const QString& folder) override { started << target + QLatin1Char('|') + folder; }
+    void setProgress(int percent) override {
+        progress << percent;
+        DialogHost::setProgress(percent);
+    }
+    QStringList started;
+    QList<int> progress;
+};
+
+struct StubRun {
+    QTemporaryDir root;
+    QString current = QDir(root.path()).filePath(QStringLiteral("dest"));
+    RecordingHost host;
+    int rc = 0;
+
+    explicit StubRun(const QString& archive) {
+        QDir().mkpath(current);
+        rc = sfx::SfxSession(fixture(archive), QString(), current, host).run();
+    }
+    QString file(const QString& name) const { return QDir(current).filePath(name); }
+    QByteArray read(const QString& name) const {
+        QFile f(file(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+};
+
+} // namespace
+
+TEST(ZipStub, DatabaseFilesRunWithoutAnyWindow) {
+    QTemporaryDir root;
+    const QString setup = makeSetup(root.path(), QStringLiteral("db.zip"));
+    const QString target = QDir(root.path()).filePath(QStringLiteral("empty"));
+    const QString temp = QDir(root.path()).filePath(QStringLiteral("tmp"));
+    QDir().mkpath(target);
+    QDir().mkpath(temp);
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("TMPDIR"), temp);
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), root.path());  // Qt's own, not the stub's
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(target);
+    p.start(setup, {});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 0);
+
+    const QDir out(target);
+    EXPECT_FALSE(out.exists(QStringLiteral("sfx.ini")));
+    EXPECT_TRUE(out.exists(QStringLiteral("sub/sfx.ini")));
+    EXPECT_TRUE(QFileInfo(out.filePath(QStringLiteral("docs"))).isDir());
+    QFile data(out.filePath(QStringLiteral("Pkg/data.mdb")));
+    ASSERT_TRUE(data.open(QIODevice::ReadOnly));
+    EXPECT_EQ(data.readAll(), "package data\n");
+    EXPECT_EQ(QFileInfo(data).lastModified(), QDateTime(QDate(2021, 3, 4), QTime(5, 6, 8)));
+    EXPECT_EQ(QFileInfo(out.filePath(QStringLiteral("a.txt"))).lastModified(), QDateTime(QDate(2021, 3, 4), QTime(5, 6, 8)));
+    EXPECT_TRUE(QDir(temp).isEmpty());
+}
+
+TEST(ZipStub, TheStubAloneIsACorruptedFile) {
+    qztest::dialogs().expectMsgBox();
+    RecordingHost host;
+    EXPECT_EQ(sfx::SfxSession(QStringLiteral(QZ_ZIPSTUB), QString(), QDir::tempPath(), host).run(), -1);
+    EXPECT_EQ(qztest::dialogs().messages(), QStringList{QStringLiteral("Corrupted file! Exiting...\n")});
+    EXPECT_EQ(qztest::dialogs().calls().value(0).title, QStringLiteral("ZIP self-extractor"));
+}
+
+TEST(ZipStub, DestinationDialogWithoutSettings) {
+    QTemporaryDir root;
+    RecordingHost host;
+    sfx::SfxSession session(fixture(QStringLiteral("plain.zip")), QString(), root.path(), host);
+    sfx::DestinationDialog dialog(session);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("ZIP self-extractor"));
+    EXPECT_EQ(dialog.destinationText(), root.path());
+    QStringList texts;
+    for (const QLineEdit* e : dialog.findChildren<QLineEdit*>())
+        texts << e->text();
+    for (const QPushButton* b : dialog.findChildren<QPushButton*>())
+        texts << b->text();
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("Choose destination folder"), root.path(), QStringLiteral("..."),
+                                  QStringLiteral("OK"), QStringLiteral("Cancel")}));
+    saveScreenshot(dialog, QStringLiteral("zipstub-destination"));
+
+    // "..." picks another folder.
+    qztest::dialogs().expect(QStringLiteral("Folder"), QStringLiteral("/elsewhere"));
+    dialog.findChildren<QPushButton*>().at(0)->click();
+    EXPECT_EQ(qztest::dialogs().calls().value(0).title, QStringLiteral("Choose folder"));
+    EXPECT_EQ(qztest::dialogs().calls().value(0).extra, QStringList{root.path()});
+    EXPECT_EQ(dialog.destinationText(), QStringLiteral("/elsewhere"));
+    dialog.findChildren<QLineEdit*>().at(1)->setText(root.path());
+    qztest::dialogs().clear();
+
+    // OK extracts everything and counts every entry.
+    qztest::dialogs().expectMsgBox();
+    dialog.findChildren<QPushButton*>().at(1)->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(QFile::exists(QDir(root.path()).filePath(QStringLiteral("one.txt"))));
+    EXPECT_TRUE(QFile::exists(QDir(root.path()).filePath(QStringLiteral("two.txt"))));
+    EXPECT_EQ(qztest::dialogs().messages(), QStringList{QStringLiteral("2 files extracted!")});
+}
+
+TEST(ZipStub, PasswordDialog) {
+    sfx::PasswordDialog dialog(QStringLiteral("b.txt"));
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Enter password for file b.txt"));
+    saveScreenshot(dialog, QStringLiteral("zipstub-password"));
+}
+
+TEST(ZipStub, EncryptedEntriesAskOnce) {
+    qztest::dialogs().expect(QStringLiteral("Destination"), ui::vbOK);
+    qztest::dialogs().expect(QStringLiteral("Password"), QStringLiteral("pw"));
+    qztest::dialogs().expectMsgBox();
+    StubRun run(QStringLiteral("twoenc.zip"));
+    EXPECT_EQ(run.rc, 0);
+    EXPECT_EQ(run.read(QStringLiteral("b.txt")), "first\n");
+    EXPECT_EQ(run.read(QStringLiteral("c.txt")), "second\n");
+    EXPECT_EQ(qztest::dialogs().calls().value(1).title, QStringLiteral("Enter password for file b.txt"));
+    EXPECT_EQ(qztest::dialogs().messages(), QStringList{QStringLiteral("3 files extracted!")});
+    // Set before each write from the bytes written so far: 0, 6 and 12 of 19.
+    EXPECT_EQ(run.host.progress, (QList<int>{0, 31, 63}));
+}
+
+TEST(ZipStub, WrongOrNoPasswordStops) {
+    const struct {
+        QVariant answer;
+        const char* message;
+    } cases[] = {{QStringLiteral("nope"), "Wrong password!"}, {QVariant(), "No password!"}};
+    for (const auto& c : cases) {
+        qztest::dialogs().clear();
+        qztest::dialogs().expect(QStringLiteral("Destination"), ui::vbOK);
+        qztest::dialogs().expect(QStringLiteral("Password"), c.answer);
+        qztest::dialogs().expectMsgBox();
+        StubRun run(QStringLiteral("twoenc.zip"));
+        EXPECT_EQ(qztest::dialogs().messages(), QStringList{QString::fromLatin1(c.message)});
+        EXPECT_EQ(run.read(QStringLiteral("a.txt")), "plain\n");  // earlier entries stay
+        EXPECT_FALSE(QFile::exists(run.file(QStringLiteral("c.txt"))));
+    }
+}
+
+TEST(ZipStub, RunStartsOnlyAFileInsideTheDestination) {
+    {
+        StubRun run(QStringLiteral("runone.zip"));
+        EXPECT_EQ(QDir(run.current).entryList(QDir::Files), QStringList{QStringLiteral("setup.exe")});
+        EXPECT_TRUE(QFileInfo(run.file(QStringLiteral("setup.exe"))).isExecutable());
+        EXPECT_EQ(run.host.started, QStringList{run.file(QStringLiteral("setup.exe")) + QLatin1Char('|') + run.current});
+    }
+    {
+        StubRun run(QStringLiteral("runup.zip"));
+        EXPECT_TRUE(QFile::exists(run.file(QStringLiteral("x"))));
+        EXPECT_TRUE(run.host.started.isEmpty());
+    }
+    EXPECT_EQ(sfx::runTarget(QStringLiteral("/nonexistent"), QStringLiteral("/bin/sh")), QString());
+}
+
+TEST(ZipStub, UnsafeEntriesAreRefused) {
+    for (const char* archive : {"unsafe0.zip", "unsafe1.zip", "unsafe2.zip", "unsafe3.zip", "unsafelink.zip"}) {
+        qztest::dialogs().clear();
+        qztest::dialogs().expectMsgBox();
+        StubRun run(QString::fromLatin1(archive));
+        ASSERT_EQ(qztest::dialogs().messages().size(), 1) << archive;
+        EXPECT_TRUE(qztest::dialogs().messages()[0].startsWith(QLatin1String("Unsafe file name "))) << archive;
+        EXPECT_EQ(QDir(run.root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+                  QStringList{QStringLiteral("dest")}) << archive;
+        EXPECT_EQ(QDir(run.current).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+                  QStringList{QStringLiteral("good.txt")}) << archive;
+        EXPECT_TRUE(run.host.started.isEmpty()) << archive;
+    }
+}
+
+TEST(ZipStub, LinkPlantedInTheDestinationIsRefused) {
+    QTemporaryDir root;
+    const QString dest = QDir(root.path()).filePath(QStringLiteral("dest"));
+    const QString outside = QDir(root.path()).filePath(QStringLiteral("outside"));
+    QDir().mkpath(dest);
+    QDir().mkpath(outside);
+    ASSERT_TRUE(QFile::link(outside, QDir(dest).filePath(QStringLiteral("out"))));
+    qztest::dialogs().expectMsgBox();
+    RecordingHost host;
+    sfx::SfxSession(fixture(QStringLiteral("planted.zip")), QString(), dest, host).run();
+    EXPECT_EQ(qztest::dialogs().messages(), QStringList{QStringLiteral("Unsafe file name out/x!")});
+    EXPECT_TRUE(QDir(outside).isEmpty());
+    EXPECT_TRUE(host.started.isEmpty());
+}
+
+TEST(ZipStub, DestinationThatCannotBeMadeStops) {
+    QTemporaryDir root;
+    QFile blocker(QDir(root.path()).filePath(QStringLiteral("file")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    qztest::dialogs().expectMsgBox();
+    RecordingHost host;
+    sfx::SfxSession session(fixture(QStringLiteral("plain.zip")), QString(), root.path(), host);
+    EXPECT_EQ(session.extractTo(QStringLiteral("file\\sub")), -1);
+    EXPECT_EQ(qztest::dialogs().messages(),
+              QStringList{QStringLiteral("Couldn't create folder %1!").arg(blocker.fileName())});
+    EXPECT_FALSE(QFile::exists(QDir(root.path()).filePath(QStringLiteral("one.txt"))));
+}
+
+TEST(ZipStub, StartingDestination) {
+    sfx::SfxOptions o;
+    const QString cwd = QStringLiteral("/home/u/Downloads");
+    const auto dest = [&](const char* dir, const QString& current) {
+        o.DefaultDir = QString::fromLatin1(dir);
+        return sfx::startDestination(o, current, QStringLiteral("/srv/target"), QStringLiteral("/tmp/"));
+    };
+    EXPECT_EQ(dest("", cwd), cwd);
+    EXPECT_EQ(dest("temp", cwd), QStringLiteral("/tmp/"));
+    EXPECT_EQ(dest("PARAM", cwd), QStringLiteral("/srv/target"));
+    EXPECT_EQ(dest("Setup", cwd), QStringLiteral("/home/u/Downloads/Setup"));
+    EXPECT_EQ(dest("Setup", QStringLiteral("/")), QStringLiteral("/Setup"));
+    EXPECT_EQ(dest(".\\", cwd), QStringLiteral(".\\"));
+}
+
+TEST(ZipStub, FileModes) {
+    StubRun run(QStringLiteral("modes.zip"));
+    const auto perms = [&](const char* name) { return QFileInfo(run.file(QString::fromLatin1(name))).permissions(); };
+    const QFile::Permissions anyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    EXPECT_FALSE(perms("ro.txt") & anyWrite);  // DOS read-only
+    EXPECT_TRUE(perms("rw.txt") & QFile::WriteOwner);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(run.file(QStringLiteral("suid"))).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0755u);  // never a set-id bit
+}
+
+TEST(ZipStub, EmptiedDestinationIsTheCurrentFolder) {
+    QTemporaryDir root;
+    RecordingHost host;
+    qztest::dialogs().expectMsgBox();
+    sfx::SfxSession session(fixture(QStringLiteral("plain.zip")), QString(), root.path(), host);
+    EXPECT_EQ(session.extractTo(QString()), 0);
+    EXPECT_EQ(session.destination(), root.path());
+    EXPECT_TRUE(QFile::exists(QDir(root.path()).filePath(QStringLiteral("one.txt"))));
+}
+
+TEST(ZipStub, UnreadableCentralRecordStopsThePass) {
+    QTemporaryDir root;
+    QFile in(fixture(QStringLiteral("plain.zip")));
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    QByteArray bytes = in.readAll();
+    const qsizetype second = bytes.indexOf("PK\x01\x02", bytes.indexOf("PK\x01\x02") + 4);
+    bytes[second + 3] = 9;
+    const QString path = QDir(root.path()).filePath(QStringLiteral("broken.zip"));
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(bytes);
+    out.close();
+    qztest::dialogs().expect(QStringLiteral("Destination"), ui::vbOK);
+    qztest::dialogs().expectMsgBox();
+    RecordingHost host;
+    sfx::SfxSession(path, QString(), root.path(), host).run();
+    EXPECT_EQ(qztest::dialogs().messages(), QStringList{QStringLiteral("ZIP file format error!")});
+    EXPECT_FALSE(QFile::exists(QDir(root.path()).filePath(QStringLiteral("one.txt"))));
+}
