@@ -333,7 +333,10 @@ int GetRoomFromCor(const ViewState& s, int X, int Y, bool bInBounds) {
 int GetColumnFromCor(const ViewState& s, int X, int Y) {
     const int rooms = s.roomCount;
     switch (s.viewMode) {
-    case 1: return static_cast<int>(1 + DaysBetween(s.minDate, GetDayFromCor(s, X, GetHeaderSize(s) + 1, false)));
+    case 1:
+        // Counted on past MaxDate, as in view 2, so that a point beyond the last day is out of bounds.
+        return static_cast<int>(1 + DaysBetween(s.minDate, GetFirstVisibleDay(s)) +
+                                div(X - GetLeftMarginCor(s), GetColumnWidth(s)));
     case 2: {
         if (rooms == 0)
             return 0;
