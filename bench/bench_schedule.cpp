@@ -4,6 +4,8 @@
 #include "controls/schedule/CScheduleCol.h"
 #include "controls/schedule/ScheduleGeometry.h"
 
+#include "BenchTiming.h"
+
 #include <QElapsedTimer>
 #include <algorithm>
 #include <cstdio>
@@ -12,17 +14,6 @@
 namespace {
 
 constexpr int count = 10000;
-
-double bestOf(int runs, const std::function<long()>& work, long& result) {
-    double best = 1e300;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        result = work();
-        best = std::min(best, t.nsecsElapsed() / 1e6);
-    }
-    return best;
-}
 
 } // namespace
 
@@ -41,11 +32,11 @@ int main() {
     const int x = 210, y = 410; // inside the box of appointment 5000
 
     long hits = 0, plainHits = 0;
-    const double hitTest = bestOf(20, [&] {
+    const double hitTest = bench::bestOf(20, [&] {
         const auto found = ScheduleGeometry::HitTest(items, x, y);
         return found ? long(found->Id()) : 0L;
     }, hits);
-    const double plain = bestOf(20, [&] {
+    const double plain = bench::bestOf(20, [&] {
         long last = 0;
         for (int i = 1; i <= items.Count(); ++i) {
             const auto el = items.ItemByCount(i);
