@@ -324,3 +324,53 @@ TEST(ScheduleFrame, RegisteredByProgIdAndScreenshotInDayView) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ScheduleGeometry, VisibilityOfDaysAndTimes) {
+    ScheduleGeometry::ViewState s;
+    s.viewMode = 1;
+    s.screenWidth = 56 + 3 * 60;
+    s.screenHeight = 20 + 26 + 4 * 24;
+    s.eventHeaderHeight = 26;
+    s.minDate = 45292;
+    s.maxDate = 45295;
+    s.startTime = 8 / 24.0;
+    s.dayLength = 8;
+    s.hScroll = 1;
+    s.vScroll = 2;
+    EXPECT_FALSE(ScheduleGeometry::IsDayVisible(s, 45292));
+    EXPECT_TRUE(ScheduleGeometry::IsDayVisible(s, 45293.5));
+    s.hScroll = 2;
+    EXPECT_TRUE(ScheduleGeometry::IsDayVisible(s, 45295.75)); // a time on the last day is that day
+    EXPECT_FALSE(ScheduleGeometry::IsDayVisible(s, 45296));
+
+    EXPECT_FALSE(ScheduleGeometry::IsTimeVisible(s, 8.5 / 24));
+    EXPECT_TRUE(ScheduleGeometry::IsTimeVisible(s, 9 / 24.0));
+    EXPECT_TRUE(ScheduleGeometry::IsTimeVisible(s, 10.5 / 24));
+    EXPECT_FALSE(ScheduleGeometry::IsTimeVisible(s, 11 / 24.0));
+    EXPECT_FALSE(ScheduleGeometry::IsTimeVisible(s, 45293 + 9 / 24.0)); // compared with times of day
+    for (int mode : {5, 6})
+        EXPECT_FALSE(ScheduleGeometry::IsTimeVisible({.viewMode = mode}, 0.5));
+    EXPECT_TRUE(ScheduleGeometry::IsTimeVisible({.viewMode = 7}, 0.5));
+}
+
+TEST(ScheduleFrame, LateBoundMembersTakeTheirOptionalArguments) {
+    Placed p;
+    Schedule& c = p.control;
+    c.setViewMode(1);
+    c.HScroll()->setRange(0, 100000);
+    c.HScroll()->setValue(40000); // positions past 16 bits
+    EXPECT_EQ(com::CallMethod(&c, QStringLiteral("GetFirstVisibleDay")).toDouble(), c.MinDate() + 40000);
+    EXPECT_DOUBLE_EQ(com::CallMethod(&c, QStringLiteral("GetFirstVisibleTime"), {3}).toDouble(), 40000 * 30 / 1440.0);
+    EXPECT_EQ(com::CallMethod(&c, QStringLiteral("GetTimeFromCor"), {100, 10}).toDouble(), -1.0);
+    EXPECT_EQ(com::CallMethod(&c, QStringLiteral("GetTimeFromCor"), {10, 100, true}).toDouble(), -2.0);
+
+    QSignalSpy edits(&c, &Schedule::Edit);
+    com::CallMethod(&c, QStringLiteral("GoEdit"), {42});
+    ASSERT_EQ(edits.size(), 1);
+    EXPECT_EQ(edits[0].at(0).toInt(), 42);
+    EXPECT_TRUE(qobject_cast<ScheduleFindOwner*>(&c));
+}
+
+} // namespace
