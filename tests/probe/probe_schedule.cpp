@@ -2,6 +2,7 @@
 // and stored settings. Message boxes print first as "MsgBox: <text>" lines (CR as " | ").
 // Dates print m/d/yyyy (the zero date as 0), times hh:nn on the 24-hour clock.
 #include "Probe.h"
+#include "ProbeDialogs.h"
 
 #include "controls/schedule/Globals.h"
 #include "controls/schedule/Schedule.h"
@@ -29,20 +30,6 @@ QZ_PROBE("GetTime") { return Globals::GetTime(probe::dateArg(probe::arg(args, 0)
 QZ_PROBE("GetDate") { return Globals::GetDate(probe::dateArg(probe::arg(args, 0))); }
 
 namespace {
-
-class PrintingAnswerer : public ui::Answerer {
-public:
-    PrintingAnswerer() : m_previous(ui::answerer()) { ui::setAnswerer(this); }
-    ~PrintingAnswerer() override { ui::setAnswerer(m_previous); }
-    QVariant answer(const ui::DialogCall& call) override {
-        lines << QStringLiteral("MsgBox: ") + QString(call.text).replace(QStringLiteral("\r\n"), QStringLiteral(" | ")).replace(QLatin1Char('\r'), QStringLiteral(" | "));
-        return int(ui::vbOK);
-    }
-    QStringList lines;
-
-private:
-    ui::Answerer* m_previous;
-};
 
 QString dateText(double serial) {
     if (serial == 0)
@@ -100,7 +87,7 @@ QString line(const char* name, const QVariant& value) { return QString::fromLati
 } // namespace
 
 QZ_PROBE("Schedule.TimeScale") {
-    PrintingAnswerer answers;
+    probe::PrintingAnswerer answers;
     Schedule control;
     control.InitProperties();
     QStringList out;
@@ -184,7 +171,7 @@ QZ_PROBE("Schedule.HitTest") {
 }
 
 QZ_PROBE("Schedule.Bag") {
-    PrintingAnswerer answers;
+    probe::PrintingAnswerer answers;
     const QJsonDocument doc = QJsonDocument::fromJson(probe::arg(args, 0).toUtf8());
     if (!doc.isObject())
         throw vb::Error(5, QStringLiteral("Not a JSON object"));

@@ -52,7 +52,6 @@ void ScheduleScreen::resizeEvent(QResizeEvent*) {
 }
 
 Schedule::Schedule(QWidget* parent) : QWidget(parent) {
-    setFont(QFont(QStringLiteral("Arial"), 8));
     createHelpers();
     m_propertiesLoaded = false;
     m_searchStrings = std::make_shared<CIdNameCol>();
@@ -68,6 +67,7 @@ Schedule::~Schedule() { Terminate(); }
 void Schedule::createHelpers() {
     QFont design(QStringLiteral("Arial"));
     design.setPointSizeF(8.25);
+    setFont(design);
 
     m_picScreen = new ScheduleScreen(this);
     m_picScreen->setFont(design);
