@@ -5,6 +5,8 @@
 #include "platform/ado/SqlDialect.h"
 
 #include <QDateTime>
+#include "BenchTiming.h"
+
 #include <QElapsedTimer>
 #include <cstdio>
 #include <sqlite3.h>
@@ -29,17 +31,6 @@ QVariant value(int row, int col) {
     case 8: return row % 10 == 0 ? QVariant::fromValue(nullptr) : QVariant(QStringLiteral("note"));
     default: return row * 0.5;
     }
-}
-
-double bestOf(int runs, const std::function<long()>& work, long& result) {
-    double best = 1e300;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        result = work();
-        best = std::min(best, t.nsecsElapsed() / 1e6);
-    }
-    return best;
 }
 
 } // namespace
@@ -80,7 +71,7 @@ int main() {
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
 
     long filtered = 0, selected = 0;
-    const double filterMs = bestOf(3, [&] {
+    const double filterMs = bench::bestOf(3, [&] {
         ado::FilterExpression f = ado::FilterExpression::parse(criteria);
         f.bind([](const QString& name) {
             for (int c = 0; c < columnCount; ++c)
@@ -95,7 +86,7 @@ int main() {
     }, filtered);
 
     const QByteArray where = ado::TranslateSql(QStringLiteral("SELECT Id FROM t WHERE ") + criteria, ado::SqlTarget::Sqlite).toUtf8();
-    const double sqliteMs = bestOf(3, [&] {
+    const double sqliteMs = bench::bestOf(3, [&] {
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(db, where.constData(), -1, &st, nullptr);
         long n = 0;

@@ -6,7 +6,7 @@ set(QZ_FOLDERS
   platform/vb platform/win platform/ui platform/ado platform/com platform/zip
   platform/crypt platform/mail platform/widgets
   core catalog commands mainwindow grid recordform reports schedulelink richtext branding
-  controls/schedule controls/colour
+  controls/shared controls/schedule controls/colour
   tools/querydesigner tools/reportviewer tools/wizard tools/jethelper tools/bulkmail
   install/builder install/helper install/stub
   web

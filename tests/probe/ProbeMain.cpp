@@ -3,7 +3,7 @@
 #include "platform/vb/Error.h"
 #include "platform/vb/Variant.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDate>
 #include <QFile>
 #include <QLocale>
@@ -165,7 +165,10 @@ QString arg(const QStringList& args, int i) {
 } // namespace probe
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // Verbs over controls need a widget application; without a display it runs offscreen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     const QStringList all = app.arguments();
     if (all.size() < 2 || all[1] == QLatin1String("--list")) {

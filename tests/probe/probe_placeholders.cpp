@@ -2,6 +2,7 @@
 // shown: each prints as a line "MsgBox: <text>" (CR as " | ") before the result.
 
 #include "Probe.h"
+#include "ProbeDialogs.h"
 
 #include "catalog/Formula.h"
 #include "catalog/Placeholders.h"
@@ -10,21 +11,6 @@
 #include "platform/vb/Error.h"
 
 namespace {
-
-class PrintingAnswerer : public ui::Answerer {
-public:
-    PrintingAnswerer() : m_previous(ui::answerer()) { ui::setAnswerer(this); }
-    ~PrintingAnswerer() override { ui::setAnswerer(m_previous); }
-    QVariant answer(const ui::DialogCall& call) override
-    {
-        lines << QStringLiteral("MsgBox: ") + QString(call.text).replace(QLatin1Char('\r'), QStringLiteral(" | "));
-        return int(ui::vbOK);
-    }
-    QStringList lines;
-
-private:
-    ui::Answerer* m_previous;
-};
 
 // A record form whose controls hold the name=value pairs: numbers as numbers, #m/d/yyyy#
 // as date serials, anything else as text.
@@ -44,7 +30,7 @@ public:
     void tlbSinglePushButton(qint32) override {}
 };
 
-QStringList withMessages(const PrintingAnswerer& a, const QVariant& result)
+QStringList withMessages(const probe::PrintingAnswerer& a, const QVariant& result)
 {
     QStringList out = a.lines;
     if (!result.isValid())
@@ -58,7 +44,7 @@ QStringList withMessages(const PrintingAnswerer& a, const QVariant& result)
 
 // modMain.SolveFormula <formula> [N|D|S]: the typed value (N when no type is given).
 QZ_PROBE("modMain.SolveFormula") {
-    PrintingAnswerer a;
+    probe::PrintingAnswerer a;
     const QString type = args.size() > 1 ? args[1] : QStringLiteral("N");
     return withMessages(a, modMain::SolveFormula(probe::arg(args, 0), type));
 }
@@ -67,7 +53,7 @@ QZ_PROBE("modMain.SolveFormula") {
 // record form whose own and calling controls hold the pairs; "sql" expands for a statement
 // (any engine), "sqlite" and "pg" for a statement to that engine, "conn" for a connection string.
 QZ_PROBE("modMain.ExpandPlaceholders") {
-    PrintingAnswerer a;
+    probe::PrintingAnswerer a;
     PairsForm form;
     modMain::ExpandMode mode = modMain::ExpandMode::Text;
     std::optional<ado::SqlTarget> target;

@@ -3,8 +3,8 @@
 #include "controls/colour/ModMain.h"
 #include "controls/colour/OleColor.h"
 #include "controls/colour/Palettes.h"
-#include "controls/colour/PixelPainter.h"
-#include "controls/colour/PropertyBag.h"
+#include "controls/shared/PixelPainter.h"
+#include "controls/shared/PropertyBag.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -62,7 +62,7 @@ void ColorBox::InitProperties() {
 void ColorBox::ReadProperties(const QJsonObject& values) {
     modMain::Trap(kModule, "UserControl_ReadProperties", [&] {
         m_focusArea = 1;
-        const PropertyBag bag(values);
+        const controls::PropertyBag bag(values);
         m_allowAutomatic = bag.ReadBool(QStringLiteral("AllowAutomatic"), true);
         m_allowMoreColors = bag.ReadBool(QStringLiteral("AllowMoreColors"), true);
         m_color = bag.ReadInt(QStringLiteral("Color"), kDefaultColor);
@@ -76,7 +76,7 @@ void ColorBox::ReadProperties(const QJsonObject& values) {
 }
 
 QJsonObject ColorBox::WriteProperties() const {
-    PropertyBag bag;
+    controls::PropertyBag bag;
     modMain::Trap(kModule, "UserControl_WriteProperties", [&] {
         bag.WriteBool(QStringLiteral("AllowAutomatic"), m_allowAutomatic, true);
         bag.WriteBool(QStringLiteral("AllowMoreColors"), m_allowMoreColors, true);

@@ -4,8 +4,8 @@
 #include "controls/colour/ModMain.h"
 #include "controls/colour/OleColor.h"
 #include "controls/colour/Palettes.h"
-#include "controls/colour/PixelPainter.h"
-#include "controls/colour/PropertyBag.h"
+#include "controls/shared/PixelPainter.h"
+#include "controls/shared/PropertyBag.h"
 #include "controls/colour/frmDropdown.h"
 
 #include <QEventLoop>
@@ -59,7 +59,7 @@ void ColorCombo::setDefaults() {
 void ColorCombo::InitProperties() {
     modMain::Trap(kModule, "UserControl_InitProperties", [&] {
         setDefaults();
-        setFontProperty(PropertyBag::AmbientFont(this));
+        setFontProperty(controls::PropertyBag::AmbientFont(this));
         CalculateAccessKey();
         Refresh();
     });
@@ -68,14 +68,14 @@ void ColorCombo::InitProperties() {
 void ColorCombo::ReadProperties(const QJsonObject& values) {
     modMain::Trap(kModule, "UserControl_ReadProperties", [&] {
         // Stored as read, without the checks of the assignments.
-        const PropertyBag bag(values);
+        const controls::PropertyBag bag(values);
         m_backColor = bag.ReadInt(QStringLiteral("BackColor"), vbButtonFace);
         m_foreColor = bag.ReadInt(QStringLiteral("Forecolor"), vbButtonText);
         m_allowAutomatic = bag.ReadBool(QStringLiteral("AllowAutomatic"), true);
         m_allowMoreColors = bag.ReadBool(QStringLiteral("AllowMoreColors"), true);
         m_color = bag.ReadInt(QStringLiteral("Color"), kDefaultColor);
         m_autoColor = bag.ReadInt(QStringLiteral("AutoColor"), vbButtonShadow);
-        const QFont font = bag.ReadFont(QStringLiteral("Font"), PropertyBag::AmbientFont(this));
+        const QFont font = bag.ReadFont(QStringLiteral("Font"), controls::PropertyBag::AmbientFont(this));
         m_automaticText = bag.ReadString(QStringLiteral("AutomaticText"), QStringLiteral("Automatic"));
         m_moreColorsText = bag.ReadString(QStringLiteral("MoreColorsText"), QStringLiteral("More Colors..."));
         m_isAutomatic = bag.ReadBool(QStringLiteral("IsAutomatic"), true);
@@ -93,7 +93,7 @@ void ColorCombo::ReadProperties(const QJsonObject& values) {
 }
 
 QJsonObject ColorCombo::WriteProperties() const {
-    PropertyBag bag;
+    controls::PropertyBag bag;
     modMain::Trap(kModule, "UserControl_WriteProperties", [&] {
         bag.WriteInt(QStringLiteral("BackColor"), m_backColor, vbButtonFace);
         bag.WriteInt(QStringLiteral("Forecolor"), m_foreColor, vbButtonText);
@@ -101,7 +101,7 @@ QJsonObject ColorCombo::WriteProperties() const {
         bag.WriteBool(QStringLiteral("AllowMoreColors"), m_allowMoreColors, true);
         bag.WriteInt(QStringLiteral("Color"), m_color, kDefaultColor);
         bag.WriteInt(QStringLiteral("AutoColor"), m_autoColor, vbButtonShadow);
-        bag.WriteFont(QStringLiteral("Font"), font(), PropertyBag::AmbientFont(this));
+        bag.WriteFont(QStringLiteral("Font"), font(), controls::PropertyBag::AmbientFont(this));
         bag.WriteString(QStringLiteral("AutomaticText"), m_automaticText, QStringLiteral("Automatic"));
         bag.WriteString(QStringLiteral("MoreColorsText"), m_moreColorsText, QStringLiteral("More Colors..."));
         bag.WriteBool(QStringLiteral("IsAutomatic"), m_isAutomatic, true);

@@ -2,8 +2,8 @@
 
 #include "controls/colour/ModMain.h"
 #include "controls/colour/OleColor.h"
-#include "controls/colour/PixelPainter.h"
-#include "controls/colour/PropertyBag.h"
+#include "controls/shared/PixelPainter.h"
+#include "controls/shared/PropertyBag.h"
 
 #include "platform/win/Twips.h"
 
@@ -141,7 +141,7 @@ void ColorHexagon::InitProperties() {
 void ColorHexagon::ReadProperties(const QJsonObject& values) {
     modMain::Trap(kModule, "UserControl_ReadProperties", [&] {
         startUp();
-        const PropertyBag bag(values);
+        const controls::PropertyBag bag(values);
         m_isAutomatic = bag.ReadBool(QStringLiteral("IsAutomatic"), true);
         m_automaticText = bag.ReadString(QStringLiteral("AutomaticText"), QStringLiteral("Automatic"));
         m_autoColor = bag.ReadInt(QStringLiteral("AutoColor"), vbButtonShadow);
@@ -152,7 +152,7 @@ void ColorHexagon::ReadProperties(const QJsonObject& values) {
 }
 
 QJsonObject ColorHexagon::WriteProperties() const {
-    PropertyBag bag;
+    controls::PropertyBag bag;
     modMain::Trap(kModule, "UserControl_WriteProperties", [&] {
         bag.WriteBool(QStringLiteral("IsAutomatic"), m_isAutomatic, true);
         bag.WriteString(QStringLiteral("AutomaticText"), m_automaticText, QStringLiteral("Automatic"));

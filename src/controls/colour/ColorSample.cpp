@@ -2,8 +2,8 @@
 
 #include "controls/colour/ModMain.h"
 #include "controls/colour/OleColor.h"
-#include "controls/colour/PixelPainter.h"
-#include "controls/colour/PropertyBag.h"
+#include "controls/shared/PixelPainter.h"
+#include "controls/shared/PropertyBag.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -27,31 +27,31 @@ void ColorSample::InitProperties() {
         m_foreColor = 0;
         m_borderStyle = bcFixedSingle;
         m_text = QStringLiteral("Sample Text");
-        m_font = PropertyBag::AmbientFont(this);
+        m_font = controls::PropertyBag::AmbientFont(this);
         Refresh();
     });
 }
 
 void ColorSample::ReadProperties(const QJsonObject& values) {
     modMain::Trap(kModule, "UserControl_ReadProperties", [&] {
-        const PropertyBag bag(values);
+        const controls::PropertyBag bag(values);
         m_backColor = bag.ReadInt(QStringLiteral("BackColor"), 0xFFFFFF);
         m_foreColor = bag.ReadInt(QStringLiteral("ForeColor"), 0);
         m_text = bag.ReadString(QStringLiteral("Text"), QStringLiteral("Sample Text"));
         m_borderStyle = bag.ReadInt(QStringLiteral("BorderStyle"), bcFixedSingle);
-        m_font = bag.ReadFont(QStringLiteral("Font"), PropertyBag::AmbientFont(this));
+        m_font = bag.ReadFont(QStringLiteral("Font"), controls::PropertyBag::AmbientFont(this));
         Refresh();
     });
 }
 
 QJsonObject ColorSample::WriteProperties() const {
-    PropertyBag bag;
+    controls::PropertyBag bag;
     modMain::Trap(kModule, "UserControl_WriteProperties", [&] {
         bag.WriteInt(QStringLiteral("BackColor"), m_backColor, 0xFFFFFF);
         bag.WriteInt(QStringLiteral("ForeColor"), m_foreColor, 0);
         bag.WriteString(QStringLiteral("Text"), m_text, QStringLiteral("Sample Text"));
         bag.WriteInt(QStringLiteral("BorderStyle"), m_borderStyle, bcFixedSingle);
-        bag.WriteFont(QStringLiteral("Font"), Font(), PropertyBag::AmbientFont(this));
+        bag.WriteFont(QStringLiteral("Font"), Font(), controls::PropertyBag::AmbientFont(this));
     });
     return bag.values();
 }
@@ -69,7 +69,7 @@ void ColorSample::setBorderStyle(int value) { assign("BorderStyle [Let]", [&] { 
 void ColorSample::setText(const QString& value) { assign("Text [Let]", [&] { m_text = value; }); }
 void ColorSample::setForeColor(int value) { assign("ForeColor [Let]", [&] { m_foreColor = value; }); }
 void ColorSample::setFontProperty(const std::optional<QFont>& value) {
-    assign("Font [Let]", [&] { m_font = value ? *value : PropertyBag::AmbientFont(this); });
+    assign("Font [Let]", [&] { m_font = value ? *value : controls::PropertyBag::AmbientFont(this); });
 }
 
 QFont ColorSample::Font() const { return m_font.value_or(font()); }

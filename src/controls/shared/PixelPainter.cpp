@@ -1,4 +1,4 @@
-#include "controls/colour/PixelPainter.h"
+#include "controls/shared/PixelPainter.h"
 
 #include "platform/win/OleColor.h"
 
