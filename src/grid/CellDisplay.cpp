@@ -72,15 +72,19 @@ QString CustomCellText(int kind, const QVariant& value)
     }
 }
 
+QString GroupHeaderCaption(const QString& strValueText, int nCount, const QString& strCaption)
+{
+    return strValueText + QStringLiteral(" (") + QString::number(nCount) + QLatin1Char(' ') + strCaption +
+           QStringLiteral(") ");
+}
+
 void FormatGridRow(widgets::GridRowData& RowBuffer, widgets::GridControl& grid, cCodeEnv& oEnv,
                    const QString& strCaption, catalog::GridControlView* view, const QString& strFormInstance,
                    double nBeginTime)
 {
     try {
         if (RowBuffer.rowType == widgets::RowGroupHeader) {
-            RowBuffer.groupCaption = RowBuffer.groupValueText + QStringLiteral(" (") +
-                                     QString::number(RowBuffer.groupRowCount) + QLatin1Char(' ') + strCaption +
-                                     QStringLiteral(") ");
+            RowBuffer.groupCaption = GroupHeaderCaption(RowBuffer.groupValueText, RowBuffer.groupRowCount, strCaption);
             return;
         }
         if (RowBuffer.rowType != widgets::RowRecord || RowBuffer.status <= 1)

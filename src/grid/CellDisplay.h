@@ -22,6 +22,9 @@ void FormatGridRow(widgets::GridRowData& RowBuffer, widgets::GridControl& grid, 
                    const QString& strCaption, catalog::GridControlView* view = nullptr,
                    const QString& strFormInstance = QString(), double nBeginTime = 0);
 
+// A group header's caption: "Smith (3 Customers) ", the blank at the end included.
+QString GroupHeaderCaption(const QString& strValueText, int nCount, const QString& strCaption);
+
 // The display of every custom cell of a record row.
 void GetFieldDisplayText(widgets::GridControl& grid, widgets::GridRowData& RowBuffer, const cCodeEnv& oEnv);
 

@@ -202,6 +202,10 @@ bool GridControl::chooseView()
 
 GridControl::~GridControl()
 {
+    // The owned row source goes first: as a child it would go after the models.
+    if (m_source)
+        disconnect(m_source, nullptr, this, nullptr);
+    delete m_ownedSource;
     // The views ask the models, which read m_layout: they go before the layout does.
     // Nothing they say while going down reaches the grid.
     m_layout.setObserver(nullptr);
