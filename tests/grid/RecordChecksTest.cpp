@@ -5,6 +5,7 @@
 #include "catalog/GridServices.h"
 #include "grid/CellDisplay.h"
 #include "grid/GridRefresh.h"
+#include "grid/PickLists.h"
 #include "grid/RecordChecks.h"
 #include "platform/vb/Variant.h"
 #include "support/TestSupport.h"
@@ -227,4 +228,32 @@ TEST(GridRecordBytes, APictureANullByteTextFieldCannotKeepIsReportedOnAServer)
         else
             EXPECT_EQ(again.Fields("Notes").Value().toString(), "<p><b>Note</b> 001</p>") << "left as it was";
     }
+}
+
+TEST(GridUnload, RowDataSizesAndUnloadingLeaveMemberZeroEmpty)
+{
+    Catalog cat;
+    ASSERT_TRUE(cat.open(Engine::Sqlite, 6));
+    modMain::LoadPickList(*cat.grid, *cat.dropDowns, "F1", cat.env, 0, 0, nullptr, nullptr);
+    cat.dropDowns->Load(1);
+    cat.dropDowns->Load(2);
+    EXPECT_EQ(modMain::GetFieldDefinedSize(cat.rs, 2, false), cat.rs.Fields(1).DefinedSize());
+    EXPECT_EQ(modMain::GetFieldDefinedSize(cat.rs, 99, false), 255);
+    EXPECT_EQ(modMain::GetFieldDefinedSize(cat.rs, 2, true), 255);
+
+    cat.grid->addGroup(cat.grid->column("Active")->index());
+    cat.grid->setRow(2);
+    EXPECT_FALSE(modMain::GetGridRowData(*cat.grid, 1, true).has_value()) << "a group header";
+    ASSERT_TRUE(modMain::GetGridRowData(*cat.grid, 1, false).has_value());
+    EXPECT_EQ(modMain::GetGridRowData(*cat.grid, 2, true)->rowType, widgets::RowRecord);
+
+    modMain::UnloadGridArray(*cat.dropDowns);
+    EXPECT_EQ(cat.dropDowns->Count(), 1);
+    ASSERT_NE(cat.dropDowns->item(0), nullptr);
+    EXPECT_FALSE(cat.dropDowns->item(0)->adoRecordset().has_value());
+    EXPECT_EQ(cat.dropDowns->item(0)->columnCount(), 0);
+    EXPECT_EQ(cat.grid->column("ColourId")->dropDown(), cat.dropDowns->item(0));
+    modMain::UnloadGrid(*cat.grid);
+    EXPECT_EQ(cat.grid->columnCount(), 0);
+    EXPECT_TRUE(cat.grid->adoRecordset().has_value()) << "the binding stays";
 }
