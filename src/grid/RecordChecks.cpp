@@ -258,7 +258,7 @@ bool CheckEditCancel(qint16 nColumn, widgets::GridControl& grid, cCodeEnv& oEnv)
             } else if (!kind.isEmpty()) {
                 const QVariant v = currentValue(grid, controlIndex);
                 if (kind == QLatin1String("BOOLEAN"))
-                    set = !(v.isValid() && !vb::IsNull(v) && !vb::CBool(v)) && v.isValid() && !vb::IsNull(v);
+                    set = v.isValid() && !vb::IsNull(v) && vb::CBool(v);
                 else if (kind == QLatin1String("NUMERIC"))
                     set = !IsBlank(v) && !(vb::IsNumeric(v) && vb::CDbl(v) == 0);
                 else

@@ -91,7 +91,7 @@ struct Catalog {
             field(2, {{3, "Name"}, {4, "Name"}, {14, "A"}, {19, "1"}, {22, "1"}}),
             field(3, {{3, "Quantity"}, {4, "Quantity"}, {14, "N"}, {22, "1"}, {39, "1"}, {40, "99"},
                       {41, "Name=Item 007"}}),
-            field(4, {{3, "Price"}, {4, "Price"}, {14, "N"}, {22, "1"}, {40, "100"}}),
+            field(4, {{3, "Price"}, {4, "Price"}, {14, "N"}, {22, "1"}, {40, "100"}, {41, "Active"}}),
             field(5, {{3, "Active"}, {4, "Active"}, {14, "B"}, {22, "1"}}),
             field(6, {{3, "ColourId"}, {4, "Colour list"}, {14, "N"}, {22, "1"}}),
             field(7, {{3, "Colour"}, {4, "Colour"}, {14, "R"}, {22, "1"}}),

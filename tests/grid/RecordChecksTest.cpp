@@ -142,17 +142,19 @@ TEST_P(GridRecords, RangeAndMustInputChecksListEveryFailingFieldInOneBox)
     cat.rs.CancelUpdate();
 }
 
-TEST_P(GridRecords, AnEnableRuleWithAConditionAllowsTheEditOnlyOnAnExactMatch)
+TEST_P(GridRecords, EnableRulesFollowTheControlCellAndAConditionMatchesExactly)
 {
     const qint16 quantity = qint16(col("Quantity"));
     ASSERT_TRUE(cat.grid->moveToRowIndex(7));
     EXPECT_EQ(current("Name"), "Item 007");
     EXPECT_FALSE(modMain::CheckEditCancel(quantity, *cat.grid, cat.env));
+    EXPECT_FALSE(modMain::CheckEditCancel(qint16(col("Price")), *cat.grid, cat.env)) << "Active is set";
     type({{"Name", "item 007"}});
     EXPECT_TRUE(modMain::CheckEditCancel(quantity, *cat.grid, cat.env)) << "case counts";
     ASSERT_TRUE(cat.grid->moveToRowIndex(8));
     EXPECT_TRUE(modMain::CheckEditCancel(quantity, *cat.grid, cat.env));
-    EXPECT_FALSE(modMain::CheckEditCancel(qint16(col("Price")), *cat.grid, cat.env)) << "no rule for it";
+    EXPECT_TRUE(modMain::CheckEditCancel(qint16(col("Price")), *cat.grid, cat.env)) << "Active is False";
+    EXPECT_FALSE(modMain::CheckEditCancel(qint16(col("Name")), *cat.grid, cat.env)) << "no rule for it";
     cat.rs.CancelUpdate();
 }
 
