@@ -172,6 +172,22 @@ TEST_P(GridRecords, SyncMovesTheRecordsetToTheGridRowAndBack)
     EXPECT_EQ(modMain::GetGridCellText(*cat.grid, col("Name")), "");
 }
 
+TEST_P(GridRecords, RequeryReturnsToTheSameRecordPosition)
+{
+    ado::Recordset rs = cat.rs.Clone();
+    rs.setAbsolutePosition(40);
+    modMain::RequeryRecordset(rs, QString());
+    EXPECT_EQ(rs.AbsolutePosition(), 40);
+    rs.MoveLast();
+    rs.MoveNext();
+    modMain::RequeryRecordset(rs, QString());
+    EXPECT_EQ(rs.AbsolutePosition(), 1) << "after the last record: the first";
+    rs.setAbsolutePosition(5);
+    modMain::RequeryRecordset(rs, "SELECT * FROM Items WHERE Id <= 3 ORDER BY Id");
+    EXPECT_EQ(rs.RecordCount(), 3);
+    EXPECT_EQ(rs.AbsolutePosition(), 1) << "fewer records than the place";
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, GridRecords, ::testing::Values(Engine::Sqlite, Engine::Postgres),
                          [](const auto& info) { return adotest::engineName(info.param).toStdString(); });
 
