@@ -27,16 +27,6 @@ CodeEnvScripts::CodeEnvScripts(cCodeEnv& env) : m_env(env), m_fields(env), m_eng
     m_engine.EventsStart();
 }
 
-bool CodeEnvScripts::Fields::fieldType(const QString& name, QString& dataType, QString& formatName) const
-{
-    const int n = m_env.CatDetFindName(name);
-    if (n < 0)
-        return false;
-    dataType = m_env.CatDet.qzFieldDataType(n);
-    formatName = m_env.CatDet.qzFormatName(n);
-    return true;
-}
-
 ado::Connection CodeEnvScripts::conn() const { return m_env.conn(); }
 
 QList<ScriptCommandRecord> CodeEnvScripts::commandRecords() const

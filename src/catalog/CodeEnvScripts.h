@@ -4,6 +4,7 @@
 // cCodeEnv::EventsStart makes one (unless another script host factory is installed), and
 // cCodeEnv::qzEvents and cCodeEnv::RunScript hand their work to it.
 
+#include "catalog/CodeEnvFields.h"
 #include "catalog/ScriptEngine.h"
 #include "catalog/ScriptHost.h"
 
@@ -26,18 +27,8 @@ public:
     void ExecuteLink(const ScriptLinkCall& call) override;
 
 private:
-    // The field definitions of the catalog, by name, as placeholders read them.
-    class Fields : public catalog::CatalogFields {
-    public:
-        explicit Fields(const cCodeEnv& env) : m_env(env) {}
-        bool fieldType(const QString& name, QString& dataType, QString& formatName) const override;
-
-    private:
-        const cCodeEnv& m_env;
-    };
-
     cCodeEnv& m_env;
-    Fields m_fields;
+    catalog::CodeEnvFields m_fields;
     ScriptEngine m_engine;
 };
 

@@ -1,6 +1,7 @@
 // The statement executor: DEFINE, SET and the commands written on a variable.
 #include "catalog/ScriptEngine.h"
 #include "catalog/ScriptValues.h"
+#include "catalog/GridServices.h"
 
 #include "core/CLang.h"
 #include "core/FileHelpers.h"
@@ -210,44 +211,9 @@ void ScriptEngine::PerformLink(int nSlot, const QString& strLinkText, ScriptCont
     m_host.ExecuteLink(call);
 }
 
-void ScriptEnvironment::SaveRecord(ado::Recordset& rs, const QString& title)
-{
-    try {
-        const ado::Fields fields = rs.Fields();
-        for (int i = 0; i < fields.Count(); ++i) {
-            ado::Field f = fields.Item(i);
-            if (f.Type() == ado::adBoolean && vb::IsNull(f.Value()))
-                f.setValue(false);
-        }
-        rs.Update();
-    } catch (const std::exception& e) {
-        ui::MsgBox(modMain::Lang().GetLang(161) + QLatin1Char('\r') + QString::fromUtf8(e.what()), ui::vbExclamation,
-                   title);
-        try {
-            rs.CancelUpdate();
-        } catch (...) {
-        }
-        try {
-            if (rs.CursorLocation() == ado::adUseClient)
-                rs.Resync();
-        } catch (...) {
-        }
-    }
-}
+void ScriptEnvironment::SaveRecord(ado::Recordset& rs, const QString& title) { modMain::SaveRecord(rs, title); }
 
 void ScriptEnvironment::RequeryRecordset(ado::Recordset& rs, const QString& source)
 {
-    try {
-        long position = rs.AbsolutePosition();
-        if (position < 1)
-            position = 0;
-        rs.Close();
-        if (!source.isEmpty() && source != rs.Source())
-            rs.setSource(source);
-        rs.setCursorLocation(cursorLocation());
-        rs.Open();
-        if (position > 0 && position <= rs.RecordCount())
-            rs.setAbsolutePosition(position);
-    } catch (...) {
-    }
+    modMain::RequeryRecordset(rs, source, cursorLocation());
 }

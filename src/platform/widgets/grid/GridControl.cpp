@@ -4,6 +4,7 @@
 #include "platform/widgets/grid/GridColor.h"
 #include "platform/widgets/grid/GridModel.h"
 #include "platform/widgets/grid/GridRowSource.h"
+#include "platform/widgets/grid/RecordsetRowSource.h"
 #include "platform/widgets/grid/GridViews.h"
 
 #include <QPartialOrdering>
@@ -201,6 +202,10 @@ bool GridControl::chooseView()
 
 GridControl::~GridControl()
 {
+    // The owned row source goes first: as a child it would go after the models.
+    if (m_source)
+        disconnect(m_source, nullptr, this, nullptr);
+    delete m_ownedSource;
     // The views ask the models, which read m_layout: they go before the layout does.
     // Nothing they say while going down reaches the grid.
     m_layout.setObserver(nullptr);
@@ -259,6 +264,46 @@ void GridControl::setRecordset(GridRowSource* source)
     createColumnsFromSource();
     m_table->setSource(m_source);   // resets: the group model rebuilds
     syncView();
+}
+
+void GridControl::setAdoRecordset(const ado::Recordset& rs)
+{
+    GridRowSource* old = m_ownedSource;
+    m_ownedSource = new RecordsetRowSource(rs, this);
+    setRecordset(m_ownedSource);
+    delete old;
+}
+
+void GridControl::clearAdoRecordset()
+{
+    GridRowSource* old = m_ownedSource;
+    m_ownedSource = nullptr;
+    if (old && m_source == old)
+        setRecordset(nullptr);
+    delete old;
+}
+
+std::optional<ado::Recordset> GridControl::adoRecordset() const
+{
+    if (const auto* source = qobject_cast<const RecordsetRowSource*>(m_source.data()))
+        return source->recordset();
+    return std::nullopt;
+}
+
+int GridControl::headerHeightTwips() const
+{
+    if (!m_layout.options.columnHeaders)
+        return 0;
+    const QHeaderView* h = columnHeader();
+    const int px = h && h->height() > 0 && h->isVisible() ? h->height()
+                   : h                                    ? h->sizeHint().height()
+                                                          : QFontMetrics(m_layout.options.columnHeaderFont).height() + 6;
+    return pixelsToTwips(px);
+}
+
+int GridControl::rowHeightTwips() const
+{
+    return pixelsToTwips(gridRowHeight(this, QFontMetrics(m_layout.options.font).height() + 4));
 }
 
 void GridControl::clearFields()

@@ -8,6 +8,9 @@
 #include "platform/widgets/grid/GridLayout.h"
 #include "platform/widgets/grid/GridRowData.h"
 #include "platform/widgets/grid/GridRowSource.h"
+#include "platform/ado/Recordset.h"
+
+#include <optional>
 
 #include <QPointer>
 #include <QWidget>
@@ -59,6 +62,13 @@ public:
     // otherwise the columns stay (those whose field is missing show empty).
     void setRecordset(GridRowSource* source);
     GridRowSource* recordset() const { return m_source; }
+    // Binds a recordset through a row source the grid owns (the previous one goes). Callers
+    // keep their own handle to clone, filter or requery it.
+    void setAdoRecordset(const ado::Recordset& rs);
+    // Unbinds and drops the owned row source.
+    void clearAdoRecordset();
+    // The bound recordset; nothing when the grid is unbound or bound to another row source.
+    std::optional<ado::Recordset> adoRecordset() const;
     // Drops all columns; the next binding makes them afresh.
     void clearFields();
     int lockType() const { return m_layout.options.lockType; }
@@ -141,6 +151,10 @@ public:
     bool editPending() const;
     // Record count of the bound source.
     int recordCount() const;
+    // Heights as the grid shows them, in twips: the column header (0 when hidden) and one
+    // row (the set row height, else the height the data font needs).
+    int headerHeightTwips() const;
+    int rowHeightTwips() const;
 
     // ---- drop-down ----
     // Text of the replace column for a bound-column value, null when no row holds it.
@@ -234,6 +248,7 @@ private:
 
     GridLayout m_layout;
     QPointer<GridRowSource> m_source;
+    GridRowSource* m_ownedSource = nullptr;
     GridTableModel* m_table = nullptr;
     GridGroupModel* m_model = nullptr;
     GridTreeView* m_tree = nullptr;        // grouped rows

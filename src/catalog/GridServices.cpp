@@ -1,0 +1,147 @@
+#include "catalog/GridServices.h"
+
+#include "core/CLang.h"
+#include "core/SessionState.h"
+#include "core/ValueReaders.h"
+#include "platform/ado/Recordset.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/vb/Convert.h"
+#include "platform/vb/Variant.h"
+#include "platform/widgets/grid/GridControl.h"
+
+namespace modMain {
+
+void ApplyGridFonts(widgets::GridLayout& layout)
+{
+    CLang& lang = Lang();
+    widgets::GridOptions& o = layout.options;
+    // Each step on its own: a missing font leaves the grid's own.
+    if (const auto f = lang.DataFont())
+        o.font = f->toQFont();
+    if (const auto f = lang.CaptionFont())
+        o.columnHeaderFont = f->toQFont();
+    o.groupByBoxInfoText = lang.GetLang(31);
+    o.noneCaption = lang.GetLang(33);
+    o.todayCaption = lang.GetLang(32);
+}
+
+void ApplyGridFonts(widgets::GridControl& grid)
+{
+    ApplyGridFonts(grid.layout());
+    grid.applyOptions();
+}
+
+void FormatColorCells(widgets::GridControl& grid, widgets::GridRowData& row)
+{
+    if (row.rowType != widgets::RowRecord || row.status <= 1)
+        return;
+    try {
+        for (int c = 1; c <= grid.columnCount(); ++c) {
+            if (grid.column(c)->markerText() != QLatin1String("COLOR"))
+                continue;
+            SetColorCell(grid, row, c);
+        }
+    } catch (const std::exception&) {
+    }
+}
+
+void SetColorCell(widgets::GridControl& grid, widgets::GridRowData& row, int column)
+{
+    const QVariant v = row.value(column);
+    if (IsBlank(v))
+        return;
+    const QString name = QStringLiteral("Color") + vb::CStr(v);
+    if (widgets::GridFormatStyle* style = grid.addFormatStyle(name)) {
+        if (vb::IsNumeric(v))
+            style->backColor = vb::CLng(v);
+        style->foreColor = 0;
+    }
+    row.setCellStyle(column, name);
+    row.setDisplayText(column, QString());
+}
+
+void UnloadGrid(widgets::GridControl& grid)
+{
+    try {
+        grid.clearFields();
+    } catch (const std::exception& e) {
+        ui::MsgBox(QStringLiteral("Error Unloading grid.\r") + QString::fromUtf8(e.what()), ui::vbExclamation,
+                   ui::applicationTitle());
+    }
+}
+
+bool SaveRecord(ado::Recordset& rs, const QString& strTitle)
+{
+    bool inUpdate = false;
+    try {
+        const ado::Fields fields = rs.Fields();
+        for (int i = 0; i < fields.Count(); ++i) {
+            ado::Field f = fields.Item(i);
+            if (f.Type() == ado::adBoolean && vb::IsNull(f.Value()))
+                f.setValue(false);
+        }
+        inUpdate = true;
+        rs.Update();
+        return true;
+    } catch (const std::exception& e) {
+        ui::MsgBox(Lang().GetLang(161) + QLatin1Char('\r') + QString::fromUtf8(e.what()), ui::vbExclamation, strTitle);
+        if (inUpdate) {
+            try {
+                rs.CancelUpdate();
+                if (rs.CursorLocation() == ado::adUseClient)
+                    rs.Resync(ado::adAffectAllChapters, ado::adResyncAllValues);
+            } catch (const std::exception&) {
+            }
+        }
+        return false;
+    }
+}
+
+void RequeryRecordset(ado::Recordset& rs, const QString& strNewSource, int cursorLocation)
+{
+    long place = 0;
+    try {
+        const long position = rs.AbsolutePosition();
+        place = position > 0 ? position - 1 : 0;
+    } catch (const std::exception&) {
+    }
+    try {
+        rs.Close();
+    } catch (const std::exception&) {
+    }
+    try {
+        if (!strNewSource.isEmpty() && strNewSource != rs.Source())
+            rs.setSource(strNewSource);
+    } catch (const std::exception&) {
+    }
+    try {
+        int location = cursorLocation ? cursorLocation : Session().glngCursorLocation;
+        if (location != ado::adUseServer && location != ado::adUseClient)
+            location = ado::adUseClient;
+        rs.setCursorLocation(location);
+        rs.Open();
+    } catch (const std::exception&) {
+        return;
+    }
+    try {
+        // Back on the same record position while the rows still reach it.
+        if (place > 0 && place < rs.RecordCount()) {
+            rs.MoveFirst();
+            rs.Move(place);
+        }
+    } catch (const std::exception&) {
+    }
+}
+
+qint32 GetFieldDefinedSize(const ado::Recordset& rs, qint32 nField, bool bDefault)
+{
+    if (bDefault)
+        return 255;
+    try {
+        return qint32(rs.Fields(nField - 1).DefinedSize());
+    } catch (const std::exception&) {
+        return 255;
+    }
+}
+
+} // namespace modMain

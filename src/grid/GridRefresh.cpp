@@ -1,0 +1,122 @@
+#include "grid/GridRefresh.h"
+
+#include "catalog/GridServices.h"
+#include "grid/DropDownGridArray.h"
+#include "grid/PickLists.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/vb/Convert.h"
+#include "platform/widgets/grid/GridControl.h"
+
+namespace modMain {
+
+std::optional<widgets::GridRowData> GetGridRowData(widgets::GridControl& grid, long nRow, bool bRecordRowsOnly)
+{
+    try {
+        if (grid.row() <= 0)
+            return std::nullopt;
+        widgets::GridRowData data = grid.rowData(int(nRow));
+        if (data.status <= 1 || (bRecordRowsOnly && data.rowType != widgets::RowRecord))
+            return std::nullopt;
+        return data;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+void BindGridRecordset(widgets::GridControl& grid, const ado::Recordset& rs)
+{
+    try {
+        grid.setAdoRecordset(rs);
+    } catch (const std::exception&) {
+    }
+}
+
+void RefreshGrid(widgets::GridControl& grid, int nMode, const QString& strNewSource)
+{
+    try {
+        int rowIndex = 0, firstRow = 0, column = 0;
+        if (grid.rowCount() > 0) {
+            rowIndex = grid.rowIndex(grid.row());
+            firstRow = grid.firstRow();
+            column = grid.viewMode() == widgets::ViewCard ? 1 : grid.col();
+        }
+        const auto restore = [&] {
+            if (rowIndex > 0)
+                grid.moveToRowIndex(rowIndex);
+            if (firstRow > 0)
+                grid.setFirstRow(firstRow);
+        };
+        if (nMode == RefreshRequery || nMode == RefreshRefetch)
+            grid.refetch();
+        else if (nMode == RefreshRebind)
+            grid.rebind();
+        restore();
+        if (nMode == RefreshRequery) {
+            if (std::optional<ado::Recordset> rs = grid.adoRecordset()) {
+                RequeryRecordset(*rs, strNewSource);
+                grid.setAdoRecordset(*rs);
+                restore();
+            }
+        }
+        if (column > 0 && grid.row() > 0)
+            grid.setCol(column);
+        RestoreGridPosition(grid);
+    } catch (const std::exception&) {
+    }
+}
+
+void RestoreGridPosition(widgets::GridControl& grid)
+{
+    try {
+        if (grid.rowCount() <= 0 || grid.viewMode() != widgets::ViewTable || grid.groupCount() < 1)
+            return;
+        const int first = grid.firstRow();
+        grid.applyGroupExpansion();
+        if (grid.firstRow() != first)
+            grid.setFirstRow(first);
+    } catch (const std::exception&) {
+    }
+}
+
+void RefreshGridAfterUpdate(const QVariant& Bookmark, bool& bMoveFailed, bool bDelete, bool bAdd,
+                            widgets::GridControl& grGrid, cCodeEnv& oEnv, catalog::RecordForm* frmCallingScreen,
+                            catalog::RecordForm* frmCur, const QString& strFormInstance, double nBeginTime)
+{
+    bMoveFailed = false;
+    try {
+        std::optional<ado::Recordset> rs = grGrid.adoRecordset();
+        if (!rs)
+            return;
+        ui::DoEvents();
+        if (bAdd)
+            grGrid.refetch();
+        if (vb::IsNumeric(Bookmark)) {
+            const double bookmark = vb::CDbl(Bookmark);
+            if (!grGrid.moveToBookmark(bookmark))
+                bMoveFailed = true;
+            else if (!bDelete)
+                grGrid.refreshRowByBookmark(bookmark);
+        }
+        RecalculateGridPickLists(grGrid, oEnv, &*rs, frmCallingScreen, frmCur, strFormInstance, nBeginTime, 0);
+        const int mode = bAdd ? RefreshPosition : bMoveFailed ? RefreshRequery : bDelete ? RefreshRebind : RefreshRefetch;
+        RefreshGrid(grGrid, mode);
+    } catch (const std::exception&) {
+    }
+}
+
+void UnloadGridArray(DropDownGridArray& grArray)
+{
+    for (const int i : grArray.indexes()) {
+        try {
+            if (widgets::GridControl* g = grArray.item(i)) {
+                g->clearAdoRecordset();
+                g->clearFields();
+            }
+            if (i > 0)
+                grArray.Unload(i);
+        } catch (const std::exception&) {
+        }
+    }
+}
+
+} // namespace modMain

@@ -1,0 +1,46 @@
+#pragma once
+// Brings a grid back in step with its recordset without losing the user's place: requery,
+// refetch, rebind or position only, each keeping the current row, the first visible row,
+// the current column and the group expansion; and the grid's answer to a record form's
+// write or delete.
+
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+class cCodeEnv;
+class DropDownGridArray;
+namespace ado { class Recordset; }
+namespace catalog { class RecordForm; }
+namespace widgets { class GridControl; class GridRowData; }
+
+namespace modMain {
+
+enum GridRefreshMode { RefreshRequery = 1, RefreshRefetch = 2, RefreshPosition = 3, RefreshRebind = 4 };
+
+// The row data of a displayed row; nothing without a current row, for a row that stands
+// for no record or group, or (with bRecordRowsOnly) for a row that is not a record.
+std::optional<widgets::GridRowData> GetGridRowData(widgets::GridControl& grid, long nRow, bool bRecordRowsOnly);
+
+// Binds the recordset, keeping the grid's columns.
+void BindGridRecordset(widgets::GridControl& grid, const ado::Recordset& rs);
+
+// Refreshes in one of the four modes (any other acts as position only); strNewSource is
+// the record source of a requery, empty to keep it. Fails silently.
+void RefreshGrid(widgets::GridControl& grid, int nMode, const QString& strNewSource = QString());
+
+// Every group expanded or collapsed by the grid's default, the first visible row kept.
+void RestoreGridPosition(widgets::GridControl& grid);
+
+// After a record form wrote (bAdd: a new record) or deleted the record at Bookmark: the
+// grid stands on it, its lists are run again and the grid refreshed. bMoveFailed is set
+// when the grid could not move to the bookmark.
+void RefreshGridAfterUpdate(const QVariant& Bookmark, bool& bMoveFailed, bool bDelete, bool bAdd,
+                            widgets::GridControl& grGrid, cCodeEnv& oEnv, catalog::RecordForm* frmCallingScreen,
+                            catalog::RecordForm* frmCur, const QString& strFormInstance, double nBeginTime);
+
+// A closing window's drop-down grids: each unbound and without columns, all but member 0
+// unloaded.
+void UnloadGridArray(DropDownGridArray& grArray);
+
+} // namespace modMain
