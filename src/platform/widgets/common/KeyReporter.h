@@ -1,0 +1,30 @@
+#pragma once
+// Reports focus in and out and key down and up of a widget (and its children) with
+// Windows key codes and the shift mask, as the form's field events expect them.
+
+#include <QObject>
+
+namespace widgets {
+
+class KeyReporter : public QObject {
+    Q_OBJECT
+public:
+    // Watches `target` and every widget given to watch(); signals come from this object.
+    explicit KeyReporter(QWidget* target);
+    void watch(QWidget* w);
+
+signals:
+    void gotFocus();
+    void lostFocus();
+    void keyDown(int keyCode, int shift);
+    void keyUp(int keyCode, int shift);
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    QWidget* m_target;
+    bool m_hasFocus = false;
+};
+
+} // namespace widgets
