@@ -8,10 +8,7 @@
 
 namespace widgets {
 
-KeyReporter::KeyReporter(QWidget* target) : QObject(target), m_target(target)
-{
-    watch(target);
-}
+KeyReporter::KeyReporter(QWidget* target) : QObject(target), m_target(target) {}
 
 void KeyReporter::watch(QWidget* w)
 {

@@ -9,7 +9,8 @@ namespace widgets {
 class KeyReporter : public QObject {
     Q_OBJECT
 public:
-    // Watches `target` and every widget given to watch(); signals come from this object.
+    // Watches the parts of `target` given to watch() (the widgets that take the focus;
+    // the target itself is not watched, as keys its parts leave unused reach it again).
     explicit KeyReporter(QWidget* target);
     void watch(QWidget* w);
 

@@ -201,3 +201,9 @@ bool DateEdit::eventFilter(QObject* o, QEvent* e)
 }
 
 } // namespace widgets
+
+namespace widgets {
+
+QFrame* DateEdit::calendarPopup() const { return m_popup; }
+
+} // namespace widgets

@@ -45,7 +45,7 @@ public:
     void setReadOnly(bool on);
 
     void openCalendar();
-    QFrame* calendarPopup() const { return m_popup; }
+    QFrame* calendarPopup() const;
     QCalendarWidget* calendar() const { return m_calendar; }
     QString text() const;
     QLineEdit* lineEdit() const { return m_edit; }

@@ -61,12 +61,11 @@ DateTimePicker::DateTimePicker(QWidget* parent)
     m_check->setChecked(true);
     m_check->setFocusPolicy(Qt::NoFocus);
     m_edit->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
-    m_edit->setMinimumDateTime(QDateTime(QDate(1601, 1, 1), QTime(0, 0)));
-    m_edit->setMaximumDateTime(QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59)));
-    m_edit->setDateTime(QDateTime::currentDateTime());
+    m_value = QDateTime::currentDateTime();
+    m_value.setTime(QTime(m_value.time().hour(), m_value.time().minute(), m_value.time().second()));
     m_edit->setCalendarPopup(true);
     setFocusPart(m_edit);
-    connect(m_edit, &QDateTimeEdit::dateTimeChanged, this, &DateTimePicker::change);
+    connect(m_edit, &QDateTimeEdit::dateTimeChanged, this, &DateTimePicker::edited);
     connect(m_check, &QCheckBox::toggled, this, [this](bool on) {
         m_edit->setEnabled(on);
         emit change();
@@ -76,7 +75,7 @@ DateTimePicker::DateTimePicker(QWidget* parent)
 
 QVariant DateTimePicker::value() const
 {
-    return isNull() ? vb::Null() : QVariant(m_edit->dateTime());
+    return isNull() ? vb::Null() : QVariant(m_value);
 }
 
 bool DateTimePicker::isNull() const
@@ -98,11 +97,26 @@ bool DateTimePicker::setValue(const QVariant& value)
     } catch (const vb::Error&) {
         return false;
     }
-    if (dt < m_edit->minimumDateTime() || dt > m_edit->maximumDateTime())
+    if (dt < minimum() || dt > maximum())
         return false;
-    m_edit->setDateTime(dt);
+    const bool changed = dt != m_value || isNull();
+    m_value = dt;
+    applyFormat();
+    const QSignalBlocker block(m_check);
     m_check->setChecked(true);
+    m_edit->setEnabled(true);
+    if (changed)
+        emit change();
     return true;
+}
+
+void DateTimePicker::edited(const QDateTime& shown)
+{
+    const auto sections = m_edit->displayedSections();
+    const bool dates = sections & QDateTimeEdit::DateSections_Mask;
+    const bool times = sections & QDateTimeEdit::TimeSections_Mask;
+    m_value = QDateTime(dates ? shown.date() : m_value.date(), times ? shown.time() : m_value.time());
+    emit change();
 }
 
 void DateTimePicker::setCheckBox(bool on)
@@ -140,15 +154,34 @@ void DateTimePicker::applyFormat()
     case PickerFormat::Time: f = QStringLiteral("h:mm:ss AP"); break;
     case PickerFormat::Custom: f = PickerFormatToQt(m_custom); break;
     }
+    // The editor narrows its range to the shown parts; the whole range comes back first.
+    const QSignalBlocker block(m_edit);
+    m_edit->setDateTimeRange(m_min, m_max);
+    m_edit->setDateTime(m_value);
     m_edit->setDisplayFormat(f);
+    m_edit->setDateTime(m_value);
     // The calendar needs a date to show; a time-only picker spins.
     m_edit->setCalendarPopup(!m_upDown && m_format != PickerFormat::Time);
 }
 
-QDateTime DateTimePicker::minimum() const { return m_edit->minimumDateTime(); }
-QDateTime DateTimePicker::maximum() const { return m_edit->maximumDateTime(); }
-void DateTimePicker::setMinimum(const QDateTime& min) { m_edit->setMinimumDateTime(min); }
-void DateTimePicker::setMaximum(const QDateTime& max) { m_edit->setMaximumDateTime(max); }
+QDateTime DateTimePicker::minimum() const { return m_min; }
+QDateTime DateTimePicker::maximum() const { return m_max; }
+
+void DateTimePicker::setMinimum(const QDateTime& min)
+{
+    m_min = min;
+    m_max = qMax(m_min, m_max);
+    m_value = qBound(m_min, m_value, m_max);
+    applyFormat();
+}
+
+void DateTimePicker::setMaximum(const QDateTime& max)
+{
+    m_max = max;
+    m_min = qMin(m_min, m_max);
+    m_value = qBound(m_min, m_value, m_max);
+    applyFormat();
+}
 
 void DateTimePicker::setReadOnly(bool on)
 {

@@ -56,6 +56,7 @@ signals:
 
 private:
     void applyFormat();
+    void edited(const QDateTime& shown);
 
     QCheckBox* m_check;
     QDateTimeEdit* m_edit;
@@ -63,6 +64,10 @@ private:
     PickerFormat m_format = PickerFormat::LongDate;
     QString m_custom;
     bool m_upDown = false;
+    // The whole value: a format without dates (or times) edits only the other part.
+    QDateTime m_value;
+    QDateTime m_min{QDate(1601, 1, 1), QTime(0, 0)};
+    QDateTime m_max{QDate(9999, 12, 31), QTime(23, 59, 59)};
 };
 
 } // namespace widgets

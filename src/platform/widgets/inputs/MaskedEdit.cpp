@@ -12,7 +12,7 @@ namespace {
 
 // Our mask in the line edit's own notation: every position optional, so that a half
 // filled mask can be left; letter case is applied apart.
-QString lineEditMask(const QString& mask)
+QString lineEditMask(const QString& mask, LetterCase letterCase)
 {
     static const QString Special = QStringLiteral("AaNnXx90Dd#HhBb><![]{}\\;");
     QString out;
@@ -28,7 +28,12 @@ QString lineEditMask(const QString& mask)
             out += c;
         }
     }
-    return out.isEmpty() ? out : out + QStringLiteral(";_");
+    if (out.isEmpty())
+        return out;
+    const QString caseMark = letterCase == LetterCase::Upper   ? QStringLiteral(">")
+                             : letterCase == LetterCase::Lower ? QStringLiteral("<")
+                                                               : QString();
+    return caseMark + out + QStringLiteral(";_");
 }
 
 } // namespace
@@ -67,6 +72,8 @@ void MaskedEdit::setText(const QString& text)
     const QScopedValueRollback guard(m_adjusting, true);
     const QString t = fitted(text);
     m_line->setText(t);
+    if (t.isEmpty())
+        m_line->setCursorPosition(0);
     if (m_multi->toPlainText() != t)
         m_multi->setPlainText(t);
     emit change();
@@ -89,7 +96,7 @@ void MaskedEdit::edited()
             m_multi->setTextCursor(c);
         }
         m_line->setText(t);
-    } else {
+    } else if (m_line->inputMask().isEmpty()) { // a masked line keeps case and length by its mask
         const QString t = fitted(m_line->text());
         if (t != m_line->text()) {
             const int pos = m_line->cursorPosition();
@@ -130,6 +137,7 @@ void MaskedEdit::setPasswordChar(const QString& c)
 void MaskedEdit::setLetterCase(LetterCase c)
 {
     m_case = c;
+    applyEchoAndMask();
     setText(text());
 }
 
@@ -154,8 +162,10 @@ void MaskedEdit::applyEchoAndMask()
                               : QStringLiteral("QLineEdit { lineedit-password-character: %1; }")
                                     .arg(m_passwordChar.at(0).unicode()));
     const QString t = m_line->text();
-    m_line->setInputMask(m_multiLine ? QString() : lineEditMask(m_mask));
+    m_line->setInputMask(m_multiLine ? QString() : lineEditMask(m_mask, m_case));
     m_line->setText(t);
+    if (t.isEmpty())
+        m_line->setCursorPosition(0); // typing into an empty mask starts at its first place
 }
 
 bool MaskedEdit::isReadOnly() const { return m_line->isReadOnly(); }

@@ -293,3 +293,9 @@ bool NumberEdit::eventFilter(QObject* o, QEvent* e)
 }
 
 } // namespace widgets
+
+namespace widgets {
+
+Calculator* NumberEdit::calculator() const { return m_calculator; }
+
+} // namespace widgets

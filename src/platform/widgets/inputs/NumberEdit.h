@@ -61,7 +61,7 @@ public:
     void setDropDown(NumberDropDown mode);
     // Opens the drop-down as a click on its button does.
     void openDropDown();
-    Calculator* calculator() const { return m_calculator; }
+    Calculator* calculator() const;
 
     bool hasSpin() const { return m_spin; }
     // Spin buttons; an increment outside 1-32767 becomes 1.

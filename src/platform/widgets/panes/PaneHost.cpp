@@ -62,7 +62,7 @@ QWidget* PaneHost::pane(const QString& key) const
     throw keyMissing(key);
 }
 
-void PaneHost::addPane(const QString& key, const QString& relativeTo, PaneSide side)
+void PaneHost::addPane(const QString& key, const QString& relativeTo, PaneSide side, bool spanning)
 {
     if (key.isEmpty())
         throw vb::Error::invalidProcedureCall();
@@ -83,6 +83,18 @@ void PaneHost::addPane(const QString& key, const QString& relativeTo, PaneSide s
     const Qt::Orientation o = side == PaneSide::Left || side == PaneSide::Right ? Qt::Horizontal : Qt::Vertical;
     const bool after = side == PaneSide::Right || side == PaneSide::Below;
     auto* parent = static_cast<QSplitter*>(anchor->parentWidget());
+    if (spanning && parent->orientation() != o && parent->count() > 1) {
+        if (parent == m_root) {
+            // The whole host becomes one side of a new root.
+            auto* l = static_cast<QVBoxLayout*>(layout());
+            QSplitter* root = newSplitter(o);
+            l->replaceWidget(m_root, root);
+            root->addWidget(m_root);
+            m_root = root;
+        }
+        anchor = parent;
+        parent = static_cast<QSplitter*>(anchor->parentWidget());
+    }
     int at = parent->indexOf(anchor);
     if (parent->orientation() != o && parent->count() > 1) {
         // Split the anchor's place in two along the other direction.

@@ -18,8 +18,12 @@ public:
     explicit PaneHost(QWidget* parent = nullptr);
 
     // The first pane of an empty host, or a pane beside `relativeTo` (required once the
-    // host has panes).
-    void addPane(const QString& key, const QString& relativeTo = QString(), PaneSide side = PaneSide::Right);
+    // host has panes). The new pane shares the anchor's place; with `spanning` it stands
+    // beside the whole group the anchor belongs to instead (a bar down the full left side
+    // of a title above a row of panes). A pane added left of or above another takes its
+    // number, and that pane and every later one move up by one.
+    void addPane(const QString& key, const QString& relativeTo = QString(), PaneSide side = PaneSide::Right,
+                 bool spanning = false);
     // Removes the pane; its attached control is deleted with it unless detached before.
     void removePane(const QString& key);
     void rekey(const QString& key, const QString& newKey);
