@@ -28,15 +28,22 @@ using namespace widgets;
 
 namespace {
 
-// The window's picture with the open pop-ups painted where they stand.
+// The window's picture with the open pop-ups painted where they stand (the picture grows
+// to hold pop-ups that reach past the window).
 QImage Shot(QWidget* window, const QList<QWidget*>& popups, const QString& name)
 {
-    QImage img = window->grab().toImage();
+    QRect area(QPoint(0, 0), window->size());
+    for (QWidget* w : popups)
+        if (w && w->isVisible())
+            area |= QRect(window->mapFromGlobal(w->pos()), w->size());
+    QImage img(area.size(), QImage::Format_ARGB32);
+    img.fill(Qt::white);
     {
         QPainter p(&img);
+        p.drawPixmap(-area.topLeft(), window->grab());
         for (QWidget* w : popups)
             if (w && w->isVisible())
-                p.drawPixmap(window->mapFromGlobal(w->pos()), w->grab());
+                p.drawPixmap(window->mapFromGlobal(w->pos()) - area.topLeft(), w->grab());
     }
     QDir().mkpath(QStringLiteral(QZ_SCREENSHOT_DIR));
     img.save(QStringLiteral(QZ_SCREENSHOT_DIR "/%1.png").arg(name));
@@ -60,6 +67,7 @@ TEST_F(Gallery, MainWindowWithEveryWidget)
 {
     const QImage img = Shot(&w, {}, QStringLiteral("gallery-main"));
     EXPECT_EQ(img.size(), w.size());
+    EXPECT_EQ(img.pixelColor(0, img.height() / 2).alpha(), 255);
     EXPECT_EQ(w.status->count(), 8);
     EXPECT_EQ(w.panes->keys(), QStringList({"Bar", "Title", "Tree", "Sched", "Grid"}));
     Shot(w.buttonBar, {}, QStringLiteral("buttonbar"));

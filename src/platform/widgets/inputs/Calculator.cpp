@@ -16,6 +16,7 @@ Calculator::Calculator(QWidget* parent) : QFrame(parent), m_display(new QLineEdi
     auto* g = new QGridLayout(this);
     g->setContentsMargins(4, 4, 4, 4);
     g->setSpacing(2);
+    g->setSizeConstraint(QLayout::SetFixedSize);
     g->addWidget(m_display, 0, 0, 1, 4);
     const char* keys[] = {"7", "8", "9", "/", "4", "5", "6", "*", "1", "2", "3", "-", "0", "\u00b1", ".", "+"};
     for (int i = 0; i < 16; ++i) {

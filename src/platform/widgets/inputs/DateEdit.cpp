@@ -4,6 +4,7 @@
 #include "platform/vb/Error.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/Variant.h"
+#include "platform/widgets/common/PopupPlacement.h"
 
 #include <QCalendarWidget>
 #include <QFrame>
@@ -172,8 +173,7 @@ void DateEdit::openCalendar()
     }
     commit();
     m_calendar->setSelectedDate(m_date.isValid() ? m_date : QDate::currentDate());
-    m_popup->adjustSize();
-    m_popup->move(mapToGlobal(QPoint(0, height())));
+    PlacePopup(m_popup, this);
     m_popup->show();
     m_calendar->setFocus();
 }

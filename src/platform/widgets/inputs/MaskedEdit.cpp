@@ -45,6 +45,7 @@ MaskedEdit::MaskedEdit(QWidget* parent)
     m_stack->addWidget(m_line);
     m_stack->addWidget(m_multi);
     m_multi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setFocusPart(m_line);
     watchPart(m_multi);
     connect(m_line, &QLineEdit::textEdited, this, &MaskedEdit::edited);
@@ -123,6 +124,8 @@ void MaskedEdit::setMultiLine(bool on)
     const QString t = text();
     m_multiLine = on;
     m_stack->setCurrentWidget(on ? static_cast<QWidget*>(m_multi) : m_line);
+    setSizePolicy(QSizePolicy::Preferred, on ? QSizePolicy::Expanding : QSizePolicy::Fixed);
+    updateGeometry();
     setFocusProxy(on ? static_cast<QWidget*>(m_multi) : m_line);
     setText(t);
     applyEchoAndMask();
@@ -173,6 +176,16 @@ void MaskedEdit::setReadOnly(bool on)
 {
     m_line->setReadOnly(on);
     m_multi->setReadOnly(on);
+}
+
+QSize MaskedEdit::sizeHint() const
+{
+    return m_multiLine ? m_multi->sizeHint() : m_line->sizeHint();
+}
+
+QSize MaskedEdit::minimumSizeHint() const
+{
+    return m_multiLine ? m_multi->minimumSizeHint() : m_line->minimumSizeHint();
 }
 
 int MaskedEdit::selStart() const

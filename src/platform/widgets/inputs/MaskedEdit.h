@@ -46,6 +46,10 @@ public:
 
     QLineEdit* lineEdit() const { return m_line; }
 
+    // The shown part's size: a single line is one line high.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 signals:
     void change();
 

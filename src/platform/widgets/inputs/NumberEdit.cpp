@@ -3,6 +3,7 @@
 #include "platform/vb/Convert.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Format.h"
+#include "platform/widgets/common/PopupPlacement.h"
 #include "platform/widgets/inputs/Calculator.h"
 
 #include <QDoubleValidator>
@@ -219,8 +220,7 @@ void NumberEdit::openDropDown()
     }
     commit();
     m_calculator->setValue(m_value.value_or(0));
-    m_calculator->adjustSize();
-    m_calculator->move(mapToGlobal(QPoint(width() - m_calculator->width(), height())));
+    PlacePopup(m_calculator, this, true);
     m_calculator->show();
     m_calculator->setFocus();
 }

@@ -87,10 +87,12 @@ void BuildMainTools(ToolbarManager& tools)
     for (const char* s : {"Table", "Cards", "Tree"})
         style->addEntry(QString::fromLatin1(s), QString::fromLatin1(s).toLower());
     style->setWidthTwips(1350);
+    style->setSelectedIndex(0);
     Tool* field = tools.tool(QStringLiteral("ID_FINDFIELD"));
     for (const char* s : {"Name", "City", "Amount"})
         field->addEntry(QString::fromLatin1(s));
     field->setWidthTwips(1500);
+    field->setSelectedIndex(0);
     tools.tool(QStringLiteral("ID_FINDTEXT"))->setWidthTwips(2400);
     tools.tool(QStringLiteral("ID_SORT"))->setDisplay(ToolDisplay::IconAndText);
     tools.tool(QStringLiteral("ID_FINDGO"))->setDisplay(ToolDisplay::IconAndText);
@@ -282,6 +284,7 @@ GalleryWindow::GalleryWindow()
     resize(1000, 620);
     panes->setWidthTwips(QStringLiteral("Bar"), 1500);
     panes->setWidthTwips(QStringLiteral("Tree"), 1800);
+    panes->setWidthTwips(QStringLiteral("Sched"), 4500);
 }
 
 } // namespace gallery
