@@ -18,6 +18,26 @@
 
 using namespace widgets;
 
+namespace {
+
+// A shown, active form holding `field` above a plain line edit to move the focus to.
+struct Form {
+    QWidget window;
+    QLineEdit* other = new QLineEdit(&window);
+    template <class Field> Field* show(Field* field)
+    {
+        field->setParent(&window);
+        other->move(0, 40);
+        window.show();
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        other->setFocus();
+        return field;
+    }
+};
+
+} // namespace
+
 TEST(MaskedEdit, CaseLengthMaskAndSelection)
 {
     MaskedEdit e;
@@ -58,12 +78,10 @@ TEST(MaskedEdit, CaseLengthMaskAndSelection)
 
 TEST(FieldInput, KeysAndFocusAreReportedWithWindowsCodes)
 {
-    QWidget form;
-    auto* a = new MaskedEdit(&form);
-    auto* b = new NumberEdit(&form);
-    b->move(0, 40);
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    Form form;
+    auto* b = new NumberEdit(&form.window);
+    b->move(0, 80);
+    auto* a = form.show(new MaskedEdit);
     QSignalSpy downs(a, &FieldInput::keyDown);
     QSignalSpy ups(a, &FieldInput::keyUp);
     QSignalSpy in(b, &FieldInput::gotFocus);
@@ -82,15 +100,11 @@ TEST(FieldInput, KeysAndFocusAreReportedWithWindowsCodes)
 
 TEST(NumberEdit, DisplayFormatLimitsAndEmptying)
 {
-    QWidget form;
-    auto* n = new NumberEdit(&form);
-    auto* other = new QLineEdit(&form);
-    other->move(0, 40);
+    Form form;
+    auto* n = form.show(new NumberEdit);
+    QLineEdit* other = form.other;
     n->setDisplayFormat(QStringLiteral("#,##0.00"));
     n->setEditFormat(QStringLiteral("#############.##"));
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    other->setFocus();
     EXPECT_TRUE(n->setValue(1234.5));
     EXPECT_EQ(n->text(), QStringLiteral("1,234.50"));
 
@@ -221,14 +235,10 @@ TEST(DateEdit, NullAllowedStartsEmptyAndNoneEmptiesIt)
 
 TEST(DateEdit, TypedTextThatIsNoDateIsRefused)
 {
-    QWidget form;
-    auto* d = new DateEdit(&form);
-    auto* other = new QLineEdit(&form);
-    other->move(0, 40);
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    Form form;
+    auto* d = form.show(new DateEdit);
+    QLineEdit* other = form.other;
     d->setValue(QDateTime(QDate(2023, 3, 15), QTime(0, 0)));
-    other->setFocus();
     d->setFocus();
     QCoreApplication::processEvents();
     EXPECT_EQ(d->text(), QStringLiteral("3/15/2023"));

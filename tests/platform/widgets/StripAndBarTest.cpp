@@ -29,6 +29,11 @@ TEST(ButtonStrip, KeysFindHiddenButtonsAndPlaceholdersKeepTheirWidth)
     EXPECT_EQ(ErrorOf([&] { strip.addButton(QStringLiteral("daysdown"), StripStyle::Plain); }), 35602);
     EXPECT_EQ(ErrorOf([&] { strip.setValue(QStringLiteral("NOPE"), 1); }), 35601);
     EXPECT_EQ(strip.count(), 7);
+    strip.removeButton(QStringLiteral("DATEBOX"));
+    EXPECT_EQ(strip.indexOf(QStringLiteral("PRINT")), 6);
+    strip.clear();
+    EXPECT_EQ(strip.count(), 0);
+    EXPECT_TRUE(strip.actions().isEmpty());
 }
 
 TEST(ButtonStrip, PressingOneOptionReleasesTheOther)

@@ -88,18 +88,15 @@ void ButtonStrip::removeButton(const QString& key)
     const int i = slot(key);
     if (i < 0)
         throw keyMissing(key);
-    Button& b = m_buttons[size_t(i)];
-    removeAction(b.action);
-    delete b.action;
-    delete b.placeholder;
+    // A placeholder's action deletes its widget with it.
+    delete m_buttons[size_t(i)].action;
     m_buttons.erase(m_buttons.begin() + i);
 }
 
 void ButtonStrip::clear()
 {
-    QToolBar::clear();
     for (auto& b : m_buttons)
-        delete b.placeholder;
+        delete b.action;
     m_buttons.clear();
 }
 
