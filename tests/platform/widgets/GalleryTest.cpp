@@ -106,7 +106,15 @@ TEST_F(Gallery, MenusAndDropDownsOpen)
     combo->hidePopup();
 
     w.tools->setBackColor(0xE0F0FF);
-    w.tools->setBackgroundPicture(gallery::Icon(QColor(220, 230, 245), QString(), 8), PictureStyle::Tiled);
+    QPixmap shade(8, 32);
+    {
+        QPainter p(&shade);
+        QLinearGradient g(0, 0, 0, 32);
+        g.setColorAt(0, QColor(250, 252, 255));
+        g.setColorAt(1, QColor(200, 215, 235));
+        p.fillRect(shade.rect(), g);
+    }
+    w.tools->setBackgroundPicture(shade, PictureStyle::Stretched);
     Shot(&w, {}, QStringLiteral("toolbar-coloured"));
 }
 

@@ -442,6 +442,7 @@ void ToolbarManager::addBand(const QString& key, BandKind kind, BandDock dock, b
         m_menuBar = new QMenuBar(m_window);
         m_menuBar->setObjectName(key);
         m_window->setMenuBar(m_menuBar);
+        m_menuBar->installEventFilter(this);
         b->widget = m_menuBar;
         applyLook(m_menuBar);
     } else {
@@ -727,28 +728,37 @@ void ToolbarManager::applyLook(QWidget* w)
     if (!w)
         return;
     QPalette pal = w->palette();
-    if (m_hasBackColor)
+    if (m_hasBackColor) {
         pal.setColor(QPalette::Window, win::OleToColor(m_backColor));
+        pal.setColor(QPalette::Button, win::OleToColor(m_backColor));
+    }
     if (m_hasForeColor) {
         pal.setColor(QPalette::WindowText, win::OleToColor(m_foreColor));
         pal.setColor(QPalette::ButtonText, win::OleToColor(m_foreColor));
     }
-    if (!m_picture.isNull()) {
-        if (m_pictureStyle == PictureStyle::Tiled) {
-            pal.setBrush(QPalette::Window, QBrush(m_picture));
-        } else if (w->width() > 0 && w->height() > 0) {
-            QPixmap canvas(w->size());
-            canvas.fill(pal.color(QPalette::Window));
-            QPainter p(&canvas);
-            if (m_pictureStyle == PictureStyle::Stretched)
-                p.drawPixmap(canvas.rect(), m_picture);
-            else
-                p.drawPixmap((w->width() - m_picture.width()) / 2, (w->height() - m_picture.height()) / 2, m_picture);
-            pal.setBrush(QPalette::Window, QBrush(canvas));
-        }
-    }
+    // The menu bar paints its background with the palette's brush: the picture goes there.
+    // Tool bars are painted with the picture by the event filter.
+    if (qobject_cast<QMenuBar*>(w) && !m_picture.isNull())
+        pal.setBrush(QPalette::Window, QBrush(pal.color(QPalette::Window),
+                                              pictureCanvas(w->size(), pal.color(QPalette::Window))));
     w->setPalette(pal);
-    w->setAutoFillBackground(m_hasBackColor || !m_picture.isNull());
+    w->setAutoFillBackground(m_hasBackColor);
+    w->update();
+}
+
+QPixmap ToolbarManager::pictureCanvas(const QSize& size, const QColor& base) const
+{
+    QPixmap canvas(size.expandedTo(QSize(1, 1)));
+    canvas.fill(base);
+    QPainter p(&canvas);
+    switch (m_pictureStyle) {
+    case PictureStyle::Tiled: p.drawTiledPixmap(canvas.rect(), m_picture); break;
+    case PictureStyle::Stretched: p.drawPixmap(canvas.rect(), m_picture); break;
+    case PictureStyle::Centred:
+        p.drawPixmap((size.width() - m_picture.width()) / 2, (size.height() - m_picture.height()) / 2, m_picture);
+        break;
+    }
+    return canvas;
 }
 
 void ToolbarManager::applyMenuFont(const QFont& font)
@@ -775,7 +785,11 @@ void ToolbarManager::redraw()
 
 bool ToolbarManager::eventFilter(QObject* o, QEvent* e)
 {
-    if (e->type() == QEvent::Resize && !m_picture.isNull() && m_pictureStyle != PictureStyle::Tiled) {
+    if (e->type() == QEvent::Paint && !m_picture.isNull() && qobject_cast<QToolBar*>(o)) {
+        auto* w = static_cast<QWidget*>(o);
+        QPainter(w).drawPixmap(0, 0, pictureCanvas(w->size(), w->palette().color(QPalette::Window)));
+        return true; // the style would paint over it
+    } else if (e->type() == QEvent::Resize && !m_picture.isNull() && qobject_cast<QMenuBar*>(o)) {
         applyLook(static_cast<QWidget*>(o));
     } else if (e->type() == QEvent::KeyPress && o->property(ToolIdProperty).isValid()) {
         auto* k = static_cast<QKeyEvent*>(e);

@@ -209,6 +209,7 @@ private:
     Band* findBand(const QString& key) const;
     void placeTool(Band& b, Tool* t, QAction* before);
     void applyLook(QWidget* w);
+    QPixmap pictureCanvas(const QSize& size, const QColor& base) const;
     void applyDisplay(Tool* t);
     int toolIndex(const Tool* t) const;
 
