@@ -20,6 +20,7 @@
 #include <QFrame>
 #include <QMenu>
 #include <QPainter>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QToolBar>
 #include <gtest/gtest.h>
@@ -138,10 +139,14 @@ TEST_F(Gallery, FieldPopupsOpen)
     QDateTimeEdit* stamp = w.inputs.stamp->editor();
     QCalendarWidget* cal = stamp->calendarWidget();
     ASSERT_TRUE(cal);
-    stamp->setFocus();
-    QTest::keyClick(stamp, Qt::Key_Down, Qt::AltModifier);
+    // A click on the picker's arrow opens its calendar.
+    QStyleOptionComboBox opt;
+    opt.initFrom(stamp);
+    opt.subControls = QStyle::SC_All;
+    const QRect arrow = stamp->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxArrow, stamp);
+    QTest::mouseClick(stamp, Qt::LeftButton, {}, arrow.center());
     QWidget* popup = cal->window();
-    if (popup->isVisible())
-        Shot(&w, {popup}, QStringLiteral("datetimepicker-calendar"));
+    EXPECT_TRUE(popup->isVisible());
+    Shot(&w, {popup}, QStringLiteral("datetimepicker-calendar"));
     popup->hide();
 }
