@@ -1,0 +1,224 @@
+#include "platform/widgets/buttonbar/ButtonBar.h"
+
+#include "platform/widgets/common/KeyedErrors.h"
+
+#include <QToolBox>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace widgets {
+
+ButtonBar::ButtonBar(QWidget* parent) : QWidget(parent), m_box(new QToolBox(this))
+{
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(m_box);
+    connect(m_box, &QToolBox::currentChanged, this, [this](int i) { emit groupChange(i + 1); });
+}
+
+void ButtonBar::setLargeImages(const QList<QPixmap>& images)
+{
+    m_large = images;
+    for (const auto& b : m_buttons)
+        applyImage(b);
+}
+
+void ButtonBar::setSmallImages(const QList<QPixmap>& images)
+{
+    m_small = images;
+    for (const auto& b : m_buttons)
+        applyImage(b);
+}
+
+void ButtonBar::checkGroup(int number) const
+{
+    if (number < 1 || number > groupCount())
+        throw keyMissing(QString::number(number));
+}
+
+int ButtonBar::addGroup(const QString& caption, const QString& toolTip, bool smallIcons, int position,
+                        const QString& key)
+{
+    if (position < 0 || position > groupCount() + 1)
+        throw vb::Error::invalidProcedureCall();
+    if (!key.isEmpty())
+        for (const auto& g : m_groups)
+            if (g.key.compare(key, Qt::CaseInsensitive) == 0)
+                throw keyTaken(key);
+    auto* page = new QWidget;
+    auto* l = new QVBoxLayout(page);
+    l->setContentsMargins(2, 2, 2, 2);
+    l->setSpacing(smallIcons ? 0 : 4);
+    l->addStretch(1);
+    const int at = position == 0 ? groupCount() : position - 1;
+    m_groups.insert(m_groups.begin() + at, Group{key, smallIcons, page});
+    m_box->insertItem(at, page, caption);
+    m_box->setItemToolTip(at, toolTip);
+    return at + 1;
+}
+
+void ButtonBar::removeGroup(int number)
+{
+    checkGroup(number);
+    QWidget* page = m_groups[size_t(number - 1)].page;
+    std::erase_if(m_buttons, [&](const Button& b) {
+        if (b.button->parentWidget() != page)
+            return false;
+        if (b.key.compare(m_pressed, Qt::CaseInsensitive) == 0)
+            m_pressed.clear();
+        return true;
+    });
+    m_groups.erase(m_groups.begin() + number - 1);
+    m_box->removeItem(number - 1);
+    delete page;
+}
+
+int ButtonBar::groupIndex(const QString& key) const
+{
+    for (size_t i = 0; i < m_groups.size(); ++i)
+        if (!key.isEmpty() && m_groups[i].key.compare(key, Qt::CaseInsensitive) == 0)
+            return int(i) + 1;
+    throw keyMissing(key);
+}
+
+QString ButtonBar::groupCaption(int number) const
+{
+    checkGroup(number);
+    return m_box->itemText(number - 1);
+}
+
+bool ButtonBar::groupSmallIcons(int number) const
+{
+    checkGroup(number);
+    return m_groups[size_t(number - 1)].smallIcons;
+}
+
+int ButtonBar::currentGroup() const { return m_box->currentIndex() + 1; }
+
+void ButtonBar::setCurrentGroup(int number)
+{
+    checkGroup(number);
+    m_box->setCurrentIndex(number - 1);
+}
+
+int ButtonBar::groupOfPage(const QWidget* page) const
+{
+    for (size_t i = 0; i < m_groups.size(); ++i)
+        if (m_groups[i].page == page)
+            return int(i) + 1;
+    return 0;
+}
+
+const ButtonBar::Button* ButtonBar::findButton(const QString& key) const
+{
+    for (const auto& b : m_buttons)
+        if (b.key.compare(key, Qt::CaseInsensitive) == 0)
+            return &b;
+    return nullptr;
+}
+
+void ButtonBar::addButton(int group, const QString& key, const QString& caption, int largeImage, int smallImage,
+                          const QString& toolTip)
+{
+    checkGroup(group);
+    if (key.isEmpty())
+        throw vb::Error::invalidProcedureCall();
+    if (findButton(key))
+        throw keyTaken(key);
+    const Group& g = m_groups[size_t(group - 1)];
+    auto* b = new QToolButton(g.page);
+    b->setText(caption);
+    b->setToolTip(toolTip);
+    b->setCheckable(true);
+    b->setAutoRaise(true);
+    b->setObjectName(key);
+    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    b->setToolButtonStyle(g.smallIcons ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonTextUnderIcon);
+    b->setIconSize(g.smallIcons ? QSize(16, 16) : QSize(28, 28));
+    auto* l = static_cast<QVBoxLayout*>(g.page->layout());
+    l->insertWidget(l->count() - 1, b); // above the closing stretch
+    m_buttons.push_back(Button{key, b, largeImage, smallImage});
+    applyImage(m_buttons.back());
+    connect(b, &QToolButton::clicked, this, [this, key] {
+        setPressed(key);
+        emit buttonClick(key);
+    });
+}
+
+void ButtonBar::applyImage(const Button& b)
+{
+    const bool small = m_groups[size_t(groupOfPage(b.button->parentWidget()) - 1)].smallIcons;
+    const QList<QPixmap>& list = small ? m_small : m_large;
+    const int n = small ? b.smallImage : b.largeImage;
+    b.button->setIcon(n >= 1 && n <= list.size() ? QIcon(list.at(n - 1)) : QIcon());
+}
+
+void ButtonBar::removeButton(const QString& key)
+{
+    const Button* b = findButton(key);
+    if (!b)
+        throw keyMissing(key);
+    if (b->key.compare(m_pressed, Qt::CaseInsensitive) == 0)
+        m_pressed.clear();
+    delete b->button;
+    std::erase_if(m_buttons, [&](const Button& x) { return &x == b; });
+}
+
+bool ButtonBar::hasButton(const QString& key) const { return findButton(key) != nullptr; }
+
+int ButtonBar::buttonGroup(const QString& key) const
+{
+    if (const Button* b = findButton(key))
+        return groupOfPage(b->button->parentWidget());
+    throw keyMissing(key);
+}
+
+QStringList ButtonBar::buttonKeys(int group) const
+{
+    checkGroup(group);
+    QStringList out;
+    for (const auto& b : m_buttons)
+        if (b.button->parentWidget() == m_groups[size_t(group - 1)].page)
+            out << b.key;
+    return out;
+}
+
+QToolButton* ButtonBar::button(const QString& key) const
+{
+    if (const Button* b = findButton(key))
+        return b->button;
+    throw keyMissing(key);
+}
+
+QString ButtonBar::buttonCaption(const QString& key) const { return button(key)->text(); }
+QString ButtonBar::buttonToolTip(const QString& key) const { return button(key)->toolTip(); }
+
+void ButtonBar::setPressed(const QString& key)
+{
+    if (!key.isEmpty())
+        button(key);
+    for (const auto& b : m_buttons)
+        b.button->setChecked(!key.isEmpty() && b.key.compare(key, Qt::CaseInsensitive) == 0);
+    m_pressed = key.isEmpty() ? QString() : findButton(key)->key;
+}
+
+void ButtonBar::setBackColor(win::OleColor color)
+{
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, win::OleToColor(color));
+    pal.setColor(QPalette::Button, win::OleToColor(color));
+    setPalette(pal);
+    setAutoFillBackground(true);
+    for (const auto& g : m_groups)
+        g.page->setAutoFillBackground(true);
+}
+
+void ButtonBar::setForeColor(win::OleColor color)
+{
+    QPalette pal = palette();
+    pal.setColor(QPalette::WindowText, win::OleToColor(color));
+    pal.setColor(QPalette::ButtonText, win::OleToColor(color));
+    setPalette(pal);
+}
+
+} // namespace widgets

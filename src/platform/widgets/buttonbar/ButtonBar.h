@@ -1,0 +1,91 @@
+#pragma once
+// A bar of button groups stacked one above the other: a click on a group's caption opens
+// it and shows its buttons, with large (28 px) or small (16 px) icons as the group asks.
+// Groups are numbered from 1 and may carry a key; buttons are keyed across the whole bar.
+// One button at most shows pressed; the program sets or clears it. Keys are found
+// ignoring case; a taken key raises error 35602, an unknown key or number 35601.
+
+#include "platform/win/OleColor.h"
+
+#include <QList>
+#include <QPixmap>
+#include <QWidget>
+
+#include <vector>
+
+class QToolBox;
+class QToolButton;
+
+namespace widgets {
+
+class ButtonBar : public QWidget {
+    Q_OBJECT
+public:
+    explicit ButtonBar(QWidget* parent = nullptr);
+
+    // Pictures by 1-based image number; large ones show at 28 px, small ones at 16 px.
+    void setLargeImages(const QList<QPixmap>& images);
+    void setSmallImages(const QList<QPixmap>& images);
+    QList<QPixmap> largeImages() const { return m_large; }
+    QList<QPixmap> smallImages() const { return m_small; }
+
+    // Adds a group before number `position` (0: at the end); returns its number.
+    int addGroup(const QString& caption, const QString& toolTip = QString(), bool smallIcons = false,
+                 int position = 0, const QString& key = QString());
+    // Removes group `number` with its buttons.
+    void removeGroup(int number);
+    int groupCount() const { return int(m_groups.size()); }
+    int groupIndex(const QString& key) const;
+    QString groupCaption(int number) const;
+    bool groupSmallIcons(int number) const;
+    int currentGroup() const; // 0 without groups
+    void setCurrentGroup(int number);
+
+    void addButton(int group, const QString& key, const QString& caption, int largeImage = 0, int smallImage = 0,
+                   const QString& toolTip = QString());
+    void removeButton(const QString& key);
+    bool hasButton(const QString& key) const;
+    int buttonGroup(const QString& key) const;
+    QStringList buttonKeys(int group) const;
+    QString buttonCaption(const QString& key) const;
+    QString buttonToolTip(const QString& key) const;
+    QToolButton* button(const QString& key) const;
+
+    // The pressed button's key, empty when none.
+    QString pressed() const { return m_pressed; }
+    void setPressed(const QString& key);
+    void clearPressed() { setPressed(QString()); }
+
+    void setBackColor(win::OleColor color);
+    void setForeColor(win::OleColor color);
+
+signals:
+    void buttonClick(const QString& key);
+    void groupChange(int number);
+
+private:
+    struct Group {
+        QString key;
+        bool smallIcons;
+        QWidget* page;
+    };
+    struct Button {
+        QString key;
+        QToolButton* button;
+        int largeImage;
+        int smallImage;
+    };
+    void checkGroup(int number) const;
+    int groupOfPage(const QWidget* page) const;
+    const Button* findButton(const QString& key) const;
+    void applyImage(const Button& b);
+
+    QToolBox* m_box;
+    std::vector<Group> m_groups;
+    std::vector<Button> m_buttons;
+    QList<QPixmap> m_large;
+    QList<QPixmap> m_small;
+    QString m_pressed;
+};
+
+} // namespace widgets

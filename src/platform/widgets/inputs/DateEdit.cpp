@@ -1,0 +1,209 @@
+#include "platform/widgets/inputs/DateEdit.h"
+
+#include "platform/vb/Convert.h"
+#include "platform/vb/Error.h"
+#include "platform/vb/Format.h"
+#include "platform/vb/Variant.h"
+#include "platform/widgets/common/PopupPlacement.h"
+
+#include <QCalendarWidget>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace widgets {
+
+DateEdit::DateEdit(QWidget* parent) : FieldInput(parent), m_edit(new QLineEdit), m_dropButton(new QToolButton)
+{
+    auto* l = new QHBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+    l->addWidget(m_edit, 1);
+    l->addWidget(m_dropButton);
+    m_dropButton->setArrowType(Qt::DownArrow);
+    m_dropButton->setFocusPolicy(Qt::NoFocus);
+    connect(m_dropButton, &QToolButton::clicked, this, &DateEdit::openCalendar);
+    m_edit->installEventFilter(this);
+    setFocusPart(m_edit);
+    refresh();
+}
+
+DateEdit::~DateEdit()
+{
+    delete m_popup;
+}
+
+QVariant DateEdit::value() const
+{
+    return m_date.isValid() ? QVariant(QDateTime(m_date, QTime(0, 0))) : vb::Null();
+}
+
+bool DateEdit::setValue(const QVariant& value)
+{
+    QDate d;
+    const bool empty = !value.isValid() || vb::IsNull(value)
+                       || (value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty());
+    if (empty) {
+        if (!m_allowNull)
+            return false;
+    } else {
+        try {
+            d = vb::CDate(value).date();
+        } catch (const vb::Error&) {
+            return false;
+        }
+    }
+    const bool changed = d != m_date;
+    m_date = d;
+    refresh();
+    if (changed)
+        emit change();
+    return true;
+}
+
+void DateEdit::setAllowNull(bool on)
+{
+    m_allowNull = on;
+    if (m_none)
+        m_none->setVisible(on);
+}
+
+void DateEdit::setDateFormat(const QString& format)
+{
+    const QString f = format.trimmed();
+    const bool named = f.compare(QLatin1String("Long Date"), Qt::CaseInsensitive) == 0
+                       || f.compare(QLatin1String("Medium Date"), Qt::CaseInsensitive) == 0
+                       || f.compare(QLatin1String("Short Date"), Qt::CaseInsensitive) == 0;
+    m_format = named ? f : QStringLiteral("Long Date");
+    refresh();
+}
+
+void DateEdit::setNullText(const QString& text)
+{
+    m_nullText = text;
+    m_edit->setPlaceholderText(text);
+}
+
+void DateEdit::setTodayCaption(const QString& caption)
+{
+    m_todayCaption = caption;
+    if (m_today)
+        m_today->setText(caption);
+}
+
+void DateEdit::setNoneCaption(const QString& caption)
+{
+    m_noneCaption = caption;
+    if (m_none)
+        m_none->setText(caption);
+}
+
+void DateEdit::setAlignment(int alignment)
+{
+    const Qt::Alignment a = alignment == 1 ? Qt::AlignRight : alignment == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
+    m_edit->setAlignment(a | Qt::AlignVCenter);
+}
+
+void DateEdit::setReadOnly(bool on)
+{
+    m_edit->setReadOnly(on);
+    m_dropButton->setEnabled(!on);
+}
+
+QString DateEdit::text() const { return m_edit->text(); }
+
+void DateEdit::refresh()
+{
+    if (!m_date.isValid()) {
+        m_edit->clear();
+        return;
+    }
+    const QDateTime dt(m_date, QTime(0, 0));
+    m_edit->setText(vb::Format(dt, m_edit->hasFocus() ? QStringLiteral("Short Date") : m_format));
+}
+
+bool DateEdit::commit()
+{
+    const QString t = m_edit->text().trimmed();
+    // The text shown unchanged stays the same date, whatever format shows it.
+    if (m_date.isValid() && t == vb::Format(QDateTime(m_date, QTime(0, 0)), m_format))
+        return true;
+    const bool ok = setValue(t);
+    if (!ok)
+        refresh();
+    return ok;
+}
+
+void DateEdit::pick(const QDate& date)
+{
+    if (m_popup)
+        m_popup->hide();
+    setValue(date.isValid() ? QVariant(QDateTime(date, QTime(0, 0))) : vb::Null());
+    m_edit->setFocus();
+}
+
+void DateEdit::openCalendar()
+{
+    if (!m_popup) {
+        m_popup = new QFrame(nullptr, Qt::Popup);
+        m_popup->setFrameStyle(QFrame::Panel | QFrame::Raised);
+        auto* v = new QVBoxLayout(m_popup);
+        v->setContentsMargins(2, 2, 2, 2);
+        m_calendar = new QCalendarWidget;
+        m_calendar->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+        m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+        v->addWidget(m_calendar);
+        auto* h = new QHBoxLayout;
+        m_today = new QPushButton(m_todayCaption);
+        m_none = new QPushButton(m_noneCaption);
+        m_none->setVisible(m_allowNull);
+        h->addWidget(m_today);
+        h->addStretch(1);
+        h->addWidget(m_none);
+        v->addLayout(h);
+        connect(m_calendar, &QCalendarWidget::clicked, this, &DateEdit::pick);
+        connect(m_calendar, &QCalendarWidget::activated, this, &DateEdit::pick);
+        connect(m_today, &QPushButton::clicked, this, [this] { pick(QDate::currentDate()); });
+        connect(m_none, &QPushButton::clicked, this, [this] { pick(QDate()); });
+    }
+    commit();
+    m_calendar->setSelectedDate(m_date.isValid() ? m_date : QDate::currentDate());
+    PlacePopup(m_popup, this);
+    m_popup->show();
+    m_calendar->setFocus();
+}
+
+bool DateEdit::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == m_edit) {
+        if (e->type() == QEvent::FocusOut) {
+            commit();
+            QMetaObject::invokeMethod(this, &DateEdit::refresh, Qt::QueuedConnection);
+        } else if (e->type() == QEvent::FocusIn) {
+            QMetaObject::invokeMethod(this, &DateEdit::refresh, Qt::QueuedConnection);
+        } else if (e->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(e)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                commit();
+                refresh();
+            } else if (key == Qt::Key_F4 || (key == Qt::Key_Down && (static_cast<QKeyEvent*>(e)->modifiers() & Qt::AltModifier))) {
+                openCalendar();
+                return true;
+            }
+        }
+    }
+    return FieldInput::eventFilter(o, e);
+}
+
+} // namespace widgets
+
+namespace widgets {
+
+QFrame* DateEdit::calendarPopup() const { return m_popup; }
+
+} // namespace widgets

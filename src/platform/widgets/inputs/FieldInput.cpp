@@ -1,0 +1,30 @@
+#include "platform/widgets/inputs/FieldInput.h"
+
+#include "platform/widgets/common/KeyReporter.h"
+
+namespace widgets {
+
+FieldInput::FieldInput(QWidget* parent) : QWidget(parent), m_reporter(new KeyReporter(this))
+{
+    connect(m_reporter, &KeyReporter::gotFocus, this, &FieldInput::gotFocus);
+    connect(m_reporter, &KeyReporter::lostFocus, this, &FieldInput::lostFocus);
+    connect(m_reporter, &KeyReporter::keyDown, this, &FieldInput::keyDown);
+    connect(m_reporter, &KeyReporter::keyUp, this, &FieldInput::keyUp);
+}
+
+void FieldInput::setFocusPart(QWidget* part)
+{
+    setFocusProxy(part);
+    m_reporter->watch(part);
+}
+
+} // namespace widgets
+
+namespace widgets {
+
+void FieldInput::watchPart(QWidget* part)
+{
+    m_reporter->watch(part);
+}
+
+} // namespace widgets

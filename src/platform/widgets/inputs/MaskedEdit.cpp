@@ -1,0 +1,227 @@
+#include "platform/widgets/inputs/MaskedEdit.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScopedValueRollback>
+#include <QStackedLayout>
+#include <QTextBlock>
+
+namespace widgets {
+
+namespace {
+
+// Our mask in the line edit's own notation: every position optional, so that a half
+// filled mask can be left; letter case is applied apart.
+QString lineEditMask(const QString& mask, LetterCase letterCase)
+{
+    static const QString Special = QStringLiteral("AaNnXx90Dd#HhBb><![]{}\\;");
+    QString out;
+    for (const QChar c : mask) {
+        switch (c.unicode()) {
+        case '&': out += QLatin1Char('x'); break;
+        case '#': out += QLatin1Char('0'); break;
+        case '?': out += QLatin1Char('a'); break;
+        case 'A': out += QLatin1Char('n'); break;
+        default:
+            if (Special.contains(c))
+                out += QLatin1Char('\\');
+            out += c;
+        }
+    }
+    if (out.isEmpty())
+        return out;
+    const QString caseMark = letterCase == LetterCase::Upper   ? QStringLiteral(">")
+                             : letterCase == LetterCase::Lower ? QStringLiteral("<")
+                                                               : QString();
+    return caseMark + out + QStringLiteral(";_");
+}
+
+} // namespace
+
+MaskedEdit::MaskedEdit(QWidget* parent)
+    : FieldInput(parent), m_stack(new QStackedLayout(this)), m_line(new QLineEdit), m_multi(new QPlainTextEdit)
+{
+    m_stack->setContentsMargins(0, 0, 0, 0);
+    m_stack->addWidget(m_line);
+    m_stack->addWidget(m_multi);
+    m_multi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setFocusPart(m_line);
+    watchPart(m_multi);
+    connect(m_line, &QLineEdit::textEdited, this, &MaskedEdit::edited);
+    connect(m_multi, &QPlainTextEdit::textChanged, this, [this] {
+        if (m_multiLine && !m_adjusting)
+            edited();
+    });
+}
+
+QString MaskedEdit::text() const
+{
+    return m_multiLine ? m_multi->toPlainText() : m_line->text();
+}
+
+QString MaskedEdit::fitted(const QString& text) const
+{
+    QString t = m_case == LetterCase::Upper ? text.toUpper() : m_case == LetterCase::Lower ? text.toLower() : text;
+    if (m_maxLength > 0 && t.size() > m_maxLength)
+        t.truncate(m_maxLength);
+    return t;
+}
+
+void MaskedEdit::setText(const QString& text)
+{
+    const QScopedValueRollback guard(m_adjusting, true);
+    const QString t = fitted(text);
+    m_line->setText(t);
+    if (t.isEmpty())
+        m_line->setCursorPosition(0);
+    if (m_multi->toPlainText() != t)
+        m_multi->setPlainText(t);
+    emit change();
+}
+
+void MaskedEdit::edited()
+{
+    if (m_adjusting)
+        return;
+    const QScopedValueRollback guard(m_adjusting, true);
+    // Letter case and length are kept as the user types, the caret staying where it was.
+    if (m_multiLine) {
+        const QString t = fitted(m_multi->toPlainText());
+        if (t != m_multi->toPlainText()) {
+            QTextCursor c = m_multi->textCursor();
+            const int pos = qMin(c.position(), int(t.size()));
+            m_multi->setPlainText(t);
+            c = m_multi->textCursor();
+            c.setPosition(pos);
+            m_multi->setTextCursor(c);
+        }
+        m_line->setText(t);
+    } else if (m_line->inputMask().isEmpty()) { // a masked line keeps case and length by its mask
+        const QString t = fitted(m_line->text());
+        if (t != m_line->text()) {
+            const int pos = m_line->cursorPosition();
+            m_line->setText(t);
+            m_line->setCursorPosition(qMin(pos, int(t.size())));
+        }
+        m_multi->setPlainText(t);
+    }
+    emit change();
+}
+
+void MaskedEdit::setAlignment(int alignment)
+{
+    m_alignment = alignment;
+    const Qt::Alignment a = alignment == 1 ? Qt::AlignRight : alignment == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
+    m_line->setAlignment(a | Qt::AlignVCenter);
+    QTextOption opt = m_multi->document()->defaultTextOption();
+    opt.setAlignment(a);
+    m_multi->document()->setDefaultTextOption(opt);
+}
+
+void MaskedEdit::setMultiLine(bool on)
+{
+    const QString t = text();
+    m_multiLine = on;
+    m_stack->setCurrentWidget(on ? static_cast<QWidget*>(m_multi) : m_line);
+    setSizePolicy(QSizePolicy::Preferred, on ? QSizePolicy::Expanding : QSizePolicy::Fixed);
+    updateGeometry();
+    setFocusProxy(on ? static_cast<QWidget*>(m_multi) : m_line);
+    setText(t);
+    applyEchoAndMask();
+}
+
+void MaskedEdit::setPasswordChar(const QString& c)
+{
+    m_passwordChar = c.left(1);
+    applyEchoAndMask();
+}
+
+void MaskedEdit::setLetterCase(LetterCase c)
+{
+    m_case = c;
+    applyEchoAndMask();
+    setText(text());
+}
+
+void MaskedEdit::setMask(const QString& mask)
+{
+    m_mask = mask;
+    applyEchoAndMask();
+}
+
+void MaskedEdit::setMaxLength(int length)
+{
+    m_maxLength = qMax(0, length);
+    m_line->setMaxLength(m_maxLength > 0 ? m_maxLength : 32767);
+    setText(text());
+}
+
+void MaskedEdit::applyEchoAndMask()
+{
+    m_line->setEchoMode(m_passwordChar.isEmpty() ? QLineEdit::Normal : QLineEdit::Password);
+    m_line->setStyleSheet(m_passwordChar.isEmpty()
+                              ? QString()
+                              : QStringLiteral("QLineEdit { lineedit-password-character: %1; }")
+                                    .arg(m_passwordChar.at(0).unicode()));
+    const QString t = m_line->text();
+    m_line->setInputMask(m_multiLine ? QString() : lineEditMask(m_mask, m_case));
+    m_line->setText(t);
+    if (t.isEmpty())
+        m_line->setCursorPosition(0); // typing into an empty mask starts at its first place
+}
+
+bool MaskedEdit::isReadOnly() const { return m_line->isReadOnly(); }
+void MaskedEdit::setReadOnly(bool on)
+{
+    m_line->setReadOnly(on);
+    m_multi->setReadOnly(on);
+}
+
+QSize MaskedEdit::sizeHint() const
+{
+    return m_multiLine ? m_multi->sizeHint() : m_line->sizeHint();
+}
+
+QSize MaskedEdit::minimumSizeHint() const
+{
+    return m_multiLine ? m_multi->minimumSizeHint() : m_line->minimumSizeHint();
+}
+
+int MaskedEdit::selStart() const
+{
+    if (m_multiLine)
+        return m_multi->textCursor().selectionStart();
+    return m_line->hasSelectedText() ? m_line->selectionStart() : m_line->cursorPosition();
+}
+
+int MaskedEdit::selLength() const
+{
+    if (m_multiLine) {
+        const QTextCursor c = m_multi->textCursor();
+        return c.selectionEnd() - c.selectionStart();
+    }
+    return m_line->selectionLength();
+}
+
+QString MaskedEdit::selText() const
+{
+    return m_multiLine ? m_multi->textCursor().selectedText() : m_line->selectedText();
+}
+
+void MaskedEdit::setSelection(int start, int length)
+{
+    const int size = int(text().size());
+    start = qBound(0, start, size);
+    length = qBound(0, length, size - start);
+    if (m_multiLine) {
+        QTextCursor c = m_multi->textCursor();
+        c.setPosition(start);
+        c.setPosition(start + length, QTextCursor::KeepAnchor);
+        m_multi->setTextCursor(c);
+    } else {
+        m_line->setSelection(start, length);
+    }
+}
+
+} // namespace widgets

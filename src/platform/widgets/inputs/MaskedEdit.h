@@ -1,0 +1,73 @@
+#pragma once
+// A text field: left, right or centred, single or multi-line, with an optional password
+// character, letter case and input mask. Mask characters: "&" any character, "#" a digit,
+// "?" a letter, "A" a letter or digit; any other character stands as it is. A mask applies
+// to single-line fields only. Maximum length 0 means no limit.
+
+#include "platform/widgets/inputs/FieldInput.h"
+
+class QLineEdit;
+class QPlainTextEdit;
+class QStackedLayout;
+
+namespace widgets {
+
+enum class LetterCase { AsTyped, Upper, Lower };
+
+class MaskedEdit : public FieldInput {
+    Q_OBJECT
+public:
+    explicit MaskedEdit(QWidget* parent = nullptr);
+
+    QString text() const;
+    void setText(const QString& text);
+
+    // 0 left, 1 right, 2 centre.
+    int alignment() const { return m_alignment; }
+    void setAlignment(int alignment);
+    bool isMultiLine() const { return m_multiLine; }
+    void setMultiLine(bool on);
+    // Empty for plain text; otherwise every character shows as this one.
+    QString passwordChar() const { return m_passwordChar; }
+    void setPasswordChar(const QString& c);
+    LetterCase letterCase() const { return m_case; }
+    void setLetterCase(LetterCase c);
+    QString mask() const { return m_mask; }
+    void setMask(const QString& mask);
+    int maxLength() const { return m_maxLength; }
+    void setMaxLength(int length);
+    bool isReadOnly() const;
+    void setReadOnly(bool on);
+
+    int selStart() const;
+    int selLength() const;
+    QString selText() const;
+    void setSelection(int start, int length);
+
+    QLineEdit* lineEdit() const { return m_line; }
+
+    // The shown part's size: a single line is one line high.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+signals:
+    void change();
+
+private:
+    void edited();
+    void applyEchoAndMask();
+    QString fitted(const QString& text) const;
+
+    QStackedLayout* m_stack;
+    QLineEdit* m_line;
+    QPlainTextEdit* m_multi;
+    int m_alignment = 0;
+    bool m_multiLine = false;
+    QString m_passwordChar;
+    LetterCase m_case = LetterCase::AsTyped;
+    QString m_mask;
+    int m_maxLength = 0;
+    bool m_adjusting = false;
+};
+
+} // namespace widgets

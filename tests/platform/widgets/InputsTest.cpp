@@ -1,0 +1,296 @@
+// Field inputs: masked text, numbers, dates and the date and time picker.
+
+#include "platform/vb/Variant.h"
+#include "platform/widgets/inputs/Calculator.h"
+#include "platform/widgets/inputs/DateEdit.h"
+#include "platform/widgets/inputs/DateTimePicker.h"
+#include "platform/widgets/inputs/MaskedEdit.h"
+#include "platform/widgets/inputs/NumberEdit.h"
+
+#include <QCalendarWidget>
+#include <QDateTimeEdit>
+#include <QFrame>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace widgets;
+
+namespace {
+
+// A shown, active form holding `field` above a plain line edit to move the focus to.
+struct Form {
+    QWidget window;
+    QLineEdit* other = new QLineEdit(&window);
+    template <class Field> Field* show(Field* field)
+    {
+        field->setParent(&window);
+        other->move(0, 40);
+        window.show();
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        other->setFocus();
+        return field;
+    }
+};
+
+} // namespace
+
+TEST(MaskedEdit, CaseLengthMaskAndSelection)
+{
+    MaskedEdit e;
+    e.setLetterCase(LetterCase::Upper);
+    e.setMaxLength(5);
+    e.show();
+    e.setFocus();
+    QTest::keyClicks(e.lineEdit(), QStringLiteral("abcdefg"));
+    EXPECT_EQ(e.text(), QStringLiteral("ABCDE"));
+    e.setMaxLength(0);
+    e.setLetterCase(LetterCase::Lower);
+    e.setText(QStringLiteral("Hello World"));
+    EXPECT_EQ(e.text(), QStringLiteral("hello world"));
+    e.setSelection(6, 5);
+    EXPECT_EQ(e.selStart(), 6);
+    EXPECT_EQ(e.selLength(), 5);
+    EXPECT_EQ(e.selText(), QStringLiteral("world"));
+
+    MaskedEdit phone;
+    phone.setMask(QStringLiteral("(###) ?A&"));
+    phone.show();
+    phone.setFocus();
+    QTest::keyClicks(phone.lineEdit(), QStringLiteral("123b7!"));
+    EXPECT_EQ(phone.text(), QStringLiteral("(123) b7!"));
+
+    MaskedEdit secret;
+    secret.setPasswordChar(QStringLiteral("*"));
+    secret.setText(QStringLiteral("pw"));
+    EXPECT_EQ(secret.text(), QStringLiteral("pw"));
+    EXPECT_EQ(secret.lineEdit()->echoMode(), QLineEdit::Password);
+
+    MaskedEdit memo;
+    memo.setText(QStringLiteral("one"));
+    memo.setMultiLine(true);
+    memo.setText(QStringLiteral("one\ntwo"));
+    EXPECT_EQ(memo.text(), QStringLiteral("one\ntwo"));
+}
+
+TEST(FieldInput, KeysAndFocusAreReportedWithWindowsCodes)
+{
+    Form form;
+    auto* b = new NumberEdit(&form.window);
+    b->move(0, 80);
+    auto* a = form.show(new MaskedEdit);
+    QSignalSpy downs(a, &FieldInput::keyDown);
+    QSignalSpy ups(a, &FieldInput::keyUp);
+    QSignalSpy in(b, &FieldInput::gotFocus);
+    QSignalSpy out(a, &FieldInput::lostFocus);
+    a->setFocus();
+    QTest::keyPress(a->lineEdit(), Qt::Key_F2, Qt::ShiftModifier);
+    QTest::keyRelease(a->lineEdit(), Qt::Key_F2, Qt::ShiftModifier);
+    ASSERT_FALSE(downs.isEmpty());
+    EXPECT_EQ(downs.last().at(0).toInt(), 113); // after the Shift key itself
+    EXPECT_EQ(downs.last().at(1).toInt(), 1);
+    EXPECT_EQ(downs.size(), ups.size());
+    b->setFocus();
+    EXPECT_EQ(out.size(), 1);
+    EXPECT_EQ(in.size(), 1);
+}
+
+TEST(NumberEdit, DisplayFormatLimitsAndEmptying)
+{
+    Form form;
+    auto* n = form.show(new NumberEdit);
+    QLineEdit* other = form.other;
+    n->setDisplayFormat(QStringLiteral("#,##0.00"));
+    n->setEditFormat(QStringLiteral("#############.##"));
+    EXPECT_TRUE(n->setValue(1234.5));
+    EXPECT_EQ(n->text(), QStringLiteral("1,234.50"));
+
+    n->setLimits(1, 10);
+    EXPECT_FALSE(n->setValue(11));
+    EXPECT_DOUBLE_EQ(n->value().toDouble(), 1234.5); // set before the limits: kept
+    EXPECT_TRUE(n->setValue(5));
+    n->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(n->text(), QStringLiteral("5"));
+    n->lineEdit()->selectAll();
+    QTest::keyClicks(n->lineEdit(), QStringLiteral("11"));
+    QTest::keyClick(n->lineEdit(), Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(n->value().toDouble(), 5); // refused
+    n->lineEdit()->selectAll();
+    QTest::keyClicks(n->lineEdit(), QStringLiteral("7.256"));
+    other->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_DOUBLE_EQ(n->value().toDouble(), 7.256);
+    EXPECT_EQ(n->text(), QStringLiteral("7.26"));
+
+    // Emptied: Null, or 0 when the field keeps zero.
+    EXPECT_TRUE(n->setValue(QString()));
+    EXPECT_TRUE(vb::IsNull(n->value()));
+    EXPECT_EQ(n->text(), QString());
+    n->setKeepZero(true);
+    n->setLimits(-5, 10);
+    n->setFocus();
+    n->lineEdit()->clear();
+    QTest::keyClick(n->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(n->value().toDouble(), 0.0);
+    EXPECT_FALSE(vb::IsNull(n->value()));
+
+    n->setSeparators(QLatin1Char(','), QLatin1Char('.'));
+    n->setLimits(-1e9, 1e9);
+    n->setValue(-1234.5);
+    other->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(n->text(), QStringLiteral("-1.234,50"));
+}
+
+TEST(NumberEdit, SpinStepsWrapAndAnEmptyFieldTakesItsStartValue)
+{
+    NumberEdit n;
+    n.setLimits(1, 10);
+    n.setSpin(true, 40000, true, true);
+    EXPECT_EQ(n.spinIncrement(), 1);
+    QSignalSpy ups(&n, &NumberEdit::spinUp);
+    n.stepUp(); // empty: the owner gives a start value, nothing else happens
+    EXPECT_TRUE(n.isNull());
+    EXPECT_EQ(ups.size(), 1);
+    QObject::connect(&n, &NumberEdit::spinDown, &n, [&] {
+        if (n.isNull())
+            n.setValue(n.maxValue());
+    });
+    n.stepDown();
+    EXPECT_EQ(n.value().toDouble(), 10.0);
+    n.stepUp();
+    EXPECT_EQ(n.value().toDouble(), 1.0); // wrapped
+    n.setSpinWrap(false);
+    n.stepDown();
+    EXPECT_EQ(n.value().toDouble(), 1.0);
+    n.show();
+    n.setFocus();
+    QTest::keyClick(n.lineEdit(), Qt::Key_Up);
+    EXPECT_EQ(n.value().toDouble(), 2.0);
+}
+
+TEST(NumberEdit, TheDropDownAsksForAPickListOrOpensTheCalculator)
+{
+    NumberEdit n;
+    n.show();
+    QSignalSpy asks(&n, &NumberEdit::dropDownRequest);
+    n.setDropDown(NumberDropDown::PickList);
+    n.setFocus();
+    QTest::keyClick(n.lineEdit(), Qt::Key_F4);
+    EXPECT_EQ(asks.size(), 1);
+
+    n.setDropDown(NumberDropDown::Calculator);
+    n.setValue(12);
+    n.openDropDown();
+    Calculator* calc = n.calculator();
+    ASSERT_TRUE(calc);
+    EXPECT_TRUE(calc->isVisible());
+    EXPECT_EQ(calc->display(), QStringLiteral("12"));
+    for (const char* k : {"*", "3", "+", "4", "="})
+        calc->press(QString::fromLatin1(k));
+    EXPECT_EQ(calc->display(), QStringLiteral("40"));
+    QTest::keyClick(calc, Qt::Key_Return);
+    EXPECT_FALSE(calc->isVisible());
+    EXPECT_EQ(n.value().toDouble(), 40.0);
+    EXPECT_EQ(asks.size(), 1);
+}
+
+TEST(DateEdit, NullAllowedStartsEmptyAndNoneEmptiesIt)
+{
+    DateEdit d;
+    d.show();
+    EXPECT_TRUE(d.isNull());
+    EXPECT_EQ(d.text(), QString());
+    EXPECT_TRUE(d.setValue(QDateTime(QDate(2023, 3, 15), QTime(14, 0))));
+    EXPECT_EQ(d.value().toDateTime(), QDateTime(QDate(2023, 3, 15), QTime(0, 0)));
+    EXPECT_EQ(d.text(), QStringLiteral("Wednesday, March 15, 2023"));
+    d.setDateFormat(QStringLiteral("SHORT DATE"));
+    EXPECT_EQ(d.text(), QStringLiteral("3/15/2023"));
+    d.setDateFormat(QStringLiteral("dd.mm.yyyy"));
+    EXPECT_EQ(d.dateFormat(), QStringLiteral("Long Date"));
+
+    EXPECT_FALSE(d.setValue(QStringLiteral("no date")));
+    EXPECT_EQ(d.value().toDateTime().date(), QDate(2023, 3, 15));
+
+    d.openCalendar();
+    auto buttons = d.calendarPopup()->findChildren<QPushButton*>();
+    ASSERT_EQ(buttons.size(), 2);
+    EXPECT_EQ(buttons.at(0)->text(), QStringLiteral("Today"));
+    EXPECT_EQ(buttons.at(1)->text(), QStringLiteral("None"));
+    buttons.at(1)->click();
+    EXPECT_TRUE(d.isNull());
+    EXPECT_FALSE(d.calendarPopup()->isVisible());
+
+    d.setAllowNull(false);
+    EXPECT_FALSE(d.setValue(vb::Null()));
+    d.openCalendar();
+    EXPECT_FALSE(buttons.at(1)->isVisible());
+    buttons.at(0)->click();
+    EXPECT_EQ(d.value().toDateTime().date(), QDate::currentDate());
+}
+
+TEST(DateEdit, TypedTextThatIsNoDateIsRefused)
+{
+    Form form;
+    auto* d = form.show(new DateEdit);
+    QLineEdit* other = form.other;
+    d->setValue(QDateTime(QDate(2023, 3, 15), QTime(0, 0)));
+    d->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(d->text(), QStringLiteral("3/15/2023"));
+    d->lineEdit()->selectAll();
+    QTest::keyClicks(d->lineEdit(), QStringLiteral("31/31/2023"));
+    other->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(d->value().toDateTime().date(), QDate(2023, 3, 15));
+    EXPECT_EQ(d->text(), QStringLiteral("Wednesday, March 15, 2023"));
+    d->setFocus();
+    d->lineEdit()->selectAll();
+    QTest::keyClicks(d->lineEdit(), QStringLiteral("4/1/2024"));
+    QTest::keyClick(d->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(d->value().toDateTime().date(), QDate(2024, 4, 1));
+}
+
+TEST(DateTimePicker, FormatsNullAndLimits)
+{
+    DateTimePicker p;
+    p.setFormat(PickerFormat::Custom);
+    p.setCustomFormat(QStringLiteral("ddd MMM dd, yyy h:m tt"));
+    ASSERT_TRUE(p.setValue(45000.75));
+    EXPECT_EQ(p.text(), QStringLiteral("Wed Mar 15, 2023 6:0 PM"));
+    p.setCustomFormat(QStringLiteral("'Day' d 'of' MMMM yy, HH:mm:ss"));
+    EXPECT_EQ(p.text(), QStringLiteral("Day 15 of March 23, 18:00:00"));
+    p.setFormat(PickerFormat::LongDate);
+    EXPECT_EQ(p.text(), QStringLiteral("Wednesday, March 15, 2023"));
+    p.setFormat(PickerFormat::ShortDate);
+    EXPECT_EQ(p.text(), QStringLiteral("3/15/2023"));
+    p.setFormat(PickerFormat::Time);
+    EXPECT_EQ(p.text(), QStringLiteral("6:00:00 PM"));
+    EXPECT_FALSE(p.editor()->calendarPopup());
+
+    EXPECT_FALSE(p.setValue(vb::Null())); // no check box: never Null
+    p.setCheckBox(true);
+    QSignalSpy changes(&p, &DateTimePicker::change);
+    EXPECT_TRUE(p.setValue(vb::Null()));
+    EXPECT_TRUE(p.isNull());
+    EXPECT_FALSE(p.editor()->isEnabled());
+    EXPECT_EQ(changes.size(), 1);
+
+    p.setMinimum(QDateTime(QDate(2023, 1, 1), QTime(0, 0)));
+    p.setMaximum(QDateTime(QDate(2023, 12, 31), QTime(23, 59)));
+    EXPECT_FALSE(p.setValue(QDateTime(QDate(2024, 1, 1), QTime(0, 0))));
+    EXPECT_FALSE(p.setValue(QStringLiteral("no date")));
+    EXPECT_TRUE(p.isNull());
+    EXPECT_TRUE(p.setValue(QDateTime(QDate(2023, 6, 1), QTime(8, 0))));
+    EXPECT_FALSE(p.isNull());
+
+    p.setFormat(PickerFormat::ShortDate);
+    p.setUpDown(true);
+    EXPECT_FALSE(p.editor()->calendarPopup());
+    p.setUpDown(false);
+    EXPECT_TRUE(p.editor()->calendarPopup());
+}

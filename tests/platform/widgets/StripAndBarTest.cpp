@@ -1,0 +1,89 @@
+// The keyed button strip and the grouped button bar.
+
+#include "WidgetErrorOf.h"
+#include "gallery/Gallery.h"
+#include "platform/widgets/buttonbar/ButtonBar.h"
+#include "platform/widgets/toolbar/ButtonStrip.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace widgets;
+using widgetstest::ErrorOf;
+
+TEST(ButtonStrip, KeysFindHiddenButtonsAndPlaceholdersKeepTheirWidth)
+{
+    ButtonStrip strip;
+    gallery::BuildScheduleStrip(strip);
+    strip.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&strip));
+    EXPECT_TRUE(strip.hasButton(QStringLiteral("print")));
+    EXPECT_FALSE(strip.isButtonVisible(QStringLiteral("PRINT")));
+    EXPECT_TRUE(strip.rectTwips(QStringLiteral("PRINT")).isEmpty());
+    EXPECT_EQ(strip.image(QStringLiteral("Print")), 3);
+    EXPECT_EQ(strip.widthTwips(QStringLiteral("DATEBOX")), 1800);
+    EXPECT_EQ(strip.rectTwips(QStringLiteral("DATEBOX")).width(), 1800);
+    EXPECT_EQ(strip.indexOf(QStringLiteral("datebox")), 6);
+    EXPECT_EQ(ErrorOf([&] { strip.addButton(QStringLiteral("daysdown"), StripStyle::Plain); }), 35602);
+    EXPECT_EQ(ErrorOf([&] { strip.setValue(QStringLiteral("NOPE"), 1); }), 35601);
+    EXPECT_EQ(strip.count(), 7);
+    strip.removeButton(QStringLiteral("DATEBOX"));
+    EXPECT_EQ(strip.indexOf(QStringLiteral("PRINT")), 6);
+    strip.clear();
+    EXPECT_EQ(strip.count(), 0);
+    EXPECT_TRUE(strip.actions().isEmpty());
+}
+
+TEST(ButtonStrip, PressingOneOptionReleasesTheOther)
+{
+    ButtonStrip strip;
+    gallery::BuildScheduleStrip(strip);
+    QSignalSpy clicks(&strip, &ButtonStrip::buttonClick);
+    EXPECT_EQ(strip.value(QStringLiteral("DAYSDOWN")), 1);
+    auto* across = qobject_cast<QToolButton*>(strip.widgetForAction(strip.actions().at(3)));
+    ASSERT_TRUE(across);
+    across->click();
+    EXPECT_EQ(strip.value(QStringLiteral("DAYSACROSS")), 1);
+    EXPECT_EQ(strip.value(QStringLiteral("DAYSDOWN")), 0);
+    across->click(); // pressing the pressed option keeps it pressed
+    EXPECT_EQ(strip.value(QStringLiteral("DAYSACROSS")), 1);
+    ASSERT_EQ(clicks.size(), 2);
+    EXPECT_EQ(clicks.at(0).at(0).toString(), QStringLiteral("DAYSACROSS"));
+    strip.setValue(QStringLiteral("daysdown"), 1);
+    EXPECT_EQ(strip.value(QStringLiteral("DAYSACROSS")), 0);
+}
+
+TEST(ButtonBar, GroupsByPositionAndOnePressedButton)
+{
+    ButtonBar bar;
+    bar.addGroup(QStringLiteral("Design"));
+    bar.addGroup(QStringLiteral("Sales"), QStringLiteral("Sales catalogs"));
+    bar.addGroup(QStringLiteral("Stock"), QStringLiteral("Stock catalogs"), true);
+    bar.addButton(2, QStringLiteral("K1"), QStringLiteral("Customers"), 1, 1, QStringLiteral("Sales: Customers"));
+    bar.addButton(3, QStringLiteral("K2"), QStringLiteral("Products"), 2, 1);
+    EXPECT_EQ(ErrorOf([&] { bar.addButton(2, QStringLiteral("k1"), QStringLiteral("x")); }), 35602);
+    EXPECT_EQ(ErrorOf([&] { bar.addButton(4, QStringLiteral("K9"), QStringLiteral("x")); }), 35601);
+
+    bar.removeGroup(1); // the design-time group goes; the others move up
+    EXPECT_EQ(bar.groupCount(), 2);
+    EXPECT_EQ(bar.buttonGroup(QStringLiteral("k2")), 2);
+    EXPECT_TRUE(bar.groupSmallIcons(2));
+    EXPECT_EQ(bar.button(QStringLiteral("K2"))->iconSize(), QSize(16, 16));
+    EXPECT_EQ(bar.button(QStringLiteral("K1"))->iconSize(), QSize(28, 28));
+    EXPECT_EQ(bar.buttonToolTip(QStringLiteral("K1")), QStringLiteral("Sales: Customers"));
+
+    QSignalSpy clicks(&bar, &ButtonBar::buttonClick);
+    bar.setPressed(QStringLiteral("k1"));
+    EXPECT_EQ(bar.pressed(), QStringLiteral("K1"));
+    bar.button(QStringLiteral("K2"))->click();
+    EXPECT_EQ(bar.pressed(), QStringLiteral("K2"));
+    EXPECT_FALSE(bar.button(QStringLiteral("K1"))->isChecked());
+    ASSERT_EQ(clicks.size(), 1);
+    EXPECT_EQ(clicks.at(0).at(0).toString(), QStringLiteral("K2"));
+    bar.clearPressed();
+    EXPECT_FALSE(bar.button(QStringLiteral("K2"))->isChecked());
+    bar.removeGroup(2);
+    EXPECT_FALSE(bar.hasButton(QStringLiteral("K2")));
+}

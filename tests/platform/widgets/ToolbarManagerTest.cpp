@@ -1,0 +1,194 @@
+// The toolbar manager: tools shared across bands and menus, placement, docking.
+
+#include "gallery/Gallery.h"
+#include "WidgetErrorOf.h"
+#include "platform/widgets/toolbar/ToolbarManager.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace widgets;
+using widgetstest::ErrorOf;
+
+namespace {
+
+struct MainTools : ::testing::Test {
+    QMainWindow window;
+    ToolbarManager tools{&window};
+    void SetUp() override
+    {
+        gallery::BuildMainTools(tools);
+        window.resize(900, 500);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+    QToolButton* buttonOn(const QString& band, const QString& id)
+    {
+        return qobject_cast<QToolButton*>(tools.toolBar(band)->widgetForAction(tools.tool(id)->action()));
+    }
+};
+
+} // namespace
+
+TEST_F(MainTools, ToolsAreFoundIgnoringCaseAndKeepTheirCreationPosition)
+{
+    Tool* sort = tools.tool(QStringLiteral("id_sort"));
+    EXPECT_EQ(sort->id(), QStringLiteral("ID_SORT"));
+    EXPECT_EQ(tools.toolAt(4)->id(), QStringLiteral("ID_PRINTPREVIEW"));
+    EXPECT_EQ(tools.toolAt(4)->position(), 4);
+    EXPECT_EQ(sort->position(), 6);
+    EXPECT_EQ(ErrorOf([&] { tools.tool(QStringLiteral("ID_NOPE")); }), 35601);
+    EXPECT_EQ(ErrorOf([&] { tools.toolAt(0); }), 35601);
+    // A taken identifier, in any case, adds nothing.
+    const int before = tools.toolCount();
+    EXPECT_EQ(ErrorOf([&] { tools.addTool(QStringLiteral("Id_Sort"), ToolKind::Button); }), 35602);
+    EXPECT_EQ(ErrorOf([&] { tools.addBand(QStringLiteral("tool_standard"), BandKind::ToolBar); }), 35602);
+    EXPECT_EQ(tools.toolCount(), before);
+}
+
+TEST_F(MainTools, SeparatorsCountedAsTheBandStandsGiveThePlacementTable)
+{
+    const QStringList expected = {"ID_NEW",       "ID_EDIT",     "-",           "ID_PRINT", "ID_PRINTPREVIEW",
+                                  "-",            "ID_SUMMARY",  "ID_SORT",     "-",        "ID_SHOWSCHED",
+                                  "ID_SHOWGROUPBYBOX", "-",      "ID_CBOSTYLE", "-",        "ID_FINDBUTTON"};
+    EXPECT_EQ(tools.bandEntries(QStringLiteral("TOOL_STANDARD")), expected);
+    EXPECT_EQ(tools.bandToolCount(QStringLiteral("TOOL_STANDARD")), 10);
+    EXPECT_EQ(tools.menuEntries(QStringLiteral("ID_mnuFile")),
+              QStringList({"ID_NEW", "ID_EDIT", "-", "ID_PRINT", "ID_PRINTPREVIEW", "-", "ID_EXIT"}));
+    EXPECT_EQ(ErrorOf([&] { tools.insertBandSeparator(QStringLiteral("TOOL_STANDARD"), 17); }), 5);
+}
+
+TEST_F(MainTools, CopiesShareStateAndAClickOnAnyIsOneToolClick)
+{
+    QSignalSpy clicks(&tools, &ToolbarManager::toolClick);
+    Tool* sort = tools.tool(QStringLiteral("ID_SORT"));
+    QMenu* view = tools.tool(QStringLiteral("ID_mnuView"))->menu();
+    QToolButton* onBar = buttonOn(QStringLiteral("TOOL_STANDARD"), QStringLiteral("ID_SORT"));
+    ASSERT_TRUE(onBar);
+
+    onBar->click();
+    view->actions().at(0)->trigger(); // the menu copy
+    ASSERT_EQ(clicks.size(), 2);
+    EXPECT_EQ(clicks.at(0).at(0).toString(), QStringLiteral("ID_SORT"));
+    EXPECT_EQ(clicks.at(1).at(0).toString(), QStringLiteral("ID_SORT"));
+
+    sort->setEnabled(false);
+    EXPECT_FALSE(onBar->isEnabled());
+    EXPECT_FALSE(view->actions().at(0)->isEnabled());
+    onBar->click();
+    EXPECT_EQ(clicks.size(), 2);
+
+    // A state button pressed on the bar shows pressed in its menu.
+    QToolButton* sched = buttonOn(QStringLiteral("TOOL_STANDARD"), QStringLiteral("ID_SHOWSCHED"));
+    sched->click();
+    EXPECT_EQ(tools.tool(QStringLiteral("ID_SHOWSCHED"))->checked(), 1);
+    EXPECT_TRUE(tools.tool(QStringLiteral("ID_SHOWSCHED"))->action()->isChecked());
+}
+
+TEST_F(MainTools, OptionGroupStateButtonsReleaseEachOther)
+{
+    tools.setOptionGroup(QStringLiteral("ID_SHOWSCHED"), QStringLiteral("panes"));
+    tools.setOptionGroup(QStringLiteral("ID_SHOWGROUPBYBOX"), QStringLiteral("PANES"));
+    tools.tool(QStringLiteral("ID_SHOWSCHED"))->setChecked(1);
+    buttonOn(QStringLiteral("TOOL_STANDARD"), QStringLiteral("ID_SHOWGROUPBYBOX"))->click();
+    EXPECT_EQ(tools.tool(QStringLiteral("ID_SHOWSCHED"))->checked(), 0);
+    EXPECT_EQ(tools.tool(QStringLiteral("ID_SHOWGROUPBYBOX"))->checked(), 1);
+    EXPECT_EQ(ErrorOf([&] { tools.setOptionGroup(QStringLiteral("ID_SORT"), QStringLiteral("x")); }), 5);
+}
+
+TEST_F(MainTools, CombosAndTextToolsReportChangesAndKeys)
+{
+    QSignalSpy combos(&tools, &ToolbarManager::comboChange);
+    QSignalSpy texts(&tools, &ToolbarManager::textChange);
+    QSignalSpy keys(&tools, &ToolbarManager::toolKeyPress);
+    Tool* style = tools.tool(QStringLiteral("ID_CBOSTYLE"));
+
+    style->setSelectedIndex(1); // by program
+    ASSERT_EQ(combos.size(), 1);
+    EXPECT_EQ(combos.at(0).at(0).toString(), QStringLiteral("ID_CBOSTYLE"));
+    EXPECT_EQ(style->text(), QStringLiteral("Cards"));
+    EXPECT_EQ(style->entryData(1).toString(), QStringLiteral("cards"));
+    auto* combo = qobject_cast<QComboBox*>(tools.toolBar(QStringLiteral("TOOL_STANDARD"))->widgetForAction(style->action()));
+    ASSERT_TRUE(combo);
+    EXPECT_EQ(combo->currentIndex(), 1);
+    EXPECT_EQ(combo->width(), 90); // 1350 twips
+    style->setText(QStringLiteral("tree"));
+    EXPECT_EQ(style->selectedIndex(), 2);
+    EXPECT_EQ(combos.size(), 2);
+    EXPECT_EQ(ErrorOf([&] { style->setSelectedIndex(3); }), 5);
+
+    Tool* find = tools.tool(QStringLiteral("ID_FINDTEXT"));
+    auto* edit = qobject_cast<QLineEdit*>(tools.toolBar(QStringLiteral("TOOL_FILTER"))->widgetForAction(find->action()));
+    ASSERT_TRUE(edit);
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("ab"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(find->text(), QStringLiteral("ab"));
+    EXPECT_EQ(texts.size(), 2);
+    ASSERT_EQ(keys.size(), 3);
+    EXPECT_EQ(keys.at(2).at(0).toString(), QStringLiteral("ID_FINDTEXT"));
+    EXPECT_EQ(keys.at(2).at(1).toInt(), 13);
+}
+
+TEST_F(MainTools, RebuildingAfterRemovingAllLeavesEachIdentifierOnce)
+{
+    tools.removeAllBands();
+    tools.removeAllTools();
+    EXPECT_EQ(tools.toolCount(), 0);
+    EXPECT_FALSE(window.menuBar()->actions().size() > 0 && window.menuBar() == tools.menuBar());
+    gallery::BuildMainTools(tools);
+    QStringList ids;
+    for (int i = 1; i <= tools.toolCount(); ++i)
+        ids << tools.toolAt(i)->id().toUpper();
+    ids.removeDuplicates();
+    EXPECT_EQ(ids.size(), tools.toolCount());
+    EXPECT_EQ(tools.bandEntries(QStringLiteral("TOOL_STANDARD")).size(), 15);
+    EXPECT_EQ(window.findChildren<QToolBar*>().size(), 2);
+}
+
+TEST_F(MainTools, FixedBandsStayAndFloatingBandsLeaveTheDockedHeight)
+{
+    EXPECT_FALSE(tools.isBandMovable(QStringLiteral("TOOL_STANDARD")));
+    EXPECT_TRUE(tools.isBandMovable(QStringLiteral("TOOL_FILTER")));
+    EXPECT_EQ(ErrorOf([&] { tools.setBandFloating(QStringLiteral("TOOL_STANDARD"), true); }), 5);
+
+    const int docked = tools.dockedTopHeightTwips();
+    const int filterHeight = tools.bandRectTwips(QStringLiteral("TOOL_FILTER")).height();
+    EXPECT_GT(filterHeight, 0);
+    tools.setBandFloating(QStringLiteral("TOOL_FILTER"), true);
+    QToolBar* filter = tools.toolBar(QStringLiteral("TOOL_FILTER"));
+    EXPECT_TRUE(tools.isBandFloating(QStringLiteral("TOOL_FILTER")));
+    EXPECT_TRUE(filter->isWindow());
+    EXPECT_EQ(filter->windowType(), Qt::Tool);
+    EXPECT_NEAR(tools.dockedTopHeightTwips(), docked - filterHeight, 15);
+    tools.moveFloatingBand(QStringLiteral("TOOL_FILTER"), 1500, 3000);
+    EXPECT_EQ(filter->pos(), QPoint(100, 200));
+
+    tools.setBandFloating(QStringLiteral("TOOL_FILTER"), false);
+    EXPECT_FALSE(filter->isWindow());
+    EXPECT_EQ(window.toolBarArea(filter), Qt::TopToolBarArea);
+}
+
+TEST_F(MainTools, DropDownButtonsReportWhereTheirArrowIs)
+{
+    QSignalSpy drops(&tools, &ToolbarManager::dropDownPressed);
+    QToolButton* summary = buttonOn(QStringLiteral("TOOL_STANDARD"), QStringLiteral("ID_SUMMARY"));
+    ASSERT_TRUE(summary);
+    EXPECT_EQ(summary->popupMode(), QToolButton::MenuButtonPopup);
+    QMenu* menu = tools.tool(QStringLiteral("ID_SUMMARY"))->menu();
+    QTimer::singleShot(0, menu, [menu] { menu->close(); });
+    summary->showMenu();
+    ASSERT_EQ(drops.size(), 1);
+    const QPoint corner = summary->mapTo(&window, QPoint(0, summary->height()));
+    EXPECT_EQ(drops.at(0).at(1).toInt(), corner.x() * 15);
+    EXPECT_EQ(drops.at(0).at(2).toInt(), corner.y() * 15);
+}

@@ -1,0 +1,16 @@
+// Verbs over the widgets' pure helpers.
+#include "Probe.h"
+
+#include "platform/vb/DateTime.h"
+#include "platform/widgets/inputs/DateTimePicker.h"
+
+#include <QLocale>
+
+// PickerFormat <picker format> -> the format in the date-time editor's notation
+QZ_PROBE("PickerFormat") { return widgets::PickerFormatToQt(probe::arg(args, 0)); }
+
+// PickerText <picker format> <date> -> the date as a picker with that custom format shows it
+QZ_PROBE("PickerText") {
+    const QDateTime dt = vb::SerialToDate(probe::dateArg(probe::arg(args, 1)));
+    return QLocale(QLocale::English, QLocale::UnitedStates).toString(dt, widgets::PickerFormatToQt(probe::arg(args, 0)));
+}
