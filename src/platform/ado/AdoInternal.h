@@ -21,7 +21,13 @@ struct ConnectionData {
     int transactionLevel = 0;
     QList<ErrorItem> errors;
 
+    std::shared_ptr<SqlNames> names; // the database's names, read on first use
+
     Backend& engine(); // error 3709 when closed
+    // Prepares a statement written in the configuration dialect, its names resolved
+    // against the database's own. When the engine refuses it, the names are read again
+    // (a table may have come or gone) and, if that changes the text, it is tried once more.
+    std::unique_ptr<Statement> prepareTranslated(const QString& text);
     // Records the error as the connection's error and throws it.
     [[noreturn]] void fail(const vb::Error& error);
 };

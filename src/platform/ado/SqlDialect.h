@@ -4,13 +4,42 @@
 // IIF, True/False, * and ? wildcards in LIKE, Now(), Date()); every text the program
 // sends goes through TranslateSql for the engine it reaches.
 
+#include <QHash>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace ado {
 
 // The engine a text is sent to (an ODBC connection names the engine behind its driver).
 enum class SqlTarget { Sqlite, Postgres };
+
+// The tables, views and columns of one database as it spells them, so that names written
+// in any case reach PostgreSQL, whose quoted names heed case, in the stored spelling.
+class SqlNames {
+public:
+    // Adds a column of a table or view with its declared type (a row of SqlNamesQuery).
+    void add(const QString& table, const QString& column, const QString& type = QString());
+    bool isEmpty() const { return m_tables.isEmpty(); }
+    // The stored spelling of a table, view or column name written in any case; empty when
+    // the database has no such name.
+    QString spelling(QStringView name) const;
+    bool isTable(QStringView name) const { return m_tables.contains(name.toString().toUpper()); }
+    // A column of that name holds dates (in some table).
+    bool isDateColumn(QStringView column) const { return m_dateColumns.contains(name(column)); }
+    // The columns of a table or view, in upper case.
+    QStringList columnsOf(QStringView table) const { return m_columnsOf.value(name(table)); }
+
+private:
+    static QString name(QStringView n) { return n.toString().toUpper(); }
+    QHash<QString, QString> m_tables, m_columns; // upper case -> stored spelling
+    QHash<QString, QStringList> m_columnsOf;
+    QSet<QString> m_dateColumns;
+};
+
+// The catalog query whose rows (table or view, column, declared type) fill SqlNames.
+QString SqlNamesQuery(SqlTarget target);
 
 // Translates one statement (or several separated by ";"). Texts already in the target
 // dialect pass unchanged; quoted strings and comments are never altered.
@@ -35,7 +64,17 @@ enum class SqlTarget { Sqlite, Postgres };
 //   become % and _; ? parameters become $1, $2, ... on PostgreSQL.
 // - Jet and SQL Server functions: IIf, Nz, IsNull (one or two arguments), UCase, LCase, Len,
 //   Mid, Left, Right, InStr, CharIndex, Now, GetDate, Date, Year, Month, Day, Mod.
-QString TranslateSql(const QString& text, SqlTarget target);
+// With names (the database's own):
+// - Names written in another case than the database's resolve to its spelling on
+//   PostgreSQL; an alias takes the spelling of its first use; a name that matches nothing is
+//   left as written, for the engine to name in its message.
+// - A "double-quoted" text is a name only when it names a column of a table the statement
+//   uses, an alias (AS "x"), or a table after FROM, JOIN, INTO or UPDATE; any other is the
+//   Jet string it is ("Customers" AS [Relationship]).
+// - On SQLite, which keeps dates as text, a date text compared with a date column
+//   (= '1997-01-01', BETWEEN '19970101' AND '19971231') becomes the text dates are kept in.
+// Throws vb::Error naming a construct that cannot be carried over to the target.
+QString TranslateSql(const QString& text, SqlTarget target, const SqlNames* names = nullptr);
 
 // The literal for a value in the target's dialect: 'it''s', numbers in C locale,
 // dates as the target expects, NULL for Null and Empty. The only way a value becomes SQL text.
