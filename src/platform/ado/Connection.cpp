@@ -49,13 +49,31 @@ bool changesSchema(const QString& text) {
 }
 } // namespace
 
-std::unique_ptr<Statement> ConnectionData::prepareTranslated(const QString& text) {
+QString ConnectionData::withCrosstabValues(const QString& statement) {
+    const QString valuesQuery = CrosstabValuesQuery(statement);
+    if (valuesQuery.isEmpty())
+        return statement;
+    auto st = prepareTranslated(valuesQuery);
+    st->execute({});
+    QVariantList values;
+    for (const QVariantList& row : fetchAll(*st))
+        values << row.value(0);
+    return CrosstabWithValues(statement, values);
+}
+
+QString ConnectionData::translate(const QString& statement) {
     Backend& e = engine();
-    const bool fresh = !names;
+    const QString text = withCrosstabValues(statement);
     if (!names)
         names = readNames(e);
-    const QString sql = TranslateSql(text, e.target(), names.get());
-    if (changesSchema(text))
+    return TranslateSql(text, e.target(), names.get());
+}
+
+std::unique_ptr<Statement> ConnectionData::prepareTranslated(const QString& statement) {
+    Backend& e = engine();
+    const bool fresh = !names;
+    const QString sql = translate(statement);
+    if (changesSchema(statement))
         names.reset();
     try {
         return e.prepare(sql);
@@ -63,8 +81,8 @@ std::unique_ptr<Statement> ConnectionData::prepareTranslated(const QString& text
         // Inside a transaction PostgreSQL refuses everything after an error: no second try.
         if (fresh || transactionLevel > 0)
             throw;
-        names = readNames(e);
-        const QString again = TranslateSql(text, e.target(), names.get());
+        names.reset();
+        const QString again = translate(statement);
         if (again == sql)
             throw;
         return e.prepare(again);
@@ -308,6 +326,17 @@ Recordset Connection::Execute(const QString& commandText, qint64* recordsAffecte
         d->fail(e);
     }
     return rs;
+}
+
+QString Connection::TranslateStatement(const QString& commandText) {
+    d->engine();
+    try {
+        const QString sql = d->translate(commandText);
+        d->errors.clear();
+        return sql;
+    } catch (const vb::Error& e) {
+        d->fail(e);
+    }
 }
 
 QList<ColumnInfo> Connection::DescribeColumns(const QString& commandText) {

@@ -14,6 +14,8 @@
 namespace ado {
 namespace {
 
+using detail::Untranslatable;
+
 // ---------------------------------------------------------------------------------------
 // Tokens. Blanks and comments are tokens too, so that everything not rewritten is copied
 // character for character.
@@ -498,7 +500,7 @@ private:
     // SQLite: the literal at i as the text dates are kept in, when it reads as a date and
     // is compared with a date column; empty otherwise.
     QString dateTextForColumn(qsizetype i, qsizetype begin, qsizetype end) const {
-        if (pg() || !m_names || !m_toks[i].text.startsWith(u'\''))
+        if (pg() || !m_names || !(m_toks[i].text.startsWith(u'\'') || m_toks[i].text.startsWith(u'"')))
             return {};
         auto dateColumn = [&](qsizetype k) { return isNameToken(k) && m_names->isDateColumn(nameText(k)); };
         const qsizetype p = prevSig(i, begin), n = nextSig(i, end);
@@ -507,7 +509,8 @@ private:
                         (isWord(p, "BETWEEN") && dateColumn(prevSig(p, begin)));
         if (!compared && isWord(p, "AND")) {
             const qsizetype low = prevSig(p, begin), between = prevSig(low, begin);
-            compared = low >= 0 && m_toks[low].kind == Tok::String && isWord(between, "BETWEEN") &&
+            compared = low >= 0 && (m_toks[low].kind == Tok::String || m_toks[low].kind == Tok::QuotedIdent) &&
+                       isWord(between, "BETWEEN") &&
                        dateColumn(prevSig(between, begin));
         }
         if (!compared)
@@ -889,6 +892,8 @@ private:
             if (pg() && isWord(prev, "NOT") && L.out.mid(L.lastSigEnd - 3, 3).compare(u"NOT", Qt::CaseInsensitive) == 0) {
                 L.out.remove(L.lastSigEnd - 3, 3);
                 L.lastSigEnd -= 3;
+                if (L.out.endsWith(QLatin1String("  ")))
+                    L.out.chop(1);
                 put(L, QStringLiteral("!~*"));
             } else {
                 put(L, pg() ? QStringLiteral("~*") : QStringLiteral("REGEXP"));
@@ -986,7 +991,9 @@ private:
             }
             case Tok::QuotedIdent:
                 if (!quotedIsName(i, begin, end, ctx)) {
-                    const QString literal = SqlLiteral(unquoted(t.text), m_target);
+                    QString literal = dateTextForColumn(i, begin, end);
+                    if (literal.isEmpty())
+                        literal = SqlLiteral(unquoted(t.text), m_target);
                     put(L, L.likeOperand ? likePattern(literal) : literal);
                 }
                 else
@@ -1115,7 +1122,166 @@ bool isNumberType(int id) {
     }
 }
 
+// ---------------------------------------------------------------------------------------
+// Jet's crosstab, TRANSFORM agg SELECT ... PIVOT p [IN (v, ...)]: one column per pivot
+// value, each the aggregate of the rows holding that value (conditional aggregation).
+
+struct Crosstab {
+    QString aggregate;             // as written: Sum([Quantity])
+    QString head, rest;            // the SELECT before its FROM, and from FROM to PIVOT
+    QString source;                // FROM ... [WHERE ...]: the rows the values come from
+    QString pivot;                 // the pivot expression
+    std::optional<QStringList> in; // the IN list's items as written, when given
+};
+
+std::optional<Crosstab> parseCrosstab(QStringView text) {
+    const std::vector<Token> toks = tokenize(text);
+    auto sig = [&](size_t k) { return toks[k].kind != Tok::Space && toks[k].kind != Tok::Comment; };
+    auto word = [&](size_t k, const char* w) {
+        return toks[k].kind == Tok::Word && toks[k].text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0;
+    };
+    auto punct = [&](size_t k, char16_t c) { return toks[k].kind == Tok::Punct && toks[k].text.size() == 1 && toks[k].text[0] == c; };
+    auto at = [&](size_t k) { return qsizetype(toks[k].text.data() - text.data()); };
+    size_t first = 0;
+    while (first < toks.size() && !sig(first))
+        ++first;
+    if (first == toks.size() || !word(first, "TRANSFORM"))
+        return std::nullopt;
+    qsizetype select = -1, from = -1, group = -1, pivot = -1, inWord = -1, end = text.size();
+    std::vector<std::pair<qsizetype, qsizetype>> items; // the IN list's items
+    int depth = 0;
+    for (size_t k = first + 1; k < toks.size(); ++k) {
+        if (punct(k, u'(') && inWord >= 0 && depth == 0 && items.empty()) {
+            // The IN list: items between the top-level commas.
+            qsizetype itemFrom = at(k) + 1;
+            int d = 0;
+            for (size_t j = k; j < toks.size(); ++j) {
+                d += punct(j, u'(') ? 1 : punct(j, u')') ? -1 : 0;
+                if ((d == 1 && punct(j, u',')) || d == 0) {
+                    items.push_back({itemFrom, at(j)});
+                    itemFrom = at(j) + 1;
+                }
+                if (d == 0) {
+                    k = j;
+                    break;
+                }
+            }
+            continue;
+        }
+        if (punct(k, u'('))
+            ++depth;
+        else if (punct(k, u')'))
+            --depth;
+        if (depth != 0)
+            continue;
+        if (punct(k, u';')) {
+            end = at(k);
+            break;
+        }
+        if (select < 0 && word(k, "SELECT"))
+            select = at(k);
+        else if (select >= 0 && from < 0 && word(k, "FROM"))
+            from = at(k);
+        else if (from >= 0 && group < 0 && pivot < 0 && (word(k, "GROUP") || word(k, "HAVING") || word(k, "ORDER")))
+            group = at(k);
+        else if (from >= 0 && pivot < 0 && word(k, "PIVOT"))
+            pivot = at(k);
+        else if (pivot >= 0 && inWord < 0 && word(k, "IN"))
+            inWord = at(k);
+    }
+    if (select < 0 || from < 0 || pivot < 0 || (inWord >= 0 && items.empty()))
+        Untranslatable(QStringLiteral("TRANSFORM without SELECT … FROM … PIVOT"));
+    auto slice = [&](qsizetype a, qsizetype b) { return text.sliced(a, b - a).trimmed().toString(); };
+    Crosstab c;
+    c.aggregate = slice(at(first) + 9, select);
+    c.head = slice(select, from);
+    c.rest = slice(from, pivot);
+    c.source = slice(from, group >= 0 ? group : pivot);
+    c.pivot = slice(pivot + 5, inWord >= 0 ? inWord : end);
+    if (inWord >= 0) {
+        c.in.emplace();
+        for (const auto& [a, b] : items)
+            c.in->push_back(slice(a, b));
+    }
+    return c;
+}
+
+// The caption Jet gives the column of a pivot value written as a literal.
+QString pivotCaption(const QString& value) {
+    if (value.size() >= 2 && (value[0] == u'\'' || value[0] == u'"') && value.back() == value[0])
+        return unquoted(value);
+    return value;
+}
+
+// The crosstab as the SELECT with one conditional aggregate per value (Jet text).
+QString crosstabSelect(const Crosstab& c) {
+    static const QSet<QString> aggregates = {QStringLiteral("SUM"),   QStringLiteral("COUNT"), QStringLiteral("AVG"),
+                                             QStringLiteral("MIN"),   QStringLiteral("MAX"),   QStringLiteral("FIRST"),
+                                             QStringLiteral("LAST"),  QStringLiteral("STDEV"), QStringLiteral("STDEVP"),
+                                             QStringLiteral("VAR"),   QStringLiteral("VARP")};
+    const std::vector<Token> toks = tokenize(c.aggregate);
+    qsizetype open = -1, close = -1;
+    for (size_t k = 0; k + 1 < toks.size() && open < 0; ++k) {
+        if (toks[k].kind != Tok::Word || !aggregates.contains(toks[k].text.toString().toUpper()) || toks[k + 1].text != u"(")
+            continue;
+        open = toks[k + 1].text.data() - c.aggregate.data();
+        int d = 0;
+        for (size_t j = k + 1; j < toks.size(); ++j) {
+            if (toks[j].kind == Tok::Punct)
+                d += toks[j].text == u"(" ? 1 : toks[j].text == u")" ? -1 : 0;
+            if (d == 0) {
+                close = toks[j].text.data() - c.aggregate.data();
+                break;
+            }
+        }
+    }
+    if (open < 0 || close < 0)
+        Untranslatable(QStringLiteral("TRANSFORM %1").arg(c.aggregate));
+    const QString argument = c.aggregate.mid(open + 1, close - open - 1).trimmed();
+    // A cell without rows is Null, also for a count: Count becomes a Sum of ones.
+    const bool count = c.aggregate.left(open).trimmed().endsWith(QLatin1String("COUNT"), Qt::CaseInsensitive);
+    QString call = c.aggregate.left(open + 1), test = QStringLiteral("(%1) = %2"), value = argument;
+    if (count) {
+        call = c.aggregate.left(open).trimmed().chopped(5) + QStringLiteral("Sum(");
+        value = QStringLiteral("1");
+        if (argument != u"*")
+            test += QStringLiteral(" AND (%1) IS NOT NULL").arg(argument);
+    }
+    QStringList columns;
+    for (const QString& item : *c.in) {
+        const QString caption = pivotCaption(item).replace(u']', QStringLiteral("]]"));
+        // The list holds values: a "double-quoted" item is a string here.
+        const QString literal = item.startsWith(u'"') ? SqlLiteral(pivotCaption(item), SqlTarget::Sqlite) : item;
+        columns << QStringLiteral("%1IIf(%2, %3, Null)%4 AS [%5]")
+                       .arg(call, test.arg(c.pivot, literal), value, c.aggregate.mid(close), caption);
+    }
+    if (columns.isEmpty())
+        return c.head + u' ' + c.rest; // no rows, no value columns
+    return c.head + QStringLiteral(", ") + columns.join(QStringLiteral(", ")) + u' ' + c.rest;
+}
+
 } // namespace
+
+QString CrosstabValuesQuery(const QString& text) {
+    const auto c = parseCrosstab(text);
+    if (!c || c->in)
+        return {};
+    return QStringLiteral("SELECT DISTINCT %1 AS qz_pivot %2 ORDER BY 1").arg(c->pivot, c->source);
+}
+
+QString CrosstabWithValues(const QString& text, const QVariantList& values) {
+    auto c = parseCrosstab(text);
+    if (!c || c->in)
+        return text;
+    QStringList items;
+    for (const QVariant& v : values) {
+        if (vb::IsNull(v))
+            continue; // a Null pivot has no column to land in
+        items << (v.metaType().id() == QMetaType::QString ? SqlLiteral(v, SqlTarget::Sqlite) : v.toString());
+    }
+    c->in = items;
+    return crosstabSelect(*c);
+}
 
 void SqlNames::add(const QString& table, const QString& column, const QString& type) {
     const QString key = name(table);
@@ -1143,6 +1309,11 @@ QString SqlNames::spelling(QStringView n) const {
 }
 
 QString TranslateSql(const QString& text, SqlTarget target, const SqlNames* names) {
+    if (const auto crosstab = parseCrosstab(text)) {
+        if (!crosstab->in)
+            Untranslatable(QStringLiteral("TRANSFORM … PIVOT without IN (…) outside a connection"));
+        return Translator(crosstabSelect(*crosstab), target, names).run();
+    }
     return Translator(text, target, names).run();
 }
 

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVariantList>
 
 namespace ado {
 
@@ -75,6 +76,14 @@ QString SqlNamesQuery(SqlTarget target);
 //   (= '1997-01-01', BETWEEN '19970101' AND '19971231') becomes the text dates are kept in.
 // Throws vb::Error naming a construct that cannot be carried over to the target.
 QString TranslateSql(const QString& text, SqlTarget target, const SqlNames* names = nullptr);
+
+// Jet's crosstab (TRANSFORM agg SELECT ... GROUP BY ... PIVOT p [IN (v, ...)]) becomes one
+// aggregate column per pivot value, captioned with it, in the order of the IN list. Without
+// an IN list the columns come from the data: CrosstabValuesQuery gives the query (in this
+// dialect) that reads the values, sorted, and CrosstabWithValues the crosstab with them as
+// its IN list; both leave any other text alone (empty query, text unchanged).
+QString CrosstabValuesQuery(const QString& text);
+QString CrosstabWithValues(const QString& text, const QVariantList& values);
 
 // The literal for a value in the target's dialect: 'it''s', numbers in C locale,
 // dates as the target expects, NULL for Null and Empty. The only way a value becomes SQL text.

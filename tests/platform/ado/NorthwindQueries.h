@@ -173,6 +173,14 @@ inline const Query queries[] = {
     // Date texts compared with dates.
     {"SELECT OrderID FROM Orders WHERE OrderDate BETWEEN '19970101' AND '19971231'", "10400;10401;10402;10453;10807"},
     {"SELECT OrderID FROM Orders WHERE OrderDate >= '1997-01-01' AND OrderDate < '1997-01-02'", "10400;10401"},
+    // Crosstabs: one column per pivot value, in the order of the IN list; empty cells are Null.
+    {"TRANSFORM Sum([Order Details].Quantity) SELECT Orders.ShipCity FROM Orders INNER JOIN [Order Details] "
+     "ON Orders.OrderID = [Order Details].OrderID GROUP BY Orders.ShipCity ORDER BY Orders.ShipCity "
+     "PIVOT Year(Orders.OrderDate) IN (1996, 1997, 1998)",
+     "Albuquerque|NULL|70|24;Bern|15|NULL|NULL;Graz|50|NULL|NULL;London|NULL|21|NULL;Reims|27|NULL|NULL;"
+     "Rio de Janeiro|85|NULL|NULL"},
+    {"TRANSFORM Count(*) SELECT ShipVia FROM Orders GROUP BY ShipVia PIVOT ShipCity IN (\"London\", 'Graz', \"Nowhere\");",
+     "1|NULL|1|NULL;2|1|1|NULL;3|1|NULL|NULL"},
     // TOP returns the rows tied with the last.
     {"SELECT TOP 5 LastName FROM Employees ORDER BY HireDate, EmployeeID", "Leverling;Davolio;Fuller;Peacock;Buchanan"},
     {"SELECT Count(*) FROM (SELECT TOP 5 LastName FROM Employees ORDER BY HireDate) AS t", "6"},

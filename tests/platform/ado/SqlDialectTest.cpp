@@ -138,6 +138,29 @@ TEST(SqlDialect, TruncatedTextsTranslateWithoutHarm) {
     }
 }
 
+// What cannot be carried over is refused with the construct named, never passed on.
+TEST(SqlDialect, RefusesWhatItCannotTranslateNamingIt) {
+    const struct { SqlTarget target; const char* sql; const char* named; } cases[] = {
+        {SqlTarget::Sqlite, "SELECT CONVERT(varchar(10), d, 120) FROM t", "CONVERT with a style"},
+        {SqlTarget::Postgres, "SELECT CONVERT(xml, d) FROM t", "CONVERT to xml"},
+        {SqlTarget::Postgres, "SELECT Format(d, 'ww/yyyy') FROM t", "Format(…, \"ww/yyyy\")"},
+        {SqlTarget::Postgres, "SELECT Format(d, f) FROM t", "Format with a format that is not a text literal"},
+        {SqlTarget::Postgres, "SELECT DatePart(i, d) FROM t", "DatePart with a computed interval"},
+        {SqlTarget::Postgres, "SELECT DatePart('x', d) FROM t", "DatePart(\"x\", …)"},
+        {SqlTarget::Sqlite, "TRANSFORM Sum(a) SELECT b FROM t GROUP BY b PIVOT c", "TRANSFORM … PIVOT without IN (…)"},
+        {SqlTarget::Postgres, "TRANSFORM Sum(a) SELECT b GROUP BY b", "TRANSFORM without SELECT … FROM … PIVOT"},
+        {SqlTarget::Postgres, "TRANSFORM a SELECT b FROM t GROUP BY b PIVOT c IN (1)", "TRANSFORM a"},
+    };
+    for (const auto& c : cases) {
+        try {
+            const QString out = ado::TranslateSql(QString::fromUtf8(c.sql), c.target);
+            ADD_FAILURE() << c.sql << " gave " << out.toStdString();
+        } catch (const vb::Error& e) {
+            EXPECT_TRUE(e.description().contains(QString::fromUtf8(c.named))) << e.description().toStdString();
+        }
+    }
+}
+
 TEST(SqlDialect, DateTextsReadAsTheyAreWritten) {
     const struct { const char* text; const char* sqlite; } cases[] = {
         {"12/31/2003", "2003-12-31 00:00:00"},   {" 1/2/2004 ", "2004-01-02 00:00:00"},
