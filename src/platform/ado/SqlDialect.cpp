@@ -1048,15 +1048,20 @@ private:
     // What the statement names: the columns of its tables, its aliases and the spelling
     // of each name the database does not have, at its first use.
     void collectNames() {
+        QSet<QString> tables;
         for (qsizetype i = 0; i < qsizetype(m_toks.size()); ++i) {
             const Tok k = m_toks[i].kind;
             if (k != Tok::Word && k != Tok::BracketIdent && k != Tok::QuotedIdent)
                 continue;
             const QString n = nameText(i);
             const QString key = n.toUpper();
-            if (m_names->isTable(n))
-                for (const QString& c : m_names->columnsOf(n))
-                    m_statementColumns.insert(c);
+            if (m_names->isTable(n)) {
+                if (!tables.contains(key)) {
+                    tables.insert(key);
+                    for (const QString& c : m_names->columnsOf(n))
+                        m_statementColumns.insert(c);
+                }
+            }
             else if (k != Tok::Word || !keywords().contains(key))
                 m_firstSpelling.insert(key, n); // the first use wins
         }
