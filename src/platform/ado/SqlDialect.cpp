@@ -495,7 +495,13 @@ private:
             return false;
         if (m_toks[p].kind == Tok::String || m_toks[n].kind == Tok::String)
             return true;
-        return false;
+        if (!m_names)
+            return false;
+        qsizetype last = n; // the column of a qualified name after the +
+        while (isPunct(last + 1, u".") && isNameToken(last + 2))
+            last += 2;
+        return isNameToken(p) && isNameToken(last) && m_names->isTextColumn(nameText(p)) &&
+               m_names->isTextColumn(nameText(last)) && !isPunct(nextSig(last, end), u"(");
     }
     // SQLite: the literal at i as the text dates are kept in, when it reads as a date and
     // is compared with a date column; empty otherwise.
@@ -1292,6 +1298,9 @@ void SqlNames::add(const QString& table, const QString& column, const QString& t
     const QString key = name(table);
     if (type.contains(QLatin1String("DATE"), Qt::CaseInsensitive) || type.contains(QLatin1String("TIME"), Qt::CaseInsensitive))
         m_dateColumns.insert(name(column));
+    if (type.contains(QLatin1String("CHAR"), Qt::CaseInsensitive) || type.contains(QLatin1String("TEXT"), Qt::CaseInsensitive) ||
+        type.contains(QLatin1String("MEMO"), Qt::CaseInsensitive))
+        m_textColumns.insert(name(column));
     m_tables.insert(key, table);
     m_columns.insert(name(column), column);
     m_columnsOf[key] << name(column);
@@ -1299,7 +1308,7 @@ void SqlNames::add(const QString& table, const QString& column, const QString& t
 
 QString SqlNamesQuery(SqlTarget target) {
     return target == SqlTarget::Postgres
-               ? QStringLiteral("SELECT table_name, column_name, data_type FROM information_schema.columns "
+               ? QStringLiteral("SELECT table_name, column_name, udt_name FROM information_schema.columns "
                                 "WHERE table_schema = ANY (current_schemas(false)) ORDER BY table_name, ordinal_position")
                : QStringLiteral("SELECT m.name, p.name, p.type FROM sqlite_master AS m, pragma_table_info(m.name) AS p "
                                 "WHERE m.type IN ('table', 'view') ORDER BY m.name, p.cid");

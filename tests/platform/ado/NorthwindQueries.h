@@ -158,9 +158,9 @@ inline const Query queries[] = {
     {"SELECT CONVERT(int, Freight), CONVERT(varchar(5), ShipCity), CONVERT(money, 1.23456), ISNULL(ShippedDate, OrderDate) "
      "FROM Orders WHERE OrderID IN (10258, 11077) ORDER BY OrderID",
      "140|Graz|1.2346|1996-07-23 00:00:00;8|Albuq|1.2346|1998-05-06 00:00:00"},
-    {"SELECT FirstName + ' ' + LastName AS 'Name', concat(Title, ', ', City, NULL) FROM [Northwind].[dbo].[Employees] "
-     "WHERE EmployeeID = 5",
-     "Steven Buchanan|Sales Manager, London"},
+    {"SELECT FirstName + ' ' + LastName AS 'Name', concat(Title, ', ', City, NULL), e.City + e.LastName, EmployeeID + 1 "
+     "FROM [Northwind].[dbo].[Employees] AS e WHERE EmployeeID = 5",
+     "Steven Buchanan|Sales Manager, London|LondonBuchanan|6"},
     {"SELECT e.LastName FROM Northwind.dbo.Employees AS e JOIN dbo.Employees AS m ON e.ReportsTo = m.EmployeeID "
      "WHERE m.LastName = 'buchanan'",
      "Dodsworth;King;Suyama"},
