@@ -1061,6 +1061,10 @@ private:
                 continue;
             const QString n = nameText(i);
             const QString key = n.toUpper();
+            const qsizetype p = prevSig(i, 0);
+            if ((isWord(p, "FROM") || isWord(p, "JOIN") || isWord(p, "INTO") || isWord(p, "UPDATE")) &&
+                !m_names->isTable(nameText(qualifiedName(i, 0, qsizetype(m_toks.size())))))
+                m_unknownTable = true;
             if (m_names->isTable(n)) {
                 if (!tables.contains(key)) {
                     tables.insert(key);
@@ -1101,7 +1105,9 @@ private:
     }
     // Jet reads a "double-quoted" text as a string unless it names something here.
     bool quotedIsName(qsizetype i, qsizetype begin, qsizetype end, const Context& ctx) const {
-        if (!m_names || ctx.ddl) // table definitions name what does not exist yet
+        // Table definitions name what does not exist yet; with a table the names do not know
+        // (a temporary one, another schema's) a column cannot be told from a string.
+        if (!m_names || ctx.ddl || m_unknownTable)
             return true;
         const QString key = unquoted(m_toks[i].text).toUpper();
         if (m_statementColumns.contains(key) || m_aliases.contains(key))
@@ -1118,6 +1124,7 @@ private:
     SqlTarget m_target;
     const SqlNames* m_names;
     QSet<QString> m_statementColumns, m_aliases;
+    bool m_unknownTable = false; // the statement uses a table the names do not hold
     QHash<QString, QString> m_firstSpelling;
     int m_params = 0;
 };

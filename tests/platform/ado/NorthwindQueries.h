@@ -120,6 +120,7 @@ inline const Query queries[] = {
      "London|Around the Horn|Thomas Hardy|Customers;London|Eastern Connection|Ann Devon|Customers"},
     {"SELECT [FirstName] & \" \" & [LastName] AS [Employee Name] FROM Employees WHERE \"Title\" = \"Sales Manager\"",
      "Steven Buchanan"},
+    {"SELECT \"CompanyName\" FROM [Northwind].[dbo].Customers WHERE \"City\" = \"Bern\"", "Chop-suey Chinese"},
     {"SELECT ProductName FROM Products WHERE ProductName Like \"Chef*\" ORDER BY ProductName",
      "Chef Anton's Cajun Seasoning;Chef Anton's Gumbo Mix"},
     // Yes/No and the conversions.

@@ -138,6 +138,22 @@ TEST(SqlDialect, TruncatedTextsTranslateWithoutHarm) {
     }
 }
 
+// With the database's names a "double-quoted" text is Jet's string unless it names
+// something; where the statement uses a table the names do not hold it stays a name.
+TEST(SqlDialect, DoubleQuotedTextIsAStringUnlessItNamesSomething) {
+    ado::SqlNames names;
+    names.add(QStringLiteral("Orders"), QStringLiteral("OrderID"), QStringLiteral("INTEGER"));
+    names.add(QStringLiteral("Orders"), QStringLiteral("City"), QStringLiteral("TEXT"));
+    const struct { const char* jet; const char* sqlite; } cases[] = {
+        {"SELECT \"City\", \"x\" AS [K] FROM Orders WHERE City = \"Bern\"", "SELECT \"City\", 'x' AS \"K\" FROM Orders WHERE City = 'Bern'"},
+        {"SELECT \"x\" FROM Scratch WHERE \"y\" = \"z\"", nullptr},
+        {"CREATE TABLE \"New\" (\"Id\" INTEGER, \"Note\" TEXT)", nullptr},
+        {"SELECT \"o\".\"City\" FROM \"Orders\" AS \"o\", \"Orders\"", nullptr},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ado::TranslateSql(QString::fromUtf8(c.jet), SqlTarget::Sqlite, &names), QString::fromUtf8(c.sqlite ? c.sqlite : c.jet));
+}
+
 // What cannot be carried over is refused with the construct named, never passed on.
 TEST(SqlDialect, RefusesWhatItCannotTranslateNamingIt) {
     const struct { SqlTarget target; const char* sql; const char* named; } cases[] = {
