@@ -1212,6 +1212,9 @@ std::optional<Crosstab> parseCrosstab(QStringView text) {
     auto slice = [&](qsizetype a, qsizetype b) { return text.sliced(a, b - a).trimmed().toString(); };
     Crosstab c;
     c.aggregate = slice(at(first) + 9, select);
+    // TRANSFORM Sum(x) AS Amount: the columns are named by the pivot values instead.
+    static const QRegularExpression alias(QStringLiteral(R"(\s+AS\s+(\[[^\]]*\]|\w+)$)"), QRegularExpression::CaseInsensitiveOption);
+    c.aggregate.remove(alias);
     c.head = slice(select, from);
     c.rest = slice(from, pivot);
     c.source = slice(from, group >= 0 ? group : pivot);

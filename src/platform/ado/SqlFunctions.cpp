@@ -200,10 +200,22 @@ QString formatPostgres(const QStringList& a) {
 // DatePart on PostgreSQL, for an interval given as a literal and the default week rules.
 QString datePartPostgres(const QStringList& a) {
     const std::optional<QString> interval = literalText(a[0]);
-    if (!interval || a.size() > 2)
-        Untranslatable(QStringLiteral("DatePart with a computed interval or week rules"));
+    if (!interval)
+        Untranslatable(QStringLiteral("DatePart with a computed interval"));
     const QString d = a[1];
     const QString i = interval->toLower();
+    // The first day of the week counts only for "w" and "ww", the first week only for "ww";
+    // 0 (the system's) and 1 are Sunday and January 1.
+    static const QRegularExpression defaultRule(QStringLiteral("^[01]$"));
+    const bool weekRules = (a.size() > 2 && !defaultRule.match(a[2]).hasMatch()) ||
+                           (a.size() > 3 && !defaultRule.match(a[3]).hasMatch());
+    if (weekRules && (i == u"w" || i == u"ww")) {
+        bool literal = false;
+        const int first = a[2].toInt(&literal);
+        if (i == u"ww" || !literal || first < 0 || first > 7 || (a.size() > 3 && !defaultRule.match(a[3]).hasMatch()))
+            Untranslatable(QStringLiteral("DatePart(\"%1\", …) with these week rules").arg(*interval));
+        return QStringLiteral("(CAST(EXTRACT(DOW FROM %1) + %2 AS INTEGER) % 7 + 1)").arg(d).arg(8 - first);
+    }
     auto extract = [&](const char* field) { return QStringLiteral("CAST(EXTRACT(%1 FROM %2) AS INTEGER)").arg(QLatin1String(field), d); };
     if (i == u"yyyy") return extract("YEAR");
     if (i == u"q") return extract("QUARTER");

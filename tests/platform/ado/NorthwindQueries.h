@@ -123,6 +123,16 @@ inline const Query queries[] = {
     {"SELECT \"CompanyName\" FROM [Northwind].[dbo].Customers WHERE \"City\" = \"Bern\"", "Chop-suey Chinese"},
     {"SELECT ProductName FROM Products WHERE ProductName Like \"Chef*\" ORDER BY ProductName",
      "Chef Anton's Cajun Seasoning;Chef Anton's Gumbo Mix"},
+    // Saved queries of the Access sample.
+    {"SELECT [Product List].ProductID, [Product List].ProductName FROM Products AS [Product List] "
+     "WHERE ((([Product List].Discontinued)=No) AND [Product List].CategoryID = 1) ORDER BY [Product List].ProductName;",
+     "1|Chai;2|Chang;38|Côte de Blaye"},
+    {"SELECT Products.ProductName FROM Products WHERE (((Products.UnitPrice)>(SELECT AVG([UnitPrice]) "
+     "From Products))) ORDER BY Products.UnitPrice DESC;",
+     "Côte de Blaye;Mishi Kobe Niku;Manjimup Dried Apples"},
+    {"SELECT Products.*, Categories.CategoryName FROM Categories INNER JOIN Products ON Categories.CategoryID = "
+     "Products.CategoryID WHERE (((Products.Discontinued)=No) AND Products.UnitsInStock > 50 AND Products.UnitPrice < 10)",
+     "41|Jack's New England Clam Chowder|8|9.65|85|0|Seafood"},
     // Yes/No and the conversions.
     {"SELECT ProductName FROM Products WHERE Discontinued = Yes AND UnitsInStock = 0", "Alice Mutton;Chef Anton's Gumbo Mix"},
     {"SELECT Count(*) FROM Products WHERE Discontinued = No", "10"},
@@ -135,8 +145,9 @@ inline const Query queries[] = {
      "DatePart('d', OrderDate), DatePart('w', OrderDate), DatePart('ww', OrderDate), DatePart('h', #1/1/2000 1:02:03 PM#), "
      "DatePart('n', #1/1/2000 1:02:03 PM#), DatePart('s', #1/1/2000 1:02:03 PM#) FROM Orders WHERE OrderID = 10248",
      "1996|3|7|186|4|5|27|13|2|3"},
-    {"SELECT DatePart('ww', OrderDate), DatePart('w', OrderDate) FROM Orders WHERE OrderID IN (10400, 10807) ORDER BY OrderID",
-     "1|4;53|4"},
+    {"SELECT DatePart('ww', OrderDate), DatePart('w', OrderDate), DatePart('w', OrderDate, 2), DatePart('w', OrderDate, 7) "
+     "FROM Orders WHERE OrderID IN (10400, 10807) ORDER BY OrderID",
+     "1|4|3|5;53|4|3|5"},
     // Format with the named and user formats designers use.
     {"SELECT Format(OrderDate, 'dd/mm/yyyy'), Format(OrderDate, 'Short Date'), Format(OrderDate, 'Long Date'), "
      "Format(OrderDate, 'Medium Date'), Format(OrderDate, 'mmmm yyyy'), Format(OrderDate, 'ddd d-mmm') FROM Orders WHERE OrderID = 10254",
@@ -180,6 +191,9 @@ inline const Query queries[] = {
      "PIVOT Year(Orders.OrderDate) IN (1996, 1997, 1998)",
      "Albuquerque|NULL|70|24;Bern|15|NULL|NULL;Graz|50|NULL|NULL;London|NULL|21|NULL;Reims|27|NULL|NULL;"
      "Rio de Janeiro|85|NULL|NULL"},
+    {"TRANSFORM Count(*) AS Orders SELECT Year([OrderDate]) AS OrderYear FROM Orders GROUP BY Year([OrderDate]) "
+     "PIVOT \"Qtr \" & DatePart(\"q\",[OrderDate],1,0) In (\"Qtr 1\",\"Qtr 2\",\"Qtr 3\",\"Qtr 4\");",
+     "1996|NULL|NULL|6|NULL;1997|4|NULL|NULL|1;1998|NULL|1|NULL|NULL"},
     {"TRANSFORM Count(*) SELECT ShipVia FROM Orders GROUP BY ShipVia PIVOT ShipCity IN (\"London\", 'Graz', \"Nowhere\");",
      "1|NULL|1|NULL;2|1|1|NULL;3|1|NULL|NULL"},
     // TOP returns the rows tied with the last.
