@@ -2,14 +2,26 @@
 #include "Probe.h"
 
 #include "core/FieldKinds.h"
+#include "platform/ado/Connection.h"
+#include "platform/ado/Recordset.h"
 #include "platform/ado/SqlDialect.h"
 #include "platform/vb/Error.h"
 
-// ado.Translate <provider kind 1|2> <sql>: the text as the engine behind that kind receives it.
+// ado.Translate <provider kind 1|2> <sql> [<connection string> [<setup statement>...]]: the
+// text as the engine behind that kind receives it; with a connection string, as that
+// database's engine receives it, names resolved against the database (after running the
+// setup statements on it, so that an in-memory database has tables to resolve against).
 QZ_PROBE("ado.Translate") {
     const QString kind = probe::arg(args, 0).trimmed();
     if (kind != QLatin1String("1") && kind != QLatin1String("2"))
         throw vb::Error(5, QStringLiteral("Provider kind must be 1 (Jet) or 2 (SQL Server)"));
+    if (args.size() > 2) {
+        ado::Connection conn;
+        conn.Open(probe::arg(args, 2));
+        for (qsizetype k = 3; k < args.size(); ++k)
+            conn.Execute(args[k]);
+        return conn.TranslateStatement(probe::arg(args, 1));
+    }
     return ado::TranslateSql(probe::arg(args, 1), kind == QLatin1String("1") ? ado::SqlTarget::Sqlite
                                                                               : ado::SqlTarget::Postgres);
 }

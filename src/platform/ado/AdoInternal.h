@@ -21,7 +21,17 @@ struct ConnectionData {
     int transactionLevel = 0;
     QList<ErrorItem> errors;
 
+    std::shared_ptr<SqlNames> names; // the database's names, read on first use
+
     Backend& engine(); // error 3709 when closed
+    // Prepares a statement written in the configuration dialect, its names resolved
+    // against the database's own. When the engine refuses it, the names are read again
+    // (a table may have come or gone) and, if that changes the text, it is tried once more.
+    std::unique_ptr<Statement> prepareTranslated(const QString& text);
+    // The text the engine receives for a statement (names resolved, a crosstab's values read).
+    QString translate(const QString& text);
+    // A crosstab without IN list with its values read from the data; any other text as it is.
+    QString withCrosstabValues(const QString& text);
     // Records the error as the connection's error and throws it.
     [[noreturn]] void fail(const vb::Error& error);
 };

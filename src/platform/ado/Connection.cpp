@@ -5,6 +5,7 @@
 #include "platform/vb/Error.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QStringDecoder>
 
 namespace ado {
@@ -26,6 +27,66 @@ Backend& ConnectionData::engine() {
         raise(3709, QStringLiteral("The connection cannot be used to perform this operation. "
                                    "It is either closed or invalid in this context."));
     return *backend;
+}
+
+namespace {
+std::shared_ptr<SqlNames> readNames(Backend& engine) {
+    auto names = std::make_shared<SqlNames>();
+    const QString sql = SqlNamesQuery(engine.target());
+    try {
+        for (const QVariantList& row : queryRows(engine, sql))
+            names->add(row.value(0).toString(), row.value(1).toString(), row.value(2).toString());
+    } catch (const vb::Error&) {
+        // Names then pass as written, as before they could be resolved.
+    }
+    return names;
+}
+
+// A text that may create, change or drop a table makes the names read before stale.
+bool changesSchema(const QString& text) {
+    static const QRegularExpression ddl(QStringLiteral("\\b(CREATE|ALTER|DROP)\\s"), QRegularExpression::CaseInsensitiveOption);
+    return ddl.match(text).hasMatch();
+}
+} // namespace
+
+QString ConnectionData::withCrosstabValues(const QString& statement) {
+    const QString valuesQuery = CrosstabValuesQuery(statement);
+    if (valuesQuery.isEmpty())
+        return statement;
+    auto st = prepareTranslated(valuesQuery);
+    st->execute({});
+    QVariantList values;
+    for (const QVariantList& row : fetchAll(*st))
+        values << row.value(0);
+    return CrosstabWithValues(statement, values);
+}
+
+QString ConnectionData::translate(const QString& statement) {
+    Backend& e = engine();
+    const QString text = withCrosstabValues(statement);
+    if (!names)
+        names = readNames(e);
+    return TranslateSql(text, e.target(), names.get());
+}
+
+std::unique_ptr<Statement> ConnectionData::prepareTranslated(const QString& statement) {
+    Backend& e = engine();
+    const bool fresh = !names;
+    const QString sql = translate(statement);
+    if (changesSchema(statement))
+        names.reset();
+    try {
+        return e.prepare(sql);
+    } catch (const vb::Error&) {
+        // Inside a transaction PostgreSQL refuses everything after an error: no second try.
+        if (fresh || transactionLevel > 0)
+            throw;
+        names.reset();
+        const QString again = translate(statement);
+        if (again == sql)
+            throw;
+        return e.prepare(again);
+    }
 }
 
 void ConnectionData::fail(const vb::Error& error) {
@@ -247,12 +308,9 @@ Recordset Connection::Execute(const QString& commandText, qint64* recordsAffecte
     Backend& engine = d->engine();
     Recordset rs;
     try {
-        QString sql = commandText;
-        if (options == adCmdTable || options == adCmdTableDirect)
-            sql = QStringLiteral("SELECT * FROM ") + QuoteIdentifier(commandText, engine.target());
-        else
-            sql = TranslateSql(commandText, engine.target());
-        auto st = engine.prepare(sql);
+        auto st = options == adCmdTable || options == adCmdTableDirect
+                      ? engine.prepare(QStringLiteral("SELECT * FROM ") + QuoteIdentifier(commandText, engine.target()))
+                      : d->prepareTranslated(commandText);
         st->execute({});
         if (recordsAffected)
             *recordsAffected = st->rowsAffected();
@@ -270,11 +328,22 @@ Recordset Connection::Execute(const QString& commandText, qint64* recordsAffecte
     return rs;
 }
 
+QString Connection::TranslateStatement(const QString& commandText) {
+    d->engine();
+    try {
+        const QString sql = d->translate(commandText);
+        d->errors.clear();
+        return sql;
+    } catch (const vb::Error& e) {
+        d->fail(e);
+    }
+}
+
 QList<ColumnInfo> Connection::DescribeColumns(const QString& commandText) {
-    Backend& engine = d->engine();
+    d->engine();
     QList<ColumnInfo> out;
     try {
-        auto st = engine.prepare(TranslateSql(commandText, engine.target()));
+        auto st = d->prepareTranslated(commandText);
         for (const ColumnInfo& c : st->columns())
             out << c;
         d->errors.clear();

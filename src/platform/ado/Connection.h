@@ -56,6 +56,9 @@ public:
     // The result columns of a statement, found by preparing it (translated) without running
     // it: names, types, sizes, base table and column, key and auto-increment flags. An
     // expression whose type only its values would show is reported as text of 255.
+    // The text the engine receives for a statement written in the configuration dialect,
+    // its names resolved against this database.
+    QString TranslateStatement(const QString& commandText);
     QList<ColumnInfo> DescribeColumns(const QString& commandText);
 
     // Nested levels are savepoints. BeginTrans returns the new level (1 for the outermost).

@@ -330,20 +330,20 @@ void Recordset::Open() {
     if (!d->conn)
         raise(3709, QStringLiteral("The connection cannot be used to perform this operation. "
                                    "It is either closed or invalid in this context."));
-    Backend& engine = d->conn->engine();
+    d->conn->engine();
     try {
         static const QRegularExpression bareName(QStringLiteral("^\\s*(\\[[^\\]]+\\]|[A-Za-z_][A-Za-z0-9_]*)\\s*$"));
         const auto m = bareName.match(d->source);
-        QString sql;
+        std::unique_ptr<Statement> st;
         if (d->options == adCmdTable || d->options == adCmdTableDirect || m.hasMatch()) {
             QString name = m.hasMatch() ? m.captured(1) : d->source.trimmed();
             if (name.startsWith(QLatin1Char('[')))
                 name = name.mid(1, name.size() - 2);
-            sql = QStringLiteral("SELECT * FROM ") + QuoteIdentifier(name, engine.target());
+            name.replace(QLatin1String("]"), QLatin1String("]]"));
+            st = d->conn->prepareTranslated(QStringLiteral("SELECT * FROM [%1]").arg(name));
         } else {
-            sql = TranslateSql(d->source, engine.target());
+            st = d->conn->prepareTranslated(d->source);
         }
-        auto st = engine.prepare(sql);
         st->setMaxRows(d->maxRecords);
         st->execute({});
         // A filter or sort of an earlier opening does not shape the new rows.

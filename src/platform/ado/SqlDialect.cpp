@@ -3,16 +3,20 @@
 #include "platform/ado/DateText.h"
 #include "platform/ado/Backend.h"
 #include "platform/ado/SqlLexer.h"
+#include "platform/ado/SqlFunctions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Variant.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QSet>
 #include <map>
 #include <vector>
 
 namespace ado {
 namespace {
+
+using detail::Untranslatable;
 
 // ---------------------------------------------------------------------------------------
 // Tokens. Blanks and comments are tokens too, so that everything not rewritten is copied
@@ -179,6 +183,17 @@ QString quoteName(QStringView name) {
     return out;
 }
 
+// The content of a 'quoted' or "quoted" text, with the doubled quote read as one.
+QString unquoted(QStringView text) {
+    const QChar q = text[0];
+    QStringView inner = text.sliced(1);
+    if (inner.endsWith(q))
+        inner.chop(1);
+    QString out = inner.toString();
+    out.replace(QString(2, q), QString(q));
+    return out;
+}
+
 // The content of a [bracketed] name, with "]]" read as one "]".
 QString bracketContent(QStringView text) {
     QStringView inner = text.sliced(1);
@@ -193,7 +208,14 @@ QString bracketContent(QStringView text) {
 
 class Translator {
 public:
-    Translator(QStringView text, SqlTarget target) : m_text(text), m_toks(tokenize(text, target)), m_target(target) {}
+    Translator(QStringView text, SqlTarget target, const SqlNames* names)
+        : m_text(text), m_toks(tokenize(text, target)), m_target(target), m_names(names && !names->isEmpty() ? names : nullptr) {
+        for (qsizetype i = 0; i < qsizetype(m_toks.size()); ++i)
+            if (m_toks[i].kind != Tok::Space && m_toks[i].kind != Tok::Comment && isWord(prevSig(i, 0), "AS"))
+                m_aliases.insert(nameText(i).toUpper());
+        if (m_names)
+            collectNames();
+    }
 
     QString run() {
         // Parentheses are translated recursively: far beyond any real statement, deeper
@@ -232,6 +254,10 @@ private:
         bool statementStart = true;
         bool orderByPending = false; // "ORDER" written, "BY" next
         bool fetch = false;          // FETCH FIRST n ROWS ONLY
+        // Where the statement's FROM, ORDER and order keys begin in out (-1: none yet), for
+        // TOP n, which also returns the rows tied with the n-th.
+        qsizetype fromOut = -1, orderOut = -1, orderKeysOut = -1;
+        bool distinct = false, compound = false;
     };
 
     bool pg() const { return m_target == SqlTarget::Postgres; }
@@ -412,6 +438,73 @@ private:
         }
         return out;
     }
+    bool isNameToken(qsizetype k) const {
+        return k >= 0 && (m_toks[k].kind == Tok::Word || m_toks[k].kind == Tok::BracketIdent || m_toks[k].kind == Tok::QuotedIdent);
+    }
+    QString nameText(qsizetype k) const {
+        const Token& t = m_toks[k];
+        if (t.kind == Tok::BracketIdent)
+            return bracketContent(t.text);
+        return t.kind == Tok::QuotedIdent || (t.kind == Tok::String && t.text.startsWith(u'\'')) ? unquoted(t.text)
+                                                                                                 : t.text.toString();
+    }
+    // For the first part of "db.dbo.name", "db..name" or "dbo.name", the index of the name
+    // the qualifiers lead to; i for anything else. SQL Server's owner and database are
+    // the connection's own here.
+    qsizetype qualifiedName(qsizetype i, qsizetype begin, qsizetype end) const {
+        if (!isNameToken(i) || (i > begin && isPunct(i - 1, u".")) || !isPunct(i + 1, u"."))
+            return i;
+        if (isPunct(i + 2, u".") && isNameToken(i + 3))
+            return i + 3;
+        if (!isNameToken(i + 2) || i + 2 >= end)
+            return i;
+        if (nameText(i + 2).compare(u"dbo", Qt::CaseInsensitive) == 0 && isPunct(i + 3, u".") && isNameToken(i + 4))
+            return i + 4;
+        if (nameText(i).compare(u"dbo", Qt::CaseInsensitive) == 0)
+            return i + 2;
+        return i;
+    }
+    // SQL Server's "+" joins texts: a "+" next to a text literal (and not to a number)
+    // becomes "||".
+    bool joinsText(qsizetype plus, qsizetype begin, qsizetype end) const {
+        const qsizetype p = prevSig(plus, begin), n = nextSig(plus, end);
+        if (p < 0 || n < 0 || m_toks[p].kind == Tok::Number || m_toks[n].kind == Tok::Number)
+            return false;
+        if (m_toks[p].kind == Tok::String || m_toks[n].kind == Tok::String)
+            return true;
+        if (!m_names)
+            return false;
+        qsizetype last = n; // the column of a qualified name after the +
+        while (isPunct(last + 1, u".") && isNameToken(last + 2))
+            last += 2;
+        return isNameToken(p) && isNameToken(last) && m_names->isTextColumn(nameText(p)) &&
+               m_names->isTextColumn(nameText(last)) && !isPunct(nextSig(last, end), u"(");
+    }
+    // SQLite: the literal at i as the text dates are kept in, when it reads as a date and
+    // is compared with a date column; empty otherwise.
+    QString dateTextForColumn(qsizetype i, qsizetype begin, qsizetype end) const {
+        if (pg() || !m_names || !(m_toks[i].text.startsWith(u'\'') || m_toks[i].text.startsWith(u'"')))
+            return {};
+        auto dateColumn = [&](qsizetype k) { return isNameToken(k) && m_names->isDateColumn(nameText(k)); };
+        const qsizetype p = prevSig(i, begin), n = nextSig(i, end);
+        bool compared = (comparisonAt(p) && !isWord(p, "LIKE") && dateColumn(prevSig(p, begin))) ||
+                        (comparisonAt(n) && !isWord(n, "LIKE") && dateColumn(nextSig(n, end))) ||
+                        (isWord(p, "BETWEEN") && dateColumn(prevSig(p, begin)));
+        if (!compared && isWord(p, "AND")) {
+            const qsizetype low = prevSig(p, begin), between = prevSig(low, begin);
+            compared = low >= 0 && (m_toks[low].kind == Tok::String || m_toks[low].kind == Tok::QuotedIdent) &&
+                       isWord(between, "BETWEEN") &&
+                       dateColumn(prevSig(between, begin));
+        }
+        if (!compared)
+            return {};
+        QString text = unquoted(m_toks[i].text).trimmed();
+        static const QRegularExpression compact(QStringLiteral(R"(^(\d{4})(\d\d)(\d\d)$)"));
+        if (const auto m = compact.match(text); m.hasMatch())
+            text = QStringLiteral("%1-%2-%3").arg(m.captured(1), m.captured(2), m.captured(3));
+        const auto parts = ParseDateText(text);
+        return parts ? u'\'' + SqliteDateText(parts->date, parts->time) + u'\'' : QString();
+    }
     bool comparisonAt(qsizetype k) const {
         if (k < 0)
             return false;
@@ -489,6 +582,34 @@ private:
             insertAtSig(L, L.itemDesc ? QStringLiteral(" NULLS LAST") : QStringLiteral(" NULLS FIRST"));
         L.itemHasNulls = L.itemDesc = L.itemHasContent = false;
     }
+    // TOP n with ORDER BY: the first n rows and those tied with the n-th, as Jet and
+    // SQL Server's WITH TIES return them. SQLite counts them with rank(); where that cannot
+    // be done from the statement's own text (DISTINCT, UNION, ordinal or alias keys,
+    // parameters) the n rows alone.
+    QString topWithTies(const Level& L) const {
+        const QString plain = QStringLiteral(" LIMIT ") + L.pendingLimit;
+        if (L.orderKeysOut < 0 || L.fromOut < L.statementOut || L.fromOut > L.orderOut || L.compound)
+            return plain;
+        if (pg())
+            return QStringLiteral(" FETCH FIRST %1 ROWS WITH TIES").arg(L.pendingLimit);
+        const QString keys = L.out.mid(L.orderKeysOut, L.lastSigEnd - L.orderKeysOut).trimmed();
+        const QString from = L.out.mid(L.fromOut, L.orderOut - L.fromOut).trimmed();
+        if (L.distinct || from.contains(u'?'))
+            return plain;
+        static const QRegularExpression simpleKey(QStringLiteral(R"(^\s*("[^"]*"|\w+)(\s+(ASC|DESC))?\s*$)"),
+                                                  QRegularExpression::CaseInsensitiveOption);
+        for (const QString& key : keys.split(u',')) {
+            const auto m = simpleKey.match(key);
+            if (!m.hasMatch())
+                continue;
+            const QString name = m.captured(1);
+            if (name[0].isDigit() || m_aliases.contains((name.startsWith(u'"') ? unquoted(name) : name).toUpper()))
+                return plain;
+        }
+        return QStringLiteral(" LIMIT (SELECT count(*) FROM (SELECT rank() OVER (ORDER BY %1) AS qz_rank %2) AS qz_top "
+                              "WHERE qz_rank <= %3)")
+            .arg(keys, from, L.pendingLimit);
+    }
     void endStatement(Level& L) {
         endOrderItem(L);
         L.orderBy = false;
@@ -497,9 +618,11 @@ private:
             insertAtSig(L, QStringLiteral(" LIMIT (SELECT (count(*) * %1 + 99) / 100 FROM (%2) AS qz_top)")
                                .arg(L.pendingLimit, statement));
         } else if (!L.pendingLimit.isEmpty()) {
-            insertAtSig(L, QStringLiteral(" LIMIT ") + L.pendingLimit);
+            insertAtSig(L, topWithTies(L));
         }
         L.pendingLimit.clear();
+        L.fromOut = L.orderOut = L.orderKeysOut = -1;
+        L.distinct = L.compound = false;
         L.limitPercent = false;
         L.likeOperand = false;
         L.statementStart = true;
@@ -519,13 +642,59 @@ private:
         return s;
     }
 
+    static bool hasCharacterList(QStringView literal) {
+        const qsizetype open = literal.indexOf(u'[');
+        return open > 0 && literal.indexOf(u']', open + 1) > open + 1;
+    }
+    // A LIKE pattern literal as an anchored regular expression literal.
+    static QString likeRegex(QStringView literal) {
+        QStringView s = literal.sliced(literal.indexOf(u'\'') + 1);
+        if (s.endsWith(u'\''))
+            s.chop(1);
+        QString re = QStringLiteral("^");
+        for (qsizetype k = 0; k < s.size(); ++k) {
+            const QChar c = s[k];
+            if (c == u'\'' && k + 1 < s.size() && s[k + 1] == u'\'') {
+                re += QStringLiteral("''");
+                ++k;
+            } else if (c == u'*' || c == u'%') {
+                re += QStringLiteral(".*");
+            } else if (c == u'?' || c == u'_') {
+                re += u'.';
+            } else if (c == u'#') {
+                re += QStringLiteral("[0-9]");
+            } else if (c == u'[' && s.indexOf(u']', k + 1) > k + 1) {
+                const qsizetype close = s.indexOf(u']', k + 1);
+                QStringView list = s.sliced(k + 1, close - k - 1);
+                re += u'[';
+                if (list.startsWith(u'!') || list.startsWith(u'^')) {
+                    re += u'^';
+                    list = list.sliced(1);
+                }
+                for (QChar m : list) {
+                    if (m == u'\\' || m == u'[' || m == u'^')
+                        re += u'\\';
+                    re += m;
+                }
+                re += u']';
+                k = close;
+            } else {
+                if (QStringView(u"\\^$.|+()[]{}").contains(c))
+                    re += u'\\';
+                re += c;
+            }
+        }
+        return u'\'' + re + QStringLiteral("$'");
+    }
+
     QString dateLiteral(const DateParts& d) const {
         const QString text = QLatin1Char('\'') + SqliteDateText(d.date, d.time) + QLatin1Char('\'');
         return pg() ? QStringLiteral("TIMESTAMP ") + text : text;
     }
 
-    // Splits the arguments between "(" at open and ")" at close and translates each.
-    QStringList arguments(qsizetype open, qsizetype close, const Context& ctx) {
+    // Splits the arguments between "(" at open and ")" at close and translates each;
+    // rawFirst receives the first as written.
+    QStringList arguments(qsizetype open, qsizetype close, const Context& ctx, QString* rawFirst = nullptr) {
         QStringList args;
         qsizetype from = open + 1;
         int depth = 0;
@@ -537,7 +706,10 @@ private:
             else if (depth == 0 && isPunct(k, u",")) {
                 args << range(from, k, ctx).trimmed();
                 from = k + 1;
+                continue;
             }
+            if (rawFirst && args.isEmpty())
+                *rawFirst += m_toks[k].text;
         }
         if (from < close || !args.isEmpty())
             args << range(from, close, ctx).trimmed();
@@ -549,7 +721,8 @@ private:
         const QString name = upperWord(i);
         Context inner = ctx;
         inner.castArg = name == u"CAST";
-        const QStringList a = arguments(open, close, inner);
+        QString rawFirst;
+        const QStringList a = arguments(open, close, inner, &rawFirst);
         const auto n = a.size();
         const bool lite = !pg();
         auto call = [](const QString& f, const QStringList& args) { return f + u'(' + args.join(u", ") + u')'; };
@@ -592,8 +765,11 @@ private:
             }
             return QStringLiteral("CAST(EXTRACT(%1 FROM %2) AS INTEGER)").arg(name, a[0]);
         }
-        if (name == u"ROUND" && n == 2 && !lite) // PostgreSQL rounds to places only on numeric
-            return QStringLiteral("round(CAST(%1 AS numeric), %2)").arg(a[0], a[1]);
+        // PostgreSQL rounds to places only on numeric; the result is a Double, as on Jet.
+        if (name == u"ROUND" && n == 2 && !lite)
+            return QStringLiteral("CAST(round(CAST(%1 AS numeric), %2) AS double precision)").arg(a[0], a[1]);
+        if (auto other = detail::TranslateFunction(name, a, rawFirst, m_target))
+            return *other;
         return m_toks[i].text.toString() + u'(' + a.join(QStringLiteral(", ")) + u')';
     }
 
@@ -624,9 +800,24 @@ private:
                     return {-1, -1}; // a fractional percentage has no exact row count
             last = nextSig(last, end);
         }
+        // SQL Server's WITH TIES is what Jet's TOP does anyway.
+        if (isWord(nextSig(last, end), "WITH") && isWord(nextSig(nextSig(last, end), end), "TIES"))
+            last = nextSig(nextSig(last, end), end);
         while (last + 1 < end && m_toks[last + 1].kind == Tok::Space)
             ++last;
         return {k, last};
+    }
+
+    // Jet's Yes, No, On and Off compared with something are True and False (On only after
+    // the operator, where it cannot begin a join condition); a column of that name stays one.
+    bool jetYesNo(qsizetype i, qsizetype prev, qsizetype next) const {
+        const QString u = upperWord(i);
+        if (u != u"YES" && u != u"NO" && u != u"ON" && u != u"OFF")
+            return false;
+        if (m_names && !m_names->spelling(m_toks[i].text).isEmpty())
+            return false;
+        const bool after = prev >= 0 && (isComparison(m_toks[prev]) || isWord(prev, "THEN") || isWord(prev, "ELSE"));
+        return after || (u != u"ON" && next >= 0 && isComparison(m_toks[next]));
     }
 
     // One word of a range; may consume the tokens of a function call or mark "TOP n" skipped.
@@ -664,8 +855,8 @@ private:
                 skipTo = last;
             }
             put(L, t.text.toString());
-        } else if (u == u"TRUE" || u == u"FALSE") {
-            const bool yes = u == u"TRUE";
+        } else if (u == u"TRUE" || u == u"FALSE" || jetYesNo(i, prev, next)) {
+            const bool yes = u == u"TRUE" || u == u"YES" || u == u"ON";
             if (!pg())
                 put(L, yes ? QStringLiteral("1") : QStringLiteral("0"));
             else if (comparedWithColumn(i, begin, end, ctx))
@@ -674,25 +865,50 @@ private:
                 put(L, yes ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
         } else if (u == u"MOD") {
             put(L, QStringLiteral("%"));
-        } else if (u == u"DISTINCTROW") {
-            put(L, QStringLiteral("DISTINCT"));
+        } else if (u == u"DISTINCTROW" || u == u"DISTINCT") {
+            L.distinct = true;
+            put(L, u == u"DISTINCT" ? t.text.toString() : QStringLiteral("DISTINCT"));
+        } else if ((u == u"LIKE" || u == u"ILIKE") && next >= 0 && m_toks[next].kind == Tok::String &&
+                   hasCharacterList(m_toks[next].text)) {
+            // Character lists ([A-D], [!A-D], [^A-D]) have no LIKE form: a regular expression
+            // that ignores case as every text comparison does.
+            if (pg() && isWord(prev, "NOT") && L.out.mid(L.lastSigEnd - 3, 3).compare(u"NOT", Qt::CaseInsensitive) == 0) {
+                L.out.remove(L.lastSigEnd - 3, 3);
+                L.lastSigEnd -= 3;
+                if (L.out.endsWith(QLatin1String("  ")))
+                    L.out.chop(1);
+                put(L, QStringLiteral("!~*"));
+            } else {
+                put(L, pg() ? QStringLiteral("~*") : QStringLiteral("REGEXP"));
+            }
+            for (qsizetype k = i + 1; k < next; ++k)
+                L.out += m_toks[k].text;
+            put(L, likeRegex(m_toks[next].text));
+            i = next;
         } else if (u == u"LIKE" || u == u"ILIKE") {
             L.likeOperand = true;
             put(L, t.text.toString());
         } else if (u == u"ORDER" && isWord(next, "BY")) {
             endOrderItem(L);
             L.orderBy = false;
-            L.orderByPending = pg();
+            L.orderByPending = true;
+            L.orderOut = L.out.size();
             put(L, t.text.toString());
         } else if (u == u"BY" && orderByPending) {
             put(L, t.text.toString());
-            L.orderBy = true;
+            L.orderKeysOut = L.out.size();
+            L.orderBy = pg();
             L.itemHasContent = false;
+        } else if (u == u"FROM" && L.fromOut < 0 && !L.pendingLimit.isEmpty()) {
+            L.fromOut = L.out.size();
+            put(L, t.text.toString());
         } else if (u == u"LIMIT" || u == u"OFFSET" || u == u"FETCH" || u == u"UNION" || u == u"EXCEPT" ||
                    u == u"INTERSECT" || (u == u"FOR" && L.orderBy)) {
             endOrderItem(L);
             L.orderBy = false;
             L.fetch = L.fetch || u == u"FETCH";
+            L.compound = L.compound || u == u"UNION" || u == u"EXCEPT" || u == u"INTERSECT" || u == u"LIMIT" ||
+                         u == u"FETCH" || u == u"OFFSET";
             put(L, t.text.toString());
         } else if (L.orderBy && (u == u"ASC" || u == u"DESC")) {
             L.itemDesc = u == u"DESC";
@@ -702,7 +918,7 @@ private:
             put(L, t.text.toString());
         } else {
             if (pg() && !typeHere && !fetchWord && isNameWord(i, begin, end, ctx))
-                put(L, quoteName(t.text));
+                put(L, quoteName(resolved(t.text.toString())));
             else
                 put(L, t.text.toString());
         }
@@ -723,6 +939,14 @@ private:
             }
             if (L.orderBy && !(t.kind == Tok::Punct && t.text == u","))
                 L.itemHasContent = true;
+            if (const qsizetype name = qualifiedName(i, begin, end); name > i) {
+                i = name - 1; // [Northwind].[dbo].[Orders], dbo.Orders: the name alone
+                continue;
+            }
+            if (t.kind == Tok::Punct && t.text == u"+" && joinsText(i, begin, end)) {
+                put(L, QStringLiteral("||"));
+                continue;
+            }
             if (const auto c = concatenations.find(i); c != concatenations.end()) {
                 put(L, chain(i, c->second, begin, end, ctx));
                 L.statementStart = false;
@@ -735,16 +959,31 @@ private:
                 break;
             case Tok::String: {
                 QStringView s = t.text;
+                if (!ctx.castArg && isWord(prevSig(i, begin), "AS") && s.startsWith(u'\'')) {
+                    put(L, quoteName(unquoted(s))); // SELECT x AS 'Amount': a name
+                    break;
+                }
+                if (const QString date = dateTextForColumn(i, begin, end); !date.isEmpty()) {
+                    put(L, date);
+                    break;
+                }
                 if (s.startsWith(u'N') || s.startsWith(u'n'))
                     s = s.sliced(1); // national strings are plain strings on both engines
                 put(L, L.likeOperand ? likePattern(s) : s.toString());
                 break;
             }
             case Tok::QuotedIdent:
-                put(L, t.text.toString());
+                if (!quotedIsName(i, begin, end, ctx)) {
+                    QString literal = dateTextForColumn(i, begin, end);
+                    if (literal.isEmpty())
+                        literal = SqlLiteral(unquoted(t.text), m_target);
+                    put(L, L.likeOperand ? likePattern(literal) : literal);
+                }
+                else
+                    put(L, m_names && pg() ? quoteName(resolved(unquoted(t.text))) : t.text.toString());
                 break;
             case Tok::BracketIdent:
-                put(L, quoteName(bracketContent(t.text)));
+                put(L, quoteName(resolved(bracketContent(t.text))));
                 break;
             case Tok::Date:
                 put(L, dateLiteral(t.date));
@@ -789,9 +1028,82 @@ private:
         return L.out;
     }
 
+    // What the statement names: the columns of its tables, its aliases and the spelling
+    // of each name the database does not have, at its first use.
+    void collectNames() {
+        QSet<QString> tables;
+        for (qsizetype i = 0; i < qsizetype(m_toks.size()); ++i) {
+            const Tok k = m_toks[i].kind;
+            if (k != Tok::Word && k != Tok::BracketIdent && k != Tok::QuotedIdent)
+                continue;
+            const QString n = nameText(i);
+            const QString key = n.toUpper();
+            const qsizetype p = prevSig(i, 0);
+            if ((isWord(p, "FROM") || isWord(p, "JOIN") || isWord(p, "INTO") || isWord(p, "UPDATE")) &&
+                !m_names->isTable(nameText(qualifiedName(i, 0, qsizetype(m_toks.size())))))
+                m_unknownTable = true;
+            if (m_names->isTable(n)) {
+                if (!tables.contains(key)) {
+                    tables.insert(key);
+                    for (const QString& c : m_names->columnsOf(n))
+                        m_statementColumns.insert(c);
+                }
+            }
+            else if (k != Tok::Word || !keywords().contains(key))
+                m_firstSpelling.insert(key, n); // the first use wins
+        }
+    }
+    // A name as the database spells it (on PostgreSQL, where quoted names heed case).
+    QString resolved(const QString& written) const {
+        if (!m_names || !pg())
+            return written;
+        const QString stored = m_names->spelling(written);
+        if (!stored.isEmpty())
+            return stored;
+        return m_firstSpelling.value(written.toUpper(), written);
+    }
+    // The token at i is in a FROM list (FROM a, "b"), not a select list or condition.
+    bool inFromList(qsizetype i, qsizetype begin) const {
+        int depth = 0;
+        for (qsizetype k = i - 1; k >= begin; --k) {
+            if (isPunct(k, u")"))
+                ++depth;
+            else if (isPunct(k, u"(") && --depth < 0)
+                return false;
+            else if (depth == 0 && m_toks[k].kind == Tok::Word) {
+                const QString u = upperWord(k);
+                if (u == u"FROM" || u == u"JOIN")
+                    return true;
+                if (u == u"SELECT" || u == u"WHERE" || u == u"ON" || u == u"SET" || u == u"BY" || u == u"HAVING")
+                    return false;
+            }
+        }
+        return false;
+    }
+    // Jet reads a "double-quoted" text as a string unless it names something here.
+    bool quotedIsName(qsizetype i, qsizetype begin, qsizetype end, const Context& ctx) const {
+        // Table definitions name what does not exist yet; with a table the names do not know
+        // (a temporary one, another schema's) a column cannot be told from a string.
+        if (!m_names || ctx.ddl || m_unknownTable)
+            return true;
+        const QString key = unquoted(m_toks[i].text).toUpper();
+        if (m_statementColumns.contains(key) || m_aliases.contains(key))
+            return true;
+        const qsizetype p = prevSig(i, begin);
+        if (isPunct(p, u".") || isPunct(nextSig(i, end), u".") || isWord(p, "AS"))
+            return true;
+        if (isWord(p, "FROM") || isWord(p, "JOIN") || isWord(p, "INTO") || isWord(p, "UPDATE") || isWord(p, "TABLE"))
+            return true;
+        return isPunct(p, u",") && m_names->isTable(unquoted(m_toks[i].text)) && inFromList(i, begin);
+    }
+
     QStringView m_text;
     std::vector<Token> m_toks;
     SqlTarget m_target;
+    const SqlNames* m_names;
+    QSet<QString> m_statementColumns, m_aliases;
+    bool m_unknownTable = false; // the statement uses a table the names do not hold
+    QHash<QString, QString> m_firstSpelling;
     int m_params = 0;
 };
 
@@ -806,10 +1118,206 @@ bool isNumberType(int id) {
     }
 }
 
+// ---------------------------------------------------------------------------------------
+// Jet's crosstab, TRANSFORM agg SELECT ... PIVOT p [IN (v, ...)]: one column per pivot
+// value, each the aggregate of the rows holding that value (conditional aggregation).
+
+struct Crosstab {
+    QString aggregate;             // as written: Sum([Quantity])
+    QString head, rest;            // the SELECT before its FROM, and from FROM to PIVOT
+    QString source;                // FROM ... [WHERE ...]: the rows the values come from
+    QString pivot;                 // the pivot expression
+    std::optional<QStringList> in; // the IN list's items as written, when given
+};
+
+std::optional<Crosstab> parseCrosstab(QStringView text) {
+    // Jet text, before translation: its strings and names read as SQLite reads them.
+    const std::vector<Token> toks = tokenize(text, SqlTarget::Sqlite);
+    auto sig = [&](size_t k) { return toks[k].kind != Tok::Space && toks[k].kind != Tok::Comment; };
+    auto word = [&](size_t k, const char* w) {
+        return toks[k].kind == Tok::Word && toks[k].text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0;
+    };
+    auto punct = [&](size_t k, char16_t c) { return toks[k].kind == Tok::Punct && toks[k].text.size() == 1 && toks[k].text[0] == c; };
+    auto at = [&](size_t k) { return qsizetype(toks[k].text.data() - text.data()); };
+    size_t first = 0;
+    while (first < toks.size() && !sig(first))
+        ++first;
+    if (first == toks.size() || !word(first, "TRANSFORM"))
+        return std::nullopt;
+    qsizetype select = -1, from = -1, group = -1, pivot = -1, inWord = -1, end = text.size();
+    std::vector<std::pair<qsizetype, qsizetype>> items; // the IN list's items
+    int depth = 0;
+    for (size_t k = first + 1; k < toks.size(); ++k) {
+        if (punct(k, u'(') && inWord >= 0 && depth == 0 && items.empty()) {
+            // The IN list: items between the top-level commas.
+            qsizetype itemFrom = at(k) + 1;
+            int d = 0;
+            for (size_t j = k; j < toks.size(); ++j) {
+                d += punct(j, u'(') ? 1 : punct(j, u')') ? -1 : 0;
+                if ((d == 1 && punct(j, u',')) || d == 0) {
+                    items.push_back({itemFrom, at(j)});
+                    itemFrom = at(j) + 1;
+                }
+                if (d == 0) {
+                    k = j;
+                    break;
+                }
+            }
+            continue;
+        }
+        if (punct(k, u'('))
+            ++depth;
+        else if (punct(k, u')'))
+            --depth;
+        if (depth != 0)
+            continue;
+        if (punct(k, u';')) {
+            end = at(k);
+            break;
+        }
+        if (select < 0 && word(k, "SELECT"))
+            select = at(k);
+        else if (select >= 0 && from < 0 && word(k, "FROM"))
+            from = at(k);
+        else if (from >= 0 && group < 0 && pivot < 0 && (word(k, "GROUP") || word(k, "HAVING") || word(k, "ORDER")))
+            group = at(k);
+        else if (from >= 0 && pivot < 0 && word(k, "PIVOT"))
+            pivot = at(k);
+        else if (pivot >= 0 && inWord < 0 && word(k, "IN"))
+            inWord = at(k);
+    }
+    if (select < 0 || from < 0 || pivot < 0 || (inWord >= 0 && items.empty()))
+        Untranslatable(QStringLiteral("TRANSFORM without SELECT … FROM … PIVOT"));
+    auto slice = [&](qsizetype a, qsizetype b) { return text.sliced(a, b - a).trimmed().toString(); };
+    Crosstab c;
+    c.aggregate = slice(at(first) + 9, select);
+    // TRANSFORM Sum(x) AS Amount: the columns are named by the pivot values instead.
+    static const QRegularExpression alias(QStringLiteral(R"(\s+AS\s+(\[[^\]]*\]|\w+)$)"), QRegularExpression::CaseInsensitiveOption);
+    c.aggregate.remove(alias);
+    c.head = slice(select, from);
+    c.rest = slice(from, pivot);
+    c.source = slice(from, group >= 0 ? group : pivot);
+    c.pivot = slice(pivot + 5, inWord >= 0 ? inWord : end);
+    if (inWord >= 0) {
+        c.in.emplace();
+        for (const auto& [a, b] : items)
+            c.in->push_back(slice(a, b));
+    }
+    return c;
+}
+
+// The caption Jet gives the column of a pivot value written as a literal.
+QString pivotCaption(const QString& value) {
+    if (value.size() >= 2 && (value[0] == u'\'' || value[0] == u'"') && value.back() == value[0])
+        return unquoted(value);
+    return value;
+}
+
+// The crosstab as the SELECT with one conditional aggregate per value (Jet text).
+QString crosstabSelect(const Crosstab& c) {
+    static const QSet<QString> aggregates = {QStringLiteral("SUM"),   QStringLiteral("COUNT"), QStringLiteral("AVG"),
+                                             QStringLiteral("MIN"),   QStringLiteral("MAX"),   QStringLiteral("FIRST"),
+                                             QStringLiteral("LAST"),  QStringLiteral("STDEV"), QStringLiteral("STDEVP"),
+                                             QStringLiteral("VAR"),   QStringLiteral("VARP")};
+    const std::vector<Token> toks = tokenize(c.aggregate, SqlTarget::Sqlite);
+    qsizetype open = -1, close = -1;
+    for (size_t k = 0; k + 1 < toks.size() && open < 0; ++k) {
+        if (toks[k].kind != Tok::Word || !aggregates.contains(toks[k].text.toString().toUpper()) || toks[k + 1].text != u"(")
+            continue;
+        open = toks[k + 1].text.data() - c.aggregate.data();
+        int d = 0;
+        for (size_t j = k + 1; j < toks.size(); ++j) {
+            if (toks[j].kind == Tok::Punct)
+                d += toks[j].text == u"(" ? 1 : toks[j].text == u")" ? -1 : 0;
+            if (d == 0) {
+                close = toks[j].text.data() - c.aggregate.data();
+                break;
+            }
+        }
+    }
+    if (open < 0 || close < 0)
+        Untranslatable(QStringLiteral("TRANSFORM %1").arg(c.aggregate));
+    const QString argument = c.aggregate.mid(open + 1, close - open - 1).trimmed();
+    // A cell without rows is Null, also for a count: Count becomes a Sum of ones.
+    const bool count = c.aggregate.left(open).trimmed().endsWith(QLatin1String("COUNT"), Qt::CaseInsensitive);
+    QString call = c.aggregate.left(open + 1), test = QStringLiteral("(%1) = %2"), value = argument;
+    if (count) {
+        call = c.aggregate.left(open).trimmed().chopped(5) + QStringLiteral("Sum(");
+        value = QStringLiteral("1");
+        if (argument != u"*")
+            test += QStringLiteral(" AND (%1) IS NOT NULL").arg(argument);
+    }
+    QStringList columns;
+    for (const QString& item : *c.in) {
+        const QString caption = pivotCaption(item).replace(u']', QStringLiteral("]]"));
+        // The list holds values: a "double-quoted" item is a string here.
+        const QString literal = item.startsWith(u'"') ? SqlLiteral(pivotCaption(item), SqlTarget::Sqlite) : item;
+        columns << QStringLiteral("%1IIf(%2, %3, Null)%4 AS [%5]")
+                       .arg(call, test.arg(c.pivot, literal), value, c.aggregate.mid(close), caption);
+    }
+    if (columns.isEmpty())
+        return c.head + u' ' + c.rest; // no rows, no value columns
+    return c.head + QStringLiteral(", ") + columns.join(QStringLiteral(", ")) + u' ' + c.rest;
+}
+
 } // namespace
 
-QString TranslateSql(const QString& text, SqlTarget target) {
-    return Translator(text, target).run();
+QString CrosstabValuesQuery(const QString& text) {
+    const auto c = parseCrosstab(text);
+    if (!c || c->in)
+        return {};
+    return QStringLiteral("SELECT DISTINCT %1 AS qz_pivot %2 ORDER BY 1").arg(c->pivot, c->source);
+}
+
+QString CrosstabWithValues(const QString& text, const QVariantList& values) {
+    auto c = parseCrosstab(text);
+    if (!c || c->in)
+        return text;
+    QStringList items;
+    for (const QVariant& v : values) {
+        if (vb::IsNull(v))
+            continue; // a Null pivot has no column to land in
+        items << (v.metaType().id() == QMetaType::QString ? SqlLiteral(v, SqlTarget::Sqlite) : v.toString());
+    }
+    c->in = items;
+    return crosstabSelect(*c);
+}
+
+void SqlNames::add(const QString& table, const QString& column, const QString& type) {
+    const QString key = name(table);
+    if (type.contains(QLatin1String("DATE"), Qt::CaseInsensitive) || type.contains(QLatin1String("TIME"), Qt::CaseInsensitive))
+        m_dateColumns.insert(name(column));
+    if (type.contains(QLatin1String("CHAR"), Qt::CaseInsensitive) || type.contains(QLatin1String("TEXT"), Qt::CaseInsensitive) ||
+        type.contains(QLatin1String("MEMO"), Qt::CaseInsensitive))
+        m_textColumns.insert(name(column));
+    m_tables.insert(key, table);
+    m_columns.insert(name(column), column);
+    m_columnsOf[key] << name(column);
+}
+
+QString SqlNamesQuery(SqlTarget target) {
+    return target == SqlTarget::Postgres
+               ? QStringLiteral("SELECT table_name, column_name, udt_name FROM information_schema.columns "
+                                "WHERE table_schema = ANY (current_schemas(false)) ORDER BY table_name, ordinal_position")
+               : QStringLiteral("SELECT m.name, p.name, p.type FROM sqlite_master AS m, pragma_table_info(m.name) AS p "
+                                "WHERE m.type IN ('table', 'view') ORDER BY m.name, p.cid");
+}
+
+QString SqlNames::spelling(QStringView n) const {
+    const QString key = name(n);
+    const auto t = m_tables.constFind(key);
+    if (t != m_tables.cend())
+        return *t;
+    return m_columns.value(key);
+}
+
+QString TranslateSql(const QString& text, SqlTarget target, const SqlNames* names) {
+    if (const auto crosstab = parseCrosstab(text)) {
+        if (!crosstab->in)
+            Untranslatable(QStringLiteral("TRANSFORM … PIVOT without IN (…) outside a connection"));
+        return Translator(crosstabSelect(*crosstab), target, names).run();
+    }
+    return Translator(text, target, names).run();
 }
 
 QString SqlLiteral(const QVariant& value, SqlTarget target) {

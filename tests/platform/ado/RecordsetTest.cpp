@@ -499,6 +499,28 @@ TEST_P(RecordsetTest, JetStyleTextRunsOnEveryEngine) {
                                                                    QStringLiteral("5"), QStringLiteral("6")}));
 }
 
+// Names in any case reach the table as the database spells it, also one created after the
+// connection read its names; a crosstab without IN list takes its columns from the data.
+TEST_P(RecordsetTest, NamesInAnyCaseAndCrosstabsFromTheConnection) {
+    exec(pick("CREATE TABLE \"Sales\" (\"SaleId\" INTEGER PRIMARY KEY, \"Region\" TEXT, \"Year\" INTEGER, \"Amount\" INTEGER)",
+              "CREATE TABLE \"Sales\" (\"SaleId\" INTEGER PRIMARY KEY, \"Region\" TEXT, \"Year\" INTEGER, \"Amount\" INTEGER)"));
+    exec(QStringLiteral("insert into sales (saleid, region, year, amount) values (1, 'North', 2003, 10), (2, 'North', 2004, 5), "
+                        "(3, 'South', 2004, 7), (4, 'North', 2004, 1)"));
+    Recordset rs = open(QStringLiteral("select region, sum(AMOUNT) as total from SALES group by region order by REGION"), adLockReadOnly);
+    EXPECT_EQ(column(rs, QStringLiteral("total")), (QStringList{QStringLiteral("16"), QStringLiteral("7")}));
+    exec(QStringLiteral("CREATE TABLE [Later] ([LaterId] INTEGER)"));
+    exec(QStringLiteral("INSERT INTO later (laterid) VALUES (3)"));
+    EXPECT_EQ(column(open(QStringLiteral("later"), adLockReadOnly), QStringLiteral("LaterId")), QStringList{QStringLiteral("3")});
+
+    rs = open(QStringLiteral("TRANSFORM Sum(Amount) SELECT Region FROM Sales WHERE SaleId < 5 GROUP BY Region ORDER BY Region PIVOT [Year]"),
+              adLockReadOnly);
+    ASSERT_EQ(rs.Fields().Count(), 3);
+    EXPECT_EQ(rs.Fields(1).Name(), QStringLiteral("2003"));
+    EXPECT_EQ(column(rs, QStringLiteral("2004")), (QStringList{QStringLiteral("6"), QStringLiteral("7")}));
+    rs.MoveLast();
+    EXPECT_TRUE(vb::IsNull(rs.Fields(QStringLiteral("2003")).Value())); // South sold nothing in 2003
+}
+
 TEST_P(RecordsetTest, PrimaryKeysOfTwoColumns) {
     exec(pick("CREATE TABLE Lines (OrderNo INTEGER, LineNo INTEGER, Item VARCHAR(20), PRIMARY KEY (OrderNo, LineNo))",
               "CREATE TABLE \"Lines\" (\"OrderNo\" INTEGER, \"LineNo\" INTEGER, \"Item\" VARCHAR(20), PRIMARY KEY (\"OrderNo\", \"LineNo\"))"));

@@ -1,6 +1,7 @@
 // The translated statements against a real PostgreSQL server: the same rows as on SQLite.
 // Needs the server scripts/test starts; every test fails when it is not there.
 #include "platform/ado/SqlDialect.h"
+#include "NorthwindQueries.h"
 #include "SqlTestDatabases.h"
 #include "support/TestSupport.h"
 
@@ -43,6 +44,10 @@ TEST_F(SqlDialectPostgres, LiteralsStayValues) {
                  ado::SqlLiteral(QDateTime(QDate(1899, 12, 30), QTime(13, 30)), SqlTarget::Postgres)));
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_EQ(r.rows, QStringLiteral("1|000127ff|0.30000000000000004|1|1899-12-30 13:30:00"));
+}
+
+TEST_F(SqlDialectPostgres, NorthwindQueriesGiveTheSameRowsAsOnSqlite) {
+    northwind::runQueries(db, SqlTarget::Postgres);
 }
 
 } // namespace

@@ -41,10 +41,10 @@ const Translation translations[] = {
      "SELECT \"Order Id\" FROM \"My Orders\" WHERE \"d\" > TIMESTAMP '2003-12-31 00:00:00' AND \"n\" = CAST('a' || 'b' AS citext) LIMIT 5"},
     {"select distinct top (10) a from t order by a desc; -- last",
      "select distinct a from t order by a desc LIMIT 10; -- last",
-     "select distinct \"a\" from \"t\" order by \"a\" desc NULLS LAST LIMIT 10; -- last"},
+     "select distinct \"a\" from \"t\" order by \"a\" desc NULLS LAST FETCH FIRST 10 ROWS WITH TIES; -- last"},
     {"SELECT a FROM t WHERE b IN (SELECT TOP 1 b FROM u ORDER BY c) ORDER BY a ASC, b",
-     "SELECT a FROM t WHERE b IN (SELECT b FROM u ORDER BY c LIMIT 1) ORDER BY a ASC, b",
-     "SELECT \"a\" FROM \"t\" WHERE \"b\" IN (SELECT \"b\" FROM \"u\" ORDER BY \"c\" NULLS FIRST LIMIT 1) ORDER BY \"a\" ASC NULLS FIRST, \"b\" NULLS FIRST"},
+     "SELECT a FROM t WHERE b IN (SELECT b FROM u ORDER BY c LIMIT (SELECT count(*) FROM (SELECT rank() OVER (ORDER BY c) AS qz_rank FROM u) AS qz_top WHERE qz_rank <= 1)) ORDER BY a ASC, b",
+     "SELECT \"a\" FROM \"t\" WHERE \"b\" IN (SELECT \"b\" FROM \"u\" ORDER BY \"c\" NULLS FIRST FETCH FIRST 1 ROWS WITH TIES) ORDER BY \"a\" ASC NULLS FIRST, \"b\" NULLS FIRST"},
     {"SELECT DISTINCTROW TOP 25 PERCENT a FROM t ORDER BY a; SELECT TOP 2.5 PERCENT b FROM u",
      "SELECT DISTINCT a FROM t ORDER BY a LIMIT (SELECT (count(*) * 25 + 99) / 100 FROM (SELECT DISTINCT a FROM t ORDER BY a) AS qz_top); SELECT TOP 2.5 PERCENT b FROM u",
      "SELECT DISTINCT \"a\" FROM \"t\" ORDER BY \"a\" NULLS FIRST LIMIT (SELECT (count(*) * 25 + 99) / 100 FROM (SELECT DISTINCT \"a\" FROM \"t\" ORDER BY \"a\" NULLS FIRST) AS qz_top); SELECT TOP 2.5 PERCENT \"b\" FROM \"u\""},
@@ -76,7 +76,7 @@ const Translation translations[] = {
      "SELECT CASE WHEN \"a\" > 1 THEN upper(\"b\") ELSE lower(coalesce(\"c\", 'x')) END, length(\"d\"), substr(\"e\", 2, 3), substr(\"e\", 2), coalesce(\"f\", '') FROM \"t\""},
     {"SELECT Left(a, 2), Right(a, 2), InStr(a, 'x'), CharIndex('x', a), IsNull(a), ISNULL(a, 0), Round(p, 2) FROM t LEFT JOIN u ON t.k = u.k",
      "SELECT substr(a, 1, 2), substr(a, max(length(a) - (2) + 1, 1)), instr(upper(a), upper('x')), instr(upper(a), upper('x')), (a IS NULL), coalesce(a, 0), Round(p, 2) FROM t LEFT JOIN u ON t.k = u.k",
-     "SELECT substr(\"a\", 1, 2), right(\"a\", 2), strpos(upper(\"a\"), upper('x')), strpos(upper(\"a\"), upper('x')), (\"a\" IS NULL), coalesce(\"a\", 0), round(CAST(\"p\" AS numeric), 2) FROM \"t\" LEFT JOIN \"u\" ON \"t\".\"k\" = \"u\".\"k\""},
+     "SELECT substr(\"a\", 1, 2), right(\"a\", 2), strpos(upper(\"a\"), upper('x')), strpos(upper(\"a\"), upper('x')), (\"a\" IS NULL), coalesce(\"a\", 0), CAST(round(CAST(\"p\" AS numeric), 2) AS double precision) FROM \"t\" LEFT JOIN \"u\" ON \"t\".\"k\" = \"u\".\"k\""},
     {"SELECT * FROM t WHERE d < Now() AND e >= Date() AND f < GETDATE() AND Year(d) = 2004 AND a Mod 2 = 1",
      "SELECT * FROM t WHERE d < datetime('now', 'localtime') AND e >= datetime('now', 'localtime', 'start of day') AND f < datetime('now', 'localtime') AND CAST(strftime('%Y', d) AS INTEGER) = 2004 AND a % 2 = 1",
      "SELECT * FROM \"t\" WHERE \"d\" < LOCALTIMESTAMP(0) AND \"e\" >= CAST(CURRENT_DATE AS TIMESTAMP) AND \"f\" < LOCALTIMESTAMP(0) AND CAST(EXTRACT(YEAR FROM \"d\") AS INTEGER) = 2004 AND \"a\" % 2 = 1"},
@@ -162,6 +162,45 @@ TEST(SqlDialect, TruncatedTextsTranslateWithoutHarm) {
                 const QString out = ado::TranslateSql(full.left(n), target);
                 EXPECT_EQ(out.isEmpty(), n == 0) << full.left(n).toStdString();
             }
+    }
+}
+
+// With the database's names a "double-quoted" text is Jet's string unless it names
+// something; where the statement uses a table the names do not hold it stays a name.
+TEST(SqlDialect, DoubleQuotedTextIsAStringUnlessItNamesSomething) {
+    ado::SqlNames names;
+    names.add(QStringLiteral("Orders"), QStringLiteral("OrderID"), QStringLiteral("INTEGER"));
+    names.add(QStringLiteral("Orders"), QStringLiteral("City"), QStringLiteral("TEXT"));
+    const struct { const char* jet; const char* sqlite; } cases[] = {
+        {"SELECT \"City\", \"x\" AS [K] FROM Orders WHERE City = \"Bern\"", "SELECT \"City\", 'x' AS \"K\" FROM Orders WHERE City = 'Bern'"},
+        {"SELECT \"x\" FROM Scratch WHERE \"y\" = \"z\"", nullptr},
+        {"CREATE TABLE \"New\" (\"Id\" INTEGER, \"Note\" TEXT)", nullptr},
+        {"SELECT \"o\".\"City\" FROM \"Orders\" AS \"o\", \"Orders\"", nullptr},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ado::TranslateSql(QString::fromUtf8(c.jet), SqlTarget::Sqlite, &names), QString::fromUtf8(c.sqlite ? c.sqlite : c.jet));
+}
+
+// What cannot be carried over is refused with the construct named, never passed on.
+TEST(SqlDialect, RefusesWhatItCannotTranslateNamingIt) {
+    const struct { SqlTarget target; const char* sql; const char* named; } cases[] = {
+        {SqlTarget::Sqlite, "SELECT CONVERT(varchar(10), d, 120) FROM t", "CONVERT with a style"},
+        {SqlTarget::Postgres, "SELECT CONVERT(xml, d) FROM t", "CONVERT to xml"},
+        {SqlTarget::Postgres, "SELECT Format(d, 'ww/yyyy') FROM t", "Format(…, \"ww/yyyy\")"},
+        {SqlTarget::Postgres, "SELECT Format(d, f) FROM t", "Format with a format that is not a text literal"},
+        {SqlTarget::Postgres, "SELECT DatePart(i, d) FROM t", "DatePart with a computed interval"},
+        {SqlTarget::Postgres, "SELECT DatePart('x', d) FROM t", "DatePart(\"x\", …)"},
+        {SqlTarget::Sqlite, "TRANSFORM Sum(a) SELECT b FROM t GROUP BY b PIVOT c", "TRANSFORM … PIVOT without IN (…)"},
+        {SqlTarget::Postgres, "TRANSFORM Sum(a) SELECT b GROUP BY b", "TRANSFORM without SELECT … FROM … PIVOT"},
+        {SqlTarget::Postgres, "TRANSFORM a SELECT b FROM t GROUP BY b PIVOT c IN (1)", "TRANSFORM a"},
+    };
+    for (const auto& c : cases) {
+        try {
+            const QString out = ado::TranslateSql(QString::fromUtf8(c.sql), c.target);
+            ADD_FAILURE() << c.sql << " gave " << out.toStdString();
+        } catch (const vb::Error& e) {
+            EXPECT_TRUE(e.description().contains(QString::fromUtf8(c.named))) << e.description().toStdString();
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 // the rows they must give on every engine.
 
 #include "platform/ado/SqlDialect.h"
+#include "platform/ado/sqlite/SqliteFunctions.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -30,7 +31,10 @@ inline QString joinRows(QStringList rows, bool sort) {
 
 class SqliteDb {
 public:
-    SqliteDb() { sqlite3_open(":memory:", &m_db); }
+    SqliteDb() {
+        sqlite3_open(":memory:", &m_db);
+        ado::RegisterSqliteFunctions(m_db);
+    }
     ~SqliteDb() { sqlite3_close(m_db); }
     SqliteDb(const SqliteDb&) = delete;
     SqliteDb& operator=(const SqliteDb&) = delete;
@@ -139,6 +143,16 @@ private:
     QString m_schema, m_error;
     bool m_ready = false;
 };
+
+// The database's names, read with the query connections use.
+template <typename Db>
+ado::SqlNames readNames(Db& db, ado::SqlTarget target) {
+    ado::SqlNames names;
+    const Result r = db.run(ado::SqlNamesQuery(target));
+    for (const QString& row : r.rows.split(u';', Qt::SkipEmptyParts))
+        names.add(row.section(u'|', 0, 0), row.section(u'|', 1, 1), row.section(u'|', 2));
+    return names;
+}
 
 // The fixture: column names in mixed case, text compared without case (NOCASE / citext),
 // dates as each engine keeps them, values written through SqlLiteral.

@@ -4,6 +4,7 @@
 
 #include "platform/ado/Backend.h"
 #include "platform/ado/sqlite/DatabasePassword.h"
+#include "platform/ado/sqlite/SqliteFunctions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Variant.h"
 
@@ -223,6 +224,10 @@ sqlite3* openFile(const QString& path, int flags) {
         throw vb::Error(ErrOpen, message, QStringLiteral("SQLite"));
     }
     sqlite3_extended_result_codes(db, 0);
+    if (!RegisterSqliteFunctions(db)) {
+        sqlite3_close_v2(db);
+        throw vb::Error(ErrOpen, QStringLiteral("The database functions could not be registered."), QStringLiteral("SQLite"));
+    }
     return db;
 }
 

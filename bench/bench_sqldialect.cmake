@@ -1,0 +1,1 @@
+target_link_libraries(bench_sqldialect PRIVATE qz_platform_ado)
