@@ -86,6 +86,13 @@ std::optional<double> parseNumber(const QString& text) {
         }
         s = s.mid(1).trimmed();
     }
+    // Most texts that are no number show it by an ASCII character no number holds.
+    for (const QChar c : std::as_const(s)) {
+        const char16_t u = c.unicode();
+        if (u < 0x80 && !(u >= '0' && u <= '9') && u != ',' && u != '.' && u != '+' && u != '-' && u != 'e' &&
+            u != 'E' && u != 'd' && u != 'D')
+            return std::nullopt;
+    }
     static const QRegularExpression re(QStringLiteral("^(\\d[\\d,]*)?(?:\\.(\\d*))?(?:[eEdD]([+-]?\\d+))?$"));
     const auto m = re.match(s);
     if (!m.hasMatch() || (m.captured(1).isEmpty() && m.captured(2).isEmpty()))
