@@ -1,7 +1,9 @@
 // Recordset over a 1,000,000-row, 10-column SQLite table: open and walk to the end (reading
-// every value) against the sqlite3 shell reading the same rows into /dev/null; the memory
-// the rows take against their raw size; a Filter over the rows against the same WHERE run
-// by the shell. Prints ratios; goals: time <= 1.5x the shell, memory <= 2x the raw data.
+// every value) against a minimal C reader on the sqlite3 API in this process (the floor) and
+// the sqlite3 shell reading the same rows into /dev/null; the memory the rows take against
+// their raw size; a Filter over the rows against the same WHERE run by the C reader and the
+// shell. Run as a user's program runs: TZ is left as it is.
+// Prints ratios; goals: time <= 1.3x the C reader, memory <= 2x the raw data.
 
 #include "platform/ado/Recordset.h"
 #include "platform/vb/Error.h"
@@ -12,6 +14,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <sqlite3.h>
 #include <unistd.h>
 
 namespace {
@@ -39,13 +42,40 @@ double shellMs(const QString& file, const QString& sql) {
     return double(t.nsecsElapsed()) / 1e6;
 }
 
+// Milliseconds a minimal sqlite3 program takes to run `sql` and read every value of every
+// row; `rows` gets the row count.
+double readerMs(const QString& file, const QString& sql, long& rows) {
+    QElapsedTimer t;
+    t.start();
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr);
+    const int columns = sqlite3_column_count(st);
+    long n = 0, touched = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        ++n;
+        for (int c = 0; c < columns; ++c) {
+            switch (sqlite3_column_type(st, c)) {
+            case SQLITE_INTEGER: touched += sqlite3_column_int64(st, c) != 0; break;
+            case SQLITE_FLOAT: touched += sqlite3_column_double(st, c) != 0; break;
+            case SQLITE_TEXT: touched += sqlite3_column_text(st, c) != nullptr && sqlite3_column_bytes(st, c) > 0; break;
+            case SQLITE_BLOB: touched += sqlite3_column_bytes(st, c) > 0; break;
+            default: break;
+            }
+        }
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    if (touched == 0 && n > 0)
+        std::printf("no values read\n");
+    rows = n;
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    // Without TZ, glibc looks at /etc/localtime again for every local date made; naming the
-    // zone file once (as the program entry should) lets it read the zone once.
-    if (qEnvironmentVariableIsEmpty("TZ"))
-        qputenv("TZ", ":/etc/localtime");
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("bench.db"));
@@ -76,12 +106,14 @@ int main(int argc, char** argv) {
         // The machine may be busy with other work: each side is timed three times and its
         // best run counts.
         const QString all = QStringLiteral("SELECT * FROM Big");
-        double shell = 1e99, ours = 1e99, opened = 0;
+        double shell = 1e99, reader = 1e99, ours = 1e99, opened = 0;
+        long readerRows = 0;
         qint64 held = 0;
         conn.Open(cs);
         ado::Recordset rs;
         for (int run = 0; run < 3; ++run) {
             shell = std::min(shell, shellMs(file, all));
+            reader = std::min(reader, readerMs(file, all, readerRows));
             if (rs.State() == ado::adStateOpen)
                 rs.Close();
             const qint64 before = residentBytes();
@@ -105,15 +137,16 @@ int main(int argc, char** argv) {
                 opened = open;
             }
         }
-        std::printf("open and walk %d rows x 10 fields (best of 3): recordset %.0f ms, sqlite3 shell %.0f ms, ratio %.2f (goal <= 1.50)\n",
-                    Rows, ours, shell, ours / shell);
+        std::printf("open and walk %d rows x 10 fields (best of 3): recordset %.0f ms, C reader %.0f ms, ratio %.2f (goal <= 1.30); "
+                    "sqlite3 shell %.0f ms, ratio %.2f\n",
+                    Rows, ours, reader, ours / reader, shell, ours / shell);
         std::printf("  of which open (all rows read) %.0f ms, walk reading every value %.0f ms\n", opened, ours - opened);
         std::printf("memory: rows held %.1f MB, raw data %.1f MB, ratio %.2f (goal <= 2.00)\n", double(held) / 1048576.0,
                     double(raw) / 1048576.0, double(held) / double(raw));
 
         const QString where = QStringLiteral("Qty > 500 AND City = 'paris' AND Tag LIKE 'b%'");
-        double filter = 1e99, shellWhere = 1e99;
-        long matched = 0;
+        double filter = 1e99, shellWhere = 1e99, readerWhere = 1e99;
+        long matched = 0, readerMatched = 0;
         for (int run = 0; run < 3; ++run) {
             rs.setFilter(0);
             QElapsedTimer t;
@@ -122,9 +155,11 @@ int main(int argc, char** argv) {
             filter = std::min(filter, double(t.nsecsElapsed()) / 1e6);
             matched = rs.RecordCount();
             shellWhere = std::min(shellWhere, shellMs(file, QStringLiteral("SELECT * FROM Big WHERE ") + where));
+            readerWhere = std::min(readerWhere, readerMs(file, QStringLiteral("SELECT * FROM Big WHERE ") + where, readerMatched));
         }
-        std::printf("filter over %d rows (%ld match, best of 3): recordset Filter %.0f ms, sqlite3 shell WHERE %.0f ms, ratio %.2f\n",
-                    Rows, matched, filter, shellWhere, filter / shellWhere);
+        std::printf("filter over %d rows (%ld match, best of 3): recordset Filter %.0f ms, C reader WHERE %.0f ms (%ld match), "
+                    "ratio %.2f (goal <= 1.30); sqlite3 shell WHERE %.0f ms, ratio %.2f\n",
+                    Rows, matched, filter, readerWhere, readerMatched, filter / readerWhere, shellWhere, filter / shellWhere);
     } catch (const vb::Error& e) {
         std::fprintf(stderr, "bench_ado: %s\n", e.what());
         return 1;
