@@ -278,6 +278,9 @@ double roundedWhole(const QVariant& v, double min, double max) {
 
 // Up to `significant` digits, in E notation from 10^significant up and below 10^-4.
 QString numberText(double d, int significant) {
+    // Whole numbers of fewer digits than asked for print as they are, the common case.
+    if (d == std::trunc(d) && std::fabs(d) < std::pow(10.0, significant) && significant <= 15)
+        return QString::number(qint64(d));
     detail::Decimal dec = detail::toDecimal(d, significant);
     if (dec.isZero())
         return QStringLiteral("0");
