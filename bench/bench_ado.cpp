@@ -3,7 +3,11 @@
 // the sqlite3 shell reading the same rows into /dev/null; the memory the rows take against
 // their raw size; a Filter over the rows against the same WHERE run by the C reader and the
 // shell. Run as a user's program runs: TZ is left as it is.
-// Prints ratios; goals: time <= 1.3x the C reader, memory <= 2x the raw data.
+// The same rows on PostgreSQL when a test server is named (source <(scripts/services start)):
+// open and walk against a minimal libpq reader, and the peak memory of the open against the
+// raw data.
+// Prints ratios; goals: time <= 1.3x the C reader, memory <= 2x the raw data (1.3x on PostgreSQL).
+// QZ_BENCH_ROWS=n runs it on fewer rows.
 
 #include "platform/ado/Recordset.h"
 #include "platform/vb/Error.h"
@@ -13,13 +17,15 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QRandomGenerator>
 #include <cstdio>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
 namespace {
 
-const int Rows = 1000000;
+const int Rows = qEnvironmentVariableIntValue("QZ_BENCH_ROWS") > 0 ? qEnvironmentVariableIntValue("QZ_BENCH_ROWS") : 1000000;
 
 qint64 residentBytes() {
     QFile f(QStringLiteral("/proc/self/statm"));
@@ -73,6 +79,106 @@ double readerMs(const QString& file, const QString& sql, long& rows) {
     return double(t.nsecsElapsed()) / 1e6;
 }
 
+// The highest resident size since the last resetPeak().
+qint64 peakBytes() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return 0;
+}
+
+void resetPeak() {
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+// Walks every value of an open recordset to its end.
+void walk(ado::Recordset& rs) {
+    const int fields = rs.Fields().Count();
+    qint64 touched = 0;
+    while (!rs.IsEOF()) {
+        for (int f = 0; f < fields; ++f)
+            touched += rs.Fields(f).Value().isValid();
+        rs.MoveNext();
+    }
+    if (touched == 0)
+        std::printf("no values read\n");
+}
+
+// Milliseconds a minimal libpq program takes to run `sql` and read every value.
+double libpqMs(const QByteArray& conninfo, const char* sql) {
+    QElapsedTimer t;
+    t.start();
+    PGconn* conn = PQconnectdb(conninfo.constData());
+    PGresult* r = PQexec(conn, sql);
+    if (PQresultStatus(r) != PGRES_TUPLES_OK)
+        std::printf("libpq: %s\n", PQresultErrorMessage(r));
+    long touched = 0;
+    const int rows = PQntuples(r), columns = PQnfields(r);
+    for (int row = 0; row < rows; ++row)
+        for (int c = 0; c < columns; ++c)
+            touched += !PQgetisnull(r, row, c) && PQgetlength(r, row, c) > 0 && *PQgetvalue(r, row, c) != 0;
+    PQclear(r);
+    PQfinish(conn);
+    if (touched == 0 && rows > 0)
+        std::printf("no values read\n");
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+void postgresBench() {
+    const QString host = qEnvironmentVariable("QZ_TEST_PG_HOST"), port = qEnvironmentVariable("QZ_TEST_PG_PORT"),
+                  user = qEnvironmentVariable("QZ_TEST_PG_USER");
+    if (host.isEmpty()) {
+        std::printf("PostgreSQL: skipped, no server named (source <(scripts/services start) first)\n");
+        return;
+    }
+    const QString name = QStringLiteral("qz_bench_%1").arg(QRandomGenerator::global()->generate(), 0, 16);
+    const QString server = port.isEmpty() ? host : host + QLatin1Char(',') + port;
+    const QString cs = QStringLiteral("Provider=SQLOLEDB;Data Source=%1;Initial Catalog=%2;User ID=%3").arg(server, name, user);
+    const QByteArray conninfo = QStringLiteral("host=%1 port=%2 dbname=%3 user=%4").arg(host, port, name, user).toUtf8();
+    ado::Connection::CreateDatabase(cs);
+    {
+        ado::Connection conn;
+        conn.Open(cs);
+        conn.Execute(QStringLiteral(
+            "CREATE TABLE Big (Id INTEGER PRIMARY KEY, Qty INTEGER, Code INTEGER, Price DOUBLE PRECISION, Weight DOUBLE PRECISION, "
+            "Name VARCHAR(30), City VARCHAR(20), Tag VARCHAR(8), Created TIMESTAMP, Active BOOLEAN)"));
+        conn.Execute(QStringLiteral(
+            "INSERT INTO Big SELECT i, i % 1000, (i::bigint * 7919) % 100003, (i % 997) * 1.25, (i % 89) / 7.0, "
+            "'Customer ' || i, CASE i % 4 WHEN 0 THEN 'London' WHEN 1 THEN 'Paris' WHEN 2 THEN 'Berlin' ELSE 'Rome' END, "
+            "chr(97 + i % 26) || chr(97 + i % 7), timestamp '2003-01-01' + (i % 5000) * interval '1 minute', i % 2 = 1 "
+            "FROM generate_series(1, %1) AS i").arg(Rows));
+        ado::Recordset sizes = conn.Execute(QStringLiteral(
+            "SELECT sum(8 + 8 + 8 + 8 + 8 + octet_length(Name) + octet_length(City) + octet_length(Tag) + 19 + 8) FROM Big"));
+        const qint64 raw = sizes.Fields(0).Value().toLongLong();
+        sizes.Close();
+
+        double ours = 1e99, reader = 1e99;
+        qint64 peak = 0;
+        for (int run = 0; run < 3; ++run) {
+            reader = std::min(reader, libpqMs(conninfo, "SELECT * FROM \"Big\""));
+            ado::Recordset rs;
+            resetPeak();
+            const qint64 before = residentBytes();
+            QElapsedTimer t;
+            t.start();
+            rs.Open(QStringLiteral("SELECT * FROM Big"), conn, ado::adOpenStatic, ado::adLockReadOnly);
+            peak = std::max(peak, peakBytes() - before);
+            walk(rs);
+            ours = std::min(ours, double(t.nsecsElapsed()) / 1e6);
+        }
+        std::printf("PostgreSQL open and walk %d rows x 10 fields (best of 3): recordset %.0f ms, libpq reader %.0f ms, ratio %.2f (goal <= 1.30)\n",
+                    Rows, ours, reader, ours / reader);
+        std::printf("PostgreSQL memory: peak while opening %.1f MB, raw data %.1f MB, ratio %.2f (goal <= 1.30)\n",
+                    double(peak) / 1048576.0, double(raw) / 1048576.0, double(peak) / double(raw));
+    }
+    ado::Connection::DropDatabase(cs);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -122,16 +228,8 @@ int main(int argc, char** argv) {
             rs.Open(all, conn, ado::adOpenStatic, ado::adLockReadOnly);
             const double open = double(t.nsecsElapsed()) / 1e6;
             held = std::max(held, residentBytes() - before);
-            const int fields = rs.Fields().Count();
-            qint64 touched = 0;
-            while (!rs.IsEOF()) {
-                for (int f = 0; f < fields; ++f)
-                    touched += rs.Fields(f).Value().isValid();
-                rs.MoveNext();
-            }
+            walk(rs);
             const double total = double(t.nsecsElapsed()) / 1e6;
-            if (touched == 0)
-                std::printf("no values read\n");
             if (total < ours) {
                 ours = total;
                 opened = open;
@@ -160,6 +258,9 @@ int main(int argc, char** argv) {
         std::printf("filter over %d rows (%ld match, best of 3): recordset Filter %.0f ms, C reader WHERE %.0f ms (%ld match), "
                     "ratio %.2f (goal <= 1.30); sqlite3 shell WHERE %.0f ms, ratio %.2f\n",
                     Rows, matched, filter, readerWhere, readerMatched, filter / readerWhere, shellWhere, filter / shellWhere);
+        rs.Close();
+        conn.Close();
+        postgresBench();
     } catch (const vb::Error& e) {
         std::fprintf(stderr, "bench_ado: %s\n", e.what());
         return 1;
