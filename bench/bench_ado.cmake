@@ -1,1 +1,4 @@
-target_link_libraries(bench_ado PRIVATE qz_platform_ado)
+pkg_check_modules(QZBENCH_ADO_SQLITE REQUIRED IMPORTED_TARGET sqlite3)
+target_link_libraries(bench_ado PRIVATE qz_platform_ado PkgConfig::QZBENCH_ADO_SQLITE)
+pkg_check_modules(QZBENCH_ADO_PQ REQUIRED IMPORTED_TARGET libpq)
+target_link_libraries(bench_ado PRIVATE PkgConfig::QZBENCH_ADO_PQ)

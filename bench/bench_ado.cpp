@@ -1,7 +1,13 @@
 // Recordset over a 1,000,000-row, 10-column SQLite table: open and walk to the end (reading
-// every value) against the sqlite3 shell reading the same rows into /dev/null; the memory
-// the rows take against their raw size; a Filter over the rows against the same WHERE run
-// by the shell. Prints ratios; goals: time <= 1.5x the shell, memory <= 2x the raw data.
+// every value) against a minimal C reader on the sqlite3 API in this process (the floor) and
+// the sqlite3 shell reading the same rows into /dev/null; the memory the rows take against
+// their raw size; a Filter over the rows against the same WHERE run by the C reader and the
+// shell. Run as a user's program runs: TZ is left as it is.
+// The same rows on PostgreSQL when a test server is named (source <(scripts/services start)):
+// open and walk against a minimal libpq reader, and the peak memory of the open against the
+// raw data.
+// Prints ratios; goals: time <= 1.3x the C reader, memory <= 2x the raw data (1.3x on PostgreSQL).
+// QZ_BENCH_ROWS=n runs it on fewer rows.
 
 #include "platform/ado/Recordset.h"
 #include "platform/vb/Error.h"
@@ -11,12 +17,15 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QRandomGenerator>
 #include <cstdio>
+#include <libpq-fe.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 namespace {
 
-const int Rows = 1000000;
+const int Rows = qEnvironmentVariableIntValue("QZ_BENCH_ROWS") > 0 ? qEnvironmentVariableIntValue("QZ_BENCH_ROWS") : 1000000;
 
 qint64 residentBytes() {
     QFile f(QStringLiteral("/proc/self/statm"));
@@ -39,13 +48,140 @@ double shellMs(const QString& file, const QString& sql) {
     return double(t.nsecsElapsed()) / 1e6;
 }
 
+// Milliseconds a minimal sqlite3 program takes to run `sql` and read every value of every
+// row; `rows` gets the row count.
+double readerMs(const QString& file, const QString& sql, long& rows) {
+    QElapsedTimer t;
+    t.start();
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr);
+    const int columns = sqlite3_column_count(st);
+    long n = 0, touched = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        ++n;
+        for (int c = 0; c < columns; ++c) {
+            switch (sqlite3_column_type(st, c)) {
+            case SQLITE_INTEGER: touched += sqlite3_column_int64(st, c) != 0; break;
+            case SQLITE_FLOAT: touched += sqlite3_column_double(st, c) != 0; break;
+            case SQLITE_TEXT: touched += sqlite3_column_text(st, c) != nullptr && sqlite3_column_bytes(st, c) > 0; break;
+            case SQLITE_BLOB: touched += sqlite3_column_bytes(st, c) > 0; break;
+            default: break;
+            }
+        }
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    if (touched == 0 && n > 0)
+        std::printf("no values read\n");
+    rows = n;
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+// The highest resident size since the last resetPeak().
+qint64 peakBytes() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return 0;
+}
+
+void resetPeak() {
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+// Walks every value of an open recordset to its end.
+void walk(ado::Recordset& rs) {
+    const int fields = rs.Fields().Count();
+    qint64 touched = 0;
+    while (!rs.IsEOF()) {
+        for (int f = 0; f < fields; ++f)
+            touched += rs.Fields(f).Value().isValid();
+        rs.MoveNext();
+    }
+    if (touched == 0)
+        std::printf("no values read\n");
+}
+
+// Milliseconds a minimal libpq program takes to run `sql` and read every value.
+double libpqMs(const QByteArray& conninfo, const char* sql) {
+    QElapsedTimer t;
+    t.start();
+    PGconn* conn = PQconnectdb(conninfo.constData());
+    PGresult* r = PQexec(conn, sql);
+    if (PQresultStatus(r) != PGRES_TUPLES_OK)
+        std::printf("libpq: %s\n", PQresultErrorMessage(r));
+    long touched = 0;
+    const int rows = PQntuples(r), columns = PQnfields(r);
+    for (int row = 0; row < rows; ++row)
+        for (int c = 0; c < columns; ++c)
+            touched += !PQgetisnull(r, row, c) && PQgetlength(r, row, c) > 0 && *PQgetvalue(r, row, c) != 0;
+    PQclear(r);
+    PQfinish(conn);
+    if (touched == 0 && rows > 0)
+        std::printf("no values read\n");
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+void postgresBench() {
+    const QString host = qEnvironmentVariable("QZ_TEST_PG_HOST"), port = qEnvironmentVariable("QZ_TEST_PG_PORT"),
+                  user = qEnvironmentVariable("QZ_TEST_PG_USER");
+    if (host.isEmpty()) {
+        std::printf("PostgreSQL: skipped, no server named (source <(scripts/services start) first)\n");
+        return;
+    }
+    const QString name = QStringLiteral("qz_bench_%1").arg(QRandomGenerator::global()->generate(), 0, 16);
+    const QString server = port.isEmpty() ? host : host + QLatin1Char(',') + port;
+    const QString cs = QStringLiteral("Provider=SQLOLEDB;Data Source=%1;Initial Catalog=%2;User ID=%3").arg(server, name, user);
+    const QByteArray conninfo = QStringLiteral("host=%1 port=%2 dbname=%3 user=%4").arg(host, port, name, user).toUtf8();
+    ado::Connection::CreateDatabase(cs);
+    {
+        ado::Connection conn;
+        conn.Open(cs);
+        conn.Execute(QStringLiteral(
+            "CREATE TABLE Big (Id INTEGER PRIMARY KEY, Qty INTEGER, Code INTEGER, Price DOUBLE PRECISION, Weight DOUBLE PRECISION, "
+            "Name VARCHAR(30), City VARCHAR(20), Tag VARCHAR(8), Created TIMESTAMP, Active BOOLEAN)"));
+        conn.Execute(QStringLiteral(
+            "INSERT INTO Big SELECT i, i % 1000, (i::bigint * 7919) % 100003, (i % 997) * 1.25, (i % 89) / 7.0, "
+            "'Customer ' || i, CASE i % 4 WHEN 0 THEN 'London' WHEN 1 THEN 'Paris' WHEN 2 THEN 'Berlin' ELSE 'Rome' END, "
+            "chr(97 + i % 26) || chr(97 + i % 7), timestamp '2003-01-01' + (i % 5000) * interval '1 minute', i % 2 = 1 "
+            "FROM generate_series(1, %1) AS i").arg(Rows));
+        ado::Recordset sizes = conn.Execute(QStringLiteral(
+            "SELECT sum(8 + 8 + 8 + 8 + 8 + octet_length(Name) + octet_length(City) + octet_length(Tag) + 19 + 8) FROM Big"));
+        const qint64 raw = sizes.Fields(0).Value().toLongLong();
+        sizes.Close();
+
+        double ours = 1e99, reader = 1e99;
+        qint64 peak = 0;
+        for (int run = 0; run < 3; ++run) {
+            reader = std::min(reader, libpqMs(conninfo, "SELECT * FROM \"Big\""));
+            ado::Recordset rs;
+            resetPeak();
+            const qint64 before = residentBytes();
+            QElapsedTimer t;
+            t.start();
+            rs.Open(QStringLiteral("SELECT * FROM Big"), conn, ado::adOpenStatic, ado::adLockReadOnly);
+            peak = std::max(peak, peakBytes() - before);
+            walk(rs);
+            ours = std::min(ours, double(t.nsecsElapsed()) / 1e6);
+        }
+        std::printf("PostgreSQL open and walk %d rows x 10 fields (best of 3): recordset %.0f ms, libpq reader %.0f ms, ratio %.2f (goal <= 1.30)\n",
+                    Rows, ours, reader, ours / reader);
+        std::printf("PostgreSQL memory: peak while opening %.1f MB, raw data %.1f MB, ratio %.2f (goal <= 1.30)\n",
+                    double(peak) / 1048576.0, double(raw) / 1048576.0, double(peak) / double(raw));
+    }
+    ado::Connection::DropDatabase(cs);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    // Without TZ, glibc looks at /etc/localtime again for every local date made; naming the
-    // zone file once (as the program entry should) lets it read the zone once.
-    if (qEnvironmentVariableIsEmpty("TZ"))
-        qputenv("TZ", ":/etc/localtime");
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("bench.db"));
@@ -76,12 +212,14 @@ int main(int argc, char** argv) {
         // The machine may be busy with other work: each side is timed three times and its
         // best run counts.
         const QString all = QStringLiteral("SELECT * FROM Big");
-        double shell = 1e99, ours = 1e99, opened = 0;
+        double shell = 1e99, reader = 1e99, ours = 1e99, opened = 0;
+        long readerRows = 0;
         qint64 held = 0;
         conn.Open(cs);
         ado::Recordset rs;
         for (int run = 0; run < 3; ++run) {
             shell = std::min(shell, shellMs(file, all));
+            reader = std::min(reader, readerMs(file, all, readerRows));
             if (rs.State() == ado::adStateOpen)
                 rs.Close();
             const qint64 before = residentBytes();
@@ -90,30 +228,23 @@ int main(int argc, char** argv) {
             rs.Open(all, conn, ado::adOpenStatic, ado::adLockReadOnly);
             const double open = double(t.nsecsElapsed()) / 1e6;
             held = std::max(held, residentBytes() - before);
-            const int fields = rs.Fields().Count();
-            qint64 touched = 0;
-            while (!rs.IsEOF()) {
-                for (int f = 0; f < fields; ++f)
-                    touched += rs.Fields(f).Value().isValid();
-                rs.MoveNext();
-            }
+            walk(rs);
             const double total = double(t.nsecsElapsed()) / 1e6;
-            if (touched == 0)
-                std::printf("no values read\n");
             if (total < ours) {
                 ours = total;
                 opened = open;
             }
         }
-        std::printf("open and walk %d rows x 10 fields (best of 3): recordset %.0f ms, sqlite3 shell %.0f ms, ratio %.2f (goal <= 1.50)\n",
-                    Rows, ours, shell, ours / shell);
+        std::printf("open and walk %d rows x 10 fields (best of 3): recordset %.0f ms, C reader %.0f ms, ratio %.2f (goal <= 1.30); "
+                    "sqlite3 shell %.0f ms, ratio %.2f\n",
+                    Rows, ours, reader, ours / reader, shell, ours / shell);
         std::printf("  of which open (all rows read) %.0f ms, walk reading every value %.0f ms\n", opened, ours - opened);
         std::printf("memory: rows held %.1f MB, raw data %.1f MB, ratio %.2f (goal <= 2.00)\n", double(held) / 1048576.0,
                     double(raw) / 1048576.0, double(held) / double(raw));
 
         const QString where = QStringLiteral("Qty > 500 AND City = 'paris' AND Tag LIKE 'b%'");
-        double filter = 1e99, shellWhere = 1e99;
-        long matched = 0;
+        double filter = 1e99, shellWhere = 1e99, readerWhere = 1e99;
+        long matched = 0, readerMatched = 0;
         for (int run = 0; run < 3; ++run) {
             rs.setFilter(0);
             QElapsedTimer t;
@@ -122,9 +253,14 @@ int main(int argc, char** argv) {
             filter = std::min(filter, double(t.nsecsElapsed()) / 1e6);
             matched = rs.RecordCount();
             shellWhere = std::min(shellWhere, shellMs(file, QStringLiteral("SELECT * FROM Big WHERE ") + where));
+            readerWhere = std::min(readerWhere, readerMs(file, QStringLiteral("SELECT * FROM Big WHERE ") + where, readerMatched));
         }
-        std::printf("filter over %d rows (%ld match, best of 3): recordset Filter %.0f ms, sqlite3 shell WHERE %.0f ms, ratio %.2f\n",
-                    Rows, matched, filter, shellWhere, filter / shellWhere);
+        std::printf("filter over %d rows (%ld match, best of 3): recordset Filter %.0f ms, C reader WHERE %.0f ms (%ld match), "
+                    "ratio %.2f (goal <= 1.30); sqlite3 shell WHERE %.0f ms, ratio %.2f\n",
+                    Rows, matched, filter, readerWhere, readerMatched, filter / readerWhere, shellWhere, filter / shellWhere);
+        rs.Close();
+        conn.Close();
+        postgresBench();
     } catch (const vb::Error& e) {
         std::fprintf(stderr, "bench_ado: %s\n", e.what());
         return 1;

@@ -1,6 +1,8 @@
 // The grid over a million rows: bind and first page, scroll to the last row, group by one
 // column, each printed as a ratio of the time the rows took to open in the same run;
-// and the model's memory per row beyond the rows themselves.
+// grouping also against reading that column through the recordset and sorting it, and
+// against a minimal C reader on the sqlite3 API doing the same; and the model's memory per
+// row beyond the rows themselves. Every figure is the min and median of 5 runs.
 //   bench_grid [rows]   (default 1000000)
 
 #include "platform/ado/Connection.h"
@@ -16,8 +18,12 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -33,7 +39,7 @@ bool makeDatabase(const QString& path, int rows)
     sqlite3_prepare_v2(db, "INSERT INTO People VALUES(?,?,?,?,?)", -1, &st, nullptr);
     for (int i = 1; i <= rows; ++i) {
         const QByteArray name = "Person " + QByteArray::number(i);
-        const QByteArray city = "City " + QByteArray::number((i * 7919) % 50);
+        const QByteArray city = "City " + QByteArray::number((qint64(i) * 7919) % 50);
         sqlite3_bind_int(st, 1, i);
         sqlite3_bind_text(st, 2, name.constData(), int(name.size()), SQLITE_TRANSIENT);
         sqlite3_bind_text(st, 3, city.constData(), int(city.size()), SQLITE_TRANSIENT);
@@ -46,6 +52,47 @@ bool makeDatabase(const QString& path, int rows)
     sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
     sqlite3_close(db);
     return true;
+}
+
+struct Runs {
+    double min = 0, median = 0;
+};
+
+// `before` runs untimed ahead of each timed `work`.
+Runs timed(const std::function<void()>& work, const std::function<void()>& before = {})
+{
+    std::vector<double> ms;
+    for (int run = 0; run < 5; ++run) {
+        if (before)
+            before();
+        QElapsedTimer t;
+        t.start();
+        work();
+        ms.push_back(t.nsecsElapsed() / 1e6);
+    }
+    std::sort(ms.begin(), ms.end());
+    return {ms.front(), ms[ms.size() / 2]};
+}
+
+void print(const char* what, const Runs& r, const Runs& reference, const char* goal)
+{
+    std::printf("%-34s %9.1f ms (median %9.1f)  ratio %.3f (median %.3f)  %s\n", what, r.min, r.median, r.min / reference.min,
+                r.median / reference.median, goal);
+}
+
+// The C floor of grouping: one column read through the sqlite3 API and sorted.
+void readAndSortInC(const QString& path)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT City FROM People", -1, &st, nullptr);
+    std::vector<std::string> values;
+    while (sqlite3_step(st) == SQLITE_ROW)
+        values.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), size_t(sqlite3_column_bytes(st, 0)));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    std::sort(values.begin(), values.end());
 }
 
 } // namespace
@@ -62,41 +109,70 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    QElapsedTimer t;
-    t.start();
     ado::Connection conn;
     conn.Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + path);
     ado::Recordset rs;
-    rs.Open(QStringLiteral("SELECT * FROM People"), conn, ado::adOpenKeyset, ado::adLockOptimistic);
-    const double openMs = t.nsecsElapsed() / 1e6;
+    const Runs open = timed([&] { rs.Open(QStringLiteral("SELECT * FROM People"), conn, ado::adOpenKeyset, ado::adLockOptimistic); },
+                            [&] {
+                                if (rs.State() == ado::adStateOpen)
+                                    rs.Close();
+                            });
+    // Reading the grouped column through the recordset and sorting it.
+    const Runs readSort = timed([&] {
+        std::vector<QString> values;
+        values.reserve(size_t(rows));
+        ado::Recordset reader = rs.Clone();
+        const int city = reader.Fields().IndexOf(QStringLiteral("City"));
+        for (reader.MoveFirst(); !reader.IsEOF(); reader.MoveNext())
+            values.push_back(reader.Fields(city).Value().toString());
+        std::sort(values.begin(), values.end());
+    });
+    const Runs cFloor = timed([&] { readAndSortInC(path); });
     std::unique_ptr<widgets::RecordsetRowSource> src;
 
     widgets::GridControl grid;
     grid.resize(1000, 700);
     grid.show();
-    t.restart();
-    src = std::make_unique<widgets::RecordsetRowSource>(rs);
-    grid.setRecordset(src.get());
-    grid.grab();   // the first page, painted
-    const double firstPageMs = t.nsecsElapsed() / 1e6;
-
-    t.restart();
     QAbstractItemView* view = grid.tableView();
-    view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
-    grid.grab();
-    const double lastMs = t.nsecsElapsed() / 1e6;
-
-    t.restart();
-    grid.addGroup(grid.column("City")->index());
-    grid.grab();
-    const double groupMs = t.nsecsElapsed() / 1e6;
+    const Runs firstPage = timed(
+        [&] {
+            src = std::make_unique<widgets::RecordsetRowSource>(rs);
+            grid.setRecordset(src.get());
+            grid.grab(); // the first page, painted
+        },
+        [&] {
+            grid.setRecordset(nullptr);
+            src.reset();
+        });
+    const Runs last = timed(
+        [&] {
+            view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+            grid.grab();
+        },
+        [&] {
+            view->verticalScrollBar()->setValue(0);
+            grid.grab();
+        });
+    const Runs group = timed(
+        [&] {
+            grid.addGroup(grid.column("City")->index());
+            grid.grab();
+        },
+        [&] {
+            grid.clearGroups();
+            grid.grab();
+        });
     const size_t bytes = grid.modelBytesPerRow();
 
-    std::printf("rows                      %d\n", rows);
-    std::printf("open recordset (reference)%9.1f ms\n", openMs);
-    std::printf("bind and first page       %9.1f ms  ratio %.3f  (goal <= 0.10)\n", firstPageMs, firstPageMs / openMs);
-    std::printf("scroll to the last row    %9.1f ms  ratio %.3f\n", lastMs, lastMs / openMs);
-    std::printf("group by one column       %9.1f ms  ratio %.3f  (goal < 2)\n", groupMs, groupMs / openMs);
+    std::printf("rows %d; each figure: min and median of 5 runs\n", rows);
+    std::printf("%-34s %9.1f ms (median %9.1f)\n", "open recordset (reference)", open.min, open.median);
+    std::printf("%-34s %9.1f ms (median %9.1f)\n", "read City + sort (recordset)", readSort.min, readSort.median);
+    std::printf("%-34s %9.1f ms (median %9.1f)\n", "read City + sort (C, sqlite3 API)", cFloor.min, cFloor.median);
+    print("bind and first page / open", firstPage, open, "(goal <= 0.10)");
+    print("scroll to the last row / open", last, open, "");
+    print("group by City / open", group, open, "(goal < 2)");
+    print("group by City / recordset read+sort", group, readSort, "(goal <= 1.20)");
+    print("group by City / C read+sort", group, cFloor, "");
     // The adapter's reading cursor keeps its own row order: 4 bytes a row.
     std::printf("model bytes per row       %9zu     (goal < 32)\n", bytes + sizeof(quint32));
     return 0;

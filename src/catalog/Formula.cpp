@@ -18,20 +18,46 @@ const QString kOperators = QStringLiteral("*/+-%^()");
 // Far beyond any real formula; a text nested deeper is refused before it exhausts the stack.
 constexpr int kMaxNesting = 600;
 
-bool isFunction(const QString& t)
+bool isFunction(QStringView t)
 {
-    static const QStringList names = {
-        QStringLiteral("year"),   QStringLiteral("month"),  QStringLiteral("day"),    QStringLiteral("hour"),
-        QStringLiteral("minute"), QStringLiteral("second"), QStringLiteral("fix"),    QStringLiteral("round0"),
-        QStringLiteral("round1"), QStringLiteral("round2"), QStringLiteral("round3"), QStringLiteral("round4"),
-        QStringLiteral("round5"), QStringLiteral("round6"), QStringLiteral("toolon"), QStringLiteral("tooloff"),
-        QStringLiteral("toolpush")};
-    return names.contains(t);
+    static const char* const names[] = {"year",   "month",  "day",    "hour",   "minute", "second",
+                                        "fix",    "round0", "round1", "round2", "round3", "round4",
+                                        "round5", "round6", "toolon", "tooloff", "toolpush"};
+    if (t.size() < 3 || t.size() > 8)
+        return false;
+    for (const char* name : names)
+        if (t == QLatin1String(name))
+            return true;
+    return false;
 }
 
-bool constantValue(const QString& t, double& value)
+// The clock is read once per evaluation, and only when a formula names it.
+class Clock {
+public:
+    const QDateTime& now()
+    {
+        if (!m_now.isValid())
+            m_now = QDateTime::currentDateTime();
+        return m_now;
+    }
+
+private:
+    QDateTime m_now;
+};
+
+bool constantValue(QStringView t, double& value, Clock& clock)
 {
-    const QDateTime now = QDateTime::currentDateTime();
+    if (t == QLatin1String("true")) {
+        value = -1;
+        return true;
+    }
+    if (t == QLatin1String("false")) {
+        value = 0;
+        return true;
+    }
+    if (t != QLatin1String("now") && t != QLatin1String("date") && t != QLatin1String("time") && t != QLatin1String("timer"))
+        return false;
+    const QDateTime& now = clock.now();
     if (t == QLatin1String("now"))
         value = vb::DateToSerial(now);
     else if (t == QLatin1String("date"))
@@ -40,12 +66,6 @@ bool constantValue(const QString& t, double& value)
         value = now.time().msecsSinceStartOfDay() / 86400000.0;
     else if (t == QLatin1String("timer"))
         value = modMain::TruncateTwoDecimals(now.time().msecsSinceStartOfDay() / 1000.0 / 60 / 60);
-    else if (t == QLatin1String("true"))
-        value = -1;
-    else if (t == QLatin1String("false"))
-        value = 0;
-    else
-        return false;
     return true;
 }
 
@@ -56,6 +76,42 @@ double checked(double value)
     if (!std::isfinite(value))
         throw vb::Error::overflow();
     return value;
+}
+
+// Plain decimals ("12", "12.5") read straight; anything else takes the general reading.
+bool plainNumber(QStringView t, double& value)
+{
+    qsizetype i = 0, dot = -1;
+    for (; i < t.size(); ++i) {
+        const char16_t c = t[i].unicode();
+        if (c == u'.' && dot < 0)
+            dot = i;
+        else if (c < u'0' || c > u'9')
+            return false;
+    }
+    if (t.isEmpty() || dot == 0 || dot == t.size() - 1)
+        return false;
+    bool ok = false;
+    value = t.toDouble(&ok);
+    return ok && std::isfinite(value);
+}
+
+double numberOrZero(QStringView t)
+{
+    const QVariant text(t.toString());
+    return readsAsNumber(text.toString()) ? vb::CDbl(text) : 0.0;
+}
+
+// A difference keeps at most 8 decimals, so 0.3 - 0.1 is 0.2. Whole numbers and sixteenths
+// of moderate size are kept exactly by that rounding and skip it.
+double difference(double left, double right)
+{
+    const double r = checked(left - right);
+    const bool exact = r == 0 ? !std::signbit(r)
+                              : (std::fabs(r) < 1e15 && r == std::trunc(r)) || (std::fabs(r) < 1e10 && r * 16 == std::trunc(r * 16));
+    if (exact)
+        return r;
+    return vb::CDbl(vb::Format(r, QStringLiteral("0.00000000")));
 }
 
 // A private routine's own error: reported under its name, then the work goes on.
@@ -112,18 +168,21 @@ void CExpressionEvaluator::setExpression(const QString& expression)
 void CExpressionEvaluator::ConvertToPostfix()
 {
     m_postfix.clear();
+    m_postfixTokens.clear();
+    m_tokens.clear();
+    m_next = 0;
     try {
+        // Blanks and operators split the text; each operator is a token of its own.
         m_separators = kOperators;
         SetTokenString(m_expression);
-        QString spaced, token, separator;
+        QString token, separator;
         while (GetNextToken(token, separator)) {
             if (!token.isEmpty())
-                spaced += token + QLatin1Char(' ');
+                m_tokens.append(token);
             if (!separator.isEmpty())
-                spaced += separator + QLatin1Char(' ');
+                m_tokens.append(separator);
         }
         m_separators.clear();
-        SetTokenString(spaced);
         m_depth = 0;
         advance();
         ParseExpression();
@@ -135,14 +194,18 @@ void CExpressionEvaluator::ConvertToPostfix()
 
 void CExpressionEvaluator::advance()
 {
-    QString separator;
-    GetNextToken(m_currentToken, separator);
+    if (m_next < m_tokens.size())
+        m_currentToken = m_tokens.at(m_next++);
+    else
+        m_currentToken.clear();
 }
 
 void CExpressionEvaluator::append(const QString& token)
 {
-    if (!token.isEmpty())
+    if (!token.isEmpty()) {
         m_postfix += token + QLatin1Char(' ');
+        m_postfixTokens.append(token);
+    }
 }
 
 void CExpressionEvaluator::ParseExpression()
@@ -254,21 +317,15 @@ double CExpressionEvaluator::function(const QString& name, double argument)
 double CExpressionEvaluator::Evaluate()
 {
     try {
-        SetTokenString(m_postfix);
-        QString token, separator;
-        while (GetNextToken(token, separator)) {
-            if (token.isEmpty())
-                continue;
-            if (token.size() == 1 && QStringLiteral("+-*/^%").contains(token)) {
+        Clock clock;
+        for (const QString& token : std::as_const(m_postfixTokens)) {
+            if (token.size() == 1 && QStringView(u"+-*/^%").contains(token.at(0))) {
                 const double right = PopResult();
                 const double left = PopResult();
                 double r = 0;
                 switch (token.at(0).toLatin1()) {
                 case '+': r = left + right; break;
-                case '-':
-                    // A difference keeps at most 8 decimals, so 0.3 - 0.1 is 0.2.
-                    r = vb::CDbl(vb::Format(checked(left - right), QStringLiteral("0.00000000")));
-                    break;
+                case '-': r = difference(left, right); break;
                 case '*': r = left * right; break;
                 case '/':
                     if (right == 0)
@@ -291,12 +348,14 @@ double CExpressionEvaluator::Evaluate()
                 continue;
             }
             const bool negate = token.startsWith(QLatin1Char('-'));
-            const QString name = negate ? token.mid(1) : token;
+            const QStringView name = QStringView(token).mid(negate ? 1 : 0);
             double v = 0;
-            if (isFunction(name))
-                v = function(name, PopResult());
-            else if (!constantValue(name, v))
-                v = readsAsNumber(name) ? vb::CDbl(QVariant(name)) : 0.0;
+            if (plainNumber(name, v))
+                ;
+            else if (isFunction(name))
+                v = function(name.toString(), PopResult());
+            else if (!constantValue(name, v, clock))
+                v = numberOrZero(name);
             PushResult(negate ? -v : v);
         }
         return PopResult();
@@ -315,6 +374,8 @@ namespace {
 // spelled out first. Names holding digits and "e" are left alone.
 QString spelledOut(const QString& formula)
 {
+    if (!formula.contains(QLatin1Char('e'), Qt::CaseInsensitive))
+        return formula;
     static const QRegularExpression number(
         QStringLiteral("(?<![\\w.])(?:\\d+(?:\\.\\d*)?|\\.\\d+)[eE][+-]?\\d+(?![\\w.])"));
     QString out;

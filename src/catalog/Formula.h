@@ -6,6 +6,7 @@
 #include "catalog/PlaceholderSources.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <array>
 
@@ -51,6 +52,9 @@ private:
     catalog::RecordForm* m_form = nullptr;
     QString m_expression;
     QString m_postfix;
+    QStringList m_postfixTokens; // m_postfix split, as Evaluate runs it
+    QStringList m_tokens;        // the expression's tokens while converting
+    qsizetype m_next = 0;
     QString m_currentToken;
     QString m_separators;
     QString m_text;

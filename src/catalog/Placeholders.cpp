@@ -595,8 +595,10 @@ QString ExpandPlaceholders(const ado::Recordset* rs, catalog::RecordForm* frmCal
         catalog::GridRowValues row;
         QString text = strSQL, typeWord;
         bool closed = true;
+        // Every marker opens with { or «: a text without either is left as it is.
+        const bool marked = text.contains(QLatin1Char('{')) || text.contains(QChar(0x00AB));
         const auto pass = [&](const char* opener, const char* closer, MarkerSource source, bool display) {
-            if (closed)
+            if (closed && marked)
                 text = ExpandMarkerPair(QString::fromUtf8(opener), QString::fromUtf8(closer), source, display, s,
                                         text, typeWord, &closed);
         };

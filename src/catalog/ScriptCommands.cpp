@@ -38,20 +38,21 @@ void ScriptEngine::ExecuteStatement(ScriptStatement& st, ScriptContext& ctx)
     bool bPendingChange = false;
     int slot = -1;
     try {
-        QString title = ui::applicationTitle();
-        if (ctx.frmCur) {
-            try {
-                title = ctx.frmCur->Caption();
-            } catch (...) {
-                title.clear();
-            }
-        }
         const QString op = st.strOperation.toUpper();
         if (op == QLatin1String("DEFINE")) {
             Define(st.strType, st.strVariable);
         } else if (op == QLatin1String("SET")) {
             Set(st, ctx);
         } else if (op == QLatin1String("KEYSET")) {
+            // Only commands show the title (read here, not for every assignment).
+            QString title = ui::applicationTitle();
+            if (ctx.frmCur) {
+                try {
+                    title = ctx.frmCur->Caption();
+                } catch (...) {
+                    title.clear();
+                }
+            }
             slot = FindVariable(st.strVariable);
             if (slot < 0) {
                 ui::MsgBox(QStringLiteral("Error - Unknown set variable: ") + st.strVariable, ui::vbCritical);

@@ -52,10 +52,39 @@ bool isTypeWord(const QString& upper)
            upper == QLatin1String("RECORDSET") || upper == QLatin1String("OBJECT");
 }
 
+// True when `token`, upper-cased as `toUpperAscii` says, spells the ASCII word `w`; read in
+// place, as these checks run for every token of every statement.
+bool spells(const QString& token, const char* w, bool toUpperAscii)
+{
+    qsizetype i = 0;
+    for (; w[i]; ++i) {
+        if (i >= token.size())
+            return false;
+        char16_t c = token[i].unicode();
+        if (toUpperAscii && c >= u'a' && c <= u'z')
+            c = char16_t(c - u'a' + u'A');
+        if (c != char16_t(uchar(w[i])))
+            return false;
+    }
+    return i == token.size();
+}
+
 bool isOneOf(const QString& upper, std::initializer_list<const char*> words)
 {
     for (const char* w : words)
-        if (upper == QLatin1String(w))
+        if (spells(upper, w, false))
+            return true;
+    return false;
+}
+
+// isOneOf(token.toUpper(), words) without making the upper-case copy for ASCII tokens.
+bool upperIsOneOf(const QString& token, std::initializer_list<const char*> words)
+{
+    for (const QChar c : token)
+        if (c.unicode() >= 0x80)
+            return isOneOf(token.toUpper(), words);
+    for (const char* w : words)
+        if (spells(token, w, true))
             return true;
     return false;
 }
@@ -111,6 +140,7 @@ void ScriptEngine::EventsStart()
     try {
         m_vars.clear();
         m_vars.resize(kFirstVarLast + 1);
+        m_lastFound = -1;
         BuildEventTable();
     } catch (const std::exception& e) {
         showMessage(QStringLiteral("Error starting.\r") + QString::fromUtf8(e.what()), ui::vbExclamation);
@@ -168,7 +198,7 @@ void ScriptEngine::qzEvents(int tokEvent, const QString& strQualifier, ScriptCon
 
 bool ScriptEngine::IsBlockKeyword(const QString& strToken)
 {
-    return isOneOf(strToken.toUpper(), {"IF", "WHILE", "DEFINE", "KEYSET", "BREAK", "ELSE", "ENDIF", "DONE", "RETURN"});
+    return upperIsOneOf(strToken, {"IF", "WHILE", "DEFINE", "KEYSET", "BREAK", "ELSE", "ENDIF", "DONE", "RETURN"});
 }
 
 bool ScriptEngine::IsVariableCommand(const QString& strToken) const
@@ -177,7 +207,7 @@ bool ScriptEngine::IsVariableCommand(const QString& strToken) const
     ParseFieldToken(strToken, var, fn, field);
     if (FindVariable(var) < 0)
         return false;
-    return isOneOf(fn.toUpper(),
+    return upperIsOneOf(fn,
                    {"OPEN", "OPENREADONLY", "OPENGRIDLINKCLONE", "MOVEFIRST", "MOVELAST", "MOVENEXT", "MOVEPREVIOUS",
                     "UPDATE", "ADDNEW", "DELETE", "CLOSE", "FIND", "SEARCHNEWRECORDS", "REBIND", "RUN",
                     "TEXTFILE_WRITE", "TEXTFILE_OPEN", "TEXTFILE_CLOSE", "TEXTFILE_DELETE", "TRX_BEGIN",

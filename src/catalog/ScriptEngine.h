@@ -148,4 +148,5 @@ private:
     // A deque: growing it keeps every slot in place, so a statement that waits on a dialog
     // or a link while nested scripts define more variables still holds a valid slot.
     std::deque<ScriptVariable> m_vars;
+    mutable int m_lastFound = -1; // the slot FindVariable gave last; forgotten when slots change
 };

@@ -37,9 +37,14 @@ QString fieldText(const ado::Field& f, bool& bIsString)
 
 int ScriptEngine::FindVariable(const QString& strVariable) const
 {
+    // Statements name the same variable again and again; no earlier slot can hold the name
+    // while the remembered one stands, as only Define changes names.
+    if (m_lastFound >= 0 && m_lastFound < int(m_vars.size()) && m_vars.at(m_lastFound).bDefined &&
+        m_vars.at(m_lastFound).strName == strVariable)
+        return m_lastFound;
     for (int i = 0; i < int(m_vars.size()); ++i)
         if (m_vars.at(i).bDefined && m_vars.at(i).strName == strVariable)
-            return i;
+            return m_lastFound = i;
     return -1;
 }
 
@@ -142,6 +147,7 @@ void ScriptEngine::ResetFieldList(ScriptVariable& v)
 
 void ScriptEngine::Define(const QString& strType, const QString& strVariable)
 {
+    m_lastFound = -1;
     int slot = -1;
     for (int i = 0; i < int(m_vars.size()) && slot < 0; ++i)
         if (m_vars.at(i).strName == strVariable || !m_vars.at(i).bDefined)

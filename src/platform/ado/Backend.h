@@ -40,8 +40,8 @@ public:
     // Appends the next result row, one value per column, to `row`; false after the last.
     virtual bool next(RowBuilder& row) = 0;
     virtual qint64 rowsAffected() = 0;
-    // At most this many rows will be read (0: all); set before execute() so that an engine
-    // sending whole results can stop early.
+    // A recordset will read the rows at once after execute(), at most this many (0: all);
+    // set before execute() so that an engine can send them one at a time and stop early.
     virtual void setMaxRows(qint64 count) { Q_UNUSED(count); }
 };
 

@@ -349,11 +349,12 @@ bool textTest(const Node& n, const QString& s) {
     return false;
 }
 
-bool test(const Node& n, const QVariant* values, qsizetype count) {
+void requireBound(const Node& n) {
     if (n.index < 0)
         throw vb::Error(3265, QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."));
-    static const QVariant none;
-    const QVariant& v = n.index < count ? values[n.index] : none;
+}
+
+bool test(const Node& n, const QVariant& v) {
     const bool null = !v.isValid() || vb::IsNull(v);
     if (n.op == Op::IsNull)
         return null;
@@ -400,12 +401,13 @@ struct FilterExpression::Impl {
     std::vector<Node> nodes;
     int root = -1;
 
-    bool eval(int i, const QVariant* values, qsizetype count) const {
+    // `valueOf(column)` gives a column's value as a const QVariant&.
+    template <typename ValueOf> bool eval(int i, ValueOf& valueOf) const {
         const Node& n = nodes[size_t(i)];
         switch (n.kind) {
-        case Node::And: return eval(n.left, values, count) && eval(n.right, values, count);
-        case Node::Or: return eval(n.left, values, count) || eval(n.right, values, count);
-        case Node::Test: return test(n, values, count);
+        case Node::And: return eval(n.left, valueOf) && eval(n.right, valueOf);
+        case Node::Or: return eval(n.left, valueOf) || eval(n.right, valueOf);
+        case Node::Test: requireBound(n); return test(n, valueOf(n.index));
         }
         return false;
     }
@@ -455,7 +457,18 @@ void FilterExpression::bind(const std::function<int(const QString& name)>& index
 }
 
 bool FilterExpression::matches(const QVariant* values, qsizetype count) const {
-    return isEmpty() || d->eval(d->root, values, count);
+    if (isEmpty())
+        return true;
+    static const QVariant none;
+    auto valueOf = [&](int column) -> const QVariant& { return column < count ? values[column] : none; };
+    return d->eval(d->root, valueOf);
+}
+
+bool FilterExpression::matches(Row& row) const {
+    if (isEmpty())
+        return true;
+    auto valueOf = [&](int column) -> const QVariant& { return row.value(column); };
+    return d->eval(d->root, valueOf);
 }
 
 } // namespace ado

@@ -44,6 +44,15 @@ public:
     // 3265 when the expression was never bound.
     bool matches(const QVariant* values, qsizetype count) const;
 
+    // A row whose values are made only when a test reaches them (AND and OR stop early).
+    class Row {
+    public:
+        virtual ~Row() = default;
+        virtual const QVariant& value(int column) = 0;
+    };
+    // As matches() above, over such a row.
+    bool matches(Row& row) const;
+
 private:
     struct Impl;
     std::shared_ptr<const Impl> d; // immutable once parsed and bound; copies share it

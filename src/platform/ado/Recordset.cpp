@@ -148,22 +148,34 @@ void RecordsetData::applyView() {
                 ids.push_back(quint32(id));
         }
     } else if (filterExpr && !filterExpr->isEmpty()) {
-        std::vector<int> used;
         const auto& columns = rows.columns();
         FilterExpression expr = *filterExpr;
-        expr.bind([&](const QString& name) {
-            const int i = findColumn(columns, name);
-            if (i >= 0)
-                used.push_back(i);
-            return i;
-        });
-        std::vector<QVariant> values(columns.size());
+        expr.bind([&](const QString& name) { return findColumn(columns, name); });
+        // A row's values are decoded once and made into values only as the tests reach them.
+        struct LazyRow : FilterExpression::Row {
+            const std::vector<ColumnInfo>& columns;
+            std::vector<RawValue> raw;
+            std::vector<QVariant> made;
+            std::vector<quint32> madeFor; // the row id each made value belongs to, +1
+            quint32 id = 0;
+            explicit LazyRow(const std::vector<ColumnInfo>& c) : columns(c), made(c.size()), madeFor(c.size(), 0) {}
+            const QVariant& value(int column) override {
+                static const QVariant none;
+                if (column < 0 || size_t(column) >= made.size())
+                    return none;
+                if (madeFor[size_t(column)] != id + 1) {
+                    made[size_t(column)] = toVariant(raw[size_t(column)], columns[size_t(column)]);
+                    madeFor[size_t(column)] = id + 1;
+                }
+                return made[size_t(column)];
+            }
+        } row(columns);
         for (quint32 id = 0; id < rows.idCount(); ++id) {
             if (rows.isDeleted(id))
                 continue;
-            for (int c : used)
-                values[size_t(c)] = toVariant(rows.value(id, c), columns[size_t(c)]);
-            if (expr.matches(values.data(), qsizetype(values.size())))
+            rows.values(id, row.raw);
+            row.id = id;
+            if (expr.matches(row))
                 ids.push_back(id);
         }
     } else {

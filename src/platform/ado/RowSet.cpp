@@ -171,6 +171,40 @@ bool digits(const char* p, int n, int& out) {
     return true;
 }
 
+// Without TZ, glibc looks at /etc/localtime again for every local date-time made (a file
+// system call per value read). Naming that same file once, before any thread starts, makes
+// it read the zone once; the program then runs alike with TZ set or not.
+[[maybe_unused]] const bool zoneNamed = [] {
+    if (!qEnvironmentVariableIsSet("TZ"))
+        qputenv("TZ", ":/etc/localtime");
+    return true;
+}();
+
+// Making a local date-time still asks the C library for the zone, so the ones made last
+// are kept per thread: columns of dates repeat them often. The same wall-clock value
+// always makes the same one.
+std::optional<QDateTime> localDateTime(int y, int mo, int d, int h, int mi, int sec) {
+    struct Made {
+        quint64 key = 0; // 0: empty (no valid date packs to 0, as months start at 1)
+        QDateTime value;
+    };
+    static thread_local std::vector<Made> made(4096);
+    if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || sec > 59)
+        return std::nullopt; // no valid date or time, and the key below holds only these ranges
+    const quint64 key = (((((quint64(quint32(y)) << 4 | quint64(mo)) << 5 | quint64(d)) << 5 | quint64(h)) << 6 | quint64(mi)) << 6) |
+                        quint64(sec);
+    Made& slot = made[size_t((key * 0x9E3779B97F4A7C15ull) >> 52)];
+    if (slot.key == key)
+        return slot.value;
+    const QDate date(y, mo, d);
+    const QTime time(h, mi, sec);
+    if (!date.isValid() || !time.isValid())
+        return std::nullopt;
+    slot.key = key;
+    slot.value = QDateTime(date, time);
+    return slot.value;
+}
+
 std::optional<QDateTime> fastDate(const char* p, qsizetype n) {
     int y, mo, d, h = 0, mi = 0, sec = 0;
     if ((n != 10 && n != 19) || p[4] != '-' || p[7] != '-' || !digits(p, 4, y) || !digits(p + 5, 2, mo) || !digits(p + 8, 2, d))
@@ -178,11 +212,7 @@ std::optional<QDateTime> fastDate(const char* p, qsizetype n) {
     if (n == 19 && ((p[10] != ' ' && p[10] != 'T') || p[13] != ':' || p[16] != ':' || !digits(p + 11, 2, h) ||
                     !digits(p + 14, 2, mi) || !digits(p + 17, 2, sec)))
         return std::nullopt;
-    const QDate date(y, mo, d);
-    const QTime time(h, mi, sec);
-    if (!date.isValid() || !time.isValid())
-        return std::nullopt;
-    return QDateTime(date, time);
+    return localDateTime(y, mo, d, h, mi, sec);
 }
 } // namespace
 

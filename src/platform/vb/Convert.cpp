@@ -87,6 +87,13 @@ std::optional<double> parseNumber(const QString& text) {
         }
         s = s.mid(1).trimmed();
     }
+    // Most texts that are no number show it by an ASCII character no number holds.
+    for (const QChar c : std::as_const(s)) {
+        const char16_t u = c.unicode();
+        if (u < 0x80 && !(u >= '0' && u <= '9') && u != ',' && u != '.' && u != '+' && u != '-' && u != 'e' &&
+            u != 'E' && u != 'd' && u != 'D')
+            return std::nullopt;
+    }
     static const QRegularExpression re(QStringLiteral("^(\\d[\\d,]*)?(?:\\.(\\d*))?(?:[eEdD]([+-]?\\d+))?$"));
     const auto m = re.match(s);
     if (!m.hasMatch() || (m.captured(1).isEmpty() && m.captured(2).isEmpty()))
@@ -130,6 +137,9 @@ double roundedWhole(const QVariant& v, double min, double max) {
 
 // Up to `significant` digits, in E notation from 10^significant up and below 10^-4.
 QString numberText(double d, int significant) {
+    // Whole numbers of fewer digits than asked for print as they are, the common case.
+    if (d == std::trunc(d) && std::fabs(d) < std::pow(10.0, significant) && significant <= 15)
+        return QString::number(qint64(d));
     detail::Decimal dec = detail::toDecimal(d, significant);
     if (dec.isZero())
         return QStringLiteral("0");

@@ -428,6 +428,41 @@ TEST_P(RecordsetTest, MaxRecordsLimitsAndIsFixedWhileOpen) {
     EXPECT_EQ(open(QStringLiteral("SELECT Id FROM Customers"), adLockReadOnly).RecordCount(), 2);
 }
 
+// Dates read alike however often the same one comes; a text that is no date stays text,
+// even next to dates it resembles.
+TEST_P(RecordsetTest, RepeatedDatesReadAlikeAndTextsThatAreNoDateStayText) {
+    if (db->isPostgres())
+        GTEST_SKIP() << "a timestamp column holds only dates";
+    exec(QStringLiteral("CREATE TABLE Stamps (Id INTEGER PRIMARY KEY, At DATETIME)"));
+    exec(QStringLiteral("INSERT INTO Stamps (Id, At) VALUES (1, '2003-12-31 10:30:00'), (2, '2003-12-31 10:30:00'), "
+                        "(3, '2003-02-30 10:30:00'), (4, '2003-13-31 10:30:00'), (5, '2003-12-31 24:30:00'), (6, '2003-12-31')"));
+    const QDateTime stamp(QDate(2003, 12, 31), QTime(10, 30));
+    Recordset rs = open(QStringLiteral("SELECT At FROM Stamps ORDER BY Id"), adLockReadOnly);
+    const QVariantList expected = {stamp, stamp, QStringLiteral("2003-02-30 10:30:00"), QStringLiteral("2003-13-31 10:30:00"),
+                                   QStringLiteral("2003-12-31 24:30:00"), QDateTime(QDate(2003, 12, 31), QTime(0, 0))};
+    for (const QVariant& want : expected) {
+        const QVariant got = rs.Fields(0).Value();
+        EXPECT_EQ(got.metaType(), want.metaType()) << want.toString().toStdString();
+        EXPECT_EQ(got, want);
+        rs.MoveNext();
+    }
+}
+
+// Rows may come one at a time: a statement that fails on a later row still fails the
+// Open with the engine's message, and the connection takes the next statement.
+TEST_P(RecordsetTest, AStatementFailingOnALaterRowFailsTheOpenAndLeavesTheConnectionUsable) {
+    createCustomers();
+    Recordset rs;
+    EXPECT_THROW(rs.Open(pick("SELECT abs(CASE WHEN Id = 2 THEN -9223372036854775807 - 1 ELSE Id END) FROM Customers ORDER BY Id",
+                              "SELECT 1 / (\"Id\" - 2) FROM \"Customers\" ORDER BY \"Id\""),
+                         conn, adOpenKeyset, adLockReadOnly),
+                 vb::Error);
+    EXPECT_EQ(rs.State(), adStateClosed);
+    conn.BeginTrans();
+    EXPECT_EQ(open(QStringLiteral("SELECT Id FROM Customers"), adLockReadOnly).RecordCount(), 3);
+    conn.CommitTrans();
+}
+
 TEST_P(RecordsetTest, ReopeningAClosedRecordsetStartsWithoutFilterOrSort) {
     createCustomers();
     Recordset rs = open(QStringLiteral("SELECT Id, Name FROM Customers ORDER BY Id"));

@@ -44,14 +44,14 @@ public:
     void execute(const QVariantList& params) override;
     bool next(RowBuilder& row) override;
     qint64 rowsAffected() override { return m_affected; }
-    void setMaxRows(qint64 count) override { m_maxRows = count; }
+    void setMaxRows(qint64) override { m_stream = true; }
     ~PostgresStatement() override { finishStream(); }
 
 private:
     // Reads the rest of a result sent row by row (cancelling it first when it was cut short).
     void finishStream();
     PostgresBackend& m_backend;
-    qint64 m_maxRows = 0;
+    bool m_stream = false; // a recordset reads the rows at once: they come one at a time
     bool m_streaming = false;
     bool m_inTransaction = false;
     QByteArray m_sql;
@@ -251,8 +251,9 @@ void PostgresStatement::execute(const QVariantList& params) {
             values[k] = data[k].constData();
             lengths[k] = int(data[k].size());
         }
-        if (m_maxRows > 0) {
-            // A limited read takes the rows one at a time, so the rest is never sent whole.
+        if (m_stream) {
+            // Rows come one at a time into the recordset, so the whole result is never held
+            // beside them, and a limited read stops without the rest being sent.
             finishStream();
             m_inTransaction = PQtransactionStatus(conn) != PQTRANS_IDLE;
             if (!PQsendQueryPrepared(conn, "", int(params.size()), values.data(), lengths.data(), formats.data(), 0) ||
@@ -301,7 +302,9 @@ bool PostgresStatement::next(RowBuilder& row) {
             m_result.reset(r);
             m_row = 0;
         } else {
-            const bool failed = r && PQresultStatus(r) != PGRES_TUPLES_OK;
+            const bool failed = r && PQresultStatus(r) != PGRES_TUPLES_OK && PQresultStatus(r) != PGRES_COMMAND_OK;
+            if (r && !failed)
+                m_affected = QByteArray(PQcmdTuples(r)).toLongLong();
             const QString message = r ? QString::fromUtf8(PQresultErrorMessage(r)) : QString();
             PQclear(r);
             while (PGresult* rest = PQgetResult(m_backend.conn()))
