@@ -2,9 +2,12 @@
 // selection, splitters, tooltips and the colour tabs.
 #include "controls/schedule/Schedule.h"
 #include "controls/schedule/ScheduleDates.h"
+#include "controls/schedule/ScheduleList.h"
+#include "controls/schedule/ScheduleMonth.h"
 #include "controls/schedule/ScheduleToolTip.h"
 #include "controls/schedule/frmFind.h"
 
+#include "platform/vb/Format.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -281,6 +284,43 @@ TEST(ScheduleScrolling, KeysMoveTheBars) {
     EXPECT_TRUE(frmFind::existing()->isVisible());
     v.c.CloseAllFindWindows();
     EXPECT_EQ(frmFind::existing(), nullptr);
+}
+
+TEST(ScheduleScrolling, DraggingTheThumbShowsOnlyTheLabelTip) {
+    View v;
+    v.draw();
+    QSignalSpy selection(&v.c, &Schedule::SelectedItemChange);
+    emit v.c.HScroll()->sliderMoved(3);
+    EXPECT_TRUE(v.c.lblToolTip()->isVisible());
+    EXPECT_EQ(v.c.lblToolTip()->text(), vb::Format(kJan1 + 3, QStringLiteral("Long Date")));
+    EXPECT_EQ(v.c.lblToolTip()->geometry().bottom() + 1, v.screen()->height());
+    EXPECT_EQ(selection.size(), 0);
+    emit v.c.VScroll()->sliderMoved(2);
+    EXPECT_EQ(v.c.lblToolTip()->text(), QStringLiteral("09:00 am"));
+    EXPECT_EQ(v.c.lblToolTip()->geometry().right() + 1, v.screen()->width());
+    v.c.HScroll()->setValue(3); // the release
+    EXPECT_FALSE(v.c.lblToolTip()->isVisible());
+    EXPECT_EQ(selection.size(), 1);
+}
+
+TEST(ScheduleMouse, ChildViewEventsAreRaisedAgain) {
+    View v;
+    QSignalSpy edits(&v.c, &Schedule::Edit);
+    QSignalSpy selection(&v.c, &Schedule::SelectedItemChange);
+    QSignalSpy dates(&v.c, &Schedule::SelectedDateChanged);
+    emit v.c.ScheduleList1()->DateChanged(kJan1 + 2);
+    emit v.c.ScheduleMonth1()->SelectedItemChange(4);
+    v.c.setEventsFrozen(true);
+    emit v.c.ScheduleList1()->Edit(7);
+    emit v.c.ScheduleMonth1()->Edit(8);
+    emit v.c.ScheduleList1()->SelectedItemChange(5);
+    emit v.c.ScheduleMonth1()->SelectedDateChanged();
+    ASSERT_EQ(edits.size(), 2);
+    EXPECT_EQ(edits[1].at(0).toInt(), 8);
+    ASSERT_EQ(selection.size(), 1);
+    EXPECT_EQ(selection[0].at(0).toInt(), 4);
+    ASSERT_EQ(dates.size(), 1);
+    EXPECT_EQ(dates[0].at(0).toDouble(), kJan1 + 2);
 }
 
 TEST(ScheduleMouse, HoverPressAndDoubleClickSelect) {
