@@ -6,13 +6,17 @@
 
 #include "controls/schedule/Globals.h"
 #include "controls/schedule/Schedule.h"
+#include "controls/schedule/ScheduleApptLayout.h"
 #include "controls/schedule/ScheduleGeometry.h"
+#include "controls/schedule/ScheduleSlotLabels.h"
 #include "platform/com/Objects.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Format.h"
 
 #include <QJsonDocument>
+#include <QScrollBar>
+#include <QStyle>
 #include <cmath>
 
 QZ_PROBE("GetDaysInMonth") {
@@ -185,6 +189,154 @@ QZ_PROBE("Schedule.Bag") {
                 (v.isBool() ? (v.toBool() ? QStringLiteral("True") : QStringLiteral("False"))
                  : v.isDouble() ? QString::number(static_cast<qint32>(static_cast<qint64>(v.toDouble())))
                                 : v.toString());
+    }
+    return out;
+}
+
+namespace {
+
+int intArg(const QString& text) { return static_cast<int>(probe::number(text)); }
+
+// "DATE,TIME,LENGTH,ROOM[,...]": TIME "-" for an appointment without a start time.
+CScheduleCol::ElPtr addAppt(CScheduleCol& items, int id, const QString& spec, QStringList& extra) {
+    const QStringList f = spec.split(QLatin1Char(','));
+    if (f.size() < 4)
+        throw vb::Error(5, QStringLiteral("appt needs DATE,TIME,LENGTH,ROOM"));
+    const QStringList hm = f[1].split(QLatin1Char(':'));
+    const double time = f[1] == QLatin1String("-") ? 0 : (intArg(hm.value(0)) * 60 + intArg(hm.value(1))) / 1440.0;
+    const auto el = items.Add(id, QString(), dateSetting(f[0]), QString(), time, intArg(f[2]), QStringLiteral("Appt %1").arg(id));
+    el->setRoomIndex(intArg(f[3]));
+    extra = f.mid(4);
+    return el;
+}
+
+QString yesNo(bool v) { return v ? QStringLiteral("True") : QStringLiteral("False"); }
+
+} // namespace
+
+QZ_PROBE("Schedule.SlotLabels") {
+    const int timeFormat = intArg(probe::arg(args, 0)), startHour = intArg(probe::arg(args, 1));
+    const int increment = intArg(probe::arg(args, 2)), layout = intArg(probe::arg(args, 3));
+    const int displayMinutes = intArg(probe::arg(args, 4)), first = intArg(probe::arg(args, 5));
+    const int count = intArg(probe::arg(args, 6));
+    SlotLabeller labels(timeFormat, displayMinutes, layout);
+    const bool one = SlotLabeller::oneLabelPerSlot(layout, increment);
+    QStringList out;
+    for (int i = first; i < first + count; ++i) {
+        const SlotLabel l = labels.label(startHour * 60 + i * increment);
+        out << (one ? l.combined : (l.onTheHour ? l.hour : QString()) + QLatin1Char('|') + l.minute);
+    }
+    return out;
+}
+
+QZ_PROBE("Schedule.ScrollBar") {
+    QScrollBar bar(Qt::Horizontal);
+    const int value = intArg(probe::arg(args, 4));
+    bar.setRange(0, std::max(value, 0));
+    bar.setValue(value);
+    bar.setEnabled(probe::arg(args, 5) == QLatin1String("True") || probe::arg(args, 5) == QLatin1String("1"));
+    Schedule::SetupScrollBar(bar, intArg(probe::arg(args, 0)), static_cast<long long>(probe::number(probe::arg(args, 1))),
+                             intArg(probe::arg(args, 2)), intArg(probe::arg(args, 3)));
+    return QStringList{line("Max", bar.maximum()), line("Value", bar.value()), line("Enabled", yesNo(bar.isEnabled())),
+                       line("SmallChange", bar.singleStep()), line("LargeChange", bar.pageStep())};
+}
+
+QZ_PROBE("Schedule.SelTab") {
+    Schedule control;
+    control.InitProperties();
+    control.setProviderBar(probe::arg(args, 0) == QLatin1String("True"));
+    control.setAppointmentCategoryBar(probe::arg(args, 1) == QLatin1String("True"));
+    control.setSelTab(intArg(probe::arg(args, 2)));
+    return control.SelTab();
+}
+
+QZ_PROBE("Schedule.ApptBox") {
+    using namespace ScheduleGeometry;
+    QStringList settings;
+    QString appt;
+    for (const QString& a : args) {
+        if (a.startsWith(QLatin1String("appt=")))
+            appt = a.mid(5);
+        else
+            settings << a;
+    }
+    QStringList ignored;
+    const ViewState s = viewSettings(settings, ignored);
+    CScheduleCol items;
+    QStringList extra;
+    const auto el = addAppt(items, 1, appt, extra);
+    ApptBox box;
+    if (!LayoutAppt(s, BeginApptPass(s), *el, box))
+        return QStringLiteral("not drawn");
+    return QStringLiteral("%1,%2,%3,%4").arg(box.left).arg(box.top).arg(box.width).arg(box.height);
+}
+
+QZ_PROBE("Schedule.Render") {
+    probe::PrintingAnswerer answers;
+    QStringList settings, appts, points;
+    int fore = 0, back = 0xFFFFFF;
+    bool lines = true;
+    for (const QString& a : args) {
+        if (a.startsWith(QLatin1String("appt=")))
+            appts << a.mid(5);
+        else if (a.startsWith(QLatin1String("at=")))
+            points << a.mid(3);
+        else if (a.startsWith(QLatin1String("fore=")))
+            fore = intArg(a.mid(5));
+        else if (a.startsWith(QLatin1String("back=")))
+            back = intArg(a.mid(5));
+        else if (a.startsWith(QLatin1String("lines=")))
+            lines = a.mid(6) == QLatin1String("True");
+        else
+            settings << a;
+    }
+    QStringList ignored;
+    const ScheduleGeometry::ViewState s = viewSettings(settings, ignored);
+    Schedule c;
+    c.InitProperties();
+    c.setAutoRedraw(false);
+    auto items = c.ScheduleItems();
+    for (int r = 1; r <= s.roomCount; ++r)
+        items->AddSpecialRoom(QStringLiteral("Room %1").arg(r));
+    for (int i = 0; i < appts.size(); ++i) {
+        QStringList extra;
+        const auto el = addAppt(*items, i + 1, appts[i], extra);
+        const int colour = extra.isEmpty() ? -1 : intArg(extra[0]);
+        if (colour >= 0) {
+            items->AddSpecialCategory(QStringLiteral("Category %1").arg(i + 1), colour);
+            el->setCategoryIndex(items->SpecialCategoryCount());
+        }
+    }
+    c.SetMinMaxDate(s.minDate, s.maxDate);
+    if (s.dayLength != 24)
+        c.setDayLength(s.dayLength);
+    c.setStartTime(QStringLiteral("%1:00").arg(static_cast<int>(std::lround(s.startTime * 24))));
+    c.setScheduleIncrement(s.increment);
+    c.setTimeLayout(s.timeLayout);
+    c.setForeColor(fore);
+    c.setBackColor(back);
+    c.setGridLines(lines);
+    c.setViewMode(s.viewMode);
+    c.setRowHeight(s.rowHeight);
+    c.setColumnWidth(s.columnWidth);
+    c.IsLoadedNowSetDefaults();
+    const int bar = c.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &c);
+    c.setAttribute(Qt::WA_DontShowOnScreen);
+    c.resize(s.screenWidth + bar, s.screenHeight + bar);
+    c.show();
+    c.setAutoRedraw(true);
+    c.Refresh();
+    if (s.hScroll != 0)
+        c.HScroll()->setValue(s.hScroll);
+    if (s.vScroll != 0)
+        c.VScroll()->setValue(s.vScroll);
+    c.Refresh();
+    QStringList out = answers.lines;
+    const QImage& image = c.picScreen()->image();
+    for (const QString& p : points) {
+        const QStringList xy = p.split(QLatin1Char(','));
+        const int x = intArg(xy.value(0)), y = intArg(xy.value(1));
+        out << (image.rect().contains(x, y) ? QColor(image.pixel(x, y)).name().toUpper() : QStringLiteral("outside"));
     }
     return out;
 }

@@ -4,6 +4,7 @@
 #include "controls/schedule/ScheduleDates.h"
 #include "controls/schedule/ScheduleList.h"
 #include "controls/schedule/ScheduleMonth.h"
+#include "controls/schedule/ScheduleToolTip.h"
 #include "controls/schedule/frmFind.h"
 #include "platform/com/Objects.h"
 #include "platform/vb/Error.h"
@@ -83,13 +84,7 @@ void Schedule::createHelpers() {
 
     // Room names and tooltips come from the host's data: shown as plain text only.
     m_lblToolTip = new QLabel(m_picScreen);
-    m_lblToolTip->setTextFormat(Qt::PlainText);
-    m_lblToolTip->setFrameShape(QFrame::Box);
-    m_lblToolTip->setAutoFillBackground(true);
-    QPalette tip = m_lblToolTip->palette();
-    tip.setColor(QPalette::Window, win::OleToColor(win::vbInfoBackground));
-    tip.setColor(QPalette::WindowText, win::OleToColor(win::vbInfoText));
-    m_lblToolTip->setPalette(tip);
+    ScheduleToolTip::styleAsTip(m_lblToolTip);
     m_lblToolTip->hide();
 
     m_month = new ScheduleMonth(this);
@@ -103,6 +98,7 @@ void Schedule::createHelpers() {
     // Change fires when a move ends; dragging the thumb reports through sliderMoved (Scroll).
     m_hScroll->setTracking(false);
     m_vScroll->setTracking(false);
+    connectChildViews();
 }
 
 void Schedule::initializeMembers() {
@@ -239,11 +235,21 @@ void Schedule::Refresh() {
             if (!m_autoRedraw)
                 return;
             if (m_scheduleItems && m_rowHeight != 0 && ColumnWidth() != 0) {
+                m_drawingReported.clear();
                 ClrScreen();
                 SetEventHeaderHeight();
-                // The grid lines, headers, event band, appointments (the selected one again
-                // on top), time margin and tabs are painted here in that order; views other
-                // than 1 and 3 without rooms get only the time margin and the tabs.
+                const bool rooms = m_scheduleItems->SpecialRoomCount() > 0;
+                if (rooms || m_viewMode == 1 || m_viewMode == 3) {
+                    SetupScroll();
+                    DrawGridLines();
+                    DrawHeaders();
+                    DrawEventHeader();
+                    DrawAppts(0, false);
+                    if (SelectedItemId() > 0)
+                        DrawAppts(SelectedItemId(), true);
+                }
+                DrawTimeMargin();
+                DrawTabs();
             }
         }
     } catch (const std::exception& e) {
@@ -341,7 +347,6 @@ int Schedule::SelectedItemId() const {
     return m_selectedItemId;
 }
 
-void Schedule::setSelectedItemId(int v) { m_selectedItemId = v; }
 
 void Schedule::SetMinMaxDate(double dtMinDate, double dtMaxDate) {
     m_minDate = Globals::GetDate(dtMinDate);
@@ -381,16 +386,9 @@ void Schedule::CloseAllFindWindows() {
         frmFind::Unload();
 }
 
-// Scrolling, the find launch, tooltips and printing come with the drawing of the views.
-void Schedule::GoFind() {}
-void Schedule::SetToolTipClear() {}
-void Schedule::SetToolTip(const QString&, int, int, int, int, int, bool, bool) {}
-bool Schedule::ShowRoom(const QString&) { return false; }
-std::shared_ptr<CScheduleEl> Schedule::ShowItem(int) { return nullptr; }
+// Printing comes with the print preview.
 void Schedule::PrintPreview() {}
-bool Schedule::ShowTime(double) { return false; }
 QImage Schedule::GetPrintImage() { return QImage(); }
-bool Schedule::ShowDay(double) { return false; }
 
 ScheduleGeometry::ViewState Schedule::viewState() const {
     ScheduleGeometry::ViewState s;

@@ -10,6 +10,8 @@
 
 #include "controls/schedule/CIdNameCol.h"
 #include "controls/schedule/CScheduleCol.h"
+#include "controls/schedule/Globals.h"
+#include "controls/schedule/ScheduleApptLayout.h"
 #include "controls/schedule/ScheduleFindOwner.h"
 #include "controls/schedule/ScheduleGeometry.h"
 #include "controls/shared/PropertyBag.h"
@@ -17,13 +19,16 @@
 #include <QFont>
 #include <QImage>
 #include <QJsonObject>
+#include <QSet>
 #include <QVariant>
 #include <QWidget>
 #include <memory>
 
 class QLabel;
 class QScrollBar;
+class ScheduleCanvas;
 class ScheduleList;
+class ScheduleToolTip;
 class ScheduleMonth;
 
 // The drawing surface: keeps its picture in a persistent image that painting copies.
@@ -336,6 +341,21 @@ public:
     // Enlarges picScreen to the whole grid along its scrolled axis, for a print image.
     void SetupPrintSize();
 
+    // Sizes a scroll bar for a virtual grid of `total` pixels (`count` steps) in a window
+    // of `client` pixels showing `visible` steps; writes only what differs.
+    static void SetupScrollBar(QScrollBar& bar, int client, long long total, int visible, int count);
+    // The pictures "check" and "multiple" (16 x 16, transparent background); a null image
+    // for any other key.
+    static const QImage& ImageList1(const QString& key);
+    // The window handle picScreen has for SetToolTip.
+    int picScreenHandle() const;
+    QLabel* lblToolTip() const { return m_lblToolTip; }
+    QWidget* picScroll() const { return m_picScroll; }
+    // The tooltip window SetToolTip made, or null.
+    ScheduleToolTip* toolTipWindow() const { return m_toolTip.get(); }
+    RECT CategoryTabRect() const { return m_categoryTabRect; }
+    RECT ProviderTabRect() const { return m_providerTabRect; }
+
 signals:
     void Edit(int Id);
     void AfterColumnResize(int NewWidth);
@@ -350,6 +370,8 @@ signals:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void initializeMembers();
@@ -368,6 +390,62 @@ private:
     void report(const std::exception& e, const QString& procedure) const;
     void writeBag(controls::PropertyBag& bag);
     void readBag(const QJsonObject& in);
+    void connectChildViews();
+
+    // Scrolling and keys.
+    void SetupScroll();
+    void scrollChange(QScrollBar* bar);
+    void scrollDrag(QScrollBar* bar, int value);
+    QScrollBar* dayBar() const;
+    QString roomAtFirstVisible();
+    void UserControl_KeyDown(int KeyCode, int Shift);
+    void ProcessKeyUp();
+    void ProcessKeyDown();
+    void ProcessKeyLeft();
+    void ProcessKeyRight();
+
+    // Drawing of the grid views, in Refresh's order. A drawing procedure reports a failure
+    // once per Refresh, so a lasting fault cannot open a box on every repaint.
+    void reportDrawing(const std::exception& e, const char* procedure);
+    ScheduleCanvas canvas() const;
+    void DrawGridLines();
+    void drawCellGrid(int cols, int rows, bool linesOnBoundaries);
+    void DrawHeaders();
+    void DrawHeadersDay(int x, int y, int w, int h);
+    void DrawHeadersRoom(int x, int y, int w, int h, int dx, int dy, int first, int count);
+    void DrawHeadersRoomsInDays(int x0, int y0);
+    void DrawHeaderCell(int left, int top, int right, int bottom, int textColour, int backColour, const QString& text,
+                        int format);
+    void DrawEventHeader();
+    void DrawTimeMargin();
+    void DrawTimeMarginLeft();
+    void DrawTimeMarginTop();
+    bool TabsVisible();
+    void DrawTabs();
+    bool OverTab(int X1, int Y1, int X2, int Y2, int Button);
+    // Appointments: every one (Id 0) or one Id; answers the boxes it painted.
+    QRect DrawAppts(int id, bool selected);
+    void DrawAppt(ScheduleCanvas& dc, CScheduleEl& el, bool selected, const ScheduleGeometry::ApptBox& box,
+                  bool markerNow);
+    void DrawApptIconsLeft(ScheduleCanvas& dc, const CScheduleEl& el);
+    void MarkSharedPositions(ScheduleCanvas& dc, int first, int last);
+    int listColour(bool provider, const CScheduleEl& el) const;
+
+    // Mouse, splitters and tips.
+    void picScreen_MouseDown(int button, double X, double Y);
+    void picScreen_MouseMove(int button, double X, double Y);
+    void picScreen_MouseUp(int button, double X, double Y);
+    void picScreen_DblClick();
+    void picScreen_GotFocus();
+    void SplitterColClick(int X, int Y);
+    void SplitterRowClick(int X, int Y);
+    bool SplitterColValidate(int X, int Y);
+    bool SplitterRowValidate(int X, int Y);
+    void SetColumnSplitterPointer(int X, int Y);
+    void SetRowSplitterPointer(int X, int Y);
+    static bool IsNearLine(int a, int p, int b);
+    void setMousePointer(int pointer);
+    void ShowLabelTip(const QString& text, int X, int Y, int anchor, QLabel* label);
 
     ScheduleScreen* m_picScreen = nullptr;
     QWidget* m_picScroll = nullptr;
@@ -390,6 +468,20 @@ private:
     int m_dateHeaderWidth = 0;
     int m_roomHeaderWidth = 0;
     bool m_keyPreview = true;
+    QSet<QString> m_drawingReported;
+    RECT m_categoryTabRect;
+    RECT m_providerTabRect;
+    bool m_mouseIsDown = false;
+    double m_mouseDownX = 0;
+    double m_mouseDownY = 0;
+    int m_mousePointer = 0;
+    std::unique_ptr<ScheduleToolTip> m_toolTip;
+    struct {
+        QString text;
+        int parent = 0;
+        bool track = false;
+        int left = 0, top = 0;
+    } m_toolTipFor;
 
     QString m_title;
     QString m_appointmentsSingular;

@@ -44,6 +44,8 @@ void ScheduleList::SetMinMaxDate(double dtMinDate, double dtMaxDate) {
 
 void ScheduleList::ReLoadFullDisplayItems() { update(); }
 
+void ScheduleList::RefreshAfterDateSet() { update(); }
+
 void ScheduleList::CleanUp() { TopRow = 1; }
 
 void ScheduleList::ClrScreen() { update(); }

@@ -49,8 +49,17 @@ public:
     int GetVisibleRowCount() const { return 0; }
 
     void ReLoadFullDisplayItems();
+    // Places and paints the rows after DisplayDate was set.
+    void RefreshAfterDateSet();
     void CleanUp();
     void ClrScreen();
+
+signals:
+    // What the control raises again as its own.
+    void Edit(int Id);
+    void Find();
+    void DateChanged(double NewDate);
+    void SelectedItemChange(int Id);
 
 private:
     std::shared_ptr<CScheduleCol> m_items;

@@ -44,6 +44,14 @@ public:
     void CleanUp();
     void ClrScreen();
 
+signals:
+    // What the control raises again as its own.
+    void Edit(int lngId);
+    void Find();
+    void ShowTip(const QString& sText, int lLeft, int lTop, int lWidth, int lHeight, int lParenthWnd);
+    void SelectedItemChange(int Id);
+    void SelectedDateChanged();
+
 private:
     std::shared_ptr<CScheduleCol> m_items;
     bool m_autoRedraw = true;

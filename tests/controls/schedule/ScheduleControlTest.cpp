@@ -238,7 +238,7 @@ TEST(ScheduleFrame, RefreshLeavesTheSurfaceAloneUntilLoadedAndWhileDisabled) {
 
     c.setEnabledProperty(true);
     c.Refresh();
-    EXPECT_EQ(c.picScreen()->image().pixel(5, 5), QColor(0xFF, 0xFF, 0xC0).rgb());
+    EXPECT_EQ(c.picScreen()->image().pixel(80, 60), QColor(0xFF, 0xFF, 0xC0).rgb()); // a cell
 }
 
 TEST(ScheduleFrame, ClearEmptiesAndKeepsListsOnRequest) {
@@ -359,6 +359,7 @@ TEST(ScheduleFrame, LateBoundMembersTakeTheirOptionalArguments) {
     Placed p;
     Schedule& c = p.control;
     c.setViewMode(1);
+    c.setAutoRedraw(false); // keeps the range below from being sized to the grid
     c.HScroll()->setRange(0, 100000);
     c.HScroll()->setValue(40000); // positions past 16 bits
     EXPECT_EQ(com::CallMethod(&c, QStringLiteral("GetFirstVisibleDay")).toDouble(), c.MinDate() + 40000);

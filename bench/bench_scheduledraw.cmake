@@ -1,0 +1,1 @@
+target_link_libraries(bench_scheduledraw PRIVATE qz_controls_schedule Qt6::Widgets)

@@ -1,0 +1,173 @@
+// Painting the appointments of the grid views: one box per visible appointment, the
+// selected one again on top, and the "multiple" marker on boxes that share a corner.
+#include "controls/schedule/Schedule.h"
+
+#include "controls/schedule/ScheduleCanvas.h"
+#include "platform/win/OleColor.h"
+
+#include <QHash>
+#include <algorithm>
+
+using namespace ScheduleGeometry;
+
+namespace {
+constexpr int kHighlightText = static_cast<int>(win::vbHighlightText);
+constexpr int kHighlight = static_cast<int>(win::vbHighlight);
+constexpr int kActiveCaption = static_cast<int>(win::vbActiveTitleBar);
+constexpr int kWindowFrame = static_cast<int>(win::vbWindowFrame);
+} // namespace
+
+QRect Schedule::DrawAppts(int id, bool selected) {
+    QRect painted;
+    const char* procedure = "DrawAppts";
+    try {
+        const ViewState s = viewState();
+        switch (s.viewMode) {
+        case 1: case 2: procedure = "DrawApptsTimeLeft"; break;
+        case 3: case 4: procedure = "DrawApptsTimeTop"; break;
+        case 5: procedure = "DrawApptsNoTimeDaysLeft"; break;
+        case 6: procedure = "DrawApptsNoTimeDaysTop"; break;
+        default: return painted;
+        }
+        if (!m_scheduleItems)
+            return painted;
+        CScheduleCol& items = *m_scheduleItems;
+        int first = 1, last = items.Count();
+        if (id >= 1) {
+            if (selected && id == m_drawnSelectedId)
+                return painted;
+            first = last = items.ItemContainerPosition(id);
+            if (first == 0)
+                return painted;
+        }
+        const bool asSelected = id != 0 && selected;
+        const ApptPass pass = BeginApptPass(s);
+        if (pass.nothingVisible)
+            return painted;
+        ScheduleCanvas dc = canvas();
+        for (int i = first; i <= last; ++i) {
+            const auto el = items.ItemByCount(i);
+            if (!el)
+                continue;
+            el->setDrawnLeft(kNotDrawn);
+            el->setDrawnTop(kNotDrawn);
+            ApptBox box;
+            if (!LayoutAppt(s, pass, *el, box))
+                continue;
+            // A full pass leaves the markers to MarkSharedPositions, which knows this pass's boxes.
+            DrawAppt(dc, *el, asSelected, box, id >= 1);
+            painted |= QRect(box.left, box.top, box.width, box.height);
+        }
+        MarkSharedPositions(dc, first, last);
+    } catch (const std::exception& e) {
+        reportDrawing(e, procedure);
+    }
+    return painted;
+}
+
+int Schedule::listColour(bool provider, const CScheduleEl& el) const {
+    // -1 for no colour: an entry the lists do not hold is not looked up.
+    const int index = provider ? el.ProviderIndex() : el.CategoryIndex();
+    const int count = provider ? m_scheduleItems->SpecialProviderCount() : m_scheduleItems->SpecialCategoryCount();
+    if (index < 1 || index > count)
+        return -1;
+    return provider ? m_scheduleItems->SpecialProviderColor(index) : m_scheduleItems->SpecialCategoryColor(index);
+}
+
+void Schedule::DrawAppt(ScheduleCanvas& dc, CScheduleEl& el, bool selected, const ApptBox& box, bool markerNow) {
+    // Each step on its own: a failing colour or picture leaves the rest of the box painted.
+    const int left = box.left, top = box.top, width = box.width, height = box.height;
+    const int tab = SelTab();
+    int textColour = el.ForeColor(), fill = el.BackColor(), border = kWindowFrame;
+    try {
+        int colour = -1;
+        if (tab == 1 && m_providerBar)
+            colour = listColour(true, el);
+        else if (tab != 1 && m_appointmentCategoryBar)
+            colour = listColour(false, el);
+        if (colour >= 0)
+            fill = colour;
+    } catch (...) {
+    }
+    if (selected) {
+        textColour = kHighlightText;
+        fill = kHighlight;
+        border = kActiveCaption;
+    }
+    try {
+        dc.rectangle(left, top, left + width, top + height, border);
+        dc.rectangle(left + 1, top + 1, left + width - 1, top + height - 1, fill, fill);
+    } catch (...) {
+    }
+    el.setDrawnLeft(left);
+    el.setDrawnTop(top);
+    try {
+        if (markerNow)
+            DrawApptIconsLeft(dc, el);
+    } catch (...) {
+    }
+    try {
+        const int flags = height - 5 > 22 ? Globals::DT_WORDBREAK
+            : width > 60                  ? Globals::DT_SINGLELINE | Globals::DT_WORD_ELLIPSIS
+                                          : Globals::DT_SINGLELINE;
+        dc.text(el.DisplayText(), RECT{left + 11, top + 5, left + width - 1, top + height}, textColour, flags);
+    } catch (...) {
+    }
+    try {
+        int bar = -1;
+        bool applies = false;
+        if (tab == 2 && m_providerBar) {
+            applies = true;
+            bar = listColour(true, el);
+        } else if (tab != 2 && m_appointmentCategoryBar) {
+            applies = true;
+            bar = listColour(false, el);
+        }
+        if (applies && bar >= 0)
+            dc.rectangle(left, top, std::min(left + 5, left + width), top + height, border, bar);
+    } catch (...) {
+    }
+    el.setDrawnLeft(left);
+    el.setDrawnTop(top);
+    el.setDrawnWidth(width);
+    el.setDrawnHeight(height);
+    m_drawnSelectedId = selected ? el.Index() : 0;
+}
+
+void Schedule::DrawApptIconsLeft(ScheduleCanvas& dc, const CScheduleEl& el) {
+    try {
+        if (el.IsFlagged())
+            dc.image(el.DrawnLeft(), el.DrawnTop() + 5, ImageList1(QStringLiteral("multiple")));
+    } catch (const std::exception& e) {
+        reportDrawing(e, "DrawApptIconsLeft");
+    }
+}
+
+void Schedule::MarkSharedPositions(ScheduleCanvas& dc, int first, int last) {
+    if (first >= last)
+        return;
+    try {
+        QHash<quint64, int> corners;
+        auto key = [](const CScheduleEl& el) {
+            return (static_cast<quint64>(static_cast<quint32>(el.DrawnLeft())) << 32) | static_cast<quint32>(el.DrawnTop());
+        };
+        for (int i = first; i <= last; ++i) {
+            const auto el = m_scheduleItems->ItemByCount(i);
+            if (!el)
+                continue;
+            el->setIsFlagged(false);
+            if (el->DrawnLeft() > 0) {
+                int& n = corners[key(*el)];
+                n = std::min(n + 1, 2);
+            }
+        }
+        for (int i = first; i <= last; ++i) {
+            const auto el = m_scheduleItems->ItemByCount(i);
+            if (el && el->DrawnLeft() > 0 && corners.value(key(*el)) == 2) {
+                el->setIsFlagged(true);
+                DrawApptIconsLeft(dc, *el);
+            }
+        }
+    } catch (...) {
+    }
+}
