@@ -24,13 +24,12 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolBox>
-#include <QToolButton>
 #include <QTreeWidget>
 
 namespace kitwright {
 namespace {
 
-constexpr int kTabWidth = 640;
+constexpr int kTabWidth = 790;
 constexpr int kTabHeight = 400;
 
 // A box for the longer help texts: wraps over its lines but takes no line break, as
@@ -143,7 +142,7 @@ void frmExeMaker::createControls() {
 
     m_balloon = new Balloon(this);
     m_balloon->setObjectName(QStringLiteral("balMsg"));
-    resize(kTabWidth + 380, kTabHeight + 260);
+    resize(kTabWidth + 360, kTabHeight + 260);
 }
 
 QWidget* frmExeMaker::createTab(Tab tab) {
@@ -257,16 +256,16 @@ void frmExeMaker::BuildSideMenu() {
         column->setSpacing(0);
         for (int i = 0; i < groups[g].items.size(); ++i) {
             const auto& [key, caption] = groups[g].items[i];
-            auto* item = new QToolButton(page);
+            auto* item = new QPushButton(caption, page);
             item->setObjectName(groups[g].key + QLatin1Char('.') + key);
-            item->setText(caption);
-            item->setAutoRaise(true);
-            item->setToolButtonStyle(Qt::ToolButtonTextOnly);
-            item->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+            item->setFlat(true);
+            item->setCursor(Qt::PointingHandCursor);
+            item->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 3px 8px; border: none; }"
+                                               "QPushButton:hover { text-decoration: underline; }"));
             // The maker's addresses are not ours to give: those help items stay disabled.
             const bool address = g == 1 && (i == 1 || i == 2 || i == 3 || i == 4 || i == 6);
             item->setEnabled(!address);
-            connect(item, &QToolButton::clicked, this, [this, g, i, item, caption = caption] {
+            connect(item, &QPushButton::clicked, this, [this, g, i, item, caption = caption] {
                 const QPoint centre = item->mapTo(m_barSide, item->rect().center());
                 SideMenuItemClick(g + 1, i + 1, caption, centre.x());
             });

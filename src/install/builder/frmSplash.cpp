@@ -23,8 +23,10 @@ QPixmap splashPicture(const QSize& size) {
     // A box being packed: the program's sign.
     const QRect box(size.width() / 2 - 40, 60, 80, 64);
     p.drawRect(box);
-    p.drawLine(box.topLeft(), box.center() - QPoint(0, 22));
-    p.drawLine(box.topRight(), box.center() - QPoint(0, 22));
+    p.drawLine(box.topLeft(), box.topLeft() + QPoint(-14, -16));
+    p.drawLine(box.topRight(), box.topRight() + QPoint(14, -16));
+    p.drawLine(box.left() + 24, box.top(), box.left() + 24, box.bottom());
+    p.drawLine(box.right() - 24, box.top(), box.right() - 24, box.bottom());
     QFont title = p.font();
     title.setPointSize(28);
     title.setBold(true);
@@ -60,6 +62,7 @@ frmSplash::frmSplash(QWidget* parent)
                                      "It is part of the Quillark tools.\n"
                                      "Use it with the packages you made in Quillark."));
     m_lblLic->setGeometry(0, size.height() - 80, size.width(), 64);
+    m_lblLic->raise();
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }
