@@ -9,29 +9,40 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace {
 
-// Opens the window on the folder, runs `work` and closes it (which saves).
-QStringList withWindow(const QString& folder, const std::function<void(kitwright::frmExeMaker&)>& work) {
+// Opens the window on the folder, runs `work` and closes it (which saves). A relative
+// folder is made under a fresh temporary folder, and paths are printed relative to it;
+// `size` gets the settings file's size afterwards.
+QStringList withWindow(const QString& folder, const std::function<void(kitwright::frmExeMaker&)>& work,
+                       qint64* size = nullptr) {
+    QTemporaryDir root;
+    const QString program = QFileInfo(folder).isAbsolute() ? folder : QDir(root.path()).filePath(folder);
+    QDir().mkpath(program);
     probe::PrintingAnswerer boxes;
     const QString current = QDir::currentPath();
     {
-        kitwright::frmExeMaker window(QFileInfo(folder).absoluteFilePath());
+        kitwright::frmExeMaker window(program);
         window.ShowForm();
         work(window);
         window.close();
+        if (size)
+            *size = QFileInfo(window.settingsPath()).size();
     }
     QDir::setCurrent(current);
-    return boxes.lines;
+    QStringList lines = boxes.lines;
+    lines.replaceInStrings(root.path() + QLatin1Char('/'), QString());
+    return lines;
 }
 
 } // namespace
 
 QZ_PROBE("frmExeMaker.FirstStart") {
-    const QString folder = probe::arg(args, 0);
-    QStringList out = withWindow(folder, [](kitwright::frmExeMaker&) {});
-    out << QStringLiteral("Size: %1").arg(QFileInfo(QDir(folder).filePath(QStringLiteral("_qzInfo.dat"))).size());
+    qint64 size = 0;
+    QStringList out = withWindow(probe::arg(args, 0), [](kitwright::frmExeMaker&) {}, &size);
+    out << QStringLiteral("Size: %1").arg(size);
     return out;
 }
 

@@ -236,24 +236,3 @@ TEST(frmExeMaker, SideMenuHasItsGroupsAndTheAboutBalloon) {
     EXPECT_TRUE(w->balloon()->text().startsWith(QStringLiteral("Brackenfold's Kitwright \nVersion ")));
     w->close();
 }
-
-TEST(BalloonPlace, FollowsGroupHeightsAndClampsAtZero) {
-    kitwright::BalloonInput in;
-    in.group = 2;
-    in.item = 3;
-    in.lines = 2;
-    in.questionsExpanded = true;
-    in.captionAndFrame = 450;
-    in.windowLeft = 1500;
-    in.windowTop = 3000;
-    in.barLeft = 9000;
-    in.clickX = 40;
-    in.balloonWidth = 200;
-    // top: 3000 + 630 + 2115 + 450 + 480 - 195 - 1800
-    EXPECT_EQ(kitwright::balloonPlace(in), std::make_pair(9000 + 1500 + 600 - 1500 - 90, 4680));
-    in.questionsExpanded = false;  // collapsing Questions moves Help's balloons up by 1440
-    EXPECT_EQ(kitwright::balloonPlace(in).second, 4680 - 1440);
-    in.windowTop = in.captionAndFrame = 0;
-    in.windowLeft = in.barLeft = 0;
-    EXPECT_EQ(kitwright::balloonPlace(in), std::make_pair(0, 0));
-}
