@@ -278,7 +278,6 @@ void frmExeMaker::BuildSideMenu() {
 }
 
 void frmExeMaker::ShowForm() {
-    QDir::setCurrent(m_programFolder);
     ui::DoEvents();
     const QString path = settingsPath();
     setWindowTitle(path + QStringLiteral(" - Kitwright"));
@@ -353,9 +352,11 @@ void frmExeMaker::LoadSetupDat(const QString& path) {
 }
 
 void frmExeMaker::SaveSetupDat(const QString& path) {
-    m_record.setFlag(setupdat::kIncludeMdac, isChecked(QStringLiteral("chkMdac")));
-    m_record.setFlag(setupdat::kIncludeRuntime, isChecked(QStringLiteral("chkQuillarkOS")));
-    m_record.setFlag(setupdat::kHideProgress, isChecked(QStringLiteral("chkHideProg")));
+    // Only a checked box is true here; a grey one counts as clear.
+    auto checked = [this](const char* name) { return m_checks.value(QLatin1String(name))->checkState() == Qt::Checked; };
+    m_record.setFlag(setupdat::kIncludeMdac, checked("chkMdac"));
+    m_record.setFlag(setupdat::kIncludeRuntime, checked("chkQuillarkOS"));
+    m_record.setFlag(setupdat::kHideProgress, checked("chkHideProg"));
     // The display name names the uninstall entry, which holds no backslash.
     const QString displayName = boxText(QStringLiteral("txtDisplayName"));
     if (displayName.contains(QLatin1Char('\\'))) {
