@@ -130,6 +130,7 @@ void frmExeMaker::ShowArchiveProgress(const QString& file, int value) {
 }
 
 void frmExeMaker::setBuilding(bool building) {
+    m_building = building;
     if (building) {
         const int w = m_panels[0]->width() * win::TwipsPerPixel;
         m_progress->setFixedWidth(qMax(0, w - 3500) / win::TwipsPerPixel);

@@ -371,6 +371,11 @@ void frmExeMaker::SaveSetupDat(const QString& path) {
 }
 
 void frmExeMaker::closeEvent(QCloseEvent* event) {
+    // The build lets events run while it packs: the window stays until it is done.
+    if (m_building) {
+        event->ignore();
+        return;
+    }
     SaveSetupDat(settingsPath());
     m_balloon->hide();
     event->accept();

@@ -107,6 +107,7 @@ private:
     QString m_programFolder;
     setupdat::SetupDatRecord m_record;
     BuildState m_build;
+    bool m_building = false;
     int m_innerHeightAtStart = 0;
     int m_listHeightAtStart = 0;
 

@@ -240,3 +240,29 @@ TEST(SetupEntries, StoredNamesFollowPackageRootAndDistributionFolder) {
         EXPECT_FALSE(kitwright::isPlainFolderName(QLatin1String(bad))) << bad;
     EXPECT_TRUE(kitwright::isPlainFolderName(QStringLiteral("My Files")));
 }
+
+TEST(SetupBuild, TheWindowStaysOpenWhileABuildRuns) {
+    SalesKit kit;
+    frmExeMaker w(kit.program);
+    w.ShowForm();
+    w.AddPackage(kit.parentPath(QStringLiteral("gone.qzl")));
+    // The user closes the window while the build's first box is up.
+    struct Closer : ui::Answerer {
+        frmExeMaker* window;
+        int boxes = 0;
+        QVariant answer(const ui::DialogCall&) override {
+            if (boxes++ == 0)
+                window->close();
+            return int(ui::vbOK);
+        }
+    } closer;
+    closer.window = &w;
+    ui::Answerer* previous = ui::answerer();
+    ui::setAnswerer(&closer);
+    w.BuildSetup();
+    ui::setAnswerer(previous);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(QFile::exists(kit.path(QStringLiteral("dbsetup.exe"))));
+    w.close();
+    EXPECT_FALSE(w.isVisible());
+}
