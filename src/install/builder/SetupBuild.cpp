@@ -46,7 +46,7 @@ struct BuildFailure {
 
 } // namespace
 
-bool frmExeMaker::checkBuildNames() {
+bool frmExeMaker::checkBuildNames(SlotPackages& packages) {
     auto refuse = [](const QString& text) {
         ui::MsgBox(text + QStringLiteral("\rNothing was built."), ui::vbExclamation);
         return false;
@@ -59,15 +59,16 @@ bool frmExeMaker::checkBuildNames() {
         const QString path = m_record.text(setupdat::packagePath(slot));
         if (path.isEmpty() || !FileExists(path))
             continue;
-        CPackageInfo package;
-        package.LoadPackage(path);
-        const QString name = TrimNulls(package.strPackageName()).trimmed();
+        auto package = std::make_shared<CPackageInfo>();
+        package->LoadPackage(path);
+        packages.insert(slot, package);
+        const QString name = TrimNulls(package->strPackageName()).trimmed();
         if (!isPlainFolderName(name))
             return refuse(QStringLiteral("Package name \"") + name + QStringLiteral("\" in ") + path +
                           QStringLiteral(" is not a valid folder name."));
-        for (qint32 i = 1; i <= package.lngPackageFileCount(); ++i) {
-            package.DataGetRec(i);
-            const QString file = TrimNulls(package.strFile()).trimmed();
+        for (qint32 i = 1; i <= package->lngPackageFileCount(); ++i) {
+            package->DataGetRec(i);
+            const QString file = TrimNulls(package->strFile()).trimmed();
             if (!file.isEmpty() && !isBareFileName(file))
                 return refuse(QStringLiteral("File name \"") + file + QStringLiteral("\" in package ") + path +
                               QStringLiteral(" is not a bare file name."));
@@ -89,17 +90,15 @@ void frmExeMaker::CreateWorkingArchive(zip::ZipFileWriter& zip, const QString& p
         reportMissing(QStringLiteral("Could not create working file ") + path, ui::vbOKOnly);
 }
 
-bool frmExeMaker::addFromDisk(zip::ZipFileWriter& zip, const QString& path, const QString& entryName) {
+void frmExeMaker::addFromDisk(zip::ZipFileWriter& zip, const QString& path, const QString& entryName) {
     m_build.strCurrentEntryName = entryName;
     if (!zip.addFile(path))
         throw BuildFailure{zip.error()};
-    return true;
 }
 
-bool frmExeMaker::addInMemory(zip::ZipFileWriter& zip, const QString& name) {
+void frmExeMaker::addInMemory(zip::ZipFileWriter& zip, const QString& name) {
     if (!zip.addEntry(name, SupplyEntryData(name)))
         throw BuildFailure{zip.error()};
-    return true;
 }
 
 QByteArray frmExeMaker::SupplyEntryData(const QString& name) {
@@ -150,17 +149,16 @@ void frmExeMaker::setBuilding(bool building) {
     ui::DoEvents();
 }
 
-bool frmExeMaker::packPackages(zip::ZipFileWriter& zip) {
+void frmExeMaker::packPackages(zip::ZipFileWriter& zip, const SlotPackages& packages) {
     for (int slot = 1; slot <= setupdat::kPackageSlots; ++slot) {
         const QString path = TrimNulls(m_record.text(setupdat::packagePath(slot))).trimmed();
         if (path.isEmpty())
             continue;
-        if (!FileExists(path)) {
+        if (!FileExists(path) || !packages.contains(slot)) {
             reportMissing(QStringLiteral("Package not found: \r") + path, ui::vbOKOnly);
             continue;
         }
-        CPackageInfo package;
-        package.LoadPackage(path);
+        CPackageInfo& package = *packages.value(slot);
         m_build.strCurrentPackage = TrimNulls(package.strPackageName()).trimmed();
         m_record.setText(setupdat::packageName(slot), m_build.strCurrentPackage);
         const QString folder = GetPathPart(path);
@@ -178,7 +176,6 @@ bool frmExeMaker::packPackages(zip::ZipFileWriter& zip) {
                               ui::vbOKOnly);
         }
     }
-    return true;
 }
 
 void frmExeMaker::packSetupFiles(zip::ZipFileWriter& zip) {
@@ -255,7 +252,8 @@ void frmExeMaker::BuildSetup() {
                    ui::vbExclamation);
         return;
     }
-    if (!checkBuildNames())
+    SlotPackages packages;
+    if (!checkBuildNames(packages))
         return;
 
     setBuilding(true);
@@ -272,7 +270,7 @@ void frmExeMaker::BuildSetup() {
         m_build = BuildState();
 
         CreateWorkingArchive(zip, dbZip, 9);
-        packPackages(zip);
+        packPackages(zip, packages);
         m_build.strCurrentPackage.clear();
         SaveSetupDat(settingsPath());
         m_build.strEntryMode = QStringLiteral("DB");

@@ -9,7 +9,9 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <memory>
 
+class CPackageInfo;
 class QCheckBox;
 class QLabel;
 class QProgressBar;
@@ -92,12 +94,14 @@ private:
     void pickFile(const QString& box);
 
     // The build's parts (SetupBuild.cpp).
-    bool checkBuildNames();
+    // The package files of the slots, read once per build.
+    using SlotPackages = QHash<int, std::shared_ptr<CPackageInfo>>;
+    bool checkBuildNames(SlotPackages& packages);
     void CreateWorkingArchive(zip::ZipFileWriter& zip, const QString& path, int level);
-    bool packPackages(zip::ZipFileWriter& zip);
+    void packPackages(zip::ZipFileWriter& zip, const SlotPackages& packages);
     void packSetupFiles(zip::ZipFileWriter& zip);
-    bool addFromDisk(zip::ZipFileWriter& zip, const QString& path, const QString& entryName);
-    bool addInMemory(zip::ZipFileWriter& zip, const QString& name);
+    void addFromDisk(zip::ZipFileWriter& zip, const QString& path, const QString& entryName);
+    void addInMemory(zip::ZipFileWriter& zip, const QString& name);
     QByteArray SupplyEntryData(const QString& name);
     QString SupplyStoredName(const QString& proposed) const;
     void ShowArchiveProgress(const QString& file, int value);
