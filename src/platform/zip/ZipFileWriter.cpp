@@ -1,5 +1,6 @@
 #include "platform/zip/ZipFileWriter.h"
 #include "platform/zip/Archive.h"
+#include "platform/zip/ZipTime.h"
 
 #include <minizip/zip.h>
 #include <zlib.h>
@@ -18,18 +19,6 @@ constexpr qint64 kBlockSize = 64 * 1024;
 constexpr qint64 kProgressEveryMs = 50;
 constexpr uLong kMadeByUnix = (3u << 8) | 20u;
 constexpr uLong kUtf8NameFlag = 0x800;
-
-tm_zip zipTime(const QDateTime& when) {
-    const QDateTime t = when.toLocalTime();
-    tm_zip z{};
-    z.tm_year = static_cast<uInt>(qBound(1980, t.date().year(), 2107));
-    z.tm_mon = static_cast<uInt>(t.date().month() - 1);
-    z.tm_mday = static_cast<uInt>(t.date().day());
-    z.tm_hour = static_cast<uInt>(t.time().hour());
-    z.tm_min = static_cast<uInt>(t.time().minute());
-    z.tm_sec = static_cast<uInt>(t.time().second());
-    return z;
-}
 
 uLong unixMode(QFileDevice::Permissions p) {
     uLong mode = S_IFREG;
@@ -74,7 +63,7 @@ namespace {
 // Opens an entry of the archive; the name is already in its stored form.
 bool openEntry(zipFile zf, const QString& name, const QDateTime& when, uLong mode, int level, bool large) {
     zip_fileinfo info{};
-    info.tmz_date = zipTime(when);
+    info.tmz_date = detail::toZipTime(when);
     info.external_fa = mode << 16;
     const QByteArray raw = name.toUtf8();
     const bool ascii = std::all_of(raw.begin(), raw.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
