@@ -147,8 +147,11 @@ void frmExeMaker::createControls() {
 
 QWidget* frmExeMaker::createTab(Tab tab) {
     auto* page = new QWidget;
-    auto* form = new QFormLayout(page);
+    auto* column = new QVBoxLayout(page);
+    auto* form = new QFormLayout;
     form->setVerticalSpacing(5);
+    column->addLayout(form);
+    column->addStretch(1);
     if (tab == Tab::SupportInfo)
         form->addRow(blueNote(QStringLiteral("This information appears in \"Add / Remove Programs\" on Windows 2000 "
                                              "and newer."),

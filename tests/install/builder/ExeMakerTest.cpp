@@ -75,8 +75,11 @@ TEST(frmExeMaker, ScreenshotsOfSplashTabsAndBalloon) {
     qztest::saveScreenshot(w.get(), QStringLiteral("kitwright_setup_tab"));
     tabs->setCurrentIndex(static_cast<int>(kitwright::Tab::Uninstall));
     qztest::saveScreenshot(w.get(), QStringLiteral("kitwright_uninstall_tab"));
-    tabs->setCurrentIndex(static_cast<int>(kitwright::Tab::Repair));
-    qztest::saveScreenshot(w.get(), QStringLiteral("kitwright_repair_tab"));
+    for (kitwright::Tab tab : {kitwright::Tab::SupportInfo, kitwright::Tab::Welcome, kitwright::Tab::License,
+                               kitwright::Tab::Final, kitwright::Tab::Reboot, kitwright::Tab::Repair}) {
+        tabs->setCurrentIndex(static_cast<int>(tab));
+        qztest::saveScreenshot(w.get(), QStringLiteral("kitwright_tab_%1").arg(static_cast<int>(tab)));
+    }
     w->SideMenuItemClick(1, 4, QStringLiteral("Why hide the progress?"), 60);
     ASSERT_TRUE(w->balloon()->isVisible());
     EXPECT_EQ(w->balloon()->title(), QStringLiteral("Why hide the progress?"));
