@@ -1,32 +1,17 @@
 // A 200 MB setup (2,000 small files and one large one) extracted by the self-extractor,
 // against `unzip -o -q` of the same archive in the same run. Prints both times and
 // their ratio (best of three each).
+#include "BenchFiles.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <cstdio>
 
 namespace {
-
-// Text that deflates about as well as typical application files.
-QByteArray content(qint64 size, quint32 seed) {
-    QRandomGenerator rng(seed);
-    QByteArray out;
-    out.reserve(size + 64);
-    while (out.size() < size)
-        out += "row " + QByteArray::number(rng.bounded(1000000)) + ";" + QByteArray::number(rng.generate(), 16) + "\n";
-    out.truncate(size);
-    return out;
-}
-
-bool write(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
 
 double bestOf3(const QString& program, const QStringList& args, const QString& folder) {
     double best = 1e18;
@@ -58,9 +43,9 @@ int main(int argc, char** argv) {
     const QDir root(dir.path());
     root.mkpath(QStringLiteral("src/files"));
     for (int i = 0; i < 2000; ++i)
-        write(root.filePath(QStringLiteral("src/files/f%1.txt").arg(i)), content(50 * 1024, i));
-    write(root.filePath(QStringLiteral("src/big.dat")), content(100 * 1024 * 1024, 7));
-    write(root.filePath(QStringLiteral("src/sfx.ini")),
+        bench::write(root.filePath(QStringLiteral("src/files/f%1.txt").arg(i)), bench::content(50 * 1024, i));
+    bench::write(root.filePath(QStringLiteral("src/big.dat")), bench::content(100 * 1024 * 1024, 7));
+    bench::write(root.filePath(QStringLiteral("src/sfx.ini")),
           "[Options]\r\nDefaultDir=.\\\r\nPromptDir=0\r\nRun=\r\nExtractAll=1\r\nDoneBox=0\r\n");
     QProcess zip;
     zip.setWorkingDirectory(root.filePath(QStringLiteral("src")));

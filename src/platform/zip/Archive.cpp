@@ -1,5 +1,6 @@
 #include "platform/zip/Archive.h"
 #include "platform/zip/TraditionalCipher.h"
+#include "platform/zip/ZipTime.h"
 
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
@@ -75,18 +76,6 @@ zlib_filefunc64_def memoryFunctions(MemoryFile* file) {
     def.zerror_file = memError;
     def.opaque = file;
     return def;
-}
-
-tm_zip toZipTime(const QDateTime& when) {
-    const QDateTime t = when.isValid() ? when.toLocalTime() : QDateTime::currentDateTime();
-    tm_zip z{};
-    z.tm_year = static_cast<uInt>(qBound(1980, t.date().year(), 2107));
-    z.tm_mon = static_cast<uInt>(t.date().month() - 1);
-    z.tm_mday = static_cast<uInt>(t.date().day());
-    z.tm_hour = static_cast<uInt>(t.time().hour());
-    z.tm_min = static_cast<uInt>(t.time().minute());
-    z.tm_sec = static_cast<uInt>(t.time().second());
-    return z;
 }
 
 QDateTime fromZipTime(const tm_unz& t) {
@@ -219,7 +208,7 @@ QByteArray writeArchive(const QList<Entry>& entries, int level, QString* error) 
     bool ok = true;
     for (const Entry& e : entries) {
         zip_fileinfo info{};
-        info.tmz_date = toZipTime(e.modified);
+        info.tmz_date = detail::toZipTime(e.modified);
         const QByteArray name = e.name.toUtf8();
         const uLong flags = std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })
                                 ? 0

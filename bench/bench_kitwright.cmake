@@ -1,0 +1,1 @@
+target_link_libraries(bench_kitwright PRIVATE qz_platform_zip)
