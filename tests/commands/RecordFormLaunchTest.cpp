@@ -186,3 +186,40 @@ TEST(RecordFormKeys, RekeyFollowsTheRecordUnlessAnotherFormHoldsIt)
     modMain::RekeyRecordForm("Sub3", running, 12, "Row9"); // not a grid key
     EXPECT_EQ(Fixture::keys().size(), 2);
 }
+
+TEST(LinkNames, FormLinksResolveNamesAndHandTheFormWindowToTools)
+{
+    Fixture f;
+    ASSERT_TRUE(f.open(Engine::Sqlite));
+    modMain::CodeEnvPtr env = f.env(12);
+    env->IXAddNext(0, 0, 0, "Name", 0);
+    ado::Recordset rs = f.records("SELECT * FROM Items WHERE Id = 2");
+    auto* form = new StandInRecordForm;
+    form->setOGlobalEnv(env);
+    form->EditRecord({rs, "F1", 0, nullptr, nullptr, f.mainWindow.get()});
+
+    QStringList launched;
+    modMain::SetLinkLauncher([&](const modMain::LinkLaunch& l) { launched = l.arguments; });
+    modMain::LinkContext ctx;
+    ctx.frmCur = form;
+    ctx.rsCur = rs;
+    ctx.bFromForm = true;
+    ctx.oEnv = env.get();
+    QStringList args;
+    // Positions 5, 7 are names (resolved), 6, 8 values (as written); placeholders expand.
+    modMain::ParseLink("PROG,viewer,Name,Name,{Quantity},Other", args);
+    modMain::ExecuteLink(args, ctx);
+    EXPECT_EQ(launched, QStringList({"Item 2", "Name", "2", "Other"}));
+
+    // A catalog given: names stay field names.
+    args = QStringList({"Id = 99", "EDIT", "12", "Name", "Name"}); // as a form's tool builds it
+    dialogs().expectMsgBox();
+    modMain::ExecuteLink(args, ctx);
+    EXPECT_EQ(args[3], "Name");
+
+    modMain::ParseLink("WIZ,test.Tool,Name", args);
+    modMain::ExecuteLink(args, ctx);
+    EXPECT_TRUE(RecorderTool::calls().contains("ParamOne=Item 2"));
+    EXPECT_TRUE(RecorderTool::calls().contains("hWndParent=window"));
+    delete form;
+}
