@@ -89,6 +89,7 @@ struct Fixture {
         s.gstrCompanyName = QStringLiteral("Fenwick Ltd");
         s.glngCursorLocation = ado::adUseClient;
         com::registerClass(QStringLiteral("test.Tool"), [] { return std::make_unique<RecorderTool>(); });
+        com::registerClass(QStringLiteral("test.Bare"), [] { return std::make_unique<BareTool>(); });
         com::registerClass(QStringLiteral("qzSQL.CRunSQL"), [] { return std::make_unique<RecorderTool>(); });
         modMain::InstallScriptLinkExecutor();
         db = std::make_unique<adotest::TestDatabase>(engine);

@@ -168,3 +168,27 @@ TEST(LinkLaunches, TargetsMailAndRefusals)
     ASSERT_EQ(dialogs().messages().size(), 1);
     EXPECT_TRUE(dialogs().messages()[0].startsWith("Launch Error For URL: javascript:alert(1)\r"));
 }
+
+TEST(ExternalObjects, ABareToolIsKeptUntilTheNextPruneAndExportSettingsComeFromTheFormat)
+{
+    Fixture f;
+    ASSERT_TRUE(f.open(Engine::Sqlite));
+    run("WIZ,test.Bare");
+    EXPECT_EQ(RecorderTool::calls(), QStringList({"Bare Run=LOAD"}));
+    EXPECT_EQ(Fixture::keys(), QStringList({"Externtest.Bare"}));
+    modMain::PruneExternalObjects(Session().gcolRunning);
+    EXPECT_TRUE(Fixture::keys().isEmpty());
+    EXPECT_TRUE(dialogs().messages().isEmpty());
+
+    f.conn.Execute("CREATE TABLE qzUserConfigFormatReport (qzReportFormat VARCHAR(50), qzExportDirectory TEXT, "
+                   "qzExportFilePrefix VARCHAR(50))");
+    const QString exports = f.appDir.filePath("exports");
+    f.conn.Execute(QString("INSERT INTO qzUserConfigFormatReport VALUES ('Std', '%1/', 'Sales')").arg(exports));
+    Session().gstrDefaultRepFormat = "Std";
+    QString dir, prefix;
+    modMain::GetExportSettings(f.conn, false, "Items", dir, prefix);
+    EXPECT_EQ(prefix, "Sales");
+    EXPECT_TRUE(dir.startsWith(exports + "/Sal")) << dir.toStdString();
+    EXPECT_TRUE(QDir(exports).exists());
+    Session().gstrDefaultRepFormat.clear();
+}

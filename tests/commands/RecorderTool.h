@@ -180,3 +180,13 @@ private:
     qint16 m_CaptionFontCharset{};
     double m_CaptionFontSize{};
 };
+
+// A tool with nothing but Key, Cmd and Run: no IsRunning to ask.
+class BareTool : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString Key MEMBER key)
+    Q_PROPERTY(QString Cmd MEMBER cmd)
+public:
+    QString key, cmd;
+    Q_INVOKABLE void Run() { RecorderTool::calls() << QStringLiteral("Bare Run=") + cmd; }
+};
