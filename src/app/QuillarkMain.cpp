@@ -1,5 +1,6 @@
 // Program entry of Quillark. The start procedure runs in a loop so that log-off and
 // restart begin a new session without the entry calling itself.
+#include "commands/Links.h"
 #include "core/CommandLine.h"
 #include "core/Icons.h"
 #include "core/frmAbout.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
     ui::setApplicationTitle(modMain::ProgramName());
     modMain::SetCommandArguments(QApplication::arguments().mid(1));
     modMain::RegisterIconLibrary();
+    modMain::InstallScriptLinkExecutor();
     modMain::SetStartUpParts({[] { return new frmMain; }, {},
                               [](QWidget* owner) -> QWidget* { return frmSplashApp::ShowForm(owner); }});
     do {

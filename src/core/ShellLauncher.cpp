@@ -20,11 +20,16 @@ int resultCode(win::LaunchStatus status) {
 
 } // namespace
 
-bool CShellExecute::LaunchShellEx(QWidget*, const QString& strFile, const QString& strParameters,
+bool CShellExecute::LaunchShellEx(QWidget* lnghWnd, const QString& strFile, const QString& strParameters,
+                                  const QString& strStartIn) {
+    return LaunchShellEx(lnghWnd, strFile, win::splitParameters(strParameters), strStartIn);
+}
+
+bool CShellExecute::LaunchShellEx(QWidget*, const QString& strFile, const QStringList& arguments,
                                   const QString& strStartIn) {
     m_lastResult = 0;
     m_pid = 0;
-    const win::LaunchResult r = win::launch(win::expandEnvironment(strFile), win::splitParameters(strParameters),
+    const win::LaunchResult r = win::launch(win::expandEnvironment(strFile), arguments,
                                             win::expandEnvironment(strStartIn));
     m_lastResult = resultCode(r.status);
     m_pid = r.pid;

@@ -4,6 +4,7 @@
 // windows. Programs get their parameters as an argument list, never through a shell.
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -14,6 +15,9 @@ public:
     // refused (no such item, an address scheme that is not allowed, nothing to open it
     // with), False when it started.
     bool LaunchShellEx(QWidget* lnghWnd, const QString& strFile, const QString& strParameters,
+                       const QString& strStartIn);
+    // The same with the arguments given one by one, each passed on unchanged.
+    bool LaunchShellEx(QWidget* lnghWnd, const QString& strFile, const QStringList& arguments,
                        const QString& strStartIn);
     // Opens strFile with its default action ("open", "explore", "edit" or none); another
     // verb is refused. True when refused. Leaves StillExecuting alone.

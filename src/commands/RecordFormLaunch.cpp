@@ -1,0 +1,282 @@
+#include "commands/RecordFormLaunch.h"
+
+#include "catalog/CodeEnvFields.h"
+#include "catalog/EventHooks.h"
+#include "catalog/GridControlSources.h"
+#include "catalog/Placeholders.h"
+#include "catalog/SqlText.h"
+#include "commands/Links.h"
+#include "core/SessionState.h"
+#include "core/ValueReaders.h"
+#include "grid/RecordChecks.h"
+#include "platform/ado/SqlLexer.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/vb/Convert.h"
+#include "platform/vb/Error.h"
+#include "platform/vb/Variant.h"
+
+#include <QElapsedTimer>
+#include <QWidget>
+#include <optional>
+
+namespace modMain {
+namespace {
+
+// The hourglass for one request; restored however the request ends.
+struct Hourglass {
+    Hourglass() { ui::BeginWait(); }
+    ~Hourglass() { ui::EndWait(); }
+};
+
+ScriptContext EventContext(const QString& strFormInstance, double nBeginTime, ScriptRecordForm* frmCur,
+                           const ado::Recordset& rsCur, ScriptRecordForm* frmCallingScreen, catalog::GridView* grid,
+                           QObject* frmParentShow)
+{
+    ScriptContext ctx;
+    ctx.strFormInstance = strFormInstance;
+    ctx.nBeginTime = nBeginTime;
+    ctx.frmCur = frmCur;
+    ctx.rsCur = rsCur;
+    ctx.frmCallingScreen = frmCallingScreen;
+    ctx.grGrid = grid;
+    ctx.frmParentShow = frmParentShow;
+    return ctx;
+}
+
+void BringToFront(QWidget* w)
+{
+    if (!w)
+        return;
+    if (w->isMinimized())
+        w->showNormal();
+    if (w->isHidden())
+        w->show();
+    w->raise();
+    w->activateWindow();
+}
+
+// Starts an object catalog's tool for the record: a WIZ link to its class.
+void StartObjectCatalog(const CodeEnvPtr& oEnv, const ado::Recordset& rsCur, bool bAdd,
+                        ScriptRecordForm* frmCallingScreen, const QString& strFormInstance, double nBeginTime,
+                        QObject* frmParentShow)
+{
+    QString progId = QStringLiteral("ADD NOT SUPPORTED");
+    if (!bAdd) {
+        progId = ReadStringValue(&rsCur, QStringLiteral("qzProjDotClass"), QString(), true);
+        if (IsBlank(progId))
+            progId = QStringLiteral("qzReports.CRunRep");
+    }
+    const QString one = ReadStringValue(&rsCur, QStringLiteral("qzParamOne"), QString(), false);
+    const QString two = ReadStringValue(&rsCur, QStringLiteral("qzParamTwo"), QString(), false);
+    LinkContext ctx;
+    ctx.hWnd = qobject_cast<QWidget*>(frmParentShow);
+    ctx.strDisplayName = ReadStringValue(&rsCur, QStringLiteral("qzDisplayName"), oEnv->strScreenName(), false);
+    ctx.rsCur = rsCur;
+    ctx.frmCallingScreen = frmCallingScreen;
+    ctx.strFormInstance = strFormInstance;
+    ctx.nBeginTime = nBeginTime;
+    ctx.oEnv = oEnv.get();
+    ctx.frmParentShow = frmParentShow;
+    QStringList args;
+    ParseLink(QStringLiteral("WIZ,%1,%2,%3").arg(progId, one, two), args);
+    ExecuteLink(args, ctx);
+}
+
+bool IsKeyword(QStringView word, std::initializer_list<const char*> words)
+{
+    for (const char* w : words)
+        if (word.compare(QLatin1String(w), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+void EditFormSingle(const CodeEnvPtr& oEnv, const ado::Recordset& rsCur, widgets::GridControl* grGrid, bool bAdd,
+                    ScriptRecordForm* frmCallingScreen, const QString& strFormInstance, double nBeginTime,
+                    QObject* frmParentShow)
+{
+    QElapsedTimer clock;
+    clock.start();
+    Hourglass hourglass;
+    SessionState& s = Session();
+    try {
+        if (!oEnv)
+            throw vb::Error(91, QStringLiteral("Object variable or With block variable not set"));
+        std::optional<catalog::GridControlView> view;
+        if (grGrid)
+            view.emplace(*grGrid);
+        ScriptContext ctx = EventContext(strFormInstance, nBeginTime, frmCallingScreen, rsCur, frmCallingScreen,
+                                         view ? &*view : nullptr, frmParentShow);
+        bool bSet = false;
+        QVariant vReturn;
+        s.gstrEditMode = bAdd ? QStringLiteral("A") : QStringLiteral("C");
+        try {
+            oEnv->qzEvents(EventHooks::On_BeginForm, QString(), ctx, true, bSet, vReturn);
+        } catch (...) {
+            s.gstrEditMode.clear();
+            throw;
+        }
+        s.gstrEditMode.clear();
+        if (bSet && vb::IsNumeric(vReturn) && vb::CDbl(vReturn) != 0)
+            return;
+
+        if (oEnv->bObjectFlag()) {
+            StartObjectCatalog(oEnv, rsCur, bAdd, frmCallingScreen, strFormInstance, nBeginTime, frmParentShow);
+            return;
+        }
+
+        CommandRecordForm* form = nullptr;
+        if (!grGrid || frmCallingScreen) {
+            const QString key = QStringLiteral("Sub") + QString::number(++s.glngFormCount);
+            form = CreateRecordForm();
+            form->setKey(key);
+            s.gcolRunning.Add(QPointer<QObject>(form->window()), key);
+        } else {
+            const QString key = MakeNullSafeKey(QStringLiteral("Cat") + QString::number(oEnv->nCatalog()),
+                                                bAdd ? vb::Null() : rsCur.Bookmark());
+            if (s.gcolRunning.Contains(key)) {
+                if (CommandRecordForm* open = RunningRecordForm(s.gcolRunning.Item(key))) {
+                    BringToFront(open->window());
+                    if (s.gbRunningFromIDE)
+                        open->window()->setWindowTitle(QStringLiteral("EditFormSingle: ") +
+                                                       vb::CStr(double(clock.elapsed()) / 1000.0));
+                    return;
+                }
+                s.gcolRunning.Remove(key); // a form that went without unloading
+            }
+            form = CreateRecordForm();
+            form->setKey(key);
+            try {
+                s.gcolRunning.Add(QPointer<QObject>(form->window()), key);
+            } catch (const vb::Error&) {
+            }
+        }
+        form->setOGlobalEnv(oEnv);
+        RecordFormOpen open{rsCur, strFormInstance, nBeginTime, frmCallingScreen, grGrid, frmParentShow};
+        if (bAdd)
+            form->NewRecord(open);
+        else
+            form->EditRecord(open);
+        if (s.gbRunningFromIDE && !form->Key().isEmpty())
+            form->window()->setWindowTitle(QStringLiteral("EditFormSingle: ") +
+                                           vb::CStr(double(clock.elapsed()) / 1000.0));
+    } catch (const vb::Error& e) {
+        s.gstrEditMode.clear();
+        ui::MsgBox(QStringLiteral("Error starting edit form.\r") + e.description(), ui::vbExclamation,
+                   s.gstrAppTitle);
+    }
+}
+
+QString LinkedRecordSql(const QString& strSource, const QString& strCondition, ado::SqlTarget target)
+{
+    if (strCondition.isEmpty())
+        return strSource;
+    const QStringView text(strSource);
+    qsizetype where = -1, tail = -1;
+    int depth = 0;
+    for (qsizetype i = 0; i < text.size();) {
+        const ado::SqlRunSpan run = ado::SqlRunAt(text, i, target);
+        if (run.kind != ado::SqlRun::Code) {
+            i = run.end;
+            continue;
+        }
+        const QChar c = text[i];
+        if (c == QLatin1Char('(')) {
+            ++depth;
+        } else if (c == QLatin1Char(')')) {
+            depth = std::max(0, depth - 1);
+        } else if (const qsizetype len = ado::SqlWordAt(text, i, target); len > 0) {
+            const QStringView word = text.mid(i, len);
+            if (depth == 0 && where < 0 && IsKeyword(word, {"WHERE"}))
+                where = i;
+            else if (depth == 0 && IsKeyword(word, {"GROUP", "HAVING", "ORDER", "LIMIT"})) {
+                tail = i;
+                break;
+            }
+            i += len;
+            continue;
+        }
+        ++i;
+    }
+    if (where >= 0)
+        return strSource.left(where + 5) + QStringLiteral(" (") + strCondition + QStringLiteral(") AND") +
+               strSource.mid(where + 5);
+    if (tail >= 0) {
+        QString head = strSource.left(tail);
+        while (!head.isEmpty() && head.back().isSpace())
+            head.chop(1);
+        return head + QStringLiteral(" WHERE ") + strCondition + QLatin1Char(' ') + strSource.mid(tail);
+    }
+    return strSource + QStringLiteral(" WHERE ") + strCondition;
+}
+
+void OpenLinkedRecord(long lngCatalog, const ado::Connection& conn, bool bSystemMode, double nBeginTime,
+                      const QString& strFormInstance, bool bFromForm, ScriptRecordForm* frmCur,
+                      const ado::Recordset& rsCur, ScriptRecordForm* frmCallingScreen, QObject* frmParentShow,
+                      const QString& strDisplayName, bool bAdd, const QIcon& icoPicture, long lngRow,
+                      const QString& strWhere)
+{
+    try {
+        const CodeEnvPtr env = GetCodeEnv(conn, lngCatalog, bSystemMode, icoPicture);
+        if (!env)
+            return; // GetCodeEnv said why
+        ScriptContext ctx =
+            EventContext(strFormInstance, nBeginTime, frmCur, rsCur, frmCallingScreen, nullptr, frmParentShow);
+        bool bSet = false;
+        QVariant vReturn;
+        env->qzEvents(EventHooks::On_SelectView, QStringLiteral("0"), ctx, true, bSet, vReturn);
+
+        const QString condition = bAdd ? QStringLiteral("1=0") : strWhere;
+        QString sql = LinkedRecordSql(env->strDataSource(), condition, env->conn().Target());
+        sql = ApplyViewSqlOverride(bSet, vReturn, sql);
+        const catalog::CodeEnvFields fields(*env);
+        std::optional<ado::Recordset> rs =
+            OpenExpandedRecordset(&rsCur, frmCallingScreen, frmCur, nullptr, sql, env->conn(), strFormInstance,
+                                  nBeginTime, bFromForm, 3, &fields);
+        if (!rs)
+            return;
+        if (!bAdd) {
+            if (lngRow > 0) {
+                // Row n is the (n+1)th record; a row at or past the end has no record to show.
+                if (rs->RecordCount() <= lngRow) {
+                    ui::MsgBox(QStringLiteral("No Item."), ui::vbInformation, strDisplayName);
+                    return;
+                }
+                rs->MoveFirst();
+                rs->Move(lngRow);
+            } else if (!strWhere.isEmpty() && rs->RecordCount() != 1) {
+                ui::MsgBox(QStringLiteral("Error Finding Row:\r\r") + strWhere, ui::vbExclamation, strDisplayName);
+                return;
+            }
+        }
+        EditFormSingle(env, *rs, nullptr, bAdd, frmCur, strFormInstance, nBeginTime, frmParentShow);
+    } catch (const vb::Error& e) {
+        ui::MsgBox(QStringLiteral("Link Error.\r") + e.description(), ui::vbExclamation, strDisplayName);
+    }
+}
+
+void RekeyRecordForm(const QString& strOldKey, vb::Collection<QPointer<QObject>>& colRunning, long lngCatalog,
+                     const QVariant& vBookmark)
+{
+    try {
+        if (strOldKey.size() <= 3 || !strOldKey.startsWith(QLatin1String("Cat")))
+            return;
+        const QString newKey = MakeNullSafeKey(QStringLiteral("Cat") + QString::number(lngCatalog), vBookmark);
+        if (!colRunning.Contains(strOldKey))
+            return;
+        QPointer<QObject> item = colRunning.Item(strOldKey);
+        CommandRecordForm* form = RunningRecordForm(item);
+        if (!form || newKey == form->Key())
+            return;
+        // Another form shows that record already: this one keeps its old key.
+        if (colRunning.Contains(newKey))
+            return;
+        colRunning.Remove(strOldKey);
+        form->setKey(newKey);
+        colRunning.Add(item, newKey);
+    } catch (const vb::Error&) {
+    }
+}
+
+} // namespace modMain

@@ -1,0 +1,49 @@
+#pragma once
+// Opening record forms: by record from a grid or a form (EditFormSingle), by catalog and
+// condition from a link or the direct start (OpenLinkedRecord), and keeping a form's key
+// in step with the record it shows (RekeyRecordForm).
+
+#include "catalog/CodeEnvCollection.h"
+#include "commands/RecordFormHost.h"
+#include "platform/ado/SqlDialect.h"
+#include "platform/vb/Collection.h"
+
+#include <QPointer>
+
+#include <QIcon>
+#include <QString>
+
+namespace modMain {
+
+// Runs the catalog's On_BeginForm (a numeric value other than 0 vetoes silently), then:
+// an object catalog starts its tool through a WIZ link; a request from a grid with no
+// calling form reuses the form open under "Cat<catalog>-<record key>" (brought to the
+// front) or opens one under that key; any other request opens a new form under "Sub<n>".
+// Failures show "Error starting edit form." and the description.
+void EditFormSingle(const CodeEnvPtr& oEnv, const ado::Recordset& rsCur, widgets::GridControl* grGrid, bool bAdd,
+                    ScriptRecordForm* frmCallingScreen, const QString& strFormInstance, double nBeginTime,
+                    QObject* frmParentShow);
+
+// Opens catalog lngCatalog's record in a new form: its record source narrowed by strWhere
+// ("1=0" when adding), after On_SelectView may replace or extend the statement; lngRow > 0
+// moves that many records on from the first. "No Item." when the row is not there,
+// "Error Finding Row:" when a condition does not find exactly one record.
+void OpenLinkedRecord(long lngCatalog, const ado::Connection& conn, bool bSystemMode, double nBeginTime,
+                      const QString& strFormInstance, bool bFromForm, ScriptRecordForm* frmCur,
+                      const ado::Recordset& rsCur, ScriptRecordForm* frmCallingScreen, QObject* frmParentShow,
+                      const QString& strDisplayName, bool bAdd, const QIcon& icoPicture, long lngRow,
+                      const QString& strWhere);
+
+// The record source with the condition joined in: after the top-level WHERE as
+// "WHERE (<condition>) AND ..." (any letter case; words inside strings, comments and
+// parentheses do not count), else " WHERE <condition>" before a top-level GROUP BY,
+// HAVING, ORDER BY or LIMIT, else at the end. An empty condition leaves it unchanged.
+QString LinkedRecordSql(const QString& strSource, const QString& strCondition,
+                        ado::SqlTarget target = ado::SqlTarget::Sqlite);
+
+// Moves a "Cat..." form to the key of the record it now shows. When another form holds
+// that key the form stays under its old key. Never reports.
+void RekeyRecordForm(const QString& strOldKey, vb::Collection<QPointer<QObject>>& colRunning, long lngCatalog,
+                     const QVariant& vBookmark);
+
+} // namespace modMain

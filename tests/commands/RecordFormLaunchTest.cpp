@@ -1,0 +1,225 @@
+// Opening record forms by link and by grid request, their keys in the open-forms
+// collection, and the stand-in form, on SQLite and the PostgreSQL of scripts/services.
+#include "CommandsFixture.h"
+
+#include "../core/Screenshots.h"
+#include "commands/RecordFormLaunch.h"
+#include "commands/StandInRecordForm.h"
+#include "platform/vb/Convert.h"
+#include "platform/vb/Variant.h"
+#include "platform/widgets/grid/GridControl.h"
+#include "support/TestSupport.h"
+
+#include <QTableWidget>
+#include <gtest/gtest.h>
+
+using adotest::Engine;
+using commandstest::Fixture;
+using qztest::dialogs;
+
+namespace {
+
+// The field values a stand-in form lists, as "Name=value".
+QStringList shown(CommandRecordForm* form)
+{
+    QStringList out;
+    auto* table = form ? form->window()->findChild<QTableWidget*>() : nullptr;
+    for (int r = 0; table && r < table->rowCount(); ++r)
+        out << table->item(r, 0)->text() + QLatin1Char('=') + table->item(r, 1)->text();
+    return out;
+}
+
+class LinkedRecords : public ::testing::TestWithParam<Engine> {
+protected:
+    void SetUp() override { ASSERT_TRUE(f.open(GetParam())) << f.db->error().toStdString(); }
+
+    void open(bool add, long row, const QString& where)
+    {
+        modMain::OpenLinkedRecord(12, f.conn, false, 0, QStringLiteral("F1"), false, nullptr, ado::Recordset(),
+                                  nullptr, f.mainWindow.get(), QStringLiteral("Items link"), add, QIcon(), row, where);
+    }
+
+    Fixture f;
+};
+
+} // namespace
+
+TEST_P(LinkedRecords, ConditionRowAndAddOpenTheRightRecord)
+{
+    // Quantities are 1,2,0,1,2,0: the source keeps items 1, 2, 4, 5.
+    open(false, 0, QStringLiteral("Name = 'Item 4'"));
+    EXPECT_EQ(Fixture::keys(), QStringList({"Sub1"}));
+    EXPECT_TRUE(shown(Fixture::form("Sub1")).contains("Name=Item 4"));
+    EXPECT_EQ(Fixture::form("Sub1")->window()->windowTitle(), "Items");
+
+    open(false, 3, QString()); // row 3 is the fourth record
+    EXPECT_TRUE(shown(Fixture::form("Sub2")).contains("Name=Item 5"));
+
+    open(true, 0, QString());
+    CommandRecordForm* added = Fixture::form("Sub3");
+    ASSERT_TRUE(added);
+    EXPECT_EQ(added->GetMode(), "A");
+    EXPECT_TRUE(shown(added).contains("Name="));
+    EXPECT_TRUE(dialogs().messages().isEmpty());
+}
+
+TEST_P(LinkedRecords, MissingRowsAndAmbiguousConditionsAreReported)
+{
+    for (const auto& [row, where, message] :
+         {std::tuple{5L, QString(), QString("No Item.")}, std::tuple{4L, QString(), QString("No Item.")},
+          std::tuple{0L, QString("Quantity = 2"), QString("Error Finding Row:\r\rQuantity = 2")},
+          std::tuple{0L, QString("Quantity = 9"), QString("Error Finding Row:\r\rQuantity = 9")}}) {
+        dialogs().expectMsgBox();
+        open(false, row, where);
+        ASSERT_EQ(dialogs().messages().size(), 1);
+        EXPECT_EQ(dialogs().messages().last(), message);
+        EXPECT_EQ(dialogs().calls().last().title, "Items link");
+        dialogs().clear();
+    }
+    EXPECT_TRUE(Fixture::keys().isEmpty());
+}
+
+TEST_P(LinkedRecords, ScriptEditItemOpensTheStandInForm)
+{
+    modMain::CodeEnvPtr env = f.env(12);
+    ASSERT_TRUE(env);
+    ScriptContext ctx;
+    ctx.frmParentShow = f.mainWindow.get();
+    bool set = false;
+    QVariant value;
+    env->RunScript(QStringLiteral("DEFINE OBJECT x x.EDITITEM '12,Id = 2'"), ctx, false, set, value);
+    CommandRecordForm* form = Fixture::form("Sub1");
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(form->window()->isVisible());
+    EXPECT_TRUE(shown(form).contains("Name=Item 2"));
+    EXPECT_EQ(form->BuildWhere("Id", "Id", "Title", "Name", "", "x"), "Id = 2 AND Title = 'Item 2'");
+    qztest::saveScreenshot(form->window(), QStringLiteral("commands_standin_form_") +
+                                               adotest::engineName(GetParam()).toLower());
+    form->window()->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(Fixture::keys().isEmpty()) << "closing drops the key";
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, LinkedRecords, ::testing::Values(Engine::Sqlite, Engine::Postgres),
+                         [](const auto& info) { return adotest::engineName(info.param).toStdString(); });
+
+TEST(RecordFormKeys, GridRequestsReuseFormsOtherRequestsOpenNewOnes)
+{
+    Fixture f;
+    ASSERT_TRUE(f.open(Engine::Sqlite, {{"On_BeginForm", "MSGBOX 'Opening'"}}));
+    modMain::CodeEnvPtr env = f.env(12);
+    ado::Recordset rs = f.records("SELECT * FROM Items ORDER BY Id");
+    widgets::GridControl grid(f.mainWindow.get());
+    grid.setAdoRecordset(rs);
+    auto edit = [&](bool add, ScriptRecordForm* caller) {
+        dialogs().expectMsgBox();
+        modMain::EditFormSingle(env, rs, &grid, add, caller, "F1", 0, f.mainWindow.get());
+    };
+    edit(true, nullptr);
+    edit(true, nullptr);
+    EXPECT_EQ(Fixture::keys(), QStringList({"Cat12-1", "Cat12-2"}));
+
+    rs.Move(2);
+    const QString key = "Cat12-" + vb::CStr(rs.Bookmark());
+    edit(false, nullptr);
+    CommandRecordForm* first = Fixture::form(key);
+    ASSERT_TRUE(first);
+    first->window()->showMinimized();
+    edit(false, nullptr); // brought back, after its opening script ran again
+    EXPECT_EQ(dialogs().messages().size(), 4);
+    EXPECT_FALSE(first->window()->isMinimized());
+    EXPECT_EQ(Fixture::keys().size(), 3);
+
+    // From a record form: always a new form.
+    edit(false, first);
+    edit(false, first);
+    EXPECT_EQ(Fixture::keys().mid(3), QStringList({"Sub1", "Sub2"}));
+    EXPECT_EQ(Session().gstrEditMode, "");
+}
+
+TEST(RecordFormKeys, VetoAndObjectCatalogs)
+{
+    Fixture f;
+    ASSERT_TRUE(f.open(Engine::Sqlite, {{"On_BeginForm", "DEFINE NUMBER n n = 1 RETURN n"}}));
+    ado::Recordset rs = f.records("SELECT * FROM Items ORDER BY Id");
+    modMain::EditFormSingle(f.env(12), rs, nullptr, false, nullptr, "F1", 0, f.mainWindow.get());
+    EXPECT_TRUE(Fixture::keys().isEmpty());
+    EXPECT_TRUE(dialogs().messages().isEmpty()) << "a veto is silent";
+
+    ado::Recordset tools = f.records("SELECT * FROM Tools");
+    dialogs().expectMsgBox();
+    modMain::EditFormSingle(f.env(13), tools, nullptr, true, nullptr, "F1", 0, f.mainWindow.get());
+    ASSERT_EQ(dialogs().messages().size(), 1);
+    EXPECT_TRUE(dialogs().messages()[0].startsWith(
+        "RunDll Error.\rUnable to create external object: ADD NOT SUPPORTED\r"
+        "Please ensure you have the appropriate software installed.\r"))
+        << dialogs().messages()[0].toStdString();
+
+    // Editing a tool record starts its class with the record's parameters.
+    modMain::EditFormSingle(f.env(13), tools, nullptr, false, nullptr, "F1", 0, f.mainWindow.get());
+    EXPECT_EQ(Fixture::keys(), QStringList({"Externtest.Tool"}));
+    EXPECT_TRUE(RecorderTool::calls().contains("ParamOne=one"));
+    EXPECT_TRUE(RecorderTool::calls().contains("ParamTwo=two"));
+    EXPECT_TRUE(RecorderTool::calls().contains("DisplayName=Recorder"));
+}
+
+TEST(RecordFormKeys, RekeyFollowsTheRecordUnlessAnotherFormHoldsIt)
+{
+    Fixture f;
+    ASSERT_TRUE(f.open(Engine::Sqlite));
+    auto& running = Session().gcolRunning;
+    auto* a = new StandInRecordForm;
+    auto* b = new StandInRecordForm;
+    a->setKey("Cat12-7");
+    b->setKey("Cat12-Row2");
+    running.Add(a, "Cat12-7");
+    running.Add(b, "Cat12-Row2");
+
+    modMain::RekeyRecordForm("Cat12-7", running, 12, "Row5");
+    EXPECT_EQ(Fixture::keys(), QStringList({"Cat12-Row2", "Cat12-Row5"}));
+    EXPECT_EQ(a->Key(), "Cat12-Row5");
+
+    modMain::RekeyRecordForm("Cat12-Row5", running, 12, "Row2");
+    EXPECT_EQ(a->Key(), "Cat12-Row5") << "another form shows that record";
+    EXPECT_EQ(Fixture::keys(), QStringList({"Cat12-Row2", "Cat12-Row5"}));
+
+    modMain::RekeyRecordForm("Sub3", running, 12, "Row9"); // not a grid key
+    EXPECT_EQ(Fixture::keys().size(), 2);
+}
+
+TEST(LinkNames, FormLinksResolveNamesAndHandTheFormWindowToTools)
+{
+    Fixture f;
+    ASSERT_TRUE(f.open(Engine::Sqlite));
+    modMain::CodeEnvPtr env = f.env(12);
+    env->IXAddNext(0, 0, 0, "Name", 0);
+    ado::Recordset rs = f.records("SELECT * FROM Items WHERE Id = 2");
+    auto* form = new StandInRecordForm;
+    form->setOGlobalEnv(env);
+    form->EditRecord({rs, "F1", 0, nullptr, nullptr, f.mainWindow.get()});
+
+    QStringList launched;
+    modMain::SetLinkLauncher([&](const modMain::LinkLaunch& l) { launched = l.arguments; });
+    modMain::LinkContext ctx;
+    ctx.frmCur = form;
+    ctx.rsCur = rs;
+    ctx.bFromForm = true;
+    ctx.oEnv = env.get();
+    QStringList args;
+    // Positions 5, 7 are names (resolved), 6, 8 values (as written); placeholders expand.
+    modMain::ParseLink("PROG,viewer,Name,Name,{Quantity},Other", args);
+    modMain::ExecuteLink(args, ctx);
+    EXPECT_EQ(launched, QStringList({"Item 2", "Name", "2", "Other"}));
+
+    // A catalog given: names stay field names.
+    args = QStringList({"Id = 99", "EDIT", "12", "Name", "Name"}); // as a form's tool builds it
+    dialogs().expectMsgBox();
+    modMain::ExecuteLink(args, ctx);
+    EXPECT_EQ(args[3], "Name");
+
+    modMain::ParseLink("WIZ,test.Tool,Name", args);
+    modMain::ExecuteLink(args, ctx);
+    EXPECT_TRUE(RecorderTool::calls().contains("ParamOne=Item 2"));
+    EXPECT_TRUE(RecorderTool::calls().contains("hWndParent=window"));
+    delete form;
+}
