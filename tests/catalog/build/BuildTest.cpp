@@ -101,6 +101,12 @@ TEST_P(CatalogBuild, WorkedExampleAndASecondBuildKeepsTheDesignersPrompt)
     build(5);
     EXPECT_EQ(rows(5, "*"), first) << "a second build leaves the same rows";
 
+    // An empty short prompt is no reason to stop the build.
+    exec("UPDATE qzUserConfigCatalogDetails SET qzShortPrompt=NULL, qzFieldPrompt=NULL, qzFieldY=77 "
+         "WHERE qzFieldName='Born'");
+    build(5);
+    EXPECT_EQ(row(5, "Born", "qzFieldY, qzShortPrompt"), "300,");
+
     exec("UPDATE qzUserConfigCatalogDetails SET qzFieldBuddy=1 WHERE qzFieldName='Born'");
     build(5);
     EXPECT_EQ(row(5, "Born", "qzFieldY, qzFieldPromptX, qzFieldTabOrder"), "0,6570,2");
