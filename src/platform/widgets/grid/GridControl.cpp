@@ -2,6 +2,7 @@
 
 #include "platform/ui/Dialogs.h"
 #include "platform/widgets/grid/GridColor.h"
+#include "platform/widgets/grid/GridFieldClass.h"
 #include "platform/widgets/grid/GridModel.h"
 #include "platform/widgets/grid/GridRowSource.h"
 #include "platform/widgets/grid/RecordsetRowSource.h"
@@ -227,23 +228,8 @@ void GridControl::createColumnsFromSource()
     if (!m_source || m_layout.columnCount() > 0)
         return;
     m_syncing = true;
-    for (int f = 0; f < m_source->fieldCount(); ++f) {
-        GridColumn* c = m_layout.addColumn(m_source->fieldName(f));
-        const int t = m_source->fieldType(f);
-        const bool numeric = t == 2 || t == 3 || t == 4 || t == 5 || t == 6 || t == 14 || t == 16 || t == 17
-                             || t == 18 || t == 19 || t == 20 || t == 21 || t == 131;
-        const bool date = t == 7 || t == 133 || t == 134 || t == 135;
-        if (numeric) {
-            c->setSortType(SortNumeric);
-            c->setTextAlignment(AlignRight);
-        } else if (date) {
-            c->setSortType(SortDateTime);
-        } else if (t == 11) {
-            c->setEditType(EditCheckBox);
-            c->setSortType(SortNumeric);
-            c->setColumnType(ColumnCheckBox);
-        }
-    }
+    for (int f = 0; f < m_source->fieldCount(); ++f)
+        ApplyFieldClass(*m_layout.addColumn(m_source->fieldName(f)), m_source->fieldType(f));
     m_syncing = false;
 }
 

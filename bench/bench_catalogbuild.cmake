@@ -1,0 +1,1 @@
+target_link_libraries(bench_catalogbuild PRIVATE qz_catalog_build)

@@ -1,0 +1,313 @@
+#include "catalog/build/frmBuildProc.h"
+
+#include "catalog/ConfigReaders.h"
+#include "catalog/ConfigSchema.h"
+#include "catalog/GridServices.h"
+#include "catalog/Placeholders.h"
+#include "catalog/SqlText.h"
+#include "catalog/build/FieldKindRules.h"
+#include "core/ValueReaders.h"
+#include "grid/GridColumns.h"
+#include "platform/ado/Field.h"
+#include "platform/ado/SqlDialect.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/vb/Convert.h"
+#include "platform/vb/Error.h"
+#include "platform/vb/Variant.h"
+#include "platform/widgets/grid/GridFieldClass.h"
+
+#include <QCoreApplication>
+
+namespace catalog::build {
+
+namespace {
+
+const QString kDetailsTitle = QStringLiteral("Updating Catalog Details");
+
+QString table(const char* suffix, bool bSystemFileSet)
+{
+    return ConfigSchema::prefix(bSystemFileSet) + QString::fromLatin1(suffix);
+}
+
+QString literal(const QVariant& value, const ado::Connection& conn) { return ado::SqlLiteral(value, conn.Target()); }
+
+ado::Recordset openRows(const QString& sql, const ado::Connection& conn, int lockType)
+{
+    ado::Recordset rs;
+    rs.Open(sql, conn, ado::adOpenKeyset, lockType);
+    return rs;
+}
+
+void set(ado::Recordset& rs, const char* column, const QVariant& value)
+{
+    rs.Fields(QString::fromLatin1(column)).setValue(value);
+}
+
+QString readText(const ado::Recordset& rs, const char* column)
+{
+    return modMain::ReadStringValue(&rs, QString::fromLatin1(column), QString(), true);
+}
+
+qint32 readLong(const ado::Recordset& rs, const char* column, bool showErrors = true)
+{
+    return modMain::ReadLongValue(&rs, QString::fromLatin1(column), 0, showErrors);
+}
+
+bool readFlag(const ado::Recordset* rs, const char* column)
+{
+    return modMain::ReadBooleanValue(rs, QString::fromLatin1(column), true);
+}
+
+// Moves to the first row whose qzFieldName is exactly strName; false (at the end) when none.
+bool findField(ado::Recordset& rs, int nameIndex, const QString& strName)
+{
+    if (rs.IsBOF() && rs.IsEOF())
+        return false;
+    for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext()) {
+        const QVariant v = rs.Fields(nameIndex).Value();
+        if (!vb::IsNull(v) && v.toString() == strName)
+            return true;
+    }
+    return false;
+}
+
+void processEvents()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents();
+}
+
+} // namespace
+
+void frmBuildProc::InitializeUserViews(CatalogBuildSettings& s, bool bSystemFileSet, const ado::Connection& m_conn,
+                                       const QString& strFormInstance)
+{
+    m_strFormInstance = strFormInstance;
+    m_strLastSql.clear();
+    try {
+        BuildFields(s, bSystemFileSet, m_conn);
+    } catch (const std::exception& e) {
+        const QString description =
+            dynamic_cast<const vb::Error*>(&e) ? static_cast<const vb::Error&>(e).description() : QString::fromUtf8(e.what());
+        ui::MsgBox(QStringLiteral("Initialize User Views\r") + description + QStringLiteral("\rCatalog ")
+                       + QString::number(s.mCat) + QStringLiteral(", Data Source ") + m_strLastSql,
+                   ui::vbExclamation);
+    }
+    CleanUp();
+}
+
+bool frmBuildProc::BuildFields(CatalogBuildSettings& s, bool bSystemFileSet, const ado::Connection& conn)
+{
+    const long mCat = s.mCat;
+    if (s.strDataSource.size() > 6 && s.strDataSource.left(6) == QLatin1String("select")) {
+        ui::MsgBox(QStringLiteral("Catalog ") + QString::number(mCat)
+                   + QStringLiteral(" SQL Keywords need to be in upper case."));
+        return false;
+    }
+
+    // The record source: only prepared, for its columns.
+    s.strDataSource = modMain::NormalizeWhitespace(s.strDataSource);
+    m_strLastSql = modMain::ExpandPlaceholders(nullptr, nullptr, nullptr, nullptr,
+                                               modMain::MakeSelectStatement(s.strDataSource), m_strFormInstance,
+                                               false, 0, nullptr, modMain::ExpandMode::Sql, nullptr,
+                                               conn.Target());
+    ado::Connection describing = conn;
+    m_columns = describing.DescribeColumns(m_strLastSql);
+    if (m_columns.isEmpty())
+        throw vb::Error(3709, QStringLiteral("The record source returns no columns."));
+    ReadKeyColumns(conn, m_columns);
+
+    m_layout.clearColumns();
+    for (const ado::ColumnInfo& c : m_columns)
+        widgets::ApplyFieldClass(*m_layout.addColumn(c.name), c.type);
+    SetTinyIntColumns(m_layout, m_columns);
+
+    m_strLastSql = modMain::MakeSelectStatement(QStringLiteral("SELECT * FROM %1 WHERE qzFormGenerator=%2")
+                                                    .arg(table("CatalogGenerator", bSystemFileSet),
+                                                         literal(s.strFormGenerator, conn)));
+    m_rsGenerator = openRows(m_strLastSql, conn, ado::adLockReadOnly);
+    m_strLastSql = modMain::MakeSelectStatement(QStringLiteral("SELECT * FROM %1 WHERE qzTabs=%2 ORDER BY qzTabId")
+                                                    .arg(table("CatalogTabs", bSystemFileSet),
+                                                         literal(s.strTabs, conn)));
+    m_rsTabs = openRows(m_strLastSql, conn, ado::adLockReadOnly);
+    m_strLastSql = modMain::MakeSelectStatement(
+        QStringLiteral("SELECT * FROM %1 WHERE qzCatalogId=%2 ORDER BY qzFieldTabDialogPage, qzFieldTabOrder")
+            .arg(table("CatalogDetails", bSystemFileSet), literal(qint64(mCat), conn)));
+    m_rsDetails = openRows(m_strLastSql, conn, ado::adLockOptimistic);
+    ado::Recordset& rsDetails = *m_rsDetails;
+
+    const GeneratorValues gen = GeneratorValues::Read(&*m_rsGenerator);
+    PruneFieldRows(rsDetails);
+
+    LastFieldTable lastFields;
+    qint32 nPageCount = 0;
+    UpdateTabsAndGrids(&*m_rsTabs, rsDetails, &*m_rsGenerator, mCat, nPageCount, QStringLiteral("F"), lastFields);
+    FormLayout layout(gen, nPageCount, lastFields);
+
+    for (int i = 1; i <= m_layout.columnCount(); ++i) {
+        if (m_layout.column(i)->dataField().isEmpty()) {
+            ui::MsgBox(QStringLiteral("Catalog ") + QString::number(mCat) + QStringLiteral(" SQL column ")
+                       + QString::number(i) + QStringLiteral(" has no name or alias."));
+            return false;
+        }
+        BuildField(i, s, bSystemFileSet, conn, rsDetails, layout);
+        processEvents();
+    }
+
+    qint32 nGrids = 0;
+    UpdateTabsAndGrids(&*m_rsTabs, rsDetails, &*m_rsGenerator, mCat, nGrids, QStringLiteral("G"), lastFields);
+
+    // The steps after this one read the rows in page and tab order.
+    m_rsDetails.reset();
+    m_rsDetails = modMain::OpenCatalogDetails(mCat, conn, bSystemFileSet, ado::adLockOptimistic);
+    return m_rsDetails.has_value();
+}
+
+void frmBuildProc::PruneFieldRows(ado::Recordset& rs)
+{
+    if (rs.IsBOF() && rs.IsEOF())
+        return;
+    const int nameIndex = rs.Fields().IndexOf(QStringLiteral("qzFieldName"));
+    const int typeIndex = rs.Fields().IndexOf(QStringLiteral("qzFieldDataType"));
+    for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext()) {
+        const QString letter = rs.Fields(typeIndex).Value().toString();
+        if (IsFieldLetter(letter) && modMain::FindGridColumn(rs.Fields(nameIndex).Value().toString(), m_layout) == -1)
+            rs.Delete();
+    }
+    if (!(rs.IsBOF() && rs.IsEOF()))
+        rs.MoveFirst();
+}
+
+void frmBuildProc::BuildField(int i, const CatalogBuildSettings& s, bool bSystemFileSet, const ado::Connection& conn,
+                              ado::Recordset& rs, FormLayout& layout)
+{
+    widgets::GridColumn* column = m_layout.column(i);
+    const ado::ColumnInfo& info = m_columns.at(i - 1);
+    const QString name = column->dataField();
+    const QString caption = ColumnCaption(name);
+    column->setCaption(caption);
+
+    const int nameIndex = rs.Fields().IndexOf(QStringLiteral("qzFieldName"));
+    const bool matched = findField(rs, nameIndex, name);
+    if (matched) {
+        QString prompt = readText(rs, "qzFieldPrompt");
+        if (modMain::IsBlank(prompt))
+            prompt = readText(rs, "qzShortPrompt");
+        const QVariant description = rs.Fields(QStringLiteral("qzFieldDescription")).Value();
+        column->setCaption(!modMain::IsBlank(description) && !vb::IsNumeric(description)
+                               ? prompt + QStringLiteral(": ") + description.toString()
+                               : prompt);
+        if (readFlag(&rs, "qzCalculated"))
+            column->setSortType(widgets::SortNumeric);
+    }
+
+    const bool computed = info.baseColumn.isEmpty();
+    const bool text = column->sortType() == widgets::SortText;
+    const qint64 nDefinedSize = computed && text ? 255 : info.definedSize;
+    QString letter = LetterFromColumn(column->sortType(), column->editType() == widgets::EditCheckBox, nDefinedSize);
+
+    if (!matched) {
+        rs.AddNew();
+        set(rs, "qzCatalogId", qint64(s.mCat));
+        set(rs, "qzFieldName", name);
+        if (!CopyNamesake(conn, s.mCat, bSystemFileSet, name, rs)) {
+            const QString prompt = caption.left(30);
+            set(rs, "qzFieldPrompt", prompt);
+            set(rs, "qzShortPrompt", prompt);
+            for (const char* c : {"qzVisibleInGrid", "qzVisibleInEdit", "qzPromptVisible", "qzFilterable"})
+                set(rs, c, 1);
+            set(rs, "qzDBZero", 0);
+            set(rs, "qzOverrideGridColWidth", 0);
+            for (const char* c : {"qzFieldDisplayChars", "qzGridColWidth", "qzSkipLinesBefore", "qzSubCatalogId"})
+                set(rs, c, vb::Null());
+        }
+    }
+    const QVariant sub = rs.Fields(QStringLiteral("qzSubCatalogId")).Value();
+    if (!vb::IsNull(sub) && vb::IsNumeric(sub) && vb::CDbl(sub) == 0)
+        set(rs, "qzSubCatalogId", vb::Null());
+
+    const QString formatName = readText(rs, "qzFormatName");
+    const modMain::OptionalRecordset format = modMain::OpenCellFormat(conn, bSystemFileSet, formatName);
+    const bool found = format && format->RecordCount() == 1;
+    if (found) {
+        CellFormatFlags flags;
+        flags.bPassword = readFlag(&*format, "qzTypePassword");
+        flags.bOle = readFlag(&*format, "qzTypeOLE");
+        flags.bHtml = readFlag(&*format, "qzTypeHtml");
+        flags.bTime = readFlag(&*format, "qzTypeTime");
+        flags.bDateTime = readFlag(&*format, "qzTypeDateTime");
+        flags.bCurrency = readFlag(&*format, "qzTypeCurrency");
+        flags.bColor = readFlag(&*format, "qzTypeColor");
+        letter = RefineLetter(letter, flags, formatName);
+    }
+
+    set(rs, "qzFieldDataType", letter);
+    set(rs, "qzFieldControlType", ControlTypeForLetter(letter));
+    if (IsUnfilterableLetter(letter))
+        set(rs, "qzFilterable", 0);
+
+    const bool key = i - 1 < m_keyFlags.size() && m_keyFlags.at(i - 1).isKey;
+    if (computed)
+        set(rs, "qzDisplayOnly", 1);
+    if (info.autoIncrement) {
+        set(rs, "qzDisplayOnly", 1);
+        set(rs, "qzDBZero", 0);
+    } else if (key) {
+        set(rs, "qzMustInput", 1);
+        set(rs, "qzNoChange", 1);
+    }
+    if (readFlag(&rs, "qzCalculated"))
+        set(rs, "qzFilterable", 0);
+
+    set(rs, "qzFieldMaxChars", vb::Null());
+    if (HoldsMaxChars(letter)) {
+        const qint32 maxChars = nDefinedSize > INT_MAX ? INT_MAX : qint32(nDefinedSize);
+        set(rs, "qzFieldMaxChars", maxChars);
+        const QVariant display = rs.Fields(QStringLiteral("qzFieldDisplayChars")).Value();
+        if (modMain::IsBlank(display) || (vb::IsNumeric(display) && vb::CDbl(display) == 0))
+            set(rs, "qzFieldDisplayChars", maxChars);
+    }
+
+    FieldLayoutInput in;
+    in.strName = name;
+    in.strLetter = letter;
+    in.bFormatFound = found;
+    in.nFormatDecimals = found ? modMain::ReadLongValue(&*format, QStringLiteral("qzNumericDecimals"), 0, false) : 0;
+    in.bSubCatalogNull = vb::IsNull(rs.Fields(QStringLiteral("qzSubCatalogId")).Value());
+    in.nDisplayChars = readLong(rs, "qzFieldDisplayChars");
+    in.bVisible = readFlag(&rs, "qzVisibleInEdit");
+    if (in.bVisible) {
+        in.nSkipLinesBefore = readLong(rs, "qzSkipLinesBefore", false);
+        in.bBuddy = readFlag(&rs, "qzFieldBuddy");
+        in.bAlignRight = readFlag(&rs, "qzAlignRight");
+    }
+    in.strPrompt = readText(rs, "qzFieldPrompt");
+    const FieldGeometry g = layout.Place(in);
+    set(rs, "qzFieldX", g.nX);
+    set(rs, "qzFieldY", g.nY);
+    set(rs, "qzFieldWidth", g.nWidth);
+    set(rs, "qzFieldHeight", g.nHeight);
+    set(rs, "qzFieldPromptX", g.nPromptX);
+    set(rs, "qzFieldPromptY", g.nPromptY);
+    set(rs, "qzFieldPromptWidth", g.nPromptWidth);
+    set(rs, "qzFieldPromptHeight", g.nPromptHeight);
+    set(rs, "qzFieldTabOrder", g.nTabOrder);
+    set(rs, "qzFieldTabDialogPage", g.nPage);
+    modMain::SaveRecord(rs, kDetailsTitle);
+    layout.Advance(in, g);
+}
+
+void frmBuildProc::CleanUp()
+{
+    try {
+        m_layout.clearColumns();
+    } catch (const std::exception&) {
+    }
+    m_rsGenerator.reset();
+    m_rsTabs.reset();
+    m_rsDetails.reset();
+    m_columns.clear();
+    m_keyFlags.clear();
+}
+
+} // namespace catalog::build

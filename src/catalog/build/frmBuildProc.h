@@ -1,0 +1,74 @@
+#pragma once
+// The build of one catalog, a worker without a window: from the catalog's record source
+// it derives the field definitions with their record-form geometry and renews the
+// tab-page and sub-catalog grid entries. The caller makes one per catalog.
+//
+//   catalog::build::frmBuildProc proc;
+//   if (auto s = catalog::ReadCatalogBuildSettings(conn, false, 12))
+//       proc.InitializeUserViews(*s, false, conn, formInstance);
+//
+// The record source is only prepared to learn its columns, never run, so a statement
+// that changes data changes nothing. Failures are shown in message boxes and never
+// reach the caller; rows stored before a failure stay stored.
+
+#include "catalog/CompiledRecordWriter.h"
+#include "catalog/build/FormLayout.h"
+#include "platform/ado/Connection.h"
+#include "platform/ado/Recordset.h"
+#include "platform/widgets/grid/GridLayout.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace catalog::build {
+
+class frmBuildProc {
+public:
+    // Builds the catalog's field rows, tab-page and grid entries. s.strDataSource comes
+    // back on one line (NormalizeWhitespace).
+    void InitializeUserViews(CatalogBuildSettings& s, bool bSystemFileSet, const ado::Connection& m_conn,
+                             const QString& strFormInstance);
+
+    // Renews the entries of one kind: "F" a tab-page entry per tab row, filling
+    // lastFields; "G" a grid entry per tab row that names a sub-catalog. nCount is the
+    // number of entries written. Failures show "Error '<kind>' with Catalog ...".
+    void UpdateTabsAndGrids(ado::Recordset* rsTabs, ado::Recordset& rsDetails, const ado::Recordset* rsGenerator,
+                            long mCat, qint32& nCount, const QString& strKind, LastFieldTable& lastFields);
+
+    // The key flags of the record source's columns: from the primary keys of the database
+    // for the embedded file, else from what the server reports. Silent; failures leave false.
+    void ReadKeyColumns(const ado::Connection& conn, const QList<ado::ColumnInfo>& columns);
+    bool IsKey(const ado::ColumnInfo& column, ado::ProviderKind kind) const;
+    // Columns over one-byte signed integers show centred with the check-box column kind.
+    static void SetTinyIntColumns(widgets::GridLayout& grid, const QList<ado::ColumnInfo>& columns);
+    // Fills the current (new) row of rsDetails from the field of the same name in the
+    // catalog of the smallest id below mCat; false when there is none or it fails.
+    static bool CopyNamesake(const ado::Connection& conn, long mCat, bool bSystemFileSet, const QString& strFieldName,
+                             ado::Recordset& rsDetails);
+
+    const QList<KeyFlag>& KeyFlags() const { return m_keyFlags; }
+    // The layout grid: one column per result column, captioned, during a build.
+    widgets::GridLayout& jsgxUserLayout() { return m_layout; }
+
+private:
+    // Steps up to the field rows read back in page and tab order; false when the build
+    // of this catalog ends early (refused, or a column without a name).
+    bool BuildFields(CatalogBuildSettings& s, bool bSystemFileSet, const ado::Connection& conn);
+    void PruneFieldRows(ado::Recordset& rsDetails);
+    // Derives, lays out and stores the field of result column i (1-based).
+    void BuildField(int i, const CatalogBuildSettings& s, bool bSystemFileSet, const ado::Connection& conn,
+                    ado::Recordset& rsDetails, FormLayout& layout);
+    void CleanUp();
+
+    QString m_strFormInstance;
+    QString m_strLastSql;             // what the error message names
+    QList<ado::ColumnInfo> m_columns; // the record source's result columns
+    QList<KeyFlag> m_keyFlags;
+    QHash<QString, bool> m_primaryKeys; // "table.column" in lower case, embedded file only
+    widgets::GridLayout m_layout;
+    std::optional<ado::Recordset> m_rsGenerator, m_rsTabs, m_rsDetails;
+};
+
+} // namespace catalog::build

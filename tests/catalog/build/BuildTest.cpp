@@ -1,0 +1,237 @@
+// The field pass of a catalog build over a real application database, on SQLite and on
+// the PostgreSQL server of the test run.
+#include "../../platform/ado/AdoTestDatabase.h"
+#include "../../support/TestSupport.h"
+
+#include "catalog/ConfigDatabase.h"
+#include "catalog/build/frmBuildProc.h"
+#include "platform/ado/Field.h"
+#include "platform/vb/Variant.h"
+
+#include <gtest/gtest.h>
+
+using adotest::Engine;
+
+namespace {
+
+class CatalogBuild : public ::testing::TestWithParam<Engine> {
+protected:
+    void SetUp() override
+    {
+        db = std::make_unique<adotest::TestDatabase>(GetParam());
+        ASSERT_FALSE(db->connectionString().isEmpty()) << db->error().toStdString();
+        conn.Open(db->connectionString());
+        catalog::CreateConfigTables(conn, QStringLiteral("Build-Pw1"));
+    }
+
+    void exec(const QString& sql) { conn.Execute(sql); }
+
+    void addCatalog(long id, const QString& sql, const QString& tabs = QString(), const QString& type = "M")
+    {
+        exec(QStringLiteral("INSERT INTO qzUserConfigCatalog (qzCatalogId, qzCatalogType, qzDataSource, "
+                            "qzFormGenerator, qzTabs) VALUES (%1, '%2', '%3', 'Default', '%4')")
+                 .arg(id)
+                 .arg(type, QString(sql).replace("'", "''"), tabs));
+    }
+
+    void build(long id)
+    {
+        auto s = catalog::ReadCatalogBuildSettings(conn, false, id);
+        ASSERT_TRUE(s.has_value());
+        catalog::build::frmBuildProc proc;
+        proc.InitializeUserViews(*s, false, conn, QStringLiteral("F1"));
+    }
+
+    // One text per field row in page and tab order: the columns asked, joined by ",".
+    QStringList rows(long id, const QString& columns)
+    {
+        QStringList out;
+        ado::Recordset rs = conn.Execute(QStringLiteral("SELECT %1 FROM qzUserConfigCatalogDetails WHERE "
+                                                        "qzCatalogId=%2 ORDER BY qzFieldTabDialogPage, "
+                                                        "qzFieldTabOrder, qzFieldName")
+                                             .arg(columns)
+                                             .arg(id));
+        for (; !rs.IsEOF(); rs.MoveNext()) {
+            QStringList values;
+            for (int i = 0; i < rs.Fields().Count(); ++i) {
+                const QVariant v = rs.Fields(i).Value();
+                values << (vb::IsNull(v) ? QString() : v.metaType().id() == QMetaType::Bool ? QString::number(v.toBool())
+                                                                                             : v.toString());
+            }
+            out << values.join(',');
+        }
+        return out;
+    }
+
+    QString row(long id, const QString& field, const QString& columns)
+    {
+        for (const QString& r : rows(id, "qzFieldName, " + columns))
+            if (r.section(',', 0, 0) == field)
+                return r.section(',', 1);
+        return QStringLiteral("<none>");
+    }
+
+    std::unique_ptr<adotest::TestDatabase> db;
+    ado::Connection conn;
+};
+
+const QString kGeometry = QStringLiteral(
+    "qzFieldX, qzFieldY, qzFieldWidth, qzFieldHeight, qzFieldPromptX, qzFieldPromptY, qzFieldPromptWidth, "
+    "qzFieldPromptHeight, qzFieldTabOrder, qzFieldTabDialogPage");
+
+} // namespace
+
+TEST_P(CatalogBuild, WorkedExampleAndASecondBuildKeepsTheDesignersPrompt)
+{
+    exec("CREATE TABLE Demo (Id INTEGER PRIMARY KEY, Name VARCHAR(50), Born DATE, Notes TEXT, Active BOOLEAN)");
+    addCatalog(5, "SELECT Name,\r\n Born, Notes,\tActive FROM Demo");
+    build(5);
+    EXPECT_EQ(rows(5, "qzFieldName, qzFieldDataType, qzFieldControlType, qzFieldPrompt, qzFieldMaxChars, "
+                      "qzFieldDisplayChars, " + kGeometry),
+              (QStringList{"Name,A,QZ.Text.1,Name,50,50,2000,0,4500,300,100,50,1850,300,1,0",
+                           "Born,D,QZ.Date.1,Born,,,2000,300,2700,300,100,350,1850,300,2,0",
+                           "Notes,E,QZ.Memo.1,Notes,,,2000,600,7000,2400,100,650,1850,300,3,0",
+                           "Active,B,QZ.Check.1,Active,,,2000,3000,200,300,100,3050,1850,300,4,0"}));
+    const QStringList first = rows(5, "*");
+
+    exec("UPDATE qzUserConfigCatalogDetails SET qzFieldPrompt='Born on' WHERE qzFieldName='Born'");
+    build(5);
+    EXPECT_EQ(row(5, "Born", "qzFieldPrompt, qzFieldTabOrder"), "Born on,2");
+    exec("UPDATE qzUserConfigCatalogDetails SET qzFieldPrompt='Born' WHERE qzFieldName='Born'");
+    build(5);
+    EXPECT_EQ(rows(5, "*"), first) << "a second build leaves the same rows";
+
+    // An empty short prompt is no reason to stop the build.
+    exec("UPDATE qzUserConfigCatalogDetails SET qzShortPrompt=NULL, qzFieldPrompt=NULL, qzFieldY=77 "
+         "WHERE qzFieldName='Born'");
+    build(5);
+    EXPECT_EQ(row(5, "Born", "qzFieldY, qzShortPrompt"), "300,");
+
+    exec("UPDATE qzUserConfigCatalogDetails SET qzFieldBuddy=1 WHERE qzFieldName='Born'");
+    build(5);
+    EXPECT_EQ(row(5, "Born", "qzFieldY, qzFieldPromptX, qzFieldTabOrder"), "0,6570,2");
+}
+
+TEST_P(CatalogBuild, LettersFlagsAndSizesFromColumnsAndCellFormats)
+{
+    exec(db->pick("CREATE TABLE Kinds (Id INTEGER PRIMARY KEY AUTOINCREMENT, Code VARCHAR(10) UNIQUE, "
+                  "Big VARCHAR(256), Small VARCHAR(255), Pic TEXT, Link VARCHAR(40), Forced VARCHAR(40), "
+                  "Paint INTEGER, Doc INTEGER)",
+                  "CREATE TABLE Kinds (Id SERIAL PRIMARY KEY, Code VARCHAR(10) UNIQUE, Big VARCHAR(256), "
+                  "Small VARCHAR(255), Pic TEXT, Link VARCHAR(40), Forced VARCHAR(40), Paint INTEGER, Doc INTEGER)"));
+    exec("CREATE TABLE Pairs (A INTEGER, B INTEGER, Note VARCHAR(20), PRIMARY KEY (A, B))");
+    exec("INSERT INTO qzUserConfigFormat (qzFormatName, qzTypeCurrency, qzTypeColor) VALUES ('IMAGE LINK', False, False)");
+    exec("INSERT INTO qzUserConfigFormat (qzFormatName, qzTypeCurrency, qzTypeColor) VALUES ('Force Memo wide', False, False)");
+    exec("INSERT INTO qzUserConfigFormat (qzFormatName, qzTypeCurrency, qzTypeColor) VALUES ('Paint', True, True)");
+    exec("INSERT INTO qzUserConfigFormat (qzFormatName, qzTypeCurrency, qzTypeColor) VALUES ('CAST FILE docs', False, False)");
+    addCatalog(6, "SELECT Id, Code, Big, Small, Pic, Link, Forced, Paint, Doc, Small || 'x' AS Expr FROM Kinds");
+    build(6);
+    exec("UPDATE qzUserConfigCatalogDetails SET qzFormatName='IMAGE LINK' WHERE qzFieldName IN ('Link', 'Pic')");
+    exec("UPDATE qzUserConfigCatalogDetails SET qzFormatName='Force Memo wide' WHERE qzFieldName='Forced'");
+    exec("UPDATE qzUserConfigCatalogDetails SET qzFormatName='Paint' WHERE qzFieldName='Paint'");
+    exec("UPDATE qzUserConfigCatalogDetails SET qzFormatName='CAST FILE docs' WHERE qzFieldName='Doc'");
+    exec("UPDATE qzUserConfigCatalogDetails SET qzFormatName='CAST DATE' WHERE qzFieldName='Code'");
+    build(6);
+    const QString cols = "qzFieldDataType, qzFieldControlType, qzFieldMaxChars, qzFieldDisplayChars, "
+                         "qzDisplayOnly, qzMustInput, qzNoChange, qzDBZero, qzFilterable";
+    EXPECT_EQ(row(6, "Id", cols), "N,QZ.Number.1,,,1,0,0,0,1") << "auto-increment key";
+    EXPECT_EQ(row(6, "Code", cols), "A,QZ.Text.1,10,10,0,0,0,0,1") << "a keyword naming no cell format";
+    EXPECT_EQ(row(6, "Big", cols), "E,QZ.Memo.1,,,0,0,0,0,1");
+    EXPECT_EQ(row(6, "Small", cols), "A,QZ.Text.1,255,255,0,0,0,0,1");
+    EXPECT_EQ(row(6, "Pic", cols), "I,QZ.Image.1,,,0,0,0,0,0");
+    EXPECT_EQ(row(6, "Link", cols), "J,QZ.ImageLink.1,,40,0,0,0,0,1") << "display characters stay the designer's";
+    EXPECT_EQ(row(6, "Forced", cols), "E,QZ.Memo.1,,40,0,0,0,0,1");
+    EXPECT_EQ(row(6, "Paint", cols), "R,QZ.Color.1,,,0,0,0,0,1");
+    EXPECT_EQ(row(6, "Doc", cols), "K,QZ.FileName.1,4,4,0,0,0,0,1") << "a file name holds its column's size";
+    EXPECT_EQ(row(6, "Expr", cols), "A,QZ.Text.1,255,255,1,0,0,0,1") << "an expression is display-only";
+
+    addCatalog(8, "SELECT A, B, Note, A + B AS Total FROM Pairs");
+    build(8);
+    EXPECT_EQ(row(8, "A", "qzMustInput, qzNoChange, qzDisplayOnly"), "1,1,0");
+    EXPECT_EQ(row(8, "B", "qzMustInput, qzNoChange, qzDisplayOnly"), "1,1,0");
+    EXPECT_EQ(row(8, "Total", "qzMustInput, qzNoChange, qzDisplayOnly"), "0,0,1");
+    catalog::build::frmBuildProc proc;
+    proc.ReadKeyColumns(conn, conn.DescribeColumns("SELECT A, B, Note, A + B AS Total FROM Pairs"));
+    QStringList keys;
+    for (const catalog::KeyFlag& k : proc.KeyFlags())
+        keys << k.column + (k.isKey ? " True" : " False");
+    EXPECT_EQ(keys, (QStringList{"A True", "B True", "Note False", "Total False"}));
+}
+
+TEST_P(CatalogBuild, TabPagesGridsAndPruning)
+{
+    QStringList columns, create;
+    for (int i = 1; i <= 20; ++i) {
+        columns << QStringLiteral("C%1").arg(i);
+        create << QStringLiteral("C%1 INTEGER").arg(i);
+    }
+    exec("CREATE TABLE Wide (" + create.join(", ") + ")");
+    addCatalog(7, "SELECT " + columns.join(", ") + " FROM Wide", "Three");
+    exec("INSERT INTO qzUserConfigCatalogTabs (qzTabs, qzPage, qzName) VALUES ('Three', 1, 'General')");
+    exec("INSERT INTO qzUserConfigCatalogTabs (qzTabs, qzPage, qzName, qzSubCatalogId) VALUES ('Three', 2, NULL, 5)");
+    exec("INSERT INTO qzUserConfigCatalogTabs (qzTabs, qzPage, qzName) VALUES ('Three', 3, 'Notes')");
+    build(7);
+    const QStringList all = rows(7, "qzFieldName, qzFieldDataType, qzFieldPrompt, qzFieldX, qzFieldY, qzFieldWidth, "
+                                    "qzFieldHeight, qzFieldTabOrder, qzFieldTabDialogPage, qzFieldAmendOnly, "
+                                    "qzSubCatalogId, qzFieldControlType");
+    EXPECT_TRUE(all.contains("Tab1.1,F,General,100,600,9200,5300,0,1,0,0,QZ.Tab.1"));
+    EXPECT_TRUE(all.contains("Tab1.2,F,Page 2,100,600,9200,5300,0,2,1,0,QZ.Tab.1"));
+    EXPECT_TRUE(all.contains("Tab1.3,F,Notes,100,600,9200,5300,0,3,1,0,QZ.Tab.1"));
+    EXPECT_TRUE(all.contains("Grid2,G,Page 2,100,400,8900,4300,0,2,0,5,QZ.Grid.1"));
+    EXPECT_EQ(row(7, "C16", "qzFieldTabDialogPage, qzFieldTabOrder"), "1,16");
+    EXPECT_EQ(row(7, "C17", "qzFieldTabDialogPage, qzFieldTabOrder, qzFieldY"), "2,1,0");
+    EXPECT_EQ(row(7, "C20", "qzFieldTabDialogPage, qzFieldTabOrder"), "2,4");
+
+    // A column that leaves the SQL loses its row; the tab entries stay until the tab rows go.
+    exec("UPDATE qzUserConfigCatalog SET qzDataSource='SELECT C1, C2 FROM Wide' WHERE qzCatalogId=7");
+    build(7);
+    EXPECT_EQ(rows(7, "qzFieldName").size(), 2 + 3 + 1);
+    exec("DELETE FROM qzUserConfigCatalogTabs");
+    build(7);
+    EXPECT_EQ(rows(7, "qzFieldName"), (QStringList{"C1", "C2"}));
+}
+
+TEST_P(CatalogBuild, NamesakesComeFromTheLowestEarlierCatalog)
+{
+    exec("CREATE TABLE Parts (Code VARCHAR(12), Name VARCHAR(30))");
+    for (long id : {3L, 7L}) {
+        exec(QStringLiteral("INSERT INTO qzUserConfigCatalogDetails (qzCatalogId, qzFieldName, qzFieldPrompt, "
+                            "qzShortPrompt, qzVisibleInEdit, qzFieldDescription) VALUES (%1, 'Code', 'From %1', "
+                            "'S%1', True, 'Copied')")
+                 .arg(id));
+    }
+    exec("INSERT INTO qzUserConfigCatalogDetails (qzCatalogId, qzFieldName, qzFieldPrompt, qzShortPrompt, "
+         "qzVisibleInEdit) VALUES (3, 'It''s', 'Quoted', 'Q', True)");
+    addCatalog(9, "SELECT Code, Name AS [It's] FROM Parts");
+    addCatalog(2, "SELECT Code FROM Parts");
+    build(9);
+    EXPECT_EQ(row(9, "Code", "qzFieldPrompt, qzShortPrompt, qzFieldDescription"), "From 3,S3,Copied");
+    EXPECT_EQ(row(9, "It's", "qzFieldPrompt"), "Quoted") << "a name with an apostrophe finds its namesake";
+    build(2);
+    EXPECT_EQ(row(2, "Code", "qzFieldPrompt, qzShortPrompt, qzFieldDescription"), "Code,Code,");
+}
+
+TEST_P(CatalogBuild, RefusedRecordSourcesChangeNothing)
+{
+    exec("CREATE TABLE T (Id INTEGER PRIMARY KEY, Name VARCHAR(20))");
+    exec("INSERT INTO T (Id, Name) VALUES (1, 'one')");
+    exec("INSERT INTO T (Id, Name) VALUES (2, 'two')");
+    addCatalog(4, "DELETE FROM T");
+    qztest::dialogs().expectMsgBox();
+    build(4);
+    EXPECT_EQ(qztest::dialogs().messages(),
+              QStringList{"Initialize User Views\rThe record source returns no columns.\rCatalog 4, Data Source "
+                          "DELETE FROM T"});
+    EXPECT_EQ(conn.Execute("SELECT COUNT(*) FROM T").Fields(0).Value().toInt(), 2);
+
+    qztest::dialogs().clear();
+    addCatalog(10, "select Id from T");
+    qztest::dialogs().expectMsgBox();
+    build(10);
+    EXPECT_EQ(qztest::dialogs().messages(), QStringList{"Catalog 10 SQL Keywords need to be in upper case."});
+    EXPECT_TRUE(rows(10, "qzFieldName").isEmpty());
+
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, CatalogBuild, ::testing::Values(Engine::Sqlite, Engine::Postgres),
+                         [](const auto& info) { return adotest::engineName(info.param).toStdString(); });

@@ -1,0 +1,94 @@
+// Probe verbs of the catalog build's field pass. The set argument is 1 for the system
+// set and 0 for the user set; message boxes print first as "MsgBox: <text>".
+#include "Probe.h"
+#include "ProbeDialogs.h"
+
+#include "catalog/CompiledRecordWriter.h"
+#include "catalog/ConfigDatabase.h"
+#include "catalog/ConfigReaders.h"
+#include "catalog/build/FieldKindRules.h"
+#include "catalog/build/frmBuildProc.h"
+#include "platform/ado/Field.h"
+#include "platform/vb/Convert.h"
+#include "platform/vb/Error.h"
+#include "platform/vb/Variant.h"
+
+#include <QFile>
+
+namespace {
+
+bool setFlag(const QStringList& args, int i)
+{
+    const QString s = probe::arg(args, i).trimmed();
+    if (s != QLatin1String("0") && s != QLatin1String("1"))
+        throw vb::Error(5, QStringLiteral("Set must be 1 (system) or 0 (user)"));
+    return s == QLatin1String("1");
+}
+
+const char* const kFieldColumns[] = {
+    "qzFieldName", "qzFieldDataType", "qzFieldControlType", "qzFieldPrompt", "qzFieldMaxChars",
+    "qzFieldDisplayChars", "qzFieldX", "qzFieldY", "qzFieldWidth", "qzFieldHeight", "qzFieldPromptX",
+    "qzFieldPromptY", "qzFieldPromptWidth", "qzFieldPromptHeight", "qzFieldTabOrder", "qzFieldTabDialogPage"};
+
+} // namespace
+
+// build.Fixture <file>: a new SQLite application database with a table Demo (text of 50,
+// date, memo, check box) behind catalog 5 and a table Pairs (two-column key) behind
+// catalog 8, in the user set; prints its connection string.
+QZ_PROBE("build.Fixture") {
+    const QString file = probe::arg(args, 0);
+    QFile::remove(file);
+    const QString cs = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + file;
+    catalog::CreateApplicationDatabase(cs, QStringLiteral("Probe-Pw1"));
+    ado::Connection conn;
+    conn.Open(cs);
+    conn.Execute(QStringLiteral(
+        "CREATE TABLE Demo (Id INTEGER PRIMARY KEY, Name VARCHAR(50), Born DATE, Notes TEXT, Active BOOLEAN)"));
+    conn.Execute(QStringLiteral("CREATE TABLE Pairs (A INTEGER, B INTEGER, Note VARCHAR(20), PRIMARY KEY (A, B))"));
+    conn.Execute(QStringLiteral("INSERT INTO qzUserConfigCatalog (qzCatalogId, qzCatalogType, qzDataSource, "
+                                "qzFormGenerator) VALUES (5, 'M', 'SELECT Name, Born, Notes, Active FROM Demo', "
+                                "'Default')"));
+    conn.Execute(QStringLiteral("INSERT INTO qzUserConfigCatalog (qzCatalogId, qzCatalogType, qzDataSource, "
+                                "qzFormGenerator) VALUES (8, 'C', 'select A FROM Pairs', 'Default')"));
+    return cs;
+}
+
+// build.Fields <connection string> <set> <catalog id>: builds the catalog's fields and
+// prints its field rows in page and tab order (a Null as the empty text).
+QZ_PROBE("build.Fields") {
+    probe::PrintingAnswerer boxes;
+    ado::Connection conn;
+    conn.Open(probe::arg(args, 0));
+    const bool system = setFlag(args, 1);
+    const long id = long(probe::number(probe::arg(args, 2)));
+    auto settings = catalog::ReadCatalogBuildSettings(conn, system, id);
+    if (!settings)
+        throw vb::Error(3021, QStringLiteral("No catalog %1").arg(id));
+    catalog::build::frmBuildProc().InitializeUserViews(*settings, system, conn, QString());
+    QStringList out = boxes.lines;
+    modMain::OptionalRecordset rs = modMain::OpenCatalogDetails(id, conn, system, ado::adLockReadOnly);
+    for (; rs && !rs->IsEOF(); rs->MoveNext()) {
+        QStringList values;
+        for (const char* column : kFieldColumns) {
+            const QVariant v = rs->Fields(QString::fromLatin1(column)).Value();
+            values << (vb::IsNull(v) ? QString() : vb::CStr(v));
+        }
+        out << values.join(QLatin1Char(','));
+    }
+    return out;
+}
+
+// build.KeyFlags <connection string> <sql>: each result column and whether it is a key.
+QZ_PROBE("build.KeyFlags") {
+    ado::Connection conn;
+    conn.Open(probe::arg(args, 0));
+    catalog::build::frmBuildProc proc;
+    proc.ReadKeyColumns(conn, conn.DescribeColumns(probe::arg(args, 1)));
+    QStringList out;
+    for (const catalog::KeyFlag& k : proc.KeyFlags())
+        out << k.column + (k.isKey ? QStringLiteral(" True") : QStringLiteral(" False"));
+    return out;
+}
+
+// build.Caption <column name>: the caption a result column gets.
+QZ_PROBE("build.Caption") { return catalog::build::ColumnCaption(probe::arg(args, 0)); }
