@@ -2,6 +2,7 @@
 #include "FormFixture.h"
 
 #include "core/FieldKinds.h"
+#include "recordform/editors/FieldPicker.h"
 #include "recordform/editors/ObjectField.h"
 #include "recordform/layout/FieldStyles.h"
 
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QToolButton>
 #include <QTemporaryDir>
 
 using namespace formtest;
@@ -183,6 +185,24 @@ TEST_F(ControlSet, ControlsRaiseFocusChangeAndKeyEvents)
     QTest::keyClick(part, Qt::Key_A, Qt::ShiftModifier);
     EXPECT_TRUE(downs.contains(QPair<int, int>(65, 1)));
     EXPECT_EQ(changes, 2);
+
+    // The picture links and the picker's button.
+    addField({kindImage});
+    FormControl* link = control("fldImageOpt", 2);
+    link->setVisible(true);
+    link->setEnabled(true);
+    link->Move(0, 0, 1575, 285);
+    int clicks = 0;
+    QObject::connect(link, &FormControl::click, [&] { ++clicks; });
+    QTest::mouseClick(link->widget(), Qt::LeftButton);
+    EXPECT_EQ(clicks, 1);
+    const qint32 b = addField({kindFileName, 1, 0, QRect(0, 600, 2400, 285)});
+    FormControl* browse = control(b);
+    browse->setVisible(true);
+    int ups = 0;
+    QObject::connect(browse, &FormControl::buttonUp, [&] { ++ups; });
+    QTest::mouseClick(browse->as<recordform::FieldPicker>()->button(), Qt::LeftButton);
+    EXPECT_EQ(ups, 1);
 }
 
 } // namespace

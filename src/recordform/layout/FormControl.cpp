@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFrame>
+#include <QMouseEvent>
 #include <QTextEdit>
 
 namespace recordform {
@@ -47,8 +48,17 @@ void FormControl::hookEvents()
     const QMetaObject* mo = w->metaObject();
     if (mo->indexOfSignal("change()") >= 0)
         connect(w, SIGNAL(change()), this, SIGNAL(change()));
-    if (mo->indexOfSignal("dblClick()") >= 0)
-        connect(w, SIGNAL(dblClick()), this, SIGNAL(dblClick()));
+    // The editors' own events, where the widget has them.
+    for (const char* sig : {"dblClick()", "buttonUp()", "dropDownRequest()", "spinUp()", "spinDown()"}) {
+        if (mo->indexOfSignal(sig) < 0)
+            continue;
+        const QByteArray signal = QByteArray("2") + sig;
+        connect(w, signal.constData(), this, signal.constData());
+    }
+    if (auto* button = qobject_cast<QAbstractButton*>(w))
+        connect(button, &QAbstractButton::clicked, this, &FormControl::click);
+    else if (w->inherits("QLabel"))
+        w->installEventFilter(this);
     if (auto* combo = qobject_cast<TnColorCombo::ColorCombo*>(w)) {
         connect(combo, &TnColorCombo::ColorCombo::AfterColorChanged, this, &FormControl::change);
         connect(combo, &TnColorCombo::ColorCombo::DblClick, this, &FormControl::dblClick);
@@ -59,6 +69,15 @@ void FormControl::hookEvents()
     } else if (auto* button = qobject_cast<QAbstractButton*>(w); button && button->isCheckable()) {
         connect(button, &QAbstractButton::toggled, this, &FormControl::change);
     }
+}
+
+bool FormControl::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_widget && event->type() == QEvent::MouseButtonRelease && m_widget->isEnabled() &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
+        m_widget->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint()))
+        emit click();
+    return QObject::eventFilter(watched, event);
 }
 
 void FormControl::setVisible(bool on)

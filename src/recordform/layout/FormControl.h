@@ -83,6 +83,14 @@ signals:
     void keyDown(int keyCode, int shift);
     void keyUp(int keyCode, int shift);
     void dblClick();
+    void click();              // buttons, check boxes, picture links
+    void buttonUp();           // the picker's "..." button
+    void dropDownRequest();    // a number box's drop-down serves a pick list
+    void spinUp();
+    void spinDown();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void hookEvents();
