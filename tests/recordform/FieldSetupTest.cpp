@@ -6,7 +6,10 @@
 #include "controls/colour/frmDropdown.h"
 #include "core/FieldKinds.h"
 #include "recordform/editors/FieldPicker.h"
+#include "recordform/editors/FieldFormats.h"
 #include "recordform/editors/FieldSetup.h"
+#include "recordform/editors/PictureView.h"
+#include "core/CLang.h"
 #include "platform/vb/DateTime.h"
 #include "platform/widgets/inputs/DateEdit.h"
 #include "platform/widgets/inputs/DateTimePicker.h"
@@ -19,6 +22,7 @@
 
 using namespace formtest;
 using namespace modMain;
+using formtest::FormTest;
 using recordform::FieldSetupInput;
 
 namespace {
@@ -231,6 +235,78 @@ TEST_F(FieldSetup, FailureNamesFieldPageAndStep)
     EXPECT_FALSE(recordform::SetUpFieldControl(form, f, FieldSetupInput()));
     EXPECT_EQ(qztest::dialogs().messages().value(0),
               QStringLiteral("Error with control Price on page 1\r\rObject doesn't support this property or method"));
+}
+
+} // namespace
+
+namespace {
+
+using FieldSetupMore = FormTest;
+
+TEST(FieldFormats, LocaleSeparatorsAndMasks)
+{
+    struct Case {
+        const char* sample;
+        const char* thousands;
+        const char* decimal;
+    };
+    const Case cases[] = {
+        {"($1,234.56)", ",", "."},
+        {"-1.234,56 \u20ac", ".", ","},
+        {"-1 234,56 kr", " ", ","},
+        {"-1234.56", "2", "."},  // no grouping: the digit after the 1
+        {"n/a", "n", "n"},       // no digits: the first character
+    };
+    for (const Case& c : cases) {
+        QString thousands, decimal;
+        recordform::SeparatorsFromSample(QString::fromUtf8(c.sample), thousands, decimal);
+        EXPECT_EQ(thousands, QString::fromUtf8(c.thousands)) << c.sample;
+        EXPECT_EQ(decimal, QString::fromUtf8(c.decimal)) << c.sample;
+    }
+    QString mask = QStringLiteral("#.###.##0,00");
+    recordform::NormalizeMaskSeparators(QStringLiteral("."), QStringLiteral(","), mask);
+    EXPECT_EQ(mask, QStringLiteral("#,###,##0.00"));
+    EXPECT_EQ(recordform::SpinIncrement(0), 1);
+    EXPECT_EQ(recordform::SpinIncrement(40000), 1);
+    EXPECT_EQ(recordform::SpinIncrement(250), 250);
+    EXPECT_EQ(recordform::DateBoxFormat(QStringLiteral("short date")), QStringLiteral("short date"));
+    EXPECT_EQ(recordform::DateBoxFormat(QStringLiteral("dd.mm.yyyy")), QStringLiteral("Long Date"));
+    EXPECT_EQ(recordform::TimePickerDisplay(QStringLiteral("medium time")).nFormat, 2);
+    EXPECT_EQ(recordform::TimePickerDisplay(QStringLiteral("HH:mm")).strCustom, QStringLiteral("HH:mm"));
+    EXPECT_TRUE(recordform::TextEditRules(false, QString(), 285).bAutoHScroll);
+    EXPECT_TRUE(recordform::TextEditRules(false, QString(), 315).bMultiLine);
+}
+
+TEST_F(FieldSetupMore, MemoFontsAndPictureLinks)
+{
+    const QString previousFont = Lang().DefaultDataFont();
+    Lang().setDefaultDataFont(QStringLiteral("DejaVu Sans"));
+    const qint32 m = addField({kindMemo, 1, 0, QRect(0, 0, 3000, 900)});
+    FieldSetupInput in;
+    in.dataFont.Name = QStringLiteral("MS Sans Serif");
+    in.dataFont.Size = 8;
+    ASSERT_TRUE(recordform::SetUpFieldControl(form, m, in));
+    EXPECT_EQ(control(m)->Font().Name, QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(control(m)->Font().Size, 10);
+    EXPECT_FALSE(control("txMemoButtonBar", 0)->Visible());
+    in.dataFont.Name = QStringLiteral("Tahoma");
+    in.dataFont.Size = 9;
+    ASSERT_TRUE(recordform::SetUpFieldControl(form, m, in));
+    EXPECT_EQ(control(m)->Font().Name, QStringLiteral("Tahoma"));
+    EXPECT_EQ(control(m)->Font().Size, 11);
+    Lang().setDefaultDataFont(previousFont);
+
+    // A missing picture file: no picture, the path stays in the picker.
+    const qint32 p = addField({kindImageLink, 1, 0, QRect(0, 0, 2000, 1200)});
+    FieldSetupInput link;
+    link.value.bHasText = true;
+    link.value.strText = QStringLiteral("/no/such/picture.png");
+    ASSERT_TRUE(recordform::SetUpFieldControl(form, p, link));
+    EXPECT_TRUE(control(p)->as<recordform::PictureView>()->picture().isNull());
+    EXPECT_EQ(control("fldImageBrowse", 0)->as<recordform::FieldPicker>()->Text(), link.value.strText);
+    EXPECT_EQ(control("fldImageBrowse", 0)->Tag(), QStringLiteral("14"));
+    ASSERT_TRUE(recordform::SetUpFieldControl(form, p, FieldSetupInput()));
+    EXPECT_EQ(control("fldImageBrowse", 0)->as<recordform::FieldPicker>()->Text(), QString());
 }
 
 } // namespace
