@@ -83,6 +83,14 @@ TEST_F(ControlSet, SecondGridOnALaterPageIsRefusedWithTheFormsMessage)
     EXPECT_EQ(qztest::dialogs().calls().value(0).title, QStringLiteral("Customer"));
     EXPECT_EQ(ctl, nullptr);
     EXPECT_EQ(tab, 9);
+
+    // The keyboard follows the tab positions: the pick button comes before its field.
+    form.ApplyTabOrder();
+    QWidget* afterFirst = control("fldStr", 0)->widget()->nextInFocusChain();
+    while (afterFirst && !afterFirst->isAncestorOf(control("fldStrButton", 1)->widget()) &&
+           afterFirst != control("fldStrButton", 1)->widget() && !control("fldStr", 1)->widget()->isAncestorOf(afterFirst))
+        afterFirst = afterFirst->nextInFocusChain();
+    EXPECT_EQ(afterFirst, control("fldStrButton", 1)->widget());
 }
 
 TEST_F(ControlSet, FieldStatesWithoutCatalogStyles)

@@ -141,6 +141,15 @@ TEST_F(ObjectFields, OpenedCopyIsWatchedAndRemovedWithTheField)
         ASSERT_TRUE(ObjectField::Unpack(field.Bytes(), nullptr, nullptr, &content));
         EXPECT_EQ(content, QByteArray("v2 edited"));
         EXPECT_TRUE(field.DataChanged());
+
+        // The next record's object is not overwritten by later saves of this copy.
+        const QByteArray next = ObjectField::Pack(QStringLiteral("TXT"), QStringLiteral("other.txt"), "other");
+        field.LoadBytes(next);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("v3");
+        f.close();
+        QTest::qWait(300);
+        EXPECT_EQ(field.Bytes(), next);
     }
     EXPECT_FALSE(QFile::exists(copy));
     ObjectField::setOpener({});

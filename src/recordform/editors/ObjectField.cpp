@@ -122,8 +122,16 @@ void ObjectField::setBytes(const QByteArray& bytes)
     update();
 }
 
+void ObjectField::detachCopies()
+{
+    // An open copy belongs to the object it was made from, not to what the field holds next.
+    if (m_watcher && !m_watcher->files().isEmpty())
+        m_watcher->removePaths(m_watcher->files());
+}
+
 void ObjectField::LoadBytes(const QByteArray& bytes)
 {
+    detachCopies();
     setBytes(bytes);
     m_changed = false;
 }
@@ -138,6 +146,7 @@ void ObjectField::CreateEmbed(const QString& sourceDoc, const QString& className
         throw vb::Error(31037, QStringLiteral("Error loading from file: ") + sourceDoc);
     const QByteArray content = f.readAll();
     const QString type = className.isEmpty() ? QFileInfo(sourceDoc).suffix().toUpper() : className;
+    detachCopies();
     setBytes(Pack(type, QFileInfo(sourceDoc).fileName(), content));
     m_changed = true;
     emit change();
@@ -155,6 +164,7 @@ void ObjectField::Delete()
 {
     if (m_bytes.isEmpty())
         return;
+    detachCopies();
     setBytes(QByteArray());
     m_changed = true;
     emit change();

@@ -69,6 +69,7 @@ protected:
 private:
     void setBytes(const QByteArray& bytes);
     void copySaved(const QString& path);
+    void detachCopies();
     void removeCopies();
 
     QByteArray m_bytes;

@@ -8,6 +8,7 @@
 #include "platform/win/TempFiles.h"
 
 #include <QFile>
+#include <algorithm>
 #include <QLabel>
 
 using namespace modMain;
@@ -44,6 +45,19 @@ void FormControls::PutControlOnPage(qint32 nKind, FormControl*& ctl, qint32& nIn
             c->setTabIndex(t.tab);
     if (!placed.strError.isEmpty())
         ui::MsgBox(placed.strError, ui::vbCritical, m_caption);
+}
+
+void FormControls::ApplyTabOrder()
+{
+    QList<FormControl*> ordered;
+    for (const QString& array : ControlArrays::ArrayNames())
+        for (FormControl* c : m_arrays.elements(array))
+            if (c->TabIndex() > 0)
+                ordered.append(c);
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const FormControl* a, const FormControl* b) { return a->TabIndex() < b->TabIndex(); });
+    for (qsizetype i = 1; i < ordered.size(); ++i)
+        QWidget::setTabOrder(ordered[i - 1]->widget(), ordered[i]->widget());
 }
 
 bool FormControls::HasOleObject(qint32 nIndex) const

@@ -39,6 +39,8 @@ public:
     // the failure came before the main control was taken.
     void PutControlOnPage(qint32 nKind, FormControl*& ctl, qint32& nIndex, qint32 nPage, qint32& nTabIndex);
     static qint32 NextTabIndex(qint32& nTabIndex) { return recordform::NextTabIndex(nTabIndex); }
+    // Chains the keyboard focus through every control in its TabIndex order (after a build).
+    void ApplyTabOrder();
 
     // Styles a field for the enabled or disabled state (also when already in that state
     // with bForce).
