@@ -154,16 +154,20 @@ TEST_F(Screens, EveryKindEnabledAndDisabled)
     };
     setUp(left, 0);
     setUp(right, int(left.size()));
+    // The page's sub-grid with its views list and toolbar under the fields.
+    qint32 gridTab = 0;
+    recordform::FormControl* grid = nullptr;
+    qint32 gridIndex = -1;
+    form.PutControlOnPage(kindGrid, grid, gridIndex, 1, gridTab);
+    ASSERT_NE(grid, nullptr);
+    control("Combo1", 0)->Move(60, 6150, 2400, 315);
+    control("tlbMain", 0)->Move(2520, 6150, 4200, 360);
+    grid->Move(60, 6540, 10500, 2700);
+    grid->setEnabled(true);
     // Everything on the page shows, as the page display does after the build.
     for (const QString& array : recordform::ControlArrays::ArrayNames())
         for (recordform::FormControl* c : form.arrays().elements(array))
-            if (c->Width() > 0 && c->Index() >= 0 && !(c->Name() == QLatin1String("gridEditSingle") ||
-                                                       c->Name() == QLatin1String("Combo1") ||
-                                                       c->Name() == QLatin1String("cboFind") ||
-                                                       c->Name() == QLatin1String("cboOperator") ||
-                                                       c->Name() == QLatin1String("txtSearch") ||
-                                                       c->Name() == QLatin1String("tlbMain")))
-                c->setVisible(c->Left() > 0 || c->Top() > 0);
+            c->setVisible(c->Left() > 0 || c->Top() > 0);
     window.show();
     QCoreApplication::processEvents();
     const QImage enabled = shoot(&window, QStringLiteral("frmSingle-controls-enabled"));
