@@ -110,6 +110,13 @@ void NumberEdit::setAlignment(int alignment)
     m_edit->setAlignment((alignment == 1 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
 }
 
+void NumberEdit::changeEvent(QEvent* e)
+{
+    FieldInput::changeEvent(e);
+    if (e->type() == QEvent::PaletteChange)
+        refresh();
+}
+
 void NumberEdit::setNegativeColor(win::OleColor color)
 {
     m_negative = color;
@@ -170,6 +177,7 @@ void NumberEdit::refresh()
         }
     }
     m_edit->setText(t);
+    m_shownText = t;
     QPalette pal = m_edit->palette();
     pal.setColor(QPalette::Text, m_hasNegative && m_value && *m_value < 0 && !m_edit->hasFocus()
                                      ? win::OleToColor(m_negative)
@@ -179,6 +187,9 @@ void NumberEdit::refresh()
 
 bool NumberEdit::commit()
 {
+    // Text shown and not edited leaves the value exact (the shown text may be rounded).
+    if (m_value && m_edit->text() == m_shownText)
+        return true;
     QString t = m_edit->text().trimmed();
     t.remove(m_group);
     t.replace(m_decimal, QLatin1Char('.'));

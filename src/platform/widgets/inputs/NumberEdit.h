@@ -85,6 +85,8 @@ signals:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
+    // The text colour follows a new palette (the owner's field colours).
+    void changeEvent(QEvent* e) override;
 
 private:
     void refresh();
@@ -105,6 +107,7 @@ private:
     QChar m_group = QLatin1Char(',');
     QString m_displayFormat;
     QString m_editFormat;
+    QString m_shownText;   // what refresh() last showed
     win::OleColor m_negative = 0;
     bool m_hasNegative = false;
     NumberDropDown m_dropDown = NumberDropDown::None;

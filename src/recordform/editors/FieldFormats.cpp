@@ -1,0 +1,132 @@
+#include "recordform/editors/FieldFormats.h"
+
+#include "core/FieldKinds.h"
+#include "platform/vb/Error.h"
+#include "platform/vb/Format.h"
+
+namespace recordform {
+
+void SeparatorsFromSample(const QString& sample, QString& strThousands, QString& strDecimal)
+{
+    auto after = [&](QChar digit) {
+        const int at = sample.indexOf(digit);
+        return at < 0 ? sample.left(1) : sample.mid(at + 1, 1);
+    };
+    strThousands = after(QLatin1Char('1'));
+    strDecimal = after(QLatin1Char('4'));
+}
+
+void GetLocaleSeparators(QString& strThousands, QString& strDecimal)
+{
+    try {
+        SeparatorsFromSample(vb::Format(-1234.56, QStringLiteral("Currency")), strThousands, strDecimal);
+    } catch (const vb::Error&) {
+    }
+}
+
+void NormalizeMaskSeparators(const QString& strThousands, const QString& strDecimal, QString& strMask)
+{
+    QString out;
+    out.reserve(strMask.size());
+    for (const QChar c : strMask) {
+        const QString s(c);
+        out += s == strThousands ? QStringLiteral(",") : s == strDecimal ? QStringLiteral(".") : s;
+    }
+    strMask = out;
+}
+
+void BuildNumberMask(QString& strFormat)
+{
+    try {
+        const int semi = strFormat.indexOf(QLatin1Char(';'));
+        if (semi >= 0) {
+            strFormat = strFormat.left(semi) + QLatin1Char(';') + strFormat.mid(semi + 1);
+            return;
+        }
+        QString thousands, decimal;
+        GetLocaleSeparators(thousands, decimal);
+        auto part = [&](double sample) {
+            QString s = vb::Format(sample, strFormat);
+            s.replace(QLatin1Char('1'), QLatin1Char('#')).replace(QLatin1Char('2'), QLatin1Char('0'));
+            NormalizeMaskSeparators(thousands, decimal, s);
+            return s;
+        };
+        strFormat = part(1111111111111.22) + QLatin1Char(';') + part(-1111111111111.22);
+    } catch (const vb::Error&) {
+    }
+}
+
+TextEditSettings TextEditRules(bool bCellFormat, const QString& strFormat, qint32 nHeightTwips)
+{
+    TextEditSettings s;
+    if (nHeightTwips > 300) {
+        s.bMultiLine = true;
+        s.nScrollBars = 1;
+        s.bAutoHScroll = false;
+    }
+    s.nStyle = strFormat.contains(QLatin1Char('>')) ? 1 : strFormat.contains(QLatin1Char('<')) ? 2 : 0;
+    if (bCellFormat && strFormat != QLatin1String("<") && strFormat != QLatin1String(">")) {
+        s.bHasMask = true;
+        s.strMask = QString(strFormat).replace(QLatin1Char('@'), QLatin1Char('&'));
+        if (!s.strMask.isEmpty())
+            s.nMaskDisplayMode = 1, s.nMaskClipMode = 0, s.nMaskDataMode = 0;
+    }
+    return s;
+}
+
+NumberFormats NumberFormatRules(qint32 nKind, const QString& strDisplayFormat, const QString& strInputMask,
+                                qint32 nDecimals, bool bDBZero)
+{
+    NumberFormats f;
+    f.nClearAction = bDBZero ? 0 : 1;
+    if (nKind == modMain::kindCurrency) {
+        QString display = strDisplayFormat.isEmpty() ? QStringLiteral("CURRENCY") : strDisplayFormat;
+        BuildNumberMask(display);
+        f.strDisplayFormat = display;
+        f.strFormat = strInputMask.isEmpty() ? QStringLiteral("#############.##;-#############.##") : strInputMask;
+    } else {
+        if (!strDisplayFormat.isEmpty()) {
+            f.strDisplayFormat = strDisplayFormat.compare(QLatin1String("PERCENT"), Qt::CaseInsensitive) == 0
+                                     ? QStringLiteral("##,###0.00 %;##,###0.00 %")
+                                     : strDisplayFormat;
+        } else if (nDecimals < 1) {
+            f.strDisplayFormat = QStringLiteral("###############;-###############");
+        } else {
+            if (nDecimals > 15)
+                throw vb::Error::invalidProcedureCall();
+            const QString positive =
+                QString(15 - nDecimals, QLatin1Char('#')) + QLatin1Char('.') + QString(nDecimals, QLatin1Char('#'));
+            f.strDisplayFormat = positive + QStringLiteral(";-") + positive;
+        }
+        f.strFormat = strInputMask.isEmpty() ? f.strDisplayFormat : strInputMask;
+    }
+    if (f.nClearAction == 0)
+        f.strFormat.replace(QStringLiteral("#."), QStringLiteral("0."));
+    return f;
+}
+
+qint32 SpinIncrement(qint32 nIncrement) { return nIncrement < 1 || nIncrement > 32767 ? 1 : nIncrement; }
+
+QString DateBoxFormat(const QString& strFormat)
+{
+    const QString up = strFormat.toUpper();
+    if (up == QLatin1String("LONG DATE") || up == QLatin1String("MEDIUM DATE") || up == QLatin1String("SHORT DATE"))
+        return strFormat;
+    return QStringLiteral("Long Date");
+}
+
+PickerDisplay TimePickerDisplay(const QString& strFormat)
+{
+    const QString up = strFormat.toUpper();
+    if (up == QLatin1String("LONG DATE") || up == QLatin1String("MEDIUM DATE"))
+        return {0, false, {}};
+    if (up == QLatin1String("SHORT DATE"))
+        return {1, false, {}};
+    if (up == QLatin1String("LONG TIME") || up == QLatin1String("SHORT TIME") || up == QLatin1String("MEDIUM TIME"))
+        return {2, false, {}};
+    if (up == QLatin1String("GENERAL DATE"))
+        return {3, true, QStringLiteral("ddd MMM dd, yyy h:m tt")};
+    return {3, true, strFormat};
+}
+
+} // namespace recordform

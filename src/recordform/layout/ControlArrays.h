@@ -1,0 +1,43 @@
+#pragma once
+// The record form's control arrays. Element 0 of every array is the hidden design element
+// in the page container; element n > 0 is made, hidden, in the same container with the
+// same design settings the first time it is loaded, and stays until the form goes.
+// (array, index) finds a control, and a control its (array, index).
+
+#include "recordform/layout/ControlCreation.h"
+#include "recordform/layout/FormControl.h"
+
+#include <QHash>
+#include <QStringList>
+#include <map>
+
+namespace recordform {
+
+class ControlArrays : public ControlLoader {
+public:
+    explicit ControlArrays(QWidget* pageContainer);
+    ~ControlArrays() override;
+
+    // Every array the form carries.
+    static QStringList ArrayNames();
+
+    // Throws vb::Error 360 for an element that exists, 340 for an unknown array.
+    void Load(const QString& array, qint32 index) override;
+    // Null when the element does not exist.
+    FormControl* control(const QString& array, qint32 index) const;
+    FormControl* control(const ControlRef& ref) const { return control(ref.array, ref.index); }
+    // The element a widget (or one of its parts) belongs to; null when none.
+    ControlRef find(const QWidget* widget) const;
+    // Elements of one array by index.
+    QList<FormControl*> elements(const QString& array) const;
+    QWidget* pageContainer() const { return m_container; }
+
+private:
+    FormControl* make(const QString& array, qint32 index);
+
+    QWidget* m_container;
+    std::map<QString, std::map<qint32, FormControl*>> m_arrays;
+    QHash<const QWidget*, ControlRef> m_byWidget;
+};
+
+} // namespace recordform

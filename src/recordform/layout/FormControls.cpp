@@ -1,0 +1,143 @@
+#include "recordform/layout/FormControls.h"
+
+#include "core/CLang.h"
+#include "core/FieldKinds.h"
+#include "core/FileHelpers.h"
+#include "recordform/editors/ObjectField.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/win/TempFiles.h"
+
+#include <QFile>
+#include <algorithm>
+#include <QLabel>
+
+using namespace modMain;
+
+namespace recordform {
+
+FormControls::FormControls(QWidget* pageContainer, const cCodeEnv* env) : m_arrays(pageContainer), m_env(env) {}
+
+FormControl* FormControls::ControlOf(qint32 nInfo) const
+{
+    if (nInfo < 0 || size_t(nInfo) >= aFieldInfo.size())
+        return nullptr;
+    const EditFieldInfo& fi = aFieldInfo[size_t(nInfo)];
+    return m_arrays.control(fi.strControlName, fi.nControlIndex);
+}
+
+void FormControls::PutControlOnPage(qint32 nKind, FormControl*& ctl, qint32& nIndex, qint32 nPage, qint32& nTabIndex)
+{
+    const bool pick = nFieldInfoCount >= 0 && size_t(nFieldInfoCount) < aFieldInfo.size() &&
+                      aFieldInfo[size_t(nFieldInfoCount)].nSubCatalogId > 0;
+    const PlacedControls placed = recordform::PutControlOnPage(counters, m_arrays, nKind, nPage, pick, nIndex, nTabIndex);
+    if (!placed.ctl.isNull()) {
+        ctl = m_arrays.control(placed.ctl);
+        if (nKind == kindPrompt) {
+            m_pendingPrompt = ctl;
+        } else if (m_pendingPrompt && ctl) {
+            if (auto* label = m_pendingPrompt->as<QLabel>())
+                label->setBuddy(ctl->widget());
+            m_pendingPrompt = nullptr;
+        }
+    }
+    for (const TabAssignment& t : placed.tabs)
+        if (FormControl* c = m_arrays.control(t.control))
+            c->setTabIndex(t.tab);
+    if (!placed.strError.isEmpty())
+        ui::MsgBox(placed.strError, ui::vbCritical, m_caption);
+}
+
+void FormControls::ApplyTabOrder()
+{
+    QList<FormControl*> ordered;
+    for (const QString& array : ControlArrays::ArrayNames())
+        for (FormControl* c : m_arrays.elements(array))
+            if (c->TabIndex() > 0)
+                ordered.append(c);
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const FormControl* a, const FormControl* b) { return a->TabIndex() < b->TabIndex(); });
+    for (qsizetype i = 1; i < ordered.size(); ++i)
+        QWidget::setTabOrder(ordered[i - 1]->widget(), ordered[i]->widget());
+}
+
+bool FormControls::HasOleObject(qint32 nIndex) const
+{
+    const FormControl* c = m_arrays.control(QStringLiteral("fldOLE"), nIndex);
+    const auto* field = c ? c->as<ObjectField>() : nullptr;
+    return field && field->HasObject();
+}
+
+void FormControls::SetFieldState(qint32 nInfo, bool bEnabled, bool bForce)
+{
+    try {
+        if (nInfo < 0 || size_t(nInfo) >= aFieldInfo.size())
+            throw vb::Error::subscriptOutOfRange();
+        const EditFieldInfo& fi = aFieldInfo[size_t(nInfo)];
+        FormControl* control = m_arrays.control(fi.strControlName, fi.nControlIndex);
+        if (!control)
+            throw vb::Error(340, QStringLiteral("Control array element '") + QString::number(fi.nControlIndex) +
+                                     QStringLiteral("' doesn't exist"));
+        if (control->Enabled() == bEnabled && !bForce)
+            return;
+        FieldStateInput in;
+        in.nKind = fi.nKind;
+        in.nControlIndex = fi.nControlIndex;
+        in.nSubCatalogId = fi.nSubCatalogId;
+        in.bEnabled = bEnabled;
+        in.nLeft = control->Left();
+        in.bHasOleObject = fi.nKind == kindOle && HasOleObject(fi.nControlIndex);
+        in.bCutIsCut = Lang().GetLang(108) == QLatin1String("Cut");
+        for (const PropertySetting& s : FieldStateSettings(in, ReadEditStyles(m_env))) {
+            FormControl* target = s.array.isEmpty() ? control : m_arrays.control(s.array, s.index);
+            if (!target)
+                throw vb::Error(340, QStringLiteral("Control array element '") + QString::number(s.index) +
+                                         QStringLiteral("' doesn't exist"));
+            target->set(s.property, s.value);
+        }
+    } catch (const vb::Error& e) {
+        ui::MsgBox(QStringLiteral("Error with field state.\r") + e.description(), ui::vbExclamation, m_caption);
+    }
+}
+
+bool FormControls::SaveOleToTempFile(QString& strPath, qint32 nIndex)
+{
+    if (!HasOleObject(nIndex))
+        return false;
+    const auto* field = m_arrays.control(QStringLiteral("fldOLE"), nIndex)->as<ObjectField>();
+    if (!field->DataChanged())
+        return false;
+    // Made new and private (0600) in one step, and written through that name at once.
+    strPath = MakeTempFile(QStringLiteral("tmp"));
+    try {
+        if (strPath.isEmpty())
+            throw vb::Error(75, QStringLiteral("Path/File access error"));
+        QFile f(strPath);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            throw vb::Error(75, QStringLiteral("Path/File access error"));
+        field->SaveToFile(f);
+        f.close();
+        if (f.error() != QFileDevice::NoError)
+            throw vb::Error(61, QStringLiteral("Disk full"));
+        return true;
+    } catch (const vb::Error& e) {
+        ui::MsgBox(QStringLiteral("Temporary OLE File Error.\r") + e.description(), ui::vbCritical, m_caption);
+        if (!strPath.isEmpty())
+            win::removeOwnTempFile(strPath);
+        return false;
+    }
+}
+
+void FormControls::RefreshTimePickers()
+{
+    for (qint32 i = 0; i < nFieldInfoCount && size_t(i) < aFieldInfo.size(); ++i) {
+        const EditFieldInfo& fi = aFieldInfo[size_t(i)];
+        if (fi.nPage < 2 || (fi.nKind != kindTime && fi.nKind != kindDateTime))
+            continue;
+        if (FormControl* c = m_arrays.control(fi.strControlName, fi.nControlIndex)) {
+            c->setVisible(true);
+            c->setVisible(false);
+        }
+    }
+}
+
+} // namespace recordform
