@@ -3,7 +3,11 @@
 #include "Probe.h"
 
 #include "grid/frmCardView.h"
+#include "grid/frmNowShowing.h"
 #include "grid/frmSummary.h"
+#include "platform/vb/Convert.h"
+#include "platform/vb/DateTime.h"
+#include "platform/vb/Variant.h"
 
 namespace {
 
@@ -57,4 +61,33 @@ QZ_PROBE("frmTableview.GridLineEntry") {
 QZ_PROBE("frmTableview.GridLines") {
     const auto c = viewformat::GridLines(whole(args, 0), args.value(1), whole(args, 2), whole(args, 3));
     return QString::number(c.gridLines) + QLatin1Char(' ') + QString::number(c.style);
+}
+
+// frmNowShowing.PickValue <field kind> <value, "Null", "Empty" or #m/d/yyyy#>: the value
+// written ("text <t>", "value <v>", "colour <v>") or none.
+QZ_PROBE("frmNowShowing.PickValue") {
+    const QString text = args.value(1);
+    QVariant value = text;
+    if (text == QLatin1String("Null"))
+        value = vb::Null();
+    else if (text == QLatin1String("Empty"))
+        value = QVariant();
+    else if (text.startsWith(QLatin1Char('#')) && text.endsWith(QLatin1Char('#')) && text.size() > 2)
+        value = vb::SerialToDate(probe::dateArg(text));
+    const nowshowing::PickWrite w = nowshowing::PickValue(whole(args, 0), value);
+    if (!w.writes)
+        return QStringLiteral("none");
+    static const char* targets[] = {"text", "value", "colour"};
+    return QString::fromLatin1(targets[w.target]) + QLatin1Char(' ') + vb::CStr(w.value);
+}
+
+// frmNowShowing.FindFilter <first field> <text>
+QZ_PROBE("frmNowShowing.FindFilter") { return nowshowing::FindFilter(args.value(0), args.value(1)); }
+
+// frmNowShowing.PlaceUnderField <field left> <field bottom> <field height> <width> <height>
+// <work width> <work height> <monitors>: left and top.
+QZ_PROBE("frmNowShowing.PlaceUnderField") {
+    const QPoint p = nowshowing::PlaceUnderField(whole(args, 0), whole(args, 1), whole(args, 2), whole(args, 3),
+                                                 whole(args, 4), whole(args, 5), whole(args, 6), whole(args, 7));
+    return QString::number(p.x()) + QLatin1Char(' ') + QString::number(p.y());
 }
