@@ -7,6 +7,8 @@
 #include <QComboBox>
 #include <QStyle>
 
+#include <algorithm>
+
 namespace viewdlg {
 
 void makeFixedDialog(QDialog* dialog, int widthTwips, int heightTwips) {
@@ -40,6 +42,11 @@ void applyDataFontName(QWidget* w) {
 }
 
 bool showModal(QDialog* dialog) {
+    // The designed outside size may leave the lowest controls under a tall caption bar.
+    const QRect used = dialog->childrenRect();
+    const QSize need(std::max(dialog->width(), used.right() + 8), std::max(dialog->height(), used.bottom() + 8));
+    if (need != dialog->size())
+        dialog->setFixedSize(need);
     if (QWidget* owner = ui::defaultParent()) {
         const QRect o = owner->frameGeometry();
         dialog->move(o.center() - QPoint(dialog->width() / 2, dialog->height() / 2));
