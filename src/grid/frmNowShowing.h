@@ -83,6 +83,12 @@ public:
     // -1 for another field than the last one; else milliseconds since the pop-up lost
     // activation (a large number after any other way of closing).
     qint64 TimeDown(int intCallingIndex, const QString& strCallingField) const;
+    // A field's drop button opens the pop-up unless the click itself just closed it (less
+    // than 300 ms since it lost activation).
+    bool DropButtonMayOpen(int intCallingIndex, const QString& strCallingField) const {
+        const qint64 t = TimeDown(intCallingIndex, strCallingField);
+        return !(t > 0 && t < 300);
+    }
     void PickIt();
     void ClosePopup();
 

@@ -147,30 +147,31 @@ TEST_P(PickPopup, LosingActivationClosesAndGuardsTheDropButton) {
     t.form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&t.form));
     EXPECT_FALSE(p.isVisible());
+    QTest::qWait(2);   // the guard counts from the first millisecond after
     const qint64 since = p.TimeDown(0, "fldStr");
-    EXPECT_GE(since, 0);
+    EXPECT_GT(since, 0);
     EXPECT_LT(since, 300);
+    EXPECT_FALSE(p.DropButtonMayOpen(0, "fldStr"));
+    EXPECT_TRUE(p.DropButtonMayOpen(1, "fldStr")) << "another field's button";
     // Escape closes and clears the guard.
     t.open("fldStr", 1, 2, kColours);
     QTest::keyClick(p.grDD()->tableView(), Qt::Key_Escape);
     EXPECT_FALSE(p.isVisible());
     EXPECT_GT(p.TimeDown(0, "fldStr"), 300);
+    EXPECT_TRUE(p.DropButtonMayOpen(0, "fldStr"));
 }
 
 TEST_P(PickPopup, AListThatCannotOpenIsLost) {
     Popup t;
     ASSERT_TRUE(t.cat.open(GetParam(), 2, 5)) << t.cat.db->error().toStdString();
-    dialogs().expectMsgBox();
-    dialogs().expectMsgBox();
-    dialogs().expectMsgBox();
-    dialogs().expectMsgBox();
-    dialogs().expectMsgBox();
+    for (int box = 0; box < 3; ++box)   // the set-up's two, then ours
+        dialogs().expectMsgBox();
     frmNowShowing& p = t.open("fldStr", 1, 2, "SELECT * FROM Missing");
     EXPECT_FALSE(p.isVisible());
     EXPECT_FALSE(t.rsData.has_value());
-    ASSERT_FALSE(dialogs().messages().isEmpty());
-    EXPECT_EQ(dialogs().messages().last(), "List Lost");
-    dialogs().clear();
+    ASSERT_EQ(dialogs().calls().size(), 3);
+    EXPECT_EQ(dialogs().calls()[2].text, "List Lost");
+    EXPECT_EQ(dialogs().calls()[2].flags, ui::vbCritical);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PickPopup, ::testing::Values(Engine::Sqlite, Engine::Postgres),
