@@ -75,7 +75,8 @@ bool CComDlg32Font::Show() {
         QFont start = font.toQFont();
         if (height != 0)
             start.setPixelSize(std::abs(height));
-        const QVariant answer = ui::ChooseFont(QVariant(start), m_flags);
+        qint32 colour = m_color;
+        const QVariant answer = ui::ChooseFont(QVariant(start), m_flags, &colour);
         if (!answer.isValid())
             return false;
         const QFont chosen = answer.value<QFont>();
@@ -90,6 +91,7 @@ bool CComDlg32Font::Show() {
         font.Underline = chosen.underline();
         font.Size = comdlg::HeightToPoints(chosenHeight, ppi);
         font.Weight = weight;
+        m_color = colour;
     } catch (const vb::Error& e) {
         report(QStringLiteral("Show"), e);
     }

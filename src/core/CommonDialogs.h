@@ -31,6 +31,7 @@ qint32 ScreenPixelsPerInch();
 class CComDlg32Font {
 public:
     CComDlg32Font();
+    // Offered and chosen only with the effects flag (0x100).
     qint32 Color() const { return m_color; }
     void setColor(qint32 value) { m_color = value; }
     qint32 Flags() const { return m_flags; }
@@ -58,6 +59,7 @@ private:
 class CComDlg32Color {
 public:
     // 0x00BBGGRR.
+    // Offered and chosen only with the effects flag (0x100).
     qint32 Color() const { return m_color; }
     void setColor(qint32 value) { m_color = value; }
     qint32 Flags() const { return m_flags; }

@@ -41,6 +41,21 @@ TEST(CComDlg32Font, SizesGoOutAsHeightsAndComeBackInWholePoints) {
     }
 }
 
+TEST(CComDlg32Font, TheEffectsFlagOffersTheColour) {
+    CComDlg32Font dlg;
+    dlg.setFlags(321);
+    dlg.setColor(0x0000FF);
+    qztest::dialogs().clear();
+    qztest::dialogs().expect(QStringLiteral("Font"), QVariantList{answerFont(14, 400), 0x00FF00});
+    ASSERT_TRUE(dlg.Show());
+    EXPECT_EQ(qztest::dialogs().calls()[0].extra.value(1), QString::number(0x0000FF));
+    EXPECT_EQ(dlg.Color(), 0x00FF00);
+    // Cancelled: the colour stays.
+    qztest::dialogs().expect(QStringLiteral("Font"), QVariant());
+    EXPECT_FALSE(dlg.Show());
+    EXPECT_EQ(dlg.Color(), 0x00FF00);
+}
+
 TEST(CComDlg32Font, CancelChangesNothingAndALongNameIsReported) {
     CComDlg32Font dlg;
     dlg.Font()->Name = QStringLiteral("Short");

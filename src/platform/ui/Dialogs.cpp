@@ -2,6 +2,11 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDialogButtonBox>
+#include <QIcon>
+#include <QPixmap>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFontDialog>
@@ -50,6 +55,7 @@ Answerer* answerer() { return g_answerer; }
 void setApplicationTitle(const QString& title) { g_title = title; }
 QString applicationTitle() { return g_title; }
 void setDefaultParent(QWidget* parent) { g_parent = parent; }
+QWidget* defaultParent() { return g_parent; }
 
 int MsgBox(const QString& prompt, int buttons, const QString& title) {
     const DialogCall call{QStringLiteral("MsgBox"), prompt, buttons, effectiveTitle(title), {}};
@@ -129,13 +135,57 @@ QVariant ChooseColor(int initialOleColor, int flags) {
     return c.isValid() ? QVariant(toOle(c)) : QVariant();
 }
 
-QVariant ChooseFont(const QVariant& initialFont, int flags) {
-    const DialogCall call{QStringLiteral("Font"), QString(), flags, QString(), {initialFont.toString()}};
-    if (g_answerer)
-        return ask(call);
-    bool ok = false;
-    const QFont f = QFontDialog::getFont(&ok, initialFont.value<QFont>(), g_parent);
-    return ok ? QVariant(f) : QVariant();
+QVariant ChooseFont(const QVariant& initialFont, int flags, int* oleColor) {
+    const bool withColour = oleColor && (flags & cfEffects);
+    DialogCall call{QStringLiteral("Font"), QString(), flags, QString(), {initialFont.toString()}};
+    if (withColour)
+        call.extra << QString::number(*oleColor);
+    if (g_answerer) {
+        const QVariant a = ask(call);
+        if (a.typeId() != QMetaType::QVariantList)
+            return a;
+        const QVariantList parts = a.toList();
+        if (withColour && parts.size() > 1)
+            *oleColor = parts[1].toInt();
+        return parts.value(0);
+    }
+    if (!withColour) {
+        bool ok = false;
+        const QFont f = QFontDialog::getFont(&ok, initialFont.value<QFont>(), g_parent);
+        return ok ? QVariant(f) : QVariant();
+    }
+    // Qt's font dialog has no colour: it sits in a dialog of ours beside a colour button.
+    QDialog dialog(g_parent);
+    dialog.setWindowTitle(QFontDialog::tr("Select Font"));
+    auto* fonts = new QFontDialog(initialFont.value<QFont>(), &dialog);
+    fonts->setWindowFlags(Qt::Widget);
+    fonts->setOption(QFontDialog::NoButtons);
+    auto* colour = new QPushButton(QObject::tr("&Colour..."), &dialog);
+    int chosen = *oleColor;
+    auto paint = [&] {
+        QPixmap swatch(16, 16);
+        swatch.fill(fromOle(chosen));
+        colour->setIcon(QIcon(swatch));
+    };
+    paint();
+    QObject::connect(colour, &QPushButton::clicked, &dialog, [&] {
+        const QColor c = QColorDialog::getColor(fromOle(chosen), &dialog);
+        if (c.isValid()) {
+            chosen = toOle(c);
+            paint();
+        }
+    });
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    buttons->addButton(colour, QDialogButtonBox::ActionRole);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto* box = new QVBoxLayout(&dialog);
+    box->addWidget(fonts);
+    box->addWidget(buttons);
+    if (dialog.exec() != QDialog::Accepted)
+        return QVariant();
+    *oleColor = chosen;
+    return QVariant(fonts->currentFont());
 }
 
 bool PrintSetup(int flags) {

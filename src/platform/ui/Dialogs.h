@@ -50,6 +50,7 @@ QString applicationTitle();
 
 // The window dialogs are parented to when no parent is given.
 void setDefaultParent(QWidget* parent);
+QWidget* defaultParent();
 
 int MsgBox(const QString& prompt, int buttons = vbOKOnly, const QString& title = QString());
 
@@ -66,8 +67,13 @@ QString BrowseForFolder(const QString& title, const QString& initialDir = QStrin
 // OLE colour (0x00BBGGRR) chosen, or an invalid QVariant when cancelled.
 QVariant ChooseColor(int initialOleColor, int flags = 0);
 
-// The chosen font, or an invalid QVariant when cancelled.
-QVariant ChooseFont(const QVariant& initialFont, int flags = 0);
+// Font-dialog flag that offers effects: underline, strike-through and the colour.
+constexpr int cfEffects = 0x100;
+// The chosen font, or an invalid QVariant when cancelled. With cfEffects and `oleColor`
+// the dialog offers the colour too, starting from *oleColor and writing the choice back.
+// An answerer answers a QFont (colour unchanged) or a QVariantList {QFont, OLE colour};
+// the starting colour is the call's second extra value.
+QVariant ChooseFont(const QVariant& initialFont, int flags = 0, int* oleColor = nullptr);
 
 // Print set-up; false when cancelled.
 bool PrintSetup(int flags = 0);

@@ -2,7 +2,11 @@
 #include "support/TestSupport.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QCursor>
+#include <QDialog>
+#include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <gtest/gtest-spi.h>
 
@@ -50,4 +54,31 @@ TEST(Dialogs, HourglassNests) {
     EXPECT_TRUE(waiting());
     ui::EndWait();
     EXPECT_FALSE(waiting());
+}
+
+TEST(Dialogs, TheFontDialogWithEffectsChoosesAColourToo) {
+    ui::Answerer* scripted = ui::answerer();
+    ui::setAnswerer(nullptr);   // the real dialogs, driven below
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        QPushButton* colour = nullptr;
+        for (QPushButton* b : dialog->findChildren<QPushButton*>())
+            if (b->text().contains(QStringLiteral("Colour")))
+                colour = b;
+        ASSERT_NE(colour, nullptr);
+        QTimer::singleShot(0, [] {
+            auto* colours = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(colours, nullptr);
+            colours->setCurrentColor(QColor(0x10, 0x20, 0x30));
+            colours->accept();
+        });
+        colour->click();
+        dialog->accept();
+    });
+    int ole = 0x0000FF;
+    const QVariant chosen = ui::ChooseFont(QVariant(QFont(QStringLiteral("Sans Serif"), 9)), ui::cfEffects | 0x41, &ole);
+    ui::setAnswerer(scripted);
+    EXPECT_TRUE(chosen.isValid());
+    EXPECT_EQ(ole, 0x302010);
 }

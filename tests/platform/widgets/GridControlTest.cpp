@@ -626,6 +626,14 @@ TEST(GridControl, ColumnsDroppedOnTheGroupByBoxBecomeGroupLevels)
     EXPECT_EQ(g.group(2).column, g.column("Active")->index());
     EXPECT_EQ(changes, (std::vector<int>{ChangeGroupBox, ChangeGroupBox}));
     EXPECT_EQ(g.rowData(1).rowType, RowGroupHeader);
+
+    // Four levels at most; a layout may still hold more.
+    EXPECT_TRUE(drop(g.column("Name")->index()));
+    EXPECT_TRUE(drop(g.column("Id")->index()));
+    EXPECT_FALSE(drop(g.column("Joined")->index()));
+    EXPECT_EQ(g.groupCount(), 4);
+    g.addGroup(g.column("Joined")->index());
+    EXPECT_EQ(g.groupCount(), 5);
 }
 
 TEST(GridControl, SwitchingViewsLeavesNoSelectionModelsBehind)

@@ -1121,7 +1121,7 @@ void GridGroupByBox::paintEvent(QPaintEvent*)
 
 void GridGroupByBox::dragEnterEvent(QDragEnterEvent* e)
 {
-    if (e->mimeData()->hasFormat(kColumnMime))
+    if (e->mimeData()->hasFormat(kColumnMime) && int(m_grid->m_layout.groups.size()) < kMaxLevels)
         e->acceptProposedAction();
 }
 
@@ -1129,7 +1129,8 @@ void GridGroupByBox::dropEvent(QDropEvent* e)
 {
     const int column = e->mimeData()->data(kColumnMime).toInt();
     const GridColumn* c = m_grid->m_layout.column(column);
-    if (!c || c->columnType() == ColumnNoGroup || c->isGrouped())
+    if (!c || c->columnType() == ColumnNoGroup || c->isGrouped()
+        || int(m_grid->m_layout.groups.size()) >= GridGroupByBox::kMaxLevels)
         return;
     e->acceptProposedAction();
     m_grid->addGroup(column, 1);

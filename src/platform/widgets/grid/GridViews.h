@@ -104,6 +104,8 @@ class GridGroupByBox : public QWidget {
     Q_OBJECT
 public:
     GridGroupByBox(GridControl* grid, QWidget* parent);
+    // Levels a user can build by dragging: the Group By dialog shows no more.
+    static constexpr int kMaxLevels = 4;
     QSize sizeHint() const override;
     QRect chipRect(int level) const;   // 1-based group level
 

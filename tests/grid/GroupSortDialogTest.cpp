@@ -1,0 +1,150 @@
+#include "ViewDialogFixture.h"
+
+#include "grid/frmGroupBy.h"
+#include "support/TestSupport.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+
+using viewtest::people;
+using viewtest::whenShown;
+using widgets::GridSortKey;
+
+namespace {
+
+std::vector<GridSortKey> groupsOf(widgets::GridControl& g) {
+    std::vector<GridSortKey> out;
+    for (int i = 1; i <= g.groupCount(); ++i)
+        out.push_back(g.group(i));
+    return out;
+}
+
+std::vector<GridSortKey> keysOf(widgets::GridControl& g) {
+    std::vector<GridSortKey> out;
+    for (int i = 1; i <= g.sortKeyCount(); ++i)
+        out.push_back(g.sortKey(i));
+    return out;
+}
+
+void choose(QComboBox* box, int column) { box->setCurrentIndex(box->findData(column)); }
+
+} // namespace
+
+TEST(GroupByDialog, OpensEmptyWithLowerLevelsDisabledAndOkWritesOnlyTheExpansion) {
+    auto g = people();
+    g->options().defaultGroupExpansion = 1;
+    whenShown<frmGroupBy>([](frmGroupBy& d) {
+        EXPECT_EQ(d.windowTitle(), "Group By");
+        EXPECT_EQ(d.cboGroups[0]->currentText(), "(None)");
+        EXPECT_EQ(d.cboExpand->currentText(), "All Collapsed");
+        for (int n = 1; n < 4; ++n)
+            EXPECT_FALSE(d.cboGroups[n]->isEnabled()) << n;
+        for (QRadioButton* o : d.optOrder)
+            EXPECT_FALSE(o->isEnabled());
+        viewtest::screenshot(&d, QStringLiteral("frmGroupBy"));
+        d.cmdOK->click();
+    });
+    frmGroupBy().GroupGrid(*g);
+    EXPECT_EQ(g->groupCount(), 0);
+    EXPECT_EQ(g->options().defaultGroupExpansion, 1);
+}
+
+TEST(GroupByDialog, LevelsFollowTheLevelAboveAndOkRewritesEveryMember) {
+    auto g = people();
+    g->addGroup(g.index("City"), 1);
+    g->addGroup(g.index("Name"), -1);
+    g->addGroup(g.index("Amount"), 1);
+    whenShown<frmGroupBy>([&](frmGroupBy& d) {
+        // Shown from the grid, a descending member as Descending.
+        EXPECT_EQ(d.cboGroups[1]->currentData().toInt(), g.index("Name"));
+        EXPECT_TRUE(d.optOrder[3]->isChecked());
+        EXPECT_TRUE(d.cboGroups[3]->isEnabled());
+        // Only level 3's order changes.
+        d.optOrder[5]->setChecked(true);
+        d.cmdOK->click();
+    });
+    frmGroupBy().GroupGrid(*g);
+    EXPECT_EQ(groupsOf(*g), (std::vector<GridSortKey>{{g.index("City"), 1}, {g.index("Name"), -1}, {g.index("Amount"), -1}}));
+
+    whenShown<frmGroupBy>([&](frmGroupBy& d) {
+        // A newly chosen column starts Ascending; none in level 1 clears the rest.
+        choose(d.cboGroups[1], g.index("Id"));
+        EXPECT_TRUE(d.optOrder[2]->isChecked());
+        choose(d.cboGroups[0], 0);
+        for (int n = 1; n < 4; ++n) {
+            EXPECT_EQ(d.cboGroups[n]->currentData().toInt(), 0) << n;
+            EXPECT_FALSE(d.cboGroups[n]->isEnabled()) << n;
+        }
+        // One column may stand at two levels.
+        choose(d.cboGroups[0], g.index("City"));
+        choose(d.cboGroups[1], g.index("City"));
+        d.optOrder[3]->setChecked(true);
+        d.cmdOK->click();
+    });
+    frmGroupBy().GroupGrid(*g);
+    EXPECT_EQ(groupsOf(*g), (std::vector<GridSortKey>{{g.index("City"), 1}, {g.index("City"), -1}}));
+}
+
+TEST(GroupByDialog, CancelKeepsTheGroupsButWritesTheExpansionShown) {
+    auto g = people();
+    g->addGroup(g.index("City"));
+    whenShown<frmGroupBy>([&](frmGroupBy& d) {
+        choose(d.cboGroups[0], g.index("Name"));
+        d.cboExpand->setCurrentIndex(1);
+        d.cmdCancel->click();
+    });
+    frmGroupBy().GroupGrid(*g);
+    EXPECT_EQ(groupsOf(*g), (std::vector<GridSortKey>{{g.index("City"), 1}}));
+    EXPECT_EQ(g->options().defaultGroupExpansion, 1);
+}
+
+TEST(GroupByDialog, MarkerTextsOtherThanCaptionsOpenAndFiveLevelsAreRefused) {
+    auto g = people();
+    g->column(g.index("City"))->setMarkerText(QStringLiteral("Town"));
+    g->addGroup(g.index("City"));
+    whenShown<frmGroupBy>([](frmGroupBy& d) {
+        EXPECT_EQ(d.cboGroups[0]->currentText(), "Town");
+        d.cmdOK->click();
+    });
+    frmGroupBy().GroupGrid(*g);
+    EXPECT_TRUE(qztest::dialogs().messages().isEmpty());
+
+    for (const char* c : {"Id", "Name", "Amount", "City"})
+        g->addGroup(g.index(c));
+    ASSERT_EQ(g->groupCount(), 5);
+    qztest::dialogs().expectMsgBox();
+    frmGroupBy().GroupGrid(*g);   // no dialog: nothing is driven
+    ASSERT_EQ(qztest::dialogs().calls().size(), 1);
+    EXPECT_TRUE(qztest::dialogs().calls()[0].text.startsWith("Group grid error.\r"));
+    EXPECT_EQ(qztest::dialogs().calls()[0].flags, ui::vbOKOnly);
+    EXPECT_EQ(g->groupCount(), 5);
+}
+
+TEST(SortDialog, ListsEveryColumnAndWritesKeysWithOrWithoutRows) {
+    for (int rows : {6, 0}) {
+        auto g = people(rows);
+        g->column(g.index("Amount"))->setColumnType(widgets::ColumnNoGroup);
+        whenShown<frmSort>([&](frmSort& d) {
+            EXPECT_EQ(d.windowTitle(), "Sort");
+            EXPECT_EQ(d.fraLevel[0]->title(), "Sort Items By");
+            EXPECT_EQ(d.cboExpand, nullptr);
+            EXPECT_GE(d.cboGroups[0]->findData(g.index("Amount")), 0);
+            if (rows)
+                viewtest::screenshot(&d, QStringLiteral("frmSort"));
+            choose(d.cboGroups[0], g.index("Amount"));
+            d.optOrder[1]->setChecked(true);
+            d.cmdOK->click();
+        });
+        frmSort().SortGrid(*g);
+        EXPECT_EQ(keysOf(*g), (std::vector<GridSortKey>{{g.index("Amount"), -1}})) << rows;
+        if (rows) {
+            EXPECT_EQ(g->rowData(1).cellText(g.index("Amount")).toDouble(), 60);
+        }
+    }
+    auto g = people();
+    g->column(g.index("Amount"))->setColumnType(widgets::ColumnNoGroup);
+    whenShown<frmGroupBy>([&](frmGroupBy& d) { EXPECT_EQ(d.cboGroups[0]->findData(g.index("Amount")), -1); });
+    frmGroupBy().GroupGrid(*g);
+}
