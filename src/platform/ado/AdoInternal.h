@@ -64,6 +64,7 @@ struct RecordsetData {
     std::shared_ptr<ConnectionData> conn;
     std::shared_ptr<SharedRows> shared;
     QString source;
+    QVariantList parameters;  // bound to the source's "?" markers
     int cursorType = adOpenForwardOnly;
     int lockType = adLockReadOnly;
     int cursorLocation = adUseServer;
