@@ -14,6 +14,10 @@
 #include "platform/widgets/tabs/TabStrip.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QDrag>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -186,8 +190,11 @@ QString frmFilterMultiple::ShowForm(const QString& strSearch, const QString& str
             m_tabs->addTab(captions.at(i), QString::number(i));
         m_tabs->setSelected(1);
         m_tabs->blockSignals(false);
+        // One tab: the tab row shrinks to a line; letters get narrow tabs so that all show.
         if (captions.size() == 1)
-            m_tabs->setFixedTabSize(0, 15 * 22);
+            m_tabs->setFixedTabSize(0, 15);
+        else
+            m_tabs->setFixedTabSize(600, 330);
         if (!m_grid->formatStyle(QStringLiteral("NOT_PRESENT")))
             m_grid->addFormatStyle(QStringLiteral("NOT_PRESENT"));
         m_grid->formatStyle(QStringLiteral("NOT_PRESENT"))->foreColor = int(win::vbButtonShadow);
@@ -195,6 +202,8 @@ QString frmFilterMultiple::ShowForm(const QString& strSearch, const QString& str
     } catch (const std::exception&) {
     }
     placeGrid();
+    if (QAbstractItemView* view = m_grid->tableView())
+        view->viewport()->installEventFilter(this);
     ui::EndWait();
     if (parentWidget())
         move(parentWidget()->window()->geometry().center() - rect().center());
@@ -231,6 +240,49 @@ void frmFilterMultiple::tabClicked()
         modMain::BindGridRecordset(*m_grid, m_rs);
     } catch (const std::exception&) {
     }
+}
+
+QString frmFilterMultiple::SelectedRowsText() const
+{
+    QStringList lines;
+    std::vector<int> rows = m_grid->selectedRows();
+    if (rows.empty() && m_grid->row() > 0)
+        rows.push_back(m_grid->row());
+    const std::vector<int> order = m_grid->layout().displayOrder();
+    for (const int row : rows) {
+        const widgets::GridRowData data = m_grid->rowData(row);
+        QStringList cells;
+        for (const int c : order)
+            if (m_grid->layout().column(c)->visible())
+                cells << data.cellText(c);
+        lines << cells.join(QLatin1Char('\t'));
+    }
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+bool frmFilterMultiple::eventFilter(QObject* o, QEvent* e)
+{
+    // Rows dragged out leave as plain text, copied only.
+    if (e->type() == QEvent::MouseButtonPress) {
+        const auto* me = static_cast<QMouseEvent*>(e);
+        if (me->button() == Qt::LeftButton)
+            m_dragFrom = me->position().toPoint();
+    } else if (e->type() == QEvent::MouseMove) {
+        const auto* me = static_cast<QMouseEvent*>(e);
+        if ((me->buttons() & Qt::LeftButton) && m_dragFrom.x() >= 0 &&
+            (me->position().toPoint() - m_dragFrom).manhattanLength() >= QApplication::startDragDistance()) {
+            m_dragFrom = QPoint(-1, -1);
+            auto* drag = new QDrag(qobject_cast<QWidget*>(o));
+            auto* mime = new QMimeData;
+            mime->setText(SelectedRowsText());
+            drag->setMimeData(mime);
+            drag->exec(Qt::CopyAction);
+            return true;
+        }
+    } else if (e->type() == QEvent::MouseButtonRelease) {
+        m_dragFrom = QPoint(-1, -1);
+    }
+    return QDialog::eventFilter(o, e);
 }
 
 void frmFilterMultiple::formatRow(widgets::GridRowData& row)

@@ -9,6 +9,7 @@
 #include "platform/ado/Recordset.h"
 
 #include <QDialog>
+#include <QPoint>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -37,11 +38,15 @@ public:
     widgets::TabStrip* tabStrip() const { return m_tabs; }
     // What a double click or Enter on the row grid does.
     void ChooseCurrentRow();
+    // The selected rows (else the current one) as a drag hands them out: the visible cells
+    // in display order, tab-separated, one line per row.
+    QString SelectedRowsText() const;
     // Keys of the matches the searched grid holds.
     const QSet<QString>& presentKeys() const { return m_present; }
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void tabClicked();
@@ -64,4 +69,5 @@ private:
     ado::Recordset m_rs;
     QHash<QString, QString> m_matches;   // key -> display text
     QSet<QString> m_present;
+    QPoint m_dragFrom{-1, -1};
 };

@@ -92,6 +92,7 @@ TEST(Chooser, GreysKeysTheGridLacksAndReturnsTheKeyOfOneRow)
         EXPECT_TRUE(c.isVisible());
         c.rowGrid()->clearSelection();
         c.rowGrid()->setRow(4);
+        EXPECT_EQ(c.SelectedRowsText(), "4\tEm-be-r 4\t16000") << "what a drag hands out";
         emit c.rowGrid()->dblClick();
     });
     EXPECT_EQ(dialogs().messages(), QStringList{"Please change only one row at a time."});
