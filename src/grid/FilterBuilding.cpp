@@ -30,9 +30,13 @@ struct SettingFilter {
     ~SettingFilter() { g_settingFilter = false; }
 };
 
+// The recordset's filter text; a list of rows (the empty one a failed filter leaves) never
+// equals a built text, so the next build sets its filter again.
 QString currentFilterText(const ado::Recordset& rs)
 {
     const QVariant f = rs.Filter();
+    if (f.typeId() == QMetaType::QVariantList)
+        return QStringLiteral("\u0001");
     return f.typeId() == QMetaType::QString ? f.toString() : QString();
 }
 
@@ -293,14 +297,21 @@ void BuildFilterFromFindBar(widgets::GridControl& grid, widgets::ToolbarManager&
             applyFilter(grid, *rs, strFilter, settingFailed);
     } catch (const std::exception& e) {
         reportFilterError(wait, settingFailed, strFilter, e);
-        // The tab's expression alone, when there is one; else no rows at all.
+        // The tab's expression alone, when there is one; else no rows at all. The records
+        // stay with the grid, so that the next find can show them again.
         try {
             if (strTab.isEmpty())
                 throw vb::Error(3001, QString());
             setFilterText(*rs, strTab);
             rebindAtFirstRow(grid, *rs);
         } catch (const std::exception&) {
-            grid.clearAdoRecordset();
+            try {
+                SettingFilter raised;
+                rs->setFilter(QVariantList());
+                BindGridRecordset(grid, *rs);
+            } catch (const std::exception&) {
+                grid.clearAdoRecordset();
+            }
         }
     }
 }

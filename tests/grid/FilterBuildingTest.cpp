@@ -126,6 +126,10 @@ TEST(FindCriteria, ARejectedTabExpressionLeavesTheGridEmpty)
         << dialogs().messages().first().toStdString();
     EXPECT_EQ(dialogs().calls().first().flags, ui::vbCritical);
     EXPECT_EQ(f.cat.grid->rowCount(), 0);
+    // The next find shows the records again.
+    f.build(0);
+    EXPECT_EQ(filterOf(f.cat), "[Name] LIKE '*Item*'");
+    EXPECT_EQ(f.cat.grid->rowCount(), 30);
 }
 
 TEST(FindCriteria, PickColumnsResolveToKeys)
