@@ -200,6 +200,24 @@ TEST_P(Views, SystemReadsTheApplicationsRowOfTheEmptyUserAndWritesItsOwn)
     EXPECT_EQ(list.count(), 0) << "no system views offered";
 }
 
+TEST_P(Views, ASubGridLeavesItsFindBoxWithItsKeyOrNothingWithoutItsStrip)
+{
+    const qint32 view = viewtest::addView(cat, "D");
+    viewtest::SubGridTools sub;
+    modMain::SetSingleViewToolbarDefaults(*sub.strip, *sub.txtValue, *sub.cboOperator, *sub.cboField, cat.env, true,
+                                          "Colour", "=", "7^Colour 7", true, true);
+    cat.grid->setTag(QString::number(view));
+    modMain::SaveSingleView(view, *cat.grid, cat.conn, false, false, 12, sub.cboField, sub.cboOperator, sub.txtValue,
+                            sub.strip, nullptr);
+    EXPECT_EQ(lastUsed("ann", "qzFilterValue"), "7^Colour 7");
+    EXPECT_EQ(lastUsed("ann", "qzFilterFieldName"), "Colour");
+    modMain::SaveSingleView(view, *cat.grid, cat.conn, false, false, 12, sub.cboField, sub.cboOperator, sub.txtValue,
+                            nullptr, nullptr);
+    EXPECT_EQ(lastUsed("ann", "qzFilterValue"), "");
+    EXPECT_EQ(lastUsed("ann", "qzFilterOn"), "false");
+    EXPECT_TRUE(dialogs().messages().isEmpty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, Views, ::testing::Values(Engine::Sqlite, Engine::Postgres),
                          [](const auto& info) { return adotest::engineName(info.param).toStdString(); });
 
