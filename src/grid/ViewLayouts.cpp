@@ -216,11 +216,12 @@ void LoadView(qint32 nView, widgets::GridControl& grid, DropDownGridArray& grArr
               cCodeEnv& oEnv)
 {
     ui::WaitCursor wait;
-    const bool wasVisible = grid.isVisible();
-    grid.setVisible(false);
+    // Hidden by its own flag, not by a hidden window: a grid of a window not yet shown must show with it.
+    const bool wasHidden = grid.isHidden();
+    grid.setHidden(true);
     const auto restore = [&] {
         wait.reset();
-        grid.setVisible(wasVisible);
+        grid.setHidden(wasHidden);
     };
     try {
         QVariant stored;

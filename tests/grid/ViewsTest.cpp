@@ -91,6 +91,12 @@ TEST_P(Views, LeavingAChangedViewStoresItsLayoutWithoutColourStyles)
     load(view);
     EXPECT_EQ(cat.grid->column(2)->width(), 4321);
 
+    // A grid of a window not shown yet shows with its window.
+    cat.window->hide();
+    load(view);
+    cat.window->show();
+    EXPECT_TRUE(cat.grid->isVisible());
+
     // Tag "0" or view 0: nothing written.
     cat.exec("DELETE FROM qzGroupUsersViewsLastUsed");
     cat.grid->setTag("0");
