@@ -131,3 +131,26 @@ TEST(RecordSourceLoading, AMainCatalogIsFilteredAtOnceOnlyWhenThereIsSomethingTo
     EXPECT_FALSE(cat.grid->adoRecordset());
     EXPECT_EQ(cat.grid->rowCount(), 0);
 }
+
+TEST(RecordSourceLoading, ASubGridIsFilteredAtOnceOnlyWithAFindText)
+{
+    Catalog cat;
+    viewtest::dressForFind(cat);
+    ASSERT_TRUE(cat.open(Engine::Sqlite, 12));
+    viewtest::SubGridTools sub;
+    modMain::SetSingleViewToolbarDefaults(*sub.strip, *sub.txtValue, *sub.cboOperator, *sub.cboField, cat.env, false,
+                                          "", "", "", true, true);
+    QString formInstance = "3", source = "SELECT * FROM Items WHERE Id > {@FORMID}";
+    modMain::LoadSubGridCatalog(*cat.grid, cat.conn, nullptr, formInstance, source, 0, *sub.cboField,
+                                *sub.cboOperator, *sub.txtValue, cat.env);
+    ASSERT_TRUE(cat.grid->adoRecordset());
+    EXPECT_EQ(cat.grid->adoRecordset()->Filter(), QVariant(0));
+    EXPECT_EQ(cat.grid->rowCount(), 9);
+
+    sub.txtValue->setText("Item 01");
+    modMain::LoadSubGridCatalog(*cat.grid, cat.conn, nullptr, formInstance, source, 0, *sub.cboField,
+                                *sub.cboOperator, *sub.txtValue, cat.env);
+    EXPECT_EQ(cat.grid->adoRecordset()->Filter().toString(), "[Name] LIKE '*Item 01*'");
+    EXPECT_EQ(cat.grid->rowCount(), 3);
+    EXPECT_TRUE(dialogs().messages().isEmpty());
+}

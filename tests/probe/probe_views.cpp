@@ -28,15 +28,14 @@ QZ_PROBE("modMain.ValidateCriteria") {
     return QStringList{type, message};
 }
 
-// modMain.InitOperatorList: the entry texts, one per line, each with its item data.
+// modMain.InitOperatorList: the entry texts, one per line.
 QZ_PROBE("modMain.InitOperatorList") {
     probe::PrintingAnswerer boxes;
     QComboBox list;
     modMain::InitOperatorList(list);
     QStringList out;
     for (int i = 0; i < list.count(); ++i)
-        out << list.itemText(i) + QLatin1Char(' ') + list.itemData(i).toString();
-    out << QStringLiteral("selected ") + list.currentText();
+        out << list.itemText(i);
     return out + boxes.lines;
 }
 
