@@ -136,7 +136,8 @@ void BuildCriteriaText(const QString& strType, QString strOperator, const QStrin
             }
         } else if (strType == QLatin1String("NUMERIC")) {
             if (!IsBlank(strValue) && vb::IsNumeric(strValue)) {
-                literal = strValue;
+                // The number itself in the filter's form: "1,234", "$5" or "&H10" as typed would not parse.
+                literal = vb::CStr(QVariant(vb::CDbl(strValue)));
             } else {
                 literal = kNoMatchNumeric;
                 strOperator = QStringLiteral("=");

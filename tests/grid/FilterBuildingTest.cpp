@@ -64,6 +64,7 @@ TEST(FindCriteria, TypedValuesBecomeCriteriaOrNoMatchLiterals)
         {"STRING", ">", "m", "[F] > '*m*'"},
         {"STRING", "=", "'*%_,", "[F] = '^N-O^-^M^A^T^C^H^'"},
         {"NUMERIC", "LIKE", "12", "[F] = 12"},
+        {"NUMERIC", ">", "1,234", "[F] > 1234"},
         {"NUMERIC", ">=", "12abc", "[F] = 0.000000000001232100013"},
         {"DATE", "<", "2024-03-05", "[F] < #3/5/2024#"},
         {"DATE", ">", "3/5/2024 14:30", "[F] > #3/5/2024 2:30:00 PM#"},
