@@ -3,7 +3,7 @@
 // grid without the row-format hook in the same run (goal: at most 1.5 times).
 //   bench_gridservices [rows]   (default 100000)
 
-#include "catalog/CompiledValues.h"
+#include "BenchCatalog.h"
 #include "catalog/GridControlSources.h"
 #include "catalog/cCodeEnv.h"
 #include "core/CZipTool.h"
@@ -67,28 +67,6 @@ bool makeDatabase(const QString& path, int rows)
     return true;
 }
 
-QString enc(const QString& t) { return catalog::compiled::encodeText(t); }
-
-QString field(int n, const QString& name, const QString& letter)
-{
-    QStringList v(66);
-    v[2] = name;
-    v[3] = name;
-    v[13] = letter;
-    v[21] = QStringLiteral("1");
-    QString out = QStringLiteral("XD,") + QString::number(n);
-    for (const QString& s : v)
-        out += QLatin1Char(',') + enc(s);
-    return out;
-}
-
-QString pickColumn(const QString& name, const QString& letter)
-{
-    return QStringList{enc(name), enc(name), letter, QString(), QString(), QStringLiteral("1200"), QStringLiteral("20"),
-                       QStringLiteral("10"), QStringLiteral("-1")}
-        .join(QLatin1Char('^'));
-}
-
 // Every page from the first row to the last, painted.
 double scrollThrough(widgets::GridControl& grid)
 {
@@ -115,19 +93,14 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const int rows = argc > 1 ? std::atoi(argv[1]) : 100000;
     QTemporaryDir dir;
-    const QString path = dir.filePath("bench.db");
-    if (!makeDatabase(path, rows)) {
-        std::fprintf(stderr, "cannot create %s\n", qPrintable(path));
-        return 1;
-    }
-    Session().glngCursorLocation = 3;
     ado::Connection conn;
-    conn.Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + path);
+    if (!bench::openDatabase(dir, rows, makeDatabase, conn))
+        return 1;
 
-    const QStringList lines{QStringLiteral("XC,1,") + enc("12"),
-                            field(1, "Id", "N"), field(2, "Name", "A"), field(3, "ColourId", "N"),
-                            field(4, "SizeId", "N"), field(5, "Colour", "R"), field(6, "Secret", "P"),
-                            field(7, "Notes", "H"), field(8, "Data", "M"), QStringLiteral("XA,8,0,0,0,0,0,0")};
+    const QStringList lines{QStringLiteral("XC,1,") + bench::enc("12"),
+                            bench::field(1, "Id", "N"), bench::field(2, "Name", "A"), bench::field(3, "ColourId", "N"),
+                            bench::field(4, "SizeId", "N"), bench::field(5, "Colour", "R"), bench::field(6, "Secret", "P"),
+                            bench::field(7, "Notes", "H"), bench::field(8, "Data", "M"), QStringLiteral("XA,8,0,0,0,0,0,0")};
     ado::Recordset xe;
     xe.Open(QStringLiteral("SELECT * FROM qzUserConfigCatalogXe"), conn, ado::adOpenKeyset, ado::adLockOptimistic);
     xe.AddNew({QStringLiteral("qzCatalogId"), QStringLiteral("qzConfig")},
@@ -138,9 +111,9 @@ int main(int argc, char** argv)
         return 1;
     }
     env.DDAddNext("ColourId", 30, 2, 1, "SELECT Id, Name, Rgb FROM Colours", false, "", 3, false,
-                  pickColumn("Id", "N") + "^" + pickColumn("Name", "A") + "^" + pickColumn("Rgb", "R"));
+                  bench::pickColumn("Id", "N") + "^" + bench::pickColumn("Name", "A") + "^" + bench::pickColumn("Rgb", "R"));
     env.DDAddNext("SizeId", 31, 2, 1, "SELECT Id, Name FROM Sizes", false, "", -1, false,
-                  pickColumn("Id", "N") + "^" + pickColumn("Name", "A"));
+                  bench::pickColumn("Id", "N") + "^" + bench::pickColumn("Name", "A"));
 
     ado::Recordset rs;
     rs.Open(QStringLiteral("SELECT * FROM Items"), conn, ado::adOpenKeyset, ado::adLockOptimistic);

@@ -56,6 +56,14 @@ struct Catalog {
     std::unique_ptr<QWidget> window;
     widgets::GridControl* grid = nullptr;
     std::unique_ptr<DropDownGridArray> dropDowns;
+    // Set before open(): further columns of field definitions (field number -> column ->
+    // value), catalog values by slot, form-generator values by position, quick filters
+    // (name, expression) and the default layout bytes (qzLD).
+    QMap<int, QMap<int, QString>> fieldExtras;
+    QMap<int, QString> catalogExtras;
+    QMap<int, QString> general;
+    QList<QPair<QString, QString>> filters;
+    QByteArray defaultLayout;
 
     // False (with the reason in error) when the engine cannot be reached.
     bool open(adotest::Engine engine, int items = 60, int colours = 15, const QStringList& commands = {})
@@ -85,28 +93,50 @@ struct Catalog {
                      .arg(pg ? (i % 2 ? "TRUE" : "FALSE") : (i % 2 ? "1" : "0"))
                      .arg(i % colours + 1)
                      .arg(i % 3 ? 255 : 65280));
-        QStringList lines{
-            QStringLiteral("XC,1,") + enc("12") + QLatin1Char(',') + enc("M") + QLatin1Char(',') + enc("Items"),
-            field(1, {{3, "Id"}, {4, "Id"}, {14, "N"}, {22, "1"}}),
-            field(2, {{3, "Name"}, {4, "Name"}, {14, "A"}, {19, "1"}, {22, "1"}}),
-            field(3, {{3, "Quantity"}, {4, "Quantity"}, {14, "N"}, {22, "1"}, {39, "1"}, {40, "99"},
-                      {41, "Name=Item 007"}}),
-            field(4, {{3, "Price"}, {4, "Price"}, {14, "N"}, {22, "1"}, {40, "100"}, {41, "Active"}}),
-            field(5, {{3, "Active"}, {4, "Active"}, {14, "B"}, {22, "1"}}),
-            field(6, {{3, "ColourId"}, {4, "Colour list"}, {14, "N"}, {22, "1"}}),
-            field(7, {{3, "Colour"}, {4, "Colour"}, {14, "R"}, {22, "1"}}),
-            field(8, {{3, "Secret"}, {4, "Secret"}, {14, "P"}, {22, "1"}}),
-            field(9, {{3, "Notes"}, {4, "Notes"}, {14, "H"}, {22, "1"}}),
-            field(10, {{3, "Pic"}, {4, "Pic"}, {14, "I"}, {22, "1"}}),
+        QList<QMap<int, QString>> defs{
+            {{3, "Id"}, {4, "Id"}, {14, "N"}, {22, "1"}},
+            {{3, "Name"}, {4, "Name"}, {14, "A"}, {19, "1"}, {22, "1"}},
+            {{3, "Quantity"}, {4, "Quantity"}, {14, "N"}, {22, "1"}, {39, "1"}, {40, "99"}, {41, "Name=Item 007"}},
+            {{3, "Price"}, {4, "Price"}, {14, "N"}, {22, "1"}, {40, "100"}, {41, "Active"}},
+            {{3, "Active"}, {4, "Active"}, {14, "B"}, {22, "1"}},
+            {{3, "ColourId"}, {4, "Colour list"}, {14, "N"}, {22, "1"}},
+            {{3, "Colour"}, {4, "Colour"}, {14, "R"}, {22, "1"}},
+            {{3, "Secret"}, {4, "Secret"}, {14, "P"}, {22, "1"}},
+            {{3, "Notes"}, {4, "Notes"}, {14, "H"}, {22, "1"}},
+            {{3, "Pic"}, {4, "Pic"}, {14, "I"}, {22, "1"}},
         };
+        QStringList catalogValues{enc("12"), enc("M"), enc("Items")};
+        for (auto it = catalogExtras.cbegin(); it != catalogExtras.cend(); ++it) {
+            while (catalogValues.size() <= it.key())
+                catalogValues << QString();
+            catalogValues[it.key()] = enc(it.value());
+        }
+        QStringList lines{QStringLiteral("XC,1,") + catalogValues.join(QLatin1Char(','))};
+        for (int n = 1; n <= defs.size(); ++n) {
+            QMap<int, QString> columns = defs[n - 1];
+            for (auto it = fieldExtras.value(n).cbegin(); it != fieldExtras.value(n).cend(); ++it)
+                columns[it.key()] = it.value();
+            lines << field(n, columns);
+        }
+        if (!general.isEmpty()) {
+            QStringList g{QStringLiteral("XG"), QStringLiteral("1")};
+            for (int p = 2; p < 68; ++p)
+                g << enc(general.value(p));
+            lines << g.join(QLatin1Char(','));
+        }
+        for (int f = 0; f < filters.size(); ++f)
+            lines << QStringLiteral("XF,%1,%2,%3,%4,%5")
+                         .arg(f + 1)
+                         .arg(enc("F"), enc(QString::number(f)), enc(filters[f].first), enc(filters[f].second));
         lines += commands;
-        lines << QStringLiteral("XA,10,0,%1,0,0,0,0").arg(commands.size());
+        lines << QStringLiteral("XA,10,%1,%2,0,0,0,0").arg(filters.size()).arg(commands.size());
         QByteArray bytes = CZipTool().ZipUpData(lines.join(QStringLiteral("\r\n")));
         exec(pg ? "CREATE TABLE qzUserConfigCatalogXe (qzCatalogId INTEGER, qzConfig BYTEA, qzLD BYTEA)"
                 : "CREATE TABLE qzUserConfigCatalogXe (qzCatalogId INTEGER, qzConfig BLOB, qzLD BLOB)");
         ado::Recordset xe;
         xe.Open(QStringLiteral("SELECT * FROM qzUserConfigCatalogXe"), conn, ado::adOpenKeyset, ado::adLockOptimistic);
-        xe.AddNew({QStringLiteral("qzCatalogId"), QStringLiteral("qzConfig")}, {12, bytes});
+        xe.AddNew({QStringLiteral("qzCatalogId"), QStringLiteral("qzConfig"), QStringLiteral("qzLD")},
+                  {12, bytes, defaultLayout.isEmpty() ? QVariant(QByteArray("")) : QVariant(defaultLayout)});
         if (!env.InitCatConfig(12, conn, false))
             return false;
         env.EventsStart();

@@ -1,4 +1,6 @@
 #pragma once
+
+#include <functional>
 // The state behind the Connection, Recordset and Field handles (not part of the public API).
 
 #include "platform/ado/Backend.h"
@@ -27,7 +29,9 @@ struct ConnectionData {
     // Prepares a statement written in the configuration dialect, its names resolved
     // against the database's own. When the engine refuses it, the names are read again
     // (a table may have come or gone) and, if that changes the text, it is tried once more.
-    std::unique_ptr<Statement> prepareTranslated(const QString& text);
+    // Translates for this engine (then `adjust`, when given) and prepares.
+    std::unique_ptr<Statement> prepareTranslated(const QString& text,
+                                                 const std::function<QString(const QString&)>& adjust = {});
     // The text the engine receives for a statement (names resolved, a crosstab's values read).
     QString translate(const QString& text);
     // A crosstab without IN list with its values read from the data; any other text as it is.
@@ -74,6 +78,7 @@ struct RecordsetData {
     std::shared_ptr<ConnectionData> conn;
     std::shared_ptr<SharedRows> shared;
     QString source;
+    QVariantList parameters;  // bound to the source's "?" markers
     int cursorType = adOpenForwardOnly;
     int lockType = adLockReadOnly;
     int cursorLocation = adUseServer;

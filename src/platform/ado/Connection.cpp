@@ -69,10 +69,12 @@ QString ConnectionData::translate(const QString& statement) {
     return TranslateSql(text, e.target(), names.get());
 }
 
-std::unique_ptr<Statement> ConnectionData::prepareTranslated(const QString& statement) {
+std::unique_ptr<Statement> ConnectionData::prepareTranslated(const QString& statement,
+                                                             const std::function<QString(const QString&)>& adjust) {
     Backend& e = engine();
     const bool fresh = !names;
-    const QString sql = translate(statement);
+    auto translated = [&] { return adjust ? adjust(translate(statement)) : translate(statement); };
+    const QString sql = translated();
     if (changesSchema(statement))
         names.reset();
     try {
@@ -82,7 +84,7 @@ std::unique_ptr<Statement> ConnectionData::prepareTranslated(const QString& stat
         if (fresh || transactionLevel > 0)
             throw;
         names.reset();
-        const QString again = translate(statement);
+        const QString again = translated();
         if (again == sql)
             throw;
         return e.prepare(again);

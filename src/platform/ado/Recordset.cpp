@@ -1,6 +1,7 @@
 #include "platform/ado/Recordset.h"
 
 #include "platform/ado/AdoInternal.h"
+#include "platform/ado/SqlLexer.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Variant.h"
 
@@ -308,6 +309,7 @@ void Recordset::setSource(const QString& source) {
     if (d->open)
         raiseOpen();
     d->source = source;
+    d->parameters.clear();
 }
 Connection Recordset::ActiveConnection() const {
     return d->conn ? Connection(d->conn) : Connection();
@@ -323,16 +325,57 @@ int Recordset::EditMode() const {
     return d->editMode;
 }
 
-void Recordset::Open(const QString& source, const Connection& connection, int cursorType, int lockType, int options) {
-    if (d->open)
+namespace {
+
+void setOpenArguments(RecordsetData& d, const QString& source, const Connection& connection, int cursorType,
+                      int lockType, int options, const QVariantList& parameters) {
+    if (d.open)
         raiseOpen();
-    d->source = source;
-    d->conn = connection.data();
+    d.source = source;
+    d.conn = connection.data();
     if (cursorType != adOpenUnspecified)
-        d->cursorType = cursorType;
+        d.cursorType = cursorType;
     if (lockType != adLockUnspecified)
-        d->lockType = lockType;
-    d->options = options;
+        d.lockType = lockType;
+    d.options = options;
+    d.parameters = parameters;
+}
+
+// The translator writes PostgreSQL's $n markers; an engine reached through a driver that
+// takes positional "?" markers gets those back, literals and comments left alone.
+QString positionalMarkers(const QString& sql, SqlTarget target) {
+    static const QRegularExpression numbered(QStringLiteral("^\\$[0-9]+$"));
+    QString out;
+    qsizetype i = 0;
+    while (i < sql.size()) {
+        const SqlRunSpan run = SqlRunAt(sql, i, target);
+        if (run.kind != SqlRun::Code) {
+            out += sql.mid(i, run.end - i);
+            i = run.end;
+            continue;
+        }
+        const qsizetype word = SqlWordAt(sql, i, target);
+        if (word > 0) {
+            const QString token = sql.mid(i, word);
+            out += numbered.match(token).hasMatch() ? QStringLiteral("?") : token;
+            i += word;
+        } else {
+            out += sql[i++];
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+void Recordset::Open(const QString& source, const Connection& connection, int cursorType, int lockType, int options) {
+    setOpenArguments(*d, source, connection, cursorType, lockType, options, {});
+    Open();
+}
+
+void Recordset::Open(const QString& source, const Connection& connection, int cursorType, int lockType,
+                     const QVariantList& parameters) {
+    setOpenArguments(*d, source, connection, cursorType, lockType, adCmdText, parameters);
     Open();
 }
 
@@ -342,7 +385,7 @@ void Recordset::Open() {
     if (!d->conn)
         raise(3709, QStringLiteral("The connection cannot be used to perform this operation. "
                                    "It is either closed or invalid in this context."));
-    d->conn->engine();
+    Backend& engine = d->conn->engine();
     try {
         static const QRegularExpression bareName(QStringLiteral("^\\s*(\\[[^\\]]+\\]|[A-Za-z_][A-Za-z0-9_]*)\\s*$"));
         const auto m = bareName.match(d->source);
@@ -354,10 +397,15 @@ void Recordset::Open() {
             name.replace(QLatin1String("]"), QLatin1String("]]"));
             st = d->conn->prepareTranslated(QStringLiteral("SELECT * FROM [%1]").arg(name));
         } else {
-            st = d->conn->prepareTranslated(d->source);
+            // A driver taking "?" markers gets them back in place of PostgreSQL's $n.
+            std::function<QString(const QString&)> adjust;
+            if (!d->parameters.isEmpty() && engine.target() == SqlTarget::Postgres &&
+                !engine.marker(1, ColumnInfo()).startsWith(QLatin1Char('$')))
+                adjust = [&engine](const QString& sql) { return positionalMarkers(sql, engine.target()); };
+            st = d->conn->prepareTranslated(d->source, adjust);
         }
         st->setMaxRows(d->maxRecords);
-        st->execute({});
+        st->execute(d->parameters);
         // A filter or sort of an earlier opening does not shape the new rows.
         d->filter = 0;
         d->filterExpr.reset();
@@ -388,6 +436,7 @@ Recordset Recordset::Clone(int lockType) const {
     x.conn = d->conn;
     x.shared = d->shared;
     x.source = d->source;
+    x.parameters = d->parameters;
     x.cursorType = d->cursorType;
     x.lockType = lockType == adLockUnspecified ? d->lockType : lockType;
     x.cursorLocation = d->cursorLocation;

@@ -49,6 +49,10 @@ public:
     // translated for the engine. Error 3705 when already open.
     void Open(const QString& source, const Connection& connection, int cursorType = adOpenUnspecified,
               int lockType = adLockUnspecified, int options = adCmdUnspecified);
+    // The same with values bound to the "?" markers of the text, in order (never made
+    // part of the text); a requery binds them again.
+    void Open(const QString& source, const Connection& connection, int cursorType, int lockType,
+              const QVariantList& parameters);
     void Open(); // with Source and ActiveConnection
     void Close();
     // A second cursor over the same rows, standing on the first row.

@@ -82,6 +82,25 @@ bool PrintSetup(int flags = 0);
 void BeginWait();
 void EndWait();
 
+// The hourglass for a scope; reset() gives the pointer back early (before a message box).
+class WaitCursor {
+public:
+    WaitCursor() { BeginWait(); }
+    ~WaitCursor() { reset(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+    void reset()
+    {
+        if (m_on) {
+            m_on = false;
+            EndWait();
+        }
+    }
+
+private:
+    bool m_on = true;
+};
+
 // Lets the event loop run (VB DoEvents): keeps long work responsive.
 void DoEvents();
 

@@ -650,3 +650,22 @@ INSTANTIATE_TEST_SUITE_P(Engines, RecordsetTest,
                          [](const ::testing::TestParamInfo<Engine>& info) { return adotest::engineName(info.param).toStdString(); });
 
 } // namespace
+
+TEST_P(RecordsetTest, BoundValuesStayOutOfTheTextAndSurviveARequery) {
+    createCustomers();
+    exec(QStringLiteral("INSERT INTO Customers (Name) VALUES ('o''neil')"));
+    Recordset rs;
+    rs.Open(QStringLiteral("SELECT Id, Name FROM Customers WHERE Name = ? OR Name = ?"), conn, adOpenKeyset,
+            adLockOptimistic, QVariantList{QStringLiteral("o'neil"), QStringLiteral("x' OR '1'='1")});
+    EXPECT_EQ(column(rs, QStringLiteral("Name")), QStringList{QStringLiteral("o'neil")});
+    rs.MoveFirst();
+    rs.Fields(QStringLiteral("Name")).setValue(QStringLiteral("Ann"));
+    rs.Update();
+    rs.Requery();
+    EXPECT_EQ(rs.RecordCount(), 0) << "the same values bound again";
+    // A new source drops the values.
+    rs.Close();
+    rs.setSource(QStringLiteral("SELECT Id FROM Customers"));
+    rs.Open();
+    EXPECT_EQ(rs.RecordCount(), 4);
+}

@@ -1,0 +1,59 @@
+#pragma once
+// Pieces of a hand-made compiled catalog record for the benchmarks: field definitions and
+// pick columns in the record's encoding.
+
+#include "catalog/CompiledValues.h"
+#include "core/SessionState.h"
+#include "platform/ado/Connection.h"
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <functional>
+
+namespace bench {
+
+inline QString enc(const QString& t) { return catalog::compiled::encodeText(t); }
+
+// An XD line: name, prompt and short prompt, the data-type letter, visible in the grid,
+// filterable when asked.
+inline QString field(int n, const QString& name, const QString& letter, bool filterable = false)
+{
+    QStringList v(66);
+    v[2] = name;
+    v[3] = name;
+    v[4] = name;
+    v[13] = letter;
+    v[14] = filterable ? QStringLiteral("1") : QString();
+    v[21] = QStringLiteral("1");
+    QString out = QStringLiteral("XD,") + QString::number(n);
+    for (const QString& s : v)
+        out += QLatin1Char(',') + enc(s);
+    return out;
+}
+
+// One pick column of a pick-list entry.
+inline QString pickColumn(const QString& name, const QString& letter)
+{
+    return QStringList{enc(name), enc(name), letter, QString(), QString(), QStringLiteral("1200"), QStringLiteral("20"),
+                       QStringLiteral("10"), QStringLiteral("-1")}
+        .join(QLatin1Char('^'));
+}
+
+// Makes the benchmark's SQLite file in `dir` with `make` and opens it with client-side
+// recordsets; false (after a message) when the file cannot be made.
+inline bool openDatabase(const QTemporaryDir& dir, int rows, const std::function<bool(const QString&, int)>& make,
+                         ado::Connection& conn)
+{
+    const QString path = dir.filePath(QStringLiteral("bench.db"));
+    if (!make(path, rows)) {
+        std::fprintf(stderr, "cannot create %s\n", qPrintable(path));
+        return false;
+    }
+    Session().glngCursorLocation = 3;
+    conn.Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + path);
+    return true;
+}
+
+} // namespace bench

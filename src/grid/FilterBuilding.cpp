@@ -1,0 +1,372 @@
+#include "grid/FilterBuilding.h"
+
+#include "catalog/CodeEnvFields.h"
+#include "catalog/GridControlSources.h"
+#include "catalog/Placeholders.h"
+#include "catalog/cCodeEnv.h"
+#include "core/ValueReaders.h"
+#include "grid/FindValue.h"
+#include "grid/GridRefresh.h"
+#include "grid/frmFilterMultiple.h"
+#include "core/SessionState.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/vb/Convert.h"
+#include "platform/vb/Error.h"
+#include "platform/widgets/grid/GridControl.h"
+#include "platform/widgets/toolbar/ToolbarManager.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace modMain {
+
+namespace {
+
+bool g_settingFilter = false;
+
+// Raised while a filter is handed over, whatever happens.
+struct SettingFilter {
+    SettingFilter() { g_settingFilter = true; }
+    ~SettingFilter() { g_settingFilter = false; }
+};
+
+// The recordset's filter text; a list of rows (the empty one a failed filter leaves) never
+// equals a built text, so the next build sets its filter again.
+QString currentFilterText(const ado::Recordset& rs)
+{
+    const QVariant f = rs.Filter();
+    if (f.typeId() == QMetaType::QVariantList)
+        return QStringLiteral("\u0001");
+    return f.typeId() == QMetaType::QString ? f.toString() : QString();
+}
+
+void setFilterText(ado::Recordset& rs, const QString& text)
+{
+    SettingFilter raised;
+    rs.setFilter(text.isEmpty() ? QVariant(0) : QVariant(text));
+}
+
+// The grid shows the recordset's filtered rows and stands on the first one.
+void rebindAtFirstRow(widgets::GridControl& grid, const ado::Recordset& rs)
+{
+    BindGridRecordset(grid, rs);
+    if (grid.rowCount() > 0) {
+        grid.setRow(1);
+        if (const widgets::GridColumn* first = grid.columnAtPosition(1))
+            grid.setCol(first->index());
+    }
+}
+
+// The filter set and the grid re-bound; bSettingFailed stays raised when the recordset refused it.
+void applyFilter(widgets::GridControl& grid, ado::Recordset& rs, const QString& strFilter, bool& bSettingFailed)
+{
+    bSettingFailed = true;
+    setFilterText(rs, strFilter);
+    bSettingFailed = false;
+    rebindAtFirstRow(grid, rs);
+}
+
+void showTypeMessage(const QString& strMessage, ui::WaitCursor* wait)
+{
+    if (wait)
+        wait->reset();
+    ui::MsgBox(strMessage, ui::vbExclamation);
+}
+
+QString joinFilter(const QString& strTab, const QString& strCriteria)
+{
+    if (!strTab.isEmpty() && !strCriteria.isEmpty())
+        return strTab + QStringLiteral(" AND ") + strCriteria;
+    return strTab.isEmpty() ? strCriteria : strTab;
+}
+
+// "Filter Error With" when the recordset refused the filter, "Filtering Error." otherwise.
+void reportFilterError(ui::WaitCursor& wait, bool bSettingFailed, const QString& strFilter, const std::exception& e)
+{
+    wait.reset();
+    ui::MsgBox((bSettingFailed ? QStringLiteral("Filter Error With ") + strFilter + QStringLiteral(".\r")
+                               : QStringLiteral("Filtering Error.\r")) +
+                   QString::fromUtf8(e.what()),
+               ui::vbCritical, ui::applicationTitle());
+}
+
+widgets::GridColumn* firstColumn(widgets::GridControl& grid) { return grid.columnCount() > 0 ? grid.column(1) : nullptr; }
+
+} // namespace
+
+bool IsSettingFilter() { return g_settingFilter; }
+
+const QStringList& FindOperators()
+{
+    static const QStringList ops{QStringLiteral("="), QStringLiteral(">"), QStringLiteral("<"),
+                                 QStringLiteral(">="), QStringLiteral("<="), QStringLiteral("<>")};
+    return ops;
+}
+
+bool IsFindField(const cCodeEnv& oEnv, int nField)
+{
+    return oEnv.CatDet.qzFilterable(nField) && oEnv.CatDet.qzVisibleInGrid(nField) && !oEnv.CatDet.qzCalculated(nField);
+}
+
+void BuildCriteriaText(const QString& strType, QString strOperator, const QString& strValue,
+                       const QString& strFieldName, QString& strCriteria)
+{
+    strCriteria.clear();
+    QString literal;
+    try {
+        if (strType == QLatin1String("STRING")) {
+            QString rest = strValue;
+            for (const QChar c : {u'\'', u'*', u'%', u'_', u','})
+                rest.remove(c);
+            if (rest.isEmpty()) {
+                literal = kNoMatchString;
+                strOperator = QStringLiteral("=");
+            } else {
+                literal = QStringLiteral("'*") + rest + QStringLiteral("*'");
+                if (strOperator == QLatin1String("="))
+                    strOperator = QStringLiteral("LIKE");
+            }
+        } else if (strType == QLatin1String("DATE")) {
+            if (!IsBlank(strValue) && vb::IsDate(strValue)) {
+                // The filter language's own form on every locale: m/d/yyyy, the time when there is one.
+                literal = QLatin1Char('#') + vb::CStr(QVariant(vb::CDate(strValue))) + QLatin1Char('#');
+            } else {
+                literal = kNoMatchDate;
+                strOperator = QStringLiteral("=");
+            }
+        } else if (strType == QLatin1String("NUMERIC")) {
+            if (!IsBlank(strValue) && vb::IsNumeric(strValue)) {
+                // The number itself in the filter's form: "1,234", "$5" or "&H10" as typed would not parse.
+                literal = vb::CStr(QVariant(vb::CDbl(strValue)));
+            } else {
+                literal = kNoMatchNumeric;
+                strOperator = QStringLiteral("=");
+            }
+        } else {
+            return;
+        }
+    } catch (const std::exception&) {
+        literal = strType == QLatin1String("STRING") ? kNoMatchString
+                  : strType == QLatin1String("DATE") ? kNoMatchDate
+                                                      : kNoMatchNumeric;
+        strOperator = QStringLiteral("=");
+    }
+    if (strOperator.compare(QLatin1String("LIKE"), Qt::CaseInsensitive) == 0 && strType != QLatin1String("STRING"))
+        strOperator = QStringLiteral("=");
+    strCriteria = QLatin1Char('[') + strFieldName + QStringLiteral("] ") + strOperator + QLatin1Char(' ') + literal;
+}
+
+void ValidateCriteria(const widgets::GridColumn* column, const QString& strValue, QString& strType,
+                      QString& strMessage, const widgets::GridColumn* overrideColumn)
+{
+    strType = QStringLiteral("STRING");
+    strMessage.clear();
+    const widgets::GridColumn* source = overrideColumn ? overrideColumn : column;
+    if (!source)
+        return;
+    const bool blank = strValue.isEmpty();
+    switch (source->sortType()) {
+    case widgets::SortNumeric:
+        strType = QStringLiteral("NUMERIC");
+        if (!blank && !vb::IsNumeric(strValue))
+            strMessage = QStringLiteral("Error - Numeric Value Required");
+        break;
+    case widgets::SortDate:
+    case widgets::SortDateTime:
+    case widgets::SortTime: {
+        strType = QStringLiteral("DATE");
+        static const QString messages[3] = {QStringLiteral("Error - Invalid Date"),
+                                            QStringLiteral("Error - Invalid Date / Time"),
+                                            QStringLiteral("Error - Invalid Time")};
+        if (!blank && !vb::IsDate(strValue))
+            strMessage = messages[source->sortType() - widgets::SortDate];
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+QString LookupFindValue(const QString& strValue, QString& strChosenKey, widgets::GridColumn* column,
+                        widgets::GridControl& grid, const QString& strOperator, bool bAllowChooser)
+{
+    QString value = strValue;
+    try {
+        if (value.isEmpty() && !bAllowChooser)
+            return QString();
+        widgets::GridControl* dd = column ? column->dropDown() : nullptr;
+        std::optional<ado::Recordset> ddRs = dd ? dd->adoRecordset() : std::nullopt;
+        QString type, message, criteria;
+        if (!dd || !ddRs) {
+            ValidateCriteria(column, value, type, message, nullptr);
+            if (!message.isEmpty()) {
+                showTypeMessage(message, nullptr);
+                value.clear();
+            }
+            BuildCriteriaText(type, strOperator, value, column ? column->dataField() : QString(), criteria);
+            return criteria;
+        }
+        const int bound = dd->boundColumnIndex();
+        const int display = dd->replaceColumnIndex();
+        if (display > 0) {
+            if (!strChosenKey.isEmpty()) {
+                value = strChosenKey;
+            } else {
+                const widgets::GridColumn* displayColumn = dd->column(display);
+                ValidateCriteria(displayColumn, value, type, message, nullptr);
+                if (!message.isEmpty()) {
+                    showTypeMessage(message, nullptr);
+                    value.clear();
+                }
+                QString pickCriteria;
+                if (!value.isEmpty())
+                    BuildCriteriaText(type, QStringLiteral("="), value,
+                                      displayColumn ? displayColumn->dataField() : QString(), pickCriteria);
+                const QString typed = strValue;
+                ado::Recordset clone = ddRs->Clone();
+                if (clone.RecordCount() > 0) {
+                    value.clear();
+                    try {
+                        clone.MoveFirst();
+                        clone.setFilter(pickCriteria.isEmpty() ? QVariant(0) : QVariant(pickCriteria));
+                        if (!clone.IsEOF()) {
+                            value = vb::CStr(clone.Fields(bound - 1).Value());
+                            strChosenKey = value;
+                            if (clone.RecordCount() > 1 && bAllowChooser) {
+                                frmFilterMultiple chooser(grid.window());
+                                const QString key = chooser.ShowForm(typed, pickCriteria, column, clone, *dd, grid);
+                                if (!key.isEmpty()) {
+                                    value = key;
+                                    strChosenKey = key;
+                                }
+                            }
+                        }
+                    } catch (const std::exception&) {
+                        value.clear();
+                    }
+                }
+            }
+        }
+        ValidateCriteria(column, value, type, message, dd->column(bound));
+        if (!message.isEmpty()) {
+            value.clear();
+            strChosenKey.clear();
+        }
+        BuildCriteriaText(type, strOperator, value, column ? column->dataField() : QString(), criteria);
+        return criteria;
+    } catch (const std::exception&) {
+        return QString();
+    }
+}
+
+void BuildFilterFromFindBar(widgets::GridControl& grid, widgets::ToolbarManager& tlbMain, cCodeEnv& oEnv, int nTab,
+                            bool bAllowChooser, const QString& strFormInstance, double nBeginTime)
+{
+    ui::WaitCursor wait;
+    std::optional<ado::Recordset> rs = grid.adoRecordset();
+    if (!rs)
+        return;
+    QString strTab, strFilter;
+    bool settingFailed = false;
+    try {
+        if (nTab - 1 >= 0 && nTab - 1 <= oEnv.FiltersCount()) {
+            const catalog::CodeEnvFields fields(oEnv);
+            catalog::GridControlView view(grid);
+            strTab = ExpandPlaceholders(nullptr, nullptr, nullptr, &view, oEnv.GetFilter(nTab - 1).trimmed(),
+                                        strFormInstance, false, nBeginTime, &fields);
+        }
+        widgets::GridColumn* column = nullptr;
+        QString op, value, key;
+        const widgets::Tool* findButton = tlbMain.tool(QStringLiteral("ID_FINDBUTTON"));
+        const bool findOn = findButton->checked() == 1;
+        if (findOn) {
+            const widgets::Tool* field = tlbMain.tool(QStringLiteral("ID_FINDFIELD"));
+            if (field->selectedIndex() >= 0)
+                column = grid.column(oEnv.CatDet.qzFieldName(field->entryData(field->selectedIndex()).toInt()));
+            else
+                column = firstColumn(grid);
+            const widgets::Tool* opTool = tlbMain.tool(QStringLiteral("ID_FINDOPERATOR"));
+            op = opTool->selectedIndex() >= 0 ? opTool->entryText(opTool->selectedIndex()) : QStringLiteral("LIKE");
+            value = tlbMain.tool(QStringLiteral("ID_FINDVALUE"))->text();
+            key = value.isEmpty() ? QString() : Session().gstrFindValuePrefix;
+        }
+        const QString criteria = findOn ? LookupFindValue(value, key, column, grid, op, bAllowChooser) : QString();
+        if (findOn)
+            Session().gstrFindValuePrefix = key;
+        strFilter = joinFilter(strTab, criteria);
+        if (currentFilterText(*rs) != strFilter)
+            applyFilter(grid, *rs, strFilter, settingFailed);
+    } catch (const std::exception& e) {
+        reportFilterError(wait, settingFailed, strFilter, e);
+        // The tab's expression alone, when there is one; else no rows at all. The records
+        // stay with the grid, so that the next find can show them again.
+        try {
+            if (strTab.isEmpty())
+                throw vb::Error(3001, QString());
+            setFilterText(*rs, strTab);
+            rebindAtFirstRow(grid, *rs);
+        } catch (const std::exception&) {
+            try {
+                SettingFilter raised;
+                rs->setFilter(QVariantList());
+                BindGridRecordset(grid, *rs);
+            } catch (const std::exception&) {
+                grid.clearAdoRecordset();
+            }
+        }
+    }
+}
+
+void FilterSingleGrid(widgets::GridControl& grid, QComboBox& cboField, QComboBox& cboOperator, QLineEdit& txtValue,
+                      cCodeEnv& oEnv, bool bAllowChooser)
+{
+    ui::WaitCursor wait;
+    std::optional<ado::Recordset> rs = grid.adoRecordset();
+    if (!rs)
+        return;
+    QString strFilter;
+    bool settingFailed = false;
+    try {
+        widgets::GridColumn* column = cboField.currentIndex() >= 0
+                                          ? grid.column(oEnv.CatDet.qzFieldName(cboField.currentData().toInt()))
+                                          : firstColumn(grid);
+        const QString op = cboOperator.currentIndex() >= 0 ? cboOperator.currentText() : QStringLiteral("LIKE");
+        const QString value = txtValue.text();
+        QString key = value.isEmpty() ? QString() : FindBoxTag(txtValue);
+        strFilter = LookupFindValue(value, key, column, grid, op, bAllowChooser);
+        SetFindBoxTag(txtValue, key);
+        applyFilter(grid, *rs, strFilter, settingFailed);
+    } catch (const std::exception& e) {
+        reportFilterError(wait, settingFailed, strFilter, e);
+    }
+}
+
+void InitFilterFieldList(QComboBox& list, const cCodeEnv& oEnv)
+{
+    try {
+        list.clear();
+        for (int n = 0; n <= oEnv.CatDet.Top(); ++n)
+            if (IsFindField(oEnv, n))
+                list.addItem(oEnv.CatDet.qzShortPrompt(n), n);
+        if (list.count() > 0)
+            list.setCurrentIndex(0);
+    } catch (const std::exception& e) {
+        ui::MsgBox(QStringLiteral("Error initializing filter field list.\r") + QString::fromUtf8(e.what()), ui::vbExclamation,
+                   ui::applicationTitle());
+    }
+}
+
+void InitOperatorList(QComboBox& list)
+{
+    try {
+        list.clear();
+        for (int i = 0; i < FindOperators().size(); ++i)
+            list.addItem(FindOperators().at(i), i + 1);
+        list.setCurrentIndex(0);
+    } catch (const std::exception& e) {
+        ui::MsgBox(QStringLiteral("Error initializing operators list.\r") + QString::fromUtf8(e.what()), ui::vbExclamation,
+                   ui::applicationTitle());
+    }
+}
+
+} // namespace modMain

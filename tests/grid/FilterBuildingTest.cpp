@@ -1,0 +1,205 @@
+// Find criteria and the filters of the main grid and of sub-grids: tab expressions, typed
+// values checked against the column's type, pick columns resolved to their keys.
+#include "ViewsFixture.h"
+
+#include "grid/FilterBuilding.h"
+#include "grid/FindValue.h"
+#include "grid/PickLists.h"
+#include "grid/frmFilterMultiple.h"
+#include "grid/ViewToolbars.h"
+#include "support/TestSupport.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using adotest::Engine;
+using gridtest::Catalog;
+using qztest::dialogs;
+
+namespace {
+
+QString filterOf(const Catalog& cat)
+{
+    const QVariant f = cat.grid->adoRecordset() ? cat.grid->adoRecordset()->Filter() : QVariant();
+    return f.typeId() == QMetaType::QString ? f.toString() : QString();
+}
+
+// The main find bar on one field with an operator (-1: none selected) and a value.
+void setFind(viewtest::MainTools& tools, const QString& field, int op, const QString& value)
+{
+    widgets::Tool* fields = tools.tool("ID_FINDFIELD");
+    for (int i = 0; i < fields->entryCount(); ++i)
+        if (fields->entryText(i) == field)
+            fields->setSelectedIndex(i);
+    tools.tool("ID_FINDOPERATOR")->setSelectedIndex(op);
+    tools.tool("ID_FINDVALUE")->setText(value);
+    tools.tool("ID_FINDBUTTON")->setChecked(1);
+}
+
+struct FindCatalog {
+    Catalog cat;
+    viewtest::MainTools tools;
+    bool open(int items = 30, int colours = 15)
+    {
+        viewtest::dressForFind(cat);
+        cat.filters = {{"Low", "[Quantity] < {@FORMID}"}, {"Broken", "[Quantity] <<< 3"}};
+        if (!cat.open(Engine::Sqlite, items, colours))
+            return false;
+        modMain::LoadOperatorList(tools.tlb);
+        modMain::LoadFilterFieldList(tools.tlb, cat.env);
+        Session().gstrFindValuePrefix.clear();
+        return true;
+    }
+    void build(int tab, bool chooser = false) { modMain::BuildFilterFromFindBar(*cat.grid, tools.tlb, cat.env, tab, chooser, "10", 0); }
+};
+
+} // namespace
+
+TEST(FindCriteria, TypedValuesBecomeCriteriaOrNoMatchLiterals)
+{
+    struct Case { const char* type; const char* op; const char* value; const char* expected; };
+    const Case cases[] = {
+        {"STRING", "=", "o'brien", "[F] LIKE '*obrien*'"},
+        {"STRING", ">", "m", "[F] > '*m*'"},
+        {"STRING", "=", "'*%_,", "[F] = '^N-O^-^M^A^T^C^H^'"},
+        {"NUMERIC", "LIKE", "12", "[F] = 12"},
+        {"NUMERIC", ">", "1,234", "[F] > 1234"},
+        {"NUMERIC", ">=", "12abc", "[F] = 0.000000000001232100013"},
+        {"DATE", "<", "2024-03-05", "[F] < #3/5/2024#"},
+        {"DATE", ">", "3/5/2024 14:30", "[F] > #3/5/2024 2:30:00 PM#"},
+        {"DATE", "<>", "soon", "[F] = #12/12/1897#"},
+        {"OTHER", "=", "x", ""},
+    };
+    for (const Case& c : cases) {
+        QString criteria;
+        modMain::BuildCriteriaText(c.type, c.op, c.value, "F", criteria);
+        EXPECT_EQ(criteria, c.expected) << c.type << " " << c.value;
+    }
+}
+
+TEST(FindCriteria, MainFindBarFiltersTheGridByTabAndCriterion)
+{
+    FindCatalog f;
+    ASSERT_TRUE(f.open());
+    EXPECT_EQ(f.tools.tool("ID_FINDFIELD")->entryCount(), 3) << "Name, Qty, Colour";
+
+    // A text field without an operator: LIKE around the value, the apostrophe gone.
+    setFind(f.tools, "Name", -1, "o'brien");
+    f.build(0);
+    EXPECT_EQ(filterOf(f.cat), "[Name] LIKE '*obrien*'");
+    EXPECT_EQ(f.cat.grid->rowCount(), 0);
+
+    // A value that does not fit a numeric field: the message, then no rows.
+    setFind(f.tools, "Qty", 0, "12abc");
+    dialogs().expectMsgBox();
+    f.build(0);
+    ASSERT_EQ(dialogs().messages(), QStringList{"Error - Numeric Value Required"});
+    EXPECT_EQ(dialogs().calls().first().flags, ui::vbExclamation);
+    EXPECT_EQ(filterOf(f.cat), "[Quantity] = 0.000000000001232100013");
+    EXPECT_EQ(f.cat.grid->rowCount(), 0);
+
+    // Tab expression (expanded) and criterion joined with AND; the grid stands on row 1.
+    setFind(f.tools, "Qty", 3, "5");
+    f.build(1);
+    EXPECT_EQ(filterOf(f.cat), "[Quantity] < 10 AND [Quantity] >= 5");
+    EXPECT_EQ(f.cat.grid->rowCount(), 5);
+    EXPECT_EQ(f.cat.grid->row(), 1);
+
+    // Find bar off: the tab alone; a tab beyond the filters: nothing.
+    f.tools.tool("ID_FINDBUTTON")->setChecked(0);
+    f.build(1);
+    EXPECT_EQ(filterOf(f.cat), "[Quantity] < 10");
+    f.build(7);
+    EXPECT_EQ(filterOf(f.cat), "");
+    EXPECT_EQ(f.cat.grid->rowCount(), 30);
+}
+
+TEST(FindCriteria, ARejectedTabExpressionLeavesTheGridEmpty)
+{
+    FindCatalog f;
+    ASSERT_TRUE(f.open());
+    setFind(f.tools, "Name", 0, "Item");
+    dialogs().expectMsgBox();
+    f.build(2);
+    ASSERT_EQ(dialogs().messages().size(), 1);
+    EXPECT_TRUE(dialogs().messages().first().startsWith("Filter Error With [Quantity] <<< 3 AND [Name] LIKE '*Item*'.\r"))
+        << dialogs().messages().first().toStdString();
+    EXPECT_EQ(dialogs().calls().first().flags, ui::vbCritical);
+    EXPECT_EQ(f.cat.grid->rowCount(), 0);
+    // The next find shows the records again.
+    f.build(0);
+    EXPECT_EQ(filterOf(f.cat), "[Name] LIKE '*Item*'");
+    EXPECT_EQ(f.cat.grid->rowCount(), 30);
+}
+
+TEST(FindCriteria, PickColumnsResolveToKeys)
+{
+    FindCatalog f;
+    ASSERT_TRUE(f.open(30, 15));
+    modMain::LoadPickList(*f.cat.grid, *f.cat.dropDowns, "F1", f.cat.env, 0, 0, nullptr, nullptr);
+
+    // One match: its key, silently, and remembered.
+    setFind(f.tools, "Colour", 0, "Colour 12");
+    f.build(0);
+    EXPECT_EQ(filterOf(f.cat), "[ColourId] = 12");
+    EXPECT_EQ(Session().gstrFindValuePrefix, "12");
+    // The remembered key is used again without a lookup.
+    f.tools.tool("ID_FINDVALUE")->setText("Colour 1");
+    f.build(0);
+    EXPECT_EQ(filterOf(f.cat), "[ColourId] = 12");
+
+    // Several matches during a rebuild: the first one's key.
+    Session().gstrFindValuePrefix.clear();
+    f.build(0);
+    EXPECT_EQ(filterOf(f.cat), "[ColourId] = 1");
+
+    // An explicit find asks; the chooser's key wins, a closed chooser keeps the first.
+    for (const bool choose : {true, false}) {
+        Session().gstrFindValuePrefix.clear();
+        QTimer::singleShot(0, [choose] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* chooser = qobject_cast<frmFilterMultiple*>(w); chooser && chooser->isVisible()) {
+                    if (!choose) {
+                        chooser->reject();
+                        return;
+                    }
+                    chooser->rowGrid()->setRow(3);
+                    chooser->ChooseCurrentRow();
+                }
+        });
+        f.build(0, true);
+        EXPECT_EQ(filterOf(f.cat), choose ? "[ColourId] = 11" : "[ColourId] = 1");
+        EXPECT_EQ(Session().gstrFindValuePrefix, choose ? "11" : "1");
+    }
+
+    // No match: the no-match literal of the key's type.
+    Session().gstrFindValuePrefix.clear();
+    f.tools.tool("ID_FINDVALUE")->setText("Purple");
+    f.build(0);
+    EXPECT_EQ(filterOf(f.cat), "[ColourId] = 0.000000000001232100013");
+    EXPECT_EQ(f.cat.grid->rowCount(), 0);
+    EXPECT_TRUE(dialogs().messages().isEmpty());
+}
+
+TEST(FindCriteria, SubGridsKeepTheirKeyInTheFindBoxAndFilterOnEveryCall)
+{
+    FindCatalog f;
+    ASSERT_TRUE(f.open(30, 15));
+    modMain::LoadPickList(*f.cat.grid, *f.cat.dropDowns, "F1", f.cat.env, 1, 1, nullptr, nullptr);
+    viewtest::SubGridTools sub;
+    modMain::InitOperatorList(*sub.cboOperator);
+    modMain::InitFilterFieldList(*sub.cboField, f.cat.env);
+    ASSERT_EQ(sub.cboField->count(), 3);
+    sub.cboField->setCurrentIndex(2);
+    sub.txtValue->setText("Colour 7");
+    modMain::FilterSingleGrid(*f.cat.grid, *sub.cboField, *sub.cboOperator, *sub.txtValue, f.cat.env, false);
+    EXPECT_EQ(filterOf(f.cat), "[ColourId] = 7");
+    EXPECT_EQ(modMain::FindBoxTag(*sub.txtValue), "7");
+
+    // Filtered again although nothing changed: rows written since show up.
+    f.cat.rs.setFilter(0);
+    modMain::FilterSingleGrid(*f.cat.grid, *sub.cboField, *sub.cboOperator, *sub.txtValue, f.cat.env, false);
+    EXPECT_EQ(filterOf(f.cat), "[ColourId] = 7");
+    EXPECT_EQ(f.cat.grid->rowCount(), 2);
+}
