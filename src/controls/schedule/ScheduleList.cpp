@@ -8,6 +8,7 @@
 
 #include <QToolButton>
 #include <cmath>
+#include <limits>
 
 namespace {
 const QString kModule = QStringLiteral("ScheduleList");
@@ -387,8 +388,6 @@ void ScheduleList::ReadProperties(const QJsonObject& values) {
 controls::PropertyBag ScheduleList::WriteProperties() {
     controls::PropertyBag bag;
     try {
-        const double now = ScheduleDates::fromDate(QDate::currentDate()) +
-            QTime(0, 0).msecsTo(QTime::currentTime()) / 86400000.0;
         bag.WriteInt(QStringLiteral("daylength"), DayLength(), 24);
         bag.WriteDate(QStringLiteral("starttime"), StartTime(), 0);
         bag.WriteInt(QStringLiteral("scheduleincrement"), ScheduleIncrement(), 30);
@@ -404,7 +403,8 @@ controls::PropertyBag ScheduleList::WriteProperties() {
         // The left title is offered twice with two defaults, so it is always stored.
         bag.WriteString(QStringLiteral("headertitlelefttext"), HeaderTitleLeftText, QString());
         bag.WriteString(QStringLiteral("headersubtitletext"), HeaderSubTitleText, QString());
-        bag.WriteDate(QStringLiteral("displaydate"), m_displayDate, now);
+        // Its default is the moment of writing, so it is always stored.
+        bag.WriteDate(QStringLiteral("displaydate"), m_displayDate, std::numeric_limits<double>::quiet_NaN());
         bag.WriteInt(QStringLiteral("headerlinecolor"), HeaderLineColor, 0);
         bag.WriteString(QStringLiteral("headertitlelefttext"), HeaderTitleLeftText, QStringLiteral("Items"));
         bag.WriteString(QStringLiteral("headertitlerighttext"), HeaderTitleRightText, QStringLiteral("Details"));
