@@ -102,6 +102,7 @@ void frmPrint::renderPage(QPrinter* printer) {
     QSize size = m_picture.size();
     size.scale(room.size(), Qt::KeepAspectRatio);
     const QRect target(room.left() + (room.width() - size.width()) / 2, room.top(), size.width(), size.height());
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.drawImage(target, m_picture);
 }
 
