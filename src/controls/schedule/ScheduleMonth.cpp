@@ -247,15 +247,13 @@ void ScheduleMonth::CleanUp() {
 
 void ScheduleMonth::resizeEvent(QResizeEvent*) {
     const int W = width(), H = height();
-    const int F = m_fraHeader->height() > 0 ? 17 : 17;
+    const int F = m_picHeader->height(); // the title band
     m_picScreen->setGeometry(0, F, W, std::max(1, H - F));
-    m_fraHeader->setGeometry(1, 1, std::max(1, W - 2), m_picHeader->height());
-    m_picHeader->setGeometry(0, 0, m_fraHeader->width(), m_picHeader->height());
-    // Positions inside the frame were laid out in twips at 15 to the pixel.
+    m_fraHeader->setGeometry(1, 1, std::max(1, W - 2), F);
+    m_picHeader->setGeometry(0, 0, m_fraHeader->width(), F);
+    // The buttons' places in the frame were given in twips, 15 to the pixel.
     m_repButton[0]->move(30 / kTwipsPerPixel, 15 / kTwipsPerPixel);
-    m_repButton[1]->move(((m_fraHeader->width() - 3) * kTwipsPerPixel - m_repButton[1]->width() * kTwipsPerPixel) /
-                             kTwipsPerPixel,
-                         m_repButton[0]->y());
+    m_repButton[1]->move(m_fraHeader->width() - 3 - m_repButton[1]->width(), m_repButton[0]->y());
     m_fraHeader->raise();
     Refresh();
 }

@@ -70,7 +70,8 @@ void ScheduleMonth::picScreen_MouseMove(int x, int y) {
             return;
         if (m_pressX > m_picScreen->width() || !m_items)
             return;
-        const int handle = static_cast<int>(m_picScreen->winId() & 0x7fffffff);
+        // The handle SetToolTip finds the surface by.
+        const int handle = static_cast<int>(static_cast<quint32>(m_picScreen->winId()));
         if (const int id = m_displayItems.FindIdByXY(x, y); id > 0) {
             const CDisplayItemEl* e = m_displayItems.GetObject(id);
             const auto el = m_items->Item(id);

@@ -82,7 +82,7 @@ void frmPrint::LayoutPage(const QImage& picScreen, int ViewMode, double datDate,
         m_picture = picScreen.copy();
         m_prt->updatePreview();
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), 0, QStringLiteral(" "));
+        ui::MsgBox(QString::fromUtf8(e.what())); // the description alone, with OK
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QJsonObject>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -209,6 +210,36 @@ TEST(ScheduleMonthView, DoubleClickOpensTheSelectedLineOnlyWhileEnabled) {
     v.m->picScreen_DblClick();
     ASSERT_EQ(edits.count(), 1);
     EXPECT_EQ(edits.at(0).at(0).toInt(), 4);
+}
+
+TEST(ScheduleMonthView, MarkersAreHitOnTheirEdgesAndTheFirstAddedWins) {
+    CMoreApptCorCol markers;
+    markers.Add(kFeb1 + 0.75, 10, 20, 23, 27);
+    markers.Add(kFeb1 + 1, 20, 20, 33, 27);
+    EXPECT_EQ(markers.Item(1)->StartDate, kFeb1); // the date part only
+    const struct { int x, y, expected; } cases[] = {
+        {10, 20, 1}, {23, 27, 1}, {9, 20, 0}, {10, 28, 0}, {21, 22, 1}, {24, 22, 2}, {33, 27, 2},
+    };
+    for (const auto& c : cases) {
+        const auto hit = markers.IsInside(c.x, c.y);
+        EXPECT_EQ(hit ? (hit == markers.Item(1) ? 1 : 2) : 0, c.expected) << c.x << "," << c.y;
+    }
+    markers.Clear();
+    EXPECT_EQ(markers.Count(), 0);
+}
+
+TEST(ScheduleMonthView, BagStoresOnlyChangedSettingsAndIgnoresEnabled) {
+    ScheduleMonth fresh;
+    EXPECT_TRUE(fresh.WriteProperties().writtenKeys().isEmpty());
+    ScheduleMonth loaded;
+    loaded.ReadProperties(QJsonObject{{QStringLiteral("Enabled"), false},
+                                      {QStringLiteral("MonthOddBackColor"), 255},
+                                      {QStringLiteral("SelDay"), kFeb1}});
+    EXPECT_TRUE(loaded.isEnabled());
+    EXPECT_EQ(loaded.MonthOddBackColor, 255);
+    EXPECT_EQ(loaded.SelDay(), kFeb1);
+    EXPECT_EQ(loaded.WriteProperties().writtenKeys(),
+              QStringList({QStringLiteral("MonthOddBackColor"), QStringLiteral("SelDay")}));
 }
 
 // A schedule control in the list view of 5 January 2015, 8:00 for 4 hours at 30 minutes
