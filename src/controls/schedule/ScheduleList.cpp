@@ -327,16 +327,16 @@ void ScheduleList::SetupScroll() {
     try {
         const int count = m_rows.Count();
         const int V = GetVisibleRowCount();
-        if (ListHeight() > count * ListRowHeight) {
-            m_scrollMax = 0;
-            m_scrollValue = 0;
-        } else {
-            m_scrollMax = std::max(0, count - V + 1);
-            m_scrollValue = std::min(m_scrollValue, m_scrollMax);
+        // A disabled view keeps its range and shows no buttons.
+        bool needed = false;
+        if (isEnabled()) {
+            needed = ListHeight() <= count * ListRowHeight;
+            // One past the start of the last full page, as the view always scrolled.
+            m_scrollMax = needed ? std::max(0, count - V + 1) : 0;
+            m_scrollValue = needed ? std::min(m_scrollValue, m_scrollMax) : 0;
         }
         m_scrollHeight = VisibleRows() * ListRowHeight;
         placeButtons();
-        const bool needed = ListHeight() <= count * ListRowHeight;
         m_btnUp->setVisible(needed);
         m_btnDn->setVisible(needed);
     } catch (const std::exception& e) {
