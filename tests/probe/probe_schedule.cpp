@@ -7,7 +7,12 @@
 #include "controls/schedule/Globals.h"
 #include "controls/schedule/Schedule.h"
 #include "controls/schedule/ScheduleApptLayout.h"
+#include "controls/schedule/ScheduleDates.h"
 #include "controls/schedule/ScheduleGeometry.h"
+#include "controls/schedule/ScheduleList.h"
+#include "controls/schedule/ScheduleMonth.h"
+#include "controls/schedule/frmMoreAppointments.h"
+#include "controls/schedule/frmPrint.h"
 #include "controls/schedule/ScheduleSlotLabels.h"
 #include "platform/com/Objects.h"
 #include "platform/ui/Dialogs.h"
@@ -339,4 +344,125 @@ QZ_PROBE("Schedule.Render") {
         out << (image.rect().contains(x, y) ? QColor(image.pixel(x, y)).name().toUpper() : QStringLiteral("outside"));
     }
     return out;
+}
+
+// --- month and list views -------------------------------------------------------------
+
+namespace {
+
+// A month view whose drawing surface is W x H, showing YEAR-MONTH in LOCALE.
+struct MonthPage {
+    ScheduleMonth view;
+    MonthPage(const QStringList& args) {
+        const int W = intArg(probe::arg(args, 0)), H = intArg(probe::arg(args, 1));
+        const QDate first(intArg(probe::arg(args, 2)), intArg(probe::arg(args, 3)), 1);
+        view.setLocale(QLocale(probe::arg(args, 4)));
+        const double min = ScheduleDates::fromDate(first);
+        view.SetMinMaxDate(min, min + 27);
+        view.setScheduleItems(std::make_shared<CScheduleCol>());
+        view.setAttribute(Qt::WA_DontShowOnScreen);
+        view.resize(W, H + 17);
+        view.show();
+        view.Refresh();
+    }
+};
+
+// "hh:nn" as a serial time.
+double timeArg(const QString& text) {
+    const QStringList hm = text.split(QLatin1Char(':'));
+    return (intArg(hm.value(0)) * 60 + intArg(hm.value(1))) / 1440.0;
+}
+
+} // namespace
+
+QZ_PROBE("ScheduleMonth.Layout") {
+    const MonthGrid g = MonthGrid::compute(intArg(probe::arg(args, 0)), intArg(probe::arg(args, 1)),
+                                           intArg(probe::arg(args, 2)), intArg(probe::arg(args, 3)),
+                                           QLocale(probe::arg(args, 4)).firstDayOfWeek());
+    QStringList cells;
+    for (int day : g.Cells)
+        cells << QString::number(day);
+    return QStringList{line("C", g.C), line("R", g.R), line("FirstDayOffset", g.FirstDayOffset),
+                       line("DaysInMonth", g.DaysInMonth), line("Lines", g.Lines),
+                       line("MarkerFits", yesNo(g.MarkerFits)), line("Cells", cells.join(QLatin1Char(',')))};
+}
+
+QZ_PROBE("ScheduleMonth.DateFromCor") {
+    MonthPage page(args);
+    return dateText(page.view.GetDateFromCor(intArg(probe::arg(args, 5)), intArg(probe::arg(args, 6))));
+}
+
+QZ_PROBE("ScheduleList.Rows") {
+    ScheduleList list;
+    list.setStartTime(timeArg(probe::arg(args, 0)));
+    list.setDayLength(intArg(probe::arg(args, 1)));
+    list.setScheduleIncrement(intArg(probe::arg(args, 2)));
+    list.DisplayTimeScale = probe::arg(args, 3) == QLatin1String("True");
+    list.TimeFormat = intArg(probe::arg(args, 4));
+    const double day = dateSetting(probe::arg(args, 5));
+    auto items = std::make_shared<CScheduleCol>();
+    for (int i = 6; i < args.size(); ++i) {
+        if (!args[i].startsWith(QLatin1String("appt=")))
+            throw vb::Error(5, QStringLiteral("Expected appt=DATE,TIME,LENGTH,TEXT"));
+        const QStringList f = args[i].mid(5).split(QLatin1Char(','));
+        if (f.size() < 4)
+            throw vb::Error(5, QStringLiteral("appt needs DATE,TIME,LENGTH,TEXT"));
+        const double date = dateSetting(f[0]);
+        const auto el = items->Add(i - 5, QString(), date, QString(), f[1] == QLatin1String("-") ? 0 : timeArg(f[1]),
+                                   intArg(f[2]), f.mid(3).join(QLatin1Char(',')));
+        el->setStartDate(date); // as written, time of day included
+    }
+    list.setScheduleItems(items);
+    list.SetMinMaxDate(day - 400, day + 400);
+    list.setDisplayDate(day);
+    list.ReloadDisplayItems();
+    QStringList out;
+    for (const auto& row : list.DisplayItems().rows())
+        out << list.RowText(*row);
+    return out;
+}
+
+QZ_PROBE("ScheduleList.FormatTime") {
+    return ScheduleList::FormatTime(timeArg(probe::arg(args, 0)), intArg(probe::arg(args, 1)),
+                                    intArg(probe::arg(args, 2)));
+}
+
+QZ_PROBE("ScheduleList.FooterText") {
+    return probe::arg(args, 1) == QLatin1String("True") ? ScheduleList::FooterText(dateSetting(probe::arg(args, 0)))
+                                                        : QString();
+}
+
+QZ_PROBE("frmMoreAppointments.FormatMultilineText") {
+    QString text = probe::arg(args, 0);
+    text.replace(QLatin1String("\\r"), QLatin1String("\r")).replace(QLatin1String("\\n"), QLatin1String("\n"));
+    return frmMoreAppointments::FormatMultilineText(text);
+}
+
+QZ_PROBE("ScheduleList.Bag") {
+    probe::PrintingAnswerer answers;
+    const QJsonDocument doc = QJsonDocument::fromJson(probe::arg(args, 0).toUtf8());
+    if (!doc.isObject())
+        throw vb::Error(5, QStringLiteral("Not a JSON object"));
+    ScheduleList list;
+    list.ReadProperties(doc.object());
+    const controls::PropertyBag bag = list.WriteProperties();
+    QStringList out = answers.lines;
+    for (const QString& key : bag.writtenKeys()) {
+        const QJsonValue v = bag.values().value(key);
+        out << key + QLatin1Char('=') +
+                (key == QLatin1String("displaydate") ? QStringLiteral("(now)")
+                 : v.isBool() ? yesNo(v.toBool())
+                 : v.isDouble() ? QString::number(static_cast<qint64>(v.toDouble()))
+                                : v.toString());
+    }
+    return out;
+}
+
+QZ_PROBE("frmPrint.PageSpec") {
+    const frmPrint::PageSpec spec = frmPrint::pageSpec(intArg(probe::arg(args, 0)), dateSetting(probe::arg(args, 1)),
+                                                       args.value(2), QLocale(QLocale::English, QLocale::UnitedStates));
+    const QString orientation = !spec.orientation ? QStringLiteral("Unchanged")
+        : *spec.orientation == QPageLayout::Landscape ? QStringLiteral("Landscape")
+                                                      : QStringLiteral("Portrait");
+    return QStringList{orientation, spec.left + QStringLiteral("||") + spec.right};
 }

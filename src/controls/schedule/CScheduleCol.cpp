@@ -3,6 +3,9 @@
 #include "controls/schedule/Globals.h"
 #include "platform/vb/Error.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 const QString kModule = QStringLiteral("CScheduleCol");
 
@@ -104,7 +107,33 @@ bool CScheduleCol::store(const ElPtr& el) {
     el->setContainerPosition(Count() + 1);
     m_items.insert(el->Id(), el);
     m_positions.append(el->Id());
+    m_dayIndexDirty = true;
     return true;
+}
+
+void CScheduleCol::buildDayIndex() const {
+    m_dayIndex.clear();
+    for (int i = 0; i < m_positions.size(); ++i) {
+        const ElPtr& el = m_items[m_positions[i]];
+        m_dayIndex[static_cast<qint64>(std::floor(Globals::GetDate(el->StartDate())))].append(i);
+    }
+    m_dayIndexDirty = false;
+    m_dayIndexGeneration = CScheduleEl::StartDateGeneration();
+}
+
+QList<CScheduleCol::ElPtr> CScheduleCol::ItemsOnDays(double first, double last) const {
+    if (m_dayIndexDirty || m_dayIndexGeneration != CScheduleEl::StartDateGeneration())
+        buildDayIndex();
+    QList<int> positions;
+    const auto end = m_dayIndex.upperBound(static_cast<qint64>(std::floor(last)));
+    for (auto it = m_dayIndex.lowerBound(static_cast<qint64>(std::floor(first))); it != end; ++it)
+        positions += it.value();
+    std::sort(positions.begin(), positions.end());
+    QList<ElPtr> out;
+    out.reserve(positions.size());
+    for (int p : positions)
+        out.append(m_items[m_positions[p]]);
+    return out;
 }
 
 void CScheduleCol::AddSpecial(int Id, double dtStartDate, const QString& sRoom, double dtStartTime, int lLength,
@@ -142,6 +171,7 @@ CScheduleCol::ElPtr CScheduleCol::Add(int Id, const QString& sName, double dtSta
 void CScheduleCol::Clear(bool bSaveLists) {
     m_items.clear();
     m_positions.clear();
+    m_dayIndexDirty = true;
     if (bSaveLists)
         return;
     m_categoryIndex.clear();

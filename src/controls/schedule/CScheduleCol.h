@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -68,6 +69,9 @@ public:
     ElPtr Item(int Id) const;
     // Null, without a report, outside 1..Count().
     ElPtr ItemByCount(int Index) const;
+    // The appointments whose day (StartDate's date part) lies in first..last, in
+    // collection order, from a day index rather than a walk over every appointment.
+    QList<ElPtr> ItemsOnDays(double first, double last) const;
 
 private:
     struct SpecialListEntry {
@@ -78,7 +82,13 @@ private:
                  int lLength, const QString& sDisplayText, const QString& sCategory) const;
     bool store(const ElPtr& el);
 
+    void buildDayIndex() const;
+
     QHash<int, ElPtr> m_items;
+    // Day number to positions - 1, rebuilt when appointments or their days changed.
+    mutable QMap<qint64, QList<int>> m_dayIndex;
+    mutable bool m_dayIndexDirty = true;
+    mutable unsigned long long m_dayIndexGeneration = 0;
     QList<int> m_positions; // Ids by position - 1
     QString m_roomHeader;
     QString m_categoryHeader;

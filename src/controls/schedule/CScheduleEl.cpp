@@ -2,6 +2,8 @@
 
 #include "controls/schedule/Globals.h"
 
+#include <atomic>
+
 int CScheduleEl::Length() const {
     if (m_isEvent)
         return 0;
@@ -11,6 +13,17 @@ int CScheduleEl::Length() const {
 void CScheduleEl::setLength(int v) { m_length = v < 1 ? 1 : v; }
 
 void CScheduleEl::setStartTime(double v) { m_startTime = Globals::GetTime(v); }
+
+namespace {
+std::atomic<unsigned long long> startDateGeneration{0};
+}
+
+void CScheduleEl::setStartDate(double v) {
+    m_startDate = v;
+    ++startDateGeneration;
+}
+
+unsigned long long CScheduleEl::StartDateGeneration() { return startDateGeneration.load(); }
 
 double CScheduleEl::EndTime() const {
     if (m_isEvent)

@@ -40,7 +40,10 @@ public:
     int Index() const { return m_id; }
     // Stored unchanged, time part included.
     double StartDate() const { return m_startDate; }
-    void setStartDate(double v) { m_startDate = v; }
+    // Also tells every collection's day index that days may have moved.
+    void setStartDate(double v);
+    // Bumped by every setStartDate.
+    static unsigned long long StartDateGeneration();
     // Minutes: 0 for an event, otherwise the stored length, at least 1.
     int Length() const;
     // Stores the value, or 1 for a value below 1.

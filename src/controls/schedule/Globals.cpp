@@ -31,6 +31,13 @@ void ReportError(const vb::Error& error, const QString& module, const QString& p
     ReportError(error.number(), error.description(), module, procedure);
 }
 
+void ReportError(const std::exception& e, const QString& module, const QString& procedure) {
+    if (const auto* error = dynamic_cast<const vb::Error*>(&e))
+        ReportError(*error, module, procedure);
+    else
+        ReportError(440, QString::fromLocal8Bit(e.what()), module, procedure);
+}
+
 void CheckUnicode() {
     // No Windows version record on this platform: the flag stays as it is.
 }

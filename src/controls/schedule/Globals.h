@@ -4,6 +4,7 @@
 // helpers. Dates are date serials: days since 1899-12-30, the fraction being the time of day.
 
 #include <QString>
+#include <exception>
 
 class QPainter;
 namespace vb { class Error; }
@@ -38,6 +39,8 @@ extern thread_local bool bNoUnicode;
 void ReportError(int number, const QString& description, const QString& module, const QString& procedure,
                  const QString& text = QString());
 void ReportError(const vb::Error& error, const QString& module, const QString& procedure);
+// A vb::Error with its number; any other failure as error 440 with its text.
+void ReportError(const std::exception& e, const QString& module, const QString& procedure);
 
 // Sets bNoUnicode on Windows 95 and 98 version records; elsewhere leaves it as it is.
 // Without arguments it reads the running system, which has no such version record here.

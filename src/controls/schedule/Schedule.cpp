@@ -341,9 +341,9 @@ int Schedule::SelTab() const {
 
 int Schedule::SelectedItemId() const {
     if (m_viewMode == ScheduleGeometry::vmcMonth)
-        return m_month->SelectedItemId;
+        return m_month->SelectedItemId();
     if (m_viewMode == ScheduleGeometry::vmcList)
-        return m_list->SelectedItemId;
+        return m_list->SelectedItemId();
     return m_selectedItemId;
 }
 
@@ -387,8 +387,6 @@ void Schedule::CloseAllFindWindows() {
 }
 
 // Printing comes with the print preview.
-void Schedule::PrintPreview() {}
-QImage Schedule::GetPrintImage() { return QImage(); }
 
 ScheduleGeometry::ViewState Schedule::viewState() const {
     ScheduleGeometry::ViewState s;
@@ -413,7 +411,7 @@ ScheduleGeometry::ViewState Schedule::viewState() const {
     s.monthYear = m_month->Year();
     s.monthMonth = m_month->Month();
     s.listDisplayDate = m_list->DisplayDate();
-    s.listTopRow = m_list->TopRow;
+    s.listTopRow = m_list->TopRow();
     s.listVisibleRows = m_list->GetVisibleRowCount();
     return s;
 }
@@ -442,8 +440,5 @@ int Schedule::GetVisibleTimeCount() { return ScheduleGeometry::GetVisibleTimeCou
 void Schedule::notify(const char* procedure) { emit PropertyChanged(QString::fromLatin1(procedure)); }
 
 void Schedule::report(const std::exception& e, const QString& procedure) const {
-    if (const auto* error = dynamic_cast<const vb::Error*>(&e))
-        Globals::ReportError(*error, kModule, procedure);
-    else
-        Globals::ReportError(440, QString::fromLocal8Bit(e.what()), kModule, procedure);
+    Globals::ReportError(e, kModule, procedure);
 }

@@ -40,4 +40,22 @@ QString timePickerPattern(int timeFormat) {
     return timeFormat == 1 ? QStringLiteral("hh:mm AP") : QStringLiteral("HH:mm");
 }
 
+QString longDate(double serial, const QLocale& locale) {
+    const auto d = toDate(serial);
+    return d ? locale.toString(*d, QLocale::LongFormat) : QString();
+}
+
+QString monthYear(double serial, const QLocale& locale) {
+    const auto d = toDate(serial);
+    return d ? locale.standaloneMonthName(d->month(), QLocale::LongFormat) + QLatin1Char(' ') + QString::number(d->year())
+             : QString();
+}
+
+int monthsBetween(double from, double to) {
+    const auto a = toDate(from), b = toDate(to);
+    if (!a || !b)
+        return 0;
+    return (b->year() - a->year()) * 12 + b->month() - a->month();
+}
+
 } // namespace ScheduleDates

@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 #include <optional>
 
@@ -22,6 +23,11 @@ double hourMinute(double serial);
 
 // "hh:nn am/pm" (timeFormat 1, for example "02:05 pm") or "hh:nn" ("14:05").
 QString formatTime(double serial, int timeFormat);
+// The locale's long date ("Sunday, February 1, 2015") and full month and year ("February 2015").
+QString longDate(double serial, const QLocale& locale);
+QString monthYear(double serial, const QLocale& locale);
+// Whole months from the month of `from` to the month of `to`.
+int monthsBetween(double from, double to);
 // "Short Date", for example "3/3/2005".
 QString formatShortDate(double serial);
 

@@ -293,13 +293,13 @@ void Schedule::SplitterRowClick(int X, int Y) {
 void Schedule::setSelectedItemId(int v) {
     try {
         if (m_viewMode == vmcMonth) {
-            if (m_month->SelectedItemId != v)
-                m_month->SelectedItemId = v;
+            if (m_month->SelectedItemId() != v)
+                m_month->setSelectedItemId(v);
             return;
         }
         if (m_viewMode == vmcList) {
-            if (m_list->SelectedItemId != v)
-                m_list->SelectedItemId = v;
+            if (m_list->SelectedItemId() != v)
+                m_list->setSelectedItemId(v);
             return;
         }
         QRect dirty;

@@ -44,7 +44,7 @@ void Schedule::setDisplayMinutes(int v) {
 void Schedule::setMonthHeaderBackColor(int v) {
     m_monthHeaderBackColor = v;
     if (m_viewMode == ScheduleGeometry::vmcMonth)
-        m_month->HeaderBackColor = v;
+        m_month->setHeaderBackColor(v);
     notify("MonthHeaderBackColor [Let]");
 }
 

@@ -263,7 +263,7 @@ std::shared_ptr<CScheduleEl> Schedule::ShowItem(int Index) {
         } else if (m_viewMode == vmcMonth) {
             m_month->setSelDay(el->StartDate());
         } else if (m_viewMode == vmcList) {
-            m_list->SelectedItemId = el->Id();
+            m_list->setSelectedItemId(el->Id());
         }
         return el;
     } catch (const std::exception& e) {

@@ -46,7 +46,7 @@ void Schedule::setStartTime(const QString& text) {
         if (m_viewMode == vmcMonth)
             m_month->DefaultStartTime = GetStartTime(viewState());
         else if (m_viewMode == vmcList)
-            m_list->StartTime = ScheduleDates::hourMinute(m_startTime);
+            m_list->setStartTime(ScheduleDates::hourMinute(m_startTime));
     } catch (const std::exception& e) {
         report(e, QStringLiteral("StartTime [Let]"));
     }

@@ -78,7 +78,7 @@ void Schedule::setupChildView(int mode) {
         m_month->DefaultLength = m_scheduleIncrement;
         m_month->DisplayTime = m_monthDisplayTime;
         m_month->setEnabled(true);
-        m_month->HeaderBackColor = m_monthHeaderBackColor;
+        m_month->setHeaderBackColor(m_monthHeaderBackColor);
         m_month->MonthEvenBackColor = m_monthEvenBackColor;
         m_month->MonthEvenForeColor = m_monthEvenForeColor;
         m_month->MonthOddBackColor = m_monthOddBackColor;
@@ -106,7 +106,7 @@ void Schedule::setupChildView(int mode) {
         m_list->HeaderTitleLeftText = m_listHeaderTitleLeftText;
         m_list->HeaderTitleRightText = m_listHeaderTitleRightText;
         m_list->setScheduleIncrement(m_scheduleIncrement);
-        m_list->StartTime = GetStartTime(viewState());
+        m_list->setStartTime(GetStartTime(viewState()));
         m_list->TimeFormat = m_timeFormat;
         m_list->SetMinMaxDate(m_minDate, m_maxDate);
         m_list->setDisplayDate(bothDates ? m_minDate : 0);

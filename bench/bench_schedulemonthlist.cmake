@@ -1,0 +1,1 @@
+target_link_libraries(bench_schedulemonthlist PRIVATE qz_controls_schedule Qt6::Widgets)
