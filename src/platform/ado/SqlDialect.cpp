@@ -275,11 +275,13 @@ private:
         return -1;
     }
     QString upperWord(qsizetype i) const { return m_toks[i].text.toString().toUpper(); }
+    // Token i exists: lookahead past the last token or behind the first finds nothing.
+    bool has(qsizetype i) const { return i >= 0 && i < qsizetype(m_toks.size()); }
     bool isWord(qsizetype i, const char* w) const {
-        return i >= 0 && m_toks[i].kind == Tok::Word && m_toks[i].text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0;
+        return has(i) && m_toks[i].kind == Tok::Word && m_toks[i].text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0;
     }
     bool isPunct(qsizetype i, const char16_t* p) const {
-        return i >= 0 && m_toks[i].kind == Tok::Punct && m_toks[i].text == QStringView(p);
+        return has(i) && m_toks[i].kind == Tok::Punct && m_toks[i].text == QStringView(p);
     }
     // The index of the ")" closing the "(" at i, or end when it is missing.
     qsizetype closing(qsizetype i, qsizetype end) const {
@@ -309,7 +311,7 @@ private:
     // citext, or text = citext would compare with regard to case.
 
     bool isArith(qsizetype k) const {
-        if (k < 0)
+        if (!has(k))
             return false;
         const Token& t = m_toks[k];
         if (t.kind == Tok::Word)
@@ -318,7 +320,7 @@ private:
                                         t.text == u"%" || t.text == u"||" || t.text == u"::");
     }
     bool isPrimary(qsizetype k) const {
-        if (k < 0)
+        if (!has(k))
             return false;
         switch (m_toks[k].kind) {
         case Tok::String: case Tok::Number: case Tok::Date: case Tok::Param: case Tok::QuotedIdent:
@@ -439,7 +441,7 @@ private:
         return out;
     }
     bool isNameToken(qsizetype k) const {
-        return k >= 0 && (m_toks[k].kind == Tok::Word || m_toks[k].kind == Tok::BracketIdent || m_toks[k].kind == Tok::QuotedIdent);
+        return has(k) && (m_toks[k].kind == Tok::Word || m_toks[k].kind == Tok::BracketIdent || m_toks[k].kind == Tok::QuotedIdent);
     }
     QString nameText(qsizetype k) const {
         const Token& t = m_toks[k];
@@ -528,7 +530,7 @@ private:
 
     // A word that names a column or table here (not syntax, not a function).
     bool isNameWord(qsizetype i, qsizetype begin, qsizetype end, const Context& ctx) const {
-        if (i < 0 || m_toks[i].kind != Tok::Word)
+        if (!has(i) || m_toks[i].kind != Tok::Word)
             return false;
         const QString u = upperWord(i);
         if (keywords().contains(u) || (ctx.ddl && ddlKeywords().contains(u)))
@@ -552,7 +554,7 @@ private:
                isWord(prev, "VIEW") || (ctx.ddl && isWord(prev, "ON"));
     }
     bool isNameOperand(qsizetype i, qsizetype begin, qsizetype end, const Context& ctx) const {
-        if (i < 0)
+        if (!has(i))
             return false;
         const Tok k = m_toks[i].kind;
         return k == Tok::BracketIdent || k == Tok::QuotedIdent || isNameWord(i, begin, end, ctx);
