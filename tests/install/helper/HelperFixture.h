@@ -128,6 +128,17 @@ protected:
         r.setText(setupdat::text(36), QStringLiteral("Acme Orders Setup"));
         r.setText(setupdat::text(40), QStringLiteral("Acme Orders is installed."));
         r.setText(setupdat::text(42), QStringLiteral("Remove Acme Orders"));
+        r.setText(setupdat::text(25), QStringLiteral("Repair Acme Orders"));
+        r.setText(setupdat::text(28), QStringLiteral("Press Repair to bring the files in %1 up to date."));
+        r.setText(setupdat::text(30), QStringLiteral("Acme Orders is repaired."));
+        r.setText(setupdat::text(37), QStringLiteral("Select Program Folder."));
+        r.setText(setupdat::text(38), QStringLiteral("Setup will add program icons to the Program Folder below. "
+                                                     "You may type a new folder name, or select one from the list."));
+        r.setText(setupdat::text(39), QStringLiteral("Press Ok to install Acme Orders."));
+        r.setText(setupdat::text(41), QStringLiteral("Create Desktop Icons?"));
+        r.setText(setupdat::text(43), QStringLiteral("Acme Orders will be removed from/n%1"));
+        r.setText(setupdat::text(45), QStringLiteral("Every file that setup installed goes with it."));
+        r.setText(setupdat::text(47), QStringLiteral("Acme Orders is removed."));
         r.setText(setupdat::text(27), QStringLiteral("Files or Sub Folders Exist in/n%1/n/nRemove it anyway?"));
         r.setText(setupdat::kInstallGroup, QStringLiteral("Acme"));
         r.setText(setupdat::kInstallVersion, QStringLiteral("2.1"));
