@@ -12,6 +12,7 @@
 #include <QLibrary>
 
 #include <cstdio>
+#include <sys/stat.h>
 
 namespace qzload {
 namespace {
@@ -56,6 +57,12 @@ QString iconFor(const HelperState& s) {
     return QStringLiteral("application-x-executable");
 }
 
+// An installed file the run may act on: a plain file, not a link to somewhere else.
+bool isPlainFile(const QString& path) {
+    const QFileInfo fi(path);
+    return fi.isFile() && !fi.isSymLink();
+}
+
 // One package slot's files, when its name and package file are sound.
 struct Package {
     QString name;
@@ -68,21 +75,23 @@ bool openPackage(HelperState& s, int slot, Package& p) {
     if (path.isEmpty() || !IsSingleSegment(p.name) || !IsSingleSegment(GetNamePart(path)))
         return false;
     p.folder = s.gstrInstallDir + QLatin1Char('/') + p.name;
+    if (!IsInside(s.gstrInstallDir, p.folder))
+        return false;
     const QString file = p.folder + QLatin1Char('/') + GetNamePart(path);
-    if (!IsInside(s.gstrInstallDir, file) || !QFileInfo(file).isFile())
+    if (!isPlainFile(file))
         return false;
     ReadPackageFile(s, file);
     return true;
 }
 
-// The entry's installed path, or "" for a name that would leave the package folder.
-QString targetOf(const HelperState& s, const Package& p, const PackageFileEntry& e) {
+// The entry's installed path, or "" for a name that would leave the package folder
+// (the folder itself was checked to lie inside the installation folder).
+QString targetOf(const Package& p, const PackageFileEntry& e) {
     const QString file = TrimNulls(e.strFile).trimmed();
-    if (!IsSingleSegment(file))
-        return QString();
-    const QString target = p.folder + QLatin1Char('/') + file;
-    return IsInside(s.gstrInstallDir, target) ? target : QString();
+    return IsSingleSegment(file) ? p.folder + QLatin1Char('/') + file : QString();
 }
+
+
 
 void makeShortcuts(const HelperState& s, const QString& target, const QString& caption) {
     const QStringList command = OpenCommand(target);
@@ -125,17 +134,16 @@ bool lastEntryGone() {
 } // namespace
 
 bool CopyIfChanged(const QString& source, const QString& target) {
-    const QFileInfo si(source);
-    if (!si.isFile())
+    // Plain stat calls: a repair compares thousands of unchanged files.
+    struct stat src {};
+    if (::stat(QFile::encodeName(source).constData(), &src) != 0 || !S_ISREG(src.st_mode))
+        return false;
+    struct stat tgt {};
+    if (::lstat(QFile::encodeName(target).constData(), &tgt) == 0 && S_ISREG(tgt.st_mode) &&
+        tgt.st_mtime == src.st_mtime)
         return false;
     const QFileInfo ti(target);
-    const QDateTime sourceTime = si.lastModified();
-    if (ti.isFile() && !ti.isSymLink()) {
-        const QDateTime targetTime = ti.lastModified();
-        if (sourceTime.isValid() && targetTime.isValid() &&
-            sourceTime.toSecsSinceEpoch() == targetTime.toSecsSinceEpoch())
-            return false;
-    }
+    const QDateTime sourceTime = QFileInfo(source).lastModified();
     const QString temp = win::createUniqueFile(ti.absolutePath(), QStringLiteral("~qz"), QStringLiteral(".tmp"));
     if (temp.isEmpty())
         return false;
@@ -258,23 +266,21 @@ bool RunInstall(HelperState& s, QWidget*) {
     if (IsSingleSegment(s.gstrStartMenuGroup))
         QDir().mkpath(s.gstrProgramsDir + s.gstrStartMenuGroup);
     writeUninstallLauncher(s);
-    const bool distSafe = IsSingleSegment(s.gstrInstallDistSubDir);
+    const QString dist = s.gstrInstallDir + QLatin1Char('/') + s.gstrInstallDistSubDir + QLatin1Char('/');
+    const bool distSafe = IsSingleSegment(s.gstrInstallDistSubDir) && IsInside(s.gstrInstallDir, dist);
     for (int slot = 1; slot <= setupdat::kPackageSlots; ++slot) {
         Package p;
         if (!openPackage(s, slot, p))
             continue;
         const bool copies = distSafe && p.name.compare(s.gstrInstallDistSubDir, Qt::CaseInsensitive) != 0;
         for (const PackageFileEntry& e : s.gPackageFiles) {
-            const QString target = targetOf(s, p, e);
+            const QString target = targetOf(p, e);
             if (target.isEmpty())
                 continue;
             const QString name = GetNamePart(target);
-            if (copies && name.compare(QLatin1String("dblic.qzl"), Qt::CaseInsensitive) != 0) {
-                const QString source = s.gstrInstallDir + QLatin1Char('/') + s.gstrInstallDistSubDir + QLatin1Char('/') + name;
-                if (IsInside(s.gstrInstallDir, source))
-                    CopyIfChanged(source, target);
-            }
-            if (!QFileInfo(target).isFile())
+            if (copies && name.compare(QLatin1String("dblic.qzl"), Qt::CaseInsensitive) != 0)
+                CopyIfChanged(dist + name, target);
+            if (!(e.blnFileSelfReg || e.blnFileStartMenu) || !isPlainFile(target))
                 continue;
             if (e.blnFileSelfReg)
                 RegisterFile(target);
@@ -297,8 +303,8 @@ void RunUninstall(HelperState& s, QWidget* window) {
             continue;
         }
         for (const PackageFileEntry& e : s.gPackageFiles) {
-            const QString target = targetOf(s, p, e);
-            if (target.isEmpty() || !QFileInfo(target).isFile())
+            const QString target = targetOf(p, e);
+            if (target.isEmpty() || !isPlainFile(target))
                 continue;
             if (e.blnFileStartMenu) {
                 const QString caption = TrimNulls(e.strFileStartMenuCaption).trimmed();
