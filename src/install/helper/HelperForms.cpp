@@ -205,7 +205,7 @@ void frmConfirm::runInstall() {
         m_movie->start();
     }
     ui::DoEvents();
-    m_s.gblnDesktopIcons = m_desktop->isVisible() || m_s.gstrDesktopDir.isEmpty() ? m_desktop->isChecked() : false;
+    m_s.gblnDesktopIcons = !m_s.gstrDesktopDir.isEmpty() && m_desktop->isChecked();  // root: no desktop links
     // A typed group that is not one folder name keeps the group shown first.
     const QString group = m_group->text().trimmed();
     if (!group.isEmpty() && IsSingleSegment(group))

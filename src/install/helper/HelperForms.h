@@ -92,6 +92,9 @@ public:
     // answerer gets a "Reboot" call and answers vbYes for now.
     static void ShowForm(const HelperState& s, QWidget* frmParent);
 
+protected:
+    void reject() override {}  // no control box: only the button closes it
+
 private:
     QRadioButton* m_now;
     QRadioButton* m_later;

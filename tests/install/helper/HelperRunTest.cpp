@@ -106,6 +106,23 @@ TEST_F(HelperRunTest, PackageNamedLikeTheDistributionFolderCopiesNothingButGetsL
     EXPECT_EQ(groupEntries(), (QStringList{QStringLiteral("Tool.desktop"), QStringLiteral("Uninstall Acme Orders.desktop")}));
 }
 
+TEST_F(HelperRunTest, SettingsWithoutTextsRunLikeGoAndOnlyPlugInsRegister) {
+    setupdat::SetupDatRecord r;
+    ASSERT_EQ(r.load(dir + QStringLiteral("/_qzInfo.dat")), setupdat::SetupDatRecord::Loaded);
+    r.setText(setupdat::caption(4), QString());
+    ASSERT_TRUE(r.save(dir + QStringLiteral("/_qzInfo.dat")));
+    writePackageFile(dir + QStringLiteral("/Orders/dblic.qzl"),
+                     {{QStringLiteral("orders.bin"), false, true, QStringLiteral("Acme Orders")},
+                      {QStringLiteral("notes.txt"), true, false, QString()}});
+    run(QStringLiteral("INSTALL:") + dir);
+    EXPECT_EQ(answers.boxes, QStringList{QStringLiteral("Unable to register file ") + installed("notes.txt")});
+    const auto e = entry(QStringLiteral("Quillark Application"));
+    EXPECT_EQ(e.value(QStringLiteral("InstalledDB")), QStringLiteral("1"));
+    EXPECT_EQ(e.value(QStringLiteral("UninstallString")), QString());
+    EXPECT_EQ(e.value(QStringLiteral("ModifyPath")), QString());
+    EXPECT_EQ(groupEntries(), QStringList{QStringLiteral("Acme Orders.desktop")}) << "no uninstall command to launch";
+}
+
 TEST_F(HelperRunTest, AnEntryThatIsNoFirstInstallationWins) {
     run(QStringLiteral("INSTALL:") + dir);
     EXPECT_EQ(entry().value(QStringLiteral("InstalledDB")), QStringLiteral("0"));
@@ -155,6 +172,17 @@ TEST_F(HelperRunTest, UninstallOfAnInstallationItDidNotMakeRemovesOnlyLinksAndEn
     EXPECT_FALSE(QFileInfo::exists(programs() + QStringLiteral("Acme")));
     EXPECT_TRUE(QDir(desktop()).entryList(QDir::Files).isEmpty());
     EXPECT_TRUE(entry().isEmpty());
+}
+
+TEST_F(HelperRunTest, AnEntryThatCannotBeWrittenStopsTheRunWithABox) {
+    writeFile(path("blocked"), "a file where the registry folder would be");
+    win::RegistryKey::setRootFolder(path("blocked/registry"));
+    run(QStringLiteral("-reboot -first INSTALL:") + dir);
+    ASSERT_EQ(answers.boxes.size(), 1);
+    EXPECT_TRUE(answers.boxes[0].startsWith(QStringLiteral("Error saving to the registry.\rPlease reinstall with Administrator privileges.\r")));
+    EXPECT_FALSE(QFileInfo::exists(installed("orders.bin")));
+    EXPECT_FALSE(QFileInfo::exists(programs() + QStringLiteral("Acme")));
+    EXPECT_FALSE(answers.rebootAsked) << "no restart offer after a run that did not happen";
 }
 
 TEST_F(HelperRunTest, HomeAndRootAreRefusedBeforeAnythingChanges) {
