@@ -5,6 +5,7 @@
 #include "platform/com/Objects.h"
 
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -121,6 +122,24 @@ TEST_F(HelperRunTest, SettingsWithoutTextsRunLikeGoAndOnlyPlugInsRegister) {
     EXPECT_EQ(e.value(QStringLiteral("UninstallString")), QString());
     EXPECT_EQ(e.value(QStringLiteral("ModifyPath")), QString());
     EXPECT_EQ(groupEntries(), QStringList{QStringLiteral("Acme Orders.desktop")}) << "no uninstall command to launch";
+}
+
+TEST_F(HelperRunTest, ATypedGroupThatIsBlankOrNoSingleFolderKeepsTheGroupShown) {
+    for (const QString& typed : {QStringLiteral("   "), QStringLiteral("../Elsewhere"), QStringLiteral("Acme Tools")}) {
+        SCOPED_TRACE(typed.toStdString());
+        s = qzload::HelperState();
+        ASSERT_EQ(qzload::StartUp(s, QStringLiteral("INSTALL:") + dir, {}), qzload::Mode::Install);
+        auto* form = qobject_cast<qzload::frmConfirm*>(qzload::ShowMainForm(s));
+        ASSERT_TRUE(form);
+        form->groupEdit()->setText(typed);
+        form->cmdOK()->click();
+        form->cmdOK()->click();
+        const bool taken = typed == QLatin1String("Acme Tools");
+        EXPECT_EQ(entry().value(QStringLiteral("StartMenuGroup")), taken ? typed : QStringLiteral("Acme"));
+        EXPECT_TRUE(QFileInfo::exists(programs() + (taken ? typed : QStringLiteral("Acme")) + QStringLiteral("/Notes.desktop")));
+        qzload::DeleteUninstallEntry(s);
+    }
+    EXPECT_FALSE(QFileInfo::exists(path("data/Elsewhere")));
 }
 
 TEST_F(HelperRunTest, AnEntryThatIsNoFirstInstallationWins) {
