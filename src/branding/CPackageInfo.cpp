@@ -6,7 +6,7 @@
 #include <QDataStream>
 #include <QFile>
 #include <QFileInfo>
-#include <algorithm>
+#include <QSet>
 
 namespace {
 
@@ -46,6 +46,7 @@ void CPackageInfo::LoadPackage(const QString& path) {
     m_splashImageType = readText(in);
     if (in.status() != QDataStream::Ok || m_id != kPackageFileID)
         return;
+    QSet<QString> seen;  // large packages: no pass over the earlier entries per entry
     for (qint32 i = 0; i < m_fileCount && in.status() == QDataStream::Ok; ++i) {
         Entry e;
         e.file = readText(in);
@@ -54,12 +55,12 @@ void CPackageInfo::LoadPackage(const QString& path) {
         e.startMenuCaption = readText(in);
         if (in.status() != QDataStream::Ok)
             break;
-        const bool twice = std::any_of(m_entries.cbegin(), m_entries.cend(),
-                                       [&](const Entry& earlier) { return earlier.file == e.file; });
-        if (twice)
+        if (seen.contains(e.file)) {
             ui::MsgBox(QStringLiteral("File is already in the list.\rUnable to add."), ui::vbExclamation);
-        else
+        } else {
+            seen.insert(e.file);
             m_entries.append(e);
+        }
     }
     qint32 upper = -1;
     in >> upper;

@@ -12,6 +12,7 @@
 #include <QMetaMethod>
 #include <QMetaProperty>
 #include <QPluginLoader>
+#include <QStandardPaths>
 
 namespace com {
 namespace {
@@ -33,27 +34,28 @@ vb::Error cannotCreate() { return vb::Error(429, QStringLiteral("ActiveX compone
 vb::Error noMember() { return vb::Error(438, QStringLiteral("Object doesn't support this property or method")); }
 vb::Error noObject() { return vb::Error(91, QStringLiteral("Object variable or With block variable not set")); }
 
-// Reads the identifiers that each library in the plug-in folder declares, without
+// Reads the identifiers that each library in a plug-in folder declares, without
 // loading any. Files whose real place is outside the folder (links) are passed over.
-void scanPlugins(Registry& r) {
-    r.scanned = true;
-    r.pluginFiles.clear();
-    const QString folder = pluginFolder();
+// An identifier already served by an earlier folder keeps that library.
+void scanFolder(Registry& r, const QString& folder) {
     if (folder.isEmpty())
         return;
     const QDir dir(folder);
     for (const QFileInfo& fi : dir.entryInfoList(QDir::Files)) {
         const QString real = fi.canonicalFilePath();
-        if (real.isEmpty() || QFileInfo(real).absolutePath() != folder || !QLibrary::isLibrary(real))
+        if (real.isEmpty() || QFileInfo(real).absolutePath() != folder)
             continue;
-        const QJsonObject meta = QPluginLoader(real).metaData();
-        if (meta.value(QLatin1String("IID")).toString() != QLatin1String(QZ_COM_CLASS_FACTORY_IID))
-            continue;
-        const QJsonArray ids = meta.value(QLatin1String("MetaData")).toObject().value(QLatin1String("ProgIds")).toArray();
-        for (const auto& id : ids)
-            if (!id.toString().isEmpty() && !r.pluginFiles.contains(key(id.toString())))
-                r.pluginFiles.insert(key(id.toString()), real);
+        for (const QString& id : pluginProgIds(real))
+            if (!r.pluginFiles.contains(key(id)))
+                r.pluginFiles.insert(key(id), real);
     }
+}
+
+void scanPlugins(Registry& r) {
+    r.scanned = true;
+    r.pluginFiles.clear();
+    scanFolder(r, pluginFolder());
+    scanFolder(r, QDir(userPluginFolder()).canonicalPath());
 }
 
 std::unique_ptr<QObject> createFromPlugin(const QString& path, const QString& progId) {
@@ -117,6 +119,29 @@ QVariant convertTo(const QVariant& value, QMetaType type) {
 void registerClass(const QString& progId, Factory factory) { registry().classes.insert(key(progId), std::move(factory)); }
 
 void unregisterClass(const QString& progId) { registry().classes.remove(key(progId)); }
+
+QStringList pluginProgIds(const QString& path) {
+    if (!QLibrary::isLibrary(path))
+        return {};
+    const QJsonObject meta = QPluginLoader(path).metaData();
+    if (meta.value(QLatin1String("IID")).toString() != QLatin1String(QZ_COM_CLASS_FACTORY_IID))
+        return {};
+    QStringList out;
+    for (const auto& id : meta.value(QLatin1String("MetaData")).toObject().value(QLatin1String("ProgIds")).toArray())
+        if (!id.toString().isEmpty())
+            out << id.toString();
+    return out;
+}
+
+QString userPluginFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Quillark/plugins");
+}
+
+QString pluginFileOf(const QString& progId) {
+    Registry& r = registry();
+    scanPlugins(r);
+    return r.pluginFiles.value(key(progId));
+}
 
 QString pluginFolder() {
     return QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../lib/quillark")).canonicalPath();

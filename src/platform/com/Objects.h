@@ -2,7 +2,7 @@
 // Objects by programmatic identifier, and late binding by member name.
 //
 // An identifier is served by an in-process class (registerClass) or by a plug-in
-// library in the program's own plug-in folder (see ClassFactory.h); nothing is ever
+// library in the program's own plug-in folder or the user's (see ClassFactory.h); nothing is ever
 // loaded from elsewhere. Members are reached through the Qt meta-object system: Qt
 // properties and invokable methods (or slots), names compared as VB does, exact case
 // first, then without regard to case. A missing member is reported, never created.
@@ -17,6 +17,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <memory>
@@ -31,6 +32,14 @@ void unregisterClass(const QString& progId);
 
 // The program's plug-in folder: "lib/quillark" beside the program's own folder.
 QString pluginFolder();
+// The user's plug-in folder, searched after the program's own. Only the installation
+// helper writes it, so it is as trusted as the program's folder.
+QString userPluginFolder();
+// The identifiers a plug-in library declares in its metadata, read without loading it;
+// empty for a file that is no plug-in of ours.
+QStringList pluginProgIds(const QString& path);
+// The library that serves `progId` after a fresh look at both folders; "" for none.
+QString pluginFileOf(const QString& progId);
 
 // A new object for `progId`; throws vb::Error 429 when nothing serves it.
 std::unique_ptr<QObject> CreateObject(const QString& progId);

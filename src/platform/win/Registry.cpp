@@ -57,6 +57,8 @@ RegistryKey::~RegistryKey() = default;
 
 bool RegistryKey::exists() const { return !m_settings->childKeys().isEmpty() || !m_settings->childGroups().isEmpty(); }
 
+QStringList RegistryKey::subKeys() const { return m_settings->childGroups(); }
+
 RegistryValue RegistryKey::value(const QString& name) const {
     const QVariant raw = m_settings->value(encodeName(name));
     if (!raw.isValid())

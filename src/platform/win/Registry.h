@@ -5,6 +5,7 @@
 // flush() says whether the values really reached the file.
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <memory>
@@ -36,6 +37,8 @@ public:
 
     // True when the key holds a value or a sub-key.
     bool exists() const;
+    // The names of the key's sub-keys.
+    QStringList subKeys() const;
     RegistryValue value(const QString& name) const;
     // Text types take the value's text; Number takes a qint32.
     void setValue(const QString& name, RegistryType type, const QVariant& data);

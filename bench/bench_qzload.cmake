@@ -1,0 +1,1 @@
+target_link_libraries(bench_qzload PRIVATE qz_install_helper qz_install_setupdat qz_platform_win Qt6::Widgets)

@@ -1,0 +1,357 @@
+#include "install/helper/InstallRun.h"
+
+#include "platform/com/Objects.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/win/Registry.h"
+#include "platform/win/TempFiles.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLibrary>
+
+#include <cstdio>
+#include <sys/stat.h>
+
+namespace qzload {
+namespace {
+
+const QLatin1String kDesktopSuffix(".desktop");
+
+QString slotText(const HelperState& s, setupdat::Field f) { return TrimNulls(s.gudtSetupDat.text(f)).trimmed(); }
+
+// A link or file to go: never followed, so a link is removed itself.
+void removeEntry(const QString& path) {
+    const QFileInfo fi(path);
+    if (fi.isSymLink() || fi.isFile())
+        QFile::remove(path);
+}
+
+// A folder with all it holds; a link to a folder loses only the link.
+void removeTree(const QString& path) {
+    const QFileInfo fi(path);
+    if (fi.isSymLink())
+        QFile::remove(path);
+    else if (fi.isDir())
+        QDir(path).removeRecursively();
+}
+
+void removeIfEmpty(const QString& folder) {
+    if (!QFileInfo(folder).isSymLink())
+        QDir().rmdir(folder);
+}
+
+QString entryValue(QString text) {
+    text.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('\n'), QLatin1String("\\n"));
+    return text.replace(QLatin1Char('\r'), QLatin1String("\\r")).replace(QLatin1Char('\t'), QLatin1String("\\t"));
+}
+
+QString iconFor(const HelperState& s) {
+    if (!s.gstrIconFile.isEmpty()) {
+        const QString icon = s.gstrInstallDir + QLatin1Char('/') + s.gstrInstallDistSubDir + QLatin1Char('/') +
+                             GetNamePart(s.gstrIconFile);
+        if (QFileInfo(icon).isFile())
+            return icon;
+    }
+    return QStringLiteral("application-x-executable");
+}
+
+// An installed file the run may act on: a plain file, not a link to somewhere else.
+bool isPlainFile(const QString& path) {
+    const QFileInfo fi(path);
+    return fi.isFile() && !fi.isSymLink();
+}
+
+// One package slot's files, when its name and package file are sound.
+struct Package {
+    QString name;
+    QString folder;
+};
+
+bool openPackage(HelperState& s, int slot, Package& p) {
+    const QString path = slotText(s, setupdat::packagePath(slot));
+    p.name = slotText(s, setupdat::packageName(slot));
+    if (path.isEmpty() || !IsSingleSegment(p.name) || !IsSingleSegment(GetNamePart(path)))
+        return false;
+    p.folder = s.gstrInstallDir + QLatin1Char('/') + p.name;
+    if (!IsInside(s.gstrInstallDir, p.folder))
+        return false;
+    const QString file = p.folder + QLatin1Char('/') + GetNamePart(path);
+    if (!isPlainFile(file))
+        return false;
+    ReadPackageFile(s, file);
+    return true;
+}
+
+// The entry's installed path, or "" for a name that would leave the package folder
+// (the folder itself was checked to lie inside the installation folder).
+QString targetOf(const Package& p, const PackageFileEntry& e) {
+    const QString file = TrimNulls(e.strFile).trimmed();
+    return IsSingleSegment(file) ? p.folder + QLatin1Char('/') + file : QString();
+}
+
+
+
+void makeShortcuts(const HelperState& s, const QString& target, const QString& caption) {
+    const QStringList command = OpenCommand(target);
+    const QString folder = QFileInfo(target).absolutePath();
+    const QString link = StartMenuLink(s, s.gstrStartMenuGroup, caption);
+    if (!link.isEmpty() && !WriteDesktopEntry(link, caption, command, folder, iconFor(s)))
+        ui::MsgBox(QStringLiteral("Error creating shortcut.\rThe file ") + link + QStringLiteral(" could not be written."));
+    if (!s.gblnDesktopIcons) {
+        RemoveDesktopShortcut(s, caption);
+        return;
+    }
+    const QString desktop = DesktopLink(s, caption);
+    if (desktop.isEmpty())
+        return;
+    QDir().mkpath(s.gstrDesktopDir);
+    if (!WriteDesktopEntry(desktop, caption, command, folder, iconFor(s)))
+        ui::MsgBox(QStringLiteral("Error creating desktop shortcut.\rThe file ") + desktop +
+                   QStringLiteral(" could not be written."));
+    else
+        QFile::setPermissions(desktop, QFile::permissions(desktop) | QFile::ExeOwner | QFile::ExeGroup |
+                                           QFile::ExeOther | QFile::ReadGroup | QFile::ReadOther);
+}
+
+void writeUninstallLauncher(const HelperState& s) {
+    const QString link = UninstallLauncher(s);
+    if (link.isEmpty() || s.gstrUninstallString.isEmpty())
+        return;
+    WriteDesktopEntry(link, QStringLiteral("Uninstall ") + s.gstrDisplayName,
+                      {s.gstrHelperPath, QStringLiteral("UNINSTALL:") + s.gstrInstallDir}, s.gstrInstallDir, iconFor(s));
+}
+
+// No other application of ours is left on the machine.
+bool lastEntryGone() {
+    return win::RegistryKey(win::RegistryRoot::LocalMachine,
+                            QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall"))
+        .subKeys()
+        .isEmpty();
+}
+
+} // namespace
+
+bool CopyIfChanged(const QString& source, const QString& target) {
+    // Plain stat calls: a repair compares thousands of unchanged files.
+    struct stat src {};
+    if (::stat(QFile::encodeName(source).constData(), &src) != 0 || !S_ISREG(src.st_mode))
+        return false;
+    struct stat tgt {};
+    if (::lstat(QFile::encodeName(target).constData(), &tgt) == 0 && S_ISREG(tgt.st_mode) &&
+        tgt.st_mtime == src.st_mtime)
+        return false;
+    const QFileInfo ti(target);
+    const QDateTime sourceTime = QFileInfo(source).lastModified();
+    const QString temp = win::createUniqueFile(ti.absolutePath(), QStringLiteral("~qz"), QStringLiteral(".tmp"));
+    if (temp.isEmpty())
+        return false;
+    QFile in(source);
+    QFile out(temp);
+    bool ok = in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    QByteArray chunk;
+    while (ok && !(chunk = in.read(1 << 20)).isEmpty())
+        ok = out.write(chunk) == chunk.size();
+    ok = ok && in.error() == QFileDevice::NoError && out.flush() && out.setPermissions(in.permissions()) &&
+         out.setFileTime(sourceTime, QFileDevice::FileModificationTime);
+    out.close();
+    if (!ok || std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) != 0) {
+        QFile::remove(temp);
+        return false;
+    }
+    return true;
+}
+
+QString DesktopExec(const QStringList& arguments) {
+    QStringList quoted;
+    for (QString a : arguments) {
+        a.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
+            .replace(QLatin1Char('"'), QLatin1String("\\\""))
+            .replace(QLatin1Char('`'), QLatin1String("\\`"))
+            .replace(QLatin1Char('$'), QLatin1String("\\$"))
+            .replace(QLatin1Char('%'), QLatin1String("%%"));
+        quoted << QLatin1Char('"') + a + QLatin1Char('"');
+    }
+    // The value itself is a string of the entry: its backslashes are escaped once more.
+    return entryValue(quoted.join(QLatin1Char(' ')));
+}
+
+QStringList OpenCommand(const QString& file) {
+    if (QFileInfo(file).isExecutable())
+        return {file};
+    return {QStringLiteral("xdg-open"), file};
+}
+
+bool WriteDesktopEntry(const QString& path, const QString& caption, const QStringList& command,
+                       const QString& folder, const QString& icon) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const QString text = QStringLiteral("[Desktop Entry]\nType=Application\nName=") + entryValue(caption) +
+                         QStringLiteral("\nExec=") + DesktopExec(command) + QStringLiteral("\nPath=") +
+                         entryValue(folder) + QStringLiteral("\nIcon=") + entryValue(icon) +
+                         QStringLiteral("\nTerminal=false\n");
+    removeEntry(path);  // never write through a link left there
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(text.toUtf8()) >= 0 && f.flush();
+}
+
+QString StartMenuLink(const HelperState& s, const QString& group, const QString& caption) {
+    if (!IsSingleSegment(group) || !IsSingleSegment(caption))
+        return QString();
+    return s.gstrProgramsDir + group + QLatin1Char('/') + caption + kDesktopSuffix;
+}
+
+QString DesktopLink(const HelperState& s, const QString& caption) {
+    if (s.gstrDesktopDir.isEmpty() || !IsSingleSegment(caption))
+        return QString();
+    return s.gstrDesktopDir + QLatin1Char('/') + caption + kDesktopSuffix;
+}
+
+void RemoveShortcut(const HelperState& s, const QString& group, const QString& caption) {
+    if (const QString link = StartMenuLink(s, group, caption); !link.isEmpty())
+        removeEntry(link);
+}
+
+void RemoveDesktopShortcut(const HelperState& s, const QString& caption) {
+    if (const QString link = DesktopLink(s, caption); !link.isEmpty())
+        removeEntry(link);
+}
+
+QString UninstallLauncher(const HelperState& s) {
+    return StartMenuLink(s, s.gstrStartMenuGroup, QStringLiteral("Uninstall ") + s.gstrDisplayName);
+}
+
+void RegisterFile(const QString& file) {
+    if (com::pluginProgIds(file).isEmpty()) {
+        ui::MsgBox(QStringLiteral("Unable to register file ") + file, ui::vbCritical);
+        return;
+    }
+    const QString folder = com::userPluginFolder();
+    QDir().mkpath(folder);
+    const QString copy = folder + QLatin1Char('/') + GetNamePart(file);
+    if (!CopyIfChanged(file, copy) && !QFileInfo(copy).isFile())
+        ui::MsgBox(QStringLiteral("Error registering file ") + file + QStringLiteral("\rThe plug-in folder ") + folder +
+                       QStringLiteral(" cannot be written."),
+                   ui::vbCritical);
+}
+
+void UnregisterFile(const QString& file) {
+    const QString copy = com::userPluginFolder() + QLatin1Char('/') + GetNamePart(file);
+    if (!com::pluginProgIds(copy).isEmpty())
+        removeEntry(copy);
+}
+
+void CheckDatabaseLibraries() {
+    struct Needed {
+        const char* library;
+        int version;
+        const char* package;
+    };
+    static const Needed needed[] = {{"sqlite3", 0, "libsqlite3-0"}, {"pq", 5, "libpq5"}, {"odbc", 2, "libodbc2"}};
+    QStringList missing;
+    for (const Needed& n : needed) {
+        QLibrary lib(QString::fromLatin1(n.library), n.version);
+        if (!lib.load())
+            missing << QString::fromLatin1(n.package);
+    }
+    if (!missing.isEmpty())
+        ui::MsgBox(QStringLiteral("The application needs these packages, which are not installed:\r") +
+                       missing.join(QStringLiteral(", ")),
+                   ui::vbInformation);
+}
+
+bool RunInstall(HelperState& s, QWidget*) {
+    if (!SaveUninstallValues(s))
+        return false;
+    if (IsSingleSegment(s.gstrStartMenuGroup))
+        QDir().mkpath(s.gstrProgramsDir + s.gstrStartMenuGroup);
+    writeUninstallLauncher(s);
+    const QString dist = s.gstrInstallDir + QLatin1Char('/') + s.gstrInstallDistSubDir + QLatin1Char('/');
+    const bool distSafe = IsSingleSegment(s.gstrInstallDistSubDir) && IsInside(s.gstrInstallDir, dist);
+    for (int slot = 1; slot <= setupdat::kPackageSlots; ++slot) {
+        Package p;
+        if (!openPackage(s, slot, p))
+            continue;
+        const bool copies = distSafe && p.name.compare(s.gstrInstallDistSubDir, Qt::CaseInsensitive) != 0;
+        for (const PackageFileEntry& e : s.gPackageFiles) {
+            const QString target = targetOf(p, e);
+            if (target.isEmpty())
+                continue;
+            const QString name = GetNamePart(target);
+            if (copies && name.compare(QLatin1String("dblic.qzl"), Qt::CaseInsensitive) != 0)
+                CopyIfChanged(dist + name, target);
+            if (!(e.blnFileSelfReg || e.blnFileStartMenu) || !isPlainFile(target))
+                continue;
+            if (e.blnFileSelfReg)
+                RegisterFile(target);
+            if (e.blnFileStartMenu)
+                makeShortcuts(s, target, TrimNulls(e.strFileStartMenuCaption).trimmed());
+        }
+    }
+    if (s.gudtSetupDat.flag(setupdat::kIncludeMdac))
+        CheckDatabaseLibraries();
+    return true;
+}
+
+void RunUninstall(HelperState& s, QWidget* window) {
+    const QString dir = s.gstrInstallDir;
+    for (int slot = 1; slot <= setupdat::kPackageSlots; ++slot) {
+        Package p;
+        if (!openPackage(s, slot, p)) {
+            if (s.gblnFirst && !p.folder.isEmpty())
+                removeIfEmpty(p.folder);
+            continue;
+        }
+        for (const PackageFileEntry& e : s.gPackageFiles) {
+            const QString target = targetOf(p, e);
+            if (target.isEmpty() || !isPlainFile(target))
+                continue;
+            if (e.blnFileStartMenu) {
+                const QString caption = TrimNulls(e.strFileStartMenuCaption).trimmed();
+                RemoveShortcut(s, s.gstrStartMenuGroup, caption);
+                RemoveDesktopShortcut(s, caption);
+            }
+            if (e.blnFileSelfReg)
+                UnregisterFile(target);
+            if (s.gblnFirst)
+                removeEntry(target);
+        }
+        if (s.gblnFirst)
+            removeIfEmpty(p.folder);
+    }
+    if (const QString launcher = UninstallLauncher(s); !launcher.isEmpty())
+        removeEntry(launcher);
+    if (IsSingleSegment(s.gstrStartMenuGroup))
+        removeIfEmpty(s.gstrProgramsDir + s.gstrStartMenuGroup);
+    if (s.gblnFirst) {
+        if (IsSingleSegment(s.gstrInstallDistSubDir)) {
+            const QString dist = dir + QLatin1Char('/') + s.gstrInstallDistSubDir;
+            for (const char* name : {"/zBase.exe", "/Setup.exe", "/Setup.iss"})
+                removeEntry(dist + QLatin1String(name));
+            removeIfEmpty(dist);
+        }
+        for (const char* name : {"/readme.txt", "/license.txt", "/_qzInfo.dat", "/setup.exe"})
+            removeEntry(dir + QLatin1String(name));
+        ui::DoEvents();
+        const QFileInfo folder(dir);
+        if (folder.isSymLink()) {
+            QFile::remove(dir);
+        } else if (folder.isDir()) {
+            if (QDir(dir).isEmpty(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)) {
+                QDir().rmdir(dir);
+            } else {
+                Q_UNUSED(window);
+                const QString question = ExpandText(s.gstrUnFilesExist, dir);
+                if (ui::MsgBox(question, ui::vbYesNo | ui::vbExclamation, QString::fromLatin1(kHelperTitle)) == ui::vbYes)
+                    removeTree(dir);
+            }
+        }
+    }
+    DeleteUninstallEntry(s);
+    // The shared folder (the wait picture) goes with the last application of ours.
+    if (lastEntryGone())
+        removeTree(s.gstrCommonFilesDir + QStringLiteral("Brackenfold"));
+    ui::DoEvents();
+}
+
+} // namespace qzload

@@ -1,0 +1,49 @@
+#pragma once
+// The installation helper's file work: the copy rule, desktop entries standing for
+// shortcuts, plug-in registration, and the install and uninstall runs. Nothing from
+// the archive is ever executed or loaded; every path stays inside the installation
+// folder, and deletions never follow links.
+
+#include "install/helper/HelperState.h"
+
+class QWidget;
+
+namespace qzload {
+
+// Copies the source over the target when the target is missing or the two times
+// differ to the second: through a temporary name in the target's folder, keeping the
+// source's time and mode, renamed over the target. True when it copied.
+bool CopyIfChanged(const QString& source, const QString& target);
+
+// The Exec value of a desktop entry that runs `arguments`, escaped for it.
+QString DesktopExec(const QStringList& arguments);
+// The command that opens `file`: the file itself when it is a program, else xdg-open.
+QStringList OpenCommand(const QString& file);
+// Writes a desktop entry (replacing a file or link there) that runs the command.
+bool WriteDesktopEntry(const QString& path, const QString& caption, const QStringList& command,
+                       const QString& folder, const QString& icon);
+// "<programs>/<group>/<caption>.desktop", or "" when the group or caption is no
+// single path segment.
+QString StartMenuLink(const HelperState& s, const QString& group, const QString& caption);
+QString DesktopLink(const HelperState& s, const QString& caption);
+void RemoveShortcut(const HelperState& s, const QString& group, const QString& caption);
+void RemoveDesktopShortcut(const HelperState& s, const QString& caption);
+// The launcher that stands for the entry in the list of installed programs.
+QString UninstallLauncher(const HelperState& s);
+
+// Registers a plug-in by copying it into the user's plug-in folder (its identifiers are
+// read from its metadata, never by loading it); any other file gives the box
+// "Unable to register file <file>".
+void RegisterFile(const QString& file);
+void UnregisterFile(const QString& file);
+
+// Names the Debian packages of database libraries that do not load, in a box.
+void CheckDatabaseLibraries();
+
+// The install (and modify) run with the group and desktop choice already in the state.
+// False when the uninstall entry could not be written: then nothing was installed.
+bool RunInstall(HelperState& s, QWidget* window);
+// The uninstall run; `window` owns the question about a folder that is not empty.
+void RunUninstall(HelperState& s, QWidget* window);
+
+} // namespace qzload

@@ -1,0 +1,244 @@
+// Whole runs of the helper's windows on a scratch machine: install, repair, modify,
+// uninstall, the restart question and the unsafe requests.
+#include "HelperFixture.h"
+
+#include "platform/com/Objects.h"
+
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace qzltest {
+namespace {
+
+class HelperRunTest : public HelperTest {
+protected:
+    void SetUp() override {
+        HelperTest::SetUp();
+        writePackageFile(dir + QStringLiteral("/Orders/dblic.qzl"),
+                         {{QStringLiteral("orders.bin"), false, true, QStringLiteral("Acme Orders")},
+                          {QStringLiteral("notes.txt"), false, true, QStringLiteral("Notes")},
+                          {QStringLiteral("plugin.so"), true, false, QString()},
+                          {QStringLiteral("dblic.qzl"), false, false, QString()},
+                          {QStringLiteral("../../victim"), false, true, QStringLiteral("Victim")}});
+        writeFile(setup("orders.bin"), "#!/bin/sh\n", sourceTime);
+        QFile::setPermissions(setup("orders.bin"), QFile::permissions(setup("orders.bin")) | QFile::ExeOwner);
+        writeFile(setup("notes.txt"), "notes", sourceTime);
+        writeFile(setup("dblic.qzl"), "not the package file", sourceTime);
+        writeFile(setup("victim"), "from the archive", sourceTime);
+        QFile::copy(QStringLiteral(QZ_MARKER_PLUGIN), setup("plugin.so"));
+        writeFile(path("victim"), "outside");
+    }
+    QString setup(const QString& name) const { return dir + QStringLiteral("/Setup/") + name; }
+    QString installed(const QString& name) const { return dir + QStringLiteral("/Orders/") + name; }
+    QStringList groupEntries() const {
+        return QDir(programs() + QStringLiteral("Acme")).entryList(QDir::Files, QDir::Name);
+    }
+
+    const QDateTime sourceTime = QDateTime::currentDateTime().addDays(-3);
+};
+
+TEST_F(HelperRunTest, FirstInstallWritesEntryLinksAndRegistersWithoutLoading) {
+    ASSERT_EQ(run(QStringLiteral("-first INSTALL:") + dir, -1, "qzload_install"), QStringLiteral("INSTALL"));
+    EXPECT_EQ(answers.boxes, QStringList());
+    const auto e = entry();
+    EXPECT_EQ(e.size(), 18);
+    EXPECT_EQ(e.value(QStringLiteral("Readme")), dir + QStringLiteral("/Setup/readme.txt"));
+    EXPECT_EQ(e.value(QStringLiteral("DisplayIcon")), dir + QStringLiteral("/Setup/app.ico"));
+    EXPECT_EQ(e.value(QStringLiteral("StartMenuGroup")), QStringLiteral("Acme"));
+    EXPECT_EQ(e.value(QStringLiteral("EstimatedSize")), QStringLiteral("0"));
+    EXPECT_EQ(e.value(QStringLiteral("DeskTopIcons")), QStringLiteral("0"));
+    EXPECT_EQ(e.value(QStringLiteral("InstalledDB")), QStringLiteral("1"));
+    EXPECT_EQ(e.value(QStringLiteral("DisplayVersion")), QStringLiteral("2.1"));
+    EXPECT_EQ(e.value(QStringLiteral("UninstallString")), QStringLiteral("\"/opt/helper/_qzLoad\" \"UNINSTALL:") + dir + QLatin1Char('"'));
+    EXPECT_EQ(e.value(QStringLiteral("ModifyPath")), dir + QStringLiteral("/setup.exe \"") + dir + QLatin1Char('"'));
+
+    EXPECT_EQ(readFile(installed("orders.bin")), QByteArray("#!/bin/sh\n"));
+    EXPECT_FALSE(QFileInfo::exists(installed("dblic.qzl")) && readFile(installed("dblic.qzl")) == "not the package file");
+    EXPECT_EQ(readFile(path("victim")), QByteArray("outside"));
+    EXPECT_FALSE(QFileInfo::exists(path("inst/victim")));
+
+    EXPECT_EQ(groupEntries(), (QStringList{QStringLiteral("Acme Orders.desktop"), QStringLiteral("Notes.desktop"),
+                                           QStringLiteral("Uninstall Acme Orders.desktop")}));
+    const QString notes = QString::fromUtf8(readFile(programs() + QStringLiteral("Acme/Notes.desktop")));
+    EXPECT_TRUE(notes.contains(QStringLiteral("Exec=\"xdg-open\" \"") + installed("notes.txt") + QLatin1Char('"'))) << notes.toStdString();
+    const QString validate = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+    if (!validate.isEmpty()) {
+        for (const QString& name : groupEntries()) {
+            QProcess p;
+            p.start(validate, {programs() + QStringLiteral("Acme/") + name});
+            ASSERT_TRUE(p.waitForFinished());
+            EXPECT_EQ(p.exitCode(), 0) << name.toStdString() << p.readAll().toStdString();
+        }
+    }
+    EXPECT_FALSE(com::pluginFileOf(QStringLiteral("QzTest.Marker")).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(path("marker"))) << "registering never loads the plug-in";
+}
+
+TEST_F(HelperRunTest, RepairCopiesNothingAndDesktopChoiceFollowsTheTickBox) {
+    run(QStringLiteral("-first INSTALL:") + dir);
+    const QDateTime installedTime = QFileInfo(installed("orders.bin")).lastModified();
+    writeFile(installed("notes.txt"), "changed by the user");  // newer than its source
+    ASSERT_EQ(run(QStringLiteral("MODIFY:") + dir, 1, "qzload_repair"), QStringLiteral("MODIFY"));
+    EXPECT_EQ(entry().value(QStringLiteral("DeskTopIcons")), QStringLiteral("1"));
+    EXPECT_EQ(entry().value(QStringLiteral("InstalledDB")), QStringLiteral("1")) << "read back without -first";
+    EXPECT_EQ(QFileInfo(installed("orders.bin")).lastModified(), installedTime) << "equal times copy nothing";
+    EXPECT_EQ(readFile(installed("notes.txt")), QByteArray("notes")) << "an older source replaces a newer target";
+    const QFileInfo link(desktop() + QStringLiteral("Acme Orders.desktop"));
+    ASSERT_TRUE(link.isFile());
+    EXPECT_TRUE(link.permissions() & QFile::ExeOwner);
+    EXPECT_TRUE(QFileInfo::exists(desktop() + QStringLiteral("Notes.desktop")));
+
+    run(QStringLiteral("MODIFY:") + dir, 0);
+    EXPECT_FALSE(QFileInfo::exists(desktop() + QStringLiteral("Acme Orders.desktop")));
+    EXPECT_EQ(entry().value(QStringLiteral("DeskTopIcons")), QStringLiteral("0"));
+}
+
+TEST_F(HelperRunTest, PackageNamedLikeTheDistributionFolderCopiesNothingButGetsLinks) {
+    writeSetup(QStringLiteral("setup"));
+    writePackageFile(dir + QStringLiteral("/setup/dblic.qzl"),
+                     {{QStringLiteral("tool.bin"), false, true, QStringLiteral("Tool")},
+                      {QStringLiteral("absent.bin"), false, true, QStringLiteral("Absent")}});
+    writeFile(dir + QStringLiteral("/setup/tool.bin"), "tool");
+    writeFile(setup("tool.bin"), "newer tool");
+    run(QStringLiteral("INSTALL:") + dir);
+    EXPECT_EQ(readFile(dir + QStringLiteral("/setup/tool.bin")), QByteArray("tool"));
+    EXPECT_EQ(groupEntries(), (QStringList{QStringLiteral("Tool.desktop"), QStringLiteral("Uninstall Acme Orders.desktop")}));
+}
+
+TEST_F(HelperRunTest, SettingsWithoutTextsRunLikeGoAndOnlyPlugInsRegister) {
+    setupdat::SetupDatRecord r;
+    ASSERT_EQ(r.load(dir + QStringLiteral("/_qzInfo.dat")), setupdat::SetupDatRecord::Loaded);
+    r.setText(setupdat::caption(4), QString());
+    ASSERT_TRUE(r.save(dir + QStringLiteral("/_qzInfo.dat")));
+    writePackageFile(dir + QStringLiteral("/Orders/dblic.qzl"),
+                     {{QStringLiteral("orders.bin"), false, true, QStringLiteral("Acme Orders")},
+                      {QStringLiteral("notes.txt"), true, false, QString()}});
+    run(QStringLiteral("INSTALL:") + dir);
+    EXPECT_EQ(answers.boxes, QStringList{QStringLiteral("Unable to register file ") + installed("notes.txt")});
+    const auto e = entry(QStringLiteral("Quillark Application"));
+    EXPECT_EQ(e.value(QStringLiteral("InstalledDB")), QStringLiteral("1"));
+    EXPECT_EQ(e.value(QStringLiteral("UninstallString")), QString());
+    EXPECT_EQ(e.value(QStringLiteral("ModifyPath")), QString());
+    EXPECT_EQ(groupEntries(), QStringList{QStringLiteral("Acme Orders.desktop")}) << "no uninstall command to launch";
+}
+
+TEST_F(HelperRunTest, ATypedGroupThatIsBlankOrNoSingleFolderKeepsTheGroupShown) {
+    for (const QString& typed : {QStringLiteral("   "), QStringLiteral("../Elsewhere"), QStringLiteral("Acme Tools")}) {
+        SCOPED_TRACE(typed.toStdString());
+        s = qzload::HelperState();
+        ASSERT_EQ(qzload::StartUp(s, QStringLiteral("INSTALL:") + dir, {}), qzload::Mode::Install);
+        auto* form = qobject_cast<qzload::frmConfirm*>(qzload::ShowMainForm(s));
+        ASSERT_TRUE(form);
+        form->groupEdit()->setText(typed);
+        form->cmdOK()->click();
+        form->cmdOK()->click();
+        const bool taken = typed == QLatin1String("Acme Tools");
+        EXPECT_EQ(entry().value(QStringLiteral("StartMenuGroup")), taken ? typed : QStringLiteral("Acme"));
+        EXPECT_TRUE(QFileInfo::exists(programs() + (taken ? typed : QStringLiteral("Acme")) + QStringLiteral("/Notes.desktop")));
+        qzload::DeleteUninstallEntry(s);
+    }
+    EXPECT_FALSE(QFileInfo::exists(path("data/Elsewhere")));
+}
+
+TEST_F(HelperRunTest, AnEntryThatIsNoFirstInstallationWins) {
+    run(QStringLiteral("INSTALL:") + dir);
+    EXPECT_EQ(entry().value(QStringLiteral("InstalledDB")), QStringLiteral("0"));
+    run(QStringLiteral("-first MODIFY:") + dir);
+    EXPECT_FALSE(s.gblnFirst);
+    EXPECT_EQ(entry().value(QStringLiteral("InstalledDB")), QStringLiteral("0"));
+}
+
+TEST_F(HelperRunTest, UninstallOfAFirstInstallationRemovesEverythingItInstalled) {
+    run(QStringLiteral("-first INSTALL:") + dir, 1);
+    ASSERT_FALSE(com::pluginFileOf(QStringLiteral("QzTest.Marker")).isEmpty());
+    writeFile(path("data/Brackenfold/wait.gif"), "gif");
+    for (const char* name : {"readme.txt", "setup.exe"})
+        writeFile(dir + QLatin1Char('/') + QLatin1String(name), "x");
+    for (const char* name : {"zBase.exe", "Setup.exe", "Setup.iss", "orders.bin", "notes.txt", "dblic.qzl", "victim", "plugin.so"})
+        QFile::remove(setup(QLatin1String(name)));
+    QDir().rmdir(dir + QStringLiteral("/Setup"));
+    ASSERT_EQ(run(QStringLiteral("UNINSTALL:") + dir, -1, "qzload_uninstall"), QStringLiteral("UNINSTALL"));
+    EXPECT_EQ(answers.boxes, QStringList());
+    EXPECT_FALSE(QFileInfo::exists(dir)) << QDir(dir).entryList().join(QLatin1Char(',')).toStdString();
+    EXPECT_FALSE(QFileInfo::exists(programs() + QStringLiteral("Acme")));
+    EXPECT_TRUE(QDir(desktop()).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(entry().isEmpty());
+    EXPECT_TRUE(com::pluginFileOf(QStringLiteral("QzTest.Marker")).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(path("data/Brackenfold"))) << "the last application takes the shared folder";
+    EXPECT_EQ(readFile(path("victim")), QByteArray("outside"));
+}
+
+TEST_F(HelperRunTest, AForeignFileBringsTheQuestionAndNoKeepsTheFolder) {
+    run(QStringLiteral("-first INSTALL:") + dir);
+    writeFile(installed("mine.doc"), "the user's");
+    answers.yes = false;
+    run(QStringLiteral("UNINSTALL:") + dir);
+    ASSERT_EQ(answers.boxes.size(), 1);
+    EXPECT_EQ(answers.boxes[0], QStringLiteral("Files or Sub Folders Exist in\r") + dir + QStringLiteral("\r\rRemove it anyway?"));
+    EXPECT_EQ(readFile(installed("mine.doc")), QByteArray("the user's"));
+    EXPECT_FALSE(QFileInfo::exists(installed("orders.bin")));
+    EXPECT_TRUE(entry().isEmpty());
+}
+
+TEST_F(HelperRunTest, UninstallOfAnInstallationItDidNotMakeRemovesOnlyLinksAndEntry) {
+    run(QStringLiteral("INSTALL:") + dir, 1);
+    run(QStringLiteral("UNINSTALL:") + dir);
+    EXPECT_EQ(answers.boxes, QStringList());
+    EXPECT_TRUE(QFileInfo::exists(installed("orders.bin")));
+    EXPECT_TRUE(QFileInfo::exists(setup("orders.bin")));
+    EXPECT_FALSE(QFileInfo::exists(programs() + QStringLiteral("Acme")));
+    EXPECT_TRUE(QDir(desktop()).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(entry().isEmpty());
+}
+
+TEST_F(HelperRunTest, AnEntryThatCannotBeWrittenStopsTheRunWithABox) {
+    writeFile(path("blocked"), "a file where the registry folder would be");
+    win::RegistryKey::setRootFolder(path("blocked/registry"));
+    run(QStringLiteral("-reboot -first INSTALL:") + dir);
+    ASSERT_EQ(answers.boxes.size(), 1);
+    EXPECT_TRUE(answers.boxes[0].startsWith(QStringLiteral("Error saving to the registry.\rPlease reinstall with Administrator privileges.\r")));
+    EXPECT_FALSE(QFileInfo::exists(installed("orders.bin")));
+    EXPECT_FALSE(QFileInfo::exists(programs() + QStringLiteral("Acme")));
+    EXPECT_FALSE(answers.rebootAsked) << "no restart offer after a run that did not happen";
+}
+
+TEST_F(HelperRunTest, HomeAndRootAreRefusedBeforeAnythingChanges) {
+    run(QStringLiteral("-first INSTALL:") + dir);
+    const auto before = entry();
+    for (const QString& target : {QStringLiteral("/"), path("home")}) {
+        answers.boxes.clear();
+        EXPECT_EQ(run(QStringLiteral("UNINSTALL:") + target), QStringLiteral("end"));
+        EXPECT_EQ(answers.boxes.size(), 1);
+    }
+    EXPECT_EQ(entry(), before);
+    EXPECT_TRUE(QFileInfo::exists(installed("orders.bin")));
+}
+
+TEST_F(HelperRunTest, RestartIsAskedOnlyWithTheFlagAndLaterMakesNoCall) {
+    int calls = 0;
+    qzload::setRebootRequester([&] { ++calls; return false; });
+    run(QStringLiteral("INSTALL:") + dir);
+    EXPECT_FALSE(answers.rebootAsked);
+    run(QStringLiteral("-reboot MODIFY:") + dir);
+    EXPECT_TRUE(answers.rebootAsked);
+    EXPECT_EQ(calls, 0);
+    answers.rebootNow = true;
+    run(QStringLiteral("-reboot MODIFY:") + dir);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(answers.boxes, QStringList{QStringLiteral("The restart was refused.")});
+    qzload::HelperState shown;
+    shown.gstrRebootTitle = QStringLiteral("Restart");
+    shown.gstrRebootHelp = QStringLiteral("A restart is needed before the application runs.");
+    shown.gstrRebootNow = QStringLiteral("Restart now");
+    shown.gstrRebootLater = QStringLiteral("Restart Manually Later");
+    shown.gstrRebootOk = QStringLiteral("OK");
+    qzload::frmReboot dialog(shown);
+    dialog.show();
+    shoot(&dialog, "qzload_restart");
+    EXPECT_TRUE(dialog.restartNow());
+}
+
+} // namespace
+} // namespace qzltest

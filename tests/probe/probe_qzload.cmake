@@ -1,0 +1,1 @@
+target_link_libraries(qzprobe PRIVATE qz_install_helper qz_platform_win qz_platform_ui)
