@@ -15,6 +15,9 @@ namespace reports {
 namespace {
 
 constexpr int kTwipsPerPixel = 15;
+// Captions here run wider than the form was drawn for: the frame and the buttons move
+// right by this much so "Email As Attachment" fits beside its option.
+constexpr int kWiden = 600;
 
 void place(QWidget* w, int left, int top, int width, int height)
 {
@@ -31,9 +34,9 @@ int frmPrintPreviewType::topTwips(const QWidget* w)
 frmPrintPreviewType::frmPrintPreviewType(QWidget* parent) : QDialog(parent)
 {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(5535 / kTwipsPerPixel, 3345 / kTwipsPerPixel);
+    setFixedSize((5535 + kWiden) / kTwipsPerPixel, 3345 / kTwipsPerPixel);
     fraViewFormat = new QGroupBox(QStringLiteral("View Format"), this);
-    place(fraViewFormat, 360, 240, 4815, 2895);
+    place(fraViewFormat, 360, 240, 4815 + kWiden, 2895);
     const auto option = [this](const QString& caption, int top, int width) {
         auto* o = new QRadioButton(caption, fraViewFormat);
         o->setAutoExclusive(true);
@@ -48,7 +51,7 @@ frmPrintPreviewType::frmPrintPreviewType(QWidget* parent) : QDialog(parent)
     optHtml = option(QStringLiteral("HTML"), 2280, 1215);
     const auto check = [this](const QString& caption, int top) {
         auto* c = new QCheckBox(caption, fraViewFormat);
-        place(c, 1440, top, 1815, 255);
+        place(c, 1440, top, 1815 + kWiden, 255);
         return c;
     };
     chkGridFitWidth = check(QStringLiteral("Fit Width On Page"), 960);
@@ -56,8 +59,8 @@ frmPrintPreviewType::frmPrintPreviewType(QWidget* parent) : QDialog(parent)
     chkEmailRtf = check(QStringLiteral("Email As Attachment"), 1920);
     cmdOk = new QPushButton(fraViewFormat);
     cmdCancel = new QPushButton(fraViewFormat);
-    place(cmdOk, 3480, 240, 1095, 375);
-    place(cmdCancel, 3480, 720, 1095, 375);
+    place(cmdOk, 3480 + kWiden, 240, 1095, 375);
+    place(cmdCancel, 3480 + kWiden, 720, 1095, 375);
     cmdOk->setDefault(true);
     connect(cmdOk, &QPushButton::clicked, this, [this] {
         m_okPressed = true;
@@ -123,7 +126,7 @@ void frmPrintPreviewType::Prepare(int typView, bool blnPreviewEmailOn, const CPr
         const int top = slotTops[slot++];
         place(t.option, 120, top, t.option->width() * kTwipsPerPixel, 495);
         if (t.email)
-            place(t.email, 1440, top + 120, 1815, 255);
+            place(t.email, 1440, top + 120, 1815 + kWiden, 255);
     }
 }
 
