@@ -1,7 +1,9 @@
 #include "platform/widgets/pagedoc/PageDocument.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPainter>
+#include <QRawFont>
 #include <QTextLayout>
 
 #include <map>
@@ -59,6 +61,15 @@ void wrapInto(const QFontMetricsF& fm, const QFont& font, const QString& text, d
     t.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     for (const QString& par : t.split(QLatin1Char('\n')))
         addParagraph(par);
+}
+
+// Latin text without marks: one glyph per character, no shaping needed.
+bool simpleText(const QString& text)
+{
+    for (const QChar c : text)
+        if (c.unicode() >= 0x0250 || c.category() == QChar::Mark_NonSpacing)
+            return false;
+    return true;
 }
 
 double alignedX(double left, double width, double lineWidth, int align)
@@ -682,33 +693,59 @@ void PageDocument::paintPage(QPainter& painter, int index) const
         return;
     const Page& page = m_pages.at(index);
     painter.save();
+    // Three passes: fills and pictures under everything, then the frames, then the text,
+    // so the pen and the font change a few times per page rather than once per cell.
+    for (const Op& op : page.ops) {
+        if (op.kind == Op::Fill)
+            painter.fillRect(op.rect, QColor::fromRgb(op.color));
+        else if (op.kind == Op::Image)
+            painter.drawImage(op.rect, m_images.at(op.font));
+    }
+    QVector<QRectF> frames;
+    for (const Op& op : page.ops)
+        if (op.kind == Op::Frame)
+            frames.append(op.rect);
+    if (!frames.isEmpty()) {
+        painter.setPen(QPen(QColor(0, 0, 0), kFramePen));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRects(frames.constData(), int(frames.size()));
+    }
     int lastFont = -1;
     QRgb lastColor = 0;
-    const QPen framePen(QColor(0, 0, 0), kFramePen);
+    bool penSet = false;
+    QRawFont raw;
+    QGlyphRun run;
+    QVector<QPointF> positions;
     for (const Op& op : page.ops) {
-        switch (op.kind) {
-        case Op::Text:
-            if (op.font != lastFont) {
-                painter.setFont(m_fonts.at(op.font));
-                lastFont = op.font;
+        if (op.kind != Op::Text)
+            continue;
+        if (op.font != lastFont) {
+            painter.setFont(m_fonts.at(op.font));
+            raw = QRawFont::fromFont(m_fonts.at(op.font));
+            run.setRawFont(raw);
+            lastFont = op.font;
+        }
+        if (!penSet || op.color != lastColor) {
+            painter.setPen(QPen(QColor::fromRgb(op.color), 0));
+            lastColor = op.color;
+            penSet = true;
+        }
+        // Simple text goes as glyphs straight from the font: shaping it again for every
+        // cell is most of the cost of a long table in a PDF. Other scripts are shaped.
+        if (raw.isValid() && simpleText(op.text)) {
+            const QList<quint32> glyphs = raw.glyphIndexesForString(op.text);
+            const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs, QRawFont::KernedAdvances);
+            positions.resize(glyphs.size());
+            QPointF at(0, 0);
+            for (qsizetype i = 0; i < glyphs.size(); ++i) {
+                positions[i] = at;
+                at += advances.at(i);
             }
-            if (op.color != lastColor || painter.pen().style() != Qt::SolidLine || painter.pen().widthF() != 0) {
-                painter.setPen(QPen(QColor::fromRgb(op.color), 0));
-                lastColor = op.color;
-            }
+            run.setGlyphIndexes(glyphs);
+            run.setPositions(positions);
+            painter.drawGlyphRun(op.rect.topLeft(), run);
+        } else {
             painter.drawText(op.rect.topLeft(), op.text);
-            break;
-        case Op::Fill:
-            painter.fillRect(op.rect, QColor::fromRgb(op.color));
-            break;
-        case Op::Frame:
-            painter.setPen(framePen);
-            painter.setBrush(Qt::NoBrush);
-            painter.drawRect(op.rect);
-            break;
-        case Op::Image:
-            painter.drawImage(op.rect, m_images.at(op.font));
-            break;
         }
     }
     // Header and footer: left, centre and right part, "%d" the page number.
