@@ -12,6 +12,7 @@
 #include "platform/vb/Convert.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Variant.h"
+#include "reports/CPreviewManual.h"
 
 #include <QDir>
 #include <QWidget>
@@ -158,33 +159,10 @@ void GetExportSettings(const ado::Connection& conn, bool bSystemMode, const QStr
 {
     Q_UNUSED(strDisplayName);
     const SessionState& s = Session();
-    QString dir, prefix;
-    try {
-        if (conn.State() != 0) {
-            const QString table = bSystemMode ? QStringLiteral("qzZSystemConfigFormatReport")
-                                              : QStringLiteral("qzUserConfigFormatReport");
-            ado::Recordset rs;
-            rs.Open(QStringLiteral("SELECT qzExportDirectory, qzExportFilePrefix FROM %1 WHERE qzReportFormat = %2")
-                        .arg(table, ado::SqlLiteral(s.gstrDefaultRepFormat, conn.Target())),
-                    conn, ado::adOpenForwardOnly, ado::adLockReadOnly);
-            if (!rs.IsEOF()) {
-                const QVariant d = rs.Fields(0).Value(), p = rs.Fields(1).Value();
-                dir = vb::IsNull(d) ? QString() : vb::CStr(d).trimmed();
-                prefix = vb::IsNull(p) ? QString() : vb::CStr(p).trimmed();
-            }
-        }
-    } catch (const vb::Error&) {
-    }
-    if (dir.isEmpty())
-        dir = s.gstrAppPath + QStringLiteral("/Report_Archive");
-    while (dir.size() > 1 && (dir.endsWith(QLatin1Char('/')) || dir.endsWith(QLatin1Char('\\'))))
-        dir.chop(1);
-    if (prefix.isEmpty())
-        prefix = QStringLiteral("Report");
-    strExportPrefix = prefix;
-    if (!QDir().mkpath(dir))
-        return;
-    strExportDir = COSInfo().GetNextEmptyDir(dir, prefix);
+    reports::CPreviewManual format;
+    format.LoadRepFormatOptions(s.gstrDefaultRepFormat, s.gstrCompanyName, QString(), conn, bSystemMode);
+    strExportDir = format.strExportDir;
+    strExportPrefix = format.strExportPrefix;
 }
 
 void RunQueryDesigner(vb::Collection<QPointer<QObject>>& colRunning, long lngCatalog, const QString& strSQL)

@@ -29,11 +29,9 @@ void RunExternalObject(ScriptRecordForm* frmCur, bool bModal, long lngCalledFrom
                        const QString& strProgId, const QString& strKey, const QString& strDisplayName,
                        const QStringList& LinkArgs, const ado::Connection& conn, bool bSystemMode);
 
-// The export folder and file prefix of the session's default report format: the format
-// row's qzExportDirectory (default <application folder>/Report_Archive, created when
-// missing, then a free folder name in it for the prefix) and qzExportFilePrefix (default
-// "Report"). Reads the row itself until the report-output classes offer the reading.
-// Results that cannot be read stay empty. Never reports.
+// The export folder and file prefix of the session's default report format, as loading
+// the format gives them: a free name in the format's export folder (default
+// <application folder>/Report_Archive) and the file prefix (default "Report").
 void GetExportSettings(const ado::Connection& conn, bool bSystemMode, const QString& strDisplayName,
                        QString& strExportDir, QString& strExportPrefix);
 

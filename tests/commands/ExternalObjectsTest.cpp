@@ -1,5 +1,6 @@
 // Starting tool plug-ins through links and the query designer, keeping and pruning them,
 // and desktop launches of links.
+#include "support/ReportFormatTable.h"
 #include "CommandsFixture.h"
 
 #include "commands/ExternalObjects.h"
@@ -180,10 +181,11 @@ TEST(ExternalObjects, ABareToolIsKeptUntilTheNextPruneAndExportSettingsComeFromT
     EXPECT_TRUE(Fixture::keys().isEmpty());
     EXPECT_TRUE(dialogs().messages().isEmpty());
 
-    f.conn.Execute("CREATE TABLE qzUserConfigFormatReport (qzReportFormat VARCHAR(50), qzExportDirectory TEXT, "
-                   "qzExportFilePrefix VARCHAR(50))");
+    f.conn.Execute(qztest::reportFormatTableSql("qzUserConfigFormatReport"));
     const QString exports = f.appDir.filePath("exports");
-    f.conn.Execute(QString("INSERT INTO qzUserConfigFormatReport VALUES ('Std', '%1/', 'Sales')").arg(exports));
+    f.conn.Execute(QString("INSERT INTO qzUserConfigFormatReport (qzReportFormat, qzExportDirectory, "
+                           "qzExportFilePrefix) VALUES ('Std', '%1/', 'Sales')")
+                       .arg(exports));
     Session().gstrDefaultRepFormat = "Std";
     QString dir, prefix;
     modMain::GetExportSettings(f.conn, false, "Items", dir, prefix);

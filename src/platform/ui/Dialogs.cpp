@@ -197,6 +197,15 @@ bool PrintSetup(int flags) {
     return dialog.exec() == QDialog::Accepted;
 }
 
+bool PrintDialog(QPrinter* printer, QWidget* parent) {
+    const DialogCall call{QStringLiteral("Print"), QString(), 0, QString(), {QStringLiteral("dialog")}};
+    if (g_answerer)
+        return ask(call).toBool();
+    QPrintDialog dialog(printer, parent ? parent : g_parent.data());
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    return dialog.exec() == QDialog::Accepted;
+}
+
 void BeginWait() {
     if (g_waitDepth++ == 0 && qobject_cast<QApplication*>(QCoreApplication::instance()))
         QApplication::setOverrideCursor(Qt::WaitCursor);

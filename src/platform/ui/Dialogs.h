@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariant>
 
+class QPrinter;
 class QWidget;
 
 namespace ui {
@@ -77,6 +78,9 @@ QVariant ChooseFont(const QVariant& initialFont, int flags = 0, int* oleColor = 
 
 // Print set-up; false when cancelled.
 bool PrintSetup(int flags = 0);
+// The print dialog over `printer` (printer, page range, copies); false when cancelled.
+// The answerer sees kind "Print" with extra = {"dialog"} and answers a bool.
+bool PrintDialog(QPrinter* printer, QWidget* parent = nullptr);
 
 // Hourglass: nested calls count; each BeginWait needs one EndWait.
 void BeginWait();

@@ -1,0 +1,1 @@
+target_link_libraries(bench_pagedoc PRIVATE qz_platform_widgets Qt6::Widgets)

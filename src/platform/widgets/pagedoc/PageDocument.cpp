@@ -1,0 +1,772 @@
+#include "platform/widgets/pagedoc/PageDocument.h"
+
+#include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QPainter>
+#include <QRawFont>
+#include <QTextLayout>
+
+#include <map>
+
+namespace widgets {
+
+namespace {
+
+constexpr double kCellPadX = 60;   // twips inside a table cell, left and right
+constexpr double kCellPadY = 30;   // and above and below its text
+constexpr double kFramePen = 10;   // half a point
+constexpr QRgb kHeadingBack = 0xffe4e4e4;
+
+std::map<int, PageDocument::ExportWriter>& exportWriters()
+{
+    static std::map<int, PageDocument::ExportWriter> writers;
+    return writers;
+}
+
+struct Line {
+    QString text;
+    double width;
+};
+
+// Breaks one text into lines of at most `width` twips; a text that fits is measured once.
+void wrapInto(const QFontMetricsF& fm, const QFont& font, const QString& text, double width, bool wordWrap,
+              QVector<Line>& out)
+{
+    const auto addParagraph = [&](const QString& par) {
+        const double w = fm.horizontalAdvance(par);
+        if (!wordWrap || w <= width || par.isEmpty()) {
+            out.append({par, w});
+            return;
+        }
+        QTextLayout layout(par, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.setCacheEnabled(false);
+        layout.beginLayout();
+        for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
+            l.setLineWidth(width);
+            QString piece = par.mid(l.textStart(), l.textLength());
+            while (piece.endsWith(QLatin1Char(' ')))
+                piece.chop(1);
+            out.append({piece, fm.horizontalAdvance(piece)});
+        }
+        layout.endLayout();
+    };
+    if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'))) {
+        addParagraph(text);
+        return;
+    }
+    QString t = text;
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    for (const QString& par : t.split(QLatin1Char('\n')))
+        addParagraph(par);
+}
+
+// Latin text without marks: one glyph per character, no shaping needed.
+bool simpleText(const QString& text)
+{
+    for (const QChar c : text)
+        if (c.unicode() >= 0x0250 || c.category() == QChar::Mark_NonSpacing)
+            return false;
+    return true;
+}
+
+double alignedX(double left, double width, double lineWidth, int align)
+{
+    if (align == PageAlignRight)
+        return left + width - lineWidth;
+    if (align == PageAlignCenter)
+        return left + (width - lineWidth) / 2;
+    return left;
+}
+
+QStringList threeParts(const QString& text, int page)
+{
+    QString t = text;
+    t.replace(QLatin1String("%d"), QString::number(page));
+    QStringList parts = t.split(QLatin1Char('|'));
+    while (parts.size() < 3)
+        parts.append(QString());
+    return parts;
+}
+
+bool blankParts(const QString& text)
+{
+    QString t = text;
+    return t.remove(QLatin1Char('|')).trimmed().isEmpty();
+}
+
+// Metrics of the laid-out fonts, kept per font index.
+struct MetricsCache {
+    std::vector<QFontMetricsF> metrics;
+    const QFontMetricsF& get(const QVector<QFont>& fonts, int index)
+    {
+        while (int(metrics.size()) <= index)
+            metrics.emplace_back(fonts.at(int(metrics.size())));
+        return metrics[size_t(index)];
+    }
+};
+
+} // namespace
+
+PageDocument::PageDocument()
+{
+    m_font = QFont(QStringLiteral("Arial"), 10);
+    m_headerFont = QFont(QStringLiteral("Arial"), 10, QFont::Bold);
+}
+
+PageDocument::~PageDocument() = default;
+
+QFont PageDocument::layoutFont(const QFont& font)
+{
+    QFont f(font);
+    double pt = font.pointSizeF();
+    if (pt <= 0)
+        pt = font.pixelSize() > 0 ? font.pixelSize() * 0.75 : 10;
+    f.setPixelSize(qMax(1, qRound(pt * 20)));
+    f.setHintingPreference(QFont::PreferNoHinting);
+    return f;
+}
+
+QStringList PageDocument::breakLines(const QFont& layout, const QString& text, double width, bool wordWrap)
+{
+    QVector<Line> lines;
+    wrapInto(QFontMetricsF(layout), layout, text, width, wordWrap, lines);
+    QStringList out;
+    for (const Line& l : lines)
+        out.append(l.text);
+    return out;
+}
+
+void PageDocument::setOrientation(int landscape)
+{
+    const int lo = qMin(m_pageW, m_pageH), hi = qMax(m_pageW, m_pageH);
+    m_pageW = landscape ? hi : lo;
+    m_pageH = landscape ? lo : hi;
+}
+
+void PageDocument::setMargins(int left, int top, int right, int bottom)
+{
+    m_marginL = left;
+    m_marginT = top;
+    m_marginR = right;
+    m_marginB = bottom;
+}
+
+int PageDocument::headerHeight() const
+{
+    if (blankParts(m_header))
+        return 0;
+    return qRound(QFontMetricsF(layoutFont(m_headerFont)).lineSpacing() * 2);
+}
+
+int PageDocument::footerHeight() const
+{
+    if (blankParts(m_footer))
+        return 0;
+    return qRound(QFontMetricsF(layoutFont(m_headerFont)).lineSpacing() * 2);
+}
+
+void PageDocument::setHeader(const QString& text)
+{
+    m_header = text;
+    if (!m_pages.isEmpty())
+        m_pages.last().header = text;
+}
+
+void PageDocument::setFooter(const QString& text)
+{
+    m_footer = text;
+    if (!m_pages.isEmpty())
+        m_pages.last().footer = text;
+}
+
+void PageDocument::setHtmlPageCode(int part, const QString& code)
+{
+    m_pageCode[part == 0 ? 0 : 1] = code;
+}
+
+void PageDocument::registerExportWriter(int format, ExportWriter writer)
+{
+    exportWriters()[format] = std::move(writer);
+}
+
+int PageDocument::fontIndex(const QFont& layout)
+{
+    for (int i = m_fonts.size() - 1; i >= 0; --i)
+        if (m_fonts.at(i) == layout)
+            return i;
+    m_fonts.append(layout);
+    return m_fonts.size() - 1;
+}
+
+void PageDocument::startDoc()
+{
+    m_pages.clear();
+    m_stream.clear();
+    m_fonts.clear();
+    m_images.clear();
+    m_table.reset();
+    m_exportOk = true;
+    m_open = true;
+    addPage(false);
+}
+
+void PageDocument::addPage(bool toStream)
+{
+    Page p;
+    p.header = m_header;
+    p.footer = m_footer;
+    m_pages.append(std::move(p));
+    m_x = m_marginL;
+    m_y = bodyTop();
+    if (toStream) {
+        PageStreamItem item;
+        item.kind = PageStreamItem::PageBreak;
+        item.page = currentPage();
+        m_stream.append(std::move(item));
+    }
+}
+
+void PageDocument::newPage()
+{
+    if (!m_open)
+        startDoc();
+    if (m_table)
+        endTable();
+    addPage(true);
+}
+
+void PageDocument::endDoc()
+{
+    if (!m_open)
+        return;
+    if (m_table)
+        endTable();
+    m_open = false;
+    if (m_exportFile.isEmpty())
+        return;
+    const auto it = exportWriters().find(m_exportFormat);
+    if (it != exportWriters().end())
+        m_exportOk = it->second(*this, m_exportFile);
+}
+
+void PageDocument::drawLines(const QStringList& lines, const QFont& layout, const QRectF& box, int align, QRgb color)
+{
+    const int fi = fontIndex(layout);
+    const QFontMetricsF fm(layout);
+    const double lh = fm.lineSpacing();
+    double y = box.top() + fm.ascent();
+    for (const QString& line : lines) {
+        if (box.height() > 0 && y - fm.ascent() + lh > box.bottom() + 1 && y - fm.ascent() > box.top())
+            break;  // the box is full
+        Op op;
+        op.kind = Op::Text;
+        op.font = fi;
+        op.color = color;
+        op.rect = QRectF(alignedX(box.left(), box.width(), fm.horizontalAdvance(line), align), y, 0, 0);
+        op.text = line;
+        m_pages.last().ops.append(std::move(op));
+        y += lh;
+    }
+}
+
+void PageDocument::textBox(const QString& text, double left, double top, double width, double height, bool wordWrap,
+                           bool measureOnly, bool framed)
+{
+    if (width <= 0)
+        width = m_pageW - m_marginR - left;
+    const QFont layout = layoutFont(m_font);
+    const QStringList lines = breakLines(layout, text, width, wordWrap);
+    m_textHeight = lines.size() * QFontMetricsF(layout).lineSpacing();
+    if (measureOnly)
+        return;
+    if (!m_open)
+        startDoc();
+    const QRectF box(left, top, width, height > 0 ? height : m_textHeight);
+    if (m_fillStyle == 0)
+        m_pages.last().ops.append({Op::Fill, 0, 0, m_fillColor, box, QString()});
+    drawLines(lines, layout, box, m_align, m_textColor);
+    if (framed)
+        m_pages.last().ops.append({Op::Frame, 0, 0, 0xff000000, box, QString()});
+    PageStreamItem item;
+    item.kind = PageStreamItem::TextBox;
+    item.text = text;
+    item.rect = box;
+    item.page = currentPage();
+    item.align = m_align;
+    item.font = m_font;
+    item.color = m_textColor;
+    item.framed = framed;
+    m_stream.append(std::move(item));
+    m_y = box.bottom();
+}
+
+void PageDocument::paragraph(const QString& text)
+{
+    if (!m_open)
+        startDoc();
+    if (m_table)
+        endTable();
+    const QFont layout = layoutFont(m_font);
+    const QFontMetricsF fm(layout);
+    const double lh = fm.lineSpacing();
+    const double left = qMax<double>(m_marginL, m_x);
+    const double width = m_pageW - m_marginR - left;
+    PageStreamItem item;
+    item.kind = PageStreamItem::Paragraph;
+    item.text = text;
+    item.page = currentPage();
+    item.align = m_align;
+    item.font = m_font;
+    item.color = m_textColor;
+    item.rect = QRectF(left, m_y, width, 0);
+    m_stream.append(std::move(item));
+    for (const QString& line : breakLines(layout, text, width, true)) {
+        if (m_y + lh > bodyBottom() && m_y > bodyTop())
+            addPage(false);
+        drawLines({line}, layout, QRectF(left, m_y, width, 0), m_align, m_textColor);
+        m_y += lh;
+    }
+    m_x = m_marginL;
+    m_textHeight = 0;
+}
+
+void PageDocument::rectangle(double left, double top, double right, double bottom)
+{
+    if (!m_open)
+        startDoc();
+    const QRectF r(QPointF(left, top), QPointF(right, bottom));
+    if (m_fillStyle == 0)
+        m_pages.last().ops.append({Op::Fill, 0, 0, m_fillColor, r, QString()});
+    m_pages.last().ops.append({Op::Frame, 0, 0, 0xff000000, r, QString()});
+}
+
+void PageDocument::picture(const QImage& image, double left, double top, double width, double height, int mode)
+{
+    if (!m_open)
+        startDoc();
+    if (image.isNull())
+        return;
+    QRectF r(left, top, width, height);
+    if (width <= 0 || height <= 0) {
+        r.setSize(QSizeF(image.width() * 15.0, image.height() * 15.0));  // 96 dpi pixels
+    } else if (mode == 1) {
+        const QSizeF fit = QSizeF(image.size()).scaled(r.size(), Qt::KeepAspectRatio);
+        r = QRectF(left, top, fit.width(), fit.height());
+    }
+    m_images.append(image);
+    m_pages.last().ops.append({Op::Image, 0, int(m_images.size() - 1), 0, r, QString()});
+    PageStreamItem item;
+    item.kind = PageStreamItem::Picture;
+    item.rect = r;
+    item.page = currentPage();
+    item.picture = image;
+    m_stream.append(std::move(item));
+}
+
+void PageDocument::rawHtml(const QString& html)
+{
+    PageStreamItem item;
+    item.kind = PageStreamItem::RawHtml;
+    item.text = html;
+    item.page = qMax(0, currentPage());
+    m_stream.append(std::move(item));
+}
+
+// ---- tables ----
+
+void PageDocument::startTable()
+{
+    if (!m_open)
+        startDoc();
+    if (m_table)
+        endTable();
+    m_table = std::make_unique<PageTable>();
+    m_table->rows.resize(1);
+    m_table->rowHeights.resize(1);
+}
+
+void PageDocument::addTable(const QString& format, const QString& headings, const QString& body)
+{
+    if (!m_table)
+        startTable();
+    PageTable& t = *m_table;
+    t.font = m_font;
+    t.colWidths.clear();
+    t.colAligns.clear();
+    for (const QString& spec : format.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
+        int align = PageAlignLeft;
+        QString digits;
+        for (const QChar c : spec) {
+            if (c == QLatin1Char('>'))
+                align = PageAlignRight;
+            else if (c == QLatin1Char('^'))
+                align = PageAlignCenter;
+            else if (c == QLatin1Char('<'))
+                align = PageAlignLeft;
+            else if (c.isDigit())
+                digits.append(c);
+        }
+        t.colWidths.append(digits.isEmpty() ? 1440 : digits.toInt());
+        t.colAligns.append(align);
+    }
+    const QStringList heads = headings.isEmpty() ? QStringList() : headings.split(QLatin1Char('|'));
+    const QStringList bodyRows = body.isEmpty() ? QStringList() : body.split(QLatin1Char(';'));
+    int cols = t.colWidths.size();
+    if (cols == 0) {
+        cols = qMax<int>(heads.size(), bodyRows.isEmpty() ? 1 : bodyRows.first().count(QLatin1Char('|')) + 1);
+        for (int c = 0; c < cols; ++c) {
+            t.colWidths.append(bodyWidth() / cols);
+            t.colAligns.append(PageAlignLeft);
+        }
+    }
+    t.hasHeadings = !heads.isEmpty();
+    t.rows.resize(1 + bodyRows.size());
+    t.rowHeights.fill(0, t.rows.size());
+    for (auto& row : t.rows)
+        row.resize(cols);
+    for (int c = 0; c < cols && c < heads.size(); ++c) {
+        t.rows[0][c].text = heads.at(c);
+        t.rows[0][c].bold = 1;
+        t.rows[0][c].hasBack = true;
+        t.rows[0][c].back = kHeadingBack;
+    }
+    for (int r = 0; r < bodyRows.size(); ++r) {
+        const QStringList cells = bodyRows.at(r).split(QLatin1Char('|'));
+        for (int c = 0; c < cols && c < cells.size(); ++c)
+            t.rows[r + 1][c].text = cells.at(c);
+    }
+}
+
+PageTableCell* PageDocument::cellAt(int row, int col)
+{
+    if (!m_table || row < 0 || row >= m_table->rows.size() || col < 0 || col >= m_table->columnCount())
+        return nullptr;
+    return &m_table->rows[row][col];
+}
+
+void PageDocument::setTableCell(int setting, int row1, int col1, int row2, int col2, const QVariant& value)
+{
+    if (!m_table)
+        return;
+    PageTable& t = *m_table;
+    if (row2 < row1)
+        row2 = row1;
+    if (col2 < col1)
+        col2 = col1;
+    switch (setting) {
+    case TableRows: {
+        const int n = qMax(0, value.toInt());
+        t.rows.resize(n + 1);
+        t.rowHeights.resize(n + 1);
+        for (auto& row : t.rows)
+            row.resize(t.columnCount());
+        return;
+    }
+    case TableRowHeight:
+        for (int r = qMax(0, row1); r <= row2 && r < t.rowHeights.size(); ++r)
+            t.rowHeights[r] = value.toInt();
+        return;
+    case TableColWidth:
+    case TableColWidth2:
+    case TableColWidth3:
+        for (int c = qMax(0, col1); c <= col2 && c < t.columnCount(); ++c)
+            t.colWidths[c] = value.toInt();
+        return;
+    default:
+        break;
+    }
+    for (int r = row1; r <= row2; ++r) {
+        for (int c = col1; c <= col2; ++c) {
+            PageTableCell* cell = cellAt(r, c);
+            if (!cell)
+                continue;
+            switch (setting) {
+            case TableColSpan: cell->span = qMax(1, value.toInt()); break;
+            case TableCellText: cell->text = value.toString(); break;
+            case TableCellAlign: cell->align = value.toInt(); break;
+            case TableBackColor:
+                cell->hasBack = value.toLongLong() >= 0;
+                cell->back = QRgb(value.toLongLong()) | 0xff000000;
+                break;
+            case TableForeColor: cell->fore = QRgb(value.toLongLong()) | 0xff000000; break;
+            case TableCellPicture: cell->picture = value.value<QImage>(); break;
+            case TableFontBold: cell->bold = value.toBool() ? 1 : 0; break;
+            case TableFontItalic: cell->italic = value.toBool() ? 1 : 0; break;
+            case TableFontSize: cell->fontSize = value.toFloat(); break;
+            default: break;
+            }
+        }
+    }
+}
+
+QVariant PageDocument::tableCell(int setting, int row, int col) const
+{
+    if (!m_table)
+        return QVariant();
+    const PageTable& t = *m_table;
+    switch (setting) {
+    case TableRows: return t.bodyRows();
+    case TableRowHeight: return row >= 0 && row < t.rowHeights.size() ? QVariant(t.rowHeights[row]) : QVariant();
+    case TableColWidth:
+    case TableColWidth2:
+    case TableColWidth3: return col >= 0 && col < t.columnCount() ? QVariant(t.colWidths[col]) : QVariant();
+    default: break;
+    }
+    if (row < 0 || row >= t.rows.size() || col < 0 || col >= t.columnCount())
+        return QVariant();
+    const PageTableCell& c = t.rows[row][col];
+    switch (setting) {
+    case TableColSpan: return c.span;
+    case TableCellText: return c.text;
+    case TableCellAlign: return c.align < 0 ? t.colAligns[col] : c.align;
+    case TableBackColor: return c.hasBack ? QVariant(qint64(c.back & 0xffffff)) : QVariant(-1);
+    case TableForeColor: return qint64(c.fore & 0xffffff);
+    case TableCellPicture: return c.picture;
+    case TableFontBold: return c.bold == 1;
+    case TableFontItalic: return c.italic == 1;
+    case TableFontSize: return c.fontSize > 0 ? double(c.fontSize) : t.font.pointSizeF();
+    default: return QVariant();
+    }
+}
+
+namespace {
+
+// The laid-out text of one table row.
+struct RowLayout {
+    double height = 0;
+    struct Cell {
+        int font = 0;
+        double left = 0, width = 0;
+        QVector<Line> lines;
+    };
+    QVector<Cell> cells;
+};
+
+} // namespace
+
+void PageDocument::endTable()
+{
+    if (!m_table)
+        return;
+    layoutTable();
+}
+
+void PageDocument::layoutTable()
+{
+    std::shared_ptr<PageTable> table(m_table.release());
+    PageTable& t = *table;
+    t.left = m_marginL;
+    const int cols = t.columnCount();
+    QVector<double> lefts(cols + 1);
+    lefts[0] = t.left;
+    for (int c = 0; c < cols; ++c)
+        lefts[c + 1] = lefts[c] + t.colWidths[c];
+
+    MetricsCache cache;
+    const QFont baseLayout = layoutFont(t.font);
+    const int baseFont = fontIndex(baseLayout);
+    int lastBold = -1, lastItalic = -1;
+    float lastSize = -1;
+    int lastFont = baseFont;
+
+    const auto layoutRow = [&](int r, RowLayout& out) {
+        out.cells.clear();
+        double textH = 0;
+        const auto& row = t.rows[r];
+        for (int c = 0; c < cols;) {
+            const PageTableCell& cell = row[c];
+            const int span = qBound(1, cell.span, cols - c);
+            RowLayout::Cell lc;
+            lc.left = lefts[c];
+            lc.width = lefts[c + span] - lefts[c];
+            if (cell.bold < 0 && cell.italic < 0 && cell.fontSize <= 0) {
+                lc.font = baseFont;
+            } else if (cell.bold == lastBold && cell.italic == lastItalic && cell.fontSize == lastSize) {
+                lc.font = lastFont;
+            } else {
+                QFont f(t.font);
+                if (cell.bold >= 0)
+                    f.setBold(cell.bold == 1);
+                if (cell.italic >= 0)
+                    f.setItalic(cell.italic == 1);
+                if (cell.fontSize > 0)
+                    f.setPointSizeF(cell.fontSize);
+                lc.font = lastFont = fontIndex(layoutFont(f));
+                lastBold = cell.bold;
+                lastItalic = cell.italic;
+                lastSize = cell.fontSize;
+            }
+            const QFontMetricsF& fm = cache.get(m_fonts, lc.font);
+            double h = fm.lineSpacing();
+            if (!cell.text.isEmpty()) {
+                wrapInto(fm, m_fonts.at(lc.font), cell.text, qMax(1.0, lc.width - 2 * kCellPadX), true, lc.lines);
+                h = lc.lines.size() * fm.lineSpacing();
+            }
+            if (!cell.picture.isNull()) {
+                const QSizeF fit = QSizeF(cell.picture.size())
+                                       .scaled(QSizeF(lc.width - 2 * kCellPadX, 2880), Qt::KeepAspectRatio);
+                h = qMax(h, fit.height());
+            }
+            textH = qMax(textH, h);
+            out.cells.append(std::move(lc));
+            c += span;
+        }
+        out.height = t.rowHeights[r] > 0 ? t.rowHeights[r] : textH + 2 * kCellPadY;
+    };
+
+    const auto drawRow = [&](int r, const RowLayout& lay, double y) {
+        auto& ops = m_pages.last().ops;
+        const auto& row = t.rows[r];
+        int c = 0;
+        for (const RowLayout::Cell& lc : lay.cells) {
+            while (c < cols && lefts[c] < lc.left)
+                ++c;
+            const PageTableCell& cell = row[c];
+            const QRectF box(lc.left, y, lc.width, lay.height);
+            if (cell.hasBack)
+                ops.append({Op::Fill, 0, 0, cell.back, box, QString()});
+            if (!cell.picture.isNull()) {
+                m_images.append(cell.picture);
+                const QSizeF fit = QSizeF(cell.picture.size())
+                                       .scaled(box.size() - QSizeF(2 * kCellPadX, 2 * kCellPadY), Qt::KeepAspectRatio);
+                ops.append({Op::Image, 0, int(m_images.size() - 1), 0,
+                            QRectF(box.left() + kCellPadX, y + kCellPadY, fit.width(), fit.height()), QString()});
+            }
+            const QFontMetricsF& fm = cache.get(m_fonts, lc.font);
+            const int align = cell.align >= 0 ? cell.align : t.colAligns[c];
+            double ly = y + kCellPadY + fm.ascent();
+            const double inner = lc.width - 2 * kCellPadX;
+            for (const Line& line : lc.lines) {
+                if (ly - fm.ascent() + fm.lineSpacing() > box.bottom() + 1 && ly - fm.ascent() > y + kCellPadY)
+                    break;
+                ops.append({Op::Text, 0, lc.font, cell.fore,
+                            QRectF(alignedX(box.left() + kCellPadX, inner, line.width, align), ly, 0, 0), line.text});
+                ly += fm.lineSpacing();
+            }
+            ops.append({Op::Frame, 0, 0, 0xff000000, box, QString()});
+        }
+    };
+
+    PageStreamItem item;
+    item.kind = PageStreamItem::Table;
+    item.page = currentPage();
+    item.font = t.font;
+
+    double y = m_y;
+    RowLayout heading, row;
+    if (t.hasHeadings)
+        layoutRow(0, heading);
+    const double headH = t.hasHeadings ? heading.height : 0;
+    bool pageHasHeading = false;
+    for (int r = 1; r <= t.bodyRows(); ++r) {
+        layoutRow(r, row);
+        if (y + headH * (pageHasHeading ? 0 : 1) + row.height > bodyBottom() && y > bodyTop()) {
+            addPage(false);
+            y = m_y;
+            pageHasHeading = false;
+        }
+        if (t.hasHeadings && !pageHasHeading) {
+            drawRow(0, heading, y);
+            y += headH;
+            pageHasHeading = true;
+        }
+        drawRow(r, row, y);
+        y += row.height;
+    }
+    if (t.hasHeadings && !pageHasHeading) {
+        drawRow(0, heading, y);
+        y += headH;
+    }
+    item.rect = QRectF(t.left, m_y, lefts[cols] - t.left, 0);
+    item.table = table;
+    m_stream.append(std::move(item));
+    m_y = y;
+    m_x = m_marginL;
+}
+
+void PageDocument::paintPage(QPainter& painter, int index) const
+{
+    if (index < 0 || index >= m_pages.size())
+        return;
+    const Page& page = m_pages.at(index);
+    painter.save();
+    // Three passes: fills and pictures under everything, then the frames, then the text,
+    // so the pen and the font change a few times per page rather than once per cell.
+    for (const Op& op : page.ops) {
+        if (op.kind == Op::Fill)
+            painter.fillRect(op.rect, QColor::fromRgb(op.color));
+        else if (op.kind == Op::Image)
+            painter.drawImage(op.rect, m_images.at(op.font));
+    }
+    QVector<QRectF> frames;
+    for (const Op& op : page.ops)
+        if (op.kind == Op::Frame)
+            frames.append(op.rect);
+    if (!frames.isEmpty()) {
+        painter.setPen(QPen(QColor(0, 0, 0), kFramePen));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRects(frames.constData(), int(frames.size()));
+    }
+    int lastFont = -1;
+    QRgb lastColor = 0;
+    bool penSet = false;
+    QRawFont raw;
+    QGlyphRun run;
+    QVector<QPointF> positions;
+    for (const Op& op : page.ops) {
+        if (op.kind != Op::Text)
+            continue;
+        if (op.font != lastFont) {
+            painter.setFont(m_fonts.at(op.font));
+            raw = QRawFont::fromFont(m_fonts.at(op.font));
+            run.setRawFont(raw);
+            lastFont = op.font;
+        }
+        if (!penSet || op.color != lastColor) {
+            painter.setPen(QPen(QColor::fromRgb(op.color), 0));
+            lastColor = op.color;
+            penSet = true;
+        }
+        // Simple text goes as glyphs straight from the font: shaping it again for every
+        // cell is most of the cost of a long table in a PDF. Other scripts are shaped.
+        if (raw.isValid() && simpleText(op.text)) {
+            const QList<quint32> glyphs = raw.glyphIndexesForString(op.text);
+            const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs, QRawFont::KernedAdvances);
+            positions.resize(glyphs.size());
+            QPointF at(0, 0);
+            for (qsizetype i = 0; i < glyphs.size(); ++i) {
+                positions[i] = at;
+                at += advances.at(i);
+            }
+            run.setGlyphIndexes(glyphs);
+            run.setPositions(positions);
+            painter.drawGlyphRun(op.rect.topLeft(), run);
+        } else {
+            painter.drawText(op.rect.topLeft(), op.text);
+        }
+    }
+    // Header and footer: left, centre and right part, "%d" the page number.
+    const QFont hf = layoutFont(m_headerFont);
+    const QFontMetricsF fm(hf);
+    painter.setFont(hf);
+    painter.setPen(QPen(Qt::black, 0));
+    const auto band = [&](const QString& text, double top) {
+        if (blankParts(text))
+            return;
+        const QStringList parts = threeParts(text, index + 1);
+        const double width = m_pageW - m_marginL - m_marginR;
+        for (int i = 0; i < 3; ++i) {
+            const double w = fm.horizontalAdvance(parts.at(i));
+            const int align = i == 0 ? PageAlignLeft : i == 1 ? PageAlignCenter : PageAlignRight;
+            painter.drawText(QPointF(alignedX(m_marginL, width, w, align), top + fm.ascent()), parts.at(i));
+        }
+    };
+    band(page.header, m_marginT);
+    band(page.footer, m_pageH - m_marginB - fm.lineSpacing());
+    painter.restore();
+}
+
+} // namespace widgets

@@ -1,0 +1,136 @@
+#pragma once
+// One report run: the loaded report format (which output types are offered, where exports
+// go, headers and footers, logo, HTML paging), the three report fonts, and the report
+// model the renderer walks: reports made of sections that point into one field list.
+
+#include "core/StdFont.h"
+#include "reports/ReportGridSource.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+#include <functional>
+#include <memory>
+
+namespace ado { class Connection; }
+class cCodeEnv;
+
+namespace reports {
+
+// How a field is drawn.
+enum FieldDefKind { FieldText = 1, FieldHtml = 2, FieldPicture = 3, FieldBoolean = 4, FieldColour = 5,
+                    FieldPrompt = 6, FieldPictureFile = 7 };
+// Section roles.
+enum SectionType { SecGroupHeader = 1, SecDetail = 2, SecGroupFooter = 3, SecRecordFields = 4, SecNotSet = 5 };
+
+struct FieldRecord {
+    QString strFldCaption;
+    QString strFldName;
+    int lngColIndex = 0;
+    int FieldDef = FieldText;
+    int lngLeft = 0;
+    int lngWidth = 0;
+    int lngHeight = 0;
+    bool blnNewLine = false;
+    bool blnCanGrow = false;
+    bool blnIsConstant = false;
+    QVariant varConstVal;
+    QVariant varConstHtm;
+    QString strFooterPrefix;
+    bool blnAlignRight = false;
+};
+
+struct SectionRecord {
+    int typSec = SecNotSet;
+    std::shared_ptr<StdFont> fntSection;
+    int lngRowHeight = 300;
+    int lngBackColor = 0xFFFFFF;
+    QVector<int> lngFields;
+    int lngFldMax = -1;
+};
+
+struct ReportRecord {
+    int lngDetSec = 0;
+    ReportGridPtr grGrid;
+    int lngSecCount = 0;
+    QVector<SectionRecord> Sections;
+};
+
+// The data-type letter of a catalog field by its name; a null text when it is no catalog field.
+using FieldTypeLookup = std::function<QString(const QString& fieldName)>;
+FieldTypeLookup catalogFieldTypes(const cCodeEnv& env);
+// FieldDef of a grid column over a catalog field of this data-type letter.
+int fieldDefForType(const QString& letter);
+
+class CPreviewManual {
+public:
+    CPreviewManual() = default;
+
+    // ---- report-format options ----
+    QString strReportFormat, strFormatDesc;
+    bool blnIncMainEditData = false, blnDrawBoxLines = false, blnHideChoices = false;
+    bool blnHideDefaultViewer = false, blnHideGridViewer = false, blnHideWordViewer = false;
+    bool blnHideHtmlViewer = false, blnHidePdfViewer = false, blnHideEmail = false;
+    QString strEmailTo, strExportDir, strExportPrefix;
+    QString strHeader1Center, strHeader2Center, strHeaderLeft, strHeaderRight;
+    bool blnLogoAlignRight = false;
+    qint32 lngLogo = 0;
+    QString strFooterLeft, strFooterRight;
+    qint32 lngHtmlLines = 0;
+    QString strHtmlPageCode;
+    QByteArray picLogo;
+    QString strSharedPicFile;
+
+    QString ExportFile() const { return m_exportFile; }
+    void setExportFile(const QString& path) { m_exportFile = path; }
+
+    // Made with the default font on first use.
+    std::shared_ptr<StdFont> fntData();
+    std::shared_ptr<StdFont> fntCaptions();
+    std::shared_ptr<StdFont> fntHeader();
+    void SetFontData(const QString& strFontName, double dblFontSize);
+    void SetFontCaptions(const QString& strFontName, double dblFontSize, bool blnFontBold);
+    void SetFontHeader(const QString& strFontName, double dblFontSize, bool blnFontBold);
+
+    // Loads one format row of the system or user set; never fails to the caller.
+    void LoadRepFormatOptions(const QString& strReportFormat, const QString& strSite, const QString& strCatName,
+                              const ado::Connection& conCur, bool blnSystemMode);
+    // The header and footer macros (%n site, %c catalog, %u user, dates and times; "|" and
+    // "%s" removed). The user is the session's unless given.
+    static QString ExpandHeaderMacros(const QString& text, const QString& strSite, const QString& strCatName);
+    static QString ExpandHeaderMacros(const QString& text, const QString& strSite, const QString& strCatName,
+                                      const QString& user);
+    // The navigation bar put on every HTML page when the format has none.
+    static QString DefaultHtmlPageCode();
+
+    // ---- report model ----
+    int lngRepMax = -1;
+    QVector<ReportRecord> Reports;
+    int lngFldMax = -1;
+    QVector<FieldRecord> Fields;
+    int lngTableRep = -1;
+    int lngWidthActual() const { return m_widthActual; }
+
+    int AddNxtRep(int lngSecCount, int lngDetSec, const ReportGridPtr& grGrid);
+    void SetSecType(int lngRep, int lngSec, int typSec);      // vb::Error 9 for a bad index
+    void AddFldToSec(int lngRep, int lngSec, int lngFld);     // vb::Error 9 for a bad index
+    int AddFld(const QString& strFldCaption, const QString& strFldName, int lngColIndex, int FieldDef, int lngLeft,
+               int lngWidth, int lngHeight, bool blnNewLine, bool blnCanGrow, bool blnIsConstant,
+               const QString& strFooterPrefix, bool blnAlignRight, const QVariant& varConstVal,
+               const QVariant& varConstHtm);
+    void AddGridReport(const ReportGridPtr& grGrid, const cCodeEnv& objEnv);
+    void AddGridReport(const ReportGridPtr& grGrid, const FieldTypeLookup& fieldType);
+
+private:
+    void AddGridFields(int rep, int sec, const FieldTypeLookup& fieldType);
+    void AddGridGroups(int rep, int sec);
+    SectionRecord& section(int rep, int sec);
+
+    QString m_exportFile;
+    int m_widthActual = 0;
+    std::shared_ptr<StdFont> m_fntData, m_fntCaptions, m_fntHeader;
+};
+
+} // namespace reports

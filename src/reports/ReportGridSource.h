@@ -1,0 +1,85 @@
+#pragma once
+// What the report model reads of a grid: view, groups, columns, font, heights, colours and
+// rows. The grid control meets it through GridReportSource; tests give plain lists.
+
+#include <QFont>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+#include <vector>
+
+namespace reports {
+
+struct ReportGridColumn {
+    int index = 0;            // the grid's own column index
+    bool visible = true;
+    QString key;
+    QString caption;
+    int width = 0;            // twips
+    QString footerPrefix;
+    bool dropDown = false;    // shows a drop-down list
+};
+
+class ReportGridSource {
+public:
+    virtual ~ReportGridSource() = default;
+    virtual int viewMode() const = 0;                  // 0 table, otherwise cards
+    virtual int groupCount() const = 0;
+    virtual int groupColumn(int group) const = 0;      // 1-based group -> column index
+    virtual int columnCount() const = 0;
+    virtual ReportGridColumn columnAt(int position) const = 0;  // 1-based display position
+    virtual ReportGridColumn columnByIndex(int index) const = 0;
+    virtual QFont font() const = 0;
+    virtual int rowHeight() const = 0;                 // twips
+    virtual int headerHeight() const = 0;              // twips
+    virtual int groupRowBackColor() const = 0;         // BGR
+    // Displayed rows (1-based), group headers included.
+    virtual int rowCount() const = 0;
+    virtual int rowType(int row) const = 0;            // 0 record, 1 group header
+    virtual QVariant value(int row, int column) const = 0;
+    virtual QString text(int row, int column) const = 0;
+};
+
+using ReportGridPtr = std::shared_ptr<ReportGridSource>;
+
+// A grid given as plain values: the probe and the tests use it.
+class ListGridSource : public ReportGridSource {
+public:
+    int mode = 0;
+    std::vector<int> groups;                 // column indexes
+    std::vector<ReportGridColumn> columns;   // in display order
+    QFont gridFont;
+    int rowHeightTwips = 300, headerHeightTwips = 300, groupBack = 0xC0C0C0;
+    std::vector<std::vector<QVariant>> rows; // values by column position - 1
+
+    int viewMode() const override { return mode; }
+    int groupCount() const override { return int(groups.size()); }
+    int groupColumn(int group) const override { return groups.at(size_t(group - 1)); }
+    int columnCount() const override { return int(columns.size()); }
+    ReportGridColumn columnAt(int position) const override { return columns.at(size_t(position - 1)); }
+    ReportGridColumn columnByIndex(int index) const override
+    {
+        for (const auto& c : columns)
+            if (c.index == index)
+                return c;
+        return {};
+    }
+    QFont font() const override { return gridFont; }
+    int rowHeight() const override { return rowHeightTwips; }
+    int headerHeight() const override { return headerHeightTwips; }
+    int groupRowBackColor() const override { return groupBack; }
+    int rowCount() const override { return int(rows.size()); }
+    int rowType(int) const override { return 0; }
+    QVariant value(int row, int column) const override
+    {
+        const auto& r = rows.at(size_t(row - 1));
+        for (size_t i = 0; i < columns.size(); ++i)
+            if (columns[i].index == column && i < r.size())
+                return r[i];
+        return {};
+    }
+    QString text(int row, int column) const override { return value(row, column).toString(); }
+};
+
+} // namespace reports

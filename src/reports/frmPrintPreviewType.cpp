@@ -1,0 +1,168 @@
+#include "reports/frmPrintPreviewType.h"
+
+#include "reports/CPreviewManual.h"
+#include "reports/ReportOutputType.h"
+#include "core/CLang.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace reports {
+
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+// Captions here run wider than the form was drawn for: the frame and the buttons move
+// right by this much so "Email As Attachment" fits beside its option.
+constexpr int kWiden = 600;
+
+void place(QWidget* w, int left, int top, int width, int height)
+{
+    w->setGeometry(left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel, height / kTwipsPerPixel);
+}
+
+} // namespace
+
+int frmPrintPreviewType::topTwips(const QWidget* w)
+{
+    return w->y() * kTwipsPerPixel;
+}
+
+frmPrintPreviewType::frmPrintPreviewType(QWidget* parent) : QDialog(parent)
+{
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize((5535 + kWiden) / kTwipsPerPixel, 3345 / kTwipsPerPixel);
+    fraViewFormat = new QGroupBox(QStringLiteral("View Format"), this);
+    place(fraViewFormat, 360, 240, 4815 + kWiden, 2895);
+    const auto option = [this](const QString& caption, int top, int width) {
+        auto* o = new QRadioButton(caption, fraViewFormat);
+        o->setAutoExclusive(true);
+        place(o, 120, top, width, 495);
+        connect(o, &QRadioButton::clicked, this, [this, o] { optionClicked(o, o->isChecked()); });
+        return o;
+    };
+    optRegular = option(QStringLiteral("Regular Viewer"), 360, 1935);
+    optGrid = option(QStringLiteral("Grid"), 840, 1935);
+    optPdf = option(QStringLiteral("PDF"), 1320, 1215);
+    optWord = option(QStringLiteral("Word"), 1800, 1215);
+    optHtml = option(QStringLiteral("HTML"), 2280, 1215);
+    const auto check = [this](const QString& caption, int top) {
+        auto* c = new QCheckBox(caption, fraViewFormat);
+        place(c, 1440, top, 1815 + kWiden, 255);
+        return c;
+    };
+    chkGridFitWidth = check(QStringLiteral("Fit Width On Page"), 960);
+    chkEmailPdf = check(QStringLiteral("Email As Attachment"), 1440);
+    chkEmailRtf = check(QStringLiteral("Email As Attachment"), 1920);
+    cmdOk = new QPushButton(fraViewFormat);
+    cmdCancel = new QPushButton(fraViewFormat);
+    place(cmdOk, 3480 + kWiden, 240, 1095, 375);
+    place(cmdCancel, 3480 + kWiden, 720, 1095, 375);
+    cmdOk->setDefault(true);
+    connect(cmdOk, &QPushButton::clicked, this, [this] {
+        m_okPressed = true;
+        done(QDialog::Accepted);
+    });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
+}
+
+void frmPrintPreviewType::optionClicked(QRadioButton* o, bool selected)
+{
+    chkGridFitWidth->setVisible(o == optGrid);
+    chkEmailPdf->setVisible(o == optPdf && selected && !m_emailHidden);
+    chkEmailRtf->setVisible(o == optWord && selected && !m_emailHidden);
+}
+
+void frmPrintPreviewType::Prepare(int typView, bool blnPreviewEmailOn, const CPreviewManual& pm)
+{
+    m_okPressed = false;
+    CLang& lang = modMain::Lang();
+    setWindowTitle(lang.GetLang(5));
+    cmdOk->setText(lang.GetLang(40));
+    cmdCancel->setText(lang.GetLang(41));
+    if (const auto font = lang.CaptionFont()) {
+        cmdOk->setFont(font->toQFont());
+        cmdCancel->setFont(font->toQFont());
+    }
+    for (QRadioButton* o : {optRegular, optGrid, optPdf, optWord, optHtml}) {
+        o->setAutoExclusive(false);
+        o->setChecked(false);
+        o->setAutoExclusive(true);
+        o->setVisible(true);
+    }
+    chkGridFitWidth->setVisible(false);
+    chkEmailPdf->setVisible(false);
+    chkEmailRtf->setVisible(false);
+    chkGridFitWidth->setChecked(true);
+    m_emailHidden = pm.blnHideEmail;
+
+    const struct {
+        QRadioButton* option;
+        int type;
+        bool hidden;
+        QCheckBox* email;
+    } types[] = {{optRegular, OutputRegular, pm.blnHideDefaultViewer, nullptr},
+                 {optGrid, OutputGrid, pm.blnHideGridViewer, nullptr},
+                 {optPdf, OutputPdf, pm.blnHidePdfViewer, chkEmailPdf},
+                 {optWord, OutputWord, pm.blnHideWordViewer, chkEmailRtf},
+                 {optHtml, OutputHtml, pm.blnHideHtmlViewer, nullptr}};
+    int slot = 0;
+    const int slotTops[] = {360, 840, 1320, 1800, 2280};
+    for (const auto& t : types) {
+        if (t.hidden) {
+            t.option->setVisible(false);
+            continue;
+        }
+        if (typView == t.type) {
+            t.option->setChecked(true);
+            optionClicked(t.option, true);
+            if (t.email && !m_emailHidden)
+                t.email->setChecked(blnPreviewEmailOn);
+        }
+        // Visible options take the slots from the top, so a hidden type leaves no gap.
+        const int top = slotTops[slot++];
+        place(t.option, 120, top, t.option->width() * kTwipsPerPixel, 495);
+        if (t.email)
+            place(t.email, 1440, top + 120, 1815 + kWiden, 255);
+    }
+}
+
+bool frmPrintPreviewType::ShowForm(QWidget* frmParent, int& typView, bool& blnPreviewEmailOn,
+                                   const CPreviewManual& pm, bool& blnGridFitWidth)
+{
+    blnGridFitWidth = true;
+    try {
+        Prepare(typView, blnPreviewEmailOn, pm);
+        if (frmParent) {
+            setParent(frmParent, windowFlags());
+            move(frmParent->geometry().center() - rect().center());
+        }
+        setModal(true);
+        exec();
+        if (!m_okPressed)
+            return false;
+        if (optRegular->isChecked()) {
+            typView = OutputRegular;
+        } else if (optGrid->isChecked()) {
+            typView = OutputGrid;
+            blnGridFitWidth = chkGridFitWidth->isChecked();
+        } else if (optPdf->isChecked()) {
+            typView = OutputPdf;
+            blnPreviewEmailOn = chkEmailPdf->isChecked();
+        } else if (optWord->isChecked()) {
+            typView = OutputWord;
+            blnPreviewEmailOn = chkEmailRtf->isChecked();
+        } else if (optHtml->isChecked()) {
+            typView = OutputHtml;
+        }
+        return true;
+    } catch (const std::exception& e) {
+        ui::MsgBox(QStringLiteral("Error selecting preview type.\r") + QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
+} // namespace reports

@@ -1,0 +1,248 @@
+// The page-layout document: positions, tables over pages, headers and footers, PDF and
+// printing (checked with poppler's pdfinfo and pdftotext), and the lazy preview.
+#include "platform/widgets/pagedoc/PageDocument.h"
+#include "platform/widgets/pagedoc/PagePdf.h"
+#include "platform/widgets/pagedoc/PagePreview.h"
+#include "platform/ui/ScriptedAnswerer.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
+
+using namespace widgets;
+
+namespace {
+
+QString run(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return QStringLiteral("<%1 failed: %2>").arg(program, QString::fromUtf8(p.readAllStandardError()));
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// Page texts of a PDF, split at the form feeds pdftotext puts between pages.
+QStringList pdfPages(const QString& path)
+{
+    QStringList pages = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")})
+                            .split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
+QString table200Body()
+{
+    QStringList rows;
+    for (int i = 1; i <= 200; ++i)
+        rows << QStringLiteral("Row %1|%2").arg(i).arg(i * 7);
+    return rows.join(QLatin1Char(';'));
+}
+
+} // namespace
+
+TEST(PageDocument, TextBoxesMeasureDrawAndMove)
+{
+    PageDocument doc;
+    doc.startDoc();
+    EXPECT_EQ(doc.currentY(), doc.bodyTop());
+    doc.setCurrentY(3000);
+    doc.textBox(QStringLiteral("one two three four five six seven"), 1440, 3000, 1200, 0, true, true, false);
+    const double measured = doc.textHeight();
+    EXPECT_GT(measured, 0);
+    EXPECT_EQ(doc.currentY(), 3000);           // measuring draws nothing and keeps y
+    EXPECT_TRUE(doc.stream().isEmpty());
+    doc.textBox(QStringLiteral("one"), 1440, 3000, 4000, 0, true, true, false);
+    EXPECT_LT(doc.textHeight(), measured);     // narrow box wraps into more lines
+
+    doc.textBox(QStringLiteral("boxed"), 1440, 3000, 2000, 500, true, false, true);
+    EXPECT_EQ(doc.currentY(), 3500);
+    ASSERT_EQ(doc.stream().size(), 1);
+    EXPECT_EQ(doc.stream().at(0).kind, PageStreamItem::TextBox);
+
+    doc.newPage();
+    EXPECT_EQ(doc.pageCount(), 2);
+    EXPECT_EQ(doc.currentY(), doc.bodyTop());
+    EXPECT_EQ(doc.stream().last().kind, PageStreamItem::PageBreak);
+    doc.rawHtml(QStringLiteral("<hr>"));
+    doc.paragraph(QStringLiteral("Some flowing text."));
+    EXPECT_GT(doc.currentY(), doc.bodyTop());
+    EXPECT_EQ(doc.stream().at(doc.stream().size() - 2).kind, PageStreamItem::RawHtml);
+    EXPECT_EQ(doc.stream().last().kind, PageStreamItem::Paragraph);
+}
+
+TEST(PageDocument, TableSettingsAddressCellsAndColumns)
+{
+    PageDocument doc;
+    doc.startDoc();
+    doc.startTable();
+    doc.addTable(QStringLiteral("<_1440|>_900"), QStringLiteral("Name|Qty"), QStringLiteral("a|1;b|2"));
+    EXPECT_EQ(doc.tableCell(TableRows, 0, 0).toInt(), 2);
+    EXPECT_EQ(doc.tableCell(TableCellAlign, 1, 1).toInt(), int(PageAlignRight));
+    EXPECT_EQ(doc.tableCell(TableColWidth, 0, 0).toInt(), 1440);
+    doc.setTableCell(TableRows, 0, 0, 0, 0, 3);
+    doc.setTableCell(TableCellText, 3, 0, 3, 0, QStringLiteral("c"));
+    doc.setTableCell(TableBackColor, 1, 0, 3, 1, 0x00ff00);
+    doc.setTableCell(TableColWidth, 0, 1, 0, 1, 2000);
+    doc.setTableCell(TableCellText, 9, 9, 9, 9, QStringLiteral("outside"));  // ignored
+    EXPECT_EQ(doc.tableCell(TableCellText, 3, 0).toString(), QStringLiteral("c"));
+    EXPECT_EQ(doc.tableCell(TableBackColor, 2, 1).toLongLong(), 0x00ff00);
+    EXPECT_EQ(doc.tableCell(TableColWidth, 0, 1).toInt(), 2000);
+    doc.endTable();
+    ASSERT_EQ(doc.stream().size(), 1);
+    const auto& table = *doc.stream().at(0).table;
+    EXPECT_EQ(table.bodyRows(), 3);
+    EXPECT_EQ(table.rows[0][1].text, QStringLiteral("Qty"));
+}
+
+TEST(PageDocument, LongTableBreaksOverPagesWithHeadings)
+{
+    QTemporaryDir dir;
+    PageDocument doc;
+    doc.startDoc();
+    doc.startTable();
+    doc.addTable(QStringLiteral("<_1440|>_900"), QStringLiteral("Item|Amount"), table200Body());
+    doc.endTable();
+    doc.endDoc();
+    ASSERT_GT(doc.pageCount(), 2);
+    EXPECT_GT(doc.currentY(), doc.bodyTop());
+    EXPECT_LE(doc.currentY(), doc.bodyBottom());
+    QDir().mkpath(QStringLiteral(QZ_SCREENSHOT_DIR));
+    const QString pdf = QStringLiteral(QZ_SCREENSHOT_DIR "/pagedoc-table.pdf");  // kept to look at
+    ASSERT_TRUE(writePdf(doc, pdf, {}));
+    const QStringList pages = pdfPages(pdf);
+    ASSERT_EQ(pages.size(), doc.pageCount());
+    for (const QString& page : pages) {
+        EXPECT_TRUE(page.contains(QStringLiteral("Item"))) << page.toStdString();
+        EXPECT_TRUE(page.contains(QStringLiteral("Amount")));
+    }
+    EXPECT_TRUE(pages.last().contains(QStringLiteral("Row 200")));
+    // Column 2 is right-aligned: the amounts end in one column whatever their length.
+    const QStringList lines = pages.first().split(QLatin1Char('\n'));
+    int endOf7 = -1, endOf70 = -1;
+    for (const QString& l : lines) {
+        if (l.contains(QStringLiteral("Row 1 ")))
+            endOf7 = l.trimmed().size() + l.indexOf(l.trimmed());
+        if (l.contains(QStringLiteral("Row 10 ")))
+            endOf70 = l.trimmed().size() + l.indexOf(l.trimmed());
+    }
+    ASSERT_GT(endOf7, 0);
+    EXPECT_EQ(endOf7, endOf70);
+}
+
+TEST(PageDocument, HeadersFootersAndDocumentInfoInPdf)
+{
+    QTemporaryDir dir;
+    PageDocument doc;
+    doc.setOrientation(1);
+    doc.setPageWidth(12960);
+    doc.setHeader(QStringLiteral("L|Center|R"));
+    doc.setFooter(QStringLiteral("left||%d"));
+    doc.startDoc();
+    for (int p = 0; p < 3; ++p) {
+        if (p > 0)
+            doc.newPage();
+        doc.paragraph(QStringLiteral("Body of page %1").arg(p + 1));
+    }
+    doc.endDoc();
+    const QString pdf = dir.filePath(QStringLiteral("h.pdf"));
+    ASSERT_TRUE(writePdf(doc, pdf,
+                         {QStringLiteral("The Title"), QStringLiteral("Quillark"), QStringLiteral("ann"),
+                          QStringLiteral("Orders Ünïcode")}));
+    const QString info = run(QStringLiteral("pdfinfo"), {pdf});
+    EXPECT_TRUE(info.contains(QStringLiteral("648 x 612 pts"))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QStringLiteral("Pages:           3")));
+    for (const char* text : {"Title:           The Title", "Creator:         Quillark", "Author:          ann",
+                             "Subject:         Orders Ünïcode"})
+        EXPECT_TRUE(info.contains(QString::fromUtf8(text))) << text;
+    const QStringList pages = pdfPages(pdf);
+    ASSERT_EQ(pages.size(), 3);
+    for (int p = 0; p < 3; ++p) {
+        EXPECT_TRUE(pages[p].contains(QStringLiteral("Center")));
+        const QStringList lines = pages[p].trimmed().split(QLatin1Char('\n'));
+        EXPECT_TRUE(lines.last().trimmed().endsWith(QString::number(p + 1))) << lines.last().toStdString();
+    }
+}
+
+TEST(PagePreview, ZoomModesPrintAndLazyPainting)
+{
+    PageDocument doc;
+    doc.setHeader(QStringLiteral("Preview|Orders|Acme"));
+    doc.setFooter(QStringLiteral("||Page %d"));
+    doc.startDoc();
+    doc.paragraph(QStringLiteral("Quarterly orders"));
+    doc.startTable();
+    doc.addTable(QStringLiteral("<2000|<3000|>1500"), QStringLiteral("Customer|City|Total"), QString());
+    doc.setTableCell(TableRows, 0, 0, 0, 0, 120);
+    for (int r = 1; r <= 120; ++r) {
+        doc.setTableCell(TableCellText, r, 0, r, 0, QStringLiteral("Customer %1").arg(r));
+        doc.setTableCell(TableCellText, r, 1, r, 1, r % 3 ? QStringLiteral("Berlin") : QStringLiteral("Lyon"));
+        doc.setTableCell(TableCellText, r, 2, r, 2, QString::number(r * 12.5, 'f', 2));
+    }
+    doc.endTable();
+    doc.endDoc();
+
+    PagePreview preview;
+    preview.resize(900, 700);
+    preview.setDocumentName(QStringLiteral("Orders"));
+    preview.setDocument(&doc);
+    preview.show();
+    QDir().mkpath(QStringLiteral(QZ_SCREENSHOT_DIR));
+    const char* names[] = {"pagepreview-wholepage", "pagepreview-pagewidth", "pagepreview-twopages",
+                           "pagepreview-thumbnail"};
+    for (int mode = 0; mode < 4; ++mode) {
+        preview.setZoomMode(PagePreview::ZoomMode(mode));
+        QApplication::processEvents();
+        EXPECT_EQ(preview.zoomMode(), mode);
+        preview.grab().save(QStringLiteral(QZ_SCREENSHOT_DIR "/%1.png").arg(QLatin1String(names[mode])));
+    }
+    preview.setZoomMode(PagePreview::ZoomWholePage);
+    preview.goToPage(2);
+    EXPECT_EQ(preview.currentPage(), 2);
+
+    // Printing onto a PDF printer gives the pages of the PDF export.
+    QTemporaryDir dir;
+    const QString exported = dir.filePath(QStringLiteral("e.pdf")), printed = dir.filePath(QStringLiteral("p.pdf"));
+    ASSERT_TRUE(writePdf(doc, exported, {}));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(printed);
+    ui::ScriptedAnswerer answers;
+    ui::ScopedAnswerer scope(answers);
+    answers.expect(QStringLiteral("Print"), true);
+    ASSERT_TRUE(preview.print(&printer));
+    const QStringList a = pdfPages(exported), b = pdfPages(printed);
+    ASSERT_EQ(a.size(), doc.pageCount());
+    EXPECT_EQ(a, b);
+    answers.expect(QStringLiteral("Print"), false);
+    EXPECT_FALSE(preview.print(&printer));
+}
+
+TEST(PagePreview, LargeDocumentOpensWithoutPaintingEveryPage)
+{
+    PageDocument doc;
+    doc.startDoc();
+    for (int p = 0; p < 2000; ++p) {
+        if (p > 0)
+            doc.newPage();
+        doc.paragraph(QStringLiteral("Page text"));
+    }
+    doc.endDoc();
+    PagePreview preview;
+    preview.resize(800, 600);
+    preview.setZoomMode(PagePreview::ZoomThumbnail);
+    QElapsedTimer t;
+    t.start();
+    preview.setDocument(&doc);
+    preview.grab();
+    EXPECT_GT(preview.paintedPages(), 0);
+    EXPECT_LT(preview.paintedPages(), 100);
+    preview.goToPage(2000);
+    EXPECT_GT(preview.currentPage(), 1900);  // the last rows of thumbnails are in view
+}

@@ -1,0 +1,183 @@
+// Loading report formats on SQLite and PostgreSQL, and the output-type chooser.
+#include "../platform/ado/AdoTestDatabase.h"
+#include "support/ReportFormatTable.h"
+#include "support/TestSupport.h"
+
+#include "catalog/ConfigSchema.h"
+#include "core/SessionState.h"
+#include "platform/ado/SqlDialect.h"
+#include "platform/vb/Format.h"
+#include "reports/CPreviewManual.h"
+#include "reports/frmPrintPreviewType.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDateTime>
+#include <QDir>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+using adotest::Engine;
+using reports::CPreviewManual;
+
+namespace {
+
+struct FormatDb {
+    std::unique_ptr<adotest::TestDatabase> db;
+    ado::Connection conn;
+    QTemporaryDir appDir;
+
+    bool open(Engine engine)
+    {
+        Session().gstrAppPath = appDir.path();
+        Session().gstrUser = QStringLiteral("ann");
+        db = std::make_unique<adotest::TestDatabase>(engine);
+        if (db->connectionString().isEmpty())
+            return false;
+        conn.Open(db->connectionString());
+        conn.Execute(qztest::reportFormatTableSql(QStringLiteral("qzUserConfigFormatReport")));
+        return true;
+    }
+    // A row with the given columns (name -> value), the rest Null.
+    void addRow(const QList<QPair<QString, QVariant>>& values)
+    {
+        QStringList names, literals;
+        for (const auto& [name, value] : values) {
+            names << name;
+            literals << ado::SqlLiteral(value, conn.Target());
+        }
+        conn.Execute(QStringLiteral("INSERT INTO qzUserConfigFormatReport (%1) VALUES (%2)")
+                         .arg(names.join(QLatin1Char(',')), literals.join(QLatin1Char(','))));
+    }
+};
+
+} // namespace
+
+TEST(ReportFormat, NoRowGivesTheDefaults)
+{
+    FormatDb f;
+    ASSERT_TRUE(f.open(Engine::Sqlite)) << f.db->error().toStdString();
+    CPreviewManual pm;
+    pm.strSharedPicFile = QStringLiteral("old.jpg");
+    pm.LoadRepFormatOptions(QString(), QStringLiteral("Acme"), QStringLiteral("Orders"), f.conn, false);
+    EXPECT_EQ(pm.strHeader1Center, QStringLiteral("Orders"));
+    EXPECT_EQ(pm.strHeader2Center, QStringLiteral("Acme"));
+    EXPECT_EQ(pm.strFooterLeft, vb::Format(QDateTime::currentDateTime(), QStringLiteral("Medium Date")));
+    EXPECT_EQ(pm.strFooterRight, QStringLiteral("%d"));
+    EXPECT_TRUE(pm.blnDrawBoxLines);
+    EXPECT_TRUE(pm.blnIncMainEditData);
+    EXPECT_FALSE(pm.blnHideChoices);
+    EXPECT_TRUE(pm.strSharedPicFile.isEmpty());
+    EXPECT_EQ(pm.strExportPrefix, QStringLiteral("Report"));
+    const QString archive = f.appDir.filePath(QStringLiteral("Report_Archive"));
+    EXPECT_TRUE(QDir(archive).exists());
+    EXPECT_TRUE(pm.strExportDir.startsWith(archive + QStringLiteral("/Rep"))) << pm.strExportDir.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(pm.strExportDir));
+    EXPECT_FALSE(pm.strExportDir.contains(QLatin1Char('.')));
+    EXPECT_EQ(pm.lngHtmlLines, 100);
+    EXPECT_EQ(pm.strHtmlPageCode.toUtf8(),
+              QByteArray("<p style=\"background-color:black\";><font face=Wingdings size=2 color=white><b> <a%s "
+                         "style=\"color:white\">\xC3\xA7\xC3\xA7</a> <a%s style=\"color:white\">\xC3\xA7</a> </b>"
+                         "</font><font face=Tahoma size=2 color=white>|<b>&nbsp;&nbsp;&nbsp;&nbsp;Part %d of "
+                         "%d&nbsp;&nbsp;&nbsp;&nbsp;</b>|</font><font face=Wingdings size=2 color=white><b> <a%s "
+                         "style=\"color:white\">\xC3\xA8</a> <a%s style=\"color:white\">\xC3\xA8\xC3\xA8</a> </b>"
+                         "</font></p>"));
+    EXPECT_TRUE(qztest::dialogs().messages().isEmpty());
+}
+
+class ReportFormatOnEngine : public ::testing::TestWithParam<Engine> {};
+
+TEST_P(ReportFormatOnEngine, AQuotedKeyLoadsItsRow)
+{
+    FormatDb f;
+    ASSERT_TRUE(f.open(GetParam())) << f.db->error().toStdString();
+    const QString exports = f.appDir.filePath(QStringLiteral("exports"));
+    const bool pg = f.db->isPostgres();
+    f.conn.Execute(pg ? QStringLiteral("CREATE TABLE qzUserConfigCatalogObjects (qzObjectID INTEGER, qzObject BYTEA)")
+                      : QStringLiteral("CREATE TABLE qzUserConfigCatalogObjects (qzObjectID INTEGER, qzObject BLOB)"));
+    f.conn.Execute(QStringLiteral("INSERT INTO qzUserConfigCatalogObjects VALUES (7, %1)")
+                       .arg(ado::SqlLiteral(QByteArray("\x89PNG-logo", 9), f.conn.Target())));
+    f.addRow({{"qzReportFormat", "O'Neil STD"}, {"qzReportName", "O'Neil standard"}, {"qzIncludeMainEditData", 0},
+              {"qzDrawEditBoxLines", 1}, {"qzHideChoicesWindow", 1}, {"qzHidePdf", 1}, {"qzHideEmailAttachment", 1},
+              {"qzEmailToName", "boss@example.com"}, {"qzExportDirectory", QString(exports + "\\")},
+              {"qzExportFilePrefix", "Sales"}, {"qzHeader1Center", "%c|%u"}, {"qzHeaderLeft", "%N"},
+              {"qzLogo", 7}, {"qzLogoAlignRight", 1}, {"qzFooterRight", "Page %d"},
+              {"qzHtmlGridLinesPerPage", 0}});
+    f.addRow({{"qzReportFormat", "Lines"}, {"qzHtmlGridLinesPerPage", 25}});
+
+    for (const QString& key : {QStringLiteral("O'Neil STD"), QStringLiteral(" O'Neil STD ")}) {
+        CPreviewManual pm;
+        pm.LoadRepFormatOptions(key, QStringLiteral("Acme"), QStringLiteral("Orders"), f.conn, false);
+        EXPECT_EQ(pm.strReportFormat, QStringLiteral("O'Neil STD"));
+        EXPECT_EQ(pm.strFormatDesc, QStringLiteral("O'Neil standard"));
+        EXPECT_FALSE(pm.blnIncMainEditData);
+        EXPECT_TRUE(pm.blnDrawBoxLines && pm.blnHideChoices && pm.blnHidePdfViewer && pm.blnHideEmail);
+        EXPECT_FALSE(pm.blnHideWordViewer);
+        EXPECT_EQ(pm.strEmailTo, QStringLiteral("boss@example.com"));
+        EXPECT_EQ(pm.strHeader1Center, QStringLiteral("Ordersann"));
+        EXPECT_EQ(pm.strHeaderLeft, QStringLiteral("%N"));
+        EXPECT_EQ(pm.strHeader2Center, QString());  // read as empty: no default over a row
+        EXPECT_EQ(pm.strFooterRight, QStringLiteral("Page %d"));
+        EXPECT_EQ(pm.lngHtmlLines, 100);
+        EXPECT_EQ(pm.strExportPrefix, QStringLiteral("Sales"));
+        EXPECT_TRUE(pm.strExportDir.startsWith(exports + QStringLiteral("/Sal"))) << pm.strExportDir.toStdString();
+        EXPECT_TRUE(QDir(exports).exists());
+        EXPECT_EQ(pm.lngLogo, 7);
+        EXPECT_TRUE(pm.blnLogoAlignRight);
+        EXPECT_EQ(pm.picLogo, QByteArray("\x89PNG-logo", 9));
+    }
+    CPreviewManual lines, nulls;
+    lines.LoadRepFormatOptions(QStringLiteral("Lines"), QString(), QString(), f.conn, false);
+    EXPECT_EQ(lines.lngHtmlLines, 25);
+    f.addRow({{"qzReportFormat", "Nulls"}});
+    nulls.LoadRepFormatOptions(QStringLiteral("Nulls"), QString(), QString(), f.conn, false);
+    EXPECT_EQ(nulls.lngHtmlLines, 100);
+    EXPECT_FALSE(nulls.blnIncMainEditData);  // a row read replaces the defaults
+    EXPECT_TRUE(qztest::dialogs().messages().isEmpty()) << qztest::dialogs().messages().join("|").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ReportFormatOnEngine, ::testing::Values(Engine::Sqlite, Engine::Postgres),
+                         [](const auto& info) { return adotest::engineName(info.param).toStdString(); });
+
+TEST(ReportFormat, ChooserPacksOptionsAndCancelChangesNothing)
+{
+    CPreviewManual pm;
+    pm.blnHideDefaultViewer = true;
+    pm.blnHideGridViewer = true;
+    reports::frmPrintPreviewType dlg;
+    int type = 2;
+    bool email = true, fit = false;
+    QTimer::singleShot(0, &dlg, [&] {
+        EXPECT_TRUE(dlg.optPdf->isChecked());
+        EXPECT_TRUE(dlg.chkEmailPdf->isVisible() && dlg.chkEmailPdf->isChecked());
+        EXPECT_EQ(reports::frmPrintPreviewType::topTwips(dlg.optPdf), 360);
+        EXPECT_EQ(reports::frmPrintPreviewType::topTwips(dlg.optHtml), 1320);
+        QDir().mkpath(QStringLiteral(QZ_SCREENSHOT_DIR));
+        dlg.grab().save(QStringLiteral(QZ_SCREENSHOT_DIR "/frmPrintPreviewType.png"));
+        dlg.optWord->click();  // Word's box shows, PDF's hides
+        EXPECT_TRUE(dlg.chkEmailRtf->isVisible());
+        EXPECT_FALSE(dlg.chkEmailPdf->isVisible());
+        dlg.cmdCancel->click();
+    });
+    EXPECT_FALSE(dlg.ShowForm(nullptr, type, email, pm, fit));
+    EXPECT_EQ(type, 2);
+    EXPECT_TRUE(email);
+    EXPECT_TRUE(fit);
+
+    CPreviewManual all;
+    reports::frmPrintPreviewType grid;
+    type = 1;
+    email = false;
+    QTimer::singleShot(0, &grid, [&] {
+        EXPECT_TRUE(grid.optGrid->isChecked());
+        EXPECT_TRUE(grid.chkGridFitWidth->isVisible() && grid.chkGridFitWidth->isChecked());
+        grid.chkGridFitWidth->click();
+        grid.cmdOk->click();
+    });
+    EXPECT_TRUE(grid.ShowForm(nullptr, type, email, all, fit));
+    EXPECT_EQ(type, 1);
+    EXPECT_FALSE(fit);
+}
