@@ -134,7 +134,7 @@ QVariant RecordsetData::fieldValue(int index) {
         cachedId = id;
         cachedChanges = rows.changes();
     }
-    return toVariant(cached[size_t(index)], rows.columns()[size_t(index)]);
+    return toVariant(cached[size_t(index)], rows.columns()[size_t(index)], &texts);
 }
 
 void RecordsetData::applyView() {
@@ -157,6 +157,7 @@ void RecordsetData::applyView() {
             std::vector<RawValue> raw;
             std::vector<QVariant> made;
             std::vector<quint32> madeFor; // the row id each made value belongs to, +1
+            TextCache texts;
             quint32 id = 0;
             explicit LazyRow(const std::vector<ColumnInfo>& c) : columns(c), made(c.size()), madeFor(c.size(), 0) {}
             const QVariant& value(int column) override {
@@ -164,7 +165,7 @@ void RecordsetData::applyView() {
                 if (column < 0 || size_t(column) >= made.size())
                     return none;
                 if (madeFor[size_t(column)] != id + 1) {
-                    made[size_t(column)] = toVariant(raw[size_t(column)], columns[size_t(column)]);
+                    made[size_t(column)] = toVariant(raw[size_t(column)], columns[size_t(column)], &texts);
                     madeFor[size_t(column)] = id + 1;
                 }
                 return made[size_t(column)];
@@ -621,5 +622,15 @@ void Recordset::setSort(const QString& sort) {
 }
 
 ado::Fields Recordset::Fields() const { return ado::Fields(d); }
+
+// As Fields().Item(index), without the collection handle: fields are read per value.
+Field Recordset::Fields(int index) const {
+    if (index < 0)
+        raiseItemNotFound();
+    d->requireOpen();
+    if (index >= d->shared->rows.columnCount())
+        raiseItemNotFound();
+    return Field(d, index);
+}
 
 } // namespace ado

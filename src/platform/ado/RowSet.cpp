@@ -181,13 +181,13 @@ std::optional<QDateTime> localDateTime(int y, int mo, int d, int h, int mi, int 
         quint64 key = 0; // 0: empty (no valid date packs to 0, as months start at 1)
         QDateTime value;
     };
-    constexpr size_t Slots = size_t(1) << 16, Probes = 8;
+    constexpr size_t Slots = size_t(1) << 14, Probes = 8;
     static thread_local std::vector<Made> made(Slots);
     if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || sec > 59)
         return std::nullopt; // no valid date or time, and the key below holds only these ranges
     const quint64 key = (((((quint64(quint32(y)) << 4 | quint64(mo)) << 5 | quint64(d)) << 5 | quint64(h)) << 6 | quint64(mi)) << 6) |
                         quint64(sec);
-    const size_t home = size_t((key * 0x9E3779B97F4A7C15ull) >> 48);
+    const size_t home = size_t((key * 0x9E3779B97F4A7C15ull) >> 50);
     Made* slot = nullptr;
     for (size_t i = 0; i < Probes; ++i) {
         Made& m = made[(home + i) & (Slots - 1)];
@@ -279,7 +279,25 @@ double numberOf(const RawValue& raw, bool* ok) {
 }
 } // namespace
 
-QVariant toVariant(const RawValue& raw, const ColumnInfo& column) {
+QString TextCache::text(const char* utf8, qsizetype n) {
+    if (n > MaxBytes)
+        return QString::fromUtf8(utf8, n);
+    constexpr size_t Slots = 1024;
+    if (m_slots.empty())
+        m_slots.resize(Slots);
+    std::uint32_t h = 2166136261u;
+    for (qsizetype i = 0; i < n; ++i)
+        h = (h ^ std::uint8_t(utf8[i])) * 16777619u;
+    Slot& slot = m_slots[h & (Slots - 1)];
+    if (slot.size != n || std::memcmp(slot.bytes, utf8, size_t(n)) != 0) {
+        slot.text = QString::fromUtf8(utf8, n);
+        slot.size = std::uint8_t(n);
+        std::memcpy(slot.bytes, utf8, size_t(n));
+    }
+    return slot.text;
+}
+
+QVariant toVariant(const RawValue& raw, const ColumnInfo& column, TextCache* texts) {
     if (raw.kind == RawKind::Null)
         return vb::Null();
     if (raw.kind == RawKind::Empty)
@@ -336,7 +354,7 @@ QVariant toVariant(const RawValue& raw, const ColumnInfo& column) {
             return QString::number(raw.i);
         if (raw.kind == RawKind::Real)
             return QString::number(raw.d, 'g', 15);
-        return QString::fromUtf8(raw.p, raw.n);
+        return texts ? texts->text(raw.p, raw.n) : QString::fromUtf8(raw.p, raw.n);
     }
 }
 
