@@ -151,6 +151,8 @@ void RowSet::values(quint32 id, std::vector<RawValue>& out) const {
         v = readValue(p);
 }
 
+RawValue RowSet::Reader::next() { return readValue(m_p); }
+
 qsizetype RowSet::memoryUsed() const {
     qsizetype total = qsizetype(m_refs.capacity() * sizeof(quint64));
     for (qsizetype s : m_chunkSizes)

@@ -62,6 +62,18 @@ public:
     RawValue value(quint32 id, int column) const;
     void values(quint32 id, std::vector<RawValue>& out) const;
 
+    // Reads a live row's values in column order, as far as a caller needs them.
+    class Reader {
+    public:
+        Reader() = default;
+        RawValue next();
+    private:
+        friend class RowSet;
+        explicit Reader(const char* p) : m_p(p) {}
+        const char* m_p = nullptr;
+    };
+    Reader reader(quint32 id) const { return Reader(rowStart(id)); }
+
     // Changes whenever a row is added or deleted, so cursors know to refresh their order.
     quint64 version() const { return m_version; }
     // Changes whenever any row is added, replaced or deleted (for caches of decoded rows).
