@@ -150,7 +150,7 @@ void postgresBench() {
         conn.Execute(QStringLiteral(
             "INSERT INTO Big SELECT i, i % 1000, (i::bigint * 7919) % 100003, (i % 997) * 1.25, (i % 89) / 7.0, "
             "'Customer ' || i, CASE i % 4 WHEN 0 THEN 'London' WHEN 1 THEN 'Paris' WHEN 2 THEN 'Berlin' ELSE 'Rome' END, "
-            "chr(97 + i % 26) || chr(97 + i % 7), timestamp '2003-01-01' + (i % 5000) * interval '1 minute', i % 2 = 1 "
+            "chr(97 + i % 26) || chr(97 + i % 7), timestamp '2003-01-01' - (i % 5000) * interval '-1 minute', i % 2 = 1 "
             "FROM generate_series(1, %1) AS i").arg(Rows));
         ado::Recordset sizes = conn.Execute(QStringLiteral(
             "SELECT sum(8 + 8 + 8 + 8 + 8 + octet_length(Name) + octet_length(City) + octet_length(Tag) + 19 + 8) FROM Big"));

@@ -141,6 +141,7 @@ void ScriptEngine::EventsStart()
         m_vars.clear();
         m_vars.resize(kFirstVarLast + 1);
         m_lastFound = -1;
+        m_slotsIndexed = false;
         BuildEventTable();
     } catch (const std::exception& e) {
         showMessage(QStringLiteral("Error starting.\r") + QString::fromUtf8(e.what()), ui::vbExclamation);

@@ -9,6 +9,7 @@
 
 #include "catalog/ScriptEnvironment.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -149,4 +150,6 @@ private:
     // or a link while nested scripts define more variables still holds a valid slot.
     std::deque<ScriptVariable> m_vars;
     mutable int m_lastFound = -1; // the slot FindVariable gave last; forgotten when slots change
+    mutable QHash<QString, int> m_slotOf; // first defined slot of each name; rebuilt when slots change
+    mutable bool m_slotsIndexed = false;
 };

@@ -42,10 +42,16 @@ int ScriptEngine::FindVariable(const QString& strVariable) const
     if (m_lastFound >= 0 && m_lastFound < int(m_vars.size()) && m_vars.at(m_lastFound).bDefined &&
         m_vars.at(m_lastFound).strName == strVariable)
         return m_lastFound;
-    for (int i = 0; i < int(m_vars.size()); ++i)
-        if (m_vars.at(i).bDefined && m_vars.at(i).strName == strVariable)
-            return m_lastFound = i;
-    return -1;
+    // Most names a statement looks up are no variable (numbers, operators, fields).
+    if (!m_slotsIndexed) {
+        m_slotOf.clear();
+        for (int i = 0; i < int(m_vars.size()); ++i)
+            if (m_vars.at(i).bDefined && !m_slotOf.contains(m_vars.at(i).strName))
+                m_slotOf.insert(m_vars.at(i).strName, i);
+        m_slotsIndexed = true;
+    }
+    const auto found = m_slotOf.constFind(strVariable);
+    return found == m_slotOf.cend() ? -1 : (m_lastFound = *found);
 }
 
 void ScriptEngine::ParseFieldToken(const QString& strToken, QString& strVariable, QString& strFunction,
@@ -148,6 +154,7 @@ void ScriptEngine::ResetFieldList(ScriptVariable& v)
 void ScriptEngine::Define(const QString& strType, const QString& strVariable)
 {
     m_lastFound = -1;
+    m_slotsIndexed = false;
     int slot = -1;
     for (int i = 0; i < int(m_vars.size()) && slot < 0; ++i)
         if (m_vars.at(i).strName == strVariable || !m_vars.at(i).bDefined)

@@ -108,6 +108,7 @@ struct RecordsetData {
     quint32 cachedId = ~0u;
     quint64 cachedChanges = 0;
     std::vector<RawValue> cached;
+    TextCache texts;
 
     // Brings the view up to date with rows added or deleted through other cursors.
     void sync();

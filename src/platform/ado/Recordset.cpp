@@ -135,7 +135,7 @@ QVariant RecordsetData::fieldValue(int index) {
         cachedId = id;
         cachedChanges = rows.changes();
     }
-    return toVariant(cached[size_t(index)], rows.columns()[size_t(index)]);
+    return toVariant(cached[size_t(index)], rows.columns()[size_t(index)], &texts);
 }
 
 void RecordsetData::applyView() {
@@ -152,20 +152,25 @@ void RecordsetData::applyView() {
         const auto& columns = rows.columns();
         FilterExpression expr = *filterExpr;
         expr.bind([&](const QString& name) { return findColumn(columns, name); });
-        // A row's values are decoded once and made into values only as the tests reach them.
+        // A row's values are decoded and made into values only as far as the tests reach them.
         struct LazyRow : FilterExpression::Row {
             const std::vector<ColumnInfo>& columns;
             std::vector<RawValue> raw;
             std::vector<QVariant> made;
             std::vector<quint32> madeFor; // the row id each made value belongs to, +1
+            TextCache texts;
+            RowSet::Reader reader;
+            size_t read = 0; // values of the row read so far
             quint32 id = 0;
-            explicit LazyRow(const std::vector<ColumnInfo>& c) : columns(c), made(c.size()), madeFor(c.size(), 0) {}
+            explicit LazyRow(const std::vector<ColumnInfo>& c) : columns(c), raw(c.size()), made(c.size()), madeFor(c.size(), 0) {}
             const QVariant& value(int column) override {
                 static const QVariant none;
                 if (column < 0 || size_t(column) >= made.size())
                     return none;
                 if (madeFor[size_t(column)] != id + 1) {
-                    made[size_t(column)] = toVariant(raw[size_t(column)], columns[size_t(column)]);
+                    while (read <= size_t(column))
+                        raw[read++] = reader.next();
+                    made[size_t(column)] = toVariant(raw[size_t(column)], columns[size_t(column)], &texts);
                     madeFor[size_t(column)] = id + 1;
                 }
                 return made[size_t(column)];
@@ -174,7 +179,8 @@ void RecordsetData::applyView() {
         for (quint32 id = 0; id < rows.idCount(); ++id) {
             if (rows.isDeleted(id))
                 continue;
-            rows.values(id, row.raw);
+            row.reader = rows.reader(id);
+            row.read = 0;
             row.id = id;
             if (expr.matches(row))
                 ids.push_back(id);
@@ -670,5 +676,15 @@ void Recordset::setSort(const QString& sort) {
 }
 
 ado::Fields Recordset::Fields() const { return ado::Fields(d); }
+
+// As Fields().Item(index), without the collection handle: fields are read per value.
+Field Recordset::Fields(int index) const {
+    if (index < 0)
+        raiseItemNotFound();
+    d->requireOpen();
+    if (index >= d->shared->rows.columnCount())
+        raiseItemNotFound();
+    return Field(d, index);
+}
 
 } // namespace ado

@@ -101,7 +101,7 @@ public:
     void Requery();
 
     ado::Fields Fields() const;
-    Field Fields(int index) const { return Fields().Item(index); }
+    Field Fields(int index) const;
     Field Fields(const QString& name) const { return Fields().Item(name); }
 
     bool operator==(const Recordset& other) const { return d == other.d; }

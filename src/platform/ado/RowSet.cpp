@@ -151,6 +151,8 @@ void RowSet::values(quint32 id, std::vector<RawValue>& out) const {
         v = readValue(p);
 }
 
+RawValue RowSet::Reader::next() { return readValue(m_p); }
+
 qsizetype RowSet::memoryUsed() const {
     qsizetype total = qsizetype(m_refs.capacity() * sizeof(quint64));
     for (qsizetype s : m_chunkSizes)
@@ -171,38 +173,42 @@ bool digits(const char* p, int n, int& out) {
     return true;
 }
 
-// Without TZ, glibc looks at /etc/localtime again for every local date-time made (a file
-// system call per value read). Naming that same file once, before any thread starts, makes
-// it read the zone once; the program then runs alike with TZ set or not.
-[[maybe_unused]] const bool zoneNamed = [] {
-    if (!qEnvironmentVariableIsSet("TZ"))
-        qputenv("TZ", ":/etc/localtime");
-    return true;
-}();
-
-// Making a local date-time still asks the C library for the zone, so the ones made last
-// are kept per thread: columns of dates repeat them often. The same wall-clock value
-// always makes the same one.
+// Dates are wall-clock values made as local date-times. Making one asks the C library for
+// the zone, and without TZ glibc reads /etc/localtime again each time (a file system call
+// per value). So each thread keeps the ones it made in a small open-addressed table: a
+// column of dates repeats its values often, and the same wall-clock value always makes the
+// same date-time, whether TZ is set or not.
 std::optional<QDateTime> localDateTime(int y, int mo, int d, int h, int mi, int sec) {
     struct Made {
         quint64 key = 0; // 0: empty (no valid date packs to 0, as months start at 1)
         QDateTime value;
     };
-    static thread_local std::vector<Made> made(4096);
+    constexpr size_t Slots = size_t(1) << 14, Probes = 8;
+    static thread_local std::vector<Made> made(Slots);
     if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || sec > 59)
         return std::nullopt; // no valid date or time, and the key below holds only these ranges
     const quint64 key = (((((quint64(quint32(y)) << 4 | quint64(mo)) << 5 | quint64(d)) << 5 | quint64(h)) << 6 | quint64(mi)) << 6) |
                         quint64(sec);
-    Made& slot = made[size_t((key * 0x9E3779B97F4A7C15ull) >> 52)];
-    if (slot.key == key)
-        return slot.value;
+    const size_t home = size_t((key * 0x9E3779B97F4A7C15ull) >> 50);
+    Made* slot = nullptr;
+    for (size_t i = 0; i < Probes; ++i) {
+        Made& m = made[(home + i) & (Slots - 1)];
+        if (m.key == key)
+            return m.value;
+        if (m.key == 0) {
+            slot = &m;
+            break;
+        }
+    }
+    if (!slot) // a full run: one of it, picked by the key, gives way
+        slot = &made[(home + key % Probes) & (Slots - 1)];
     const QDate date(y, mo, d);
     const QTime time(h, mi, sec);
     if (!date.isValid() || !time.isValid())
         return std::nullopt;
-    slot.key = key;
-    slot.value = QDateTime(date, time);
-    return slot.value;
+    slot->key = key;
+    slot->value = QDateTime(date, time);
+    return slot->value;
 }
 
 std::optional<QDateTime> fastDate(const char* p, qsizetype n) {
@@ -275,7 +281,25 @@ double numberOf(const RawValue& raw, bool* ok) {
 }
 } // namespace
 
-QVariant toVariant(const RawValue& raw, const ColumnInfo& column) {
+QString TextCache::text(const char* utf8, qsizetype n) {
+    if (n > MaxBytes)
+        return QString::fromUtf8(utf8, n);
+    constexpr size_t Slots = 1024;
+    if (m_slots.empty())
+        m_slots.resize(Slots);
+    std::uint32_t h = 2166136261u;
+    for (qsizetype i = 0; i < n; ++i)
+        h = (h ^ std::uint8_t(utf8[i])) * 16777619u;
+    Slot& slot = m_slots[h & (Slots - 1)];
+    if (slot.size != n || std::memcmp(slot.bytes, utf8, size_t(n)) != 0) {
+        slot.text = QString::fromUtf8(utf8, n);
+        slot.size = std::uint8_t(n);
+        std::memcpy(slot.bytes, utf8, size_t(n));
+    }
+    return slot.text;
+}
+
+QVariant toVariant(const RawValue& raw, const ColumnInfo& column, TextCache* texts) {
     if (raw.kind == RawKind::Null)
         return vb::Null();
     if (raw.kind == RawKind::Empty)
@@ -332,7 +356,7 @@ QVariant toVariant(const RawValue& raw, const ColumnInfo& column) {
             return QString::number(raw.i);
         if (raw.kind == RawKind::Real)
             return QString::number(raw.d, 'g', 15);
-        return QString::fromUtf8(raw.p, raw.n);
+        return texts ? texts->text(raw.p, raw.n) : QString::fromUtf8(raw.p, raw.n);
     }
 }
 

@@ -62,6 +62,18 @@ public:
     RawValue value(quint32 id, int column) const;
     void values(quint32 id, std::vector<RawValue>& out) const;
 
+    // Reads a live row's values in column order, as far as a caller needs them.
+    class Reader {
+    public:
+        Reader() = default;
+        RawValue next();
+    private:
+        friend class RowSet;
+        explicit Reader(const char* p) : m_p(p) {}
+        const char* m_p = nullptr;
+    };
+    Reader reader(quint32 id) const { return Reader(rowStart(id)); }
+
     // Changes whenever a row is added or deleted, so cursors know to refresh their order.
     quint64 version() const { return m_version; }
     // Changes whenever any row is added, replaced or deleted (for caches of decoded rows).
@@ -83,8 +95,25 @@ private:
     quint64 m_changes = 0;
 };
 
-// The value a field shows for a stored value, by the column's ADO type.
-QVariant toVariant(const RawValue& raw, const ColumnInfo& column);
+// Short texts decoded lately, by their bytes: a column's values repeat often, and a copy
+// of a decoded text costs no allocation.
+class TextCache {
+public:
+    QString text(const char* utf8, qsizetype n);
+
+private:
+    static constexpr qsizetype MaxBytes = 23;
+    struct Slot {
+        std::uint8_t size = 0xff; // 0xff: empty
+        char bytes[MaxBytes];
+        QString text;
+    };
+    std::vector<Slot> m_slots;
+};
+
+// The value a field shows for a stored value, by the column's ADO type; texts through
+// `texts` when given.
+QVariant toVariant(const RawValue& raw, const ColumnInfo& column, TextCache* texts = nullptr);
 // The stored value itself, untyped (texts as QString, bytes as QByteArray); used to bind
 // original values back exactly as they were read.
 QVariant rawToVariant(const RawValue& raw);

@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QRegularExpression>
+#include <charconv>
 #include <libpq-fe.h>
 
 namespace ado::detail {
@@ -23,6 +24,19 @@ constexpr unsigned BoolOid = 16, ByteaOid = 17, Int8Oid = 20, Int2Oid = 21, Int4
 }
 
 using Result = std::unique_ptr<PGresult, decltype(&PQclear)>;
+
+// Numbers as the server writes them, read without a locale; the rare forms these do not
+// take whole (Infinity, NaN) go through QByteArray, which gives the same values as before.
+qint64 wholeNumber(const char* v, int n) {
+    qint64 out = 0;
+    const auto r = std::from_chars(v, v + n, out);
+    return r.ec == std::errc() && r.ptr == v + n ? out : QByteArray::fromRawData(v, n).toLongLong();
+}
+double realNumber(const char* v, int n) {
+    double out = 0;
+    const auto r = std::from_chars(v, v + n, out);
+    return r.ec == std::errc() && r.ptr == v + n ? out : QByteArray::fromRawData(v, n).toDouble();
+}
 
 struct BaseColumn {
     QString name;
@@ -329,8 +343,8 @@ bool PostgresStatement::next(RowBuilder& row) {
         const int n = PQgetlength(r, m_row, c);
         switch (m_types[size_t(c)]) {
         case BoolOid: row.addInteger(*v == 't' ? 1 : 0); break;
-        case Int2Oid: case Int4Oid: case Int8Oid: case OidOid: row.addInteger(QByteArray::fromRawData(v, n).toLongLong()); break;
-        case Float4Oid: case Float8Oid: row.addReal(QByteArray::fromRawData(v, n).toDouble()); break;
+        case Int2Oid: case Int4Oid: case Int8Oid: case OidOid: row.addInteger(wholeNumber(v, n)); break;
+        case Float4Oid: case Float8Oid: row.addReal(realNumber(v, n)); break;
         case ByteaOid: {
             size_t len = 0;
             unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(v), &len);

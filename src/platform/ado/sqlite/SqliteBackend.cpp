@@ -218,7 +218,8 @@ private:
 sqlite3* openFile(const QString& path, int flags) {
     sqlite3* db = nullptr;
     const QString name = flags & SQLITE_OPEN_MEMORY ? path : QFileInfo(path).absoluteFilePath();
-    if (sqlite3_open_v2(name.toUtf8().constData(), &db, flags, nullptr) != SQLITE_OK) {
+    // A connection is only ever used by one thread at a time: no lock per column read.
+    if (sqlite3_open_v2(name.toUtf8().constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
         const QString message = QString::fromUtf8(db ? sqlite3_errmsg(db) : "out of memory");
         sqlite3_close_v2(db);
         throw vb::Error(ErrOpen, message, QStringLiteral("SQLite"));
