@@ -472,7 +472,10 @@ private:
         const qsizetype p = prevSig(plus, begin), n = nextSig(plus, end);
         if (p < 0 || n < 0 || m_toks[p].kind == Tok::Number || m_toks[n].kind == Tok::Number)
             return false;
-        if (m_toks[p].kind == Tok::String || m_toks[n].kind == Tok::String)
+        // A typed literal (timestamp '2003-01-01', interval '1 day') is no text.
+        const qsizetype type = prevSig(p, begin);
+        const bool typed = isWord(type, "TIMESTAMP") || isWord(type, "DATE") || isWord(type, "TIME") || isWord(type, "INTERVAL");
+        if ((m_toks[p].kind == Tok::String && !typed) || m_toks[n].kind == Tok::String)
             return true;
         if (!m_names)
             return false;
