@@ -172,14 +172,14 @@ void frmMain::createControls() {
     m_grid->hide();
 
     m_status = new widgets::PanelStatusBar(this);
-    m_status->addPanel(QStringLiteral("Status"), 3000);
-    m_status->addPanel(QStringLiteral("Notify"), 1200);
-    m_status->addPanel(QStringLiteral("Progress"), 2400);
-    m_status->addPanel(QStringLiteral("Memory"), 1500);
-    m_status->addPanel(QStringLiteral("CAPS"), 700, QStringLiteral("CAPS"));
-    m_status->addPanel(QStringLiteral("NUM"), 700, QStringLiteral("NUM"));
-    m_status->addPanel(QStringLiteral("INS"), 700, QStringLiteral("INS"));
-    m_status->addPanel(QStringLiteral("User"), 1500);
+    m_status->addPanel(QStringLiteral("Status"), 2400);
+    m_status->addPanel(QStringLiteral("Notify"), 900);
+    m_status->addPanel(QStringLiteral("Progress"), 1800);
+    m_status->addPanel(QStringLiteral("Memory"), 1100);
+    m_status->addPanel(QStringLiteral("CAPS"), 600, QStringLiteral("CAPS"));
+    m_status->addPanel(QStringLiteral("NUM"), 600, QStringLiteral("NUM"));
+    m_status->addPanel(QStringLiteral("INS"), 600, QStringLiteral("INS"));
+    m_status->addPanel(QStringLiteral("User"), 1300);
     m_status->setSpring(QStringLiteral("Status"));
     setStatusBar(nullptr);
     auto* statusHolder = new QStatusBar(this);

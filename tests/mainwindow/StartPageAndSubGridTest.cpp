@@ -29,7 +29,7 @@ TEST(SubGridToolbar, BothStylesBuildOneSetWithTheFindButtonHidden) {
         EXPECT_TRUE(strip.hasButton(QStringLiteral("FINDNEXT")));
         EXPECT_FALSE(strip.isButtonVisible(QStringLiteral("FINDNEXT")));
         EXPECT_EQ(strip.widthTwips(QStringLiteral("CBOSTYLE")), 2000);
-        page.resize(720, 200);
+        page.resize(900, 200);
         page.show();
         QDir().mkpath(QStringLiteral(QZ_SCREENSHOT_DIR));
         page.grab().save(QStringLiteral(QZ_SCREENSHOT_DIR "/subgrid_toolbar_%1.png").arg(QString::fromLatin1(style).toLower()));
