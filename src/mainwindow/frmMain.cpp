@@ -93,6 +93,11 @@ frmMain::~frmMain() = default;
 void frmMain::createControls() {
     m_tlbMain = new widgets::ToolbarManager(this);
     connect(m_tlbMain, &widgets::ToolbarManager::toolClick, this, &frmMain::tlbMain_ToolClick);
+    // The expand/collapse tool drops down the hidden menu that holds its two commands.
+    connect(m_tlbMain, &widgets::ToolbarManager::dropDownPressed, this, [this](const QString& id, int x, int y) {
+        if (id.compare(QLatin1String("ID_EXPCOL"), Qt::CaseInsensitive) == 0)
+            m_tlbMain->popupMenu(QStringLiteral("ID_mnuExpCol"), x, y);
+    });
 
     m_splitter = new widgets::PaneHost(this);
     setCentralWidget(m_splitter);
