@@ -806,15 +806,18 @@ void frmMain::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+// A close the user cancels (open record forms) leaves the session as it is.
 void frmMain::LogOff() {
+    if (!close())
+        return;
     Session().gbUserGiven = false;
     Session().gbLoggedOff = true;
     modMain::RequestNewSession();
-    close();
 }
 
 void frmMain::Restart() {
+    if (!close())
+        return;
     Session().gbUserGiven = true;
     modMain::RequestNewSession();
-    close();
 }

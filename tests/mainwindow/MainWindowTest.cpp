@@ -204,6 +204,11 @@ TEST_P(MainWindow, OpenRecordFormsAreAskedAboutBeforeTheWindowCloses) {
     EXPECT_EQ(form->closeAsked, 0);
     EXPECT_EQ(qztest::dialogs().messages(),
               QStringList{"Active edit screens detected.\rPlease close these screens first."});
+    // A log-off the user takes back starts no new session.
+    qztest::dialogs().expectMsgBox(ui::vbYes);
+    w->LogOff();
+    EXPECT_FALSE(alive.isNull());
+    EXPECT_FALSE(modMain::TakeNewSessionRequest());
     // No closes each form through its own close; one that stays keeps the window open.
     qztest::dialogs().clear();
     qztest::dialogs().expectMsgBox(ui::vbNo);
