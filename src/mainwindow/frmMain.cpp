@@ -1,31 +1,67 @@
 #include "mainwindow/frmMain.h"
 
+#include "catalog/CodeEnvCollection.h"
 #include "catalog/UserPasswords.h"
+#include "commands/ExternalObjects.h"
+#include "commands/RecordFormHost.h"
+#include "controls/schedule/Schedule.h"
+#include "core/CLang.h"
 #include "core/ConnectionFiles.h"
+#include "core/Icons.h"
 #include "core/PackageInfo.h"
 #include "core/SessionState.h"
 #include "core/WindowSettings.h"
 #include "core/frmLogin.h"
+#include "core/frmTipOfTheDay.h"
+#include "mainwindow/StartPageObjects.h"
 #include "platform/ado/Recordset.h"
 #include "platform/ado/SqlDialect.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vb/Error.h"
+#include "platform/widgets/buttonbar/ButtonBar.h"
+#include "platform/widgets/grid/GridControl.h"
+#include "platform/widgets/inputs/DateTimePicker.h"
+#include "platform/widgets/panes/PaneHost.h"
+#include "platform/widgets/richtext/RichTextEdit.h"
+#include "platform/widgets/statusbar/PanelStatusBar.h"
+#include "platform/widgets/tabs/TabStrip.h"
+#include "platform/widgets/toolbar/ButtonStrip.h"
+#include "platform/widgets/toolbar/ToolbarManager.h"
+#include "platform/win/Twips.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QEventLoop>
+#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QMenuBar>
+#include <QScrollArea>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
 
-frmMain::frmMain() {
-    setAttribute(Qt::WA_DeleteOnClose);
-    m_user = new QLabel(this);
-    m_user->setAlignment(Qt::AlignCenter);
-    setCentralWidget(m_user);
-}
-
-frmMain::~frmMain() = default;
+#include <utility>
 
 namespace {
+
+const QString kBar = QStringLiteral("Bar");
+const QString kTitle = QStringLiteral("Title");
+const QString kTree = QStringLiteral("Tree");
+const QString kSched = QStringLiteral("Sched");
+const QString kGrid = QStringLiteral("Grid");
+const QString kStartUp = QStringLiteral("StartUp");
+
+constexpr int kBarWidth = 1200;  // the button bar pane after a rebuild
+constexpr int kTreeWidth = 1800; // the tree pane when added or maximised
+
+void processEvents() { QApplication::processEvents(); }
 
 enum class Verdict { Verified, Refused, Stop };
 
@@ -46,6 +82,127 @@ Verdict verifyUser(ado::Connection& conn, SessionState& s) {
 }
 
 } // namespace
+
+frmMain::frmMain() {
+    setAttribute(Qt::WA_DeleteOnClose);
+    createControls();
+}
+
+frmMain::~frmMain() = default;
+
+void frmMain::createControls() {
+    m_tlbMain = new widgets::ToolbarManager(this);
+    connect(m_tlbMain, &widgets::ToolbarManager::toolClick, this, &frmMain::tlbMain_ToolClick);
+    // The expand/collapse tool drops down the hidden menu that holds its two commands.
+    connect(m_tlbMain, &widgets::ToolbarManager::dropDownPressed, this, [this](const QString& id, int x, int y) {
+        if (id.compare(QLatin1String("ID_EXPCOL"), Qt::CaseInsensitive) == 0)
+            m_tlbMain->popupMenu(QStringLiteral("ID_mnuExpCol"), x, y);
+    });
+
+    m_splitter = new widgets::PaneHost(this);
+    setCentralWidget(m_splitter);
+
+    m_bar = new widgets::ButtonBar(this);
+    connect(m_bar, &widgets::ButtonBar::buttonClick, this, &frmMain::jsbbMain_ButtonClick);
+
+    // Title strip: filter tabs in their scroller, caption, home button, catalog image.
+    m_title = new QWidget(this);
+    m_title->setObjectName(QStringLiteral("picTitle"));
+    m_title->setAutoFillBackground(true);
+    auto* titleRow = new QHBoxLayout(m_title);
+    titleRow->setContentsMargins(6, 2, 6, 2);
+    m_imgCat = new QLabel(m_title);
+    m_lblFront = new QLabel(m_title);
+    QFont captionFont(QStringLiteral("MS Sans Serif"));
+    captionFont.setPointSize(18);
+    m_lblFront->setFont(captionFont);
+    m_scrTabs = new QScrollArea(m_title);
+    m_scrTabs->setFrameShape(QFrame::NoFrame);
+    m_scrTabs->setWidgetResizable(true);
+    m_tabFilters = new widgets::TabStrip;
+    m_scrTabs->setWidget(m_tabFilters);
+    m_scrTabs->hide();
+    m_btnHome = new QPushButton(m_title);
+    m_btnHome->setIcon(clsIcons::Picture(1, 16));
+    m_btnHome->setFlat(true);
+    connect(m_btnHome, &QPushButton::clicked, this, [this] { SelectCatalogNode(0, false); });
+    titleRow->addWidget(m_imgCat);
+    titleRow->addWidget(m_lblFront, 1);
+    titleRow->addWidget(m_scrTabs, 2);
+    titleRow->addWidget(m_btnHome);
+
+    m_tree = new QTreeWidget(this);
+    m_tree->setHeaderHidden(true);
+    connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* n) { tvwCatalog_NodeClick(n); });
+
+    // Schedule pane: date picker, scheduling toolbar and caption over the schedule.
+    m_sched = new QWidget(this);
+    auto* schedColumn = new QVBoxLayout(m_sched);
+    schedColumn->setContentsMargins(0, 0, 0, 0);
+    auto* schedTop = new QHBoxLayout;
+    m_datSelect = new widgets::DateTimePicker(m_sched);
+    m_tlbSched = new widgets::ButtonStrip(m_sched);
+    m_lblSched = new QLabel(m_sched);
+    schedTop->addWidget(m_datSelect);
+    schedTop->addWidget(m_tlbSched, 1);
+    schedColumn->addLayout(schedTop);
+    schedColumn->addWidget(m_lblSched);
+    m_schedMain = new Schedule(m_sched);
+    schedColumn->addWidget(m_schedMain, 1);
+    m_sched->hide();
+
+    m_grid = new widgets::GridControl(this);
+    m_grid->hide();
+
+    m_tabMain = new QTabWidget(this);
+    m_page = new RichTextEdit;
+    m_page->setReadOnly(true);
+    m_tabMain->addTab(m_page, QString());
+    m_tabMain->tabBar()->hide();
+
+    // The designed panes; the first resize drops "Sched" while the schedule is hidden.
+    m_splitter->addPane(kTitle);
+    m_splitter->addPane(kTree, kTitle, widgets::PaneSide::Below);
+    m_splitter->addPane(kSched, kTree, widgets::PaneSide::Right);
+    m_splitter->addPane(kGrid, kSched, widgets::PaneSide::Right);
+    m_splitter->addPane(kStartUp, kGrid, widgets::PaneSide::Right);
+    m_splitter->addPane(kBar, kTitle, widgets::PaneSide::Left, true);
+    m_splitter->attach(kBar, m_bar);
+    m_splitter->attach(kTitle, m_title);
+    m_splitter->attach(kTree, m_tree);
+    m_splitter->attach(kSched, m_sched);
+    m_splitter->attach(kGrid, m_grid);
+    m_splitter->attach(kStartUp, m_tabMain);
+    m_sched->hide();
+    m_grid->hide();
+
+    m_status = new widgets::PanelStatusBar(this);
+    m_status->addPanel(QStringLiteral("Status"), 2400);
+    m_status->addPanel(QStringLiteral("Notify"), 900);
+    m_status->addPanel(QStringLiteral("Progress"), 1800);
+    m_status->addPanel(QStringLiteral("Memory"), 1100);
+    m_status->addPanel(QStringLiteral("CAPS"), 600, QStringLiteral("CAPS"));
+    m_status->addPanel(QStringLiteral("NUM"), 600, QStringLiteral("NUM"));
+    m_status->addPanel(QStringLiteral("INS"), 600, QStringLiteral("INS"));
+    m_status->addPanel(QStringLiteral("User"), 1300);
+    m_status->setSpring(QStringLiteral("Status"));
+    setStatusBar(nullptr);
+    auto* statusHolder = new QStatusBar(this);
+    statusHolder->setSizeGripEnabled(false);
+    statusHolder->addWidget(m_status, 1);
+    setStatusBar(statusHolder);
+    m_progress = new QProgressBar(m_status);
+    m_progress->setTextVisible(false);
+    m_progress->hide();
+
+    m_timer = new QTimer(this);
+    m_timer->setInterval(1000);
+    connect(m_timer, &QTimer::timeout, this, &frmMain::TimerProc_Timer);
+
+    m_imlTlb = modMain::ToolbarImages();
+}
+
+// ---------------------------------------------------------------- start
 
 bool frmMain::LogOn() {
     SessionState& s = Session();
@@ -85,23 +242,138 @@ bool frmMain::LogOn() {
     return false;
 }
 
+bool frmMain::StartUpApplication() {
+    SessionState& s = Session();
+    if (!LogOn())
+        return false;
+    if (s.gstrAppTitle.isEmpty())
+        s.gstrAppTitle = modMain::ProgramName();
+    setWindowTitle(s.gstrAppTitle);
+    LoadCatalogIcons();
+
+    m_tree->clear();
+    auto* root = new QTreeWidgetItem(m_tree, {s.gstrAppTitle});
+    root->setData(0, Qt::UserRole, QStringLiteral("K0"));
+    if (!m_iml16.isEmpty())
+        root->setIcon(0, m_iml16.first());
+    m_bar->setLargeImages(m_iml32);
+    m_bar->setSmallImages(m_iml16);
+    const int group = m_bar->addGroup(s.gstrAppTitle);
+    m_bar->addButton(group, QStringLiteral("K0"), s.gstrAppTitle, 1, 1);
+
+    modMain::MainToolConditions c;
+    c.bSystemUser = s.gstrUser.compare(QLatin1String("SYSTEM"), Qt::CaseInsensitive) == 0;
+    c.bSystemMode = s.gbSystemMode;
+    c.bRunningFromIDE = s.gbRunningFromIDE;
+    c.strHelpCaption = s.gstrHelpFile.isEmpty() ? QString() : modMain::Lang().GetLang(23);
+    c.bTipsExist = s.gbTipsExist;
+    try {
+        modMain::BuildMainTools(*m_tlbMain, m_imlTlb, m_iml16, c);
+        modMain::BuildMainToolbars(*m_tlbMain, c);
+    } catch (const vb::Error& e) {
+        ui::MsgBox(QStringLiteral("Error loading toolbar icons.\r") + e.description(), ui::vbCritical, s.gstrAppTitle);
+    }
+    m_status->setText(QStringLiteral("User"), s.gstrUser);
+    m_bToolbarEnabled = true;
+    return true;
+}
+
+void frmMain::LoadCatalogIcons() {
+    SessionState& s = Session();
+    s.gdicSmallIcons.Clear();
+    s.gdicLargeIcons.Clear();
+    s.gintIconMax = clsIcons::PictureMax;
+    m_iml16.clear();
+    m_iml32.clear();
+    auto add = [&](const QString& key, int number) {
+        m_iml16 << clsIcons::Picture(number, 16);
+        m_iml32 << clsIcons::Picture(number, 28);
+        s.gdicSmallIcons.Add(int(m_iml16.size()), key);
+        s.gdicLargeIcons.Add(int(m_iml32.size()), key);
+    };
+    add(QStringLiteral("App"), 1);
+    add(QStringLiteral("AppRunning"), 2);
+    if (s.gbSystemMode) {
+        add(QStringLiteral("Build"), 31);
+        add(QStringLiteral("Test"), 56);
+        add(QStringLiteral("Query"), 63);
+    }
+}
+
 void frmMain::ShowForm() {
     SessionState& s = Session();
     try {
-        if (!LogOn()) {
+        m_page->ResetContents();
+        modMain::ClearTextControl(m_page);
+        m_schedMain->setAutoRedraw(false);
+        Form_Resize();
+        if (!StartUpApplication()) {
             close();
             return;
         }
-        if (s.gstrAppTitle.isEmpty())
-            s.gstrAppTitle = modMain::ProgramName();
-        setWindowTitle(s.gstrAppTitle);
-        m_user->setText(s.gstrUser);
+        m_loggedOn = true;
         modMain::InitRegistryArray(m_settings, m_settingsKey, s.gstrAppTitle, s.gstrUser);
         modMain::LoadWindowSettings(m_settings, m_settingsKey, this, m_activeCat, m_treeShown, m_iconBarShown,
                                     m_iconBarWidth, m_treeWidth, s.glngLastOutputType, s.gbLastEmailOn,
                                     s.gvLastEmailData);
         m_settingsLoaded = true;
-        if (s.gbInteractive) {
+        if (m_iconBarWidth <= 0)
+            m_iconBarWidth = kBarWidth;
+        if (m_treeWidth <= 0)
+            m_treeWidth = kTreeWidth;
+        if (s.gbTipsExist && !s.gbTipsOff)
+            frmTipOfTheDay::ShowForm(this, m_connection, s.gbSystemMode);
+
+        m_dblTicks = 0;
+        m_timer->setInterval(1000);
+        if (s.gbInteractive)
+            m_timer->start();
+        modMain::ApplyMenuFont(m_tlbMain->menuBar());
+        m_splitter->setHeightLocked(kTitle, true);
+
+        // The panes are laid out against the window's real size, so it is laid out first.
+        m_splitter->resize(centralWidget()->size());
+        int w = win::PixelsToTwips(m_splitter->width());
+        m_tlbMain->tool(QStringLiteral("ID_SHOWBUTTONBAR"))->setChecked(m_iconBarShown ? 1 : 0);
+        if (m_iconBarShown)
+            w -= m_iconBarWidth;
+        m_tlbMain->tool(QStringLiteral("ID_SHOWFOLDERLIST"))->setChecked(m_treeShown ? 1 : 0);
+        if (m_treeShown)
+            w -= m_treeWidth;
+        ShowButtonBarPane();
+        ShowFolderListPane();
+        m_startWidths.clear();
+        if (w > 0 && (m_iconBarShown || m_treeShown))
+            m_startWidths.append({m_splitter->keyAt(m_splitter->count() - 1), w});
+        if (m_iconBarShown)
+            m_startWidths.append({m_splitter->keyAt(0), m_iconBarWidth});
+        if (m_treeShown)
+            m_startWidths.append({m_splitter->keyAt(m_iconBarShown ? 2 : 1), m_treeWidth});
+        for (const auto& [key, twips] : m_startWidths)
+            setPaneWidth(key, twips);
+        m_lblFront->setFont(m_lblFront->font());
+        picTitle_Resize();
+
+        if (m_activeCat < 1) {
+            SetNewCatalog(0);
+            ShowOrOpenDirect();
+        } else {
+            SelectCatalogNode(m_activeCat, true);
+        }
+    } catch (const vb::Error& e) {
+        ui::MsgBox(QStringLiteral("Error showing main form.\r") + e.description(), ui::vbExclamation);
+        // Nobody has logged on yet (no user table, say): nobody works here.
+        if (!m_loggedOn) {
+            close();
+            return;
+        }
+        ShowOrOpenDirect();
+    }
+}
+
+void frmMain::ShowOrOpenDirect() {
+    try {
+        if (Session().gbInteractive) {
             show();
             return;
         }
@@ -114,36 +386,438 @@ void frmMain::ShowForm() {
         show();
         loop.exec();
     } catch (const vb::Error& e) {
-        ui::MsgBox(QStringLiteral("Error showing main form.\r") + e.description(), ui::vbExclamation, s.gstrAppTitle);
-        if (!m_settingsLoaded)
-            close(); // the log-on did not complete (no user table, say): nobody works here
+        ui::MsgBox(e.description(), ui::vbCritical);
     }
+}
+
+void frmMain::SetNewCatalog(long /*id*/) {
+    // Catalogs open with the catalog switch; until then every choice shows the start page.
+    m_lngCurCat = 0;
+    m_lngCurView = 0;
+    m_startPageVisible = true;
+    m_gridVisible = false;
+    m_schedVisible = false;
+    m_lblFront->setText(Session().gstrAppTitle);
+    Form_Resize();
+}
+
+void frmMain::tvwCatalog_NodeClick(QTreeWidgetItem* node) {
+    if (!node || !m_bToolbarEnabled)
+        return;
+    SetNewCatalog(node->data(0, Qt::UserRole).toString().mid(1).toLong());
+}
+
+void frmMain::jsbbMain_ButtonClick(const QString& key) {
+    if (!m_bToolbarEnabled)
+        return;
+    SetNewCatalog(key.mid(1).toLong());
+}
+
+void frmMain::SelectCatalogNode(long id, bool showFirst) {
+    if (showFirst)
+        ShowOrOpenDirect();
+    SetNewCatalog(CatalogNodeExists(id) ? id : 0);
+}
+
+bool frmMain::CatalogNodeExists(long id) const {
+    const QString key = QStringLiteral("K%1").arg(id);
+    for (QTreeWidgetItemIterator it(m_tree); *it; ++it)
+        if ((*it)->data(0, Qt::UserRole).toString() == key)
+            return true;
+    return false;
+}
+
+void frmMain::LoadSelectedView() {}
+void frmMain::ShowEditScreen(bool) {}
+void frmMain::RefreshCatalog() {}
+void frmMain::SyncDatePicker() {}
+void frmMain::OnRecordUpdate(const QVariant&, bool, bool, QObject*, QObject*) {}
+void frmMain::UnloadForm(const QString& formKey) { modMain::UnloadRunningForm(formKey); }
+void frmMain::LoadStartPageTabs() {}
+
+void frmMain::LayoutTitlePane() {
+    const int h = qMax(m_lblFront->sizeHint().height(), m_btnHome->sizeHint().height()) + 4;
+    m_title->setMinimumHeight(h);
+    if (m_splitter->hasPane(kTitle))
+        m_splitter->setHeightTwips(kTitle, win::PixelsToTwips(h));
+}
+
+void frmMain::TimerProc_Timer() {
+    if (Session().gbToolbarsBusy)
+        return;
+    m_dblTicks += 1;
+}
+
+void frmMain::tlbMain_ToolClick(const QString& id) {
+    if (id == QLatin1String("ID_SHOWBUTTONBAR")) {
+        ShowButtonBarPane();
+        Form_Resize();
+    } else if (id == QLatin1String("ID_SHOWFOLDERLIST")) {
+        ShowFolderListPane();
+        Form_Resize();
+    } else if (id == QLatin1String("ID_EXIT")) {
+        close();
+    } else if (id == QLatin1String("ID_LOGOFF")) {
+        LogOff();
+    } else if (id == QLatin1String("ID_RESTART")) {
+        Restart();
+    }
+}
+
+void frmMain::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F5 && event->modifiers() == Qt::NoModifier) {
+        RefreshCatalog();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+// ---------------------------------------------------------------- panes
+
+QWidget* frmMain::takeControl(const QString& key) {
+    QWidget* c = m_splitter->detach(key);
+    if (c) {
+        c->setParent(this);
+        c->hide();
+    }
+    return c;
+}
+
+frmMain::PaneLayout frmMain::ArrangePanes() const {
+    PaneLayout p;
+    try {
+        for (int i = 0; i < m_splitter->count(); ++i) {
+            const QString key = m_splitter->keyAt(i);
+            auto is = [&key](const QString& k) { return key.compare(k, Qt::CaseInsensitive) == 0; };
+            if (is(kBar)) { p.bar = true; p.barIndex = i; }
+            else if (is(kTitle)) { p.title = true; p.titleIndex = i; }
+            else if (is(kTree)) { p.tree = true; p.treeIndex = i; }
+            else if (is(kSched)) { p.sched = true; p.schedIndex = i; }
+            else if (is(kGrid)) { p.grid = true; p.gridIndex = i; }
+            else if (is(kStartUp)) { p.startUp = true; p.startUpIndex = i; }
+        }
+    } catch (const vb::Error& e) {
+        ui::MsgBox(QStringLiteral("Error with window panes.\r") + e.description(), ui::vbExclamation);
+    }
+    return p;
+}
+
+void frmMain::ShowButtonBarPane() {
+    try {
+        const PaneLayout p = ArrangePanes();
+        const bool wanted = m_tlbMain->tool(QStringLiteral("ID_SHOWBUTTONBAR"))->checked() != 0;
+        if (!wanted && p.bar) {
+            takeControl(kBar);
+            m_splitter->removePane(kBar);
+        } else if (wanted && !p.bar) {
+            // The bar runs down the whole left side, beside the title and the panes below it.
+            m_splitter->hide();
+            const int titleHeight = m_splitter->heightTwips(kTitle);
+            const int treeWidth = p.tree ? m_splitter->widthTwips(kTree) : 0;
+            m_splitter->setHeightLocked(kTitle, false);
+            m_splitter->addPane(kBar, kTitle, widgets::PaneSide::Left, true);
+            m_splitter->attach(kBar, m_bar);
+            m_splitter->setHeightTwips(kTitle, titleHeight);
+            m_splitter->setHeightLocked(kTitle, true);
+            setPaneWidth(kBar, kBarWidth);
+            if (p.tree)
+                setPaneWidth(kTree, treeWidth);
+            const PaneLayout after = ArrangePanes();
+            if (after.sched && after.grid)
+                SplitScheduleAndGrid(after.schedIndex, after.gridIndex);
+            m_splitter->show();
+        }
+    } catch (const vb::Error& e) {
+        m_splitter->show();
+        ui::MsgBox(QStringLiteral("Error with button bar pane.\r") + e.description(), ui::vbExclamation);
+    }
+    processEvents();
+}
+
+void frmMain::ShowFolderListPane() {
+    try {
+        const PaneLayout p = ArrangePanes();
+        const bool wanted = m_tlbMain->tool(QStringLiteral("ID_SHOWFOLDERLIST"))->checked() == 1;
+        if (wanted && !p.tree) {
+            const QString neighbour = p.sched ? kSched : p.grid ? kGrid : kStartUp;
+            QWidget* control = takeControl(neighbour);
+            m_splitter->addPane(kTree, neighbour, widgets::PaneSide::Left);
+            m_splitter->attach(kTree, m_tree);
+            setPaneWidth(kTree, kTreeWidth);
+            if (control)
+                m_splitter->attach(neighbour, control);
+            const PaneLayout after = ArrangePanes();
+            if (after.sched && after.grid)
+                SplitScheduleAndGrid(after.schedIndex, after.gridIndex);
+        } else if (!wanted && p.tree) {
+            const bool gridShown = m_grid->isVisible();
+            m_grid->hide();
+            takeControl(kTree);
+            m_splitter->removePane(kTree);
+            processEvents();
+            m_grid->setVisible(gridShown);
+            const PaneLayout after = ArrangePanes();
+            if (after.sched && after.grid)
+                SplitScheduleAndGrid(after.schedIndex, after.gridIndex);
+        }
+    } catch (const vb::Error& e) {
+        ui::MsgBox(QStringLiteral("Error with folder list pane.\r") + e.description(), ui::vbExclamation);
+    }
+}
+
+void frmMain::ShowSchedulePane(bool& shown) {
+    try {
+        const PaneLayout p = ArrangePanes();
+        const QString neighbour = p.grid ? kGrid : kStartUp;
+        QWidget* control = takeControl(neighbour);
+        processEvents();
+        m_splitter->addPane(kSched, neighbour, widgets::PaneSide::Left);
+        const bool redraw = m_schedMain->AutoRedraw();
+        m_schedMain->setAutoRedraw(false);
+        m_splitter->attach(kSched, m_sched);
+        m_schedMain->setAutoRedraw(redraw);
+        processEvents();
+        if (control)
+            m_splitter->attach(neighbour, control);
+        const PaneLayout after = ArrangePanes();
+        if (after.grid)
+            SplitScheduleAndGrid(after.schedIndex, after.gridIndex);
+    } catch (const vb::Error& e) {
+        shown = false;
+        m_schedVisible = false;
+        ui::MsgBox(QStringLiteral("Error with schedule pane.\r") + e.description(), ui::vbExclamation);
+    }
+}
+
+void frmMain::ShowGridPane() {
+    try {
+        PaneLayout p = ArrangePanes();
+        if (p.grid) {
+            takeControl(kGrid);
+            m_splitter->removePane(kGrid);
+        }
+        if (p.sched) {
+            takeControl(kSched);
+            m_splitter->removePane(kSched);
+        }
+        p = ArrangePanes();
+        if (p.startUp) {
+            takeControl(kStartUp);
+            m_splitter->attach(kStartUp, m_grid);
+            processEvents();
+            m_splitter->rekey(kStartUp, kGrid);
+            m_grid->setVisible(m_gridVisible);
+        }
+    } catch (const vb::Error& e) {
+        ui::MsgBox(QStringLiteral("Error with grid pane.\r") + e.description(), ui::vbExclamation);
+    }
+}
+
+void frmMain::SplitScheduleAndGrid(int schedIndex, int gridIndex) {
+    try {
+        const QString sched = m_splitter->keyAt(schedIndex), grid = m_splitter->keyAt(gridIndex);
+        const int total = m_splitter->widthTwips(sched) + m_splitter->widthTwips(grid);
+        setPaneWidth(sched, total / 3 * 2);
+        setPaneWidth(grid, total / 3);
+    } catch (const vb::Error& e) {
+        ui::MsgBox(QStringLiteral("Error loading main form.\r") + e.description(), ui::vbExclamation);
+    }
+}
+
+void frmMain::setPaneWidth(const QString& key, int twips) {
+    // Panes just added or moved are laid out first, so the width given is the one kept.
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    m_splitter->setWidthTwips(key, twips);
+}
+
+void frmMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // The start's widths were set before the window had its size; once it is laid out
+    // they are given again.
+    if (!m_startWidths.isEmpty())
+        QTimer::singleShot(0, this, [this] {
+            const auto widths = std::exchange(m_startWidths, {});
+            for (const auto& [key, twips] : widths)
+                if (m_splitter->hasPane(key))
+                    setPaneWidth(key, twips);
+        });
+}
+
+void frmMain::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    Form_Resize();
+}
+
+void frmMain::Form_Resize() {
+    if (Session().gbToolbarsBusy || isMinimized() || (isVisible() && centralWidget()->height() == 0))
+        return;
+    try {
+        PaneLayout p = ArrangePanes();
+        if (!m_startPageVisible && p.startUp)
+            ShowGridPane();
+        if (m_startPageVisible && !p.startUp && p.grid) {
+            takeControl(kGrid);
+            m_splitter->attach(kGrid, m_tabMain);
+            processEvents();
+            m_splitter->rekey(kGrid, kStartUp);
+        } else if (m_startPageVisible && p.startUp && p.grid) {
+            // The designed window has both; an empty grid pane beside the start page
+            // would only take its room.
+            takeControl(kGrid);
+            m_splitter->removePane(kGrid);
+        }
+        p = ArrangePanes();
+        if (!m_schedVisible && p.sched) {
+            const int treeWidth = p.tree ? m_splitter->widthTwips(kTree) : 0;
+            takeControl(kSched);
+            m_splitter->removePane(kSched);
+            if (p.tree)
+                setPaneWidth(kTree, treeWidth);
+        }
+        if (isMaximized()) {
+            p = ArrangePanes();
+            if (p.sched && p.grid) {
+                if (p.tree)
+                    setPaneWidth(kTree, kTreeWidth);
+                SplitScheduleAndGrid(p.schedIndex, p.gridIndex);
+            }
+        }
+    } catch (const vb::Error&) {
+    }
+    try {
+        const QRect panel = win::TwipsToPixels(m_status->rectTwips(QStringLiteral("Progress")));
+        m_progress->setGeometry(panel.left(), win::TwipsToPixels(5), panel.width(),
+                                qMax(1, m_status->height() - win::TwipsToPixels(10)));
+        m_status->update();
+    } catch (const vb::Error&) {
+    }
+    if (m_startPageVisible)
+        modMain::FitToTabClientArea(m_page, m_tabMain, 60);
+}
+
+// ---------------------------------------------------------------- close
+
+bool frmMain::AskToCloseRunningForms() {
+    SessionState& s = Session();
+    modMain::PruneExternalObjects(s.gcolRunning);
+    if (s.gcolRunning.Count() == 0)
+        return true;
+    CLang& lang = modMain::Lang();
+    if (ui::MsgBox(lang.GetLang(164) + QLatin1Char('\r') + lang.GetLang(165), ui::vbYesNo) != ui::vbNo)
+        return false;
+    // Each record form closes through its own close, so one with changes asks its own
+    // question; a form that stays open keeps the window open too.
+    QList<QPointer<QWidget>> forms;
+    for (const QPointer<QObject>& item : s.gcolRunning) {
+        if (!item)
+            continue;
+        QString key;
+        try {
+            key = modMain::RunningItemKey(item);
+        } catch (const vb::Error&) {
+        }
+        if (key.left(6).compare(QLatin1String("Extern"), Qt::CaseInsensitive) == 0)
+            continue;
+        if (auto* w = qobject_cast<QWidget*>(item.data()))
+            forms << w;
+    }
+    bool allClosed = true;
+    for (const QPointer<QWidget>& w : forms)
+        if (w && !w->close())
+            allClosed = false;
+    return allClosed;
+}
+
+void frmMain::SaveSettingsOnClose() {
+    SessionState& s = Session();
+    int iconBarWidth = 0, treeWidth = 0;
+    bool iconBar = false, tree = false;
+    try {
+        iconBar = m_tlbMain->tool(QStringLiteral("ID_SHOWBUTTONBAR"))->checked() != 0;
+        tree = m_tlbMain->tool(QStringLiteral("ID_SHOWFOLDERLIST"))->checked() == 1;
+        if (iconBar)
+            iconBarWidth = m_splitter->widthTwips(m_splitter->keyAt(0));
+        if (tree)
+            treeWidth = m_splitter->widthTwips(m_splitter->keyAt(iconBar ? 2 : 1));
+    } catch (const vb::Error&) {
+        return; // the stored values stay
+    }
+    modMain::InitRegistryArray(m_settings, m_settingsKey, s.gstrAppTitle, s.gstrUser);
+    modMain::SaveWindowSettings(m_settings, m_settingsKey, this, int(m_lngCurCat), tree, iconBar, iconBarWidth,
+                                treeWidth, s.glngLastOutputType, s.gbLastEmailOn, s.gvLastEmailData);
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {
     SessionState& s = Session();
-    if (m_settingsLoaded)
-        modMain::SaveWindowSettings(m_settings, m_settingsKey, this, m_activeCat, m_treeShown, m_iconBarShown,
-                                    m_iconBarShown ? m_iconBarWidth : 0, m_treeShown ? m_treeWidth : 0,
-                                    s.glngLastOutputType, s.gbLastEmailOn, s.gvLastEmailData);
-    m_settingsLoaded = false;
-    if (m_connection.State() == ado::adStateOpen)
-        m_connection.Close();
-    s.goPackage.reset();
-    s.goBranding.reset();
-    s.goLang.reset();
+    // A mail check still runs: wait, asking every so often whether to go on waiting.
+    QElapsedTimer waited;
+    waited.start();
+    while (s.gbTimerBusy) {
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+        if (waited.elapsed() > m_mailWaitMs) {
+            const QString question = QStringList{
+                QStringLiteral("Pop mail checker module can not unload due to network socket"),
+                QStringLiteral("error, or because of delays conversing with the mail server."),
+                QString(),
+                QStringLiteral("Press Ok to wait another 30 seconds, or Cancel to attempt"),
+                QStringLiteral("a hard unload.  After unloading you should manually kill the"),
+                QStringLiteral("process if you find the program is still running invisibly."),
+                QStringLiteral("Press control-alt-delete to manually manage processes.")}.join(QLatin1Char('\r'));
+            if (ui::MsgBox(question, ui::vbCritical | ui::vbOKCancel, s.gstrAppTitle) == ui::vbCancel)
+                s.gbTimerBusy = false;
+            waited.restart();
+        }
+    }
+    if (m_loggedOn && !AskToCloseRunningForms()) {
+        event->ignore();
+        return;
+    }
+    try {
+        m_timer->stop();
+        m_schedMain->setAutoRedraw(false);
+        if (m_tlbMain->menuBar())
+            m_tlbMain->menuBar()->setEnabled(false);
+        if (m_settingsLoaded)
+            SaveSettingsOnClose();
+        m_settingsLoaded = false;
+        s.glngFormCount = 0;
+        modMain::RemoveAllCodeEnvs();
+        m_oEnv.reset();
+        s.goPackage.reset();
+        s.goBranding.reset();
+        s.gdicSmallIcons.Clear();
+        s.gdicLargeIcons.Clear();
+        s.gdicUserViews.Clear();
+        m_bar->setLargeImages({});
+        m_bar->setSmallImages({});
+        m_tree->clear();
+        m_iml16.clear();
+        m_iml32.clear();
+        statusBar()->hide();
+        m_splitter->hide();
+        m_tlbSched->clear();
+        modMain::ClearToolbars(*m_tlbMain);
+        if (m_connection.State() == ado::adStateOpen)
+            m_connection.Close();
+        s.goLang.reset();
+    } catch (const vb::Error& e) {
+        ui::MsgBox(e.description());
+    }
     event->accept();
 }
 
+// A close the user cancels (open record forms) leaves the session as it is.
 void frmMain::LogOff() {
+    if (!close())
+        return;
     Session().gbUserGiven = false;
     Session().gbLoggedOff = true;
     modMain::RequestNewSession();
-    close();
 }
 
 void frmMain::Restart() {
+    if (!close())
+        return;
     Session().gbUserGiven = true;
     modMain::RequestNewSession();
-    close();
 }

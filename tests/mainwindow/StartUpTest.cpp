@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -83,9 +84,7 @@ protected:
         com::unregisterClass(QStringLiteral("prjIcons.clsIcons"));
         modMain::SetCommandArguments({});
         modMain::SetStartUpParts({});
-        for (QWidget* w : QApplication::topLevelWidgets())
-            w->close();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        qztest::closeAllWindows();
         win::RegistryKey::setRootFolder(QString());
         QDir::setCurrent(m_previous);
     }

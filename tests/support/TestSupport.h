@@ -3,7 +3,10 @@
 
 #include "platform/ui/ScriptedAnswerer.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QPointer>
+#include <QWidget>
 #include <QString>
 #include <ostream>
 
@@ -21,6 +24,19 @@ inline QString writeExecutable(const QString& path, const QByteArray& content) {
     f.close();
     f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return path;
+}
+
+// Closes every top-level window and deletes those that delete themselves on close.
+// Closing one may delete others (a main window takes its menus along), so each is
+// looked at only while it still exists.
+inline void closeAllWindows() {
+    QList<QPointer<QWidget>> windows;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        windows << w;
+    for (const QPointer<QWidget>& w : windows)
+        if (w)
+            w->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace qztest
