@@ -59,7 +59,7 @@ std::optional<CatalogBuildSettings> ReadCatalogBuildSettings(const ado::Connecti
     if (s.strCatalogType == QLatin1String("M")) {
         s.strFilter = str("qzFilter");
         s.lngSchedule = num("qzWebSettingId");
-        s.nIcon = num("qzIconIndex");
+        s.nIcon = num("qzIconIndex", 1);
         s.bObjectFlag = readBool(*rs, QStringLiteral("qzObjectFlag"));
         s.lngIconSort = num("qzIconSortOrder");
         s.lngButtonGroup = num("qzButtonGroup");
