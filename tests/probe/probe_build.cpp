@@ -3,7 +3,7 @@
 #include "Probe.h"
 #include "ProbeDialogs.h"
 
-#include "catalog/CompiledRecordWriter.h"
+#include "catalog/build/CompiledRecordWriter.h"
 #include "catalog/ConfigDatabase.h"
 #include "catalog/ConfigReaders.h"
 #include "catalog/build/BuildDriver.h"

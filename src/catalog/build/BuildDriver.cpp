@@ -1,7 +1,7 @@
 #include "catalog/build/BuildDriver.h"
 
 #include "catalog/ConfigSchema.h"
-#include "catalog/StartupRecord.h"
+#include "catalog/build/StartupRecord.h"
 #include "catalog/build/BuildErrors.h"
 #include "catalog/build/Housekeeping.h"
 #include "catalog/build/frmBuildProc.h"

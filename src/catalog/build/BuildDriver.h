@@ -7,7 +7,7 @@
 //   catalog::build::Run(conn, true);          // every catalog of the system set
 //   catalog::build::Run(conn, false, {12});    // catalog 12 of the application
 
-#include "catalog/CompiledRecordWriter.h"
+#include "catalog/build/CompiledRecordWriter.h"
 #include "platform/ado/Connection.h"
 
 #include <QList>

@@ -8,7 +8,7 @@
 //   f.Build(conn, false, false);   // list mode: prepared, then shown by the caller
 //   f.exec();
 
-#include "catalog/CompiledRecordWriter.h"
+#include "catalog/build/CompiledRecordWriter.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
 

@@ -13,7 +13,7 @@
 // that changes data changes nothing. Failures are shown in message boxes and never
 // reach the caller; rows stored before a failure stay stored.
 
-#include "catalog/CompiledRecordWriter.h"
+#include "catalog/build/CompiledRecordWriter.h"
 #include "catalog/build/FormLayout.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"

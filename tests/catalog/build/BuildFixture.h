@@ -3,7 +3,7 @@
 // add catalogs, build them and read their field rows back.
 #include "../../platform/ado/AdoTestDatabase.h"
 
-#include "catalog/CompiledRecordWriter.h"
+#include "catalog/build/CompiledRecordWriter.h"
 #include "catalog/ConfigDatabase.h"
 #include "catalog/build/frmBuildProc.h"
 #include "platform/ado/Field.h"
