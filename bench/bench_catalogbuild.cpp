@@ -5,7 +5,7 @@
 
 #include "BenchTiming.h"
 
-#include "catalog/CompiledRecordWriter.h"
+#include "catalog/build/CompiledRecordWriter.h"
 #include "catalog/ConfigDatabase.h"
 #include "catalog/build/frmBuildProc.h"
 #include "platform/ado/Connection.h"

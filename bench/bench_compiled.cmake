@@ -1,1 +1,1 @@
-target_link_libraries(bench_compiled PRIVATE qz_catalog)
+target_link_libraries(bench_compiled PRIVATE qz_catalog_build)

@@ -3,7 +3,7 @@
 // object, against reading the same configuration rows with plain SELECTs in the same run.
 // Prints both times and their ratio.
 #include "catalog/CodeEnvCollection.h"
-#include "catalog/CompiledRecordWriter.h"
+#include "catalog/build/CompiledRecordWriter.h"
 #include "catalog/ConfigDatabase.h"
 #include "platform/ado/Recordset.h"
 

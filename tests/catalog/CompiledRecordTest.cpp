@@ -2,11 +2,11 @@
 // SQLite and PostgreSQL, and the loaders on hand-made records.
 #include "catalog/CatalogTestDb.h"
 #include "catalog/CodeEnvCollection.h"
-#include "catalog/CompiledRecordWriter.h"
+#include "catalog/build/CompiledRecordWriter.h"
 #include "catalog/ConfigDatabase.h"
 #include "catalog/ConfigReaders.h"
 #include "catalog/ConfigSchema.h"
-#include "catalog/StartupRecord.h"
+#include "catalog/build/StartupRecord.h"
 #include "core/CZipTool.h"
 #include "core/FieldKinds.h"
 #include "platform/ado/Recordset.h"

@@ -3,9 +3,10 @@
 #include "Probe.h"
 #include "ProbeDialogs.h"
 
-#include "catalog/CompiledRecordWriter.h"
+#include "catalog/build/CompiledRecordWriter.h"
 #include "catalog/ConfigDatabase.h"
 #include "catalog/ConfigReaders.h"
+#include "catalog/build/BuildDriver.h"
 #include "catalog/build/FieldKindRules.h"
 #include "catalog/build/frmBuildProc.h"
 #include "platform/ado/Field.h"
@@ -14,6 +15,7 @@
 #include "platform/vb/Variant.h"
 
 #include <QFile>
+#include "platform/widgets/grid/GridLayout.h"
 
 namespace {
 
@@ -30,7 +32,90 @@ const char* const kFieldColumns[] = {
     "qzFieldDisplayChars", "qzFieldX", "qzFieldY", "qzFieldWidth", "qzFieldHeight", "qzFieldPromptX",
     "qzFieldPromptY", "qzFieldPromptWidth", "qzFieldPromptHeight", "qzFieldTabOrder", "qzFieldTabDialogPage"};
 
+// Prints every box like PrintingAnswerer and notes whether one was a warning or an error.
+class RunAnswerer : public probe::PrintingAnswerer {
+public:
+    QVariant answer(const ui::DialogCall& call) override
+    {
+        const int icon = call.flags & 0x70;
+        if (icon == ui::vbCritical || icon == ui::vbExclamation)
+            warned = true;
+        return probe::PrintingAnswerer::answer(call);
+    }
+    bool warned = false;
+};
+
+QString joined(const std::vector<widgets::GridSortKey>& keys)
+{
+    QStringList out;
+    for (const widgets::GridSortKey& k : keys)
+        out << QString::number(k.column);
+    return out.join(QLatin1Char(','));
+}
+
+QString trueFalse(bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); }
+
 } // namespace
+
+// build.Run <connection string> <set> (all | <catalog id>...): the list run without a
+// window; every box, then "status 0" when all were built and no box warned, else "status 1".
+QZ_PROBE("build.Run") {
+    RunAnswerer boxes;
+    ado::Connection conn;
+    conn.Open(probe::arg(args, 0));
+    const bool system = setFlag(args, 1);
+    QList<long> ids;
+    for (int i = 2; i < args.size(); ++i)
+        if (args.at(i) != QLatin1String("all"))
+            ids << long(probe::number(args.at(i)));
+    const bool built = catalog::build::Run(conn, system, ids);
+    QStringList out = boxes.lines;
+    out << QStringLiteral("status %1").arg(built && !boxes.warned ? 0 : 1);
+    return out;
+}
+
+// build.Layout <connection string> <set> <catalog id>: the default layout stored in qzLD.
+QZ_PROBE("build.Layout") {
+    ado::Connection conn;
+    conn.Open(probe::arg(args, 0));
+    const bool system = setFlag(args, 1);
+    const long id = long(probe::number(probe::arg(args, 2)));
+    modMain::OptionalRecordset rs = modMain::OpenCatalogConfig(id, conn, system, ado::adLockReadOnly);
+    if (!rs || rs->IsEOF())
+        throw vb::Error(3021, QStringLiteral("No compiled record for catalog %1").arg(id));
+    QString error;
+    const auto text = widgets::layoutFromBytes(rs->Fields(QStringLiteral("qzLD")).Value().toByteArray(), &error);
+    widgets::GridLayout l;
+    if (!text || !l.fromJson(*text, &error))
+        throw vb::Error(5, QStringLiteral("No layout: ") + error);
+    QStringList out;
+    for (int i : l.displayOrder()) {
+        const widgets::GridColumn& c = *l.column(i);
+        out << QStringLiteral("column %1|%2|%3|%4|%5|%6|%7|%8|%9")
+                   .arg(c.key(), c.caption(), trueFalse(c.visible()))
+                   .arg(c.sortType())
+                   .arg(c.textAlignment())
+                   .arg(c.editType())
+                   .arg(c.width())
+                   .arg(c.format())
+                   .arg(c.aggregate());
+    }
+    QStringList styles;
+    for (const widgets::GridFormatStyle& s : l.formatStyles)
+        styles << s.name;
+    const widgets::GridOptions& o = l.options;
+    out << QStringLiteral("groups ") + joined(l.groups) << QStringLiteral("sort ") + joined(l.sortKeys)
+        << QStringLiteral("styles ") + styles.join(QLatin1Char(','))
+        << QStringLiteral("options totals=%1 edit=%2 delete=%3 add=%4 preview=%5 lines=%6 indent=%7 gridlines=%8 "
+                          "linestyle=%9")
+               .arg(o.totalsRow)
+               .arg(trueFalse(o.allowEdit), trueFalse(o.allowDelete), trueFalse(o.allowAddNew), o.previewColumn)
+               .arg(o.previewLines)
+               .arg(o.previewIndent)
+               .arg(o.gridLines)
+               .arg(o.gridLineStyle);
+    return out;
+}
 
 // build.Fixture <file>: a new SQLite application database with a table Demo (text of 50,
 // date, memo, check box) behind catalog 5 and a table Pairs (two-column key) behind

@@ -1,1 +1,1 @@
-target_link_libraries(qzprobe PRIVATE qz_catalog)
+target_link_libraries(qzprobe PRIVATE qz_catalog_build)

@@ -2,10 +2,10 @@
 // system set and 0 for the user set.
 #include "Probe.h"
 
-#include "catalog/CompiledRecordWriter.h"
+#include "catalog/build/CompiledRecordWriter.h"
 #include "catalog/ConfigDatabase.h"
 #include "catalog/ConfigReaders.h"
-#include "catalog/StartupRecord.h"
+#include "catalog/build/StartupRecord.h"
 #include "core/CZipTool.h"
 #include "platform/ado/Recordset.h"
 #include "platform/vb/Error.h"

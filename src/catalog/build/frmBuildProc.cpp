@@ -5,6 +5,7 @@
 #include "catalog/GridServices.h"
 #include "catalog/Placeholders.h"
 #include "catalog/SqlText.h"
+#include "catalog/build/BuildErrors.h"
 #include "catalog/build/FieldKindRules.h"
 #include "core/ValueReaders.h"
 #include "grid/GridColumns.h"
@@ -85,11 +86,19 @@ void frmBuildProc::InitializeUserViews(CatalogBuildSettings& s, bool bSystemFile
     m_strFormInstance = strFormInstance;
     m_strLastSql.clear();
     try {
-        BuildFields(s, bSystemFileSet, m_conn);
+        if (BuildFields(s, bSystemFileSet, m_conn)
+            && (s.strCatalogType == QLatin1String("M") || s.strCatalogType == QLatin1String("S"))) {
+            QByteArray layout;
+            BuildGridLayout(s.mCat, m_layout, &*m_rsGenerator, *m_rsDetails, s.nLockColumns, s.strRowFormat,
+                            m_rsRowFormat ? &*m_rsRowFormat : nullptr, s.strDefaultGroupBy, m_conn, bSystemFileSet,
+                            layout);
+            CompiledRecordWriter writer(m_conn, bSystemFileSet);
+            writer.setKeyFlags(m_keyFlags);
+            writer.WriteCatalogConfig(s, layout);
+            UpdateViews(&*m_rsGenerator, s.mCat, m_conn, bSystemFileSet);
+        }
     } catch (const std::exception& e) {
-        const QString description =
-            dynamic_cast<const vb::Error*>(&e) ? static_cast<const vb::Error&>(e).description() : QString::fromUtf8(e.what());
-        ui::MsgBox(QStringLiteral("Initialize User Views\r") + description + QStringLiteral("\rCatalog ")
+        ui::MsgBox(QStringLiteral("Initialize User Views\r") + ErrorDescription(e) + QStringLiteral("\rCatalog ")
                        + QString::number(s.mCat) + QStringLiteral(", Data Source ") + m_strLastSql,
                    ui::vbExclamation);
     }
@@ -117,15 +126,13 @@ bool frmBuildProc::BuildFields(CatalogBuildSettings& s, bool bSystemFileSet, con
         throw vb::Error(3709, QStringLiteral("The record source returns no columns."));
     ReadKeyColumns(conn, m_columns);
 
-    m_layout.clearColumns();
-    for (const ado::ColumnInfo& c : m_columns)
-        widgets::ApplyFieldClass(*m_layout.addColumn(c.name), c.type);
-    SetTinyIntColumns(m_layout, m_columns);
+    BindLayoutColumns(m_layout);
 
     m_strLastSql = modMain::MakeSelectStatement(QStringLiteral("SELECT * FROM %1 WHERE qzFormGenerator=%2")
                                                     .arg(table("CatalogGenerator", bSystemFileSet),
                                                          literal(s.strFormGenerator, conn)));
     m_rsGenerator = openRows(m_strLastSql, conn, ado::adLockReadOnly);
+    m_rsRowFormat = modMain::OpenRowFormat(conn, bSystemFileSet, s.strRowFormat);
     m_strLastSql = modMain::MakeSelectStatement(QStringLiteral("SELECT * FROM %1 WHERE qzTabs=%2 ORDER BY qzTabId")
                                                     .arg(table("CatalogTabs", bSystemFileSet),
                                                          literal(s.strTabs, conn)));
@@ -304,6 +311,7 @@ void frmBuildProc::CleanUp()
     } catch (const std::exception&) {
     }
     m_rsGenerator.reset();
+    m_rsRowFormat.reset();
     m_rsTabs.reset();
     m_rsDetails.reset();
     m_columns.clear();

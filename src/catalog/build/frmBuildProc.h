@@ -1,7 +1,9 @@
 #pragma once
 // The build of one catalog, a worker without a window: from the catalog's record source
 // it derives the field definitions with their record-form geometry and renews the
-// tab-page and sub-catalog grid entries. The caller makes one per catalog.
+// tab-page and sub-catalog grid entries; a catalog of type "M" or "S" then gets its
+// default grid layout, compiled configuration record and default views. The caller
+// makes one per catalog.
 //
 //   catalog::build::frmBuildProc proc;
 //   if (auto s = catalog::ReadCatalogBuildSettings(conn, false, 12))
@@ -11,12 +13,13 @@
 // that changes data changes nothing. Failures are shown in message boxes and never
 // reach the caller; rows stored before a failure stay stored.
 
-#include "catalog/CompiledRecordWriter.h"
+#include "catalog/build/CompiledRecordWriter.h"
 #include "catalog/build/FormLayout.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
 #include "platform/widgets/grid/GridLayout.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -26,8 +29,8 @@ namespace catalog::build {
 
 class frmBuildProc {
 public:
-    // Builds the catalog's field rows, tab-page and grid entries. s.strDataSource comes
-    // back on one line (NormalizeWhitespace).
+    // Builds the catalog (see above). s.strDataSource comes back on one line
+    // (NormalizeWhitespace).
     void InitializeUserViews(CatalogBuildSettings& s, bool bSystemFileSet, const ado::Connection& m_conn,
                              const QString& strFormInstance);
 
@@ -48,6 +51,26 @@ public:
     static bool CopyNamesake(const ado::Connection& conn, long mCat, bool bSystemFileSet, const QString& strFieldName,
                              ado::Recordset& rsDetails);
 
+    // The default grid layout from the field rows (page and tab order) and the generator
+    // row, saved into layoutBytes as qzLD stores it; empty when none was made.
+    void BuildGridLayout(long mCat, widgets::GridLayout& grid, const ado::Recordset* rsGenerator,
+                         ado::Recordset& rsDetails, long nLockColumns, const QString& strRowFormat,
+                         ado::Recordset* rsRowFormat, const QString& strDefaultGroupBy, const ado::Connection& conn,
+                         bool bSystemFileSet, QByteArray& layoutBytes);
+    // Entries 1 to 4 of "2,x,9,3,1" group by their column, 5 to 8 add a sort key; entries
+    // that name no column are skipped.
+    static void SetDefaultGrouping(widgets::GridLayout& grid, const QString& strDefaultGroupBy);
+    // One style "Style<n>" per rule row of the row format (exact name), numbered from 1.
+    static void SetRowStyles(ado::Recordset* rsRules, const QString& strRowFormat, widgets::GridLayout& grid);
+    // The footer the cell format asks for; true when the column got one.
+    static bool SetColumnFooter(const ado::Recordset* rsFormat, bool& bFound, widgets::GridColumn& column);
+    // Replaces the catalog's views with the default ones of the generator row; nothing
+    // happens without a generator row.
+    static void UpdateViews(const ado::Recordset* rsGenerator, long mCat, const ado::Connection& conn,
+                            bool bSystemFileSet);
+    static void AddNewView(ado::Recordset& rsViews, long mCat, const QString& strStyle, const QString& strGroup,
+                           const QString& strUser, const QString& strViewName);
+
     const QList<KeyFlag>& KeyFlags() const { return m_keyFlags; }
     // The layout grid: one column per result column, captioned, during a build.
     widgets::GridLayout& jsgxUserLayout() { return m_layout; }
@@ -60,6 +83,8 @@ private:
     // Derives, lays out and stores the field of result column i (1-based).
     void BuildField(int i, const CatalogBuildSettings& s, bool bSystemFileSet, const ado::Connection& conn,
                     ado::Recordset& rsDetails, FormLayout& layout);
+    // The layout grid's columns from the result columns, classified by their types.
+    void BindLayoutColumns(widgets::GridLayout& grid) const;
     void CleanUp();
 
     QString m_strFormInstance;
@@ -68,7 +93,7 @@ private:
     QList<KeyFlag> m_keyFlags;
     QHash<QString, bool> m_primaryKeys; // "table.column" in lower case, embedded file only
     widgets::GridLayout m_layout;
-    std::optional<ado::Recordset> m_rsGenerator, m_rsTabs, m_rsDetails;
+    std::optional<ado::Recordset> m_rsGenerator, m_rsRowFormat, m_rsTabs, m_rsDetails;
 };
 
 } // namespace catalog::build

@@ -1,6 +1,6 @@
 // The field pass of a catalog build over a real application database, on SQLite and on
 // the PostgreSQL server of the test run.
-#include "../../platform/ado/AdoTestDatabase.h"
+#include "BuildFixture.h"
 #include "../../support/TestSupport.h"
 
 #include "catalog/ConfigDatabase.h"
@@ -14,66 +14,7 @@ using adotest::Engine;
 
 namespace {
 
-class CatalogBuild : public ::testing::TestWithParam<Engine> {
-protected:
-    void SetUp() override
-    {
-        db = std::make_unique<adotest::TestDatabase>(GetParam());
-        ASSERT_FALSE(db->connectionString().isEmpty()) << db->error().toStdString();
-        conn.Open(db->connectionString());
-        catalog::CreateConfigTables(conn, QStringLiteral("Build-Pw1"));
-    }
-
-    void exec(const QString& sql) { conn.Execute(sql); }
-
-    void addCatalog(long id, const QString& sql, const QString& tabs = QString(), const QString& type = "M")
-    {
-        exec(QStringLiteral("INSERT INTO qzUserConfigCatalog (qzCatalogId, qzCatalogType, qzDataSource, "
-                            "qzFormGenerator, qzTabs) VALUES (%1, '%2', '%3', 'Default', '%4')")
-                 .arg(id)
-                 .arg(type, QString(sql).replace("'", "''"), tabs));
-    }
-
-    void build(long id)
-    {
-        auto s = catalog::ReadCatalogBuildSettings(conn, false, id);
-        ASSERT_TRUE(s.has_value());
-        catalog::build::frmBuildProc proc;
-        proc.InitializeUserViews(*s, false, conn, QStringLiteral("F1"));
-    }
-
-    // One text per field row in page and tab order: the columns asked, joined by ",".
-    QStringList rows(long id, const QString& columns)
-    {
-        QStringList out;
-        ado::Recordset rs = conn.Execute(QStringLiteral("SELECT %1 FROM qzUserConfigCatalogDetails WHERE "
-                                                        "qzCatalogId=%2 ORDER BY qzFieldTabDialogPage, "
-                                                        "qzFieldTabOrder, qzFieldName")
-                                             .arg(columns)
-                                             .arg(id));
-        for (; !rs.IsEOF(); rs.MoveNext()) {
-            QStringList values;
-            for (int i = 0; i < rs.Fields().Count(); ++i) {
-                const QVariant v = rs.Fields(i).Value();
-                values << (vb::IsNull(v) ? QString() : v.metaType().id() == QMetaType::Bool ? QString::number(v.toBool())
-                                                                                             : v.toString());
-            }
-            out << values.join(',');
-        }
-        return out;
-    }
-
-    QString row(long id, const QString& field, const QString& columns)
-    {
-        for (const QString& r : rows(id, "qzFieldName, " + columns))
-            if (r.section(',', 0, 0) == field)
-                return r.section(',', 1);
-        return QStringLiteral("<none>");
-    }
-
-    std::unique_ptr<adotest::TestDatabase> db;
-    ado::Connection conn;
-};
+using catalog::buildtest::CatalogBuild;
 
 const QString kGeometry = QStringLiteral(
     "qzFieldX, qzFieldY, qzFieldWidth, qzFieldHeight, qzFieldPromptX, qzFieldPromptY, qzFieldPromptWidth, "

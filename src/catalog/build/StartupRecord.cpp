@@ -1,4 +1,4 @@
-#include "catalog/StartupRecord.h"
+#include "catalog/build/StartupRecord.h"
 
 #include "catalog/CompiledValues.h"
 #include "catalog/ConfigReaders.h"

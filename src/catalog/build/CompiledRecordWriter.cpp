@@ -1,8 +1,9 @@
-#include "catalog/CompiledRecordWriter.h"
+#include "catalog/build/CompiledRecordWriter.h"
 
 #include "catalog/CompiledValues.h"
 #include "catalog/ConfigReaders.h"
 #include "catalog/ConfigSchema.h"
+#include "catalog/FieldDefaults.h"
 #include "catalog/SqlText.h"
 #include "core/CZipTool.h"
 #include "platform/ui/Dialogs.h"
@@ -59,7 +60,7 @@ std::optional<CatalogBuildSettings> ReadCatalogBuildSettings(const ado::Connecti
     if (s.strCatalogType == QLatin1String("M")) {
         s.strFilter = str("qzFilter");
         s.lngSchedule = num("qzWebSettingId");
-        s.nIcon = num("qzIconIndex");
+        s.nIcon = num("qzIconIndex", 1);
         s.bObjectFlag = readBool(*rs, QStringLiteral("qzObjectFlag"));
         s.lngIconSort = num("qzIconSortOrder");
         s.lngButtonGroup = num("qzButtonGroup");
@@ -263,28 +264,12 @@ CompiledRecordWriter::CellFormat CompiledRecordWriter::cellFormat(const QString&
         c.spin = readBool(*rs, QStringLiteral("qzNumericSpin"));
         c.spinIncrement = readLong(*rs, QStringLiteral("qzSpinIncrement"), 1);
     }
-    const auto builtIn = [&](const char* edit, const char* grid) {
-        c.set = true;
-        c.dispEdit = formatString.isEmpty() ? QLatin1String(edit) : formatString;
-        c.dispGrid = formatString.isEmpty() ? QLatin1String(grid) : formatString;
-    };
-    const QString t = strDataType;
-    if (t == QLatin1String("D")) {
-        builtIn("Long Date", "Short Date");
-    } else if (t == QLatin1String("T")) {
-        builtIn("Long Time", "Short Time");
-    } else if (t == QLatin1String("S")) {
-        builtIn("General Date", "General Date");
-    } else if (t == QLatin1String("C")) {
-        builtIn("Currency", "Currency");
-        c.decimals = 2;
-    } else if (t == QLatin1String("I")) {
-        c.set = true;
-        c.dispEdit = c.dispGrid = formatString;
-    } else if (QStringList{"A", "N", "P", "L", "M", "R"}.contains(t) && !formatString.isEmpty()) {
-        c.set = true;
-        c.dispEdit = c.dispGrid = formatString;
-    }
+    // The grid services' rule, so the record and the grid format a field alike.
+    const modMain::CellFormat f = modMain::CellFormatForType(strDataType, formatString, c.decimals, c.inputMask);
+    c.set = f.bSet;
+    c.dispEdit = f.strFormEdit;
+    c.dispGrid = f.strGrid;
+    c.decimals = f.nDecimals;
     return c;
 }
 

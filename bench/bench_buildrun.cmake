@@ -1,0 +1,1 @@
+target_link_libraries(bench_buildrun PRIVATE qz_catalog_build)

@@ -1,0 +1,112 @@
+#include "catalog/build/BuildDriver.h"
+
+#include "catalog/ConfigSchema.h"
+#include "catalog/build/StartupRecord.h"
+#include "catalog/build/BuildErrors.h"
+#include "catalog/build/Housekeeping.h"
+#include "catalog/build/frmBuildProc.h"
+#include "core/ValueReaders.h"
+#include "platform/ado/Field.h"
+#include "platform/ado/Recordset.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QCoreApplication>
+
+namespace catalog::build {
+
+BuildDriver::BuildDriver(const ado::Connection& conn, bool bSystemMode)
+    : m_conn(conn), m_bSystemMode(bSystemMode), m_strFormInstance(modMain::NewGUID())
+{
+}
+
+void BuildDriver::status(const QString& text) const
+{
+    if (m_status)
+        m_status(text);
+}
+
+bool BuildDriver::BuildSelectedCatalogs(BuildList& list)
+{
+    long lastRead = 0;
+    try {
+        status(QStringLiteral("Clearing Orphans ..."));
+        InitializeBuild(m_conn, m_bSystemMode);
+        status(QString());
+
+        long lastBuilt = 0;
+        while (const std::optional<long> id = list.First()) {
+            lastRead = *id;
+            const std::optional<CatalogBuildSettings> s = ReadCatalogBuildSettings(m_conn, m_bSystemMode, *id);
+            if (!s) {
+                ui::MsgBox(QStringLiteral("Catalog %1 does not exist; it is taken off the build list.").arg(*id),
+                           ui::vbExclamation);
+                list.RemoveFirst();
+                continue;
+            }
+            if (s->mCat == lastBuilt) {
+                ui::MsgBox(QStringLiteral("Build Error for catalog ") + QString::number(lastBuilt));
+                return false;
+            }
+            lastBuilt = s->mCat;
+            if (s->strCatalogType.isEmpty()) {
+                ui::MsgBox(QStringLiteral("Catalog type for catalog ") + QString::number(s->mCat)
+                               + QStringLiteral(" is manditory.  Aborting update."),
+                           ui::vbCritical);
+                return false;
+            }
+            BuildOneCatalog(*s);
+            list.RemoveFirst();
+            if (QCoreApplication::instance())
+                QCoreApplication::processEvents();
+        }
+        return true;
+    } catch (const std::exception& e) {
+        ui::MsgBox(QStringLiteral("Error updating views for catalog ") + QString::number(lastRead)
+                       + QStringLiteral(".\r") + ErrorDescription(e),
+                   ui::vbExclamation);
+        return false;
+    }
+}
+
+void BuildDriver::BuildOneCatalog(CatalogBuildSettings s)
+{
+    try {
+        status(QStringLiteral("Building Catalog ") + QString::number(s.mCat) + QStringLiteral(" ..."));
+        frmBuildProc proc;
+        proc.InitializeUserViews(s, m_bSystemMode, m_conn, m_strFormInstance);
+    } catch (const std::exception& e) {
+        status(QString());
+        ui::MsgBox(QStringLiteral("Error updating views for catalog ") + QString::number(s.mCat)
+                       + QStringLiteral(" (Group loop).\r") + ErrorDescription(e),
+                   ui::vbExclamation);
+    }
+    status(QStringLiteral("Updating Config ..."));
+    WriteStartupConfig(m_bSystemMode, m_conn);
+    status(QString());
+}
+
+QList<long> AllCatalogIds(const ado::Connection& conn, bool bSystemMode)
+{
+    QList<long> ids;
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("SELECT qzCatalogId FROM %1Catalog ORDER BY qzCatalogType, qzCatalogId")
+                .arg(ConfigSchema::prefix(bSystemMode)),
+            conn, ado::adOpenKeyset, ado::adLockReadOnly);
+    for (; !rs.IsEOF(); rs.MoveNext())
+        ids << modMain::ReadLongValue(&rs, QStringLiteral("qzCatalogId"), 0, true);
+    return ids;
+}
+
+bool Run(const ado::Connection& conn, bool bSystemMode, const QList<long>& ids)
+{
+    try {
+        MemoryBuildList list(ids.isEmpty() ? AllCatalogIds(conn, bSystemMode) : ids);
+        BuildDriver driver(conn, bSystemMode);
+        return driver.BuildSelectedCatalogs(list);
+    } catch (const std::exception& e) {
+        ui::MsgBox(QStringLiteral("Error updating views for catalog 0.\r") + ErrorDescription(e), ui::vbExclamation);
+        return false;
+    }
+}
+
+} // namespace catalog::build

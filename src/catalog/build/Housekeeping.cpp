@@ -1,0 +1,307 @@
+#include "catalog/build/Housekeeping.h"
+
+#include "catalog/ConfigSchema.h"
+#include "catalog/build/BuildErrors.h"
+#include "core/ValueReaders.h"
+#include "platform/ado/Field.h"
+#include "platform/ado/Recordset.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/vb/Variant.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QSet>
+#include <functional>
+
+namespace catalog::build {
+
+namespace {
+
+QString table(const char* suffix, bool bSystemMode)
+{
+    return ConfigSchema::prefix(bSystemMode) + QLatin1String(suffix);
+}
+
+ado::Recordset open(const QString& sql, const ado::Connection& conn, int lockType)
+{
+    ado::Recordset rs;
+    rs.Open(sql, conn, ado::adOpenKeyset, lockType);
+    return rs;
+}
+
+QString text(const ado::Recordset& rs, const char* column)
+{
+    return modMain::ReadStringValue(&rs, QString::fromLatin1(column), QString(), true);
+}
+
+qint32 id(const ado::Recordset& rs, const char* column, qint32 defaultValue)
+{
+    return modMain::ReadLongValue(&rs, QString::fromLatin1(column), defaultValue, true);
+}
+
+// The texts of one column of every row.
+QSet<QString> names(const QString& sql, const ado::Connection& conn, const char* column)
+{
+    QSet<QString> out;
+    for (ado::Recordset rs = open(sql, conn, ado::adLockReadOnly); !rs.IsEOF(); rs.MoveNext())
+        out.insert(text(rs, column));
+    return out;
+}
+
+QSet<qint32> ids(const QString& sql, const ado::Connection& conn)
+{
+    QSet<qint32> out;
+    for (ado::Recordset rs = open(sql, conn, ado::adLockReadOnly); !rs.IsEOF(); rs.MoveNext())
+        out.insert(id(rs, "qzCatalogId", 0));
+    return out;
+}
+
+bool isSystemName(const QString& name)
+{
+    return name.toUpper() == QLatin1String("SYSTEM");
+}
+
+// Walks the rows of sql (updatable), deleting each for which doomed holds. A failure ends
+// the walk with "<sentence>\r<description>"; rows deleted before it stay deleted.
+void cleanRows(const ado::Connection& conn, const QString& sql, const char* sentence,
+               const std::function<void(const ado::Connection&)>& prepare,
+               const std::function<bool(const ado::Recordset&)>& doomed)
+{
+    try {
+        prepare(conn);
+        ado::Recordset rs = open(sql, conn, ado::adLockOptimistic);
+        for (; !rs.IsEOF(); rs.MoveNext()) {
+            if (QCoreApplication::instance())
+                QCoreApplication::processEvents();
+            if (doomed(rs))
+                rs.Delete();
+        }
+        rs.Close();
+    } catch (const std::exception& e) {
+        ui::MsgBox(QString::fromLatin1(sentence) + QLatin1Char('\r') + ErrorDescription(e), ui::vbCritical);
+    }
+}
+
+const QString kCatalogsMS = QStringLiteral("WHERE qzCatalogType = 'M' OR qzCatalogType = 'S'");
+
+} // namespace
+
+void InitializeBuild(const ado::Connection& conn, bool bSystemMode)
+{
+    try {
+        UpdateAllCatalogGroups(conn, bSystemMode);
+        CleanCatalogGroups(conn, bSystemMode);
+        CleanCatalogViews(conn, bSystemMode);
+        CleanCatalogDetails(conn, bSystemMode);
+        CleanLastUsedViews(conn);
+        CleanGroupUsers(conn);
+    } catch (const std::exception& e) {
+        ui::MsgBox(QStringLiteral("Error initializing build.\r") + ErrorDescription(e), ui::vbCritical);
+    }
+}
+
+void UpdateAllCatalogGroups(const ado::Connection& conn, bool bSystemMode)
+{
+    try {
+        QList<QString> groups;
+        if (bSystemMode) {
+            groups << QStringLiteral("System");
+        } else {
+            for (ado::Recordset rs = open(QStringLiteral("SELECT * FROM qzGroup WHERE qzGroup <> 'System'"), conn,
+                                          ado::adLockReadOnly);
+                 !rs.IsEOF(); rs.MoveNext())
+                groups << text(rs, "qzGroup");
+        }
+        QList<std::pair<qint32, QString>> catalogs;
+        for (ado::Recordset rs = open(QStringLiteral("SELECT qzCatalogId, qzCatalogType FROM %1 ")
+                                          .arg(table("Catalog", bSystemMode))
+                                          + kCatalogsMS,
+                                      conn, ado::adLockReadOnly);
+             !rs.IsEOF(); rs.MoveNext())
+            catalogs.append({id(rs, "qzCatalogId", 0), text(rs, "qzCatalogType")});
+
+        // Every grant row, by group: one read instead of one per group.
+        QHash<QString, QSet<qint32>> granted;
+        QHash<QString, int> counts;
+        ado::Recordset grants =
+            open(QStringLiteral("SELECT * FROM %1").arg(table("CatalogGroups", bSystemMode)), conn, ado::adLockOptimistic);
+        for (; !grants.IsEOF(); grants.MoveNext()) {
+            const QString group = text(grants, "qzGroup");
+            granted[group].insert(id(grants, "qzCatalogId", 0));
+            ++counts[group];
+        }
+        for (const QString& group : groups) {
+            if (counts.value(group) >= catalogs.size())
+                continue;
+            const QSet<qint32>& have = granted[group];
+            for (const auto& [nCat, type] : catalogs) {
+                if (have.contains(nCat))
+                    continue;
+                try {
+                    grants.AddNew();
+                    grants.Fields(QStringLiteral("qzCatalogId")).setValue(nCat);
+                    grants.Fields(QStringLiteral("qzGroup")).setValue(group);
+                    const bool grant = bSystemMode || type != QLatin1String("M");
+                    grants.Fields(QStringLiteral("qzSelect")).setValue(qint16(grant ? 1 : 0));
+                    grants.Update();
+                } catch (const std::exception&) {
+                    try {
+                        grants.CancelUpdate();
+                    } catch (const std::exception&) {
+                    }
+                }
+            }
+        }
+    } catch (const std::exception&) {
+        // A grant that cannot be added now is added by the next build.
+    }
+}
+
+void CleanCatalogGroups(const ado::Connection& conn, bool bSystemMode)
+{
+    QSet<qint32> catalogs;
+    QSet<QString> groups;
+    cleanRows(
+        conn, QStringLiteral("SELECT qzCatalogId, qzGroup FROM %1").arg(table("CatalogGroups", bSystemMode)),
+        "Error cleaning catalog groups.",
+        [&](const ado::Connection& c) {
+            catalogs = ids(QStringLiteral("SELECT qzCatalogId FROM %1 ").arg(table("Catalog", bSystemMode)) + kCatalogsMS,
+                           c);
+            groups = names(QStringLiteral("SELECT qzGroup FROM qzGroup"), c, "qzGroup");
+        },
+        [&](const ado::Recordset& rs) {
+            const QString group = text(rs, "qzGroup");
+            return !catalogs.contains(id(rs, "qzCatalogId", -1)) || !groups.contains(group)
+                   || (!bSystemMode && isSystemName(group));
+        });
+}
+
+void CleanCatalogViews(const ado::Connection& conn, bool bSystemMode)
+{
+    struct Offer {
+        bool publicD = false, publicC = false, publicH = false, userD = false, userC = false, userH = false;
+    };
+    QHash<qint32, QString> catalogs; // id -> generator name
+    QSet<QString> users;
+    QSet<std::pair<QString, qint32>> refusals;
+    QHash<QString, Offer> generators;
+    cleanRows(
+        conn,
+        QStringLiteral("SELECT qzViewId, qzCatalogId, qzUserId, qzGroup, qzViewStyle FROM %1")
+            .arg(table("CatalogViews", bSystemMode)),
+        "Error cleaning catalog views.",
+        [&](const ado::Connection& c) {
+            for (ado::Recordset rs = open(QStringLiteral("SELECT qzCatalogId, qzFormGenerator FROM %1")
+                                              .arg(table("Catalog", bSystemMode)),
+                                          c, ado::adLockReadOnly);
+                 !rs.IsEOF(); rs.MoveNext())
+                catalogs.insert(id(rs, "qzCatalogId", 0), text(rs, "qzFormGenerator"));
+            users = names(QStringLiteral("SELECT qzUserId FROM qzGroupUsers"), c, "qzUserId");
+            for (ado::Recordset rs = open(QStringLiteral("SELECT qzCatalogId, qzGroup FROM %1 WHERE qzSelect=0")
+                                              .arg(table("CatalogGroups", bSystemMode)),
+                                          c, ado::adLockReadOnly);
+                 !rs.IsEOF(); rs.MoveNext())
+                refusals.insert({text(rs, "qzGroup"), id(rs, "qzCatalogId", 0)});
+            for (ado::Recordset rs = open(QStringLiteral("SELECT * FROM %1").arg(table("CatalogGenerator", bSystemMode)),
+                                          c, ado::adLockReadOnly);
+                 !rs.IsEOF(); rs.MoveNext()) {
+                const auto on = [&rs](const char* column) {
+                    return modMain::ReadBooleanValue(&rs, QString::fromLatin1(column), true);
+                };
+                generators.insert(text(rs, "qzFormGenerator"),
+                                  Offer{on("qzPublicDirectoryView"), on("qzPublicCardView"), on("qzPublicHeaderView"),
+                                        on("qzUserDirectoryView"), on("qzUserCardView"), on("qzUserHeaderView")});
+            }
+        },
+        [&](const ado::Recordset& rs) {
+            const qint32 nCat = id(rs, "qzCatalogId", -1);
+            const auto catalog = catalogs.constFind(nCat);
+            if (catalog == catalogs.constEnd())
+                return true;
+            const QString& generator = *catalog;
+            const auto offer = generators.constFind(generator);
+            if (!generator.isEmpty() && offer == generators.constEnd())
+                return true;
+            const QString user = text(rs, "qzUserId");
+            const bool shared = user.trimmed().isEmpty();
+            const QString style = text(rs, "qzViewStyle");
+            bool offered = false;
+            if (generator.isEmpty()) {
+                offered = style == QLatin1String("D");
+            } else if (style == QLatin1String("D")) {
+                offered = shared ? offer->publicD : offer->userD;
+            } else if (style == QLatin1String("C")) {
+                offered = shared ? offer->publicC : offer->userC;
+            } else if (style == QLatin1String("H")) {
+                offered = shared ? offer->publicH : offer->userH;
+            }
+            if (!offered)
+                return true;
+            if (!shared && !users.contains(user))
+                return true;
+            const QString group = text(rs, "qzGroup");
+            if (refusals.contains({group, nCat}))
+                return true;
+            return !bSystemMode && isSystemName(group);
+        });
+}
+
+void CleanCatalogDetails(const ado::Connection& conn, bool bSystemMode)
+{
+    QSet<qint32> catalogs;
+    cleanRows(
+        conn, QStringLiteral("SELECT qzCatalogId, qzFieldId FROM %1").arg(table("CatalogDetails", bSystemMode)),
+        "Error cleaning catalog details.",
+        [&](const ado::Connection& c) {
+            catalogs = ids(QStringLiteral("SELECT qzCatalogId FROM %1").arg(table("Catalog", bSystemMode)), c);
+        },
+        [&](const ado::Recordset& rs) {
+            // A definition without a catalog id belongs to no catalog.
+            const QVariant v = rs.Fields(QStringLiteral("qzCatalogId")).Value();
+            return vb::IsNull(v) || !catalogs.contains(id(rs, "qzCatalogId", 0));
+        });
+}
+
+void CleanLastUsedViews(const ado::Connection& conn)
+{
+    QHash<qint32, qint32> userViews, systemViews; // view id -> catalog id
+    QSet<QString> users;
+    cleanRows(
+        conn, QStringLiteral("SELECT qzUserId, qzCatalogId, qzViewId FROM qzGroupUsersViewsLastUsed"),
+        "Error cleaning last catalog view settings.",
+        [&](const ado::Connection& c) {
+            for (bool system : {false, true}) {
+                QHash<qint32, qint32>& views = system ? systemViews : userViews;
+                for (ado::Recordset rs = open(QStringLiteral("SELECT qzViewId, qzCatalogId FROM %1")
+                                                  .arg(table("CatalogViews", system)),
+                                              c, ado::adLockReadOnly);
+                     !rs.IsEOF(); rs.MoveNext())
+                    views.insert(id(rs, "qzViewId", 0), id(rs, "qzCatalogId", 0));
+            }
+            users = names(QStringLiteral("SELECT qzUserId FROM qzGroupUsers"), c, "qzUserId");
+        },
+        [&](const ado::Recordset& rs) {
+            const QString user = text(rs, "qzUserId");
+            const QHash<qint32, qint32>& views = isSystemName(user) ? systemViews : userViews;
+            const auto view = views.constFind(id(rs, "qzViewId", 0));
+            if (view == views.constEnd() || *view != id(rs, "qzCatalogId", 0))
+                return true;
+            return !users.contains(user);
+        });
+}
+
+void CleanGroupUsers(const ado::Connection& conn)
+{
+    QSet<QString> users, groups;
+    cleanRows(
+        conn, QStringLiteral("SELECT qzUserId, qzGroup FROM qzGroupUsersContainer"), "Error cleaning groups and users.",
+        [&](const ado::Connection& c) {
+            users = names(QStringLiteral("SELECT qzUserId FROM qzGroupUsers"), c, "qzUserId");
+            groups = names(QStringLiteral("SELECT qzGroup FROM qzGroup"), c, "qzGroup");
+        },
+        [&](const ado::Recordset& rs) {
+            return !users.contains(text(rs, "qzUserId")) || !groups.contains(text(rs, "qzGroup"));
+        });
+}
+
+} // namespace catalog::build

@@ -1,0 +1,319 @@
+#include "catalog/build/frmBuild.h"
+
+#include "catalog/ConfigSchema.h"
+#include "catalog/GridServices.h"
+#include "catalog/build/BuildDriver.h"
+#include "catalog/build/BuildErrors.h"
+#include "catalog/build/Housekeeping.h"
+#include "core/ColourHelpers.h"
+#include "core/SystemInfo.h"
+#include "core/ValueReaders.h"
+#include "platform/ado/Field.h"
+#include "platform/ado/SqlDialect.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/vb/Convert.h"
+#include "platform/vb/Variant.h"
+#include "platform/widgets/grid/GridControl.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QResizeEvent>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QWidget>
+
+namespace catalog::build {
+
+namespace {
+
+int px(int twips) { return widgets::twipsToPixels(twips); }
+
+// Keeps the hourglass for the life of the scope.
+struct Hourglass {
+    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~Hourglass() { QApplication::restoreOverrideCursor(); }
+};
+
+QWidget* placeholder(int twips, const QString& tip)
+{
+    auto* w = new QWidget;
+    w->setFixedWidth(px(twips));
+    w->setToolTip(tip);
+    return w;
+}
+
+} // namespace
+
+// The screen's own rows, first one first; a built row leaves the table and the grid.
+class TableBuildList : public BuildList {
+public:
+    explicit TableBuildList(frmBuild& f) : m_f(f) {}
+    std::optional<long> First() override
+    {
+        const QList<long> ids = m_f.listedIds();
+        return ids.isEmpty() ? std::nullopt : std::optional(ids.first());
+    }
+    void RemoveFirst() override
+    {
+        ado::Recordset& rs = *m_f.m_rsList;
+        rs.Requery();
+        if (!rs.IsEOF())
+            rs.Delete();
+        m_f.reloadList();
+    }
+
+private:
+    frmBuild& m_f;
+};
+
+frmBuild::frmBuild(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Build Layouts"));
+    resize(px(5190), px(6495));
+
+    m_toolBar = new QToolBar(this);
+    m_toolBar->setGeometry(0, 0, px(5190), px(630));
+    m_toolBar->addWidget(placeholder(1200, QStringLiteral("Clear the existing views before generating new views.")));
+    m_toolBar->addWidget(placeholder(2000, QStringLiteral("Build views only for this user.")));
+    m_addAll = m_toolBar->addAction(QStringLiteral("&Add All"));
+    m_addAll->setToolTip(QStringLiteral("Add all catalogs to the build list."));
+    m_build = m_toolBar->addAction(QStringLiteral("&Build"));
+    m_build->setToolTip(QStringLiteral("Build Layouts Now."));
+    connect(m_toolBar, &QToolBar::actionTriggered, this, [this](QAction* a) {
+        try {
+            if (a->text() == QLatin1String("&Build"))
+                BuildSelected();
+            else if (a->text() == QLatin1String("&Add All"))
+                AddAllCatalogs();
+        } catch (const std::exception& e) {
+            ui::MsgBox(QStringLiteral("Button error.\r") + ErrorDescription(e), ui::vbCritical);
+        }
+    });
+
+    m_grid = new widgets::GridControl(this);
+    m_grid->setGeometry(0, px(600), px(5175), px(5535));
+    m_catalogs = new widgets::GridControl(this);
+    m_catalogs->hide();
+
+    auto* status = new QStatusBar(this);
+    m_help = new QLabel(status);
+    m_help->setObjectName(QStringLiteral("Help"));
+    status->addWidget(m_help, 1);
+    status->setGeometry(0, height() - status->sizeHint().height(), width(), status->sizeHint().height());
+    status->setObjectName(QStringLiteral("StatusBar1"));
+
+    modMain::ApplyGridFonts(*m_grid);
+    modMain::ApplyGridFonts(*m_catalogs);
+    m_loadedInner = size();
+    m_loadedGrid = m_grid->size();
+
+    connect(m_grid, &widgets::GridControl::beforeUpdate, this, [this](bool* cancel) {
+        // A row without a catalog is never written.
+        const int row = m_grid->row();
+        if (row > 0 && modMain::IsBlank(m_grid->rowData(row).value(3)))
+            *cancel = true;
+    });
+    connect(m_grid, &widgets::GridControl::error, this, [](const QString& description, bool* showMessage) {
+        ui::MsgBox(description, ui::vbExclamation);
+        *showMessage = false;
+    });
+    connect(m_catalogs, &widgets::GridControl::dropDownPicked, this, [this](const QVariant& v) { AddCatalogRow(v); });
+}
+
+frmBuild::~frmBuild()
+{
+    // The list's rows stay in the table.
+    m_grid->clearAdoRecordset();
+    m_rsList.reset();
+}
+
+void frmBuild::Build(const ado::Connection& conn, bool bSystemMode, bool bAutoStart, const CatalogBuildSettings& s)
+{
+    Hourglass wait;
+    try {
+        m_conn = conn;
+        m_bSystemMode = bSystemMode;
+        m_strFormInstance = modMain::NewGUID();
+        m_strMachineName = COSInfo().ComputerName();
+        openList();
+        for (m_rsList->Requery(); !m_rsList->IsEOF(); m_rsList->MoveNext())
+            m_rsList->Delete();
+        ado::Recordset catalogs;
+        catalogs.Open(QStringLiteral("SELECT qzDisplayName, qzCatalogType, qzCatalogId FROM %1Catalog ORDER BY "
+                                     "qzCatalogId")
+                          .arg(ConfigSchema::prefix(bSystemMode)),
+                      m_conn, ado::adOpenKeyset, ado::adLockReadOnly);
+        m_catalogs->setAdoRecordset(catalogs);
+        const char* captions[] = {"Name", "Type", "Catalog Id"};
+        const int widths[] = {3000, 500, 1000};
+        for (int i = 1; i <= 3 && i <= m_catalogs->columnCount(); ++i) {
+            m_catalogs->column(i)->setCaption(QString::fromLatin1(captions[i - 1]));
+            m_catalogs->column(i)->setWidth(widths[i - 1]);
+        }
+        m_catalogs->options().allowEdit = false;
+        m_catalogs->options().groupByBoxVisible = false;
+        m_catalogs->options().actAsDropDown = true;
+        m_catalogs->setBoundColumnIndex(3);
+        m_catalogs->setReplaceColumnIndex(1);
+        m_catalogs->resize(px(4800), m_catalogs->height());
+        reloadList();
+
+        if (bAutoStart) {
+            setStatus(QStringLiteral("Building ... Please Wait"));
+            writeListRow(qint32(s.mCat), QStringLiteral("Updating Auto-Start List"));
+            reloadList();
+            show();
+            QCoreApplication::processEvents();
+            InitializeBuild(m_conn, m_bSystemMode);
+            BuildDriver driver(m_conn, m_bSystemMode);
+            driver.setStatus([this](const QString& t) { setStatus(t); });
+            driver.BuildOneCatalog(s);
+            TableBuildList(*this).RemoveFirst();
+            hide();
+            m_grid->clearAdoRecordset();
+            ui::MsgBox(QStringLiteral("Build Completed for catalog ") + QString::number(s.mCat), ui::vbInformation);
+        } else {
+            setStatus(QStringLiteral("Add one or more catalogs to the grid then press the build button."));
+        }
+    } catch (const std::exception& e) {
+        ui::MsgBox(QStringLiteral("Can not load build screen\r") + ErrorDescription(e));
+    }
+}
+
+void frmBuild::openList()
+{
+    m_rsList.emplace();
+    m_rsList->Open(QStringLiteral("SELECT qzMachineName, qzFormInstance, qzNum1, qzSeq FROM qzZSystemTempDetails "
+                                  "WHERE qzMachineName=%1 AND qzFormInstance=%2 ORDER BY qzSeq")
+                       .arg(ado::SqlLiteral(m_strMachineName, m_conn.Target()),
+                            ado::SqlLiteral(m_strFormInstance, m_conn.Target())),
+                   m_conn, ado::adOpenKeyset, ado::adLockOptimistic);
+}
+
+void frmBuild::reloadList()
+{
+    m_rsList->Requery();
+    m_grid->setAdoRecordset(*m_rsList);
+    const struct {
+        const char* caption;
+        int width;
+        bool visible;
+    } columns[] = {{"Machine", 1000, false}, {"Form Id", 1000, false}, {"Catalog", 3000, true}, {"", 1000, false}};
+    for (int i = 1; i <= 4 && i <= m_grid->columnCount(); ++i) {
+        widgets::GridColumn* c = m_grid->column(i);
+        c->setCaption(QString::fromLatin1(columns[i - 1].caption));
+        c->setWidth(columns[i - 1].width);
+        c->setVisible(columns[i - 1].visible);
+        c->setEditType(i == 3 ? widgets::EditDropDown : widgets::EditNone);
+        // The catalog shows as its name, so it reads as text.
+        c->setTextAlignment(widgets::AlignLeft);
+        c->setHeaderAlignment(widgets::AlignLeft);
+    }
+    m_grid->column(1)->setDefaultValue(m_strMachineName);
+    m_grid->column(2)->setDefaultValue(m_strFormInstance);
+    m_grid->column(3)->setDropDown(m_catalogs);
+    widgets::GridOptions& o = m_grid->options();
+    o.rowHeaders = true;
+    o.recordNavigator = true;
+    o.showToolTips = true;
+    o.allowDelete = true;
+    o.allowAddNew = true;
+    o.groupByBoxVisible = false;
+    m_grid->applyOptions();
+}
+
+bool frmBuild::writeListRow(const QVariant& nCat, const QString& title)
+{
+    ado::Recordset& rs = *m_rsList;
+    rs.AddNew();
+    rs.Fields(QStringLiteral("qzMachineName")).setValue(m_strMachineName);
+    rs.Fields(QStringLiteral("qzFormInstance")).setValue(m_strFormInstance);
+    rs.Fields(QStringLiteral("qzNum1")).setValue(nCat);
+    return modMain::SaveRecord(rs, title);
+}
+
+void frmBuild::AddCatalogRow(const QVariant& value)
+{
+    try {
+        // A row without a catalog would be built as nothing: it is not written.
+        if (!vb::IsNumeric(value))
+            return;
+        writeListRow(vb::CLng(value), QStringLiteral("Updating Selected List"));
+        reloadList();
+    } catch (const std::exception& e) {
+        ui::MsgBox(ErrorDescription(e), ui::vbExclamation);
+    }
+}
+
+void frmBuild::AddAllCatalogs()
+{
+    if (m_bRunning)
+        return;
+    Hourglass wait;
+    try {
+        for (long id : AllCatalogIds(m_conn, m_bSystemMode)) {
+            QCoreApplication::processEvents();
+            writeListRow(qint32(id), QStringLiteral("Updating Catalog List"));
+        }
+    } catch (const std::exception& e) {
+        ui::MsgBox(QStringLiteral("Can not load catalogs.\r") + ErrorDescription(e));
+    }
+    reloadList();
+}
+
+void frmBuild::BuildSelected()
+{
+    if (m_bRunning)
+        return;
+    Hourglass wait;
+    // Build and Add All wait until the run is over.
+    m_bRunning = true;
+    m_addAll->setEnabled(false);
+    m_build->setEnabled(false);
+    BuildDriver driver(m_conn, m_bSystemMode);
+    driver.setStatus([this](const QString& t) {
+        setStatus(t);
+        modMain::ShowFreeResources();
+    });
+    TableBuildList list(*this);
+    driver.BuildSelectedCatalogs(list);
+    m_addAll->setEnabled(true);
+    m_build->setEnabled(true);
+    m_bRunning = false;
+}
+
+QList<long> frmBuild::listedIds()
+{
+    QList<long> ids;
+    ado::Recordset& rs = *m_rsList;
+    rs.Requery();
+    for (; !rs.IsEOF(); rs.MoveNext())
+        ids << modMain::ReadLongValue(&rs, QStringLiteral("qzNum1"), 0, true);
+    return ids;
+}
+
+QString frmBuild::statusText() const { return m_help->text(); }
+
+void frmBuild::setStatus(const QString& text)
+{
+    m_help->setText(text);
+    emit statusChanged(text);
+    QCoreApplication::processEvents();
+}
+
+void frmBuild::resizeEvent(QResizeEvent* e)
+{
+    QDialog::resizeEvent(e);
+    if (!m_grid || m_loadedInner.isEmpty())
+        return;
+    const int w = m_loadedGrid.width() - (m_loadedInner.width() - width());
+    const int h = m_loadedGrid.height() - (m_loadedInner.height() - height());
+    if (w > 0 && h > 0)
+        m_grid->resize(w, h);
+    if (auto* status = findChild<QStatusBar*>())
+        status->setGeometry(0, height() - status->height(), width(), status->height());
+    m_toolBar->resize(width(), m_toolBar->height());
+}
+
+} // namespace catalog::build
