@@ -15,6 +15,7 @@
 #include "platform/vb/DateTime.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Variant.h"
+#include "platform/widgets/grid/GridControl.h"
 #include "platform/widgets/statusbar/PanelStatusBar.h"
 #include "platform/widgets/tabs/TabStrip.h"
 #include "platform/win/Twips.h"
@@ -144,7 +145,7 @@ void frmSingle::open(const RecordFormOpen& request, bool adding)
         }
         m_frmParentShow = request.frmParentShow;
         m_frmCallingScreen = request.frmCallingScreen;
-        m_grCallingGrid = reinterpret_cast<QWidget*>(request.grCallingGrid);
+        m_grCallingGrid = request.grCallingGrid;
         if (auto* owner = qobject_cast<QWidget*>(request.frmParentShow); owner && owner != this)
             setParent(owner, Qt::Window);
 
