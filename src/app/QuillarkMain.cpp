@@ -7,6 +7,7 @@
 #include "core/StartUp.h"
 #include "mainwindow/frmMain.h"
 #include "platform/ui/Dialogs.h"
+#include "recordform/form/frmSingle.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
     modMain::SetCommandArguments(QApplication::arguments().mid(1));
     modMain::RegisterIconLibrary();
     modMain::InstallScriptLinkExecutor();
+    recordform::RegisterRecordForm();
     modMain::SetStartUpParts({[] { return new frmMain; }, {},
                               [](QWidget* owner) -> QWidget* { return frmSplashApp::ShowForm(owner); }});
     do {

@@ -1,0 +1,45 @@
+#pragma once
+// The record form's title panel: the catalog's icon, its caption in the caption font at
+// 20 points, an optional watermark picture (0 plain, 1 stretched keeping its shape,
+// 2 tiled, 3 stretched) and an optional drop shadow under the text.
+
+#include <QIcon>
+#include <QImage>
+#include <QWidget>
+
+class cCodeEnv;
+struct StdFont;
+
+namespace recordform {
+
+class TitlePanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit TitlePanel(QWidget* parent = nullptr);
+
+    QString caption() const { return m_caption; }
+    void setCaption(const QString& caption);
+    void setIcon(const QIcon& icon);
+    int pictureMode() const { return m_mode; }
+    bool dropShadow() const { return m_shadow; }
+
+    // Font, picture and colours from the catalog's settings; only the font when not shown.
+    void SetupFormTitle(const cCodeEnv& env, const StdFont& captionFont, bool shown);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_caption;
+    QIcon m_icon;
+    QImage m_picture;
+    int m_mode = 0;
+    bool m_shadow = false;
+    QColor m_fore = Qt::white;
+    QColor m_back = QColor(160, 160, 160);
+};
+
+// The drawing mode of a watermark style text.
+int TitlePictureMode(const QString& style);
+
+} // namespace recordform

@@ -1,0 +1,720 @@
+#include "recordform/form/frmSingle.h"
+
+#include "catalog/CodeEnvFields.h"
+#include "catalog/EventHooks.h"
+#include "catalog/FieldDefaults.h"
+#include "catalog/Placeholders.h"
+#include "catalog/cCodeEnv.h"
+#include "core/CLang.h"
+#include "core/FieldKinds.h"
+#include "core/SessionState.h"
+#include "core/ValueReaders.h"
+#include "platform/ado/SqlDialect.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/vb/Convert.h"
+#include "platform/vb/DateTime.h"
+#include "platform/vb/Error.h"
+#include "platform/vb/Variant.h"
+#include "platform/widgets/grid/GridControl.h"
+#include "platform/widgets/statusbar/PanelStatusBar.h"
+#include "platform/widgets/tabs/TabStrip.h"
+#include "platform/win/Twips.h"
+#include "recordform/editors/FieldSetup.h"
+#include "recordform/form/TitlePanel.h"
+
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QEventLoop>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabBar>
+#include <QScrollArea>
+
+using namespace modMain;
+
+namespace recordform {
+
+namespace {
+
+const QString kDesignCaption = QStringLiteral("Flat Edit Screen");
+constexpr qint32 kTitleHeight = 600;
+
+QRect px(const TwipRect& r) { return win::TwipsToPixels(QRect(r.left, r.top, r.width, r.height)); }
+
+StdFont sessionFont(bool caption)
+{
+    const auto& lang = Session().goLang;
+    const auto font = lang ? (caption ? lang->CaptionFont() : lang->DataFont()) : nullptr;
+    if (font)
+        return *font;
+    StdFont f;
+    f.Size = caption ? 9 : 8.25;
+    return f;
+}
+
+bool isRightAlignedType(const QString& t)
+{
+    return t == QLatin1String("N") || t == QLatin1String("C") || t == QLatin1String("R");
+}
+
+} // namespace
+
+frmSingle::frmSingle(QWidget* owner) : QMainWindow(owner, Qt::Window)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(kDesignCaption);
+    m_body = new QWidget(this);
+    setCentralWidget(m_body);
+    m_imgCaption = new TitlePanel(m_body);
+    m_tabStrip = new widgets::TabStrip(m_body);
+    m_tabStrip->addTab(QString(), QStringLiteral("Tab1"), 1);
+    m_tabStrip->hide();
+    m_picBox = new QScrollArea(m_body);
+    m_picBox->setFrameShape(QFrame::NoFrame);
+    m_picBox->setWidgetResizable(false);
+    m_page = new QWidget;
+    m_picBox->setWidget(m_page);
+    m_controls = std::make_unique<FormControls>(m_page);
+    m_status = new widgets::PanelStatusBar(m_body);
+    m_status->addPanel(QStringLiteral("HelpMessage"), 1000);
+    m_status->setSpring(QStringLiteral("HelpMessage"));
+    const char* panels[] = {"Ok", "sp2", "Cancel", "sp3", "Apply", "sp4", "Delete", "sp5"};
+    for (const char* key : panels) {
+        const bool spacer = key[0] == 's';
+        m_status->addPanel(QString::fromLatin1(key), spacer ? 200 : ButtonWidth);
+    }
+    const char* captions[] = {"&Ok", "&Cancel", "&Apply", "&Delete"};
+    for (int i = 0; i < 4; ++i) {
+        m_buttons[i] = new QPushButton(QString::fromLatin1(captions[i]), m_body);
+        m_buttons[i]->setGeometry(win::TwipsToPixels(QRect(0, 0, ButtonWidth, 375)));
+    }
+    connect(m_buttons[1], &QPushButton::clicked, this, [this] {
+        m_bSaveOnUnload = false;
+        close();
+    });
+    connect(m_tabStrip, &widgets::TabStrip::click, this, [this] { ShowCurrentTabPage(); });
+}
+
+frmSingle::~frmSingle() { dropKey(); }
+
+QPushButton* frmSingle::button(int n) const { return n >= 0 && n < 4 ? m_buttons[n] : nullptr; }
+
+void frmSingle::dropKey()
+{
+    // Only this form's own entry: a key it could not take belongs to another form.
+    auto& running = Session().gcolRunning;
+    if (!m_key.isEmpty() && running.Contains(m_key) && running.Item(m_key).data() == this)
+        modMain::UnloadRunningForm(m_key);
+    m_key.clear();
+}
+
+void frmSingle::closeEvent(QCloseEvent* event)
+{
+    dropKey();
+    m_bIsRunning = false;
+    QMainWindow::closeEvent(event);
+}
+
+void frmSingle::EditRecord(const RecordFormOpen& request) { open(request, false); }
+
+void frmSingle::NewRecord(const RecordFormOpen& request) { open(request, true); }
+
+void frmSingle::open(const RecordFormOpen& request, bool adding)
+{
+    m_bIsRunning = true;
+    m_bAddMode = adding;
+    m_bSaveOnUnload = true;
+    if (request.rs.State() == 0) {
+        ui::MsgBox(QStringLiteral("No table specified."), ui::vbExclamation, windowTitle());
+        dropKey();
+        deleteLater();
+        return;
+    }
+    try {
+        m_rsForm = request.rs.Clone();
+        if (!adding) {
+            m_vBookmark = request.rs.Bookmark();
+            m_rsForm.setBookmark(m_vBookmark);
+        }
+        if (request.frmCallingScreen) {
+            m_strFormInstance = request.strCurFormId;
+            m_nBeginTime = request.nCurBeginTime;
+        } else {
+            m_strFormInstance = modMain::NewGUID();
+            m_nBeginTime = vb::DateToSerial(QDateTime::currentDateTime());
+        }
+        m_frmParentShow = request.frmParentShow;
+        m_frmCallingScreen = request.frmCallingScreen;
+        m_grCallingGrid = request.grCallingGrid;
+        if (auto* owner = qobject_cast<QWidget*>(request.frmParentShow); owner && owner != this)
+            setParent(owner, Qt::Window);
+
+        m_dataFont = sessionFont(false);
+        m_captionFont = sessionFont(true);
+        m_dataFontSize = FontSizeText(m_dataFont.Size);
+        m_captionFontSize = FontSizeText(m_captionFont.Size);
+        m_dataFont.Size = m_dataFontSize.toInt();
+        m_captionFont.Size = m_captionFontSize.toInt();
+        setFont(m_dataFont.toQFont());
+        if (m_env) {
+            m_imgCaption->setIcon(m_env->icoPicture());
+            setWindowIcon(m_env->icoPicture());
+        }
+        if (adding || !m_env || !m_env->bAllowDelete()) {
+            m_status->setPanelVisible(QStringLiteral("Delete"), false);
+            m_buttons[3]->setVisible(false);
+            m_buttons[3]->setEnabled(false);
+        }
+        InitializeForm();
+        if (m_env && m_env->scriptHost()) {
+            ScriptContext ctx;
+            ctx.strFormInstance = m_strFormInstance;
+            ctx.nBeginTime = m_nBeginTime;
+            ctx.frmCur = this;
+            if (!adding)
+                ctx.rsCur = m_rsForm;
+            ctx.frmCallingScreen = m_frmCallingScreen;
+            ctx.frmParentShow = m_frmParentShow;
+            bool bSet = false;
+            QVariant v;
+            m_env->qzEvents(adding ? EventHooks::On_BeginFormAdd : EventHooks::On_BeginFormChange, QString(), ctx, false, bSet, v);
+        }
+    } catch (const vb::Error& e) {
+        ui::MsgBox((adding ? QStringLiteral("Error adding record.") : QStringLiteral("Error editing record.")) +
+                       QLatin1Char('\r') + e.description(),
+                   ui::vbCritical, windowTitle());
+        return;
+    }
+    auto finish = [this] {
+        m_bIgnoreChange = false;
+        ApplyFieldSetRules();
+        m_bLoading = false;
+        m_controls->RefreshTimePickers();
+    };
+    if (Session().gbInteractive) {
+        show();
+        finish();
+        activateWindow();
+        return;
+    }
+    // A single-catalog start waits for its one form.
+    setWindowModality(Qt::ApplicationModal);
+    QPointer<frmSingle> self(this);
+    QEventLoop loop;
+    connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
+    show();
+    finish();
+    loop.exec();
+    Q_UNUSED(self);
+}
+
+QString frmSingle::expand(const QString& text)
+{
+    if (!m_env)
+        return text;
+    catalog::CodeEnvFields fields(*m_env);
+    ado::Recordset rs = m_bAddMode ? ado::Recordset() : m_rsForm;
+    return modMain::ExpandPlaceholders(m_bAddMode ? nullptr : &rs, m_frmCallingScreen, this, nullptr, text,
+                                       m_strFormInstance, true, m_nBeginTime, &fields);
+}
+
+void frmSingle::InitializeForm()
+{
+    m_controls->counters = ControlCounters();
+    m_controls->nFieldInfoCount = 0;
+    m_controls->aFieldInfo.clear();
+    m_controls->setCodeEnv(m_env.get());
+    m_bHasTabStrip = false;
+    m_bIgnoreChange = true;
+    m_bLoading = true;
+    m_bFormBuilt = false;
+    // Without the action toolbars every catalog shows the title panel.
+    m_bNoToolbar = true;
+    qint32 tabIndex = 0;
+    m_imgCaption->setProperty("TabIndex", NextTabIndex(tabIndex));
+    NextTabIndex(tabIndex); // picBox(0)
+    NextTabIndex(tabIndex); // StatusBarBottom
+    int currentPage = 0;
+    bool tallPlaced = false;
+    qint32 lowest = 0, rightmost = 0;
+    try {
+        if (m_env) {
+            for (int r = 0; r <= m_env->CatDet.Top(); ++r)
+                buildRow(r, currentPage, tallPlaced, lowest, rightmost, tabIndex);
+            m_env->IXDone();
+        }
+        const qint32 title = m_bNoToolbar ? kTitleHeight : 0;
+        const TwipRect strip = m_tabStrip->property("qzTwips").value<QRect>().isValid()
+                                   ? TwipRect{m_tabStrip->property("qzTwips").toRect().x(),
+                                              m_tabStrip->property("qzTwips").toRect().y(),
+                                              m_tabStrip->property("qzTwips").toRect().width(),
+                                              m_tabStrip->property("qzTwips").toRect().height()}
+                                   : TwipRect{75, 0, 8275, 5045};
+        const FormSize size = ContentSize(rightmost, lowest, m_bHasTabStrip ? strip.height : 0, strip.top, title);
+        const bool watermark = m_env && m_env->nBodyWatermarkId() > 0;
+        const PageContainer pc = m_bHasTabStrip
+                                     ? PlacePageContainerTab(strip)
+                                     : PlacePageContainerNoTab(size.width, size.bottom, size.fullBottom, watermark,
+                                                               title);
+        m_imgCaption->setVisible(m_bNoToolbar);
+        m_imgCaption->setGeometry(win::TwipsToPixels(QRect(0, 0, size.width, kTitleHeight)));
+        // The title panel sits above the fields; with tabs the strip's top already counts it.
+        const qint32 shift = m_bHasTabStrip && m_bNoToolbar && strip.top < kTitleHeight ? kTitleHeight : 0;
+        if (m_bHasTabStrip) {
+            m_tabStrip->setGeometry(px({strip.left, strip.top + shift, strip.width, strip.height}));
+            m_tabStrip->lower();
+        }
+        m_picBox->setGeometry(px({pc.box.left, pc.box.top + shift, pc.box.width, pc.box.height}));
+        m_page->resize(win::TwipsToPixels(pc.scrollWidth), win::TwipsToPixels(pc.scrollHeight));
+        m_scaleWidth = size.width;
+        m_scaleHeight = size.height + shift;
+        resize(win::TwipsToPixels(m_scaleWidth), win::TwipsToPixels(m_scaleHeight));
+        ShowCurrentTabPage();
+        for (QPushButton* b : m_buttons) {
+            b->setFont(m_captionFont.toQFont());
+            b->setProperty("TabIndex", NextTabIndex(tabIndex));
+        }
+        if (m_bHasTabStrip)
+            m_tabStrip->setFont(m_captionFont.toQFont());
+        m_controls->ApplyTabOrder();
+        CenterBottomButtons();
+        if (auto* owner = parentWidget()) {
+            const QPoint c = owner->geometry().center();
+            move(c.x() - width() / 2, c.y() - height() / 2);
+        }
+        m_bFormBuilt = true;
+        SetFormCaption();
+    } catch (const vb::Error& e) {
+        ui::MsgBox(QStringLiteral("Error initializing form, ") + e.description(), ui::vbCritical, windowTitle());
+    }
+}
+
+void frmSingle::buildRow(int r, int& currentPage, bool& tallPlaced, qint32& lowest, qint32& rightmost,
+                         qint32& tabIndex)
+{
+    const CCatDet& cd = m_env->CatDet;
+    const CatDetRow& row = cd.row(r);
+    const int page = std::max<qint32>(row.qzFieldTabDialogPage, 1);
+    if (row.qzFieldDataType == QLatin1String("F")) {
+        ProcessTab(r, page, lowest, rightmost);
+        return;
+    }
+    if (m_env->bSystemMode() && !row.qzVisibleInEdit)
+        return;
+    if (GetFieldKind(row.qzFieldDataType, row.qzFormatName) == kindNone &&
+        GetFieldKind(row.qzstrPickReplNewFieldDataType, row.qzstrPickReplNewCellFormat) == kindNone)
+        return; // no control to place: an unknown data type gets nothing
+    if (page > currentPage)
+        tallPlaced = false;
+    currentPage = page;
+    FormControls& f = *m_controls;
+    const bool prompt = row.qzVisibleInEdit && row.qzPromptVisible;
+    const qint32 i = f.nFieldInfoCount + (prompt ? 1 : 0);
+    UpdateFieldInfo(r, i, page);
+    const qint32 k = f.aFieldInfo[size_t(i)].nKind;
+    if (k == kindNone)
+        return;
+    const bool tallKind = k == kindMemo || k == kindOle || k == kindHtml || k == kindImage || k == kindImageLink;
+    const qint32 c = LayoutClass(k, tallPlaced);
+    auto grow = [&](const TwipRect& rc) {
+        if (rc.left > 0) {
+            lowest = std::max(lowest, rc.top + rc.height);
+            rightmost = std::max(rightmost, rc.left + rc.width);
+        }
+    };
+    if (prompt) {
+        const EditFieldInfo saved = f.aFieldInfo[size_t(i)];
+        const qint32 p = tallKind ? (c == 1 ? 0 : 3) : c;
+        FormControl* label = nullptr;
+        qint32 index = 0;
+        f.PutControlOnPage(kindPrompt, label, index, page, tabIndex);
+        if (label) {
+            TwipRect out;
+            placeControl(label, kindPrompt, index, r, p, out);
+            const qint32 n = f.nFieldInfoCount;
+            f.aFieldInfo.resize(size_t(n) + 1);
+            describe(n, label, c, page, true, true);
+            EditFieldInfo& fi = f.aFieldInfo[size_t(n)];
+            fi.nKind = kindPrompt;
+            fi.strPrompt = row.qzFieldPrompt;
+            fi.bAlignRight = true;
+            InitFieldControl(r, n, true);
+            f.nFieldInfoCount = n + 1;
+            grow(out);
+        }
+        f.aFieldInfo.resize(size_t(f.nFieldInfoCount) + 1);
+        f.aFieldInfo[size_t(f.nFieldInfoCount)] = saved;
+    }
+    const qint32 fi = f.nFieldInfoCount;
+    UpdateFieldInfo(r, fi, page);
+    bool amendOnly = row.qzFieldAmendOnly;
+    FormControl* ctl = nullptr;
+    qint32 index = 0;
+    f.PutControlOnPage(k, ctl, index, page, tabIndex);
+    if (!ctl) {
+        f.aFieldInfo.resize(size_t(fi));
+        return;
+    }
+    m_env->IXAddNext(index, k, fi, row.qzFieldName, r);
+    TwipRect out;
+    placeControl(ctl, k, index, r, c, out);
+    const qint32 q = c == 1 ? 0 : 3;
+    auto companion = [&](const char* array, qint32 n, qint32 cls, bool withPage) {
+        FormControl* comp = f.arrays().control(QString::fromLatin1(array), n);
+        if (!comp)
+            return;
+        f.nFieldInfoCount += 1;
+        f.aFieldInfo.resize(size_t(f.nFieldInfoCount) + 1);
+        describe(f.nFieldInfoCount, comp, cls, page, withPage, true);
+    };
+    if (k == kindGrid) {
+        amendOnly = true;
+        describe(fi, ctl, c, page, true, false);
+        companion("Combo1", index, 0, true);
+        companion("cboFind", index, 0, false);
+        companion("cboOperator", index, 0, false);
+        companion("txtSearch", index, 0, false);
+        companion("tlbMain", index, 0, true);
+    } else {
+        describe(fi, ctl, c, page, true, false);
+        if ((k == kindAlpha || k == kindFormattedAlpha) && f.aFieldInfo[size_t(fi)].nSubCatalogId >= 1)
+            companion("fldStrButton", index, q, true);
+        else if (k == kindOle)
+            companion("cmdImportOLE", index, q, true);
+        else if (k == kindHtml)
+            companion("txMemoButtonBar", index, q, true);
+        else if (k == kindImage)
+            for (qint32 n = 0; n < 4; ++n)
+                companion("fldImageOpt", 4 * index + n, q, true);
+        else if (k == kindImageLink)
+            companion("fldImageBrowse", index, q, true);
+    }
+    InitFieldControl(r, fi, amendOnly);
+    f.nFieldInfoCount += 1;
+    grow(out);
+}
+
+void frmSingle::ProcessTab(int r, int page, qint32& lowest, qint32& rightmost)
+{
+    const CatDetRow& row = m_env->CatDet.row(r);
+    const qint32 width = row.qzFieldWidth, height = row.qzFieldHeight + 45, left = row.qzFieldX;
+    const qint32 top = m_bNoToolbar ? row.qzFieldY : 0;
+    const QString caption = expand(row.qzFieldPrompt);
+    try {
+        if (page == 1) {
+            m_tabStrip->setCaption(1, caption);
+            m_tabStrip->setVisible(true);
+            const TwipRect t = TabStripRect({left, row.qzFieldY, width, row.qzFieldHeight}, m_bNoToolbar);
+            m_tabStrip->setProperty("qzTwips", QRect(left >= 0 ? t.left : 75, t.top, t.width, t.height));
+            m_tabStrip->setToolTip(1, row.qzFieldDescription);
+        } else {
+            const int n = m_tabStrip->addTab(caption, QStringLiteral("Tab") + QString::number(page), page);
+            m_tabStrip->setToolTip(n, row.qzFieldDescription);
+        }
+    } catch (const vb::Error& e) {
+        ui::MsgBox(QStringLiteral("Error Adding Tab Strip:  ") + e.description(), ui::vbCritical, windowTitle());
+    }
+    lowest = std::max(lowest, top + height);
+    rightmost = std::max(rightmost, left + width);
+    m_bHasTabStrip = true;
+}
+
+void frmSingle::UpdateFieldInfo(int r, qint32 i, int page)
+{
+    const CatDetRow& row = m_env->CatDet.row(r);
+    auto& infos = m_controls->aFieldInfo;
+    if (infos.size() <= size_t(i))
+        infos.resize(size_t(i) + 1);
+    EditFieldInfo& fi = infos[size_t(i)];
+    const bool dropDown = row.qzSubCatalogId >= 1;
+    const bool replace = dropDown && row.qzlngPickReplace >= 1;
+    fi.strFieldName = replace ? row.qzstrPickReplNewFileField : row.qzFieldName;
+    fi.strDataType = replace ? row.qzstrPickReplNewFieldDataType : row.qzFieldDataType;
+    fi.strFormatName = replace ? row.qzstrPickReplNewCellFormat : row.qzFormatName;
+    fi.strPickDataSource = dropDown ? row.qzstrPickDataSource : QString();
+    fi.nPickLink = dropDown ? row.qzlngPickLink : 0;
+    fi.nPickReplace = dropDown ? row.qzlngPickReplace : 0;
+    fi.strLinkFieldName = replace ? row.qzFieldName : QString();
+    fi.nStoredKind = replace ? GetFieldKind(row.qzFieldDataType, row.qzFormatName) : dropDown ? 0 : kindNone;
+    fi.nMaxChars = replace ? row.qzlngPickReplFieldMax
+                           : (!dropDown && row.qzFieldDataType == QLatin1String("A") ? row.qzFieldMaxChars : 0);
+    fi.strPrompt = row.qzFieldPrompt;
+    fi.bMustInput = row.qzMustInput;
+    fi.nSubCatalogId = row.qzSubCatalogId;
+    fi.vPickValue = QVariant();
+    fi.bPickValueEmpty = true;
+    fi.nPickRecordset = 0;
+    fi.nKind = GetFieldKind(fi.strDataType, fi.strFormatName);
+    fi.nPage = page;
+    fi.strDescription = row.qzFieldDescription;
+    fi.strDefaultValue = row.qzFieldDefaultValue;
+    fi.bReadOnly = (row.qzNoChange && !m_bAddMode) || row.qzDisplayOnly;
+    fi.bAlignRight = isRightAlignedType(fi.strDataType);
+}
+
+void frmSingle::placeControl(FormControl* ctl, qint32 nKind, qint32 nIndex, int r, qint32, TwipRect& out)
+{
+    const CatDetRow& row = m_env->CatDet.row(r);
+    const TwipRect designed = nKind == kindPrompt
+                                  ? TwipRect{row.qzFieldPromptX, row.qzFieldPromptY, row.qzFieldPromptWidth,
+                                             row.qzFieldPromptHeight}
+                                  : TwipRect{row.qzFieldX, row.qzFieldY, row.qzFieldWidth, row.qzFieldHeight};
+    const EditFieldInfo& fi = m_controls->aFieldInfo[size_t(m_controls->nFieldInfoCount)];
+    const bool sub = nKind != kindPrompt && fi.nSubCatalogId > 0;
+    const bool watermark = m_env->nBodyWatermarkId() > 0;
+    const ControlDimensions d = SetControlDimensions(nKind, nIndex, designed, sub, watermark, m_bHasTabStrip);
+    out = d.out;
+    if (d.sizeRefused) {
+        const TwipRect& c = d.placed.first().rect;
+        ui::MsgBox(QStringLiteral("Error setting control dimensions for ") + ctl->Name() + QLatin1Char('\r') +
+                       (c.width < 0 ? QStringLiteral("unable to set Width") : QStringLiteral("unable to set Height")) +
+                       QLatin1Char('\r') + QStringLiteral("Invalid property value"),
+                   ui::vbCritical, windowTitle());
+        return;
+    }
+    for (const PlacedControl& p : d.placed) {
+        FormControl* target = p.array.isEmpty() ? ctl : m_controls->arrays().control(p.array, p.index);
+        if (!target)
+            continue;
+        TwipRect rc = p.rect;
+        if (rc.height < 0) // keeps its design height
+            rc.height = target->Height() > 0 ? target->Height() : target->widget()->height() * win::TwipsPerPixel;
+        target->Move(rc.left, rc.top, rc.width, rc.height);
+    }
+}
+
+void frmSingle::describe(qint32 i, FormControl* ctl, qint32 nClass, qint32 page, bool showWithPage, bool companion)
+{
+    EditFieldInfo& fi = m_controls->aFieldInfo[size_t(i)];
+    if (companion) {
+        fi = EditFieldInfo();
+        fi.nStoredKind = kindNone;
+        fi.nKind = kindNone;
+    }
+    fi.nWidth = ctl->Width();
+    fi.nHeight = ctl->Height();
+    fi.nTop = ctl->Top();
+    fi.nLeft = ctl->Left();
+    fi.nPage = page;
+    fi.nLayoutClass = nClass;
+    fi.vPickValue = QVariant();
+    fi.bPickValueEmpty = true;
+    fi.nPickRecordset = 0;
+    fi.bShowWithPage = showWithPage;
+    fi.strControlName = ctl->Name();
+    fi.nControlIndex = ctl->Index();
+}
+
+void frmSingle::InitFieldControl(int r, qint32 nInfo, bool bAmendOnly)
+{
+    FormControl* ctl = m_controls->ControlOf(nInfo);
+    if (!ctl)
+        return;
+    EditFieldInfo& fi = m_controls->aFieldInfo[size_t(nInfo)];
+    const CatDetRow& row = m_env->CatDet.row(r);
+    QString step;
+    try {
+        if (fi.nKind == kindGrid)
+            ctl->setTag(QStringLiteral("0"));
+        ctl->setEnabled(true);
+        if (fi.bReadOnly) {
+            step = QStringLiteral("unable to set enabled property");
+            ctl->setEnabled(false);
+        }
+        if (fi.nKind != kindOle) {
+            const QString desc = row.qzFieldDescription;
+            bool numeric = false;
+            const double id = desc.trimmed().toDouble(&numeric);
+            if (fi.nKind != kindPrompt)
+                ctl->setHelpContextID(numeric ? qint32(id) : 0);
+            ctl->setWhatsThisHelpID(numeric ? qint32(id) : 0);
+            ctl->setToolTipText(numeric ? QString() : desc);
+        }
+        ctl->setVisible(false);
+        if (fi.nKind == kindPrompt) {
+            if (auto* label = ctl->as<QLabel>()) {
+                label->setText(PromptCaption(fi.strPrompt, row.qzMustInput, m_bAddMode));
+                label->setFont(m_captionFont.toQFont());
+                label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+            }
+            return;
+        }
+        FieldSetupInput in;
+        in.bAdding = m_bAddMode;
+        in.dataFont = m_dataFont;
+        in.row = {row.qzDBZero, row.qzMinimumValue, row.qzMaximumValue, row.qzblnCellFormatCalculator,
+                  row.qzblnCellFormatSpin, row.qzlngCellFormatSpinIncr};
+        if (row.qzblnCellFormatSet)
+            in.format = {true, row.qzstrCellFormatDispEdit, row.qzstrCellFormatInputMask,
+                         row.qzlngCellFormatDecimals};
+        if (!bAmendOnly && fi.nKind != kindGrid) {
+            const QString source = fi.strFieldName;
+            QVariant raw;
+            if (m_bAddMode) {
+                if (!fi.strDefaultValue.isEmpty())
+                    raw = expand(fi.strDefaultValue);
+            } else {
+                try {
+                    raw = m_rsForm.Fields(source).Value();
+                } catch (const vb::Error&) {
+                    raw = QVariant();
+                }
+            }
+            bool present = !modMain::IsBlank(raw);
+            if (m_env->scriptHost()) {
+                ScriptContext ctx;
+                ctx.strFormInstance = m_strFormInstance;
+                ctx.nBeginTime = m_nBeginTime;
+                ctx.frmCur = this;
+                if (!m_bAddMode)
+                    ctx.rsCur = m_rsForm;
+                ctx.frmCallingScreen = m_frmCallingScreen;
+                ctx.frmParentShow = m_frmParentShow;
+                m_env->qzEvents(m_bAddMode ? EventHooks::On_BeginFieldAdd : EventHooks::On_BeginFieldChange, source, ctx, true, present, raw);
+                m_frmCallingScreen = ctx.frmCallingScreen;
+            }
+            QVariant display = present ? raw : QVariant();
+            const FieldDefault d = SetFieldDefault(display, fi.strDataType, m_bAddMode);
+            in.value.bHasText = d.bText;
+            in.value.strText = d.strText;
+            in.value.bHasNumber = d.bNumber;
+            in.value.dNumber = d.dNumber;
+            in.value.bHasBytes = d.bValue;
+            in.value.bytes = d.vValue.toByteArray();
+        }
+        SetUpFieldControl(*m_controls, nInfo, in);
+    } catch (const vb::Error& e) {
+        ui::MsgBox(QStringLiteral("Error with control ") + fi.strFieldName + QStringLiteral(" on page ") +
+                       QString::number(fi.nPage) + QLatin1Char('\r') + step + QLatin1Char('\r') + e.description(),
+                   ui::vbCritical, windowTitle());
+    }
+}
+
+void frmSingle::SetFormCaption()
+{
+    const QString name = m_env ? expand(m_env->strScreenName()) : QString();
+    setWindowTitle(name + QStringLiteral(" - ") + Session().gstrAppTitle);
+    m_imgCaption->setCaption(name + QLatin1Char(' '));
+    m_controls->setCaption(windowTitle());
+    if (m_env)
+        m_imgCaption->SetupFormTitle(*m_env, m_captionFont, m_bNoToolbar);
+}
+
+void frmSingle::CenterBottomButtons()
+{
+    const BottomButtons b = recordform::CenterBottomButtons(m_scaleWidth, m_scaleHeight, m_buttons[3]->isEnabled());
+    for (const QString& key : b.hiddenPanels)
+        m_status->setPanelVisible(key, false);
+    m_status->setVisible(b.statusBarShown);
+    m_status->setGeometry(px({0, m_scaleHeight - StatusBarHeight, m_scaleWidth, StatusBarHeight}));
+    const TwipRect* rects[] = {&b.ok, &b.cancel, &b.apply, &b.del};
+    for (int i = 0; i < 4; ++i) {
+        m_buttons[i]->setGeometry(px(*rects[i]));
+        m_buttons[i]->raise();
+    }
+}
+
+void frmSingle::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    if (!m_bFormBuilt)
+        return;
+    m_scaleWidth = m_body->width() * win::TwipsPerPixel;
+    m_scaleHeight = m_body->height() * win::TwipsPerPixel;
+    CenterBottomButtons();
+}
+
+void frmSingle::ShowTabPage(bool bShow, int nPage)
+{
+    FormControls& f = *m_controls;
+    for (qint32 i = 0; i < f.nFieldInfoCount; ++i) {
+        const EditFieldInfo& fi = f.aFieldInfo[size_t(i)];
+        if (FormControl* c = f.ControlOf(i))
+            c->setVisible(bShow && fi.nPage == nPage && fi.bShowWithPage);
+    }
+}
+
+void frmSingle::SelectTabPage(int nPage)
+{
+    if (m_bHasTabStrip)
+        m_tabStrip->setSelected(nPage);
+    ShowTabPage(true, nPage);
+}
+
+void frmSingle::ShowCurrentTabPage() { ShowTabPage(true, m_bHasTabStrip ? m_tabStrip->selected() : 1); }
+
+QString frmSingle::GetSelectedTab()
+{
+    return m_bHasTabStrip ? QString::number(m_tabStrip->selected()) : QStringLiteral("0");
+}
+
+QString frmSingle::BuildWhere(const QString& strFilter1, const QString& strValue1, const QString& strFilter2,
+                              const QString& strValue2, const QString& strFilter3, const QString& strValue3)
+{
+    if (strFilter1.isEmpty())
+        return QString();
+    const ado::SqlTarget target = m_rsForm.ActiveConnection().Target();
+    QStringList terms;
+    const std::pair<const QString*, const QString*> pairs[] = {
+        {&strFilter1, &strValue1}, {&strFilter2, &strValue2}, {&strFilter3, &strValue3}};
+    for (const auto& [filter, value] : pairs) {
+        if (filter->isEmpty())
+            continue;
+        qint32 kind = 0;
+        terms << *filter + QStringLiteral(" = ") + ado::SqlLiteral(FindControlValue(*value, kind, false), target);
+    }
+    return terms.join(QStringLiteral(" AND "));
+}
+
+QVariant frmSingle::FindControlValue(const QString& strControl, qint32& typCurFieldType, bool)
+{
+    // Until the editors report their own values the record's stored value stands in.
+    typCurFieldType = 0;
+    const FormControls& f = *m_controls;
+    for (qint32 i = 0; i < f.nFieldInfoCount; ++i)
+        if (f.aFieldInfo[size_t(i)].strFieldName.compare(strControl, Qt::CaseInsensitive) == 0)
+            typCurFieldType = f.aFieldInfo[size_t(i)].nKind;
+    if (m_bAddMode || m_rsForm.State() == 0 || m_rsForm.IsEOF() || m_rsForm.IsBOF())
+        return QString();
+    try {
+        const QVariant v = m_rsForm.Fields(strControl).Value();
+        return vb::IsNull(v) || vb::IsEmpty(v) ? QVariant(QString()) : v;
+    } catch (const vb::Error&) {
+        return QString();
+    }
+}
+
+void frmSingle::notYet(const char* what) const
+{
+    throw vb::Error(5, QStringLiteral("The record form cannot %1 yet.").arg(QString::fromLatin1(what)));
+}
+
+void frmSingle::ViewSubHandler(RecordFormViewRequest&) { notYet("print"); }
+int frmSingle::actionToolCount() { throw vb::Error(91, QStringLiteral("The form has no action toolbar")); }
+void frmSingle::setActionToolEnabled(int, bool) { notYet("enable a toolbar button"); }
+void frmSingle::tlbSinglePushButton(qint32) { notYet("press a toolbar button"); }
+void frmSingle::ReLoadField(const QString&, const QVariant&) { notYet("reload a field"); }
+ado::Recordset frmSingle::GetGridLink(const QString&) { return ado::Recordset(); }
+void frmSingle::RequeryMini(int) { notYet("read a sub-grid again"); }
+void frmSingle::GlobalRefreshLinkReplaceColumns() {}
+
+void frmSingle::SetTabVisible(int nPage, bool bVisible)
+{
+    if (!m_bHasTabStrip || nPage < 1 || nPage > m_tabStrip->count())
+        throw vb::Error::subscriptOutOfRange();
+    m_tabStrip->tabBar()->setTabVisible(nPage - 1, bVisible);
+}
+
+void frmSingle::SetTabEnabled(int nPage, bool bEnabled)
+{
+    if (!m_bHasTabStrip || nPage < 1 || nPage > m_tabStrip->count())
+        throw vb::Error::subscriptOutOfRange();
+    m_tabStrip->tabBar()->setTabEnabled(nPage - 1, bEnabled);
+}
+
+void RegisterRecordForm()
+{
+    modMain::SetRecordFormFactory([]() -> CommandRecordForm* { return new frmSingle; });
+}
+
+} // namespace recordform
