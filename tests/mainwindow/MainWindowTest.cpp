@@ -3,6 +3,11 @@
 // Runs on SQLite and on the PostgreSQL of scripts/services.
 #include "../platform/ado/AdoTestDatabase.h"
 #include "catalog/ConfigDatabase.h"
+#include "catalog/ConfigReaders.h"
+#include "core/CZipTool.h"
+#include "core/clsEncodeEncr.h"
+#include "platform/ado/Recordset.h"
+#include "platform/widgets/buttonbar/ButtonBar.h"
 #include "catalog/UserPasswords.h"
 #include "commands/RecordFormHost.h"
 #include "core/CRegistry.h"
@@ -27,6 +32,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -47,6 +53,21 @@ protected:
 void shoot(QWidget* w, const QString& name) {
     QDir().mkpath(QStringLiteral(QZ_SCREENSHOT_DIR));
     w->grab().save(QStringLiteral(QZ_SCREENSHOT_DIR "/%1.png").arg(name));
+}
+
+QString enc(const char* text) { return clsEncodeEncr().EncodeString(QLatin1String(text)); }
+
+// Writes the application's start-up record with the given SC line (SI line fixed).
+void writeStartupRecord(const ado::Connection& c, const QString& sc) {
+    const QString text = sc + QStringLiteral("\r\nSI,1,A,2,5,7");
+    modMain::OptionalRecordset rs = modMain::OpenCatalogConfig(-1, c, false, ado::adLockOptimistic);
+    ASSERT_TRUE(rs.has_value());
+    if (rs->IsEOF()) {
+        rs->AddNew();
+        rs->Fields(QStringLiteral("qzCatalogId")).setValue(-1);
+    }
+    rs->Fields(QStringLiteral("qzConfig")).setValue(CZipTool().ZipUpData(text));
+    rs->Update();
 }
 
 QVariant stored(const QString& name) {
@@ -72,6 +93,13 @@ protected:
         catalog::CreateConfigTables(c, QStringLiteral("Sys-pw"));
         c.Execute(QStringLiteral("INSERT INTO qzGroupUsers (qzUserId, qzUserPassword) VALUES ('Anna', '')"));
         ASSERT_TRUE(catalog::SetUserPassword(c, QStringLiteral("Anna"), QStringLiteral("pw")));
+        // Anna sees catalogs 12 and 14 (one view each); catalog 13 has none for her.
+        c.Execute(QStringLiteral("INSERT INTO qzGroupUsersContainer (qzUserId, qzGroup) VALUES ('anna', 'Staff')"));
+        c.Execute(QStringLiteral("INSERT INTO qzUserConfigCatalogViews (qzViewId, qzCatalogId, qzUserId, qzGroup, "
+                                 "qzDisplayName) VALUES (1, 12, '', 'STAFF', 'All'), (2, 14, NULL, 'Staff', 'Open'), "
+                                 "(3, 13, 'bob', 'Staff', 'Bob only')"));
+        writeStartupRecord(c, QStringLiteral("SC,1,3,12,5,1,False,%1,%2,13,7,1,False,%1,%3,14,7,2,True,%4,%5")
+                                  .arg(enc("Sales"), enc("Clients"), enc("Hidden"), enc("Office"), enc("Tasks")));
         c.Close();
         Session() = SessionState{};
         Session().gstrAppPath = m_dir.path();
@@ -103,6 +131,41 @@ protected:
 };
 
 } // namespace
+
+TEST_P(MainWindow, TheTreeAndTheBarHoldTheCatalogsTheUserMaySee) {
+    frmMain* w = logOn();
+    ASSERT_NE(w, nullptr);
+    QTreeWidgetItem* root = w->tvwCatalog()->topLevelItem(0);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->data(0, Qt::UserRole).toString(), QStringLiteral("K0"));
+    ASSERT_EQ(root->childCount(), 2);
+    EXPECT_EQ(root->child(0)->data(0, Qt::UserRole).toString(), QStringLiteral("K12"));
+    EXPECT_EQ(root->child(0)->text(0), QStringLiteral("Clients"));
+    EXPECT_EQ(root->child(0)->data(0, Qt::UserRole + 1).toInt(), 1);
+    EXPECT_EQ(root->child(1)->data(0, Qt::UserRole + 1).toInt(), 2);
+    widgets::ButtonBar* bar = w->jsbbMain();
+    ASSERT_EQ(bar->groupCount(), 2);
+    EXPECT_EQ(bar->groupCaption(1), QStringLiteral("Sales"));
+    EXPECT_FALSE(bar->groupSmallIcons(1));
+    EXPECT_TRUE(bar->groupSmallIcons(2));
+    EXPECT_EQ(bar->buttonGroup(QStringLiteral("K12")), 1);
+    EXPECT_FALSE(bar->hasButton(QStringLiteral("K13")));
+    EXPECT_EQ(bar->buttonToolTip(QStringLiteral("K14")), QStringLiteral("Office: Tasks"));
+    EXPECT_TRUE(w->isReady());
+    w->tlbMain()->tool(QStringLiteral("ID_SHOWFOLDERLIST"))->action()->trigger();
+    QApplication::processEvents();
+    shoot(w, QStringLiteral("mainwindow-startup-catalogs"));
+}
+
+TEST_P(MainWindow, AUserWithoutViewsIsToldAndClosedOut) {
+    {
+        ado::Connection c;
+        c.Open(m_db->connectionString());
+        c.Execute(QStringLiteral("DELETE FROM qzUserConfigCatalogViews"));
+    }
+    qztest::dialogs().expectMsgBox(); // "There are no catalogs configured for this user"
+    EXPECT_EQ(logOn(), nullptr);
+}
 
 TEST_P(MainWindow, AUserGetsTheStartPageWithTheBarAndTheBarsOfHerTools) {
     frmMain* w = logOn();
