@@ -2,11 +2,8 @@
 // bar and timer, and closing (stored settings, open record forms, a busy mail check).
 // Runs on SQLite and on the PostgreSQL of scripts/services.
 #include "../platform/ado/AdoTestDatabase.h"
+#include "CatalogFixture.h"
 #include "catalog/ConfigDatabase.h"
-#include "catalog/ConfigReaders.h"
-#include "core/CZipTool.h"
-#include "core/clsEncodeEncr.h"
-#include "platform/ado/Recordset.h"
 #include "platform/widgets/buttonbar/ButtonBar.h"
 #include "catalog/UserPasswords.h"
 #include "commands/RecordFormHost.h"
@@ -55,21 +52,6 @@ void shoot(QWidget* w, const QString& name) {
     w->grab().save(QStringLiteral(QZ_SCREENSHOT_DIR "/%1.png").arg(name));
 }
 
-QString enc(const char* text) { return clsEncodeEncr().EncodeString(QLatin1String(text)); }
-
-// Writes the application's start-up record with the given SC line (SI line fixed).
-void writeStartupRecord(const ado::Connection& c, const QString& sc) {
-    const QString text = sc + QStringLiteral("\r\nSI,1,A,2,5,7");
-    modMain::OptionalRecordset rs = modMain::OpenCatalogConfig(-1, c, false, ado::adLockOptimistic);
-    ASSERT_TRUE(rs.has_value());
-    if (rs->IsEOF()) {
-        rs->AddNew();
-        rs->Fields(QStringLiteral("qzCatalogId")).setValue(-1);
-    }
-    rs->Fields(QStringLiteral("qzConfig")).setValue(CZipTool().ZipUpData(text));
-    rs->Update();
-}
-
 QVariant stored(const QString& name) {
     RegistryValueTable table;
     QString key;
@@ -93,13 +75,7 @@ protected:
         catalog::CreateConfigTables(c, QStringLiteral("Sys-pw"));
         c.Execute(QStringLiteral("INSERT INTO qzGroupUsers (qzUserId, qzUserPassword) VALUES ('Anna', '')"));
         ASSERT_TRUE(catalog::SetUserPassword(c, QStringLiteral("Anna"), QStringLiteral("pw")));
-        // Anna sees catalogs 12 and 14 (one view each); catalog 13 has none for her.
-        c.Execute(QStringLiteral("INSERT INTO qzGroupUsersContainer (qzUserId, qzGroup) VALUES ('anna', 'Staff')"));
-        c.Execute(QStringLiteral("INSERT INTO qzUserConfigCatalogViews (qzViewId, qzCatalogId, qzUserId, qzGroup, "
-                                 "qzDisplayName) VALUES (1, 12, '', 'STAFF', 'All'), (2, 14, NULL, 'Staff', 'Open'), "
-                                 "(3, 13, 'bob', 'Staff', 'Bob only')"));
-        writeStartupRecord(c, QStringLiteral("SC,1,3,12,5,1,False,%1,%2,13,7,1,False,%1,%3,14,7,2,True,%4,%5")
-                                  .arg(enc("Sales"), enc("Clients"), enc("Hidden"), enc("Office"), enc("Tasks")));
+        qztest::giveCatalogs(c, QStringLiteral("anna"));
         c.Close();
         Session() = SessionState{};
         Session().gstrAppPath = m_dir.path();
