@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTreeWidget>
 
 namespace {
@@ -59,11 +60,34 @@ QByteArray rowBytes(std::optional<ado::Recordset>& rs, const char* column) {
     return rs->Fields(QLatin1String(column)).Value().toByteArray();
 }
 
+// The relink program in the application folder, when there is one, started without
+// waiting. It gets the database password on its standard input, never as an argument
+// that every user could read in the process list.
+void startRelink(const SessionState& s) {
+    const QDir dir(s.gstrAppPath);
+    QString program;
+    for (const char* name : {"qzrelink", "qzrelink.exe"})
+        if (QFileInfo(dir.filePath(QLatin1String(name))).isFile())
+            program = dir.absoluteFilePath(QLatin1String(name));
+    if (program.isEmpty())
+        return;
+    auto* process = new QProcess(qApp);
+    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    QObject::connect(process, &QProcess::errorOccurred, process, &QObject::deleteLater);
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    process->start(program, {});
+    if (!s.gstrDbPassword.isEmpty())
+        process->write(s.gstrDbPassword.toUtf8());
+    process->closeWriteChannel();
+}
+
 } // namespace
 
 bool frmMain::LogOn() {
     SessionState& s = Session();
     const QString conn = modMain::ChooseConnectionString();
+    startRelink(s);
     const bool special = s.goPackage && s.goPackage->IsLoaded() && !s.goPackage->strPackageSpecialInstructions().isEmpty();
     for (int attempt = 1; attempt <= s.glngLoginAttempts; ++attempt) {
         if (!s.gbUserGiven) {

@@ -28,6 +28,7 @@
 #include <QProgressBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -131,6 +132,21 @@ TEST_P(MainWindow, TheTreeAndTheBarHoldTheCatalogsTheUserMaySee) {
     w->tlbMain()->tool(QStringLiteral("ID_SHOWFOLDERLIST"))->action()->trigger();
     QApplication::processEvents();
     shoot(w, QStringLiteral("mainwindow-startup-catalogs"));
+}
+
+TEST_P(MainWindow, TheRelinkProgramIsStartedWithoutArguments) {
+    if (GetParam() != adotest::Engine::Sqlite)
+        GTEST_SKIP() << "one engine is enough";
+    const QString out = m_dir.filePath(QStringLiteral("relink.out"));
+    qztest::writeExecutable(m_dir.filePath(QStringLiteral("qzrelink")),
+                            QStringLiteral("#!/bin/sh\necho \"args:$#\" > '%1'; cat >> '%1'\n").arg(out).toUtf8());
+    frmMain* w = logOn();
+    ASSERT_NE(w, nullptr);
+    QFile f(out);
+    for (int i = 0; i < 100 && !(f.exists() && f.size() > 6); ++i)
+        QThread::msleep(20);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(f.readAll()), QStringLiteral("args:0\n"));
 }
 
 TEST_P(MainWindow, AUserWithoutViewsIsToldAndClosedOut) {
