@@ -1,6 +1,9 @@
 #include "mainwindow/frmMain.h"
 
 #include "catalog/CodeEnvCollection.h"
+#include "grid/FilterBuilding.h"
+#include "grid/GridRefresh.h"
+#include "grid/PickLists.h"
 #include "catalog/UserPasswords.h"
 #include "commands/ExternalObjects.h"
 #include "commands/RecordFormHost.h"
@@ -313,7 +316,36 @@ bool frmMain::CatalogNodeExists(long id) const {
 
 void frmMain::LoadSelectedView() {}
 void frmMain::ShowEditScreen(bool) {}
-void frmMain::RefreshCatalog() {}
+void frmMain::RefreshCatalog() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        if (m_lngCurView > 0 && m_oEnv) {
+            m_grid->setRedraw(false);
+            // A failed rebuild has shown its message; the window keeps the object it had.
+            modMain::CodeEnvPtr env = m_oEnv;
+            modMain::RebuildCodeEnv(env);
+            if (env) {
+                m_oEnv = env;
+                const std::optional<ado::Recordset> rs = m_grid->adoRecordset();
+                modMain::RecalculateGridPickLists(*m_grid, *m_oEnv, rs ? &*rs : nullptr, nullptr, nullptr, m_strFormId,
+                                                  m_nBeginTime, 0);
+                m_bGridRefresh = true;
+                modMain::RefreshGrid(*m_grid, modMain::RefreshRequery);
+                m_bGridRefresh = false;
+                const int tab = m_tabFilters->count() > 0 ? m_tabFilters->selected() : 0;
+                const widgets::Tool* find = m_tlbMain->findTool(QStringLiteral("ID_FINDVALUE"));
+                if ((find && !find->text().isEmpty()) || tab > 0)
+                    modMain::BuildFilterFromFindBar(*m_grid, *m_tlbMain, *m_oEnv, tab, false, m_strFormId, m_nBeginTime);
+            }
+            m_grid->setRedraw(true);
+        }
+    } catch (const vb::Error& e) {
+        m_grid->setRedraw(true);
+        m_bGridRefresh = false;
+        ui::MsgBox(QStringLiteral("Refresh Catalog Error.\r") + e.description(), ui::vbCritical);
+    }
+    QApplication::restoreOverrideCursor();
+}
 void frmMain::SyncDatePicker() {}
 void frmMain::OnRecordUpdate(const QVariant&, bool, bool, QObject*, QObject*) {}
 void frmMain::UnloadForm(const QString& formKey) { modMain::UnloadRunningForm(formKey); }
