@@ -19,6 +19,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/vb/Error.h"
 #include "platform/widgets/buttonbar/ButtonBar.h"
+#include "platform/widgets/inputs/DateTimePicker.h"
 #include "platform/widgets/statusbar/PanelStatusBar.h"
 #include "platform/widgets/toolbar/ToolbarManager.h"
 
@@ -199,6 +200,12 @@ bool frmMain::StartUpApplication() {
         SetUpToolbars(helpText, aboutText);
         InitButtonBar();
         modMain::Lang().InitFontDefaults(menuFont, dataFont, captionFont);
+
+        m_datSelect->setFocusPolicy(Qt::NoFocus);
+        m_datSelect->setMinimum(QDateTime(QDate(100, 1, 1), QTime(0, 0)));
+        m_datSelect->setMaximum(QDateTime(QDate(9999, 12, 31), QTime(0, 0)));
+        m_datSelect->setCustomFormat(QStringLiteral("MMM d, yyyy"));
+        m_datSelect->setFormat(widgets::PickerFormat::Custom);
 
         if (!mainwindow::LoadUserViews(m_connection, s.gdicUserViews, m_bSystemUser, s.gstrUser))
             s.gdicUserViews.Clear();
