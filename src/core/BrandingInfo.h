@@ -17,6 +17,13 @@ public:
     virtual QString strAboutImageType() const = 0;
     // Back colour of the about picture, white until a record sets it.
     virtual int lngPackageBgColor1() const = 0;
+    // Reads an unzipped branding record; sets the loaded flag only for a record of its
+    // own format.
+    virtual void LoadBranding(const QByteArray& /*record*/) {}
+    // Whether `password` is the record's system password (the object compares, so it
+    // may keep a hash).
+    virtual bool IsSystemPassword(const QString& /*password*/) const { return false; }
+    virtual QString strPackageDisplayName() const { return QString(); }
 };
 
 class EmptyBrandingInfo : public CBrandingInfo {

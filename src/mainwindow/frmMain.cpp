@@ -1,6 +1,9 @@
 #include "mainwindow/frmMain.h"
 
 #include "catalog/CodeEnvCollection.h"
+#include "grid/FilterBuilding.h"
+#include "grid/GridRefresh.h"
+#include "grid/PickLists.h"
 #include "catalog/UserPasswords.h"
 #include "commands/ExternalObjects.h"
 #include "commands/RecordFormHost.h"
@@ -62,24 +65,6 @@ constexpr int kBarWidth = 1200;  // the button bar pane after a rebuild
 constexpr int kTreeWidth = 1800; // the tree pane when added or maximised
 
 void processEvents() { QApplication::processEvents(); }
-
-enum class Verdict { Verified, Refused, Stop };
-
-// The user table decides who may work. A secured connection file or the operating
-// system's log-on vouches for a user it holds; anyone else needs the stored password.
-// The user's name becomes the one stored there.
-Verdict verifyUser(ado::Connection& conn, SessionState& s) {
-    ado::Recordset rs;
-    rs.Open(QStringLiteral("SELECT * FROM qzGroupUsers WHERE qzUserId=") + ado::SqlLiteral(s.gstrUser, conn.Target()), conn,
-            ado::adOpenKeyset, ado::adLockReadOnly);
-    if (rs.IsEOF())
-        return s.gbSSPI ? Verdict::Stop : Verdict::Refused;
-    s.gstrUser = rs.Fields(QStringLiteral("qzUserId")).Value().toString();
-    rs.Close();
-    if (s.gbSecure || s.gbSSPI)
-        return Verdict::Verified;
-    return catalog::CheckUserPassword(conn, s.gstrUser, s.gstrPassword) ? Verdict::Verified : Verdict::Refused;
-}
 
 } // namespace
 
@@ -200,104 +185,6 @@ void frmMain::createControls() {
     connect(m_timer, &QTimer::timeout, this, &frmMain::TimerProc_Timer);
 
     m_imlTlb = modMain::ToolbarImages();
-}
-
-// ---------------------------------------------------------------- start
-
-bool frmMain::LogOn() {
-    SessionState& s = Session();
-    const QString conn = modMain::ChooseConnectionString();
-    const bool special = s.goPackage && s.goPackage->IsLoaded() && !s.goPackage->strPackageSpecialInstructions().isEmpty();
-    for (int attempt = 1; attempt <= s.glngLoginAttempts; ++attempt) {
-        if (!s.gbUserGiven) {
-            std::unique_ptr<LoginDialog> dialog;
-            if (special)
-                dialog = std::make_unique<frmLoginSpecial>();
-            else
-                dialog = std::make_unique<frmLogin>();
-            dialog->setWindowFlag(Qt::WindowStaysOnTopHint);
-            QString user = s.gstrUser, password = s.gstrPassword;
-            if (!dialog->ShowFormLogin(modMain::frmIDE() ? modMain::frmIDE() : modMain::frmBase(), user, password,
-                                       special ? s.goPackage->strPackageSpecialInstructions() : QString()))
-                return false;
-            s.gstrUser = user;
-            s.gstrPassword = password;
-        }
-        if (m_connection.State() == ado::adStateOpen)
-            m_connection.Close();
-        modMain::OpenDatabaseConnection(m_connection, conn, s.gstrUser, s.gstrPassword);
-        const bool open = m_connection.State() == ado::adStateOpen;
-        const Verdict verdict = open ? verifyUser(m_connection, s) : Verdict::Refused;
-        if (verdict == Verdict::Verified)
-            return true;
-        if (verdict == Verdict::Stop)
-            break;
-        if (attempt < s.glngLoginAttempts && !s.gbSecure)
-            ui::MsgBox(QStringLiteral("Verification Failed - Try Again"), ui::vbCritical);
-        s.gbUserGiven = false; // the next attempt asks
-    }
-    if (m_connection.State() == ado::adStateOpen)
-        m_connection.Close();
-    ui::MsgBox(QStringLiteral("Verification Failed - Closing Application"), ui::vbCritical);
-    return false;
-}
-
-bool frmMain::StartUpApplication() {
-    SessionState& s = Session();
-    if (!LogOn())
-        return false;
-    if (s.gstrAppTitle.isEmpty())
-        s.gstrAppTitle = modMain::ProgramName();
-    setWindowTitle(s.gstrAppTitle);
-    LoadCatalogIcons();
-
-    m_tree->clear();
-    auto* root = new QTreeWidgetItem(m_tree, {s.gstrAppTitle});
-    root->setData(0, Qt::UserRole, QStringLiteral("K0"));
-    if (!m_iml16.isEmpty())
-        root->setIcon(0, m_iml16.first());
-    m_bar->setLargeImages(m_iml32);
-    m_bar->setSmallImages(m_iml16);
-    const int group = m_bar->addGroup(s.gstrAppTitle);
-    m_bar->addButton(group, QStringLiteral("K0"), s.gstrAppTitle, 1, 1);
-
-    modMain::MainToolConditions c;
-    c.bSystemUser = s.gstrUser.compare(QLatin1String("SYSTEM"), Qt::CaseInsensitive) == 0;
-    c.bSystemMode = s.gbSystemMode;
-    c.bRunningFromIDE = s.gbRunningFromIDE;
-    c.strHelpCaption = s.gstrHelpFile.isEmpty() ? QString() : modMain::Lang().GetLang(23);
-    c.bTipsExist = s.gbTipsExist;
-    try {
-        modMain::BuildMainTools(*m_tlbMain, m_imlTlb, m_iml16, c);
-        modMain::BuildMainToolbars(*m_tlbMain, c);
-    } catch (const vb::Error& e) {
-        ui::MsgBox(QStringLiteral("Error loading toolbar icons.\r") + e.description(), ui::vbCritical, s.gstrAppTitle);
-    }
-    m_status->setText(QStringLiteral("User"), s.gstrUser);
-    m_bToolbarEnabled = true;
-    return true;
-}
-
-void frmMain::LoadCatalogIcons() {
-    SessionState& s = Session();
-    s.gdicSmallIcons.Clear();
-    s.gdicLargeIcons.Clear();
-    s.gintIconMax = clsIcons::PictureMax;
-    m_iml16.clear();
-    m_iml32.clear();
-    auto add = [&](const QString& key, int number) {
-        m_iml16 << clsIcons::Picture(number, 16);
-        m_iml32 << clsIcons::Picture(number, 28);
-        s.gdicSmallIcons.Add(int(m_iml16.size()), key);
-        s.gdicLargeIcons.Add(int(m_iml32.size()), key);
-    };
-    add(QStringLiteral("App"), 1);
-    add(QStringLiteral("AppRunning"), 2);
-    if (s.gbSystemMode) {
-        add(QStringLiteral("Build"), 31);
-        add(QStringLiteral("Test"), 56);
-        add(QStringLiteral("Query"), 63);
-    }
 }
 
 void frmMain::ShowForm() {
@@ -429,7 +316,36 @@ bool frmMain::CatalogNodeExists(long id) const {
 
 void frmMain::LoadSelectedView() {}
 void frmMain::ShowEditScreen(bool) {}
-void frmMain::RefreshCatalog() {}
+void frmMain::RefreshCatalog() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        if (m_lngCurView > 0 && m_oEnv) {
+            m_grid->setRedraw(false);
+            // A failed rebuild has shown its message; the window keeps the object it had.
+            modMain::CodeEnvPtr env = m_oEnv;
+            modMain::RebuildCodeEnv(env);
+            if (env) {
+                m_oEnv = env;
+                const std::optional<ado::Recordset> rs = m_grid->adoRecordset();
+                modMain::RecalculateGridPickLists(*m_grid, *m_oEnv, rs ? &*rs : nullptr, nullptr, nullptr, m_strFormId,
+                                                  m_nBeginTime, 0);
+                m_bGridRefresh = true;
+                modMain::RefreshGrid(*m_grid, modMain::RefreshRequery);
+                m_bGridRefresh = false;
+                const int tab = m_tabFilters->count() > 0 ? m_tabFilters->selected() : 0;
+                const widgets::Tool* find = m_tlbMain->findTool(QStringLiteral("ID_FINDVALUE"));
+                if ((find && !find->text().isEmpty()) || tab > 0)
+                    modMain::BuildFilterFromFindBar(*m_grid, *m_tlbMain, *m_oEnv, tab, false, m_strFormId, m_nBeginTime);
+            }
+            m_grid->setRedraw(true);
+        }
+    } catch (const vb::Error& e) {
+        m_grid->setRedraw(true);
+        m_bGridRefresh = false;
+        ui::MsgBox(QStringLiteral("Refresh Catalog Error.\r") + e.description(), ui::vbCritical);
+    }
+    QApplication::restoreOverrideCursor();
+}
 void frmMain::SyncDatePicker() {}
 void frmMain::OnRecordUpdate(const QVariant&, bool, bool, QObject*, QObject*) {}
 void frmMain::UnloadForm(const QString& formKey) { modMain::UnloadRunningForm(formKey); }

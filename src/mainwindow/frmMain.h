@@ -15,6 +15,7 @@
 #include "commands/MainTools.h"
 #include "core/CRegistry.h"
 #include "core/StartUp.h"
+#include "mainwindow/CatalogList.h"
 #include "platform/ado/Connection.h"
 
 #include <QList>
@@ -66,7 +67,18 @@ public:
     // ---- start and catalogs ----
     // Log-on, catalog icons, tree root, bar, tools and bars; true when the session is ready.
     bool StartUpApplication();
-    void LoadCatalogIcons();
+    // Reads the start-up record of catalog -1: branding, catalogs and icons.
+    void LoadApplicationConfig(bool bSystemMode, mainwindow::CatalogList& list);
+    // Both image lists and icon dictionaries from an SI line's fields.
+    void LoadCatalogIcons(const QStringList& fields, bool bSystemMode);
+    void AddCatalogIcon(int icon, const QString& key, bool bSmall, bool bLarge, int& smallCount, int& largeCount);
+    void InitButtonBar();
+    // Tree nodes and bar groups for the catalogs the user may see; false when none.
+    bool FillCatalogTree(const mainwindow::CatalogList& list);
+    // Builds the menus, tools and bars with the Help and About captions.
+    void SetUpToolbars(const QString& helpText, const QString& aboutText);
+    bool isReady() const { return m_bReady; }
+    bool isSystemUser() const { return m_bSystemUser; }
     // Switches to catalog `id` (0 the start page). For now every id shows the start page.
     void SetNewCatalog(long id);
     void tvwCatalog_NodeClick(QTreeWidgetItem* node);
@@ -151,6 +163,10 @@ private:
     QString m_strFormId;
     double m_nBeginTime = 0;
     bool m_bToolbarEnabled = false;
+    bool m_bSystemUser = false; // SYSTEM is logged on: the system set's tables
+    bool m_bReady = false;
+    bool m_bSchedSelecting = false;
+    QString m_siteHelpFile, m_siteHelpText, m_siteSysHelpFile, m_siteSysHelpText;
     bool m_bLayoutChanged = false;
     bool m_bGridRefresh = false;
     bool m_bSchedSync = false;

@@ -2,7 +2,9 @@
 // bar and timer, and closing (stored settings, open record forms, a busy mail check).
 // Runs on SQLite and on the PostgreSQL of scripts/services.
 #include "../platform/ado/AdoTestDatabase.h"
+#include "CatalogFixture.h"
 #include "catalog/ConfigDatabase.h"
+#include "platform/widgets/buttonbar/ButtonBar.h"
 #include "catalog/UserPasswords.h"
 #include "commands/RecordFormHost.h"
 #include "core/CRegistry.h"
@@ -26,7 +28,9 @@
 #include <QProgressBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -72,6 +76,7 @@ protected:
         catalog::CreateConfigTables(c, QStringLiteral("Sys-pw"));
         c.Execute(QStringLiteral("INSERT INTO qzGroupUsers (qzUserId, qzUserPassword) VALUES ('Anna', '')"));
         ASSERT_TRUE(catalog::SetUserPassword(c, QStringLiteral("Anna"), QStringLiteral("pw")));
+        qztest::giveCatalogs(c, QStringLiteral("anna"));
         c.Close();
         Session() = SessionState{};
         Session().gstrAppPath = m_dir.path();
@@ -103,6 +108,56 @@ protected:
 };
 
 } // namespace
+
+TEST_P(MainWindow, TheTreeAndTheBarHoldTheCatalogsTheUserMaySee) {
+    frmMain* w = logOn();
+    ASSERT_NE(w, nullptr);
+    QTreeWidgetItem* root = w->tvwCatalog()->topLevelItem(0);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->data(0, Qt::UserRole).toString(), QStringLiteral("K0"));
+    ASSERT_EQ(root->childCount(), 2);
+    EXPECT_EQ(root->child(0)->data(0, Qt::UserRole).toString(), QStringLiteral("K12"));
+    EXPECT_EQ(root->child(0)->text(0), QStringLiteral("Clients"));
+    EXPECT_EQ(root->child(0)->data(0, Qt::UserRole + 1).toInt(), 1);
+    EXPECT_EQ(root->child(1)->data(0, Qt::UserRole + 1).toInt(), 2);
+    widgets::ButtonBar* bar = w->jsbbMain();
+    ASSERT_EQ(bar->groupCount(), 2);
+    EXPECT_EQ(bar->groupCaption(1), QStringLiteral("Sales"));
+    EXPECT_FALSE(bar->groupSmallIcons(1));
+    EXPECT_TRUE(bar->groupSmallIcons(2));
+    EXPECT_EQ(bar->buttonGroup(QStringLiteral("K12")), 1);
+    EXPECT_FALSE(bar->hasButton(QStringLiteral("K13")));
+    EXPECT_EQ(bar->buttonToolTip(QStringLiteral("K14")), QStringLiteral("Office: Tasks"));
+    EXPECT_TRUE(w->isReady());
+    w->tlbMain()->tool(QStringLiteral("ID_SHOWFOLDERLIST"))->action()->trigger();
+    QApplication::processEvents();
+    shoot(w, QStringLiteral("mainwindow-startup-catalogs"));
+}
+
+TEST_P(MainWindow, TheRelinkProgramIsStartedWithoutArguments) {
+    if (GetParam() != adotest::Engine::Sqlite)
+        GTEST_SKIP() << "one engine is enough";
+    const QString out = m_dir.filePath(QStringLiteral("relink.out"));
+    qztest::writeExecutable(m_dir.filePath(QStringLiteral("qzrelink")),
+                            QStringLiteral("#!/bin/sh\necho \"args:$#\" > '%1'; cat >> '%1'\n").arg(out).toUtf8());
+    frmMain* w = logOn();
+    ASSERT_NE(w, nullptr);
+    QFile f(out);
+    for (int i = 0; i < 100 && !(f.exists() && f.size() > 6); ++i)
+        QThread::msleep(20);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(f.readAll()), QStringLiteral("args:0\n"));
+}
+
+TEST_P(MainWindow, AUserWithoutViewsIsToldAndClosedOut) {
+    {
+        ado::Connection c;
+        c.Open(m_db->connectionString());
+        c.Execute(QStringLiteral("DELETE FROM qzUserConfigCatalogViews"));
+    }
+    qztest::dialogs().expectMsgBox(); // "There are no catalogs configured for this user"
+    EXPECT_EQ(logOn(), nullptr);
+}
 
 TEST_P(MainWindow, AUserGetsTheStartPageWithTheBarAndTheBarsOfHerTools) {
     frmMain* w = logOn();

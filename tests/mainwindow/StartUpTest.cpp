@@ -1,4 +1,5 @@
 #include "catalog/ConfigDatabase.h"
+#include "CatalogFixture.h"
 #include "catalog/UserPasswords.h"
 #include "core/CommandLine.h"
 #include "core/PackageInfo.h"
@@ -73,6 +74,7 @@ protected:
         c.Open(conn());
         c.Execute(QStringLiteral("INSERT INTO qzGroupUsers (qzUserId, qzUserPassword) VALUES ('Anna', '')"));
         ASSERT_TRUE(catalog::SetUserPassword(c, QStringLiteral("Anna"), QStringLiteral("pw")));
+        qztest::giveCatalogs(c, QStringLiteral("anna"));
         Session() = SessionState{};
         Session().gstrAppPath = m_dir.path();
         IconLibrary::commands.clear();

@@ -6,7 +6,10 @@
 #include "commands/MainTools.h"
 #include "commands/SingleToolbar.h"
 #include "core/SessionState.h"
+#include "mainwindow/CatalogList.h"
 #include "mainwindow/StartPageObjects.h"
+#include "platform/ado/Connection.h"
+#include "platform/ado/Recordset.h"
 #include "platform/widgets/toolbar/ButtonStrip.h"
 #include "platform/widgets/toolbar/ToolbarManager.h"
 
@@ -121,4 +124,39 @@ QZ_PROBE("modMain.ParseTagNumber") {
     const QString v = args.value(0);
     const QVariant value = v == QLatin1String("Null") ? QVariant() : QVariant(v);
     return modMain::ParseTagNumber(value, qint32(probe::number(probe::arg(args, 1))));
+}
+
+// frmMain.AddCatalogEntries <SC line>: "id|icon|group|True/False|description|name" per entry.
+QZ_PROBE("frmMain.AddCatalogEntries") {
+    mainwindow::CatalogList list;
+    mainwindow::AddCatalogEntries(args.value(0).split(QLatin1Char(',')), list);
+    QStringList out;
+    for (const mainwindow::CatalogEntry& e : list.entries())
+        out << QStringLiteral("%1|%2|%3|%4|%5|%6")
+                   .arg(e.id)
+                   .arg(e.icon)
+                   .arg(e.group)
+                   .arg(e.smallIcons ? QStringLiteral("True") : QStringLiteral("False"), e.description, e.name);
+    return out;
+}
+
+// frmMain.LoadUserViews <connection string> <set 1/0> <user> [statements run first]: per
+// key, the key and the array's elements joined by "|".
+QZ_PROBE("frmMain.LoadUserViews") {
+    ado::Connection conn;
+    conn.Open(probe::arg(args, 0));
+    for (qsizetype i = 3; i < args.size(); ++i)
+        conn.Execute(args[i]);
+    vb::Collection<QVariant> views;
+    if (!mainwindow::LoadUserViews(conn, views, args.value(1) == QLatin1String("1"), args.value(2)))
+        return QStringList{QStringLiteral("not opened")};
+    QStringList out;
+    const QString prefix = args.value(1) == QLatin1String("1") ? QStringLiteral("S") : QStringLiteral("K");
+    for (const QVariant& v : views) {
+        QStringList parts{prefix + v.toList().value(0).toString()};
+        for (const QVariant& x : v.toList())
+            parts << x.toString();
+        out << parts.join(QLatin1Char('|'));
+    }
+    return out;
 }
