@@ -41,6 +41,13 @@ QVector<std::shared_ptr<const widgets::PageTable>> tables(const PageDocument& vs
     return out;
 }
 
+void render(CPreviewManual& pm, PageDocument& vs, int view)
+{
+    vs.startDoc();
+    pm.DoReport(vs, view);
+    vs.endDoc();
+}
+
 } // namespace
 
 TEST(ReportRender, HtmlTablesComeInPartsOfTwelveRows)
@@ -48,9 +55,7 @@ TEST(ReportRender, HtmlTablesComeInPartsOfTwelveRows)
     CPreviewManual pm;
     pm.AddGridReport(makeGrid(30), letterOf);
     PageDocument vs;
-    vs.startDoc();
-    pm.DoReport(vs, reports::OutputHtml);
-    vs.endDoc();
+    render(pm, vs, reports::OutputHtml);
     const auto t = tables(vs);
     ASSERT_EQ(t.size(), 3);
     QVector<int> rows;
@@ -76,9 +81,7 @@ TEST(ReportRender, PdfTableWithGroupRowsAndTicks)
     g->headers[2] = {3, QStringLiteral("Deep")};
     pm.AddGridReport(g, letterOf);
     PageDocument vs;
-    vs.startDoc();
-    pm.DoReport(vs, reports::OutputPdf);
-    vs.endDoc();
+    render(pm, vs, reports::OutputPdf);
     const auto t = tables(vs);
     ASSERT_EQ(t.size(), 1);
     ASSERT_EQ(t[0]->bodyRows(), 5);
@@ -97,9 +100,7 @@ TEST(ReportRender, EmptyGridPrintsNothing)
     CPreviewManual pm;
     pm.AddGridReport(makeGrid(0), letterOf);
     PageDocument vs;
-    vs.startDoc();
-    pm.DoReport(vs, reports::OutputRegular);
-    vs.endDoc();
+    render(pm, vs, reports::OutputRegular);
     EXPECT_TRUE(tables(vs).isEmpty());
     EXPECT_EQ(pm.lngTableRep, -1);
 }
@@ -121,10 +122,8 @@ TEST(ReportRender, CardLinesAndAGridAfterTheCard)
     for (int view : {int(reports::OutputPdf), int(reports::OutputWord)}) {
         CPreviewManual run = pm;
         PageDocument vs;
-        vs.startDoc();
-        const double top = vs.currentY();
-        run.DoReport(vs, view);
-        vs.endDoc();
+        const double top = vs.marginTop();
+        render(run, vs, view);
         QVector<double> tops;
         for (const auto& item : vs.stream())
             if (item.kind == PageStreamItem::TextBox && !item.text.isEmpty())
@@ -154,9 +153,7 @@ TEST(ReportRender, GridClosedWhileReadEndsTheReport)
     CPreviewManual pm;
     pm.AddGridReport(g, letterOf);
     PageDocument vs;
-    vs.startDoc();
-    pm.DoReport(vs, reports::OutputRegular);
-    vs.endDoc();
+    render(pm, vs, reports::OutputRegular);
     ASSERT_EQ(tables(vs).size(), 1);
     EXPECT_EQ(tables(vs)[0]->rows[1][0].text, QStringLiteral("Row 1"));
     EXPECT_EQ(pm.lngTableRep, -1);
