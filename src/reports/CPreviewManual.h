@@ -7,6 +7,7 @@
 #include "reports/ReportGridSource.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QString>
 #include <QVariant>
 #include <QVector>
@@ -15,6 +16,7 @@
 #include <memory>
 
 namespace ado { class Connection; }
+namespace widgets { class PageDocument; }
 class cCodeEnv;
 
 namespace reports {
@@ -122,6 +124,37 @@ public:
                const QVariant& varConstHtm);
     void AddGridReport(const ReportGridPtr& grGrid, const cCodeEnv& objEnv);
     void AddGridReport(const ReportGridPtr& grGrid, const FieldTypeLookup& fieldType);
+
+    // ---- rendering (output types as ReportOutputType: 2 PDF, 3 HTML, 4 Word, 5 Regular) ----
+    int typCurView = 0;
+    double dblLineTop = 0, dblLineHeight = 0, dblCardTop = 0;
+    QString strTableFormat, strTableHeader;
+    int lngTableRows = 0;
+    QImage imgTick;  // the Boolean cells' tick
+
+    // Lays every report of the model into vs for one output type.
+    void DoReport(widgets::PageDocument& vs, int typView);
+    bool IsPageFull(const widgets::PageDocument& vs) const;
+    void NewReportPage(widgets::PageDocument& vs, int lngRep, int lngSec);
+    void RenderCardField(widgets::PageDocument& vs, int lngRep, int lngSec, int lngCurFld, bool blnRtfPage);
+    void RenderField(widgets::PageDocument& vs, int lngRep, int lngSec, int lngCurFld, double dblLeft,
+                     double dblTop, double dblWidth, double dblDefHeight, const QVariant& varValue,
+                     const QVariant& varValueHtm, bool blnRtfPage);
+    bool IsRtfPageField(int lngRep, int lngSec, int lngCurFld) const;
+    void CalcHeaderString(int lngRep, QString& strFormat, QString& strHeader);
+    void TableStart(widgets::PageDocument& vs);
+    bool TableEnd(widgets::PageDocument& vs);
+    void RenderTableRow(widgets::PageDocument& vs, int lngRep, int row);
+    void RenderTextField(widgets::PageDocument& vs, double dblLeft, double dblTop, double dblWidth,
+                         double& dblHeight, const QVariant& varValue);
+    void RenderColorField(widgets::PageDocument& vs, double dblLeft, double dblTop, double dblWidth,
+                          double& dblHeight, const QVariant& varValue);
+    void RenderPictureField(widgets::PageDocument& vs, double dblLeft, double dblTop, double dblWidth,
+                            double& dblHeight, const QVariant& varPicture);
+    void RenderBooleanField(widgets::PageDocument& vs, double dblLeft, double dblTop, double dblWidth,
+                            double& dblHeight, const QVariant& varValue);
+    // Colour value (BGR) to its "BB GG RR" text, fill and text colour.
+    static void ColorToHex(const QVariant& varColor, QString& strHex, int& lngBackColor, int& lngTextColor);
 
 private:
     void AddGridFields(int rep, int sec, const FieldTypeLookup& fieldType);

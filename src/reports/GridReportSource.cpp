@@ -63,5 +63,10 @@ QString GridReportSource::text(int row, int column) const
 {
     return m_grid ? m_grid->rowData(row).cellText(column) : QString();
 }
+int GridReportSource::groupLevel(int row) const { return m_grid ? m_grid->rowData(row).groupLevel : 1; }
+QString GridReportSource::groupCaption(int row) const
+{
+    return m_grid ? m_grid->rowData(row).groupValueText : QString();
+}
 
 } // namespace reports

@@ -26,6 +26,8 @@ public:
     int rowType(int row) const override;
     QVariant value(int row, int column) const override;
     QString text(int row, int column) const override;
+    int groupLevel(int row) const override;
+    QString groupCaption(int row) const override;
 
 private:
     QPointer<widgets::GridControl> m_grid;

@@ -7,6 +7,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace reports {
@@ -39,6 +40,9 @@ public:
     virtual int rowType(int row) const = 0;            // 0 record, 1 group header
     virtual QVariant value(int row, int column) const = 0;
     virtual QString text(int row, int column) const = 0;
+    // Group header rows: level (1 = outermost) and caption.
+    virtual int groupLevel(int) const { return 1; }
+    virtual QString groupCaption(int) const { return QString(); }
 };
 
 using ReportGridPtr = std::shared_ptr<ReportGridSource>;
@@ -52,6 +56,8 @@ public:
     QFont gridFont;
     int rowHeightTwips = 300, headerHeightTwips = 300, groupBack = 0xC0C0C0;
     std::vector<std::vector<QVariant>> rows; // values by column position - 1
+    // Group header rows by 1-based row: {level, caption}.
+    std::vector<std::pair<int, QString>> headers;
 
     int viewMode() const override { return mode; }
     int groupCount() const override { return int(groups.size()); }
@@ -70,7 +76,14 @@ public:
     int headerHeight() const override { return headerHeightTwips; }
     int groupRowBackColor() const override { return groupBack; }
     int rowCount() const override { return int(rows.size()); }
-    int rowType(int) const override { return 0; }
+    int rowType(int row) const override { return header(row) ? 1 : 0; }
+    int groupLevel(int row) const override { return header(row) ? header(row)->first : 1; }
+    QString groupCaption(int row) const override { return header(row) ? header(row)->second : QString(); }
+    const std::pair<int, QString>* header(int row) const
+    {
+        const size_t i = size_t(row - 1);
+        return i < headers.size() && headers[i].first > 0 ? &headers[i] : nullptr;
+    }
     QVariant value(int row, int column) const override
     {
         const auto& r = rows.at(size_t(row - 1));

@@ -1,0 +1,458 @@
+// The report renderer: card reports laid out line by line, grid reports as tables with
+// their group rows, and the field drawers, all into the page-layout document.
+#include "reports/CPreviewManual.h"
+
+#include "core/ValueReaders.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/widgets/pagedoc/PageDocument.h"
+#include "reports/ReportOutputType.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QPointer>
+
+#include <exception>
+
+using widgets::PageDocument;
+
+namespace reports {
+
+namespace {
+
+// The model's colours are BGR longs.
+QRgb bgrToRgb(int bgr) { return qRgb(bgr & 0xff, (bgr >> 8) & 0xff, (bgr >> 16) & 0xff); }
+
+QString errorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
+
+// The tick of Boolean cells, drawn once.
+QImage defaultTick()
+{
+    QImage img(16, 16, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    for (int i = 0; i < 4; ++i)
+        for (int w = 0; w < 2; ++w)
+            img.setPixel(3 + i, 7 + i + w, qRgb(0, 0, 0));
+    for (int i = 0; i < 8; ++i)
+        for (int w = 0; w < 2; ++w)
+            img.setPixel(7 + i, 10 - i + w, qRgb(0, 0, 0));
+    return img;
+}
+
+} // namespace
+
+void CPreviewManual::ColorToHex(const QVariant& varColor, QString& strHex, int& lngBackColor, int& lngTextColor)
+{
+    lngBackColor = 0xFFFFFF;
+    lngTextColor = 0;
+    strHex.clear();
+    if (modMain::IsBlank(varColor))
+        return;
+    bool ok = false;
+    const qlonglong v = varColor.toString().trimmed().toLongLong(&ok);
+    if (ok && v >= INT_MIN && v <= INT_MAX)
+        lngBackColor = int(v);
+    strHex = (QStringLiteral("000000") + QString::number(quint32(lngBackColor), 16).toUpper()).right(6);
+    if (lngBackColor == 0)
+        lngBackColor = 0x010101;
+    const auto dec = [&](int i) { return strHex.at(i).isDigit(); };
+    lngTextColor = dec(0) && dec(2) && dec(4) ? 0xFFFFFF : 0;
+    strHex = strHex.mid(0, 2) + QLatin1Char(' ') + strHex.mid(2, 2) + QLatin1Char(' ') + strHex.mid(4, 2);
+}
+
+bool CPreviewManual::IsPageFull(const PageDocument& vs) const
+{
+    // The top margin, not the bottom one: the driver's margins are equal.
+    return vs.currentY() > vs.pageHeight() - vs.marginTop() - vs.headerHeight() - vs.footerHeight() - 700;
+}
+
+void CPreviewManual::NewReportPage(PageDocument& vs, int lngRep, int lngSec)
+{
+    if (typCurView == OutputHtml) {
+        // A row height of 45 or less would divide by zero or less: no filler lines then.
+        const int div = section(lngRep, lngSec).lngRowHeight - 45;
+        const int n = div > 0 ? int(qlonglong(qRound(vs.currentY() + 700)) / div) : 0;
+        QString html;
+        for (int i = 0; i < n; ++i)
+            html += QLatin1String("<br>");
+        vs.rawHtml(html + QLatin1String("<hr>"));
+    }
+    vs.newPage();
+}
+
+bool CPreviewManual::IsRtfPageField(int lngRep, int lngSec, int lngCurFld) const
+{
+    const SectionRecord& s = Reports.at(lngRep).Sections.at(lngSec);
+    const int f = s.lngFields.at(lngCurFld);
+    if (Fields.at(f).FieldDef == FieldHtml)
+        return true;
+    return Fields.at(f).FieldDef == FieldPrompt && f < s.lngFldMax && f + 1 <= lngFldMax &&
+           Fields.at(f + 1).FieldDef == FieldHtml;
+}
+
+void CPreviewManual::RenderCardField(PageDocument& vs, int lngRep, int lngSec, int lngCurFld, bool blnRtfPage)
+{
+    try {
+        const FieldRecord& f = Fields.at(section(lngRep, lngSec).lngFields.at(lngCurFld));
+        if (dblCardTop == 0 || f.blnNewLine) {
+            if (IsPageFull(vs) || dblLineTop > vs.currentY())
+                NewReportPage(vs, lngRep, lngSec);
+            else
+                vs.setCurrentY(dblLineTop + dblLineHeight + 45);
+            dblCardTop = dblLineTop = vs.currentY();
+            dblLineHeight = 0;
+        }
+        RenderField(vs, lngRep, lngSec, lngCurFld, vs.marginLeft() + f.lngLeft, dblCardTop, f.lngWidth, f.lngHeight,
+                    f.varConstVal, f.varConstHtm, blnRtfPage);
+    } catch (const std::exception& e) {
+        ui::MsgBox(QStringLiteral("Card field error.\r") + errorText(e));
+    }
+}
+
+void CPreviewManual::RenderField(PageDocument& vs, int lngRep, int lngSec, int lngCurFld, double dblLeft,
+                                 double dblTop, double dblWidth, double dblDefHeight, const QVariant& varValue,
+                                 const QVariant& varValueHtm, bool blnRtfPage)
+{
+    try {
+        const FieldRecord& f = Fields.at(section(lngRep, lngSec).lngFields.at(lngCurFld));
+        double h = 0;
+        if (!f.blnCanGrow) {
+            h = dblDefHeight;
+            dblLineHeight = qMax(dblLineHeight, dblDefHeight);
+        }
+        vs.setFont(fntData()->toQFont());
+        vs.setTextAlign(f.blnAlignRight ? widgets::PageAlignRight : widgets::PageAlignLeft);
+        double defH = dblDefHeight;
+        switch (f.FieldDef) {
+        case FieldText:
+            RenderTextField(vs, dblLeft, dblTop, dblWidth, h, varValue);
+            break;
+        case FieldHtml:
+            if (typCurView == OutputHtml)
+                vs.rawHtml(QStringLiteral("<DIV STYLE = \"position:relative;width:600px;\">") +
+                           varValueHtm.toString() + QStringLiteral("</DIV>"));
+            else if (typCurView != OutputGrid)
+                vs.paragraph(varValue.toString());
+            break;
+        case FieldPicture:
+            RenderPictureField(vs, dblLeft, dblTop, dblWidth, defH, varValue);
+            break;
+        case FieldBoolean:
+            if (typCurView == OutputWord)
+                RenderTextField(vs, dblLeft, dblTop, dblWidth, h,
+                                varValue.toBool() ? QStringLiteral("Y") : QStringLiteral(" "));
+            else
+                RenderBooleanField(vs, dblLeft, dblTop, dblWidth, defH, varValue);
+            break;
+        case FieldColour:
+            RenderColorField(vs, dblLeft, dblTop, dblWidth, h, varValue);
+            break;
+        case FieldPrompt:
+            vs.setFont(fntCaptions()->toQFont());
+            if (blnRtfPage) {
+                vs.setTextAlign(widgets::PageAlignLeft);
+                vs.paragraph(varValue.toString());
+            } else {
+                vs.setTextAlign(widgets::PageAlignRight);
+                vs.textBox(varValue.toString(), dblLeft, dblTop, dblWidth, dblDefHeight, true, false, false);
+            }
+            vs.setCurrentY(vs.currentY() + h);
+            break;
+        case FieldPictureFile: {
+            double th = 300;
+            RenderTextField(vs, dblLeft, dblTop - 345, dblWidth, th, varValue);
+            if (varValue.toString().isEmpty())
+                dblLineHeight = -45;
+            else
+                RenderPictureField(vs, dblLeft, dblTop, dblWidth, defH, varValue);
+            break;
+        }
+        default:
+            break;
+        }
+    } catch (const std::exception& e) {
+        ui::MsgBox(QStringLiteral("Field error.\r") + errorText(e));
+    }
+}
+
+void CPreviewManual::RenderTextField(PageDocument& vs, double dblLeft, double dblTop, double dblWidth,
+                                     double& dblHeight, const QVariant& varValue)
+{
+    if (!varValue.isValid() || varValue.isNull())
+        return;
+    const QString text = varValue.toString();
+    const double y = vs.currentY();
+    if (dblHeight == 0) {
+        vs.textBox(text, dblLeft, dblTop, dblWidth, 0, true, true, blnDrawBoxLines);
+        dblHeight = qMax(285.0, vs.textHeight());
+        dblLineHeight = qMax(dblLineHeight, dblHeight);
+    }
+    vs.textBox(text, dblLeft, dblTop, dblWidth, dblHeight, true, false, blnDrawBoxLines);
+    // A box drawn above the position (a picture file's path) does not move it back up.
+    vs.setCurrentY(qMax(y, dblTop + dblHeight));
+}
+
+void CPreviewManual::RenderColorField(PageDocument& vs, double dblLeft, double dblTop, double dblWidth,
+                                      double& dblHeight, const QVariant& varValue)
+{
+    QString hex;
+    int back = 0, fore = 0;
+    ColorToHex(varValue, hex, back, fore);
+    if (!varValue.isValid() || varValue.isNull())
+        return;
+    if (dblHeight == 0) {
+        vs.textBox(QLatin1Char(' ') + varValue.toString(), dblLeft, dblTop, dblWidth, 0, true, true, true);
+        dblHeight = vs.textHeight();
+        dblLineHeight = qMax(dblLineHeight, dblHeight);
+    }
+    vs.setFillStyle(0);
+    vs.setFillColor(bgrToRgb(back));
+    vs.setTextColor(bgrToRgb(fore));
+    vs.textBox(QLatin1Char(' ') + hex, dblLeft, dblTop, dblWidth, dblHeight, true, false, true);
+    vs.setFillStyle(1);
+    vs.setFillColor(0xffffffff);
+    vs.setTextColor(0xff000000);
+    vs.setCurrentY(dblTop + dblHeight);
+}
+
+void CPreviewManual::RenderPictureField(PageDocument& vs, double dblLeft, double dblTop, double dblWidth,
+                                        double& dblHeight, const QVariant& varPicture)
+{
+    if (typCurView == OutputGrid || typCurView == OutputHtml)
+        return;  // HTML pictures are written by the HTML export
+    QImage img;
+    if (varPicture.canConvert<QImage>() && varPicture.userType() != QMetaType::QString)
+        img = varPicture.value<QImage>();
+    else if (!varPicture.toString().isEmpty())
+        img.load(varPicture.toString());
+    if (typCurView == OutputWord) {
+        dblLineHeight = 300;
+        return;
+    }
+    if (img.isNull()) {
+        dblHeight = dblLineHeight = 300;
+        vs.rectangle(dblLeft, dblTop, dblLeft + dblWidth, dblTop + 300);
+        vs.setCurrentY(dblTop + 300);
+        return;
+    }
+    vs.picture(img, dblLeft, dblTop, dblWidth, dblHeight, 1);
+    vs.setCurrentY(dblTop + dblHeight);
+}
+
+void CPreviewManual::RenderBooleanField(PageDocument& vs, double dblLeft, double dblTop, double dblWidth,
+                                        double& dblHeight, const QVariant& varValue)
+{
+    const bool on = varValue.isValid() && !varValue.isNull() && varValue.toBool();
+    if (imgTick.isNull())
+        imgTick = defaultTick();
+    RenderPictureField(vs, dblLeft, dblTop, dblWidth, dblHeight, on ? QVariant(imgTick) : QVariant());
+}
+
+void CPreviewManual::CalcHeaderString(int lngRep, QString& strFormat, QString& strHeader)
+{
+    try {
+        const SectionRecord& s = section(lngRep, Reports.at(lngRep).lngDetSec);
+        QStringList formats, headings;
+        for (int e = 0; e <= s.lngFldMax; ++e) {
+            const FieldRecord& f = Fields.at(s.lngFields.at(e));
+            headings << QString(f.strFldCaption).remove(QLatin1Char('|'));
+            formats << (f.blnAlignRight ? QStringLiteral(">_") : QStringLiteral("<_")) + QString::number(f.lngWidth);
+        }
+        strHeader = headings.join(QLatin1Char('|'));
+        strFormat = formats.join(QLatin1Char('|'));
+        lngTableRep = lngRep;
+        strTableFormat = strFormat;
+        strTableHeader = strHeader;
+    } catch (const std::exception& e) {
+        ui::MsgBox(QStringLiteral("Error calculating header string.\r") + errorText(e));
+    }
+}
+
+void CPreviewManual::TableStart(PageDocument& vs)
+{
+    if (lngTableRep == -1)
+        return;
+    const ReportRecord& rep = Reports.at(lngTableRep);
+    const int n = section(lngTableRep, rep.lngDetSec).lngFldMax + 1;
+    lngTableRows = 0;
+    vs.setTextAlign(vs.orientation() == 0 ? widgets::PageAlignCenter : widgets::PageAlignLeft);
+    vs.setCurrentY(vs.currentY() + 150);
+    vs.startTable();
+    vs.addTable(strTableFormat, strTableHeader, QString());
+    if (n > 0) {
+        vs.setTableCell(widgets::TableBackColor, 0, 0, 0, n - 1, qlonglong(bgrToRgb(rep.grGrid->groupRowBackColor())));
+        vs.setTableCell(widgets::TableForeColor, 0, 0, 0, n - 1, qlonglong(0));
+    }
+    vs.setTableCell(widgets::TableRows, 0, 0, 0, 0, typCurView == OutputHtml ? 0 : rep.grGrid->rowCount());
+}
+
+bool CPreviewManual::TableEnd(PageDocument& vs)
+{
+    if (lngTableRep == -1)
+        return false;
+    vs.endTable();
+    return true;
+}
+
+void CPreviewManual::RenderTableRow(PageDocument& vs, int lngRep, int row)
+{
+    using namespace widgets;
+    const int r = lngTableRows;
+    try {
+        const ReportRecord& rep = Reports.at(lngRep);
+        const ReportGridSource& grid = *rep.grGrid;
+        const int d = rep.lngDetSec;
+        const int n = section(lngRep, d).lngFldMax + 1;
+        const int last = qMax(0, n - 1);
+        const auto rowSet = [&](int setting, const QVariant& v) { vs.setTableCell(setting, r, 0, r, last, v); };
+        const int kind = grid.rowType(row);
+        int sec = d;
+        if (kind == 1) {
+            const int g = grid.groupLevel(row);
+            sec = g - 1;
+            vs.setTableCell(TableColSpan, r, 0, r, 0, typCurView == OutputWord ? qMin(4, n) : n);
+            rowSet(TableBackColor, qlonglong(bgrToRgb(section(lngRep, sec).lngBackColor)));
+            rowSet(TableForeColor, qlonglong(0));
+            if (typCurView != OutputHtml && g == 1)
+                rowSet(TableFontBold, true);
+            vs.setTableCell(TableCellText, r, 0, r, 0, QString(4 * (g - 1), QLatin1Char(' ')) + grid.groupCaption(row));
+            vs.setTableCell(TableCellAlign, r, 0, r, 0, int(PageAlignLeft));
+            return;
+        }
+        if (kind == 2)
+            sec = d + grid.groupLevel(row);
+        else if (kind != 0)
+            return;
+        const SectionRecord& s = section(lngRep, sec);
+        rowSet(TableBackColor, qlonglong(bgrToRgb(kind == 0 ? 0xFFFFFF : s.lngBackColor)));
+        rowSet(TableForeColor, qlonglong(0));
+        for (int e = 0; e <= s.lngFldMax; ++e) {
+            const FieldRecord& f = Fields.at(s.lngFields.at(e));
+            const int c = e;
+            const QString text = grid.text(row, f.lngColIndex);
+            vs.setTableCell(TableCellAlign, r, c, r, c,
+                            int(kind == 2 || f.blnAlignRight ? PageAlignRight : PageAlignLeft));
+            switch (f.FieldDef) {
+            case FieldPicture:
+                if (!text.isEmpty() && typCurView != OutputHtml && typCurView != OutputWord) {
+                    QImage img;
+                    const QVariant v = grid.value(row, f.lngColIndex);
+                    if (v.userType() == QMetaType::QImage)
+                        img = v.value<QImage>();
+                    else
+                        img.loadFromData(v.toByteArray());
+                    if (!img.isNull())
+                        vs.setTableCell(TableCellPicture, r, c, r, c, img);
+                }
+                break;
+            case FieldBoolean:
+                if (QVariant(text).toBool() && text.compare(QLatin1String("False"), Qt::CaseInsensitive) != 0) {
+                    if (typCurView == OutputHtml || typCurView == OutputWord) {
+                        vs.setTableCell(TableCellText, r, c, r, c, QStringLiteral("Y"));
+                    } else {
+                        if (imgTick.isNull())
+                            imgTick = defaultTick();
+                        vs.setTableCell(TableCellPicture, r, c, r, c, imgTick);
+                    }
+                }
+                break;
+            case FieldColour: {
+                QString hex;
+                int back = 0, fore = 0;
+                ColorToHex(grid.value(row, f.lngColIndex), hex, back, fore);
+                vs.setTableCell(TableCellText, r, c, r, c, hex);
+                vs.setTableCell(TableBackColor, r, c, r, c, qlonglong(bgrToRgb(back)));
+                vs.setTableCell(TableForeColor, r, c, r, c, qlonglong(bgrToRgb(fore)));
+                break;
+            }
+            case FieldPrompt:
+                break;
+            default:
+                vs.setTableCell(TableCellText, r, c, r, c, kind == 2 ? f.strFooterPrefix + text : text);
+                break;
+            }
+        }
+    } catch (const std::exception&) {
+        // The cells not yet set stay empty.
+    }
+}
+
+void CPreviewManual::DoReport(PageDocument& vs, int typView)
+{
+    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    typCurView = typView;
+    bool rendered = false;
+    try {
+        vs.setHeaderFont(fntHeader()->toQFont());
+        vs.setFont(fntData()->toQFont());
+        for (int rep = 0; rep <= lngRepMax; ++rep) {
+            ReportRecord& report = Reports[rep];
+            if (!report.grGrid) {
+                if (rendered) {
+                    rendered = false;
+                } else {
+                    dblLineTop = vs.currentY();
+                    dblLineHeight = 0;
+                }
+                const SectionRecord& s0 = section(rep, 0);
+                for (int e = 0; e <= s0.lngFldMax; ++e) {
+                    if (!IsRtfPageField(rep, 0, e)) {
+                        rendered = true;
+                        RenderCardField(vs, rep, 0, e, false);
+                    }
+                }
+                if (rendered && (typCurView == OutputHtml || typCurView == OutputWord)) {
+                    NewReportPage(vs, rep, 0);
+                    dblLineTop = 0;
+                }
+                rendered = false;
+                for (int e = 0; e <= s0.lngFldMax; ++e) {
+                    if (IsRtfPageField(rep, 0, e)) {
+                        rendered = true;
+                        RenderCardField(vs, rep, 0, e, true);
+                    }
+                }
+                continue;
+            }
+            // The grid may close while rows are read: hold the source, not the row count.
+            const ReportGridPtr grid = report.grGrid;
+            QString fmt, head;
+            CalcHeaderString(rep, fmt, head);
+            vs.setFont(grid->font());
+            if (rendered && (typCurView == OutputHtml || typCurView == OutputWord)) {
+                vs.newPage();
+                dblLineTop = 0;
+            }
+            rendered = false;
+            const int rows = grid->rowCount();
+            if (rows < 1) {
+                lngTableRep = -1;
+                continue;
+            }
+            TableStart(vs);
+            for (int row = 1; row <= rows && row <= grid->rowCount(); ++row) {
+                if (typCurView == OutputHtml && lngTableRows >= 12) {
+                    if (TableEnd(vs)) {
+                        vs.newPage();
+                        TableStart(vs);
+                    }
+                }
+                ++lngTableRows;
+                if (typCurView == OutputHtml)
+                    vs.setTableCell(widgets::TableRows, 0, 0, 0, 0, lngTableRows);
+                RenderTableRow(vs, rep, row);
+                // An open table breaks over pages itself when it is laid out.
+                if (!vs.tableOpen() && IsPageFull(vs))
+                    vs.newPage();
+            }
+            if (TableEnd(vs))
+                lngTableRep = -1;
+        }
+    } catch (const std::exception& e) {
+        QGuiApplication::restoreOverrideCursor();
+        ui::MsgBox(QStringLiteral("Report engine error.\r") + errorText(e));
+        return;
+    }
+    QGuiApplication::restoreOverrideCursor();
+}
+
+} // namespace reports

@@ -1,0 +1,160 @@
+// The report renderer: grid reports as tables (HTML parts of 12 rows, group rows, Boolean and
+// colour cells), card reports line by line, and a grid that goes away while it is read.
+#include "platform/widgets/pagedoc/PageDocument.h"
+#include "platform/widgets/pagedoc/PagePdf.h"
+#include "reports/CPreviewManual.h"
+#include "reports/ReportOutputType.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+using reports::CPreviewManual;
+using widgets::PageDocument;
+using widgets::PageStreamItem;
+
+namespace {
+
+// Columns Name (text), Done (Boolean), Price (currency, right).
+std::shared_ptr<reports::ListGridSource> makeGrid(int rows)
+{
+    auto g = std::make_shared<reports::ListGridSource>();
+    g->columns = {{1, true, "Name", "Name", 1440, {}, false},
+                  {2, true, "Done", "Done", 700, {}, false},
+                  {3, true, "Price", "Price", 900, {}, false}};
+    for (int i = 1; i <= rows; ++i)
+        g->rows.push_back({QStringLiteral("Row %1").arg(i), i % 2 ? "True" : "False", QString::number(i * 10)});
+    return g;
+}
+
+QString letterOf(const QString& key)
+{
+    return key == QLatin1String("Done") ? "B" : key == QLatin1String("Price") ? "C" : "T";
+}
+
+QVector<std::shared_ptr<const widgets::PageTable>> tables(const PageDocument& vs)
+{
+    QVector<std::shared_ptr<const widgets::PageTable>> out;
+    for (const auto& item : vs.stream())
+        if (item.kind == PageStreamItem::Table)
+            out << item.table;
+    return out;
+}
+
+void render(CPreviewManual& pm, PageDocument& vs, int view)
+{
+    vs.startDoc();
+    pm.DoReport(vs, view);
+    vs.endDoc();
+}
+
+} // namespace
+
+TEST(ReportRender, HtmlTablesComeInPartsOfTwelveRows)
+{
+    CPreviewManual pm;
+    pm.AddGridReport(makeGrid(30), letterOf);
+    PageDocument vs;
+    render(pm, vs, reports::OutputHtml);
+    const auto t = tables(vs);
+    ASSERT_EQ(t.size(), 3);
+    QVector<int> rows;
+    for (const auto& p : t)
+        rows << p->bodyRows();
+    EXPECT_EQ(rows, (QVector<int>{12, 12, 6}));
+    EXPECT_EQ(t[1]->rows[0][0].text, QStringLiteral("Name"));  // headings on every part
+    EXPECT_EQ(t[1]->rows[1][0].text, QStringLiteral("Row 13"));
+    EXPECT_EQ(t[0]->rows[1][1].text, QStringLiteral("Y"));
+    EXPECT_TRUE(t[0]->rows[2][1].text.isEmpty());  // a False Boolean stays empty
+    EXPECT_EQ(t[0]->rows[1][2].align, int(widgets::PageAlignRight));
+    EXPECT_EQ(vs.pageCount(), 3);
+    EXPECT_EQ(pm.lngTableRep, -1);
+}
+
+TEST(ReportRender, PdfTableWithGroupRowsAndTicks)
+{
+    CPreviewManual pm;
+    auto g = makeGrid(5);
+    g->groups = {1};
+    g->headers.resize(5);
+    g->headers[0] = {1, QStringLiteral("North")};
+    g->headers[2] = {3, QStringLiteral("Deep")};
+    pm.AddGridReport(g, letterOf);
+    PageDocument vs;
+    render(pm, vs, reports::OutputPdf);
+    const auto t = tables(vs);
+    ASSERT_EQ(t.size(), 1);
+    ASSERT_EQ(t[0]->bodyRows(), 5);
+    EXPECT_EQ(t[0]->rows[1][0].text, QStringLiteral("North"));
+    EXPECT_EQ(t[0]->rows[1][0].span, 3);
+    EXPECT_EQ(t[0]->rows[3][0].text, QStringLiteral("        Deep"));
+    EXPECT_FALSE(t[0]->rows[5][1].picture.isNull());  // "True" draws the tick
+    EXPECT_TRUE(t[0]->rows[2][1].picture.isNull());
+
+    QDir().mkpath(QStringLiteral(QZ_SCREENSHOT_DIR));
+    EXPECT_TRUE(widgets::writePdf(vs, QStringLiteral(QZ_SCREENSHOT_DIR "/report-grid.pdf"), {}));
+}
+
+TEST(ReportRender, EmptyGridPrintsNothing)
+{
+    CPreviewManual pm;
+    pm.AddGridReport(makeGrid(0), letterOf);
+    PageDocument vs;
+    render(pm, vs, reports::OutputRegular);
+    EXPECT_TRUE(tables(vs).isEmpty());
+    EXPECT_EQ(pm.lngTableRep, -1);
+}
+
+TEST(ReportRender, CardLinesAndAGridAfterTheCard)
+{
+    CPreviewManual pm;
+    const int rep = pm.AddNxtRep(0, 0, nullptr);
+    pm.SetSecType(rep, 0, reports::SecRecordFields);
+    const auto add = [&](int height, bool newLine, int def, const QVariant& v) {
+        pm.AddFldToSec(rep, 0, pm.AddFld("F", "F", 0, def, 0, 2000, height, newLine, false, true, {}, false, v, {}));
+    };
+    add(300, false, reports::FieldText, "a");
+    add(600, false, reports::FieldText, "b");
+    add(300, true, reports::FieldPictureFile, QString());  // takes no room
+    add(300, true, reports::FieldText, "c");
+    pm.AddGridReport(makeGrid(2), letterOf);
+
+    for (int view : {int(reports::OutputPdf), int(reports::OutputWord)}) {
+        CPreviewManual run = pm;
+        PageDocument vs;
+        const double top = vs.marginTop();
+        render(run, vs, view);
+        QVector<double> tops;
+        for (const auto& item : vs.stream())
+            if (item.kind == PageStreamItem::TextBox && !item.text.isEmpty())
+                tops << item.rect.top();
+        ASSERT_GE(tops.size(), 3);
+        EXPECT_EQ(tops[0], top + 45);
+        EXPECT_EQ(tops[1], tops[0]);
+        EXPECT_EQ(tops.last(), tops[0] + 645);  // the empty picture file line took no room
+        EXPECT_EQ(vs.pageCount(), view == reports::OutputWord ? 2 : 1) << view;
+    }
+}
+
+TEST(ReportRender, GridClosedWhileReadEndsTheReport)
+{
+    // A source whose rows disappear after the third one is read, as a closed grid does.
+    struct Vanishing : reports::ListGridSource {
+        mutable int reads = 0;
+        int rowCount() const override { return reads >= 3 ? 0 : int(rows.size()); }
+        QString text(int row, int column) const override
+        {
+            ++reads;
+            return ListGridSource::text(row, column);
+        }
+    };
+    auto g = std::make_shared<Vanishing>();
+    *static_cast<reports::ListGridSource*>(g.get()) = *makeGrid(10);
+    CPreviewManual pm;
+    pm.AddGridReport(g, letterOf);
+    PageDocument vs;
+    render(pm, vs, reports::OutputRegular);
+    ASSERT_EQ(tables(vs).size(), 1);
+    EXPECT_EQ(tables(vs)[0]->rows[1][0].text, QStringLiteral("Row 1"));
+    EXPECT_EQ(pm.lngTableRep, -1);
+}
