@@ -3,8 +3,11 @@
 // pick columns in the record's encoding.
 
 #include "catalog/CompiledValues.h"
+#include "catalog/cCodeEnv.h"
+#include "core/CZipTool.h"
 #include "core/SessionState.h"
 #include "platform/ado/Connection.h"
+#include "platform/ado/Recordset.h"
 
 #include <QString>
 #include <QStringList>
@@ -54,6 +57,20 @@ inline bool openDatabase(const QTemporaryDir& dir, int rows, const std::function
     Session().glngCursorLocation = 3;
     conn.Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + path);
     return true;
+}
+
+// Stores `lines` as the compiled record of catalog 12 and loads it into `env`; false
+// (after a message) when it does not load.
+inline bool loadCatalog12(ado::Connection& conn, const QStringList& lines, cCodeEnv& env)
+{
+    ado::Recordset xe;
+    xe.Open(QStringLiteral("SELECT * FROM qzUserConfigCatalogXe"), conn, ado::adOpenKeyset, ado::adLockOptimistic);
+    xe.AddNew({QStringLiteral("qzCatalogId"), QStringLiteral("qzConfig")},
+              {12, CZipTool().ZipUpData(lines.join(QStringLiteral("\r\n")))});
+    if (env.InitCatConfig(12, conn, false))
+        return true;
+    std::fprintf(stderr, "cannot load the catalog\n");
+    return false;
 }
 
 } // namespace bench

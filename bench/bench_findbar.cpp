@@ -9,7 +9,6 @@
 
 #include "BenchCatalog.h"
 #include "catalog/cCodeEnv.h"
-#include "core/CZipTool.h"
 #include "core/SessionState.h"
 #include "grid/DropDownGridArray.h"
 #include "grid/FilterBuilding.h"
@@ -75,15 +74,9 @@ int main(int argc, char** argv)
         return 1;
     const QStringList lines{QStringLiteral("XC,1,") + bench::enc("12"), bench::field(1, "Id", "N"), bench::field(2, "Name", "A", true),
                             bench::field(3, "ColourId", "N"), QStringLiteral("XA,3,0,0,0,0,0,0")};
-    ado::Recordset xe;
-    xe.Open(QStringLiteral("SELECT * FROM qzUserConfigCatalogXe"), conn, ado::adOpenKeyset, ado::adLockOptimistic);
-    xe.AddNew({QStringLiteral("qzCatalogId"), QStringLiteral("qzConfig")},
-              {12, CZipTool().ZipUpData(lines.join(QStringLiteral("\r\n")))});
     cCodeEnv env;
-    if (!env.InitCatConfig(12, conn, false)) {
-        std::fprintf(stderr, "cannot load the catalog\n");
+    if (!bench::loadCatalog12(conn, lines, env))
         return 1;
-    }
     env.DDAddNext("ColourId", 30, 2, 1, "SELECT Id, Name FROM Colours ORDER BY Id", false, "", -1, false,
                   bench::pickColumn("Id", "N") + "^" + bench::pickColumn("Name", "A"));
 

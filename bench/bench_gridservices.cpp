@@ -6,7 +6,6 @@
 #include "BenchCatalog.h"
 #include "catalog/GridControlSources.h"
 #include "catalog/cCodeEnv.h"
-#include "core/CZipTool.h"
 #include "core/SessionState.h"
 #include "grid/CellDisplay.h"
 #include "grid/DropDownGridArray.h"
@@ -101,15 +100,9 @@ int main(int argc, char** argv)
                             bench::field(1, "Id", "N"), bench::field(2, "Name", "A"), bench::field(3, "ColourId", "N"),
                             bench::field(4, "SizeId", "N"), bench::field(5, "Colour", "R"), bench::field(6, "Secret", "P"),
                             bench::field(7, "Notes", "H"), bench::field(8, "Data", "M"), QStringLiteral("XA,8,0,0,0,0,0,0")};
-    ado::Recordset xe;
-    xe.Open(QStringLiteral("SELECT * FROM qzUserConfigCatalogXe"), conn, ado::adOpenKeyset, ado::adLockOptimistic);
-    xe.AddNew({QStringLiteral("qzCatalogId"), QStringLiteral("qzConfig")},
-              {12, CZipTool().ZipUpData(lines.join(QStringLiteral("\r\n")))});
     cCodeEnv env;
-    if (!env.InitCatConfig(12, conn, false)) {
-        std::fprintf(stderr, "cannot load the catalog\n");
+    if (!bench::loadCatalog12(conn, lines, env))
         return 1;
-    }
     env.DDAddNext("ColourId", 30, 2, 1, "SELECT Id, Name, Rgb FROM Colours", false, "", 3, false,
                   bench::pickColumn("Id", "N") + "^" + bench::pickColumn("Name", "A") + "^" + bench::pickColumn("Rgb", "R"));
     env.DDAddNext("SizeId", 31, 2, 1, "SELECT Id, Name FROM Sizes", false, "", -1, false,

@@ -4,10 +4,10 @@
 //   bench_pickpopup [rows]   (default 50000)
 
 #include "BenchTiming.h"
+#include "BenchCatalog.h"
 
 #include "catalog/CompiledValues.h"
 #include "catalog/cCodeEnv.h"
-#include "core/CZipTool.h"
 #include "core/SessionState.h"
 #include "grid/GridRefresh.h"
 #include "grid/frmNowShowing.h"
@@ -74,15 +74,9 @@ int main(int argc, char** argv) {
     for (const QString& s : v)
         field += QLatin1Char(',') + enc(s);
     const QStringList lines{QStringLiteral("XC,1,") + enc("12"), field, QStringLiteral("XA,1,0,0,0,0,0,0")};
-    ado::Recordset xe;
-    xe.Open(QStringLiteral("SELECT * FROM qzUserConfigCatalogXe"), conn, ado::adOpenKeyset, ado::adLockOptimistic);
-    xe.AddNew({QStringLiteral("qzCatalogId"), QStringLiteral("qzConfig")},
-              {12, CZipTool().ZipUpData(lines.join(QStringLiteral("\r\n")))});
     cCodeEnv env;
-    if (!env.InitCatConfig(12, conn, false)) {
-        std::fprintf(stderr, "cannot load the catalog\n");
+    if (!bench::loadCatalog12(conn, lines, env))
         return 1;
-    }
     const QString source = QStringLiteral("SELECT Code, Id, Price FROM Parts");
     env.DDAddNext("PartId", 30, 1, 2, source, false, "", -1, false,
                   pickColumn("Code", "A") + "^" + pickColumn("Id", "N") + "^" + pickColumn("Price", "N"));
