@@ -8,6 +8,8 @@
 #include "commands/ExternalObjects.h"
 #include "commands/RecordFormHost.h"
 #include "controls/schedule/Schedule.h"
+#include "core/PictureBox.h"
+#include "schedulelink/CSchedLink.h"
 #include "core/CLang.h"
 #include "core/ConnectionFiles.h"
 #include "core/Icons.h"
@@ -90,50 +92,71 @@ void frmMain::createControls() {
     m_bar = new widgets::ButtonBar(this);
     connect(m_bar, &widgets::ButtonBar::buttonClick, this, &frmMain::jsbbMain_ButtonClick);
 
-    // Title strip: filter tabs in their scroller, caption, home button, catalog image.
+    // Title strip: home button, the scroller holding filter tabs and caption, catalog
+    // image; placed by LayoutTitlePane whenever the strip changes size.
     m_title = new QWidget(this);
     m_title->setObjectName(QStringLiteral("picTitle"));
     m_title->setAutoFillBackground(true);
-    auto* titleRow = new QHBoxLayout(m_title);
-    titleRow->setContentsMargins(6, 2, 6, 2);
+    {
+        QPalette p = m_title->palette();
+        p.setColor(QPalette::Window, win::OleToColor(win::vbButtonShadow));
+        m_title->setPalette(p);
+    }
+    m_title->installEventFilter(this);
     m_imgCat = new QLabel(m_title);
-    m_lblFront = new QLabel(m_title);
+    m_imgCat->resize(win::TwipsToPixels(480), win::TwipsToPixels(480));
+    m_scrTabs = new QScrollArea(m_title);
+    m_scrTabs->setFrameShape(QFrame::NoFrame);
+    m_scrTabs->setWidgetResizable(false);
+    m_scrTabs->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scrTabs->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scrTabs->viewport()->setAutoFillBackground(false);
+    auto* scrInner = new QWidget;
+    scrInner->setAttribute(Qt::WA_TranslucentBackground);
+    m_scrTabs->setWidget(scrInner);
+    m_tabFilters = new widgets::TabStrip(scrInner);
+    m_tabFilters->hide();
+    connect(m_tabFilters, &widgets::TabStrip::click, this, &frmMain::tabFilters_TabClick);
+    m_lblFront = new QLabel(scrInner);
     QFont captionFont(QStringLiteral("MS Sans Serif"));
     captionFont.setPointSize(18);
     m_lblFront->setFont(captionFont);
-    m_scrTabs = new QScrollArea(m_title);
-    m_scrTabs->setFrameShape(QFrame::NoFrame);
-    m_scrTabs->setWidgetResizable(true);
-    m_tabFilters = new widgets::TabStrip;
-    m_scrTabs->setWidget(m_tabFilters);
-    m_scrTabs->hide();
+    m_lblFront->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    m_lblFront->setAttribute(Qt::WA_TranslucentBackground);
     m_btnHome = new QPushButton(m_title);
     m_btnHome->setIcon(clsIcons::Picture(1, 16));
     m_btnHome->setFlat(true);
+    m_btnHome->resize(m_btnHome->sizeHint());
+    m_btnHome->hide();
     connect(m_btnHome, &QPushButton::clicked, this, [this] { SelectCatalogNode(0, false); });
-    titleRow->addWidget(m_imgCat);
-    titleRow->addWidget(m_lblFront, 1);
-    titleRow->addWidget(m_scrTabs, 2);
-    titleRow->addWidget(m_btnHome);
+    m_picIcon = new PictureBox(this);
+    m_picIcon->hide();
 
     m_tree = new QTreeWidget(this);
     m_tree->setHeaderHidden(true);
     connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* n) { tvwCatalog_NodeClick(n); });
 
-    // Schedule pane: date picker, scheduling toolbar and caption over the schedule.
+    // Schedule pane: scheduling toolbar, caption bar with the date picker over it, then
+    // the schedule; placed by LayoutSchedulePane.
     m_sched = new QWidget(this);
-    auto* schedColumn = new QVBoxLayout(m_sched);
-    schedColumn->setContentsMargins(0, 0, 0, 0);
-    auto* schedTop = new QHBoxLayout;
-    m_datSelect = new widgets::DateTimePicker(m_sched);
+    m_sched->installEventFilter(this);
     m_tlbSched = new widgets::ButtonStrip(m_sched);
+    connect(m_tlbSched, &widgets::ButtonStrip::buttonClick, this, &frmMain::tlbSched_ButtonClick);
     m_lblSched = new QLabel(m_sched);
-    schedTop->addWidget(m_datSelect);
-    schedTop->addWidget(m_tlbSched, 1);
-    schedColumn->addLayout(schedTop);
-    schedColumn->addWidget(m_lblSched);
+    m_lblSched->setAutoFillBackground(true);
+    {
+        QPalette p = m_lblSched->palette();
+        p.setColor(QPalette::Window, win::OleToColor(win::vbButtonShadow));
+        p.setColor(QPalette::WindowText, win::OleToColor(win::vbWindowBackground));
+        m_lblSched->setPalette(p);
+    }
+    m_lblSched->resize(m_lblSched->width(), m_lblSched->sizeHint().height() + 4);
+    m_datSelect = new widgets::DateTimePicker(m_sched);
+    m_datSelect->resize(m_datSelect->sizeHint());
     m_schedMain = new Schedule(m_sched);
-    schedColumn->addWidget(m_schedMain, 1);
+    connect(m_schedMain, &Schedule::Edit, this, &frmMain::SchedMain_Edit);
+    connect(m_schedMain, &Schedule::SelectedItemChange, this, &frmMain::SchedMain_SelectedItemChange);
+    connect(m_schedMain, &Schedule::SelectedDateChanged, this, &frmMain::SchedMain_SelectedDateChanged);
     m_sched->hide();
 
     m_grid = new widgets::GridControl(this);
@@ -242,6 +265,7 @@ void frmMain::ShowForm() {
         picTitle_Resize();
 
         if (m_activeCat < 1) {
+            m_lblFront->setText(s.gstrAppTitle);
             SetNewCatalog(0);
             ShowOrOpenDirect();
         } else {
@@ -277,45 +301,35 @@ void frmMain::ShowOrOpenDirect() {
     }
 }
 
-void frmMain::SetNewCatalog(long /*id*/) {
-    // Catalogs open with the catalog switch; until then every choice shows the start page.
-    m_lngCurCat = 0;
-    m_lngCurView = 0;
-    m_startPageVisible = true;
-    m_gridVisible = false;
-    m_schedVisible = false;
-    m_lblFront->setText(Session().gstrAppTitle);
-    Form_Resize();
-}
-
-void frmMain::tvwCatalog_NodeClick(QTreeWidgetItem* node) {
-    if (!node || !m_bToolbarEnabled)
-        return;
-    SetNewCatalog(node->data(0, Qt::UserRole).toString().mid(1).toLong());
-}
-
 void frmMain::jsbbMain_ButtonClick(const QString& key) {
-    if (!m_bToolbarEnabled)
+    if (!m_bToolbarEnabled || !m_bReady)
         return;
-    SetNewCatalog(key.mid(1).toLong());
+    if (m_lngCurCat == 0 && modMain::ReportViewersBusy(true, m_crwViewer))
+        return;
+    if (QTreeWidgetItem* node = catalogNode(key.mid(1).toLong()))
+        tvwCatalog_NodeClick(node);
 }
 
 void frmMain::SelectCatalogNode(long id, bool showFirst) {
+    if (QTreeWidgetItem* node = catalogNode(id))
+        tvwCatalog_NodeClick(node);
+    else
+        SetNewCatalog(0);
     if (showFirst)
         ShowOrOpenDirect();
-    SetNewCatalog(CatalogNodeExists(id) ? id : 0);
 }
 
-bool frmMain::CatalogNodeExists(long id) const {
+QTreeWidgetItem* frmMain::catalogNode(long id) const {
     const QString key = QStringLiteral("K%1").arg(id);
     for (QTreeWidgetItemIterator it(m_tree); *it; ++it)
         if ((*it)->data(0, Qt::UserRole).toString() == key)
-            return true;
-    return false;
+            return *it;
+    return nullptr;
 }
 
+bool frmMain::CatalogNodeExists(long id) const { return catalogNode(id) != nullptr; }
+
 void frmMain::LoadSelectedView() {}
-void frmMain::ShowEditScreen(bool) {}
 void frmMain::RefreshCatalog() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
@@ -346,17 +360,8 @@ void frmMain::RefreshCatalog() {
     }
     QApplication::restoreOverrideCursor();
 }
-void frmMain::SyncDatePicker() {}
 void frmMain::OnRecordUpdate(const QVariant&, bool, bool, QObject*, QObject*) {}
-void frmMain::UnloadForm(const QString& formKey) { modMain::UnloadRunningForm(formKey); }
 void frmMain::LoadStartPageTabs() {}
-
-void frmMain::LayoutTitlePane() {
-    const int h = qMax(m_lblFront->sizeHint().height(), m_btnHome->sizeHint().height()) + 4;
-    m_title->setMinimumHeight(h);
-    if (m_splitter->hasPane(kTitle))
-        m_splitter->setHeightTwips(kTitle, win::PixelsToTwips(h));
-}
 
 void frmMain::TimerProc_Timer() {
     if (Session().gbToolbarsBusy)

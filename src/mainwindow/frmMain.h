@@ -17,6 +17,7 @@
 #include "core/StartUp.h"
 #include "mainwindow/CatalogList.h"
 #include "platform/ado/Connection.h"
+#include "platform/win/OleColor.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -35,6 +36,9 @@ class QTreeWidgetItem;
 class RichTextEdit;
 class Schedule;
 class cCodeEnv;
+class CSchedLink;
+class PictureBox;
+class ReportViewer;
 
 namespace widgets {
 class ButtonBar;
@@ -79,24 +83,49 @@ public:
     void SetUpToolbars(const QString& helpText, const QString& aboutText);
     bool isReady() const { return m_bReady; }
     bool isSystemUser() const { return m_bSystemUser; }
-    // Switches to catalog `id` (0 the start page). For now every id shows the start page.
+    // Switches to catalog `id` (0 the start page): saves the view left, fetches the
+    // catalog's configuration, fills filter tabs, views and find bar, loads the view.
     void SetNewCatalog(long id);
+    // The view tools, grid and schedule follow `enable`; the ready flag takes its value.
+    void SetToolBar(bool enable);
+    // The tree's node click: selects the node, then OpenCatalogNode.
     void tvwCatalog_NodeClick(QTreeWidgetItem* node);
+    // Switches to the catalog of the tree's selected node and shows its button and icon.
+    void OpenCatalogNode(QTreeWidgetItem* node);
     void jsbbMain_ButtonClick(const QString& key);
     void SelectCatalogNode(long id, bool showFirst);
     bool CatalogNodeExists(long id) const;
     // Shows the window: modeless, or modal over the base form in a "-C" start.
     void ShowOrOpenDirect();
     void LoadSelectedView();
+    // Opens the record form of the grid's current record, or of a new one.
     void ShowEditScreen(bool bAdd);
     void RefreshCatalog();
+    // The date picker follows the schedule's first visible day (today when it is empty).
     void SyncDatePicker();
+    // The main window holds no field controls: always an empty text.
+    QVariant FindControlValue(const QString& strControl, qint32& typCurFieldType, bool bGetOverlayType);
+    // ---- filter tabs ----
+    void LoadFilterTabs();
+    void ClearFilterTabs();
+    void tabFilters_TabClick();
+    widgets::TabStrip* tabFilters() const { return m_tabFilters; }
+    // A start-page filter link: the next switch opens its catalog with this find bar.
+    void SetFindPreset(bool bFilterOn, const QString& strField, const QString& strOperator, const QString& strValue);
+    // The start page's text-box, report and button counts (the start page sets them).
+    void SetStartPageCounts(int texts, int reports, int buttons);
     // A record form wrote or deleted a record of catalog `catalogId`'s grid.
     Q_INVOKABLE void OnRecordUpdate(const QVariant& bookmark, bool bAdd, bool bDelete, QObject* grid, QObject* env);
     // A record form closed: drops its key from the open forms.
     void UnloadForm(const QString& formKey);
     void LayoutTitlePane();
     void picTitle_Resize() { LayoutTitlePane(); }
+    void LayoutSchedulePane();
+    // ---- schedule events ----
+    void SchedMain_Edit(int id);
+    void SchedMain_SelectedItemChange(int id);
+    void SchedMain_SelectedDateChanged(double newDate);
+    void tlbSched_ButtonClick(const QString& key);
     void LoadStartPageTabs();
     void TimerProc_Timer();
 
@@ -117,6 +146,13 @@ public:
     widgets::ToolbarManager* tlbMain() const { return m_tlbMain; }
     widgets::PaneHost* SSSplitter() const { return m_splitter; }
     widgets::PanelStatusBar* StatusBarMain() const { return m_status; }
+    widgets::GridControl* jsgxMain() const { return m_grid; }
+    Schedule* SchedMain() const { return m_schedMain; }
+    widgets::DateTimePicker* datSelect() const { return m_datSelect; }
+    QLabel* lblfront() const { return m_lblFront; }
+    QPushButton* btnHome() const { return m_btnHome; }
+    QLabel* imgCat() const { return m_imgCat; }
+    const std::shared_ptr<cCodeEnv>& codeEnv() const { return m_oEnv; }
     widgets::ButtonBar* jsbbMain() const { return m_bar; }
     QTreeWidget* tvwCatalog() const { return m_tree; }
     QTabWidget* tabMain() const { return m_tabMain; }
@@ -143,6 +179,12 @@ private:
     QWidget* takeControl(const QString& key);
     void setPaneWidth(const QString& key, int twips);
     bool AskToCloseRunningForms();
+    void setToolVisible(const QString& id, bool visible);
+    QTreeWidgetItem* catalogNode(long id) const;
+    bool hasStartPageObjects() const;
+    CSchedLink& schedLink();
+    void setTabMainBackColor(win::OleColor color);
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void SaveSettingsOnClose();
 
     ado::Connection m_connection;
@@ -157,7 +199,7 @@ private:
     int m_treeWidth = 1800;
 
     // Window state shared by the main window's parts.
-    long m_lngCurCat = 0;
+    long m_lngCurCat = -1; // -1 until the first switch, 0 the start page
     long m_lngCurView = 0;
     std::shared_ptr<cCodeEnv> m_oEnv;
     QString m_strFormId;
@@ -170,6 +212,18 @@ private:
     bool m_bLayoutChanged = false;
     bool m_bGridRefresh = false;
     bool m_bSchedSync = false;
+    bool m_gridPaintHeld = false;
+    // A start-page filter link's find bar for the next switch only.
+    struct FindPreset {
+        bool pending = false;
+        bool bFilterOn = false;
+        QString strField, strOperator, strValue;
+    };
+    FindPreset m_findPreset;
+    int m_startTextCount = 0, m_startReportCount = 0, m_startButtonCount = 0;
+    QList<ReportViewer*> m_crwViewer;
+    std::unique_ptr<CSchedLink> m_schedLink;
+    PictureBox* m_picIcon = nullptr;
     double m_dblTicks = 0;
     int m_mailWaitMs = 30000;
     QList<QPair<QString, int>> m_startWidths; // pane widths of the start, given again once shown
