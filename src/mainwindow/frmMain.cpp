@@ -110,10 +110,13 @@ void frmMain::createControls() {
     m_scrTabs->setWidgetResizable(false);
     m_scrTabs->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scrTabs->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scrTabs->viewport()->setAutoFillBackground(false);
+    // The scroller shows the strip's own colour behind tabs and caption.
+    m_scrTabs->setPalette(m_title->palette());
+    m_scrTabs->viewport()->setPalette(m_title->palette());
+    m_scrTabs->viewport()->setAutoFillBackground(true);
     auto* scrInner = new QWidget;
-    scrInner->setAttribute(Qt::WA_TranslucentBackground);
     m_scrTabs->setWidget(scrInner);
+    scrInner->setAutoFillBackground(false);
     m_tabFilters = new widgets::TabStrip(scrInner);
     m_tabFilters->hide();
     connect(m_tabFilters, &widgets::TabStrip::click, this, &frmMain::tabFilters_TabClick);
@@ -122,7 +125,6 @@ void frmMain::createControls() {
     captionFont.setPointSize(18);
     m_lblFront->setFont(captionFont);
     m_lblFront->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    m_lblFront->setAttribute(Qt::WA_TranslucentBackground);
     m_btnHome = new QPushButton(m_title);
     m_btnHome->setIcon(clsIcons::Picture(1, 16));
     m_btnHome->setFlat(true);

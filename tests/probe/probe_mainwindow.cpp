@@ -7,6 +7,7 @@
 #include "commands/SingleToolbar.h"
 #include "core/SessionState.h"
 #include "mainwindow/CatalogList.h"
+#include "mainwindow/PaneLayouts.h"
 #include "mainwindow/StartPageObjects.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
@@ -158,5 +159,24 @@ QZ_PROBE("frmMain.LoadUserViews") {
             parts << x.toString();
         out << parts.join(QLatin1Char('|'));
     }
+    return out;
+}
+
+// frmMain.LayoutTitlePane <pane width> <pane height> <home width> <P> <title width>
+// <title height> <tab-row height> (twips): one line per control placed, in order.
+QZ_PROBE("frmMain.LayoutTitlePane") {
+    mainwindow::TitlePaneSizes s;
+    s.width = args.value(0).toInt();
+    s.height = args.value(1).toInt();
+    s.homeWidth = args.value(2).toInt();
+    s.p = args.value(3).toInt();
+    s.titleWidth = args.value(4).toInt();
+    s.titleHeight = args.value(5).toInt();
+    s.tabRowHeight = args.value(6).toInt();
+    QStringList out;
+    for (const mainwindow::PanePlacement& p : mainwindow::TitlePanePlacements(s))
+        out << p.control + QLatin1Char(' ') +
+                   (p.moveOnly ? QStringLiteral("%1,%2").arg(p.left).arg(p.top)
+                               : QStringLiteral("%1,%2,%3,%4").arg(p.left).arg(p.top).arg(p.width).arg(p.height));
     return out;
 }
