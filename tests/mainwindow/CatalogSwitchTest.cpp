@@ -6,6 +6,7 @@
 #include "CatalogFixture.h"
 #include "catalog/ConfigDatabase.h"
 #include "catalog/UserPasswords.h"
+#include "core/BrandingInfo.h"
 #include "catalog/build/BuildDriver.h"
 #include "controls/schedule/Schedule.h"
 #include "core/CommandLine.h"
@@ -245,6 +246,29 @@ TEST_P(CatalogSwitch, TheEditScreenIsClosedToTheStartPageAndUnloadIsHarmless) {
     qint32 kind = 7;
     EXPECT_EQ(w->FindControlValue(QStringLiteral("Name"), kind, false).toString(), QString());
     EXPECT_EQ(kind, 7);
+}
+
+TEST_P(CatalogSwitch, TheHomeButtonNeedsBrandingAUserAndStartPageObjects) {
+    frmMain* w = logOn();
+    ASSERT_NE(w, nullptr);
+    struct Loaded : EmptyBrandingInfo {
+        bool IsLoaded() const override { return true; }
+    };
+    Session().goBranding = std::make_shared<Loaded>();
+    Session().gbStartTabsDone = true;
+    const struct { int texts, reports, buttons; bool system; bool shown; } cases[] = {
+        {1, 0, 0, false, true}, {0, 0, 2, false, true}, {0, 0, 0, false, false}, {0, 1, 0, true, false}};
+    for (const auto& c : cases) {
+        w->SetStartPageCounts(c.texts, c.reports, c.buttons);
+        if (!c.system) {
+            open(w, "K12");
+            EXPECT_EQ(w->btnHome()->isVisibleTo(w), c.shown) << c.texts << c.reports << c.buttons;
+        }
+        Session().gbSystemMode = c.system;
+        w->SetNewCatalog(0);
+        EXPECT_EQ(w->btnHome()->isVisibleTo(w), c.shown) << c.texts << c.reports << c.buttons << c.system;
+    }
+    Session().gbSystemMode = false;
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, CatalogSwitch, ::testing::Values(adotest::Engine::Sqlite, adotest::Engine::Postgres),
