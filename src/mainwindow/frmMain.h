@@ -129,6 +129,17 @@ public:
     void LoadStartPageTabs();
     void TimerProc_Timer();
 
+    // ---- database maintenance ----
+    // The ".mdb" file a connection string names, "" when it names none.
+    static QString GetDatabasePath(const QString& connectionString);
+    // Compacts the embedded database (auto numbers re-seeded first), then restarts.
+    void CompactAndRepair();
+    // Each auto-number column's next value becomes its largest value + 1; returns the
+    // statements in the form they would take on the file's original engine.
+    static QStringList ReseedAutoNumbers(ado::Connection& c);
+    void LoadBuildScreen();
+    void qzBuildSystemView();
+
     // ---- panes ----
     struct PaneLayout {
         bool bar = false, title = false, tree = false, sched = false, grid = false, startUp = false;

@@ -8,6 +8,7 @@
 #include "core/SessionState.h"
 #include "mainwindow/CatalogList.h"
 #include "mainwindow/PaneLayouts.h"
+#include "mainwindow/frmMain.h"
 #include "mainwindow/StartPageObjects.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
@@ -179,4 +180,21 @@ QZ_PROBE("frmMain.LayoutTitlePane") {
                    (p.moveOnly ? QStringLiteral("%1,%2").arg(p.left).arg(p.top)
                                : QStringLiteral("%1,%2,%3,%4").arg(p.left).arg(p.top).arg(p.width).arg(p.height));
     return out;
+}
+
+// frmMain.GetDatabasePath <connection string>: the ".mdb" file it names, or an empty line.
+QZ_PROBE("frmMain.GetDatabasePath") {
+    probe::PrintingAnswerer boxes;
+    return boxes.lines + QStringList{frmMain::GetDatabasePath(args.value(0))};
+}
+
+// frmMain.ReseedAutoNumbers <connection string> [statements...]: runs the statements, then
+// re-seeds and prints each re-seeding statement.
+QZ_PROBE("frmMain.ReseedAutoNumbers") {
+    probe::PrintingAnswerer boxes;
+    ado::Connection c;
+    c.Open(args.value(0));
+    for (const QString& sql : args.mid(1))
+        c.Execute(sql);
+    return boxes.lines + frmMain::ReseedAutoNumbers(c);
 }
