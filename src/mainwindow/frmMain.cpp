@@ -46,6 +46,7 @@
 #include <QPushButton>
 #include <QMenuBar>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -130,7 +131,7 @@ void frmMain::createControls() {
     m_btnHome->setFlat(true);
     m_btnHome->resize(m_btnHome->sizeHint());
     m_btnHome->hide();
-    connect(m_btnHome, &QPushButton::clicked, this, [this] { SelectCatalogNode(0, false); });
+    connect(m_btnHome, &QPushButton::clicked, this, &frmMain::btnHome_Click);
     m_picIcon = new PictureBox(this);
     m_picIcon->hide();
 
@@ -169,6 +170,20 @@ void frmMain::createControls() {
     m_page->setReadOnly(true);
     m_tabMain->addTab(m_page, QString());
     m_tabMain->tabBar()->hide();
+    // A tab change is taken back while a report is still read; else the tab's page loads.
+    connect(m_tabMain, &QTabWidget::currentChanged, this, [this](int index) {
+        bool cancel = false;
+        tabMain_BeforeClick(&cancel);
+        if (cancel) {
+            const QSignalBlocker quiet(m_tabMain);
+            m_tabMain->setCurrentIndex(m_startTab);
+            return;
+        }
+        m_startTab = index;
+        if (Session().gbStartTabsDone)
+            MainLoadStartUpPage();
+    });
+    m_tabMain->installEventFilter(this);
 
     // The designed panes; the first resize drops "Sched" while the schedule is hidden.
     m_splitter->addPane(kTitle);
@@ -363,7 +378,6 @@ void frmMain::RefreshCatalog() {
     QApplication::restoreOverrideCursor();
 }
 void frmMain::OnRecordUpdate(const QVariant&, bool, bool, QObject*, QObject*) {}
-void frmMain::LoadStartPageTabs() {}
 
 void frmMain::TimerProc_Timer() {
     if (Session().gbToolbarsBusy)

@@ -17,6 +17,7 @@
 #include "core/StartUp.h"
 #include "mainwindow/CatalogList.h"
 #include "platform/ado/Connection.h"
+#include "platform/widgets/richtext/PageObjects.h"
 #include "platform/win/OleColor.h"
 
 #include <QList>
@@ -37,6 +38,7 @@ class RichTextEdit;
 class Schedule;
 class cCodeEnv;
 class CSchedLink;
+class LinkButton;
 class PictureBox;
 class ReportViewer;
 
@@ -51,7 +53,19 @@ class TabStrip;
 class ToolbarManager;
 } // namespace widgets
 
-class frmMain : public QMainWindow, public modMain::MainWindowForm {
+namespace mainwindow {
+// What a start-page link button does, from its tag: a link text to perform, or a filter
+// preset for a catalog; nothing when both are empty.
+struct StartPageLinkAction {
+    QString link;
+    bool filter = false;
+    long catalog = 0;
+    QString field, op, value;
+};
+StartPageLinkAction StartPageLink(const QString& tag);
+} // namespace mainwindow
+
+class frmMain : public QMainWindow, public modMain::MainWindowForm, private richtext::PageObjectHost {
     Q_OBJECT
 public:
     frmMain();
@@ -126,7 +140,27 @@ public:
     void SchedMain_SelectedItemChange(int id);
     void SchedMain_SelectedDateChanged(double newDate);
     void tlbSched_ButtonClick(const QString& key);
+    // ---- start page ----
+    // The branding record's tabs, built once per session; later only the tab row changes.
     void LoadStartPageTabs();
+    // Loads the selected tab's page with its objects.
+    void MainLoadStartUpPage();
+    void ClearStartPageObjects();
+    // A new control of the kind (1 text box, 2 report, 3 button): its index, 0 for an
+    // unknown kind, -1 after an error.
+    int GetPageObject(int kind);
+    void SetPageObject(int kind, int index, int objectId);
+    QString GetReportTagField(int objectId, int n) const;
+    QString GetButtonTagField(int index, int n) const;
+    void htFilter_Click(int index);
+    void btnHome_Click();
+    void tabMain_BeforeClick(bool* cancel);
+    const QList<RichTextEdit*>& txCommentBox() const { return m_txCommentBox; }
+    const QList<ReportViewer*>& crwViewer() const { return m_crwViewer; }
+    const QList<LinkButton*>& htFilter() const { return m_htFilter; }
+    int startTextCount() const { return m_startTextCount; }
+    int startReportCount() const { return m_startReportCount; }
+    int startButtonCount() const { return m_startButtonCount; }
     void TimerProc_Timer();
 
     // ---- database maintenance ----
@@ -195,6 +229,11 @@ private:
     bool hasStartPageObjects() const;
     CSchedLink& schedLink();
     void setTabMainBackColor(win::OleColor color);
+    void placePageOnCurrentTab();
+    void coverPageWithViewers();
+    void ensurePagePatterns();
+    QWidget* objectWindow(int id, int kind) override;
+    void objectData(int id, const QString& data) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void SaveSettingsOnClose();
 
@@ -232,7 +271,16 @@ private:
     };
     FindPreset m_findPreset;
     int m_startTextCount = 0, m_startReportCount = 0, m_startButtonCount = 0;
+    // The start page's objects: element 0 of each list is the hidden pattern.
+    QList<RichTextEdit*> m_txCommentBox;
     QList<ReportViewer*> m_crwViewer;
+    QList<QLabel*> m_gra2D;
+    QList<LinkButton*> m_htFilter;
+    QList<qint32> m_objKind, m_objIndex; // by page object id; -1 unused
+    qint32 m_objHighest = -1;
+    bool m_startLoadError = false;
+    int m_startTab = 0;
+    std::unique_ptr<richtext::PageObjectLayout> m_pageObjects;
     std::unique_ptr<CSchedLink> m_schedLink;
     PictureBox* m_picIcon = nullptr;
     double m_dblTicks = 0;

@@ -6,6 +6,7 @@
 #include "controls/schedule/CScheduleCol.h"
 #include "controls/schedule/Schedule.h"
 #include "mainwindow/PaneLayouts.h"
+#include "mainwindow/StartPageObjects.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vb/DateTime.h"
 #include "platform/vb/Error.h"
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTabWidget>
 
 namespace {
 
@@ -48,6 +50,10 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
             LayoutTitlePane();
         else if (watched == m_sched)
             LayoutSchedulePane();
+        else if (watched == m_tabMain && isVisible()) {
+            modMain::FitToTabClientArea(m_page, m_tabMain, 60);
+            coverPageWithViewers();
+        }
     }
     return QMainWindow::eventFilter(watched, event);
 }

@@ -7,7 +7,6 @@
 #include "catalog/ConfigDatabase.h"
 #include "catalog/UserPasswords.h"
 #include "core/BrandingInfo.h"
-#include "catalog/build/BuildDriver.h"
 #include "controls/schedule/Schedule.h"
 #include "core/CommandLine.h"
 #include "core/SessionState.h"
@@ -58,19 +57,7 @@ protected:
         catalog::CreateConfigTables(c, QStringLiteral("Sys-pw"));
         c.Execute(QStringLiteral("INSERT INTO qzGroupUsers (qzUserId, qzUserPassword) VALUES ('Anna', '')"));
         ASSERT_TRUE(catalog::SetUserPassword(c, QStringLiteral("Anna"), QStringLiteral("pw")));
-        c.Execute(QStringLiteral("CREATE TABLE Clients (Id INTEGER PRIMARY KEY, Name VARCHAR(40), City VARCHAR(20))"));
-        c.Execute(QStringLiteral("INSERT INTO Clients (Id, Name, City) VALUES (1, 'Ann', 'North'), (2, 'Bert', 'South'), "
-                                 "(3, 'Cleo', 'North'), (4, 'Dan', 'East'), (5, 'Abe', 'South'), (6, 'Eve', 'North')"));
-        // 12 has three quick filters, 14 two, 13 none (and only Bob's view).
-        addCatalog(c, 12, QStringLiteral("SELECT Id, Name, City FROM Clients"), QStringLiteral("F12"));
-        addCatalog(c, 13, QStringLiteral("SELECT Id, Name FROM Clients"), QString());
-        addCatalog(c, 14, QStringLiteral("SELECT Id, City FROM Clients"), QStringLiteral("F14"));
-        c.Execute(QStringLiteral(
-            "INSERT INTO qzUserConfigCatalogFilters (qzFilter, qzOrder, qzFilterName, qzFilterExpression) VALUES "
-            "('F12', 1, 'North', 'City = ''North'''), ('F12', 2, 'South', 'City = ''South'''), "
-            "('F12', 3, 'A names', 'Name LIKE ''A*'''), ('F14', 1, 'East', 'City = ''East'''), "
-            "('F14', 2, 'West', 'City = ''West''')"));
-        ASSERT_TRUE(catalog::build::Run(c, false, {12, 13, 14}));
+        qztest::buildCatalogs(c);
         qztest::giveCatalogs(c, QStringLiteral("anna"));
         c.Close();
         Session() = SessionState{};
@@ -83,14 +70,6 @@ protected:
         modMain::SetStartUpParts({});
         qztest::closeAllWindows();
         win::RegistryKey::setRootFolder(QString());
-    }
-
-    static void addCatalog(ado::Connection& c, long id, const QString& sql, const QString& filter) {
-        c.Execute(QStringLiteral("INSERT INTO qzUserConfigCatalog (qzCatalogId, qzCatalogType, qzDataSource, "
-                                 "qzFormGenerator, qzFilter, qzDisplayName, qzButtonGroup) VALUES (%1, 'M', '%2', "
-                                 "'Default', %3, 'Catalog %1', 1)")
-                      .arg(id)
-                      .arg(sql, filter.isEmpty() ? QStringLiteral("NULL") : QLatin1Char('\'') + filter + QLatin1Char('\'')));
     }
 
     frmMain* logOn() {

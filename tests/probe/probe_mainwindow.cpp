@@ -198,3 +198,12 @@ QZ_PROBE("frmMain.ReseedAutoNumbers") {
         c.Execute(sql);
     return boxes.lines + frmMain::ReseedAutoNumbers(c);
 }
+
+// frmMain.StartPageLink <button tag>: the link text its click performs, FILTER|catalog|
+// field|operator|value for a filter button, an empty line when it does nothing.
+QZ_PROBE("frmMain.StartPageLink") {
+    const mainwindow::StartPageLinkAction a = mainwindow::StartPageLink(args.value(0));
+    if (a.filter)
+        return QStringList{QStringLiteral("FILTER|%1|%2|%3|%4").arg(a.catalog).arg(a.field, a.op, a.value)};
+    return QStringList{a.link};
+}
