@@ -1,5 +1,8 @@
 #include "platform/widgets/pagedoc/PageDocument.h"
 
+#include "platform/widgets/pagedoc/PageHtml.h"
+#include "platform/widgets/pagedoc/PageRtf.h"
+
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QPainter>
@@ -209,6 +212,7 @@ void PageDocument::startDoc()
     m_images.clear();
     m_table.reset();
     m_exportOk = true;
+    m_exportError.clear();
     m_open = true;
     addPage(false);
 }
@@ -247,9 +251,14 @@ void PageDocument::endDoc()
     m_open = false;
     if (m_exportFile.isEmpty())
         return;
+    m_exportError.clear();
     const auto it = exportWriters().find(m_exportFormat);
     if (it != exportWriters().end())
         m_exportOk = it->second(*this, m_exportFile);
+    else if (m_exportFormat == ExportHtml)
+        m_exportOk = writeHtmlPages(*this, m_exportFile, &m_exportError);
+    else if (m_exportFormat == ExportRtf)
+        m_exportOk = writeRtf(*this, m_exportFile, &m_exportError);
 }
 
 void PageDocument::drawLines(const QStringList& lines, const QFont& layout, const QRectF& box, int align, QRgb color)
@@ -298,6 +307,8 @@ void PageDocument::textBox(const QString& text, double left, double top, double 
     item.align = m_align;
     item.font = m_font;
     item.color = m_textColor;
+    item.fill = m_fillColor;
+    item.filled = m_fillStyle == 0;
     item.framed = framed;
     m_stream.append(std::move(item));
     m_y = box.bottom();
@@ -377,6 +388,18 @@ void PageDocument::rawHtml(const QString& html)
 
 // ---- tables ----
 
+QFont PageTable::cellFont(const PageTableCell& cell) const
+{
+    QFont f(font);
+    if (cell.bold >= 0)
+        f.setBold(cell.bold == 1);
+    if (cell.italic >= 0)
+        f.setItalic(cell.italic == 1);
+    if (cell.fontSize > 0)
+        f.setPointSizeF(cell.fontSize);
+    return f;
+}
+
 void PageDocument::startTable()
 {
     if (!m_open)
@@ -394,6 +417,7 @@ void PageDocument::addTable(const QString& format, const QString& headings, cons
         startTable();
     PageTable& t = *m_table;
     t.font = m_font;
+    t.align = m_align;
     t.colWidths.clear();
     t.colAligns.clear();
     for (const QString& spec : format.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
@@ -493,6 +517,7 @@ void PageDocument::setTableCell(int setting, int row1, int col1, int row2, int c
                 break;
             case TableForeColor: cell->fore = QRgb(value.toLongLong()) | 0xff000000; break;
             case TableCellPicture: cell->picture = value.value<QImage>(); break;
+            case TableCellPictureFile: cell->pictureFile = value.toString(); break;
             case TableFontBold: cell->bold = value.toBool() ? 1 : 0; break;
             case TableFontItalic: cell->italic = value.toBool() ? 1 : 0; break;
             case TableFontSize: cell->fontSize = value.toFloat(); break;
@@ -525,6 +550,7 @@ QVariant PageDocument::tableCell(int setting, int row, int col) const
     case TableBackColor: return c.hasBack ? QVariant(qint64(c.back & 0xffffff)) : QVariant(-1);
     case TableForeColor: return qint64(c.fore & 0xffffff);
     case TableCellPicture: return c.picture;
+    case TableCellPictureFile: return c.pictureFile;
     case TableFontBold: return c.bold == 1;
     case TableFontItalic: return c.italic == 1;
     case TableFontSize: return c.fontSize > 0 ? double(c.fontSize) : t.font.pointSizeF();
@@ -558,8 +584,14 @@ void PageDocument::layoutTable()
 {
     std::shared_ptr<PageTable> table(m_table.release());
     PageTable& t = *table;
-    t.left = m_marginL;
     const int cols = t.columnCount();
+    int tableWidth = 0;
+    for (int c = 0; c < cols; ++c)
+        tableWidth += t.colWidths[c];
+    // A centred table narrower than the page stands in the middle of the body.
+    t.left = m_marginL;
+    if (t.align == PageAlignCenter && tableWidth < bodyWidth())
+        t.left += (bodyWidth() - tableWidth) / 2;
     QVector<double> lefts(cols + 1);
     lefts[0] = t.left;
     for (int c = 0; c < cols; ++c)
@@ -587,14 +619,7 @@ void PageDocument::layoutTable()
             } else if (cell.bold == lastBold && cell.italic == lastItalic && cell.fontSize == lastSize) {
                 lc.font = lastFont;
             } else {
-                QFont f(t.font);
-                if (cell.bold >= 0)
-                    f.setBold(cell.bold == 1);
-                if (cell.italic >= 0)
-                    f.setItalic(cell.italic == 1);
-                if (cell.fontSize > 0)
-                    f.setPointSizeF(cell.fontSize);
-                lc.font = lastFont = fontIndex(layoutFont(f));
+                lc.font = lastFont = fontIndex(layoutFont(t.cellFont(cell)));
                 lastBold = cell.bold;
                 lastItalic = cell.italic;
                 lastSize = cell.fontSize;
