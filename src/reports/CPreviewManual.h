@@ -142,6 +142,7 @@ public:
     QImage imgTick;  // the Boolean cells' tick (the program's "TICK" picture)
     QImage imgThb;   // the picture last loaded from bytes or a file
     QImage tickPicture();
+    QImage tickFor(const QFont& tableFont);  // the tick of table cells
 
     // A box of boxW x boxH twips for a picture of picW x picH pixels: the picture's size in
     // pixels, and whether it must shrink to it (box lines take 120 twips of the box).
@@ -194,6 +195,7 @@ private:
 
     QString m_exportFile;
     int m_widthActual = 0;
+    QImage m_rowTick;
     bool m_rendered = false;  // something was drawn: the next report starts a new page in HTML and Word
     std::shared_ptr<StdFont> m_fntData, m_fntCaptions, m_fntHeader;
 };

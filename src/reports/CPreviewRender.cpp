@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QCursor>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QPointer>
@@ -287,6 +288,15 @@ QImage CPreviewManual::tickPicture()
     return imgTick;
 }
 
+QImage CPreviewManual::tickFor(const QFont& font)
+{
+    // As high as a line of the table's text, so rows with a tick are no taller than others.
+    const int px = qMax(8, int(QFontMetricsF(PageDocument::layoutFont(font)).lineSpacing() / 15));
+    if (m_rowTick.height() != px)
+        m_rowTick = tickPicture().scaled(px, px, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return m_rowTick;
+}
+
 void CPreviewManual::RenderBooleanField(PageDocument& vs, double dblLeft, double dblTop, double dblWidth,
                                         double& dblHeight, const QVariant& varValue)
 {
@@ -402,7 +412,7 @@ void CPreviewManual::RenderTableRow(PageDocument& vs, int lngRep, int row)
                     if (isHtmlOrWord(typCurView))
                         vs.setTableCell(TableCellText, r, c, r, c, QStringLiteral("Y"));
                     else
-                        vs.setTableCell(TableCellPicture, r, c, r, c, tickPicture());
+                        vs.setTableCell(TableCellPicture, r, c, r, c, tickFor(vs.font()));
                 }
                 break;
             case FieldColour: {

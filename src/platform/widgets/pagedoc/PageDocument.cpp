@@ -100,6 +100,15 @@ bool blankParts(const QString& text)
     return t.remove(QLatin1Char('|')).trimmed().isEmpty();
 }
 
+// A cell's picture at its own size (96-dpi pixels), made smaller only to fit the cell.
+QSizeF cellPictureSize(const QImage& image, const QSizeF& room)
+{
+    const QSizeF natural(image.width() * 15.0, image.height() * 15.0);
+    if (natural.width() <= room.width() && natural.height() <= room.height())
+        return natural;
+    return natural.scaled(room.expandedTo(QSizeF(1, 1)), Qt::KeepAspectRatio);
+}
+
 // Metrics of the laid-out fonts, kept per font index.
 struct MetricsCache {
     std::vector<QFontMetricsF> metrics;
@@ -630,11 +639,8 @@ void PageDocument::layoutTable()
                 wrapInto(fm, m_fonts.at(lc.font), cell.text, qMax(1.0, lc.width - 2 * kCellPadX), true, lc.lines);
                 h = lc.lines.size() * fm.lineSpacing();
             }
-            if (!cell.picture.isNull()) {
-                const QSizeF fit = QSizeF(cell.picture.size())
-                                       .scaled(QSizeF(lc.width - 2 * kCellPadX, 2880), Qt::KeepAspectRatio);
-                h = qMax(h, fit.height());
-            }
+            if (!cell.picture.isNull())
+                h = qMax(h, cellPictureSize(cell.picture, QSizeF(lc.width - 2 * kCellPadX, 2880)).height());
             textH = qMax(textH, h);
             out.cells.append(std::move(lc));
             c += span;
@@ -655,10 +661,11 @@ void PageDocument::layoutTable()
                 ops.append({Op::Fill, 0, 0, cell.back, box, QString()});
             if (!cell.picture.isNull()) {
                 m_images.append(cell.picture);
-                const QSizeF fit = QSizeF(cell.picture.size())
-                                       .scaled(box.size() - QSizeF(2 * kCellPadX, 2 * kCellPadY), Qt::KeepAspectRatio);
+                const QSizeF fit = cellPictureSize(cell.picture, box.size() - QSizeF(2 * kCellPadX, 2 * kCellPadY));
+                const int align = cell.align >= 0 ? cell.align : t.colAligns[c];
+                const double x = alignedX(box.left() + kCellPadX, box.width() - 2 * kCellPadX, fit.width(), align);
                 ops.append({Op::Image, 0, int(m_images.size() - 1), 0,
-                            QRectF(box.left() + kCellPadX, y + kCellPadY, fit.width(), fit.height()), QString()});
+                            QRectF(x, y + kCellPadY, fit.width(), fit.height()), QString()});
             }
             const QFontMetricsF& fm = cache.get(m_fonts, lc.font);
             const int align = cell.align >= 0 ? cell.align : t.colAligns[c];
