@@ -1,10 +1,14 @@
 // Reports written out: HTML parts of a grid, pictures beside the HTML pages (names, link
 // pages, the shared tick), HTML fields made safe, the logo, RTF and PDF of a card with a
-// grouped grid, the progress window, and a grid closed while its rows are read.
+// grouped grid, the progress window, the same HTML over PostgreSQL as over SQLite, and a
+// grid closed while its rows are read.
+#include "../platform/ado/AdoTestDatabase.h"
 #include "core/SessionState.h"
+#include "platform/widgets/grid/GridControl.h"
 #include "platform/widgets/pagedoc/PageDocument.h"
 #include "platform/widgets/pagedoc/PagePdf.h"
 #include "reports/CPreviewManual.h"
+#include "reports/GridReportSource.h"
 #include "reports/ReportOutputType.h"
 #include "ReportTestGrid.h"
 #include "reports/frmPrintPreviewWait.h"
@@ -15,10 +19,12 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextDocumentFragment>
+#include <QTimer>
 
 using reports::CPreviewManual;
 using reporttest::letterOf;
@@ -313,4 +319,103 @@ TEST(ReportExport, PdfOfTheSameReportAndItsProgressWindow)
                                       QStringLiteral("1"), QStringLiteral("-singlefile"), pdf,
                                       QStringLiteral(QZ_SCREENSHOT_DIR "/report-card-grid-page1")});
     EXPECT_TRUE(QFile::exists(QStringLiteral(QZ_SCREENSHOT_DIR "/report-card-grid-page1.png")));
+}
+
+namespace {
+
+// Orders grouped by region in a grid control over a recordset of `engine`.
+struct OrdersGrid {
+    adotest::TestDatabase db;
+    ado::Connection conn;
+    ado::Recordset rs;
+    QPointer<widgets::GridControl> grid = new widgets::GridControl;
+
+    explicit OrdersGrid(adotest::Engine engine) : db(engine)
+    {
+        if (db.connectionString().isEmpty())
+            return;
+        conn.Open(db.connectionString());
+        conn.Execute("CREATE TABLE Orders (Id INTEGER, Customer VARCHAR(40), Region VARCHAR(20), Total NUMERIC(10,2))");
+        QStringList values;
+        for (int i = 1; i <= 30; ++i)
+            values << QStringLiteral("(%1, 'Zoë <%1>', '%2', %3.25)").arg(i).arg(i % 3 ? "North" : "Ελλάδα").arg(i);
+        conn.Execute("INSERT INTO Orders VALUES " + values.join(QLatin1Char(',')));
+        rs.Open("SELECT * FROM Orders ORDER BY Id", conn, ado::adOpenStatic, ado::adLockReadOnly);
+        grid->setAdoRecordset(rs);
+        grid->addGroup(grid->column("Region")->index());
+        grid->expandAll();
+    }
+    ~OrdersGrid() { delete grid; }
+
+    void addTo(CPreviewManual& pm)
+    {
+        const QHash<QString, QString> types{{"Id", "N"}, {"Customer", "A"}, {"Region", "A"}, {"Total", "C"}};
+        pm.AddGridReport(std::make_shared<reports::GridReportSource>(grid.data()),
+                         [types](const QString& key) { return types.value(key); });
+    }
+};
+
+// The HTML parts of the orders, with the folder's name taken out.
+QStringList ordersHtml(adotest::Engine engine)
+{
+    OrdersGrid orders(engine);
+    if (orders.db.connectionString().isEmpty())
+        return {QStringLiteral("no database: ") + orders.db.error()};
+    QTemporaryDir dir;
+    CPreviewManual pm;
+    orders.addTo(pm);
+    PageDocument vs;
+    exportTo(pm, vs, reports::OutputHtml, dir.filePath(QStringLiteral("Report.htm")));
+    QStringList parts;
+    for (const QString& name : QDir(dir.path()).entryList(QDir::Files))
+        parts << name + QLatin1Char('\n') + readText(dir.filePath(name));
+    return parts;
+}
+
+} // namespace
+
+TEST(ReportExport, PostgresRecordsetGivesTheSameHtmlAsSqlite)
+{
+    const QStringList sqlite = ordersHtml(adotest::Engine::Sqlite);
+    const QStringList postgres = ordersHtml(adotest::Engine::Postgres);
+    ASSERT_EQ(sqlite.size(), 3);  // 30 orders and 2 group rows in parts of 12 rows
+    EXPECT_TRUE(sqlite[0].contains(QStringLiteral("Zoë &lt;1&gt;")));
+    EXPECT_TRUE(sqlite[0].contains(QStringLiteral(">North<"))) << sqlite[0].toStdString();
+    ASSERT_EQ(postgres.size(), sqlite.size()) << postgres.value(0).toStdString();
+    for (int i = 0; i < sqlite.size(); ++i)
+        EXPECT_EQ(postgres[i].toStdString(), sqlite[i].toStdString());
+}
+
+TEST(ReportExport, ClosingTheGridWhileItsRowsAreReadEndsTheReport)
+{
+    OrdersGrid orders(adotest::Engine::Sqlite);
+    ASSERT_FALSE(orders.db.connectionString().isEmpty()) << orders.db.error().toStdString();
+    CPreviewManual pm;
+    orders.addTo(pm);
+    QWidget owner;
+    // Pending events run after every row: the grid goes away while the fifth row is read.
+    QTimer timer;
+    int ticks = 0;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (++ticks == 5)
+            delete orders.grid;
+    });
+    timer.start(0);
+    PageDocument vs;
+    vs.startDoc();
+    pm.DoReport(vs, reports::OutputPdf, &owner);
+    vs.endDoc();
+    EXPECT_TRUE(orders.grid.isNull());
+    int tables = 0, rows = 0;
+    for (const auto& item : vs.stream())
+        if (item.kind == PageStreamItem::Table)
+            ++tables, rows = item.table->bodyRows();
+    EXPECT_EQ(tables, 1);
+    EXPECT_EQ(rows, 32);  // sized to the grid at the start; the rows after the close stay empty
+    for (const auto& item : vs.stream())
+        if (item.kind == PageStreamItem::Table) {
+            EXPECT_EQ(item.table->rows[2][0].text, QStringLiteral("1"));
+            EXPECT_TRUE(item.table->rows[10][0].text.isEmpty());
+        }
+    EXPECT_EQ(pm.lngTableRep, -1);
 }
