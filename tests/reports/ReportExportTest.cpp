@@ -419,3 +419,64 @@ TEST(ReportExport, ClosingTheGridWhileItsRowsAreReadEndsTheReport)
         }
     EXPECT_EQ(pm.lngTableRep, -1);
 }
+
+TEST(ReportExport, PictureCellsAndPictureFiles)
+{
+    QTemporaryDir dir;
+    auto g = std::make_shared<reports::ListGridSource>();
+    g->columns = {{1, true, "Name", "Name", 1440, {}, false}, {2, true, "Photo", "Photo", 900, {}, false}};
+    g->rows.push_back({QStringLiteral("Ann"), pngBytes(200, 100)});
+    g->rows.push_back({QStringLiteral("Bob"), QVariant()});
+    // The grid shows some text for a cell that holds a picture.
+    struct Shown : reports::ListGridSource {
+        QString text(int row, int column) const override
+        {
+            return column == 2 ? (value(row, 2).isValid() ? QStringLiteral("(picture)") : QString())
+                               : ListGridSource::text(row, column);
+        }
+    };
+    auto shown = std::make_shared<Shown>();
+    *static_cast<reports::ListGridSource*>(shown.get()) = *g;
+    const auto typeOf = [](const QString& key) { return key == QLatin1String("Photo") ? "I" : "T"; };
+
+    CPreviewManual html;
+    html.AddGridReport(shown, typeOf);
+    PageDocument vs;
+    exportTo(html, vs, reports::OutputHtml, dir.filePath(QStringLiteral("Pics.htm")));
+    const QString page = readText(dir.filePath(QStringLiteral("Pics.htm")));
+    EXPECT_TRUE(page.contains(QStringLiteral("<img src=\"Pics-1.png\">"))) << page.toStdString();
+    EXPECT_FALSE(page.contains(QStringLiteral(">Pics-1.png<")));
+    EXPECT_EQ(QImage(dir.filePath(QStringLiteral("Pics-1.png"))).size(), QSize(200, 100));
+
+    CPreviewManual pdf;
+    pdf.AddGridReport(shown, typeOf);
+    PageDocument doc;
+    doc.startDoc();
+    pdf.DoReport(doc, reports::OutputPdf);
+    doc.endDoc();
+    std::shared_ptr<const widgets::PageTable> table;
+    for (const auto& item : doc.stream())
+        if (item.kind == PageStreamItem::Table)
+            table = item.table;
+    ASSERT_TRUE(table);
+    // Fitted to the cell: 900 wide and twice the grid's row height (box 900 x 600 -> 60 x 40).
+    EXPECT_EQ(table->rows[1][1].picture.size(), QSize(60, 40));
+    EXPECT_TRUE(table->rows[2][1].picture.isNull());
+
+    // A card's picture file: drawn from the file; a missing one leaves an empty box.
+    const QString file = dir.filePath(QStringLiteral("photo.png"));
+    QImage(40, 20, QImage::Format_RGB32).save(file);
+    CPreviewManual card;
+    const int rep = card.AddNxtRep(0, 0, nullptr);
+    cardField(card, rep, reports::FieldPictureFile, file, 0, 1500, 900, true);
+    cardField(card, rep, reports::FieldPictureFile, dir.filePath(QStringLiteral("none.png")), 0, 1500, 900, true);
+    PageDocument cardDoc;
+    cardDoc.startDoc();
+    card.DoReport(cardDoc, reports::OutputPdf);
+    cardDoc.endDoc();
+    int pictures = 0;
+    for (const auto& item : cardDoc.stream())
+        pictures += item.kind == PageStreamItem::Picture && item.picture.size() == QSize(40, 20);
+    EXPECT_EQ(pictures, 1);
+    EXPECT_EQ(card.dblLineHeight, 300);
+}
