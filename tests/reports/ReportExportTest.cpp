@@ -480,3 +480,31 @@ TEST(ReportExport, PictureCellsAndPictureFiles)
     EXPECT_EQ(pictures, 1);
     EXPECT_EQ(card.dblLineHeight, 300);
 }
+
+TEST(ReportExport, OnlyGridRowsBringTheProgressWindow)
+{
+    // The window is made over the owner: count the children it gets.
+    struct Watch : QObject {
+        int waits = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::ChildAdded &&
+                qobject_cast<reports::frmPrintPreviewWait*>(static_cast<QChildEvent*>(e)->child()))
+                ++waits;
+            return false;
+        }
+    };
+    QWidget owner;
+    Watch watch;
+    owner.installEventFilter(&watch);
+    CPreviewManual card;
+    cardField(card, card.AddNxtRep(0, 0, nullptr), reports::FieldText, QStringLiteral("x"), 0, 1000, 300, true);
+    PageDocument vs;
+    vs.startDoc();
+    card.DoReport(vs, reports::OutputPdf, &owner);
+    EXPECT_EQ(watch.waits, 0);
+    CPreviewManual rows;
+    rows.AddGridReport(makeGrid(3), letterOf);
+    rows.DoReport(vs, reports::OutputPdf, &owner);
+    EXPECT_EQ(watch.waits, 1);
+}

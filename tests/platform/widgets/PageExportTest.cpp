@@ -126,8 +126,8 @@ TEST(PageHtml, OnePartKeepsTheFileNameAndPlacesBoxesInPixels)
     ASSERT_TRUE(writeHtmlPages(doc, path));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"P.htm"});
     const QString html = readText(path);
-    EXPECT_TRUE(html.contains(QStringLiteral("left:100px;top:%1px;width:100px;height:20px")
-                                  .arg((3000 - doc.bodyTop()) / 15)));
+    EXPECT_TRUE(html.contains(QStringLiteral("left:100px;top:200px;width:100px;height:20px")));
+    EXPECT_TRUE(html.contains(QStringLiteral("min-height:220px")));
     EXPECT_TRUE(html.contains(QStringLiteral("background:#123456;border:1px solid #000000;\">Zoë &amp; co</div>")));
     EXPECT_FALSE(writeHtmlPages(doc, dir.filePath(QStringLiteral("no/such/folder/P.htm"))));
 }

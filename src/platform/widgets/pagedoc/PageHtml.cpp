@@ -127,11 +127,11 @@ QString tableHtml(const PageDocument& doc, const PageTable& t)
     return out + QLatin1String("</tbody></table>\n");
 }
 
-QString boxHtml(const PageDocument& doc, const PageStreamItem& item)
+QString boxHtml(const PageStreamItem& item)
 {
     QString style = QStringLiteral("position:absolute;left:%1px;top:%2px;width:%3px;height:%4px;text-align:%5;")
                         .arg(px(item.rect.left()))
-                        .arg(px(item.rect.top() - doc.bodyTop()))
+                        .arg(px(item.rect.top()))
                         .arg(px(item.rect.width()))
                         .arg(px(item.rect.height()))
                         .arg(cssAlign(item.align)) +
@@ -154,19 +154,33 @@ QString partHtml(const PageDocument& doc, const QVector<const PageStreamItem*>& 
                   QLatin1String("</title>\n<style>table.grid td,table.grid th{border:1px solid #000000;"
                                 "padding:2px 4px;overflow:hidden}</style>\n</head><body>\n");
     out += fillHtmlPageCode(doc.htmlPageCode(0), names, part) + QLatin1Char('\n');
-    out += band(doc.header(), part, doc.headerFont());
-    out += QStringLiteral("<div class=\"page\" style=\"position:relative;width:%1px\">\n").arg(px(doc.pageWidth()));
+    // The page in pixels from its top left corner, as the boxes and pictures placed on it
+    // (also those of raw inserts) count; it is as high as what stands on it absolutely.
+    double bottom = 0;
+    for (const PageStreamItem* item : items)
+        if (item->kind == PageStreamItem::TextBox || item->kind == PageStreamItem::Picture)
+            bottom = qMax(bottom, item->rect.bottom());
+    out += QStringLiteral("<div class=\"page\" style=\"position:relative;width:%1px;min-height:%2px\">\n")
+               .arg(px(doc.pageWidth()))
+               .arg(px(bottom));
+    const QString header = band(doc.header(), part, doc.headerFont());
+    if (!header.isEmpty())
+        out += QStringLiteral("<div style=\"position:absolute;left:%1px;top:%2px;width:%3px\">")
+                   .arg(px(doc.marginLeft()))
+                   .arg(px(doc.marginTop()))
+                   .arg(px(doc.bodyWidth())) +
+               header + QLatin1String("</div>\n");
     bool flowed = false;
     for (const PageStreamItem* item : items) {
         switch (item->kind) {
         case PageStreamItem::TextBox:
-            out += boxHtml(doc, *item);
+            out += boxHtml(*item);
             break;
         case PageStreamItem::Picture:
             out += QStringLiteral("<img style=\"position:absolute;left:%1px;top:%2px;width:%3px;height:%4px\" "
                                   "src=\"%5\">\n")
                        .arg(px(item->rect.left()))
-                       .arg(px(item->rect.top() - doc.bodyTop()))
+                       .arg(px(item->rect.top()))
                        .arg(px(item->rect.width()))
                        .arg(px(item->rect.height()))
                        .arg(dataUri(item->picture));
@@ -174,8 +188,8 @@ QString partHtml(const PageDocument& doc, const QVector<const PageStreamItem*>& 
         case PageStreamItem::Paragraph:
         case PageStreamItem::Table: {
             // The first flowing block starts where it was laid out, below what stands above it.
-            if (!flowed && item->rect.top() > doc.bodyTop())
-                out += QStringLiteral("<div style=\"height:%1px\"></div>\n").arg(px(item->rect.top() - doc.bodyTop()));
+            if (!flowed && item->rect.top() > 0)
+                out += QStringLiteral("<div style=\"height:%1px\"></div>\n").arg(px(item->rect.top()));
             flowed = true;
             if (item->kind == PageStreamItem::Table && item->table)
                 out += tableHtml(doc, *item->table);
