@@ -79,7 +79,10 @@ public:
     int groupRowBackColor() const override { return groupBack; }
     int rowCount() const override { return int(rows.size()); }
     int rowType(int row) const override { return header(row) ? 1 : footer(row) > 0 ? 2 : 0; }
-    int groupLevel(int row) const override { return header(row) ? header(row)->first : footer(row) > 0 ? footer(row) : 1; }
+    int groupLevel(int row) const override
+    {
+        return header(row) ? header(row)->first : footer(row) > 0 ? footer(row) : 1;
+    }
     int footer(int row) const { return size_t(row - 1) < footers.size() ? footers[size_t(row - 1)] : 0; }
     QString groupCaption(int row) const override { return header(row) ? header(row)->second : QString(); }
     const std::pair<int, QString>* header(int row) const

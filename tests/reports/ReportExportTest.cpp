@@ -137,9 +137,9 @@ TEST(ReportExport, HtmlPicturesAreNumberedFittedAndLinked)
               QStringLiteral("<HTML><BODY><IMG SRC=\"Report-2.png\"></BODY></HTML>"));
     EXPECT_EQ(QImage(dir.filePath(QStringLiteral("Report-2.png"))).size(), QSize(400, 300));
     EXPECT_EQ(QImage(dir.filePath(QStringLiteral("Report-1.png"))).size(), QSize(100, 100));
-    EXPECT_EQ(rawHtml(vs), QStringLiteral("<DIV STYLE=\"position:absolute;left:96px;top:133px;width:100px;height:100px;\">"
-                                          "<A HREF=\"Report-pic-3.htm\" TARGET=\"_blank\"><IMG SRC=\"Report-1.png\">"
-                                          "</A></DIV>"));
+    EXPECT_EQ(rawHtml(vs),
+              QStringLiteral("<DIV STYLE=\"position:absolute;left:96px;top:133px;width:100px;height:100px;\">"
+                             "<A HREF=\"Report-pic-3.htm\" TARGET=\"_blank\"><IMG SRC=\"Report-1.png\"></A></DIV>"));
     // No picture: one number, a DIV without an IMG.
     pm.WriteHtmlPicture(vs, QImage(), 1440, 2000, 1500, 300, false);
     EXPECT_EQ(pm.lngPicNo, 5);
