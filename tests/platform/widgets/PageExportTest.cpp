@@ -73,6 +73,7 @@ TEST(HtmlSafe, EscapesTextAndCutsStoredHtmlToWhatCannotRun)
         {"<object data=x><param name=a></object><embed src=y>z", "z"},
         {"<div title='a\"b'>t</div>", "<div title=\"a&quot;b\">t</div>"},
         {"<br/>unclosed <b", "<br />unclosed "},
+        {"<a x\"onclick=\"y()\" href=ok>k</a>", "<a href=\"ok\">k</a>"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(sanitizedHtml(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;

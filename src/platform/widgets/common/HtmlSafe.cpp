@@ -2,6 +2,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace widgets {
 
 namespace {
@@ -266,8 +268,7 @@ QString sanitizedHtml(const QString& html)
         }
         out += tag.name;
         for (const auto& [name, value] : tag.attributes) {
-            if (name.startsWith(QLatin1String("on")) || name.startsWith(QLatin1String("formaction")) ||
-                !nameChar(name.at(0)))
+            if (name.startsWith(QLatin1String("on")) || !std::all_of(name.begin(), name.end(), nameChar))
                 continue;
             if (urlAttribute(name) && unsafeUrl(name, value))
                 continue;
