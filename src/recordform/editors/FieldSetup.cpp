@@ -12,6 +12,7 @@
 #include "recordform/editors/FieldPicker.h"
 #include "recordform/editors/ObjectField.h"
 #include "recordform/editors/PictureView.h"
+#include "recordform/layout/ControlArrays.h"
 #include "recordform/layout/FormControls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vb/DateTime.h"
@@ -108,7 +109,7 @@ void setUpText(SetUp& s)
         FormControl& button = s.companion("fldStrButton", n);
         if (auto* b = button.as<QPushButton>()) {
             b->setText(QString());
-            b->setIcon(b->style()->standardIcon(QStyle::SP_ArrowDown));
+            b->setIcon(PickButtonIcon());
         }
         button.setTabStop(false);
     }

@@ -6,7 +6,10 @@
 // deletes itself on close and drops its key from the open forms.
 
 #include "commands/RecordFormHost.h"
+#include "catalog/Placeholders.h"
 #include "recordform/form/FormGeometry.h"
+#include "recordform/form/FormSizer.h"
+#include "recordform/form/PickLists.h"
 #include "recordform/layout/FormControls.h"
 
 #include <QMainWindow>
@@ -17,8 +20,11 @@ class QPushButton;
 class QScrollArea;
 namespace widgets { class PanelStatusBar; class TabStrip; }
 
+struct CatDetRow;
+
 namespace recordform {
 
+class BodyBackground;
 class TitlePanel;
 
 class frmSingle : public QMainWindow, public CommandRecordForm {
@@ -66,11 +72,17 @@ public:
     widgets::PanelStatusBar* statusBar() const { return m_status; }
     widgets::TabStrip* tabStrip() const { return m_tabStrip; }
     QScrollArea* pageContainer() const { return m_picBox; }
+    PickLists& pickLists() { return m_pickLists; }
+    const BodyBackground* background() const { return m_background; }
 
     // Shows the controls of page nPage (from 1), hides the others.
     void ShowTabPage(bool bShow, int nPage);
     void SelectTabPage(int nPage);
     void ShowCurrentTabPage();
+    // Follows the window's inner size: the container, the strip and every control by its
+    // layout class (frmSingleResize.cpp).
+    void Form_Resize();
+    void PaintBackground();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -90,7 +102,13 @@ private:
     void ApplyFieldSetRules() {}
     void LoadEditGrids() {}
     void dropKey();
-    QString expand(const QString& text);
+    QString expand(const QString& text, modMain::ExpandMode mode = modMain::ExpandMode::Text,
+                   bool* complete = nullptr);
+    // Pick lists and the values fields show (frmSinglePickLists.cpp).
+    void OpenPickList(const QString& sql, qint32 i);
+    QVariant storedFieldValue(const CatDetRow& row, const QString& source);
+    QVariant displayFieldValue(EditFieldInfo& fi, const QVariant& raw, bool present);
+    void registerWithSizer(FormControl* ctl, qint32 nKind, qint32 nClass, const QString& companion);
     [[noreturn]] void notYet(const char* what) const;
 
     QString m_key;
@@ -122,6 +140,9 @@ private:
     std::unique_ptr<FormControls> m_controls;
     widgets::PanelStatusBar* m_status = nullptr;
     QPushButton* m_buttons[4] = {};
+    PickLists m_pickLists;
+    std::unique_ptr<FormSizer> m_oSizer;
+    BodyBackground* m_background = nullptr;
 };
 
 // Installs the record form as the one modMain::EditFormSingle opens.

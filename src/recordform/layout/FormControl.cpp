@@ -131,8 +131,8 @@ void FormControl::setFont(const StdFont& font)
     m_font = font;
     if (auto* combo = qobject_cast<TnColorCombo::ColorCombo*>(m_widget.data()))
         combo->setFontProperty(font.toQFont());
-    else
-        m_widget->setFont(font.toQFont());
+    else if (const QFont f = font.toQFont(); !(m_widget->testAttribute(Qt::WA_SetFont) && m_widget->font() == f))
+        m_widget->setFont(f); // a set font spreads to every part of the widget: only when it changes
 }
 
 void FormControl::setFontBold(bool bold)
@@ -176,7 +176,8 @@ void FormControl::applyColours()
             pal.setColor(group, role, fore);
         pal.setColor(group, QPalette::Base, back);
     }
-    m_widget->setPalette(pal);
+    if (!(m_widget->testAttribute(Qt::WA_SetPalette) && m_widget->palette() == pal))
+        m_widget->setPalette(pal);
 }
 
 void FormControl::setBorderStyle(qint32 style)

@@ -1,0 +1,1 @@
+target_link_libraries(bench_recordform PRIVATE qz_recordform qz_catalog_build Qt6::Widgets)
