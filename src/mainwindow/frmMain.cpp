@@ -379,12 +379,6 @@ void frmMain::RefreshCatalog() {
 }
 void frmMain::OnRecordUpdate(const QVariant&, bool, bool, QObject*, QObject*) {}
 
-void frmMain::TimerProc_Timer() {
-    if (Session().gbToolbarsBusy)
-        return;
-    m_dblTicks += 1;
-}
-
 void frmMain::tlbMain_ToolClick(const QString& id) {
     if (id == QLatin1String("ID_SHOWBUTTONBAR")) {
         ShowButtonBarPane();
