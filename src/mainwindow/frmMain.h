@@ -119,6 +119,7 @@ public:
     // The drop-down grid template's error and row-format events.
     void grDropDown_Error(int index, const QString& description, bool* showOwnMessage);
     void grDropDown_RowFormat(int index, widgets::GridRowData& row);
+    void bindDropDownEvents();
     // Start-page objects: a report viewer's notification, a picture's move.
     void crwViewer_Event(int index);
     void gra2D_Event(int index, QWidget* picture, ReportViewer* viewer);

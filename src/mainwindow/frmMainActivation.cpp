@@ -193,6 +193,7 @@ void frmMain::LoadSelectedView()
                 m_grid->setTag(QString::number(m_lngCurView));
                 modMain::LoadView(qint32(m_lngCurView), *m_grid, *m_grDropDown, m_strFormId, m_nBeginTime, 0, nullptr,
                                   nullptr, *m_oEnv);
+                bindDropDownEvents();
                 // The main grid selects several rows and deletes them, and sorts by its
                 // header-click rule rather than by its own.
                 m_grid->options().automaticSort = false;
@@ -350,6 +351,21 @@ void frmMain::GoToPickedDate()
         if (first.date() != m_datSelect->value().toDateTime().date())
             m_datSelect->setValue(first);
     } catch (const std::exception&) {
+    }
+}
+
+// The drop-down grids the view's pick lists loaded report their errors and row formats here.
+void frmMain::bindDropDownEvents()
+{
+    for (int index : m_grDropDown->indexes()) {
+        widgets::GridControl* dd = m_grDropDown->item(index);
+        if (!dd || dd->property("qzMainBound").toBool())
+            continue;
+        dd->setProperty("qzMainBound", true);
+        connect(dd, &widgets::GridControl::error, this,
+                [this, index](const QString& text, bool* own) { grDropDown_Error(index, text, own); });
+        connect(dd, &widgets::GridControl::rowFormat, this,
+                [this, index](widgets::GridRowData& row) { grDropDown_RowFormat(index, row); });
     }
 }
 

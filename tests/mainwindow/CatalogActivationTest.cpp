@@ -28,6 +28,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -543,6 +544,33 @@ TEST_P(Activation, KeysClicksAndTheSelectionCount)
     // A printed page's footer carries its number and the page count.
     emit grid().beforePrintPage(2, 7);
     EXPECT_EQ(grid().printFooterPart(3), QStringLiteral("2 / 7"));
+}
+
+TEST_P(Activation, PaintingShowsNoBoxAndPrintedPagesAreNumbered)
+{
+    if (GetParam() != Engine::Sqlite)
+        GTEST_SKIP() << "one engine is enough";
+    if (!open())
+        GTEST_SKIP() << cat.db->error().toStdString();
+    w->ShowCatalog(12, env);
+    // Notes holds no formula: calculating it fails while the grid paints.
+    const int notes = grid().column(QStringLiteral("Notes"))->index();
+    grid().column(notes)->setCalculated(true);
+    grid().grab();
+    EXPECT_TRUE(qztest::dialogs().calls().isEmpty());
+    EXPECT_EQ(grid().rowData(1).cellText(notes), QString());
+    const QString status = w->StatusBarMain()->text(QStringLiteral("Status"));
+    EXPECT_TRUE(status.startsWith(QStringLiteral("Error in expression: "))) << status.toStdString();
+
+    QList<QPair<int, int>> pages;
+    QObject::connect(&grid(), &widgets::GridControl::beforePrintPage,
+                     [&pages](int page, int count) { pages << qMakePair(page, count); });
+    QTemporaryDir dir;
+    ASSERT_TRUE(grid().exportPdf(dir.filePath(QStringLiteral("grid.pdf")), {}));
+    ASSERT_GE(pages.size(), 2);
+    EXPECT_EQ(pages.first(), qMakePair(1, int(pages.size())));
+    EXPECT_EQ(pages.last(), qMakePair(int(pages.size()), int(pages.size())));
+    EXPECT_EQ(grid().printFooterPart(3), QStringLiteral("%1 / %1").arg(pages.size()));
 }
 
 TEST_P(Activation, PickedDatesAreClampedToTheSchedule)
