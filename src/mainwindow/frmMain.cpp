@@ -7,15 +7,18 @@
 #include "catalog/UserPasswords.h"
 #include "commands/ExternalObjects.h"
 #include "commands/RecordFormHost.h"
+#include "catalog/GridControlSources.h"
 #include "controls/schedule/Schedule.h"
 #include "core/PictureBox.h"
-#include "schedulelink/CSchedLink.h"
+#include "mainwindow/ScheduleLink.h"
 #include "core/CLang.h"
 #include "core/ConnectionFiles.h"
 #include "core/Icons.h"
 #include "core/PackageInfo.h"
 #include "core/SessionState.h"
 #include "core/WindowSettings.h"
+#include "grid/DropDownGridArray.h"
+#include "mainwindow/ScheduleLink.h"
 #include "core/frmLogin.h"
 #include "core/frmTipOfTheDay.h"
 #include "mainwindow/StartPageObjects.h"
@@ -32,6 +35,7 @@
 #include "platform/widgets/tabs/TabStrip.h"
 #include "platform/widgets/toolbar/ButtonStrip.h"
 #include "platform/widgets/toolbar/ToolbarManager.h"
+#include "platform/win/Keys.h"
 #include "platform/win/Twips.h"
 
 #include <QApplication>
@@ -164,6 +168,13 @@ void frmMain::createControls() {
 
     m_grid = new widgets::GridControl(this);
     m_grid->hide();
+    m_grDropDown = std::make_unique<DropDownGridArray>(this);
+    connectGridEvents();
+    connect(m_tlbMain, &widgets::ToolbarManager::comboChange, this, [this](const QString& id) {
+        if (id.compare(QLatin1String("ID_CBOSTYLE"), Qt::CaseInsensitive) == 0)
+            LoadSelectedView();
+    });
+    connect(m_datSelect, &widgets::DateTimePicker::change, this, &frmMain::datSelect_Change);
 
     m_tabMain = new QTabWidget(this);
     m_page = new RichTextEdit;
@@ -299,54 +310,6 @@ void frmMain::ShowForm() {
     }
 }
 
-void frmMain::ShowOrOpenDirect() {
-    try {
-        if (Session().gbInteractive) {
-            show();
-            return;
-        }
-        // A single-catalog start: modal over frmBase until the work ends.
-        if (modMain::frmBase())
-            setParent(modMain::frmBase(), Qt::Window);
-        setWindowModality(Qt::ApplicationModal);
-        QEventLoop loop;
-        connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
-        show();
-        loop.exec();
-    } catch (const vb::Error& e) {
-        ui::MsgBox(e.description(), ui::vbCritical);
-    }
-}
-
-void frmMain::jsbbMain_ButtonClick(const QString& key) {
-    if (!m_bToolbarEnabled || !m_bReady)
-        return;
-    if (m_lngCurCat == 0 && modMain::ReportViewersBusy(true, m_crwViewer))
-        return;
-    if (QTreeWidgetItem* node = catalogNode(key.mid(1).toLong()))
-        tvwCatalog_NodeClick(node);
-}
-
-void frmMain::SelectCatalogNode(long id, bool showFirst) {
-    if (QTreeWidgetItem* node = catalogNode(id))
-        tvwCatalog_NodeClick(node);
-    else
-        SetNewCatalog(0);
-    if (showFirst)
-        ShowOrOpenDirect();
-}
-
-QTreeWidgetItem* frmMain::catalogNode(long id) const {
-    const QString key = QStringLiteral("K%1").arg(id);
-    for (QTreeWidgetItemIterator it(m_tree); *it; ++it)
-        if ((*it)->data(0, Qt::UserRole).toString() == key)
-            return *it;
-    return nullptr;
-}
-
-bool frmMain::CatalogNodeExists(long id) const { return catalogNode(id) != nullptr; }
-
-void frmMain::LoadSelectedView() {}
 void frmMain::RefreshCatalog() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
@@ -377,7 +340,6 @@ void frmMain::RefreshCatalog() {
     }
     QApplication::restoreOverrideCursor();
 }
-void frmMain::OnRecordUpdate(const QVariant&, bool, bool, QObject*, QObject*) {}
 
 void frmMain::tlbMain_ToolClick(const QString& id) {
     if (id == QLatin1String("ID_SHOWBUTTONBAR")) {
@@ -396,8 +358,8 @@ void frmMain::tlbMain_ToolClick(const QString& id) {
 }
 
 void frmMain::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F5 && event->modifiers() == Qt::NoModifier) {
-        RefreshCatalog();
+    if (event->key() == Qt::Key_F5) {
+        Form_KeyDown(116, win::ShiftState(event->modifiers()));
         return;
     }
     QMainWindow::keyPressEvent(event);

@@ -13,6 +13,7 @@
 // work; their members are declared here and do the least a start page needs.
 
 #include "commands/MainTools.h"
+#include "commands/RecordUpdateReceiver.h"
 #include "core/CRegistry.h"
 #include "core/StartUp.h"
 #include "mainwindow/CatalogList.h"
@@ -20,13 +21,20 @@
 #include "platform/widgets/richtext/PageObjects.h"
 #include "platform/win/OleColor.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QMainWindow>
 #include <QPixmap>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
+class DropDownGridArray;
 class QLabel;
+class QLineEdit;
+class QMimeData;
+class ReportViewer;
+class ScheduleLink;
 class QProgressBar;
 class QPushButton;
 class QScrollArea;
@@ -37,16 +45,18 @@ class QTreeWidgetItem;
 class RichTextEdit;
 class Schedule;
 class cCodeEnv;
-class CSchedLink;
 class LinkButton;
 class PictureBox;
 class ReportViewer;
+namespace TnColorCombo { class ColorCombo; }
+namespace catalog { class GridControlView; }
 
 namespace widgets {
 class ButtonBar;
 class ButtonStrip;
 class DateTimePicker;
 class GridControl;
+class GridRowData;
 class PaneHost;
 class PanelStatusBar;
 class TabStrip;
@@ -63,9 +73,13 @@ struct StartPageLinkAction {
     QString field, op, value;
 };
 StartPageLinkAction StartPageLink(const QString& tag);
+// The cursor location of the session's recordsets: server side for an embedded database,
+// client side for the others; a program file named "..._C" or "..._S" forces one.
+int CursorLocationFor(int providerKind, const QString& programFile);
 } // namespace mainwindow
 
-class frmMain : public QMainWindow, public modMain::MainWindowForm, private richtext::PageObjectHost {
+class frmMain : public QMainWindow, public modMain::MainWindowForm, public RecordUpdateReceiver,
+               private richtext::PageObjectHost {
     Q_OBJECT
 public:
     frmMain();
@@ -111,9 +125,13 @@ public:
     bool CatalogNodeExists(long id) const;
     // Shows the window: modeless, or modal over the base form in a "-C" start.
     void ShowOrOpenDirect();
+    // Saves the view on show and loads the one chosen in ID_CBOSTYLE (its combo change).
     void LoadSelectedView();
-    // Opens the record form of the grid's current record, or of a new one.
-    void ShowEditScreen(bool bAdd);
+    // Puts a catalog and its view list on show without the catalog switch: the tests and
+    // the start's first catalog use it until the switch lands. Loads the last-used view.
+    void ShowCatalog(long id, std::shared_ptr<cCodeEnv> env);
+    // Opens the record form of the grid's current record, or of a new one. Virtual for tests.
+    virtual void ShowEditScreen(bool bAdd);
     void RefreshCatalog();
     // The date picker follows the schedule's first visible day (today when it is empty).
     void SyncDatePicker();
@@ -123,13 +141,31 @@ public:
     void LoadFilterTabs();
     void ClearFilterTabs();
     void tabFilters_TabClick();
-    widgets::TabStrip* tabFilters() const { return m_tabFilters; }
     // A start-page filter link: the next switch opens its catalog with this find bar.
     void SetFindPreset(bool bFilterOn, const QString& strField, const QString& strOperator, const QString& strValue);
     // The start page's text-box, report and button counts (the start page sets them).
     void SetStartPageCounts(int texts, int reports, int buttons);
-    // A record form wrote or deleted a record of catalog `catalogId`'s grid.
-    Q_INVOKABLE void OnRecordUpdate(const QVariant& bookmark, bool bAdd, bool bDelete, QObject* grid, QObject* env);
+    // A record form of the catalog on show wrote or deleted a record: grid, filter and
+    // schedule follow without a reload. Never reports.
+    void OnRecordUpdate(const QVariant& Bookmark, bool bAdd, bool bDelete, widgets::GridControl* grGrid,
+                        cCodeEnv* oEnv) override;
+    // The window's key-down: F5 refreshes the catalog; other keys pass.
+    void Form_KeyDown(int keyCode, int shift);
+    // The schedule shows the day picked in datSelect; the picker then shows its first day.
+    void GoToPickedDate();
+    void datSelect_Change() { GoToPickedDate(); }
+    // The drop-down grid template's error and row-format events.
+    void grDropDown_Error(int index, const QString& description, bool* showOwnMessage);
+    void grDropDown_RowFormat(int index, widgets::GridRowData& row);
+    void bindDropDownEvents();
+    // Start-page objects: a report viewer's notification, a picture's move.
+    void crwViewer_Event(int index);
+    void gra2D_Event(int index, QWidget* picture, ReportViewer* viewer);
+    // The schedule link (a stand-in until the schedule link lands); made on first use.
+    ScheduleLink& CSchedLink();
+    void setScheduleLink(std::unique_ptr<ScheduleLink> link);
+    // The millisecond clock the click that completes a double click is measured on.
+    void setMillisecondClock(std::function<qint64()> clock) { m_clock = std::move(clock); }
     // A record form closed: drops its key from the open forms.
     void UnloadForm(const QString& formKey);
     void LayoutTitlePane();
@@ -191,9 +227,6 @@ public:
     widgets::ToolbarManager* tlbMain() const { return m_tlbMain; }
     widgets::PaneHost* SSSplitter() const { return m_splitter; }
     widgets::PanelStatusBar* StatusBarMain() const { return m_status; }
-    widgets::GridControl* jsgxMain() const { return m_grid; }
-    Schedule* SchedMain() const { return m_schedMain; }
-    widgets::DateTimePicker* datSelect() const { return m_datSelect; }
     QLabel* lblfront() const { return m_lblFront; }
     QPushButton* btnHome() const { return m_btnHome; }
     QLabel* imgCat() const { return m_imgCat; }
@@ -206,6 +239,17 @@ public:
     QTimer* TimerProc() const { return m_timer; }
     const modMain::KeyedImages& imlTlb() const { return m_imlTlb; }
     long currentCatalog() const { return m_lngCurCat; }
+    long currentView() const { return m_lngCurView; }
+    widgets::GridControl* jsgxMain() const { return m_grid; }
+    Schedule* SchedMain() const { return m_schedMain; }
+    widgets::DateTimePicker* datSelect() const { return m_datSelect; }
+    widgets::TabStrip* tabFilters() const { return m_tabFilters; }
+    TnColorCombo::ColorCombo* cboColorPicker() const { return m_cboColorPicker; }
+    QLineEdit* fpTxtPassword() const { return m_fpTxtPassword; }
+    bool layoutChanged() const { return m_bLayoutChanged; }
+    void setLayoutChanged(bool on) { m_bLayoutChanged = on; }
+    bool toolbarEnabled() const { return m_bToolbarEnabled; }
+    void setToolbarEnabled(bool on) { m_bToolbarEnabled = on; }
     double ticks() const { return m_dblTicks; }
     // How long the close waits on a busy mail check before asking again (30 s).
     void setMailWaitMilliseconds(int ms) { m_mailWaitMs = ms; }
@@ -218,6 +262,7 @@ protected:
 
 private:
     bool LogOn();
+    void ApplyCursorLocations(const QString& programFile);
     void createControls();
     void tlbMain_ToolClick(const QString& id);
     // Takes a pane's control out and keeps it hidden under this window.
@@ -225,9 +270,7 @@ private:
     void setPaneWidth(const QString& key, int twips);
     bool AskToCloseRunningForms();
     void setToolVisible(const QString& id, bool visible);
-    QTreeWidgetItem* catalogNode(long id) const;
     bool hasStartPageObjects() const;
-    CSchedLink& schedLink();
     void setTabMainBackColor(win::OleColor color);
     void placePageOnCurrentTab();
     void coverPageWithViewers();
@@ -236,6 +279,34 @@ private:
     void objectData(int id, const QString& data) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void SaveSettingsOnClose();
+
+    // ---- the catalog grid's events (frmMainGridEvents.cpp) ----
+    void connectGridEvents();
+    void jsgxMain_BeforeColEdit(int column, bool* cancel);
+    void jsgxMain_DropDownOpening(int column);
+    void jsgxMain_NotInList(int column, const QVariant& value, bool* refuse);
+    void jsgxMain_CustomEditorStart(int column, bool* cancel);
+    void jsgxMain_CustomEditorPlace(int column, const QRect& cell, bool show);
+    void jsgxMain_CustomEditorEnd(int column);
+    void jsgxMain_BeforeUpdate(bool* cancel);
+    void jsgxMain_AfterUpdate();
+    void jsgxMain_AfterDelete();
+    void jsgxMain_Error(const QString& description, bool* showOwnMessage);
+    void jsgxMain_CurrentCellChanged(int previousRow, int previousColumn);
+    void jsgxMain_Click();
+    void jsgxMain_DblClick();
+    void jsgxMain_KeyDown(int* keyCode, int shift);
+    void jsgxMain_ColumnHeaderClick(int column);
+    void jsgxMain_GroupHeaderClick(int level);
+    void jsgxMain_GroupChange(int column, int code);
+    void jsgxMain_RowFormat(widgets::GridRowData& row);
+    void jsgxMain_SelectionChange();
+    void jsgxMain_BeforePrintPage(int page, int pageCount);
+    void jsgxMain_DragStart(Qt::DropActions* allowed);
+    void jsgxMain_DragData(QMimeData* data);
+    // The custom editors finish: the value goes into the cell.
+    void endCustomEditor(bool commit);
+    bool isTableView() const;
 
     ado::Connection m_connection;
     RegistryValueTable m_settings;
@@ -281,7 +352,6 @@ private:
     bool m_startLoadError = false;
     int m_startTab = 0;
     std::unique_ptr<richtext::PageObjectLayout> m_pageObjects;
-    std::unique_ptr<CSchedLink> m_schedLink;
     PictureBox* m_picIcon = nullptr;
     double m_dblTicks = 0;
     int m_mailWaitMs = 30000;
@@ -290,6 +360,16 @@ private:
     bool m_startPageVisible = true;
     bool m_gridVisible = false;
     bool m_schedVisible = false;
+    // The catalog grid's events.
+    std::unique_ptr<ScheduleLink> m_schedLink;
+    std::unique_ptr<DropDownGridArray> m_grDropDown;
+    std::unique_ptr<catalog::GridControlView> m_gridView; // what row formats and cells read
+    TnColorCombo::ColorCombo* m_cboColorPicker = nullptr;
+    QLineEdit* m_fpTxtPassword = nullptr;
+    std::function<qint64()> m_clock;
+    QElapsedTimer m_monotonic;
+    qint64 m_cellChangeTime = 0;
+    bool m_bPaintFailureShown = false; // the view load's first failure while painting went to "Status"
 
     widgets::ToolbarManager* m_tlbMain = nullptr;
     widgets::PaneHost* m_splitter = nullptr;

@@ -8,7 +8,7 @@
 #include "platform/widgets/grid/GridControl.h"
 #include "platform/widgets/tabs/TabStrip.h"
 #include "platform/win/OleColor.h"
-#include "schedulelink/CSchedLink.h"
+#include "mainwindow/ScheduleLink.h"
 
 #include <QProgressBar>
 
@@ -71,7 +71,7 @@ void frmMain::tabFilters_TabClick() {
     });
     if (!m_oEnv->strSchedule().isEmpty()) {
         quietly([&] {
-            schedLink().RebuildSchedItems(m_schedMain, m_grid, m_progress, m_oEnv.get(), m_lblSched, m_strFormId,
+            CSchedLink().RebuildSchedItems(*m_schedMain, *m_grid, m_progress, *m_oEnv, m_lblSched, m_strFormId,
                                           m_nBeginTime);
         });
         SyncDatePicker();

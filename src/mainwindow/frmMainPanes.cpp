@@ -16,7 +16,7 @@
 #include "platform/widgets/tabs/TabStrip.h"
 #include "platform/widgets/toolbar/ButtonStrip.h"
 #include "platform/win/Twips.h"
-#include "schedulelink/CSchedLink.h"
+#include "mainwindow/ScheduleLink.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -124,7 +124,7 @@ void frmMain::SchedMain_Edit(int id) {
     try {
         if (!m_oEnv || !m_oEnv->bAllowEdit())
             return;
-        if (schedLink().SyncGridToSchedItem(m_grid, id))
+        if (CSchedLink().SyncGridToSchedItem(*m_grid, id))
             ShowEditScreen(false);
     } catch (const vb::Error& e) {
         ui::MsgBox(QStringLiteral("Error editing via the schedule.\r") + e.description(), ui::vbOKOnly, QString());
@@ -137,7 +137,7 @@ void frmMain::SchedMain_SelectedItemChange(int id) {
     try {
         m_bGridRefresh = true;
         if (id != 0)
-            schedLink().SyncGridToSchedItem(m_grid, id);
+            CSchedLink().SyncGridToSchedItem(*m_grid, id);
         else
             m_grid->clearSelection();
         m_bGridRefresh = false;
@@ -161,7 +161,7 @@ void frmMain::SchedMain_SelectedDateChanged(double newDate) {
 
 void frmMain::tlbSched_ButtonClick(const QString& key) {
     try {
-        schedLink().qzProcTlbSched(m_schedMain, m_grid, key, m_tlbSched);
+        CSchedLink().qzProcTlbSched(*m_schedMain, *m_grid, key, *m_tlbSched);
         m_datSelect->setValue(vb::SerialToDate(m_schedMain->GetFirstVisibleDay()));
     } catch (const vb::Error&) {
     }

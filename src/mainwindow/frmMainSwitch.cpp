@@ -24,7 +24,7 @@
 #include "platform/widgets/tabs/TabStrip.h"
 #include "platform/widgets/toolbar/ToolbarManager.h"
 #include "platform/win/OleColor.h"
-#include "schedulelink/CSchedLink.h"
+#include "mainwindow/ScheduleLink.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -198,8 +198,8 @@ void frmMain::SetNewCatalog(long id) {
             }
             modMain::SetViewToolbarDefaults(*m_tlbMain, *m_oEnv, last.bFilterOn, last.strFilterField,
                                             last.strFilterOperator, last.strFilterValue);
-            schedLink().qzTlbSchedSetDefaults(m_schedMain, m_grid, m_tlbSched, last.bSchedOn, m_oEnv.get(),
-                                              last.lngSchedType, m_tlbMain);
+            CSchedLink().qzTlbSchedSetDefaults(*m_schedMain, *m_grid, *m_tlbSched, last.bSchedOn, *m_oEnv,
+                                               last.lngSchedType, *m_tlbMain);
             schedOn = last.bSchedOn;
             m_startPageVisible = false;
             m_gridVisible = true;
@@ -289,11 +289,6 @@ bool frmMain::hasStartPageObjects() const {
     return m_startTextCount > 0 || m_startReportCount > 0 || m_startButtonCount > 0;
 }
 
-CSchedLink& frmMain::schedLink() {
-    if (!m_schedLink)
-        m_schedLink = std::make_unique<CSchedLink>();
-    return *m_schedLink;
-}
 
 void frmMain::setTabMainBackColor(win::OleColor color) {
     QPalette p = m_tabMain->palette();

@@ -9,6 +9,7 @@
 #include "mainwindow/CatalogList.h"
 #include "mainwindow/PaneLayouts.h"
 #include "mainwindow/frmMain.h"
+#include "mainwindow/SelectionStatus.h"
 #include "mainwindow/StartPageObjects.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
@@ -206,4 +207,11 @@ QZ_PROBE("frmMain.StartPageLink") {
     if (a.filter)
         return QStringList{QStringLiteral("FILTER|%1|%2|%3|%4").arg(a.catalog).arg(a.field, a.op, a.value)};
     return QStringList{a.link};
+}
+
+// frmMain.SelectionStatusText <selected> <rows in the grid> <text shown before>: the
+// "Status" text after the catalog grid's selection changed.
+QZ_PROBE("frmMain.SelectionStatusText") {
+    return QStringList{mainwindow::SelectionStatusText(int(probe::number(probe::arg(args, 0))),
+                                                       int(probe::number(probe::arg(args, 1))), args.value(2))};
 }
