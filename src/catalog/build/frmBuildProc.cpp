@@ -19,6 +19,8 @@
 
 #include <QCoreApplication>
 
+#include <utility>
+
 namespace catalog::build {
 
 namespace {
@@ -78,6 +80,39 @@ void processEvents()
         QCoreApplication::processEvents();
 }
 
+// One catalog's writes as one transaction: committed together (far fewer disk syncs than
+// a commit per row), or rolled back together when the build of the catalog fails.
+class CatalogTransaction {
+public:
+    explicit CatalogTransaction(const ado::Connection& conn) : m_conn(conn)
+    {
+        try {
+            m_conn.BeginTrans();
+            m_open = true;
+        } catch (const std::exception&) {
+            // The next statement meets the same fault and is reported by the build.
+        }
+    }
+    ~CatalogTransaction() { Rollback(); }
+    void Commit()
+    {
+        if (std::exchange(m_open, false))
+            m_conn.CommitTrans();
+    }
+    void Rollback()
+    {
+        try {
+            if (std::exchange(m_open, false))
+                m_conn.RollbackTrans();
+        } catch (const std::exception&) {
+        }
+    }
+
+private:
+    ado::Connection m_conn;
+    bool m_open = false;
+};
+
 } // namespace
 
 void frmBuildProc::InitializeUserViews(CatalogBuildSettings& s, bool bSystemFileSet, const ado::Connection& m_conn,
@@ -85,6 +120,7 @@ void frmBuildProc::InitializeUserViews(CatalogBuildSettings& s, bool bSystemFile
 {
     m_strFormInstance = strFormInstance;
     m_strLastSql.clear();
+    CatalogTransaction transaction(m_conn);
     try {
         if (BuildFields(s, bSystemFileSet, m_conn)
             && (s.strCatalogType == QLatin1String("M") || s.strCatalogType == QLatin1String("S"))) {
@@ -97,12 +133,17 @@ void frmBuildProc::InitializeUserViews(CatalogBuildSettings& s, bool bSystemFile
             writer.WriteCatalogConfig(s, layout);
             UpdateViews(&*m_rsGenerator, s.mCat, m_conn, bSystemFileSet);
         }
+        CleanUp();
+        transaction.Commit();
+        return;
     } catch (const std::exception& e) {
+        CleanUp();
+        // Nothing of a catalog that failed is kept: its rows stay as the last build left them.
+        transaction.Rollback();
         ui::MsgBox(QStringLiteral("Initialize User Views\r") + ErrorDescription(e) + QStringLiteral("\rCatalog ")
                        + QString::number(s.mCat) + QStringLiteral(", Data Source ") + m_strLastSql,
                    ui::vbExclamation);
     }
-    CleanUp();
 }
 
 bool frmBuildProc::BuildFields(CatalogBuildSettings& s, bool bSystemFileSet, const ado::Connection& conn)
