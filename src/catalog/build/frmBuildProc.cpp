@@ -6,6 +6,7 @@
 #include "catalog/Placeholders.h"
 #include "catalog/SqlText.h"
 #include "catalog/build/BuildErrors.h"
+#include "catalog/build/BuildTransaction.h"
 #include "catalog/build/FieldKindRules.h"
 #include "core/ValueReaders.h"
 #include "grid/GridColumns.h"
@@ -18,8 +19,6 @@
 #include "platform/widgets/grid/GridFieldClass.h"
 
 #include <QCoreApplication>
-
-#include <utility>
 
 namespace catalog::build {
 
@@ -80,39 +79,6 @@ void processEvents()
         QCoreApplication::processEvents();
 }
 
-// One catalog's writes as one transaction: committed together (far fewer disk syncs than
-// a commit per row), or rolled back together when the build of the catalog fails.
-class CatalogTransaction {
-public:
-    explicit CatalogTransaction(const ado::Connection& conn) : m_conn(conn)
-    {
-        try {
-            m_conn.BeginTrans();
-            m_open = true;
-        } catch (const std::exception&) {
-            // The next statement meets the same fault and is reported by the build.
-        }
-    }
-    ~CatalogTransaction() { Rollback(); }
-    void Commit()
-    {
-        if (std::exchange(m_open, false))
-            m_conn.CommitTrans();
-    }
-    void Rollback()
-    {
-        try {
-            if (std::exchange(m_open, false))
-                m_conn.RollbackTrans();
-        } catch (const std::exception&) {
-        }
-    }
-
-private:
-    ado::Connection m_conn;
-    bool m_open = false;
-};
-
 } // namespace
 
 void frmBuildProc::InitializeUserViews(CatalogBuildSettings& s, bool bSystemFileSet, const ado::Connection& m_conn,
@@ -120,7 +86,7 @@ void frmBuildProc::InitializeUserViews(CatalogBuildSettings& s, bool bSystemFile
 {
     m_strFormInstance = strFormInstance;
     m_strLastSql.clear();
-    CatalogTransaction transaction(m_conn);
+    BuildTransaction transaction(m_conn);
     try {
         if (BuildFields(s, bSystemFileSet, m_conn)
             && (s.strCatalogType == QLatin1String("M") || s.strCatalogType == QLatin1String("S"))) {
@@ -341,7 +307,7 @@ void frmBuildProc::BuildField(int i, const CatalogBuildSettings& s, bool bSystem
     set(rs, "qzFieldPromptHeight", g.nPromptHeight);
     set(rs, "qzFieldTabOrder", g.nTabOrder);
     set(rs, "qzFieldTabDialogPage", g.nPage);
-    modMain::SaveRecord(rs, kDetailsTitle);
+    SaveBuildRow(rs, kDetailsTitle);
     layout.Advance(in, g);
 }
 
