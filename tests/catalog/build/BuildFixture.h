@@ -22,6 +22,9 @@ protected:
         ASSERT_FALSE(db->connectionString().isEmpty()) << db->error().toStdString();
         conn.Open(db->connectionString());
         catalog::CreateConfigTables(conn, QStringLiteral("Build-Pw1"));
+        // The tests add the groups and cell formats they need: the seeded ones go.
+        exec(QStringLiteral("DELETE FROM qzGroup WHERE qzGroup = 'Users'"));
+        exec(QStringLiteral("DELETE FROM qzUserConfigFormat"));
     }
 
     void exec(const QString& sql) { conn.Execute(sql); }

@@ -188,7 +188,7 @@ TEST(SqlDialect, AColumnTakesTheSpellingOfTheStatementsTable) {
     names.add(QStringLiteral("ToolParams"), QStringLiteral("qzToolId"), QStringLiteral("int4"));
     const struct { const char* sql; const char* pg; } cases[] = {
         {"SELECT qzToolId FROM Tool", "SELECT \"qzToolID\" FROM \"Tool\""},
-        {"SELECT qzToolID FROM ToolParams WHERE qzToolID = 1", "SELECT \"qzToolId\" FROM \"ToolParams\" WHERE \"qzToolId\" = 1"},
+        {"SELECT ToolParams.qzToolID FROM ToolParams", "SELECT \"ToolParams\".\"qzToolId\" FROM \"ToolParams\""},
         {"INSERT INTO Tool (qzToolId) VALUES (2)", "INSERT INTO \"Tool\" (\"qzToolID\") VALUES (2)"},
     };
     for (const auto& c : cases)
