@@ -390,8 +390,8 @@ TEST(SystemProtectionSqlite, PlainSqlOutsideTheProgramIsRefusedToo)
 }
 
 // On PostgreSQL the creation gives the counts and start-up record of SQLite, and a dump
-// that differs only where every text column reports 255 characters.
-TEST(SystemSetPostgres, MatchesTheSqliteCreationButForTextWidths)
+// that differs only where every text column reports 255 characters; the upgrade works alike.
+TEST(SystemSetPostgres, MatchesTheSqliteCreationButForTextWidthsAndUpgrades)
 {
     QTemporaryDir dir;
     auto target = qztest::NewDatabaseTarget::make(SqlTarget::Postgres, dir.path());
@@ -400,6 +400,18 @@ TEST(SystemSetPostgres, MatchesTheSqliteCreationButForTextWidths)
     ado::Connection conn;
     conn.Open(target->connectionString());
     const QStringList pg = catalog::seed::Dump(conn);
+    const QString hash = scalarText(conn, "SELECT qzUserPassword FROM qzGroupUsers WHERE qzUserId = 'SYSTEM'");
+
+    // The upgrade restores the same set here too.
+    conn.Execute("UPDATE qzZSystemSeedInfo SET qzSeedVersion = 0");
+    conn.Execute("DELETE FROM qzZSystemConfigCatalog WHERE qzCatalogId = 20");
+    conn.Execute("INSERT INTO qzGroup (qzGroup, qzDescription) VALUES ('Sales', 'Sales people')");
+    conn.Close();
+    EXPECT_TRUE(catalog::UpgradeSystemSet(target->connectionString()).upgraded);
+    conn.Open(target->connectionString());
+    EXPECT_EQ(catalog::seed::Dump(conn), pg);
+    EXPECT_EQ(scalarText(conn, "SELECT qzUserPassword FROM qzGroupUsers WHERE qzUserId = 'SYSTEM'"), hash);
+    EXPECT_EQ(count(conn, "SELECT COUNT(*) FROM qzGroup WHERE qzGroup = 'Sales'"), 1);
     conn.Close();
 
     // Field lines: positions of max characters, display characters and box width.
