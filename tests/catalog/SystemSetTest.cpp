@@ -7,6 +7,7 @@
 #include "catalog/seed/CreateDatabase.h"
 #include "catalog/seed/SeedDump.h"
 #include "catalog/seed/SeedFiles.h"
+#include "catalog/seed/SystemSet.h"
 #include "core/CZipTool.h"
 #include "platform/ado/Field.h"
 #include "platform/ado/Recordset.h"
@@ -289,6 +290,34 @@ TEST_F(SystemSet, UpgradeRestoresTheSystemSetAndKeepsEveryOtherRow)
     }
     conn.Open(cs);
     EXPECT_EQ(count(conn, "SELECT COUNT(*) FROM qzZSystemConfigCatalog"), 57) << "nothing changed";
+}
+
+TEST(SystemSetFields, AnUpdateThatChangesNoRowFailsNamingFileAndStatement)
+{
+    QTemporaryDir dir;
+    const QString cs = kJet + dir.filePath("fields.db");
+    ado::Connection::CreateDatabase(cs);
+    ado::Connection conn;
+    conn.Open(cs);
+    catalog::CreateConfigTables(conn, kPassword);
+    conn.Execute("INSERT INTO qzZSystemConfigCatalogDetails (qzCatalogId, qzFieldName) VALUES (1, 'qzName')");
+    const catalog::seed::SeedFile good = catalog::seed::ParseSeedFile(
+        "system/001-x.sql", "-- @fields\nUPDATE qzZSystemConfigCatalogDetails SET qzFieldPrompt = 'Name'\n"
+                            " WHERE qzCatalogId = 1 AND qzFieldName = 'qzName';");
+    catalog::seed::ApplyFields(conn, good);
+    EXPECT_EQ(scalarText(conn, "SELECT qzFieldPrompt FROM qzZSystemConfigCatalogDetails"), "Name");
+
+    const catalog::seed::SeedFile misspelt = catalog::seed::ParseSeedFile(
+        "system/001-x.sql", "-- @fields\nUPDATE qzZSystemConfigCatalogDetails SET qzFieldPrompt = 'Nom'\n"
+                            " WHERE qzCatalogId = 1 AND qzFieldName = 'qzNme';");
+    try {
+        catalog::seed::ApplyFields(conn, misspelt);
+        ADD_FAILURE() << "a misspelt field is refused";
+    } catch (const vb::Error& e) {
+        EXPECT_TRUE(e.description().startsWith(
+            "system/001-x.sql: the UPDATE changed no row: WHERE qzCatalogId = 1 AND qzFieldName = 'qzNme'"))
+            << e.description().toStdString();
+    }
 }
 
 TEST(SystemSetUpgrade, RefusesADatabaseWithoutApplicationTables)

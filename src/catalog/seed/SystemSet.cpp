@@ -125,18 +125,22 @@ void ResyncSequences(ado::Connection& conn)
         conn.Execute(statement, nullptr, ado::adCmdText);
 }
 
+void ApplyFields(ado::Connection& conn, const SeedFile& file)
+{
+    // A misspelt field name changes no row: that fails loudly rather than silently.
+    for (const QString& statement : file.fields) {
+        if (run(conn, file.name, statement) == 0)
+            throw vb::Error(kErrSeed, QStringLiteral("%1: the UPDATE changed no row: %2\n%3")
+                                          .arg(file.name, firstLine(statement.section(QLatin1Char('\n'), -1)),
+                                               statement));
+    }
+}
+
 void BuildSystemSet(ado::Connection& conn)
 {
     buildPass(conn, 1);
-    // A misspelt field name changes no row: that fails loudly rather than silently.
-    for (const QString& file : SystemCatalogFiles()) {
-        for (const QString& statement : ReadSeedFile(file).fields) {
-            if (run(conn, file, statement) == 0)
-                throw vb::Error(kErrSeed, QStringLiteral("%1: the UPDATE changed no row: %2\n%3")
-                                              .arg(file, firstLine(statement.section(QLatin1Char('\n'), -1)),
-                                                   statement));
-        }
-    }
+    for (const QString& file : SystemCatalogFiles())
+        ApplyFields(conn, ReadSeedFile(file));
     buildPass(conn, 2);
 }
 

@@ -2,6 +2,7 @@
 // The steps of loading and compiling the system set, shared by the creation and the
 // upgrade of a database. Each throws vb::Error with the reasons, one per line.
 
+#include "catalog/seed/SeedFiles.h"
 #include "platform/ado/Connection.h"
 
 #include <QHash>
@@ -14,6 +15,9 @@ namespace catalog::seed {
 void LoadRows(ado::Connection& conn, const QString& file, const QHash<QString, QString>& binds = {});
 // The @rows of 01-system-common.sql and of every system catalog file, then the sequences.
 void LoadSystemRows(ado::Connection& conn);
+// The @fields UPDATEs of one file; one that changes no row (a misspelt field name) fails,
+// naming the file and the statement.
+void ApplyFields(ado::Connection& conn, const SeedFile& file);
 // Build pass 1, every @fields UPDATE, build pass 2: the system set compiled.
 void BuildSystemSet(ado::Connection& conn);
 // PostgreSQL: every identity moved past the highest key.
