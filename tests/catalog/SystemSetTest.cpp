@@ -4,6 +4,7 @@
 #include "catalog/CatalogTestDb.h"
 #include "catalog/ConfigReaders.h"
 #include "catalog/ConfigSchema.h"
+#include "catalog/build/BuildDriver.h"
 #include "catalog/seed/CreateDatabase.h"
 #include "catalog/seed/SeedDump.h"
 #include "catalog/seed/SeedFiles.h"
@@ -240,6 +241,18 @@ TEST_F(SystemSet, DumpEqualsTheGoldenFileAndASecondCreation)
     conn.Open(second);
     EXPECT_EQ(catalog::seed::Dump(conn), *s_dump);
     EXPECT_EQ(compiledTexts(conn), compiledTexts(m_conn));
+
+    // A new prompt of a field that is no buddy changes that field's line alone.
+    conn.Execute("UPDATE qzZSystemConfigCatalogDetails SET qzFieldPrompt = 'Title' WHERE qzCatalogId = 1 AND "
+                 "qzFieldName = 'qzDisplayName'");
+    ASSERT_TRUE(catalog::build::Run(conn, true, {1}));
+    const QStringList changed = catalog::seed::Dump(conn);
+    ASSERT_EQ(changed.size(), s_dump->size());
+    QStringList differing;
+    for (int i = 0; i < changed.size(); ++i)
+        if (changed.at(i) != s_dump->at(i))
+            differing << changed.at(i).section('|', 0, 2);
+    EXPECT_EQ(differing, QStringList{"  field|qzDisplayName|Title"});
 }
 
 TEST_F(SystemSet, UpgradeRestoresTheSystemSetAndKeepsEveryOtherRow)
