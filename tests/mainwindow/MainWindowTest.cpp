@@ -4,6 +4,7 @@
 #include "../platform/ado/AdoTestDatabase.h"
 #include "LogOnFixture.h"
 #include "catalog/ConfigDatabase.h"
+#include "catalog/seed/CreateDatabase.h"
 #include "platform/widgets/buttonbar/ButtonBar.h"
 #include "catalog/UserPasswords.h"
 #include "commands/RecordFormHost.h"
