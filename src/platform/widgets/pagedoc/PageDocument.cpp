@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QRawFont>
 #include <QTextLayout>
 
@@ -97,6 +98,22 @@ bool blankParts(const QString& text)
     return t.remove(QLatin1Char('|')).trimmed().isEmpty();
 }
 
+// A header or footer part may run over lines: a carriage return (with or without a line
+// feed) or a line feed starts the next.
+QStringList partLines(const QString& part)
+{
+    static const QRegularExpression breaks(QStringLiteral("\\r\\n|\\r|\\n"));
+    return part.split(breaks);
+}
+
+int bandLines(const QString& text)
+{
+    int lines = 1;
+    for (const QString& part : text.split(QLatin1Char('|')))
+        lines = qMax(lines, int(partLines(part).size()));
+    return lines;
+}
+
 // Metrics of the laid-out fonts, kept per font index.
 struct MetricsCache {
     std::vector<QFontMetricsF> metrics;
@@ -158,14 +175,14 @@ int PageDocument::headerHeight() const
 {
     if (blankParts(m_header))
         return 0;
-    return qRound(QFontMetricsF(layoutFont(m_headerFont)).lineSpacing() * 2);
+    return qRound(QFontMetricsF(layoutFont(m_headerFont)).lineSpacing() * (bandLines(m_header) + 1));
 }
 
 int PageDocument::footerHeight() const
 {
     if (blankParts(m_footer))
         return 0;
-    return qRound(QFontMetricsF(layoutFont(m_headerFont)).lineSpacing() * 2);
+    return qRound(QFontMetricsF(layoutFont(m_headerFont)).lineSpacing() * (bandLines(m_footer) + 1));
 }
 
 void PageDocument::setHeader(const QString& text)
@@ -759,13 +776,17 @@ void PageDocument::paintPage(QPainter& painter, int index) const
         const QStringList parts = threeParts(text, index + 1);
         const double width = m_pageW - m_marginL - m_marginR;
         for (int i = 0; i < 3; ++i) {
-            const double w = fm.horizontalAdvance(parts.at(i));
             const int align = i == 0 ? PageAlignLeft : i == 1 ? PageAlignCenter : PageAlignRight;
-            painter.drawText(QPointF(alignedX(m_marginL, width, w, align), top + fm.ascent()), parts.at(i));
+            double y = top + fm.ascent();
+            for (const QString& line : partLines(parts.at(i))) {
+                const double w = fm.horizontalAdvance(line);
+                painter.drawText(QPointF(alignedX(m_marginL, width, w, align), y), line);
+                y += fm.lineSpacing();
+            }
         }
     };
     band(page.header, m_marginT);
-    band(page.footer, m_pageH - m_marginB - fm.lineSpacing());
+    band(page.footer, m_pageH - m_marginB - fm.lineSpacing() * bandLines(page.footer));
     painter.restore();
 }
 
