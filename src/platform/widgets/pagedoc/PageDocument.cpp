@@ -82,22 +82,6 @@ double alignedX(double left, double width, double lineWidth, int align)
     return left;
 }
 
-QStringList threeParts(const QString& text, int page)
-{
-    QString t = text;
-    t.replace(QLatin1String("%d"), QString::number(page));
-    QStringList parts = t.split(QLatin1Char('|'));
-    while (parts.size() < 3)
-        parts.append(QString());
-    return parts;
-}
-
-bool blankParts(const QString& text)
-{
-    QString t = text;
-    return t.remove(QLatin1Char('|')).trimmed().isEmpty();
-}
-
 // A header or footer part may run over lines: a carriage return (with or without a line
 // feed) or a line feed starts the next.
 QStringList partLines(const QString& part)
@@ -112,6 +96,22 @@ int bandLines(const QString& text)
     for (const QString& part : text.split(QLatin1Char('|')))
         lines = qMax(lines, int(partLines(part).size()));
     return lines;
+}
+
+QStringList threeParts(const QString& text, int page)
+{
+    QString t = text;
+    t.replace(QLatin1String("%d"), QString::number(page));
+    QStringList parts = t.split(QLatin1Char('|'));
+    while (parts.size() < 3)
+        parts.append(QString());
+    return parts;
+}
+
+bool blankParts(const QString& text)
+{
+    QString t = text;
+    return t.remove(QLatin1Char('|')).trimmed().isEmpty();
 }
 
 // Metrics of the laid-out fonts, kept per font index.
