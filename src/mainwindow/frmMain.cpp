@@ -402,6 +402,12 @@ void frmMain::tlbMain_ToolClick(const QString& id) {
         LogOff();
     } else if (id == QLatin1String("ID_RESTART")) {
         Restart();
+    } else if (m_grid->isVisible() && id == QLatin1String("ID_PRINT")) {
+        PrintGrid(0);
+    } else if (m_grid->isVisible() && id == QLatin1String("ID_PRINTSELECTED")) {
+        PrintGrid(1);
+    } else if (m_grid->isVisible() && id == QLatin1String("ID_PRINTPREVIEW")) {
+        PrintPreviewGrid();
     }
 }
 
