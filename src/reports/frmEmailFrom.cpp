@@ -23,6 +23,9 @@ namespace reports {
 namespace {
 
 constexpr int kTwipsPerPixel = 15;
+// Captions here run wider than the form was drawn for: the boxes, the frame and the
+// buttons move right by this much so "Send From Email:" fits before its box.
+constexpr int kWiden = 600;
 
 void place(QWidget* w, int left, int top, int width, int height)
 {
@@ -43,20 +46,20 @@ frmEmailFrom::frmEmailFrom(QWidget* parent) : QDialog(parent ? parent : ui::defa
     setObjectName(QStringLiteral("frmEmailFrom"));
     setWindowTitle(QStringLiteral("Email Settings"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(7020 / kTwipsPerPixel, 3225 / kTwipsPerPixel);
+    setFixedSize((7020 + kWiden) / kTwipsPerPixel, 3225 / kTwipsPerPixel);
     cmdOk = new QPushButton(this);
     cmdCancel = new QPushButton(this);
-    place(cmdOk, 5640, 360, 1095, 375);
-    place(cmdCancel, 5640, 960, 1095, 375);
+    place(cmdOk, 5640 + kWiden, 360, 1095, 375);
+    place(cmdCancel, 5640 + kWiden, 960, 1095, 375);
     cmdOk->setDefault(true);
     fraSettings = new QGroupBox(this);
-    place(fraSettings, 240, 120, 5175, 2775);
+    place(fraSettings, 240, 120, 5175 + kWiden, 2775);
     picMain = new QWidget(fraSettings);
-    picMain->setGeometry(1, 1, 5175 / kTwipsPerPixel - 2, 2775 / kTwipsPerPixel - 2);
+    picMain->setGeometry(1, 1, (5175 + kWiden) / kTwipsPerPixel - 2, 2775 / kTwipsPerPixel - 2);
     optPreset = new QRadioButton(QStringLiteral("Sender:"), picMain);
     place(optPreset, 240, 240, 1215, 255);
     cboFrom = new QComboBox(picMain);
-    place(cboFrom, 1560, 240, 3255, 315);
+    place(cboFrom, 1560 + kWiden, 240, 3255, 315);
     optManual = new QRadioButton(QStringLiteral("Create New Sender:"), picMain);
     place(optManual, 240, 720, 2655, 255);
     const auto label = [this](const QString& text, int left, int top, int width) {
@@ -65,17 +68,16 @@ frmEmailFrom::frmEmailFrom(QWidget* parent) : QDialog(parent ? parent : ui::defa
         place(l, left, top, width, 255);
         return l;
     };
-    // Right-aligned against the boxes; they start at the frame's edge so the captions fit.
-    lblServer = label(QStringLiteral("Mail Server:"), 0, 1110, 1455);
-    lblEmailName = label(QStringLiteral("Send From Email:"), 0, 1470, 1455);
-    lblDisplayName = label(QStringLiteral("Display Name:"), 0, 1830, 1455);
+    lblServer = label(QStringLiteral("Mail Server:"), 0, 1110, 1455 + kWiden);
+    lblEmailName = label(QStringLiteral("Send From Email:"), 0, 1470, 1455 + kWiden);
+    lblDisplayName = label(QStringLiteral("Display Name:"), 0, 1830, 1455 + kWiden);
     txtServer = new QLineEdit(picMain);
     txtServer->setToolTip(QStringLiteral("Enter the name or IP number of your SMTP mail server."));
-    place(txtServer, 1560, 1080, 3255, 285);
+    place(txtServer, 1560 + kWiden, 1080, 3255, 285);
     txtEmailName = new QLineEdit(picMain);
-    place(txtEmailName, 1560, 1440, 3255, 285);
+    place(txtEmailName, 1560 + kWiden, 1440, 3255, 285);
     txtDisplayName = new QLineEdit(picMain);
-    place(txtDisplayName, 1560, 1800, 3255, 285);
+    place(txtDisplayName, 1560 + kWiden, 1800, 3255, 285);
 
     connect(optManual, &QRadioButton::toggled, this, [this] { EnableNewSender(optManual->isChecked()); });
     connect(optPreset, &QRadioButton::toggled, this, [this] { EnableNewSender(!optPreset->isChecked()); });

@@ -11,6 +11,7 @@
 #include "core/SessionState.h"
 #include "platform/crypt/Cipher.h"
 #include "platform/widgets/grid/GridPrintPreview.h"
+#include "platform/widgets/grid/GridPrinter.h"
 #include "platform/widgets/pagedoc/PagePreview.h"
 #include "reports/CPreviewManual.h"
 #include "reports/ReportOutput.h"
@@ -218,6 +219,10 @@ TEST(OutputDriver, GridOutputGoesToTheGridPreview)
     EXPECT_TRUE(preview->isMaximized());
     EXPECT_EQ(preview->windowTitle(), QStringLiteral("Print Preview"));
     EXPECT_EQ(preview->GEXPreview1->cmdClose->text(), QStringLiteral("&Cancel"));
+    const widgets::GridPrinterSettings& printed = preview->GEXPreview1->printer()->settings();
+    EXPECT_EQ(printed.header[0], QStringLiteral("Open Orders\n"));  // joined even with no second line
+    EXPECT_FALSE(printed.footer[1].isEmpty());                         // today's date
+    EXPECT_TRUE(printed.fitWidth);
     const int pages = preview->GEXPreview1->pageCount();
     ASSERT_GT(pages, 2);
     EXPECT_EQ(preview->stbPreview->currentMessage(), QStringLiteral("1 / %1").arg(pages));

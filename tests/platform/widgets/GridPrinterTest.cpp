@@ -33,6 +33,7 @@ TEST(GridPrinter, AllOrSelectedRowsOverPagesThatPrintAsPreviewed)
     s.jobName = QStringLiteral("All People");
     const GridPrinter all(g, s, false);
     EXPECT_EQ(all.rowCount(), 130);
+    EXPECT_EQ(all.settings().header[0], QStringLiteral("Acme\nAll People"));
     EXPECT_GT(all.pageCount(), 2);
 
     QAbstractItemView* view = g.tableView();

@@ -30,6 +30,10 @@ int headerLines(const QString& text)
 GridPrinter::GridPrinter(const GridControl& grid, const GridPrinterSettings& settings, bool selectedOnly)
     : m_settings(settings)
 {
+    // Parts break into lines at a carriage return, a line feed or both.
+    for (QString* text : {&m_settings.header[0], &m_settings.header[1], &m_settings.header[2],
+                          &m_settings.footer[0], &m_settings.footer[1], &m_settings.footer[2]})
+        text->replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     const GridLayout& layout = grid.layout();
     std::vector<int> shown;
     for (int c : layout.displayOrder())
@@ -111,9 +115,7 @@ void GridPrinter::paintPage(QPainter& p, int page) const
     const double hh = headerHeight();
     for (int i = 0; i < 3; ++i) {
         p.setFont(printFont(base, i == 0, i == 0 ? 11 : kFontSize));
-        QString text = m_settings.header[i];
-        text.remove(QLatin1Char('\r'));
-        p.drawText(QRectF(0, 0, w, hh), aligns[i] | Qt::AlignTop, text);
+        p.drawText(QRectF(0, 0, w, hh), aligns[i] | Qt::AlignTop, m_settings.header[i]);
     }
     double y = hh;
     std::vector<double> xs{0};
