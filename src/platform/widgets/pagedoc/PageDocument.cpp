@@ -206,7 +206,10 @@ void PageDocument::setHtmlPageCode(int part, const QString& code)
 
 void PageDocument::registerExportWriter(int format, ExportWriter writer)
 {
-    exportWriters()[format] = std::move(writer);
+    if (writer)
+        exportWriters()[format] = std::move(writer);
+    else
+        exportWriters().erase(format);
 }
 
 int PageDocument::fontIndex(const QFont& layout)

@@ -173,7 +173,8 @@ public:
     // 0: before, 1: after the "%d" of the page code (the navigation bar of HTML pages).
     void setHtmlPageCode(int part, const QString& code);
     QString htmlPageCode(int part) const { return m_pageCode[part == 0 ? 0 : 1]; }
-    // Writers of export formats (5 RTF, 6 HTML) registered by the export code.
+    // Writers of export formats (5 RTF, 6 HTML) registered by the export code; an empty
+    // writer takes the registration back.
     using ExportWriter = std::function<bool(const PageDocument&, const QString& path)>;
     static void registerExportWriter(int format, ExportWriter writer);
     bool lastExportOk() const { return m_exportOk; }
