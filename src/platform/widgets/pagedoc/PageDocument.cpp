@@ -206,6 +206,7 @@ void PageDocument::setHtmlPageCode(int part, const QString& code)
 
 void PageDocument::registerExportWriter(int format, ExportWriter writer)
 {
+    // An empty writer takes the registration back.
     if (writer)
         exportWriters()[format] = std::move(writer);
     else
