@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <QTimer>
 
 using mail::CMailPop3;
 
@@ -101,4 +102,27 @@ TEST_F(Pop3Test, AServerWithoutStlsNeverSeesThePassword)
         EXPECT_FALSE(c.startsWith(QLatin1String("PASS"))) << c.toStdString();
         EXPECT_FALSE(c.startsWith(QLatin1String("USER"))) << c.toStdString();
     }
+}
+
+TEST(Pop3, ASilentServerTimesOutWhileTheWindowsStayLive)
+{
+    // A listener that never greets: the connection opens, no reply ever comes.
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    ASSERT_EQ(::listen(s, 4), 0);
+    ASSERT_EQ(::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len), 0);
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
+    timer.start(50);
+    CMailPop3 pop;
+    EXPECT_EQ(pop.DoPopLogin(2, QStringLiteral("127.0.0.1"), ntohs(a.sin_port), QStringLiteral("ann"),
+                             QStringLiteral("x")),
+              QStringLiteral("Timeout connecting to host"));
+    EXPECT_GT(ticks, 10) << "the event loop ran while the server was silent";
+    ::close(s);
 }
