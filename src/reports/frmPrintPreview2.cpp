@@ -108,6 +108,7 @@ void frmPrintPreview2::ShowForm(QWidget* frmParent, const QList<widgets::GridCon
 {
     bool blnGridFitWidth = true;
     bool chosen = true;
+    QString claimed;  // a file this run made, removed again when nothing was written into it
     try {
         // 1. The output type.
         if (pm.blnHideChoices) {
@@ -149,10 +150,12 @@ void frmPrintPreview2::ShowForm(QWidget* frmParent, const QList<widgets::GridCon
                 vs.setHtmlPageCode(1, vs.htmlPageCode(0));
             } else if (typPreferedView == OutputWord) {
                 claimNewFile(files.written);
+                claimed = files.written;
                 vs.setExportFile(files.written);
                 vs.setExportFormat(5);
             } else if (typPreferedView == OutputPdf) {
                 claimNewFile(files.written);
+                claimed = files.written;
             }
 
             // 5-7. The page, the report, the end of the document (which writes an export).
@@ -212,6 +215,8 @@ void frmPrintPreview2::ShowForm(QWidget* frmParent, const QList<widgets::GridCon
             }
         }
     } catch (const std::exception& e) {
+        if (!claimed.isEmpty() && QFileInfo(claimed).size() == 0)
+            QFile::remove(claimed);
         ui::MsgBox(QStringLiteral("Error showing report.\r") + QString::fromUtf8(e.what()), ui::vbExclamation);
     }
     // 11. The end.

@@ -174,6 +174,7 @@ TEST(OutputDriver, ExportFilesAndTheLinksThatOpenThem)
     EXPECT_EQ(run.links.size(), 3);
     ASSERT_EQ(qztest::dialogs().messages().size(), 1);
     EXPECT_TRUE(qztest::dialogs().messages()[0].startsWith(QStringLiteral("Error showing report.\r")));
+    EXPECT_TRUE(QFile::exists(run.dir.path() + QStringLiteral("/B4.rtf")));  // left as it was
     EXPECT_EQ(QFileInfo(run.dir.path() + QStringLiteral("/B4.rtf")).size(), 0);
     widgets::PageDocument::registerExportWriter(5, {});
     widgets::PageDocument::registerExportWriter(6, {});
