@@ -1,4 +1,6 @@
 #include "mainwindow/frmMain.h"
+#include "mainwindow/MailCheck.h"
+#include "core/ColourHelpers.h"
 
 #include "catalog/CodeEnvCollection.h"
 #include "grid/FilterBuilding.h"
@@ -359,9 +361,32 @@ void frmMain::LayoutTitlePane() {
 }
 
 void frmMain::TimerProc_Timer() {
-    if (Session().gbToolbarsBusy)
-        return;
     m_dblTicks += 1;
+    SessionState& s = Session();
+    if (s.gbToolbarsBusy || s.gbTimerBusy || !isVisible())
+        return;
+    const qint64 tick = qint64(m_dblTicks);
+    bool memory = tick % 60 == 0;
+    if (tick % 300 == 0) {
+        // Every five minutes: the mail waiting on the accounts' POP3 servers.
+        s.gbTimerBusy = true;
+        try {
+            const modMain::MailCount mail = modMain::CountWaitingMail(m_connection);
+            if (mail.complete) {
+                m_status->setPanelVisible(QStringLiteral("Notify"), mail.total != 0);
+                m_status->setText(QStringLiteral("Notify"), mail.total ? QString::number(mail.total) : QString());
+                m_status->setToolTip(QStringLiteral("Notify"), mail.total ? mail.tip : QString());
+            } else {
+                memory = false;
+            }
+        } catch (const std::exception&) {
+        }
+    }
+    if (memory) {
+        s.gbTimerBusy = true;
+        modMain::ShowFreeResources();
+    }
+    s.gbTimerBusy = false;
 }
 
 void frmMain::tlbMain_ToolClick(const QString& id) {
@@ -377,6 +402,12 @@ void frmMain::tlbMain_ToolClick(const QString& id) {
         LogOff();
     } else if (id == QLatin1String("ID_RESTART")) {
         Restart();
+    } else if (m_grid->isVisible() && id == QLatin1String("ID_PRINT")) {
+        PrintGrid(0);
+    } else if (m_grid->isVisible() && id == QLatin1String("ID_PRINTSELECTED")) {
+        PrintGrid(1);
+    } else if (m_grid->isVisible() && id == QLatin1String("ID_PRINTPREVIEW")) {
+        PrintPreviewGrid();
     }
 }
 

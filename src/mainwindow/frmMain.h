@@ -99,6 +99,9 @@ public:
     void picTitle_Resize() { LayoutTitlePane(); }
     void LoadStartPageTabs();
     void TimerProc_Timer();
+    // The grid printed (0 all rows, 1 the selected ones) or sent to the report output.
+    void PrintGrid(int mode);
+    void PrintPreviewGrid();
 
     // ---- panes ----
     struct PaneLayout {
