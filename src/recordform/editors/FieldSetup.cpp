@@ -108,7 +108,9 @@ void setUpText(SetUp& s)
         FormControl& button = s.companion("fldStrButton", n);
         if (auto* b = button.as<QPushButton>()) {
             b->setText(QString());
-            b->setIcon(b->style()->standardIcon(QStyle::SP_ArrowDown));
+            // Reloading a record sets the field up again: the arrow is decoded once.
+            if (b->icon().isNull())
+                b->setIcon(b->style()->standardIcon(QStyle::SP_ArrowDown));
         }
         button.setTabStop(false);
     }

@@ -531,7 +531,9 @@ void frmSingle::InitFieldControl(int r, qint32 nInfo, bool bAmendOnly, bool bUse
             ctl->setWhatsThisHelpID(numeric ? qint32(id) : 0);
             ctl->setToolTipText(numeric ? QString() : desc);
         }
-        ctl->setVisible(false);
+        // Shown with the selected page once built; a reload then shows nothing twice.
+        ctl->setVisible(m_bFormBuilt && fi.bShowWithPage &&
+                        fi.nPage == (m_bHasTabStrip ? m_tabStrip->selected() : 1));
         if (fi.nKind == kindPrompt) {
             if (auto* label = ctl->as<QLabel>()) {
                 label->setText(PromptCaption(fi.strPrompt, row.qzMustInput, m_bAddMode));

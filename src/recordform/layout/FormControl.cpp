@@ -99,6 +99,10 @@ void FormControl::setEnabled(bool on)
 
 void FormControl::setTabStop(bool on)
 {
+    // Loading a record sets every control up again: an unchanged setting costs nothing.
+    if (m_tabStopApplied && on == m_tabStop)
+        return;
+    m_tabStopApplied = true;
     m_tabStop = on;
     // The parts that take the focus keep it on a click, but Tab passes them by.
     QList<QWidget*> parts = m_widget->findChildren<QWidget*>();
@@ -144,6 +148,8 @@ void FormControl::setFontBold(bool bold)
 
 void FormControl::setForeColor(win::OleColor color)
 {
+    if (m_coloursSet && color == m_foreColor)
+        return;
     m_foreColor = color;
     m_coloursSet = true;
     // Negative numbers show in the ordinary colour of the state.
@@ -154,6 +160,8 @@ void FormControl::setForeColor(win::OleColor color)
 
 void FormControl::setBackColor(win::OleColor color)
 {
+    if (m_coloursSet && color == m_backColor)
+        return;
     m_backColor = color;
     m_coloursSet = true;
     applyColours();

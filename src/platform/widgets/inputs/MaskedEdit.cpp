@@ -113,6 +113,9 @@ void MaskedEdit::setAlignment(int alignment)
 {
     m_alignment = alignment;
     const Qt::Alignment a = alignment == 1 ? Qt::AlignRight : alignment == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
+    // A new text option lays the whole document out again: only when it changes.
+    if (m_line->alignment() == (a | Qt::AlignVCenter) && m_multi->document()->defaultTextOption().alignment() == a)
+        return;
     m_line->setAlignment(a | Qt::AlignVCenter);
     QTextOption opt = m_multi->document()->defaultTextOption();
     opt.setAlignment(a);
