@@ -1,2 +1,1 @@
-pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
-target_link_libraries(bench_recordform PRIVATE qz_recordform Qt6::Widgets PkgConfig::SQLITE3)
+target_link_libraries(bench_recordform PRIVATE qz_recordform qz_catalog_build Qt6::Widgets)

@@ -1,94 +1,123 @@
-// The record form's data cycle over a 100-field record with 20 pick lists:
-//   LoadRecord against running the same 20 pick-list queries and reading the row once;
-//   an Apply writing 10 changed fields against the one parameterised UPDATE of the data
-//   layer writing the same 10 values.
-// Both in the same run; goal: at most 2 times each.
+// Building and showing the record form of a 200-field catalog with 40 pick lists, against
+// showing a window of 200 labelled line edits at the same places and opening the same 40
+// pick-list recordsets, in the same run (goal: under 3 times).
+//   bench_recordform [runs]   (default 5)
 
-#include "BenchCatalog.h"
 #include "BenchTiming.h"
 
-#include "platform/ui/ScriptedAnswerer.h"
-#include "platform/widgets/inputs/MaskedEdit.h"
+#include "catalog/CodeEnvCollection.h"
+#include "catalog/ConfigDatabase.h"
+#include "catalog/build/CompiledRecordWriter.h"
+#include "catalog/cCodeEnv.h"
+#include "core/SessionState.h"
+#include "platform/ado/Recordset.h"
 #include "recordform/form/frmSingle.h"
 
 #include <QApplication>
-#include <QPushButton>
-
-#include <sqlite3.h>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QScrollArea>
+#include <QTemporaryDir>
+#include <cstdio>
 
 namespace {
 
-constexpr int kFields = 100;
-constexpr int kPicks = 20;
+constexpr int kFields = 200;
+constexpr int kLists = 40;
+constexpr int kListRows = 50;
 
-bool makeDatabase(const QString& path, int)
+QRect placeOf(int f) { return QRect(1800 + (f % 2) * 4800, 300 + (f / 2) * 400, 2700, 315); }
+
+QString listSql(int l) { return QStringLiteral("SELECT Id, Name FROM List%1").arg(l); }
+
+void fill(ado::Connection& conn)
 {
-    sqlite3* db = nullptr;
-    if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK)
-        return false;
-    QByteArray sql = "CREATE TABLE qzUserConfigCatalogXe(qzCatalogId INTEGER, qzConfig BLOB, qzLD BLOB);"
-                     "CREATE TABLE Picks(Grp INTEGER, Code TEXT);"
-                     "CREATE TABLE Wide(Id INTEGER PRIMARY KEY";
-    for (int i = 1; i <= kFields; ++i)
-        sql += ", F" + QByteArray::number(i) + " TEXT";
-    sql += ");BEGIN;";
-    for (int g = 1; g <= kPicks; ++g)
-        for (int c = 0; c < 40; ++c)
-            sql += "INSERT INTO Picks VALUES(" + QByteArray::number(g) + ", 'code " + QByteArray::number(c) + "');";
-    for (int r = 1; r <= 200; ++r) {
-        sql += "INSERT INTO Wide(Id";
-        for (int i = 1; i <= kFields; ++i)
-            sql += ", F" + QByteArray::number(i);
-        sql += ") VALUES(" + QByteArray::number(r);
-        for (int i = 1; i <= kFields; ++i)
-            sql += ", 'code " + QByteArray::number(i % 40) + "'";
-        sql += ");";
+    conn.BeginTrans();
+    QStringList columns;
+    QStringList values;
+    for (int f = 1; f <= kFields; ++f) {
+        columns << QStringLiteral("F%1 %2").arg(f).arg(f <= kLists ? "INTEGER" : "VARCHAR(40)");
+        values << (f <= kLists ? QString::number(f % kListRows + 1) : QStringLiteral("'Value %1'").arg(f));
     }
-    sql += "COMMIT;";
-    const bool ok = sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close(db);
-    return ok;
+    conn.Execute(QStringLiteral("CREATE TABLE Big (%1)").arg(columns.join(", ")));
+    conn.Execute(QStringLiteral("INSERT INTO Big VALUES (%1)").arg(values.join(", ")));
+    for (int l = 1; l <= kLists; ++l) {
+        conn.Execute(QStringLiteral("CREATE TABLE List%1 (Id INTEGER, Name VARCHAR(40))").arg(l));
+        for (int r = 1; r <= kListRows; ++r)
+            conn.Execute(QStringLiteral("INSERT INTO List%1 VALUES (%2, 'Entry %2 of list %1')").arg(l).arg(r));
+        const int id = 100 + l;
+        conn.Execute(QStringLiteral("INSERT INTO qzUserConfigCatalog (qzCatalogId, qzCatalogType, qzDataSource, "
+                                    "qzDropDownLinkColumnId, qzDropDownLinkReplaceColumnId) VALUES (%1, 'C', '%2', 1, 2)")
+                         .arg(id)
+                         .arg(listSql(l)));
+        conn.Execute(QStringLiteral("INSERT INTO qzUserConfigCatalogDetails (qzCatalogId, qzFieldName, "
+                                    "qzFieldDataType, qzFieldTabOrder) VALUES (%1, 'Id', 'N', 1)").arg(id));
+        conn.Execute(QStringLiteral("INSERT INTO qzUserConfigCatalogDetails (qzCatalogId, qzFieldName, "
+                                    "qzFieldDataType, qzFieldTabOrder) VALUES (%1, 'Name', 'A', 2)").arg(id));
+    }
+    conn.Execute(QStringLiteral("INSERT INTO qzUserConfigCatalog (qzCatalogId, qzCatalogType, qzDataSource, "
+                                "qzDisplayName) VALUES (12, 'M', 'SELECT * FROM Big', 'Big')"));
+    for (int f = 1; f <= kFields; ++f) {
+        const QRect r = placeOf(f - 1);
+        conn.Execute(QStringLiteral("INSERT INTO qzUserConfigCatalogDetails (qzCatalogId, qzFieldName, qzFieldPrompt, "
+                                    "qzFieldDataType, qzFieldTabOrder, qzFieldTabDialogPage, qzSubCatalogId, "
+                                    "qzVisibleInEdit, qzPromptVisible, qzFieldX, qzFieldY, qzFieldWidth, "
+                                    "qzFieldHeight, qzFieldPromptX, qzFieldPromptY, qzFieldPromptWidth, "
+                                    "qzFieldPromptHeight) VALUES (12, 'F%1', 'Field %1', '%2', %1, 1, %3, 1, 1, "
+                                    "%4, %5, %6, %7, %8, %5, 1400, 285)")
+                         .arg(f)
+                         .arg(f <= kLists ? "N" : "A")
+                         .arg(f <= kLists ? 100 + f : 0)
+                         .arg(r.x())
+                         .arg(r.y())
+                         .arg(r.width())
+                         .arg(r.height())
+                         .arg(r.x() - 1500));
+    }
+    conn.CommitTrans();
 }
 
-QString pickSql(int g) { return QStringLiteral("SELECT Code FROM Picks WHERE Grp = %1").arg(g); }
-
-// The catalog's lines: field Fi placed at a row of its own; every fifth one has a pick list.
-QStringList catalogLines()
+// The reference: the same labels and boxes as plain widgets, and the same lists opened.
+long plainWindow(const ado::Connection& conn)
 {
-    using bench::enc;
-    QStringList lines;
-    QStringList xc(19);
-    xc[0] = QStringLiteral("12");
-    xc[1] = QStringLiteral("M");
-    xc[2] = QStringLiteral("SELECT * FROM Wide");
-    xc[12] = QStringLiteral("Wide");
-    QString line = QStringLiteral("XC,1");
-    for (const QString& v : xc)
-        line += QLatin1Char(',') + enc(v);
-    lines << line;
-    for (int i = 1; i <= kFields; ++i) {
-        QStringList cols(70);
-        cols[0] = QStringLiteral("XD");
-        cols[1] = QString::number(i);
-        const auto set = [&](int col, const QString& v) { cols[col + 1] = enc(v); };
-        set(3, QStringLiteral("F%1").arg(i));
-        set(4, QStringLiteral("F%1").arg(i));
-        set(14, QStringLiteral("A"));
-        set(11, QStringLiteral("1"));
-        set(23, QStringLiteral("True"));
-        set(24, QString::number(1500 + (i % 2) * 4000));
-        set(25, QString::number(300 + (i / 2) * 330));
-        set(26, QStringLiteral("315"));
-        set(27, QStringLiteral("3000"));
-        if (i % 5 == 0) {
-            set(8, QStringLiteral("7"));
-            set(47, QStringLiteral("1"));
-            set(50, pickSql(i / 5));
-        }
-        lines << cols.join(QLatin1Char(','));
+    QScrollArea window;
+    auto* page = new QWidget;
+    page->resize(10000 / 15, (300 + kFields / 2 * 400) / 15);
+    for (int f = 0; f < kFields; ++f) {
+        const QRect r = placeOf(f);
+        auto* label = new QLabel(QStringLiteral("&Field %1").arg(f + 1), page);
+        label->setGeometry((r.x() - 1500) / 15, r.y() / 15, 1400 / 15, 285 / 15);
+        auto* edit = new QLineEdit(QStringLiteral("Value %1").arg(f + 1), page);
+        edit->setGeometry(r.x() / 15, r.y() / 15, r.width() / 15, r.height() / 15);
+        label->setBuddy(edit);
     }
-    lines << QStringLiteral("XA,%1,0,0,0,0,0,0").arg(kFields);
-    return lines;
+    window.setWidget(page);
+    long rows = 0;
+    for (int l = 1; l <= kLists; ++l) {
+        ado::Recordset rs;
+        rs.Open(listSql(l), conn, ado::adOpenKeyset, ado::adLockReadOnly);
+        rows += rs.RecordCount();
+    }
+    window.resize(700, 425);
+    window.show();
+    QApplication::processEvents();
+    return rows;
+}
+
+long recordForm(const std::shared_ptr<cCodeEnv>& env, ado::Recordset& rs)
+{
+    auto* form = new recordform::frmSingle;
+    QPointer<recordform::frmSingle> guard(form);
+    form->setOGlobalEnv(env);
+    RecordFormOpen req;
+    req.rs = rs;
+    form->EditRecord(req);
+    QApplication::processEvents();
+    const long lists = form->pickLists().nPickListCount() + 1;
+    form->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return lists;
 }
 
 } // namespace
@@ -97,83 +126,35 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QTemporaryDir dir;
-    ado::Connection conn;
-    if (!bench::openDatabase(dir, 0, makeDatabase, conn))
-        return 1;
-    auto env = std::make_shared<cCodeEnv>();
-    if (!bench::loadCatalog12(conn, catalogLines(), *env))
-        return 1;
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     Session().gbInteractive = true;
-    ui::ScriptedAnswerer answers([](const QString& m) { std::fprintf(stderr, "unexpected dialog: %s\n", qPrintable(m)); });
-    ui::ScopedAnswerer scope(answers);
-
+    Session().glngCursorLocation = 3;
+    QTemporaryDir dir;
+    const QString cs = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + dir.filePath("bench.db");
+    catalog::CreateApplicationDatabase(cs, QStringLiteral("Bench-Pw1"));
+    ado::Connection conn;
+    conn.Open(cs);
+    fill(conn);
+    for (int id : {12}) {
+        const auto settings = catalog::ReadCatalogBuildSettings(conn, false, id);
+        if (!settings || !catalog::CompiledRecordWriter(conn, false).WriteCatalogConfig(*settings, QByteArray())) {
+            std::fprintf(stderr, "cannot compile the catalog\n");
+            return 1;
+        }
+    }
+    const std::shared_ptr<cCodeEnv> env = modMain::GetCodeEnv(conn, 12, false);
+    if (!env || env->CatDet.Top() + 1 != kFields) {
+        std::fprintf(stderr, "cannot load the catalog\n");
+        return 1;
+    }
     ado::Recordset rs;
-    rs.Open(QStringLiteral("SELECT * FROM Wide ORDER BY Id"), conn, ado::adOpenKeyset, ado::adLockOptimistic);
-    auto* form = new recordform::frmSingle;
-    form->setOGlobalEnv(env);
-    RecordFormOpen req;
-    req.rs = rs;
-    form->EditRecord(req);
-    for (int g = 1; g <= kPicks; ++g) {
-        ado::Recordset pick;
-        pick.Open(pickSql(g), conn, ado::adOpenStatic, ado::adLockReadOnly);
-        form->rsPickList().push_back(pick);
-        form->controls().aFieldInfo[size_t(env->IXGetArrayIndexByRealFieldName(QStringLiteral("F%1").arg(5 * g)))]
-            .nPickRecordset = g - 1;
-    }
+    rs.Open(QStringLiteral("SELECT * FROM Big"), conn, ado::adOpenKeyset, ado::adLockOptimistic);
 
-    long result = 0;
-    const double load = bench::bestOf(15, [&] { form->LoadRecord(); return 1L; }, result);
-    const double loadRef = bench::bestOf(15, [&] {
-        long n = 0;
-        for (int g = 1; g <= kPicks; ++g) {
-            ado::Recordset pick;
-            pick.Open(pickSql(g), conn, ado::adOpenStatic, ado::adLockReadOnly);
-            n += pick.RecordCount();
-        }
-        ado::Recordset row;
-        row.Open(QStringLiteral("SELECT * FROM Wide WHERE Id = 1"), conn, ado::adOpenStatic, ado::adLockReadOnly);
-        return n + row.RecordCount();
-    }, result);
-
-    // Ten fields changed, then the write (asked as on closing, answered Yes; no reload).
-    int round = 0;
-    const auto change = [&](int r) {
-        for (int i = 1; i <= 10; ++i) {
-            auto* edit = form->controls().ControlOf(env->IXGetArrayIndexByRealFieldName(QStringLiteral("F%1").arg(i)))
-                             ->as<widgets::MaskedEdit>();
-            edit->setText(QStringLiteral("v%1-%2").arg(r).arg(i));
-        }
-    };
-    double apply = 1e300;
-    for (int k = 0; k < 15; ++k) {
-        change(++round);
-        answers.expectMsgBox(ui::vbYes);
-        QElapsedTimer t;
-        t.start();
-        form->ApplyChanges();
-        apply = std::min(apply, t.nsecsElapsed() / 1e6);
-    }
-    ado::Recordset other;
-    other.Open(QStringLiteral("SELECT * FROM Wide ORDER BY Id"), conn, ado::adOpenKeyset, ado::adLockOptimistic);
-    other.MoveNext();
-    QStringList names;
-    for (int i = 1; i <= 10; ++i)
-        names << QStringLiteral("F%1").arg(i);
-    const double applyRef = bench::bestOf(15, [&] {
-        QVariantList values;
-        ++round;
-        for (int i = 1; i <= 10; ++i)
-            values << QStringLiteral("v%1-%2").arg(round).arg(i);
-        other.Update(names, values);
-        return 1L;
-    }, result);
-
-    std::printf("LoadRecord (100 fields, 20 pick lists): %.3f ms, reference %.3f ms, ratio %.2f (goal <= 2)\n", load,
-                loadRef, load / loadRef);
-    std::printf("ApplyChanges of 10 changed fields: %.3f ms, reference UPDATE %.3f ms, ratio %.2f (goal <= 2)\n",
-                apply, applyRef, apply / applyRef);
-    form->button(1)->click();
+    long rows = 0, lists = 0;
+    const double plain = bench::bestOf(runs, [&] { return plainWindow(conn); }, rows);
+    const double form = bench::bestOf(runs, [&] { return recordForm(env, rs); }, lists);
+    std::printf("fields %d, pick lists %ld (%ld list rows)\n", kFields, lists, rows);
+    std::printf("plain labelled edits + 40 recordsets (ref) %9.1f ms\n", plain);
+    std::printf("record form built and shown                %9.1f ms  ratio %.2f  (goal < 3)\n", form, form / plain);
     return 0;
 }

@@ -19,7 +19,11 @@ namespace ado { class Connection; }
 namespace widgets { class PageDocument; }
 class cCodeEnv;
 
+class QWidget;
+
 namespace reports {
+
+class frmPrintPreviewWait;
 
 // How a field is drawn.
 enum FieldDefKind { FieldText = 1, FieldHtml = 2, FieldPicture = 3, FieldBoolean = 4, FieldColour = 5,
@@ -85,8 +89,13 @@ public:
     QByteArray picLogo;
     QString strSharedPicFile;
 
+    // The base of the HTML export's side files: the path without its extension. Setting it
+    // numbers the picture files and link pages from 1 again.
     QString ExportFile() const { return m_exportFile; }
-    void setExportFile(const QString& path) { m_exportFile = path; }
+    void setExportFile(const QString& path);
+    int lngPicNo = 1;
+    QString NextPicturePageName();   // <base>-pic-<n>.htm
+    QString NextPictureFileName();   // <base>-<n>.png
 
     // Made with the default font on first use.
     std::shared_ptr<StdFont> fntData();
@@ -130,10 +139,30 @@ public:
     double dblLineTop = 0, dblLineHeight = 0, dblCardTop = 0;
     QString strTableFormat, strTableHeader;
     int lngTableRows = 0;
-    QImage imgTick;  // the Boolean cells' tick
+    QImage imgTick;  // the Boolean cells' tick (the program's "TICK" picture)
+    QImage imgThb;   // the picture last loaded from bytes or a file
+    QImage tickPicture();
+    QImage tickFor(const QFont& tableFont);  // the tick of table cells
 
-    // Lays every report of the model into vs for one output type.
-    void DoReport(widgets::PageDocument& vs, int typView);
+    // A box of boxW x boxH twips for a picture of picW x picH pixels: the picture's size in
+    // pixels, and whether it must shrink to it (box lines take 120 twips of the box).
+    struct PictureFit {
+        int widthPx = 0, heightPx = 0;
+        bool shrink = false;
+    };
+    static PictureFit ShrinkToBox(int boxW, int boxH, int picW, int picH, bool blnDrawBoxLines);
+    void GetLogoSize(double& dblHeight, double& dblWidth);
+    void GetPictureFileSize(const QString& strFile, double& dblHeight, double& dblWidth);
+    // HTML output: one picture placed absolutely, its file beside the pages; a picture that
+    // must shrink links to a page with it at full size. Shared pictures are written once.
+    void WriteHtmlPicture(widgets::PageDocument& vs, const QImage& picture, int lngLeft, int lngTop, int lngWidth,
+                          int lngHeight, bool blnShared);
+    QString SaveGridPicture(widgets::PageDocument& vs, const QImage& picture, int lngRow, int lngCol);
+    void PutGridPicture(widgets::PageDocument& vs, const QImage& picture, int lngRow, int lngCol);
+
+    // Lays every report of the model into vs for one output type. The progress window (grid
+    // rows only) stands over `parent`, the window that shows or exports the document.
+    void DoReport(widgets::PageDocument& vs, int typView, QWidget* parent = nullptr);
     bool IsPageFull(const widgets::PageDocument& vs) const;
     void NewReportPage(widgets::PageDocument& vs, int lngRep, int lngSec);
     void RenderCardField(widgets::PageDocument& vs, int lngRep, int lngSec, int lngCurFld, bool blnRtfPage);
@@ -150,19 +179,24 @@ public:
     void RenderColorField(widgets::PageDocument& vs, double dblLeft, double dblTop, double dblWidth,
                           double& dblHeight, const QVariant& varValue);
     void RenderPictureField(widgets::PageDocument& vs, double dblLeft, double dblTop, double dblWidth,
-                            double& dblHeight, const QVariant& varPicture);
+                            double& dblHeight, const QVariant& varPicture, bool blnShared = false);
     void RenderBooleanField(widgets::PageDocument& vs, double dblLeft, double dblTop, double dblWidth,
                             double& dblHeight, const QVariant& varValue);
     // Colour value (BGR) to its "BB GG RR" text, fill and text colour.
     static void ColorToHex(const QVariant& varColor, QString& strHex, int& lngBackColor, int& lngTextColor);
 
 private:
+    void DrawLogo(widgets::PageDocument& vs);
+    void RenderCardReport(widgets::PageDocument& vs, int rep);
+    void RenderGridReport(widgets::PageDocument& vs, int rep, frmPrintPreviewWait* wait, int& progress);
     void AddGridFields(int rep, int sec, const FieldTypeLookup& fieldType);
     void AddGridGroups(int rep, int sec);
     SectionRecord& section(int rep, int sec);
 
     QString m_exportFile;
     int m_widthActual = 0;
+    QImage m_rowTick;
+    bool m_rendered = false;  // something was drawn: the next report starts a new page in HTML and Word
     std::shared_ptr<StdFont> m_fntData, m_fntCaptions, m_fntHeader;
 };
 

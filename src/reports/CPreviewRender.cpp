@@ -3,17 +3,26 @@
 #include "reports/CPreviewManual.h"
 
 #include "core/ValueReaders.h"
+#include "grid/CellPictures.h"
+#include "platform/widgets/common/HtmlSafe.h"
+#include "reports/frmPrintPreviewWait.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/widgets/pagedoc/PageDocument.h"
 #include "reports/ReportOutputType.h"
 
+#include <QCoreApplication>
 #include <QCursor>
+#include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QPixmap>
 #include <QPointer>
 
 #include <exception>
 
 using widgets::PageDocument;
+
+// Resources of a static library are registered by name, outside any namespace.
+static void initReportResources() { Q_INIT_RESOURCE(Reports); }
 
 namespace reports {
 
@@ -24,18 +33,18 @@ QRgb bgrToRgb(int bgr) { return qRgb(bgr & 0xff, (bgr >> 8) & 0xff, (bgr >> 16) 
 
 QString errorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
-// The tick of Boolean cells, drawn once.
-QImage defaultTick()
+bool isHtmlOrWord(int view) { return view == OutputHtml || view == OutputWord; }
+
+// Bytes or a picture object as a picture; a null picture for anything else.
+QImage pictureOf(const QVariant& v)
 {
-    QImage img(16, 16, QImage::Format_ARGB32);
-    img.fill(Qt::transparent);
-    for (int i = 0; i < 4; ++i)
-        for (int w = 0; w < 2; ++w)
-            img.setPixel(3 + i, 7 + i + w, qRgb(0, 0, 0));
-    for (int i = 0; i < 8; ++i)
-        for (int w = 0; w < 2; ++w)
-            img.setPixel(7 + i, 10 - i + w, qRgb(0, 0, 0));
-    return img;
+    if (v.userType() == QMetaType::QImage)
+        return v.value<QImage>();
+    if (v.userType() == QMetaType::QPixmap)
+        return v.value<QPixmap>().toImage();
+    if (v.userType() == QMetaType::QByteArray)
+        return modMain::LoadPictureFromBytes(v.toByteArray());
+    return QImage();
 }
 
 } // namespace
@@ -128,8 +137,12 @@ void CPreviewManual::RenderField(PageDocument& vs, int lngRep, int lngSec, int l
             break;
         case FieldHtml:
             if (typCurView == OutputHtml)
-                vs.rawHtml(QStringLiteral("<DIV STYLE = \"position:relative;width:600px;\">") +
-                           varValueHtm.toString() + QStringLiteral("</DIV>"));
+            {
+                // Stored HTML goes into the page only with what could run taken out.
+                vs.rawHtml(QStringLiteral("<DIV STYLE = \"position:relative;width:600px;\">"));
+                vs.rawHtml(widgets::sanitizedHtml(varValueHtm.toString()));
+                vs.rawHtml(QStringLiteral("</DIV>"));
+            }
             else if (typCurView != OutputGrid)
                 vs.paragraph(varValue.toString());
             break;
@@ -215,36 +228,85 @@ void CPreviewManual::RenderColorField(PageDocument& vs, double dblLeft, double d
 }
 
 void CPreviewManual::RenderPictureField(PageDocument& vs, double dblLeft, double dblTop, double dblWidth,
-                                        double& dblHeight, const QVariant& varPicture)
+                                        double& dblHeight, const QVariant& varPicture, bool blnShared)
 {
-    if (typCurView == OutputGrid || typCurView == OutputHtml)
-        return;  // HTML pictures are written by the HTML export
-    QImage img;
-    if (varPicture.canConvert<QImage>() && varPicture.userType() != QMetaType::QString)
-        img = varPicture.value<QImage>();
-    else if (!varPicture.toString().isEmpty())
-        img.load(varPicture.toString());
-    if (typCurView == OutputWord) {
-        dblLineHeight = 300;
+    if (typCurView == OutputGrid)
         return;
-    }
-    if (img.isNull()) {
+    const bool pdfOrRegular = typCurView == OutputPdf || typCurView == OutputRegular;
+    const auto emptyBox = [&] {
         dblHeight = dblLineHeight = 300;
-        vs.rectangle(dblLeft, dblTop, dblLeft + dblWidth, dblTop + 300);
-        vs.setCurrentY(dblTop + 300);
+        if (pdfOrRegular) {
+            vs.rectangle(dblLeft, dblTop, dblLeft + dblWidth, dblTop + 300);
+            vs.setCurrentY(vs.currentY() + 300);
+        }
+    };
+    const bool isPath = varPicture.userType() == QMetaType::QString;
+    if (!isPath) {
+        const QImage img = pictureOf(varPicture);
+        if (img.isNull()) {
+            emptyBox();
+            if (typCurView == OutputHtml)
+                WriteHtmlPicture(vs, QImage(), qRound(dblLeft), qRound(dblTop), qRound(dblWidth), 300, blnShared);
+            return;
+        }
+        if (typCurView == OutputWord) {
+            dblLineHeight = 300;
+        } else if (typCurView == OutputHtml) {
+            WriteHtmlPicture(vs, img, qRound(dblLeft), qRound(dblTop), qRound(dblWidth), qRound(dblHeight), blnShared);
+        } else {
+            const double dx = typCurView == OutputPdf ? -15 : 15, dy = typCurView == OutputPdf ? -15 : 0;
+            vs.picture(img, dblLeft + dx, dblTop + dy, dblWidth, dblHeight, 1);
+            vs.rectangle(dblLeft, dblTop, dblLeft + dblWidth, dblTop + dblHeight);
+            vs.setCurrentY(vs.currentY() + dblHeight);
+        }
         return;
     }
-    vs.picture(img, dblLeft, dblTop, dblWidth, dblHeight, 1);
-    vs.setCurrentY(dblTop + dblHeight);
+    double h = 0, w = 0;
+    GetPictureFileSize(varPicture.toString(), h, w);
+    if (h > 0 && w > 0) {
+        if (typCurView == OutputWord) {
+            dblLineHeight = 300;
+        } else if (typCurView == OutputHtml) {
+            WriteHtmlPicture(vs, imgThb, qRound(dblLeft), qRound(dblTop), qRound(dblWidth), qRound(dblHeight),
+                             blnShared);
+        } else {
+            vs.picture(imgThb, dblLeft, dblTop, dblWidth, dblHeight, 1);
+            vs.setCurrentY(vs.currentY() + dblHeight);
+        }
+        imgThb = QImage();
+        return;
+    }
+    emptyBox();
+}
+
+QImage CPreviewManual::tickPicture()
+{
+    if (imgTick.isNull()) {
+        initReportResources();
+        imgTick.load(QStringLiteral(":/quillark/reports/tick.png"));
+    }
+    return imgTick;
+}
+
+QImage CPreviewManual::tickFor(const QFont& font)
+{
+    // As high as a line of the table's text, so rows with a tick are no taller than others.
+    const int px = qMax(8, int(QFontMetricsF(PageDocument::layoutFont(font)).lineSpacing() / 15));
+    if (m_rowTick.height() != px)
+        m_rowTick = tickPicture().scaled(px, px, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return m_rowTick;
 }
 
 void CPreviewManual::RenderBooleanField(PageDocument& vs, double dblLeft, double dblTop, double dblWidth,
                                         double& dblHeight, const QVariant& varValue)
 {
     const bool on = varValue.isValid() && !varValue.isNull() && varValue.toBool();
-    if (imgTick.isNull())
-        imgTick = defaultTick();
-    RenderPictureField(vs, dblLeft, dblTop, dblWidth, dblHeight, on ? QVariant(imgTick) : QVariant());
+    if (!on) {
+        RenderPictureField(vs, dblLeft, dblTop, typCurView == OutputHtml ? dblWidth + 30 : dblWidth, dblHeight,
+                           QVariant(), false);
+        return;
+    }
+    RenderPictureField(vs, dblLeft, dblTop, dblWidth, dblHeight, QVariant(tickPicture()), true);
 }
 
 void CPreviewManual::CalcHeaderString(int lngRep, QString& strFormat, QString& strHeader)
@@ -333,26 +395,24 @@ void CPreviewManual::RenderTableRow(PageDocument& vs, int lngRep, int row)
                             int(kind == 2 || f.blnAlignRight ? PageAlignRight : PageAlignLeft));
             switch (f.FieldDef) {
             case FieldPicture:
-                if (!text.isEmpty() && typCurView != OutputHtml && typCurView != OutputWord) {
-                    QImage img;
-                    const QVariant v = grid.value(row, f.lngColIndex);
-                    if (v.userType() == QMetaType::QImage)
-                        img = v.value<QImage>();
-                    else
-                        img.loadFromData(v.toByteArray());
-                    if (!img.isNull())
-                        vs.setTableCell(TableCellPicture, r, c, r, c, img);
+                if (!text.isEmpty()) {
+                    const QImage img = pictureOf(grid.value(row, f.lngColIndex));
+                    if (typCurView == OutputHtml) {
+                        // The cell shows the picture, not its file name.
+                        const QString file = SaveGridPicture(vs, img, r, c);
+                        if (!file.isEmpty())
+                            vs.setTableCell(TableCellPictureFile, r, c, r, c, file);
+                    } else if (typCurView != OutputWord && !img.isNull()) {
+                        PutGridPicture(vs, img, r, c);
+                    }
                 }
                 break;
             case FieldBoolean:
                 if (QVariant(text).toBool() && text.compare(QLatin1String("False"), Qt::CaseInsensitive) != 0) {
-                    if (typCurView == OutputHtml || typCurView == OutputWord) {
+                    if (isHtmlOrWord(typCurView))
                         vs.setTableCell(TableCellText, r, c, r, c, QStringLiteral("Y"));
-                    } else {
-                        if (imgTick.isNull())
-                            imgTick = defaultTick();
-                        vs.setTableCell(TableCellPicture, r, c, r, c, imgTick);
-                    }
+                    else
+                        vs.setTableCell(TableCellPicture, r, c, r, c, tickFor(vs.font()));
                 }
                 break;
             case FieldColour: {
@@ -376,83 +436,142 @@ void CPreviewManual::RenderTableRow(PageDocument& vs, int lngRep, int row)
     }
 }
 
-void CPreviewManual::DoReport(PageDocument& vs, int typView)
+void CPreviewManual::DrawLogo(PageDocument& vs)
+{
+    double h = 0, w = 0;
+    GetLogoSize(h, w);
+    if (h <= 0 || w <= 0)
+        return;
+    dblLineTop = vs.currentY();
+    if (typCurView == OutputPdf || typCurView == OutputRegular) {
+        // In the top margin, above the first line; once per document.
+        const double top = vs.marginTop() - h - 150;
+        const double left = blnLogoAlignRight ? vs.pageWidth() - w - vs.marginRight() + 100 : vs.marginLeft() - 100;
+        vs.picture(imgThb, left, top, w, h, 1);
+        vs.setCurrentY(vs.currentY() + 100);
+    } else if (typCurView == OutputHtml) {
+        WriteHtmlPicture(vs, imgThb, 0, 0, qRound(w), qRound(h), false);
+    }
+    m_rendered = true;
+    imgThb = QImage();
+}
+
+void CPreviewManual::DoReport(PageDocument& vs, int typView, QWidget* parent)
 {
     QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     typCurView = typView;
-    bool rendered = false;
+    m_rendered = false;
+    QPointer<frmPrintPreviewWait> wait;
+    const auto closeWait = [&] {
+        if (wait) {
+            wait->UnloadPrintPreviewWait();
+            if (wait)
+                wait->deleteLater();
+        }
+    };
     try {
+        int total = 0;
+        for (int rep = 0; rep <= lngRepMax; ++rep)
+            if (Reports.at(rep).grGrid)
+                total += Reports.at(rep).grGrid->rowCount();
+        if (total > 0) {
+            wait = new frmPrintPreviewWait(parent ? parent->window() : nullptr);
+            wait->ShowPrintPreviewWait(parent, total, 1, false);
+        }
         vs.setHeaderFont(fntHeader()->toQFont());
         vs.setFont(fntData()->toQFont());
+        if (lngLogo > 0)
+            DrawLogo(vs);
+        int progress = 0;
         for (int rep = 0; rep <= lngRepMax; ++rep) {
-            ReportRecord& report = Reports[rep];
-            if (!report.grGrid) {
-                if (rendered) {
-                    rendered = false;
-                } else {
-                    dblLineTop = vs.currentY();
-                    dblLineHeight = 0;
-                }
-                const SectionRecord& s0 = section(rep, 0);
-                for (int e = 0; e <= s0.lngFldMax; ++e) {
-                    if (!IsRtfPageField(rep, 0, e)) {
-                        rendered = true;
-                        RenderCardField(vs, rep, 0, e, false);
-                    }
-                }
-                if (rendered && (typCurView == OutputHtml || typCurView == OutputWord)) {
-                    NewReportPage(vs, rep, 0);
-                    dblLineTop = 0;
-                }
-                rendered = false;
-                for (int e = 0; e <= s0.lngFldMax; ++e) {
-                    if (IsRtfPageField(rep, 0, e)) {
-                        rendered = true;
-                        RenderCardField(vs, rep, 0, e, true);
-                    }
-                }
-                continue;
-            }
-            // The grid may close while rows are read: hold the source, not the row count.
-            const ReportGridPtr grid = report.grGrid;
-            QString fmt, head;
-            CalcHeaderString(rep, fmt, head);
-            vs.setFont(grid->font());
-            if (rendered && (typCurView == OutputHtml || typCurView == OutputWord)) {
-                vs.newPage();
-                dblLineTop = 0;
-            }
-            rendered = false;
-            const int rows = grid->rowCount();
-            if (rows < 1) {
-                lngTableRep = -1;
-                continue;
-            }
-            TableStart(vs);
-            for (int row = 1; row <= rows && row <= grid->rowCount(); ++row) {
-                if (typCurView == OutputHtml && lngTableRows >= 12) {
-                    if (TableEnd(vs)) {
-                        vs.newPage();
-                        TableStart(vs);
-                    }
-                }
-                ++lngTableRows;
-                if (typCurView == OutputHtml)
-                    vs.setTableCell(widgets::TableRows, 0, 0, 0, 0, lngTableRows);
-                RenderTableRow(vs, rep, row);
-                // An open table breaks over pages itself when it is laid out.
-                if (!vs.tableOpen() && IsPageFull(vs))
-                    vs.newPage();
-            }
-            if (TableEnd(vs))
-                lngTableRep = -1;
+            if (!Reports.at(rep).grGrid)
+                RenderCardReport(vs, rep);
+            else
+                RenderGridReport(vs, rep, wait, progress);
         }
     } catch (const std::exception& e) {
+        closeWait();
         QGuiApplication::restoreOverrideCursor();
         ui::MsgBox(QStringLiteral("Report engine error.\r") + errorText(e));
         return;
     }
+    closeWait();
     QGuiApplication::restoreOverrideCursor();
+}
+
+void CPreviewManual::RenderCardReport(PageDocument& vs, int rep)
+{
+    if (m_rendered) {
+        m_rendered = false;  // the first line follows on directly
+    } else {
+        dblLineTop = vs.currentY();
+        dblLineHeight = 0;
+    }
+    const SectionRecord& s0 = section(rep, 0);
+    for (int e = 0; e <= s0.lngFldMax; ++e) {
+        if (!IsRtfPageField(rep, 0, e)) {
+            m_rendered = true;
+            RenderCardField(vs, rep, 0, e, false);
+        }
+    }
+    if (m_rendered && isHtmlOrWord(typCurView)) {
+        NewReportPage(vs, rep, 0);
+        dblLineTop = 0;
+    }
+    m_rendered = false;
+    for (int e = 0; e <= s0.lngFldMax; ++e) {
+        if (IsRtfPageField(rep, 0, e)) {
+            m_rendered = true;
+            RenderCardField(vs, rep, 0, e, true);
+        }
+    }
+}
+
+void CPreviewManual::RenderGridReport(PageDocument& vs, int rep, frmPrintPreviewWait* wait, int& progress)
+{
+    // The grid may close while rows are read (pending events run after every row): the
+    // source holds it guarded and then has no rows, which ends the table.
+    const ReportGridPtr grid = Reports.at(rep).grGrid;
+    QPointer<frmPrintPreviewWait> guardedWait(wait);
+    QString fmt, head;
+    CalcHeaderString(rep, fmt, head);
+    vs.setFont(grid->font());
+    if (m_rendered && isHtmlOrWord(typCurView)) {
+        vs.newPage();
+        dblLineTop = 0;
+    }
+    m_rendered = false;
+    const int rows = grid->rowCount();
+    if (rows < 1) {
+        lngTableRep = -1;
+        return;
+    }
+    TableStart(vs);
+    for (int row = 1; row <= rows && row <= grid->rowCount(); ++row) {
+        try {
+            if (guardedWait)
+                guardedWait->UpdatePrintPreviewProgress(++progress, true);
+            if (row > grid->rowCount())
+                break;
+            if (typCurView == OutputHtml && lngTableRows >= 12) {
+                if (TableEnd(vs)) {
+                    vs.newPage();
+                    TableStart(vs);
+                }
+            }
+            ++lngTableRows;
+            if (typCurView == OutputHtml)
+                vs.setTableCell(widgets::TableRows, 0, 0, 0, 0, lngTableRows);
+            RenderTableRow(vs, rep, row);
+            // An open table breaks over pages itself when it is laid out.
+            if (!vs.tableOpen() && IsPageFull(vs))
+                vs.newPage();
+        } catch (const std::exception&) {
+            // A row that fails stays as far as it got; the next row follows.
+        }
+    }
+    if (TableEnd(vs))
+        lngTableRep = -1;
 }
 
 } // namespace reports

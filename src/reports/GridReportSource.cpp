@@ -54,7 +54,8 @@ int GridReportSource::groupRowBackColor() const
 }
 
 int GridReportSource::rowCount() const { return m_grid ? m_grid->rowCount() : 0; }
-int GridReportSource::rowType(int row) const { return m_grid ? m_grid->rowData(row).rowType : 2; }
+// A grid that has closed meanwhile has no rows: -1 leaves the row empty.
+int GridReportSource::rowType(int row) const { return m_grid ? m_grid->rowData(row).rowType : -1; }
 QVariant GridReportSource::value(int row, int column) const
 {
     return m_grid ? m_grid->rowData(row).value(column) : QVariant();

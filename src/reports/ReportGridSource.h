@@ -37,10 +37,10 @@ public:
     virtual int groupRowBackColor() const = 0;         // BGR
     // Displayed rows (1-based), group headers included.
     virtual int rowCount() const = 0;
-    virtual int rowType(int row) const = 0;            // 0 record, 1 group header
+    virtual int rowType(int row) const = 0;            // 0 record, 1 group header, 2 group footer
     virtual QVariant value(int row, int column) const = 0;
     virtual QString text(int row, int column) const = 0;
-    // Group header rows: level (1 = outermost) and caption.
+    // Group header and footer rows: level (1 = outermost) and caption.
     virtual int groupLevel(int) const { return 1; }
     virtual QString groupCaption(int) const { return QString(); }
 };
@@ -58,6 +58,8 @@ public:
     std::vector<std::vector<QVariant>> rows; // values by column position - 1
     // Group header rows by 1-based row: {level, caption}.
     std::vector<std::pair<int, QString>> headers;
+    // Group footer rows by 1-based row: their level (0 = no footer).
+    std::vector<int> footers;
 
     int viewMode() const override { return mode; }
     int groupCount() const override { return int(groups.size()); }
@@ -76,8 +78,12 @@ public:
     int headerHeight() const override { return headerHeightTwips; }
     int groupRowBackColor() const override { return groupBack; }
     int rowCount() const override { return int(rows.size()); }
-    int rowType(int row) const override { return header(row) ? 1 : 0; }
-    int groupLevel(int row) const override { return header(row) ? header(row)->first : 1; }
+    int rowType(int row) const override { return header(row) ? 1 : footer(row) > 0 ? 2 : 0; }
+    int groupLevel(int row) const override
+    {
+        return header(row) ? header(row)->first : footer(row) > 0 ? footer(row) : 1;
+    }
+    int footer(int row) const { return size_t(row - 1) < footers.size() ? footers[size_t(row - 1)] : 0; }
     QString groupCaption(int row) const override { return header(row) ? header(row)->second : QString(); }
     const std::pair<int, QString>* header(int row) const
     {

@@ -58,3 +58,21 @@ QZ_PROBE("recordform.PromptCaption") {
 
 // recordform.FontSizeText POINTS
 QZ_PROBE("recordform.FontSizeText") { return recordform::FontSizeText(probe::number(probe::arg(args, 0))); }
+
+// frmSingle.PlacePageContainer tab X Y W H TITLESHOWN (the page-1 tab row as designed)
+// frmSingle.PlacePageContainer notab WIDTH BOTTOM FULLBOTTOM WATERMARK TITLEHEIGHT
+QZ_PROBE("frmSingle.PlacePageContainer") {
+    const QStringList rest = args.mid(1);
+    recordform::PageContainer p;
+    if (probe::arg(args, 0).compare(QLatin1String("tab"), Qt::CaseInsensitive) == 0)
+        p = recordform::PlacePageContainerTab(
+            recordform::TabStripRect({n(rest, 0), n(rest, 1), n(rest, 2), n(rest, 3)}, flag(rest, 4)));
+    else
+        p = recordform::PlacePageContainerNoTab(n(rest, 0), n(rest, 1), n(rest, 2), flag(rest, 3), n(rest, 4));
+    QStringList out;
+    if (p.hasTab)
+        out << QStringLiteral("TabStrip ") + rect(p.tabStrip);
+    out << QStringLiteral("picBox(0) ") + rect(p.box)
+        << QStringLiteral("scroll %1 %2").arg(p.scrollHeight).arg(p.scrollWidth);
+    return out;
+}

@@ -47,3 +47,23 @@ QZ_PROBE("CPreviewManual.CalcHeaderString") {
     pm.CalcHeaderString(0, format, header);
     return QStringList{format, header};
 }
+
+// CPreviewManual.PictureNames <export file> <f|p...>: the picture file (f) and link page (p)
+// names handed out in turn
+QZ_PROBE("CPreviewManual.PictureNames") {
+    CPreviewManual pm;
+    pm.setExportFile(args.value(0));
+    QStringList out;
+    for (const QChar c : args.value(1))
+        out << (c == QLatin1Char('p') ? pm.NextPicturePageName() : pm.NextPictureFileName());
+    return out;
+}
+
+// CPreviewManual.ShrinkToBox <box w> <box h> <picture w px> <picture h px> <box lines>:
+// "Wpx Hpx", then whether the picture shrinks
+QZ_PROBE("CPreviewManual.ShrinkToBox") {
+    const auto fit = CPreviewManual::ShrinkToBox(args.value(0).toInt(), args.value(1).toInt(), args.value(2).toInt(),
+                                                 args.value(3).toInt(), args.value(4) == QLatin1String("True"));
+    return QStringList{QStringLiteral("%1 %2").arg(fit.widthPx).arg(fit.heightPx),
+                       fit.shrink ? QStringLiteral("True") : QStringLiteral("False")};
+}

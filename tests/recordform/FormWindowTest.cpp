@@ -1,90 +1,46 @@
-// The record form built from a catalog's field definitions over a SQLite record: prompts,
-// values, tab pages, the title panel, adding; screenshots build/screenshots/frmSingle-*.png.
-#include "catalog/CompiledValues.h"
-#include "catalog/cCodeEnv.h"
-#include "core/FieldKinds.h"
-#include "core/SessionState.h"
-#include "platform/ado/Connection.h"
-#include "platform/ado/Recordset.h"
-#include "recordform/form/frmSingle.h"
-#include "support/TestSupport.h"
+// The record form built from a compiled catalog over a SQLite record: prompts, values, tab
+// pages, the title panel, adding; screenshots build/screenshots/frmSingle-*.png.
+#include "CatalogFixture.h"
 
-#include <QDir>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
 
-using namespace recordform;
+using namespace formtest;
+using recordform::frmSingle;
 
 namespace {
 
-// One field-definition row; col is the 1-based column of the compiled record.
-struct Row {
-    QList<std::pair<int, QString>> values;
-};
-
-QStringList line(const Row& row)
+FieldRow field(const QString& name, const QString& type, int x, int y, int w, int h, int page = 1,
+               const QString& description = QString(), bool mustInput = false, const QString& deflt = QString())
 {
-    QStringList cols(68);
-    for (const auto& [col, v] : row.values)
-        cols[col + 1] = catalog::compiled::encodeText(v);
-    return cols;
+    return {name, type, x, y, w, h, page, {"qzFieldDescription", "qzMustInput", "qzFieldDefaultValue"},
+            {description, mustInput, deflt}};
 }
 
-Row field(const QString& name, const QString& type, int x, int y, int w, int h, int page = 1,
-          const QString& description = QString(), bool mustInput = false, const QString& deflt = QString())
-{
-    return {{{3, name}, {4, name}, {14, type}, {11, QString::number(page)}, {23, "True"}, {28, "True"},
-             {24, QString::number(x)}, {25, QString::number(y)}, {27, QString::number(w)}, {26, QString::number(h)},
-             {29, "100"}, {30, QString::number(y)}, {32, QString::number(x - 200)}, {31, "285"},
-             {35, description}, {19, mustInput ? "True" : "False"}, {13, deflt}}};
-}
+FieldRow tab(int page, const QString& caption) { return {caption, "F", 100, 0, 7000, 3000, page}; }
 
-Row tab(int page, const QString& caption)
-{
-    return {{{3, QString()}, {4, caption}, {14, "F"}, {11, QString::number(page)}, {24, "100"}, {25, "0"},
-             {27, "7000"}, {26, "3000"}}};
-}
-
-class FormWindow : public ::testing::Test {
+class FormWindow : public CatalogForm {
 protected:
     void SetUp() override
     {
-        Session().gbInteractive = true;
-        const QString cs = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + dir.filePath("t.db");
-        ado::Connection::CreateDatabase(cs);
-        conn.Open(cs);
-        conn.Execute("CREATE TABLE Customer (CustNo TEXT, Name TEXT, Notes TEXT, Active INTEGER, Amount REAL)");
-        conn.Execute("INSERT INTO Customer VALUES ('C-1', 'O''Brien', 'Pays late', 1, 12.5)");
-        rs.Open("SELECT * FROM Customer", conn, ado::adOpenKeyset, ado::adLockOptimistic);
+        CatalogForm::SetUp();
+        if (HasFatalFailure())
+            return;
+        exec("CREATE TABLE Customer (CustNo TEXT, Name TEXT, Notes TEXT, Active INTEGER, Amount REAL)");
+        exec("INSERT INTO Customer VALUES ('C-1', 'O''Brien', 'Pays late', 1, 12.5)");
+        rs = records("SELECT * FROM Customer");
     }
 
-    frmSingle* open(const QList<Row>& rows, bool adding)
+    frmSingle* open(const QList<FieldRow>& rows, bool adding)
     {
-        env = std::make_shared<cCodeEnv>();
-        for (const Row& r : rows)
-            env->CatDet.DbAddCatDetRow(line(r), long(rows.size()));
-        auto* form = new frmSingle;
-        form->setOGlobalEnv(env);
-        RecordFormOpen req;
-        req.rs = rs;
-        if (adding)
-            form->NewRecord(req);
-        else
-            form->EditRecord(req);
-        return form;
+        addCatalog(12, "M", "SELECT * FROM Customer");
+        for (const FieldRow& r : rows)
+            addField(12, r);
+        env = compile(12);
+        return env ? CatalogForm::open(env, rs, adding) : nullptr;
     }
 
-    void shoot(QWidget* w, const QString& name)
-    {
-        QDir().mkpath(QStringLiteral(QZ_SCREENSHOT_DIR));
-        w->grab().save(QStringLiteral(QZ_SCREENSHOT_DIR "/%1.png").arg(name));
-    }
-
-    QTemporaryDir dir;
-    ado::Connection conn;
     ado::Recordset rs;
     std::shared_ptr<cCodeEnv> env;
 };
@@ -95,9 +51,7 @@ QString labelText(frmSingle* f, qint32 info)
     return label ? label->text() : QString();
 }
 
-} // namespace
-
-TEST_F(FormWindow, PlainFormShowsTheRecordUnderItsTitle)
+TEST_P(FormWindow, PlainFormShowsTheRecordUnderItsTitle)
 {
     QPointer<frmSingle> f = open({field("CustNo", "A", 1500, 300, 1500, 315, 1, "120"),
                                   field("Name", "A", 1500, 700, 3000, 315, 1, "Customer name", true),
@@ -124,12 +78,12 @@ TEST_F(FormWindow, PlainFormShowsTheRecordUnderItsTitle)
     EXPECT_EQ(fc.aFieldInfo[5].nLayoutClass, 1); // the memo grows
     EXPECT_EQ(fc.aFieldInfo[7].nLayoutClass, 3); // later fields move down
     EXPECT_EQ(f->GetSelectedTab(), "0");
-    EXPECT_TRUE(f->windowTitle().endsWith(" - " + Session().gstrAppTitle));
+    EXPECT_EQ(f->windowTitle(), "Catalog 12 - " + Session().gstrAppTitle);
     shoot(f, "frmSingle-plain");
     f->close();
 }
 
-TEST_F(FormWindow, AddingMarksMustInputAndNeverShowsDelete)
+TEST_P(FormWindow, AddingMarksMustInputAndNeverShowsDelete)
 {
     QPointer<frmSingle> f = open({field("Name", "A", 1500, 300, 3000, 315, 1, QString(), true),
                                   field("Active", "B", 1500, 700, 1500, 315, 1, QString(), false, "yes")},
@@ -144,7 +98,7 @@ TEST_F(FormWindow, AddingMarksMustInputAndNeverShowsDelete)
     EXPECT_FALSE(f && f->isVisible());
 }
 
-TEST_F(FormWindow, TabPagesShowTheirOwnFields)
+TEST_P(FormWindow, TabPagesShowTheirOwnFields)
 {
     QPointer<frmSingle> f = open({tab(1, "General"), field("Name", "A", 1500, 800, 3000, 315, 1),
                                   tab(2, "Notes"), field("Notes", "E", 1500, 800, 4000, 1200, 2)},
@@ -163,7 +117,7 @@ TEST_F(FormWindow, TabPagesShowTheirOwnFields)
     f->close();
 }
 
-TEST_F(FormWindow, NoRecordsetShowsTheWarningAndNoWindow)
+TEST_P(FormWindow, NoRecordsetShowsTheWarningAndNoWindow)
 {
     qztest::dialogs().expectMsgBox();
     auto* f = new frmSingle;
@@ -174,3 +128,7 @@ TEST_F(FormWindow, NoRecordsetShowsTheWarningAndNoWindow)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(guard);
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, FormWindow, ::testing::Values(adotest::Engine::Sqlite), engineName);
+
+} // namespace

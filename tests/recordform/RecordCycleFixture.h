@@ -88,6 +88,8 @@ protected:
         conn.Execute("CREATE TABLE Countries (CName VARCHAR(40))");
         conn.Execute("INSERT INTO Countries VALUES ('Norway')");
         conn.Execute("INSERT INTO Countries VALUES ('Spain')");
+        conn.Execute(db->pick("CREATE TABLE qzUserConfigCatalogXe (qzCatalogId INTEGER, qzConfig BLOB, qzLD BLOB)",
+                              "CREATE TABLE qzUserConfigCatalogXe (qzCatalogId INTEGER, qzConfig BYTEA, qzLD BYTEA)"));
     }
 
     void TearDown() override
@@ -152,9 +154,14 @@ protected:
             lines << l;
         }
         lines << QStringLiteral("XA,%1,0,%2,0,0,0,0").arg(rows.size()).arg(scripts.size());
-        QByteArray bytes = CZipTool().ZipUpData(lines.join(QStringLiteral("\r\n")));
+        // Stored as the catalog build stores it, so the object reads it with its connection.
+        conn.Execute("DELETE FROM qzUserConfigCatalogXe");
+        ado::Recordset xe;
+        xe.Open(QStringLiteral("SELECT * FROM qzUserConfigCatalogXe"), conn, ado::adOpenKeyset, ado::adLockOptimistic);
+        xe.AddNew({QStringLiteral("qzCatalogId"), QStringLiteral("qzConfig")},
+                  {12, CZipTool().ZipUpData(lines.join(QStringLiteral("\r\n")))});
         auto env = std::make_shared<cCodeEnv>();
-        EXPECT_TRUE(env->CatConfigCopyToArray(bytes));
+        EXPECT_TRUE(env->InitCatConfig(12, conn, false));
         env->EventsStart();
         return env;
     }

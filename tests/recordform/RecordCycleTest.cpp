@@ -56,9 +56,6 @@ TEST_P(Cycle, ChecksRefuseTheWriteWithOneBoxInFieldOrder)
     ado::Recordset rs = records();
     QPointer<frmSingle> f = open(env, rs, false);
     ASSERT_TRUE(f);
-    ado::Recordset pick;
-    pick.Open("SELECT CName FROM Countries", conn, ado::adOpenStatic, ado::adLockReadOnly);
-    f->rsPickList().push_back(pick);
 
     type(f, "Name", "  ");
     controlOf(f, "Qty")->as<widgets::NumberEdit>()->setValue(12);

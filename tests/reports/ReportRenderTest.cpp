@@ -4,33 +4,19 @@
 #include "platform/widgets/pagedoc/PagePdf.h"
 #include "reports/CPreviewManual.h"
 #include "reports/ReportOutputType.h"
+#include "ReportTestGrid.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 
 using reports::CPreviewManual;
+using reporttest::letterOf;
+using reporttest::makeGrid;
 using widgets::PageDocument;
 using widgets::PageStreamItem;
 
 namespace {
-
-// Columns Name (text), Done (Boolean), Price (currency, right).
-std::shared_ptr<reports::ListGridSource> makeGrid(int rows)
-{
-    auto g = std::make_shared<reports::ListGridSource>();
-    g->columns = {{1, true, "Name", "Name", 1440, {}, false},
-                  {2, true, "Done", "Done", 700, {}, false},
-                  {3, true, "Price", "Price", 900, {}, false}};
-    for (int i = 1; i <= rows; ++i)
-        g->rows.push_back({QStringLiteral("Row %1").arg(i), i % 2 ? "True" : "False", QString::number(i * 10)});
-    return g;
-}
-
-QString letterOf(const QString& key)
-{
-    return key == QLatin1String("Done") ? "B" : key == QLatin1String("Price") ? "C" : "T";
-}
 
 QVector<std::shared_ptr<const widgets::PageTable>> tables(const PageDocument& vs)
 {

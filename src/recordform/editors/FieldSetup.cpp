@@ -12,6 +12,7 @@
 #include "recordform/editors/FieldPicker.h"
 #include "recordform/editors/ObjectField.h"
 #include "recordform/editors/PictureView.h"
+#include "recordform/layout/ControlArrays.h"
 #include "recordform/layout/FormControls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vb/DateTime.h"
@@ -108,9 +109,7 @@ void setUpText(SetUp& s)
         FormControl& button = s.companion("fldStrButton", n);
         if (auto* b = button.as<QPushButton>()) {
             b->setText(QString());
-            // Reloading a record sets the field up again: the arrow is decoded once.
-            if (b->icon().isNull())
-                b->setIcon(b->style()->standardIcon(QStyle::SP_ArrowDown));
+            b->setIcon(PickButtonIcon());
         }
         button.setTabStop(false);
     }

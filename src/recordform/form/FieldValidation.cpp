@@ -127,7 +127,10 @@ QVariant frmSingle::FindControlValue(const QString& strControl, qint32& typCurFi
 {
     try {
         const FormControls& f = *m_controls;
-        const int i = m_env ? m_env->IXGetArrayIndexByRealFieldName(strControl) : -1;
+        int i = m_env ? m_env->IXGetArrayIndexByRealFieldName(strControl) : -1;
+        // While the form is built, a field not yet given its value answers from the record.
+        if (!m_bFormBuilt && i >= 0 && (size_t(i) >= m_loaded.size() || !m_loaded[size_t(i)].bSetUp))
+            i = -1;
         QVariant value;
         if (i >= 0 && i < f.nFieldInfoCount && size_t(i) < f.aFieldInfo.size()) {
             const EditFieldInfo& fi = f.aFieldInfo[size_t(i)];
@@ -196,9 +199,10 @@ bool frmSingle::IsPickListEnforced(qint32 nInfo, const QVariant& vValue)
         FormatCriteriaLiteral(kind, bNotUsable, value, literal);
         if (bNotUsable)
             return true;
-        if (fi.nPickRecordset < 0 || size_t(fi.nPickRecordset) >= m_rsPickList.size())
+        ado::Recordset* list = m_pickLists.item(fi.nPickRecordset);
+        if (!list)
             throw vb::Error(91, QStringLiteral("Object variable or With block variable not set"));
-        ado::Recordset& pick = m_rsPickList[size_t(fi.nPickRecordset)];
+        ado::Recordset& pick = *list;
         const QString criterion =
             QLatin1Char('[') + pick.Fields(std::max<qint32>(fi.nPickLink, 1) - 1).Name() + QStringLiteral("]=") + literal;
         const auto found = [&] {

@@ -115,7 +115,7 @@ bool frmSingle::UnloadForm(QCloseEvent*)
         stage = QStringLiteral("Error with terminate form event");
         raiseEvent(EventHooks::On_TerminateForm);
         stage = QStringLiteral("Unable to close record sets");
-        m_rsPickList.clear();
+        m_pickLists.clear();
         m_rsForm = ado::Recordset();
         stage.clear();
     } catch (const std::exception& e) {

@@ -111,11 +111,12 @@ void frmSingle::RefreshLinkedPickList(qint32 nInfo)
     if (nInfo < 0 || nInfo >= m_controls->nFieldInfoCount)
         return;
     const EditFieldInfo& fi = m_controls->aFieldInfo[size_t(nInfo)];
-    if (fi.nPickLink <= 0 || fi.nPickRecordset < 0 || size_t(fi.nPickRecordset) >= m_rsPickList.size())
+    ado::Recordset* list = fi.nPickLink > 0 ? m_pickLists.item(fi.nPickRecordset) : nullptr;
+    if (!list)
         return;
     catalog::CodeEnvFields fields(*m_env);
     ado::Recordset rs = m_rsForm;
-    ado::Recordset& pick = m_rsPickList[size_t(fi.nPickRecordset)];
+    ado::Recordset& pick = *list;
     std::optional<ado::SqlTarget> target;
     try {
         target = pick.ActiveConnection().Target();
@@ -218,6 +219,7 @@ void frmSingle::NoteLoadedValue(qint32 nInfo, bool bByLoad)
         m_loaded.resize(size_t(nInfo) + 1);
     LoadedValue& v = m_loaded[size_t(nInfo)];
     const EditFieldInfo& fi = m_controls->aFieldInfo[size_t(nInfo)];
+    v.bSetUp = true;
     v.bByLoad = bByLoad;
     v.vPickValue = fi.vPickValue;
     v.bPickValueEmpty = fi.bPickValueEmpty;

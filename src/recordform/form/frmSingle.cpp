@@ -21,6 +21,7 @@
 #include "platform/win/Twips.h"
 #include "recordform/editors/FieldSetup.h"
 #include "recordform/form/FieldValues.h"
+#include "recordform/form/FormBody.h"
 #include "recordform/form/TitlePanel.h"
 
 #include <QCloseEvent>
@@ -75,6 +76,8 @@ frmSingle::frmSingle(QWidget* owner) : QMainWindow(owner, Qt::Window)
     m_picBox->setWidgetResizable(false);
     m_page = new QWidget;
     m_picBox->setWidget(m_page);
+    m_page->setAutoFillBackground(false); // the body background shows through
+    m_background = new BodyBackground(this);
     m_controls = std::make_unique<FormControls>(m_page);
     m_status = new widgets::PanelStatusBar(m_body);
     m_status->addPanel(QStringLiteral("HelpMessage"), 1000);
@@ -209,14 +212,17 @@ void frmSingle::open(const RecordFormOpen& request, bool adding)
     Q_UNUSED(self);
 }
 
-QString frmSingle::expand(const QString& text)
+QString frmSingle::expand(const QString& text, modMain::ExpandMode mode, bool* complete)
 {
     if (!m_env)
         return text;
     catalog::CodeEnvFields fields(*m_env);
     ado::Recordset rs = m_bAddMode ? ado::Recordset() : m_rsForm;
+    std::optional<ado::SqlTarget> target;
+    if (mode == modMain::ExpandMode::Sql && m_env->conn().State() == ado::adStateOpen)
+        target = m_env->conn().Target();
     return modMain::ExpandPlaceholders(m_bAddMode ? nullptr : &rs, m_frmCallingScreen, this, nullptr, text,
-                                       m_strFormInstance, true, m_nBeginTime, &fields);
+                                       m_strFormInstance, true, m_nBeginTime, &fields, mode, complete, target);
 }
 
 void frmSingle::InitializeForm()
@@ -225,6 +231,9 @@ void frmSingle::InitializeForm()
     m_controls->nFieldInfoCount = 0;
     m_controls->aFieldInfo.clear();
     m_controls->setCodeEnv(m_env.get());
+    m_pickLists.clear();
+    if (!m_oSizer)
+        m_oSizer = std::make_unique<FormSizer>();
     m_bHasTabStrip = false;
     m_bIgnoreChange = true;
     m_bLoading = true;
@@ -269,8 +278,12 @@ void frmSingle::InitializeForm()
         m_page->resize(win::TwipsToPixels(pc.scrollWidth), win::TwipsToPixels(pc.scrollHeight));
         m_scaleWidth = size.width;
         m_scaleHeight = size.height + shift;
-        resize(win::TwipsToPixels(m_scaleWidth), win::TwipsToPixels(m_scaleHeight));
         ShowCurrentTabPage();
+        if (m_bHasTabStrip)
+            m_oSizer->AddNewSizableObj(m_tabStrip, true);
+        m_oSizer->AddNewSizableObj(m_picBox, true);
+        m_oSizer->InitSizingScale(m_scaleWidth, m_scaleHeight);
+        resize(win::TwipsToPixels(m_scaleWidth), win::TwipsToPixels(m_scaleHeight));
         for (QPushButton* b : m_buttons) {
             b->setFont(m_captionFont.toQFont());
             b->setProperty("TabIndex", NextTabIndex(tabIndex));
@@ -279,6 +292,7 @@ void frmSingle::InitializeForm()
             m_tabStrip->setFont(m_captionFont.toQFont());
         m_controls->ApplyTabOrder();
         CenterBottomButtons();
+        PaintBackground();
         if (auto* owner = parentWidget()) {
             const QPoint c = owner->geometry().center();
             move(c.x() - width() / 2, c.y() - height() / 2);
@@ -390,6 +404,8 @@ void frmSingle::buildRow(int r, int& currentPage, bool& tallPlaced, qint32& lowe
         else if (k == kindImageLink)
             companion("fldImageBrowse", index, q, true);
     }
+    if (f.aFieldInfo[size_t(fi)].nPickLink > 0)
+        OpenPickList(f.aFieldInfo[size_t(fi)].strPickDataSource, fi);
     InitFieldControl(r, fi, amendOnly);
     f.nFieldInfoCount += 1;
     grow(out);
@@ -453,7 +469,7 @@ void frmSingle::UpdateFieldInfo(int r, qint32 i, int page)
     fi.bAlignRight = isRightAlignedType(fi.strDataType);
 }
 
-void frmSingle::placeControl(FormControl* ctl, qint32 nKind, qint32 nIndex, int r, qint32, TwipRect& out)
+void frmSingle::placeControl(FormControl* ctl, qint32 nKind, qint32 nIndex, int r, qint32 nClass, TwipRect& out)
 {
     const CatDetRow& row = m_env->CatDet.row(r);
     const TwipRect designed = nKind == kindPrompt
@@ -481,6 +497,7 @@ void frmSingle::placeControl(FormControl* ctl, qint32 nKind, qint32 nIndex, int 
         if (rc.height < 0) // keeps its design height
             rc.height = target->Height() > 0 ? target->Height() : target->widget()->height() * win::TwipsPerPixel;
         target->Move(rc.left, rc.top, rc.width, rc.height);
+        registerWithSizer(target, nKind, nClass, p.array);
     }
 }
 
@@ -552,7 +569,7 @@ void frmSingle::InitFieldControl(int r, qint32 nInfo, bool bAmendOnly, bool bUse
                          row.qzlngCellFormatDecimals};
         bool byLoad = bUseOverride;
         if (!bAmendOnly && fi.nKind != kindGrid) {
-            const QString source = fi.strFieldName;
+            const QString source = fi.nPickReplace >= 1 ? fi.strLinkFieldName : fi.strFieldName;
             QVariant raw;
             if (bUseOverride) {
                 raw = varOverride;
@@ -560,11 +577,7 @@ void frmSingle::InitFieldControl(int r, qint32 nInfo, bool bAmendOnly, bool bUse
                 if (!fi.strDefaultValue.isEmpty())
                     raw = expand(fi.strDefaultValue);
             } else {
-                try {
-                    raw = m_rsForm.Fields(source).Value();
-                } catch (const vb::Error&) {
-                    raw = QVariant();
-                }
+                raw = storedFieldValue(row, source);
             }
             bool present = bUseOverride || !modMain::IsBlank(raw);
             if (m_bAddMode && !bUseOverride)
@@ -587,7 +600,7 @@ void frmSingle::InitFieldControl(int r, qint32 nInfo, bool bAmendOnly, bool bUse
                     present = byLoad = true;
                 }
             }
-            QVariant display = present ? raw : QVariant();
+            QVariant display = displayFieldValue(fi, raw, present);
             const FieldDefault d = SetFieldDefault(display, fi.strDataType, m_bAddMode);
             in.value.bHasText = d.bText;
             in.value.strText = d.strText;
@@ -638,11 +651,7 @@ void frmSingle::CenterBottomButtons()
 void frmSingle::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
-    if (!m_bFormBuilt)
-        return;
-    m_scaleWidth = m_body->width() * win::TwipsPerPixel;
-    m_scaleHeight = m_body->height() * win::TwipsPerPixel;
-    CenterBottomButtons();
+    Form_Resize();
 }
 
 void frmSingle::ShowTabPage(bool bShow, int nPage)

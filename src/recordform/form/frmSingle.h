@@ -6,8 +6,11 @@
 // deletes itself on close and drops its key from the open forms.
 
 #include "commands/RecordFormHost.h"
+#include "catalog/Placeholders.h"
 #include "commands/RecordUpdateReceiver.h"
 #include "recordform/form/FormGeometry.h"
+#include "recordform/form/FormSizer.h"
+#include "recordform/form/PickLists.h"
 #include "recordform/layout/FormControls.h"
 
 #include <QMainWindow>
@@ -20,8 +23,11 @@ class QPushButton;
 class QScrollArea;
 namespace widgets { class PanelStatusBar; class TabStrip; }
 
+struct CatDetRow;
+
 namespace recordform {
 
+class BodyBackground;
 class TitlePanel;
 
 class frmSingle : public QMainWindow, public CommandRecordForm, public RecordUpdateReceiver {
@@ -69,11 +75,17 @@ public:
     widgets::PanelStatusBar* statusBar() const { return m_status; }
     widgets::TabStrip* tabStrip() const { return m_tabStrip; }
     QScrollArea* pageContainer() const { return m_picBox; }
+    PickLists& pickLists() { return m_pickLists; }
+    const BodyBackground* background() const { return m_background; }
 
     // Shows the controls of page nPage (from 1), hides the others.
     void ShowTabPage(bool bShow, int nPage);
     void SelectTabPage(int nPage);
     void ShowCurrentTabPage();
+    // Follows the window's inner size: the container, the strip and every control by its
+    // layout class (frmSingleResize.cpp).
+    void Form_Resize();
+    void PaintBackground();
 
     // The record cycle: loading, the enable and disable rules, reading and validating,
     // writing, deleting and closing (RecordLoad, FieldRules, FieldValidation, RecordWrite
@@ -92,8 +104,6 @@ public:
     bool bAddMode() const { return m_bAddMode; }
     QVariant vBookmark() const { return m_vBookmark; }
     ado::Recordset rsForm() const { return m_rsForm; }
-    // The open pick lists; a descriptor's nPickRecordset indexes them.
-    std::vector<ado::Recordset>& rsPickList() { return m_rsPickList; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -113,11 +123,18 @@ private:
     void CenterBottomButtons();
     void LoadEditGrids() {}
     void dropKey();
-    QString expand(const QString& text);
+    QString expand(const QString& text, modMain::ExpandMode mode = modMain::ExpandMode::Text,
+                   bool* complete = nullptr);
+    // Pick lists and the values fields show (frmSinglePickLists.cpp).
+    void OpenPickList(const QString& sql, qint32 i);
+    QVariant storedFieldValue(const CatDetRow& row, const QString& source);
+    QVariant displayFieldValue(EditFieldInfo& fi, const QVariant& raw, bool present);
+    void registerWithSizer(FormControl* ctl, qint32 nKind, qint32 nClass, const QString& companion);
     [[noreturn]] void notYet(const char* what) const;
 
     // The record cycle's own steps.
     struct LoadedValue {
+        bool bSetUp = false;   // the control has been given its value
         bool bNoted = false;
         bool bByLoad = false;  // a default or a script's value: a change the load made
         QVariant vShown;       // what the control held after the load
@@ -148,7 +165,6 @@ private:
     qint32 m_nButtonInProgress = 0;
     std::vector<LoadedValue> m_loaded;
     QHash<QString, QVariant> m_loadedRow;    // column (lower case) -> value as loaded
-    std::vector<ado::Recordset> m_rsPickList;
 
     QString m_key;
     std::shared_ptr<cCodeEnv> m_env;
@@ -179,6 +195,9 @@ private:
     std::unique_ptr<FormControls> m_controls;
     widgets::PanelStatusBar* m_status = nullptr;
     QPushButton* m_buttons[4] = {};
+    PickLists m_pickLists;
+    std::unique_ptr<FormSizer> m_oSizer;
+    BodyBackground* m_background = nullptr;
 };
 
 // Installs the record form as the one modMain::EditFormSingle opens.

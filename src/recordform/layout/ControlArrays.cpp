@@ -13,6 +13,7 @@
 #include "platform/widgets/inputs/NumberEdit.h"
 #include "platform/widgets/toolbar/ButtonStrip.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -97,6 +98,12 @@ QList<FormControl*> ControlArrays::elements(const QString& array) const
     return out;
 }
 
+QIcon PickButtonIcon()
+{
+    static const QIcon icon = QApplication::style()->standardIcon(QStyle::SP_ArrowDown);
+    return icon;
+}
+
 // The widget of each array with its design settings; every element gets the same.
 FormControl* ControlArrays::make(const QString& array, qint32 index)
 {
@@ -110,7 +117,7 @@ FormControl* ControlArrays::make(const QString& array, qint32 index)
         validates = a != QLatin1String("fldStr");
     } else if (a == QLatin1String("fldStrButton")) {
         auto* b = new QPushButton(m_container);
-        b->setIcon(b->style()->standardIcon(QStyle::SP_ArrowDown));
+        b->setIcon(PickButtonIcon());
         w = b, twips = {375, 375}, enabled = false;
     } else if (a == QLatin1String("fldNumeric")) {
         w = new widgets::NumberEdit(m_container), validates = false;

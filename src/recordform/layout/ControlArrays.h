@@ -8,10 +8,14 @@
 #include "recordform/layout/FormControl.h"
 
 #include <QHash>
+#include <QIcon>
 #include <QStringList>
 #include <map>
 
 namespace recordform {
+
+// The drop-down arrow of a pick-list button, read from the style once.
+QIcon PickButtonIcon();
 
 class ControlArrays : public ControlLoader {
 public:

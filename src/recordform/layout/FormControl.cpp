@@ -99,10 +99,6 @@ void FormControl::setEnabled(bool on)
 
 void FormControl::setTabStop(bool on)
 {
-    // Loading a record sets every control up again: an unchanged setting costs nothing.
-    if (m_tabStopApplied && on == m_tabStop)
-        return;
-    m_tabStopApplied = true;
     m_tabStop = on;
     // The parts that take the focus keep it on a click, but Tab passes them by.
     QList<QWidget*> parts = m_widget->findChildren<QWidget*>();
@@ -135,8 +131,8 @@ void FormControl::setFont(const StdFont& font)
     m_font = font;
     if (auto* combo = qobject_cast<TnColorCombo::ColorCombo*>(m_widget.data()))
         combo->setFontProperty(font.toQFont());
-    else
-        m_widget->setFont(font.toQFont());
+    else if (const QFont f = font.toQFont(); !(m_widget->testAttribute(Qt::WA_SetFont) && m_widget->font() == f))
+        m_widget->setFont(f); // a set font spreads to every part of the widget: only when it changes
 }
 
 void FormControl::setFontBold(bool bold)
@@ -148,8 +144,6 @@ void FormControl::setFontBold(bool bold)
 
 void FormControl::setForeColor(win::OleColor color)
 {
-    if (m_coloursSet && color == m_foreColor)
-        return;
     m_foreColor = color;
     m_coloursSet = true;
     // Negative numbers show in the ordinary colour of the state.
@@ -160,8 +154,6 @@ void FormControl::setForeColor(win::OleColor color)
 
 void FormControl::setBackColor(win::OleColor color)
 {
-    if (m_coloursSet && color == m_backColor)
-        return;
     m_backColor = color;
     m_coloursSet = true;
     applyColours();
@@ -184,7 +176,8 @@ void FormControl::applyColours()
             pal.setColor(group, role, fore);
         pal.setColor(group, QPalette::Base, back);
     }
-    m_widget->setPalette(pal);
+    if (!(m_widget->testAttribute(Qt::WA_SetPalette) && m_widget->palette() == pal))
+        m_widget->setPalette(pal);
 }
 
 void FormControl::setBorderStyle(qint32 style)

@@ -104,7 +104,6 @@ private:
     bool m_visible = false;
     bool m_enabled = true;
     bool m_tabStop = true;
-    bool m_tabStopApplied = false;
     qint32 m_tabIndex = 0;
     bool m_causesValidation = true;
     qint32 m_left = 0, m_top = 0, m_width = 0, m_height = 0;

@@ -1,4 +1,5 @@
 #include "platform/widgets/grid/GridControl.h"
+#include "platform/widgets/grid/GridGroupTotals.h"
 
 #include "platform/ui/Dialogs.h"
 #include "platform/widgets/grid/GridColor.h"
@@ -149,7 +150,7 @@ void GridControl::attachModel()
     disconnect(m_model, &QAbstractItemModel::modelReset, this, &GridControl::rowsReset);
     connect(m_model, &QAbstractItemModel::modelReset, this, &GridControl::rowsReset);
     connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& i) {
-        if (m_source && !m_model->isGroup(i))
+        if (m_source && m_model->sourceRow(i) >= 0)
             m_source->setCurrentRow(m_model->sourceRow(i));
         updateNavigator();
         emit selectionChange();
@@ -742,7 +743,7 @@ int GridControl::rowOfIndex(const QModelIndex& index) const
     for (const QModelIndex& i : chain) {
         if (parent.isValid() && !m_tree->isExpanded(parent))
             return 0;   // hidden inside a collapsed group
-        if (m_model->isGroup(i)) {
+        if (m_model->isGroup(i) || m_model->isFooter(i)) {
             for (int r = 0; r < i.row(); ++r)
                 row += visibleSize(m_tree, m_model, m_model->index(r, 0, parent));
             row += 1;
@@ -975,7 +976,7 @@ bool GridControl::openDropDown(int column)
 {
     GridColumn* c = m_layout.column(column);
     const QModelIndex cur = m_view->currentIndex();
-    if (!c || !c->dropDown() || !cur.isValid() || m_model->isGroup(cur))
+    if (!c || !c->dropDown() || !cur.isValid() || m_model->sourceRow(cur) < 0)
         return false;
     GridControl* dd = c->dropDown();
     const QModelIndex cell = cur.sibling(cur.row(), column - 1);
@@ -1174,42 +1175,10 @@ QString GridTotalsBar::text(int column)
     const auto cached = m_cache.constFind(column);
     if (cached != m_cache.constEnd())
         return *cached;
-    double sum = 0, sumSq = 0, count = 0, nonNull = 0;
-    QVariant lo, hi;
-    const int rows = m_grid->m_table->rowCount();
-    const bool numeric = c->aggregate() != AggMin && c->aggregate() != AggMax;
-    for (int r = 0; r < rows; ++r) {
-        const QVariant v = m_grid->m_table->value(r, column - 1);
-        count += 1;
-        if (!v.isValid() || v.metaType().id() == QMetaType::Nullptr)
-            continue;
-        nonNull += 1;
-        if (numeric) {
-            const double d = v.toDouble();
-            sum += d;
-            sumSq += d * d;
-        } else {
-            if (!lo.isValid() || QVariant::compare(v, lo) == QPartialOrdering::Less)
-                lo = v;
-            if (!hi.isValid() || QVariant::compare(v, hi) == QPartialOrdering::Greater)
-                hi = v;
-        }
-    }
-    QVariant total;
-    switch (c->aggregate()) {
-    case AggCount: total = count; break;
-    case AggSum: total = sum; break;
-    case AggAverage: total = nonNull > 0 ? QVariant(sum / nonNull) : QVariant(); break;
-    case AggMin: total = lo; break;
-    case AggMax: total = hi; break;
-    case AggStdDev:
-        total = nonNull > 1 ? QVariant(std::sqrt(std::max(0.0, (sumSq - sum * sum / nonNull) / (nonNull - 1))))
-                            : QVariant();
-        break;
-    case AggValueCount: total = nonNull; break;
-    default: break;
-    }
-    const QString out = c->totalPrefix() + gridFormat(total, c->totalFormat());
+    const GridTableModel* table = m_grid->m_table;
+    const QVariant total = gridAggregate(c->aggregate(), table->rowCount(),
+                                         [&](int r) { return table->value(r, column - 1); });
+    const QString out = gridTotalText(*c, total);
     m_cache.insert(column, out);
     return out;
 }

@@ -28,7 +28,8 @@ enum GridSortType { SortText = 1, SortNumeric = 2, SortDate = 3, SortDateTime = 
 enum GridColumnType { ColumnText = 0, ColumnNoGroup = 1, ColumnCheckBox = 3 };
 enum GridAlignment { AlignLeft = 0, AlignCenter = 1, AlignRight = 2 };
 enum GridViewMode { ViewTable = 0, ViewCard = 1 };
-enum GridRowType { RowRecord = 0, RowGroupHeader = 1, RowOther = 2 };
+// A row that is none (status 0) also reads as RowOther.
+enum GridRowType { RowRecord = 0, RowGroupHeader = 1, RowGroupFooter = 2, RowOther = 2 };
 // Footer totals.
 enum GridAggregate { AggNone = 0, AggCount = 1, AggSum = 2, AggAverage = 3, AggMin = 4, AggMax = 5,
                      AggStdDev = 6, AggValueCount = 7 };

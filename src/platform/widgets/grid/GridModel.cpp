@@ -1,5 +1,7 @@
 #include "platform/widgets/grid/GridModel.h"
 
+#include "platform/widgets/grid/GridGroupTotals.h"
+
 #include "platform/vb/Format.h"
 #include "platform/widgets/grid/GridColor.h"
 #include "platform/widgets/grid/GridControl.h"
@@ -255,6 +257,7 @@ void GridGroupModel::rebuild()
                 groups.push_back(g);
     m_levels = groups.size();
     m_groups = groups;
+    m_footers = groupFootersWanted(*m_layout, m_levels);
     std::vector<GridSortKey> keys = groups;
     for (const auto& k : m_layout->sortKeys)
         if (m_layout->column(k.column))
@@ -327,8 +330,20 @@ int GridGroupModel::childCountOf(int node) const
 {
     if (node < 0)
         return m_levels == 0 ? m_table->rowCount() : m_rootGroups;
+    return contentCountOf(node) + (m_footers ? 1 : 0);
+}
+
+int GridGroupModel::contentCountOf(int node) const
+{
     const Node& n = m_nodes[size_t(node)];
     return size_t(n.level) + 1 == m_levels ? n.count : n.childCount;
+}
+
+bool GridGroupModel::isFooter(const QModelIndex& index) const
+{
+    if (!m_footers || !index.isValid() || index.internalId() == 0)
+        return false;
+    return index.row() == contentCountOf(int(index.internalId()) - 1);
 }
 
 // internalId: the parent node id + 1 (0 = root).
@@ -379,12 +394,12 @@ bool GridGroupModel::isGroup(const QModelIndex& index) const
         return false;
     const int pp = int(index.internalId()) - 1;
     // Children of root are groups; children of a group above the last level are groups.
-    return pp < 0 || size_t(m_nodes[size_t(pp)].level) + 1 < m_levels;
+    return pp < 0 || (size_t(m_nodes[size_t(pp)].level) + 1 < m_levels && !isFooter(index));
 }
 
 int GridGroupModel::sourceRow(const QModelIndex& index) const
 {
-    if (!index.isValid() || isGroup(index))
+    if (!index.isValid() || isGroup(index) || isFooter(index))
         return -1;
     const int pp = int(index.internalId()) - 1;
     const int pos = (pp < 0 ? 0 : m_nodes[size_t(pp)].first) + index.row();
@@ -452,6 +467,13 @@ GridRowData GridGroupModel::makeRowData(const QModelIndex& idx) const
 {
     GridRowData d;
     const int columns = columnCount();
+    if (isFooter(idx)) {
+        const int node = int(idx.internalId()) - 1;
+        const Node& n = m_nodes[size_t(node)];
+        d = groupFooterRow(*m_layout, m_groups[size_t(n.level)].column, n.level + 1, n.count,
+                           [&](int i, int column) { return m_table->value(sourceAt(n.first + i), column - 1); });
+        return d;
+    }
     if (isGroup(idx)) {
         const int pp = int(idx.internalId()) - 1;
         const Node& n = m_nodes[size_t((pp < 0 ? 0 : m_nodes[size_t(pp)].firstChild) + idx.row())];
@@ -509,7 +531,9 @@ QVariant GridGroupModel::data(const QModelIndex& idx, int role) const
     const bool group = isGroup(idx);
     const GridColumn* col = m_layout->column(idx.column() + 1);
     if (role == RowTypeRole)
-        return group ? RowGroupHeader : RowRecord;
+        return group ? RowGroupHeader : isFooter(idx) ? RowGroupFooter : RowRecord;
+    if (isFooter(idx))
+        return groupFooterData(*m_layout, rowData(idx), idx.column() + 1, role);
     if (group) {
         if (role == Qt::DisplayRole)
             return idx.column() == 0 ? rowData(idx).groupCaption : QVariant();
@@ -599,7 +623,7 @@ QVariant GridGroupModel::data(const QModelIndex& idx, int role) const
 
 bool GridGroupModel::setData(const QModelIndex& idx, const QVariant& value, int role)
 {
-    if (!idx.isValid() || isGroup(idx) || !m_table->source())
+    if (!idx.isValid() || sourceRow(idx) < 0 || !m_table->source())
         return false;
     QVariant v = value;
     if (role == Qt::CheckStateRole)
@@ -630,6 +654,8 @@ Qt::ItemFlags GridGroupModel::flags(const QModelIndex& idx) const
         return Qt::NoItemFlags;
     if (isGroup(idx))
         return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (isFooter(idx))
+        return Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
     // Records never have children: the tree view then keeps no state for them.
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemNeverHasChildren;
     const GridColumn* col = m_layout->column(idx.column() + 1);
@@ -666,7 +692,7 @@ QMimeData* GridGroupModel::mimeData(const QModelIndexList& indexes) const
 {
     QMap<int, QModelIndex> rows;
     for (const auto& i : indexes)
-        if (!isGroup(i))
+        if (sourceRow(i) >= 0)
             rows.insert(orderPosition(sourceRow(i)), i);
     QStringList lines;
     const auto order = m_layout->displayOrder();

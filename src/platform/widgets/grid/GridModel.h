@@ -79,6 +79,8 @@ public:
     QMimeData* mimeData(const QModelIndexList& indexes) const override;
 
     bool isGroup(const QModelIndex& index) const;
+    // The totals row under a group (last child of each group node, see GridGroupTotals.h).
+    bool isFooter(const QModelIndex& index) const;
     // Source position of a record index, -1 for group rows.
     int sourceRow(const QModelIndex& index) const;
     // Model index of a source position (column 0); invalid when not shown.
@@ -111,7 +113,8 @@ private:
         int rowInParent = 0;
     };
     int sourceAt(int orderPos) const { return m_order.empty() ? orderPos : m_order[size_t(orderPos)]; }
-    int childCountOf(int node) const;
+    int childCountOf(int node) const;     // the footer included
+    int contentCountOf(int node) const;   // groups or records only
     GridRowData makeRowData(const QModelIndex& index) const;
 
     GridTableModel* m_table;
@@ -122,6 +125,7 @@ private:
     std::vector<GridSortKey> m_groups;   // as of the last rebuild: the layout may change before the next
     int m_rootGroups = 0;
     size_t m_levels = 0;
+    bool m_footers = false;
     std::function<void(GridRowData&)> m_hook;
     mutable QHash<quint64, GridRowData> m_formatCache;
 };

@@ -221,6 +221,8 @@ void GridTreeView::drawRow(QPainter* painter, const QStyleOptionViewItem& option
     const auto* model = static_cast<const GridGroupModel*>(this->model());
     const GridOptions& o = m_grid->layout().options;
     if (!model->isGroup(index)) {
+        if (model->isFooter(index))  // the whole row in the group colour, indentation included
+            painter->fillRect(option.rect, gridColor(o.groupRowBackColor));
         QTreeView::drawRow(painter, option, index);
         const int indent = twipsToPixels(o.previewIndent) + indentation();
         gridPaintRowExtras(painter, m_grid, header(), palette(), option.rect, index, indent);

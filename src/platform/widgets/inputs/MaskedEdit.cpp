@@ -39,20 +39,34 @@ QString lineEditMask(const QString& mask, LetterCase letterCase)
 } // namespace
 
 MaskedEdit::MaskedEdit(QWidget* parent)
-    : FieldInput(parent), m_stack(new QStackedLayout(this)), m_line(new QLineEdit), m_multi(new QPlainTextEdit)
+    : FieldInput(parent), m_stack(new QStackedLayout(this)), m_line(new QLineEdit)
 {
     m_stack->setContentsMargins(0, 0, 0, 0);
     m_stack->addWidget(m_line);
-    m_stack->addWidget(m_multi);
-    m_multi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setFocusPart(m_line);
-    watchPart(m_multi);
     connect(m_line, &QLineEdit::textEdited, this, &MaskedEdit::edited);
+}
+
+// The multi-line part is made when first needed: most fields are one line, and a form
+// holds hundreds of them.
+QPlainTextEdit* MaskedEdit::multi()
+{
+    if (m_multi)
+        return m_multi;
+    const QScopedValueRollback guard(m_adjusting, true);
+    m_multi = new QPlainTextEdit;
+    m_stack->addWidget(m_multi);
+    m_multi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_multi->setReadOnly(m_line->isReadOnly());
+    m_multi->setPlainText(m_line->text());
+    watchPart(m_multi);
     connect(m_multi, &QPlainTextEdit::textChanged, this, [this] {
         if (m_multiLine && !m_adjusting)
             edited();
     });
+    setAlignment(m_alignment);
+    return m_multi;
 }
 
 QString MaskedEdit::text() const
@@ -72,10 +86,12 @@ void MaskedEdit::setText(const QString& text)
 {
     const QScopedValueRollback guard(m_adjusting, true);
     const QString t = fitted(text);
-    m_line->setText(t);
+    // Laying the same text out again is most of a field's set-up time.
+    if (m_line->text() != t)
+        m_line->setText(t);
     if (t.isEmpty())
         m_line->setCursorPosition(0);
-    if (m_multi->toPlainText() != t)
+    if (m_multi && m_multi->toPlainText() != t)
         m_multi->setPlainText(t);
     emit change();
 }
@@ -104,7 +120,8 @@ void MaskedEdit::edited()
             m_line->setText(t);
             m_line->setCursorPosition(qMin(pos, int(t.size())));
         }
-        m_multi->setPlainText(t);
+        if (m_multi)
+            m_multi->setPlainText(t);
     }
     emit change();
 }
@@ -113,10 +130,9 @@ void MaskedEdit::setAlignment(int alignment)
 {
     m_alignment = alignment;
     const Qt::Alignment a = alignment == 1 ? Qt::AlignRight : alignment == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
-    // A new text option lays the whole document out again: only when it changes.
-    if (m_line->alignment() == (a | Qt::AlignVCenter) && m_multi->document()->defaultTextOption().alignment() == a)
-        return;
     m_line->setAlignment(a | Qt::AlignVCenter);
+    if (!m_multi)
+        return;
     QTextOption opt = m_multi->document()->defaultTextOption();
     opt.setAlignment(a);
     m_multi->document()->setDefaultTextOption(opt);
@@ -125,6 +141,8 @@ void MaskedEdit::setAlignment(int alignment)
 void MaskedEdit::setMultiLine(bool on)
 {
     const QString t = text();
+    if (on)
+        multi();
     m_multiLine = on;
     m_stack->setCurrentWidget(on ? static_cast<QWidget*>(m_multi) : m_line);
     setSizePolicy(QSizePolicy::Preferred, on ? QSizePolicy::Expanding : QSizePolicy::Fixed);
@@ -163,12 +181,18 @@ void MaskedEdit::setMaxLength(int length)
 void MaskedEdit::applyEchoAndMask()
 {
     m_line->setEchoMode(m_passwordChar.isEmpty() ? QLineEdit::Normal : QLineEdit::Password);
-    m_line->setStyleSheet(m_passwordChar.isEmpty()
-                              ? QString()
-                              : QStringLiteral("QLineEdit { lineedit-password-character: %1; }")
-                                    .arg(m_passwordChar.at(0).unicode()));
+    const QString sheet = m_passwordChar.isEmpty() ? QString()
+                                                   : QStringLiteral("QLineEdit { lineedit-password-character: %1; }")
+                                                         .arg(m_passwordChar.at(0).unicode());
+    // Setting a style sheet re-polishes the box even when it is the same.
+    if (m_line->styleSheet() != sheet)
+        m_line->setStyleSheet(sheet);
+    const QString mask = m_multiLine ? QString() : lineEditMask(m_mask, m_case);
+    if (m_lineMask == mask)
+        return;
+    m_lineMask = mask;
     const QString t = m_line->text();
-    m_line->setInputMask(m_multiLine ? QString() : lineEditMask(m_mask, m_case));
+    m_line->setInputMask(mask);
     m_line->setText(t);
     if (t.isEmpty())
         m_line->setCursorPosition(0); // typing into an empty mask starts at its first place
@@ -178,7 +202,8 @@ bool MaskedEdit::isReadOnly() const { return m_line->isReadOnly(); }
 void MaskedEdit::setReadOnly(bool on)
 {
     m_line->setReadOnly(on);
-    m_multi->setReadOnly(on);
+    if (m_multi)
+        m_multi->setReadOnly(on);
 }
 
 QSize MaskedEdit::sizeHint() const

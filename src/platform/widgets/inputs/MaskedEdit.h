@@ -57,15 +57,17 @@ private:
     void edited();
     void applyEchoAndMask();
     QString fitted(const QString& text) const;
+    QPlainTextEdit* multi();
 
     QStackedLayout* m_stack;
     QLineEdit* m_line;
-    QPlainTextEdit* m_multi;
+    QPlainTextEdit* m_multi = nullptr;
     int m_alignment = 0;
     bool m_multiLine = false;
     QString m_passwordChar;
     LetterCase m_case = LetterCase::AsTyped;
     QString m_mask;
+    QString m_lineMask;   // the mask as the line edit has it
     int m_maxLength = 0;
     bool m_adjusting = false;
 };

@@ -1,5 +1,8 @@
 #include "platform/widgets/pagedoc/PageDocument.h"
 
+#include "platform/widgets/pagedoc/PageHtml.h"
+#include "platform/widgets/pagedoc/PageRtf.h"
+
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QPainter>
@@ -95,6 +98,15 @@ bool blankParts(const QString& text)
 {
     QString t = text;
     return t.remove(QLatin1Char('|')).trimmed().isEmpty();
+}
+
+// A cell's picture at its own size (96-dpi pixels), made smaller only to fit the cell.
+QSizeF cellPictureSize(const QImage& image, const QSizeF& room)
+{
+    const QSizeF natural(image.width() * 15.0, image.height() * 15.0);
+    if (natural.width() <= room.width() && natural.height() <= room.height())
+        return natural;
+    return natural.scaled(room.expandedTo(QSizeF(1, 1)), Qt::KeepAspectRatio);
 }
 
 // Metrics of the laid-out fonts, kept per font index.
@@ -209,6 +221,7 @@ void PageDocument::startDoc()
     m_images.clear();
     m_table.reset();
     m_exportOk = true;
+    m_exportError.clear();
     m_open = true;
     addPage(false);
 }
@@ -247,9 +260,14 @@ void PageDocument::endDoc()
     m_open = false;
     if (m_exportFile.isEmpty())
         return;
+    m_exportError.clear();
     const auto it = exportWriters().find(m_exportFormat);
     if (it != exportWriters().end())
         m_exportOk = it->second(*this, m_exportFile);
+    else if (m_exportFormat == ExportHtml)
+        m_exportOk = writeHtmlPages(*this, m_exportFile, &m_exportError);
+    else if (m_exportFormat == ExportRtf)
+        m_exportOk = writeRtf(*this, m_exportFile, &m_exportError);
 }
 
 void PageDocument::drawLines(const QStringList& lines, const QFont& layout, const QRectF& box, int align, QRgb color)
@@ -298,6 +316,8 @@ void PageDocument::textBox(const QString& text, double left, double top, double 
     item.align = m_align;
     item.font = m_font;
     item.color = m_textColor;
+    item.fill = m_fillColor;
+    item.filled = m_fillStyle == 0;
     item.framed = framed;
     m_stream.append(std::move(item));
     m_y = box.bottom();
@@ -377,6 +397,18 @@ void PageDocument::rawHtml(const QString& html)
 
 // ---- tables ----
 
+QFont PageTable::cellFont(const PageTableCell& cell) const
+{
+    QFont f(font);
+    if (cell.bold >= 0)
+        f.setBold(cell.bold == 1);
+    if (cell.italic >= 0)
+        f.setItalic(cell.italic == 1);
+    if (cell.fontSize > 0)
+        f.setPointSizeF(cell.fontSize);
+    return f;
+}
+
 void PageDocument::startTable()
 {
     if (!m_open)
@@ -394,6 +426,7 @@ void PageDocument::addTable(const QString& format, const QString& headings, cons
         startTable();
     PageTable& t = *m_table;
     t.font = m_font;
+    t.align = m_align;
     t.colWidths.clear();
     t.colAligns.clear();
     for (const QString& spec : format.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
@@ -493,6 +526,7 @@ void PageDocument::setTableCell(int setting, int row1, int col1, int row2, int c
                 break;
             case TableForeColor: cell->fore = QRgb(value.toLongLong()) | 0xff000000; break;
             case TableCellPicture: cell->picture = value.value<QImage>(); break;
+            case TableCellPictureFile: cell->pictureFile = value.toString(); break;
             case TableFontBold: cell->bold = value.toBool() ? 1 : 0; break;
             case TableFontItalic: cell->italic = value.toBool() ? 1 : 0; break;
             case TableFontSize: cell->fontSize = value.toFloat(); break;
@@ -525,6 +559,7 @@ QVariant PageDocument::tableCell(int setting, int row, int col) const
     case TableBackColor: return c.hasBack ? QVariant(qint64(c.back & 0xffffff)) : QVariant(-1);
     case TableForeColor: return qint64(c.fore & 0xffffff);
     case TableCellPicture: return c.picture;
+    case TableCellPictureFile: return c.pictureFile;
     case TableFontBold: return c.bold == 1;
     case TableFontItalic: return c.italic == 1;
     case TableFontSize: return c.fontSize > 0 ? double(c.fontSize) : t.font.pointSizeF();
@@ -558,8 +593,14 @@ void PageDocument::layoutTable()
 {
     std::shared_ptr<PageTable> table(m_table.release());
     PageTable& t = *table;
-    t.left = m_marginL;
     const int cols = t.columnCount();
+    int tableWidth = 0;
+    for (int c = 0; c < cols; ++c)
+        tableWidth += t.colWidths[c];
+    // A centred table narrower than the page stands in the middle of the body.
+    t.left = m_marginL;
+    if (t.align == PageAlignCenter && tableWidth < bodyWidth())
+        t.left += (bodyWidth() - tableWidth) / 2;
     QVector<double> lefts(cols + 1);
     lefts[0] = t.left;
     for (int c = 0; c < cols; ++c)
@@ -587,14 +628,7 @@ void PageDocument::layoutTable()
             } else if (cell.bold == lastBold && cell.italic == lastItalic && cell.fontSize == lastSize) {
                 lc.font = lastFont;
             } else {
-                QFont f(t.font);
-                if (cell.bold >= 0)
-                    f.setBold(cell.bold == 1);
-                if (cell.italic >= 0)
-                    f.setItalic(cell.italic == 1);
-                if (cell.fontSize > 0)
-                    f.setPointSizeF(cell.fontSize);
-                lc.font = lastFont = fontIndex(layoutFont(f));
+                lc.font = lastFont = fontIndex(layoutFont(t.cellFont(cell)));
                 lastBold = cell.bold;
                 lastItalic = cell.italic;
                 lastSize = cell.fontSize;
@@ -605,11 +639,8 @@ void PageDocument::layoutTable()
                 wrapInto(fm, m_fonts.at(lc.font), cell.text, qMax(1.0, lc.width - 2 * kCellPadX), true, lc.lines);
                 h = lc.lines.size() * fm.lineSpacing();
             }
-            if (!cell.picture.isNull()) {
-                const QSizeF fit = QSizeF(cell.picture.size())
-                                       .scaled(QSizeF(lc.width - 2 * kCellPadX, 2880), Qt::KeepAspectRatio);
-                h = qMax(h, fit.height());
-            }
+            if (!cell.picture.isNull())
+                h = qMax(h, cellPictureSize(cell.picture, QSizeF(lc.width - 2 * kCellPadX, 2880)).height());
             textH = qMax(textH, h);
             out.cells.append(std::move(lc));
             c += span;
@@ -630,10 +661,11 @@ void PageDocument::layoutTable()
                 ops.append({Op::Fill, 0, 0, cell.back, box, QString()});
             if (!cell.picture.isNull()) {
                 m_images.append(cell.picture);
-                const QSizeF fit = QSizeF(cell.picture.size())
-                                       .scaled(box.size() - QSizeF(2 * kCellPadX, 2 * kCellPadY), Qt::KeepAspectRatio);
+                const QSizeF fit = cellPictureSize(cell.picture, box.size() - QSizeF(2 * kCellPadX, 2 * kCellPadY));
+                const int align = cell.align >= 0 ? cell.align : t.colAligns[c];
+                const double x = alignedX(box.left() + kCellPadX, box.width() - 2 * kCellPadX, fit.width(), align);
                 ops.append({Op::Image, 0, int(m_images.size() - 1), 0,
-                            QRectF(box.left() + kCellPadX, y + kCellPadY, fit.width(), fit.height()), QString()});
+                            QRectF(x, y + kCellPadY, fit.width(), fit.height()), QString()});
             }
             const QFontMetricsF& fm = cache.get(m_fonts, lc.font);
             const int align = cell.align >= 0 ? cell.align : t.colAligns[c];

@@ -43,6 +43,8 @@ enum PageTableSetting {
     TableFontBold = 30,
     TableFontSize = 32,   // points
     TableFontItalic = 36,
+    // Ours, no control setting: HTML output shows this picture file (beside the pages) in the cell.
+    TableCellPictureFile = 1029,
 };
 
 struct PageTableCell {
@@ -53,6 +55,7 @@ struct PageTableCell {
     bool hasBack = false;
     QRgb fore = 0xff000000;
     QImage picture;
+    QString pictureFile;     // HTML: a picture file beside the pages
     signed char bold = -1;   // -1: the table's font
     signed char italic = -1;
     float fontSize = 0;      // 0: the table's font
@@ -65,10 +68,13 @@ struct PageTable {
     QVector<QVector<PageTableCell>> rows;  // rows[0] = headings
     QVector<int> rowHeights;               // 0 = fits the text
     bool hasHeadings = false;
+    int align = 0;                         // PageAlign of the whole table on the page
     QFont font;
     int left = 0;                          // where it was laid out
     int columnCount() const { return colWidths.size(); }
     int bodyRows() const { return rows.size() - 1; }
+    // The table's font with the cell's own bold, italic and size.
+    QFont cellFont(const PageTableCell& cell) const;
 };
 
 // One entry of the ordered stream.
@@ -81,6 +87,8 @@ struct PageStreamItem {
     int align = PageAlignLeft;
     QFont font;
     QRgb color = 0xff000000;
+    QRgb fill = 0;                        // text boxes drawn filled
+    bool filled = false;
     bool framed = false;
     std::shared_ptr<const PageTable> table;
     QImage picture;
@@ -170,13 +178,16 @@ public:
     QString exportFile() const { return m_exportFile; }
     void setExportFormat(int format) { m_exportFormat = format; }
     int exportFormat() const { return m_exportFormat; }
-    // 0: before, 1: after the "%d" of the page code (the navigation bar of HTML pages).
+    // The navigation bar of HTML pages: 0 above, 1 below every page.
     void setHtmlPageCode(int part, const QString& code);
     QString htmlPageCode(int part) const { return m_pageCode[part == 0 ? 0 : 1]; }
-    // Writers of export formats (5 RTF, 6 HTML) registered by the export code.
+    // Export formats written by endDoc(): RTF (PageRtf.h) and HTML pages (PageHtml.h).
+    enum ExportFormat { ExportNone = 0, ExportRtf = 5, ExportHtml = 6 };
+    // A writer registered for a format replaces the built-in one.
     using ExportWriter = std::function<bool(const PageDocument&, const QString& path)>;
     static void registerExportWriter(int format, ExportWriter writer);
     bool lastExportOk() const { return m_exportOk; }
+    QString lastExportError() const { return m_exportError; }
 
     const QVector<PageStreamItem>& stream() const { return m_stream; }
 
@@ -229,6 +240,7 @@ private:
     int m_exportFormat = 0;
     QString m_pageCode[2];
     bool m_exportOk = true;
+    QString m_exportError;
 };
 
 } // namespace widgets

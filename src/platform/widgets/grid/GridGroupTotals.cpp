@@ -1,0 +1,123 @@
+#include "platform/widgets/grid/GridGroupTotals.h"
+
+#include "platform/widgets/grid/GridColor.h"
+#include "platform/widgets/grid/GridLayout.h"
+#include "platform/widgets/grid/GridModel.h"
+#include "platform/widgets/grid/GridRowSource.h"
+#include "platform/widgets/grid/GridRowData.h"
+
+#include <QBrush>
+#include <QFont>
+
+#include <algorithm>
+#include <cmath>
+
+namespace widgets {
+
+QVariant gridAggregate(int aggregate, int count, const std::function<QVariant(int i)>& value)
+{
+    if (aggregate == AggNone)
+        return {};
+    double sum = 0, sumSq = 0, nonNull = 0;
+    QVariant lo, hi;
+    const bool numeric = aggregate != AggMin && aggregate != AggMax;
+    for (int r = 0; r < count; ++r) {
+        const QVariant v = value(r);
+        if (!v.isValid() || v.metaType().id() == QMetaType::Nullptr)
+            continue;
+        nonNull += 1;
+        if (numeric) {
+            const double d = v.toDouble();
+            sum += d;
+            sumSq += d * d;
+        } else {
+            if (!lo.isValid() || QVariant::compare(v, lo) == QPartialOrdering::Less)
+                lo = v;
+            if (!hi.isValid() || QVariant::compare(v, hi) == QPartialOrdering::Greater)
+                hi = v;
+        }
+    }
+    switch (aggregate) {
+    case AggCount: return double(count);
+    case AggSum: return sum;
+    case AggAverage: return nonNull > 0 ? QVariant(sum / nonNull) : QVariant();
+    case AggMin: return lo;
+    case AggMax: return hi;
+    case AggStdDev:
+        return nonNull > 1 ? QVariant(std::sqrt(std::max(0.0, (sumSq - sum * sum / nonNull) / (nonNull - 1))))
+                           : QVariant();
+    case AggValueCount: return nonNull;
+    default: return {};
+    }
+}
+
+QString gridTotalText(const GridColumn& column, const QVariant& total)
+{
+    if (column.aggregate() == AggNone)
+        return QString();
+    return column.totalPrefix() + gridFormat(total, column.totalFormat());
+}
+
+
+bool groupFootersWanted(const GridLayout& layout, size_t groupLevels)
+{
+    if (groupLevels == 0 || layout.options.totalsRow == 0)
+        return false;
+    for (int c = 1; c <= layout.columnCount(); ++c)
+        if (layout.column(c) && layout.column(c)->aggregate() != AggNone)
+            return true;
+    return false;
+}
+
+GridRowData groupFooterRow(const GridLayout& layout, int groupColumn, int level, int count,
+                           const std::function<QVariant(int record, int column)>& value)
+{
+    GridRowData d;
+    d.rowType = RowGroupFooter;
+    d.status = 2;
+    d.groupColumn = groupColumn;
+    d.groupLevel = level;
+    d.groupRowCount = count;
+    const int columns = layout.columnCount();
+    std::vector<QVariant> totals(size_t(std::max(0, columns)));
+    std::vector<QString> texts(totals.size());
+    for (int c = 1; c <= columns; ++c) {
+        const GridColumn* col = layout.column(c);
+        if (!col || col->aggregate() == AggNone)
+            continue;
+        totals[size_t(c - 1)] = gridAggregate(col->aggregate(), count, [&](int i) { return value(i, c); });
+        texts[size_t(c - 1)] = gridFormat(totals[size_t(c - 1)], col->totalFormat());
+    }
+    d.setValues(std::move(totals), std::move(texts));
+    return d;
+}
+
+QVariant groupFooterData(const GridLayout& layout, const GridRowData& row, int column, int role)
+{
+    const GridColumn* col = layout.column(column);
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::ToolTipRole:
+        return col && col->aggregate() != AggNone ? QVariant(col->totalPrefix() + row.cellText(column)) : QVariant();
+    case ValueRole:
+        return row.value(column);
+    case Qt::BackgroundRole:
+        return QBrush(gridColor(layout.options.groupRowBackColor));
+    case Qt::ForegroundRole:
+        return QBrush(gridColor(layout.options.groupRowForeColor));
+    case Qt::FontRole: {
+        QFont f = layout.options.font;
+        f.setBold(true);
+        return f;
+    }
+    case Qt::TextAlignmentRole: {
+        const int a = col ? col->textAlignment() : 0;
+        return int((a == AlignRight ? Qt::AlignRight : a == AlignCenter ? Qt::AlignHCenter : Qt::AlignLeft) |
+                   Qt::AlignVCenter);
+    }
+    default:
+        return {};
+    }
+}
+
+} // namespace widgets

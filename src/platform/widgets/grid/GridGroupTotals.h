@@ -1,0 +1,38 @@
+#pragma once
+// Column totals by the columns' footer functions: over all rows for the totals row, and
+// over each group's records for the group footer rows, which stand under every group when
+// the grid is grouped and its layout asks for totals.
+
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+
+namespace widgets {
+
+class GridColumn;
+class GridLayout;
+class GridRowData;
+
+// The total of `count` values (read through `value`) by a footer function (GridAggregate);
+// invalid for none, or when the function has nothing to work on.
+QVariant gridAggregate(int aggregate, int count, const std::function<QVariant(int i)>& value);
+
+// What a totals cell shows: the column's footer prefix and its total in the footer format;
+// empty for a column without a footer function.
+QString gridTotalText(const GridColumn& column, const QVariant& total);
+
+// Footers stand under the groups of a grouped table whose layout shows a totals row and
+// has a column with a footer function.
+bool groupFootersWanted(const GridLayout& layout, size_t groupLevels);
+
+// The footer row of a group of `count` records at `level` (1 = outermost): per column its
+// total (value) and the total in the footer format (text, without the prefix, which the
+// grid shows before it and reports print from the column).
+GridRowData groupFooterRow(const GridLayout& layout, int groupColumn, int level, int count,
+                           const std::function<QVariant(int record, int column)>& value);
+
+// What the grid shows of a footer row for one role (Qt::ItemDataRole) of a column.
+QVariant groupFooterData(const GridLayout& layout, const GridRowData& row, int column, int role);
+
+} // namespace widgets

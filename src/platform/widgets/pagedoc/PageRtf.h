@@ -1,0 +1,22 @@
+#pragma once
+// Writing a page-layout document as RTF (the Word output), from its ordered stream: font
+// and colour tables, paper size, margins and orientation, header and footer with the page
+// number, text boxes as framed paragraphs at their place, tables as RTF table rows (heading
+// rows repeat on every page, back colours, alignment, merged cells for spans), pictures as
+// PNG, a page break for every new page, and every non-ASCII character as \uN?.
+// Raw HTML inserts have no place in RTF and are left out.
+
+#include <QString>
+
+namespace widgets {
+
+class PageDocument;
+
+// The RTF text of the document.
+QByteArray rtfOf(const PageDocument& doc);
+
+// Writes rtfOf(doc) to `path`; false with the reason in *error when it cannot. The
+// document's export writer for format 5.
+bool writeRtf(const PageDocument& doc, const QString& path, QString* error = nullptr);
+
+} // namespace widgets

@@ -1,0 +1,69 @@
+#include "reports/frmPrintPreviewWait.h"
+
+#include "core/SessionState.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QProgressBar>
+
+namespace reports {
+
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+
+void place(QWidget* w, int left, int top, int width, int height)
+{
+    w->setGeometry(left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel, height / kTwipsPerPixel);
+}
+
+} // namespace
+
+frmPrintPreviewWait::frmPrintPreviewWait(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Print Preview"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    resize(4680 / kTwipsPerPixel, 3090 / kTwipsPerPixel);
+    Label1 = new QLabel(QStringLiteral("Generating Preview ... Please Wait"), this);
+    Label1->setAlignment(Qt::AlignCenter);
+    place(Label1, 240, 600, 4215, 255);
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setTextVisible(false);
+    place(ProgressBar1, 240, 960, 4335, 375);
+}
+
+void frmPrintPreviewWait::ShowPrintPreviewWait(QWidget* frmParent, int lngMax, int lngMin, bool blnSizeToParent)
+{
+    ProgressBar1->setMinimum(lngMin);
+    ProgressBar1->setMaximum(qMax(lngMin, lngMax));
+    if (frmParent && frmParent->window() != parentWidget())
+        setParent(frmParent->window(), windowFlags());
+    if (blnSizeToParent && frmParent) {
+        setGeometry(frmParent->window()->geometry());
+        const int inner = width();
+        const int m = qRound(inner / 8.0);
+        ProgressBar1->setGeometry(m, height() / 2, inner - 2 * m, ProgressBar1->height());
+        Label1->setGeometry(m, ProgressBar1->y() - Label1->height(), inner - 2 * m, Label1->height());
+    } else if (frmParent) {
+        const QRect owner = frmParent->window()->geometry();
+        move(owner.center() - QPoint(width() / 2, height() / 2));
+    }
+    if (Session().gbInteractive)
+        show();
+    QCoreApplication::processEvents();
+}
+
+void frmPrintPreviewWait::UpdatePrintPreviewProgress(int lngCur, bool blnDoEvents)
+{
+    ProgressBar1->setValue(qBound(ProgressBar1->minimum(), lngCur, ProgressBar1->maximum()));
+    if (blnDoEvents)
+        QCoreApplication::processEvents();
+}
+
+void frmPrintPreviewWait::UnloadPrintPreviewWait()
+{
+    close();
+    QCoreApplication::processEvents();
+}
+
+} // namespace reports
