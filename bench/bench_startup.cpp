@@ -9,6 +9,7 @@
 #include "BenchTiming.h"
 
 #include "catalog/ConfigDatabase.h"
+#include "catalog/seed/CreateDatabase.h"
 #include "catalog/UserPasswords.h"
 #include "catalog/build/StartupRecord.h"
 #include "core/SessionState.h"

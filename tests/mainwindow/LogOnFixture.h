@@ -4,6 +4,7 @@
 // window and the registry lives in the test's folder.
 #include "CatalogFixture.h"
 #include "catalog/ConfigDatabase.h"
+#include "catalog/seed/CreateDatabase.h"
 #include "catalog/UserPasswords.h"
 #include "core/CommandLine.h"
 #include "core/SessionState.h"
