@@ -9,8 +9,10 @@
 // nodes and bar buttons are "K" + catalog id ("K0" the start page). Status panels
 // "Status", "Notify", "Progress", "Memory", "CAPS", "NUM", "INS", "User". Widths in twips.
 //
-// Catalog switching, views, the grid's commands and the timer's work come with later
-// work; their members are declared here and do the least a start page needs.
+// Views, the record-update notification and the catalog grid's events are in
+// frmMainActivation.cpp and frmMainGridEvents.cpp. Catalog switching, the grid's commands
+// and the timer's work come later; their members are declared here and do the least a
+// start page needs.
 
 #include "commands/MainTools.h"
 #include "commands/RecordUpdateReceiver.h"

@@ -154,11 +154,16 @@ void GridControl::attachModel()
                 if (m_source && !m_model->isGroup(i))
                     m_source->setCurrentRow(m_model->sourceRow(i));
                 updateNavigator();
+                m_currentSeen = i;
                 emit currentCellChanged(rowOfIndex(previous), previous.isValid() ? previous.column() + 1 : 0);
                 emit selectionChange();
             });
-    // Rows selected or let go without the current row moving (select all, a range).
-    connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this, &GridControl::selectionChange);
+    // Rows selected or let go without the current row moving (select all, a range). A move
+    // of the current row selects before it reports the move: that one reports once, above.
+    connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (m_view->selectionModel()->currentIndex() == m_currentSeen)
+            emit selectionChange();
+    });
 }
 
 // A view and its headers make a new selection model on every setModel and leave the old

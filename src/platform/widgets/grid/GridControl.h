@@ -12,6 +12,7 @@
 
 #include <optional>
 
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QWidget>
 
@@ -324,6 +325,7 @@ private:
     int m_dropDownColumn = 0;
     QPoint m_headerPressAt;
     int m_headerPressed = -1;
+    QPersistentModelIndex m_currentSeen; // the current cell as last reported
     bool m_hostCustomEditors = false;
     QPointer<QWidget> m_customHolder;   // stands in the view for the host's custom editor
     int m_customColumn = 0;
