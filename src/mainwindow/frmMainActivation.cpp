@@ -97,7 +97,8 @@ void frmMain::jsbbMain_ButtonClick(const QString& key)
     try {
         if (!m_bToolbarEnabled)
             return;
-        const QList<ReportViewer*> viewers = m_tabMain->findChildren<ReportViewer*>();
+        // The start page's viewers after the empty template place.
+        const QList<ReportViewer*> viewers = QList<ReportViewer*>{nullptr} + m_tabMain->findChildren<ReportViewer*>();
         if (modMain::ReportViewersBusy(true, viewers))
             return;
         for (QTreeWidgetItemIterator it(m_tree); *it; ++it) {
