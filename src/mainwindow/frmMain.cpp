@@ -4,6 +4,7 @@
 #include "grid/FilterBuilding.h"
 #include "grid/GridRefresh.h"
 #include "grid/PickLists.h"
+#include "grid/frmZoom.h"
 #include "catalog/UserPasswords.h"
 #include "commands/ExternalObjects.h"
 #include "commands/RecordFormHost.h"
@@ -23,6 +24,7 @@
 #include "platform/vb/Error.h"
 #include "platform/widgets/buttonbar/ButtonBar.h"
 #include "platform/widgets/grid/GridControl.h"
+#include "platform/win/Keys.h"
 #include "platform/widgets/inputs/DateTimePicker.h"
 #include "platform/widgets/panes/PaneHost.h"
 #include "platform/widgets/richtext/RichTextEdit.h"
@@ -138,6 +140,10 @@ void frmMain::createControls() {
 
     m_grid = new widgets::GridControl(this);
     m_grid->hide();
+    connect(m_grid, &widgets::GridControl::keyDown, this, [this](int key, int shift) {
+        if (key == win::vbKeyF1 + 1 && shift == win::vbShiftMask) // Shift+F2
+            modMain::frmZoom::ShowForm(this, m_grid);
+    });
 
     m_tabMain = new QTabWidget(this);
     m_page = new RichTextEdit;

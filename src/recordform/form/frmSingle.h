@@ -14,11 +14,13 @@
 #include <memory>
 
 class QPushButton;
+struct ScriptContext;
 class QScrollArea;
 namespace widgets { class PanelStatusBar; class TabStrip; }
 
 namespace recordform {
 
+class MemoFieldEvents;
 class TitlePanel;
 
 class frmSingle : public QMainWindow, public CommandRecordForm {
@@ -67,6 +69,10 @@ public:
     widgets::TabStrip* tabStrip() const { return m_tabStrip; }
     QScrollArea* pageContainer() const { return m_picBox; }
 
+    // ",Name,Notes": this catalog's field names for the template submenus of memo editors.
+    QString InitEditMemoFieldsGet() const;
+    MemoFieldEvents* memoEvents() const { return m_memo; }
+
     // Shows the controls of page nPage (from 1), hides the others.
     void ShowTabPage(bool bShow, int nPage);
     void SelectTabPage(int nPage);
@@ -92,6 +98,10 @@ private:
     void dropKey();
     QString expand(const QString& text);
     [[noreturn]] void notYet(const char* what) const;
+    // What the catalog's scripts see of this form.
+    ScriptContext scriptContext();
+    void InitMemoEditors();
+    void raiseMemoEvent(int hook, qint32 index);
 
     QString m_key;
     std::shared_ptr<cCodeEnv> m_env;
@@ -101,6 +111,7 @@ private:
     double m_nBeginTime = 0;
     QPointer<QObject> m_frmParentShow;
     ScriptRecordForm* m_frmCallingScreen = nullptr;
+    QPointer<QObject> m_callingForm; // the same form, gone once it closes
     QPointer<QWidget> m_grCallingGrid;
     bool m_bAddMode = false;
     bool m_bSaveOnUnload = true;
@@ -121,6 +132,7 @@ private:
     QWidget* m_page = nullptr;
     std::unique_ptr<FormControls> m_controls;
     widgets::PanelStatusBar* m_status = nullptr;
+    MemoFieldEvents* m_memo = nullptr;
     QPushButton* m_buttons[4] = {};
 };
 
