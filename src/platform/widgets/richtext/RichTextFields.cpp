@@ -22,6 +22,18 @@ template <class Fn> void eachFragment(const QTextDocument* doc, Fn fn) {
                 return;
 }
 
+// The format of a field's first run; an empty one for a field not in the text.
+QTextCharFormat firstFormatOf(const QTextDocument* doc, int field) {
+    QTextCharFormat found;
+    eachFragment(doc, [&](const QTextFragment& f) {
+        if (fieldOf(f.charFormat()) != field)
+            return true;
+        found = f.charFormat();
+        return false;
+    });
+    return found;
+}
+
 } // namespace
 
 int RichTextEdit::fieldAt(int position) const {
@@ -88,25 +100,11 @@ QString RichTextEdit::FieldText(int field) const {
 }
 
 QString RichTextEdit::FieldTag(int field) const {
-    QString tag;
-    eachFragment(document(), [&](const QTextFragment& f) {
-        if (fieldOf(f.charFormat()) != field)
-            return true;
-        tag = f.charFormat().property(FieldTagProperty).toString();
-        return false;
-    });
-    return tag;
+    return firstFormatOf(document(), field).property(FieldTagProperty).toString();
 }
 
 int RichTextEdit::FieldKindOf(int field) const {
-    int kind = 0;
-    eachFragment(document(), [&](const QTextFragment& f) {
-        if (fieldOf(f.charFormat()) != field)
-            return true;
-        kind = f.charFormat().property(FieldKindProperty).toInt();
-        return false;
-    });
-    return kind;
+    return firstFormatOf(document(), field).property(FieldKindProperty).toInt();
 }
 
 QVector<int> RichTextEdit::FieldNumbers() const {
