@@ -2,9 +2,11 @@
 // caret, and stored HTML that names files and addresses.
 #include "grid/CellDisplay.h"
 #include "platform/vb/Error.h"
+#include "platform/widgets/richtext/RichTextButtonBar.h"
 #include "platform/widgets/richtext/RichTextEdit.h"
 #include "support/TestSupport.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
@@ -206,6 +208,30 @@ TEST(HtmlToPlainText, GivesTheTextWithoutAnyBox)
     EXPECT_EQ(modMain::HtmlToPlainText(QStringLiteral("<p><b>x</i")), QStringLiteral("x"));
     EXPECT_EQ(modMain::HtmlToPlainText(QStringLiteral("<img src=\"/etc/hostname\">a")), QString(QChar::ObjectReplacementCharacter) + QStringLiteral("a"));
     EXPECT_TRUE(qztest::dialogs().calls().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST(ButtonBar, ActsOnItsEditorAsFormattingSteps)
+{
+    RichTextEdit tx;
+    RichTextButtonBar bar;
+    EXPECT_FALSE(bar.isEnabled()); // no editor yet
+    bar.setEditor(&tx);
+    EXPECT_TRUE(bar.isEnabled());
+    tx.setPlainText(QStringLiteral("word"));
+    tx.selectAll();
+    QAction* bold = bar.findChild<QAction*>(QStringLiteral("Bold"));
+    ASSERT_NE(bold, nullptr);
+    bold->trigger();
+    EXPECT_EQ(tx.UndoState(), RichTextEdit::UndoFormatting);
+    EXPECT_GE(tx.currentCharFormat().fontWeight(), QFont::Bold);
+    bar.findChild<QAction*>(QStringLiteral("AlignCenter"))->trigger();
+    EXPECT_TRUE(tx.alignment() & Qt::AlignHCenter);
+    bar.setEditor(nullptr);
+    EXPECT_FALSE(bar.isEnabled());
 }
 
 } // namespace

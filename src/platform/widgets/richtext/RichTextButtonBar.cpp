@@ -5,7 +5,27 @@
 #include <QActionGroup>
 #include <QComboBox>
 #include <QFontComboBox>
+#include <QPainter>
 #include <QTextList>
+
+namespace {
+
+// Lines of a paragraph set left, centred, right or justified.
+QIcon alignmentIcon(int alignment) {
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setPen(QPen(QColor(60, 60, 60), 1.5));
+    const int widths[] = {14, 9, 12, 7};
+    for (int line = 0; line < 4; ++line) {
+        const int w = alignment == 3 ? 14 : widths[line];
+        const int left = alignment == 1 ? (16 - w) / 2 : alignment == 2 ? 15 - w : 1;
+        p.drawLine(left, 3 + line * 3, left + w, 3 + line * 3);
+    }
+    return QIcon(pm);
+}
+
+} // namespace
 
 RichTextButtonBar::RichTextButtonBar(QWidget* parent) : QToolBar(parent) {
     setIconSize(QSize(16, 16));
@@ -38,11 +58,13 @@ RichTextButtonBar::RichTextButtonBar(QWidget* parent) : QToolBar(parent) {
     auto* group = new QActionGroup(this);
     const char* keys[] = {"AlignLeft", "AlignCenter", "AlignRight", "AlignJustify"};
     const char* tips[] = {"Align Left", "Center", "Align Right", "Justify"};
-    const char* marks[] = {"\u2261L", "\u2261C", "\u2261R", "\u2261J"};
+
     const Qt::Alignment aligns[] = {Qt::AlignLeft | Qt::AlignAbsolute, Qt::AlignHCenter,
                                     Qt::AlignRight | Qt::AlignAbsolute, Qt::AlignJustify};
     for (int i = 0; i < 4; ++i) {
-        m_align[i] = toggle(QString::fromLatin1(keys[i]), tr(tips[i]), QString::fromUtf8(marks[i]));
+        m_align[i] = toggle(QString::fromLatin1(keys[i]), tr(tips[i]), QString());
+        m_align[i]->setIcon(alignmentIcon(i));
+        widgetForAction(m_align[i])->setProperty("toolButtonStyle", int(Qt::ToolButtonIconOnly));
         group->addAction(m_align[i]);
         const Qt::Alignment a = aligns[i];
         connect(m_align[i], &QAction::triggered, this, [this, a] {
