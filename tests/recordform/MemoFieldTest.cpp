@@ -11,6 +11,7 @@
 #include "platform/widgets/statusbar/PanelStatusBar.h"
 #include "recordform/form/MemoFieldEvents.h"
 #include "recordform/form/frmSingle.h"
+#include "richtext/HtmlCommands.h"
 #include "richtext/SpellHighlighter.h"
 #include "support/TestSupport.h"
 
@@ -21,6 +22,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QTextTable>
 #include <gtest/gtest.h>
 
 using namespace recordform;
@@ -281,6 +283,42 @@ TEST_F(MemoFields, FocusBindsTheSpellCheckerOnlyWithTheEnglishCut)
     conn.Execute("DELETE FROM qzZSystemLanguage");
     modMain::Lang().InitLangFromTable(conn);
     g->close();
+}
+
+TEST_F(MemoFields, LinksImagesTablesAndLineSpacing)
+{
+    QPointer<frmSingle> f = open();
+    RichTextEdit* tx = editor(f, 0);
+    QStringList opened;
+    richtext::SetLinkDialogs([&](RichTextEdit*, int n) { opened << QStringLiteral("link %1").arg(n); },
+                             [&](RichTextEdit*, int n) { opened << QStringLiteral("image %1").arg(n); });
+    f->memoEvents()->OnLinkClicked(0, 3);
+    f->memoEvents()->OnImageClicked(0, 1);
+    tx->setEditMode(1);
+    f->memoEvents()->OnLinkClicked(0, 4); // not while the text cannot be edited
+    f->memoEvents()->OnImageClicked(0, 2);
+    richtext::SetLinkDialogs({}, {});
+    EXPECT_EQ(opened, (QStringList{"link 3", "image 1", "image 2"}));
+    tx->setEditMode(0);
+
+    tx->TableInsert(2, 2, -1);
+    rightClick(f, 0);
+    for (const char* name : {"mnuSelCurCell", "mnuSelCurRow", "mnuSelCurTable", "mnuInsRowAftCurRow", "mnuDelCurCol",
+                             "mnuTableAttributes"})
+        EXPECT_TRUE(entry(f, name)->isEnabled()) << name;
+    entry(f, "mnuInsRowAftCurRow")->trigger();
+    EXPECT_EQ(tx->currentTable()->rows(), 3);
+
+    tx->setSelStart(0);
+    qztest::dialogs().expectMsgBox();
+    entry(f, "mnuResetParagraph")->trigger();
+    EXPECT_EQ(qztest::dialogs().messages(), QStringList{QStringLiteral("Please Select Text To Reset.")});
+    tx->selectAll();
+    tx->setLineSpacing(150);
+    EXPECT_EQ(tx->LineSpacing(), 150);
+    entry(f, "mnuResetParagraph")->trigger();
+    EXPECT_EQ(tx->LineSpacing(), 0);
+    f->close();
 }
 
 TEST_F(MemoFields, ScreenshotOfAnHtmlFieldWithItsBarAndMenu)

@@ -4,12 +4,14 @@
 #include "platform/vb/Error.h"
 #include "platform/widgets/richtext/RichTextButtonBar.h"
 #include "platform/widgets/richtext/RichTextEdit.h"
+#include "platform/widgets/richtext/RichTextFindDialog.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTextTable>
 #include <gtest/gtest.h>
@@ -213,6 +215,26 @@ TEST(HtmlToPlainText, GivesTheTextWithoutAnyBox)
 } // namespace
 
 namespace {
+
+TEST(SearchDialog, FindsOnFromTheCaretAndReplacesAllAsOneStep)
+{
+    RichTextEdit tx;
+    tx.setPlainText(QStringLiteral("cat dog Cat"));
+    RichTextFindDialog find(&tx, true);
+    find.findWhat()->setText(QStringLiteral("cat"));
+    EXPECT_TRUE(find.findNext());
+    EXPECT_EQ(tx.SelStart(), 0);
+    EXPECT_TRUE(find.findNext());
+    EXPECT_EQ(tx.SelStart(), 8); // case ignored
+    find.replaceWith()->setText(QStringLiteral("bird"));
+    EXPECT_EQ(find.replaceAll(), 2);
+    EXPECT_EQ(tx.Text(), QStringLiteral("bird dog bird"));
+    EXPECT_EQ(tx.UndoState(), RichTextEdit::UndoTyping);
+    tx.undo();
+    EXPECT_EQ(tx.Text(), QStringLiteral("cat dog Cat"));
+    find.findWhat()->setText(QStringLiteral("zebra"));
+    EXPECT_FALSE(find.findNext());
+}
 
 TEST(ButtonBar, ActsOnItsEditorAsFormattingSteps)
 {
