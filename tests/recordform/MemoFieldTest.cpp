@@ -242,6 +242,11 @@ TEST_F(MemoFields, TheCaretLeavesAFieldInTheDirectionOfTheLastKey)
     EXPECT_EQ(tx->SelStart(), 10); // after "[link]" and the blank: out on the right
     EXPECT_EQ(tx->FieldAtInputPos(), 0);
     EXPECT_EQ(f->memoEvents()->nMemoLastKey(), 0);
+    // Left from behind the field stops at its end and is pushed out on the left.
+    key(tx, Qt::Key_Left);
+    QApplication::processEvents();
+    EXPECT_EQ(tx->SelStart(), 3);
+    EXPECT_EQ(tx->FieldAtInputPos(), 0);
 
     // A field at the very end cannot be left to the right: 199 keystrokes, then stop.
     tx->setPlainText(QStringLiteral("x"));
