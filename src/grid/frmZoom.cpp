@@ -122,13 +122,8 @@ void frmZoom::ShowForm(QWidget* frmParent, widgets::GridControl* mobjGrid)
     dlg.exec();
     if (!dlg.bAccepted())
         return;
-    widgets::GridRowSource* source = mobjGrid->recordset();
-    if (!source || row.sourceRow < 0)
-        return;
-    const int field = source->fieldIndex(column->dataField().isEmpty() ? column->key() : column->dataField());
-    QString error;
-    if (field >= 0)
-        source->setValue(row.sourceRow, field, dlg.strZoomText(), &error); // a refused value leaves the cell
+    // Through the grid, so its checks before and after an edit run; a refused value leaves the cell.
+    mobjGrid->setCellValue(mobjGrid->row(), column->index(), dlg.strZoomText());
 }
 
 } // namespace modMain

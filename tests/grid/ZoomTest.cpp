@@ -71,6 +71,14 @@ TEST_F(Zoom, ShowsTheCellFourPointsLargerAndWritesBackOnOkAndClose)
         z->close();
     });
     EXPECT_EQ(cell(), QStringLiteral("closed"));
+
+    // The grid's own check before an edit may refuse the text.
+    QObject::connect(&grid, &widgets::GridControl::beforeUpdate, [](bool* cancel) { *cancel = true; });
+    zoom([](frmZoom* z) {
+        z->txtZoom()->setPlainText(QStringLiteral("refused"));
+        z->cmdOK()->click();
+    });
+    EXPECT_EQ(cell(), QStringLiteral("closed"));
 }
 
 TEST(ZoomLayout, BoxAndButtonsFollowTheWindow)
