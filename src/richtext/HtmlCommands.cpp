@@ -56,8 +56,8 @@ void run(RichTextEdit* tx, QWidget* frmParent, const QString& key)
 {
     using Action = void (*)(RichTextEdit*);
     static const QHash<QString, Action> table = {
-        {QStringLiteral("UNDO"), [](RichTextEdit* t) { t->undo(); }},
-        {QStringLiteral("REDO"), [](RichTextEdit* t) { t->redo(); }},
+        {QStringLiteral("UNDO"), [](RichTextEdit* t) { t->Undo(); }},
+        {QStringLiteral("REDO"), [](RichTextEdit* t) { t->Redo(); }},
         {QStringLiteral("CUT"), [](RichTextEdit* t) { t->Clip(1); }},
         {QStringLiteral("COPY"), [](RichTextEdit* t) { t->Clip(2); }},
         {QStringLiteral("PASTE"), [](RichTextEdit* t) { t->Clip(3); }},

@@ -150,6 +150,9 @@ TEST_F(MemoFields, UndoCaptionsNameTheLastStep)
     rightClick(f, 1);
     EXPECT_EQ(entry(f, "mnuEditUndo")->text(), QStringLiteral("Undo Formatting"));
     f->memoEvents()->RunEditCommand(QStringLiteral("UNDO"));
+    rightClick(f, 1);
+    EXPECT_EQ(entry(f, "mnuEditRedo")->text(), QStringLiteral("Redo Formatting"));
+    EXPECT_EQ(entry(f, "mnuEditUndo")->text(), QStringLiteral("Undo Delete"));
     f->memoEvents()->RunEditCommand(QStringLiteral("UNDO"));
     rightClick(f, 1);
     EXPECT_EQ(entry(f, "mnuEditRedo")->text(), QStringLiteral("Redo Delete"));

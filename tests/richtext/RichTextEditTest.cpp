@@ -50,19 +50,28 @@ TEST_F(RichText, UndoAndRedoStatesFollowWhatEachStepDid)
     tx.ApplyCharFormat(bold);
     EXPECT_EQ(tx.UndoState(), RichTextEdit::UndoFormatting);
 
-    // The text document cannot redo a format change it took back.
-    tx.undo();
-    EXPECT_EQ(tx.RedoState(), 0);
+    tx.Undo();
+    EXPECT_EQ(tx.RedoState(), 12);
     EXPECT_EQ(tx.UndoState(), RichTextEdit::UndoDeletion);
-    tx.undo();
+    EXPECT_LT(tx.document()->begin().begin().fragment().charFormat().fontWeight(), QFont::Bold);
+    tx.Undo();
     EXPECT_EQ(tx.RedoState(), 11);
     EXPECT_EQ(tx.UndoState(), RichTextEdit::UndoTyping);
-    tx.undo();
+    tx.Undo();
     EXPECT_EQ(tx.RedoState(), 10);
     EXPECT_EQ(tx.UndoState(), 0);
-    tx.redo();
+    tx.Redo();
     EXPECT_EQ(tx.UndoState(), RichTextEdit::UndoTyping);
     EXPECT_EQ(tx.RedoState(), 11);
+    tx.Redo();
+    EXPECT_EQ(tx.RedoState(), 12);
+    tx.Redo(); // the formatting comes back
+    EXPECT_EQ(tx.Text(), QStringLiteral("hell"));
+    EXPECT_EQ(tx.document()->begin().begin().fragment().charFormat().fontWeight(), QFont::Bold);
+    EXPECT_EQ(tx.UndoState(), RichTextEdit::UndoFormatting);
+    EXPECT_EQ(tx.RedoState(), 0);
+    tx.Undo();
+    EXPECT_EQ(tx.RedoState(), 12);
     // A new step drops what could be redone.
     type(QStringLiteral("x"));
     EXPECT_EQ(tx.RedoState(), 0);
@@ -230,7 +239,7 @@ TEST(SearchDialog, FindsOnFromTheCaretAndReplacesAllAsOneStep)
     EXPECT_EQ(find.replaceAll(), 2);
     EXPECT_EQ(tx.Text(), QStringLiteral("bird dog bird"));
     EXPECT_EQ(tx.UndoState(), RichTextEdit::UndoTyping);
-    tx.undo();
+    tx.Undo();
     EXPECT_EQ(tx.Text(), QStringLiteral("cat dog Cat"));
     find.findWhat()->setText(QStringLiteral("zebra"));
     EXPECT_FALSE(find.findNext());

@@ -14,6 +14,7 @@
 #include <QMimeData>
 #include <QMetaMethod>
 #include <QPalette>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextList>
@@ -34,6 +35,7 @@ void RichTextEdit::ResetContents() {
     document()->clearUndoRedoStacks();
     m_undoKinds.clear();
     m_redoKinds.clear();
+    m_undoCount = 0;
     m_currentField = 0;
     m_lastFieldAtCaret = 0;
 }
@@ -74,9 +76,11 @@ void RichTextEdit::applyColors() {
 }
 
 // Undo classification. Every content change says what it looked like; an edit made
-// through this control says what it is. When the document's undo stack grows by one
-// step, the step gets that kind; undo and redo move kinds between the two stacks. The
-// document's step counts are kept, so the cost follows the change, not the document.
+// through this control says what it is. When the document's undo count grows, the edit
+// made one step of that kind; Undo and Redo move kinds between the two stacks. The
+// document's counts are not step counts (a format change may count twice, and one taken
+// back does not count as redoable), so the steps are kept here. The cost follows the
+// change, not the document.
 
 void RichTextEdit::onContentsChange(int, int removed, int added) {
     if (added > removed)
@@ -88,28 +92,22 @@ void RichTextEdit::onContentsChange(int, int removed, int added) {
 }
 
 void RichTextEdit::syncUndoKinds() const {
+    if (m_inUndoRedo)
+        return;
     QTextDocument* doc = document();
     const int undo = doc->availableUndoSteps();
-    const int redo = doc->availableRedoSteps();
-    const quint8 kind = quint8(m_intent != UndoNone ? m_intent : m_changed != UndoNone ? m_changed : UndoTyping);
-    if (undo > m_undoKinds.size() && redo == 0) {
-        // New steps: every step an edit makes is of that edit's kind.
-        m_undoKinds.resize(undo, kind);
+    if (undo > m_undoCount) {
+        m_undoKinds.append(quint8(m_intent != UndoNone ? m_intent : m_changed != UndoNone ? m_changed : UndoTyping));
         m_redoKinds.clear();
-    } else {
-        while (m_undoKinds.size() > undo && m_redoKinds.size() < redo)
-            m_redoKinds.append(m_undoKinds.takeLast());
-        while (m_redoKinds.size() > redo && m_undoKinds.size() < undo)
-            m_undoKinds.append(m_redoKinds.takeLast());
-        // Steps this control did not see arrive (a cleared or replaced stack).
-        m_undoKinds.resize(undo, quint8(UndoTyping));
-        m_redoKinds.resize(redo, quint8(UndoTyping));
     }
+    m_undoCount = undo;
+    if (!doc->isUndoAvailable())
+        m_undoKinds.clear();
+    if (!doc->isRedoAvailable())
+        m_redoKinds.clear();
     m_changed = UndoNone;
 }
 
-// Undo and redo change the step counts only after their content change is reported, so
-// the states are brought up to date when they are read.
 int RichTextEdit::UndoState() const {
     syncUndoKinds();
     return document()->isUndoAvailable() && !m_undoKinds.isEmpty() ? m_undoKinds.last() : 0;
@@ -120,13 +118,42 @@ int RichTextEdit::RedoState() const {
     return document()->isRedoAvailable() && !m_redoKinds.isEmpty() ? m_redoKinds.last() + 9 : 0;
 }
 
+void RichTextEdit::Undo() {
+    syncUndoKinds();
+    if (!document()->isUndoAvailable())
+        return;
+    {
+        const QScopedValueRollback<bool> undoing(m_inUndoRedo, true);
+        undo();
+    }
+    if (!m_undoKinds.isEmpty())
+        m_redoKinds.append(m_undoKinds.takeLast());
+    m_undoCount = document()->availableUndoSteps();
+}
+
+void RichTextEdit::Redo() {
+    syncUndoKinds();
+    if (!document()->isRedoAvailable())
+        return;
+    {
+        const QScopedValueRollback<bool> redoing(m_inUndoRedo, true);
+        redo();
+    }
+    if (!m_redoKinds.isEmpty())
+        m_undoKinds.append(m_redoKinds.takeLast());
+    m_undoCount = document()->availableUndoSteps();
+}
+
 void RichTextEdit::editAs(UndoKind kind, const std::function<void()>& edit) {
     const UndoKind outer = m_intent;
+    const qsizetype steps = m_undoKinds.size();
     m_intent = kind;
     m_changed = UndoNone;
     edit();
-    // The step counts may settle only after the last content report of the edit.
+    // The counts may settle only after the last content report; one edit is one step.
     syncUndoKinds();
+    if (m_undoKinds.size() > steps + 1)
+        m_undoKinds.resize(steps + 1);
     m_intent = outer;
 }
 
@@ -255,8 +282,13 @@ void RichTextEdit::keyPressEvent(QKeyEvent* e) {
     const QString text = e->text();
     if (!text.isEmpty() && (text.at(0).unicode() >= 32 || text.at(0) == QLatin1Char('\r')))
         emit keyPress(text.at(0).unicode());
+    if (e->matches(QKeySequence::Undo) || e->matches(QKeySequence::Redo)) {
+        e->matches(QKeySequence::Undo) ? Undo() : Redo();
+        e->accept();
+        return;
+    }
     UndoKind kind = UndoNone;
-    if (e->matches(QKeySequence::Undo) || e->matches(QKeySequence::Redo) || e->matches(QKeySequence::Copy))
+    if (e->matches(QKeySequence::Copy))
         kind = UndoNone;
     else if (e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Delete || e->matches(QKeySequence::Cut) ||
              e->matches(QKeySequence::DeleteStartOfWord) || e->matches(QKeySequence::DeleteEndOfWord))

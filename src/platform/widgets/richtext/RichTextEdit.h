@@ -69,6 +69,9 @@ public:
     int RedoState() const;  // 10 typing, 11 deletion, 12 formatting, 0 nothing to redo
     int EditMode() const { return isReadOnly() ? (m_editMode ? m_editMode : 1) : 0; }
     void setEditMode(int mode);
+    // Undo and redo of one step, keeping what each step did (keys and menus use these).
+    void Undo();
+    void Redo();
     bool CanCopy() const { return textCursor().hasSelection(); }
     bool CanPaste() const;
     bool InsertionMode() const { return !overwriteMode(); }
@@ -182,6 +185,8 @@ private:
     // One entry per undo and redo step of the document, in stack order.
     mutable QVector<quint8> m_undoKinds;
     mutable QVector<quint8> m_redoKinds;
+    mutable int m_undoCount = 0; // the document's undo count when last looked at
+    bool m_inUndoRedo = false;
     UndoKind m_intent = UndoNone;  // what the edit in progress does, when known
     mutable UndoKind m_changed = UndoNone; // what the last content change looked like
     int m_nextField = 1;

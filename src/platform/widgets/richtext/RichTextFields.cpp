@@ -171,6 +171,7 @@ void RichTextEdit::AdoptLinksAsFields() {
     document()->setUndoRedoEnabled(true);
     m_undoKinds.clear();
     m_redoKinds.clear();
+    m_undoCount = 0;
 }
 
 void RichTextEdit::onCursorMoved() {
