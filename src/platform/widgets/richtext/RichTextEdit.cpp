@@ -118,29 +118,22 @@ int RichTextEdit::RedoState() const {
     return document()->isRedoAvailable() && !m_redoKinds.isEmpty() ? m_redoKinds.last() + 9 : 0;
 }
 
-void RichTextEdit::Undo() {
-    syncUndoKinds();
-    if (!document()->isUndoAvailable())
-        return;
-    {
-        const QScopedValueRollback<bool> undoing(m_inUndoRedo, true);
-        undo();
-    }
-    if (!m_undoKinds.isEmpty())
-        m_redoKinds.append(m_undoKinds.takeLast());
-    m_undoCount = document()->availableUndoSteps();
-}
+void RichTextEdit::Undo() { takeStep(true); }
 
-void RichTextEdit::Redo() {
+void RichTextEdit::Redo() { takeStep(false); }
+
+void RichTextEdit::takeStep(bool back) {
     syncUndoKinds();
-    if (!document()->isRedoAvailable())
+    if (back ? !document()->isUndoAvailable() : !document()->isRedoAvailable())
         return;
     {
-        const QScopedValueRollback<bool> redoing(m_inUndoRedo, true);
-        redo();
+        const QScopedValueRollback<bool> stepping(m_inUndoRedo, true);
+        back ? undo() : redo();
     }
-    if (!m_redoKinds.isEmpty())
-        m_undoKinds.append(m_redoKinds.takeLast());
+    QVector<quint8>& from = back ? m_undoKinds : m_redoKinds;
+    QVector<quint8>& to = back ? m_redoKinds : m_undoKinds;
+    if (!from.isEmpty())
+        to.append(from.takeLast());
     m_undoCount = document()->availableUndoSteps();
 }
 

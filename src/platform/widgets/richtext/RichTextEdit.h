@@ -172,6 +172,7 @@ private:
     void applyColors();
     void onContentsChange(int position, int removed, int added);
     void syncUndoKinds() const;
+    void takeStep(bool back);
     void onCursorMoved();
     int fieldAt(int position) const; // field of the character at position
 
