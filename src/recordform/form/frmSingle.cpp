@@ -148,6 +148,7 @@ void frmSingle::open(const RecordFormOpen& request, bool adding)
         }
         m_frmParentShow = request.frmParentShow;
         m_frmCallingScreen = request.frmCallingScreen;
+        m_callingForm = dynamic_cast<QObject*>(request.frmCallingScreen);
         m_grCallingGrid = request.grCallingGrid;
         if (auto* owner = qobject_cast<QWidget*>(request.frmParentShow); owner && owner != this)
             setParent(owner, Qt::Window);
@@ -171,14 +172,7 @@ void frmSingle::open(const RecordFormOpen& request, bool adding)
         InitializeForm();
         NoteLoadedRow();
         if (m_env && m_env->scriptHost()) {
-            ScriptContext ctx;
-            ctx.strFormInstance = m_strFormInstance;
-            ctx.nBeginTime = m_nBeginTime;
-            ctx.frmCur = this;
-            if (!adding)
-                ctx.rsCur = m_rsForm;
-            ctx.frmCallingScreen = m_frmCallingScreen;
-            ctx.frmParentShow = m_frmParentShow;
+            ScriptContext ctx = scriptContext();
             bool bSet = false;
             QVariant v;
             m_env->qzEvents(adding ? EventHooks::On_BeginFormAdd : EventHooks::On_BeginFormChange, QString(), ctx, false, bSet, v);
@@ -210,6 +204,19 @@ void frmSingle::open(const RecordFormOpen& request, bool adding)
     finish();
     loop.exec();
     Q_UNUSED(self);
+}
+
+ScriptContext frmSingle::scriptContext()
+{
+    ScriptContext ctx;
+    ctx.strFormInstance = m_strFormInstance;
+    ctx.nBeginTime = m_nBeginTime;
+    ctx.frmCur = this;
+    if (!m_bAddMode)
+        ctx.rsCur = m_rsForm;
+    ctx.frmCallingScreen = m_frmCallingScreen;
+    ctx.frmParentShow = m_frmParentShow;
+    return ctx;
 }
 
 QString frmSingle::expand(const QString& text, modMain::ExpandMode mode, bool* complete)
@@ -299,6 +306,8 @@ void frmSingle::InitializeForm()
         }
         m_bFormBuilt = true;
         SetFormCaption();
+        if (!m_memo)
+            InitMemoEditors();
     } catch (const vb::Error& e) {
         ui::MsgBox(QStringLiteral("Error initializing form, ") + e.description(), ui::vbCritical, windowTitle());
     }
@@ -583,14 +592,7 @@ void frmSingle::InitFieldControl(int r, qint32 nInfo, bool bAmendOnly, bool bUse
             if (m_bAddMode && !bUseOverride)
                 byLoad = present;
             if (m_env->scriptHost() && !bUseOverride) {
-                ScriptContext ctx;
-                ctx.strFormInstance = m_strFormInstance;
-                ctx.nBeginTime = m_nBeginTime;
-                ctx.frmCur = this;
-                if (!m_bAddMode)
-                    ctx.rsCur = m_rsForm;
-                ctx.frmCallingScreen = m_frmCallingScreen;
-                ctx.frmParentShow = m_frmParentShow;
+                ScriptContext ctx = scriptContext();
                 bool bSet = false;
                 QVariant ret = raw;
                 m_env->qzEvents(m_bAddMode ? EventHooks::On_BeginFieldAdd : EventHooks::On_BeginFieldChange, source, ctx, true, bSet, ret);

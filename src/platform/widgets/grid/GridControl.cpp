@@ -867,6 +867,17 @@ bool GridControl::moveToBookmark(double bookmark)
     return true;
 }
 
+bool GridControl::setCellValue(int row, int column, const QVariant& value)
+{
+    const QModelIndex first = indexOfRow(row);
+    if (!first.isValid() || column < 1 || column > m_layout.columnCount())
+        return false;
+    const QModelIndex cell = first.sibling(first.row(), column - 1);
+    if (!(m_model->flags(cell) & Qt::ItemIsEditable))
+        return false;
+    return m_model->setData(cell, value, Qt::EditRole);
+}
+
 GridRowData GridControl::rowData(int row) const
 {
     const QModelIndex i = indexOfRow(row);

@@ -144,6 +144,9 @@ public:
     bool moveToBookmark(double bookmark);
     // Row data of a displayed row (the row-format event applied); rowType 2 when out of range.
     GridRowData rowData(int row) const;
+    // Writes a cell of a record row as the user's edit does (beforeUpdate and afterUpdate
+    // are raised, a cell that cannot be edited is refused); false when nothing was written.
+    bool setCellValue(int row, int column, const QVariant& value);
     // Displayed row of the first record from the current row on whose column meets the
     // condition; 0 when none.
     int findRow(int column, int condition, const QVariant& value, bool fromStart = true) const;
