@@ -184,6 +184,8 @@ TEST_F(MemoFields, TemplateFieldsOfThisAndTheCallingForm)
     delete parent.data();
     rightClick(orphan, 0);
     EXPECT_FALSE(entry(orphan, "mnuInsFieldParent")->isVisible());
+    // The fields went into the text: closing asks whether to save it.
+    qztest::dialogs().expectMsgBox(ui::vbNo);
     f->close();
     orphan->close();
 }
@@ -227,6 +229,7 @@ TEST_F(MemoFields, KeysCaretAndErrors)
     ASSERT_EQ(qztest::dialogs().calls().size(), 1);
     EXPECT_EQ(qztest::dialogs().calls()[0].text, QStringLiteral("txMemo: Out of memory"));
     EXPECT_EQ(qztest::dialogs().calls()[0].title, f->windowTitle());
+    qztest::dialogs().expectMsgBox(ui::vbNo); // the text was changed: close without saving
     f->close();
 }
 
@@ -273,6 +276,7 @@ TEST_F(MemoFields, TheCaretLeavesAFieldInTheDirectionOfTheLastKey)
     f->memoEvents()->OnFieldEntered(1, g);
     EXPECT_EQ(tx->Text(), QStringLiteral("keep  [f]"));
     Q_UNUSED(field);
+    qztest::dialogs().expectMsgBox(ui::vbNo); // the text was changed: close without saving
     f->close();
 }
 
@@ -326,6 +330,7 @@ TEST_F(MemoFields, LinksImagesTablesAndLineSpacing)
     EXPECT_EQ(tx->LineSpacing(), 150);
     entry(f, "mnuResetParagraph")->trigger();
     EXPECT_EQ(tx->LineSpacing(), 0);
+    qztest::dialogs().expectMsgBox(ui::vbNo); // the text was changed: close without saving
     f->close();
 }
 

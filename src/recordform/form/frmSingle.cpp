@@ -28,6 +28,7 @@
 #include <QDateTime>
 #include <QEventLoop>
 #include <QLabel>
+#include <QApplication>
 #include <QPushButton>
 #include <QTabBar>
 #include <QScrollArea>
@@ -96,7 +97,14 @@ frmSingle::frmSingle(QWidget* owner) : QMainWindow(owner, Qt::Window)
     connect(m_tabStrip, &widgets::TabStrip::click, this, [this] { ShowCurrentTabPage(); });
 }
 
-frmSingle::~frmSingle() { dropKey(); }
+frmSingle::~frmSingle()
+{
+    dropKey();
+    // Forms this one opened may stay open after it is gone: they must not reach back to it.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* other = qobject_cast<frmSingle*>(w); other && other->m_frmCallingScreen == this)
+            other->m_frmCallingScreen = nullptr;
+}
 
 QPushButton* frmSingle::button(int n) const { return n >= 0 && n < 4 ? m_buttons[n] : nullptr; }
 
