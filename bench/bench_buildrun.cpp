@@ -10,6 +10,7 @@
 #include "BenchTiming.h"
 
 #include "catalog/ConfigDatabase.h"
+#include "catalog/seed/CreateDatabase.h"
 #include "catalog/build/BuildDriver.h"
 #include "catalog/build/Housekeeping.h"
 #include "platform/ado/Connection.h"

@@ -1,1 +1,1 @@
-target_link_libraries(bench_catalogbuild PRIVATE qz_catalog_build)
+target_link_libraries(bench_catalogbuild PRIVATE qz_catalog_build qz_catalog_seed)

@@ -7,6 +7,7 @@
 
 #include "catalog/build/CompiledRecordWriter.h"
 #include "catalog/ConfigDatabase.h"
+#include "catalog/seed/CreateDatabase.h"
 #include "catalog/build/frmBuildProc.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/Field.h"

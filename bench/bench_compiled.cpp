@@ -5,6 +5,7 @@
 #include "catalog/CodeEnvCollection.h"
 #include "catalog/build/CompiledRecordWriter.h"
 #include "catalog/ConfigDatabase.h"
+#include "catalog/seed/CreateDatabase.h"
 #include "platform/ado/Recordset.h"
 
 #include <QCoreApplication>

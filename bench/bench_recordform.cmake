@@ -1,1 +1,1 @@
-target_link_libraries(bench_recordform PRIVATE qz_recordform qz_catalog_build Qt6::Widgets)
+target_link_libraries(bench_recordform PRIVATE qz_recordform qz_catalog_build qz_catalog_seed Qt6::Widgets)

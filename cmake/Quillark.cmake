@@ -5,7 +5,7 @@
 set(QZ_FOLDERS
   platform/vb platform/win platform/ui platform/ado platform/com platform/zip
   platform/crypt platform/mail platform/widgets
-  core catalog commands mainwindow grid catalog/build recordform reports schedulelink richtext branding
+  core catalog commands mainwindow grid catalog/build catalog/seed recordform reports schedulelink richtext branding
   controls/shared controls/schedule controls/colour
   tools/querydesigner tools/reportviewer tools/wizard tools/jethelper tools/bulkmail
   install/builder install/helper install/stub

@@ -238,7 +238,14 @@ std::vector<TableDef> buildTables()
          T("qzDateHeading"), T("qzCategoryHeading"), T("qzProviderHeading"), T("qzPivotHeading")},
         {"qzSettingId"}));
 
-    t.push_back(Single("qzZSystemLanguage", {I("qzKey"), T("qzCaptionOverride")}, {"qzKey"}));
+    // INT, not INTEGER: SQLite would make an INTEGER key the row id and number new rows
+    // itself, where the designer types the text number.
+    t.push_back(Single("qzZSystemLanguage", {{"qzKey", ColumnType::Integer, 0, QStringLiteral("0"), false, true},
+                                             T("qzCaptionOverride")},
+                       {"qzKey"}));
+
+    // One row: the seed version the system set was built from.
+    t.push_back(Single("qzZSystemSeedInfo", {I("qzSeedVersion")}, {"qzSeedVersion"}));
 
     // qzSeq numbers the rows (the build never writes it).
     t.push_back(Single("qzZSystemTempDetails",
@@ -296,7 +303,7 @@ QString sqlType(const ColumnDef& c, ado::SqlTarget target)
 {
     const bool pg = target == ado::SqlTarget::Postgres;
     switch (c.type) {
-    case ColumnType::Integer: return QStringLiteral("INTEGER");
+    case ColumnType::Integer: return c.typedKey && !pg ? QStringLiteral("INT") : QStringLiteral("INTEGER");
     case ColumnType::Boolean: return QStringLiteral("BOOLEAN");
     case ColumnType::Text:
         return pg ? QStringLiteral("CITEXT") : QStringLiteral("VARCHAR(%1) COLLATE NOCASE").arg(c.size);
@@ -458,6 +465,69 @@ QStringList createStatements(ado::SqlTarget target)
     return out;
 }
 
+QStringList protectionStatements(ado::SqlTarget target)
+{
+    // Table, key column, the protected name, and the refusals' subject.
+    struct Guard {
+        const char* table;
+        const char* column;
+        const char* name;
+        const char* subject;
+        const char* trigger;
+    };
+    static const Guard guards[] = {
+        {"qzGroupUsers", "qzUserId", "SYSTEM", "The user SYSTEM", "qzKeepSystemUser"},
+        {"qzGroup", "qzGroup", "SYSTEM", "The group System", "qzKeepSystemGroup"},
+    };
+    QStringList out;
+    for (const Guard& g : guards) {
+        const QString deleted = QStringLiteral("%1 cannot be deleted.").arg(QLatin1String(g.subject));
+        const QString renamed = QStringLiteral("%1 cannot be renamed.").arg(QLatin1String(g.subject));
+        if (target == ado::SqlTarget::Postgres) {
+            const QString col = ado::QuoteIdentifier(QLatin1String(g.column), target);
+            // The body is a plain literal: the statement goes through the data layer as written.
+            const QString body =
+                QStringLiteral("BEGIN IF upper(OLD.%1::text) = '%2' THEN "
+                               "IF TG_OP = 'DELETE' THEN RAISE EXCEPTION '%3'; END IF; "
+                               "IF NEW.%1::text IS DISTINCT FROM OLD.%1::text THEN RAISE EXCEPTION '%4'; END IF; "
+                               "END IF; "
+                               "IF TG_OP = 'DELETE' THEN RETURN OLD; END IF; RETURN NEW; END")
+                    .arg(col, QLatin1String(g.name), deleted, renamed);
+            out << QStringLiteral("CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS %2")
+                       .arg(QLatin1String(g.trigger), ado::SqlLiteral(body, target));
+            out << QStringLiteral("CREATE TRIGGER %1 BEFORE DELETE OR UPDATE ON %2 FOR EACH ROW EXECUTE FUNCTION %1()")
+                       .arg(QLatin1String(g.trigger), ado::QuoteIdentifier(QLatin1String(g.table), target));
+        } else {
+            // BINARY: a change of case is a rename too.
+            out << QStringLiteral("CREATE TRIGGER %1Delete BEFORE DELETE ON %2 WHEN upper(OLD.%3) = '%4' "
+                                  "BEGIN SELECT RAISE(ABORT, '%5'); END")
+                       .arg(QLatin1String(g.trigger), QLatin1String(g.table), QLatin1String(g.column),
+                            QLatin1String(g.name), deleted);
+            out << QStringLiteral("CREATE TRIGGER %1Rename BEFORE UPDATE OF %3 ON %2 WHEN upper(OLD.%3) = '%4' "
+                                  "AND NEW.%3 IS NOT OLD.%3 COLLATE BINARY BEGIN SELECT RAISE(ABORT, '%5'); END")
+                       .arg(QLatin1String(g.trigger), QLatin1String(g.table), QLatin1String(g.column),
+                            QLatin1String(g.name), renamed);
+        }
+    }
+    return out;
+}
+
+QStringList dropProtectionStatements(ado::SqlTarget target)
+{
+    QStringList out;
+    if (target == ado::SqlTarget::Postgres) {
+        out << QStringLiteral("DROP TRIGGER IF EXISTS qzKeepSystemUser ON %1")
+                   .arg(ado::QuoteIdentifier(QStringLiteral("qzGroupUsers"), target));
+        out << QStringLiteral("DROP TRIGGER IF EXISTS qzKeepSystemGroup ON %1")
+                   .arg(ado::QuoteIdentifier(QStringLiteral("qzGroup"), target));
+    } else {
+        for (const char* name : {"qzKeepSystemUserDelete", "qzKeepSystemUserRename", "qzKeepSystemGroupDelete",
+                                 "qzKeepSystemGroupRename"})
+            out << QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(QLatin1String(name));
+    }
+    return out;
+}
+
 QStringList resyncIdentityStatements(ado::SqlTarget target)
 {
     QStringList out;
@@ -470,10 +540,12 @@ QStringList resyncIdentityStatements(ado::SqlTarget target)
             if (!c.identity)
                 continue;
             // Past the highest key, and never back: nextval also moves past every number
-            // the sequence handed out before.
+            // the sequence handed out before. An empty table is left alone, so that its
+            // first row still takes 1.
             const QString seq = QStringLiteral("pg_get_serial_sequence(%1, %2)")
                                     .arg(ado::SqlLiteral(q(name), target), ado::SqlLiteral(c.name, target));
-            out << QStringLiteral("SELECT setval(%1, GREATEST(COALESCE(MAX(%2), 0), nextval(%1)), true) FROM %3")
+            out << QStringLiteral("SELECT setval(%1, GREATEST(MAX(%2), nextval(%1)), true) FROM %3 "
+                                  "HAVING COUNT(*) > 0")
                        .arg(seq, q(c.name), q(name));
         }
     }

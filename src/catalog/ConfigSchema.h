@@ -33,6 +33,7 @@ struct ColumnDef {
     int size = 0;           // characters of a Text column
     QString defaultValue;   // SQL literal valid on every backend; empty = no default
     bool identity = false;  // numbered by the database, never reusing a number
+    bool typedKey = false;  // an integer key the user types: never the row id on SQLite
 };
 
 struct TableDef {
@@ -76,6 +77,13 @@ QString expandTemplate(const QString& sql, bool bSystemMode);
 // CREATE statements (tables then indexes) for every table on the target. The
 // PostgreSQL list begins with the citext extension.
 QStringList createStatements(ado::SqlTarget target);
+
+// The triggers that refuse to delete or rename the user SYSTEM and the group System,
+// whatever asks; in the engine's own language (Connection::ExecuteNative). Every new
+// database gets them after createStatements; the upgrade adds them to older ones.
+QStringList protectionStatements(ado::SqlTarget target);
+// Drops those triggers where they exist, so that they can be made again.
+QStringList dropProtectionStatements(ado::SqlTarget target);
 
 // CREATE statements of one table under one of its full names.
 QStringList createTableStatements(const TableDef& table, const QString& fullName, ado::SqlTarget target);

@@ -13,6 +13,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/vb/Convert.h"
 #include "platform/vb/Error.h"
+#include "reports/ReportOutput.h"
 
 #include <QRegularExpression>
 #include <QThread>
@@ -266,6 +267,14 @@ void InstallScriptLinkExecutor()
         lc.hWnd = FormWindow(lc.frmCur);
         if (!lc.hWnd)
             lc.hWnd = qobject_cast<QWidget*>(lc.frmParentShow);
+        ExecuteLink(args, lc);
+    });
+    // Report files open through DOC and URL links.
+    reports::SetReportLinkRunner([](QWidget* owner, const QString& linkText) {
+        QStringList args;
+        ParseLink(linkText, args);
+        LinkContext lc;
+        lc.hWnd = owner;
         ExecuteLink(args, lc);
     });
 }

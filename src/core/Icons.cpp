@@ -37,6 +37,28 @@ QString pictureName(int number) {
     case 31: return QStringLiteral("build");
     case 56: return QStringLiteral("test");
     case 63: return QStringLiteral("query");
+    // The designer's own screens.
+    case 3: return QStringLiteral("catalog");
+    case 4: return QStringLiteral("formgenerator");
+    case 5: return QStringLiteral("tool");
+    case 6: return QStringLiteral("buttonbar");
+    case 7: return QStringLiteral("picture");
+    case 8: return QStringLiteral("cellformat");
+    case 9: return QStringLiteral("rowformat");
+    case 10: return QStringLiteral("settings");
+    case 11: return QStringLiteral("language");
+    case 12: return QStringLiteral("schedule");
+    case 13: return QStringLiteral("tip");
+    case 14: return QStringLiteral("subscribers");
+    case 15: return QStringLiteral("letter");
+    case 16: return QStringLiteral("question");
+    case 17: return QStringLiteral("user");
+    case 18: return QStringLiteral("group");
+    case 120: return QStringLiteral("wizard");
+    case 152: return QStringLiteral("script");
+    case 431: return QStringLiteral("mailaccount");
+    case 500: return QStringLiteral("print");
+    case 520: return QStringLiteral("globe");
     default: break;
     }
     static const char* const general[] = {"folder", "document", "grid", "person", "calendar",

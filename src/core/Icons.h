@@ -3,7 +3,8 @@
 // callers that create it by name: numbered pictures (1 to GetPictureMax) at 16 and 28
 // pixels, and a small start-up splash switched by strCmd "SPLASH_ON" / "SPLASH_OFF"
 // followed by Run. Numbers 1, 2, 31, 56 and 63 are the application, the running
-// application, build, test and query; the other numbers cycle through a set of
+// application, build, test and query; 3 to 18, 120, 152, 431, 500 and 520 the
+// pictures of the designer's own screens; the other numbers cycle through a set of
 // general pictures. And the three routines that put icons on windows.
 
 #include "platform/vb/Collection.h"

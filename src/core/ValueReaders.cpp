@@ -2,6 +2,7 @@
 
 #include "core/SystemInfo.h"
 
+#include "platform/ado/Field.h"
 #include "platform/ado/Recordset.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vb/Convert.h"
@@ -29,34 +30,53 @@ QString errorText(const std::exception& e) {
         return vbError->description();
     return QString::fromLocal8Bit(e.what());
 }
-} // namespace
 
-QString ReadStringValue(const ado::Recordset* rs, const QString& column, const QString& defaultValue, bool showErrors) {
+// The rules of the two readers, over a value got by `read` (which may fail).
+template <class Read, class Column>
+QString readString(Read read, Column column, const QString& defaultValue, bool showErrors) {
     QString text;
     try {
-        const QVariant v = currentValue(rs, column);
+        const QVariant v = read();
         if (v.isValid() && !vb::IsNull(v))
             text = vb::CStr(v);
     } catch (const std::exception& e) {
         if (showErrors)
-            report("Unable to determine string value for ", column, errorText(e));
+            report("Unable to determine string value for ", column(), errorText(e));
         return QString();
     }
     return text.isEmpty() ? defaultValue : text;
 }
 
-qint32 ReadLongValue(const ado::Recordset* rs, const QString& column, qint32 defaultValue, bool showErrors) {
+template <class Read, class Column>
+qint32 readLong(Read read, Column column, qint32 defaultValue, bool showErrors) {
     qint32 result = 0;
     try {
-        const QVariant v = currentValue(rs, column);
+        const QVariant v = read();
         if (v.isValid() && !vb::IsNull(v) && vb::IsNumeric(v))
             result = vb::CLng(v);
     } catch (const std::exception& e) {
         if (showErrors)
-            report("Unable to determine long value for ", column, errorText(e));
+            report("Unable to determine long value for ", column(), errorText(e));
         return 0;
     }
     return result == 0 ? defaultValue : result;
+}
+} // namespace
+
+QString ReadStringValue(const ado::Recordset* rs, const QString& column, const QString& defaultValue, bool showErrors) {
+    return readString([&] { return currentValue(rs, column); }, [&] { return column; }, defaultValue, showErrors);
+}
+
+QString ReadStringValue(const ado::Field& field, const QString& defaultValue, bool showErrors) {
+    return readString([&] { return field.Value(); }, [&] { return field.Name(); }, defaultValue, showErrors);
+}
+
+qint32 ReadLongValue(const ado::Recordset* rs, const QString& column, qint32 defaultValue, bool showErrors) {
+    return readLong([&] { return currentValue(rs, column); }, [&] { return column; }, defaultValue, showErrors);
+}
+
+qint32 ReadLongValue(const ado::Field& field, qint32 defaultValue, bool showErrors) {
+    return readLong([&] { return field.Value(); }, [&] { return field.Name(); }, defaultValue, showErrors);
 }
 
 bool ReadBooleanValue(const ado::Recordset* rs, const QString& column, bool showErrors) {

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QVariant>
 
-namespace ado { class Recordset; }
+namespace ado { class Field; class Recordset; }
 
 namespace modMain {
 
@@ -18,6 +18,10 @@ QString ReadStringValue(const ado::Recordset* rs, const QString& column, const Q
 // The column's numeric value rounded half to even; the default for 0, Null, non-numeric
 // values, an unset recordset or the end of the rows. On failure 0 (box with showErrors).
 qint32 ReadLongValue(const ado::Recordset* rs, const QString& column, qint32 defaultValue, bool showErrors);
+// The same rules on a field handle got once for a walk over many rows (no look-up by name
+// per row); the field's recordset must stand on a row.
+QString ReadStringValue(const ado::Field& field, const QString& defaultValue, bool showErrors);
+qint32 ReadLongValue(const ado::Field& field, qint32 defaultValue, bool showErrors);
 // True when the value rounded half to even is not 0 (0.5 is false); false for Null and the
 // end of the rows. On failure false (box with showErrors).
 bool ReadBooleanValue(const ado::Recordset* rs, const QString& column, bool showErrors);

@@ -1,6 +1,10 @@
 #pragma once
-// What the main window's timer asks of a POP3 check, and where it gets one. The mail
-// library's CMailPop3 serves it; tests put a fake in its place.
+// The main window's count of waiting mail: every account of qzZSystemWebAccounts that
+// names a POP3 server is asked for its count (15 seconds each, over TLS). The tool tip
+// names each account with its count or the reason its log-on failed. The checks are the
+// mail library's CMailPop3; tests put a fake in its place.
+
+#include "platform/ado/Connection.h"
 
 #include <QString>
 #include <functional>
@@ -23,7 +27,17 @@ using Pop3CheckFactory = std::function<std::unique_ptr<Pop3Check>()>;
 // The checks made from now on; an empty factory restores the mail library's.
 void SetPop3CheckFactory(Pop3CheckFactory factory);
 std::unique_ptr<Pop3Check> MakePop3Check();
-// The mail library's check; null while the program has none.
-std::unique_ptr<Pop3Check> MakeLibraryPop3Check();
 
 } // namespace mainwindow
+
+namespace modMain {
+
+struct MailCount {
+    bool complete = false;  // false: a count failed and the check stopped (show nothing new)
+    int total = 0;
+    QString tip;            // "Office 3, Home Invalid user name or password"
+};
+
+MailCount CountWaitingMail(const ado::Connection& conn);
+
+} // namespace modMain

@@ -1,9 +1,12 @@
 #include "mainwindow/frmMain.h"
+#include "mainwindow/MailCheck.h"
+#include "core/ColourHelpers.h"
 
 #include "catalog/CodeEnvCollection.h"
 #include "grid/FilterBuilding.h"
 #include "grid/GridRefresh.h"
 #include "grid/PickLists.h"
+#include "grid/frmZoom.h"
 #include "catalog/UserPasswords.h"
 #include "commands/ExternalObjects.h"
 #include "commands/RecordFormHost.h"
@@ -28,6 +31,7 @@
 #include "platform/vb/Error.h"
 #include "platform/widgets/buttonbar/ButtonBar.h"
 #include "platform/widgets/grid/GridControl.h"
+#include "platform/win/Keys.h"
 #include "platform/widgets/inputs/DateTimePicker.h"
 #include "platform/widgets/panes/PaneHost.h"
 #include "platform/widgets/richtext/RichTextEdit.h"
@@ -354,6 +358,12 @@ void frmMain::tlbMain_ToolClick(const QString& id) {
         LogOff();
     } else if (id == QLatin1String("ID_RESTART")) {
         Restart();
+    } else if (m_grid->isVisible() && id == QLatin1String("ID_PRINT")) {
+        PrintGrid(0);
+    } else if (m_grid->isVisible() && id == QLatin1String("ID_PRINTSELECTED")) {
+        PrintGrid(1);
+    } else if (m_grid->isVisible() && id == QLatin1String("ID_PRINTPREVIEW")) {
+        PrintPreviewGrid();
     }
 }
 
@@ -485,6 +495,11 @@ void frmMain::ShowSchedulePane(bool& shown) {
 void frmMain::ShowGridPane() {
     try {
         PaneLayout p = ArrangePanes();
+        // The grid already has its pane (the view loading laid the panes out first).
+        if (p.grid && !p.startUp) {
+            m_grid->setVisible(m_gridVisible);
+            return;
+        }
         if (p.grid) {
             takeControl(kGrid);
             m_splitter->removePane(kGrid);

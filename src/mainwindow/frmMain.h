@@ -9,8 +9,10 @@
 // nodes and bar buttons are "K" + catalog id ("K0" the start page). Status panels
 // "Status", "Notify", "Progress", "Memory", "CAPS", "NUM", "INS", "User". Widths in twips.
 //
-// Catalog switching, views, the grid's commands and the timer's work come with later
-// work; their members are declared here and do the least a start page needs.
+// Views, the record-update notification and the catalog grid's events are in
+// frmMainActivation.cpp and frmMainGridEvents.cpp. Catalog switching, the grid's commands
+// and the timer's work come later; their members are declared here and do the least a
+// start page needs.
 
 #include "commands/MainTools.h"
 #include "commands/RecordUpdateReceiver.h"
@@ -198,6 +200,9 @@ public:
     int startReportCount() const { return m_startReportCount; }
     int startButtonCount() const { return m_startButtonCount; }
     void TimerProc_Timer();
+    // The grid printed (0 all rows, 1 the selected ones) or sent to the report output.
+    void PrintGrid(int mode);
+    void PrintPreviewGrid();
 
     // ---- database maintenance ----
     // The ".mdb" file a connection string names, "" when it names none.
@@ -325,7 +330,7 @@ private:
     std::shared_ptr<cCodeEnv> m_oEnv;
     QString m_strFormId;
     double m_nBeginTime = 0;
-    bool m_bToolbarEnabled = false;
+    bool m_bToolbarEnabled = false; // the ready flag: bar, tree and view loading wait on it
     bool m_bSystemUser = false; // SYSTEM is logged on: the system set's tables
     bool m_bReady = false;
     bool m_bSchedSelecting = false;

@@ -95,9 +95,10 @@ bool frmMain::CatalogNodeExists(long id) const
 void frmMain::jsbbMain_ButtonClick(const QString& key)
 {
     try {
-        if (!m_bToolbarEnabled || !m_bReady)
+        if (!m_bToolbarEnabled)
             return;
-        const QList<ReportViewer*> viewers = m_tabMain->findChildren<ReportViewer*>();
+        // The start page's viewers after the empty template place.
+        const QList<ReportViewer*> viewers = QList<ReportViewer*>{nullptr} + m_tabMain->findChildren<ReportViewer*>();
         if (modMain::ReportViewersBusy(true, viewers))
             return;
         for (QTreeWidgetItemIterator it(m_tree); *it; ++it) {

@@ -6,6 +6,8 @@
 
 #include "mainwindow/frmMain.h"
 
+#include "grid/frmZoom.h"
+
 #include "catalog/GridControlSources.h"
 #include "catalog/cCodeEnv.h"
 #include "controls/colour/ColorCombo.h"
@@ -330,8 +332,8 @@ void frmMain::jsgxMain_KeyDown(int* keyCode, int shift)
                 m_grid->editCurrentCell();
                 *keyCode = 0;
             } else if (shift == 1) {
-                // The zoom window comes with the rich-text editor; until then the key is spent.
                 *keyCode = 0;
+                modMain::frmZoom::ShowForm(this, m_grid);
             }
             break;
         case 40: // Down

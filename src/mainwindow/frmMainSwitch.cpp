@@ -62,7 +62,7 @@ void frmMain::OpenCatalogNode(QTreeWidgetItem* node) {
         if (m_lngCurCat == 0 && modMain::ReportViewersBusy(true, m_crwViewer))
             return;
         // A click that arrives while a switch lets events run would start a second one.
-        if (!m_bReady)
+        if (!m_bToolbarEnabled)
             return;
         QTreeWidgetItem* selected = m_tree->currentItem();
         if (!node || !selected)
@@ -222,7 +222,7 @@ void frmMain::SetNewCatalog(long id) {
 
         m_findPreset = FindPreset{};
         if (id == 0)
-            m_bReady = true;
+            m_bReady = m_bToolbarEnabled = true;
         else
             SetToolBar(true);
 
@@ -273,7 +273,7 @@ void frmMain::SetToolBar(bool enable) {
         }
         if (enable)
             m_tlbMain->redraw();
-        m_bReady = enable;
+        m_bReady = m_bToolbarEnabled = enable;
     } catch (const vb::Error& e) {
         m_bGridRefresh = false;
         ui::MsgBox(QStringLiteral("Error setting tool bar.\r") + e.description(), ui::vbCritical);

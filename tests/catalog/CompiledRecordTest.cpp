@@ -4,6 +4,7 @@
 #include "catalog/CodeEnvCollection.h"
 #include "catalog/build/CompiledRecordWriter.h"
 #include "catalog/ConfigDatabase.h"
+#include "catalog/seed/CreateDatabase.h"
 #include "catalog/ConfigReaders.h"
 #include "catalog/ConfigSchema.h"
 #include "catalog/build/StartupRecord.h"
@@ -53,8 +54,9 @@ protected:
         modMain::RemoveAllCodeEnvs();
         m_target = qztest::NewDatabaseTarget::make(GetParam(), m_dir.path());
         ASSERT_TRUE(m_target) << qztest::CatalogTestDb::lastError().toStdString();
-        catalog::CreateApplicationDatabase(m_target->connectionString(), QStringLiteral("Pw-1234"));
+        ado::Connection::CreateDatabase(m_target->connectionString());
         m_conn.Open(m_target->connectionString());
+        catalog::CreateConfigTables(m_conn, QStringLiteral("Pw-1234"));
     }
     void TearDown() override
     {

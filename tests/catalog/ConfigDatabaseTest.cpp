@@ -2,6 +2,7 @@
 // layer, on SQLite and PostgreSQL.
 #include "catalog/CatalogTestDb.h"
 #include "catalog/ConfigDatabase.h"
+#include "catalog/seed/CreateDatabase.h"
 #include "catalog/ConfigReaders.h"
 #include "catalog/ConfigSchema.h"
 #include "catalog/UserPasswords.h"
@@ -29,12 +30,13 @@ protected:
         ASSERT_TRUE(m_target) << qztest::CatalogTestDb::lastError().toStdString();
     }
 
-    // A created database, opened.
+    // A new database with the tables and base rows (no system set), opened.
     ado::Connection created()
     {
-        catalog::CreateApplicationDatabase(m_target->connectionString(), kPassword);
+        ado::Connection::CreateDatabase(m_target->connectionString());
         ado::Connection conn;
         conn.Open(m_target->connectionString());
+        catalog::CreateConfigTables(conn, kPassword);
         return conn;
     }
 

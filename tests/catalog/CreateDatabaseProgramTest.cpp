@@ -12,6 +12,7 @@ namespace {
 struct ProgramRun {
     int exitCode;
     QString err;
+    QString out;
 };
 
 ProgramRun createDb(const QStringList& args, const QString& envPassword, const QByteArray& stdinText = {})
@@ -26,22 +27,26 @@ ProgramRun createDb(const QStringList& args, const QString& envPassword, const Q
     p.write(stdinText);
     p.closeWriteChannel();
     p.waitForFinished(60000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardError())};
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardError()), QString::fromUtf8(p.readAllStandardOutput())};
 }
 
-QString storedPassword(const QString& file)
+// The first value of a query, or of a statement run for its change, straight on the file.
+QString sqlite(const QString& file, const char* sql)
 {
     sqlite3* db = nullptr;
-    sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     sqlite3_stmt* st = nullptr;
     QString out;
-    if (sqlite3_prepare_v2(db, "SELECT qzUserPassword FROM qzGroupUsers WHERE qzUserId = 'SYSTEM'", -1, &st,
-                           nullptr) == SQLITE_OK
-        && sqlite3_step(st) == SQLITE_ROW)
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
         out = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
     sqlite3_finalize(st);
     sqlite3_close(db);
     return out;
+}
+
+QString storedPassword(const QString& file)
+{
+    return sqlite(file, "SELECT qzUserPassword FROM qzGroupUsers WHERE qzUserId = 'SYSTEM'");
 }
 
 } // namespace
@@ -72,4 +77,37 @@ TEST(CreateDatabaseProgram, TakesThePasswordFromEnvironmentOrInputAndRefusesASec
 
     EXPECT_EQ(createDb({}, "x").exitCode, 2);
     EXPECT_EQ(createDb({"-P", "secret"}, "x").exitCode, 2);
+    EXPECT_EQ(createDb({"--title"}, "x").exitCode, 2);
+    EXPECT_EQ(createDb({"--upgrade", "--title", "t", jet + a}, "x").exitCode, 2);
+    EXPECT_EQ(createDb({jet + a, jet + b}, "x").exitCode, 2);
+}
+
+TEST(CreateDatabaseProgram, TitlesDumpsAndUpgradesTheSystemSet)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("shop.db"), dump = dir.filePath("dump.txt");
+    const QString jet = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + file;
+
+    ProgramRun r = createDb({"--title", "Farm Shop", "--dump", dump, jet}, "pw");
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(sqlite(file, "SELECT qzAppName FROM qzUserConfigSiteInfo"), "Farm Shop");
+    QFile written(dump), golden(QStringLiteral(QZ_SEED_GOLDEN));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly) && golden.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readAll() == golden.readAll()) << "the dump equals data/seed/golden/system-set.txt";
+
+    const QString password = storedPassword(file);
+    sqlite(file, "UPDATE qzZSystemSeedInfo SET qzSeedVersion = 0");
+    sqlite(file, "DELETE FROM qzZSystemConfigCatalog WHERE qzCatalogId = 20");
+    r = createDb({"--upgrade", jet}, QString());
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.startsWith("System set upgraded from version 0 to ")) << r.out.toStdString();
+    EXPECT_EQ(sqlite(file, "SELECT COUNT(*) FROM qzZSystemConfigCatalog"), "58");
+    EXPECT_EQ(storedPassword(file), password);
+    r = createDb({"--upgrade", jet}, QString());
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, "The system set is up to date.\n");
+
+    r = createDb({"--upgrade", QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + dir.filePath("none.db")},
+                 QString());
+    EXPECT_EQ(r.exitCode, 1);
 }

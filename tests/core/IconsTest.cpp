@@ -25,6 +25,18 @@ TEST(clsIcons, NumberedPicturesAndTheSplashByName) {
     // The named pictures differ from each other.
     EXPECT_NE(clsIcons::Picture(1, 28).toImage(), clsIcons::Picture(2, 28).toImage());
     EXPECT_NE(clsIcons::Picture(31, 28).toImage(), clsIcons::Picture(63, 28).toImage());
+    // The designer's screens each have a picture of their own, at both sizes.
+    QList<QImage> seen;
+    for (int n : {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 120, 152, 431, 500, 520}) {
+        for (int size : {16, 28}) {
+            const QImage image = clsIcons::Picture(n, size).toImage();
+            ASSERT_EQ(image.size(), QSize(size, size)) << n;
+            if (size == 28) {
+                EXPECT_FALSE(seen.contains(image)) << n;
+                seen << image;
+            }
+        }
+    }
     for (int bad : {0, max + 1}) {
         com::SetProperty(icons.get(), QStringLiteral("intIndex"), bad);
         EXPECT_THROW(com::CallMethod(icons.get(), QStringLiteral("GetPicture16")), vb::Error) << bad;

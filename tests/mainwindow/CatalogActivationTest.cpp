@@ -14,11 +14,13 @@
 #include "controls/schedule/Schedule.h"
 #include "core/SessionState.h"
 #include "mainwindow/ScheduleLink.h"
+#include "mainwindow/StartPageObjects.h"
 #include "mainwindow/frmMain.h"
 #include "platform/ado/Recordset.h"
 #include "platform/widgets/grid/GridControl.h"
 #include "platform/widgets/inputs/DateTimePicker.h"
 #include "platform/widgets/panes/PaneHost.h"
+#include "platform/widgets/richtext/RichTextEdit.h"
 #include "platform/widgets/statusbar/PanelStatusBar.h"
 #include "platform/widgets/toolbar/ToolbarManager.h"
 #include "platform/vb/DateTime.h"
@@ -256,6 +258,20 @@ TEST_P(Activation, TheButtonBarWaitsForTheToolbarAndAMissingCatalogOpensTheStart
     w->setToolbarEnabled(false);
     w->jsbbMain_ButtonClick(QStringLiteral("K12"));
     EXPECT_EQ(w->tvwCatalog()->currentItem(), nullptr);
+    // A start-page report still being processed holds the bar too.
+    w->setToolbarEnabled(true);
+    auto* viewer = new ReportViewer(w->txpicMainFg());
+    viewer->setReportSource(true);
+    viewer->setBusy(true);
+    qztest::dialogs().expectMsgBox();
+    w->jsbbMain_ButtonClick(QStringLiteral("K12"));
+    EXPECT_EQ(qztest::dialogs().messages(), QStringList{QStringLiteral("Processing - please wait")});
+    EXPECT_EQ(w->tvwCatalog()->currentItem(), nullptr);
+    viewer->setBusy(false);
+    // This bare node has no button in the bar: the switch says so.
+    qztest::dialogs().expectMsgBox();
+    w->jsbbMain_ButtonClick(QStringLiteral("K12"));
+    EXPECT_EQ(w->tvwCatalog()->currentItem(), node);
 
     w->hide();
     w->SelectCatalogNode(99, true);

@@ -5,6 +5,7 @@
 #include "../platform/ado/AdoTestDatabase.h"
 #include "CatalogFixture.h"
 #include "catalog/ConfigDatabase.h"
+#include "catalog/seed/CreateDatabase.h"
 #include "catalog/UserPasswords.h"
 #include "core/BrandingInfo.h"
 #include "controls/schedule/Schedule.h"
@@ -25,6 +26,7 @@
 #include "platform/win/Registry.h"
 #include "support/TestSupport.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
@@ -195,6 +197,7 @@ TEST_P(CatalogSwitch, TheSchedulePaneAndItsDatePicker) {
     frmMain* w = logOn();
     ASSERT_NE(w, nullptr);
     open(w, "K12");
+    EXPECT_EQ(w->SSSplitter()->keys(), QStringList({"Bar", "Title", "Grid"}));
     bool shown = true;
     w->ShowSchedulePane(shown);
     w->SchedMain()->parentWidget()->show();
@@ -248,6 +251,62 @@ TEST_P(CatalogSwitch, TheHomeButtonNeedsBrandingAUserAndStartPageObjects) {
         EXPECT_EQ(w->btnHome()->isVisibleTo(w), c.shown) << c.texts << c.reports << c.buttons << c.system;
     }
     Session().gbSystemMode = false;
+}
+
+TEST_P(CatalogSwitch, TabsFilterTheGridAndLeavingACatalogKeepsItsLastUsedRow) {
+    frmMain* w = logOn();
+    ASSERT_NE(w, nullptr);
+    open(w, "K12");
+    EXPECT_EQ(w->jsgxMain()->rowCount(), 3) << "tab 1, filter North";
+    w->tabFilters()->setSelected(3);
+    QApplication::processEvents();
+    EXPECT_EQ(w->jsgxMain()->rowCount(), 2) << "tab 3, filter A names";
+
+    auto lastUsed = [this](long catalog) {
+        ado::Connection c;
+        c.Open(m_db->connectionString());
+        ado::Recordset rs = c.Execute(
+            QStringLiteral("SELECT COUNT(*) FROM qzGroupUsersViewsLastUsed WHERE qzCatalogId = %1").arg(catalog));
+        return rs.Fields(0).Value().toInt();
+    };
+    // The node on show changes nothing; leaving the catalog writes its last-used row.
+    open(w, "K12");
+    EXPECT_EQ(lastUsed(12), 0);
+    open(w, "K14");
+    EXPECT_EQ(lastUsed(12), 1);
+    EXPECT_EQ(lastUsed(14), 0);
+    open(w, "K0");
+    EXPECT_EQ(lastUsed(14), 1);
+}
+
+TEST_P(CatalogSwitch, TheEditScreenWaitsForAHalfEditedRowAndOneRowAtATime) {
+    frmMain* w = logOn();
+    ASSERT_NE(w, nullptr);
+    open(w, "K12");
+    widgets::GridControl* grid = w->jsgxMain();
+    ASSERT_GE(grid->rowCount(), 3);
+    // Three rows selected: one row at a time.
+    grid->tableView()->selectAll();
+    qztest::dialogs().clear();
+    qztest::dialogs().expectMsgBox();
+    w->ShowEditScreen(false);
+    EXPECT_EQ(qztest::dialogs().messages(), QStringList{"Please change only one row at a time."});
+    EXPECT_EQ(Session().gcolRunning.Count(), 0);
+    // A change started in the current row: texts 168, 169 and 170, for both commands.
+    grid->clearSelection();
+    grid->setRow(1);
+    grid->setCol(2);
+    grid->editCurrentCell();
+    ASSERT_TRUE(grid->editPending());
+    for (bool add : {false, true}) {
+        qztest::dialogs().clear();
+        qztest::dialogs().expectMsgBox();
+        w->ShowEditScreen(add);
+        EXPECT_EQ(qztest::dialogs().messages(),
+                  QStringList{"A change has been started in the current row.\rPlease press <escape> to cancel the "
+                              "change, \ror move to another row to complete the change."});
+    }
+    EXPECT_EQ(Session().gcolRunning.Count(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, CatalogSwitch, ::testing::Values(adotest::Engine::Sqlite, adotest::Engine::Postgres),

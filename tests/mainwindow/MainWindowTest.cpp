@@ -2,8 +2,9 @@
 // bar and timer, and closing (stored settings, open record forms, a busy mail check).
 // Runs on SQLite and on the PostgreSQL of scripts/services.
 #include "../platform/ado/AdoTestDatabase.h"
-#include "CatalogFixture.h"
+#include "LogOnFixture.h"
 #include "catalog/ConfigDatabase.h"
+#include "catalog/seed/CreateDatabase.h"
 #include "platform/widgets/buttonbar/ButtonBar.h"
 #include "catalog/UserPasswords.h"
 #include "commands/RecordFormHost.h"
@@ -70,36 +71,13 @@ protected:
         m_db = std::make_unique<adotest::TestDatabase>(GetParam());
         if (m_db->connectionString().isEmpty())
             GTEST_SKIP() << m_db->error().toStdString();
-        win::RegistryKey::setRootFolder(m_dir.filePath(QStringLiteral("registry")));
-        ado::Connection c;
-        c.Open(m_db->connectionString());
-        catalog::CreateConfigTables(c, QStringLiteral("Sys-pw"));
-        c.Execute(QStringLiteral("INSERT INTO qzGroupUsers (qzUserId, qzUserPassword) VALUES ('Anna', '')"));
-        ASSERT_TRUE(catalog::SetUserPassword(c, QStringLiteral("Anna"), QStringLiteral("pw")));
-        qztest::giveCatalogs(c, QStringLiteral("anna"));
-        c.Close();
-        Session() = SessionState{};
-        Session().gstrAppPath = m_dir.path();
-        modMain::SetStartUpParts({[] { return new frmMain; }, {}, {}});
+        qztest::prepareLogOn(m_db->connectionString(), QDir(m_dir.path()));
     }
-    void TearDown() override {
-        Session().gcolRunning.Clear();
-        modMain::SetCommandArguments({});
-        modMain::SetStartUpParts({});
-        qztest::closeAllWindows();
-        win::RegistryKey::setRootFolder(QString());
-    }
+    void TearDown() override { qztest::endLogOn(); }
 
     // Logs Anna on interactively and returns the window she gets.
     frmMain* logOn(QStringList extra = {}) {
-        modMain::SetCommandArguments(QStringList{"-U", "anna", "-P", "pw", "-D", m_db->connectionString()} + extra);
-        modMain::Main();
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* m = qobject_cast<frmMain*>(w); m && m->isVisible()) {
-                QApplication::processEvents();
-                return m;
-            }
-        return nullptr;
+        return qztest::logOnWindow(QStringList{"-U", "anna", "-P", "pw", "-D", m_db->connectionString()} + extra);
     }
     void click(frmMain* w, const char* id) { w->tlbMain()->tool(QLatin1String(id))->action()->trigger(); }
 

@@ -3,6 +3,7 @@
 #include "../platform/ado/AdoTestDatabase.h"
 #include "CatalogFixture.h"
 #include "catalog/ConfigDatabase.h"
+#include "catalog/seed/CreateDatabase.h"
 #include "catalog/UserPasswords.h"
 #include "core/CommandLine.h"
 #include "core/SessionState.h"

@@ -4,6 +4,7 @@
 #include "../platform/ado/AdoTestDatabase.h"
 #include "CatalogFixture.h"
 #include "catalog/ConfigDatabase.h"
+#include "catalog/seed/CreateDatabase.h"
 #include "catalog/UserPasswords.h"
 #include "core/BrandingInfo.h"
 #include "core/CommandLine.h"

@@ -1,4 +1,5 @@
 #include "catalog/ConfigDatabase.h"
+#include "catalog/seed/CreateDatabase.h"
 #include "CatalogFixture.h"
 #include "catalog/UserPasswords.h"
 #include "core/CommandLine.h"
@@ -69,9 +70,10 @@ protected:
         m_previous = QDir::currentPath();
         m_db = m_dir.filePath(QStringLiteral("demo.db"));
         // An application database with one user besides SYSTEM: anna, password "pw".
-        catalog::CreateApplicationDatabase(conn(), QStringLiteral("Sys-pw"));
+        ado::Connection::CreateDatabase(conn());
         ado::Connection c;
         c.Open(conn());
+        catalog::CreateConfigTables(c, QStringLiteral("Sys-pw"));
         c.Execute(QStringLiteral("INSERT INTO qzGroupUsers (qzUserId, qzUserPassword) VALUES ('Anna', '')"));
         ASSERT_TRUE(catalog::SetUserPassword(c, QStringLiteral("Anna"), QStringLiteral("pw")));
         qztest::giveCatalogs(c, QStringLiteral("anna"));

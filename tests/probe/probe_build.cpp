@@ -5,6 +5,7 @@
 
 #include "catalog/build/CompiledRecordWriter.h"
 #include "catalog/ConfigDatabase.h"
+#include "catalog/seed/CreateDatabase.h"
 #include "catalog/ConfigReaders.h"
 #include "catalog/build/BuildDriver.h"
 #include "catalog/build/FieldKindRules.h"
@@ -124,9 +125,10 @@ QZ_PROBE("build.Fixture") {
     const QString file = probe::arg(args, 0);
     QFile::remove(file);
     const QString cs = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + file;
-    catalog::CreateApplicationDatabase(cs, QStringLiteral("Probe-Pw1"));
+    ado::Connection::CreateDatabase(cs);
     ado::Connection conn;
     conn.Open(cs);
+    catalog::CreateConfigTables(conn, QStringLiteral("Probe-Pw1"));
     conn.Execute(QStringLiteral(
         "CREATE TABLE Demo (Id INTEGER PRIMARY KEY, Name VARCHAR(50), Born DATE, Notes TEXT, Active BOOLEAN)"));
     conn.Execute(QStringLiteral("CREATE TABLE Pairs (A INTEGER, B INTEGER, Note VARCHAR(20), PRIMARY KEY (A, B))"));

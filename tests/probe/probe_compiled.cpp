@@ -4,6 +4,7 @@
 
 #include "catalog/build/CompiledRecordWriter.h"
 #include "catalog/ConfigDatabase.h"
+#include "catalog/seed/CreateDatabase.h"
 #include "catalog/ConfigReaders.h"
 #include "catalog/build/StartupRecord.h"
 #include "core/CZipTool.h"
@@ -52,9 +53,10 @@ QZ_PROBE("compiled.Fixture") {
     const QString file = probe::arg(args, 0);
     QFile::remove(file);
     const QString cs = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + file;
-    catalog::CreateApplicationDatabase(cs, QStringLiteral("Probe-Pw1"));
+    ado::Connection::CreateDatabase(cs);
     ado::Connection conn;
     conn.Open(cs);
+    catalog::CreateConfigTables(conn, QStringLiteral("Probe-Pw1"));
     add(conn, "qzUserConfigCatalog",
         {"qzCatalogId", "qzCatalogType", "qzDataSource", "qzDisplayName", "qzTabs", "qzFilter", "qzIconIndex",
          "qzButtonGroup"},

@@ -6,6 +6,7 @@
 
 #include "catalog/CodeEnvCollection.h"
 #include "catalog/ConfigDatabase.h"
+#include "catalog/seed/CreateDatabase.h"
 #include "catalog/build/CompiledRecordWriter.h"
 #include "catalog/cCodeEnv.h"
 #include "core/SessionState.h"

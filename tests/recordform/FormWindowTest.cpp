@@ -94,7 +94,8 @@ TEST_P(FormWindow, AddingMarksMustInputAndNeverShowsDelete)
     EXPECT_FALSE(f->button(3)->isVisible());
     EXPECT_FALSE(f->strFormInstance().isEmpty());
     shoot(f, "frmSingle-new");
-    f->close();
+    f->button(1)->click(); // Cancel: the default typed in would be saved on close
+    EXPECT_FALSE(f && f->isVisible());
 }
 
 TEST_P(FormWindow, TabPagesShowTheirOwnFields)

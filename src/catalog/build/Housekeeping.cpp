@@ -9,9 +9,13 @@
 #include "platform/vb/Variant.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSet>
+#include <cstring>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace catalog::build {
 
@@ -29,30 +33,72 @@ ado::Recordset open(const QString& sql, const ado::Connection& conn, int lockTyp
     return rs;
 }
 
-QString text(const ado::Recordset& rs, const char* column)
-{
-    return modMain::ReadStringValue(&rs, QString::fromLatin1(column), QString(), true);
-}
+// Reads the columns of a walk's current row through field handles found once per column
+// (a look-up by name for every row would cost more than the row itself).
+class RowReader {
+public:
+    explicit RowReader(const ado::Recordset& rs) : m_rs(rs) {}
+    QString text(const char* column) const { return modMain::ReadStringValue(field(column), QString(), true); }
+    qint32 id(const char* column, qint32 defaultValue) const
+    {
+        return modMain::ReadLongValue(field(column), defaultValue, true);
+    }
+    QVariant value(const char* column) const { return field(column).Value(); }
 
+private:
+    const ado::Field& field(const char* column) const
+    {
+        for (const auto& [name, f] : m_fields)
+            if (name == column || std::strcmp(name, column) == 0)
+                return f;
+        m_fields.emplace_back(column, m_rs.Fields(QString::fromLatin1(column)));
+        return m_fields.back().second;
+    }
+    const ado::Recordset& m_rs;
+    mutable std::vector<std::pair<const char*, ado::Field>> m_fields;
+};
+
+// For the short reference tables.
+QString text(const ado::Recordset& rs, const char* column) { return RowReader(rs).text(column); }
 qint32 id(const ado::Recordset& rs, const char* column, qint32 defaultValue)
 {
-    return modMain::ReadLongValue(&rs, QString::fromLatin1(column), defaultValue, true);
+    return RowReader(rs).id(column, defaultValue);
 }
+
+// The event loop runs now and then during a walk, so the screen repaints; once per row
+// would cost more than the walk itself.
+class EventPump {
+public:
+    void operator()()
+    {
+        if (!QCoreApplication::instance() || (m_timer.isValid() && m_timer.elapsed() < 30))
+            return;
+        QCoreApplication::processEvents();
+        m_timer.start();
+    }
+
+private:
+    QElapsedTimer m_timer;
+};
 
 // The texts of one column of every row.
 QSet<QString> names(const QString& sql, const ado::Connection& conn, const char* column)
 {
     QSet<QString> out;
-    for (ado::Recordset rs = open(sql, conn, ado::adLockReadOnly); !rs.IsEOF(); rs.MoveNext())
-        out.insert(text(rs, column));
+    ado::Recordset rs = open(sql, conn, ado::adLockReadOnly);
+    const RowReader row(rs);
+    for (; !rs.IsEOF(); rs.MoveNext())
+        out.insert(row.text(column));
     return out;
 }
 
 QSet<qint32> ids(const QString& sql, const ado::Connection& conn)
 {
     QSet<qint32> out;
-    for (ado::Recordset rs = open(sql, conn, ado::adLockReadOnly); !rs.IsEOF(); rs.MoveNext())
-        out.insert(id(rs, "qzCatalogId", 0));
+    ado::Recordset rs = open(sql, conn, ado::adLockReadOnly);
+    const RowReader row(rs);
+    for (; !rs.IsEOF(); rs.MoveNext())
+        out.insert(row.id("qzCatalogId", 0));
     return out;
 }
 
@@ -61,19 +107,22 @@ bool isSystemName(const QString& name)
     return name.toUpper() == QLatin1String("SYSTEM");
 }
 
-// Walks the rows of sql (updatable), deleting each for which doomed holds. A failure ends
-// the walk with "<sentence>\r<description>"; rows deleted before it stay deleted.
+// Walks the rows of sql (updatable), deleting each for which doomed holds; the reference
+// rows (prepare) are read only when there is a row to judge. A failure ends the walk with
+// "<sentence>\r<description>"; rows deleted before it stay deleted.
 void cleanRows(const ado::Connection& conn, const QString& sql, const char* sentence,
                const std::function<void(const ado::Connection&)>& prepare,
-               const std::function<bool(const ado::Recordset&)>& doomed)
+               const std::function<bool(const RowReader&)>& doomed)
 {
     try {
-        prepare(conn);
         ado::Recordset rs = open(sql, conn, ado::adLockOptimistic);
+        if (!rs.IsEOF())
+            prepare(conn);
+        const RowReader row(rs);
+        EventPump pump;
         for (; !rs.IsEOF(); rs.MoveNext()) {
-            if (QCoreApplication::instance())
-                QCoreApplication::processEvents();
-            if (doomed(rs))
+            pump();
+            if (doomed(row))
                 rs.Delete();
         }
         rs.Close();
@@ -125,9 +174,10 @@ void UpdateAllCatalogGroups(const ado::Connection& conn, bool bSystemMode)
         QHash<QString, int> counts;
         ado::Recordset grants =
             open(QStringLiteral("SELECT * FROM %1").arg(table("CatalogGroups", bSystemMode)), conn, ado::adLockOptimistic);
+        const RowReader grant(grants);
         for (; !grants.IsEOF(); grants.MoveNext()) {
-            const QString group = text(grants, "qzGroup");
-            granted[group].insert(id(grants, "qzCatalogId", 0));
+            const QString group = grant.text("qzGroup");
+            granted[group].insert(grant.id("qzCatalogId", 0));
             ++counts[group];
         }
         for (const QString& group : groups) {
@@ -169,9 +219,9 @@ void CleanCatalogGroups(const ado::Connection& conn, bool bSystemMode)
                            c);
             groups = names(QStringLiteral("SELECT qzGroup FROM qzGroup"), c, "qzGroup");
         },
-        [&](const ado::Recordset& rs) {
-            const QString group = text(rs, "qzGroup");
-            return !catalogs.contains(id(rs, "qzCatalogId", -1)) || !groups.contains(group)
+        [&](const RowReader& row) {
+            const QString group = row.text("qzGroup");
+            return !catalogs.contains(row.id("qzCatalogId", -1)) || !groups.contains(group)
                    || (!bSystemMode && isSystemName(group));
         });
 }
@@ -213,8 +263,8 @@ void CleanCatalogViews(const ado::Connection& conn, bool bSystemMode)
                                         on("qzUserDirectoryView"), on("qzUserCardView"), on("qzUserHeaderView")});
             }
         },
-        [&](const ado::Recordset& rs) {
-            const qint32 nCat = id(rs, "qzCatalogId", -1);
+        [&](const RowReader& row) {
+            const qint32 nCat = row.id("qzCatalogId", -1);
             const auto catalog = catalogs.constFind(nCat);
             if (catalog == catalogs.constEnd())
                 return true;
@@ -222,9 +272,9 @@ void CleanCatalogViews(const ado::Connection& conn, bool bSystemMode)
             const auto offer = generators.constFind(generator);
             if (!generator.isEmpty() && offer == generators.constEnd())
                 return true;
-            const QString user = text(rs, "qzUserId");
+            const QString user = row.text("qzUserId");
             const bool shared = user.trimmed().isEmpty();
-            const QString style = text(rs, "qzViewStyle");
+            const QString style = row.text("qzViewStyle");
             bool offered = false;
             if (generator.isEmpty()) {
                 offered = style == QLatin1String("D");
@@ -239,7 +289,7 @@ void CleanCatalogViews(const ado::Connection& conn, bool bSystemMode)
                 return true;
             if (!shared && !users.contains(user))
                 return true;
-            const QString group = text(rs, "qzGroup");
+            const QString group = row.text("qzGroup");
             if (refusals.contains({group, nCat}))
                 return true;
             return !bSystemMode && isSystemName(group);
@@ -255,10 +305,10 @@ void CleanCatalogDetails(const ado::Connection& conn, bool bSystemMode)
         [&](const ado::Connection& c) {
             catalogs = ids(QStringLiteral("SELECT qzCatalogId FROM %1").arg(table("Catalog", bSystemMode)), c);
         },
-        [&](const ado::Recordset& rs) {
+        [&](const RowReader& row) {
             // A definition without a catalog id belongs to no catalog.
-            const QVariant v = rs.Fields(QStringLiteral("qzCatalogId")).Value();
-            return vb::IsNull(v) || !catalogs.contains(id(rs, "qzCatalogId", 0));
+            const QVariant v = row.value("qzCatalogId");
+            return vb::IsNull(v) || !catalogs.contains(row.id("qzCatalogId", 0));
         });
 }
 
@@ -272,19 +322,20 @@ void CleanLastUsedViews(const ado::Connection& conn)
         [&](const ado::Connection& c) {
             for (bool system : {false, true}) {
                 QHash<qint32, qint32>& views = system ? systemViews : userViews;
-                for (ado::Recordset rs = open(QStringLiteral("SELECT qzViewId, qzCatalogId FROM %1")
-                                                  .arg(table("CatalogViews", system)),
-                                              c, ado::adLockReadOnly);
-                     !rs.IsEOF(); rs.MoveNext())
-                    views.insert(id(rs, "qzViewId", 0), id(rs, "qzCatalogId", 0));
+                ado::Recordset rs = open(
+                    QStringLiteral("SELECT qzViewId, qzCatalogId FROM %1").arg(table("CatalogViews", system)), c,
+                    ado::adLockReadOnly);
+                const RowReader view(rs);
+                for (; !rs.IsEOF(); rs.MoveNext())
+                    views.insert(view.id("qzViewId", 0), view.id("qzCatalogId", 0));
             }
             users = names(QStringLiteral("SELECT qzUserId FROM qzGroupUsers"), c, "qzUserId");
         },
-        [&](const ado::Recordset& rs) {
-            const QString user = text(rs, "qzUserId");
+        [&](const RowReader& row) {
+            const QString user = row.text("qzUserId");
             const QHash<qint32, qint32>& views = isSystemName(user) ? systemViews : userViews;
-            const auto view = views.constFind(id(rs, "qzViewId", 0));
-            if (view == views.constEnd() || *view != id(rs, "qzCatalogId", 0))
+            const auto view = views.constFind(row.id("qzViewId", 0));
+            if (view == views.constEnd() || *view != row.id("qzCatalogId", 0))
                 return true;
             return !users.contains(user);
         });
@@ -299,8 +350,8 @@ void CleanGroupUsers(const ado::Connection& conn)
             users = names(QStringLiteral("SELECT qzUserId FROM qzGroupUsers"), c, "qzUserId");
             groups = names(QStringLiteral("SELECT qzGroup FROM qzGroup"), c, "qzGroup");
         },
-        [&](const ado::Recordset& rs) {
-            return !users.contains(text(rs, "qzUserId")) || !groups.contains(text(rs, "qzGroup"));
+        [&](const RowReader& row) {
+            return !users.contains(row.text("qzUserId")) || !groups.contains(row.text("qzGroup"));
         });
 }
 

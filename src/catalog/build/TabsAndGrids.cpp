@@ -4,6 +4,7 @@
 #include "catalog/build/frmBuildProc.h"
 
 #include "catalog/GridServices.h"
+#include "catalog/build/BuildTransaction.h"
 #include "core/ValueReaders.h"
 #include "platform/ado/Field.h"
 #include "platform/ui/Dialogs.h"
@@ -118,7 +119,7 @@ void frmBuildProc::UpdateTabsAndGrids(ado::Recordset* rsTabs, ado::Recordset& rs
             for (const char* c : {"qzFieldPromptY", "qzFieldPromptX", "qzFieldPromptWidth", "qzFieldPromptHeight"})
                 set(rsDetails, c, 0);
             set(rsDetails, "qzPromptVisible", 0);
-            modMain::SaveRecord(rsDetails, kTabsTitle);
+            SaveBuildRow(rsDetails, kTabsTitle);
             ++nCount;
         }
     } catch (const std::exception& e) {

@@ -6,6 +6,7 @@
 #include "catalog/ConfigSchema.h"
 #include "catalog/GridServices.h"
 #include "catalog/build/BuildErrors.h"
+#include "catalog/build/BuildTransaction.h"
 #include "core/ValueReaders.h"
 #include "platform/ado/Field.h"
 #include "platform/ui/Dialogs.h"
@@ -115,7 +116,7 @@ void frmBuildProc::AddNewView(ado::Recordset& rsViews, long mCat, const QString&
         }
         return;
     }
-    modMain::SaveRecord(rsViews, QStringLiteral("Adding New View"));
+    SaveBuildRow(rsViews, QStringLiteral("Adding New View"));
 }
 
 } // namespace catalog::build

@@ -14,6 +14,7 @@
 #include "platform/vb/Convert.h"
 #include "platform/vb/Variant.h"
 #include "platform/widgets/grid/GridControl.h"
+#include "platform/widgets/grid/RecordsetRowSource.h"
 
 #include <QAction>
 #include <QApplication>
@@ -44,6 +45,44 @@ QWidget* placeholder(int twips, const QString& tip)
 }
 
 } // namespace
+
+// The list's rows followed by the new-row line: an empty row that holds nothing until a
+// catalog is chosen in it, which then becomes a listed row of its own.
+class BuildListSource : public widgets::GridRowSource {
+public:
+    BuildListSource(const ado::Recordset& rs, QObject* parent) : GridRowSource(parent), m_rows(rs, this)
+    {
+        connect(&m_rows, &GridRowSource::reset, this, &GridRowSource::reset);
+        connect(&m_rows, &GridRowSource::rowChanged, this, &GridRowSource::rowChanged);
+    }
+    int newRow() const { return m_rows.rowCount(); }
+
+    int rowCount() const override { return m_rows.rowCount() + 1; }
+    int fieldCount() const override { return m_rows.fieldCount(); }
+    QString fieldName(int field) const override { return m_rows.fieldName(field); }
+    int fieldType(int field) const override { return m_rows.fieldType(field); }
+    QVariant value(int row, int field) const override
+    {
+        return row == newRow() ? vb::Null() : m_rows.value(row, field);
+    }
+    double bookmark(int row) const override { return row == newRow() ? kNewRowBookmark : m_rows.bookmark(row); }
+    int rowOfBookmark(double bookmark) const override
+    {
+        return bookmark == kNewRowBookmark ? newRow() : m_rows.rowOfBookmark(bookmark);
+    }
+    bool setValue(int row, int field, const QVariant& value, QString* error) override
+    {
+        // The new-row line stores nothing itself: the chosen catalog is written as a new row.
+        return row == newRow() || m_rows.setValue(row, field, value, error);
+    }
+    bool readOnly() const override { return m_rows.readOnly(); }
+    void setCurrentRow(int row) override { m_rows.setCurrentRow(row == newRow() ? -1 : row); }
+    void refresh() override { m_rows.refresh(); }
+
+private:
+    static constexpr double kNewRowBookmark = -1;
+    widgets::RecordsetRowSource m_rows;
+};
 
 // The screen's own rows, first one first; a built row leaves the table and the grid.
 class TableBuildList : public BuildList {
@@ -103,11 +142,9 @@ frmBuild::frmBuild(QWidget* parent) : QDialog(parent)
     status->setGeometry(0, height() - status->sizeHint().height(), width(), status->sizeHint().height());
     status->setObjectName(QStringLiteral("StatusBar1"));
 
-    modMain::ApplyGridFonts(*m_grid);
-    modMain::ApplyGridFonts(*m_catalogs);
-    m_loadedInner = size();
-    m_loadedGrid = m_grid->size();
+    Load();
 
+    connect(m_grid, &widgets::GridControl::selectionChange, this, &frmBuild::currentRowChanged);
     connect(m_grid, &widgets::GridControl::beforeUpdate, this, [this](bool* cancel) {
         // A row without a catalog is never written.
         const int row = m_grid->row();
@@ -124,8 +161,21 @@ frmBuild::frmBuild(QWidget* parent) : QDialog(parent)
 frmBuild::~frmBuild()
 {
     // The list's rows stay in the table.
-    m_grid->clearAdoRecordset();
+    m_grid->setRecordset(nullptr);
+    delete m_listSource;
     m_rsList.reset();
+}
+
+void frmBuild::Load()
+{
+    try {
+        m_loadedInner = size();
+        m_loadedGrid = m_grid->size();
+        modMain::ApplyGridFonts(*m_grid);
+        modMain::ApplyGridFonts(*m_catalogs);
+    } catch (const std::exception& e) {
+        ui::MsgBox(QStringLiteral("Can not load build form\r") + ErrorDescription(e));
+    }
 }
 
 void frmBuild::Build(const ado::Connection& conn, bool bSystemMode, bool bAutoStart, const CatalogBuildSettings& s)
@@ -171,7 +221,7 @@ void frmBuild::Build(const ado::Connection& conn, bool bSystemMode, bool bAutoSt
             driver.BuildOneCatalog(s);
             TableBuildList(*this).RemoveFirst();
             hide();
-            m_grid->clearAdoRecordset();
+            modMain::UnloadGrid(*m_grid);
             ui::MsgBox(QStringLiteral("Build Completed for catalog ") + QString::number(s.mCat), ui::vbInformation);
         } else {
             setStatus(QStringLiteral("Add one or more catalogs to the grid then press the build button."));
@@ -194,7 +244,10 @@ void frmBuild::openList()
 void frmBuild::reloadList()
 {
     m_rsList->Requery();
-    m_grid->setAdoRecordset(*m_rsList);
+    BuildListSource* old = m_listSource;
+    m_listSource = new BuildListSource(*m_rsList, this);
+    m_grid->setRecordset(m_listSource);
+    delete old;
     const struct {
         const char* caption;
         int width;
@@ -205,7 +258,7 @@ void frmBuild::reloadList()
         c->setCaption(QString::fromLatin1(columns[i - 1].caption));
         c->setWidth(columns[i - 1].width);
         c->setVisible(columns[i - 1].visible);
-        c->setEditType(i == 3 ? widgets::EditDropDown : widgets::EditNone);
+        c->setEditType(widgets::EditNone);
         // The catalog shows as its name, so it reads as text.
         c->setTextAlignment(widgets::AlignLeft);
         c->setHeaderAlignment(widgets::AlignLeft);
@@ -221,6 +274,30 @@ void frmBuild::reloadList()
     o.allowAddNew = true;
     o.groupByBoxVisible = false;
     m_grid->applyOptions();
+    // Ready for the next choice.
+    m_grid->setRow(newRowLine());
+    currentRowChanged();
+}
+
+int frmBuild::newRowLine() const
+{
+    if (!m_listSource)
+        return 0;
+    for (int row = m_grid->rowCount(); row >= 1; --row)
+        if (m_grid->rowData(row).sourceRow == m_listSource->newRow())
+            return row;
+    return 0;
+}
+
+void frmBuild::currentRowChanged()
+{
+    widgets::GridColumn* catalog = m_grid->columnCount() >= 3 ? m_grid->column(3) : nullptr;
+    if (!catalog)
+        return;
+    const int row = m_grid->row();
+    const int editType = row > 0 && row == newRowLine() ? widgets::EditDropDown : widgets::EditNone;
+    if (catalog->editType() != editType)
+        catalog->setEditType(editType);
 }
 
 bool frmBuild::writeListRow(const QVariant& nCat, const QString& title)

@@ -22,6 +22,8 @@ namespace widgets { class GridControl; }
 
 namespace catalog::build {
 
+class BuildListSource;
+
 class frmBuild : public QDialog {
     Q_OBJECT
 public:
@@ -42,6 +44,8 @@ public:
 
     QToolBar* toolBar() const { return m_toolBar; }
     widgets::GridControl* listGrid() const { return m_grid; }
+    // The list grid's row of its new-row line (after the listed rows), 0 when unbound.
+    int newRowLine() const;
     QString statusText() const;
     // The catalog ids listed, in list order.
     QList<long> listedIds();
@@ -54,7 +58,10 @@ protected:
 
 private:
     friend class TableBuildList;
+    void Load();
     void setStatus(const QString& text);
+    // Only the new-row line takes a catalog; a listed one is changed by deleting its row.
+    void currentRowChanged();
     void openList();
     void reloadList();
     bool writeListRow(const QVariant& nCat, const QString& title);
@@ -64,6 +71,7 @@ private:
     bool m_bRunning = false;
     QString m_strMachineName, m_strFormInstance;
     std::optional<ado::Recordset> m_rsList;
+    BuildListSource* m_listSource = nullptr;
     QToolBar* m_toolBar = nullptr;
     QAction *m_addAll = nullptr, *m_build = nullptr;
     QLabel* m_help = nullptr;

@@ -6,6 +6,7 @@
 #include "catalog/Placeholders.h"
 #include "catalog/SqlText.h"
 #include "catalog/build/BuildErrors.h"
+#include "catalog/build/BuildTransaction.h"
 #include "catalog/build/FieldKindRules.h"
 #include "core/ValueReaders.h"
 #include "grid/GridColumns.h"
@@ -85,6 +86,7 @@ void frmBuildProc::InitializeUserViews(CatalogBuildSettings& s, bool bSystemFile
 {
     m_strFormInstance = strFormInstance;
     m_strLastSql.clear();
+    BuildTransaction transaction(m_conn);
     try {
         if (BuildFields(s, bSystemFileSet, m_conn)
             && (s.strCatalogType == QLatin1String("M") || s.strCatalogType == QLatin1String("S"))) {
@@ -97,12 +99,17 @@ void frmBuildProc::InitializeUserViews(CatalogBuildSettings& s, bool bSystemFile
             writer.WriteCatalogConfig(s, layout);
             UpdateViews(&*m_rsGenerator, s.mCat, m_conn, bSystemFileSet);
         }
+        CleanUp();
+        transaction.Commit();
+        return;
     } catch (const std::exception& e) {
+        CleanUp();
+        // Nothing of a catalog that failed is kept: its rows stay as the last build left them.
+        transaction.Rollback();
         ui::MsgBox(QStringLiteral("Initialize User Views\r") + ErrorDescription(e) + QStringLiteral("\rCatalog ")
                        + QString::number(s.mCat) + QStringLiteral(", Data Source ") + m_strLastSql,
                    ui::vbExclamation);
     }
-    CleanUp();
 }
 
 bool frmBuildProc::BuildFields(CatalogBuildSettings& s, bool bSystemFileSet, const ado::Connection& conn)
@@ -300,7 +307,7 @@ void frmBuildProc::BuildField(int i, const CatalogBuildSettings& s, bool bSystem
     set(rs, "qzFieldPromptHeight", g.nPromptHeight);
     set(rs, "qzFieldTabOrder", g.nTabOrder);
     set(rs, "qzFieldTabDialogPage", g.nPage);
-    modMain::SaveRecord(rs, kDetailsTitle);
+    SaveBuildRow(rs, kDetailsTitle);
     layout.Advance(in, g);
 }
 

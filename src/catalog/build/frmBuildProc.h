@@ -10,8 +10,9 @@
 //       proc.InitializeUserViews(*s, false, conn, formInstance);
 //
 // The record source is only prepared to learn its columns, never run, so a statement
-// that changes data changes nothing. Failures are shown in message boxes and never
-// reach the caller; rows stored before a failure stay stored.
+// that changes data changes nothing. The catalog's rows are written in one transaction.
+// Failures are shown in message boxes and never reach the caller; a failure that ends
+// the build of the catalog rolls its rows back.
 
 #include "catalog/build/CompiledRecordWriter.h"
 #include "catalog/build/FormLayout.h"

@@ -343,6 +343,18 @@ Recordset Connection::Execute(const QString& commandText, qint64* recordsAffecte
     return rs;
 }
 
+void Connection::ExecuteNative(const QString& engineText) {
+    Backend& engine = d->engine();
+    try {
+        engine.prepare(engineText)->execute({});
+        // Schema code: the names read before may be stale now.
+        d->names.reset();
+        d->errors.clear();
+    } catch (const vb::Error& e) {
+        d->fail(e);
+    }
+}
+
 QString Connection::TranslateStatement(const QString& commandText) {
     d->engine();
     try {

@@ -57,6 +57,9 @@ public:
     // *recordsAffected. A statement that returns rows gives an open, read-only recordset.
     Recordset Execute(const QString& commandText, qint64* recordsAffected = nullptr,
                       int options = adCmdUnspecified);
+    // Runs one statement written in the engine's own language, untranslated: for schema
+    // code made for the engine (names quoted as they must be stored, functions, triggers).
+    void ExecuteNative(const QString& engineText);
 
     // The result columns of a statement, found by preparing it (translated) without running
     // it: names, types, sizes, base table and column, key and auto-increment flags. An

@@ -1050,6 +1050,7 @@ private:
             if (m_names->isTable(n)) {
                 if (!tables.contains(key)) {
                     tables.insert(key);
+                    m_statementTables << n;
                     for (const QString& c : m_names->columnsOf(n))
                         m_statementColumns.insert(c);
                 }
@@ -1062,6 +1063,13 @@ private:
     QString resolved(const QString& written) const {
         if (!m_names || !pg())
             return written;
+        // Two tables may spell one column differently (qzToolID, qzToolId): the
+        // statement's own tables come first.
+        for (const QString& table : m_statementTables) {
+            const QString own = m_names->columnSpelling(table, written);
+            if (!own.isEmpty())
+                return own;
+        }
         const QString stored = m_names->spelling(written);
         if (!stored.isEmpty())
             return stored;
@@ -1107,6 +1115,7 @@ private:
     SqlTarget m_target;
     const SqlNames* m_names;
     QSet<QString> m_statementColumns, m_aliases;
+    QStringList m_statementTables;
     bool m_unknownTable = false; // the statement uses a table the names do not hold
     QHash<QString, QString> m_firstSpelling;
     int m_params = 0;
@@ -1298,6 +1307,12 @@ void SqlNames::add(const QString& table, const QString& column, const QString& t
     m_tables.insert(key, table);
     m_columns.insert(name(column), column);
     m_columnsOf[key] << name(column);
+    m_spellingOf[key].insert(name(column), column);
+}
+
+QString SqlNames::columnSpelling(QStringView table, QStringView column) const {
+    const auto t = m_spellingOf.constFind(name(table));
+    return t == m_spellingOf.cend() ? QString() : t->value(name(column));
 }
 
 QString SqlNamesQuery(SqlTarget target) {

@@ -33,11 +33,14 @@ public:
     bool isTextColumn(QStringView column) const { return m_textColumns.contains(name(column)); }
     // The columns of a table or view, in upper case.
     QStringList columnsOf(QStringView table) const { return m_columnsOf.value(name(table)); }
+    // The stored spelling of a column of that table; empty when it has none of that name.
+    QString columnSpelling(QStringView table, QStringView column) const;
 
 private:
     static QString name(QStringView n) { return n.toString().toUpper(); }
     QHash<QString, QString> m_tables, m_columns; // upper case -> stored spelling
     QHash<QString, QStringList> m_columnsOf;
+    QHash<QString, QHash<QString, QString>> m_spellingOf; // table -> column upper case -> spelling
     QSet<QString> m_dateColumns, m_textColumns;
 };
 

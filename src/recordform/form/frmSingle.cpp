@@ -20,6 +20,7 @@
 #include "platform/widgets/tabs/TabStrip.h"
 #include "platform/win/Twips.h"
 #include "recordform/editors/FieldSetup.h"
+#include "recordform/form/FieldValues.h"
 #include "recordform/form/FormBody.h"
 #include "recordform/form/TitlePanel.h"
 
@@ -27,6 +28,7 @@
 #include <QDateTime>
 #include <QEventLoop>
 #include <QLabel>
+#include <QApplication>
 #include <QPushButton>
 #include <QTabBar>
 #include <QScrollArea>
@@ -91,14 +93,18 @@ frmSingle::frmSingle(QWidget* owner) : QMainWindow(owner, Qt::Window)
         m_buttons[i] = new QPushButton(QString::fromLatin1(captions[i]), m_body);
         m_buttons[i]->setGeometry(win::TwipsToPixels(QRect(0, 0, ButtonWidth, 375)));
     }
-    connect(m_buttons[1], &QPushButton::clicked, this, [this] {
-        m_bSaveOnUnload = false;
-        close();
-    });
+    ConnectBottomButtons();
     connect(m_tabStrip, &widgets::TabStrip::click, this, [this] { ShowCurrentTabPage(); });
 }
 
-frmSingle::~frmSingle() { dropKey(); }
+frmSingle::~frmSingle()
+{
+    dropKey();
+    // Forms this one opened may stay open after it is gone: they must not reach back to it.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* other = qobject_cast<frmSingle*>(w); other && other->m_frmCallingScreen == this)
+            other->m_frmCallingScreen = nullptr;
+}
 
 QPushButton* frmSingle::button(int n) const { return n >= 0 && n < 4 ? m_buttons[n] : nullptr; }
 
@@ -113,8 +119,10 @@ void frmSingle::dropKey()
 
 void frmSingle::closeEvent(QCloseEvent* event)
 {
-    dropKey();
-    m_bIsRunning = false;
+    if (!UnloadForm(event)) {
+        event->ignore();
+        return;
+    }
     QMainWindow::closeEvent(event);
 }
 
@@ -148,6 +156,7 @@ void frmSingle::open(const RecordFormOpen& request, bool adding)
         }
         m_frmParentShow = request.frmParentShow;
         m_frmCallingScreen = request.frmCallingScreen;
+        m_callingForm = dynamic_cast<QObject*>(request.frmCallingScreen);
         m_grCallingGrid = request.grCallingGrid;
         if (auto* owner = qobject_cast<QWidget*>(request.frmParentShow); owner && owner != this)
             setParent(owner, Qt::Window);
@@ -169,15 +178,9 @@ void frmSingle::open(const RecordFormOpen& request, bool adding)
             m_buttons[3]->setEnabled(false);
         }
         InitializeForm();
+        NoteLoadedRow();
         if (m_env && m_env->scriptHost()) {
-            ScriptContext ctx;
-            ctx.strFormInstance = m_strFormInstance;
-            ctx.nBeginTime = m_nBeginTime;
-            ctx.frmCur = this;
-            if (!adding)
-                ctx.rsCur = m_rsForm;
-            ctx.frmCallingScreen = m_frmCallingScreen;
-            ctx.frmParentShow = m_frmParentShow;
+            ScriptContext ctx = scriptContext();
             bool bSet = false;
             QVariant v;
             m_env->qzEvents(adding ? EventHooks::On_BeginFormAdd : EventHooks::On_BeginFormChange, QString(), ctx, false, bSet, v);
@@ -209,6 +212,19 @@ void frmSingle::open(const RecordFormOpen& request, bool adding)
     finish();
     loop.exec();
     Q_UNUSED(self);
+}
+
+ScriptContext frmSingle::scriptContext()
+{
+    ScriptContext ctx;
+    ctx.strFormInstance = m_strFormInstance;
+    ctx.nBeginTime = m_nBeginTime;
+    ctx.frmCur = this;
+    if (!m_bAddMode)
+        ctx.rsCur = m_rsForm;
+    ctx.frmCallingScreen = m_frmCallingScreen;
+    ctx.frmParentShow = m_frmParentShow;
+    return ctx;
 }
 
 QString frmSingle::expand(const QString& text, modMain::ExpandMode mode, bool* complete)
@@ -298,6 +314,8 @@ void frmSingle::InitializeForm()
         }
         m_bFormBuilt = true;
         SetFormCaption();
+        if (!m_memo)
+            InitMemoEditors();
     } catch (const vb::Error& e) {
         ui::MsgBox(QStringLiteral("Error initializing form, ") + e.description(), ui::vbCritical, windowTitle());
     }
@@ -522,7 +540,7 @@ void frmSingle::describe(qint32 i, FormControl* ctl, qint32 nClass, qint32 page,
     fi.nControlIndex = ctl->Index();
 }
 
-void frmSingle::InitFieldControl(int r, qint32 nInfo, bool bAmendOnly)
+void frmSingle::InitFieldControl(int r, qint32 nInfo, bool bAmendOnly, bool bUseOverride, const QVariant& varOverride)
 {
     FormControl* ctl = m_controls->ControlOf(nInfo);
     if (!ctl)
@@ -547,7 +565,9 @@ void frmSingle::InitFieldControl(int r, qint32 nInfo, bool bAmendOnly)
             ctl->setWhatsThisHelpID(numeric ? qint32(id) : 0);
             ctl->setToolTipText(numeric ? QString() : desc);
         }
-        ctl->setVisible(false);
+        // Shown with the selected page once built; a reload then shows nothing twice.
+        ctl->setVisible(m_bFormBuilt && fi.bShowWithPage &&
+                        fi.nPage == (m_bHasTabStrip ? m_tabStrip->selected() : 1));
         if (fi.nKind == kindPrompt) {
             if (auto* label = ctl->as<QLabel>()) {
                 label->setText(PromptCaption(fi.strPrompt, row.qzMustInput, m_bAddMode));
@@ -564,27 +584,31 @@ void frmSingle::InitFieldControl(int r, qint32 nInfo, bool bAmendOnly)
         if (row.qzblnCellFormatSet)
             in.format = {true, row.qzstrCellFormatDispEdit, row.qzstrCellFormatInputMask,
                          row.qzlngCellFormatDecimals};
+        bool byLoad = bUseOverride;
         if (!bAmendOnly && fi.nKind != kindGrid) {
             const QString source = fi.nPickReplace >= 1 ? fi.strLinkFieldName : fi.strFieldName;
             QVariant raw;
-            if (m_bAddMode) {
+            if (bUseOverride) {
+                raw = varOverride;
+            } else if (m_bAddMode) {
                 if (!fi.strDefaultValue.isEmpty())
                     raw = expand(fi.strDefaultValue);
             } else {
                 raw = storedFieldValue(row, source);
             }
-            bool present = !modMain::IsBlank(raw);
-            if (m_env->scriptHost()) {
-                ScriptContext ctx;
-                ctx.strFormInstance = m_strFormInstance;
-                ctx.nBeginTime = m_nBeginTime;
-                ctx.frmCur = this;
-                if (!m_bAddMode)
-                    ctx.rsCur = m_rsForm;
-                ctx.frmCallingScreen = m_frmCallingScreen;
-                ctx.frmParentShow = m_frmParentShow;
-                m_env->qzEvents(m_bAddMode ? EventHooks::On_BeginFieldAdd : EventHooks::On_BeginFieldChange, source, ctx, true, present, raw);
+            bool present = bUseOverride || !modMain::IsBlank(raw);
+            if (m_bAddMode && !bUseOverride)
+                byLoad = present;
+            if (m_env->scriptHost() && !bUseOverride) {
+                ScriptContext ctx = scriptContext();
+                bool bSet = false;
+                QVariant ret = raw;
+                m_env->qzEvents(m_bAddMode ? EventHooks::On_BeginFieldAdd : EventHooks::On_BeginFieldChange, source, ctx, true, bSet, ret);
                 m_frmCallingScreen = ctx.frmCallingScreen;
+                if (bSet) {
+                    raw = ret;
+                    present = byLoad = true;
+                }
             }
             QVariant display = displayFieldValue(fi, raw, present);
             const FieldDefault d = SetFieldDefault(display, fi.strDataType, m_bAddMode);
@@ -594,8 +618,15 @@ void frmSingle::InitFieldControl(int r, qint32 nInfo, bool bAmendOnly)
             in.value.dNumber = d.dNumber;
             in.value.bHasBytes = d.bValue;
             in.value.bytes = d.vValue.toByteArray();
+        } else if (m_bFormBuilt && fi.nKind != kindGrid && fi.nKind != kindOle && fi.nKind != kindImage &&
+                   fi.nKind != kindBlob) {
+            // An amend-only field keeps what it holds when the record is loaded again.
+            QVariant held = ReadControlValue(*m_controls, nInfo, true, 0);
+            const FieldDefault d = SetFieldDefault(held, fi.strDataType, false);
+            in.value = {d.bText, d.strText, d.bNumber, d.dNumber, d.bValue, d.vValue.toByteArray()};
         }
         SetUpFieldControl(*m_controls, nInfo, in);
+        NoteLoadedValue(nInfo, byLoad);
     } catch (const vb::Error& e) {
         ui::MsgBox(QStringLiteral("Error with control ") + fi.strFieldName + QStringLiteral(" on page ") +
                        QString::number(fi.nPage) + QLatin1Char('\r') + step + QLatin1Char('\r') + e.description(),
@@ -675,24 +706,6 @@ QString frmSingle::BuildWhere(const QString& strFilter1, const QString& strValue
     return terms.join(QStringLiteral(" AND "));
 }
 
-QVariant frmSingle::FindControlValue(const QString& strControl, qint32& typCurFieldType, bool)
-{
-    // Until the editors report their own values the record's stored value stands in.
-    typCurFieldType = 0;
-    const FormControls& f = *m_controls;
-    for (qint32 i = 0; i < f.nFieldInfoCount; ++i)
-        if (f.aFieldInfo[size_t(i)].strFieldName.compare(strControl, Qt::CaseInsensitive) == 0)
-            typCurFieldType = f.aFieldInfo[size_t(i)].nKind;
-    if (m_bAddMode || m_rsForm.State() == 0 || m_rsForm.IsEOF() || m_rsForm.IsBOF())
-        return QString();
-    try {
-        const QVariant v = m_rsForm.Fields(strControl).Value();
-        return vb::IsNull(v) || vb::IsEmpty(v) ? QVariant(QString()) : v;
-    } catch (const vb::Error&) {
-        return QString();
-    }
-}
-
 void frmSingle::notYet(const char* what) const
 {
     throw vb::Error(5, QStringLiteral("The record form cannot %1 yet.").arg(QString::fromLatin1(what)));
@@ -702,10 +715,8 @@ void frmSingle::ViewSubHandler(RecordFormViewRequest&) { notYet("print"); }
 int frmSingle::actionToolCount() { throw vb::Error(91, QStringLiteral("The form has no action toolbar")); }
 void frmSingle::setActionToolEnabled(int, bool) { notYet("enable a toolbar button"); }
 void frmSingle::tlbSinglePushButton(qint32) { notYet("press a toolbar button"); }
-void frmSingle::ReLoadField(const QString&, const QVariant&) { notYet("reload a field"); }
 ado::Recordset frmSingle::GetGridLink(const QString&) { return ado::Recordset(); }
 void frmSingle::RequeryMini(int) { notYet("read a sub-grid again"); }
-void frmSingle::GlobalRefreshLinkReplaceColumns() {}
 
 void frmSingle::SetTabVisible(int nPage, bool bVisible)
 {

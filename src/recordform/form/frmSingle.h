@@ -7,16 +7,20 @@
 
 #include "commands/RecordFormHost.h"
 #include "catalog/Placeholders.h"
+#include "commands/RecordUpdateReceiver.h"
 #include "recordform/form/FormGeometry.h"
 #include "recordform/form/FormSizer.h"
 #include "recordform/form/PickLists.h"
 #include "recordform/layout/FormControls.h"
 
 #include <QMainWindow>
+#include <QHash>
 #include <QPointer>
 #include <memory>
+#include <vector>
 
 class QPushButton;
+struct ScriptContext;
 class QScrollArea;
 namespace widgets { class PanelStatusBar; class TabStrip; }
 
@@ -25,9 +29,10 @@ struct CatDetRow;
 namespace recordform {
 
 class BodyBackground;
+class MemoFieldEvents;
 class TitlePanel;
 
-class frmSingle : public QMainWindow, public CommandRecordForm {
+class frmSingle : public QMainWindow, public CommandRecordForm, public RecordUpdateReceiver {
     Q_OBJECT
 public:
     explicit frmSingle(QWidget* owner = nullptr);
@@ -75,6 +80,10 @@ public:
     PickLists& pickLists() { return m_pickLists; }
     const BodyBackground* background() const { return m_background; }
 
+    // ",Name,Notes": this catalog's field names for the template submenus of memo editors.
+    QString InitEditMemoFieldsGet() const;
+    MemoFieldEvents* memoEvents() const { return m_memo; }
+
     // Shows the controls of page nPage (from 1), hides the others.
     void ShowTabPage(bool bShow, int nPage);
     void SelectTabPage(int nPage);
@@ -83,6 +92,24 @@ public:
     // layout class (frmSingleResize.cpp).
     void Form_Resize();
     void PaintBackground();
+
+    // The record cycle: loading, the enable and disable rules, reading and validating,
+    // writing, deleting and closing (RecordLoad, FieldRules, FieldValidation, RecordWrite
+    // and FormClose .cpp).
+    void OnRecordUpdate(const QVariant& Bookmark, bool bAdd, bool bDelete, widgets::GridControl* grGrid,
+                        cCodeEnv* oEnv) override;
+    void LoadRecord();
+    void LoadRecord_RefreshOverlay();
+    void ApplyFieldSetRules();
+    void CheckFieldSetRule(qint32 nInfo);
+    void SetDependentFields(qint32 nInfo, bool bHasValue);
+    QString GetFieldText(qint32 nInfo);
+    QVariant ReadFieldValue(qint32 nInfo, bool bDisplayed, qint32 nFormat);
+    bool IsPickListEnforced(qint32 nInfo, const QVariant& vValue);
+    bool ApplyChanges();
+    bool bAddMode() const { return m_bAddMode; }
+    QVariant vBookmark() const { return m_vBookmark; }
+    ado::Recordset rsForm() const { return m_rsForm; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -96,10 +123,10 @@ private:
     void UpdateFieldInfo(int r, qint32 i, int page);
     void placeControl(FormControl* ctl, qint32 nKind, qint32 nIndex, int r, qint32 nClass, TwipRect& out);
     void describe(qint32 i, FormControl* ctl, qint32 nClass, qint32 page, bool showWithPage, bool companion);
-    void InitFieldControl(int r, qint32 nInfo, bool bAmendOnly);
+    void InitFieldControl(int r, qint32 nInfo, bool bAmendOnly, bool bUseOverride = false,
+                          const QVariant& varOverride = QVariant());
     void SetFormCaption();
     void CenterBottomButtons();
-    void ApplyFieldSetRules() {}
     void LoadEditGrids() {}
     void dropKey();
     QString expand(const QString& text, modMain::ExpandMode mode = modMain::ExpandMode::Text,
@@ -110,6 +137,44 @@ private:
     QVariant displayFieldValue(EditFieldInfo& fi, const QVariant& raw, bool present);
     void registerWithSizer(FormControl* ctl, qint32 nKind, qint32 nClass, const QString& companion);
     [[noreturn]] void notYet(const char* what) const;
+    // What the catalog's scripts see of this form.
+    ScriptContext scriptContext();
+    void InitMemoEditors();
+    void raiseMemoEvent(int hook, qint32 index);
+
+    // The record cycle's own steps.
+    struct LoadedValue {
+        bool bSetUp = false;   // the control has been given its value
+        bool bNoted = false;
+        bool bByLoad = false;  // a default or a script's value: a change the load made
+        QVariant vShown;       // what the control held after the load
+        QVariant vPickValue;
+        bool bPickValueEmpty = true;
+    };
+    ScriptContext scriptContext(bool withRecord);
+    void raiseEvent(int nEvent, const QString& strQualifier = QString());
+    void ConnectBottomButtons();
+    void CancelRecord();
+    void DeleteRecord();
+    bool UnloadForm(QCloseEvent* event);
+    bool UpdateSubGrids();
+    bool WriteRecord();
+    bool ValidateFieldValue(const QString& vFieldName, QVariant& vWrite, bool& bBlank, const QVariant& vValue,
+                            qint32 nInfo, qint32 nKind);
+    void FireBeforeWriteFieldEvents1(bool bAdding, const QStringList& names, QVariantList& values);
+    void FireBeforeWriteFieldEvents2(bool bAdding, qint32& nUpper, QStringList& names, QVariantList& values);
+    bool RowChangedElsewhere(const QStringList& columns) const;
+    void NotifyOwner(bool bAdd, bool bDelete);
+    void RefreshLinkedPickList(qint32 nInfo);
+    void ReLoadFieldAs(const QString& strUpdateField, const QVariant& varOverride, bool bByScript);
+    int SelectedTabIndex() const;
+    void NoteLoadedValue(qint32 nInfo, bool bByLoad);
+    void NoteLoadedRow();
+    bool UnchangedSinceLoad(qint32 nInfo);
+
+    qint32 m_nButtonInProgress = 0;
+    std::vector<LoadedValue> m_loaded;
+    QHash<QString, QVariant> m_loadedRow;    // column (lower case) -> value as loaded
 
     QString m_key;
     std::shared_ptr<cCodeEnv> m_env;
@@ -119,6 +184,7 @@ private:
     double m_nBeginTime = 0;
     QPointer<QObject> m_frmParentShow;
     ScriptRecordForm* m_frmCallingScreen = nullptr;
+    QPointer<QObject> m_callingForm; // the same form, gone once it closes
     QPointer<QWidget> m_grCallingGrid;
     bool m_bAddMode = false;
     bool m_bSaveOnUnload = true;
@@ -139,6 +205,7 @@ private:
     QWidget* m_page = nullptr;
     std::unique_ptr<FormControls> m_controls;
     widgets::PanelStatusBar* m_status = nullptr;
+    MemoFieldEvents* m_memo = nullptr;
     QPushButton* m_buttons[4] = {};
     PickLists m_pickLists;
     std::unique_ptr<FormSizer> m_oSizer;

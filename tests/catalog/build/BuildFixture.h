@@ -5,6 +5,7 @@
 
 #include "catalog/build/CompiledRecordWriter.h"
 #include "catalog/ConfigDatabase.h"
+#include "catalog/seed/CreateDatabase.h"
 #include "catalog/build/frmBuildProc.h"
 #include "platform/ado/Field.h"
 #include "platform/vb/Variant.h"
@@ -21,6 +22,9 @@ protected:
         ASSERT_FALSE(db->connectionString().isEmpty()) << db->error().toStdString();
         conn.Open(db->connectionString());
         catalog::CreateConfigTables(conn, QStringLiteral("Build-Pw1"));
+        // The tests add the groups and cell formats they need: the seeded ones go.
+        exec(QStringLiteral("DELETE FROM qzGroup WHERE qzGroup = 'Users'"));
+        exec(QStringLiteral("DELETE FROM qzUserConfigFormat"));
     }
 
     void exec(const QString& sql) { conn.Execute(sql); }

@@ -5,6 +5,7 @@
 #include "catalog/build/frmBuild.h"
 #include "platform/widgets/grid/GridControl.h"
 
+#include <QAbstractItemView>
 #include <QDir>
 #include <QToolBar>
 
@@ -50,7 +51,7 @@ TEST_P(BuildScreen, AddAllThenBuildEmptiesTheList)
     button(f, "&Add All")->trigger();
     button(f, "&Add All")->trigger();
     EXPECT_EQ(f.listedIds(), (QList<long>{14, 12, 13, 14, 12, 13}));
-    EXPECT_EQ(f.listGrid()->recordCount(), 6);
+    EXPECT_EQ(f.listGrid()->recordCount(), 7) << "six listed rows and the new-row line";
     screenshot(&f, "build_screen_list");
 
     f.AddCatalogRow("not a number");
@@ -76,6 +77,52 @@ TEST_P(BuildScreen, AddAllThenBuildEmptiesTheList)
     EXPECT_TRUE(f.listedIds().isEmpty());
     EXPECT_EQ(listRows(), 0);
     EXPECT_TRUE(button(f, "&Build")->isEnabled());
+}
+
+TEST_P(BuildScreen, OnlyTheNewRowLineTakesACatalog)
+{
+    catalog::build::frmBuild f;
+    f.Build(conn, false, false);
+    f.show();
+    widgets::GridControl* grid = f.listGrid();
+    const auto editable = [&](int row) {
+        return bool(grid->tableView()->model()->flags(grid->tableView()->model()->index(row - 1, 2))
+                    & Qt::ItemIsEditable);
+    };
+    const auto choose = [&](long id) {
+        grid->setCol(3);
+        ASSERT_TRUE(grid->openDropDown(3));
+        widgets::GridControl* catalogs = grid->openDropDownGrid();
+        catalogs->setRow(catalogs->findRow(3, widgets::FindEqual, qint32(id)));
+        catalogs->pickCurrentRow();
+        QCoreApplication::processEvents();
+    };
+    ASSERT_EQ(f.newRowLine(), 1) << "an empty list shows the new-row line alone";
+    EXPECT_EQ(grid->row(), 1);
+    EXPECT_TRUE(editable(1));
+
+    choose(13);
+    choose(12);
+    EXPECT_EQ(f.listedIds(), (QList<long>{13, 12})) << "each choice is one row, the grid's own write dropped";
+    EXPECT_EQ(listRows(), 2);
+    EXPECT_EQ(f.newRowLine(), 3);
+    EXPECT_EQ(grid->row(), 3) << "the new-row line is ready for the next choice";
+    EXPECT_EQ(grid->rowData(1).cellText(3), "Items S") << "the catalog shows by its name";
+    screenshot(&f, "build_screen_new_row_line");
+
+    grid->setRow(1);
+    EXPECT_FALSE(editable(1)) << "a listed catalog is changed only by deleting its row";
+    const auto startEdit = [&] {
+        grid->setCol(3);
+        grid->tableView()->edit(grid->tableView()->currentIndex());
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        return grid->openDropDownGrid() != nullptr;
+    };
+    EXPECT_FALSE(startEdit());
+    grid->setRow(f.newRowLine());
+    EXPECT_TRUE(editable(3));
+    EXPECT_TRUE(startEdit()) << "editing the new-row line opens the catalog drop-down";
 }
 
 TEST_P(BuildScreen, AutoStartBuildsOneCatalogAndSaysSo)

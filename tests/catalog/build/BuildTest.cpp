@@ -174,5 +174,22 @@ TEST_P(CatalogBuild, RefusedRecordSourcesChangeNothing)
 
 }
 
+TEST_P(CatalogBuild, AFieldRowThatCannotBeWrittenLeavesTheOthersBuilt)
+{
+    // The database refuses the field row named Bad, and only that row.
+    exec("CREATE TABLE T (Id INTEGER PRIMARY KEY, Name VARCHAR(20))");
+    exec(db->pick("CREATE TRIGGER qz_refuse BEFORE INSERT ON qzUserConfigCatalogDetails WHEN NEW.qzFieldName = 'Bad' "
+                  "BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                  "ALTER TABLE qzUserConfigCatalogDetails ADD CONSTRAINT qz_refuse CHECK (qzFieldName <> 'Bad')"));
+    addCatalog(5, "SELECT Id, Id AS Bad, Name FROM T");
+    qztest::dialogs().expectMsgBox();
+    build(5);
+    ASSERT_EQ(qztest::dialogs().messages().size(), 1) << qztest::dialogs().messages().join('\n').toStdString();
+    EXPECT_TRUE(qztest::dialogs().messages().at(0).contains("refuse")) << qztest::dialogs().messages().at(0).toStdString();
+    EXPECT_EQ(rows(5, "qzFieldName"), (QStringList{"Id", "Name"}));
+    EXPECT_EQ(conn.Execute("SELECT COUNT(*) FROM qzUserConfigCatalogXe WHERE qzCatalogId=5").Fields(0).Value().toInt(),
+              1) << "the catalog's build went on after the refused row";
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, CatalogBuild, ::testing::Values(Engine::Sqlite, Engine::Postgres),
                          [](const auto& info) { return adotest::engineName(info.param).toStdString(); });

@@ -181,6 +181,20 @@ TEST(SqlDialect, DoubleQuotedTextIsAStringUnlessItNamesSomething) {
         EXPECT_EQ(ado::TranslateSql(QString::fromUtf8(c.jet), SqlTarget::Sqlite, &names), QString::fromUtf8(c.sqlite ? c.sqlite : c.jet));
 }
 
+// Two tables spelling one column differently: each statement takes its own table's spelling.
+TEST(SqlDialect, AColumnTakesTheSpellingOfTheStatementsTable) {
+    ado::SqlNames names;
+    names.add(QStringLiteral("Tool"), QStringLiteral("qzToolID"), QStringLiteral("int4"));
+    names.add(QStringLiteral("ToolParams"), QStringLiteral("qzToolId"), QStringLiteral("int4"));
+    const struct { const char* sql; const char* pg; } cases[] = {
+        {"SELECT qzToolId FROM Tool", "SELECT \"qzToolID\" FROM \"Tool\""},
+        {"SELECT ToolParams.qzToolID FROM ToolParams", "SELECT \"ToolParams\".\"qzToolId\" FROM \"ToolParams\""},
+        {"INSERT INTO Tool (qzToolId) VALUES (2)", "INSERT INTO \"Tool\" (\"qzToolID\") VALUES (2)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ado::TranslateSql(QString::fromUtf8(c.sql), SqlTarget::Postgres, &names), QString::fromUtf8(c.pg)) << c.sql;
+}
+
 // What cannot be carried over is refused with the construct named, never passed on.
 TEST(SqlDialect, RefusesWhatItCannotTranslateNamingIt) {
     const struct { SqlTarget target; const char* sql; const char* named; } cases[] = {

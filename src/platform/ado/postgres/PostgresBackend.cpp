@@ -25,6 +25,18 @@ constexpr unsigned BoolOid = 16, ByteaOid = 17, Int8Oid = 20, Int2Oid = 21, Int4
 
 using Result = std::unique_ptr<PGresult, decltype(&PQclear)>;
 
+// The text of a failed result. A refusal the database raises itself (a trigger's RAISE
+// EXCEPTION) is the program's own message: its primary text alone, as SQLite gives it.
+QString errorText(const PGresult* r, PGconn* conn) {
+    if (!r)
+        return QString::fromUtf8(PQerrorMessage(conn));
+    const char* state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+    const char* primary = PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY);
+    if (state && primary && qstrcmp(state, "P0001") == 0)
+        return QString::fromUtf8(primary);
+    return QString::fromUtf8(PQresultErrorMessage(r));
+}
+
 // Numbers as the server writes them, read without a locale; the rare forms these do not
 // take whole (Infinity, NaN) go through QByteArray, which gives the same values as before.
 qint64 wholeNumber(const char* v, int n) {
@@ -104,7 +116,7 @@ public:
         Result result(r, &PQclear);
         const auto status = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
         if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
-            fail(QString::fromUtf8(r ? PQresultErrorMessage(r) : PQerrorMessage(m_conn)));
+            fail(errorText(r, m_conn));
         return result;
     }
 
@@ -319,7 +331,7 @@ bool PostgresStatement::next(RowBuilder& row) {
             const bool failed = r && PQresultStatus(r) != PGRES_TUPLES_OK && PQresultStatus(r) != PGRES_COMMAND_OK;
             if (r && !failed)
                 m_affected = QByteArray(PQcmdTuples(r)).toLongLong();
-            const QString message = r ? QString::fromUtf8(PQresultErrorMessage(r)) : QString();
+            const QString message = r ? errorText(r, m_backend.conn()) : QString();
             PQclear(r);
             while (PGresult* rest = PQgetResult(m_backend.conn()))
                 PQclear(rest);

@@ -155,11 +155,16 @@ void GridControl::attachModel()
                 if (m_source && m_model->sourceRow(i) >= 0)
                     m_source->setCurrentRow(m_model->sourceRow(i));
                 updateNavigator();
+                m_currentSeen = i;
                 emit currentCellChanged(rowOfIndex(previous), previous.isValid() ? previous.column() + 1 : 0);
                 emit selectionChange();
             });
-    // Rows selected or let go without the current row moving (select all, a range).
-    connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this, &GridControl::selectionChange);
+    // Rows selected or let go without the current row moving (select all, a range). A move
+    // of the current row selects before it reports the move: that one reports once, above.
+    connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (m_view->selectionModel()->currentIndex() == m_currentSeen)
+            emit selectionChange();
+    });
 }
 
 // A view and its headers make a new selection model on every setModel and leave the old
@@ -860,6 +865,17 @@ bool GridControl::moveToBookmark(double bookmark)
     if (m_layout.options.viewMode == ViewCard)
         m_cards->setCurrent(i.row());
     return true;
+}
+
+bool GridControl::setCellValue(int row, int column, const QVariant& value)
+{
+    const QModelIndex first = indexOfRow(row);
+    if (!first.isValid() || column < 1 || column > m_layout.columnCount())
+        return false;
+    const QModelIndex cell = first.sibling(first.row(), column - 1);
+    if (!(m_model->flags(cell) & Qt::ItemIsEditable))
+        return false;
+    return m_model->setData(cell, value, Qt::EditRole);
 }
 
 GridRowData GridControl::rowData(int row) const

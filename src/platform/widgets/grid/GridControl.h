@@ -12,6 +12,7 @@
 
 #include <optional>
 
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QWidget>
 
@@ -143,6 +144,9 @@ public:
     bool moveToBookmark(double bookmark);
     // Row data of a displayed row (the row-format event applied); rowType 2 when out of range.
     GridRowData rowData(int row) const;
+    // Writes a cell of a record row as the user's edit does (beforeUpdate and afterUpdate
+    // are raised, a cell that cannot be edited is refused); false when nothing was written.
+    bool setCellValue(int row, int column, const QVariant& value);
     // Displayed row of the first record from the current row on whose column meets the
     // condition; 0 when none.
     int findRow(int column, int condition, const QVariant& value, bool fromStart = true) const;
@@ -324,6 +328,7 @@ private:
     int m_dropDownColumn = 0;
     QPoint m_headerPressAt;
     int m_headerPressed = -1;
+    QPersistentModelIndex m_currentSeen; // the current cell as last reported
     bool m_hostCustomEditors = false;
     QPointer<QWidget> m_customHolder;   // stands in the view for the host's custom editor
     int m_customColumn = 0;

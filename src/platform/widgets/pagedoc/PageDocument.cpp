@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QRawFont>
 #include <QTextLayout>
 
@@ -82,6 +83,22 @@ double alignedX(double left, double width, double lineWidth, int align)
     if (align == PageAlignCenter)
         return left + (width - lineWidth) / 2;
     return left;
+}
+
+// A header or footer part may run over lines: a carriage return (with or without a line
+// feed) or a line feed starts the next.
+QStringList partLines(const QString& part)
+{
+    static const QRegularExpression breaks(QStringLiteral("\\r\\n|\\r|\\n"));
+    return part.split(breaks);
+}
+
+int bandLines(const QString& text)
+{
+    int lines = 1;
+    for (const QString& part : text.split(QLatin1Char('|')))
+        lines = qMax(lines, int(partLines(part).size()));
+    return lines;
 }
 
 QStringList threeParts(const QString& text, int page)
@@ -170,14 +187,14 @@ int PageDocument::headerHeight() const
 {
     if (blankParts(m_header))
         return 0;
-    return qRound(QFontMetricsF(layoutFont(m_headerFont)).lineSpacing() * 2);
+    return qRound(QFontMetricsF(layoutFont(m_headerFont)).lineSpacing() * (bandLines(m_header) + 1));
 }
 
 int PageDocument::footerHeight() const
 {
     if (blankParts(m_footer))
         return 0;
-    return qRound(QFontMetricsF(layoutFont(m_headerFont)).lineSpacing() * 2);
+    return qRound(QFontMetricsF(layoutFont(m_headerFont)).lineSpacing() * (bandLines(m_footer) + 1));
 }
 
 void PageDocument::setHeader(const QString& text)
@@ -201,7 +218,11 @@ void PageDocument::setHtmlPageCode(int part, const QString& code)
 
 void PageDocument::registerExportWriter(int format, ExportWriter writer)
 {
-    exportWriters()[format] = std::move(writer);
+    // An empty writer takes the registration back.
+    if (writer)
+        exportWriters()[format] = std::move(writer);
+    else
+        exportWriters().erase(format);
 }
 
 int PageDocument::fontIndex(const QFont& layout)
@@ -791,13 +812,17 @@ void PageDocument::paintPage(QPainter& painter, int index) const
         const QStringList parts = threeParts(text, index + 1);
         const double width = m_pageW - m_marginL - m_marginR;
         for (int i = 0; i < 3; ++i) {
-            const double w = fm.horizontalAdvance(parts.at(i));
             const int align = i == 0 ? PageAlignLeft : i == 1 ? PageAlignCenter : PageAlignRight;
-            painter.drawText(QPointF(alignedX(m_marginL, width, w, align), top + fm.ascent()), parts.at(i));
+            double y = top + fm.ascent();
+            for (const QString& line : partLines(parts.at(i))) {
+                const double w = fm.horizontalAdvance(line);
+                painter.drawText(QPointF(alignedX(m_marginL, width, w, align), y), line);
+                y += fm.lineSpacing();
+            }
         }
     };
     band(page.header, m_marginT);
-    band(page.footer, m_pageH - m_marginB - fm.lineSpacing());
+    band(page.footer, m_pageH - m_marginB - fm.lineSpacing() * bandLines(page.footer));
     painter.restore();
 }
 

@@ -1,0 +1,1 @@
+target_link_libraries(bench_startup PRIVATE qz_mainwindow qz_catalog_build qz_catalog_seed)

@@ -1,0 +1,12 @@
+-- Catalog 46: Tab Set Names (pick list).
+-- @rows
+INSERT INTO qzZSystemConfigCatalog
+  (qzCatalogId, qzCatalogType, qzDisplayName, qzDataSource, qzFormGenerator, qzTabs, qzToolbarName,
+   qzCollection, qzFilter, qzFormatRowName, qzDescriptionColumn, qzGroupColumn, qzLockColumns,
+   qzIconIndex, qzIconSortOrder, qzButtonGroup, qzObjectFlag, qzWebSettingId,
+   qzDropDownLinkColumnId, qzDropDownLinkReplaceColumnId, qzEnforceValidation, qzWebTemplate)
+VALUES
+  (46, 'C', 'Tab Set Names',
+   'SELECT DISTINCT qzTabs FROM qzUserConfigCatalogTabs ORDER BY qzTabs',
+   'SYSTEM', NULL, NULL, NULL, NULL, NULL, 1, NULL, 0,
+   0, 0, 0, FALSE, 0, 1, 0, FALSE, NULL);

@@ -1,0 +1,12 @@
+-- Catalog 47: Toolbar Names (pick list).
+-- @rows
+INSERT INTO qzZSystemConfigCatalog
+  (qzCatalogId, qzCatalogType, qzDisplayName, qzDataSource, qzFormGenerator, qzTabs, qzToolbarName,
+   qzCollection, qzFilter, qzFormatRowName, qzDescriptionColumn, qzGroupColumn, qzLockColumns,
+   qzIconIndex, qzIconSortOrder, qzButtonGroup, qzObjectFlag, qzWebSettingId,
+   qzDropDownLinkColumnId, qzDropDownLinkReplaceColumnId, qzEnforceValidation, qzWebTemplate)
+VALUES
+  (47, 'C', 'Toolbar Names',
+   'SELECT DISTINCT qzToolbarName FROM qzUserConfigCatalogBar ORDER BY qzToolbarName',
+   'SYSTEM', NULL, NULL, NULL, NULL, NULL, 1, NULL, 0,
+   0, 0, 0, FALSE, 0, 1, 0, FALSE, NULL);

@@ -1,0 +1,13 @@
+-- Catalog 62: Rule Joiners (pick list).
+-- @rows
+INSERT INTO qzZSystemConfigCatalog
+  (qzCatalogId, qzCatalogType, qzDisplayName, qzDataSource, qzFormGenerator, qzTabs, qzToolbarName,
+   qzCollection, qzFilter, qzFormatRowName, qzDescriptionColumn, qzGroupColumn, qzLockColumns,
+   qzIconIndex, qzIconSortOrder, qzButtonGroup, qzObjectFlag, qzWebSettingId,
+   qzDropDownLinkColumnId, qzDropDownLinkReplaceColumnId, qzEnforceValidation, qzWebTemplate)
+VALUES
+  (62, 'C', 'Rule Joiners',
+   'SELECT ''AND'' AS qzCode
+   UNION ALL SELECT ''OR''',
+   'SYSTEM', NULL, NULL, NULL, NULL, NULL, 1, NULL, 0,
+   0, 0, 0, FALSE, 0, 1, 0, FALSE, NULL);

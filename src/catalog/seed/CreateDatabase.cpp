@@ -1,0 +1,174 @@
+#include "catalog/seed/CreateDatabase.h"
+
+#include "catalog/ConfigDatabase.h"
+#include "catalog/ConfigSchema.h"
+#include "catalog/build/StartupRecord.h"
+#include "catalog/seed/SeedFiles.h"
+#include "catalog/seed/SystemSet.h"
+#include "platform/ado/Field.h"
+#include "platform/ado/Recordset.h"
+#include "platform/crypt/PasswordHash.h"
+#include "platform/vb/Error.h"
+
+namespace catalog {
+
+namespace {
+
+// Application-defined error numbers of the creation and the upgrade.
+constexpr int kErrRefused = 31001;
+
+void refuseEmptyPassword(const QString& systemPassword)
+{
+    // On SQLite nothing but this password guards the database.
+    if (systemPassword.isEmpty())
+        throw vb::Error(kErrRefused, QStringLiteral("The password of the user SYSTEM must not be empty."));
+}
+
+// Runs `work` in one transaction: all of it or nothing.
+template <typename Work>
+void inTransaction(ado::Connection& conn, Work&& work)
+{
+    conn.BeginTrans();
+    try {
+        work();
+        conn.CommitTrans();
+    } catch (...) {
+        try {
+            conn.RollbackTrans();
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
+// Every table and trigger, then the shared rows.
+void createTablesAndSharedRows(ado::Connection& conn, const QString& systemPassword, const QString& title)
+{
+    refuseEmptyPassword(systemPassword);
+    if (HasConfigTables(conn))
+        throw vb::Error(kErrRefused,
+                        QStringLiteral("The database already holds configuration tables; nothing was changed."));
+    const QString hash = cipher::hashPassword(systemPassword);
+    if (hash.isEmpty())
+        throw vb::Error(7, QStringLiteral("Out of memory"));
+    // Made for the engine: a translation would respell a name like qzToolId after the
+    // qzToolID of an earlier table on PostgreSQL.
+    for (const QString& statement :
+         ConfigSchema::createStatements(conn.Target()) + ConfigSchema::protectionStatements(conn.Target()))
+        conn.ExecuteNative(statement);
+    seed::LoadRows(conn, QStringLiteral("00-shared.sql"),
+                   {{QStringLiteral("system_password_hash"), hash},
+                    {QStringLiteral("application_title"), title.isEmpty() ? QStringLiteral("New Application") : title}});
+}
+
+void loadApplicationRows(ado::Connection& conn)
+{
+    seed::LoadRows(conn, QStringLiteral("50-application.sql"));
+    seed::ResyncSequences(conn);
+}
+
+bool hasTable(ado::Connection& conn, const QString& name)
+{
+    ado::Recordset tables = conn.OpenSchema(ado::adSchemaTables);
+    for (; !tables.IsEOF(); tables.MoveNext())
+        if (tables.Fields(QStringLiteral("TABLE_NAME")).Value().toString().compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+void CreateConfigTables(ado::Connection& conn, const QString& systemPassword)
+{
+    inTransaction(conn, [&] {
+        createTablesAndSharedRows(conn, systemPassword, QString());
+        loadApplicationRows(conn);
+    });
+}
+
+void CreateApplicationDatabase(const QString& connectionString, const QString& systemPassword,
+                               const QString& userId, const QString& password, const QString& title)
+{
+    refuseEmptyPassword(systemPassword);
+    const int version = seed::SeedVersion();
+    ado::Connection::CreateDatabase(connectionString, userId, password);
+    try {
+        ado::Connection conn;
+        conn.Open(connectionString, userId, password);
+        try {
+            inTransaction(conn, [&] {
+                createTablesAndSharedRows(conn, systemPassword, title);
+                seed::LoadSystemRows(conn);
+                seed::BuildSystemSet(conn);
+                loadApplicationRows(conn);
+                WriteStartupConfig(false, conn);
+                seed::WriteSeedVersion(conn, version);
+                seed::CheckSystemSet(conn);
+            });
+        } catch (...) {
+            conn.Close();
+            throw;
+        }
+        conn.Close();
+    } catch (...) {
+        // The new database holds nothing of ours: it goes, so that a second try can make it.
+        try {
+            ado::Connection::DropDatabase(connectionString, userId, password);
+        } catch (const vb::Error&) {
+        }
+        throw;
+    }
+}
+
+UpgradeOutcome UpgradeSystemSet(const QString& connectionString, const QString& userId, const QString& password)
+{
+    UpgradeOutcome outcome;
+    outcome.to = seed::SeedVersion();
+    ado::Connection conn;
+    conn.Open(connectionString, userId, password);
+    if (!HasConfigTables(conn))
+        throw vb::Error(kErrRefused, QStringLiteral("The database holds no application tables."));
+    inTransaction(conn, [&] {
+        // A database made before the seed version existed counts as version 0.
+        if (!hasTable(conn, QStringLiteral("qzZSystemSeedInfo")))
+            for (const QString& s : ConfigSchema::createTableStatements(
+                     *ConfigSchema::find(QStringLiteral("qzZSystemSeedInfo")), QStringLiteral("qzZSystemSeedInfo"),
+                     conn.Target()))
+                conn.ExecuteNative(s);
+        for (const QString& s :
+             ConfigSchema::dropProtectionStatements(conn.Target()) + ConfigSchema::protectionStatements(conn.Target()))
+            conn.ExecuteNative(s);
+        ado::Recordset stored = conn.Execute(QStringLiteral("SELECT MAX(qzSeedVersion) FROM qzZSystemSeedInfo"));
+        outcome.from = stored.IsEOF() ? 0 : stored.Fields(0).Value().toInt();
+        if (outcome.from > outcome.to)
+            throw vb::Error(kErrRefused,
+                            QStringLiteral("The system set of this database is newer than this program (version %1).")
+                                .arg(outcome.from));
+        if (outcome.from == outcome.to) {
+            outcome.message = QStringLiteral("The system set is up to date.");
+            return;
+        }
+        for (const QString& table : ConfigSchema::allTableNames())
+            if (table.startsWith(ConfigSchema::prefix(true)))
+                conn.Execute(QStringLiteral("DELETE FROM ") + table, nullptr, ado::adCmdText);
+        // The designer's group and SYSTEM's membership; the user row is never touched.
+        conn.Execute(QStringLiteral("INSERT INTO qzGroup (qzGroup, qzDescription) SELECT 'System', "
+                                    "'Designer group (system set) - reserved' WHERE NOT EXISTS "
+                                    "(SELECT 1 FROM qzGroup WHERE qzGroup = 'System')"),
+                     nullptr, ado::adCmdText);
+        conn.Execute(QStringLiteral("INSERT INTO qzGroupUsersContainer (qzUserId, qzGroup) SELECT 'SYSTEM', 'System' "
+                                    "WHERE NOT EXISTS (SELECT 1 FROM qzGroupUsersContainer WHERE qzUserId = 'SYSTEM' "
+                                    "AND qzGroup = 'System')"),
+                     nullptr, ado::adCmdText);
+        seed::LoadSystemRows(conn);
+        seed::BuildSystemSet(conn);
+        seed::WriteSeedVersion(conn, outcome.to);
+        seed::CheckSystemSet(conn);
+        outcome.upgraded = true;
+        outcome.message = QStringLiteral("System set upgraded from version %1 to %2.").arg(outcome.from).arg(outcome.to);
+    });
+    conn.Close();
+    return outcome;
+}
+
+} // namespace catalog

@@ -1,0 +1,52 @@
+// The main window's grid printed directly, or handed to the report output.
+#include "mainwindow/frmMain.h"
+
+#include "catalog/cCodeEnv.h"
+#include "core/SessionState.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/widgets/grid/GridControl.h"
+#include "reports/CPreviewManual.h"
+#include "reports/GridPrinting.h"
+#include "reports/GridReportSource.h"
+#include "reports/PreviewSettings.h"
+#include "reports/frmPrintPreview2.h"
+
+#include <QLabel>
+
+void frmMain::PrintGrid(int mode)
+{
+    try {
+        modMain::PrintGrid(m_grid, Session().gstrCompanyName, m_lblFront->text(), mode == 0);
+    } catch (const std::exception& e) {
+        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbExclamation);
+    }
+}
+
+void frmMain::PrintPreviewGrid()
+{
+    try {
+        if (!m_oEnv)
+            return;
+        SessionState& s = Session();
+        reports::CPreviewManual pm;
+        pm.AddGridReport(std::make_shared<reports::GridReportSource>(m_grid), *m_oEnv);
+        pm.LoadRepFormatOptions(s.gstrDefaultRepFormat, s.gstrCompanyName, m_lblFront->text(), m_oEnv->conn(),
+                                m_oEnv->bSystemMode());
+        const QFont header = m_grid->layout().options.columnHeaderFont;
+        pm.SetFontHeader(header.family(), header.pointSizeF(), header.bold());
+        int typView = s.glngLastOutputType;
+        bool emailOn = s.gbLastEmailOn;
+        QString emailData = s.gvLastEmailData;
+        modMain::ValidateDefaultPreviewSettings(pm, s.gstrDefaultRepFormat, typView, emailOn, emailData);
+        ado::Connection conn = m_oEnv->conn();
+        auto* output = new reports::frmPrintPreview2;
+        output->ShowForm(this, {m_grid}, pm, false, conn, -1, typView, emailOn, emailData, QString(), QString(),
+                         QString(), QString());
+        s.glngLastOutputType = typView;
+        s.gbLastEmailOn = emailOn;
+        if (emailOn)
+            s.gvLastEmailData = emailData;
+    } catch (const std::exception& e) {
+        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbExclamation);
+    }
+}

@@ -1,0 +1,98 @@
+#include "platform/mail/MailMessage.h"
+
+#include <QDateTime>
+#include <QMimeDatabase>
+#include <QUuid>
+
+namespace mail {
+
+namespace {
+
+bool plainAscii(const QString& text)
+{
+    for (QChar c : text)
+        if (c.unicode() < 0x20 || c.unicode() > 0x7e)
+            return false;
+    return true;
+}
+
+// Base64 in lines of 76.
+QByteArray base64Lines(const QByteArray& data)
+{
+    const QByteArray b = data.toBase64();
+    QByteArray out;
+    out.reserve(b.size() + b.size() / 76 * 2 + 2);
+    for (qsizetype i = 0; i < b.size(); i += 76)
+        out += b.mid(i, 76) + "\r\n";
+    return out;
+}
+
+// A text placed in a header as it is: line breaks would start headers of their own.
+QByteArray headerSafe(const QString& text)
+{
+    QByteArray b = text.toUtf8();
+    b.replace('\r', "").replace('\n', "");
+    return b;
+}
+
+QByteArray addressList(const QStringList& addresses)
+{
+    QByteArray out;
+    for (const QString& a : addresses) {
+        if (!out.isEmpty())
+            out += ", ";
+        out += headerSafe(a);
+    }
+    return out;
+}
+
+} // namespace
+
+QByteArray encodeHeaderWord(const QString& text)
+{
+    if (plainAscii(text))
+        return text.toUtf8();
+    return "=?UTF-8?B?" + text.toUtf8().toBase64() + "?=";
+}
+
+QByteArray MailMessage::toMime() const
+{
+    QByteArray m;
+    const QByteArray sender = headerSafe(from);
+    m += "From: " + (fromName.isEmpty() ? sender : encodeHeaderWord(fromName) + " <" + sender + ">") + "\r\n";
+    if (!to.isEmpty())
+        m += "To: " + addressList(to) + "\r\n";
+    m += "Subject: " + encodeHeaderWord(subject) + "\r\n";
+    m += "Date: " + QDateTime::currentDateTime().toString(Qt::RFC2822Date).toUtf8() + "\r\n";
+    const QString domain = from.section(QLatin1Char('@'), 1).isEmpty() ? QStringLiteral("localhost")
+                                                                        : from.section(QLatin1Char('@'), 1);
+    m += "Message-ID: <" + QUuid::createUuid().toString(QUuid::WithoutBraces).toUtf8() + "@" + domain.toUtf8()
+         + ">\r\n";
+    m += "MIME-Version: 1.0\r\n";
+
+    const QByteArray bodyPart = QByteArray("Content-Type: ") + (html ? "text/html" : "text/plain")
+                                + "; charset=UTF-8\r\nContent-Transfer-Encoding: base64\r\n\r\n"
+                                + base64Lines(body.toUtf8());
+    if (attachments.isEmpty())
+        return m + bodyPart;
+
+    const QByteArray boundary = "=_qz_" + QUuid::createUuid().toString(QUuid::Id128).toUtf8();
+    m += "Content-Type: multipart/mixed; boundary=\"" + boundary + "\"\r\n\r\n";
+    m += "--" + boundary + "\r\n" + bodyPart;
+    QMimeDatabase types;
+    for (const MailAttachment& a : attachments) {
+        const QByteArray type = types.mimeTypeForFileNameAndData(a.fileName, a.content).name().toUtf8();
+        QString name = a.fileName;
+        name.remove(QLatin1Char('"'));
+        const QByteArray encodedName = encodeHeaderWord(name);
+        m += "--" + boundary + "\r\n";
+        m += "Content-Type: " + type + "; name=\"" + encodedName + "\"\r\n";
+        m += "Content-Transfer-Encoding: base64\r\n";
+        m += "Content-Disposition: attachment; filename=\"" + encodedName + "\"\r\n\r\n";
+        m += base64Lines(a.content);
+    }
+    m += "--" + boundary + "--\r\n";
+    return m;
+}
+
+} // namespace mail

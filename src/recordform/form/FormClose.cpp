@@ -1,0 +1,137 @@
+// How a record form ends its work: the OK, Cancel, Apply and Delete buttons, deleting the
+// record, closing with or without saving, and the notification it receives from the forms
+// its sub-grids opened.
+
+#include "recordform/form/frmSingle.h"
+
+#include "catalog/EventHooks.h"
+#include "catalog/cCodeEnv.h"
+#include "core/CLang.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/vb/Error.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QPushButton>
+
+using namespace modMain;
+
+namespace recordform {
+
+namespace {
+
+// Sets the button being handled for the life of its handler, whatever happens.
+class ButtonInProgress {
+public:
+    ButtonInProgress(QPointer<frmSingle> form, qint32& slot, qint32 value) : m_form(form), m_slot(slot)
+    {
+        m_slot = value;
+    }
+    ~ButtonInProgress()
+    {
+        if (m_form)
+            m_slot = 0;
+    }
+
+private:
+    QPointer<frmSingle> m_form;
+    qint32& m_slot;
+};
+
+} // namespace
+
+void frmSingle::ConnectBottomButtons()
+{
+    connect(m_buttons[0], &QPushButton::clicked, this, [this] {
+        ButtonInProgress busy(this, m_nButtonInProgress, 1);
+        try {
+            close();
+        } catch (const std::exception& e) {
+            ui::MsgBox(QStringLiteral("Close Error.") + QLatin1Char('\r') + QString::fromUtf8(e.what()), ui::vbOKOnly, windowTitle());
+        }
+    });
+    connect(m_buttons[1], &QPushButton::clicked, this, [this] {
+        ButtonInProgress busy(this, m_nButtonInProgress, 2);
+        CancelRecord();
+    });
+    connect(m_buttons[2], &QPushButton::clicked, this, [this] {
+        ButtonInProgress busy(this, m_nButtonInProgress, 3);
+        ApplyChanges();
+    });
+    connect(m_buttons[3], &QPushButton::clicked, this, [this] {
+        ButtonInProgress busy(this, m_nButtonInProgress, 4);
+        const int answer = ui::MsgBox(Lang().GetLang(158), ui::vbYesNo | ui::vbExclamation | ui::vbDefaultButton2,
+                                      Lang().GetLang(159));
+        if (answer == ui::vbYes)
+            DeleteRecord();
+    });
+}
+
+void frmSingle::CancelRecord()
+{
+    try {
+        m_bSaveOnUnload = false;
+        raiseEvent(EventHooks::On_ClickButtonCancel);
+        close();
+    } catch (const std::exception& e) {
+        ui::MsgBox(QStringLiteral("Cancel Error.") + QLatin1Char('\r') + QString::fromUtf8(e.what()), ui::vbOKOnly, windowTitle());
+    }
+}
+
+void frmSingle::DeleteRecord()
+{
+    try {
+        m_rsForm.Delete(ado::adAffectCurrent);
+    } catch (const std::exception& e) {
+        ui::MsgBox(Lang().GetLang(162) + QLatin1Char('\r') + QString::fromUtf8(e.what()), ui::vbOKOnly, windowTitle());
+        try {
+            m_rsForm.CancelUpdate();
+        } catch (const std::exception&) {
+        }
+        return;
+    }
+    // The row is gone: no later step may try to save it.
+    m_bSaveOnUnload = false;
+    try {
+        m_rsForm = ado::Recordset();
+        m_loadedRow.clear();
+        NotifyOwner(false, true);
+        raiseEvent(EventHooks::On_ClickButtonDelete);
+        close();
+    } catch (const std::exception& e) {
+        ui::MsgBox(Lang().GetLang(163) + QLatin1Char('\r') + QString::fromUtf8(e.what()), ui::vbOKOnly, windowTitle());
+    }
+}
+
+bool frmSingle::UnloadForm(QCloseEvent*)
+{
+    if (m_bSaveOnUnload && m_bFormBuilt && !ApplyChanges()) {
+        while (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+        return false;
+    }
+    QString stage;
+    try {
+        stage = QStringLiteral("Error with terminate form event");
+        raiseEvent(EventHooks::On_TerminateForm);
+        stage = QStringLiteral("Unable to close record sets");
+        m_pickLists.clear();
+        m_rsForm = ado::Recordset();
+        stage.clear();
+    } catch (const std::exception& e) {
+        ui::MsgBox(QStringLiteral("Error on form unload.") + QLatin1Char('\r') + stage + QLatin1Char('\r') +
+                       QString::fromUtf8(e.what()),
+                   ui::vbCritical, windowTitle());
+    }
+    dropKey();
+    m_bIsRunning = false;
+    return true;
+}
+
+void frmSingle::OnRecordUpdate(const QVariant&, bool, bool, widgets::GridControl*, cCodeEnv*)
+{
+    // Forms opened from this form's sub-grids report here; the sub-grids that show their
+    // catalog are refreshed by the sub-grids themselves once they hold records.
+}
+
+} // namespace recordform

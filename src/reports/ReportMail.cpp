@@ -1,0 +1,62 @@
+// Mailing a report file from the account the user picks in "Email Settings".
+#include "reports/frmPrintPreview2.h"
+
+#include "core/SessionState.h"
+#include "platform/ui/Dialogs.h"
+#include "reports/CPreviewManual.h"
+#include "reports/ReportOutput.h"
+#include "reports/frmEmailFrom.h"
+
+namespace reports {
+
+void frmPrintPreview2::mailFile(QWidget* frmParent, ado::Connection& objCon, QString& strPreviewEmailFrom,
+                                const QString& file, const CPreviewManual& pm, const QString& strEmailTo,
+                                const QString& strSubject, const QString& strBody,
+                                const QString& strSuppressAttachment)
+{
+    Q_UNUSED(frmParent)
+    web::SmtpHandle smtp;
+    if (!modMain::EmailLogon(strPreviewEmailFrom, smtp, objCon) || !smtp)
+        return;
+    if (!pm.strEmailTo.isEmpty())
+        smtp->AddRecipient(QString(), pm.strEmailTo, web::SmtpMail::RecipientBcc);
+    if (!strEmailTo.isEmpty())
+        smtp->AddRecipient(QString(), strEmailTo, web::SmtpMail::RecipientTo);
+    if (!SuppressAttachment(strSuppressAttachment))
+        smtp->AddAttachment(file, 0);
+    smtp->Subject = strSubject;
+
+    const MailBodySource body = MailBodyFor(strBody, Session().gstrAppPath);
+    if (body.fromFile && body.html) {
+        smtp->BodyFormat = web::SmtpMail::BodyHtml;
+        smtp->ImportBodyTextEx(body.path, 6);
+    } else if (body.fromFile) {
+        smtp->BodyFormat = web::SmtpMail::BodyPlain;
+        smtp->ImportBodyText(body.path);
+    } else {
+        smtp->BodyFormat = web::SmtpMail::BodyPlain;
+        smtp->BodyText = strBody;
+    }
+
+    // An HTML body goes at once; a plain one through the "New Message" window.
+    const int answer = body.fromFile && body.html
+                           ? web::SmtpMail::SendChosen
+                           : smtp->DoSendDlg(0, QStringLiteral("New Message"), 32);
+    if (answer == web::SmtpMail::SendChosen) {
+        // A mail that did not go is said so (the send result was not looked at before).
+        if (smtp->Send() != 0)
+            ui::MsgBox(QStringLiteral("Send Error\r") + smtp->LastError(), ui::vbExclamation);
+        const QString logoff = modMain::EmailLogoff(smtp);
+        if (!logoff.isEmpty())
+            ui::MsgBox(logoff, ui::vbInformation);
+    } else if (answer == 126) {
+        ui::MsgBox(QStringLiteral("Send Error\remdialog.dll not found."), ui::vbExclamation);
+    } else if (answer == 127) {
+        ui::MsgBox(QStringLiteral("Send Error\remdialog.dll may be corrupt."), ui::vbExclamation);
+    } else if (answer > 63) {
+        ui::MsgBox(QStringLiteral("Send Error #") + QString::number(answer), ui::vbExclamation);
+    }
+    smtp.reset();
+}
+
+} // namespace reports

@@ -1,0 +1,56 @@
+#include "reports/frmPrintPreview.h"
+
+#include "core/CLang.h"
+#include "platform/widgets/grid/GridPrintPreview.h"
+
+#include <QStatusBar>
+
+namespace reports {
+
+frmPrintPreview::frmPrintPreview(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("frmPrintPreview"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(8115 / 15, 7350 / 15);
+    GEXPreview1 = new widgets::GridPrintPreview(this);
+    stbPreview = new QStatusBar(this);
+    stbPreview->setSizeGripEnabled(false);
+
+    // Load: captions from the interface texts.
+    CLang& lang = modMain::Lang();
+    setWindowTitle(lang.GetLang(5));
+    GEXPreview1->setCloseText(lang.GetLang(41));
+    GEXPreview1->setPageSetupText(lang.GetLang(4));
+    GEXPreview1->setPrintText(lang.GetLang(6));
+
+    connect(GEXPreview1, &widgets::GridPrintPreview::closeRequested, this, &QWidget::close);
+    connect(GEXPreview1, &widgets::GridPrintPreview::paginationStarted, this,
+            [this] { stbPreview->showMessage(QStringLiteral("...")); });
+    connect(GEXPreview1, &widgets::GridPrintPreview::pageChanged, this, [this] {
+        stbPreview->showMessage(
+            PageText(GEXPreview1->currentPage(), GEXPreview1->pageCount(), GEXPreview1->twoPages()));
+    });
+}
+
+QString frmPrintPreview::PageText(int page, int count, bool twoPages)
+{
+    if (twoPages && page < count)
+        return QStringLiteral("%1 - %2 / %3").arg(page).arg(page + 1).arg(count);
+    return QStringLiteral("%1 / %2").arg(page).arg(count);
+}
+
+void frmPrintPreview::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const int bar = stbPreview->sizeHint().height();
+    GEXPreview1->setGeometry(0, 0, width(), qMax(0, height() - bar));
+    stbPreview->setGeometry(0, qMax(0, height() - bar), width(), bar);
+}
+
+void frmPrintPreview::closeEvent(QCloseEvent* event)
+{
+    hide();
+    QWidget::closeEvent(event);
+}
+
+} // namespace reports

@@ -1,0 +1,228 @@
+#include "reports/frmPrintPreview2.h"
+
+#include "core/CLang.h"
+#include "core/ColourHelpers.h"
+#include "core/SessionState.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/vb/Error.h"
+#include "platform/widgets/grid/GridControl.h"
+#include "platform/widgets/pagedoc/PagePdf.h"
+#include "platform/widgets/pagedoc/PagePreview.h"
+#include "reports/CPreviewManual.h"
+#include "reports/GridPrinting.h"
+#include "reports/ReportOutput.h"
+#include "reports/ReportOutputType.h"
+#include "reports/frmPrintPreviewType.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QEventLoop>
+#include <QPointer>
+#include <QFile>
+#include <QFileInfo>
+#include <QStatusBar>
+
+namespace reports {
+
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+constexpr int kStatusHeight = 330;
+
+// A file of the run is made by this run alone: an existing one is never written over.
+void claimNewFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        throw vb::Error(58, QFileInfo::exists(path) ? QStringLiteral("File already exists: ") + path
+                                                    : QStringLiteral("Cannot create the file ") + path);
+}
+
+} // namespace
+
+frmPrintPreview2::frmPrintPreview2(QWidget* parent)
+    : QWidget(parent, Qt::Window), m_doc(std::make_unique<widgets::PageDocument>())
+{
+    setObjectName(QStringLiteral("frmPrintPreview2"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Print Preview"));
+    resize(8820 / kTwipsPerPixel, 6810 / kTwipsPerPixel);
+    m_preview = new widgets::PagePreview(this);
+    m_stbPreview = new QStatusBar(this);
+    m_stbPreview->setSizeGripEnabled(false);
+}
+
+frmPrintPreview2::~frmPrintPreview2()
+{
+    // The preview holds the document by pointer: let go of it first.
+    m_preview->setDocument(nullptr);
+}
+
+void frmPrintPreview2::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const int bar = kStatusHeight / kTwipsPerPixel;
+    m_preview->setGeometry(0, 0, width(), qMax(0, height() - bar));
+    m_stbPreview->setGeometry(0, qMax(0, height() - bar), width(), bar);
+}
+
+void frmPrintPreview2::closeEvent(QCloseEvent* event)
+{
+    m_preview->setDocument(nullptr);
+    QWidget::closeEvent(event);
+}
+
+void frmPrintPreview2::placeOnWorkArea(QWidget* frmParent)
+{
+    int left = 0, top = 0, w = 0, h = 0;
+    modMain::GetWorkArea(left, top, w, h);
+    if (w > 0 && h > 0)
+        setGeometry(left / kTwipsPerPixel, top / kTwipsPerPixel, w / kTwipsPerPixel, h / kTwipsPerPixel);
+    if (frmParent && frmParent->isMaximized())
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void frmPrintPreview2::SetUpPage(widgets::PageDocument& vs, const CPreviewManual& pm, int typView)
+{
+    const ReportPageSetup page = PageSetupFor(pm.lngWidthActual());
+    vs.setOrientation(page.orientation);
+    if (page.width > 0)
+        vs.setPageWidth(page.width);
+    const int margin = typView == OutputHtml ? 20 : 1440;
+    // The page is as wide as the widest line: side margins give way so no column is cut off.
+    const int side = page.width > 0 ? qBound(0, (page.width - pm.lngWidthActual()) / 2, margin) : margin;
+    vs.setMargins(side, margin, side, margin);
+    vs.setHeader(PageHeaderText(pm.strHeaderLeft, pm.strHeader1Center, pm.strHeader2Center, pm.strHeaderRight));
+    vs.setFooter(PageFooterText(pm.strFooterLeft, pm.strFooterRight));
+    vs.startDoc();
+    vs.setTextColor(0xff000000);
+    vs.setFillColor(0xffffffff);
+    vs.setFillStyle(1);
+}
+
+void frmPrintPreview2::ShowForm(QWidget* frmParent, const QList<widgets::GridControl*>& grGrid,
+                                CPreviewManual& pm, bool blnGridIsArray, ado::Connection& objCon,
+                                int lngDefGridIndex, int& typPreferedView, bool& blnPreviewEmailOn,
+                                QString& strPreviewEmailFrom, const QString& strEmailTo, const QString& strSubject,
+                                const QString& strBody, const QString& strSuppressAttachment)
+{
+    bool blnGridFitWidth = true;
+    bool chosen = true;
+    QString claimed;  // a file this run made, removed again when nothing was written into it
+    try {
+        // 1. The output type.
+        if (pm.blnHideChoices) {
+            blnPreviewEmailOn = !pm.blnHideEmail;
+        } else {
+            frmPrintPreviewType chooser;
+            chosen = chooser.ShowForm(frmParent, typPreferedView, blnPreviewEmailOn, pm, blnGridFitWidth);
+            chooser.close();
+            ui::DoEvents();
+        }
+        if (chosen && typPreferedView == OutputGrid) {
+            // 2. Grid output goes to the grid's own preview.
+            widgets::GridControl* grid =
+                !blnGridIsArray ? grGrid.value(0) : (lngDefGridIndex >= 0 ? grGrid.value(lngDefGridIndex) : nullptr);
+            if (grid)
+                modMain::PrintPreviewGrid(grid, pm.strHeader1Center + QLatin1Char('\r') + pm.strHeader2Center,
+                                          pm.strHeader2Center, frmParent, blnGridFitWidth);
+        } else if (chosen) {
+            // 3. The window.
+            m_pm = &pm;
+            setWindowTitle(modMain::Lang().GetLang(5));
+            try {
+                placeOnWorkArea(frmParent);
+            } catch (const std::exception&) {
+            }
+
+            // 4. The export target.
+            const ReportExportFiles files = ExportFilesFor(typPreferedView, pm.strExportDir, pm.strExportPrefix);
+            widgets::PageDocument& vs = *m_doc;
+            vs.setExportFile(QString());
+            vs.setExportFormat(0);
+            if (typPreferedView == OutputHtml) {
+                if (QFileInfo::exists(files.folder) || !QDir().mkdir(files.folder))
+                    throw vb::Error(75, QStringLiteral("Cannot create the folder ") + files.folder);
+                pm.setExportFile(files.written);
+                vs.setExportFile(files.written);
+                vs.setExportFormat(6);
+                vs.setHtmlPageCode(0, pm.strHtmlPageCode);
+                vs.setHtmlPageCode(1, vs.htmlPageCode(0));
+            } else if (typPreferedView == OutputWord) {
+                claimNewFile(files.written);
+                claimed = files.written;
+                vs.setExportFile(files.written);
+                vs.setExportFormat(5);
+            } else if (typPreferedView == OutputPdf) {
+                claimNewFile(files.written);
+                claimed = files.written;
+            }
+
+            // 5-7. The page, the report, the end of the document (which writes an export).
+            SetUpPage(vs, pm, typPreferedView);
+            pm.DoReport(vs, typPreferedView);
+            vs.endDoc();
+            if (!vs.exportFile().isEmpty()) {
+                // The RTF file was claimed empty above: an export that wrote nothing left it so.
+                const QFileInfo written(vs.exportFile());
+                if (!vs.lastExportOk() || !written.exists()
+                    || (typPreferedView == OutputWord && written.size() == 0))
+                    throw vb::Error(75, QStringLiteral("The export file could not be written: ") + vs.exportFile());
+            }
+
+            // 8. PDF.
+            if (typPreferedView == OutputPdf) {
+                widgets::PdfDocumentInfo info;
+                info.author = Session().gstrUser + QStringLiteral(", ") + Session().gstrCompanyName;
+                info.creator = QStringLiteral("Quillark");
+                info.subject = Session().gstrAppTitle;
+                info.title = pm.strHeader1Center;
+                QString error;
+                if (!widgets::writePdf(vs, files.written, info, &error))
+                    throw vb::Error(75, error.isEmpty() ? QStringLiteral("Cannot write ") + files.written : error);
+            }
+            // 9.
+            vs.setExportFile(QString());
+
+            // 10. The result.
+            const QString opened = OpenedExportFile(typPreferedView, files);
+            if (!opened.isEmpty()) {
+                if (typPreferedView == OutputHtml)
+                    RunReportLink(frmParent, QStringLiteral("URL,") + opened);
+                else if (blnPreviewEmailOn)
+                    mailFile(frmParent, objCon, strPreviewEmailFrom, opened, pm, strEmailTo, strSubject, strBody,
+                             strSuppressAttachment);
+                else
+                    RunReportLink(frmParent, QStringLiteral("DOC,") + opened);
+            } else {
+                m_preview->setDocument(m_doc.get());
+                m_preview->setDocumentName(pm.strHeader1Center);
+                if (Session().gbInteractive) {
+                    if (frmParent)
+                        setParent(frmParent, Qt::Window);
+                    show();
+                } else {
+                    setWindowModality(Qt::ApplicationModal);
+                    show();
+                    QEventLoop loop;
+                    connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
+                    QPointer<frmPrintPreview2> self(this);
+                    m_pm = nullptr;
+                    loop.exec();
+                    if (!self)
+                        return;
+                }
+            }
+        }
+    } catch (const std::exception& e) {
+        if (!claimed.isEmpty() && QFileInfo(claimed).size() == 0)
+            QFile::remove(claimed);
+        ui::MsgBox(QStringLiteral("Error showing report.\r") + QString::fromUtf8(e.what()), ui::vbExclamation);
+    }
+    // 11. The end.
+    m_pm = nullptr;
+    if (!chosen || typPreferedView != OutputRegular || !isVisible())
+        close();
+}
+
+} // namespace reports

@@ -1,0 +1,59 @@
+#pragma once
+// The database and session a log-on test starts from: SYSTEM (password "Sys-pw") and
+// Anna ("pw"), who sees the catalogs of giveCatalogs; the main window is the start-up's
+// window and the registry lives in the test's folder.
+#include "CatalogFixture.h"
+#include "catalog/ConfigDatabase.h"
+#include "catalog/seed/CreateDatabase.h"
+#include "catalog/UserPasswords.h"
+#include "core/CommandLine.h"
+#include "core/SessionState.h"
+#include "core/StartUp.h"
+#include "mainwindow/frmMain.h"
+#include "platform/ado/Connection.h"
+#include "platform/win/Registry.h"
+#include "support/TestSupport.h"
+
+#include <QApplication>
+#include <QDir>
+
+namespace qztest {
+
+inline void prepareLogOn(const QString& connectionString, const QDir& folder)
+{
+    win::RegistryKey::setRootFolder(folder.filePath(QStringLiteral("registry")));
+    ado::Connection c;
+    c.Open(connectionString);
+    catalog::CreateConfigTables(c, QStringLiteral("Sys-pw"));
+    c.Execute(QStringLiteral("INSERT INTO qzGroupUsers (qzUserId, qzUserPassword) VALUES ('Anna', '')"));
+    ASSERT_TRUE(catalog::SetUserPassword(c, QStringLiteral("Anna"), QStringLiteral("pw")));
+    giveCatalogs(c, QStringLiteral("anna"));
+    c.Close();
+    Session() = SessionState{};
+    Session().gstrAppPath = folder.path();
+    modMain::SetStartUpParts({[] { return new frmMain; }, {}, {}});
+}
+
+// Starts the program with these arguments; the main window it shows, else null.
+inline frmMain* logOnWindow(const QStringList& arguments)
+{
+    modMain::SetCommandArguments(arguments);
+    modMain::Main();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* m = qobject_cast<frmMain*>(w); m && m->isVisible()) {
+            QApplication::processEvents();
+            return m;
+        }
+    return nullptr;
+}
+
+inline void endLogOn()
+{
+    Session().gcolRunning.Clear();
+    modMain::SetCommandArguments({});
+    modMain::SetStartUpParts({});
+    closeAllWindows();
+    win::RegistryKey::setRootFolder(QString());
+}
+
+} // namespace qztest

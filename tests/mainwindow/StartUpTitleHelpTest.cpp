@@ -1,0 +1,85 @@
+// What log-on gives the window beyond its catalogs: the designer's title and about entry,
+// and the help entry, which exists only for a help file present in the application folder.
+#include "../platform/ado/AdoTestDatabase.h"
+#include "LogOnFixture.h"
+#include "platform/widgets/toolbar/ToolbarManager.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class StartUpTitleHelp : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_db = std::make_unique<adotest::TestDatabase>(adotest::Engine::Sqlite);
+        ASSERT_FALSE(m_db->connectionString().isEmpty()) << m_db->error().toStdString();
+        qztest::prepareLogOn(m_db->connectionString(), QDir(m_dir.path()));
+        ado::Connection c;
+        c.Open(m_db->connectionString());
+        c.Execute(QStringLiteral("DELETE FROM qzUserConfigSiteInfo"));
+        c.Execute(QStringLiteral("INSERT INTO qzUserConfigSiteInfo (qzAppName, qzHelpFile, qzHelpDescription, "
+                                 "qzSysHelpFile, qzSysHelpDescription) VALUES ('Ledger', 'ledger.html', "
+                                 "'Ledger Help', 'design.html', 'Design Help')"));
+    }
+    void TearDown() override { qztest::endLogOn(); }
+
+    frmMain* logOn(const char* user, const char* password)
+    {
+        return qztest::logOnWindow(QStringList{"-U", QString::fromLatin1(user), "-P", QString::fromLatin1(password),
+                                               "-D", m_db->connectionString()});
+    }
+    void writeFile(const char* name)
+    {
+        QFile f(m_dir.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<html></html>");
+    }
+    static QString caption(frmMain* w, const char* id)
+    {
+        const auto* tool = w->tlbMain()->findTool(QString::fromLatin1(id));
+        return tool ? tool->action()->text() : QString();
+    }
+
+    std::unique_ptr<adotest::TestDatabase> m_db;
+    QTemporaryDir m_dir;
+};
+
+} // namespace
+
+TEST_F(StartUpTitleHelp, SystemGetsTheSetUpTitleTheDesignersAboutAndHelp)
+{
+    writeFile("design.html");
+    writeFile("ledger.html");
+    // SYSTEM has no views of the system set here: told so, and keeps the window.
+    qztest::dialogs().expectMsgBox();
+    frmMain* w = logOn("SYSTEM", "Sys-pw");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Ledger - Set Up"));
+    EXPECT_TRUE(Session().gbSystemMode) << "no branding record keeps SYSTEM from designing";
+    EXPECT_TRUE(caption(w, "ID_ABOUT").contains(QStringLiteral("About Brackenfold's Quillark")))
+        << caption(w, "ID_ABOUT").toStdString();
+    EXPECT_TRUE(caption(w, "ID_HELP").contains(QStringLiteral("Design Help"))) << "the designer's help file";
+    EXPECT_EQ(Session().gstrHelpFile, m_dir.filePath(QStringLiteral("design.html")));
+}
+
+TEST_F(StartUpTitleHelp, AUsersHelpEntryNeedsItsFile)
+{
+    writeFile("design.html"); // the designer's file is no help for a user
+    frmMain* w = logOn("anna", "pw");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Ledger"));
+    EXPECT_TRUE(Session().gstrHelpFile.isEmpty());
+    EXPECT_EQ(w->tlbMain()->findTool(QStringLiteral("ID_HELP")), nullptr) << "no help file, no help entry";
+    EXPECT_TRUE(qztest::dialogs().messages().isEmpty()) << "a missing help file shows nothing";
+    qztest::closeAllWindows();
+
+    writeFile("ledger.html");
+    w = logOn("anna", "pw");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(Session().gstrHelpFile, m_dir.filePath(QStringLiteral("ledger.html")));
+    EXPECT_TRUE(caption(w, "ID_HELP").contains(QStringLiteral("Ledger Help")));
+}

@@ -1,0 +1,406 @@
+// The record form's data cycle on SQLite and PostgreSQL: the checks before a write, what
+// is written (and what is not), closing and deleting, the enable and disable rules, the
+// typed field values, reloading, and two forms over one row.
+#include "RecordCycleFixture.h"
+
+#include "core/FieldKinds.h"
+#include "platform/ado/Connection.h"
+#include "platform/vb/DateTime.h"
+#include "platform/vb/Variant.h"
+#include "platform/widgets/inputs/MaskedEdit.h"
+#include "platform/widgets/inputs/NumberEdit.h"
+#include "platform/widgets/tabs/TabStrip.h"
+#include "recordform/form/FieldValues.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTextEdit>
+
+using namespace cycletest;
+using recordform::frmSingle;
+
+namespace {
+
+qint32 infoOf(frmSingle* f, const QString& name) { return f->oGlobalEnv()->IXGetArrayIndexByRealFieldName(name); }
+
+recordform::FormControl* controlOf(frmSingle* f, const QString& name)
+{
+    return f->controls().ControlOf(infoOf(f, name));
+}
+
+void type(frmSingle* f, const QString& name, const QString& text)
+{
+    controlOf(f, name)->as<widgets::MaskedEdit>()->setText(text);
+}
+
+QString textOf(frmSingle* f, const QString& name) { return controlOf(f, name)->as<widgets::MaskedEdit>()->text(); }
+
+void click(frmSingle* f, int button) { f->button(button)->click(); }
+enum { OK = 0, CANCEL = 1, APPLY = 2, DELETE = 3 };
+
+Row named(Row row, const QString& prompt)
+{
+    row << std::pair<int, QString>{4, prompt};
+    return row;
+}
+
+} // namespace
+
+TEST_P(Cycle, ChecksRefuseTheWriteWithOneBoxInFieldOrder)
+{
+    auto env = makeEnv({with(named(field("Name", "A", 300), "Name"), {{cMustInput, "True"}}),
+                        with(named(field("Qty", "N", 700), "Qty"), {{cMin, "1"}, {cMax, "10"}}),
+                        with(field("Country", "A", 1100),
+                             {{cSubCatalog, "5"}, {cPickLink, "1"}, {cPickSource, "SELECT CName FROM Countries"}})});
+    env->DDAddNext("Country", 5, 0, 1, "SELECT CName FROM Countries", true, QString(), 0, false, QString());
+    ado::Recordset rs = records();
+    QPointer<frmSingle> f = open(env, rs, false);
+    ASSERT_TRUE(f);
+
+    type(f, "Name", "  ");
+    controlOf(f, "Qty")->as<widgets::NumberEdit>()->setValue(12);
+    qztest::dialogs().expectMsgBox();
+    click(f, OK);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(qztest::dialogs().messages(), QStringList{"Name Is Required.\rQty Is Out Of Range. (1 - 10)"});
+    EXPECT_EQ(qztest::dialogs().calls().last().flags, ui::vbExclamation);
+    EXPECT_EQ(qztest::dialogs().calls().last().title, f->windowTitle());
+    EXPECT_EQ(textOf(f, "Name"), "  "); // the input stays
+
+    qztest::dialogs().clear();
+    type(f, "Name", "Bob");
+    controlOf(f, "Qty")->as<widgets::NumberEdit>()->setValue(5);
+    type(f, "Country", "Narnia");
+    qztest::dialogs().expectMsgBox();
+    click(f, APPLY);
+    EXPECT_EQ(qztest::dialogs().messages(), QStringList{"Country Narnia is not in the list."});
+    EXPECT_EQ(stored("Name"), "Ann");
+    EXPECT_TRUE(owner.calls.isEmpty());
+
+    // Not in the list as it was opened, but there when it is run again.
+    conn.Execute("INSERT INTO Countries VALUES ('Atlantis')");
+    type(f, "Country", "Atlantis");
+    click(f, OK);
+    EXPECT_FALSE(f && f->isVisible());
+    EXPECT_EQ(stored("Country"), "Atlantis");
+    EXPECT_EQ(stored("Name"), "Bob");
+    EXPECT_EQ(stored("Qty").toInt(), 5);
+}
+
+TEST_P(Cycle, UnchangedRecordWritesNothingButRaisesItsEvents)
+{
+    auto env = makeEnv({field("Name", "A", 300),
+                        with(field("Price", "N", 700), {{cFormatSet, "True"}, {cDecimals, "3"}}),
+                        field("Joined", "D", 1100), field("Notes", "H", 1500), field("Active", "B", 2900),
+                        field("City", "R", 3300)},
+                       {{"On_ValidateChange", "", "DEFINE OBJECT x x.MSGBOX validate"}, {"On_ClickButtonOk", "", "DEFINE OBJECT x x.MSGBOX ok"}});
+    ado::Recordset rs = records();
+    QPointer<frmSingle> f = open(env, rs, false);
+    ASSERT_TRUE(f);
+    qztest::dialogs().expectMsgBox();
+    qztest::dialogs().expectMsgBox();
+    click(f, OK);
+    EXPECT_FALSE(f && f->isVisible());
+    EXPECT_EQ(qztest::dialogs().messages(), (QStringList{"validate", "ok"}));
+    EXPECT_TRUE(owner.calls.isEmpty());
+    EXPECT_DOUBLE_EQ(stored("Price").toDouble(), 2.34567);
+    EXPECT_TRUE(vb::IsNull(stored("Joined")));
+    EXPECT_EQ(stored("Notes"), "<p>old</p>");
+    EXPECT_EQ(stored("City"), "Oslo");
+}
+
+TEST_P(Cycle, EditedHtmlAndScriptValuesAreWritten)
+{
+    auto env = makeEnv({field("Name", "A", 300), field("City", "A", 700), field("Notes", "H", 1100),
+                        with(field("Total", "A", 2500), {{cCalculated, "True"}})},
+                       {{"On_BeforeWriteFieldChanged2", "City", "DEFINE STRING s s = 'Paris' RETURN s"},
+                        {"On_BeforeWriteFieldChanged2", "Total", "DEFINE STRING s s = 'x' RETURN s"}});
+    ado::Recordset rs = records();
+    QPointer<frmSingle> f = open(env, rs, false);
+    ASSERT_TRUE(f);
+    controlOf(f, "Notes")->as<QTextEdit>()->setHtml("<b>bold news</b>");
+    click(f, OK);
+    EXPECT_FALSE(f && f->isVisible());
+    EXPECT_TRUE(stored("Notes").toString().contains("bold news"));
+    EXPECT_EQ(stored("City"), "Paris");
+    EXPECT_EQ(stored("Name"), "Ann");
+    ASSERT_EQ(owner.calls.size(), 1);
+    EXPECT_FALSE(owner.calls[0].bAdd);
+    EXPECT_FALSE(owner.calls[0].bDelete);
+    EXPECT_EQ(owner.calls[0].grid, &grid);
+}
+
+TEST_P(Cycle, ChangedPictureAloneIsWrittenWithoutNotification)
+{
+    auto env = makeEnv({field("Name", "A", 300), field("Pic", "I", 700)});
+    ado::Recordset rs = records();
+    QPointer<frmSingle> f = open(env, rs, false);
+    ASSERT_TRUE(f);
+    const QByteArray bytes("\x89PNG\r\n\x1a\nxyz", 11);
+    auto& fi = f->controls().aFieldInfo[size_t(infoOf(f, "Pic"))];
+    fi.bytImage = bytes;
+    fi.bImageChanged = true;
+    click(f, APPLY);
+    EXPECT_FALSE(fi.bImageChanged);
+    EXPECT_EQ(stored("Pic").toByteArray(), bytes);
+    EXPECT_TRUE(owner.calls.isEmpty());
+    f->close();
+}
+
+TEST_P(Cycle, AddEditAndDeleteTellTheOwner)
+{
+    auto env = makeEnv({field("Name", "A", 300), field("City", "A", 700)},
+                       {{"On_ClickButtonDelete", "", "DEFINE OBJECT x x.MSGBOX deleted"}});
+    ado::Recordset rs = records();
+    QPointer<frmSingle> f = open(env, rs, true, true, "Cat12-900");
+    ASSERT_TRUE(f);
+    click(f, APPLY); // nothing entered: an empty row
+    EXPECT_EQ(count(), 2);
+    ASSERT_EQ(owner.calls.size(), 1);
+    EXPECT_TRUE(owner.calls[0].bAdd);
+    EXPECT_FALSE(f->bAddMode());
+    EXPECT_EQ(f->Key(), "Cat12-" + f->vBookmark().toString());
+    EXPECT_TRUE(Session().gcolRunning.Contains(f->Key()));
+    const int id = f->rsForm().Fields("Id").Value().toInt(); // read back from the database
+    EXPECT_EQ(id, 2);
+
+    type(f, "Name", "Zed");
+    click(f, OK);
+    EXPECT_FALSE(f && f->isVisible());
+    EXPECT_EQ(stored("Name", id), "Zed");
+    ASSERT_EQ(owner.calls.size(), 2);
+    EXPECT_FALSE(owner.calls[1].bAdd);
+
+    rs.MoveLast();
+    QPointer<frmSingle> g = open(env, rs, false);
+    ASSERT_TRUE(g);
+    ASSERT_TRUE(g->button(DELETE)->isEnabled());
+    qztest::dialogs().expectMsgBox(ui::vbNo);
+    click(g, DELETE);
+    ASSERT_FALSE(qztest::dialogs().calls().isEmpty());
+    const ui::DialogCall ask = qztest::dialogs().calls().last();
+    EXPECT_EQ(ask.text, "Are you sure?");
+    EXPECT_EQ(ask.title, "Delete Confirmation");
+    EXPECT_EQ(ask.flags, ui::vbYesNo | ui::vbExclamation | ui::vbDefaultButton2);
+    EXPECT_EQ(count(), 2);
+    ASSERT_TRUE(g && g->isVisible());
+
+    qztest::dialogs().clear();
+    qztest::dialogs().expectMsgBox(ui::vbYes);
+    qztest::dialogs().expectMsgBox();
+    const QVariant bookmark = g->vBookmark();
+    click(g, DELETE);
+    EXPECT_EQ(count(), 1);
+    EXPECT_FALSE(g && g->isVisible());
+    ASSERT_EQ(owner.calls.size(), 3);
+    EXPECT_EQ(owner.calls[2].bookmark, bookmark);
+    EXPECT_FALSE(owner.calls[2].bAdd);
+    EXPECT_TRUE(owner.calls[2].bDelete);
+    // The owner hears of it before the delete event's script runs.
+    EXPECT_EQ(owner.calls[2].messagesBefore, 1);
+    EXPECT_EQ(qztest::dialogs().messages().last(), "deleted");
+}
+
+TEST_P(Cycle, AFormWithoutOwnerNotifiesNobody)
+{
+    auto env = makeEnv({field("Name", "A", 300)});
+    ado::Recordset rs = records();
+    QPointer<frmSingle> f = open(env, rs, false, false);
+    ASSERT_TRUE(f);
+    type(f, "Name", "Nora");
+    click(f, OK);
+    EXPECT_EQ(stored("Name"), "Nora");
+    EXPECT_TRUE(owner.calls.isEmpty());
+}
+
+TEST_P(Cycle, ClosingAsksAboutChangesAndCancelDoesNot)
+{
+    auto env = makeEnv({with(named(field("Name", "A", 300), "Name"), {{cMustInput, "True"}})});
+    ado::Recordset rs = records();
+    QPointer<frmSingle> f = open(env, rs, false);
+    ASSERT_TRUE(f);
+    type(f, "Name", "Cleo");
+    qztest::dialogs().expectMsgBox(ui::vbCancel);
+    f->close();
+    ASSERT_TRUE(f && f->isVisible());
+    EXPECT_EQ(qztest::dialogs().calls().last().text, "Do you want to save the changes you made?");
+    EXPECT_EQ(qztest::dialogs().calls().last().flags, ui::vbYesNoCancel | ui::vbInformation);
+    qztest::dialogs().expectMsgBox(ui::vbNo);
+    f->close();
+    EXPECT_FALSE(f && f->isVisible());
+    EXPECT_EQ(stored("Name"), "Ann");
+
+    QPointer<frmSingle> g = open(env, rs, false);
+    type(g, "Name", "Cleo");
+    qztest::dialogs().expectMsgBox(ui::vbYes);
+    g->close();
+    EXPECT_EQ(stored("Name"), "Cleo");
+
+    QPointer<frmSingle> h = open(env, rs, false);
+    type(h, "Name", "");
+    click(h, CANCEL); // no question, nothing written
+    EXPECT_FALSE(h && h->isVisible());
+    EXPECT_EQ(stored("Name"), "Cleo");
+}
+
+TEST_P(Cycle, AReadOnlySourceKeepsTheInput)
+{
+    auto env = makeEnv({field("Name", "A", 300)}, {{"On_ValidateChange", "", "DEFINE OBJECT x x.MSGBOX validate"}});
+    ado::Recordset rs = records(ado::adLockReadOnly);
+    QPointer<frmSingle> f = open(env, rs, false);
+    ASSERT_TRUE(f);
+    type(f, "Name", "Vera");
+    qztest::dialogs().expectMsgBox();
+    click(f, OK);
+    ASSERT_TRUE(f && f->isVisible());
+    EXPECT_EQ(qztest::dialogs().messages(), QStringList{"Unable to update.\rThe record source is read-only."});
+    type(f, "Name", "Ann"); // as loaded: nothing to write, no validation
+    click(f, OK);
+    EXPECT_FALSE(f && f->isVisible());
+    EXPECT_EQ(qztest::dialogs().messages().size(), 1);
+}
+
+TEST_P(Cycle, TwoFormsOnOneRowNeverLoseAnEditSilently)
+{
+    auto env = makeEnv({field("Name", "A", 300), field("City", "A", 700)});
+    ado::Connection other;
+    other.Open(db->connectionString());
+    for (bool twoConnections : {false, true}) {
+        SCOPED_TRACE(twoConnections ? "two connections" : "one row set");
+        conn.Execute("UPDATE Customer SET Name = 'Ann', City = 'Oslo' WHERE Id = 1");
+        ado::Recordset rsA = records();
+        ado::Recordset rsB = twoConnections ? records(ado::adLockOptimistic, &other) : rsA;
+        QPointer<frmSingle> a = open(env, rsA, false);
+        QPointer<frmSingle> b = open(env, rsB, false);
+        type(a, "Name", "Alma");
+        click(a, OK);
+        EXPECT_EQ(stored("Name"), "Alma");
+
+        type(b, "Name", "Bea");
+        qztest::dialogs().clear();
+        qztest::dialogs().expectMsgBox();
+        click(b, OK);
+        ASSERT_TRUE(b && b->isVisible());
+        EXPECT_EQ(qztest::dialogs().messages(),
+                  QStringList{"Unable to update.\rRow cannot be located for updating. Some values may have been "
+                              "changed since it was last read."});
+        EXPECT_EQ(qztest::dialogs().calls().last().flags, ui::vbCritical);
+        EXPECT_EQ(stored("Name"), "Alma");
+        EXPECT_EQ(textOf(b, "Name"), "Bea");
+
+        // Only City changed: A's name stays.
+        type(b, "Name", "Ann");
+        type(b, "City", "Bergen");
+        click(b, OK);
+        EXPECT_FALSE(b && b->isVisible());
+        EXPECT_EQ(stored("Name"), "Alma");
+        EXPECT_EQ(stored("City"), "Bergen");
+
+        const qsizetype heard = owner.calls.size();
+        ado::Recordset rsC = twoConnections ? records(ado::adLockOptimistic, &other) : rsA;
+        QPointer<frmSingle> c = open(env, rsC, false);
+        click(c, OK);
+        EXPECT_EQ(owner.calls.size(), heard); // nothing written
+    }
+}
+
+TEST_P(Cycle, RulesEnableAndDisableDependentFields)
+{
+    auto env = makeEnv({field("Qty", "N", 300), field("Ghost", "?", 500) << std::pair<int, QString>{cEnableIf, "Qty"},
+                        with(field("City", "A", 700), {{cEnableIf, "Qty"}}),
+                        with(field("Country", "A", 1100), {{cEnableIf, "City=Paris"}}),
+                        field("Name", "A", 1500),
+                        with(field("Active", "B", 1900), {{cEnableIf, "Name"}, {cDisableIf, "Name"}}),
+                        field("Notes", "E", 2300), with(field("Price", "N", 3700), {{cEnableIf, "Notes"}})});
+    ado::Recordset rs = records();
+    QPointer<frmSingle> f = open(env, rs, false);
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(controlOf(f, "City")->Enabled()); // Qty 3: the rule past the field without control applies
+    EXPECT_FALSE(controlOf(f, "Country")->Enabled()); // Oslo
+    EXPECT_FALSE(controlOf(f, "Active")->Enabled()); // the disable rule comes later
+    EXPECT_TRUE(controlOf(f, "Price")->Enabled());
+    controlOf(f, "Notes")->as<QTextEdit>()->setPlainText("");
+    f->CheckFieldSetRule(infoOf(f, "Notes"));
+    EXPECT_FALSE(controlOf(f, "Price")->Enabled());
+    controlOf(f, "Notes")->as<QTextEdit>()->setPlainText("   ");
+    f->CheckFieldSetRule(infoOf(f, "Notes"));
+    EXPECT_TRUE(controlOf(f, "Price")->Enabled()); // blanks in a memo count
+
+    controlOf(f, "Qty")->as<widgets::NumberEdit>()->setValue(0);
+    f->CheckFieldSetRule(infoOf(f, "Qty"));
+    EXPECT_FALSE(controlOf(f, "City")->Enabled());
+    type(f, "City", "Paris");
+    f->CheckFieldSetRule(infoOf(f, "City"));
+    EXPECT_TRUE(controlOf(f, "Country")->Enabled());
+    shoot(f, "frmSingle-rules");
+    type(f, "City", "paris");
+    f->CheckFieldSetRule(infoOf(f, "City"));
+    EXPECT_FALSE(controlOf(f, "Country")->Enabled());
+    type(f, "Name", "   ");
+    f->CheckFieldSetRule(infoOf(f, "Name"));
+    EXPECT_TRUE(controlOf(f, "Active")->Enabled()); // blanks in a text do not count
+
+    qint32 kind = -1;
+    controlOf(f, "Qty")->as<widgets::NumberEdit>()->setValue(vb::Null());
+    EXPECT_EQ(f->FindControlValue("Qty", kind, false), QVariant(0));
+    EXPECT_EQ(kind, 1);
+    EXPECT_EQ(f->FindControlValue("Id", kind, false), QVariant("1"));
+    EXPECT_EQ(kind, 0);
+    controlOf(f, "Active")->as<QCheckBox>()->setChecked(true);
+    EXPECT_EQ(f->FindControlValue("Active", kind, false), QVariant(true));
+    EXPECT_EQ(kind, 5);
+    f->button(CANCEL)->click();
+
+    QPointer<frmSingle> g = open(env, rs, true);
+    EXPECT_EQ(g->FindControlValue("Id", kind, false), QVariant(QString()));
+    EXPECT_EQ(g->FindControlValue("Active", kind, false), QVariant(false));
+    g->button(CANCEL)->click();
+}
+
+TEST_P(Cycle, LoadingFollowsTheRecord)
+{
+    auto env = makeEnv({{{3, ""}, {4, "About {{Name}}"}, {14, "F"}, {11, "1"}, {24, "100"}, {25, "0"}, {27, "7000"},
+                         {26, "3000"}},
+                        field("Name", "A", 800), field("City", "A", 1200),
+                        with(field("Notes", "E", 1600), {{cAmendOnly, "True"}})});
+    ado::Recordset rs = records();
+    QPointer<frmSingle> f = open(env, rs, false);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->tabStrip()->caption(1), "About Ann");
+    auto* notes = controlOf(f, "Notes")->as<QTextEdit>();
+    EXPECT_TRUE(notes->toPlainText().isEmpty()); // amend-only: the load puts nothing in
+    notes->setPlainText("called back");
+    type(f, "Name", "Ines");
+    click(f, APPLY);
+    EXPECT_EQ(f->tabStrip()->caption(1), "About Ines");
+    EXPECT_EQ(notes->toPlainText(), "called back");
+    EXPECT_EQ(stored("Notes"), "called back");
+    shoot(f, "frmSingle-after-apply");
+
+    f->ReLoadField("Nope", "x");
+    f->ReLoadField("City", "Rome");
+    EXPECT_EQ(textOf(f, "City"), "Rome");
+    click(f, OK); // a script's value counts as a change
+    EXPECT_EQ(stored("City"), "Rome");
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, Cycle, ::testing::Values(Engine::Sqlite, Engine::Postgres),
+                         [](const auto& info) { return adotest::engineName(info.param).toStdString(); });
+
+TEST(FieldWrite, DatesAreTypedValuesAndZeroIsBlank)
+{
+    using namespace recordform;
+    EXPECT_TRUE(PrepareFieldWrite(modMain::kindDate, QString("0")).bBlank);
+    EXPECT_TRUE(vb::IsNull(PrepareFieldWrite(modMain::kindDate, QString("0")).vWrite));
+    const FieldWrite d = PrepareFieldWrite(modMain::kindDateTime, QDateTime(QDate(2024, 2, 29), QTime(13, 5, 7, 600)));
+    EXPECT_EQ(d.vWrite.toDateTime(), QDateTime(QDate(2024, 2, 29), QTime(13, 5, 8)));
+    EXPECT_EQ(PrepareFieldWrite(modMain::kindTime, QString("6:30 PM")).vWrite.toDateTime(),
+              QDateTime(QDate(1899, 12, 30), QTime(18, 30)));
+    EXPECT_TRUE(PrepareFieldWrite(modMain::kindNumeric, QString("abc")).bBlank);
+    // A number column shown in a text box is compared as a number; texts exactly.
+    EXPECT_FALSE(DiffersFromRecord(modMain::kindAlpha, PrepareFieldWrite(modMain::kindAlpha, QString("12")), 12));
+    EXPECT_TRUE(DiffersFromRecord(modMain::kindAlpha, PrepareFieldWrite(modMain::kindAlpha, QString("ann")), "Ann"));
+    EXPECT_TRUE(DiffersFromRecord(modMain::kindAlpha, PrepareFieldWrite(modMain::kindAlpha, QString()), "Ann"));
+    EXPECT_FALSE(DiffersFromRecord(modMain::kindTime, PrepareFieldWrite(modMain::kindTime, QString("6:30 PM")),
+                                   QDateTime(QDate(1899, 12, 30), QTime(18, 30))));
+}

@@ -1,0 +1,146 @@
+#pragma once
+// The loopback mail servers of the tests: an SMTP server (aiosmtpd) and a POP3 server
+// of our own, each a short python3 script started on a free port of 127.0.0.1 with a
+// certificate made here by openssl, and stopped when the object goes. Their files
+// (command logs, received messages) lie under build/mailtest/.
+
+#include "platform/win/Registry.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace qztest {
+
+// A port nobody listens on now.
+inline int freeLoopbackPort()
+{
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = 0;
+    socklen_t len = sizeof a;
+    int port = 0;
+    if (::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0
+        && ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len) == 0)
+        port = ntohs(a.sin_port);
+    ::close(s);
+    return port;
+}
+
+// One folder per test under build/mailtest: the certificate, the user's data folder
+// (where the protocol log goes) and the settings naming the certificate.
+class MailTestHome {
+public:
+    MailTestHome() : m_dir(QStringLiteral(QZ_TEST_BUILD_DIR "/mailtest/XXXXXX"))
+    {
+        QDir().mkpath(QStringLiteral(QZ_TEST_BUILD_DIR "/mailtest"));
+        m_dir.setAutoRemove(qEnvironmentVariableIsEmpty("QZ_KEEP_MAILTEST"));
+        const QString d = m_dir.path();
+        qputenv("XDG_DATA_HOME", (d + QStringLiteral("/data")).toUtf8());
+        win::RegistryKey::setRootFolder(d + QStringLiteral("/registry"));
+        QProcess openssl;
+        openssl.start(QStringLiteral("openssl"),
+                      {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                       QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-keyout"), key(),
+                       QStringLiteral("-out"), cert(), QStringLiteral("-days"), QStringLiteral("2"),
+                       QStringLiteral("-subj"), QStringLiteral("/CN=localhost"), QStringLiteral("-addext"),
+                       QStringLiteral("subjectAltName=IP:127.0.0.1,DNS:localhost")});
+        openssl.waitForFinished(30000);
+        win::RegistryKey k(win::RegistryRoot::CurrentUser, QStringLiteral("Software\\Brackenfold\\Quillark\\Mail"));
+        k.setValue(QStringLiteral("CertificateFile"), win::RegistryType::String, cert());
+        k.flush();
+    }
+    ~MailTestHome() { win::RegistryKey::setRootFolder(QString()); }
+    QString path() const { return m_dir.path(); }
+    QString cert() const { return m_dir.path() + QStringLiteral("/cert.pem"); }
+    QString key() const { return m_dir.path() + QStringLiteral("/key.pem"); }
+    bool certificateMade() const { return QFile::exists(cert()); }
+    // The protocol log "elog.txt" as written.
+    QByteArray protocolLog() const
+    {
+        QFile f(m_dir.path() + QStringLiteral("/data/Quillark/log/elog.txt"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QString protocolLogPath() const { return m_dir.path() + QStringLiteral("/data/Quillark/log/elog.txt"); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+class MailServer {
+public:
+    enum Kind { Smtp, Pop3 };
+    // tls false: a server that offers no encryption.
+    MailServer(const MailTestHome& home, Kind kind, bool tls, const QString& user = QStringLiteral("ann"),
+               const QString& password = QStringLiteral("Pa55'word"), int mailboxCount = 3)
+        : m_port(freeLoopbackPort()),
+          m_out(home.path() + (kind == Smtp ? QStringLiteral("/smtp%1") : QStringLiteral("/pop%1")).arg(m_port))
+    {
+        const QString script = QStringLiteral(QZ_TEST_SUPPORT_DIR)
+                               + (kind == Smtp ? QStringLiteral("/mail/smtp_server.py")
+                                               : QStringLiteral("/mail/pop3_server.py"));
+        QStringList args{script, QString::number(m_port), m_out, tls ? QStringLiteral("tls") : QStringLiteral("plain")};
+        if (kind == Pop3 || tls)
+            args << home.cert() << home.key() << user << password;
+        if (kind == Pop3)
+            args << QString::number(mailboxCount);
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(QStringLiteral("/usr/bin/python3"), args);
+        QByteArray seen;
+        while (m_process.waitForReadyRead(20000)) {
+            seen += m_process.readAll();
+            if (seen.contains("READY")) {
+                m_ready = true;
+                break;
+            }
+        }
+    }
+    ~MailServer()
+    {
+        m_process.terminate();
+        if (!m_process.waitForFinished(5000)) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+    bool ready() const { return m_ready; }
+    int port() const { return m_port; }
+    QString folder() const { return m_out; }
+    // The commands the server received: "VERB tls=0|1" lines.
+    QStringList commands() const
+    {
+        QFile f(m_out + QStringLiteral("/commands.txt"));
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    // Message n (1-based) as the server saw it; empty when none came.
+    QJsonObject message(int n) const
+    {
+        QFile f(m_out + QStringLiteral("/msg%1.json").arg(n));
+        return f.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(f.readAll()).object() : QJsonObject();
+    }
+    QByteArray file(const QString& name) const
+    {
+        QFile f(m_out + QLatin1Char('/') + name);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+private:
+    int m_port;
+    QString m_out;
+    QProcess m_process;
+    bool m_ready = false;
+};
+
+} // namespace qztest

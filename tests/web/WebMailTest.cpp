@@ -1,0 +1,150 @@
+// The SMTP wrapper against the loopback aiosmtpd server of the tests.
+#include "support/MailServers.h"
+#include "support/TestSupport.h"
+#include "web/clsEMail.h"
+#include "web/frmNewMessage.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+using web::clsEMail;
+using web::SmtpHandle;
+
+namespace {
+
+const QString kPassword = QStringLiteral("Pa55'word");
+
+QByteArray randomBytes(int n)
+{
+    QByteArray b(n, '\0');
+    for (int i = 0; i < n; ++i)
+        b[i] = char((i * 7919 + 13) % 256);
+    return b;
+}
+
+} // namespace
+
+class SmtpTest : public ::testing::Test {
+protected:
+    qztest::MailTestHome home;
+};
+
+TEST_F(SmtpTest, AuthenticatedMailGoesOutOverStarttls)
+{
+    ASSERT_TRUE(home.certificateMade());
+    qztest::MailServer server(home, qztest::MailServer::Smtp, true);
+    ASSERT_TRUE(server.ready());
+    SmtpHandle smtp;
+    ASSERT_EQ(clsEMail().DoESmtpAuthLogin(smtp, 30, QStringLiteral("127.0.0.1"), server.port(), true,
+                                          QStringLiteral("ann"), kPassword, QStringLiteral("example.org"), true,
+                                          QStringLiteral("elog.txt")),
+              QString());
+    ASSERT_TRUE(smtp);
+    const QString attachment = home.path() + QStringLiteral("/B.pdf");
+    const QByteArray bytes = randomBytes(70000);
+    QFile f(attachment);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+
+    smtp->FromAddr = QStringLiteral("ann@example.org");
+    smtp->AddRecipient(QString(), QStringLiteral("office@example.org"), web::SmtpMail::RecipientBcc);
+    smtp->AddRecipient(QString(), QStringLiteral("bob@example.org"), web::SmtpMail::RecipientTo);
+    EXPECT_EQ(smtp->AddAttachment(attachment, 0), 0);
+    smtp->Subject = QStringLiteral("Orders, März");
+    smtp->BodyText = QStringLiteral("See the report.");
+    ASSERT_EQ(smtp->Send(), 0) << smtp->LastError().toStdString();
+    EXPECT_EQ(clsEMail().DoSmtpLogout(smtp), QString());
+    EXPECT_FALSE(smtp);
+
+    const QJsonObject m = server.message(1);
+    EXPECT_TRUE(m.value(QStringLiteral("authenticated")).toBool());
+    EXPECT_EQ(m.value(QStringLiteral("mail_from")).toString(), QStringLiteral("ann@example.org"));
+    EXPECT_EQ(m.value(QStringLiteral("to")).toString(), QStringLiteral("bob@example.org"));
+    EXPECT_EQ(m.value(QStringLiteral("bcc_header")).toString(), QString());
+    const QJsonArray rcpt = m.value(QStringLiteral("rcpt_tos")).toArray();
+    EXPECT_EQ(rcpt.size(), 2);
+    EXPECT_TRUE(rcpt.contains(QStringLiteral("office@example.org")));
+    EXPECT_EQ(m.value(QStringLiteral("subject")).toString(), QStringLiteral("Orders, März"));
+    EXPECT_EQ(m.value(QStringLiteral("body")).toString().trimmed(), QStringLiteral("See the report."));
+    const QJsonArray atts = m.value(QStringLiteral("attachments")).toArray();
+    ASSERT_EQ(atts.size(), 1);
+    EXPECT_EQ(atts[0].toObject().value(QStringLiteral("name")).toString(), QStringLiteral("B.pdf"));
+    EXPECT_EQ(server.file(atts[0].toObject().value(QStringLiteral("file")).toString()), bytes);
+
+    // AUTH only after STARTTLS; the log holds the exchange but no password in any form.
+    const QStringList commands = server.commands();
+    const int starttls = commands.indexOf(QStringLiteral("STARTTLS tls=0"));
+    ASSERT_GE(starttls, 0) << commands.join(QLatin1Char(',')).toStdString();
+    for (int i = 0; i < commands.size(); ++i) {
+        if (commands[i].startsWith(QLatin1String("AUTH "))) {
+            EXPECT_TRUE(i > starttls && commands[i].endsWith(QLatin1String("tls=1"))) << commands[i].toStdString();
+        }
+    }
+    const QByteArray log = home.protocolLog();
+    EXPECT_TRUE(log.contains("AUTH")) << log.constData();
+    EXPECT_FALSE(log.contains(kPassword.toUtf8()));
+    EXPECT_FALSE(log.contains(kPassword.toUtf8().toBase64()));
+    EXPECT_FALSE(log.contains(QByteArray("\0ann\0", 5).append(kPassword.toUtf8()).toBase64()));
+}
+
+TEST_F(SmtpTest, LogOnFailuresAreTexts)
+{
+    qztest::MailServer tls(home, qztest::MailServer::Smtp, true);
+    qztest::MailServer plain(home, qztest::MailServer::Smtp, false);
+    ASSERT_TRUE(tls.ready() && plain.ready());
+    const QString host = QStringLiteral("127.0.0.1");
+    const QString user = QStringLiteral("ann");
+    const QString elog = QStringLiteral("elog.txt");
+    SmtpHandle s;
+    clsEMail m;
+    EXPECT_EQ(m.DoESmtpAuthLogin(s, 30, host, tls.port(), true, user, QStringLiteral("wrong"), QStringLiteral("d"),
+                                 true, elog),
+              QStringLiteral("ESMTP authentication failed."));
+    EXPECT_EQ(m.DoESmtpAuthLogin(s, 30, host, plain.port(), true, user, kPassword, QStringLiteral("d"), true, elog),
+              QStringLiteral("The mail server offers no encrypted connection; log-on refused."));
+    for (const QString& c : plain.commands())
+        EXPECT_FALSE(c.startsWith(QLatin1String("AUTH"))) << c.toStdString();
+    EXPECT_EQ(m.DoSmtpLogin(s, 30, host, qztest::freeLoopbackPort()), QStringLiteral("Error connecting to the mail server."));
+    EXPECT_EQ(m.DoSmtpLogin(s, 30, QString(), 25), QStringLiteral("No mail server specified."));
+    // Without an account the log-on is plain: no TLS asked for.
+    EXPECT_EQ(m.DoSmtpLogin(s, 30, host, plain.port()), QString());
+    EXPECT_EQ(m.DoSmtpLogout(s), QString());
+}
+
+TEST(NewMessage, SendKeepsTheEditsAndMarksTheBlindCopy)
+{
+    web::SmtpMail mail;
+    mail.FromAddr = QStringLiteral("ann@example.org");
+    mail.AddRecipient(QString(), QStringLiteral("office@example.org"), web::SmtpMail::RecipientBcc);
+    mail.Subject = QStringLiteral("Orders");
+    mail.BodyText = QStringLiteral("Hello");
+    QTimer::singleShot(0, [] {
+        auto* dlg = qobject_cast<web::frmNewMessage*>(QApplication::activeModalWidget());
+        if (!dlg)
+            return;
+        EXPECT_EQ(dlg->txtBcc->text(), QStringLiteral("office@example.org"));
+        EXPECT_TRUE(dlg->txtBcc->isReadOnly());
+        dlg->txtTo->setText(QStringLiteral("bob@example.org; eve@example.org"));
+        dlg->txtBody->setPlainText(QStringLiteral("Hello Bob"));
+        QDir().mkpath(QStringLiteral(QZ_SCREENSHOT_DIR));
+        dlg->grab().save(QStringLiteral(QZ_SCREENSHOT_DIR "/new_message.png"));
+        dlg->cmdSend->click();
+    });
+    EXPECT_EQ(mail.DoSendDlg(0, QStringLiteral("New Message"), 32), web::SmtpMail::SendChosen);
+    EXPECT_EQ(mail.toRecipients(), (QStringList{QStringLiteral("bob@example.org"), QStringLiteral("eve@example.org")}));
+    EXPECT_EQ(mail.BodyText, QStringLiteral("Hello Bob"));
+
+    QTimer::singleShot(0, [] {
+        if (auto* dlg = qobject_cast<web::frmNewMessage*>(QApplication::activeModalWidget()))
+            dlg->cmdCancel->click();
+    });
+    EXPECT_EQ(mail.DoSendDlg(0, QStringLiteral("New Message"), 32), web::SmtpMail::SendCancelled);
+}
