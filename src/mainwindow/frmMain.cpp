@@ -350,6 +350,8 @@ void frmMain::RefreshCatalog() {
 }
 void frmMain::SyncDatePicker() {}
 void frmMain::OnRecordUpdate(const QVariant&, bool, bool, QObject*, QObject*) {}
+
+QString frmMain::CurrentCatalogKey() const { return m_oEnv ? m_oEnv->strCollectionKey() : QStringLiteral("err"); }
 void frmMain::UnloadForm(const QString& formKey) { modMain::UnloadRunningForm(formKey); }
 void frmMain::LoadStartPageTabs() {}
 

@@ -93,6 +93,9 @@ public:
     void SyncDatePicker();
     // A record form wrote or deleted a record of catalog `catalogId`'s grid.
     Q_INVOKABLE void OnRecordUpdate(const QVariant& bookmark, bool bAdd, bool bDelete, QObject* grid, QObject* env);
+    // The key of the catalog shown now ("err" for none); record forms opened here ask it
+    // before they step through the grid.
+    Q_INVOKABLE QString CurrentCatalogKey() const;
     // A record form closed: drops its key from the open forms.
     void UnloadForm(const QString& formKey);
     void LayoutTitlePane();

@@ -21,7 +21,8 @@
 
 class QPushButton;
 class QScrollArea;
-namespace widgets { class PanelStatusBar; class TabStrip; }
+class QToolButton;
+namespace widgets { class PanelStatusBar; class TabStrip; class Tool; class ToolbarManager; }
 
 struct CatDetRow;
 
@@ -104,6 +105,27 @@ public:
     bool bAddMode() const { return m_bAddMode; }
     QVariant vBookmark() const { return m_vBookmark; }
     ado::Recordset rsForm() const { return m_rsForm; }
+    ado::Recordset GetCurrentRecordset() const;
+
+    // The action toolbar (ActionToolbar.cpp) and its commands (ToolbarCommands.cpp).
+    void CreateToolbar();
+    qint32 MeasureToolbarHeight();
+    void PlaceFloatingToolbars();
+    qint32 TlbSingleGetDockedHeight();
+    widgets::ToolbarManager* tlbSingle() const { return m_tlbSingle; }
+    bool bNoToolbar() const { return m_bNoToolbar; }
+    QToolButton* cmdPrev() const { return m_cmdPrev; }
+    QToolButton* cmdNext() const { return m_cmdNext; }
+    void tlbSingle_ToolClick(widgets::Tool* tool);
+    void RunScriptButton(const QString& strQualifier);
+    // The designer's commands on a catalog row (DesignerCommands.cpp).
+    void GenerateCatalogDetails();
+    void GenerateCatalogViews();
+    void TestCatalog();
+    // A step to the previous (0 or below) or next row of the calling grid (RecordNavigation.cpp).
+    void NavigateRecord(int nDirection);
+    bool RefuseNavigation();
+    void EnableNavButtons(bool bEnabled);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -161,6 +183,31 @@ private:
     void NoteLoadedValue(qint32 nInfo, bool bByLoad);
     void NoteLoadedRow();
     bool UnchangedSinceLoad(qint32 nInfo);
+
+    // The action toolbar's own steps.
+    struct ToolbarRow {
+        QString key;
+        QString dock;
+        bool bFloat = false;
+    };
+    bool ToolbarHasTools(const QString& strKey) const;
+    void ApplyToolbarSettings(int r);
+    void AddToolbarRow(QString& row, int nRow, const QString& strName, const QString& strDock, bool bFloat);
+    void AddToolbarButton(const QString& row, long nGroup, long nSub, const QString& strKey,
+                          const QString& strCaption, int nIcon, const QString& strToolTip, bool bEnabled,
+                          const QStringList& LinkArgs);
+    qint32 DockedToolbarHeightHint() const;
+    void ConnectToolbar();
+    void ConnectNavButtons();
+    void PlaceNavButtons();
+    void NavigateTool(widgets::Tool* tool, int nDirection);
+
+    widgets::ToolbarManager* m_tlbSingle = nullptr;
+    std::vector<ToolbarRow> m_toolbarRows;
+    QHash<QString, QString> m_toolbarDropDowns; // group key -> its drop-down button
+    bool m_toolbarMenuFont = false;
+    QToolButton* m_cmdPrev = nullptr;
+    QToolButton* m_cmdNext = nullptr;
 
     qint32 m_nButtonInProgress = 0;
     std::vector<LoadedValue> m_loaded;
