@@ -18,19 +18,9 @@
 #include "platform/vb/DateTime.h"
 #include "platform/vb/Error.h"
 
-#include <QApplication>
 #include <QDateTime>
 
 namespace recordform {
-
-namespace {
-
-struct Hourglass {
-    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Hourglass() { QApplication::restoreOverrideCursor(); }
-};
-
-} // namespace
 
 // The catalog row's build settings as the form shows them; the columns that belong to
 // one catalog type are read only for that type (compared with case).
@@ -73,14 +63,13 @@ static catalog::CatalogBuildSettings readCatalogRow(frmSingle& form)
 void frmSingle::GenerateCatalogDetails()
 {
     try {
-        Hourglass busy;
+        ui::WaitCursor busy;
         const QString instance = modMain::NewGUID();
         catalog::CatalogBuildSettings s = readCatalogRow(*this);
         if (modMain::IsBlank(s.strDataSource) || modMain::IsBlank(s.strFormGenerator)) {
-            QApplication::restoreOverrideCursor();
+            busy.reset();
             ui::MsgBox(QStringLiteral("Please enter the manditory fields before building details."),
                        ui::vbExclamation, windowTitle());
-            QApplication::setOverrideCursor(Qt::WaitCursor);
             return;
         }
         catalog::build::frmBuildProc proc;
@@ -94,7 +83,7 @@ void frmSingle::GenerateCatalogDetails()
 void frmSingle::GenerateCatalogViews()
 {
     try {
-        Hourglass busy;
+        ui::WaitCursor busy;
         const catalog::CatalogBuildSettings s = readCatalogRow(*this);
         catalog::build::frmBuild screen(this);
         screen.Build(m_env->conn(), false, true, s);

@@ -15,16 +15,10 @@
 #include "platform/widgets/toolbar/ToolbarManager.h"
 #include "recordform/form/TitlePanel.h"
 
-#include <QApplication>
 
 namespace recordform {
 
 namespace {
-
-struct Hourglass {
-    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Hourglass() { QApplication::restoreOverrideCursor(); }
-};
 
 bool isLinkMode(const QString& mode)
 {
@@ -93,7 +87,7 @@ void frmSingle::tlbSingle_ToolClick(widgets::Tool* tool)
             ctx.icoPicture = tool->icon();
             modMain::ExecuteLink(args, ctx);
         } else if (mode == QLatin1String("SCRIPT")) {
-            Hourglass busy;
+            ui::WaitCursor busy;
             RunScriptButton(tool->caption());
         } else if (mode == QLatin1String("RPRV") || mode == QLatin1String("RNXT")) {
             NavigateTool(tool, mode == QLatin1String("RPRV") ? -1 : 1);
