@@ -4,6 +4,7 @@
 // all build into the application's set.
 
 #include "recordform/form/frmSingle.h"
+#include "recordform/form/DesignerCommands.h"
 
 #include "catalog/CodeEnvCollection.h"
 #include "catalog/CodeEnvFields.h"
@@ -22,14 +23,11 @@
 
 namespace recordform {
 
-// The catalog row's build settings as the form shows them; the columns that belong to
-// one catalog type are read only for that type (compared with case).
-static catalog::CatalogBuildSettings readCatalogRow(frmSingle& form)
+catalog::CatalogBuildSettings ReadCatalogRow(const std::function<QVariant(const char* column)>& value)
 {
-    qint32 t = 0;
-    auto text = [&](const char* c) { return form.FindControlValue(QLatin1String(c), t, false).toString(); };
-    auto number = [&](const char* c) { return long(form.FindControlValue(QLatin1String(c), t, false).toDouble()); };
-    auto flag = [&](const char* c) { return form.FindControlValue(QLatin1String(c), t, false).toBool(); };
+    auto text = [&](const char* c) { return value(c).toString(); };
+    auto number = [&](const char* c) { return long(value(c).toDouble()); };
+    auto flag = [&](const char* c) { return value(c).toBool(); };
     catalog::CatalogBuildSettings s;
     s.mCat = number("qzCatalogId");
     s.strDataSource = text("qzDataSource");
@@ -59,6 +57,18 @@ static catalog::CatalogBuildSettings readCatalogRow(frmSingle& form)
     }
     return s;
 }
+
+namespace {
+
+catalog::CatalogBuildSettings readCatalogRow(frmSingle& form)
+{
+    return ReadCatalogRow([&form](const char* column) {
+        qint32 type = 0;
+        return form.FindControlValue(QLatin1String(column), type, false);
+    });
+}
+
+} // namespace
 
 void frmSingle::GenerateCatalogDetails()
 {
