@@ -202,6 +202,7 @@ void frmSingle::open(const RecordFormOpen& request, bool adding)
         m_bIgnoreChange = false;
         ApplyFieldSetRules();
         m_bLoading = false;
+        m_bSkipCompletion = false;
         m_controls->RefreshTimePickers();
     };
     PlaceFloatingToolbars();
@@ -308,6 +309,7 @@ void frmSingle::InitializeForm()
             const QPoint c = owner->geometry().center();
             move(c.x() - width() / 2, c.y() - height() / 2);
         }
+        ConnectFieldEvents();
         m_bFormBuilt = true;
         SetFormCaption();
     } catch (const vb::Error& e) {

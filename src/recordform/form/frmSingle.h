@@ -8,6 +8,7 @@
 #include "commands/RecordFormHost.h"
 #include "catalog/Placeholders.h"
 #include "commands/RecordUpdateReceiver.h"
+#include "grid/frmNowShowing.h"
 #include "recordform/form/FormGeometry.h"
 #include "recordform/form/FormSizer.h"
 #include "recordform/form/PickLists.h"
@@ -31,7 +32,7 @@ namespace recordform {
 class BodyBackground;
 class TitlePanel;
 
-class frmSingle : public QMainWindow, public CommandRecordForm, public RecordUpdateReceiver {
+class frmSingle : public QMainWindow, public CommandRecordForm, public RecordUpdateReceiver, public PickHost {
     Q_OBJECT
 public:
     explicit frmSingle(QWidget* owner = nullptr);
@@ -122,6 +123,24 @@ public:
     void GenerateCatalogDetails();
     void GenerateCatalogViews();
     void TestCatalog();
+    // The field editors' events (FieldEvents.cpp) and the pick lists behind them
+    // (FieldPickValue.cpp).
+    void OnFieldGotFocus(qint32 Index, qint32 typField, const QString& strHelp);
+    void OnFieldLostFocus(qint32 Index, qint32 typField);
+    void OnFieldChange(qint32 Index, qint32 typField, bool bHasValue);
+    void OnFieldKeyDown(qint32 Index, int KeyCode, int Shift, qint32 typField);
+    void OnFieldKeyUp(qint32 Index, int KeyCode, int Shift, qint32 typField);
+    void ResolvePickValue(qint32 nControlIndex, qint32 tokDataType, bool bReturnValue, bool& bBlank,
+                          QVariant& vValue);
+    void ShowPickList(qint32 Index, qint32 typField);
+    // PickHost
+    QWidget* formWindow() override { return this; }
+    catalog::RecordForm* recordForm() override { return this; }
+    QWidget* fieldEditor(const QString& name, int index) override;
+    int fieldKind(const QString& name, int index) override;
+    QVariant fieldValue(const QString& name, int index) override;
+    void setField(const QString& name, int index, Target target, const QVariant& value) override;
+    void ProcessPickit(int Index, int typField, ado::Recordset& rsPick) override;
     // A step to the previous (0 or below) or next row of the calling grid (RecordNavigation.cpp).
     void NavigateRecord(int nDirection);
     bool RefuseNavigation();
@@ -198,6 +217,12 @@ private:
                           const QStringList& LinkArgs);
     qint32 DockedToolbarHeightHint() const;
     void ConnectToolbar();
+    void ConnectFieldEvents();
+    void RaiseFieldEvent(int tokEvent, qint32 Index, qint32 typField, const ado::Recordset& rsCur);
+    void TextFieldKeyUp(FormControl* c, int KeyCode, int Shift);
+    void PickButtonClick(qint32 Index);
+    static void SpinEmpty(FormControl* c, bool up);
+    void ChooseFile(FormControl* c);
     void ConnectNavButtons();
     void PlaceNavButtons();
     void NavigateTool(widgets::Tool* tool, int nDirection);
@@ -229,6 +254,7 @@ private:
     bool m_bNoToolbar = true;
     bool m_bIgnoreChange = true;
     bool m_bLoading = true;
+    bool m_bSkipCompletion = false;
     bool m_bIsRunning = false;
     QString m_captionFontSize, m_dataFontSize;
     StdFont m_captionFont, m_dataFont;
