@@ -5,6 +5,7 @@
 // the pick button, the numeric editor's drop-down and spin, and the file pickers.
 
 #include "recordform/form/frmSingle.h"
+#include "recordform/form/FieldEvents.h"
 #include "recordform/toolbar/ToolbarRecords.h"
 
 #include "catalog/EventHooks.h"
@@ -52,8 +53,9 @@ bool completes(qint32 kind)
     }
 }
 
-// Whether an editor holds a value, by its own rule.
-bool holdsValue(const QString& array, const FormControl* c)
+} // namespace
+
+bool EditorHoldsValue(const QString& array, const FormControl* c)
 {
     QWidget* w = c->widget();
     if (array == QLatin1String("fldStr"))
@@ -80,19 +82,15 @@ bool holdsValue(const QString& array, const FormControl* c)
     return false;
 }
 
-} // namespace
-
 void frmSingle::ConnectFieldEvents()
 {
     ControlArrays& arrays = m_controls->arrays();
     static const char* const fields[] = {"fldStr",   "fldNumeric", "fldCheckBox",    "fldTime", "fldColor", "fpDate",
                                          "txMemo",   "fldBrowse",  "fldImageBrowse", "fldImage", "fldOLE"};
+    // Element 0 is the first field's editor too; an element without a field raises nothing.
     for (const char* name : fields) {
         const QString array = QLatin1String(name);
         for (FormControl* c : arrays.elements(array)) {
-            const qint32 i = c->Index();
-            if (i < 1)
-                continue;
             const bool focusOut = array != QLatin1String("fldImage");
             connect(c, &FormControl::gotFocus, this, [this, c, array] {
                 OnFieldGotFocus(c->Index(), kindOf(c), array == QLatin1String("fldOLE") ? QString() : c->ToolTipText());
@@ -103,10 +101,10 @@ void frmSingle::ConnectFieldEvents()
                 continue;
             if (array == QLatin1String("fldCheckBox"))
                 connect(c, &FormControl::click, this,
-                        [this, c, array] { OnFieldChange(c->Index(), kindOf(c), holdsValue(array, c)); });
+                        [this, c, array] { OnFieldChange(c->Index(), kindOf(c), EditorHoldsValue(array, c)); });
             else
                 connect(c, &FormControl::change, this,
-                        [this, c, array] { OnFieldChange(c->Index(), kindOf(c), holdsValue(array, c)); });
+                        [this, c, array] { OnFieldChange(c->Index(), kindOf(c), EditorHoldsValue(array, c)); });
             // Check boxes, colours and memos do not move on with Enter.
             const bool keys = array != QLatin1String("fldCheckBox") && array != QLatin1String("fldColor");
             if (keys)
@@ -135,8 +133,6 @@ void frmSingle::ConnectFieldEvents()
         }
     }
     for (FormControl* b : arrays.elements(QStringLiteral("fldStrButton"))) {
-        if (b->Index() < 1)
-            continue;
         connect(b, &FormControl::click, this, [this, b] { PickButtonClick(b->Index()); });
         connect(b, &FormControl::gotFocus, this, [this, b] {
             FormControl* text = m_controls->arrays().control(QStringLiteral("fldStr"), b->Index());
@@ -144,8 +140,7 @@ void frmSingle::ConnectFieldEvents()
         });
     }
     for (FormControl* v : arrays.elements(QStringLiteral("fldImageView")))
-        if (v->Index() > 0)
-            connect(v, &FormControl::gotFocus, this, [this] { m_status->setText(kHelp, QString()); });
+        connect(v, &FormControl::gotFocus, this, [this] { m_status->setText(kHelp, QString()); });
 }
 
 void frmSingle::RaiseFieldEvent(int tokEvent, qint32 Index, qint32 typField, const ado::Recordset& rsCur)
