@@ -71,6 +71,44 @@ TEST_P(FieldEvents, ChangesRaiseEventsAndUpdateDependentsButNotAfterDeleteLeaves
     f->close();
 }
 
+TEST_P(FieldEvents, TypedTextIsCompletedFromThePickListAndStandsForItsStoredValue)
+{
+    conn.Execute("CREATE TABLE Lands (Code VARCHAR(4), LName VARCHAR(40))");
+    conn.Execute("INSERT INTO Lands VALUES ('NO', 'Norway')");
+    conn.Execute("INSERT INTO Lands VALUES ('ES', 'Spain')");
+    conn.Execute("UPDATE Customer SET Country = 'NO'");
+    // Country stores the code and shows the land's name (columns: link 47, display 48,
+    // list 50, shown type 51, shown column 54).
+    auto env = makeEnv({field("Name", "A", 300),
+                        with(field("Country", "A", 700), {{cSubCatalog, "5"}, {cPickLink, "1"}, {48, "2"},
+                                                          {cPickSource, "SELECT Code, LName FROM Lands"},
+                                                          {51, "A"}, {54, "LName"}})},
+                       {{"On_FieldChange", "Country", QStringLiteral("DEFINE OBJECT x x.MSGBOX changed")},
+                        {"On_FieldPicked", "Country", QStringLiteral("DEFINE OBJECT x x.MSGBOX picked")}});
+    ado::Recordset rs = records();
+    frmSingle* f = open(env, rs, false);
+    ASSERT_TRUE(f);
+    auto* edit = controlOf(f, "Country")->as<widgets::MaskedEdit>();
+    ASSERT_TRUE(edit);
+    EXPECT_EQ(edit->text(), "Norway");
+
+    qztest::dialogs().expectMsgBox();
+    qztest::dialogs().expectMsgBox();
+    edit->setText("sp");
+    EXPECT_EQ(edit->text(), "spain");
+    EXPECT_EQ(edit->selText(), "ain");
+    qint32 kind = 0;
+    EXPECT_EQ(f->FindControlValue("Country", kind, false), "ES");
+    // The pick is told first (by the completion), then the change, under the field's own name.
+    EXPECT_EQ(qztest::dialogs().messages(), (QStringList{"picked", "changed"}));
+
+    qztest::dialogs().expectMsgBox();
+    edit->setText("Narnia"); // not in the list, not enforced: the text itself
+    EXPECT_EQ(f->FindControlValue("Country", kind, false), "Narnia");
+    qztest::dialogs().expectMsgBox(ui::vbNo);
+    f->close();
+}
+
 TEST_P(FieldEvents, EnterHelpTextAndPickListKeys)
 {
     auto env = makeEnv({field("Name", "A", 300),
