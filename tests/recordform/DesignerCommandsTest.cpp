@@ -58,7 +58,8 @@ protected:
         catalog::CreateConfigTables(conn, QStringLiteral("Build-Pw1"));
         conn.Execute("INSERT INTO qzUserConfigCatalog (qzCatalogId, qzCatalogType, qzDataSource, qzFormGenerator) "
                      "VALUES (30, 'M', 'SELECT * FROM Customer', 'Default')");
-        toolbarRecords = {{{0, "1"}, {13, "1"}, {23, "Test"}, {10, "True"}},
+        // The command goes before the mode, in any case.
+        toolbarRecords = {{{0, "1"}, {13, "1"}, {23, "test"}, {16, "URL"}, {10, "True"}},
                           {{0, "1"}, {13, "2"}, {23, "Quick Build"}, {10, "True"}}};
         env = makeEnv({field("qzCatalogId", "A", 300), field("qzDataSource", "A", 700),
                        field("qzFormGenerator", "A", 1100), field("qzCatalogType", "A", 1500),
