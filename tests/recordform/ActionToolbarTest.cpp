@@ -7,6 +7,7 @@
 #include "recordform/toolbar/ToolbarRecords.h"
 
 #include <QMenu>
+#include <QPainter>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -92,15 +93,37 @@ TEST_P(Toolbar, RowsKeysAndDropDownGroupsFollowTheRecords)
     // The fields keep their room under the docked rows.
     EXPECT_GE(f->centralWidget()->height(), 1);
 
-    QToolButton* drop = qobject_cast<QToolButton*>(tb->toolBar("MAIN")->widgetForAction(tb->tool(first)->action()));
-    ASSERT_TRUE(drop);
+    // The drop-down button opens the group's further entries.
     QMenu* menu = tb->tool(first)->menu();
     ASSERT_TRUE(menu);
     EXPECT_EQ(menu->actions().size(), 2);
+}
+
+TEST_P(Toolbar, ScreenshotOfTwoDockedRowsWithAGroupOpen)
+{
+    frmSingle* f = openWith({
+        tool(1, "Records", 1, 0, "RPRV", ""), tool(1, "Records", 2, 0, "RNXT", ""),
+        tool(1, "Records", 3, 0, "SCRIPT", "Approve"), tool(1, "Records", 3, 1, "SCRIPT", "Reject"),
+        tool(1, "Records", 3, 2, "SCRIPT", "Reject and tell"), tool(1, "Records", 3, 3, "SCRIPT", "Hold"),
+        tool(2, "Links", 1, 0, "URL", "Web site"), tool(2, "Links", 2, 0, "MAIL", "Write"),
+    });
+    ASSERT_TRUE(f);
+    widgets::ToolbarManager* tb = f->tlbSingle();
+    EXPECT_EQ(tb->bandKeys(), (QStringList{"Records", "Links"}));
+    const QString first = ButtonKey(1, 3, 1);
+    auto* drop = qobject_cast<QToolButton*>(tb->toolBar("Records")->widgetForAction(tb->tool(first)->action()));
+    ASSERT_TRUE(drop);
+    QMenu* menu = tb->tool(first)->menu();
     menu->popup(drop->mapToGlobal(QPoint(0, drop->height())));
-    shoot(f, "frmSingle-toolbar");
-    menu->grab().save(QStringLiteral(QZ_SCREENSHOT_DIR "/frmSingle-toolbar-menu.png"));
+    // The pop-up menu is a window of its own: drawn over the form where it opened.
+    QPixmap shot = f->grab();
+    {
+        QPainter p(&shot);
+        p.drawPixmap(drop->mapTo(f, QPoint(0, drop->height())), menu->grab());
+    }
     menu->hide();
+    QDir().mkpath(QStringLiteral(QZ_SCREENSHOT_DIR));
+    shot.save(QStringLiteral(QZ_SCREENSHOT_DIR "/frmSingle-toolbar.png"));
 }
 
 TEST_P(Toolbar, ClicksRunScriptsLinksAndRefuseUnknownModes)
