@@ -64,6 +64,8 @@ void frmSingle::CreateToolbar()
     m_tlbSingle->removeAllBands();
     m_tlbSingle->removeAllTools();
     m_toolbarRows.clear();
+    m_toolbarDropDowns.clear();
+    m_toolbarMenuFont = false;
     const int last = m_env ? m_env->ToolBarsCount() : -1;
     m_bNoToolbar = last < 0;
     m_imgCaption->setVisible(m_bNoToolbar);
