@@ -3,6 +3,7 @@
 #include "core/ColourHelpers.h"
 
 #include "catalog/CodeEnvCollection.h"
+#include "catalog/cCodeEnv.h"
 #include "grid/FilterBuilding.h"
 #include "grid/GridRefresh.h"
 #include "grid/PickLists.h"
@@ -345,6 +346,10 @@ void frmMain::RefreshCatalog() {
         ui::MsgBox(QStringLiteral("Refresh Catalog Error.\r") + e.description(), ui::vbCritical);
     }
     QApplication::restoreOverrideCursor();
+}
+
+QString frmMain::CurrentCatalogKey() const {
+    return m_lngCurCat > 0 && m_oEnv ? m_oEnv->strCollectionKey() : QStringLiteral("err");
 }
 
 

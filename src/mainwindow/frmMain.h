@@ -171,6 +171,9 @@ public:
     void setScheduleLink(std::unique_ptr<ScheduleLink> link);
     // The millisecond clock the click that completes a double click is measured on.
     void setMillisecondClock(std::function<qint64()> clock) { m_clock = std::move(clock); }
+    // The key of the catalog shown now ("err" for none); record forms opened here ask it
+    // before they step through the grid.
+    Q_INVOKABLE QString CurrentCatalogKey() const;
     // A record form closed: drops its key from the open forms.
     void UnloadForm(const QString& formKey);
     void LayoutTitlePane();
