@@ -90,6 +90,8 @@ frmMain::~frmMain() = default;
 void frmMain::createControls() {
     m_tlbMain = new widgets::ToolbarManager(this);
     connect(m_tlbMain, &widgets::ToolbarManager::toolClick, this, &frmMain::tlbMain_ToolClick);
+    connect(m_tlbMain, &widgets::ToolbarManager::textChange, this, &frmMain::tlbMain_TextChange);
+    connect(m_tlbMain, &widgets::ToolbarManager::toolKeyPress, this, &frmMain::tlbMain_KeyPress);
     // The expand/collapse tool drops down the hidden menu that holds its two commands.
     connect(m_tlbMain, &widgets::ToolbarManager::dropDownPressed, this, [this](const QString& id, int x, int y) {
         if (id.compare(QLatin1String("ID_EXPCOL"), Qt::CaseInsensitive) == 0)
@@ -350,27 +352,6 @@ QString frmMain::CurrentCatalogKey() const {
     return m_lngCurCat > 0 && m_oEnv ? m_oEnv->strCollectionKey() : QStringLiteral("err");
 }
 
-void frmMain::tlbMain_ToolClick(const QString& id) {
-    if (id == QLatin1String("ID_SHOWBUTTONBAR")) {
-        ShowButtonBarPane();
-        Form_Resize();
-    } else if (id == QLatin1String("ID_SHOWFOLDERLIST")) {
-        ShowFolderListPane();
-        Form_Resize();
-    } else if (id == QLatin1String("ID_EXIT")) {
-        close();
-    } else if (id == QLatin1String("ID_LOGOFF")) {
-        LogOff();
-    } else if (id == QLatin1String("ID_RESTART")) {
-        Restart();
-    } else if (m_grid->isVisible() && id == QLatin1String("ID_PRINT")) {
-        PrintGrid(0);
-    } else if (m_grid->isVisible() && id == QLatin1String("ID_PRINTSELECTED")) {
-        PrintGrid(1);
-    } else if (m_grid->isVisible() && id == QLatin1String("ID_PRINTPREVIEW")) {
-        PrintPreviewGrid();
-    }
-}
 
 void frmMain::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_F5) {

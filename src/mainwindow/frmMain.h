@@ -27,6 +27,7 @@
 #include <QList>
 #include <QMainWindow>
 #include <QPixmap>
+#include <QPointer>
 #include <QVariant>
 #include <functional>
 #include <memory>
@@ -79,6 +80,8 @@ StartPageLinkAction StartPageLink(const QString& tag);
 // client side for the others; a program file named "..._C" or "..._S" forces one.
 int CursorLocationFor(int providerKind, const QString& programFile);
 } // namespace mainwindow
+
+class frmTipOfTheDay;
 
 class frmMain : public QMainWindow, public modMain::MainWindowForm, public RecordUpdateReceiver,
                private richtext::PageObjectHost {
@@ -206,6 +209,14 @@ public:
     // The grid printed (0 all rows, 1 the selected ones) or sent to the report output.
     void PrintGrid(int mode);
     void PrintPreviewGrid();
+    // ---- main toolbar commands ----
+    void tlbMain_ToolClick(const QString& id);
+    void tlbMain_TextChange(const QString& id);
+    void tlbMain_KeyPress(const QString& id, int keyAscii);
+    // The grid filtered from the tab and the find bar, the clarification chooser allowed.
+    void FindNext();
+    void ToggleFindBar(bool on);
+    void ToggleSchedulePane(bool on);
 
     // ---- database maintenance ----
     // The ".mdb" file a connection string names, "" when it names none.
@@ -272,7 +283,9 @@ private:
     bool LogOn();
     void ApplyCursorLocations(const QString& programFile);
     void createControls();
-    void tlbMain_ToolClick(const QString& id);
+    void reloadPickLists();
+    int selectedFilterTab() const;
+    void filterFromFindBar(bool allowChooser, bool withSchedule);
     // Takes a pane's control out and keeps it hidden under this window.
     QWidget* takeControl(const QString& key);
     void setPaneWidth(const QString& key, int twips);
@@ -360,6 +373,7 @@ private:
     bool m_startLoadError = false;
     int m_startTab = 0;
     std::unique_ptr<richtext::PageObjectLayout> m_pageObjects;
+    QPointer<frmTipOfTheDay> m_tips;
     PictureBox* m_picIcon = nullptr;
     double m_dblTicks = 0;
     int m_mailWaitMs = 30000;

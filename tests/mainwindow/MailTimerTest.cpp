@@ -16,6 +16,8 @@
 #include "support/TestSupport.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -120,6 +122,8 @@ TEST_P(MailTimer, EveryThreeHundredthTickCountsTheMailOfEveryAccount) {
     EXPECT_EQ(m_boxes.asked, QStringList({"pop.office:995 u1/pw1 15", "pop.home:110 u2/pw2 15"}));
     EXPECT_EQ(notify(w), QStringLiteral("shown|3|Office 3, Home Invalid user name or password"));
     EXPECT_FALSE(Session().gbTimerBusy);
+    QDir().mkpath(QStringLiteral(QZ_SCREENSHOT_DIR));
+    w->statusBar()->grab().save(QStringLiteral(QZ_SCREENSHOT_DIR "/mainwindow-status-notify.png"));
 
     // A failing count ends the check and the panel keeps what it showed.
     m_boxes.counts[QStringLiteral("pop.office")] = -2;
