@@ -3,7 +3,7 @@
 // opening record forms from the grid. Catalogs are built by the catalog build.
 // Runs on SQLite and on the PostgreSQL of scripts/services.
 #include "../platform/ado/AdoTestDatabase.h"
-#include "CatalogFixture.h"
+#include "LogOnFixture.h"
 #include "catalog/ConfigDatabase.h"
 #include "catalog/seed/CreateDatabase.h"
 #include "catalog/UserPasswords.h"
@@ -47,44 +47,8 @@ const char* const kViewTools[] = {"ID_CBOSTYLE",      "ID_FINDBUTTON", "ID_SHOWG
                                   "ID_SORT",          "ID_GROUPBY",    "ID_FORMAT",         "ID_EXPCOL",
                                   "ID_SUMMARY",       "ID_SHOWSCHED"};
 
-class CatalogSwitch : public ::testing::TestWithParam<adotest::Engine> {
+class CatalogSwitch : public qztest::LogOnEngineTest {
 protected:
-    void SetUp() override {
-        m_db = std::make_unique<adotest::TestDatabase>(GetParam());
-        if (m_db->connectionString().isEmpty())
-            GTEST_SKIP() << m_db->error().toStdString();
-        win::RegistryKey::setRootFolder(m_dir.filePath(QStringLiteral("registry")));
-        ado::Connection c;
-        c.Open(m_db->connectionString());
-        catalog::CreateConfigTables(c, QStringLiteral("Sys-pw"));
-        c.Execute(QStringLiteral("INSERT INTO qzGroupUsers (qzUserId, qzUserPassword) VALUES ('Anna', '')"));
-        ASSERT_TRUE(catalog::SetUserPassword(c, QStringLiteral("Anna"), QStringLiteral("pw")));
-        qztest::buildCatalogs(c);
-        qztest::giveCatalogs(c, QStringLiteral("anna"));
-        c.Close();
-        Session() = SessionState{};
-        Session().gstrAppPath = m_dir.path();
-        modMain::SetStartUpParts({[] { return new frmMain; }, {}, {}});
-    }
-    void TearDown() override {
-        Session().gcolRunning.Clear();
-        modMain::SetCommandArguments({});
-        modMain::SetStartUpParts({});
-        qztest::closeAllWindows();
-        win::RegistryKey::setRootFolder(QString());
-    }
-
-    frmMain* logOn() {
-        modMain::SetCommandArguments(QStringList{"-U", "anna", "-P", "pw", "-D", m_db->connectionString()});
-        modMain::Main();
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* m = qobject_cast<frmMain*>(w); m && m->isVisible()) {
-                QApplication::processEvents();
-                return m;
-            }
-        return nullptr;
-    }
-
     static QTreeWidgetItem* node(frmMain* w, const QString& key) {
         for (QTreeWidgetItemIterator it(w->tvwCatalog()); *it; ++it)
             if ((*it)->data(0, Qt::UserRole).toString() == key)
@@ -104,9 +68,6 @@ protected:
         return out;
     }
     static bool toolVisible(frmMain* w, const char* id) { return w->tlbMain()->tool(QLatin1String(id))->isVisible(); }
-
-    std::unique_ptr<adotest::TestDatabase> m_db;
-    QTemporaryDir m_dir;
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 // The database and session a log-on test starts from: SYSTEM (password "Sys-pw") and
 // Anna ("pw"), who sees the catalogs of giveCatalogs; the main window is the start-up's
 // window and the registry lives in the test's folder.
+#include "../platform/ado/AdoTestDatabase.h"
 #include "CatalogFixture.h"
 #include "catalog/ConfigDatabase.h"
 #include "catalog/seed/CreateDatabase.h"
@@ -16,10 +17,12 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QTemporaryDir>
+#include <memory>
 
 namespace qztest {
 
-inline void prepareLogOn(const QString& connectionString, const QDir& folder)
+inline void prepareLogOn(const QString& connectionString, const QDir& folder, bool builtCatalogs = false)
 {
     win::RegistryKey::setRootFolder(folder.filePath(QStringLiteral("registry")));
     ado::Connection c;
@@ -27,6 +30,8 @@ inline void prepareLogOn(const QString& connectionString, const QDir& folder)
     catalog::CreateConfigTables(c, QStringLiteral("Sys-pw"));
     c.Execute(QStringLiteral("INSERT INTO qzGroupUsers (qzUserId, qzUserPassword) VALUES ('Anna', '')"));
     ASSERT_TRUE(catalog::SetUserPassword(c, QStringLiteral("Anna"), QStringLiteral("pw")));
+    if (builtCatalogs)
+        buildCatalogs(c);
     giveCatalogs(c, QStringLiteral("anna"));
     c.Close();
     Session() = SessionState{};
@@ -55,5 +60,29 @@ inline void endLogOn()
     closeAllWindows();
     win::RegistryKey::setRootFolder(QString());
 }
+
+// A test that logs Anna on to a fresh database of one engine; with catalogs, 12, 13 and
+// 14 are built over the Clients table (buildCatalogs).
+class LogOnTest : public ::testing::Test {
+protected:
+    void start(adotest::Engine engine, bool builtCatalogs = true)
+    {
+        m_db = std::make_unique<adotest::TestDatabase>(engine);
+        if (m_db->connectionString().isEmpty())
+            GTEST_SKIP() << m_db->error().toStdString();
+        prepareLogOn(m_db->connectionString(), QDir(m_dir.path()), builtCatalogs);
+    }
+    void TearDown() override { endLogOn(); }
+    frmMain* logOn() { return logOnWindow(QStringList{"-U", "anna", "-P", "pw", "-D", m_db->connectionString()}); }
+
+    std::unique_ptr<adotest::TestDatabase> m_db;
+    QTemporaryDir m_dir;
+};
+
+// The same on each engine a suite is instantiated with.
+class LogOnEngineTest : public LogOnTest, public ::testing::WithParamInterface<adotest::Engine> {
+protected:
+    void SetUp() override { start(GetParam()); }
+};
 
 } // namespace qztest

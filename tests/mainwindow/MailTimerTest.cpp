@@ -1,7 +1,7 @@
 // The main window's timer: the POP3 mail count every 300th tick into the "Notify" panel,
 // with the answers of a fake POP3 check, on SQLite and PostgreSQL.
 #include "../platform/ado/AdoTestDatabase.h"
-#include "CatalogFixture.h"
+#include "LogOnFixture.h"
 #include "catalog/ConfigDatabase.h"
 #include "catalog/seed/CreateDatabase.h"
 #include "catalog/UserPasswords.h"
@@ -48,29 +48,18 @@ private:
     QString m_server;
 };
 
-class MailTimer : public ::testing::TestWithParam<adotest::Engine> {
+class MailTimer : public qztest::LogOnTest, public ::testing::WithParamInterface<adotest::Engine> {
 protected:
     void SetUp() override {
-        m_db = std::make_unique<adotest::TestDatabase>(GetParam());
-        if (m_db->connectionString().isEmpty())
-            GTEST_SKIP() << m_db->error().toStdString();
-        win::RegistryKey::setRootFolder(m_dir.filePath(QStringLiteral("registry")));
+        start(GetParam(), false);
+        if (IsSkipped())
+            return;
         m_conn.Open(m_db->connectionString());
-        catalog::CreateConfigTables(m_conn, QStringLiteral("Sys-pw"));
-        m_conn.Execute(QStringLiteral("INSERT INTO qzGroupUsers (qzUserId, qzUserPassword) VALUES ('Anna', '')"));
-        ASSERT_TRUE(catalog::SetUserPassword(m_conn, QStringLiteral("Anna"), QStringLiteral("pw")));
-        qztest::giveCatalogs(m_conn, QStringLiteral("anna"));
-        Session() = SessionState{};
-        Session().gstrAppPath = m_dir.path();
-        modMain::SetStartUpParts({[] { return new frmMain; }, {}, {}});
         mainwindow::SetPop3CheckFactory([this] { return std::make_unique<FakePop3>(m_boxes); });
     }
     void TearDown() override {
         mainwindow::SetPop3CheckFactory({});
-        modMain::SetCommandArguments({});
-        modMain::SetStartUpParts({});
-        qztest::closeAllWindows();
-        win::RegistryKey::setRootFolder(QString());
+        LogOnTest::TearDown();
     }
     void account(int id, const char* description, const char* server, const QVariant& port) {
         m_conn.Execute(QStringLiteral("INSERT INTO qzZSystemWebAccounts (qzAccountId, qzAccountName, qzDescription, "
@@ -79,14 +68,6 @@ protected:
                            .arg(QLatin1String(description), catalog::StoredMailPassword(QStringLiteral("pw%1").arg(id)),
                                 server ? QStringLiteral("'%1'").arg(QLatin1String(server)) : QStringLiteral("NULL"),
                                 port.isNull() ? QStringLiteral("NULL") : port.toString()));
-    }
-    frmMain* logOn() {
-        modMain::SetCommandArguments(QStringList{"-U", "anna", "-P", "pw", "-D", m_db->connectionString()});
-        modMain::Main();
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* m = qobject_cast<frmMain*>(w); m && m->isVisible())
-                return m;
-        return nullptr;
     }
     // Ticks until the counter stands at `tick`.
     static void tickTo(frmMain* w, int tick) {
@@ -100,8 +81,6 @@ protected:
                  s->text(QStringLiteral("Notify")), s->toolTip(QStringLiteral("Notify")));
     }
 
-    std::unique_ptr<adotest::TestDatabase> m_db;
-    QTemporaryDir m_dir;
     ado::Connection m_conn;
     Mailboxes m_boxes;
 };

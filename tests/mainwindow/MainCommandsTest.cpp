@@ -1,7 +1,7 @@
 // The main toolbar's commands: the dispatch, the view commands' layout mark, the find bar
 // switch with filter tabs, find-next and Enter in the find value.
 #include "../platform/ado/AdoTestDatabase.h"
-#include "CatalogFixture.h"
+#include "LogOnFixture.h"
 #include "catalog/ConfigDatabase.h"
 #include "catalog/UserPasswords.h"
 #include "catalog/seed/CreateDatabase.h"
@@ -26,39 +26,8 @@
 
 namespace {
 
-class MainCommands : public ::testing::TestWithParam<adotest::Engine> {
+class MainCommands : public qztest::LogOnEngineTest {
 protected:
-    void SetUp() override {
-        m_db = std::make_unique<adotest::TestDatabase>(GetParam());
-        if (m_db->connectionString().isEmpty())
-            GTEST_SKIP() << m_db->error().toStdString();
-        win::RegistryKey::setRootFolder(m_dir.filePath(QStringLiteral("registry")));
-        ado::Connection c;
-        c.Open(m_db->connectionString());
-        catalog::CreateConfigTables(c, QStringLiteral("Sys-pw"));
-        c.Execute(QStringLiteral("INSERT INTO qzGroupUsers (qzUserId, qzUserPassword) VALUES ('Anna', '')"));
-        ASSERT_TRUE(catalog::SetUserPassword(c, QStringLiteral("Anna"), QStringLiteral("pw")));
-        qztest::buildCatalogs(c);
-        qztest::giveCatalogs(c, QStringLiteral("anna"));
-        c.Close();
-        Session() = SessionState{};
-        Session().gstrAppPath = m_dir.path();
-        modMain::SetStartUpParts({[] { return new frmMain; }, {}, {}});
-    }
-    void TearDown() override {
-        modMain::SetCommandArguments({});
-        modMain::SetStartUpParts({});
-        qztest::closeAllWindows();
-        win::RegistryKey::setRootFolder(QString());
-    }
-    frmMain* logOn() {
-        modMain::SetCommandArguments(QStringList{"-U", "anna", "-P", "pw", "-D", m_db->connectionString()});
-        modMain::Main();
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* m = qobject_cast<frmMain*>(w); m && m->isVisible())
-                return m;
-        return nullptr;
-    }
     static void open(frmMain* w, long id) {
         w->SelectCatalogNode(id, false);
         QApplication::processEvents();
@@ -78,9 +47,6 @@ protected:
             "SELECT COUNT(*) FROM qzUserConfigCatalogViews WHERE qzCatalogId = 12 AND qzLayout IS NOT NULL"));
         return rs.Fields(0).Value().toInt();
     }
-
-    std::unique_ptr<adotest::TestDatabase> m_db;
-    QTemporaryDir m_dir;
 };
 
 } // namespace

@@ -1,7 +1,7 @@
 // Compact and repair from the main window: the question, the re-seeded auto numbers, the
 // compacted file, the restart, and what a failure leaves behind.
 #include "../platform/ado/AdoTestDatabase.h"
-#include "CatalogFixture.h"
+#include "LogOnFixture.h"
 #include "catalog/ConfigDatabase.h"
 #include "catalog/seed/CreateDatabase.h"
 #include "catalog/UserPasswords.h"
@@ -37,32 +37,15 @@ public:
     }
 };
 
-class Maintenance : public ::testing::TestWithParam<adotest::Engine> {
+class Maintenance : public qztest::LogOnTest, public ::testing::WithParamInterface<adotest::Engine> {
 protected:
     void SetUp() override {
-        m_db = std::make_unique<adotest::TestDatabase>(GetParam());
-        if (m_db->connectionString().isEmpty())
-            GTEST_SKIP() << m_db->error().toStdString();
-        win::RegistryKey::setRootFolder(m_dir.filePath(QStringLiteral("registry")));
-        ado::Connection c;
-        c.Open(m_db->connectionString());
-        catalog::CreateConfigTables(c, QStringLiteral("Sys-pw"));
-        c.Execute(QStringLiteral("INSERT INTO qzGroupUsers (qzUserId, qzUserPassword) VALUES ('Anna', '')"));
-        ASSERT_TRUE(catalog::SetUserPassword(c, QStringLiteral("Anna"), QStringLiteral("pw")));
-        qztest::giveCatalogs(c, QStringLiteral("anna"));
-        c.Close();
-        Session() = SessionState{};
-        Session().gstrAppPath = m_dir.path();
-        modMain::SetStartUpParts({[] { return new frmMain; }, {}, {}});
+        start(GetParam(), false);
         modMain::RegisterJetHelper();
     }
     void TearDown() override {
         modMain::RegisterJetHelper();
-        Session().gcolRunning.Clear();
-        modMain::SetCommandArguments({});
-        modMain::SetStartUpParts({});
-        qztest::closeAllWindows();
-        win::RegistryKey::setRootFolder(QString());
+        LogOnTest::TearDown();
     }
 
     frmMain* shownWindow() {
@@ -72,14 +55,9 @@ protected:
         return nullptr;
     }
     frmMain* logOn() {
-        modMain::SetCommandArguments(QStringList{"-U", "anna", "-P", "pw", "-D", m_db->connectionString()});
-        modMain::Main();
-        QApplication::processEvents();
+        LogOnTest::logOn();
         return shownWindow();
     }
-
-    std::unique_ptr<adotest::TestDatabase> m_db;
-    QTemporaryDir m_dir;
 };
 
 } // namespace

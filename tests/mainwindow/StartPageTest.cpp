@@ -2,7 +2,7 @@
 // report viewers and link buttons, the tab row from the second showing on, the buttons'
 // links and the home button.
 #include "../platform/ado/AdoTestDatabase.h"
-#include "CatalogFixture.h"
+#include "LogOnFixture.h"
 #include "catalog/ConfigDatabase.h"
 #include "catalog/seed/CreateDatabase.h"
 #include "catalog/UserPasswords.h"
@@ -59,39 +59,12 @@ QByteArray pageWith(const QList<richtext::PageObject>& objects) {
     return richtext::WritePageDocument(html, objects);
 }
 
-class StartPage : public ::testing::Test {
+class StartPage : public qztest::LogOnTest {
 protected:
-    void SetUp() override {
-        m_db = std::make_unique<adotest::TestDatabase>(adotest::Engine::Sqlite);
-        ASSERT_FALSE(m_db->connectionString().isEmpty()) << m_db->error().toStdString();
-        win::RegistryKey::setRootFolder(m_dir.filePath(QStringLiteral("registry")));
-        ado::Connection c;
-        c.Open(m_db->connectionString());
-        catalog::CreateConfigTables(c, QStringLiteral("Sys-pw"));
-        c.Execute(QStringLiteral("INSERT INTO qzGroupUsers (qzUserId, qzUserPassword) VALUES ('Anna', '')"));
-        ASSERT_TRUE(catalog::SetUserPassword(c, QStringLiteral("Anna"), QStringLiteral("pw")));
-        qztest::buildCatalogs(c);
-        qztest::giveCatalogs(c, QStringLiteral("anna"));
-        c.Close();
-        Session() = SessionState{};
-        Session().gstrAppPath = m_dir.path();
-        modMain::SetStartUpParts({[] { return new frmMain; }, {}, {}});
-    }
-    void TearDown() override {
-        modMain::SetCommandArguments({});
-        modMain::SetStartUpParts({});
-        qztest::closeAllWindows();
-        win::RegistryKey::setRootFolder(QString());
-    }
-
+    void SetUp() override { start(adotest::Engine::Sqlite); }
     // Logs Anna on, then shows the start page of `branding` as at the session's start.
     frmMain* startWith(std::shared_ptr<TestBranding> branding) {
-        modMain::SetCommandArguments(QStringList{"-U", "anna", "-P", "pw", "-D", m_db->connectionString()});
-        modMain::Main();
-        frmMain* w = nullptr;
-        for (QWidget* t : QApplication::topLevelWidgets())
-            if (auto* m = qobject_cast<frmMain*>(t); m && m->isVisible())
-                w = m;
+        frmMain* w = logOn();
         if (!w)
             return nullptr;
         Session().goBranding = std::move(branding);
@@ -100,9 +73,6 @@ protected:
         QApplication::processEvents();
         return w;
     }
-
-    std::unique_ptr<adotest::TestDatabase> m_db;
-    QTemporaryDir m_dir;
 };
 
 } // namespace
