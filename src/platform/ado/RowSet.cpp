@@ -282,16 +282,38 @@ double numberOf(const RawValue& raw, bool* ok) {
 } // namespace
 
 QString TextCache::text(const char* utf8, qsizetype n) {
-    if (n > MaxBytes)
+    if (n > MaxBytes || m_off)
         return QString::fromUtf8(utf8, n);
     constexpr size_t Slots = 1024;
+    constexpr std::uint64_t Mix = 0x9E3779B97F4A7C15ull;
     if (m_slots.empty())
         m_slots.resize(Slots);
-    std::uint32_t h = 2166136261u;
-    for (qsizetype i = 0; i < n; ++i)
-        h = (h ^ std::uint8_t(utf8[i])) * 16777619u;
-    Slot& slot = m_slots[h & (Slots - 1)];
-    if (slot.size != n || std::memcmp(slot.bytes, utf8, size_t(n)) != 0) {
+    std::uint64_t h = std::uint64_t(n) * Mix;
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, utf8 + i, sizeof w);
+        h = (h ^ w) * Mix;
+        h ^= h >> 29;
+    }
+    if (i < n) {
+        std::uint64_t w = 0;
+        for (int k = 0; i < n; ++i, k += 8)
+            w |= std::uint64_t(std::uint8_t(utf8[i])) << k;
+        h = (h ^ w) * Mix;
+        h ^= h >> 29;
+    }
+    Slot& slot = m_slots[size_t(h >> 40) & (Slots - 1)];
+    const bool hit = slot.size == n && std::memcmp(slot.bytes, utf8, size_t(n)) == 0;
+    if (m_lookups < Trial) {
+        m_hits += hit;
+        if (++m_lookups == Trial && m_hits < Trial / 8) {
+            m_off = true;
+            m_slots = {};
+            return QString::fromUtf8(utf8, n);
+        }
+    }
+    if (!hit) {
         slot.text = QString::fromUtf8(utf8, n);
         slot.size = std::uint8_t(n);
         std::memcpy(slot.bytes, utf8, size_t(n));

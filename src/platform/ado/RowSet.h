@@ -20,9 +20,11 @@ enum class RawKind : std::uint8_t { Null = 0, Integer = 1, Real = 2, Text = 3, B
 // One stored value as the engine gave it, viewing the arena (valid until the row changes).
 struct RawValue {
     RawKind kind = RawKind::Null;
-    qint64 i = 0;
-    double d = 0;
-    const char* p = nullptr;
+    union {
+        qint64 i = 0; // Integer
+        double d;     // Real
+        const char* p; // Text, Blob: n bytes
+    };
     qsizetype n = 0;
 };
 
@@ -95,20 +97,25 @@ private:
     quint64 m_changes = 0;
 };
 
-// Short texts decoded lately, by their bytes: a column's values repeat often, and a copy
-// of a decoded text costs no allocation.
+// Short texts of one column decoded lately, by their bytes: a column's values repeat
+// often, and a copy of a decoded text costs no allocation. A column whose values rarely
+// repeat (names, keys) stops looking after a trial and decodes each text straight away.
 class TextCache {
 public:
     QString text(const char* utf8, qsizetype n);
 
 private:
     static constexpr qsizetype MaxBytes = 23;
+    static constexpr int Trial = 512;
     struct Slot {
         std::uint8_t size = 0xff; // 0xff: empty
         char bytes[MaxBytes];
         QString text;
     };
     std::vector<Slot> m_slots;
+    int m_lookups = 0;
+    int m_hits = 0;
+    bool m_off = false;
 };
 
 // The value a field shows for a stored value, by the column's ADO type; texts through
