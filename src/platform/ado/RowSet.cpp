@@ -189,7 +189,10 @@ std::optional<QDateTime> localDateTime(int y, int mo, int d, int h, int mi, int 
         return std::nullopt; // no valid date or time, and the key below holds only these ranges
     const quint64 key = (((((quint64(quint32(y)) << 4 | quint64(mo)) << 5 | quint64(d)) << 5 | quint64(h)) << 6 | quint64(mi)) << 6) |
                         quint64(sec);
-    const size_t home = size_t((key * 0x9E3779B97F4A7C15ull) >> 50);
+    // Nearby wall-clock minutes sit in nearby slots, so a column walked in time order reads
+    // the table in order rather than at random; days step by a prime past a day's minutes.
+    const size_t day = size_t(y) * 372 + size_t(mo) * 31 + size_t(d);
+    const size_t home = day * 1447 + size_t(h * 60 + mi) + size_t(sec) * 24571;
     Made* slot = nullptr;
     for (size_t i = 0; i < Probes; ++i) {
         Made& m = made[(home + i) & (Slots - 1)];
@@ -251,11 +254,21 @@ QDateTime parseDateText(const QString& text) {
     return QDateTime(date, time);
 }
 
+namespace {
+// A decoded text moved into its variant: the variant's own constructor would copy it, and
+// the reference count it then shares costs atomic operations on every value read.
+QVariant textVariant(const char* utf8, qsizetype n) {
+    QVariant v{QMetaType::fromType<QString>()};
+    *static_cast<QString*>(v.data()) = QString::fromUtf8(utf8, n);
+    return v;
+}
+} // namespace
+
 QVariant rawToVariant(const RawValue& raw) {
     switch (raw.kind) {
     case RawKind::Integer: return QVariant(raw.i);
     case RawKind::Real: return QVariant(raw.d);
-    case RawKind::Text: return QVariant(QString::fromUtf8(raw.p, raw.n));
+    case RawKind::Text: return textVariant(raw.p, raw.n);
     case RawKind::Blob: return QVariant(QByteArray(raw.p, raw.n));
     case RawKind::Empty: return vb::Empty();
     case RawKind::Null: break;
@@ -281,9 +294,9 @@ double numberOf(const RawValue& raw, bool* ok) {
 }
 } // namespace
 
-QString TextCache::text(const char* utf8, qsizetype n) {
+QVariant TextCache::text(const char* utf8, qsizetype n) {
     if (n > MaxBytes || m_off)
-        return QString::fromUtf8(utf8, n);
+        return textVariant(utf8, n);
     constexpr size_t Slots = 1024;
     constexpr std::uint64_t Mix = 0x9E3779B97F4A7C15ull;
     if (m_slots.empty())
@@ -310,7 +323,7 @@ QString TextCache::text(const char* utf8, qsizetype n) {
         if (++m_lookups == Trial && m_hits < Trial / 8) {
             m_off = true;
             m_slots = {};
-            return QString::fromUtf8(utf8, n);
+            return textVariant(utf8, n);
         }
     }
     if (!hit) {
@@ -378,7 +391,7 @@ QVariant toVariant(const RawValue& raw, const ColumnInfo& column, TextCache* tex
             return QString::number(raw.i);
         if (raw.kind == RawKind::Real)
             return QString::number(raw.d, 'g', 15);
-        return texts ? texts->text(raw.p, raw.n) : QString::fromUtf8(raw.p, raw.n);
+        return texts ? texts->text(raw.p, raw.n) : textVariant(raw.p, raw.n);
     }
 }
 

@@ -102,7 +102,7 @@ private:
 // repeat (names, keys) stops looking after a trial and decodes each text straight away.
 class TextCache {
 public:
-    QString text(const char* utf8, qsizetype n);
+    QVariant text(const char* utf8, qsizetype n);
 
 private:
     static constexpr qsizetype MaxBytes = 23;
