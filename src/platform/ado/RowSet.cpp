@@ -28,21 +28,25 @@ std::uint64_t readVarint(const char*& p) {
     }
 }
 
-// Reads one value at p and advances p past it.
-RawValue readValue(const char*& p) {
-    RawValue v;
+// Reads one value at p into v and advances p past it.
+inline void readValue(const char*& p, RawValue& v) {
     v.kind = RawKind(*p++);
     switch (v.kind) {
-    case RawKind::Integer: v.i = unzigzag(readVarint(p)); break;
-    case RawKind::Real: std::memcpy(&v.d, p, sizeof v.d); p += sizeof v.d; break;
+    case RawKind::Integer: v.i = unzigzag(readVarint(p)); v.n = 0; break;
+    case RawKind::Real: std::memcpy(&v.d, p, sizeof v.d); v.n = 0; p += sizeof v.d; break;
     case RawKind::Text:
     case RawKind::Blob:
         v.n = qsizetype(readVarint(p));
         v.p = p;
         p += v.n;
         break;
-    default: break;
+    default: v.i = 0; v.n = 0; break;
     }
+}
+
+RawValue readValue(const char*& p) {
+    RawValue v;
+    readValue(p, v);
     return v;
 }
 } // namespace
@@ -148,7 +152,7 @@ void RowSet::values(quint32 id, std::vector<RawValue>& out) const {
     }
     const char* p = rowStart(id);
     for (auto& v : out)
-        v = readValue(p);
+        readValue(p, v);
 }
 
 RawValue RowSet::Reader::next() { return readValue(m_p); }
