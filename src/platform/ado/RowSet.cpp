@@ -13,7 +13,6 @@ namespace ado::detail {
 namespace {
 constexpr qsizetype ChunkSize = qsizetype(1) << 20;
 
-std::uint64_t zigzag(qint64 v) { return (std::uint64_t(v) << 1) ^ std::uint64_t(v >> 63); }
 qint64 unzigzag(std::uint64_t v) { return qint64(v >> 1) ^ -qint64(v & 1); }
 
 std::uint64_t readVarint(const char*& p) {
@@ -51,38 +50,6 @@ RawValue readValue(const char*& p) {
 }
 } // namespace
 
-void RowBuilder::addVarint(std::uint64_t v) {
-    while (v >= 0x80) {
-        m_buf.push_back(char(v | 0x80));
-        v >>= 7;
-    }
-    m_buf.push_back(char(v));
-}
-
-void RowBuilder::addInteger(qint64 v) {
-    m_buf.push_back(char(RawKind::Integer));
-    addVarint(zigzag(v));
-}
-
-void RowBuilder::addReal(double v) {
-    m_buf.push_back(char(RawKind::Real));
-    char b[sizeof v];
-    std::memcpy(b, &v, sizeof v);
-    m_buf.insert(m_buf.end(), b, b + sizeof v);
-}
-
-void RowBuilder::addText(const char* utf8, qsizetype n) {
-    m_buf.push_back(char(RawKind::Text));
-    addVarint(std::uint64_t(n));
-    m_buf.insert(m_buf.end(), utf8, utf8 + n);
-}
-
-void RowBuilder::addBlob(const char* bytes, qsizetype n) {
-    m_buf.push_back(char(RawKind::Blob));
-    addVarint(std::uint64_t(n));
-    m_buf.insert(m_buf.end(), bytes, bytes + n);
-}
-
 void RowBuilder::addRaw(const RawValue& v) {
     switch (v.kind) {
     case RawKind::Integer: addInteger(v.i); break;
@@ -97,15 +64,14 @@ void RowBuilder::addRaw(const RawValue& v) {
 RowSet::RowSet(std::vector<ColumnInfo> columns) : m_columns(std::move(columns)) {}
 
 quint64 RowSet::store(const RowBuilder& row) {
-    const auto& bytes = row.bytes();
-    const qsizetype n = qsizetype(bytes.size());
+    const qsizetype n = row.size();
     if (m_chunks.empty() || m_used + n > m_chunkSizes.back()) {
         const qsizetype size = std::max(ChunkSize, n);
         m_chunks.push_back(std::unique_ptr<char[]>(new char[size_t(size)])); // filled before read
         m_chunkSizes.push_back(size);
         m_used = 0;
     }
-    std::memcpy(m_chunks.back().get() + m_used, bytes.data(), size_t(n));
+    std::memcpy(m_chunks.back().get() + m_used, row.data(), size_t(n));
     const quint64 ref = (quint64(m_chunks.size() - 1) << 32) | quint64(m_used);
     m_used += n;
     return ref;

@@ -9,7 +9,9 @@
 #include <QByteArray>
 #include <QString>
 #include <QVariant>
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -28,22 +30,57 @@ struct RawValue {
     qsizetype n = 0;
 };
 
-// Builds one encoded row, column by column in order.
+// Builds one encoded row, column by column in order. Adding a value is inline: rows are
+// built once per row read from the engine.
 class RowBuilder {
 public:
-    void clear() { m_buf.clear(); }
-    void addNull() { m_buf.push_back(char(RawKind::Null)); }
-    void addEmpty() { m_buf.push_back(char(RawKind::Empty)); }
-    void addInteger(qint64 v);
-    void addReal(double v);
-    void addText(const char* utf8, qsizetype n);
-    void addBlob(const char* bytes, qsizetype n);
+    void clear() { m_size = 0; }
+    void addNull() { addKind(RawKind::Null); }
+    void addEmpty() { addKind(RawKind::Empty); }
+    void addInteger(qint64 v) {
+        reserve(1 + 10);
+        m_buf[size_t(m_size++)] = char(RawKind::Integer);
+        putVarint((std::uint64_t(v) << 1) ^ std::uint64_t(v >> 63)); // small magnitudes, few bytes
+    }
+    void addReal(double v) {
+        reserve(1 + qsizetype(sizeof v));
+        m_buf[size_t(m_size++)] = char(RawKind::Real);
+        std::memcpy(m_buf.data() + m_size, &v, sizeof v);
+        m_size += qsizetype(sizeof v);
+    }
+    void addText(const char* utf8, qsizetype n) { addBytes(RawKind::Text, utf8, n); }
+    void addBlob(const char* bytes, qsizetype n) { addBytes(RawKind::Blob, bytes, n); }
     void addRaw(const RawValue& v);
-    const std::vector<char>& bytes() const { return m_buf; }
+    const char* data() const { return m_buf.data(); }
+    qsizetype size() const { return m_size; }
 
 private:
-    void addVarint(std::uint64_t v);
-    std::vector<char> m_buf;
+    void addKind(RawKind kind) {
+        reserve(1);
+        m_buf[size_t(m_size++)] = char(kind);
+    }
+    void addBytes(RawKind kind, const char* bytes, qsizetype n) {
+        reserve(1 + 10 + n);
+        m_buf[size_t(m_size++)] = char(kind);
+        putVarint(std::uint64_t(n));
+        if (n > 0)
+            std::memcpy(m_buf.data() + m_size, bytes, size_t(n));
+        m_size += n;
+    }
+    // After reserve: at most 10 bytes.
+    void putVarint(std::uint64_t u) {
+        while (u >= 0x80) {
+            m_buf[size_t(m_size++)] = char(u | 0x80);
+            u >>= 7;
+        }
+        m_buf[size_t(m_size++)] = char(u);
+    }
+    void reserve(qsizetype more) {
+        if (m_size + more > qsizetype(m_buf.size()))
+            m_buf.resize(size_t(std::max(2 * qsizetype(m_buf.size()), m_size + more + 64)));
+    }
+    std::vector<char> m_buf; // m_size bytes used
+    qsizetype m_size = 0;
 };
 
 class RowSet {
