@@ -6,7 +6,7 @@
 // The same rows on PostgreSQL when a test server is named (source <(scripts/services start)):
 // open and walk against a minimal libpq reader, and the peak memory of the open against the
 // raw data.
-// Prints ratios; goals: time <= 1.3x the C reader, memory <= 2x the raw data (1.3x on PostgreSQL).
+// Prints ratios (best and median run); goals: time <= 1.3x the C reader, memory <= 2x the raw data (1.3x on PostgreSQL).
 // QZ_BENCH_ROWS=n runs it on fewer rows.
 
 #include "platform/ado/Recordset.h"
@@ -18,10 +18,12 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <cstdio>
 #include <libpq-fe.h>
 #include <sqlite3.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -77,6 +79,11 @@ double readerMs(const QString& file, const QString& sql, long& rows) {
         std::printf("no values read\n");
     rows = n;
     return double(t.nsecsElapsed()) / 1e6;
+}
+
+double median(std::vector<double> runs) {
+    std::sort(runs.begin(), runs.end());
+    return runs[runs.size() / 2];
 }
 
 // The highest resident size since the last resetPeak().
@@ -209,35 +216,38 @@ int main(int argc, char** argv) {
         }
         conn.Close();
 
-        // The machine may be busy with other work: each side is timed three times and its
-        // best run counts.
+        // The machine may be busy with other work: each side is timed five times, and both its
+        // best run and its median count.
         const QString all = QStringLiteral("SELECT * FROM Big");
-        double shell = 1e99, reader = 1e99, ours = 1e99, opened = 0;
+        constexpr int Runs = 5;
+        std::vector<double> shells, readers, ourRuns, opens;
         long readerRows = 0;
         qint64 held = 0;
         conn.Open(cs);
         ado::Recordset rs;
-        for (int run = 0; run < 3; ++run) {
-            shell = std::min(shell, shellMs(file, all));
-            reader = std::min(reader, readerMs(file, all, readerRows));
+        for (int run = 0; run < Runs; ++run) {
+            shells.push_back(shellMs(file, all));
+            readers.push_back(readerMs(file, all, readerRows));
             if (rs.State() == ado::adStateOpen)
                 rs.Close();
             const qint64 before = residentBytes();
             QElapsedTimer t;
             t.start();
             rs.Open(all, conn, ado::adOpenStatic, ado::adLockReadOnly);
-            const double open = double(t.nsecsElapsed()) / 1e6;
+            opens.push_back(double(t.nsecsElapsed()) / 1e6);
             held = std::max(held, residentBytes() - before);
             walk(rs);
-            const double total = double(t.nsecsElapsed()) / 1e6;
-            if (total < ours) {
-                ours = total;
-                opened = open;
-            }
+            ourRuns.push_back(double(t.nsecsElapsed()) / 1e6);
         }
-        std::printf("open and walk %d rows x 10 fields (best of 3): recordset %.0f ms, C reader %.0f ms, ratio %.2f (goal <= 1.30); "
+        const size_t fastest = size_t(std::min_element(ourRuns.begin(), ourRuns.end()) - ourRuns.begin());
+        const double ours = ourRuns[fastest], opened = opens[fastest], reader = *std::min_element(readers.begin(), readers.end()),
+                     shell = *std::min_element(shells.begin(), shells.end());
+        const double oursMedian = median(ourRuns), readerMedian = median(readers);
+        std::printf("open and walk %d rows x 10 fields (best of %d): recordset %.0f ms, C reader %.0f ms, ratio %.2f (goal <= 1.30); "
                     "sqlite3 shell %.0f ms, ratio %.2f\n",
-                    Rows, ours, reader, ours / reader, shell, ours / shell);
+                    Rows, Runs, ours, reader, ours / reader, shell, ours / shell);
+        std::printf("  median of %d: recordset %.0f ms, C reader %.0f ms, ratio %.2f (goal <= 1.30)\n", Runs, oursMedian, readerMedian,
+                    oursMedian / readerMedian);
         std::printf("  of which open (all rows read) %.0f ms, walk reading every value %.0f ms\n", opened, ours - opened);
         std::printf("memory: rows held %.1f MB, raw data %.1f MB, ratio %.2f (goal <= 2.00)\n", double(held) / 1048576.0,
                     double(raw) / 1048576.0, double(held) / double(raw));

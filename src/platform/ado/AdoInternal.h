@@ -75,6 +75,12 @@ private:
     std::shared_ptr<std::vector<quint32>> m_ids;
 };
 
+[[noreturn]] void raise(int number, const QString& description);
+[[noreturn]] void raiseNoCurrentRow();
+[[noreturn]] void raiseClosed();
+[[noreturn]] void raiseOpen();
+[[noreturn]] void raiseItemNotFound();
+
 struct RecordsetData {
     std::shared_ptr<ConnectionData> conn;
     std::shared_ptr<SharedRows> shared;
@@ -109,24 +115,30 @@ struct RecordsetData {
     quint32 cachedId = ~0u;
     quint64 cachedChanges = 0;
     std::vector<RawValue> cached;
-    TextCache texts;
+    std::vector<TextCache> texts; // per column
 
     // Brings the view up to date with rows added or deleted through other cursors.
-    void sync();
+    void sync() {
+        if (open && shared->rows.version() != seenVersion)
+            syncRows();
+    }
+    void syncRows();
     bool hasCurrent() const { return pos >= 0 && pos < qsizetype(view.size()) && !currentDeleted; }
-    quint32 currentId() const; // error 3021 without a current row
-    void requireOpen() const;  // error 3704 when closed
+    // error 3021 without a current row
+    quint32 currentId() const {
+        if (!hasCurrent())
+            raiseNoCurrentRow();
+        return view[size_t(pos)];
+    }
+    void requireOpen() const { // error 3704 when closed
+        if (!open)
+            raiseClosed();
+    }
     QVariant fieldValue(int index);
     void applyView();          // filter and sort over all live rows
     // Ids ascend through the view (no sort, no bookmark-list filter): lookups may bisect.
     bool viewAscends() const { return sort.trimmed().isEmpty() && filter.metaType().id() != QMetaType::QVariantList; }
 };
-
-[[noreturn]] void raise(int number, const QString& description);
-[[noreturn]] void raiseNoCurrentRow();
-[[noreturn]] void raiseClosed();
-[[noreturn]] void raiseOpen();
-[[noreturn]] void raiseItemNotFound();
 
 // The parsed connection string: keys in upper case; "File Name=" data links resolved.
 QHash<QString, QString> parseConnectionString(const QString& text);

@@ -82,20 +82,7 @@ void variantToRaw(const QVariant& v, RowBuilder& row) {
     }
 }
 
-quint32 RecordsetData::currentId() const {
-    if (!hasCurrent())
-        raiseNoCurrentRow();
-    return view[size_t(pos)];
-}
-
-void RecordsetData::requireOpen() const {
-    if (!open)
-        raiseClosed();
-}
-
-void RecordsetData::sync() {
-    if (!open || shared->rows.version() == seenVersion)
-        return;
+void RecordsetData::syncRows() {
     const RowSet& rows = shared->rows;
     for (quint32 id = seenIds; id < rows.idCount(); ++id)
         if (!rows.isDeleted(id))
@@ -135,7 +122,9 @@ QVariant RecordsetData::fieldValue(int index) {
         cachedId = id;
         cachedChanges = rows.changes();
     }
-    return toVariant(cached[size_t(index)], rows.columns()[size_t(index)], &texts);
+    if (texts.size() != cached.size())
+        texts.resize(cached.size());
+    return toVariant(cached[size_t(index)], rows.columns()[size_t(index)], &texts[size_t(index)]);
 }
 
 void RecordsetData::applyView() {
@@ -158,11 +147,12 @@ void RecordsetData::applyView() {
             std::vector<RawValue> raw;
             std::vector<QVariant> made;
             std::vector<quint32> madeFor; // the row id each made value belongs to, +1
-            TextCache texts;
+            std::vector<TextCache> texts;
             RowSet::Reader reader;
             size_t read = 0; // values of the row read so far
             quint32 id = 0;
-            explicit LazyRow(const std::vector<ColumnInfo>& c) : columns(c), raw(c.size()), made(c.size()), madeFor(c.size(), 0) {}
+            explicit LazyRow(const std::vector<ColumnInfo>& c)
+                : columns(c), raw(c.size()), made(c.size()), madeFor(c.size(), 0), texts(c.size()) {}
             const QVariant& value(int column) override {
                 static const QVariant none;
                 if (column < 0 || size_t(column) >= made.size())
@@ -170,7 +160,7 @@ void RecordsetData::applyView() {
                 if (madeFor[size_t(column)] != id + 1) {
                     while (read <= size_t(column))
                         raw[read++] = reader.next();
-                    made[size_t(column)] = toVariant(raw[size_t(column)], columns[size_t(column)], &texts);
+                    made[size_t(column)] = toVariant(raw[size_t(column)], columns[size_t(column)], &texts[size_t(column)]);
                     madeFor[size_t(column)] = id + 1;
                 }
                 return made[size_t(column)];
@@ -239,6 +229,7 @@ void RecordsetData::applyView() {
 void fillFromStatement(RecordsetData& rs, Statement& st) {
     rs.shared = std::make_shared<SharedRows>(st.columns());
     rs.cached.clear();
+    rs.texts.clear();
     rs.cachedId = ~0u;
     RowSet& rows = rs.shared->rows;
     RowBuilder row;

@@ -13,7 +13,6 @@ namespace ado::detail {
 namespace {
 constexpr qsizetype ChunkSize = qsizetype(1) << 20;
 
-std::uint64_t zigzag(qint64 v) { return (std::uint64_t(v) << 1) ^ std::uint64_t(v >> 63); }
 qint64 unzigzag(std::uint64_t v) { return qint64(v >> 1) ^ -qint64(v & 1); }
 
 std::uint64_t readVarint(const char*& p) {
@@ -28,56 +27,28 @@ std::uint64_t readVarint(const char*& p) {
     }
 }
 
-// Reads one value at p and advances p past it.
-RawValue readValue(const char*& p) {
-    RawValue v;
+// Reads one value at p into v and advances p past it.
+inline void readValue(const char*& p, RawValue& v) {
     v.kind = RawKind(*p++);
     switch (v.kind) {
-    case RawKind::Integer: v.i = unzigzag(readVarint(p)); break;
-    case RawKind::Real: std::memcpy(&v.d, p, sizeof v.d); p += sizeof v.d; break;
+    case RawKind::Integer: v.i = unzigzag(readVarint(p)); v.n = 0; break;
+    case RawKind::Real: std::memcpy(&v.d, p, sizeof v.d); v.n = 0; p += sizeof v.d; break;
     case RawKind::Text:
     case RawKind::Blob:
         v.n = qsizetype(readVarint(p));
         v.p = p;
         p += v.n;
         break;
-    default: break;
+    default: v.i = 0; v.n = 0; break;
     }
+}
+
+RawValue readValue(const char*& p) {
+    RawValue v;
+    readValue(p, v);
     return v;
 }
 } // namespace
-
-void RowBuilder::addVarint(std::uint64_t v) {
-    while (v >= 0x80) {
-        m_buf.push_back(char(v | 0x80));
-        v >>= 7;
-    }
-    m_buf.push_back(char(v));
-}
-
-void RowBuilder::addInteger(qint64 v) {
-    m_buf.push_back(char(RawKind::Integer));
-    addVarint(zigzag(v));
-}
-
-void RowBuilder::addReal(double v) {
-    m_buf.push_back(char(RawKind::Real));
-    char b[sizeof v];
-    std::memcpy(b, &v, sizeof v);
-    m_buf.insert(m_buf.end(), b, b + sizeof v);
-}
-
-void RowBuilder::addText(const char* utf8, qsizetype n) {
-    m_buf.push_back(char(RawKind::Text));
-    addVarint(std::uint64_t(n));
-    m_buf.insert(m_buf.end(), utf8, utf8 + n);
-}
-
-void RowBuilder::addBlob(const char* bytes, qsizetype n) {
-    m_buf.push_back(char(RawKind::Blob));
-    addVarint(std::uint64_t(n));
-    m_buf.insert(m_buf.end(), bytes, bytes + n);
-}
 
 void RowBuilder::addRaw(const RawValue& v) {
     switch (v.kind) {
@@ -93,15 +64,14 @@ void RowBuilder::addRaw(const RawValue& v) {
 RowSet::RowSet(std::vector<ColumnInfo> columns) : m_columns(std::move(columns)) {}
 
 quint64 RowSet::store(const RowBuilder& row) {
-    const auto& bytes = row.bytes();
-    const qsizetype n = qsizetype(bytes.size());
+    const qsizetype n = row.size();
     if (m_chunks.empty() || m_used + n > m_chunkSizes.back()) {
         const qsizetype size = std::max(ChunkSize, n);
         m_chunks.push_back(std::unique_ptr<char[]>(new char[size_t(size)])); // filled before read
         m_chunkSizes.push_back(size);
         m_used = 0;
     }
-    std::memcpy(m_chunks.back().get() + m_used, bytes.data(), size_t(n));
+    std::memcpy(m_chunks.back().get() + m_used, row.data(), size_t(n));
     const quint64 ref = (quint64(m_chunks.size() - 1) << 32) | quint64(m_used);
     m_used += n;
     return ref;
@@ -148,7 +118,7 @@ void RowSet::values(quint32 id, std::vector<RawValue>& out) const {
     }
     const char* p = rowStart(id);
     for (auto& v : out)
-        v = readValue(p);
+        readValue(p, v);
 }
 
 RawValue RowSet::Reader::next() { return readValue(m_p); }
@@ -189,7 +159,10 @@ std::optional<QDateTime> localDateTime(int y, int mo, int d, int h, int mi, int 
         return std::nullopt; // no valid date or time, and the key below holds only these ranges
     const quint64 key = (((((quint64(quint32(y)) << 4 | quint64(mo)) << 5 | quint64(d)) << 5 | quint64(h)) << 6 | quint64(mi)) << 6) |
                         quint64(sec);
-    const size_t home = size_t((key * 0x9E3779B97F4A7C15ull) >> 50);
+    // Nearby wall-clock minutes sit in nearby slots, so a column walked in time order reads
+    // the table in order rather than at random; days step by a prime past a day's minutes.
+    const size_t day = size_t(y) * 372 + size_t(mo) * 31 + size_t(d);
+    const size_t home = day * 1447 + size_t(h * 60 + mi) + size_t(sec) * 24571;
     Made* slot = nullptr;
     for (size_t i = 0; i < Probes; ++i) {
         Made& m = made[(home + i) & (Slots - 1)];
@@ -251,11 +224,21 @@ QDateTime parseDateText(const QString& text) {
     return QDateTime(date, time);
 }
 
+namespace {
+// A decoded text moved into its variant: the variant's own constructor would copy it, and
+// the reference count it then shares costs atomic operations on every value read.
+QVariant textVariant(const char* utf8, qsizetype n) {
+    QVariant v{QMetaType::fromType<QString>()};
+    *static_cast<QString*>(v.data()) = QString::fromUtf8(utf8, n);
+    return v;
+}
+} // namespace
+
 QVariant rawToVariant(const RawValue& raw) {
     switch (raw.kind) {
     case RawKind::Integer: return QVariant(raw.i);
     case RawKind::Real: return QVariant(raw.d);
-    case RawKind::Text: return QVariant(QString::fromUtf8(raw.p, raw.n));
+    case RawKind::Text: return textVariant(raw.p, raw.n);
     case RawKind::Blob: return QVariant(QByteArray(raw.p, raw.n));
     case RawKind::Empty: return vb::Empty();
     case RawKind::Null: break;
@@ -281,17 +264,39 @@ double numberOf(const RawValue& raw, bool* ok) {
 }
 } // namespace
 
-QString TextCache::text(const char* utf8, qsizetype n) {
-    if (n > MaxBytes)
-        return QString::fromUtf8(utf8, n);
+QVariant TextCache::text(const char* utf8, qsizetype n) {
+    if (n > MaxBytes || m_off)
+        return textVariant(utf8, n);
     constexpr size_t Slots = 1024;
+    constexpr std::uint64_t Mix = 0x9E3779B97F4A7C15ull;
     if (m_slots.empty())
         m_slots.resize(Slots);
-    std::uint32_t h = 2166136261u;
-    for (qsizetype i = 0; i < n; ++i)
-        h = (h ^ std::uint8_t(utf8[i])) * 16777619u;
-    Slot& slot = m_slots[h & (Slots - 1)];
-    if (slot.size != n || std::memcmp(slot.bytes, utf8, size_t(n)) != 0) {
+    std::uint64_t h = std::uint64_t(n) * Mix;
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, utf8 + i, sizeof w);
+        h = (h ^ w) * Mix;
+        h ^= h >> 29;
+    }
+    if (i < n) {
+        std::uint64_t w = 0;
+        for (int k = 0; i < n; ++i, k += 8)
+            w |= std::uint64_t(std::uint8_t(utf8[i])) << k;
+        h = (h ^ w) * Mix;
+        h ^= h >> 29;
+    }
+    Slot& slot = m_slots[size_t(h >> 40) & (Slots - 1)];
+    const bool hit = slot.size == n && std::memcmp(slot.bytes, utf8, size_t(n)) == 0;
+    if (m_lookups < Trial) {
+        m_hits += hit;
+        if (++m_lookups == Trial && m_hits < Trial / 8) {
+            m_off = true;
+            m_slots = {};
+            return textVariant(utf8, n);
+        }
+    }
+    if (!hit) {
         slot.text = QString::fromUtf8(utf8, n);
         slot.size = std::uint8_t(n);
         std::memcpy(slot.bytes, utf8, size_t(n));
@@ -356,7 +361,7 @@ QVariant toVariant(const RawValue& raw, const ColumnInfo& column, TextCache* tex
             return QString::number(raw.i);
         if (raw.kind == RawKind::Real)
             return QString::number(raw.d, 'g', 15);
-        return texts ? texts->text(raw.p, raw.n) : QString::fromUtf8(raw.p, raw.n);
+        return texts ? texts->text(raw.p, raw.n) : textVariant(raw.p, raw.n);
     }
 }
 

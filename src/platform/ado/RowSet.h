@@ -9,7 +9,9 @@
 #include <QByteArray>
 #include <QString>
 #include <QVariant>
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -20,28 +22,65 @@ enum class RawKind : std::uint8_t { Null = 0, Integer = 1, Real = 2, Text = 3, B
 // One stored value as the engine gave it, viewing the arena (valid until the row changes).
 struct RawValue {
     RawKind kind = RawKind::Null;
-    qint64 i = 0;
-    double d = 0;
-    const char* p = nullptr;
+    union {
+        qint64 i = 0; // Integer
+        double d;     // Real
+        const char* p; // Text, Blob: n bytes
+    };
     qsizetype n = 0;
 };
 
-// Builds one encoded row, column by column in order.
+// Builds one encoded row, column by column in order. Adding a value is inline: rows are
+// built once per row read from the engine.
 class RowBuilder {
 public:
-    void clear() { m_buf.clear(); }
-    void addNull() { m_buf.push_back(char(RawKind::Null)); }
-    void addEmpty() { m_buf.push_back(char(RawKind::Empty)); }
-    void addInteger(qint64 v);
-    void addReal(double v);
-    void addText(const char* utf8, qsizetype n);
-    void addBlob(const char* bytes, qsizetype n);
+    void clear() { m_size = 0; }
+    void addNull() { addKind(RawKind::Null); }
+    void addEmpty() { addKind(RawKind::Empty); }
+    void addInteger(qint64 v) {
+        reserve(1 + 10);
+        m_buf[size_t(m_size++)] = char(RawKind::Integer);
+        putVarint((std::uint64_t(v) << 1) ^ std::uint64_t(v >> 63)); // small magnitudes, few bytes
+    }
+    void addReal(double v) {
+        reserve(1 + qsizetype(sizeof v));
+        m_buf[size_t(m_size++)] = char(RawKind::Real);
+        std::memcpy(m_buf.data() + m_size, &v, sizeof v);
+        m_size += qsizetype(sizeof v);
+    }
+    void addText(const char* utf8, qsizetype n) { addBytes(RawKind::Text, utf8, n); }
+    void addBlob(const char* bytes, qsizetype n) { addBytes(RawKind::Blob, bytes, n); }
     void addRaw(const RawValue& v);
-    const std::vector<char>& bytes() const { return m_buf; }
+    const char* data() const { return m_buf.data(); }
+    qsizetype size() const { return m_size; }
 
 private:
-    void addVarint(std::uint64_t v);
-    std::vector<char> m_buf;
+    void addKind(RawKind kind) {
+        reserve(1);
+        m_buf[size_t(m_size++)] = char(kind);
+    }
+    void addBytes(RawKind kind, const char* bytes, qsizetype n) {
+        reserve(1 + 10 + n);
+        m_buf[size_t(m_size++)] = char(kind);
+        putVarint(std::uint64_t(n));
+        if (n > 0)
+            std::memcpy(m_buf.data() + m_size, bytes, size_t(n));
+        m_size += n;
+    }
+    // After reserve: at most 10 bytes.
+    void putVarint(std::uint64_t u) {
+        while (u >= 0x80) {
+            m_buf[size_t(m_size++)] = char(u | 0x80);
+            u >>= 7;
+        }
+        m_buf[size_t(m_size++)] = char(u);
+    }
+    void reserve(qsizetype more) {
+        if (m_size + more > qsizetype(m_buf.size()))
+            m_buf.resize(size_t(std::max(2 * qsizetype(m_buf.size()), m_size + more + 64)));
+    }
+    std::vector<char> m_buf; // m_size bytes used
+    qsizetype m_size = 0;
 };
 
 class RowSet {
@@ -95,20 +134,25 @@ private:
     quint64 m_changes = 0;
 };
 
-// Short texts decoded lately, by their bytes: a column's values repeat often, and a copy
-// of a decoded text costs no allocation.
+// Short texts of one column decoded lately, by their bytes: a column's values repeat
+// often, and a copy of a decoded text costs no allocation. A column whose values rarely
+// repeat (names, keys) stops looking after a trial and decodes each text straight away.
 class TextCache {
 public:
-    QString text(const char* utf8, qsizetype n);
+    QVariant text(const char* utf8, qsizetype n);
 
 private:
     static constexpr qsizetype MaxBytes = 23;
+    static constexpr int Trial = 512;
     struct Slot {
         std::uint8_t size = 0xff; // 0xff: empty
         char bytes[MaxBytes];
         QString text;
     };
     std::vector<Slot> m_slots;
+    int m_lookups = 0;
+    int m_hits = 0;
+    bool m_off = false;
 };
 
 // The value a field shows for a stored value, by the column's ADO type; texts through

@@ -346,13 +346,15 @@ bool PostgresStatement::next(RowBuilder& row) {
     if ((status != PGRES_TUPLES_OK && status != PGRES_SINGLE_TUPLE) || m_row >= PQntuples(m_result.get()))
         return false;
     PGresult* r = m_result.get();
-    for (int c = 0; c < PQnfields(r); ++c) {
-        if (PQgetisnull(r, m_row, c)) {
+    const int fields = PQnfields(r);
+    for (int c = 0; c < fields; ++c) {
+        // A null has length 0, so only an empty value needs asking whether it is one.
+        const int n = PQgetlength(r, m_row, c);
+        if (n == 0 && PQgetisnull(r, m_row, c)) {
             row.addNull();
             continue;
         }
         const char* v = PQgetvalue(r, m_row, c);
-        const int n = PQgetlength(r, m_row, c);
         switch (m_types[size_t(c)]) {
         case BoolOid: row.addInteger(*v == 't' ? 1 : 0); break;
         case Int2Oid: case Int4Oid: case Int8Oid: case OidOid: row.addInteger(wholeNumber(v, n)); break;

@@ -53,19 +53,22 @@ public:
     bool next(RowBuilder& row) override {
         if (m_rc != SQLITE_ROW)
             return false;
+        // The column's value is fetched once and read through the value functions, which
+        // skip the per-call statement checks of the column functions.
         const int n = sqlite3_column_count(m_stmt);
         for (int c = 0; c < n; ++c) {
-            switch (sqlite3_column_type(m_stmt, c)) {
-            case SQLITE_INTEGER: row.addInteger(sqlite3_column_int64(m_stmt, c)); break;
-            case SQLITE_FLOAT: row.addReal(sqlite3_column_double(m_stmt, c)); break;
+            sqlite3_value* v = sqlite3_column_value(m_stmt, c);
+            switch (sqlite3_value_type(v)) {
+            case SQLITE_INTEGER: row.addInteger(sqlite3_value_int64(v)); break;
+            case SQLITE_FLOAT: row.addReal(sqlite3_value_double(v)); break;
             case SQLITE_TEXT: {
-                const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, c));
-                row.addText(t, sqlite3_column_bytes(m_stmt, c));
+                const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
+                row.addText(t, sqlite3_value_bytes(v));
                 break;
             }
             case SQLITE_BLOB: {
-                const auto* b = static_cast<const char*>(sqlite3_column_blob(m_stmt, c));
-                row.addBlob(b, sqlite3_column_bytes(m_stmt, c));
+                const auto* b = static_cast<const char*>(sqlite3_value_blob(v));
+                row.addBlob(b, sqlite3_value_bytes(v));
                 break;
             }
             default: row.addNull();
