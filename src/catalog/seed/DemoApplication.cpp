@@ -12,6 +12,9 @@
 #include "platform/vb/Variant.h"
 #include "platform/widgets/grid/GridLayout.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 
 namespace catalog::seed {
@@ -131,14 +134,21 @@ void addGroupedView(ado::Connection& conn)
     const std::optional<QString> text =
         widgets::layoutFromBytes(compiled->Fields(QStringLiteral("qzLD")).Value().toByteArray(), &error);
     compiled->Close();
-    widgets::GridLayout layout;
-    if (!text || !layout.fromJson(*text, &error))
+    // Edited as the layout text itself: only the group levels change.
+    QJsonObject layout = text ? QJsonDocument::fromJson(text->toUtf8()).object() : QJsonObject();
+    if (layout.isEmpty())
         throw vb::Error(kErrDemo, QStringLiteral("The layout of Orders cannot be read: ") + error);
-    const widgets::GridColumn* customer = layout.column(kGroupedColumn);
-    if (!customer)
+    const QJsonArray columns = layout.value(QStringLiteral("columns")).toArray();
+    int customer = 0;
+    for (int i = 0; i < columns.size() && customer == 0; ++i)
+        if (columns.at(i).toObject().value(QStringLiteral("key")).toString() == kGroupedColumn)
+            customer = i + 1;
+    if (customer == 0)
         throw vb::Error(kErrDemo, QStringLiteral("The layout of Orders has no column ") + kGroupedColumn);
-    layout.groups = {widgets::GridSortKey{layout.columnIndexOf(customer), 1}};
-    const QByteArray bytes = widgets::layoutToBytes(layout.toJson());
+    layout.insert(QStringLiteral("groups"),
+                  QJsonArray{QJsonObject{{QStringLiteral("column"), customer}, {QStringLiteral("order"), 1}}});
+    const QByteArray bytes = widgets::layoutToBytes(
+        QString::fromUtf8(QJsonDocument(layout).toJson(QJsonDocument::Compact)));
 
     QStringList groups;
     ado::Recordset granted = conn.Execute(
