@@ -25,7 +25,7 @@ QString linkText(const QString& markup) {
 
 } // namespace
 
-void CHtml::qzImportHtmlFromMemory(QTextBrowser* txt, const QString& html) const {
+void CHtml::qzImportHtmlFromMemory(QTextEdit* txt, const QString& html) const {
     if (!txt)
         return;
     // Each link markup becomes an anchor to "qzlink:<n>"; the markups are kept on the view.
@@ -46,8 +46,10 @@ void CHtml::qzImportHtmlFromMemory(QTextBrowser* txt, const QString& html) const
     }
     out += html.mid(last);
     txt->setProperty(kMarkupsProperty, markups);
-    txt->setOpenLinks(false);
-    txt->setOpenExternalLinks(false);
+    if (auto* browser = qobject_cast<QTextBrowser*>(txt)) {
+        browser->setOpenLinks(false);
+        browser->setOpenExternalLinks(false);
+    }
     txt->setHtml(out);
     QTextCursor c = txt->textCursor();
     c.setPosition(0);
@@ -55,7 +57,7 @@ void CHtml::qzImportHtmlFromMemory(QTextBrowser* txt, const QString& html) const
     txt->viewport()->update();
 }
 
-QString CHtml::LinkMarkup(const QTextBrowser* txt, const QUrl& clicked) {
+QString CHtml::LinkMarkup(const QTextEdit* txt, const QUrl& clicked) {
     if (!txt || clicked.scheme() != QLatin1String("qzlink"))
         return QString();
     bool ok = false;

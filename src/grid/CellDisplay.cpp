@@ -11,26 +11,15 @@
 #include "platform/vb/Convert.h"
 #include "platform/vb/Variant.h"
 #include "platform/widgets/grid/GridControl.h"
+#include "platform/widgets/richtext/RichTextDocument.h"
 
 #include <QCache>
 #include <QPixmap>
-#include <QTextDocumentFragment>
 
 namespace modMain {
 
 namespace {
 
-
-// HTML cells repeat as the grid scrolls: their plain text is kept by value.
-QString htmlPlainText(const QString& html)
-{
-    static QCache<QString, QString> cache(4000);
-    if (const QString* hit = cache.object(html))
-        return *hit;
-    const QString text = QTextDocumentFragment::fromHtml(html).toPlainText();
-    cache.insert(html, new QString(text));
-    return text;
-}
 
 // Thumbnails by picture bytes and cell height.
 QPixmap cellThumbnail(const QByteArray& bytes, int rowHeightTwips)
@@ -56,6 +45,17 @@ qint32 byteCount(const QVariant& v)
 
 } // namespace
 
+// HTML cells repeat as the grid scrolls: their plain text is kept by value.
+QString HtmlToPlainText(const QString& html)
+{
+    static QCache<QString, QString> cache(4000);
+    if (const QString* hit = cache.object(html))
+        return *hit;
+    const QString text = widgets::HtmlDocumentText(html);
+    cache.insert(html, new QString(text));
+    return text;
+}
+
 QString CustomCellText(int kind, const QVariant& value)
 {
     switch (kind) {
@@ -66,7 +66,7 @@ QString CustomCellText(int kind, const QVariant& value)
     case kindPassword:
         return IsBlank(value) ? QString() : QString(vb::CStr(value).size(), QLatin1Char('*'));
     case kindHtml:
-        return IsBlank(value) ? QString() : htmlPlainText(vb::CStr(value));
+        return IsBlank(value) ? QString() : HtmlToPlainText(vb::CStr(value));
     default:
         return IsBlank(value) ? QString() : vb::CStr(value);
     }

@@ -28,6 +28,10 @@ QString GroupHeaderCaption(const QString& strValueText, int nCount, const QStrin
 // The display of every custom cell of a record row.
 void GetFieldDisplayText(widgets::GridControl& grid, widgets::GridRowData& RowBuffer, const cCodeEnv& oEnv);
 
+// The plain text of a stored HTML value, kept by value: no widget, no file or address
+// named in it is read, and markup that cannot be read gives its text without a message.
+QString HtmlToPlainText(const QString& html);
+
 // The display text of one custom cell of kind 7, 9, 12 or 20 (others: the value's text).
 QString CustomCellText(int kind, const QVariant& value);
 

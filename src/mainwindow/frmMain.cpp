@@ -6,9 +6,11 @@
 #include "grid/FilterBuilding.h"
 #include "grid/GridRefresh.h"
 #include "grid/PickLists.h"
+#include "grid/frmZoom.h"
 #include "catalog/UserPasswords.h"
 #include "commands/ExternalObjects.h"
 #include "commands/RecordFormHost.h"
+#include "catalog/GridControlSources.h"
 #include "controls/schedule/Schedule.h"
 #include "core/CLang.h"
 #include "core/ConnectionFiles.h"
@@ -16,6 +18,8 @@
 #include "core/PackageInfo.h"
 #include "core/SessionState.h"
 #include "core/WindowSettings.h"
+#include "grid/DropDownGridArray.h"
+#include "mainwindow/ScheduleLink.h"
 #include "core/frmLogin.h"
 #include "core/frmTipOfTheDay.h"
 #include "mainwindow/StartPageObjects.h"
@@ -25,6 +29,7 @@
 #include "platform/vb/Error.h"
 #include "platform/widgets/buttonbar/ButtonBar.h"
 #include "platform/widgets/grid/GridControl.h"
+#include "platform/win/Keys.h"
 #include "platform/widgets/inputs/DateTimePicker.h"
 #include "platform/widgets/panes/PaneHost.h"
 #include "platform/widgets/richtext/RichTextEdit.h"
@@ -32,6 +37,7 @@
 #include "platform/widgets/tabs/TabStrip.h"
 #include "platform/widgets/toolbar/ButtonStrip.h"
 #include "platform/widgets/toolbar/ToolbarManager.h"
+#include "platform/win/Keys.h"
 #include "platform/win/Twips.h"
 
 #include <QApplication>
@@ -140,6 +146,13 @@ void frmMain::createControls() {
 
     m_grid = new widgets::GridControl(this);
     m_grid->hide();
+    m_grDropDown = std::make_unique<DropDownGridArray>(this);
+    connectGridEvents();
+    connect(m_tlbMain, &widgets::ToolbarManager::comboChange, this, [this](const QString& id) {
+        if (id.compare(QLatin1String("ID_CBOSTYLE"), Qt::CaseInsensitive) == 0)
+            LoadSelectedView();
+    });
+    connect(m_datSelect, &widgets::DateTimePicker::change, this, &frmMain::datSelect_Change);
 
     m_tabMain = new QTabWidget(this);
     m_page = new RichTextEdit;
@@ -260,25 +273,6 @@ void frmMain::ShowForm() {
     }
 }
 
-void frmMain::ShowOrOpenDirect() {
-    try {
-        if (Session().gbInteractive) {
-            show();
-            return;
-        }
-        // A single-catalog start: modal over frmBase until the work ends.
-        if (modMain::frmBase())
-            setParent(modMain::frmBase(), Qt::Window);
-        setWindowModality(Qt::ApplicationModal);
-        QEventLoop loop;
-        connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
-        show();
-        loop.exec();
-    } catch (const vb::Error& e) {
-        ui::MsgBox(e.description(), ui::vbCritical);
-    }
-}
-
 void frmMain::SetNewCatalog(long /*id*/) {
     // Catalogs open with the catalog switch; until then every choice shows the start page.
     m_lngCurCat = 0;
@@ -296,28 +290,6 @@ void frmMain::tvwCatalog_NodeClick(QTreeWidgetItem* node) {
     SetNewCatalog(node->data(0, Qt::UserRole).toString().mid(1).toLong());
 }
 
-void frmMain::jsbbMain_ButtonClick(const QString& key) {
-    if (!m_bToolbarEnabled)
-        return;
-    SetNewCatalog(key.mid(1).toLong());
-}
-
-void frmMain::SelectCatalogNode(long id, bool showFirst) {
-    if (showFirst)
-        ShowOrOpenDirect();
-    SetNewCatalog(CatalogNodeExists(id) ? id : 0);
-}
-
-bool frmMain::CatalogNodeExists(long id) const {
-    const QString key = QStringLiteral("K%1").arg(id);
-    for (QTreeWidgetItemIterator it(m_tree); *it; ++it)
-        if ((*it)->data(0, Qt::UserRole).toString() == key)
-            return true;
-    return false;
-}
-
-void frmMain::LoadSelectedView() {}
-void frmMain::ShowEditScreen(bool) {}
 void frmMain::RefreshCatalog() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
@@ -349,7 +321,6 @@ void frmMain::RefreshCatalog() {
     QApplication::restoreOverrideCursor();
 }
 void frmMain::SyncDatePicker() {}
-void frmMain::OnRecordUpdate(const QVariant&, bool, bool, QObject*, QObject*) {}
 void frmMain::UnloadForm(const QString& formKey) { modMain::UnloadRunningForm(formKey); }
 void frmMain::LoadStartPageTabs() {}
 
@@ -412,8 +383,8 @@ void frmMain::tlbMain_ToolClick(const QString& id) {
 }
 
 void frmMain::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F5 && event->modifiers() == Qt::NoModifier) {
-        RefreshCatalog();
+    if (event->key() == Qt::Key_F5) {
+        Form_KeyDown(116, win::ShiftState(event->modifiers()));
         return;
     }
     QMainWindow::keyPressEvent(event);

@@ -9,22 +9,32 @@
 // nodes and bar buttons are "K" + catalog id ("K0" the start page). Status panels
 // "Status", "Notify", "Progress", "Memory", "CAPS", "NUM", "INS", "User". Widths in twips.
 //
-// Catalog switching, views, the grid's commands and the timer's work come with later
-// work; their members are declared here and do the least a start page needs.
+// Views, the record-update notification and the catalog grid's events are in
+// frmMainActivation.cpp and frmMainGridEvents.cpp. Catalog switching, the grid's commands
+// and the timer's work come later; their members are declared here and do the least a
+// start page needs.
 
 #include "commands/MainTools.h"
+#include "commands/RecordUpdateReceiver.h"
 #include "core/CRegistry.h"
 #include "core/StartUp.h"
 #include "mainwindow/CatalogList.h"
 #include "platform/ado/Connection.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QMainWindow>
 #include <QPixmap>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
+class DropDownGridArray;
 class QLabel;
+class QLineEdit;
+class QMimeData;
+class ReportViewer;
+class ScheduleLink;
 class QProgressBar;
 class QPushButton;
 class QScrollArea;
@@ -35,19 +45,22 @@ class QTreeWidgetItem;
 class RichTextEdit;
 class Schedule;
 class cCodeEnv;
+namespace TnColorCombo { class ColorCombo; }
+namespace catalog { class GridControlView; }
 
 namespace widgets {
 class ButtonBar;
 class ButtonStrip;
 class DateTimePicker;
 class GridControl;
+class GridRowData;
 class PaneHost;
 class PanelStatusBar;
 class TabStrip;
 class ToolbarManager;
 } // namespace widgets
 
-class frmMain : public QMainWindow, public modMain::MainWindowForm {
+class frmMain : public QMainWindow, public modMain::MainWindowForm, public RecordUpdateReceiver {
     Q_OBJECT
 public:
     frmMain();
@@ -87,12 +100,36 @@ public:
     bool CatalogNodeExists(long id) const;
     // Shows the window: modeless, or modal over the base form in a "-C" start.
     void ShowOrOpenDirect();
+    // Saves the view on show and loads the one chosen in ID_CBOSTYLE (its combo change).
     void LoadSelectedView();
-    void ShowEditScreen(bool bAdd);
+    // Puts a catalog and its view list on show without the catalog switch: the tests and
+    // the start's first catalog use it until the switch lands. Loads the last-used view.
+    void ShowCatalog(long id, std::shared_ptr<cCodeEnv> env);
+    // Opens the record form for the grid's current record, or a new one. Virtual for tests.
+    virtual void ShowEditScreen(bool bAdd);
     void RefreshCatalog();
     void SyncDatePicker();
-    // A record form wrote or deleted a record of catalog `catalogId`'s grid.
-    Q_INVOKABLE void OnRecordUpdate(const QVariant& bookmark, bool bAdd, bool bDelete, QObject* grid, QObject* env);
+    // A record form of the catalog on show wrote or deleted a record: grid, filter and
+    // schedule follow without a reload. Never reports.
+    void OnRecordUpdate(const QVariant& Bookmark, bool bAdd, bool bDelete, widgets::GridControl* grGrid,
+                        cCodeEnv* oEnv) override;
+    // The window's key-down: F5 refreshes the catalog; other keys pass.
+    void Form_KeyDown(int keyCode, int shift);
+    // The schedule shows the day picked in datSelect; the picker then shows its first day.
+    void GoToPickedDate();
+    void datSelect_Change() { GoToPickedDate(); }
+    // The drop-down grid template's error and row-format events.
+    void grDropDown_Error(int index, const QString& description, bool* showOwnMessage);
+    void grDropDown_RowFormat(int index, widgets::GridRowData& row);
+    void bindDropDownEvents();
+    // Start-page objects: a report viewer's notification, a picture's move.
+    void crwViewer_Event(int index);
+    void gra2D_Event(int index, QWidget* picture, ReportViewer* viewer);
+    // The schedule link (a stand-in until the schedule link lands); made on first use.
+    ScheduleLink& CSchedLink();
+    void setScheduleLink(std::unique_ptr<ScheduleLink> link);
+    // The millisecond clock the click that completes a double click is measured on.
+    void setMillisecondClock(std::function<qint64()> clock) { m_clock = std::move(clock); }
     // A record form closed: drops its key from the open forms.
     void UnloadForm(const QString& formKey);
     void LayoutTitlePane();
@@ -128,6 +165,17 @@ public:
     QTimer* TimerProc() const { return m_timer; }
     const modMain::KeyedImages& imlTlb() const { return m_imlTlb; }
     long currentCatalog() const { return m_lngCurCat; }
+    long currentView() const { return m_lngCurView; }
+    widgets::GridControl* jsgxMain() const { return m_grid; }
+    Schedule* SchedMain() const { return m_schedMain; }
+    widgets::DateTimePicker* datSelect() const { return m_datSelect; }
+    widgets::TabStrip* tabFilters() const { return m_tabFilters; }
+    TnColorCombo::ColorCombo* cboColorPicker() const { return m_cboColorPicker; }
+    QLineEdit* fpTxtPassword() const { return m_fpTxtPassword; }
+    bool layoutChanged() const { return m_bLayoutChanged; }
+    void setLayoutChanged(bool on) { m_bLayoutChanged = on; }
+    bool toolbarEnabled() const { return m_bToolbarEnabled; }
+    void setToolbarEnabled(bool on) { m_bToolbarEnabled = on; }
     double ticks() const { return m_dblTicks; }
     // How long the close waits on a busy mail check before asking again (30 s).
     void setMailWaitMilliseconds(int ms) { m_mailWaitMs = ms; }
@@ -147,6 +195,34 @@ private:
     void setPaneWidth(const QString& key, int twips);
     bool AskToCloseRunningForms();
     void SaveSettingsOnClose();
+
+    // ---- the catalog grid's events (frmMainGridEvents.cpp) ----
+    void connectGridEvents();
+    void jsgxMain_BeforeColEdit(int column, bool* cancel);
+    void jsgxMain_DropDownOpening(int column);
+    void jsgxMain_NotInList(int column, const QVariant& value, bool* refuse);
+    void jsgxMain_CustomEditorStart(int column, bool* cancel);
+    void jsgxMain_CustomEditorPlace(int column, const QRect& cell, bool show);
+    void jsgxMain_CustomEditorEnd(int column);
+    void jsgxMain_BeforeUpdate(bool* cancel);
+    void jsgxMain_AfterUpdate();
+    void jsgxMain_AfterDelete();
+    void jsgxMain_Error(const QString& description, bool* showOwnMessage);
+    void jsgxMain_CurrentCellChanged(int previousRow, int previousColumn);
+    void jsgxMain_Click();
+    void jsgxMain_DblClick();
+    void jsgxMain_KeyDown(int* keyCode, int shift);
+    void jsgxMain_ColumnHeaderClick(int column);
+    void jsgxMain_GroupHeaderClick(int level);
+    void jsgxMain_GroupChange(int column, int code);
+    void jsgxMain_RowFormat(widgets::GridRowData& row);
+    void jsgxMain_SelectionChange();
+    void jsgxMain_BeforePrintPage(int page, int pageCount);
+    void jsgxMain_DragStart(Qt::DropActions* allowed);
+    void jsgxMain_DragData(QMimeData* data);
+    // The custom editors finish: the value goes into the cell.
+    void endCustomEditor(bool commit);
+    bool isTableView() const;
 
     ado::Connection m_connection;
     RegistryValueTable m_settings;
@@ -180,6 +256,16 @@ private:
     bool m_startPageVisible = true;
     bool m_gridVisible = false;
     bool m_schedVisible = false;
+    // The catalog grid's events.
+    std::unique_ptr<ScheduleLink> m_schedLink;
+    std::unique_ptr<DropDownGridArray> m_grDropDown;
+    std::unique_ptr<catalog::GridControlView> m_gridView; // what row formats and cells read
+    TnColorCombo::ColorCombo* m_cboColorPicker = nullptr;
+    QLineEdit* m_fpTxtPassword = nullptr;
+    std::function<qint64()> m_clock;
+    QElapsedTimer m_monotonic;
+    qint64 m_cellChangeTime = 0;
+    bool m_bPaintFailureShown = false; // the view load's first failure while painting went to "Status"
 
     widgets::ToolbarManager* m_tlbMain = nullptr;
     widgets::PaneHost* m_splitter = nullptr;

@@ -133,7 +133,8 @@ protected:
 } // namespace
 
 TEST_F(StartUp, SingleCatalogStartLogsOnOnceWithoutSplashAndEnds) {
-    modMain::SetCommandArguments({"-U", "anna", "-P", "pw", "-D", conn(), "-C", "7"});
+    // A catalog by name: the window shows modal (a catalog number opens its record form instead).
+    modMain::SetCommandArguments({"-U", "anna", "-P", "pw", "-D", conn(), "-C", "Orders"});
     const Seen seen = runMain([](Seen& s) {
         if (!s.mainWindow)
             return false;
@@ -146,7 +147,7 @@ TEST_F(StartUp, SingleCatalogStartLogsOnOnceWithoutSplashAndEnds) {
     EXPECT_FALSE(seen.loginDialog);
     EXPECT_EQ(Session().glngLoginAttempts, 1);
     EXPECT_FALSE(Session().gbInteractive);
-    EXPECT_EQ(Session().gstrStartCatalog, QStringLiteral("7"));
+    EXPECT_EQ(Session().gstrStartCatalog, QStringLiteral("Orders"));
     EXPECT_TRUE(IconLibrary::commands.isEmpty());   // no splash
     EXPECT_TRUE(RecordingPackage::loaded.isEmpty()); // no package file read
     EXPECT_TRUE(shownWindows().isEmpty());

@@ -7,6 +7,7 @@
 #include "commands/SingleToolbar.h"
 #include "core/SessionState.h"
 #include "mainwindow/CatalogList.h"
+#include "mainwindow/SelectionStatus.h"
 #include "mainwindow/StartPageObjects.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
@@ -159,4 +160,11 @@ QZ_PROBE("frmMain.LoadUserViews") {
         out << parts.join(QLatin1Char('|'));
     }
     return out;
+}
+
+// frmMain.SelectionStatusText <selected> <rows in the grid> <text shown before>: the
+// "Status" text after the catalog grid's selection changed.
+QZ_PROBE("frmMain.SelectionStatusText") {
+    return QStringList{mainwindow::SelectionStatusText(int(probe::number(probe::arg(args, 0))),
+                                                       int(probe::number(probe::arg(args, 1))), args.value(2))};
 }

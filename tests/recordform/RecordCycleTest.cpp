@@ -14,7 +14,7 @@
 
 #include <QCheckBox>
 #include <QPushButton>
-#include <QTextBrowser>
+#include <QTextEdit>
 
 using namespace cycletest;
 using recordform::frmSingle;
@@ -118,7 +118,7 @@ TEST_P(Cycle, EditedHtmlAndScriptValuesAreWritten)
     ado::Recordset rs = records();
     QPointer<frmSingle> f = open(env, rs, false);
     ASSERT_TRUE(f);
-    controlOf(f, "Notes")->as<QTextBrowser>()->setHtml("<b>bold news</b>");
+    controlOf(f, "Notes")->as<QTextEdit>()->setHtml("<b>bold news</b>");
     click(f, OK);
     EXPECT_FALSE(f && f->isVisible());
     EXPECT_TRUE(stored("Notes").toString().contains("bold news"));
@@ -319,10 +319,10 @@ TEST_P(Cycle, RulesEnableAndDisableDependentFields)
     EXPECT_FALSE(controlOf(f, "Country")->Enabled()); // Oslo
     EXPECT_FALSE(controlOf(f, "Active")->Enabled()); // the disable rule comes later
     EXPECT_TRUE(controlOf(f, "Price")->Enabled());
-    controlOf(f, "Notes")->as<QTextBrowser>()->setPlainText("");
+    controlOf(f, "Notes")->as<QTextEdit>()->setPlainText("");
     f->CheckFieldSetRule(infoOf(f, "Notes"));
     EXPECT_FALSE(controlOf(f, "Price")->Enabled());
-    controlOf(f, "Notes")->as<QTextBrowser>()->setPlainText("   ");
+    controlOf(f, "Notes")->as<QTextEdit>()->setPlainText("   ");
     f->CheckFieldSetRule(infoOf(f, "Notes"));
     EXPECT_TRUE(controlOf(f, "Price")->Enabled()); // blanks in a memo count
 
@@ -367,7 +367,7 @@ TEST_P(Cycle, LoadingFollowsTheRecord)
     QPointer<frmSingle> f = open(env, rs, false);
     ASSERT_TRUE(f);
     EXPECT_EQ(f->tabStrip()->caption(1), "About Ann");
-    auto* notes = controlOf(f, "Notes")->as<QTextBrowser>();
+    auto* notes = controlOf(f, "Notes")->as<QTextEdit>();
     EXPECT_TRUE(notes->toPlainText().isEmpty()); // amend-only: the load puts nothing in
     notes->setPlainText("called back");
     type(f, "Name", "Ines");

@@ -20,6 +20,8 @@
 #include "platform/vb/Format.h"
 #include "platform/vb/Variant.h"
 #include "platform/widgets/inputs/DateEdit.h"
+#include "platform/widgets/richtext/RichTextButtonBar.h"
+#include "platform/widgets/richtext/RichTextEdit.h"
 #include "platform/widgets/inputs/DateTimePicker.h"
 #include "platform/widgets/inputs/MaskedEdit.h"
 #include "platform/widgets/inputs/NumberEdit.h"
@@ -30,7 +32,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
-#include <QTextBrowser>
 #include <cmath>
 
 using namespace modMain;
@@ -216,7 +217,7 @@ void setUpTime(SetUp& s)
 void setUpMemo(SetUp& s)
 {
     s.begin();
-    auto* editor = s.widget<QTextBrowser>();
+    auto* editor = s.widget<RichTextEdit>();
     editor->setTabChangesFocus(true);
     s.c.set(QStringLiteral("FormatSelection"), true);
     bool numeric = false;
@@ -240,11 +241,14 @@ void setUpMemo(SetUp& s)
         s.c.set(QStringLiteral("BorderStyle"), 1);
         // A read-only field's bar does not act on the editor.
         s.c.set(QStringLiteral("ButtonBarHandle"), !s.fi.bReadOnly);
+        if (auto* strip = bar.as<RichTextButtonBar>())
+            strip->setEditor(s.fi.bReadOnly ? nullptr : editor);
         s.state();
         const bool readOnly = editor->isReadOnly();
         if (s.in.value.bHasBytes) {
             s.step = QStringLiteral("unable to set memo text");
             CHtml().qzImportHtmlFromMemory(editor, QString::fromUtf8(s.in.value.bytes));
+            editor->AdoptLinksAsFields();
         } else {
             s.step = QStringLiteral("unable to set blank html text");
             editor->clear();

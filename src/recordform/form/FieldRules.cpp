@@ -7,7 +7,7 @@
 #include "catalog/cCodeEnv.h"
 #include "core/FieldKinds.h"
 
-#include <QTextBrowser>
+#include <QTextEdit>
 
 using namespace modMain;
 
@@ -39,7 +39,7 @@ void frmSingle::CheckFieldSetRule(qint32 nInfo)
         QVariant value;
         if (fi.nKind == kindMemo || fi.nKind == kindHtml) {
             // The editor's plain text: blanks count as text.
-            auto* editor = m_controls->ControlOf(nInfo) ? m_controls->ControlOf(nInfo)->as<QTextBrowser>() : nullptr;
+            auto* editor = m_controls->ControlOf(nInfo) ? m_controls->ControlOf(nInfo)->as<QTextEdit>() : nullptr;
             value = editor ? editor->toPlainText() : QString();
         } else {
             value = ReadControlValue(*m_controls, nInfo, true, 0);

@@ -28,7 +28,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
-#include <QTextBrowser>
+#include <QTextEdit>
 #include <QTextDocument>
 
 using namespace modMain;
@@ -72,7 +72,7 @@ QVariant ReadControlValue(FormControls& form, qint32 nInfo, bool bDisplayed, qin
         return box->isNull() ? vb::Null() : box->value();
     }
     case kindDate: return widgetOf<widgets::DateEdit>(c)->value();
-    case kindMemo: return widgetOf<QTextBrowser>(c)->toPlainText();
+    case kindMemo: return widgetOf<QTextEdit>(c)->toPlainText();
     case kindBoolean: return widgetOf<QCheckBox>(c)->isChecked() ? 1 : 0;
     case kindTime: case kindDateTime: return widgetOf<widgets::DateTimePicker>(c)->value();
     case kindOle: {
@@ -90,7 +90,7 @@ QVariant ReadControlValue(FormControls& form, qint32 nInfo, bool bDisplayed, qin
     }
     case kindColor: return widgetOf<TnColorCombo::ColorCombo>(c)->Color();
     case kindHtml: {
-        auto* editor = widgetOf<QTextBrowser>(c);
+        auto* editor = widgetOf<QTextEdit>(c);
         if (nFormat == 2)
             return editor->toPlainText();
         // An empty editor holds no document worth storing.

@@ -28,6 +28,7 @@
 #include <QDateTime>
 #include <QEventLoop>
 #include <QLabel>
+#include <QApplication>
 #include <QPushButton>
 #include <QTabBar>
 #include <QScrollArea>
@@ -96,7 +97,14 @@ frmSingle::frmSingle(QWidget* owner) : QMainWindow(owner, Qt::Window)
     connect(m_tabStrip, &widgets::TabStrip::click, this, [this] { ShowCurrentTabPage(); });
 }
 
-frmSingle::~frmSingle() { dropKey(); }
+frmSingle::~frmSingle()
+{
+    dropKey();
+    // Forms this one opened may stay open after it is gone: they must not reach back to it.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* other = qobject_cast<frmSingle*>(w); other && other->m_frmCallingScreen == this)
+            other->m_frmCallingScreen = nullptr;
+}
 
 QPushButton* frmSingle::button(int n) const { return n >= 0 && n < 4 ? m_buttons[n] : nullptr; }
 
@@ -148,6 +156,7 @@ void frmSingle::open(const RecordFormOpen& request, bool adding)
         }
         m_frmParentShow = request.frmParentShow;
         m_frmCallingScreen = request.frmCallingScreen;
+        m_callingForm = dynamic_cast<QObject*>(request.frmCallingScreen);
         m_grCallingGrid = request.grCallingGrid;
         if (auto* owner = qobject_cast<QWidget*>(request.frmParentShow); owner && owner != this)
             setParent(owner, Qt::Window);
@@ -171,14 +180,7 @@ void frmSingle::open(const RecordFormOpen& request, bool adding)
         InitializeForm();
         NoteLoadedRow();
         if (m_env && m_env->scriptHost()) {
-            ScriptContext ctx;
-            ctx.strFormInstance = m_strFormInstance;
-            ctx.nBeginTime = m_nBeginTime;
-            ctx.frmCur = this;
-            if (!adding)
-                ctx.rsCur = m_rsForm;
-            ctx.frmCallingScreen = m_frmCallingScreen;
-            ctx.frmParentShow = m_frmParentShow;
+            ScriptContext ctx = scriptContext();
             bool bSet = false;
             QVariant v;
             m_env->qzEvents(adding ? EventHooks::On_BeginFormAdd : EventHooks::On_BeginFormChange, QString(), ctx, false, bSet, v);
@@ -210,6 +212,19 @@ void frmSingle::open(const RecordFormOpen& request, bool adding)
     finish();
     loop.exec();
     Q_UNUSED(self);
+}
+
+ScriptContext frmSingle::scriptContext()
+{
+    ScriptContext ctx;
+    ctx.strFormInstance = m_strFormInstance;
+    ctx.nBeginTime = m_nBeginTime;
+    ctx.frmCur = this;
+    if (!m_bAddMode)
+        ctx.rsCur = m_rsForm;
+    ctx.frmCallingScreen = m_frmCallingScreen;
+    ctx.frmParentShow = m_frmParentShow;
+    return ctx;
 }
 
 QString frmSingle::expand(const QString& text, modMain::ExpandMode mode, bool* complete)
@@ -299,6 +314,8 @@ void frmSingle::InitializeForm()
         }
         m_bFormBuilt = true;
         SetFormCaption();
+        if (!m_memo)
+            InitMemoEditors();
     } catch (const vb::Error& e) {
         ui::MsgBox(QStringLiteral("Error initializing form, ") + e.description(), ui::vbCritical, windowTitle());
     }
@@ -583,14 +600,7 @@ void frmSingle::InitFieldControl(int r, qint32 nInfo, bool bAmendOnly, bool bUse
             if (m_bAddMode && !bUseOverride)
                 byLoad = present;
             if (m_env->scriptHost() && !bUseOverride) {
-                ScriptContext ctx;
-                ctx.strFormInstance = m_strFormInstance;
-                ctx.nBeginTime = m_nBeginTime;
-                ctx.frmCur = this;
-                if (!m_bAddMode)
-                    ctx.rsCur = m_rsForm;
-                ctx.frmCallingScreen = m_frmCallingScreen;
-                ctx.frmParentShow = m_frmParentShow;
+                ScriptContext ctx = scriptContext();
                 bool bSet = false;
                 QVariant ret = raw;
                 m_env->qzEvents(m_bAddMode ? EventHooks::On_BeginFieldAdd : EventHooks::On_BeginFieldChange, source, ctx, true, bSet, ret);

@@ -20,6 +20,7 @@
 #include <vector>
 
 class QPushButton;
+struct ScriptContext;
 class QScrollArea;
 namespace widgets { class PanelStatusBar; class TabStrip; }
 
@@ -28,6 +29,7 @@ struct CatDetRow;
 namespace recordform {
 
 class BodyBackground;
+class MemoFieldEvents;
 class TitlePanel;
 
 class frmSingle : public QMainWindow, public CommandRecordForm, public RecordUpdateReceiver {
@@ -77,6 +79,10 @@ public:
     QScrollArea* pageContainer() const { return m_picBox; }
     PickLists& pickLists() { return m_pickLists; }
     const BodyBackground* background() const { return m_background; }
+
+    // ",Name,Notes": this catalog's field names for the template submenus of memo editors.
+    QString InitEditMemoFieldsGet() const;
+    MemoFieldEvents* memoEvents() const { return m_memo; }
 
     // Shows the controls of page nPage (from 1), hides the others.
     void ShowTabPage(bool bShow, int nPage);
@@ -131,6 +137,10 @@ private:
     QVariant displayFieldValue(EditFieldInfo& fi, const QVariant& raw, bool present);
     void registerWithSizer(FormControl* ctl, qint32 nKind, qint32 nClass, const QString& companion);
     [[noreturn]] void notYet(const char* what) const;
+    // What the catalog's scripts see of this form.
+    ScriptContext scriptContext();
+    void InitMemoEditors();
+    void raiseMemoEvent(int hook, qint32 index);
 
     // The record cycle's own steps.
     struct LoadedValue {
@@ -174,6 +184,7 @@ private:
     double m_nBeginTime = 0;
     QPointer<QObject> m_frmParentShow;
     ScriptRecordForm* m_frmCallingScreen = nullptr;
+    QPointer<QObject> m_callingForm; // the same form, gone once it closes
     QPointer<QWidget> m_grCallingGrid;
     bool m_bAddMode = false;
     bool m_bSaveOnUnload = true;
@@ -194,6 +205,7 @@ private:
     QWidget* m_page = nullptr;
     std::unique_ptr<FormControls> m_controls;
     widgets::PanelStatusBar* m_status = nullptr;
+    MemoFieldEvents* m_memo = nullptr;
     QPushButton* m_buttons[4] = {};
     PickLists m_pickLists;
     std::unique_ptr<FormSizer> m_oSizer;

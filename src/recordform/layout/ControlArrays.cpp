@@ -11,6 +11,8 @@
 #include "platform/widgets/inputs/DateTimePicker.h"
 #include "platform/widgets/inputs/MaskedEdit.h"
 #include "platform/widgets/inputs/NumberEdit.h"
+#include "platform/widgets/richtext/RichTextButtonBar.h"
+#include "platform/widgets/richtext/RichTextEdit.h"
 #include "platform/widgets/toolbar/ButtonStrip.h"
 
 #include <QApplication>
@@ -19,7 +21,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
-#include <QTextBrowser>
 
 namespace recordform {
 
@@ -129,15 +130,15 @@ FormControl* ControlArrays::make(const QString& array, qint32 index)
     } else if (a == QLatin1String("fldTime")) {
         w = new widgets::DateTimePicker(m_container), validates = false;
     } else if (a == QLatin1String("txMemo")) {
-        auto* t = new QTextBrowser(m_container);
-        t->setReadOnly(false);
-        t->setOpenLinks(false);
+        auto* t = new RichTextEdit(m_container);
+        t->setLineWrapMode(QTextEdit::WidgetWidth);
         t->setTabChangesFocus(true);
         w = t;
-    } else if (a == QLatin1String("txMemoButtonBar") || a == QLatin1String("tlbMain")) {
+    } else if (a == QLatin1String("txMemoButtonBar")) {
+        w = new RichTextButtonBar(m_container);
+    } else if (a == QLatin1String("tlbMain")) {
         w = new widgets::ButtonStrip(m_container);
-        if (a == QLatin1String("tlbMain"))
-            twips = {9870, 360};
+        twips = {9870, 360};
     } else if (a == QLatin1String("fldCheckBox")) {
         w = new QCheckBox(m_container), enabled = false;
     } else if (a == QLatin1String("fldOLE")) {

@@ -26,6 +26,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <tuple>
 
 namespace widgets {
 
@@ -149,11 +150,20 @@ void GridControl::attachModel()
     setViewModel(m_view, m_model);
     disconnect(m_model, &QAbstractItemModel::modelReset, this, &GridControl::rowsReset);
     connect(m_model, &QAbstractItemModel::modelReset, this, &GridControl::rowsReset);
-    connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& i) {
-        if (m_source && m_model->sourceRow(i) >= 0)
-            m_source->setCurrentRow(m_model->sourceRow(i));
-        updateNavigator();
-        emit selectionChange();
+    connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& i, const QModelIndex& previous) {
+                if (m_source && m_model->sourceRow(i) >= 0)
+                    m_source->setCurrentRow(m_model->sourceRow(i));
+                updateNavigator();
+                m_currentSeen = i;
+                emit currentCellChanged(rowOfIndex(previous), previous.isValid() ? previous.column() + 1 : 0);
+                emit selectionChange();
+            });
+    // Rows selected or let go without the current row moving (select all, a range). A move
+    // of the current row selects before it reports the move: that one reports once, above.
+    connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (m_view->selectionModel()->currentIndex() == m_currentSeen)
+            emit selectionChange();
     });
 }
 
@@ -648,8 +658,12 @@ bool GridControl::isGroupExpanded(int row) const
 
 void GridControl::headerClicked(int section)
 {
-    if (!m_layout.options.automaticSort || m_layout.options.actAsDropDown || !m_layout.column(section + 1))
+    if (m_layout.options.actAsDropDown || !m_layout.column(section + 1))
         return;
+    if (!m_layout.options.automaticSort) {
+        emit columnHeaderClick(section + 1);
+        return;
+    }
     const int column = section + 1;
     int order = 1;
     if (m_layout.sortKeys.size() == 1 && m_layout.sortKeys.front().column == column)
@@ -853,6 +867,17 @@ bool GridControl::moveToBookmark(double bookmark)
     return true;
 }
 
+bool GridControl::setCellValue(int row, int column, const QVariant& value)
+{
+    const QModelIndex first = indexOfRow(row);
+    if (!first.isValid() || column < 1 || column > m_layout.columnCount())
+        return false;
+    const QModelIndex cell = first.sibling(first.row(), column - 1);
+    if (!(m_model->flags(cell) & Qt::ItemIsEditable))
+        return false;
+    return m_model->setData(cell, value, Qt::EditRole);
+}
+
 GridRowData GridControl::rowData(int row) const
 {
     const QModelIndex i = indexOfRow(row);
@@ -923,7 +948,29 @@ int GridControl::findRow(int column, int condition, const QVariant& value, bool 
     return 0;
 }
 
-int GridControl::selectedCount() const { return int(m_view->selectionModel()->selectedRows().size()); }
+// Counted from the selection's ranges, row intervals merged per parent: selecting all of
+// a large grid is one range, and counting it must not make an index per row.
+int GridControl::selectedCount() const
+{
+    std::vector<std::tuple<QModelIndex, int, int>> spans;
+    for (const QItemSelectionRange& r : m_view->selectionModel()->selection())
+        if (r.isValid() && r.left() == 0)
+            spans.emplace_back(r.parent(), r.top(), r.bottom());
+    std::sort(spans.begin(), spans.end(), [](const auto& a, const auto& b) {
+        if (std::get<0>(a) != std::get<0>(b))
+            return std::get<0>(a) < std::get<0>(b);
+        return std::get<1>(a) < std::get<1>(b);
+    });
+    int count = 0;
+    for (size_t i = 0; i < spans.size();) {
+        const QModelIndex parent = std::get<0>(spans[i]);
+        int top = std::get<1>(spans[i]), bottom = std::get<2>(spans[i]);
+        for (++i; i < spans.size() && std::get<0>(spans[i]) == parent && std::get<1>(spans[i]) <= bottom + 1; ++i)
+            bottom = std::max(bottom, std::get<2>(spans[i]));
+        count += bottom - top + 1;
+    }
+    return count;
+}
 
 std::vector<int> GridControl::selectedRows() const
 {
@@ -978,7 +1025,10 @@ bool GridControl::openDropDown(int column)
     const QModelIndex cur = m_view->currentIndex();
     if (!c || !c->dropDown() || !cur.isValid() || m_model->sourceRow(cur) < 0)
         return false;
+    emit dropDownOpening(column);
     GridControl* dd = c->dropDown();
+    if (!dd)
+        return false;
     const QModelIndex cell = cur.sibling(cur.row(), column - 1);
     const QRect r = m_view->visualRect(cell);
     dd->m_dropDownOwner = this;
@@ -1137,6 +1187,7 @@ void GridGroupByBox::dropEvent(QDropEvent* e)
     m_grid->addGroup(column, 1);
     updateGeometry();
     emit m_grid->layoutChanged(ChangeGroupBox);
+    emit m_grid->groupChange(column, 0);
 }
 
 // A click on a level turns its order; a right click takes the level away.
@@ -1146,13 +1197,19 @@ void GridGroupByBox::mousePressEvent(QMouseEvent* e)
     for (int i = 1; i <= int(groups.size()); ++i) {
         if (!chipRect(i).contains(e->position().toPoint()))
             continue;
-        if (e->button() == Qt::RightButton)
+        const int column = groups[size_t(i - 1)].column;
+        const bool removed = e->button() == Qt::RightButton;
+        if (removed)
             groups.erase(groups.begin() + (i - 1));
         else
             groups[size_t(i - 1)].order = -groups[size_t(i - 1)].order;
         m_grid->rebuildRows();
         updateGeometry();
         emit m_grid->layoutChanged(ChangeGroupBox);
+        if (removed)
+            emit m_grid->groupChange(column, 1);
+        else
+            emit m_grid->groupHeaderClick(i);
         return;
     }
 }

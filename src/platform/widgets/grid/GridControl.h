@@ -12,6 +12,7 @@
 
 #include <optional>
 
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QWidget>
 
@@ -19,6 +20,7 @@ class QAbstractItemModel;
 class QAbstractItemView;
 class QHeaderView;
 class QLabel;
+class QMimeData;
 class QStackedWidget;
 class QPagedPaintDevice;
 class QModelIndex;
@@ -142,6 +144,9 @@ public:
     bool moveToBookmark(double bookmark);
     // Row data of a displayed row (the row-format event applied); rowType 2 when out of range.
     GridRowData rowData(int row) const;
+    // Writes a cell of a record row as the user's edit does (beforeUpdate and afterUpdate
+    // are raised, a cell that cannot be edited is refused); false when nothing was written.
+    bool setCellValue(int row, int column, const QVariant& value);
     // Displayed row of the first record from the current row on whose column meets the
     // condition; 0 when none.
     int findRow(int column, int condition, const QVariant& value, bool fromStart = true) const;
@@ -179,6 +184,27 @@ public:
     // The totals row's text under a column (prefix and formatted total); empty without one.
     QString totalText(int column);
 
+    // ---- editing and printing for a host (GridHostEditing.cpp) ----
+    // Starts editing the current cell with all its text selected; false when it cannot.
+    bool editCurrentCell();
+    // True while an editor is open on a cell whose text was changed.
+    bool editorModified() const;
+    // Writes a value into a column of the current row, through the before- and after-update
+    // events; false when refused or failed.
+    bool setCurrentValue(int column, const QVariant& value);
+    // Custom-edit columns edited by the host's own editor: the grid keeps the cell in edit
+    // mode and tells where the cell lies (customEditorPlace); endCustomEdit finishes it.
+    void setHostCustomEditors(bool on) { m_hostCustomEditors = on; }
+    bool hostCustomEditors() const { return m_hostCustomEditors; }
+    // Deletes the selected records (asking first) when the grid allows deleting; raises
+    // afterDelete once the rows are read again. False when nothing was deleted.
+    bool deleteSelectedRows();
+    // Ends the host's custom edit; with commit the grid raises customEditorEnd first.
+    void endCustomEdit(bool commit);
+    // Footer parts printed under every page (1 left, 2 centre, 3 right).
+    QString printFooterPart(int part) const { return m_footerParts.value(part - 1); }
+    void setPrintFooterPart(int part, const QString& text);
+
     // Memory the models hold per row beyond the source (bytes).
     size_t modelBytesPerRow() const;
     // The table-mode view now holding the rows (its kind changes with grouping) and its header.
@@ -207,6 +233,32 @@ signals:
     void customEditorEnd(int column, const QVariant& value);
     // A drop-down grid's row was picked: the bound value.
     void dropDownPicked(const QVariant& boundValue);
+
+    // ---- events a host answers (GridHostEditing.cpp) ----
+    // A key about to reach the grid: *keyCode 0 swallows it, 13 hands the grid Enter instead.
+    void beforeKeyDown(int* keyCode, int shift);
+    // Records were deleted and the rows read again.
+    void afterDelete();
+    // A column's drop-down list is about to open under the current cell.
+    void dropDownOpening(int column);
+    // A typed value is not among the drop-down's bound values; *refuse keeps it out.
+    void notInList(int column, const QVariant& value, bool* refuse);
+    // The current cell moved away from this row and column (0 for none).
+    void currentCellChanged(int previousRow, int previousColumn);
+    // A column header was clicked while the grid's own sort is off.
+    void columnHeaderClick(int column);
+    // A level of the group-by box was clicked (1-based level).
+    void groupHeaderClick(int level);
+    // The user grouped by a column (code 0) or took its group away (code 1).
+    void groupChange(int column, int code);
+    // Before each printed page; the handler may set the footer parts.
+    void beforePrintPage(int page, int pageCount);
+    // Rows are being dragged out: *allowed may narrow the drop actions.
+    void dragStart(Qt::DropActions* allowed);
+    // The data of the rows dragged out, filled with their display texts; the host may change it.
+    void dragData(QMimeData* data);
+    // A host custom editor goes over the cell (rect in grid coordinates) or away.
+    void customEditorPlace(int column, const QRect& cell, bool show);
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -276,6 +328,11 @@ private:
     int m_dropDownColumn = 0;
     QPoint m_headerPressAt;
     int m_headerPressed = -1;
+    QPersistentModelIndex m_currentSeen; // the current cell as last reported
+    bool m_hostCustomEditors = false;
+    QPointer<QWidget> m_customHolder;   // stands in the view for the host's custom editor
+    int m_customColumn = 0;
+    QStringList m_footerParts{QString(), QString(), QString()};
 };
 
 } // namespace widgets

@@ -510,6 +510,21 @@ GridRowData GridGroupModel::makeRowData(const QModelIndex& idx) const
 GridRowData GridGroupModel::rowData(const QModelIndex& idx) const
 {
     const QModelIndex first = idx.sibling(idx.row(), 0);
+    if (m_pendingRow >= 0 && sourceRow(first) == m_pendingRow) {
+        // Checks before a write see the row as it will be written.
+        GridRowData d = makeRowData(first);
+        std::vector<QVariant> values;
+        std::vector<QString> texts;
+        for (int c = 1; c <= d.columnCount(); ++c) {
+            const bool pending = c == m_pendingColumn;
+            values.push_back(pending ? m_pendingValue : d.value(c));
+            texts.push_back(pending ? m_table->textOf(m_pendingValue, c - 1) : d.cellText(c));
+        }
+        d.setValues(std::move(values), std::move(texts));
+        if (m_hook)
+            m_hook(d);
+        return d;
+    }
     const quint64 key = (quint64(first.internalId()) << 32) | quint32(first.row());
     auto it = m_formatCache.constFind(key);
     if (it != m_formatCache.constEnd())
@@ -634,8 +649,16 @@ bool GridGroupModel::setData(const QModelIndex& idx, const QVariant& value, int 
     const int field = m_table->fieldOf(idx.column());
     if (field < 0)
         return false;
-    if (beforeUpdate && !beforeUpdate(src, idx.column() + 1, v))
-        return false;
+    if (beforeUpdate) {
+        m_pendingRow = src;
+        m_pendingColumn = idx.column() + 1;
+        m_pendingValue = v;
+        const bool go = beforeUpdate(src, idx.column() + 1, v);
+        m_pendingRow = -1;
+        m_pendingValue.clear();
+        if (!go)
+            return false;
+    }
     QString error;
     if (!m_table->source()->setValue(src, field, v, &error)) {
         if (onError)

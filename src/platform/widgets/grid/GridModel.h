@@ -128,6 +128,9 @@ private:
     bool m_footers = false;
     std::function<void(GridRowData&)> m_hook;
     mutable QHash<quint64, GridRowData> m_formatCache;
+    // The value being written while BeforeUpdate runs: the row shows it to the checks.
+    int m_pendingRow = -1, m_pendingColumn = 0;
+    QVariant m_pendingValue;
 };
 
 } // namespace widgets

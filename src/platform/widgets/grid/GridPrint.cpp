@@ -60,11 +60,30 @@ bool GridControl::printTo(QPagedPaintDevice* device, const GridPrintOptions& opt
     title.setPointSizeF(14);
     title.setBold(true);
     const int line = QFontMetrics(body, device).height() * 72 / device->logicalDpiY() + 4;
+    // The footer line keeps its room at the foot of every page; the page count is known
+    // before the first page, so a footer can read "2 / 7".
+    const int rowsBottom = height - line - 4;
+    const int headHeight = 24 + (opts.subtitle.isEmpty() ? 0 : line) + 4 + line;
+    int pageCount = 1;
+    for (int yy = headHeight, i = 0; i < int(rows.size()); ++i) {
+        if (yy + line > rowsBottom) {
+            ++pageCount;
+            yy = headHeight;
+        }
+        yy += line;
+    }
     int pageNo = 0;
     int y = 0;
     auto startPage = [&] {
         if (pageNo++ > 0)
             device->newPage();
+        emit beforePrintPage(pageNo, pageCount);
+        p.setFont(body);
+        p.setPen(Qt::black);
+        const QRect foot(0, height - line, width, line);
+        p.drawText(foot, Qt::AlignLeft | Qt::AlignVCenter, m_footerParts.value(0));
+        p.drawText(foot, Qt::AlignHCenter | Qt::AlignVCenter, m_footerParts.value(1));
+        p.drawText(foot, Qt::AlignRight | Qt::AlignVCenter, m_footerParts.value(2));
         y = 0;
         p.setFont(title);
         p.setPen(Qt::black);
@@ -91,7 +110,7 @@ bool GridControl::printTo(QPagedPaintDevice* device, const GridPrintOptions& opt
     };
     startPage();
     for (int r : rows) {
-        if (y + line > height)
+        if (y + line > rowsBottom)
             startPage();
         const GridRowData d = rowData(r);
         if (d.rowType == RowGroupHeader) {

@@ -30,6 +30,13 @@ public:
     // Writes one value and stores the row; false with `error` set when the store fails.
     virtual bool setValue(int row, int field, const QVariant& value, QString* error) = 0;
     virtual bool readOnly() const { return false; }
+    // Deletes a record; the caller reads the rows again. False with the reason when it cannot.
+    virtual bool deleteRow(int /*row*/, QString* error)
+    {
+        if (error)
+            *error = QStringLiteral("The rows cannot be deleted.");
+        return false;
+    }
     // The grid's current row moved here (a bound recordset follows it); -1 for none.
     virtual void setCurrentRow(int row) {}
     // Reads rows, filter and order again from the underlying data, then raises reset().

@@ -7,6 +7,8 @@
 
 #include <QBoxLayout>
 #include <QCalendarWidget>
+#include <QDrag>
+#include <QMimeData>
 #include <QDateEdit>
 #include <QPushButton>
 #include <QHeaderView>
@@ -73,10 +75,39 @@ void GridItemView<View>::currentChanged(const QModelIndex& current, const QModel
         m_grid->m_rowHeaders->update();
 }
 
+namespace {
+
+// Raises the grid's key events; the host's answer: 0 when it took the key (accepted),
+// 13 for Enter, else the key's own code.
+int hostKeyAnswer(GridControl* grid, QKeyEvent* e)
+{
+    const int code = win::VirtualKey(*e), shift = win::ShiftState(e->modifiers());
+    emit grid->keyDown(code, shift);
+    int answer = code;
+    emit grid->beforeKeyDown(&answer, shift);
+    if (answer == 0)
+        e->accept();
+    return answer;
+}
+
+} // namespace
+
 template <class View>
 void GridItemView<View>::keyPressEvent(QKeyEvent* e)
 {
-    emit m_grid->keyDown(win::VirtualKey(*e), win::ShiftState(e->modifiers()));
+    const int code = win::VirtualKey(*e);
+    const int answer = hostKeyAnswer(m_grid, e);
+    if (answer == 0)
+        return;
+    if (answer == 13 && code != 13) {
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, e->modifiers());
+        View::keyPressEvent(&enter);
+        return;
+    }
+    if (answer == 46 && !m_frozen && m_grid->deleteSelectedRows()) {   // Delete
+        e->accept();
+        return;
+    }
     if (!e->text().isEmpty() && e->text().at(0).unicode() < 256)
         emit m_grid->keyPress(e->text().at(0).unicode());
     if (m_grid->layout().options.actAsDropDown && m_grid->isWindow()) {
@@ -121,6 +152,24 @@ void GridItemView<View>::mouseDoubleClickEvent(QMouseEvent* e)
 {
     emit m_grid->dblClick();
     View::mouseDoubleClickEvent(e);
+}
+
+// Rows drag out as their display texts; the host may narrow the actions and change the data.
+template <class View>
+void GridItemView<View>::startDrag(Qt::DropActions supportedActions)
+{
+    const QModelIndexList rows = this->selectionModel()->selectedRows();
+    if (rows.isEmpty())
+        return;
+    QMimeData* data = this->model()->mimeData(rows);
+    if (!data)
+        return;
+    Qt::DropActions allowed = supportedActions;
+    emit m_grid->dragStart(&allowed);
+    emit m_grid->dragData(data);
+    auto* drag = new QDrag(this);
+    drag->setMimeData(data);
+    drag->exec(allowed, Qt::CopyAction);
 }
 
 template class GridItemView<QTreeView>;
@@ -568,7 +617,8 @@ void GridCardView::mouseDoubleClickEvent(QMouseEvent*) { emit m_grid->dblClick()
 
 void GridCardView::keyPressEvent(QKeyEvent* e)
 {
-    emit m_grid->keyDown(win::VirtualKey(*e), win::ShiftState(e->modifiers()));
+    if (hostKeyAnswer(m_grid, e) == 0)
+        return;
     const int per = perRow();
     int next = current();
     switch (e->key()) {
@@ -620,6 +670,15 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         emit m_grid->customEditorStart(column, &cancel);
         if (cancel)
             return nullptr;
+        if (m_grid->hostCustomEditors()) {
+            // The host shows its own editor over the cell; this keeps the cell in edit mode.
+            auto* holder = new QWidget(parent);
+            holder->setObjectName("customEditorHolder");
+            holder->setFocusPolicy(Qt::NoFocus);
+            m_grid->m_customHolder = holder;
+            m_grid->m_customColumn = column;
+            return holder;
+        }
         auto* e = new QLineEdit(parent);
         e->setObjectName("customEditor");
         emit m_grid->customEditorShow(column, e);
@@ -665,6 +724,26 @@ void GridDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewI
     QStyleOptionViewItem top = option;
     top.rect.setHeight(option.rect.height() - gridPreviewHeight(m_grid));
     QStyledItemDelegate::updateEditorGeometry(editor, top, index);
+    if (editor == m_grid->m_customHolder && editor->parentWidget())
+        emit m_grid->customEditorPlace(index.column() + 1,
+                                       QRect(editor->parentWidget()->mapTo(m_grid, top.rect.topLeft()), top.rect.size()),
+                                       true);
+}
+
+void GridDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) const
+{
+    if (editor == m_grid->m_customHolder) {
+        m_grid->m_customHolder = nullptr;
+        emit m_grid->customEditorPlace(index.column() + 1, QRect(), false);
+    }
+    QStyledItemDelegate::destroyEditor(editor, index);
+}
+
+bool GridDelegate::eventFilter(QObject* object, QEvent* event)
+{
+    if (object == m_grid->m_customHolder && (event->type() == QEvent::FocusOut || event->type() == QEvent::KeyPress))
+        return false;
+    return QStyledItemDelegate::eventFilter(object, event);
 }
 
 void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
@@ -684,6 +763,11 @@ void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
 
 void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
 {
+    if (editor == m_grid->m_customHolder) {
+        // The host writes its editor's value itself.
+        emit m_grid->customEditorEnd(index.column() + 1, QVariant());
+        return;
+    }
     QVariant v;
     if (auto* d = qobject_cast<GridDateEditor*>(editor)) {
         v = d->value();
@@ -694,6 +778,15 @@ void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, cons
             v = QVariant::fromValue(nullptr);
         if (col && col->editType() == EditCustom)
             emit m_grid->customEditorEnd(index.column() + 1, v);
+        if (col && col->dropDown() && !l->text().isEmpty()) {
+            GridControl* dd = col->dropDown();
+            if (dd->boundColumnIndex() >= 1 && dd->findRow(dd->boundColumnIndex(), FindEqual, v) == 0) {
+                bool refuse = false;
+                emit m_grid->notInList(index.column() + 1, v, &refuse);
+                if (refuse)
+                    return;
+            }
+        }
     } else {
         QStyledItemDelegate::setModelData(editor, model, index);
         return;

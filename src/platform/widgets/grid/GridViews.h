@@ -34,6 +34,7 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void startDrag(Qt::DropActions supportedActions) override;
 
     GridControl* m_grid;
     bool m_frozen;
@@ -172,6 +173,12 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
                               const QModelIndex& index) const override;
+    void destroyEditor(QWidget* editor, const QModelIndex& index) const override;
+
+protected:
+    // The stand-in of a host's custom editor keeps the edit open while the host's editor
+    // has the focus.
+    bool eventFilter(QObject* object, QEvent* event) override;
 
 private:
     GridControl* m_grid;

@@ -104,6 +104,19 @@ bool RecordsetRowSource::setValue(int row, int field, const QVariant& value, QSt
     return true;
 }
 
+bool RecordsetRowSource::deleteRow(int row, QString* error)
+{
+    try {
+        m_rs.setBookmark(bookmark(row));
+        m_rs.Delete();
+    } catch (const vb::Error& e) {
+        if (error)
+            *error = e.description();
+        return false;
+    }
+    return true;
+}
+
 void RecordsetRowSource::refresh()
 {
     try {

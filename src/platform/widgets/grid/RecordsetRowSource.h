@@ -24,6 +24,7 @@ public:
     int rowOfBookmark(double bookmark) const override;
     bool setValue(int row, int field, const QVariant& value, QString* error) override;
     bool readOnly() const override;
+    bool deleteRow(int row, QString* error) override;
     void setCurrentRow(int row) override;
     // Takes the recordset's present filter and sort (and rows added or deleted).
     void refresh() override;

@@ -1,0 +1,143 @@
+// The main window's view load over a 50,000-row catalog with one row-format rule and one
+// calculated column: LoadSelectedView until the grid's first page is painted, against
+// opening the same record source and reading every row (goal: under 1.5 times); and
+// selecting every row with its status text, against the same reference (goal: under 5%).
+//   bench_catalogactivation [rows]   (default 50000)
+
+#include "BenchTiming.h"
+
+#include "BenchCatalog.h"
+#include "catalog/ConfigSchema.h"
+#include "grid/ViewLayouts.h"
+#include "mainwindow/frmMain.h"
+#include "platform/widgets/grid/GridControl.h"
+#include "platform/widgets/toolbar/ToolbarManager.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+
+namespace {
+
+bool makeDatabase(const QString& path, int rows)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK)
+        return false;
+    // Total holds the calculated column's formula, as the catalog build leaves it.
+    const QByteArray sql = "CREATE TABLE Items(Id INTEGER PRIMARY KEY, Name TEXT, Quantity INTEGER, Total TEXT);"
+                           "CREATE TABLE qzUserConfigCatalogXe(qzCatalogId INTEGER, qzConfig BLOB, qzLD BLOB);"
+                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                           QByteArray::number(rows) +
+                           ") INSERT INTO Items SELECT i, 'Item ' || i, i % 50, '{{Quantity}}*2' FROM n;";
+    const bool made = sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return made;
+}
+
+QString catalogLine()
+{
+    QStringList values(19);
+    values[0] = QStringLiteral("12");
+    values[1] = QStringLiteral("M");
+    values[2] = QStringLiteral("SELECT * FROM Items");
+    values[18] = QStringLiteral("Rows");
+    for (QString& v : values)
+        v = bench::enc(v);
+    return QStringLiteral("XC,1,") + values.join(QLatin1Char(','));
+}
+
+QString ruleLine()
+{
+    QStringList values(19);
+    values[6] = QStringLiteral("{{Quantity}}");
+    values[7] = QStringLiteral(">");
+    values[8] = QStringLiteral("25");
+    for (QString& v : values)
+        v = bench::enc(v);
+    return QStringLiteral("XR,1,") + values.mid(2).join(QLatin1Char(','));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int rows = argc > 1 ? std::atoi(argv[1]) : 50000;
+    QTemporaryDir dir;
+    ado::Connection conn;
+    if (!bench::openDatabase(dir, rows, makeDatabase, conn))
+        return 1;
+    Session().glngGridCursorLocation = 3;
+    Session().gstrUser = QStringLiteral("bench");
+    for (const char* name : {"qzUserConfigCatalogViews", "qzGroupUsersViewsLastUsed"})
+        for (const QString& sql : catalog::ConfigSchema::createTableStatements(
+                 *catalog::ConfigSchema::find(QLatin1String(name)), QLatin1String(name), conn.Target()))
+            conn.Execute(sql);
+    const QStringList lines{catalogLine(), bench::field(1, "Id", "N"), bench::field(2, "Name", "A"),
+                            bench::field(3, "Quantity", "N"), bench::field(4, "Total", "N"), ruleLine(),
+                            QStringLiteral("XA,4,0,0,0,0,1,0")};
+    auto env = std::make_shared<cCodeEnv>();
+    if (!bench::loadCatalog12(conn, lines, *env))
+        return 1;
+
+    // The view keeps the calculated column in its layout, as a designed view does.
+    {
+        widgets::GridControl shape;
+        ado::Recordset rs;
+        rs.Open(QStringLiteral("SELECT * FROM Items WHERE 1=0"), conn, ado::adOpenKeyset, ado::adLockReadOnly);
+        shape.setAdoRecordset(rs);
+        shape.column(QStringLiteral("Total"))->setCalculated(true);
+        ado::Recordset views;
+        views.Open(QStringLiteral("SELECT * FROM qzUserConfigCatalogViews"), conn, ado::adOpenKeyset,
+                   ado::adLockOptimistic);
+        views.AddNew({QStringLiteral("qzCatalogId"), QStringLiteral("qzViewStyle"), QStringLiteral("qzDisplayName"),
+                      QStringLiteral("qzLayout")},
+                     {12, QStringLiteral("T"), QStringLiteral("All"), modMain::ViewLayoutBytes(shape)});
+    }
+    Session().gdicUserViews.Add(QVariant(QVariantList{12, 1, QStringLiteral("All")}), QStringLiteral("K12"));
+
+    auto* w = new frmMain;
+    w->connection().Open(conn.ConnectionString());
+    w->SetUpToolbars(QString(), QString());
+    w->resize(1200, 800);
+    w->show();
+    w->ShowCatalog(12, env);
+    widgets::GridControl* grid = w->jsgxMain();
+    widgets::Tool* views = w->tlbMain()->tool(QStringLiteral("ID_CBOSTYLE"));
+
+    long read = 0;
+    const double reference = bench::bestOf(5, [&] {
+        ado::Recordset rs;
+        rs.Open(QStringLiteral("SELECT * FROM Items"), conn, ado::adOpenKeyset, ado::adLockOptimistic);
+        long n = 0;
+        for (; !rs.IsEOF(); rs.MoveNext())
+            n += rs.Fields(3).Value().toString().size() > 0;
+        return n;
+    }, read);
+    long shown = 0;
+    const double load = bench::bestOf(5, [&] {
+        views->setSelectedIndex(0);
+        grid->grab();
+        return long(grid->recordCount());
+    }, shown);
+    long selected = 0;
+    const double selectAll = bench::bestOf(5, [&] {
+        grid->clearSelection();
+        grid->tableView()->selectAll();
+        return long(grid->selectedCount());
+    }, selected);
+
+    std::printf("rows                                   %d  (%ld read, %ld shown, %ld selected)\n", rows, read, shown,
+                selected);
+    std::printf("open and read the record source (ref)  %9.1f ms\n", reference);
+    std::printf("LoadSelectedView to the first page     %9.1f ms  ratio %.3f  (goal < 1.5)\n", load, load / reference);
+    std::printf("select all with the status text        %9.1f ms  ratio %.3f  (goal < 0.05)\n", selectAll,
+                selectAll / reference);
+    w->close();
+    return 0;
+}

@@ -1,0 +1,474 @@
+// The catalog grid's events as the main window answers them: the checks before a cell is
+// edited and before a row is written, the schedule's upkeep, the record form on a double
+// click, the keys, the colour and password editors laid over a cell, the header and group
+// clicks, row formats without message boxes while painting, the selection count, the page
+// numbers of a print and rows dragged out as text.
+
+#include "mainwindow/frmMain.h"
+
+#include "grid/frmZoom.h"
+
+#include "catalog/GridControlSources.h"
+#include "catalog/cCodeEnv.h"
+#include "controls/colour/ColorCombo.h"
+#include "controls/colour/frmDropdown.h"
+#include "controls/schedule/Schedule.h"
+#include "core/SessionState.h"
+#include "grid/CellDisplay.h"
+#include "grid/PickLists.h"
+#include "grid/RecordChecks.h"
+#include "mainwindow/ScheduleLink.h"
+#include "mainwindow/SelectionStatus.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/vb/Convert.h"
+#include "platform/vb/Variant.h"
+#include "platform/widgets/grid/GridColor.h"
+#include "platform/widgets/grid/GridControl.h"
+#include "platform/widgets/statusbar/PanelStatusBar.h"
+#include "platform/widgets/toolbar/ToolbarManager.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QTimer>
+
+namespace {
+
+constexpr const char* kTag = "Tag"; // a custom editor's marker: "Y" while it edits the current cell
+
+// Message boxes raised while a row is formatted for painting are kept, not shown: a modal
+// box inside a paint would re-enter the grid. The first text is kept for the status bar.
+class PaintTimeMessages : public ui::Answerer {
+public:
+    PaintTimeMessages() : m_previous(ui::answerer()) { ui::setAnswerer(this); }
+    ~PaintTimeMessages() override { ui::setAnswerer(m_previous); }
+    PaintTimeMessages(const PaintTimeMessages&) = delete;
+    PaintTimeMessages& operator=(const PaintTimeMessages&) = delete;
+    QVariant answer(const ui::DialogCall& call) override
+    {
+        if (call.kind == QLatin1String("MsgBox")) {
+            if (first.isEmpty())
+                first = call.text;
+            return int(ui::vbOK);
+        }
+        return m_previous ? m_previous->answer(call) : QVariant();
+    }
+    QString first;
+
+private:
+    ui::Answerer* m_previous;
+};
+
+bool marked(const QWidget* editor) { return editor && editor->property(kTag).toString() == QLatin1String("Y"); }
+
+QString errorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
+
+} // namespace
+
+void frmMain::connectGridEvents()
+{
+    using G = widgets::GridControl;
+    m_monotonic.start();
+    connect(m_grid, &G::beforeColEdit, this, &frmMain::jsgxMain_BeforeColEdit);
+    connect(m_grid, &G::dropDownOpening, this, &frmMain::jsgxMain_DropDownOpening);
+    connect(m_grid, &G::notInList, this, &frmMain::jsgxMain_NotInList);
+    connect(m_grid, &G::customEditorStart, this, &frmMain::jsgxMain_CustomEditorStart);
+    connect(m_grid, &G::customEditorPlace, this, &frmMain::jsgxMain_CustomEditorPlace);
+    connect(m_grid, &G::customEditorEnd, this, [this](int column, const QVariant&) { jsgxMain_CustomEditorEnd(column); });
+    connect(m_grid, &G::beforeUpdate, this, &frmMain::jsgxMain_BeforeUpdate);
+    connect(m_grid, &G::afterUpdate, this, &frmMain::jsgxMain_AfterUpdate);
+    connect(m_grid, &G::afterDelete, this, &frmMain::jsgxMain_AfterDelete);
+    connect(m_grid, &G::error, this, &frmMain::jsgxMain_Error);
+    connect(m_grid, &G::currentCellChanged, this, &frmMain::jsgxMain_CurrentCellChanged);
+    connect(m_grid, &G::click, this, &frmMain::jsgxMain_Click);
+    connect(m_grid, &G::dblClick, this, &frmMain::jsgxMain_DblClick);
+    connect(m_grid, &G::beforeKeyDown, this, &frmMain::jsgxMain_KeyDown);
+    connect(m_grid, &G::columnHeaderClick, this, &frmMain::jsgxMain_ColumnHeaderClick);
+    connect(m_grid, &G::groupHeaderClick, this, &frmMain::jsgxMain_GroupHeaderClick);
+    connect(m_grid, &G::groupChange, this, &frmMain::jsgxMain_GroupChange);
+    connect(m_grid, &G::layoutChanged, this, [this](int) { m_bLayoutChanged = true; });
+    connect(m_grid, &G::rowFormat, this, &frmMain::jsgxMain_RowFormat);
+    connect(m_grid, &G::selectionChange, this, &frmMain::jsgxMain_SelectionChange);
+    connect(m_grid, &G::beforePrintPage, this, &frmMain::jsgxMain_BeforePrintPage);
+    connect(m_grid, &G::dragStart, this, &frmMain::jsgxMain_DragStart);
+    connect(m_grid, &G::dragData, this, &frmMain::jsgxMain_DragData);
+
+    // The two custom editors lie on the window, hidden until a cell needs them.
+    m_cboColorPicker = new TnColorCombo::ColorCombo(this);
+    m_cboColorPicker->setObjectName(QStringLiteral("cboColorPicker"));
+    m_cboColorPicker->setAmbientUserMode(true);
+    m_cboColorPicker->hide();
+    connect(m_cboColorPicker, &TnColorCombo::ColorCombo::AfterColorChanged, this, [this] { endCustomEditor(true); });
+    m_fpTxtPassword = new QLineEdit(this);
+    m_fpTxtPassword->setObjectName(QStringLiteral("fpTxtPassword"));
+    m_fpTxtPassword->setEchoMode(QLineEdit::Password);
+    m_fpTxtPassword->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
+    m_fpTxtPassword->hide();
+    connect(m_fpTxtPassword, &QLineEdit::editingFinished, this, [this] { endCustomEditor(true); });
+}
+
+bool frmMain::isTableView() const { return m_grid->viewMode() == widgets::ViewTable; }
+
+// ---------------------------------------------------------------- editing a cell
+
+void frmMain::jsgxMain_BeforeColEdit(int column, bool* cancel)
+{
+    if (!m_oEnv)
+        return;
+    try {
+        *cancel = modMain::CheckEditCancel(qint16(column), *m_grid, *m_oEnv);
+    } catch (const std::exception& e) {
+        // A check that failed has not vouched for the cell.
+        ui::MsgBox(QStringLiteral("Edit Error\r") + errorText(e));
+        *cancel = true;
+    }
+}
+
+void frmMain::jsgxMain_DropDownOpening(int column)
+{
+    if (!m_oEnv)
+        return;
+    try {
+        const std::optional<ado::Recordset> rs = m_grid->adoRecordset();
+        modMain::RecalculateGridPickLists(*m_grid, *m_oEnv, rs ? &*rs : nullptr, nullptr, nullptr, m_strFormId,
+                                          m_nBeginTime, qint16(column));
+    } catch (const std::exception&) {
+    }
+}
+
+void frmMain::jsgxMain_NotInList(int column, const QVariant& /*value*/, bool* refuse)
+{
+    if (!m_oEnv)
+        return;
+    try {
+        const widgets::GridColumn* col = m_grid->column(column);
+        const int entry = col ? m_oEnv->DDFindName(col->key()) : -1;
+        *refuse = entry >= 0 && m_oEnv->DDGetEnforce(entry);
+    } catch (const std::exception&) {
+    }
+}
+
+// ---------------------------------------------------------------- custom editors
+
+void frmMain::jsgxMain_CustomEditorStart(int column, bool* /*cancel*/)
+{
+    try {
+        m_cboColorPicker->setProperty(kTag, QString());
+        m_fpTxtPassword->setProperty(kTag, QString());
+        if (!m_oEnv)
+            return;
+        const widgets::GridColumn* col = m_grid->column(column);
+        const int field = col ? m_oEnv->CatDetFindName(col->key()) : -1;
+        if (field < 0)
+            return;
+        const QString letter = m_oEnv->CatDet.qzFieldDataType(field).toUpper();
+        const widgets::GridOptions& o = m_grid->options();
+        const QVariant value = m_grid->rowData(m_grid->row()).value(column);
+        const bool blank = vb::IsNull(value) || !value.isValid();
+        if (letter == QLatin1String("R")) {
+            m_cboColorPicker->setAllowAutomatic(false);
+            m_cboColorPicker->setAllowMoreColors(true);
+            m_cboColorPicker->setAutomaticText(QStringLiteral("Auto"));
+            m_cboColorPicker->setAllowHotTracking(false);
+            QFont f = m_cboColorPicker->Font();
+            f.setFamily(o.font.family());
+            m_cboColorPicker->setFontProperty(f);
+            m_cboColorPicker->setBackColor(o.backColor);
+            m_cboColorPicker->setForeColor(o.foreColor);
+            m_cboColorPicker->setColor(blank ? 0 : vb::CLng(value));
+            m_cboColorPicker->setProperty(kTag, QStringLiteral("Y"));
+        } else if (letter == QLatin1String("P")) {
+            QFont f = m_fpTxtPassword->font();
+            f.setFamily(o.font.family());
+            m_fpTxtPassword->setFont(f);
+            QPalette pal = m_fpTxtPassword->palette();
+            pal.setColor(QPalette::Base, widgets::gridColor(o.backColor));
+            pal.setColor(QPalette::Text, widgets::gridColor(o.foreColor));
+            m_fpTxtPassword->setPalette(pal);
+            m_fpTxtPassword->setText(blank ? QString() : vb::CStr(value));
+            m_fpTxtPassword->setProperty(kTag, QStringLiteral("Y"));
+        }
+    } catch (const std::exception& e) {
+        ui::MsgBox(QStringLiteral("Custom edit error.\r") + errorText(e), ui::vbExclamation);
+    }
+}
+
+void frmMain::jsgxMain_CustomEditorPlace(int /*column*/, const QRect& cell, bool show)
+{
+    try {
+        QWidget* editor = marked(m_fpTxtPassword)  ? static_cast<QWidget*>(m_fpTxtPassword)
+                          : marked(m_cboColorPicker) ? static_cast<QWidget*>(m_cboColorPicker)
+                                                     : nullptr;
+        if (!editor)
+            return;
+        if (show) {
+            // One pixel wider, as the cell's right border is the editor's too.
+            editor->setGeometry(QRect(m_grid->mapTo(this, cell.topLeft()), QSize(cell.width() + 1, cell.height())));
+            editor->show();
+            editor->raise();
+            // The grid gives its cell the focus once this returns; the editor takes it then.
+            QTimer::singleShot(0, editor, [editor] { editor->setFocus(); });
+        } else {
+            m_grid->setFocus();
+            editor->hide();
+        }
+    } catch (const std::exception& e) {
+        ui::MsgBox(QStringLiteral("Show custom edit error.\r") + errorText(e), ui::vbExclamation);
+    }
+}
+
+void frmMain::jsgxMain_CustomEditorEnd(int column)
+{
+    try {
+        if (marked(m_cboColorPicker))
+            m_grid->setCurrentValue(column, m_cboColorPicker->Color());
+        else if (marked(m_fpTxtPassword))
+            m_grid->setCurrentValue(column, m_fpTxtPassword->text());
+    } catch (const std::exception& e) {
+        ui::MsgBox(QStringLiteral("End custom edit error.\r") + errorText(e), ui::vbExclamation);
+    }
+}
+
+void frmMain::endCustomEditor(bool commit) { m_grid->endCustomEdit(commit); }
+
+// ---------------------------------------------------------------- writing a row
+
+void frmMain::jsgxMain_BeforeUpdate(bool* cancel)
+{
+    if (!m_oEnv)
+        return;
+    try {
+        if (modMain::CheckGridMustInput(*m_grid, m_strFormId, *m_oEnv)) {
+            *cancel = true;
+            return;
+        }
+        if (modMain::CheckGridRangeValues(*m_grid, m_strFormId, *m_oEnv)) {
+            *cancel = true;
+            return;
+        }
+        const std::optional<ado::Recordset> rs = m_grid->adoRecordset();
+        catalog::RecordForm* none = nullptr;
+        catalog::RecordForm* noScreen = nullptr;
+        if (!modMain::ValidateWriteEvent(*m_oEnv, m_strFormId, m_nBeginTime, none, rs ? &*rs : nullptr, noScreen,
+                                         false, m_grid, windowTitle(), this))
+            *cancel = true;
+    } catch (const std::exception& e) {
+        // A check that failed has not vouched for the row: it is not written.
+        ui::MsgBox(QStringLiteral("Before update error.\r") + errorText(e), ui::vbExclamation);
+        *cancel = true;
+    }
+}
+
+void frmMain::jsgxMain_AfterUpdate()
+{
+    try {
+        if (m_oEnv && !m_oEnv->strSchedule().isEmpty())
+            CSchedLink().SchedUpdateItem(*m_grid, *m_schedMain);
+    } catch (const std::exception& e) {
+        ui::MsgBox(QStringLiteral("After update error.\r") + errorText(e), ui::vbExclamation);
+    }
+}
+
+void frmMain::jsgxMain_AfterDelete()
+{
+    try {
+        if (m_oEnv && !m_oEnv->strSchedule().isEmpty()) {
+            CSchedLink().RebuildSchedItems(*m_schedMain, *m_grid, m_progress, *m_oEnv, m_lblSched, m_strFormId,
+                                           m_nBeginTime);
+            SyncDatePicker();
+        }
+    } catch (const std::exception& e) {
+        ui::MsgBox(QStringLiteral("After grid row delete error.\r") + errorText(e), ui::vbExclamation);
+    }
+}
+
+void frmMain::jsgxMain_Error(const QString& description, bool* showOwnMessage)
+{
+    ui::MsgBox(description, ui::vbExclamation, Session().gstrAppTitle);
+    *showOwnMessage = false;
+}
+
+// ---------------------------------------------------------------- opening the record form
+
+void frmMain::jsgxMain_CurrentCellChanged(int previousRow, int previousColumn)
+{
+    if (m_grid->row() != previousRow || m_grid->col() != previousColumn)
+        m_cellChangeTime = m_clock ? m_clock() : m_monotonic.elapsed();
+}
+
+void frmMain::jsgxMain_Click()
+{
+    try {
+        // A click on the cell just moved to that finds it in edit mode completes a double click.
+        if (!m_oEnv || !isTableView() || m_grid->selectedCount() != 1)
+            return;
+        if (!m_grid->editPending() || m_grid->editorModified())
+            return;
+        const qint64 now = m_clock ? m_clock() : m_monotonic.elapsed();
+        if (double(now - m_cellChangeTime) / 1000.0 < 0.5 && m_oEnv->bAllowEdit())
+            ShowEditScreen(false);
+    } catch (const std::exception&) {
+    }
+}
+
+void frmMain::jsgxMain_DblClick()
+{
+    try {
+        if (m_oEnv && m_oEnv->bAllowEdit())
+            ShowEditScreen(false);
+    } catch (const std::exception&) {
+    }
+}
+
+void frmMain::jsgxMain_KeyDown(int* keyCode, int shift)
+{
+    try {
+        switch (*keyCode) {
+        case 116: // F5
+            RefreshCatalog();
+            break;
+        case 113: // F2
+            if (shift == 0) {
+                m_grid->editCurrentCell();
+                *keyCode = 0;
+            } else if (shift == 1) {
+                *keyCode = 0;
+                modMain::frmZoom::ShowForm(this, m_grid);
+            }
+            break;
+        case 40: // Down
+            if (isTableView())
+                *keyCode = 13;
+            break;
+        case 38: // Up
+            if (isTableView()) {
+                if (m_grid->row() > 1)
+                    m_grid->setRow(m_grid->row() - 1);
+                *keyCode = 0;
+            }
+            break;
+        default:
+            break;
+        }
+    } catch (const std::exception&) {
+    }
+}
+
+// ---------------------------------------------------------------- sorting and grouping
+
+void frmMain::jsgxMain_ColumnHeaderClick(int column)
+{
+    try {
+        m_bLayoutChanged = true;
+        widgets::GridColumn* col = m_grid->column(column);
+        if (!col)
+            return;
+        if (col->isGrouped()) {
+            for (int g = 1; g <= m_grid->groupCount(); ++g)
+                if (m_grid->group(g).column == column)
+                    jsgxMain_GroupHeaderClick(g);
+            return;
+        }
+        int order = 1;
+        for (const widgets::GridSortKey& key : m_grid->layout().sortKeys)
+            if (key.column == column)
+                order = key.order > 0 ? -1 : 1;
+        m_grid->layout().sortKeys = {{column, order}};
+        m_grid->regroup();
+    } catch (const std::exception& e) {
+        ui::MsgBox(errorText(e), ui::vbExclamation);
+    }
+}
+
+void frmMain::jsgxMain_GroupHeaderClick(int /*level*/)
+{
+    try {
+        m_bLayoutChanged = true;
+        ui::WaitCursor wait;
+        m_grid->applyGroupExpansion();
+    } catch (const std::exception&) {
+    }
+}
+
+void frmMain::jsgxMain_GroupChange(int column, int code)
+{
+    try {
+        widgets::GridColumn* col = m_grid->column(column);
+        if (!col)
+            return;
+        if (code == 0)
+            col->setVisible(false);
+        else if (code == 1 && column <= m_grid->options().frozenColumns)
+            col->setVisible(true);
+    } catch (const std::exception&) {
+    }
+}
+
+// ---------------------------------------------------------------- painting
+
+void frmMain::jsgxMain_RowFormat(widgets::GridRowData& row)
+{
+    if (!m_oEnv)
+        return;
+    PaintTimeMessages quiet;
+    modMain::FormatGridRow(row, *m_grid, *m_oEnv, m_lblFront->text(), m_gridView.get(), m_strFormId, m_nBeginTime);
+    if (quiet.first.isEmpty())
+        return;
+    // What failed stays empty; the first failure of the view load is told once.
+    for (int c = 1; c <= m_grid->columnCount(); ++c)
+        if (m_grid->column(c)->calculated())
+            row.setDisplayText(c, QString());
+    if (!m_bPaintFailureShown) {
+        m_bPaintFailureShown = true;
+        m_status->setText(QStringLiteral("Status"), quiet.first.split(QLatin1Char('\r')).join(QLatin1Char(' ')));
+    }
+}
+
+void frmMain::jsgxMain_SelectionChange()
+{
+    try {
+        if (!m_grid->redraw())
+            return;
+        const int selected = m_grid->selectedCount();
+        const QString status = QStringLiteral("Status");
+        m_status->setText(status, mainwindow::SelectionStatusText(selected, m_grid->rowCount(), m_status->text(status)));
+        if (selected >= 2)
+            return;
+        if (m_grid->rowCount() > 0 && m_oEnv && !m_oEnv->strSchedule().isEmpty() && !m_bGridRefresh) {
+            const qint32 id = CSchedLink().GetSchedIndexFromGrid(*m_schedMain, *m_grid);
+            if (id > 0) {
+                m_bSchedSync = true;
+                try {
+                    if (const auto item = m_schedMain->ShowItem(id))
+                        m_schedMain->setSelectedItemId(item->Id());
+                } catch (const std::exception&) {
+                }
+                m_bSchedSync = false;
+            }
+        }
+    } catch (const std::exception& e) {
+        m_bSchedSync = false;
+        ui::MsgBox(QStringLiteral("Selection change error.\r") + errorText(e), ui::vbExclamation);
+    }
+}
+
+// ---------------------------------------------------------------- printing and dragging
+
+void frmMain::jsgxMain_BeforePrintPage(int page, int pageCount)
+{
+    try {
+        m_grid->setPrintFooterPart(3, QStringLiteral("%1 / %2").arg(page).arg(pageCount));
+    } catch (const std::exception& e) {
+        ui::MsgBox(QStringLiteral("Before grid print error.\r") + errorText(e));
+    }
+}
+
+void frmMain::jsgxMain_DragStart(Qt::DropActions* allowed) { *allowed = Qt::CopyAction; }
+
+// The rows leave as plain text only: their display texts, passwords as stars.
+void frmMain::jsgxMain_DragData(QMimeData* data)
+{
+    const QString text = data->text();
+    data->clear();
+    data->setText(text);
+}

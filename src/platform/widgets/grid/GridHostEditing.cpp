@@ -1,0 +1,101 @@
+// Editing driven by the grid's host: a cell put into edit mode from a key, a value written
+// into the current row, the end of a custom edit shown in the host's own editor, and the
+// footer parts of a print.
+
+#include "platform/widgets/grid/GridControl.h"
+
+#include "platform/ui/Dialogs.h"
+#include "platform/widgets/grid/GridModel.h"
+#include "platform/widgets/grid/GridViews.h"
+
+#include <QAbstractItemDelegate>
+#include <QLineEdit>
+
+namespace widgets {
+
+bool GridControl::editCurrentCell()
+{
+    const QModelIndex cur = m_view->currentIndex();
+    if (!cur.isValid() || m_model->isGroup(cur) || !(m_model->flags(cur) & Qt::ItemIsEditable))
+        return false;
+    if (!editPending())
+        m_view->edit(cur);
+    if (!editPending())
+        return false;
+    if (auto* line = qobject_cast<QLineEdit*>(m_view->indexWidget(cur)))
+        line->setSelection(0, int(line->text().size()));
+    return true;
+}
+
+bool GridControl::editorModified() const
+{
+    if (!editPending())
+        return false;
+    const auto* line = qobject_cast<const QLineEdit*>(m_view->indexWidget(m_view->currentIndex()));
+    return line && line->isModified();
+}
+
+bool GridControl::setCurrentValue(int column, const QVariant& value)
+{
+    const QModelIndex cur = m_view->currentIndex();
+    if (!cur.isValid() || m_model->isGroup(cur) || !m_layout.column(column))
+        return false;
+    const bool written = m_model->setData(cur.sibling(cur.row(), column - 1), value, Qt::EditRole);
+    if (written)
+        m_view->viewport()->update();
+    return written;
+}
+
+bool GridControl::deleteSelectedRows()
+{
+    const GridOptions& o = m_layout.options;
+    if (!m_source || !o.allowDelete || o.lockType == 1 || o.actAsDropDown || editPending() || m_source->readOnly())
+        return false;
+    std::vector<double> bookmarks;
+    for (const QModelIndex& i : m_view->selectionModel()->selectedRows())
+        if (const int src = m_model->sourceRow(i); src >= 0)
+            bookmarks.push_back(m_source->bookmark(src));
+    if (bookmarks.empty())
+        return false;
+    const QString question = bookmarks.size() == 1 ? QStringLiteral("Delete the selected row?")
+                                                   : QStringLiteral("Delete the %1 selected rows?").arg(bookmarks.size());
+    if (ui::MsgBox(question, ui::vbYesNo | ui::vbQuestion) != ui::vbYes)
+        return false;
+    int deleted = 0;
+    for (double bookmark : bookmarks) {
+        QString error;
+        const int src = m_source->rowOfBookmark(bookmark);
+        if (src >= 0 && m_source->deleteRow(src, &error)) {
+            ++deleted;
+        } else {
+            reportError(error);
+            break;
+        }
+    }
+    if (deleted == 0)
+        return false;
+    refetch();
+    emit afterDelete();
+    return true;
+}
+
+void GridControl::endCustomEdit(bool commit)
+{
+    QWidget* holder = m_customHolder;
+    if (!holder)
+        return;
+    QAbstractItemDelegate* delegate = m_view->itemDelegate();
+    if (commit)
+        emit delegate->commitData(holder);
+    if (m_customHolder)
+        emit delegate->closeEditor(holder, QAbstractItemDelegate::NoHint);
+    m_view->setFocus();
+}
+
+void GridControl::setPrintFooterPart(int part, const QString& text)
+{
+    if (part >= 1 && part <= m_footerParts.size())
+        m_footerParts[part - 1] = text;
+}
+
+} // namespace widgets

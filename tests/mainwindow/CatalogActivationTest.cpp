@@ -1,0 +1,609 @@
+// Catalog activation in the main window: the view load (On_SelectView, saving the view
+// left, the tools), the direct start, the record-update notification and the catalog
+// grid's events. Catalog 12 "Items" of the grid fixture is put on show directly.
+// Runs on SQLite and on the PostgreSQL of scripts/services.
+#include "../grid/ViewsFixture.h"
+
+#include "grid/ViewLayouts.h"
+
+#include "catalog/CodeEnvCollection.h"
+#include "commands/RecordFormHost.h"
+#include "commands/StandInRecordForm.h"
+#include "controls/colour/ColorCombo.h"
+#include "controls/colour/frmDropdown.h"
+#include "controls/schedule/Schedule.h"
+#include "core/SessionState.h"
+#include "mainwindow/ScheduleLink.h"
+#include "mainwindow/StartPageObjects.h"
+#include "mainwindow/frmMain.h"
+#include "platform/ado/Recordset.h"
+#include "platform/widgets/grid/GridControl.h"
+#include "platform/widgets/inputs/DateTimePicker.h"
+#include "platform/widgets/panes/PaneHost.h"
+#include "platform/widgets/richtext/RichTextEdit.h"
+#include "platform/widgets/statusbar/PanelStatusBar.h"
+#include "platform/widgets/toolbar/ToolbarManager.h"
+#include "platform/vb/DateTime.h"
+#include "support/TestSupport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+using adotest::Engine;
+
+void shoot(QWidget* w, const QString& name)
+{
+    QDir().mkpath(QStringLiteral(QZ_SCREENSHOT_DIR));
+    w->grab().save(QStringLiteral(QZ_SCREENSHOT_DIR "/%1.png").arg(name));
+}
+
+// A command line of catalog 12 bound to an event and qualifier.
+QString command(int n, const QString& event, const QString& qualifier, const QString& script)
+{
+    QString out = QStringLiteral("XL,") + QString::number(n);
+    for (const QString& v : {QStringLiteral("Items"), QString::number(n), QString(), event, qualifier,
+                             QStringLiteral("c%1").arg(n), script})
+        out += QLatin1Char(',') + gridtest::enc(v);
+    return out;
+}
+
+// Counts what the main window asks of the schedule link.
+struct RecordingLink : ScheduleLink {
+    int loads = 0, rebuilds = 0, adds = 0, updates = 0;
+    qint32 id = 0;
+    void LoadMainSched(Schedule&, const ado::Recordset*, widgets::GridControl&, cCodeEnv&, QLabel*, QProgressBar*,
+                       const QString&, double) override { ++loads; }
+    void RebuildSchedItems(Schedule&, widgets::GridControl&, QProgressBar*, cCodeEnv&, QLabel*, const QString&,
+                           double) override { ++rebuilds; }
+    void SchedAddItem(widgets::GridControl&, Schedule&) override { ++adds; }
+    void SchedUpdateItem(widgets::GridControl&, Schedule&) override { ++updates; }
+    qint32 GetSchedIndexFromGrid(Schedule&, widgets::GridControl&) override { return id; }
+};
+
+// The record forms opened, by the Id of their record (0 for a new one).
+QList<int> g_opened;
+struct SeenForm : StandInRecordForm {
+    void EditRecord(const RecordFormOpen& open) override
+    {
+        g_opened << open.rs.Fields(QStringLiteral("Id")).Value().toInt();
+        StandInRecordForm::EditRecord(open);
+    }
+    void NewRecord(const RecordFormOpen& open) override
+    {
+        g_opened << 0;
+        StandInRecordForm::NewRecord(open);
+    }
+};
+
+// The main window whose edit screen is only counted.
+struct CountingMain : frmMain {
+    int editAsked = 0;
+    void ShowEditScreen(bool) override { ++editAsked; }
+};
+
+class Activation : public ::testing::TestWithParam<Engine> {
+protected:
+    // Catalog 12 with a table and a card view for the user, and the main window.
+    bool open(const QStringList& commands = {}, int items = 60)
+    {
+        Session() = SessionState{};
+        Session().gbInteractive = true;
+        Session().gstrUser = QStringLiteral("anna");
+        Session().gstrAppTitle = QStringLiteral("Stock");
+        if (!cat.catalogExtras.contains(2)) // rows in a known order on every engine
+            cat.catalogExtras[2] = QStringLiteral("SELECT * FROM Items ORDER BY Id");
+        for (int permission : {24, 26}) // adding and changing allowed unless a test says otherwise
+            if (!cat.general.contains(permission))
+                cat.general[permission] = QStringLiteral("True");
+        if (!cat.open(GetParam(), items, 15, commands))
+            return false;
+        // The catalog's default layout, as the build leaves it: the fixture grid's columns,
+        // colours and passwords edited through the window's own editors.
+        cat.grid->column(QStringLiteral("Colour"))->setEditType(widgets::EditCustom);
+        cat.grid->column(QStringLiteral("Secret"))->setEditType(widgets::EditCustom);
+        ado::Recordset xe;
+        xe.Open(QStringLiteral("SELECT * FROM qzUserConfigCatalogXe"), cat.conn, ado::adOpenKeyset,
+                ado::adLockOptimistic);
+        xe.Fields(QStringLiteral("qzLD")).setValue(modMain::ViewLayoutBytes(*cat.grid));
+        xe.Update();
+        if (!cat.env.InitCatConfig(12, cat.conn, false))
+            return false;
+        cat.env.EventsStart();
+        cat.addColourList();
+        viewtest::createViewTables(cat);
+        tableView = viewtest::addView(cat, QStringLiteral("T"));
+        cardView = viewtest::addView(cat, QStringLiteral("C"));
+        Session().gdicUserViews.Add(QVariant(QVariantList{12, tableView, QStringLiteral("Table"), cardView,
+                                                          QStringLiteral("Cards")}),
+                                    QStringLiteral("K12"));
+        w = new CountingMain;
+        w->connection().Open(cat.db->connectionString());
+        w->SetUpToolbars(QString(), QString());
+        w->resize(1100, 650);
+        // The panes as a start without the catalog tree leaves them.
+        w->SSSplitter()->setHeightLocked(QStringLiteral("Title"), true);
+        w->ShowFolderListPane();
+        w->LayoutTitlePane();
+        w->show();
+        env = std::shared_ptr<cCodeEnv>(&cat.env, [](cCodeEnv*) {});
+        return true;
+    }
+    void TearDown() override
+    {
+        modMain::SetRecordFormFactory(nullptr);
+        modMain::RemoveAllCodeEnvs();
+        Session().gcolRunning.Clear();
+        qztest::closeAllWindows();
+        g_opened.clear();
+    }
+    widgets::GridControl& grid() { return *w->jsgxMain(); }
+    widgets::Tool* tool(const char* id) { return w->tlbMain()->tool(QLatin1String(id)); }
+    QString cell(int row, const char* column)
+    {
+        return grid().rowData(row).value(grid().column(QLatin1String(column))->index()).toString();
+    }
+    QString lastUsedView() { return cat.scalar(QStringLiteral("SELECT qzViewId FROM qzGroupUsersViewsLastUsed")); }
+    QString storedLayout(qint32 view)
+    {
+        return cat.scalar(QStringLiteral("SELECT CASE WHEN qzLayout IS NULL THEN 'none' ELSE 'some' END FROM "
+                                         "qzUserConfigCatalogViews WHERE qzViewId = %1").arg(view));
+    }
+
+    gridtest::Catalog cat;
+    CountingMain* w = nullptr;
+    std::shared_ptr<cCodeEnv> env;
+    qint32 tableView = 0, cardView = 0;
+};
+
+} // namespace
+
+TEST_P(Activation, TheViewScriptOrdersOrReplacesTheRecordSource)
+{
+    cat.catalogExtras[2] = QStringLiteral("SELECT * FROM Items");
+    if (!open({command(1, "On_SelectView", "0", "DEFINE STRING s s = 'ORDER BY Name DESC' RETURN s")}))
+        GTEST_SKIP() << cat.db->error().toStdString();
+    w->ShowCatalog(12, env);
+    EXPECT_EQ(w->currentView(), tableView);
+    EXPECT_EQ(grid().tag(), QString::number(tableView));
+    ASSERT_EQ(grid().recordCount(), 60);
+    EXPECT_EQ(cell(1, "Name"), QStringLiteral("Item 060"));
+    EXPECT_EQ(grid().row(), 1);
+    QApplication::processEvents();
+    shoot(w, QStringLiteral("mainwindow-catalog-view-loaded"));
+
+    // A returned statement takes the record source's place.
+    gridtest::Catalog other;
+    other.catalogExtras[2] = QStringLiteral("SELECT * FROM Items");
+    ASSERT_TRUE(other.open(GetParam(), 60, 15,
+                           {command(1, "On_SelectView", "0",
+                                    "DEFINE STRING s s = 'SELECT * FROM Items WHERE Quantity > 45' RETURN s")}));
+    viewtest::createViewTables(other);
+    viewtest::addView(other, QStringLiteral("T"));
+    w->ShowCatalog(12, std::shared_ptr<cCodeEnv>(&other.env, [](cCodeEnv*) {}));
+    EXPECT_EQ(grid().recordCount(), 5);
+    w->close();
+}
+
+TEST_P(Activation, AViewChangeSavesTheViewLeftAndFollowsTheCatalogsPermissions)
+{
+    cat.general[24] = QStringLiteral("False"); // no adding
+    if (!open())
+        GTEST_SKIP() << cat.db->error().toStdString();
+    w->ShowCatalog(12, env);
+    ASSERT_EQ(w->currentView(), tableView);
+    EXPECT_FALSE(tool("ID_NEW")->isEnabled());
+    EXPECT_TRUE(tool("ID_EDIT")->isEnabled());
+    EXPECT_TRUE(tool("ID_GROUPBY")->isVisible());
+
+    // Leaving the table view unchanged writes its last-used row, not its layout.
+    tool("ID_CBOSTYLE")->setSelectedIndex(1);
+    EXPECT_EQ(w->currentView(), cardView);
+    EXPECT_EQ(lastUsedView(), QString::number(tableView));
+    EXPECT_EQ(storedLayout(tableView), QStringLiteral("none"));
+    EXPECT_EQ(grid().viewMode(), widgets::ViewCard);
+    EXPECT_FALSE(tool("ID_GROUPBY")->isVisible());
+    EXPECT_FALSE(tool("ID_EXPCOL")->isVisible());
+    EXPECT_FALSE(tool("ID_SHOWGROUPBYBOX")->isEnabled());
+    EXPECT_FALSE(tool("ID_NEW")->isEnabled());
+
+    // With the layout changed the view left is written with its layout.
+    w->setLayoutChanged(true);
+    tool("ID_CBOSTYLE")->setSelectedIndex(0);
+    EXPECT_EQ(storedLayout(cardView), QStringLiteral("some"));
+    EXPECT_EQ(lastUsedView(), QString::number(cardView));
+
+    // The view on show chosen again is saved and loaded again.
+    w->setLayoutChanged(false);
+    tool("ID_CBOSTYLE")->setSelectedIndex(0);
+    EXPECT_EQ(lastUsedView(), QString::number(tableView));
+    EXPECT_EQ(grid().recordCount(), 60);
+
+    // An entry without a view saves the old one and leaves no columns.
+    tool("ID_CBOSTYLE")->addEntry(QStringLiteral("None"), 0);
+    tool("ID_CBOSTYLE")->setSelectedIndex(2);
+    EXPECT_EQ(w->currentView(), 0);
+    EXPECT_EQ(grid().columnCount(), 0);
+
+    // No entry chosen: nothing is saved or loaded.
+    tool("ID_CBOSTYLE")->setSelectedIndex(0);
+    const int columns = grid().columnCount();
+    cat.exec(QStringLiteral("DELETE FROM qzGroupUsersViewsLastUsed"));
+    tool("ID_CBOSTYLE")->setSelectedIndex(-1);
+    EXPECT_EQ(w->currentView(), 0);
+    EXPECT_EQ(grid().columnCount(), columns);
+    EXPECT_EQ(lastUsedView(), QString());
+}
+
+TEST_P(Activation, TheButtonBarWaitsForTheToolbarAndAMissingCatalogOpensTheStartPage)
+{
+    if (GetParam() != Engine::Sqlite)
+        GTEST_SKIP() << "one engine is enough";
+    if (!open())
+        GTEST_SKIP() << cat.db->error().toStdString();
+    auto* root = new QTreeWidgetItem(w->tvwCatalog());
+    root->setData(0, Qt::UserRole, QStringLiteral("K0"));
+    auto* node = new QTreeWidgetItem(root);
+    node->setData(0, Qt::UserRole, QStringLiteral("K12"));
+    EXPECT_TRUE(w->CatalogNodeExists(12));
+    EXPECT_FALSE(w->CatalogNodeExists(99));
+
+    w->setToolbarEnabled(false);
+    w->jsbbMain_ButtonClick(QStringLiteral("K12"));
+    EXPECT_EQ(w->tvwCatalog()->currentItem(), nullptr);
+    // A start-page report still being processed holds the bar too.
+    w->setToolbarEnabled(true);
+    auto* viewer = new ReportViewer(w->txpicMainFg());
+    viewer->setReportSource(true);
+    viewer->setBusy(true);
+    qztest::dialogs().expectMsgBox();
+    w->jsbbMain_ButtonClick(QStringLiteral("K12"));
+    EXPECT_EQ(qztest::dialogs().messages(), QStringList{QStringLiteral("Processing - please wait")});
+    EXPECT_EQ(w->tvwCatalog()->currentItem(), nullptr);
+    viewer->setBusy(false);
+    w->jsbbMain_ButtonClick(QStringLiteral("K12"));
+    EXPECT_EQ(w->tvwCatalog()->currentItem(), node);
+
+    w->hide();
+    w->SelectCatalogNode(99, true);
+    EXPECT_EQ(w->currentCatalog(), 0);
+    EXPECT_TRUE(w->isVisible());
+}
+
+TEST_P(Activation, TheDirectStartOpensTheRecordFormAndNeverTheWindow)
+{
+    if (!open())
+        GTEST_SKIP() << cat.db->error().toStdString();
+    modMain::SetRecordFormFactory([] { return new SeenForm; });
+    w->hide();
+    SessionState& s = Session();
+    s.gbInteractive = false;
+    s.gstrStartCatalog = QStringLiteral("12");
+    s.gstrStartKey = QStringLiteral("ID=3");
+    w->ShowOrOpenDirect();
+    EXPECT_EQ(g_opened, QList<int>{3});
+    EXPECT_FALSE(w->isVisible());
+
+    // A condition that finds two rows opens nothing, with the launcher's message.
+    s.gstrStartKey = QStringLiteral("ID>0 AND ID<3");
+    qztest::dialogs().expectMsgBox();
+    w->ShowOrOpenDirect();
+    EXPECT_EQ(g_opened, QList<int>{3});
+    EXPECT_TRUE(qztest::dialogs().messages().value(0).startsWith(QStringLiteral("Error Finding Row:")));
+
+    // "-A" that is no Boolean counts as False; a true one adds whatever "-E" says.
+    s.gstrStartAdd = QStringLiteral("perhaps");
+    s.gstrStartKey = QStringLiteral("ID=5");
+    w->ShowOrOpenDirect();
+    s.gstrStartAdd = QStringLiteral("True");
+    s.gstrStartKey = QStringLiteral("anything");
+    w->ShowOrOpenDirect();
+    EXPECT_EQ(g_opened, (QList<int>{3, 5, 0}));
+    EXPECT_FALSE(w->isVisible());
+
+    // A catalog by name shows the window modal.
+    s.gstrStartCatalog = QStringLiteral("abc");
+    bool modal = false;
+    QTimer::singleShot(0, [&] {
+        modal = QApplication::activeModalWidget() == w;
+        w->close();
+    });
+    w->ShowOrOpenDirect();
+    EXPECT_TRUE(modal);
+}
+
+TEST_P(Activation, ARecordUpdateBringsGridFilterAndScheduleUpToDate)
+{
+    cat.catalogExtras[6] = QStringLiteral("1"); // schedule settings
+    if (!open())
+        GTEST_SKIP() << cat.db->error().toStdString();
+    auto link = std::make_unique<RecordingLink>();
+    RecordingLink* seen = link.get();
+    w->setScheduleLink(std::move(link));
+    w->ShowCatalog(12, env);
+    EXPECT_EQ(seen->loads, 1) << "a catalog switch fills the schedule afresh";
+    EXPECT_EQ(seen->rebuilds, 0);
+
+    // A form of another catalog changes nothing here.
+    w->ShowCatalog(13, env);
+    const int loads = seen->loads;
+    w->OnRecordUpdate(grid().rowBookmark(2), false, false, &grid(), &cat.env);
+    EXPECT_EQ(seen->updates + seen->adds + seen->rebuilds, 0);
+    EXPECT_EQ(seen->loads, loads);
+
+    w->ShowCatalog(12, env);
+    // A change of a row the grid finds: the row and its appointment; no filter again.
+    cat.exec(QStringLiteral("UPDATE Items SET Name = 'Changed' WHERE Id = 4"));
+    w->OnRecordUpdate(grid().rowBookmark(4), false, false, &grid(), &cat.env);
+    EXPECT_EQ(seen->updates, 1);
+    EXPECT_EQ(grid().row(), 4);
+    EXPECT_EQ(grid().recordCount(), 60);
+    // A row the grid cannot find again, and a deleted one, rebuild the schedule.
+    w->OnRecordUpdate(999999.0, false, false, &grid(), &cat.env);
+    EXPECT_EQ(seen->rebuilds, 1);
+    w->OnRecordUpdate(grid().rowBookmark(2), false, true, &grid(), &cat.env);
+    EXPECT_EQ(seen->rebuilds, 2);
+    w->OnRecordUpdate(grid().rowBookmark(2), true, false, &grid(), &cat.env);
+    EXPECT_EQ(seen->adds, 1);
+
+    // With a find value the filter is applied again.
+    tool("ID_FINDBUTTON")->setChecked(1);
+    tool("ID_FINDFIELD")->addEntry(QStringLiteral("Name"), 1);
+    tool("ID_FINDFIELD")->setSelectedIndex(tool("ID_FINDFIELD")->entryCount() - 1);
+    tool("ID_FINDOPERATOR")->addEntry(QStringLiteral("="));
+    tool("ID_FINDOPERATOR")->setSelectedIndex(tool("ID_FINDOPERATOR")->entryCount() - 1);
+    tool("ID_FINDVALUE")->setText(QStringLiteral("Item 007"));
+    w->OnRecordUpdate(grid().rowBookmark(1), false, false, &grid(), &cat.env);
+    EXPECT_EQ(grid().recordCount(), 1);
+}
+
+TEST_P(Activation, ARowIsCheckedBeforeItIsWritten)
+{
+    if (!open({command(1, "On_ValidateChange", "", "DEFINE STRING s s = 'Not today' RETURN s")}))
+        GTEST_SKIP() << cat.db->error().toStdString();
+    cat.exec(QStringLiteral("UPDATE Items SET Quantity = 120 WHERE Id = 3"));
+    w->ShowCatalog(12, env);
+    grid().column(QStringLiteral("Name"))->setEditType(widgets::EditTextBox);
+    const int name = grid().column(QStringLiteral("Name"))->index();
+    grid().setRow(3);
+
+    // An empty must-input field alone is told: neither the range nor the script run.
+    qztest::dialogs().expectMsgBox();
+    EXPECT_FALSE(grid().setCurrentValue(name, QString()));
+    EXPECT_EQ(qztest::dialogs().messages(), QStringList{QStringLiteral("Name Is Required.")});
+    EXPECT_EQ(cat.scalar(QStringLiteral("SELECT Name FROM Items WHERE Id = 3")), QStringLiteral("Item 003"));
+
+    // The range, then the catalog's script refuse in turn.
+    qztest::dialogs().clear();
+    qztest::dialogs().expectMsgBox();
+    EXPECT_FALSE(grid().setCurrentValue(name, QStringLiteral("Three")));
+    EXPECT_EQ(qztest::dialogs().messages(), QStringList{QStringLiteral("Quantity Is Out Of Range. (1 - 99)")});
+    grid().setRow(4);
+    qztest::dialogs().clear();
+    qztest::dialogs().expectMsgBox();
+    EXPECT_FALSE(grid().setCurrentValue(name, QStringLiteral("Four")));
+    EXPECT_EQ(qztest::dialogs().messages(), QStringList{QStringLiteral("Not today")});
+
+    // A typed value not in a pick list is refused only when its entry enforces.
+    bool refuse = true;
+    emit grid().notInList(grid().column(QStringLiteral("ColourId"))->index(), 99, &refuse);
+    EXPECT_FALSE(refuse);
+    cat.env.DDAddNext(QStringLiteral("Quantity"), 30, 1, 1, QStringLiteral("SELECT Id FROM Colours"), true, QString(),
+                      0, false, gridtest::pickColumn(QStringLiteral("Id"), QStringLiteral("N")));
+    emit grid().notInList(grid().column(QStringLiteral("Quantity"))->index(), 99, &refuse);
+    EXPECT_TRUE(refuse);
+}
+
+TEST_P(Activation, HeaderClicksSortAndGroupChangesShowColumnsOnlyAmongTheLockedOnes)
+{
+    if (GetParam() != Engine::Sqlite)
+        GTEST_SKIP() << "one engine is enough";
+    if (!open())
+        GTEST_SKIP() << cat.db->error().toStdString();
+    w->ShowCatalog(12, env);
+    const int quantity = grid().column(QStringLiteral("Quantity"))->index();
+    const int name = grid().column(QStringLiteral("Name"))->index();
+    grid().layout().sortKeys = {{name, 1}, {quantity, 1}};
+    w->setLayoutChanged(false);
+    emit grid().columnHeaderClick(quantity);
+    ASSERT_EQ(grid().sortKeyCount(), 1);
+    EXPECT_EQ(grid().sortKey(1).order, -1);
+    EXPECT_TRUE(w->layoutChanged());
+    emit grid().columnHeaderClick(quantity);
+    EXPECT_EQ(grid().sortKey(1).order, 1);
+    const int price = grid().column(QStringLiteral("Price"))->index();
+    emit grid().columnHeaderClick(price);
+    ASSERT_EQ(grid().sortKeyCount(), 1);
+    EXPECT_EQ(grid().sortKey(1).column, price);
+    EXPECT_EQ(grid().sortKey(1).order, 1);
+
+    grid().options().frozenColumns = 2;
+    emit grid().groupChange(name, 0);
+    EXPECT_FALSE(grid().column(name)->visible());
+    emit grid().groupChange(name, 1);
+    EXPECT_TRUE(grid().column(name)->visible());
+    emit grid().groupChange(quantity, 0);
+    emit grid().groupChange(quantity, 1);
+    EXPECT_FALSE(grid().column(quantity)->visible());
+}
+
+TEST_P(Activation, TheCustomEditorsOpenOnTheCellsValueAndWriteItBack)
+{
+    if (!open())
+        GTEST_SKIP() << cat.db->error().toStdString();
+    cat.exec(QStringLiteral("UPDATE Items SET Colour = NULL, Secret = NULL WHERE Id = 2"));
+    w->ShowCatalog(12, env);
+    const int colour = grid().column(QStringLiteral("Colour"))->index();
+    const int secret = grid().column(QStringLiteral("Secret"))->index();
+    grid().column(colour)->setEditType(widgets::EditCustom);
+    grid().column(secret)->setEditType(widgets::EditCustom);
+    TnColorCombo::ColorCombo* picker = w->cboColorPicker();
+    QLineEdit* password = w->fpTxtPassword();
+
+    grid().setRow(2);
+    grid().setCol(colour);
+    ASSERT_TRUE(grid().editCurrentCell());
+    EXPECT_EQ(picker->property("Tag").toString(), QStringLiteral("Y"));
+    EXPECT_EQ(picker->Color(), 0);
+    EXPECT_TRUE(picker->isVisible());
+    EXPECT_FALSE(picker->AllowAutomatic());
+    EXPECT_EQ(picker->AutomaticText(), QStringLiteral("Auto"));
+    QApplication::processEvents();
+    shoot(w, QStringLiteral("mainwindow-colour-picker-over-cell"));
+    picker->setColor(0x00FF00);
+    grid().endCustomEdit(true);
+    EXPECT_FALSE(picker->isVisible());
+    EXPECT_EQ(cat.scalar(QStringLiteral("SELECT Colour FROM Items WHERE Id = 2")), QStringLiteral("65280"));
+
+    grid().setCol(secret);
+    ASSERT_TRUE(grid().editCurrentCell());
+    EXPECT_EQ(password->property("Tag").toString(), QStringLiteral("Y"));
+    EXPECT_EQ(picker->property("Tag").toString(), QString());
+    EXPECT_EQ(password->text(), QString());
+    EXPECT_TRUE(password->isVisible());
+    password->setText(QStringLiteral("hush"));
+    grid().endCustomEdit(true);
+    EXPECT_EQ(cat.scalar(QStringLiteral("SELECT Secret FROM Items WHERE Id = 2")), QStringLiteral("hush"));
+
+    // Rows dragged out carry the display texts: the password as stars.
+    grid().setRow(1);
+    grid().tableView()->selectionModel()->select(
+        grid().tableView()->model()->index(1, 0),
+        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    std::unique_ptr<QMimeData> data(grid().tableView()->model()->mimeData(
+        grid().tableView()->selectionModel()->selectedRows()));
+    emit grid().dragData(data.get());
+    const QStringList lines = data->text().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("****"))) << lines[1].toStdString();
+    EXPECT_FALSE(lines[1].contains(QStringLiteral("hush")));
+    Qt::DropActions allowed = Qt::CopyAction | Qt::MoveAction;
+    emit grid().dragStart(&allowed);
+    EXPECT_EQ(allowed, Qt::CopyAction);
+}
+
+TEST_P(Activation, KeysClicksAndTheSelectionCount)
+{
+    if (GetParam() != Engine::Sqlite)
+        GTEST_SKIP() << "one engine is enough";
+    if (!open())
+        GTEST_SKIP() << cat.db->error().toStdString();
+    qint64 now = 10000;
+    w->setMillisecondClock([&now] { return now; });
+    w->ShowCatalog(12, env);
+    const int name = grid().column(QStringLiteral("Name"))->index();
+    grid().column(name)->setEditType(widgets::EditTextBox);
+
+    // F2 edits with all the text selected; Ctrl+F2 passes unchanged.
+    grid().setRow(3);
+    grid().setCol(name);
+    int key = 113;
+    emit grid().beforeKeyDown(&key, 0);
+    EXPECT_EQ(key, 0);
+    ASSERT_TRUE(grid().editPending());
+    auto* editor = qobject_cast<QLineEdit*>(grid().tableView()->indexWidget(grid().tableView()->currentIndex()));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->selectedText(), QStringLiteral("Item 003"));
+    key = 113;
+    emit grid().beforeKeyDown(&key, 2);
+    EXPECT_EQ(key, 113);
+
+    // A click 0.4 s after the cell changed, editing with nothing typed, opens the record.
+    grid().clearSelection();
+    grid().setRow(5);
+    grid().setCol(name);
+    grid().tableView()->selectionModel()->select(grid().tableView()->currentIndex(),
+                                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    ASSERT_TRUE(grid().editCurrentCell());
+    now += 400;
+    emit grid().click();
+    EXPECT_EQ(w->editAsked, 1);
+    now += 200;
+    emit grid().click();
+    EXPECT_EQ(w->editAsked, 1);
+    emit grid().dblClick();
+    EXPECT_EQ(w->editAsked, 2);
+    grid().endCustomEdit(false);
+
+    // Up moves a row up in table view; Down becomes Enter; in card view both pass.
+    grid().tableView()->closePersistentEditor(grid().tableView()->currentIndex());
+    key = 38;
+    emit grid().beforeKeyDown(&key, 0);
+    EXPECT_EQ(key, 0);
+    EXPECT_EQ(grid().row(), 4);
+    key = 40;
+    emit grid().beforeKeyDown(&key, 0);
+    EXPECT_EQ(key, 13);
+    grid().setViewMode(widgets::ViewCard);
+    for (int k : {38, 40}) {
+        key = k;
+        emit grid().beforeKeyDown(&key, 0);
+        EXPECT_EQ(key, k);
+    }
+    grid().setViewMode(widgets::ViewTable);
+
+    // The status text of a selection.
+    grid().tableView()->selectAll();
+    EXPECT_EQ(w->StatusBarMain()->text(QStringLiteral("Status")), QStringLiteral("60 items selected."));
+    grid().clearSelection();
+    EXPECT_EQ(w->StatusBarMain()->text(QStringLiteral("Status")), QString());
+
+    // A printed page's footer carries its number and the page count.
+    emit grid().beforePrintPage(2, 7);
+    EXPECT_EQ(grid().printFooterPart(3), QStringLiteral("2 / 7"));
+}
+
+TEST_P(Activation, PaintingShowsNoBoxAndPrintedPagesAreNumbered)
+{
+    if (GetParam() != Engine::Sqlite)
+        GTEST_SKIP() << "one engine is enough";
+    if (!open())
+        GTEST_SKIP() << cat.db->error().toStdString();
+    w->ShowCatalog(12, env);
+    // Notes holds no formula: calculating it fails while the grid paints.
+    const int notes = grid().column(QStringLiteral("Notes"))->index();
+    grid().column(notes)->setCalculated(true);
+    grid().grab();
+    EXPECT_TRUE(qztest::dialogs().calls().isEmpty());
+    EXPECT_EQ(grid().rowData(1).cellText(notes), QString());
+    const QString status = w->StatusBarMain()->text(QStringLiteral("Status"));
+    EXPECT_TRUE(status.startsWith(QStringLiteral("Error in expression: "))) << status.toStdString();
+
+    QList<QPair<int, int>> pages;
+    QObject::connect(&grid(), &widgets::GridControl::beforePrintPage,
+                     [&pages](int page, int count) { pages << qMakePair(page, count); });
+    QTemporaryDir dir;
+    ASSERT_TRUE(grid().exportPdf(dir.filePath(QStringLiteral("grid.pdf")), {}));
+    ASSERT_GE(pages.size(), 2);
+    EXPECT_EQ(pages.first(), qMakePair(1, int(pages.size())));
+    EXPECT_EQ(pages.last(), qMakePair(int(pages.size()), int(pages.size())));
+    EXPECT_EQ(grid().printFooterPart(3), QStringLiteral("%1 / %1").arg(pages.size()));
+}
+
+TEST_P(Activation, PickedDatesAreClampedToTheSchedule)
+{
+    if (GetParam() != Engine::Sqlite)
+        GTEST_SKIP() << "one engine is enough";
+    if (!open())
+        GTEST_SKIP() << cat.db->error().toStdString();
+    Schedule* sched = w->SchedMain();
+    sched->InitProperties();
+    sched->setViewMode(1);
+    sched->resize(900, 600);
+    const double first = vb::DateToSerial(QDateTime(QDate(2026, 3, 2), QTime(0, 0)));
+    sched->SetMinMaxDate(first, first + 60);
+    w->datSelect()->setValue(QDateTime(QDate(2020, 1, 1), QTime(0, 0)));
+    w->GoToPickedDate();
+    EXPECT_EQ(w->datSelect()->value().toDateTime().date(), vb::SerialToDate(sched->GetFirstVisibleDay()).date());
+    EXPECT_EQ(sched->GetFirstVisibleDay(), first) << "a day before the range shows its first day";
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, Activation, ::testing::Values(Engine::Sqlite, Engine::Postgres),
+                         [](const auto& info) { return adotest::engineName(info.param).toStdString(); });

@@ -1,0 +1,43 @@
+// Probe verbs of the memo editors: the field lists and captions of their context menu,
+// the table dialog's counts, the spell-check message and HTML as plain text.
+#include "Probe.h"
+
+#include "catalog/CCatDet.h"
+#include "catalog/CompiledValues.h"
+#include "grid/CellDisplay.h"
+#include "recordform/form/MemoMenus.h"
+#include "richtext/SpellCheck.h"
+#include "richtext/frmTxTableDlg.h"
+
+// frmSingle.InitEditMemoFieldsGet NAME:LETTER ...: the field list of such a catalog.
+QZ_PROBE("frmSingle.InitEditMemoFieldsGet") {
+    CCatDet cd;
+    for (const QString& a : args) {
+        QStringList cols(68);
+        cols[3 + 1] = catalog::compiled::encodeText(a.section(QLatin1Char(':'), 0, 0));
+        cols[14 + 1] = catalog::compiled::encodeText(a.section(QLatin1Char(':'), 1));
+        cd.DbAddCatDetRow(cols, long(args.size()));
+    }
+    return recordform::InitEditMemoFieldsGet(cd);
+}
+
+// frmSingle.FillMemoFieldMenu LIST: the captions, one per line ("" for the empty entry).
+QZ_PROBE("frmSingle.FillMemoFieldMenu") { return recordform::FillMemoFieldMenu(args.value(0)); }
+
+QZ_PROBE("frmSingle.IsTemplateFormat") {
+    return recordform::IsTemplateFormat(args.value(0)) ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+QZ_PROBE("frmSingle.UndoCaption") { return recordform::UndoCaption(int(probe::number(probe::arg(args, 0)))); }
+
+QZ_PROBE("frmSingle.RedoCaption") { return recordform::RedoCaption(int(probe::number(probe::arg(args, 0)))); }
+
+// frmTxTableDlg.Counts ROWTEXT COLUMNTEXT: "rows columns" as handed to TableInsert.
+QZ_PROBE("frmTxTableDlg.Counts") {
+    const auto [rows, columns] = richtext::frmTxTableDlg::Counts(args.value(0), args.value(1));
+    return QString::number(rows) + QLatin1Char(' ') + QString::number(columns);
+}
+
+QZ_PROBE("modMain.SpellCheckMessage") { return modMain::SpellCheckMessage(int(probe::number(probe::arg(args, 0)))); }
+
+QZ_PROBE("modMain.HtmlToPlainText") { return modMain::HtmlToPlainText(args.value(0)); }
