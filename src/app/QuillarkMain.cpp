@@ -8,6 +8,7 @@
 #include "mainwindow/frmMain.h"
 #include "platform/ui/Dialogs.h"
 #include "recordform/form/frmSingle.h"
+#include "tools/jethelper/clsJetDb.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
     modMain::RegisterIconLibrary();
     modMain::InstallScriptLinkExecutor();
     recordform::RegisterRecordForm();
+    modMain::RegisterJetHelper();
     modMain::SetStartUpParts({[] { return new frmMain; }, {},
                               [](QWidget* owner) -> QWidget* { return frmSplashApp::ShowForm(owner); }});
     do {

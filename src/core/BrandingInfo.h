@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QTabWidget;
+
 class CBrandingInfo {
 public:
     virtual ~CBrandingInfo() = default;
@@ -24,6 +26,16 @@ public:
     // may keep a hash).
     virtual bool IsSystemPassword(const QString& /*password*/) const { return false; }
     virtual QString strPackageDisplayName() const { return QString(); }
+
+    // The start page's tabs (0-based): the last index (-1 without tabs), each tab's
+    // caption and its page document (empty when it has none), and the page colour.
+    virtual int TabsUBound() const { return -1; }
+    virtual QString GetTabCaption(int /*n*/) const { return QString(); }
+    virtual QByteArray GetTab(int /*n*/) const { return QByteArray(); }
+    virtual int lngPackageBgColor3() const { return 0xFFFFFF; }
+    // One tab per start-page tab on the tab control, each an empty page; one tab with no
+    // caption when there are none.
+    void InitTabControl(QTabWidget& tabs) const;
 };
 
 class EmptyBrandingInfo : public CBrandingInfo {

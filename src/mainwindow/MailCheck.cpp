@@ -5,6 +5,40 @@
 #include "platform/ado/Recordset.h"
 #include "platform/mail/CMailPop3.h"
 
+namespace mainwindow {
+
+namespace {
+
+class LibraryPop3Check : public Pop3Check {
+public:
+    QString DoPopLogin(int lngTimeout, const QString& strPopServer, int lngPopPort, const QString& strAccount,
+                       const QString& strPassword) override {
+        return m_pop.DoPopLogin(lngTimeout, strPopServer, lngPopPort, strAccount, strPassword);
+    }
+    int GetPopCount() override { return m_pop.GetPopCount(); }
+    QString DoPopLogout() override { return m_pop.DoPopLogout(); }
+
+private:
+    mail::CMailPop3 m_pop;
+};
+
+Pop3CheckFactory& factory() {
+    static Pop3CheckFactory f;
+    return f;
+}
+
+} // namespace
+
+void SetPop3CheckFactory(Pop3CheckFactory f) { factory() = std::move(f); }
+
+std::unique_ptr<Pop3Check> MakePop3Check() {
+    if (factory())
+        return factory()();
+    return std::make_unique<LibraryPop3Check>();
+}
+
+} // namespace mainwindow
+
 namespace modMain {
 
 MailCount CountWaitingMail(const ado::Connection& conn)
@@ -12,7 +46,7 @@ MailCount CountWaitingMail(const ado::Connection& conn)
     MailCount result;
     ado::Recordset rs;
     rs.Open(QStringLiteral("SELECT * FROM qzZSystemWebAccounts"), conn, ado::adOpenKeyset, ado::adLockReadOnly);
-    mail::CMailPop3 pop;
+    std::unique_ptr<mainwindow::Pop3Check> pop;
     for (; !rs.IsEOF(); rs.MoveNext()) {
         const QString server = ReadStringValue(&rs, QStringLiteral("qzPopServer"), QString(), true);
         if (server.isEmpty())
@@ -20,12 +54,16 @@ MailCount CountWaitingMail(const ado::Connection& conn)
         const QString description = ReadStringValue(&rs, QStringLiteral("qzDescription"), QString(), true);
         const QString account = ReadStringValue(&rs, QStringLiteral("qzAccountName"), QString(), true);
         const QString password = catalog::MailPassword(rs.Fields(QStringLiteral("qzPassword")).Value());
-        const int port = ReadLongValue(&rs, QStringLiteral("qzPopPort"), 110, true);
-        const QString error = pop.DoPopLogin(15, server, port, account, password);
+        int port = ReadLongValue(&rs, QStringLiteral("qzPopPort"), 110, true);
+        if (port <= 0)
+            port = 110;
+        if (!pop)
+            pop = mainwindow::MakePop3Check();
+        const QString error = pop->DoPopLogin(15, server, port, account, password);
         int count = 0;
         if (error.isEmpty()) {
-            count = pop.GetPopCount();
-            pop.DoPopLogout();
+            count = pop->GetPopCount();
+            pop->DoPopLogout();
             if (count < 0)
                 return result;
         }

@@ -11,7 +11,7 @@ class QProgressBar;
 class Schedule;
 class cCodeEnv;
 namespace ado { class Recordset; }
-namespace widgets { class GridControl; }
+namespace widgets { class ButtonStrip; class GridControl; class ToolbarManager; }
 
 class ScheduleLink {
 public:
@@ -25,6 +25,15 @@ public:
     virtual void SchedUpdateItem(widgets::GridControl& grid, Schedule& sched) = 0;
     // The appointment id of the grid's current row; 0 when none.
     virtual qint32 GetSchedIndexFromGrid(Schedule& sched, widgets::GridControl& grid) = 0;
+    // The scheduling toolbar and the schedule for a newly shown catalog.
+    virtual void qzTlbSchedSetDefaults(Schedule& sched, widgets::GridControl& grid, widgets::ButtonStrip& tlbSched,
+                                       bool bSchedOn, cCodeEnv& env, qint32 lngSchedType,
+                                       widgets::ToolbarManager& tlbMain) {}
+    // Moves the grid to the record of appointment `id`; false when no row holds it.
+    virtual bool SyncGridToSchedItem(widgets::GridControl& grid, qint32 id) { return false; }
+    // A scheduling toolbar button: view modes, printing, find.
+    virtual void qzProcTlbSched(Schedule& sched, widgets::GridControl& grid, const QString& key,
+                                widgets::ButtonStrip& tlbSched) {}
 };
 
 class StandInScheduleLink : public ScheduleLink {

@@ -3,6 +3,7 @@
 #include "core/ColourHelpers.h"
 
 #include "catalog/CodeEnvCollection.h"
+#include "catalog/cCodeEnv.h"
 #include "grid/FilterBuilding.h"
 #include "grid/GridRefresh.h"
 #include "grid/PickLists.h"
@@ -12,6 +13,8 @@
 #include "commands/RecordFormHost.h"
 #include "catalog/GridControlSources.h"
 #include "controls/schedule/Schedule.h"
+#include "core/PictureBox.h"
+#include "mainwindow/ScheduleLink.h"
 #include "core/CLang.h"
 #include "core/ConnectionFiles.h"
 #include "core/Icons.h"
@@ -52,6 +55,7 @@
 #include <QPushButton>
 #include <QMenuBar>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -86,6 +90,8 @@ frmMain::~frmMain() = default;
 void frmMain::createControls() {
     m_tlbMain = new widgets::ToolbarManager(this);
     connect(m_tlbMain, &widgets::ToolbarManager::toolClick, this, &frmMain::tlbMain_ToolClick);
+    connect(m_tlbMain, &widgets::ToolbarManager::textChange, this, &frmMain::tlbMain_TextChange);
+    connect(m_tlbMain, &widgets::ToolbarManager::toolKeyPress, this, &frmMain::tlbMain_KeyPress);
     // The expand/collapse tool drops down the hidden menu that holds its two commands.
     connect(m_tlbMain, &widgets::ToolbarManager::dropDownPressed, this, [this](const QString& id, int x, int y) {
         if (id.compare(QLatin1String("ID_EXPCOL"), Qt::CaseInsensitive) == 0)
@@ -98,50 +104,73 @@ void frmMain::createControls() {
     m_bar = new widgets::ButtonBar(this);
     connect(m_bar, &widgets::ButtonBar::buttonClick, this, &frmMain::jsbbMain_ButtonClick);
 
-    // Title strip: filter tabs in their scroller, caption, home button, catalog image.
+    // Title strip: home button, the scroller holding filter tabs and caption, catalog
+    // image; placed by LayoutTitlePane whenever the strip changes size.
     m_title = new QWidget(this);
     m_title->setObjectName(QStringLiteral("picTitle"));
     m_title->setAutoFillBackground(true);
-    auto* titleRow = new QHBoxLayout(m_title);
-    titleRow->setContentsMargins(6, 2, 6, 2);
+    {
+        QPalette p = m_title->palette();
+        p.setColor(QPalette::Window, win::OleToColor(win::vbButtonShadow));
+        m_title->setPalette(p);
+    }
+    m_title->installEventFilter(this);
     m_imgCat = new QLabel(m_title);
-    m_lblFront = new QLabel(m_title);
+    m_imgCat->resize(win::TwipsToPixels(480), win::TwipsToPixels(480));
+    m_scrTabs = new QScrollArea(m_title);
+    m_scrTabs->setFrameShape(QFrame::NoFrame);
+    m_scrTabs->setWidgetResizable(false);
+    m_scrTabs->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scrTabs->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The scroller shows the strip's own colour behind tabs and caption.
+    m_scrTabs->setPalette(m_title->palette());
+    m_scrTabs->viewport()->setPalette(m_title->palette());
+    m_scrTabs->viewport()->setAutoFillBackground(true);
+    auto* scrInner = new QWidget;
+    m_scrTabs->setWidget(scrInner);
+    scrInner->setAutoFillBackground(false);
+    m_tabFilters = new widgets::TabStrip(scrInner);
+    m_tabFilters->hide();
+    connect(m_tabFilters, &widgets::TabStrip::click, this, &frmMain::tabFilters_TabClick);
+    m_lblFront = new QLabel(scrInner);
     QFont captionFont(QStringLiteral("MS Sans Serif"));
     captionFont.setPointSize(18);
     m_lblFront->setFont(captionFont);
-    m_scrTabs = new QScrollArea(m_title);
-    m_scrTabs->setFrameShape(QFrame::NoFrame);
-    m_scrTabs->setWidgetResizable(true);
-    m_tabFilters = new widgets::TabStrip;
-    m_scrTabs->setWidget(m_tabFilters);
-    m_scrTabs->hide();
+    m_lblFront->setAlignment(Qt::AlignRight | Qt::AlignTop);
     m_btnHome = new QPushButton(m_title);
     m_btnHome->setIcon(clsIcons::Picture(1, 16));
     m_btnHome->setFlat(true);
-    connect(m_btnHome, &QPushButton::clicked, this, [this] { SelectCatalogNode(0, false); });
-    titleRow->addWidget(m_imgCat);
-    titleRow->addWidget(m_lblFront, 1);
-    titleRow->addWidget(m_scrTabs, 2);
-    titleRow->addWidget(m_btnHome);
+    m_btnHome->resize(m_btnHome->sizeHint());
+    m_btnHome->hide();
+    connect(m_btnHome, &QPushButton::clicked, this, &frmMain::btnHome_Click);
+    m_picIcon = new PictureBox(this);
+    m_picIcon->hide();
 
     m_tree = new QTreeWidget(this);
     m_tree->setHeaderHidden(true);
     connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* n) { tvwCatalog_NodeClick(n); });
 
-    // Schedule pane: date picker, scheduling toolbar and caption over the schedule.
+    // Schedule pane: scheduling toolbar, caption bar with the date picker over it, then
+    // the schedule; placed by LayoutSchedulePane.
     m_sched = new QWidget(this);
-    auto* schedColumn = new QVBoxLayout(m_sched);
-    schedColumn->setContentsMargins(0, 0, 0, 0);
-    auto* schedTop = new QHBoxLayout;
-    m_datSelect = new widgets::DateTimePicker(m_sched);
+    m_sched->installEventFilter(this);
     m_tlbSched = new widgets::ButtonStrip(m_sched);
+    connect(m_tlbSched, &widgets::ButtonStrip::buttonClick, this, &frmMain::tlbSched_ButtonClick);
     m_lblSched = new QLabel(m_sched);
-    schedTop->addWidget(m_datSelect);
-    schedTop->addWidget(m_tlbSched, 1);
-    schedColumn->addLayout(schedTop);
-    schedColumn->addWidget(m_lblSched);
+    m_lblSched->setAutoFillBackground(true);
+    {
+        QPalette p = m_lblSched->palette();
+        p.setColor(QPalette::Window, win::OleToColor(win::vbButtonShadow));
+        p.setColor(QPalette::WindowText, win::OleToColor(win::vbWindowBackground));
+        m_lblSched->setPalette(p);
+    }
+    m_lblSched->resize(m_lblSched->width(), m_lblSched->sizeHint().height() + 4);
+    m_datSelect = new widgets::DateTimePicker(m_sched);
+    m_datSelect->resize(m_datSelect->sizeHint());
     m_schedMain = new Schedule(m_sched);
-    schedColumn->addWidget(m_schedMain, 1);
+    connect(m_schedMain, &Schedule::Edit, this, &frmMain::SchedMain_Edit);
+    connect(m_schedMain, &Schedule::SelectedItemChange, this, &frmMain::SchedMain_SelectedItemChange);
+    connect(m_schedMain, &Schedule::SelectedDateChanged, this, &frmMain::SchedMain_SelectedDateChanged);
     m_sched->hide();
 
     m_grid = new widgets::GridControl(this);
@@ -159,6 +188,20 @@ void frmMain::createControls() {
     m_page->setReadOnly(true);
     m_tabMain->addTab(m_page, QString());
     m_tabMain->tabBar()->hide();
+    // A tab change is taken back while a report is still read; else the tab's page loads.
+    connect(m_tabMain, &QTabWidget::currentChanged, this, [this](int index) {
+        bool cancel = false;
+        tabMain_BeforeClick(&cancel);
+        if (cancel) {
+            const QSignalBlocker quiet(m_tabMain);
+            m_tabMain->setCurrentIndex(m_startTab);
+            return;
+        }
+        m_startTab = index;
+        if (Session().gbStartTabsDone)
+            MainLoadStartUpPage();
+    });
+    m_tabMain->installEventFilter(this);
 
     // The designed panes; the first resize drops "Sched" while the schedule is hidden.
     m_splitter->addPane(kTitle);
@@ -257,6 +300,7 @@ void frmMain::ShowForm() {
         picTitle_Resize();
 
         if (m_activeCat < 1) {
+            m_lblFront->setText(s.gstrAppTitle);
             SetNewCatalog(0);
             ShowOrOpenDirect();
         } else {
@@ -271,23 +315,6 @@ void frmMain::ShowForm() {
         }
         ShowOrOpenDirect();
     }
-}
-
-void frmMain::SetNewCatalog(long /*id*/) {
-    // Catalogs open with the catalog switch; until then every choice shows the start page.
-    m_lngCurCat = 0;
-    m_lngCurView = 0;
-    m_startPageVisible = true;
-    m_gridVisible = false;
-    m_schedVisible = false;
-    m_lblFront->setText(Session().gstrAppTitle);
-    Form_Resize();
-}
-
-void frmMain::tvwCatalog_NodeClick(QTreeWidgetItem* node) {
-    if (!node || !m_bToolbarEnabled)
-        return;
-    SetNewCatalog(node->data(0, Qt::UserRole).toString().mid(1).toLong());
 }
 
 void frmMain::RefreshCatalog() {
@@ -320,67 +347,11 @@ void frmMain::RefreshCatalog() {
     }
     QApplication::restoreOverrideCursor();
 }
-void frmMain::SyncDatePicker() {}
-void frmMain::UnloadForm(const QString& formKey) { modMain::UnloadRunningForm(formKey); }
-void frmMain::LoadStartPageTabs() {}
 
-void frmMain::LayoutTitlePane() {
-    const int h = qMax(m_lblFront->sizeHint().height(), m_btnHome->sizeHint().height()) + 4;
-    m_title->setMinimumHeight(h);
-    if (m_splitter->hasPane(kTitle))
-        m_splitter->setHeightTwips(kTitle, win::PixelsToTwips(h));
+QString frmMain::CurrentCatalogKey() const {
+    return m_lngCurCat > 0 && m_oEnv ? m_oEnv->strCollectionKey() : QStringLiteral("err");
 }
 
-void frmMain::TimerProc_Timer() {
-    m_dblTicks += 1;
-    SessionState& s = Session();
-    if (s.gbToolbarsBusy || s.gbTimerBusy || !isVisible())
-        return;
-    const qint64 tick = qint64(m_dblTicks);
-    bool memory = tick % 60 == 0;
-    if (tick % 300 == 0) {
-        // Every five minutes: the mail waiting on the accounts' POP3 servers.
-        s.gbTimerBusy = true;
-        try {
-            const modMain::MailCount mail = modMain::CountWaitingMail(m_connection);
-            if (mail.complete) {
-                m_status->setPanelVisible(QStringLiteral("Notify"), mail.total != 0);
-                m_status->setText(QStringLiteral("Notify"), mail.total ? QString::number(mail.total) : QString());
-                m_status->setToolTip(QStringLiteral("Notify"), mail.total ? mail.tip : QString());
-            } else {
-                memory = false;
-            }
-        } catch (const std::exception&) {
-        }
-    }
-    if (memory) {
-        s.gbTimerBusy = true;
-        modMain::ShowFreeResources();
-    }
-    s.gbTimerBusy = false;
-}
-
-void frmMain::tlbMain_ToolClick(const QString& id) {
-    if (id == QLatin1String("ID_SHOWBUTTONBAR")) {
-        ShowButtonBarPane();
-        Form_Resize();
-    } else if (id == QLatin1String("ID_SHOWFOLDERLIST")) {
-        ShowFolderListPane();
-        Form_Resize();
-    } else if (id == QLatin1String("ID_EXIT")) {
-        close();
-    } else if (id == QLatin1String("ID_LOGOFF")) {
-        LogOff();
-    } else if (id == QLatin1String("ID_RESTART")) {
-        Restart();
-    } else if (m_grid->isVisible() && id == QLatin1String("ID_PRINT")) {
-        PrintGrid(0);
-    } else if (m_grid->isVisible() && id == QLatin1String("ID_PRINTSELECTED")) {
-        PrintGrid(1);
-    } else if (m_grid->isVisible() && id == QLatin1String("ID_PRINTPREVIEW")) {
-        PrintPreviewGrid();
-    }
-}
 
 void frmMain::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_F5) {
@@ -510,6 +481,11 @@ void frmMain::ShowSchedulePane(bool& shown) {
 void frmMain::ShowGridPane() {
     try {
         PaneLayout p = ArrangePanes();
+        // The grid already has its pane (the view loading laid the panes out first).
+        if (p.grid && !p.startUp) {
+            m_grid->setVisible(m_gridVisible);
+            return;
+        }
         if (p.grid) {
             takeControl(kGrid);
             m_splitter->removePane(kGrid);

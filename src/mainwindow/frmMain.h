@@ -20,11 +20,14 @@
 #include "core/StartUp.h"
 #include "mainwindow/CatalogList.h"
 #include "platform/ado/Connection.h"
+#include "platform/widgets/richtext/PageObjects.h"
+#include "platform/win/OleColor.h"
 
 #include <QElapsedTimer>
 #include <QList>
 #include <QMainWindow>
 #include <QPixmap>
+#include <QPointer>
 #include <QVariant>
 #include <functional>
 #include <memory>
@@ -45,6 +48,9 @@ class QTreeWidgetItem;
 class RichTextEdit;
 class Schedule;
 class cCodeEnv;
+class LinkButton;
+class PictureBox;
+class ReportViewer;
 namespace TnColorCombo { class ColorCombo; }
 namespace catalog { class GridControlView; }
 
@@ -60,7 +66,25 @@ class TabStrip;
 class ToolbarManager;
 } // namespace widgets
 
-class frmMain : public QMainWindow, public modMain::MainWindowForm, public RecordUpdateReceiver {
+namespace mainwindow {
+// What a start-page link button does, from its tag: a link text to perform, or a filter
+// preset for a catalog; nothing when both are empty.
+struct StartPageLinkAction {
+    QString link;
+    bool filter = false;
+    long catalog = 0;
+    QString field, op, value;
+};
+StartPageLinkAction StartPageLink(const QString& tag);
+// The cursor location of the session's recordsets: server side for an embedded database,
+// client side for the others; a program file named "..._C" or "..._S" forces one.
+int CursorLocationFor(int providerKind, const QString& programFile);
+} // namespace mainwindow
+
+class frmTipOfTheDay;
+
+class frmMain : public QMainWindow, public modMain::MainWindowForm, public RecordUpdateReceiver,
+               private richtext::PageObjectHost {
     Q_OBJECT
 public:
     frmMain();
@@ -92,9 +116,15 @@ public:
     void SetUpToolbars(const QString& helpText, const QString& aboutText);
     bool isReady() const { return m_bReady; }
     bool isSystemUser() const { return m_bSystemUser; }
-    // Switches to catalog `id` (0 the start page). For now every id shows the start page.
+    // Switches to catalog `id` (0 the start page): saves the view left, fetches the
+    // catalog's configuration, fills filter tabs, views and find bar, loads the view.
     void SetNewCatalog(long id);
+    // The view tools, grid and schedule follow `enable`; the ready flag takes its value.
+    void SetToolBar(bool enable);
+    // The tree's node click: selects the node, then OpenCatalogNode.
     void tvwCatalog_NodeClick(QTreeWidgetItem* node);
+    // Switches to the catalog of the tree's selected node and shows its button and icon.
+    void OpenCatalogNode(QTreeWidgetItem* node);
     void jsbbMain_ButtonClick(const QString& key);
     void SelectCatalogNode(long id, bool showFirst);
     bool CatalogNodeExists(long id) const;
@@ -105,10 +135,21 @@ public:
     // Puts a catalog and its view list on show without the catalog switch: the tests and
     // the start's first catalog use it until the switch lands. Loads the last-used view.
     void ShowCatalog(long id, std::shared_ptr<cCodeEnv> env);
-    // Opens the record form for the grid's current record, or a new one. Virtual for tests.
+    // Opens the record form of the grid's current record, or of a new one. Virtual for tests.
     virtual void ShowEditScreen(bool bAdd);
     void RefreshCatalog();
+    // The date picker follows the schedule's first visible day (today when it is empty).
     void SyncDatePicker();
+    // The main window holds no field controls: always an empty text.
+    QVariant FindControlValue(const QString& strControl, qint32& typCurFieldType, bool bGetOverlayType);
+    // ---- filter tabs ----
+    void LoadFilterTabs();
+    void ClearFilterTabs();
+    void tabFilters_TabClick();
+    // A start-page filter link: the next switch opens its catalog with this find bar.
+    void SetFindPreset(bool bFilterOn, const QString& strField, const QString& strOperator, const QString& strValue);
+    // The start page's text-box, report and button counts (the start page sets them).
+    void SetStartPageCounts(int texts, int reports, int buttons);
     // A record form of the catalog on show wrote or deleted a record: grid, filter and
     // schedule follow without a reload. Never reports.
     void OnRecordUpdate(const QVariant& Bookmark, bool bAdd, bool bDelete, widgets::GridControl* grGrid,
@@ -130,15 +171,63 @@ public:
     void setScheduleLink(std::unique_ptr<ScheduleLink> link);
     // The millisecond clock the click that completes a double click is measured on.
     void setMillisecondClock(std::function<qint64()> clock) { m_clock = std::move(clock); }
+    // The key of the catalog shown now ("err" for none); record forms opened here ask it
+    // before they step through the grid.
+    Q_INVOKABLE QString CurrentCatalogKey() const;
     // A record form closed: drops its key from the open forms.
     void UnloadForm(const QString& formKey);
     void LayoutTitlePane();
     void picTitle_Resize() { LayoutTitlePane(); }
+    void LayoutSchedulePane();
+    // ---- schedule events ----
+    void SchedMain_Edit(int id);
+    void SchedMain_SelectedItemChange(int id);
+    void SchedMain_SelectedDateChanged(double newDate);
+    void tlbSched_ButtonClick(const QString& key);
+    // ---- start page ----
+    // The branding record's tabs, built once per session; later only the tab row changes.
     void LoadStartPageTabs();
+    // Loads the selected tab's page with its objects.
+    void MainLoadStartUpPage();
+    void ClearStartPageObjects();
+    // A new control of the kind (1 text box, 2 report, 3 button): its index, 0 for an
+    // unknown kind, -1 after an error.
+    int GetPageObject(int kind);
+    void SetPageObject(int kind, int index, int objectId);
+    QString GetReportTagField(int objectId, int n) const;
+    QString GetButtonTagField(int index, int n) const;
+    void htFilter_Click(int index);
+    void btnHome_Click();
+    void tabMain_BeforeClick(bool* cancel);
+    const QList<RichTextEdit*>& txCommentBox() const { return m_txCommentBox; }
+    const QList<ReportViewer*>& crwViewer() const { return m_crwViewer; }
+    const QList<LinkButton*>& htFilter() const { return m_htFilter; }
+    int startTextCount() const { return m_startTextCount; }
+    int startReportCount() const { return m_startReportCount; }
+    int startButtonCount() const { return m_startButtonCount; }
     void TimerProc_Timer();
     // The grid printed (0 all rows, 1 the selected ones) or sent to the report output.
     void PrintGrid(int mode);
     void PrintPreviewGrid();
+    // ---- main toolbar commands ----
+    void tlbMain_ToolClick(const QString& id);
+    void tlbMain_TextChange(const QString& id);
+    void tlbMain_KeyPress(const QString& id, int keyAscii);
+    // The grid filtered from the tab and the find bar, the clarification chooser allowed.
+    void FindNext();
+    void ToggleFindBar(bool on);
+    void ToggleSchedulePane(bool on);
+
+    // ---- database maintenance ----
+    // The ".mdb" file a connection string names, "" when it names none.
+    static QString GetDatabasePath(const QString& connectionString);
+    // Compacts the embedded database (auto numbers re-seeded first), then restarts.
+    void CompactAndRepair();
+    // Each auto-number column's next value becomes its largest value + 1; returns the
+    // statements in the form they would take on the file's original engine.
+    static QStringList ReseedAutoNumbers(ado::Connection& c);
+    void LoadBuildScreen();
+    void qzBuildSystemView();
 
     // ---- panes ----
     struct PaneLayout {
@@ -157,6 +246,10 @@ public:
     widgets::ToolbarManager* tlbMain() const { return m_tlbMain; }
     widgets::PaneHost* SSSplitter() const { return m_splitter; }
     widgets::PanelStatusBar* StatusBarMain() const { return m_status; }
+    QLabel* lblfront() const { return m_lblFront; }
+    QPushButton* btnHome() const { return m_btnHome; }
+    QLabel* imgCat() const { return m_imgCat; }
+    const std::shared_ptr<cCodeEnv>& codeEnv() const { return m_oEnv; }
     widgets::ButtonBar* jsbbMain() const { return m_bar; }
     QTreeWidget* tvwCatalog() const { return m_tree; }
     QTabWidget* tabMain() const { return m_tabMain; }
@@ -188,12 +281,24 @@ protected:
 
 private:
     bool LogOn();
+    void ApplyCursorLocations(const QString& programFile);
     void createControls();
-    void tlbMain_ToolClick(const QString& id);
+    void reloadPickLists();
+    int selectedFilterTab() const;
+    void filterFromFindBar(bool allowChooser, bool withSchedule);
     // Takes a pane's control out and keeps it hidden under this window.
     QWidget* takeControl(const QString& key);
     void setPaneWidth(const QString& key, int twips);
     bool AskToCloseRunningForms();
+    void setToolVisible(const QString& id, bool visible);
+    bool hasStartPageObjects() const;
+    void setTabMainBackColor(win::OleColor color);
+    void placePageOnCurrentTab();
+    void coverPageWithViewers();
+    void ensurePagePatterns();
+    QWidget* objectWindow(int id, int kind) override;
+    void objectData(int id, const QString& data) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void SaveSettingsOnClose();
 
     // ---- the catalog grid's events (frmMainGridEvents.cpp) ----
@@ -236,12 +341,12 @@ private:
     int m_treeWidth = 1800;
 
     // Window state shared by the main window's parts.
-    long m_lngCurCat = 0;
+    long m_lngCurCat = -1; // -1 until the first switch, 0 the start page
     long m_lngCurView = 0;
     std::shared_ptr<cCodeEnv> m_oEnv;
     QString m_strFormId;
     double m_nBeginTime = 0;
-    bool m_bToolbarEnabled = false;
+    bool m_bToolbarEnabled = false; // the ready flag: bar, tree and view loading wait on it
     bool m_bSystemUser = false; // SYSTEM is logged on: the system set's tables
     bool m_bReady = false;
     bool m_bSchedSelecting = false;
@@ -249,6 +354,27 @@ private:
     bool m_bLayoutChanged = false;
     bool m_bGridRefresh = false;
     bool m_bSchedSync = false;
+    bool m_gridPaintHeld = false;
+    // A start-page filter link's find bar for the next switch only.
+    struct FindPreset {
+        bool pending = false;
+        bool bFilterOn = false;
+        QString strField, strOperator, strValue;
+    };
+    FindPreset m_findPreset;
+    int m_startTextCount = 0, m_startReportCount = 0, m_startButtonCount = 0;
+    // The start page's objects: element 0 of each list is the hidden pattern.
+    QList<RichTextEdit*> m_txCommentBox;
+    QList<ReportViewer*> m_crwViewer;
+    QList<QLabel*> m_gra2D;
+    QList<LinkButton*> m_htFilter;
+    QList<qint32> m_objKind, m_objIndex; // by page object id; -1 unused
+    qint32 m_objHighest = -1;
+    bool m_startLoadError = false;
+    int m_startTab = 0;
+    std::unique_ptr<richtext::PageObjectLayout> m_pageObjects;
+    QPointer<frmTipOfTheDay> m_tips;
+    PictureBox* m_picIcon = nullptr;
     double m_dblTicks = 0;
     int m_mailWaitMs = 30000;
     QList<QPair<QString, int>> m_startWidths; // pane widths of the start, given again once shown

@@ -266,22 +266,6 @@ void frmMain::LoadSelectedView()
 
 // ---------------------------------------------------------------- record forms
 
-void frmMain::ShowEditScreen(bool bAdd)
-{
-    try {
-        if (!m_oEnv)
-            return;
-        const std::optional<ado::Recordset> rs = m_grid->adoRecordset();
-        if (!rs)
-            return;
-        if (!bAdd && !modMain::SyncRecordsetToGrid(*m_grid))
-            return;
-        modMain::EditFormSingle(m_oEnv, *rs, m_grid, bAdd, nullptr, m_strFormId, m_nBeginTime, this);
-    } catch (const std::exception& e) {
-        ui::MsgBox(QStringLiteral("Error showing edit screen.\r") + QString::fromUtf8(e.what()), ui::vbExclamation);
-    }
-}
-
 void frmMain::OnRecordUpdate(const QVariant& Bookmark, bool bAdd, bool bDelete, widgets::GridControl* grGrid,
                              cCodeEnv* oEnv)
 {

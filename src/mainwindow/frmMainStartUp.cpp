@@ -125,6 +125,29 @@ bool frmMain::LogOn() {
     return false;
 }
 
+int mainwindow::CursorLocationFor(int providerKind, const QString& programFile) {
+    int location = providerKind == 1 ? ado::adUseServer : ado::adUseClient;
+    const QString name = QFileInfo(programFile).completeBaseName();
+    if (name.size() > 2) {
+        if (name.endsWith(QLatin1String("_C"), Qt::CaseInsensitive))
+            location = ado::adUseClient;
+        else if (name.endsWith(QLatin1String("_S"), Qt::CaseInsensitive))
+            location = ado::adUseServer;
+    }
+    return location;
+}
+
+void frmMain::ApplyCursorLocations(const QString& programFile) {
+    SessionState& s = Session();
+    s.glngCursorLocation = mainwindow::CursorLocationFor(modMain::GetProviderKind(m_connection.ConnectionString()),
+                                                         programFile);
+    s.glngGridCursorLocation = s.glngCursorLocation;
+    try {
+        m_connection.setCursorLocation(s.glngCursorLocation);
+    } catch (const vb::Error&) {
+    }
+}
+
 bool frmMain::StartUpApplication() {
     SessionState& s = Session();
     m_bReady = false;
@@ -132,6 +155,7 @@ bool frmMain::StartUpApplication() {
     m_bSchedSelecting = false;
     if (!LogOn())
         return false;
+    ApplyCursorLocations(QCoreApplication::applicationFilePath());
     try {
         // The site settings row; without one the values stay as they were.
         ado::Recordset site;

@@ -268,6 +268,8 @@ TEST_P(Activation, TheButtonBarWaitsForTheToolbarAndAMissingCatalogOpensTheStart
     EXPECT_EQ(qztest::dialogs().messages(), QStringList{QStringLiteral("Processing - please wait")});
     EXPECT_EQ(w->tvwCatalog()->currentItem(), nullptr);
     viewer->setBusy(false);
+    // This bare node has no button in the bar: the switch says so.
+    qztest::dialogs().expectMsgBox();
     w->jsbbMain_ButtonClick(QStringLiteral("K12"));
     EXPECT_EQ(w->tvwCatalog()->currentItem(), node);
 

@@ -7,6 +7,8 @@
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
 
+#include "catalog/build/BuildDriver.h"
+
 #include <gtest/gtest.h>
 
 namespace qztest {
@@ -35,6 +37,30 @@ inline void giveCatalogs(ado::Connection& c, const QString& user) {
                              "(3, 13, 'bob', 'Staff', 'Bob only')"));
     writeStartupRecord(c, QStringLiteral("SC,1,3,12,5,1,False,%1,%2,13,7,1,False,%1,%3,14,7,2,True,%4,%5")
                               .arg(enc("Sales"), enc("Clients"), enc("Hidden"), enc("Office"), enc("Tasks")));
+}
+
+// Clients (six rows) and catalogs 12 (three quick filters), 13 (none) and 14 (two) over
+// it, built by the catalog build.
+inline void buildCatalogs(ado::Connection& c) {
+    c.Execute(QStringLiteral("CREATE TABLE Clients (Id INTEGER PRIMARY KEY, Name VARCHAR(40), City VARCHAR(20))"));
+    c.Execute(QStringLiteral("INSERT INTO Clients (Id, Name, City) VALUES (1, 'Ann', 'North'), (2, 'Bert', 'South'), "
+                             "(3, 'Cleo', 'North'), (4, 'Dan', 'East'), (5, 'Abe', 'South'), (6, 'Eve', 'North')"));
+    auto add = [&c](long id, const char* sql, const char* filter) {
+        c.Execute(QStringLiteral("INSERT INTO qzUserConfigCatalog (qzCatalogId, qzCatalogType, qzDataSource, "
+                                 "qzFormGenerator, qzFilter, qzDisplayName, qzButtonGroup) VALUES (%1, 'M', '%2', "
+                                 "'Default', %3, 'Catalog %1', 1)")
+                      .arg(id)
+                      .arg(QLatin1String(sql), filter ? QStringLiteral("'%1'").arg(QLatin1String(filter)) : QStringLiteral("NULL")));
+    };
+    add(12, "SELECT Id, Name, City FROM Clients", "F12");
+    add(13, "SELECT Id, Name FROM Clients", nullptr);
+    add(14, "SELECT Id, City FROM Clients", "F14");
+    c.Execute(QStringLiteral(
+        "INSERT INTO qzUserConfigCatalogFilters (qzFilter, qzOrder, qzFilterName, qzFilterExpression) VALUES "
+        "('F12', 1, 'North', 'City = ''North'''), ('F12', 2, 'South', 'City = ''South'''), "
+        "('F12', 3, 'A names', 'Name LIKE ''A*'''), ('F14', 1, 'East', 'City = ''East'''), "
+        "('F14', 2, 'West', 'City = ''West''')"));
+    ASSERT_TRUE(catalog::build::Run(c, false, {12, 13, 14}));
 }
 
 } // namespace qztest

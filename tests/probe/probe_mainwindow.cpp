@@ -7,6 +7,8 @@
 #include "commands/SingleToolbar.h"
 #include "core/SessionState.h"
 #include "mainwindow/CatalogList.h"
+#include "mainwindow/PaneLayouts.h"
+#include "mainwindow/frmMain.h"
 #include "mainwindow/SelectionStatus.h"
 #include "mainwindow/StartPageObjects.h"
 #include "platform/ado/Connection.h"
@@ -160,6 +162,51 @@ QZ_PROBE("frmMain.LoadUserViews") {
         out << parts.join(QLatin1Char('|'));
     }
     return out;
+}
+
+// frmMain.LayoutTitlePane <pane width> <pane height> <home width> <P> <title width>
+// <title height> <tab-row height> (twips): one line per control placed, in order.
+QZ_PROBE("frmMain.LayoutTitlePane") {
+    mainwindow::TitlePaneSizes s;
+    s.width = args.value(0).toInt();
+    s.height = args.value(1).toInt();
+    s.homeWidth = args.value(2).toInt();
+    s.p = args.value(3).toInt();
+    s.titleWidth = args.value(4).toInt();
+    s.titleHeight = args.value(5).toInt();
+    s.tabRowHeight = args.value(6).toInt();
+    QStringList out;
+    for (const mainwindow::PanePlacement& p : mainwindow::TitlePanePlacements(s))
+        out << p.control + QLatin1Char(' ') +
+                   (p.moveOnly ? QStringLiteral("%1,%2").arg(p.left).arg(p.top)
+                               : QStringLiteral("%1,%2,%3,%4").arg(p.left).arg(p.top).arg(p.width).arg(p.height));
+    return out;
+}
+
+// frmMain.GetDatabasePath <connection string>: the ".mdb" file it names, or an empty line.
+QZ_PROBE("frmMain.GetDatabasePath") {
+    probe::PrintingAnswerer boxes;
+    return boxes.lines + QStringList{frmMain::GetDatabasePath(args.value(0))};
+}
+
+// frmMain.ReseedAutoNumbers <connection string> [statements...]: runs the statements, then
+// re-seeds and prints each re-seeding statement.
+QZ_PROBE("frmMain.ReseedAutoNumbers") {
+    probe::PrintingAnswerer boxes;
+    ado::Connection c;
+    c.Open(args.value(0));
+    for (const QString& sql : args.mid(1))
+        c.Execute(sql);
+    return boxes.lines + frmMain::ReseedAutoNumbers(c);
+}
+
+// frmMain.StartPageLink <button tag>: the link text its click performs, FILTER|catalog|
+// field|operator|value for a filter button, an empty line when it does nothing.
+QZ_PROBE("frmMain.StartPageLink") {
+    const mainwindow::StartPageLinkAction a = mainwindow::StartPageLink(args.value(0));
+    if (a.filter)
+        return QStringList{QStringLiteral("FILTER|%1|%2|%3|%4").arg(a.catalog).arg(a.field, a.op, a.value)};
+    return QStringList{a.link};
 }
 
 // frmMain.SelectionStatusText <selected> <rows in the grid> <text shown before>: the

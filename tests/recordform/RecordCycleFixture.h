@@ -153,7 +153,17 @@ protected:
                 l += QLatin1Char(',') + encodeText(v);
             lines << l;
         }
-        lines << QStringLiteral("XA,%1,0,%2,0,0,0,0").arg(rows.size()).arg(scripts.size());
+        // Toolbar button records: column c of the record sits at position c + 4, c + 5 from
+        // column 13 and c + 6 from column 15.
+        for (int i = 0; i < toolbarRecords.size(); ++i) {
+            QStringList cols(44);
+            cols[0] = QStringLiteral("XB");
+            cols[1] = QString::number(i + 1);
+            for (const auto& [col, v] : toolbarRecords[i])
+                cols[col + (col <= 12 ? 4 : col <= 14 ? 5 : 6)] = encodeText(v);
+            lines << cols.join(QLatin1Char(','));
+        }
+        lines << QStringLiteral("XA,%1,0,%2,0,%3,0,0").arg(rows.size()).arg(scripts.size()).arg(toolbarRecords.size());
         // Stored as the catalog build stores it, so the object reads it with its connection.
         conn.Execute("DELETE FROM qzUserConfigCatalogXe");
         ado::Recordset xe;
@@ -197,6 +207,7 @@ protected:
 
     std::unique_ptr<adotest::TestDatabase> db;
     ado::Connection conn;
+    QList<Row> toolbarRecords; // (column, value) pairs of each toolbar button record
     widgets::GridControl grid;
     Owner owner;
 };

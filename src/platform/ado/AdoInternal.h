@@ -19,6 +19,7 @@ struct ConnectionData {
     int connectionTimeout = 15;
     int commandTimeout = 30;
     int cursorLocation = adUseServer;
+    int mode = adModeUnknown;
     std::unique_ptr<Backend> backend;
     int transactionLevel = 0;
     QList<ErrorItem> errors;

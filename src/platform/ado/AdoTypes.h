@@ -8,6 +8,7 @@
 namespace ado {
 
 enum CursorLocationEnum { adUseServer = 2, adUseClient = 3 };
+enum ConnectModeEnum { adModeUnknown = 0, adModeShareExclusive = 12 };
 enum CursorTypeEnum { adOpenUnspecified = -1, adOpenForwardOnly = 0, adOpenKeyset = 1, adOpenDynamic = 2, adOpenStatic = 3 };
 enum LockTypeEnum { adLockUnspecified = -1, adLockReadOnly = 1, adLockPessimistic = 2, adLockOptimistic = 3, adLockBatchOptimistic = 4 };
 enum ObjectStateEnum { adStateClosed = 0, adStateOpen = 1 };

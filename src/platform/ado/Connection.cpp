@@ -251,6 +251,13 @@ void Connection::setCommandTimeout(int seconds) {
     if (d->backend)
         d->backend->setCommandTimeout(seconds);
 }
+int Connection::Mode() const { return d->mode; }
+void Connection::setMode(int mode) {
+    if (d->backend)
+        raiseOpen();
+    d->mode = mode;
+}
+
 int Connection::CursorLocation() const { return d->cursorLocation; }
 void Connection::setCursorLocation(int location) {
     if (location != adUseServer && location != adUseClient)
@@ -285,6 +292,12 @@ void Connection::Open(const QString& connectionString, const QString& userId, co
             raise(ErrOpen, QStringLiteral("Provider cannot be found. It may not be properly installed."));
         }
         backend->setCommandTimeout(d->commandTimeout);
+        if (d->mode == adModeShareExclusive && backend->target() == SqlTarget::Sqlite) {
+            // The lock a write takes is kept until the connection closes.
+            queryRows(*backend, QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
+            queryRows(*backend, QStringLiteral("BEGIN EXCLUSIVE"));
+            queryRows(*backend, QStringLiteral("COMMIT"));
+        }
         d->backend = std::move(backend);
         d->transactionLevel = 0;
         d->errors.clear();
@@ -415,5 +428,9 @@ void Connection::RollbackTrans() {
 
 int Connection::TransactionLevel() const { return d->transactionLevel; }
 QList<ErrorItem> Connection::Errors() const { return d->errors; }
+
+QString ConnectionStringValue(const QString& connectionString, const QString& key) {
+    return detail::parseConnectionString(connectionString).value(key.toUpper());
+}
 
 } // namespace ado

@@ -38,6 +38,11 @@ public:
     void setCommandTimeout(int seconds);
     int CursorLocation() const;                    // adUseServer (default) or adUseClient
     void setCursorLocation(int location);
+    // adModeShareExclusive: an embedded file is locked for this connection alone from the
+    // open on (the open fails while another connection reads or writes it). Error 3705
+    // while open.
+    int Mode() const;
+    void setMode(int mode);
     int State() const;                             // adStateClosed or adStateOpen
     ProviderKind Kind() const;                     // of the connection string
     SqlTarget Target() const;                      // the engine texts are translated for; open only
@@ -105,5 +110,9 @@ private:
 // The provider kind of a connection string: 1 when it names ".JET.", 2 "SQLOLEDB",
 // 3 "MSDASQL" (or a DSN or Driver without a provider), else 0.
 ProviderKind ProviderKindOf(const QString& connectionString);
+
+// The value of one key of a connection string ("Data Source"), as the layer reads it:
+// keys without regard to case, quoted values unquoted; "" when the key is missing.
+QString ConnectionStringValue(const QString& connectionString, const QString& key);
 
 } // namespace ado

@@ -99,6 +99,7 @@ void frmSingle::LoadRecord()
     m_bIgnoreChange = false;
     ApplyFieldSetRules();
     m_bLoading = false;
+    m_bSkipCompletion = false;
     try {
         raiseEvent(EventHooks::On_BeginFormChange);
         SetFormCaption();

@@ -18,6 +18,7 @@
 #include "platform/widgets/grid/GridControl.h"
 #include "platform/widgets/statusbar/PanelStatusBar.h"
 #include "platform/widgets/tabs/TabStrip.h"
+#include "platform/widgets/toolbar/ToolbarManager.h"
 #include "platform/win/Twips.h"
 #include "recordform/editors/FieldSetup.h"
 #include "recordform/form/FieldValues.h"
@@ -31,6 +32,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTabBar>
+#include <QToolButton>
 #include <QScrollArea>
 
 using namespace modMain;
@@ -94,6 +96,13 @@ frmSingle::frmSingle(QWidget* owner) : QMainWindow(owner, Qt::Window)
         m_buttons[i]->setGeometry(win::TwipsToPixels(QRect(0, 0, ButtonWidth, 375)));
     }
     ConnectBottomButtons();
+    m_cmdPrev = new QToolButton(m_imgCaption);
+    m_cmdPrev->setArrowType(Qt::LeftArrow);
+    m_cmdNext = new QToolButton(m_imgCaption);
+    m_cmdNext->setArrowType(Qt::RightArrow);
+    ConnectNavButtons();
+    m_tlbSingle = new widgets::ToolbarManager(this);
+    ConnectToolbar();
     connect(m_tabStrip, &widgets::TabStrip::click, this, [this] { ShowCurrentTabPage(); });
 }
 
@@ -195,8 +204,10 @@ void frmSingle::open(const RecordFormOpen& request, bool adding)
         m_bIgnoreChange = false;
         ApplyFieldSetRules();
         m_bLoading = false;
+        m_bSkipCompletion = false;
         m_controls->RefreshTimePickers();
     };
+    PlaceFloatingToolbars();
     if (Session().gbInteractive) {
         show();
         finish();
@@ -253,8 +264,7 @@ void frmSingle::InitializeForm()
     m_bIgnoreChange = true;
     m_bLoading = true;
     m_bFormBuilt = false;
-    // Without the action toolbars every catalog shows the title panel.
-    m_bNoToolbar = true;
+    CreateToolbar();
     qint32 tabIndex = 0;
     m_imgCaption->setProperty("TabIndex", NextTabIndex(tabIndex));
     NextTabIndex(tabIndex); // picBox(0)
@@ -283,6 +293,7 @@ void frmSingle::InitializeForm()
                                                                title);
         m_imgCaption->setVisible(m_bNoToolbar);
         m_imgCaption->setGeometry(win::TwipsToPixels(QRect(0, 0, size.width, kTitleHeight)));
+        PlaceNavButtons();
         // The title panel sits above the fields; with tabs the strip's top already counts it.
         const qint32 shift = m_bHasTabStrip && m_bNoToolbar && strip.top < kTitleHeight ? kTitleHeight : 0;
         if (m_bHasTabStrip) {
@@ -298,7 +309,8 @@ void frmSingle::InitializeForm()
             m_oSizer->AddNewSizableObj(m_tabStrip, true);
         m_oSizer->AddNewSizableObj(m_picBox, true);
         m_oSizer->InitSizingScale(m_scaleWidth, m_scaleHeight);
-        resize(win::TwipsToPixels(m_scaleWidth), win::TwipsToPixels(m_scaleHeight));
+        // The docked toolbar rows stand above the body.
+        resize(win::TwipsToPixels(m_scaleWidth), win::TwipsToPixels(m_scaleHeight + DockedToolbarHeightHint()));
         for (QPushButton* b : m_buttons) {
             b->setFont(m_captionFont.toQFont());
             b->setProperty("TabIndex", NextTabIndex(tabIndex));
@@ -312,6 +324,7 @@ void frmSingle::InitializeForm()
             const QPoint c = owner->geometry().center();
             move(c.x() - width() / 2, c.y() - height() / 2);
         }
+        ConnectFieldEvents();
         m_bFormBuilt = true;
         SetFormCaption();
         if (!m_memo)
@@ -712,9 +725,6 @@ void frmSingle::notYet(const char* what) const
 }
 
 void frmSingle::ViewSubHandler(RecordFormViewRequest&) { notYet("print"); }
-int frmSingle::actionToolCount() { throw vb::Error(91, QStringLiteral("The form has no action toolbar")); }
-void frmSingle::setActionToolEnabled(int, bool) { notYet("enable a toolbar button"); }
-void frmSingle::tlbSinglePushButton(qint32) { notYet("press a toolbar button"); }
 ado::Recordset frmSingle::GetGridLink(const QString&) { return ado::Recordset(); }
 void frmSingle::RequeryMini(int) { notYet("read a sub-grid again"); }
 

@@ -8,6 +8,7 @@
 #include "commands/RecordFormHost.h"
 #include "catalog/Placeholders.h"
 #include "commands/RecordUpdateReceiver.h"
+#include "grid/frmNowShowing.h"
 #include "recordform/form/FormGeometry.h"
 #include "recordform/form/FormSizer.h"
 #include "recordform/form/PickLists.h"
@@ -22,7 +23,8 @@
 class QPushButton;
 struct ScriptContext;
 class QScrollArea;
-namespace widgets { class PanelStatusBar; class TabStrip; }
+class QToolButton;
+namespace widgets { class PanelStatusBar; class TabStrip; class Tool; class ToolbarManager; }
 
 struct CatDetRow;
 
@@ -32,7 +34,7 @@ class BodyBackground;
 class MemoFieldEvents;
 class TitlePanel;
 
-class frmSingle : public QMainWindow, public CommandRecordForm, public RecordUpdateReceiver {
+class frmSingle : public QMainWindow, public CommandRecordForm, public RecordUpdateReceiver, public PickHost {
     Q_OBJECT
 public:
     explicit frmSingle(QWidget* owner = nullptr);
@@ -110,6 +112,45 @@ public:
     bool bAddMode() const { return m_bAddMode; }
     QVariant vBookmark() const { return m_vBookmark; }
     ado::Recordset rsForm() const { return m_rsForm; }
+    ado::Recordset GetCurrentRecordset() const;
+
+    // The action toolbar (ActionToolbar.cpp) and its commands (ToolbarCommands.cpp).
+    void CreateToolbar();
+    qint32 MeasureToolbarHeight();
+    void PlaceFloatingToolbars();
+    qint32 TlbSingleGetDockedHeight();
+    widgets::ToolbarManager* tlbSingle() const { return m_tlbSingle; }
+    bool bNoToolbar() const { return m_bNoToolbar; }
+    QToolButton* cmdPrev() const { return m_cmdPrev; }
+    QToolButton* cmdNext() const { return m_cmdNext; }
+    void tlbSingle_ToolClick(widgets::Tool* tool);
+    void RunScriptButton(const QString& strQualifier);
+    // The designer's commands on a catalog row (DesignerCommands.cpp).
+    void GenerateCatalogDetails();
+    void GenerateCatalogViews();
+    void TestCatalog();
+    // The field editors' events (FieldEvents.cpp) and the pick lists behind them
+    // (FieldPickValue.cpp).
+    void OnFieldGotFocus(qint32 Index, qint32 typField, const QString& strHelp);
+    void OnFieldLostFocus(qint32 Index, qint32 typField);
+    void OnFieldChange(qint32 Index, qint32 typField, bool bHasValue);
+    void OnFieldKeyDown(qint32 Index, int KeyCode, int Shift, qint32 typField);
+    void OnFieldKeyUp(qint32 Index, int KeyCode, int Shift, qint32 typField);
+    void ResolvePickValue(qint32 nControlIndex, qint32 tokDataType, bool bReturnValue, bool& bBlank,
+                          QVariant& vValue);
+    void ShowPickList(qint32 Index, qint32 typField);
+    // PickHost
+    QWidget* formWindow() override { return this; }
+    catalog::RecordForm* recordForm() override { return this; }
+    QWidget* fieldEditor(const QString& name, int index) override;
+    int fieldKind(const QString& name, int index) override;
+    QVariant fieldValue(const QString& name, int index) override;
+    void setField(const QString& name, int index, Target target, const QVariant& value) override;
+    void ProcessPickit(int Index, int typField, ado::Recordset& rsPick) override;
+    // A step to the previous (0 or below) or next row of the calling grid (RecordNavigation.cpp).
+    void NavigateRecord(int nDirection);
+    bool RefuseNavigation();
+    void EnableNavButtons(bool bEnabled);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -172,6 +213,37 @@ private:
     void NoteLoadedRow();
     bool UnchangedSinceLoad(qint32 nInfo);
 
+    // The action toolbar's own steps.
+    struct ToolbarRow {
+        QString key;
+        QString dock;
+        bool bFloat = false;
+    };
+    bool ToolbarHasTools(const QString& strKey) const;
+    void ApplyToolbarSettings(int r);
+    void AddToolbarRow(QString& row, int nRow, const QString& strName, const QString& strDock, bool bFloat);
+    void AddToolbarButton(const QString& row, long nGroup, long nSub, const QString& strKey,
+                          const QString& strCaption, int nIcon, const QString& strToolTip, bool bEnabled,
+                          const QStringList& LinkArgs);
+    qint32 DockedToolbarHeightHint() const;
+    void ConnectToolbar();
+    void ConnectFieldEvents();
+    void RaiseFieldEvent(int tokEvent, qint32 Index, qint32 typField, const ado::Recordset& rsCur);
+    void TextFieldKeyUp(FormControl* c, int KeyCode, int Shift);
+    void PickButtonClick(qint32 Index);
+    static void SpinEmpty(FormControl* c, bool up);
+    void ChooseFile(FormControl* c);
+    void ConnectNavButtons();
+    void PlaceNavButtons();
+    void NavigateTool(widgets::Tool* tool, int nDirection);
+
+    widgets::ToolbarManager* m_tlbSingle = nullptr;
+    std::vector<ToolbarRow> m_toolbarRows;
+    QHash<QString, QString> m_toolbarDropDowns; // group key -> its drop-down button
+    bool m_toolbarMenuFont = false;
+    QToolButton* m_cmdPrev = nullptr;
+    QToolButton* m_cmdNext = nullptr;
+
     qint32 m_nButtonInProgress = 0;
     std::vector<LoadedValue> m_loaded;
     QHash<QString, QVariant> m_loadedRow;    // column (lower case) -> value as loaded
@@ -193,6 +265,7 @@ private:
     bool m_bNoToolbar = true;
     bool m_bIgnoreChange = true;
     bool m_bLoading = true;
+    bool m_bSkipCompletion = false;
     bool m_bIsRunning = false;
     QString m_captionFontSize, m_dataFontSize;
     StdFont m_captionFont, m_dataFont;

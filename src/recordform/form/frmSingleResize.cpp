@@ -59,6 +59,7 @@ void frmSingle::Form_Resize()
             page = page.expandedTo(QSize(w->geometry().right() + 1, w->geometry().bottom() + 1));
     m_page->resize(page.expandedTo(m_picBox->viewport()->size()));
     m_imgCaption->resize(m_body->width(), m_imgCaption->height());
+    PlaceNavButtons();
     CenterBottomButtons();
 }
 

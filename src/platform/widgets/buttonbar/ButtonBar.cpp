@@ -221,4 +221,10 @@ void ButtonBar::setForeColor(win::OleColor color)
     setPalette(pal);
 }
 
+int ButtonBar::buttonLargeImage(const QString& key) const
+{
+    const Button* b = findButton(key);
+    return b ? b->largeImage : 0;
+}
+
 } // namespace widgets

@@ -50,6 +50,8 @@ public:
     QString buttonCaption(const QString& key) const;
     QString buttonToolTip(const QString& key) const;
     QToolButton* button(const QString& key) const;
+    // The button's large image number, 0 for none or an unknown key.
+    int buttonLargeImage(const QString& key) const;
 
     // The pressed button's key, empty when none.
     QString pressed() const { return m_pressed; }

@@ -1,0 +1,83 @@
+// The filter tabs of the title strip: tab k applies the catalog's quick filter k - 1
+// together with the find bar. Nothing here shows a message; a failing step is passed over.
+#include "mainwindow/frmMain.h"
+
+#include "catalog/cCodeEnv.h"
+#include "grid/FilterBuilding.h"
+#include "platform/vb/Error.h"
+#include "platform/widgets/grid/GridControl.h"
+#include "platform/widgets/tabs/TabStrip.h"
+#include "platform/win/OleColor.h"
+#include "mainwindow/ScheduleLink.h"
+
+#include <QProgressBar>
+
+namespace {
+
+// Runs one step of a procedure whose steps each ignore their own failure.
+template <class Step>
+void quietly(Step step) {
+    try {
+        step();
+    } catch (const vb::Error&) {
+    }
+}
+
+} // namespace
+
+void frmMain::ClearFilterTabs() {
+    quietly([&] { m_tabFilters->hide(); });
+    quietly([&] { m_tabFilters->setUpdatesEnabled(false); });
+    quietly([&] {
+        for (int n = m_tabFilters->count(); n >= 2; --n)
+            m_tabFilters->removeTab(n);
+    });
+    quietly([&] { m_tabFilters->setUpdatesEnabled(true); });
+}
+
+void frmMain::LoadFilterTabs() {
+    ClearFilterTabs();
+    quietly([&] { m_tabFilters->setUpdatesEnabled(false); });
+    const int last = m_oEnv ? m_oEnv->FiltersCount() : -1;
+    if (last == -1) {
+        quietly([&] { m_tabFilters->hide(); });
+        quietly([&] { m_tabFilters->setUpdatesEnabled(true); });
+        return;
+    }
+    quietly([&] {
+        m_tabFilters->setForeColor(win::vbButtonText);
+        m_tabFilters->setBackColor(win::vbButtonFace);
+    });
+    for (int i = 0; i <= last; ++i)
+        quietly([&] {
+            const QString name = m_oEnv->GetFilterName(i);
+            // The strip owns its first tab; a fresh strip has none yet.
+            if (i == 0 && m_tabFilters->count() >= 1)
+                m_tabFilters->setCaption(1, name);
+            else
+                m_tabFilters->addTab(name);
+        });
+    quietly([&] { m_tabFilters->setUpdatesEnabled(true); });
+    quietly([&] { m_tabFilters->show(); });
+}
+
+void frmMain::tabFilters_TabClick() {
+    if (m_lngCurCat <= 0 || !m_oEnv)
+        return;
+    int tab = 0;
+    quietly([&] { tab = m_oEnv->FiltersCount() < 0 ? 0 : m_tabFilters->selected(); });
+    quietly([&] {
+        modMain::BuildFilterFromFindBar(*m_grid, *m_tlbMain, *m_oEnv, tab, false, m_strFormId, m_nBeginTime);
+    });
+    if (!m_oEnv->strSchedule().isEmpty()) {
+        quietly([&] {
+            CSchedLink().RebuildSchedItems(*m_schedMain, *m_grid, m_progress, *m_oEnv, m_lblSched, m_strFormId,
+                                          m_nBeginTime);
+        });
+        SyncDatePicker();
+    }
+    quietly([&] {
+        if (m_grid->rowCount() > 0)
+            m_grid->update();
+    });
+}

@@ -1,0 +1,367 @@
+// The start page: the branding record's tabs, each tab's page document with its live
+// objects (text boxes, report viewers, link buttons), the buttons' links and the home button.
+#include "mainwindow/frmMain.h"
+
+#include "commands/Links.h"
+#include "core/BrandingInfo.h"
+#include "core/SessionState.h"
+#include "mainwindow/StartPageObjects.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/vb/Convert.h"
+#include "platform/vb/Error.h"
+#include "platform/widgets/richtext/PageObjects.h"
+#include "platform/widgets/richtext/RichTextEdit.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+template <class Step>
+void quietly(Step step) {
+    try {
+        step();
+    } catch (const vb::Error&) {
+    }
+}
+
+QString tagField(const QString& tag, int n) {
+    const QStringList fields = tag.split(QLatin1Char('^'));
+    return n >= 0 && n < fields.size() ? fields.at(n) : QString();
+}
+
+bool isNumber(const QString& text) { return !text.trimmed().isEmpty() && vb::IsNumeric(text); }
+
+} // namespace
+
+namespace mainwindow {
+
+StartPageLinkAction StartPageLink(const QString& tag) {
+    StartPageLinkAction a;
+    const QString type = tagField(tag, 8);
+    const int t = isNumber(type) ? int(vb::CLng(type)) : 3;
+    const QString catalog = tagField(tag, 10);
+    switch (t) {
+    case 0:
+        if (isNumber(catalog))
+            a.link = QStringLiteral("ADD,") + QString::number(vb::CLng(catalog));
+        break;
+    case 1:
+        if (isNumber(catalog)) {
+            const QString row = tagField(tag, 9);
+            a.link = QStringLiteral("EDIT,%1,%2").arg(vb::CLng(catalog)).arg(isNumber(row) ? vb::CLng(row) : 0);
+        }
+        break;
+    case 2:
+        if (isNumber(catalog)) {
+            a.filter = true;
+            a.catalog = vb::CLng(catalog);
+            a.field = tagField(tag, 11);
+            a.op = tagField(tag, 12);
+            a.value = tagField(tag, 13);
+        }
+        break;
+    case 3: {
+        const QString external = tagField(tag, 14);
+        if (external.contains(QLatin1Char(',')))
+            a.link = external;
+        break;
+    }
+    default:
+        break;
+    }
+    return a;
+}
+
+} // namespace mainwindow
+
+// ---------------------------------------------------------------- tabs and pages
+
+void frmMain::LoadStartPageTabs() {
+    SessionState& s = Session();
+    m_startLoadError = false;
+    if (s.gbSystemMode)
+        return;
+    const CBrandingInfo* branding = s.goBranding.get();
+    quietly([&] { m_page->setBackColor(win::OleColor(branding ? branding->lngPackageBgColor3() : 0xFFFFFF)); });
+    if (!s.gbStartTabsDone) {
+        s.gbStartTabsDone = true;
+        quietly([&] {
+            const QSignalBlocker quiet(m_tabMain);
+            if (branding)
+                branding->InitTabControl(*m_tabMain);
+            else
+                EmptyBrandingInfo().InitTabControl(*m_tabMain);
+            m_tabMain->tabBar()->show();
+        });
+        const bool empty = !branding || branding->TabsUBound() < 0 || branding->GetTab(0).isEmpty();
+        if (empty) {
+            placePageOnCurrentTab();
+            quietly([&] { modMain::ClearTextControl(m_page); });
+        } else {
+            MainLoadStartUpPage();
+        }
+        if (m_startLoadError)
+            ui::MsgBox(QStringLiteral("Unable to load the start page."), ui::vbCritical, QString());
+        return;
+    }
+    // Later showings keep the page as it was; one tab or none shows no tab row.
+    quietly([&] {
+        const bool several = m_tabMain->count() >= 2;
+        if (!several && m_tabMain->count() == 1)
+            m_tabMain->setTabText(0, QString());
+        m_tabMain->tabBar()->setVisible(several);
+    });
+}
+
+void frmMain::placePageOnCurrentTab() {
+    QWidget* tab = m_tabMain->currentWidget();
+    if (!tab || tab == m_page || m_page->parentWidget() == tab)
+        return;
+    if (!tab->layout()) {
+        auto* box = new QVBoxLayout(tab);
+        box->setContentsMargins(0, 0, 0, 0);
+    }
+    tab->layout()->addWidget(m_page);
+}
+
+void frmMain::MainLoadStartUpPage() {
+    quietly([&] { m_page->hide(); });
+    quietly([&] {
+        ClearStartPageObjects();
+        modMain::ClearTextControl(m_page);
+    });
+    quietly([&] {
+        placePageOnCurrentTab();
+        const int n = m_tabMain->currentIndex();
+        const CBrandingInfo* branding = Session().goBranding.get();
+        const QByteArray bytes = branding && n >= 0 ? branding->GetTab(n) : QByteArray();
+        if (!m_pageObjects)
+            m_pageObjects = std::make_unique<richtext::PageObjectLayout>(m_page);
+        if (!bytes.isEmpty() && !m_pageObjects->load(bytes, *this))
+            m_startLoadError = true;
+    });
+    quietly([&] {
+        if (isVisible())
+            modMain::FitToTabClientArea(m_page, m_tabMain, 60);
+    });
+    quietly([&] { m_page->show(); });
+    QApplication::processEvents();
+    coverPageWithViewers();
+}
+
+// Report viewers cover the whole text area, also after the page changed size.
+void frmMain::coverPageWithViewers() {
+    for (qsizetype i = 1; i < m_crwViewer.size(); ++i)
+        quietly([&] { m_crwViewer[i]->setGeometry(QRect(QPoint(0, 0), m_page->viewport()->size())); });
+}
+
+void frmMain::tabMain_BeforeClick(bool* cancel) {
+    if (modMain::ReportViewersBusy(true, m_crwViewer))
+        *cancel = true;
+}
+
+// ---------------------------------------------------------------- page objects
+
+void frmMain::ClearStartPageObjects() {
+    quietly([&] {
+        m_startTextCount = m_startReportCount = m_startButtonCount = 0;
+        m_objHighest = -1;
+        m_objKind.clear();
+        m_objIndex.clear();
+        if (m_pageObjects)
+            m_pageObjects->clear();
+        ensurePagePatterns();
+        for (qsizetype i = m_txCommentBox.size() - 1; i >= 1; --i) {
+            modMain::ClearTextControl(m_txCommentBox[i]);
+            delete m_txCommentBox.takeAt(i);
+        }
+        modMain::ResetTextControl(m_txCommentBox[0]);
+        for (qsizetype i = m_crwViewer.size() - 1; i >= 1; --i) {
+            m_crwViewer[i]->setReportSource(false);
+            delete m_crwViewer.takeAt(i);
+        }
+        m_crwViewer[0]->setReportSource(false);
+        for (qsizetype i = m_gra2D.size() - 1; i >= 1; --i)
+            delete m_gra2D.takeAt(i);
+        for (qsizetype i = m_htFilter.size() - 1; i >= 1; --i)
+            delete m_htFilter.takeAt(i);
+        m_txCommentBox[0]->hide();
+        m_gra2D[0]->hide();
+        m_crwViewer[0]->hide();
+        m_htFilter[0]->hide();
+    });
+}
+
+void frmMain::ensurePagePatterns() {
+    if (!m_txCommentBox.isEmpty())
+        return;
+    m_txCommentBox << new RichTextEdit(this);
+    m_crwViewer << new ReportViewer(this);
+    m_gra2D << new QLabel(this);
+    m_htFilter << new LinkButton(this);
+    m_txCommentBox[0]->hide();
+    m_crwViewer[0]->hide();
+    m_gra2D[0]->hide();
+    m_htFilter[0]->hide();
+}
+
+int frmMain::GetPageObject(int kind) {
+    try {
+        ensurePagePatterns();
+        switch (kind) {
+        case 1: {
+            auto* box = new RichTextEdit(m_page->viewport());
+            box->setReadOnly(true);
+            m_txCommentBox << box;
+            modMain::ResetTextControl(box);
+            return ++m_startTextCount;
+        }
+        case 2:
+            m_gra2D << new QLabel(m_page->viewport());
+            m_crwViewer << new ReportViewer(m_page->viewport());
+            return ++m_startReportCount;
+        case 3: {
+            auto* button = new LinkButton(m_page->viewport());
+            const int index = int(m_htFilter.size());
+            connect(button, &QPushButton::clicked, this, [this, index] { htFilter_Click(index); });
+            m_htFilter << button;
+            QApplication::processEvents();
+            return ++m_startButtonCount;
+        }
+        default:
+            return 0;
+        }
+    } catch (const vb::Error& e) {
+        ui::MsgBox(QStringLiteral("Error getting object.\r") + e.description());
+        return -1;
+    }
+}
+
+void frmMain::SetPageObject(int kind, int index, int objectId) {
+    try {
+        if (objectId < 0)
+            throw vb::Error::subscriptOutOfRange();
+        if (objectId > m_objHighest) {
+            m_objKind.resize(objectId + 1, -1);
+            m_objIndex.resize(objectId + 1, -1);
+            m_objHighest = objectId;
+        }
+        m_objKind[objectId] = kind;
+        m_objIndex[objectId] = index;
+    } catch (const vb::Error& e) {
+        ui::MsgBox(QStringLiteral("Error setting object.\r") + e.description());
+    }
+}
+
+QWidget* frmMain::objectWindow(int id, int kind) {
+    if (kind > 3 || kind < 1)
+        return nullptr;
+    try {
+        if (kind == 3 && m_htFilter.isEmpty()) {
+            ui::MsgBox(QStringLiteral("Please refresh page"), ui::vbInformation);
+            return nullptr;
+        }
+        const int index = GetPageObject(kind);
+        SetPageObject(kind, index, id);
+        if (index < 1)
+            throw vb::Error::subscriptOutOfRange();
+        switch (kind) {
+        case 1: return m_txCommentBox.at(index);
+        case 2: return m_gra2D.at(index);
+        default: return m_htFilter.at(index);
+        }
+    } catch (const vb::Error& e) {
+        ui::MsgBox(QStringLiteral("Error getting window handle.\r") + e.description());
+        return nullptr;
+    }
+}
+
+void frmMain::objectData(int id, const QString& data) {
+    if (id < 0 || id > m_objHighest)
+        return;
+    const int kind = m_objKind.at(id), index = m_objIndex.at(id);
+    if (index < 1)
+        return;
+    switch (kind) {
+    case 1:
+        quietly([&] { modMain::ApplyObjectTag(1, data, m_txCommentBox.at(index)); });
+        quietly([&] { m_txCommentBox.at(index)->setReadOnly(true); });
+        break;
+    case 2: {
+        ReportViewer* viewer = m_crwViewer.value(index);
+        quietly([&] { modMain::ApplyObjectTag(2, data, m_gra2D.at(index)); });
+        // The report runtime comes later: the viewer covers the page without a report.
+        quietly([&] { viewer->setGeometry(QRect(QPoint(0, 0), m_page->viewport()->size())); });
+        quietly([&] { modMain::ApplyReportViewerTag(data, viewer); });
+        quietly([&] { viewer->raise(); });
+        break;
+    }
+    case 3:
+        quietly([&] {
+            LinkButton* button = m_htFilter.at(index);
+            modMain::ApplyObjectTag(3, data, button);
+            const QString type = tagField(data, 8);
+            if (isNumber(type) && vb::CLng(type) == 3)
+                button->setEnabled(true);
+            else
+                button->setEnabled(isNumber(tagField(data, 10)) && CatalogNodeExists(vb::CLng(tagField(data, 10))));
+        });
+        break;
+    default:
+        break;
+    }
+}
+
+QString frmMain::GetReportTagField(int objectId, int n) const {
+    if (objectId < 0 || objectId > m_objHighest)
+        return QString();
+    const int index = m_objIndex.at(objectId);
+    if (index < 1 || index >= m_gra2D.size())
+        return QString();
+    return tagField(m_gra2D.at(index)->property("Tag").toString(), n);
+}
+
+QString frmMain::GetButtonTagField(int index, int n) const {
+    if (index < 1 || index >= m_htFilter.size())
+        return QString();
+    return tagField(m_htFilter.at(index)->property("Tag").toString(), n);
+}
+
+void frmMain::htFilter_Click(int index) {
+    try {
+        if (modMain::ReportViewersBusy(true, m_crwViewer))
+            return;
+        const mainwindow::StartPageLinkAction a =
+            mainwindow::StartPageLink(index >= 1 && index < m_htFilter.size() ? m_htFilter.at(index)->property("Tag").toString()
+                                                                               : QString());
+        if (a.filter) {
+            SetFindPreset(true, a.field, a.op, a.value);
+            SelectCatalogNode(a.catalog, false);
+            return;
+        }
+        if (a.link.isEmpty())
+            return;
+        QStringList args;
+        modMain::ParseLink(a.link, args);
+        modMain::LinkContext ctx;
+        ctx.hWnd = this;
+        ctx.lngTool = index;
+        ctx.strDisplayName = Session().gstrAppTitle;
+        ctx.strFormInstance = m_strFormId;
+        ctx.nBeginTime = m_nBeginTime;
+        ctx.oEnv = m_oEnv.get();
+        ctx.frmParentShow = this;
+        modMain::ExecuteLink(args, ctx);
+    } catch (const vb::Error&) {
+    }
+}
+
+void frmMain::btnHome_Click() {
+    if (Session().gbSystemMode || m_lngCurCat == 0)
+        return;
+    SelectCatalogNode(0, false);
+}

@@ -1,0 +1,142 @@
+// The catalog designer's commands on the catalog row its record form shows: a quick build
+// through the build worker, a full build through the build screen, and a test that opens
+// the catalog on a new record. All read the row from the form, so unsaved edits count, and
+// all build into the application's set.
+
+#include "recordform/form/frmSingle.h"
+#include "recordform/form/DesignerCommands.h"
+
+#include "catalog/CodeEnvCollection.h"
+#include "catalog/CodeEnvFields.h"
+#include "catalog/build/frmBuild.h"
+#include "catalog/build/frmBuildProc.h"
+#include "catalog/cCodeEnv.h"
+#include "commands/RecordFormLaunch.h"
+#include "core/Icons.h"
+#include "core/ValueReaders.h"
+#include "platform/ado/SqlDialect.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/vb/DateTime.h"
+#include "platform/vb/Error.h"
+
+#include <QDateTime>
+
+namespace recordform {
+
+catalog::CatalogBuildSettings ReadCatalogRow(const std::function<QVariant(const char* column)>& value)
+{
+    auto text = [&](const char* c) { return value(c).toString(); };
+    auto number = [&](const char* c) { return long(value(c).toDouble()); };
+    auto flag = [&](const char* c) { return value(c).toBool(); };
+    catalog::CatalogBuildSettings s;
+    s.mCat = number("qzCatalogId");
+    s.strDataSource = text("qzDataSource");
+    s.strFormGenerator = text("qzFormGenerator");
+    s.strTabs = text("qzTabs");
+    s.strCatalogType = text("qzCatalogType");
+    s.nLockColumns = number("qzLockColumns");
+    s.strRowFormat = text("qzFormatRowName");
+    s.lngDescColumn = number("qzDescriptionColumn");
+    if (s.lngDescColumn == 0)
+        s.lngDescColumn = 1;
+    s.strToolbarName = text("qzToolbarName");
+    s.strCollection = text("qzCollection");
+    s.strDisplayName = text("qzDisplayName");
+    s.strDefaultGroupBy = text("qzGroupColumn");
+    if (s.strCatalogType == QLatin1String("M")) {
+        s.strFilter = text("qzFilter");
+        s.lngSchedule = number("qzWebSettingId");
+        s.bObjectFlag = flag("qzObjectFlag");
+        s.nIcon = number("qzIconIndex");
+        s.lngIconSort = number("qzIconSortOrder");
+        s.lngButtonGroup = number("qzButtonGroup");
+    } else if (s.strCatalogType == QLatin1String("C")) {
+        s.lngLinkCol = number("qzDropDownLinkColumnId");
+        s.lngLinkRepCol = number("qzDropDownLinkReplaceColumnId");
+        s.blnEnforce = flag("qzEnforceValidation");
+    }
+    return s;
+}
+
+namespace {
+
+catalog::CatalogBuildSettings readCatalogRow(frmSingle& form)
+{
+    return ReadCatalogRow([&form](const char* column) {
+        qint32 type = 0;
+        return form.FindControlValue(QLatin1String(column), type, false);
+    });
+}
+
+} // namespace
+
+void frmSingle::GenerateCatalogDetails()
+{
+    try {
+        ui::WaitCursor busy;
+        const QString instance = modMain::NewGUID();
+        catalog::CatalogBuildSettings s = readCatalogRow(*this);
+        if (modMain::IsBlank(s.strDataSource) || modMain::IsBlank(s.strFormGenerator)) {
+            busy.reset();
+            ui::MsgBox(QStringLiteral("Please enter the manditory fields before building details."),
+                       ui::vbExclamation, windowTitle());
+            return;
+        }
+        catalog::build::frmBuildProc proc;
+        proc.InitializeUserViews(s, false, m_env->conn(), instance);
+    } catch (const vb::Error& e) {
+        ui::MsgBox(QStringLiteral("Error generating catalog details.\r") + e.description(), ui::vbExclamation,
+                   windowTitle());
+    }
+}
+
+void frmSingle::GenerateCatalogViews()
+{
+    try {
+        ui::WaitCursor busy;
+        const catalog::CatalogBuildSettings s = readCatalogRow(*this);
+        catalog::build::frmBuild screen(this);
+        screen.Build(m_env->conn(), false, true, s);
+    } catch (const vb::Error& e) {
+        ui::MsgBox(QStringLiteral("Error generating catalog views.\r") + e.description(), ui::vbExclamation,
+                   windowTitle());
+    }
+}
+
+void frmSingle::TestCatalog()
+{
+    try {
+        qint32 t = 0;
+        const long nCatalog = long(FindControlValue(QStringLiteral("qzCatalogId"), t, false).toDouble());
+        modMain::RemoveCodeEnvs(false);
+        QIcon picture;
+        if (FindControlValue(QStringLiteral("qzCatalogType"), t, false).toString() == QLatin1String("M") &&
+            FindControlValue(QStringLiteral("qzToolbarName"), t, false).toString().isEmpty()) {
+            const long icon = long(FindControlValue(QStringLiteral("qzIconIndex"), t, false).toDouble());
+            if (icon > 1)
+                picture = QIcon(clsIcons::Picture(int(icon), 28));
+        }
+        const ado::Connection& conn = m_env->conn();
+        const modMain::CodeEnvPtr env = modMain::GetCodeEnv(conn, nCatalog, false, picture);
+        if (!env)
+            return;
+        catalog::CodeEnvFields fields(*env);
+        std::optional<ado::SqlTarget> target;
+        if (env->conn().State() == ado::adStateOpen)
+            target = env->conn().Target();
+        const QString sql =
+            modMain::ExpandPlaceholders(nullptr, nullptr, nullptr, nullptr, env->strDataSource(), m_strFormInstance,
+                                        true, m_nBeginTime, &fields, modMain::ExpandMode::Sql, nullptr, target);
+        ado::Recordset rs;
+        rs.setMaxRecords(1);
+        rs.Open(sql, env->conn(), ado::adOpenKeyset, ado::adLockReadOnly);
+        // The tested catalog starts a chain of its own, begun now.
+        modMain::EditFormSingle(env, rs, nullptr, true, this, modMain::NewGUID(),
+                                vb::DateToSerial(QDateTime::currentDateTime()), this);
+        rs.Close();
+    } catch (const vb::Error& e) {
+        ui::MsgBox(QStringLiteral("Error testing catalog.\r") + e.description(), ui::vbExclamation, windowTitle());
+    }
+}
+
+} // namespace recordform

@@ -1,0 +1,300 @@
+// The field editors' events: every editor reports focus, change and keys to the five
+// common handlers, which keep the help text, complete typed text from a pick list,
+// update dependent fields, open the pick list from the keyboard and raise the catalog's
+// field events. The per-editor handlers decide whether the editor holds a value and do
+// the pick button, the numeric editor's drop-down and spin, and the file pickers.
+
+#include "recordform/form/frmSingle.h"
+#include "recordform/form/FieldEvents.h"
+#include "recordform/toolbar/ToolbarRecords.h"
+
+#include "catalog/EventHooks.h"
+#include "catalog/SqlText.h"
+#include "catalog/cCodeEnv.h"
+#include "core/FieldKinds.h"
+#include "core/FileHelpers.h"
+#include "core/ValueReaders.h"
+#include "grid/frmNowShowing.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/vb/DateTime.h"
+#include "platform/vb/Error.h"
+#include "platform/vb/Variant.h"
+#include "platform/widgets/inputs/DateEdit.h"
+#include "platform/widgets/inputs/DateTimePicker.h"
+#include "platform/widgets/inputs/MaskedEdit.h"
+#include "platform/widgets/inputs/NumberEdit.h"
+#include "platform/widgets/statusbar/PanelStatusBar.h"
+#include "recordform/editors/FieldPicker.h"
+#include "recordform/editors/PictureView.h"
+
+#include <QCheckBox>
+#include <QTextEdit>
+
+using namespace modMain;
+
+namespace recordform {
+
+namespace {
+
+const QString kHelp = QStringLiteral("HelpMessage");
+constexpr int kEnter = 13, kDelete = 46, kBackspace = 8, kF4 = 115, kDown = 40, kAlt = 4;
+const QString kAllFiles = QStringLiteral("All Files (*)|*");
+
+qint32 kindOf(const FormControl* c) { return c ? c->Tag().toInt() : kindNone; }
+
+bool completes(qint32 kind)
+{
+    switch (kind) {
+    case kindAlpha: case kindNumeric: case kindMemo: case kindFormattedAlpha: case kindCurrency: case kindPassword:
+    case kindImageLink: case kindFileName:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+bool EditorHoldsValue(const QString& array, const FormControl* c)
+{
+    QWidget* w = c->widget();
+    if (array == QLatin1String("fldStr"))
+        return !IsBlank(c->as<widgets::MaskedEdit>()->text());
+    if (array == QLatin1String("fldNumeric")) {
+        const QVariant v = c->as<widgets::NumberEdit>()->value();
+        return !IsBlank(v) && v.toDouble() != 0;
+    }
+    if (array == QLatin1String("fldCheckBox"))
+        return c->as<QCheckBox>()->checkState() != Qt::Unchecked;
+    if (array == QLatin1String("fldTime")) {
+        const QVariant v = c->as<widgets::DateTimePicker>()->value();
+        return !IsBlank(v) && !(vb::IsDate(v) && vb::DateToSerial(vb::CDate(v)) == 0) &&
+               !(vb::IsNumeric(v) && v.toDouble() == 0);
+    }
+    if (array == QLatin1String("fpDate"))
+        return !IsBlank(c->as<widgets::DateEdit>()->value());
+    if (array == QLatin1String("txMemo"))
+        return !qobject_cast<QTextEdit*>(w)->toPlainText().isEmpty();
+    if (array == QLatin1String("fldColor"))
+        return true; // a colour is a number: never blank
+    if (auto* picker = qobject_cast<FieldPicker*>(w))
+        return !IsBlank(picker->Text());
+    return false;
+}
+
+void frmSingle::ConnectFieldEvents()
+{
+    ControlArrays& arrays = m_controls->arrays();
+    static const char* const fields[] = {"fldStr",   "fldNumeric", "fldCheckBox",    "fldTime", "fldColor", "fpDate",
+                                         "txMemo",   "fldBrowse",  "fldImageBrowse", "fldImage", "fldOLE"};
+    // Element 0 is the first field's editor too; an element without a field raises nothing.
+    for (const char* name : fields) {
+        const QString array = QLatin1String(name);
+        for (FormControl* c : arrays.elements(array)) {
+            const bool focusOut = array != QLatin1String("fldImage");
+            connect(c, &FormControl::gotFocus, this, [this, c, array] {
+                OnFieldGotFocus(c->Index(), kindOf(c), array == QLatin1String("fldOLE") ? QString() : c->ToolTipText());
+            });
+            if (focusOut)
+                connect(c, &FormControl::lostFocus, this, [this, c] { OnFieldLostFocus(c->Index(), kindOf(c)); });
+            if (array == QLatin1String("fldImage") || array == QLatin1String("fldOLE"))
+                continue;
+            if (array == QLatin1String("fldCheckBox"))
+                connect(c, &FormControl::click, this,
+                        [this, c, array] { OnFieldChange(c->Index(), kindOf(c), EditorHoldsValue(array, c)); });
+            else
+                connect(c, &FormControl::change, this,
+                        [this, c, array] { OnFieldChange(c->Index(), kindOf(c), EditorHoldsValue(array, c)); });
+            // Check boxes, colours and memos do not move on with Enter.
+            const bool keys = array != QLatin1String("fldCheckBox") && array != QLatin1String("fldColor");
+            if (keys)
+                connect(c, &FormControl::keyDown, this, [this, c, array](int key, int shift) {
+                    if (key == kEnter && array == QLatin1String("txMemo"))
+                        return;
+                    OnFieldKeyDown(c->Index(), key, shift, kindOf(c));
+                });
+            if (array == QLatin1String("fldStr"))
+                connect(c, &FormControl::keyUp, this, [this, c](int key, int shift) { TextFieldKeyUp(c, key, shift); });
+            else if (keys)
+                connect(c, &FormControl::keyUp, this,
+                        [this, c](int key, int shift) { OnFieldKeyUp(c->Index(), key, shift, kindOf(c)); });
+            if (array == QLatin1String("fldNumeric")) {
+                connect(c, &FormControl::dropDownRequest, this, [this, c] {
+                    qint32 i = c->Index(), k = kindOf(c);
+                    const int n = m_env ? m_env->IXGetArrayIndex(i, k) : -1;
+                    if (n >= 0 && n < m_controls->nFieldInfoCount && m_controls->aFieldInfo[size_t(n)].nSubCatalogId >= 1)
+                        ShowPickList(i, k);
+                });
+                connect(c, &FormControl::spinUp, this, [c] { SpinEmpty(c, true); });
+                connect(c, &FormControl::spinDown, this, [c] { SpinEmpty(c, false); });
+            }
+            if (qobject_cast<FieldPicker*>(c->widget()))
+                connect(c, &FormControl::buttonUp, this, [this, c] { ChooseFile(c); });
+        }
+    }
+    for (FormControl* b : arrays.elements(QStringLiteral("fldStrButton"))) {
+        connect(b, &FormControl::click, this, [this, b] { PickButtonClick(b->Index()); });
+        connect(b, &FormControl::gotFocus, this, [this, b] {
+            FormControl* text = m_controls->arrays().control(QStringLiteral("fldStr"), b->Index());
+            OnFieldGotFocus(b->Index(), kindOf(text), text ? text->ToolTipText() : QString());
+        });
+    }
+    for (FormControl* v : arrays.elements(QStringLiteral("fldImageView")))
+        connect(v, &FormControl::gotFocus, this, [this] { m_status->setText(kHelp, QString()); });
+}
+
+void frmSingle::RaiseFieldEvent(int tokEvent, qint32 Index, qint32 typField, const ado::Recordset& rsCur)
+{
+    try {
+        const int n = m_env ? m_env->IXGetArrayIndex(Index, typField) : -1;
+        if (n < 0 || n >= m_controls->nFieldInfoCount || !m_env->scriptHost())
+            return;
+        const EditFieldInfo& fi = m_controls->aFieldInfo[size_t(n)];
+        // A pick-replace control is bound to another column: the event names the field itself.
+        const QString qualifier = fi.nPickReplace > 0 ? fi.strLinkFieldName : fi.strFieldName;
+        ScriptContext ctx = scriptContext(false);
+        ctx.rsCur = rsCur;
+        bool bSet = false;
+        QVariant v;
+        m_env->qzEvents(tokEvent, qualifier, ctx, false, bSet, v);
+        m_frmCallingScreen = ctx.frmCallingScreen;
+    } catch (const std::exception&) {
+    }
+}
+
+void frmSingle::ProcessPickit(int Index, int typField, ado::Recordset& rsPick)
+{
+    RaiseFieldEvent(EventHooks::On_FieldPicked, Index, typField, rsPick);
+}
+
+void frmSingle::OnFieldGotFocus(qint32 Index, qint32 typField, const QString& strHelp)
+{
+    m_status->setText(kHelp, strHelp);
+    RaiseFieldEvent(EventHooks::On_FieldGotFocus, Index, typField, GetCurrentRecordset());
+}
+
+void frmSingle::OnFieldLostFocus(qint32 Index, qint32 typField)
+{
+    m_status->setText(kHelp, QString());
+    RaiseFieldEvent(EventHooks::On_FieldLostFocus, Index, typField, GetCurrentRecordset());
+}
+
+void frmSingle::OnFieldChange(qint32 Index, qint32 typField, bool bHasValue)
+{
+    if (m_bLoading)
+        return;
+    bool skip = false;
+    if (m_bSkipCompletion) {
+        m_bSkipCompletion = false;
+        skip = bHasValue;
+    }
+    const bool was = m_bIgnoreChange;
+    m_bIgnoreChange = true;
+    if (!was) {
+        if (!skip && completes(typField)) {
+            bool blank = false;
+            QVariant value;
+            ResolvePickValue(Index, typField, false, blank, value);
+        }
+        RaiseFieldEvent(EventHooks::On_FieldChange, Index, typField, GetCurrentRecordset());
+        if (!skip) {
+            const int n = m_env ? m_env->IXGetArrayIndex(Index, typField) : -1;
+            SetDependentFields(n, bHasValue);
+        }
+    }
+    m_bIgnoreChange = was;
+}
+
+void frmSingle::OnFieldKeyDown(qint32, int KeyCode, int, qint32)
+{
+    if (KeyCode == kDelete || KeyCode == kBackspace)
+        m_bSkipCompletion = true;
+    else if (KeyCode == kEnter)
+        focusNextChild();
+}
+
+void frmSingle::OnFieldKeyUp(qint32 Index, int KeyCode, int Shift, qint32 typField)
+{
+    const int n = m_env ? m_env->IXGetArrayIndex(Index, typField) : -1;
+    if (n < 0 || n >= m_controls->nFieldInfoCount || m_controls->aFieldInfo[size_t(n)].nSubCatalogId < 1)
+        return;
+    if (KeyCode == kF4 || (KeyCode == kDown && Shift == kAlt))
+        ShowPickList(Index, typField);
+}
+
+void frmSingle::TextFieldKeyUp(FormControl* c, int KeyCode, int Shift)
+{
+    // Only a field whose pick button is there and enabled opens its list from the keys.
+    const FormControl* button = m_controls->arrays().control(QStringLiteral("fldStrButton"), c->Index());
+    if (!button || !button->Enabled())
+        return;
+    try {
+        OnFieldKeyUp(c->Index(), KeyCode, Shift, kindOf(c));
+    } catch (const vb::Error& e) {
+        ui::MsgBox(QStringLiteral("Alpha field key up error.\r") + e.description(), ui::vbOKOnly,
+                   windowTitle());
+    }
+}
+
+void frmSingle::PickButtonClick(qint32 Index)
+{
+    FormControl* button = m_controls->arrays().control(QStringLiteral("fldStrButton"), Index);
+    FormControl* text = m_controls->arrays().control(QStringLiteral("fldStr"), Index);
+    if (!button || !button->Enabled() || !text)
+        return;
+    // The click that closed the list's pop-up does not open it again.
+    if (!frmNowShowing::instance().DropButtonMayOpen(Index, QStringLiteral("fldStr")))
+        return;
+    text->widget()->setFocus();
+    ShowPickList(Index, kindOf(text));
+}
+
+void frmSingle::SpinEmpty(FormControl* c, bool up)
+{
+    auto* number = c->as<widgets::NumberEdit>();
+    if (!number || !IsBlank(number->value()))
+        return;
+    number->setValue(toolbar::SpinStart(up, number->minValue(), number->maxValue()));
+}
+
+void frmSingle::ChooseFile(FormControl* c)
+{
+    auto* picker = c->as<FieldPicker>();
+    const qint32 kind = kindOf(c);
+    const bool image = c->Name() == QLatin1String("fldImageBrowse");
+    const QString title = !image ? QStringLiteral("Select File Name")
+                          : kind == kindBlob ? QStringLiteral("Import")
+                                             : QStringLiteral("Select Image");
+    try {
+        QString path, extension;
+        ShowFileDialog(true, title, QString(), this, kAllFiles, picker->Text(), path, extension);
+        if (path.isEmpty())
+            return;
+        if (!image) {
+            picker->setText(path);
+            return;
+        }
+        const int n = m_env ? m_env->IXGetArrayIndex(c->Index(), kind) : -1;
+        if (n < 0 || n >= m_controls->nFieldInfoCount)
+            return;
+        EditFieldInfo& fi = m_controls->aFieldInfo[size_t(n)];
+        if (kind == kindBlob) {
+            fi.bImageChanged = true;
+            fi.bytImage = ReadFileBytes(path);
+            fi.strImageFile = QStringLiteral("BLOB");
+            picker->setText(QStringLiteral("BLOB: ") + FormatByteSize(fi.bytImage.size()));
+            return;
+        }
+        // A picture link keeps the path only; the picture is shown, its bytes are not kept.
+        if (FormControl* view = m_controls->arrays().control(QStringLiteral("fldImageView"), c->Index()))
+            if (auto* pv = view->as<PictureView>())
+                fi.strImageFile = pv->LoadPictureFromBytes(ReadFileBytes(path));
+        picker->setText(path);
+    } catch (const vb::Error& e) {
+        ui::MsgBox((image ? QStringLiteral("Error showing image.") : QStringLiteral("Error selecting file name.")) +
+                       QLatin1Char('\r') + e.description(),
+                   ui::vbOKOnly, windowTitle());
+    }
+}
+
+} // namespace recordform

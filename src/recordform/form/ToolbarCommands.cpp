@@ -1,0 +1,121 @@
+// What a click on the record form's action toolbar does: a designer command first, else
+// the button's mode (a link, the catalog's script for the button, or a step to the
+// previous or next record).
+
+#include "recordform/form/frmSingle.h"
+
+#include "catalog/EventHooks.h"
+#include "catalog/cCodeEnv.h"
+#include "commands/ExternalObjects.h"
+#include "commands/Links.h"
+#include "core/SessionState.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/vb/Error.h"
+#include "platform/widgets/tabs/TabStrip.h"
+#include "platform/widgets/toolbar/ToolbarManager.h"
+#include "recordform/form/TitlePanel.h"
+
+
+namespace recordform {
+
+namespace {
+
+bool isLinkMode(const QString& mode)
+{
+    static const QStringList links = {"ADD", "EDIT", "MAIL", "URL",        "DOC", "DIR",
+                                      "PROG", "PROG_BLOCK", "VIEW", "WIZ", "WIZM"};
+    return links.contains(mode);
+}
+
+} // namespace
+
+void frmSingle::ConnectToolbar()
+{
+    connect(m_tlbSingle, &widgets::ToolbarManager::toolClick, this, [this](const QString& id) {
+        if (widgets::Tool* t = m_tlbSingle->findTool(id))
+            tlbSingle_ToolClick(t);
+    });
+}
+
+void frmSingle::tlbSingle_ToolClick(widgets::Tool* tool)
+{
+    if (!tool || tool->kind() == widgets::ToolKind::Menu)
+        return;
+    try {
+        if (!UpdateSubGrids())
+            return;
+        QStringList args = tool->data();
+        while (args.size() < 3)
+            args << QString();
+        const QString command = args[0].toUpper();
+        const QString mode = args[1].toUpper();
+        qint32 type = 0;
+        if (command == QLatin1String("DEFINE DEFAULT"))
+            return;
+        if (command == QLatin1String("TEST")) {
+            GenerateCatalogDetails();
+            TestCatalog();
+            return;
+        }
+        if (command == QLatin1String("FULL BUILD")) {
+            GenerateCatalogViews();
+            return;
+        }
+        if (command == QLatin1String("QUICK BUILD")) {
+            GenerateCatalogDetails();
+            return;
+        }
+        if (command == QLatin1String("QUERY DESIGNER") || command == QLatin1String("SQL")) {
+            modMain::RunQueryDesigner(Session().gcolRunning, m_env ? m_env->nCatalog() : 0,
+                                      FindControlValue(QStringLiteral("qzDataSource"), type, false).toString());
+            return;
+        }
+        if (isLinkMode(mode)) {
+            modMain::LinkContext ctx;
+            ctx.hWnd = this;
+            ctx.lngTool = tool->position();
+            ctx.strDisplayName = m_imgCaption->caption();
+            ctx.rsCur = GetCurrentRecordset();
+            ctx.frmCur = this;
+            ctx.frmCallingScreen = m_frmCallingScreen;
+            ctx.strFormInstance = m_strFormInstance;
+            ctx.bFromForm = true;
+            ctx.nBeginTime = m_nBeginTime;
+            ctx.oEnv = m_env.get();
+            ctx.frmParentShow = this;
+            ctx.lngDefIndex = m_bHasTabStrip ? m_tabStrip->selected() - 1 : -1;
+            ctx.icoPicture = tool->icon();
+            modMain::ExecuteLink(args, ctx);
+        } else if (mode == QLatin1String("SCRIPT")) {
+            ui::WaitCursor busy;
+            RunScriptButton(tool->caption());
+        } else if (mode == QLatin1String("RPRV") || mode == QLatin1String("RNXT")) {
+            NavigateTool(tool, mode == QLatin1String("RPRV") ? -1 : 1);
+        } else {
+            ui::MsgBox(QStringLiteral("Unknown Link: ") + mode, ui::vbOKOnly, windowTitle());
+        }
+    } catch (const vb::Error& e) {
+        ui::MsgBox(QStringLiteral("Edit Toolbar Error.\r") + e.description(), ui::vbOKOnly, windowTitle());
+    }
+}
+
+void frmSingle::tlbSinglePushButton(qint32 lngBut)
+{
+    try {
+        if (m_tlbSingle)
+            tlbSingle_ToolClick(m_tlbSingle->toolAt(int(lngBut)));
+    } catch (const vb::Error&) {
+    }
+}
+
+void frmSingle::RunScriptButton(const QString& strQualifier)
+{
+    try {
+        raiseEvent(EventHooks::On_ToolClick, strQualifier);
+    } catch (const vb::Error&) {
+    }
+}
+
+ado::Recordset frmSingle::GetCurrentRecordset() const { return m_bAddMode ? ado::Recordset() : m_rsForm; }
+
+} // namespace recordform

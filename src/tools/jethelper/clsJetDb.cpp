@@ -1,0 +1,68 @@
+#include "tools/jethelper/clsJetDb.h"
+
+#include "platform/ado/Connection.h"
+#include "platform/ado/Recordset.h"
+#include "platform/com/Objects.h"
+#include "platform/ado/SqlDialect.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/vb/Error.h"
+
+#include <cstdio>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+namespace {
+
+QString quoted(const QString& value) {
+    return QLatin1Char('"') + QString(value).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+QString connectionStringFor(const QString& path, const QString& password) {
+    QString s = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + quoted(path);
+    if (!password.isEmpty())
+        s += QStringLiteral(";Jet OLEDB:Database Password=") + quoted(password);
+    return s;
+}
+
+} // namespace
+
+bool clsJetDb::CompactDatabase(const QString& strFullPath, const QString& strDatabasePassword) {
+    QString tmpPath;
+    try {
+        const QFileInfo file(strFullPath);
+        if (strFullPath.isEmpty() || !file.isFile())
+            throw vb::Error(53, QStringLiteral("File not found: ") + strFullPath);
+        // The compacted copy is made beside the original, so the rename below stays on
+        // one file system and replaces the original in one step.
+        {
+            QTemporaryFile tmp(file.absolutePath() + QStringLiteral("/") + file.fileName() + QStringLiteral(".XXXXXX.TMP"));
+            if (!tmp.open())
+                throw vb::Error(75, QStringLiteral("Path/File access error: ") + tmp.errorString());
+            tmpPath = tmp.fileName();
+        } // removed again: VACUUM INTO wants to create the file itself
+        QFile::remove(tmpPath);
+        ado::Connection c;
+        c.setMode(ado::adModeShareExclusive);
+        c.Open(connectionStringFor(file.absoluteFilePath(), strDatabasePassword));
+        c.Execute(QStringLiteral("VACUUM INTO ") + ado::SqlLiteral(tmpPath, ado::SqlTarget::Sqlite));
+        c.Close();
+        if (::rename(QFile::encodeName(tmpPath).constData(), QFile::encodeName(file.absoluteFilePath()).constData()) != 0)
+            throw vb::Error(75, QStringLiteral("Path/File access error: the compacted copy could not replace ") +
+                                    file.absoluteFilePath());
+        return true;
+    } catch (const vb::Error& e) {
+        if (!tmpPath.isEmpty())
+            QFile::remove(tmpPath);
+        ui::MsgBox(QStringLiteral("Error Repairing And Compacting.\r") + e.description(), ui::vbExclamation);
+        return false;
+    }
+}
+
+namespace modMain {
+
+void RegisterJetHelper() {
+    com::registerClass(QStringLiteral("qzWizDAO.clsJetDb"), [] { return std::make_unique<clsJetDb>(); });
+}
+
+} // namespace modMain

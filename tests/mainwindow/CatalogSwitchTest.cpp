@@ -1,0 +1,313 @@
+// Moving between catalogs and the start page: filter tabs, the view tools, the find bar
+// preset of a start-page link, the tree and bar, the title and schedule panes, and
+// opening record forms from the grid. Catalogs are built by the catalog build.
+// Runs on SQLite and on the PostgreSQL of scripts/services.
+#include "../platform/ado/AdoTestDatabase.h"
+#include "CatalogFixture.h"
+#include "catalog/ConfigDatabase.h"
+#include "catalog/seed/CreateDatabase.h"
+#include "catalog/UserPasswords.h"
+#include "core/BrandingInfo.h"
+#include "controls/schedule/Schedule.h"
+#include "core/CommandLine.h"
+#include "core/SessionState.h"
+#include "core/StartUp.h"
+#include "mainwindow/frmMain.h"
+#include "platform/ado/Connection.h"
+#include "platform/ado/Recordset.h"
+#include "platform/vb/DateTime.h"
+#include "platform/widgets/buttonbar/ButtonBar.h"
+#include "platform/widgets/grid/GridControl.h"
+#include "platform/widgets/inputs/DateTimePicker.h"
+#include "platform/widgets/panes/PaneHost.h"
+#include "platform/widgets/statusbar/PanelStatusBar.h"
+#include "platform/widgets/tabs/TabStrip.h"
+#include "platform/widgets/toolbar/ToolbarManager.h"
+#include "platform/win/Registry.h"
+#include "support/TestSupport.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+void shoot(QWidget* w, const QString& name) {
+    QDir().mkpath(QStringLiteral(QZ_SCREENSHOT_DIR));
+    w->grab().save(QStringLiteral(QZ_SCREENSHOT_DIR "/%1.png").arg(name));
+}
+
+const char* const kViewTools[] = {"ID_CBOSTYLE",      "ID_FINDBUTTON", "ID_SHOWGROUPBYBOX", "ID_PRINT",
+                                  "ID_PRINTPREVIEW",  "ID_PRINTSELECTED", "ID_PAGESETUP", "ID_FLDSHOW",
+                                  "ID_SORT",          "ID_GROUPBY",    "ID_FORMAT",         "ID_EXPCOL",
+                                  "ID_SUMMARY",       "ID_SHOWSCHED"};
+
+class CatalogSwitch : public ::testing::TestWithParam<adotest::Engine> {
+protected:
+    void SetUp() override {
+        m_db = std::make_unique<adotest::TestDatabase>(GetParam());
+        if (m_db->connectionString().isEmpty())
+            GTEST_SKIP() << m_db->error().toStdString();
+        win::RegistryKey::setRootFolder(m_dir.filePath(QStringLiteral("registry")));
+        ado::Connection c;
+        c.Open(m_db->connectionString());
+        catalog::CreateConfigTables(c, QStringLiteral("Sys-pw"));
+        c.Execute(QStringLiteral("INSERT INTO qzGroupUsers (qzUserId, qzUserPassword) VALUES ('Anna', '')"));
+        ASSERT_TRUE(catalog::SetUserPassword(c, QStringLiteral("Anna"), QStringLiteral("pw")));
+        qztest::buildCatalogs(c);
+        qztest::giveCatalogs(c, QStringLiteral("anna"));
+        c.Close();
+        Session() = SessionState{};
+        Session().gstrAppPath = m_dir.path();
+        modMain::SetStartUpParts({[] { return new frmMain; }, {}, {}});
+    }
+    void TearDown() override {
+        Session().gcolRunning.Clear();
+        modMain::SetCommandArguments({});
+        modMain::SetStartUpParts({});
+        qztest::closeAllWindows();
+        win::RegistryKey::setRootFolder(QString());
+    }
+
+    frmMain* logOn() {
+        modMain::SetCommandArguments(QStringList{"-U", "anna", "-P", "pw", "-D", m_db->connectionString()});
+        modMain::Main();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* m = qobject_cast<frmMain*>(w); m && m->isVisible()) {
+                QApplication::processEvents();
+                return m;
+            }
+        return nullptr;
+    }
+
+    static QTreeWidgetItem* node(frmMain* w, const QString& key) {
+        for (QTreeWidgetItemIterator it(w->tvwCatalog()); *it; ++it)
+            if ((*it)->data(0, Qt::UserRole).toString() == key)
+                return *it;
+        return nullptr;
+    }
+    static void open(frmMain* w, const char* key) {
+        QTreeWidgetItem* n = node(w, QLatin1String(key));
+        ASSERT_NE(n, nullptr) << key;
+        w->tvwCatalog_NodeClick(n);
+        QApplication::processEvents();
+    }
+    static QStringList captions(widgets::TabStrip* tabs) {
+        QStringList out;
+        for (int i = 1; i <= tabs->count(); ++i)
+            out << tabs->caption(i);
+        return out;
+    }
+    static bool toolVisible(frmMain* w, const char* id) { return w->tlbMain()->tool(QLatin1String(id))->isVisible(); }
+
+    std::unique_ptr<adotest::TestDatabase> m_db;
+    QTemporaryDir m_dir;
+};
+
+} // namespace
+
+TEST_P(CatalogSwitch, FilterTabsFollowTheCatalogOnShowAndTheStartPageHasNone) {
+    frmMain* w = logOn();
+    ASSERT_NE(w, nullptr);
+    open(w, "K12");
+    EXPECT_EQ(w->currentCatalog(), 12);
+    EXPECT_EQ(captions(w->tabFilters()), QStringList({"North", "South", "A names"}));
+    EXPECT_TRUE(w->tabFilters()->isVisible());
+    EXPECT_EQ(w->lblfront()->text(), node(w, "K12")->text(0));
+    EXPECT_EQ(w->jsbbMain()->pressed(), QStringLiteral("K12"));
+    EXPECT_TRUE(toolVisible(w, "ID_NEW"));
+    EXPECT_TRUE(toolVisible(w, "ID_EDIT"));
+    EXPECT_TRUE(w->isReady());
+    shoot(w, QStringLiteral("mainwindow-catalog-filter-tabs"));
+
+    open(w, "K14");
+    EXPECT_EQ(captions(w->tabFilters()), QStringList({"East", "West"}));
+
+    open(w, "K0");
+    EXPECT_EQ(w->currentCatalog(), 0);
+    EXPECT_FALSE(w->tabFilters()->isVisible());
+    EXPECT_FALSE(toolVisible(w, "ID_NEW"));
+    EXPECT_FALSE(toolVisible(w, "ID_EDIT"));
+    EXPECT_FALSE(w->tlbMain()->isBandVisible(QStringLiteral("TOOL_FILTER")));
+    EXPECT_EQ(w->jsgxMain()->tag(), QStringLiteral("0"));
+    EXPECT_EQ(w->tlbMain()->tool(QStringLiteral("ID_CBOSTYLE"))->entryCount(), 0);
+    EXPECT_FALSE(w->btnHome()->isVisible()) << "no branding record is loaded";
+    EXPECT_TRUE(w->jsbbMain()->pressed().isEmpty());
+    EXPECT_TRUE(w->isReady());
+    // On the start page a tab click filters nothing.
+    w->tabFilters_TabClick();
+    EXPECT_EQ(w->currentCatalog(), 0);
+}
+
+TEST_P(CatalogSwitch, ACatalogWithoutViewsLoadsNoneAndDisablesTheViewTools) {
+    frmMain* w = logOn();
+    ASSERT_NE(w, nullptr);
+    w->SetNewCatalog(13); // only Bob has a view of 13
+    EXPECT_EQ(w->currentCatalog(), 13);
+    EXPECT_EQ(w->tlbMain()->tool(QStringLiteral("ID_CBOSTYLE"))->entryCount(), 0);
+    for (const char* id : kViewTools)
+        EXPECT_FALSE(w->tlbMain()->tool(QLatin1String(id))->isEnabled()) << id;
+    EXPECT_TRUE(toolVisible(w, "ID_NEW"));
+    EXPECT_TRUE(toolVisible(w, "ID_EDIT"));
+    EXPECT_FALSE(w->tabFilters()->isVisible()) << "13 has no quick filters";
+}
+
+TEST_P(CatalogSwitch, AStartPageFindPresetHoldsForOneSwitchOnly) {
+    frmMain* w = logOn();
+    ASSERT_NE(w, nullptr);
+    w->SetFindPreset(true, QStringLiteral("Name"), QStringLiteral("="), QStringLiteral("Ann"));
+    open(w, "K12");
+    EXPECT_TRUE(w->tlbMain()->isBandVisible(QStringLiteral("TOOL_FILTER")));
+    EXPECT_EQ(w->tlbMain()->tool(QStringLiteral("ID_FINDVALUE"))->text(), QStringLiteral("Ann"));
+    open(w, "K14");
+    EXPECT_FALSE(w->tlbMain()->isBandVisible(QStringLiteral("TOOL_FILTER"))) << "14's last-used row has no find bar";
+}
+
+TEST_P(CatalogSwitch, ANodeWithoutItsButtonStillSwitchesAndSaysSo) {
+    frmMain* w = logOn();
+    ASSERT_NE(w, nullptr);
+    w->jsbbMain()->removeButton(QStringLiteral("K14"));
+    qztest::dialogs().clear();
+    qztest::dialogs().expectMsgBox();
+    open(w, "K14");
+    EXPECT_EQ(w->currentCatalog(), 14);
+    EXPECT_EQ(qztest::dialogs().messages(), QStringList{"Application responded inappropriately.  Please restart."});
+    // The node of the catalog on show changes nothing and asks nothing.
+    qztest::dialogs().clear();
+    open(w, "K14");
+    EXPECT_TRUE(qztest::dialogs().messages().isEmpty());
+}
+
+TEST_P(CatalogSwitch, TheDeveloperRunTimesTheSwitch) {
+    frmMain* w = logOn();
+    ASSERT_NE(w, nullptr);
+    open(w, "K12");
+    EXPECT_FALSE(w->StatusBarMain()->text(QStringLiteral("Status")).startsWith(QStringLiteral("SetNewCatalog: ")));
+    Session().gbRunningFromIDE = true;
+    open(w, "K14");
+    EXPECT_TRUE(w->StatusBarMain()->text(QStringLiteral("Status")).startsWith(QStringLiteral("SetNewCatalog: ")));
+}
+
+TEST_P(CatalogSwitch, TheSchedulePaneAndItsDatePicker) {
+    frmMain* w = logOn();
+    ASSERT_NE(w, nullptr);
+    open(w, "K12");
+    EXPECT_EQ(w->SSSplitter()->keys(), QStringList({"Bar", "Title", "Grid"}));
+    bool shown = true;
+    w->ShowSchedulePane(shown);
+    w->SchedMain()->parentWidget()->show();
+    QApplication::processEvents();
+    // An empty schedule shows today in the picker.
+    w->SyncDatePicker();
+    EXPECT_EQ(w->datSelect()->value().toDateTime().date(), QDate::currentDate());
+    // A date before the picker's range shows its earliest date.
+    w->datSelect()->setMinimum(QDateTime(QDate(2000, 1, 1), QTime(0, 0)));
+    w->SchedMain_SelectedDateChanged(vb::DateToSerial(QDateTime(QDate(1999, 6, 1), QTime(0, 0))));
+    EXPECT_EQ(w->datSelect()->value().toDateTime().date(), QDate(2000, 1, 1));
+    // The schedule fills the pane below toolbar and caption, never with a negative height.
+    EXPECT_GE(w->SchedMain()->height(), 0);
+    EXPECT_EQ(w->SchedMain()->width(), w->SchedMain()->parentWidget()->width());
+    shoot(w, QStringLiteral("mainwindow-schedule-pane"));
+}
+
+TEST_P(CatalogSwitch, TheEditScreenIsClosedToTheStartPageAndUnloadIsHarmless) {
+    frmMain* w = logOn();
+    ASSERT_NE(w, nullptr);
+    qztest::dialogs().clear();
+    w->ShowEditScreen(true);
+    w->ShowEditScreen(false);
+    EXPECT_TRUE(qztest::dialogs().messages().isEmpty());
+    EXPECT_EQ(Session().gcolRunning.Count(), 0);
+    w->UnloadForm(QStringLiteral("Cat12-1"));
+    w->UnloadForm(QStringLiteral("Cat12-1"));
+    qint32 kind = 7;
+    EXPECT_EQ(w->FindControlValue(QStringLiteral("Name"), kind, false).toString(), QString());
+    EXPECT_EQ(kind, 7);
+}
+
+TEST_P(CatalogSwitch, TheHomeButtonNeedsBrandingAUserAndStartPageObjects) {
+    frmMain* w = logOn();
+    ASSERT_NE(w, nullptr);
+    struct Loaded : EmptyBrandingInfo {
+        bool IsLoaded() const override { return true; }
+    };
+    Session().goBranding = std::make_shared<Loaded>();
+    Session().gbStartTabsDone = true;
+    const struct { int texts, reports, buttons; bool system; bool shown; } cases[] = {
+        {1, 0, 0, false, true}, {0, 0, 2, false, true}, {0, 0, 0, false, false}, {0, 1, 0, true, false}};
+    for (const auto& c : cases) {
+        w->SetStartPageCounts(c.texts, c.reports, c.buttons);
+        if (!c.system) {
+            open(w, "K12");
+            EXPECT_EQ(w->btnHome()->isVisibleTo(w), c.shown) << c.texts << c.reports << c.buttons;
+        }
+        Session().gbSystemMode = c.system;
+        w->SetNewCatalog(0);
+        EXPECT_EQ(w->btnHome()->isVisibleTo(w), c.shown) << c.texts << c.reports << c.buttons << c.system;
+    }
+    Session().gbSystemMode = false;
+}
+
+TEST_P(CatalogSwitch, TabsFilterTheGridAndLeavingACatalogKeepsItsLastUsedRow) {
+    frmMain* w = logOn();
+    ASSERT_NE(w, nullptr);
+    open(w, "K12");
+    EXPECT_EQ(w->jsgxMain()->rowCount(), 3) << "tab 1, filter North";
+    w->tabFilters()->setSelected(3);
+    QApplication::processEvents();
+    EXPECT_EQ(w->jsgxMain()->rowCount(), 2) << "tab 3, filter A names";
+
+    auto lastUsed = [this](long catalog) {
+        ado::Connection c;
+        c.Open(m_db->connectionString());
+        ado::Recordset rs = c.Execute(
+            QStringLiteral("SELECT COUNT(*) FROM qzGroupUsersViewsLastUsed WHERE qzCatalogId = %1").arg(catalog));
+        return rs.Fields(0).Value().toInt();
+    };
+    // The node on show changes nothing; leaving the catalog writes its last-used row.
+    open(w, "K12");
+    EXPECT_EQ(lastUsed(12), 0);
+    open(w, "K14");
+    EXPECT_EQ(lastUsed(12), 1);
+    EXPECT_EQ(lastUsed(14), 0);
+    open(w, "K0");
+    EXPECT_EQ(lastUsed(14), 1);
+}
+
+TEST_P(CatalogSwitch, TheEditScreenWaitsForAHalfEditedRowAndOneRowAtATime) {
+    frmMain* w = logOn();
+    ASSERT_NE(w, nullptr);
+    open(w, "K12");
+    widgets::GridControl* grid = w->jsgxMain();
+    ASSERT_GE(grid->rowCount(), 3);
+    // Three rows selected: one row at a time.
+    grid->tableView()->selectAll();
+    qztest::dialogs().clear();
+    qztest::dialogs().expectMsgBox();
+    w->ShowEditScreen(false);
+    EXPECT_EQ(qztest::dialogs().messages(), QStringList{"Please change only one row at a time."});
+    EXPECT_EQ(Session().gcolRunning.Count(), 0);
+    // A change started in the current row: texts 168, 169 and 170, for both commands.
+    grid->clearSelection();
+    grid->setRow(1);
+    grid->setCol(2);
+    grid->editCurrentCell();
+    ASSERT_TRUE(grid->editPending());
+    for (bool add : {false, true}) {
+        qztest::dialogs().clear();
+        qztest::dialogs().expectMsgBox();
+        w->ShowEditScreen(add);
+        EXPECT_EQ(qztest::dialogs().messages(),
+                  QStringList{"A change has been started in the current row.\rPlease press <escape> to cancel the "
+                              "change, \ror move to another row to complete the change."});
+    }
+    EXPECT_EQ(Session().gcolRunning.Count(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, CatalogSwitch, ::testing::Values(adotest::Engine::Sqlite, adotest::Engine::Postgres),
+                         [](const auto& info) { return adotest::engineName(info.param).toStdString(); });
