@@ -1,14 +1,18 @@
--- The demo's shared rows: the button group "Sales", its cell formats, the overdue row
+-- The demo's shared rows: the user who works with the demo (the loader binds
+-- :demo_user and :demo_password_hash, the hash of the password given at creation), the
+-- button group "Sales", its cell formats, the overdue row
 -- format, the "This year" filter tab of Orders, the script that dates a new order and
 -- the Orders report format.
 -- @rows
+INSERT INTO qzGroupUsers (qzUserId, qzUserPassword) VALUES (:demo_user, :demo_password_hash);
+INSERT INTO qzGroupUsersContainer (qzUserId, qzGroup) VALUES (:demo_user, 'Users');
 INSERT INTO qzUserConfigButtonGroup (qzUserConfigButtonGroup, qzUserConfigButtonDesc, qzUseSmallIcons)
 VALUES (2, 'Sales', FALSE);
 INSERT INTO qzUserConfigFormat (qzFormatName, qzFormatString, qzNumericDecimals, qzTypeCurrency)
 VALUES ('Currency', '#,##0.00', 2, TRUE);
 INSERT INTO qzUserConfigFormat (qzFormatName, qzFormatString, qzNumericDecimals, qzTypeCurrency,
   qzFooterFunction, qzFooterFormat, qzFooterPrefix)
-VALUES ('CAST CURRENCY TOTAL', '#,##0.00', 2, TRUE, 'SUM', '#,##0.00', 'Total ');
+VALUES ('CAST CURRENCY TOTAL', '#,##0.00', 2, TRUE, 'SUM', '#,##0.00', '');
 INSERT INTO qzUserConfigFormat (qzFormatName, qzFormatString)
 VALUES ('Short Date', 'dd mmm yyyy');
 -- An order is overdue when its due date has passed and it has not been shipped.

@@ -37,6 +37,11 @@ void expectTheDemo(ado::Connection& conn)
     EXPECT_EQ(scalar(conn, "SELECT COUNT(*) FROM Orders WHERE OrderId NOT IN (SELECT OrderId FROM OrderLines)").toInt(),
               0);
     EXPECT_EQ(scalar(conn, "SELECT MAX(OrderDate) FROM Orders").toDate(), kToday.addDays(-3));
+    // Demo works with the catalogs: a member of Users, with the generator's views.
+    EXPECT_EQ(scalar(conn, "SELECT qzGroup FROM qzGroupUsersContainer WHERE qzUserId = 'Demo'").toString(), "Users");
+    EXPECT_EQ(scalar(conn, "SELECT COUNT(*) FROM qzUserConfigCatalogViews WHERE qzUserId = 'Demo' AND "
+                           "qzCatalogId = 3").toInt(),
+              3);
 
     // The menu catalogs in the order of the button bar, all in group "Sales".
     clsEncodeEncr enc;

@@ -1,6 +1,7 @@
-// The demo walked as a user walks it: the program's own start-up on a fresh demo
-// database, the log-on dialog filled in with the keyboard, then the main window through
-// its buttons and keys. Every step is checked in the window and in the database, and
+// The demo walked as its users walk it: the program's own start-up on a fresh demo
+// database, SYSTEM's designer session, then the user Demo with the Sales catalogs; the
+// log-on dialog filled in with the keyboard, the main window worked through its buttons
+// and keys. Every step is checked in the window and in the database, and
 // leaves a numbered screenshot under build/screenshots/e2e/ (one folder per engine).
 #include "catalog/seed/DemoApplication.h"
 #include "commands/Links.h"
@@ -14,11 +15,15 @@
 #include "platform/ado/Recordset.h"
 #include "platform/vb/Error.h"
 #include "platform/widgets/buttonbar/ButtonBar.h"
+#include "platform/widgets/grid/GridControl.h"
 #include "platform/win/Registry.h"
 #include "recordform/form/frmSingle.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDate>
+#include <QToolButton>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -157,38 +162,104 @@ protected:
     int m_step = 0;
 };
 
-TEST_P(DemoWalk, SystemLogsOnAndWalksTheSalesCatalogs)
+// The view list of the main toolbar: the combo box whose entries hold `entry`.
+QComboBox* viewList(frmMain* main, const QString& entry)
+{
+    for (QComboBox* c : main->findChildren<QComboBox*>())
+        if (c->isVisible() && c->findText(entry) >= 0)
+            return c;
+    return nullptr;
+}
+
+// Picks an entry of a combo box with the arrow keys, as a user does.
+void pickWithKeys(QComboBox* combo, const QString& entry)
+{
+    const int wanted = combo->findText(entry);
+    combo->setFocus();
+    while (combo->currentIndex() != wanted)
+        QTest::keyClick(combo, combo->currentIndex() < wanted ? Qt::Key_Down : Qt::Key_Up);
+    QApplication::processEvents();
+}
+
+TEST_P(DemoWalk, SystemDesignsAndDemoWorksWithTheSalesCatalogs)
 {
     ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Orders")), 320);
 
-    // Log on as SYSTEM in the dialog, typing as a user types.
+    // SYSTEM logs on in the dialog, typing as a user types: the designer's window.
     frmMain* main = start([this](LoginDialog& d) {
         d.txtUser->clear();
         QTest::keyClicks(d.txtUser, QStringLiteral("SYSTEM"));
         QTest::keyClicks(d.txtPass, kPassword);
-        shot(&d, QStringLiteral("log-on"));
+        shot(&d, QStringLiteral("log-on-system"));
         QTest::mouseClick(d.cmdOK, Qt::LeftButton);
     });
     ASSERT_NE(main, nullptr) << "the log-on did not reach the main window";
-    EXPECT_EQ(Session().gstrUser.toUpper(), QStringLiteral("SYSTEM"));
     EXPECT_EQ(main->windowTitle(), QStringLiteral("Quillark Demo - Set Up"));
     EXPECT_TRUE(main->isReady());
-    shot(main, QStringLiteral("start-page"));
+    // The designer's button bar holds the system set; the Sales catalogs are the users'.
+    for (int g = 1; g <= main->jsbbMain()->groupCount(); ++g)
+        EXPECT_NE(main->jsbbMain()->groupCaption(g), QStringLiteral("Sales"));
+    shot(main, QStringLiteral("designer"));
 
-    // Not walked yet, each waits for what the program cannot do yet:
-    // open Orders from the button bar: SYSTEM's button bar holds the system set only, and a
-    //   chosen catalog still shows the start page (catalog activation and switching);
-    // group by customer and back, find an order, open it in the record form, change its date
-    //   and one line, save and see the new amount: all need an open Orders grid;
-    // add an order (the script dates it), cancel a change, delete after the question: the
-    //   record form's navigation and events are not in the main window yet;
-    // preview the Orders report, write it as PDF and mail it: need the open grid too.
-
-    // Log off with the keys of the File menu: the window closes and a new session is asked.
+    // Log off with the keys of the File menu: the window closes, a new session is asked.
     main->activateWindow();
     QTest::keyClick(main, Qt::Key_F11, Qt::ControlModifier);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(Session().gbLoggedOff);
+    ASSERT_TRUE(modMain::TakeNewSessionRequest());
+
+    // Demo logs on in the new session's dialog: the Sales catalogs on the button bar.
+    main = start([this](LoginDialog& d) {
+        d.txtUser->clear();
+        QTest::keyClicks(d.txtUser, QString::fromLatin1(catalog::seed::kDemoUser));
+        QTest::keyClicks(d.txtPass, kPassword);
+        shot(&d, QStringLiteral("log-on-demo"));
+        QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+    });
+    ASSERT_NE(main, nullptr) << "Demo's log-on did not reach the main window";
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("Quillark Demo"));
+    widgets::ButtonBar* bar = main->jsbbMain();
+    ASSERT_EQ(bar->groupCount(), 1);
+    EXPECT_EQ(bar->groupCaption(1), QStringLiteral("Sales"));
+    EXPECT_EQ(bar->buttonKeys(1), QStringList({"K1", "K2", "K3", "K4"}));
+    shot(main, QStringLiteral("start-page"));
+
+    // Orders from the button bar: the grid shows this year's orders, the first filter tab.
+    const long thisYear = count(QStringLiteral("SELECT COUNT(*) FROM Orders WHERE OrderDate >= #1/1/%1#")
+                                    .arg(QDate::currentDate().year()));
+    ASSERT_GT(thisYear, 0);
+    QTest::mouseClick(bar->button(QStringLiteral("K3")), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(main->currentCatalog(), 3);
+    widgets::GridControl* grid = main->jsgxMain();
+    ASSERT_TRUE(grid->isVisible());
+    EXPECT_EQ(grid->recordCount(), thisYear);
+    EXPECT_EQ(grid->groupCount(), 0);
+    shot(main, QStringLiteral("orders"));
+
+    // Group by customer with the view of that name, and back to the plain list.
+    QComboBox* views = viewList(main, QStringLiteral("Users: By Customer"));
+    ASSERT_NE(views, nullptr) << "no view list offering the grouped view";
+    const QString plain = views->currentText();
+    pickWithKeys(views, QStringLiteral("Users: By Customer"));
+    EXPECT_EQ(grid->groupCount(), 1);
+    EXPECT_EQ(grid->recordCount(), thisYear);
+    shot(main, QStringLiteral("orders-by-customer"));
+    pickWithKeys(views, plain);
+    EXPECT_EQ(grid->groupCount(), 0);
+    shot(main, QStringLiteral("orders-again"));
+
+    // Not walked yet (to come with the second part of the demo):
+    // find an order through the find bar; open it in the record form, change its date and
+    // one order line, save and see the grid's new amount; add an order (the script dates
+    // it), cancel a change and see nothing written, delete the added order after the
+    // question; preview the Orders report, write it as PDF and mail it to the tests' SMTP
+    // server.
+
+    // Log off again.
+    main->activateWindow();
+    QTest::keyClick(main, Qt::Key_F11, Qt::ControlModifier);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(modMain::TakeNewSessionRequest());
     for (QWidget* w : QApplication::topLevelWidgets())
         EXPECT_FALSE(qobject_cast<frmMain*>(w) && w->isVisible()) << "the main window is still open";

@@ -50,5 +50,6 @@ UPDATE qzUserConfigCatalogDetails
        qzFieldDisplayChars = 12
  WHERE qzCatalogId = 3 AND qzFieldName = 'Amount';
 UPDATE qzUserConfigCatalogDetails
-   SET qzFormatName = 'CAST MEMO'
+   SET qzFormatName = 'CAST MEMO',
+       qzVisibleInGrid = FALSE
  WHERE qzCatalogId = 3 AND qzFieldName = 'Notes';

@@ -141,7 +141,7 @@ void CreateDemoDatabase(const QString& connectionString, const QString& systemPa
                         const QString& password, const QDate& today)
 {
     createDatabase(connectionString, systemPassword, userId, password, QString::fromLatin1(seed::kDemoTitle),
-                   [&](ado::Connection& conn) { seed::LoadDemo(conn, today); });
+                   [&](ado::Connection& conn) { seed::LoadDemo(conn, today, systemPassword); });
 }
 
 UpgradeOutcome UpgradeSystemSet(const QString& connectionString, const QString& userId, const QString& password)

@@ -8,6 +8,7 @@
 #include "core/CZipTool.h"
 #include "platform/ado/Field.h"
 #include "platform/ado/Recordset.h"
+#include "platform/crypt/PasswordHash.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Variant.h"
 #include "platform/widgets/grid/GridLayout.h"
@@ -297,13 +298,17 @@ TableDef ParseDemoTable(const QString& statement)
     return t;
 }
 
-void LoadDemo(ado::Connection& conn, const QDate& today)
+void LoadDemo(ado::Connection& conn, const QDate& today, const QString& demoPassword)
 {
+    const QString hash = cipher::hashPassword(demoPassword);
+    if (demoPassword.isEmpty() || hash.isEmpty())
+        throw vb::Error(kErrDemo, QStringLiteral("The demo user needs a password."));
     const QList<TableDef> tables = demoTables();
     for (const TableDef& t : tables)
         for (const QString& s : ConfigSchema::createTableStatements(t, t.name, conn.Target()))
             conn.ExecuteNative(s);
-    LoadRows(conn, kCommonFile);
+    LoadRows(conn, kCommonFile, {{QStringLiteral("demo_password_hash"), hash},
+                                 {QStringLiteral("demo_user"), QString::fromLatin1(kDemoUser)}});
     const QStringList catalogFiles = SeedFilesIn(QStringLiteral("demo/catalogs"));
     for (const QString& file : catalogFiles)
         LoadRows(conn, file);

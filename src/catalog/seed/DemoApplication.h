@@ -16,7 +16,8 @@
 namespace catalog {
 
 // CreateApplicationDatabase with the demo inside the same transaction. The sample dates
-// are moved so that the last order lies three days before `today`.
+// are moved so that the last order lies three days before `today`. The demo's user Demo
+// (group Users, who works with the Sales catalogs) gets the password of SYSTEM.
 void CreateDemoDatabase(const QString& connectionString, const QString& systemPassword,
                         const QString& userId = QString(), const QString& password = QString(),
                         const QDate& today = QDate::currentDate());
@@ -25,6 +26,8 @@ namespace seed {
 
 // The demo's title, shown in the main window's caption.
 inline constexpr const char* kDemoTitle = "Quillark Demo";
+// The user who works with the demo's catalogs.
+inline constexpr const char* kDemoUser = "Demo";
 
 // A demo table statement: "CREATE TABLE name (column TYPE [PRIMARY KEY], ..., INDEX (c, ...))"
 // with the types COUNTER, INTEGER, VARCHAR(n), MEMO, DOUBLE, BOOLEAN, DATETIME, BLOB.
@@ -32,9 +35,9 @@ inline constexpr const char* kDemoTitle = "Quillark Demo";
 TableDef ParseDemoTable(const QString& statement);
 
 // Loads the demo into a database that holds a new system set and the application's base
-// rows: tables, catalogs, sample rows, the build's two passes, the start-up record and
-// the grouped view of Orders. Runs in the caller's transaction; throws vb::Error.
-void LoadDemo(ado::Connection& conn, const QDate& today);
+// rows: tables, catalogs, the user Demo, sample rows, the build's two passes, the start-up
+// record and the grouped view of Orders. Runs in the caller's transaction; throws vb::Error.
+void LoadDemo(ado::Connection& conn, const QDate& today, const QString& demoPassword);
 
 // Every application row (no password hash) and every row of the demo's tables, compiled
 // records and layouts unzipped, sorted: two creations on one day dump alike.
