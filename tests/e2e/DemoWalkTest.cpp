@@ -16,6 +16,7 @@
 #include "platform/vb/Error.h"
 #include "platform/widgets/buttonbar/ButtonBar.h"
 #include "platform/widgets/grid/GridControl.h"
+#include "platform/widgets/toolbar/ToolbarManager.h"
 #include "platform/win/Registry.h"
 #include "recordform/form/frmSingle.h"
 #include "support/TestSupport.h"
@@ -171,6 +172,16 @@ QComboBox* viewList(frmMain* main, const QString& entry)
     return nullptr;
 }
 
+// The button a user clicks for a main toolbar tool.
+QToolButton* toolButton(frmMain* main, const char* id)
+{
+    const widgets::Tool* tool = main->tlbMain()->findTool(QString::fromLatin1(id));
+    for (QToolButton* b : main->findChildren<QToolButton*>())
+        if (tool && b->isVisible() && b->defaultAction() == tool->action())
+            return b;
+    return nullptr;
+}
+
 // Picks an entry of a combo box with the arrow keys, as a user does.
 void pickWithKeys(QComboBox* combo, const QString& entry)
 {
@@ -249,12 +260,31 @@ TEST_P(DemoWalk, SystemDesignsAndDemoWorksWithTheSalesCatalogs)
     EXPECT_EQ(grid->groupCount(), 0);
     shot(main, QStringLiteral("orders-again"));
 
-    // Not walked yet (to come with the second part of the demo):
-    // find an order through the find bar; open it in the record form, change its date and
-    // one order line, save and see the grid's new amount; add an order (the script dates
-    // it), cancel a change and see nothing written, delete the added order after the
-    // question; preview the Orders report, write it as PDF and mail it to the tests' SMTP
-    // server.
+    // Find order 165 through the find bar: the filter button shows it, the field is
+    // chosen with the keys, the number typed and Enter pressed.
+    QToolButton* filter = toolButton(main, "ID_FINDBUTTON");
+    ASSERT_NE(filter, nullptr);
+    QTest::mouseClick(filter, Qt::LeftButton);
+    QApplication::processEvents();
+    QComboBox* fields = viewList(main, QStringLiteral("Order"));
+    ASSERT_NE(fields, nullptr) << "no find field list offering Order";
+    pickWithKeys(fields, QStringLiteral("Order"));
+    QLineEdit* value = nullptr;
+    for (QLineEdit* e : main->findChildren<QLineEdit*>())
+        if (e->isVisible() && !qobject_cast<QComboBox*>(e->parentWidget()))
+            value = e;
+    ASSERT_NE(value, nullptr) << "no find value box";
+    QTest::keyClicks(value, QStringLiteral("165"));
+    QTest::keyClick(value, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(grid->recordCount(), 1);
+    shot(main, QStringLiteral("find-order"));
+
+    // Not walked yet (to come with the second part of the demo): open the order in the
+    // record form, change its date and one order line, save and see the grid's new
+    // amount; add an order (the script dates it), cancel a change and see nothing written,
+    // delete the added order after the question; preview the Orders report, write it as
+    // PDF and mail it to the tests' SMTP server.
 
     // Log off again.
     main->activateWindow();
