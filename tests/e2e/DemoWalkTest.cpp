@@ -22,10 +22,12 @@
 #include "support/TestSupport.h"
 
 #include <QApplication>
+#include <QAction>
 #include <QComboBox>
 #include <QDate>
 #include <QToolButton>
 #include <QDir>
+#include <QPointer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -280,15 +282,37 @@ TEST_P(DemoWalk, SystemDesignsAndDemoWorksWithTheSalesCatalogs)
     EXPECT_EQ(grid->recordCount(), 1);
     shot(main, QStringLiteral("find-order"));
 
-    // Not walked yet (to come with the second part of the demo): open the order in the
-    // record form, change its date and one order line, save and see the grid's new
+    // Open it in the record form with the Edit button, and close the form unchanged.
+    QToolButton* edit = toolButton(main, "ID_EDIT");
+    ASSERT_NE(edit, nullptr);
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QApplication::processEvents();
+    QWidget* form = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != main && w->isVisible() && w->inherits("recordform::frmSingle"))
+            form = w;
+    ASSERT_NE(form, nullptr) << "no record form opened";
+    shot(form, QStringLiteral("order-form"));
+    QPushButton* cancel = nullptr;
+    for (QPushButton* b : form->findChildren<QPushButton*>())
+        if (b->isVisible() && b->text().remove(QLatin1Char('&')) == QLatin1String("Cancel"))
+            cancel = b;
+    ASSERT_NE(cancel, nullptr);
+    QPointer<QWidget> closing(form);
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(!closing || !closing->isVisible()) << "the record form stayed open";
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Orders")), 320);
+
+    // Not walked yet (to come with the second part of the demo): in the record form,
+    // change its date and one order line, save and see the grid's new
     // amount; add an order (the script dates it), cancel a change and see nothing written,
     // delete the added order after the question; preview the Orders report, write it as
     // PDF and mail it to the tests' SMTP server.
 
-    // Log off again.
-    main->activateWindow();
-    QTest::keyClick(main, Qt::Key_F11, Qt::ControlModifier);
+    // Log off again, with the File menu's entry.
+    main->tlbMain()->findTool(QStringLiteral("ID_LOGOFF"))->action()->trigger();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(modMain::TakeNewSessionRequest());
     for (QWidget* w : QApplication::topLevelWidgets())

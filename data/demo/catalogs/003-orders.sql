@@ -35,6 +35,7 @@ UPDATE qzUserConfigCatalogDetails
    SET qzFieldPrompt = 'Customer',
        qzShortPrompt = 'Customer',
        qzSubCatalogId = 41,
+       qzFieldDisplayChars = 30,
        qzMustInput = TRUE,
        qzMustInputErrorMsg = 'Choose the customer of the order.'
  WHERE qzCatalogId = 3 AND qzFieldName = 'CustomerId';

@@ -19,7 +19,8 @@ UPDATE qzUserConfigCatalogDetails
 UPDATE qzUserConfigCatalogDetails
    SET qzFieldPrompt = 'Customer',
        qzShortPrompt = 'Customer',
-       qzSubCatalogId = 41
+       qzSubCatalogId = 41,
+       qzFieldDisplayChars = 30
  WHERE qzCatalogId = 4 AND qzFieldName = 'CustomerId';
 UPDATE qzUserConfigCatalogDetails
    SET qzFieldPrompt = 'Name',
