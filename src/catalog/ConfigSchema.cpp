@@ -528,27 +528,32 @@ QStringList dropProtectionStatements(ado::SqlTarget target)
     return out;
 }
 
-QStringList resyncIdentityStatements(ado::SqlTarget target)
+QStringList resyncIdentityStatements(const TableDef& table, const QString& fullName, ado::SqlTarget target)
 {
     QStringList out;
     if (target != ado::SqlTarget::Postgres)
         return out;
     const auto q = [target](const QString& n) { return ado::QuoteIdentifier(n, target); };
-    for (const QString& name : allTableNames()) {
-        const TableDef* t = find(name);
-        for (const ColumnDef& c : t->columns) {
-            if (!c.identity)
-                continue;
-            // Past the highest key, and never back: nextval also moves past every number
-            // the sequence handed out before. An empty table is left alone, so that its
-            // first row still takes 1.
-            const QString seq = QStringLiteral("pg_get_serial_sequence(%1, %2)")
-                                    .arg(ado::SqlLiteral(q(name), target), ado::SqlLiteral(c.name, target));
-            out << QStringLiteral("SELECT setval(%1, GREATEST(MAX(%2), nextval(%1)), true) FROM %3 "
-                                  "HAVING COUNT(*) > 0")
-                       .arg(seq, q(c.name), q(name));
-        }
+    for (const ColumnDef& c : table.columns) {
+        if (!c.identity)
+            continue;
+        // Past the highest key, and never back: nextval also moves past every number
+        // the sequence handed out before. An empty table is left alone, so that its
+        // first row still takes 1.
+        const QString seq = QStringLiteral("pg_get_serial_sequence(%1, %2)")
+                                .arg(ado::SqlLiteral(q(fullName), target), ado::SqlLiteral(c.name, target));
+        out << QStringLiteral("SELECT setval(%1, GREATEST(MAX(%2), nextval(%1)), true) FROM %3 "
+                              "HAVING COUNT(*) > 0")
+                   .arg(seq, q(c.name), q(fullName));
     }
+    return out;
+}
+
+QStringList resyncIdentityStatements(ado::SqlTarget target)
+{
+    QStringList out;
+    for (const QString& name : allTableNames())
+        out << resyncIdentityStatements(*find(name), name, target);
     return out;
 }
 

@@ -92,6 +92,8 @@ QStringList createTableStatements(const TableDef& table, const QString& fullName
 // added with explicit keys (seeding); PostgreSQL only, empty for SQLite, whose
 // AUTOINCREMENT follows explicit keys by itself.
 QStringList resyncIdentityStatements(ado::SqlTarget target);
+// The same for one table under one of its full names (or a table of an application).
+QStringList resyncIdentityStatements(const TableDef& table, const QString& fullName, ado::SqlTarget target);
 
 } // namespace ConfigSchema
 

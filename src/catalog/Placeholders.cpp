@@ -662,7 +662,8 @@ std::optional<ado::Recordset> OpenExpandedRecordset(const ado::Recordset* rs, ca
         if (!complete)
             return std::nullopt;
         ado::Recordset result;
-        result.setCursorLocation(session().glngCursorLocation);
+        if (session().glngCursorLocation > 0) // 0: not chosen at log-on, the engine's default
+            result.setCursorLocation(session().glngCursorLocation);
         result.Open(sql, conn, ado::adOpenKeyset, lockType, ado::adCmdUnspecified);
         return result;
     } catch (const vb::Error& e) {

@@ -1,13 +1,15 @@
-// qzcreatedb [--title <text>] [--dump <file>] <connection string>
+// qzcreatedb [--title <text> | --demo] [--dump <file>] <connection string>
 // qzcreatedb --upgrade <connection string>
 // Creates a new application database with every configuration table, the user SYSTEM
-// and the designer's own catalogs (the system set), or rebuilds the system set of an
+// and the designer's own catalogs (the system set), with --demo also the demo application
+// and its sample rows, or rebuilds the system set of an
 // existing database from the seed built into the program. The SYSTEM password comes from the environment variable QZ_SYSTEM_PASSWORD
 // or, when that is unset, from the first line of standard input; never from the
 // command line, where other users of the machine could read it. A database server's
 // log-on password likewise comes from QZ_DB_PASSWORD (the user may stand in the
 // connection string as "User ID=...").
 #include "catalog/seed/CreateDatabase.h"
+#include "catalog/seed/DemoApplication.h"
 #include "catalog/seed/SeedDump.h"
 #include "platform/vb/Error.h"
 
@@ -48,6 +50,7 @@ struct Arguments {
     QString dumpFile;
     QString connection;
     bool upgrade = false;
+    bool demo = false;
 };
 
 std::optional<Arguments> parse(const QStringList& args)
@@ -59,12 +62,15 @@ std::optional<Arguments> parse(const QStringList& args)
             (arg == QLatin1String("--title") ? a.title : a.dumpFile) = args.at(++i);
         else if (arg == QLatin1String("--upgrade"))
             a.upgrade = true;
+        else if (arg == QLatin1String("--demo"))
+            a.demo = true;
         else if (arg.startsWith(QLatin1Char('-')) || !a.connection.isEmpty())
             return std::nullopt;
         else
             a.connection = arg;
     }
-    if (a.connection.isEmpty() || (a.upgrade && (!a.title.isEmpty() || !a.dumpFile.isEmpty())))
+    if (a.connection.isEmpty() || (a.upgrade && (!a.title.isEmpty() || !a.dumpFile.isEmpty() || a.demo))
+        || (a.demo && !a.title.isEmpty()))
         return std::nullopt;
     return a;
 }
@@ -73,7 +79,7 @@ void writeDump(const Arguments& a)
 {
     ado::Connection conn;
     conn.Open(a.connection, QString(), qEnvironmentVariable("QZ_DB_PASSWORD"));
-    const QStringList lines = catalog::seed::Dump(conn);
+    const QStringList lines = a.demo ? catalog::seed::DemoDump(conn) : catalog::seed::Dump(conn);
     conn.Close();
     QSaveFile out(a.dumpFile);
     if (!out.open(QIODevice::WriteOnly))
@@ -97,10 +103,11 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const std::optional<Arguments> a = parse(app.arguments());
     if (!a) {
-        std::fputs("usage: qzcreatedb [--title <text>] [--dump <file>] <connection string>\n"
+        std::fputs("usage: qzcreatedb [--title <text> | --demo] [--dump <file>] <connection string>\n"
                    "       qzcreatedb --upgrade <connection string>\n"
                    "  The password of the user SYSTEM is read from QZ_SYSTEM_PASSWORD or standard input,\n"
                    "  a database server's log-on password from QZ_DB_PASSWORD.\n"
+                   "  --demo adds the demo application (Sales: customers, products, orders, contacts).\n"
                    "  --upgrade rebuilds the designer's catalogs of an existing database and keeps its data.\n"
                    "  Example: qzcreatedb --title 'Farm Shop' 'Provider=Microsoft.Jet.OLEDB.4.0;Data Source=app.db'\n",
                    stderr);
@@ -119,7 +126,10 @@ int main(int argc, char** argv)
         }
         QString password = qEnvironmentVariableIsSet("QZ_SYSTEM_PASSWORD") ? qEnvironmentVariable("QZ_SYSTEM_PASSWORD")
                                                                              : readPasswordLine();
-        catalog::CreateApplicationDatabase(a->connection, password, QString(), serverPassword, a->title);
+        if (a->demo)
+            catalog::CreateDemoDatabase(a->connection, password, QString(), serverPassword);
+        else
+            catalog::CreateApplicationDatabase(a->connection, password, QString(), serverPassword, a->title);
         password.fill(QLatin1Char(' '));
         std::fputs("Database created.\n", stdout);
         if (!a->dumpFile.isEmpty())

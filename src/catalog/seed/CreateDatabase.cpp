@@ -3,12 +3,15 @@
 #include "catalog/ConfigDatabase.h"
 #include "catalog/ConfigSchema.h"
 #include "catalog/build/StartupRecord.h"
+#include "catalog/seed/DemoApplication.h"
 #include "catalog/seed/SeedFiles.h"
 #include "catalog/seed/SystemSet.h"
 #include "platform/ado/Field.h"
 #include "platform/ado/Recordset.h"
 #include "platform/crypt/PasswordHash.h"
 #include "platform/vb/Error.h"
+
+#include <functional>
 
 namespace catalog {
 
@@ -86,8 +89,12 @@ void CreateConfigTables(ado::Connection& conn, const QString& systemPassword)
     });
 }
 
-void CreateApplicationDatabase(const QString& connectionString, const QString& systemPassword,
-                               const QString& userId, const QString& password, const QString& title)
+namespace {
+
+// The creation; `more` adds to the new database inside the same transaction.
+void createDatabase(const QString& connectionString, const QString& systemPassword, const QString& userId,
+                    const QString& password, const QString& title,
+                    const std::function<void(ado::Connection&)>& more)
 {
     refuseEmptyPassword(systemPassword);
     const int version = seed::SeedVersion();
@@ -104,6 +111,8 @@ void CreateApplicationDatabase(const QString& connectionString, const QString& s
                 WriteStartupConfig(false, conn);
                 seed::WriteSeedVersion(conn, version);
                 seed::CheckSystemSet(conn);
+                if (more)
+                    more(conn);
             });
         } catch (...) {
             conn.Close();
@@ -118,6 +127,21 @@ void CreateApplicationDatabase(const QString& connectionString, const QString& s
         }
         throw;
     }
+}
+
+} // namespace
+
+void CreateApplicationDatabase(const QString& connectionString, const QString& systemPassword,
+                               const QString& userId, const QString& password, const QString& title)
+{
+    createDatabase(connectionString, systemPassword, userId, password, title, {});
+}
+
+void CreateDemoDatabase(const QString& connectionString, const QString& systemPassword, const QString& userId,
+                        const QString& password, const QDate& today)
+{
+    createDatabase(connectionString, systemPassword, userId, password, QString::fromLatin1(seed::kDemoTitle),
+                   [&](ado::Connection& conn) { seed::LoadDemo(conn, today, systemPassword); });
 }
 
 UpgradeOutcome UpgradeSystemSet(const QString& connectionString, const QString& userId, const QString& password)

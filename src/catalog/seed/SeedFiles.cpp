@@ -13,6 +13,18 @@ constexpr int kErrSeedFile = 31010;
 
 QString resourcePath(const QString& name) { return QStringLiteral(":/seed/") + name; }
 
+int versionIn(const QString& name, const QString& what)
+{
+    QFile f(resourcePath(name));
+    if (!f.open(QIODevice::ReadOnly))
+        throw vb::Error(kErrSeedFile, QStringLiteral("The %1 version is missing from the program.").arg(what));
+    bool ok = false;
+    const int v = QString::fromUtf8(f.readAll()).trimmed().toInt(&ok);
+    if (!ok)
+        throw vb::Error(kErrSeedFile, QStringLiteral("The %1 version is not a whole number.").arg(what));
+    return v;
+}
+
 } // namespace
 
 SeedFile ParseSeedFile(const QString& name, const QString& text)
@@ -63,25 +75,18 @@ SeedFile ReadSeedFile(const QString& name)
     return ParseSeedFile(name, QString::fromUtf8(f.readAll()));
 }
 
-QStringList SystemCatalogFiles()
+QStringList SeedFilesIn(const QString& folder)
 {
-    QStringList names = QDir(resourcePath(QStringLiteral("system"))).entryList({QStringLiteral("*.sql")}, QDir::Files,
-                                                                               QDir::Name);
+    QStringList names = QDir(resourcePath(folder)).entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
     for (QString& n : names)
-        n.prepend(QStringLiteral("system/"));
+        n.prepend(folder + QLatin1Char('/'));
     return names;
 }
 
-int SeedVersion()
-{
-    QFile f(resourcePath(QStringLiteral("VERSION")));
-    if (!f.open(QIODevice::ReadOnly))
-        throw vb::Error(kErrSeedFile, QStringLiteral("The seed version is missing from the program."));
-    bool ok = false;
-    const int v = QString::fromUtf8(f.readAll()).trimmed().toInt(&ok);
-    if (!ok)
-        throw vb::Error(kErrSeedFile, QStringLiteral("The seed version is not a whole number."));
-    return v;
-}
+QStringList SystemCatalogFiles() { return SeedFilesIn(QStringLiteral("system")); }
+
+int SeedVersion() { return versionIn(QStringLiteral("VERSION"), QStringLiteral("seed")); }
+
+int DemoVersion() { return versionIn(QStringLiteral("demo/VERSION"), QStringLiteral("demo")); }
 
 } // namespace catalog::seed

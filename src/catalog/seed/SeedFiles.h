@@ -1,5 +1,5 @@
 #pragma once
-// The seed files embedded in the program (data/seed): each file's statements, split into
+// The seed files embedded in the program (data/seed, and data/demo as "demo/..."): each file's statements, split into
 // its "-- @rows" and "-- @fields" sections. A statement ends with ";" as the last
 // character of a line; lines beginning "--" between statements are comments.
 //
@@ -23,7 +23,11 @@ SeedFile ParseSeedFile(const QString& name, const QString& text);
 SeedFile ReadSeedFile(const QString& name);
 // "system/NNN-....sql" of every system catalog, in name (id) order.
 QStringList SystemCatalogFiles();
+// The .sql files of an embedded folder ("system", "demo/catalogs"), in name order.
+QStringList SeedFilesIn(const QString& folder);
 // The seed version (data/seed/VERSION).
 int SeedVersion();
+// The version of the demo application (data/demo/VERSION).
+int DemoVersion();
 
 } // namespace catalog::seed

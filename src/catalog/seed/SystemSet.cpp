@@ -61,26 +61,16 @@ qint64 run(ado::Connection& conn, const QString& file, const QString& statement)
     return changed;
 }
 
-// The system catalogs in the order both passes build them: highest id first, so that
+// The catalogs of a set in the order both passes build them: highest id first, so that
 // pick lists come before their users and no field is copied from a namesake.
-QList<long> systemIdsDescending(ado::Connection& conn)
+QList<long> idsDescending(ado::Connection& conn, bool bSystemMode)
 {
     QList<long> ids;
-    ado::Recordset rs = conn.Execute(QStringLiteral("SELECT qzCatalogId FROM qzZSystemConfigCatalog ORDER BY qzCatalogId DESC"));
+    ado::Recordset rs = conn.Execute(QStringLiteral("SELECT qzCatalogId FROM %1Catalog ORDER BY qzCatalogId DESC")
+                                         .arg(ConfigSchema::prefix(bSystemMode)));
     for (; !rs.IsEOF(); rs.MoveNext())
         ids << long(rs.Fields(0).Value().toInt());
     return ids;
-}
-
-void buildPass(ado::Connection& conn, int pass)
-{
-    CollectingAnswerer answerer;
-    const bool built = build::Run(conn, true, systemIdsDescending(conn));
-    if (!built || !answerer.messages().isEmpty()) {
-        QStringList reasons{QStringLiteral("The build of the system set (pass %1) failed:").arg(pass)};
-        reasons << answerer.messages();
-        throw vb::Error(kErrSeed, reasons.join(QLatin1Char('\n')));
-    }
 }
 
 long scalar(ado::Connection& conn, const QString& sql)
@@ -90,6 +80,19 @@ long scalar(ado::Connection& conn, const QString& sql)
 }
 
 } // namespace
+
+void BuildPass(ado::Connection& conn, bool bSystemMode, int pass)
+{
+    CollectingAnswerer answerer;
+    const bool built = build::Run(conn, bSystemMode, idsDescending(conn, bSystemMode));
+    if (!built || !answerer.messages().isEmpty()) {
+        QStringList reasons{(bSystemMode ? QStringLiteral("The build of the system set (pass %1) failed:")
+                                         : QStringLiteral("The build of the application (pass %1) failed:"))
+                                .arg(pass)};
+        reasons << answerer.messages();
+        throw vb::Error(kErrSeed, reasons.join(QLatin1Char('\n')));
+    }
+}
 
 void LoadRows(ado::Connection& conn, const QString& file, const QHash<QString, QString>& binds)
 {
@@ -138,10 +141,10 @@ void ApplyFields(ado::Connection& conn, const SeedFile& file)
 
 void BuildSystemSet(ado::Connection& conn)
 {
-    buildPass(conn, 1);
+    BuildPass(conn, true, 1);
     for (const QString& file : SystemCatalogFiles())
         ApplyFields(conn, ReadSeedFile(file));
-    buildPass(conn, 2);
+    BuildPass(conn, true, 2);
 }
 
 void WriteSeedVersion(ado::Connection& conn, int version)

@@ -18,6 +18,9 @@ void LoadSystemRows(ado::Connection& conn);
 // The @fields UPDATEs of one file; one that changes no row (a misspelt field name) fails,
 // naming the file and the statement.
 void ApplyFields(ado::Connection& conn, const SeedFile& file);
+// One build pass without a window over every catalog of the set, highest id first; any
+// message of the build fails it with the messages as reasons.
+void BuildPass(ado::Connection& conn, bool bSystemMode, int pass);
 // Build pass 1, every @fields UPDATE, build pass 2: the system set compiled.
 void BuildSystemSet(ado::Connection& conn);
 // PostgreSQL: every identity moved past the highest key.

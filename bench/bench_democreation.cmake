@@ -1,0 +1,1 @@
+target_link_libraries(bench_democreation PRIVATE qz_catalog_seed)

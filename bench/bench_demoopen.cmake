@@ -1,0 +1,1 @@
+target_link_libraries(bench_demoopen PRIVATE qz_mainwindow qz_catalog_seed Qt6::Widgets)

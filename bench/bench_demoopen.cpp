@@ -1,0 +1,97 @@
+// Opening the demo's Orders in its view grouped by customer (compiled record, view layout,
+// record source bound to the grid, group rows made) against opening the same record
+// source as a plain recordset and reading every row, in the same run.
+// Goal: at most 2 times.
+//   bench_demoopen [runs]   (default 5)
+
+#include "BenchTiming.h"
+
+#include "catalog/cCodeEnv.h"
+#include "catalog/seed/DemoApplication.h"
+#include "commands/MainTools.h"
+#include "core/SessionState.h"
+#include "grid/DropDownGridArray.h"
+#include "grid/RecordSourceLoading.h"
+#include "grid/ViewLayouts.h"
+#include "platform/ado/Field.h"
+#include "platform/ado/Recordset.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/widgets/grid/GridControl.h"
+#include "platform/widgets/toolbar/ToolbarManager.h"
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+// A message of the program would wait for a click: it is printed, and the run fails.
+class PrintingAnswerer : public ui::Answerer {
+public:
+    QVariant answer(const ui::DialogCall& call) override
+    {
+        std::fprintf(stderr, "message: %s\n", qPrintable(call.text));
+        ++messages;
+        return int(ui::vbOK);
+    }
+    int messages = 0;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    PrintingAnswerer answerer;
+    ui::setAnswerer(&answerer);
+    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
+    QTemporaryDir dir;
+    const QString cs = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + dir.filePath("demo.db");
+    catalog::CreateDemoDatabase(cs, QStringLiteral("Bench-Pw1"));
+    ado::Connection conn;
+    conn.Open(cs);
+    ado::Recordset view = conn.Execute(
+        QStringLiteral("SELECT qzViewId FROM qzUserConfigCatalogViews WHERE qzDisplayName = 'Users: By Customer'"));
+    const qint32 viewId = view.Fields(0).Value().toInt();
+    view.Close();
+    ado::Recordset source = conn.Execute(QStringLiteral("SELECT qzDataSource FROM qzUserConfigCatalog WHERE qzCatalogId = 3"));
+    const QString sql = source.Fields(0).Value().toString();
+    source.Close();
+    Session().gstrUser = QStringLiteral("SYSTEM");
+
+    QMainWindow window;
+    // The main toolbar's find bar, which the grid's filter reads.
+    widgets::ToolbarManager toolbars(&window);
+    modMain::BuildMainTools(toolbars, modMain::ToolbarImages(), {}, modMain::MainToolConditions{});
+    modMain::BuildMainToolbars(toolbars, modMain::MainToolConditions{});
+    long rows = 0;
+    const double grouped = bench::bestOf(runs, [&] {
+        cCodeEnv env;
+        env.InitCatConfig(3, conn, false);
+        env.EventsStart();
+        widgets::GridControl grid(&window);
+        DropDownGridArray dropDowns(&window);
+        grid.setTag(QString::number(viewId));
+        modMain::LoadView(viewId, grid, dropDowns, QStringLiteral("F1"), 0, 0, nullptr, nullptr, env);
+        QString formInstance = QStringLiteral("F1"), dataSource = sql;
+        modMain::LoadMainCatalog(grid, formInstance, dataSource, 0, toolbars, env, 0);
+        return grid.groupCount() == 1 ? long(grid.recordCount()) : -1L;
+    }, rows);
+    long plainRows = 0;
+    const double plain = bench::bestOf(runs, [&] {
+        ado::Recordset rs;
+        rs.Open(sql, conn, ado::adOpenKeyset, ado::adLockOptimistic);
+        long n = 0;
+        for (; !rs.IsEOF(); rs.MoveNext())
+            n += rs.Fields(0).Value().isValid() ? 1 : 0;
+        return n;
+    }, plainRows);
+    const double ratio = grouped / plain;
+    std::printf("Orders grouped by customer: %.1f ms (%ld rows); plain recordset: %.1f ms (%ld rows); ratio %.2f "
+                "(goal <= 2)\n",
+                grouped, rows, plain, plainRows, ratio);
+    return rows == plainRows && answerer.messages == 0 && ratio <= 2 ? 0 : 1;
+}

@@ -1,0 +1,16 @@
+-- The demo's own tables. Each CREATE TABLE is made for the engine by the loader: COUNTER
+-- is the key the database numbers, VARCHAR(n) a short text, MEMO a long text, DOUBLE a
+-- number with decimals, BOOLEAN a yes/no, DATETIME a date, BLOB a picture; PRIMARY KEY
+-- after a type makes that column the key, INDEX (columns) an index.
+-- @rows
+CREATE TABLE Countries (CountryName VARCHAR(40) PRIMARY KEY);
+CREATE TABLE Customers (CustomerId COUNTER, CustomerName VARCHAR(80), City VARCHAR(60),
+  Country VARCHAR(40), Phone VARCHAR(30), Notes MEMO);
+CREATE TABLE Products (ProductId COUNTER, ProductName VARCHAR(80), UnitPrice DOUBLE,
+  Discontinued BOOLEAN);
+CREATE TABLE Orders (OrderId COUNTER, OrderDate DATETIME, CustomerId INTEGER, DueDate DATETIME,
+  Shipped BOOLEAN, Notes MEMO, INDEX (CustomerId));
+CREATE TABLE OrderLines (LineId COUNTER, OrderId INTEGER, ProductId INTEGER, Quantity INTEGER,
+  UnitPrice DOUBLE, INDEX (OrderId));
+CREATE TABLE Contacts (ContactId COUNTER, CustomerId INTEGER, ContactName VARCHAR(80),
+  Email VARCHAR(80), Photo BLOB, INDEX (CustomerId));

@@ -1,0 +1,34 @@
+-- The demo's shared rows: the user who works with the demo (the loader binds
+-- :demo_user and :demo_password_hash, the hash of the password given at creation), the
+-- button group "Sales", its cell formats, the overdue row
+-- format, the "This year" filter tab of Orders, the script that dates a new order and
+-- the Orders report format.
+-- @rows
+INSERT INTO qzGroupUsers (qzUserId, qzUserPassword) VALUES (:demo_user, :demo_password_hash);
+INSERT INTO qzGroupUsersContainer (qzUserId, qzGroup) VALUES (:demo_user, 'Users');
+INSERT INTO qzUserConfigButtonGroup (qzUserConfigButtonGroup, qzUserConfigButtonDesc, qzUseSmallIcons)
+VALUES (2, 'Sales', FALSE);
+INSERT INTO qzUserConfigFormat (qzFormatName, qzFormatString, qzNumericDecimals, qzTypeCurrency)
+VALUES ('Currency', '#,##0.00', 2, TRUE);
+INSERT INTO qzUserConfigFormat (qzFormatName, qzFormatString, qzNumericDecimals, qzTypeCurrency,
+  qzFooterFunction, qzFooterFormat, qzFooterPrefix)
+VALUES ('CAST CURRENCY TOTAL', '#,##0.00', 2, TRUE, 'SUM', '#,##0.00', '');
+INSERT INTO qzUserConfigFormat (qzFormatName, qzFormatString)
+VALUES ('Short Date', 'dd mmm yyyy');
+-- An order is overdue when its due date has passed and it has not been shipped.
+INSERT INTO qzUserConfigFormatRow (qzFormatName, qzOrder, qzRuleName, qzDescription, qzField1,
+  qzOperator1, qzValue1, qzJoiner, qzField2, qzOperator2, qzValue2, qzForeColor, qzBackColor,
+  qzFontBold, qzFontItalic, qzFontStrikeThru, qzFontUnderline)
+VALUES ('Overdue', 1, 'Overdue', 'Due date passed and not shipped', '{{DueDate}}', '<', '{{@DATE}}',
+  'AND', '{{Shipped}}', '=', '0', 255, 16777215, TRUE, FALSE, FALSE, FALSE);
+INSERT INTO qzUserConfigCatalogFilters (qzFilter, qzOrder, qzFilterName, qzFilterExpression)
+VALUES ('Orders', 1, 'This year', '[OrderDate] >= #1/1/{@DATE,yyyy}#');
+INSERT INTO qzUserConfigEvents (qzCommandId, qzCommandName, qzCommand)
+VALUES (1, 'Date of a new order', 'DEFINE DATE SCREEN_OrderDate
+SCREEN_OrderDate = {@DATE}');
+INSERT INTO qzUserConfigCatalogCollection (qzCollection, qzCommandId, qzDescription, qzEventName, qzQualifier)
+VALUES ('Orders', 1, 'A new order is dated today', 'On_BeginFormAdd', '');
+INSERT INTO qzUserConfigFormatReport (qzReportFormat, qzReportName, qzHeaderLeft, qzHeader1Center,
+  qzHeader2Center, qzFooterLeft, qzFooterRight, qzIncludeMainEditData, qzDrawEditBoxLines,
+  qzExportFilePrefix, qzHtmlGridLinesPerPage)
+VALUES ('2', 'Orders', '%n', 'Orders by Customer', '%c', '%u', '%md', FALSE, TRUE, 'Orders', 100);

@@ -1,0 +1,143 @@
+// The demo application as created beside the system set: the same rows for two creations,
+// the catalogs in the button group "Sales", the grouped view of Orders, the order amounts
+// its record source computes, the sample dates moved to the day of creation, and the
+// table statements the loader understands. On SQLite and PostgreSQL.
+#include "catalog/CatalogTestDb.h"
+#include "catalog/ConfigReaders.h"
+#include "catalog/build/StartupRecord.h"
+#include "catalog/seed/DemoApplication.h"
+#include "core/clsEncodeEncr.h"
+#include "platform/ado/Field.h"
+#include "platform/ado/Recordset.h"
+#include "platform/vb/Error.h"
+#include "platform/vb/Variant.h"
+#include "platform/widgets/grid/GridLayout.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using ado::SqlTarget;
+
+namespace {
+
+const QString kPassword = QStringLiteral("Demo-Pw1");
+const QDate kToday(2027, 3, 15);
+
+QVariant scalar(ado::Connection& conn, const QString& sql)
+{
+    ado::Recordset rs = conn.Execute(sql);
+    return rs.IsEOF() ? QVariant() : rs.Fields(0).Value();
+}
+
+// Everything a newcomer meets first, checked in one created database.
+void expectTheDemo(ado::Connection& conn)
+{
+    EXPECT_EQ(scalar(conn, "SELECT qzAppName FROM qzUserConfigSiteInfo").toString(), "Quillark Demo");
+    EXPECT_EQ(scalar(conn, "SELECT COUNT(*) FROM Orders").toInt(), 320);
+    EXPECT_EQ(scalar(conn, "SELECT COUNT(*) FROM Orders WHERE OrderId NOT IN (SELECT OrderId FROM OrderLines)").toInt(),
+              0);
+    EXPECT_EQ(scalar(conn, "SELECT MAX(OrderDate) FROM Orders").toDate(), kToday.addDays(-3));
+    // Demo works with the catalogs: a member of Users, with the generator's views.
+    EXPECT_EQ(scalar(conn, "SELECT qzGroup FROM qzGroupUsersContainer WHERE qzUserId = 'Demo'").toString(), "Users");
+    EXPECT_EQ(scalar(conn, "SELECT COUNT(*) FROM qzUserConfigCatalogViews WHERE qzUserId = 'Demo' AND "
+                           "qzCatalogId = 3").toInt(),
+              3);
+
+    // The menu catalogs in the order of the button bar, all in group "Sales".
+    clsEncodeEncr enc;
+    const QString sales = enc.EncodeString(QStringLiteral("Sales"));
+    const QString startup = catalog::BuildStartupText(false, conn);
+    EXPECT_TRUE(startup.startsWith(QStringLiteral("SC,1,4,1,21,2,False,%1,%2,2,25,2,False,%1,%3,3,19,2,False,%1,%4,"
+                                                  "4,24,2,False,%1,%5")
+                                       .arg(sales, enc.EncodeString(QStringLiteral("Customers")),
+                                            enc.EncodeString(QStringLiteral("Products")),
+                                            enc.EncodeString(QStringLiteral("Orders")),
+                                            enc.EncodeString(QStringLiteral("Contacts")))))
+        << startup.toStdString();
+
+    // Orders as its grid reads it: the amount is the sum of the order's lines.
+    ado::Recordset orders;
+    orders.Open(QStringLiteral("SELECT OrderId, OrderDate, CustomerId, DueDate, Shipped, (SELECT SUM(Quantity * "
+                               "UnitPrice) FROM OrderLines WHERE OrderLines.OrderId = Orders.OrderId) AS Amount, Notes "
+                               "FROM Orders WHERE OrderId = 7"),
+                conn, ado::adOpenKeyset, ado::adLockReadOnly);
+    ASSERT_FALSE(orders.IsEOF());
+    const double lines =
+        scalar(conn, "SELECT SUM(Quantity * UnitPrice) FROM OrderLines WHERE OrderId = 7").toDouble();
+    EXPECT_GT(lines, 0);
+    EXPECT_DOUBLE_EQ(orders.Fields(QStringLiteral("Amount")).Value().toDouble(), lines);
+
+    // The grouped view: the default layout of Orders with one group level, on the customer.
+    ado::Recordset view = conn.Execute(
+        "SELECT qzGroup, qzLayout FROM qzUserConfigCatalogViews WHERE qzDisplayName = 'Users: By Customer'");
+    ASSERT_FALSE(view.IsEOF());
+    const std::optional<QString> text = widgets::layoutFromBytes(view.Fields(1).Value().toByteArray());
+    ASSERT_TRUE(text);
+    widgets::GridLayout layout;
+    ASSERT_TRUE(layout.fromJson(*text));
+    ASSERT_EQ(layout.groups.size(), 1u);
+    EXPECT_EQ(layout.column(layout.groups.front().column)->key(), "CustomerId");
+}
+
+class DemoCreation : public ::testing::TestWithParam<SqlTarget> {};
+
+TEST_P(DemoCreation, GivesTheSalesCatalogsAndTheSameRowsTwice)
+{
+    QTemporaryDir dirs[2];
+    QStringList dumps[2];
+    for (QStringList& dump : dumps) {
+        auto target = qztest::NewDatabaseTarget::make(GetParam(), dirs[&dump - dumps].path());
+        ASSERT_TRUE(target) << qztest::CatalogTestDb::lastError().toStdString();
+        catalog::CreateDemoDatabase(target->connectionString(), kPassword, {}, {}, kToday);
+        ado::Connection conn;
+        conn.Open(target->connectionString());
+        if (&dump == &dumps[0])
+            expectTheDemo(conn);
+        dump = catalog::seed::DemoDump(conn);
+        conn.Close();
+    }
+    ASSERT_GT(dumps[0].size(), 1500);
+    EXPECT_EQ(dumps[0], dumps[1]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, DemoCreation, ::testing::Values(SqlTarget::Sqlite, SqlTarget::Postgres),
+                         [](const ::testing::TestParamInfo<SqlTarget>& info) {
+                             return info.param == SqlTarget::Sqlite ? std::string("Sqlite") : std::string("Postgres");
+                         });
+
+TEST(DemoTables, ReadTheirTypesKeysAndIndexesAndRefuseTheRest)
+{
+    const catalog::TableDef t = catalog::seed::ParseDemoTable(
+        "CREATE TABLE Lines (LineId COUNTER, Note VARCHAR(30), Body MEMO, At DATETIME,\n  Price DOUBLE, Done BOOLEAN, "
+        "Photo BLOB, OrderId INTEGER, INDEX (OrderId, At))");
+    EXPECT_EQ(t.name, "Lines");
+    EXPECT_EQ(t.primaryKey, QStringList{"LineId"});
+    ASSERT_EQ(t.columns.size(), 8u);
+    EXPECT_TRUE(t.columns[0].identity);
+    EXPECT_EQ(t.columns[1].size, 30);
+    EXPECT_EQ(t.columns[2].type, catalog::ColumnType::Memo);
+    EXPECT_EQ(t.columns[6].type, catalog::ColumnType::Binary);
+    EXPECT_EQ(t.indexes, QList<QStringList>{QStringList({"OrderId", "At"})});
+    EXPECT_EQ(catalog::seed::ParseDemoTable("CREATE TABLE C (Name VARCHAR(40) PRIMARY KEY)").primaryKey,
+              QStringList{"Name"});
+
+    const struct {
+        const char* statement;
+        const char* reason;
+    } refused[] = {
+        {"CREATE TABLE T (A INTEGER)", "the table has no key"},
+        {"CREATE TABLE T (A COUNTER, B TEXT)", "a column it does not understand: B TEXT"},
+        {"CREATE TABLE T (A COUNTER, B INTEGER DEFAULT 1)", "a column it does not understand: B INTEGER DEFAULT 1"},
+        {"INSERT INTO T (A) VALUES (1)", "not a CREATE TABLE statement"},
+    };
+    for (const auto& c : refused) {
+        try {
+            catalog::seed::ParseDemoTable(QString::fromLatin1(c.statement));
+            ADD_FAILURE() << c.statement;
+        } catch (const vb::Error& e) {
+            EXPECT_TRUE(e.description().contains(QString::fromLatin1(c.reason))) << e.description().toStdString();
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,327 @@
+// The demo walked as its users walk it: the program's own start-up on a fresh demo
+// database, SYSTEM's designer session, then the user Demo with the Sales catalogs; the
+// log-on dialog filled in with the keyboard, the main window worked through its buttons
+// and keys. Every step is checked in the window and in the database, and
+// leaves a numbered screenshot under build/screenshots/e2e/ (one folder per engine).
+#include "catalog/seed/DemoApplication.h"
+#include "commands/Links.h"
+#include "core/CommandLine.h"
+#include "core/SessionState.h"
+#include "core/StartUp.h"
+#include "core/frmLogin.h"
+#include "mainwindow/frmMain.h"
+#include "platform/ado/Connection.h"
+#include "platform/ado/Field.h"
+#include "platform/ado/Recordset.h"
+#include "platform/vb/Error.h"
+#include "platform/widgets/buttonbar/ButtonBar.h"
+#include "platform/widgets/grid/GridControl.h"
+#include "platform/widgets/toolbar/ToolbarManager.h"
+#include "platform/win/Registry.h"
+#include "recordform/form/frmSingle.h"
+#include "support/TestSupport.h"
+
+#include <QApplication>
+#include <QAction>
+#include <QComboBox>
+#include <QDate>
+#include <QToolButton>
+#include <QDir>
+#include <QPointer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <functional>
+
+using ado::SqlTarget;
+
+namespace {
+
+const QString kPassword = QStringLiteral("Walk-Pw1");
+
+// A demo database that does not exist yet: a file, or a database on the tests' server
+// (dropped again at the end).
+class DemoTarget {
+public:
+    DemoTarget(SqlTarget target, const QString& folder)
+    {
+        if (target == SqlTarget::Sqlite) {
+            m_connection = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") +
+                           QDir(folder).filePath(QStringLiteral("demo.db"));
+            return;
+        }
+        const QString host = qEnvironmentVariable("QZ_TEST_PG_HOST");
+        if (host.isEmpty())
+            return;
+        m_server = QStringLiteral("%1,%2").arg(host, qEnvironmentVariable("QZ_TEST_PG_PORT"));
+        m_name = QStringLiteral("qz_e2e_%1").arg(QRandomGenerator::global()->generate64(), 0, 16);
+        m_connection = pg(m_name);
+    }
+    ~DemoTarget()
+    {
+        if (m_name.isEmpty())
+            return;
+        try {
+            ado::Connection admin;
+            admin.Open(pg(QStringLiteral("postgres")));
+            admin.Execute(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(m_name));
+        } catch (const vb::Error&) {
+        }
+    }
+    DemoTarget(const DemoTarget&) = delete;
+    DemoTarget& operator=(const DemoTarget&) = delete;
+    const QString& connection() const { return m_connection; }
+
+private:
+    QString pg(const QString& database) const
+    {
+        return QStringLiteral("Provider=SQLOLEDB;Data Source=%1;Initial Catalog=%2;User ID=%3")
+            .arg(m_server, database, qEnvironmentVariable("QZ_TEST_PG_USER"));
+    }
+    QString m_connection, m_server, m_name;
+};
+
+QString engineName(SqlTarget target) { return target == SqlTarget::Sqlite ? "sqlite" : "postgres"; }
+
+class DemoWalk : public ::testing::TestWithParam<SqlTarget> {
+protected:
+    void SetUp() override
+    {
+        m_target = std::make_unique<DemoTarget>(GetParam(), m_dir.path());
+        ASSERT_FALSE(m_target->connection().isEmpty()) << "QZ_TEST_PG_HOST is not set: no PostgreSQL server";
+        catalog::CreateDemoDatabase(m_target->connection(), kPassword);
+        m_db.Open(m_target->connection());
+
+        m_shots = QDir(QStringLiteral(QZ_SCREENSHOT_DIR "/") + engineName(GetParam()));
+        m_shots.removeRecursively();
+        m_shots.mkpath(QStringLiteral("."));
+
+        // The program as its entry sets it up, with its settings in the test's folder.
+        win::RegistryKey::setRootFolder(m_dir.filePath(QStringLiteral("registry")));
+        Session() = SessionState{};
+        Session().gstrAppPath = m_dir.path();
+        modMain::InstallScriptLinkExecutor();
+        recordform::RegisterRecordForm();
+        modMain::SetStartUpParts({[] { return new frmMain; }, {}, {}});
+        modMain::SetCommandArguments({QStringLiteral("-D"), m_target->connection()});
+    }
+    void TearDown() override
+    {
+        Session().gcolRunning.Clear();
+        modMain::SetCommandArguments({});
+        modMain::SetStartUpParts({});
+        qztest::closeAllWindows();
+        while (modMain::TakeNewSessionRequest()) {
+        }
+        win::RegistryKey::setRootFolder(QString());
+        m_db.Close();
+    }
+
+    // The step's picture, numbered in walking order.
+    void shot(QWidget* w, const QString& step)
+    {
+        QApplication::processEvents();
+        const QString file = m_shots.filePath(QStringLiteral("%1-%2.png").arg(++m_step, 2, 10, QLatin1Char('0')).arg(step));
+        EXPECT_TRUE(w->grab().save(file)) << file.toStdString();
+    }
+
+    long count(const QString& sql)
+    {
+        ado::Recordset rs = m_db.Execute(sql);
+        return rs.IsEOF() ? -1 : long(rs.Fields(0).Value().toLongLong());
+    }
+
+    // Starts the program; `dialog` works the log-on dialog as the user would.
+    frmMain* start(const std::function<void(LoginDialog&)>& dialog)
+    {
+        bool seen = false;
+        QTimer watch;
+        watch.setInterval(10);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            auto* d = qobject_cast<LoginDialog*>(QApplication::activeModalWidget());
+            if (!d || seen)
+                return;
+            seen = true;
+            dialog(*d);
+        });
+        watch.start();
+        modMain::Main();
+        watch.stop();
+        EXPECT_TRUE(seen) << "no log-on dialog";
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* m = qobject_cast<frmMain*>(w); m && m->isVisible())
+                return m;
+        return nullptr;
+    }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<DemoTarget> m_target;
+    ado::Connection m_db;
+    QDir m_shots;
+    int m_step = 0;
+};
+
+// The view list of the main toolbar: the combo box whose entries hold `entry`.
+QComboBox* viewList(frmMain* main, const QString& entry)
+{
+    for (QComboBox* c : main->findChildren<QComboBox*>())
+        if (c->isVisible() && c->findText(entry) >= 0)
+            return c;
+    return nullptr;
+}
+
+// The button a user clicks for a main toolbar tool.
+QToolButton* toolButton(frmMain* main, const char* id)
+{
+    const widgets::Tool* tool = main->tlbMain()->findTool(QString::fromLatin1(id));
+    for (QToolButton* b : main->findChildren<QToolButton*>())
+        if (tool && b->isVisible() && b->defaultAction() == tool->action())
+            return b;
+    return nullptr;
+}
+
+// Picks an entry of a combo box with the arrow keys, as a user does.
+void pickWithKeys(QComboBox* combo, const QString& entry)
+{
+    const int wanted = combo->findText(entry);
+    combo->setFocus();
+    while (combo->currentIndex() != wanted)
+        QTest::keyClick(combo, combo->currentIndex() < wanted ? Qt::Key_Down : Qt::Key_Up);
+    QApplication::processEvents();
+}
+
+TEST_P(DemoWalk, SystemDesignsAndDemoWorksWithTheSalesCatalogs)
+{
+    ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Orders")), 320);
+
+    // SYSTEM logs on in the dialog, typing as a user types: the designer's window.
+    frmMain* main = start([this](LoginDialog& d) {
+        d.txtUser->clear();
+        QTest::keyClicks(d.txtUser, QStringLiteral("SYSTEM"));
+        QTest::keyClicks(d.txtPass, kPassword);
+        shot(&d, QStringLiteral("log-on-system"));
+        QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+    });
+    ASSERT_NE(main, nullptr) << "the log-on did not reach the main window";
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("Quillark Demo - Set Up"));
+    EXPECT_TRUE(main->isReady());
+    // The designer's button bar holds the system set; the Sales catalogs are the users'.
+    for (int g = 1; g <= main->jsbbMain()->groupCount(); ++g)
+        EXPECT_NE(main->jsbbMain()->groupCaption(g), QStringLiteral("Sales"));
+    shot(main, QStringLiteral("designer"));
+
+    // Log off with the keys of the File menu: the window closes, a new session is asked.
+    main->activateWindow();
+    QTest::keyClick(main, Qt::Key_F11, Qt::ControlModifier);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(Session().gbLoggedOff);
+    ASSERT_TRUE(modMain::TakeNewSessionRequest());
+
+    // Demo logs on in the new session's dialog: the Sales catalogs on the button bar.
+    main = start([this](LoginDialog& d) {
+        d.txtUser->clear();
+        QTest::keyClicks(d.txtUser, QString::fromLatin1(catalog::seed::kDemoUser));
+        QTest::keyClicks(d.txtPass, kPassword);
+        shot(&d, QStringLiteral("log-on-demo"));
+        QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+    });
+    ASSERT_NE(main, nullptr) << "Demo's log-on did not reach the main window";
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("Quillark Demo"));
+    widgets::ButtonBar* bar = main->jsbbMain();
+    ASSERT_EQ(bar->groupCount(), 1);
+    EXPECT_EQ(bar->groupCaption(1), QStringLiteral("Sales"));
+    EXPECT_EQ(bar->buttonKeys(1), QStringList({"K1", "K2", "K3", "K4"}));
+    shot(main, QStringLiteral("start-page"));
+
+    // Orders from the button bar: the grid shows this year's orders, the first filter tab.
+    const long thisYear = count(QStringLiteral("SELECT COUNT(*) FROM Orders WHERE OrderDate >= #1/1/%1#")
+                                    .arg(QDate::currentDate().year()));
+    ASSERT_GT(thisYear, 0);
+    QTest::mouseClick(bar->button(QStringLiteral("K3")), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(main->currentCatalog(), 3);
+    widgets::GridControl* grid = main->jsgxMain();
+    ASSERT_TRUE(grid->isVisible());
+    EXPECT_EQ(grid->recordCount(), thisYear);
+    EXPECT_EQ(grid->groupCount(), 0);
+    shot(main, QStringLiteral("orders"));
+
+    // Group by customer with the view of that name, and back to the plain list.
+    QComboBox* views = viewList(main, QStringLiteral("Users: By Customer"));
+    ASSERT_NE(views, nullptr) << "no view list offering the grouped view";
+    const QString plain = views->currentText();
+    pickWithKeys(views, QStringLiteral("Users: By Customer"));
+    EXPECT_EQ(grid->groupCount(), 1);
+    EXPECT_EQ(grid->recordCount(), thisYear);
+    shot(main, QStringLiteral("orders-by-customer"));
+    pickWithKeys(views, plain);
+    EXPECT_EQ(grid->groupCount(), 0);
+    shot(main, QStringLiteral("orders-again"));
+
+    // Find order 165 through the find bar: the filter button shows it, the field is
+    // chosen with the keys, the number typed and Enter pressed.
+    QToolButton* filter = toolButton(main, "ID_FINDBUTTON");
+    ASSERT_NE(filter, nullptr);
+    QTest::mouseClick(filter, Qt::LeftButton);
+    QApplication::processEvents();
+    QComboBox* fields = viewList(main, QStringLiteral("Order"));
+    ASSERT_NE(fields, nullptr) << "no find field list offering Order";
+    pickWithKeys(fields, QStringLiteral("Order"));
+    QLineEdit* value = nullptr;
+    for (QLineEdit* e : main->findChildren<QLineEdit*>())
+        if (e->isVisible() && !qobject_cast<QComboBox*>(e->parentWidget()))
+            value = e;
+    ASSERT_NE(value, nullptr) << "no find value box";
+    QTest::keyClicks(value, QStringLiteral("165"));
+    QTest::keyClick(value, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(grid->recordCount(), 1);
+    shot(main, QStringLiteral("find-order"));
+
+    // Open it in the record form with the Edit button, and close the form unchanged.
+    QToolButton* edit = toolButton(main, "ID_EDIT");
+    ASSERT_NE(edit, nullptr);
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QApplication::processEvents();
+    QWidget* form = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != main && w->isVisible() && w->inherits("recordform::frmSingle"))
+            form = w;
+    ASSERT_NE(form, nullptr) << "no record form opened";
+    shot(form, QStringLiteral("order-form"));
+    QPushButton* cancel = nullptr;
+    for (QPushButton* b : form->findChildren<QPushButton*>())
+        if (b->isVisible() && b->text().remove(QLatin1Char('&')) == QLatin1String("Cancel"))
+            cancel = b;
+    ASSERT_NE(cancel, nullptr);
+    QPointer<QWidget> closing(form);
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(!closing || !closing->isVisible()) << "the record form stayed open";
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Orders")), 320);
+
+    // Not walked yet (to come with the second part of the demo): in the record form,
+    // change its date and one order line, save and see the grid's new
+    // amount; add an order (the script dates it), cancel a change and see nothing written,
+    // delete the added order after the question; preview the Orders report, write it as
+    // PDF and mail it to the tests' SMTP server.
+
+    // Log off again, with the File menu's entry.
+    main->tlbMain()->findTool(QStringLiteral("ID_LOGOFF"))->action()->trigger();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(modMain::TakeNewSessionRequest());
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(qobject_cast<frmMain*>(w) && w->isVisible()) << "the main window is still open";
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, DemoWalk, ::testing::Values(SqlTarget::Sqlite, SqlTarget::Postgres),
+                         [](const ::testing::TestParamInfo<SqlTarget>& info) {
+                             return engineName(info.param).toStdString();
+                         });
+
+} // namespace
