@@ -284,6 +284,8 @@ private:
     void objectData(int id, const QString& data) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void SaveSettingsOnClose();
+    // Saves the view on show and unloads the grid and its drop-down grids (frmMainClose.cpp).
+    void UnloadViewOnClose();
 
     // ---- the catalog grid's events (frmMainGridEvents.cpp) ----
     void connectGridEvents();
