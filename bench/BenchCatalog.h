@@ -3,6 +3,7 @@
 // pick columns in the record's encoding.
 
 #include "catalog/CompiledValues.h"
+#include "catalog/ConfigSchema.h"
 #include "catalog/cCodeEnv.h"
 #include "core/CZipTool.h"
 #include "core/SessionState.h"
@@ -59,14 +60,32 @@ inline bool openDatabase(const QTemporaryDir& dir, int rows, const std::function
     return true;
 }
 
-// Stores `lines` as the compiled record of catalog 12 and loads it into `env`; false
-// (after a message) when it does not load.
-inline bool loadCatalog12(ado::Connection& conn, const QStringList& lines, cCodeEnv& env)
+// The session of a benchmark that shows views: grid recordsets client-side, user "bench",
+// and the configuration tables of views and last-used views.
+inline void prepareViewSession(ado::Connection& conn)
+{
+    Session().glngGridCursorLocation = 3;
+    Session().gstrUser = QStringLiteral("bench");
+    for (const char* name : {"qzUserConfigCatalogViews", "qzGroupUsersViewsLastUsed"})
+        for (const QString& sql : catalog::ConfigSchema::createTableStatements(
+                 *catalog::ConfigSchema::find(QLatin1String(name)), QLatin1String(name), conn.Target()))
+            conn.Execute(sql);
+}
+
+// Stores `lines` as the compiled record of catalog `id`.
+inline void storeCatalog(ado::Connection& conn, int id, const QStringList& lines)
 {
     ado::Recordset xe;
     xe.Open(QStringLiteral("SELECT * FROM qzUserConfigCatalogXe"), conn, ado::adOpenKeyset, ado::adLockOptimistic);
     xe.AddNew({QStringLiteral("qzCatalogId"), QStringLiteral("qzConfig")},
-              {12, CZipTool().ZipUpData(lines.join(QStringLiteral("\r\n")))});
+              {id, CZipTool().ZipUpData(lines.join(QStringLiteral("\r\n")))});
+}
+
+// Stores `lines` as the compiled record of catalog 12 and loads it into `env`; false
+// (after a message) when it does not load.
+inline bool loadCatalog12(ado::Connection& conn, const QStringList& lines, cCodeEnv& env)
+{
+    storeCatalog(conn, 12, lines);
     if (env.InitCatConfig(12, conn, false))
         return true;
     std::fprintf(stderr, "cannot load the catalog\n");

@@ -7,7 +7,6 @@
 #include "BenchTiming.h"
 
 #include "BenchCatalog.h"
-#include "catalog/ConfigSchema.h"
 #include "grid/ViewLayouts.h"
 #include "mainwindow/frmMain.h"
 #include "platform/widgets/grid/GridControl.h"
@@ -72,12 +71,7 @@ int main(int argc, char** argv)
     ado::Connection conn;
     if (!bench::openDatabase(dir, rows, makeDatabase, conn))
         return 1;
-    Session().glngGridCursorLocation = 3;
-    Session().gstrUser = QStringLiteral("bench");
-    for (const char* name : {"qzUserConfigCatalogViews", "qzGroupUsersViewsLastUsed"})
-        for (const QString& sql : catalog::ConfigSchema::createTableStatements(
-                 *catalog::ConfigSchema::find(QLatin1String(name)), QLatin1String(name), conn.Target()))
-            conn.Execute(sql);
+    bench::prepareViewSession(conn);
     const QStringList lines{catalogLine(), bench::field(1, "Id", "N"), bench::field(2, "Name", "A"),
                             bench::field(3, "Quantity", "N"), bench::field(4, "Total", "N"), ruleLine(),
                             QStringLiteral("XA,4,0,0,0,0,1,0")};

@@ -337,9 +337,15 @@ void frmMain::RefreshCatalog() {
                 const widgets::Tool* find = m_tlbMain->findTool(QStringLiteral("ID_FINDVALUE"));
                 if ((find && !find->text().isEmpty()) || tab > 0)
                     modMain::BuildFilterFromFindBar(*m_grid, *m_tlbMain, *m_oEnv, tab, false, m_strFormId, m_nBeginTime);
+                if (!m_oEnv->strSchedule().isEmpty()) {
+                    CSchedLink().RebuildSchedItems(*m_schedMain, *m_grid, m_progress, *m_oEnv, m_lblSched,
+                                                   m_strFormId, m_nBeginTime);
+                    SyncDatePicker();
+                }
             }
             m_grid->setRedraw(true);
         }
+        modMain::ShowFreeResources();
     } catch (const vb::Error& e) {
         m_grid->setRedraw(true);
         m_bGridRefresh = false;
@@ -668,12 +674,14 @@ void frmMain::closeEvent(QCloseEvent* event) {
     }
     try {
         m_timer->stop();
+        m_grid->setRedraw(false);
         m_schedMain->setAutoRedraw(false);
         if (m_tlbMain->menuBar())
             m_tlbMain->menuBar()->setEnabled(false);
         if (m_settingsLoaded)
             SaveSettingsOnClose();
         m_settingsLoaded = false;
+        UnloadViewOnClose();
         s.glngFormCount = 0;
         modMain::RemoveAllCodeEnvs();
         m_oEnv.reset();

@@ -271,7 +271,9 @@ void frmMain::SetUpToolbars(const QString& helpText, const QString& aboutText) {
 
 void frmMain::LoadApplicationConfig(bool bSystemMode, mainwindow::CatalogList& list) {
     SessionState& s = Session();
-    s.goBranding = std::make_shared<EmptyBrandingInfo>();
+    s.goBranding = m_brandingMaker ? m_brandingMaker() : nullptr;
+    if (!s.goBranding)
+        s.goBranding = std::make_shared<EmptyBrandingInfo>();
     try {
         // The branding record is always the application's, also for SYSTEM.
         auto app = modMain::OpenCatalogConfig(-1, m_connection, false, ado::adLockReadOnly);

@@ -5,6 +5,7 @@
 #include "../platform/ado/AdoTestDatabase.h"
 #include "LogOnFixture.h"
 #include "catalog/ConfigDatabase.h"
+#include "catalog/cCodeEnv.h"
 #include "catalog/seed/CreateDatabase.h"
 #include "catalog/UserPasswords.h"
 #include "core/BrandingInfo.h"
@@ -68,6 +69,17 @@ protected:
         return out;
     }
     static bool toolVisible(frmMain* w, const char* id) { return w->tlbMain()->tool(QLatin1String(id))->isVisible(); }
+    // The find value in the catalog's last-used rows, one per row.
+    QStringList lastUsed(long catalog) const {
+        ado::Connection c;
+        c.Open(m_db->connectionString());
+        ado::Recordset rs = c.Execute(
+            QStringLiteral("SELECT qzFilterValue FROM qzGroupUsersViewsLastUsed WHERE qzCatalogId = %1").arg(catalog));
+        QStringList values;
+        for (; !rs.IsEOF(); rs.MoveNext())
+            values << rs.Fields(0).Value().toString();
+        return values;
+    }
 };
 
 } // namespace
@@ -223,21 +235,61 @@ TEST_P(CatalogSwitch, TabsFilterTheGridAndLeavingACatalogKeepsItsLastUsedRow) {
     QApplication::processEvents();
     EXPECT_EQ(w->jsgxMain()->rowCount(), 2) << "tab 3, filter A names";
 
-    auto lastUsed = [this](long catalog) {
-        ado::Connection c;
-        c.Open(m_db->connectionString());
-        ado::Recordset rs = c.Execute(
-            QStringLiteral("SELECT COUNT(*) FROM qzGroupUsersViewsLastUsed WHERE qzCatalogId = %1").arg(catalog));
-        return rs.Fields(0).Value().toInt();
-    };
     // The node on show changes nothing; leaving the catalog writes its last-used row.
     open(w, "K12");
-    EXPECT_EQ(lastUsed(12), 0);
+    EXPECT_EQ(lastUsed(12).size(), 0);
     open(w, "K14");
-    EXPECT_EQ(lastUsed(12), 1);
-    EXPECT_EQ(lastUsed(14), 0);
+    EXPECT_EQ(lastUsed(12).size(), 1);
+    EXPECT_EQ(lastUsed(14).size(), 0);
     open(w, "K0");
-    EXPECT_EQ(lastUsed(14), 1);
+    EXPECT_EQ(lastUsed(14).size(), 1);
+}
+
+TEST_P(CatalogSwitch, F5AfterACatalogRebuildWorksWithTheNewConfigurationAndKeepsTabsAndColumns) {
+    frmMain* w = logOn();
+    ASSERT_NE(w, nullptr);
+    w->Form_KeyDown(116, 0);
+    EXPECT_EQ(w->currentCatalog(), 0) << "F5 on the start page changes nothing";
+    open(w, "K12");
+    ASSERT_EQ(w->jsgxMain()->rowCount(), 3) << "tab 1, filter North";
+    const std::shared_ptr<cCodeEnv> before = w->codeEnv();
+    const int columns = w->jsgxMain()->columnCount();
+    {
+        ado::Connection c;
+        c.Open(m_db->connectionString());
+        c.Execute(QStringLiteral("UPDATE qzUserConfigCatalogFilters SET qzFilterName = 'Southern', "
+                                 "qzFilterExpression = 'City = ''South''' WHERE qzFilter = 'F12' AND qzOrder = 1"));
+        ASSERT_TRUE(catalog::build::Run(c, false, {12}));
+    }
+    w->Form_KeyDown(116, 0);
+    EXPECT_NE(w->codeEnv(), before);
+    EXPECT_EQ(w->codeEnv()->GetFilterName(0), QStringLiteral("Southern"));
+    EXPECT_EQ(w->jsgxMain()->rowCount(), 2) << "the selected tab filters with the rebuilt filter";
+    EXPECT_EQ(captions(w->tabFilters()), QStringList({"North", "South", "A names"})) << "tabs are not rebuilt";
+    EXPECT_EQ(w->jsgxMain()->columnCount(), columns);
+}
+
+TEST_P(CatalogSwitch, ClosingSavesTheViewOnShowAndUnloadsTheGrid) {
+    frmMain* w = logOn();
+    ASSERT_NE(w, nullptr);
+    open(w, "K14");
+    widgets::GridControl* grid = w->jsgxMain();
+    ASSERT_TRUE(grid->adoRecordset());
+    w->tlbMain()->tool(QStringLiteral("ID_FINDVALUE"))->setText(QStringLiteral("Left at the close"));
+    ASSERT_TRUE(w->close());
+    EXPECT_EQ(lastUsed(14), QStringList{"Left at the close"});
+    EXPECT_FALSE(grid->adoRecordset());
+    EXPECT_EQ(grid->columnCount(), 0);
+
+    // Closed on the start page, no view is saved.
+    frmMain* again = logOn();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->currentCatalog(), 14) << "the catalog on show at the close comes back";
+    open(again, "K0");
+    const QStringList left = lastUsed(14);
+    again->tlbMain()->tool(QStringLiteral("ID_FINDVALUE"))->setText(QStringLiteral("Not saved"));
+    ASSERT_TRUE(again->close());
+    EXPECT_EQ(lastUsed(14), left);
 }
 
 TEST_P(CatalogSwitch, TheEditScreenWaitsForAHalfEditedRowAndOneRowAtATime) {

@@ -2,6 +2,7 @@
 // and the help entry, which exists only for a help file present in the application folder.
 #include "../platform/ado/AdoTestDatabase.h"
 #include "LogOnFixture.h"
+#include "core/BrandingInfo.h"
 #include "platform/widgets/toolbar/ToolbarManager.h"
 
 #include <QApplication>
@@ -82,4 +83,35 @@ TEST_F(StartUpTitleHelp, AUsersHelpEntryNeedsItsFile)
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(Session().gstrHelpFile, m_dir.filePath(QStringLiteral("ledger.html")));
     EXPECT_TRUE(caption(w, "ID_HELP").contains(QStringLiteral("Ledger Help")));
+}
+
+namespace {
+
+// A packaged application's branding record whose system password is "Packaged-pw".
+class PackagedBranding : public EmptyBrandingInfo {
+public:
+    bool IsLoaded() const override { return true; }
+    bool IsSystemPassword(const QString& password) const override { return password == QLatin1String("Packaged-pw"); }
+};
+
+} // namespace
+
+TEST_F(StartUpTitleHelp, ABrandingRecordWithAnotherSystemPasswordLeavesSystemWithoutDesignerRights)
+{
+    modMain::SetStartUpParts({[] {
+                                  auto* w = new frmMain;
+                                  w->setBrandingMaker([] { return std::make_shared<PackagedBranding>(); });
+                                  return w;
+                              },
+                              {}, {}});
+    writeFile("design.html");
+    qztest::dialogs().expectMsgBox(); // no catalogs of the system set for SYSTEM here
+    frmMain* w = logOn("SYSTEM", "Sys-pw");
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(Session().goBranding && Session().goBranding->IsLoaded()) << "the supplied branding object is read";
+    EXPECT_FALSE(Session().gbSystemMode);
+    EXPECT_FALSE(Session().gbDesignerMode);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Ledger - Set Up"));
+    EXPECT_FALSE(caption(w, "ID_ABOUT").contains(QStringLiteral("Brackenfold's Quillark")));
+    EXPECT_TRUE(Session().gstrHelpFile.isEmpty()) << "the user's help file, absent here; never the designer's";
 }

@@ -99,6 +99,7 @@ struct RecordsetData {
     qsizetype pos = -1;
     quint64 seenVersion = 0;
     quint32 seenIds = 0;
+    quint64 viewChanges = ~quint64(0); // the rows' changes when filter and sort were last applied
     bool currentDeleted = false;
 
     QVariant filter = 0;

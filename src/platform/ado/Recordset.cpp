@@ -222,6 +222,7 @@ void RecordsetData::applyView() {
     view.assign(std::move(ids));
     seenIds = rows.idCount();
     seenVersion = rows.version();
+    viewChanges = rows.changes();
     pos = 0;
     currentDeleted = false;
 }
@@ -426,6 +427,15 @@ void Recordset::Close() {
     d->cachedId = ~0u;
 }
 
+// A clone on the first row of the list `from` has, shared until either changes it.
+static void shareView(RecordsetData& x, const RecordsetData& from) {
+    x.view = from.view;
+    x.seenIds = from.seenIds;
+    x.seenVersion = from.seenVersion;
+    x.viewChanges = from.viewChanges;
+    x.pos = 0;
+}
+
 Recordset Recordset::Clone(int lockType) const {
     d->requireOpen();
     Recordset c;
@@ -443,13 +453,26 @@ Recordset Recordset::Clone(int lockType) const {
     if (d->filter.metaType().id() == QMetaType::Int && d->filter.toInt() == 0 && d->sort.trimmed().isEmpty()) {
         // The same rows in the same order: the clone shares the list.
         d->sync();
-        x.view = d->view;
-        x.seenIds = d->seenIds;
-        x.seenVersion = d->seenVersion;
-        x.pos = 0;
+        shareView(x, *d);
     } else {
         x.applyView();
     }
+    return c;
+}
+
+Recordset Recordset::CloneView(int lockType) const {
+    Recordset c = Clone(lockType);
+    RecordsetData& x = *c.d;
+    if (d->filter.metaType().id() == QMetaType::Int && d->filter.toInt() == 0 && d->sort.trimmed().isEmpty())
+        return c;
+    x.filter = d->filter;
+    x.filterExpr = d->filterExpr;
+    x.sort = d->sort;
+    const RowSet& rows = d->shared->rows;
+    if (d->seenVersion == rows.version() && d->viewChanges == rows.changes())
+        shareView(x, *d);
+    else
+        x.applyView();
     return c;
 }
 

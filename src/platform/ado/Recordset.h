@@ -57,6 +57,9 @@ public:
     void Close();
     // A second cursor over the same rows, standing on the first row.
     Recordset Clone(int lockType = adLockUnspecified) const;
+    // The same with this cursor's filter and sort; their rows are shared, not sought again,
+    // while no row has changed since they were applied.
+    Recordset CloneView(int lockType = adLockUnspecified) const;
 
     bool IsBOF() const;
     bool IsEOF() const;

@@ -247,6 +247,35 @@ TEST_P(RecordsetTest, BookmarksFindTheirRowUnderEveryOrderAndCloneViewsStayApart
     EXPECT_EQ(rs.AbsolutePosition(), 2);
 }
 
+TEST_P(RecordsetTest, CloneViewKeepsFilterAndSortAndSeeksThemAgainAfterAChange) {
+    createCustomers();
+    Recordset rs = open(QStringLiteral("SELECT Id, Name FROM Customers ORDER BY Id"));
+    rs.setFilter(QStringLiteral("Name <> 'bob'"));
+    rs.setSort(QStringLiteral("Name DESC"));
+    auto names = [](Recordset r) {
+        QStringList out;
+        for (r.MoveFirst(); !r.IsEOF(); r.MoveNext())
+            out << r.Fields(QStringLiteral("Name")).Value().toString();
+        return out;
+    };
+    Recordset view = rs.CloneView();
+    EXPECT_EQ(view.Filter().toString(), QStringLiteral("Name <> 'bob'"));
+    EXPECT_EQ(view.Sort(), QStringLiteral("Name DESC"));
+    EXPECT_EQ(names(view), QStringList({"Cy", "Ann"}));
+    view.setFilter(0);
+    EXPECT_EQ(names(view).size(), 3);
+    EXPECT_EQ(names(rs), QStringList({"Cy", "Ann"})) << "the clone's own filter leaves the original alone";
+
+    // A row changed after the filter was set: the clone seeks its rows again.
+    rs.MoveLast();
+    rs.Fields(QStringLiteral("Name")).setValue(QStringLiteral("bob"));
+    rs.Update();
+    EXPECT_EQ(names(rs.CloneView()), QStringList({"Cy"}));
+    rs.setFilter(0);
+    rs.setSort(QString());
+    EXPECT_EQ(names(rs.CloneView()).size(), 3);
+}
+
 TEST_P(RecordsetTest, AddNewReadsBackIdentityAndDefaults) {
     createCustomers();
     Recordset rs = open(QStringLiteral("SELECT * FROM Customers"));

@@ -5,18 +5,8 @@
 namespace widgets {
 
 namespace {
-ado::Recordset readerOf(const ado::Recordset& rs)
-{
-    // A clone starts unsorted and unfiltered; each setting walks every row again, so only
-    // what the recordset has set is copied.
-    ado::Recordset reader = rs.Clone(ado::adLockReadOnly);
-    if (!rs.Sort().trimmed().isEmpty())
-        reader.setSort(rs.Sort());
-    const QVariant filter = rs.Filter();
-    if (filter.metaType().id() != QMetaType::Int || filter.toInt() != 0)
-        reader.setFilter(filter);
-    return reader;
-}
+// The grid reads the recordset's rows as its filter and sort leave them.
+ado::Recordset readerOf(const ado::Recordset& rs) { return rs.CloneView(ado::adLockReadOnly); }
 } // namespace
 
 RecordsetRowSource::RecordsetRowSource(const ado::Recordset& recordset, QObject* parent)
