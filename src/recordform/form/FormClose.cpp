@@ -114,6 +114,8 @@ bool frmSingle::UnloadForm(QCloseEvent*)
     try {
         stage = QStringLiteral("Error with terminate form event");
         raiseEvent(EventHooks::On_TerminateForm);
+        stage = QStringLiteral("Unable to save sub grid views");
+        SaveSubGridViews();
         stage = QStringLiteral("Unable to close record sets");
         m_pickLists.clear();
         m_rsForm = ado::Recordset();
