@@ -74,11 +74,11 @@ protected:
         xg[25] = encodeText(QStringLiteral("True"));
         xg[26] = encodeText(allowEdit ? QStringLiteral("True") : QStringLiteral("False"));
         lines << xg.join(QLatin1Char(','));
-        const QList<QList<std::pair<int, QString>>> defs{
-            {{3, "Id"}, {4, "Id"}, {14, "N"}, {22, "1"}},
-            {{3, "CustomerId"}, {4, "Customer"}, {14, "N"}, {22, "1"}},
-            {{3, "Item"}, {4, "Item"}, {5, "Item"}, {14, "A"}, {15, "1"}, {22, "1"}},
-            {{3, "Qty"}, {4, "Qty"}, {5, "Qty"}, {14, "N"}, {15, "1"}, {19, "1"}, {22, "1"}, {39, "1"}, {40, "99"}},
+        const QList<Row> defs{
+            field("Id", "N", 300, "Id"),
+            field("CustomerId", "N", 700, "Customer"),
+            with(field("Item", "A", 1100, "Item"), {{5, "Item"}, {15, "1"}}),
+            with(field("Qty", "N", 1500, "Qty"), {{5, "Qty"}, {15, "1"}, {19, "1"}, {39, "1"}, {40, "99"}}),
         };
         for (int i = 0; i < defs.size(); ++i) {
             QStringList cols(70);

@@ -179,6 +179,11 @@ public:
     void LoadEditGrids(int nIndex);
     void Combo1_Click(int nIndex);
     void SaveSubGridViews();
+    // A record form for the sub-grid's current row, or a new one (SubGridEvents.cpp).
+    void ShowSubEditScreen(int nIndex, bool bAdd);
+    void SubGridBeforeUpdate(int nIndex, bool* cancel);
+    void SubGridClick(int nIndex);
+    void SubGridKeyDown(int nIndex, int* keyCode, int shift);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
