@@ -145,6 +145,7 @@ void frmSingle::SetUpSubGrid(qint32 nIndex, qint32 nSubCatalog)
     modMain::ArrangeSingleToolbar(*field, *op, *find, *strip, *views);
     connect(views, &QComboBox::activated, this, [this, nIndex] { Combo1_Click(nIndex); });
     ConnectSubGrid(nIndex);
+    ConnectSubGridToolbar(nIndex);
 }
 
 void frmSingle::LoadEditGrids(int nIndex)
@@ -324,22 +325,69 @@ ado::Recordset frmSingle::GetGridLink(const QString& strCodeExpression)
     }
 }
 
-// Closing: the layout and last-used view of every loaded sub-grid.
+// Closing: the layout and last-used view of every sub-grid with a view; the find state
+// only when a find text is given.
 void frmSingle::SaveSubGridViews()
 {
     for (int s = 0; s < kGridSlots - 1; ++s) {
-        const GridSlot& slot = m_gridSlots[size_t(s)];
-        if (!slot.bGridLoaded || slot.nGridCatalog <= 0)
-            continue;
         widgets::GridControl* grid = gridEditSingle(s);
-        const qint32 view = grid && !grid->tag().isEmpty() ? grid->tag().toInt() : 0;
-        if (view <= 0)
+        if (!grid)
             continue;
-        modMain::SaveSingleView(view, *grid, m_env->conn(), m_env->bSystemMode(), slot.bGridLayoutChanged,
-                                slot.nGridCatalog, cboFind(s), cboOperator(s), txtSearch(s), tlbMain(s), nullptr);
+        try {
+            const qint32 view = grid->tag().isEmpty() ? 0 : grid->tag().toInt();
+            if (view <= 0)
+                continue;
+            const GridSlot& slot = m_gridSlots[size_t(s)];
+            QLineEdit* find = txtSearch(s);
+            if (find && !find->text().isEmpty())
+                modMain::SaveSingleView(view, *grid, m_env->conn(), m_env->bSystemMode(), slot.bGridLayoutChanged,
+                                        slot.nGridCatalog, cboFind(s), cboOperator(s), find, tlbMain(s), nullptr);
+            else
+                modMain::SaveSingleView(view, *grid, m_env->conn(), m_env->bSystemMode(), slot.bGridLayoutChanged,
+                                        slot.nGridCatalog, nullptr, nullptr, nullptr, nullptr, nullptr);
+            grid->clearAdoRecordset();
+            modMain::UnloadGrid(*grid);
+        } catch (const std::exception&) {
+        }
     }
+}
+
+void frmSingle::UnloadSubGrids()
+{
     if (m_grSingleDropDown)
         modMain::UnloadGridArray(*m_grSingleDropDown);
+}
+
+// A form opened from a sub-grid saved or deleted a row: every loaded sub-grid of that
+// catalog follows, keeping its find.
+void frmSingle::OnRecordUpdate(const QVariant& Bookmark, bool bAdd, bool bDelete, widgets::GridControl* grGrid,
+                               cCodeEnv* oEnv)
+{
+    if (!oEnv)
+        return;
+    try {
+        for (int s = 0; s < kGridSlots - 1; ++s) {
+            GridSlot& slot = m_gridSlots[size_t(s)];
+            widgets::GridControl* grid = gridEditSingle(s);
+            if (!slot.bGridLoaded || slot.nGridCatalog != oEnv->nCatalog() || !grid || !slot.oGridEnv)
+                continue;
+            const bool drawing = grid->redraw();
+            grid->setRedraw(false);
+            bool bMoveFailed = false;
+            // The grid the form was opened from is told where the row is; others are read again.
+            if (grid == grGrid)
+                modMain::RefreshGridAfterUpdate(Bookmark, bMoveFailed, bDelete, bAdd, *grid, *slot.oGridEnv,
+                                                m_frmCallingScreen, this, m_strFormInstance, m_nBeginTime);
+            else
+                modMain::RefreshGrid(*grid, modMain::RefreshRequery);
+            if (QLineEdit* find = txtSearch(s); find && !find->text().isEmpty())
+                modMain::FilterSingleGrid(*grid, *cboFind(s), *cboOperator(s), *find, *slot.oGridEnv, false);
+            grid->setRedraw(true);
+            if (drawing)
+                grid->update();
+        }
+    } catch (const std::exception&) {
+    }
 }
 
 } // namespace recordform

@@ -179,11 +179,16 @@ public:
     void LoadEditGrids(int nIndex);
     void Combo1_Click(int nIndex);
     void SaveSubGridViews();
+    void UnloadSubGrids();
     // A record form for the sub-grid's current row, or a new one (SubGridEvents.cpp).
     void ShowSubEditScreen(int nIndex, bool bAdd);
     void SubGridBeforeUpdate(int nIndex, bool* cancel);
     void SubGridClick(int nIndex);
     void SubGridKeyDown(int nIndex, int* keyCode, int shift);
+    // The sub-grid toolbar's keys and find (SubGridToolbar.cpp).
+    void tlbMain_ButtonClick(int nIndex, const QString& key);
+    void FindInSubGrid(int nIndex);
+    void PrintSubGrid(int nIndex);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -203,6 +208,7 @@ private:
     void CenterBottomButtons();
     void SetUpSubGrid(qint32 nIndex, qint32 nSubCatalog);
     void ConnectSubGrid(qint32 nIndex);
+    void ConnectSubGridToolbar(qint32 nIndex);
     void InitLoadFlags();
     void dropKey();
     QString expand(const QString& text, modMain::ExpandMode mode = modMain::ExpandMode::Text,
