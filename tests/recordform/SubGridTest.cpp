@@ -56,8 +56,6 @@ TEST_P(SubGrids, FirstShowingLoadsTheLastUsedViewAndLaterShowingsReadAgain)
     EXPECT_EQ(rows(f), 4);
     EXPECT_FALSE(f->gridSlot(2).bGridLoaded);
     EXPECT_TRUE(f->gridEditSingle(0)->redraw());
-    QApplication::processEvents();
-    shoot(f, QStringLiteral("frmSingle-subgrid"));
     EXPECT_TRUE(qztest::dialogs().messages().isEmpty()) << qztest::dialogs().messages().join('|').toStdString();
 }
 

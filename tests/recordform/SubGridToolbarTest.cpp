@@ -52,6 +52,11 @@ TEST_P(SubGrids, FindNarrowsTheRowsAndReleasingTheButtonShowsAllAgain)
     EXPECT_TRUE(modMain::FindBoxTag(*find).isEmpty());
     f->tlbMain_ButtonClick(0, "FINDNEXT");
     EXPECT_EQ(grid->rowCount(), 1);
+    EXPECT_TRUE(f->cboFind(0)->isVisible());
+    EXPECT_TRUE(find->isVisible());
+    f->resize(1000, 420);
+    f->ArrangeSubGridFind(0);
+    shoot(f, QStringLiteral("frmSingle-subgrid"));
 
     // A child form's save of this catalog reads the rows again and keeps the find.
     conn.Execute("INSERT INTO OrderLine (CustomerId, Item, Qty) VALUES (1, 'Nutmeg', 2)");

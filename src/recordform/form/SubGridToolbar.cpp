@@ -14,10 +14,13 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/widgets/grid/GridControl.h"
 #include "platform/widgets/toolbar/ButtonStrip.h"
+#include "platform/win/Twips.h"
+#include "recordform/layout/FormControls.h"
 #include "recordform/form/TitlePanel.h"
 #include "reports/GridPrinting.h"
 
 #include <QComboBox>
+#include <QLayout>
 #include <QLineEdit>
 
 namespace recordform {
@@ -82,13 +85,48 @@ void frmSingle::tlbMain_ButtonClick(int nIndex, const QString& key)
                 modMain::FilterSingleGrid(*grid, *cboFind(nIndex), *cboOperator(nIndex), *find, *slot.oGridEnv,
                                           false);
             }
-            modMain::ShowSingleFindBar(*strip, *cboFind(nIndex), *cboOperator(nIndex), *find, *Combo1(nIndex));
+            ArrangeSubGridFind(nIndex);
         } else if (key == QLatin1String("FINDNEXT")) {
             FindInSubGrid(nIndex);
         }
     } catch (const std::exception& e) {
         ui::MsgBox(QStringLiteral("Toobar Error.\r") + QString::fromUtf8(e.what()), ui::vbCritical, windowTitle());
     }
+}
+
+// The find controls follow FINDBUTTON. The find text lives in its input frame: the frame
+// takes the place over FINDVALUE and the visibility the bar gives the text.
+void frmSingle::ArrangeSubGridFind(int nIndex)
+{
+    widgets::ButtonStrip* strip = tlbMain(nIndex);
+    QLineEdit* find = txtSearch(nIndex);
+    FormControl* frame = m_controls->arrays().control(QStringLiteral("txtSearch"), nIndex);
+    if (!strip || !find || !frame || !cboFind(nIndex) || !cboOperator(nIndex) || !Combo1(nIndex))
+        return;
+    // The strip is as wide as its grid, or wider when its buttons need it.
+    auto fit = [this, strip, nIndex] {
+        const widgets::GridControl* grid = gridEditSingle(nIndex);
+        const int width = qMax(grid ? grid->width() : 0, strip->sizeHint().width());
+        if (strip->width() != width)
+            strip->resize(width, strip->height());
+    };
+    strip->setButtonVisible(QStringLiteral("FINDNEXT"), strip->value(QStringLiteral("FINDBUTTON")) == 1);
+    fit();
+    modMain::ShowSingleFindBar(*strip, *cboFind(nIndex), *cboOperator(nIndex), *find, *Combo1(nIndex));
+    fit();
+    modMain::ArrangeSingleToolbar(*cboFind(nIndex), *cboOperator(nIndex), *find, *strip, *Combo1(nIndex));
+    QWidget* box = frame->widget();
+    const bool shown = !find->isHidden();
+    const QRect r = strip->rectTwips(QStringLiteral("FINDVALUE"));
+    if (!r.isEmpty() && box->parentWidget()) {
+        const QPoint at = box->parentWidget()->mapFromGlobal(strip->mapToGlobal(win::TwipsToPixels(r).topLeft()));
+        box->setGeometry(QRect(at, QSize(win::TwipsToPixels(r.width()), box->sizeHint().height())));
+    }
+    find->setVisible(true);
+    if (box->layout())
+        box->layout()->activate();
+    box->setVisible(shown);
+    box->raise();
 }
 
 void frmSingle::FindInSubGrid(int nIndex)

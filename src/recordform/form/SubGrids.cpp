@@ -181,7 +181,6 @@ void frmSingle::LoadEditGrids(int nIndex)
                                               *slot.oGridEnv, last.bFilterOn, last.strFilterField,
                                               last.strFilterOperator, last.strFilterValue,
                                               slot.oGridEnv->bAllowAdd(), slot.oGridEnv->bAllowEdit());
-        modMain::ArrangeSingleToolbar(*cboFind(nIndex), *cboOperator(nIndex), *txtSearch(nIndex), *strip, *views);
         if (views->count() == 0) {
             strip->setEnabled(false);
             grid->clearAdoRecordset();

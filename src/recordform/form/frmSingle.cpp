@@ -696,6 +696,8 @@ void frmSingle::SelectTabPage(int nPage)
         m_tabStrip->setSelected(nPage);
     LoadEditGrids(nPage - 1);
     ShowTabPage(true, nPage);
+    if (nPage >= 1 && nPage < kGridSlots && gridSlot(nPage - 1).bGridLoaded)
+        ArrangeSubGridFind(nPage - 1);
 }
 
 void frmSingle::ShowCurrentTabPage() { SelectTabPage(m_bHasTabStrip ? m_tabStrip->selected() : 1); }

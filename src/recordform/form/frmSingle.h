@@ -188,6 +188,7 @@ public:
     // The sub-grid toolbar's keys and find (SubGridToolbar.cpp).
     void tlbMain_ButtonClick(int nIndex, const QString& key);
     void FindInSubGrid(int nIndex);
+    void ArrangeSubGridFind(int nIndex);
     void PrintSubGrid(int nIndex);
 
 protected:
