@@ -11,6 +11,7 @@
 #include "core/CLang.h"
 #include "core/SessionState.h"
 #include "grid/CellDisplay.h"
+#include "grid/DropDownGridArray.h"
 #include "grid/PickLists.h"
 #include "grid/RecordChecks.h"
 #include "grid/frmZoom.h"
@@ -118,6 +119,30 @@ void frmSingle::ConnectSubGrid(qint32 nIndex)
     });
     // Rows are dragged out as plain text only.
     connect(grid, &G::dragStart, this, [](Qt::DropActions* allowed) { *allowed = Qt::CopyAction; });
+}
+
+// The drop-down grids of the sub-grids' pick-list columns: their errors under the
+// application's title, colour cells shown in their colour.
+void frmSingle::ConnectSubGridDropDowns()
+{
+    if (!m_grSingleDropDown)
+        return;
+    for (int i = 0; i <= m_grSingleDropDown->UBound(); ++i) {
+        widgets::GridControl* dd = m_grSingleDropDown->item(i);
+        if (!dd || dd->property("qzSubDropDown").isValid())
+            continue;
+        dd->setProperty("qzSubDropDown", true);
+        connect(dd, &widgets::GridControl::error, this, [](const QString& description, bool* showMessage) {
+            ui::MsgBox(description, ui::vbExclamation, Session().gstrAppTitle);
+            *showMessage = false;
+        });
+        connect(dd, &widgets::GridControl::rowFormat, this, [dd](widgets::GridRowData& row) {
+            try {
+                modMain::FormatColorCells(*dd, row);
+            } catch (const std::exception&) {
+            }
+        });
+    }
 }
 
 void frmSingle::SubGridBeforeUpdate(int nIndex, bool* cancel)

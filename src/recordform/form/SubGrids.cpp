@@ -225,8 +225,7 @@ void frmSingle::Combo1_Click(int nIndex)
                 grid->setTag(QString::number(newView));
                 modMain::LoadView(newView, *grid, *m_grSingleDropDown, m_strFormInstance, m_nBeginTime, nIndex + 1,
                                   this, m_frmCallingScreen, *slot.oGridEnv);
-                grid->options().allowDelete = false;
-                grid->applyOptions();
+                ConnectSubGridDropDowns();
                 const bool table = grid->viewMode() == widgets::ViewTable;
                 if (widgets::ButtonStrip* strip = tlbMain(nIndex))
                     modMain::ToggleSingleGroupByBox(*strip, table, table && grid->options().groupByBoxVisible);
@@ -291,6 +290,7 @@ void frmSingle::RequeryMini(int nIndex)
             grids[size_t(nIndex)] = grid;
             modMain::ReloadGridPickLists(nIndex, grids, *m_grSingleDropDown, m_strFormInstance, *slot.oGridEnv,
                                          m_nBeginTime, this, m_frmCallingScreen);
+            ConnectSubGridDropDowns();
             grid->setRedraw(true);
             if (drawing)
                 grid->update();

@@ -210,6 +210,7 @@ private:
     void SetUpSubGrid(qint32 nIndex, qint32 nSubCatalog);
     void ConnectSubGrid(qint32 nIndex);
     void ConnectSubGridToolbar(qint32 nIndex);
+    void ConnectSubGridDropDowns();
     void InitLoadFlags();
     void dropKey();
     QString expand(const QString& text, modMain::ExpandMode mode = modMain::ExpandMode::Text,
