@@ -112,8 +112,10 @@ void ReloadGridPickLists(int nGrid, const std::vector<widgets::GridControl*>& gr
         return;
     widgets::GridControl& grid = *gridArray[size_t(nGrid)];
     try {
+        // Holds nest: take one only when painting was on, so that one release ends it.
         const bool wasOn = grid.redraw();
-        grid.setRedraw(false);
+        if (wasOn)
+            grid.setRedraw(false);
         for (int c = 1; c <= grid.columnCount(); ++c)
             if (grid.column(c)->dropDown())
                 grid.column(c)->setDropDown(nullptr);

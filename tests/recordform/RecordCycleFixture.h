@@ -33,6 +33,20 @@ inline Row field(const QString& name, const QString& type, int y, const QString&
             {29, "100"}, {30, QString::number(y)}, {32, "1300"}, {31, "285"}};
 }
 
+// The compiled catalog record of a catalog over a record source.
+inline QString catalogLine(int number, const QString& source, const QString& name)
+{
+    QStringList xc(19);
+    xc[0] = QString::number(number);
+    xc[1] = QStringLiteral("M");
+    xc[2] = source;
+    xc[12] = name;
+    QString line = QStringLiteral("XC,1");
+    for (const QString& v : xc)
+        line += QLatin1Char(',') + catalog::compiled::encodeText(v);
+    return line;
+}
+
 inline Row with(Row row, const QList<std::pair<int, QString>>& more)
 {
     row << more;
@@ -123,16 +137,7 @@ protected:
     std::shared_ptr<cCodeEnv> makeEnv(const QList<Row>& rows, const QList<Script>& scripts = {})
     {
         using catalog::compiled::encodeText;
-        QStringList lines;
-        QStringList xc(19);
-        xc[0] = QStringLiteral("12");
-        xc[1] = QStringLiteral("M");
-        xc[2] = QStringLiteral("SELECT * FROM Customer");
-        xc[12] = QStringLiteral("Customers");
-        QString line = QStringLiteral("XC,1");
-        for (const QString& v : xc)
-            line += QLatin1Char(',') + encodeText(v);
-        lines << line;
+        QStringList lines{catalogLine(12, QStringLiteral("SELECT * FROM Customer"), QStringLiteral("Customers"))};
         QStringList xg(68);
         xg[0] = QStringLiteral("XG");
         xg[1] = QStringLiteral("1");

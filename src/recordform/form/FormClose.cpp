@@ -112,8 +112,14 @@ bool frmSingle::UnloadForm(QCloseEvent*)
     }
     QString stage;
     try {
+        stage = QStringLiteral("Unable to save views");
+        SaveSubGridViews();
+        stage = QStringLiteral("Error unloading drop down grids.");
+        UnloadSubGrids();
         stage = QStringLiteral("Error with terminate form event");
         raiseEvent(EventHooks::On_TerminateForm);
+        stage.clear();
+        InitLoadFlags();
         stage = QStringLiteral("Unable to close record sets");
         m_pickLists.clear();
         m_rsForm = ado::Recordset();
@@ -126,12 +132,6 @@ bool frmSingle::UnloadForm(QCloseEvent*)
     dropKey();
     m_bIsRunning = false;
     return true;
-}
-
-void frmSingle::OnRecordUpdate(const QVariant&, bool, bool, widgets::GridControl*, cCodeEnv*)
-{
-    // Forms opened from this form's sub-grids report here; the sub-grids that show their
-    // catalog are refreshed by the sub-grids themselves once they hold records.
 }
 
 } // namespace recordform

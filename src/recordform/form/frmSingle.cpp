@@ -142,6 +142,7 @@ void frmSingle::NewRecord(const RecordFormOpen& request) { open(request, true); 
 void frmSingle::open(const RecordFormOpen& request, bool adding)
 {
     m_bIsRunning = true;
+    InitLoadFlags();
     m_bAddMode = adding;
     m_bSaveOnUnload = true;
     if (request.rs.State() == 0) {
@@ -562,8 +563,10 @@ void frmSingle::InitFieldControl(int r, qint32 nInfo, bool bAmendOnly, bool bUse
     const CatDetRow& row = m_env->CatDet.row(r);
     QString step;
     try {
-        if (fi.nKind == kindGrid)
+        if (fi.nKind == kindGrid) {
             ctl->setTag(QStringLiteral("0"));
+            SetUpSubGrid(ctl->Index(), fi.nSubCatalogId);
+        }
         ctl->setEnabled(true);
         if (fi.bReadOnly) {
             step = QStringLiteral("unable to set enabled property");
@@ -691,10 +694,13 @@ void frmSingle::SelectTabPage(int nPage)
 {
     if (m_bHasTabStrip)
         m_tabStrip->setSelected(nPage);
+    LoadEditGrids(nPage - 1);
     ShowTabPage(true, nPage);
+    if (nPage >= 1 && nPage < kGridSlots && gridSlot(nPage - 1).bGridLoaded)
+        ArrangeSubGridFind(nPage - 1);
 }
 
-void frmSingle::ShowCurrentTabPage() { ShowTabPage(true, m_bHasTabStrip ? m_tabStrip->selected() : 1); }
+void frmSingle::ShowCurrentTabPage() { SelectTabPage(m_bHasTabStrip ? m_tabStrip->selected() : 1); }
 
 QString frmSingle::GetSelectedTab()
 {
@@ -725,8 +731,6 @@ void frmSingle::notYet(const char* what) const
 }
 
 void frmSingle::ViewSubHandler(RecordFormViewRequest&) { notYet("print"); }
-ado::Recordset frmSingle::GetGridLink(const QString&) { return ado::Recordset(); }
-void frmSingle::RequeryMini(int) { notYet("read a sub-grid again"); }
 
 void frmSingle::SetTabVisible(int nPage, bool bVisible)
 {

@@ -16,15 +16,19 @@
 
 #include <QMainWindow>
 #include <QHash>
+#include <array>
 #include <QPointer>
 #include <memory>
 #include <vector>
 
+class DropDownGridArray;
+class QComboBox;
+class QLineEdit;
 class QPushButton;
 struct ScriptContext;
 class QScrollArea;
 class QToolButton;
-namespace widgets { class PanelStatusBar; class TabStrip; class Tool; class ToolbarManager; }
+namespace widgets { class ButtonStrip; class PanelStatusBar; class TabStrip; class Tool; class ToolbarManager; }
 
 struct CatDetRow;
 
@@ -152,6 +156,41 @@ public:
     bool RefuseNavigation();
     void EnableNavButtons(bool bEnabled);
 
+    // The sub-grid of each page (SubGrids.cpp): page p uses slot p - 1, a form without
+    // tabs slot 0.
+    static constexpr int kGridSlots = 256;
+    struct GridSlot {
+        bool bGridLoaded = false;
+        qint32 nGridCatalog = 0; // 0: no grid on the page
+        bool bGridLayoutChanged = false;
+        std::shared_ptr<cCodeEnv> oGridEnv;
+        qint64 nGridCellMoveTime = 0;
+        // The record source of the chosen view before expansion: a view script's own
+        // source is read again at every re-read.
+        QString strSource;
+    };
+    const GridSlot& gridSlot(int nIndex) const { return m_gridSlots.at(size_t(nIndex)); }
+    widgets::GridControl* gridEditSingle(int nIndex) const;
+    QComboBox* Combo1(int nIndex) const;
+    QComboBox* cboFind(int nIndex) const;
+    QComboBox* cboOperator(int nIndex) const;
+    QLineEdit* txtSearch(int nIndex) const;
+    widgets::ButtonStrip* tlbMain(int nIndex) const;
+    void LoadEditGrids(int nIndex);
+    void Combo1_Click(int nIndex);
+    void SaveSubGridViews();
+    void UnloadSubGrids();
+    // A record form for the sub-grid's current row, or a new one (SubGridEvents.cpp).
+    void ShowSubEditScreen(int nIndex, bool bAdd);
+    void SubGridBeforeUpdate(int nIndex, bool* cancel);
+    void SubGridClick(int nIndex);
+    void SubGridKeyDown(int nIndex, int* keyCode, int shift);
+    // The sub-grid toolbar's keys and find (SubGridToolbar.cpp).
+    void tlbMain_ButtonClick(int nIndex, const QString& key);
+    void FindInSubGrid(int nIndex);
+    void ArrangeSubGridFind(int nIndex);
+    void PrintSubGrid(int nIndex);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -168,7 +207,11 @@ private:
                           const QVariant& varOverride = QVariant());
     void SetFormCaption();
     void CenterBottomButtons();
-    void LoadEditGrids() {}
+    void SetUpSubGrid(qint32 nIndex, qint32 nSubCatalog);
+    void ConnectSubGrid(qint32 nIndex);
+    void ConnectSubGridToolbar(qint32 nIndex);
+    void ConnectSubGridDropDowns();
+    void InitLoadFlags();
     void dropKey();
     QString expand(const QString& text, modMain::ExpandMode mode = modMain::ExpandMode::Text,
                    bool* complete = nullptr);
@@ -283,6 +326,8 @@ private:
     PickLists m_pickLists;
     std::unique_ptr<FormSizer> m_oSizer;
     BodyBackground* m_background = nullptr;
+    std::array<GridSlot, kGridSlots> m_gridSlots;
+    DropDownGridArray* m_grSingleDropDown = nullptr;
 };
 
 // Installs the record form as the one modMain::EditFormSingle opens.

@@ -1,0 +1,252 @@
+// What the record form does with its sub-grids' events: layout changes, edits and row
+// writes, opening record forms for their rows, keys, page texts and dragging rows out.
+#include "recordform/form/frmSingle.h"
+
+#include "catalog/EventHooks.h"
+#include "catalog/GridControlSources.h"
+#include "catalog/GridServices.h"
+#include "catalog/ScriptEnvironment.h"
+#include "catalog/cCodeEnv.h"
+#include "commands/RecordFormLaunch.h"
+#include "core/CLang.h"
+#include "core/SessionState.h"
+#include "grid/CellDisplay.h"
+#include "grid/DropDownGridArray.h"
+#include "grid/PickLists.h"
+#include "grid/RecordChecks.h"
+#include "grid/frmZoom.h"
+#include "platform/ado/Recordset.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/widgets/grid/GridControl.h"
+#include "platform/widgets/tabs/TabStrip.h"
+
+#include <QApplication>
+#include <QDateTime>
+
+namespace recordform {
+
+namespace {
+
+qint64 millisecondTimer() { return QDateTime::currentMSecsSinceEpoch(); }
+
+QString withDescription(const QString& sentence, const std::exception& e)
+{
+    return sentence + QLatin1Char('\r') + QString::fromUtf8(e.what());
+}
+
+} // namespace
+
+void frmSingle::ConnectSubGrid(qint32 nIndex)
+{
+    widgets::GridControl* grid = gridEditSingle(nIndex);
+    if (!grid)
+        return;
+    using G = widgets::GridControl;
+    GridSlot& slot = m_gridSlots[size_t(nIndex)];
+    auto changed = [&slot] { slot.bGridLayoutChanged = true; };
+    connect(grid, &G::layoutChanged, this, changed);
+    connect(grid, &G::columnHeaderClick, this, changed);
+    connect(grid, &G::groupHeaderClick, this, [&slot, grid] {
+        slot.bGridLayoutChanged = true;
+        ui::WaitCursor wait;
+        grid->applyGroupExpansion();
+    });
+    connect(grid, &G::groupChange, this, [grid](int column, int code) {
+        widgets::GridColumn* c = grid->column(column);
+        if (!c)
+            return;
+        if (code == 0)
+            c->setVisible(false);
+        else if (code == 1 && column <= grid->options().frozenColumns)
+            c->setVisible(true);
+    });
+    connect(grid, &G::beforeColEdit, this, [this, &slot, grid](int column, bool* cancel) {
+        try {
+            if (slot.oGridEnv)
+                *cancel = modMain::CheckEditCancel(qint16(column), *grid, *slot.oGridEnv);
+        } catch (const std::exception& e) {
+            ui::MsgBox(withDescription(QStringLiteral("Edit Error"), e), ui::vbOKOnly, windowTitle());
+        }
+    });
+    connect(grid, &G::dropDownOpening, this, [this, &slot, grid](int column) {
+        try {
+            if (!slot.oGridEnv)
+                return;
+            const std::optional<ado::Recordset> rs = grid->adoRecordset();
+            modMain::RecalculateGridPickLists(*grid, *slot.oGridEnv, rs ? &*rs : nullptr, m_frmCallingScreen, this,
+                                              m_strFormInstance, m_nBeginTime, qint16(column));
+        } catch (const std::exception&) {
+        }
+    });
+    connect(grid, &G::notInList, this, [&slot, grid](int column, const QVariant&, bool* refuse) {
+        widgets::GridColumn* c = grid->column(column);
+        if (slot.oGridEnv && c)
+            *refuse = slot.oGridEnv->DDGetEnforce(slot.oGridEnv->DDFindName(c->key()));
+    });
+    connect(grid, &G::beforeUpdate, this, [this, nIndex](bool* cancel) { SubGridBeforeUpdate(nIndex, cancel); });
+    connect(grid, &G::currentCellChanged, this, [&slot, grid](int previousRow, int previousColumn) {
+        if (previousRow != grid->row() || previousColumn != grid->col())
+            slot.nGridCellMoveTime = millisecondTimer();
+    });
+    connect(grid, &G::click, this, [this, nIndex] { SubGridClick(nIndex); });
+    connect(grid, &G::dblClick, this, [this, &slot, nIndex] {
+        if (slot.oGridEnv && slot.oGridEnv->bAllowEdit())
+            ShowSubEditScreen(nIndex, false);
+    });
+    connect(grid, &G::beforeKeyDown, this, [this, nIndex](int* keyCode, int shift) {
+        SubGridKeyDown(nIndex, keyCode, shift);
+    });
+    connect(grid, &G::rowFormat, this, [this, &slot, grid](widgets::GridRowData& row) {
+        try {
+            if (slot.oGridEnv)
+                modMain::FormatGridRow(row, *grid, *slot.oGridEnv,
+                                       m_bHasTabStrip ? m_tabStrip->caption(m_tabStrip->selected()) : QString(),
+                                       nullptr, m_strFormInstance, m_nBeginTime);
+        } catch (const std::exception&) {
+        }
+    });
+    connect(grid, &G::error, this, [this](const QString& description, bool* showMessage) {
+        ui::MsgBox(description, ui::vbExclamation, windowTitle());
+        *showMessage = false;
+    });
+    connect(grid, &G::beforePrintPage, this, [this, grid](int page, int pageCount) {
+        try {
+            grid->setPrintFooterPart(3, QString::number(page) + QStringLiteral(" / ") + QString::number(pageCount));
+        } catch (const std::exception& e) {
+            ui::MsgBox(withDescription(QStringLiteral("Before sub grid print error."), e), ui::vbOKOnly,
+                       windowTitle());
+        }
+    });
+    // Rows are dragged out as plain text only.
+    connect(grid, &G::dragStart, this, [](Qt::DropActions* allowed) { *allowed = Qt::CopyAction; });
+}
+
+// The drop-down grids of the sub-grids' pick-list columns: their errors under the
+// application's title, colour cells shown in their colour.
+void frmSingle::ConnectSubGridDropDowns()
+{
+    if (!m_grSingleDropDown)
+        return;
+    for (int i = 0; i <= m_grSingleDropDown->UBound(); ++i) {
+        widgets::GridControl* dd = m_grSingleDropDown->item(i);
+        if (!dd || dd->property("qzSubDropDown").isValid())
+            continue;
+        dd->setProperty("qzSubDropDown", true);
+        connect(dd, &widgets::GridControl::error, this, [](const QString& description, bool* showMessage) {
+            ui::MsgBox(description, ui::vbExclamation, Session().gstrAppTitle);
+            *showMessage = false;
+        });
+        connect(dd, &widgets::GridControl::rowFormat, this, [dd](widgets::GridRowData& row) {
+            try {
+                modMain::FormatColorCells(*dd, row);
+            } catch (const std::exception&) {
+            }
+        });
+    }
+}
+
+void frmSingle::SubGridBeforeUpdate(int nIndex, bool* cancel)
+{
+    GridSlot& slot = m_gridSlots.at(size_t(nIndex));
+    widgets::GridControl* grid = gridEditSingle(nIndex);
+    if (!grid || !slot.oGridEnv)
+        return;
+    try {
+        if (modMain::CheckGridMustInput(*grid, m_strFormInstance, *slot.oGridEnv) ||
+            modMain::CheckGridRangeValues(*grid, m_strFormInstance, *slot.oGridEnv)) {
+            *cancel = true;
+            return;
+        }
+        const std::optional<ado::Recordset> rs = grid->adoRecordset();
+        catalog::RecordForm* frmCur = this;
+        catalog::RecordForm* calling = nullptr;
+        if (!modMain::ValidateWriteEvent(*slot.oGridEnv, m_strFormInstance, m_nBeginTime, frmCur, rs ? &*rs : nullptr,
+                                         calling, false, grid, windowTitle(), this)) {
+            *cancel = true;
+            return;
+        }
+        if (m_env) {
+            ScriptContext ctx = scriptContext(true);
+            catalog::GridControlView view(*grid);
+            ctx.grGrid = &view;
+            bool bSet = false;
+            QVariant v;
+            m_env->qzEvents(EventHooks::On_CatalogSubBefore, QString::number(nIndex), ctx, false, bSet, v);
+            m_frmCallingScreen = ctx.frmCallingScreen;
+        }
+    } catch (const std::exception& e) {
+        // A check that fails must not let an unchecked row through.
+        *cancel = true;
+        ui::MsgBox(withDescription(QStringLiteral("Before sub form record update error."), e), ui::vbExclamation,
+                   windowTitle());
+    }
+}
+
+void frmSingle::SubGridClick(int nIndex)
+{
+    const GridSlot& slot = m_gridSlots.at(size_t(nIndex));
+    widgets::GridControl* grid = gridEditSingle(nIndex);
+    if (!grid || !slot.oGridEnv)
+        return;
+    // A click right after the current cell moved onto a row opens that row.
+    const bool soon = double(millisecondTimer() - slot.nGridCellMoveTime) / 1000.0 < 0.5;
+    if (grid->viewMode() == widgets::ViewTable && grid->selectedCount() == 1 && !grid->editPending() && soon &&
+        slot.oGridEnv->bAllowEdit())
+        ShowSubEditScreen(nIndex, false);
+}
+
+void frmSingle::SubGridKeyDown(int nIndex, int* keyCode, int shift)
+{
+    widgets::GridControl* grid = gridEditSingle(nIndex);
+    if (!grid)
+        return;
+    const bool table = grid->viewMode() == widgets::ViewTable;
+    if (*keyCode == Qt::Key_F2 && !(shift & 1)) {
+        grid->editCurrentCell();
+        *keyCode = 0;
+    } else if (*keyCode == Qt::Key_F2) {
+        modMain::frmZoom::ShowForm(this, grid);
+        *keyCode = 0;
+    } else if (table && *keyCode == Qt::Key_Down) {
+        *keyCode = 13;
+    } else if (table && *keyCode == Qt::Key_Up) {
+        if (grid->row() > 1)
+            grid->setRow(grid->row() - 1);
+        *keyCode = 0;
+    }
+}
+
+void frmSingle::ShowSubEditScreen(int nIndex, bool bAdd)
+{
+    const GridSlot& slot = m_gridSlots.at(size_t(nIndex));
+    widgets::GridControl* grid = gridEditSingle(nIndex);
+    if (slot.nGridCatalog == 0 || !grid || !slot.oGridEnv)
+        return;
+    try {
+        const CLang& lang = modMain::Lang();
+        if (grid->editPending()) {
+            ui::MsgBox(lang.GetLang(168) + QLatin1Char('\r') + lang.GetLang(169) + QLatin1Char('\r') +
+                           lang.GetLang(170),
+                       ui::vbInformation, windowTitle());
+            return;
+        }
+        if (!bAdd && grid->options().multiSelect && grid->selectedCount() > 1) {
+            ui::MsgBox(lang.GetLang(171), ui::vbInformation, windowTitle());
+            return;
+        }
+        ui::WaitCursor wait;
+        if (!bAdd && !modMain::SyncRecordsetToGrid(*grid))
+            return;
+        const std::optional<ado::Recordset> rs = grid->adoRecordset();
+        if (!rs)
+            return;
+        modMain::EditFormSingle(slot.oGridEnv, *rs, grid, bAdd, this, m_strFormInstance, m_nBeginTime, this);
+    } catch (const std::exception& e) {
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+        ui::MsgBox(withDescription(QStringLiteral("Error showing sub edit screen."), e), ui::vbExclamation,
+                   windowTitle());
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+} // namespace recordform

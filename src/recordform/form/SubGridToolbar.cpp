@@ -1,0 +1,157 @@
+// The toolbar over each sub-grid of the record form: new and edit, print, summary, sort,
+// the group-by box and the find bar with its find text.
+#include "recordform/form/frmSingle.h"
+
+#include "catalog/cCodeEnv.h"
+#include "core/CLang.h"
+#include "core/SessionState.h"
+#include "grid/FilterBuilding.h"
+#include "grid/FindValue.h"
+#include "grid/PickLists.h"
+#include "grid/ViewToolbars.h"
+#include "grid/frmGroupBy.h"
+#include "grid/frmSummary.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/widgets/grid/GridControl.h"
+#include "platform/widgets/toolbar/ButtonStrip.h"
+#include "platform/win/Twips.h"
+#include "recordform/layout/FormControls.h"
+#include "recordform/form/TitlePanel.h"
+#include "reports/GridPrinting.h"
+
+#include <QComboBox>
+#include <QLayout>
+#include <QLineEdit>
+
+namespace recordform {
+
+void frmSingle::ConnectSubGridToolbar(qint32 nIndex)
+{
+    widgets::ButtonStrip* strip = tlbMain(nIndex);
+    QLineEdit* find = txtSearch(nIndex);
+    if (!strip || !find)
+        return;
+    connect(strip, &widgets::ButtonStrip::buttonClick, this,
+            [this, nIndex](const QString& key) { tlbMain_ButtonClick(nIndex, key); });
+    // The chooser's key belongs to the text it was picked for.
+    connect(find, &QLineEdit::textChanged, this, [find] { modMain::SetFindBoxTag(*find, QString()); });
+    connect(find, &QLineEdit::returnPressed, this, [this, nIndex] { FindInSubGrid(nIndex); });
+}
+
+void frmSingle::tlbMain_ButtonClick(int nIndex, const QString& key)
+{
+    GridSlot& slot = m_gridSlots.at(size_t(nIndex));
+    widgets::GridControl* grid = gridEditSingle(nIndex);
+    widgets::ButtonStrip* strip = tlbMain(nIndex);
+    if (!grid || !strip || !slot.oGridEnv)
+        return;
+    try {
+        if (key == QLatin1String("NEW")) {
+            if (!slot.oGridEnv->bAllowAdd())
+                return;
+            if (m_bAddMode)
+                ui::MsgBox(modMain::Lang().GetLang(173), ui::vbInformation, windowTitle());
+            else
+                ShowSubEditScreen(nIndex, true);
+        } else if (key == QLatin1String("EDIT")) {
+            if (slot.oGridEnv->bAllowEdit())
+                ShowSubEditScreen(nIndex, false);
+        } else if (key == QLatin1String("PRINT")) {
+            PrintSubGrid(nIndex);
+        } else if (key == QLatin1String("SORT")) {
+            if (grid->isVisible()) {
+                slot.bGridLayoutChanged = true;
+                frmSort(this).SortGrid(*grid);
+            }
+        } else if (key == QLatin1String("SCHED")) {
+            if (grid->isVisible())
+                slot.bGridLayoutChanged = true;
+        } else if (key == QLatin1String("SHOWGROUPBYBOX")) {
+            slot.bGridLayoutChanged = true;
+            grid->options().groupByBoxVisible = strip->value(key) == 1;
+            grid->applyOptions();
+        } else if (key == QLatin1String("SUMMARY")) {
+            slot.bGridLayoutChanged = true;
+            frmSummary(this).ShowSummary(*grid);
+            std::vector<widgets::GridControl*> grids(size_t(nIndex) + 1, nullptr);
+            grids[size_t(nIndex)] = grid;
+            modMain::ReloadGridPickLists(nIndex, grids, *m_grSingleDropDown, m_strFormInstance, *slot.oGridEnv,
+                                         m_nBeginTime, this, m_frmCallingScreen);
+        } else if (key == QLatin1String("FINDBUTTON")) {
+            QLineEdit* find = txtSearch(nIndex);
+            if (strip->value(key) == 0) {
+                find->clear();
+                modMain::SetFindBoxTag(*find, QString());
+                modMain::FilterSingleGrid(*grid, *cboFind(nIndex), *cboOperator(nIndex), *find, *slot.oGridEnv,
+                                          false);
+            }
+            ArrangeSubGridFind(nIndex);
+        } else if (key == QLatin1String("FINDNEXT")) {
+            FindInSubGrid(nIndex);
+        }
+    } catch (const std::exception& e) {
+        ui::MsgBox(QStringLiteral("Toobar Error.\r") + QString::fromUtf8(e.what()), ui::vbCritical, windowTitle());
+    }
+}
+
+// The find controls follow FINDBUTTON. The find text lives in its input frame: the frame
+// takes the place over FINDVALUE and the visibility the bar gives the text.
+void frmSingle::ArrangeSubGridFind(int nIndex)
+{
+    widgets::ButtonStrip* strip = tlbMain(nIndex);
+    QLineEdit* find = txtSearch(nIndex);
+    FormControl* frame = m_controls->arrays().control(QStringLiteral("txtSearch"), nIndex);
+    if (!strip || !find || !frame || !cboFind(nIndex) || !cboOperator(nIndex) || !Combo1(nIndex))
+        return;
+    // The strip is as wide as its grid, or wider when its buttons need it.
+    auto fit = [this, strip, nIndex] {
+        const widgets::GridControl* grid = gridEditSingle(nIndex);
+        const int width = qMax(grid ? grid->width() : 0, strip->sizeHint().width());
+        if (strip->width() != width)
+            strip->resize(width, strip->height());
+    };
+    strip->setButtonVisible(QStringLiteral("FINDNEXT"), strip->value(QStringLiteral("FINDBUTTON")) == 1);
+    fit();
+    modMain::ShowSingleFindBar(*strip, *cboFind(nIndex), *cboOperator(nIndex), *find, *Combo1(nIndex));
+    fit();
+    modMain::ArrangeSingleToolbar(*cboFind(nIndex), *cboOperator(nIndex), *find, *strip, *Combo1(nIndex));
+    QWidget* box = frame->widget();
+    const bool shown = !find->isHidden();
+    const QRect r = strip->rectTwips(QStringLiteral("FINDVALUE"));
+    if (!r.isEmpty() && box->parentWidget()) {
+        const QPoint at = box->parentWidget()->mapFromGlobal(strip->mapToGlobal(win::TwipsToPixels(r).topLeft()));
+        box->setGeometry(QRect(at, QSize(win::TwipsToPixels(r.width()), box->sizeHint().height())));
+    }
+    find->setVisible(true);
+    if (box->layout())
+        box->layout()->activate();
+    box->setVisible(shown);
+    box->raise();
+}
+
+void frmSingle::FindInSubGrid(int nIndex)
+{
+    try {
+        const GridSlot& slot = m_gridSlots.at(size_t(nIndex));
+        widgets::GridControl* grid = gridEditSingle(nIndex);
+        QLineEdit* find = txtSearch(nIndex);
+        if (!grid || !find || !slot.oGridEnv)
+            return;
+        modMain::SetFindBoxTag(*find, QString());
+        modMain::FilterSingleGrid(*grid, *cboFind(nIndex), *cboOperator(nIndex), *find, *slot.oGridEnv, true);
+    } catch (const std::exception&) {
+    }
+}
+
+void frmSingle::PrintSubGrid(int nIndex)
+{
+    try {
+        if (widgets::GridControl* grid = gridEditSingle(nIndex))
+            modMain::PrintGrid(grid, Session().gstrCompanyName, m_imgCaption ? m_imgCaption->caption() : QString(),
+                               true);
+    } catch (const std::exception& e) {
+        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbExclamation, windowTitle());
+    }
+}
+
+} // namespace recordform

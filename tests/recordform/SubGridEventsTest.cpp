@@ -1,0 +1,90 @@
+// The record form's answers to its sub-grids' events: the checks before a row is written
+// and the parent's event after them, opening record forms for rows, and the keys.
+#include "SubGridFixture.h"
+
+#include "platform/widgets/grid/GridControl.h"
+
+#include <QApplication>
+#include <QTest>
+
+using namespace subgridtest;
+using recordform::frmSingle;
+
+namespace {
+
+int openForms()
+{
+    int n = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        n += qobject_cast<frmSingle*>(w) && w->isVisible() ? 1 : 0;
+    return n;
+}
+
+TEST_P(SubGrids, ARowIsCheckedBeforeItIsWrittenAndOnlyThenTellsTheParent)
+{
+    auto env = makeOrders({{"On_CatalogSubBefore", "0", "DEFINE OBJECT x x.MSGBOX sub"}});
+    addView("All lines");
+    QPointer<frmSingle> f = openCustomer(env);
+    ASSERT_TRUE(f);
+    widgets::GridControl* grid = f->gridEditSingle(0);
+    const int qty = grid->column(QStringLiteral("Qty"))->index();
+    grid->setRow(1);
+
+    qztest::dialogs().expectMsgBox();
+    EXPECT_FALSE(grid->setCellValue(1, qty, QVariant()));
+    EXPECT_EQ(qztest::dialogs().messages(), QStringList{"Qty Is Required."});
+    qztest::dialogs().clear();
+
+    EXPECT_EQ(single("SELECT Qty FROM OrderLine WHERE Item = 'Bolt'").toInt(), 3);
+
+    qztest::dialogs().expectMsgBox();
+    EXPECT_TRUE(grid->setCellValue(1, qty, 7));
+    EXPECT_EQ(qztest::dialogs().messages(), QStringList{"sub"});
+    EXPECT_EQ(single("SELECT Qty FROM OrderLine WHERE Item = 'Bolt'").toInt(), 7);
+}
+
+TEST_P(SubGrids, RowsOpenTheirRecordFormsOnlyWhenTheyMay)
+{
+    recordform::RegisterRecordForm();
+    auto env = makeOrders();
+    addView("All lines");
+    QPointer<frmSingle> f = openCustomer(env);
+    ASSERT_TRUE(f);
+    const int before = openForms();
+    f->ShowSubEditScreen(1, false); // no sub-grid on page 2
+    EXPECT_EQ(openForms(), before);
+
+    widgets::GridControl* grid = f->gridEditSingle(0);
+    grid->setRow(2);
+    f->ShowSubEditScreen(0, false);
+    EXPECT_EQ(openForms(), before + 1);
+    EXPECT_TRUE(qztest::dialogs().messages().isEmpty()) << qztest::dialogs().messages().join('|').toStdString();
+
+    // A click long after the cell moved opens nothing.
+    grid->setRow(1);
+    QTest::qWait(600);
+    f->SubGridClick(0);
+    EXPECT_EQ(openForms(), before + 1);
+}
+
+TEST_P(SubGrids, KeysInASubGrid)
+{
+    auto env = makeOrders();
+    addView("All lines");
+    QPointer<frmSingle> f = openCustomer(env);
+    ASSERT_TRUE(f);
+    widgets::GridControl* grid = f->gridEditSingle(0);
+    grid->setRow(2);
+    int key = Qt::Key_Down;
+    f->SubGridKeyDown(0, &key, 0);
+    EXPECT_EQ(key, 13);
+    key = Qt::Key_Up;
+    f->SubGridKeyDown(0, &key, 0);
+    EXPECT_EQ(key, 0);
+    EXPECT_EQ(grid->row(), 1);
+    key = Qt::Key_A;
+    f->SubGridKeyDown(0, &key, 0);
+    EXPECT_EQ(key, Qt::Key_A);
+}
+
+} // namespace
