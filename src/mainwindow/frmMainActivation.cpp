@@ -217,7 +217,7 @@ void frmMain::LoadSelectedView()
                     t->setEnabled(m_oEnv->bAllowAdd());
                 if (widgets::Tool* t = tool("ID_EDIT"))
                     t->setEnabled(m_oEnv->bAllowEdit());
-                const int tab = m_oEnv->FiltersCount() >= 0 ? m_tabFilters->selected() : 0;
+                const int tab = selectedFilterTab();
 
                 ScriptContext ctx;
                 ctx.strFormInstance = m_strFormId;

@@ -4,26 +4,16 @@
 
 #include "catalog/cCodeEnv.h"
 #include "grid/FilterBuilding.h"
+#include "mainwindow/Quietly.h"
+#include "mainwindow/ScheduleLink.h"
 #include "platform/vb/Error.h"
 #include "platform/widgets/grid/GridControl.h"
 #include "platform/widgets/tabs/TabStrip.h"
 #include "platform/win/OleColor.h"
-#include "mainwindow/ScheduleLink.h"
 
 #include <QProgressBar>
 
-namespace {
-
-// Runs one step of a procedure whose steps each ignore their own failure.
-template <class Step>
-void quietly(Step step) {
-    try {
-        step();
-    } catch (const vb::Error&) {
-    }
-}
-
-} // namespace
+using mainwindow::quietly;
 
 void frmMain::ClearFilterTabs() {
     quietly([&] { m_tabFilters->hide(); });
@@ -65,7 +55,7 @@ void frmMain::tabFilters_TabClick() {
     if (m_lngCurCat <= 0 || !m_oEnv)
         return;
     int tab = 0;
-    quietly([&] { tab = m_oEnv->FiltersCount() < 0 ? 0 : m_tabFilters->selected(); });
+    quietly([&] { tab = selectedFilterTab(); });
     quietly([&] {
         modMain::BuildFilterFromFindBar(*m_grid, *m_tlbMain, *m_oEnv, tab, false, m_strFormId, m_nBeginTime);
     });

@@ -5,6 +5,7 @@
 #include "commands/Links.h"
 #include "core/BrandingInfo.h"
 #include "core/SessionState.h"
+#include "mainwindow/Quietly.h"
 #include "mainwindow/StartPageObjects.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vb/Convert.h"
@@ -18,15 +19,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-namespace {
+using mainwindow::quietly;
 
-template <class Step>
-void quietly(Step step) {
-    try {
-        step();
-    } catch (const vb::Error&) {
-    }
-}
+namespace {
 
 QString tagField(const QString& tag, int n) {
     const QStringList fields = tag.split(QLatin1Char('^'));

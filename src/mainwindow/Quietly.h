@@ -1,0 +1,17 @@
+#pragma once
+// One step of a procedure whose steps each ignore their own failure (layouts, tab strips,
+// start-page objects): the error is dropped and the next step runs.
+
+#include "platform/vb/Error.h"
+
+namespace mainwindow {
+
+template <class Step>
+void quietly(Step step) {
+    try {
+        step();
+    } catch (const vb::Error&) {
+    }
+}
+
+} // namespace mainwindow
