@@ -75,10 +75,14 @@ bool frmImportImage::viewImage(QWidget* parent, const QByteArray& bytCur)
         win::removeOwnTempFile(path);
         return false;
     }
+    // LaunchShell is True when nothing took the file.
+    if (CShellExecute().LaunchShell(parent, path)) {
+        win::removeOwnTempFile(path);
+        return false;
+    }
     if (viewed().isEmpty())
         qAddPostRoutine(removeViewedFiles);
     viewed().append(path);
-    CShellExecute().LaunchShell(parent, path);
     return false; // viewing never changes the picture
 }
 

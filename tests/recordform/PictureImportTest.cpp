@@ -131,6 +131,16 @@ TEST_P(PictureImport, TheThirdPicturesLinksImportViewAndDeleteItsPicture)
     EXPECT_FALSE(third.bImageChanged);
     EXPECT_EQ(third.bytImage, picture);
     EXPECT_TRUE(link(f, 10)->Enabled());
+    // A file no application took is removed at once.
+    win::setDesktopOpener([&](const QUrl& u) {
+        opened << u;
+        return false;
+    });
+    emit link(f, 10)->click();
+    win::setDesktopOpener(nullptr);
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_FALSE(QFile::exists(opened[1].toLocalFile()));
+    EXPECT_TRUE(QFile::exists(pdf));
 
     // Deleting asks first; No keeps the picture, Yes leaves one zero byte.
     qztest::dialogs().clear();
@@ -156,7 +166,7 @@ TEST_P(PictureImport, TheThirdPicturesLinksImportViewAndDeleteItsPicture)
     });
     emit link(f, 10)->click();
     win::setDesktopOpener(nullptr);
-    EXPECT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.size(), 2);
     f->button(2)->click();
     EXPECT_TRUE(vb::IsNull(stored("Pic"))); // a cleared picture is written as Null
     f->close();

@@ -43,7 +43,8 @@ void frmSingle::ConnectPictureImport()
 void frmSingle::fldImageOpt_Click(qint32 Index, bool& bResult)
 {
     ControlArrays& arrays = m_controls->arrays();
-    FormControl* link = arrays.control(QStringLiteral("fldImageOpt"), Index);
+    // The action's dialogs let events run meanwhile.
+    const QPointer<FormControl> link = arrays.control(QStringLiteral("fldImageOpt"), Index);
     if (!link)
         return;
     // The link stays disabled while its action runs: a second click starts nothing.
@@ -74,8 +75,10 @@ void frmSingle::fldImageOpt_Click(qint32 Index, bool& bResult)
         ui::MsgBox(QStringLiteral("Error importing image.") + QLatin1Char('\r') + errorText(e), ui::vbOKOnly,
                    windowTitle());
     }
-    link->setEnabled(wasEnabled);
-    link->set(QStringLiteral("BorderStyle"), 2);
+    if (link) {
+        link->setEnabled(wasEnabled);
+        link->set(QStringLiteral("BorderStyle"), 2);
+    }
 }
 
 void frmSingle::cmdImportOLE_Click(qint32 Index)
