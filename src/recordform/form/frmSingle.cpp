@@ -326,6 +326,7 @@ void frmSingle::InitializeForm()
             move(c.x() - width() / 2, c.y() - height() / 2);
         }
         ConnectFieldEvents();
+        ConnectPictureImport();
         m_bFormBuilt = true;
         SetFormCaption();
         if (!m_memo)

@@ -190,6 +190,11 @@ public:
     void FindInSubGrid(int nIndex);
     void ArrangeSubGridFind(int nIndex);
     void PrintSubGrid(int nIndex);
+    // The picture fields' option links and the object fields' import buttons
+    // (PictureImport.cpp). bResult is the link's own result, set True before the action.
+    void ConnectPictureImport();
+    void fldImageOpt_Click(qint32 Index, bool& bResult);
+    void cmdImportOLE_Click(qint32 Index);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
