@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 
 using namespace cycletest;
@@ -108,10 +109,16 @@ TEST_P(FormRuntime, GrowingMovesTheFieldsAfterTheMemoAndResizingBackRestoresTheD
     f->resize(built + QSize(60, 40)); // and 900 wider
     EXPECT_EQ(twips(controlOf(f, "Notes")), design(f, "Notes").adjusted(0, 0, 900, 600));
 
-    // Below the design size the registered size and place are the floor.
+    // Below the design size the registered size and place are the floor; the container
+    // shrinks and scrolls, and is scrolled back before the next resize.
     f->resize(built - QSize(80, 60));
     for (const char* name : {"Name", "Notes", "City", "Qty"})
         EXPECT_EQ(twips(controlOf(f, name)), design(f, name)) << name;
+    QScrollBar* scroll = f->pageContainer()->verticalScrollBar();
+    ASSERT_GT(scroll->maximum(), 0);
+    scroll->setValue(scroll->maximum());
+    f->resize(built - QSize(80, 50));
+    EXPECT_EQ(scroll->value(), 0);
 
     f->resize(built + QSize(30, 70));
     f->resize(built);
@@ -133,6 +140,15 @@ TEST_P(FormRuntime, ATiledWatermarkRepeatsOverThePagesAndTheStrip)
         for (const QPoint step : {QPoint(0, 0), QPoint(16, 0), QPoint(32, 48), QPoint(160, 96)})
             EXPECT_EQ(page.pixelColor(at + step), q.pixelColor(at)) << at.x() << "," << at.y();
     EXPECT_EQ(background(f->tabStrip()).pixelColor(40, 100), q.pixelColor(40 % 16, 100 % 16));
+    // The container and the strip follow the form, the picture stays tiled over them.
+    const QSize box = f->pageContainer()->size(), strip = f->tabStrip()->size();
+    f->resize(f->size() + QSize(64, 48));
+    EXPECT_EQ(f->pageContainer()->size(), box + QSize(64, 48));
+    EXPECT_EQ(f->tabStrip()->size(), strip + QSize(64, 48));
+    const QImage grown = background(f->pageContainer()->viewport());
+    const QPoint far(grown.width() - 3, grown.height() - 3);
+    EXPECT_GT(far.x(), box.width());
+    EXPECT_EQ(grown.pixelColor(far), q.pixelColor(far.x() % 16, far.y() % 16));
     shoot(f, "frmSingle-watermark-tiled");
     f->button(1)->click();
 }

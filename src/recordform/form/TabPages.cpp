@@ -90,6 +90,12 @@ void frmSingle::LeaveObjectField(FormControl* c)
 
 void frmSingle::SelectTabPage(int nTab)
 {
+    // Another tab asked for by program goes through the strip: its change leaves the
+    // shown page first and comes back here.
+    if (m_bHasTabStrip && nTab != m_tabStrip->selected() && nTab >= 1 && nTab <= m_tabStrip->count()) {
+        m_tabStrip->setSelected(nTab);
+        return;
+    }
     const ui::WaitCursor wait;
     const QPointer<frmSingle> self(this);
     // The page's script runs before its sub-grid loads and before it shows.
