@@ -88,8 +88,11 @@ void frmSingle::ArrangePageSubGrid()
     const int slot = m_tabStrip->selected() - 1;
     const widgets::GridControl* grid = slot < kGridSlots ? gridEditSingle(slot) : nullptr;
     const bool gridShown = grid && grid->isEnabled() && gridSlot(slot).bGridLoaded;
-    if (gridShown)
-        ArrangeSubGridFind(slot);
+    try {
+        if (gridShown)
+            ArrangeSubGridFind(slot);
+    } catch (const std::exception&) {
+    }
     const Qt::ScrollBarPolicy policy = gridShown ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded;
     m_picBox->setHorizontalScrollBarPolicy(policy);
     m_picBox->setVerticalScrollBarPolicy(policy);
