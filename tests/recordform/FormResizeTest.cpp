@@ -172,7 +172,7 @@ TEST_P(FormRuntime, WithoutAWatermarkTheGradientRunsFromTheButtonFaceToTheLightC
 {
     const QPalette pal = QApplication::palette();
     const QColor face = win::OleToColor(win::vbButtonFace, pal);
-    const QColor light = recordform::GradientEndColor(face, win::OleToColor(win::vb3DLight, pal));
+    const QColor light = recordform::GradientEndColor(face, pal.color(QPalette::Light));
     EXPECT_EQ(recordform::GradientEndColor(QColor(224, 223, 227), Qt::white), QColor(233, 234, 233));
     EXPECT_EQ(recordform::GradientEndColor(QColor(200, 200, 200), Qt::white), QColor(Qt::white));
     const QImage picture = recordform::GradientPicture(QColor(100, 100, 100), QColor(200, 220, 240));

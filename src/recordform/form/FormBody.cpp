@@ -20,9 +20,9 @@ int BodyPictureStyle(const QString& style)
     return 0;
 }
 
-QColor GradientEndColor(const QColor& buttonFace, const QColor& light3D)
+QColor GradientEndColor(const QColor& buttonFace, const QColor& light)
 {
-    return buttonFace == QColor(224, 223, 227) ? QColor(233, 234, 233) : light3D;
+    return buttonFace == QColor(224, 223, 227) ? QColor(233, 234, 233) : light;
 }
 
 QImage GradientPicture(const QColor& top, const QColor& bottom)

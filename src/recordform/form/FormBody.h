@@ -14,8 +14,8 @@ namespace recordform {
 // "TILED" 2, "STRETCHED" 1, any other text 0 (centred); case does not count.
 int BodyPictureStyle(const QString& style);
 // The gradient's bottom colour for a button face: RGB(233, 234, 233) for the face
-// RGB(224, 223, 227), else the 3-D light colour given.
-QColor GradientEndColor(const QColor& buttonFace, const QColor& light3D);
+// RGB(224, 223, 227), else the light colour given.
+QColor GradientEndColor(const QColor& buttonFace, const QColor& light);
 // The gradient picture, 100 pixels wide and 400 high, from `top` at its top edge to
 // `bottom` at its bottom edge.
 QImage GradientPicture(const QColor& top, const QColor& bottom);

@@ -111,9 +111,10 @@ void frmSingle::PaintBackground()
             m_background->setPicture(modMain::LoadPictureFromBytes(m_env->oBodyWatermark()),
                                      BodyPictureStyle(m_env->strBodyWatermarkStyle()));
         } else {
+            // From the button colour down to the palette's light colour (the 3-D light of
+            // Qt's palettes is darker than the buttons).
             const QColor face = win::OleToColor(win::vbButtonFace, pal);
-            m_background->setPicture(
-                GradientPicture(face, GradientEndColor(face, win::OleToColor(win::vb3DLight, pal))), 1);
+            m_background->setPicture(GradientPicture(face, GradientEndColor(face, pal.color(QPalette::Light))), 1);
             if (!m_bHasTabStrip)
                 m_background->paintOn(m_body);
         }
