@@ -9,6 +9,7 @@
 #include "recordform/editors/ObjectField.h"
 
 #include <QComboBox>
+#include <QToolButton>
 #include <QPushButton>
 #include <QScrollArea>
 
@@ -42,7 +43,35 @@ public:
     }
 };
 
-class TabPages : public SubGrids {};
+// Stands for the main window showing the catalog.
+class MainOwner : public Owner {
+    Q_OBJECT
+public:
+    Q_INVOKABLE QString CurrentCatalogKey() const { return QStringLiteral("Cat12-0"); }
+};
+
+class TabPages : public SubGrids {
+protected:
+    // The form on the first customer, opened from the grid over all customers.
+    frmSingle* openFromGrid(const std::shared_ptr<cCodeEnv>& env)
+    {
+        env->setStrCollectionKey(QStringLiteral("Cat12-0"));
+        rs = records();
+        grid.setAdoRecordset(rs);
+        grid.setRow(1);
+        auto* form = new frmSingle;
+        form->setOGlobalEnv(env);
+        RecordFormOpen req;
+        req.rs = rs;
+        req.grCallingGrid = &grid;
+        req.frmParentShow = &main;
+        form->EditRecord(req);
+        return form;
+    }
+
+    ado::Recordset rs;
+    MainOwner main;
+};
 
 TEST_P(TabPages, ATabChangeHidesThenFiresThenLoadsThenShowsAndApplyKeepsThePage)
 {
@@ -52,7 +81,8 @@ TEST_P(TabPages, ATabChangeHidesThenFiresThenLoadsThenShowsAndApplyKeepsThePage)
                        {{"On_SelectTab", "3", "DEFINE OBJECT x x.MSGBOX three"}});
     addLines(true, true);
     addView("All lines");
-    QPointer<frmSingle> f = openCustomer(env);
+    conn.Execute("INSERT INTO Customer (Name) VALUES ('Bea')");
+    QPointer<frmSingle> f = openFromGrid(env);
     ASSERT_TRUE(f);
     widgets::TabStrip* tabs = f->tabStrip();
     EXPECT_EQ(f->GetSelectedTab(), "1");
@@ -109,6 +139,15 @@ TEST_P(TabPages, ATabChangeHidesThenFiresThenLoadsThenShowsAndApplyKeepsThePage)
     EXPECT_EQ(f->GetSelectedTab(), "3");
     EXPECT_EQ(qztest::dialogs().messages(), (QStringList{"three", "three"}));
     EXPECT_TRUE(f->gridEditSingle(2)->isVisible());
+    EXPECT_FALSE(controlOf(f, "Name")->Visible());
+
+    // So does the next record, its lines read for it.
+    qztest::dialogs().expectMsgBox();
+    f->cmdNext()->click();
+    EXPECT_EQ(grid.row(), 2);
+    EXPECT_EQ(f->GetSelectedTab(), "3");
+    EXPECT_EQ(qztest::dialogs().messages().size(), 3);
+    EXPECT_EQ(f->gridEditSingle(2)->recordCount(), 1);
     EXPECT_FALSE(controlOf(f, "Name")->Visible());
     EXPECT_TRUE(qztest::dialogs().allAnswered());
 }
@@ -168,3 +207,5 @@ INSTANTIATE_TEST_SUITE_P(Engines, TabPages, ::testing::Values(Engine::Sqlite, En
                          [](const auto& info) { return adotest::engineName(info.param).toStdString(); });
 
 } // namespace
+
+#include "TabPagesTest.moc"
