@@ -152,6 +152,28 @@ TEST_P(TabPages, ATabChangeHidesThenFiresThenLoadsThenShowsAndApplyKeepsThePage)
     EXPECT_TRUE(qztest::dialogs().allAnswered());
 }
 
+TEST_P(TabPages, AFormClosedByItsTabScriptEndsTheSwitchQuietly)
+{
+    auto env = makeEnv({tabRow(1, "General"), field("Name", "A", 800), tabRow(2, "Where"),
+                        onPage(field("City", "A", 800), 2)},
+                       {{"On_SelectTab", "2", "DEFINE OBJECT x x.MSGBOX closing"}});
+    QPointer<frmSingle> f = openCustomer(env);
+    ASSERT_TRUE(f);
+    Tracer tracer;
+    tracer.snapshot = [&] {
+        f->close();
+        return QString();
+    };
+    {
+        const ui::ScopedAnswerer use(tracer);
+        tracer.expectMsgBox();
+        f->tabStrip()->setSelected(2);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(f);
+    EXPECT_EQ(tracer.messages(), QStringList{"closing"});
+}
+
 TEST_P(TabPages, WithoutTabsPageOneShowsAndNoTabEventFires)
 {
     auto env = makeEnv({field("Name", "A", 300), onPage(field("City", "A", 700), 2)},
