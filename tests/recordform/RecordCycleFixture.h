@@ -142,6 +142,8 @@ protected:
         xg[0] = QStringLiteral("XG");
         xg[1] = QStringLiteral("1");
         xg[24] = xg[25] = xg[26] = encodeText(QStringLiteral("True"));
+        for (const auto& [at, v] : general)
+            xg[at] = encodeText(v);
         lines << xg.join(QLatin1Char(','));
         for (int i = 0; i < rows.size(); ++i) {
             QStringList cols(70);
@@ -213,6 +215,7 @@ protected:
     std::unique_ptr<adotest::TestDatabase> db;
     ado::Connection conn;
     QList<Row> toolbarRecords; // (column, value) pairs of each toolbar button record
+    Row general;               // (position, value) pairs of the catalog's general record
     widgets::GridControl grid;
     Owner owner;
 };

@@ -103,7 +103,7 @@ frmSingle::frmSingle(QWidget* owner) : QMainWindow(owner, Qt::Window)
     ConnectNavButtons();
     m_tlbSingle = new widgets::ToolbarManager(this);
     ConnectToolbar();
-    connect(m_tabStrip, &widgets::TabStrip::click, this, [this] { ShowCurrentTabPage(); });
+    ConnectTabStrip();
 }
 
 frmSingle::~frmSingle()
@@ -302,7 +302,8 @@ void frmSingle::InitializeForm()
             m_tabStrip->lower();
         }
         m_picBox->setGeometry(px({pc.box.left, pc.box.top + shift, pc.box.width, pc.box.height}));
-        m_page->resize(win::TwipsToPixels(pc.scrollWidth), win::TwipsToPixels(pc.scrollHeight));
+        m_pageDesignSize = QSize(win::TwipsToPixels(pc.scrollWidth), win::TwipsToPixels(pc.scrollHeight));
+        m_page->resize(m_pageDesignSize);
         m_scaleWidth = size.width;
         m_scaleHeight = size.height + shift;
         ShowCurrentTabPage();
@@ -679,33 +680,6 @@ void frmSingle::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
     Form_Resize();
-}
-
-void frmSingle::ShowTabPage(bool bShow, int nPage)
-{
-    FormControls& f = *m_controls;
-    for (qint32 i = 0; i < f.nFieldInfoCount; ++i) {
-        const EditFieldInfo& fi = f.aFieldInfo[size_t(i)];
-        if (FormControl* c = f.ControlOf(i))
-            c->setVisible(bShow && fi.nPage == nPage && fi.bShowWithPage);
-    }
-}
-
-void frmSingle::SelectTabPage(int nPage)
-{
-    if (m_bHasTabStrip)
-        m_tabStrip->setSelected(nPage);
-    LoadEditGrids(nPage - 1);
-    ShowTabPage(true, nPage);
-    if (nPage >= 1 && nPage < kGridSlots && gridSlot(nPage - 1).bGridLoaded)
-        ArrangeSubGridFind(nPage - 1);
-}
-
-void frmSingle::ShowCurrentTabPage() { SelectTabPage(m_bHasTabStrip ? m_tabStrip->selected() : 1); }
-
-QString frmSingle::GetSelectedTab()
-{
-    return m_bHasTabStrip ? QString::number(m_tabStrip->selected()) : QStringLiteral("0");
 }
 
 QString frmSingle::BuildWhere(const QString& strFilter1, const QString& strValue1, const QString& strFilter2,

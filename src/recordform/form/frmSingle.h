@@ -90,9 +90,11 @@ public:
     QString InitEditMemoFieldsGet() const;
     MemoFieldEvents* memoEvents() const { return m_memo; }
 
-    // Shows the controls of page nPage (from 1), hides the others.
+    // Tab pages (TabPages.cpp): shows or hides the controls of page nPage (from 1);
+    // makes page nTab the shown one after a tab change (its On_SelectTab, its sub-grid,
+    // the page); shows the selected tab's page again (page 1 without tabs).
     void ShowTabPage(bool bShow, int nPage);
-    void SelectTabPage(int nPage);
+    void SelectTabPage(int nTab);
     void ShowCurrentTabPage();
     // Follows the window's inner size: the container, the strip and every control by its
     // layout class (frmSingleResize.cpp).
@@ -257,6 +259,16 @@ private:
     void RefreshLinkedPickList(qint32 nInfo);
     void ReLoadFieldAs(const QString& strUpdateField, const QVariant& varOverride, bool bByScript);
     int SelectedTabIndex() const;
+    // Tab pages and resizing: the strip's events, the shown page's sub-grid and scroll
+    // bars, the notice for an object left open.
+    void ConnectTabStrip();
+    void TabStrip_BeforeClick();
+    void TabStrip_Click();
+    void ShowPage(int nPage);
+    void ArrangePageSubGrid();
+    void LeaveObjectField(FormControl* c);
+    QHash<const QObject*, int> m_oleNoticed; // object field -> openings already told about
+    QSize m_pageDesignSize;                   // the page container's scrollable area as built
     void NoteLoadedValue(qint32 nInfo, bool bByLoad);
     void NoteLoadedRow();
     bool UnchangedSinceLoad(qint32 nInfo);
