@@ -5,13 +5,11 @@
 // for information.
 //   bench_recordpreview [runs]   (default 5)
 
+#include "BenchAppDatabase.h"
 #include "BenchTiming.h"
 
 #include "catalog/CodeEnvCollection.h"
-#include "catalog/ConfigDatabase.h"
-#include "catalog/build/CompiledRecordWriter.h"
 #include "catalog/cCodeEnv.h"
-#include "catalog/seed/CreateDatabase.h"
 #include "core/SessionState.h"
 #include "platform/ado/Recordset.h"
 #include "platform/widgets/grid/GridControl.h"
@@ -107,18 +105,11 @@ int main(int argc, char** argv)
     s.gstrUser = QStringLiteral("ann");
     QTemporaryDir dir;
     s.gstrAppPath = dir.path();
-    const QString cs = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + dir.filePath("bench.db");
-    catalog::CreateApplicationDatabase(cs, QStringLiteral("Bench-Pw1"));
     ado::Connection conn;
-    conn.Open(cs);
+    bench::openAppDatabase(dir, conn);
     fill(conn);
-    for (int id : {12, 13}) {
-        const auto settings = catalog::ReadCatalogBuildSettings(conn, false, id);
-        if (!settings || !catalog::CompiledRecordWriter(conn, false).WriteCatalogConfig(*settings, QByteArray())) {
-            std::fprintf(stderr, "cannot compile catalog %d\n", id);
-            return 1;
-        }
-    }
+    if (!bench::compileCatalogs(conn, {12, 13}))
+        return 1;
     widgets::GridLayout layout;
     for (const char* c : {"Id", "OrderId", "Item", "Qty", "Price"})
         layout.addColumn(c, c);
