@@ -5,9 +5,10 @@
 #include "support/ReportFormatTable.h"
 
 #include "core/FieldKinds.h"
-#include "platform/widgets/inputs/MaskedEdit.h"
+#include "platform/widgets/inputs/DateEdit.h"
 #include "platform/widgets/pagedoc/PageDocument.h"
 #include "platform/widgets/tabs/TabStrip.h"
+#include "recordform/form/TitlePanel.h"
 #include "recordform/layout/FormControls.h"
 #include "reports/CPreviewManual.h"
 #include "reports/ReportOutput.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 using namespace subgridtest;
@@ -146,6 +148,46 @@ TEST_P(RecordPreview, TheReportHoldsTheRecordThenTheWantedSubGrids)
     EXPECT_TRUE(qztest::dialogs().messages().isEmpty()) << qztest::dialogs().messages().join('|').toStdString();
 }
 
+TEST_P(RecordPreview, EachKindPrintsWhatItsControlShows)
+{
+    auto env = makeEnv({field("Name", "A", 300), field("Price", "C", 700), field("Joined", "D", 1100),
+                        field("Notes", "H", 1500), field("Active", "B", 1900), field("City", "P", 2300)});
+    conn.Execute("UPDATE Customer SET City = NULL");
+    QPointer<frmSingle> f = openCustomer(env);
+    ASSERT_TRUE(f);
+    EXPECT_FALSE(f->bHasTabStrip());
+    reports::CPreviewManual pm;
+    pm.blnIncMainEditData = true;
+    f->AddPreviewReports(pm, QString()); // no sub-grid: the record alone, no progress window
+    ASSERT_EQ(pm.Reports.size(), 1);
+    const reports::FieldRecord* price = fieldOf(f, pm, "Price");
+    const reports::FieldRecord* joined = fieldOf(f, pm, "Joined");
+    const reports::FieldRecord* notes = fieldOf(f, pm, "Notes");
+    const reports::FieldRecord* active = fieldOf(f, pm, "Active");
+    ASSERT_TRUE(price && joined && notes && active);
+    EXPECT_TRUE(price->blnAlignRight);
+    EXPECT_TRUE(price->varConstVal.toString().contains("2.35")) << price->varConstVal.toString().toStdString();
+    EXPECT_TRUE(joined->varConstVal.toString().isEmpty()); // no date: nothing
+    EXPECT_EQ(notes->FieldDef, reports::FieldHtml);
+    EXPECT_TRUE(notes->blnCanGrow);
+    EXPECT_EQ(notes->varConstVal.toString().trimmed(), "old");
+    EXPECT_TRUE(notes->varConstHtm.toString().contains("old"));
+    EXPECT_EQ(active->FieldDef, reports::FieldBoolean);
+    EXPECT_EQ(active->varConstVal.toInt(), 1);
+    EXPECT_TRUE(fieldOf(f, pm, "City")->varConstVal.toString().isEmpty()); // no password: nothing to hide
+
+    const auto& infos = f->controls().aFieldInfo;
+    for (size_t i = 0; i < infos.size(); ++i)
+        if (infos[i].strFieldName == QLatin1String("Joined") && infos[i].nKind == modMain::kindDate)
+            f->controls().ControlOf(qint32(i))->as<widgets::DateEdit>()->setValue(QDate(2024, 3, 5));
+    reports::CPreviewManual again;
+    f->AddRecordReport(again);
+    EXPECT_TRUE(fieldOf(f, again, "Joined")->varConstVal.toString().contains("2024"));
+    EXPECT_TRUE(qztest::dialogs().messages().isEmpty()) << qztest::dialogs().messages().join('|').toStdString();
+    qztest::dialogs().expectMsgBox(ui::vbNo); // the date was changed: close without saving
+    f->close();
+}
+
 TEST_P(RecordPreview, CaptionPanelAndToolbarPassTheirSlotAndTheHeaderLines)
 {
     Session().gstrCompanyName = QStringLiteral("Acme");
@@ -159,7 +201,10 @@ TEST_P(RecordPreview, CaptionPanelAndToolbarPassTheirSlotAndTheHeaderLines)
     QPointer<frmSingle> f = peek;
     ASSERT_TRUE(f);
 
-    peek->imgCaption_Click();
+    auto* caption = f->findChild<recordform::TitlePanel*>();
+    ASSERT_TRUE(caption);
+    QTest::mouseClick(caption, Qt::LeftButton, {}, QPoint(20, 10));
+    EXPECT_EQ(peek->calls, 1);
     EXPECT_EQ(peek->seen.lngDefIndex, 0);
     EXPECT_EQ(peek->seen.strHeaderLine1, "Acme");
     EXPECT_EQ(peek->seen.strHeaderLine2.trimmed(), "Customers");
@@ -172,7 +217,7 @@ TEST_P(RecordPreview, CaptionPanelAndToolbarPassTheirSlotAndTheHeaderLines)
     peek->seen = {};
     f->tlbMain_ButtonClick(2, "PRINTPREVIEW"); // the grid on page 3, wherever the form stands
     EXPECT_EQ(peek->seen.lngDefIndex, 2);
-    EXPECT_EQ(peek->calls, 3);
+    EXPECT_EQ(peek->calls, 3); // the caption twice, the toolbar once
     f->close();
 
     // Without tabs there is no default sub-grid.
