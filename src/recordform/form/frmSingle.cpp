@@ -104,6 +104,7 @@ frmSingle::frmSingle(QWidget* owner) : QMainWindow(owner, Qt::Window)
     m_tlbSingle = new widgets::ToolbarManager(this);
     ConnectToolbar();
     ConnectTabStrip();
+    connect(m_imgCaption, &TitlePanel::click, this, &frmSingle::imgCaption_Click);
 }
 
 frmSingle::~frmSingle()
@@ -704,8 +705,6 @@ void frmSingle::notYet(const char* what) const
 {
     throw vb::Error(5, QStringLiteral("The record form cannot %1 yet.").arg(QString::fromLatin1(what)));
 }
-
-void frmSingle::ViewSubHandler(RecordFormViewRequest&) { notYet("print"); }
 
 void frmSingle::SetTabVisible(int nPage, bool bVisible)
 {

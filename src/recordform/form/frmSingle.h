@@ -29,6 +29,8 @@ struct ScriptContext;
 class QScrollArea;
 class QToolButton;
 namespace widgets { class ButtonStrip; class PanelStatusBar; class TabStrip; class Tool; class ToolbarManager; }
+namespace reports { class CPreviewManual; }
+namespace modMain { struct LinkContext; }
 
 struct CatDetRow;
 
@@ -197,6 +199,15 @@ public:
     void ConnectPictureImport();
     void fldImageOpt_Click(qint32 Index, bool& bResult);
     void cmdImportOLE_Click(qint32 Index);
+    // The record's print preview (RecordPreview.cpp): the caption panel's VIEW link with
+    // the sub-grid slot offered to the grid output (-1 none), and the report model of the
+    // record and its sub-grids (only those of catalog strPrtCat when it is a number).
+    void imgCaption_Click();
+    void ShowCaptionView(qint32 nTabIndex);
+    void AddPreviewReports(reports::CPreviewManual& pm, const QString& strPrtCat);
+    void AddRecordReport(reports::CPreviewManual& pm);
+    // A link context of this form for its links (the caller adds tool and slot).
+    modMain::LinkContext FormLinkContext();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
