@@ -194,6 +194,26 @@ TEST_P(TypeAhead, OnlyF4AndAltDownOpenThePopUp)
     EXPECT_FALSE(asks(city, 40, 5)); // Alt+Shift+Down
     EXPECT_FALSE(asks(city, 40, 0));
     EXPECT_FALSE(asks(name, 115, 0));
+
+    // The pick button's click that closes the pop-up (it takes the activation away) does
+    // not open it again; a later click does.
+    f->show();
+    FormControl* button = f->controls().arrays().control(QStringLiteral("fldStrButton"), city);
+    ASSERT_TRUE(button && button->Enabled());
+    frmNowShowing& popup = frmNowShowing::instance();
+    boxes([&] { emit button->click(); });
+    ASSERT_TRUE(popup.isVisible());
+    popup.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&popup));
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    EXPECT_FALSE(popup.isVisible());
+    QTest::qWait(2);
+    boxes([&] { emit button->click(); });
+    EXPECT_FALSE(popup.isVisible());
+    QTest::qWait(320);
+    boxes([&] { emit button->click(); });
+    EXPECT_TRUE(popup.isVisible());
     frmNowShowing::unload();
     qztest::dialogs().clear();
     qztest::dialogs().expectMsgBox(ui::vbNo);

@@ -29,6 +29,7 @@
 #include "recordform/editors/PictureView.h"
 
 #include <QCheckBox>
+#include <QPointer>
 #include <QTextEdit>
 
 using namespace modMain;
@@ -193,9 +194,13 @@ void frmSingle::OnFieldChange(qint32 Index, qint32 typField, bool bHasValue)
     m_bIgnoreChange = true;
     if (!was) {
         if (!skip && completes(typField)) {
+            // A script behind the pick event may close the form.
+            QPointer<frmSingle> alive(this);
             bool blank = false;
             QVariant value;
             ResolvePickValue(Index, typField, false, blank, value);
+            if (!alive)
+                return;
         }
         RaiseFieldEvent(EventHooks::On_FieldChange, Index, typField, GetCurrentRecordset());
         if (!skip) {
