@@ -168,17 +168,22 @@ void frmSingle::ShowPickList(qint32 Index, qint32 typField)
         const EditFieldInfo& fi = m_controls->aFieldInfo[size_t(n)];
         const QString array =
             typField == kindNumeric || typField == kindCurrency ? QStringLiteral("fldNumeric") : QStringLiteral("fldStr");
+        // The pop-up shapes its columns from the field's pick-list entry.
+        const QString entry = fi.nPickReplace >= 1 ? fi.strLinkFieldName
+                              : fi.nPickLink >= 1  ? fi.strFieldName
+                                                   : QString();
+        const int dd = m_env->DDFindName(entry);
         std::optional<ado::Recordset> rsData;
         if (ado::Recordset* list = m_pickLists.item(fi.nPickRecordset); list && list->State() != 0)
             rsData = *list;
         catalog::RecordForm* calling = m_frmCallingScreen;
         ado::Recordset rsCur = GetCurrentRecordset();
-        frmNowShowing::instance().ShowForm(this, *m_env, calling, m_bAddMode ? nullptr : &rsCur, array, Index,
-                                           fi.nPickRecordset, fi.nPickLink, fi.nPickReplace, fi.nSubCatalogId,
+        frmNowShowing::instance().ShowForm(this, *m_env, calling, m_bAddMode ? nullptr : &rsCur, array, Index, dd,
+                                           fi.nPickLink, fi.nPickReplace, fi.nSubCatalogId,
                                            expand(fi.strPickDataSource, ExpandMode::Sql), m_strFormInstance,
                                            m_nBeginTime, rsData);
         m_frmCallingScreen = dynamic_cast<ScriptRecordForm*>(calling);
-    } catch (const vb::Error&) {
+    } catch (const std::exception&) {
     }
 }
 
