@@ -87,10 +87,15 @@ void FieldPicker::setAppearance(int appearance)
         return;
     m_borderStyle = appearance == 0 ? 3 : appearance - 1;
     m_button->setAutoRaise(appearance == 0);
-    // Style 0 is the platform's own line edit; the others draw their frame around a bare one.
+    // Style 0 is the platform's own line edit; the others draw their frame around a bare
+    // one: 1 a single dark line, 2 a sunken panel, 3 a flat line in the soft frame colour.
     m_edit->setFrame(m_borderStyle == 0);
+    QPalette line; // only the frame's own colour: the box's text and colours follow the picker
+    if (m_borderStyle == 3)
+        line.setColor(QPalette::WindowText, palette().color(QPalette::Mid));
+    m_box->setPalette(line);
     switch (m_borderStyle) {
-    case 1:
+    case 1: case 3:
         m_box->setFrameStyle(QFrame::Box | QFrame::Plain);
         m_box->setLineWidth(1);
         break;

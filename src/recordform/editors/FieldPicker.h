@@ -46,7 +46,7 @@ public:
     // button; other values are only stored.
     int Appearance() const { return m_appearance; }
     void setAppearance(int appearance);
-    // The text box's border: 0 the platform's own, 1 a single line, 2 sunken, 3 none.
+    // The text box's border: 0 the platform's own, 1 a single line, 2 sunken, 3 flat.
     int borderStyle() const { return m_borderStyle; }
     // Box and button together; the box leaves the tab order while disabled.
     void setPickerEnabled(bool on);
