@@ -13,6 +13,7 @@
 #include "core/SessionState.h"
 #include "platform/widgets/grid/GridControl.h"
 #include "recordform/form/frmSingle.h"
+#include "recordform/layout/FormControls.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -45,6 +46,12 @@ inline QString catalogLine(int number, const QString& source, const QString& nam
     for (const QString& v : xc)
         line += QLatin1Char(',') + catalog::compiled::encodeText(v);
     return line;
+}
+
+// The control of the field stored in the column `name`.
+inline recordform::FormControl* fieldControl(recordform::frmSingle* f, const QString& name)
+{
+    return f->controls().ControlOf(f->oGlobalEnv()->IXGetArrayIndexByRealFieldName(name));
 }
 
 inline Row with(Row row, const QList<std::pair<int, QString>>& more)

@@ -146,6 +146,12 @@ public:
     void OnFieldKeyUp(qint32 Index, int KeyCode, int Shift, qint32 typField);
     void ResolvePickValue(qint32 nControlIndex, qint32 tokDataType, bool bReturnValue, bool& bBlank,
                           QVariant& vValue);
+    // The pick list searched for the control's reading: the structured criterion and the
+    // three searches, the list left on the row found (nFieldInfo: descriptor index).
+    void GetPickCriterion(qint32 nFieldInfo, qint32 nKind, bool bExact, bool& bEmpty, QVariant& vTyped,
+                          ado::ColumnFind& criterion);
+    void FindPickDisplayValue(qint32 nRecordset, qint32 nFieldInfo, qint32 nKind, qint32 nDisplayColumn,
+                              QVariant& vTyped, bool& bFound, bool& bEmpty);
     void ShowPickList(qint32 Index, qint32 typField);
     // PickHost
     QWidget* formWindow() override { return this; }
@@ -303,6 +309,7 @@ private:
     void TextFieldKeyUp(FormControl* c, int KeyCode, int Shift);
     void PickButtonClick(qint32 Index);
     static void SpinEmpty(FormControl* c, bool up);
+    void DateFieldLostFocus(FormControl* c);
     void ChooseFile(FormControl* c);
     void ConnectNavButtons();
     void PlaceNavButtons();
