@@ -130,6 +130,12 @@ void addNumeric(const char* v, int n, RowBuilder& row) {
     const auto digit = [&](int i) { return i >= 0 && i < digits ? int(be16(v + 8 + 2 * i)) : 0; };
     QByteArray text;
     text.reserve(4 * (std::max(weight, 0) + 1) + dscale + 3);
+    // Appends the four decimal digits of base-10000 digit i, the first `skip` of them left out.
+    const auto append = [&](int i, int skip) {
+        const int dig = digit(i);
+        const char four[4] = {char('0' + dig / 1000), char('0' + dig / 100 % 10), char('0' + dig / 10 % 10), char('0' + dig % 10)};
+        text.append(four + skip, 4 - skip);
+    };
     if (sign == 0x4000)
         text += '-';
     int d = 0;
@@ -137,24 +143,16 @@ void addNumeric(const char* v, int n, RowBuilder& row) {
         d = weight + 1;
         text += '0';
     } else {
-        for (; d <= weight; ++d) {
-            const int dig = digit(d);
-            char four[4] = {char('0' + dig / 1000), char('0' + dig / 100 % 10), char('0' + dig / 10 % 10), char('0' + dig % 10)};
-            int from = 0;
-            if (d == 0) // no leading zeros
-                while (from < 3 && four[from] == '0')
-                    ++from;
-            text.append(four + from, 4 - from);
-        }
+        const int first = digit(0); // written without leading zeros
+        append(0, first >= 1000 ? 0 : first >= 100 ? 1 : first >= 10 ? 2 : 3);
+        for (d = 1; d <= weight; ++d)
+            append(d, 0);
     }
     if (dscale > 0) {
         text += '.';
         const qsizetype end = text.size() + dscale;
-        for (int i = 0; i < dscale; ++d, i += 4) {
-            const int dig = digit(d);
-            const char four[4] = {char('0' + dig / 1000), char('0' + dig / 100 % 10), char('0' + dig / 10 % 10), char('0' + dig % 10)};
-            text.append(four, 4);
-        }
+        for (int i = 0; i < dscale; ++d, i += 4)
+            append(d, 0);
         text.truncate(end);
     }
     row.addText(text.constData(), text.size());
