@@ -1,6 +1,7 @@
 #include "platform/ado/postgres/PostgresValues.h"
 
 #include <QByteArray>
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <limits>
@@ -48,28 +49,47 @@ char* putDigits(char* p, std::uint64_t v, int width) {
     return p;
 }
 
+// Two digits of v (below 100) at p.
+char* putTwo(char* p, int v) {
+    p[0] = char('0' + v / 10);
+    p[1] = char('0' + v % 10);
+    return p + 2;
+}
+
 // "yyyy-MM-dd" of a day counted from 2000-01-01; " BC" goes after the time, as the server
-// writes it.
+// writes it. A column's dates repeat their day often: the last one is kept per thread.
 char* putDate(char* p, qint64 days, bool& bc) {
-    int y, m, d;
-    julianToDate(int(days + EpochJulianDay), y, m, d);
-    bc = y <= 0;
-    p = putDigits(p, std::uint64_t(bc ? 1 - y : y), 4);
-    *p++ = '-';
-    p = putDigits(p, std::uint64_t(m), 2);
-    *p++ = '-';
-    return putDigits(p, std::uint64_t(d), 2);
+    struct Last {
+        qint64 days = std::numeric_limits<qint64>::min();
+        char text[16];
+        int size = 0;
+        bool bc = false;
+    };
+    static thread_local Last last;
+    if (days != last.days) {
+        int y, m, d;
+        julianToDate(int(days + EpochJulianDay), y, m, d);
+        last.bc = y <= 0;
+        char* e = putDigits(last.text, std::uint64_t(last.bc ? 1 - y : y), 4);
+        *e++ = '-';
+        e = putTwo(e, m);
+        *e++ = '-';
+        last.size = int(putTwo(e, d) - last.text);
+        last.days = days;
+    }
+    bc = last.bc;
+    return std::copy_n(last.text, last.size, p);
 }
 
 // "HH:mm:ss" and the microseconds, if any, without trailing zeros.
 char* putTime(char* p, qint64 usecs) {
     const qint64 secs = usecs / 1000000;
     int fraction = int(usecs % 1000000);
-    p = putDigits(p, std::uint64_t(secs / 3600), 2);
+    p = putTwo(p, int(secs / 3600)); // 24 at most
     *p++ = ':';
-    p = putDigits(p, std::uint64_t(secs / 60 % 60), 2);
+    p = putTwo(p, int(secs / 60 % 60));
     *p++ = ':';
-    p = putDigits(p, std::uint64_t(secs % 60), 2);
+    p = putTwo(p, int(secs % 60));
     if (fraction) {
         int width = 6;
         while (fraction % 10 == 0) {
