@@ -32,8 +32,12 @@ void RefreshGrid(widgets::GridControl& grid, int nMode, const QString& strNewSou
 // Every group expanded or collapsed by the grid's default, the first visible row kept.
 void RestoreGridPosition(widgets::GridControl& grid);
 
+// True when the recordset has a column that is no table's column (an expression).
+bool HasComputedColumns(const ado::Recordset& rs);
+
 // After a record form wrote (bAdd: a new record) or deleted the record at Bookmark: the
-// grid stands on it, its lists are run again and the grid refreshed. bMoveFailed is set
+// grid stands on it, its lists are run again and the grid refreshed (read again after an
+// edit when the source computes columns). bMoveFailed is set
 // when the grid could not move to the bookmark.
 void RefreshGridAfterUpdate(const QVariant& Bookmark, bool& bMoveFailed, bool bDelete, bool bAdd,
                             widgets::GridControl& grGrid, cCodeEnv& oEnv, catalog::RecordForm* frmCallingScreen,

@@ -16,6 +16,8 @@
 #include "platform/vb/Error.h"
 #include "platform/widgets/buttonbar/ButtonBar.h"
 #include "platform/widgets/grid/GridControl.h"
+#include "platform/widgets/inputs/DateEdit.h"
+#include "platform/widgets/tabs/TabStrip.h"
 #include "platform/widgets/toolbar/ToolbarManager.h"
 #include "platform/win/Registry.h"
 #include "recordform/form/frmSingle.h"
@@ -23,7 +25,10 @@
 
 #include <QApplication>
 #include <QAction>
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QLocale>
+#include <QTabBar>
 #include <QDate>
 #include <QToolButton>
 #include <QDir>
@@ -38,6 +43,7 @@
 #include <functional>
 
 using ado::SqlTarget;
+using recordform::frmSingle;
 
 namespace {
 
@@ -129,10 +135,12 @@ protected:
         EXPECT_TRUE(w->grab().save(file)) << file.toStdString();
     }
 
-    long count(const QString& sql)
+    long count(const QString& sql) { return long(scalar(sql).toLongLong()); }
+
+    QVariant scalar(const QString& sql)
     {
         ado::Recordset rs = m_db.Execute(sql);
-        return rs.IsEOF() ? -1 : long(rs.Fields(0).Value().toLongLong());
+        return rs.IsEOF() ? QVariant(-1) : rs.Fields(0).Value();
     }
 
     // Starts the program; `dialog` works the log-on dialog as the user would.
@@ -182,6 +190,36 @@ QToolButton* toolButton(frmMain* main, const char* id)
         if (tool && b->isVisible() && b->defaultAction() == tool->action())
             return b;
     return nullptr;
+}
+
+// The record form a main toolbar button opens.
+frmSingle* openForm(frmMain* main, const char* tool)
+{
+    QToolButton* button = toolButton(main, tool);
+    if (!button)
+        return nullptr;
+    QTest::mouseClick(button, Qt::LeftButton);
+    QApplication::processEvents();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<frmSingle*>(w); f && w != main && w->isVisible())
+            return f;
+    return nullptr;
+}
+
+// Clicks one of the record form's bottom buttons; true when the form then closed.
+bool closeWith(frmSingle* form, const char* caption)
+{
+    QPushButton* button = nullptr;
+    for (QPushButton* b : form->findChildren<QPushButton*>())
+        if (b->isVisible() && b->text().remove(QLatin1Char('&')) == QLatin1String(caption))
+            button = b;
+    if (!button)
+        return false;
+    QPointer<QWidget> closing(form);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return !closing || !closing->isVisible();
 }
 
 // Picks an entry of a combo box with the arrow keys, as a user does.
@@ -282,34 +320,57 @@ TEST_P(DemoWalk, SystemDesignsAndDemoWorksWithTheSalesCatalogs)
     EXPECT_EQ(grid->recordCount(), 1);
     shot(main, QStringLiteral("find-order"));
 
-    // Open it in the record form with the Edit button, and close the form unchanged.
-    QToolButton* edit = toolButton(main, "ID_EDIT");
-    ASSERT_NE(edit, nullptr);
-    QTest::mouseClick(edit, Qt::LeftButton);
-    QApplication::processEvents();
-    QWidget* form = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w != main && w->isVisible() && w->inherits("recordform::frmSingle"))
-            form = w;
+    // Open it in the record form with the Edit button.
+    const QDate oldDate = scalar(QStringLiteral("SELECT OrderDate FROM Orders WHERE OrderId = 165")).toDate();
+    frmSingle* form = openForm(main, "ID_EDIT");
     ASSERT_NE(form, nullptr) << "no record form opened";
     shot(form, QStringLiteral("order-form"));
-    QPushButton* cancel = nullptr;
-    for (QPushButton* b : form->findChildren<QPushButton*>())
-        if (b->isVisible() && b->text().remove(QLatin1Char('&')) == QLatin1String("Cancel"))
-            cancel = b;
-    ASSERT_NE(cancel, nullptr);
-    QPointer<QWidget> closing(form);
-    QTest::mouseClick(cancel, Qt::LeftButton);
-    QApplication::processEvents();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(!closing || !closing->isVisible()) << "the record form stayed open";
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Orders")), 320);
 
-    // Not walked yet (to come with the second part of the demo): in the record form,
-    // change its date and one order line, save and see the grid's new
-    // amount; add an order (the script dates it), cancel a change and see nothing written,
-    // delete the added order after the question; preview the Orders report, write it as
-    // PDF and mail it to the tests' SMTP server.
+    // Its date typed a day later into the date box, as the short date the box shows while
+    // it has the focus.
+    const QDate newDate = oldDate.addDays(1);
+    auto* orderDate = form->findChild<widgets::DateEdit*>(QStringLiteral("fpDate_0"));
+    ASSERT_NE(orderDate, nullptr);
+    QTest::mouseClick(orderDate->lineEdit(), Qt::LeftButton);
+    QTest::keyClick(orderDate->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(orderDate->lineEdit(), newDate.toString(QStringLiteral("M/d/yyyy")));
+    QTest::keyClick(orderDate->lineEdit(), Qt::Key_Tab);
+    EXPECT_EQ(orderDate->value().toDate(), newDate);
+    shot(form, QStringLiteral("order-date-changed"));
+
+    // The Lines page: the first line's quantity typed over in the sub-grid and Enter.
+    QTabBar* tabs = form->tabStrip()->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    QApplication::processEvents();
+    widgets::GridControl* lines = nullptr;
+    for (auto* g : form->findChildren<widgets::GridControl*>())
+        if (g->isVisible() && g->objectName().startsWith(QLatin1String("gridEditSingle")))
+            lines = g;
+    ASSERT_NE(lines, nullptr) << "the Lines page shows no order lines";
+    const QString firstLine = QStringLiteral("SELECT Quantity FROM OrderLines WHERE LineId = "
+                                             "(SELECT MIN(LineId) FROM OrderLines WHERE OrderId = 165)");
+    const int quantity = scalar(firstLine).toInt() + 1;
+    lines->setRow(1);
+    lines->setCol(lines->column(QStringLiteral("Quantity"))->index());
+    QAbstractItemView* cells = lines->tableView();
+    cells->setFocus();
+    QTest::keyClicks(cells, QString::number(quantity));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(scalar(firstLine).toInt(), quantity) << "the changed line was not written";
+    shot(form, QStringLiteral("order-line-changed"));
+
+    // Ok saves the order: the date is written, the form closes, and the grid shows the
+    // order's new amount.
+    const double amount =
+        scalar(QStringLiteral("SELECT SUM(Quantity * UnitPrice) FROM OrderLines WHERE OrderId = 165")).toDouble();
+    EXPECT_TRUE(closeWith(form, "Ok")) << "the record form stayed open";
+    EXPECT_EQ(scalar(QStringLiteral("SELECT OrderDate FROM Orders WHERE OrderId = 165")).toDate(), newDate);
+    ASSERT_EQ(grid->recordCount(), 1);
+    EXPECT_EQ(grid->rowData(1).cellText(grid->column(QStringLiteral("Amount"))->index()),
+              QLocale(QLocale::English).toString(amount, 'f', 2))
+        << "the grid does not show the new amount";
+    shot(main, QStringLiteral("order-saved"));
 
     // Log off again, with the File menu's entry.
     main->tlbMain()->findTool(QStringLiteral("ID_LOGOFF"))->action()->trigger();
