@@ -329,7 +329,7 @@ TEST_P(DemoWalk, SystemDesignsAndDemoWorksWithTheSalesCatalogs)
     // Its date typed a day later into the date box, as the short date the box shows while
     // it has the focus.
     const QDate newDate = oldDate.addDays(1);
-    auto* orderDate = form->findChild<widgets::DateEdit*>(QStringLiteral("fpDate_0"));
+    widgets::DateEdit* orderDate = form->findChild<widgets::DateEdit*>(QStringLiteral("fpDate_0"));
     ASSERT_NE(orderDate, nullptr);
     QTest::mouseClick(orderDate->lineEdit(), Qt::LeftButton);
     QTest::keyClick(orderDate->lineEdit(), Qt::Key_A, Qt::ControlModifier);
@@ -371,6 +371,40 @@ TEST_P(DemoWalk, SystemDesignsAndDemoWorksWithTheSalesCatalogs)
               QLocale(QLocale::English).toString(amount, 'f', 2))
         << "the grid does not show the new amount";
     shot(main, QStringLiteral("order-saved"));
+
+    // The filter button released: this year's orders again.
+    QTest::mouseClick(filter, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(grid->recordCount(), thisYear);
+
+    // A new order: the script dates it today; the customer is picked from its list with
+    // the list's button, the arrow keys and Enter; Ok writes it.
+    form = openForm(main, "ID_NEW");
+    ASSERT_NE(form, nullptr) << "no record form for a new order";
+    orderDate = form->findChild<widgets::DateEdit*>(QStringLiteral("fpDate_0"));
+    ASSERT_NE(orderDate, nullptr);
+    EXPECT_EQ(orderDate->value().toDate(), QDate::currentDate()) << "the script did not date the new order";
+    auto* pick = form->findChild<QPushButton*>(QStringLiteral("fldStrButton_0"));
+    ASSERT_NE(pick, nullptr);
+    QTest::mouseClick(pick, Qt::LeftButton);
+    QApplication::processEvents();
+    QWidget* list = QApplication::focusWidget();
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(list->window(), form) << "no customer list opened";
+    shot(list->window(), QStringLiteral("new-order-customer-list"));
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    shot(form, QStringLiteral("new-order"));
+    const long before = count(QStringLiteral("SELECT COUNT(*) FROM Orders"));
+    EXPECT_TRUE(closeWith(form, "Ok")) << "the new order's form stayed open";
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Orders")), before + 1);
+    const long added = count(QStringLiteral("SELECT MAX(OrderId) FROM Orders"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT OrderDate FROM Orders WHERE OrderId = %1").arg(added)).toDate(),
+              QDate::currentDate());
+    EXPECT_GT(count(QStringLiteral("SELECT CustomerId FROM Orders WHERE OrderId = %1").arg(added)), 0);
+    EXPECT_EQ(grid->recordCount(), thisYear + 1);
+    shot(main, QStringLiteral("new-order-saved"));
 
     // Log off again, with the File menu's entry.
     main->tlbMain()->findTool(QStringLiteral("ID_LOGOFF"))->action()->trigger();
