@@ -406,6 +406,33 @@ TEST_P(DemoWalk, SystemDesignsAndDemoWorksWithTheSalesCatalogs)
     EXPECT_EQ(grid->recordCount(), thisYear + 1);
     shot(main, QStringLiteral("new-order-saved"));
 
+    // Another change, cancelled with the Cancel button: nothing written, nothing asked.
+    form = openForm(main, "ID_EDIT");
+    ASSERT_NE(form, nullptr);
+    orderDate = form->findChild<widgets::DateEdit*>(QStringLiteral("fpDate_0"));
+    ASSERT_NE(orderDate, nullptr);
+    QTest::mouseClick(orderDate->lineEdit(), Qt::LeftButton);
+    QTest::keyClick(orderDate->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(orderDate->lineEdit(), QDate::currentDate().addDays(-7).toString(QStringLiteral("M/d/yyyy")));
+    QTest::keyClick(orderDate->lineEdit(), Qt::Key_Tab);
+    shot(form, QStringLiteral("change-to-cancel"));
+    EXPECT_TRUE(closeWith(form, "Cancel")) << "the cancelled form stayed open";
+    EXPECT_EQ(scalar(QStringLiteral("SELECT OrderDate FROM Orders WHERE OrderId = %1").arg(added)).toDate(),
+              QDate::currentDate())
+        << "the cancelled change was written";
+
+    // The added order deleted with the form's Delete button once the question is answered Yes.
+    form = openForm(main, "ID_EDIT");
+    ASSERT_NE(form, nullptr);
+    qztest::dialogs().expectMsgBox(ui::vbYes);
+    EXPECT_TRUE(closeWith(form, "Delete")) << "the deleted order's form stayed open";
+    EXPECT_EQ(qztest::dialogs().messages(), QStringList{"Are you sure?"});
+    qztest::dialogs().clear();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Orders WHERE OrderId = %1").arg(added)), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Orders")), 320);
+    EXPECT_EQ(grid->recordCount(), thisYear);
+    shot(main, QStringLiteral("new-order-deleted"));
+
     // Log off again, with the File menu's entry.
     main->tlbMain()->findTool(QStringLiteral("ID_LOGOFF"))->action()->trigger();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
