@@ -21,17 +21,23 @@
 #include "platform/widgets/toolbar/ToolbarManager.h"
 #include "platform/win/Registry.h"
 #include "recordform/form/frmSingle.h"
+#include "reports/ReportOutput.h"
+#include "reports/frmPrintPreview2.h"
+#include "reports/frmPrintPreviewType.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
 #include <QAction>
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QRadioButton>
 #include <QLocale>
 #include <QTabBar>
 #include <QDate>
 #include <QToolButton>
 #include <QDir>
+#include <QFile>
 #include <QPointer>
 #include <QLineEdit>
 #include <QPushButton>
@@ -221,6 +227,31 @@ bool closeWith(frmSingle* form, const char* caption)
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return !closing || !closing->isVisible();
 }
+
+// Answers the report's output chooser while it lives: the wanted output, e-mail or not.
+class ChooserAnswer {
+public:
+    enum Output { Regular, Pdf };
+    explicit ChooserAnswer(Output output, bool mail = false)
+    {
+        m_timer.setInterval(20);
+        QObject::connect(&m_timer, &QTimer::timeout, [this, output, mail] {
+            auto* d = qobject_cast<reports::frmPrintPreviewType*>(QApplication::activeModalWidget());
+            if (!d)
+                return;
+            QTest::mouseClick(output == Pdf ? d->optPdf : d->optRegular, Qt::LeftButton);
+            if (output == Pdf && d->chkEmailPdf->isChecked() != mail)
+                QTest::mouseClick(d->chkEmailPdf, Qt::LeftButton);
+            answered = true;
+            QTest::mouseClick(d->cmdOk, Qt::LeftButton);
+        });
+        m_timer.start();
+    }
+    bool answered = false;
+
+private:
+    QTimer m_timer;
+};
 
 // Picks an entry of a combo box with the arrow keys, as a user does.
 void pickWithKeys(QComboBox* combo, const QString& entry)
@@ -432,6 +463,46 @@ TEST_P(DemoWalk, SystemDesignsAndDemoWorksWithTheSalesCatalogs)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Orders")), 320);
     EXPECT_EQ(grid->recordCount(), thisYear);
     shot(main, QStringLiteral("new-order-deleted"));
+
+    // The Orders report grouped by customer, in its preview: the view picked, the preview
+    // button, Regular in the output chooser.
+    pickWithKeys(views, QStringLiteral("Users: By Customer"));
+    EXPECT_EQ(grid->groupCount(), 1);
+    QStringList opened;
+    reports::SetReportLinkRunner([&opened](QWidget*, const QString& link) { opened << link; });
+    {
+        const ChooserAnswer chooser(ChooserAnswer::Regular);
+        QTest::mouseClick(toolButton(main, "ID_PRINTPREVIEW"), Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_TRUE(chooser.answered) << "no output chooser";
+    }
+    reports::frmPrintPreview2* preview = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<reports::frmPrintPreview2*>(w); p && p->isVisible())
+            preview = p;
+    ASSERT_NE(preview, nullptr) << "no report preview";
+    EXPECT_GT(preview->VSPrinter().pageCount(), 1);
+    shot(preview, QStringLiteral("report-preview"));
+    preview->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // Written as PDF: the file lies in the report archive and is opened.
+    {
+        const ChooserAnswer chooser(ChooserAnswer::Pdf);
+        QTest::mouseClick(toolButton(main, "ID_PRINTPREVIEW"), Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_TRUE(chooser.answered) << "no output chooser";
+    }
+    ASSERT_EQ(opened.size(), 1) << "no PDF was opened";
+    // The link names the kind of file and its path.
+    ASSERT_TRUE(opened.first().startsWith(QLatin1String("DOC,"))) << opened.first().toStdString();
+    QFile pdf(opened.first().mid(4));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly)) << opened.first().toStdString();
+    EXPECT_TRUE(pdf.read(5) == "%PDF-");
+    EXPECT_TRUE(pdf.fileName().startsWith(m_dir.filePath(QStringLiteral("Report_Archive"))))
+        << pdf.fileName().toStdString();
+    pdf.close();
+    reports::SetReportLinkRunner({});
 
     // Log off again, with the File menu's entry.
     main->tlbMain()->findTool(QStringLiteral("ID_LOGOFF"))->action()->trigger();
