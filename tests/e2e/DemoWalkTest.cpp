@@ -3,6 +3,9 @@
 // log-on dialog filled in with the keyboard, the main window worked through its buttons
 // and keys. Every step is checked in the window and in the database, and
 // leaves a numbered screenshot under build/screenshots/e2e/ (one folder per engine).
+#include "support/MailServers.h"
+
+#include "catalog/UserPasswords.h"
 #include "catalog/seed/DemoApplication.h"
 #include "commands/Links.h"
 #include "core/CommandLine.h"
@@ -13,6 +16,8 @@
 #include "platform/ado/Connection.h"
 #include "platform/ado/Field.h"
 #include "platform/ado/Recordset.h"
+#include "platform/ado/SqlDialect.h"
+#include "platform/crypt/Cipher.h"
 #include "platform/vb/Error.h"
 #include "platform/widgets/buttonbar/ButtonBar.h"
 #include "platform/widgets/grid/GridControl.h"
@@ -22,9 +27,11 @@
 #include "platform/win/Registry.h"
 #include "recordform/form/frmSingle.h"
 #include "reports/ReportOutput.h"
+#include "reports/frmEmailFrom.h"
 #include "reports/frmPrintPreview2.h"
 #include "reports/frmPrintPreviewType.h"
 #include "support/TestSupport.h"
+#include "web/frmNewMessage.h"
 
 #include <QApplication>
 #include <QAction>
@@ -38,6 +45,8 @@
 #include <QToolButton>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QPointer>
 #include <QLineEdit>
 #include <QPushButton>
@@ -54,6 +63,7 @@ using recordform::frmSingle;
 namespace {
 
 const QString kPassword = QStringLiteral("Walk-Pw1");
+const QString kMailPassword = QStringLiteral("Mail-Pw1");
 
 // A demo database that does not exist yet: a file, or a database on the tests' server
 // (dropped again at the end).
@@ -502,6 +512,55 @@ TEST_P(DemoWalk, SystemDesignsAndDemoWorksWithTheSalesCatalogs)
     EXPECT_TRUE(pdf.fileName().startsWith(m_dir.filePath(QStringLiteral("Report_Archive"))))
         << pdf.fileName().toStdString();
     pdf.close();
+
+    // Mailed: the mail settings hold the user's account at the tests' SMTP server; the PDF
+    // with its e-mail box ticked, the sender chosen from the stored ones, the address typed
+    // into the new message and Send.
+    qztest::MailTestHome home;
+    qztest::MailServer server(home, qztest::MailServer::Smtp, true, QStringLiteral("ann"), kMailPassword);
+    ASSERT_TRUE(server.ready());
+    cipher::setKeyFile(home.path() + QStringLiteral("/cipher.key"));
+    m_db.Execute(QStringLiteral("INSERT INTO qzZSystemWebAccounts (qzEmailName, qzAccountName, qzPassword, "
+                                "qzSmtpServer, qzSmtpPort, qzDomainName) VALUES ('ann@example.org', 'ann', %1, "
+                                "'127.0.0.1', %2, 'example.org')")
+                     .arg(ado::SqlLiteral(catalog::StoredMailPassword(kMailPassword), m_db.Target()))
+                     .arg(server.port()));
+    int senderDialogs = 0;
+    QTimer mailUser;
+    mailUser.setInterval(30);
+    QObject::connect(&mailUser, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* from = qobject_cast<reports::frmEmailFrom*>(modal)) {
+            if (senderDialogs++ == 0)
+                pickWithKeys(from->cboFrom, QStringLiteral("ann@example.org"));
+            if (from->cmdOk->isEnabled())
+                QTest::mouseClick(from->cmdOk, Qt::LeftButton);
+        } else if (auto* message = qobject_cast<web::frmNewMessage*>(modal)) {
+            mailUser.stop();
+            QTest::keyClicks(message->txtTo, QStringLiteral("office@example.org"));
+            QTest::keyClicks(message->txtSubject, QStringLiteral("Orders by customer"));
+            shot(message, QStringLiteral("report-mail"));
+            QTest::mouseClick(message->cmdSend, Qt::LeftButton);
+        }
+    });
+    mailUser.start();
+    {
+        const ChooserAnswer chooser(ChooserAnswer::Pdf, true);
+        QTest::mouseClick(toolButton(main, "ID_PRINTPREVIEW"), Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_TRUE(chooser.answered) << "no output chooser";
+    }
+    mailUser.stop();
+    EXPECT_GT(senderDialogs, 0) << "no sender was asked for";
+    EXPECT_EQ(opened.size(), 1) << "a mailed report is not opened";
+    const QJsonObject mail = server.message(1);
+    ASSERT_FALSE(mail.isEmpty()) << "nothing reached the SMTP server";
+    EXPECT_EQ(mail.value(QStringLiteral("to")).toString(), QStringLiteral("office@example.org"));
+    EXPECT_EQ(mail.value(QStringLiteral("subject")).toString(), QStringLiteral("Orders by customer"));
+    const QJsonArray attachments = mail.value(QStringLiteral("attachments")).toArray();
+    ASSERT_EQ(attachments.size(), 1);
+    EXPECT_TRUE(attachments[0].toObject().value(QStringLiteral("name")).toString().endsWith(QLatin1String(".pdf")));
+    EXPECT_TRUE(server.file(attachments[0].toObject().value(QStringLiteral("file")).toString()).startsWith("%PDF-"));
     reports::SetReportLinkRunner({});
 
     // Log off again, with the File menu's entry.
