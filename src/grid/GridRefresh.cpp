@@ -9,6 +9,9 @@
 #include "platform/vb/Variant.h"
 #include "platform/widgets/grid/GridControl.h"
 
+#include <QPointer>
+#include <QTimer>
+
 namespace modMain {
 
 std::optional<widgets::GridRowData> GetGridRowData(widgets::GridControl& grid, long nRow, bool bRecordRowsOnly)
@@ -87,6 +90,18 @@ bool HasComputedColumns(const ado::Recordset& rs)
         if (vb::IsNull(fields.Item(i).Properties(QStringLiteral("BASETABLENAME"))))
             return true;
     return false;
+}
+
+void RereadComputedAfterEdit(widgets::GridControl& grid)
+{
+    const std::optional<ado::Recordset> rs = grid.adoRecordset();
+    if (!rs || !HasComputedColumns(*rs))
+        return;
+    // Not while the edit that raised this is still being finished.
+    QTimer::singleShot(0, &grid, [g = QPointer<widgets::GridControl>(&grid)] {
+        if (g && !g->editPending())
+            RefreshGrid(*g, RefreshRequery);
+    });
 }
 
 void RefreshGridAfterUpdate(const QVariant& Bookmark, bool& bMoveFailed, bool bDelete, bool bAdd,

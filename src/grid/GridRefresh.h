@@ -35,6 +35,10 @@ void RestoreGridPosition(widgets::GridControl& grid);
 // True when the recordset has a column that is no table's column (an expression).
 bool HasComputedColumns(const ado::Recordset& rs);
 
+// After a cell of the grid was written: a grid whose source computes columns reads its
+// rows again (once the edit is done), so that sums over the changed cell show.
+void RereadComputedAfterEdit(widgets::GridControl& grid);
+
 // After a record form wrote (bAdd: a new record) or deleted the record at Bookmark: the
 // grid stands on it, its lists are run again and the grid refreshed (read again after an
 // edit when the source computes columns). bMoveFailed is set

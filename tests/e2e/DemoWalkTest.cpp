@@ -399,6 +399,13 @@ TEST_P(DemoWalk, SystemDesignsAndDemoWorksWithTheSalesCatalogs)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QApplication::processEvents();
     EXPECT_EQ(scalar(firstLine).toInt(), quantity) << "the changed line was not written";
+    const double lineAmount = scalar(QStringLiteral("SELECT Quantity * UnitPrice FROM OrderLines WHERE LineId = "
+                                                    "(SELECT MIN(LineId) FROM OrderLines WHERE OrderId = 165)"))
+                                  .toDouble();
+    const QString lineText = QLocale(QLocale::English).toString(lineAmount, 'f', 2);
+    const int amountColumn = lines->column(QStringLiteral("Amount"))->index();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return lines->rowData(1).cellText(amountColumn) == lineText; }, 2000))
+        << "the line's amount was not read again";
     shot(form, QStringLiteral("order-line-changed"));
 
     // Ok saves the order: the date is written, the form closes, and the grid shows the
