@@ -81,6 +81,26 @@ TEST(ReportRender, PdfTableWithGroupRowsAndTicks)
     EXPECT_TRUE(widgets::writePdf(vs, QStringLiteral(QZ_SCREENSHOT_DIR "/report-grid.pdf"), {}));
 }
 
+TEST(ReportRender, GroupTotalsPrintUnderTheirColumns)
+{
+    CPreviewManual pm;
+    auto g = makeGrid(4);
+    g->groups = {1};
+    g->headers.resize(4);
+    g->headers[0] = {1, QStringLiteral("North")};
+    g->footers = {0, 0, 0, 1};
+    g->rows[3] = {QString(), QString(), QStringLiteral("50")};   // the footer row: the group's sum
+    pm.AddGridReport(g, letterOf);
+    PageDocument vs;
+    render(pm, vs, reports::OutputPdf);
+    const auto t = tables(vs);
+    ASSERT_EQ(t.size(), 1);
+    ASSERT_EQ(t[0]->bodyRows(), 4);
+    EXPECT_EQ(t[0]->rows[4][2].text, QStringLiteral("Sum: 50"));
+    EXPECT_EQ(t[0]->rows[4][2].align, int(widgets::PageAlignRight));
+    EXPECT_TRUE(t[0]->rows[4][0].text.isEmpty()) << "the group's column stays empty under its rows";
+}
+
 TEST(ReportRender, EmptyGridPrintsNothing)
 {
     CPreviewManual pm;
