@@ -57,20 +57,26 @@ TEST(ReportRender, HtmlTablesComeInPartsOfTwelveRows)
     EXPECT_EQ(pm.lngTableRep, -1);
 }
 
-TEST(ReportRender, PdfTableWithGroupRowsAndTicks)
+TEST(ReportRender, PdfTableWithGroupRowsTotalsAndTicks)
 {
     CPreviewManual pm;
-    auto g = makeGrid(5);
+    auto g = makeGrid(6);
     g->groups = {1};
-    g->headers.resize(5);
+    g->headers.resize(6);
     g->headers[0] = {1, QStringLiteral("North")};
     g->headers[2] = {3, QStringLiteral("Deep")};
+    g->footers = {0, 0, 0, 0, 0, 1};
+    g->rows[5] = {QString(), QString(), QStringLiteral("150")};   // the footer row: the group's sum
     pm.AddGridReport(g, letterOf);
     PageDocument vs;
     render(pm, vs, reports::OutputPdf);
     const auto t = tables(vs);
     ASSERT_EQ(t.size(), 1);
-    ASSERT_EQ(t[0]->bodyRows(), 5);
+    ASSERT_EQ(t[0]->bodyRows(), 6);
+    // The group's totals print under their columns.
+    EXPECT_EQ(t[0]->rows[6][2].text, QStringLiteral("Sum: 150"));
+    EXPECT_EQ(t[0]->rows[6][2].align, int(widgets::PageAlignRight));
+    EXPECT_TRUE(t[0]->rows[6][0].text.isEmpty());
     EXPECT_EQ(t[0]->rows[1][0].text, QStringLiteral("North"));
     EXPECT_EQ(t[0]->rows[1][0].span, 3);
     EXPECT_EQ(t[0]->rows[3][0].text, QStringLiteral("        Deep"));
@@ -79,26 +85,6 @@ TEST(ReportRender, PdfTableWithGroupRowsAndTicks)
 
     QDir().mkpath(QStringLiteral(QZ_SCREENSHOT_DIR));
     EXPECT_TRUE(widgets::writePdf(vs, QStringLiteral(QZ_SCREENSHOT_DIR "/report-grid.pdf"), {}));
-}
-
-TEST(ReportRender, GroupTotalsPrintUnderTheirColumns)
-{
-    CPreviewManual pm;
-    auto g = makeGrid(4);
-    g->groups = {1};
-    g->headers.resize(4);
-    g->headers[0] = {1, QStringLiteral("North")};
-    g->footers = {0, 0, 0, 1};
-    g->rows[3] = {QString(), QString(), QStringLiteral("50")};   // the footer row: the group's sum
-    pm.AddGridReport(g, letterOf);
-    PageDocument vs;
-    render(pm, vs, reports::OutputPdf);
-    const auto t = tables(vs);
-    ASSERT_EQ(t.size(), 1);
-    ASSERT_EQ(t[0]->bodyRows(), 4);
-    EXPECT_EQ(t[0]->rows[4][2].text, QStringLiteral("Sum: 50"));
-    EXPECT_EQ(t[0]->rows[4][2].align, int(widgets::PageAlignRight));
-    EXPECT_TRUE(t[0]->rows[4][0].text.isEmpty()) << "the group's column stays empty under its rows";
 }
 
 TEST(ReportRender, EmptyGridPrintsNothing)
