@@ -1,7 +1,9 @@
 // The demo walked as its users walk it: the program's own start-up on a fresh demo
 // database, SYSTEM's designer session, then the user Demo with the Sales catalogs; the
-// log-on dialog filled in with the keyboard, the main window worked through its buttons
-// and keys. Every step is checked in the window and in the database, and
+// log-on dialog filled in with the keyboard, the main window and the record form worked
+// through their buttons and keys: an order found, changed and saved, one added and
+// deleted, a change cancelled, the Orders report previewed, written as PDF and mailed to
+// the tests' SMTP server. Every step is checked in the window and in the database, and
 // leaves a numbered screenshot under build/screenshots/e2e/ (one folder per engine).
 #include "support/MailServers.h"
 
@@ -242,10 +244,11 @@ bool closeWith(frmSingle* form, const char* caption)
 class ChooserAnswer {
 public:
     enum Output { Regular, Pdf };
-    explicit ChooserAnswer(Output output, bool mail = false)
+    // `seen` is shown the dialog as answered, before OK.
+    explicit ChooserAnswer(Output output, bool mail = false, std::function<void(QWidget*)> seen = {})
     {
         m_timer.setInterval(20);
-        QObject::connect(&m_timer, &QTimer::timeout, [this, output, mail] {
+        QObject::connect(&m_timer, &QTimer::timeout, [this, output, mail, seen] {
             auto* d = qobject_cast<reports::frmPrintPreviewType*>(QApplication::activeModalWidget());
             if (!d)
                 return;
@@ -253,6 +256,8 @@ public:
             if (output == Pdf && d->chkEmailPdf->isChecked() != mail)
                 QTest::mouseClick(d->chkEmailPdf, Qt::LeftButton);
             answered = true;
+            if (seen)
+                seen(d);
             QTest::mouseClick(d->cmdOk, Qt::LeftButton);
         });
         m_timer.start();
@@ -505,7 +510,8 @@ TEST_P(DemoWalk, SystemDesignsAndDemoWorksWithTheSalesCatalogs)
 
     // Written as PDF: the file lies in the report archive and is opened.
     {
-        const ChooserAnswer chooser(ChooserAnswer::Pdf);
+        const ChooserAnswer chooser(ChooserAnswer::Pdf, false,
+                                    [this](QWidget* d) { shot(d, QStringLiteral("report-as-pdf")); });
         QTest::mouseClick(toolButton(main, "ID_PRINTPREVIEW"), Qt::LeftButton);
         QApplication::processEvents();
         EXPECT_TRUE(chooser.answered) << "no output chooser";
