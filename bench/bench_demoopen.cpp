@@ -1,6 +1,8 @@
-// Opening the demo's Orders in its view grouped by customer (compiled record, view layout,
-// record source bound to the grid, group rows made) against opening the same record
-// source as a plain recordset and reading every row, in the same run.
+// Opening the demo's Orders in its view grouped by customer, as the main window opens a
+// catalog in its grid (compiled record, view layout, record source bound to the grid,
+// group rows made, painting held meanwhile), against opening the same record source as
+// a plain recordset and reading every row, in the same run. The window's grid and
+// drop-down grids are made once, as the window makes them.
 // Goal: at most 2 times.
 //   bench_demoopen [runs]   (default 5)
 
@@ -10,6 +12,7 @@
 #include "catalog/seed/DemoApplication.h"
 #include "commands/MainTools.h"
 #include "core/SessionState.h"
+#include "catalog/GridServices.h"
 #include "grid/DropDownGridArray.h"
 #include "grid/RecordSourceLoading.h"
 #include "grid/ViewLayouts.h"
@@ -67,17 +70,22 @@ int main(int argc, char** argv)
     widgets::ToolbarManager toolbars(&window);
     modMain::BuildMainTools(toolbars, modMain::ToolbarImages(), {}, modMain::MainToolConditions{});
     modMain::BuildMainToolbars(toolbars, modMain::MainToolConditions{});
+    widgets::GridControl grid(&window);
+    DropDownGridArray dropDowns(&window);
     long rows = 0;
     const double grouped = bench::bestOf(runs, [&] {
         cCodeEnv env;
         env.InitCatConfig(3, conn, false);
         env.EventsStart();
-        widgets::GridControl grid(&window);
-        DropDownGridArray dropDowns(&window);
+        grid.setRedraw(false);
+        // What the previous catalog left goes first.
+        grid.clearAdoRecordset();
+        modMain::UnloadGrid(grid);
         grid.setTag(QString::number(viewId));
         modMain::LoadView(viewId, grid, dropDowns, QStringLiteral("F1"), 0, 0, nullptr, nullptr, env);
         QString formInstance = QStringLiteral("F1"), dataSource = sql;
         modMain::LoadMainCatalog(grid, formInstance, dataSource, 0, toolbars, env, 0);
+        grid.setRedraw(true);
         return grid.groupCount() == 1 ? long(grid.recordCount()) : -1L;
     }, rows);
     long plainRows = 0;

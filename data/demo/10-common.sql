@@ -2,7 +2,7 @@
 -- :demo_user and :demo_password_hash, the hash of the password given at creation), the
 -- button group "Sales", its cell formats, the overdue row
 -- format, the "This year" filter tab of Orders, the script that dates a new order and
--- the Orders report format.
+-- the Orders report format, which the site prints with.
 -- @rows
 INSERT INTO qzGroupUsers (qzUserId, qzUserPassword) VALUES (:demo_user, :demo_password_hash);
 INSERT INTO qzGroupUsersContainer (qzUserId, qzGroup) VALUES (:demo_user, 'Users');
@@ -28,7 +28,10 @@ VALUES (1, 'Date of a new order', 'DEFINE DATE SCREEN_OrderDate
 SCREEN_OrderDate = {@DATE}');
 INSERT INTO qzUserConfigCatalogCollection (qzCollection, qzCommandId, qzDescription, qzEventName, qzQualifier)
 VALUES ('Orders', 1, 'A new order is dated today', 'On_BeginFormAdd', '');
+-- The site prints with it: the catalog's name heads the page, so Orders prints as
+-- Orders (its grouped rows and totals come from the view shown).
 INSERT INTO qzUserConfigFormatReport (qzReportFormat, qzReportName, qzHeaderLeft, qzHeader1Center,
   qzHeader2Center, qzFooterLeft, qzFooterRight, qzIncludeMainEditData, qzDrawEditBoxLines,
   qzExportFilePrefix, qzHtmlGridLinesPerPage)
-VALUES ('2', 'Orders', '%n', 'Orders by Customer', '%c', '%u', '%md', FALSE, TRUE, 'Orders', 100);
+VALUES ('2', 'Orders', '%n', '%c', 'Sales', '%u', '%md', FALSE, TRUE, 'Orders', 100);
+UPDATE qzUserConfigSiteInfo SET qzDefaultRepFormat = '2';

@@ -41,6 +41,10 @@ std::optional<qint32> toLong(const QString& text)
 {
     if (text.trimmed().isEmpty())
         return std::nullopt;
+    // Most stored numbers are plain whole numbers: no need for the full conversion.
+    bool whole = false;
+    if (const qint32 n = text.toInt(&whole); whole)
+        return n;
     try {
         return vb::CLng(text);
     } catch (const vb::Error&) {
@@ -52,6 +56,9 @@ std::optional<bool> toBool(const QString& text)
 {
     if (text.trimmed().isEmpty())
         return std::nullopt;
+    bool whole = false;
+    if (const int n = text.toInt(&whole); whole)
+        return n != 0;
     try {
         return vb::CBool(text);
     } catch (const vb::Error&) {

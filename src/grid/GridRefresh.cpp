@@ -4,8 +4,13 @@
 #include "grid/DropDownGridArray.h"
 #include "grid/PickLists.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ado/Field.h"
 #include "platform/vb/Convert.h"
+#include "platform/vb/Variant.h"
 #include "platform/widgets/grid/GridControl.h"
+
+#include <QPointer>
+#include <QTimer>
 
 namespace modMain {
 
@@ -78,6 +83,27 @@ void RestoreGridPosition(widgets::GridControl& grid)
     }
 }
 
+bool HasComputedColumns(const ado::Recordset& rs)
+{
+    const ado::Fields fields = rs.Fields();
+    for (int i = 0; i < fields.Count(); ++i)
+        if (vb::IsNull(fields.Item(i).Properties(QStringLiteral("BASETABLENAME"))))
+            return true;
+    return false;
+}
+
+void RereadComputedAfterEdit(widgets::GridControl& grid)
+{
+    const std::optional<ado::Recordset> rs = grid.adoRecordset();
+    if (!rs || !HasComputedColumns(*rs))
+        return;
+    // Not while the edit that raised this is still being finished.
+    QTimer::singleShot(0, &grid, [g = QPointer<widgets::GridControl>(&grid)] {
+        if (g && !g->editPending())
+            RefreshGrid(*g, RefreshRequery);
+    });
+}
+
 void RefreshGridAfterUpdate(const QVariant& Bookmark, bool& bMoveFailed, bool bDelete, bool bAdd,
                             widgets::GridControl& grGrid, cCodeEnv& oEnv, catalog::RecordForm* frmCallingScreen,
                             catalog::RecordForm* frmCur, const QString& strFormInstance, double nBeginTime)
@@ -98,7 +124,13 @@ void RefreshGridAfterUpdate(const QVariant& Bookmark, bool& bMoveFailed, bool bD
                 grGrid.refreshRowByBookmark(bookmark);
         }
         RecalculateGridPickLists(grGrid, oEnv, &*rs, frmCallingScreen, frmCur, strFormInstance, nBeginTime, 0);
-        const int mode = bAdd ? RefreshPosition : bMoveFailed ? RefreshRequery : bDelete ? RefreshRebind : RefreshRefetch;
+        // A column the record source computes (a sum over other rows, say) changes with
+        // the edit only when the source is read again.
+        const bool computed = !bAdd && !bDelete && !bMoveFailed && HasComputedColumns(*rs);
+        const int mode = bAdd          ? RefreshPosition
+                         : bMoveFailed || computed ? RefreshRequery
+                         : bDelete     ? RefreshRebind
+                                       : RefreshRefetch;
         RefreshGrid(grGrid, mode);
     } catch (const std::exception&) {
     }

@@ -32,8 +32,16 @@ void RefreshGrid(widgets::GridControl& grid, int nMode, const QString& strNewSou
 // Every group expanded or collapsed by the grid's default, the first visible row kept.
 void RestoreGridPosition(widgets::GridControl& grid);
 
+// True when the recordset has a column that is no table's column (an expression).
+bool HasComputedColumns(const ado::Recordset& rs);
+
+// After a cell of the grid was written: a grid whose source computes columns reads its
+// rows again (once the edit is done), so that sums over the changed cell show.
+void RereadComputedAfterEdit(widgets::GridControl& grid);
+
 // After a record form wrote (bAdd: a new record) or deleted the record at Bookmark: the
-// grid stands on it, its lists are run again and the grid refreshed. bMoveFailed is set
+// grid stands on it, its lists are run again and the grid refreshed (read again after an
+// edit when the source computes columns). bMoveFailed is set
 // when the grid could not move to the bookmark.
 void RefreshGridAfterUpdate(const QVariant& Bookmark, bool& bMoveFailed, bool bDelete, bool bAdd,
                             widgets::GridControl& grGrid, cCodeEnv& oEnv, catalog::RecordForm* frmCallingScreen,

@@ -137,8 +137,10 @@ void CPreviewManual::AddGridReport(const ReportGridPtr& grGrid, const FieldTypeL
             SetSecType(rep, s, SecDetail);
             AddGridFields(rep, s, fieldType);
         } else {
+            // A group's totals print under their columns: the footer has the detail's fields.
             SetSecType(rep, s, SecGroupFooter);
-            AddGridGroups(rep, s);
+            AddGridFields(rep, s, fieldType);
+            section(rep, s).lngBackColor = grGrid->groupRowBackColor();
         }
     }
 }

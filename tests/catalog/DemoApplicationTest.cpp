@@ -67,6 +67,12 @@ void expectTheDemo(ado::Connection& conn)
     EXPECT_GT(lines, 0);
     EXPECT_DOUBLE_EQ(orders.Fields(QStringLiteral("Amount")).Value().toDouble(), lines);
 
+    // The site prints with the Orders report format, headed by the catalog's name.
+    EXPECT_EQ(scalar(conn, "SELECT qzDefaultRepFormat FROM qzUserConfigSiteInfo").toString(), "2");
+    EXPECT_EQ(scalar(conn, "SELECT qzHeader1Center FROM qzUserConfigFormatReport WHERE qzReportFormat = '2'")
+                  .toString(),
+              "%c");
+
     // The grouped view: the default layout of Orders with one group level, on the customer.
     ado::Recordset view = conn.Execute(
         "SELECT qzGroup, qzLayout FROM qzUserConfigCatalogViews WHERE qzDisplayName = 'Users: By Customer'");

@@ -1,8 +1,13 @@
 // The demo walked as its users walk it: the program's own start-up on a fresh demo
 // database, SYSTEM's designer session, then the user Demo with the Sales catalogs; the
-// log-on dialog filled in with the keyboard, the main window worked through its buttons
-// and keys. Every step is checked in the window and in the database, and
+// log-on dialog filled in with the keyboard, the main window and the record form worked
+// through their buttons and keys: an order found, changed and saved, one added and
+// deleted, a change cancelled, the Orders report previewed, written as PDF and mailed to
+// the tests' SMTP server. Every step is checked in the window and in the database, and
 // leaves a numbered screenshot under build/screenshots/e2e/ (one folder per engine).
+#include "support/MailServers.h"
+
+#include "catalog/UserPasswords.h"
 #include "catalog/seed/DemoApplication.h"
 #include "commands/Links.h"
 #include "core/CommandLine.h"
@@ -13,20 +18,37 @@
 #include "platform/ado/Connection.h"
 #include "platform/ado/Field.h"
 #include "platform/ado/Recordset.h"
+#include "platform/ado/SqlDialect.h"
+#include "platform/crypt/Cipher.h"
 #include "platform/vb/Error.h"
 #include "platform/widgets/buttonbar/ButtonBar.h"
 #include "platform/widgets/grid/GridControl.h"
+#include "platform/widgets/inputs/DateEdit.h"
+#include "platform/widgets/tabs/TabStrip.h"
 #include "platform/widgets/toolbar/ToolbarManager.h"
 #include "platform/win/Registry.h"
 #include "recordform/form/frmSingle.h"
+#include "reports/ReportOutput.h"
+#include "reports/frmEmailFrom.h"
+#include "reports/frmPrintPreview2.h"
+#include "reports/frmPrintPreviewType.h"
 #include "support/TestSupport.h"
+#include "web/frmNewMessage.h"
 
 #include <QApplication>
 #include <QAction>
+#include <QAbstractItemView>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QRadioButton>
+#include <QLocale>
+#include <QTabBar>
 #include <QDate>
 #include <QToolButton>
 #include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QPointer>
 #include <QLineEdit>
 #include <QPushButton>
@@ -38,10 +60,12 @@
 #include <functional>
 
 using ado::SqlTarget;
+using recordform::frmSingle;
 
 namespace {
 
 const QString kPassword = QStringLiteral("Walk-Pw1");
+const QString kMailPassword = QStringLiteral("Mail-Pw1");
 
 // A demo database that does not exist yet: a file, or a database on the tests' server
 // (dropped again at the end).
@@ -129,10 +153,12 @@ protected:
         EXPECT_TRUE(w->grab().save(file)) << file.toStdString();
     }
 
-    long count(const QString& sql)
+    long count(const QString& sql) { return long(scalar(sql).toLongLong()); }
+
+    QVariant scalar(const QString& sql)
     {
         ado::Recordset rs = m_db.Execute(sql);
-        return rs.IsEOF() ? -1 : long(rs.Fields(0).Value().toLongLong());
+        return rs.IsEOF() ? QVariant(-1) : rs.Fields(0).Value();
     }
 
     // Starts the program; `dialog` works the log-on dialog as the user would.
@@ -183,6 +209,64 @@ QToolButton* toolButton(frmMain* main, const char* id)
             return b;
     return nullptr;
 }
+
+// The record form a main toolbar button opens.
+frmSingle* openForm(frmMain* main, const char* tool)
+{
+    QToolButton* button = toolButton(main, tool);
+    if (!button)
+        return nullptr;
+    QTest::mouseClick(button, Qt::LeftButton);
+    QApplication::processEvents();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<frmSingle*>(w); f && w != main && w->isVisible())
+            return f;
+    return nullptr;
+}
+
+// Clicks one of the record form's bottom buttons; true when the form then closed.
+bool closeWith(frmSingle* form, const char* caption)
+{
+    QPushButton* button = nullptr;
+    for (QPushButton* b : form->findChildren<QPushButton*>())
+        if (b->isVisible() && b->text().remove(QLatin1Char('&')) == QLatin1String(caption))
+            button = b;
+    if (!button)
+        return false;
+    QPointer<QWidget> closing(form);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return !closing || !closing->isVisible();
+}
+
+// Answers the report's output chooser while it lives: the wanted output, e-mail or not.
+class ChooserAnswer {
+public:
+    enum Output { Regular, Pdf };
+    // `seen` is shown the dialog as answered, before OK.
+    explicit ChooserAnswer(Output output, bool mail = false, std::function<void(QWidget*)> seen = {})
+    {
+        m_timer.setInterval(20);
+        QObject::connect(&m_timer, &QTimer::timeout, [this, output, mail, seen] {
+            auto* d = qobject_cast<reports::frmPrintPreviewType*>(QApplication::activeModalWidget());
+            if (!d)
+                return;
+            QTest::mouseClick(output == Pdf ? d->optPdf : d->optRegular, Qt::LeftButton);
+            if (output == Pdf && d->chkEmailPdf->isChecked() != mail)
+                QTest::mouseClick(d->chkEmailPdf, Qt::LeftButton);
+            answered = true;
+            if (seen)
+                seen(d);
+            QTest::mouseClick(d->cmdOk, Qt::LeftButton);
+        });
+        m_timer.start();
+    }
+    bool answered = false;
+
+private:
+    QTimer m_timer;
+};
 
 // Picks an entry of a combo box with the arrow keys, as a user does.
 void pickWithKeys(QComboBox* combo, const QString& entry)
@@ -282,34 +366,215 @@ TEST_P(DemoWalk, SystemDesignsAndDemoWorksWithTheSalesCatalogs)
     EXPECT_EQ(grid->recordCount(), 1);
     shot(main, QStringLiteral("find-order"));
 
-    // Open it in the record form with the Edit button, and close the form unchanged.
-    QToolButton* edit = toolButton(main, "ID_EDIT");
-    ASSERT_NE(edit, nullptr);
-    QTest::mouseClick(edit, Qt::LeftButton);
-    QApplication::processEvents();
-    QWidget* form = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w != main && w->isVisible() && w->inherits("recordform::frmSingle"))
-            form = w;
+    // Open it in the record form with the Edit button.
+    const QDate oldDate = scalar(QStringLiteral("SELECT OrderDate FROM Orders WHERE OrderId = 165")).toDate();
+    frmSingle* form = openForm(main, "ID_EDIT");
     ASSERT_NE(form, nullptr) << "no record form opened";
     shot(form, QStringLiteral("order-form"));
-    QPushButton* cancel = nullptr;
-    for (QPushButton* b : form->findChildren<QPushButton*>())
-        if (b->isVisible() && b->text().remove(QLatin1Char('&')) == QLatin1String("Cancel"))
-            cancel = b;
-    ASSERT_NE(cancel, nullptr);
-    QPointer<QWidget> closing(form);
-    QTest::mouseClick(cancel, Qt::LeftButton);
-    QApplication::processEvents();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(!closing || !closing->isVisible()) << "the record form stayed open";
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Orders")), 320);
 
-    // Not walked yet (to come with the second part of the demo): in the record form,
-    // change its date and one order line, save and see the grid's new
-    // amount; add an order (the script dates it), cancel a change and see nothing written,
-    // delete the added order after the question; preview the Orders report, write it as
-    // PDF and mail it to the tests' SMTP server.
+    // Its date typed a day later into the date box, as the short date the box shows while
+    // it has the focus.
+    const QDate newDate = oldDate.addDays(1);
+    widgets::DateEdit* orderDate = form->findChild<widgets::DateEdit*>(QStringLiteral("fpDate_0"));
+    ASSERT_NE(orderDate, nullptr);
+    QTest::mouseClick(orderDate->lineEdit(), Qt::LeftButton);
+    QTest::keyClick(orderDate->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(orderDate->lineEdit(), newDate.toString(QStringLiteral("M/d/yyyy")));
+    QTest::keyClick(orderDate->lineEdit(), Qt::Key_Tab);
+    EXPECT_EQ(orderDate->value().toDate(), newDate);
+    shot(form, QStringLiteral("order-date-changed"));
+
+    // The Lines page: the first line's quantity typed over in the sub-grid and Enter.
+    QTabBar* tabs = form->tabStrip()->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    QApplication::processEvents();
+    widgets::GridControl* lines = nullptr;
+    for (auto* g : form->findChildren<widgets::GridControl*>())
+        if (g->isVisible() && g->objectName().startsWith(QLatin1String("gridEditSingle")))
+            lines = g;
+    ASSERT_NE(lines, nullptr) << "the Lines page shows no order lines";
+    const QString firstLine = QStringLiteral("SELECT Quantity FROM OrderLines WHERE LineId = "
+                                             "(SELECT MIN(LineId) FROM OrderLines WHERE OrderId = 165)");
+    const int quantity = scalar(firstLine).toInt() + 1;
+    lines->setRow(1);
+    lines->setCol(lines->column(QStringLiteral("Quantity"))->index());
+    QAbstractItemView* cells = lines->tableView();
+    cells->setFocus();
+    QTest::keyClicks(cells, QString::number(quantity));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(scalar(firstLine).toInt(), quantity) << "the changed line was not written";
+    const double lineAmount = scalar(QStringLiteral("SELECT Quantity * UnitPrice FROM OrderLines WHERE LineId = "
+                                                    "(SELECT MIN(LineId) FROM OrderLines WHERE OrderId = 165)"))
+                                  .toDouble();
+    const QString lineText = QLocale(QLocale::English).toString(lineAmount, 'f', 2);
+    const int amountColumn = lines->column(QStringLiteral("Amount"))->index();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return lines->rowData(1).cellText(amountColumn) == lineText; }, 2000))
+        << "the line's amount was not read again";
+    shot(form, QStringLiteral("order-line-changed"));
+
+    // Ok saves the order: the date is written, the form closes, and the grid shows the
+    // order's new amount.
+    const double amount =
+        scalar(QStringLiteral("SELECT SUM(Quantity * UnitPrice) FROM OrderLines WHERE OrderId = 165")).toDouble();
+    EXPECT_TRUE(closeWith(form, "Ok")) << "the record form stayed open";
+    EXPECT_EQ(scalar(QStringLiteral("SELECT OrderDate FROM Orders WHERE OrderId = 165")).toDate(), newDate);
+    ASSERT_EQ(grid->recordCount(), 1);
+    EXPECT_EQ(grid->rowData(1).cellText(grid->column(QStringLiteral("Amount"))->index()),
+              QLocale(QLocale::English).toString(amount, 'f', 2))
+        << "the grid does not show the new amount";
+    shot(main, QStringLiteral("order-saved"));
+
+    // The filter button released: this year's orders again.
+    QTest::mouseClick(filter, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(grid->recordCount(), thisYear);
+
+    // A new order: the script dates it today; the customer is picked from its list with
+    // the list's button, the arrow keys and Enter; Ok writes it.
+    form = openForm(main, "ID_NEW");
+    ASSERT_NE(form, nullptr) << "no record form for a new order";
+    orderDate = form->findChild<widgets::DateEdit*>(QStringLiteral("fpDate_0"));
+    ASSERT_NE(orderDate, nullptr);
+    EXPECT_EQ(orderDate->value().toDate(), QDate::currentDate()) << "the script did not date the new order";
+    auto* pick = form->findChild<QPushButton*>(QStringLiteral("fldStrButton_0"));
+    ASSERT_NE(pick, nullptr);
+    QTest::mouseClick(pick, Qt::LeftButton);
+    QApplication::processEvents();
+    QWidget* list = QApplication::focusWidget();
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(list->window(), form) << "no customer list opened";
+    shot(list->window(), QStringLiteral("new-order-customer-list"));
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    shot(form, QStringLiteral("new-order"));
+    const long before = count(QStringLiteral("SELECT COUNT(*) FROM Orders"));
+    EXPECT_TRUE(closeWith(form, "Ok")) << "the new order's form stayed open";
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Orders")), before + 1);
+    const long added = count(QStringLiteral("SELECT MAX(OrderId) FROM Orders"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT OrderDate FROM Orders WHERE OrderId = %1").arg(added)).toDate(),
+              QDate::currentDate());
+    EXPECT_GT(count(QStringLiteral("SELECT CustomerId FROM Orders WHERE OrderId = %1").arg(added)), 0);
+    EXPECT_EQ(grid->recordCount(), thisYear + 1);
+    shot(main, QStringLiteral("new-order-saved"));
+
+    // Another change, cancelled with the Cancel button: nothing written, nothing asked.
+    form = openForm(main, "ID_EDIT");
+    ASSERT_NE(form, nullptr);
+    orderDate = form->findChild<widgets::DateEdit*>(QStringLiteral("fpDate_0"));
+    ASSERT_NE(orderDate, nullptr);
+    QTest::mouseClick(orderDate->lineEdit(), Qt::LeftButton);
+    QTest::keyClick(orderDate->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(orderDate->lineEdit(), QDate::currentDate().addDays(-7).toString(QStringLiteral("M/d/yyyy")));
+    QTest::keyClick(orderDate->lineEdit(), Qt::Key_Tab);
+    shot(form, QStringLiteral("change-to-cancel"));
+    EXPECT_TRUE(closeWith(form, "Cancel")) << "the cancelled form stayed open";
+    EXPECT_EQ(scalar(QStringLiteral("SELECT OrderDate FROM Orders WHERE OrderId = %1").arg(added)).toDate(),
+              QDate::currentDate())
+        << "the cancelled change was written";
+
+    // The added order deleted with the form's Delete button once the question is answered Yes.
+    form = openForm(main, "ID_EDIT");
+    ASSERT_NE(form, nullptr);
+    qztest::dialogs().expectMsgBox(ui::vbYes);
+    EXPECT_TRUE(closeWith(form, "Delete")) << "the deleted order's form stayed open";
+    EXPECT_EQ(qztest::dialogs().messages(), QStringList{"Are you sure?"});
+    qztest::dialogs().clear();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Orders WHERE OrderId = %1").arg(added)), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Orders")), 320);
+    EXPECT_EQ(grid->recordCount(), thisYear);
+    shot(main, QStringLiteral("new-order-deleted"));
+
+    // The Orders report grouped by customer, in its preview: the view picked, the preview
+    // button, Regular in the output chooser.
+    pickWithKeys(views, QStringLiteral("Users: By Customer"));
+    EXPECT_EQ(grid->groupCount(), 1);
+    QStringList opened;
+    reports::SetReportLinkRunner([&opened](QWidget*, const QString& link) { opened << link; });
+    {
+        const ChooserAnswer chooser(ChooserAnswer::Regular);
+        QTest::mouseClick(toolButton(main, "ID_PRINTPREVIEW"), Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_TRUE(chooser.answered) << "no output chooser";
+    }
+    reports::frmPrintPreview2* preview = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<reports::frmPrintPreview2*>(w); p && p->isVisible())
+            preview = p;
+    ASSERT_NE(preview, nullptr) << "no report preview";
+    EXPECT_GT(preview->VSPrinter().pageCount(), 1);
+    shot(preview, QStringLiteral("report-preview"));
+    preview->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // Written as PDF: the file lies in the report archive and is opened.
+    {
+        const ChooserAnswer chooser(ChooserAnswer::Pdf, false,
+                                    [this](QWidget* d) { shot(d, QStringLiteral("report-as-pdf")); });
+        QTest::mouseClick(toolButton(main, "ID_PRINTPREVIEW"), Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_TRUE(chooser.answered) << "no output chooser";
+    }
+    ASSERT_EQ(opened.size(), 1) << "no PDF was opened";
+    // The link names the kind of file and its path.
+    ASSERT_TRUE(opened.first().startsWith(QLatin1String("DOC,"))) << opened.first().toStdString();
+    QFile pdf(opened.first().mid(4));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly)) << opened.first().toStdString();
+    EXPECT_TRUE(pdf.read(5) == "%PDF-");
+    EXPECT_TRUE(pdf.fileName().startsWith(m_dir.filePath(QStringLiteral("Report_Archive"))))
+        << pdf.fileName().toStdString();
+    pdf.close();
+
+    // Mailed: the mail settings hold the user's account at the tests' SMTP server; the PDF
+    // with its e-mail box ticked, the sender chosen from the stored ones, the address typed
+    // into the new message and Send.
+    qztest::MailTestHome home;
+    qztest::MailServer server(home, qztest::MailServer::Smtp, true, QStringLiteral("ann"), kMailPassword);
+    ASSERT_TRUE(server.ready());
+    cipher::setKeyFile(home.path() + QStringLiteral("/cipher.key"));
+    m_db.Execute(QStringLiteral("INSERT INTO qzZSystemWebAccounts (qzEmailName, qzAccountName, qzPassword, "
+                                "qzSmtpServer, qzSmtpPort, qzDomainName) VALUES ('ann@example.org', 'ann', %1, "
+                                "'127.0.0.1', %2, 'example.org')")
+                     .arg(ado::SqlLiteral(catalog::StoredMailPassword(kMailPassword), m_db.Target()))
+                     .arg(server.port()));
+    int senderDialogs = 0;
+    QTimer mailUser;
+    mailUser.setInterval(30);
+    QObject::connect(&mailUser, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* from = qobject_cast<reports::frmEmailFrom*>(modal)) {
+            if (senderDialogs++ == 0)
+                pickWithKeys(from->cboFrom, QStringLiteral("ann@example.org"));
+            if (from->cmdOk->isEnabled())
+                QTest::mouseClick(from->cmdOk, Qt::LeftButton);
+        } else if (auto* message = qobject_cast<web::frmNewMessage*>(modal)) {
+            mailUser.stop();
+            QTest::keyClicks(message->txtTo, QStringLiteral("office@example.org"));
+            QTest::keyClicks(message->txtSubject, QStringLiteral("Orders by customer"));
+            shot(message, QStringLiteral("report-mail"));
+            QTest::mouseClick(message->cmdSend, Qt::LeftButton);
+        }
+    });
+    mailUser.start();
+    {
+        const ChooserAnswer chooser(ChooserAnswer::Pdf, true);
+        QTest::mouseClick(toolButton(main, "ID_PRINTPREVIEW"), Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_TRUE(chooser.answered) << "no output chooser";
+    }
+    mailUser.stop();
+    EXPECT_GT(senderDialogs, 0) << "no sender was asked for";
+    EXPECT_EQ(opened.size(), 1) << "a mailed report is not opened";
+    const QJsonObject mail = server.message(1);
+    ASSERT_FALSE(mail.isEmpty()) << "nothing reached the SMTP server";
+    EXPECT_EQ(mail.value(QStringLiteral("to")).toString(), QStringLiteral("office@example.org"));
+    EXPECT_EQ(mail.value(QStringLiteral("subject")).toString(), QStringLiteral("Orders by customer"));
+    const QJsonArray attachments = mail.value(QStringLiteral("attachments")).toArray();
+    ASSERT_EQ(attachments.size(), 1);
+    EXPECT_TRUE(attachments[0].toObject().value(QStringLiteral("name")).toString().endsWith(QLatin1String(".pdf")));
+    EXPECT_TRUE(server.file(attachments[0].toObject().value(QStringLiteral("file")).toString()).startsWith("%PDF-"));
+    reports::SetReportLinkRunner({});
 
     // Log off again, with the File menu's entry.
     main->tlbMain()->findTool(QStringLiteral("ID_LOGOFF"))->action()->trigger();

@@ -103,6 +103,23 @@ TEST(FormGeometry, TabStripContainerAndSize)
     EXPECT_EQ(s.bottom, 9000 - (375 + 9000 + 300 - 6375));
 }
 
+TEST(FormGeometry, ScrollPageFillsTheContainerAndScrollsOnlyWhereFieldsOverflow)
+{
+    const QSize viewport(600, 300);
+    const struct {
+        QSize fields, page;
+    } cases[] = {
+        {{500, 250}, {600, 300}},   // fits: no scroll bar at all
+        {{600, 300}, {600, 300}},   // exactly fits
+        {{500, 400}, {585, 400}},   // taller: the vertical bar takes its width, none across
+        {{590, 400}, {590, 400}},   // taller and, beside that bar, wider: both bars
+        {{800, 250}, {800, 285}},   // wider only
+        {{800, 290}, {800, 290}},   // wider, and beside that bar taller too
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ScrollPageSize(c.fields, viewport, 15), c.page) << c.fields.width() << "x" << c.fields.height();
+}
+
 TEST(FormGeometry, FontSizesPromptsAndClasses)
 {
     EXPECT_EQ(FontSizeText(14), "11");

@@ -72,8 +72,11 @@ TEST(ReportModel, GridReportFromAGridControlOverPostgres)
     for (const auto& s : rep.Sections)
         kinds << s.typSec;
     EXPECT_EQ(kinds, QList<int>({1, 1, 2, 3, 3}));
-    for (int s : {0, 1, 3, 4})
+    // Headers hold the group columns; footers the detail's fields, for the group totals.
+    for (int s : {0, 1})
         EXPECT_EQ(rep.Sections[s].lngFields.size(), 2);
+    for (int s : {3, 4})
+        EXPECT_EQ(rep.Sections[s].lngFields.size(), 3);
     EXPECT_EQ(rep.lngDetSec, 2);
     // Region is no catalog field here and Note is hidden: neither leaves a gap.
     QStringList detail;

@@ -57,20 +57,26 @@ TEST(ReportRender, HtmlTablesComeInPartsOfTwelveRows)
     EXPECT_EQ(pm.lngTableRep, -1);
 }
 
-TEST(ReportRender, PdfTableWithGroupRowsAndTicks)
+TEST(ReportRender, PdfTableWithGroupRowsTotalsAndTicks)
 {
     CPreviewManual pm;
-    auto g = makeGrid(5);
+    auto g = makeGrid(6);
     g->groups = {1};
-    g->headers.resize(5);
+    g->headers.resize(6);
     g->headers[0] = {1, QStringLiteral("North")};
     g->headers[2] = {3, QStringLiteral("Deep")};
+    g->footers = {0, 0, 0, 0, 0, 1};
+    g->rows[5] = {QString(), QString(), QStringLiteral("150")};   // the footer row: the group's sum
     pm.AddGridReport(g, letterOf);
     PageDocument vs;
     render(pm, vs, reports::OutputPdf);
     const auto t = tables(vs);
     ASSERT_EQ(t.size(), 1);
-    ASSERT_EQ(t[0]->bodyRows(), 5);
+    ASSERT_EQ(t[0]->bodyRows(), 6);
+    // The group's totals print under their columns.
+    EXPECT_EQ(t[0]->rows[6][2].text, QStringLiteral("Sum: 150"));
+    EXPECT_EQ(t[0]->rows[6][2].align, int(widgets::PageAlignRight));
+    EXPECT_TRUE(t[0]->rows[6][0].text.isEmpty());
     EXPECT_EQ(t[0]->rows[1][0].text, QStringLiteral("North"));
     EXPECT_EQ(t[0]->rows[1][0].span, 3);
     EXPECT_EQ(t[0]->rows[3][0].text, QStringLiteral("        Deep"));

@@ -221,12 +221,14 @@ void frmBuildProc::BuildGridLayout(long mCat, widgets::GridLayout& grid, const a
             }
             column->setFormat(strDisplay);
 
+            // A memo kept out of the grid is not shown under its rows either.
+            const bool bInGrid = flag(&rsDetails, "qzVisibleInGrid");
             if ((strType == QLatin1String("E") || strType == QLatin1String("H")) && gen.bShowAutoPreview
-                && strPreview.isEmpty()) {
+                && strPreview.isEmpty() && bInGrid) {
                 strPreview = column->key();
                 column->setVisible(false);
             }
-            if (!flag(&rsDetails, "qzVisibleInGrid"))
+            if (!bInGrid)
                 column->setVisible(false);
 
             const bool bCalculated = flag(&rsDetails, "qzCalculated");

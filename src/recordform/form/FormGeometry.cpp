@@ -130,6 +130,15 @@ PageContainer PlacePageContainerNoTab(qint32 width, qint32 bottom, qint32 fullBo
     return p;
 }
 
+QSize ScrollPageSize(QSize fields, QSize viewport, int scrollBar)
+{
+    bool down = fields.height() > viewport.height();
+    const bool across = fields.width() > viewport.width() - (down ? scrollBar : 0);
+    down = down || (across && fields.height() > viewport.height() - scrollBar);
+    const QSize shown(viewport.width() - (down ? scrollBar : 0), viewport.height() - (across ? scrollBar : 0));
+    return fields.expandedTo(shown);
+}
+
 qint32 WholePixels(qint32 twips)
 {
     const qint32 tpp = win::TwipsPerPixel;

@@ -4,6 +4,7 @@
 // container, and the form's content size. Pure functions; the form only applies them.
 
 #include <QList>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -70,6 +71,10 @@ struct FormSize {
 // without the title panel.
 FormSize ContentSize(qint32 rightmost, qint32 lowest, qint32 tabHeight, qint32 tabTop = 0, qint32 titleHeight = 0,
                      qint32 statusHeight = StatusBarHeight);
+
+// The scrolling page's size, in pixels: at least the fields' extent and the container's
+// viewport, less a scroll bar's width only where the other direction overflows.
+QSize ScrollPageSize(QSize fields, QSize viewport, int scrollBar);
 
 // Twips raised to the next whole pixel when not already whole.
 qint32 WholePixels(qint32 twips);

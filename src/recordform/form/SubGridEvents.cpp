@@ -12,6 +12,7 @@
 #include "core/SessionState.h"
 #include "grid/CellDisplay.h"
 #include "grid/DropDownGridArray.h"
+#include "grid/GridRefresh.h"
 #include "grid/PickLists.h"
 #include "grid/RecordChecks.h"
 #include "grid/frmZoom.h"
@@ -84,6 +85,7 @@ void frmSingle::ConnectSubGrid(qint32 nIndex)
             *refuse = slot.oGridEnv->DDGetEnforce(slot.oGridEnv->DDFindName(c->key()));
     });
     connect(grid, &G::beforeUpdate, this, [this, nIndex](bool* cancel) { SubGridBeforeUpdate(nIndex, cancel); });
+    connect(grid, &G::afterUpdate, this, [grid] { modMain::RereadComputedAfterEdit(*grid); });
     connect(grid, &G::currentCellChanged, this, [&slot, grid](int previousRow, int previousColumn) {
         if (previousRow != grid->row() || previousColumn != grid->col())
             slot.nGridCellMoveTime = millisecondTimer();

@@ -9,11 +9,14 @@
 #include "platform/win/OleColor.h"
 #include "platform/win/Twips.h"
 #include "recordform/form/FormBody.h"
+#include "recordform/form/FormGeometry.h"
 #include "recordform/form/TitlePanel.h"
 
 #include <QApplication>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
+#include <QStyle>
 
 using namespace modMain;
 
@@ -68,13 +71,19 @@ void frmSingle::Form_Resize()
         default: break;
         }
     }
-    // The scrolling page holds its design area and every control, and never leaves a strip
-    // of the container bare.
-    QSize page = m_pageDesignSize;
+    // The scrolling page holds its fields and fills the container; it scrolls only the way
+    // the fields overflow, so that one scroll bar does not bring the other. The fields of
+    // every tab page count; hidden spare controls do not.
+    QSet<const QWidget*> fieldWidgets;
+    for (qint32 i = 0; i < f.nFieldInfoCount; ++i)
+        if (const FormControl* c = f.ControlOf(i))
+            fieldWidgets.insert(c->widget());
+    QSize fields;
     for (QObject* child : m_page->children())
-        if (auto* w = qobject_cast<QWidget*>(child))
-            page = page.expandedTo(QSize(w->geometry().right() + 1, w->geometry().bottom() + 1));
-    m_page->resize(page.expandedTo(m_picBox->viewport()->size()));
+        if (auto* w = qobject_cast<QWidget*>(child); w && (w->isVisibleTo(m_page) || fieldWidgets.contains(w)))
+            fields = fields.expandedTo(QSize(w->geometry().right() + 1, w->geometry().bottom() + 1));
+    m_page->resize(ScrollPageSize(fields, m_picBox->maximumViewportSize(),
+                                  m_picBox->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_picBox)));
     // The grid's toolbar row follows the grid's new width.
     ArrangePageSubGrid();
 }

@@ -131,6 +131,14 @@ TEST_P(BuildLayout, ColumnsFootersStylesGroupingAndPreview)
     EXPECT_EQ(o.gridLineStyle, 0);
     EXPECT_EQ(o.frozenColumns, 2);
 
+    // A memo kept out of the grid is no preview: the next one is.
+    exec("UPDATE qzUserConfigCatalogDetails SET qzVisibleInGrid=False WHERE qzFieldName='Notes'");
+    build(20);
+    const auto hidden = layout(20);
+    ASSERT_TRUE(hidden.has_value());
+    EXPECT_EQ(hidden->options.previewColumn, "Remarks");
+    EXPECT_FALSE(hidden->column("Notes")->visible());
+
     // Without a memo there is no preview; without a footer no totals row.
     exec("UPDATE qzUserConfigCatalog SET qzDataSource='SELECT Title, Due, Cost FROM Tasks', qzGroupColumn=NULL");
     build(20);

@@ -260,6 +260,8 @@ void GridControl::setRecordset(GridRowSource* source)
     }
     createColumnsFromSource();
     m_table->setSource(m_source);   // resets: the group model rebuilds
+    // The reset maps the columns as they are now: a held column change is done with.
+    m_pendingStructure = false;
     syncView();
 }
 
@@ -618,7 +620,8 @@ void GridControl::applyGroupExpansion()
 {
     if (m_view != m_tree)
         return;
-    const int first = firstRow();
+    // Finding the first row lays out every row: at the top there is nothing to keep.
+    const int first = m_view->verticalScrollBar()->value() > 0 ? firstRow() : 0;
     if (m_layout.options.defaultGroupExpansion == 0)
         m_tree->expandAll();
     else
