@@ -255,6 +255,12 @@ TEST(DateEdit, TypedTextThatIsNoDateIsRefused)
     QTest::keyClicks(d->lineEdit(), QStringLiteral("4/1/2024"));
     QTest::keyClick(d->lineEdit(), Qt::Key_Return);
     EXPECT_EQ(d->value().toDateTime().date(), QDate(2024, 4, 1));
+
+    // A format set while typed text waits (a lost-focus handler running first) keeps the text.
+    d->lineEdit()->selectAll();
+    QTest::keyClicks(d->lineEdit(), QStringLiteral("5/2/2024"));
+    d->setDateFormat(QStringLiteral("Long Date"));
+    EXPECT_EQ(d->value().toDateTime().date(), QDate(2024, 5, 2));
 }
 
 TEST(DateTimePicker, FormatsNullAndLimits)

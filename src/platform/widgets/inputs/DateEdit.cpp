@@ -75,6 +75,9 @@ void DateEdit::setAllowNull(bool on)
 
 void DateEdit::setDateFormat(const QString& format)
 {
+    // Text typed and not taken yet is the user's date: take it before another format shows.
+    if (m_edit->isModified())
+        commit();
     const QString f = format.trimmed();
     m_format = f.isEmpty() ? QStringLiteral("Long Date") : f;
     refresh();
