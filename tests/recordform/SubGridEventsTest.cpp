@@ -12,14 +12,6 @@ using recordform::frmSingle;
 
 namespace {
 
-int openForms()
-{
-    int n = 0;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        n += qobject_cast<frmSingle*>(w) && w->isVisible() ? 1 : 0;
-    return n;
-}
-
 TEST_P(SubGrids, ARowIsCheckedBeforeItIsWrittenAndOnlyThenTellsTheParent)
 {
     auto env = makeOrders({{"On_CatalogSubBefore", "0", "DEFINE OBJECT x x.MSGBOX sub"}});

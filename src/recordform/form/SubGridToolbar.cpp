@@ -3,14 +3,12 @@
 #include "recordform/form/frmSingle.h"
 
 #include "catalog/cCodeEnv.h"
-#include "core/CLang.h"
 #include "core/SessionState.h"
 #include "grid/FilterBuilding.h"
 #include "grid/FindValue.h"
 #include "grid/PickLists.h"
 #include "grid/ViewToolbars.h"
 #include "grid/frmGroupBy.h"
-#include "grid/frmSummary.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/widgets/grid/GridControl.h"
 #include "platform/widgets/toolbar/ButtonStrip.h"
@@ -47,15 +45,9 @@ void frmSingle::tlbMain_ButtonClick(int nIndex, const QString& key)
         return;
     try {
         if (key == QLatin1String("NEW")) {
-            if (!slot.oGridEnv->bAllowAdd())
-                return;
-            if (m_bAddMode)
-                ui::MsgBox(modMain::Lang().GetLang(173), ui::vbInformation, windowTitle());
-            else
-                ShowSubEditScreen(nIndex, true);
+            NewSubRecord(nIndex);
         } else if (key == QLatin1String("EDIT")) {
-            if (slot.oGridEnv->bAllowEdit())
-                ShowSubEditScreen(nIndex, false);
+            OpenSubRecord(nIndex);
         } else if (key == QLatin1String("PRINT")) {
             PrintSubGrid(nIndex);
         } else if (key == QLatin1String("SORT")) {
@@ -71,12 +63,7 @@ void frmSingle::tlbMain_ButtonClick(int nIndex, const QString& key)
             grid->options().groupByBoxVisible = strip->value(key) == 1;
             grid->applyOptions();
         } else if (key == QLatin1String("SUMMARY")) {
-            slot.bGridLayoutChanged = true;
-            frmSummary(this).ShowSummary(*grid);
-            std::vector<widgets::GridControl*> grids(size_t(nIndex) + 1, nullptr);
-            grids[size_t(nIndex)] = grid;
-            modMain::ReloadGridPickLists(nIndex, grids, *m_grSingleDropDown, m_strFormInstance, *slot.oGridEnv,
-                                         m_nBeginTime, this, m_frmCallingScreen);
+            ShowSubGridSummary(nIndex);
         } else if (key == QLatin1String("FINDBUTTON")) {
             QLineEdit* find = txtSearch(nIndex);
             if (strip->value(key) == 0) {

@@ -71,19 +71,8 @@ void frmSingle::tlbSingle_ToolClick(widgets::Tool* tool)
             return;
         }
         if (isLinkMode(mode)) {
-            modMain::LinkContext ctx;
-            ctx.hWnd = this;
+            modMain::LinkContext ctx = FormLinkContext(m_bHasTabStrip ? m_tabStrip->selected() - 1 : -1);
             ctx.lngTool = tool->position();
-            ctx.strDisplayName = m_imgCaption->caption();
-            ctx.rsCur = GetCurrentRecordset();
-            ctx.frmCur = this;
-            ctx.frmCallingScreen = m_frmCallingScreen;
-            ctx.strFormInstance = m_strFormInstance;
-            ctx.bFromForm = true;
-            ctx.nBeginTime = m_nBeginTime;
-            ctx.oEnv = m_env.get();
-            ctx.frmParentShow = this;
-            ctx.lngDefIndex = m_bHasTabStrip ? m_tabStrip->selected() - 1 : -1;
             ctx.icoPicture = tool->icon();
             modMain::ExecuteLink(args, ctx);
         } else if (mode == QLatin1String("SCRIPT")) {

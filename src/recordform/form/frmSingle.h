@@ -31,6 +31,7 @@ class QToolButton;
 namespace widgets { class ButtonStrip; class PanelStatusBar; class TabStrip; class Tool; class ToolbarManager; }
 
 struct CatDetRow;
+namespace modMain { struct LinkContext; }
 
 namespace recordform {
 
@@ -190,6 +191,18 @@ public:
     void FindInSubGrid(int nIndex);
     void ArrangeSubGridFind(int nIndex);
     void PrintSubGrid(int nIndex);
+    // The form's keys, heard before the focused control, which gets them as well; NEW, EDIT
+    // and SUMMARY of the sub-grid toolbar and of the keys (FormKeys.cpp).
+    void InstallKeyPreview();
+    void Form_KeyDown(int KeyCode, int Shift);
+    void NewSubRecord(int nIndex);
+    void OpenSubRecord(int nIndex);
+    void ShowSubGridSummary(int nIndex);
+    // The record's print preview through a VIEW link, nTabIndex the default sub-grid's slot
+    // or -1 (CaptionViewLink.cpp).
+    void ShowCaptionView(int nTabIndex);
+    // Where a link the form performs comes from: this form, its record and caption.
+    modMain::LinkContext FormLinkContext(qint32 lngDefIndex);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
