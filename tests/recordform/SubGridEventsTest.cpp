@@ -2,10 +2,17 @@
 // and the parent's event after them, opening record forms for rows, and the keys.
 #include "SubGridFixture.h"
 
+#include "grid/frmZoom.h"
 #include "platform/widgets/grid/GridControl.h"
+#include "platform/win/Keys.h"
 
 #include <QApplication>
+#include <QAbstractItemView>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 using namespace subgridtest;
 using recordform::frmSingle;
@@ -67,16 +74,59 @@ TEST_P(SubGrids, KeysInASubGrid)
     ASSERT_TRUE(f);
     widgets::GridControl* grid = f->gridEditSingle(0);
     grid->setRow(2);
-    int key = Qt::Key_Down;
+    int key = win::vbKeyDown;
     f->SubGridKeyDown(0, &key, 0);
     EXPECT_EQ(key, 13);
-    key = Qt::Key_Up;
+    key = win::vbKeyUp;
     f->SubGridKeyDown(0, &key, 0);
     EXPECT_EQ(key, 0);
     EXPECT_EQ(grid->row(), 1);
-    key = Qt::Key_A;
+    key = 'A';
     f->SubGridKeyDown(0, &key, 0);
-    EXPECT_EQ(key, Qt::Key_A);
+    EXPECT_EQ(key, 'A');
+
+    // Shift+F2 pressed in the grid opens the zoom box on the current cell's text.
+    grid->setRow(2);
+    grid->setCol(grid->column(QStringLiteral("Item"))->index());
+    QString zoomed;
+    QTimer::singleShot(0, [&zoomed] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* zoom = qobject_cast<modMain::frmZoom*>(w); zoom && zoom->isVisible()) {
+                zoomed = zoom->txtZoom()->toPlainText();
+                zoom->cmdCancel()->click();
+            }
+    });
+    QTest::keyClick(grid->tableView(), Qt::Key_F2, Qt::ShiftModifier);
+    EXPECT_EQ(zoomed, "Nut");
+}
+
+// Apply writes a cell still being edited into its row first; a row the checks refuse keeps
+// the record from being written.
+TEST_P(SubGrids, ApplyFinishesTheCellBeingEditedOrStops)
+{
+    auto env = makeOrders();
+    addView("All lines");
+    QPointer<frmSingle> f = openCustomer(env);
+    ASSERT_TRUE(f);
+    widgets::GridControl* grid = f->gridEditSingle(0);
+    grid->setRow(1);
+    grid->setCol(grid->column(QStringLiteral("Qty"))->index());
+    ASSERT_TRUE(grid->editCurrentCell());
+    auto* editor = qobject_cast<QLineEdit*>(grid->tableView()->indexWidget(grid->tableView()->currentIndex()));
+    ASSERT_TRUE(editor);
+    editor->setText(QString());
+    qztest::dialogs().expectMsgBox();
+    EXPECT_FALSE(f->ApplyChanges());
+    EXPECT_EQ(qztest::dialogs().messages(), QStringList{"Qty Is Required."});
+    EXPECT_TRUE(grid->editPending());
+    EXPECT_EQ(single("SELECT Qty FROM OrderLine WHERE Item = 'Bolt'").toInt(), 3);
+    qztest::dialogs().clear();
+
+    editor->setText(QStringLiteral("8"));
+    EXPECT_TRUE(f->ApplyChanges());
+    EXPECT_FALSE(grid->editPending());
+    EXPECT_EQ(single("SELECT Qty FROM OrderLine WHERE Item = 'Bolt'").toInt(), 8);
+    EXPECT_TRUE(qztest::dialogs().messages().isEmpty()) << qztest::dialogs().messages().join('|').toStdString();
 }
 
 } // namespace

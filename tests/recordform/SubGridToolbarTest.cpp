@@ -6,6 +6,7 @@
 #include "platform/widgets/grid/GridControl.h"
 #include "platform/widgets/toolbar/ButtonStrip.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 
@@ -57,6 +58,16 @@ TEST_P(SubGrids, FindNarrowsTheRowsAndReleasingTheButtonShowsAllAgain)
     f->resize(1000, 420);
     f->ArrangeSubGridFind(0);
     shoot(f, QStringLiteral("frmSingle-subgrid"));
+    // The toolbar rides on the grid's top edge, also when the form is made larger.
+    f->show();
+    const int width = grid->width();
+    f->resize(1300, 600);
+    QApplication::processEvents();
+    EXPECT_GT(grid->width(), width);
+    EXPECT_EQ(strip->geometry().bottom() + 1, grid->y());
+    EXPECT_EQ(strip->x(), grid->x());
+    EXPECT_GE(strip->width(), grid->width());
+    EXPECT_TRUE(find->isVisible());
 
     // A child form's save of this catalog reads the rows again and keeps the find.
     conn.Execute("INSERT INTO OrderLine (CustomerId, Item, Qty) VALUES (1, 'Nutmeg', 2)");

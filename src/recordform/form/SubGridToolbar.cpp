@@ -18,10 +18,37 @@
 #include "reports/GridPrinting.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QLayout>
 #include <QLineEdit>
 
+#include <functional>
+
 namespace recordform {
+
+namespace {
+
+// Tells the form when a sub-grid moved or changed size, so that its toolbar goes along.
+class GridFollower : public QObject {
+public:
+    GridFollower(QWidget* grid, std::function<void()> follow) : QObject(grid), m_follow(std::move(follow))
+    {
+        grid->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Move || e->type() == QEvent::Resize)
+            m_follow();
+        return false;
+    }
+
+private:
+    std::function<void()> m_follow;
+};
+
+} // namespace
 
 void frmSingle::ConnectSubGridToolbar(qint32 nIndex)
 {
@@ -29,6 +56,8 @@ void frmSingle::ConnectSubGridToolbar(qint32 nIndex)
     QLineEdit* find = txtSearch(nIndex);
     if (!strip || !find)
         return;
+    if (widgets::GridControl* grid = gridEditSingle(nIndex))
+        new GridFollower(grid, [this, nIndex] { PlaceSubGridToolbar(nIndex); });
     connect(strip, &widgets::ButtonStrip::buttonClick, this,
             [this, nIndex](const QString& key) { tlbMain_ButtonClick(nIndex, key); });
     // The chooser's key belongs to the text it was picked for.
@@ -114,6 +143,22 @@ void frmSingle::ArrangeSubGridFind(int nIndex)
         box->layout()->activate();
     box->setVisible(shown);
     box->raise();
+}
+
+void frmSingle::PlaceSubGridToolbar(int nIndex)
+{
+    widgets::GridControl* grid = gridEditSingle(nIndex);
+    widgets::ButtonStrip* strip = tlbMain(nIndex);
+    if (!grid || !strip)
+        return;
+    const int height = strip->height() > 0 ? strip->height() : strip->sizeHint().height();
+    const QRect place(grid->x(), qMax(0, grid->y() - height), qMax(grid->width(), strip->sizeHint().width()), height);
+    if (strip->geometry() == place)
+        return;
+    strip->setGeometry(place);
+    // The find bar's controls sit over the strip's placeholders: they move with it.
+    if (gridSlot(nIndex).bGridLoaded)
+        ArrangeSubGridFind(nIndex);
 }
 
 void frmSingle::FindInSubGrid(int nIndex)

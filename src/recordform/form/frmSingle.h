@@ -201,6 +201,8 @@ public:
     // The record's print preview through a VIEW link, nTabIndex the default sub-grid's slot
     // or -1 (CaptionViewLink.cpp).
     void ShowCaptionView(int nTabIndex);
+    // The sub-grid toolbar on its grid's top edge, also after the form was resized.
+    void PlaceSubGridToolbar(int nIndex);
     // Where a link the form performs comes from: this form, its record and caption.
     modMain::LinkContext FormLinkContext(qint32 lngDefIndex);
 
