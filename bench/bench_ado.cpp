@@ -4,8 +4,8 @@
 // their raw size; a Filter over the rows against the same WHERE run by the C reader and the
 // shell. Run as a user's program runs: TZ is left as it is.
 // The same rows on PostgreSQL when a test server is named (source <(scripts/services start)):
-// open and walk against a minimal libpq reader, and the peak memory of the open against the
-// raw data.
+// open and walk against a minimal libpq reader (best and median of five runs), and the peak
+// memory of the first open against the raw data.
 // Prints ratios (best and median run); goals: time <= 1.3x the C reader, memory <= 2x the raw data (1.3x on PostgreSQL).
 // QZ_BENCH_ROWS=n runs it on fewer rows.
 
@@ -164,22 +164,34 @@ void postgresBench() {
         const qint64 raw = sizes.Fields(0).Value().toLongLong();
         sizes.Close();
 
-        double ours = 1e99, reader = 1e99;
+        // The first open comes before any reader's result was held, so the process's heap
+        // holds nothing freed that the rows could reuse unseen.
+        constexpr int Runs = 5;
+        std::vector<double> readers, ourRuns, opens;
         qint64 peak = 0;
-        for (int run = 0; run < 3; ++run) {
-            reader = std::min(reader, libpqMs(conninfo, "SELECT * FROM \"Big\""));
+        for (int run = 0; run < Runs; ++run) {
             ado::Recordset rs;
             resetPeak();
             const qint64 before = residentBytes();
             QElapsedTimer t;
             t.start();
             rs.Open(QStringLiteral("SELECT * FROM Big"), conn, ado::adOpenStatic, ado::adLockReadOnly);
-            peak = std::max(peak, peakBytes() - before);
+            opens.push_back(double(t.nsecsElapsed()) / 1e6);
+            if (run == 0)
+                peak = peakBytes() - before;
             walk(rs);
-            ours = std::min(ours, double(t.nsecsElapsed()) / 1e6);
+            ourRuns.push_back(double(t.nsecsElapsed()) / 1e6);
+            rs.Close();
+            readers.push_back(libpqMs(conninfo, "SELECT * FROM \"Big\""));
         }
-        std::printf("PostgreSQL open and walk %d rows x 10 fields (best of 3): recordset %.0f ms, libpq reader %.0f ms, ratio %.2f (goal <= 1.30)\n",
-                    Rows, ours, reader, ours / reader);
+        const size_t fastest = size_t(std::min_element(ourRuns.begin(), ourRuns.end()) - ourRuns.begin());
+        const double ours = ourRuns[fastest], opened = opens[fastest], reader = *std::min_element(readers.begin(), readers.end());
+        std::printf("PostgreSQL open and walk %d rows x 10 fields (best of %d): recordset %.0f ms, libpq reader %.0f ms, ratio %.2f "
+                    "(goal <= 1.30)\n",
+                    Rows, Runs, ours, reader, ours / reader);
+        std::printf("  median of %d: recordset %.0f ms, libpq reader %.0f ms, ratio %.2f (goal <= 1.30)\n", Runs, median(ourRuns),
+                    median(readers), median(ourRuns) / median(readers));
+        std::printf("  of which open (all rows read) %.0f ms, walk reading every value %.0f ms\n", opened, ours - opened);
         std::printf("PostgreSQL memory: peak while opening %.1f MB, raw data %.1f MB, ratio %.2f (goal <= 1.30)\n",
                     double(peak) / 1048576.0, double(raw) / 1048576.0, double(peak) / double(raw));
     }

@@ -3,12 +3,10 @@
 // pick-list recordsets, in the same run (goal: under 3 times).
 //   bench_recordform [runs]   (default 5)
 
+#include "BenchAppDatabase.h"
 #include "BenchTiming.h"
 
 #include "catalog/CodeEnvCollection.h"
-#include "catalog/ConfigDatabase.h"
-#include "catalog/seed/CreateDatabase.h"
-#include "catalog/build/CompiledRecordWriter.h"
 #include "catalog/cCodeEnv.h"
 #include "core/SessionState.h"
 #include "platform/ado/Recordset.h"
@@ -131,18 +129,11 @@ int main(int argc, char** argv)
     Session().gbInteractive = true;
     Session().glngCursorLocation = 3;
     QTemporaryDir dir;
-    const QString cs = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + dir.filePath("bench.db");
-    catalog::CreateApplicationDatabase(cs, QStringLiteral("Bench-Pw1"));
     ado::Connection conn;
-    conn.Open(cs);
+    bench::openAppDatabase(dir, conn);
     fill(conn);
-    for (int id : {12}) {
-        const auto settings = catalog::ReadCatalogBuildSettings(conn, false, id);
-        if (!settings || !catalog::CompiledRecordWriter(conn, false).WriteCatalogConfig(*settings, QByteArray())) {
-            std::fprintf(stderr, "cannot compile the catalog\n");
-            return 1;
-        }
-    }
+    if (!bench::compileCatalogs(conn, {12}))
+        return 1;
     const std::shared_ptr<cCodeEnv> env = modMain::GetCodeEnv(conn, 12, false);
     if (!env || env->CatDet.Top() + 1 != kFields) {
         std::fprintf(stderr, "cannot load the catalog\n");

@@ -126,7 +126,8 @@ public:
 
     int AddNxtRep(int lngSecCount, int lngDetSec, const ReportGridPtr& grGrid);
     void SetSecType(int lngRep, int lngSec, int typSec);      // vb::Error 9 for a bad index
-    void AddFldToSec(int lngRep, int lngSec, int lngFld);     // vb::Error 9 for a bad index
+    // vb::Error 9 for a bad index. A report without grid widens lngWidthActual to the field.
+    void AddFldToSec(int lngRep, int lngSec, int lngFld);
     int AddFld(const QString& strFldCaption, const QString& strFldName, int lngColIndex, int FieldDef, int lngLeft,
                int lngWidth, int lngHeight, bool blnNewLine, bool blnCanGrow, bool blnIsConstant,
                const QString& strFooterPrefix, bool blnAlignRight, const QVariant& varConstVal,

@@ -92,6 +92,9 @@ void CPreviewManual::AddFldToSec(int lngRep, int lngSec, int lngFld)
     SectionRecord& s = section(lngRep, lngSec);
     s.lngFields.append(lngFld);
     s.lngFldMax = s.lngFields.size() - 1;
+    // A record's fields stand where its form has them: the page reaches the rightmost one.
+    if (!Reports.at(lngRep).grGrid && lngFld >= 0 && lngFld < Fields.size())
+        m_widthActual = qMax(m_widthActual, Fields.at(lngFld).lngLeft + Fields.at(lngFld).lngWidth);
 }
 
 int CPreviewManual::AddFld(const QString& strFldCaption, const QString& strFldName, int lngColIndex, int FieldDef,

@@ -22,14 +22,9 @@ using recordform::frmSingle;
 
 namespace {
 
-FormControl* controlOf(frmSingle* f, const QString& name)
-{
-    return f->controls().ControlOf(f->oGlobalEnv()->IXGetArrayIndexByRealFieldName(name));
-}
-
 void type(frmSingle* f, const QString& name, const QString& text)
 {
-    controlOf(f, name)->as<widgets::MaskedEdit>()->setText(text);
+    fieldControl(f, name)->as<widgets::MaskedEdit>()->setText(text);
 }
 
 const QString kChange = QStringLiteral("DEFINE OBJECT x x.MSGBOX changed");
@@ -44,27 +39,27 @@ TEST_P(FieldEvents, ChangesRaiseEventsAndUpdateDependentsButNotAfterDeleteLeaves
     // Loading "Ann" raised nothing (an unexpected box would fail the test).
     frmSingle* f = open(env, rs, false);
     ASSERT_TRUE(f);
-    EXPECT_TRUE(controlOf(f, "City")->Enabled());
+    EXPECT_TRUE(fieldControl(f, "City")->Enabled());
 
     qztest::dialogs().expectMsgBox();
     type(f, "Name", "");
-    EXPECT_FALSE(controlOf(f, "City")->Enabled());
+    EXPECT_FALSE(fieldControl(f, "City")->Enabled());
     qztest::dialogs().expectMsgBox();
     type(f, "Name", "Bo");
-    EXPECT_TRUE(controlOf(f, "City")->Enabled());
+    EXPECT_TRUE(fieldControl(f, "City")->Enabled());
 
     // Backspace that leaves text: the event, but no dependent update.
     qztest::dialogs().expectMsgBox();
-    controlOf(f, "City")->setEnabled(false);
-    f->OnFieldKeyDown(controlOf(f, "Name")->Index(), 8, 0, 0);
+    fieldControl(f, "City")->setEnabled(false);
+    f->OnFieldKeyDown(fieldControl(f, "Name")->Index(), 8, 0, 0);
     type(f, "Name", "B");
-    EXPECT_FALSE(controlOf(f, "City")->Enabled());
+    EXPECT_FALSE(fieldControl(f, "City")->Enabled());
     // One that empties the field is handled in full.
-    controlOf(f, "City")->setEnabled(true);
+    fieldControl(f, "City")->setEnabled(true);
     qztest::dialogs().expectMsgBox();
-    f->OnFieldKeyDown(controlOf(f, "Name")->Index(), 8, 0, 0);
+    f->OnFieldKeyDown(fieldControl(f, "Name")->Index(), 8, 0, 0);
     type(f, "Name", "");
-    EXPECT_FALSE(controlOf(f, "City")->Enabled());
+    EXPECT_FALSE(fieldControl(f, "City")->Enabled());
     EXPECT_EQ(qztest::dialogs().messages(), QStringList(4, "changed"));
 
     qztest::dialogs().expectMsgBox(ui::vbNo);
@@ -88,14 +83,14 @@ TEST_P(FieldEvents, TypedTextIsCompletedFromThePickListAndStandsForItsStoredValu
     ado::Recordset rs = records();
     frmSingle* f = open(env, rs, false);
     ASSERT_TRUE(f);
-    auto* edit = controlOf(f, "Country")->as<widgets::MaskedEdit>();
+    auto* edit = fieldControl(f, "Country")->as<widgets::MaskedEdit>();
     ASSERT_TRUE(edit);
     EXPECT_EQ(edit->text(), "Norway");
 
     qztest::dialogs().expectMsgBox();
     qztest::dialogs().expectMsgBox();
     edit->setText("sp");
-    EXPECT_EQ(edit->text(), "spain");
+    EXPECT_EQ(edit->text(), "Spain"); // the typed part takes the row's own letters
     EXPECT_EQ(edit->selText(), "ain");
     qint32 kind = 0;
     EXPECT_EQ(f->FindControlValue("Country", kind, false), "ES");
@@ -119,8 +114,8 @@ TEST_P(FieldEvents, EnterHelpTextAndPickListKeys)
     frmSingle* f = open(env, rs, false);
     ASSERT_TRUE(f);
     f->activateWindow();
-    FormControl* name = controlOf(f, "Name");
-    FormControl* country = controlOf(f, "Country");
+    FormControl* name = fieldControl(f, "Name");
+    FormControl* country = fieldControl(f, "Country");
 
     name->setToolTipText("Who it is");
     emit name->gotFocus();
@@ -136,7 +131,7 @@ TEST_P(FieldEvents, EnterHelpTextAndPickListKeys)
     emit name->keyDown(13, 0);
     EXPECT_FALSE(focused(name));
     // A check box does not move on.
-    FormControl* active = controlOf(f, "Active");
+    FormControl* active = fieldControl(f, "Active");
     active->widget()->setFocus();
     ASSERT_TRUE(focused(active));
     emit active->keyDown(13, 0);
@@ -173,17 +168,17 @@ TEST_P(FieldEvents, FilePickersKeepThePathOrTheBytes)
     ASSERT_TRUE(f);
     // A picture link's field control is its viewer; the picker shares its index.
     FormControl* linkPicker =
-        f->controls().arrays().control(QStringLiteral("fldImageBrowse"), controlOf(f, "Notes")->Index());
+        f->controls().arrays().control(QStringLiteral("fldImageBrowse"), fieldControl(f, "Notes")->Index());
     ASSERT_TRUE(linkPicker);
     auto picker = [&](const QString& n) {
-        return (n == "Notes" ? linkPicker : controlOf(f, n))->as<recordform::FieldPicker>();
+        return (n == "Notes" ? linkPicker : fieldControl(f, n))->as<recordform::FieldPicker>();
     };
 
     qztest::dialogs().expect("Open", one);
-    emit controlOf(f, "Pic")->buttonUp();
+    emit fieldControl(f, "Pic")->buttonUp();
     EXPECT_EQ(picker("Pic")->Text(), "BLOB: 1 byte");
     qztest::dialogs().expect("Open", empty);
-    emit controlOf(f, "Pic")->buttonUp();
+    emit fieldControl(f, "Pic")->buttonUp();
     EXPECT_EQ(picker("Pic")->Text(), "BLOB: 0 bytes");
     const auto& blob = f->controls().aFieldInfo[size_t(f->oGlobalEnv()->IXGetArrayIndexByRealFieldName("Pic"))];
     EXPECT_TRUE(blob.bImageChanged);
@@ -197,7 +192,7 @@ TEST_P(FieldEvents, FilePickersKeepThePathOrTheBytes)
     EXPECT_TRUE(link.bytImage.isEmpty());
 
     qztest::dialogs().expect("Open", QString()); // cancelled: nothing changes
-    emit controlOf(f, "City")->buttonUp();
+    emit fieldControl(f, "City")->buttonUp();
     EXPECT_EQ(picker("City")->Text(), "Oslo");
     const auto calls = qztest::dialogs().calls();
     EXPECT_EQ(calls.at(0).title, "Import");

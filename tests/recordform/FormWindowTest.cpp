@@ -2,6 +2,8 @@
 // pages, the title panel, adding; screenshots build/screenshots/frmSingle-*.png.
 #include "CatalogFixture.h"
 
+#include "platform/widgets/tabs/TabStrip.h"
+
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -110,7 +112,7 @@ TEST_P(FormWindow, TabPagesShowTheirOwnFields)
     EXPECT_TRUE(fc.ControlOf(1)->Visible());
     EXPECT_FALSE(fc.ControlOf(3)->Visible());
     shoot(f, "frmSingle-tabs-page1");
-    f->SelectTabPage(2);
+    f->tabStrip()->setSelected(2);
     EXPECT_FALSE(fc.ControlOf(1)->Visible());
     EXPECT_TRUE(fc.ControlOf(3)->Visible());
     shoot(f, "frmSingle-tabs-page2");

@@ -1,6 +1,8 @@
 // The record form's memo and HTML editors: their context menu by field and state, the
 // template field submenus of this and the calling form, and what the form does on keys,
 // the caret, fields, errors and edit commands. Screenshot build/screenshots/frmSingle-html.png.
+#include "OverlayShot.h"
+
 #include "catalog/CompiledValues.h"
 #include "catalog/cCodeEnv.h"
 #include "core/CLang.h"
@@ -22,6 +24,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTextTable>
 #include <gtest/gtest.h>
 
@@ -301,6 +304,7 @@ TEST_F(MemoFields, LinksImagesTablesAndLineSpacing)
 {
     QPointer<frmSingle> f = open();
     RichTextEdit* tx = editor(f, 0);
+    f->memoEvents()->ResetParagraph(); // no context menu yet: no memo, no hint
     QStringList opened;
     richtext::SetLinkDialogs([&](RichTextEdit*, int n) { opened << QStringLiteral("link %1").arg(n); },
                              [&](RichTextEdit*, int n) { opened << QStringLiteral("image %1").arg(n); });
@@ -321,10 +325,12 @@ TEST_F(MemoFields, LinksImagesTablesAndLineSpacing)
     entry(f, "mnuInsRowAftCurRow")->trigger();
     EXPECT_EQ(tx->currentTable()->rows(), 3);
 
-    tx->setSelStart(0);
+    tx->setSelStart(tx->document()->find(QStringLiteral("Hello")).selectionStart());
+    tx->setSelLength(1); // one character is not enough
     qztest::dialogs().expectMsgBox();
     entry(f, "mnuResetParagraph")->trigger();
     EXPECT_EQ(qztest::dialogs().messages(), QStringList{QStringLiteral("Please Select Text To Reset.")});
+    EXPECT_EQ(qztest::dialogs().calls()[0].flags, ui::vbInformation);
     tx->selectAll();
     tx->setLineSpacing(150);
     EXPECT_EQ(tx->LineSpacing(), 150);
@@ -346,6 +352,7 @@ TEST_F(MemoFields, ScreenshotOfAnHtmlFieldWithItsBarAndMenu)
     QMenu* menu = f->memoEvents()->menu().menu();
     EXPECT_TRUE(menu->isVisible());
     EXPECT_TRUE(menu->grab().save(QStringLiteral(QZ_SCREENSHOT_DIR "/frmSingle-html-menu.png")));
+    EXPECT_TRUE(formtest::saveWithOverlay(f, menu, QStringLiteral("frmSingle-memo-menu")));
     menu->hide();
     f->close();
 }

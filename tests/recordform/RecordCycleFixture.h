@@ -13,6 +13,7 @@
 #include "core/SessionState.h"
 #include "platform/widgets/grid/GridControl.h"
 #include "recordform/form/frmSingle.h"
+#include "recordform/layout/FormControls.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -45,6 +46,12 @@ inline QString catalogLine(int number, const QString& source, const QString& nam
     for (const QString& v : xc)
         line += QLatin1Char(',') + catalog::compiled::encodeText(v);
     return line;
+}
+
+// The control of the field stored in the column `name`.
+inline recordform::FormControl* fieldControl(recordform::frmSingle* f, const QString& name)
+{
+    return f->controls().ControlOf(f->oGlobalEnv()->IXGetArrayIndexByRealFieldName(name));
 }
 
 inline Row with(Row row, const QList<std::pair<int, QString>>& more)
@@ -142,6 +149,8 @@ protected:
         xg[0] = QStringLiteral("XG");
         xg[1] = QStringLiteral("1");
         xg[24] = xg[25] = xg[26] = encodeText(QStringLiteral("True"));
+        for (const auto& [at, v] : general)
+            xg[at] = encodeText(v);
         lines << xg.join(QLatin1Char(','));
         for (int i = 0; i < rows.size(); ++i) {
             QStringList cols(70);
@@ -213,6 +222,7 @@ protected:
     std::unique_ptr<adotest::TestDatabase> db;
     ado::Connection conn;
     QList<Row> toolbarRecords; // (column, value) pairs of each toolbar button record
+    Row general;               // (position, value) pairs of the catalog's general record
     widgets::GridControl grid;
     Owner owner;
 };

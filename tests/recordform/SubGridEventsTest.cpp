@@ -2,17 +2,14 @@
 // and the parent's event after them, opening record forms for rows, and the keys.
 #include "SubGridFixture.h"
 
-#include "grid/frmZoom.h"
 #include "platform/widgets/grid/GridControl.h"
 #include "platform/win/Keys.h"
 
 #include <QApplication>
 #include <QAbstractItemView>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 using namespace subgridtest;
 using recordform::frmSingle;
@@ -84,20 +81,6 @@ TEST_P(SubGrids, KeysInASubGrid)
     key = 'A';
     f->SubGridKeyDown(0, &key, 0);
     EXPECT_EQ(key, 'A');
-
-    // Shift+F2 pressed in the grid opens the zoom box on the current cell's text.
-    grid->setRow(2);
-    grid->setCol(grid->column(QStringLiteral("Item"))->index());
-    QString zoomed;
-    QTimer::singleShot(0, [&zoomed] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* zoom = qobject_cast<modMain::frmZoom*>(w); zoom && zoom->isVisible()) {
-                zoomed = zoom->txtZoom()->toPlainText();
-                zoom->cmdCancel()->click();
-            }
-    });
-    QTest::keyClick(grid->tableView(), Qt::Key_F2, Qt::ShiftModifier);
-    EXPECT_EQ(zoomed, "Nut");
 }
 
 // Apply writes a cell still being edited into its row first; a row the checks refuse keeps

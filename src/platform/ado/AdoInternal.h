@@ -41,10 +41,21 @@ struct ConnectionData {
     [[noreturn]] void fail(const vb::Error& error);
 };
 
+// One column's values as case-folded texts, by row id, for searching them again and again
+// (type-ahead in a pick list) without decoding a row; built on the first search, again
+// after any row changed.
+struct FoldedColumn {
+    quint64 changes = ~quint64(0);
+    QString text;                 // every row's text, one after another
+    std::vector<quint32> start;   // row id -> offset in text; start[id + 1] is its end
+    std::vector<bool> null;       // Null, a blob or a deleted row: matches no text
+};
+
 // A recordset's rows and what all its clones share about writing them.
 struct SharedRows {
     explicit SharedRows(std::vector<ColumnInfo> columns) : rows(std::move(columns)) {}
     RowSet rows;
+    std::vector<FoldedColumn> folded; // per column, empty until searched
     QString writeTable;          // base table of the writes; empty: not writable
     std::vector<int> keyFields;  // positions of its key columns among the fields
     bool writeInfoReady = false;

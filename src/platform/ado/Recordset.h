@@ -26,6 +26,17 @@ namespace ado {
 
 namespace detail { struct RecordsetData; }
 
+// A search of one column for one value on the rows already read (no SQL): a text value
+// compares literally (no wildcards) and without regard to case, against the column's
+// values as text; a number value compares by value, with texts that read as numbers.
+struct ColumnFind {
+    int column = 0;        // 0-based field index
+    bool prefix = false;   // texts that start with the value; a number value is its text then
+    QVariant value;
+    long startRow = 0;     // 1-based position to start at; 0 the current row
+    bool forward = true;
+};
+
 class Recordset {
 public:
     Recordset(); // a new, closed recordset
@@ -80,6 +91,10 @@ public:
     // (or BOF) when none does. Malformed criteria throw error 3001.
     void Find(const QString& criteria, long skip = 0, int direction = adSearchForward,
               const QVariant& start = QVariant());
+
+    // The structured search: stands on the first row from the start that matches, or on
+    // EOF (BOF going backward) when none does. Error 3265 for a column out of range.
+    bool FindValue(const ColumnFind& find);
 
     // Filter: criteria text, a list of bookmarks, or 0 / "" for none. Stands on the first row.
     QVariant Filter() const;

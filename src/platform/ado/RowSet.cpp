@@ -1,5 +1,6 @@
 #include "platform/ado/RowSet.h"
 
+#include "platform/vb/DateTime.h"
 #include "platform/vb/Variant.h"
 
 #include <QDateTime>
@@ -143,11 +144,12 @@ bool digits(const char* p, int n, int& out) {
     return true;
 }
 
-// Dates are wall-clock values made as local date-times. Making one asks the C library for
-// the zone, and without TZ glibc reads /etc/localtime again each time (a file system call
-// per value). So each thread keeps the ones it made in a small open-addressed table: a
-// column of dates repeats its values often, and the same wall-clock value always makes the
-// same date-time, whether TZ is set or not.
+// Dates are wall-clock values made as local date-times, in the zone fixed for the run (so
+// a miss costs no look at the zone file). Making one still costs the C library's mktime, so
+// each thread keeps the ones it made in a small open-addressed table: a column of dates
+// repeats its values often, and the same wall-clock value always makes the same date-time.
+[[maybe_unused]] const bool zonePinned = vb::PinLocalZone();
+
 std::optional<QDateTime> localDateTime(int y, int mo, int d, int h, int mi, int sec) {
     struct Made {
         quint64 key = 0; // 0: empty (no valid date packs to 0, as months start at 1)

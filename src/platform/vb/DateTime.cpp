@@ -7,6 +7,8 @@
 namespace vb {
 namespace {
 
+[[maybe_unused]] const bool zonePinned = PinLocalZone();
+
 const QDate kEpoch(1899, 12, 30);
 constexpr qint64 kMsPerDay = 86400000;
 

@@ -13,6 +13,10 @@
 
 namespace vb {
 
+// Makes the system's zone the one local dates use for the whole run, read once (TZ is named
+// when unset); idempotent. Every program linking the date code does it before main.
+bool PinLocalZone();
+
 // Years VB dates can hold; a date outside them raises error 5 (or 6 from a conversion).
 constexpr int MinYear = 100;
 constexpr int MaxYear = 9999;

@@ -202,6 +202,7 @@ bool ObjectField::OpenCopy()
         ui::MsgBox(QStringLiteral("No application opens this object: ") + name, ui::vbExclamation);
         return false;
     }
+    ++m_openings;
     return true;
 }
 

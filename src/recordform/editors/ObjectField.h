@@ -53,6 +53,8 @@ public:
     // the content is refused; the refusal is told to the user.
     bool OpenCopy();
     QStringList openCopies() const { return m_copies; }
+    // How many times a copy was opened with an application.
+    int openings() const { return m_openings; }
     // Opens a path with the desktop's default application; true when it started. Tests
     // replace it.
     using Opener = std::function<bool(const QString& path)>;
@@ -79,6 +81,7 @@ private:
     bool m_supported = true;
     bool m_changed = false;
     QStringList m_copies;
+    int m_openings = 0;
     QFileSystemWatcher* m_watcher = nullptr;
 };
 

@@ -6,6 +6,7 @@
 
 #include "recordform/form/frmSingle.h"
 #include "recordform/form/FieldEvents.h"
+#include "recordform/form/PickCompletion.h"
 #include "recordform/toolbar/ToolbarRecords.h"
 
 #include "catalog/EventHooks.h"
@@ -28,6 +29,7 @@
 #include "recordform/editors/PictureView.h"
 
 #include <QCheckBox>
+#include <QPointer>
 #include <QTextEdit>
 
 using namespace modMain;
@@ -42,16 +44,8 @@ const QString kAllFiles = QStringLiteral("All Files (*)|*");
 
 qint32 kindOf(const FormControl* c) { return c ? c->Tag().toInt() : kindNone; }
 
-bool completes(qint32 kind)
-{
-    switch (kind) {
-    case kindAlpha: case kindNumeric: case kindMemo: case kindFormattedAlpha: case kindCurrency: case kindPassword:
-    case kindImageLink: case kindFileName:
-        return true;
-    default:
-        return false;
-    }
-}
+// Kinds whose typed value is looked up in a pick list.
+bool completes(qint32 kind) { return IsPickTextKind(kind) || IsPickNumberKind(kind); }
 
 } // namespace
 
@@ -71,8 +65,11 @@ bool EditorHoldsValue(const QString& array, const FormControl* c)
         return !IsBlank(v) && !(vb::IsDate(v) && vb::DateToSerial(vb::CDate(v)) == 0) &&
                !(vb::IsNumeric(v) && v.toDouble() == 0);
     }
-    if (array == QLatin1String("fpDate"))
-        return !IsBlank(c->as<widgets::DateEdit>()->value());
+    if (array == QLatin1String("fpDate")) {
+        // Cleared, or set to the zero date: a change without a value.
+        const QVariant v = c->as<widgets::DateEdit>()->value();
+        return !IsBlank(v) && !(vb::IsDate(v) && vb::DateToSerial(vb::CDate(v)) == 0);
+    }
     if (array == QLatin1String("txMemo"))
         return !qobject_cast<QTextEdit*>(w)->toPlainText().isEmpty();
     if (array == QLatin1String("fldColor"))
@@ -95,7 +92,12 @@ void frmSingle::ConnectFieldEvents()
             connect(c, &FormControl::gotFocus, this, [this, c, array] {
                 OnFieldGotFocus(c->Index(), kindOf(c), array == QLatin1String("fldOLE") ? QString() : c->ToolTipText());
             });
-            if (focusOut)
+            if (array == QLatin1String("fpDate"))
+                connect(c, &FormControl::lostFocus, this, [this, c] {
+                    DateFieldLostFocus(c);
+                    OnFieldLostFocus(c->Index(), kindOf(c));
+                });
+            else if (focusOut)
                 connect(c, &FormControl::lostFocus, this, [this, c] { OnFieldLostFocus(c->Index(), kindOf(c)); });
             if (array == QLatin1String("fldImage") || array == QLatin1String("fldOLE"))
                 continue;
@@ -192,9 +194,13 @@ void frmSingle::OnFieldChange(qint32 Index, qint32 typField, bool bHasValue)
     m_bIgnoreChange = true;
     if (!was) {
         if (!skip && completes(typField)) {
+            // A script behind the pick event may close the form.
+            QPointer<frmSingle> alive(this);
             bool blank = false;
             QVariant value;
             ResolvePickValue(Index, typField, false, blank, value);
+            if (!alive)
+                return;
         }
         RaiseFieldEvent(EventHooks::On_FieldChange, Index, typField, GetCurrentRecordset());
         if (!skip) {
@@ -247,6 +253,21 @@ void frmSingle::PickButtonClick(qint32 Index)
         return;
     text->widget()->setFocus();
     ShowPickList(Index, kindOf(text));
+}
+
+void frmSingle::DateFieldLostFocus(FormControl* c)
+{
+    // Focused, the box shows the short date for typing; then the field's own format.
+    auto* box = c->as<widgets::DateEdit>();
+    if (!box || !m_env)
+        return;
+    try {
+        const int r = m_env->IXGetCatDetIndex(c->Index(), kindOf(c));
+        const QString format =
+            r >= 0 && r <= m_env->CatDet.Top() ? m_env->CatDet.row(r).qzstrCellFormatDispEdit : QString();
+        box->setDateFormat(format.isEmpty() ? QStringLiteral("Long Date") : format);
+    } catch (const std::exception&) {
+    }
 }
 
 void frmSingle::SpinEmpty(FormControl* c, bool up)

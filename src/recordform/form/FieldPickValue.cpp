@@ -12,6 +12,12 @@
 #include "platform/vb/Variant.h"
 #include "platform/widgets/inputs/MaskedEdit.h"
 #include "platform/widgets/inputs/NumberEdit.h"
+#include "recordform/editors/FieldPicker.h"
+#include "recordform/form/PickCompletion.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QTextEdit>
 
 using namespace modMain;
 
@@ -19,87 +25,134 @@ namespace recordform {
 
 namespace {
 
-QString quoted(const QString& text) { return QLatin1Char('\'') + QString(text).replace('\'', "''") + QLatin1Char('\''); }
-
-bool textKind(qint32 kind)
+// What a field's control holds, as the search reads it: text, or a number box's value
+// (Null when empty).
+QVariant readControl(FormControl* c)
 {
-    return kind == kindAlpha || kind == kindMemo || kind == kindFormattedAlpha || kind == kindPassword ||
-           kind == kindImageLink || kind == kindFileName;
+    if (!c)
+        return QVariant();
+    if (auto* edit = c->as<widgets::MaskedEdit>())
+        return edit->text();
+    if (auto* number = c->as<widgets::NumberEdit>())
+        return number->value();
+    if (auto* picker = c->as<FieldPicker>())
+        return picker->Text();
+    if (auto* memo = c->as<QTextEdit>())
+        return memo->toPlainText();
+    return QVariant();
 }
 
-// Finds the first row from where the list stands, then from its first row; false when none.
-bool findRow(ado::Recordset& rs, const QString& criterion, bool fromCurrent)
+// Shows the whole display text with the part past the typed characters selected and the
+// caret after the typed ones, so the next key replaces the rest. A number box keeps its
+// value, which is the typed number.
+void showCompletion(FormControl* c, const QString& display, int typed)
 {
-    try {
-        if (rs.IsBOF() && rs.IsEOF())
-            return false;
-        if (!fromCurrent || rs.IsEOF() || rs.IsBOF())
-            rs.MoveFirst();
-        rs.Find(criterion);
-        return !rs.IsEOF();
-    } catch (const vb::Error&) {
-        return false; // a text the criteria cannot hold matches nothing
+    const int size = int(display.size());
+    QLineEdit* line = nullptr;
+    if (auto* edit = c->as<widgets::MaskedEdit>()) {
+        edit->setText(display);
+        if (edit->isMultiLine())
+            edit->setSelection(typed, size - typed);
+        else
+            line = edit->lineEdit();
+    } else if (auto* picker = c->as<FieldPicker>()) {
+        picker->setText(display);
+        line = picker->lineEdit();
+    } else if (auto* memo = c->as<QTextEdit>()) {
+        memo->setPlainText(display);
+        QTextCursor cursor = memo->textCursor();
+        cursor.setPosition(size);
+        cursor.setPosition(typed, QTextCursor::KeepAnchor);
+        memo->setTextCursor(cursor);
     }
+    if (line)
+        line->setSelection(size, typed - size);
 }
 
 } // namespace
 
+void frmSingle::GetPickCriterion(qint32 nFieldInfo, qint32 nKind, bool bExact, bool& bEmpty, QVariant& vTyped,
+                                 ado::ColumnFind& criterion)
+{
+    const EditFieldInfo& fi = m_controls->aFieldInfo[size_t(nFieldInfo)];
+    try {
+        vTyped = readControl(m_controls->ControlOf(nFieldInfo));
+        if (IsPickNumberKind(nKind) && vb::IsNull(vTyped))
+            vTyped = vb::Null();
+        QVariant search;
+        bEmpty = !PickSearchValue(nKind, vTyped, search);
+        criterion = PickCriterion(fi.nPickReplace - 1, bExact, search);
+    } catch (const vb::Error& e) {
+        ui::MsgBox(QStringLiteral("Error initializing list for ") + fi.strPrompt + QLatin1Char('\r') + e.description(),
+                   ui::vbCritical, windowTitle());
+    }
+}
+
+void frmSingle::FindPickDisplayValue(qint32 nRecordset, qint32 nFieldInfo, qint32 nKind, qint32 nDisplayColumn,
+                                     QVariant& vTyped, bool& bFound, bool& bEmpty)
+{
+    bFound = false;
+    const EditFieldInfo& fi = m_controls->aFieldInfo[size_t(nFieldInfo)];
+    try {
+        ado::ColumnFind criterion;
+        GetPickCriterion(nFieldInfo, nKind, true, bEmpty, vTyped, criterion);
+        if (bEmpty)
+            return;
+        ado::Recordset* rs = m_pickLists.item(nRecordset);
+        if (!rs || rs->State() == 0)
+            return;
+        bFound = FindPickRow(*rs, nDisplayColumn, nKind, criterion.value);
+    } catch (const vb::Error& e) {
+        ui::MsgBox(QStringLiteral("Error finding pick list display value for ") + fi.strPrompt + QLatin1Char('.') +
+                       QLatin1Char('\r') + e.description(),
+                   ui::vbCritical, windowTitle());
+    }
+}
+
 void frmSingle::ResolvePickValue(qint32 nControlIndex, qint32 tokDataType, bool bReturnValue, bool& bBlank,
                                  QVariant& vValue)
 {
-    const int n = m_env ? m_env->IXGetArrayIndex(nControlIndex, tokDataType) : -1;
+    int n = -1;
+    try {
+        n = m_env ? m_env->IXGetArrayIndex(nControlIndex, tokDataType) : -1;
+    } catch (const vb::Error&) {
+    }
     if (n < 0 || n >= m_controls->nFieldInfoCount)
         return;
+    // The list and the form may go while a script behind On_FieldPicked runs.
+    QPointer<frmSingle> alive(this);
     EditFieldInfo& fi = m_controls->aFieldInfo[size_t(n)];
+    bool bEmpty = true;
+    QVariant vTyped;
     try {
-        if (fi.nPickReplace < 1)
-            return;
-        fi.vPickValue = QVariant();
-        fi.bPickValueEmpty = true;
-        FormControl* c = m_controls->ControlOf(n);
-        auto* edit = c ? c->as<widgets::MaskedEdit>() : nullptr;
-        auto* number = c ? c->as<widgets::NumberEdit>() : nullptr;
-        const QVariant shown = edit ? QVariant(edit->text()) : number ? number->value() : QVariant();
-        const QString text = vb::IsNull(shown) ? QString() : shown.toString();
-        ado::Recordset* rs = m_pickLists.item(fi.nPickRecordset);
-        bool found = false;
-        QString display;
-        if (rs && rs->State() != 0 && !text.isEmpty()) {
-            const QString column = QLatin1Char('[') + rs->Fields(fi.nPickReplace - 1).Name() + QLatin1Char(']');
-            const QString exact = column + QLatin1Char('=') + quoted(text);
-            found = findRow(*rs, exact, true) || findRow(*rs, exact, false);
-            if (!found && textKind(tokDataType) && !text.contains(QLatin1Char('*')) && !text.contains(QLatin1Char('%')))
-                found = findRow(*rs, column + QStringLiteral(" LIKE ") + quoted(text + QLatin1Char('*')), false);
-            if (found) {
-                const QVariant stored = rs->Fields(std::max<qint32>(fi.nPickLink, 1) - 1).Value();
-                fi.vPickValue = stored;
-                fi.bPickValueEmpty = vb::IsNull(stored);
-                display = vb::IsNull(rs->Fields(fi.nPickReplace - 1).Value())
-                              ? QString()
-                              : rs->Fields(fi.nPickReplace - 1).Value().toString();
-            }
-        }
-        if (!found && !vb::IsNull(shown) && !IsBlank(shown)) {
-            const int dd = m_env->DDFindName(fi.strLinkFieldName);
-            if (dd < 0 || !m_env->DDGetEnforce(dd)) {
-                fi.vPickValue = shown;
-                fi.bPickValueEmpty = false;
+        if (fi.nPickReplace >= 1) {
+            fi.vPickValue = QString();
+            fi.bPickValueEmpty = true;
+            bool bFound = false;
+            FindPickDisplayValue(fi.nPickRecordset, n, fi.nKind, fi.nPickReplace - 1, vTyped, bFound, bEmpty);
+            const int dd = bFound || bEmpty ? -1 : m_env->DDFindName(fi.strLinkFieldName);
+            const bool enforced = dd >= 0 && m_env->DDGetEnforce(dd);
+            ado::Recordset* rs = m_pickLists.item(fi.nPickRecordset);
+            const PickOutcome o = SettlePick(rs, bFound, bEmpty, vTyped, fi.nPickLink, fi.nPickReplace, enforced);
+            fi.vPickValue = o.vPickValue;
+            fi.bPickValueEmpty = o.bPickValueEmpty;
+            if (o.bComplete) {
+                FormControl* c = m_controls->ControlOf(n);
+                const bool was = m_bIgnoreChange;
+                m_bIgnoreChange = true;
+                if (c && IsPickTextKind(fi.nKind))
+                    showCompletion(c, o.strDisplay, int(o.nTyped));
+                m_bIgnoreChange = was;
+                ado::Recordset picked = *rs; // the form's own handle stays if a script closes it
+                ProcessPickit(nControlIndex, c ? c->Tag().toInt() : tokDataType, picked);
+                if (!alive)
+                    return;
             }
         }
         if (bReturnValue) {
-            bBlank = IsBlank(shown);
-            vValue = shown;
-            return;
+            bBlank = bEmpty;
+            vValue = vTyped;
         }
-        if (!found)
-            return;
-        if (edit && display.size() > text.size() && display.startsWith(text, Qt::CaseInsensitive)) {
-            m_bIgnoreChange = true;
-            edit->setText(text + display.mid(text.size()));
-            edit->setSelection(int(text.size()), int(display.size() - text.size()));
-            m_bIgnoreChange = false;
-        }
-        ProcessPickit(nControlIndex, tokDataType, *rs);
     } catch (const vb::Error& e) {
         ui::MsgBox(QStringLiteral("Error finding value for ") + fi.strPrompt + QLatin1Char('\r') + e.description(),
                    ui::vbCritical, windowTitle());
@@ -115,17 +168,22 @@ void frmSingle::ShowPickList(qint32 Index, qint32 typField)
         const EditFieldInfo& fi = m_controls->aFieldInfo[size_t(n)];
         const QString array =
             typField == kindNumeric || typField == kindCurrency ? QStringLiteral("fldNumeric") : QStringLiteral("fldStr");
+        // The pop-up shapes its columns from the field's pick-list entry.
+        const QString entry = fi.nPickReplace >= 1 ? fi.strLinkFieldName
+                              : fi.nPickLink >= 1  ? fi.strFieldName
+                                                   : QString();
+        const int dd = m_env->DDFindName(entry);
         std::optional<ado::Recordset> rsData;
         if (ado::Recordset* list = m_pickLists.item(fi.nPickRecordset); list && list->State() != 0)
             rsData = *list;
         catalog::RecordForm* calling = m_frmCallingScreen;
         ado::Recordset rsCur = GetCurrentRecordset();
-        frmNowShowing::instance().ShowForm(this, *m_env, calling, m_bAddMode ? nullptr : &rsCur, array, Index,
-                                           fi.nPickRecordset, fi.nPickLink, fi.nPickReplace, fi.nSubCatalogId,
+        frmNowShowing::instance().ShowForm(this, *m_env, calling, m_bAddMode ? nullptr : &rsCur, array, Index, dd,
+                                           fi.nPickLink, fi.nPickReplace, fi.nSubCatalogId,
                                            expand(fi.strPickDataSource, ExpandMode::Sql), m_strFormInstance,
                                            m_nBeginTime, rsData);
         m_frmCallingScreen = dynamic_cast<ScriptRecordForm*>(calling);
-    } catch (const vb::Error&) {
+    } catch (const std::exception&) {
     }
 }
 
@@ -145,14 +203,7 @@ int frmSingle::fieldKind(const QString& name, int index)
 
 QVariant frmSingle::fieldValue(const QString& name, int index)
 {
-    FormControl* c = m_controls->arrays().control(name, index);
-    if (!c)
-        return QVariant();
-    if (auto* edit = c->as<widgets::MaskedEdit>())
-        return edit->text();
-    if (auto* number = c->as<widgets::NumberEdit>())
-        return number->value();
-    return QVariant();
+    return readControl(m_controls->arrays().control(name, index));
 }
 
 void frmSingle::setField(const QString& name, int index, Target target, const QVariant& value)

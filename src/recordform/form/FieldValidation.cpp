@@ -23,6 +23,7 @@
 #include "platform/widgets/inputs/NumberEdit.h"
 #include "recordform/editors/FieldPicker.h"
 #include "recordform/editors/ObjectField.h"
+#include "recordform/editors/PictureView.h"
 #include "recordform/layout/FormControls.h"
 
 #include <QApplication>
@@ -96,7 +97,10 @@ QVariant ReadControlValue(FormControls& form, qint32 nInfo, bool bDisplayed, qin
         // An empty editor holds no document worth storing.
         return editor->document()->isEmpty() ? QVariant(QString()) : QVariant(editor->toHtml());
     }
-    case kindImage: return nFormat == 0 ? keptBytes(fi.bytImage) : QVariant();
+    case kindImage:
+        if (nFormat == 1)
+            return widgetOf<PictureView>(c)->picture();
+        return nFormat == 0 ? keptBytes(fi.bytImage) : QVariant();
     case kindImageLink: {
         FormControl* browse = form.arrays().control(QStringLiteral("fldImageBrowse"), fi.nControlIndex);
         return widgetOf<FieldPicker>(browse)->Text();

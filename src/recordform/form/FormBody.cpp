@@ -1,7 +1,10 @@
 #include "recordform/form/FormBody.h"
 
+#include "core/GradientBanner.h"
+#include "core/PictureBox.h"
+#include "platform/win/OleColor.h"
+
 #include <QEvent>
-#include <QLinearGradient>
 #include <QPainter>
 #include <QWidget>
 
@@ -17,23 +20,28 @@ int BodyPictureStyle(const QString& style)
     return 0;
 }
 
-QColor GradientEndColor(const QColor& buttonFace, const QColor& light3D)
+QColor GradientEndColor(const QColor& buttonFace, const QColor& light)
 {
-    return buttonFace == QColor(224, 223, 227) ? QColor(233, 234, 233) : light3D;
+    return buttonFace == QColor(224, 223, 227) ? QColor(233, 234, 233) : light;
 }
 
-void BodyBackground::setWatermark(const QImage& picture, int style)
+QImage GradientPicture(const QColor& top, const QColor& bottom)
+{
+    PictureBox box;
+    box.resize(100, 400);
+    CGradient gradient;
+    gradient.setDrawingObject(&box);
+    // The gradient starts at its bottom edge.
+    gradient.setStartColor(win::ColorToOle(bottom));
+    gradient.setEndColor(win::ColorToOle(top));
+    gradient.Draw();
+    return box.currentImage().copy(0, 0, 100, 400);
+}
+
+void BodyBackground::setPicture(const QImage& picture, int style)
 {
     m_picture = picture;
     m_style = style;
-}
-
-void BodyBackground::setGradient(const QColor& top, const QColor& bottom)
-{
-    m_picture = QImage();
-    m_style = 1;
-    m_top = top;
-    m_bottom = bottom;
 }
 
 void BodyBackground::paintOn(QWidget* widget)
@@ -47,26 +55,19 @@ void BodyBackground::paintOn(QWidget* widget)
 
 bool BodyBackground::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::Paint)
+    if (event->type() != QEvent::Paint || m_picture.isNull())
         return false;
     auto* w = static_cast<QWidget*>(watched);
     QPainter p(w);
     const QRect area = w->rect();
-    if (!m_picture.isNull()) {
-        switch (m_style) {
-        case 2: p.drawTiledPixmap(area, QPixmap::fromImage(m_picture)); break;
-        case 1: p.drawImage(area, m_picture); break;
-        default: {
-            QRect r(QPoint(0, 0), m_picture.size());
-            r.moveCenter(area.center());
-            p.drawImage(r, m_picture);
-        }
-        }
-    } else if (m_top.isValid()) {
-        QLinearGradient g(0, 0, 0, area.height());
-        g.setColorAt(0, m_top);
-        g.setColorAt(1, m_bottom);
-        p.fillRect(area, g);
+    switch (m_style) {
+    case 2: p.drawTiledPixmap(area, QPixmap::fromImage(m_picture)); break;
+    case 1: p.drawImage(area, m_picture); break;
+    default: {
+        QRect r(QPoint(0, 0), m_picture.size());
+        r.moveCenter(area.center());
+        p.drawImage(r, m_picture);
+    }
     }
     // The widget paints its own content over the background.
     return false;

@@ -94,7 +94,6 @@ void frmSingle::LoadRecord()
         } catch (const std::exception&) {
         }
     }
-    ShowCurrentTabPage();
     NoteLoadedRow();
     m_bIgnoreChange = false;
     ApplyFieldSetRules();

@@ -10,6 +10,7 @@
 
 #include "recordform/form/FieldValues.h"
 #include "recordform/form/frmSingle.h"
+#include "recordform/form/PickCompletion.h"
 
 #include "catalog/EventHooks.h"
 #include "catalog/GridServices.h"
@@ -150,6 +151,13 @@ bool frmSingle::WriteRecord()
                 // A stored column of no field kind has no value to write.
                 if (judge >= kindGrid && judge <= kindNone)
                     continue;
+                // Typed text is looked up once more: Backspace after a completion leaves
+                // the earlier row's value behind until then.
+                if (IsPickTextKind(fi.nKind) || IsPickNumberKind(fi.nKind)) {
+                    bool blank = false;
+                    QVariant typed;
+                    ResolvePickValue(fi.nControlIndex, fi.nKind, true, blank, typed);
+                }
                 pickEmpty = fi.bPickValueEmpty;
                 if (fi.nKind == kindDate || fi.nKind == kindBoolean || fi.nKind == kindTime ||
                     fi.nKind == kindDateTime || fi.nKind == kindColor)

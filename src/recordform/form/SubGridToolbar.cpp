@@ -79,6 +79,8 @@ void frmSingle::tlbMain_ButtonClick(int nIndex, const QString& key)
             OpenSubRecord(nIndex);
         } else if (key == QLatin1String("PRINT")) {
             PrintSubGrid(nIndex);
+        } else if (key == QLatin1String("PRINTPREVIEW")) {
+            ShowCaptionView(nIndex);
         } else if (key == QLatin1String("SORT")) {
             if (grid->isVisible()) {
                 slot.bGridLayoutChanged = true;

@@ -4,6 +4,7 @@
 #include "core/StdFont.h"
 #include "platform/win/OleColor.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 
 namespace recordform {
@@ -59,6 +60,13 @@ void TitlePanel::SetupFormTitle(const cCodeEnv& env, const StdFont& captionFont,
         m_back = win::OleToColor(0x80000010, pal);
     }
     update();
+}
+
+void TitlePanel::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit click();
+    QWidget::mouseReleaseEvent(event);
 }
 
 void TitlePanel::paintEvent(QPaintEvent*)

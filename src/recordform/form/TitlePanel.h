@@ -26,8 +26,12 @@ public:
     // Font, picture and colours from the catalog's settings; only the font when not shown.
     void SetupFormTitle(const cCodeEnv& env, const StdFont& captionFont, bool shown);
 
+signals:
+    void click();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     QString m_caption;

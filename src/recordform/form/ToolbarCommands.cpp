@@ -71,8 +71,9 @@ void frmSingle::tlbSingle_ToolClick(widgets::Tool* tool)
             return;
         }
         if (isLinkMode(mode)) {
-            modMain::LinkContext ctx = FormLinkContext(m_bHasTabStrip ? m_tabStrip->selected() - 1 : -1);
+            modMain::LinkContext ctx = FormLinkContext();
             ctx.lngTool = tool->position();
+            ctx.lngDefIndex = m_bHasTabStrip ? m_tabStrip->selected() - 1 : -1;
             ctx.icoPicture = tool->icon();
             modMain::ExecuteLink(args, ctx);
         } else if (mode == QLatin1String("SCRIPT")) {

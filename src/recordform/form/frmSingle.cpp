@@ -104,7 +104,8 @@ frmSingle::frmSingle(QWidget* owner) : QMainWindow(owner, Qt::Window)
     ConnectNavButtons();
     m_tlbSingle = new widgets::ToolbarManager(this);
     ConnectToolbar();
-    connect(m_tabStrip, &widgets::TabStrip::click, this, [this] { ShowCurrentTabPage(); });
+    ConnectTabStrip();
+    connect(m_imgCaption, &TitlePanel::click, this, &frmSingle::imgCaption_Click);
     InstallKeyPreview();
 }
 
@@ -304,7 +305,8 @@ void frmSingle::InitializeForm()
             m_tabStrip->lower();
         }
         m_picBox->setGeometry(px({pc.box.left, pc.box.top + shift, pc.box.width, pc.box.height}));
-        m_page->resize(win::TwipsToPixels(pc.scrollWidth), win::TwipsToPixels(pc.scrollHeight));
+        m_pageDesignSize = QSize(win::TwipsToPixels(pc.scrollWidth), win::TwipsToPixels(pc.scrollHeight));
+        m_page->resize(m_pageDesignSize);
         m_scaleWidth = size.width;
         m_scaleHeight = size.height + shift;
         ShowCurrentTabPage();
@@ -328,6 +330,7 @@ void frmSingle::InitializeForm()
             move(c.x() - width() / 2, c.y() - height() / 2);
         }
         ConnectFieldEvents();
+        ConnectPictureImport();
         m_bFormBuilt = true;
         SetFormCaption();
         if (!m_memo)
@@ -682,33 +685,6 @@ void frmSingle::resizeEvent(QResizeEvent* event)
     Form_Resize();
 }
 
-void frmSingle::ShowTabPage(bool bShow, int nPage)
-{
-    FormControls& f = *m_controls;
-    for (qint32 i = 0; i < f.nFieldInfoCount; ++i) {
-        const EditFieldInfo& fi = f.aFieldInfo[size_t(i)];
-        if (FormControl* c = f.ControlOf(i))
-            c->setVisible(bShow && fi.nPage == nPage && fi.bShowWithPage);
-    }
-}
-
-void frmSingle::SelectTabPage(int nPage)
-{
-    if (m_bHasTabStrip)
-        m_tabStrip->setSelected(nPage);
-    LoadEditGrids(nPage - 1);
-    ShowTabPage(true, nPage);
-    if (nPage >= 1 && nPage < kGridSlots && gridSlot(nPage - 1).bGridLoaded)
-        ArrangeSubGridFind(nPage - 1);
-}
-
-void frmSingle::ShowCurrentTabPage() { SelectTabPage(m_bHasTabStrip ? m_tabStrip->selected() : 1); }
-
-QString frmSingle::GetSelectedTab()
-{
-    return m_bHasTabStrip ? QString::number(m_tabStrip->selected()) : QStringLiteral("0");
-}
-
 QString frmSingle::BuildWhere(const QString& strFilter1, const QString& strValue1, const QString& strFilter2,
                               const QString& strValue2, const QString& strFilter3, const QString& strValue3)
 {
@@ -740,8 +716,6 @@ void frmSingle::notYet(const char* what) const
 {
     throw vb::Error(5, QStringLiteral("The record form cannot %1 yet.").arg(QString::fromLatin1(what)));
 }
-
-void frmSingle::ViewSubHandler(RecordFormViewRequest&) { notYet("print"); }
 
 void frmSingle::SetTabVisible(int nPage, bool bVisible)
 {

@@ -29,9 +29,10 @@ struct ScriptContext;
 class QScrollArea;
 class QToolButton;
 namespace widgets { class ButtonStrip; class PanelStatusBar; class TabStrip; class Tool; class ToolbarManager; }
+namespace reports { class CPreviewManual; }
+namespace modMain { struct LinkContext; }
 
 struct CatDetRow;
-namespace modMain { struct LinkContext; }
 
 namespace recordform {
 
@@ -91,9 +92,11 @@ public:
     QString InitEditMemoFieldsGet() const;
     MemoFieldEvents* memoEvents() const { return m_memo; }
 
-    // Shows the controls of page nPage (from 1), hides the others.
+    // Tab pages (TabPages.cpp): shows or hides the controls of page nPage (from 1);
+    // makes page nTab the shown one after a tab change (its On_SelectTab, its sub-grid,
+    // the page); shows the selected tab's page again (page 1 without tabs).
     void ShowTabPage(bool bShow, int nPage);
-    void SelectTabPage(int nPage);
+    void SelectTabPage(int nTab);
     void ShowCurrentTabPage();
     // Follows the window's inner size: the container, the strip and every control by its
     // layout class (frmSingleResize.cpp).
@@ -143,6 +146,12 @@ public:
     void OnFieldKeyUp(qint32 Index, int KeyCode, int Shift, qint32 typField);
     void ResolvePickValue(qint32 nControlIndex, qint32 tokDataType, bool bReturnValue, bool& bBlank,
                           QVariant& vValue);
+    // The pick list searched for the control's reading: the structured criterion and the
+    // three searches, the list left on the row found (nFieldInfo: descriptor index).
+    void GetPickCriterion(qint32 nFieldInfo, qint32 nKind, bool bExact, bool& bEmpty, QVariant& vTyped,
+                          ado::ColumnFind& criterion);
+    void FindPickDisplayValue(qint32 nRecordset, qint32 nFieldInfo, qint32 nKind, qint32 nDisplayColumn,
+                              QVariant& vTyped, bool& bFound, bool& bEmpty);
     void ShowPickList(qint32 Index, qint32 typField);
     // PickHost
     QWidget* formWindow() override { return this; }
@@ -198,13 +207,22 @@ public:
     void NewSubRecord(int nIndex);
     void OpenSubRecord(int nIndex);
     void ShowSubGridSummary(int nIndex);
-    // The record's print preview through a VIEW link, nTabIndex the default sub-grid's slot
-    // or -1 (CaptionViewLink.cpp).
-    void ShowCaptionView(int nTabIndex);
     // The sub-grid toolbar on its grid's top edge, also after the form was resized.
     void PlaceSubGridToolbar(int nIndex);
-    // Where a link the form performs comes from: this form, its record and caption.
-    modMain::LinkContext FormLinkContext(qint32 lngDefIndex);
+    // The picture fields' option links and the object fields' import buttons
+    // (PictureImport.cpp). bResult is the link's own result, set True before the action.
+    void ConnectPictureImport();
+    void fldImageOpt_Click(qint32 Index, bool& bResult);
+    void cmdImportOLE_Click(qint32 Index);
+    // The record's print preview (RecordPreview.cpp): the caption panel's VIEW link with
+    // the sub-grid slot offered to the grid output (-1 none), and the report model of the
+    // record and its sub-grids (only those of catalog strPrtCat when it is a number).
+    void imgCaption_Click();
+    void ShowCaptionView(qint32 nTabIndex);
+    void AddPreviewReports(reports::CPreviewManual& pm, const QString& strPrtCat);
+    void AddRecordReport(reports::CPreviewManual& pm);
+    // A link context of this form for its links (the caller adds tool and slot).
+    modMain::LinkContext FormLinkContext();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -267,6 +285,16 @@ private:
     void RefreshLinkedPickList(qint32 nInfo);
     void ReLoadFieldAs(const QString& strUpdateField, const QVariant& varOverride, bool bByScript);
     int SelectedTabIndex() const;
+    // Tab pages and resizing: the strip's events, the shown page's sub-grid and scroll
+    // bars, the notice for an object left open.
+    void ConnectTabStrip();
+    void TabStrip_BeforeClick();
+    void TabStrip_Click();
+    void ShowPage(int nPage);
+    void ArrangePageSubGrid();
+    void LeaveObjectField(FormControl* c);
+    QHash<const QObject*, int> m_oleNoticed; // object field -> openings already told about
+    QSize m_pageDesignSize;                   // the page container's scrollable area as built
     void NoteLoadedValue(qint32 nInfo, bool bByLoad);
     void NoteLoadedRow();
     bool UnchangedSinceLoad(qint32 nInfo);
@@ -290,6 +318,7 @@ private:
     void TextFieldKeyUp(FormControl* c, int KeyCode, int Shift);
     void PickButtonClick(qint32 Index);
     static void SpinEmpty(FormControl* c, bool up);
+    void DateFieldLostFocus(FormControl* c);
     void ChooseFile(FormControl* c);
     void ConnectNavButtons();
     void PlaceNavButtons();

@@ -86,7 +86,7 @@ QVariant frmSingle::displayFieldValue(EditFieldInfo& fi, const QVariant& raw, bo
     fi.vPickValue = raw;
     // nPickRecordset 0 also stands for "no list": only a field with a link column has one.
     ado::Recordset* list = fi.nPickLink > 0 ? m_pickLists.item(fi.nPickRecordset) : nullptr;
-    return FindPickDisplayValue(fi.nPickLink - 1, fi.nPickReplace - 1, list, raw, fi.nStoredKind, fi.bPickValueEmpty);
+    return recordform::FindPickDisplayValue(fi.nPickLink - 1, fi.nPickReplace - 1, list, raw, fi.nStoredKind, fi.bPickValueEmpty);
 }
 
 } // namespace recordform

@@ -4,6 +4,7 @@
 #include "catalog/cCodeEnv.h"
 #include "core/FieldKinds.h"
 #include "grid/CellPictures.h"
+#include "platform/widgets/grid/GridControl.h"
 #include "platform/widgets/tabs/TabStrip.h"
 #include "platform/win/OleColor.h"
 #include "platform/win/Twips.h"
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QScrollArea>
+#include <QScrollBar>
 
 using namespace modMain;
 
@@ -34,62 +36,102 @@ void frmSingle::Form_Resize()
 {
     if (!m_bFormBuilt || !m_oSizer)
         return;
+    // Everything is measured and moved at its unscrolled place.
+    m_picBox->horizontalScrollBar()->setValue(0);
+    m_picBox->verticalScrollBar()->setValue(0);
+    CenterBottomButtons();
+    PlaceNavButtons();
+    m_imgCaption->resize(m_body->width(), m_imgCaption->height());
+    // Always from the registered design geometry, never from the last resize.
     m_scaleWidth = m_body->width() * win::TwipsPerPixel;
     m_scaleHeight = m_body->height() * win::TwipsPerPixel;
     m_oSizer->SetCurScale(m_scaleWidth, m_scaleHeight);
     m_oSizer->Scale_HeightAndWidth(m_picBox);
     if (m_bHasTabStrip)
         m_oSizer->Scale_HeightAndWidth(m_tabStrip);
+    m_picBox->update();
     FormControls& f = *m_controls;
     for (qint32 i = 0; i < f.nFieldInfoCount; ++i) {
         FormControl* c = f.ControlOf(i);
         if (!c)
             continue;
-        switch (f.aFieldInfo[size_t(i)].nLayoutClass) {
-        case 1: m_oSizer->Scale_HeightAndWidth(c); break;
+        const EditFieldInfo& fi = f.aFieldInfo[size_t(i)];
+        switch (fi.nLayoutClass) {
+        case 1:
+            m_oSizer->Scale_HeightAndWidth(c);
+            // A picture zooms to its new size when it paints.
+            if (fi.nKind == kindImage || fi.nKind == kindImageLink)
+                c->widget()->update();
+            break;
         case 2: m_oSizer->ScaleWidthOnly(c); break;
         case 3: m_oSizer->MoveTopPoint(c); break;
         default: break;
         }
     }
-    // The scrolling page keeps its extent but never leaves a strip of the container bare.
-    QSize page = m_page->size();
+    // The scrolling page holds its design area and every control, and never leaves a strip
+    // of the container bare.
+    QSize page = m_pageDesignSize;
     for (QObject* child : m_page->children())
         if (auto* w = qobject_cast<QWidget*>(child))
             page = page.expandedTo(QSize(w->geometry().right() + 1, w->geometry().bottom() + 1));
     m_page->resize(page.expandedTo(m_picBox->viewport()->size()));
-    m_imgCaption->resize(m_body->width(), m_imgCaption->height());
-    PlaceNavButtons();
-    CenterBottomButtons();
+    // The grid's toolbar row follows the grid's new width.
+    ArrangePageSubGrid();
 }
 
+// With tabs, a page showing a loaded sub-grid lays out the grid's toolbar row and needs no
+// scroll bars of the container (the grid scrolls itself); other pages scroll.
+void frmSingle::ArrangePageSubGrid()
+{
+    if (!m_bHasTabStrip || m_tabStrip->selected() < 1)
+        return;
+    const int slot = m_tabStrip->selected() - 1;
+    const widgets::GridControl* grid = slot < kGridSlots ? gridEditSingle(slot) : nullptr;
+    const bool gridShown = grid && grid->isEnabled() && gridSlot(slot).bGridLoaded;
+    try {
+        if (gridShown)
+            ArrangeSubGridFind(slot);
+    } catch (const std::exception&) {
+    }
+    const Qt::ScrollBarPolicy policy = gridShown ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded;
+    m_picBox->setHorizontalScrollBarPolicy(policy);
+    m_picBox->setVerticalScrollBarPolicy(policy);
+}
+
+// Painted once, at the end of the build; the pictures stay with their widgets at every
+// size. A watermark goes behind the pages (and the tab strip); the gradient also behind
+// the form's body when there is no tab strip.
 void frmSingle::PaintBackground()
 {
     if (!m_env)
         return;
-    const QPalette pal = QApplication::palette();
-    if (m_env->nBodyWatermarkId() != 0) {
-        m_background->setWatermark(modMain::LoadPictureFromBytes(m_env->oBodyWatermark()),
-                                   BodyPictureStyle(m_env->strBodyWatermarkStyle()));
-    } else {
-        const QColor face = win::OleToColor(win::vbButtonFace, pal);
-        m_background->setGradient(face, GradientEndColor(face, win::OleToColor(win::vb3DLight, pal)));
-        if (!m_bHasTabStrip)
-            m_background->paintOn(m_body);
-    }
-    if (m_bHasTabStrip)
-        m_background->paintOn(m_tabStrip);
-    m_background->paintOn(m_picBox->viewport());
-    if (m_env->bOverrideBodyColor()) {
-        const win::OleColor color = win::OleColor(m_env->nBodyForeColor());
-        FormControls& f = *m_controls;
-        for (qint32 i = 0; i < f.nFieldInfoCount; ++i)
-            if (f.aFieldInfo[size_t(i)].nKind == kindPrompt)
-                if (FormControl* c = f.ControlOf(i))
-                    c->setForeColor(color);
+    try {
+        const QPalette pal = QApplication::palette();
+        if (m_env->nBodyWatermarkId() != 0) {
+            m_background->setPicture(modMain::LoadPictureFromBytes(m_env->oBodyWatermark()),
+                                     BodyPictureStyle(m_env->strBodyWatermarkStyle()));
+        } else {
+            // From the button colour down to the palette's light colour (the 3-D light of
+            // Qt's palettes is darker than the buttons).
+            const QColor face = win::OleToColor(win::vbButtonFace, pal);
+            m_background->setPicture(GradientPicture(face, GradientEndColor(face, pal.color(QPalette::Light))), 1);
+            if (!m_bHasTabStrip)
+                m_background->paintOn(m_body);
+        }
         if (m_bHasTabStrip)
-            m_tabStrip->setForeColor(color);
+            m_background->paintOn(m_tabStrip);
+        m_background->paintOn(m_picBox->viewport());
+    } catch (const std::exception&) {
     }
+    if (!m_env->bOverrideBodyColor())
+        return;
+    // The prompts and the tab captions take the body's text colour; fields keep theirs.
+    const auto color = win::OleColor(m_env->nBodyForeColor());
+    for (FormControl* label : m_controls->arrays().elements(QStringLiteral("lblField")))
+        if (label)
+            label->setForeColor(color);
+    if (m_bHasTabStrip)
+        m_tabStrip->setForeColor(color);
 }
 
 } // namespace recordform

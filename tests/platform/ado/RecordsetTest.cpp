@@ -175,6 +175,54 @@ TEST_P(RecordsetTest, FindsForwardBackwardAndFromABookmark) {
     EXPECT_THROW(rs.Find(QStringLiteral("Name = ")), vb::Error);
 }
 
+TEST_P(RecordsetTest, FindValueComparesTextLiterallyWithoutCaseAndNumbersByValue) {
+    createCustomers();
+    exec(pick("INSERT INTO Customers (Name, Score) VALUES ('A*B', 2), ('AXB', 7), ('O''Brien', 7), ('50%', NULL), "
+              "('7', 0)",
+              "INSERT INTO \"Customers\" (\"Name\", \"Score\") VALUES ('A*B', 2), ('AXB', 7), ('O''Brien', 7), "
+              "('50%', NULL), ('7', 0)"));
+    Recordset rs = open(QStringLiteral("SELECT Id, Name, Score FROM Customers ORDER BY Id"), adLockReadOnly);
+    const struct { int column; bool prefix; QVariant value; long start; bool forward; long found; } cases[] = {
+        {1, false, QStringLiteral("BOB"), 1, true, 2},
+        {1, true, QStringLiteral("a"), 1, true, 1},
+        {1, true, QStringLiteral("a"), 2, true, 4},       // from a later row
+        {1, true, QStringLiteral("A*"), 1, true, 4},      // the star is a letter, not a wildcard
+        {1, true, QStringLiteral("AX"), 1, true, 5},
+        {1, false, QStringLiteral("A?B"), 1, true, 0},
+        {1, true, QStringLiteral("o'b"), 1, true, 6},
+        {1, false, QStringLiteral("50%"), 1, true, 7},
+        {1, true, QStringLiteral("5_"), 1, true, 0},
+        {1, false, QStringLiteral("[a]"), 1, true, 0},
+        {1, true, QStringLiteral("a"), 6, false, 5},      // backward
+        {1, false, 7.0, 1, true, 8},                      // a text that reads as the number
+        {2, false, 7, 1, true, 5},
+        {2, false, 1.5, 1, true, 1},                      // the default
+        {2, true, QStringLiteral("1."), 1, true, 1},      // numbers as their text
+        {2, false, QVariant(), 1, true, 0},               // Null equals nothing
+        {1, false, QStringLiteral(""), 1, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value.toString().toStdString());
+        const bool found = rs.FindValue({c.column, c.prefix, c.value, c.start, c.forward});
+        EXPECT_EQ(found, c.found > 0);
+        if (c.found > 0)
+            EXPECT_EQ(rs.AbsolutePosition(), c.found);
+        else
+            EXPECT_TRUE(c.forward ? rs.IsEOF() : rs.IsBOF());
+    }
+    // From the current row; a row added after a search is seen by the next one.
+    rs.MoveFirst();
+    rs.Move(2);
+    EXPECT_TRUE(rs.FindValue({1, true, QStringLiteral("a"), 0, true}));
+    EXPECT_EQ(rs.AbsolutePosition(), 4);
+    Recordset writer = open(QStringLiteral("SELECT Id, Name, Score FROM Customers ORDER BY Id"));
+    Recordset clone = writer.Clone();
+    EXPECT_FALSE(clone.FindValue({1, false, QStringLiteral("zed"), 1, true}));
+    writer.AddNew({QStringLiteral("Name")}, {QStringLiteral("Zed")});
+    EXPECT_TRUE(clone.FindValue({1, false, QStringLiteral("zed"), 1, true}));
+    EXPECT_THROW(rs.FindValue({9, false, QStringLiteral("x"), 1, true}), vb::Error);
+}
+
 TEST_P(RecordsetTest, FindFromADeletedRowLooksOnlyTheWayItGoes) {
     exec(pick("CREATE TABLE R (Id INTEGER PRIMARY KEY)", "CREATE TABLE \"R\" (\"Id\" INTEGER PRIMARY KEY)"));
     exec(QStringLiteral("INSERT INTO R (Id) VALUES (1), (2), (3), (4), (5), (6), (7)"));

@@ -211,6 +211,8 @@ TEST(DateEdit, NullAllowedStartsEmptyAndNoneEmptiesIt)
     d.setDateFormat(QStringLiteral("SHORT DATE"));
     EXPECT_EQ(d.text(), QStringLiteral("3/15/2023"));
     d.setDateFormat(QStringLiteral("dd.mm.yyyy"));
+    EXPECT_EQ(d.text(), QStringLiteral("15.03.2023"));
+    d.setDateFormat(QString());
     EXPECT_EQ(d.dateFormat(), QStringLiteral("Long Date"));
 
     EXPECT_FALSE(d.setValue(QStringLiteral("no date")));

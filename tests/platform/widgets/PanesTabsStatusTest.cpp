@@ -102,7 +102,11 @@ TEST(TabStrip, ACancelledChangeKeepsTheSelection)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&tabs));
     QSignalSpy clicks(&tabs, &TabStrip::click);
     bool refuse = true;
-    QObject::connect(&tabs, &TabStrip::beforeChange, [&](int, bool* cancel) { *cancel = refuse; });
+    QList<int> leaving; // the tab still selected while the change is announced
+    QObject::connect(&tabs, &TabStrip::beforeChange, [&](int, bool* cancel) {
+        leaving << tabs.selected();
+        *cancel = refuse;
+    });
     QTest::mouseClick(tabs.tabBar(), Qt::LeftButton, {}, tabs.tabBar()->tabRect(2).center());
     EXPECT_EQ(tabs.selected(), 1);
     EXPECT_FALSE(tabs.setSelected(3));
@@ -112,6 +116,7 @@ TEST(TabStrip, ACancelledChangeKeepsTheSelection)
     EXPECT_TRUE(tabs.setSelected(3));
     EXPECT_EQ(tabs.selected(), 3);
     EXPECT_EQ(clicks.size(), 1);
+    EXPECT_EQ(leaving, (QList<int>{1, 1, 1}));
 }
 
 TEST(TabStrip, AFixedThinHeightShrinksTheRowAndAutomaticRestoresIt)

@@ -3,6 +3,7 @@
 // identity and column names looked up once per connection in the system catalogs.
 
 #include "platform/ado/Backend.h"
+#include "platform/ado/postgres/PostgresValues.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Variant.h"
 
@@ -84,6 +85,9 @@ private:
     bool m_simple = false; // several statements: run as one simple query, no parameters
     std::vector<ColumnInfo> m_columns;
     std::vector<unsigned> m_types;
+    // Rows come in binary when every column's type has a decoding (see PostgresValues.h).
+    std::vector<pg::Decode> m_decode;
+    bool m_binary = false;
     Result m_result{nullptr, &PQclear};
     int m_row = 0;
     qint64 m_affected = 0;
@@ -211,12 +215,18 @@ PostgresStatement::PostgresStatement(PostgresBackend& backend, const QString& sq
     PQclear(prepared);
     backend.unnamedOwner = this;
     Result d = backend.check(PQdescribePrepared(conn, ""));
+    m_binary = PQnfields(d.get()) > 0;
     for (int i = 0; i < PQnfields(d.get()); ++i) {
         ColumnInfo c;
         c.name = QString::fromUtf8(PQfname(d.get(), i));
         const unsigned type = PQftype(d.get(), i);
         applyOidType(backend, type, PQfmod(d.get(), i), c);
         m_types.push_back(type);
+        // citext, an extension, has an object id of its own in each database (past the built-in ones).
+        pg::Decode decode;
+        const bool textLike = type >= 16384 && backend.typeName(type) == QLatin1String("citext");
+        m_binary = pg::binaryDecode(type, textLike, decode) && m_binary;
+        m_decode.push_back(decode);
         const unsigned table = PQftable(d.get(), i);
         const int column = PQftablecol(d.get(), i);
         if (table != 0 && column > 0) {
@@ -282,7 +292,7 @@ void PostgresStatement::execute(const QVariantList& params) {
             // beside them, and a limited read stops without the rest being sent.
             finishStream();
             m_inTransaction = PQtransactionStatus(conn) != PQTRANS_IDLE;
-            if (!PQsendQueryPrepared(conn, "", int(params.size()), values.data(), lengths.data(), formats.data(), 0) ||
+            if (!PQsendQueryPrepared(conn, "", int(params.size()), values.data(), lengths.data(), formats.data(), m_binary) ||
                 !PQsetSingleRowMode(conn))
                 fail(QString::fromUtf8(PQerrorMessage(conn)));
             m_streaming = true;
@@ -290,7 +300,8 @@ void PostgresStatement::execute(const QVariantList& params) {
             m_affected = 0;
             return;
         }
-        m_result = m_backend.check(PQexecPrepared(conn, "", int(params.size()), values.data(), lengths.data(), formats.data(), 0));
+        m_result = m_backend.check(
+            PQexecPrepared(conn, "", int(params.size()), values.data(), lengths.data(), formats.data(), m_binary));
     }
     m_affected = QByteArray(PQcmdTuples(m_result.get())).toLongLong();
     if (m_simple) { // the columns of the last statement's rows
@@ -355,6 +366,10 @@ bool PostgresStatement::next(RowBuilder& row) {
             continue;
         }
         const char* v = PQgetvalue(r, m_row, c);
+        if (m_binary) {
+            pg::addBinary(m_decode[size_t(c)], v, n, row);
+            continue;
+        }
         switch (m_types[size_t(c)]) {
         case BoolOid: row.addInteger(*v == 't' ? 1 : 0); break;
         case Int2Oid: case Int4Oid: case Int8Oid: case OidOid: row.addInteger(wholeNumber(v, n)); break;

@@ -76,10 +76,7 @@ void DateEdit::setAllowNull(bool on)
 void DateEdit::setDateFormat(const QString& format)
 {
     const QString f = format.trimmed();
-    const bool named = f.compare(QLatin1String("Long Date"), Qt::CaseInsensitive) == 0
-                       || f.compare(QLatin1String("Medium Date"), Qt::CaseInsensitive) == 0
-                       || f.compare(QLatin1String("Short Date"), Qt::CaseInsensitive) == 0;
-    m_format = named ? f : QStringLiteral("Long Date");
+    m_format = f.isEmpty() ? QStringLiteral("Long Date") : f;
     refresh();
 }
 

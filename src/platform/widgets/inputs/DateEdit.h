@@ -1,8 +1,8 @@
 #pragma once
 // A date field with a drop-down calendar. The value is a date or, when Null is allowed,
-// Null (an empty field). Without the focus the date shows in its named format ("Long Date",
-// "Medium Date" or "Short Date"; any other gives "Long Date"); while focused it shows the
-// short date for typing. Typed text that is no date is refused and the last good value
+// Null (an empty field). Without the focus the date shows in its format (a named one such as
+// "Long Date", or a Format pattern; an empty one gives "Long Date"); while focused it shows
+// the short date for typing. Typed text that is no date is refused and the last good value
 // comes back. The calendar has a Today and, when Null is allowed, a None button.
 
 #include "platform/widgets/inputs/FieldInput.h"

@@ -149,6 +149,8 @@ QString NumberEdit::formatted(double v) const
 {
     // Format speaks en_US; the field's own separators take the place of "," and ".".
     QString t = vb::Format(v, m_displayFormat);
+    if (v == 0 && t.isEmpty())
+        return QStringLiteral("0"); // a zero held is shown, not an empty box
     for (QChar& c : t) {
         if (c == QLatin1Char(','))
             c = m_group;

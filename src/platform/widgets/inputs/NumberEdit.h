@@ -1,12 +1,13 @@
 #pragma once
 // A number field. Without the focus it shows its value through a display format (the
-// runtime's Format notation, "#,##0.00" and the like); while focused it shows the plain
-// number for editing, with the decimal character and at most the decimals of the edit
-// format. A number outside the limits, or text that is no number, is refused when the
-// edit is finished (Enter or leaving the field) and the last good value comes back.
-// Emptying the field gives Null, or 0 when the field keeps zero. A drop-down button asks
-// the owner for a pick list or opens a calculator; spin buttons (and the arrow keys, when
-// asked) step the value by the increment, wrapping between the limits when asked.
+// runtime's Format notation, "#,##0.00" and the like; a zero the format leaves empty
+// shows 0); while focused it shows the plain number for editing, with the decimal
+// character and at most the decimals of the edit format. A number outside the limits, or
+// text that is no number, is refused when the edit is finished (Enter or leaving the
+// field) and the last good value comes back. Emptying the field gives Null, or 0 when the
+// field keeps zero. A drop-down button asks the owner for a pick list or opens a
+// calculator; spin buttons (and the arrow keys, when asked) step the value by the
+// increment, wrapping between the limits when asked.
 
 #include "platform/widgets/inputs/FieldInput.h"
 #include "platform/win/OleColor.h"

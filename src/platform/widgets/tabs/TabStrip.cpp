@@ -105,7 +105,7 @@ void TabStrip::setToolTip(int number, const QString& tip)
     m_bar->setTabToolTip(number - 1, tip);
 }
 
-int TabStrip::selected() const { return m_bar->currentIndex() + 1; }
+int TabStrip::selected() const { return m_current + 1; }
 
 bool TabStrip::setSelected(int number)
 {

@@ -33,8 +33,9 @@ public:
     QString toolTip(int number) const;
     void setToolTip(int number, const QString& tip);
 
-    // The selected tab's number, 0 without tabs. Selecting by program goes through the
-    // same before-change and click as a click; returns false when cancelled.
+    // The selected tab's number, 0 without tabs; during beforeChange still the tab being
+    // left. Selecting by program goes through the same before-change and click as a
+    // click; returns false when cancelled.
     int selected() const;
     bool setSelected(int number);
 

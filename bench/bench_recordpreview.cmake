@@ -1,0 +1,1 @@
+target_link_libraries(bench_recordpreview PRIVATE qz_recordform qz_reports qz_catalog_build qz_catalog_seed Qt6::Widgets)
