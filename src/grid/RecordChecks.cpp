@@ -174,7 +174,7 @@ bool ValidateWriteEvent(cCodeEnv& oEnv, const QString& strFormInstance, double n
     try {
         int event = bAdd ? EventHooks::On_ValidateAdd : EventHooks::On_ValidateChange;
         if (!bAdd && grGrid && !SyncRecordsetToGrid(*grGrid)) {
-            // A row the user is adding is no record yet: it is checked as an addition.
+            // A row the user is adding in a grid is no record yet; grids check it as a change.
             const std::optional<ado::Recordset> rs = grGrid->adoRecordset();
             if (!rs || rs->EditMode() != ado::adEditAdd) {
                 ui::MsgBox(QStringLiteral("Error validating write event.\rThe row could not be found among the "
@@ -182,7 +182,6 @@ bool ValidateWriteEvent(cCodeEnv& oEnv, const QString& strFormInstance, double n
                            ui::vbExclamation, strTitle);
                 return false;
             }
-            event = EventHooks::On_ValidateAdd;
         }
         std::optional<catalog::GridControlView> view;
         if (grGrid)

@@ -212,7 +212,7 @@ TEST(GridRecordEvents, OnValidateChangeRefusesWithTheScriptsLines)
         }
         dialogs().clear();
 
-        // A row being added is checked as an addition; a row that is no record is refused.
+        // A row being added in a grid is checked as a change; a row that is no record is refused.
         cat.grid->addGroup(cat.grid->column("Active")->index());
         cat.grid->setRow(1);
         dialogs().expectMsgBox();
@@ -220,10 +220,13 @@ TEST(GridRecordEvents, OnValidateChangeRefusesWithTheScriptsLines)
                                                  nullptr));
         EXPECT_TRUE(dialogs().calls().last().text.startsWith("Error validating write event.\r"));
         cat.rs.AddNew();
-        dialogs().expectMsgBox();
-        EXPECT_FALSE(modMain::ValidateWriteEvent(cat.env, "F1", 0, form, nullptr, calling, false, cat.grid, "Items",
-                                                 nullptr));
-        EXPECT_EQ(dialogs().calls().last().text, "new");
+        dialogs().clear();
+        if (refused)
+            dialogs().expectMsgBox();
+        EXPECT_EQ(modMain::ValidateWriteEvent(cat.env, "F1", 0, form, nullptr, calling, false, cat.grid, "Items",
+                                              nullptr),
+                  !refused);
+        EXPECT_EQ(dialogs().messages(), refused ? QStringList{"a\rb"} : QStringList{}) << "never On_ValidateAdd";
         cat.rs.CancelUpdate();
         dialogs().clear();
     }

@@ -9,7 +9,9 @@
 #include "platform/widgets/grid/GridControl.h"
 #include "platform/widgets/inputs/MaskedEdit.h"
 
+#include <QLineEdit>
 #include <QPointer>
+#include <QTest>
 
 using namespace formtest;
 using recordform::frmSingle;
@@ -184,5 +186,24 @@ TEST_P(PickListForm, RecordValuesInAListsSqlStayValues)
 
 INSTANTIATE_TEST_SUITE_P(Engines, PickListForm,
                          ::testing::Values(adotest::Engine::Sqlite, adotest::Engine::Postgres), engineName);
+
+} // namespace
+
+namespace {
+
+// F5 on a page without a sub-grid reads the replaced fields' texts again, once the form is built.
+TEST_P(PickListForm, F5RefreshesTheReplacedFields)
+{
+    QPointer<frmSingle> f = openRecord(1);
+    ASSERT_TRUE(f);
+    exec("UPDATE City SET CityName = 'Galway' WHERE CityId = 1");
+    EXPECT_EQ(text(f, "CityId"), "Dublin");
+    auto& fc = f->controls();
+    QWidget* custNo = fc.ControlOf(f->oGlobalEnv()->IXGetArrayIndexByRealFieldName("CustNo"))->widget();
+    auto* edit = custNo->findChild<QLineEdit*>();
+    QTest::keyClick(edit ? static_cast<QWidget*>(edit) : custNo, Qt::Key_F5);
+    EXPECT_EQ(text(f, "CityId"), "Galway");
+    f->close();
+}
 
 } // namespace

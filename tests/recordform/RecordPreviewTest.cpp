@@ -5,6 +5,7 @@
 #include "support/ReportFormatTable.h"
 
 #include "core/FieldKinds.h"
+#include "platform/widgets/grid/GridControl.h"
 #include "platform/widgets/inputs/DateEdit.h"
 #include "platform/widgets/pagedoc/PageDocument.h"
 #include "platform/widgets/tabs/TabStrip.h"
@@ -16,6 +17,7 @@
 #include "reports/frmPrintPreview2.h"
 #include "reports/frmPrintPreviewWait.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -218,6 +220,11 @@ TEST_P(RecordPreview, CaptionPanelAndToolbarPassTheirSlotAndTheHeaderLines)
     f->tlbMain_ButtonClick(2, "PRINTPREVIEW"); // the grid on page 3, wherever the form stands
     EXPECT_EQ(peek->seen.lngDefIndex, 2);
     EXPECT_EQ(peek->calls, 3); // the caption twice, the toolbar once
+    f->SelectTabPage(3);
+    peek->seen = {};
+    QTest::keyClick(f->gridEditSingle(2)->tableView(), Qt::Key_W, Qt::ControlModifier); // Ctrl+W on that page
+    EXPECT_EQ(peek->calls, 4);
+    EXPECT_EQ(peek->seen.lngDefIndex, 2);
     f->close();
 
     // Without tabs there is no default sub-grid.

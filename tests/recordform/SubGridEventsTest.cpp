@@ -3,22 +3,18 @@
 #include "SubGridFixture.h"
 
 #include "platform/widgets/grid/GridControl.h"
+#include "platform/win/Keys.h"
 
 #include <QApplication>
+#include <QAbstractItemView>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 using namespace subgridtest;
 using recordform::frmSingle;
 
 namespace {
-
-int openForms()
-{
-    int n = 0;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        n += qobject_cast<frmSingle*>(w) && w->isVisible() ? 1 : 0;
-    return n;
-}
 
 TEST_P(SubGrids, ARowIsCheckedBeforeItIsWrittenAndOnlyThenTellsTheParent)
 {
@@ -75,16 +71,45 @@ TEST_P(SubGrids, KeysInASubGrid)
     ASSERT_TRUE(f);
     widgets::GridControl* grid = f->gridEditSingle(0);
     grid->setRow(2);
-    int key = Qt::Key_Down;
+    int key = win::vbKeyDown;
     f->SubGridKeyDown(0, &key, 0);
     EXPECT_EQ(key, 13);
-    key = Qt::Key_Up;
+    key = win::vbKeyUp;
     f->SubGridKeyDown(0, &key, 0);
     EXPECT_EQ(key, 0);
     EXPECT_EQ(grid->row(), 1);
-    key = Qt::Key_A;
+    key = 'A';
     f->SubGridKeyDown(0, &key, 0);
-    EXPECT_EQ(key, Qt::Key_A);
+    EXPECT_EQ(key, 'A');
+}
+
+// Apply writes a cell still being edited into its row first; a row the checks refuse keeps
+// the record from being written.
+TEST_P(SubGrids, ApplyFinishesTheCellBeingEditedOrStops)
+{
+    auto env = makeOrders();
+    addView("All lines");
+    QPointer<frmSingle> f = openCustomer(env);
+    ASSERT_TRUE(f);
+    widgets::GridControl* grid = f->gridEditSingle(0);
+    grid->setRow(1);
+    grid->setCol(grid->column(QStringLiteral("Qty"))->index());
+    ASSERT_TRUE(grid->editCurrentCell());
+    auto* editor = qobject_cast<QLineEdit*>(grid->tableView()->indexWidget(grid->tableView()->currentIndex()));
+    ASSERT_TRUE(editor);
+    editor->setText(QString());
+    qztest::dialogs().expectMsgBox();
+    EXPECT_FALSE(f->ApplyChanges());
+    EXPECT_EQ(qztest::dialogs().messages(), QStringList{"Qty Is Required."});
+    EXPECT_TRUE(grid->editPending());
+    EXPECT_EQ(single("SELECT Qty FROM OrderLine WHERE Item = 'Bolt'").toInt(), 3);
+    qztest::dialogs().clear();
+
+    editor->setText(QStringLiteral("8"));
+    EXPECT_TRUE(f->ApplyChanges());
+    EXPECT_FALSE(grid->editPending());
+    EXPECT_EQ(single("SELECT Qty FROM OrderLine WHERE Item = 'Bolt'").toInt(), 8);
+    EXPECT_TRUE(qztest::dialogs().messages().isEmpty()) << qztest::dialogs().messages().join('|').toStdString();
 }
 
 } // namespace

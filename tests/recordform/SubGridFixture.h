@@ -9,9 +9,20 @@
 #include "catalog/ConfigSchema.h"
 #include "platform/widgets/grid/GridLayout.h"
 
+#include <QApplication>
+
 namespace subgridtest {
 
 using namespace cycletest;
+
+// Record forms on the screen.
+inline int openForms()
+{
+    int n = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        n += qobject_cast<recordform::frmSingle*>(w) && w->isVisible() ? 1 : 0;
+    return n;
+}
 
 class SubGrids : public Cycle {
 protected:

@@ -57,6 +57,12 @@ TEST_P(SubGrids, FindNarrowsTheRowsAndReleasingTheButtonShowsAllAgain)
     f->resize(1000, 420);
     f->ArrangeSubGridFind(0);
     shoot(f, QStringLiteral("frmSingle-subgrid"));
+    // The toolbar rides on the grid's top edge wherever the form's resizing puts the grid.
+    grid->setGeometry(grid->geometry().adjusted(40, 60, 300, 60));
+    EXPECT_EQ(strip->geometry().bottom() + 1, grid->y());
+    EXPECT_EQ(strip->x(), grid->x());
+    EXPECT_GE(strip->width(), grid->width());
+    EXPECT_TRUE(find->isVisible());
 
     // A child form's save of this catalog reads the rows again and keeps the find.
     conn.Execute("INSERT INTO OrderLine (CustomerId, Item, Qty) VALUES (1, 'Nutmeg', 2)");

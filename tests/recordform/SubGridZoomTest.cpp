@@ -6,8 +6,10 @@
 #include "grid/frmZoom.h"
 #include "platform/widgets/grid/GridControl.h"
 
+#include <QAbstractItemView>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 using namespace subgridtest;
@@ -35,9 +37,8 @@ TEST_P(SubGrids, ShiftF2OpensTheZoomEditorWithTheCellsText)
             z->cmdCancel()->click();
         }
     });
-    int key = Qt::Key_F2;
-    f->SubGridKeyDown(0, &key, 1);
-    EXPECT_EQ(key, 0);
+    // Pressed in the grid: the grid reports the key by its key code.
+    QTest::keyClick(grid->tableView(), Qt::Key_F2, Qt::ShiftModifier);
     EXPECT_EQ(shown, QStringLiteral("Nut"));
 }
 

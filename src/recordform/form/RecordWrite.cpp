@@ -110,9 +110,6 @@ bool frmSingle::ApplyChanges()
     }
 }
 
-// The sub-grids write their rows as they are edited; none holds one back yet.
-bool frmSingle::UpdateSubGrids() { return true; }
-
 bool frmSingle::WriteRecord()
 {
     if (!m_env)

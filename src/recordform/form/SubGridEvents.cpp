@@ -20,6 +20,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/widgets/grid/GridControl.h"
 #include "platform/widgets/tabs/TabStrip.h"
+#include "platform/win/Keys.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -203,15 +204,16 @@ void frmSingle::SubGridKeyDown(int nIndex, int* keyCode, int shift)
     if (!grid)
         return;
     const bool table = grid->viewMode() == widgets::ViewTable;
-    if (*keyCode == Qt::Key_F2 && !(shift & 1)) {
+    constexpr int F2 = win::vbKeyF1 + 1;
+    if (*keyCode == F2 && !(shift & win::vbShiftMask)) {
         grid->editCurrentCell();
         *keyCode = 0;
-    } else if (*keyCode == Qt::Key_F2) {
+    } else if (*keyCode == F2) {
         modMain::frmZoom::ShowForm(this, grid);
         *keyCode = 0;
-    } else if (table && *keyCode == Qt::Key_Down) {
-        *keyCode = 13;
-    } else if (table && *keyCode == Qt::Key_Up) {
+    } else if (table && *keyCode == win::vbKeyDown) {
+        *keyCode = win::vbKeyReturn;
+    } else if (table && *keyCode == win::vbKeyUp) {
         if (grid->row() > 1)
             grid->setRow(grid->row() - 1);
         *keyCode = 0;

@@ -3,14 +3,12 @@
 #include "recordform/form/frmSingle.h"
 
 #include "catalog/cCodeEnv.h"
-#include "core/CLang.h"
 #include "core/SessionState.h"
 #include "grid/FilterBuilding.h"
 #include "grid/FindValue.h"
 #include "grid/PickLists.h"
 #include "grid/ViewToolbars.h"
 #include "grid/frmGroupBy.h"
-#include "grid/frmSummary.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/widgets/grid/GridControl.h"
 #include "platform/widgets/toolbar/ButtonStrip.h"
@@ -20,10 +18,37 @@
 #include "reports/GridPrinting.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QLayout>
 #include <QLineEdit>
 
+#include <functional>
+
 namespace recordform {
+
+namespace {
+
+// Tells the form when a sub-grid moved or changed size, so that its toolbar goes along.
+class GridFollower : public QObject {
+public:
+    GridFollower(QWidget* grid, std::function<void()> follow) : QObject(grid), m_follow(std::move(follow))
+    {
+        grid->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Move || e->type() == QEvent::Resize)
+            m_follow();
+        return false;
+    }
+
+private:
+    std::function<void()> m_follow;
+};
+
+} // namespace
 
 void frmSingle::ConnectSubGridToolbar(qint32 nIndex)
 {
@@ -31,6 +56,8 @@ void frmSingle::ConnectSubGridToolbar(qint32 nIndex)
     QLineEdit* find = txtSearch(nIndex);
     if (!strip || !find)
         return;
+    if (widgets::GridControl* grid = gridEditSingle(nIndex))
+        new GridFollower(grid, [this, nIndex] { PlaceSubGridToolbar(nIndex); });
     connect(strip, &widgets::ButtonStrip::buttonClick, this,
             [this, nIndex](const QString& key) { tlbMain_ButtonClick(nIndex, key); });
     // The chooser's key belongs to the text it was picked for.
@@ -47,15 +74,9 @@ void frmSingle::tlbMain_ButtonClick(int nIndex, const QString& key)
         return;
     try {
         if (key == QLatin1String("NEW")) {
-            if (!slot.oGridEnv->bAllowAdd())
-                return;
-            if (m_bAddMode)
-                ui::MsgBox(modMain::Lang().GetLang(173), ui::vbInformation, windowTitle());
-            else
-                ShowSubEditScreen(nIndex, true);
+            NewSubRecord(nIndex);
         } else if (key == QLatin1String("EDIT")) {
-            if (slot.oGridEnv->bAllowEdit())
-                ShowSubEditScreen(nIndex, false);
+            OpenSubRecord(nIndex);
         } else if (key == QLatin1String("PRINT")) {
             PrintSubGrid(nIndex);
         } else if (key == QLatin1String("PRINTPREVIEW")) {
@@ -73,12 +94,7 @@ void frmSingle::tlbMain_ButtonClick(int nIndex, const QString& key)
             grid->options().groupByBoxVisible = strip->value(key) == 1;
             grid->applyOptions();
         } else if (key == QLatin1String("SUMMARY")) {
-            slot.bGridLayoutChanged = true;
-            frmSummary(this).ShowSummary(*grid);
-            std::vector<widgets::GridControl*> grids(size_t(nIndex) + 1, nullptr);
-            grids[size_t(nIndex)] = grid;
-            modMain::ReloadGridPickLists(nIndex, grids, *m_grSingleDropDown, m_strFormInstance, *slot.oGridEnv,
-                                         m_nBeginTime, this, m_frmCallingScreen);
+            ShowSubGridSummary(nIndex);
         } else if (key == QLatin1String("FINDBUTTON")) {
             QLineEdit* find = txtSearch(nIndex);
             if (strip->value(key) == 0) {
@@ -129,6 +145,22 @@ void frmSingle::ArrangeSubGridFind(int nIndex)
         box->layout()->activate();
     box->setVisible(shown);
     box->raise();
+}
+
+void frmSingle::PlaceSubGridToolbar(int nIndex)
+{
+    widgets::GridControl* grid = gridEditSingle(nIndex);
+    widgets::ButtonStrip* strip = tlbMain(nIndex);
+    if (!grid || !strip)
+        return;
+    const int height = strip->height() > 0 ? strip->height() : strip->sizeHint().height();
+    const QRect place(grid->x(), qMax(0, grid->y() - height), qMax(grid->width(), strip->sizeHint().width()), height);
+    if (strip->geometry() == place)
+        return;
+    strip->setGeometry(place);
+    // The find bar's controls sit over the strip's placeholders: they move with it.
+    if (gridSlot(nIndex).bGridLoaded)
+        ArrangeSubGridFind(nIndex);
 }
 
 void frmSingle::FindInSubGrid(int nIndex)

@@ -351,6 +351,25 @@ void frmSingle::SaveSubGridViews()
     }
 }
 
+// Before the record is written: a cell still being edited in a sub-grid is written into
+// its row; a row its checks refuse keeps the record from being written.
+bool frmSingle::UpdateSubGrids()
+{
+    try {
+        for (int s = 0; s < kGridSlots - 1; ++s) {
+            if (!m_gridSlots[size_t(s)].bGridLoaded)
+                continue;
+            widgets::GridControl* grid = gridEditSingle(s);
+            if (grid && grid->editPending() && !grid->updatePendingEdit())
+                return false;
+        }
+        return true;
+    } catch (const std::exception& e) {
+        ui::MsgBox(withDescription(QStringLiteral("Grid Update Error."), e), ui::vbCritical, windowTitle());
+        return false;
+    }
+}
+
 void frmSingle::UnloadSubGrids()
 {
     if (m_grSingleDropDown)

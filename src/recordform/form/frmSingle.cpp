@@ -23,6 +23,7 @@
 #include "recordform/editors/FieldSetup.h"
 #include "recordform/form/FieldValues.h"
 #include "recordform/form/FormBody.h"
+#include "recordform/form/LinkCondition.h"
 #include "recordform/form/TitlePanel.h"
 
 #include <QCloseEvent>
@@ -105,6 +106,7 @@ frmSingle::frmSingle(QWidget* owner) : QMainWindow(owner, Qt::Window)
     ConnectToolbar();
     ConnectTabStrip();
     connect(m_imgCaption, &TitlePanel::click, this, &frmSingle::imgCaption_Click);
+    InstallKeyPreview();
 }
 
 frmSingle::~frmSingle()
@@ -686,19 +688,28 @@ void frmSingle::resizeEvent(QResizeEvent* event)
 QString frmSingle::BuildWhere(const QString& strFilter1, const QString& strValue1, const QString& strFilter2,
                               const QString& strValue2, const QString& strFilter3, const QString& strValue3)
 {
-    if (strFilter1.isEmpty())
+    try {
+        const ado::Connection conn = m_rsForm.State() != 0 ? m_rsForm.ActiveConnection()
+                                     : m_env                ? m_env->conn()
+                                                            : ado::Connection();
+        const ado::SqlTarget target = conn.Target();
+        const QString* values[] = {&strValue1, &strValue2, &strValue3};
+        return BuildWhereCondition(strFilter1, strFilter2, strFilter3, [&](int n) {
+            const QString& field = *values[n - 1];
+            try {
+                qint32 kind = 0;
+                const QVariant value = FindControlValue(field, kind, false);
+                return WhereLiteral(kind, value, target);
+            } catch (const std::exception& e) {
+                ui::MsgBox(QStringLiteral("Error building edit filter for ") + field + QLatin1Char('\r') +
+                               QString::fromUtf8(e.what()),
+                           ui::vbExclamation, windowTitle());
+                return QString();
+            }
+        });
+    } catch (const std::exception&) {
         return QString();
-    const ado::SqlTarget target = m_rsForm.ActiveConnection().Target();
-    QStringList terms;
-    const std::pair<const QString*, const QString*> pairs[] = {
-        {&strFilter1, &strValue1}, {&strFilter2, &strValue2}, {&strFilter3, &strValue3}};
-    for (const auto& [filter, value] : pairs) {
-        if (filter->isEmpty())
-            continue;
-        qint32 kind = 0;
-        terms << *filter + QStringLiteral(" = ") + ado::SqlLiteral(FindControlValue(*value, kind, false), target);
     }
-    return terms.join(QStringLiteral(" AND "));
 }
 
 void frmSingle::notYet(const char* what) const

@@ -200,6 +200,15 @@ public:
     void FindInSubGrid(int nIndex);
     void ArrangeSubGridFind(int nIndex);
     void PrintSubGrid(int nIndex);
+    // The form's keys, heard before the focused control, which gets them as well; NEW, EDIT
+    // and SUMMARY of the sub-grid toolbar and of the keys (FormKeys.cpp).
+    void InstallKeyPreview();
+    void Form_KeyDown(int KeyCode, int Shift);
+    void NewSubRecord(int nIndex);
+    void OpenSubRecord(int nIndex);
+    void ShowSubGridSummary(int nIndex);
+    // The sub-grid toolbar on its grid's top edge, also after the form was resized.
+    void PlaceSubGridToolbar(int nIndex);
     // The picture fields' option links and the object fields' import buttons
     // (PictureImport.cpp). bResult is the link's own result, set True before the action.
     void ConnectPictureImport();

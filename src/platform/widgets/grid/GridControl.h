@@ -189,6 +189,10 @@ public:
     bool editCurrentCell();
     // True while an editor is open on a cell whose text was changed.
     bool editorModified() const;
+    // Writes the cell being edited into its row, as leaving the cell does; a write refused
+    // (beforeUpdate cancelled, a value not in the list) keeps the cell in edit mode. True
+    // when no edit is pending afterwards.
+    bool updatePendingEdit();
     // Writes a value into a column of the current row, through the before- and after-update
     // events; false when refused or failed.
     bool setCurrentValue(int column, const QVariant& value);

@@ -35,6 +35,28 @@ bool GridControl::editorModified() const
     return line && line->isModified();
 }
 
+bool GridControl::updatePendingEdit()
+{
+    if (!editPending())
+        return true;
+    const QModelIndex cur = m_view->currentIndex();
+    QWidget* editor = m_view->indexWidget(cur);
+    if (editor && editor == m_customHolder) {
+        endCustomEdit(true);
+        return !editPending();
+    }
+    QAbstractItemDelegate* delegate = m_view->itemDelegateForIndex(cur);
+    if (!editor || !delegate)
+        return false;
+    bool written = false;
+    const QMetaObject::Connection wrote = connect(this, &GridControl::afterUpdate, this, [&written] { written = true; });
+    emit delegate->commitData(editor);
+    disconnect(wrote);
+    if (written)
+        emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    return !editPending();
+}
+
 bool GridControl::setCurrentValue(int column, const QVariant& value)
 {
     const QModelIndex cur = m_view->currentIndex();
