@@ -22,6 +22,9 @@ ReportViewer::ReportViewer(QWidget* parent) : QFrame(parent), m_preview(new widg
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
     box->addWidget(m_preview);
+    // It covers the page beneath it.
+    setAutoFillBackground(true);
+    m_preview->setAutoFillBackground(true);
     setDisplay(false, false, false, false, false);
 }
 

@@ -62,7 +62,8 @@ void StoredReport::Run(const ado::Connection& conn, QWidget* parent) {
     widgets::GridControl grid;
     grid.setAdoRecordset(rs);
     CPreviewManual pm;
-    pm.AddGridReport(std::make_shared<GridReportSource>(&grid), [](const QString&) { return QString(); });
+    // Every column of the statement is shown, as text.
+    pm.AddGridReport(std::make_shared<GridReportSource>(&grid), [](const QString&) { return QStringLiteral("A"); });
     pm.strHeader1Center = m_title;
     auto document = std::make_unique<widgets::PageDocument>();
     frmPrintPreview2::SetUpPage(*document, pm, OutputRegular);

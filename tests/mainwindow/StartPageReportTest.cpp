@@ -81,6 +81,7 @@ TEST_F(StartPageReport, AReportFileRunsOnTheOpenConnectionIntoItsViewer)
     EXPECT_TRUE(viewer.preview()->findChild<QToolBar*>()->isVisibleTo(&viewer));
     EXPECT_EQ(viewer.frameShape(), QFrame::Box);
     viewer.resize(600, 500);
+    viewer.preview()->setZoomMode(widgets::PagePreview::ZoomPageWidth);
     QDir().mkpath(QStringLiteral(QZ_SCREENSHOT_DIR));
     viewer.grab().save(QStringLiteral(QZ_SCREENSHOT_DIR "/mainwindow-start-page-report.png"));
 }
