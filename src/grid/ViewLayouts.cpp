@@ -151,23 +151,46 @@ void applyCardStyle(widgets::GridControl& grid, const QString& prefix)
     });
 }
 
+// Whether a stored value already is the one to write (as the column keeps it).
+bool holds(const QVariant& stored, const QVariant& value)
+{
+    if (stored.isNull() || value.isNull())
+        return stored.isNull() && value.isNull();
+    if (value.typeId() == QMetaType::QString)
+        return stored.typeId() == QMetaType::QString && stored.toString() == value.toString();
+    if (value.typeId() == QMetaType::Bool)
+        return stored.toBool() == value.toBool();
+    bool ok = false;
+    return stored.toLongLong(&ok) == value.toLongLong() && ok;
+}
+
 void writeLastUsed(const ado::Connection& conn, qint32 nCatalog, qint32 nView, bool bFilterOn,
                    const QString& strField, const QString& strOperator, const QString& strValue, bool bSchedOn,
                    qint32 lngSchedType)
 {
     const QString user = Session().gstrUser;
+    const QStringList names{QStringLiteral("qzUserId"),          QStringLiteral("qzCatalogId"),
+                            QStringLiteral("qzViewId"),          QStringLiteral("qzFilterOn"),
+                            QStringLiteral("qzFilterFieldName"), QStringLiteral("qzFilterOperator"),
+                            QStringLiteral("qzFilterValue"),     QStringLiteral("qzSchedOn"),
+                            QStringLiteral("qzSchedType")};
+    const QVariantList values{user, nCatalog, nView, bFilterOn, strField, strOperator, strValue, bSchedOn,
+                              lngSchedType};
     ado::Recordset rs = openLastUsed(conn, user, nCatalog, ado::adLockOptimistic);
-    if (rs.IsEOF())
+    if (rs.IsEOF()) {
         rs.AddNew();
-    rs.Fields(QStringLiteral("qzUserId")).setValue(user);
-    rs.Fields(QStringLiteral("qzCatalogId")).setValue(nCatalog);
-    rs.Fields(QStringLiteral("qzViewId")).setValue(nView);
-    rs.Fields(QStringLiteral("qzFilterOn")).setValue(bFilterOn);
-    rs.Fields(QStringLiteral("qzFilterFieldName")).setValue(strField);
-    rs.Fields(QStringLiteral("qzFilterOperator")).setValue(strOperator);
-    rs.Fields(QStringLiteral("qzFilterValue")).setValue(strValue);
-    rs.Fields(QStringLiteral("qzSchedOn")).setValue(bSchedOn);
-    rs.Fields(QStringLiteral("qzSchedType")).setValue(lngSchedType);
+    } else {
+        // Leaving a catalog as it was found writes nothing: a write is a disk sync.
+        bool same = true;
+        for (qsizetype i = 0; i < names.size() && same; ++i)
+            same = holds(rs.Fields(names[i]).Value(), values[i]);
+        if (same) {
+            rs.Close();
+            return;
+        }
+    }
+    for (qsizetype i = 0; i < names.size(); ++i)
+        rs.Fields(names[i]).setValue(values[i]);
     SaveRecord(rs, QStringLiteral("Updating Last View"));
     rs.Close();
 }

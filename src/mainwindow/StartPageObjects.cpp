@@ -1,17 +1,66 @@
 #include "mainwindow/StartPageObjects.h"
 
+#include "core/FileHelpers.h"
 #include "core/SessionState.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vb/Convert.h"
 #include "platform/vb/Error.h"
 #include "platform/widgets/richtext/RichTextEdit.h"
+#include "platform/widgets/pagedoc/PagePreview.h"
 #include "platform/win/Twips.h"
 
+#include <QDir>
 #include <QStyle>
+#include <QToolBar>
+#include <QVBoxLayout>
 #include <QTabWidget>
 
 #include <cmath>
 #include <limits>
+
+ReportViewer::ReportViewer(QWidget* parent) : QFrame(parent), m_preview(new widgets::PagePreview(this)) {
+    auto* box = new QVBoxLayout(this);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->addWidget(m_preview);
+    // It covers the page beneath it.
+    setAutoFillBackground(true);
+    m_preview->setAutoFillBackground(true);
+    setDisplay(false, false, false, false, false);
+}
+
+ReportViewer::~ReportViewer() { m_preview->setDocument(nullptr); }
+
+void ReportViewer::setReportSource(reports::StoredReportPtr report, const ado::Connection& conn) {
+    m_preview->setDocument(nullptr);
+    m_report = std::move(report);
+    m_conn = conn;
+}
+
+void ReportViewer::ViewReport() {
+    if (!m_report)
+        throw vb::Error(91, QStringLiteral("Object variable or With block variable not set"));
+    struct Busy {
+        bool& flag;
+        explicit Busy(bool& f) : flag(f) { flag = true; }
+        ~Busy() { flag = false; }
+    } busy(m_busy);
+    m_preview->setDocument(nullptr);
+    m_report->Run(m_conn, this);
+    m_preview->setDocument(m_report->document());
+    m_preview->setDocumentName(m_report->title());
+}
+
+void ReportViewer::setDisplay(bool toolbar, bool groupTree, bool tabs, bool border, bool edge) {
+    m_toolbar = toolbar;
+    m_groupTree = groupTree;
+    m_tabs = tabs;
+    m_border = border;
+    m_edge = edge;
+    if (auto* bar = m_preview->findChild<QToolBar*>())
+        bar->setVisible(toolbar);
+    setFrameShape(border ? QFrame::Box : QFrame::NoFrame);
+    layout()->setContentsMargins(edge ? QMargins(4, 4, 4, 4) : QMargins());
+}
 
 void LinkButton::setTheme(bool on) {
     m_theme = on;
@@ -97,14 +146,58 @@ void ApplyReportViewerTag(const QString& tag, ReportViewer* viewer) {
     const QStringList fields = tag.split(QLatin1Char('^'));
     try {
         auto on = [&fields](int i) { return ParseTagNumber(field(fields, i), 0) != 0; };
-        viewer->toolbarShown = on(3);
-        viewer->groupTreeShown = on(4);
-        viewer->tabsShown = on(5);
-        viewer->borderShown = on(6);
-        viewer->edgeShown = on(7);
+        const bool toolbar = on(3), groupTree = on(4), tabs = on(5), border = on(6), edge = on(7);
+        viewer->setDisplay(toolbar, groupTree, tabs, border, edge);
         viewer->setVisible(true);
     } catch (const vb::Error& e) {
         report(QStringLiteral("Error setting crystal viewer properties."), e);
+    }
+}
+
+void LoadReportIntoViewer(const QString& fileName, const ado::Connection& conn, reports::StoredReportPtr& slot,
+                          ReportViewer* viewer) {
+    const SessionState& s = Session();
+    const QString path = QDir(s.gstrAppPath).filePath(fileName);
+    if (fileName.isEmpty() || fileName.endsWith(QLatin1Char('/')) || fileName.endsWith(QLatin1Char('\\')) ||
+        !FileExists(path))
+        return;
+    QString step;
+    try {
+        step = QStringLiteral("Error with crystal report source file.");
+        slot = reports::StoredReport::Open(path, 1);
+        step = QStringLiteral("Unable to enable parameter prompting.");
+        slot->setParameterPrompting(true);
+        step = QStringLiteral("Unable to test for saved data.");
+        const bool saved = slot->HasSavedData();
+        if (saved) {
+            step = QStringLiteral("Unable to discard saved data.");
+            slot->DiscardSavedData();
+        }
+        step = QStringLiteral("Unable to set property 'MorePrintEngineErrorMessages'.");
+        slot->setMorePrintEngineErrorMessages(true);
+        // The report reads on the session's open connection: no user name or password is
+        // handed to it, whatever the connection string holds.
+        step = QStringLiteral("Unable to load the report into the viewer.");
+        if (!viewer)
+            throw vb::Error(91, QStringLiteral("Object variable or With block variable not set"));
+        viewer->setReportSource(slot, conn);
+        step = QStringLiteral("Unable to view the report.");
+        viewer->ViewReport();
+    } catch (const vb::Error& e) {
+        ui::MsgBox(QStringLiteral("Error Loading Report: ") + QDir::toNativeSeparators(path) + QLatin1Char('\r') + step +
+                       QLatin1Char('\r') + e.description(),
+                   ui::vbOKOnly, s.gstrAppTitle);
+    }
+}
+
+void PrepareReportSlot(int n, QList<reports::StoredReportPtr>& held) {
+    try {
+        if (n < 0)
+            throw vb::Error::subscriptOutOfRange();
+        held.resize(n + 1);
+        held[n].reset();
+    } catch (const vb::Error& e) {
+        report(QStringLiteral("Error Loading Report."), e);
     }
 }
 

@@ -3,6 +3,11 @@
 // object keeps its settings in its tag: fields split at "^", counted from 0. Kinds:
 // 1 text box (a RichTextEdit), 2 report placeholder (a picture), 3 button link.
 
+#include "platform/ado/Connection.h"
+#include "reports/StoredReport.h"
+
+#include <QFrame>
+#include <QList>
 #include <QPushButton>
 #include <QString>
 #include <QVariant>
@@ -10,6 +15,7 @@
 
 class QTabWidget;
 class RichTextEdit;
+namespace widgets { class PagePreview; }
 
 // A start-page button that opens its link text when pressed.
 class LinkButton : public QPushButton {
@@ -28,21 +34,36 @@ private:
     bool m_theme = true;
 };
 
-// Stands in for a start-page report viewer until the report viewer lands: it answers
-// what the start page asks of one.
-class ReportViewer : public QWidget {
+// A start-page report viewer: the pages of a stored report in a preview. Of its five
+// display switches the toolbar and the border show; a table report has neither group tree
+// nor tabs, and the background edge is the margin around the pages.
+class ReportViewer : public QFrame {
     Q_OBJECT
 public:
-    explicit ReportViewer(QWidget* parent = nullptr) : QWidget(parent) {}
-    bool hasReportSource() const { return m_hasSource; }
-    void setReportSource(bool has) { m_hasSource = has; }
+    explicit ReportViewer(QWidget* parent = nullptr);
+    ~ReportViewer() override;
+    bool hasReportSource() const { return m_report != nullptr; }
+    reports::StoredReportPtr reportSource() const { return m_report; }
+    // The report and the open connection its rows are read on; null clears the pages.
+    void setReportSource(reports::StoredReportPtr report, const ado::Connection& conn = ado::Connection());
+    // Runs the report and shows its pages; busy while it does. Throws vb::Error.
+    void ViewReport();
     bool isBusy() const { return m_busy; }
     void setBusy(bool busy) { m_busy = busy; }
-    bool toolbarShown = false, groupTreeShown = false, tabsShown = false, borderShown = false, edgeShown = false;
+    void setDisplay(bool toolbar, bool groupTree, bool tabs, bool border, bool edge);
+    bool toolbarShown() const { return m_toolbar; }
+    bool groupTreeShown() const { return m_groupTree; }
+    bool tabsShown() const { return m_tabs; }
+    bool borderShown() const { return m_border; }
+    bool edgeShown() const { return m_edge; }
+    widgets::PagePreview* preview() const { return m_preview; }
 
 private:
-    bool m_hasSource = false;
+    widgets::PagePreview* m_preview;
+    reports::StoredReportPtr m_report;
+    ado::Connection m_conn;
     bool m_busy = false;
+    bool m_toolbar = false, m_groupTree = false, m_tabs = false, m_border = false, m_edge = false;
 };
 
 namespace modMain {
@@ -55,6 +76,13 @@ qint32 ParseTagNumber(const QVariant& value, qint32 defaultValue);
 void ApplyObjectTag(int kind, const QString& tag, QWidget* object);
 // Fields 3 to 7: toolbar, group tree, tabs, border, background edge.
 void ApplyReportViewerTag(const QString& tag, ReportViewer* viewer);
+// Opens the report file (a name in the application folder) into the slot and shows it in
+// the viewer, its rows read on the open connection; an empty name or a missing file does
+// nothing. A failing step says "Error Loading Report: " with the path and the step.
+void LoadReportIntoViewer(const QString& fileName, const ado::Connection& conn, reports::StoredReportPtr& slot,
+                          ReportViewer* viewer);
+// The slots become 0 to n, keeping the reports they hold; slot n is emptied.
+void PrepareReportSlot(int n, QList<reports::StoredReportPtr>& held);
 // True when a viewer (index 1 up; 0 is the template) has a report and is busy; with
 // `notice` it says "Processing - please wait" and stops at the first.
 bool ReportViewersBusy(bool notice, const QList<ReportViewer*>& viewers);

@@ -19,9 +19,11 @@
 #include "core/CRegistry.h"
 #include "core/StartUp.h"
 #include "mainwindow/CatalogList.h"
+#include "mainwindow/IconLibrary.h"
 #include "platform/ado/Connection.h"
 #include "platform/widgets/richtext/PageObjects.h"
 #include "platform/win/OleColor.h"
+#include "reports/StoredReport.h"
 
 #include <QElapsedTimer>
 #include <QList>
@@ -204,6 +206,7 @@ public:
     void tabMain_BeforeClick(bool* cancel);
     const QList<RichTextEdit*>& txCommentBox() const { return m_txCommentBox; }
     const QList<ReportViewer*>& crwViewer() const { return m_crwViewer; }
+    const QList<reports::StoredReportPtr>& reportSlots() const { return m_repSlots; }
     const QList<LinkButton*>& htFilter() const { return m_htFilter; }
     int startTextCount() const { return m_startTextCount; }
     int startReportCount() const { return m_startReportCount; }
@@ -371,6 +374,7 @@ private:
     // The start page's objects: element 0 of each list is the hidden pattern.
     QList<RichTextEdit*> m_txCommentBox;
     QList<ReportViewer*> m_crwViewer;
+    QList<reports::StoredReportPtr> m_repSlots; // the report of each viewer, by its index
     QList<QLabel*> m_gra2D;
     QList<LinkButton*> m_htFilter;
     QList<qint32> m_objKind, m_objIndex; // by page object id; -1 unused
@@ -423,4 +427,15 @@ private:
     modMain::KeyedImages m_imlTlb;
     QList<QPixmap> m_iml16;
     QList<QPixmap> m_iml32;
+
+    // Start-up: the icon library while the catalog icons load, the look of the lists it
+    // fills, and the site fonts' character sets on the controls.
+public:
+    const QList<QPixmap>& iml16() const { return m_iml16; }
+    const QList<QPixmap>& iml32() const { return m_iml32; }
+    const mainwindow::ImageListLook& imlLook() const { return m_imlLook; }
+private:
+    void applyInterfaceFonts();
+    std::unique_ptr<QObject> m_iconLibrary;
+    mainwindow::ImageListLook m_imlLook;
 };

@@ -176,10 +176,12 @@ void frmMain::ClearStartPageObjects() {
         }
         modMain::ResetTextControl(m_txCommentBox[0]);
         for (qsizetype i = m_crwViewer.size() - 1; i >= 1; --i) {
-            m_crwViewer[i]->setReportSource(false);
+            m_crwViewer[i]->setReportSource(nullptr);
             delete m_crwViewer.takeAt(i);
         }
-        m_crwViewer[0]->setReportSource(false);
+        m_crwViewer[0]->setReportSource(nullptr);
+        m_repSlots.resize(1);
+        m_repSlots[0].reset();
         for (qsizetype i = m_gra2D.size() - 1; i >= 1; --i)
             delete m_gra2D.takeAt(i);
         for (qsizetype i = m_htFilter.size() - 1; i >= 1; --i)
@@ -218,6 +220,7 @@ int frmMain::GetPageObject(int kind) {
         case 2:
             m_gra2D << new QLabel(m_page->viewport());
             m_crwViewer << new ReportViewer(m_page->viewport());
+            modMain::PrepareReportSlot(m_startReportCount + 1, m_repSlots);
             return ++m_startReportCount;
         case 3: {
             auto* button = new LinkButton(m_page->viewport());
@@ -289,7 +292,10 @@ void frmMain::objectData(int id, const QString& data) {
     case 2: {
         ReportViewer* viewer = m_crwViewer.value(index);
         quietly([&] { modMain::ApplyObjectTag(2, data, m_gra2D.at(index)); });
-        // The report runtime comes later: the viewer covers the page without a report.
+        quietly([&] {
+            if (index < m_repSlots.size())
+                modMain::LoadReportIntoViewer(GetReportTagField(id, 2), m_connection, m_repSlots[index], viewer);
+        });
         quietly([&] { viewer->setGeometry(QRect(QPoint(0, 0), m_page->viewport()->size())); });
         quietly([&] { modMain::ApplyReportViewerTag(data, viewer); });
         quietly([&] { viewer->raise(); });

@@ -4,6 +4,7 @@
 
 #include "catalog/ConfigReaders.h"
 #include "catalog/UserPasswords.h"
+#include "controls/schedule/Schedule.h"
 #include "core/BrandingInfo.h"
 #include "core/CLang.h"
 #include "core/CZipTool.h"
@@ -15,17 +16,21 @@
 #include "core/ValueReaders.h"
 #include "core/frmLogin.h"
 #include "core/frmTipOfTheDay.h"
+#include "mainwindow/IconLibrary.h"
+#include "platform/com/Objects.h"
 #include "platform/ado/Recordset.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vb/Error.h"
 #include "platform/widgets/buttonbar/ButtonBar.h"
 #include "platform/widgets/inputs/DateTimePicker.h"
 #include "platform/widgets/statusbar/PanelStatusBar.h"
+#include "platform/widgets/tabs/TabStrip.h"
 #include "platform/widgets/toolbar/ToolbarManager.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QProcess>
 #include <QTreeWidget>
 
@@ -34,8 +39,9 @@ namespace {
 enum class Verdict { Verified, Refused, Stop };
 
 // The user table decides who may work. The operating system's log-on vouches for a user
-// it holds, and so does a secured connection whose server checked the user's own
-// password; on a database file nothing checked it, so the stored password is tested.
+// it holds, and so does a secured connection whose server asked for the user's own
+// password; a database file, or a server that trusted the client without asking,
+// checked nothing, so the stored password is tested.
 // The user's name becomes the one stored there.
 Verdict verifyUser(ado::Connection& conn, SessionState& s) {
     ado::Recordset rs;
@@ -45,7 +51,7 @@ Verdict verifyUser(ado::Connection& conn, SessionState& s) {
         return s.gbSSPI ? Verdict::Stop : Verdict::Refused;
     s.gstrUser = rs.Fields(QStringLiteral("qzUserId")).Value().toString();
     rs.Close();
-    const bool serverChecked = s.gbSecure && conn.Kind() != ado::ProviderJet;
+    const bool serverChecked = s.gbSecure && conn.ServerCheckedPassword();
     if (s.gbSSPI || serverChecked)
         return Verdict::Verified;
     return catalog::CheckUserPassword(conn, s.gstrUser, s.gstrPassword) ? Verdict::Verified : Verdict::Refused;
@@ -224,6 +230,7 @@ bool frmMain::StartUpApplication() {
         SetUpToolbars(helpText, aboutText);
         InitButtonBar();
         modMain::Lang().InitFontDefaults(menuFont, dataFont, captionFont);
+        applyInterfaceFonts();
 
         m_datSelect->setFocusPolicy(Qt::NoFocus);
         m_datSelect->setMinimum(QDateTime(QDate(100, 1, 1), QTime(0, 0)));
@@ -235,6 +242,12 @@ bool frmMain::StartUpApplication() {
             s.gdicUserViews.Clear();
 
         m_lngCurCat = -1;
+        modMain::ShowProgramIcon(m_picIcon, m_imgCat);
+        vb::Collection<QPixmap> programIcon;
+        if (modMain::AddProgramIcon(m_picIcon, programIcon, QStringLiteral("MAINICON"), this)) {
+            m_iml16 << programIcon.Item(1);
+            s.gdicSmallIcons.Add(int(m_iml16.size()), QStringLiteral("MAINICON"));
+        }
         const bool any = FillCatalogTree(catalogs);
         bool result = true;
         if (!any) {
@@ -267,6 +280,29 @@ void frmMain::SetUpToolbars(const QString& helpText, const QString& aboutText) {
         ui::MsgBox(QStringLiteral("Error loading toolbar icons.\r") + e.description(), ui::vbCritical);
     }
     setUpdatesEnabled(true);
+}
+
+// The site's fonts: a data font with a character set dresses the button bar and gives its
+// set to the tree and the schedule pane; a caption font's set goes to the title pane, the
+// filter tabs, the schedule caption and the status bar. Set 0 leaves the controls alone.
+void frmMain::applyInterfaceFonts() {
+    const std::shared_ptr<StdFont> data = modMain::Lang().DataFont(), caption = modMain::Lang().CaptionFont();
+    const auto charset = [](QWidget* w, int set) {
+        if (w)
+            w->setProperty("FontCharset", set);
+    };
+    if (data && data->Charset != 0) {
+        m_bar->setButtonFont(data->toQFont());
+        if (caption)
+            m_bar->setGroupFont(caption->toQFont());
+        for (QWidget* w : {static_cast<QWidget*>(m_tree), static_cast<QWidget*>(m_schedMain),
+                           static_cast<QWidget*>(m_datSelect)})
+            charset(w, data->Charset);
+    }
+    if (caption && caption->Charset != 0)
+        for (QWidget* w : {static_cast<QWidget*>(m_lblFront), m_title, static_cast<QWidget*>(m_tabFilters),
+                           static_cast<QWidget*>(m_lblSched), static_cast<QWidget*>(m_status)})
+            charset(w, caption->Charset);
 }
 
 void frmMain::LoadApplicationConfig(bool bSystemMode, mainwindow::CatalogList& list) {
@@ -302,7 +338,9 @@ void frmMain::LoadCatalogIcons(const QStringList& fields, bool bSystemMode) {
     m_iml32.clear();
     int smallCount = 0, largeCount = 0;
     try {
-        s.gintIconMax = clsIcons::PictureMax;
+        m_iconLibrary = mainwindow::CreateIconLibrary();
+        s.gintIconMax = com::CallMethod(m_iconLibrary.get(), QStringLiteral("GetPictureMax")).toInt();
+        m_imlLook = mainwindow::ReadImageListLook(m_iconLibrary.get());
         AddCatalogIcon(1, QStringLiteral("App"), true, true, smallCount, largeCount);
         AddCatalogIcon(2, QStringLiteral("AppRunning"), true, true, smallCount, largeCount);
         const QString set = fields.value(2);
@@ -320,18 +358,21 @@ void frmMain::LoadCatalogIcons(const QStringList& fields, bool bSystemMode) {
     } catch (const vb::Error& e) {
         ui::MsgBox(QStringLiteral("Error loading icons.\r") + e.description(), ui::vbCritical);
     }
+    m_iconLibrary.reset();
 }
 
 void frmMain::AddCatalogIcon(int icon, const QString& key, bool bSmall, bool bLarge, int& smallCount,
                              int& largeCount) {
     SessionState& s = Session();
     try {
+        if (!m_iconLibrary)
+            throw vb::Error(91, QStringLiteral("Object variable or With block variable not set"));
         if (bSmall) {
-            m_iml16 << clsIcons::Picture(icon, 16);
+            m_iml16 << mainwindow::LibraryPicture(m_iconLibrary.get(), icon, true, m_imlLook);
             s.gdicSmallIcons.Add(++smallCount, key);
         }
         if (bLarge) {
-            m_iml32 << clsIcons::Picture(icon, 28);
+            m_iml32 << mainwindow::LibraryPicture(m_iconLibrary.get(), icon, false, m_imlLook);
             s.gdicLargeIcons.Add(++largeCount, key);
         }
     } catch (const vb::Error& e) {
@@ -354,8 +395,10 @@ bool frmMain::FillCatalogTree(const mainwindow::CatalogList& list) {
     auto* root = new QTreeWidgetItem(m_tree, {s.gstrAppTitle});
     root->setData(0, Qt::UserRole, QStringLiteral("K0"));
     root->setData(0, Qt::UserRole + 1, 0);
-    const QPixmap mainIcon = windowIcon().pixmap(16, 16);
-    root->setIcon(0, !mainIcon.isNull() ? QIcon(mainIcon) : QIcon(m_iml16.value(0)));
+    const int mainIcon = s.gdicSmallIcons.Contains(QStringLiteral("MAINICON"))
+                             ? s.gdicSmallIcons.Item(QStringLiteral("MAINICON"))
+                             : 1;
+    root->setIcon(0, QIcon(m_iml16.value(mainIcon - 1)));
     root->setExpanded(true);
 
     // The design-time group stands first until real groups exist.

@@ -221,10 +221,12 @@ void frmMain::SetNewCatalog(long id) {
         }
 
         m_findPreset = FindPreset{};
-        if (id == 0)
+        if (id == 0) {
             m_bReady = m_bToolbarEnabled = true;
-        else
+            m_tlbMain->setDrawing(true);
+        } else {
             SetToolBar(true);
+        }
 
         if (m_gridVisible || schedOn) {
             m_schedMain->setAutoRedraw(true);
@@ -246,6 +248,7 @@ void frmMain::SetNewCatalog(long id) {
     } catch (const vb::Error& e) {
         m_schedMain->setAutoRedraw(true);
         m_schedMain->setEventsFrozen(false);
+        m_tlbMain->setDrawing(true);
         ui::MsgBox(QStringLiteral("Error setting new catalog.\r") + e.description(), ui::vbCritical);
     }
 }
@@ -271,8 +274,7 @@ void frmMain::SetToolBar(bool enable) {
             modMain::RestoreGridPosition(*m_grid);
             m_bGridRefresh = false;
         }
-        if (enable)
-            m_tlbMain->redraw();
+        m_tlbMain->setDrawing(enable);
         m_bReady = m_bToolbarEnabled = enable;
     } catch (const vb::Error& e) {
         m_bGridRefresh = false;

@@ -261,7 +261,7 @@ TEST_P(Activation, TheButtonBarWaitsForTheToolbarAndAMissingCatalogOpensTheStart
     // A start-page report still being processed holds the bar too.
     w->setToolbarEnabled(true);
     auto* viewer = new ReportViewer(w->txpicMainFg());
-    viewer->setReportSource(true);
+    viewer->setReportSource(std::make_shared<reports::StoredReport>());
     viewer->setBusy(true);
     qztest::dialogs().expectMsgBox();
     w->jsbbMain_ButtonClick(QStringLiteral("K12"));

@@ -15,10 +15,11 @@ namespace qztest {
 
 inline QString enc(const char* text) { return clsEncodeEncr().EncodeString(QLatin1String(text)); }
 
-// Writes the application's start-up record with the given SC line (SI line fixed).
-inline void writeStartupRecord(const ado::Connection& c, const QString& sc) {
+// Writes the application's start-up record (or the system set's) with the given SC line
+// (SI line fixed).
+inline void writeStartupRecord(const ado::Connection& c, const QString& sc, bool systemSet = false) {
     const QString text = sc + QStringLiteral("\r\nSI,1,A,2,5,7");
-    modMain::OptionalRecordset rs = modMain::OpenCatalogConfig(-1, c, false, ado::adLockOptimistic);
+    modMain::OptionalRecordset rs = modMain::OpenCatalogConfig(-1, c, systemSet, ado::adLockOptimistic);
     ASSERT_TRUE(rs.has_value());
     if (rs->IsEOF()) {
         rs->AddNew();

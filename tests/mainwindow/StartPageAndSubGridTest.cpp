@@ -76,8 +76,8 @@ TEST(StartPageObjects, ShortTagsStopWithTheirMessageAndLeaveNoTag) {
     modMain::ApplyReportViewerTag(QStringLiteral("a^b^c"), &v);
     EXPECT_TRUE(qztest::dialogs().messages().last().startsWith(QStringLiteral("Error setting crystal viewer properties.")));
     modMain::ApplyReportViewerTag(QStringLiteral("a^b^c^1^0^1^0^1"), &v);
-    EXPECT_TRUE(v.toolbarShown && v.tabsShown && v.edgeShown);
-    EXPECT_FALSE(v.groupTreeShown || v.borderShown);
+    EXPECT_TRUE(v.toolbarShown() && v.tabsShown() && v.edgeShown());
+    EXPECT_FALSE(v.groupTreeShown() || v.borderShown());
 
     RichTextEdit box;
     modMain::ApplyObjectTag(1, QStringLiteral("0^x"), &box);
@@ -106,7 +106,7 @@ TEST(StartPageObjects, ThePageFitsItsTabAndResetsToLetterSize) {
 
 TEST(StartPageObjects, OnlyABusyViewerWithAReportCountsAsBusy) {
     ReportViewer tpl, idle, busy, noSource;
-    busy.setReportSource(true);
+    busy.setReportSource(std::make_shared<reports::StoredReport>());
     busy.setBusy(true);
     noSource.setBusy(true);
     EXPECT_FALSE(modMain::ReportViewersBusy(true, {&tpl}));

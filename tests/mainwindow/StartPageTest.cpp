@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QTabBar>
 #include <QTabWidget>
@@ -166,4 +167,26 @@ TEST(PageDocument, ReadsWhatItWritesAndRefusesOtherBytes) {
     for (const QByteArray& bad : {QByteArray("{\\rtf1 hello}"), QByteArray("{\"format\":\"other\"}"),
                                   QByteArray("{\"format\":\"qzpage\",\"objects\":[{\"id\":70000}]}")})
         EXPECT_FALSE(richtext::ParsePageDocument(bad, html, read)) << bad.constData();
+}
+
+TEST_F(StartPage, AReportObjectShowsItsStoredReportOverThePage) {
+    QFile file(m_dir.filePath(QStringLiteral("clients.qzr")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("Source=SELECT Name, City FROM Clients ORDER BY Name\nTitle=Our clients\n");
+    file.close();
+    auto branding = std::make_shared<TestBranding>();
+    branding->captions = {QStringLiteral("Welcome")};
+    branding->pages = {pageWith({{7, 2, QStringLiteral("0^0^clients.qzr^1^0^0^0^1"), 2000, 600}})};
+    frmMain* w = startWith(branding);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(qztest::dialogs().messages().isEmpty()) << qztest::dialogs().messages().join(" | ").toStdString();
+    ASSERT_EQ(w->crwViewer().size(), 2);
+    ReportViewer* viewer = w->crwViewer().at(1);
+    ASSERT_TRUE(viewer->hasReportSource());
+    ASSERT_EQ(w->reportSlots().size(), 2);
+    EXPECT_EQ(w->reportSlots().at(1), viewer->reportSource());
+    EXPECT_EQ(viewer->reportSource()->title(), QStringLiteral("Our clients"));
+    EXPECT_TRUE(viewer->isVisible());
+    EXPECT_FALSE(modMain::ReportViewersBusy(false, w->crwViewer()));
+    shoot(w, QStringLiteral("mainwindow-start-page-report-viewer"));
 }

@@ -3,6 +3,7 @@
 #include "CatalogFixture.h"
 #include "catalog/UserPasswords.h"
 #include "core/CommandLine.h"
+#include "core/Icons.h"
 #include "core/PackageInfo.h"
 #include "core/SessionState.h"
 #include "core/StartUp.h"
@@ -26,16 +27,13 @@
 
 namespace {
 
-// Stands in for the outside icon library: records the splash commands it is given.
-class IconLibrary : public QObject {
+// Stands in for the outside icon library: its pictures are the program's, and it records
+// the splash commands it is given.
+class IconLibrary : public clsIcons {
     Q_OBJECT
-    Q_PROPERTY(QString strCmd MEMBER m_cmd)
 public:
     static inline QStringList commands;
-    Q_INVOKABLE void Run() { commands << m_cmd; }
-
-private:
-    QString m_cmd;
+    Q_INVOKABLE void Run() { commands << strCmd(); }
 };
 
 class RecordingPackage : public EmptyPackageInfo {

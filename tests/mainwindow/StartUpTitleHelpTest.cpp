@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -114,4 +115,46 @@ TEST_F(StartUpTitleHelp, ABrandingRecordWithAnotherSystemPasswordLeavesSystemWit
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Ledger - Set Up"));
     EXPECT_FALSE(caption(w, "ID_ABOUT").contains(QStringLiteral("Brackenfold's Quillark")));
     EXPECT_TRUE(Session().gstrHelpFile.isEmpty()) << "the user's help file, absent here; never the designer's";
+}
+
+TEST_F(StartUpTitleHelp, SystemWithoutDesignerRightsSeesOnlyTheCatalogsSixAndThirty)
+{
+    // The system set's start-up record lists 5, 6 and 30, and SYSTEM has a view of each.
+    ado::Connection c;
+    c.Open(m_db->connectionString());
+    c.Execute(QStringLiteral("INSERT INTO qzGroupUsersContainer (qzUserId, qzGroup) VALUES ('SYSTEM', 'Design')"));
+    c.Execute(QStringLiteral("INSERT INTO qzZSystemConfigCatalogViews (qzViewId, qzCatalogId, qzUserId, qzGroup, "
+                             "qzDisplayName) VALUES (901, 5, '', 'Design', 'All'), (902, 6, '', 'Design', 'All'), "
+                             "(903, 30, '', 'Design', 'All')"));
+    const QString group = qztest::enc("Design");
+    qztest::writeStartupRecord(c, QStringLiteral("SC,1,3,5,5,1,False,%1,%2,6,5,1,False,%1,%3,30,5,1,False,%1,%4")
+                                      .arg(group, qztest::enc("Five"), qztest::enc("Six"), qztest::enc("Thirty")),
+                               true);
+    c.Close();
+    const struct {
+        bool packaged;
+        QStringList nodes;
+    } cases[] = {{false, {"K5", "K6", "K30"}}, {true, {"K6", "K30"}}};
+    for (const auto& t : cases) {
+        const bool packaged = t.packaged;
+        modMain::SetStartUpParts({[packaged] {
+                                      auto* w = new frmMain;
+                                      if (packaged)
+                                          w->setBrandingMaker([] { return std::make_shared<PackagedBranding>(); });
+                                      return w;
+                                  },
+                                  {}, {}});
+        Session() = SessionState{};
+        Session().gstrAppPath = m_dir.path();
+        frmMain* w = logOn("SYSTEM", "Sys-pw");
+        ASSERT_NE(w, nullptr) << packaged;
+        EXPECT_EQ(Session().gbSystemMode, !packaged);
+        QStringList nodes;
+        const QTreeWidgetItem* root = w->tvwCatalog()->topLevelItem(0);
+        for (int i = 0; root && i < root->childCount(); ++i)
+            nodes << root->child(i)->data(0, Qt::UserRole).toString();
+        EXPECT_EQ(nodes, t.nodes) << packaged;
+        EXPECT_TRUE(qztest::dialogs().messages().isEmpty()) << qztest::dialogs().messages().join(" | ").toStdString();
+        qztest::closeAllWindows();
+    }
 }

@@ -64,6 +64,8 @@ public:
     // Key and auto-increment facts of a table's columns (by column name, any case),
     // for engines whose statements cannot say it (ODBC). Default: nothing known.
     virtual void describeTable(const QString& table, std::vector<ColumnInfo>& columns) { Q_UNUSED(table); Q_UNUSED(columns); }
+    // True when the server asked for the password given at the open and accepted it.
+    virtual bool serverCheckedPassword() const { return false; }
 };
 
 std::unique_ptr<Backend> openSqlite(const ConnectionParams& params);

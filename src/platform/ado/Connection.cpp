@@ -267,6 +267,7 @@ void Connection::setCursorLocation(int location) {
 int Connection::State() const { return d->backend ? adStateOpen : adStateClosed; }
 ProviderKind Connection::Kind() const { return ProviderKindOf(d->connectionString); }
 SqlTarget Connection::Target() const { return d->engine().target(); }
+bool Connection::ServerCheckedPassword() const { return d->backend && d->backend->serverCheckedPassword(); }
 
 void Connection::Open(const QString& connectionString, const QString& userId, const QString& password) {
     if (d->backend)

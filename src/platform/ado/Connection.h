@@ -46,6 +46,10 @@ public:
     int State() const;                             // adStateClosed or adStateOpen
     ProviderKind Kind() const;                     // of the connection string
     SqlTarget Target() const;                      // the engine texts are translated for; open only
+    // True when the server itself asked for the password given to Open and accepted it
+    // (PostgreSQL with password authentication); false for a file, a server that trusted
+    // the client, or a closed connection.
+    bool ServerCheckedPassword() const;
 
     // Opens with the string given (or ConnectionString); user and password given here
     // win over "User ID" and "Password" in the string. Throws when already open.

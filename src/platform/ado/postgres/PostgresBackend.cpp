@@ -110,8 +110,11 @@ public:
     void begin() override { exec(QStringLiteral("BEGIN")); }
     void commit() override { exec(QStringLiteral("COMMIT")); }
     void rollback() override { exec(QStringLiteral("ROLLBACK")); }
+    bool serverCheckedPassword() const override { return m_passwordGiven && PQconnectionUsedPassword(m_conn) == 1; }
 
     PGconn* conn() const { return m_conn; }
+    // A password came with the open (one from the client's own files does not count).
+    bool m_passwordGiven = false;
     // The statement whose text the connection's unnamed prepared statement holds now;
     // catalog look-ups replace it.
     const void* unnamedOwner = nullptr;
@@ -435,6 +438,7 @@ std::unique_ptr<Backend> openPostgres(const ConnectionParams& params) {
     if (database.isEmpty())
         database = params.value("DATABASE");
     auto backend = std::make_unique<PostgresBackend>(connect(params, database));
+    backend->m_passwordGiven = !params.password.isEmpty();
     // Dates come back as ISO texts whatever the server's default.
     backend->exec(QStringLiteral("SET datestyle TO ISO, MDY"));
     // Literals double their apostrophes and nothing else: a backslash must stay a plain

@@ -2,6 +2,7 @@
 
 #include "platform/widgets/common/KeyedErrors.h"
 
+#include <QAbstractButton>
 #include <QToolBox>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -54,6 +55,8 @@ int ButtonBar::addGroup(const QString& caption, const QString& toolTip, bool sma
     m_groups.insert(m_groups.begin() + at, Group{key, smallIcons, page});
     m_box->insertItem(at, page, caption);
     m_box->setItemToolTip(at, toolTip);
+    if (m_groupFont)
+        setGroupFont(*m_groupFont);
     return at + 1;
 }
 
@@ -135,6 +138,8 @@ void ButtonBar::addButton(int group, const QString& key, const QString& caption,
     b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     b->setToolButtonStyle(g.smallIcons ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonTextUnderIcon);
     b->setIconSize(g.smallIcons ? QSize(16, 16) : QSize(28, 28));
+    if (m_buttonFont)
+        b->setFont(*m_buttonFont);
     auto* l = static_cast<QVBoxLayout*>(g.page->layout());
     l->insertWidget(l->count() - 1, b); // above the closing stretch
     m_buttons.push_back(Button{key, b, largeImage, smallImage});
@@ -219,6 +224,21 @@ void ButtonBar::setForeColor(win::OleColor color)
     pal.setColor(QPalette::WindowText, win::OleToColor(color));
     pal.setColor(QPalette::ButtonText, win::OleToColor(color));
     setPalette(pal);
+}
+
+void ButtonBar::setButtonFont(const QFont& font)
+{
+    m_buttonFont = font;
+    for (const auto& b : m_buttons)
+        b.button->setFont(font);
+}
+
+void ButtonBar::setGroupFont(const QFont& font)
+{
+    m_groupFont = font;
+    // The captions are the tool box's own buttons, its direct children.
+    for (QAbstractButton* caption : m_box->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly))
+        caption->setFont(font);
 }
 
 int ButtonBar::buttonLargeImage(const QString& key) const

@@ -7,9 +7,12 @@
 
 #include "platform/win/OleColor.h"
 
+#include <QFont>
 #include <QList>
 #include <QPixmap>
 #include <QWidget>
+
+#include <optional>
 
 #include <vector>
 
@@ -60,6 +63,10 @@ public:
 
     void setBackColor(win::OleColor color);
     void setForeColor(win::OleColor color);
+    // The font of the buttons and of the group captions, also of those added later; until
+    // set they follow the bar's own.
+    void setButtonFont(const QFont& font);
+    void setGroupFont(const QFont& font);
 
 signals:
     void buttonClick(const QString& key);
@@ -88,6 +95,7 @@ private:
     QList<QPixmap> m_large;
     QList<QPixmap> m_small;
     QString m_pressed;
+    std::optional<QFont> m_buttonFont, m_groupFont;
 };
 
 } // namespace widgets

@@ -783,6 +783,13 @@ void ToolbarManager::redraw()
             applyLook(t->m_menu);
 }
 
+void ToolbarManager::setDrawing(bool on)
+{
+    for (const auto& b : m_bands)
+        if (b->bar)
+            b->bar->setUpdatesEnabled(on);
+}
+
 bool ToolbarManager::eventFilter(QObject* o, QEvent* e)
 {
     if (e->type() == QEvent::Paint && !m_picture.isNull() && qobject_cast<QToolBar*>(o)) {

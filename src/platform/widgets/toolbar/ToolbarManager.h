@@ -187,6 +187,9 @@ public:
     void setBackgroundPicture(const QPixmap& picture, PictureStyle style);
     void applyMenuFont(const QFont& font);
     void redraw();
+    // The drawing switch of the tool bars: while off they keep their last picture; turned on
+    // they paint once with everything changed meanwhile.
+    void setDrawing(bool on);
 
     QMainWindow* window() const { return m_window; }
 
