@@ -128,6 +128,7 @@ struct RecordsetData {
     quint64 cachedChanges = 0;
     std::vector<RawValue> cached;
     std::vector<TextCache> texts; // per column
+    std::vector<ValueKind> kinds; // per column, with texts
 
     // Brings the view up to date with rows added or deleted through other cursors.
     void sync() {

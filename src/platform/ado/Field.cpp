@@ -57,6 +57,34 @@ qint64 Field::ActualSize() const {
     return info(*d, m_index).definedSize;
 }
 
+// Here beside Field::Value, which it is made for: a walk reads it for every value.
+QVariant RecordsetData::fieldValue(int index) {
+    if (editMode != adEditNone && (editMode == adEditAdd || dirty[size_t(index)]))
+        return buffer[size_t(index)];
+    sync();
+    const quint32 id = currentId();
+    const RowSet& rows = shared->rows;
+    if (id != cachedId || rows.changes() != cachedChanges || cached.empty()) {
+        rows.values(id, cached);
+        cachedId = id;
+        cachedChanges = rows.changes();
+        if (kinds.size() != cached.size()) {
+            texts.assign(cached.size(), TextCache());
+            kinds.clear();
+            for (const ColumnInfo& c : rows.columns())
+                kinds.push_back(valueKind(c));
+        }
+    }
+    const RawValue& raw = cached[size_t(index)];
+    const ValueKind kind = kinds[size_t(index)];
+    // Numbers in a column of their own type, the most common values, without a call.
+    if (raw.kind == RawKind::Integer && kind == ValueKind::Whole && raw.i == qint64(int(raw.i)))
+        return QVariant(int(raw.i));
+    if (raw.kind == RawKind::Real && kind == ValueKind::Real)
+        return QVariant(raw.d);
+    return toVariant(raw, kind, &texts[size_t(index)]);
+}
+
 QVariant Field::Value() const {
     d->requireOpen();
     return d->fieldValue(m_index);

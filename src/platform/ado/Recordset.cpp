@@ -111,22 +111,6 @@ void RecordsetData::syncRows() {
     seenVersion = rows.version();
 }
 
-QVariant RecordsetData::fieldValue(int index) {
-    if (editMode != adEditNone && (editMode == adEditAdd || dirty[size_t(index)]))
-        return buffer[size_t(index)];
-    sync();
-    const quint32 id = currentId();
-    const RowSet& rows = shared->rows;
-    if (id != cachedId || rows.changes() != cachedChanges || cached.empty()) {
-        rows.values(id, cached);
-        cachedId = id;
-        cachedChanges = rows.changes();
-    }
-    if (texts.size() != cached.size())
-        texts.resize(cached.size());
-    return toVariant(cached[size_t(index)], rows.columns()[size_t(index)], &texts[size_t(index)]);
-}
-
 void RecordsetData::applyView() {
     const RowSet& rows = shared->rows;
     std::vector<quint32> ids;
@@ -143,16 +127,19 @@ void RecordsetData::applyView() {
         expr.bind([&](const QString& name) { return findColumn(columns, name); });
         // A row's values are decoded and made into values only as far as the tests reach them.
         struct LazyRow : FilterExpression::Row {
-            const std::vector<ColumnInfo>& columns;
             std::vector<RawValue> raw;
             std::vector<QVariant> made;
             std::vector<quint32> madeFor; // the row id each made value belongs to, +1
             std::vector<TextCache> texts;
+            std::vector<ValueKind> kinds;
             RowSet::Reader reader;
             size_t read = 0; // values of the row read so far
             quint32 id = 0;
             explicit LazyRow(const std::vector<ColumnInfo>& c)
-                : columns(c), raw(c.size()), made(c.size()), madeFor(c.size(), 0), texts(c.size()) {}
+                : raw(c.size()), made(c.size()), madeFor(c.size(), 0), texts(c.size()) {
+                for (const ColumnInfo& info : c)
+                    kinds.push_back(valueKind(info));
+            }
             const QVariant& value(int column) override {
                 static const QVariant none;
                 if (column < 0 || size_t(column) >= made.size())
@@ -160,7 +147,7 @@ void RecordsetData::applyView() {
                 if (madeFor[size_t(column)] != id + 1) {
                     while (read <= size_t(column))
                         raw[read++] = reader.next();
-                    made[size_t(column)] = toVariant(raw[size_t(column)], columns[size_t(column)], &texts[size_t(column)]);
+                    made[size_t(column)] = toVariant(raw[size_t(column)], kinds[size_t(column)], &texts[size_t(column)]);
                     madeFor[size_t(column)] = id + 1;
                 }
                 return made[size_t(column)];
@@ -231,6 +218,7 @@ void fillFromStatement(RecordsetData& rs, Statement& st) {
     rs.shared = std::make_shared<SharedRows>(st.columns());
     rs.cached.clear();
     rs.texts.clear();
+    rs.kinds.clear();
     rs.cachedId = ~0u;
     RowSet& rows = rs.shared->rows;
     RowBuilder row;
@@ -424,6 +412,8 @@ void Recordset::Close() {
     d->buffer.clear();
     d->dirty.clear();
     d->cached.clear();
+    d->texts.clear();
+    d->kinds.clear();
     d->cachedId = ~0u;
 }
 

@@ -132,16 +132,11 @@ qsizetype RowSet::memoryUsed() const {
 }
 
 namespace {
-// "yyyy-MM-dd" optionally followed by " HH:mm:ss" or "THH:mm:ss", read straight from the
-// bytes: the form SQLite texts and PostgreSQL timestamps take, and the common case.
-bool digits(const char* p, int n, int& out) {
-    out = 0;
-    for (int i = 0; i < n; ++i) {
-        if (p[i] < '0' || p[i] > '9')
-            return false;
-        out = out * 10 + (p[i] - '0');
-    }
-    return true;
+// The number two ASCII digits at p write; -1 when either is no digit. Every date value
+// reads six of these.
+inline int twoDigits(const char* p) {
+    const unsigned tens = unsigned(p[0]) - unsigned('0'), ones = unsigned(p[1]) - unsigned('0');
+    return tens > 9 || ones > 9 ? -1 : int(tens * 10 + ones);
 }
 
 // Dates are wall-clock values made as local date-times, in the zone fixed for the run (so
@@ -186,13 +181,25 @@ std::optional<QDateTime> localDateTime(int y, int mo, int d, int h, int mi, int 
     return slot->value;
 }
 
+// "yyyy-MM-dd" optionally followed by " HH:mm:ss" or "THH:mm:ss", read straight from the
+// bytes: the form SQLite texts and PostgreSQL timestamps take, and the common case.
 std::optional<QDateTime> fastDate(const char* p, qsizetype n) {
-    int y, mo, d, h = 0, mi = 0, sec = 0;
-    if ((n != 10 && n != 19) || p[4] != '-' || p[7] != '-' || !digits(p, 4, y) || !digits(p + 5, 2, mo) || !digits(p + 8, 2, d))
+    if ((n != 10 && n != 19) || p[4] != '-' || p[7] != '-')
         return std::nullopt;
-    if (n == 19 && ((p[10] != ' ' && p[10] != 'T') || p[13] != ':' || p[16] != ':' || !digits(p + 11, 2, h) ||
-                    !digits(p + 14, 2, mi) || !digits(p + 17, 2, sec)))
+    const int century = twoDigits(p), year = twoDigits(p + 2), mo = twoDigits(p + 5), d = twoDigits(p + 8);
+    if ((century | year | mo | d) < 0)
         return std::nullopt;
+    const int y = century * 100 + year;
+    int h = 0, mi = 0, sec = 0;
+    if (n == 19) {
+        if ((p[10] != ' ' && p[10] != 'T') || p[13] != ':' || p[16] != ':')
+            return std::nullopt;
+        h = twoDigits(p + 11);
+        mi = twoDigits(p + 14);
+        sec = twoDigits(p + 17);
+        if ((h | mi | sec) < 0)
+            return std::nullopt;
+    }
     return localDateTime(y, mo, d, h, mi, sec);
 }
 } // namespace
@@ -249,8 +256,8 @@ QVariant rawToVariant(const RawValue& raw) {
 }
 
 namespace {
-QVariant wholeNumber(qint64 v, int type) {
-    if (type == adBigInt || v < INT_MIN || v > INT_MAX)
+QVariant wholeNumber(qint64 v, bool big) {
+    if (big || v < INT_MIN || v > INT_MAX)
         return QVariant(qlonglong(v));
     return QVariant(int(v));
 }
@@ -306,14 +313,28 @@ QVariant TextCache::text(const char* utf8, qsizetype n) {
     return slot.text;
 }
 
-QVariant toVariant(const RawValue& raw, const ColumnInfo& column, TextCache* texts) {
+ValueKind valueKind(const ColumnInfo& column) {
+    switch (column.type) {
+    case adBoolean: return ValueKind::Boolean;
+    case adSmallInt: case adInteger: case adTinyInt: case adUnsignedTinyInt: return ValueKind::Whole;
+    case adBigInt: return ValueKind::BigWhole;
+    case adSingle: case adDouble: case adCurrency: case adDecimal: case adNumeric: return ValueKind::Real;
+    case adDate: case adDBDate: case adDBTime: case adDBTimeStamp: return ValueKind::Date;
+    case adBinary: case adVarBinary: case adLongVarBinary: return ValueKind::Binary;
+    default: return column.typeKnown ? ValueKind::Text : ValueKind::Untyped;
+    }
+}
+
+QVariant toVariant(const RawValue& raw, ValueKind kind, TextCache* texts) {
     if (raw.kind == RawKind::Null)
         return vb::Null();
     if (raw.kind == RawKind::Empty)
         return vb::Empty();
     bool ok = false;
-    switch (column.type) {
-    case adBoolean:
+    switch (kind) {
+    case ValueKind::Boolean:
+        if (raw.kind == RawKind::Integer)
+            return QVariant(raw.i != 0);
         if (raw.kind == RawKind::Text) {
             const QByteArray t = QByteArray(raw.p, raw.n).trimmed().toLower();
             if (t == "t" || t == "true" || t == "y" || t == "yes")
@@ -325,20 +346,23 @@ QVariant toVariant(const RawValue& raw, const ColumnInfo& column, TextCache* tex
             const double d = numberOf(raw, &ok);
             return ok ? QVariant(d != 0) : rawToVariant(raw);
         }
-    case adSmallInt: case adInteger: case adTinyInt: case adUnsignedTinyInt: case adBigInt:
+    case ValueKind::Whole:
+    case ValueKind::BigWhole: {
+        const bool big = kind == ValueKind::BigWhole;
         if (raw.kind == RawKind::Integer)
-            return wholeNumber(raw.i, column.type);
-        {
-            const double d = numberOf(raw, &ok);
-            if (ok && d == double(qint64(d)))
-                return wholeNumber(qint64(d), column.type);
-            return ok ? QVariant(d) : rawToVariant(raw);
-        }
-    case adSingle: case adDouble: case adCurrency: case adDecimal: case adNumeric: {
+            return wholeNumber(raw.i, big);
+        const double d = numberOf(raw, &ok);
+        if (ok && d == double(qint64(d)))
+            return wholeNumber(qint64(d), big);
+        return ok ? QVariant(d) : rawToVariant(raw);
+    }
+    case ValueKind::Real: {
+        if (raw.kind == RawKind::Real)
+            return QVariant(raw.d);
         const double d = numberOf(raw, &ok);
         return ok ? QVariant(d) : rawToVariant(raw);
     }
-    case adDate: case adDBDate: case adDBTime: case adDBTimeStamp:
+    case ValueKind::Date:
         if (raw.kind == RawKind::Text) {
             if (const auto fast = fastDate(raw.p, raw.n))
                 return *fast;
@@ -347,24 +371,24 @@ QVariant toVariant(const RawValue& raw, const ColumnInfo& column, TextCache* tex
                 return dt;
         }
         return rawToVariant(raw);
-    case adBinary: case adVarBinary: case adLongVarBinary:
+    case ValueKind::Binary:
         if (raw.kind == RawKind::Text)
             return QByteArray(raw.p, raw.n);
         return rawToVariant(raw);
-    default:
-        if (!column.typeKnown) {
-            if (raw.kind == RawKind::Integer)
-                return wholeNumber(raw.i, adInteger);
-            return rawToVariant(raw);
-        }
-        if (raw.kind == RawKind::Blob)
-            return rawToVariant(raw);
+    case ValueKind::Untyped:
         if (raw.kind == RawKind::Integer)
-            return QString::number(raw.i);
-        if (raw.kind == RawKind::Real)
-            return QString::number(raw.d, 'g', 15);
-        return texts ? texts->text(raw.p, raw.n) : textVariant(raw.p, raw.n);
+            return wholeNumber(raw.i, false);
+        return rawToVariant(raw);
+    case ValueKind::Text:
+        break;
     }
+    if (raw.kind == RawKind::Text)
+        return texts ? texts->text(raw.p, raw.n) : textVariant(raw.p, raw.n);
+    if (raw.kind == RawKind::Blob)
+        return rawToVariant(raw);
+    if (raw.kind == RawKind::Integer)
+        return QString::number(raw.i);
+    return QString::number(raw.d, 'g', 15);
 }
 
 } // namespace ado::detail

@@ -155,9 +155,17 @@ private:
     bool m_off = false;
 };
 
+// What a column's stored values become as field values, resolved once from its ADO type so
+// that reading a value costs no look at the type.
+enum class ValueKind : std::uint8_t { Boolean, Whole, BigWhole, Real, Date, Binary, Text, Untyped };
+ValueKind valueKind(const ColumnInfo& column);
+
 // The value a field shows for a stored value, by the column's ADO type; texts through
 // `texts` when given.
-QVariant toVariant(const RawValue& raw, const ColumnInfo& column, TextCache* texts = nullptr);
+QVariant toVariant(const RawValue& raw, ValueKind kind, TextCache* texts = nullptr);
+inline QVariant toVariant(const RawValue& raw, const ColumnInfo& column, TextCache* texts = nullptr) {
+    return toVariant(raw, valueKind(column), texts);
+}
 // The stored value itself, untyped (texts as QString, bytes as QByteArray); used to bind
 // original values back exactly as they were read.
 QVariant rawToVariant(const RawValue& raw);
