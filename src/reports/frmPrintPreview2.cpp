@@ -86,11 +86,10 @@ void frmPrintPreview2::SetUpPage(widgets::PageDocument& vs, const CPreviewManual
 {
     const ReportPageSetup page = PageSetupFor(pm.lngWidthActual());
     vs.setOrientation(page.orientation);
-    if (page.width > 0)
-        vs.setPageWidth(page.width);
     const int margin = typView == OutputHtml ? 20 : 1440;
-    // The page is as wide as the widest line: side margins give way so no column is cut off.
-    const int side = page.width > 0 ? qBound(0, (page.width - pm.lngWidthActual()) / 2, margin) : margin;
+    // The paper keeps its size; side margins give way to the widest line (up to the
+    // orientation's limit) so no column is cut off.
+    const int side = page.width > 0 ? qBound(0, (vs.pageWidth() - page.width) / 2, margin) : margin;
     vs.setMargins(side, margin, side, margin);
     vs.setHeader(PageHeaderText(pm.strHeaderLeft, pm.strHeader1Center, pm.strHeader2Center, pm.strHeaderRight));
     vs.setFooter(PageFooterText(pm.strFooterLeft, pm.strFooterRight));

@@ -107,11 +107,12 @@ struct DriverRun {
 
 TEST(OutputDriver, PdfPageFollowsTheWidestLineAndCarriesTheDocumentTexts)
 {
-    // PDF pages are whole points: 10801 twips (540.05 pt) shows as 540, landscape.
+    // The widest line picks the orientation; the paper keeps its size (a landscape page
+    // must not come out narrower than it is tall).
     const struct {
         int width;
         const char* size;
-    } cases[] = {{10800, "540 x 792 pts"}, {10801, "540 x 612 pts"}, {20000, "648 x 612 pts"}, {0, "612 x 792 pts"}};
+    } cases[] = {{10800, "612 x 792 pts"}, {10801, "792 x 612 pts"}, {20000, "792 x 612 pts"}, {0, "612 x 792 pts"}};
     DriverRun run;
     for (const auto& c : cases) {
         run.pm = CPreviewManual();
