@@ -9,6 +9,8 @@
 #include "platform/vb/Error.h"
 #include "platform/vb/Variant.h"
 
+#include <QMutex>
+
 #include <cmath>
 
 using namespace catalog::compiled;
@@ -123,14 +125,58 @@ bool cCodeEnv::InitCatConfig(long nCat, const ado::Connection& conCur, bool bSys
         const QVariant config = rs->Fields(QStringLiteral("qzConfig")).Value();
         if (vb::IsNull(config))
             return false;
-        QByteArray bytes = config.toByteArray();
-        result = CatConfigCopyToArray(bytes);
+        result = parseCached(nCat, config.toByteArray());
         const QVariant layout = rs->Fields(QStringLiteral("qzLD")).Value();
         m_defaultLayout = vb::IsNull(layout) ? QByteArray() : layout.toByteArray();
     } catch (const std::exception&) {
         // No row, or a column that cannot be read: the result reached so far stands.
     }
     return result;
+}
+
+namespace {
+
+// Tuple of values from a tuple of references.
+template <class T>
+struct Values;
+template <class... A>
+struct Values<std::tuple<A&...>> {
+    using type = std::tuple<A...>;
+};
+
+} // namespace
+
+// Opening a catalog parses its compiled record each time a window makes its object, and
+// the parse is most of that time. The last parse of each catalog and set is kept with
+// the bytes it came from: a rebuilt catalog (here or by another session) has other
+// bytes and is parsed again, so nothing stale is ever handed out.
+bool cCodeEnv::parseCached(long nCat, const QByteArray& zipped)
+{
+    using Tables = Values<decltype(parsedTables())>::type;
+    struct Parsed {
+        QByteArray zipped;
+        Tables tables;
+    };
+    static QMutex lock;
+    static QHash<QString, std::shared_ptr<const Parsed>> cache;
+    const QString key = QStringLiteral("%1-%2").arg(nCat).arg(m_bSystemMode ? 1 : 0);
+    std::shared_ptr<const Parsed> hit;
+    {
+        const QMutexLocker locked(&lock);
+        hit = cache.value(key);
+    }
+    if (hit && hit->zipped == zipped) {
+        m_picks.clear();
+        parsedTables() = hit->tables;
+        return true;
+    }
+    QByteArray bytes = zipped;
+    if (!CatConfigCopyToArray(bytes))
+        return false;
+    auto parsed = std::make_shared<Parsed>(Parsed{zipped, parsedTables()});
+    const QMutexLocker locked(&lock);
+    cache.insert(key, std::move(parsed));
+    return true;
 }
 
 bool cCodeEnv::CatConfigCopyToArray(QByteArray& bytConfig)

@@ -22,6 +22,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 struct ScriptContext;
@@ -41,7 +42,8 @@ public:
 
     // --- Loading ---
     // Reads the catalog's compiled row of the set; true when the record was accepted.
-    // Keeps the connection and the set flag in any case.
+    // Keeps the connection and the set flag in any case. A record read before with the
+    // same bytes is not parsed again: its tables are copied from the last parse.
     bool InitCatConfig(long nCat, const ado::Connection& conCur, bool bSystemMode);
     // Parses a zipped compiled record into every table; the bytes are emptied. False
     // (after "Catalog information is not correct.  Please rebuild.") when the text does
@@ -227,6 +229,14 @@ private:
     void BuildFieldRules();
     void AddFieldSetRules(const QString& actOnField, const QString& ruleText, bool bEnableIfSet);
     void clearTables();
+    // Every table a compiled record fills, named once for copying to and from the cache.
+    auto parsedTables()
+    {
+        return std::tie(CatDet, m_catalog, m_general, m_customCells, m_mustInput, m_setRules, m_toolbars, m_commands,
+                        m_tabs, m_filters, m_toolbarLast, m_commandLast, m_tabLast, m_filterLast, m_schedule,
+                        m_scheduleLast, m_formRows);
+    }
+    bool parseCached(long nCat, const QByteArray& zipped);
     const QVariant* toolbarSlot(int column, int record) const;
 
     ado::Connection m_conn;

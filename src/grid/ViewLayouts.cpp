@@ -16,6 +16,7 @@
 #include "platform/widgets/toolbar/ToolbarManager.h"
 
 #include <QComboBox>
+#include <QHash>
 #include <QLineEdit>
 
 namespace modMain {
@@ -108,14 +109,27 @@ bool readViewRow(const cCodeEnv& oEnv, qint32 nView, QVariant& layout, QString& 
     return true;
 }
 
+// Switching catalogs and views opens the same few layouts again and again: each stored
+// layout is read from its bytes once and copied after that. Grids live in the main thread
+// only; the layouts hold fonts, so the store is never torn down after the application.
 void loadLayoutBytes(widgets::GridControl& grid, const QByteArray& bytes)
 {
+    static auto* read = new QHash<QByteArray, widgets::GridLayout>;
+    if (const auto it = read->constFind(bytes); it != read->constEnd()) {
+        grid.setLayout(*it);
+        return;
+    }
     QString error;
     const std::optional<QString> text = widgets::layoutFromBytes(bytes, &error);
     if (!text)
         throw vb::Error(3001, error);
-    if (!grid.loadLayout(*text, &error))
+    widgets::GridLayout layout;
+    if (!layout.fromJson(*text, &error))
         throw vb::Error(3001, error);
+    if (read->size() >= 64)
+        read->clear();
+    read->insert(bytes, layout);
+    grid.setLayout(layout);
 }
 
 // The card settings both card styles share.

@@ -343,6 +343,12 @@ void CPreviewManual::TableStart(PageDocument& vs)
     if (n > 0) {
         vs.setTableCell(widgets::TableBackColor, 0, 0, 0, n - 1, qlonglong(bgrToRgb(rep.grGrid->groupRowBackColor())));
         vs.setTableCell(widgets::TableForeColor, 0, 0, 0, n - 1, qlonglong(0));
+        // The headings in the grid's caption font, which the column widths were made to hold:
+        // in the table's own font made bold, a caption that fits its column broke in two.
+        const QFont head = rep.grGrid->headerFont();
+        vs.setTableCell(widgets::TableFontBold, 0, 0, 0, n - 1, head.bold());
+        if (head.pointSizeF() > 0)
+            vs.setTableCell(widgets::TableFontSize, 0, 0, 0, n - 1, head.pointSizeF());
     }
     vs.setTableCell(widgets::TableRows, 0, 0, 0, 0, typCurView == OutputHtml ? 0 : rep.grGrid->rowCount());
 }

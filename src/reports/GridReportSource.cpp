@@ -42,6 +42,7 @@ ReportGridColumn GridReportSource::columnByIndex(int index) const
 }
 
 QFont GridReportSource::font() const { return m_grid ? m_grid->layout().options.font : QFont(); }
+QFont GridReportSource::headerFont() const { return m_grid ? m_grid->layout().options.columnHeaderFont : QFont(); }
 int GridReportSource::rowHeight() const { return m_grid ? m_grid->rowHeightTwips() : 300; }
 int GridReportSource::headerHeight() const { return m_grid ? m_grid->headerHeightTwips() : 300; }
 

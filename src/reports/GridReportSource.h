@@ -19,6 +19,7 @@ public:
     ReportGridColumn columnAt(int position) const override;
     ReportGridColumn columnByIndex(int index) const override;
     QFont font() const override;
+    QFont headerFont() const override;
     int rowHeight() const override;
     int headerHeight() const override;
     int groupRowBackColor() const override;

@@ -32,6 +32,8 @@ public:
     virtual ReportGridColumn columnAt(int position) const = 0;  // 1-based display position
     virtual ReportGridColumn columnByIndex(int index) const = 0;
     virtual QFont font() const = 0;
+    // The font of the column captions, which the column widths were made to hold.
+    virtual QFont headerFont() const { return font(); }
     virtual int rowHeight() const = 0;                 // twips
     virtual int headerHeight() const = 0;              // twips
     virtual int groupRowBackColor() const = 0;         // BGR
@@ -54,6 +56,7 @@ public:
     std::vector<int> groups;                 // column indexes
     std::vector<ReportGridColumn> columns;   // in display order
     QFont gridFont;
+    QFont captionFont;   // the column captions'
     int rowHeightTwips = 300, headerHeightTwips = 300, groupBack = 0xC0C0C0;
     std::vector<std::vector<QVariant>> rows; // values by column position - 1
     // Group header rows by 1-based row: {level, caption}.
@@ -74,6 +77,7 @@ public:
         return {};
     }
     QFont font() const override { return gridFont; }
+    QFont headerFont() const override { return captionFont; }
     int rowHeight() const override { return rowHeightTwips; }
     int headerHeight() const override { return headerHeightTwips; }
     int groupRowBackColor() const override { return groupBack; }

@@ -175,91 +175,96 @@ TEST_P(CompiledRecord, EveryValueComesBackThroughTheConfigurationObject)
         }
     }
 
-    modMain::CodeEnvPtr env = modMain::GetCodeEnv(m_conn, 12, false);
-    ASSERT_TRUE(env);
-    EXPECT_EQ(env->strCollectionKey(), "Cat12-0");
-    EXPECT_EQ(env->nCatalog(), 12);
-    EXPECT_EQ(env->strCatalogType(), "M");
-    EXPECT_EQ(env->strScreenName(), kTricky);
-    EXPECT_EQ(env->strToolbarName(), "Bob's bar");
-    EXPECT_EQ(env->strSchedule(), "7");
-    EXPECT_EQ(env->nIcon(), 5);
-    EXPECT_TRUE(env->bObjectFlag());
-    EXPECT_TRUE(env->bAllowAdd());
-    EXPECT_TRUE(env->bAllowEdit());
-    EXPECT_EQ(env->LoadViewLayoutFromXe(), QByteArray("layout"));
+    // The second object copies the tables of the first parse: every one must come across.
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        modMain::RemoveAllCodeEnvs();
+        modMain::CodeEnvPtr env = modMain::GetCodeEnv(m_conn, 12, false);
+        ASSERT_TRUE(env);
+        EXPECT_EQ(env->strCollectionKey(), "Cat12-0");
+        EXPECT_EQ(env->nCatalog(), 12);
+        EXPECT_EQ(env->strCatalogType(), "M");
+        EXPECT_EQ(env->strScreenName(), kTricky);
+        EXPECT_EQ(env->strToolbarName(), "Bob's bar");
+        EXPECT_EQ(env->strSchedule(), "7");
+        EXPECT_EQ(env->nIcon(), 5);
+        EXPECT_TRUE(env->bObjectFlag());
+        EXPECT_TRUE(env->bAllowAdd());
+        EXPECT_TRUE(env->bAllowEdit());
+        EXPECT_EQ(env->LoadViewLayoutFromXe(), QByteArray("layout"));
 
-    // Field definitions in page and tab order; key flags by name.
-    ASSERT_EQ(env->CatDet.Top(), 4);
-    QStringList names;
-    for (int n = 0; n <= env->CatDet.Top(); ++n)
-        names << env->CatDet.qzFieldName(n);
-    EXPECT_EQ(names, (QStringList{"Id", "City", "Note", "Second page", "Shot"}));
-    EXPECT_TRUE(env->CatDet.qzblnIsKey(0));
-    EXPECT_FALSE(env->CatDet.qzblnIsKey(1));
-    EXPECT_FALSE(env->CatDet.qzblnIsKey(3));
-    EXPECT_EQ(env->CatDet.qzFieldDefaultValue(2), kTricky);
-    EXPECT_EQ(env->CatDetFindName("Note"), 2);
-    EXPECT_EQ(env->CatDetFindName("note"), -1);
+        // Field definitions in page and tab order; key flags by name.
+        ASSERT_EQ(env->CatDet.Top(), 4);
+        QStringList names;
+        for (int n = 0; n <= env->CatDet.Top(); ++n)
+            names << env->CatDet.qzFieldName(n);
+        EXPECT_EQ(names, (QStringList{"Id", "City", "Note", "Second page", "Shot"}));
+        EXPECT_TRUE(env->CatDet.qzblnIsKey(0));
+        EXPECT_FALSE(env->CatDet.qzblnIsKey(1));
+        EXPECT_FALSE(env->CatDet.qzblnIsKey(3));
+        EXPECT_EQ(env->CatDet.qzFieldDefaultValue(2), kTricky);
+        EXPECT_EQ(env->CatDetFindName("Note"), 2);
+        EXPECT_EQ(env->CatDetFindName("note"), -1);
 
-    // The pick list from the linked catalog: replace column -2 is its second field.
-    const int city = env->CatDetFindName("City");
-    EXPECT_EQ(env->CatDet.qzlngPickReplace(city), 2);
-    EXPECT_TRUE(env->CatDet.qzblnPickUnderSort(city));
-    EXPECT_TRUE(env->CatDet.qzblnPickEnforce(city));
-    EXPECT_EQ(env->CatDet.qzstrPickReplNewFileField(city), "Name");
-    EXPECT_EQ(env->CatDet.qzlngPickReplFieldMax(city), 40);
-    EXPECT_EQ(env->CatDet.qzlngPickColorCol(city), 2);
-    ASSERT_EQ(env->DDCount(), 0);
-    EXPECT_EQ(env->DDFindName("City"), 0);
-    EXPECT_EQ(env->DDPickColCount(0), 2);
-    EXPECT_EQ(env->DDGetPickColVal(0, 1, pcName).toString(), "Name");
-    EXPECT_EQ(env->DDGetPickColVal(0, 1, pcShortPrompt).toString(), kTricky);
-    EXPECT_EQ(env->DDGetPickColVal(0, 1, pcMaxChars).toInt(), 40);
-    EXPECT_EQ(env->DDGetPickColVal(0, 1, pcGridColWidth).toInt(), -1);
-    EXPECT_FALSE(env->DDGetPickColVal(0, 3, pcName).isValid());
+        // The pick list from the linked catalog: replace column -2 is its second field.
+        const int city = env->CatDetFindName("City");
+        EXPECT_EQ(env->CatDet.qzlngPickReplace(city), 2);
+        EXPECT_TRUE(env->CatDet.qzblnPickUnderSort(city));
+        EXPECT_TRUE(env->CatDet.qzblnPickEnforce(city));
+        EXPECT_EQ(env->CatDet.qzstrPickReplNewFileField(city), "Name");
+        EXPECT_EQ(env->CatDet.qzlngPickReplFieldMax(city), 40);
+        EXPECT_EQ(env->CatDet.qzlngPickColorCol(city), 2);
+        ASSERT_EQ(env->DDCount(), 0);
+        EXPECT_EQ(env->DDFindName("City"), 0);
+        EXPECT_EQ(env->DDPickColCount(0), 2);
+        EXPECT_EQ(env->DDGetPickColVal(0, 1, pcName).toString(), "Name");
+        EXPECT_EQ(env->DDGetPickColVal(0, 1, pcShortPrompt).toString(), kTricky);
+        EXPECT_EQ(env->DDGetPickColVal(0, 1, pcMaxChars).toInt(), 40);
+        EXPECT_EQ(env->DDGetPickColVal(0, 1, pcGridColWidth).toInt(), -1);
+        EXPECT_FALSE(env->DDGetPickColVal(0, 3, pcName).isValid());
 
-    // Rule tables built from the definitions.
-    ASSERT_EQ(env->MICount(), 0);
-    EXPECT_EQ(env->MIGetFieldPrompt(0), "City");
-    ASSERT_EQ(env->SFCount(), 1);
-    EXPECT_EQ(env->SFGetControlField(0), "Id");
-    EXPECT_EQ(env->SFGetCondition(0), "1");
-    EXPECT_EQ(env->SFGetControlField(1), "Other");
-    EXPECT_EQ(env->CellCustomCount(), 0);
-    EXPECT_EQ(env->CellCustomGetType(0), modMain::kindImage);
+        // Rule tables built from the definitions.
+        ASSERT_EQ(env->MICount(), 0);
+        EXPECT_EQ(env->MIGetFieldPrompt(0), "City");
+        ASSERT_EQ(env->SFCount(), 1);
+        EXPECT_EQ(env->SFGetControlField(0), "Id");
+        EXPECT_EQ(env->SFGetCondition(0), "1");
+        EXPECT_EQ(env->SFGetControlField(1), "Other");
+        EXPECT_EQ(env->CellCustomCount(), 0);
+        EXPECT_EQ(env->CellCustomGetType(0), modMain::kindImage);
 
-    // Tabs, row formats, toolbar, schedule, filters, commands.
-    ASSERT_EQ(env->TabsInfoCount(), 0);
-    EXPECT_EQ(env->GetTabValue(1, 0).toString(), kTricky);
-    ASSERT_EQ(env->FormRowsCount(), 1);
-    EXPECT_EQ(env->FormRows().rules[0].nOperator1, catalog::opContains);
-    EXPECT_EQ(env->FormRows().rules[0].nJoiner, catalog::joinOr);
-    EXPECT_EQ(env->FormRows().rules[0].strValue1, kTricky);
-    EXPECT_EQ(env->FormRows().rules[0].nColor2, 255);
-    ASSERT_EQ(env->ToolBarsCount(), 0);
-    EXPECT_EQ(env->GetToolBarLong(0, 0), 1);
-    EXPECT_EQ(env->GetToolBarString(2, 0), kTricky);
-    EXPECT_EQ(env->GetToolBarString(4, 0), "True");
-    EXPECT_EQ(env->GetToolBarString(16, 0), "URL");
-    EXPECT_EQ(env->GetToolBarString(17, 0), kTricky);
-    EXPECT_EQ(env->GetToolBarLong(20, 0), 20);
-    EXPECT_EQ(env->GetToolBarString(32, 0), "F1");
-    EXPECT_EQ(env->GetToolBarString(33, 0), kTricky);
-    EXPECT_EQ(env->GetToolBarString(34, 0), "");
-    EXPECT_EQ(env->ScheduleCount(), 0);
-    EXPECT_EQ(env->GetScheduleValue(0).toString(), kTricky);
-    EXPECT_EQ(env->GetScheduleValue(2).toBool(), true);
-    EXPECT_EQ(env->GetScheduleValue(8).toInt(), 10);
-    ASSERT_EQ(env->FiltersCount(), 1);
-    EXPECT_EQ(env->GetFilterName(0), kTricky);
-    EXPECT_EQ(env->GetFilter(0), "[City] LIKE 'a*'");
-    EXPECT_EQ(env->GetFilterName(2), "");
-    ASSERT_EQ(env->CommandsCount(), 0);
-    EXPECT_EQ(env->GetCommandEventName(0), "On_BeginForm");
-    EXPECT_EQ(env->GetCommandQualifier(0), "Id");
-    EXPECT_EQ(env->GetCommandName(0), "Start");
-    EXPECT_EQ(env->GetCommandScript(0), kTricky);
+        // Tabs, row formats, toolbar, schedule, filters, commands.
+        ASSERT_EQ(env->TabsInfoCount(), 0);
+        EXPECT_EQ(env->GetTabValue(1, 0).toString(), kTricky);
+        ASSERT_EQ(env->FormRowsCount(), 1);
+        EXPECT_EQ(env->FormRows().rules[0].nOperator1, catalog::opContains);
+        EXPECT_EQ(env->FormRows().rules[0].nJoiner, catalog::joinOr);
+        EXPECT_EQ(env->FormRows().rules[0].strValue1, kTricky);
+        EXPECT_EQ(env->FormRows().rules[0].nColor2, 255);
+        ASSERT_EQ(env->ToolBarsCount(), 0);
+        EXPECT_EQ(env->GetToolBarLong(0, 0), 1);
+        EXPECT_EQ(env->GetToolBarString(2, 0), kTricky);
+        EXPECT_EQ(env->GetToolBarString(4, 0), "True");
+        EXPECT_EQ(env->GetToolBarString(16, 0), "URL");
+        EXPECT_EQ(env->GetToolBarString(17, 0), kTricky);
+        EXPECT_EQ(env->GetToolBarLong(20, 0), 20);
+        EXPECT_EQ(env->GetToolBarString(32, 0), "F1");
+        EXPECT_EQ(env->GetToolBarString(33, 0), kTricky);
+        EXPECT_EQ(env->GetToolBarString(34, 0), "");
+        EXPECT_EQ(env->ScheduleCount(), 0);
+        EXPECT_EQ(env->GetScheduleValue(0).toString(), kTricky);
+        EXPECT_EQ(env->GetScheduleValue(2).toBool(), true);
+        EXPECT_EQ(env->GetScheduleValue(8).toInt(), 10);
+        ASSERT_EQ(env->FiltersCount(), 1);
+        EXPECT_EQ(env->GetFilterName(0), kTricky);
+        EXPECT_EQ(env->GetFilter(0), "[City] LIKE 'a*'");
+        EXPECT_EQ(env->GetFilterName(2), "");
+        ASSERT_EQ(env->CommandsCount(), 0);
+        EXPECT_EQ(env->GetCommandEventName(0), "On_BeginForm");
+        EXPECT_EQ(env->GetCommandQualifier(0), "Id");
+        EXPECT_EQ(env->GetCommandName(0), "Start");
+        EXPECT_EQ(env->GetCommandScript(0), kTricky);
+    }
 }
 
 TEST_P(CompiledRecord, OneObjectPerCatalogAndSetForTheSession)
@@ -281,6 +286,16 @@ TEST_P(CompiledRecord, OneObjectPerCatalogAndSetForTheSession)
     ASSERT_TRUE(rebuilt);
     EXPECT_NE(rebuilt, user);
     EXPECT_EQ(modMain::GetCodeEnv(m_conn, 7, false), rebuilt);
+
+    // Built again with other settings, the catalog's object reads the new record.
+    m_conn.Execute("UPDATE qzUserConfigCatalog SET qzDisplayName='Renamed' WHERE qzCatalogId=7");
+    addField(7, {"qzFieldName", "qzFieldDataType", "qzFieldTabOrder"}, {"Added", "A", 1});
+    ASSERT_TRUE(write(false, 7));
+    modMain::RebuildCodeEnv(rebuilt);
+    ASSERT_TRUE(rebuilt);
+    EXPECT_EQ(rebuilt->strScreenName(), "Renamed");
+    ASSERT_EQ(rebuilt->CatDet.Top(), 0);
+    EXPECT_EQ(rebuilt->CatDet.qzFieldName(0), "Added");
 }
 
 TEST_P(CompiledRecord, RecordNotEndingInItsCountsLineIsRefused)

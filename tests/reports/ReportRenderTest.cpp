@@ -67,6 +67,8 @@ TEST(ReportRender, PdfTableWithGroupRowsTotalsAndTicks)
     g->headers[2] = {3, QStringLiteral("Deep")};
     g->footers = {0, 0, 0, 0, 0, 1};
     g->rows[5] = {QString(), QString(), QStringLiteral("150")};   // the footer row: the group's sum
+    g->gridFont = QFont(QStringLiteral("Sans"), 8, QFont::Bold);
+    g->captionFont = QFont(QStringLiteral("Sans"), 11);
     pm.AddGridReport(g, letterOf);
     PageDocument vs;
     render(pm, vs, reports::OutputPdf);
@@ -82,6 +84,9 @@ TEST(ReportRender, PdfTableWithGroupRowsTotalsAndTicks)
     EXPECT_EQ(t[0]->rows[3][0].text, QStringLiteral("        Deep"));
     EXPECT_FALSE(t[0]->rows[5][1].picture.isNull());  // "True" draws the tick
     EXPECT_TRUE(t[0]->rows[2][1].picture.isNull());
+    // Headings in the grid's caption font, which its column widths were made for.
+    EXPECT_EQ(t[0]->rows[0][0].bold, 0);
+    EXPECT_EQ(t[0]->rows[0][2].fontSize, 11.0f);
 
     QDir().mkpath(QStringLiteral(QZ_SCREENSHOT_DIR));
     EXPECT_TRUE(widgets::writePdf(vs, QStringLiteral(QZ_SCREENSHOT_DIR "/report-grid.pdf"), {}));

@@ -2,6 +2,7 @@
 #include "support/TestSupport.h"
 
 #include "platform/widgets/grid/GridModel.h"
+#include "platform/widgets/grid/GridViews.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -16,6 +17,7 @@
 #include <QTreeView>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStandardItemModel>
 #include <set>
 #include <gtest/gtest.h>
 
@@ -733,4 +735,44 @@ TEST(GridControl, SelectedRowsAreTheDisplayedRowsOfTheSelectedRecords)
     EXPECT_EQ(g.selectedRows(), std::vector<int>{2});
     g.setGroupExpanded(1, false);
     EXPECT_TRUE(g.selectedRows().empty());
+}
+
+TEST(GridControl, ColumnHeaderIsAsTallAsItsTallestCaption)
+{
+    // The grid's header measures one caption for all plain one-line ones; Qt's measures each.
+    QPixmap tall(40, 40);
+    tall.fill(Qt::red);
+    QFont big = QApplication::font();
+    big.setPointSize(big.pointSize() * 3);
+    const struct {
+        const char* what;
+        QStringList captions;
+        int special;   // -1 none, else the section given the icon, the big font or hidden with two lines
+        int role;
+    } cases[] = {
+        {"one line each", {"Order", "Date", "Shipped", "Amount"}, -1, 0},
+        {"two lines", {"Order", "Ship\nDate", "Amount"}, -1, 0},
+        {"beyond Latin-1", {"Order", QString::fromUtf8("日本語 Ω"), "Amount"}, -1, 0},
+        {"empty caption", {"", "Order"}, -1, 0},
+        {"an icon", {"Order", "Date", "Amount"}, 2, Qt::DecorationRole},
+        {"a font of its own", {"Order", "Date", "Amount"}, 2, Qt::FontRole},
+        {"hidden two lines", {"Order", "Ship\nDate\nTime", "Amount"}, 1, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QStandardItemModel model(1, int(c.captions.size()));
+        model.setHorizontalHeaderLabels(c.captions);
+        if (c.role == Qt::DecorationRole)
+            model.setHeaderData(c.special, Qt::Horizontal, tall, Qt::DecorationRole);
+        else if (c.role == Qt::FontRole)
+            model.setHeaderData(c.special, Qt::Horizontal, big, Qt::FontRole);
+        QHeaderView qt(Qt::Horizontal);
+        GridHeaderView grid(nullptr);
+        for (QHeaderView* h : {&qt, static_cast<QHeaderView*>(&grid)}) {
+            h->setModel(&model);
+            if (c.role == -1)
+                h->setSectionHidden(c.special, true);
+        }
+        EXPECT_EQ(grid.sizeHint().height(), qt.sizeHint().height());
+    }
 }

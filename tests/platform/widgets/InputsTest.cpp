@@ -9,6 +9,7 @@
 
 #include <QCalendarWidget>
 #include <QDateTimeEdit>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
@@ -261,6 +262,25 @@ TEST(DateEdit, TypedTextThatIsNoDateIsRefused)
     QTest::keyClicks(d->lineEdit(), QStringLiteral("5/2/2024"));
     d->setDateFormat(QStringLiteral("Long Date"));
     EXPECT_EQ(d->value().toDateTime().date(), QDate(2024, 5, 2));
+}
+
+TEST(DateEdit, ALongDateIsNeverCutByANarrowPlace)
+{
+    // A form places date boxes by a width of its own; the longest long date must still show whole.
+    QWidget form;
+    auto* d = new DateEdit(&form);
+    d->setValue(QDateTime(QDate(QDate::currentDate().year(), 9, 27), QTime(0, 0)));
+    for (const int points : {8, 12}) {
+        QFont f = d->font();
+        f.setPointSize(points);
+        d->setFont(f);
+        d->setGeometry(0, 0, 120, 24);
+        form.show();
+        QCoreApplication::processEvents();
+        const QLineEdit* edit = d->lineEdit();
+        const int shown = edit->contentsRect().width() - edit->textMargins().left() - edit->textMargins().right();
+        EXPECT_GE(shown, QFontMetrics(edit->font()).horizontalAdvance(d->text())) << points << " " << d->text().toStdString();
+    }
 }
 
 TEST(DateTimePicker, FormatsNullAndLimits)

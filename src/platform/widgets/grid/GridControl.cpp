@@ -620,6 +620,12 @@ void GridControl::applyGroupExpansion()
 {
     if (m_view != m_tree)
         return;
+    // No rows, nothing to expand: the reset has left the view its own layout to do, and
+    // clearing a grid before it takes new rows costs no measuring.
+    if (m_model->rowCount() == 0) {
+        syncFrozen();
+        return;
+    }
     // Finding the first row lays out every row: at the top there is nothing to keep.
     const int first = m_view->verticalScrollBar()->value() > 0 ? firstRow() : 0;
     if (m_layout.options.defaultGroupExpansion == 0)

@@ -210,8 +210,53 @@ void gridPaintRowExtras(QPainter* painter, const GridControl* grid, const QHeade
     painter->restore();
 }
 
+GridHeaderView::GridHeaderView(QWidget* parent) : QHeaderView(Qt::Horizontal, parent)
+{
+    setSectionsClickable(true);
+    setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+bool GridHeaderView::isOneLine(int logicalIndex) const
+{
+    const QAbstractItemModel* m = model();
+    if (m->headerData(logicalIndex, orientation(), Qt::SizeHintRole).isValid()
+        || m->headerData(logicalIndex, orientation(), Qt::DecorationRole).isValid())
+        return false;
+    // Letters beyond Latin-1 may come from a fallback font with a taller line.
+    const QString text = m->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
+    if (text.isEmpty())
+        return false;
+    for (const QChar c : text)
+        if (c.unicode() < 0x20 || c.unicode() > 0xFF)
+            return false;
+    return true;
+}
+
+QSize GridHeaderView::sizeHint() const
+{
+    if (!model())
+        return QHeaderView::sizeHint();
+    QSize hint(0, 0);
+    QList<QVariant> fontsMeasured;
+    for (int i = 0; i < count(); ++i) {
+        if (isSectionHidden(i))
+            continue;
+        if (isOneLine(i)) {
+            const QVariant font = model()->headerData(i, orientation(), Qt::FontRole);
+            if (fontsMeasured.contains(font))
+                continue;
+            fontsMeasured.append(font);
+        }
+        hint = hint.expandedTo(sectionSizeFromContents(i));
+    }
+    return hint;
+}
+
 GridTreeView::GridTreeView(GridControl* grid, bool frozen, QWidget* parent) : GridItemView(grid, frozen, parent)
 {
+    auto* columns = new GridHeaderView(this);
+    columns->setSectionsMovable(true);
+    setHeader(columns);
     setUniformRowHeights(true);
     setAllColumnsShowFocus(false);
     setExpandsOnDoubleClick(true);
@@ -300,6 +345,7 @@ void GridTreeView::drawRow(QPainter* painter, const QStyleOptionViewItem& option
 
 GridFlatView::GridFlatView(GridControl* grid, bool frozen, QWidget* parent) : GridItemView(grid, frozen, parent)
 {
+    setHorizontalHeader(new GridHeaderView(this));
     setShowGrid(false);   // drawn with the row, in the grid's own line styles
     setWordWrap(false);
     setCornerButtonEnabled(false);

@@ -2,6 +2,7 @@
 // The pieces the grid control is made of; only GridControl uses them.
 
 #include <QAbstractScrollArea>
+#include <QHeaderView>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTreeView>
@@ -12,6 +13,20 @@ namespace widgets {
 
 class GridControl;
 class GridGroupModel;
+
+// The column header of both table-mode views. Its views take only the height of its size
+// hint, which Qt finds by measuring every caption again after each reset; captions of one
+// line in the same font are all as tall, so one of them is measured for all.
+class GridHeaderView : public QHeaderView {
+public:
+    explicit GridHeaderView(QWidget* parent);
+    // The height of the tallest caption; the width is that of the widest caption measured.
+    QSize sizeHint() const override;
+
+private:
+    // True for a caption whose height is that of any other one-line caption in its font.
+    bool isOneLine(int logicalIndex) const;
+};
 
 // What both table-mode views share: the grid's key and mouse events, and the drop-down's
 // pick on Enter or click.

@@ -7,6 +7,7 @@
 #include "platform/widgets/common/PopupPlacement.h"
 
 #include <QCalendarWidget>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -15,6 +16,8 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace widgets {
 
@@ -31,6 +34,7 @@ DateEdit::DateEdit(QWidget* parent) : FieldInput(parent), m_edit(new QLineEdit),
     m_edit->installEventFilter(this);
     setFocusPart(m_edit);
     refresh();
+    fitLongestDate();
 }
 
 DateEdit::~DateEdit()
@@ -81,6 +85,31 @@ void DateEdit::setDateFormat(const QString& format)
     const QString f = format.trimmed();
     m_format = f.isEmpty() ? QStringLiteral("Long Date") : f;
     refresh();
+    fitLongestDate();
+}
+
+void DateEdit::changeEvent(QEvent* e)
+{
+    FieldInput::changeEvent(e);
+    if (e->type() == QEvent::FontChange)
+        fitLongestDate();
+}
+
+// A long date runs to weekday and month names, wider than the place a form gives a date
+// field in most fonts: the box is never narrower than the longest date of its format, so
+// no date shows cut.
+void DateEdit::fitLongestDate()
+{
+    const QFontMetrics fm(m_edit->font());
+    const int year = QDate::currentDate().year();
+    int longest = 0;
+    for (int month = 1; month <= 12; ++month)
+        for (int day = 22; day <= 28; ++day)   // every weekday, days of two digits
+            longest = std::max(longest, fm.horizontalAdvance(vb::Format(QDateTime(QDate(year, month, day), QTime(0, 0)),
+                                                                        m_format)));
+    // What the line edit adds around its text (frame, margins), from its own size hint.
+    const int edges = m_edit->sizeHint().width() - 17 * fm.horizontalAdvance(QLatin1Char('x'));
+    setMinimumWidth(longest + std::max(0, edges) + m_dropButton->sizeHint().width());
 }
 
 void DateEdit::setNullText(const QString& text)

@@ -55,9 +55,11 @@ signals:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
 private:
     void refresh();
+    void fitLongestDate();
     bool commit();
     void pick(const QDate& date);
 
