@@ -333,7 +333,7 @@ void frmMain::RefreshCatalog() {
                 m_bGridRefresh = true;
                 modMain::RefreshGrid(*m_grid, modMain::RefreshRequery);
                 m_bGridRefresh = false;
-                const int tab = m_tabFilters->count() > 0 ? m_tabFilters->selected() : 0;
+                const int tab = selectedFilterTab();
                 const widgets::Tool* find = m_tlbMain->findTool(QStringLiteral("ID_FINDVALUE"));
                 if ((find && !find->text().isEmpty()) || tab > 0)
                     modMain::BuildFilterFromFindBar(*m_grid, *m_tlbMain, *m_oEnv, tab, false, m_strFormId, m_nBeginTime);
