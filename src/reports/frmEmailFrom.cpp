@@ -6,7 +6,6 @@
 #include "core/ValueReaders.h"
 #include "platform/ado/Recordset.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/vb/Error.h"
 #include "web/clsEMail.h"
 
 #include <QComboBox>
@@ -30,13 +29,6 @@ constexpr int kWiden = 600;
 void place(QWidget* w, int left, int top, int width, int height)
 {
     w->setGeometry(left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel, height / kTwipsPerPixel);
-}
-
-QString errorText(const std::exception& e)
-{
-    if (const auto* v = dynamic_cast<const vb::Error*>(&e))
-        return v->description();
-    return QString::fromUtf8(e.what());
 }
 
 } // namespace
@@ -135,7 +127,7 @@ void frmEmailFrom::ShowForm(QString& strPreviewEmailFrom, web::SmtpHandle& objSM
             objSMTP = m_objSMTP;
         }
     } catch (const std::exception& e) {
-        ui::MsgBox(QStringLiteral("Error prompting for email information.\r") + errorText(e));
+        ui::MsgBox(QStringLiteral("Error prompting for email information.\r") + QString::fromUtf8(e.what()));
     }
 }
 
@@ -161,7 +153,7 @@ void frmEmailFrom::FillSenderList(const QString& strSelect)
         if (cboFrom->count() > 0)
             cboFrom->setCurrentIndex(select >= 0 ? select : 0);
     } catch (const std::exception& e) {
-        ui::MsgBox(QStringLiteral("Error loading 'from' list.\r") + errorText(e));
+        ui::MsgBox(QStringLiteral("Error loading 'from' list.\r") + QString::fromUtf8(e.what()));
     }
 }
 
@@ -184,7 +176,7 @@ MailAccount frmEmailFrom::ReadAccount(ado::Connection& con, int lngAccountId)
         }
         rs.Close();
     } catch (const std::exception& e) {
-        ui::MsgBox(QStringLiteral("Error getting email information.\r") + errorText(e));
+        ui::MsgBox(QStringLiteral("Error getting email information.\r") + QString::fromUtf8(e.what()));
     }
     return a;
 }
@@ -228,7 +220,7 @@ void frmEmailFrom::SaveAccount(const QString& address, const QString& account, c
                 rs.Close();
         } catch (const std::exception&) {
         }
-        ui::MsgBox(QStringLiteral("Error creating email information.\r") + errorText(e), ui::vbOKOnly,
+        ui::MsgBox(QStringLiteral("Error creating email information.\r") + QString::fromUtf8(e.what()), ui::vbOKOnly,
                    windowTitle());
     }
 }
@@ -263,7 +255,7 @@ void frmEmailFrom::cmdOk_Click()
         }
     } catch (const std::exception& e) {
         m_blnOk = false;
-        ui::MsgBox(QStringLiteral("Error getting email settings.\r") + errorText(e), ui::vbExclamation);
+        ui::MsgBox(QStringLiteral("Error getting email settings.\r") + QString::fromUtf8(e.what()), ui::vbExclamation);
     }
 
     if (m_blnOk) {

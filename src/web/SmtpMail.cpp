@@ -1,5 +1,6 @@
 #include "web/SmtpMail.h"
 
+#include "core/AnsiText.h"
 #include "web/clsEMail.h"
 #include "web/frmNewMessage.h"
 
@@ -17,13 +18,6 @@ bool readFile(const QString& path, QByteArray& out)
         return false;
     out = f.readAll();
     return true;
-}
-
-// Stored texts are UTF-8; bytes that are not fall back to Latin-1.
-QString fileText(const QByteArray& bytes)
-{
-    const QString text = QString::fromUtf8(bytes);
-    return text.toUtf8() == bytes ? text : QString::fromLatin1(bytes);
 }
 
 } // namespace
@@ -52,7 +46,7 @@ int SmtpMail::ImportBodyText(const QString& path)
     QByteArray bytes;
     if (!readFile(path, bytes))
         return 1;
-    BodyText = fileText(bytes);
+    BodyText = modMain::AnsiToText(bytes);
     return 0;
 }
 
