@@ -17,25 +17,14 @@
 #include "commands/RecordFormLaunch.h"
 #include "core/FieldKinds.h"
 #include "core/SessionState.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Variant.h"
 #include "platform/widgets/tabs/TabStrip.h"
 
-#include <QApplication>
-
 using namespace modMain;
 
 namespace recordform {
-
-namespace {
-
-// The hourglass for the life of a step.
-struct BusyCursor {
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-};
-
-} // namespace
 
 ScriptContext frmSingle::scriptContext(bool withRecord)
 {
@@ -67,7 +56,7 @@ void frmSingle::LoadRecord()
 {
     if (!m_env)
         return;
-    BusyCursor busy;
+    ui::WaitCursor busy;
     m_bLoading = true;
     try {
         const QString oldKey = m_key;
@@ -168,7 +157,7 @@ void frmSingle::LoadRecord_RefreshOverlay()
 {
     if (!m_env)
         return;
-    BusyCursor busy;
+    ui::WaitCursor busy;
     const bool loading = m_bLoading;
     m_bLoading = true;
     const CCatDet& cd = m_env->CatDet;

@@ -229,15 +229,13 @@ void frmSingle::open(const RecordFormOpen& request, bool adding)
     Q_UNUSED(self);
 }
 
+// The record cycle's context, but with the form's record even before it opens and the window
+// that showed the form as the parent.
 ScriptContext frmSingle::scriptContext()
 {
-    ScriptContext ctx;
-    ctx.strFormInstance = m_strFormInstance;
-    ctx.nBeginTime = m_nBeginTime;
-    ctx.frmCur = this;
+    ScriptContext ctx = scriptContext(false);
     if (!m_bAddMode)
         ctx.rsCur = m_rsForm;
-    ctx.frmCallingScreen = m_frmCallingScreen;
     ctx.frmParentShow = m_frmParentShow;
     return ctx;
 }
