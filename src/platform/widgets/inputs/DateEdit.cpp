@@ -9,6 +9,7 @@
 #include <QCalendarWidget>
 #include <QFontMetrics>
 #include <QFrame>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -102,11 +103,19 @@ void DateEdit::fitLongestDate()
 {
     const QFontMetrics fm(m_edit->font());
     const int year = QDate::currentDate().year();
-    int longest = 0;
-    for (int month = 1; month <= 12; ++month)
-        for (int day = 22; day <= 28; ++day)   // every weekday, days of two digits
-            longest = std::max(longest, fm.horizontalAdvance(vb::Format(QDateTime(QDate(year, month, day), QTime(0, 0)),
-                                                                        m_format)));
+    // A form holds many date boxes of a few formats and fonts: each pair is measured once.
+    static QHash<QString, int> measured;
+    const QString key = m_format + QLatin1Char('\n') + m_edit->font().key() + QLatin1Char('\n') + QString::number(year);
+    auto it = measured.constFind(key);
+    if (it == measured.constEnd()) {
+        int longest = 0;
+        for (int month = 1; month <= 12; ++month)
+            for (int day = 22; day <= 28; ++day)   // every weekday, days of two digits
+                longest = std::max(longest, fm.horizontalAdvance(
+                                                vb::Format(QDateTime(QDate(year, month, day), QTime(0, 0)), m_format)));
+        it = measured.insert(key, longest);
+    }
+    const int longest = *it;
     // What the line edit adds around its text (frame, margins), from its own size hint.
     const int edges = m_edit->sizeHint().width() - 17 * fm.horizontalAdvance(QLatin1Char('x'));
     setMinimumWidth(longest + std::max(0, edges) + m_dropButton->sizeHint().width());

@@ -104,17 +104,7 @@ int bandLines(const QString& text)
 QStringList threeParts(const QString& text, int page)
 {
     QString t = text;
-    t.replace(QLatin1String("%d"), QString::number(page));
-    QStringList parts = t.split(QLatin1Char('|'));
-    while (parts.size() < 3)
-        parts.append(QString());
-    return parts;
-}
-
-bool blankParts(const QString& text)
-{
-    QString t = text;
-    return t.remove(QLatin1Char('|')).trimmed().isEmpty();
+    return bandParts(t.replace(QLatin1String("%d"), QString::number(page)));
 }
 
 // A cell's picture at its own size (96-dpi pixels), made smaller only to fit the cell.
@@ -138,6 +128,20 @@ struct MetricsCache {
 };
 
 } // namespace
+
+QStringList bandParts(const QString& text)
+{
+    QStringList parts = text.split(QLatin1Char('|'));
+    while (parts.size() < 3)
+        parts.append(QString());
+    return parts;
+}
+
+bool blankParts(const QString& text)
+{
+    QString t = text;
+    return t.remove(QLatin1Char('|')).trimmed().isEmpty();
+}
 
 PageDocument::PageDocument()
 {

@@ -24,6 +24,11 @@ class QPainter;
 
 namespace widgets {
 
+// A header or footer is "left|centre|right": its parts, always at least three, and
+// whether it has any text at all.
+QStringList bandParts(const QString& text);
+bool blankParts(const QString& text);
+
 // Text and table-cell alignment.
 enum PageAlign { PageAlignLeft = 0, PageAlignCenter = 1, PageAlignRight = 2 };
 

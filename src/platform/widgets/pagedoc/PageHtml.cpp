@@ -51,13 +51,10 @@ QString dataUri(const QImage& image)
 // "left|centre|right" as a three-cell band; "%d" is the part number.
 QString band(const QString& text, int part, const QFont& font)
 {
-    QString t = text;
-    if (QString(t).remove(QLatin1Char('|')).trimmed().isEmpty())
+    if (blankParts(text))
         return QString();
-    t.replace(QLatin1String("%d"), QString::number(part));
-    QStringList parts = t.split(QLatin1Char('|'));
-    while (parts.size() < 3)
-        parts.append(QString());
+    QString t = text;
+    const QStringList parts = bandParts(t.replace(QLatin1String("%d"), QString::number(part)));
     QString out = QStringLiteral("<table class=\"band\" style=\"width:100%;%1\"><tr>").arg(cssFont(font));
     const char* aligns[] = {"left", "center", "right"};
     for (int i = 0; i < 3; ++i)

@@ -125,11 +125,9 @@ private:
 
     QByteArray bandGroup(const char* word, const QString& text)
     {
-        if (QString(text).remove(QLatin1Char('|')).trimmed().isEmpty())
+        if (blankParts(text))
             return {};
-        QStringList parts = text.split(QLatin1Char('|'));
-        while (parts.size() < 3)
-            parts.append(QString());
+        const QStringList parts = bandParts(text);
         const int w = m_doc.bodyWidth();
         QByteArray out = QByteArray("{") + word + "\\pard\\plain\\tqc\\tx" + num(w / 2.0) + "\\tqr\\tx" + num(w) + ' ' +
                          fontCodes(m_doc.headerFont(), 0xff000000);
