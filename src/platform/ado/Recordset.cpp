@@ -426,21 +426,31 @@ static void shareView(RecordsetData& x, const RecordsetData& from) {
     x.pos = 0;
 }
 
+// No filter and no sort: the view is every live row in id order.
+static bool plainView(const RecordsetData& d) {
+    return d.filter.metaType().id() == QMetaType::Int && d.filter.toInt() == 0 && d.sort.trimmed().isEmpty();
+}
+
+// An open cursor over the rows `from` reads, with its settings and no view yet.
+static void cloneCursor(RecordsetData& x, const RecordsetData& from, int lockType) {
+    x.conn = from.conn;
+    x.shared = from.shared;
+    x.source = from.source;
+    x.parameters = from.parameters;
+    x.cursorType = from.cursorType;
+    x.lockType = lockType == adLockUnspecified ? from.lockType : lockType;
+    x.cursorLocation = from.cursorLocation;
+    x.options = from.options;
+    x.maxRecords = from.maxRecords;
+    x.open = true;
+}
+
 Recordset Recordset::Clone(int lockType) const {
     d->requireOpen();
     Recordset c;
     RecordsetData& x = *c.d;
-    x.conn = d->conn;
-    x.shared = d->shared;
-    x.source = d->source;
-    x.parameters = d->parameters;
-    x.cursorType = d->cursorType;
-    x.lockType = lockType == adLockUnspecified ? d->lockType : lockType;
-    x.cursorLocation = d->cursorLocation;
-    x.options = d->options;
-    x.maxRecords = d->maxRecords;
-    x.open = true;
-    if (d->filter.metaType().id() == QMetaType::Int && d->filter.toInt() == 0 && d->sort.trimmed().isEmpty()) {
+    cloneCursor(x, *d, lockType);
+    if (plainView(*d)) {
         // The same rows in the same order: the clone shares the list.
         d->sync();
         shareView(x, *d);
@@ -451,10 +461,12 @@ Recordset Recordset::Clone(int lockType) const {
 }
 
 Recordset Recordset::CloneView(int lockType) const {
-    Recordset c = Clone(lockType);
+    if (plainView(*d))
+        return Clone(lockType);
+    d->requireOpen();
+    Recordset c;
     RecordsetData& x = *c.d;
-    if (d->filter.metaType().id() == QMetaType::Int && d->filter.toInt() == 0 && d->sort.trimmed().isEmpty())
-        return c;
+    cloneCursor(x, *d, lockType);
     x.filter = d->filter;
     x.filterExpr = d->filterExpr;
     x.sort = d->sort;

@@ -53,6 +53,7 @@ const detail::FoldedColumn& foldedColumn(detail::SharedRows& shared, int column)
     if (f.changes == rows.changes())
         return f;
     const ColumnInfo& info = rows.columns()[size_t(column)];
+    const bool dates = detail::valueKind(info) == detail::ValueKind::Date; // stored as texts, read as dates
     const quint32 n = rows.idCount();
     f.text.clear();
     f.start.assign(size_t(n) + 1, 0);
@@ -65,8 +66,7 @@ const detail::FoldedColumn& foldedColumn(detail::SharedRows& shared, int column)
         if (raw.kind == detail::RawKind::Null || raw.kind == detail::RawKind::Blob)
             continue;
         f.null[id] = false;
-        if (raw.kind == detail::RawKind::Text && info.type != adDate && info.type != adDBDate &&
-            info.type != adDBTime && info.type != adDBTimeStamp)
+        if (raw.kind == detail::RawKind::Text && !dates)
             appendFolded(f.text, raw.p, raw.n);
         else
             f.text += vb::CStr(detail::toVariant(raw, info)).toCaseFolded();

@@ -17,8 +17,7 @@ namespace ado::detail {
 
 namespace {
 
-constexpr unsigned BoolOid = 16, ByteaOid = 17, Int8Oid = 20, Int2Oid = 21, Int4Oid = 23, OidOid = 26, Float4Oid = 700,
-                   Float8Oid = 701;
+using pg::BoolOid, pg::ByteaOid, pg::Int8Oid, pg::Int2Oid, pg::Int4Oid, pg::OidOid, pg::Float4Oid, pg::Float8Oid;
 
 [[noreturn]] void fail(const QString& message, int number = ErrCommand) {
     throw vb::Error(number, message.trimmed(), QStringLiteral("PostgreSQL"));

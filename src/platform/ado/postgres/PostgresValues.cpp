@@ -182,19 +182,19 @@ void addNumeric(const char* v, int n, RowBuilder& row) {
 
 bool binaryDecode(unsigned oid, bool textLike, Decode& out) {
     switch (oid) {
-    case 16: out = Decode::Bool; return true;
-    case 17: out = Decode::Bytea; return true;
-    case 20: out = Decode::Int8; return true;
-    case 21: out = Decode::Int2; return true;
-    case 23: out = Decode::Int4; return true;
-    case 26: out = Decode::Oid; return true;
-    case 700: out = Decode::Float4; return true;
-    case 701: out = Decode::Float8; return true;
-    case 1700: out = Decode::Numeric; return true;
-    case 1082: out = Decode::Date; return true;
-    case 1083: out = Decode::Time; return true;
-    case 1114: out = Decode::Timestamp; return true;
-    case 19: case 25: case 1042: case 1043: out = Decode::Text; return true;
+    case BoolOid: out = Decode::Bool; return true;
+    case ByteaOid: out = Decode::Bytea; return true;
+    case Int8Oid: out = Decode::Int8; return true;
+    case Int2Oid: out = Decode::Int2; return true;
+    case Int4Oid: out = Decode::Int4; return true;
+    case OidOid: out = Decode::Oid; return true;
+    case Float4Oid: out = Decode::Float4; return true;
+    case Float8Oid: out = Decode::Float8; return true;
+    case NumericOid: out = Decode::Numeric; return true;
+    case DateOid: out = Decode::Date; return true;
+    case TimeOid: out = Decode::Time; return true;
+    case TimestampOid: out = Decode::Timestamp; return true;
+    case NameOid: case TextOid: case BpcharOid: case VarcharOid: out = Decode::Text; return true;
     default: break;
     }
     out = Decode::Text;

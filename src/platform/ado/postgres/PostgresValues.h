@@ -9,6 +9,11 @@
 
 namespace ado::detail::pg {
 
+// The object ids of the built-in types read here.
+constexpr unsigned BoolOid = 16, ByteaOid = 17, NameOid = 19, Int8Oid = 20, Int2Oid = 21, Int4Oid = 23, TextOid = 25,
+                   OidOid = 26, Float4Oid = 700, Float8Oid = 701, BpcharOid = 1042, VarcharOid = 1043, DateOid = 1082,
+                   TimeOid = 1083, TimestampOid = 1114, NumericOid = 1700;
+
 // How a result column's values are read.
 enum class Decode : std::uint8_t { Text, Bool, Int2, Int4, Int8, Oid, Float4, Float8, Numeric, Bytea, Date, Time, Timestamp };
 
