@@ -4,6 +4,7 @@
 #include "platform/ui/ScriptedAnswerer.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QFile>
 #include <QPointer>
 #include <QWidget>
@@ -38,6 +39,22 @@ inline void closeAllWindows() {
             w->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
+
+// Stands between the code and the installed answerer for the life of the scope and notes,
+// for each dialog, whether the hourglass was showing while it waited for the user.
+class PointerAtDialogs : public ui::Answerer {
+public:
+    QVariant answer(const ui::DialogCall& call) override
+    {
+        hourglass << (QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor);
+        return m_next ? m_next->answer(call) : QVariant();
+    }
+    QList<bool> hourglass;
+
+private:
+    ui::Answerer* m_next = ui::answerer();
+    ui::ScopedAnswerer m_installed{*this};
+};
 
 } // namespace qztest
 

@@ -30,12 +30,6 @@ namespace {
 
 int px(int twips) { return widgets::twipsToPixels(twips); }
 
-// Keeps the hourglass for the life of the scope.
-struct Hourglass {
-    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Hourglass() { QApplication::restoreOverrideCursor(); }
-};
-
 QWidget* placeholder(int twips, const QString& tip)
 {
     auto* w = new QWidget;
@@ -180,7 +174,7 @@ void frmBuild::Load()
 
 void frmBuild::Build(const ado::Connection& conn, bool bSystemMode, bool bAutoStart, const CatalogBuildSettings& s)
 {
-    Hourglass wait;
+    ui::WaitCursor wait;
     try {
         m_conn = conn;
         m_bSystemMode = bSystemMode;
@@ -227,6 +221,7 @@ void frmBuild::Build(const ado::Connection& conn, bool bSystemMode, bool bAutoSt
             setStatus(QStringLiteral("Add one or more catalogs to the grid then press the build button."));
         }
     } catch (const std::exception& e) {
+        wait.reset();
         ui::MsgBox(QStringLiteral("Can not load build screen\r") + ErrorDescription(e));
     }
 }
@@ -327,13 +322,14 @@ void frmBuild::AddAllCatalogs()
 {
     if (m_bRunning)
         return;
-    Hourglass wait;
+    ui::WaitCursor wait;
     try {
         for (long id : AllCatalogIds(m_conn, m_bSystemMode)) {
             QCoreApplication::processEvents();
             writeListRow(qint32(id), QStringLiteral("Updating Catalog List"));
         }
     } catch (const std::exception& e) {
+        wait.reset();
         ui::MsgBox(QStringLiteral("Can not load catalogs.\r") + ErrorDescription(e));
     }
     reloadList();
@@ -343,7 +339,7 @@ void frmBuild::BuildSelected()
 {
     if (m_bRunning)
         return;
-    Hourglass wait;
+    ui::WaitCursor wait;
     // Build and Add All wait until the run is over.
     m_bRunning = true;
     m_addAll->setEnabled(false);
