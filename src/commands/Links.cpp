@@ -51,7 +51,7 @@ void DesktopLaunch(const LinkLaunch& l)
     if (refused) {
         // A document no program opens still lies somewhere: say where, so the user can find it.
         const QFileInfo file(l.target);
-        if (l.mode == QLatin1String("DOC") && file.isFile())
+        if (IsOneOf(l.mode, {"DOC", "URL"}) && file.isFile())
             throw vb::Error(53, QStringLiteral("No application is set up to open this kind of file. It is saved in %1.")
                                     .arg(QDir::toNativeSeparators(file.absolutePath())));
         throw vb::Error(53, QStringLiteral("The item could not be opened."));

@@ -174,18 +174,23 @@ TEST(LinkLaunches, TargetsMailAndRefusals)
     ASSERT_EQ(dialogs().messages().size(), 1);
     EXPECT_TRUE(dialogs().messages()[0].startsWith("Launch Error For URL: javascript:alert(1)\r"));
 
-    // A document that no program opens: the message says where the file lies.
-    const QString pdf = f.appDir.filePath("Report_Archive/Rep1.pdf");
-    QDir().mkpath(QFileInfo(pdf).path());
-    QFile(pdf).open(QIODevice::WriteOnly);
+    // A document or page that no program opens: the message says where the file lies.
+    const QString archive = f.appDir.filePath("Report_Archive");
+    QDir().mkpath(archive);
     win::setDesktopOpener([](const QUrl&) { return false; });
-    dialogs().clear();
-    dialogs().expectMsgBox();
-    run("DOC," + pdf);
+    for (const QString& link : {QStringLiteral("DOC,Rep1.pdf"), QStringLiteral("URL,Rep2/Report1.htm")}) {
+        const QString file = archive + "/" + link.section(',', 1);
+        QDir().mkpath(QFileInfo(file).path());
+        QFile(file).open(QIODevice::WriteOnly);
+        dialogs().clear();
+        dialogs().expectMsgBox();
+        run(link.section(',', 0, 0) + "," + file);
+        EXPECT_EQ(dialogs().messages(),
+                  QStringList({"Launch Error For " + link.section(',', 0, 0) + ": " + file +
+                               "\rNo application is set up to open this kind of file. It is saved in " +
+                               QFileInfo(file).path() + "."}));
+    }
     win::setDesktopOpener(nullptr);
-    EXPECT_EQ(dialogs().messages(), QStringList({"Launch Error For DOC: " + pdf +
-                                                 "\rNo application is set up to open this kind of file. It is saved in " +
-                                                 f.appDir.filePath("Report_Archive") + "."}));
 }
 
 TEST(ExternalObjects, ABareToolIsKeptUntilTheNextPruneAndExportSettingsComeFromTheFormat)
