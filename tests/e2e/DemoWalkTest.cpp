@@ -30,6 +30,9 @@
 #include "recordform/form/frmSingle.h"
 #include "reports/ReportOutput.h"
 #include "reports/frmEmailFrom.h"
+#include "platform/widgets/grid/GridPrintPreview.h"
+#include "platform/widgets/grid/GridPrinter.h"
+#include "reports/frmPrintPreview.h"
 #include "reports/frmPrintPreview2.h"
 #include "reports/frmPrintPreviewType.h"
 #include "support/TestSupport.h"
@@ -126,6 +129,7 @@ protected:
 
         // The program as its entry sets it up, with its settings in the test's folder.
         win::RegistryKey::setRootFolder(m_dir.filePath(QStringLiteral("registry")));
+        m_home = std::make_unique<qztest::TestHome>(m_dir.filePath(QStringLiteral("home")));
         Session() = SessionState{};
         Session().gstrAppPath = m_dir.path();
         modMain::InstallScriptLinkExecutor();
@@ -142,6 +146,7 @@ protected:
         while (modMain::TakeNewSessionRequest()) {
         }
         win::RegistryKey::setRootFolder(QString());
+        m_home.reset();
         m_db.Close();
     }
 
@@ -185,6 +190,7 @@ protected:
     }
 
     QTemporaryDir m_dir;
+    std::unique_ptr<qztest::TestHome> m_home;
     std::unique_ptr<DemoTarget> m_target;
     ado::Connection m_db;
     QDir m_shots;
@@ -243,7 +249,7 @@ bool closeWith(frmSingle* form, const char* caption)
 // Answers the report's output chooser while it lives: the wanted output, e-mail or not.
 class ChooserAnswer {
 public:
-    enum Output { Regular, Pdf };
+    enum Output { Regular, Grid, Pdf };
     // `seen` is shown the dialog as answered, before OK.
     explicit ChooserAnswer(Output output, bool mail = false, std::function<void(QWidget*)> seen = {})
     {
@@ -252,7 +258,9 @@ public:
             auto* d = qobject_cast<reports::frmPrintPreviewType*>(QApplication::activeModalWidget());
             if (!d)
                 return;
-            QTest::mouseClick(output == Pdf ? d->optPdf : d->optRegular, Qt::LeftButton);
+            // On the round mark: a wide option's middle may lie past its text.
+            QRadioButton* option = output == Pdf ? d->optPdf : output == Grid ? d->optGrid : d->optRegular;
+            QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2));
             if (output == Pdf && d->chkEmailPdf->isChecked() != mail)
                 QTest::mouseClick(d->chkEmailPdf, Qt::LeftButton);
             answered = true;
@@ -267,6 +275,26 @@ public:
 private:
     QTimer m_timer;
 };
+
+// Print Preview clicked and the output chooser answered; false when no chooser came.
+bool previewAs(frmMain* main, ChooserAnswer::Output output)
+{
+    const ChooserAnswer chooser(output);
+    QTest::mouseClick(toolButton(main, "ID_PRINTPREVIEW"), Qt::LeftButton);
+    QApplication::processEvents();
+    return chooser.answered;
+}
+
+// The window of that kind now shown, null when none is.
+template <class Window>
+Window* shownWindow()
+{
+    Window* shown = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<Window*>(w); p && p->isVisible())
+            shown = p;
+    return shown;
+}
 
 // Picks an entry of a combo box with the arrow keys, as a user does.
 void pickWithKeys(QComboBox* combo, const QString& entry)
@@ -492,16 +520,8 @@ TEST_P(DemoWalk, SystemDesignsAndDemoWorksWithTheSalesCatalogs)
     EXPECT_EQ(grid->groupCount(), 1);
     QStringList opened;
     reports::SetReportLinkRunner([&opened](QWidget*, const QString& link) { opened << link; });
-    {
-        const ChooserAnswer chooser(ChooserAnswer::Regular);
-        QTest::mouseClick(toolButton(main, "ID_PRINTPREVIEW"), Qt::LeftButton);
-        QApplication::processEvents();
-        EXPECT_TRUE(chooser.answered) << "no output chooser";
-    }
-    reports::frmPrintPreview2* preview = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* p = qobject_cast<reports::frmPrintPreview2*>(w); p && p->isVisible())
-            preview = p;
+    EXPECT_TRUE(previewAs(main, ChooserAnswer::Regular)) << "no output chooser";
+    reports::frmPrintPreview2* preview = shownWindow<reports::frmPrintPreview2>();
     ASSERT_NE(preview, nullptr) << "no report preview";
     EXPECT_GT(preview->VSPrinter().pageCount(), 1);
     shot(preview, QStringLiteral("report-preview"));
@@ -522,9 +542,24 @@ TEST_P(DemoWalk, SystemDesignsAndDemoWorksWithTheSalesCatalogs)
     QFile pdf(opened.first().mid(4));
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly)) << opened.first().toStdString();
     EXPECT_TRUE(pdf.read(5) == "%PDF-");
-    EXPECT_TRUE(pdf.fileName().startsWith(m_dir.filePath(QStringLiteral("Report_Archive"))))
+    // The archive lies in the user's documents, never in the program's folder.
+    EXPECT_TRUE(pdf.fileName().startsWith(QDir(qztest::TestHome::documents()).filePath(QStringLiteral("Report_Archive"))))
         << pdf.fileName().toStdString();
     pdf.close();
+
+    // As the grid prints it: the columns over the page's width, the group rows, the totals
+    // the grid shows and the page's number.
+    EXPECT_TRUE(previewAs(main, ChooserAnswer::Grid)) << "no output chooser";
+    reports::frmPrintPreview* gridPreview = shownWindow<reports::frmPrintPreview>();
+    ASSERT_NE(gridPreview, nullptr) << "no grid preview";
+    const widgets::GridPrinter* printed = gridPreview->GEXPreview1->printer();
+    ASSERT_NE(printed, nullptr);
+    EXPECT_NEAR(printed->columnEdges().back(), printed->settings().page.paintRect(QPageLayout::Point).width(), 0.5);
+    EXPECT_EQ(printed->pageFooter(1).value(2), QStringLiteral("1 / %1").arg(printed->pageCount()));
+    gridPreview->resize(1000, 1200);
+    shot(gridPreview, QStringLiteral("grid-preview"));
+    gridPreview->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     // Mailed: the mail settings hold the user's account at the tests' SMTP server; the PDF
     // with its e-mail box ticked, the sender chosen from the stored ones, the address typed

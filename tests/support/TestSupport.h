@@ -5,7 +5,9 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QPointer>
 #include <QWidget>
 #include <QString>
@@ -54,6 +56,24 @@ public:
 private:
     ui::Answerer* m_next = ui::answerer();
     ui::ScopedAnswerer m_installed{*this};
+};
+
+// The user's home (and with it the documents folder, where reports are archived) in a
+// folder of the test while this lives; the home before comes back afterwards.
+class TestHome {
+public:
+    explicit TestHome(const QString& folder) : m_old(qgetenv("HOME"))
+    {
+        QDir().mkpath(folder);
+        qputenv("HOME", QFile::encodeName(folder));
+    }
+    ~TestHome() { qputenv("HOME", m_old); }
+    TestHome(const TestHome&) = delete;
+    TestHome& operator=(const TestHome&) = delete;
+    static QString documents() { return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation); }
+
+private:
+    QByteArray m_old;
 };
 
 } // namespace qztest

@@ -132,9 +132,11 @@ frmBuild::frmBuild(QWidget* parent) : QDialog(parent)
     auto* status = new QStatusBar(this);
     m_help = new QLabel(status);
     m_help->setObjectName(QStringLiteral("Help"));
+    // A hint longer than the narrow window wraps onto a second line instead of being cut.
+    m_help->setWordWrap(true);
     status->addWidget(m_help, 1);
-    status->setGeometry(0, height() - status->sizeHint().height(), width(), status->sizeHint().height());
     status->setObjectName(QStringLiteral("StatusBar1"));
+    placeStatus();
 
     Load();
 
@@ -371,6 +373,7 @@ QString frmBuild::statusText() const { return m_help->text(); }
 void frmBuild::setStatus(const QString& text)
 {
     m_help->setText(text);
+    placeStatus();
     emit statusChanged(text);
     QCoreApplication::processEvents();
 }
@@ -378,15 +381,27 @@ void frmBuild::setStatus(const QString& text)
 void frmBuild::resizeEvent(QResizeEvent* e)
 {
     QDialog::resizeEvent(e);
-    if (!m_grid || m_loadedInner.isEmpty())
+    if (m_toolBar)
+        m_toolBar->resize(width(), m_toolBar->height());
+    placeStatus();
+}
+
+void frmBuild::placeStatus()
+{
+    auto* status = findChild<QStatusBar*>();
+    if (!status || !m_grid)
+        return;
+    // As tall as the wrapped hint needs; the grid keeps its margins and ends above it.
+    const QMargins margins = status->contentsMargins();
+    const int textWidth = width() - margins.left() - margins.right() - 12;
+    const int h = qMax(status->sizeHint().height(), m_help->heightForWidth(textWidth) + margins.top() + margins.bottom() + 6);
+    status->setGeometry(0, height() - h, width(), h);
+    if (m_loadedInner.isEmpty())
         return;
     const int w = m_loadedGrid.width() - (m_loadedInner.width() - width());
-    const int h = m_loadedGrid.height() - (m_loadedInner.height() - height());
-    if (w > 0 && h > 0)
-        m_grid->resize(w, h);
-    if (auto* status = findChild<QStatusBar*>())
-        status->setGeometry(0, height() - status->height(), width(), status->height());
-    m_toolBar->resize(width(), m_toolBar->height());
+    const int gh = qMin(m_loadedGrid.height() - (m_loadedInner.height() - height()), status->y() - m_grid->y());
+    if (w > 0 && gh > 0)
+        m_grid->resize(w, gh);
 }
 
 } // namespace catalog::build

@@ -6,6 +6,8 @@
 #include "platform/widgets/grid/GridControl.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QLabel>
 #include <QDir>
 #include <QToolBar>
 
@@ -47,6 +49,13 @@ TEST_P(BuildScreen, AddAllThenBuildEmptiesTheList)
     f.Build(conn, false, false);
     EXPECT_EQ(f.statusText(), "Add one or more catalogs to the grid then press the build button.");
     f.show();
+    // The hint is longer than the window is wide: it wraps, whole, below the grid.
+    QApplication::processEvents();
+    const auto* hint = f.findChild<QLabel*>(QStringLiteral("Help"));
+    ASSERT_NE(hint, nullptr);
+    EXPECT_GE(hint->height(), hint->heightForWidth(hint->width())) << "the hint is cut";
+    EXPECT_LT(f.listGrid()->geometry().bottom(), hint->parentWidget()->y());
+    screenshot(&f, "build_screen_hint");
     ASSERT_NE(button(f, "&Add All"), nullptr);
     button(f, "&Add All")->trigger();
     button(f, "&Add All")->trigger();

@@ -75,6 +75,7 @@ signals:
 private:
     struct Group {
         QString key;
+        QString caption;
         bool smallIcons;
         QWidget* page;
     };

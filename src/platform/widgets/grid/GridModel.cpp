@@ -43,6 +43,16 @@ GridFormatter& formatter()
 
 } // namespace
 
+bool gridShowsCheckBox(const GridColumn& column)
+{
+    return column.editType() == EditCheckBox || column.columnType() == ColumnCheckBox;
+}
+
+bool gridChecked(const QVariant& value)
+{
+    return !isNullish(value) && (value.toBool() || value.toDouble() != 0);
+}
+
 void setGridFormatter(GridFormatter f) { formatter() = f ? std::move(f) : GridFormatter(defaultFormat); }
 QString gridFormat(const QVariant& value, const QString& format) { return formatter()(value, format); }
 
@@ -573,15 +583,13 @@ QVariant GridGroupModel::data(const QModelIndex& idx, int role) const
     case Qt::ToolTipRole:
         return m_layout->options.showToolTips ? rowData(idx).cellText(idx.column() + 1) : QVariant();
     case Qt::DisplayRole: {
-        if (col && (col->editType() == EditCheckBox || col->columnType() == ColumnCheckBox))
+        if (col && gridShowsCheckBox(*col))
             return QVariant();
         return rowData(idx).cellText(idx.column() + 1);
     }
     case Qt::CheckStateRole:
-        if (col && (col->editType() == EditCheckBox || col->columnType() == ColumnCheckBox)) {
-            const QVariant v = m_table->value(src, idx.column());
-            return isNullish(v) ? Qt::Unchecked : (v.toBool() || v.toDouble() != 0 ? Qt::Checked : Qt::Unchecked);
-        }
+        if (col && gridShowsCheckBox(*col))
+            return gridChecked(m_table->value(src, idx.column())) ? Qt::Checked : Qt::Unchecked;
         return {};
     case Qt::DecorationRole: {
         const QPixmap p = rowData(idx).cellPicture(idx.column() + 1);

@@ -26,6 +26,11 @@ using GridFormatter = std::function<QString(const QVariant& value, const QString
 void setGridFormatter(GridFormatter f);
 QString gridFormat(const QVariant& value, const QString& format);
 
+// Whether a column shows its values as check boxes, and whether a value shows ticked (a
+// true or non-zero value; Null and an empty value do not).
+bool gridShowsCheckBox(const GridColumn& column);
+bool gridChecked(const QVariant& value);
+
 class GridTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
