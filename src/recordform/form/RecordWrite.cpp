@@ -89,6 +89,9 @@ Secret secretOf(qint32 kind, const QString& column)
 bool frmSingle::ApplyChanges()
 {
     try {
+        // A date or number the field could not take is not lost for the one it last held.
+        if (RefusedInputShown())
+            return false;
         if (!UpdateSubGrids())
             return false;
         if (!WriteRecord())
