@@ -118,6 +118,9 @@ bool pgAdmin(const QByteArray& sql, QString* error = nullptr) {
 }
 
 class PostgresDatabase final : public TestDatabase {
+    // Copies the files rather than logging every page: a hundred copies stay cheap.
+    static constexpr const char* kCopy = " STRATEGY FILE_COPY";
+
 public:
     PostgresDatabase() {
         const QByteArray id = QUuid::createUuid().toString(QUuid::Id128).left(12).toLatin1();
@@ -136,13 +139,13 @@ public:
     void save() override {
         QString error;
         pgAdmin("DROP DATABASE IF EXISTS " + m_saved + " WITH (FORCE)");
-        ASSERT_TRUE(pgAdmin("CREATE DATABASE " + m_saved + " TEMPLATE " + m_name, &error)) << error.toStdString();
+        ASSERT_TRUE(pgAdmin("CREATE DATABASE " + m_saved + " TEMPLATE " + m_name + kCopy, &error)) << error.toStdString();
     }
     void restore() override {
         QString error;
         // A killed program's server session may linger a moment: FORCE ends it.
         ASSERT_TRUE(pgAdmin("DROP DATABASE IF EXISTS " + m_name + " WITH (FORCE)", &error)) << error.toStdString();
-        ASSERT_TRUE(pgAdmin("CREATE DATABASE " + m_name + " TEMPLATE " + m_saved, &error)) << error.toStdString();
+        ASSERT_TRUE(pgAdmin("CREATE DATABASE " + m_name + " TEMPLATE " + m_saved + kCopy, &error)) << error.toStdString();
     }
 
 private:
