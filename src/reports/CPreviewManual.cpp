@@ -125,10 +125,10 @@ QString CPreviewManual::ExpandHeaderMacros(const QString& text, const QString& s
         {QStringLiteral("%s"), [] { return QString(); }},
     };
     QString out = text;
-    for (const auto& [macro, value] : macros) {
-        if (!out.contains(macro))
+    for (const auto& entry : macros) {
+        if (!out.contains(entry.first))
             continue;
-        step([&] { out.replace(macro, value()); });
+        step([&] { out.replace(entry.first, entry.second()); });
     }
     return out;
 }

@@ -6,6 +6,7 @@
 #include "catalog/ScriptTokens.h"
 #include "support/TestSupport.h"
 
+#include "platform/ui/EscapeStop.h"
 #include "platform/vb/DateTime.h"
 
 #include <QCoreApplication>
@@ -196,6 +197,21 @@ TEST(ScriptStatements, EscapeStopsAnEndlessScript)
     // The engine carries on.
     f.exec(QStringLiteral("n = 7"));
     EXPECT_EQ(f.number(QStringLiteral("n")), 7);
+}
+
+// Runs without anyone to press Escape (the fuzz targets) stop such a script through the same stop.
+TEST(ScriptStatements, APollLimitStopsAnEndlessScriptAsEscapeDoes)
+{
+    EngineFixture f;
+    ui::EscapeStop::setPollLimit(1000);
+    dialogs().expectMsgBox();
+    const QString endless = QStringLiteral("DEFINE NUMBER n n = 1 WHILE n < 3 DO DONE");
+    f.exec(endless);
+    ui::EscapeStop::setPollLimit(0);
+    EXPECT_EQ(dialogs().messages(),
+              QStringList{QStringLiteral("Error processing event command ") + endless +
+                          QStringLiteral("\rUser interrupt occurred")});
+    dialogs().clear();
 }
 
 TEST(ScriptConditions, TextConditions)
