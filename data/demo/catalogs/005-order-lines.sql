@@ -9,7 +9,7 @@ INSERT INTO qzUserConfigCatalog
 VALUES
   (5, 'S', 'Order Lines',
    'SELECT LineId, OrderId, ProductId, Quantity, UnitPrice, Quantity * UnitPrice AS Amount
-   FROM OrderLines WHERE OrderId = {{OrderId}} ORDER BY LineId',
+   FROM OrderLines WHERE OrderId = {OrderId} ORDER BY LineId',
    'Default', NULL, NULL, NULL, NULL, NULL, 3, NULL, 0,
    0, 0, 0, FALSE, 0, 0, 0, FALSE, NULL);
 INSERT INTO qzUserConfigCatalogGroups (qzCatalogId, qzGroup, qzSelect) VALUES (5, 'Users', 1);
@@ -21,7 +21,7 @@ UPDATE qzUserConfigCatalogDetails
 UPDATE qzUserConfigCatalogDetails
    SET qzFieldPrompt = 'Order No.',
        qzShortPrompt = 'Order',
-       qzFieldDefaultValue = '{{OrderId}}',
+       qzFieldDefaultValue = '{OrderId}',
        qzMustInput = TRUE,
        qzMustInputErrorMsg = 'Add rows with the New button of this page.',
        qzNoChange = TRUE,
