@@ -1,12 +1,13 @@
 // The designer's own forms on a demo database, as SYSTEM opens them: every sub-grid of a
 // system catalog's form shows the rows of the record the form shows, counted against a
-// direct query.
+// direct query, and every field of every system form is wide enough to show its value.
 #include "WalkSupport.h"
 
 #include "mainwindow/frmMain.h"
 #include "platform/widgets/buttonbar/ButtonBar.h"
 #include "platform/widgets/grid/GridControl.h"
 #include "platform/widgets/tabs/TabStrip.h"
+#include "platform/widgets/toolbar/ButtonStrip.h"
 #include "recordform/form/frmSingle.h"
 #include "support/TestSupport.h"
 
@@ -27,6 +28,13 @@ namespace {
 class SystemForms : public qztest::Walk {
 protected:
     SystemForms() : Walk(QStringLiteral(QZ_SCREENSHOT_DIR "-system-forms")) {}
+
+    // One folder per test: both walk the same forms.
+    QString shotFolder() const override
+    {
+        const QString test = QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        return Walk::shotFolder() + QLatin1Char('/') + test.section(QLatin1Char('/'), 0, 0);
+    }
 
     void SetUp() override
     {
@@ -116,6 +124,81 @@ widgets::GridControl* visibleSubGrid(frmSingle* form)
     return nullptr;
 }
 
+// The text a field box must show at least: its value's first word, or one letter when it
+// is empty.
+QString shortestText(const QString& value)
+{
+    const QString word = value.trimmed().section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
+    return word.isEmpty() ? QStringLiteral("M") : word.left(12);
+}
+
+// The fields of the page the form shows that are narrower than their shortest text.
+QStringList tooNarrow(frmSingle* form)
+{
+    QStringList faults;
+    static const char* const arrays[] = {"fldStr_", "fldNumeric_", "fpDate_", "fldTime_"};
+    for (QWidget* w : form->findChildren<QWidget*>()) {
+        if (!w->isVisible())
+            continue;
+        bool field = false;
+        for (const char* a : arrays)
+            field = field || w->objectName().startsWith(QLatin1String(a));
+        if (!field)
+            continue;
+        auto* edit = qobject_cast<QLineEdit*>(w);
+        if (!edit)
+            edit = w->findChild<QLineEdit*>();
+        if (!edit || !edit->isVisible())
+            continue;
+        const QString text = shortestText(edit->text());
+        const QFontMetrics fm(edit->font());
+        // Frame and margins as the box itself counts them for its smallest size.
+        const int chrome = edit->minimumSizeHint().width() - fm.maxWidth();
+        const int needed = fm.horizontalAdvance(text) + qMax(chrome, 4);
+        if (edit->width() < needed)
+            faults << QStringLiteral("%1 (\"%2\": %3 < %4 px)").arg(w->objectName(), text).arg(edit->width()).arg(needed);
+    }
+    return faults;
+}
+
+// Shows every page of the form in turn and expects no field narrower than its value.
+void expectFieldsWideEnough(frmSingle* form, const QString& what)
+{
+    QTabBar* tabs = form->tabStrip() ? form->tabStrip()->tabBar() : nullptr;
+    const int pages = tabs ? tabs->count() : 1;
+    for (int i = 0; i < pages; ++i) {
+        if (tabs) {
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(i).center());
+            QApplication::processEvents();
+        }
+        const QStringList faults = tooNarrow(form);
+        EXPECT_TRUE(faults.isEmpty()) << what.toStdString() << " page " << i + 1 << ": "
+                                      << faults.join(QStringLiteral(", ")).toStdString();
+    }
+}
+
+// The record form the sub-grid's Edit button opens on its first row, beside `parent`.
+frmSingle* openSubRecord(frmSingle* parent, widgets::GridControl* rows)
+{
+    const int slot = rows->property("qzSubGrid").toInt();
+    widgets::ButtonStrip* strip = parent->tlbMain(slot);
+    if (!strip)
+        return nullptr;
+    rows->setRow(1);
+    const QRect twips = strip->rectTwips(QStringLiteral("EDIT"));
+    const QPoint at(widgets::twipsToPixels(twips.center().x()), widgets::twipsToPixels(twips.center().y()));
+    QTest::mouseClick(strip->childAt(at) ? strip->childAt(at) : strip, Qt::LeftButton, {},
+                      strip->childAt(at) ? strip->childAt(at)->mapFrom(strip, at) : at);
+    QApplication::processEvents();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<frmSingle*>(w); f && f != parent && f->isVisible() && f->isActiveWindow())
+            return f;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<frmSingle*>(w); f && f != parent && f->isVisible())
+            return f;
+    return nullptr;
+}
+
 struct SubGridPage {
     const char* caption;
     const char* count; // the rows the page must show, as a direct query
@@ -168,10 +251,54 @@ TEST_P(SystemForms, EverySubGridShowsTheRowsOfTheRecordItsFormShows)
             widgets::GridControl* rows = visibleSubGrid(form);
             ASSERT_NE(rows, nullptr) << "the page shows no sub-grid";
             EXPECT_EQ(rows->recordCount(), expected);
-            shot(form, QStringLiteral("catalog-%1-%2").arg(parent.catalog).arg(QString::fromLatin1(page.caption)
-                                                                                  .toLower()
-                                                                                  .replace(QLatin1Char(' '), QLatin1Char('-'))));
+            const QString name = QString::fromLatin1(page.caption).toLower().replace(QLatin1Char(' '), QLatin1Char('-'));
+            shot(form, QStringLiteral("catalog-%1-%2").arg(parent.catalog).arg(name));
+            // The sub-catalog's own form on the page's first row: its fields wide enough too
+            // (a read-only page offers no Edit button).
+            widgets::ButtonStrip* strip = form->tlbMain(rows->property("qzSubGrid").toInt());
+            if (!strip || !strip->isButtonVisible(QStringLiteral("EDIT")) || !strip->isButtonEnabled(QStringLiteral("EDIT")))
+                continue;
+            if (frmSingle* row = openSubRecord(form, rows)) {
+                expectFieldsWideEnough(row, QStringLiteral("the form of ") + QString::fromLatin1(page.caption));
+                shot(row, QStringLiteral("catalog-%1-%2-row").arg(parent.catalog).arg(name));
+                EXPECT_TRUE(qztest::closeWith(row, "Cancel")) << "the row's form stayed open";
+            } else {
+                ADD_FAILURE() << "the Edit button of the page opens no form";
+            }
         }
+        EXPECT_TRUE(qztest::closeWith(form, "Cancel")) << "the form stayed open";
+    }
+}
+
+TEST_P(SystemForms, EveryFieldOfEverySystemFormIsWideEnoughForItsValue)
+{
+    frmMain* main = designer();
+    ASSERT_NE(main, nullptr);
+    widgets::ButtonBar* bar = main->jsbbMain();
+    QStringList keys;
+    for (int g = 1; g <= bar->groupCount(); ++g)
+        keys << bar->buttonKeys(g);
+    ASSERT_FALSE(keys.isEmpty());
+    for (const QString& key : keys) {
+        SCOPED_TRACE(key.toStdString());
+        const int catalog = key.mid(1).toInt();
+        // An object catalog starts its tool instead of a form.
+        if (scalar(QStringLiteral("SELECT qzObjectFlag FROM qzZSystemConfigCatalog WHERE qzCatalogId = %1").arg(catalog))
+                .toBool())
+            continue;
+        widgets::GridControl* grid = openCatalog(main, catalog);
+        if (!grid || grid->recordCount() == 0)
+            continue; // nothing to show a value of
+        // The first record, below its group's header where the grid is grouped.
+        int row = 1;
+        while (row < grid->rowCount() && grid->rowData(row).rowType != 0)
+            ++row;
+        grid->setRow(row);
+        QApplication::processEvents();
+        frmSingle* form = qztest::openForm(main, "ID_EDIT");
+        ASSERT_NE(form, nullptr) << "no record form opened";
+        shot(form, QStringLiteral("catalog-%1").arg(catalog));
+        expectFieldsWideEnough(form, QStringLiteral("catalog %1").arg(catalog));
         EXPECT_TRUE(qztest::closeWith(form, "Cancel")) << "the form stayed open";
     }
 }

@@ -71,7 +71,7 @@ void Walk::SetUp()
     catalog::CreateDemoDatabase(m_target->connection(), kWalkPassword);
     m_db.Open(m_target->connection());
 
-    m_shots = QDir(m_screenshots + QLatin1Char('/') + engineName(GetParam()));
+    m_shots = QDir(shotFolder());
     m_shots.removeRecursively();
     m_shots.mkpath(QStringLiteral("."));
 
@@ -84,6 +84,8 @@ void Walk::SetUp()
     modMain::SetStartUpParts({[] { return new frmMain; }, {}, {}});
     modMain::SetCommandArguments({QStringLiteral("-D"), m_target->connection()});
 }
+
+QString Walk::shotFolder() const { return m_screenshots + QLatin1Char('/') + engineName(GetParam()); }
 
 void Walk::TearDown()
 {
