@@ -73,57 +73,6 @@ protected:
     }
 };
 
-// The system catalog `catalog` opened from the button bar.
-widgets::GridControl* openCatalog(frmMain* main, int catalog)
-{
-    widgets::ButtonBar* bar = main->jsbbMain();
-    QWidget* button = bar->hasButton(QStringLiteral("K%1").arg(catalog)) ? bar->button(QStringLiteral("K%1").arg(catalog)) : nullptr;
-    if (!button)
-        return nullptr;
-    QTest::mouseClick(button, Qt::LeftButton);
-    QApplication::processEvents();
-    return main->currentCatalog() == catalog ? main->jsgxMain() : nullptr;
-}
-
-// Moves the grid to the row whose column `key` shows `value`; false when none does.
-bool selectRow(widgets::GridControl* grid, const QString& key, const QString& value)
-{
-    widgets::GridColumn* column = grid->column(key);
-    if (!column)
-        return false;
-    for (int row = 1; row <= grid->rowCount(); ++row)
-        if (grid->rowData(row).cellText(column->index()).trimmed() == value) {
-            grid->setRow(row);
-            QApplication::processEvents();
-            return true;
-        }
-    return false;
-}
-
-// Shows the form's page of that caption as a click on its tab does; false when none.
-bool showPage(frmSingle* form, const QString& caption)
-{
-    QTabBar* tabs = form->tabStrip() ? form->tabStrip()->tabBar() : nullptr;
-    if (!tabs)
-        return false;
-    for (int i = 0; i < tabs->count(); ++i)
-        if (tabs->tabText(i).remove(QLatin1Char('&')) == caption) {
-            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(i).center());
-            QApplication::processEvents();
-            return tabs->currentIndex() == i;
-        }
-    return false;
-}
-
-// The sub-grid on the page the form shows.
-widgets::GridControl* visibleSubGrid(frmSingle* form)
-{
-    for (auto* g : form->findChildren<widgets::GridControl*>())
-        if (g->isVisible() && g->objectName().startsWith(QLatin1String("gridEditSingle")))
-            return g;
-    return nullptr;
-}
-
 // The text a field box must show at least: its value's first word, or one letter when it
 // is empty.
 QString shortestText(const QString& value)
@@ -180,23 +129,8 @@ void expectFieldsWideEnough(frmSingle* form, const QString& what)
 // The record form the sub-grid's Edit button opens on its first row, beside `parent`.
 frmSingle* openSubRecord(frmSingle* parent, widgets::GridControl* rows)
 {
-    const int slot = rows->property("qzSubGrid").toInt();
-    widgets::ButtonStrip* strip = parent->tlbMain(slot);
-    if (!strip)
-        return nullptr;
     rows->setRow(1);
-    const QRect twips = strip->rectTwips(QStringLiteral("EDIT"));
-    const QPoint at(widgets::twipsToPixels(twips.center().x()), widgets::twipsToPixels(twips.center().y()));
-    QTest::mouseClick(strip->childAt(at) ? strip->childAt(at) : strip, Qt::LeftButton, {},
-                      strip->childAt(at) ? strip->childAt(at)->mapFrom(strip, at) : at);
-    QApplication::processEvents();
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* f = qobject_cast<frmSingle*>(w); f && f != parent && f->isVisible() && f->isActiveWindow())
-            return f;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* f = qobject_cast<frmSingle*>(w); f && f != parent && f->isVisible())
-            return f;
-    return nullptr;
+    return qztest::clickStripButton(parent, rows, "EDIT") ? qztest::openRecordForm(parent) : nullptr;
 }
 
 struct SubGridPage {
@@ -237,9 +171,9 @@ TEST_P(SystemForms, EverySubGridShowsTheRowsOfTheRecordItsFormShows)
     ASSERT_NE(main, nullptr);
     for (const ParentRecord& parent : parents) {
         SCOPED_TRACE(QStringLiteral("catalog %1, %2 %3").arg(parent.catalog).arg(parent.keyColumn, parent.key).toStdString());
-        widgets::GridControl* grid = openCatalog(main, parent.catalog);
+        widgets::GridControl* grid = qztest::openCatalog(main, parent.catalog);
         ASSERT_NE(grid, nullptr) << "the button bar does not open the catalog";
-        ASSERT_TRUE(selectRow(grid, QString::fromLatin1(parent.keyColumn), QString::fromLatin1(parent.key)))
+        ASSERT_TRUE(qztest::selectRow(grid, QString::fromLatin1(parent.keyColumn), QString::fromLatin1(parent.key)))
             << "no row for the record";
         frmSingle* form = qztest::openForm(main, "ID_EDIT");
         ASSERT_NE(form, nullptr) << "no record form opened";
@@ -247,8 +181,8 @@ TEST_P(SystemForms, EverySubGridShowsTheRowsOfTheRecordItsFormShows)
             SCOPED_TRACE(page.caption);
             const long expected = count(QString::fromLatin1(page.count));
             EXPECT_GT(expected, 0) << "the fixture gives the page no rows";
-            ASSERT_TRUE(showPage(form, QString::fromLatin1(page.caption)));
-            widgets::GridControl* rows = visibleSubGrid(form);
+            ASSERT_TRUE(qztest::showPage(form, QString::fromLatin1(page.caption)));
+            widgets::GridControl* rows = qztest::visibleSubGrid(form);
             ASSERT_NE(rows, nullptr) << "the page shows no sub-grid";
             EXPECT_EQ(rows->recordCount(), expected);
             const QString name = QString::fromLatin1(page.caption).toLower().replace(QLatin1Char(' '), QLatin1Char('-'));
@@ -286,7 +220,7 @@ TEST_P(SystemForms, EveryFieldOfEverySystemFormIsWideEnoughForItsValue)
         if (scalar(QStringLiteral("SELECT qzObjectFlag FROM qzZSystemConfigCatalog WHERE qzCatalogId = %1").arg(catalog))
                 .toBool())
             continue;
-        widgets::GridControl* grid = openCatalog(main, catalog);
+        widgets::GridControl* grid = qztest::openCatalog(main, catalog);
         if (!grid || grid->recordCount() == 0)
             continue; // nothing to show a value of
         // The first record, below its group's header where the grid is grouped.

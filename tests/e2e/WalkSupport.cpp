@@ -11,12 +11,19 @@
 #include "platform/vb/Error.h"
 #include "platform/widgets/toolbar/ToolbarManager.h"
 #include "platform/win/Registry.h"
+#include "platform/widgets/buttonbar/ButtonBar.h"
+#include "platform/widgets/grid/GridControl.h"
+#include "platform/widgets/tabs/TabStrip.h"
+#include "platform/widgets/toolbar/ButtonStrip.h"
 #include "recordform/form/frmSingle.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabBar>
+#include <QTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -148,8 +155,7 @@ frmMain* Walk::logOn(const QString& user, const QString& step)
 
 void Walk::logOff(frmMain* main)
 {
-    main->activateWindow();
-    QTest::keyClick(main, Qt::Key_F11, Qt::ControlModifier);
+    main->tlbMain()->findTool(QStringLiteral("ID_LOGOFF"))->action()->trigger();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(Session().gbLoggedOff);
     EXPECT_TRUE(modMain::TakeNewSessionRequest());
@@ -174,6 +180,8 @@ QToolButton* toolButton(frmMain* main, const char* id)
 
 frmSingle* openRecordForm(QWidget* except)
 {
+    if (auto* f = qobject_cast<frmSingle*>(QApplication::activeWindow()); f && f != except && f->isVisible())
+        return f;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* f = qobject_cast<frmSingle*>(w); f && w != except && w->isVisible())
             return f;
@@ -215,6 +223,148 @@ void pickWithKeys(QComboBox* combo, const QString& entry)
     while (combo->currentIndex() != wanted)
         QTest::keyClick(combo, combo->currentIndex() < wanted ? Qt::Key_Down : Qt::Key_Up);
     QApplication::processEvents();
+}
+
+widgets::GridControl* openCatalog(frmMain* main, int catalog)
+{
+    widgets::ButtonBar* bar = main->jsbbMain();
+    QWidget* button = bar->hasButton(QStringLiteral("K%1").arg(catalog)) ? bar->button(QStringLiteral("K%1").arg(catalog)) : nullptr;
+    if (!button)
+        return nullptr;
+    QTest::mouseClick(button, Qt::LeftButton);
+    QApplication::processEvents();
+    return main->currentCatalog() == catalog ? main->jsgxMain() : nullptr;
+}
+
+bool selectRow(widgets::GridControl* grid, const QString& key, const QString& value)
+{
+    widgets::GridColumn* column = grid->column(key);
+    if (!column)
+        return false;
+    for (int row = 1; row <= grid->rowCount(); ++row)
+        if (grid->rowData(row).cellText(column->index()).trimmed() == value) {
+            grid->setRow(row);
+            QApplication::processEvents();
+            return true;
+        }
+    return false;
+}
+
+bool showPage(frmSingle* form, const QString& caption)
+{
+    QTabBar* tabs = form->tabStrip() ? form->tabStrip()->tabBar() : nullptr;
+    if (!tabs)
+        return false;
+    for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->tabText(i).remove(QLatin1Char('&')) == caption) {
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(i).center());
+            QApplication::processEvents();
+            return tabs->currentIndex() == i;
+        }
+    return false;
+}
+
+widgets::GridControl* visibleSubGrid(frmSingle* form)
+{
+    for (auto* g : form->findChildren<widgets::GridControl*>())
+        if (g->isVisible() && g->objectName().startsWith(QLatin1String("gridEditSingle")))
+            return g;
+    return nullptr;
+}
+
+bool clickStripButton(frmSingle* form, widgets::GridControl* rows, const char* key)
+{
+    widgets::ButtonStrip* strip = form->tlbMain(rows->property("qzSubGrid").toInt());
+    const QString k = QString::fromLatin1(key);
+    if (!strip || !strip->isButtonVisible(k) || !strip->isButtonEnabled(k))
+        return false;
+    const QRect twips = strip->rectTwips(k);
+    const QPoint at(widgets::twipsToPixels(twips.center().x()), widgets::twipsToPixels(twips.center().y()));
+    QWidget* button = strip->childAt(at);
+    if (!button)
+        return false;
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->mapFrom(strip, at));
+    QApplication::processEvents();
+    return true;
+}
+
+frmSingle* openPageRecord(frmSingle* form, const QString& page, const char* key)
+{
+    if (!showPage(form, page))
+        return nullptr;
+    widgets::GridControl* rows = visibleSubGrid(form);
+    return rows && clickStripButton(form, rows, key) ? openRecordForm(form) : nullptr;
+}
+
+bool clickFormTool(frmSingle* form, const QString& caption)
+{
+    for (QToolButton* b : form->findChildren<QToolButton*>())
+        if (b->isVisible() && b->text().remove(QLatin1Char('&')) == caption) {
+            QTest::mouseClick(b, Qt::LeftButton);
+            QApplication::processEvents();
+            return true;
+        }
+    return false;
+}
+
+namespace {
+
+// A pick-list box shows its list's text column: its column is the link field.
+bool names(const recordform::EditFieldInfo& info, const QString& field)
+{
+    return (info.strLinkFieldName.isEmpty() ? info.strFieldName : info.strLinkFieldName)
+               .compare(field, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+QWidget* fieldBox(frmSingle* form, const QString& field)
+{
+    const recordform::FormControls& controls = form->controls();
+    for (size_t i = 0; i < controls.aFieldInfo.size(); ++i)
+        if (names(controls.aFieldInfo[i], field))
+            if (recordform::FormControl* c = controls.ControlOf(qint32(i)); c && c->widget())
+                return c->widget();
+    return nullptr;
+}
+
+bool typeInto(frmSingle* form, const QString& field, const QString& text)
+{
+    const recordform::FormControls& controls = form->controls();
+    for (const recordform::EditFieldInfo& info : controls.aFieldInfo)
+        if (names(info, field) && form->tabStrip() && info.nPage > 0) {
+            QTabBar* tabs = form->tabStrip()->tabBar();
+            if (tabs && info.nPage - 1 < tabs->count() && tabs->currentIndex() != info.nPage - 1) {
+                QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(info.nPage - 1).center());
+                QApplication::processEvents();
+            }
+            break;
+        }
+    QWidget* box = fieldBox(form, field);
+    if (!box || !box->isVisible())
+        return false;
+    QWidget* editor = box;
+    if (!qobject_cast<QLineEdit*>(box) && !qobject_cast<QPlainTextEdit*>(box) && !qobject_cast<QTextEdit*>(box)) {
+        if (auto* line = box->findChild<QLineEdit*>())
+            editor = line;
+        else if (auto* plain = box->findChild<QPlainTextEdit*>())
+            editor = plain;
+        else if (auto* rich = box->findChild<QTextEdit*>())
+            editor = rich;
+    }
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(editor))
+        editor = plain->viewport();
+    else if (auto* rich = qobject_cast<QTextEdit*>(editor))
+        editor = rich->viewport();
+    editor->window()->activateWindow();
+    QTest::mouseClick(editor, Qt::LeftButton);
+    const auto focused = [editor] { return QApplication::focusWidget() ? QApplication::focusWidget() : editor; };
+    QTest::keyClick(focused(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(focused(), Qt::Key_Delete);
+    QTest::keyClicks(focused(), text);
+    QTest::keyClick(focused(), Qt::Key_Tab);
+    QApplication::processEvents();
+    return true;
 }
 
 } // namespace qztest

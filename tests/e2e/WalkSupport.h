@@ -20,6 +20,7 @@ class QToolButton;
 class QWidget;
 class frmMain;
 namespace recordform { class frmSingle; }
+namespace widgets { class GridControl; }
 
 namespace qztest {
 
@@ -60,7 +61,7 @@ protected:
     frmMain* start(const std::function<void(LoginDialog&)>& dialog);
     // Starts the program and logs `user` on, typing name and password.
     frmMain* logOn(const QString& user, const QString& step);
-    // File > Log Off with its keys: the window closes and a new session is asked for.
+    // File > Log Off: the window closes and a new session is asked for.
     void logOff(frmMain* main);
 
     QTemporaryDir m_dir;
@@ -85,5 +86,27 @@ recordform::frmSingle* openRecordForm(QWidget* except = nullptr);
 bool closeWith(recordform::frmSingle* form, const char* caption);
 // Picks an entry of a combo box with the arrow keys, as a user does.
 void pickWithKeys(QComboBox* combo, const QString& entry);
+
+// The catalog `catalog` opened with its button-bar button; its grid, or null.
+widgets::GridControl* openCatalog(frmMain* main, int catalog);
+// Moves the grid to the row whose column `key` shows `value`; false when none does.
+bool selectRow(widgets::GridControl* grid, const QString& key, const QString& value);
+// Shows the form's page of that caption as a click on its tab does; false when none.
+bool showPage(recordform::frmSingle* form, const QString& caption);
+// The sub-grid on the page the form shows.
+widgets::GridControl* visibleSubGrid(recordform::frmSingle* form);
+// Clicks the button `key` ("NEW", "EDIT", ...) of the toolbar over the form's sub-grid
+// `rows`; false when the toolbar does not offer it.
+bool clickStripButton(recordform::frmSingle* form, widgets::GridControl* rows, const char* key);
+// Shows the form's page `page` and clicks `key` on its sub-grid's toolbar: the record
+// form that opens, or null.
+recordform::frmSingle* openPageRecord(recordform::frmSingle* form, const QString& page, const char* key);
+// Clicks the form's own toolbar button of that caption; false when there is none.
+bool clickFormTool(recordform::frmSingle* form, const QString& caption);
+// Types `text` over the value of the form's field `field` (its page shown first) and
+// leaves the box with Tab; false when the form has no such box.
+bool typeInto(recordform::frmSingle* form, const QString& field, const QString& text);
+// The box of the form's field `field`, or null.
+QWidget* fieldBox(recordform::frmSingle* form, const QString& field);
 
 } // namespace qztest

@@ -39,6 +39,12 @@ QString frmBuildProc::ViewDisplayName(const QString& strGroup, const QString& st
     return owner + QStringLiteral(": ") + strViewName;
 }
 
+bool frmBuildProc::IsBuildView(const QString& strName, const QString& strGroup, const QString& strUser,
+                               const QString& strViewName)
+{
+    return strName.trimmed().isEmpty() || strName == ViewDisplayName(strGroup, strUser, strViewName);
+}
+
 bool frmBuildProc::LayoutFits(const QByteArray& stored, const QByteArray& defaultLayout)
 {
     if (stored.isEmpty() || defaultLayout.isEmpty())
@@ -130,11 +136,16 @@ void frmBuildProc::UpdateViews(const ado::Recordset* rsGenerator, long mCat, con
             const QString style = read(views, "qzViewStyle"), group = read(views, "qzGroup");
             const QString user = read(views, "qzUserId"), name = read(views, "qzDisplayName");
             const bool shared = user.trimmed().isEmpty();
-            bool offered = false;
+            const ViewStyle* own = nullptr;
             for (const ViewStyle& s : styles)
-                offered = offered || (s.letter == style && (shared ? s.bPublic : s.bUser));
+                if (s.letter == style)
+                    own = &s;
+            // The generator's switches rule the views the build makes; a view a designer
+            // or user made and named stays while its group may open the catalog.
+            const bool offered = own && (shared ? own->bPublic : own->bUser);
+            const bool made = own && IsBuildView(name, group, user, own->name);
             const bool entitled = granted.contains(group) && (shared || members.contains({group, user}));
-            if (!offered || !entitled) {
+            if (!own || !entitled || (made && !offered)) {
                 views.Delete();
                 continue;
             }

@@ -73,6 +73,10 @@ public:
                             bool bSystemFileSet, const QByteArray& defaultLayout = {}, QStringList* notes = nullptr);
     // "<user or group or Shared>: <view name>".
     static QString ViewDisplayName(const QString& strGroup, const QString& strUser, const QString& strViewName);
+    // Whether a view row is one the build made (its name as the build names it, or none)
+    // rather than one a designer or user made and named.
+    static bool IsBuildView(const QString& strName, const QString& strGroup, const QString& strUser,
+                            const QString& strViewName);
     // Whether a stored view layout still shows the columns of the default layout.
     static bool LayoutFits(const QByteArray& stored, const QByteArray& defaultLayout);
     static void AddNewView(ado::Recordset& rsViews, long mCat, const QString& strStyle, const QString& strGroup,
