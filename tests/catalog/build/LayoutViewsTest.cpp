@@ -256,6 +256,12 @@ TEST_P(BuildLayout, ABuildKeepsStoredLayoutsUntilTheFieldsChange)
             .Value()));
     EXPECT_EQ(viewId("anna: Directory"), annas) << "the view itself stays, with the user's last use of it";
 
+    // Shared views switched off: the build's own goes, the one a designer named stays.
+    exec("UPDATE qzUserConfigCatalogGenerator SET qzPublicDirectoryView = False WHERE qzFormGenerator = 'Views'");
+    build(30);
+    EXPECT_FALSE(views(30).contains("D|Sales||Sales: Directory"));
+    EXPECT_TRUE(views(30).contains("D|Sales||Sales: By City"));
+
     // Taken from the group, the catalog's views of that group go, and anna's last use with them.
     exec("UPDATE qzUserConfigCatalogGroups SET qzSelect = 0 WHERE qzCatalogId = 30");
     build(30);
