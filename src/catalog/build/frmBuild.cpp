@@ -157,8 +157,10 @@ frmBuild::frmBuild(QWidget* parent) : QDialog(parent)
     // Wide enough for its hints to be read whole.
     const int hint = std::max(m_help->fontMetrics().horizontalAdvance(kStartHint),
                               m_help->fontMetrics().horizontalAdvance(kBuiltHint));
-    if (width() < hint + px(300))
-        resize(hint + px(300), height());
+    // Room beside the text for the status bar's margins and its size grip.
+    const int room = hint + px(900);
+    if (width() < room)
+        resize(room, height());
 
     connect(m_grid, &widgets::GridControl::selectionChange, this, &frmBuild::currentRowChanged);
     connect(m_grid, &widgets::GridControl::beforeUpdate, this, [this](bool* cancel) {
