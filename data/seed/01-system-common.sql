@@ -159,9 +159,9 @@ VALUES (8, 1, 'qzListId', NULL);
 INSERT INTO qzZSystemConfigTipOfTheDay (qzTipId, qzTipOfTheDay)
 VALUES (1, '<p><b>Your first catalog.</b> Open <i>Catalogs</i>, press New, choose type M, give a display name, a record source (a SELECT with its keywords in upper case) and the form generator <i>Default</i>, save, then press <i>Full Build</i>.</p>');
 INSERT INTO qzZSystemConfigTipOfTheDay (qzTipId, qzTipOfTheDay)
-VALUES (2, '<p><b>Who sees a catalog.</b> After a Full Build every group has a row on the catalog''s <i>Groups</i> page. Tick <i>May Open</i> for the groups that should see it and press Full Build again: views are made only for granted groups and their members.</p>');
+VALUES (2, '<p><b>Who sees a catalog.</b> After a Full Build every group has a row on the catalog''s <i>Groups</i> page. Tick <i>May Open</i> for the groups that should see it (or on a group''s <i>Catalog Rights</i> page under <i>Groups</i>) and build it again with Full Build or Tools, Build Layouts: views and button-bar entries are made only for granted groups and their members, who see the catalog at their next log-on.</p>');
 INSERT INTO qzZSystemConfigTipOfTheDay (qzTipId, qzTipOfTheDay)
-VALUES (3, '<p><b>What a build keeps.</b> Prompts, pick lists, rules and defaults on the <i>Fields</i> page survive every build; types, sizes and positions are made again from the SQL. Steer a field''s kind with a cell format such as CAST MEMO, CAST HTML or CAST PASSWORD.</p>');
+VALUES (3, '<p><b>What a build keeps.</b> Prompts, pick lists, rules and defaults on the <i>Fields</i> page survive every build; types, sizes and positions are made again from the SQL. Steer a field''s kind with a cell format such as CAST MEMO, CAST HTML or CAST PASSWORD. Views keep what their users arranged (column order, sort, the last view used) until the catalog''s columns change; the build then names the views it reset.</p>');
 INSERT INTO qzZSystemConfigTipOfTheDay (qzTipId, qzTipOfTheDay)
 VALUES (4, '<p><b>Grids of child records.</b> Add a tab page that names a type-S catalog. In that catalog''s SQL write {ParentField} where the parent''s value belongs (WHERE OrderId = {OrderId}) and give the child''s key field the default value {OrderId}.</p>');
 INSERT INTO qzZSystemConfigTipOfTheDay (qzTipId, qzTipOfTheDay)

@@ -55,7 +55,7 @@ void LoadSubGridCatalog(widgets::GridControl& grid, const ado::Connection& conn,
         catalog::GridControlView view(grid);
         const std::optional<ado::Recordset> rs =
             OpenExpandedRecordset(nullptr, nullptr, frmCur, &view, strDataSource, conn, strFormInstance, nBeginTime,
-                                  true, ado::adLockOptimistic, &fields);
+                                  kSubGridSourceFromForm, ado::adLockOptimistic, &fields);
         bindOrClear(grid, rs);
         if (!txtValue.text().isEmpty())
             FilterSingleGrid(grid, cboField, cboOperator, txtValue, oEnv, false);

@@ -20,6 +20,12 @@ namespace modMain {
 void LoadMainCatalog(widgets::GridControl& grid, QString& strFormInstance, QString& strDataSource, double nBeginTime,
                      widgets::ToolbarManager& tlbMain, cCodeEnv& oEnv, int nTab);
 
+// A sub-grid's record source is expanded in the grid context with its record form as the
+// form: {X} reads the form's field X (the parent's current value, as the child's
+// `WHERE ParentKey = {ParentKey}` expects), {{X}} the sub-grid's own current row. The
+// first load and every re-read expand it alike.
+inline constexpr bool kSubGridSourceFromForm = false;
+
 // Binds a record form's sub-grid (placeholders read the form's current record) and
 // re-applies its find box when it holds a text; the chooser is never opened here.
 void LoadSubGridCatalog(widgets::GridControl& grid, const ado::Connection& conn, catalog::RecordForm* frmCur,

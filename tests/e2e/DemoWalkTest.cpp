@@ -5,7 +5,7 @@
 // deleted, a change cancelled, the Orders report previewed, written as PDF and mailed to
 // the tests' SMTP server. Every step is checked in the window and in the database, and
 // leaves a numbered screenshot under build/screenshots/e2e/ (one folder per engine).
-#include "DemoWalk.h"
+#include "WalkSupport.h"
 #include "support/MailServers.h"
 
 #include "catalog/UserPasswords.h"
@@ -68,11 +68,20 @@ using recordform::frmSingle;
 
 namespace {
 
-using namespace e2e;
-
+const QString kPassword = qztest::kWalkPassword;
 const QString kMailPassword = QStringLiteral("Mail-Pw1");
 
-class DemoWalk : public e2e::DemoSession {};
+using qztest::closeWith;
+using qztest::engineName;
+using qztest::openForm;
+using qztest::pickWithKeys;
+using qztest::toolButton;
+using qztest::viewList;
+
+class DemoWalk : public qztest::Walk {
+protected:
+    DemoWalk() : Walk(QStringLiteral(QZ_SCREENSHOT_DIR)) {}
+};
 
 // Answers the report's output chooser while it lives: the wanted output, e-mail or not.
 class ChooserAnswer {
@@ -284,10 +293,10 @@ TEST_P(DemoWalk, SystemDesignsAndDemoWorksWithTheSalesCatalogs)
     orderDate = form->findChild<widgets::DateEdit*>(QStringLiteral("fpDate_0"));
     ASSERT_NE(orderDate, nullptr);
     EXPECT_EQ(orderDate->value().toDate(), QDate::currentDate()) << "the script did not date the new order";
-    QWidget* list = openPickList(form);
+    QWidget* list = qztest::openPickList(form);
     ASSERT_NE(list, nullptr) << "no customer list opened";
     shot(list->window(), QStringLiteral("new-order-customer-list"));
-    pickNextWithKeys(list);
+    qztest::pickNextWithKeys(list);
     shot(form, QStringLiteral("new-order"));
     const long before = count(QStringLiteral("SELECT COUNT(*) FROM Orders"));
     EXPECT_TRUE(closeWith(form, "Ok")) << "the new order's form stayed open";

@@ -7,7 +7,11 @@
 // with its row); a double click that opens the form and nothing else; and a grouping taken
 // away with its column still in the grid. On SQLite and PostgreSQL, with a numbered
 // screenshot per step under build/screenshots/e2e/order-lines-<engine>/ and grid-clicks-<engine>/.
-#include "DemoWalk.h"
+#include "WalkSupport.h"
+
+#include "catalog/seed/DemoApplication.h"
+#include "mainwindow/frmMain.h"
+#include "recordform/form/frmSingle.h"
 
 #include "platform/vb/Variant.h"
 #include "platform/widgets/buttonbar/ButtonBar.h"
@@ -24,14 +28,22 @@
 #include <QLocale>
 #include <QMimeData>
 #include <QTabBar>
+#include <QTest>
+#include <QToolButton>
+#include <QLabel>
+#include <QApplication>
+#include <QPushButton>
+#include <QComboBox>
 
-using namespace e2e;
+using namespace qztest;
+using ado::SqlTarget;
+using recordform::frmSingle;
 
 namespace {
 
-class OrdersWalk : public DemoSession {
+class OrdersWalk : public Walk {
 protected:
-    explicit OrdersWalk(const char* walk) : DemoSession(QString::fromLatin1(walk)) {}
+    explicit OrdersWalk(const char* walk) : Walk(QStringLiteral(QZ_SCREENSHOT_DIR "/") + QString::fromLatin1(walk)) {}
 
     // Demo logs on; Orders is chosen on the button bar.
     frmMain* openOrders()
@@ -39,7 +51,7 @@ protected:
         frmMain* main = start([](LoginDialog& d) {
             d.txtUser->clear();
             QTest::keyClicks(d.txtUser, QString::fromLatin1(catalog::seed::kDemoUser));
-            QTest::keyClicks(d.txtPass, kPassword);
+            QTest::keyClicks(d.txtPass, kWalkPassword);
             QTest::mouseClick(d.cmdOK, Qt::LeftButton);
         });
         if (!main)

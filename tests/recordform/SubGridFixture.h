@@ -76,7 +76,7 @@ protected:
     {
         using catalog::compiled::encodeText;
         QStringList lines{
-            catalogLine(13, QStringLiteral("SELECT * FROM OrderLine WHERE CustomerId = {{Id}} ORDER BY Id"),
+            catalogLine(13, QStringLiteral("SELECT * FROM OrderLine WHERE CustomerId = {Id} ORDER BY Id"),
                         QStringLiteral("Lines"))};
         QStringList xg(68);
         xg[0] = QStringLiteral("XG");

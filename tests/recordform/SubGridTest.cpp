@@ -94,7 +94,7 @@ TEST_P(SubGrids, WithoutViewsOrRightsTheToolbarSaysSo)
 TEST_P(SubGrids, AViewScriptsRecordSourceStaysAtEveryReRead)
 {
     auto env = makeOrders({{"On_SelectView", "1",
-                            "DEFINE STRING s s = 'SELECT * FROM OrderLine WHERE CustomerId = {{Id}} AND Qty > 2' "
+                            "DEFINE STRING s s = 'SELECT * FROM OrderLine WHERE CustomerId = {Id} AND Qty > 2' "
                             "RETURN s"}});
     addView("Big lines");
     QPointer<frmSingle> f = openCustomer(env);

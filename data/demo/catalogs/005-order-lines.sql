@@ -11,7 +11,7 @@ INSERT INTO qzUserConfigCatalog
 VALUES
   (5, 'S', 'Order Lines',
    'SELECT LineId, OrderId, ProductId, Quantity, UnitPrice, Quantity * UnitPrice AS Amount
-   FROM OrderLines WHERE OrderId = {{OrderId}} ORDER BY LineId',
+   FROM OrderLines WHERE OrderId = {OrderId} ORDER BY LineId',
    'Default', NULL, NULL, 'Order Lines', NULL, NULL, 3, NULL, 0,
    0, 0, 0, FALSE, 0, 0, 0, FALSE, NULL);
 INSERT INTO qzUserConfigCatalogGroups (qzCatalogId, qzGroup, qzSelect) VALUES (5, 'Users', 1);

@@ -14,6 +14,22 @@
 
 namespace catalog::build {
 
+namespace {
+
+// Whether a group of the application may open the catalog (the designer's own group
+// does not count: it is not the catalog's users).
+bool AnyGroupMayOpen(const ado::Connection& conn, long mCat)
+{
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("SELECT COUNT(*) FROM qzUserConfigCatalogGroups WHERE qzCatalogId = %1 AND qzSelect <> 0 "
+                           "AND qzGroup <> 'System'")
+                .arg(mCat),
+            conn, ado::adOpenKeyset, ado::adLockReadOnly);
+    return !rs.IsEOF() && rs.Fields(0).Value().toLongLong() > 0;
+}
+
+} // namespace
+
 BuildDriver::BuildDriver(const ado::Connection& conn, bool bSystemMode)
     : m_conn(conn), m_bSystemMode(bSystemMode), m_strFormInstance(modMain::NewGUID())
 {
@@ -75,6 +91,15 @@ void BuildDriver::BuildOneCatalog(CatalogBuildSettings s)
         status(QStringLiteral("Building Catalog ") + QString::number(s.mCat) + QStringLiteral(" ..."));
         frmBuildProc proc;
         proc.InitializeUserViews(s, m_bSystemMode, m_conn, m_strFormInstance);
+        QStringList notes = proc.notes();
+        if (!m_bSystemMode && s.strCatalogType == QLatin1String("M") && !AnyGroupMayOpen(m_conn, s.mCat))
+            notes << QStringLiteral("No group may open \"%1\" yet: tick May Open for the groups that should see it "
+                                      "on its Groups page (or on a group's Catalog Rights page), then build it again.")
+                           .arg(s.strDisplayName.isEmpty() ? QString::number(s.mCat) : s.strDisplayName);
+        // A catalog listed twice says it once.
+        for (const QString& note : notes)
+            if (!m_notes.contains(note))
+                m_notes << note;
     } catch (const std::exception& e) {
         status(QString());
         ui::MsgBox(QStringLiteral("Error updating views for catalog ") + QString::number(s.mCat)

@@ -51,6 +51,9 @@ public:
     bool BuildSelectedCatalogs(BuildList& list);
     // Builds one catalog from its settings, then rewrites the start-up record.
     void BuildOneCatalog(CatalogBuildSettings s);
+    // What the designer should know after the run, one line each: stored layouts that
+    // were reset, menu catalogs no group may open yet.
+    const QStringList& notes() const { return m_notes; }
 
 private:
     void status(const QString& text) const;
@@ -59,6 +62,7 @@ private:
     bool m_bSystemMode;
     QString m_strFormInstance;
     std::function<void(const QString&)> m_status;
+    QStringList m_notes;
 };
 
 // The set's catalogs in the order Add All lists them: by type ("C", "M", "S"), then id.

@@ -87,6 +87,10 @@ qint32 FormLayout::BoxWidth(const GeneratorValues& gen, const FieldLayoutInput& 
         width = std::max<qint64>(std::min<qint64>(qint64(f.nDisplayChars) * gen.nCharacterScaleFactor,
                                                   gen.nMaxBoxLength),
                                  gen.nMinBoxLength);
+    // The record form puts a pick list's button inside the box: the box grows by it, so
+    // the text keeps the width its characters ask for.
+    if (!f.bSubCatalogNull && isOneOf(t, "ANPC"))
+        width = std::min<qint64>(width + kPickButtonRoom, std::max<qint64>(gen.nMaxBoxLength, width));
     return Fit32(width);
 }
 

@@ -41,6 +41,9 @@ struct LastField {
 };
 using LastFieldTable = std::array<LastField, 256>;
 
+// Twips the record form takes from a text box for its pick-list button.
+inline constexpr qint32 kPickButtonRoom = 255;
+
 // What the layout needs of one field, its letter and cell format known.
 struct FieldLayoutInput {
     QString strName;

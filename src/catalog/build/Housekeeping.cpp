@@ -2,6 +2,7 @@
 
 #include "catalog/ConfigSchema.h"
 #include "catalog/build/BuildErrors.h"
+#include "catalog/build/frmBuildProc.h"
 #include "core/ValueReaders.h"
 #include "platform/ado/Field.h"
 #include "platform/ado/Recordset.h"
@@ -230,6 +231,8 @@ void CleanCatalogViews(const ado::Connection& conn, bool bSystemMode)
 {
     struct Offer {
         bool publicD = false, publicC = false, publicH = false, userD = false, userC = false, userH = false;
+        QString nameD = QStringLiteral("Directory"), nameC = QStringLiteral("Card"),
+                nameH = QStringLiteral("Card Header");
     };
     QHash<qint32, QString> catalogs; // id -> generator name
     QSet<QString> users;
@@ -237,7 +240,7 @@ void CleanCatalogViews(const ado::Connection& conn, bool bSystemMode)
     QHash<QString, Offer> generators;
     cleanRows(
         conn,
-        QStringLiteral("SELECT qzViewId, qzCatalogId, qzUserId, qzGroup, qzViewStyle FROM %1")
+        QStringLiteral("SELECT qzViewId, qzCatalogId, qzUserId, qzGroup, qzViewStyle, qzDisplayName FROM %1")
             .arg(table("CatalogViews", bSystemMode)),
         "Error cleaning catalog views.",
         [&](const ado::Connection& c) {
@@ -258,9 +261,15 @@ void CleanCatalogViews(const ado::Connection& conn, bool bSystemMode)
                 const auto on = [&rs](const char* column) {
                     return modMain::ReadBooleanValue(&rs, QString::fromLatin1(column), true);
                 };
+                const auto name = [&rs](const char* column, const char* fallback) {
+                    return modMain::ReadStringValue(&rs, QString::fromLatin1(column), QString::fromLatin1(fallback),
+                                                    true);
+                };
                 generators.insert(text(rs, "qzFormGenerator"),
                                   Offer{on("qzPublicDirectoryView"), on("qzPublicCardView"), on("qzPublicHeaderView"),
-                                        on("qzUserDirectoryView"), on("qzUserCardView"), on("qzUserHeaderView")});
+                                        on("qzUserDirectoryView"), on("qzUserCardView"), on("qzUserHeaderView"),
+                                        name("qzDirectoryViewName", "Directory"), name("qzCardViewName", "Card"),
+                                        name("qzCardHeaderViewName", "Card Header")});
             }
         },
         [&](const RowReader& row) {
@@ -275,17 +284,29 @@ void CleanCatalogViews(const ado::Connection& conn, bool bSystemMode)
             const QString user = row.text("qzUserId");
             const bool shared = user.trimmed().isEmpty();
             const QString style = row.text("qzViewStyle");
-            bool offered = false;
+            const Offer o = generator.isEmpty() ? Offer{} : *offer;
+            bool offered = false, known = true;
+            QString viewName;
             if (generator.isEmpty()) {
                 offered = style == QLatin1String("D");
+                known = offered;
+                viewName = o.nameD;
             } else if (style == QLatin1String("D")) {
-                offered = shared ? offer->publicD : offer->userD;
+                offered = shared ? o.publicD : o.userD;
+                viewName = o.nameD;
             } else if (style == QLatin1String("C")) {
-                offered = shared ? offer->publicC : offer->userC;
+                offered = shared ? o.publicC : o.userC;
+                viewName = o.nameC;
             } else if (style == QLatin1String("H")) {
-                offered = shared ? offer->publicH : offer->userH;
+                offered = shared ? o.publicH : o.userH;
+                viewName = o.nameH;
+            } else {
+                known = false;
             }
-            if (!offered)
+            // The switches rule the views the build makes; a view made and named by a
+            // designer or user stays while its group may open the catalog.
+            if (!known || (!offered && frmBuildProc::IsBuildView(row.text("qzDisplayName"), row.text("qzGroup"), user,
+                                                                 viewName)))
                 return true;
             if (!shared && !users.contains(user))
                 return true;

@@ -17,6 +17,7 @@
 #include "platform/widgets/grid/RecordsetRowSource.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QApplication>
 #include <QLabel>
 #include <QResizeEvent>
@@ -29,6 +30,16 @@ namespace catalog::build {
 namespace {
 
 int px(int twips) { return widgets::twipsToPixels(twips); }
+
+const QString kStartHint = QStringLiteral("Add one or more catalogs to the grid then press the build button.");
+// Views and button bars are read at log-on.
+const QString kBuiltHint = QStringLiteral("Build complete. Users see the changes at their next log-on.");
+
+// A message followed by what the build has to tell, one paragraph each.
+QString withNotes(const QString& message, const QStringList& notes)
+{
+    return notes.isEmpty() ? message : message + QStringLiteral("\r\r") + notes.join(QStringLiteral("\r\r"));
+}
 
 QWidget* placeholder(int twips, const QString& tip)
 {
@@ -139,6 +150,13 @@ frmBuild::frmBuild(QWidget* parent) : QDialog(parent)
     placeStatus();
 
     Load();
+    // Wide enough for its hints to be read whole.
+    const int hint = std::max(m_help->fontMetrics().horizontalAdvance(kStartHint),
+                              m_help->fontMetrics().horizontalAdvance(kBuiltHint));
+    // Room beside the text for the status bar's margins and its size grip.
+    const int room = hint + px(900);
+    if (width() < room)
+        resize(room, height());
 
     connect(m_grid, &widgets::GridControl::selectionChange, this, &frmBuild::currentRowChanged);
     connect(m_grid, &widgets::GridControl::beforeUpdate, this, [this](bool* cancel) {
@@ -218,9 +236,11 @@ void frmBuild::Build(const ado::Connection& conn, bool bSystemMode, bool bAutoSt
             TableBuildList(*this).RemoveFirst();
             hide();
             modMain::UnloadGrid(*m_grid);
-            ui::MsgBox(QStringLiteral("Build Completed for catalog ") + QString::number(s.mCat), ui::vbInformation);
+            ui::MsgBox(withNotes(QStringLiteral("Build Completed for catalog ") + QString::number(s.mCat),
+                                 driver.notes()),
+                       ui::vbInformation);
         } else {
-            setStatus(QStringLiteral("Add one or more catalogs to the grid then press the build button."));
+            setStatus(kStartHint);
         }
     } catch (const std::exception& e) {
         wait.reset();
@@ -352,10 +372,15 @@ void frmBuild::BuildSelected()
         modMain::ShowFreeResources();
     });
     TableBuildList list(*this);
-    driver.BuildSelectedCatalogs(list);
+    const bool done = driver.BuildSelectedCatalogs(list);
     m_addAll->setEnabled(true);
     m_build->setEnabled(true);
     m_bRunning = false;
+    if (!done)
+        return; // the run has said why it stopped
+    setStatus(kBuiltHint);
+    if (!driver.notes().isEmpty())
+        ui::MsgBox(withNotes(QStringLiteral("Build complete."), driver.notes()), ui::vbInformation);
 }
 
 QList<long> frmBuild::listedIds()

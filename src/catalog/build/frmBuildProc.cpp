@@ -100,7 +100,9 @@ void frmBuildProc::InitializeUserViews(CatalogBuildSettings& s, bool bSystemFile
             CompiledRecordWriter writer(m_conn, bSystemFileSet);
             writer.setKeyFlags(m_keyFlags);
             writer.WriteCatalogConfig(s, layout);
-            UpdateViews(&*m_rsGenerator, s.mCat, m_conn, bSystemFileSet);
+            QStringList notes;
+            UpdateViews(&*m_rsGenerator, s.mCat, m_conn, bSystemFileSet, layout, &notes);
+            m_notes += notes;
         }
         CleanUp();
         transaction.Commit();

@@ -65,14 +65,26 @@ public:
     static void SetRowStyles(ado::Recordset* rsRules, const QString& strRowFormat, widgets::GridLayout& grid);
     // The footer the cell format asks for; true when the column got one.
     static bool SetColumnFooter(const ado::Recordset* rsFormat, bool& bFound, widgets::GridColumn& column);
-    // Replaces the catalog's views with the default ones of the generator row; nothing
-    // happens without a generator row.
+    // Makes the default views of the generator row that are missing and keeps the views
+    // there are while their group may open the catalog; a kept view's stored layout that
+    // no longer fits `defaultLayout` is reset, with a line in `notes`. Nothing happens
+    // without a generator row.
     static void UpdateViews(const ado::Recordset* rsGenerator, long mCat, const ado::Connection& conn,
-                            bool bSystemFileSet);
+                            bool bSystemFileSet, const QByteArray& defaultLayout = {}, QStringList* notes = nullptr);
+    // "<user or group or Shared>: <view name>".
+    static QString ViewDisplayName(const QString& strGroup, const QString& strUser, const QString& strViewName);
+    // Whether a view row is one the build made (its name as the build names it, or none)
+    // rather than one a designer or user made and named.
+    static bool IsBuildView(const QString& strName, const QString& strGroup, const QString& strUser,
+                            const QString& strViewName);
+    // Whether a stored view layout still shows the columns of the default layout.
+    static bool LayoutFits(const QByteArray& stored, const QByteArray& defaultLayout);
     static void AddNewView(ado::Recordset& rsViews, long mCat, const QString& strStyle, const QString& strGroup,
                            const QString& strUser, const QString& strViewName);
 
     const QList<KeyFlag>& KeyFlags() const { return m_keyFlags; }
+    // What the build has to tell the designer (stored layouts reset), one line each.
+    const QStringList& notes() const { return m_notes; }
     // The layout grid: one column per result column, captioned, during a build.
     widgets::GridLayout& jsgxUserLayout() { return m_layout; }
 
@@ -92,6 +104,7 @@ private:
     QString m_strLastSql;             // what the error message names
     QList<ado::ColumnInfo> m_columns; // the record source's result columns
     QList<KeyFlag> m_keyFlags;
+    QStringList m_notes;
     QHash<QString, bool> m_primaryKeys; // "table.column" in lower case, embedded file only
     widgets::GridLayout m_layout;
     std::optional<ado::Recordset> m_rsGenerator, m_rsRowFormat, m_rsTabs, m_rsDetails;

@@ -84,6 +84,10 @@ void frmSingle::GenerateCatalogDetails()
         }
         catalog::build::frmBuildProc proc;
         proc.InitializeUserViews(s, false, m_env->conn(), instance);
+        if (!proc.notes().isEmpty()) {
+            busy.reset();
+            ui::MsgBox(proc.notes().join(QStringLiteral("\r\r")), ui::vbInformation, windowTitle());
+        }
     } catch (const vb::Error& e) {
         ui::MsgBox(QStringLiteral("Error generating catalog details.\r") + e.description(), ui::vbExclamation,
                    windowTitle());

@@ -1,5 +1,6 @@
 #include "recordform/form/FormGeometry.h"
 
+#include "catalog/build/FormLayout.h"
 #include "core/FieldKinds.h"
 #include "platform/win/Twips.h"
 
@@ -20,7 +21,7 @@ ControlDimensions SetControlDimensions(qint32 nKind, qint32 nIndex, TwipRect d, 
     const qint32 heightReserve = nKind == kindPrompt ? 0 : 15;
     qint32 widthReserve = 0;
     if (bHasSubCatalog && (nKind == kindAlpha || nKind == kindFormattedAlpha || nKind == kindPassword))
-        widthReserve = 255;
+        widthReserve = catalog::build::kPickButtonRoom;
     else if (bHasSubCatalog && (nKind == kindImageLink || nKind == kindFileName))
         widthReserve = 375;
 
@@ -40,7 +41,8 @@ ControlDimensions SetControlDimensions(qint32 nKind, qint32 nIndex, TwipRect d, 
     case kindFormattedAlpha:
         r.placed.append({QString(), nIndex, c});
         if (bHasSubCatalog)
-            companion("fldStrButton", nIndex, {d.left + d.width - 255, d.top + 30, 240, 225});
+            companion("fldStrButton", nIndex,
+                      {d.left + d.width - catalog::build::kPickButtonRoom, d.top + 30, 240, 225});
         break;
     case kindOle:
         r.placed.append({QString(), nIndex, c});

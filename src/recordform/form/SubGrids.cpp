@@ -278,8 +278,8 @@ void frmSingle::RequeryMini(int nIndex)
             if (slot.oGridEnv->conn().State() == ado::adStateOpen)
                 target = slot.oGridEnv->conn().Target();
             bool complete = true;
-            sql = modMain::ExpandPlaceholders(nullptr, nullptr, this, &view, sql, m_strFormInstance, true,
-                                              m_nBeginTime, &fields, modMain::ExpandMode::Sql, &complete, target);
+            sql = modMain::ExpandPlaceholders(nullptr, nullptr, this, &view, sql, m_strFormInstance,
+                                              modMain::kSubGridSourceFromForm, m_nBeginTime, &fields, modMain::ExpandMode::Sql, &complete, target);
             if (!complete)
                 sql.clear(); // the expansion has told the user; nothing shortened runs
             if (!sql.isEmpty())

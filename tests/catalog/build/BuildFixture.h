@@ -37,12 +37,17 @@ protected:
                  .arg(type, QString(sql).replace("'", "''"), tabs));
     }
 
-    void build(long id)
+    // Builds the catalog; what the build has to tell the designer.
+    QStringList build(long id)
     {
         auto s = catalog::ReadCatalogBuildSettings(conn, false, id);
-        ASSERT_TRUE(s.has_value());
+        if (!s) {
+            ADD_FAILURE() << "no catalog " << id;
+            return {};
+        }
         catalog::build::frmBuildProc proc;
         proc.InitializeUserViews(*s, false, conn, QStringLiteral("F1"));
+        return proc.notes();
     }
 
     // One text per field row in page and tab order: the columns asked, joined by ",".

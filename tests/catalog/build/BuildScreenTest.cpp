@@ -80,7 +80,13 @@ TEST_P(BuildScreen, AddAllThenBuildEmptiesTheList)
         }
     });
     // The list holds each catalog twice in a row after the other two: no repeat stops it.
+    // The menu catalog no group may open yet is named once, with what to do about it.
+    qztest::dialogs().expectMsgBox();
     button(f, "&Build")->trigger();
+    EXPECT_EQ(qztest::dialogs().messages(),
+              QStringList{"Build complete.\r\rNo group may open \"Items M\" yet: tick May Open for the groups that "
+                          "should see it on its Groups page (or on a group's Catalog Rights page), then build it again."});
+    EXPECT_EQ(f.statusText(), "Build complete. Users see the changes at their next log-on.");
     EXPECT_TRUE(shot);
     EXPECT_TRUE(disabled) << "Build and Add All wait for the run";
     EXPECT_TRUE(f.listedIds().isEmpty());
@@ -169,10 +175,13 @@ TEST_P(BuildScreen, OnlyTheNewRowLineTakesACatalog)
 
 TEST_P(BuildScreen, AutoStartBuildsOneCatalogAndSaysSo)
 {
+    exec("INSERT INTO qzGroup (qzGroup) VALUES ('Users')");
+    exec("INSERT INTO qzUserConfigCatalogGroups (qzCatalogId, qzGroup, qzSelect) VALUES (12, 'Users', 1)");
     catalog::build::frmBuild f;
     qztest::dialogs().expectMsgBox();
     f.Build(conn, false, true, *catalog::ReadCatalogBuildSettings(conn, false, 12));
-    EXPECT_EQ(qztest::dialogs().messages(), QStringList{"Build Completed for catalog 12"});
+    EXPECT_EQ(qztest::dialogs().messages(), QStringList{"Build Completed for catalog 12"})
+        << "a catalog a group may open needs no word more";
     EXPECT_EQ(listRows(), 0);
     EXPECT_FALSE(rows(12, "qzFieldName").isEmpty());
     EXPECT_FALSE(f.isVisible());

@@ -185,12 +185,89 @@ TEST_P(BuildLayout, ViewsFollowTheSwitchesAndTheGrants)
     expected.sort();
     EXPECT_EQ(all, expected);
     EXPECT_EQ(conn.Execute("SELECT qzUserId FROM qzGroupUsersViewsLastUsed").Fields(0).Value().toString(), "System")
-        << "an application build clears the last-used rows of every user but System";
+        << "a last-used row whose view is gone goes; System's rows are the system set's";
 
     exec("UPDATE qzUserConfigCatalogGenerator SET qzPublicDirectoryView=False, qzPublicCardView=False, "
          "qzPublicHeaderView=False, qzUserCardView=False WHERE qzFormGenerator='Views'");
     build(30);
     EXPECT_TRUE(views(30).isEmpty());
+}
+
+TEST_P(BuildLayout, ABuildKeepsStoredLayoutsUntilTheFieldsChange)
+{
+    exec("CREATE TABLE People (Id INTEGER PRIMARY KEY, Name VARCHAR(40), City VARCHAR(40))");
+    addCatalog(30, "SELECT Id, Name, City FROM People");
+    generator("Views", "qzPublicDirectoryView, qzUserDirectoryView", "True, True");
+    exec("INSERT INTO qzGroup (qzGroup) VALUES ('Sales')");
+    exec("INSERT INTO qzGroupUsers (qzUserId) VALUES ('anna')");
+    exec("INSERT INTO qzGroupUsersContainer (qzUserId, qzGroup) VALUES ('anna', 'Sales')");
+    exec("INSERT INTO qzUserConfigCatalogGroups (qzCatalogId, qzGroup, qzSelect) VALUES (30, 'Sales', 1)");
+    EXPECT_TRUE(build(30).isEmpty());
+    const auto viewId = [&](const char* name) {
+        return conn.Execute(QStringLiteral("SELECT qzViewId FROM qzUserConfigCatalogViews WHERE qzDisplayName = '%1'")
+                                .arg(name))
+            .Fields(0)
+            .Value()
+            .toInt();
+    };
+    const int annas = viewId("anna: Directory");
+    ASSERT_GT(annas, 0);
+
+    // anna's own order and sort: City first, sorted by Name; she left the catalog there.
+    std::optional<widgets::GridLayout> stored = layout(30);
+    ASSERT_TRUE(stored);
+    stored->moveColumn(stored->column("City")->index(), 1);
+    stored->sortKeys = {{stored->column("Name")->index(), 2}};
+    const QByteArray bytes = widgets::layoutToBytes(stored->toJson());
+    {
+        ado::Recordset rs;
+        rs.Open(QStringLiteral("SELECT qzViewId, qzLayout FROM qzUserConfigCatalogViews WHERE qzViewId = %1").arg(annas),
+                conn, ado::adOpenKeyset, ado::adLockOptimistic);
+        rs.Fields("qzLayout").setValue(bytes);
+        rs.Update();
+    }
+    exec("INSERT INTO qzUserConfigCatalogViews (qzCatalogId, qzViewStyle, qzGroup, qzDisplayName) "
+         "VALUES (30, 'D', 'Sales', 'Sales: By City')");
+    exec(QStringLiteral("INSERT INTO qzGroupUsersViewsLastUsed (qzUserId, qzCatalogId, qzViewId, qzFilterOn) "
+                        "VALUES ('anna', 30, %1, True)")
+             .arg(annas));
+    const QStringList before = views(30);
+
+    // A build with the same fields keeps the views, their ids, the layout and the last-used row.
+    exec("UPDATE qzUserConfigCatalogDetails SET qzFieldPrompt = 'Town' WHERE qzFieldName = 'City'");
+    EXPECT_TRUE(build(30).isEmpty());
+    EXPECT_EQ(views(30), before) << "no view lost, renamed or added twice";
+    EXPECT_EQ(viewId("anna: Directory"), annas);
+    EXPECT_EQ(conn.Execute(QStringLiteral("SELECT qzLayout FROM qzUserConfigCatalogViews WHERE qzViewId = %1").arg(annas))
+                  .Fields(0)
+                  .Value()
+                  .toByteArray(),
+              bytes);
+    EXPECT_EQ(conn.Execute("SELECT qzViewId FROM qzGroupUsersViewsLastUsed WHERE qzUserId = 'anna'").Fields(0).Value().toInt(),
+              annas);
+
+    // A column gone: the stored layout no longer fits, is reset and the build says so.
+    exec("UPDATE qzUserConfigCatalog SET qzDataSource = 'SELECT Id, Name FROM People' WHERE qzCatalogId = 30");
+    EXPECT_EQ(build(30), QStringList{"The stored layout of the view \"anna: Directory\" of catalog 30 no longer fits "
+                                     "its fields; the view shows the default layout again."});
+    EXPECT_TRUE(vb::IsNull(
+        conn.Execute(QStringLiteral("SELECT qzLayout FROM qzUserConfigCatalogViews WHERE qzViewId = %1").arg(annas))
+            .Fields(0)
+            .Value()));
+    EXPECT_EQ(viewId("anna: Directory"), annas) << "the view itself stays, with the user's last use of it";
+
+    // Shared views switched off: the build's own goes, the one a designer named stays.
+    exec("UPDATE qzUserConfigCatalogGenerator SET qzPublicDirectoryView = False WHERE qzFormGenerator = 'Views'");
+    build(30);
+    EXPECT_FALSE(views(30).contains("D|Sales||Sales: Directory"));
+    EXPECT_TRUE(views(30).contains("D|Sales||Sales: By City"));
+
+    // Taken from the group, the catalog's views of that group go, and anna's last use with them.
+    exec("UPDATE qzUserConfigCatalogGroups SET qzSelect = 0 WHERE qzCatalogId = 30");
+    build(30);
+    EXPECT_TRUE(views(30).isEmpty());
+    EXPECT_EQ(conn.Execute("SELECT COUNT(*) FROM qzGroupUsersViewsLastUsed WHERE qzUserId = 'anna'").Fields(0).Value().toInt(),
+              0);
 }
 
 TEST_P(BuildLayout, OtherTypesGetNoLayoutRecordOrViews)
