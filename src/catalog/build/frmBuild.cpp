@@ -376,6 +376,8 @@ void frmBuild::BuildSelected()
     m_addAll->setEnabled(true);
     m_build->setEnabled(true);
     m_bRunning = false;
+    // The run is over: the pointer comes back before what the build has to say.
+    wait.reset();
     if (!done)
         return; // the run has said why it stopped
     setStatus(kBuiltHint);

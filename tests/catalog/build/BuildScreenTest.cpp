@@ -107,11 +107,16 @@ TEST_P(BuildScreen, TheHourglassStaysForTheWholeRunAndEachCatalogShowsItsProgres
             QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
         steps << (text.isEmpty() ? QStringLiteral("-") : text) + (hourglass ? "" : " (no hourglass)");
     });
+    qztest::PointerAtDialogs pointer;
+    qztest::dialogs().expectMsgBox();
     button(f, "&Build")->trigger();
-    // Between two catalogs the hourglass stays: the step's own wait ends inside the run's.
+    // Between two catalogs the hourglass stays: the step's own wait ends inside the run's;
+    // what the build says at the end comes with the default pointer.
     EXPECT_EQ(steps, (QStringList{"Clearing Orphans ...", "-", "Building Catalog 14 ...", "Updating Config ...", "-",
                                   "Building Catalog 12 ...", "Updating Config ...", "-", "Building Catalog 13 ...",
-                                  "Updating Config ...", "-"}));
+                                  "Updating Config ...", "-",
+                                  "Build complete. Users see the changes at their next log-on. (no hourglass)"}));
+    EXPECT_EQ(pointer.hourglass, QList<bool>{false});
     EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the default pointer after the run";
 }
 
