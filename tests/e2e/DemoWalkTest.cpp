@@ -5,6 +5,7 @@
 // deleted, a change cancelled, the Orders report previewed, written as PDF and mailed to
 // the tests' SMTP server. Every step is checked in the window and in the database, and
 // leaves a numbered screenshot under build/screenshots/e2e/ (one folder per engine).
+#include "DemoTarget.h"
 #include "support/MailServers.h"
 
 #include "catalog/UserPasswords.h"
@@ -60,56 +61,14 @@
 #include <functional>
 
 using ado::SqlTarget;
+using qztest::DemoTarget;
+using qztest::engineName;
 using recordform::frmSingle;
 
 namespace {
 
 const QString kPassword = QStringLiteral("Walk-Pw1");
 const QString kMailPassword = QStringLiteral("Mail-Pw1");
-
-// A demo database that does not exist yet: a file, or a database on the tests' server
-// (dropped again at the end).
-class DemoTarget {
-public:
-    DemoTarget(SqlTarget target, const QString& folder)
-    {
-        if (target == SqlTarget::Sqlite) {
-            m_connection = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") +
-                           QDir(folder).filePath(QStringLiteral("demo.db"));
-            return;
-        }
-        const QString host = qEnvironmentVariable("QZ_TEST_PG_HOST");
-        if (host.isEmpty())
-            return;
-        m_server = QStringLiteral("%1,%2").arg(host, qEnvironmentVariable("QZ_TEST_PG_PORT"));
-        m_name = QStringLiteral("qz_e2e_%1").arg(QRandomGenerator::global()->generate64(), 0, 16);
-        m_connection = pg(m_name);
-    }
-    ~DemoTarget()
-    {
-        if (m_name.isEmpty())
-            return;
-        try {
-            ado::Connection admin;
-            admin.Open(pg(QStringLiteral("postgres")));
-            admin.Execute(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(m_name));
-        } catch (const vb::Error&) {
-        }
-    }
-    DemoTarget(const DemoTarget&) = delete;
-    DemoTarget& operator=(const DemoTarget&) = delete;
-    const QString& connection() const { return m_connection; }
-
-private:
-    QString pg(const QString& database) const
-    {
-        return QStringLiteral("Provider=SQLOLEDB;Data Source=%1;Initial Catalog=%2;User ID=%3")
-            .arg(m_server, database, qEnvironmentVariable("QZ_TEST_PG_USER"));
-    }
-    QString m_connection, m_server, m_name;
-};
-
-QString engineName(SqlTarget target) { return target == SqlTarget::Sqlite ? "sqlite" : "postgres"; }
 
 class DemoWalk : public ::testing::TestWithParam<SqlTarget> {
 protected:
