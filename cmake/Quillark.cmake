@@ -56,7 +56,8 @@ function(qz_library target)
   qz_target_defaults(${target})
 endfunction()
 
-# qz_test(<name> SOURCES ... LIBS ...): one GoogleTest program whose cases become ctest tests.
+# qz_test(<name> SOURCES ... LIBS ...): one GoogleTest program whose cases become ctest tests,
+# labelled with the program's name (ctest -L <name>).
 # The shared test main sets up Qt (offscreen, en_US) and the scripted dialog answerer.
 function(qz_test name)
   cmake_parse_arguments(A "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
@@ -70,5 +71,6 @@ function(qz_test name)
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 30
     PROPERTIES TIMEOUT ${A_TIMEOUT}
+               LABELS ${name}
                ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_FONT_DPI=96;LANG=C.UTF-8;LC_ALL=C.UTF-8")
 endfunction()

@@ -71,7 +71,7 @@ TEST_F(ObjectFields, EmbeddedFileGoesToAPrivateTempFileAndBack)
 TEST_F(ObjectFields, ForeignBytesAreKeptByteForByte)
 {
     const qint32 o = addField({kindOle, 1, 0, QRect(0, 0, 3000, 1500)});
-    const QByteArray foreign("\x01\xd0\xcf\x11\xe0 some other object format\xff", 33);
+    const QByteArray foreign = QByteArrayLiteral("\x01\xd0\xcf\x11\xe0 some other object format\xff");
     recordform::FieldSetupInput in;
     in.value.bHasBytes = true;
     in.value.bytes = foreign;

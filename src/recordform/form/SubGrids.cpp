@@ -112,7 +112,7 @@ void frmSingle::SetUpSubGrid(qint32 nIndex, qint32 nSubCatalog)
         return;
     m_gridSlots[size_t(nIndex)].nGridCatalog = nSubCatalog;
     if (!m_grSingleDropDown)
-        m_grSingleDropDown = new DropDownGridArray(this);
+        m_grSingleDropDown = std::make_unique<DropDownGridArray>(this);
     widgets::GridControl* grid = gridEditSingle(nIndex);
     widgets::ButtonStrip* strip = tlbMain(nIndex);
     QComboBox* views = Combo1(nIndex);

@@ -9,6 +9,7 @@
 #include "core/FieldKinds.h"
 #include "core/SessionState.h"
 #include "core/ValueReaders.h"
+#include "grid/DropDownGridArray.h"
 #include "platform/ado/SqlDialect.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vb/Convert.h"

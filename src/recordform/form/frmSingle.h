@@ -381,7 +381,7 @@ private:
     std::unique_ptr<FormSizer> m_oSizer;
     BodyBackground* m_background = nullptr;
     std::array<GridSlot, kGridSlots> m_gridSlots;
-    DropDownGridArray* m_grSingleDropDown = nullptr;
+    std::unique_ptr<DropDownGridArray> m_grSingleDropDown;
 };
 
 // Installs the record form as the one modMain::EditFormSingle opens.

@@ -11,6 +11,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -177,6 +178,35 @@ TEST_F(MainTools, RebuildingAfterRemovingAllLeavesEachIdentifierOnce)
     EXPECT_EQ(ids.size(), tools.toolCount());
     EXPECT_EQ(tools.bandEntries(QStringLiteral("TOOL_STANDARD")).size(), 15);
     EXPECT_EQ(window.findChildren<QToolBar*>().size(), 2);
+}
+
+// A click that takes every tool and band down (File > Exit closes the window holding the
+// File menu): the menu and the bar that deliver it live until the click has returned, and
+// no key or click reaches their tools any more.
+TEST_F(MainTools, AClickThatRemovesEverythingLeavesItsMenuAndBarUntilItReturns)
+{
+    QPointer<QMenu> file = tools.tool(QStringLiteral("ID_mnuFile"))->menu();
+    QPointer<QToolBar> bar = tools.toolBar(QStringLiteral("TOOL_STANDARD"));
+    QAction* entry = file->actions().at(0);
+    QPointer<QAction> exit(entry);
+    bool aliveDuringClick = false;
+    int clicks = 0;
+    QObject::connect(&tools, &ToolbarManager::toolClick, &window, [&] {
+        ++clicks;
+        tools.removeAllBands();
+        tools.removeAllTools();
+        aliveDuringClick = file && bar && exit && !file->actions().contains(exit) && !bar->isVisible();
+    });
+    entry->trigger();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(aliveDuringClick);
+    EXPECT_EQ(tools.toolCount(), 0);
+    exit->trigger(); // off every bar and menu: nothing is delivered
+    EXPECT_EQ(clicks, 1);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(file);
+    EXPECT_FALSE(bar);
+    EXPECT_FALSE(exit);
 }
 
 TEST_F(MainTools, FixedBandsStayAndFloatingBandsLeaveTheDockedHeight)

@@ -88,7 +88,7 @@ void PaneHost::addPane(const QString& key, const QString& relativeTo, PaneSide s
             // The whole host becomes one side of a new root.
             auto* l = static_cast<QVBoxLayout*>(layout());
             QSplitter* root = newSplitter(o);
-            l->replaceWidget(m_root, root);
+            delete l->replaceWidget(m_root, root); // the old root's layout item, now ours
             root->addWidget(m_root);
             m_root = root;
         }

@@ -136,10 +136,14 @@ Tool::Tool(ToolbarManager* owner, const QString& id, ToolKind kind)
                     if (b->isDown())
                         break;
                 }
+            const ToolbarManager::Delivering delivering(m_owner);
             emit m_owner->dropDownPressed(m_id, win::PixelsToTwips(at.x()), win::PixelsToTwips(at.y()));
         });
     if (kind != ToolKind::Menu && kind != ToolKind::Combo && kind != ToolKind::TextBox)
-        connect(m_action, &QAction::triggered, this, [this] { emit m_owner->toolClick(m_id); });
+        connect(m_action, &QAction::triggered, this, [this] {
+            const ToolbarManager::Delivering delivering(m_owner);
+            emit m_owner->toolClick(m_id);
+        });
 }
 
 Tool::~Tool()
@@ -271,6 +275,7 @@ void Tool::setSelectedIndex(int index)
     m_index = index;
     m_text = index >= 0 ? m_entries[size_t(index)].text : QString();
     syncWidgets();
+    const ToolbarManager::Delivering delivering(m_owner);
     emit m_owner->comboChange(m_id);
 }
 
@@ -291,6 +296,7 @@ void Tool::setText(const QString& text)
         return;
     m_text = text;
     syncWidgets();
+    const ToolbarManager::Delivering delivering(m_owner);
     emit m_owner->textChange(m_id);
 }
 
@@ -332,6 +338,7 @@ void Tool::userEditedText(const QString& text)
 {
     m_text = text;
     syncWidgets();
+    const ToolbarManager::Delivering delivering(m_owner);
     emit m_owner->textChange(m_id);
 }
 
@@ -411,9 +418,31 @@ void ToolbarManager::removeAllTools()
 {
     const auto tools = std::move(m_tools);
     m_tools.clear();
-    qDeleteAll(tools);
-    qDeleteAll(m_groups);
+    for (Tool* t : tools)
+        discard(t);
+    for (QActionGroup* g : std::as_const(m_groups))
+        discard(g);
     m_groups.clear();
+}
+
+void ToolbarManager::discard(QObject* o)
+{
+    if (m_delivering)
+        o->deleteLater();
+    else
+        delete o;
+}
+
+void ToolbarManager::discard(Tool* t)
+{
+    // Its action leaves every bar and menu now and reports nothing more.
+    if (m_delivering && t->m_action) {
+        for (QObject* o : t->m_action->associatedObjects())
+            if (auto* w = qobject_cast<QWidget*>(o))
+                w->removeAction(t->m_action);
+        QObject::disconnect(t->m_action, nullptr, t, nullptr);
+    }
+    discard(static_cast<QObject*>(t));
 }
 
 ToolbarManager::Band* ToolbarManager::findBand(const QString& key) const
@@ -486,7 +515,7 @@ void ToolbarManager::removeBand(const QString& key)
         m_menuBar = nullptr;
     } else {
         m_window->removeToolBar(b.bar);
-        delete b.bar;
+        discard(b.bar);
     }
     std::erase_if(m_bands, [&](const auto& p) { return p.get() == &b; });
 }
@@ -813,8 +842,10 @@ bool ToolbarManager::eventFilter(QObject* o, QEvent* e)
             if (!k->text().isEmpty() && k->text().at(0).isPrint())
                 ascii = k->text().at(0).unicode();
         }
-        if (ascii)
+        if (ascii) {
+            const Delivering delivering(this);
             emit toolKeyPress(o->property(ToolIdProperty).toString(), ascii);
+        }
     }
     return QObject::eventFilter(o, e);
 }

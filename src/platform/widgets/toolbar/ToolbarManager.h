@@ -13,6 +13,7 @@
 #include <QKeySequence>
 #include <QObject>
 #include <QPixmap>
+#include <QPointer>
 #include <QStringList>
 #include <QVariant>
 
@@ -215,6 +216,23 @@ private:
     QPixmap pictureCanvas(const QSize& size, const QColor& base) const;
     void applyDisplay(Tool* t);
     int toolIndex(const Tool* t) const;
+    // A tool event being delivered to the program (click, pick, typing). What is removed
+    // meanwhile may be the very menu, action or bar delivering it (File > Exit closes the
+    // window holding the File menu), so it leaves the window at once and is deleted only
+    // once the event has returned.
+    struct Delivering {
+        explicit Delivering(ToolbarManager* m) : manager(m) { ++manager->m_delivering; }
+        ~Delivering()
+        {
+            if (manager)
+                --manager->m_delivering;
+        }
+        Delivering(const Delivering&) = delete;
+        Delivering& operator=(const Delivering&) = delete;
+        QPointer<ToolbarManager> manager; // the window may go while the event is delivered
+    };
+    void discard(QObject* o);
+    void discard(Tool* t);
 
     QMainWindow* m_window;
     std::vector<Tool*> m_tools;
@@ -227,6 +245,7 @@ private:
     bool m_hasForeColor = false;
     QPixmap m_picture;
     PictureStyle m_pictureStyle = PictureStyle::Tiled;
+    int m_delivering = 0;
 };
 
 } // namespace widgets
