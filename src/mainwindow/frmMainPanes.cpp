@@ -50,7 +50,8 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
             LayoutTitlePane();
         else if (watched == m_sched)
             LayoutSchedulePane();
-        else if (watched == m_tabMain && isVisible()) {
+        // Also while the window first shows: the page then takes its real width.
+        else if (watched == m_tabMain) {
             modMain::FitToTabClientArea(m_page, m_tabMain, 60);
             coverPageWithViewers();
         }
