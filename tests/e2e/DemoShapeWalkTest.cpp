@@ -12,7 +12,9 @@
 #include "mainwindow/StartPageObjects.h"
 #include "platform/widgets/buttonbar/ButtonBar.h"
 #include "platform/widgets/grid/GridControl.h"
+#include "platform/widgets/richtext/RichTextEdit.h"
 #include "platform/widgets/tabs/TabStrip.h"
+#include "platform/win/Twips.h"
 
 #include <QAbstractItemView>
 #include <QDate>
@@ -91,6 +93,8 @@ TEST_P(DemoShapeWalk, DemoFindsTheSalesCatalogsAndEveryOrder)
         EXPECT_TRUE(b->isVisible() && b->isEnabled()) << b->text().toStdString();
     }
     shot(main, QStringLiteral("start-page"));
+    // The page is as wide as its tab, not as it was before the window showed.
+    EXPECT_GT(win::TwipsToPixels(main->txpicMainFg()->pageWidthTwips()), main->tabMain()->width() * 3 / 4);
 
     // Orders from its start-page button: the tab "All" first and chosen, every order shown.
     QTest::mouseClick(main->htFilter().at(3), Qt::LeftButton);
