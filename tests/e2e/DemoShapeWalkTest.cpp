@@ -126,18 +126,7 @@ TEST_P(DemoShapeWalk, DemoFindsTheSalesCatalogsAndEveryOrder)
     if (find->checked() != 1)
         find->action()->trigger();
     QApplication::processEvents();
-    QComboBox* fields = viewList(main, QStringLiteral("Order"));
-    ASSERT_NE(fields, nullptr) << "no find field list offering Order";
-    pickWithKeys(fields, QStringLiteral("Order"));
-    QLineEdit* value = nullptr;
-    for (QLineEdit* e : main->findChildren<QLineEdit*>())
-        if (e->isVisible() && !qobject_cast<QComboBox*>(e->parentWidget()))
-            value = e;
-    ASSERT_NE(value, nullptr) << "no find value box";
-    value->clear();
-    QTest::keyClicks(value, QString::number(lastYears));
-    QTest::keyClick(value, Qt::Key_Return);
-    QApplication::processEvents();
+    ASSERT_TRUE(findInBar(main, QStringLiteral("Order"), QString::number(lastYears))) << "no find bar offering Order";
     ASSERT_EQ(grid->recordCount(), 1);
     EXPECT_EQ(grid->rowData(1).value(grid->column(QStringLiteral("OrderId"))->index()).toLongLong(), lastYears);
     shot(main, QStringLiteral("find-last-years-order"));

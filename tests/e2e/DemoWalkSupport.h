@@ -87,10 +87,11 @@ private:
 inline QString engineName(SqlTarget target) { return target == SqlTarget::Sqlite ? "sqlite" : "postgres"; }
 
 // A fresh demo on the engine of the parameter, the program set up as its entry does it,
-// its settings in the test's folder; screenshots under `folder`/<engine>/<walk>.
+// its settings in the test's folder; numbered screenshots under `folder`.
 class DemoWalkBase : public ::testing::TestWithParam<SqlTarget> {
 protected:
-    explicit DemoWalkBase(const QString& folder) : m_folder(folder) {}
+    // `perWalk`: a folder of its own for each walk of the suite under the engine's.
+    explicit DemoWalkBase(const QString& folder, bool perWalk = true) : m_folder(folder), m_perWalk(perWalk) {}
 
     void SetUp() override
     {
@@ -99,10 +100,11 @@ protected:
         catalog::CreateDemoDatabase(m_target->connection(), kPassword);
         m_db.Open(m_target->connection());
 
-        // One folder per engine and walk: <folder>/<engine>/<walk>.
+        // <folder>/<engine>, and /<walk> below it for a suite of several walks.
         const QString walk = QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name())
                                  .section(QLatin1Char('/'), 0, 0);
-        m_shots = QDir(m_folder + QLatin1Char('/') + engineName(GetParam()) + QLatin1Char('/') + walk);
+        m_shots = QDir(m_folder + QLatin1Char('/') + engineName(GetParam()) +
+                       (m_perWalk ? QLatin1Char('/') + walk : QString()));
         m_shots.removeRecursively();
         m_shots.mkpath(QStringLiteral("."));
 
@@ -181,6 +183,7 @@ protected:
     std::unique_ptr<DemoTarget> m_target;
     ado::Connection m_db;
     QString m_folder;
+    bool m_perWalk;
     QDir m_shots;
     int m_step = 0;
 };
@@ -242,6 +245,27 @@ inline void pickWithKeys(QComboBox* combo, const QString& entry)
     while (combo->currentIndex() != wanted)
         QTest::keyClick(combo, combo->currentIndex() < wanted ? Qt::Key_Down : Qt::Key_Up);
     QApplication::processEvents();
+}
+
+// Finds `value` in the find bar's field `field` (its short prompt): the field chosen with
+// the keys, the value typed over the box's text and Enter. False without such a field or box.
+inline bool findInBar(frmMain* main, const QString& field, const QString& value)
+{
+    QComboBox* fields = viewList(main, field);
+    if (!fields)
+        return false;
+    pickWithKeys(fields, field);
+    QLineEdit* box = nullptr;
+    for (QLineEdit* e : main->findChildren<QLineEdit*>())
+        if (e->isVisible() && !qobject_cast<QComboBox*>(e->parentWidget()))
+            box = e;
+    if (!box)
+        return false;
+    box->selectAll();
+    QTest::keyClicks(box, value);
+    QTest::keyClick(box, Qt::Key_Return);
+    QApplication::processEvents();
+    return true;
 }
 
 } // namespace e2e
