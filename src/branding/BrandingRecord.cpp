@@ -10,13 +10,13 @@ namespace branding {
 
 namespace {
 
-// Reads the record's fields in order; past its end every field reads empty.
+// Reads the record's fields in order; past its end numbers read 0 and texts and blocks
+// hold only what is there, so a damaged count never makes a block larger than the record.
 class Reader {
 public:
     explicit Reader(const QByteArray& bytes) : m_bytes(bytes) {}
-    bool atEnd() const { return m_at >= m_bytes.size(); }
-    qint16 int16() { return qint16(qFromLittleEndian<quint16>(take(2).constData())); }
-    qint32 int32() { return qint32(qFromLittleEndian<quint32>(take(4).constData())); }
+    qint16 int16() { return qint16(qFromLittleEndian<quint16>(fixed(2).constData())); }
+    qint32 int32() { return qint32(qFromLittleEndian<quint32>(fixed(4).constData())); }
     // A 2-byte count and that many bytes of text.
     QString text() { return modMain::AnsiToText(take(quint16(int16()))); }
     // A highest index U and U + 1 bytes when U is above 0.
@@ -31,8 +31,13 @@ public:
 private:
     QByteArray take(qint64 n)
     {
-        QByteArray out = m_bytes.mid(m_at, n);
-        m_at += n;
+        const QByteArray out = m_at < m_bytes.size() ? m_bytes.mid(m_at, n) : QByteArray();
+        m_at = qMin(m_at + n, qint64(m_bytes.size()));
+        return out;
+    }
+    QByteArray fixed(qint64 n)
+    {
+        QByteArray out = take(n);
         out.resize(n, '\0');
         return out;
     }

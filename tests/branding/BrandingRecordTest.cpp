@@ -73,6 +73,14 @@ TEST(BrandingRecord, ForeignDamagedAndOverfullRecords)
     EXPECT_TRUE(cut.IsLoaded());
     EXPECT_EQ(cut.GetTabCaption(0), QStringLiteral("Sales"));
 
+    // A picture block claiming 2 GB holds what the record has and nothing more.
+    QByteArray huge = BrandingRecord().record();
+    huge.replace(16, 4, QByteArray::fromHex("FFFFFF7F"));
+    BrandingRecord h;
+    h.LoadBranding(huge);
+    EXPECT_TRUE(h.IsLoaded());
+    EXPECT_LE(h.AboutBg().size(), huge.size());
+
     // 250 tabs are more than a reader takes: none is read.
     QByteArray many = BrandingRecord().record();
     many.chop(4);

@@ -1088,7 +1088,7 @@ void GridControl::dropDownRowsChanged()
         const GridColumn* col = m_layout.column(c);
         if (GridControl* dd = col->dropDown())
             dd->forgetReplacements();
-        reorder = reorder || col->isOrdered();
+        reorder = reorder || (col->isOrdered() && col->sortsByShownValue());
     }
     if (reorder && m_redrawHold > 0)
         m_pendingStructure = true;
