@@ -10,6 +10,7 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     ui::setApplicationTitle(sfx::sfxTitle());
+    app.setWindowIcon(sfx::programIcon());
     // Our own file, not argv[0], which the starter chooses.
     const QString self = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
     const QString commandLine = app.arguments().mid(1).join(QLatin1Char(' '));

@@ -454,6 +454,7 @@ QStringList createStatements(ado::SqlTarget target)
     QStringList out;
     if (target == ado::SqlTarget::Postgres)
         out << QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext");
+    out << ado::SchemaFunctionStatements(target);
     for (const TableDef& t : tables()) {
         if (t.paired) {
             out << createTableStatements(t, t.fullName(true), target);

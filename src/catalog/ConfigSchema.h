@@ -75,7 +75,8 @@ QStringList allTableNames();
 QString expandTemplate(const QString& sql, bool bSystemMode);
 
 // CREATE statements (tables then indexes) for every table on the target. The
-// PostgreSQL list begins with the citext extension.
+// PostgreSQL list begins with the citext extension and the functions translated
+// statements call (ado::SchemaFunctionStatements).
 QStringList createStatements(ado::SqlTarget target);
 
 // The triggers that refuse to delete or rename the user SYSTEM and the group System,

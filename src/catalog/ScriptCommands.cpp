@@ -159,11 +159,15 @@ void ScriptEngine::RunCommand(int nSlot, ScriptStatement& st, ScriptContext& ctx
     } else if (is("EDITITEM")) {
         PerformLink(nSlot, data.contains(QLatin1Char(',')) ? QStringLiteral("EDIT,") + data : QString(), ctx);
     } else if (is("MSGBOX")) {
+        // Each box waits for the user: the pointer is the default while it does.
+        ui::ResetWait();
         ui::MsgBox(withBreaks(data), ui::vbInformation | ui::vbOKOnly, strTitle);
     } else if (is("MSGBOX_WITH_CANCEL")) {
+        ui::ResetWait();
         const int answer = ui::MsgBox(withBreaks(data), ui::vbInformation | ui::vbOKCancel, strTitle);
         v.strBoxResult = answer == ui::vbOK ? QStringLiteral("OK") : QString();
     } else if (is("INPUTBOX")) {
+        ui::ResetWait();
         v.strBoxResult = ui::InputBox(withBreaks(data), strTitle, QString());
     } else if (is("TEXTFILE_OPEN")) {
         v.strValue = data;

@@ -7,6 +7,7 @@
 #include "platform/ui/EscapeStop.h"
 #include "platform/vb/DateTime.h"
 #include "platform/vb/Error.h"
+#include "platform/vb/Strings.h"
 
 namespace {
 
@@ -187,8 +188,11 @@ void ScriptEngine::qzEvents(int tokEvent, const QString& strQualifier, ScriptCon
                 continue;
             // Copies: a script may run nested events, but the table never changes after start.
             const QList<HookScript> scripts = m_hooks.at(h).aScripts;
+            // A picture-only button's qualifier is its blank-padded key, while a stored
+            // qualifier has lost its trailing blanks: both are compared without them.
+            const QString qualifier = vb::RTrim(strQualifier);
             for (const HookScript& s : scripts)
-                if (s.strQualifier == strQualifier)
+                if (vb::RTrim(s.strQualifier) == qualifier)
                     RunScript(s.strScript, ctx, bGetReturnValue, bSetReturnValue, vReturnValue);
             return;
         }

@@ -31,7 +31,7 @@ void RunExternalObject(ScriptRecordForm* frmCur, bool bModal, long lngCalledFrom
 
 // The export folder and file prefix of the session's default report format, as loading
 // the format gives them: a free name in the format's export folder (default
-// <application folder>/Report_Archive) and the file prefix (default "Report").
+// Report_Archive in the user's documents folder) and the file prefix (default "Report").
 void GetExportSettings(const ado::Connection& conn, bool bSystemMode, const QString& strDisplayName,
                        QString& strExportDir, QString& strExportPrefix);
 

@@ -15,6 +15,8 @@
 #include "platform/vb/Error.h"
 #include "reports/ReportOutput.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QThread>
 #include <QWidget>
@@ -46,8 +48,14 @@ void DesktopLaunch(const LinkLaunch& l)
     const bool refused = IsOneOf(l.mode, {"MAIL", "URL"})
                              ? shell.LaunchShell(l.parent, l.target)
                              : shell.LaunchShellEx(l.parent, l.target, l.arguments, l.startFolder);
-    if (refused)
+    if (refused) {
+        // A document no program opens still lies somewhere: say where, so the user can find it.
+        const QFileInfo file(l.target);
+        if (IsOneOf(l.mode, {"DOC", "URL"}) && file.isFile())
+            throw vb::Error(53, QStringLiteral("No application is set up to open this kind of file. It is saved in %1.")
+                                    .arg(QDir::toNativeSeparators(file.absolutePath())));
         throw vb::Error(53, QStringLiteral("The item could not be opened."));
+    }
     if (l.mode == QLatin1String("PROG_BLOCK"))
         while (shell.StillExecuting()) {
             ui::DoEvents();

@@ -4,6 +4,7 @@
 #include "core/SessionState.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vb/Error.h"
+#include "platform/widgets/common/Mnemonics.h"
 #include "platform/widgets/toolbar/ToolbarManager.h"
 
 namespace modMain {
@@ -29,10 +30,11 @@ constexpr int kTwipsPerPixel = 15;
 
 QList<MainToolSpec> MainToolTable(const MainToolConditions& c) {
     QList<MainToolSpec> t;
-    // The tooltip is the caption unless given.
+    // The tooltip is the caption unless given, read without its access-key marker.
     auto add = [&t](const QString& id, ToolKind kind, const QString& caption, const QString& tip = QString(),
                     const QString& picture = QString(), const QKeySequence& keys = QKeySequence()) -> MainToolSpec& {
-        MainToolSpec s{id, kind, caption, tip.isNull() ? caption : tip, picture, false, {}, keys, 0, true};
+        MainToolSpec s{id, kind, caption, tip.isNull() ? widgets::withoutMnemonic(caption) : tip, picture, false, {},
+                       keys, 0, true};
         t.append(s);
         return t.last();
     };

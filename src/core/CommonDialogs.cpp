@@ -76,7 +76,7 @@ bool CComDlg32Font::Show() {
         if (height != 0)
             start.setPixelSize(std::abs(height));
         qint32 colour = m_color;
-        const QVariant answer = ui::ChooseFont(QVariant(start), m_flags, &colour);
+        const QVariant answer = ui::ChooseFont(QVariant(start), m_flags, &colour, m_min, m_max);
         if (!answer.isValid())
             return false;
         const QFont chosen = answer.value<QFont>();
@@ -116,7 +116,21 @@ bool CComDlg32Color::Show() {
 
 bool CComDlg32Print::Show() {
     try {
-        return ui::PrintSetup(m_flags);
+        ui::PrintChoice choice;
+        choice.flags = m_flags;
+        choice.fromPage = m_fromPage;
+        choice.toPage = m_toPage;
+        choice.minPage = m_min;
+        choice.maxPage = m_max;
+        choice.copies = m_copies;
+        if (!ui::PrintSetup(choice))
+            return false;
+        // The range and copies come back; the accepted pages (Min, Max) do not.
+        m_flags = choice.flags;
+        m_fromPage = qint16(choice.fromPage);
+        m_toPage = qint16(choice.toPage);
+        m_copies = qint16(choice.copies);
+        return true;
     } catch (const vb::Error& e) {
         report(QStringLiteral("Show"), e);
         return false;
@@ -131,8 +145,9 @@ bool CComDlg32File::Show(bool fOpen) {
         QString start = m_fileName;
         if (!m_initialDir.isEmpty())
             start = start.isEmpty() ? m_initialDir : QDir(m_initialDir).filePath(start);
-        QString chosen = fOpen ? ui::GetOpenFileName(m_dialogTitle, m_filter, start, m_flags)
-                               : ui::GetSaveFileName(m_dialogTitle, m_filter, start, m_flags);
+        int filterIndex = m_filterIndex;
+        QString chosen = fOpen ? ui::GetOpenFileName(m_dialogTitle, m_filter, start, m_flags, &filterIndex)
+                               : ui::GetSaveFileName(m_dialogTitle, m_filter, start, m_flags, &filterIndex);
         chosen = modMain::TrimAtNul(chosen);
         if (chosen.isEmpty())
             return false;
@@ -144,6 +159,7 @@ bool CComDlg32File::Show(bool fOpen) {
             return false;
         m_fileName = chosen;
         m_fileTitle = modMain::FileBaseName(chosen);
+        m_filterIndex = qint16(filterIndex);
         return true;
     } catch (const vb::Error& e) {
         report(QStringLiteral("Show"), e);

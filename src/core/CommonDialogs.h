@@ -41,6 +41,7 @@ public:
     qint32 FontType() const { return 0; }
     QWidget* hWndParent() const { return m_parent; }
     void setHWndParent(QWidget* value) { m_parent = value; }
+    // The sizes offered, in points, when the flags limit them (0x2000).
     qint16 Max() const { return m_max; }
     void setMax(qint16 value) { m_max = value; }
     qint16 Min() const { return m_min; }
@@ -75,6 +76,8 @@ private:
     QWidget* m_parent = nullptr;
 };
 
+// Once confirmed, FromPage, ToPage, Copies and Flags (whether a range or the selection
+// was chosen) hold the user's choice; Min and Max only bound the pages offered.
 class CComDlg32Print {
 public:
     qint16 Copies() const { return m_copies; }
@@ -119,6 +122,7 @@ public:
     // Description and pattern pairs, every part separated by "|".
     QString Filter() const { return m_filter; }
     void setFilter(const QString& value) { m_filter = value; }
+    // The 1-based pair selected at the start (0: the first); once confirmed, the user's.
     qint16 FilterIndex() const { return m_filterIndex; }
     void setFilterIndex(qint16 value) { m_filterIndex = value; }
     qint32 Flags() const { return m_flags; }

@@ -192,7 +192,9 @@ QString LookupFindValue(const QString& strValue, QString& strChosenKey, widgets:
 {
     QString value = strValue;
     try {
-        if (value.isEmpty() && !bAllowChooser)
+        // Nothing typed is no criterion, also on Enter: emptying the find value and pressing
+        // Enter shows the rows again.
+        if (value.trimmed().isEmpty())
             return QString();
         widgets::GridControl* dd = column ? column->dropDown() : nullptr;
         std::optional<ado::Recordset> ddRs = dd ? dd->adoRecordset() : std::nullopt;

@@ -14,4 +14,15 @@ long FindGridColumn(const QString& strFieldName, const widgets::GridLayout& grid
     return -1;
 }
 
+void ApplyGroupChange(widgets::GridLayout& grid, int column, int code)
+{
+    widgets::GridColumn* c = grid.column(column);
+    if (!c)
+        return;
+    if (code == 0)
+        c->setVisible(false);
+    else if (code == 1)
+        c->setVisible(true);
+}
+
 } // namespace modMain

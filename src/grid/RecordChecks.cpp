@@ -127,9 +127,11 @@ bool CheckGridRangeValues(widgets::GridControl& grid, const QString& strFormInst
         }
         if (messages.isEmpty())
             return false;
+        ui::ResetWait();
         ui::MsgBox(messages.join(QLatin1Char('\r')), ui::vbExclamation, QString());
         return true;
     } catch (const std::exception& e) {
+        ui::ResetWait();
         ui::MsgBox(QStringLiteral("Error checking range values against the grid.\r") + QString::fromUtf8(e.what()),
                    ui::vbExclamation, ui::applicationTitle());
         return false;
@@ -157,9 +159,11 @@ bool CheckGridMustInput(widgets::GridControl& grid, const QString& strFormInstan
         }
         if (messages.isEmpty())
             return false;
+        ui::ResetWait();
         ui::MsgBox(messages.join(QLatin1Char('\r')), ui::vbExclamation, QString());
         return true;
     } catch (const std::exception& e) {
+        ui::ResetWait();
         ui::MsgBox(QStringLiteral("Error checking grid's must input fields.\r") + QString::fromUtf8(e.what()),
                    ui::vbExclamation, ui::applicationTitle());
         return false;
@@ -308,6 +312,7 @@ void SyncGridToRecordset(widgets::GridControl& grid)
             throw vb::Error(91, QStringLiteral("Object variable or With block variable not set"));
         grid.moveToBookmark(vb::CDbl(rs->Bookmark()));
     } catch (const std::exception& e) {
+        ui::ResetWait();
         ui::MsgBox(QStringLiteral("Error synchronizing the grid to the recordset.\r") + QString::fromUtf8(e.what()),
                    ui::vbExclamation, ui::applicationTitle());
     }

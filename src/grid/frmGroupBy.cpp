@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <vector>
+
 using widgets::GridControl;
 using widgets::GridSortKey;
 
@@ -163,6 +165,9 @@ bool GroupSortDialog::differs(GridControl& grid) const {
 
 void GroupSortDialog::write(GridControl& grid) {
     const bool group = m_kind == GroupBy;
+    std::vector<int> before;
+    for (int n = 1; group && n <= grid.groupCount(); ++n)
+        before.push_back(grid.group(n).column);
     group ? grid.clearGroups() : grid.clearSortKeys();
     for (int n = 1; n <= kLevels; ++n) {
         const int column = cboGroups[n - 1]->currentData().toInt();
@@ -170,6 +175,15 @@ void GroupSortDialog::write(GridControl& grid) {
             continue;
         const int order = optOrder[2 * n - 2]->isChecked() ? 1 : -1;
         group ? grid.addGroup(column, order) : grid.addSortKey(column, order);
+    }
+    // The grid's owner hears of every column that left the grouping, as when the user
+    // takes a level out of the group-by box.
+    for (const int column : before) {
+        bool kept = false;
+        for (int n = 1; n <= grid.groupCount(); ++n)
+            kept = kept || grid.group(n).column == column;
+        if (!kept)
+            emit grid.groupChange(column, 1);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "grid/frmCardView.h"
 #include "grid/frmGroupBy.h"
 #include "grid/frmShowfields.h"
+#include "platform/widgets/common/Mnemonics.h"
 #include "platform/widgets/grid/GridControl.h"
 
 #include <QGroupBox>
@@ -73,7 +74,9 @@ QString frmSummary::GroupsLine(const std::vector<std::pair<QString, int>>& membe
     const CLang& lang = modMain::Lang();
     QString line;
     for (const auto& [marker, order] : members)
-        line += marker + QStringLiteral(" (") + lang.GetLang(order == 1 ? 85 : 86) + QStringLiteral("), ");
+        // The option captions carry access keys, which a sentence does not show.
+        line += marker + QStringLiteral(" (") + widgets::withoutMnemonic(lang.GetLang(order == 1 ? 85 : 86)) +
+                QStringLiteral("), ");
     if (line.isEmpty())
         return lang.GetLang(33);
     line.chop(2);

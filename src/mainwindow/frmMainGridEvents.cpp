@@ -15,6 +15,7 @@
 #include "controls/schedule/Schedule.h"
 #include "core/SessionState.h"
 #include "grid/CellDisplay.h"
+#include "grid/GridColumns.h"
 #include "grid/PickLists.h"
 #include "grid/RecordChecks.h"
 #include "mainwindow/ScheduleLink.h"
@@ -393,13 +394,7 @@ void frmMain::jsgxMain_GroupHeaderClick(int /*level*/)
 void frmMain::jsgxMain_GroupChange(int column, int code)
 {
     try {
-        widgets::GridColumn* col = m_grid->column(column);
-        if (!col)
-            return;
-        if (code == 0)
-            col->setVisible(false);
-        else if (code == 1 && column <= m_grid->options().frozenColumns)
-            col->setVisible(true);
+        modMain::ApplyGroupChange(m_grid->layout(), column, code);
     } catch (const std::exception&) {
     }
 }

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QStandardPaths>
 
 namespace reports {
 
@@ -26,6 +27,17 @@ std::shared_ptr<StdFont> defaultFont()
     f->Size = q.pointSizeF() > 0 ? q.pointSizeF() : 9;
     f->SetBold(q.bold());
     return f;
+}
+
+// Without a folder of the format's own, exports go to the user's documents: the
+// program's folder is no place a user looks in, and is often not writable.
+QString defaultExportDir()
+{
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (documents.isEmpty())
+        documents = QDir::homePath();
+    QDir().mkpath(documents);
+    return documents + QStringLiteral("/Report_Archive");
 }
 
 std::shared_ptr<StdFont>& ensure(std::shared_ptr<StdFont>& font)
@@ -113,10 +125,10 @@ QString CPreviewManual::ExpandHeaderMacros(const QString& text, const QString& s
         {QStringLiteral("%s"), [] { return QString(); }},
     };
     QString out = text;
-    for (const auto& [macro, value] : macros) {
-        if (!out.contains(macro))
+    for (const auto& entry : macros) {
+        if (!out.contains(entry.first))
             continue;
-        step([&] { out.replace(macro, value()); });
+        step([&] { out.replace(entry.first, entry.second()); });
     }
     return out;
 }
@@ -195,7 +207,7 @@ void CPreviewManual::LoadRepFormatOptions(const QString& strFormat, const QStrin
     if (strExportPrefix.isEmpty())
         strExportPrefix = QStringLiteral("Report");
     if (strExportDir.isEmpty())
-        strExportDir = Session().gstrAppPath + QStringLiteral("/Report_Archive");
+        strExportDir = defaultExportDir();
     // Stored folders may be written with either separator; one trailing one is dropped.
     strExportDir.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (strExportDir.size() > 1 && strExportDir.endsWith(QLatin1Char('/')))

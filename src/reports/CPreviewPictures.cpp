@@ -166,7 +166,7 @@ QString CPreviewManual::SaveGridPicture(PageDocument&, const QImage& picture, in
 
 void CPreviewManual::PutGridPicture(PageDocument& vs, const QImage& picture, int lngRow, int lngCol)
 {
-    const int boxW = vs.tableCell(widgets::TableColWidth3, 0, lngCol).toInt();
+    const int boxW = vs.tableCell(widgets::TableColWidth, 0, lngCol).toInt();
     int rowH = vs.tableCell(widgets::TableRowHeight, lngRow, lngCol).toInt();
     // Rows here fit their content (height 0): the grid's own row height is the box then.
     if (rowH <= 0 && lngTableRep >= 0 && Reports.at(lngTableRep).grGrid)
@@ -175,6 +175,7 @@ void CPreviewManual::PutGridPicture(PageDocument& vs, const QImage& picture, int
     QImage imgX = picture;
     if (fit.shrink && fit.widthPx > 0 && fit.heightPx > 0)
         imgX = imgX.scaled(fit.widthPx, fit.heightPx, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    vs.setTableCell(widgets::TablePictureFit, lngRow, lngCol, lngRow, lngCol, 0);
     vs.setTableCell(widgets::TableCellPicture, lngRow, lngCol, lngRow, lngCol, imgX);
 }
 

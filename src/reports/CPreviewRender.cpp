@@ -374,22 +374,33 @@ void CPreviewManual::RenderTableRow(PageDocument& vs, int lngRep, int row)
         const auto rowSet = [&](int setting, const QVariant& v) { vs.setTableCell(setting, r, 0, r, last, v); };
         const int kind = grid.rowType(row);
         int sec = d;
+        if (kind == 0 && typCurView == OutputWord)
+            rowSet(TableKeepTogether, false);
         if (kind == 1) {
             const int g = grid.groupLevel(row);
             sec = g - 1;
+            if (typCurView == OutputWord)
+                rowSet(TableKeepTogether, true);
             vs.setTableCell(TableColSpan, r, 0, r, 0, typCurView == OutputWord ? qMin(4, n) : n);
             rowSet(TableBackColor, qlonglong(bgrToRgb(section(lngRep, sec).lngBackColor)));
             rowSet(TableForeColor, qlonglong(0));
-            if (typCurView != OutputHtml && g == 1)
-                rowSet(TableFontBold, true);
+            rowSet(TableKeepWithNext, true);
+            if (typCurView != OutputHtml && g == 1) {
+                rowSet(TableRowEmphasis, 1);
+                rowSet(TableRuleAbove, 1);
+            }
             vs.setTableCell(TableCellText, r, 0, r, 0, QString(4 * (g - 1), QLatin1Char(' ')) + grid.groupCaption(row));
             vs.setTableCell(TableCellAlign, r, 0, r, 0, int(PageAlignLeft));
             return;
         }
-        if (kind == 2)
+        if (kind == 2) {
             sec = d + grid.groupLevel(row);
-        else if (kind != 0)
+            // The last row above a footer goes with it to a new page.
+            if (typCurView != OutputHtml)
+                vs.setTableCell(TableKeepWithNext, r - 1, 0, r - 1, last, true);
+        } else if (kind != 0) {
             return;
+        }
         const SectionRecord& s = section(lngRep, sec);
         rowSet(TableBackColor, qlonglong(bgrToRgb(kind == 0 ? 0xFFFFFF : s.lngBackColor)));
         rowSet(TableForeColor, qlonglong(0));

@@ -2,9 +2,40 @@
 
 #include "richtext/SpellDictionaries.h"
 
+#include <QTextBlock>
+#include <QTextDocument>
+
 namespace richtext {
 
-SpellHighlighter::SpellHighlighter(QTextDocument* document) : QSyntaxHighlighter(document) {}
+SpellHighlighter::SpellHighlighter(QTextDocument* document) : QSyntaxHighlighter(document)
+{
+    m_sql = isSql(opening());
+    // Typing can turn a text into SQL or back: then every paragraph is looked at again,
+    // once the document has taken the change.
+    connect(document, &QTextDocument::contentsChanged, this, [this] {
+        const bool sql = isSql(opening());
+        if (sql != m_sql) {
+            m_sql = sql;
+            QMetaObject::invokeMethod(this, &QSyntaxHighlighter::rehighlight, Qt::QueuedConnection);
+        }
+    });
+}
+
+QString SpellHighlighter::opening() const
+{
+    QString text;
+    for (QTextBlock b = document()->begin(); b.isValid() && text.size() < 200; b = b.next())
+        text += b.text() + QLatin1Char('\n');
+    return text;
+}
+
+bool SpellHighlighter::isSql(const QString& text)
+{
+    static const QRegularExpression statement(
+        QStringLiteral(R"(^(?:\s|--[^\n]*\n)*(?:SELECT\s+(?:DISTINCT\s+|TOP\s+\d+\s+)?(?:\*|(?:\[[^\]\n]*\]|[\w"'.()*])+\s*(?:,|\bAS\b|\bFROM\b))|INSERT\s+INTO\b|UPDATE\s+\S+\s+SET\b|DELETE\s+FROM\b|WITH\s+\w+\s+AS\s*\())"),
+        QRegularExpression::CaseInsensitiveOption);
+    return statement.match(text).hasMatch();
+}
 
 QList<std::pair<int, int>> SpellHighlighter::words(const QString& text)
 {
@@ -27,7 +58,7 @@ QList<std::pair<int, int>> SpellHighlighter::words(const QString& text)
 void SpellHighlighter::highlightBlock(const QString& text)
 {
     SpellDictionary& speller = Speller();
-    if (!speller.isLoaded())
+    if (m_sql || !speller.isLoaded())
         return;
     QTextCharFormat wrong;
     wrong.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);

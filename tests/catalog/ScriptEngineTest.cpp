@@ -6,6 +6,7 @@
 #include "catalog/ScriptTokens.h"
 #include "support/TestSupport.h"
 
+#include "platform/ui/EscapeStop.h"
 #include "platform/vb/DateTime.h"
 
 #include <QCoreApplication>
@@ -196,6 +197,21 @@ TEST(ScriptStatements, EscapeStopsAnEndlessScript)
     // The engine carries on.
     f.exec(QStringLiteral("n = 7"));
     EXPECT_EQ(f.number(QStringLiteral("n")), 7);
+}
+
+// Runs without anyone to press Escape (the fuzz targets) stop such a script through the same stop.
+TEST(ScriptStatements, APollLimitStopsAnEndlessScriptAsEscapeDoes)
+{
+    EngineFixture f;
+    ui::EscapeStop::setPollLimit(1000);
+    dialogs().expectMsgBox();
+    const QString endless = QStringLiteral("DEFINE NUMBER n n = 1 WHILE n < 3 DO DONE");
+    f.exec(endless);
+    ui::EscapeStop::setPollLimit(0);
+    EXPECT_EQ(dialogs().messages(),
+              QStringList{QStringLiteral("Error processing event command ") + endless +
+                          QStringLiteral("\rUser interrupt occurred")});
+    dialogs().clear();
 }
 
 TEST(ScriptConditions, TextConditions)
@@ -391,6 +407,27 @@ TEST(ScriptCommands, BoxesUseTheFormCaptionAndKeepTheAnswer)
     EXPECT_EQ(dialogs().calls().at(3).text, QStringLiteral("Name:"));
 }
 
+TEST(ScriptCommands, BoxesComeWithTheDefaultPointer)
+{
+    EngineFixture f;
+    qztest::FakeForm form;
+    f.ctx.frmCur = &form;
+    qztest::PointerAtDialogs pointer;
+    for (const char* command : {"x.MSGBOX Finished", "x.MSGBOX_WITH_CANCEL Sure?", "x.INPUTBOX Name:"}) {
+        // A script run from a long operation: two waits are in progress when the box comes.
+        ui::WaitCursor outer;
+        ui::BeginWait();
+        if (QString::fromLatin1(command).contains(QLatin1String("INPUT")))
+            dialogs().expect(QStringLiteral("InputBox"), QStringLiteral("typed"));
+        else
+            dialogs().expectMsgBox();
+        f.run(QStringLiteral("DEFINE OBJECT x ") + QString::fromLatin1(command));
+        ui::EndWait();
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr) << command;
+    }
+    EXPECT_EQ(pointer.hourglass, (QList<bool>{false, false, false}));
+}
+
 TEST(ScriptCommands, TextFiles)
 {
     QTemporaryDir dir;
@@ -521,6 +558,24 @@ TEST_F(ScriptEventsTest, QualifiersOrderAndTheLastReturnWins)
     EXPECT_FALSE(set);
     EXPECT_EQ(raise(EventHooks::On_ClickButtonOk, QString(), &set), QStringLiteral("untouched"));
     EXPECT_FALSE(set);
+}
+
+TEST_F(ScriptEventsTest, QualifiersMatchWithoutTrailingBlanksOnly)
+{
+    bind({{"On_ToolClick", "K1         2", "a", "DEFINE STRING s s = 'pictured' RETURN s"},
+          {"On_ToolClick", "Approve   ", "b", "DEFINE STRING s s = 'approved' RETURN s"}});
+    const struct {
+        const char* raised;
+        const char* expected;
+    } cases[] = {{"K1         2         0         ", "untouched"}, // another key
+                 {"K1         2                   ", "pictured"},
+                 {"K1         2", "pictured"},
+                 {"Approve", "approved"},
+                 {" Approve", "untouched"}, // leading blanks count
+                 {"approve", "untouched"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(raise(EventHooks::On_ToolClick, QString::fromLatin1(c.raised)), QString::fromLatin1(c.expected))
+            << c.raised;
 }
 
 TEST_F(ScriptEventsTest, UnknownEventNameStopsTheRegistration)

@@ -4,11 +4,14 @@
 #include "CommandsFixture.h"
 
 #include "commands/ExternalObjects.h"
+#include "platform/win/Shell.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QUrl>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -41,6 +44,7 @@ TEST(ExternalObjects, SettingsArriveInOrderAndARunningToolIsReactivated)
 {
     Fixture f;
     ASSERT_TRUE(f.open(Engine::Sqlite));
+    const qztest::TestHome home(f.appDir.filePath("home"));
     run("WIZ,test.Tool,a,b");
     const QStringList expected{
         "Key=Externtest.Tool", "strConn=Data Source=.\\QZDATA\\app.db", "CompanyName=Fenwick Ltd", "User=ann",
@@ -50,7 +54,8 @@ TEST(ExternalObjects, SettingsArriveInOrderAndARunningToolIsReactivated)
     ASSERT_GE(RecorderTool::calls().size(), expected.size());
     EXPECT_EQ(RecorderTool::calls().mid(0, expected.size()), expected);
     const QStringList tail = RecorderTool::calls().mid(expected.size());
-    EXPECT_TRUE(tail[0].startsWith("ExportDir=" + f.appDir.path() + "/Report_Archive/Rep")) << tail[0].toStdString();
+    EXPECT_TRUE(tail[0].startsWith("ExportDir=" + qztest::TestHome::documents() + "/Report_Archive/Rep"))
+        << tail[0].toStdString();
     EXPECT_EQ(tail[1], "ExportPrefix=Report");
     EXPECT_EQ(tail.mid(tail.size() - 4), QStringList({"TextItemSelectedSingle=1 item selected.",
                                                       "TextItemSelectedMultiple=%1 items selected.", "Cmd=LOAD",
@@ -168,6 +173,24 @@ TEST(LinkLaunches, TargetsMailAndRefusals)
     run("URL,javascript:alert(1)");
     ASSERT_EQ(dialogs().messages().size(), 1);
     EXPECT_TRUE(dialogs().messages()[0].startsWith("Launch Error For URL: javascript:alert(1)\r"));
+
+    // A document or page that no program opens: the message says where the file lies.
+    const QString archive = f.appDir.filePath("Report_Archive");
+    QDir().mkpath(archive);
+    win::setDesktopOpener([](const QUrl&) { return false; });
+    for (const QString& link : {QStringLiteral("DOC,Rep1.pdf"), QStringLiteral("URL,Rep2/Report1.htm")}) {
+        const QString file = archive + "/" + link.section(',', 1);
+        QDir().mkpath(QFileInfo(file).path());
+        QFile(file).open(QIODevice::WriteOnly);
+        dialogs().clear();
+        dialogs().expectMsgBox();
+        run(link.section(',', 0, 0) + "," + file);
+        EXPECT_EQ(dialogs().messages(),
+                  QStringList({"Launch Error For " + link.section(',', 0, 0) + ": " + file +
+                               "\rNo application is set up to open this kind of file. It is saved in " +
+                               QFileInfo(file).path() + "."}));
+    }
+    win::setDesktopOpener(nullptr);
 }
 
 TEST(ExternalObjects, ABareToolIsKeptUntilTheNextPruneAndExportSettingsComeFromTheFormat)

@@ -2,7 +2,15 @@
 #include "core/CommonDialogs.h"
 #include "support/TestSupport.h"
 
+#include <QApplication>
 #include <QColorDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QFont>
 #include <gtest/gtest.h>
 #include <functional>
@@ -107,11 +115,91 @@ TEST(CComDlg32Print, AllowsPagesOneTo9999UntilNarrowed) {
     EXPECT_EQ(dlg.Min(), 1);
     EXPECT_EQ(dlg.Max(), 9999);
     dlg.setFlags(2);
+    qztest::dialogs().clear();
     qztest::dialogs().expect(QStringLiteral("Print"), true);
     EXPECT_TRUE(dlg.Show());
     EXPECT_EQ(qztest::dialogs().calls()[0].flags, 2);
+    EXPECT_EQ(qztest::dialogs().calls()[0].extra, (QStringList{"0", "0", "1", "9999", "0"}));
     qztest::dialogs().expect(QStringLiteral("Print"), false);
     EXPECT_FALSE(dlg.Show());
+}
+
+TEST(CComDlg32Print, TheRangeAndCopiesGoInAndComeBack) {
+    CComDlg32Print dlg;
+    dlg.setFlags(ui::pdPageNums);
+    dlg.setFromPage(2);
+    dlg.setToPage(5);
+    dlg.setMin(1);
+    dlg.setMax(12);
+    dlg.setCopies(3);
+    qztest::dialogs().clear();
+    // The user prints pages 4 to 7 twice, then picks all pages once and cancels.
+    qztest::dialogs().expect(QStringLiteral("Print"), QVariantList{true, 4, 7, 2, ui::pdPageNums});
+    ASSERT_TRUE(dlg.Show());
+    EXPECT_EQ(qztest::dialogs().calls()[0].extra, (QStringList{"2", "5", "1", "12", "3"}));
+    EXPECT_EQ(dlg.FromPage(), 4);
+    EXPECT_EQ(dlg.ToPage(), 7);
+    EXPECT_EQ(dlg.Copies(), 2);
+    EXPECT_EQ(dlg.Flags(), ui::pdPageNums);
+    EXPECT_EQ(dlg.Min(), 1);
+    EXPECT_EQ(dlg.Max(), 12);
+    qztest::dialogs().expect(QStringLiteral("Print"), QVariantList{false, 1, 1, 1, 0});
+    EXPECT_FALSE(dlg.Show());
+    EXPECT_EQ(dlg.FromPage(), 4) << "a cancelled dialog changes nothing";
+    EXPECT_EQ(dlg.Copies(), 2);
+    EXPECT_EQ(qztest::dialogs().calls()[1].extra, (QStringList{"4", "7", "1", "12", "2"}));
+}
+
+TEST(CComDlg32Font, LimitedSizesRefuseAChoiceOutsideThem) {
+    CComDlg32Font dlg;
+    dlg.setFlags(67 | ui::cfLimitSize);
+    dlg.setMin(8);
+    dlg.setMax(24);
+    dlg.Font()->Name = QStringLiteral("Liberation Sans");
+    dlg.Font()->Size = 10;
+    qztest::dialogs().clear();
+    QFont tooLarge(QStringLiteral("Liberation Serif"), 30);
+    QFont fits(QStringLiteral("Liberation Serif"), 20);
+    qztest::dialogs().expect(QStringLiteral("Font"), tooLarge);
+    qztest::dialogs().expectMsgBox();
+    qztest::dialogs().expect(QStringLiteral("Font"), fits);
+    ASSERT_TRUE(dlg.Show());
+    EXPECT_EQ(dlg.Font()->Size, 20);
+    const QList<ui::DialogCall>& calls = qztest::dialogs().calls();
+    ASSERT_EQ(calls.size(), 3);
+    EXPECT_EQ(calls[0].extra.mid(2), (QStringList{"8", "24"}));
+    EXPECT_EQ(calls[1].text, QStringLiteral("Size must be between 8 and 24 points."));
+    QFont again;
+    again.fromString(calls[2].extra.value(0));
+    EXPECT_EQ(again.pointSize(), 30) << "asked again from the refused choice";
+
+    // Without the flag the same sizes pass unchecked.
+    dlg.setFlags(67);
+    qztest::dialogs().clear();
+    qztest::dialogs().expect(QStringLiteral("Font"), tooLarge);
+    ASSERT_TRUE(dlg.Show());
+    EXPECT_EQ(dlg.Font()->Size, 30);
+    EXPECT_EQ(qztest::dialogs().calls()[0].extra.size(), 1);
+}
+
+TEST(CComDlg32File, TheFilterIndexGoesInAndComesBack) {
+    const QString filter = QStringLiteral("Text (*.txt)|*.txt|Comma separated (*.csv)|*.csv|All Files (*.*)|*.*");
+    CComDlg32File dlg;
+    dlg.setFilter(filter);
+    dlg.setFilterIndex(2);
+    qztest::dialogs().clear();
+    qztest::dialogs().expect(QStringLiteral("Save"), QVariantList{QStringLiteral("/data/out.txt"), 1});
+    ASSERT_TRUE(dlg.Show(false));
+    EXPECT_EQ(qztest::dialogs().calls()[0].extra.value(2), QStringLiteral("2"));
+    EXPECT_EQ(dlg.FilterIndex(), 1);
+    // Cancelled: the index stays; a plain answer keeps the one it started from.
+    qztest::dialogs().expect(QStringLiteral("Open"), QVariantList{QString(), 3});
+    EXPECT_FALSE(dlg.Show(true));
+    EXPECT_EQ(dlg.FilterIndex(), 1);
+    qztest::dialogs().expect(QStringLiteral("Open"), QStringLiteral("/data/in.csv"));
+    ASSERT_TRUE(dlg.Show(true));
+    EXPECT_EQ(qztest::dialogs().calls()[2].extra.value(2), QStringLiteral("1"));
+    EXPECT_EQ(dlg.FilterIndex(), 1);
 }
 
 TEST(CComDlg32File, ConfirmedNamesCancelsAndBufferLimits) {
@@ -151,6 +239,80 @@ TEST(CComDlg32File, ConfirmedNamesCancelsAndBufferLimits) {
             EXPECT_EQ(call.title, QStringLiteral("Show"));
         }
     }
+}
+
+// The real dialogs, answered by a timer as a user would.
+class RealDialogs : public ::testing::Test {
+protected:
+    void SetUp() override { m_previous = ui::answerer(); ui::setAnswerer(nullptr); }
+    void TearDown() override { ui::setAnswerer(m_previous); }
+    template <typename Dialog, typename Act>
+    static void whenShown(Act act) {
+        QTimer::singleShot(50, [act] {
+            if (auto* d = qobject_cast<Dialog*>(QApplication::activeModalWidget()))
+                act(d);
+        });
+    }
+
+private:
+    ui::Answerer* m_previous = nullptr;
+};
+
+TEST_F(RealDialogs, TheFileDialogStartsOnTheIndexAndReportsTheChosenOne) {
+    QTemporaryDir dir;
+    CComDlg32File dlg;
+    dlg.setFilter(QStringLiteral("Text (*.txt)|*.txt|Comma separated (*.csv)|*.csv|All Files (*.*)|*.*"));
+    dlg.setFilterIndex(1);
+    dlg.setInitialDir(dir.path());
+    dlg.setFileName(QStringLiteral("out.txt"));
+    QString started;
+    whenShown<QFileDialog>([&started](QFileDialog* d) {
+        started = d->selectedNameFilter();
+        // The user picks the second type and names the file for it.
+        d->selectNameFilter(d->nameFilters().value(1));
+        QCoreApplication::processEvents();
+        d->selectFile(QStringLiteral("out.csv"));
+        QMetaObject::invokeMethod(d, "accept");
+    });
+    ASSERT_TRUE(dlg.Show(false));
+    EXPECT_EQ(started, QStringLiteral("Text (*.txt)"));
+    EXPECT_EQ(dlg.FilterIndex(), 2);
+    EXPECT_EQ(dlg.FileName(), QDir(dir.path()).filePath(QStringLiteral("out.csv")));
+}
+
+TEST_F(RealDialogs, ThePrintDialogStartsOnTheRangeAndReportsTheChoice) {
+    CComDlg32Print dlg;
+    dlg.setFlags(ui::pdPageNums);
+    dlg.setFromPage(2);
+    dlg.setToPage(3);
+    dlg.setMax(12);
+    dlg.setCopies(2);
+    int minPage = 0, maxPage = 0, from = 0, to = 0, copies = 0;
+    QAbstractPrintDialog::PrintRange range = QAbstractPrintDialog::AllPages;
+    whenShown<QPrintDialog>([&](QPrintDialog* d) {
+        minPage = d->minPage();
+        maxPage = d->maxPage();
+        from = d->fromPage();
+        to = d->toPage();
+        range = d->printRange();
+        copies = d->printer()->copyCount();
+        // As the user does it: pages 4 to 6 typed into the dialog's own boxes.
+        if (auto* fromBox = d->findChild<QSpinBox*>(QStringLiteral("from")))
+            fromBox->setValue(4);
+        if (auto* toBox = d->findChild<QSpinBox*>(QStringLiteral("to")))
+            toBox->setValue(6);
+        QMetaObject::invokeMethod(d, "accept");
+    });
+    ASSERT_TRUE(dlg.Show());
+    EXPECT_EQ(minPage, 1);
+    EXPECT_EQ(maxPage, 12);
+    EXPECT_EQ(from, 2);
+    EXPECT_EQ(to, 3);
+    EXPECT_EQ(range, QAbstractPrintDialog::PageRange);
+    EXPECT_EQ(copies, 2);
+    EXPECT_EQ(dlg.Flags() & ui::pdPageNums, ui::pdPageNums);
+    EXPECT_EQ(dlg.FromPage(), 4);
+    EXPECT_EQ(dlg.ToPage(), 6);
 }
 
 } // namespace

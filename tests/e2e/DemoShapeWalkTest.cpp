@@ -4,8 +4,8 @@
 // customer column sorts and groups by the names it shows (header click, Group By dialog,
 // the designed view); the pick lists show and search names; SYSTEM's button bar shows its
 // captions whole; a second start keeps the window's last size. Screenshots under
-// build/screenshots/e2e-shape/<engine>/<walk>/.
-#include "DemoWalkSupport.h"
+// build/screenshots/e2e/demo-start-<engine>/ and system-bar-<engine>/.
+#include "DemoWalk.h"
 
 #include "grid/frmGroupBy.h"
 #include "grid/frmNowShowing.h"
@@ -30,9 +30,29 @@ using recordform::frmSingle;
 
 namespace {
 
-class DemoShapeWalk : public DemoWalkBase {
+// A walk that logs on by typing the user's name and the demo's password.
+class TypedLogOn : public DemoSession {
 protected:
-    DemoShapeWalk() : DemoWalkBase(QStringLiteral(QZ_SCREENSHOT_DIR "-shape")) {}
+    explicit TypedLogOn(const QString& walk) : DemoSession(walk) {}
+    frmMain* logOn(const QString& user)
+    {
+        return start([user](LoginDialog& d) {
+            d.txtUser->clear();
+            QTest::keyClicks(d.txtUser, user);
+            QTest::keyClicks(d.txtPass, kPassword);
+            QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+        });
+    }
+};
+
+class DemoStartWalk : public TypedLogOn {
+protected:
+    DemoStartWalk() : TypedLogOn(QStringLiteral("demo-start")) {}
+};
+
+class SystemBarWalk : public TypedLogOn {
+protected:
+    SystemBarWalk() : TypedLogOn(QStringLiteral("system-bar")) {}
 };
 
 // The size a first start opens at: most of the screen, never below the window's least.
@@ -75,7 +95,7 @@ void clickHeader(widgets::GridControl* grid, int column)
 
 } // namespace
 
-TEST_P(DemoShapeWalk, DemoFindsTheSalesCatalogsAndEveryOrder)
+TEST_P(DemoStartWalk, DemoFindsTheSalesCatalogsAndEveryOrder)
 {
     frmMain* main = logOn(QString::fromLatin1(catalog::seed::kDemoUser));
     ASSERT_NE(main, nullptr) << "Demo's log-on did not reach the main window";
@@ -221,7 +241,7 @@ TEST_P(DemoShapeWalk, DemoFindsTheSalesCatalogsAndEveryOrder)
     EXPECT_TRUE(closeWith(form, "Cancel"));
 }
 
-TEST_P(DemoShapeWalk, SystemSeesWholeCaptionsAndTheWindowKeepsItsSize)
+TEST_P(SystemBarWalk, SystemSeesWholeCaptionsAndTheWindowKeepsItsSize)
 {
     frmMain* main = logOn(QStringLiteral("SYSTEM"));
     ASSERT_NE(main, nullptr);
@@ -256,7 +276,6 @@ TEST_P(DemoShapeWalk, SystemSeesWholeCaptionsAndTheWindowKeepsItsSize)
     EXPECT_EQ(main->size(), own);
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, DemoShapeWalk, ::testing::Values(SqlTarget::Sqlite, SqlTarget::Postgres),
-                         [](const ::testing::TestParamInfo<SqlTarget>& info) {
-                             return engineName(info.param).toStdString();
-                         });
+const auto engine = [](const ::testing::TestParamInfo<SqlTarget>& info) { return engineName(info.param).toStdString(); };
+INSTANTIATE_TEST_SUITE_P(Backends, DemoStartWalk, ::testing::Values(SqlTarget::Sqlite, SqlTarget::Postgres), engine);
+INSTANTIATE_TEST_SUITE_P(Backends, SystemBarWalk, ::testing::Values(SqlTarget::Sqlite, SqlTarget::Postgres), engine);

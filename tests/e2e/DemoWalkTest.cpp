@@ -5,9 +5,9 @@
 // deleted, a change cancelled, the Orders report previewed, written as PDF and mailed to
 // the tests' SMTP server. Every step is checked in the window and in the database, and
 // leaves a numbered screenshot under build/screenshots/e2e/ (one folder per engine).
+#include "DemoWalk.h"
 #include "support/MailServers.h"
 
-#include "DemoWalkSupport.h"
 #include "catalog/UserPasswords.h"
 #include "catalog/seed/DemoApplication.h"
 #include "commands/Links.h"
@@ -31,6 +31,9 @@
 #include "recordform/form/frmSingle.h"
 #include "reports/ReportOutput.h"
 #include "reports/frmEmailFrom.h"
+#include "platform/widgets/grid/GridPrintPreview.h"
+#include "platform/widgets/grid/GridPrinter.h"
+#include "reports/frmPrintPreview.h"
 #include "reports/frmPrintPreview2.h"
 #include "reports/frmPrintPreviewType.h"
 #include "support/TestSupport.h"
@@ -61,22 +64,20 @@
 #include <functional>
 
 using ado::SqlTarget;
-using namespace e2e;
 using recordform::frmSingle;
 
 namespace {
 
+using namespace e2e;
+
 const QString kMailPassword = QStringLiteral("Mail-Pw1");
 
-class DemoWalk : public DemoWalkBase {
-protected:
-    DemoWalk() : DemoWalkBase(QStringLiteral(QZ_SCREENSHOT_DIR), false) {}
-};
+class DemoWalk : public e2e::DemoSession {};
 
 // Answers the report's output chooser while it lives: the wanted output, e-mail or not.
 class ChooserAnswer {
 public:
-    enum Output { Regular, Pdf };
+    enum Output { Regular, Grid, Pdf };
     // `seen` is shown the dialog as answered, before OK.
     explicit ChooserAnswer(Output output, bool mail = false, std::function<void(QWidget*)> seen = {})
     {
@@ -85,7 +86,9 @@ public:
             auto* d = qobject_cast<reports::frmPrintPreviewType*>(QApplication::activeModalWidget());
             if (!d)
                 return;
-            QTest::mouseClick(output == Pdf ? d->optPdf : d->optRegular, Qt::LeftButton);
+            // On the round mark: a wide option's middle may lie past its text.
+            QRadioButton* option = output == Pdf ? d->optPdf : output == Grid ? d->optGrid : d->optRegular;
+            QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2));
             if (output == Pdf && d->chkEmailPdf->isChecked() != mail)
                 QTest::mouseClick(d->chkEmailPdf, Qt::LeftButton);
             answered = true;
@@ -100,6 +103,27 @@ public:
 private:
     QTimer m_timer;
 };
+
+// Print Preview clicked and the output chooser answered; false when no chooser came.
+bool previewAs(frmMain* main, ChooserAnswer::Output output)
+{
+    const ChooserAnswer chooser(output);
+    QTest::mouseClick(toolButton(main, "ID_PRINTPREVIEW"), Qt::LeftButton);
+    QApplication::processEvents();
+    return chooser.answered;
+}
+
+// The window of that kind now shown, null when none is.
+template <class Window>
+Window* shownWindow()
+{
+    Window* shown = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<Window*>(w); p && p->isVisible())
+            shown = p;
+    return shown;
+}
+
 
 TEST_P(DemoWalk, SystemDesignsAndDemoWorksWithTheSalesCatalogs)
 {
@@ -173,7 +197,8 @@ TEST_P(DemoWalk, SystemDesignsAndDemoWorksWithTheSalesCatalogs)
     ASSERT_NE(filter, nullptr);
     QTest::mouseClick(filter, Qt::LeftButton);
     QApplication::processEvents();
-    ASSERT_TRUE(findInBar(main, QStringLiteral("Order"), QStringLiteral("165"))) << "no find bar offering Order";
+    QLineEdit* value = findInBar(main, QStringLiteral("Order"), QStringLiteral("165"));
+    ASSERT_NE(value, nullptr) << "no find bar offering Order";
     EXPECT_EQ(grid->recordCount(), 1);
     shot(main, QStringLiteral("find-order"));
 
@@ -248,17 +273,10 @@ TEST_P(DemoWalk, SystemDesignsAndDemoWorksWithTheSalesCatalogs)
     orderDate = form->findChild<widgets::DateEdit*>(QStringLiteral("fpDate_0"));
     ASSERT_NE(orderDate, nullptr);
     EXPECT_EQ(orderDate->value().toDate(), QDate::currentDate()) << "the script did not date the new order";
-    auto* pick = form->findChild<QPushButton*>(QStringLiteral("fldStrButton_0"));
-    ASSERT_NE(pick, nullptr);
-    QTest::mouseClick(pick, Qt::LeftButton);
-    QApplication::processEvents();
-    QWidget* list = QApplication::focusWidget();
-    ASSERT_NE(list, nullptr);
-    ASSERT_NE(list->window(), form) << "no customer list opened";
+    QWidget* list = openPickList(form);
+    ASSERT_NE(list, nullptr) << "no customer list opened";
     shot(list->window(), QStringLiteral("new-order-customer-list"));
-    QTest::keyClick(list, Qt::Key_Down);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QApplication::processEvents();
+    pickNextWithKeys(list);
     shot(form, QStringLiteral("new-order"));
     const long before = count(QStringLiteral("SELECT COUNT(*) FROM Orders"));
     EXPECT_TRUE(closeWith(form, "Ok")) << "the new order's form stayed open";
@@ -303,16 +321,8 @@ TEST_P(DemoWalk, SystemDesignsAndDemoWorksWithTheSalesCatalogs)
     EXPECT_EQ(grid->groupCount(), 1);
     QStringList opened;
     reports::SetReportLinkRunner([&opened](QWidget*, const QString& link) { opened << link; });
-    {
-        const ChooserAnswer chooser(ChooserAnswer::Regular);
-        QTest::mouseClick(toolButton(main, "ID_PRINTPREVIEW"), Qt::LeftButton);
-        QApplication::processEvents();
-        EXPECT_TRUE(chooser.answered) << "no output chooser";
-    }
-    reports::frmPrintPreview2* preview = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* p = qobject_cast<reports::frmPrintPreview2*>(w); p && p->isVisible())
-            preview = p;
+    EXPECT_TRUE(previewAs(main, ChooserAnswer::Regular)) << "no output chooser";
+    reports::frmPrintPreview2* preview = shownWindow<reports::frmPrintPreview2>();
     ASSERT_NE(preview, nullptr) << "no report preview";
     EXPECT_GT(preview->VSPrinter().pageCount(), 1);
     shot(preview, QStringLiteral("report-preview"));
@@ -333,9 +343,24 @@ TEST_P(DemoWalk, SystemDesignsAndDemoWorksWithTheSalesCatalogs)
     QFile pdf(opened.first().mid(4));
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly)) << opened.first().toStdString();
     EXPECT_TRUE(pdf.read(5) == "%PDF-");
-    EXPECT_TRUE(pdf.fileName().startsWith(m_dir.filePath(QStringLiteral("Report_Archive"))))
+    // The archive lies in the user's documents, never in the program's folder.
+    EXPECT_TRUE(pdf.fileName().startsWith(QDir(qztest::TestHome::documents()).filePath(QStringLiteral("Report_Archive"))))
         << pdf.fileName().toStdString();
     pdf.close();
+
+    // As the grid prints it: the columns over the page's width, the group rows, the totals
+    // the grid shows and the page's number.
+    EXPECT_TRUE(previewAs(main, ChooserAnswer::Grid)) << "no output chooser";
+    reports::frmPrintPreview* gridPreview = shownWindow<reports::frmPrintPreview>();
+    ASSERT_NE(gridPreview, nullptr) << "no grid preview";
+    const widgets::GridPrinter* printed = gridPreview->GEXPreview1->printer();
+    ASSERT_NE(printed, nullptr);
+    EXPECT_NEAR(printed->columnEdges().back(), printed->settings().page.paintRect(QPageLayout::Point).width(), 0.5);
+    EXPECT_EQ(printed->pageFooter(1).value(2), QStringLiteral("1 / %1").arg(printed->pageCount()));
+    gridPreview->resize(1000, 1200);
+    shot(gridPreview, QStringLiteral("grid-preview"));
+    gridPreview->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     // Mailed: the mail settings hold the user's account at the tests' SMTP server; the PDF
     // with its e-mail box ticked, the sender chosen from the stored ones, the address typed

@@ -182,6 +182,27 @@ TEST(FindCriteria, PickColumnsResolveToKeys)
     EXPECT_TRUE(dialogs().messages().isEmpty());
 }
 
+TEST(FindCriteria, AnEmptyValueFoundExplicitlyTakesTheFindAway)
+{
+    FindCatalog f;
+    ASSERT_TRUE(f.open(30, 15));
+    modMain::LoadPickList(*f.cat.grid, *f.cat.dropDowns, "F1", f.cat.env, 0, 0, nullptr, nullptr);
+    // A plain numeric field, a text field and a pick column, each found first and then
+    // emptied (blanks count as empty) and found again with Enter: every row, no question.
+    for (const auto& [field, value] : {std::pair{"Qty", "5"}, {"Name", "Item 1"}, {"Colour", "Colour 12"}}) {
+        SCOPED_TRACE(field);
+        Session().gstrFindValuePrefix.clear();
+        setFind(f.tools, field, 0, value);
+        f.build(0, true);
+        EXPECT_LT(f.cat.grid->rowCount(), 30);
+        f.tools.tool("ID_FINDVALUE")->setText(" ");
+        f.build(0, true);
+        EXPECT_EQ(filterOf(f.cat), "");
+        EXPECT_EQ(f.cat.grid->rowCount(), 30);
+    }
+    EXPECT_TRUE(dialogs().messages().isEmpty());
+}
+
 TEST(FindCriteria, SubGridsKeepTheirKeyInTheFindBoxAndFilterOnEveryCall)
 {
     FindCatalog f;

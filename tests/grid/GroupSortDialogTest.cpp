@@ -87,6 +87,21 @@ TEST(GroupByDialog, LevelsFollowTheLevelAboveAndOkRewritesEveryMember) {
     EXPECT_EQ(groupsOf(*g), (std::vector<GridSortKey>{{g.index("City"), 1}, {g.index("City"), -1}}));
 }
 
+TEST(GroupByDialog, ColumnsThatLeaveTheGroupingAreReportedToTheGridsOwner) {
+    auto g = people();
+    g->addGroup(g.index("City"));
+    g->addGroup(g.index("Name"));
+    std::vector<std::pair<int, int>> changes;
+    QObject::connect(&*g, &widgets::GridControl::groupChange,
+                     [&](int column, int code) { changes.emplace_back(column, code); });
+    whenShown<frmGroupBy>([&](frmGroupBy& d) {
+        choose(d.cboGroups[1], 0);   // Name leaves, City stays
+        d.cmdOK->click();
+    });
+    frmGroupBy().GroupGrid(*g);
+    EXPECT_EQ(changes, (std::vector<std::pair<int, int>>{{g.index("Name"), 1}}));
+}
+
 TEST(GroupByDialog, CancelKeepsTheGroupsButWritesTheExpansionShown) {
     auto g = people();
     g->addGroup(g.index("City"));

@@ -142,6 +142,39 @@ TEST_P(GridRecords, RangeAndMustInputChecksListEveryFailingFieldInOneBox)
     cat.rs.CancelUpdate();
 }
 
+TEST_P(GridRecords, CheckFailuresShowTheirBoxWithTheDefaultPointer)
+{
+    ASSERT_TRUE(cat.grid->moveToRowIndex(3));
+    type({{"Quantity", 120}, {"Name", "  "}});
+    qztest::PointerAtDialogs pointer;
+    {
+        // Waits nested two deep: the failure's box ends them both.
+        ui::WaitCursor outer;
+        ui::WaitCursor inner;
+        dialogs().expectMsgBox();
+        EXPECT_TRUE(modMain::CheckGridRangeValues(*cat.grid, "F1", cat.env));
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        ui::BeginWait();
+        dialogs().expectMsgBox();
+        EXPECT_TRUE(modMain::CheckGridMustInput(*cat.grid, "F1", cat.env));
+        ui::EndWait();
+    }
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the waits that ended early change nothing later";
+    {
+        // A broken grid: the error box comes with the default pointer too.
+        ui::WaitCursor wait;
+        widgets::GridControl empty;
+        dialogs().expectMsgBox();
+        modMain::SyncGridToRecordset(empty);
+    }
+    EXPECT_EQ(pointer.hourglass, (QList<bool>{false, false, false}));
+    ui::WaitCursor later;
+    EXPECT_NE(QApplication::overrideCursor(), nullptr) << "a new wait shows the hourglass again";
+    later.reset();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    cat.rs.CancelUpdate();
+}
+
 TEST_P(GridRecords, EnableRulesFollowTheControlCellAndAConditionMatchesExactly)
 {
     const qint16 quantity = qint16(col("Quantity"));

@@ -92,7 +92,7 @@ TEST(SummaryDialog, LinesFromTheGridAndRewrittenAfterTheDialogs) {
     g->addGroup(g.index("City"), -1);
     whenShown<frmSummary>([&](frmSummary& d) {
         EXPECT_EQ(d.lblFields->text(), "Name, City");
-        EXPECT_EQ(d.lblGroups->text(), "City (&Descending)");
+        EXPECT_EQ(d.lblGroups->text(), "City (Descending)");
         EXPECT_EQ(d.lblSort->text(), "None");
         EXPECT_TRUE(d.cmdGroup->isEnabled());
         viewtest::screenshot(&d, QStringLiteral("frmSummary"));
@@ -108,10 +108,10 @@ TEST(SummaryDialog, LinesFromTheGridAndRewrittenAfterTheDialogs) {
             s.cmdOK->click();
         });
         d.cmdSort->click();
-        EXPECT_EQ(d.lblSort->text(), "Name (&Ascending)");
+        EXPECT_EQ(d.lblSort->text(), "Name (Ascending)");
         whenShown<frmGroupBy>([](frmGroupBy& s) { s.cmdClearAll->click(); s.cmdCancel->click(); });
         d.cmdGroup->click();
-        EXPECT_EQ(d.lblGroups->text(), "City (&Descending)");
+        EXPECT_EQ(d.lblGroups->text(), "City (Descending)");
         whenShown<frmTableview>([](frmTableview& f) { f.cmdCancel->click(); });
         d.cmdFormat->click();
         d.cmdOK->click();

@@ -403,7 +403,7 @@ TEST_P(Activation, ARowIsCheckedBeforeItIsWritten)
     EXPECT_TRUE(refuse);
 }
 
-TEST_P(Activation, HeaderClicksSortAndGroupChangesShowColumnsOnlyAmongTheLockedOnes)
+TEST_P(Activation, HeaderClicksSortAndGroupChangesHideAndShowTheColumn)
 {
     if (GetParam() != Engine::Sqlite)
         GTEST_SKIP() << "one engine is enough";
@@ -431,9 +431,11 @@ TEST_P(Activation, HeaderClicksSortAndGroupChangesShowColumnsOnlyAmongTheLockedO
     EXPECT_FALSE(grid().column(name)->visible());
     emit grid().groupChange(name, 1);
     EXPECT_TRUE(grid().column(name)->visible());
+    // Beyond the locked columns too: a grouping taken away leaves its column in the grid.
     emit grid().groupChange(quantity, 0);
-    emit grid().groupChange(quantity, 1);
     EXPECT_FALSE(grid().column(quantity)->visible());
+    emit grid().groupChange(quantity, 1);
+    EXPECT_TRUE(grid().column(quantity)->visible());
 }
 
 TEST_P(Activation, TheCustomEditorsOpenOnTheCellsValueAndWriteItBack)

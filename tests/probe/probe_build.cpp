@@ -9,6 +9,7 @@
 #include "catalog/ConfigReaders.h"
 #include "catalog/build/BuildDriver.h"
 #include "catalog/build/FieldKindRules.h"
+#include "catalog/build/UnnamedColumns.h"
 #include "catalog/build/frmBuildProc.h"
 #include "platform/ado/Field.h"
 #include "platform/vb/Convert.h"
@@ -179,3 +180,13 @@ QZ_PROBE("build.KeyFlags") {
 
 // build.Caption <column name>: the caption a result column gets.
 QZ_PROBE("build.Caption") { return catalog::build::ColumnCaption(probe::arg(args, 0)); }
+
+// build.Unnamed <sql> <columns>: per result column, "unnamed" for an expression the SQL
+// gave no name, else "named".
+QZ_PROBE("build.Unnamed") {
+    QStringList out;
+    for (const bool unnamed : catalog::build::UnnamedColumns(probe::arg(args, 0), probe::arg(args, 1).toInt(),
+                                                           ado::SqlTarget::Sqlite))
+        out << (unnamed ? QStringLiteral("unnamed") : QStringLiteral("named"));
+    return out;
+}

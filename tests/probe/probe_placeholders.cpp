@@ -3,6 +3,7 @@
 
 #include "Probe.h"
 #include "ProbeDialogs.h"
+#include "support/ControlsRecordForm.h"
 
 #include "catalog/Formula.h"
 #include "catalog/Placeholders.h"
@@ -11,24 +12,6 @@
 #include "platform/vb/Error.h"
 
 namespace {
-
-// A record form whose controls hold the name=value pairs: numbers as numbers, #m/d/yyyy#
-// as date serials, anything else as text.
-class PairsForm : public catalog::RecordForm {
-public:
-    QHash<QString, QPair<QVariant, qint32>> controls;
-    QVariant FindControlValue(const QString& name, qint32& kind, bool) override
-    {
-        const auto c = controls.value(name, {QVariant(QString()), 0});
-        kind = c.second;
-        return c.first;
-    }
-    QString GetSelectedTab() override { return QStringLiteral("0"); }
-    QString GetMode() override { return QStringLiteral("C"); }
-    int actionToolCount() override { return 0; }
-    void setActionToolEnabled(int, bool) override {}
-    void tlbSinglePushButton(qint32) override {}
-};
 
 QStringList withMessages(const probe::PrintingAnswerer& a, const QVariant& result)
 {
@@ -54,7 +37,9 @@ QZ_PROBE("modMain.SolveFormula") {
 // (any engine), "sqlite" and "pg" for a statement to that engine, "conn" for a connection string.
 QZ_PROBE("modMain.ExpandPlaceholders") {
     probe::PrintingAnswerer a;
-    PairsForm form;
+    // The form's controls hold the name=value pairs: numbers as numbers, #m/d/yyyy# as date
+    // serials, anything else as text.
+    qztest::ControlsRecordForm form;
     modMain::ExpandMode mode = modMain::ExpandMode::Text;
     std::optional<ado::SqlTarget> target;
     for (int i = 1; i < args.size(); ++i) {

@@ -7,6 +7,7 @@
 #include "grid/CellDisplay.h"
 #include "recordform/form/MemoMenus.h"
 #include "richtext/SpellCheck.h"
+#include "richtext/SpellHighlighter.h"
 #include "richtext/frmTxTableDlg.h"
 
 // frmSingle.InitEditMemoFieldsGet NAME:LETTER ...: the field list of such a catalog.
@@ -41,3 +42,11 @@ QZ_PROBE("frmTxTableDlg.Counts") {
 QZ_PROBE("modMain.SpellCheckMessage") { return modMain::SpellCheckMessage(int(probe::number(probe::arg(args, 0)))); }
 
 QZ_PROBE("modMain.HtmlToPlainText") { return modMain::HtmlToPlainText(args.value(0)); }
+
+// SpellHighlighter.IsSql <text>: whether the as-you-type check takes the text for SQL
+// (and so marks nothing in it); "\n" in the argument stands for a line break.
+QZ_PROBE("SpellHighlighter.IsSql") {
+    return richtext::SpellHighlighter::isSql(probe::arg(args, 0).replace(QStringLiteral("\\n"), QStringLiteral("\n")))
+               ? QStringLiteral("True")
+               : QStringLiteral("False");
+}

@@ -2,6 +2,7 @@
 #include "Probe.h"
 
 #include "platform/vb/DateTime.h"
+#include "platform/widgets/common/Mnemonics.h"
 #include "platform/widgets/inputs/DateTimePicker.h"
 
 #include <QLocale>
@@ -13,4 +14,15 @@ QZ_PROBE("PickerFormat") { return widgets::PickerFormatToQt(probe::arg(args, 0))
 QZ_PROBE("PickerText") {
     const QDateTime dt = vb::SerialToDate(probe::dateArg(probe::arg(args, 1)));
     return QLocale(QLocale::English, QLocale::UnitedStates).toString(dt, widgets::PickerFormatToQt(probe::arg(args, 0)));
+}
+
+// Caption <literal|stray|plain> <text> -> the text as a data caption (every "&" shown),
+// as a tab caption (an "&" that marks nothing shown) or as plain text (markers taken out)
+QZ_PROBE("Caption") {
+    const QString kind = probe::arg(args, 0), text = probe::arg(args, 1);
+    if (kind == QLatin1String("literal"))
+        return widgets::literalCaption(text);
+    if (kind == QLatin1String("stray"))
+        return widgets::captionWithStrayAmpersands(text);
+    return widgets::withoutMnemonic(text);
 }

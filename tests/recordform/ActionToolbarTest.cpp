@@ -148,6 +148,24 @@ TEST_P(Toolbar, ClicksRunScriptsLinksAndRefuseUnknownModes)
     EXPECT_EQ(qztest::dialogs().calls().last().title, f->windowTitle());
 }
 
+TEST_P(Toolbar, APictureOnlyButtonRunsTheScriptStoredUnderItsKey)
+{
+    // The script's qualifier is the button's blank-padded key; stored, it loses the blanks.
+    const QString key = ButtonKey(1, 2, 0);
+    ASSERT_EQ(key.size(), 31);
+    ASSERT_TRUE(key.endsWith(QLatin1Char(' ')));
+    frmSingle* f = openWith({tool(1, "", 1, 0, "SCRIPT", "Approve"), tool(1, "", 2, 0, "SCRIPT", "")}, false,
+                            {{"On_ToolClick", key, QStringLiteral("DEFINE OBJECT x x.MSGBOX Pictured")},
+                             {"On_ToolClick", "Approve", QStringLiteral("DEFINE OBJECT x x.MSGBOX Approve")}});
+    ASSERT_TRUE(f);
+    widgets::ToolbarManager* tb = f->tlbSingle();
+    qztest::dialogs().expectMsgBox();
+    f->tlbSingle_ToolClick(tb->tool(key));
+    qztest::dialogs().expectMsgBox();
+    f->tlbSingle_ToolClick(tb->tool(ButtonKey(1, 1, 0)));
+    EXPECT_EQ(qztest::dialogs().messages(), (QStringList{"Pictured", "Approve"}));
+}
+
 TEST_P(Toolbar, WithoutRecordsTheTitlePanelAndArrowsShow)
 {
     frmSingle* f = openWith({});

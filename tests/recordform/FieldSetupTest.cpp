@@ -11,13 +11,16 @@
 #include "recordform/editors/PictureView.h"
 #include "core/CLang.h"
 #include "platform/vb/DateTime.h"
+#include "platform/win/OleColor.h"
 #include "platform/widgets/inputs/DateEdit.h"
 #include "platform/widgets/inputs/DateTimePicker.h"
 #include "platform/widgets/inputs/MaskedEdit.h"
 #include "platform/widgets/inputs/NumberEdit.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QLineEdit>
+#include <QPainter>
 #include <QTest>
 
 using namespace formtest;
@@ -208,6 +211,49 @@ TEST_F(FieldSetup, CheckBoxColourAndLargeObject)
     ASSERT_TRUE(recordform::SetUpFieldControl(form, o, blob));
     EXPECT_EQ(control(o)->as<recordform::FieldPicker>()->Text(), QString());
     EXPECT_EQ(form.aFieldInfo[size_t(o)].strImageFile, QStringLiteral("BLOB: 1 byte"));
+}
+
+TEST_F(FieldSetup, ADisabledColourFieldLooksDisabled)
+{
+    FieldSetupInput red;
+    red.value.bHasNumber = true;
+    red.value.dNumber = 255;
+    const qint32 on = addField({kindColor, 1, 0, QRect(120, 120, 2400, 315), false, QStringLiteral("Shade")});
+    const qint32 off = addField({kindColor, 1, 0, QRect(120, 600, 2400, 315), true, QStringLiteral("Locked")});
+    ASSERT_TRUE(recordform::SetUpFieldControl(form, on, red));
+    ASSERT_TRUE(recordform::SetUpFieldControl(form, off, red));
+    window.show();
+    auto* enabled = control(on)->as<TnColorCombo::ColorCombo>();
+    auto* disabled = control(off)->as<TnColorCombo::ColorCombo>();
+    EXPECT_TRUE(enabled->isEnabled());
+    EXPECT_FALSE(disabled->isEnabled());
+    EXPECT_FALSE(disabled->Enabled());
+    const QImage a = enabled->grab().toImage();
+    const QImage b = disabled->grab().toImage();
+    ASSERT_EQ(a.size(), b.size());
+    // The same red in both; the disabled one stands on button shadow with a grey arrow.
+    const auto count = [](const QImage& img, QRgb colour) {
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                n += (img.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF);
+        return n;
+    };
+    const QRgb shadow = win::OleToColor(win::vbButtonShadow).rgb();
+    const QRgb grey = win::OleToColor(win::vbGrayText).rgb();
+    const QRgb bar = qRgb(255, 0, 0);
+    EXPECT_EQ(count(a, bar), count(b, bar));
+    EXPECT_GT(count(b, shadow), count(a, shadow) + a.width()) << "the surround turns to button shadow";
+    EXPECT_GE(count(b, grey) - count(a, grey), 9) << "the arrow turns grey";
+    // Enabled above, disabled below, three times their size.
+    QImage shot(a.width() + 8, 2 * a.height() + 12, QImage::Format_RGB32);
+    shot.fill(QColor(240, 240, 240));
+    QPainter p(&shot);
+    p.drawImage(4, 4, a);
+    p.drawImage(4, a.height() + 8, b);
+    p.end();
+    QDir().mkpath(QStringLiteral(QZ_SCREENSHOT_DIR));
+    shot.scaled(shot.size() * 3).save(QStringLiteral(QZ_SCREENSHOT_DIR "/colour-field-enabled-and-disabled.png"));
 }
 
 TEST_F(FieldSetup, PicturesWithoutBytesHoldOneZeroByte)

@@ -147,6 +147,30 @@ TEST_P(Cycle, ChangedPictureAloneIsWrittenWithoutNotification)
     f->close();
 }
 
+// A picture and a text changed together are written in one statement: when the picture
+// cannot be written, the text is not written either.
+TEST_P(Cycle, ARowWithALargeValueIsWrittenWholeOrNotAtAll)
+{
+    conn.Execute(db->pick("CREATE TRIGGER NoPictures BEFORE UPDATE OF Pic ON Customer "
+                          "BEGIN SELECT RAISE(ABORT, 'no pictures'); END",
+                          "ALTER TABLE Customer ADD CONSTRAINT NoPictures CHECK (Pic IS NULL)"));
+    auto env = makeEnv({field("Name", "A", 300), field("Pic", "I", 700)});
+    ado::Recordset rs = records();
+    QPointer<frmSingle> f = open(env, rs, false);
+    ASSERT_TRUE(f);
+    type(f, "Name", "Bea");
+    auto& fi = f->controls().aFieldInfo[size_t(infoOf(f, "Pic"))];
+    fi.bytImage = QByteArray("\x89PNG\r\n\x1a\nxyz", 11);
+    fi.bImageChanged = true;
+    qztest::dialogs().expectMsgBox();
+    click(f, APPLY);
+    EXPECT_EQ(qztest::dialogs().messages().size(), 1);
+    EXPECT_EQ(stored("Name"), "Ann");
+    EXPECT_TRUE(vb::IsNull(stored("Pic")));
+    qztest::dialogs().expect(QStringLiteral("MsgBox"), int(ui::vbNo)); // leave without saving
+    f->close();
+}
+
 TEST_P(Cycle, AddEditAndDeleteTellTheOwner)
 {
     auto env = makeEnv({field("Name", "A", 300), field("City", "A", 700)},

@@ -60,6 +60,7 @@ TEST(ReportFormat, NoRowGivesTheDefaults)
 {
     FormatDb f;
     ASSERT_TRUE(f.open(Engine::Sqlite)) << f.db->error().toStdString();
+    const qztest::TestHome home(f.appDir.filePath(QStringLiteral("home")));
     CPreviewManual pm;
     pm.strSharedPicFile = QStringLiteral("old.jpg");
     pm.LoadRepFormatOptions(QString(), QStringLiteral("Acme"), QStringLiteral("Orders"), f.conn, false);
@@ -72,8 +73,11 @@ TEST(ReportFormat, NoRowGivesTheDefaults)
     EXPECT_FALSE(pm.blnHideChoices);
     EXPECT_TRUE(pm.strSharedPicFile.isEmpty());
     EXPECT_EQ(pm.strExportPrefix, QStringLiteral("Report"));
-    const QString archive = f.appDir.filePath(QStringLiteral("Report_Archive"));
+    // The archive lies in the user's documents, not in the program's folder.
+    const QString archive = QDir(qztest::TestHome::documents()).filePath(QStringLiteral("Report_Archive"));
+    EXPECT_TRUE(archive.startsWith(f.appDir.filePath(QStringLiteral("home/")))) << archive.toStdString();
     EXPECT_TRUE(QDir(archive).exists());
+    EXPECT_FALSE(QFileInfo::exists(f.appDir.filePath(QStringLiteral("Report_Archive"))));
     EXPECT_TRUE(pm.strExportDir.startsWith(archive + QStringLiteral("/Rep"))) << pm.strExportDir.toStdString();
     EXPECT_FALSE(QFileInfo::exists(pm.strExportDir));
     EXPECT_FALSE(pm.strExportDir.contains(QLatin1Char('.')));

@@ -34,6 +34,20 @@ void render(CPreviewManual& pm, PageDocument& vs, int view)
     vs.endDoc();
 }
 
+// Six rows: row 1 heads the outermost group North, row 3 a group Deep two levels in,
+// row 6 is the footer with the group's sum.
+auto groupedGrid()
+{
+    auto g = makeGrid(6);
+    g->groups = {1};
+    g->headers.resize(6);
+    g->headers[0] = {1, QStringLiteral("North")};
+    g->headers[2] = {3, QStringLiteral("Deep")};
+    g->footers = {0, 0, 0, 0, 0, 1};
+    g->rows[5] = {QString(), QString(), QStringLiteral("150")};
+    return g;
+}
+
 } // namespace
 
 TEST(ReportRender, HtmlTablesComeInPartsOfTwelveRows)
@@ -60,13 +74,7 @@ TEST(ReportRender, HtmlTablesComeInPartsOfTwelveRows)
 TEST(ReportRender, PdfTableWithGroupRowsTotalsAndTicks)
 {
     CPreviewManual pm;
-    auto g = makeGrid(6);
-    g->groups = {1};
-    g->headers.resize(6);
-    g->headers[0] = {1, QStringLiteral("North")};
-    g->headers[2] = {3, QStringLiteral("Deep")};
-    g->footers = {0, 0, 0, 0, 0, 1};
-    g->rows[5] = {QString(), QString(), QStringLiteral("150")};   // the footer row: the group's sum
+    auto g = groupedGrid();
     g->gridFont = QFont(QStringLiteral("Sans"), 8, QFont::Bold);
     g->captionFont = QFont(QStringLiteral("Sans"), 11);
     pm.AddGridReport(g, letterOf);
@@ -90,6 +98,43 @@ TEST(ReportRender, PdfTableWithGroupRowsTotalsAndTicks)
 
     QDir().mkpath(QStringLiteral(QZ_SCREENSHOT_DIR));
     EXPECT_TRUE(widgets::writePdf(vs, QStringLiteral(QZ_SCREENSHOT_DIR "/report-grid.pdf"), {}));
+}
+
+TEST(ReportRender, GroupAndFooterRowsCarryTheirRowSettingsInEveryOutput)
+{
+    const struct {
+        int view;
+        bool html, word;
+    } outputs[] = {{reports::OutputPdf, false, false}, {reports::OutputRegular, false, false},
+                   {reports::OutputWord, false, true}, {reports::OutputHtml, true, false}};
+    for (const auto& o : outputs) {
+        CPreviewManual pm;
+        pm.AddGridReport(groupedGrid(), letterOf);
+        PageDocument vs;
+        vs.startDoc();
+        pm.DoReport(vs, o.view);
+        const auto t = tables(vs);
+        ASSERT_FALSE(t.isEmpty()) << o.view;
+        const widgets::PageTable& table = *t[0];
+        ASSERT_GE(table.bodyRows(), 6) << o.view;
+        const auto row = [&](int r) { return table.rowSettings.value(r); };
+        EXPECT_TRUE(row(1).keepWithNext) << o.view;
+        EXPECT_TRUE(row(3).keepWithNext) << o.view;
+        EXPECT_EQ(row(5).keepWithNext, !o.html) << "the row above the footer, " << o.view;
+        EXPECT_FALSE(row(4).keepWithNext) << o.view;
+        EXPECT_EQ(row(1).ruleAbove, !o.html) << o.view;
+        EXPECT_FALSE(row(3).ruleAbove) << o.view;
+        EXPECT_EQ(table.rows[1][0].bold, o.html ? -1 : 1) << "outermost group emphasised, " << o.view;
+        EXPECT_EQ(table.rows[3][0].bold, -1) << o.view;
+        EXPECT_EQ(row(1).keepTogether, o.word) << o.view;
+        EXPECT_FALSE(row(2).keepTogether) << o.view;
+        // The settings never change the columns the format gave.
+        QVector<int> formatWidths;
+        for (const QString& item : pm.strTableFormat.split(QLatin1Char('|')))
+            formatWidths << item.mid(2).toInt();
+        EXPECT_EQ(table.colWidths, formatWidths) << o.view;
+        vs.endDoc();
+    }
 }
 
 TEST(ReportRender, EmptyGridPrintsNothing)

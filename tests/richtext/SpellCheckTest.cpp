@@ -94,6 +94,26 @@ TEST_F(Spelling, BindingUnderlinesUnknownWordsOfChangedParagraphs)
     EXPECT_EQ(marks[0].length, 4);
 }
 
+TEST_F(Spelling, AnSqlTextGetsNoMarksUntilItTurnsIntoProse)
+{
+    tx.setPlainText(QStringLiteral("SELECT qzDisplayName, qzCatalogId\nFROM qzUserConfigCatalog"));
+    modMain::SetupSpellChecker(&tx);
+    QApplication::processEvents();
+    for (QTextBlock b = tx.document()->begin(); b.isValid(); b = b.next())
+        EXPECT_TRUE(b.layout()->formats().isEmpty()) << b.text().toStdString();
+
+    // The first line rewritten as a sentence: the unknown words are marked again.
+    QTextCursor c(tx.document()->begin());
+    c.select(QTextCursor::LineUnderCursor);
+    c.insertText(QStringLiteral("Notes on wrds"));
+    QApplication::processEvents();
+    const QList<QTextLayout::FormatRange> marks = tx.document()->begin().layout()->formats();
+    ASSERT_EQ(marks.size(), 1);
+    EXPECT_EQ(marks[0].start, 9);
+    ASSERT_GE(tx.document()->blockCount(), 2);
+    EXPECT_FALSE(tx.document()->begin().next().layout()->formats().isEmpty()) << "qzUserConfigCatalog unmarked";
+}
+
 TEST_F(Spelling, ThesaurusReplacesTheSelectionWithTheChoice)
 {
     if (!richtext::ThesaurusBook().isLoaded())

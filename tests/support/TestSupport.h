@@ -4,7 +4,10 @@
 #include "platform/ui/ScriptedAnswerer.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QPointer>
 #include <QWidget>
 #include <QString>
@@ -38,6 +41,40 @@ inline void closeAllWindows() {
             w->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
+
+// Stands between the code and the installed answerer for the life of the scope and notes,
+// for each dialog, whether the hourglass was showing while it waited for the user.
+class PointerAtDialogs : public ui::Answerer {
+public:
+    QVariant answer(const ui::DialogCall& call) override
+    {
+        hourglass << (QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor);
+        return m_next ? m_next->answer(call) : QVariant();
+    }
+    QList<bool> hourglass;
+
+private:
+    ui::Answerer* m_next = ui::answerer();
+    ui::ScopedAnswerer m_installed{*this};
+};
+
+// The user's home (and with it the documents folder, where reports are archived) in a
+// folder of the test while this lives; the home before comes back afterwards.
+class TestHome {
+public:
+    explicit TestHome(const QString& folder) : m_old(qgetenv("HOME"))
+    {
+        QDir().mkpath(folder);
+        qputenv("HOME", QFile::encodeName(folder));
+    }
+    ~TestHome() { qputenv("HOME", m_old); }
+    TestHome(const TestHome&) = delete;
+    TestHome& operator=(const TestHome&) = delete;
+    static QString documents() { return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation); }
+
+private:
+    QByteArray m_old;
+};
 
 } // namespace qztest
 

@@ -61,6 +61,7 @@ bool BuildDriver::BuildSelectedCatalogs(BuildList& list)
         }
         return true;
     } catch (const std::exception& e) {
+        ui::ResetWait();
         ui::MsgBox(QStringLiteral("Error updating views for catalog ") + QString::number(lastRead)
                        + QStringLiteral(".\r") + ErrorDescription(e),
                    ui::vbExclamation);

@@ -30,12 +30,6 @@ namespace {
 
 int px(int twips) { return widgets::twipsToPixels(twips); }
 
-// Keeps the hourglass for the life of the scope.
-struct Hourglass {
-    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Hourglass() { QApplication::restoreOverrideCursor(); }
-};
-
 QWidget* placeholder(int twips, const QString& tip)
 {
     auto* w = new QWidget;
@@ -138,9 +132,11 @@ frmBuild::frmBuild(QWidget* parent) : QDialog(parent)
     auto* status = new QStatusBar(this);
     m_help = new QLabel(status);
     m_help->setObjectName(QStringLiteral("Help"));
+    // A hint longer than the narrow window wraps onto a second line instead of being cut.
+    m_help->setWordWrap(true);
     status->addWidget(m_help, 1);
-    status->setGeometry(0, height() - status->sizeHint().height(), width(), status->sizeHint().height());
     status->setObjectName(QStringLiteral("StatusBar1"));
+    placeStatus();
 
     Load();
 
@@ -180,7 +176,7 @@ void frmBuild::Load()
 
 void frmBuild::Build(const ado::Connection& conn, bool bSystemMode, bool bAutoStart, const CatalogBuildSettings& s)
 {
-    Hourglass wait;
+    ui::WaitCursor wait;
     try {
         m_conn = conn;
         m_bSystemMode = bSystemMode;
@@ -227,6 +223,7 @@ void frmBuild::Build(const ado::Connection& conn, bool bSystemMode, bool bAutoSt
             setStatus(QStringLiteral("Add one or more catalogs to the grid then press the build button."));
         }
     } catch (const std::exception& e) {
+        wait.reset();
         ui::MsgBox(QStringLiteral("Can not load build screen\r") + ErrorDescription(e));
     }
 }
@@ -327,13 +324,14 @@ void frmBuild::AddAllCatalogs()
 {
     if (m_bRunning)
         return;
-    Hourglass wait;
+    ui::WaitCursor wait;
     try {
         for (long id : AllCatalogIds(m_conn, m_bSystemMode)) {
             QCoreApplication::processEvents();
             writeListRow(qint32(id), QStringLiteral("Updating Catalog List"));
         }
     } catch (const std::exception& e) {
+        wait.reset();
         ui::MsgBox(QStringLiteral("Can not load catalogs.\r") + ErrorDescription(e));
     }
     reloadList();
@@ -343,7 +341,7 @@ void frmBuild::BuildSelected()
 {
     if (m_bRunning)
         return;
-    Hourglass wait;
+    ui::WaitCursor wait;
     // Build and Add All wait until the run is over.
     m_bRunning = true;
     m_addAll->setEnabled(false);
@@ -375,6 +373,7 @@ QString frmBuild::statusText() const { return m_help->text(); }
 void frmBuild::setStatus(const QString& text)
 {
     m_help->setText(text);
+    placeStatus();
     emit statusChanged(text);
     QCoreApplication::processEvents();
 }
@@ -382,15 +381,27 @@ void frmBuild::setStatus(const QString& text)
 void frmBuild::resizeEvent(QResizeEvent* e)
 {
     QDialog::resizeEvent(e);
-    if (!m_grid || m_loadedInner.isEmpty())
+    if (m_toolBar)
+        m_toolBar->resize(width(), m_toolBar->height());
+    placeStatus();
+}
+
+void frmBuild::placeStatus()
+{
+    auto* status = findChild<QStatusBar*>();
+    if (!status || !m_grid)
+        return;
+    // As tall as the wrapped hint needs; the grid keeps its margins and ends above it.
+    const QMargins margins = status->contentsMargins();
+    const int textWidth = width() - margins.left() - margins.right() - 12;
+    const int h = qMax(status->sizeHint().height(), m_help->heightForWidth(textWidth) + margins.top() + margins.bottom() + 6);
+    status->setGeometry(0, height() - h, width(), h);
+    if (m_loadedInner.isEmpty())
         return;
     const int w = m_loadedGrid.width() - (m_loadedInner.width() - width());
-    const int h = m_loadedGrid.height() - (m_loadedInner.height() - height());
-    if (w > 0 && h > 0)
-        m_grid->resize(w, h);
-    if (auto* status = findChild<QStatusBar*>())
-        status->setGeometry(0, height() - status->height(), width(), status->height());
-    m_toolBar->resize(width(), m_toolBar->height());
+    const int gh = qMin(m_loadedGrid.height() - (m_loadedInner.height() - height()), status->y() - m_grid->y());
+    if (w > 0 && gh > 0)
+        m_grid->resize(w, gh);
 }
 
 } // namespace catalog::build

@@ -60,6 +60,8 @@ private:
     friend class TableBuildList;
     void Load();
     void setStatus(const QString& text);
+    // The status bar along the bottom, tall enough for its hint, and the grid above it.
+    void placeStatus();
     // Only the new-row line takes a catalog; a listed one is changed by deleting its row.
     void currentRowChanged();
     void openList();

@@ -8,6 +8,7 @@
 #include "catalog/build/BuildErrors.h"
 #include "catalog/build/BuildTransaction.h"
 #include "catalog/build/FieldKindRules.h"
+#include "catalog/build/UnnamedColumns.h"
 #include "core/ValueReaders.h"
 #include "grid/GridColumns.h"
 #include "platform/ado/Field.h"
@@ -84,6 +85,8 @@ void processEvents()
 void frmBuildProc::InitializeUserViews(CatalogBuildSettings& s, bool bSystemFileSet, const ado::Connection& m_conn,
                                        const QString& strFormInstance)
 {
+    // Nested in a run's own hourglass, this one ends without showing the arrow between catalogs.
+    ui::WaitCursor wait;
     m_strFormInstance = strFormInstance;
     m_strLastSql.clear();
     BuildTransaction transaction(m_conn);
@@ -131,6 +134,8 @@ bool frmBuildProc::BuildFields(CatalogBuildSettings& s, bool bSystemFileSet, con
     m_columns = describing.DescribeColumns(m_strLastSql);
     if (m_columns.isEmpty())
         throw vb::Error(3709, QStringLiteral("The record source returns no columns."));
+    // An expression without an alias has no name, whatever the engine calls it.
+    ClearGeneratedNames(m_strLastSql, m_columns, conn.Target());
     ReadKeyColumns(conn, m_columns);
 
     BindLayoutColumns(m_layout);

@@ -159,8 +159,10 @@ UpgradeOutcome UpgradeSystemSet(const QString& connectionString, const QString& 
                      *ConfigSchema::find(QStringLiteral("qzZSystemSeedInfo")), QStringLiteral("qzZSystemSeedInfo"),
                      conn.Target()))
                 conn.ExecuteNative(s);
-        for (const QString& s :
-             ConfigSchema::dropProtectionStatements(conn.Target()) + ConfigSchema::protectionStatements(conn.Target()))
+        // Older databases get the protection and the functions translated statements call.
+        for (const QString& s : ConfigSchema::dropProtectionStatements(conn.Target()) +
+                                    ConfigSchema::protectionStatements(conn.Target()) +
+                                    ado::SchemaFunctionStatements(conn.Target()))
             conn.ExecuteNative(s);
         ado::Recordset stored = conn.Execute(QStringLiteral("SELECT MAX(qzSeedVersion) FROM qzZSystemSeedInfo"));
         outcome.from = stored.IsEOF() ? 0 : stored.Fields(0).Value().toInt();

@@ -308,11 +308,13 @@ void ColorCombo::DrawDropButton(bool pressed) {
                 p.line(left - 1, 2, left - 1, h - 3, oleToColor(vbButtonShadow));
                 p.line(left, 2, left, h - 3, oleToColor(vb3DHighlight));
             }
-            // The arrow: a black triangle five pixels wide, tip down on the button's middle column.
+            // The arrow: a triangle five pixels wide, tip down on the button's middle column;
+            // black, or grey text at run time while disabled, so the control looks it.
+            const QColor arrow = (!m_enabled && m_userMode) ? oleToColor(vbGrayText) : QColor(Qt::black);
             const int ax = left + bw / 2 - 2, ay = (h - 3) / 2;
             for (int row = 0; row < 3; ++row)
                 for (int col = row; col <= 4 - row; ++col)
-                    p.setPixel(ax + col, ay + row, Qt::black);
+                    p.setPixel(ax + col, ay + row, arrow);
         }
         syncFocusRect(); // no style shows the focus rectangle while pressed
         update();

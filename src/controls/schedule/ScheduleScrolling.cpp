@@ -17,7 +17,6 @@
 using namespace ScheduleGeometry;
 
 namespace {
-constexpr int kMaxBarValue = std::numeric_limits<qint16>::max();
 
 // A position the bar cannot show takes it to its end.
 void moveToOrEnd(QScrollBar& bar, long long p) {
@@ -61,8 +60,8 @@ void Schedule::SetupScrollBar(QScrollBar& bar, int client, long long total, int 
         int m = count - visible + 1;
         if (m >= count)
             m = count - 1;
-        // The bar holds 16-bit positions: a larger range keeps the previous one.
-        if (m <= kMaxBarValue && bar.maximum() != m)
+        // Positions are 32-bit: a year of a hundred rooms is far past 32,767 columns.
+        if (bar.maximum() != std::max(m, 0))
             bar.setMaximum(std::max(m, 0));
         if (m > 0 && !bar.isEnabled())
             bar.setEnabled(true);
@@ -286,11 +285,9 @@ void Schedule::UserControl_KeyDown(int KeyCode, int Shift) {
         const bool pages = m_viewMode != 5 && m_viewMode != 6;
         const bool ctrl = Shift & win::vbCtrlMask;
         auto pageBy = [&](int sign) {
-            // Positions are 16-bit: a sum outside that range is a fault, not a move.
-            const int target = m_vScroll->value() + sign * m_vScroll->pageStep();
-            if (target > kMaxBarValue || target < std::numeric_limits<qint16>::min())
-                throw vb::Error(6, QStringLiteral("Overflow"));
-            m_vScroll->setValue(std::clamp(target, m_vScroll->minimum(), m_vScroll->maximum()));
+            const long long target = m_vScroll->value() + static_cast<long long>(sign) * m_vScroll->pageStep();
+            m_vScroll->setValue(static_cast<int>(
+                std::clamp<long long>(target, m_vScroll->minimum(), m_vScroll->maximum())));
         };
         switch (KeyCode) {
         case win::vbKeyA + ('F' - 'A'): GoFind(); break;

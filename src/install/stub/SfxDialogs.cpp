@@ -7,15 +7,47 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPolygon>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace sfx {
 
+QIcon programIcon() {
+    // Drawn once in code: the stub carries no picture files of its own.
+    static const QImage image = [] {
+        QImage art(32, 32, QImage::Format_ARGB32);
+        art.fill(Qt::transparent);
+        QPainter p(&art);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        const QColor outline(64, 40, 16), side(176, 120, 56), top(214, 160, 88), tape(240, 224, 176);
+        // The parcel: front, lid and the tape across both.
+        p.setPen(outline);
+        p.setBrush(side);
+        p.drawRect(3, 14, 22, 15);
+        p.setBrush(top);
+        p.drawPolygon(QPolygon({QPoint(3, 14), QPoint(9, 8), QPoint(31, 8), QPoint(25, 14)}));
+        p.setBrush(side.darker(125));
+        p.drawPolygon(QPolygon({QPoint(25, 14), QPoint(31, 8), QPoint(31, 23), QPoint(25, 29)}));
+        p.fillRect(12, 15, 4, 14, tape);
+        // The arrow leaving it, up and to the right.
+        const QColor arrow(0, 120, 40);
+        p.setPen(Qt::NoPen);
+        p.setBrush(arrow);
+        p.drawPolygon(QPolygon({QPoint(14, 6), QPoint(22, 0), QPoint(22, 3), QPoint(30, 3), QPoint(30, 9),
+                                QPoint(22, 9), QPoint(22, 12)}));
+        p.end();
+        return art.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
+    }();
+    return QIcon(QPixmap::fromImage(image));
+}
+
 DestinationDialog::DestinationDialog(SfxSession& session, QWidget* parent) : QDialog(parent), m_session(session) {
     const SfxOptions& o = session.options();
     setWindowTitle(o.Title.isEmpty() ? sfxTitle() : o.Title);
+    setWindowIcon(programIcon());
     m_caption = new QLineEdit(o.Caption, this);
     m_caption->setReadOnly(true);
     m_caption->setFrame(false);

@@ -5,6 +5,7 @@
 #include "install/stub/SfxSession.h"
 
 #include <QDialog>
+#include <QIcon>
 
 class QLabel;
 class QLineEdit;
@@ -12,6 +13,10 @@ class QProgressBar;
 class QPushButton;
 
 namespace sfx {
+
+// The program's icon: one picture of 32 x 32 pixels in 256 colours (a parcel with an
+// arrow out of it), the destination dialog's large and small icon alike.
+QIcon programIcon();
 
 class DestinationDialog : public QDialog {
     Q_OBJECT

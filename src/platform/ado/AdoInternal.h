@@ -30,9 +30,8 @@ struct ConnectionData {
     // Prepares a statement written in the configuration dialect, its names resolved
     // against the database's own. When the engine refuses it, the names are read again
     // (a table may have come or gone) and, if that changes the text, it is tried once more.
-    // Translates for this engine (then `adjust`, when given) and prepares.
-    std::unique_ptr<Statement> prepareTranslated(const QString& text,
-                                                 const std::function<QString(const QString&)>& adjust = {});
+    // Translates for this engine and prepares.
+    std::unique_ptr<Statement> prepareTranslated(const QString& text);
     // The text the engine receives for a statement (names resolved, a crosstab's values read).
     QString translate(const QString& text);
     // A crosstab without IN list with its values read from the data; any other text as it is.

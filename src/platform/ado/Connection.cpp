@@ -69,11 +69,10 @@ QString ConnectionData::translate(const QString& statement) {
     return TranslateSql(text, e.target(), names.get());
 }
 
-std::unique_ptr<Statement> ConnectionData::prepareTranslated(const QString& statement,
-                                                             const std::function<QString(const QString&)>& adjust) {
+std::unique_ptr<Statement> ConnectionData::prepareTranslated(const QString& statement) {
     Backend& e = engine();
     const bool fresh = !names;
-    auto translated = [&] { return adjust ? adjust(translate(statement)) : translate(statement); };
+    auto translated = [&] { return translate(statement); };
     const QString sql = translated();
     if (changesSchema(statement))
         names.reset();

@@ -327,31 +327,6 @@ void setOpenArguments(RecordsetData& d, const QString& source, const Connection&
     d.parameters = parameters;
 }
 
-// The translator writes PostgreSQL's $n markers; an engine reached through a driver that
-// takes positional "?" markers gets those back, literals and comments left alone.
-QString positionalMarkers(const QString& sql, SqlTarget target) {
-    static const QRegularExpression numbered(QStringLiteral("^\\$[0-9]+$"));
-    QString out;
-    qsizetype i = 0;
-    while (i < sql.size()) {
-        const SqlRunSpan run = SqlRunAt(sql, i, target);
-        if (run.kind != SqlRun::Code) {
-            out += sql.mid(i, run.end - i);
-            i = run.end;
-            continue;
-        }
-        const qsizetype word = SqlWordAt(sql, i, target);
-        if (word > 0) {
-            const QString token = sql.mid(i, word);
-            out += numbered.match(token).hasMatch() ? QStringLiteral("?") : token;
-            i += word;
-        } else {
-            out += sql[i++];
-        }
-    }
-    return out;
-}
-
 } // namespace
 
 void Recordset::Open(const QString& source, const Connection& connection, int cursorType, int lockType, int options) {
@@ -383,12 +358,7 @@ void Recordset::Open() {
             name.replace(QLatin1String("]"), QLatin1String("]]"));
             st = d->conn->prepareTranslated(QStringLiteral("SELECT * FROM [%1]").arg(name));
         } else {
-            // A driver taking "?" markers gets them back in place of PostgreSQL's $n.
-            std::function<QString(const QString&)> adjust;
-            if (!d->parameters.isEmpty() && engine.target() == SqlTarget::Postgres &&
-                !engine.marker(1, ColumnInfo()).startsWith(QLatin1Char('$')))
-                adjust = [&engine](const QString& sql) { return positionalMarkers(sql, engine.target()); };
-            st = d->conn->prepareTranslated(d->source, adjust);
+            st = d->conn->prepareTranslated(d->source);
         }
         st->setMaxRows(d->maxRecords);
         st->execute(d->parameters);

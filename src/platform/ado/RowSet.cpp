@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QRegularExpression>
 #include <QTimeZone>
+#include <cmath>
 #include <cstring>
 #include <optional>
 
@@ -352,7 +353,8 @@ QVariant toVariant(const RawValue& raw, ValueKind kind, TextCache* texts) {
         if (raw.kind == RawKind::Integer)
             return wholeNumber(raw.i, big);
         const double d = numberOf(raw, &ok);
-        if (ok && d == double(qint64(d)))
+        // Only a whole number inside the 64-bit range becomes one; 1e300 or NaN stays a double.
+        if (ok && d >= -0x1p63 && d < 0x1p63 && d == std::trunc(d))
             return wholeNumber(qint64(d), big);
         return ok ? QVariant(d) : rawToVariant(raw);
     }

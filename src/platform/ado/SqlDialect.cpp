@@ -4,6 +4,7 @@
 #include "platform/ado/Backend.h"
 #include "platform/ado/SqlLexer.h"
 #include "platform/ado/SqlFunctions.h"
+#include "platform/vb/DateTime.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Variant.h"
 
@@ -210,9 +211,11 @@ class Translator {
 public:
     Translator(QStringView text, SqlTarget target, const SqlNames* names)
         : m_text(text), m_toks(tokenize(text, target)), m_target(target), m_names(names && !names->isEmpty() ? names : nullptr) {
-        for (qsizetype i = 0; i < qsizetype(m_toks.size()); ++i)
+        for (qsizetype i = 0; i < qsizetype(m_toks.size()); ++i) {
             if (m_toks[i].kind != Tok::Space && m_toks[i].kind != Tok::Comment && isWord(prevSig(i, 0), "AS"))
                 m_aliases.insert(nameText(i).toUpper());
+            m_numberParams = m_numberParams || (target == SqlTarget::Sqlite && isWord(i, "TOP"));
+        }
         if (m_names)
             collectNames();
     }
@@ -256,8 +259,10 @@ private:
         bool fetch = false;          // FETCH FIRST n ROWS ONLY
         // Where the statement's FROM, ORDER and order keys begin in out (-1: none yet), for
         // TOP n, which also returns the rows tied with the n-th.
-        qsizetype fromOut = -1, orderOut = -1, orderKeysOut = -1;
-        bool distinct = false, compound = false;
+        qsizetype selectOut = -1, fromOut = -1, orderOut = -1, orderKeysOut = -1;
+        bool distinct = false;
+        bool setOperation = false; // UNION, EXCEPT or INTERSECT: TOP limits the whole
+        bool ownLimit = false;     // LIMIT, OFFSET or FETCH written beside TOP
     };
 
     bool pg() const { return m_target == SqlTarget::Postgres; }
@@ -466,42 +471,112 @@ private:
             return i + 2;
         return i;
     }
-    // SQL Server's "+" joins texts: a "+" next to a text literal (and not to a number)
-    // becomes "||".
+    // SQL Server's "+" joins texts: a "+" next to a text literal (and not to a number), or
+    // between two operands known to be texts (text columns, text functions, groups that join
+    // texts; names given) becomes "||", which gives Null for a Null operand as "+" does there.
     bool joinsText(qsizetype plus, qsizetype begin, qsizetype end) const {
         const qsizetype p = prevSig(plus, begin), n = nextSig(plus, end);
         if (p < 0 || n < 0 || m_toks[p].kind == Tok::Number || m_toks[n].kind == Tok::Number)
             return false;
-        // A typed literal (timestamp '2003-01-01', interval '1 day') is no text.
-        const qsizetype type = prevSig(p, begin);
-        const bool typed = isWord(type, "TIMESTAMP") || isWord(type, "DATE") || isWord(type, "TIME") || isWord(type, "INTERVAL");
-        if ((m_toks[p].kind == Tok::String && !typed) || m_toks[n].kind == Tok::String)
+        if ((m_toks[p].kind == Tok::String && !typedLiteral(p, begin)) || m_toks[n].kind == Tok::String)
             return true;
-        if (!m_names)
+        return textEndsAt(p, begin, end) && textStartsAt(n, begin, end);
+    }
+    // A typed literal (timestamp '2003-01-01', interval '1 day') is no text.
+    bool typedLiteral(qsizetype string, qsizetype begin) const {
+        const qsizetype type = prevSig(string, begin);
+        return isWord(type, "TIMESTAMP") || isWord(type, "DATE") || isWord(type, "TIME") || isWord(type, "INTERVAL");
+    }
+    // The operand whose last token is k is a text.
+    bool textEndsAt(qsizetype k, qsizetype begin, qsizetype end) const {
+        if (!has(k))
             return false;
-        qsizetype last = n; // the column of a qualified name after the +
-        while (isPunct(last + 1, u".") && isNameToken(last + 2))
-            last += 2;
-        return isNameToken(p) && isNameToken(last) && m_names->isTextColumn(nameText(p)) &&
-               m_names->isTextColumn(nameText(last)) && !isPunct(nextSig(last, end), u"(");
+        if (m_toks[k].kind == Tok::String)
+            return !typedLiteral(k, begin);
+        if (isPunct(k, u")")) {
+            const qsizetype open = opening(k, begin);
+            if (open < 0)
+                return false;
+            const qsizetype f = prevSig(open, begin);
+            const bool call = f >= 0 && m_toks[f].kind == Tok::Word &&
+                              (!keywords().contains(upperWord(f)) || isWord(f, "CAST") || isWord(f, "LEFT") ||
+                               isWord(f, "RIGHT") || isWord(f, "ISNULL"));
+            return call ? textCall(f, open, k, end)
+                       : textGroup(open + 1, k);
+        }
+        return isNameToken(k) && m_names && m_names->isTextColumn(nameText(k)) && !isPunct(nextSig(k, end), u"(");
+    }
+    // The operand whose first token is k is a text.
+    bool textStartsAt(qsizetype k, qsizetype begin, qsizetype end) const {
+        if (!has(k))
+            return false;
+        if (m_toks[k].kind == Tok::String)
+            return true;
+        if (isPunct(k, u"("))
+            return textGroup(k + 1, closing(k, end));
+        if (m_toks[k].kind == Tok::Word && isPunct(nextSig(k, end), u"("))
+            return textCall(k, nextSig(k, end), closing(nextSig(k, end), end), end);
+        while (isPunct(k + 1, u".") && isNameToken(k + 2))
+            k += 2; // the column of a qualified name
+        return textEndsAt(k, begin, end);
+    }
+    // A parenthesised group (without its parentheses) that is a text.
+    bool textGroup(qsizetype from, qsizetype to) const {
+        const qsizetype first = nextSig(from - 1, to);
+        if (first < 0)
+            return false;
+        for (qsizetype k = first; k < to; ++k) {
+            if (isPunct(k, u"("))
+                k = closing(k, to);
+            else if (isPunct(k, u"+") && joinsText(k, from, to))
+                return true;
+        }
+        // Else one operand that is a text.
+        qsizetype last = first;
+        if (isPunct(first, u"("))
+            last = closing(first, to);
+        else if (m_toks[first].kind == Tok::Word && isPunct(nextSig(first, to), u"("))
+            last = closing(nextSig(first, to), to);
+        else
+            while (isPunct(last + 1, u".") && isNameToken(last + 2))
+                last += 2;
+        return last == prevSig(to, from) && textStartsAt(first, from, to);
+    }
+    // A call of a function that gives text.
+    bool textCall(qsizetype f, qsizetype open, qsizetype close, qsizetype end) const {
+        static const QSet<QString> text = {
+            QStringLiteral("UCASE"), QStringLiteral("LCASE"), QStringLiteral("UPPER"), QStringLiteral("LOWER"),
+            QStringLiteral("LTRIM"), QStringLiteral("RTRIM"), QStringLiteral("TRIM"), QStringLiteral("LEFT"),
+            QStringLiteral("RIGHT"), QStringLiteral("MID"), QStringLiteral("SUBSTRING"), QStringLiteral("SUBSTR"),
+            QStringLiteral("REPLACE"), QStringLiteral("CSTR"), QStringLiteral("FORMAT"), QStringLiteral("CONCAT"),
+            QStringLiteral("SPACE"), QStringLiteral("REPLICATE"), QStringLiteral("STR"), QStringLiteral("CHAR"),
+            QStringLiteral("CHR"), QStringLiteral("NCHAR"), QStringLiteral("STUFF"), QStringLiteral("REVERSE")};
+        static const QSet<QString> textTypes = {QStringLiteral("VARCHAR"), QStringLiteral("NVARCHAR"), QStringLiteral("CHAR"),
+                                                QStringLiteral("NCHAR"), QStringLiteral("TEXT"), QStringLiteral("NTEXT"),
+                                                QStringLiteral("CITEXT")};
+        if (close >= end)
+            return false;
+        const QString name = upperWord(f);
+        if (text.contains(name))
+            return true;
+        if (name == u"CAST") { // CAST(x AS varchar(10))
+            for (qsizetype k = close; k > open; --k)
+                if (isWord(k, "AS"))
+                    return has(nextSig(k, close)) && textTypes.contains(upperWord(nextSig(k, close)));
+            return false;
+        }
+        const qsizetype first = nextSig(open, close);
+        if (name == u"CONVERT") // CONVERT(varchar(10), x)
+            return first >= 0 && m_toks[first].kind == Tok::Word && textTypes.contains(upperWord(first));
+        if (name == u"ISNULL" || name == u"NZ" || name == u"COALESCE")
+            return first >= 0 && textStartsAt(first, open + 1, close);
+        return false;
     }
     // SQLite: the literal at i as the text dates are kept in, when it reads as a date and
     // is compared with a date column; empty otherwise.
     QString dateTextForColumn(qsizetype i, qsizetype begin, qsizetype end) const {
-        if (pg() || !m_names || !(m_toks[i].text.startsWith(u'\'') || m_toks[i].text.startsWith(u'"')))
-            return {};
-        auto dateColumn = [&](qsizetype k) { return isNameToken(k) && m_names->isDateColumn(nameText(k)); };
-        const qsizetype p = prevSig(i, begin), n = nextSig(i, end);
-        bool compared = (comparisonAt(p) && !isWord(p, "LIKE") && dateColumn(prevSig(p, begin))) ||
-                        (comparisonAt(n) && !isWord(n, "LIKE") && dateColumn(nextSig(n, end))) ||
-                        (isWord(p, "BETWEEN") && dateColumn(prevSig(p, begin)));
-        if (!compared && isWord(p, "AND")) {
-            const qsizetype low = prevSig(p, begin), between = prevSig(low, begin);
-            compared = low >= 0 && (m_toks[low].kind == Tok::String || m_toks[low].kind == Tok::QuotedIdent) &&
-                       isWord(between, "BETWEEN") &&
-                       dateColumn(prevSig(between, begin));
-        }
-        if (!compared)
+        if (pg() || !(m_toks[i].text.startsWith(u'\'') || m_toks[i].text.startsWith(u'"')) ||
+            !comparedWithDateColumn(i, begin, end))
             return {};
         QString text = unquoted(m_toks[i].text).trimmed();
         static const QRegularExpression compact(QStringLiteral(R"(^(\d{4})(\d\d)(\d\d)$)"));
@@ -509,6 +584,32 @@ private:
             text = QStringLiteral("%1-%2-%3").arg(m.captured(1), m.captured(2), m.captured(3));
         const auto parts = ParseDateText(text);
         return parts ? u'\'' + SqliteDateText(parts->date, parts->time) + u'\'' : QString();
+    }
+    // The literal at i is compared with a date column (=, <, BETWEEN, ...; names given).
+    bool comparedWithDateColumn(qsizetype i, qsizetype begin, qsizetype end) const {
+        if (!m_names)
+            return false;
+        auto dateColumn = [&](qsizetype k) {
+            while (isPunct(k + 1, u".") && isNameToken(k + 2))
+                k += 2; // [Orders].[OrderDate]
+            return isNameToken(k) && m_names->isDateColumn(nameText(k)) && !isPunct(nextSig(k, end), u"(");
+        };
+        auto columnBefore = [&](qsizetype op) {
+            qsizetype k = prevSig(op, begin);
+            while (isPunct(prevSig(k, begin), u".") && isNameToken(prevSig(prevSig(k, begin), begin)))
+                k = prevSig(prevSig(k, begin), begin);
+            return dateColumn(k);
+        };
+        const qsizetype p = prevSig(i, begin), n = nextSig(i, end);
+        if ((comparisonAt(p) && !isWord(p, "LIKE") && !isWord(p, "ILIKE") && columnBefore(p)) ||
+            (comparisonAt(n) && !isWord(n, "LIKE") && !isWord(n, "ILIKE") && dateColumn(nextSig(n, end))) ||
+            (isWord(p, "BETWEEN") && columnBefore(p)))
+            return true;
+        if (!isWord(p, "AND"))
+            return false;
+        const qsizetype low = prevSig(p, begin), between = prevSig(low, begin);
+        return low >= 0 && (m_toks[low].kind == Tok::String || m_toks[low].kind == Tok::QuotedIdent || m_toks[low].kind == Tok::Number) &&
+               isWord(between, "BETWEEN") && columnBefore(between);
     }
     bool comparisonAt(qsizetype k) const {
         if (k < 0)
@@ -587,33 +688,134 @@ private:
             insertAtSig(L, L.itemDesc ? QStringLiteral(" NULLS LAST") : QStringLiteral(" NULLS FIRST"));
         L.itemHasNulls = L.itemDesc = L.itemHasContent = false;
     }
+    // The items of a list at its top level (select items, order keys), split at its commas.
+    std::vector<QString> topLevelItems(const QString& list) const {
+        std::vector<QString> out;
+        const std::vector<Token> toks = tokenize(list, m_target);
+        int depth = 0;
+        QString item;
+        for (const Token& t : toks) {
+            if (t.kind == Tok::Punct && t.text == u"(")
+                ++depth;
+            else if (t.kind == Tok::Punct && t.text == u")")
+                --depth;
+            if (depth == 0 && t.kind == Tok::Punct && t.text == u",") {
+                out.push_back(item.trimmed());
+                item.clear();
+            } else {
+                item += t.text;
+            }
+        }
+        out.push_back(item.trimmed());
+        return out;
+    }
+    struct SelectItem {
+        QString expression, alias; // alias unquoted, empty when none
+    };
+    SelectItem selectItem(const QString& item) const {
+        const std::vector<Token> toks = tokenize(item, m_target);
+        int depth = 0;
+        qsizetype as = -1;
+        for (size_t k = 0; k < toks.size(); ++k) {
+            const Token& t = toks[k];
+            depth += t.kind == Tok::Punct ? (t.text == u"(" ? 1 : t.text == u")" ? -1 : 0) : 0;
+            if (depth == 0 && t.kind == Tok::Word && t.text.compare(QLatin1String("AS"), Qt::CaseInsensitive) == 0)
+                as = qsizetype(k);
+        }
+        if (as < 0)
+            return {item, {}};
+        QString alias;
+        for (size_t k = size_t(as) + 1; k < toks.size(); ++k)
+            if (toks[k].kind != Tok::Space && toks[k].kind != Tok::Comment)
+                alias += toks[k].kind == Tok::QuotedIdent ? unquoted(toks[k].text) : toks[k].text.toString();
+        return {item.left(toks[size_t(as)].text.data() - item.data()).trimmed(), alias};
+    }
+    // The last part of a (qualified) name, unquoted; empty for anything that is not a name.
+    QString columnName(const QString& expression) const {
+        static const QRegularExpression name(QStringLiteral(R"(^(?:(?:"[^"]*"|\w+)\s*\.\s*)*("[^"]*"|\w+)$)"));
+        const auto m = name.match(expression.trimmed());
+        if (!m.hasMatch() || m.captured(1)[0].isDigit())
+            return {};
+        const QString n = m.captured(1);
+        return n.startsWith(u'"') ? unquoted(n) : n;
+    }
+
     // TOP n with ORDER BY: the first n rows and those tied with the n-th, as Jet and
-    // SQL Server's WITH TIES return them. SQLite counts them with rank(); where that cannot
-    // be done from the statement's own text (DISTINCT, UNION, ordinal or alias keys,
-    // parameters) the n rows alone.
+    // SQL Server's WITH TIES return them, in every shape. PostgreSQL does it itself; SQLite
+    // limits the statement to the count of its rows ranked n or better, ranked over the
+    // order keys (ordinals and aliases read as the select items they name), or, with
+    // DISTINCT or a UNION, over the rows the statement returns.
     QString topWithTies(const Level& L) const {
         const QString plain = QStringLiteral(" LIMIT ") + L.pendingLimit;
-        if (L.orderKeysOut < 0 || L.fromOut < L.statementOut || L.fromOut > L.orderOut || L.compound)
+        if (L.ownLimit)
+            Untranslatable(QStringLiteral("TOP %1 together with LIMIT, OFFSET or FETCH").arg(L.pendingLimit));
+        if (L.orderKeysOut < 0 || L.fromOut < L.statementOut || L.fromOut > L.orderOut || L.selectOut < 0)
             return plain;
         if (pg())
             return QStringLiteral(" FETCH FIRST %1 ROWS WITH TIES").arg(L.pendingLimit);
-        const QString keys = L.out.mid(L.orderKeysOut, L.lastSigEnd - L.orderKeysOut).trimmed();
-        const QString from = L.out.mid(L.fromOut, L.orderOut - L.fromOut).trimmed();
-        if (L.distinct || from.contains(u'?'))
-            return plain;
-        static const QRegularExpression simpleKey(QStringLiteral(R"(^\s*("[^"]*"|\w+)(\s+(ASC|DESC))?\s*$)"),
-                                                  QRegularExpression::CaseInsensitiveOption);
-        for (const QString& key : keys.split(u',')) {
-            const auto m = simpleKey.match(key);
-            if (!m.hasMatch())
-                continue;
-            const QString name = m.captured(1);
-            if (name[0].isDigit() || m_aliases.contains((name.startsWith(u'"') ? unquoted(name) : name).toUpper()))
-                return plain;
+        std::vector<SelectItem> items;
+        QString list = L.out.mid(L.selectOut, L.fromOut - L.selectOut).trimmed();
+        static const QRegularExpression quantifier(QStringLiteral(R"(^(DISTINCT|ALL)\b)"), QRegularExpression::CaseInsensitiveOption);
+        list.remove(quantifier);
+        for (const QString& item : topLevelItems(list))
+            items.push_back(selectItem(item));
+        const bool overRows = L.distinct || L.setOperation;
+        bool star = false;
+        QStringList projection; // over rows: every item, named by its place
+        for (size_t k = 0; k < items.size(); ++k) {
+            const bool isStar = items[k].expression.endsWith(u'*') && items[k].alias.isEmpty();
+            star = star || isStar;
+            projection << (isStar ? items[k].expression : QStringLiteral("%1 AS qz_c%2").arg(items[k].expression).arg(k + 1));
         }
+        auto itemAt = [&](const QString& expression) -> qsizetype {
+            bool whole = false;
+            const int ordinal = expression.toInt(&whole);
+            if (whole)
+                return ordinal >= 1 && ordinal <= int(items.size()) ? ordinal - 1 : -2;
+            const QString name = columnName(expression);
+            for (size_t k = 0; !name.isEmpty() && k < items.size(); ++k)
+                if (items[k].alias.compare(name, Qt::CaseInsensitive) == 0)
+                    return qsizetype(k);
+            if (!overRows)
+                return -1;
+            for (size_t k = 0; k < items.size(); ++k)
+                if (items[k].alias.isEmpty() && (items[k].expression.compare(expression, Qt::CaseInsensitive) == 0 ||
+                                                 (!name.isEmpty() && columnName(items[k].expression).compare(name, Qt::CaseInsensitive) == 0)))
+                    return qsizetype(k);
+            return -1;
+        };
+        QStringList keys;
+        static const QRegularExpression direction(QStringLiteral(R"(\s+(ASC|DESC)$)"), QRegularExpression::CaseInsensitiveOption);
+        for (const QString& key : topLevelItems(L.out.mid(L.orderKeysOut, L.lastSigEnd - L.orderKeysOut))) {
+            if (key.isEmpty())
+                continue; // a text cut short, for the engine to refuse
+            const auto d = direction.match(key);
+            const QString expression = d.hasMatch() ? key.left(d.capturedStart()).trimmed() : key;
+            const QString suffix = d.hasMatch() ? d.captured() : QString();
+            const qsizetype k = itemAt(expression);
+            if (k == -2)
+                Untranslatable(QStringLiteral("ORDER BY %1 beyond the selected columns").arg(expression));
+            if (k >= 0 && !overRows)
+                keys << items[size_t(k)].expression + suffix;
+            else if (k >= 0)
+                keys << QStringLiteral("qz_c%1").arg(k + 1) + suffix;
+            else if (!overRows)
+                keys << key;
+            else if (star && !columnName(expression).isEmpty())
+                keys << quoteName(columnName(expression)) + suffix;
+            else
+                Untranslatable(QStringLiteral("TOP %1 with %2 ordered by %3, which it does not select")
+                                   .arg(L.pendingLimit, L.distinct ? QStringLiteral("DISTINCT") : QStringLiteral("UNION"), expression));
+        }
+        if (keys.isEmpty())
+            return plain;
+        const QString from = L.out.mid(L.fromOut, L.orderOut - L.fromOut).trimmed();
+        const QString rows = overRows ? QStringLiteral("FROM (SELECT %1%2 %3) AS qz_rows")
+                                            .arg(L.distinct ? QStringLiteral("DISTINCT ") : QString(), projection.join(QStringLiteral(", ")), from)
+                                      : from;
         return QStringLiteral(" LIMIT (SELECT count(*) FROM (SELECT rank() OVER (ORDER BY %1) AS qz_rank %2) AS qz_top "
                               "WHERE qz_rank <= %3)")
-            .arg(keys, from, L.pendingLimit);
+            .arg(keys.join(QStringLiteral(", ")), rows, L.pendingLimit);
     }
     void endStatement(Level& L) {
         endOrderItem(L);
@@ -626,8 +828,8 @@ private:
             insertAtSig(L, topWithTies(L));
         }
         L.pendingLimit.clear();
-        L.fromOut = L.orderOut = L.orderKeysOut = -1;
-        L.distinct = L.compound = false;
+        L.selectOut = L.fromOut = L.orderOut = L.orderKeysOut = -1;
+        L.distinct = L.setOperation = L.ownLimit = false;
         L.limitPercent = false;
         L.likeOperand = false;
         L.statementStart = true;
@@ -735,8 +937,14 @@ private:
             return QStringLiteral("CASE WHEN %1 THEN %2 ELSE %3 END").arg(a[0], a[1], a[2]);
         if (name == u"NZ" && n == 1)
             return call(QStringLiteral("coalesce"), {a[0], QStringLiteral("''")});
-        if ((name == u"NZ" || name == u"ISNULL") && n == 2)
+        if ((name == u"NZ" || name == u"ISNULL") && n == 2) {
+            // The replacement takes the first argument's type, as on SQL Server: on PostgreSQL
+            // a number written as an untyped literal does (ISNULL(Region, 0) on a text column).
+            static const QRegularExpression number(QStringLiteral(R"(^-?\d+(\.\d*)?$)"));
+            if (pg() && number.match(a[1]).hasMatch())
+                return call(QStringLiteral("coalesce"), {a[0], u'\'' + a[1] + u'\''});
             return call(QStringLiteral("coalesce"), a);
+        }
         if (name == u"ISNULL" && n == 1)
             return u'(' + a[0] + QStringLiteral(" IS NULL)");
         if (name == u"UCASE")
@@ -773,9 +981,29 @@ private:
         // PostgreSQL rounds to places only on numeric; the result is a Double, as on Jet.
         if (name == u"ROUND" && n == 2 && !lite)
             return QStringLiteral("CAST(round(CAST(%1 AS numeric), %2) AS double precision)").arg(a[0], a[1]);
+        // SQLite keeps yes/no as 1 and 0: CStr of a yes/no column or literal is True or False.
+        if (name == u"CSTR" && n == 1 && lite && isYesNo(rawFirst))
+            return QStringLiteral("CASE WHEN (%1) IS NULL THEN NULL WHEN (%1) <> 0 THEN 'True' ELSE 'False' END").arg(a[0]);
         if (auto other = detail::TranslateFunction(name, a, rawFirst, m_target))
             return *other;
         return m_toks[i].text.toString() + u'(' + a.join(QStringLiteral(", ")) + u')';
+    }
+
+    // An operand as written that is True, False or a yes/no column (names given).
+    bool isYesNo(const QString& written) const {
+        QString last;
+        int count = 0;
+        for (const Token& t : tokenize(written, m_target)) {
+            if (t.kind == Tok::Space || t.kind == Tok::Comment || (t.kind == Tok::Punct && t.text == u"."))
+                continue;
+            if (t.kind != Tok::Word && t.kind != Tok::BracketIdent && t.kind != Tok::QuotedIdent)
+                return false;
+            last = t.kind == Tok::BracketIdent ? bracketContent(t.text) : t.kind == Tok::QuotedIdent ? unquoted(t.text) : t.text.toString();
+            ++count;
+        }
+        if (count == 1 && (last.compare(u"True", Qt::CaseInsensitive) == 0 || last.compare(u"False", Qt::CaseInsensitive) == 0))
+            return true;
+        return count > 0 && m_names && m_names->isBooleanColumn(last);
     }
 
     // "SELECT [DISTINCT|ALL|DISTINCTROW] TOP n [PERCENT]": the first and last token of the
@@ -853,13 +1081,16 @@ private:
             QString limit;
             bool percent = false;
             const auto [top, last] = topClause(i, end, limit, percent);
+            put(L, t.text.toString());
             if (top >= 0) {
+                if (L.setOperation)
+                    Untranslatable(QStringLiteral("TOP %1 after UNION, EXCEPT or INTERSECT").arg(limit));
                 L.pendingLimit = limit;
                 L.limitPercent = percent;
+                L.selectOut = L.out.size();
                 skipFrom = top;
                 skipTo = last;
             }
-            put(L, t.text.toString());
         } else if (u == u"TRUE" || u == u"FALSE" || jetYesNo(i, prev, next)) {
             const bool yes = u == u"TRUE" || u == u"YES" || u == u"ON";
             if (!pg())
@@ -912,8 +1143,8 @@ private:
             endOrderItem(L);
             L.orderBy = false;
             L.fetch = L.fetch || u == u"FETCH";
-            L.compound = L.compound || u == u"UNION" || u == u"EXCEPT" || u == u"INTERSECT" || u == u"LIMIT" ||
-                         u == u"FETCH" || u == u"OFFSET";
+            L.setOperation = L.setOperation || u == u"UNION" || u == u"EXCEPT" || u == u"INTERSECT";
+            L.ownLimit = L.ownLimit || u == u"LIMIT" || u == u"FETCH" || u == u"OFFSET";
             put(L, t.text.toString());
         } else if (L.orderBy && (u == u"ASC" || u == u"DESC")) {
             L.itemDesc = u == u"DESC";
@@ -994,13 +1225,23 @@ private:
                 put(L, dateLiteral(t.date));
                 break;
             case Tok::Number:
-                if (pg() && (t.text == u"0" || t.text == u"1") && comparedWithColumn(i, begin, end, ctx))
+                // A number compared with a date column is the date serial it stands for.
+                if (const double serial = t.text.toDouble(); comparedWithDateColumn(i, begin, end) &&
+                                                              serial > -657435 && serial < 2958466) { // years 100-9999
+                    const QDateTime date = vb::SerialToDate(serial);
+                    put(L, dateLiteral({date.date(), date.time()}));
+                } else if (pg() && (t.text == u"0" || t.text == u"1") && comparedWithColumn(i, begin, end, ctx))
                     put(L, u'\'' + t.text.toString() + u'\'');
                 else
                     put(L, t.text.toString());
                 break;
             case Tok::Param:
-                put(L, pg() && t.text == u"?" ? QStringLiteral("$%1").arg(++m_params) : t.text.toString());
+                // SQLite: numbered where TOP may repeat a part of the statement, so that a
+                // repeated marker takes the same value.
+                if (t.text == u"?" && (pg() || m_numberParams))
+                    put(L, (pg() ? QStringLiteral("$%1") : QStringLiteral("?%1")).arg(++m_params));
+                else
+                    put(L, t.text.toString());
                 break;
             case Tok::Punct:
                 if (t.text == u"(") {
@@ -1119,6 +1360,7 @@ private:
     bool m_unknownTable = false; // the statement uses a table the names do not hold
     QHash<QString, QString> m_firstSpelling;
     int m_params = 0;
+    bool m_numberParams = false; // SQLite: ? markers become ?1, ?2, ...
 };
 
 bool isNumberType(int id) {
@@ -1304,6 +1546,9 @@ void SqlNames::add(const QString& table, const QString& column, const QString& t
     if (type.contains(QLatin1String("CHAR"), Qt::CaseInsensitive) || type.contains(QLatin1String("TEXT"), Qt::CaseInsensitive) ||
         type.contains(QLatin1String("MEMO"), Qt::CaseInsensitive))
         m_textColumns.insert(name(column));
+    if (type.contains(QLatin1String("BOOL"), Qt::CaseInsensitive) || type.compare(QLatin1String("BIT"), Qt::CaseInsensitive) == 0 ||
+        type.compare(QLatin1String("YESNO"), Qt::CaseInsensitive) == 0 || type.compare(QLatin1String("LOGICAL"), Qt::CaseInsensitive) == 0)
+        m_booleanColumns.insert(name(column));
     m_tables.insert(key, table);
     m_columns.insert(name(column), column);
     m_columnsOf[key] << name(column);

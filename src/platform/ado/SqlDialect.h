@@ -31,6 +31,8 @@ public:
     bool isDateColumn(QStringView column) const { return m_dateColumns.contains(name(column)); }
     // A column of that name holds text (in some table).
     bool isTextColumn(QStringView column) const { return m_textColumns.contains(name(column)); }
+    // A column of that name holds yes/no values (in some table).
+    bool isBooleanColumn(QStringView column) const { return m_booleanColumns.contains(name(column)); }
     // The columns of a table or view, in upper case.
     QStringList columnsOf(QStringView table) const { return m_columnsOf.value(name(table)); }
     // The stored spelling of a column of that table; empty when it has none of that name.
@@ -41,7 +43,7 @@ private:
     QHash<QString, QString> m_tables, m_columns; // upper case -> stored spelling
     QHash<QString, QStringList> m_columnsOf;
     QHash<QString, QHash<QString, QString>> m_spellingOf; // table -> column upper case -> spelling
-    QSet<QString> m_dateColumns, m_textColumns;
+    QSet<QString> m_dateColumns, m_textColumns, m_booleanColumns;
 };
 
 // The catalog query whose rows (table or view, column, declared type) fill SqlNames.
@@ -83,7 +85,9 @@ QString SqlNamesQuery(SqlTarget target);
 //   StDevP, Var, VarP, First, Last, CONVERT(type, x), concat. On SQLite those without an
 //   equivalent call the runtime's own through functions registered on every connection
 //   (sqlite/SqliteFunctions.h); on PostgreSQL they become built-ins, Format a to_char
-//   template for the named formats and the d/m/y/h/n/s and 0/# patterns.
+//   template for the named formats and the d/m/y/h/n/s and 0/# patterns, CStr the function
+//   installed with the schema (SchemaFunctionStatements). SQL Server's FORMAT(x, 'c') is the
+//   runtime's currency text of a number on both.
 // With names (the database's own):
 // - Names written in another case than the database's resolve to its spelling on
 //   PostgreSQL; an alias takes the spelling of its first use; a name that matches nothing is
@@ -95,6 +99,11 @@ QString SqlNamesQuery(SqlTarget target);
 //   (= '1997-01-01', BETWEEN '19970101' AND '19971231') becomes the text dates are kept in.
 // Throws vb::Error naming a construct that cannot be carried over to the target.
 QString TranslateSql(const QString& text, SqlTarget target, const SqlNames* names = nullptr);
+
+// The statements that install, in a PostgreSQL schema, the runtime's functions translated
+// texts call there (CStr as qz_cstr); the database's creation and its upgrade run them. None
+// for SQLite, where they are registered on every connection (sqlite/SqliteFunctions.h).
+QStringList SchemaFunctionStatements(SqlTarget target);
 
 // Jet's crosstab (TRANSFORM agg SELECT ... GROUP BY ... PIVOT p [IN (v, ...)]) becomes one
 // aggregate column per pivot value, captioned with it, in the order of the IN list. Without

@@ -159,9 +159,18 @@ std::optional<QString> numberFormat(const QString& value, const QString& f) {
     return QStringLiteral("CASE WHEN %1 < 0 THEN '-' || %2 ELSE %2 END").arg(v, text);
 }
 
+// Currency to_char text with the runtime's sign rule: ($2.50) for -2.5.
+QString currencyPostgres(const QString& value, int decimals) {
+    const QString tmpl = sqlString(QStringLiteral("FM999,999,999,999,990") +
+                                   (decimals > 0 ? u'.' + QString(decimals, u'0') : QString()));
+    return QStringLiteral("CASE WHEN CAST(%1 AS numeric) < 0 THEN '($' || to_char(-CAST(%1 AS numeric), %2) || ')' "
+                          "ELSE '$' || to_char(CAST(%1 AS numeric), %2) END")
+        .arg(value, tmpl);
+}
+
 QString formatPostgres(const QStringList& a) {
-    if (a.size() == 1)
-        return QStringLiteral("CAST(%1 AS text)").arg(a[0]);
+    if (a.size() == 1) // as CStr writes it
+        return call(QStringLiteral("qz_cstr"), a);
     const std::optional<QString> given = literalText(a[1]);
     if (!given)
         Untranslatable(QStringLiteral("Format with a format that is not a text literal"));
@@ -174,12 +183,10 @@ QString formatPostgres(const QStringList& a) {
                               "ELSE %4 END")
             .arg(value, toChar(QStringLiteral("FMMM/FMDD/YYYY")), toChar(QStringLiteral("FMHH12:MI:SS AM")),
                  toChar(QStringLiteral("FMMM/FMDD/YYYY FMHH12:MI:SS AM")));
-    if (named == u"currency") {
-        const QString tmpl = sqlString(QStringLiteral("FM999,999,999,999,990.00"));
-        return QStringLiteral("CASE WHEN CAST(%1 AS numeric) < 0 THEN '($' || to_char(-CAST(%1 AS numeric), %2) || ')' "
-                              "ELSE '$' || to_char(CAST(%1 AS numeric), %2) END")
-            .arg(value, tmpl);
-    }
+    if (named == u"currency")
+        return currencyPostgres(value, 2);
+    if (const auto decimals = CurrencyStyle(*given))
+        return currencyPostgres(value, *decimals);
     static const std::pair<const char*, const char*> names[] = {
         {"long date", "dddd, mmmm d, yyyy"}, {"medium date", "dd-mmm-yy"}, {"short date", "m/d/yyyy"},
         {"long time", "h:mm:ss AM/PM"},      {"medium time", "hh:mm AM/PM"}, {"short time", "hh:mm"},
@@ -189,7 +196,7 @@ QString formatPostgres(const QStringList& a) {
         if (named == QLatin1String(name))
             f = QString::fromLatin1(pattern);
     if (named == u"general number")
-        return QStringLiteral("CAST(%1 AS text)").arg(value);
+        return call(QStringLiteral("qz_cstr"), {value});
     if (auto number = numberFormat(value, f))
         return *number;
     if (auto tmpl = dateTemplate(f))
@@ -268,6 +275,19 @@ QString convert(const QString& rawType, const QString& v, SqlTarget target) {
 
 } // namespace
 
+std::optional<int> CurrencyStyle(const QString& format) {
+    static const QRegularExpression style(QStringLiteral("^[cC]([0-9]{0,2})$"));
+    const auto m = style.match(format);
+    if (!m.hasMatch())
+        return std::nullopt;
+    return m.capturedLength(1) ? m.captured(1).toInt() : 2;
+}
+
+QString CurrencyPattern(int decimals) {
+    const QString number = QStringLiteral("$#,##0") + (decimals > 0 ? u'.' + QString(decimals, u'0') : QString());
+    return number + QStringLiteral(";(") + number + u')';
+}
+
 std::optional<QString> TranslateFunction(const QString& name, const QStringList& a, const QString& rawFirst,
                                          SqlTarget target) {
     const bool pg = target == SqlTarget::Postgres;
@@ -284,8 +304,8 @@ std::optional<QString> TranslateFunction(const QString& name, const QStringList&
             return pg ? QStringLiteral("CAST(CAST(%1 AS double precision) AS %2)")
                             .arg(x, name == u"CLNG" ? QStringLiteral("integer") : QStringLiteral("smallint"))
                       : call(name == u"CLNG" ? QStringLiteral("qz_clng") : QStringLiteral("qz_cint"), a);
-        if (name == u"CSTR")
-            return pg ? QStringLiteral("CAST(%1 AS text)").arg(x) : call(QStringLiteral("qz_cstr"), a);
+        if (name == u"CSTR") // installed with the schema on PostgreSQL (SchemaFunctionStatements)
+            return call(QStringLiteral("qz_cstr"), a);
         if (name == u"CDATE")
             return pg ? QStringLiteral("CAST(%1 AS timestamp)").arg(x) : call(QStringLiteral("qz_cdate"), a);
         if (name == u"DATEVALUE")
@@ -322,3 +342,59 @@ std::optional<QString> TranslateFunction(const QString& name, const QStringList&
 }
 
 } // namespace ado::detail
+
+namespace ado {
+
+QStringList SchemaFunctionStatements(SqlTarget target) {
+    if (target != SqlTarget::Postgres)
+        return {};
+    auto function = [](const char* signature, const char* language, const char* body) {
+        return QStringLiteral("CREATE OR REPLACE FUNCTION %1 RETURNS text LANGUAGE %2 IMMUTABLE STRICT AS $qz$%3$qz$")
+            .arg(QLatin1String(signature), QLatin1String(language), QLatin1String(body));
+    };
+    // CStr: numbers with 15 significant digits, fixed while that needs no more than 15 digits
+    // (vb::CStr), True/False, dates as m/d/yyyy h:mm:ss AM/PM without a zero date or midnight.
+    return {
+        function("qz_cstr(numeric)", "plpgsql", R"(
+DECLARE
+    a numeric := abs($1);
+    e integer; -- the power of ten of the first digit
+    n numeric;
+    d text;
+BEGIN
+    IF a = 0 THEN
+        RETURN '0';
+    END IF;
+    e := floor(log(a));
+    IF a >= power(10::numeric, e + 1) THEN
+        e := e + 1;
+    ELSIF a < power(10::numeric, e) THEN
+        e := e - 1;
+    END IF;
+    n := trim_scale(round($1, 14 - e));
+    IF abs(n) >= power(10::numeric, e + 1) THEN
+        e := e + 1; -- 9.99...96 rounded up
+    END IF;
+    IF (e >= 0 AND e < 15) OR (e < 0 AND scale(n) <= 15) THEN
+        RETURN n::text;
+    END IF;
+    d := rtrim(ltrim(replace(abs(n)::text, '.', ''), '0'), '0');
+    RETURN CASE WHEN n < 0 THEN '-' ELSE '' END || left(d, 1) ||
+           CASE WHEN length(d) > 1 THEN '.' || substr(d, 2) ELSE '' END ||
+           CASE WHEN e < 0 THEN 'E-' ELSE 'E+' END || lpad(abs(e)::text, 2, '0');
+END)"),
+        // PostgreSQL keeps 15 significant digits from a double, as the runtime shows them.
+        function("qz_cstr(double precision)", "sql", "SELECT qz_cstr($1::numeric)"),
+        function("qz_cstr(bigint)", "sql", "SELECT $1::text"),
+        function("qz_cstr(boolean)", "sql", "SELECT CASE WHEN $1 THEN 'True' ELSE 'False' END"),
+        function("qz_cstr(timestamp)", "sql", R"(
+SELECT CASE WHEN t::date = DATE '1899-12-30' THEN to_char(t, 'FMHH12:MI:SS AM')
+            WHEN t::time = TIME '00:00' THEN to_char(t, 'FMMM/FMDD/YYYY')
+            ELSE to_char(t, 'FMMM/FMDD/YYYY FMHH12:MI:SS AM') END
+FROM (SELECT date_trunc('second', $1 + INTERVAL '0.5 second') AS t) AS rounded)"),
+        function("qz_cstr(time)", "sql", "SELECT qz_cstr(TIMESTAMP '1899-12-30 00:00:00' + $1)"),
+        function("qz_cstr(text)", "sql", "SELECT $1"),
+    };
+}
+
+} // namespace ado

@@ -17,6 +17,12 @@ namespace ado::detail {
 std::optional<QString> TranslateFunction(const QString& upperName, const QStringList& args, const QString& rawFirst,
                                          SqlTarget target);
 
+// SQL Server's currency style of FORMAT ('c', 'C0', 'c4'): its number of decimals; nothing
+// for any other format. Numbers take it as the runtime's currency format with those decimals
+// (CurrencyPattern); a date keeps the runtime's own reading of "c".
+std::optional<int> CurrencyStyle(const QString& format);
+QString CurrencyPattern(int decimals);
+
 // The error for a construct the translator cannot carry over, naming it.
 [[noreturn]] void Untranslatable(const QString& construct);
 

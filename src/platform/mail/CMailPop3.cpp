@@ -76,7 +76,18 @@ QString CMailPop3::DoPopLogout()
     return {};
 }
 
-QString CMailPop3::GetPopMessages() { return {}; }
+QString CMailPop3::GetPopMessages()
+{
+    // Every waiting message is retrieved and left on the server (nothing is deleted); how
+    // the retrieval went is not the caller's concern.
+    const int count = GetPopCount();
+    for (int i = 1; i <= count; ++i) {
+        MailTransfer::Request retrieve{QByteArrayLiteral("RETR ") + QByteArray::number(i), {}, {}, nullptr, true};
+        if (m_pop->perform(retrieve) != MailResult::Ok)
+            break;
+    }
+    return {};
+}
 
 int CMailPop3::GetPopCount()
 {

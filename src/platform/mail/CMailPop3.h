@@ -22,7 +22,7 @@ public:
                        const QString& strPassword);
     // "" on success.
     QString DoPopLogout();
-    // "" always (the waiting messages are not fetched here).
+    // Retrieves the waiting messages (they stay on the server); "" whether or not it worked.
     QString GetPopMessages();
     // The server's STAT count; negative without a log-on or on a failure.
     int GetPopCount();

@@ -187,7 +187,7 @@ MailResult MailTransfer::perform(const Request& request)
         curl_easy_setopt(e, CURLOPT_INFILESIZE_LARGE, curl_off_t(request.upload->size()));
     } else {
         curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, request.custom.constData());
-        if (m_protocol == Pop3)
+        if (m_protocol == Pop3 && !request.multiLine)
             curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
     }
 

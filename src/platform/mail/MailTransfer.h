@@ -53,12 +53,15 @@ public:
     MailLog& log() { return m_log; }
 
     // Runs one command over the (possibly reused) connection. `custom` is the command
-    // (NOOP, STAT); a mail is sent when `upload` is set (SMTP only).
+    // (NOOP, STAT, RETR 1); a mail is sent when `upload` is set (SMTP only). A POP3
+    // command whose reply carries lines after its status (RETR, LIST) sets `multiLine`;
+    // those lines are read and dropped.
     struct Request {
         QByteArray custom;
         QByteArray mailFrom;
         QList<QByteArray> recipients;
         const QByteArray* upload = nullptr;
+        bool multiLine = false;
     };
     MailResult perform(const Request& request);
 

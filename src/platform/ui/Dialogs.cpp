@@ -9,6 +9,10 @@
 #include <QVBoxLayout>
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <cmath>
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -23,6 +27,7 @@ Answerer* g_answerer = nullptr;
 QString g_title;
 QPointer<QWidget> g_parent;
 int g_waitDepth = 0;
+int g_waitResets = 0;
 
 QVariant ask(const DialogCall& call) { return g_answerer ? g_answerer->answer(call) : QVariant(); }
 
@@ -106,18 +111,57 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
     return ok ? (text.isNull() ? QStringLiteral("") : text) : QString();
 }
 
-QString GetOpenFileName(const QString& title, const QString& filter, const QString& initialDir, int flags) {
-    const DialogCall call{QStringLiteral("Open"), title, flags, title, {filter, initialDir}};
-    if (g_answerer)
-        return ask(call).toString();
-    return QFileDialog::getOpenFileName(g_parent, title, initialDir, toQtFilter(filter));
+namespace {
+
+// One open or save dialog; the filter pair by its 1-based index in and out.
+QString fileDialog(bool open, const QString& title, const QString& filter, const QString& start, int flags,
+                   int* filterIndex) {
+    DialogCall call{open ? QStringLiteral("Open") : QStringLiteral("Save"), title, flags, title, {filter, start}};
+    if (filterIndex)
+        call.extra << QString::number(*filterIndex);
+    if (g_answerer) {
+        const QVariant a = ask(call);
+        if (a.typeId() != QMetaType::QVariantList)
+            return a.toString();
+        const QVariantList parts = a.toList();
+        const QString path = parts.value(0).toString();
+        if (filterIndex && !path.isEmpty() && parts.size() > 1)
+            *filterIndex = parts[1].toInt();
+        return path;
+    }
+    QFileDialog dialog(g_parent, title);
+    dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dialog.setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    const QFileInfo info(start);
+    if (!start.isEmpty() && info.isDir()) {
+        dialog.setDirectory(start);
+    } else if (!start.isEmpty()) {
+        dialog.setDirectory(info.absolutePath());
+        dialog.selectFile(info.fileName());
+    }
+    const QStringList filters = toQtFilter(filter).split(QStringLiteral(";;"), Qt::SkipEmptyParts);
+    if (!filters.isEmpty()) {
+        dialog.setNameFilters(filters);
+        const int index = filterIndex ? *filterIndex : 0;
+        dialog.selectNameFilter(filters.value(index > 0 ? index - 1 : 0, filters.first()));
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    if (filterIndex && !filters.isEmpty())
+        *filterIndex = int(filters.indexOf(dialog.selectedNameFilter())) + 1;
+    return dialog.selectedFiles().first();
 }
 
-QString GetSaveFileName(const QString& title, const QString& filter, const QString& initialPath, int flags) {
-    const DialogCall call{QStringLiteral("Save"), title, flags, title, {filter, initialPath}};
-    if (g_answerer)
-        return ask(call).toString();
-    return QFileDialog::getSaveFileName(g_parent, title, initialPath, toQtFilter(filter));
+} // namespace
+
+QString GetOpenFileName(const QString& title, const QString& filter, const QString& initialDir, int flags,
+                        int* filterIndex) {
+    return fileDialog(true, title, filter, initialDir, flags, filterIndex);
+}
+
+QString GetSaveFileName(const QString& title, const QString& filter, const QString& initialPath, int flags,
+                        int* filterIndex) {
+    return fileDialog(false, title, filter, initialPath, flags, filterIndex);
 }
 
 QString BrowseForFolder(const QString& title, const QString& initialDir) {
@@ -135,11 +179,53 @@ QVariant ChooseColor(int initialOleColor, int flags) {
     return c.isValid() ? QVariant(toOle(c)) : QVariant();
 }
 
-QVariant ChooseFont(const QVariant& initialFont, int flags, int* oleColor) {
+namespace {
+
+// The size of a chosen font in points, whether it was given in points or pixels.
+double fontPoints(const QFont& f) {
+    if (f.pointSizeF() > 0)
+        return f.pointSizeF();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double dpi = screen && screen->logicalDotsPerInchY() > 0 ? screen->logicalDotsPerInchY() : 96.0;
+    return f.pixelSize() * 72.0 / dpi;
+}
+
+QVariant chooseFontOnce(const QVariant& initialFont, int flags, int* oleColor, int minSize, int maxSize);
+
+} // namespace
+
+QVariant ChooseFont(const QVariant& initialFont, int flags, int* oleColor, int minSize, int maxSize) {
+    const bool limited = (flags & cfLimitSize) && maxSize > 0 && minSize <= maxSize;
+    QVariant start = initialFont;
+    for (;;) {
+        const int colourBefore = oleColor ? *oleColor : 0;
+        const QVariant chosen = chooseFontOnce(start, flags, oleColor, minSize, maxSize);
+        if (!chosen.isValid() || !limited)
+            return chosen;
+        const long points = std::lround(fontPoints(chosen.value<QFont>()));
+        if (points >= minSize && points <= maxSize)
+            return chosen;
+        // Refused as the platform's dialog refuses it: nothing is taken, the user tries again.
+        if (oleColor)
+            *oleColor = colourBefore;
+        MsgBox(QStringLiteral("Size must be between %1 and %2 points.").arg(minSize).arg(maxSize), vbExclamation,
+               QFontDialog::tr("Select Font"));
+        start = chosen;
+    }
+}
+
+namespace {
+
+QVariant chooseFontOnce(const QVariant& initialFont, int flags, int* oleColor, int minSize, int maxSize) {
     const bool withColour = oleColor && (flags & cfEffects);
     DialogCall call{QStringLiteral("Font"), QString(), flags, QString(), {initialFont.toString()}};
     if (withColour)
         call.extra << QString::number(*oleColor);
+    if (flags & cfLimitSize) {
+        if (!withColour)
+            call.extra << QString();
+        call.extra << QString::number(minSize) << QString::number(maxSize);
+    }
     if (g_answerer) {
         const QVariant a = ask(call);
         if (a.typeId() != QMetaType::QVariantList)
@@ -188,13 +274,57 @@ QVariant ChooseFont(const QVariant& initialFont, int flags, int* oleColor) {
     return QVariant(fonts->currentFont());
 }
 
-bool PrintSetup(int flags) {
-    const DialogCall call{QStringLiteral("Print"), QString(), flags, QString(), {}};
-    if (g_answerer)
-        return ask(call).toBool();
+} // namespace
+
+bool PrintSetup(PrintChoice& choice) {
+    const DialogCall call{QStringLiteral("Print"), QString(), choice.flags, QString(),
+                          {QString::number(choice.fromPage), QString::number(choice.toPage),
+                           QString::number(choice.minPage), QString::number(choice.maxPage),
+                           QString::number(choice.copies)}};
+    if (g_answerer) {
+        const QVariant a = ask(call);
+        if (a.typeId() != QMetaType::QVariantList)
+            return a.toBool();
+        const QVariantList parts = a.toList();
+        if (!parts.value(0).toBool())
+            return false;
+        choice.fromPage = parts.value(1, choice.fromPage).toInt();
+        choice.toPage = parts.value(2, choice.toPage).toInt();
+        choice.copies = parts.value(3, choice.copies).toInt();
+        choice.flags = parts.value(4, choice.flags).toInt();
+        return true;
+    }
     QPrinter printer;
+    printer.setCopyCount(qMax(1, choice.copies));
     QPrintDialog dialog(&printer, g_parent);
-    return dialog.exec() == QDialog::Accepted;
+    dialog.setMinMax(qMax(1, choice.minPage), qMax(qMax(1, choice.minPage), choice.maxPage));
+    const bool ranges = !(choice.flags & pdNoPageNums);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, ranges);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, (choice.flags & pdSelection) != 0);
+    if (ranges && choice.fromPage > 0) {
+        printer.setFromTo(qBound(dialog.minPage(), choice.fromPage, dialog.maxPage()),
+                          qBound(dialog.minPage(), qMax(choice.fromPage, choice.toPage), dialog.maxPage()));
+        if (choice.flags & pdPageNums)
+            printer.setPrintRange(QPrinter::PageRange);
+    }
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    choice.flags &= ~(pdPageNums | pdSelection);
+    if (printer.printRange() == QPrinter::PageRange) {
+        choice.flags |= pdPageNums;
+        choice.fromPage = printer.fromPage();
+        choice.toPage = printer.toPage();
+    } else if (printer.printRange() == QPrinter::Selection) {
+        choice.flags |= pdSelection;
+    }
+    choice.copies = printer.copyCount();
+    return true;
+}
+
+bool PrintSetup(int flags) {
+    PrintChoice choice;
+    choice.flags = flags;
+    return PrintSetup(choice);
 }
 
 bool PrintDialog(QPrinter* printer, QWidget* parent) {
@@ -217,6 +347,17 @@ void EndWait() {
     if (--g_waitDepth == 0 && qobject_cast<QApplication*>(QCoreApplication::instance()))
         QApplication::restoreOverrideCursor();
 }
+
+void ResetWait() {
+    ++g_waitResets;
+    if (g_waitDepth == 0)
+        return;
+    g_waitDepth = 0;
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        QApplication::restoreOverrideCursor();
+}
+
+int WaitResets() { return g_waitResets; }
 
 void DoEvents() {
     if (QCoreApplication::instance())

@@ -59,10 +59,13 @@ int MsgBox(const QString& prompt, int buttons = vbOKOnly, const QString& title =
 QString InputBox(const QString& prompt, const QString& title = QString(), const QString& defaultText = QString());
 
 // Filters in the common-dialog form "Text (*.txt)|*.txt|All (*.*)|*.*". Empty when cancelled.
+// With `filterIndex` the dialog starts on that 1-based pair (0: the first) and, once
+// confirmed, writes back the pair the user left selected. An answerer sees the index as
+// the call's third extra value and answers a path or a QVariantList {path, index}.
 QString GetOpenFileName(const QString& title, const QString& filter, const QString& initialDir = QString(),
-                        int flags = 0);
+                        int flags = 0, int* filterIndex = nullptr);
 QString GetSaveFileName(const QString& title, const QString& filter, const QString& initialPath = QString(),
-                        int flags = 0);
+                        int flags = 0, int* filterIndex = nullptr);
 QString BrowseForFolder(const QString& title, const QString& initialDir = QString());
 
 // OLE colour (0x00BBGGRR) chosen, or an invalid QVariant when cancelled.
@@ -70,13 +73,33 @@ QVariant ChooseColor(int initialOleColor, int flags = 0);
 
 // Font-dialog flag that offers effects: underline, strike-through and the colour.
 constexpr int cfEffects = 0x100;
+// Font-dialog flag that limits the sizes to the given smallest and largest points.
+constexpr int cfLimitSize = 0x2000;
 // The chosen font, or an invalid QVariant when cancelled. With cfEffects and `oleColor`
 // the dialog offers the colour too, starting from *oleColor and writing the choice back.
+// With cfLimitSize a size outside minSize..maxSize points is refused with "Size must be
+// between <min> and <max> points." and the dialog asked again.
 // An answerer answers a QFont (colour unchanged) or a QVariantList {QFont, OLE colour};
-// the starting colour is the call's second extra value.
-QVariant ChooseFont(const QVariant& initialFont, int flags = 0, int* oleColor = nullptr);
+// the starting colour is the call's second extra value, the limits the third and fourth.
+QVariant ChooseFont(const QVariant& initialFont, int flags = 0, int* oleColor = nullptr, int minSize = 0,
+                    int maxSize = 0);
 
-// Print set-up; false when cancelled.
+// What the print dialog starts from and, once confirmed, what the user chose.
+struct PrintChoice {
+    int flags = 0;      // in: the dialog's flags; out: with the range chosen (pdPageNums, pdSelection)
+    int fromPage = 0;   // in and out
+    int toPage = 0;     // in and out
+    int minPage = 1;    // the pages the dialog accepts; not written back
+    int maxPage = 9999;
+    int copies = 0;     // in and out; 0 asks for one
+};
+constexpr int pdSelection = 0x1;
+constexpr int pdPageNums = 0x2;
+constexpr int pdNoPageNums = 0x8;
+// Print set-up; false when cancelled. An answerer sees kind "Print" with the extra values
+// {from, to, min, max, copies} and answers a bool or a QVariantList {true, from, to,
+// copies[, flags]}.
+bool PrintSetup(PrintChoice& choice);
 bool PrintSetup(int flags = 0);
 // The print dialog over `printer` (printer, page range, copies); false when cancelled.
 // The answerer sees kind "Print" with extra = {"dialog"} and answers a bool.
@@ -85,11 +108,16 @@ bool PrintDialog(QPrinter* printer, QWidget* parent = nullptr);
 // Hourglass: nested calls count; each BeginWait needs one EndWait.
 void BeginWait();
 void EndWait();
+// The default pointer at once, however many waits are in progress (before a message the
+// user must answer). The waits begun before it are over: ending them changes nothing.
+void ResetWait();
+// Counts the resets, so that a wait knows whether a reset already ended it.
+int WaitResets();
 
 // The hourglass for a scope; reset() gives the pointer back early (before a message box).
 class WaitCursor {
 public:
-    WaitCursor() { BeginWait(); }
+    WaitCursor() : m_resets(WaitResets()) { BeginWait(); }
     ~WaitCursor() { reset(); }
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;
@@ -97,12 +125,14 @@ public:
     {
         if (m_on) {
             m_on = false;
-            EndWait();
+            if (WaitResets() == m_resets)
+                EndWait();
         }
     }
 
 private:
     bool m_on = true;
+    int m_resets;
 };
 
 // Lets the event loop run (VB DoEvents): keeps long work responsive.

@@ -28,10 +28,17 @@ protected:
     }
 };
 
+unsigned g_pollLimit = 0;
+
 } // namespace
 
+void EscapeStop::setPollLimit(unsigned polls) { g_pollLimit = polls; }
+
 bool EscapeStop::poll() {
-    if ((++m_calls & 63) != 0 || m_sinceEvents.elapsed() < 50 || !QCoreApplication::instance())
+    ++m_calls;
+    if (g_pollLimit != 0 && m_calls >= g_pollLimit)
+        return true;
+    if ((m_calls & 63) != 0 || m_sinceEvents.elapsed() < 50 || !QCoreApplication::instance())
         return false;
     m_sinceEvents.restart();
     EscapeFilter filter;

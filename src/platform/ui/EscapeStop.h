@@ -18,6 +18,11 @@ public:
     // True when Escape was pressed.
     bool poll();
 
+    // From the given number of polls of one stop on, poll() reports a stop as an Escape
+    // press would (0, the default: never). Runs without a user to press Escape (the fuzz
+    // targets) end scripts that make no progress this way.
+    static void setPollLimit(unsigned polls);
+
 private:
     QElapsedTimer m_sinceEvents;
     unsigned m_calls = 0;

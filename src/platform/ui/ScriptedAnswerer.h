@@ -34,10 +34,10 @@ private:
     QList<DialogCall> m_calls;
 };
 
-// Installs a ScriptedAnswerer for the life of the scope and restores the previous one.
+// Installs an answerer for the life of the scope and restores the previous one.
 class ScopedAnswerer {
 public:
-    explicit ScopedAnswerer(ScriptedAnswerer& a) : m_prev(answerer()) { setAnswerer(&a); }
+    explicit ScopedAnswerer(Answerer& a) : m_prev(answerer()) { setAnswerer(&a); }
     ~ScopedAnswerer() { setAnswerer(m_prev); }
     ScopedAnswerer(const ScopedAnswerer&) = delete;
     ScopedAnswerer& operator=(const ScopedAnswerer&) = delete;

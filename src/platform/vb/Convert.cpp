@@ -135,7 +135,9 @@ double roundedWhole(const QVariant& v, double min, double max) {
     return r;
 }
 
-// Up to `significant` digits, in E notation from 10^significant up and below 10^-4.
+// Up to `significant` digits. Fixed notation when it needs no more digits than that
+// (integer digits, or the zeros after the point and the digits after them), else E notation:
+// 1E-15 and 0.000056789 are fixed, 1E-16, 1E+15 and 3.33333333333333E-02 are not.
 QString numberText(double d, int significant) {
     // Whole numbers of fewer digits than asked for print as they are, the common case.
     if (d == std::trunc(d) && std::fabs(d) < std::pow(10.0, significant) && significant <= 15)
@@ -145,7 +147,8 @@ QString numberText(double d, int significant) {
         return QStringLiteral("0");
     const QString sign = dec.negative ? QStringLiteral("-") : QString();
     const int exp10 = dec.exponent - 1; // power of ten of the first digit
-    if (exp10 < -4 || exp10 >= significant) {
+    const int fixedDigits = exp10 >= 0 ? exp10 + 1 : int(dec.digits.size()) - dec.exponent;
+    if (fixedDigits > significant) {
         QString mantissa = dec.digits.left(1);
         if (dec.digits.size() > 1)
             mantissa += QLatin1Char('.') + dec.digits.mid(1);

@@ -15,7 +15,8 @@
 
 namespace vb {
 
-// Text of a value: numbers with up to 15 significant digits ("1E+15", "1E-05" beyond),
+// Text of a value: numbers with up to 15 significant digits (7 for Single), in fixed
+// notation where that needs no more digits ("0.00001", "1E-16", "1E+15", "3.33333333333333E-02"),
 // True/False, dates as "m/d/yyyy h:mm:ss AM/PM" without a zero date or a midnight time.
 QString CStr(const QVariant& v);
 // Whole numbers, rounded half to even (CLng(2.5) is 2, CLng(3.5) is 4).

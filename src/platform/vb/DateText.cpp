@@ -104,7 +104,7 @@ std::optional<QDate> namedMonthDate(int month, const QList<Number>& n) {
 // One piece of a date text; blanks only part numbers and words.
 struct Piece {
     enum Kind { Number, Month, Weekday, Marker, DateSeparator, TimeSeparator } kind;
-    int value = 0; // the number, the month 1-12, or the marker's 0 (AM) or 12 (PM)
+    int value = 0; // the number, the month 1-12, the marker's 0 (AM) or 12 (PM), 1 for a dot
     qsizetype digits = 0;
 };
 
@@ -133,7 +133,7 @@ std::optional<QList<Piece>> piecesOf(const QString& s) {
                 return std::nullopt;
             }
         } else if (c == QLatin1Char(':') || c == QLatin1Char('.')) {
-            pieces.append(Piece{Piece::TimeSeparator});
+            pieces.append(Piece{Piece::TimeSeparator, c == QLatin1Char('.') ? 1 : 0});
         } else if (c == QLatin1Char('/') || c == QLatin1Char('-') || c == QLatin1Char(',')) {
             pieces.append(Piece{Piece::DateSeparator});
         } else if (!c.isSpace()) {
@@ -196,6 +196,15 @@ std::optional<QDateTime> dateOfText(const QString& text) {
     }
     if (timeAt.size() > 3)
         return std::nullopt;
+    // A dotted time stands alone or after the date ("3/15/2023 13.30"); before the date or
+    // among its numbers ("2.3 4 5", "1 2.3 4") the runtime reads no date.
+    bool dotted = false;
+    for (const Piece& piece : p)
+        dotted = dotted || (piece.kind == Piece::TimeSeparator && piece.value == 1);
+    if (dotted)
+        for (qsizetype i = timeAt.last() + 1; i < p.size(); ++i)
+            if (p[i].kind != Piece::Marker)
+                return std::nullopt;
 
     QList<Number> numbers;
     bool beforeMarker = false, afterMarker = false;

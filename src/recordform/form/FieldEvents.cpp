@@ -25,10 +25,13 @@
 #include "platform/widgets/inputs/MaskedEdit.h"
 #include "platform/widgets/inputs/NumberEdit.h"
 #include "platform/widgets/statusbar/PanelStatusBar.h"
+#include "platform/widgets/tabs/TabStrip.h"
 #include "recordform/editors/FieldPicker.h"
 #include "recordform/editors/PictureView.h"
 
 #include <QCheckBox>
+#include <QLineEdit>
+#include <QLocale>
 #include <QPointer>
 #include <QTextEdit>
 
@@ -120,6 +123,14 @@ void frmSingle::ConnectFieldEvents()
             else if (keys)
                 connect(c, &FormControl::keyUp, this,
                         [this, c](int key, int shift) { OnFieldKeyUp(c->Index(), key, shift, kindOf(c)); });
+            if (auto* input = qobject_cast<widgets::FieldInput*>(c->widget()))
+                connect(input, &widgets::FieldInput::inputRefused, this, [this, c] {
+                    // Said once the focus has settled on the next field, then taken back.
+                    QMetaObject::invokeMethod(this, [this, field = QPointer<FormControl>(c)] {
+                        if (field && isVisible() && m_nButtonInProgress == 0)
+                            SayRefusedInput(field);
+                    }, Qt::QueuedConnection);
+                });
             if (array == QLatin1String("fldNumeric")) {
                 connect(c, &FormControl::dropDownRequest, this, [this, c] {
                     qint32 i = c->Index(), k = kindOf(c);
@@ -268,6 +279,59 @@ void frmSingle::DateFieldLostFocus(FormControl* c)
         box->setDateFormat(format.isEmpty() ? QStringLiteral("Long Date") : format);
     } catch (const std::exception&) {
     }
+}
+
+bool frmSingle::SayRefusedInput(FormControl* c)
+{
+    auto* input = qobject_cast<widgets::FieldInput*>(c->widget());
+    const QString typed = input ? input->refusedText() : QString();
+    if (typed.isEmpty())
+        return false;
+    const qint32 kind = kindOf(c);
+    const int n = m_env ? m_env->IXGetArrayIndex(c->Index(), kind) : -1;
+    const QString prompt = n >= 0 && n < m_controls->nFieldInfoCount
+                               ? QString(m_controls->aFieldInfo[size_t(n)].strPrompt).remove(QLatin1Char('&')).trimmed()
+                               : QString();
+    QString why = QStringLiteral("is not a date");
+    if (auto* number = qobject_cast<widgets::NumberEdit*>(input)) {
+        why = QStringLiteral("is not a number");
+        QString t = typed.trimmed();
+        t.remove(number->groupSeparator()).replace(number->decimalPoint(), QLatin1Char('.'));
+        bool numeric = false;
+        QLocale::c().toDouble(t, &numeric);
+        if (numeric)
+            why = QStringLiteral("is not between %1 and %2").arg(number->minValue()).arg(number->maxValue());
+    }
+    ui::MsgBox(prompt + QStringLiteral(": \"") + typed + QStringLiteral("\" ") + why + QLatin1Char('.'),
+               ui::vbExclamation, windowTitle());
+    // The form is active again before its field takes the focus: a field focused in an
+    // inactive window would take keys without ever hearing that it lost the focus.
+    activateWindow();
+    input->setFocus(Qt::OtherFocusReason);
+    if (auto* line = input->findChild<QLineEdit*>())
+        line->selectAll();
+    return true;
+}
+
+bool frmSingle::RefusedInputShown()
+{
+    for (qint32 k = 0; k < m_controls->nFieldInfoCount; ++k) {
+        const EditFieldInfo& fi = m_controls->aFieldInfo[size_t(k)];
+        if (fi.nKind != kindDate && fi.nKind != kindNumeric && fi.nKind != kindCurrency)
+            continue;
+        FormControl* c = m_controls->ControlOf(k);
+        if (!c)
+            continue;
+        if (m_bHasTabStrip && fi.nPage != m_tabStrip->selected() && fi.nPage >= 1) {
+            auto* input = qobject_cast<widgets::FieldInput*>(c->widget());
+            if (!input || input->refusedText().isEmpty())
+                continue;
+            m_tabStrip->setSelected(fi.nPage);
+        }
+        if (SayRefusedInput(c))
+            return true;
+    }
+    return false;
 }
 
 void frmSingle::SpinEmpty(FormControl* c, bool up)

@@ -89,6 +89,9 @@ Secret secretOf(qint32 kind, const QString& column)
 bool frmSingle::ApplyChanges()
 {
     try {
+        // A date or number the field could not take is not lost for the one it last held.
+        if (RefusedInputShown())
+            return false;
         if (!UpdateSubGrids())
             return false;
         if (!WriteRecord())
@@ -301,12 +304,19 @@ bool frmSingle::WriteRecord()
                 ui::MsgBox(Lang().GetLang(161) + QLatin1Char('\r') + kRowChanged, ui::vbCritical, caption);
                 return false;
             }
-            if (!names.isEmpty()) {
+            if (longs.isEmpty()) {
+                if (!names.isEmpty()) {
+                    writing = true;
+                    m_rsForm.Update(names, values);
+                    writing = false;
+                }
+            } else {
+                // One update with the large values: a failure, or the program stopped in
+                // between, never leaves the row half new.
                 writing = true;
-                m_rsForm.Update(names, values);
+                for (qsizetype i = 0; i < names.size(); ++i)
+                    m_rsForm.Fields(names[i]).setValue(values[i]);
                 writing = false;
-            }
-            if (!longs.isEmpty()) {
                 for (const LongField& l : longs)
                     SetFieldBytes(m_rsForm, l.column, l.bytes);
                 if (!SaveRecord(m_rsForm, caption))

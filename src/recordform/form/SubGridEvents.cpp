@@ -12,6 +12,7 @@
 #include "core/SessionState.h"
 #include "grid/CellDisplay.h"
 #include "grid/DropDownGridArray.h"
+#include "grid/GridColumns.h"
 #include "grid/GridRefresh.h"
 #include "grid/PickLists.h"
 #include "grid/RecordChecks.h"
@@ -24,6 +25,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QTimer>
 
 namespace recordform {
 
@@ -53,15 +55,8 @@ void frmSingle::ConnectSubGrid(qint32 nIndex)
         ui::WaitCursor wait;
         grid->applyGroupExpansion();
     });
-    connect(grid, &G::groupChange, this, [grid](int column, int code) {
-        widgets::GridColumn* c = grid->column(column);
-        if (!c)
-            return;
-        if (code == 0)
-            c->setVisible(false);
-        else if (code == 1 && column <= grid->options().frozenColumns)
-            c->setVisible(true);
-    });
+    connect(grid, &G::groupChange, this,
+            [grid](int column, int code) { modMain::ApplyGroupChange(grid->layout(), column, code); });
     connect(grid, &G::beforeColEdit, this, [this, &slot, grid](int column, bool* cancel) {
         try {
             if (slot.oGridEnv)
@@ -86,7 +81,12 @@ void frmSingle::ConnectSubGrid(qint32 nIndex)
             *refuse = slot.oGridEnv->DDGetEnforce(slot.oGridEnv->DDFindName(c->key()));
     });
     connect(grid, &G::beforeUpdate, this, [this, nIndex](bool* cancel) { SubGridBeforeUpdate(nIndex, cancel); });
-    connect(grid, &G::afterUpdate, this, [grid] { modMain::RereadComputedAfterEdit(*grid); });
+    connect(grid, &G::afterUpdate, this, [this, grid] {
+        modMain::RereadComputedAfterEdit(*grid);
+        // Once the edit that wrote the row is finished: telling the owner lets events run.
+        QTimer::singleShot(0, this, [this] { SubRowsChanged(); });
+    });
+    connect(grid, &G::afterDelete, this, [this] { SubRowsChanged(); });
     connect(grid, &G::currentCellChanged, this, [&slot, grid](int previousRow, int previousColumn) {
         if (previousRow != grid->row() || previousColumn != grid->col())
             slot.nGridCellMoveTime = millisecondTimer();

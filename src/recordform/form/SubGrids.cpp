@@ -26,6 +26,7 @@
 #include "platform/ado/Recordset.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vb/Error.h"
+#include "platform/vb/Variant.h"
 #include "platform/widgets/grid/GridControl.h"
 #include "platform/widgets/inputs/MaskedEdit.h"
 #include "platform/widgets/toolbar/ButtonStrip.h"
@@ -393,10 +394,15 @@ void frmSingle::OnRecordUpdate(const QVariant& Bookmark, bool bAdd, bool bDelete
             grid->setRedraw(false);
             bool bMoveFailed = false;
             // The grid the form was opened from is told where the row is; others are read again.
-            if (grid == grGrid)
+            if (grid == grGrid) {
                 modMain::RefreshGridAfterUpdate(Bookmark, bMoveFailed, bDelete, bAdd, *grid, *slot.oGridEnv,
                                                 m_frmCallingScreen, this, m_strFormInstance, m_nBeginTime);
-            else
+                // A row just added has nothing its record source computes (a line's amount)
+                // until the source is read again; the grid stays on the new row.
+                const std::optional<ado::Recordset> rs = grid->adoRecordset();
+                if (bAdd && !bMoveFailed && rs && modMain::HasComputedColumns(*rs))
+                    modMain::RefreshGrid(*grid, modMain::RefreshRequery);
+            } else
                 modMain::RefreshGrid(*grid, modMain::RefreshRequery);
             if (QLineEdit* find = txtSearch(s); find && !find->text().isEmpty())
                 modMain::FilterSingleGrid(*grid, *cboFind(s), *cboOperator(s), *find, *slot.oGridEnv, false);
@@ -406,6 +412,53 @@ void frmSingle::OnRecordUpdate(const QVariant& Bookmark, bool bAdd, bool bDelete
         }
     } catch (const std::exception&) {
     }
+    SubRowsChanged();
+}
+
+void frmSingle::SubRowsChanged()
+{
+    if (m_bAddMode || !m_env || m_rsForm.State() == 0)
+        return;
+    try {
+        RereadComputedFields();
+    } catch (const std::exception&) {
+    }
+    try {
+        NotifyOwner(false, false);
+    } catch (const std::exception&) {
+    }
+}
+
+void frmSingle::RereadComputedFields()
+{
+    if (m_rsForm.IsBOF() || m_rsForm.IsEOF())
+        return;
+    QStringList computed;
+    QList<QPair<QString, QVariant>> key;
+    const ado::Fields fields = m_rsForm.Fields();
+    for (int i = 0; i < fields.Count(); ++i) {
+        const ado::Field f = fields.Item(i);
+        if (vb::IsNull(f.Properties(QStringLiteral("BASETABLENAME"))))
+            computed << f.Name();
+        else if (f.Properties(QStringLiteral("KEYCOLUMN")).toBool())
+            key.append({f.Name(), f.Value()});
+    }
+    if (computed.isEmpty() || key.isEmpty())
+        return;
+    // The record source again, on its own: the form's rows stay those it was opened on.
+    ado::Recordset fresh;
+    fresh.Open(m_rsForm.Source(), m_rsForm.ActiveConnection(), ado::adOpenStatic, ado::adLockReadOnly);
+    for (; !fresh.IsEOF(); fresh.MoveNext()) {
+        bool same = true;
+        for (const auto& [name, value] : key)
+            same = same && fresh.Fields(name).Value() == value;
+        if (!same)
+            continue;
+        for (const QString& name : computed)
+            ReLoadFieldAs(name, fresh.Fields(name).Value(), false);
+        break;
+    }
+    fresh.Close();
 }
 
 } // namespace recordform

@@ -193,6 +193,11 @@ public:
     // A record form for the sub-grid's current row, or a new one (SubGridEvents.cpp).
     void ShowSubEditScreen(int nIndex, bool bAdd);
     void SubGridBeforeUpdate(int nIndex, bool* cancel);
+    // Rows of a sub-grid were written or deleted: what the record source computes from
+    // them (an order's total over its lines) is read again into this form, and the window
+    // that opened the form is told that the record changed.
+    void SubRowsChanged();
+    void RereadComputedFields();
     void SubGridClick(int nIndex);
     void SubGridKeyDown(int nIndex, int* keyCode, int shift);
     // The sub-grid toolbar's keys and find (SubGridToolbar.cpp).
@@ -319,6 +324,11 @@ private:
     void PickButtonClick(qint32 Index);
     static void SpinEmpty(FormControl* c, bool up);
     void DateFieldLostFocus(FormControl* c);
+    // Typed text a date or number field refused: the user is told which field, and the
+    // focus goes back to the text as typed. False when the control holds none.
+    bool SayRefusedInput(FormControl* c);
+    // True (and the user told) when a field still shows text it refused: a save then waits.
+    bool RefusedInputShown();
     void ChooseFile(FormControl* c);
     void ConnectNavButtons();
     void PlaceNavButtons();

@@ -6,6 +6,8 @@
 #include "platform/widgets/grid/GridControl.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QLabel>
 #include <QDir>
 #include <QToolBar>
 
@@ -47,6 +49,13 @@ TEST_P(BuildScreen, AddAllThenBuildEmptiesTheList)
     f.Build(conn, false, false);
     EXPECT_EQ(f.statusText(), "Add one or more catalogs to the grid then press the build button.");
     f.show();
+    // The hint is longer than the window is wide: it wraps, whole, below the grid.
+    QApplication::processEvents();
+    const auto* hint = f.findChild<QLabel*>(QStringLiteral("Help"));
+    ASSERT_NE(hint, nullptr);
+    EXPECT_GE(hint->height(), hint->heightForWidth(hint->width())) << "the hint is cut";
+    EXPECT_LT(f.listGrid()->geometry().bottom(), hint->parentWidget()->y());
+    screenshot(&f, "build_screen_hint");
     ASSERT_NE(button(f, "&Add All"), nullptr);
     button(f, "&Add All")->trigger();
     button(f, "&Add All")->trigger();
@@ -77,6 +86,39 @@ TEST_P(BuildScreen, AddAllThenBuildEmptiesTheList)
     EXPECT_TRUE(f.listedIds().isEmpty());
     EXPECT_EQ(listRows(), 0);
     EXPECT_TRUE(button(f, "&Build")->isEnabled());
+}
+
+TEST_P(BuildScreen, TheHourglassStaysForTheWholeRunAndEachCatalogShowsItsProgress)
+{
+    catalog::build::frmBuild f;
+    f.Build(conn, false, false);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    f.show();
+    button(f, "&Add All")->trigger();
+    QStringList steps;
+    QObject::connect(&f, &catalog::build::frmBuild::statusChanged, [&](const QString& text) {
+        const bool hourglass =
+            QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+        steps << (text.isEmpty() ? QStringLiteral("-") : text) + (hourglass ? "" : " (no hourglass)");
+    });
+    button(f, "&Build")->trigger();
+    // Between two catalogs the hourglass stays: the step's own wait ends inside the run's.
+    EXPECT_EQ(steps, (QStringList{"Clearing Orphans ...", "-", "Building Catalog 14 ...", "Updating Config ...", "-",
+                                  "Building Catalog 12 ...", "Updating Config ...", "-", "Building Catalog 13 ...",
+                                  "Updating Config ...", "-"}));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the default pointer after the run";
+}
+
+TEST_P(BuildScreen, OneCatalogsBuildShowsTheHourglassAndGivesThePointerBack)
+{
+    // The record form builds one catalog with no screen: its message comes while it works.
+    addCatalog(15, "SELECT Id, Id + 1 FROM Items", QString(), "M");
+    qztest::PointerAtDialogs pointer;
+    qztest::dialogs().expectMsgBox();
+    build(15);
+    EXPECT_EQ(qztest::dialogs().messages(), QStringList{"Catalog 15 SQL column 2 has no name or alias."});
+    EXPECT_EQ(pointer.hourglass, QList<bool>{true});
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_P(BuildScreen, OnlyTheNewRowLineTakesACatalog)

@@ -174,6 +174,48 @@ TEST_P(CatalogBuild, RefusedRecordSourcesChangeNothing)
 
 }
 
+TEST_P(CatalogBuild, AnExpressionWithoutAnAliasStopsTheBuildOnEveryEngine)
+{
+    exec("CREATE TABLE T (Id INTEGER PRIMARY KEY, Name VARCHAR(20), Price INTEGER)");
+    // Each engine names these its own way: "Price*2", "?column?", "upper", "case", "count".
+    const struct {
+        long id;
+        const char* sql;
+        int column; // 0: built without a message
+    } cases[] = {
+        {20, "SELECT Id, Name, Price*2 FROM T", 3},
+        {21, "SELECT Id, 1 FROM T", 2},
+        {22, "SELECT Id, UCase(Name) FROM T", 2},
+        {23, "SELECT Id, IIf(Price > 2, 'dear', 'cheap') FROM T", 2},
+        {24, "SELECT Id, (SELECT COUNT(*) FROM T AS U) FROM T", 2},
+        {25, "SELECT T.*, Price + 1 FROM T", 4},
+        {26, "SELECT Id, Price*2 AS Twice, UCase(Name) Upper_Name, [Name] FROM T", 0},
+        {27, "SELECT * FROM T", 0},
+    };
+    for (const auto& c : cases) {
+        qztest::dialogs().clear();
+        addCatalog(c.id, QString::fromLatin1(c.sql));
+        if (c.column)
+            qztest::dialogs().expectMsgBox();
+        build(c.id);
+        const QStringList expected =
+            c.column ? QStringList{QStringLiteral("Catalog %1 SQL column %2 has no name or alias.").arg(c.id).arg(c.column)}
+                     : QStringList{};
+        EXPECT_EQ(qztest::dialogs().messages(), expected) << c.sql;
+        // The rows of the columns before it are written; nothing after it, and no compiled record.
+        if (c.column)
+            EXPECT_EQ(rows(c.id, "qzFieldName").size(), c.column - 1) << c.sql;
+        else
+            EXPECT_FALSE(rows(c.id, "qzFieldName").isEmpty()) << c.sql;
+        EXPECT_EQ(conn.Execute(QStringLiteral("SELECT COUNT(*) FROM qzUserConfigCatalogXe WHERE qzCatalogId=%1").arg(c.id))
+                      .Fields(0)
+                      .Value()
+                      .toInt(),
+                  c.column ? 0 : 1)
+            << c.sql;
+    }
+}
+
 TEST_P(CatalogBuild, AFieldRowThatCannotBeWrittenLeavesTheOthersBuilt)
 {
     // The database refuses the field row named Bad, and only that row.

@@ -353,3 +353,31 @@ TEST(ColorCombo, DisabledTextIsGreyOnlyAtRunTime) {
     EXPECT_GT(count(RGB(255, 0, 0)), 0);
     EXPECT_TRUE(c.isEnabled());
 }
+
+TEST(ColorCombo, ADisabledDropDownGreysItsArrowAtRunTime) {
+    // The drop button's arrow: grey text while disabled at run time, black otherwise.
+    const auto arrowPixels = [](ColorCombo& c, QRgb colour) {
+        int n = 0;
+        const QImage& img = c.image();
+        for (int x = img.width() - c.GetButtonWidth() - 2; x < img.width(); ++x)
+            for (int y = 2; y < img.height() - 2; ++y)
+                n += (img.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF);
+        return n;
+    };
+    const QRgb grey = oleToColor(vbGrayText).rgb();
+    const QRgb black = QColor(Qt::black).rgb();
+    const struct {
+        bool enabled, runTime;
+        int greyArrow, blackArrow;
+    } cases[] = {{true, true, 0, 9}, {false, true, 9, 0}, {false, false, 0, 9}};
+    for (const auto& k : cases) {
+        Host host;
+        ColorCombo& c = *host.combo;
+        c.setComboStyle(cscDropDown);
+        c.setColor(RGB(255, 0, 0));
+        c.setAmbientUserMode(k.runTime);
+        c.setEnabledProperty(k.enabled);
+        EXPECT_EQ(arrowPixels(c, grey), k.greyArrow) << k.enabled << k.runTime;
+        EXPECT_EQ(arrowPixels(c, black), k.blackArrow) << k.enabled << k.runTime;
+    }
+}

@@ -18,6 +18,7 @@
 #include <QSignalSpy>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -134,6 +135,40 @@ TEST(ScheduleMonthView, DayTipShowsTheLongDateAndTheCount) {
     EXPECT_EQ(tips.at(0).at(0).toString(), QStringLiteral("Tuesday, February 10, 2015\r\nItems: 3"));
     mouse(v.screen(), QEvent::MouseMove, v.lineOf(1));
     EXPECT_EQ(tips.last().at(0).toString(), v.items->Item(1)->ToolTipText());
+}
+
+TEST(ScheduleMonthView, ADisabledViewStillRaisesTipsButTakesNoPresses) {
+    Month v;
+    v.c.setEnabledProperty(false);
+    ASSERT_FALSE(v.m->isEnabled());
+    // Through the window under the pointer, as the pointer's moves come.
+    v.c.winId();
+    auto send = [&](QEvent::Type type, QPoint onScreen) {
+        QWidget* host = v.screen();
+        while (!host->windowHandle())
+            host = host->parentWidget();
+        const QPoint at = v.screen()->mapTo(host, onScreen);
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent e(type, QPointF(at), host->mapToGlobal(QPointF(at)), button,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(host->windowHandle(), &e);
+    };
+    QSignalSpy tips(v.m, &ScheduleMonth::ShowTip);
+    QSignalSpy changes(v.m, &ScheduleMonth::SelectedItemChange);
+    send(QEvent::MouseMove, v.lineOf(1));
+    ASSERT_EQ(tips.count(), 1);
+    EXPECT_EQ(tips.at(0).at(0).toString(), v.items->Item(1)->ToolTipText());
+    send(QEvent::MouseMove, QPoint(1 + 2 * 100 + 50, 17 + 53 + 5));
+    ASSERT_EQ(tips.count(), 2);
+    EXPECT_EQ(tips.at(1).at(0).toString(), QStringLiteral("Tuesday, February 10, 2015\r\nItems: 3"));
+    send(QEvent::MouseButtonPress, v.lineOf(4));
+    send(QEvent::MouseButtonRelease, v.lineOf(4));
+    EXPECT_EQ(changes.count(), 0) << "presses still do nothing";
+
+    // Enabled again, a move is seen once, not twice.
+    v.c.setEnabledProperty(true);
+    send(QEvent::MouseMove, v.lineOf(1));
+    EXPECT_EQ(tips.count(), 3);
 }
 
 TEST(ScheduleMonthView, KeysMoveTheDayWithinTheRange) {

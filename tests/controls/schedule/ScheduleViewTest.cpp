@@ -244,6 +244,24 @@ TEST(ScheduleScrolling, ShowDayShowTimeAndShowItem) {
     EXPECT_FALSE(rooms.c.ShowRoom(QStringLiteral("D")));
 }
 
+TEST(ScheduleScrolling, AYearOfAHundredRoomsScrollsToItsLastColumn) {
+    // 366 days of 100 rooms: 36,600 columns, past what 16-bit positions hold.
+    View v(2);
+    for (int i = 1; i <= 100; ++i)
+        v.items->AddSpecialRoom(QStringLiteral("Room %1").arg(i, 3, 10, QLatin1Char('0')));
+    v.draw();
+    QScrollBar* h = v.c.HScroll();
+    ASSERT_GT(h->maximum(), 32767);
+    EXPECT_EQ(h->maximum(), 36600 - h->pageStep());
+    EXPECT_TRUE(v.c.ShowDay(kJan1 + 365));
+    EXPECT_EQ(h->value(), 36500);
+    EXPECT_TRUE(v.c.IsDayVisible(kJan1 + 365));
+    h->setValue(0);
+    key(v.screen(), Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(h->value(), h->maximum());
+    EXPECT_DOUBLE_EQ(v.c.GetFirstVisibleDay(), kJan1 + (h->maximum() / 100));
+}
+
 TEST(ScheduleScrolling, KeysMoveTheBars) {
     View v;
     v.draw();

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -140,6 +141,36 @@ TEST(ZipStub, DestinationDialogWithoutSettings) {
     EXPECT_TRUE(QFile::exists(QDir(root.path()).filePath(QStringLiteral("one.txt"))));
     EXPECT_TRUE(QFile::exists(QDir(root.path()).filePath(QStringLiteral("two.txt"))));
     EXPECT_EQ(qztest::dialogs().messages(), QStringList{QStringLiteral("2 files extracted!")});
+}
+
+TEST(ZipStub, TheDestinationDialogCarriesTheProgramsIcon) {
+    QTemporaryDir root;
+    RecordingHost host;
+    sfx::SfxSession session(fixture(QStringLiteral("plain.zip")), QString(), root.path(), host);
+    sfx::DestinationDialog dialog(session);
+    const QIcon icon = dialog.windowIcon();
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_EQ(icon.availableSizes(), QList<QSize>{QSize(32, 32)}) << "one picture serves large and small";
+    const QImage image = icon.pixmap(32, 32).toImage();
+    EXPECT_EQ(image.size(), QSize(32, 32));
+    EXPECT_NE(image.pixelColor(16, 20).alpha(), 0) << "the parcel is drawn";
+    EXPECT_FALSE(icon.pixmap(16, 16).isNull());
+
+    // Offscreen windows have no frame: the picture shows the caption the icon heads.
+    dialog.show();
+    const QPixmap body = dialog.grab();
+    const int bar = 40;
+    QImage shot(body.width(), body.height() + bar, QImage::Format_RGB32);
+    shot.fill(QColor(0, 84, 166));
+    QPainter p(&shot);
+    p.drawPixmap(4, 4, icon.pixmap(32, 32));
+    p.drawPixmap(40, 12, icon.pixmap(16, 16));
+    p.setPen(Qt::white);
+    p.drawText(QRect(62, 0, body.width() - 66, bar), Qt::AlignVCenter, dialog.windowTitle());
+    p.drawPixmap(0, bar, body);
+    p.end();
+    QDir().mkpath(QStringLiteral(QZ_SCREENSHOT_DIR));
+    shot.save(QStringLiteral(QZ_SCREENSHOT_DIR "/zipstub-destination-icon.png"));
 }
 
 TEST(ZipStub, PasswordDialog) {

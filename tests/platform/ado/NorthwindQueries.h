@@ -23,17 +23,17 @@ inline const QList<Table>& tables() {
         {"Categories", "CategoryID:I CategoryName:T",
          {{1, "Beverages"}, {2, "Condiments"}, {3, "Confections"}, {4, "Dairy Products"}, {5, "Grains/Cereals"},
           {6, "Meat/Poultry"}, {7, "Produce"}, {8, "Seafood"}}},
-        {"Customers", "CustomerID:T CompanyName:T ContactName:T City:T Country:T",
-         {{"ALFKI", "Alfreds Futterkiste", "Maria Anders", "Berlin", "Germany"},
-          {"ANATR", "Ana Trujillo Emparedados y helados", "Ana Trujillo", "México D.F.", "Mexico"},
-          {"AROUT", "Around the Horn", "Thomas Hardy", "London", "UK"},
-          {"BERGS", "Berglunds snabbköp", "Christina Berglund", "Luleå", "Sweden"},
-          {"CHOPS", "Chop-suey Chinese", "Yang Wang", "Bern", "Switzerland"},
-          {"EASTC", "Eastern Connection", "Ann Devon", "London", "UK"},
-          {"ERNSH", "Ernst Handel", "Roland Mendel", "Graz", "Austria"},
-          {"HANAR", "Hanari Carnes", "Mario Pontes", "Rio de Janeiro", "Brazil"},
-          {"RATTC", "Rattlesnake Canyon Grocery", "Paula Wilson", "Albuquerque", "USA"},
-          {"VINET", "Vins et alcools Chevalier", "Paul Henriot", "Reims", "France"}}},
+        {"Customers", "CustomerID:T CompanyName:T ContactName:T City:T Country:T Region:T",
+         {{"ALFKI", "Alfreds Futterkiste", "Maria Anders", "Berlin", "Germany", null},
+          {"ANATR", "Ana Trujillo Emparedados y helados", "Ana Trujillo", "México D.F.", "Mexico", null},
+          {"AROUT", "Around the Horn", "Thomas Hardy", "London", "UK", null},
+          {"BERGS", "Berglunds snabbköp", "Christina Berglund", "Luleå", "Sweden", null},
+          {"CHOPS", "Chop-suey Chinese", "Yang Wang", "Bern", "Switzerland", null},
+          {"EASTC", "Eastern Connection", "Ann Devon", "London", "UK", null},
+          {"ERNSH", "Ernst Handel", "Roland Mendel", "Graz", "Austria", null},
+          {"HANAR", "Hanari Carnes", "Mario Pontes", "Rio de Janeiro", "Brazil", "RJ"},
+          {"RATTC", "Rattlesnake Canyon Grocery", "Paula Wilson", "Albuquerque", "USA", "NM"},
+          {"VINET", "Vins et alcools Chevalier", "Paul Henriot", "Reims", "France", null}}},
         {"Employees", "EmployeeID:I LastName:T FirstName:T Title:T BirthDate:D HireDate:D City:T ReportsTo:I",
          {{1, "Davolio", "Nancy", "Sales Representative", d(1948, 12, 8), d(1992, 5, 1), "Seattle", 2},
           {2, "Fuller", "Andrew", "Vice President, Sales", d(1952, 2, 19), d(1992, 8, 14), "Tacoma", null},
@@ -202,6 +202,52 @@ inline const Query queries[] = {
     {"SELECT Count(*) FROM (SELECT TOP 1 WITH TIES OrderID FROM Orders ORDER BY OrderDate DESC) AS t", "1"},
     {"SELECT Count(*) FROM (SELECT TOP 7 OrderID FROM Orders ORDER BY OrderDate) AS t", "8"},
     {"SELECT TOP 25 PERCENT OrderID FROM Orders ORDER BY Freight DESC", "10258;10400;10402"},
+    // ... in every shape: DISTINCT, ordinal and alias keys, a UNION (the TOP limits the whole).
+    {"SELECT OrderID FROM (SELECT TOP 3 OrderID, Discount FROM [Order Details] ORDER BY Discount DESC) AS t ORDER BY OrderID",
+     "10250;10254;10258;11077"},
+    {"SELECT ProductID FROM (SELECT DISTINCT TOP 2 ProductID, Discount FROM [Order Details] ORDER BY Discount DESC) AS t "
+     "ORDER BY ProductID",
+     "2;24;51"},
+    {"SELECT Count(*) FROM (SELECT DISTINCT TOP 3 Discount FROM [Order Details] ORDER BY Discount DESC) AS t", "3"},
+    {"SELECT Count(*) FROM (SELECT DISTINCT TOP 3 * FROM [Order Details] ORDER BY [Order Details].Discount DESC) AS t", "4"},
+    {"SELECT OrderID FROM (SELECT TOP 3 OrderID, Discount FROM [Order Details] ORDER BY 2 DESC) AS t ORDER BY OrderID",
+     "10250;10254;10258;11077"},
+    {"SELECT OrderID FROM (SELECT TOP 3 OrderID, Discount * 100 AS Pct FROM [Order Details] ORDER BY Pct DESC) AS t "
+     "ORDER BY OrderID",
+     "10250;10254;10258;11077"},
+    {"SELECT OrderID FROM (SELECT TOP 3 OrderID, Discount FROM [Order Details] WHERE Discount > 0.1 UNION "
+     "SELECT OrderID, Freight / 1000 FROM Orders WHERE OrderID = 10248 ORDER BY Discount DESC) AS t ORDER BY OrderID",
+     "10250;10254;10258;11077"},
+    {"SELECT Id FROM (SELECT DISTINCT TOP 3 o.OrderID AS Id, d.Discount FROM Orders AS o INNER JOIN [Order Details] AS d "
+     "ON o.OrderID = d.OrderID ORDER BY d.Discount DESC, 1) AS t ORDER BY Id",
+     "10250;10258;11077"},
+    // SQL Server's + joins texts over any number of operands; Null makes the whole Null.
+    {"SELECT FirstName + ' ' + LastName + ' (' + Title + ')' FROM Employees WHERE EmployeeID < 3",
+     "Andrew Fuller (Vice President, Sales);Nancy Davolio (Sales Representative)"},
+    {"SELECT e.LastName + ', ' + e.FirstName + ' - ' + m.LastName FROM Employees AS e LEFT JOIN Employees AS m "
+     "ON e.ReportsTo = m.EmployeeID WHERE e.EmployeeID IN (1, 2)",
+     "Davolio, Nancy - Fuller;NULL"},
+    {"SELECT RTRIM(FirstName) + ' ' + LastName, (FirstName + ' ') + LastName, LEFT(FirstName, 1) + LastName, "
+     "CAST(EmployeeID AS varchar(5)) + Employees.LastName, EmployeeID + ReportsTo FROM Employees WHERE EmployeeID = 5",
+     "Steven Buchanan|Steven Buchanan|SBuchanan|5Buchanan|7"},
+    // FORMAT's currency style is the runtime's currency text; ISNULL's replacement takes the
+    // column's type; a number compared with a date is the date serial it stands for.
+    {"SELECT FORMAT(UnitPrice, 'c'), FORMAT(-UnitPrice, 'C0'), FORMAT(UnitPrice * 1000, 'c') FROM Products WHERE ProductID = 38",
+     "$263.50|($264)|$263,500.00"},
+    {"SELECT CustomerID, ISNULL(Region, 0), ISNULL(Region, 'none') FROM Customers WHERE City IN ('Graz', 'Albuquerque')",
+     "ERNSH|0|none;RATTC|NM|NM"},
+    {"SELECT OrderID FROM Orders WHERE OrderDate > 35431 AND 35796 > Orders.OrderDate", "10402;10453;10807"},
+    {"SELECT OrderID FROM Orders WHERE OrderDate BETWEEN 35256 AND 35431.5", "10253;10254;10258;10262;10400;10401"},
+    {"SELECT Count(*) FROM Orders WHERE OrderDate > 36000", "0"},
+    // CStr as the runtime writes dates, yes/no values and numbers.
+    {"SELECT CStr(OrderDate), CStr(True), CStr(1.5), CStr(Freight), CStr(#1:30 PM#), CStr(#1/2/2003 1:05:09 PM#), "
+     "CStr(5.6789E-5), CStr(1E-16) FROM Orders WHERE OrderID = 10248",
+     "7/4/1996|True|1.5|32.38|1:30:00 PM|1/2/2003 1:05:09 PM|0.000056789|1E-16"},
+    {"SELECT Format(5.6789E-5), Format(Freight / 100000, 'General Number'), Format(OrderDate) FROM Orders WHERE OrderID = 10248",
+     "0.000056789|0.0003238|7/4/1996"},
+    {"SELECT CStr(Discontinued), CStr(False), CStr(UnitPrice / 3), CStr(ProductID), CStr(ProductName) FROM Products "
+     "WHERE ProductID IN (4, 5) ORDER BY ProductID",
+     "False|False|7.33333333333333|4|Chef Anton's Cajun Seasoning;True|False|7.11666666666667|5|Chef Anton's Gumbo Mix"},
 };
 
 // Creates the tables on db and runs every query, translated with the database's names.

@@ -33,7 +33,7 @@ protected:
             const QByteArray bytes = rs.Fields(0).Value().toByteArray();
             const QString text = rs.Fields(1).Value().toString();
             detail::RowBuilder row;
-            pg::addBinary(decode, bytes.constData(), int(bytes.size()), row);
+            ASSERT_TRUE(pg::addBinary(decode, bytes.constData(), int(bytes.size()), row)) << text.toStdString();
             detail::RowSet set({ColumnInfo()});
             const detail::RawValue raw = set.value(set.append(row), 0);
             ASSERT_EQ(raw.kind, detail::RawKind::Text) << text.toStdString();
@@ -45,6 +45,39 @@ protected:
     std::unique_ptr<adotest::TestDatabase> db;
     Connection conn;
 };
+
+// A value no server sends for its type is refused, never read past its end.
+TEST(PostgresBinaryValues, ValuesTheTypeCannotHaveAreRefused) {
+    const auto be = [](std::initializer_list<int> bytes) {
+        QByteArray out;
+        for (int b : bytes)
+            out += char(b);
+        return out;
+    };
+    const struct {
+        pg::Decode decode;
+        QByteArray value;
+    } cases[] = {
+        {pg::Decode::Bool, QByteArray()},
+        {pg::Decode::Int2, be({1})},
+        {pg::Decode::Int4, be({0, 0, 1})},
+        {pg::Decode::Int8, be({0, 0, 0, 0, 0, 0, 0, 0, 1})},
+        {pg::Decode::Float8, be({0, 0, 0, 0})},
+        {pg::Decode::Date, be({0, 0})},
+        {pg::Decode::Timestamp, be({0, 0, 0, 0})},
+        {pg::Decode::Numeric, be({0, 0, 0, 0})},                        // shorter than its header
+        {pg::Decode::Numeric, be({0, 3, 0, 0, 0, 0, 0, 0, 0, 1, 0, 2})}, // three digits announced, two sent
+        {pg::Decode::Numeric, be({0xFF, 0xFF, 0, 0, 0, 0, 0, 0})},      // a negative digit count
+        {pg::Decode::Time, be({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF})},  // before midnight
+        {pg::Decode::Time, be({0, 0, 0, 0x14, 0x1D, 0xD7, 0x60, 0x01})},            // after 24:00:00
+    };
+    for (const auto& c : cases) {
+        detail::RowBuilder row;
+        EXPECT_FALSE(pg::addBinary(c.decode, c.value.constData(), int(c.value.size()), row))
+            << int(c.decode) << " " << c.value.toHex().toStdString();
+        EXPECT_EQ(row.size(), 0);
+    }
+}
 
 TEST_F(PostgresValuesTest, BinaryNumbersDatesAndTimesReadAsTheirTexts) {
     expectTextsAlike("numeric", pg::Decode::Numeric,

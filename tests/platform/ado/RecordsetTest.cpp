@@ -746,3 +746,25 @@ TEST_P(RecordsetTest, BoundValuesStayOutOfTheTextAndSurviveARequery) {
     rs.Open();
     EXPECT_EQ(rs.RecordCount(), 4);
 }
+
+// TOP n keeps the rows tied with the n-th on every engine, also where the statement takes
+// bound values that the tie count repeats (Score is 1.5 in three rows).
+TEST_P(RecordsetTest, TopKeepsTiedRowsWithBoundValues) {
+    createCustomers();
+    exec(QStringLiteral("INSERT INTO Customers (Name, Score) VALUES ('Di', 3)"));
+    const struct { const char* sql; QVariantList values; QStringList names; } cases[] = {
+        {"SELECT TOP 2 Name FROM Customers WHERE Name <> ? ORDER BY Score DESC", {QStringLiteral("x")},
+         {QStringLiteral("Ann"), QStringLiteral("bob"), QStringLiteral("Cy"), QStringLiteral("Di")}},
+        {"SELECT TOP 2 Name, ? AS Tag FROM Customers WHERE Name <> ? ORDER BY 2, Score DESC",
+         {QStringLiteral("t"), QStringLiteral("Ann")}, {QStringLiteral("bob"), QStringLiteral("Cy"), QStringLiteral("Di")}},
+        {"SELECT DISTINCT TOP 1 Score, Name, ? AS Tag FROM Customers WHERE Name <> ? ORDER BY 1", {1, QStringLiteral("x")},
+         {QStringLiteral("Ann"), QStringLiteral("bob"), QStringLiteral("Cy")}},
+    };
+    for (const auto& c : cases) {
+        Recordset rs;
+        rs.Open(QString::fromUtf8(c.sql), conn, adOpenStatic, adLockReadOnly, c.values);
+        QStringList names = column(rs, QStringLiteral("Name"));
+        names.sort(Qt::CaseInsensitive);
+        EXPECT_EQ(names, c.names) << c.sql;
+    }
+}

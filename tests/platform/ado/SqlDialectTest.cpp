@@ -40,7 +40,8 @@ const Translation translations[] = {
      "SELECT \"Order Id\" FROM \"My Orders\" WHERE d > '2003-12-31 00:00:00' AND n = 'a' || 'b' LIMIT 5",
      "SELECT \"Order Id\" FROM \"My Orders\" WHERE \"d\" > TIMESTAMP '2003-12-31 00:00:00' AND \"n\" = CAST('a' || 'b' AS citext) LIMIT 5"},
     {"select distinct top (10) a from t order by a desc; -- last",
-     "select distinct a from t order by a desc LIMIT 10; -- last",
+     "select distinct a from t order by a desc LIMIT (SELECT count(*) FROM (SELECT rank() OVER (ORDER BY qz_c1 desc) AS qz_rank "
+     "FROM (SELECT DISTINCT a AS qz_c1 from t) AS qz_rows) AS qz_top WHERE qz_rank <= 10); -- last",
      "select distinct \"a\" from \"t\" order by \"a\" desc NULLS LAST FETCH FIRST 10 ROWS WITH TIES; -- last"},
     {"SELECT a FROM t WHERE b IN (SELECT TOP 1 b FROM u ORDER BY c) ORDER BY a ASC, b",
      "SELECT a FROM t WHERE b IN (SELECT b FROM u ORDER BY c LIMIT (SELECT count(*) FROM (SELECT rank() OVER (ORDER BY c) AS qz_rank FROM u) AS qz_top WHERE qz_rank <= 1)) ORDER BY a ASC, b",
@@ -76,7 +77,7 @@ const Translation translations[] = {
      "SELECT CASE WHEN \"a\" > 1 THEN upper(\"b\") ELSE lower(coalesce(\"c\", 'x')) END, length(\"d\"), substr(\"e\", 2, 3), substr(\"e\", 2), coalesce(\"f\", '') FROM \"t\""},
     {"SELECT Left(a, 2), Right(a, 2), InStr(a, 'x'), CharIndex('x', a), IsNull(a), ISNULL(a, 0), Round(p, 2) FROM t LEFT JOIN u ON t.k = u.k",
      "SELECT substr(a, 1, 2), substr(a, max(length(a) - (2) + 1, 1)), instr(upper(a), upper('x')), instr(upper(a), upper('x')), (a IS NULL), coalesce(a, 0), Round(p, 2) FROM t LEFT JOIN u ON t.k = u.k",
-     "SELECT substr(\"a\", 1, 2), right(\"a\", 2), strpos(upper(\"a\"), upper('x')), strpos(upper(\"a\"), upper('x')), (\"a\" IS NULL), coalesce(\"a\", 0), CAST(round(CAST(\"p\" AS numeric), 2) AS double precision) FROM \"t\" LEFT JOIN \"u\" ON \"t\".\"k\" = \"u\".\"k\""},
+     "SELECT substr(\"a\", 1, 2), right(\"a\", 2), strpos(upper(\"a\"), upper('x')), strpos(upper(\"a\"), upper('x')), (\"a\" IS NULL), coalesce(\"a\", '0'), CAST(round(CAST(\"p\" AS numeric), 2) AS double precision) FROM \"t\" LEFT JOIN \"u\" ON \"t\".\"k\" = \"u\".\"k\""},
     {"SELECT * FROM t WHERE d < Now() AND e >= Date() AND f < GETDATE() AND Year(d) = 2004 AND a Mod 2 = 1",
      "SELECT * FROM t WHERE d < datetime('now', 'localtime') AND e >= datetime('now', 'localtime', 'start of day') AND f < datetime('now', 'localtime') AND CAST(strftime('%Y', d) AS INTEGER) = 2004 AND a % 2 = 1",
      "SELECT * FROM \"t\" WHERE \"d\" < LOCALTIMESTAMP(0) AND \"e\" >= CAST(CURRENT_DATE AS TIMESTAMP) AND \"f\" < LOCALTIMESTAMP(0) AND CAST(EXTRACT(YEAR FROM \"d\") AS INTEGER) = 2004 AND \"a\" % 2 = 1"},
@@ -154,13 +155,19 @@ TEST(SqlDialect, DeepNestingIsRefused) {
 
 // Every cut of every statement above translates without harm: truncated input is common
 // while a designer types a record source.
+// Every cut translates, or is refused naming what cannot be carried over (an order key
+// cut to "a d" that the DISTINCT list does not hold).
 TEST(SqlDialect, TruncatedTextsTranslateWithoutHarm) {
     for (const Translation& t : translations) {
         const QString full = QString::fromUtf8(t.jet);
         for (qsizetype n = 0; n <= full.size(); ++n)
             for (SqlTarget target : {SqlTarget::Sqlite, SqlTarget::Postgres}) {
-                const QString out = ado::TranslateSql(full.left(n), target);
-                EXPECT_EQ(out.isEmpty(), n == 0) << full.left(n).toStdString();
+                try {
+                    const QString out = ado::TranslateSql(full.left(n), target);
+                    EXPECT_EQ(out.isEmpty(), n == 0) << full.left(n).toStdString();
+                } catch (const vb::Error& e) {
+                    EXPECT_TRUE(e.description().contains(QLatin1String("cannot be translated"))) << full.left(n).toStdString();
+                }
             }
     }
 }
@@ -207,6 +214,12 @@ TEST(SqlDialect, RefusesWhatItCannotTranslateNamingIt) {
         {SqlTarget::Sqlite, "TRANSFORM Sum(a) SELECT b FROM t GROUP BY b PIVOT c", "TRANSFORM … PIVOT without IN (…)"},
         {SqlTarget::Postgres, "TRANSFORM Sum(a) SELECT b GROUP BY b", "TRANSFORM without SELECT … FROM … PIVOT"},
         {SqlTarget::Postgres, "TRANSFORM a SELECT b FROM t GROUP BY b PIVOT c IN (1)", "TRANSFORM a"},
+        // TOP shapes whose tied rows cannot be counted the same way on both engines.
+        {SqlTarget::Sqlite, "SELECT DISTINCT TOP 2 a FROM t ORDER BY b", "TOP 2 with DISTINCT ordered by b"},
+        {SqlTarget::Sqlite, "SELECT TOP 2 a FROM t UNION SELECT b FROM u ORDER BY c DESC", "TOP 2 with UNION ordered by c"},
+        {SqlTarget::Sqlite, "SELECT TOP 2 a, b FROM t ORDER BY 3", "ORDER BY 3 beyond the selected columns"},
+        {SqlTarget::Postgres, "SELECT a FROM t UNION SELECT TOP 2 b FROM u ORDER BY 1", "TOP 2 after UNION"},
+        {SqlTarget::Sqlite, "SELECT TOP 2 a FROM t ORDER BY a LIMIT 5", "TOP 2 together with LIMIT"},
     };
     for (const auto& c : cases) {
         try {

@@ -90,7 +90,11 @@ public:
             usleep(100000);
         m_schema = QStringLiteral("qzlang_%1").arg(getpid());
         run(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(m_schema));
-        const Result r = run(QStringLiteral("CREATE SCHEMA %1; SET search_path TO %1, public").arg(m_schema));
+        Result r = run(QStringLiteral("CREATE SCHEMA %1; SET search_path TO %1, public").arg(m_schema));
+        // The functions a database gets with its schema, which translated statements call.
+        for (const QString& statement : ado::SchemaFunctionStatements(ado::SqlTarget::Postgres))
+            if (r.ok)
+                r = run(statement);
         if (r.ok)
             m_ready = true;
         else

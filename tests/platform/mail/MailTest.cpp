@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTimer>
 
 using mail::CMailPop3;
@@ -59,9 +60,15 @@ TEST_F(Pop3Test, CountsTheMailboxOverStls)
               QString());
     EXPECT_EQ(pop.GetPopCount(), 3);
     EXPECT_EQ(pop.GetPopMessages(), QString());
+    // The messages were retrieved whole, the connection still answers, and all stay waiting.
+    EXPECT_EQ(pop.GetPopCount(), 3);
     EXPECT_EQ(pop.DoPopLogout(), QString());
     EXPECT_LT(pop.GetPopCount(), 0);
+    EXPECT_EQ(pop.GetPopMessages(), QString()) << "no retrieval without a log-on, and no failure either";
     const QStringList commands = server.commands();
+    EXPECT_EQ(commands.filter(QRegularExpression(QStringLiteral("^RETR tls=1$"))).size(), 3)
+        << commands.join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(commands.filter(QStringLiteral("DELE")).isEmpty());
     const int stls = commands.indexOf(QStringLiteral("STLS tls=0"));
     ASSERT_GE(stls, 0) << commands.join(QLatin1Char(',')).toStdString();
     for (const QString& c : commands) {

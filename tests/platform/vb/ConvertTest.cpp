@@ -115,8 +115,9 @@ TEST(Convert, CDateReadsTextAsTheRuntimeDoes) {
         {"0.1.0", QDateTime(zero, QTime(0, 1))},
         {"1.5.2", QDateTime(zero, QTime(1, 5, 2))},
         {"0.40", QDateTime(zero, QTime(0, 40))},
-        {"1.2 3 4", QDateTime(QDate(year, 3, 4), QTime(1, 2))},
         {"3/15/2023 13.30", QDateTime(QDate(2023, 3, 15), QTime(13, 30))},
+        {"March 15, 2023 1.30 pm", QDateTime(QDate(2023, 3, 15), QTime(13, 30))},
+        {"1 2 3.4", QDateTime(QDate(year, 1, 2), QTime(3, 4))},
         // Hours 0 and 12 take AM/PM; hours above 12 keep the 24-hour reading.
         {"00:00 AM", QDateTime(zero, QTime(0, 0))},
         {"00:00 PM", QDateTime(zero, QTime(12, 0))},
@@ -143,6 +144,7 @@ TEST(Convert, CDateReadsTextAsTheRuntimeDoes) {
         "2013-05-14 02:04:12.017", // fractional seconds
         "02.01.1970", "15.3.2023", "Mar. 15, 2023", // dotted dates
         "1.5 2", "1 5.2", // a dotted time where no time can stand
+        "1 2.3 4", "2.3 4 5", "1.2 3 4", "1.30 3/15/2023", "2.3 March 4", "1.2.2003 10.30", // dotted time before the date's end
         "1 2 am 3", "3/15 1:30 PM 2023", // AM/PM between numbers of the date
         "1:02 3:04", "1:30 2 PM", "PM 1:30", "2/30/2023", "1 2 3 4",
     };
@@ -162,8 +164,13 @@ TEST(Convert, CStrAndCBool) {
     const struct { QVariant in; const char* text; } cases[] = {
         {QVariant(), ""}, {true, "True"}, {false, "False"}, {42, "42"}, {-1.5, "-1.5"},
         {0.1 + 0.2, "0.3"}, {1.0 / 3, "0.333333333333333"}, {123456789012345.0, "123456789012345"},
-        {1e15, "1E+15"}, {1.5e20, "1.5E+20"}, {0.0001, "0.0001"}, {0.00001, "1E-05"},
-        {-2.5e-10, "-2.5E-10"}, {100.0, "100"}, {0.1f, "0.1"}, {12345678.0f, "1.234568E+07"},
+        {1e15, "1E+15"}, {1.5e20, "1.5E+20"}, {100.0, "100"}, {0.1f, "0.1"}, {12345678.0f, "1.234568E+07"},
+        // Fixed notation while it needs no more digits than the precision shows.
+        {0.0001, "0.0001"}, {0.00001, "0.00001"}, {5.6789e-5, "0.000056789"}, {1.5e-11, "0.000000000015"},
+        {-2.5e-10, "-0.00000000025"}, {1e-15, "0.000000000000001"}, {1e-16, "1E-16"}, {1.5e-15, "1.5E-15"},
+        {1.0 / 30, "3.33333333333333E-02"}, {0.123456789012345, "0.123456789012345"},
+        {1.0 / 1048576, "9.5367431640625E-07"}, {999999999999999.0, "999999999999999"},
+        {1e-7f, "0.0000001"}, {1e-8f, "1E-08"}, {1.0f / 3, "0.3333333"}, {0.01234567f, "1.234567E-02"},
         {QDateTime(QDate(2023, 3, 15), QTime(0, 0)), "3/15/2023"},
         {QDateTime(QDate(2023, 3, 15), QTime(13, 5, 7)), "3/15/2023 1:05:07 PM"},
         {QDateTime(QDate(1899, 12, 30), QTime(9, 0)), "9:00:00 AM"},

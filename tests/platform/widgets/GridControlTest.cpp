@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStandardItemModel>
+#include <functional>
 #include <set>
 #include <gtest/gtest.h>
 
@@ -212,6 +213,57 @@ TEST(GridControl, EditingWritesThroughBeforeUpdateAndReportsFailedStores)
     // Read-only lock: nothing is editable.
     g.setLockType(1);
     EXPECT_FALSE(view->model()->flags(view->currentIndex()) & Qt::ItemIsEditable);
+}
+
+TEST(GridControl, ACheckBoxClickedIsWrittenWithItsRowOrTakenBackWithEscape)
+{
+    QWidget window;   // the grid and a box beside it: leaving the grid stays in the window
+    auto b = bound(3);
+    GridControl& g = *b.grid;
+    g.setParent(&window);
+    auto* outside = new QLineEdit(&window);
+    outside->move(0, 410);
+    window.show();
+    QAbstractItemView* view = g.tableView();
+    const int active = g.column("Active")->index();
+    const int field = 5;   // the source's Active field
+    int writes = 0;
+    QObject::connect(&g, &GridControl::afterUpdate, [&] { ++writes; });
+    auto click = [&](int row) {
+        const QRect cell = view->visualRect(view->model()->index(row - 1, active - 1));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(cell.left() + 8, cell.center().y()));
+    };
+    const bool first = b.src->value(0, field).toBool();
+    const struct {
+        const char* how;
+        std::function<void()> finish;
+        bool written;
+    } cases[] = {
+        {"another row", [&] { g.setRow(3); }, true},
+        {"Enter", [&] { QTest::keyClick(view, Qt::Key_Return); }, true},
+        {"the grid left", [&] { outside->setFocus(Qt::TabFocusReason); }, true},
+        {"Escape", [&] { QTest::keyClick(view, Qt::Key_Escape); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        g.setRow(3);
+        view->setFocus();
+        const bool before = b.src->value(1, field).toBool();
+        writes = 0;
+        click(2);
+        // The clicked row is the one being edited; the box shows ticked, nothing is written.
+        EXPECT_EQ(g.row(), 2);
+        EXPECT_TRUE(g.editPending());
+        EXPECT_EQ(view->model()->index(1, active - 1).data(Qt::CheckStateRole).toInt(),
+                  before ? Qt::Unchecked : Qt::Checked);
+        EXPECT_EQ(b.src->value(1, field).toBool(), before);
+        c.finish();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(g.editPending());
+        EXPECT_EQ(b.src->value(1, field).toBool(), c.written ? !before : before);
+        EXPECT_EQ(writes, c.written ? 1 : 0);
+    }
+    EXPECT_EQ(b.src->value(0, field).toBool(), first) << "another row was written";
 }
 
 TEST(GridControl, RowFormatStyleIsPaintedOnDrawnRowsOnly)

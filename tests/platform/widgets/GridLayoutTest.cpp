@@ -3,6 +3,8 @@
 #include "platform/widgets/grid/GridLayout.h"
 
 #include <QHeaderView>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QAbstractItemView>
 #include <gtest/gtest.h>
 
@@ -214,4 +216,42 @@ TEST(GridLayout, ColumnAttributesMissingFromTheTextTakeANewColumnsDefaults)
     fresh.addColumn("City")->setCaption("Town");
     EXPECT_EQ(loaded.column(1)->caption(), "Name");
     EXPECT_EQ(loaded.toJson(), fresh.toJson());
+}
+
+namespace {
+QStringList g_warnings;
+void collectWarnings(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type != QtDebugMsg)
+        g_warnings << message;
+}
+} // namespace
+
+TEST(GridLayout, AFontWithoutAFamilyIsNotWrittenAndAnOldOneIsReadWithoutAWord)
+{
+    // A layout the catalog build made without a display: its fonts name no family.
+    GridLayout built;
+    built.addColumn("Name");
+    built.options.font = QFont(QString());
+    built.options.columnHeaderFont = QFont(QString());
+    const QString text = built.toJson();
+    EXPECT_FALSE(text.contains(QStringLiteral("\"font\""))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("\"columnHeaderFont\"")));
+
+    // Layouts stored before hold such a font's description; loading says nothing on stderr.
+    QJsonObject root = QJsonDocument::fromJson(text.toUtf8()).object();
+    QJsonObject options = root.value("options").toObject();
+    options.insert("font", ",-1,-1,5,400,0,0,0,0,0,0,0,0,0,0,1");
+    options.insert("columnHeaderFont", "Liberation Serif,11,-1,5,700,0,0,0,0,0,0,0,0,0,0,1");
+    root.insert("options", options);
+    g_warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(collectWarnings);
+    GridLayout loaded;
+    const bool ok = loaded.fromJson(QString::fromUtf8(QJsonDocument(root).toJson()));
+    qInstallMessageHandler(previous);
+    ASSERT_TRUE(ok);
+    EXPECT_TRUE(g_warnings.isEmpty()) << g_warnings.join('\n').toStdString();
+    EXPECT_FALSE(loaded.options.font.family().isEmpty());
+    EXPECT_EQ(loaded.options.columnHeaderFont.family(), QStringLiteral("Liberation Serif"));
+    EXPECT_TRUE(loaded.options.columnHeaderFont.bold());
 }

@@ -116,16 +116,30 @@ TEST(NumberEdit, DisplayFormatLimitsAndEmptying)
     n->setFocus();
     QCoreApplication::processEvents();
     EXPECT_EQ(n->text(), QStringLiteral("5"));
-    n->lineEdit()->selectAll();
-    QTest::keyClicks(n->lineEdit(), QStringLiteral("11"));
-    QTest::keyClick(n->lineEdit(), Qt::Key_Return);
-    EXPECT_DOUBLE_EQ(n->value().toDouble(), 5); // refused
+    // Beyond the limits and letters: refused, kept as typed, the value stays.
+    QSignalSpy refused(n, &FieldInput::inputRefused);
+    for (const QString typed : {QStringLiteral("11"), QStringLiteral("12abc")}) {
+        n->lineEdit()->selectAll();
+        QTest::keyClicks(n->lineEdit(), typed);
+        QTest::keyClick(n->lineEdit(), Qt::Key_Return);
+        EXPECT_DOUBLE_EQ(n->value().toDouble(), 5);
+        EXPECT_EQ(n->text(), typed);
+        EXPECT_EQ(n->refusedText(), typed);
+    }
+    QTest::keyClick(n->lineEdit(), Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(refused.count(), 1);
+    EXPECT_EQ(refused.at(0).at(0).toString(), QStringLiteral("12abc"));
+    EXPECT_EQ(n->text(), QStringLiteral("12abc"));
+    n->setFocus();
+    QCoreApplication::processEvents();
     n->lineEdit()->selectAll();
     QTest::keyClicks(n->lineEdit(), QStringLiteral("7.256"));
     other->setFocus();
     QCoreApplication::processEvents();
     EXPECT_DOUBLE_EQ(n->value().toDouble(), 7.256);
     EXPECT_EQ(n->text(), QStringLiteral("7.26"));
+    EXPECT_EQ(n->refusedText(), QString());
 
     // Emptied: Null, or 0 when the field keeps zero.
     EXPECT_TRUE(n->setValue(QString()));
@@ -236,26 +250,43 @@ TEST(DateEdit, NullAllowedStartsEmptyAndNoneEmptiesIt)
     EXPECT_EQ(d.value().toDateTime().date(), QDate::currentDate());
 }
 
-TEST(DateEdit, TypedTextThatIsNoDateIsRefused)
+TEST(DateEdit, TypedTextThatIsNoDateIsRefusedAndKept)
 {
     Form form;
     auto* d = form.show(new DateEdit);
     QLineEdit* other = form.other;
+    QSignalSpy refused(d, &FieldInput::inputRefused);
     d->setValue(QDateTime(QDate(2023, 3, 15), QTime(0, 0)));
     d->setFocus();
     QCoreApplication::processEvents();
     EXPECT_EQ(d->text(), QStringLiteral("3/15/2023"));
+    // Left with the mouse: the value stays, the typed text too, nothing is said yet.
     d->lineEdit()->selectAll();
     QTest::keyClicks(d->lineEdit(), QStringLiteral("31/31/2023"));
-    other->setFocus();
+    other->setFocus(Qt::MouseFocusReason);
     QCoreApplication::processEvents();
     EXPECT_EQ(d->value().toDateTime().date(), QDate(2023, 3, 15));
-    EXPECT_EQ(d->text(), QStringLiteral("Wednesday, March 15, 2023"));
+    EXPECT_EQ(d->text(), QStringLiteral("31/31/2023"));
+    EXPECT_EQ(d->refusedText(), QStringLiteral("31/31/2023"));
+    EXPECT_EQ(refused.count(), 0);
+    // Enter does not take it either; Tab tells the owner, with the text as typed.
+    d->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(d->text(), QStringLiteral("31/31/2023"));
+    QTest::keyClick(d->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(d->text(), QStringLiteral("31/31/2023"));
+    QTest::keyClick(d->lineEdit(), Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(refused.count(), 1);
+    EXPECT_EQ(refused.at(0).at(0).toString(), QStringLiteral("31/31/2023"));
+    EXPECT_EQ(d->text(), QStringLiteral("31/31/2023"));
+    // A good date typed over it is taken and shown in the field's format.
     d->setFocus();
     d->lineEdit()->selectAll();
     QTest::keyClicks(d->lineEdit(), QStringLiteral("4/1/2024"));
     QTest::keyClick(d->lineEdit(), Qt::Key_Return);
     EXPECT_EQ(d->value().toDateTime().date(), QDate(2024, 4, 1));
+    EXPECT_EQ(d->refusedText(), QString());
 
     // A format set while typed text waits (a lost-focus handler running first) keeps the text.
     d->lineEdit()->selectAll();

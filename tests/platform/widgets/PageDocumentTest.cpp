@@ -101,6 +101,67 @@ TEST(PageDocument, TableSettingsAddressCellsAndColumns)
     EXPECT_EQ(table.rows[0][1].text, QStringLiteral("Qty"));
 }
 
+TEST(PageDocument, TheReportsRowSettingsLeaveWidthsAndFontsAlone)
+{
+    // 8, 11, 30, 32 and 36 are a report's row settings: none of them touches a column's
+    // width or a cell's size.
+    PageDocument doc;
+    doc.startDoc();
+    doc.startTable();
+    doc.addTable(QStringLiteral("<_1440|>_900"), QStringLiteral("Name|Qty"), QStringLiteral("a|1;b|2;c|3"));
+    doc.setTableCell(TableRowEmphasis, 1, 0, 1, 1, 1);
+    doc.setTableCell(TableRuleAbove, 1, 0, 1, 1, 1);
+    doc.setTableCell(TableKeepWithNext, 1, 0, 1, 1, true);
+    doc.setTableCell(TableKeepTogether, 2, 0, 2, 1, true);
+    doc.setTableCell(TablePictureFit, 3, 1, 3, 1, 0);
+    EXPECT_EQ(doc.tableCell(TableColWidth, 0, 0).toInt(), 1440);
+    EXPECT_EQ(doc.tableCell(TableColWidth, 0, 1).toInt(), 900);
+    EXPECT_TRUE(doc.tableCell(TableRowEmphasis, 1, 1).toBool());
+    EXPECT_FALSE(doc.tableCell(TableRowEmphasis, 2, 1).toBool());
+    EXPECT_TRUE(doc.tableCell(TableKeepWithNext, 1, 0).toBool());
+    EXPECT_FALSE(doc.tableCell(TableKeepWithNext, 2, 0).toBool());
+    EXPECT_TRUE(doc.tableCell(TableKeepTogether, 2, 0).toBool());
+    EXPECT_TRUE(doc.tableCell(TableRuleAbove, 1, 0).toBool());
+    EXPECT_EQ(doc.tableCell(TableFontSize, 1, 0).toDouble(), doc.tableCell(TableFontSize, 2, 0).toDouble());
+    doc.endTable();
+    const PageTable& t = *doc.stream().at(0).table;
+    EXPECT_EQ(t.colWidths, (QVector<int>{1440, 900}));
+    EXPECT_EQ(t.rows[1][0].bold, 1);
+    EXPECT_EQ(t.rows[2][0].bold, -1);
+    EXPECT_EQ(t.rows[2][0].italic, -1);
+}
+
+TEST(PageDocument, ARowKeptWithTheNextGoesToTheNextPageWithIt)
+{
+    // Rows of one line each; `keep` is kept with the row after it. Gives the pages and
+    // where the table ends on the last one.
+    const auto layout = [](int rows, int keep) {
+        PageDocument doc;
+        doc.startDoc();
+        doc.startTable();
+        doc.addTable(QStringLiteral("<_1440|>_900"), QString(), QString());
+        doc.setTableCell(TableRows, 0, 0, 0, 0, rows);
+        for (int r = 1; r <= rows; ++r)
+            doc.setTableCell(TableCellText, r, 0, r, 0, QStringLiteral("Row %1").arg(r));
+        if (keep > 0)
+            doc.setTableCell(TableKeepWithNext, keep, 0, keep, 1, true);
+        doc.endTable();
+        return std::make_pair(doc.pageCount(), doc.currentY());
+    };
+    int full = 1;
+    while (layout(full + 1, 0).first == 1)
+        ++full;
+    ASSERT_GT(full, 3) << "the rows that fill the first page";
+    const auto plain = layout(full + 1, 0);
+    ASSERT_EQ(plain.first, 2);
+    // The last row of page 1 kept with the first of page 2: both stand on page 2.
+    const auto kept = layout(full + 1, full);
+    EXPECT_EQ(kept.first, 2);
+    EXPECT_GT(kept.second, plain.second);
+    // Kept with a row on the same page: nothing moves.
+    EXPECT_EQ(layout(full + 1, full - 1), plain);
+}
+
 TEST(PageDocument, LongTableBreaksOverPagesWithHeadings)
 {
     QTemporaryDir dir;

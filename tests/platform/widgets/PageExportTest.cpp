@@ -194,3 +194,56 @@ TEST(PageRtf, TablesPagesAndUnicodeReadBackThroughUnrtf)
     for (const char* text : {"Zoë", "Ελλάδα", "Group Ελλάδα", "Name", "Town", "Price", "Name 2", "Town 3", "4.5"})
         EXPECT_TRUE(back.contains(QString::fromUtf8(text))) << text << "\n" << html.toStdString();
 }
+
+TEST(PageExports, AHeaderPartOfTwoLinesBreaksAsInPrint)
+{
+    // Print breaks each part at its line breaks: the title's two lines stand in the
+    // middle one under the other, the right part keeps its own first line.
+    QTemporaryDir dir;
+    PageDocument doc;
+    doc.startDoc();
+    doc.setHeader(QStringLiteral("Site|Orders\rOpen only|Page %d"));
+    doc.paragraph(QStringLiteral("Body"));
+    doc.endDoc();
+    EXPECT_EQ(bandPartLines(QStringLiteral("Orders\r\nOpen only")), (QStringList{"Orders", "Open only"}));
+    EXPECT_EQ(bandPartLines(QStringLiteral("Orders\nOpen only")), (QStringList{"Orders", "Open only"}));
+
+    const QString htmlPath = dir.filePath(QStringLiteral("H.htm"));
+    ASSERT_TRUE(writeHtmlPages(doc, htmlPath));
+    const QString html = readText(htmlPath);
+    EXPECT_TRUE(html.contains(QStringLiteral(">Orders<br>Open only</td>"))) << html.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral(">Page 1</td>")));
+
+    const QByteArray rtf = rtfOf(doc);
+    // Line 1: left, centre, right; line 2: only the centre's second line, at the centre tab.
+    EXPECT_TRUE(rtf.contains("Site\\tab Orders\\tab Page {\\chpgn}\\line \\tab Open only\\tab \\par}"))
+        << rtf.constData();
+}
+
+TEST(PageExports, RowSettingsOfAReportReachHtmlAndRtf)
+{
+    QTemporaryDir dir;
+    PageDocument doc;
+    doc.startDoc();
+    doc.startTable();
+    doc.addTable(QStringLiteral("<_1440|>_900"), QStringLiteral("Name|Qty"), QStringLiteral("Group|;a|1;b|2"));
+    doc.setTableCell(TableRowEmphasis, 1, 0, 1, 1, 1);
+    doc.setTableCell(TableRuleAbove, 1, 0, 1, 1, 1);
+    doc.setTableCell(TableKeepWithNext, 1, 0, 1, 1, true);
+    doc.setTableCell(TableKeepTogether, 1, 0, 1, 1, true);
+    doc.setTableCell(TableKeepTogether, 2, 0, 2, 1, false);
+    doc.endTable();
+    const QString htmlPath = dir.filePath(QStringLiteral("T.htm"));
+    ASSERT_TRUE(writeHtmlPages(doc, htmlPath));
+    const QString html = readText(htmlPath);
+    EXPECT_TRUE(html.contains(QStringLiteral(
+        "<tr style=\"border-top:2px solid #000000;page-break-inside:avoid;page-break-after:avoid;\">")))
+        << html.toStdString();
+    EXPECT_EQ(count(html, QStringLiteral("font-weight:bold")), 2 + 2) << "the headings and the group row";
+
+    const QByteArray rtf = rtfOf(doc);
+    EXPECT_EQ(rtf.count("\\trkeep\\trkeepfollow"), 1);
+    EXPECT_EQ(rtf.count("\\trkeep"), 2) << "\\trkeepfollow counts once";
+    EXPECT_EQ(rtf.count("\\clbrdrt\\brdrs\\brdrw30"), 2) << "the group row's two cells";
+    EXPECT_EQ(rtf.count("\\cellx1440"), 4) << "the first column stays 1440 wide in every row";
+}

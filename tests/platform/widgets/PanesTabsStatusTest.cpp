@@ -92,6 +92,18 @@ TEST(TabStrip, TabsAreNumberedFromOneAndRemovedByNumber)
     EXPECT_EQ(tabs.selected(), 1);
 }
 
+TEST(TabStrip, AnAmpersandThatMarksNoLetterShowsAsItself)
+{
+    TabStrip tabs;
+    tabs.addTab(QStringLiteral("Records & Views"), QStringLiteral("A"));
+    tabs.addTab(QStringLiteral("&Lines"), QStringLiteral("B"));
+    tabs.setCaption(2, QStringLiteral("&Lines & more"));
+    EXPECT_EQ(tabs.tabBar()->tabText(0), QStringLiteral("Records && Views"));
+    EXPECT_EQ(tabs.tabBar()->tabText(1), QStringLiteral("&Lines && more"));
+    EXPECT_EQ(tabs.caption(1), QStringLiteral("Records & Views"));
+    EXPECT_EQ(tabs.caption(2), QStringLiteral("&Lines & more"));
+}
+
 TEST(TabStrip, ACancelledChangeKeepsTheSelection)
 {
     TabStrip tabs;

@@ -6,6 +6,7 @@
 #include "platform/widgets/toolbar/ButtonStrip.h"
 
 #include <QSignalSpy>
+#include <QToolBox>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -86,4 +87,18 @@ TEST(ButtonBar, GroupsByPositionAndOnePressedButton)
     EXPECT_FALSE(bar.button(QStringLiteral("K2"))->isChecked());
     bar.removeGroup(2);
     EXPECT_FALSE(bar.hasButton(QStringLiteral("K2")));
+}
+
+TEST(ButtonBar, CaptionsShowTheirAmpersandsAsWritten)
+{
+    ButtonBar bar;
+    bar.addGroup(QStringLiteral("Formats & Settings"));
+    bar.addButton(1, QStringLiteral("K1"), QStringLiteral("R&D Projects"));
+    EXPECT_EQ(bar.groupCaption(1), QStringLiteral("Formats & Settings"));
+    EXPECT_EQ(bar.buttonCaption(QStringLiteral("K1")), QStringLiteral("R&D Projects"));
+    // What the tool box and the button draw: every "&" a character, none an access key.
+    const auto* box = bar.findChild<QToolBox*>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->itemText(0), QStringLiteral("Formats && Settings"));
+    EXPECT_EQ(bar.button(QStringLiteral("K1"))->text(), QStringLiteral("R&&D Projects"));
 }

@@ -4,7 +4,9 @@
 #include "WidgetErrorOf.h"
 #include "platform/widgets/toolbar/ToolbarManager.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
@@ -14,6 +16,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 using namespace widgets;
@@ -92,6 +95,27 @@ TEST_F(MainTools, CopiesShareStateAndAClickOnAnyIsOneToolClick)
     sched->click();
     EXPECT_EQ(tools.tool(QStringLiteral("ID_SHOWSCHED"))->checked(), 1);
     EXPECT_TRUE(tools.tool(QStringLiteral("ID_SHOWSCHED"))->action()->isChecked());
+}
+
+TEST_F(MainTools, ADisabledToolStillTellsItsToolTip)
+{
+    Tool* sort = tools.tool(QStringLiteral("ID_SORT"));
+    sort->setToolTip(QStringLiteral("Sort ..."));
+    sort->setEnabled(false);
+    QToolButton* onBar = buttonOn(QStringLiteral("TOOL_STANDARD"), QStringLiteral("ID_SORT"));
+    ASSERT_TRUE(onBar);
+    // The tip is asked of the button under the mouse, or of its bar when the disabled
+    // button lets the question pass.
+    QToolBar* bar = tools.toolBar(QStringLiteral("TOOL_STANDARD"));
+    for (QWidget* asked : {static_cast<QWidget*>(onBar), static_cast<QWidget*>(bar)}) {
+        QToolTip::hideText();
+        const QPoint at = asked == onBar ? onBar->rect().center() : onBar->geometry().center();
+        QHelpEvent help(QEvent::ToolTip, at, asked->mapToGlobal(at));
+        QApplication::sendEvent(asked, &help);
+        EXPECT_TRUE(QToolTip::isVisible()) << asked->metaObject()->className();
+        EXPECT_EQ(QToolTip::text(), QStringLiteral("Sort ..."));
+    }
+    QToolTip::hideText();
 }
 
 TEST_F(MainTools, OptionGroupStateButtonsReleaseEachOther)

@@ -64,6 +64,17 @@ def serve(conn):
                 send("-ERR invalid log-on")
         elif verb == "STAT" and authed:
             send("+OK %d %d" % (count, count * 100))
+        elif verb == "RETR" and authed:
+            if arg.isdigit() and 1 <= int(arg) <= count:
+                n = int(arg)
+                send("+OK %d octets" % 100)
+                send("From: sender%d@example.test" % n)
+                send("Subject: Message %d" % n)
+                send("")
+                send("..line starting with a dot")
+                send(".")
+            else:
+                send("-ERR no such message")
         elif verb == "NOOP" and authed:
             send("+OK")
         elif verb == "QUIT":

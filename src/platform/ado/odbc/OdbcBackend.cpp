@@ -4,10 +4,12 @@
 // catalog, asked through the same connection.
 
 #include "platform/ado/Backend.h"
+#include "platform/ado/SqlLexer.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Variant.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <QLocale>
 #include <sql.h>
 #include <sqlext.h>
@@ -20,6 +22,50 @@ QString fromW(const SQLWCHAR* s, qsizetype n = -1) {
     return QString::fromUtf16(reinterpret_cast<const char16_t*>(s), n);
 }
 const SQLWCHAR* toW(const QString& s) { return reinterpret_cast<const SQLWCHAR*>(s.utf16()); }
+
+// The drivers take positional "?" markers: the numbered ones the translator writes ($2 for
+// PostgreSQL, ?2 for SQLite, where a text may repeat one) become "?", and `order` receives
+// the value each stands for (from 0). Literals and comments are left alone.
+QString positionalMarkers(const QString& sql, SqlTarget target, std::vector<int>& order) {
+    QString out;
+    int highest = 0;
+    qsizetype i = 0;
+    auto digitsAt = [&](qsizetype at) {
+        qsizetype end = at;
+        while (end < sql.size() && sql[end].isDigit() && sql[end].unicode() < 0x80)
+            ++end;
+        return end - at;
+    };
+    while (i < sql.size()) {
+        const SqlRunSpan run = SqlRunAt(sql, i, target);
+        if (run.kind != SqlRun::Code) {
+            out += sql.mid(i, run.end - i);
+            i = run.end;
+            continue;
+        }
+        if (sql[i] == u'?') { // ? is the one after the highest so far, as SQLite numbers it
+            const qsizetype digits = digitsAt(i + 1);
+            const int number = digits ? sql.mid(i + 1, digits).toInt() : highest + 1;
+            highest = std::max(highest, number);
+            order.push_back(number - 1);
+            out += u'?';
+            i += 1 + digits;
+            continue;
+        }
+        const qsizetype word = SqlWordAt(sql, i, target);
+        if (word > 1 && sql[i] == u'$' && digitsAt(i + 1) == word - 1) {
+            order.push_back(sql.mid(i + 1, word - 1).toInt() - 1);
+            out += u'?';
+            i += word;
+        } else if (word > 0) {
+            out += sql.mid(i, word);
+            i += word;
+        } else {
+            out += sql[i++];
+        }
+    }
+    return out;
+}
 
 // The driver's diagnostic records, joined.
 QString diagnostics(SQLSMALLINT type, SQLHANDLE handle) {
@@ -76,6 +122,7 @@ private:
     SQLHSTMT m_stmt = SQL_NULL_HSTMT;
     std::vector<ColumnInfo> m_columns;
     std::vector<SQLSMALLINT> m_sqlTypes;
+    std::vector<int> m_order; // the value each "?" of the text takes (positionalMarkers)
     qint64 m_affected = 0;
     bool m_hasRows = false;
     bool m_plain = false;
@@ -236,7 +283,8 @@ OdbcStatement::OdbcStatement(OdbcBackend& backend, const QString& sql, bool plai
     try {
         if (backend.timeout() > 0)
             SQLSetStmtAttr(m_stmt, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(backend.timeout())), 0);
-        check(SQLPrepareW(m_stmt, const_cast<SQLWCHAR*>(toW(sql)), SQL_NTS), SQL_HANDLE_STMT, m_stmt);
+        const QString text = positionalMarkers(sql, backend.target(), m_order);
+        check(SQLPrepareW(m_stmt, const_cast<SQLWCHAR*>(toW(text)), SQL_NTS), SQL_HANDLE_STMT, m_stmt);
         describe();
     } catch (...) {
         // No destructor runs for a statement that was never made: the handle is freed here.
@@ -286,7 +334,12 @@ void OdbcStatement::describe() {
     }
 }
 
-void OdbcStatement::execute(const QVariantList& params) {
+void OdbcStatement::execute(const QVariantList& given) {
+    QVariantList params;
+    for (int k : m_order)
+        params << given.value(k);
+    if (m_order.empty() || std::any_of(m_order.begin(), m_order.end(), [&](int k) { return k < 0 || k >= given.size(); }))
+        params = given; // markers that match no value: the driver names the mismatch
     SQLFreeStmt(m_stmt, SQL_CLOSE);
     SQLFreeStmt(m_stmt, SQL_RESET_PARAMS);
     // Buffers stay alive until SQLExecute has read them.

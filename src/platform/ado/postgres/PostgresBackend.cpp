@@ -369,7 +369,9 @@ bool PostgresStatement::next(RowBuilder& row) {
         }
         const char* v = PQgetvalue(r, m_row, c);
         if (m_binary) {
-            pg::addBinary(m_decode[size_t(c)], v, n, row);
+            if (!pg::addBinary(m_decode[size_t(c)], v, n, row))
+                fail(QStringLiteral("The server sent a value that column %1 cannot hold.")
+                         .arg(QString::fromUtf8(PQfname(r, c))));
             continue;
         }
         switch (m_types[size_t(c)]) {

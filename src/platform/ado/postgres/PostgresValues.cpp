@@ -138,14 +138,17 @@ void addDate(qint32 days, RowBuilder& row) {
 }
 
 // A numeric as the server writes it: base-10000 digits from `weight`, `dscale` decimals.
-void addNumeric(const char* v, int n, RowBuilder& row) {
+// False when the value is shorter than its header and digits.
+bool addNumeric(const char* v, int n, RowBuilder& row) {
+    if (n < 8)
+        return false;
     const int digits = qint16(be16(v)), weight = qint16(be16(v + 2)), sign = be16(v + 4), dscale = be16(v + 6);
     const char* special = sign == 0xC000 ? "NaN" : sign == 0xD000 ? "Infinity" : sign == 0xF000 ? "-Infinity" : nullptr;
-    if (special || n < 8 + 2 * digits) {
-        if (!special)
-            special = "NaN";
+    if (!special && (digits < 0 || n < 8 + 2 * digits))
+        return false;
+    if (special) {
         row.addText(special, qsizetype(std::strlen(special)));
-        return;
+        return true;
     }
     const auto digit = [&](int i) { return i >= 0 && i < digits ? int(be16(v + 8 + 2 * i)) : 0; };
     QByteArray text;
@@ -176,6 +179,7 @@ void addNumeric(const char* v, int n, RowBuilder& row) {
         text.truncate(end);
     }
     row.addText(text.constData(), text.size());
+    return true;
 }
 
 } // namespace
@@ -201,15 +205,29 @@ bool binaryDecode(unsigned oid, bool textLike, Decode& out) {
     return textLike;
 }
 
-void addBinary(Decode decode, const char* v, int n, RowBuilder& row) {
+// The size a value of the decoding has; 0 for those of any size.
+int fixedSize(Decode decode) {
     switch (decode) {
-    case Decode::Text: row.addText(v, n); return;
-    case Decode::Bytea: row.addBlob(v, n); return;
-    case Decode::Bool: row.addInteger(*v ? 1 : 0); return;
-    case Decode::Int2: row.addInteger(qint16(be16(v))); return;
-    case Decode::Int4: row.addInteger(qint32(be32(v))); return;
-    case Decode::Int8: row.addInteger(qint64(be64(v))); return;
-    case Decode::Oid: row.addInteger(be32(v)); return;
+    case Decode::Bool: return 1;
+    case Decode::Int2: return 2;
+    case Decode::Int4: case Decode::Oid: case Decode::Float4: case Decode::Date: return 4;
+    case Decode::Int8: case Decode::Float8: case Decode::Time: case Decode::Timestamp: return 8;
+    case Decode::Text: case Decode::Bytea: case Decode::Numeric: return 0;
+    }
+    return 0;
+}
+
+bool addBinary(Decode decode, const char* v, int n, RowBuilder& row) {
+    if (const int size = fixedSize(decode); size != 0 && n != size)
+        return false;
+    switch (decode) {
+    case Decode::Text: row.addText(v, n); return true;
+    case Decode::Bytea: row.addBlob(v, n); return true;
+    case Decode::Bool: row.addInteger(*v ? 1 : 0); return true;
+    case Decode::Int2: row.addInteger(qint16(be16(v))); return true;
+    case Decode::Int4: row.addInteger(qint32(be32(v))); return true;
+    case Decode::Int8: row.addInteger(qint64(be64(v))); return true;
+    case Decode::Oid: row.addInteger(be32(v)); return true;
     case Decode::Float4: {
         // Through its shortest text, as the text form reads: 1.1 stays 1.1, not 1.100000023841858.
         const std::uint32_t bits = be32(v);
@@ -220,24 +238,29 @@ void addBinary(Decode decode, const char* v, int n, RowBuilder& row) {
         double d = f;
         std::from_chars(text, end, d);
         row.addReal(d);
-        return;
+        return true;
     }
     case Decode::Float8: {
         const std::uint64_t bits = be64(v);
         double d;
         std::memcpy(&d, &bits, sizeof d);
         row.addReal(d);
-        return;
+        return true;
     }
-    case Decode::Numeric: addNumeric(v, n, row); return;
-    case Decode::Date: addDate(qint32(be32(v)), row); return;
+    case Decode::Numeric: return addNumeric(v, n, row);
+    case Decode::Date: addDate(qint32(be32(v)), row); return true;
     case Decode::Time: {
+        // A time of day runs from 00:00:00 to 24:00:00.
+        const qint64 usecs = qint64(be64(v));
+        if (usecs < 0 || usecs > UsecsPerDay)
+            return false;
         char buf[24];
-        row.addText(buf, putTime(buf, qint64(be64(v))) - buf);
-        return;
+        row.addText(buf, putTime(buf, usecs) - buf);
+        return true;
     }
-    case Decode::Timestamp: addTimestamp(qint64(be64(v)), row); return;
+    case Decode::Timestamp: addTimestamp(qint64(be64(v)), row); return true;
     }
+    return false;
 }
 
 } // namespace ado::detail::pg

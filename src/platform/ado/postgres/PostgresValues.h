@@ -22,7 +22,10 @@ enum class Decode : std::uint8_t { Text, Bool, Int2, Int4, Int8, Oid, Float4, Fl
 // statement then takes text results.
 bool binaryDecode(unsigned oid, bool textLike, Decode& out);
 
-// Adds one non-null binary value of `n` bytes at `v` to the row, as the text form would.
-void addBinary(Decode decode, const char* v, int n, RowBuilder& row);
+// Adds one non-null binary value of `n` bytes at `v` (NUL-terminated, as libpq gives it)
+// to the row, as the text form would. False, adding nothing, for a value the type cannot
+// have: another size than the type's, a numeric shorter than its digits, a time of day
+// outside the day.
+bool addBinary(Decode decode, const char* v, int n, RowBuilder& row);
 
 } // namespace ado::detail::pg

@@ -1,6 +1,7 @@
 #include "platform/ado/sqlite/SqliteFunctions.h"
 
 #include "platform/ado/DateText.h"
+#include "platform/ado/SqlFunctions.h"
 #include "platform/vb/Convert.h"
 #include "platform/vb/DateTime.h"
 #include "platform/vb/Error.h"
@@ -86,7 +87,11 @@ void format(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         return;
     }
     try {
-        resultText(ctx, vb::Format(variant(argv[0]), argc > 1 ? text(argv[1]) : QString()));
+        QString pattern = argc > 1 ? text(argv[1]) : QString();
+        const int type = sqlite3_value_type(argv[0]);
+        if (const auto decimals = detail::CurrencyStyle(pattern); decimals && (type == SQLITE_INTEGER || type == SQLITE_FLOAT))
+            pattern = detail::CurrencyPattern(*decimals); // SQL Server's FORMAT(x, 'c')
+        resultText(ctx, vb::Format(variant(argv[0]), pattern));
     } catch (const vb::Error& e) {
         resultError(ctx, e);
     }

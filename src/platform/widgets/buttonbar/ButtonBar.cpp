@@ -1,6 +1,7 @@
 #include "platform/widgets/buttonbar/ButtonBar.h"
 
 #include "platform/widgets/common/KeyedErrors.h"
+#include "platform/widgets/common/Mnemonics.h"
 
 #include <QAbstractButton>
 #include <QFontMetrics>
@@ -53,8 +54,9 @@ int ButtonBar::addGroup(const QString& caption, const QString& toolTip, bool sma
     l->setSpacing(smallIcons ? 0 : 4);
     l->addStretch(1);
     const int at = position == 0 ? groupCount() : position - 1;
-    m_groups.insert(m_groups.begin() + at, Group{key, smallIcons, page});
-    m_box->insertItem(at, page, caption);
+    m_groups.insert(m_groups.begin() + at, Group{key, caption, smallIcons, page});
+    // Captions come from the catalogs: an "&" in them is a character, not an access key.
+    m_box->insertItem(at, page, literalCaption(caption));
     m_box->setItemToolTip(at, toolTip);
     if (m_groupFont)
         setGroupFont(*m_groupFont);
@@ -89,7 +91,7 @@ int ButtonBar::groupIndex(const QString& key) const
 QString ButtonBar::groupCaption(int number) const
 {
     checkGroup(number);
-    return m_box->itemText(number - 1);
+    return m_groups[size_t(number - 1)].caption;
 }
 
 bool ButtonBar::groupSmallIcons(int number) const
@@ -132,7 +134,7 @@ void ButtonBar::addButton(int group, const QString& key, const QString& caption,
         throw keyTaken(key);
     const Group& g = m_groups[size_t(group - 1)];
     auto* b = new QToolButton(g.page);
-    b->setText(caption);
+    b->setText(literalCaption(caption));
     b->setToolTip(toolTip);
     b->setCheckable(true);
     b->setAutoRaise(true);
@@ -198,7 +200,7 @@ QToolButton* ButtonBar::button(const QString& key) const
     throw keyMissing(key);
 }
 
-QString ButtonBar::buttonCaption(const QString& key) const { return button(key)->text(); }
+QString ButtonBar::buttonCaption(const QString& key) const { return withoutMnemonic(button(key)->text()); }
 QString ButtonBar::buttonToolTip(const QString& key) const { return button(key)->toolTip(); }
 
 void ButtonBar::setPressed(const QString& key)

@@ -78,6 +78,7 @@ signals:
 private:
     struct Group {
         QString key;
+        QString caption;
         bool smallIcons;
         QWidget* page;
     };

@@ -991,7 +991,7 @@ void GridControl::clearSelection() { m_view->clearSelection(); }
 
 bool GridControl::editPending() const
 {
-    return m_view == m_tree ? m_tree->editing() : m_flat->editing();
+    return (m_view == m_tree ? m_tree->editing() : m_flat->editing()) || m_model->hasPendingChecks();
 }
 
 QString GridControl::totalText(int column) { return m_totals->text(column); }
@@ -1144,6 +1144,12 @@ bool GridControl::eventFilter(QObject* o, QEvent* e)
             mime->setData(kColumnMime, QByteArray::number(pressed + 1));
             drag->setMimeData(mime);
             pressed = -1;
+            // The header lets go of the section where it was pressed: it would otherwise
+            // keep drawing it as being moved once the column shows again.
+            QMouseEvent release(QEvent::MouseButtonRelease, QPointF(pressAt),
+                                columnHeader()->viewport()->mapToGlobal(QPointF(pressAt)), Qt::LeftButton,
+                                Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(columnHeader()->viewport(), &release);
             drag->exec(Qt::MoveAction);
             return true;
         }

@@ -39,6 +39,10 @@ bool GridControl::updatePendingEdit()
 {
     if (!editPending())
         return true;
+    if (m_model->hasPendingChecks() && !(m_view == m_tree ? m_tree->editing() : m_flat->editing())) {
+        m_model->commitChecks();
+        return !editPending();
+    }
     const QModelIndex cur = m_view->currentIndex();
     QWidget* editor = m_view->indexWidget(cur);
     if (editor && editor == m_customHolder) {

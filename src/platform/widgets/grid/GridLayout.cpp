@@ -340,7 +340,13 @@ struct OptionWriter {
     void operator()(const char* k, int v) { out.insert(k, v); }
     void operator()(const char* k, bool v) { out.insert(k, v); }
     void operator()(const char* k, const QString& v) { out.insert(k, v); }
-    void operator()(const char* k, const QFont& v) { out.insert(k, v.toString()); }
+    // A font nobody chose (no family: a layout made without a display) is left out, so the
+    // grid that loads the layout keeps its own.
+    void operator()(const char* k, const QFont& v)
+    {
+        if (!v.family().isEmpty())
+            out.insert(k, v.toString());
+    }
 };
 
 struct OptionReader {
@@ -348,7 +354,14 @@ struct OptionReader {
     void operator()(const char* k, int& v) { if (in.value(k).isDouble()) v = in.value(k).toInt(); }
     void operator()(const char* k, bool& v) { if (in.value(k).isBool()) v = in.value(k).toBool(); }
     void operator()(const char* k, QString& v) { if (in.value(k).isString()) v = in.value(k).toString(); }
-    void operator()(const char* k, QFont& v) { if (in.value(k).isString()) v.fromString(in.value(k).toString()); }
+    // Layouts stored before fonts without a family were left out hold ",-1,-1,...": such a
+    // description names no font and keeps the grid's own.
+    void operator()(const char* k, QFont& v)
+    {
+        const QString description = in.value(k).toString();
+        if (!description.section(QLatin1Char(','), 0, 0).trimmed().isEmpty())
+            v.fromString(description);
+    }
 };
 
 } // namespace

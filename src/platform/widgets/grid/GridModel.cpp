@@ -43,6 +43,16 @@ GridFormatter& formatter()
 
 } // namespace
 
+bool gridShowsCheckBox(const GridColumn& column)
+{
+    return column.editType() == EditCheckBox || column.columnType() == ColumnCheckBox;
+}
+
+bool gridChecked(const QVariant& value)
+{
+    return !isNullish(value) && (value.toBool() || value.toDouble() != 0);
+}
+
 void setGridFormatter(GridFormatter f) { formatter() = f ? std::move(f) : GridFormatter(defaultFormat); }
 QString gridFormat(const QVariant& value, const QString& format) { return formatter()(value, format); }
 
@@ -144,6 +154,11 @@ QVariant GridTableModel::headerData(int section, Qt::Orientation o, int role) co
 GridGroupModel::GridGroupModel(GridTableModel* table, GridLayout* layout, QObject* parent)
     : QAbstractItemModel(parent), m_table(table), m_layout(layout)
 {
+    // New rows from the source: a check box clicked in the old ones no longer has its row.
+    connect(table, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        m_checks.clear();
+        m_checkRow = -1;
+    });
     connect(table, &QAbstractItemModel::modelReset, this, &GridGroupModel::rebuild);
     connect(table, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& a, const QModelIndex& b) {
         m_formatCache.clear();
@@ -587,14 +602,18 @@ QVariant GridGroupModel::data(const QModelIndex& idx, int role) const
     case Qt::ToolTipRole:
         return m_layout->options.showToolTips ? rowData(idx).cellText(idx.column() + 1) : QVariant();
     case Qt::DisplayRole: {
-        if (col && (col->editType() == EditCheckBox || col->columnType() == ColumnCheckBox))
+        if (col && gridShowsCheckBox(*col))
             return QVariant();
         return rowData(idx).cellText(idx.column() + 1);
     }
     case Qt::CheckStateRole:
-        if (col && (col->editType() == EditCheckBox || col->columnType() == ColumnCheckBox)) {
-            const QVariant v = m_table->value(src, idx.column());
-            return isNullish(v) ? Qt::Unchecked : (v.toBool() || v.toDouble() != 0 ? Qt::Checked : Qt::Unchecked);
+        if (col && gridShowsCheckBox(*col)) {
+            if (src == m_checkRow) {
+                const auto held = m_checks.find(idx.column());
+                if (held != m_checks.end())
+                    return held->second ? Qt::Checked : Qt::Unchecked;
+            }
+            return gridChecked(m_table->value(src, idx.column())) ? Qt::Checked : Qt::Unchecked;
         }
         return {};
     case Qt::DecorationRole: {
@@ -654,12 +673,32 @@ bool GridGroupModel::setData(const QModelIndex& idx, const QVariant& value, int 
 {
     if (!idx.isValid() || sourceRow(idx) < 0 || !m_table->source())
         return false;
-    QVariant v = value;
-    if (role == Qt::CheckStateRole)
-        v = value.toInt() == Qt::Checked;
-    else if (role != Qt::EditRole)
-        return false;
     const int src = sourceRow(idx);
+    if (role == Qt::CheckStateRole) {
+        // A click ticks the box in the row being edited; the row writes it.
+        if (m_checkRow != src && !m_checks.empty())
+            commitChecks();
+        if (m_table->fieldOf(idx.column()) < 0)
+            return false;
+        m_checkRow = src;
+        const bool ticked = value.toInt() == Qt::Checked;
+        const QVariant stored = m_table->value(src, idx.column());
+        const bool was = gridChecked(stored);
+        if (ticked == was)
+            m_checks.erase(idx.column());
+        else
+            m_checks[idx.column()] = ticked;
+        if (m_checks.empty())
+            m_checkRow = -1;
+        emit dataChanged(idx, idx, {Qt::CheckStateRole});
+        return true;
+    }
+    if (role != Qt::EditRole)
+        return false;
+    // Boxes clicked in this row go first: the row is written with them.
+    if (src == m_checkRow && !m_checks.empty() && !commitChecks())
+        return false;
+    QVariant v = value;
     const int field = m_table->fieldOf(idx.column());
     if (field < 0)
         return false;
@@ -683,6 +722,35 @@ bool GridGroupModel::setData(const QModelIndex& idx, const QVariant& value, int 
     if (afterUpdate)
         afterUpdate(src, idx.column() + 1);
     return true;
+}
+
+std::vector<std::pair<QModelIndex, bool>> GridGroupModel::takeChecks()
+{
+    const QModelIndex row = indexOfSourceRow(m_checkRow);
+    std::map<int, bool> checks;
+    checks.swap(m_checks);
+    m_checkRow = -1;
+    std::vector<std::pair<QModelIndex, bool>> cells;
+    if (row.isValid())
+        for (const auto& [column, ticked] : checks)
+            cells.emplace_back(row.sibling(row.row(), column), ticked);
+    return cells;
+}
+
+bool GridGroupModel::commitChecks()
+{
+    bool written = true;
+    for (const auto& [cell, ticked] : takeChecks()) {
+        written = written && setData(cell, ticked, Qt::EditRole);
+        emit dataChanged(cell, cell, {Qt::CheckStateRole});
+    }
+    return written;
+}
+
+void GridGroupModel::dropChecks()
+{
+    for (const auto& entry : takeChecks())
+        emit dataChanged(entry.first, entry.first, {Qt::CheckStateRole});
 }
 
 Qt::ItemFlags GridGroupModel::flags(const QModelIndex& idx) const

@@ -12,6 +12,9 @@
 #include <QPointer>
 
 #include <functional>
+#include <map>
+#include <utility>
+#include <vector>
 
 namespace widgets {
 
@@ -25,6 +28,11 @@ enum GridRole { ValueRole = Qt::UserRole + 1, RowTypeRole, BookmarkRole, StyleNa
 using GridFormatter = std::function<QString(const QVariant& value, const QString& format)>;
 void setGridFormatter(GridFormatter f);
 QString gridFormat(const QVariant& value, const QString& format);
+
+// Whether a column shows its values as check boxes, and whether a value shows ticked (a
+// true or non-zero value; Null and an empty value do not).
+bool gridShowsCheckBox(const GridColumn& column);
+bool gridChecked(const QVariant& value);
 
 class GridTableModel : public QAbstractTableModel {
     Q_OBJECT
@@ -95,6 +103,15 @@ public:
     // Source position at a 0-based position of the order.
     int sourceOfPosition(int pos) const { return pos < 0 || pos >= m_table->rowCount() ? -1 : sourceAt(pos); }
 
+    // Check boxes clicked in one row and not written yet: the row shows them ticked or not,
+    // and they are written together, through setData, when the row is done with (another
+    // row, Enter, the grid left, another cell of the row written), or dropped (Escape).
+    bool hasPendingChecks() const { return !m_checks.empty(); }
+    int pendingCheckRow() const { return m_checkRow; }
+    // False when a write was refused or failed; nothing stays pending either way.
+    bool commitChecks();
+    void dropChecks();
+
     // Writes through the row source; BeforeUpdate may cancel. Error text on failure.
     std::function<bool(int sourceRow, int column, const QVariant& value)> beforeUpdate;
     std::function<void(int sourceRow, int column)> afterUpdate;
@@ -116,6 +133,8 @@ private:
     int childCountOf(int node) const;     // the footer included
     int contentCountOf(int node) const;   // groups or records only
     GridRowData makeRowData(const QModelIndex& index) const;
+    // The clicked boxes taken out of the model, each with its cell as shown now.
+    std::vector<std::pair<QModelIndex, bool>> takeChecks();
 
     GridTableModel* m_table;
     GridLayout* m_layout;
@@ -131,6 +150,8 @@ private:
     // The value being written while BeforeUpdate runs: the row shows it to the checks.
     int m_pendingRow = -1, m_pendingColumn = 0;
     QVariant m_pendingValue;
+    int m_checkRow = -1;             // source row of the clicked check boxes
+    std::map<int, bool> m_checks;    // their columns (0-based) and states
 };
 
 } // namespace widgets

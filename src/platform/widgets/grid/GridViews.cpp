@@ -5,9 +5,11 @@
 #include "platform/widgets/grid/GridControl.h"
 #include "platform/widgets/grid/GridModel.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QCalendarWidget>
 #include <QDrag>
+#include <QMetaMethod>
 #include <QMimeData>
 #include <QDateEdit>
 #include <QPushButton>
@@ -70,6 +72,10 @@ void GridItemView<View>::scrollContentsBy(int dx, int dy)
 template <class View>
 void GridItemView<View>::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
+    // Check boxes clicked in the row left are written with it.
+    auto* model = qobject_cast<GridGroupModel*>(this->model());
+    if (model && model->hasPendingChecks() && model->sourceRow(current) != model->pendingCheckRow())
+        model->commitChecks();
     View::currentChanged(current, previous);
     if (!m_frozen)
         m_grid->m_rowHeaders->update();
@@ -95,6 +101,7 @@ int hostKeyAnswer(GridControl* grid, QKeyEvent* e)
 template <class View>
 void GridItemView<View>::keyPressEvent(QKeyEvent* e)
 {
+    m_doubleClickTaken = false;
     const int code = win::VirtualKey(*e);
     const int answer = hostKeyAnswer(m_grid, e);
     if (answer == 0)
@@ -107,6 +114,20 @@ void GridItemView<View>::keyPressEvent(QKeyEvent* e)
     if (answer == 46 && !m_frozen && m_grid->deleteSelectedRows()) {   // Delete
         e->accept();
         return;
+    }
+    // Enter writes the check boxes clicked in the row, Escape takes them back.
+    if (auto* model = qobject_cast<GridGroupModel*>(this->model()); model && model->hasPendingChecks()
+        && this->state() != QAbstractItemView::EditingState) {
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+            model->commitChecks();
+            e->accept();
+            return;
+        }
+        if (e->key() == Qt::Key_Escape) {
+            model->dropChecks();
+            e->accept();
+            return;
+        }
     }
     if (!e->text().isEmpty() && e->text().at(0).unicode() < 256)
         emit m_grid->keyPress(e->text().at(0).unicode());
@@ -133,6 +154,13 @@ void GridItemView<View>::keyReleaseEvent(QKeyEvent* e)
 template <class View>
 void GridItemView<View>::mousePressEvent(QMouseEvent* e)
 {
+    m_doubleClickTaken = false;
+    // A click on a check box edits its row: that row becomes the current one first (the
+    // box itself would keep the press to itself).
+    const QModelIndex at = this->indexAt(e->position().toPoint());
+    if (e->button() == Qt::LeftButton && at.isValid() && (at.flags() & Qt::ItemIsUserCheckable)
+        && at != this->currentIndex())
+        this->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     View::mousePressEvent(e);
     emit m_grid->click();
 }
@@ -148,10 +176,39 @@ void GridItemView<View>::mouseReleaseEvent(QMouseEvent* e)
 }
 
 template <class View>
+void GridItemView<View>::focusOutEvent(QFocusEvent* e)
+{
+    View::focusOutEvent(e);
+    // The grid left for another control: the row's clicked boxes are written, as an editor
+    // is. A popup, a message or another window only borrows the focus.
+    const Qt::FocusReason reason = e->reason();
+    auto* model = qobject_cast<GridGroupModel*>(this->model());
+    QWidget* next = QApplication::focusWidget();
+    if (model && model->hasPendingChecks() && reason != Qt::PopupFocusReason
+        && reason != Qt::ActiveWindowFocusReason && !(next && m_grid->isAncestorOf(next)))
+        model->commitChecks();
+}
+
+template <class View>
 void GridItemView<View>::mouseDoubleClickEvent(QMouseEvent* e)
 {
     emit m_grid->dblClick();
+    // A host that listens answers the double click (it opens the row's record form, or
+    // picks the row): the cell is not also put into editing, now or by the click before.
+    if (m_grid->isSignalConnected(QMetaMethod::fromSignal(&GridControl::dblClick))) {
+        m_doubleClickTaken = true;
+        e->accept();
+        return;
+    }
     View::mouseDoubleClickEvent(e);
+}
+
+template <class View>
+bool GridItemView<View>::edit(const QModelIndex& index, QAbstractItemView::EditTrigger trigger, QEvent* event)
+{
+    if (m_doubleClickTaken)
+        return true;   // taken: the double click was the host's
+    return View::edit(index, trigger, event);
 }
 
 // Rows drag out as their display texts; the host may narrow the actions and change the data.

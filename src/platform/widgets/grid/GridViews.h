@@ -46,13 +46,17 @@ protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void startDrag(Qt::DropActions supportedActions) override;
+    // No cell editor opens behind a double click the host answered.
+    bool edit(const QModelIndex& index, QAbstractItemView::EditTrigger trigger, QEvent* event) override;
 
     GridControl* m_grid;
     bool m_frozen;
+    bool m_doubleClickTaken = false;   // until the next press of a key or a button
 };
 
 // Table mode with groups: record rows under group header rows drawn across the whole row.

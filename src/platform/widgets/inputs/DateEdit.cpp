@@ -8,6 +8,7 @@
 
 #include <QCalendarWidget>
 #include <QFontMetrics>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QHash>
 #include <QHBoxLayout>
@@ -65,6 +66,7 @@ bool DateEdit::setValue(const QVariant& value)
     }
     const bool changed = d != m_date;
     m_date = d;
+    setRefusedText(QString());
     refresh();
     if (changed)
         emit change();
@@ -157,6 +159,8 @@ QString DateEdit::text() const { return m_edit->text(); }
 
 void DateEdit::refresh()
 {
+    if (!refusedText().isEmpty())
+        return;
     if (!m_date.isValid()) {
         m_edit->clear();
         return;
@@ -173,7 +177,7 @@ bool DateEdit::commit()
         return true;
     const bool ok = setValue(t);
     if (!ok)
-        refresh();
+        setRefusedText(m_edit->text());
     return ok;
 }
 
@@ -220,15 +224,16 @@ bool DateEdit::eventFilter(QObject* o, QEvent* e)
 {
     if (o == m_edit) {
         if (e->type() == QEvent::FocusOut) {
-            commit();
+            if (!commit())
+                reportRefused(static_cast<QFocusEvent*>(e));
             QMetaObject::invokeMethod(this, &DateEdit::refresh, Qt::QueuedConnection);
         } else if (e->type() == QEvent::FocusIn) {
             QMetaObject::invokeMethod(this, &DateEdit::refresh, Qt::QueuedConnection);
         } else if (e->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(e)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                commit();
-                refresh();
+                if (commit())
+                    refresh();
             } else if (key == Qt::Key_F4 || (key == Qt::Key_Down && (static_cast<QKeyEvent*>(e)->modifiers() & Qt::AltModifier))) {
                 openCalendar();
                 return true;

@@ -2,8 +2,9 @@
 // A date field with a drop-down calendar. The value is a date or, when Null is allowed,
 // Null (an empty field). Without the focus the date shows in its format (a named one such as
 // "Long Date", or a Format pattern; an empty one gives "Long Date"); while focused it shows
-// the short date for typing. Typed text that is no date is refused and the last good value
-// comes back. The calendar has a Today and, when Null is allowed, a None button.
+// the short date for typing. Typed text that is no date is refused: it stays as typed
+// while the value stays the last good one (refusedText). The calendar has a Today and, when
+// Null is allowed, a None button.
 
 #include "platform/widgets/inputs/FieldInput.h"
 
@@ -58,6 +59,7 @@ protected:
     void changeEvent(QEvent* e) override;
 
 private:
+    // Shows the value, unless refused text is shown.
     void refresh();
     void fitLongestDate();
     bool commit();

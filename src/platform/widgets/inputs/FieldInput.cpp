@@ -2,6 +2,8 @@
 
 #include "platform/widgets/common/KeyReporter.h"
 
+#include <QFocusEvent>
+
 namespace widgets {
 
 FieldInput::FieldInput(QWidget* parent) : QWidget(parent), m_reporter(new KeyReporter(this))
@@ -10,6 +12,15 @@ FieldInput::FieldInput(QWidget* parent) : QWidget(parent), m_reporter(new KeyRep
     connect(m_reporter, &KeyReporter::lostFocus, this, &FieldInput::lostFocus);
     connect(m_reporter, &KeyReporter::keyDown, this, &FieldInput::keyDown);
     connect(m_reporter, &KeyReporter::keyUp, this, &FieldInput::keyUp);
+}
+
+void FieldInput::reportRefused(const QFocusEvent* leaving)
+{
+    if (m_refusedText.isEmpty())
+        return;
+    const Qt::FocusReason reason = leaving->reason();
+    if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
+        emit inputRefused(m_refusedText);
 }
 
 void FieldInput::setFocusPart(QWidget* part)

@@ -7,6 +7,7 @@
 #include "platform/widgets/inputs/Calculator.h"
 
 #include <QDoubleValidator>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -74,6 +75,7 @@ bool NumberEdit::setValue(const QVariant& value)
     }
     const bool changed = v != m_value;
     m_value = v;
+    setRefusedText(QString());
     refresh();
     if (changed)
         emit change();
@@ -162,6 +164,8 @@ QString NumberEdit::formatted(double v) const
 
 void NumberEdit::refresh()
 {
+    if (!refusedText().isEmpty())
+        return;
     QString t;
     if (m_value) {
         if (m_edit->hasFocus()) {
@@ -203,7 +207,7 @@ bool NumberEdit::commit()
         ok = ok && setValue(v);
     }
     if (!ok)
-        refresh(); // the last good value comes back
+        setRefusedText(m_edit->text());
     return ok;
 }
 
@@ -279,16 +283,16 @@ bool NumberEdit::eventFilter(QObject* o, QEvent* e)
         switch (e->type()) {
         case QEvent::FocusIn:
         case QEvent::FocusOut:
-            if (e->type() == QEvent::FocusOut)
-                commit();
+            if (e->type() == QEvent::FocusOut && !commit())
+                reportRefused(static_cast<QFocusEvent*>(e));
             // Shown after the focus changed: plain for editing, formatted otherwise.
             QMetaObject::invokeMethod(this, &NumberEdit::refresh, Qt::QueuedConnection);
             break;
         case QEvent::KeyPress: {
             const int key = static_cast<QKeyEvent*>(e)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                commit();
-                refresh();
+                if (commit())
+                    refresh();
             } else if (key == Qt::Key_F4 && m_dropDown != NumberDropDown::None) {
                 openDropDown();
                 return true;

@@ -4,7 +4,7 @@
 // shows 0); while focused it shows the plain number for editing, with the decimal
 // character and at most the decimals of the edit format. A number outside the limits, or
 // text that is no number, is refused when the edit is finished (Enter or leaving the
-// field) and the last good value comes back. Emptying the field gives Null, or 0 when the
+// field): it stays as typed while the value stays the last good one (refusedText). Emptying the field gives Null, or 0 when the
 // field keeps zero. A drop-down button asks the owner for a pick list or opens a
 // calculator; spin buttons (and the arrow keys, when asked) step the value by the
 // increment, wrapping between the limits when asked.
@@ -90,6 +90,7 @@ protected:
     void changeEvent(QEvent* e) override;
 
 private:
+    // Shows the value, unless refused text is shown.
     void refresh();
     bool commit();
     void step(int direction);

@@ -19,6 +19,7 @@ namespace {
 constexpr double kCellPadX = 60;   // twips inside a table cell, left and right
 constexpr double kCellPadY = 30;   // and above and below its text
 constexpr double kFramePen = 10;   // half a point
+constexpr double kRuleHeight = 20; // a rule over a row: one point
 constexpr QRgb kHeadingBack = 0xffe4e4e4;
 
 std::map<int, PageDocument::ExportWriter>& exportWriters()
@@ -85,19 +86,11 @@ double alignedX(double left, double width, double lineWidth, int align)
     return left;
 }
 
-// A header or footer part may run over lines: a carriage return (with or without a line
-// feed) or a line feed starts the next.
-QStringList partLines(const QString& part)
-{
-    static const QRegularExpression breaks(QStringLiteral("\\r\\n|\\r|\\n"));
-    return part.split(breaks);
-}
-
 int bandLines(const QString& text)
 {
     int lines = 1;
     for (const QString& part : text.split(QLatin1Char('|')))
-        lines = qMax(lines, int(partLines(part).size()));
+        lines = qMax(lines, int(bandPartLines(part).size()));
     return lines;
 }
 
@@ -128,6 +121,12 @@ struct MetricsCache {
 };
 
 } // namespace
+
+QStringList bandPartLines(const QString& part)
+{
+    static const QRegularExpression breaks(QStringLiteral("\\r\\n|\\r|\\n"));
+    return part.split(breaks);
+}
 
 QStringList bandParts(const QString& text)
 {
@@ -483,6 +482,7 @@ void PageDocument::addTable(const QString& format, const QString& headings, cons
     t.hasHeadings = !heads.isEmpty();
     t.rows.resize(1 + bodyRows.size());
     t.rowHeights.fill(0, t.rows.size());
+    t.rowSettings.fill(PageTableRow(), t.rows.size());
     for (auto& row : t.rows)
         row.resize(cols);
     for (int c = 0; c < cols && c < heads.size(); ++c) {
@@ -519,6 +519,7 @@ void PageDocument::setTableCell(int setting, int row1, int col1, int row2, int c
         const int n = qMax(0, value.toInt());
         t.rows.resize(n + 1);
         t.rowHeights.resize(n + 1);
+        t.rowSettings.resize(n + 1);
         for (auto& row : t.rows)
             row.resize(t.columnCount());
         return;
@@ -527,9 +528,17 @@ void PageDocument::setTableCell(int setting, int row1, int col1, int row2, int c
         for (int r = qMax(0, row1); r <= row2 && r < t.rowHeights.size(); ++r)
             t.rowHeights[r] = value.toInt();
         return;
+    case TableKeepWithNext:
+    case TableKeepTogether:
+    case TableRuleAbove:
+        for (int r = qMax(0, row1); r <= row2 && r < t.rowSettings.size(); ++r) {
+            PageTableRow& settings = t.rowSettings[r];
+            (setting == TableKeepWithNext ? settings.keepWithNext
+             : setting == TableKeepTogether ? settings.keepTogether
+                                            : settings.ruleAbove) = value.toBool();
+        }
+        return;
     case TableColWidth:
-    case TableColWidth2:
-    case TableColWidth3:
         for (int c = qMax(0, col1); c <= col2 && c < t.columnCount(); ++c)
             t.colWidths[c] = value.toInt();
         return;
@@ -552,7 +561,9 @@ void PageDocument::setTableCell(int setting, int row1, int col1, int row2, int c
             case TableForeColor: cell->fore = QRgb(value.toLongLong()) | 0xff000000; break;
             case TableCellPicture: cell->picture = value.value<QImage>(); break;
             case TableCellPictureFile: cell->pictureFile = value.toString(); break;
-            case TableFontBold: cell->bold = value.toBool() ? 1 : 0; break;
+            case TableFontBold:
+            case TableRowEmphasis: cell->bold = value.toBool() ? 1 : 0; break;
+            case TablePictureFit: cell->stretchPicture = value.toInt() != 0; break;
             case TableFontItalic: cell->italic = value.toBool() ? 1 : 0; break;
             case TableFontSize: cell->fontSize = value.toFloat(); break;
             default: break;
@@ -569,9 +580,17 @@ QVariant PageDocument::tableCell(int setting, int row, int col) const
     switch (setting) {
     case TableRows: return t.bodyRows();
     case TableRowHeight: return row >= 0 && row < t.rowHeights.size() ? QVariant(t.rowHeights[row]) : QVariant();
-    case TableColWidth:
-    case TableColWidth2:
-    case TableColWidth3: return col >= 0 && col < t.columnCount() ? QVariant(t.colWidths[col]) : QVariant();
+    case TableKeepWithNext:
+    case TableKeepTogether:
+    case TableRuleAbove: {
+        if (row < 0 || row >= t.rowSettings.size())
+            return QVariant();
+        const PageTableRow& settings = t.rowSettings[row];
+        return setting == TableKeepWithNext   ? settings.keepWithNext
+               : setting == TableKeepTogether ? settings.keepTogether
+                                              : settings.ruleAbove;
+    }
+    case TableColWidth: return col >= 0 && col < t.columnCount() ? QVariant(t.colWidths[col]) : QVariant();
     default: break;
     }
     if (row < 0 || row >= t.rows.size() || col < 0 || col >= t.columnCount())
@@ -585,7 +604,9 @@ QVariant PageDocument::tableCell(int setting, int row, int col) const
     case TableForeColor: return qint64(c.fore & 0xffffff);
     case TableCellPicture: return c.picture;
     case TableCellPictureFile: return c.pictureFile;
-    case TableFontBold: return c.bold == 1;
+    case TableFontBold:
+    case TableRowEmphasis: return c.bold == 1;
+    case TablePictureFit: return c.stretchPicture ? 1 : 0;
     case TableFontItalic: return c.italic == 1;
     case TableFontSize: return c.fontSize > 0 ? double(c.fontSize) : t.font.pointSizeF();
     default: return QVariant();
@@ -686,7 +707,8 @@ void PageDocument::layoutTable()
                 ops.append({Op::Fill, 0, 0, cell.back, box, QString()});
             if (!cell.picture.isNull()) {
                 m_images.append(cell.picture);
-                const QSizeF fit = cellPictureSize(cell.picture, box.size() - QSizeF(2 * kCellPadX, 2 * kCellPadY));
+                const QSizeF room = box.size() - QSizeF(2 * kCellPadX, 2 * kCellPadY);
+                const QSizeF fit = cell.stretchPicture ? room : cellPictureSize(cell.picture, room);
                 const int align = cell.align >= 0 ? cell.align : t.colAligns[c];
                 const double x = alignedX(box.left() + kCellPadX, box.width() - 2 * kCellPadX, fit.width(), align);
                 ops.append({Op::Image, 0, int(m_images.size() - 1), 0,
@@ -705,6 +727,8 @@ void PageDocument::layoutTable()
             }
             ops.append({Op::Frame, 0, 0, 0xff000000, box, QString()});
         }
+        if (t.rowSettings.value(r).ruleAbove)
+            ops.append({Op::Fill, 0, 0, 0xff000000, QRectF(lefts[0], y, lefts[cols] - lefts[0], kRuleHeight), QString()});
     };
 
     PageStreamItem item;
@@ -718,9 +742,17 @@ void PageDocument::layoutTable()
         layoutRow(0, heading);
     const double headH = t.hasHeadings ? heading.height : 0;
     bool pageHasHeading = false;
+    RowLayout next;
     for (int r = 1; r <= t.bodyRows(); ++r) {
         layoutRow(r, row);
-        if (y + headH * (pageHasHeading ? 0 : 1) + row.height > bodyBottom() && y > bodyTop()) {
+        // A row kept with the next one goes to the next page with it (a chain of them too).
+        double needed = row.height;
+        for (int k = r; k < t.bodyRows() && t.rowSettings.value(k).keepWithNext && needed < bodyBottom() - bodyTop();
+             ++k) {
+            layoutRow(k + 1, next);
+            needed += next.height;
+        }
+        if (y + headH * (pageHasHeading ? 0 : 1) + needed > bodyBottom() && y > bodyTop()) {
             addPage(false);
             y = m_y;
             pageHasHeading = false;
@@ -818,7 +850,7 @@ void PageDocument::paintPage(QPainter& painter, int index) const
         for (int i = 0; i < 3; ++i) {
             const int align = i == 0 ? PageAlignLeft : i == 1 ? PageAlignCenter : PageAlignRight;
             double y = top + fm.ascent();
-            for (const QString& line : partLines(parts.at(i))) {
+            for (const QString& line : bandPartLines(parts.at(i))) {
                 const double w = fm.horizontalAdvance(line);
                 painter.drawText(QPointF(alignedX(m_marginL, width, w, align), y), line);
                 y += fm.lineSpacing();

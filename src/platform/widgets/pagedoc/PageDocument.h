@@ -32,24 +32,33 @@ bool blankParts(const QString& text);
 // Text and table-cell alignment.
 enum PageAlign { PageAlignLeft = 0, PageAlignCenter = 1, PageAlignRight = 2 };
 
-// Cell settings of PageDocument::setTableCell (row 0 = the heading row).
+// A header or footer part broken into its lines: a carriage return (with or without a
+// line feed) or a line feed starts the next. Print and every export break it alike.
+QStringList bandPartLines(const QString& part);
+
+// Cell settings of PageDocument::setTableCell (row 0 = the heading row). The numbers below
+// 1000 are the printer control's, which reports give as their format says; the others are
+// this layer's own and never meet them.
 enum PageTableSetting {
     TableRows = 1,        // number of body rows (any cell address)
     TableRowHeight = 7,   // fixed row height in twips, 0 = fits the text
-    TableColWidth = 8,    // column width in twips (11 and 13 are the same)
-    TableColWidth2 = 11,
-    TableColWidth3 = 13,
+    TableRowEmphasis = 8, // 1: the row's text is bold (a report's outermost group rows)
+    TableKeepWithNext = 11, // true: no page break between this row and the next
+    TableColWidth = 13,   // column width in twips
     TableColSpan = 17,    // the cell spans this many columns
     TableCellText = 18,
     TableCellAlign = 19,  // PageAlign
     TableBackColor = 20,  // QRgb; -1 = none
     TableForeColor = 21,  // QRgb
     TableCellPicture = 29,// QImage
-    TableFontBold = 30,
-    TableFontSize = 32,   // points
-    TableFontItalic = 36,
-    // Ours, no control setting: HTML output shows this picture file (beside the pages) in the cell.
-    TableCellPictureFile = 1029,
+    TablePictureFit = 30, // 0: the picture keeps its proportions inside the cell; else it fills it
+    TableKeepTogether = 32, // true: the row is never split over two pages (RTF keeps it so)
+    TableRuleAbove = 36,  // 1: a rule over the row's top edge (between a report's outermost groups)
+    // Ours, no control setting.
+    TableFontBold = 1030,
+    TableFontSize = 1032,  // points
+    TableFontItalic = 1036,
+    TableCellPictureFile = 1029, // HTML output shows this picture file (beside the pages) in the cell
 };
 
 struct PageTableCell {
@@ -64,6 +73,14 @@ struct PageTableCell {
     signed char bold = -1;   // -1: the table's font
     signed char italic = -1;
     float fontSize = 0;      // 0: the table's font
+    bool stretchPicture = false;
+};
+
+// Row settings of a table (TableKeepWithNext, TableKeepTogether, TableRuleAbove).
+struct PageTableRow {
+    bool keepWithNext = false;
+    bool keepTogether = false;
+    bool ruleAbove = false;
 };
 
 // A table as the caller gave it; row 0 is the heading row (empty when there are no headings).
@@ -72,6 +89,7 @@ struct PageTable {
     QVector<int> colAligns;
     QVector<QVector<PageTableCell>> rows;  // rows[0] = headings
     QVector<int> rowHeights;               // 0 = fits the text
+    QVector<PageTableRow> rowSettings;     // one per row, headings included
     bool hasHeadings = false;
     int align = 0;                         // PageAlign of the whole table on the page
     QFont font;

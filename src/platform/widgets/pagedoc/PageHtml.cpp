@@ -57,9 +57,14 @@ QString band(const QString& text, int part, const QFont& font)
     const QStringList parts = bandParts(t.replace(QLatin1String("%d"), QString::number(part)));
     QString out = QStringLiteral("<table class=\"band\" style=\"width:100%;%1\"><tr>").arg(cssFont(font));
     const char* aligns[] = {"left", "center", "right"};
-    for (int i = 0; i < 3; ++i)
-        out += QStringLiteral("<td style=\"text-align:%1;width:33%\">%2</td>")
-                   .arg(QLatin1String(aligns[i]), htmlEscaped(parts.at(i)));
+    for (int i = 0; i < 3; ++i) {
+        // A part of several lines shows them as print does, one under the other.
+        QStringList lines;
+        for (const QString& line : bandPartLines(parts.at(i)))
+            lines << htmlEscaped(line);
+        out += QStringLiteral("<td style=\"text-align:%1;vertical-align:top;width:33%\">%2</td>")
+                   .arg(QLatin1String(aligns[i]), lines.join(QLatin1String("<br>")));
+    }
     return out + QLatin1String("</tr></table>\n");
 }
 
@@ -91,7 +96,15 @@ QString cellHtml(const PageTable& t, const PageTableCell& cell, int col, int spa
 
 QString rowHtml(const PageTable& t, int r, bool heading)
 {
-    QString out = QStringLiteral("<tr>");
+    const PageTableRow settings = t.rowSettings.value(r);
+    QString style;
+    if (settings.ruleAbove)
+        style += QLatin1String("border-top:2px solid #000000;");
+    if (settings.keepTogether)
+        style += QLatin1String("page-break-inside:avoid;");
+    if (settings.keepWithNext)
+        style += QLatin1String("page-break-after:avoid;");
+    QString out = style.isEmpty() ? QStringLiteral("<tr>") : QStringLiteral("<tr style=\"%1\">").arg(style);
     const auto& row = t.rows.at(r);
     for (int c = 0; c < t.columnCount();) {
         const int span = qBound(1, row.at(c).span, t.columnCount() - c);

@@ -131,15 +131,27 @@ private:
         const int w = m_doc.bodyWidth();
         QByteArray out = QByteArray("{") + word + "\\pard\\plain\\tqc\\tx" + num(w / 2.0) + "\\tqr\\tx" + num(w) + ' ' +
                          fontCodes(m_doc.headerFont(), 0xff000000);
+        // Each part breaks into its lines as print breaks it: line n of the left, centre
+        // and right parts share the band's line n.
+        QList<QStringList> lines;
+        int count = 1;
         for (int i = 0; i < 3; ++i) {
-            if (i > 0)
-                out += "\\tab ";
-            // "%d" is the page number.
-            const QStringList pieces = parts.at(i).split(QStringLiteral("%d"));
-            for (int p = 0; p < pieces.size(); ++p) {
-                if (p > 0)
-                    out += "{\\chpgn}";
-                out += rtfText(pieces.at(p));
+            lines << bandPartLines(parts.at(i));
+            count = qMax(count, int(lines.last().size()));
+        }
+        for (int l = 0; l < count; ++l) {
+            if (l > 0)
+                out += "\\line ";
+            for (int i = 0; i < 3; ++i) {
+                if (i > 0)
+                    out += "\\tab ";
+                // "%d" is the page number.
+                const QStringList pieces = lines.at(i).value(l).split(QStringLiteral("%d"));
+                for (int p = 0; p < pieces.size(); ++p) {
+                    if (p > 0)
+                        out += "{\\chpgn}";
+                    out += rtfText(pieces.at(p));
+                }
             }
         }
         return out + "\\par}\n";
@@ -199,6 +211,11 @@ private:
                 out += "\\trhdr";
             if (t.align == PageAlignCenter)
                 out += "\\trqc";
+            const PageTableRow settings = t.rowSettings.value(r);
+            if (settings.keepTogether)
+                out += "\\trkeep";
+            if (settings.keepWithNext)
+                out += "\\trkeepfollow";
             out += '\n';
             QByteArray cells;
             for (int c = 0; c < cols;) {
@@ -207,8 +224,9 @@ private:
                 for (int k = 0; k < span; ++k) {
                     if (span > 1)
                         out += k == 0 ? "\\clmgf" : "\\clmrg";
-                    out += "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10"
-                           "\\clbrdrr\\brdrs\\brdrw10";
+                    // A rule over the row is its cells' top border drawn heavier.
+                    out += settings.ruleAbove ? "\\clbrdrt\\brdrs\\brdrw30" : "\\clbrdrt\\brdrs\\brdrw10";
+                    out += "\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10";
                     if (cell.hasBack)
                         out += "\\clcbpat" + QByteArray::number(colorIndex(cell.back));
                     out += "\\cellx" + QByteArray::number(rights[c + k]) + '\n';

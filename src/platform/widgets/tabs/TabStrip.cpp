@@ -1,8 +1,10 @@
 #include "platform/widgets/tabs/TabStrip.h"
 
 #include "platform/widgets/common/KeyedErrors.h"
+#include "platform/widgets/common/Mnemonics.h"
 #include "platform/win/Twips.h"
 
+#include <QRegularExpression>
 #include <QScopedValueRollback>
 #include <QTabBar>
 
@@ -57,7 +59,7 @@ int TabStrip::addTab(const QString& caption, const QString& key, int position)
     const int at = position == 0 ? count() : position - 1;
     {
         const QScopedValueRollback guard(m_internal, true);
-        m_bar->insertTab(at, caption);
+        m_bar->insertTab(at, captionWithStrayAmpersands(caption));
         m_bar->setTabData(at, key);
     }
     m_current = m_bar->currentIndex();
@@ -91,11 +93,17 @@ int TabStrip::indexOf(const QString& key) const
 }
 
 QString TabStrip::key(int number) const { checkNumber(number); return m_bar->tabData(number - 1).toString(); }
-QString TabStrip::caption(int number) const { checkNumber(number); return m_bar->tabText(number - 1); }
+QString TabStrip::caption(int number) const
+{
+    checkNumber(number);
+    // The shown text doubles the ampersands that mark nothing; the caption has them single.
+    static const QRegularExpression doubled(QStringLiteral("&&(?![\\p{L}\\p{N}])"));
+    return m_bar->tabText(number - 1).replace(doubled, QStringLiteral("&"));
+}
 void TabStrip::setCaption(int number, const QString& caption)
 {
     checkNumber(number);
-    m_bar->setTabText(number - 1, caption);
+    m_bar->setTabText(number - 1, captionWithStrayAmpersands(caption));
     layoutBar();
 }
 QString TabStrip::toolTip(int number) const { checkNumber(number); return m_bar->tabToolTip(number - 1); }

@@ -1,6 +1,7 @@
 #include "platform/widgets/toolbar/ButtonStrip.h"
 
 #include "platform/widgets/common/KeyedErrors.h"
+#include "platform/widgets/toolbar/DisabledToolTips.h"
 #include "platform/win/Twips.h"
 
 #include <QLayout>
@@ -14,6 +15,7 @@ ButtonStrip::ButtonStrip(QWidget* parent) : QToolBar(parent)
     setFloatable(false);
     setIconSize(QSize(16, 16));
     setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    showDisabledToolTips(this);
 }
 
 void ButtonStrip::setImages(const QList<QPixmap>& images)

@@ -1,6 +1,7 @@
 #include "platform/widgets/toolbar/ToolbarManager.h"
 
 #include "platform/widgets/common/KeyedErrors.h"
+#include "platform/widgets/toolbar/DisabledToolTips.h"
 #include "platform/win/Twips.h"
 
 #include <QActionGroup>
@@ -452,6 +453,7 @@ void ToolbarManager::addBand(const QString& key, BandKind kind, BandDock dock, b
         b->bar->setFloatable(!fixed);
         b->bar->setIconSize(QSize(16, 16));
         b->bar->installEventFilter(this);
+        showDisabledToolTips(b->bar);
         b->widget = b->bar;
         const bool hasBars = std::any_of(m_bands.begin(), m_bands.end(), [](const auto& x) { return x->bar; });
         if (newRow && hasBars)

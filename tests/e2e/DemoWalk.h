@@ -1,8 +1,9 @@
 #pragma once
-// What the walks through the demo share: a fresh demo database on either engine, the
-// program started as its entry starts it with the log-on dialog worked by the test, the
-// numbered screenshots of each step, and the ways a user reaches the main window's and
-// the record form's buttons.
+// What the walks through the demo share: a new demo database on each engine (a file, or a
+// database on the tests' server dropped again at the end), the program started on it as
+// its entry starts it, and the steps a user's hands take in the main window and the
+// record forms. Each walk leaves its numbered screenshots in a folder of its own under
+// build/screenshots/e2e/.
 
 #include "catalog/seed/DemoApplication.h"
 #include "commands/Links.h"
@@ -39,6 +40,7 @@
 namespace e2e {
 
 using ado::SqlTarget;
+using recordform::frmSingle;
 
 inline const QString kPassword = QStringLiteral("Walk-Pw1");
 
@@ -85,13 +87,11 @@ private:
 };
 
 inline QString engineName(SqlTarget target) { return target == SqlTarget::Sqlite ? "sqlite" : "postgres"; }
-
-// A fresh demo on the engine of the parameter, the program set up as its entry does it,
-// its settings in the test's folder; numbered screenshots under `folder`.
-class DemoWalkBase : public ::testing::TestWithParam<SqlTarget> {
+class DemoSession : public ::testing::TestWithParam<SqlTarget> {
 protected:
-    // `perWalk`: a folder of its own for each walk of the suite under the engine's.
-    explicit DemoWalkBase(const QString& folder, bool perWalk = true) : m_folder(folder), m_perWalk(perWalk) {}
+    // `walk` names the walk's screenshot folder, beside the others (empty: the engine's
+    // name alone).
+    explicit DemoSession(QString walk = QString()) : m_walk(std::move(walk)) {}
 
     void SetUp() override
     {
@@ -100,15 +100,14 @@ protected:
         catalog::CreateDemoDatabase(m_target->connection(), kPassword);
         m_db.Open(m_target->connection());
 
-        // <folder>/<engine>, and /<walk> below it for a suite of several walks.
-        const QString walk = QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name())
-                                 .section(QLatin1Char('/'), 0, 0);
-        m_shots = QDir(m_folder + QLatin1Char('/') + engineName(GetParam()) +
-                       (m_perWalk ? QLatin1Char('/') + walk : QString()));
+        m_shots = QDir(QStringLiteral(QZ_SCREENSHOT_DIR "/") + (m_walk.isEmpty() ? QString() : m_walk + QLatin1Char('-')) +
+                       engineName(GetParam()));
         m_shots.removeRecursively();
         m_shots.mkpath(QStringLiteral("."));
 
+        // The program as its entry sets it up, with its settings in the test's folder.
         win::RegistryKey::setRootFolder(m_dir.filePath(QStringLiteral("registry")));
+        m_home = std::make_unique<qztest::TestHome>(m_dir.filePath(QStringLiteral("home")));
         Session() = SessionState{};
         Session().gstrAppPath = m_dir.path();
         modMain::InstallScriptLinkExecutor();
@@ -125,6 +124,7 @@ protected:
         while (modMain::TakeNewSessionRequest()) {
         }
         win::RegistryKey::setRootFolder(QString());
+        m_home.reset();
         m_db.Close();
     }
 
@@ -132,8 +132,7 @@ protected:
     void shot(QWidget* w, const QString& step)
     {
         QApplication::processEvents();
-        const QString file =
-            m_shots.filePath(QStringLiteral("%1-%2.png").arg(++m_step, 2, 10, QLatin1Char('0')).arg(step));
+        const QString file = m_shots.filePath(QStringLiteral("%1-%2.png").arg(++m_step, 2, 10, QLatin1Char('0')).arg(step));
         EXPECT_TRUE(w->grab().save(file)) << file.toStdString();
     }
 
@@ -168,27 +167,15 @@ protected:
         return nullptr;
     }
 
-    // Logs on as `user` with the demo's password, typed.
-    frmMain* logOn(const QString& user)
-    {
-        return start([user](LoginDialog& d) {
-            d.txtUser->clear();
-            QTest::keyClicks(d.txtUser, user);
-            QTest::keyClicks(d.txtPass, kPassword);
-            QTest::mouseClick(d.cmdOK, Qt::LeftButton);
-        });
-    }
-
+    QString m_walk;
     QTemporaryDir m_dir;
+    std::unique_ptr<qztest::TestHome> m_home;
     std::unique_ptr<DemoTarget> m_target;
     ado::Connection m_db;
-    QString m_folder;
-    bool m_perWalk;
     QDir m_shots;
     int m_step = 0;
 };
-
-// The visible combo box of the main window whose entries hold `entry`.
+// The view list of the main toolbar: the combo box whose entries hold `entry`.
 inline QComboBox* viewList(frmMain* main, const QString& entry)
 {
     for (QComboBox* c : main->findChildren<QComboBox*>())
@@ -208,7 +195,7 @@ inline QToolButton* toolButton(frmMain* main, const char* id)
 }
 
 // The record form a main toolbar button opens.
-inline recordform::frmSingle* openForm(frmMain* main, const char* tool)
+inline frmSingle* openForm(frmMain* main, const char* tool)
 {
     QToolButton* button = toolButton(main, tool);
     if (!button)
@@ -216,13 +203,13 @@ inline recordform::frmSingle* openForm(frmMain* main, const char* tool)
     QTest::mouseClick(button, Qt::LeftButton);
     QApplication::processEvents();
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* f = qobject_cast<recordform::frmSingle*>(w); f && w != main && w->isVisible())
+        if (auto* f = qobject_cast<frmSingle*>(w); f && w != main && w->isVisible())
             return f;
     return nullptr;
 }
 
 // Clicks one of the record form's bottom buttons; true when the form then closed.
-inline bool closeWith(recordform::frmSingle* form, const char* caption)
+inline bool closeWith(frmSingle* form, const char* caption)
 {
     QPushButton* button = nullptr;
     for (QPushButton* b : form->findChildren<QPushButton*>())
@@ -236,7 +223,6 @@ inline bool closeWith(recordform::frmSingle* form, const char* caption)
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return !closing || !closing->isVisible();
 }
-
 // Picks an entry of a combo box with the arrow keys, as a user does.
 inline void pickWithKeys(QComboBox* combo, const QString& entry)
 {
@@ -247,25 +233,47 @@ inline void pickWithKeys(QComboBox* combo, const QString& entry)
     QApplication::processEvents();
 }
 
+// Opens the pick list of the form's first field with a pick button, as its button does:
+// the list's part that has the focus, or nullptr when no list opened.
+inline QWidget* openPickList(frmSingle* form)
+{
+    auto* pick = form->findChild<QPushButton*>(QStringLiteral("fldStrButton_0"));
+    if (!pick)
+        return nullptr;
+    QTest::mouseClick(pick, Qt::LeftButton);
+    QApplication::processEvents();
+    QWidget* list = QApplication::focusWidget();
+    return list && list->window() != form ? list : nullptr;
+}
+
+// Picks the entry below the list's current one with Down and Enter.
+inline void pickNextWithKeys(QWidget* list)
+{
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+}
+
 // Finds `value` in the find bar's field `field` (its short prompt): the field chosen with
-// the keys, the value typed over the box's text and Enter. False without such a field or box.
-inline bool findInBar(frmMain* main, const QString& field, const QString& value)
+// the keys, the value typed over the box's text and Enter. The value box, or nullptr
+// without such a field or box.
+inline QLineEdit* findInBar(frmMain* main, const QString& field, const QString& value)
 {
     QComboBox* fields = viewList(main, field);
     if (!fields)
-        return false;
+        return nullptr;
     pickWithKeys(fields, field);
     QLineEdit* box = nullptr;
     for (QLineEdit* e : main->findChildren<QLineEdit*>())
         if (e->isVisible() && !qobject_cast<QComboBox*>(e->parentWidget()))
             box = e;
     if (!box)
-        return false;
+        return nullptr;
     box->selectAll();
     QTest::keyClicks(box, value);
     QTest::keyClick(box, Qt::Key_Return);
     QApplication::processEvents();
-    return true;
+    return box;
 }
 
 } // namespace e2e

@@ -1,0 +1,73 @@
+// The compaction of an embedded database killed at random points: the file left is the
+// database as it was (compacted or not), whole and with every row.
+
+#include "KillRun.h"
+
+#include "platform/ado/Field.h"
+#include "platform/ado/Recordset.h"
+#include "platform/vb/Convert.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kKillPoints = 50;
+
+QString scalar(const ado::Connection& conn, const QString& sql) {
+    ado::Recordset rs;
+    rs.Open(sql, conn, ado::adOpenStatic, ado::adLockReadOnly);
+    return rs.IsEOF() ? QString() : vb::CStr(rs.Fields(0).Value());
+}
+
+// What the file holds: its check result and a digest of every row.
+QString contents(const QString& connectionString) {
+    ado::Connection conn;
+    conn.Open(connectionString);
+    return scalar(conn, QStringLiteral("PRAGMA integrity_check")) + QLatin1Char('|') +
+           scalar(conn, QStringLiteral("SELECT COUNT(*) || ':' || SUM(Id) || ':' || SUM(LENGTH(Body)) FROM Notes"));
+}
+
+TEST(CompactKill, TheFileStaysWholeWithEveryRow) {
+    QTemporaryDir folder;
+    auto db = killtest::TestDatabase::make(ado::SqlTarget::Sqlite, folder.path());
+    const QString cs = db->connectionString();
+    const QString file = folder.filePath(QStringLiteral("kill.db"));
+    {
+        ado::Connection::CreateDatabase(cs);
+        ado::Connection conn;
+        conn.Open(cs);
+        conn.Execute(QStringLiteral("CREATE TABLE Notes (Id INTEGER PRIMARY KEY, Body TEXT)"));
+        conn.Execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+                                    "INSERT INTO Notes SELECT i, printf('%0400d', i) FROM n"));
+        // Free pages, so that the compacted file differs from the first.
+        conn.Execute(QStringLiteral("DELETE FROM Notes WHERE Id % 3 = 0"));
+    }
+    const QString before = contents(cs);
+    ASSERT_TRUE(before.startsWith(QLatin1String("ok|"))) << before.toStdString();
+    db->save();
+    const killtest::Outcome whole =
+        killtest::runKilledAfter(killtest::probe(), {QStringLiteral("clsJetDb.CompactDatabase"), file}, -1);
+    ASSERT_TRUE(whole.output.trimmed().endsWith("True")) << whole.output.toStdString();
+    ASSERT_EQ(contents(cs), before);
+
+    killtest::KillPoints points("compaction");
+    int killed = 0;
+    for (int point = 0; killed < kKillPoints && point < 3 * kKillPoints; ++point) {
+        db->restore();
+        const int delay = points.delayMs(int(whole.elapsedMs));
+        const killtest::Outcome run =
+            killtest::runKilledAfter(killtest::probe(), {QStringLiteral("clsJetDb.CompactDatabase"), file}, delay);
+        killed += run.killed ? 1 : 0;
+        QString after;
+        try {
+            after = contents(cs);
+        } catch (const std::exception& e) {
+            FAIL() << points.where(point, delay).toStdString() << ": the database does not open: " << e.what();
+        }
+        ASSERT_EQ(after, before) << points.where(point, delay).toStdString();
+    }
+    EXPECT_GE(killed, kKillPoints) << "the compaction ended before most kill points";
+}
+
+} // namespace

@@ -1,0 +1,207 @@
+// Kitwright writing a setup and _qzLoad installing one, killed at random points. The work
+// itself runs in a child: this test program started again on one of the KillChild cases
+// (disabled in ordinary runs), with the folder in QZ_KILL_FOLDER. Afterwards no
+// half-written setup or installed file stands where a whole one belongs, and the next run
+// finishes the work.
+
+#include "KillRun.h"
+
+#include "install/builder/BuilderFixture.h"
+#include "install/builder/PackageFileWriter.h"
+#include "install/builder/SetupDat.h"
+#include "install/builder/frmExeMaker.h"
+#include "install/helper/HelperForms.h"
+#include "install/helper/HelperState.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/win/Registry.h"
+#include "platform/zip/ZipReader.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDirIterator>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kKillPoints = 50;
+
+QString childFolder() { return qEnvironmentVariable("QZ_KILL_FOLDER"); }
+
+// Runs one KillChild case in a new process of this program, killed after delayMs.
+killtest::Outcome runChild(const char* name, const QString& folder, int delayMs) {
+    qputenv("QZ_KILL_FOLDER", folder.toUtf8());
+    return killtest::runKilledAfter(QCoreApplication::applicationFilePath(),
+                                    {QStringLiteral("--gtest_also_run_disabled_tests"),
+                                     QStringLiteral("--gtest_filter=KillChild.DISABLED_") + QLatin1String(name)},
+                                    delayMs);
+}
+
+// The installation helper's machine: data, desktop and registry inside the folder.
+void useSandbox(const QString& folder) {
+    qputenv("HOME", (folder + QStringLiteral("/home")).toUtf8());
+    qputenv("XDG_DATA_HOME", (folder + QStringLiteral("/data")).toUtf8());
+    qputenv("XDG_CONFIG_HOME", (folder + QStringLiteral("/config")).toUtf8());
+    QDir().mkpath(folder + QStringLiteral("/home"));
+    win::RegistryKey::setRootFolder(folder + QStringLiteral("/registry"));
+}
+
+// True when every entry of the archive at the end of the file reads whole (CRCs match).
+bool wholeArchive(const QString& path, QString* why) {
+    zip::ZipArchive* a = zip::ZipOpenArchive(path);
+    if (!a) {
+        *why = QStringLiteral("no archive");
+        return false;
+    }
+    bool ok = true;
+    int entries = 0;
+    for (int rc = zip::ZipGoToFirstEntry(a); ok && rc == zip::ZipOk; rc = zip::ZipGoToNextEntry(a), ++entries) {
+        ok = zip::ZipOpenEntry(a, QByteArray()) == zip::ZipOk;
+        char buffer[65536];
+        int n = 0;
+        while (ok && (n = zip::ZipReadEntry(a, buffer, sizeof buffer)) > 0) {
+        }
+        ok = ok && n == 0 && zip::ZipCloseEntry(a) == zip::ZipOk;
+    }
+    zip::ZipCloseArchive(a);
+    if (!ok)
+        *why = QStringLiteral("entry %1 does not read whole").arg(entries);
+    return ok && entries > 0;
+}
+
+} // namespace
+
+// ---- The children ----
+
+TEST(KillChild, DISABLED_KitwrightPrepare) {
+    killtest::GoOnAnswerer answers;
+    kitwright::frmExeMaker w(childFolder());
+    w.ShowForm();
+    w.AddPackage(QDir(childFolder()).filePath(QStringLiteral("../sales/dblic.qzl")));
+    w.close();
+}
+
+TEST(KillChild, DISABLED_KitwrightBuild) {
+    killtest::GoOnAnswerer answers;
+    kitwright::frmExeMaker w(childFolder());
+    w.ShowForm();
+    w.BuildSetup();
+    w.close();
+}
+
+TEST(KillChild, DISABLED_QzLoadInstall) {
+    killtest::GoOnAnswerer answers;
+    useSandbox(childFolder());
+    qzload::HelperState s;
+    const QString dir = childFolder() + QStringLiteral("/inst");
+    if (qzload::StartUp(s, QStringLiteral("INSTALL:") + dir, {false, QStringLiteral("/opt/helper/_qzLoad")}) ==
+        qzload::Mode::End)
+        return;
+    QDialog* form = qzload::ShowMainForm(s);
+    if (auto* f = qobject_cast<qzload::frmConfirm*>(form)) {
+        f->cmdOK()->click();
+        (s.mode == qzload::Mode::Modify ? f->cmdCancel() : f->cmdOK())->click();
+    }
+}
+
+// ---- The tests ----
+
+TEST(SetupKill, KitwrightLeavesTheLastWholeSetupOrTheNewOne) {
+    kwtest::KitFolder kit;
+    // Files big enough that the build takes a while to pack them.
+    QStringList files{QStringLiteral("qzdata.db"), QStringLiteral("Quillark"), QStringLiteral("dblic.qzl")};
+    kwtest::writePackage(kit.parentPath(QStringLiteral("sales")), {QStringLiteral("Sales"), files});
+    for (const char* name : {"qzdata.db", "Quillark"}) {
+        QFile f(kit.parentPath(QStringLiteral("sales/")) + QLatin1String(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        for (int i = 0; i < 256; ++i)
+            f.write(QCryptographicHash::hash(QByteArray::number(i), QCryptographicHash::Sha512).repeated(128));
+    }
+    ASSERT_EQ(runChild("KitwrightPrepare", kit.program, -1).exitCode, 0);
+    const killtest::Outcome whole = runChild("KitwrightBuild", kit.program, -1);
+    ASSERT_EQ(whole.exitCode, 0) << whole.output.toStdString();
+    const QString setup = kit.path(QStringLiteral("dbsetup.exe"));
+    QString why;
+    ASSERT_TRUE(wholeArchive(setup, &why)) << why.toStdString();
+
+    killtest::KillPoints points("Kitwright setup build");
+    int killed = 0;
+    for (int point = 0; killed < kKillPoints && point < 3 * kKillPoints; ++point) {
+        const int delay = points.delayMs(int(whole.elapsedMs));
+        killed += runChild("KitwrightBuild", kit.program, delay).killed ? 1 : 0;
+        const QString where = points.where(point, delay);
+        ASSERT_TRUE(wholeArchive(setup, &why)) << where.toStdString() << ": the setup is not whole: " << why.toStdString();
+        setupdat::SetupDatRecord settings;
+        ASSERT_EQ(settings.load(kit.settings()), setupdat::SetupDatRecord::Loaded) << where.toStdString();
+    }
+    EXPECT_GE(killed, kKillPoints);
+    // The next whole run builds again over whatever a killed one left.
+    ASSERT_EQ(runChild("KitwrightBuild", kit.program, -1).exitCode, 0);
+    EXPECT_TRUE(wholeArchive(setup, &why)) << why.toStdString();
+    for (const char* working : {"_qzdb.zip", "_qzdb.exe", "dbsetup.exe.qzz", "dbsetup.exe.~qz"})
+        EXPECT_FALSE(QFile::exists(kit.path(QLatin1String(working)))) << working;
+}
+
+TEST(SetupKill, QzLoadNeverLeavesAHalfInstalledFile) {
+    QTemporaryDir root;
+    const QString folder = root.path();
+    const QString dir = folder + QStringLiteral("/inst");
+    setupdat::SetupDatRecord r;
+    r.setText(setupdat::caption(4), QStringLiteral("Ok"));
+    r.setText(setupdat::caption(5), QStringLiteral("Close"));
+    r.setText(setupdat::caption(12), QStringLiteral("Kill Orders"));
+    r.setText(setupdat::kDistSubDir, QStringLiteral("Setup"));
+    r.setText(setupdat::packagePath(1), QStringLiteral("/build/pkg/dblic.qzl"));
+    r.setText(setupdat::packageName(1), QStringLiteral("Orders"));
+    QDir().mkpath(dir);
+    ASSERT_TRUE(r.save(dir + QStringLiteral("/_qzInfo.dat")));
+    QStringList files;
+    for (int i = 0; i < 12; ++i)
+        files << QStringLiteral("part%1.bin").arg(i);
+    kwtest::writePackage(dir + QStringLiteral("/Orders"), {QStringLiteral("Orders"), files}, false);
+    QHash<QString, QByteArray> sources;
+    for (const QString& name : files) {
+        QFile f(dir + QStringLiteral("/Setup/") + name);
+        QDir().mkpath(QFileInfo(f).absolutePath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const QByteArray content = QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha512).repeated(40000);
+        f.write(content);
+        sources.insert(name, content);
+    }
+    const auto installedWhole = [&](bool all, QString* why) {
+        for (const QString& name : files) {
+            QFile f(dir + QStringLiteral("/Orders/") + name);
+            if (!f.exists()) {
+                if (all) {
+                    *why = name + QStringLiteral(" is missing");
+                    return false;
+                }
+                continue;
+            }
+            if (!f.open(QIODevice::ReadOnly) || f.readAll() != sources.value(name)) {
+                *why = name + QStringLiteral(" is not the whole file");
+                return false;
+            }
+        }
+        return true;
+    };
+
+    const killtest::Outcome whole = runChild("QzLoadInstall", folder, -1);
+    ASSERT_EQ(whole.exitCode, 0) << whole.output.toStdString();
+    QString why;
+    ASSERT_TRUE(installedWhole(true, &why)) << why.toStdString() << "\n" << whole.output.toStdString();
+
+    killtest::KillPoints points("_qzLoad install");
+    int killed = 0;
+    for (int point = 0; killed < kKillPoints && point < 3 * kKillPoints; ++point) {
+        for (const QString& name : files)
+            QFile::remove(dir + QStringLiteral("/Orders/") + name);
+        const int delay = points.delayMs(int(whole.elapsedMs));
+        killed += runChild("QzLoadInstall", folder, delay).killed ? 1 : 0;
+        ASSERT_TRUE(installedWhole(false, &why)) << points.where(point, delay).toStdString() << ": " << why.toStdString();
+    }
+    EXPECT_GE(killed, kKillPoints);
+    // The next run repairs: every file whole, no temporary file of the copy left as a file of the application.
+    ASSERT_EQ(runChild("QzLoadInstall", folder, -1).exitCode, 0);
+    EXPECT_TRUE(installedWhole(true, &why)) << why.toStdString();
+}
