@@ -1,8 +1,9 @@
 -- The demo's shared rows: the user who works with the demo (the loader binds
 -- :demo_user and :demo_password_hash, the hash of the password given at creation), the
 -- button group "Sales", its cell formats, the overdue row
--- format, the "This year" filter tab of Orders, the script that dates a new order and
--- the Orders report format, which the site prints with.
+-- format, the filter tabs of Orders ("All" first, so that every order shows, then "This
+-- year"), the script that dates a new order and the Orders report format, which the site
+-- prints with.
 -- @rows
 INSERT INTO qzGroupUsers (qzUserId, qzUserPassword) VALUES (:demo_user, :demo_password_hash);
 INSERT INTO qzGroupUsersContainer (qzUserId, qzGroup) VALUES (:demo_user, 'Users');
@@ -21,8 +22,11 @@ INSERT INTO qzUserConfigFormatRow (qzFormatName, qzOrder, qzRuleName, qzDescript
   qzFontBold, qzFontItalic, qzFontStrikeThru, qzFontUnderline)
 VALUES ('Overdue', 1, 'Overdue', 'Due date passed and not shipped', '{{DueDate}}', '<', '{{@DATE}}',
   'AND', '{{Shipped}}', '=', '0', 255, 16777215, TRUE, FALSE, FALSE, FALSE);
+-- A tab without an expression filters nothing.
 INSERT INTO qzUserConfigCatalogFilters (qzFilter, qzOrder, qzFilterName, qzFilterExpression)
-VALUES ('Orders', 1, 'This year', '[OrderDate] >= #1/1/{@DATE,yyyy}#');
+VALUES ('Orders', 1, 'All', NULL);
+INSERT INTO qzUserConfigCatalogFilters (qzFilter, qzOrder, qzFilterName, qzFilterExpression)
+VALUES ('Orders', 2, 'This year', '[OrderDate] >= #1/1/{@DATE,yyyy}#');
 INSERT INTO qzUserConfigEvents (qzCommandId, qzCommandName, qzCommand)
 VALUES (1, 'Date of a new order', 'DEFINE DATE SCREEN_OrderDate
 SCREEN_OrderDate = {@DATE}');

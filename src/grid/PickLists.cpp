@@ -63,8 +63,9 @@ void LoadPickList(widgets::GridControl& grGrid, DropDownGridArray& grArray, cons
             col = grGrid.column(strFieldName);
             if (col && col->editType() != widgets::EditNone)
                 col->setEditType(widgets::EditDropDown);
+            // An under-sorted list leaves the column ordered by its stored values.
             if (nMember >= 0 && col)
-                col->setDropDown(grArray.item(nMember));
+                col->setDropDown(grArray.item(nMember), blnUnderSort);
             else
                 ui::MsgBox(QStringLiteral("Drop down link error."), ui::vbCritical, ui::applicationTitle());
         }

@@ -53,6 +53,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QMenuBar>
 #include <QScrollArea>
 #include <QSignalBlocker>
@@ -78,10 +79,19 @@ constexpr int kTreeWidth = 1800; // the tree pane when added or maximised
 
 void processEvents() { QApplication::processEvents(); }
 
+// The window's own size, which a first start opens at (centred): most of the screen's
+// work area. Later starts take the size the user left it at.
+QSize designedSize() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize area = screen ? screen->availableGeometry().size() : QSize(1024, 768);
+    return QSize(area.width() * 4 / 5, area.height() * 4 / 5);
+}
+
 } // namespace
 
 frmMain::frmMain() {
     setAttribute(Qt::WA_DeleteOnClose);
+    resize(designedSize());
     createControls();
 }
 

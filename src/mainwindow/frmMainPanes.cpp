@@ -50,10 +50,16 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
             LayoutTitlePane();
         else if (watched == m_sched)
             LayoutSchedulePane();
-        else if (watched == m_tabMain && isVisible()) {
-            modMain::FitToTabClientArea(m_page, m_tabMain, 60);
-            coverPageWithViewers();
-        }
+        // Also while the window first shows. The tab control lays out its page area after
+        // this filter has seen the event, so the page is fitted once that is done.
+        else if (watched == m_tabMain)
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    modMain::FitToTabClientArea(m_page, m_tabMain, 60);
+                    coverPageWithViewers();
+                },
+                Qt::QueuedConnection);
     }
     return QMainWindow::eventFilter(watched, event);
 }

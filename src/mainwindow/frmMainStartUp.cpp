@@ -2,6 +2,8 @@
 // icons, the user's views, and the fill of the catalog tree and the button bar.
 #include "mainwindow/frmMain.h"
 
+#include "branding/BrandingRecord.h"
+
 #include "catalog/ConfigReaders.h"
 #include "catalog/UserPasswords.h"
 #include "controls/schedule/Schedule.h"
@@ -309,7 +311,7 @@ void frmMain::LoadApplicationConfig(bool bSystemMode, mainwindow::CatalogList& l
     SessionState& s = Session();
     s.goBranding = m_brandingMaker ? m_brandingMaker() : nullptr;
     if (!s.goBranding)
-        s.goBranding = std::make_shared<EmptyBrandingInfo>();
+        s.goBranding = std::make_shared<branding::BrandingRecord>();
     try {
         // The branding record is always the application's, also for SYSTEM.
         auto app = modMain::OpenCatalogConfig(-1, m_connection, false, ado::adLockReadOnly);

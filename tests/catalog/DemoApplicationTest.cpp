@@ -1,17 +1,21 @@
 // The demo application as created beside the system set: the same rows for two creations,
 // the catalogs in the button group "Sales", the grouped view of Orders, the order amounts
-// its record source computes, the sample dates moved to the day of creation, and the
-// table statements the loader understands. On SQLite and PostgreSQL.
+// its record source computes, the sample dates moved to the day of creation, the start
+// page of its branding record, and the table statements the loader understands. On SQLite
+// and PostgreSQL.
+#include "branding/BrandingRecord.h"
 #include "catalog/CatalogTestDb.h"
 #include "catalog/ConfigReaders.h"
 #include "catalog/build/StartupRecord.h"
 #include "catalog/seed/DemoApplication.h"
+#include "core/CZipTool.h"
 #include "core/clsEncodeEncr.h"
 #include "platform/ado/Field.h"
 #include "platform/ado/Recordset.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Variant.h"
 #include "platform/widgets/grid/GridLayout.h"
+#include "platform/widgets/richtext/PageObjects.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -83,6 +87,39 @@ void expectTheDemo(ado::Connection& conn)
     ASSERT_TRUE(layout.fromJson(*text));
     ASSERT_EQ(layout.groups.size(), 1u);
     EXPECT_EQ(layout.column(layout.groups.front().column)->key(), "CustomerId");
+
+    // The start page: one tab "Sales" whose buttons open the four Sales catalogs; SYSTEM's
+    // password keeps the designer's rights.
+    branding::BrandingRecord branding;
+    branding.LoadBranding(CZipTool().UnZipBytes(
+        scalar(conn, "SELECT qzLD FROM qzUserConfigCatalogXe WHERE qzCatalogId = -1").toByteArray()));
+    ASSERT_TRUE(branding.IsLoaded());
+    EXPECT_TRUE(branding.IsSystemPassword(kPassword));
+    ASSERT_EQ(branding.TabsUBound(), 0);
+    EXPECT_EQ(branding.GetTabCaption(0), "Sales");
+    QString html;
+    QList<richtext::PageObject> objects;
+    ASSERT_TRUE(richtext::ParsePageDocument(branding.GetTab(0), html, objects));
+    QStringList opened;
+    for (const richtext::PageObject& o : objects) {
+        EXPECT_EQ(o.kind, 3);
+        const QStringList tag = o.tag.split(QLatin1Char('^'));
+        ASSERT_EQ(tag.size(), 16) << o.tag.toStdString();
+        EXPECT_TRUE(html.contains(QStringLiteral("qzobject:%1").arg(o.id)));
+        opened << tag[4] + QLatin1Char('=') + tag[10];
+    }
+    EXPECT_EQ(opened, QStringList({"Customers=1", "Products=2", "Orders=3", "Contacts=4"}));
+
+    // Orders shows all orders first, then this year's.
+    ado::Recordset tabs =
+        conn.Execute("SELECT qzFilterName, qzFilterExpression FROM qzUserConfigCatalogFilters WHERE qzFilter = "
+                     "'Orders' ORDER BY qzOrder");
+    ASSERT_FALSE(tabs.IsEOF());
+    EXPECT_EQ(tabs.Fields(0).Value().toString(), "All");
+    EXPECT_TRUE(vb::IsNull(tabs.Fields(1).Value()));
+    tabs.MoveNext();
+    ASSERT_FALSE(tabs.IsEOF());
+    EXPECT_EQ(tabs.Fields(0).Value().toString(), "This year");
 }
 
 class DemoCreation : public ::testing::TestWithParam<SqlTarget> {};

@@ -72,6 +72,7 @@ const QString kPassword = qztest::kWalkPassword;
 const QString kMailPassword = QStringLiteral("Mail-Pw1");
 
 using qztest::closeWith;
+using qztest::findInBar;
 using qztest::engineName;
 using qztest::openForm;
 using qztest::pickWithKeys;
@@ -177,16 +178,14 @@ TEST_P(DemoWalk, SystemDesignsAndDemoWorksWithTheSalesCatalogs)
     EXPECT_EQ(bar->buttonKeys(1), QStringList({"K1", "K2", "K3", "K4"}));
     shot(main, QStringLiteral("start-page"));
 
-    // Orders from the button bar: the grid shows this year's orders, the first filter tab.
-    const long thisYear = count(QStringLiteral("SELECT COUNT(*) FROM Orders WHERE OrderDate >= #1/1/%1#")
-                                    .arg(QDate::currentDate().year()));
-    ASSERT_GT(thisYear, 0);
+    // Orders from the button bar: the grid shows every order, the first filter tab "All".
+    const long shown = count(QStringLiteral("SELECT COUNT(*) FROM Orders"));
     QTest::mouseClick(bar->button(QStringLiteral("K3")), Qt::LeftButton);
     QApplication::processEvents();
     EXPECT_EQ(main->currentCatalog(), 3);
     widgets::GridControl* grid = main->jsgxMain();
     ASSERT_TRUE(grid->isVisible());
-    EXPECT_EQ(grid->recordCount(), thisYear);
+    EXPECT_EQ(grid->recordCount(), shown);
     EXPECT_EQ(grid->groupCount(), 0);
     shot(main, QStringLiteral("orders"));
 
@@ -196,7 +195,7 @@ TEST_P(DemoWalk, SystemDesignsAndDemoWorksWithTheSalesCatalogs)
     const QString plain = views->currentText();
     pickWithKeys(views, QStringLiteral("Users: By Customer"));
     EXPECT_EQ(grid->groupCount(), 1);
-    EXPECT_EQ(grid->recordCount(), thisYear);
+    EXPECT_EQ(grid->recordCount(), shown);
     shot(main, QStringLiteral("orders-by-customer"));
     pickWithKeys(views, plain);
     EXPECT_EQ(grid->groupCount(), 0);
@@ -208,17 +207,8 @@ TEST_P(DemoWalk, SystemDesignsAndDemoWorksWithTheSalesCatalogs)
     ASSERT_NE(filter, nullptr);
     QTest::mouseClick(filter, Qt::LeftButton);
     QApplication::processEvents();
-    QComboBox* fields = viewList(main, QStringLiteral("Order"));
-    ASSERT_NE(fields, nullptr) << "no find field list offering Order";
-    pickWithKeys(fields, QStringLiteral("Order"));
-    QLineEdit* value = nullptr;
-    for (QLineEdit* e : main->findChildren<QLineEdit*>())
-        if (e->isVisible() && !qobject_cast<QComboBox*>(e->parentWidget()))
-            value = e;
-    ASSERT_NE(value, nullptr) << "no find value box";
-    QTest::keyClicks(value, QStringLiteral("165"));
-    QTest::keyClick(value, Qt::Key_Return);
-    QApplication::processEvents();
+    QLineEdit* value = findInBar(main, QStringLiteral("Order"), QStringLiteral("165"));
+    ASSERT_NE(value, nullptr) << "no find bar offering Order";
     EXPECT_EQ(grid->recordCount(), 1);
     shot(main, QStringLiteral("find-order"));
 
@@ -284,7 +274,7 @@ TEST_P(DemoWalk, SystemDesignsAndDemoWorksWithTheSalesCatalogs)
     // The filter button released: this year's orders again.
     QTest::mouseClick(filter, Qt::LeftButton);
     QApplication::processEvents();
-    EXPECT_EQ(grid->recordCount(), thisYear);
+    EXPECT_EQ(grid->recordCount(), shown);
 
     // A new order: the script dates it today; the customer is picked from its list with
     // the list's button, the arrow keys and Enter; Ok writes it.
@@ -305,7 +295,7 @@ TEST_P(DemoWalk, SystemDesignsAndDemoWorksWithTheSalesCatalogs)
     EXPECT_EQ(scalar(QStringLiteral("SELECT OrderDate FROM Orders WHERE OrderId = %1").arg(added)).toDate(),
               QDate::currentDate());
     EXPECT_GT(count(QStringLiteral("SELECT CustomerId FROM Orders WHERE OrderId = %1").arg(added)), 0);
-    EXPECT_EQ(grid->recordCount(), thisYear + 1);
+    EXPECT_EQ(grid->recordCount(), shown + 1);
     shot(main, QStringLiteral("new-order-saved"));
 
     // Another change, cancelled with the Cancel button: nothing written, nothing asked.
@@ -332,7 +322,7 @@ TEST_P(DemoWalk, SystemDesignsAndDemoWorksWithTheSalesCatalogs)
     qztest::dialogs().clear();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Orders WHERE OrderId = %1").arg(added)), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Orders")), 320);
-    EXPECT_EQ(grid->recordCount(), thisYear);
+    EXPECT_EQ(grid->recordCount(), shown);
     shot(main, QStringLiteral("new-order-deleted"));
 
     // The Orders report grouped by customer, in its preview: the view picked, the preview

@@ -245,6 +245,25 @@ void pickNextWithKeys(QWidget* list)
     QApplication::processEvents();
 }
 
+QLineEdit* findInBar(frmMain* main, const QString& field, const QString& value)
+{
+    QComboBox* fields = viewList(main, field);
+    if (!fields)
+        return nullptr;
+    pickWithKeys(fields, field);
+    QLineEdit* box = nullptr;
+    for (QLineEdit* e : main->findChildren<QLineEdit*>())
+        if (e->isVisible() && !qobject_cast<QComboBox*>(e->parentWidget()))
+            box = e;
+    if (!box)
+        return nullptr;
+    box->selectAll();
+    QTest::keyClicks(box, value);
+    QTest::keyClick(box, Qt::Key_Return);
+    QApplication::processEvents();
+    return box;
+}
+
 widgets::GridControl* openCatalog(frmMain* main, int catalog)
 {
     widgets::ButtonBar* bar = main->jsbbMain();

@@ -17,6 +17,7 @@
 #include <memory>
 
 class QComboBox;
+class QLineEdit;
 class QToolButton;
 class QWidget;
 class frmMain;
@@ -93,6 +94,10 @@ void pickWithKeys(QComboBox* combo, const QString& entry);
 QWidget* openPickList(recordform::frmSingle* form);
 // Picks the entry below the list's current one with Down and Enter.
 void pickNextWithKeys(QWidget* list);
+// Finds `value` in the find bar's field `field` (its short prompt): the field chosen with
+// the keys, the value typed over the box's text and Enter. The value box, or null without
+// such a field or box.
+QLineEdit* findInBar(frmMain* main, const QString& field, const QString& value);
 
 // The catalog `catalog` opened with its button-bar button; its grid, or null.
 widgets::GridControl* openCatalog(frmMain* main, int catalog);

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -163,7 +164,10 @@ TEST_F(StartUp, InteractiveStartLogsOnGivenUserAndKeepsItsWindowAcrossRestart) {
     EXPECT_EQ(RecordingPackage::loaded, QStringList{QDir(m_dir.path()).filePath(QStringLiteral("dblic.qzl"))});
     EXPECT_EQ(modMain::frmIDE(), nullptr);
     EXPECT_FALSE(Session().gbUserGiven);
-    EXPECT_EQ(seen.rect.size(), QSize(10035, 7575));
+    // A first start: the window's own size, most of the screen, never below the least.
+    const QSize area = QGuiApplication::primaryScreen()->availableGeometry().size();
+    EXPECT_EQ(seen.rect.size(),
+              QSize(std::max(area.width() * 4 / 5 * 15, 10035), std::max(area.height() * 4 / 5 * 15, 7575)));
 
     // The user moves the window, then restarts: a new session brings it back there.
     auto* window = qobject_cast<frmMain*>(shownWindows().value(0));

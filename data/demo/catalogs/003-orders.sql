@@ -1,6 +1,6 @@
 -- Catalog 3: Orders (menu catalog): the customer picked from a list, the order lines on
--- the second page with their total, the overdue row format, the "This year" filter tab
--- and the script that dates a new order.
+-- the second page with their total, the overdue row format, the filter tabs "All" and
+-- "This year" and the script that dates a new order.
 -- @rows
 INSERT INTO qzUserConfigCatalog
   (qzCatalogId, qzCatalogType, qzDisplayName, qzDataSource, qzFormGenerator, qzTabs, qzToolbarName,

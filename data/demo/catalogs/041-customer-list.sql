@@ -1,4 +1,5 @@
--- Catalog 41: Customer List (pick list).
+-- Catalog 41: Customer List (pick list): the name first, so that the list shows and its
+-- find box searches names; the number (column 2) is what an order stores.
 -- @rows
 INSERT INTO qzUserConfigCatalog
   (qzCatalogId, qzCatalogType, qzDisplayName, qzDataSource, qzFormGenerator, qzTabs, qzToolbarName,
@@ -7,6 +8,6 @@ INSERT INTO qzUserConfigCatalog
    qzDropDownLinkColumnId, qzDropDownLinkReplaceColumnId, qzEnforceValidation, qzWebTemplate)
 VALUES
   (41, 'C', 'Customer List',
-   'SELECT CustomerId, CustomerName, City FROM Customers ORDER BY CustomerName',
+   'SELECT CustomerName, CustomerId, City FROM Customers ORDER BY CustomerName',
    'Default', NULL, NULL, NULL, NULL, NULL, 1, NULL, 0,
-   0, 0, 0, FALSE, 0, 1, 2, TRUE, NULL);
+   0, 0, 0, FALSE, 0, 2, 1, TRUE, NULL);

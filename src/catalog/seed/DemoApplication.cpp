@@ -1,5 +1,6 @@
 #include "catalog/seed/DemoApplication.h"
 
+#include "branding/BrandingRecord.h"
 #include "catalog/ConfigReaders.h"
 #include "catalog/build/StartupRecord.h"
 #include "catalog/seed/SeedDump.h"
@@ -12,6 +13,7 @@
 #include "platform/vb/Error.h"
 #include "platform/vb/Variant.h"
 #include "platform/widgets/grid/GridLayout.h"
+#include "platform/widgets/richtext/PageObjects.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -26,6 +28,10 @@ constexpr int kErrDemo = 31021;
 const QString kTablesFile = QStringLiteral("demo/00-tables.sql");
 const QString kCommonFile = QStringLiteral("demo/10-common.sql");
 const QString kSampleFile = QStringLiteral("demo/90-sample-data.sql");
+// The start page's one tab, as the branding editor stores a page: its text with the
+// buttons that open the Sales catalogs.
+const QString kStartPageFile = QStringLiteral("demo/start-page.json");
+const QString kStartPageTitle = QStringLiteral("Sales");
 // The catalog shown grouped by customer, its customer column and the view's name.
 constexpr long kOrdersCatalog = 3;
 const QString kGroupedColumn = QStringLiteral("CustomerId");
@@ -174,6 +180,31 @@ void addGroupedView(ado::Connection& conn)
     views.Close();
 }
 
+// The branding record a designer saves with the branding editor: the start page's tab and
+// the SYSTEM password that keeps the designer's rights in the packaged demo.
+void addBranding(ado::Connection& conn, const QString& systemPassword)
+{
+    const QByteArray page = ReadSeedBytes(kStartPageFile);
+    QString html;
+    QList<richtext::PageObject> objects;
+    if (!richtext::ParsePageDocument(page, html, objects))
+        throw vb::Error(kErrDemo, kStartPageFile + QStringLiteral(" is no page document."));
+    branding::BrandingRecord record;
+    record.setSystemPassword(systemPassword);
+    record.setPackageDisplayName(QString::fromLatin1(kDemoTitle));
+    record.setTabsUBound(0);
+    record.SetTabPageTitle(0, kStartPageTitle);
+    record.SetTab(0, page);
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("SELECT * FROM qzUserConfigCatalogXe WHERE qzCatalogId = -1"), conn, ado::adOpenKeyset,
+            ado::adLockOptimistic);
+    if (rs.IsEOF())
+        throw vb::Error(kErrDemo, QStringLiteral("The start-up record is missing."));
+    rs.Fields(QStringLiteral("qzLD")).setValue(CZipTool().ZipUpBytes(record.record()));
+    rs.Update();
+    rs.Close();
+}
+
 // The checks a loaded demo must pass.
 void checkDemo(ado::Connection& conn)
 {
@@ -237,6 +268,21 @@ QStringList tableLines(ado::Connection& conn, const QString& table, const QStrin
         out << values.join(QLatin1Char('|'));
     }
     out.sort();
+    return out;
+}
+
+// The branding record without its password: the start page's tabs, title and page.
+QStringList brandingLines(ado::Connection& conn)
+{
+    ado::Recordset rs = conn.Execute(QStringLiteral("SELECT qzLD FROM qzUserConfigCatalogXe WHERE qzCatalogId = -1"));
+    const QByteArray zipped = rs.IsEOF() ? QByteArray() : rs.Fields(0).Value().toByteArray();
+    rs.Close();
+    branding::BrandingRecord record;
+    if (zipped.size() > 1)
+        record.LoadBranding(CZipTool().UnZipBytes(zipped));
+    QStringList out{QStringLiteral("branding|%1|%2").arg(record.IsLoaded()).arg(record.strPackageDisplayName())};
+    for (int i = 0; i <= record.TabsUBound(); ++i)
+        out << QStringLiteral("branding tab|%1|%2").arg(record.GetTabCaption(i), dumpText(QString::fromUtf8(record.GetTab(i))));
     return out;
 }
 
@@ -324,6 +370,7 @@ void LoadDemo(ado::Connection& conn, const QDate& today, const QString& demoPass
         ApplyFields(conn, ReadSeedFile(file));
     BuildPass(conn, false, 2);
     WriteStartupConfig(false, conn);
+    addBranding(conn, demoPassword);
     addGroupedView(conn);
     checkDemo(conn);
 }
@@ -335,10 +382,13 @@ QStringList DemoDump(ado::Connection& conn)
         if (name.startsWith(ConfigSchema::prefix(true)))
             continue;
         QStringList columns = ConfigSchema::find(name)->columnNames();
-        // A salted hash differs with every creation.
+        // A salted hash differs with every creation: the users' and the branding record's.
         columns.removeAll(QStringLiteral("qzUserPassword"));
+        if (name == QLatin1String("qzUserConfigCatalogXe"))
+            columns.removeAll(QStringLiteral("qzLD"));
         out << tableLines(conn, name, columns);
     }
+    out << brandingLines(conn);
     for (const TableDef& t : demoTables())
         out << tableLines(conn, t.name, t.columnNames());
     return out;

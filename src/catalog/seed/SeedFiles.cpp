@@ -67,13 +67,15 @@ SeedFile ParseSeedFile(const QString& name, const QString& text)
     return file;
 }
 
-SeedFile ReadSeedFile(const QString& name)
+QByteArray ReadSeedBytes(const QString& name)
 {
     QFile f(resourcePath(name));
     if (!f.open(QIODevice::ReadOnly))
         throw vb::Error(kErrSeedFile, QStringLiteral("The seed file %1 is missing from the program.").arg(name));
-    return ParseSeedFile(name, QString::fromUtf8(f.readAll()));
+    return f.readAll();
 }
+
+SeedFile ReadSeedFile(const QString& name) { return ParseSeedFile(name, QString::fromUtf8(ReadSeedBytes(name))); }
 
 QStringList SeedFilesIn(const QString& folder)
 {

@@ -21,6 +21,8 @@ struct SeedFile {
 SeedFile ParseSeedFile(const QString& name, const QString& text);
 // Reads and splits an embedded file. Throws vb::Error when it is missing.
 SeedFile ReadSeedFile(const QString& name);
+// The bytes of an embedded file. Throws vb::Error when it is missing.
+QByteArray ReadSeedBytes(const QString& name);
 // "system/NNN-....sql" of every system catalog, in name (id) order.
 QStringList SystemCatalogFiles();
 // The .sql files of an embedded folder ("system", "demo/catalogs"), in name order.

@@ -300,28 +300,49 @@ TEST(GridControl, RowFormatStyleIsPaintedOnDrawnRowsOnly)
     EXPECT_EQ(g.rowData(3).rowStyle, "Style2");
 }
 
+namespace {
+
+// A drop-down list of four cities for `owner`'s CityId column: ids 1 to 4 show Lisbon,
+// Porto, Faro and Braga.
+struct CityList {
+    explicit CityList(GridControl& owner) : rows({{"CityId", 3}, {"CityName", 202}}), grid(&owner)
+    {
+        const char* names[] = {"Lisbon", "Porto", "Faro", "Braga"};
+        for (int i = 0; i < 4; ++i)
+            rows.appendRow({i + 1, names[i]});
+        grid.hide();
+        grid.options().actAsDropDown = true;
+        grid.setRecordset(&rows);
+        grid.setBoundColumnIndex(1);
+        grid.setReplaceColumnIndex(2);
+    }
+    MemoryRowSource rows;
+    GridControl grid;
+};
+
+// Eight people whose CityId column has the city list as its drop-down.
+struct PeopleWithCities {
+    Bound b = bound(8);
+    CityList list{*b.grid};
+    GridColumn* cityId = b.grid->column("CityId");
+};
+
+} // namespace
+
 TEST(GridControl, DropDownShowsReplaceTextAndPickingWritesTheBoundValue)
 {
-    auto b = bound(8);
+    PeopleWithCities t;
+    auto& [b, list, cityId] = t;
     GridControl& g = *b.grid;
-    MemoryRowSource cities({{"CityId", 3}, {"CityName", 202}});
-    const char* names[] = {"Lisbon", "Porto", "Faro", "Braga"};
-    for (int i = 0; i < 4; ++i)
-        cities.appendRow({i + 1, names[i]});
-    GridControl dd(&g);
-    dd.hide();
-    dd.options().actAsDropDown = true;
-    dd.setRecordset(&cities);
-    dd.setBoundColumnIndex(1);
-    dd.setReplaceColumnIndex(2);
-    GridColumn* cityId = g.column("CityId");
+    MemoryRowSource& cities = list.rows;
+    GridControl& dd = list.grid;
     cityId->setDropDown(&dd);
     cityId->setEditType(EditDropDown);
-    // Stored keys show as names, in cells and in group captions.
+    // Stored keys show as names, in cells and in group captions (in the order of the names).
     EXPECT_EQ(g.rowData(1).cellText(cityId->index()), "Porto");   // id 1 -> 1 % 4 + 1 = 2
     g.addGroup(cityId->index());
-    EXPECT_EQ(g.rowData(1).groupValueText, "Lisbon");
-    EXPECT_TRUE(g.rowData(1).groupCaption.contains("Lisbon"));
+    EXPECT_EQ(g.rowData(1).groupValueText, "Braga");
+    EXPECT_TRUE(g.rowData(1).groupCaption.contains("Braga"));
     g.clearGroups();
 
     g.show();
@@ -711,6 +732,53 @@ TEST(GridControl, SwitchingViewsLeavesNoSelectionModelsBehind)
     changes = 0;
     g.setRow(3);
     EXPECT_EQ(changes, 1);
+}
+
+namespace {
+
+// Group captions of the outer level, top to bottom.
+QStringList groupTexts(GridControl& g)
+{
+    QStringList out;
+    for (int r = 1; r <= g.rowCount(); ++r)
+        if (g.rowData(r).rowType == RowGroupHeader)
+            out << g.rowData(r).groupValueText;
+    return out;
+}
+
+} // namespace
+
+TEST(GridControl, APickListColumnIsOrderedByTheTextItShows)
+{
+    PeopleWithCities t;
+    GridControl& g = *t.b.grid;
+    GridControl& dd = t.list.grid;
+    GridColumn* cityId = t.cityId;
+    for (const int type : {int(SortText), int(SortNumeric)}) {
+        cityId->setSortType(type);
+        // Grouped before the list is hung under the column: the groups follow it then.
+        g.clearGroups();
+        g.addGroup(cityId->index());
+        cityId->setDropDown(&dd);
+        EXPECT_EQ(groupTexts(g), QStringList({"Braga", "Faro", "Lisbon", "Porto"})) << "sort type " << type;
+        // An under-sorted list keeps the stored order.
+        cityId->setDropDown(&dd, true);
+        EXPECT_EQ(groupTexts(g), QStringList({"Lisbon", "Porto", "Faro", "Braga"})) << "sort type " << type;
+        cityId->setDropDown(&dd);
+    }
+    cityId->setSortType(SortText);
+    // A sort key descending, and a list read again with a new name.
+    g.clearGroups();
+    g.addSortKey(cityId->index(), -1);
+    EXPECT_EQ(g.rowData(1).cellText(cityId->index()), "Porto");
+    EXPECT_EQ(g.rowData(8).cellText(cityId->index()), "Braga");
+    ASSERT_TRUE(t.list.rows.setValue(1, 1, "Aveiro", nullptr));
+    dd.refetch();
+    EXPECT_EQ(g.rowData(8).cellText(cityId->index()), "Aveiro");
+    // A value the list does not hold sorts by its own text, before every name.
+    ASSERT_TRUE(t.b.src->setValue(0, 6, 7, nullptr));
+    g.refetch();
+    EXPECT_EQ(g.rowData(8).cellText(cityId->index()), "7");
 }
 
 TEST(GridControl, CurrentRowFollowsItsRecordAndNeverLiesPastTheRows)

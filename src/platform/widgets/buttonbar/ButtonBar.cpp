@@ -4,6 +4,7 @@
 #include "platform/widgets/common/Mnemonics.h"
 
 #include <QAbstractButton>
+#include <QFontMetrics>
 #include <QToolBox>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -59,6 +60,7 @@ int ButtonBar::addGroup(const QString& caption, const QString& toolTip, bool sma
     m_box->setItemToolTip(at, toolTip);
     if (m_groupFont)
         setGroupFont(*m_groupFont);
+    updateGeometry();
     return at + 1;
 }
 
@@ -150,6 +152,7 @@ void ButtonBar::addButton(int group, const QString& key, const QString& caption,
         setPressed(key);
         emit buttonClick(key);
     });
+    updateGeometry();
 }
 
 void ButtonBar::applyImage(const Button& b)
@@ -233,6 +236,7 @@ void ButtonBar::setButtonFont(const QFont& font)
     m_buttonFont = font;
     for (const auto& b : m_buttons)
         b.button->setFont(font);
+    updateGeometry();
 }
 
 void ButtonBar::setGroupFont(const QFont& font)
@@ -241,6 +245,21 @@ void ButtonBar::setGroupFont(const QFont& font)
     // The captions are the tool box's own buttons, its direct children.
     for (QAbstractButton* caption : m_box->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly))
         caption->setFont(font);
+    updateGeometry();
+}
+
+QSize ButtonBar::minimumSizeHint() const
+{
+    // A group caption has the tool box's frame and arrow room around its text.
+    constexpr int kCaptionRoom = 28;
+    int width = 0;
+    for (const auto& b : m_buttons)
+        width = std::max(width, b.button->sizeHint().width());
+    const QFontMetrics captions(m_groupFont ? *m_groupFont : m_box->font());
+    for (int i = 0; i < m_box->count(); ++i)
+        width = std::max(width, captions.horizontalAdvance(m_box->itemText(i)) + kCaptionRoom);
+    // The pages' own margins.
+    return QSize(width + 4, QWidget::minimumSizeHint().height());
 }
 
 int ButtonBar::buttonLargeImage(const QString& key) const

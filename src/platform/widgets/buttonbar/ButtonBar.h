@@ -68,6 +68,9 @@ public:
     void setButtonFont(const QFont& font);
     void setGroupFont(const QFont& font);
 
+    // Wide enough for every button's and group's caption, whole.
+    QSize minimumSizeHint() const override;
+
 signals:
     void buttonClick(const QString& key);
     void groupChange(int number);

@@ -49,8 +49,7 @@ GridControl::GridControl(QWidget* parent) : QWidget(parent)
         return !cancel;
     };
     m_model->afterUpdate = [this](int, int) {
-        m_replaceCache.clear();
-        m_replaceCacheBuilt = false;
+        forgetReplacements();
         emit afterUpdate();
     };
     m_model->onError = [this](const QString& e) { reportError(e); };
@@ -249,12 +248,10 @@ void GridControl::setRecordset(GridRowSource* source)
     if (m_source)
         disconnect(m_source, nullptr, this, nullptr);
     m_source = source;
-    m_replaceCache.clear();
-    m_replaceCacheBuilt = false;
+    forgetReplacements();
     if (m_source) {
         connect(m_source, &GridRowSource::reset, this, [this] {
-            m_replaceCache.clear();
-            m_replaceCacheBuilt = false;
+            forgetReplacements();
         });
         connect(m_source, &QObject::destroyed, this, [this] { setRecordset(nullptr); });
     }
@@ -312,8 +309,7 @@ void GridControl::clearFields()
 
 void GridControl::refetch()
 {
-    m_replaceCache.clear();
-    m_replaceCacheBuilt = false;
+    forgetReplacements();
     if (m_source)
         m_source->refresh();   // the table model resets on the source's reset
     else
@@ -362,8 +358,7 @@ void GridControl::layoutTouched(bool structural)
 {
     if (m_syncing)
         return;
-    m_replaceCache.clear();
-    m_replaceCacheBuilt = false;
+    forgetReplacements();
     if (m_redrawHold > 0) {
         m_pendingStructure = m_pendingStructure || structural;
         return;
@@ -447,7 +442,7 @@ void GridControl::syncView()
             connect(col->dropDown()->m_model, &QAbstractItemModel::modelReset, this,
                     &GridControl::dropDownRowsChanged, Qt::UniqueConnection);
             // Gone, it replaces no texts: the cells show their own values again.
-            connect(col->dropDown(), &QObject::destroyed, this, &GridControl::dropDownRowsChanged,
+            connect(col->dropDown(), &QObject::destroyed, this, &GridControl::dropDownDestroyed,
                     Qt::UniqueConnection);
         }
         h->setSectionHidden(c - 1, !col->visible());
@@ -1008,24 +1003,36 @@ QWidget* GridControl::groupByBox() const { return m_box; }
 
 // ---- drop-down ----
 
-QString GridControl::replaceText(const QVariant& boundValue)
+const GridControl::Replacement* GridControl::replacement(const QVariant& boundValue)
 {
     const int bound = m_layout.options.boundColumnIndex, shown = m_layout.options.replaceColumnIndex;
     if (!m_source || shown < 1 || !m_layout.column(bound) || !m_layout.column(shown))
-        return QString();
+        return nullptr;
     if (!m_replaceCacheBuilt) {
         m_replaceCache.clear();
         for (int r = 0; r < m_table->rowCount(); ++r) {
             const QString key = m_table->value(r, bound - 1).toString();
             if (!m_replaceCache.contains(key))
-                m_replaceCache.insert(key, m_table->text(r, shown - 1));
+                m_replaceCache.insert(key, {r, m_table->text(r, shown - 1)});
         }
         m_replaceCacheBuilt = true;
     }
     if (!boundValue.isValid() || boundValue.metaType().id() == QMetaType::Nullptr)
-        return QString();
+        return nullptr;
     const auto it = m_replaceCache.constFind(boundValue.toString());
-    return it == m_replaceCache.constEnd() ? QString() : *it;
+    return it == m_replaceCache.constEnd() ? nullptr : &*it;
+}
+
+QString GridControl::replaceText(const QVariant& boundValue)
+{
+    const Replacement* r = replacement(boundValue);
+    return r ? r->text : QString();
+}
+
+QVariant GridControl::replaceValue(const QVariant& boundValue)
+{
+    const Replacement* r = replacement(boundValue);
+    return r ? m_table->value(r->row, m_layout.options.replaceColumnIndex - 1) : QVariant();
 }
 
 bool GridControl::openDropDown(int column)
@@ -1063,10 +1070,30 @@ bool GridControl::openDropDown(int column)
     return true;
 }
 
+void GridControl::dropDownDestroyed(QObject* gone)
+{
+    for (int c = 1; c <= m_layout.columnCount(); ++c)
+        if (GridColumn* col = m_layout.column(c); static_cast<QObject*>(col->dropDown()) == gone)
+            col->setDropDown(nullptr);
+    dropDownRowsChanged();
+}
+
 void GridControl::dropDownRowsChanged()
 {
     m_model->invalidateFormats();
     m_totals->invalidate();
+    // Rows ordered by what a list shows take the list's new texts.
+    bool reorder = false;
+    for (int c = 1; c <= m_layout.columnCount(); ++c) {
+        const GridColumn* col = m_layout.column(c);
+        if (GridControl* dd = col->dropDown())
+            dd->forgetReplacements();
+        reorder = reorder || (col->isOrdered() && col->sortsByShownValue());
+    }
+    if (reorder && m_redrawHold > 0)
+        m_pendingStructure = true;
+    else if (reorder)
+        rebuildRows();
 }
 
 void GridControl::pickCurrentRow()

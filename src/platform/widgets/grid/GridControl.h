@@ -164,10 +164,12 @@ public:
     // ---- drop-down ----
     // Text of the replace column for a bound-column value, null when no row holds it.
     QString replaceText(const QVariant& boundValue);
+    // Value of the replace column for a bound-column value; invalid when no row holds it.
+    QVariant replaceValue(const QVariant& boundValue);
     int boundColumnIndex() const { return m_layout.options.boundColumnIndex; }
-    void setBoundColumnIndex(int c) { m_layout.options.boundColumnIndex = c; m_replaceCache.clear(); }
+    void setBoundColumnIndex(int c) { m_layout.options.boundColumnIndex = c; forgetReplacements(); }
     int replaceColumnIndex() const { return m_layout.options.replaceColumnIndex; }
-    void setReplaceColumnIndex(int c) { m_layout.options.replaceColumnIndex = c; m_replaceCache.clear(); }
+    void setReplaceColumnIndex(int c) { m_layout.options.replaceColumnIndex = c; forgetReplacements(); }
     // Opens the drop-down of `column` under the current cell; false when it has none.
     bool openDropDown(int column);
     GridControl* openDropDownGrid() const { return m_openDropDown; }
@@ -271,6 +273,8 @@ protected:
 private slots:
     // A drop-down under a column read its rows again: its replace texts may differ.
     void dropDownRowsChanged();
+    // A drop-down grid is being destroyed: its columns let it go before anything reads it.
+    void dropDownDestroyed(QObject* gone);
     void rowsReset();
 
 private:
@@ -325,7 +329,18 @@ private:
     int m_rowHeightShown = 0;
     bool m_syncing = false;
     bool m_pendingStructure = false;
-    QHash<QString, QString> m_replaceCache;
+    // Bound value (as text) to the first row holding it and that row's replace text.
+    struct Replacement {
+        int row;
+        QString text;
+    };
+    const Replacement* replacement(const QVariant& boundValue);
+    void forgetReplacements()
+    {
+        m_replaceCache.clear();
+        m_replaceCacheBuilt = false;
+    }
+    QHash<QString, Replacement> m_replaceCache;
     bool m_replaceCacheBuilt = false;
     QPointer<GridControl> m_openDropDown;
     QPointer<GridControl> m_dropDownOwner;

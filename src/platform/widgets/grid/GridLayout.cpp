@@ -19,10 +19,28 @@ void GridColumn::touch(bool structural)
 
 GridControl* GridColumn::dropDown() const { return m_dropDown; }
 
-void GridColumn::setDropDown(GridControl* g)
+void GridColumn::setDropDown(GridControl* g, bool sortByStoredValue)
 {
+    const bool reorder = isOrdered() && (m_dropDown != g || m_sortByStoredValue != sortByStoredValue);
     m_dropDown = g;
-    touch(false);
+    m_sortByStoredValue = sortByStoredValue;
+    // The rows follow the texts the new list gives.
+    touch(reorder);
+}
+
+bool GridColumn::sortsByShownValue() const
+{
+    return m_dropDown && !m_sortByStoredValue && m_dropDown->replaceColumnIndex() > 0;
+}
+
+bool GridColumn::isOrdered() const
+{
+    if (!m_owner)
+        return false;
+    const int me = index();
+    const auto mine = [me](const GridSortKey& k) { return k.column == me; };
+    return std::any_of(m_owner->groups.begin(), m_owner->groups.end(), mine)
+           || std::any_of(m_owner->sortKeys.begin(), m_owner->sortKeys.end(), mine);
 }
 
 int GridColumn::index() const { return m_owner ? m_owner->columnIndexOf(this) : 0; }

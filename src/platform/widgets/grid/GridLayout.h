@@ -101,9 +101,14 @@ public:
     bool isGrouped() const;
 
     // A grid acting as drop-down under this column (not owned, not saved with the layout).
-    // Null once the drop-down grid is gone.
+    // Null once the drop-down grid is gone. A column whose drop-down replaces its values
+    // sorts and groups by what it shows (as the list's replacing column sorts), unless it
+    // is told to keep to its stored values.
     GridControl* dropDown() const;
-    void setDropDown(GridControl* g);
+    void setDropDown(GridControl* g, bool sortByStoredValue = false);
+    bool sortsByShownValue() const;
+    // In the group levels or sort keys.
+    bool isOrdered() const;
 
 private:
     friend class GridLayout;
@@ -126,6 +131,7 @@ private:
     int m_aggregate = AggNone;
     int m_position = 0;   // display order key; normalised by the layout
     QPointer<GridControl> m_dropDown;
+    bool m_sortByStoredValue = false;
 };
 
 // A named style for rows and cells (row formats, colour cells).

@@ -205,12 +205,26 @@ double typedKey(const QVariant& v, int sortType)
     }
 }
 
-std::vector<double> columnKeys(const GridTableModel& table, int column, int sortType, int rows)
+// The keys of one column's rows. A column whose drop-down replaces its values is ordered
+// by what it shows, as the list's replacing column sorts: by the replacing value, or by
+// the shown text (a value the list lacks keeps its own).
+std::vector<double> columnKeys(const GridTableModel& table, const GridColumn& col, int rows)
 {
+    const int column = col.index() - 1;
+    GridControl* shown = col.sortsByShownValue() ? col.dropDown() : nullptr;
+    const GridColumn* replacing = shown ? shown->column(shown->replaceColumnIndex()) : nullptr;
+    const int sortType = replacing ? replacing->sortType() : col.sortType();
     std::vector<double> keys(static_cast<size_t>(rows));
     if (sortType >= SortNumeric && sortType <= SortTime) {
-        for (int r = 0; r < rows; ++r)
-            keys[size_t(r)] = typedKey(table.value(r, column), sortType);
+        for (int r = 0; r < rows; ++r) {
+            QVariant v = table.value(r, column);
+            if (replacing) {
+                const QVariant replaced = shown->replaceValue(v);
+                if (replaced.isValid())
+                    v = replaced;
+            }
+            keys[size_t(r)] = typedKey(v, sortType);
+        }
         return keys;
     }
     // Text: rank the distinct values once, then compare ranks.
@@ -223,7 +237,7 @@ std::vector<double> columnKeys(const GridTableModel& table, int column, int sort
             idOf[size_t(r)] = -1;
             continue;
         }
-        const QString s = v.toString();
+        const QString s = replacing ? table.textOf(v, column) : v.toString();
         auto it = ids.find(s);
         if (it == ids.end()) {
             it = ids.insert(s, int(distinct.size()));
@@ -282,7 +296,7 @@ void GridGroupModel::rebuild()
     if (!keys.empty() && rows > 0) {
         std::vector<std::vector<double>> values;
         for (const auto& k : keys)
-            values.push_back(columnKeys(*m_table, k.column - 1, m_layout->column(k.column)->sortType(), rows));
+            values.push_back(columnKeys(*m_table, *m_layout->column(k.column), rows));
         m_order.resize(static_cast<size_t>(rows));
         for (int r = 0; r < rows; ++r)
             m_order[size_t(r)] = r;
