@@ -1,6 +1,7 @@
 #include "core/frmTipOfTheDay.h"
 
 #include "core/CHtml.h"
+#include "platform/widgets/richtext/RichTextEdit.h"
 #include "core/CLang.h"
 #include "core/Icons.h"
 #include "core/PictureBox.h"
@@ -57,7 +58,7 @@ frmTipOfTheDay::frmTipOfTheDay(QWidget* parent)
     picTip->setAlignment(Qt::AlignCenter);
     txTitle = place(new QTextBrowser(Picture2), 600, 120, 5415, 615);
     txTitle->setObjectName(QStringLiteral("txTitle"));
-    txTip = place(new QTextBrowser(Picture2), 600, 600, 5415, 2655);
+    txTip = place(new RichTextEdit(Picture2), 600, 600, 5415, 2655);
     txTip->setObjectName(QStringLiteral("txTip"));
     chkTips = place(new QCheckBox(Picture2), 600, 3480, 2055, 255);
     chkTips->setObjectName(QStringLiteral("chkTips"));
@@ -66,21 +67,21 @@ frmTipOfTheDay::frmTipOfTheDay(QWidget* parent)
     cmdOk = place(new QPushButton(Picture2), 4920, 3480, 1095, 375);
     cmdOk->setObjectName(QStringLiteral("cmdOk"));
     cmdOk->setDefault(true);
-    for (QTextBrowser* t : {txTitle, txTip}) {
+    for (QTextEdit* t : std::initializer_list<QTextEdit*>{txTitle, txTip}) {
         t->setFrameShape(QFrame::NoFrame);
         t->setFocusPolicy(Qt::NoFocus);
         t->setReadOnly(true);
-        t->setOpenLinks(false);
         t->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     }
+    txTitle->setOpenLinks(false);
+    txTip->setLineWrapMode(QTextEdit::WidgetWidth);
     txTitle->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     connect(chkTips, &QCheckBox::clicked, this, [this] { Session().gbTipsOff = !chkTips->isChecked(); });
     connect(cmdNext, &QPushButton::clicked, this, [this] { cmdNextClick(); });
     connect(cmdOk, &QPushButton::clicked, this, [this] { close(); });
-    connect(txTip, &QTextBrowser::anchorClicked, this,
-            [this](const QUrl& url) { OpenLink(CHtml::LinkMarkup(txTip, url)); });
+    connect(txTip, &RichTextEdit::linkClicked, this, [this](int field) { OpenLink(txTip->FieldTag(field)); });
 }
 
 QString frmTipOfTheDay::GetNextTip(const ado::Connection& conCur, bool blnDeveSystem) {
@@ -149,9 +150,7 @@ frmTipOfTheDay* frmTipOfTheDay::ShowForm(QWidget* frmParent, const ado::Connecti
 
 void frmTipOfTheDay::SetupTipControl() {
     txTip->setFocusPolicy(Qt::NoFocus);
-    txTip->setReadOnly(true);
-    txTip->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::TextSelectableByMouse);
-    txTip->setOpenLinks(false);
+    txTip->setEditMode(1);
 }
 
 void frmTipOfTheDay::DisplayTip(const QString& tip) {
@@ -167,15 +166,7 @@ void frmTipOfTheDay::cmdNextClick() {
 }
 
 void frmTipOfTheDay::OpenLink(const QString& markup) {
-    const CHtml html;
-    const QString end = html.qzPrepareParseGetLinkEndTag(markup);
-    QString target = html.qzPrepareParseLink(markup, html.qzPrepareParseGetLinkStartTag(end));
-    if (target.size() > 1) {
-        if (target.startsWith(QLatin1Char('"')))
-            target.remove(0, 1);
-        if (target.endsWith(QLatin1Char('"')))
-            target.chop(1);
-    }
+    const QString target = CHtml().LinkTarget(markup);
     if (target.trimmed().isEmpty())
         return;
     ui::BeginWait();

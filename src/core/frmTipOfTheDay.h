@@ -16,6 +16,7 @@ class QCheckBox;
 class QLabel;
 class QPushButton;
 class QTextBrowser;
+class RichTextEdit;
 class QUrl;
 
 class frmTipOfTheDay : public QDialog {
@@ -33,12 +34,13 @@ public:
     // empty or can't be read (the index then stays).
     static QString GetNextTip(const ado::Connection& conCur, bool blnDeveSystem);
 
-    QTextBrowser* tipView() const { return txTip; }
+    RichTextEdit* tipView() const { return txTip; }
     QCheckBox* tipsCheck() const { return chkTips; }
     QPushButton* nextButton() const { return cmdNext; }
     QPushButton* okButton() const { return cmdOk; }
 
-    // What a click on a link field of the tip does with the field's markup.
+    // What a click on a link field of the tip does with the field's markup: its target,
+    // quotes off, opens through the launcher.
     void OpenLink(const QString& markup);
 
 private:
@@ -49,7 +51,7 @@ private:
     PictureBox* Picture2;
     QLabel* picTip;
     QTextBrowser* txTitle;
-    QTextBrowser* txTip;
+    RichTextEdit* txTip;
     QCheckBox* chkTips;
     QPushButton* cmdNext;
     QPushButton* cmdOk;

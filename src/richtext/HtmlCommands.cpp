@@ -100,7 +100,7 @@ void run(RichTextEdit* tx, QWidget* frmParent, const QString& key)
             h(tx, frmParent);
         return;
     }
-    tx->FieldInsert(key, RichTextEdit::FieldWord, key);
+    CHtml().qzTxLinkInsertCurrent(tx, key, key, false);
 }
 
 } // namespace

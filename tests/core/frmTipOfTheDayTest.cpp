@@ -2,6 +2,7 @@
 #include "Screenshots.h"
 #include "core/SessionState.h"
 #include "core/frmTipOfTheDay.h"
+#include "platform/widgets/richtext/RichTextEdit.h"
 #include "AppDatabase.h"
 #include "platform/win/Shell.h"
 #include "platform/win/Twips.h"
@@ -104,9 +105,13 @@ TEST_F(TipOfTheDay, WindowHasItsSizesTextsAndLinks) {
 
     QList<QUrl> opened;
     win::setDesktopOpener([&](const QUrl& u) { opened << u; return true; });
-    emit form->tipView()->anchorClicked(QUrl(QStringLiteral("qzlink:0")));
-    emit form->tipView()->anchorClicked(QUrl(QStringLiteral("qzlink:1")));  // only blanks: nothing
-    form->OpenLink(QStringLiteral("«javascript:alert(1)»"));                 // scheme not allowed
+    const QVector<int> fields = form->tipView()->FieldNumbers();
+    ASSERT_EQ(fields, (QVector<int>{1, 2}));
+    EXPECT_EQ(form->tipView()->FieldTag(1), QStringLiteral("<a href=\"https://example.org/help\">the help</a>"));
+    emit form->tipView()->linkClicked(1);
+    emit form->tipView()->linkClicked(2);                      // only blanks: nothing
+    form->OpenLink(QStringLiteral("«javascript:alert(1)»"));  // scheme not allowed
+    form->OpenLink(QStringLiteral("<a href=\"javascript:alert(1)\">x</a>"));
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0], QUrl(QStringLiteral("https://example.org/help")));
 

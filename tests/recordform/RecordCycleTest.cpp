@@ -9,6 +9,7 @@
 #include "platform/vb/Variant.h"
 #include "platform/widgets/inputs/MaskedEdit.h"
 #include "platform/widgets/inputs/NumberEdit.h"
+#include "platform/widgets/richtext/RichTextEdit.h"
 #include "platform/widgets/tabs/TabStrip.h"
 #include "recordform/form/FieldValues.h"
 
@@ -128,6 +129,32 @@ TEST_P(Cycle, EditedHtmlAndScriptValuesAreWritten)
     EXPECT_FALSE(owner.calls[0].bAdd);
     EXPECT_FALSE(owner.calls[0].bDelete);
     EXPECT_EQ(owner.calls[0].grid, &grid);
+}
+
+TEST_P(Cycle, HtmlFieldKeepsEveryLinkKindThroughSaveAndReload)
+{
+    const QString memo = QStringLiteral(
+        "Hi <a href=\"http://x.org\">Go</a> <a href=\"mailto:b@x.org\">Bob</a><BR>"
+        "<form action=\"http://x.org/b\"><input type=\"submit\" value=\"B\" name=\"B1\"></form>"
+        "<form action=\"/f.zip\" method=\"get\" ENCTYPE=\"application/x-www-form-urlencoded\"><p><input "
+        "type=\"submit\" name=\"submit\" value=\"Download Now\"></p></form>"
+        "<img src=\"file://///srv/p.png\" border=\"0\"> ««Name»» «City» x &lt; y");
+    {
+        ado::Recordset row;
+        row.Open(QStringLiteral("SELECT * FROM Customer WHERE Id = 1"), conn, ado::adOpenKeyset, ado::adLockOptimistic);
+        row.Update({QStringLiteral("Notes")}, {memo});
+    }
+    auto env = makeEnv({field("Name", "A", 300), field("Notes", "H", 1100)});
+    for (int round = 0; round < 2; ++round) {
+        ado::Recordset rs = records();
+        QPointer<frmSingle> f = open(env, rs, false);
+        ASSERT_TRUE(f);
+        auto* notes = controlOf(f, "Notes")->as<RichTextEdit>();
+        EXPECT_EQ(notes->FieldNumbers().size(), 6);
+        type(f, "Name", round ? "Ann" : "Anna");
+        click(f, OK);
+        EXPECT_EQ(stored("Notes").toString(), memo);
+    }
 }
 
 TEST_P(Cycle, ChangedPictureAloneIsWrittenWithoutNotification)

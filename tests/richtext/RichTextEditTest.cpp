@@ -148,7 +148,7 @@ TEST_F(RichText, FieldsAreRunsThatTypingNextToThemDoesNotJoin)
     EXPECT_EQ(tx.FieldEnd(), 13);
 }
 
-TEST_F(RichText, LoadedLinksBecomeFieldsAndNothingNamedIsRead)
+TEST_F(RichText, NothingNamedInLoadedHtmlIsRead)
 {
     QTemporaryDir dir;
     const QString picture = dir.filePath(QStringLiteral("p.png"));
@@ -156,19 +156,12 @@ TEST_F(RichText, LoadedLinksBecomeFieldsAndNothingNamedIsRead)
     tx.setHtml(QStringLiteral("<p>see <a href=\"http://example.test/x\">here</a><img src=\"file://%1\">"
                               "<img src=\"%1\"></p>")
                    .arg(picture));
-    tx.AdoptLinksAsFields();
     tx.show();
     QApplication::processEvents(); // laid out and painted
     for (const QUrl& url : {QUrl::fromLocalFile(picture), QUrl(picture)}) {
         const QImage shown = tx.document()->resource(QTextDocument::ImageResource, url).value<QImage>();
         EXPECT_NE(shown.size(), QSize(4, 4)) << url.toString().toStdString(); // a stand-in, not the file
     }
-    const QVector<int> fields = tx.FieldNumbers();
-    ASSERT_EQ(fields.size(), 1);
-    EXPECT_EQ(tx.FieldText(fields[0]), QStringLiteral("here"));
-    EXPECT_EQ(tx.FieldTag(fields[0]), QStringLiteral("http://example.test/x"));
-    EXPECT_EQ(tx.FieldKindOf(fields[0]), int(RichTextEdit::FieldLink));
-    EXPECT_EQ(tx.UndoState(), 0);
 }
 
 TEST_F(RichText, TableInsertBuildsOnlySensibleTables)

@@ -247,8 +247,7 @@ void setUpMemo(SetUp& s)
         const bool readOnly = editor->isReadOnly();
         if (s.in.value.bHasBytes) {
             s.step = QStringLiteral("unable to set memo text");
-            CHtml().qzImportHtmlFromMemory(editor, QString::fromUtf8(s.in.value.bytes));
-            editor->AdoptLinksAsFields();
+            CHtml().qzImportHtmlFromMemory(editor, s.in.value.bytes);
         } else {
             s.step = QStringLiteral("unable to set blank html text");
             editor->clear();

@@ -9,6 +9,7 @@
 #include "catalog/cCodeEnv.h"
 #include "controls/colour/ColorCombo.h"
 #include "controls/colour/frmDropdown.h"
+#include "core/CHtml.h"
 #include "core/FieldKinds.h"
 #include "core/FileHelpers.h"
 #include "core/ValueReaders.h"
@@ -21,6 +22,7 @@
 #include "platform/widgets/inputs/DateTimePicker.h"
 #include "platform/widgets/inputs/MaskedEdit.h"
 #include "platform/widgets/inputs/NumberEdit.h"
+#include "platform/widgets/richtext/RichTextEdit.h"
 #include "recordform/editors/FieldPicker.h"
 #include "recordform/editors/ObjectField.h"
 #include "recordform/editors/PictureView.h"
@@ -91,11 +93,11 @@ QVariant ReadControlValue(FormControls& form, qint32 nInfo, bool bDisplayed, qin
     }
     case kindColor: return widgetOf<TnColorCombo::ColorCombo>(c)->Color();
     case kindHtml: {
-        auto* editor = widgetOf<QTextEdit>(c);
+        auto* editor = widgetOf<RichTextEdit>(c);
         if (nFormat == 2)
-            return editor->toPlainText();
+            return CHtml().qzExtractPlainTextFromTx(editor);
         // An empty editor holds no document worth storing.
-        return editor->document()->isEmpty() ? QVariant(QString()) : QVariant(editor->toHtml());
+        return editor->document()->isEmpty() ? QVariant(QString()) : QVariant(CHtml().qzExtractHtmlFromTx(editor));
     }
     case kindImage:
         if (nFormat == 1)

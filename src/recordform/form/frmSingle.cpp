@@ -1,5 +1,10 @@
 #include "recordform/form/frmSingle.h"
 
+#include "grid/CellPictures.h"
+#include "platform/widgets/richtext/RichTextEdit.h"
+#include "richtext/LinkDialogs.h"
+#include "richtext/MemoCommands.h"
+
 #include "catalog/CodeEnvFields.h"
 #include "catalog/EventHooks.h"
 #include "catalog/FieldDefaults.h"
@@ -733,6 +738,9 @@ void frmSingle::SetTabEnabled(int nPage, bool bEnabled)
 void RegisterRecordForm()
 {
     modMain::SetRecordFormFactory([]() -> CommandRecordForm* { return new frmSingle; });
+    richtext::RegisterLinkDialogs();
+    richtext::RegisterMemoCommands();
+    RichTextEdit::setPictureLoader([](const QByteArray& bytes) { return modMain::LoadPictureFromBytes(bytes); });
 }
 
 } // namespace recordform

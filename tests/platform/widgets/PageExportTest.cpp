@@ -57,22 +57,27 @@ TEST(HtmlSafe, EscapesTextAndCutsStoredHtmlToWhatCannotRun)
         const char* out;
     };
     const Case cases[] = {
-        {"<p align=center>Hi <b>there</b></p>", "<p align=\"center\">Hi <b>there</b></p>"},
+        {"<p align=center>Hi <b>there</b></p>", "<p align=center>Hi <b>there</b></p>"},
+        {"Go<BR><A HREF=\"http://x.org\">x</A>", "Go<BR><A HREF=\"http://x.org\">x</A>"},
+        {"<form action=\"http://x\"><input type=\"submit\" value=\"Go\" name=\"B1\"></form>",
+         "<form action=\"http://x\"><input type=\"submit\" value=\"Go\" name=\"B1\"></form>"},
+        {"<blink>x</blink> x<y a < b", "&lt;blink&gt;x&lt;/blink&gt; x&lt;y a &lt; b"},
+        {"<A HREF=\"x\" OnClick=\"y()\">z</A>", "<A HREF=\"x\">z</A>"},
         {"a<script>alert(1)</script>b", "ab"},
         {"a<SCRIPT type=x>alert('</scr'+'ipt>')</SCRIPT>b", "ab"},
         {"<img src=x onerror=alert(1)>", "<img src=\"x\">"},
         {"<a href=\"javascript:alert(1)\">go</a>", "<a>go</a>"},
         {"<a href=\"jav&#x09;ascript&colon;alert(1)\">go</a>", "<a>go</a>"},
         {"<a href=\"http://example.com/?a=1&b=2\" target=_blank>go</a>",
-         "<a href=\"http://example.com/?a=1&b=2\" target=\"_blank\">go</a>"},
+         "<a href=\"http://example.com/?a=1&b=2\" target=_blank>go</a>"},
         {"<iframe src=evil></iframe>after", "after"},
         {"<div style=\"width:expression(alert(1))\">x</div>", "<div>x</div>"},
         {"<img src=\"data:image/png;base64,AAAA\"><a href=\"data:text/html,x\">d</a>",
          "<img src=\"data:image/png;base64,AAAA\"><a>d</a>"},
         {"<!-- c --><meta http-equiv=refresh content=0>1 < 2", "1 &lt; 2"},
         {"<object data=x><param name=a></object><embed src=y>z", "z"},
-        {"<div title='a\"b'>t</div>", "<div title=\"a&quot;b\">t</div>"},
-        {"<br/>unclosed <b", "<br />unclosed "},
+        {"<div title='a\"b'>t</div>", "<div title='a\"b'>t</div>"},
+        {"<br/>unclosed <b", "<br/>unclosed &lt;b"},
         {"<a x\"onclick=\"y()\" href=ok>k</a>", "<a href=\"ok\">k</a>"},
     };
     for (const Case& c : cases)

@@ -22,10 +22,29 @@ bool dropsContent(const QString& name)
 bool dropsTag(const QString& name)
 {
     static const QSet<QString> names{QStringLiteral("embed"), QStringLiteral("frame"), QStringLiteral("meta"),
-                                     QStringLiteral("link"), QStringLiteral("base"), QStringLiteral("form"),
-                                     QStringLiteral("input"), QStringLiteral("button"), QStringLiteral("html"),
+                                     QStringLiteral("link"), QStringLiteral("base"),
+                                     QStringLiteral("button"), QStringLiteral("html"),
                                      QStringLiteral("head"), QStringLiteral("body"), QStringLiteral("title"),
                                      QStringLiteral("param"), QStringLiteral("xml")};
+    return names.contains(name);
+}
+
+// Elements kept live: formatting, and the link markups of memo text (anchors, pictures,
+// the forms and inputs of button links). Any other tag is kept as text.
+bool allowedTag(const QString& name)
+{
+    static const QSet<QString> names{
+        QStringLiteral("b"),     QStringLiteral("i"),       QStringLiteral("u"),     QStringLiteral("s"),
+        QStringLiteral("strike"), QStringLiteral("em"),     QStringLiteral("strong"), QStringLiteral("br"),
+        QStringLiteral("p"),     QStringLiteral("div"),     QStringLiteral("span"),  QStringLiteral("font"),
+        QStringLiteral("h1"),    QStringLiteral("h2"),      QStringLiteral("h3"),    QStringLiteral("h4"),
+        QStringLiteral("h5"),    QStringLiteral("h6"),      QStringLiteral("ul"),    QStringLiteral("ol"),
+        QStringLiteral("li"),    QStringLiteral("dl"),      QStringLiteral("dt"),    QStringLiteral("dd"),
+        QStringLiteral("table"), QStringLiteral("thead"),   QStringLiteral("tbody"), QStringLiteral("tfoot"),
+        QStringLiteral("tr"),    QStringLiteral("td"),      QStringLiteral("th"),    QStringLiteral("caption"),
+        QStringLiteral("col"),   QStringLiteral("colgroup"), QStringLiteral("hr"),   QStringLiteral("sub"),
+        QStringLiteral("sup"),   QStringLiteral("a"),       QStringLiteral("img"),   QStringLiteral("form"),
+        QStringLiteral("input"), QStringLiteral("center"),  QStringLiteral("blockquote"), QStringLiteral("pre")};
     return names.contains(name);
 }
 
@@ -102,9 +121,11 @@ bool nameChar(QChar c)
 
 struct Tag {
     QString name;         // lower case
+    QString rawName;      // as written
     bool closing = false;
     bool selfClosing = false;
     QList<QPair<QString, QString>> attributes;  // value null: no value
+    QStringList rawAttributeNames;
 };
 
 // Reads the tag that starts at html[i] == '<'; false when it is no tag (a lone "<").
@@ -120,7 +141,8 @@ bool readTag(const QString& html, int& i, Tag& tag)
         ++p;
     if (p == nameStart || !html.at(nameStart).isLetter())
         return false;
-    tag.name = html.mid(nameStart, p - nameStart).toLower();
+    tag.rawName = html.mid(nameStart, p - nameStart);
+    tag.name = tag.rawName.toLower();
     while (p < html.size()) {
         const QChar c = html.at(p);
         if (c == QLatin1Char('>')) {
@@ -138,7 +160,8 @@ bool readTag(const QString& html, int& i, Tag& tag)
         while (p < html.size() && !html.at(p).isSpace() && html.at(p) != QLatin1Char('=') &&
                html.at(p) != QLatin1Char('>') && html.at(p) != QLatin1Char('/'))
             ++p;
-        const QString attr = html.mid(an, p - an).toLower();
+        const QString rawAttr = html.mid(an, p - an);
+        const QString attr = rawAttr.toLower();
         while (p < html.size() && html.at(p).isSpace())
             ++p;
         QString value;
@@ -161,12 +184,12 @@ bool readTag(const QString& html, int& i, Tag& tag)
             if (value.isNull())
                 value = QLatin1String("");
         }
-        if (!attr.isEmpty())
+        if (!attr.isEmpty()) {
             tag.attributes.append({attr, value});
+            tag.rawAttributeNames.append(rawAttr);
+        }
     }
-    i = int(html.size());  // an unclosed tag at the end is dropped
-    tag.name.clear();
-    return true;
+    return false; // no ">": no complete tag
 }
 
 QString attributeValue(const QString& v)
@@ -236,10 +259,9 @@ QString sanitizedHtml(const QString& html)
             ++i;
             continue;
         }
-        i = next;
-        if (tag.name.isEmpty())
-            continue;
+        const int tagStart = i;
         if (dropsContent(tag.name)) {
+            i = next;
             if (!tag.closing && !tag.selfClosing) {
                 // Skip to the matching end tag; without one the rest is dropped.
                 const QString endTag = QLatin1String("</") + tag.name;
@@ -259,28 +281,41 @@ QString sanitizedHtml(const QString& html)
             }
             continue;
         }
-        if (dropsTag(tag.name))
+        if (dropsTag(tag.name)) {
+            i = next;
             continue;
-        out += QLatin1Char('<');
+        }
+        if (!allowedTag(tag.name)) {
+            // Kept as text; what follows its "<" is read on.
+            out += QLatin1String("&lt;");
+            ++i;
+            continue;
+        }
+        i = next;
         if (tag.closing) {
-            out += QLatin1Char('/') + tag.name + QLatin1Char('>');
+            out += QLatin1String("</") + tag.rawName + QLatin1Char('>');
             continue;
         }
-        out += tag.name;
-        for (const auto& [name, value] : tag.attributes) {
-            if (name.startsWith(QLatin1String("on")) || !std::all_of(name.begin(), name.end(), nameChar))
+        QString kept;
+        bool dropped = false;
+        for (int a = 0; a < tag.attributes.size(); ++a) {
+            const auto& [name, value] = tag.attributes.at(a);
+            if (name.startsWith(QLatin1String("on")) || !std::all_of(name.begin(), name.end(), nameChar) ||
+                (urlAttribute(name) && unsafeUrl(name, value)) ||
+                (name == QLatin1String("style") && unsafeStyle(value)) || name == QLatin1String("http-equiv") ||
+                name == QLatin1String("srcdoc")) {
+                dropped = true;
                 continue;
-            if (urlAttribute(name) && unsafeUrl(name, value))
-                continue;
-            if (name == QLatin1String("style") && unsafeStyle(value))
-                continue;
-            if (name == QLatin1String("http-equiv") || name == QLatin1String("srcdoc"))
-                continue;
-            out += QLatin1Char(' ') + name;
+            }
+            kept += QLatin1Char(' ') + tag.rawAttributeNames.at(a);
             if (!value.isNull())
-                out += QLatin1String("=\"") + attributeValue(value) + QLatin1Char('"');
+                kept += QLatin1String("=\"") + attributeValue(value) + QLatin1Char('"');
         }
-        out += tag.selfClosing ? QLatin1String(" />") : QLatin1String(">");
+        // A tag with nothing to take out stays as written.
+        if (!dropped)
+            out += html.mid(tagStart, next - tagStart);
+        else
+            out += QLatin1Char('<') + tag.rawName + kept + (tag.selfClosing ? QLatin1String(" />") : QLatin1String(">"));
     }
     return out;
 }

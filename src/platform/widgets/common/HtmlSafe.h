@@ -9,10 +9,14 @@ namespace widgets {
 // "<", ">", "&" and quotes as entities; line breaks as <br> when asked.
 QString htmlEscaped(const QString& text, bool lineBreaks = true);
 
-// Stored HTML with script, style, frame, object and form-control elements removed (with
-// their content where it is code), "on..." attributes dropped, and links and sources
-// that would run script (javascript:, vbscript:, data: other than pictures) removed.
-// Comments and declarations go; text and ordinary markup stay.
+// Stored HTML cut down to an allow-list: formatting elements (b, i, u, s, em, strong, br,
+// p, div, span, font, headings, lists, tables, hr, sub, sup) and the link markups (a,
+// img, and the form and input of button links) stay live, as written. Scripts, styles,
+// frames and embedded objects go with their content, document tags (html, head, body,
+// meta, ...) alone; "on..." attributes and addresses that would run script (javascript:,
+// vbscript:, data: other than pictures) are dropped from the tags kept. Any other tag,
+// and a "<" that opens no complete tag, stays as text ("&lt;"). Comments and
+// declarations go.
 QString sanitizedHtml(const QString& html);
 
 } // namespace widgets

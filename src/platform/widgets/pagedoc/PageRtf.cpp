@@ -7,13 +7,9 @@
 
 namespace widgets {
 
-namespace {
-
-constexpr int kCellGap = 60;  // twips of padding on each side of a cell's text
-
 // Text as RTF: control characters escaped, line breaks as \line, everything beyond ASCII
 // as \uN? (UTF-16 units, signed).
-QByteArray rtfText(const QString& text)
+QByteArray RtfText(const QString& text)
 {
     QByteArray out;
     out.reserve(text.size() + 8);
@@ -38,6 +34,20 @@ QByteArray rtfText(const QString& text)
     }
     return out;
 }
+
+QByteArray RtfRowStart(int left)
+{
+    return "\\trowd\\trgaph" + QByteArray::number(kRtfCellGap) + "\\trleft" + QByteArray::number(left);
+}
+
+QByteArray RtfCellBorders(bool ruleAbove)
+{
+    // A rule over the row is its cells' top border drawn heavier.
+    return QByteArray(ruleAbove ? "\\clbrdrt\\brdrs\\brdrw30" : "\\clbrdrt\\brdrs\\brdrw10") +
+           "\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10";
+}
+
+namespace {
 
 QByteArray num(double v) { return QByteArray::number(qRound(v)); }
 
@@ -67,7 +77,7 @@ public:
         }
         QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n{\\fonttbl";
         for (int i = 0; i < m_fonts.size(); ++i)
-            out += "{\\f" + QByteArray::number(i) + "\\fnil " + rtfText(m_fonts.at(i)) + ";}";
+            out += "{\\f" + QByteArray::number(i) + "\\fnil " + RtfText(m_fonts.at(i)) + ";}";
         out += "}\n{\\colortbl;";
         for (const QRgb c : m_colors)
             out += "\\red" + QByteArray::number(qRed(c)) + "\\green" + QByteArray::number(qGreen(c)) + "\\blue" +
@@ -150,7 +160,7 @@ private:
                 for (int p = 0; p < pieces.size(); ++p) {
                     if (p > 0)
                         out += "{\\chpgn}";
-                    out += rtfText(pieces.at(p));
+                    out += RtfText(pieces.at(p));
                 }
             }
         }
@@ -167,7 +177,7 @@ private:
             out += "\\box\\brdrs\\brdrw10";
         if (item.filled)
             out += "\\cbpat" + QByteArray::number(colorIndex(item.fill));
-        return out + alignCode(item.align) + ' ' + fontCodes(item.font, item.color) + rtfText(item.text) + "\\par\n";
+        return out + alignCode(item.align) + ' ' + fontCodes(item.font, item.color) + RtfText(item.text) + "\\par\n";
     }
 
     QByteArray paragraph(const PageStreamItem& item)
@@ -175,7 +185,7 @@ private:
         QByteArray out = "\\pard\\plain" + alignCode(item.align);
         if (item.rect.left() > m_doc.marginLeft())
             out += "\\li" + num(item.rect.left() - m_doc.marginLeft());
-        return out + ' ' + fontCodes(item.font, item.color) + rtfText(item.text) + "\\par\n";
+        return out + ' ' + fontCodes(item.font, item.color) + RtfText(item.text) + "\\par\n";
     }
 
     QByteArray picture(const QImage& image, double width, double height)
@@ -205,8 +215,7 @@ private:
         QByteArray out;
         for (int r = t.hasHeadings ? 0 : 1; r <= t.bodyRows(); ++r) {
             const auto& row = t.rows.at(r);
-            out += "\\trowd\\trgaph" + QByteArray::number(kCellGap) + "\\trleft" +
-                   QByteArray::number(t.left - m_doc.marginLeft());
+            out += RtfRowStart(t.left - m_doc.marginLeft());
             if (r == 0)
                 out += "\\trhdr";
             if (t.align == PageAlignCenter)
@@ -224,9 +233,7 @@ private:
                 for (int k = 0; k < span; ++k) {
                     if (span > 1)
                         out += k == 0 ? "\\clmgf" : "\\clmrg";
-                    // A rule over the row is its cells' top border drawn heavier.
-                    out += settings.ruleAbove ? "\\clbrdrt\\brdrs\\brdrw30" : "\\clbrdrt\\brdrs\\brdrw10";
-                    out += "\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10";
+                    out += RtfCellBorders(settings.ruleAbove);
                     if (cell.hasBack)
                         out += "\\clcbpat" + QByteArray::number(colorIndex(cell.back));
                     out += "\\cellx" + QByteArray::number(rights[c + k]) + '\n';
@@ -237,7 +244,7 @@ private:
                     cells += picture(cell.picture, qMin<double>(cell.picture.width() * 15.0, t.colWidths[c]),
                                      cell.picture.height() * 15.0 *
                                          qMin(1.0, t.colWidths[c] / qMax(1.0, cell.picture.width() * 15.0)));
-                cells += rtfText(cell.text) + "\\cell\n";
+                cells += RtfText(cell.text) + "\\cell\n";
                 for (int k = 1; k < span; ++k)
                     cells += "\\pard\\plain\\intbl\\cell\n";
                 c += span;

@@ -6,11 +6,21 @@
 // PNG, a page break for every new page, and every non-ASCII character as \uN?.
 // Raw HTML inserts have no place in RTF and are left out.
 
+#include <QByteArray>
 #include <QString>
 
 namespace widgets {
 
 class PageDocument;
+
+// Text as RTF: control characters escaped, line breaks as \line, tabs as \tab, everything
+// beyond ASCII as \uN? (UTF-16 units, signed).
+QByteArray RtfText(const QString& text);
+// Table rows as every RTF writer here writes them: the row start with its cell padding,
+// and the single borders of a cell (each cell then ends its definition with \cellxN).
+constexpr int kRtfCellGap = 60;  // twips of padding on each side of a cell's text
+QByteArray RtfRowStart(int left);
+QByteArray RtfCellBorders(bool ruleAbove = false);
 
 // The RTF text of the document.
 QByteArray rtfOf(const PageDocument& doc);

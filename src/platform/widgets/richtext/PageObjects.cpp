@@ -20,6 +20,8 @@ namespace richtext {
 namespace {
 
 const QString kScheme = QStringLiteral("qzobject:");
+// Stored memo values that begin with these two bytes are page documents.
+const QByteArray kPageMark("\x20\x03", 2);
 
 // The character position of object `id`'s image in the document; -1 when it has none.
 int objectPosition(QTextDocument* doc, int id) {
@@ -39,7 +41,8 @@ bool ParsePageDocument(const QByteArray& bytes, QString& html, QList<PageObject>
     html.clear();
     objects.clear();
     QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+    const QJsonDocument doc =
+        QJsonDocument::fromJson(bytes.startsWith(kPageMark) ? bytes.mid(kPageMark.size()) : bytes, &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject())
         return false;
     const QJsonObject root = doc.object();
@@ -74,7 +77,7 @@ QByteArray WritePageDocument(const QString& html, const QList<PageObject>& objec
                            {QStringLiteral("version"), 1},
                            {QStringLiteral("html"), html},
                            {QStringLiteral("objects"), list}};
-    return QJsonDocument(root).toJson(QJsonDocument::Compact);
+    return kPageMark + QJsonDocument(root).toJson(QJsonDocument::Compact);
 }
 
 PageObjectLayout::PageObjectLayout(RichTextEdit* page) : QObject(page), m_page(page) {

@@ -1,6 +1,7 @@
 #pragma once
 // A page document with live objects in it, as the start page keeps one per tab. The bytes
-// are UTF-8 JSON:
+// are 20 03 (what marks a page document among stored memo values; documents written
+// without it read too), then UTF-8 JSON:
 //
 //   {"format": "qzpage", "version": 1,
 //    "html": "<p>Welcome</p><p><img src=\"qzobject:3\"></p>",

@@ -1,5 +1,9 @@
 #include "platform/widgets/richtext/RichTextDocument.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QUrl>
@@ -12,6 +16,8 @@ QVariant SafeTextDocument::loadResource(int type, const QUrl& name)
         return QTextDocument::loadResource(type, name);
     if (type != QTextDocument::ImageResource)
         return QVariant();
+    if (const QImage local = LocalPicture(name.toString()); !local.isNull())
+        return local;
     // A picture the text names shows as an empty frame: without one the layout would
     // read the file itself.
     static const QImage standIn = [] {
@@ -23,6 +29,33 @@ QVariant SafeTextDocument::loadResource(int type, const QUrl& name)
         return img;
     }();
     return standIn;
+}
+
+namespace {
+std::function<QImage(const QByteArray&)>& pictureLoader()
+{
+    static std::function<QImage(const QByteArray&)> loader;
+    return loader;
+}
+} // namespace
+
+void SetPictureLoader(std::function<QImage(const QByteArray&)> loader) { pictureLoader() = std::move(loader); }
+
+QImage LocalPicture(const QString& address)
+{
+    static const QString prefix = QStringLiteral("file://///");
+    if (!address.startsWith(prefix, Qt::CaseInsensitive) || !pictureLoader())
+        return QImage();
+    const QString path = address.mid(prefix.size());
+    if (path.isEmpty())
+        return QImage();
+    const QFileInfo info(QDir(QCoreApplication::applicationDirPath()), path);
+    if (!info.isFile())
+        return QImage();
+    QFile file(info.absoluteFilePath());
+    if (!file.open(QIODevice::ReadOnly))
+        return QImage();
+    return pictureLoader()(file.readAll());
 }
 
 QString HtmlDocumentText(const QString& html)

@@ -1,9 +1,12 @@
 #pragma once
 // A text document that never reads a file or a network address that its HTML names:
 // stored HTML comes from users and other programs, and showing it must not reach out.
-// Inline "data:" pictures still show.
+// Inline "data:" pictures still show, and so do local pictures of image links (below).
 
+#include <QImage>
 #include <QTextDocument>
+
+#include <functional>
 
 namespace widgets {
 
@@ -15,6 +18,13 @@ public:
 protected:
     QVariant loadResource(int type, const QUrl& name) override;
 };
+
+// The program's picture decoder, used for local pictures only.
+void SetPictureLoader(std::function<QImage(const QByteArray&)> loader);
+// The picture of an image link's address "file://///PATH": PATH a local path (relative
+// ones from the application folder) naming a regular file, decoded by the loader. A null
+// image otherwise; nothing is fetched from the network.
+QImage LocalPicture(const QString& address);
 
 // The plain text of an HTML fragment, read into a SafeTextDocument. Malformed markup
 // gives its text; nothing is shown or loaded.

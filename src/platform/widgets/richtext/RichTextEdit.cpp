@@ -38,10 +38,31 @@ void RichTextEdit::ResetContents() {
     m_undoCount = 0;
     m_currentField = 0;
     m_lastFieldAtCaret = 0;
+    m_nextField = 1;
+}
+
+void RichTextEdit::LoadHtml(const QString& html, const std::function<void()>& afterLoad) {
+    document()->setUndoRedoEnabled(false);
+    setHtml(html);
+    m_nextField = 1;
+    if (afterLoad)
+        afterLoad();
+    document()->setUndoRedoEnabled(true);
+    m_undoKinds.clear();
+    m_redoKinds.clear();
+    m_undoCount = 0;
+    m_currentField = 0;
+    m_lastFieldAtCaret = 0;
 }
 
 void RichTextEdit::setPageWidthTwips(int twips) {
     m_pageWidth = twips;
+    // Without a page width the text wraps at the window's width.
+    if (twips <= 0) {
+        setLineWrapMode(QTextEdit::WidgetWidth);
+        return;
+    }
+    setLineWrapMode(QTextEdit::FixedPixelWidth);
     setLineWrapColumnOrWidth(win::TwipsToPixels(twips));
 }
 
@@ -280,6 +301,17 @@ void RichTextEdit::keyPressEvent(QKeyEvent* e) {
         e->accept();
         return;
     }
+    // Field text changes only through the field operations.
+    if (!isReadOnly()) {
+        const bool back = e->key() == Qt::Key_Backspace || e->matches(QKeySequence::DeleteStartOfWord);
+        const bool forward = e->key() == Qt::Key_Delete || e->matches(QKeySequence::DeleteEndOfWord);
+        const bool edits = back || forward || e->matches(QKeySequence::Cut) || e->matches(QKeySequence::Paste) ||
+                           (!text.isEmpty() && (text.at(0).unicode() >= 32 || text.at(0) == QLatin1Char('\r')));
+        if (edits && EditTouchesField(back, forward)) {
+            e->accept();
+            return;
+        }
+    }
     UndoKind kind = UndoNone;
     if (e->matches(QKeySequence::Copy))
         kind = UndoNone;
@@ -357,5 +389,7 @@ void RichTextEdit::contextMenuEvent(QContextMenuEvent* e) {
 }
 
 void RichTextEdit::insertFromMimeData(const QMimeData* source) {
+    if (EditTouchesField(false, false))
+        return;
     editAs(UndoTyping, [&] { QTextEdit::insertFromMimeData(source); });
 }

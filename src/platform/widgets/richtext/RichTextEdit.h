@@ -12,6 +12,7 @@
 
 #include "platform/win/OleColor.h"
 
+#include <QImage>
 #include <QPointer>
 #include <QTextEdit>
 #include <QVector>
@@ -117,8 +118,54 @@ public:
     int FieldKindOf(int field) const;
     // Field numbers in document order.
     QVector<int> FieldNumbers() const;
-    // Anchors of loaded HTML become link fields whose tag is the address.
-    void AdoptLinksAsFields();
+    // Every field in document order, read in one walk (text as stored, zero-width mark
+    // of an empty field included).
+    struct FieldInfo {
+        int number = 0;
+        int start = 0;
+        int end = 0;
+        int kind = 0;
+        QString text;
+        QString tag;
+    };
+    QVector<FieldInfo> Fields() const;
+    // The characters [start, end) of a field; false when it has none.
+    bool FieldRange(int field, int& start, int& end) const;
+    // A field's text anew, keeping its number, tag and look. An empty text leaves one
+    // zero-width mark so that the field and its tag stay in the document.
+    void SetFieldText(int field, const QString& text);
+    void SetFieldTag(int field, const QString& tag);
+    // Removes a field with its text.
+    void FieldDelete(int field);
+    // Turns the characters [start, end) into field `number` showing `text`; with
+    // linkLook the text is blue and underlined; with placeCaret the caret goes behind it.
+    // No undo step of its own.
+    void MakeField(int start, int end, const QString& text, int number, int kind, const QString& tag,
+                   bool linkLook, bool placeCaret = false);
+    // The number the next inserted field gets.
+    int NextFieldNumber() const { return m_nextField; }
+    void setNextFieldNumber(int n) { m_nextField = std::max(1, n); }
+    // Whether typing at the caret or over the selection would change a field's text.
+    bool EditTouchesField(bool backward, bool forward) const;
+
+    // Replaces the document by HTML, as a load (nothing to undo, field numbers from 1);
+    // afterLoad may complete the document as part of the load.
+    void LoadHtml(const QString& html, const std::function<void()>& afterLoad = {});
+    // The document as HTML of our own shape: a body with a white background, paragraphs
+    // joined by <br>, text formatting as <b>, <i>, <u>, <s> and <font>, lists, tables and
+    // pictures, characters as entities. Each field is written as fieldText(number) in
+    // the field's first format (a link as <font color="#0000FF"><u>...</u></font>).
+    QString ExportHtml(const std::function<QString(int field)>& fieldText) const;
+
+    // The document as RTF (paragraphs, run formatting, tables; fields as they show), and
+    // replacing it by RTF of the same subset, as a load.
+    QByteArray ExportRtf() const;
+    void LoadRtf(const QByteArray& rtf);
+
+    // Pictures named by a local address in loaded HTML are decoded by the program's
+    // picture loader; without one they show as an empty frame.
+    using PictureLoader = std::function<QImage(const QByteArray& bytes)>;
+    static void setPictureLoader(PictureLoader loader);
 
     // Tables.
     // Inserts a rows x columns table at the caret (position -1). A count below 1 inserts

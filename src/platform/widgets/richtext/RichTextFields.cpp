@@ -2,6 +2,7 @@
 // number, kind and tag. Text typed next to a field never joins it.
 #include "platform/widgets/richtext/RichTextEdit.h"
 
+#include <QHash>
 #include <QTextBlock>
 #include <QScopedValueRollback>
 #include <QTimer>
@@ -96,7 +97,7 @@ QString RichTextEdit::FieldText(int field) const {
             text += f.text();
         return true;
     });
-    return text;
+    return text.remove(QChar(0x200B));
 }
 
 QString RichTextEdit::FieldTag(int field) const {
@@ -135,43 +136,131 @@ int RichTextEdit::FieldInsert(const QString& text, int kind, const QString& tag)
     return field;
 }
 
-void RichTextEdit::AdoptLinksAsFields() {
-    struct Run {
-        int start, length;
-        QString href;
-    };
-    QVector<Run> runs;
+QVector<RichTextEdit::FieldInfo> RichTextEdit::Fields() const {
+    QVector<FieldInfo> out;
+    QHash<int, int> at; // field number to its entry
     eachFragment(document(), [&](const QTextFragment& f) {
         const QTextCharFormat cf = f.charFormat();
-        if (!cf.isAnchor() || cf.anchorHref().isEmpty() || fieldOf(cf) > 0)
+        const int n = fieldOf(cf);
+        if (n <= 0)
             return true;
-        if (!runs.isEmpty() && runs.last().href == cf.anchorHref() &&
-            runs.last().start + runs.last().length == f.position())
-            runs.last().length += f.length();
-        else
-            runs.append({f.position(), f.length(), cf.anchorHref()});
+        const auto it = at.constFind(n);
+        if (it == at.constEnd()) {
+            at.insert(n, int(out.size()));
+            out.append({n, f.position(), f.position() + f.length(), cf.property(FieldKindProperty).toInt(), f.text(),
+                        cf.property(FieldTagProperty).toString()});
+        } else {
+            FieldInfo& info = out[*it];
+            info.end = f.position() + f.length();
+            info.text += f.text();
+        }
         return true;
     });
-    for (const QVector<int> numbers = FieldNumbers(); int n : numbers)
-        m_nextField = std::max(m_nextField, n + 1);
-    if (runs.isEmpty())
+    return out;
+}
+
+bool RichTextEdit::FieldRange(int field, int& start, int& end) const {
+    start = end = -1;
+    if (field <= 0)
+        return false;
+    eachFragment(document(), [&](const QTextFragment& f) {
+        if (fieldOf(f.charFormat()) != field)
+            return start < 0;
+        if (start < 0)
+            start = f.position();
+        end = f.position() + f.length();
+        return true;
+    });
+    return start >= 0;
+}
+
+namespace {
+const QChar kEmptyFieldMark(0x200B);
+}
+
+namespace {
+// A cursor over a field's characters; a null cursor for a field not in the text.
+QTextCursor fieldSelection(const RichTextEdit* tx, int field) {
+    int start = 0, end = 0;
+    if (!tx->FieldRange(field, start, end))
+        return QTextCursor();
+    QTextCursor c(tx->document());
+    c.setPosition(start);
+    c.setPosition(end, QTextCursor::KeepAnchor);
+    return c;
+}
+} // namespace
+
+void RichTextEdit::SetFieldText(int field, const QString& text) {
+    QTextCursor c = fieldSelection(this, field);
+    const QString shown = text.isEmpty() ? QString(kEmptyFieldMark) : text;
+    if (c.isNull() || c.selectedText() == shown)
         return;
-    // A loaded document: the marking is no step of its own.
-    document()->setUndoRedoEnabled(false);
-    for (const Run& r : runs) {
-        QTextCursor c(document());
-        c.setPosition(r.start);
-        c.setPosition(r.start + r.length, QTextCursor::KeepAnchor);
-        QTextCharFormat f;
-        f.setProperty(FieldNumberProperty, m_nextField++);
-        f.setProperty(FieldKindProperty, int(FieldLink));
-        f.setProperty(FieldTagProperty, r.href);
-        c.mergeCharFormat(f);
+    QTextCursor first(document());
+    first.setPosition(c.selectionStart() + 1);
+    c.insertText(shown, first.charFormat());
+}
+
+void RichTextEdit::SetFieldTag(int field, const QString& tag) {
+    QTextCursor c = fieldSelection(this, field);
+    if (c.isNull())
+        return;
+    QTextCharFormat f;
+    f.setProperty(FieldTagProperty, tag);
+    c.mergeCharFormat(f);
+}
+
+void RichTextEdit::FieldDelete(int field) {
+    QTextCursor c = fieldSelection(this, field);
+    if (c.isNull())
+        return;
+    editAs(UndoDeletion, [&] { c.removeSelectedText(); });
+    if (m_currentField == field)
+        m_currentField = 0;
+}
+
+void RichTextEdit::MakeField(int start, int end, const QString& text, int number, int kind, const QString& tag,
+                             bool linkLook, bool placeCaret) {
+    QTextCursor c(document());
+    c.setPosition(start);
+    c.setPosition(end, QTextCursor::KeepAnchor);
+    QTextCursor at(document());
+    at.setPosition(start + (end > start ? 1 : 0));
+    QTextCharFormat f = at.charFormat();
+    f.setProperty(FieldNumberProperty, number);
+    f.setProperty(FieldKindProperty, kind);
+    f.setProperty(FieldTagProperty, tag);
+    if (linkLook) {
+        f.setForeground(QColor(0, 0, 255));
+        f.setFontUnderline(true);
     }
-    document()->setUndoRedoEnabled(true);
-    m_undoKinds.clear();
-    m_redoKinds.clear();
-    m_undoCount = 0;
+    c.insertText(text.isEmpty() ? QString(kEmptyFieldMark) : text, f);
+    m_nextField = std::max(m_nextField, number + 1);
+    if (placeCaret) {
+        // Behind the new field, typing outside it.
+        const QScopedValueRollback<bool> inserting(m_fieldInserting, true);
+        QTextCursor after(document());
+        after.setPosition(c.position());
+        m_lastFieldAtCaret = number;
+        setTextCursor(after);
+        onCursorMoved();
+    }
+}
+
+bool RichTextEdit::EditTouchesField(bool backward, bool forward) const {
+    const QTextCursor c = textCursor();
+    if (c.hasSelection()) {
+        for (int p = c.selectionStart(); p < c.selectionEnd(); ++p)
+            if (fieldAt(p) > 0)
+                return true;
+        return false;
+    }
+    const int pos = c.position();
+    const int before = fieldAt(pos - 1);
+    const int after = fieldAt(pos);
+    if (before > 0 && before == after)
+        return true; // inside a field
+    return (backward && before > 0) || (forward && after > 0);
 }
 
 void RichTextEdit::onCursorMoved() {
