@@ -13,6 +13,28 @@ namespace {
 // Whole twips, halves to even.
 double roundEven(double v) { return std::nearbyint(v); }
 
+// Reads with Qt's reader of exactly that format, under the engine's size limits.
+QImage readWithQt(QBuffer& buffer, const QByteArray& format, QString* embedded)
+{
+    buffer.seek(0);
+    QImageReader reader(&buffer, format);
+    reader.setDecideFormatFromContent(false);
+    reader.setAllocationLimit(int(imaging::Limits::MemoryBytes / (1024 * 1024)));
+    const QSize size = reader.size();
+    if (size.width() > imaging::Limits::MaxSide || size.height() > imaging::Limits::MaxSide)
+        return {};
+    const QImage image = reader.read();
+    // A PNG text chunk or a JPEG comment comes back as a text of the picture.
+    for (const char* key : {"Description", "Comment"}) {
+        const QString text = image.text(QString::fromLatin1(key)).trimmed();
+        if (!text.isEmpty()) {
+            *embedded = text;
+            break;
+        }
+    }
+    return image;
+}
+
 // Qt's readers stand for the standard picture loader; whatever they read counts as "BMP".
 QImage readStandard(const QByteArray& bytes, QString* embedded)
 {
@@ -23,19 +45,19 @@ QImage readStandard(const QByteArray& bytes, QString* embedded)
     static const QList<QByteArray> standard = {"bmp", "jpeg", "gif", "ico", "cur"};
     if (!standard.contains(format))
         return {};
-    buffer.seek(0);
-    QImageReader reader(&buffer, format);
-    reader.setDecideFormatFromContent(false);
-    const QImage image = reader.read();
-    // A JPEG comment comes back as a text of the picture.
-    for (const char* key : {"Description", "Comment"}) {
-        const QString text = image.text(QString::fromLatin1(key)).trimmed();
-        if (!text.isEmpty()) {
-            *embedded = text;
-            break;
-        }
-    }
-    return image;
+    return readWithQt(buffer, format, embedded);
+}
+
+// A PNG is one page, and Qt's own PNG reader is the quicker one; the engine's takes
+// what Qt's cannot read.
+QImage readPng(const QByteArray& bytes, QString* embedded)
+{
+    if (!bytes.startsWith("\x89PNG\r\n\x1a\n"))
+        return {};
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return readWithQt(buffer, "png", embedded);
 }
 
 struct Trial {
@@ -59,10 +81,13 @@ LoadedPicture LoadPicture(const QByteArray& bytes)
     QString embedded;
     if (loaded.type.isEmpty()) {
         loaded.image = readStandard(bytes, &embedded);
-        if (!loaded.image.isNull()) {
+        if (!loaded.image.isNull())
             loaded.type = QStringLiteral("BMP");
-            loaded.pages = imaging::Picture::fromImage(loaded.image);
-        }
+    }
+    if (loaded.type.isEmpty() && !tifSigned) {
+        loaded.image = readPng(bytes, &embedded);
+        if (!loaded.image.isNull())
+            loaded.type = QStringLiteral("PNG");
     }
     if (loaded.type.isEmpty() && !tifSigned) {
         static const Trial trials[] = {{"PNG", imaging::Coder::Png}, {"GIF", imaging::Coder::Gif},
@@ -78,15 +103,19 @@ LoadedPicture LoadPicture(const QByteArray& bytes)
     }
     if (loaded.type.isEmpty())
         return LoadedPicture();
-    if (loaded.image.isNull())
+    if (loaded.image.isNull()) {
         loaded.image = loaded.pages.page(0);
-    if (loaded.type != QLatin1String("BMP"))
         loaded.pages.description(&embedded);
-    loaded.description = loaded.type + QLatin1String("  ") + DescribeImage(loaded.pages.pageCount(), bytes);
+    }
+    loaded.description = loaded.type + QLatin1String("  ") + DescribeImage(loaded.pageCount(), bytes);
     if (!embedded.isEmpty())
         loaded.description += QLatin1String("  ") + embedded;
     return loaded;
 }
+
+int LoadedPicture::pageCount() const { return pages.isNull() ? (image.isNull() ? 0 : 1) : pages.pageCount(); }
+
+imaging::Picture LoadedPicture::allPages() const { return pages.isNull() ? imaging::Picture::fromImage(image) : pages; }
 
 QImage LoadPictureFromBytes(const QByteArray& bytes, QString* description)
 {

@@ -2,7 +2,9 @@
 // Pictures held as bytes in a field. A picture column keeps no type beside its bytes, so
 // the loader tries the types in a fixed order and names the one that read them: "TIF"
 // (the bytes begin "II" or "MM"), "BMP" (Qt's readers of BMP, JPEG, GIF, ICO and CUR
-// files), then "PNG", "GIF", "JPG", "ICO", "JP2" and "PCX" through the imaging engine.
+// files), then "PNG" (Qt's PNG reader, else the engine's), "GIF", "JPG", "ICO", "JP2"
+// and "PCX" through the imaging engine. Every reader is named, and all keep to the
+// engine's size limits.
 // Bytes signed as TIF that neither TIF nor the Qt readers take are not tried further.
 // Windows metafiles (WMF, EMF) are read by neither reader.
 
@@ -17,9 +19,13 @@ namespace modMain {
 
 struct LoadedPicture {
     QString type;             // "TIF", "BMP", ...; empty when nothing read the bytes
-    imaging::Picture pages;   // every page the reader found
+    imaging::Picture pages;   // the pages the engine read; null when Qt read the one page
     QImage image;             // the first page, as shown
     QString description;      // the text LoadPictureFromBytes returns
+
+    int pageCount() const;
+    // Every page, in the engine's form.
+    imaging::Picture allPages() const;
 };
 
 // The picture in the bytes (fewer than two bytes are no picture). The bytes are never

@@ -91,10 +91,10 @@ QByteArray frmImportImage::AddPages(const QByteArray& field, const imaging::Pict
     imaging::Picture all;
     imaging::Coder coder = imaging::Coder::Tiff;
     if (type == QLatin1String("TIF") || type == QLatin1String("GIF") || type == QLatin1String("ICO")) {
-        all = holder.pages;
+        all = holder.allPages();
         coder = containerCoder(type);
     } else {
-        all = holder.pages.pageAt(0); // rewritten as a one-page TIF
+        all = holder.allPages().pageAt(0); // rewritten as a one-page TIF
     }
     all.append(pages);
     QByteArray out = all.write(coder);
@@ -135,7 +135,7 @@ bool frmImportImage::importFile(QWidget* parent, QByteArray& bytCur)
         return false;
     }
     // A one-page file goes into an empty field byte for byte.
-    return takePicture(bytCur, loaded.pages, loaded.pages.pageCount() <= 1 ? bytes : QByteArray());
+    return takePicture(bytCur, loaded.allPages(), loaded.pageCount() <= 1 ? bytes : QByteArray());
 }
 
 bool frmImportImage::importScanner(QWidget* parent, QByteArray& bytCur)
@@ -235,9 +235,10 @@ bool frmImportImage::WritePicturePdf(const QByteArray& bytes, const QString& pat
     doc.setHeader(QString());
     doc.setFooter(QString());
     bool started = false;
-    for (int i = 0; i < loaded.pages.pageCount(); ++i) {
+    const imaging::Picture pages = loaded.allPages();
+    for (int i = 0; i < pages.pageCount(); ++i) {
         // Every page goes in as a JPEG of quality 40, to keep the file small.
-        const QImage page = QImage::fromData(loaded.pages.pageAt(i).encodeJpeg(40), "JPEG");
+        const QImage page = QImage::fromData(pages.pageAt(i).encodeJpeg(40), "JPEG");
         if (page.isNull())
             continue;
         if (!started) {
