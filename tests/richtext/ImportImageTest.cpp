@@ -189,6 +189,17 @@ TEST_F(ImportImage, ViewWritesOnePdfPagePerPicturePage)
     EXPECT_TRUE(view(QByteArray(1, '\0')).isEmpty());
     EXPECT_TRUE(view(QByteArray("no picture at all")).isEmpty());
 
+    // 400 x 200 px is 6000 x 3000 twips: 3120 twips in, 1440 down; 20 twips a point.
+    const QStringList small = view(png(400, 200, Qt::blue));
+    ASSERT_EQ(small.size(), 1);
+    const QString rendered = dir.filePath(QStringLiteral("small"));
+    QProcess::execute(QStringLiteral("pdftoppm"), {"-png", "-r", "72", "-singlefile", small[0], rendered});
+    const QImage page(rendered + QStringLiteral(".png"));
+    ASSERT_EQ(page.size(), QSize(612, 792));
+    const auto isBlue = [&](int x, int y) { return qBlue(page.pixel(x, y)) > 200 && qRed(page.pixel(x, y)) < 60; };
+    EXPECT_TRUE(isBlue(158, 74) && isBlue(454, 220));
+    EXPECT_FALSE(isBlue(154, 74) || isBlue(158, 70) || isBlue(458, 220) || isBlue(454, 224));
+
     const QStringList wide = view(png(1000, 500, Qt::blue));
     ASSERT_EQ(wide.size(), 1);
     EXPECT_TRUE(pdfInfo(wide[0]).value("Page size").startsWith("792 x 612")) << "landscape";
