@@ -1,9 +1,9 @@
 #include "core/PictureBox.h"
 
-#include "core/FileHelpers.h"
+#include "platform/imaging/Imaging.h"
 #include "platform/win/OleColor.h"
 
-#include <QFile>
+#include <QHash>
 #include <QPainter>
 
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {}
@@ -49,11 +49,17 @@ namespace modMain {
 void LoadImageXFromBytes(PictureBox* box, const QByteArray& bytes, const QString& pictureType) {
     if (!box || bytes.isEmpty())
         return;
-    const QString file = MakeTempFile(pictureType);
-    if (file.isEmpty())
-        return;
-    const QImage image = WriteFileBytes(bytes, file) ? QImage(file) : QImage();
-    QFile::remove(file);
+    QImage image = QImage::fromData(bytes);
+    if (image.isNull()) {
+        static const QHash<QString, imaging::Coder> coders = {
+            {QStringLiteral("TIF"), imaging::Coder::Tiff}, {QStringLiteral("PNG"), imaging::Coder::Png},
+            {QStringLiteral("GIF"), imaging::Coder::Gif},  {QStringLiteral("JPG"), imaging::Coder::Jpeg},
+            {QStringLiteral("ICO"), imaging::Coder::Ico},  {QStringLiteral("JP2"), imaging::Coder::Jp2},
+            {QStringLiteral("PCX"), imaging::Coder::Pcx},  {QStringLiteral("BMP"), imaging::Coder::Bmp}};
+        const auto coder = coders.constFind(pictureType.toUpper());
+        if (coder != coders.constEnd())
+            image = imaging::Picture::read(bytes, *coder).page(0);
+    }
     if (!image.isNull())
         box->setImage(image);
 }

@@ -31,9 +31,9 @@ private:
 
 namespace modMain {
 
-// Loads picture bytes of the given type (a file extension) into the box through a
-// private temporary file, deleted afterwards. A picture that cannot be loaded leaves
-// the box as it was.
+// Loads picture bytes of the given type (a type code such as "PNG") into the box: Qt's
+// readers first, then the imaging engine's coder for that type only. A picture that
+// cannot be loaded leaves the box as it was.
 void LoadImageXFromBytes(PictureBox* box, const QByteArray& bytes, const QString& pictureType);
 
 } // namespace modMain

@@ -12,6 +12,7 @@
 #include "core/FieldKinds.h"
 #include "platform/ado/Recordset.h"
 #include "platform/ui/Dialogs.h"
+#include "richtext/CGenerateHTML.h"
 #include "support/TestSupport.h"
 
 #include <QTemporaryDir>
@@ -342,6 +343,30 @@ TEST_P(CompiledRecord, StartupRecordListsTypeMCatalogsWithTheirGroups)
 
     catalog::WriteStartupConfig(true, m_conn);
     EXPECT_EQ(storedText(m_conn, true, -1), "SC,1,0\r\nSI,1,S,0");
+}
+
+TEST_P(CompiledRecord, TypeMCatalogsGetTheirPageData)
+{
+    addRichCatalog();
+    const auto page = [this](bool system, long id) {
+        return m_conn.Execute(QStringLiteral("SELECT qzPage FROM %1CatalogXe WHERE qzCatalogId=%2").arg(p(system)).arg(id))
+            .Fields(0)
+            .Value();
+    };
+    ASSERT_TRUE(write(false, 12));
+    ASSERT_TRUE(write(false, 20));
+    const QString first = page(false, 12).toString();
+    EXPECT_EQ(first, CGenerateHTML::MakePageData(12, false, storedText(m_conn, false, 12)));
+    EXPECT_TRUE(first.startsWith("<%\r\nSession(\"dbTitle\") = \"")) << first.toStdString();
+    EXPECT_TRUE(first.contains("\r\nSession(\"dbCat\") = 12\r\nSession(\"dbSys\") = 0\r\n"));
+    EXPECT_TRUE(page(false, 20).isNull()) << "a type C catalog has no page";
+
+    ASSERT_TRUE(write(false, 12));
+    EXPECT_EQ(page(false, 12).toString(), first) << "two builds give the same page";
+
+    addCatalog(true, 3, "M", {"qzDisplayName"}, {"Sys"});
+    ASSERT_TRUE(write(true, 3));
+    EXPECT_TRUE(page(true, 3).toString().contains("Session(\"dbSys\") = 1"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, CompiledRecord, ::testing::Values(SqlTarget::Sqlite, SqlTarget::Postgres),

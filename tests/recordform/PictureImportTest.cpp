@@ -7,6 +7,7 @@
 #include "recordform/editors/ObjectField.h"
 #include "recordform/editors/PictureView.h"
 #include "recordform/layout/ControlArrays.h"
+#include "grid/CellPictures.h"
 #include "richtext/frmImportImage.h"
 
 #include <QBuffer>
@@ -90,7 +91,7 @@ TEST_P(PictureImport, TheThirdPicturesLinksImportViewAndDeleteItsPicture)
     EditFieldInfo& third = info(f, "Pic");
     EXPECT_EQ(third.bytImage, picture);
     EXPECT_TRUE(third.bImageChanged);
-    EXPECT_FALSE(third.strImageFile.isEmpty());
+    EXPECT_EQ(third.strImageFile, QStringLiteral("PNG  ") + modMain::DescribeImage(1, picture));
     auto* view = f->controls().arrays().control(QStringLiteral("fldImage"), 2)->as<recordform::PictureView>();
     EXPECT_EQ(view->picture().size(), QSize(60, 40));
     for (qint32 i = 0; i < 12; ++i)
@@ -100,8 +101,10 @@ TEST_P(PictureImport, TheThirdPicturesLinksImportViewAndDeleteItsPicture)
     EXPECT_EQ(link(f, 8)->get(QStringLiteral("BorderStyle")).toInt(), 2);
     shoot(f, QStringLiteral("frmSingle-pictures"));
 
-    // The scanner link does nothing yet.
+    // Without a scanner the scanner link changes nothing.
+    qputenv("SANE_CONFIG_DIR", dir.path().toLocal8Bit());
     emit link(f, 9)->click();
+    qunsetenv("SANE_CONFIG_DIR");
     EXPECT_EQ(third.bytImage, picture);
 
     f->button(2)->click();

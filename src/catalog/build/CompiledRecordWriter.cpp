@@ -9,6 +9,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/vb/Convert.h"
 #include "platform/vb/Error.h"
+#include "richtext/CGenerateHTML.h"
 
 namespace catalog {
 
@@ -92,6 +93,9 @@ bool CompiledRecordWriter::WriteCatalogConfig(const CatalogBuildSettings& s, con
         const QString text = BuildConfigText(s);
         rs->Fields(QStringLiteral("qzConfig")).setValue(CZipTool().ZipUpData(text));
         rs->Fields(QStringLiteral("qzLD")).setValue(layout.isEmpty() ? QByteArray("") : layout);
+        // Only catalogs of the button bar get a page of the web site.
+        if (s.strCatalogType == QLatin1String("M"))
+            rs->Fields(QStringLiteral("qzPage")).setValue(CGenerateHTML::MakePageData(qint32(s.mCat), m_bSystemFileSet, text));
         rs->Update();
         rs->Close();
         return true;

@@ -2,6 +2,7 @@
 
 #include "catalog/cCodeEnv.h"
 #include "core/StdFont.h"
+#include "grid/CellPictures.h"
 #include "platform/win/OleColor.h"
 
 #include <QMouseEvent>
@@ -47,7 +48,7 @@ void TitlePanel::SetupFormTitle(const cCodeEnv& env, const StdFont& captionFont,
         return;
     const bool watermark = env.nTitleWatermarkId() > 0;
     if (watermark) {
-        m_picture = QImage::fromData(env.oTitleWatermark());
+        m_picture = modMain::LoadPictureFromBytes(env.oTitleWatermark());
         m_mode = TitlePictureMode(env.strTitleWatermarkStyle());
     }
     const QPalette pal = palette();

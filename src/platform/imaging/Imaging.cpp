@@ -1,0 +1,251 @@
+#include "platform/imaging/Imaging.h"
+
+#include <Magick++.h>
+
+#include <list>
+#include <mutex>
+
+namespace imaging {
+
+namespace {
+
+const char* coderName(Coder coder)
+{
+    switch (coder) {
+    case Coder::Tiff: return "TIFF";
+    case Coder::Png: return "PNG";
+    case Coder::Gif: return "GIF";
+    case Coder::Jpeg: return "JPEG";
+    case Coder::Ico: return "ICO";
+    case Coder::Jp2: return "JP2";
+    case Coder::Pcx: return "PCX";
+    case Coder::Bmp: return "BMP";
+    }
+    return "";
+}
+
+void initialise()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        Magick::InitializeMagick(nullptr);
+        Magick::ResourceLimits::memory(Limits::MemoryBytes);
+        Magick::ResourceLimits::map(Limits::MemoryBytes);
+        Magick::ResourceLimits::area(Limits::AreaBytes);
+        // No spilling to disk: a picture beyond memory is unreadable, not slow.
+        Magick::ResourceLimits::disk(0);
+        Magick::ResourceLimits::width(Limits::MaxSide);
+        Magick::ResourceLimits::height(Limits::MaxSide);
+        Magick::ResourceLimits::listLength(Limits::MaxPages);
+    });
+}
+
+// Names the coder the way the general reader would have.
+void nameCoder(MagickCore::ImageInfo* info, Coder coder)
+{
+    MagickCore::CopyMagickString(info->filename, (std::string(coderName(coder)) + ":").c_str(), MaxTextExtent);
+    MagickCore::CopyMagickString(info->magick, coderName(coder), MaxTextExtent);
+    info->affirm = MagickCore::MagickTrue;
+}
+
+QImage toImage(const Magick::Image& source)
+{
+    const int w = int(source.columns()), h = int(source.rows());
+    QImage image(w, h, QImage::Format_ARGB32);
+    if (image.isNull())
+        return {};
+    // ARGB32 lies in memory as B, G, R, A on this byte order; rows are w * 4 bytes.
+    Magick::Image copy(source);
+    copy.write(0, 0, size_t(w), size_t(h), "BGRA", Magick::CharPixel, image.bits());
+    return image;
+}
+
+} // namespace
+
+struct Picture::Data {
+    std::list<Magick::Image> pages;
+};
+
+Picture::Picture() : d(std::make_shared<Data>()) {}
+Picture::~Picture() = default;
+Picture::Picture(const Picture&) = default;
+Picture& Picture::operator=(const Picture&) = default;
+
+Picture Picture::read(const QByteArray& bytes, Coder coder)
+{
+    initialise();
+    Picture picture;
+    if (bytes.isEmpty())
+        return picture;
+    MagickCore::ExceptionInfo* exception = MagickCore::AcquireExceptionInfo();
+    MagickCore::Image* images = nullptr;
+    // The coder's own decoder, called directly: the general reader would look at the
+    // bytes' signature and could hand them to any coder it knows.
+    const MagickCore::MagickInfo* info = MagickCore::GetMagickInfo(coderName(coder), exception);
+    MagickCore::DecodeImageHandler* decoder = info ? MagickCore::GetImageDecoder(info) : nullptr;
+    if (decoder) {
+        MagickCore::ImageInfo* imageInfo = MagickCore::CloneImageInfo(nullptr);
+        nameCoder(imageInfo, coder);
+        MagickCore::SetImageInfoBlob(imageInfo, bytes.constData(), size_t(bytes.size()));
+        images = decoder(imageInfo, exception);
+        MagickCore::DestroyImageInfo(imageInfo);
+    }
+    // Some decoders answer bytes they do not know with an empty picture, not an error.
+    bool empty = false;
+    for (const MagickCore::Image* page = images; page; page = page->next)
+        empty = empty || page->columns == 0 || page->rows == 0;
+    if (images && (empty || exception->severity >= MagickCore::ErrorException)) {
+        MagickCore::DestroyImageList(images);
+        images = nullptr;
+    }
+    MagickCore::DestroyExceptionInfo(exception);
+    try {
+        for (MagickCore::Image* next = images; next;) {
+            MagickCore::Image* page = next;
+            next = next->next;
+            page->previous = page->next = nullptr;
+            picture.d->pages.emplace_back(page);
+            picture.d->pages.back().quiet(true);
+        }
+    } catch (const std::exception&) {
+        picture.d->pages.clear();
+    }
+    return picture;
+}
+
+Picture Picture::fromImage(const QImage& image)
+{
+    initialise();
+    Picture picture;
+    if (image.isNull())
+        return picture;
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    try {
+        Magick::Image page(size_t(argb.width()), size_t(argb.height()), "BGRA", Magick::CharPixel,
+                           argb.constBits());
+        page.quiet(true);
+        picture.d->pages.push_back(page);
+    } catch (const std::exception&) {
+        picture.d->pages.clear();
+    }
+    return picture;
+}
+
+bool Picture::isNull() const { return d->pages.empty(); }
+
+int Picture::pageCount() const { return int(d->pages.size()); }
+
+QImage Picture::page(int index) const
+{
+    if (index < 0 || index >= pageCount())
+        return {};
+    try {
+        return toImage(*std::next(d->pages.begin(), index));
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+QSize Picture::size(int index) const
+{
+    if (index < 0 || index >= pageCount())
+        return {};
+    const Magick::Image& page = *std::next(d->pages.begin(), index);
+    return QSize(int(page.columns()), int(page.rows()));
+}
+
+void Picture::resize(const QSize& pixels)
+{
+    if (pixels.width() <= 0 || pixels.height() <= 0)
+        return;
+    auto data = std::make_shared<Data>(*d);
+    try {
+        Magick::Geometry geometry(size_t(pixels.width()), size_t(pixels.height()));
+        geometry.aspect(true);
+        for (Magick::Image& page : data->pages)
+            page.resize(geometry);
+        d = data;
+    } catch (const std::exception&) {
+    }
+}
+
+void Picture::append(const Picture& other)
+{
+    auto data = std::make_shared<Data>(*d);
+    data->pages.insert(data->pages.end(), other.d->pages.begin(), other.d->pages.end());
+    d = data;
+}
+
+Picture Picture::pageAt(int index) const
+{
+    Picture picture;
+    if (index >= 0 && index < pageCount())
+        picture.d->pages.push_back(*std::next(d->pages.begin(), index));
+    return picture;
+}
+
+QByteArray Picture::write(Coder coder) const
+{
+    if (isNull())
+        return {};
+    initialise();
+    try {
+        std::list<Magick::Image> pages;
+        const bool allPages = coder == Coder::Tiff || coder == Coder::Gif || coder == Coder::Ico;
+        for (const Magick::Image& page : d->pages) {
+            pages.push_back(page);
+            Magick::Image& out = pages.back();
+            out.magick(coderName(coder));
+            if (coder == Coder::Tiff)
+                out.compressType(Magick::LZWCompression);
+            if (!allPages)
+                break;
+        }
+        Magick::Blob blob;
+        Magick::writeImages(pages.begin(), pages.end(), &blob, allPages);
+        return QByteArray(static_cast<const char*>(blob.data()), qsizetype(blob.length()));
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+QByteArray Picture::encodeJpeg(int quality) const
+{
+    if (isNull())
+        return {};
+    try {
+        Magick::Image page(d->pages.front());
+        // JPEG has no transparency: the picture lies on white, as a page shows it.
+        if (page.matte()) {
+            Magick::Image canvas(Magick::Geometry(page.columns(), page.rows()), Magick::Color("white"));
+            canvas.composite(page, 0, 0, Magick::OverCompositeOp);
+            page = canvas;
+        }
+        page.magick("JPEG");
+        page.quality(size_t(qBound(1, quality, 100)));
+        Magick::Blob blob;
+        page.write(&blob);
+        return QByteArray(static_cast<const char*>(blob.data()), qsizetype(blob.length()));
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+bool Picture::description(QString* text) const
+{
+    if (isNull())
+        return false;
+    const MagickCore::Image* first = d->pages.front().constImage();
+    for (const char* key : {"comment", "Description", "exif:ImageDescription"}) {
+        // An exif: key is looked up in the EXIF profile.
+        const char* value = MagickCore::GetImageProperty(first, key);
+        if (value && *value) {
+            if (text)
+                *text = QString::fromUtf8(value).trimmed();
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace imaging

@@ -1,0 +1,63 @@
+#pragma once
+// The imaging engine: pictures of one or more pages, read and written through a coder
+// the caller names. Stored bytes come from records and files of unknown origin, so the
+// engine never guesses a coder from them (no text, script, vector or URL coder can be
+// reached), and memory, pixel area and size limits make a picture beyond them unreadable.
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <memory>
+
+namespace imaging {
+
+enum class Coder { Tiff, Png, Gif, Jpeg, Ico, Jp2, Pcx, Bmp };
+
+// Limits every read and write runs under.
+struct Limits {
+    static constexpr qint64 MemoryBytes = 256LL * 1024 * 1024;
+    static constexpr qint64 AreaBytes = 256LL * 1024 * 1024;
+    static constexpr int MaxSide = 20000; // pixels, either way
+    static constexpr int MaxPages = 1000;
+};
+
+class Picture {
+public:
+    Picture();
+    ~Picture();
+    Picture(const Picture&);
+    Picture& operator=(const Picture&);
+
+    // The pages the coder reads from the bytes; a null picture when it cannot, or when
+    // the picture exceeds the limits.
+    static Picture read(const QByteArray& bytes, Coder coder);
+    static Picture fromImage(const QImage& image);
+
+    bool isNull() const;
+    int pageCount() const;
+    QImage page(int index) const;
+    QSize size(int index = 0) const;
+
+    // Every page scaled to the size in pixels.
+    void resize(const QSize& pixels);
+    // The other picture's pages after this one's.
+    void append(const Picture& other);
+    // The one page alone.
+    Picture pageAt(int index) const;
+
+    // TIF, GIF and ICO keep every page (TIF losslessly); other coders write the first.
+    // Empty when it cannot be written.
+    QByteArray write(Coder coder) const;
+    QByteArray encodeJpeg(int quality) const;
+
+    // The embedded description (PNG Description or Comment, TIFF ImageDescription, JPEG
+    // comment or EXIF ImageDescription); false when the picture carries none.
+    bool description(QString* text) const;
+
+private:
+    struct Data;
+    std::shared_ptr<Data> d;
+};
+
+} // namespace imaging

@@ -1,0 +1,153 @@
+#include "platform/imaging/Imaging.h"
+
+#include <QBuffer>
+#include <QImageWriter>
+#include <gtest/gtest.h>
+
+using imaging::Coder;
+using imaging::Picture;
+
+namespace {
+
+QByteArray encoded(const QImage& image, const char* format, const QString& descriptionKey = {},
+                   const QString& description = {})
+{
+    QImage copy = image;
+    if (!descriptionKey.isEmpty())
+        copy.setText(descriptionKey, description);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.write(copy);
+    return bytes;
+}
+
+QImage filled(int w, int h, QColor colour)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+// A one-pixel grey TIFF carrying an ImageDescription tag (Qt's writer sets none).
+QByteArray describedTiff(const QByteArray& description)
+{
+    QByteArray text = description + '\0';
+    QByteArray tiff("II*\0", 4);
+    auto u16 = [&](quint16 v) { tiff.append(char(v & 0xFF)).append(char(v >> 8)); };
+    auto u32 = [&](quint32 v) { u16(quint16(v & 0xFFFF)); u16(quint16(v >> 16)); };
+    const quint32 ifd = 8, entries = 9, textAt = ifd + 2 + entries * 12 + 4, pixelAt = textAt + quint32(text.size());
+    u32(ifd);
+    u16(entries);
+    auto entry = [&](quint16 tag, quint16 type, quint32 count, quint32 value) { u16(tag); u16(type); u32(count); u32(value); };
+    entry(256, 3, 1, 1);                          // width
+    entry(257, 3, 1, 1);                          // height
+    entry(258, 3, 1, 8);                          // bits per sample
+    entry(259, 3, 1, 1);                          // no compression
+    entry(262, 3, 1, 1);                          // black is zero
+    entry(270, 2, quint32(text.size()), textAt);  // description
+    entry(273, 4, 1, pixelAt);                    // strip offset
+    entry(278, 3, 1, 1);                          // rows per strip
+    entry(279, 4, 1, 1);                          // strip bytes
+    u32(0);
+    tiff.append(text).append(char(0x80));
+    return tiff;
+}
+
+} // namespace
+
+TEST(Imaging, ReadsOnlyThroughTheNamedCoder)
+{
+    const QByteArray png = encoded(filled(40, 30, Qt::red), "png");
+    const QByteArray jpeg = encoded(filled(40, 30, Qt::red), "jpeg");
+    const QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"30\"/>";
+    const QByteArray mvg = "push graphic-context\nviewbox 0 0 40 30\n";
+    const struct {
+        QByteArray bytes;
+        Coder coder;
+        bool readable;
+    } cases[] = {
+        {png, Coder::Png, true},     {png, Coder::Tiff, false},   {png, Coder::Jpeg, false},
+        {jpeg, Coder::Jpeg, true},   {jpeg, Coder::Png, false},   {QByteArray("II") + QByteArray(60, 'x'), Coder::Tiff, false},
+        {svg, Coder::Png, false},    {svg, Coder::Pcx, false},    {mvg, Coder::Gif, false},
+        {QByteArray(), Coder::Png, false},
+    };
+    for (const auto& c : cases) {
+        const Picture picture = Picture::read(c.bytes, c.coder);
+        EXPECT_EQ(!picture.isNull(), c.readable) << c.bytes.left(8).toHex().constData() << " coder " << int(c.coder);
+    }
+    const Picture picture = Picture::read(png, Coder::Png);
+    EXPECT_EQ(picture.size(), QSize(40, 30));
+    EXPECT_EQ(picture.page(0).pixel(5, 5), qRgb(255, 0, 0));
+}
+
+TEST(Imaging, PicturesBeyondTheLimitsAreUnreadable)
+{
+    EXPECT_TRUE(Picture::read(encoded(filled(imaging::Limits::MaxSide + 100, 1, Qt::white), "png"), Coder::Png).isNull());
+    EXPECT_TRUE(Picture::read(encoded(filled(1, imaging::Limits::MaxSide + 100, Qt::white), "png"), Coder::Png).isNull());
+    EXPECT_FALSE(Picture::read(encoded(filled(2000, 1, Qt::white), "png"), Coder::Png).isNull());
+}
+
+TEST(Imaging, ContainersKeepEveryPage)
+{
+    Picture pages = Picture::fromImage(filled(30, 20, Qt::red));
+    pages.append(Picture::fromImage(filled(30, 20, Qt::green)));
+    pages.append(Picture::fromImage(filled(30, 20, Qt::blue)));
+    ASSERT_EQ(pages.pageCount(), 3);
+    for (Coder coder : {Coder::Tiff, Coder::Gif, Coder::Ico}) {
+        const Picture back = Picture::read(pages.write(coder), coder);
+        EXPECT_EQ(back.pageCount(), 3) << int(coder);
+    }
+    // TIF is lossless: the colours come back exactly.
+    const Picture tiff = Picture::read(pages.write(Coder::Tiff), Coder::Tiff);
+    EXPECT_EQ(tiff.page(1).pixel(3, 3), qRgb(0, 255, 0));
+    EXPECT_EQ(tiff.page(2).pixel(3, 3), qRgb(0, 0, 255));
+    EXPECT_EQ(Picture::read(pages.write(Coder::Png), Coder::Png).pageCount(), 1);
+    EXPECT_EQ(pages.pageAt(2).page(0).pixel(0, 0), qRgb(0, 0, 255));
+}
+
+TEST(Imaging, JpegQualityAndResize)
+{
+    QImage noise(200, 100, QImage::Format_RGB32);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 200; ++x)
+            noise.setPixel(x, y, qRgb((x * 37 + y * 11) % 256, (x * y) % 256, (x + y * 53) % 256));
+    Picture picture = Picture::fromImage(noise);
+    const QByteArray low = picture.encodeJpeg(20), high = picture.encodeJpeg(95);
+    ASSERT_FALSE(low.isEmpty());
+    EXPECT_LT(low.size(), high.size());
+    EXPECT_TRUE(low.startsWith("\xFF\xD8"));
+    picture.resize(QSize(50, 25));
+    EXPECT_EQ(picture.size(), QSize(50, 25));
+    EXPECT_EQ(Picture::read(picture.encodeJpeg(40), Coder::Jpeg).size(), QSize(50, 25));
+}
+
+TEST(Imaging, EmbeddedDescription)
+{
+    const QImage image = filled(20, 10, Qt::yellow);
+    const struct {
+        QByteArray bytes;
+        Coder coder;
+        const char* text;
+    } cases[] = {
+        {encoded(image, "png", "Description", "Front"), Coder::Png, "Front"},
+        {encoded(image, "png", "Comment", "Back side"), Coder::Png, "Back side"},
+        {describedTiff("Scan 1"), Coder::Tiff, "Scan 1"},
+        {encoded(image, "tiff"), Coder::Tiff, nullptr},
+        {encoded(image, "png"), Coder::Png, nullptr},
+        {encoded(image, "bmp"), Coder::Bmp, nullptr},
+    };
+    for (const auto& c : cases) {
+        QString text;
+        const Picture picture = Picture::read(c.bytes, c.coder);
+        ASSERT_FALSE(picture.isNull());
+        EXPECT_EQ(picture.description(&text), c.text != nullptr) << c.text;
+        if (c.text) {
+            EXPECT_EQ(text, QString::fromUtf8(c.text));
+        }
+    }
+    // A JPEG's comment, written by the engine's own reader and writer round trip.
+    QString text;
+    EXPECT_FALSE(Picture::read(Picture::fromImage(image).encodeJpeg(40), Coder::Jpeg).description(&text));
+}
