@@ -1,4 +1,5 @@
 #include "tools/jethelper/clsJetDb.h"
+#include "tools/jethelper/clsWizDAO.h"
 
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
@@ -18,14 +19,14 @@ QString quoted(const QString& value) {
     return QLatin1Char('"') + QString(value).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
 }
 
-QString connectionStringFor(const QString& path, const QString& password) {
+} // namespace
+
+QString modMain::JetConnectionString(const QString& path, const QString& password) {
     QString s = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + quoted(path);
     if (!password.isEmpty())
         s += QStringLiteral(";Jet OLEDB:Database Password=") + quoted(password);
     return s;
 }
-
-} // namespace
 
 bool clsJetDb::CompactDatabase(const QString& strFullPath, const QString& strDatabasePassword) {
     QString tmpPath;
@@ -33,6 +34,10 @@ bool clsJetDb::CompactDatabase(const QString& strFullPath, const QString& strDat
         const QFileInfo file(strFullPath);
         if (strFullPath.isEmpty() || !file.isFile())
             throw vb::Error(53, QStringLiteral("File not found: ") + strFullPath);
+        // An earlier run may have left the only copy of the data there: never touch it.
+        const QString leftOver = strFullPath + QStringLiteral(".TMP");
+        if (QFileInfo::exists(leftOver))
+            throw vb::Error(58, QStringLiteral("File already exists: ") + leftOver);
         // The compacted copy is made beside the original, so the rename below stays on
         // one file system and replaces the original in one step.
         {
@@ -44,7 +49,24 @@ bool clsJetDb::CompactDatabase(const QString& strFullPath, const QString& strDat
         QFile::remove(tmpPath);
         ado::Connection c;
         c.setMode(ado::adModeShareExclusive);
-        c.Open(connectionStringFor(file.absoluteFilePath(), strDatabasePassword));
+        // A file another program is writing is reported after a short wait, not half a minute.
+        c.setCommandTimeout(5);
+        c.Open(modMain::JetConnectionString(file.absoluteFilePath(), strDatabasePassword));
+        // A damaged file is reported and left as it is: a copy would drop what it cannot read.
+        {
+            ado::Recordset check = c.Execute(QStringLiteral("PRAGMA integrity_check"));
+            const QString verdict = check.IsEOF() ? QString() : check.Fields().Item(0).Value().toString();
+            if (verdict != QLatin1String("ok")) {
+                // The first finding is enough for the box; the check may list hundreds.
+                QString first;
+                for (const QString& line : verdict.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+                    if (!line.startsWith(QLatin1String("***"))) {
+                        first = line.trimmed();
+                        break;
+                    }
+                throw vb::Error(3049, QStringLiteral("The database file is damaged: ") + first);
+            }
+        }
         c.Execute(QStringLiteral("VACUUM INTO ") + ado::SqlLiteral(tmpPath, ado::SqlTarget::Sqlite));
         c.Close();
         if (::rename(QFile::encodeName(tmpPath).constData(), QFile::encodeName(file.absoluteFilePath()).constData()) != 0)
@@ -54,7 +76,8 @@ bool clsJetDb::CompactDatabase(const QString& strFullPath, const QString& strDat
     } catch (const vb::Error& e) {
         if (!tmpPath.isEmpty())
             QFile::remove(tmpPath);
-        ui::MsgBox(QStringLiteral("Error Repairing And Compacting.\r") + e.description(), ui::vbExclamation);
+        ui::MsgBox(QStringLiteral("Error Repairing And Compacting.\r") + e.description(), ui::vbExclamation,
+                   modMain::JetHelperTitle());
         return false;
     }
 }
@@ -63,6 +86,7 @@ namespace modMain {
 
 void RegisterJetHelper() {
     com::registerClass(QStringLiteral("qzWizDAO.clsJetDb"), [] { return std::make_unique<clsJetDb>(); });
+    com::registerClass(QStringLiteral("qzWizDAO.clsWizDAO"), [] { return std::make_unique<clsWizDAO>(); });
 }
 
 } // namespace modMain
