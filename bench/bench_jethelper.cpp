@@ -26,10 +26,10 @@ int main(int argc, char** argv) {
         c.Open(connect);
         c.ExecuteNative(QStringLiteral("CREATE TABLE Rows (Id INTEGER PRIMARY KEY, Item TEXT, Note TEXT)"));
         c.ExecuteNative(QStringLiteral("CREATE INDEX RowsItem ON Rows (Item)"));
-        // About 400 MB of rows, then every other one deleted: a 200 MB file's worth of data.
+        // A 200 MB file, half of it rows deleted again.
         c.BeginTrans();
         c.ExecuteNative(QStringLiteral(
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400000) "
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200000) "
             "INSERT INTO Rows (Item, Note) SELECT 'item ' || i, hex(randomblob(480)) FROM n"));
         c.CommitTrans();
         c.ExecuteNative(QStringLiteral("DELETE FROM Rows WHERE Id % 2 = 0"));

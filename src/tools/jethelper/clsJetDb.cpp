@@ -53,8 +53,11 @@ bool clsJetDb::CompactDatabase(const QString& strFullPath, const QString& strDat
         c.setCommandTimeout(5);
         c.Open(modMain::JetConnectionString(file.absoluteFilePath(), strDatabasePassword));
         // A damaged file is reported and left as it is: a copy would drop what it cannot read.
+        // quick_check reads every page as integrity_check does, without matching each index
+        // against its table, which would double the time of the compaction; the copy keeps
+        // the indexes as they are either way.
         {
-            ado::Recordset check = c.Execute(QStringLiteral("PRAGMA integrity_check"));
+            ado::Recordset check = c.Execute(QStringLiteral("PRAGMA quick_check"));
             const QString verdict = check.IsEOF() ? QString() : check.Fields().Item(0).Value().toString();
             if (verdict != QLatin1String("ok")) {
                 // The first finding is enough for the box; the check may list hundreds.
