@@ -9,6 +9,8 @@
 #include "platform/vb/Error.h"
 
 #include <cstdio>
+#include <future>
+#include <optional>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -17,6 +19,23 @@ namespace {
 
 QString quoted(const QString& value) {
     return QLatin1Char('"') + QString(value).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+// The first finding of a full check of the file on a read-only connection of its own, ""
+// when the file is sound.
+QString firstDamage(const QString& connect) {
+    ado::Connection c;
+    c.setCommandTimeout(5);
+    c.Open(connect + QStringLiteral(";Mode=Read"));
+    ado::Recordset check = c.Execute(QStringLiteral("PRAGMA integrity_check"));
+    const QString verdict = check.IsEOF() ? QString() : check.Fields().Item(0).Value().toString();
+    if (verdict == QLatin1String("ok"))
+        return QString();
+    // The first finding is enough for the box; the check may list hundreds.
+    for (const QString& line : verdict.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        if (!line.startsWith(QLatin1String("***")))
+            return line.trimmed();
+    return verdict.isEmpty() ? QStringLiteral("no verdict") : verdict.trimmed();
 }
 
 } // namespace
@@ -47,31 +66,31 @@ bool clsJetDb::CompactDatabase(const QString& strFullPath, const QString& strDat
             tmpPath = tmp.fileName();
         } // removed again: VACUUM INTO wants to create the file itself
         QFile::remove(tmpPath);
-        ado::Connection c;
-        c.setMode(ado::adModeShareExclusive);
-        // A file another program is writing is reported after a short wait, not half a minute.
-        c.setCommandTimeout(5);
-        c.Open(modMain::JetConnectionString(file.absoluteFilePath(), strDatabasePassword));
+        const QString connect = modMain::JetConnectionString(file.absoluteFilePath(), strDatabasePassword);
+        // Other programs may go on reading, but no one writes until the copy has replaced the
+        // file. A file another program is writing is reported after a short wait.
+        ado::Connection lock;
+        lock.setCommandTimeout(5);
+        lock.Open(connect);
+        lock.ExecuteNative(QStringLiteral("BEGIN IMMEDIATE"));
         // A damaged file is reported and left as it is: a copy would drop what it cannot read.
-        // quick_check reads every page as integrity_check does, without matching each index
-        // against its table, which would double the time of the compaction; the copy keeps
-        // the indexes as they are either way.
-        {
-            ado::Recordset check = c.Execute(QStringLiteral("PRAGMA quick_check"));
-            const QString verdict = check.IsEOF() ? QString() : check.Fields().Item(0).Value().toString();
-            if (verdict != QLatin1String("ok")) {
-                // The first finding is enough for the box; the check may list hundreds.
-                QString first;
-                for (const QString& line : verdict.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-                    if (!line.startsWith(QLatin1String("***"))) {
-                        first = line.trimmed();
-                        break;
-                    }
-                throw vb::Error(3049, QStringLiteral("The database file is damaged: ") + first);
-            }
+        // The check and the copy only read the file, so they run side by side; the copy is
+        // used only once the check has passed.
+        std::future<QString> check = std::async(std::launch::async, firstDamage, connect);
+        std::optional<vb::Error> copyFailed;
+        try {
+            ado::Connection c;
+            c.setCommandTimeout(5);
+            c.Open(connect);
+            c.Execute(QStringLiteral("VACUUM INTO ") + ado::SqlLiteral(tmpPath, ado::SqlTarget::Sqlite));
+        } catch (const vb::Error& e) {
+            copyFailed = e;
         }
-        c.Execute(QStringLiteral("VACUUM INTO ") + ado::SqlLiteral(tmpPath, ado::SqlTarget::Sqlite));
-        c.Close();
+        const QString damage = check.get();
+        if (!damage.isEmpty())
+            throw vb::Error(3049, QStringLiteral("The database file is damaged: ") + damage);
+        if (copyFailed)
+            throw *copyFailed;
         if (::rename(QFile::encodeName(tmpPath).constData(), QFile::encodeName(file.absoluteFilePath()).constData()) != 0)
             throw vb::Error(75, QStringLiteral("Path/File access error: the compacted copy could not replace ") +
                                     file.absoluteFilePath());
