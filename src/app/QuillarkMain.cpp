@@ -9,6 +9,7 @@
 #include "platform/ui/Dialogs.h"
 #include "recordform/form/frmSingle.h"
 #include "tools/jethelper/clsJetDb.h"
+#include "web/WebClasses.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
     modMain::InstallScriptLinkExecutor();
     recordform::RegisterRecordForm();
     modMain::RegisterJetHelper();
+    modMain::RegisterWebUtilities();
     modMain::SetStartUpParts({[] { return new frmMain; }, {},
                               [](QWidget* owner) -> QWidget* { return frmSplashApp::ShowForm(owner); }});
     do {

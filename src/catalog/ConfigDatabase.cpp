@@ -14,6 +14,8 @@ bool HasConfigTables(ado::Connection& conn)
     QSet<QString> ours;
     for (const QString& name : ConfigSchema::allTableNames())
         ours.insert(name.toLower());
+    // The field properties also live in plain data files that the wizard imported into.
+    ours.remove(QStringLiteral("qzzsystemfieldproperty"));
     ado::Recordset tables = conn.OpenSchema(ado::adSchemaTables);
     for (; !tables.IsEOF(); tables.MoveNext())
         if (ours.contains(tables.Fields(QStringLiteral("TABLE_NAME")).Value().toString().toLower()))

@@ -296,6 +296,14 @@ std::vector<TableDef> buildTables()
         {Id("qzSentId"), I("qzNameId"), I("qzLetterId"), D("qzDateSent")}, {"qzSentId"}, {},
         {{"qzLetterId"}, {"qzNameId"}}));
 
+    // The field properties a file database has no place for of its own (Caption,
+    // Description, Format, ...), kept per table and field; qzPropertyType is the property's
+    // type number as the source gave it.
+    t.push_back(Single("qzZSystemFieldProperty",
+        {T("qzTableName", 64), T("qzFieldName", 64), T("qzPropertyName", 64), I("qzPropertyType", "10"),
+         M("qzPropertyValue")},
+        {"qzTableName", "qzFieldName", "qzPropertyName"}));
+
     return t;
 }
 

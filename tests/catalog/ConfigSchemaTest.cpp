@@ -138,7 +138,8 @@ TEST(ConfigSchema, NamesAndTemplate)
                              "qzZSystemLanguage", "qzZSystemTempDetails", "qzZSystemWebAccounts",
                              "qzZSystemWebCatSettings", "qzZSystemWebRateQuestions", "qzZSystemWebRate",
                              "qzZSystemWebComment", "qzZSystemWebMailingList", "qzZSystemWebMailingListLetters",
-                             "qzZSystemWebMailingListSent", "qzUserConfigCatalogToolParams", "qzZSystemConfigEvents"})
+                             "qzZSystemWebMailingListSent", "qzUserConfigCatalogToolParams", "qzZSystemConfigEvents",
+                             "qzZSystemFieldProperty"})
         EXPECT_NE(find(QString::fromLatin1(name)), nullptr) << name;
     EXPECT_EQ(find("qzZSystemConfigSiteInfo"), nullptr); // exists once, under its user-set name
     EXPECT_EQ(find("qzUserConfigSiteInfo")->fullName(true), "qzUserConfigSiteInfo");

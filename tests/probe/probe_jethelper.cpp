@@ -1,13 +1,23 @@
-// Probe verbs of the embedded database's maintenance helper.
+// Probe verbs of the database helper.
 #include "Probe.h"
 #include "ProbeDialogs.h"
 
 #include "tools/jethelper/clsJetDb.h"
+#include "tools/jethelper/clsWizDAO.h"
 
-// clsJetDb.CompactDatabase <file> [password]: compacts the file in place; prints every box,
-// then True or False.
+// clsJetDb.CompactDatabase <path> [password]: a "MsgBox: " line per box, then True or False.
 QZ_PROBE("clsJetDb.CompactDatabase") {
     probe::PrintingAnswerer boxes;
-    const bool done = clsJetDb().CompactDatabase(probe::arg(args, 0), args.value(1));
-    return QStringList(boxes.lines) << (done ? QStringLiteral("True") : QStringLiteral("False"));
+    const bool done = args.size() > 1 ? clsJetDb().CompactDatabase(probe::arg(args, 0), args[1])
+                                      : clsJetDb().CompactDatabase(probe::arg(args, 0));
+    return boxes.lines << QLatin1String(done ? "True" : "False");
+}
+
+// clsWizDAO.ImportSyncDAOProperties <target table> <target file> <source table> <source file>:
+// a "MsgBox: " line per box.
+QZ_PROBE("clsWizDAO.ImportSyncDAOProperties") {
+    probe::PrintingAnswerer boxes;
+    clsWizDAO().ImportSyncDAOProperties(probe::arg(args, 0), probe::arg(args, 1), probe::arg(args, 2),
+                                        probe::arg(args, 3));
+    return boxes.lines;
 }

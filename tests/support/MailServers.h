@@ -37,6 +37,30 @@ inline int freeLoopbackPort()
     return port;
 }
 
+// A loopback port that takes connections (the kernel completes them) and never answers.
+class SilentListener {
+public:
+    SilentListener()
+    {
+        m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof a;
+        if (::bind(m_socket, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && ::listen(m_socket, 8) == 0 &&
+            ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&a), &len) == 0)
+            m_port = ntohs(a.sin_port);
+    }
+    ~SilentListener() { ::close(m_socket); }
+    SilentListener(const SilentListener&) = delete;
+    SilentListener& operator=(const SilentListener&) = delete;
+    int port() const { return m_port; }
+
+private:
+    int m_socket = -1;
+    int m_port = 0;
+};
+
 // One folder per test under build/mailtest: the certificate, the user's data folder
 // (where the protocol log goes) and the settings naming the certificate.
 class MailTestHome {
@@ -80,9 +104,14 @@ private:
 class MailServer {
 public:
     enum Kind { Smtp, Pop3 };
+    // Addresses an SMTP server answers with 550 at MAIL FROM and RCPT TO.
+    struct Refusals {
+        QString from, rcpt;
+    };
     // tls false: a server that offers no encryption.
     MailServer(const MailTestHome& home, Kind kind, bool tls, const QString& user = QStringLiteral("ann"),
-               const QString& password = QStringLiteral("Pa55'word"), int mailboxCount = 3)
+               const QString& password = QStringLiteral("Pa55'word"), int mailboxCount = 3,
+               const Refusals& refuse = {})
         : m_port(freeLoopbackPort()),
           m_out(home.path() + (kind == Smtp ? QStringLiteral("/smtp%1") : QStringLiteral("/pop%1")).arg(m_port))
     {
@@ -94,6 +123,10 @@ public:
             args << home.cert() << home.key() << user << password;
         if (kind == Pop3)
             args << QString::number(mailboxCount);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QZ_SMTP_REFUSE_FROM"), refuse.from);
+        env.insert(QStringLiteral("QZ_SMTP_REFUSE_RCPT"), refuse.rcpt);
+        m_process.setProcessEnvironment(env);
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.start(QStringLiteral("/usr/bin/python3"), args);
         QByteArray seen;
@@ -114,6 +147,12 @@ public:
         }
     }
     bool ready() const { return m_ready; }
+    // How many connections the SMTP server accepted.
+    int connections() const
+    {
+        QFile f(m_out + QStringLiteral("/connections.txt"));
+        return f.open(QIODevice::ReadOnly) ? int(f.readAll().count('\n')) : 0;
+    }
     int port() const { return m_port; }
     QString folder() const { return m_out; }
     // The commands the server received: "VERB tls=0|1" lines.

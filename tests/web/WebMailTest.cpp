@@ -1,7 +1,9 @@
 // The SMTP wrapper against the loopback aiosmtpd server of the tests.
+#include "platform/com/Objects.h"
 #include "support/MailServers.h"
 #include "support/TestSupport.h"
 #include "web/clsEMail.h"
+#include "web/WebClasses.h"
 #include "web/frmNewMessage.h"
 
 #include <gtest/gtest.h>
@@ -147,4 +149,110 @@ TEST(NewMessage, SendKeepsTheEditsAndMarksTheBlindCopy)
             dlg->cmdCancel->click();
     });
     EXPECT_EQ(mail.DoSendDlg(0, QStringLiteral("New Message"), 32), web::SmtpMail::SendCancelled);
+}
+
+namespace {
+
+// Calls a member of a "qzWeb.clsEMail" by name, the session variant by reference.
+QString callByName(QObject* mail, const char* member, QVariant& session, QVariantList more = {})
+{
+    QVariantList args{session};
+    args << more;
+    const QString result = com::CallMethodByRef(mail, QString::fromLatin1(member), args).toString();
+    session = args[0];
+    return result;
+}
+
+} // namespace
+
+TEST_F(SmtpTest, ThreeLettersGoOverOneConnectionAndTheLogOffEmptiesTheSession)
+{
+    qztest::MailServer server(home, qztest::MailServer::Smtp, false);
+    ASSERT_TRUE(server.ready());
+    modMain::RegisterWebUtilities();
+    const std::unique_ptr<QObject> mail = com::CreateObject(QStringLiteral("qzWeb.clsEMail"));
+    QVariant session;
+    ASSERT_EQ(callByName(mail.get(), "DoSmtpLogin", session, {30, QStringLiteral("127.0.0.1"), server.port()}), QString());
+    ASSERT_TRUE(session.value<SmtpHandle>());
+    for (int i = 1; i <= 3; ++i)
+        ASSERT_EQ(callByName(mail.get(), "DoSend", session,
+                             {QStringLiteral("news@example.test"), QStringLiteral("Letter %1").arg(i),
+                              QStringLiteral("<p>Hello Bob, letter %1</p>").arg(i),
+                              QStringLiteral("Hello Bob, letter %1").arg(i), QStringLiteral("bob@example.test"),
+                              QStringLiteral("Bob Smith")}),
+                  QString())
+            << i;
+    EXPECT_EQ(callByName(mail.get(), "DoSmtpLogout", session), QString());
+    EXPECT_FALSE(session.isValid()) << "the variant is Empty after the log-off";
+    EXPECT_TRUE(callByName(mail.get(), "DoSmtpLogout", session).startsWith(QLatin1String("DoSmtpLogout: ")));
+    EXPECT_TRUE(callByName(mail.get(), "DoSend", session,
+                           {QStringLiteral("news@example.test"), QString(), QString(), QString(),
+                            QStringLiteral("bob@example.test"), QString()})
+                    .startsWith(QLatin1String("DoSend: ")));
+
+    EXPECT_EQ(server.connections(), 1);
+    for (int i = 1; i <= 3; ++i) {
+        const QJsonObject m = server.message(i);
+        EXPECT_EQ(m.value(QStringLiteral("mail_from")).toString(), QStringLiteral("news@example.test"));
+        EXPECT_EQ(m.value(QStringLiteral("rcpt_tos")).toArray(), QJsonArray{QStringLiteral("bob@example.test")});
+        EXPECT_EQ(m.value(QStringLiteral("to")).toString(), QStringLiteral("Bob Smith <bob@example.test>"));
+        EXPECT_EQ(m.value(QStringLiteral("subject")).toString(), QStringLiteral("Letter %1").arg(i));
+        EXPECT_EQ(m.value(QStringLiteral("parts")).toArray(),
+                  (QJsonArray{QStringLiteral("text/plain"), QStringLiteral("text/html")}));
+        EXPECT_EQ(m.value(QStringLiteral("plain")).toString().trimmed(), QStringLiteral("Hello Bob, letter %1").arg(i));
+        EXPECT_EQ(m.value(QStringLiteral("body")).toString().trimmed(), QStringLiteral("<p>Hello Bob, letter %1</p>").arg(i));
+    }
+    EXPECT_TRUE(server.message(4).isEmpty());
+}
+
+TEST_F(SmtpTest, RefusalsGiveTheTextOfTheirStep)
+{
+    qztest::MailServer server(home, qztest::MailServer::Smtp, false, QStringLiteral("ann"),
+                              QStringLiteral("Pa55'word"), 3,
+                              {QStringLiteral("spam@example.test"), QStringLiteral("nobody@example.test")});
+    ASSERT_TRUE(server.ready());
+    const struct {
+        QString from, to;
+        int code;
+    } cases[] = {
+        {QStringLiteral("spam@example.test"), QStringLiteral("bob@example.test"), 7},
+        {QStringLiteral("news@example.test"), QStringLiteral("nobody@example.test"), 8},
+        {QStringLiteral("news@example.test"), QStringLiteral("bob@example.test"), 0},
+    };
+    clsEMail m;
+    SmtpHandle s;
+    ASSERT_EQ(m.DoSmtpLogin(s, 30, QStringLiteral("127.0.0.1"), server.port()), QString());
+    for (const auto& c : cases)
+        EXPECT_EQ(m.DoSend(s, c.from, QStringLiteral("Hi"), QStringLiteral("<b>Hi</b>"), QStringLiteral("Hi"), c.to,
+                           QStringLiteral("Bob")),
+                  c.code ? clsEMail::GetSmtpErrMsg(c.code) : QString())
+            << c.from.toStdString() << " " << c.to.toStdString();
+    EXPECT_EQ(m.DoSmtpLogout(s), QString());
+    EXPECT_EQ(server.message(1).value(QStringLiteral("rcpt_tos")).toArray(), QJsonArray{QStringLiteral("bob@example.test")});
+
+    EXPECT_EQ(m.DoSmtpLogin(s, 30, QStringLiteral("127.0.0.1"), qztest::freeLoopbackPort()),
+              QStringLiteral("Error connecting to the mail server."));
+    // Connected, but no greeting comes.
+    qztest::SilentListener silent;
+    EXPECT_EQ(m.DoSmtpLogin(s, 1, QStringLiteral("127.0.0.1"), silent.port()), QStringLiteral("Socket Timeout"));
+}
+
+TEST(SmtpErrors, TheTableJoinsLinesWithCarriageReturnsAndKnowsNoOtherCode)
+{
+    EXPECT_EQ(clsEMail::GetSmtpErrMsg(8),
+              QStringLiteral("An error was reported in response to a recipient address.  The\r"
+                             "SMTP server may refuse to handle mail for unknown recipients."));
+    EXPECT_EQ(clsEMail::GetSmtpErrMsg(27), QStringLiteral("Socket Timeout"));
+    for (int code : {2, 12, 13, 14, 23, 0, -1, 28, 1000})
+        EXPECT_EQ(clsEMail::GetSmtpErrMsg(code), QStringLiteral("Unknown error")) << code;
+    // Each failure the transfer tells apart reads as its code's text.
+    using mail::MailResult;
+    const QList<QPair<MailResult, int>> codes{
+        {MailResult::MessageRefused, 4}, {MailResult::SenderRefused, 7},   {MailResult::RecipientRefused, 8},
+        {MailResult::CannotConnect, 9},  {MailResult::NoServer, 15},       {MailResult::CannotResolve, 17},
+        {MailResult::ResolveTimeout, 21}, {MailResult::Timeout, 22},       {MailResult::LogonRefused, 24},
+        {MailResult::AuthNotSupported, 25}, {MailResult::SocketTimeout, 27}};
+    for (const auto& [r, code] : codes)
+        EXPECT_EQ(clsEMail::ErrorText(r, true), clsEMail::GetSmtpErrMsg(code)) << code;
+    EXPECT_EQ(clsEMail::ErrorText(MailResult::ProtocolError, true), clsEMail::GetSmtpErrMsg(26));
 }

@@ -184,7 +184,23 @@ QVariant GetProperty(QObject* object, const QString& name) {
     return guarded([&] { return p.read(object); });
 }
 
-QVariant CallMethod(QObject* object, const QString& name, const QVariantList& args) {
+namespace {
+
+// A parameter's type; a member taking a reference (QVariant&) names the type it refers to.
+QMetaType parameterType(const QMetaMethod& m, int i) {
+    const QByteArray name = m.parameterTypes().value(i);
+    if (!name.endsWith('&'))
+        return m.parameterMetaType(i);
+    return QMetaType::fromName(name.chopped(1).trimmed());
+}
+
+// True for a parameter the member takes by (non-const) reference.
+bool byReference(const QMetaMethod& m, int i) {
+    const QByteArray name = m.parameterTypes().value(i);
+    return name.endsWith('&') && !name.startsWith("const ");
+}
+
+QVariant callMethod(QObject* object, const QString& name, const QVariantList& args, QVariantList* byRef) {
     if (!object)
         throw noObject();
     const QMetaObject* mo = object->metaObject();
@@ -212,7 +228,7 @@ QVariant CallMethod(QObject* object, const QString& name, const QVariantList& ar
 
     QVariantList converted;
     for (int i = 0; i < args.size(); ++i)
-        converted << convertTo(args[i], chosen.parameterMetaType(i));
+        converted << convertTo(args[i], parameterType(chosen, i));
     const QMetaType returnType = chosen.returnMetaType();
     const bool hasResult = returnType.isValid() && returnType.id() != QMetaType::Void;
     QVariant result = hasResult && returnType.id() != QMetaType::QVariant ? QVariant(returnType) : QVariant();
@@ -224,9 +240,23 @@ QVariant CallMethod(QObject* object, const QString& name, const QVariantList& ar
     if (hasResult)
         argv[0] = place(result, returnType);
     for (qsizetype i = 0; i < converted.size(); ++i)
-        argv[static_cast<size_t>(i) + 1] = place(converted[i], chosen.parameterMetaType(static_cast<int>(i)));
+        argv[static_cast<size_t>(i) + 1] = place(converted[i], parameterType(chosen, static_cast<int>(i)));
     guarded([&] { return object->qt_metacall(QMetaObject::InvokeMetaMethod, chosen.methodIndex(), argv.data()); });
+    if (byRef)
+        for (qsizetype i = 0; i < converted.size(); ++i)
+            if (byReference(chosen, static_cast<int>(i)))
+                (*byRef)[i] = converted[i];
     return result;
+}
+
+} // namespace
+
+QVariant CallMethod(QObject* object, const QString& name, const QVariantList& args) {
+    return callMethod(object, name, args, nullptr);
+}
+
+QVariant CallMethodByRef(QObject* object, const QString& name, QVariantList& args) {
+    return callMethod(object, name, args, &args);
 }
 
 } // namespace com

@@ -51,5 +51,8 @@ QVariant GetProperty(QObject* object, const QString& name);
 // Calls the method `name` with the arguments (converted to its parameter types) and
 // returns its result (Empty for a method without one).
 QVariant CallMethod(QObject* object, const QString& name, const QVariantList& args = {});
+// As CallMethod; what the member leaves in the arguments it takes by reference
+// (QVariant&, QString&, ...) is written back into `args`.
+QVariant CallMethodByRef(QObject* object, const QString& name, QVariantList& args);
 
 } // namespace com

@@ -14,7 +14,9 @@ int resultCode(MailResult r)
     case MailResult::CannotConnect: return 1;
     case MailResult::LogonRefused: return 4;
     case MailResult::CannotResolve: return 11;
-    case MailResult::Timeout: return 13;
+    case MailResult::Timeout:
+    case MailResult::ResolveTimeout:
+    case MailResult::SocketTimeout: return 13;
     default: return 9999;
     }
 }

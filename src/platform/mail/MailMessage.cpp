@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QMimeDatabase>
+#include <QRegularExpression>
 #include <QUuid>
 
 namespace mail {
@@ -35,13 +36,43 @@ QByteArray headerSafe(const QString& text)
     return b;
 }
 
-QByteArray addressList(const QStringList& addresses)
+QByteArray textPart(const QString& text, bool html)
+{
+    return QByteArray("Content-Type: ") + (html ? "text/html" : "text/plain")
+           + "; charset=UTF-8\r\nContent-Transfer-Encoding: base64\r\n\r\n" + base64Lines(text.toUtf8());
+}
+
+QByteArray newBoundary() { return "=_qz_" + QUuid::createUuid().toString(QUuid::Id128).toUtf8(); }
+
+} // namespace
+
+QByteArray namedAddress(const QString& name, const QString& address)
+{
+    const QByteArray a = headerSafe(address);
+    QString n = name;
+    n.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+    if (n.isEmpty())
+        return a;
+    QByteArray shown;
+    if (!plainAscii(n))
+        shown = encodeHeaderWord(n);
+    else if (n.contains(QRegularExpression(QStringLiteral("[()<>@,;:\\\\\".\\[\\]]")))) {
+        // Specials would end the name early: a quoted string.
+        shown = '"' + n.toUtf8().replace("\\", "\\\\").replace("\"", "\\\"") + '"';
+    } else
+        shown = n.toUtf8();
+    return shown + " <" + a + ">";
+}
+
+namespace {
+
+QByteArray addressList(const QStringList& addresses, const QStringList& names)
 {
     QByteArray out;
-    for (const QString& a : addresses) {
+    for (qsizetype i = 0; i < addresses.size(); ++i) {
         if (!out.isEmpty())
             out += ", ";
-        out += headerSafe(a);
+        out += namedAddress(names.value(i), addresses[i]);
     }
     return out;
 }
@@ -58,10 +89,9 @@ QByteArray encodeHeaderWord(const QString& text)
 QByteArray MailMessage::toMime() const
 {
     QByteArray m;
-    const QByteArray sender = headerSafe(from);
-    m += "From: " + (fromName.isEmpty() ? sender : encodeHeaderWord(fromName) + " <" + sender + ">") + "\r\n";
+    m += "From: " + namedAddress(fromName, from) + "\r\n";
     if (!to.isEmpty())
-        m += "To: " + addressList(to) + "\r\n";
+        m += "To: " + addressList(to, toNames) + "\r\n";
     m += "Subject: " + encodeHeaderWord(subject) + "\r\n";
     m += "Date: " + QDateTime::currentDateTime().toString(Qt::RFC2822Date).toUtf8() + "\r\n";
     const QString domain = from.section(QLatin1Char('@'), 1).isEmpty() ? QStringLiteral("localhost")
@@ -70,13 +100,17 @@ QByteArray MailMessage::toMime() const
          + ">\r\n";
     m += "MIME-Version: 1.0\r\n";
 
-    const QByteArray bodyPart = QByteArray("Content-Type: ") + (html ? "text/html" : "text/plain")
-                                + "; charset=UTF-8\r\nContent-Transfer-Encoding: base64\r\n\r\n"
-                                + base64Lines(body.toUtf8());
+    QByteArray bodyPart = textPart(body, html);
+    if (html && !alternative.isEmpty()) {
+        // The plain text first: readers show the last part they can.
+        const QByteArray inner = newBoundary();
+        bodyPart = "Content-Type: multipart/alternative; boundary=\"" + inner + "\"\r\n\r\n" + "--" + inner + "\r\n"
+                   + textPart(alternative, false) + "--" + inner + "\r\n" + bodyPart + "--" + inner + "--\r\n";
+    }
     if (attachments.isEmpty())
         return m + bodyPart;
 
-    const QByteArray boundary = "=_qz_" + QUuid::createUuid().toString(QUuid::Id128).toUtf8();
+    const QByteArray boundary = newBoundary();
     m += "Content-Type: multipart/mixed; boundary=\"" + boundary + "\"\r\n\r\n";
     m += "--" + boundary + "\r\n" + bodyPart;
     QMimeDatabase types;

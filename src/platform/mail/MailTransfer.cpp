@@ -80,13 +80,32 @@ void MailTransfer::close()
     }
 }
 
-MailResult MailTransfer::mapResult(int code)
+MailResult MailTransfer::mapResult(int code) const
 {
+    // A refusing reply (4xx, 5xx) while sending a mail: which step it refused.
+    if (code != CURLE_OK && !m_refusedCommand.isEmpty() && m_protocol == Smtp) {
+        const QByteArray command = m_refusedCommand.toUpper();
+        if (command.startsWith("MAIL FROM"))
+            return MailResult::SenderRefused;
+        if (command.startsWith("RCPT TO"))
+            return MailResult::RecipientRefused;
+        if (command.startsWith("DATA") || command == ".")
+            return MailResult::MessageRefused;
+    }
     switch (code) {
     case CURLE_OK: return MailResult::Ok;
     case CURLE_COULDNT_CONNECT: return MailResult::CannotConnect;
     case CURLE_COULDNT_RESOLVE_HOST: return MailResult::CannotResolve;
-    case CURLE_OPERATION_TIMEDOUT: return MailResult::Timeout;
+    case CURLE_OPERATION_TIMEDOUT: {
+        // Which step ran out of time: resolving, connecting or waiting for a reply.
+        curl_off_t lookup = 0, connect = 0;
+        curl_easy_getinfo(easy(m_easy), CURLINFO_NAMELOOKUP_TIME_T, &lookup);
+        curl_easy_getinfo(easy(m_easy), CURLINFO_CONNECT_TIME_T, &connect);
+        if (connect > 0 || !m_replies.isEmpty())
+            return MailResult::SocketTimeout;
+        static const QRegularExpression number(QStringLiteral("^[0-9]+(\\.[0-9]+){3}$|:"));
+        return lookup == 0 && !number.match(m_host).hasMatch() ? MailResult::ResolveTimeout : MailResult::Timeout;
+    }
     case CURLE_LOGIN_DENIED: return MailResult::LogonRefused;
     case CURLE_AUTH_ERROR: return MailResult::AuthNotSupported;
     case CURLE_WEIRD_SERVER_REPLY: return MailResult::ProtocolError;
@@ -94,6 +113,9 @@ MailResult MailTransfer::mapResult(int code)
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CACERT_BADFILE:
     case CURLE_SSL_CONNECT_ERROR: return MailResult::Certificate;
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING: return MailResult::SocketError;
     default: return MailResult::Other;
     }
 }
@@ -106,11 +128,19 @@ int MailTransfer::debugCallback(void*, int type, char* data, size_t size, void* 
         for (QByteArray line : block.split('\n')) {
             if (line.endsWith('\r'))
                 line.chop(1);
-            if (!line.isEmpty())
-                t->m_replies << line;
+            if (line.isEmpty())
+                continue;
+            // The first refusal (4xx, 5xx) and the command it answered; curl's QUIT
+            // afterwards must not hide it.
+            if (t->m_refusedCommand.isEmpty() && (line.startsWith('4') || line.startsWith('5')))
+                t->m_refusedCommand = t->m_lastCommand.isEmpty() ? QByteArray("?") : t->m_lastCommand;
+            t->m_replies << line;
         }
         t->m_log.write(true, block);
     } else if (type == CURLINFO_HEADER_OUT) {
+        const QByteArray line = block.trimmed();
+        if (!line.isEmpty())
+            t->m_lastCommand = line.split('\n').last().trimmed();
         t->m_log.write(false, block);
     }
     return 0;
@@ -132,6 +162,8 @@ size_t MailTransfer::discardCallback(char*, size_t size, size_t items, void*) { 
 MailResult MailTransfer::perform(const Request& request)
 {
     m_replies.clear();
+    m_lastCommand.clear();
+    m_refusedCommand.clear();
     m_detail.clear();
     if (m_host.isEmpty())
         return MailResult::NoServer;

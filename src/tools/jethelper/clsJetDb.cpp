@@ -1,4 +1,5 @@
 #include "tools/jethelper/clsJetDb.h"
+#include "tools/jethelper/clsWizDAO.h"
 
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
@@ -8,6 +9,8 @@
 #include "platform/vb/Error.h"
 
 #include <cstdio>
+#include <future>
+#include <optional>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -18,14 +21,31 @@ QString quoted(const QString& value) {
     return QLatin1Char('"') + QString(value).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
 }
 
-QString connectionStringFor(const QString& path, const QString& password) {
+// The first finding of a full check of the file on a read-only connection of its own, ""
+// when the file is sound.
+QString firstDamage(const QString& connect) {
+    ado::Connection c;
+    c.setCommandTimeout(5);
+    c.Open(connect + QStringLiteral(";Mode=Read"));
+    ado::Recordset check = c.Execute(QStringLiteral("PRAGMA integrity_check"));
+    const QString verdict = check.IsEOF() ? QString() : check.Fields().Item(0).Value().toString();
+    if (verdict == QLatin1String("ok"))
+        return QString();
+    // The first finding is enough for the box; the check may list hundreds.
+    for (const QString& line : verdict.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        if (!line.startsWith(QLatin1String("***")))
+            return line.trimmed();
+    return verdict.isEmpty() ? QStringLiteral("no verdict") : verdict.trimmed();
+}
+
+} // namespace
+
+QString modMain::JetConnectionString(const QString& path, const QString& password) {
     QString s = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + quoted(path);
     if (!password.isEmpty())
         s += QStringLiteral(";Jet OLEDB:Database Password=") + quoted(password);
     return s;
 }
-
-} // namespace
 
 bool clsJetDb::CompactDatabase(const QString& strFullPath, const QString& strDatabasePassword) {
     QString tmpPath;
@@ -33,6 +53,10 @@ bool clsJetDb::CompactDatabase(const QString& strFullPath, const QString& strDat
         const QFileInfo file(strFullPath);
         if (strFullPath.isEmpty() || !file.isFile())
             throw vb::Error(53, QStringLiteral("File not found: ") + strFullPath);
+        // An earlier run may have left the only copy of the data there: never touch it.
+        const QString leftOver = strFullPath + QStringLiteral(".TMP");
+        if (QFileInfo::exists(leftOver))
+            throw vb::Error(58, QStringLiteral("File already exists: ") + leftOver);
         // The compacted copy is made beside the original, so the rename below stays on
         // one file system and replaces the original in one step.
         {
@@ -42,11 +66,31 @@ bool clsJetDb::CompactDatabase(const QString& strFullPath, const QString& strDat
             tmpPath = tmp.fileName();
         } // removed again: VACUUM INTO wants to create the file itself
         QFile::remove(tmpPath);
-        ado::Connection c;
-        c.setMode(ado::adModeShareExclusive);
-        c.Open(connectionStringFor(file.absoluteFilePath(), strDatabasePassword));
-        c.Execute(QStringLiteral("VACUUM INTO ") + ado::SqlLiteral(tmpPath, ado::SqlTarget::Sqlite));
-        c.Close();
+        const QString connect = modMain::JetConnectionString(file.absoluteFilePath(), strDatabasePassword);
+        // Other programs may go on reading, but no one writes until the copy has replaced the
+        // file. A file another program is writing is reported after a short wait.
+        ado::Connection lock;
+        lock.setCommandTimeout(5);
+        lock.Open(connect);
+        lock.ExecuteNative(QStringLiteral("BEGIN IMMEDIATE"));
+        // A damaged file is reported and left as it is: a copy would drop what it cannot read.
+        // The check and the copy only read the file, so they run side by side; the copy is
+        // used only once the check has passed.
+        std::future<QString> check = std::async(std::launch::async, firstDamage, connect);
+        std::optional<vb::Error> copyFailed;
+        try {
+            ado::Connection c;
+            c.setCommandTimeout(5);
+            c.Open(connect);
+            c.Execute(QStringLiteral("VACUUM INTO ") + ado::SqlLiteral(tmpPath, ado::SqlTarget::Sqlite));
+        } catch (const vb::Error& e) {
+            copyFailed = e;
+        }
+        const QString damage = check.get();
+        if (!damage.isEmpty())
+            throw vb::Error(3049, QStringLiteral("The database file is damaged: ") + damage);
+        if (copyFailed)
+            throw *copyFailed;
         if (::rename(QFile::encodeName(tmpPath).constData(), QFile::encodeName(file.absoluteFilePath()).constData()) != 0)
             throw vb::Error(75, QStringLiteral("Path/File access error: the compacted copy could not replace ") +
                                     file.absoluteFilePath());
@@ -54,7 +98,8 @@ bool clsJetDb::CompactDatabase(const QString& strFullPath, const QString& strDat
     } catch (const vb::Error& e) {
         if (!tmpPath.isEmpty())
             QFile::remove(tmpPath);
-        ui::MsgBox(QStringLiteral("Error Repairing And Compacting.\r") + e.description(), ui::vbExclamation);
+        ui::MsgBox(QStringLiteral("Error Repairing And Compacting.\r") + e.description(), ui::vbExclamation,
+                   modMain::JetHelperTitle());
         return false;
     }
 }
@@ -63,6 +108,7 @@ namespace modMain {
 
 void RegisterJetHelper() {
     com::registerClass(QStringLiteral("qzWizDAO.clsJetDb"), [] { return std::make_unique<clsJetDb>(); });
+    com::registerClass(QStringLiteral("qzWizDAO.clsWizDAO"), [] { return std::make_unique<clsWizDAO>(); });
 }
 
 } // namespace modMain

@@ -4,7 +4,8 @@ smtp_server.py PORT OUTDIR MODE [CERT KEY USER PASSWORD]
 MODE "tls": STARTTLS required before AUTH and mail, one account; "plain": neither.
 Writes OUTDIR/commands.txt (one line per command: the verb and whether TLS was on),
 OUTDIR/msgN.json per message (envelope, headers, body, attachments saved beside it)
-and prints READY once listening.
+OUTDIR/connections.txt (a line per connection) and prints READY once listening.
+Environment: QZ_SMTP_REFUSE_FROM / QZ_SMTP_REFUSE_RCPT name an address refused with 550.
 """
 import email
 import email.policy
@@ -21,6 +22,9 @@ from aiosmtpd.smtp import AuthResult
 port, outdir, mode = int(sys.argv[1]), sys.argv[2], sys.argv[3]
 os.makedirs(outdir, exist_ok=True)
 count = 0
+started = False
+refuse_from = os.environ.get("QZ_SMTP_REFUSE_FROM", "")
+refuse_rcpt = os.environ.get("QZ_SMTP_REFUSE_RCPT", "")
 
 
 def log(line):
@@ -29,6 +33,20 @@ def log(line):
 
 
 class Handler:
+    async def handle_MAIL(self, server, session, envelope, address, mail_options):
+        if refuse_from and address.lower() == refuse_from.lower():
+            return "550 5.7.1 Sender refused"
+        envelope.mail_from = address
+        envelope.mail_options.extend(mail_options)
+        return "250 OK"
+
+    async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
+        if refuse_rcpt and address.lower() == refuse_rcpt.lower():
+            return "550 5.1.1 Recipient refused"
+        envelope.rcpt_tos.append(address)
+        envelope.rcpt_options.extend(rcpt_options)
+        return "250 OK"
+
     async def handle_DATA(self, server, session, envelope):
         global count
         count += 1
@@ -36,6 +54,9 @@ class Handler:
         out = {"mail_from": envelope.mail_from, "rcpt_tos": envelope.rcpt_tos,
                "to": msg.get("To", ""), "bcc_header": msg.get("Bcc", ""), "subject": msg.get("Subject", ""),
                "authenticated": bool(session.authenticated), "attachments": []}
+        out["parts"] = [p.get_content_type() for p in msg.walk() if not p.is_multipart()]
+        plain = msg.get_body(preferencelist=("plain",))
+        out["plain"] = plain.get_content() if plain else ""
         body = msg.get_body(preferencelist=("html", "plain"))
         out["body_type"] = body.get_content_type() if body else ""
         out["body"] = body.get_content() if body else ""
@@ -52,6 +73,15 @@ class Handler:
 class LoggingController(Controller):
     def factory(self):
         server = super().factory()
+        made = server.connection_made
+
+        def counted(transport):
+            # Controller.start() connects once itself to see the server up: not counted.
+            if started:
+                with open(os.path.join(outdir, "connections.txt"), "a") as f:
+                    f.write("connect\n")
+            return made(transport)
+        server.connection_made = counted
         for name, method in list(server._smtp_methods.items()):
             def wrap(method, name):
                 @functools.wraps(method)
@@ -80,6 +110,7 @@ else:
 
 controller = LoggingController(Handler(), hostname="127.0.0.1", port=port, **kwargs)
 controller.start()
+started = True
 print("READY", flush=True)
 try:
     while True:

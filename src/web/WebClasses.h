@@ -1,0 +1,7 @@
+#pragma once
+// The web utilities' classes by name, for the generated site's pages and other late callers.
+
+namespace modMain {
+// Serves "qzWeb.clsEMail", "qzWeb.clsDb" and "qzWeb.clsGenerateNow" in this process.
+void RegisterWebUtilities();
+} // namespace modMain
