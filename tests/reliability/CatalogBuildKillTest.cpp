@@ -128,7 +128,7 @@ TEST_P(CatalogBuildKill, EachCatalogKeepsItsOldOrNewBuild) {
         db->restore();
         const int delay = points.delayMs(int(whole.elapsedMs));
         const killtest::Outcome run = killtest::runKilledAfter(killtest::probe(), build, delay);
-        killed += run.killed ? 1 : 0;
+        killed += points.tally(run);
         const QString where = points.where(point, delay);
         QHash<qint64, QStringList> rows;
         try {

@@ -58,7 +58,7 @@ TEST(CompactKill, TheFileStaysWholeWithEveryRow) {
         const int delay = points.delayMs(int(whole.elapsedMs));
         const killtest::Outcome run =
             killtest::runKilledAfter(killtest::probe(), {QStringLiteral("clsJetDb.CompactDatabase"), file}, delay);
-        killed += run.killed ? 1 : 0;
+        killed += points.tally(run);
         QString after;
         try {
             after = contents(cs);

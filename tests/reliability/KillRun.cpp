@@ -30,7 +30,15 @@ KillPoints::KillPoints(const char* operation)
     : m_operation(QString::fromLatin1(operation)), m_random(seed() ^ qHash(QByteArray(operation))) {}
 
 int KillPoints::delayMs(int maxMs) {
+    maxMs = int(std::min<qint64>(maxMs, m_shortestEnd));
     return maxMs <= 0 ? 0 : int(std::uniform_int_distribution<int>(0, maxMs - 1)(m_random));
+}
+
+int KillPoints::tally(const Outcome& run) {
+    if (run.killed)
+        return 1;
+    m_shortestEnd = std::min(m_shortestEnd, run.elapsedMs);
+    return 0;
 }
 
 QString KillPoints::where(int point, int delay) const {

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <limits>
 #include <random>
 
 namespace killtest {
@@ -36,18 +37,24 @@ private:
 // The seed of this run (QZ_KILL_SEED, else a random one).
 quint64 seed();
 
+struct Outcome;
+
 // Random delays for one operation, from the run's seed.
 class KillPoints {
 public:
     explicit KillPoints(const char* operation);
-    // A delay in [0, maxMs).
+    // A delay in [0, maxMs), or below the shortest run seen to end by itself: a loaded
+    // machine makes the first whole run slower than later ones.
     int delayMs(int maxMs);
+    // 1 when the run was killed; otherwise 0, and its length bounds the next delays.
+    int tally(const Outcome& run);
     // Names the seed, the kill point and its delay, for a failure message.
     QString where(int point, int delay) const;
 
 private:
     QString m_operation;
     std::mt19937_64 m_random;
+    qint64 m_shortestEnd = std::numeric_limits<qint64>::max();
 };
 
 struct Outcome {

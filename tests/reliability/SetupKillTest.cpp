@@ -128,7 +128,7 @@ TEST(SetupKill, KitwrightLeavesTheLastWholeSetupOrTheNewOne) {
     int killed = 0;
     for (int point = 0; killed < kKillPoints && point < 3 * kKillPoints; ++point) {
         const int delay = points.delayMs(int(whole.elapsedMs));
-        killed += runChild("KitwrightBuild", kit.program, delay).killed ? 1 : 0;
+        killed += points.tally(runChild("KitwrightBuild", kit.program, delay));
         const QString where = points.where(point, delay);
         ASSERT_TRUE(wholeArchive(setup, &why)) << where.toStdString() << ": the setup is not whole: " << why.toStdString();
         setupdat::SetupDatRecord settings;
@@ -197,7 +197,7 @@ TEST(SetupKill, QzLoadNeverLeavesAHalfInstalledFile) {
         for (const QString& name : files)
             QFile::remove(dir + QStringLiteral("/Orders/") + name);
         const int delay = points.delayMs(int(whole.elapsedMs));
-        killed += runChild("QzLoadInstall", folder, delay).killed ? 1 : 0;
+        killed += points.tally(runChild("QzLoadInstall", folder, delay));
         ASSERT_TRUE(installedWhole(false, &why)) << points.where(point, delay).toStdString() << ": " << why.toStdString();
     }
     EXPECT_GE(killed, kKillPoints);
