@@ -3,6 +3,7 @@
 // most 1.5 times); and a search for a text found only on the last page (goal: at most a
 // tenth of that view).
 #include "platform/ado/Connection.h"
+#include "platform/ado/Recordset.h"
 #include "platform/widgets/pagedoc/PageDocument.h"
 #include "reports/ReportViewer.h"
 #include "reports/StoredReport.h"
@@ -37,6 +38,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QTemporaryDir dir;
     ado::Connection conn;
+    // An empty file is a new SQLite database.
+    QFile(dir.filePath(QStringLiteral("b.db"))).open(QIODevice::WriteOnly);
     conn.Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + dir.filePath(QStringLiteral("b.db")));
     conn.Execute(QStringLiteral("CREATE TABLE Sales (Id INTEGER PRIMARY KEY, Region VARCHAR(20), Customer VARCHAR(40), Amount REAL)"));
     conn.Execute(QStringLiteral("WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < %1) "

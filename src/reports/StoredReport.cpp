@@ -274,13 +274,153 @@ void StoredReport::DiscardSavedData()
 {
     m_document.reset();
     m_tree.clear();
+    m_rows.reset();
+    m_grid.reset();
     m_recordCount = 0;
     m_status = 1;
 }
 
+namespace {
+
+// Forwards everything a report reads of a grid source but its rows.
+class SourceOver : public ReportGridSource {
+public:
+    explicit SourceOver(ReportGridPtr inner) : m_inner(std::move(inner)) {}
+    int viewMode() const override { return m_inner->viewMode(); }
+    int groupCount() const override { return m_inner->groupCount(); }
+    int groupColumn(int g) const override { return m_inner->groupColumn(g); }
+    int columnCount() const override { return m_inner->columnCount(); }
+    ReportGridColumn columnAt(int p) const override { return m_inner->columnAt(p); }
+    ReportGridColumn columnByIndex(int i) const override { return m_inner->columnByIndex(i); }
+    QFont font() const override { return m_inner->font(); }
+    QFont headerFont() const override { return m_inner->headerFont(); }
+    int rowHeight() const override { return m_inner->rowHeight(); }
+    int headerHeight() const override { return m_inner->headerHeight(); }
+    int groupRowBackColor() const override { return m_inner->groupRowBackColor(); }
+
+protected:
+    ReportGridPtr m_inner;
+};
+
+} // namespace
+
+// The rows in order of their group values (rows of equal values keep the statement's
+// order), a heading row before each group at each level, and the group tree.
+class GroupedRows : public SourceOver {
+public:
+    GroupedRows(ReportGridPtr inner, std::vector<int> groupColumns)
+        : SourceOver(std::move(inner)), m_groups(std::move(groupColumns))
+    {
+        const int n = m_inner->rowCount();
+        std::vector<int> order(size_t(qMax(0, n)));
+        for (int r = 0; r < n; ++r)
+            order[size_t(r)] = r + 1;
+        const size_t levels = m_groups.size();
+        if (levels == 0) {
+            for (int r : order)
+                m_entries.push_back({0, r});
+            return;
+        }
+        std::vector<std::vector<QVariant>> keys(size_t(n) + 1);
+        for (int r = 1; r <= n; ++r)
+            for (int g : m_groups)
+                keys[size_t(r)].push_back(m_inner->value(r, g));
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            for (size_t l = 0; l < levels; ++l) {
+                const int c = compareValues(keys[size_t(a)][l], keys[size_t(b)][l]);
+                if (c != 0)
+                    return c < 0;
+            }
+            return false;
+        });
+        int previous = 0;
+        std::vector<int> open(levels, -1);  // the node open at each level
+        for (int r : order) {
+            // The outermost level whose value changes starts a heading there and below.
+            size_t from = 0;
+            if (previous)
+                while (from < levels && compareValues(keys[size_t(r)][from], keys[size_t(previous)][from]) == 0)
+                    ++from;
+            for (size_t l = from; l < levels; ++l) {
+                const int entry = int(m_entries.size()) + 1;
+                if (open[l] >= 0)
+                    nodes[open[l]].lastRow = entry - 1;
+                const QString caption = m_inner->text(r, m_groups[l]);
+                open[l] = int(nodes.size());
+                nodes.append({int(l) + 1, caption, 1, entry, 0});
+                m_entries.push_back({1, int(l) + 1});
+                m_captions.push_back(caption);
+            }
+            m_entries.push_back({0, r});
+            previous = r;
+        }
+        for (ReportGroupNode& node : nodes)
+            if (node.lastRow == 0)
+                node.lastRow = int(m_entries.size());
+    }
+
+    QVector<ReportGroupNode> nodes;
+
+    int groupCount() const override { return int(m_groups.size()); }
+    int groupColumn(int g) const override { return m_groups.at(size_t(g - 1)); }
+    int rowCount() const override { return int(m_entries.size()); }
+    int rowType(int row) const override { return entry(row).type; }
+    QVariant value(int row, int column) const override
+    {
+        const Entry& e = entry(row);
+        return e.type == 0 ? m_inner->value(e.at, column) : QVariant();
+    }
+    QString text(int row, int column) const override
+    {
+        const Entry& e = entry(row);
+        return e.type == 0 ? m_inner->text(e.at, column) : QString();
+    }
+    int groupLevel(int row) const override { return entry(row).type == 1 ? entry(row).at : 1; }
+    QString groupCaption(int row) const override
+    {
+        const Entry& e = entry(row);
+        return e.type == 1 ? m_captions.value(headingIndex(row)) : QString();
+    }
+
+private:
+    struct Entry {
+        int type;  // 0 a record (at: the inner row), 1 a heading (at: its level)
+        int at;
+    };
+    const Entry& entry(int row) const { return m_entries.at(size_t(row - 1)); }
+    // Headings are counted as they come: the caption of the n-th heading row.
+    int headingIndex(int row) const
+    {
+        if (m_headingOf.empty()) {
+            int n = 0;
+            for (const Entry& e : m_entries)
+                m_headingOf.push_back(e.type == 1 ? n++ : -1);
+        }
+        return m_headingOf.at(size_t(row - 1));
+    }
+    static int compareValues(const QVariant& a, const QVariant& b)
+    {
+        const bool na = a.isNull(), nb = b.isNull();
+        if (na || nb)
+            return na == nb ? 0 : na ? -1 : 1;
+        const QPartialOrdering o = QVariant::compare(a, b);
+        if (o == QPartialOrdering::Less)
+            return -1;
+        if (o == QPartialOrdering::Greater)
+            return 1;
+        if (o == QPartialOrdering::Equivalent)
+            return 0;
+        return a.toString().compare(b.toString());
+    }
+
+    std::vector<int> m_groups;
+    std::vector<Entry> m_entries;
+    QStringList m_captions;
+    mutable std::vector<int> m_headingOf;
+};
+
 void StoredReport::Run(const ado::Connection& conn, QWidget* parent) {
     DiscardSavedData();
-    m_grid.reset();
     const RunStatus running(m_status);
     QVariantList values;
     const QString statement = bindStatement(values);
@@ -296,9 +436,10 @@ void StoredReport::Run(const ado::Connection& conn, QWidget* parent) {
             throw;
         throw vb::Error(e.number(), e.description() + QStringLiteral("\r") + m_source);
     }
-    // The grid only lends its columns, groups and rows to the report model; it is never shown.
+    // The grid only lends its columns and rows to the report model; it is never shown.
     auto grid = std::make_unique<widgets::GridControl>();
     grid->setAdoRecordset(rs);
+    std::vector<int> groupColumns;
     for (const QString& name : m_groups) {
         const widgets::GridColumn* column = nullptr;
         for (int i = 1; i <= grid->columnCount() && !column; ++i)
@@ -306,8 +447,11 @@ void StoredReport::Run(const ado::Connection& conn, QWidget* parent) {
                 column = grid->column(i);
         if (!column)
             throw vb::Error(3265, QStringLiteral("The report's group %1 is no column of its rows.").arg(name));
-        grid->addGroup(column->index());
+        groupColumns.push_back(column->index());
     }
+    auto rows = std::make_shared<GroupedRows>(std::make_shared<GridReportSource>(grid.get()), groupColumns);
+    m_tree = rows->nodes;
+    m_rows = rows;
     m_grid = std::move(grid);
     m_recordCount = rs.RecordCount();
     layOut(parent);
@@ -324,21 +468,10 @@ void StoredReport::Relayout(QWidget* parent)
 namespace {
 
 // Rows first..last of a grid source, and no row after a cancel.
-class RowRange : public ReportGridSource {
+class RowRange : public SourceOver {
 public:
     RowRange(ReportGridPtr inner, int first, int last, const bool* cancel)
-        : m_inner(std::move(inner)), m_first(first), m_last(last), m_cancel(cancel) {}
-    int viewMode() const override { return m_inner->viewMode(); }
-    int groupCount() const override { return m_inner->groupCount(); }
-    int groupColumn(int g) const override { return m_inner->groupColumn(g); }
-    int columnCount() const override { return m_inner->columnCount(); }
-    ReportGridColumn columnAt(int p) const override { return m_inner->columnAt(p); }
-    ReportGridColumn columnByIndex(int i) const override { return m_inner->columnByIndex(i); }
-    QFont font() const override { return m_inner->font(); }
-    QFont headerFont() const override { return m_inner->headerFont(); }
-    int rowHeight() const override { return m_inner->rowHeight(); }
-    int headerHeight() const override { return m_inner->headerHeight(); }
-    int groupRowBackColor() const override { return m_inner->groupRowBackColor(); }
+        : SourceOver(std::move(inner)), m_first(first), m_last(last), m_cancel(cancel) {}
     int rowCount() const override { return m_cancel && *m_cancel ? 0 : m_last - m_first + 1; }
     int rowType(int row) const override { return m_inner->rowType(row + m_first - 1); }
     QVariant value(int row, int column) const override { return m_inner->value(row + m_first - 1, column); }
@@ -347,7 +480,6 @@ public:
     QString groupCaption(int row) const override { return m_inner->groupCaption(row + m_first - 1); }
 
 private:
-    ReportGridPtr m_inner;
     int m_first, m_last;
     const bool* m_cancel;
 };
@@ -359,7 +491,7 @@ std::unique_ptr<widgets::PageDocument> StoredReport::pagesOf(int firstRow, int l
 {
     CPreviewManual pm;
     // Every column of the statement is shown, as text.
-    pm.AddGridReport(std::make_shared<RowRange>(std::make_shared<GridReportSource>(m_grid.get()), firstRow, lastRow,
+    pm.AddGridReport(std::make_shared<RowRange>(m_rows, firstRow, lastRow,
                                                 watched ? &m_cancel : nullptr),
                      [](const QString&) { return QStringLiteral("A"); });
     pm.strHeader1Center = m_runTitle;
@@ -397,38 +529,22 @@ std::unique_ptr<widgets::PageDocument> StoredReport::pagesOf(int firstRow, int l
 void StoredReport::layOut(QWidget* parent)
 {
     m_document.reset();
-    m_tree.clear();
     m_cancel = false;
-    const int rows = m_grid->rowCount();
-    auto document = pagesOf(1, rows, parent, true);
+    auto document = pagesOf(1, m_rows->rowCount(), parent, true);
     // Each group heading's page: the first page from the previous heading's on that shows
-    // its value on a line of its own. A node's rows end where the next node of its level
-    // or an outer one begins.
+    // its value on a line of its own.
     int page = 0;
     QStringList lines;
-    for (int row = 1; row <= rows; ++row) {
-        const widgets::GridRowData d = m_grid->rowData(row);
-        if (d.rowType != 1)
-            continue;
-        ReportGroupNode node{d.groupLevel, d.groupValueText, 1, row, rows};
-        for (int i = int(m_tree.size()) - 1; i >= 0 && m_tree[i].lastRow == rows; --i)
-            if (m_tree[i].level >= node.level)
-                m_tree[i].lastRow = row - 1;
+    for (ReportGroupNode& node : m_tree) {
+        const QString value = node.value.trimmed();
         for (; page < document->pageCount(); ++page) {
             if (lines.isEmpty())
                 lines = document->pageText(page).split(QLatin1Char('\n'));
-            bool found = false;
-            for (const QString& l : std::as_const(lines))
-                if (l.trimmed() == node.value.trimmed()) {
-                    found = true;
-                    break;
-                }
-            if (found)
+            if (std::any_of(lines.cbegin(), lines.cend(), [&](const QString& l) { return l.trimmed() == value; }))
                 break;
             lines.clear();
         }
         node.firstPage = qMin(page, int(document->pageCount()) - 1) + 1;
-        m_tree.append(node);
     }
     const bool cancelled = m_cancel || document->stopped();
     m_document = std::move(document);

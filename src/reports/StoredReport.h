@@ -30,6 +30,8 @@ class QWidget;
 
 namespace reports {
 
+class GroupedRows;
+
 // One node of a report's group tree: its level (1 = outermost), the group's value as shown
 // and the 1-based page its heading is on.
 struct ReportGroupNode {
@@ -191,6 +193,7 @@ private:
     const widgets::PageDocument* m_underway = nullptr;
     // The last run's rows: the grid the pages are laid out from.
     std::unique_ptr<widgets::GridControl> m_grid;
+    std::shared_ptr<GroupedRows> m_rows;
     int m_status = 1;
     QVector<Declaration> m_order;
     QVector<ReportGroupNode> m_tree;
