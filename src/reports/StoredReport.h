@@ -10,9 +10,12 @@
 // an optional sign and decimal point), True, False, or nothing (Null).
 // {?NAME} and {@NAME} (any case) in the statement are bound as values, never made part of
 // its text; in the title they become the value's text.
+// An unknown field name, a formula that is no literal, or a group that is no result column
+// is an error naming it when the report runs. data/reports/users-by-group.qzr is a sample.
 // Opening reads the file; running reads the rows afresh on the connection it is given and
-// lays them out as a table report, grouped by its group levels. The report gets the open
-// connection, never a user's name or password.
+// lays them out as a table report. Groups order the rows by their values (rows of equal
+// values keep the statement's order) with a heading row before each group. The report
+// gets the open connection, never a user's name or password.
 
 #include <QObject>
 #include <QString>

@@ -244,6 +244,9 @@ TEST_F(ViewerFixture, MarginsPrintingAndExports)
     const QByteArray printedBytes = printed.readAll();
     EXPECT_EQ(printedBytes.count("/Type /Page") - printedBytes.count("/Type /Pages"), report->document()->pageCount());
     printed.close();
+    // Through the print dialog: cancelled, nothing is printed.
+    qztest::dialogs().expect(QStringLiteral("Print"), false);
+    EXPECT_FALSE(report->PrintOut(true, &printer));
     qztest::dialogs().expect(QStringLiteral("Print"), true);
     EXPECT_EQ(report->PrinterSetup(), 0);
     qztest::dialogs().expect(QStringLiteral("Print"), false);
