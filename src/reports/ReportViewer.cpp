@@ -206,6 +206,7 @@ int ReportViewer::DrillDown(int node)
     if (!m_report || node < 0 || node >= m_report->groupTree().size())
         return 0;
     std::shared_ptr<widgets::PageDocument> pages = m_report->GroupPages(node, this);
+    m_tree->setCurrentItem(m_nodes.value(node));
     widgets::PagePreview* preview = addPreview();
     preview->setDocument(pages.get());
     preview->setDocumentName(m_report->groupTree()[node].value);
@@ -221,6 +222,7 @@ void ReportViewer::ShowGroup(int node)
     if (!m_report || node < 0 || node >= m_report->groupTree().size())
         return;
     setActiveView(1);
+    m_tree->setCurrentItem(m_nodes.value(node));
     preview()->goToPage(m_report->groupTree()[node].firstPage);
 }
 
