@@ -6,61 +6,14 @@
 #include "platform/vb/Convert.h"
 #include "platform/vb/Error.h"
 #include "platform/widgets/richtext/RichTextEdit.h"
-#include "platform/widgets/pagedoc/PagePreview.h"
 #include "platform/win/Twips.h"
 
 #include <QDir>
 #include <QStyle>
-#include <QToolBar>
-#include <QVBoxLayout>
 #include <QTabWidget>
 
 #include <cmath>
 #include <limits>
-
-ReportViewer::ReportViewer(QWidget* parent) : QFrame(parent), m_preview(new widgets::PagePreview(this)) {
-    auto* box = new QVBoxLayout(this);
-    box->setContentsMargins(0, 0, 0, 0);
-    box->addWidget(m_preview);
-    // It covers the page beneath it.
-    setAutoFillBackground(true);
-    m_preview->setAutoFillBackground(true);
-    setDisplay(false, false, false, false, false);
-}
-
-ReportViewer::~ReportViewer() { m_preview->setDocument(nullptr); }
-
-void ReportViewer::setReportSource(reports::StoredReportPtr report, const ado::Connection& conn) {
-    m_preview->setDocument(nullptr);
-    m_report = std::move(report);
-    m_conn = conn;
-}
-
-void ReportViewer::ViewReport() {
-    if (!m_report)
-        throw vb::Error(91, QStringLiteral("Object variable or With block variable not set"));
-    struct Busy {
-        bool& flag;
-        explicit Busy(bool& f) : flag(f) { flag = true; }
-        ~Busy() { flag = false; }
-    } busy(m_busy);
-    m_preview->setDocument(nullptr);
-    m_report->Run(m_conn, this);
-    m_preview->setDocument(m_report->document());
-    m_preview->setDocumentName(m_report->title());
-}
-
-void ReportViewer::setDisplay(bool toolbar, bool groupTree, bool tabs, bool border, bool edge) {
-    m_toolbar = toolbar;
-    m_groupTree = groupTree;
-    m_tabs = tabs;
-    m_border = border;
-    m_edge = edge;
-    if (auto* bar = m_preview->findChild<QToolBar*>())
-        bar->setVisible(toolbar);
-    setFrameShape(border ? QFrame::Box : QFrame::NoFrame);
-    layout()->setContentsMargins(edge ? QMargins(4, 4, 4, 4) : QMargins());
-}
 
 void LinkButton::setTheme(bool on) {
     m_theme = on;

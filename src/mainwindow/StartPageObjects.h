@@ -4,6 +4,7 @@
 // 1 text box (a RichTextEdit), 2 report placeholder (a picture), 3 button link.
 
 #include "platform/ado/Connection.h"
+#include "reports/ReportViewer.h"
 #include "reports/StoredReport.h"
 
 #include <QFrame>
@@ -15,7 +16,6 @@
 
 class QTabWidget;
 class RichTextEdit;
-namespace widgets { class PagePreview; }
 
 // A start-page button that opens its link text when pressed.
 class LinkButton : public QPushButton {
@@ -32,38 +32,6 @@ public:
 private:
     QString m_url;
     bool m_theme = true;
-};
-
-// A start-page report viewer: the pages of a stored report in a preview. Of its five
-// display switches the toolbar and the border show; a table report has neither group tree
-// nor tabs, and the background edge is the margin around the pages.
-class ReportViewer : public QFrame {
-    Q_OBJECT
-public:
-    explicit ReportViewer(QWidget* parent = nullptr);
-    ~ReportViewer() override;
-    bool hasReportSource() const { return m_report != nullptr; }
-    reports::StoredReportPtr reportSource() const { return m_report; }
-    // The report and the open connection its rows are read on; null clears the pages.
-    void setReportSource(reports::StoredReportPtr report, const ado::Connection& conn = ado::Connection());
-    // Runs the report and shows its pages; busy while it does. Throws vb::Error.
-    void ViewReport();
-    bool isBusy() const { return m_busy; }
-    void setBusy(bool busy) { m_busy = busy; }
-    void setDisplay(bool toolbar, bool groupTree, bool tabs, bool border, bool edge);
-    bool toolbarShown() const { return m_toolbar; }
-    bool groupTreeShown() const { return m_groupTree; }
-    bool tabsShown() const { return m_tabs; }
-    bool borderShown() const { return m_border; }
-    bool edgeShown() const { return m_edge; }
-    widgets::PagePreview* preview() const { return m_preview; }
-
-private:
-    widgets::PagePreview* m_preview;
-    reports::StoredReportPtr m_report;
-    ado::Connection m_conn;
-    bool m_busy = false;
-    bool m_toolbar = false, m_groupTree = false, m_tabs = false, m_border = false, m_edge = false;
 };
 
 namespace modMain {

@@ -247,6 +247,7 @@ void PageDocument::startDoc()
     m_exportOk = true;
     m_exportError.clear();
     m_open = true;
+    m_stopped = false;
     addPage(false);
 }
 
@@ -258,6 +259,8 @@ void PageDocument::addPage(bool toStream)
     m_pages.append(std::move(p));
     m_x = m_marginL;
     m_y = bodyTop();
+    if (m_onPage && !m_stopped && !m_onPage(int(m_pages.size())))
+        m_stopped = true;
     if (toStream) {
         PageStreamItem item;
         item.kind = PageStreamItem::PageBreak;
@@ -757,6 +760,13 @@ void PageDocument::layoutTable()
             y = m_y;
             pageHasHeading = false;
         }
+        if (m_stopped) {
+            // The page just begun stays unwritten: the run ends on the last full page.
+            if (m_pages.size() > 1)
+                m_pages.removeLast();
+            pageHasHeading = true;
+            break;
+        }
         if (t.hasHeadings && !pageHasHeading) {
             drawRow(0, heading, y);
             y += headH;
@@ -774,6 +784,17 @@ void PageDocument::layoutTable()
     m_stream.append(std::move(item));
     m_y = y;
     m_x = m_marginL;
+}
+
+QString PageDocument::pageText(int index) const
+{
+    if (index < 0 || index >= m_pages.size())
+        return QString();
+    QStringList lines;
+    for (const Op& op : m_pages.at(index).ops)
+        if (op.kind == Op::Text)
+            lines.append(op.text);
+    return lines.join(QLatin1Char('\n'));
 }
 
 void PageDocument::paintPage(QPainter& painter, int index) const

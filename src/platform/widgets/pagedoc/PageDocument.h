@@ -216,6 +216,14 @@ public:
 
     // Paints page `index` (0-based) in twips onto a painter already scaled to twips.
     void paintPage(QPainter& painter, int index) const;
+    // The text drawn on a page (0-based), one drawn line a line, in drawing order.
+    QString pageText(int index) const;
+    // Told each page's number (1-based) as it begins; false stops a table's layout there,
+    // keeping the pages laid out so far. startDoc keeps it.
+    void setPageHandler(std::function<bool(int page)> handler) { m_onPage = std::move(handler); }
+    bool stopped() const { return m_stopped; }
+    // The header a page (0-based) was begun with, "%d" not yet replaced.
+    QString pageHeader(int index) const { return index >= 0 && index < m_pages.size() ? m_pages.at(index).header : QString(); }
 
     // The font as laid out: sized in twips, hinting off.
     static QFont layoutFont(const QFont& font);
@@ -255,6 +263,8 @@ private:
     int m_fillStyle = 1;
     bool m_open = false;
     QVector<Page> m_pages;
+    std::function<bool(int)> m_onPage;
+    bool m_stopped = false;
     QVector<QFont> m_fonts;       // laid-out fonts the ops point into
     QVector<QImage> m_images;
     QVector<PageStreamItem> m_stream;

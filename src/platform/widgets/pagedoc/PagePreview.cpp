@@ -25,13 +25,15 @@ public:
         setBackgroundRole(QPalette::Dark);
         viewport()->setAutoFillBackground(true);
         viewport()->setBackgroundRole(QPalette::Dark);
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { emitPage(); });
+        connect(horizontalScrollBar(), &QScrollBar::valueChanged, viewport(), [this] { viewport()->update(); });
     }
 
     std::function<void(int)> onPage;
     const PageDocument* doc = nullptr;
     PagePreview::ZoomMode mode = PagePreview::ZoomWholePage;
+    int percent = 100;
     int painted = 0;
 
     void relayout()
@@ -41,6 +43,9 @@ public:
         verticalScrollBar()->setPageStep(viewport()->height());
         verticalScrollBar()->setSingleStep(qMax(1, rowHeight() / 10));
         verticalScrollBar()->setRange(0, qMax(0, total - viewport()->height()));
+        const int wide = doc ? int(doc->pageWidth() * scale()) + 2 * kGap : 0;
+        horizontalScrollBar()->setPageStep(viewport()->width());
+        horizontalScrollBar()->setRange(0, mode == PagePreview::ZoomPercent ? qMax(0, wide - viewport()->width()) : 0);
         viewport()->update();
     }
 
@@ -80,7 +85,7 @@ protected:
         const double pw = doc->pageWidth() * s, ph = doc->pageHeight() * s;
         const int cols = columns(), rh = rowHeight();
         const double rowWidth = cols * pw + (cols - 1) * kGap;
-        const double x0 = qMax<double>(kGap, (viewport()->width() - rowWidth) / 2);
+        const double x0 = qMax<double>(kGap, (viewport()->width() - rowWidth) / 2) - horizontalScrollBar()->value();
         const int top = verticalScrollBar()->value();
         const int firstRow = qMax(0, (top - kGap) / rh);
         const int lastRow = (top + viewport()->height()) / rh;
@@ -133,6 +138,7 @@ private:
         case PagePreview::ZoomPageWidth: return (vw - 2 * kGap) / w;
         case PagePreview::ZoomTwoPages: return qMin((vw - 3 * kGap) / (2 * w), (vh - 2 * kGap) / h);
         case PagePreview::ZoomThumbnail: return kThumbWidth / w;
+        case PagePreview::ZoomPercent: return percent / 100.0 * logicalDpiX() / 1440.0;
         case PagePreview::ZoomWholePage: break;
         }
         return qMin((vw - 2 * kGap) / w, (vh - 2 * kGap) / h);
@@ -143,12 +149,14 @@ private:
 
 PagePreview::PagePreview(QWidget* parent) : QWidget(parent)
 {
-    auto* bar = new QToolBar(this);
+    auto* bar = m_bar = new QToolBar(this);
     bar->setToolButtonStyle(Qt::ToolButtonIconOnly);  // actions without an icon show their text
     QAction* printAction = bar->addAction(QStringLiteral("&Print"));
     connect(printAction, &QAction::triggered, this, [this] { print(); });
     bar->addSeparator();
     auto* zoomGroup = new QActionGroup(this);
+    // A percentage zoom leaves every choice unchecked.
+    zoomGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
     const QStringList zoomTexts{QStringLiteral("Whole &Page"), QStringLiteral("Page &Width"),
                                 QStringLiteral("&Two Pages"), QStringLiteral("Thumb&nail")};
     for (int i = 0; i < zoomTexts.size(); ++i) {
@@ -210,6 +218,22 @@ void PagePreview::setZoomMode(ZoomMode mode)
         m_zoomActions.at(mode)->setChecked(true);
     m_view->relayout();
     m_view->goTo(page);
+}
+
+void PagePreview::setZoomPercent(int percent)
+{
+    const int page = currentPage();
+    m_view->percent = percent;
+    m_view->mode = ZoomPercent;
+    for (QAction* a : std::as_const(m_zoomActions))
+        a->setChecked(false);
+    m_view->relayout();
+    m_view->goTo(page);
+}
+
+int PagePreview::zoomPercent() const
+{
+    return m_view->percent;
 }
 
 PagePreview::ZoomMode PagePreview::zoomMode() const

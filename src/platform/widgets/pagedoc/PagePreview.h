@@ -9,6 +9,7 @@ class QAbstractScrollArea;
 class QAction;
 class QLabel;
 class QPrinter;
+class QToolBar;
 
 namespace widgets {
 
@@ -18,7 +19,7 @@ class PageView;
 class PagePreview : public QWidget {
     Q_OBJECT
 public:
-    enum ZoomMode { ZoomWholePage = 0, ZoomPageWidth = 1, ZoomTwoPages = 2, ZoomThumbnail = 3 };
+    enum ZoomMode { ZoomWholePage = 0, ZoomPageWidth = 1, ZoomTwoPages = 2, ZoomThumbnail = 3, ZoomPercent = 4 };
 
     explicit PagePreview(QWidget* parent = nullptr);
     ~PagePreview() override;
@@ -31,6 +32,11 @@ public:
 
     void setZoomMode(ZoomMode mode);
     ZoomMode zoomMode() const;
+    // Pages at a percentage of their size on screen (ZoomPercent); wider than the view
+    // they scroll sideways.
+    void setZoomPercent(int percent);
+    int zoomPercent() const;
+    QToolBar* toolBar() const { return m_bar; }
     // 1-based; the page at the top of the view.
     int currentPage() const;
     void goToPage(int page);
@@ -49,6 +55,7 @@ private:
 
     PageView* m_view = nullptr;
     QLabel* m_pageLabel = nullptr;
+    QToolBar* m_bar = nullptr;
     QList<QAction*> m_zoomActions;
     QString m_name;
 };

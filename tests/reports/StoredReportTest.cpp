@@ -1,0 +1,185 @@
+// Stored report files with parameter, formula and group fields: the file read in order,
+// formula literals, values bound (never spliced) on SQLite and PostgreSQL, the group tree,
+// the title's fields, and parameter prompting.
+#include "../platform/ado/AdoTestDatabase.h"
+#include "platform/ado/Connection.h"
+#include "platform/ado/Recordset.h"
+#include "platform/vb/Error.h"
+#include "platform/widgets/pagedoc/PageDocument.h"
+#include "reports/StoredReport.h"
+#include "support/TestSupport.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using adotest::Engine;
+using reports::StoredReport;
+
+namespace {
+
+QString writeReport(const QTemporaryDir& dir, const QByteArray& text)
+{
+    const QString path = dir.filePath(QStringLiteral("r.qzr"));
+    QFile f(path);
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    f.write(text);
+    return path;
+}
+
+QString errorOf(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const vb::Error& e) {
+        return e.description();
+    }
+    return QString();
+}
+
+class StoredReportOnEngine : public ::testing::TestWithParam<Engine> {
+protected:
+    void SetUp() override
+    {
+        m_db = std::make_unique<adotest::TestDatabase>(GetParam());
+        ASSERT_FALSE(m_db->connectionString().isEmpty()) << m_db->error().toStdString();
+        m_conn.Open(m_db->connectionString());
+        m_conn.Execute(QStringLiteral("CREATE TABLE Customers (Id INTEGER PRIMARY KEY, Name VARCHAR(40), Country VARCHAR(20))"));
+        m_conn.Execute(QStringLiteral("INSERT INTO Customers (Id, Name, Country) VALUES (1, 'Ann', 'Chile'), "
+                                      "(2, 'Bert', 'Peru'), (3, 'Cid', 'Chile'), (4, 'Dora', 'Spain')"));
+    }
+    std::unique_ptr<adotest::TestDatabase> m_db;
+    ado::Connection m_conn;
+    QTemporaryDir m_dir;
+};
+
+} // namespace
+
+TEST(StoredReportFile, ReadsItsFieldsInFileOrderAndRefusesBadLines)
+{
+    QTemporaryDir dir;
+    const auto r = StoredReport::Open(writeReport(dir, "Parameter={?B}\nformula = {@T}=\"x\"\nParameter={?a}\n"
+                                                       "Source=SELECT 1\nGroup=Country\nGroup=City\n"), 1);
+    ASSERT_EQ(r->parameterCount(), 2);
+    EXPECT_EQ(r->parameterName(0), QStringLiteral("B"));
+    EXPECT_EQ(r->parameterName(1), QStringLiteral("a"));
+    EXPECT_EQ(r->formulaText(QStringLiteral("t")), QStringLiteral("\"x\""));
+    EXPECT_EQ(r->groups(), (QStringList{QStringLiteral("Country"), QStringLiteral("City")}));
+    EXPECT_EQ(r->groupCount(), 2);
+    EXPECT_FALSE(r->hasParameterValue(QStringLiteral("A")));
+    r->setParameterValue(QStringLiteral("A"), QStringLiteral("v"));
+    EXPECT_EQ(r->parameterValue(QStringLiteral("a")), QVariant(QStringLiteral("v")));
+    r->clearParameterValue(QStringLiteral("a"));
+    EXPECT_TRUE(r->parameterValue(QStringLiteral("a")).isNull());
+    EXPECT_TRUE(errorOf([&] { r->setParameterValue(QStringLiteral("Z"), 1); }).contains(QStringLiteral("{?Z}")));
+
+    for (const char* bad : {"Source=SELECT 1\nParameter=NAME\n", "Source=SELECT 1\nFormula={@F}\n"})
+        EXPECT_FALSE(errorOf([&] { StoredReport::Open(writeReport(dir, bad), 1); }).isEmpty()) << bad;
+}
+
+TEST(StoredReportFile, FormulaTextsAreOneLiteral)
+{
+    const struct {
+        const char* text;
+        QVariant value;
+    } cases[] = {
+        {"\"a \"\"b\"\"\"", QStringLiteral("a \"b\"")}, {"12.5", 12.5}, {"-3", -3.0}, {".5", 0.5},
+        {"True", true}, {"false", false}, {"", QVariant()}, {"\"\"", QString()},
+    };
+    for (const auto& c : cases) {
+        const QVariant v = StoredReport::FormulaValue(QString::fromUtf8(c.text));
+        EXPECT_EQ(v.isNull(), c.value.isNull()) << c.text;
+        if (!c.value.isNull())
+            EXPECT_EQ(v, c.value) << c.text;
+    }
+    for (const char* bad : {"abc", "\"a\"b\"", "1,5", "12 + 1", "\"open"})
+        EXPECT_TRUE(errorOf([&] { StoredReport::FormulaValue(QString::fromUtf8(bad), QStringLiteral("F")); })
+                        .contains(QStringLiteral("{@F}"))) << bad;
+}
+
+TEST_P(StoredReportOnEngine, AParameterSelectsItsGroupAndAQuoteInItSelectsNothing)
+{
+    const auto r = StoredReport::Open(
+        writeReport(m_dir, "Parameter={?LINKVALUE2}\n"
+                           "Source=SELECT Name, Country FROM Customers WHERE Country = {?linkvalue2} ORDER BY Name\n"
+                           "Group=Country\n"), 1);
+    r->setParameterValue(QStringLiteral("LINKVALUE2"), QStringLiteral("Chile"));
+    r->Run(m_conn);
+    EXPECT_EQ(r->recordCount(), 2);
+    ASSERT_EQ(r->groupTree().size(), 1);
+    EXPECT_EQ(r->groupTree()[0].value, QStringLiteral("Chile"));
+    EXPECT_EQ(r->groupTree()[0].level, 1);
+    EXPECT_EQ(r->groupTree()[0].firstPage, 1);
+    const QString page = r->document()->pageText(0);
+    EXPECT_TRUE(page.contains(QStringLiteral("Cid")));
+    EXPECT_FALSE(page.contains(QStringLiteral("Bert")));
+
+    r->setParameterValue(QStringLiteral("LINKVALUE2"), QStringLiteral("x' OR '1'='1"));
+    r->Run(m_conn);
+    EXPECT_EQ(r->recordCount(), 0);
+    EXPECT_TRUE(r->groupTree().isEmpty());
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("SELECT COUNT(*) FROM Customers"), m_conn);
+    EXPECT_EQ(rs.Fields().Item(0).Value().toInt(), 4);
+}
+
+TEST_P(StoredReportOnEngine, GroupsNestByLevelAndAnUnknownNameIsNamed)
+{
+    const auto r = StoredReport::Open(
+        writeReport(m_dir, "Source=SELECT Country, Name FROM Customers ORDER BY Country, Name\nGroup=country\nGroup=Name\n"), 1);
+    r->Run(m_conn);
+    QStringList tree;
+    for (const auto& n : r->groupTree())
+        tree << QStringLiteral("%1 %2").arg(n.level).arg(n.value);
+    EXPECT_EQ(tree.join(QLatin1Char(',')),
+              QStringLiteral("1 Chile,2 Ann,2 Cid,1 Peru,2 Bert,1 Spain,2 Dora"));
+
+    for (const char* text : {"Source=SELECT Name FROM Customers\nGroup=Region\n",
+                             "Source=SELECT Name FROM Customers WHERE Name = {?WHO}\n",
+                             "Source=SELECT Name FROM Customers\nTitle=Of {@NONE}\n"}) {
+        const auto bad = StoredReport::Open(writeReport(m_dir, text), 1);
+        const QString error = errorOf([&] { bad->Run(m_conn); });
+        EXPECT_TRUE(error.contains(QStringLiteral("Region")) || error.contains(QStringLiteral("{?WHO}")) ||
+                    error.contains(QStringLiteral("{@NONE}"))) << text << " " << error.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, StoredReportOnEngine, ::testing::Values(Engine::Sqlite, Engine::Postgres),
+                         [](const auto& info) { return adotest::engineName(info.param).toStdString(); });
+
+TEST(StoredReportRun, TitleFieldsAndPrompting)
+{
+    adotest::TestDatabase db(Engine::Sqlite);
+    ado::Connection conn;
+    conn.Open(db.connectionString());
+    conn.Execute(QStringLiteral("CREATE TABLE T (N INTEGER)"));
+    conn.Execute(QStringLiteral("INSERT INTO T (N) VALUES (1), (2), (3)"));
+    QTemporaryDir dir;
+    const auto r = StoredReport::Open(writeReport(dir, "Formula={@REPORTTITLE}=\nTitle=Orders of {@REPORTTITLE}\n"
+                                                       "Parameter={?MIN}\nSource=SELECT N FROM T WHERE N >= {?MIN}\n"), 1);
+    r->setFormulaText(QStringLiteral("ReportTitle"), QStringLiteral("\"Customers\""));
+    r->setParameterValue(QStringLiteral("MIN"), 2);
+    r->Run(conn);
+    EXPECT_EQ(r->recordCount(), 2);
+    ASSERT_GE(r->document()->pageCount(), 1);
+    for (int p = 0; p < r->document()->pageCount(); ++p)
+        EXPECT_TRUE(r->document()->pageHeader(p).contains(QStringLiteral("Orders of Customers")));
+
+    // Off: a parameter without a value is Null, which selects nothing and asks nothing.
+    r->clearParameterValue(QStringLiteral("MIN"));
+    r->Run(conn);
+    EXPECT_EQ(r->recordCount(), 0);
+    EXPECT_TRUE(qztest::dialogs().calls().isEmpty());
+
+    // On: one input box; its answer is used, and Cancel ends the run naming the field.
+    r->setParameterPrompting(true);
+    qztest::dialogs().expect(QStringLiteral("InputBox"), QStringLiteral("3"));
+    r->Run(conn);
+    EXPECT_EQ(r->recordCount(), 1);
+    EXPECT_EQ(qztest::dialogs().calls().size(), 1);
+    r->clearParameterValue(QStringLiteral("MIN"));
+    qztest::dialogs().expect(QStringLiteral("InputBox"), QString());
+    EXPECT_TRUE(errorOf([&] { r->Run(conn); }).contains(QStringLiteral("{?MIN}")));
+    EXPECT_EQ(qztest::dialogs().calls().size(), 2);
+    EXPECT_FALSE(r->HasSavedData());
+}
