@@ -1,5 +1,8 @@
 #include "BuilderFixture.h"
 #include "branding/CPackageInfo.h"
+#include "core/CEncr.h"
+#include "core/ConnectionFiles.h"
+#include "platform/ado/Connection.h"
 #include "platform/crypt/Cipher.h"
 #include "install/builder/SetupDat.h"
 #include "install/builder/SetupEntries.h"
@@ -113,6 +116,20 @@ TEST(SetupBuild, BuildsTheSetupProgramWithTheDatabaseFilesProgramInside) {
     EXPECT_TRUE(installed.IsLoaded());
     EXPECT_EQ(installed.GetPackageFileMax(), 3);
     EXPECT_EQ(cipher::decrypt(installed.strPackagePass()), QStringLiteral("Pw-1234"));
+
+    // As the installed program opens its database: the password deciphered from the
+    // package file and added to the connection string.
+    const QString database = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") +
+                             QDir(empty).filePath(QStringLiteral("Sales/app.db"));
+    ado::Connection::CreateDatabase(database);
+    {
+        ado::Connection c;
+        c.Open(database);
+        c.SetDatabasePassword(QStringLiteral("Pw-1234"), QString());
+    }
+    ado::Connection opened;
+    opened.Open(modMain::AppendDatabasePassword(database, CEncr().DecryptString(installed.strPackagePass())));
+    EXPECT_EQ(opened.State(), ado::adStateOpen);
 }
 
 TEST(SetupBuild, MissingInputsAreReportedAndTheBuildGoesOn) {
