@@ -4,11 +4,14 @@
 #include "catalog/CatalogTestDb.h"
 #include "catalog/ConfigReaders.h"
 #include "catalog/seed/CreateDatabase.h"
+#include "core/CLang.h"
 #include "core/CZipTool.h"
+#include "core/StdFont.h"
 #include "core/clsEncodeEncr.h"
 #include "platform/ado/Recordset.h"
 #include "support/TestSupport.h"
 
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -126,3 +129,19 @@ TEST_P(BrandingRow, SavingTwiceKeepsOneRowAndItsOtherColumns) {
 
 INSTANTIATE_TEST_SUITE_P(Backends, BrandingRow, ::testing::Values(SqlTarget::Sqlite, SqlTarget::Postgres),
                          [](const auto& info) { return info.param == SqlTarget::Sqlite ? "Sqlite" : "Postgres"; });
+
+TEST(CBrandingInfo, TabStripTakesTheCaptionFontsCharacterSetOnlyWhenItHasOne) {
+    CBrandingInfo b;
+    b.setTabsUBound(0);
+    const std::shared_ptr<StdFont> previous = modMain::Lang().CaptionFont();
+    auto font = std::make_shared<StdFont>();
+    modMain::Lang().setCaptionFont(font);
+    QTabWidget plain;
+    b.InitTabControl(plain);
+    EXPECT_FALSE(plain.property("FontCharset").isValid());
+    font->Charset = 161;
+    QTabWidget greek;
+    b.InitTabControl(greek);
+    EXPECT_EQ(greek.property("FontCharset").toInt(), 161);
+    modMain::Lang().setCaptionFont(previous);
+}
