@@ -1,5 +1,7 @@
 // Program entry of Quillark. The start procedure runs in a loop so that log-off and
 // restart begin a new session without the entry calling itself.
+#include "branding/CBrandingInfo.h"
+#include "branding/CPackageInfo.h"
 #include "commands/Links.h"
 #include "core/CommandLine.h"
 #include "core/Icons.h"
@@ -35,7 +37,12 @@ int main(int argc, char** argv) {
     recordform::RegisterRecordForm();
     modMain::RegisterJetHelper();
     modMain::RegisterWebUtilities();
-    modMain::SetStartUpParts({[] { return new frmMain; }, {},
+    modMain::SetStartUpParts({[] {
+                                  auto* window = new frmMain;
+                                  window->setBrandingMaker([] { return std::make_shared<CBrandingInfo>(); });
+                                  return window;
+                              },
+                              [] { return std::make_shared<CPackageInfo>(); },
                               [](QWidget* owner) -> QWidget* { return frmSplashApp::ShowForm(owner); }});
     do {
         modMain::Main();

@@ -1,34 +1,25 @@
 #include "branding/CPackageInfo.h"
 
-#include "core/AnsiText.h"
+#include "branding/RecordStream.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QDataStream>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QSet>
+
+using branding::readBlock;
+using branding::readBool;
+using branding::readText;
 
 namespace {
 
-// Texts are a 16-bit length and that many bytes; Booleans 16-bit -1 or 0.
-QString readText(QDataStream& in) {
-    quint16 length = 0;
-    in >> length;
-    QByteArray bytes(length, '\0');
-    if (in.readRawData(bytes.data(), length) != length)
-        in.setStatus(QDataStream::ReadPastEnd);
-    return modMain::AnsiToText(bytes);
-}
-
-bool readBool(QDataStream& in) {
-    qint16 value = 0;
-    in >> value;
-    return value != 0;
-}
+const QString kDuplicate = QStringLiteral("File is already in the list.\rUnable to add.");
 
 } // namespace
 
-void CPackageInfo::LoadPackage(const QString& path) {
+void CPackageInfo::LoadPackage(const QString& path, bool showVersionError) {
     m_loaded = false;
     m_entries.clear();
     if (!QFileInfo(path).isFile())
@@ -44,8 +35,15 @@ void CPackageInfo::LoadPackage(const QString& path) {
     m_pass = readText(in);
     m_special = readText(in);
     m_splashImageType = readText(in);
-    if (in.status() != QDataStream::Ok || m_id != kPackageFileID)
+    if (in.status() != QDataStream::Ok)
         return;
+    if (m_id != kPackageFileID) {
+        if (showVersionError)
+            ui::MsgBox(QStringLiteral("File License Version Error (%1):\r%2").arg(m_id).arg(path), ui::vbCritical);
+        return;
+    }
+    // Names are kept as stored: the installer builder and the installation helper
+    // refuse unsafe ones themselves.
     QSet<QString> seen;  // large packages: no pass over the earlier entries per entry
     for (qint32 i = 0; i < m_fileCount && in.status() == QDataStream::Ok; ++i) {
         Entry e;
@@ -56,26 +54,119 @@ void CPackageInfo::LoadPackage(const QString& path) {
         if (in.status() != QDataStream::Ok)
             break;
         if (seen.contains(e.file)) {
-            ui::MsgBox(QStringLiteral("File is already in the list.\rUnable to add."), ui::vbExclamation);
+            ui::MsgBox(kDuplicate, ui::vbExclamation);
         } else {
             seen.insert(e.file);
             m_entries.append(e);
         }
     }
-    qint32 upper = -1;
-    in >> upper;
-    if (in.status() == QDataStream::Ok && upper >= 0 && upper < file.size()) {
-        m_splash.resize(upper + 1);
-        if (in.readRawData(m_splash.data(), upper + 1) != upper + 1)
-            m_splash.clear();
-    }
+    m_splash = readBlock(in);
     m_loaded = true;
+}
+
+QByteArray CPackageInfo::ToBytes() {
+    m_id = kPackageFileID;
+    m_fileCount = GetPackageFileMax();
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out << m_id << m_bgColor2;
+    branding::writeText(out, m_name);
+    out << m_fileCount;
+    branding::writeText(out, m_pass);
+    branding::writeText(out, m_special);
+    branding::writeText(out, m_splashImageType);
+    for (const Entry& e : std::as_const(m_entries)) {
+        branding::writeText(out, e.file);
+        branding::writeBool(out, e.selfReg);
+        branding::writeBool(out, e.startMenu);
+        branding::writeText(out, e.startMenuCaption);
+    }
+    branding::writeBlock(out, m_splash);
+    if (!m_entries.isEmpty())
+        m_current = m_entries.last();
+    return bytes;
+}
+
+bool CPackageInfo::SavePackage(const QString& strPath) {
+    const QString path = GetPackageFileName(strPath);
+    const QByteArray bytes = ToBytes();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        ui::MsgBox(QStringLiteral("Can't save to file: %1\r%2").arg(path, file.errorString()), ui::vbCritical);
+        return false;
+    }
+    return true;
+}
+
+bool CPackageInfo::RemovePackage(const QString& strPath) {
+    const QString path = GetPackageFileName(strPath);
+    if (!QFileInfo(path).isFile()) {
+        ui::MsgBox(QStringLiteral("Package does not exist.\r") + path, ui::vbInformation);
+        return false;
+    }
+    if (ui::MsgBox(QStringLiteral("Delete file %1?").arg(path), ui::vbYesNo | ui::vbExclamation) != ui::vbYes)
+        return false;
+    QFile file(path);
+    if (!file.remove()) {
+        ui::MsgBox(QStringLiteral("Error removing package: %1\r%2").arg(path, file.errorString()));
+        return false;
+    }
+    return true;
 }
 
 QString CPackageInfo::strPackageName() const {
     return m_name.trimmed().isEmpty() ? QStringLiteral("Application") : m_name;
 }
 
+QString CPackageInfo::GetNamePart(const QString& strIn) {
+    const qsizetype cut = qMax(strIn.lastIndexOf(QLatin1Char('\\')), strIn.lastIndexOf(QLatin1Char('/')));
+    return strIn.mid(cut + 1);
+}
+
 void CPackageInfo::DataGetRec(qint32 lngRec) {
     m_current = lngRec >= 1 && lngRec <= m_entries.size() ? m_entries[lngRec - 1] : Entry();
+}
+
+// The installation puts each file into the package's folder under this name: only a
+// plain name may pass, never one that leads elsewhere.
+bool CPackageInfo::nameAllowed(const QString& name) const {
+    const bool plain = name != QLatin1String(".") && name != QLatin1String("..") &&
+                       std::none_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
+    if (!plain)
+        ui::MsgBox(QStringLiteral("File name not allowed."), ui::vbExclamation);
+    return plain;
+}
+
+bool CPackageInfo::listedElsewhere(const QString& name, qint32 except) const {
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        if (i + 1 != except && m_entries[i].file == name) {
+            ui::MsgBox(kDuplicate, ui::vbExclamation);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CPackageInfo::DataAddRec() {
+    if (!nameAllowed(m_current.file) || listedElsewhere(m_current.file, 0))
+        return false;
+    m_entries.append(m_current);
+    return true;
+}
+
+void CPackageInfo::DataDelRec(qint32 lngRec) {
+    if (lngRec >= 1 && lngRec <= m_entries.size())
+        m_entries.removeAt(lngRec - 1);
+}
+
+bool CPackageInfo::DataUpdateRec(qint32 lngRec) {
+    if (lngRec < 1 || lngRec > m_entries.size()) {
+        ui::MsgBox(QStringLiteral("Dictionary Update Error.\rRecord %1 is not in the list.").arg(lngRec));
+        return false;
+    }
+    if (!nameAllowed(m_current.file) || listedElsewhere(m_current.file, lngRec))
+        return false;
+    m_entries[lngRec - 1] = m_current;
+    return true;
 }

@@ -2,7 +2,11 @@
 // The package file "dblic.qzl" of an application: its header (package name, splash
 // colour and type, enciphered database password, log-on help), its file entries and
 // its splash picture. The installer builder and the installation helper read the
-// package's files from it; the start-up reads the splash and the password.
+// package's files from it; the start-up reads the splash and the password; the
+// branding editor edits a package through it and is its only writer.
+//
+// The file list is reached through a current entry: DataGetRec copies record i (from 1)
+// into it, DataAddRec and DataUpdateRec copy it into the list.
 
 #include "core/PackageInfo.h"
 
@@ -14,26 +18,67 @@ public:
 
     // Empties the entries and reads the file at the path; a missing file reads nothing.
     // Entries and picture are read only under the right format identifier. A file
-    // named twice is refused with a box; its number stays empty at the end.
-    void LoadPackage(const QString& path) override;
+    // named twice is refused with a box; its number stays empty at the end. Another
+    // format identifier is shown in a box unless the caller reports it itself.
+    void LoadPackage(const QString& path) override { LoadPackage(path, true); }
+    void LoadPackage(const QString& path, bool showVersionError);
+    // Writes the package file of the folder whole: a temporary file renamed over the old
+    // one, so a failed save (shown in a box) keeps the old file. True when stored.
+    bool SavePackage(const QString& strPath);
+    // Deletes the folder's package file after the user confirms; true only when deleted.
+    bool RemovePackage(const QString& strPath);
+
     bool IsLoaded() const override { return m_loaded; }
     QString strSplashImageType() const override { return m_splashImageType; }
+    void setStrSplashImageType(const QString& value) { m_splashImageType = value; }
     QByteArray SplashBg() const override { return m_splash; }
+    void setSplashBg(const QByteArray& value) { m_splash = value; }
+    qint16 intPackageFileID() const { return m_id; }
+    void setIntPackageFileID(qint16 value) { m_id = value; }
     int lngPackageBgColor2() const override { return m_bgColor2; }
+    void setLngPackageBgColor2(qint32 value) { m_bgColor2 = value; }
     QString strPackagePass() const override { return m_pass; }
+    void setStrPackagePass(const QString& value) { m_pass = value; }
     QString strPackageSpecialInstructions() const override { return m_special; }
+    void setStrPackageSpecialInstructions(const QString& value) { m_special = value; }
 
-    // The install sub-folder; "Application" when the file names none.
+    // The install sub-folder; "Application" when the file names none. The setter stores
+    // the text as given (an empty name is written empty).
     QString strPackageName() const;
+    void setStrPackageName(const QString& value) { m_name = value; }
     // The entry count the header announces, also when no entries were read.
     qint32 lngPackageFileCount() const { return m_fileCount; }
+    void setLngPackageFileCount(qint32 value) { m_fileCount = value; }
+
+    // The number of records held.
+    qint32 GetPackageFileMax() const { return qint32(m_entries.size()); }
+    // The part of a path after its last "\" or "/" ("" when it ends with one).
+    static QString GetNamePart(const QString& strIn);
 
     // Makes entry lngRec (from 1) current; a number not held empties the current entry.
     void DataGetRec(qint32 lngRec);
+    // Appends the current entry; refuses (with a box, false) a name already listed
+    // (exact case) and a name that is no plain file name.
+    bool DataAddRec();
+    // Removes record lngRec; the records after it move down by one. A number not held
+    // changes nothing.
+    void DataDelRec(qint32 lngRec);
+    // Replaces record lngRec by the current entry; refuses (with a box, false) a number
+    // not held, a name another record has, and a name that is no plain file name.
+    bool DataUpdateRec(qint32 lngRec);
+
     QString strFile() const { return m_current.file; }
+    // Keeps the trimmed file-name part of a path.
+    void setStrFile(const QString& value) { m_current.file = GetNamePart(value).trimmed(); }
     bool blnFileSelfReg() const { return m_current.selfReg; }
+    void setBlnFileSelfReg(bool value) { m_current.selfReg = value; }
     bool blnFileStartMenu() const { return m_current.startMenu; }
+    void setBlnFileStartMenu(bool value) { m_current.startMenu = value; }
     QString strFileStartMenuCaption() const { return m_current.startMenuCaption; }
+    void setStrFileStartMenuCaption(const QString& value) { m_current.startMenuCaption = value; }
+
+    // The whole package file as SavePackage writes it.
+    QByteArray ToBytes();
 
 private:
     struct Entry {
@@ -42,6 +87,8 @@ private:
         bool startMenu = false;
         QString startMenuCaption;
     };
+    bool nameAllowed(const QString& name) const;
+    bool listedElsewhere(const QString& name, qint32 except) const;
 
     bool m_loaded = false;
     qint16 m_id = 0;

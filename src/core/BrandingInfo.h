@@ -1,17 +1,18 @@
 #pragma once
-// The branding object as the packaged application's about box reads it: the about
-// picture and its back colour from the application's branding record. The branding
-// and packaging subsystem supplies the class that reads the record; EmptyBrandingInfo
-// is the branding of an application that has none.
+// The branding object as the main window and the about box read it: the about picture
+// and its back colour, the display name, the system password check and the start
+// page's tabs. The branding and packaging subsystem supplies the class that reads and
+// writes the record (CBrandingInfo); EmptyBrandingInfo is the branding of an
+// application that has none.
 
 #include <QByteArray>
 #include <QString>
 
 class QTabWidget;
 
-class CBrandingInfo {
+class BrandingInfo {
 public:
-    virtual ~CBrandingInfo() = default;
+    virtual ~BrandingInfo() = default;
     // True once a branding record was read.
     virtual bool IsLoaded() const = 0;
     virtual QByteArray AboutBg() const = 0;
@@ -28,17 +29,23 @@ public:
     virtual QString strPackageDisplayName() const { return QString(); }
 
     // The start page's tabs (0-based): the last index (-1 without tabs), each tab's
-    // caption and its page document (empty when it has none), and the page colour.
+    // title, whether it was deleted, its page document (empty when it has none), and
+    // the page colour.
     virtual int TabsUBound() const { return -1; }
-    virtual QString GetTabCaption(int /*n*/) const { return QString(); }
+    virtual QString GetTabPageTitle(int /*n*/) const { return QString(); }
+    virtual bool IsTabDeleted(int /*n*/) const { return false; }
     virtual QByteArray GetTab(int /*n*/) const { return QByteArray(); }
     virtual int lngPackageBgColor3() const { return 0xFFFFFF; }
-    // One tab per start-page tab on the tab control, each an empty page; one tab with no
-    // caption when there are none.
+
+    // Rebuilds the tab strip: its first tab stays and takes the first kept page, every
+    // other kept page gets a new tab; a tab's caption is the page's title or "Page " and
+    // its position, its tab data (tabBar()->tabData) the page's index. With one tab the
+    // header shrinks to one pixel. The caption font's character set, when it has one,
+    // goes to the strip's "FontCharset".
     void InitTabControl(QTabWidget& tabs) const;
 };
 
-class EmptyBrandingInfo : public CBrandingInfo {
+class EmptyBrandingInfo : public BrandingInfo {
 public:
     bool IsLoaded() const override { return false; }
     QByteArray AboutBg() const override { return QByteArray(); }

@@ -12,7 +12,7 @@
 #include <memory>
 
 class CLang;
-class CBrandingInfo;
+class BrandingInfo;
 class PackageInfo;
 
 struct SessionState {
@@ -54,7 +54,7 @@ struct SessionState {
     std::shared_ptr<CLang> goLang;
     vb::Collection<QPointer<QObject>> gcolRunning;   // open record forms and running tools
     std::shared_ptr<PackageInfo> goPackage;          // new at each entry of the start procedure
-    std::shared_ptr<CBrandingInfo> goBranding;
+    std::shared_ptr<BrandingInfo> goBranding;
     vb::Collection<int> gdicSmallIcons;              // image-list index by icon key
     vb::Collection<int> gdicLargeIcons;
     vb::Collection<QVariant> gdicUserViews;          // views each catalog offers the user

@@ -50,7 +50,7 @@ class QTreeWidgetItem;
 class RichTextEdit;
 class Schedule;
 class cCodeEnv;
-class CBrandingInfo;
+class BrandingInfo;
 class LinkButton;
 class PictureBox;
 class ReportViewer;
@@ -110,7 +110,7 @@ public:
     // Reads the start-up record of catalog -1: branding, catalogs and icons.
     void LoadApplicationConfig(bool bSystemMode, mainwindow::CatalogList& list);
     // Makes the session's branding object the record is read into (the empty one by default).
-    void setBrandingMaker(std::function<std::shared_ptr<CBrandingInfo>()> maker) { m_brandingMaker = std::move(maker); }
+    void setBrandingMaker(std::function<std::shared_ptr<BrandingInfo>()> maker) { m_brandingMaker = std::move(maker); }
     // Both image lists and icon dictionaries from an SI line's fields.
     void LoadCatalogIcons(const QStringList& fields, bool bSystemMode);
     void AddCatalogIcon(int icon, const QString& key, bool bSmall, bool bLarge, int& smallCount, int& largeCount);
@@ -398,7 +398,7 @@ private:
     TnColorCombo::ColorCombo* m_cboColorPicker = nullptr;
     QLineEdit* m_fpTxtPassword = nullptr;
     std::function<qint64()> m_clock;
-    std::function<std::shared_ptr<CBrandingInfo>()> m_brandingMaker;
+    std::function<std::shared_ptr<BrandingInfo>()> m_brandingMaker;
     QElapsedTimer m_monotonic;
     qint64 m_cellChangeTime = 0;
     bool m_bPaintFailureShown = false; // the view load's first failure while painting went to "Status"

@@ -80,7 +80,7 @@ void frmMain::LoadStartPageTabs() {
     m_startLoadError = false;
     if (s.gbSystemMode)
         return;
-    const CBrandingInfo* branding = s.goBranding.get();
+    const BrandingInfo* branding = s.goBranding.get();
     quietly([&] { m_page->setBackColor(win::OleColor(branding ? branding->lngPackageBgColor3() : 0xFFFFFF)); });
     if (!s.gbStartTabsDone) {
         s.gbStartTabsDone = true;
@@ -132,7 +132,7 @@ void frmMain::MainLoadStartUpPage() {
     quietly([&] {
         placePageOnCurrentTab();
         const int n = m_tabMain->currentIndex();
-        const CBrandingInfo* branding = Session().goBranding.get();
+        const BrandingInfo* branding = Session().goBranding.get();
         const QByteArray bytes = branding && n >= 0 ? branding->GetTab(n) : QByteArray();
         if (!m_pageObjects)
             m_pageObjects = std::make_unique<richtext::PageObjectLayout>(m_page);

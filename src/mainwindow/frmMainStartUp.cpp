@@ -2,7 +2,7 @@
 // icons, the user's views, and the fill of the catalog tree and the button bar.
 #include "mainwindow/frmMain.h"
 
-#include "branding/BrandingRecord.h"
+#include "branding/CBrandingInfo.h"
 
 #include "catalog/ConfigReaders.h"
 #include "catalog/UserPasswords.h"
@@ -311,7 +311,7 @@ void frmMain::LoadApplicationConfig(bool bSystemMode, mainwindow::CatalogList& l
     SessionState& s = Session();
     s.goBranding = m_brandingMaker ? m_brandingMaker() : nullptr;
     if (!s.goBranding)
-        s.goBranding = std::make_shared<branding::BrandingRecord>();
+        s.goBranding = std::make_shared<CBrandingInfo>();
     try {
         // The branding record is always the application's, also for SYSTEM.
         auto app = modMain::OpenCatalogConfig(-1, m_connection, false, ado::adLockReadOnly);

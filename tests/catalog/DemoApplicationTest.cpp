@@ -3,7 +3,7 @@
 // its record source computes, the sample dates moved to the day of creation, the start
 // page of its branding record, and the table statements the loader understands. On SQLite
 // and PostgreSQL.
-#include "branding/BrandingRecord.h"
+#include "branding/CBrandingInfo.h"
 #include "catalog/CatalogTestDb.h"
 #include "catalog/ConfigReaders.h"
 #include "catalog/build/StartupRecord.h"
@@ -90,13 +90,13 @@ void expectTheDemo(ado::Connection& conn)
 
     // The start page: one tab "Sales" whose buttons open the four Sales catalogs; SYSTEM's
     // password keeps the designer's rights.
-    branding::BrandingRecord branding;
+    CBrandingInfo branding;
     branding.LoadBranding(CZipTool().UnZipBytes(
         scalar(conn, "SELECT qzLD FROM qzUserConfigCatalogXe WHERE qzCatalogId = -1").toByteArray()));
     ASSERT_TRUE(branding.IsLoaded());
     EXPECT_TRUE(branding.IsSystemPassword(kPassword));
     ASSERT_EQ(branding.TabsUBound(), 0);
-    EXPECT_EQ(branding.GetTabCaption(0), "Sales");
+    EXPECT_EQ(branding.GetTabPageTitle(0), "Sales");
     QString html;
     QList<richtext::PageObject> objects;
     ASSERT_TRUE(richtext::ParsePageDocument(branding.GetTab(0), html, objects));

@@ -111,10 +111,14 @@ TEST_F(ConnectionFiles, SourcesAndRoles) {
 
 TEST_F(ConnectionFiles, PackagePasswordIsAppendedQuoted) {
     write(QStringLiteral("qzSecured.txt"), "Provider=SQLOLEDB;Data Source=h");
-    Session().goPackage = std::make_shared<PasswordPackage>(CEncr().EncryptString(QStringLiteral("p\"w;x")));
-    EXPECT_EQ(modMain::ChooseConnectionString(),
-              QStringLiteral("Provider=SQLOLEDB;Data Source=h;Jet OLEDB:Database Password=\"p\"\"w;x\";"));
-    EXPECT_EQ(Session().gstrDbPassword, QStringLiteral("p\"w;x"));
+    // This installation's token, and the token of a package built elsewhere.
+    for (const QString& token : {CEncr().EncryptString(QStringLiteral("p\"w;x")),
+                                 cipher::encryptForPackage(QStringLiteral("p\"w;x"))}) {
+        Session().goPackage = std::make_shared<PasswordPackage>(token);
+        EXPECT_EQ(modMain::ChooseConnectionString(),
+                  QStringLiteral("Provider=SQLOLEDB;Data Source=h;Jet OLEDB:Database Password=\"p\"\"w;x\";"));
+        EXPECT_EQ(Session().gstrDbPassword, QStringLiteral("p\"w;x"));
+    }
 }
 
 TEST_F(ConnectionFiles, OpensByTheSessionRules) {

@@ -29,7 +29,7 @@ QByteArray pngOf(QSize size, QColor colour) {
     return bytes;
 }
 
-struct Branding : CBrandingInfo {
+struct Branding : BrandingInfo {
     QString type;
     QByteArray bytes;
     int colour = 0xFFFFFF;
@@ -90,7 +90,7 @@ TEST(frmAboutApp, PictureAreaAndCentredButtonWithAndWithoutBranding) {
         branding->type = c.type;
         branding->colour = c.colour;
         branding->bytes = pngOf(QSize(200, 100), QColor(200, 30, 30));
-        s.goBranding = c.loaded ? std::shared_ptr<CBrandingInfo>(branding) : nullptr;
+        s.goBranding = c.loaded ? std::shared_ptr<BrandingInfo>(branding) : nullptr;
         frmAboutApp form;
         form.Fill();
         form.show();

@@ -41,7 +41,7 @@ struct TestBranding : EmptyBrandingInfo {
     QList<QByteArray> pages;
     bool IsLoaded() const override { return true; }
     int TabsUBound() const override { return int(captions.size()) - 1; }
-    QString GetTabCaption(int n) const override { return captions.value(n); }
+    QString GetTabPageTitle(int n) const override { return captions.value(n); }
     QByteArray GetTab(int n) const override { return pages.value(n); }
 };
 

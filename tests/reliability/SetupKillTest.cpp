@@ -110,7 +110,7 @@ TEST(SetupKill, KitwrightLeavesTheLastWholeSetupOrTheNewOne) {
     kwtest::KitFolder kit;
     // Files big enough that the build takes a while to pack them.
     QStringList files{QStringLiteral("qzdata.db"), QStringLiteral("Quillark"), QStringLiteral("dblic.qzl")};
-    kwtest::writePackage(kit.parentPath(QStringLiteral("sales")), {QStringLiteral("Sales"), files});
+    kwtest::writePackage(kit.parentPath(QStringLiteral("sales")), {QStringLiteral("Sales"), files, 4500, QString()});
     for (const char* name : {"qzdata.db", "Quillark"}) {
         QFile f(kit.parentPath(QStringLiteral("sales/")) + QLatin1String(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));

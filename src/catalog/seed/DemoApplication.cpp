@@ -1,6 +1,6 @@
 #include "catalog/seed/DemoApplication.h"
 
-#include "branding/BrandingRecord.h"
+#include "branding/CBrandingInfo.h"
 #include "catalog/ConfigReaders.h"
 #include "catalog/build/StartupRecord.h"
 #include "catalog/seed/SeedDump.h"
@@ -189,9 +189,9 @@ void addBranding(ado::Connection& conn, const QString& systemPassword)
     QList<richtext::PageObject> objects;
     if (!richtext::ParsePageDocument(page, html, objects))
         throw vb::Error(kErrDemo, kStartPageFile + QStringLiteral(" is no page document."));
-    branding::BrandingRecord record;
-    record.setSystemPassword(systemPassword);
-    record.setPackageDisplayName(QString::fromLatin1(kDemoTitle));
+    CBrandingInfo record;
+    record.setStrPackageSystemPass(systemPassword);
+    record.setStrPackageDisplayName(QString::fromLatin1(kDemoTitle));
     record.setTabsUBound(0);
     record.SetTabPageTitle(0, kStartPageTitle);
     record.SetTab(0, page);
@@ -200,7 +200,7 @@ void addBranding(ado::Connection& conn, const QString& systemPassword)
             ado::adLockOptimistic);
     if (rs.IsEOF())
         throw vb::Error(kErrDemo, QStringLiteral("The start-up record is missing."));
-    rs.Fields(QStringLiteral("qzLD")).setValue(CZipTool().ZipUpBytes(record.record()));
+    rs.Fields(QStringLiteral("qzLD")).setValue(CZipTool().ZipUpBytes(record.ToBytes()));
     rs.Update();
     rs.Close();
 }
@@ -277,12 +277,12 @@ QStringList brandingLines(ado::Connection& conn)
     ado::Recordset rs = conn.Execute(QStringLiteral("SELECT qzLD FROM qzUserConfigCatalogXe WHERE qzCatalogId = -1"));
     const QByteArray zipped = rs.IsEOF() ? QByteArray() : rs.Fields(0).Value().toByteArray();
     rs.Close();
-    branding::BrandingRecord record;
+    CBrandingInfo record;
     if (zipped.size() > 1)
         record.LoadBranding(CZipTool().UnZipBytes(zipped));
     QStringList out{QStringLiteral("branding|%1|%2").arg(record.IsLoaded()).arg(record.strPackageDisplayName())};
     for (int i = 0; i <= record.TabsUBound(); ++i)
-        out << QStringLiteral("branding tab|%1|%2").arg(record.GetTabCaption(i), dumpText(QString::fromUtf8(record.GetTab(i))));
+        out << QStringLiteral("branding tab|%1|%2").arg(record.GetTabPageTitle(i), dumpText(QString::fromUtf8(record.GetTab(i))));
     return out;
 }
 

@@ -8,6 +8,7 @@
 #include "install/builder/frmExeMaker.h"
 
 #include "branding/CPackageInfo.h"
+#include "platform/crypt/Cipher.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/win/Twips.h"
 #include "platform/zip/ZipFileWriter.h"
@@ -19,6 +20,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <cstdio>
 
 namespace kitwright {
@@ -43,6 +45,10 @@ bool replaceFile(const QString& from, const QString& to) {
 struct BuildFailure {
     QString description;
 };
+
+const QString kPackageFile = QStringLiteral("dblic.qzl");
+
+bool isPackageFile(const QString& file) { return file.compare(kPackageFile, Qt::CaseInsensitive) == 0; }
 
 } // namespace
 
@@ -72,6 +78,12 @@ bool frmExeMaker::checkBuildNames(SlotPackages& packages) {
             if (!file.isEmpty() && !isBareFileName(file))
                 return refuse(QStringLiteral("File name \"") + file + QStringLiteral("\" in package ") + path +
                               QStringLiteral(" is not a bare file name."));
+            // The packed copy carries the password in a form any machine can read: this
+            // installation must be able to read it first.
+            if (isPackageFile(file) && !package->strPackagePass().isEmpty() &&
+                cipher::decrypt(package->strPackagePass()).isEmpty())
+                return refuse(QStringLiteral("The database password of package \"") + name + QStringLiteral("\" (") +
+                              path + QStringLiteral(") can not be deciphered."));
         }
     }
     return true;
@@ -94,6 +106,22 @@ void frmExeMaker::addFromDisk(zip::ZipFileWriter& zip, const QString& path, cons
     m_build.strCurrentEntryName = entryName;
     if (!zip.addFile(path))
         throw BuildFailure{zip.error()};
+}
+
+// The package file goes as a copy whose password is a package token, which the program
+// on the end user's machine deciphers without this installation's key; the file on
+// disk stays as it is.
+void frmExeMaker::addPackageCopy(zip::ZipFileWriter& zip, const CPackageInfo& package, const QString& entryName) {
+    CPackageInfo copy = package;
+    const QString pass = package.strPackagePass();
+    copy.setStrPackagePass(pass.isEmpty() ? QString() : cipher::encryptForPackage(cipher::decrypt(pass)));
+    if (!pass.isEmpty() && copy.strPackagePass().isEmpty())
+        throw BuildFailure{QStringLiteral("The database password of package ") + package.strPackageName() +
+                           QStringLiteral(" could not be enciphered.")};
+    QTemporaryDir dir;
+    if (!dir.isValid() || !copy.SavePackage(dir.path()))
+        throw BuildFailure{QStringLiteral("Can't write a copy of ") + entryName};
+    addFromDisk(zip, copy.GetPackageFileName(dir.path()), entryName);
 }
 
 void frmExeMaker::addInMemory(zip::ZipFileWriter& zip, const QString& name) {
@@ -169,7 +197,9 @@ void frmExeMaker::packPackages(zip::ZipFileWriter& zip, const SlotPackages& pack
                 continue;
             m_build.strCurrentEntryName = file;
             const QString full = folder + file;
-            if (FileExists(full))
+            if (FileExists(full) && isPackageFile(file))
+                addPackageCopy(zip, package, file);
+            else if (FileExists(full))
                 addFromDisk(zip, full, file);
             else if (!FileExists(joinPath(joinPath(m_programFolder, QStringLiteral("Kitwright")), file)))
                 reportMissing(QStringLiteral("File not found: \r") + full + QStringLiteral("\r\rFrom Package: \r") + path,

@@ -101,6 +101,7 @@ private:
     void packPackages(zip::ZipFileWriter& zip, const SlotPackages& packages);
     void packSetupFiles(zip::ZipFileWriter& zip);
     void addFromDisk(zip::ZipFileWriter& zip, const QString& path, const QString& entryName);
+    void addPackageCopy(zip::ZipFileWriter& zip, const CPackageInfo& package, const QString& entryName);
     void addInMemory(zip::ZipFileWriter& zip, const QString& name);
     QByteArray SupplyEntryData(const QString& name);
     QString SupplyStoredName(const QString& proposed) const;

@@ -298,7 +298,7 @@ void ReadPackageFile(HelperState& s, const QString& path) {
     if (!QFileInfo(path).isFile())
         return;
     CPackageInfo package;
-    package.LoadPackage(path);
+    package.LoadPackage(path, false);  // its own message below
     if (!package.IsLoaded()) {
         ui::MsgBox(QStringLiteral("Error opening install package.\rUnknown package format."));
         return;

@@ -17,6 +17,7 @@ namespace cipher {
 namespace {
 
 constexpr QLatin1StringView kPrefix("qz1");
+constexpr QLatin1StringView kPackagePrefix("qzp1");
 constexpr auto kBase64 = QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals;
 
 using Key = std::array<unsigned char, crypto_secretbox_KEYBYTES>;
@@ -71,6 +72,50 @@ bool createKey(const QString& path) {
     return ok;
 }
 
+// nonce, then the secretbox of `plain` under `key`.
+QByteArray seal(const QString& plain, const Key& key) {
+    const QByteArray msg = plain.toUtf8();
+    QByteArray box(static_cast<qsizetype>(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES) + msg.size(),
+                   Qt::Uninitialized);
+    auto* nonce = reinterpret_cast<unsigned char*>(box.data());
+    randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
+    crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES, reinterpret_cast<const unsigned char*>(msg.constData()),
+                          static_cast<unsigned long long>(msg.size()), nonce, key.data());
+    return box;
+}
+
+// The text of a sealed box; false when it does not open under `key`.
+bool open(const QByteArray& box, const Key& key, QString& plain) {
+    constexpr qsizetype overhead = crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES;
+    if (box.size() < overhead)
+        return false;
+    QByteArray msg(box.size() - overhead, Qt::Uninitialized);
+    const auto* nonce = reinterpret_cast<const unsigned char*>(box.constData());
+    if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(msg.data()), nonce + crypto_secretbox_NONCEBYTES,
+                                   static_cast<unsigned long long>(box.size() - crypto_secretbox_NONCEBYTES), nonce,
+                                   key.data()) != 0)
+        return false;
+    plain = QString::fromUtf8(msg);
+    return true;
+}
+
+bool hasTokenForm(const QString& text, QLatin1StringView prefix) {
+    if (!text.startsWith(prefix) || text.size() == prefix.size())
+        return false;
+    for (qsizetype i = prefix.size(); i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != QLatin1Char('-') && c != QLatin1Char('_'))
+            return false;
+    }
+    return true;
+}
+
+QByteArray tokenBytes(const QString& token, QLatin1StringView prefix) {
+    const auto decoded = QByteArray::fromBase64Encoding(token.mid(prefix.size()).toLatin1(),
+                                                        kBase64 | QByteArray::AbortOnBase64DecodingErrors);
+    return decoded ? decoded.decoded : QByteArray();
+}
+
 } // namespace
 
 void setKeyFile(const QString& path) { configuredPath() = path; }
@@ -92,46 +137,42 @@ QString encrypt(const QString& plain) {
     KeyHolder k;
     if (!readKey(path, k.key) && !(createKey(path) && readKey(path, k.key)))
         return {};
-    const QByteArray msg = plain.toUtf8();
-    QByteArray box(static_cast<qsizetype>(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES) + msg.size(),
-                   Qt::Uninitialized);
-    auto* nonce = reinterpret_cast<unsigned char*>(box.data());
-    randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
-    crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES, reinterpret_cast<const unsigned char*>(msg.constData()),
-                          static_cast<unsigned long long>(msg.size()), nonce, k.key.data());
-    return kPrefix + QString::fromLatin1(box.toBase64(kBase64));
+    return kPrefix + QString::fromLatin1(seal(plain, k.key).toBase64(kBase64));
 }
 
-bool looksEnciphered(const QString& text) {
-    if (!text.startsWith(kPrefix) || text.size() == kPrefix.size())
-        return false;
-    for (qsizetype i = kPrefix.size(); i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != QLatin1Char('-') && c != QLatin1Char('_'))
-            return false;
-    }
-    return true;
-}
-
-QString decrypt(const QString& token) {
-    if (!detail::sodiumReady() || !looksEnciphered(token))
-        return {};
-    const auto decoded = QByteArray::fromBase64Encoding(token.mid(kPrefix.size()).toLatin1(),
-                                                        kBase64 | QByteArray::AbortOnBase64DecodingErrors);
-    const QByteArray& box = decoded.decoded;
-    constexpr qsizetype overhead = crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES;
-    if (!decoded || box.size() < overhead)
+QString encryptForPackage(const QString& plain) {
+    if (!detail::sodiumReady())
         return {};
     KeyHolder k;
-    if (!readKey(keyFile(), k.key))
+    randombytes_buf(k.key.data(), k.key.size());
+    QByteArray bytes(reinterpret_cast<const char*>(k.key.data()), qsizetype(k.key.size()));
+    bytes += seal(plain, k.key);
+    const QString token = kPackagePrefix + QString::fromLatin1(bytes.toBase64(kBase64));
+    sodium_memzero(bytes.data(), size_t(bytes.size()));
+    return token;
+}
+
+bool looksEnciphered(const QString& text) { return hasTokenForm(text, kPrefix) || hasTokenForm(text, kPackagePrefix); }
+
+QString decrypt(const QString& token) {
+    if (!detail::sodiumReady())
         return {};
-    QByteArray msg(box.size() - overhead, Qt::Uninitialized);
-    const auto* nonce = reinterpret_cast<const unsigned char*>(box.constData());
-    if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(msg.data()), nonce + crypto_secretbox_NONCEBYTES,
-                                   static_cast<unsigned long long>(box.size() - crypto_secretbox_NONCEBYTES), nonce,
-                                   k.key.data()) != 0)
+    QString plain;
+    if (hasTokenForm(token, kPackagePrefix)) {
+        const QByteArray bytes = tokenBytes(token, kPackagePrefix);
+        KeyHolder k;
+        if (bytes.size() < qsizetype(k.key.size()))
+            return {};
+        std::copy(bytes.begin(), bytes.begin() + qsizetype(k.key.size()), k.key.begin());
+        return open(bytes.mid(qsizetype(k.key.size())), k.key, plain) ? plain : QString();
+    }
+    if (!hasTokenForm(token, kPrefix))
         return {};
-    return QString::fromUtf8(msg);
+    const QByteArray box = tokenBytes(token, kPrefix);
+    KeyHolder k;
+    if (box.isEmpty() || !readKey(keyFile(), k.key))
+        return {};
+    return open(box, k.key, plain) ? plain : QString();
 }
 
 } // namespace cipher

@@ -21,11 +21,18 @@ QString keyFile();
 // The token for `plain` (UTF-8 inside); "" when no key could be read or made.
 QString encrypt(const QString& plain);
 
-// The text inside a token; "" for a token that is tampered with, truncated, made
-// under another key, or when the key file is missing. Never creates a key.
+// A package token for `plain` ("qzp1" + URL-safe base64): enciphered under a fresh
+// random key that the token itself carries, so that it deciphers on any machine. It
+// keeps the text out of plain sight and no further: whoever holds the setup file can
+// read it. "" when it cannot be made.
+QString encryptForPackage(const QString& plain);
+
+// The text inside a token of this installation's key or inside a package token; ""
+// for a token that is tampered with, truncated, made under another key, or when the
+// key file is missing. Never creates a key.
 QString decrypt(const QString& token);
 
-// True when `text` has the outer form of a token (a cheap test, no key needed).
+// True when `text` has the outer form of either token (a cheap test, no key needed).
 bool looksEnciphered(const QString& text);
 
 } // namespace cipher

@@ -12,6 +12,7 @@ struct PackageFile {
     QString name;
     QStringList files;
     qint16 id = 4500;
+    QString password = QStringLiteral("pass");
 };
 
 inline void writeText(QDataStream& out, const QString& text) {
@@ -20,7 +21,7 @@ inline void writeText(QDataStream& out, const QString& text) {
     out.writeRawData(bytes.constData(), static_cast<int>(bytes.size()));
 }
 
-// Writes the package file and, beside it, every listed file with some content.
+// Writes the package file and, beside it, every other listed file with some content.
 inline QString writePackage(const QString& folder, const PackageFile& p, bool withFiles = true) {
     QDir().mkpath(folder);
     const QString path = QDir(folder).filePath(QStringLiteral("dblic.qzl"));
@@ -31,14 +32,15 @@ inline QString writePackage(const QString& folder, const PackageFile& p, bool wi
     out << p.id << qint32(0xFFFFFF);
     writeText(out, p.name);
     out << qint32(p.files.size());
-    writeText(out, QStringLiteral("pass"));
+    writeText(out, p.password);
     writeText(out, QStringLiteral("help"));
     writeText(out, QString());
     for (const QString& file : p.files) {
         writeText(out, file);
         out << qint16(-1) << qint16(0);
         writeText(out, file + QStringLiteral(" caption"));
-        if (withFiles && !file.contains(QLatin1Char('/')) && !file.contains(QLatin1Char('\\'))) {
+        if (withFiles && !file.contains(QLatin1Char('/')) && !file.contains(QLatin1Char('\\')) &&
+            file != QLatin1String("dblic.qzl")) {
             QFile content(QDir(folder).filePath(file));
             content.open(QIODevice::WriteOnly);
             content.write(QByteArray("content of ") + file.toUtf8() + QByteArray(4000, 'x'));

@@ -1,4 +1,9 @@
 #include "BuilderFixture.h"
+#include "branding/CPackageInfo.h"
+#include "core/CEncr.h"
+#include "core/ConnectionFiles.h"
+#include "platform/ado/Connection.h"
+#include "platform/crypt/Cipher.h"
 #include "install/builder/SetupDat.h"
 #include "install/builder/SetupEntries.h"
 #include "support/TestSupport.h"
@@ -12,12 +17,19 @@ using namespace kwtest;
 
 namespace {
 
-// A Kitwright folder with the package "Sales" and a parent setup.exe (a script).
+// A Kitwright folder with the package "Sales" and a parent setup.exe (a script). The
+// package's database password is enciphered under the maker's own key file.
 struct SalesKit : KitFolder {
-    QString package = writePackage(parentPath(QStringLiteral("sales")),
-                                   {QStringLiteral("Sales"),
-                                    {QStringLiteral("qzdata.db"), QStringLiteral("Quillark"), QStringLiteral("dblic.qzl")}});
+    bool keyed = [this] {
+        cipher::setKeyFile(parentPath(QStringLiteral("maker.key")));
+        return true;
+    }();
+    QString package = writePackage(
+        parentPath(QStringLiteral("sales")),
+        {QStringLiteral("Sales"), {QStringLiteral("qzdata.db"), QStringLiteral("Quillark"), QStringLiteral("dblic.qzl")},
+         4500, cipher::encrypt(QStringLiteral("Pw-1234"))});
     SalesKit() { qztest::writeExecutable(parentPath(QStringLiteral("setup.exe")), "#!/bin/sh\nexit 0\n"); }
+    ~SalesKit() { cipher::setKeyFile(QString()); }
 };
 
 // The boxes a build shows when the runtime files are not there.
@@ -87,11 +99,37 @@ TEST(SetupBuild, BuildsTheSetupProgramWithTheDatabaseFilesProgramInside) {
     run.start(dbExe, {});
     ASSERT_TRUE(run.waitForFinished(30000));
     EXPECT_EQ(run.exitCode(), 0);
-    for (const char* file : {"Sales/qzdata.db", "Sales/Quillark", "Sales/dblic.qzl"})
+    for (const char* file : {"Sales/qzdata.db", "Sales/Quillark"})
         EXPECT_EQ(readFile(QDir(empty).filePath(QLatin1String(file))),
                   readFile(kit.parentPath(QStringLiteral("sales/")) + QLatin1String(file).mid(6)))
             << file;
     w.close();
+
+    // The packed package file is a copy whose password the end user's machine, under
+    // a key file of its own, deciphers; the maker's file keeps its own token.
+    CPackageInfo original;
+    original.LoadPackage(kit.package);
+    cipher::setKeyFile(kit.parentPath(QStringLiteral("user.key")));
+    EXPECT_TRUE(cipher::decrypt(original.strPackagePass()).isEmpty());
+    CPackageInfo installed;
+    installed.LoadPackage(QDir(empty).filePath(QStringLiteral("Sales/dblic.qzl")));
+    EXPECT_TRUE(installed.IsLoaded());
+    EXPECT_EQ(installed.GetPackageFileMax(), 3);
+    EXPECT_EQ(cipher::decrypt(installed.strPackagePass()), QStringLiteral("Pw-1234"));
+
+    // As the installed program opens its database: the password deciphered from the
+    // package file and added to the connection string.
+    const QString database = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") +
+                             QDir(empty).filePath(QStringLiteral("Sales/app.db"));
+    ado::Connection::CreateDatabase(database);
+    {
+        ado::Connection c;
+        c.Open(database);
+        c.SetDatabasePassword(QStringLiteral("Pw-1234"), QString());
+    }
+    ado::Connection opened;
+    opened.Open(modMain::AppendDatabasePassword(database, CEncr().DecryptString(installed.strPackagePass())));
+    EXPECT_EQ(opened.State(), ado::adStateOpen);
 }
 
 TEST(SetupBuild, MissingInputsAreReportedAndTheBuildGoesOn) {
@@ -155,6 +193,8 @@ TEST(SetupBuild, RefusalsWriteNothingAndKeepTheOldSetupProgram) {
     };
     const QString dotdot = writePackage(kit.parentPath(QStringLiteral("dd")), {QStringLiteral(".."), {QStringLiteral("a")}});
     const QString slash = writePackage(kit.parentPath(QStringLiteral("sl")), {QStringLiteral("S"), {QStringLiteral("../x")}});
+    // Its password is no token of this installation: the packed copy could not carry it.
+    const QString foreign = writePackage(kit.parentPath(QStringLiteral("fo")), {QStringLiteral("F"), {QStringLiteral("dblic.qzl")}});
     const Case cases[] = {
         {"blank display name", [](frmExeMaker& m) { m.setBoxText(QStringLiteral("txtDisplayName"), QStringLiteral("  ")); },
          QStringLiteral("Display Name is a required value.")},
@@ -162,6 +202,9 @@ TEST(SetupBuild, RefusalsWriteNothingAndKeepTheOldSetupProgram) {
          QStringLiteral("Package name \"..\" in ") + dotdot + QStringLiteral(" is not a valid folder name.\rNothing was built.")},
         {"entry with a folder", [&](frmExeMaker& m) { m.AddPackage(slash); },
          QStringLiteral("File name \"../x\" in package ") + slash + QStringLiteral(" is not a bare file name.\rNothing was built.")},
+        {"password that cannot be deciphered", [&](frmExeMaker& m) { m.AddPackage(foreign); },
+         QStringLiteral("The database password of package \"F\" (") + foreign +
+             QStringLiteral(") can not be deciphered.\rNothing was built.")},
         {"empty distribution folder", [](frmExeMaker& m) { m.setBoxText(QStringLiteral("txtInstallDistSubDir"), QString()); },
          QStringLiteral("Distributed Files Sub Directory \"\" is not a valid folder name.\rNothing was built.")},
     };

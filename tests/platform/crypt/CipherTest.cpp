@@ -89,6 +89,20 @@ TEST_F(Cipher, TokensPassBetweenProcesses) {
     EXPECT_EQ(helper(QStringLiteral("decrypt"), key, cipher::encrypt(text)), text);
 }
 
+TEST_F(Cipher, PackageTokensOpenUnderAnyKeyFileButNotWhenDamaged) {
+    const QString token = cipher::encryptForPackage(QStringLiteral("Pw-1234"));
+    EXPECT_TRUE(token.startsWith(QStringLiteral("qzp1")));
+    EXPECT_TRUE(cipher::looksEnciphered(token));
+    EXPECT_FALSE(QFile::exists(key));  // no installation key is needed or made
+    cipher::setKeyFile(dir.filePath(QStringLiteral("other.key")));
+    EXPECT_EQ(cipher::decrypt(token), QStringLiteral("Pw-1234"));
+    QString damaged = token;
+    damaged[damaged.size() - 3] = damaged[damaged.size() - 3] == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
+    EXPECT_TRUE(cipher::decrypt(damaged).isEmpty());
+    EXPECT_TRUE(cipher::decrypt(token.left(20)).isEmpty());
+    EXPECT_NE(cipher::encryptForPackage(QStringLiteral("Pw-1234")), token);
+}
+
 TEST(PasswordHash, MatchesIgnoringCaseOnly) {
     const QString stored = cipher::hashPassword(QStringLiteral("Secret\u03c2"));
     EXPECT_TRUE(cipher::isPasswordHash(stored));

@@ -1,0 +1,235 @@
+#include "branding/dialogs/frmPackageFiles.h"
+
+#include "branding/CPackageInfo.h"
+#include "core/FileHelpers.h"
+#include "core/SessionState.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/widgets/grid/GridControl.h"
+#include "platform/widgets/grid/GridRowSource.h"
+#include "reports/GridPrinting.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace branding {
+
+namespace {
+
+enum Field { kFile, kStatus, kSelfReg, kStartMenu, kCaption };
+
+} // namespace
+
+// The package's file list as grid rows: row i is record i + 1. Each record carries a
+// bookmark of its own, so rows deleted together go by what they were, not by a number
+// that the first deletion shifted.
+class PackageFilesSource : public widgets::GridRowSource {
+public:
+    PackageFilesSource(CPackageInfo& package, QObject* parent) : GridRowSource(parent), m_package(package) { reload(); }
+
+    void reload() {
+        m_marks.clear();
+        for (qint32 i = 0; i < m_package.GetPackageFileMax(); ++i)
+            m_marks.push_back(++m_lastMark);
+    }
+    int rowCount() const override { return int(m_marks.size()); }
+    int fieldCount() const override { return 5; }
+    QString fieldName(int field) const override {
+        static const char* names[] = {"Filename", "Status", "Self Registering?", "Start Menu", "Start Menu Caption"};
+        return QString::fromLatin1(names[field]);
+    }
+    int fieldType(int field) const override { return field == kSelfReg || field == kStartMenu ? 11 : 202; }
+    QVariant value(int row, int field) const override {
+        m_package.DataGetRec(row + 1);
+        switch (field) {
+        case kFile:
+            return m_package.strFile();
+        case kStatus:
+            return modMain::FileExists(QDir(Session().gstrAppPath).filePath(m_package.strFile())) ? QStringLiteral("Ok")
+                                                                                                    : QStringLiteral("Missing");
+        case kSelfReg:
+            return m_package.blnFileSelfReg();
+        case kStartMenu:
+            return m_package.blnFileStartMenu();
+        default:
+            return m_package.strFileStartMenuCaption();
+        }
+    }
+    double bookmark(int row) const override { return row >= 0 && row < rowCount() ? m_marks[size_t(row)] : -1; }
+    int rowOfBookmark(double bookmark) const override {
+        const auto it = std::find(m_marks.begin(), m_marks.end(), bookmark);
+        return it == m_marks.end() ? -1 : int(it - m_marks.begin());
+    }
+    // The edited row goes back whole; a refused one (its box shown) is read back as it was.
+    bool setValue(int row, int field, const QVariant& value, QString* error) override {
+        m_package.DataGetRec(row + 1);
+        switch (field) {
+        case kFile:
+            m_package.setStrFile(value.toString());
+            break;
+        case kSelfReg:
+            m_package.setBlnFileSelfReg(value.toBool());
+            break;
+        case kStartMenu:
+            m_package.setBlnFileStartMenu(value.toBool());
+            break;
+        case kCaption:
+            m_package.setStrFileStartMenuCaption(value.toString());
+            break;
+        default:
+            return false;
+        }
+        if (m_package.DataUpdateRec(row + 1))
+            return true;
+        if (error)
+            error->clear();
+        emit rowChanged(row);
+        return false;
+    }
+    bool deleteRow(int row, QString*) override {
+        m_package.DataDelRec(row + 1);
+        m_marks.erase(m_marks.begin() + row);
+        return true;
+    }
+
+private:
+    CPackageInfo& m_package;
+    std::vector<double> m_marks;
+    double m_lastMark = 0;
+};
+
+frmPackageFiles::frmPackageFiles(QWidget* owner) : QDialog(owner) {
+    setWindowTitle(QStringLiteral("Files Included In This Package"));
+    setSizeGripEnabled(true);
+    resize(528, 367);  // 7,920 by 5,505 twips
+    auto* box = new QVBoxLayout(this);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(2);
+    m_toolbar = new QToolBar(this);
+    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    const struct {
+        const char* caption;
+        const char* key;
+        const char* tip;
+    } buttons[] = {{"Add ...", "ADD", "Add a file to this package."},
+                   {"Remove", "REMOVE", "Remove the selected file from this package."},
+                   {"Print", "PRINT", "Print the list of files."},
+                   {"Close", "CLOSE", "Close this screen."}};
+    for (const auto& b : buttons) {
+        QAction* a = m_toolbar->addAction(QString::fromLatin1(b.caption));
+        a->setIconText(a->text());  // the toolbar would drop the "..."
+        a->setObjectName(QString::fromLatin1(b.key));
+        a->setToolTip(QString::fromLatin1(b.tip));
+        connect(a, &QAction::triggered, this, [this, key = a->objectName()] { RunCommand(key); });
+    }
+    box->addWidget(m_toolbar);
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(6, 2, 6, 2);
+    row->addWidget(new QLabel(QStringLiteral("Installation database sub directory name:"), this));
+    m_txtSetupName = new QLineEdit(this);
+    row->addWidget(m_txtSetupName, 1);
+    box->addLayout(row);
+    m_grid = new widgets::GridControl(this);
+    box->addWidget(m_grid, 1);
+    m_status = new QStatusBar(this);
+    box->addWidget(m_status);
+
+    // Changes only when the trimmed text differs, so showing "Application" stores nothing.
+    connect(m_txtSetupName, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (m_package && text.trimmed() != m_package->strPackageName())
+            m_package->setStrPackageName(text);
+    });
+    connect(m_grid, &widgets::GridControl::error, this, [](const QString& description, bool* show) {
+        if (description.isEmpty())
+            *show = false;  // the package object has shown its own box
+    });
+}
+
+frmPackageFiles::~frmPackageFiles() = default;
+
+void frmPackageFiles::Prepare(CPackageInfo& objPackageInfo) {
+    m_package = &objPackageInfo;
+    m_txtSetupName->setText(objPackageInfo.strPackageName());
+    m_source = new PackageFilesSource(objPackageInfo, this);
+    widgets::GridOptions& o = m_grid->options();
+    o.automaticSort = true;
+    o.recordNavigator = true;
+    o.multiSelect = true;
+    o.rowHeaders = true;
+    o.groupByBoxVisible = false;
+    o.allowColumnDrag = false;
+    o.allowEdit = true;
+    o.allowDelete = true;
+    o.allowAddNew = false;
+    m_grid->applyOptions();
+    m_grid->setRecordset(m_source);
+    const int widths[] = {1700, 800, 1650, 1050, 1950};
+    for (int c = 1; c <= m_grid->columnCount() && c <= 5; ++c) {
+        widgets::GridColumn* column = m_grid->column(c);
+        column->setWidth(widths[c - 1]);
+        if (c == 2)
+            column->setEditType(widgets::EditNone);
+    }
+    if (m_grid->rowCount() > 0)
+        m_grid->setRow(1);
+    m_status->showMessage(QStringLiteral("Only include files from the current directory."));
+}
+
+void frmPackageFiles::ShowForm(CPackageInfo& objPackageInfo) {
+    Prepare(objPackageInfo);
+    exec();
+}
+
+void frmPackageFiles::FillList() {
+    m_source->reload();
+    m_grid->rebind();
+}
+
+void frmPackageFiles::RunCommand(const QString& key) {
+    if (!m_package)
+        return;
+    if (key == QLatin1String("ADD")) {
+        QString path, extension;
+        modMain::ShowFileDialog(true, QStringLiteral("Select a file to add to this package."), QString(), this,
+                                QStringLiteral("All Files (*.*)|*.*"), QString(), path, extension);
+        if (path.isEmpty())
+            return;
+        if (!modMain::FileExists(path)) {
+            ui::MsgBox(QStringLiteral("File does not exist."), ui::vbExclamation);
+            return;
+        }
+        m_package->setStrFile(path);
+        m_package->setBlnFileSelfReg(false);
+        m_package->setBlnFileStartMenu(false);
+        m_package->setStrFileStartMenuCaption(QString());
+        m_package->DataAddRec();
+        FillList();
+    } else if (key == QLatin1String("REMOVE")) {
+        // The record of the current row, whatever order the grid shows.
+        const int record = m_grid->row() > 0 ? m_source->rowOfBookmark(m_grid->rowBookmark(m_grid->row())) + 1 : 0;
+        if (record >= 1) {
+            m_package->DataDelRec(record);
+            FillList();
+        } else {
+            ui::MsgBox(QStringLiteral("Select a file from the list to remove."), ui::vbInformation);
+        }
+    } else if (key == QLatin1String("PRINT")) {
+        modMain::PrintGrid(m_grid, m_package->strPackageName(), QStringLiteral("Package File Listing"), true);
+    } else if (key == QLatin1String("CLOSE")) {
+        close();
+    }
+}
+
+// An edit still open in a cell is kept.
+void frmPackageFiles::closeEvent(QCloseEvent* e) {
+    if (m_grid->editPending())
+        m_grid->updatePendingEdit();
+    QDialog::closeEvent(e);
+}
+
+} // namespace branding

@@ -1,0 +1,168 @@
+// The package files and package settings dialogs on a package object, with the boxes
+// answered by the test; each dialog leaves a screenshot of itself filled.
+#include "branding/CBrandingInfo.h"
+#include "PackageFiles.h"
+#include "branding/CPackageInfo.h"
+#include "branding/dialogs/frmPackageFiles.h"
+#include "branding/dialogs/frmPackageSettings.h"
+#include "core/CEncr.h"
+#include "core/SessionState.h"
+#include "platform/crypt/Cipher.h"
+#include "platform/widgets/grid/GridControl.h"
+#include "platform/widgets/grid/GridRowSource.h"
+#include "support/TestSupport.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+void screenshot(QWidget& w, const QString& name) {
+    w.show();
+    QApplication::processEvents();
+    QDir().mkpath(QStringLiteral(QZ_SCREENSHOT_DIR));
+    w.grab().save(QStringLiteral(QZ_SCREENSHOT_DIR "/%1.png").arg(name));
+}
+
+void add(CPackageInfo& p, const QString& name, bool startMenu = false, const QString& caption = QString()) {
+    p.setStrFile(name);
+    p.setBlnFileSelfReg(false);
+    p.setBlnFileStartMenu(startMenu);
+    p.setStrFileStartMenuCaption(caption);
+    p.DataAddRec();
+}
+
+
+class PackageDialogs : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Session().gstrAppPath = m_dir.path();
+        cipher::setKeyFile(m_dir.filePath(QStringLiteral("cipher.key")));
+    }
+    void TearDown() override {
+        cipher::setKeyFile(QString());
+        Session().goBranding.reset();
+    }
+    QTemporaryDir m_dir;
+};
+
+} // namespace
+
+TEST_F(PackageDialogs, FilesListShowsStatusDeletesTogetherAndRefusesListedNames) {
+    QFile here(m_dir.filePath(QStringLiteral("demo.db")));
+    ASSERT_TRUE(here.open(QIODevice::WriteOnly));
+    here.close();
+    CPackageInfo p;
+    p.setStrPackageName(QStringLiteral("Demo"));
+    add(p, QStringLiteral("demo.db"), true, QStringLiteral("Demo"));
+    add(p, QStringLiteral("help.chm"));
+    add(p, QStringLiteral("logo.png"));
+    add(p, QStringLiteral("readme.txt"), true, QStringLiteral("Read me"));
+
+    branding::frmPackageFiles dlg;
+    dlg.Prepare(p);
+    widgets::GridControl* grid = dlg.grid();
+    ASSERT_EQ(grid->rowCount(), 4);
+    QStringList status;
+    for (int r = 0; r < 4; ++r)
+        status << grid->recordset()->value(r, 1).toString();
+    EXPECT_EQ(status.count(QStringLiteral("Ok")), 1);
+    EXPECT_EQ(status.count(QStringLiteral("Missing")), 3);
+    EXPECT_EQ(dlg.setupNameBox()->text(), QStringLiteral("Demo"));
+    screenshot(dlg, QStringLiteral("frmPackageFiles"));
+
+    // Renaming a row to a listed name is refused and the row keeps its name.
+    qztest::dialogs().expectMsgBox();
+    EXPECT_FALSE(grid->setCellValue(2, 1, QStringLiteral("demo.db")));
+    EXPECT_EQ(qztest::dialogs().messages(), QStringList{QStringLiteral("File is already in the list.\rUnable to add.")});
+    EXPECT_EQ(packageFiles(p).value(1), QStringLiteral("help.chm"));
+    // A full path typed into a cell keeps its name.
+    EXPECT_TRUE(grid->setCellValue(3, 1, QStringLiteral("C:\\Art\\logo2.png")));
+    EXPECT_EQ(packageFiles(p).value(2), QStringLiteral("logo2.png"));
+
+    QAbstractItemView* view = grid->tableView();
+    QAbstractItemModel* model = view->model();
+    view->selectionModel()->select(QItemSelection(model->index(1, 0), model->index(2, model->columnCount() - 1)),
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    qztest::dialogs().expectMsgBox(ui::vbYes);
+    ASSERT_TRUE(grid->deleteSelectedRows());
+    EXPECT_EQ(packageFiles(p), (QStringList{QStringLiteral("demo.db"), QStringLiteral("readme.txt")}));
+
+    // The box's name is stored as typed; cleared, the package reads "Application".
+    dlg.setupNameBox()->setText(QString());
+    EXPECT_EQ(p.strPackageName(), QStringLiteral("Application"));
+    dlg.close();
+}
+
+TEST_F(PackageDialogs, RemoveWithoutRowsAsksForOne) {
+    CPackageInfo p;
+    branding::frmPackageFiles dlg;
+    dlg.Prepare(p);
+    EXPECT_EQ(dlg.setupNameBox()->text(), QStringLiteral("Application"));
+    qztest::dialogs().expectMsgBox();
+    dlg.RunCommand(QStringLiteral("REMOVE"));
+    EXPECT_EQ(qztest::dialogs().messages(), QStringList{QStringLiteral("Select a file from the list to remove.")});
+    dlg.close();
+    EXPECT_EQ(p.strPackageName(), QStringLiteral("Application"));
+    p.setStrPackageName(QString());
+}
+
+TEST_F(PackageDialogs, SettingsTakeTheValuesBackOnClosing) {
+    CPackageInfo p;
+    p.setStrPackageSpecialInstructions(QStringLiteral("Ask the office."));
+    CBrandingInfo b;
+    b.setStrPackageDisplayName(QStringLiteral("Demo Orders"));
+    b.setStrPackageSystemPass(QStringLiteral("Sys"));
+    {
+        branding::frmPackageSettings dlg;
+        dlg.Prepare(p, &b);
+        EXPECT_EQ(dlg.systemPasswordBox()->text(), QStringLiteral("********"));
+        EXPECT_TRUE(dlg.packagePasswordBox()->text().isEmpty());
+        dlg.packagePasswordBox()->setText(QStringLiteral("  secret  "));
+        dlg.displayNameBox()->setText(QStringLiteral(" Demo "));
+        screenshot(dlg, QStringLiteral("frmPackageSettings"));
+        dlg.close();  // the close box
+    }
+    EXPECT_EQ(CEncr().DecryptString(p.strPackagePass()), QStringLiteral("secret"));
+    EXPECT_EQ(b.strPackageDisplayName(), QStringLiteral(" Demo "));
+    EXPECT_TRUE(b.IsSystemPassword(QStringLiteral("sys")));  // left as shown: kept
+    EXPECT_EQ(p.strPackageSpecialInstructions(), QStringLiteral("Ask the office."));
+
+    // Opened again: the password deciphers into the box; blanks store none, and an
+    // emptied system password box clears it.
+    branding::frmPackageSettings again;
+    again.Prepare(p, &b);
+    EXPECT_EQ(again.packagePasswordBox()->text(), QStringLiteral("secret"));
+    again.packagePasswordBox()->setText(QStringLiteral("   "));
+    again.systemPasswordBox()->clear();
+    again.show();
+    again.close();
+    EXPECT_TRUE(p.strPackagePass().isEmpty());
+    EXPECT_FALSE(b.HasSystemPassword());
+}
+
+TEST_F(PackageDialogs, PasswordThatCannotBeEncipheredKeepsTheOldOne) {
+    CPackageInfo p;
+    p.setStrPackagePass(QStringLiteral("old-token"));
+    // A key file under a plain file cannot be made: nothing can be enciphered.
+    QFile blocker(m_dir.filePath(QStringLiteral("blocked")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    cipher::setKeyFile(m_dir.filePath(QStringLiteral("blocked/cipher.key")));
+    branding::frmPackageSettings dlg;
+    CBrandingInfo b;
+    dlg.Prepare(p, &b);
+    dlg.packagePasswordBox()->setText(QStringLiteral("new"));
+    qztest::dialogs().expectMsgBox();
+    dlg.show();
+    dlg.close();
+    EXPECT_EQ(qztest::dialogs().messages(), QStringList{QStringLiteral("The database password could not be enciphered.")});
+    EXPECT_EQ(p.strPackagePass(), QStringLiteral("old-token"));
+}
