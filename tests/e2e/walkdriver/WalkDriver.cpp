@@ -173,8 +173,8 @@ class WalkDriverPlugin : public QGenericPlugin {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID QGenericPluginFactoryInterface_iid FILE "WalkDriver.json")
 public:
-    QObject* create(const QString& key, const QString& specification) override {
-        return key == QLatin1String("qzwalk") ? new WalkDriver(specification) : nullptr;
+    QObject* create(const QString& key, const QString& options) override {
+        return key == QLatin1String("qzwalk") ? new WalkDriver(options) : nullptr;
     }
 };
 
