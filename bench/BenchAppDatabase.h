@@ -14,16 +14,14 @@
 namespace bench {
 
 // Creates the database in dir and opens conn on it.
-inline void openAppDatabase(const QTemporaryDir& dir, ado::Connection& conn)
-{
+inline void openAppDatabase(const QTemporaryDir& dir, ado::Connection& conn) {
     const QString cs = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + dir.filePath("bench.db");
     catalog::CreateApplicationDatabase(cs, QStringLiteral("Bench-Pw1"));
     conn.Open(cs);
 }
 
 // Compiles the catalogs; false (after a message) when one fails.
-inline bool compileCatalogs(ado::Connection& conn, std::initializer_list<int> ids)
-{
+inline bool compileCatalogs(ado::Connection& conn, std::initializer_list<int> ids) {
     for (int id : ids) {
         const auto settings = catalog::ReadCatalogBuildSettings(conn, false, id);
         if (!settings || !catalog::CompiledRecordWriter(conn, false).WriteCatalogConfig(*settings, QByteArray())) {

@@ -22,8 +22,7 @@ inline QString enc(const QString& t) { return catalog::compiled::encodeText(t); 
 
 // An XD line: name, prompt and short prompt, the data-type letter, visible in the grid,
 // filterable when asked.
-inline QString field(int n, const QString& name, const QString& letter, bool filterable = false)
-{
+inline QString field(int n, const QString& name, const QString& letter, bool filterable = false) {
     QStringList v(66);
     v[2] = name;
     v[3] = name;
@@ -38,18 +37,23 @@ inline QString field(int n, const QString& name, const QString& letter, bool fil
 }
 
 // One pick column of a pick-list entry.
-inline QString pickColumn(const QString& name, const QString& letter)
-{
-    return QStringList{enc(name), enc(name), letter, QString(), QString(), QStringLiteral("1200"), QStringLiteral("20"),
-                       QStringLiteral("10"), QStringLiteral("-1")}
+inline QString pickColumn(const QString& name, const QString& letter) {
+    return QStringList{enc(name),
+                       enc(name),
+                       letter,
+                       QString(),
+                       QString(),
+                       QStringLiteral("1200"),
+                       QStringLiteral("20"),
+                       QStringLiteral("10"),
+                       QStringLiteral("-1")}
         .join(QLatin1Char('^'));
 }
 
 // Makes the benchmark's SQLite file in `dir` with `make` and opens it with client-side
 // recordsets; false (after a message) when the file cannot be made.
 inline bool openDatabase(const QTemporaryDir& dir, int rows, const std::function<bool(const QString&, int)>& make,
-                         ado::Connection& conn)
-{
+                         ado::Connection& conn) {
     const QString path = dir.filePath(QStringLiteral("bench.db"));
     if (!make(path, rows)) {
         std::fprintf(stderr, "cannot create %s\n", qPrintable(path));
@@ -62,8 +66,7 @@ inline bool openDatabase(const QTemporaryDir& dir, int rows, const std::function
 
 // The session of a benchmark that shows views: grid recordsets client-side, user "bench",
 // and the configuration tables of views and last-used views.
-inline void prepareViewSession(ado::Connection& conn)
-{
+inline void prepareViewSession(ado::Connection& conn) {
     Session().glngGridCursorLocation = 3;
     Session().gstrUser = QStringLiteral("bench");
     for (const char* name : {"qzUserConfigCatalogViews", "qzGroupUsersViewsLastUsed"})
@@ -73,8 +76,7 @@ inline void prepareViewSession(ado::Connection& conn)
 }
 
 // Stores `lines` as the compiled record of catalog `id`.
-inline void storeCatalog(ado::Connection& conn, int id, const QStringList& lines)
-{
+inline void storeCatalog(ado::Connection& conn, int id, const QStringList& lines) {
     ado::Recordset xe;
     xe.Open(QStringLiteral("SELECT * FROM qzUserConfigCatalogXe"), conn, ado::adOpenKeyset, ado::adLockOptimistic);
     xe.AddNew({QStringLiteral("qzCatalogId"), QStringLiteral("qzConfig")},
@@ -83,8 +85,7 @@ inline void storeCatalog(ado::Connection& conn, int id, const QStringList& lines
 
 // Stores `lines` as the compiled record of catalog 12 and loads it into `env`; false
 // (after a message) when it does not load.
-inline bool loadCatalog12(ado::Connection& conn, const QStringList& lines, cCodeEnv& env)
-{
+inline bool loadCatalog12(ado::Connection& conn, const QStringList& lines, cCodeEnv& env) {
     storeCatalog(conn, 12, lines);
     if (env.InitCatConfig(12, conn, false))
         return true;

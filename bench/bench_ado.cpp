@@ -27,7 +27,8 @@
 
 namespace {
 
-const int Rows = qEnvironmentVariableIntValue("QZ_BENCH_ROWS") > 0 ? qEnvironmentVariableIntValue("QZ_BENCH_ROWS") : 1000000;
+const int Rows = qEnvironmentVariableIntValue("QZ_BENCH_ROWS") > 0 ? qEnvironmentVariableIntValue("QZ_BENCH_ROWS")
+                                                                   : 1000000;
 
 qint64 residentBytes() {
     QFile f(QStringLiteral("/proc/self/statm"));
@@ -65,11 +66,13 @@ double readerMs(const QString& file, const QString& sql, long& rows) {
         ++n;
         for (int c = 0; c < columns; ++c) {
             switch (sqlite3_column_type(st, c)) {
-            case SQLITE_INTEGER: touched += sqlite3_column_int64(st, c) != 0; break;
-            case SQLITE_FLOAT: touched += sqlite3_column_double(st, c) != 0; break;
-            case SQLITE_TEXT: touched += sqlite3_column_text(st, c) != nullptr && sqlite3_column_bytes(st, c) > 0; break;
-            case SQLITE_BLOB: touched += sqlite3_column_bytes(st, c) > 0; break;
-            default: break;
+                case SQLITE_INTEGER: touched += sqlite3_column_int64(st, c) != 0; break;
+                case SQLITE_FLOAT: touched += sqlite3_column_double(st, c) != 0; break;
+                case SQLITE_TEXT:
+                    touched += sqlite3_column_text(st, c) != nullptr && sqlite3_column_bytes(st, c) > 0;
+                    break;
+                case SQLITE_BLOB: touched += sqlite3_column_bytes(st, c) > 0; break;
+                default: break;
             }
         }
     }
@@ -145,8 +148,10 @@ void postgresBench() {
     }
     const QString name = QStringLiteral("qz_bench_%1").arg(QRandomGenerator::global()->generate(), 0, 16);
     const QString server = port.isEmpty() ? host : host + QLatin1Char(',') + port;
-    const QString cs = QStringLiteral("Provider=SQLOLEDB;Data Source=%1;Initial Catalog=%2;User ID=%3").arg(server, name, user);
-    const QByteArray conninfo = QStringLiteral("host=%1 port=%2 dbname=%3 user=%4").arg(host, port, name, user).toUtf8();
+    const QString cs =
+        QStringLiteral("Provider=SQLOLEDB;Data Source=%1;Initial Catalog=%2;User ID=%3").arg(server, name, user);
+    const QByteArray conninfo =
+        QStringLiteral("host=%1 port=%2 dbname=%3 user=%4").arg(host, port, name, user).toUtf8();
     ado::Connection::CreateDatabase(cs);
     {
         ado::Connection conn;
@@ -154,11 +159,13 @@ void postgresBench() {
         conn.Execute(QStringLiteral(
             "CREATE TABLE Big (Id INTEGER PRIMARY KEY, Qty INTEGER, Code INTEGER, Price DOUBLE PRECISION, Weight DOUBLE PRECISION, "
             "Name VARCHAR(30), City VARCHAR(20), Tag VARCHAR(8), Created TIMESTAMP, Active BOOLEAN)"));
-        conn.Execute(QStringLiteral(
-            "INSERT INTO Big SELECT i, i % 1000, (i::bigint * 7919) % 100003, (i % 997) * 1.25, (i % 89) / 7.0, "
-            "'Customer ' || i, CASE i % 4 WHEN 0 THEN 'London' WHEN 1 THEN 'Paris' WHEN 2 THEN 'Berlin' ELSE 'Rome' END, "
-            "chr(97 + i % 26) || chr(97 + i % 7), timestamp '2003-01-01' - (i % 5000) * interval '-1 minute', i % 2 = 1 "
-            "FROM generate_series(1, %1) AS i").arg(Rows));
+        conn.Execute(
+            QStringLiteral(
+                "INSERT INTO Big SELECT i, i % 1000, (i::bigint * 7919) % 100003, (i % 997) * 1.25, (i % 89) / 7.0, "
+                "'Customer ' || i, CASE i % 4 WHEN 0 THEN 'London' WHEN 1 THEN 'Paris' WHEN 2 THEN 'Berlin' ELSE 'Rome' END, "
+                "chr(97 + i % 26) || chr(97 + i % 7), timestamp '2003-01-01' - (i % 5000) * interval '-1 minute', i % 2 = 1 "
+                "FROM generate_series(1, %1) AS i")
+                .arg(Rows));
         ado::Recordset sizes = conn.Execute(QStringLiteral(
             "SELECT sum(8 + 8 + 8 + 8 + 8 + octet_length(Name) + octet_length(City) + octet_length(Tag) + 19 + 8) FROM Big"));
         const qint64 raw = sizes.Fields(0).Value().toLongLong();
@@ -185,13 +192,16 @@ void postgresBench() {
             readers.push_back(libpqMs(conninfo, "SELECT * FROM \"Big\""));
         }
         const size_t fastest = size_t(std::min_element(ourRuns.begin(), ourRuns.end()) - ourRuns.begin());
-        const double ours = ourRuns[fastest], opened = opens[fastest], reader = *std::min_element(readers.begin(), readers.end());
-        std::printf("PostgreSQL open and walk %d rows x 10 fields (best of %d): recordset %.0f ms, libpq reader %.0f ms, ratio %.2f "
-                    "(goal <= 1.30)\n",
-                    Rows, Runs, ours, reader, ours / reader);
-        std::printf("  median of %d: recordset %.0f ms, libpq reader %.0f ms, ratio %.2f (goal <= 1.30)\n", Runs, median(ourRuns),
-                    median(readers), median(ourRuns) / median(readers));
-        std::printf("  of which open (all rows read) %.0f ms, walk reading every value %.0f ms\n", opened, ours - opened);
+        const double ours = ourRuns[fastest], opened = opens[fastest],
+                     reader = *std::min_element(readers.begin(), readers.end());
+        std::printf(
+            "PostgreSQL open and walk %d rows x 10 fields (best of %d): recordset %.0f ms, libpq reader %.0f ms, ratio %.2f "
+            "(goal <= 1.30)\n",
+            Rows, Runs, ours, reader, ours / reader);
+        std::printf("  median of %d: recordset %.0f ms, libpq reader %.0f ms, ratio %.2f (goal <= 1.30)\n", Runs,
+                    median(ourRuns), median(readers), median(ourRuns) / median(readers));
+        std::printf("  of which open (all rows read) %.0f ms, walk reading every value %.0f ms\n", opened,
+                    ours - opened);
         std::printf("PostgreSQL memory: peak while opening %.1f MB, raw data %.1f MB, ratio %.2f (goal <= 1.30)\n",
                     double(peak) / 1048576.0, double(raw) / 1048576.0, double(peak) / double(raw));
     }
@@ -213,12 +223,13 @@ int main(int argc, char** argv) {
             "CREATE TABLE Big (Id INTEGER PRIMARY KEY, Qty INTEGER, Code INTEGER, Price DOUBLE, Weight DOUBLE, "
             "Name VARCHAR(30) COLLATE NOCASE, City VARCHAR(20) COLLATE NOCASE, Tag VARCHAR(8) COLLATE NOCASE, "
             "Created DATETIME, Active BOOLEAN)"));
-        conn.Execute(QStringLiteral(
-            "WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM r WHERE i < %1) "
-            "INSERT INTO Big SELECT i, i % 1000, (i * 7919) % 100003, (i % 997) * 1.25, (i % 89) / 7.0, "
-            "'Customer ' || i, CASE i % 4 WHEN 0 THEN 'London' WHEN 1 THEN 'Paris' WHEN 2 THEN 'Berlin' ELSE 'Rome' END, "
-            "char(97 + i % 26) || char(97 + i % 7), datetime('2003-01-01', '+' || (i % 5000) || ' minutes'), i % 2 FROM r")
-                         .arg(Rows));
+        conn.Execute(
+            QStringLiteral(
+                "WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM r WHERE i < %1) "
+                "INSERT INTO Big SELECT i, i % 1000, (i * 7919) % 100003, (i % 997) * 1.25, (i % 89) / 7.0, "
+                "'Customer ' || i, CASE i % 4 WHEN 0 THEN 'London' WHEN 1 THEN 'Paris' WHEN 2 THEN 'Berlin' ELSE 'Rome' END, "
+                "char(97 + i % 26) || char(97 + i % 7), datetime('2003-01-01', '+' || (i % 5000) || ' minutes'), i % 2 FROM r")
+                .arg(Rows));
         qint64 raw = 0;
         {
             ado::Recordset sizes = conn.Execute(QStringLiteral(
@@ -252,17 +263,20 @@ int main(int argc, char** argv) {
             ourRuns.push_back(double(t.nsecsElapsed()) / 1e6);
         }
         const size_t fastest = size_t(std::min_element(ourRuns.begin(), ourRuns.end()) - ourRuns.begin());
-        const double ours = ourRuns[fastest], opened = opens[fastest], reader = *std::min_element(readers.begin(), readers.end()),
+        const double ours = ourRuns[fastest], opened = opens[fastest],
+                     reader = *std::min_element(readers.begin(), readers.end()),
                      shell = *std::min_element(shells.begin(), shells.end());
         const double oursMedian = median(ourRuns), readerMedian = median(readers);
-        std::printf("open and walk %d rows x 10 fields (best of %d): recordset %.0f ms, C reader %.0f ms, ratio %.2f (goal <= 1.30); "
-                    "sqlite3 shell %.0f ms, ratio %.2f\n",
-                    Rows, Runs, ours, reader, ours / reader, shell, ours / shell);
-        std::printf("  median of %d: recordset %.0f ms, C reader %.0f ms, ratio %.2f (goal <= 1.30)\n", Runs, oursMedian, readerMedian,
-                    oursMedian / readerMedian);
-        std::printf("  of which open (all rows read) %.0f ms, walk reading every value %.0f ms\n", opened, ours - opened);
-        std::printf("memory: rows held %.1f MB, raw data %.1f MB, ratio %.2f (goal <= 2.00)\n", double(held) / 1048576.0,
-                    double(raw) / 1048576.0, double(held) / double(raw));
+        std::printf(
+            "open and walk %d rows x 10 fields (best of %d): recordset %.0f ms, C reader %.0f ms, ratio %.2f (goal <= 1.30); "
+            "sqlite3 shell %.0f ms, ratio %.2f\n",
+            Rows, Runs, ours, reader, ours / reader, shell, ours / shell);
+        std::printf("  median of %d: recordset %.0f ms, C reader %.0f ms, ratio %.2f (goal <= 1.30)\n", Runs,
+                    oursMedian, readerMedian, oursMedian / readerMedian);
+        std::printf("  of which open (all rows read) %.0f ms, walk reading every value %.0f ms\n", opened,
+                    ours - opened);
+        std::printf("memory: rows held %.1f MB, raw data %.1f MB, ratio %.2f (goal <= 2.00)\n",
+                    double(held) / 1048576.0, double(raw) / 1048576.0, double(held) / double(raw));
 
         const QString where = QStringLiteral("Qty > 500 AND City = 'paris' AND Tag LIKE 'b%'");
         double filter = 1e99, shellWhere = 1e99, readerWhere = 1e99;
@@ -275,11 +289,13 @@ int main(int argc, char** argv) {
             filter = std::min(filter, double(t.nsecsElapsed()) / 1e6);
             matched = rs.RecordCount();
             shellWhere = std::min(shellWhere, shellMs(file, QStringLiteral("SELECT * FROM Big WHERE ") + where));
-            readerWhere = std::min(readerWhere, readerMs(file, QStringLiteral("SELECT * FROM Big WHERE ") + where, readerMatched));
+            readerWhere = std::min(readerWhere,
+                                   readerMs(file, QStringLiteral("SELECT * FROM Big WHERE ") + where, readerMatched));
         }
-        std::printf("filter over %d rows (%ld match, best of 3): recordset Filter %.0f ms, C reader WHERE %.0f ms (%ld match), "
-                    "ratio %.2f (goal <= 1.30); sqlite3 shell WHERE %.0f ms, ratio %.2f\n",
-                    Rows, matched, filter, readerWhere, readerMatched, filter / readerWhere, shellWhere, filter / shellWhere);
+        std::printf(
+            "filter over %d rows (%ld match, best of 3): recordset Filter %.0f ms, C reader WHERE %.0f ms (%ld match), "
+            "ratio %.2f (goal <= 1.30); sqlite3 shell WHERE %.0f ms, ratio %.2f\n",
+            Rows, matched, filter, readerWhere, readerMatched, filter / readerWhere, shellWhere, filter / shellWhere);
         rs.Close();
         conn.Close();
         postgresBench();

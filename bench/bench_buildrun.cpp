@@ -25,8 +25,7 @@
 
 namespace {
 
-ado::Connection openNew(const QTemporaryDir& dir, const char* file)
-{
+ado::Connection openNew(const QTemporaryDir& dir, const char* file) {
     const QString cs = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + dir.filePath(file);
     catalog::CreateApplicationDatabase(cs, QStringLiteral("Bench-Pw1"));
     ado::Connection conn;
@@ -36,8 +35,7 @@ ado::Connection openNew(const QTemporaryDir& dir, const char* file)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int catalogs = argc > 1 ? std::max(1, atoi(argv[1])) : 200;
     const int fields = argc > 2 ? std::max(1, atoi(argv[2])) : 50;
@@ -66,8 +64,8 @@ int main(int argc, char** argv)
     catalog::build::Run(conn, false, ids); // field rows exist from here on, as in every later build
     const auto listBuild = [&]() -> long { return catalog::build::Run(conn, false, ids) ? catalogs : 0; };
     const int viewsPerCatalog =
-        conn.Execute(QStringLiteral("SELECT COUNT(*) FROM qzUserConfigCatalogViews")).Fields(0).Value().toInt()
-        / catalogs;
+        conn.Execute(QStringLiteral("SELECT COUNT(*) FROM qzUserConfigCatalogViews")).Fields(0).Value().toInt() /
+        catalogs;
     const auto plainWrites = [&]() -> long {
         long n = 0;
         for (int c = 1; c <= catalogs; ++c) {
@@ -90,8 +88,9 @@ int main(int argc, char** argv)
     };
     const double writes = bench::bestOf(1, plainWrites, result);
     const double build = bench::bestOf(1, listBuild, result);
-    std::printf("list build of %d catalogs x %d fields: %.1f ms; %ld single-row writes: %.1f ms; ratio %.2f (goal < 3)\n",
-                catalogs, fields, build, long(catalogs) * (fields + viewsPerCatalog + 1), writes, build / writes);
+    std::printf(
+        "list build of %d catalogs x %d fields: %.1f ms; %ld single-row writes: %.1f ms; ratio %.2f (goal < 3)\n",
+        catalogs, fields, build, long(catalogs) * (fields + viewsPerCatalog + 1), writes, build / writes);
 
     // Housekeeping over many views and users (nothing to delete: the walk itself is measured).
     ado::Connection hk = openNew(dir, "housekeeping.db");
@@ -100,8 +99,8 @@ int main(int argc, char** argv)
     hk.Execute(QStringLiteral("INSERT INTO qzGroup (qzGroup) VALUES ('Sales')"));
     for (int u = 1; u <= 1000; ++u) {
         hk.Execute(QStringLiteral("INSERT INTO qzGroupUsers (qzUserId) VALUES ('user%1')").arg(u));
-        hk.Execute(QStringLiteral("INSERT INTO qzGroupUsersContainer (qzUserId, qzGroup) VALUES ('user%1', 'Sales')")
-                       .arg(u));
+        hk.Execute(
+            QStringLiteral("INSERT INTO qzGroupUsersContainer (qzUserId, qzGroup) VALUES ('user%1', 'Sales')").arg(u));
     }
     for (int v = 1; v <= 10000; ++v)
         hk.Execute(QStringLiteral("INSERT INTO qzUserConfigCatalogViews (qzCatalogId, qzViewStyle, qzGroup, qzUserId) "
@@ -125,7 +124,8 @@ int main(int argc, char** argv)
     };
     const double plain = bench::bestOf(5, select, result);
     const double clean = bench::bestOf(3, housekeeping, result);
-    const long views = hk.Execute(QStringLiteral("SELECT COUNT(*) FROM qzUserConfigCatalogViews")).Fields(0).Value().toInt();
+    const long views =
+        hk.Execute(QStringLiteral("SELECT COUNT(*) FROM qzUserConfigCatalogViews")).Fields(0).Value().toInt();
     std::printf("housekeeping over %ld views and 1000 users: %.1f ms; plain SELECT: %.1f ms; ratio %.2f (goal < 5)\n",
                 views, clean, plain, clean / plain);
     return 0;

@@ -21,8 +21,7 @@
 
 namespace {
 
-bool makeDatabase(const QString& path, int rows)
-{
+bool makeDatabase(const QString& path, int rows) {
     sqlite3* db = nullptr;
     if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK)
         return false;
@@ -30,15 +29,13 @@ bool makeDatabase(const QString& path, int rows)
     const QByteArray sql = "CREATE TABLE Items(Id INTEGER PRIMARY KEY, Name TEXT, Quantity INTEGER, Total TEXT);"
                            "CREATE TABLE qzUserConfigCatalogXe(qzCatalogId INTEGER, qzConfig BLOB, qzLD BLOB);"
                            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
-                           QByteArray::number(rows) +
-                           ") INSERT INTO Items SELECT i, 'Item ' || i, i % 50, '{{Quantity}}*2' FROM n;";
+        QByteArray::number(rows) + ") INSERT INTO Items SELECT i, 'Item ' || i, i % 50, '{{Quantity}}*2' FROM n;";
     const bool made = sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_close(db);
     return made;
 }
 
-QString catalogLine()
-{
+QString catalogLine() {
     QStringList values(19);
     values[0] = QStringLiteral("12");
     values[1] = QStringLiteral("M");
@@ -49,8 +46,7 @@ QString catalogLine()
     return QStringLiteral("XC,1,") + values.join(QLatin1Char(','));
 }
 
-QString ruleLine()
-{
+QString ruleLine() {
     QStringList values(19);
     values[6] = QStringLiteral("{{Quantity}}");
     values[7] = QStringLiteral(">");
@@ -62,8 +58,7 @@ QString ruleLine()
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int rows = argc > 1 ? std::atoi(argv[1]) : 50000;
@@ -72,8 +67,12 @@ int main(int argc, char** argv)
     if (!bench::openDatabase(dir, rows, makeDatabase, conn))
         return 1;
     bench::prepareViewSession(conn);
-    const QStringList lines{catalogLine(), bench::field(1, "Id", "N"), bench::field(2, "Name", "A"),
-                            bench::field(3, "Quantity", "N"), bench::field(4, "Total", "N"), ruleLine(),
+    const QStringList lines{catalogLine(),
+                            bench::field(1, "Id", "N"),
+                            bench::field(2, "Name", "A"),
+                            bench::field(3, "Quantity", "N"),
+                            bench::field(4, "Total", "N"),
+                            ruleLine(),
                             QStringLiteral("XA,4,0,0,0,0,1,0")};
     auto env = std::make_shared<cCodeEnv>();
     if (!bench::loadCatalog12(conn, lines, *env))
@@ -105,26 +104,35 @@ int main(int argc, char** argv)
     widgets::Tool* views = w->tlbMain()->tool(QStringLiteral("ID_CBOSTYLE"));
 
     long read = 0;
-    const double reference = bench::bestOf(5, [&] {
-        ado::Recordset rs;
-        rs.Open(QStringLiteral("SELECT * FROM Items"), conn, ado::adOpenKeyset, ado::adLockOptimistic);
-        long n = 0;
-        for (; !rs.IsEOF(); rs.MoveNext())
-            n += rs.Fields(3).Value().toString().size() > 0;
-        return n;
-    }, read);
+    const double reference = bench::bestOf(
+        5,
+        [&] {
+            ado::Recordset rs;
+            rs.Open(QStringLiteral("SELECT * FROM Items"), conn, ado::adOpenKeyset, ado::adLockOptimistic);
+            long n = 0;
+            for (; !rs.IsEOF(); rs.MoveNext())
+                n += rs.Fields(3).Value().toString().size() > 0;
+            return n;
+        },
+        read);
     long shown = 0;
-    const double load = bench::bestOf(5, [&] {
-        views->setSelectedIndex(0);
-        grid->grab();
-        return long(grid->recordCount());
-    }, shown);
+    const double load = bench::bestOf(
+        5,
+        [&] {
+            views->setSelectedIndex(0);
+            grid->grab();
+            return long(grid->recordCount());
+        },
+        shown);
     long selected = 0;
-    const double selectAll = bench::bestOf(5, [&] {
-        grid->clearSelection();
-        grid->tableView()->selectAll();
-        return long(grid->selectedCount());
-    }, selected);
+    const double selectAll = bench::bestOf(
+        5,
+        [&] {
+            grid->clearSelection();
+            grid->tableView()->selectAll();
+            return long(grid->selectedCount());
+        },
+        selected);
 
     std::printf("rows                                   %d  (%ld read, %ld shown, %ld selected)\n", rows, read, shown,
                 selected);

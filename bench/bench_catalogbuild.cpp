@@ -19,8 +19,7 @@
 
 #include <cstdio>
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int columns = argc > 1 ? std::max(1, atoi(argv[1])) : 200;
     QTemporaryDir dir;
@@ -35,7 +34,8 @@ int main(int argc, char** argv)
         names << QStringLiteral("Col%1").arg(i);
         create << names.back() + QLatin1Char(' ') + QString::fromLatin1(kTypes[i % 6]);
     }
-    conn.Execute(QStringLiteral("CREATE TABLE Wide (Id INTEGER PRIMARY KEY, %1)").arg(create.join(QStringLiteral(", "))));
+    conn.Execute(
+        QStringLiteral("CREATE TABLE Wide (Id INTEGER PRIMARY KEY, %1)").arg(create.join(QStringLiteral(", "))));
     conn.Execute(QStringLiteral("INSERT INTO qzUserConfigCatalog (qzCatalogId, qzCatalogType, qzDataSource, "
                                 "qzFormGenerator) VALUES (1, 'M', 'SELECT %1 FROM Wide', 'Default')")
                      .arg(names.join(QStringLiteral(", "))));
@@ -49,7 +49,8 @@ int main(int argc, char** argv)
     buildOnce(); // the rows exist from here on, as in every later build
 
     QList<qint64> ids;
-    for (ado::Recordset rs = conn.Execute(QStringLiteral("SELECT qzFieldId FROM qzUserConfigCatalogDetails WHERE qzCatalogId=1"));
+    for (ado::Recordset rs =
+             conn.Execute(QStringLiteral("SELECT qzFieldId FROM qzUserConfigCatalogDetails WHERE qzCatalogId=1"));
          !rs.IsEOF(); rs.MoveNext())
         ids << rs.Fields(0).Value().toLongLong();
     if (ids.size() != columns) {

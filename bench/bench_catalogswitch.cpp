@@ -27,26 +27,23 @@ namespace {
 const char* const kTables[] = {"Items", "Parts"};
 const QString kFilter = QStringLiteral("[Quantity] > 25");
 
-bool makeDatabase(const QString& path, int rows)
-{
+bool makeDatabase(const QString& path, int rows) {
     sqlite3* db = nullptr;
     if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK)
         return false;
     QByteArray sql = "CREATE TABLE qzUserConfigCatalogXe(qzCatalogId INTEGER, qzConfig BLOB, qzLD BLOB);";
     for (const char* table : kTables)
         sql += QByteArray("CREATE TABLE ") + table +
-               "(Id INTEGER PRIMARY KEY, Name TEXT, Quantity INTEGER, Price REAL);"
-               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
-               QByteArray::number(rows) + ") INSERT INTO " + table +
-               " SELECT i, 'Row ' || i, i % 50, i * 0.25 FROM n;";
+            "(Id INTEGER PRIMARY KEY, Name TEXT, Quantity INTEGER, Price REAL);"
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+            QByteArray::number(rows) + ") INSERT INTO " + table + " SELECT i, 'Row ' || i, i % 50, i * 0.25 FROM n;";
     const bool made = sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_close(db);
     return made;
 }
 
 // The catalog over `table` with two quick filters: everything, and the bigger quantities.
-QStringList catalogLines(int id, const char* table)
-{
+QStringList catalogLines(int id, const char* table) {
     QStringList values(19);
     values[0] = QString::number(id);
     values[1] = QStringLiteral("M");
@@ -72,8 +69,7 @@ QStringList catalogLines(int id, const char* table)
 
 // View `viewId` (the views table's next number) of catalog `id` with the grid's columns of
 // `table`, made its user's view.
-void addView(ado::Connection& conn, int id, qint32 viewId, const char* table)
-{
+void addView(ado::Connection& conn, int id, qint32 viewId, const char* table) {
     widgets::GridControl shape;
     ado::Recordset rs;
     rs.Open(QStringLiteral("SELECT * FROM %1 WHERE 1=0").arg(QLatin1String(table)), conn, ado::adOpenKeyset,
@@ -91,8 +87,7 @@ void addView(ado::Connection& conn, int id, qint32 viewId, const char* table)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int rows = argc > 1 ? std::atoi(argv[1]) : 50000;
@@ -127,22 +122,28 @@ int main(int argc, char** argv)
     QString formId;
     QString source = w->codeEnv()->strDataSource();
     long loaded = 0;
-    const double reference = bench::bestOf(5, [&] {
-        modMain::LoadMainCatalog(*grid, formId, source, 0, *w->tlbMain(), *w->codeEnv(), 0);
-        grid->update();
-        painted();
-        return long(grid->recordCount());
-    }, loaded);
+    const double reference = bench::bestOf(
+        5,
+        [&] {
+            modMain::LoadMainCatalog(*grid, formId, source, 0, *w->tlbMain(), *w->codeEnv(), 0);
+            grid->update();
+            painted();
+            return long(grid->recordCount());
+        },
+        loaded);
 
     // Each run switches away and back; one switch is half of it.
     long shown = 0;
-    const double pair = bench::bestOf(5, [&] {
-        w->SetNewCatalog(13);
-        painted();
-        w->SetNewCatalog(12);
-        painted();
-        return long(grid->recordCount());
-    }, shown);
+    const double pair = bench::bestOf(
+        5,
+        [&] {
+            w->SetNewCatalog(13);
+            painted();
+            w->SetNewCatalog(12);
+            painted();
+            return long(grid->recordCount());
+        },
+        shown);
     const double oneSwitch = pair / 2;
 
     // A filter-tab click, from the first tab ("All") to the second, until the grid holds the
@@ -170,11 +171,14 @@ int main(int argc, char** argv)
     ado::Recordset own;
     own.Open(source, conn, ado::adOpenKeyset, ado::adLockOptimistic);
     long ownCount = 0;
-    const double ownFilter = bench::bestOf(5, [&] {
-        own.setFilter(0);
-        own.setFilter(kFilter);
-        return long(own.RecordCount());
-    }, ownCount);
+    const double ownFilter = bench::bestOf(
+        5,
+        [&] {
+            own.setFilter(0);
+            own.setFilter(kFilter);
+            return long(own.RecordCount());
+        },
+        ownCount);
 
     std::printf("rows per catalog                        %d  (%ld loaded, %ld shown; %ld filtered, %ld by the "
                 "recordset)\n",

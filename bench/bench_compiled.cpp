@@ -18,8 +18,7 @@ namespace {
 constexpr int catalogCount = 200;
 constexpr int fieldCount = 50;
 
-void fill(ado::Connection& conn)
-{
+void fill(ado::Connection& conn) {
     conn.BeginTrans();
     for (int c = 1; c <= catalogCount; ++c) {
         conn.Execute(QStringLiteral("INSERT INTO qzUserConfigCatalog (qzCatalogId, qzCatalogType, qzDataSource, "
@@ -27,19 +26,21 @@ void fill(ado::Connection& conn)
                                     "'Catalog %1, with a comma', 'Default', 'Tabs%1')")
                          .arg(c));
         conn.Execute(QStringLiteral("INSERT INTO qzUserConfigCatalogTabs (qzTabs, qzPage, qzName) VALUES "
-                                    "('Tabs%1', 0, 'General')").arg(c));
+                                    "('Tabs%1', 0, 'General')")
+                         .arg(c));
         for (int f = 1; f <= fieldCount; ++f)
             conn.Execute(QStringLiteral("INSERT INTO qzUserConfigCatalogDetails (qzCatalogId, qzFieldName, "
                                         "qzFieldPrompt, qzShortPrompt, qzFieldDataType, qzFieldTabOrder, "
                                         "qzFieldMaxChars, qzVisibleInGrid, qzVisibleInEdit) VALUES (%1, 'Field%2', "
                                         "'Prompt of field %2', 'F%2', '%3', %2, 50, 1, 1)")
-                             .arg(c).arg(f).arg(f % 3 == 0 ? QStringLiteral("N") : QStringLiteral("A")));
+                             .arg(c)
+                             .arg(f)
+                             .arg(f % 3 == 0 ? QStringLiteral("N") : QStringLiteral("A")));
     }
     conn.CommitTrans();
 }
 
-long readAll(ado::Recordset rs)
-{
+long readAll(ado::Recordset rs) {
     long values = 0;
     const int columns = rs.Fields().Count();
     for (; !rs.IsEOF(); rs.MoveNext())
@@ -50,8 +51,7 @@ long readAll(ado::Recordset rs)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     const QString cs = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + dir.filePath("bench.db");
@@ -77,16 +77,20 @@ int main(int argc, char** argv)
     t.restart();
     long values = 0;
     for (int c = 1; c <= catalogCount; ++c) {
-        values += readAll(conn.Execute(QStringLiteral("SELECT * FROM qzUserConfigCatalog WHERE qzCatalogId=%1").arg(c)));
+        values +=
+            readAll(conn.Execute(QStringLiteral("SELECT * FROM qzUserConfigCatalog WHERE qzCatalogId=%1").arg(c)));
         values += readAll(conn.Execute(QStringLiteral("SELECT * FROM qzUserConfigCatalogDetails WHERE qzCatalogId=%1 "
-                                                      "ORDER BY qzFieldTabDialogPage, qzFieldTabOrder").arg(c)));
-        values += readAll(conn.Execute(QStringLiteral("SELECT * FROM qzUserConfigCatalogTabs WHERE qzTabs='Tabs%1'").arg(c)));
-        values += readAll(conn.Execute(QStringLiteral("SELECT * FROM qzUserConfigCatalogGenerator WHERE qzFormGenerator='Default'")));
+                                                      "ORDER BY qzFieldTabDialogPage, qzFieldTabOrder")
+                                           .arg(c)));
+        values +=
+            readAll(conn.Execute(QStringLiteral("SELECT * FROM qzUserConfigCatalogTabs WHERE qzTabs='Tabs%1'").arg(c)));
+        values += readAll(
+            conn.Execute(QStringLiteral("SELECT * FROM qzUserConfigCatalogGenerator WHERE qzFormGenerator='Default'")));
     }
     const double selectMs = t.nsecsElapsed() / 1e6;
 
-    std::printf("write %d records: %.1f ms; read them into configuration objects (%ld fields): %.1f ms\n",
-                catalogCount, writeMs, fields, readMs);
+    std::printf("write %d records: %.1f ms; read them into configuration objects (%ld fields): %.1f ms\n", catalogCount,
+                writeMs, fields, readMs);
     std::printf("plain SELECTs of the same rows (%ld values): %.1f ms\n", values, selectMs);
     std::printf("ratio write+read / SELECTs: %.2f; read alone / SELECTs: %.2f\n", (writeMs + readMs) / selectMs,
                 readMs / selectMs);

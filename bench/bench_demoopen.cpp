@@ -33,8 +33,7 @@ namespace {
 // A message of the program would wait for a click: it is printed, and the run fails.
 class PrintingAnswerer : public ui::Answerer {
 public:
-    QVariant answer(const ui::DialogCall& call) override
-    {
+    QVariant answer(const ui::DialogCall& call) override {
         std::fprintf(stderr, "message: %s\n", qPrintable(call.text));
         ++messages;
         return int(ui::vbOK);
@@ -44,8 +43,7 @@ public:
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     PrintingAnswerer answerer;
@@ -60,7 +58,8 @@ int main(int argc, char** argv)
         QStringLiteral("SELECT qzViewId FROM qzUserConfigCatalogViews WHERE qzDisplayName = 'Users: By Customer'"));
     const qint32 viewId = view.Fields(0).Value().toInt();
     view.Close();
-    ado::Recordset source = conn.Execute(QStringLiteral("SELECT qzDataSource FROM qzUserConfigCatalog WHERE qzCatalogId = 3"));
+    ado::Recordset source =
+        conn.Execute(QStringLiteral("SELECT qzDataSource FROM qzUserConfigCatalog WHERE qzCatalogId = 3"));
     const QString sql = source.Fields(0).Value().toString();
     source.Close();
     Session().gstrUser = QStringLiteral("SYSTEM");
@@ -73,30 +72,36 @@ int main(int argc, char** argv)
     widgets::GridControl grid(&window);
     DropDownGridArray dropDowns(&window);
     long rows = 0;
-    const double grouped = bench::bestOf(runs, [&] {
-        cCodeEnv env;
-        env.InitCatConfig(3, conn, false);
-        env.EventsStart();
-        grid.setRedraw(false);
-        // What the previous catalog left goes first.
-        grid.clearAdoRecordset();
-        modMain::UnloadGrid(grid);
-        grid.setTag(QString::number(viewId));
-        modMain::LoadView(viewId, grid, dropDowns, QStringLiteral("F1"), 0, 0, nullptr, nullptr, env);
-        QString formInstance = QStringLiteral("F1"), dataSource = sql;
-        modMain::LoadMainCatalog(grid, formInstance, dataSource, 0, toolbars, env, 0);
-        grid.setRedraw(true);
-        return grid.groupCount() == 1 ? long(grid.recordCount()) : -1L;
-    }, rows);
+    const double grouped = bench::bestOf(
+        runs,
+        [&] {
+            cCodeEnv env;
+            env.InitCatConfig(3, conn, false);
+            env.EventsStart();
+            grid.setRedraw(false);
+            // What the previous catalog left goes first.
+            grid.clearAdoRecordset();
+            modMain::UnloadGrid(grid);
+            grid.setTag(QString::number(viewId));
+            modMain::LoadView(viewId, grid, dropDowns, QStringLiteral("F1"), 0, 0, nullptr, nullptr, env);
+            QString formInstance = QStringLiteral("F1"), dataSource = sql;
+            modMain::LoadMainCatalog(grid, formInstance, dataSource, 0, toolbars, env, 0);
+            grid.setRedraw(true);
+            return grid.groupCount() == 1 ? long(grid.recordCount()) : -1L;
+        },
+        rows);
     long plainRows = 0;
-    const double plain = bench::bestOf(runs, [&] {
-        ado::Recordset rs;
-        rs.Open(sql, conn, ado::adOpenKeyset, ado::adLockOptimistic);
-        long n = 0;
-        for (; !rs.IsEOF(); rs.MoveNext())
-            n += rs.Fields(0).Value().isValid() ? 1 : 0;
-        return n;
-    }, plainRows);
+    const double plain = bench::bestOf(
+        runs,
+        [&] {
+            ado::Recordset rs;
+            rs.Open(sql, conn, ado::adOpenKeyset, ado::adLockOptimistic);
+            long n = 0;
+            for (; !rs.IsEOF(); rs.MoveNext())
+                n += rs.Fields(0).Value().isValid() ? 1 : 0;
+            return n;
+        },
+        plainRows);
     const double ratio = grouped / plain;
     std::printf("Orders grouped by customer: %.1f ms (%ld rows); plain recordset: %.1f ms (%ld rows); ratio %.2f "
                 "(goal <= 2)\n",

@@ -16,20 +16,21 @@ namespace {
 
 constexpr int rowCount = 1000000;
 constexpr int columnCount = 10;
-const char* const names[columnCount] = {"Id", "Name", "Amount", "Stamp", "Flag", "City", "Qty", "Code", "Note", "Price"};
+const char* const names[columnCount] = {"Id",   "Name", "Amount", "Stamp", "Flag",
+                                        "City", "Qty",  "Code",   "Note",  "Price"};
 
 QVariant value(int row, int col) {
     switch (col) {
-    case 0: return row;
-    case 1: return QStringLiteral("Name %1").arg(row % 5000);
-    case 2: return (row % 1000) * 1.25;
-    case 3: return QDateTime(QDate(2000, 1, 1).addDays(row % 3650), QTime(row % 24, 0));
-    case 4: return row % 3 == 0;
-    case 5: return QStringLiteral("City%1").arg(row % 97);
-    case 6: return row % 50;
-    case 7: return QStringLiteral("C%1").arg(row % 13);
-    case 8: return row % 10 == 0 ? QVariant::fromValue(nullptr) : QVariant(QStringLiteral("note"));
-    default: return row * 0.5;
+        case 0: return row;
+        case 1: return QStringLiteral("Name %1").arg(row % 5000);
+        case 2: return (row % 1000) * 1.25;
+        case 3: return QDateTime(QDate(2000, 1, 1).addDays(row % 3650), QTime(row % 24, 0));
+        case 4: return row % 3 == 0;
+        case 5: return QStringLiteral("City%1").arg(row % 97);
+        case 6: return row % 50;
+        case 7: return QStringLiteral("C%1").arg(row % 13);
+        case 8: return row % 10 == 0 ? QVariant::fromValue(nullptr) : QVariant(QStringLiteral("note"));
+        default: return row * 0.5;
     }
 }
 
@@ -42,8 +43,9 @@ int main() {
     rows.reserve(size_t(rowCount) * columnCount);
     sqlite3* db = nullptr;
     sqlite3_open(":memory:", &db);
-    sqlite3_exec(db, "CREATE TABLE t (Id INTEGER, Name TEXT COLLATE NOCASE, Amount REAL, Stamp TEXT, Flag INTEGER,"
-                     " City TEXT COLLATE NOCASE, Qty INTEGER, Code TEXT, Note TEXT, Price REAL); BEGIN",
+    sqlite3_exec(db,
+                 "CREATE TABLE t (Id INTEGER, Name TEXT COLLATE NOCASE, Amount REAL, Stamp TEXT, Flag INTEGER,"
+                 " City TEXT COLLATE NOCASE, Qty INTEGER, Code TEXT, Note TEXT, Price REAL); BEGIN",
                  nullptr, nullptr, nullptr);
     sqlite3_stmt* insert = nullptr;
     sqlite3_prepare_v2(db, "INSERT INTO t VALUES (?,?,?,?,?,?,?,?,?,?)", -1, &insert, nullptr);
@@ -54,7 +56,9 @@ int main() {
             if (c == 8 && !v.isValid())
                 sqlite3_bind_null(insert, c + 1);
             else if (c == 3)
-                sqlite3_bind_text(insert, c + 1, v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8().constData(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_text(insert, c + 1,
+                                  v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8().constData(),
+                                  -1, SQLITE_TRANSIENT);
             else if (v.metaType().id() == QMetaType::QString)
                 sqlite3_bind_text(insert, c + 1, v.toString().toUtf8().constData(), -1, SQLITE_TRANSIENT);
             else if (v.metaType().id() == QMetaType::Double)
@@ -71,30 +75,37 @@ int main() {
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
 
     long filtered = 0, selected = 0;
-    const double filterMs = bench::bestOf(3, [&] {
-        ado::FilterExpression f = ado::FilterExpression::parse(criteria);
-        f.bind([](const QString& name) {
-            for (int c = 0; c < columnCount; ++c)
-                if (name.compare(QLatin1String(names[c]), Qt::CaseInsensitive) == 0)
-                    return c;
-            return -1;
-        });
-        long n = 0;
-        for (int r = 0; r < rowCount; ++r)
-            n += f.matches(rows.data() + size_t(r) * columnCount, columnCount);
-        return n;
-    }, filtered);
+    const double filterMs = bench::bestOf(
+        3,
+        [&] {
+            ado::FilterExpression f = ado::FilterExpression::parse(criteria);
+            f.bind([](const QString& name) {
+                for (int c = 0; c < columnCount; ++c)
+                    if (name.compare(QLatin1String(names[c]), Qt::CaseInsensitive) == 0)
+                        return c;
+                return -1;
+            });
+            long n = 0;
+            for (int r = 0; r < rowCount; ++r)
+                n += f.matches(rows.data() + size_t(r) * columnCount, columnCount);
+            return n;
+        },
+        filtered);
 
-    const QByteArray where = ado::TranslateSql(QStringLiteral("SELECT Id FROM t WHERE ") + criteria, ado::SqlTarget::Sqlite).toUtf8();
-    const double sqliteMs = bench::bestOf(3, [&] {
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, where.constData(), -1, &st, nullptr);
-        long n = 0;
-        while (sqlite3_step(st) == SQLITE_ROW)
-            ++n;
-        sqlite3_finalize(st);
-        return n;
-    }, selected);
+    const QByteArray where =
+        ado::TranslateSql(QStringLiteral("SELECT Id FROM t WHERE ") + criteria, ado::SqlTarget::Sqlite).toUtf8();
+    const double sqliteMs = bench::bestOf(
+        3,
+        [&] {
+            sqlite3_stmt* st = nullptr;
+            sqlite3_prepare_v2(db, where.constData(), -1, &st, nullptr);
+            long n = 0;
+            while (sqlite3_step(st) == SQLITE_ROW)
+                ++n;
+            sqlite3_finalize(st);
+            return n;
+        },
+        selected);
     sqlite3_close(db);
 
     std::printf("filter language: %ld of %d rows in %.1f ms\n", filtered, rowCount, filterMs);

@@ -32,8 +32,7 @@
 
 namespace {
 
-bool makeDatabase(const QString& path, int rows)
-{
+bool makeDatabase(const QString& path, int rows) {
     sqlite3* db = nullptr;
     if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK)
         return false;
@@ -51,7 +50,7 @@ bool makeDatabase(const QString& path, int rows)
         const QByteArray name = "Item " + QByteArray::number(i);
         sqlite3_bind_int(st, 1, i);
         sqlite3_bind_text(st, 2, name.constData(), int(name.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_int(st, 3, i % 500 + 1);   // half the colours in use: the whole grid is walked
+        sqlite3_bind_int(st, 3, i % 500 + 1); // half the colours in use: the whole grid is walked
         sqlite3_step(st);
         sqlite3_reset(st);
     }
@@ -63,8 +62,7 @@ bool makeDatabase(const QString& path, int rows)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int rows = argc > 1 ? std::atoi(argv[1]) : 100000;
@@ -72,8 +70,9 @@ int main(int argc, char** argv)
     ado::Connection conn;
     if (!bench::openDatabase(dir, rows, makeDatabase, conn))
         return 1;
-    const QStringList lines{QStringLiteral("XC,1,") + bench::enc("12"), bench::field(1, "Id", "N"), bench::field(2, "Name", "A", true),
-                            bench::field(3, "ColourId", "N"), QStringLiteral("XA,3,0,0,0,0,0,0")};
+    const QStringList lines{QStringLiteral("XC,1,") + bench::enc("12"), bench::field(1, "Id", "N"),
+                            bench::field(2, "Name", "A", true), bench::field(3, "ColourId", "N"),
+                            QStringLiteral("XA,3,0,0,0,0,0,0")};
     cCodeEnv env;
     if (!bench::loadCatalog12(conn, lines, env))
         return 1;
@@ -108,40 +107,52 @@ int main(int argc, char** argv)
     const QString values[2] = {QStringLiteral("Item 5"), QStringLiteral("Item 6")};
     int turn = 0;
     long shown = 0;
-    const double refFilter = bench::bestOf(10, [&] {
-        const QString text = QStringLiteral("[Name] LIKE '*") + values[turn++ % 2] + QStringLiteral("*'");
-        rs.setFilter(text);
-        modMain::BindGridRecordset(grid, rs);
-        grid.setRow(1);
-        return long(grid.rowCount());
-    }, shown);
-    const double findFilter = bench::bestOf(10, [&] {
-        tlb.tool("ID_FINDVALUE")->setText(values[turn++ % 2]);
-        modMain::BuildFilterFromFindBar(grid, tlb, env, 0, false, "B", 0);
-        return long(grid.rowCount());
-    }, shown);
+    const double refFilter = bench::bestOf(
+        10,
+        [&] {
+            const QString text = QStringLiteral("[Name] LIKE '*") + values[turn++ % 2] + QStringLiteral("*'");
+            rs.setFilter(text);
+            modMain::BindGridRecordset(grid, rs);
+            grid.setRow(1);
+            return long(grid.rowCount());
+        },
+        shown);
+    const double findFilter = bench::bestOf(
+        10,
+        [&] {
+            tlb.tool("ID_FINDVALUE")->setText(values[turn++ % 2]);
+            modMain::BuildFilterFromFindBar(grid, tlb, env, 0, false, "B", 0);
+            return long(grid.rowCount());
+        },
+        shown);
 
     // The chooser on every colour (all 1,000 match "Colour") over the whole grid.
     rs.setFilter(0);
     modMain::BindGridRecordset(grid, rs);
     widgets::GridControl* dd = grid.column(QStringLiteral("ColourId"))->dropDown();
     long walked = 0;
-    const double refWalk = bench::bestOf(5, [&] {
-        ado::Recordset clone = rs.Clone();
-        long n = 0;
-        for (; !clone.IsEOF(); clone.MoveNext())
-            n += clone.Fields(QStringLiteral("ColourId")).Value().toInt() > 0;
-        return n;
-    }, walked);
-    const double chooser = bench::bestOf(5, [&] {
-        ado::Recordset matches = dd->adoRecordset()->Clone();
-        matches.setFilter(QStringLiteral("[Name] LIKE '*Colour*'"));
-        frmFilterMultiple form(&window);
-        QTimer::singleShot(0, &form, [&form] { form.reject(); });
-        form.ShowForm(QStringLiteral("Colour"), QStringLiteral("[Name] LIKE '*Colour*'"),
-                      grid.column(QStringLiteral("ColourId")), matches, *dd, grid);
-        return long(form.presentKeys().size());
-    }, walked);
+    const double refWalk = bench::bestOf(
+        5,
+        [&] {
+            ado::Recordset clone = rs.Clone();
+            long n = 0;
+            for (; !clone.IsEOF(); clone.MoveNext())
+                n += clone.Fields(QStringLiteral("ColourId")).Value().toInt() > 0;
+            return n;
+        },
+        walked);
+    const double chooser = bench::bestOf(
+        5,
+        [&] {
+            ado::Recordset matches = dd->adoRecordset()->Clone();
+            matches.setFilter(QStringLiteral("[Name] LIKE '*Colour*'"));
+            frmFilterMultiple form(&window);
+            QTimer::singleShot(0, &form, [&form] { form.reject(); });
+            form.ShowForm(QStringLiteral("Colour"), QStringLiteral("[Name] LIKE '*Colour*'"),
+                          grid.column(QStringLiteral("ColourId")), matches, *dd, grid);
+            return long(form.presentKeys().size());
+        },
+        walked);
 
     std::printf("rows                                   %d  (%ld shown by the last find)\n", rows, shown);
     std::printf("filter set and re-bound (ref)          %9.1f ms\n", refFilter);

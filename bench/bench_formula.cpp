@@ -27,8 +27,7 @@ const Shape shapes[] = {
 };
 
 // Microseconds per call, best of five rounds of `count` calls.
-double ourMicros(const QString& formula, int count, double& result)
-{
+double ourMicros(const QString& formula, int count, double& result) {
     double best = 1e300;
     for (int round = 0; round < 5; ++round) {
         QElapsedTimer t;
@@ -40,8 +39,7 @@ double ourMicros(const QString& formula, int count, double& result)
     return best;
 }
 
-double pythonMicros(const char* expression, int count)
-{
+double pythonMicros(const char* expression, int count) {
     QProcess p;
     p.start(QStringLiteral("python3"),
             {QStringLiteral("-c"),
@@ -58,8 +56,7 @@ double pythonMicros(const char* expression, int count)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     constexpr int count = 20000;
     std::printf("%-18s %10s %10s %7s  (goal <= 1.00)\n", "formula", "ours us", "python us", "ratio");

@@ -28,13 +28,14 @@
 namespace {
 
 // A table of `rows` rows: an id, a name, one of 50 cities, an amount and a date.
-bool makeDatabase(const QString& path, int rows)
-{
+bool makeDatabase(const QString& path, int rows) {
     sqlite3* db = nullptr;
     if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK)
         return false;
-    sqlite3_exec(db, "CREATE TABLE People(Id INTEGER PRIMARY KEY, Name TEXT, City TEXT, Amount REAL, Joined TEXT);"
-                     "BEGIN;", nullptr, nullptr, nullptr);
+    sqlite3_exec(db,
+                 "CREATE TABLE People(Id INTEGER PRIMARY KEY, Name TEXT, City TEXT, Amount REAL, Joined TEXT);"
+                 "BEGIN;",
+                 nullptr, nullptr, nullptr);
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, "INSERT INTO People VALUES(?,?,?,?,?)", -1, &st, nullptr);
     for (int i = 1; i <= rows; ++i) {
@@ -59,8 +60,7 @@ struct Runs {
 };
 
 // `before` runs untimed ahead of each timed `work`.
-Runs timed(const std::function<void()>& work, const std::function<void()>& before = {})
-{
+Runs timed(const std::function<void()>& work, const std::function<void()>& before = {}) {
     std::vector<double> ms;
     for (int run = 0; run < 5; ++run) {
         if (before)
@@ -74,22 +74,21 @@ Runs timed(const std::function<void()>& work, const std::function<void()>& befor
     return {ms.front(), ms[ms.size() / 2]};
 }
 
-void print(const char* what, const Runs& r, const Runs& reference, const char* goal)
-{
-    std::printf("%-34s %9.1f ms (median %9.1f)  ratio %.3f (median %.3f)  %s\n", what, r.min, r.median, r.min / reference.min,
-                r.median / reference.median, goal);
+void print(const char* what, const Runs& r, const Runs& reference, const char* goal) {
+    std::printf("%-34s %9.1f ms (median %9.1f)  ratio %.3f (median %.3f)  %s\n", what, r.min, r.median,
+                r.min / reference.min, r.median / reference.median, goal);
 }
 
 // The C floor of grouping: one column read through the sqlite3 API and sorted.
-void readAndSortInC(const QString& path)
-{
+void readAndSortInC(const QString& path) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, "SELECT City FROM People", -1, &st, nullptr);
     std::vector<std::string> values;
     while (sqlite3_step(st) == SQLITE_ROW)
-        values.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), size_t(sqlite3_column_bytes(st, 0)));
+        values.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
+                            size_t(sqlite3_column_bytes(st, 0)));
     sqlite3_finalize(st);
     sqlite3_close(db);
     std::sort(values.begin(), values.end());
@@ -97,8 +96,7 @@ void readAndSortInC(const QString& path)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int rows = argc > 1 ? std::atoi(argv[1]) : 1000000;
@@ -112,11 +110,12 @@ int main(int argc, char** argv)
     ado::Connection conn;
     conn.Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + path);
     ado::Recordset rs;
-    const Runs open = timed([&] { rs.Open(QStringLiteral("SELECT * FROM People"), conn, ado::adOpenKeyset, ado::adLockOptimistic); },
-                            [&] {
-                                if (rs.State() == ado::adStateOpen)
-                                    rs.Close();
-                            });
+    const Runs open =
+        timed([&] { rs.Open(QStringLiteral("SELECT * FROM People"), conn, ado::adOpenKeyset, ado::adLockOptimistic); },
+              [&] {
+                  if (rs.State() == ado::adStateOpen)
+                      rs.Close();
+              });
     // Reading the grouped column through the recordset and sorting it.
     const Runs readSort = timed([&] {
         std::vector<QString> values;

@@ -26,8 +26,7 @@
 
 namespace {
 
-bool makeDatabase(const QString& path, int rows)
-{
+bool makeDatabase(const QString& path, int rows) {
     sqlite3* db = nullptr;
     if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK)
         return false;
@@ -67,8 +66,7 @@ bool makeDatabase(const QString& path, int rows)
 }
 
 // Every page from the first row to the last, painted.
-double scrollThrough(widgets::GridControl& grid)
-{
+double scrollThrough(widgets::GridControl& grid) {
     QAbstractItemView* view = grid.tableView();
     QScrollBar* bar = view->verticalScrollBar();
     bar->setValue(0);
@@ -86,8 +84,7 @@ double scrollThrough(widgets::GridControl& grid)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int rows = argc > 1 ? std::atoi(argv[1]) : 100000;
@@ -97,14 +94,21 @@ int main(int argc, char** argv)
         return 1;
 
     const QStringList lines{QStringLiteral("XC,1,") + bench::enc("12"),
-                            bench::field(1, "Id", "N"), bench::field(2, "Name", "A"), bench::field(3, "ColourId", "N"),
-                            bench::field(4, "SizeId", "N"), bench::field(5, "Colour", "R"), bench::field(6, "Secret", "P"),
-                            bench::field(7, "Notes", "H"), bench::field(8, "Data", "M"), QStringLiteral("XA,8,0,0,0,0,0,0")};
+                            bench::field(1, "Id", "N"),
+                            bench::field(2, "Name", "A"),
+                            bench::field(3, "ColourId", "N"),
+                            bench::field(4, "SizeId", "N"),
+                            bench::field(5, "Colour", "R"),
+                            bench::field(6, "Secret", "P"),
+                            bench::field(7, "Notes", "H"),
+                            bench::field(8, "Data", "M"),
+                            QStringLiteral("XA,8,0,0,0,0,0,0")};
     cCodeEnv env;
     if (!bench::loadCatalog12(conn, lines, env))
         return 1;
     env.DDAddNext("ColourId", 30, 2, 1, "SELECT Id, Name, Rgb FROM Colours", false, "", 3, false,
-                  bench::pickColumn("Id", "N") + "^" + bench::pickColumn("Name", "A") + "^" + bench::pickColumn("Rgb", "R"));
+                  bench::pickColumn("Id", "N") + "^" + bench::pickColumn("Name", "A") + "^" +
+                      bench::pickColumn("Rgb", "R"));
     env.DDAddNext("SizeId", 31, 2, 1, "SELECT Id, Name FROM Sizes", false, "", -1, false,
                   bench::pickColumn("Id", "N") + "^" + bench::pickColumn("Name", "A"));
 
@@ -123,11 +127,10 @@ int main(int argc, char** argv)
     const double plainMs = scrollThrough(grid);
     catalog::GridControlView view(grid);
     long formatted = 0;
-    QObject::connect(&grid, &widgets::GridControl::rowFormat, &grid,
-                     [&](widgets::GridRowData& row) {
-                         ++formatted;
-                         modMain::FormatGridRow(row, grid, env, "Items", &view);
-                     });
+    QObject::connect(&grid, &widgets::GridControl::rowFormat, &grid, [&](widgets::GridRowData& row) {
+        ++formatted;
+        modMain::FormatGridRow(row, grid, env, "Items", &view);
+    });
     grid.refetch();
     const double hookMs = scrollThrough(grid);
 

@@ -28,9 +28,9 @@ int main(int argc, char** argv) {
         c.ExecuteNative(QStringLiteral("CREATE INDEX RowsItem ON Rows (Item)"));
         // A 200 MB file, half of it rows deleted again.
         c.BeginTrans();
-        c.ExecuteNative(QStringLiteral(
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200000) "
-            "INSERT INTO Rows (Item, Note) SELECT 'item ' || i, hex(randomblob(480)) FROM n"));
+        c.ExecuteNative(
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200000) "
+                           "INSERT INTO Rows (Item, Note) SELECT 'item ' || i, hex(randomblob(480)) FROM n"));
         c.CommitTrans();
         c.ExecuteNative(QStringLiteral("DELETE FROM Rows WHERE Id % 2 = 0"));
     }

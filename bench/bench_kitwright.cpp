@@ -28,19 +28,22 @@ int main(int argc, char** argv) {
 
     long result = 0;
     const QString ours = root.filePath(QStringLiteral("ours.zip"));
-    const double oursMs = bench::bestOf(2, [&]() -> long {
-        zip::ZipFileWriter w;
-        w.create(ours, 9);
-        QString entry;
-        w.setStoredNameHook([&](const QString&) { return QStringLiteral("Sales\\") + entry; });
-        w.setProgressHook([](const QString&, int) { QCoreApplication::processEvents(); });
-        for (const QString& f : files) {
-            entry = f;
-            if (!w.addFile(root.filePath(QStringLiteral("Sales/") + f)))
-                return -1;
-        }
-        return w.close() ? 0 : -1;
-    }, result);
+    const double oursMs = bench::bestOf(
+        2,
+        [&]() -> long {
+            zip::ZipFileWriter w;
+            w.create(ours, 9);
+            QString entry;
+            w.setStoredNameHook([&](const QString&) { return QStringLiteral("Sales\\") + entry; });
+            w.setProgressHook([](const QString&, int) { QCoreApplication::processEvents(); });
+            for (const QString& f : files) {
+                entry = f;
+                if (!w.addFile(root.filePath(QStringLiteral("Sales/") + f)))
+                    return -1;
+            }
+            return w.close() ? 0 : -1;
+        },
+        result);
     if (result != 0) {
         std::fprintf(stderr, "packing failed\n");
         return 1;
@@ -49,13 +52,16 @@ int main(int argc, char** argv) {
     QStringList args{QStringLiteral("-9"), QStringLiteral("-q"), theirs};
     for (const QString& f : files)
         args << QStringLiteral("Sales/") + f;
-    const double zipMs = bench::bestOf(2, [&]() -> long {
-        QFile::remove(theirs);
-        QProcess p;
-        p.setWorkingDirectory(root.path());
-        p.start(QStringLiteral("zip"), args);
-        return p.waitForFinished(600000) && p.exitCode() == 0 ? 0 : -1;
-    }, result);
+    const double zipMs = bench::bestOf(
+        2,
+        [&]() -> long {
+            QFile::remove(theirs);
+            QProcess p;
+            p.setWorkingDirectory(root.path());
+            p.start(QStringLiteral("zip"), args);
+            return p.waitForFinished(600000) && p.exitCode() == 0 ? 0 : -1;
+        },
+        result);
     if (result != 0) {
         std::fprintf(stderr, "zip failed\n");
         return 1;

@@ -29,11 +29,12 @@ bool makeDatabase(const QString& path, int rows) {
     sqlite3* db = nullptr;
     if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK)
         return false;
-    sqlite3_exec(db, "CREATE TABLE Parts(Code TEXT, Id INTEGER PRIMARY KEY, Price REAL);"
-                     "CREATE TABLE qzUserConfigCatalogXe(qzCatalogId INTEGER, qzConfig BLOB, qzLD BLOB);",
+    sqlite3_exec(db,
+                 "CREATE TABLE Parts(Code TEXT, Id INTEGER PRIMARY KEY, Price REAL);"
+                 "CREATE TABLE qzUserConfigCatalogXe(qzCatalogId INTEGER, qzConfig BLOB, qzLD BLOB);",
                  nullptr, nullptr, nullptr);
-    const QByteArray sql = "BEGIN; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
-                           + QByteArray::number(rows) + ") INSERT INTO Parts SELECT i || ' part', i, i * 0.5 FROM n; COMMIT;";
+    const QByteArray sql = "BEGIN; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+        QByteArray::number(rows) + ") INSERT INTO Parts SELECT i || ' part', i, i * 0.5 FROM n; COMMIT;";
     sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
     sqlite3_close(db);
     return true;
@@ -42,8 +43,15 @@ bool makeDatabase(const QString& path, int rows) {
 QString enc(const QString& t) { return catalog::compiled::encodeText(t); }
 
 QString pickColumn(const QString& name, const QString& letter) {
-    return QStringList{enc(name), enc(name), letter, QString(), QString(), QStringLiteral("1200"), QStringLiteral("20"),
-                       QStringLiteral("10"), QStringLiteral("-1")}
+    return QStringList{enc(name),
+                       enc(name),
+                       letter,
+                       QString(),
+                       QString(),
+                       QStringLiteral("1200"),
+                       QStringLiteral("20"),
+                       QStringLiteral("10"),
+                       QStringLiteral("-1")}
         .join(QLatin1Char('^'));
 }
 
@@ -89,24 +97,30 @@ int main(int argc, char** argv) {
     ado::Recordset rs = *grid.adoRecordset();
 
     long shown = 0;
-    const double direct = bench::bestOf(5, [&] {
-        for (const QString& text : kTyped) {
-            rs.setFilter(nowshowing::FindFilter(QStringLiteral("Code"), text));
+    const double direct = bench::bestOf(
+        5,
+        [&] {
+            for (const QString& text : kTyped) {
+                rs.setFilter(nowshowing::FindFilter(QStringLiteral("Code"), text));
+                modMain::BindGridRecordset(grid, rs);
+            }
+            const long n = grid.rowCount();
+            rs.setFilter(QString());
             modMain::BindGridRecordset(grid, rs);
-        }
-        const long n = grid.rowCount();
-        rs.setFilter(QString());
-        modMain::BindGridRecordset(grid, rs);
-        return n;
-    }, shown);
+            return n;
+        },
+        shown);
     long typedShown = 0;
-    const double typed = bench::bestOf(5, [&] {
-        for (const QString& text : kTyped)
-            popup.txtFind->setText(text);
-        const long n = grid.rowCount();
-        popup.txtFind->clear();
-        return n;
-    }, typedShown);
+    const double typed = bench::bestOf(
+        5,
+        [&] {
+            for (const QString& text : kTyped)
+                popup.txtFind->setText(text);
+            const long n = grid.rowCount();
+            popup.txtFind->clear();
+            return n;
+        },
+        typedShown);
 
     std::printf("rows                             %d  (%ld and %ld left after five characters)\n", rows, shown,
                 typedShown);

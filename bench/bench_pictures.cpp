@@ -14,8 +14,7 @@
 
 namespace {
 
-QByteArray photo(const char* format)
-{
+QByteArray photo(const char* format) {
     QImage image(4000, 3000, QImage::Format_RGB32);
     QPainter p(&image);
     QLinearGradient g(0, 0, 4000, 3000);
@@ -32,8 +31,7 @@ QByteArray photo(const char* format)
     return bytes;
 }
 
-QString configuration(int fields)
-{
+QString configuration(int fields) {
     QStringList lines{QStringLiteral("XC,1,,,F42746562737,,,,,,,,,,F42746562737")};
     for (int i = 1; i <= fields; ++i) {
         QStringList f(63);
@@ -48,32 +46,39 @@ QString configuration(int fields)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     for (const char* format : {"png", "jpeg"}) {
         const QByteArray bytes = photo(format);
         long sink = 0;
-        const double qt = bench::bestOf(3, [&] { return long(QImage::fromData(bytes).width()); }, sink);
-        const double ours = bench::bestOf(3, [&] {
-            QString description;
-            const QImage image = modMain::LoadPictureFromBytes(bytes, &description);
-            return long(image.width() + description.size());
-        }, sink);
+        const double qt = bench::bestOf(
+            3, [&] { return long(QImage::fromData(bytes).width()); }, sink);
+        const double ours = bench::bestOf(
+            3,
+            [&] {
+                QString description;
+                const QImage image = modMain::LoadPictureFromBytes(bytes, &description);
+                return long(image.width() + description.size());
+            },
+            sink);
         std::printf("4000 x 3000 %s (%lld bytes): QImage::fromData %.1f ms, described and shown %.1f ms\n", format,
                     static_cast<long long>(bytes.size()), qt, ours);
         std::printf("ratio: %.2f (goal: at most 2)\n", ours / qt);
     }
     const QString config = configuration(2000);
     long sink = 0;
-    const double split = bench::bestOf(5, [&] {
-        long n = 0;
-        for (const QString& line : config.split(QStringLiteral("\r\n")))
-            n += line.split(QLatin1Char(',')).size();
-        return n;
-    }, sink);
-    const double page = bench::bestOf(5, [&] { return long(CGenerateHTML::MakePageData(5, false, config).size()); }, sink);
+    const double split = bench::bestOf(
+        5,
+        [&] {
+            long n = 0;
+            for (const QString& line : config.split(QStringLiteral("\r\n")))
+                n += line.split(QLatin1Char(',')).size();
+            return n;
+        },
+        sink);
+    const double page = bench::bestOf(
+        5, [&] { return long(CGenerateHTML::MakePageData(5, false, config).size()); }, sink);
     std::printf("2,000-field configuration: split %.2f ms, page data %.2f ms\n", split, page);
     std::printf("ratio: %.2f (goal: at most 3)\n", page / split);
     return 0;

@@ -88,19 +88,24 @@ int main(int argc, char** argv) {
     if (qzload::StartUp(s, QStringLiteral("MODIFY:") + dir, {}) != qzload::Mode::Modify)
         return 1;
     long result = 0;
-    const double readMs = bench::bestOf(5, [&] {
-        long n = 0;
-        for (const QString& t : targets)
-            n += QFileInfo(t).lastModified().isValid();
-        return n;
-    }, result);
-    const double repairMs = bench::bestOf(5, [&] { return long(qzload::RunInstall(s, nullptr)); }, result);
+    const double readMs = bench::bestOf(
+        5,
+        [&] {
+            long n = 0;
+            for (const QString& t : targets)
+                n += QFileInfo(t).lastModified().isValid();
+            return n;
+        },
+        result);
+    const double repairMs = bench::bestOf(
+        5, [&] { return long(qzload::RunInstall(s, nullptr)); }, result);
     int copied = 0;
     for (const QString& t : targets) {
         QFile f(t);
         copied += f.open(QIODevice::ReadOnly) && f.readAll() != "target";
     }
-    std::printf("repair of %d unchanged files %.1f ms, reading their times %.1f ms, ratio %.2f (goal <= 3), copied %d\n",
-                kFiles, repairMs, readMs, repairMs / readMs, copied);
+    std::printf(
+        "repair of %d unchanged files %.1f ms, reading their times %.1f ms, ratio %.2f (goal <= 3), copied %d\n",
+        kFiles, repairMs, readMs, repairMs / readMs, copied);
     return copied == 0 && result == 1 ? 0 : 1;
 }

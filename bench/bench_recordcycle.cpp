@@ -21,8 +21,7 @@ namespace {
 constexpr int kFields = 100;
 constexpr int kPicks = 20;
 
-bool makeDatabase(const QString& path, int)
-{
+bool makeDatabase(const QString& path, int) {
     sqlite3* db = nullptr;
     if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK)
         return false;
@@ -53,8 +52,7 @@ bool makeDatabase(const QString& path, int)
 QString pickSql(int g) { return QStringLiteral("SELECT Code FROM Picks WHERE Grp = %1").arg(g); }
 
 // The catalog's lines: field Fi placed at a row of its own; every fifth one has a pick list.
-QStringList catalogLines()
-{
+QStringList catalogLines() {
     using bench::enc;
     QStringList lines;
     QStringList xc(19);
@@ -93,8 +91,7 @@ QStringList catalogLines()
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir dir;
@@ -105,7 +102,8 @@ int main(int argc, char** argv)
     if (!bench::loadCatalog12(conn, catalogLines(), *env))
         return 1;
     Session().gbInteractive = true;
-    ui::ScriptedAnswerer answers([](const QString& m) { std::fprintf(stderr, "unexpected dialog: %s\n", qPrintable(m)); });
+    ui::ScriptedAnswerer answers(
+        [](const QString& m) { std::fprintf(stderr, "unexpected dialog: %s\n", qPrintable(m)); });
     ui::ScopedAnswerer scope(answers);
 
     ado::Recordset rs;
@@ -117,24 +115,34 @@ int main(int argc, char** argv)
     form->EditRecord(req); // opens its 20 pick lists
 
     long result = 0;
-    const double load = bench::bestOf(15, [&] { form->LoadRecord(); return 1L; }, result);
-    const double loadRef = bench::bestOf(15, [&] {
-        long n = 0;
-        for (int g = 1; g <= kPicks; ++g) {
-            ado::Recordset pick;
-            pick.Open(pickSql(g), conn, ado::adOpenStatic, ado::adLockReadOnly);
-            n += pick.RecordCount();
-        }
-        ado::Recordset row;
-        row.Open(QStringLiteral("SELECT * FROM Wide WHERE Id = 1"), conn, ado::adOpenStatic, ado::adLockReadOnly);
-        return n + row.RecordCount();
-    }, result);
+    const double load = bench::bestOf(
+        15,
+        [&] {
+            form->LoadRecord();
+            return 1L;
+        },
+        result);
+    const double loadRef = bench::bestOf(
+        15,
+        [&] {
+            long n = 0;
+            for (int g = 1; g <= kPicks; ++g) {
+                ado::Recordset pick;
+                pick.Open(pickSql(g), conn, ado::adOpenStatic, ado::adLockReadOnly);
+                n += pick.RecordCount();
+            }
+            ado::Recordset row;
+            row.Open(QStringLiteral("SELECT * FROM Wide WHERE Id = 1"), conn, ado::adOpenStatic, ado::adLockReadOnly);
+            return n + row.RecordCount();
+        },
+        result);
 
     // Ten fields changed, then the write (asked as on closing, answered Yes; no reload).
     int round = 0;
     const auto change = [&](int r) {
         for (int i = 1; i <= 10; ++i) {
-            auto* edit = form->controls().ControlOf(env->IXGetArrayIndexByRealFieldName(QStringLiteral("F%1").arg(i)))
+            auto* edit = form->controls()
+                             .ControlOf(env->IXGetArrayIndexByRealFieldName(QStringLiteral("F%1").arg(i)))
                              ->as<widgets::MaskedEdit>();
             edit->setText(QStringLiteral("v%1-%2").arg(r).arg(i));
         }
@@ -154,19 +162,22 @@ int main(int argc, char** argv)
     QStringList names;
     for (int i = 1; i <= 10; ++i)
         names << QStringLiteral("F%1").arg(i);
-    const double applyRef = bench::bestOf(15, [&] {
-        QVariantList values;
-        ++round;
-        for (int i = 1; i <= 10; ++i)
-            values << QStringLiteral("v%1-%2").arg(round).arg(i);
-        other.Update(names, values);
-        return 1L;
-    }, result);
+    const double applyRef = bench::bestOf(
+        15,
+        [&] {
+            QVariantList values;
+            ++round;
+            for (int i = 1; i <= 10; ++i)
+                values << QStringLiteral("v%1-%2").arg(round).arg(i);
+            other.Update(names, values);
+            return 1L;
+        },
+        result);
 
     std::printf("LoadRecord (100 fields, 20 pick lists): %.3f ms, reference %.3f ms, ratio %.2f (goal <= 2)\n", load,
                 loadRef, load / loadRef);
-    std::printf("ApplyChanges of 10 changed fields: %.3f ms, reference UPDATE %.3f ms, ratio %.2f (goal <= 2)\n",
-                apply, applyRef, apply / applyRef);
+    std::printf("ApplyChanges of 10 changed fields: %.3f ms, reference UPDATE %.3f ms, ratio %.2f (goal <= 2)\n", apply,
+                applyRef, apply / applyRef);
     form->button(1)->click();
     return 0;
 }

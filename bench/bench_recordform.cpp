@@ -30,8 +30,7 @@ QRect placeOf(int f) { return QRect(1800 + (f % 2) * 4800, 300 + (f / 2) * 400, 
 
 QString listSql(int l) { return QStringLiteral("SELECT Id, Name FROM List%1").arg(l); }
 
-void fill(ado::Connection& conn)
-{
+void fill(ado::Connection& conn) {
     conn.BeginTrans();
     QStringList columns;
     QStringList values;
@@ -46,14 +45,17 @@ void fill(ado::Connection& conn)
         for (int r = 1; r <= kListRows; ++r)
             conn.Execute(QStringLiteral("INSERT INTO List%1 VALUES (%2, 'Entry %2 of list %1')").arg(l).arg(r));
         const int id = 100 + l;
-        conn.Execute(QStringLiteral("INSERT INTO qzUserConfigCatalog (qzCatalogId, qzCatalogType, qzDataSource, "
-                                    "qzDropDownLinkColumnId, qzDropDownLinkReplaceColumnId) VALUES (%1, 'C', '%2', 1, 2)")
-                         .arg(id)
-                         .arg(listSql(l)));
+        conn.Execute(
+            QStringLiteral("INSERT INTO qzUserConfigCatalog (qzCatalogId, qzCatalogType, qzDataSource, "
+                           "qzDropDownLinkColumnId, qzDropDownLinkReplaceColumnId) VALUES (%1, 'C', '%2', 1, 2)")
+                .arg(id)
+                .arg(listSql(l)));
         conn.Execute(QStringLiteral("INSERT INTO qzUserConfigCatalogDetails (qzCatalogId, qzFieldName, "
-                                    "qzFieldDataType, qzFieldTabOrder) VALUES (%1, 'Id', 'N', 1)").arg(id));
+                                    "qzFieldDataType, qzFieldTabOrder) VALUES (%1, 'Id', 'N', 1)")
+                         .arg(id));
         conn.Execute(QStringLiteral("INSERT INTO qzUserConfigCatalogDetails (qzCatalogId, qzFieldName, "
-                                    "qzFieldDataType, qzFieldTabOrder) VALUES (%1, 'Name', 'A', 2)").arg(id));
+                                    "qzFieldDataType, qzFieldTabOrder) VALUES (%1, 'Name', 'A', 2)")
+                         .arg(id));
     }
     conn.Execute(QStringLiteral("INSERT INTO qzUserConfigCatalog (qzCatalogId, qzCatalogType, qzDataSource, "
                                 "qzDisplayName) VALUES (12, 'M', 'SELECT * FROM Big', 'Big')"));
@@ -78,8 +80,7 @@ void fill(ado::Connection& conn)
 }
 
 // The reference: the same labels and boxes as plain widgets, and the same lists opened.
-long plainWindow(const ado::Connection& conn)
-{
+long plainWindow(const ado::Connection& conn) {
     QScrollArea window;
     auto* page = new QWidget;
     page->resize(10000 / 15, (300 + kFields / 2 * 400) / 15);
@@ -104,8 +105,7 @@ long plainWindow(const ado::Connection& conn)
     return rows;
 }
 
-long recordForm(const std::shared_ptr<cCodeEnv>& env, ado::Recordset& rs)
-{
+long recordForm(const std::shared_ptr<cCodeEnv>& env, ado::Recordset& rs) {
     auto* form = new recordform::frmSingle;
     QPointer<recordform::frmSingle> guard(form);
     form->setOGlobalEnv(env);
@@ -121,8 +121,7 @@ long recordForm(const std::shared_ptr<cCodeEnv>& env, ado::Recordset& rs)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
@@ -143,8 +142,10 @@ int main(int argc, char** argv)
     rs.Open(QStringLiteral("SELECT * FROM Big"), conn, ado::adOpenKeyset, ado::adLockOptimistic);
 
     long rows = 0, lists = 0;
-    const double plain = bench::bestOf(runs, [&] { return plainWindow(conn); }, rows);
-    const double form = bench::bestOf(runs, [&] { return recordForm(env, rs); }, lists);
+    const double plain = bench::bestOf(
+        runs, [&] { return plainWindow(conn); }, rows);
+    const double form = bench::bestOf(
+        runs, [&] { return recordForm(env, rs); }, lists);
     std::printf("fields %d, pick lists %ld (%ld list rows)\n", kFields, lists, rows);
     std::printf("plain labelled edits + 40 recordsets (ref) %9.1f ms\n", plain);
     std::printf("record form built and shown                %9.1f ms  ratio %.2f  (goal < 3)\n", form, form / plain);

@@ -30,8 +30,7 @@ constexpr int kRows = 10000;
 const char* const kLineSql = "SELECT * FROM OrderLine WHERE OrderId = 1";
 
 void detail(ado::Connection& conn, int catalog, const QString& name, const QString& type, int order, int y,
-            int subCatalog = 0)
-{
+            int subCatalog = 0) {
     conn.Execute(QStringLiteral("INSERT INTO qzUserConfigCatalogDetails (qzCatalogId, qzFieldName, qzFieldPrompt, "
                                 "qzFieldDataType, qzFieldTabOrder, qzFieldTabDialogPage, qzSubCatalogId, "
                                 "qzVisibleInEdit, qzPromptVisible, qzFieldX, qzFieldY, qzFieldWidth, qzFieldHeight, "
@@ -46,8 +45,7 @@ void detail(ado::Connection& conn, int catalog, const QString& name, const QStri
                      .arg(type == QLatin1String("G") ? 3000 : 315));
 }
 
-void fill(ado::Connection& conn)
-{
+void fill(ado::Connection& conn) {
     conn.BeginTrans();
     conn.Execute("CREATE TABLE Orders (Id INTEGER PRIMARY KEY, Customer VARCHAR(40), Code VARCHAR(20))");
     conn.Execute("INSERT INTO Orders VALUES (1, 'Ann', 'secret')");
@@ -77,8 +75,7 @@ void fill(ado::Connection& conn)
 }
 
 // The reference: the rows read as the grid reads them, every value touched.
-long readRows(const ado::Connection& conn)
-{
+long readRows(const ado::Connection& conn) {
     ado::Recordset rs;
     rs.setCursorLocation(ado::adUseClient);
     rs.Open(QString::fromLatin1(kLineSql), conn, ado::adOpenStatic, ado::adLockReadOnly);
@@ -93,8 +90,7 @@ long readRows(const ado::Connection& conn)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
@@ -115,8 +111,8 @@ int main(int argc, char** argv)
         layout.addColumn(c, c);
     {
         ado::Recordset xe;
-        xe.Open(QStringLiteral("SELECT * FROM qzUserConfigCatalogXe WHERE qzCatalogId = 13"), conn,
-                ado::adOpenKeyset, ado::adLockOptimistic);
+        xe.Open(QStringLiteral("SELECT * FROM qzUserConfigCatalogXe WHERE qzCatalogId = 13"), conn, ado::adOpenKeyset,
+                ado::adLockOptimistic);
         xe.Fields("qzLD").setValue(widgets::layoutToBytes(layout.toJson()));
         xe.Update();
         ado::Recordset view;
@@ -145,27 +141,33 @@ int main(int argc, char** argv)
     }
 
     long values = 0, reports = 0, pages = 0;
-    const double read = bench::bestOf(runs, [&] { return readRows(conn); }, values);
-    const double model = bench::bestOf(runs, [&] {
-        reports::CPreviewManual pm;
-        pm.blnIncMainEditData = true;
-        form->AddPreviewReports(pm, QString());
-        return long(pm.Reports.size());
-    }, reports);
-    const double regular = bench::bestOf(std::min(runs, 2), [&] {
-        reports::CPreviewManual pm;
-        pm.blnIncMainEditData = true;
-        form->AddPreviewReports(pm, QString());
-        widgets::PageDocument doc;
-        reports::frmPrintPreview2::SetUpPage(doc, pm, 5);
-        pm.DoReport(doc, 5);
-        doc.endDoc();
-        return long(doc.pageCount());
-    }, pages);
+    const double read = bench::bestOf(
+        runs, [&] { return readRows(conn); }, values);
+    const double model = bench::bestOf(
+        runs,
+        [&] {
+            reports::CPreviewManual pm;
+            pm.blnIncMainEditData = true;
+            form->AddPreviewReports(pm, QString());
+            return long(pm.Reports.size());
+        },
+        reports);
+    const double regular = bench::bestOf(
+        std::min(runs, 2),
+        [&] {
+            reports::CPreviewManual pm;
+            pm.blnIncMainEditData = true;
+            form->AddPreviewReports(pm, QString());
+            widgets::PageDocument doc;
+            reports::frmPrintPreview2::SetUpPage(doc, pm, 5);
+            pm.DoReport(doc, 5);
+            doc.endDoc();
+            return long(doc.pageCount());
+        },
+        pages);
     std::printf("sub-grid rows %d, reports %ld, %ld values read\n", kRows, reports, values);
     std::printf("reading the rows (ref)                      %9.1f ms\n", read);
-    std::printf("record preview up to the output window      %9.1f ms  ratio %.2f  (goal <= 2)\n", model,
-                model / read);
+    std::printf("record preview up to the output window      %9.1f ms  ratio %.2f  (goal <= 2)\n", model, model / read);
     std::printf("with the Regular preview's pages (%ld pages) %9.1f ms  ratio %.2f  (information)\n", pages, regular,
                 regular / read);
     form->close();

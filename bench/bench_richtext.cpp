@@ -13,11 +13,10 @@
 namespace {
 
 // Paragraphs of ordinary words with a misspelling now and then, to `bytes` in all.
-QString memoText(int bytes)
-{
-    const QStringList words = {QStringLiteral("the"), QStringLiteral("customer"), QStringLiteral("paid"),
-                               QStringLiteral("late"), QStringLiteral("again"), QStringLiteral("recieved"),
-                               QStringLiteral("invoice"), QStringLiteral("order"), QStringLiteral("teh"),
+QString memoText(int bytes) {
+    const QStringList words = {QStringLiteral("the"),     QStringLiteral("customer"), QStringLiteral("paid"),
+                               QStringLiteral("late"),    QStringLiteral("again"),    QStringLiteral("recieved"),
+                               QStringLiteral("invoice"), QStringLiteral("order"),    QStringLiteral("teh"),
                                QStringLiteral("delivery")};
     QString text;
     int n = 0;
@@ -30,8 +29,7 @@ QString memoText(int bytes)
 }
 
 struct Editor {
-    explicit Editor(int bytes)
-    {
+    explicit Editor(int bytes) {
         tx.resize(600, 400);
         tx.setLineWrapMode(QTextEdit::WidgetWidth);
         tx.setPlainText(memoText(bytes));
@@ -41,8 +39,7 @@ struct Editor {
         tx.moveCursor(QTextCursor::End);
     }
     // Types `count` characters at the end; each one is classified and spell-checked.
-    long type(int count)
-    {
+    long type(int count) {
         long states = 0;
         for (int i = 0; i < count; ++i) {
             QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
@@ -61,16 +58,17 @@ struct Editor {
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     constexpr int chars = 400;
     Editor small(1024);
     Editor large(1024 * 1024);
     long unused = 0;
-    const double smallMs = bench::bestOf(3, [&] { return small.type(chars); }, unused);
-    const double largeMs = bench::bestOf(3, [&] { return large.type(chars); }, unused);
+    const double smallMs = bench::bestOf(
+        3, [&] { return small.type(chars); }, unused);
+    const double largeMs = bench::bestOf(
+        3, [&] { return large.type(chars); }, unused);
     std::printf("typing %d characters at the end of a 1 KB memo: %.2f ms (%.1f us each)\n", chars, smallMs,
                 1000.0 * smallMs / chars);
     std::printf("typing %d characters at the end of a 1 MB memo: %.2f ms (%.1f us each)\n", chars, largeMs,

@@ -32,20 +32,26 @@ int main() {
     const int x = 210, y = 410; // inside the box of appointment 5000
 
     long hits = 0, plainHits = 0;
-    const double hitTest = bench::bestOf(20, [&] {
-        const auto found = ScheduleGeometry::HitTest(items, x, y);
-        return found ? long(found->Id()) : 0L;
-    }, hits);
-    const double plain = bench::bestOf(20, [&] {
-        long last = 0;
-        for (int i = 1; i <= items.Count(); ++i) {
-            const auto el = items.ItemByCount(i);
-            const long long l = el->DrawnLeft(), t = el->DrawnTop();
-            if (x >= l && x <= l + el->DrawnWidth() && y >= t && y <= t + el->DrawnHeight())
-                last = el->Id();
-        }
-        return last;
-    }, plainHits);
+    const double hitTest = bench::bestOf(
+        20,
+        [&] {
+            const auto found = ScheduleGeometry::HitTest(items, x, y);
+            return found ? long(found->Id()) : 0L;
+        },
+        hits);
+    const double plain = bench::bestOf(
+        20,
+        [&] {
+            long last = 0;
+            for (int i = 1; i <= items.Count(); ++i) {
+                const auto el = items.ItemByCount(i);
+                const long long l = el->DrawnLeft(), t = el->DrawnTop();
+                if (x >= l && x <= l + el->DrawnWidth() && y >= t && y <= t + el->DrawnHeight())
+                    last = el->Id();
+            }
+            return last;
+        },
+        plainHits);
 
     std::printf("HitTest over %d appointments: %.3f ms (found %ld)\n", count, hitTest, hits);
     std::printf("plain loop over the same boxes: %.3f ms (found %ld)\n", plain, plainHits);

@@ -38,7 +38,8 @@ std::unique_ptr<Schedule> makeView() {
 void addAppointment(Schedule& c, int id) {
     const int day = (id * 7) % 31, slot = (id * 13) % 24, length = 30 * (1 + id % 4);
     c.ScheduleItems()->AddSpecial(id, firstDay + day, QString(), (8 * 60 + slot * 30) / 1440.0, length,
-                                  QStringLiteral("Appointment %1").arg(id), QString(), QString(), id % 10 == 0 ? -1 : 0);
+                                  QStringLiteral("Appointment %1").arg(id), QString(), QString(),
+                                  id % 10 == 0 ? -1 : 0);
 }
 
 } // namespace
@@ -65,15 +66,30 @@ int main(int argc, char** argv) {
     }
 
     long unused = 0;
-    const double all = bench::bestOf(10, [&] { full->Refresh(); return 0L; }, unused);
-    const double visible = bench::bestOf(10, [&] { shown->Refresh(); return 0L; }, unused);
+    const double all = bench::bestOf(
+        10,
+        [&] {
+            full->Refresh();
+            return 0L;
+        },
+        unused);
+    const double visible = bench::bestOf(
+        10,
+        [&] {
+            shown->Refresh();
+            return 0L;
+        },
+        unused);
     int next = 0;
-    const double select = bench::bestOf(50, [&] {
-        // Two appointments in view, painted selected and back in turn.
-        next = next == first ? second : first;
-        full->setSelectedItemId(next);
-        return long(full->DrawnSelectedId());
-    }, unused);
+    const double select = bench::bestOf(
+        50,
+        [&] {
+            // Two appointments in view, painted selected and back in turn.
+            next = next == first ? second : first;
+            full->setSelectedItemId(next);
+            return long(full->DrawnSelectedId());
+        },
+        unused);
 
     std::printf("Refresh with %d appointments over a month: %.3f ms\n", count, all);
     std::printf("Refresh with the %d appointments it shows: %.3f ms\n", kept, visible);

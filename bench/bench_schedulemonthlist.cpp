@@ -65,8 +65,20 @@ int main(int argc, char** argv) {
     auto shown = makeMonth(lined);
 
     long unused = 0;
-    const double monthAll = bench::bestOf(10, [&] { full->Refresh(); return long(full->DisplayItems().Count()); }, unused);
-    const double monthLined = bench::bestOf(10, [&] { shown->Refresh(); return long(shown->DisplayItems().Count()); }, unused);
+    const double monthAll = bench::bestOf(
+        10,
+        [&] {
+            full->Refresh();
+            return long(full->DisplayItems().Count());
+        },
+        unused);
+    const double monthLined = bench::bestOf(
+        10,
+        [&] {
+            shown->Refresh();
+            return long(shown->DisplayItems().Count());
+        },
+        unused);
 
     // Paging: from the 10th to the 11th and back, against building the 11th alone.
     auto list = makeList(all);
@@ -79,18 +91,24 @@ int main(int argc, char** argv) {
     auto alone = makeList(oneDay);
     alone->setDisplayDate(firstDay + 10);
     bool forward = true;
-    const double paging = bench::bestOf(20, [&] {
-        if (forward)
-            list->btnPageNext_Click();
-        else
-            list->btnPagePrev_Click();
-        forward = !forward;
-        return long(list->DisplayItems().Count());
-    }, unused);
-    const double building = bench::bestOf(20, [&] {
-        alone->ReLoadFullDisplayItems();
-        return long(alone->DisplayItems().Count());
-    }, unused);
+    const double paging = bench::bestOf(
+        20,
+        [&] {
+            if (forward)
+                list->btnPageNext_Click();
+            else
+                list->btnPagePrev_Click();
+            forward = !forward;
+            return long(list->DisplayItems().Count());
+        },
+        unused);
+    const double building = bench::bestOf(
+        20,
+        [&] {
+            alone->ReLoadFullDisplayItems();
+            return long(alone->DisplayItems().Count());
+        },
+        unused);
 
     std::printf("month Refresh with %d appointments in the month: %.3f ms\n", count, monthAll);
     std::printf("month Refresh with the %d appointments that get a line: %.3f ms\n", lined->Count(), monthLined);

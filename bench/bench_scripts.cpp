@@ -23,8 +23,7 @@ public:
     ado::Connection connection;
 };
 
-double bestOf(int runs, const std::function<void()>& work)
-{
+double bestOf(int runs, const std::function<void()>& work) {
     double best = 1e300;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer t;
@@ -37,14 +36,14 @@ double bestOf(int runs, const std::function<void()>& work)
 
 // Milliseconds Python takes to compile and run `statements` - 1 lines of "n = n + 1" after
 // "n = 0" (best of 20); negative when there is no Python.
-double pythonMs(int statements)
-{
+double pythonMs(int statements) {
     QProcess p;
     p.start(QStringLiteral("python3"),
             {QStringLiteral("-c"),
-             QStringLiteral("import timeit\n"
-                            "text = 'n = 0\\n' + 'n = n + 1\\n' * %1\n"
-                            "print(min(timeit.repeat(lambda: exec(compile(text, 's', 'exec'), {}), number=1, repeat=20)) * 1e3)\n")
+             QStringLiteral(
+                 "import timeit\n"
+                 "text = 'n = 0\\n' + 'n = n + 1\\n' * %1\n"
+                 "print(min(timeit.repeat(lambda: exec(compile(text, 's', 'exec'), {}), number=1, repeat=20)) * 1e3)\n")
                  .arg(statements - 1)});
     p.waitForFinished(-1);
     bool ok = false;
@@ -54,8 +53,7 @@ double pythonMs(int statements)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     constexpr int statements = 1000;
     QString script = QStringLiteral("DEFINE NUMBER n\n");
@@ -84,6 +82,7 @@ int main(int argc, char** argv)
     std::printf("share of the 1 ms per statement budget: %.4f (goal: well under 1)\n", perStatementMs / 1.0);
     const double python = pythonMs(statements);
     if (python > 0)
-        std::printf("python compile and exec of the same statements: %.3f ms; ratio %.2f (goal <= 1.00)\n", python, runMs / python);
+        std::printf("python compile and exec of the same statements: %.3f ms; ratio %.2f (goal <= 1.00)\n", python,
+                    runMs / python);
     return 0;
 }

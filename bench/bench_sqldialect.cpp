@@ -14,7 +14,10 @@ QString statement() {
         "Format(o.orderdate, 'dd/mm/yyyy') AS Shown, DatePart('ww', o.orderdate), CCur(Sum(d.unitprice * d.quantity)) AS Total, "
         "IIf(o.shippeddate Is Null, \"open\", \"shipped\") AS State");
     for (int k = 0; sql.size() < 1500; ++k)
-        sql += QStringLiteral(", Nz(t%1.column%2, 0) + t%1.column%3 AS [Figure %1]").arg(k % 200).arg(k % 15).arg((k + 3) % 15);
+        sql += QStringLiteral(", Nz(t%1.column%2, 0) + t%1.column%3 AS [Figure %1]")
+                   .arg(k % 200)
+                   .arg(k % 15)
+                   .arg((k + 3) % 15);
     sql += QStringLiteral(
         " FROM ((orders AS o INNER JOIN customers AS c ON o.customerid = c.customerid) INNER JOIN [order details] AS d "
         "ON d.orderid = o.orderid) INNER JOIN employees ON employees.employeeid = o.employeeid "
@@ -25,8 +28,7 @@ QString statement() {
     return sql;
 }
 
-template <typename F>
-double perCall(int runs, F&& work) {
+template <typename F> double perCall(int runs, F&& work) {
     QElapsedTimer t;
     t.start();
     for (int i = 0; i < runs; ++i)
@@ -40,7 +42,8 @@ int main() {
     ado::SqlNames names;
     for (int t = 0; t < 200; ++t)
         for (int c = 0; c < 15; ++c)
-            names.add(QStringLiteral("T%1").arg(t), QStringLiteral("Column%1").arg(c), c == 3 ? QStringLiteral("timestamp") : QString());
+            names.add(QStringLiteral("T%1").arg(t), QStringLiteral("Column%1").arg(c),
+                      c == 3 ? QStringLiteral("timestamp") : QString());
     for (const char* table : {"Orders", "Customers", "Order Details", "Employees"})
         for (const char* column : {"OrderID", "CustomerID", "CompanyName", "FirstName", "LastName", "OrderDate",
                                    "ShippedDate", "UnitPrice", "Quantity", "ShipVia", "EmployeeID"})
@@ -49,9 +52,10 @@ int main() {
     const int runs = 2000;
     qsizetype size = ado::TranslateSql(sql, ado::SqlTarget::Postgres, &names).size(); // the first
     const double plain = perCall(runs, [&] { size += ado::TranslateSql(sql, ado::SqlTarget::Postgres).size(); });
-    const double resolved = perCall(runs, [&] { size += ado::TranslateSql(sql, ado::SqlTarget::Postgres, &names).size(); });
-    std::printf("statement: %lld characters (%lld written in all), schema: 200 tables\n", static_cast<long long>(sql.size()),
-                static_cast<long long>(size));
+    const double resolved =
+        perCall(runs, [&] { size += ado::TranslateSql(sql, ado::SqlTarget::Postgres, &names).size(); });
+    std::printf("statement: %lld characters (%lld written in all), schema: 200 tables\n",
+                static_cast<long long>(sql.size()), static_cast<long long>(size));
     std::printf("without names: %.3f ms, with names: %.3f ms, ratio %.2f (goal: with names under 1 ms)\n", plain,
                 resolved, resolved / plain);
     return resolved < 1.0 ? 0 : 1;

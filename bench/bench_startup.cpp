@@ -23,8 +23,7 @@
 
 #include <cstdio>
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -42,7 +41,8 @@ int main(int argc, char** argv)
     conn.BeginTrans();
     for (int g = 1; g <= 3; ++g) {
         conn.Execute(QStringLiteral("INSERT INTO qzGroup (qzGroup) VALUES ('G%1')").arg(g));
-        conn.Execute(QStringLiteral("INSERT INTO qzGroupUsersContainer (qzUserId, qzGroup) VALUES ('anna', 'G%1')").arg(g));
+        conn.Execute(
+            QStringLiteral("INSERT INTO qzGroupUsersContainer (qzUserId, qzGroup) VALUES ('anna', 'G%1')").arg(g));
     }
     conn.Execute(QStringLiteral("DELETE FROM qzUserConfigButtonGroup"));
     for (int b = 1; b <= groups; ++b)
@@ -79,7 +79,8 @@ int main(int argc, char** argv)
              !rs.IsEOF(); rs.MoveNext())
             for (int i = 0; i < 6; ++i)
                 n += rs.Fields(i).Value().isValid();
-        ado::Recordset record = conn.Execute(QStringLiteral("SELECT qzConfig FROM qzUserConfigCatalogXe WHERE qzCatalogId=-1"));
+        ado::Recordset record =
+            conn.Execute(QStringLiteral("SELECT qzConfig FROM qzUserConfigCatalogXe WHERE qzCatalogId=-1"));
         return n + record.Fields(0).Value().toByteArray().size();
     };
     const auto logOn = [&]() -> long {

@@ -23,8 +23,7 @@ namespace {
 constexpr int kRows = 100000;
 const char* const kLines = "SELECT * FROM OrderLine WHERE CustomerId = 1 ORDER BY Id";
 
-bool makeDatabase(const QString& path, int rows)
-{
+bool makeDatabase(const QString& path, int rows) {
     sqlite3* db = nullptr;
     if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK)
         return false;
@@ -35,7 +34,7 @@ bool makeDatabase(const QString& path, int rows)
                      " Price REAL);BEGIN;";
     for (int r = 1; r <= rows; ++r)
         sql += "INSERT INTO OrderLine VALUES(" + QByteArray::number(r) + ", 1, 'item " + QByteArray::number(r % 997) +
-               "', " + QByteArray::number(r % 50) + ", " + QByteArray::number(r % 1000) + ".25);";
+            "', " + QByteArray::number(r % 50) + ", " + QByteArray::number(r % 1000) + ".25);";
     sql += "INSERT INTO OrderLine VALUES(" + QByteArray::number(rows + 1) + ", 2, 'other', 1, 1.0);COMMIT;";
     const bool ok = sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_close(db);
@@ -44,8 +43,7 @@ bool makeDatabase(const QString& path, int rows)
 
 using Pairs = QList<std::pair<int, QString>>;
 
-QString line(const QString& kind, int n, const Pairs& pairs, int width)
-{
+QString line(const QString& kind, int n, const Pairs& pairs, int width) {
     QStringList cols(width);
     cols[0] = kind;
     cols[1] = QString::number(n);
@@ -54,8 +52,7 @@ QString line(const QString& kind, int n, const Pairs& pairs, int width)
     return cols.join(QLatin1Char(','));
 }
 
-QString catalogLine(int number, const QString& source, const QString& name)
-{
+QString catalogLine(int number, const QString& source, const QString& name) {
     QStringList xc(19);
     xc[0] = QString::number(number);
     xc[1] = QStringLiteral("M");
@@ -67,8 +64,7 @@ QString catalogLine(int number, const QString& source, const QString& name)
     return out;
 }
 
-QString rights()
-{
+QString rights() {
     QStringList xg(68);
     xg[0] = QStringLiteral("XG");
     xg[1] = QStringLiteral("1");
@@ -77,18 +73,27 @@ QString rights()
 }
 
 // A field placed on a page of the record form.
-Pairs field(const QString& name, const QString& type, int page, int y, int width = 3000, int height = 315)
-{
-    return {{3, name}, {4, name}, {14, type}, {11, QString::number(page)}, {22, "True"}, {23, "True"}, {28, "True"},
-            {24, "1500"}, {25, QString::number(y)}, {27, QString::number(width)}, {26, QString::number(height)},
-            {29, "100"}, {30, QString::number(y)}, {32, "1300"}, {31, "285"}};
+Pairs field(const QString& name, const QString& type, int page, int y, int width = 3000, int height = 315) {
+    return {{3, name},
+            {4, name},
+            {14, type},
+            {11, QString::number(page)},
+            {22, "True"},
+            {23, "True"},
+            {28, "True"},
+            {24, "1500"},
+            {25, QString::number(y)},
+            {27, QString::number(width)},
+            {26, QString::number(height)},
+            {29, "100"},
+            {30, QString::number(y)},
+            {32, "1300"},
+            {31, "285"}};
 }
 
 // Customers (12) with two pages, the second holding the grid of their order lines (13).
-void storeCatalogs(ado::Connection& conn)
-{
-    QStringList lines{catalogLine(12, QStringLiteral("SELECT * FROM Customer"), QStringLiteral("Customers")),
-                      rights()};
+void storeCatalogs(ado::Connection& conn) {
+    QStringList lines{catalogLine(12, QStringLiteral("SELECT * FROM Customer"), QStringLiteral("Customers")), rights()};
     const QList<Pairs> rows{
         {{3, ""}, {4, "Main"}, {14, "F"}, {11, "1"}, {24, "100"}, {25, "0"}, {27, "9000"}, {26, "5000"}},
         field("Id", "N", 1, 300),
@@ -107,9 +112,8 @@ void storeCatalogs(ado::Connection& conn)
     const char* columns[][2] = {{"Id", "N"}, {"CustomerId", "N"}, {"Item", "A"}, {"Qty", "N"}, {"Price", "N"}};
     widgets::GridLayout layout;
     for (int i = 0; i < 5; ++i) {
-        sub << line(QStringLiteral("XD"), i + 1, {{3, columns[i][0]}, {4, columns[i][0]}, {14, columns[i][1]},
-                                                  {5, columns[i][0]}, {15, "1"}},
-                    70);
+        sub << line(QStringLiteral("XD"), i + 1,
+                    {{3, columns[i][0]}, {4, columns[i][0]}, {14, columns[i][1]}, {5, columns[i][0]}, {15, "1"}}, 70);
         layout.addColumn(QString::fromLatin1(columns[i][0]), QString::fromLatin1(columns[i][0]));
     }
     sub << QStringLiteral("XA,5,0,0,0,0,0,0");
@@ -120,8 +124,7 @@ void storeCatalogs(ado::Connection& conn)
 }
 
 // The view of catalog 13 the user is offered.
-void addView(ado::Connection& conn)
-{
+void addView(ado::Connection& conn) {
     for (const QString& sql : catalog::ConfigSchema::createTableStatements(
              *catalog::ConfigSchema::find(QStringLiteral("qzZSystemConfigCatalogViews")),
              QStringLiteral("qzZSystemConfigCatalogViews"), conn.Target()))
@@ -139,8 +142,7 @@ void addView(ado::Connection& conn)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int rows = argc > 1 ? std::atoi(argv[1]) : kRows;
@@ -158,7 +160,8 @@ int main(int argc, char** argv)
     }
     env->EventsStart();
     Session().gbInteractive = true;
-    ui::ScriptedAnswerer answers([](const QString& m) { std::fprintf(stderr, "unexpected dialog: %s\n", qPrintable(m)); });
+    ui::ScriptedAnswerer answers(
+        [](const QString& m) { std::fprintf(stderr, "unexpected dialog: %s\n", qPrintable(m)); });
     ui::ScopedAnswerer scope(answers);
 
     // The form opens on page 1; the lines' page is shown for the first time.
@@ -191,14 +194,17 @@ int main(int argc, char** argv)
     widgets::GridControl grid;
     grid.resize(1000, 600);
     grid.show();
-    const double alone = bench::bestOf(5, [&] {
-        ado::Recordset rs;
-        rs.setCursorLocation(ado::adUseClient);
-        rs.Open(QString::fromLatin1(kLines), conn, ado::adOpenKeyset, ado::adLockOptimistic);
-        grid.setAdoRecordset(rs);
-        QApplication::processEvents();
-        return long(grid.recordCount());
-    }, result);
+    const double alone = bench::bestOf(
+        5,
+        [&] {
+            ado::Recordset rs;
+            rs.setCursorLocation(ado::adUseClient);
+            rs.Open(QString::fromLatin1(kLines), conn, ado::adOpenKeyset, ado::adLockOptimistic);
+            grid.setAdoRecordset(rs);
+            QApplication::processEvents();
+            return long(grid.recordCount());
+        },
+        result);
 
     std::printf("First showing of a sub-grid page (%d rows): %.3f ms, opening and binding the rows alone %.3f ms, "
                 "ratio %.2f (goal <= 1.5)\n",

@@ -23,17 +23,16 @@
 
 namespace {
 
-bool makeDatabase(const QString& path, int rows)
-{
+bool makeDatabase(const QString& path, int rows) {
     sqlite3* db = nullptr;
     if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK)
         return false;
     sqlite3_exec(db, "CREATE TABLE People(PersonId INTEGER PRIMARY KEY, FullName TEXT);", nullptr, nullptr, nullptr);
     // Names of mixed case and length, many sharing their first letters.
     const QByteArray sql = "BEGIN; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
-                           QByteArray::number(rows) +
-                           ") INSERT INTO People SELECT i, substr('SmithJonesBrownMillerDavis', 1 + (i % 5) * 5, 5) "
-                           "|| ', ' || char(65 + i % 26) || lower(hex(i * 7919)) FROM n; COMMIT;";
+        QByteArray::number(rows) +
+        ") INSERT INTO People SELECT i, substr('SmithJonesBrownMillerDavis', 1 + (i % 5) * 5, 5) "
+        "|| ', ' || char(65 + i % 26) || lower(hex(i * 7919)) FROM n; COMMIT;";
     sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
     sqlite3_close(db);
     return true;
@@ -41,8 +40,7 @@ bool makeDatabase(const QString& path, int rows)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int rows = argc > 1 ? std::atoi(argv[1]) : 50000;
     QTemporaryDir dir;
@@ -70,23 +68,32 @@ int main(int argc, char** argv)
     const double firstKey = first.nsecsElapsed() / 1e6;
 
     long plainFound = 0;
-    const double plain = bench::bestOf(20, [&] {
-        long hits = 0;
-        for (const QString& name : names)
-            if (name.compare(typed, Qt::CaseInsensitive) == 0)
-                ++hits;
-        return hits;
-    }, plainFound);
+    const double plain = bench::bestOf(
+        20,
+        [&] {
+            long hits = 0;
+            for (const QString& name : names)
+                if (name.compare(typed, Qt::CaseInsensitive) == 0)
+                    ++hits;
+            return hits;
+        },
+        plainFound);
     long keyFound = 0;
-    const double key = bench::bestOf(20, [&] {
-        rs.MoveFirst();
-        return recordform::FindPickRow(rs, 1, modMain::kindAlpha, typed) ? 1L : 0L;
-    }, keyFound);
+    const double key = bench::bestOf(
+        20,
+        [&] {
+            rs.MoveFirst();
+            return recordform::FindPickRow(rs, 1, modMain::kindAlpha, typed) ? 1L : 0L;
+        },
+        keyFound);
     long hitFound = 0;
-    const double hit = bench::bestOf(20, [&] {
-        rs.MoveFirst();
-        return recordform::FindPickRow(rs, 1, modMain::kindAlpha, QStringLiteral("miller, q")) ? 1L : 0L;
-    }, hitFound);
+    const double hit = bench::bestOf(
+        20,
+        [&] {
+            rs.MoveFirst();
+            return recordform::FindPickRow(rs, 1, modMain::kindAlpha, QStringLiteral("miller, q")) ? 1L : 0L;
+        },
+        hitFound);
 
     std::printf("rows                                   %d  (nothing sent: the connection is closed)\n", rows);
     std::printf("plain case-insensitive loop (ref)      %9.3f ms  (%ld found)\n", plain, plainFound);

@@ -46,11 +46,12 @@ int main(int argc, char** argv) {
         bench::write(root.filePath(QStringLiteral("src/files/f%1.txt").arg(i)), bench::content(50 * 1024, i));
     bench::write(root.filePath(QStringLiteral("src/big.dat")), bench::content(100 * 1024 * 1024, 7));
     bench::write(root.filePath(QStringLiteral("src/sfx.ini")),
-          "[Options]\r\nDefaultDir=.\\\r\nPromptDir=0\r\nRun=\r\nExtractAll=1\r\nDoneBox=0\r\n");
+                 "[Options]\r\nDefaultDir=.\\\r\nPromptDir=0\r\nRun=\r\nExtractAll=1\r\nDoneBox=0\r\n");
     QProcess zip;
     zip.setWorkingDirectory(root.filePath(QStringLiteral("src")));
-    zip.start(QStringLiteral("zip"), {QStringLiteral("-q"), QStringLiteral("-r"), root.filePath(QStringLiteral("a.zip")),
-                                      QStringLiteral(".")});
+    zip.start(
+        QStringLiteral("zip"),
+        {QStringLiteral("-q"), QStringLiteral("-r"), root.filePath(QStringLiteral("a.zip")), QStringLiteral(".")});
     if (!zip.waitForFinished(600000) || zip.exitCode() != 0)
         return 1;
     const QString setup = root.filePath(QStringLiteral("setup"));
@@ -63,7 +64,8 @@ int main(int argc, char** argv) {
         out.close();
         out.setPermissions(out.permissions() | QFile::ExeOwner);
     }
-    const double unzipMs = bestOf3(QStringLiteral("unzip"), {QStringLiteral("-o"), QStringLiteral("-q"), root.filePath(QStringLiteral("a.zip"))},
+    const double unzipMs = bestOf3(QStringLiteral("unzip"),
+                                   {QStringLiteral("-o"), QStringLiteral("-q"), root.filePath(QStringLiteral("a.zip"))},
                                    root.filePath(QStringLiteral("u")));
     const double stubMs = bestOf3(setup, {}, root.filePath(QStringLiteral("s")));
     std::printf("zipstub %.0f ms, unzip -o -q %.0f ms, ratio %.2f (goal <= 1.20)\n", stubMs, unzipMs, stubMs / unzipMs);

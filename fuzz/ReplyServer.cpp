@@ -31,8 +31,7 @@ void serve(int client) {
     // Read what the client still says until it closes, a second at most.
     char buffer[4096];
     pollfd p{client, POLLIN, 0};
-    while (::poll(&p, 1, 1000) > 0 && ::recv(client, buffer, sizeof buffer, 0) > 0) {
-    }
+    while (::poll(&p, 1, 1000) > 0 && ::recv(client, buffer, sizeof buffer, 0) > 0) {}
     ::close(client);
 }
 
@@ -42,8 +41,8 @@ int listenOnce() {
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t len = sizeof a;
-    if (s < 0 || ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(s, 16) != 0
-        || ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len) != 0)
+    if (s < 0 || ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(s, 16) != 0 ||
+        ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len) != 0)
         std::abort();
     std::thread([s] {
         for (;;) {

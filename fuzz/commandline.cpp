@@ -13,7 +13,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         modMain::SplitCommandLine(20, line, QStringLiteral(","));
         modMain::ParseCommandLine(line);
         modMain::DecodeCommandLineValues();
-    } catch (const vb::Error&) {
-    }
+    } catch (const vb::Error&) {}
     return 0;
 }

@@ -17,7 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     cCodeEnv env;
     try {
         env.CatConfigCopyToArray(record);
-    } catch (const vb::Error&) {
-    }
+    } catch (const vb::Error&) {}
     return 0;
 }

@@ -10,7 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::init();
-    static const QStringList columns{QStringLiteral("ID"), QStringLiteral("Name"), QStringLiteral("Born"),
+    static const QStringList columns{QStringLiteral("ID"),     QStringLiteral("Name"), QStringLiteral("Born"),
                                      QStringLiteral("Amount"), QStringLiteral("Flag"), QStringLiteral("Notes")};
     static const QVariant rows[][6] = {
         {42, QStringLiteral("Smith"), QDateTime(QDate(2003, 12, 31), QTime(13, 5)), 12.5, true, QVariant()},
@@ -25,10 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (const auto& row : rows) {
             try {
                 e.matches(row, 6);
-            } catch (const vb::Error&) {
-            }
+            } catch (const vb::Error&) {}
         }
-    } catch (const vb::Error&) {
-    }
+    } catch (const vb::Error&) {}
     return 0;
 }

@@ -11,8 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const char* type : {"N", "D", "S"}) {
         try {
             modMain::SolveFormula(formula, QString::fromLatin1(type));
-        } catch (const vb::Error&) {
-        }
+        } catch (const vb::Error&) {}
     }
     return 0;
 }

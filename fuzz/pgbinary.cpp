@@ -12,10 +12,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::init();
     if (size < 1)
         return 0;
-    static const unsigned types[] = {pg::BoolOid, pg::ByteaOid, pg::NameOid, pg::Int8Oid, pg::Int2Oid,
-                                     pg::Int4Oid, pg::TextOid, pg::OidOid, pg::Float4Oid, pg::Float8Oid,
-                                     pg::BpcharOid, pg::VarcharOid, pg::DateOid, pg::TimeOid,
-                                     pg::TimestampOid, pg::NumericOid};
+    static const unsigned types[] = {pg::BoolOid,   pg::ByteaOid,  pg::NameOid,      pg::Int8Oid,
+                                     pg::Int2Oid,   pg::Int4Oid,   pg::TextOid,      pg::OidOid,
+                                     pg::Float4Oid, pg::Float8Oid, pg::BpcharOid,    pg::VarcharOid,
+                                     pg::DateOid,   pg::TimeOid,   pg::TimestampOid, pg::NumericOid};
     const unsigned oid = types[data[0] % std::size(types)];
     pg::Decode decode;
     if (!pg::binaryDecode(oid, false, decode))

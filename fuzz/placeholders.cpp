@@ -25,12 +25,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!value.isEmpty() && vb::IsNumeric(QVariant(value)))
             form.controls.insert(QStringLiteral("Number"), {vb::CDbl(QVariant(value)), modMain::kindNumeric});
         if (vb::IsDate(QVariant(value)))
-            form.controls.insert(QStringLiteral("When"), {vb::CDbl(QVariant(vb::CDate(QVariant(value)))),
-                                                          modMain::kindDate});
-    } catch (const vb::Error&) {
-    }
+            form.controls.insert(QStringLiteral("When"),
+                                 {vb::CDbl(QVariant(vb::CDate(QVariant(value)))), modMain::kindDate});
+    } catch (const vb::Error&) {}
 
-    struct Pass { modMain::ExpandMode mode; std::optional<ado::SqlTarget> target; };
+    struct Pass {
+        modMain::ExpandMode mode;
+        std::optional<ado::SqlTarget> target;
+    };
     const Pass passes[] = {{modMain::ExpandMode::Text, std::nullopt},
                            {modMain::ExpandMode::Sql, ado::SqlTarget::Sqlite},
                            {modMain::ExpandMode::Sql, ado::SqlTarget::Postgres},
@@ -42,8 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             try {
                 modMain::ExpandPlaceholders(nullptr, &form, &form, nullptr, text, QStringLiteral("F1"), fromForm, 0,
                                             nullptr, p.mode, &complete, p.target);
-            } catch (const vb::Error&) {
-            }
+            } catch (const vb::Error&) {}
         }
     }
     return 0;

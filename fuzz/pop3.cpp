@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int port = fuzz::ReplyServer::port();
     fuzz::ReplyServer::setReplies(fuzz::bytes(data, size));
     mail::CMailPop3 pop;
-    if (pop.DoPopLogin(2, QStringLiteral("127.0.0.1"), port, QStringLiteral("reader"), QStringLiteral("pw")).isEmpty()) {
+    if (pop.DoPopLogin(2, QStringLiteral("127.0.0.1"), port, QStringLiteral("reader"), QStringLiteral("pw"))
+            .isEmpty()) {
         pop.GetPopCount();
         pop.DoPopLogout();
     }

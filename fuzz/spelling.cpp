@@ -13,15 +13,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = [] {
         const QString words = QDir(fuzz::folder()).filePath(QStringLiteral("words"));
         QDir().mkpath(words);
-        fuzz::writeFile(QStringLiteral("words/en_US.aff"), "SET UTF-8\nTRY esianrtolcdugmphbyfvkwz'\n"
-                                                           "SFX S Y 1\nSFX S 0 s .\n");
+        fuzz::writeFile(QStringLiteral("words/en_US.aff"),
+                        "SET UTF-8\nTRY esianrtolcdugmphbyfvkwz'\n"
+                        "SFX S Y 1\nSFX S 0 s .\n");
         fuzz::writeFile(QStringLiteral("words/en_US.dic"), "4\nhello/S\nworld/S\nreport\ncatalog/S\n");
         richtext::setDictionaryFolders({words});
         return true;
     }();
     (void)ready;
-    const QString custom = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-                           + QStringLiteral("/Quillark/CustomDictionary.dct");
+    const QString custom = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+        QStringLiteral("/Quillark/CustomDictionary.dct");
     QDir().mkpath(QFileInfo(custom).absolutePath());
     QFile file(custom);
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))

@@ -21,15 +21,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (const ado::SqlNames* n : {static_cast<const ado::SqlNames*>(nullptr), &names}) {
             try {
                 ado::TranslateSql(text, target, n);
-            } catch (const vb::Error&) {
-            }
+            } catch (const vb::Error&) {}
         }
     }
     try {
         if (!ado::CrosstabValuesQuery(text).isEmpty())
             ado::TranslateSql(ado::CrosstabWithValues(text, {QStringLiteral("a'b"), 1, QVariant()}),
                               ado::SqlTarget::Sqlite);
-    } catch (const vb::Error&) {
-    }
+    } catch (const vb::Error&) {}
     return 0;
 }

@@ -12,7 +12,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const auto report = reports::StoredReport::Open(path, 1);
         report->source();
         report->title();
-    } catch (const vb::Error&) {
-    }
+    } catch (const vb::Error&) {}
     return 0;
 }

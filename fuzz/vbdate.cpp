@@ -16,22 +16,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         if (vb::IsDate(value))
             values << QVariant(vb::CDate(value));
-    } catch (const vb::Error&) {
-    }
+    } catch (const vb::Error&) {}
     try {
         if (vb::IsNumeric(value))
             values << QVariant(vb::CDbl(value));
-    } catch (const vb::Error&) {
-    }
+    } catch (const vb::Error&) {}
     try {
         vb::CDate(value);
-    } catch (const vb::Error&) {
-    }
+    } catch (const vb::Error&) {}
     for (const QVariant& v : values) {
         try {
             vb::Format(v, format);
-        } catch (const vb::Error&) {
-        }
+        } catch (const vb::Error&) {}
     }
     return 0;
 }

@@ -13,7 +13,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         zip::readArchive(archive, QByteArray());
         zip::readArchive(archive, QByteArrayLiteral("secret"));
         zip::unzipBytes(archive);
-    } catch (const vb::Error&) {
-    }
+    } catch (const vb::Error&) {}
     return 0;
 }

@@ -22,7 +22,10 @@ public:
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::init();
     // A few bytes of "program" in front, as the stub carries its archive.
-    const QString program = fuzz::writeFile(QStringLiteral("setup.bin"), QByteArray("\x7f" "ELF stub ") + fuzz::bytes(data, size));
+    const QString program = fuzz::writeFile(QStringLiteral("setup.bin"),
+                                            QByteArray("\x7f"
+                                                       "ELF stub ") +
+                                                fuzz::bytes(data, size));
     const QString out = QDir(fuzz::folder()).filePath(QStringLiteral("out"));
     QuietHost host;
     sfx::SfxSession session(program, QString(), fuzz::folder(), host);

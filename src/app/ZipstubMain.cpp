@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
     const QString self = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
     const QString commandLine = app.arguments().mid(1).join(QLatin1Char(' '));
     sfx::DialogHost host;
-    sfx::SfxSession session(self.isEmpty() ? QStringLiteral("/proc/self/exe") : self, commandLine,
-                            QDir::currentPath(), host);
-    return session.run() & 0xff;  // -1 is 255 to the shell
+    sfx::SfxSession session(self.isEmpty() ? QStringLiteral("/proc/self/exe") : self, commandLine, QDir::currentPath(),
+                            host);
+    return session.run() & 0xff; // -1 is 255 to the shell
 }

@@ -144,12 +144,10 @@ bool CBrandingInfo::SaveBranding(const ado::Connection& conCur) {
     } catch (const vb::Error&) {
         try {
             rs->CancelUpdate();
-        } catch (const vb::Error&) {
-        }
+        } catch (const vb::Error&) {}
     }
     try {
         rs->Close();
-    } catch (const vb::Error&) {
-    }
+    } catch (const vb::Error&) {}
     return stored;
 }

@@ -79,7 +79,7 @@ private:
     qint16 m_id = 0;
     qint32 m_bgColor1 = 0xFFFFFF;
     qint32 m_bgColor3 = 0xFFFFFF;
-    QString m_systemPass;  // a hash, or an older record's plain password
+    QString m_systemPass; // a hash, or an older record's plain password
     QString m_displayName;
     QString m_aboutType;
     QByteArray m_aboutBg;

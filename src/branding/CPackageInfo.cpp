@@ -44,7 +44,7 @@ void CPackageInfo::LoadPackage(const QString& path, bool showVersionError) {
     }
     // Names are kept as stored: the installer builder and the installation helper
     // refuse unsafe ones themselves.
-    QSet<QString> seen;  // large packages: no pass over the earlier entries per entry
+    QSet<QString> seen; // large packages: no pass over the earlier entries per entry
     for (qint32 i = 0; i < m_fileCount && in.status() == QDataStream::Ok; ++i) {
         Entry e;
         e.file = readText(in);
@@ -132,7 +132,7 @@ void CPackageInfo::DataGetRec(qint32 lngRec) {
 // plain name may pass, never one that leads elsewhere.
 bool CPackageInfo::nameAllowed(const QString& name) const {
     const bool plain = name != QLatin1String(".") && name != QLatin1String("..") &&
-                       std::none_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
+        std::none_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
     if (!plain)
         ui::MsgBox(QStringLiteral("File name not allowed."), ui::vbExclamation);
     return plain;

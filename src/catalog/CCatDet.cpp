@@ -10,13 +10,11 @@ namespace {
 
 using namespace catalog::compiled;
 
-void assign(qint32& slot, const QString& v)
-{
+void assign(qint32& slot, const QString& v) {
     if (const auto n = toLong(v))
         slot = *n;
 }
-void assign(bool& slot, const QString& v)
-{
+void assign(bool& slot, const QString& v) {
     if (const auto b = toBool(v))
         slot = *b;
 }
@@ -24,8 +22,7 @@ void assign(QString& slot, const QString& v) { slot = v; }
 
 using Setter = void (*)(CatDetRow&, const QString&);
 
-const std::array<Setter, CCatDet::ColumnCount>& setters()
-{
+const std::array<Setter, CCatDet::ColumnCount>& setters() {
 #define QZ_CATDET_SETTER(name, type) [](CatDetRow& r, const QString& v) { assign(r.name, v); },
     static const std::array<Setter, CCatDet::ColumnCount> s = {QZ_CATDET_COLUMNS(QZ_CATDET_SETTER)};
 #undef QZ_CATDET_SETTER
@@ -34,8 +31,7 @@ const std::array<Setter, CCatDet::ColumnCount>& setters()
 
 } // namespace
 
-void CCatDet::DbAddCatDetRow(const QStringList& strCols, long lngTopCatDet)
-{
+void CCatDet::DbAddCatDetRow(const QStringList& strCols, long lngTopCatDet) {
     if (m_last == -1)
         m_rows.assign(size_t(std::max(0L, lngTopCatDet)), CatDetRow{});
     ++m_last;
@@ -47,8 +43,7 @@ void CCatDet::DbAddCatDetRow(const QStringList& strCols, long lngTopCatDet)
         set[size_t(k - 2)](r, decodeText(strCols[k]));
 }
 
-const CatDetRow& CCatDet::row(int nRec) const
-{
+const CatDetRow& CCatDet::row(int nRec) const {
     if (nRec < 0 || nRec >= int(m_rows.size()))
         throw vb::Error::subscriptOutOfRange();
     return m_rows[size_t(nRec)];

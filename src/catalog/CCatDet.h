@@ -10,28 +10,35 @@
 #include <vector>
 
 // X(name, type): the 66 columns in their record order; type is Long, Bool or Text.
-#define QZ_CATDET_COLUMNS(X)                                                                        \
-    X(qzCatalogId, Long) X(qzFieldId, Long) X(qzFieldName, Text) X(qzFieldPrompt, Text)            \
-    X(qzShortPrompt, Text) X(qzFieldMaxChars, Long) X(qzFieldDisplayChars, Long)                  \
-    X(qzSubCatalogId, Long) X(qzFieldBuddy, Bool) X(qzAlignRight, Bool)                            \
-    X(qzFieldTabDialogPage, Long) X(qzFieldTabOrder, Long) X(qzFieldDefaultValue, Text)           \
-    X(qzFieldDataType, Text) X(qzFilterable, Bool) X(qzCalculated, Bool) X(qzNoChange, Bool)       \
-    X(qzDisplayOnly, Bool) X(qzMustInput, Bool) X(qzMustInputErrorMsg, Text) X(qzFormatName, Text) \
-    X(qzVisibleInGrid, Bool) X(qzVisibleInEdit, Bool) X(qzFieldX, Long) X(qzFieldY, Long)          \
-    X(qzFieldHeight, Long) X(qzFieldWidth, Long) X(qzPromptVisible, Bool) X(qzFieldPromptX, Long)  \
-    X(qzFieldPromptY, Long) X(qzFieldPromptHeight, Long) X(qzFieldPromptWidth, Long)              \
-    X(qzFieldAmendOnly, Bool) X(qzFieldControlType, Text) X(qzFieldDescription, Text)             \
-    X(qzValidationMessage, Text) X(qzNoGridEdit, Bool) X(qzDBZero, Bool) X(qzMinimumValue, Text)   \
-    X(qzMaximumValue, Text) X(qzEnableIfFieldSet, Text) X(qzDisableIfFieldSet, Text)              \
-    X(qzOverrideGridColWidth, Bool) X(qzGridColWidth, Long) X(qzSkipLinesBefore, Long)            \
-    X(qzblnIsKey, Bool) X(qzlngPickLink, Long) X(qzlngPickReplace, Long)                          \
-    X(qzstrPickFormatRow, Text) X(qzstrPickDataSource, Text) X(qzstrPickReplNewFieldDataType, Text) \
-    X(qzstrPickReplNewCellFormat, Text) X(qzlngPickReplFieldMax, Long)                            \
-    X(qzstrPickReplNewFileField, Text) X(qzblnPickUnderSort, Bool) X(qzblnPickEnforce, Bool)      \
-    X(qzlngPickColorCol, Long) X(qzstrPickData, Text) X(qzblnCellFormatSet, Bool)                 \
-    X(qzstrCellFormatDispEdit, Text) X(qzstrCellFormatDispGrid, Text)                             \
-    X(qzstrCellFormatInputMask, Text) X(qzlngCellFormatDecimals, Long)                            \
-    X(qzblnCellFormatCalculator, Bool) X(qzblnCellFormatSpin, Bool) X(qzlngCellFormatSpinIncr, Long)
+#define QZ_CATDET_COLUMNS(X)                                                                                           \
+    X(qzCatalogId, Long)                                                                                               \
+    X(qzFieldId, Long) X(qzFieldName, Text) X(qzFieldPrompt, Text) X(qzShortPrompt, Text) X(qzFieldMaxChars, Long)     \
+        X(qzFieldDisplayChars, Long) X(qzSubCatalogId, Long) X(qzFieldBuddy, Bool) X(qzAlignRight, Bool) X(            \
+            qzFieldTabDialogPage, Long) X(qzFieldTabOrder, Long) X(qzFieldDefaultValue, Text) X(qzFieldDataType, Text) \
+            X(qzFilterable, Bool) X(qzCalculated, Bool) X(qzNoChange, Bool) X(qzDisplayOnly, Bool)                     \
+                X(qzMustInput, Bool) X(qzMustInputErrorMsg, Text) X(qzFormatName, Text) X(qzVisibleInGrid, Bool)       \
+                    X(qzVisibleInEdit, Bool) X(qzFieldX, Long) X(qzFieldY, Long) X(qzFieldHeight, Long)                \
+                        X(qzFieldWidth, Long) X(qzPromptVisible, Bool) X(qzFieldPromptX, Long) X(qzFieldPromptY, Long) \
+                            X(qzFieldPromptHeight, Long) X(qzFieldPromptWidth, Long) X(qzFieldAmendOnly, Bool)         \
+                                X(qzFieldControlType, Text) X(qzFieldDescription, Text) X(qzValidationMessage, Text)   \
+                                    X(qzNoGridEdit, Bool) X(qzDBZero, Bool) X(qzMinimumValue, Text) X(                 \
+                                        qzMaximumValue, Text) X(qzEnableIfFieldSet, Text) X(qzDisableIfFieldSet, Text) \
+                                        X(qzOverrideGridColWidth, Bool) X(qzGridColWidth, Long)                        \
+                                            X(qzSkipLinesBefore, Long) X(qzblnIsKey, Bool) X(qzlngPickLink, Long)      \
+                                                X(qzlngPickReplace, Long) X(qzstrPickFormatRow, Text) X(               \
+                                                    qzstrPickDataSource, Text) X(qzstrPickReplNewFieldDataType, Text)  \
+                                                    X(qzstrPickReplNewCellFormat, Text) X(qzlngPickReplFieldMax, Long) \
+                                                        X(qzstrPickReplNewFileField, Text) X(qzblnPickUnderSort, Bool) \
+                                                            X(qzblnPickEnforce, Bool) X(qzlngPickColorCol, Long)       \
+                                                                X(qzstrPickData, Text) X(qzblnCellFormatSet, Bool)     \
+                                                                    X(qzstrCellFormatDispEdit, Text)                   \
+                                                                        X(qzstrCellFormatDispGrid, Text)               \
+                                                                            X(qzstrCellFormatInputMask, Text)          \
+                                                                                X(qzlngCellFormatDecimals, Long)       \
+                                                                                    X(qzblnCellFormatCalculator, Bool) \
+                                                                                        X(qzblnCellFormatSpin, Bool)   \
+                                                                                            X(qzlngCellFormatSpinIncr, \
+                                                                                              Long)
 
 namespace catalog::catdet {
 using Long = qint32;
@@ -61,7 +68,7 @@ public:
     // The whole row at a position (throws like the getters).
     const CatDetRow& row(int nRec) const;
 
-#define QZ_CATDET_GETTER(name, type) \
+#define QZ_CATDET_GETTER(name, type)                                                                                   \
     catalog::catdet::type name(int nRec) const { return row(nRec).name; }
     QZ_CATDET_COLUMNS(QZ_CATDET_GETTER)
 #undef QZ_CATDET_GETTER

@@ -10,8 +10,7 @@
 namespace modMain {
 
 QVariant CalculateGridCell(const catalog::CatalogFields* oEnv, catalog::GridView* grid, qint16 nColIndex,
-                           const QVariant& vBookmark, const QString& strFormInstance, double nBeginTime)
-{
+                           const QVariant& vBookmark, const QString& strFormInstance, double nBeginTime) {
     QString result;
     try {
         catalog::GridColumns* columns = grid ? grid->columns() : nullptr;
@@ -43,8 +42,7 @@ QVariant CalculateGridCell(const catalog::CatalogFields* oEnv, catalog::GridView
             value = SolveFormula(formula, QStringLiteral("N"));
         }
         result = FormatCellValue(columns->displayFormat(nColIndex), value, true);
-    } catch (const vb::Error&) {
-    }
+    } catch (const vb::Error&) {}
     return result;
 }
 

@@ -12,26 +12,22 @@ namespace modMain {
 namespace {
 
 // Keys compare without regard to case, as the collection always did.
-QHash<QString, CodeEnvPtr>& collection()
-{
+QHash<QString, CodeEnvPtr>& collection() {
     static QHash<QString, CodeEnvPtr> c;
     return c;
 }
 
-LargeIconProvider& largeIconProvider()
-{
+LargeIconProvider& largeIconProvider() {
     static LargeIconProvider p;
     return p;
 }
 
-ScriptHostFactory& factorySlot()
-{
+ScriptHostFactory& factorySlot() {
     static ScriptHostFactory f;
     return f;
 }
 
-QString describe(const std::exception& e)
-{
+QString describe(const std::exception& e) {
     if (const auto* v = dynamic_cast<const vb::Error*>(&e))
         return v->description();
     return QString::fromLocal8Bit(e.what());
@@ -43,18 +39,13 @@ void SetScriptHostFactory(ScriptHostFactory factory) { factorySlot() = std::move
 const ScriptHostFactory& scriptHostFactory() { return factorySlot(); }
 void SetLargeIconProvider(LargeIconProvider provider) { largeIconProvider() = std::move(provider); }
 
-QString CodeEnvKey(long nCatalog, bool bSystemMode)
-{
+QString CodeEnvKey(long nCatalog, bool bSystemMode) {
     return QStringLiteral("Cat%1-%2").arg(nCatalog).arg(bSystemMode ? 1 : 0);
 }
 
-CodeEnvPtr FindCodeEnv(const QString& key)
-{
-    return collection().value(key.toCaseFolded());
-}
+CodeEnvPtr FindCodeEnv(const QString& key) { return collection().value(key.toCaseFolded()); }
 
-CodeEnvPtr GetCodeEnv(const ado::Connection& conn, long nCatalog, bool bSystemMode, const QIcon& icon)
-{
+CodeEnvPtr GetCodeEnv(const ado::Connection& conn, long nCatalog, bool bSystemMode, const QIcon& icon) {
     const QString key = CodeEnvKey(nCatalog, bSystemMode);
     if (CodeEnvPtr env = FindCodeEnv(key)) {
         if (!icon.isNull())
@@ -86,19 +77,17 @@ CodeEnvPtr GetCodeEnv(const ado::Connection& conn, long nCatalog, bool bSystemMo
     }
 }
 
-void RemoveCodeEnv(const CodeEnvPtr& env)
-{
+void RemoveCodeEnv(const CodeEnvPtr& env) {
     if (!env)
         return;
     env->setIcoPicture(QIcon());
     if (collection().remove(env->strCollectionKey().toCaseFolded()) == 0)
-        ui::MsgBox(QStringLiteral("Error cleaning code collection.\r")
-                       + vb::Error::invalidProcedureCall().description(),
+        ui::MsgBox(QStringLiteral("Error cleaning code collection.\r") +
+                       vb::Error::invalidProcedureCall().description(),
                    ui::vbCritical, ui::applicationTitle());
 }
 
-void RemoveCodeEnvs(bool bSystemMode)
-{
+void RemoveCodeEnvs(bool bSystemMode) {
     const QString tail = bSystemMode ? QStringLiteral("-1") : QStringLiteral("-0");
     for (auto it = collection().begin(); it != collection().end();) {
         if (it.key().endsWith(tail))
@@ -108,13 +97,9 @@ void RemoveCodeEnvs(bool bSystemMode)
     }
 }
 
-void RemoveAllCodeEnvs()
-{
-    collection().clear();
-}
+void RemoveAllCodeEnvs() { collection().clear(); }
 
-void RebuildCodeEnv(CodeEnvPtr& env)
-{
+void RebuildCodeEnv(CodeEnvPtr& env) {
     if (!env)
         return;
     try {
@@ -132,8 +117,7 @@ void RebuildCodeEnv(CodeEnvPtr& env)
     }
 }
 
-void LoadPickListInfo(cCodeEnv& env)
-{
+void LoadPickListInfo(cCodeEnv& env) {
     const CCatDet& d = env.CatDet;
     try {
         for (int n = 0; n <= d.Top(); ++n) {
@@ -149,8 +133,7 @@ void LoadPickListInfo(cCodeEnv& env)
     }
 }
 
-QByteArray LoadCatalogObject(const ado::Connection& conn, bool bSystemMode, long objectId)
-{
+QByteArray LoadCatalogObject(const ado::Connection& conn, bool bSystemMode, long objectId) {
     if (objectId <= 0)
         return QByteArray();
     try {

@@ -4,8 +4,7 @@
 
 namespace catalog {
 
-bool CodeEnvFields::fieldType(const QString& name, QString& dataType, QString& formatName) const
-{
+bool CodeEnvFields::fieldType(const QString& name, QString& dataType, QString& formatName) const {
     const int n = m_env.CatDetFindName(name);
     if (n < 0)
         return false;

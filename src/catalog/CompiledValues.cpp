@@ -9,8 +9,7 @@
 
 namespace catalog::compiled {
 
-QString valueText(const QVariant& value)
-{
+QString valueText(const QVariant& value) {
     if (vb::IsNull(value) || vb::IsEmpty(value))
         return QString();
     if (value.metaType().id() == QMetaType::QString)
@@ -22,23 +21,13 @@ QString valueText(const QVariant& value)
     }
 }
 
-QString encodeValue(const QVariant& value)
-{
-    return encodeText(valueText(value));
-}
+QString encodeValue(const QVariant& value) { return encodeText(valueText(value)); }
 
-QString encodeText(const QString& text)
-{
-    return clsEncodeEncr().EncodeString(text);
-}
+QString encodeText(const QString& text) { return clsEncodeEncr().EncodeString(text); }
 
-QString decodeText(const QString& text)
-{
-    return clsEncodeEncr().DecodeString(text);
-}
+QString decodeText(const QString& text) { return clsEncodeEncr().DecodeString(text); }
 
-std::optional<qint32> toLong(const QString& text)
-{
+std::optional<qint32> toLong(const QString& text) {
     if (text.trimmed().isEmpty())
         return std::nullopt;
     // Most stored numbers are plain whole numbers: no need for the full conversion.
@@ -52,8 +41,7 @@ std::optional<qint32> toLong(const QString& text)
     }
 }
 
-std::optional<bool> toBool(const QString& text)
-{
+std::optional<bool> toBool(const QString& text) {
     if (text.trimmed().isEmpty())
         return std::nullopt;
     bool whole = false;
@@ -66,8 +54,7 @@ std::optional<bool> toBool(const QString& text)
     }
 }
 
-std::optional<QDateTime> toDate(const QString& text)
-{
+std::optional<QDateTime> toDate(const QString& text) {
     if (text.trimmed().isEmpty())
         return std::nullopt;
     try {
@@ -77,16 +64,14 @@ std::optional<QDateTime> toDate(const QString& text)
     }
 }
 
-QString encodeJoined(const QStringList& values)
-{
+QString encodeJoined(const QStringList& values) {
     QStringList encoded;
     for (const QString& v : values)
         encoded << encodeText(v);
     return encoded.join(QLatin1Char(','));
 }
 
-std::optional<ado::Recordset> openQuiet(const QString& sql, const ado::Connection& conn)
-{
+std::optional<ado::Recordset> openQuiet(const QString& sql, const ado::Connection& conn) {
     try {
         ado::Recordset rs;
         rs.Open(sql, conn, ado::adOpenKeyset, ado::adLockReadOnly);
@@ -96,8 +81,7 @@ std::optional<ado::Recordset> openQuiet(const QString& sql, const ado::Connectio
     }
 }
 
-QString encodedRow(const ado::Recordset& rs)
-{
+QString encodedRow(const ado::Recordset& rs) {
     QString out;
     const ado::Fields fields = rs.Fields();
     const int n = fields.Count();
@@ -113,8 +97,7 @@ QString encodedRow(const ado::Recordset& rs)
 }
 
 QString dumpRows(ado::Recordset& rs, const QString& kind, int& count,
-                 const std::function<bool(const ado::Recordset&)>& keep)
-{
+                 const std::function<bool(const ado::Recordset&)>& keep) {
     QStringList lines;
     try {
         if (!rs.IsBOF() || !rs.IsEOF())
@@ -131,19 +114,14 @@ QString dumpRows(ado::Recordset& rs, const QString& kind, int& count,
     return lines.join(QStringLiteral("\r\n"));
 }
 
-qint32 readLong(const ado::Recordset& rs, const QString& column, qint32 defaultValue)
-{
+qint32 readLong(const ado::Recordset& rs, const QString& column, qint32 defaultValue) {
     return modMain::ReadLongValue(&rs, column, defaultValue, true);
 }
 
-QString readString(const ado::Recordset& rs, const QString& column)
-{
+QString readString(const ado::Recordset& rs, const QString& column) {
     return modMain::ReadStringValue(&rs, column, QString(), true);
 }
 
-bool readBool(const ado::Recordset& rs, const QString& column)
-{
-    return modMain::ReadBooleanValue(&rs, column, true);
-}
+bool readBool(const ado::Recordset& rs, const QString& column) { return modMain::ReadBooleanValue(&rs, column, true); }
 
 } // namespace catalog::compiled

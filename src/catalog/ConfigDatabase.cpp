@@ -9,8 +9,7 @@ namespace catalog {
 
 QString DefaultFormGenerator() { return QStringLiteral("Default"); }
 
-bool HasConfigTables(ado::Connection& conn)
-{
+bool HasConfigTables(ado::Connection& conn) {
     QSet<QString> ours;
     for (const QString& name : ConfigSchema::allTableNames())
         ours.insert(name.toLower());

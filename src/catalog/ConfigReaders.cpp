@@ -10,15 +10,11 @@ namespace modMain {
 
 namespace {
 
-QString literal(const QVariant& value, const ado::Connection& conn)
-{
-    return ado::SqlLiteral(value, conn.Target());
-}
+QString literal(const QVariant& value, const ado::Connection& conn) { return ado::SqlLiteral(value, conn.Target()); }
 
 // Opens the text; on failure shows context + key, CR and the description.
 OptionalRecordset openReader(const QString& sql, const ado::Connection& conn, int lockType,
-                             const QString& messageContext)
-{
+                             const QString& messageContext) {
     try {
         ado::Recordset rs;
         rs.Open(sql, conn, ado::adOpenKeyset, lockType, ado::adCmdUnspecified);
@@ -32,64 +28,54 @@ OptionalRecordset openReader(const QString& sql, const ado::Connection& conn, in
     return std::nullopt;
 }
 
-QString table(const char* suffix, bool bSystemMode)
-{
+QString table(const char* suffix, bool bSystemMode) {
     return catalog::ConfigSchema::prefix(bSystemMode) + QLatin1String(suffix);
 }
 
 } // namespace
 
-OptionalRecordset OpenCatalogDetails(long nCatalog, const ado::Connection& conn, bool bSystemMode, int lockType)
-{
+OptionalRecordset OpenCatalogDetails(long nCatalog, const ado::Connection& conn, bool bSystemMode, int lockType) {
     return openReader(QStringLiteral("SELECT * FROM %1 WHERE qzCatalogId=%2 ORDER BY qzFieldTabDialogPage, "
                                      "qzFieldTabOrder")
                           .arg(table("CatalogDetails", bSystemMode), literal(qint64(nCatalog), conn)),
-                      conn, lockType,
-                      QStringLiteral("Error opening detail information for catalog %1").arg(nCatalog));
+                      conn, lockType, QStringLiteral("Error opening detail information for catalog %1").arg(nCatalog));
 }
 
-OptionalRecordset OpenCatalogInfo(long nCatalog, const ado::Connection& conn, bool bSystemMode)
-{
+OptionalRecordset OpenCatalogInfo(long nCatalog, const ado::Connection& conn, bool bSystemMode) {
     return openReader(QStringLiteral("SELECT * FROM %1 WHERE qzCatalogId=%2")
                           .arg(table("Catalog", bSystemMode), literal(qint64(nCatalog), conn)),
                       conn, ado::adLockReadOnly,
                       QStringLiteral("Error opening catalog information for catalog %1").arg(nCatalog));
 }
 
-OptionalRecordset OpenCatalogConfig(long nCatalog, const ado::Connection& conn, bool bSystemMode, int lockType)
-{
+OptionalRecordset OpenCatalogConfig(long nCatalog, const ado::Connection& conn, bool bSystemMode, int lockType) {
     return openReader(QStringLiteral("SELECT * FROM %1 WHERE qzCatalogId=%2")
                           .arg(table("CatalogXe", bSystemMode), literal(qint64(nCatalog), conn)),
                       conn, lockType,
                       QStringLiteral("Error opening catalog configuration for catalog %1").arg(nCatalog));
 }
 
-OptionalRecordset OpenMasterSetting(long settingId, const ado::Connection& conn)
-{
+OptionalRecordset OpenMasterSetting(long settingId, const ado::Connection& conn) {
     return openReader(QStringLiteral("SELECT * FROM qzZSystemMasterSettings WHERE qzSettingId=%1")
                           .arg(literal(qint64(settingId), conn)),
                       conn, ado::adLockReadOnly, QStringLiteral("Error opening schedule Id %1").arg(settingId));
 }
 
-OptionalRecordset OpenToolParams(long toolId, const ado::Connection& conn, bool bSystemMode)
-{
+OptionalRecordset OpenToolParams(long toolId, const ado::Connection& conn, bool bSystemMode) {
     return openReader(QStringLiteral("SELECT * FROM %1 WHERE qzToolId=%2 ORDER BY qzParamId")
                           .arg(table("CatalogToolParams", bSystemMode), literal(qint64(toolId), conn)),
                       conn, ado::adLockReadOnly,
                       QStringLiteral("Error opening tool information for tool Id %1").arg(toolId));
 }
 
-OptionalRecordset OpenCatalogFilter(const QString& filterName, const ado::Connection& conn, bool bSystemMode)
-{
+OptionalRecordset OpenCatalogFilter(const QString& filterName, const ado::Connection& conn, bool bSystemMode) {
     return openReader(QStringLiteral("SELECT * FROM %1 WHERE qzFilter=%2 ORDER BY qzOrder")
                           .arg(table("CatalogFilters", bSystemMode), literal(filterName, conn)),
                       conn, ado::adLockReadOnly,
                       QStringLiteral("Error opening catalog filter information ") + filterName);
 }
 
-OptionalRecordset OpenCatalogCollection(const QString& collectionName, const ado::Connection& conn,
-                                        bool bSystemMode)
-{
+OptionalRecordset OpenCatalogCollection(const QString& collectionName, const ado::Connection& conn, bool bSystemMode) {
     if (collectionName.isEmpty())
         return std::nullopt;
     // The whole text is folded to one line, the name with it, so the name is folded
@@ -107,8 +93,7 @@ OptionalRecordset OpenCatalogCollection(const QString& collectionName, const ado
                       QStringLiteral("Error opening catalog collection ") + collectionName);
 }
 
-OptionalRecordset OpenSmallCatalogInfo(long nCatalog, const ado::Connection& conn, bool bSystemMode)
-{
+OptionalRecordset OpenSmallCatalogInfo(long nCatalog, const ado::Connection& conn, bool bSystemMode) {
     return openReader(QStringLiteral("SELECT qzDropDownLinkColumnId, qzDropDownLinkReplaceColumnId, "
                                      "qzFormatRowName, qzDataSource, qzEnforceValidation, qzCatalogType "
                                      "FROM %1 WHERE qzCatalogId=%2")
@@ -117,8 +102,7 @@ OptionalRecordset OpenSmallCatalogInfo(long nCatalog, const ado::Connection& con
                       QStringLiteral("Error opening catalog information for small catalog %1").arg(nCatalog));
 }
 
-OptionalRecordset OpenCellFormat(const ado::Connection& conn, bool bSystemMode, const QString& formatName)
-{
+OptionalRecordset OpenCellFormat(const ado::Connection& conn, bool bSystemMode, const QString& formatName) {
     if (formatName.isEmpty())
         return std::nullopt;
     return openReader(QStringLiteral("SELECT * FROM %1 WHERE qzFormatName=%2")
@@ -126,8 +110,7 @@ OptionalRecordset OpenCellFormat(const ado::Connection& conn, bool bSystemMode, 
                       conn, ado::adLockReadOnly, QStringLiteral("Error with Cell Format: ") + formatName);
 }
 
-OptionalRecordset OpenRowFormat(const ado::Connection& conn, bool bSystemMode, const QString& formatName)
-{
+OptionalRecordset OpenRowFormat(const ado::Connection& conn, bool bSystemMode, const QString& formatName) {
     return openReader(QStringLiteral("SELECT * FROM %1 WHERE qzFormatName=%2 ORDER BY qzFormatName, qzOrder")
                           .arg(table("FormatRow", bSystemMode), literal(formatName, conn)),
                       conn, ado::adLockReadOnly, QStringLiteral("Error opening row formatting information."));

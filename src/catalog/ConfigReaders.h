@@ -28,8 +28,7 @@ OptionalRecordset OpenToolParams(long toolId, const ado::Connection& conn, bool 
 OptionalRecordset OpenCatalogFilter(const QString& filterName, const ado::Connection& conn, bool bSystemMode);
 // Event bindings of a command collection joined with their scripts. An empty name
 // runs no query and gives none.
-OptionalRecordset OpenCatalogCollection(const QString& collectionName, const ado::Connection& conn,
-                                        bool bSystemMode);
+OptionalRecordset OpenCatalogCollection(const QString& collectionName, const ado::Connection& conn, bool bSystemMode);
 OptionalRecordset OpenSmallCatalogInfo(long nCatalog, const ado::Connection& conn, bool bSystemMode);
 // A named cell format; an empty name runs no query and gives none.
 OptionalRecordset OpenCellFormat(const ado::Connection& conn, bool bSystemMode, const QString& formatName);

@@ -18,10 +18,10 @@
 namespace catalog {
 
 enum class ColumnType {
-    Integer,  // 32-bit signed
-    Boolean,  // BOOLEAN: a number on SQLite (0 false, other true), boolean on PostgreSQL
-    Text,     // short text, `size` characters at most
-    Memo,     // long text
+    Integer, // 32-bit signed
+    Boolean, // BOOLEAN: a number on SQLite (0 false, other true), boolean on PostgreSQL
+    Text, // short text, `size` characters at most
+    Memo, // long text
     DateTime,
     Double,
     Binary,
@@ -30,14 +30,14 @@ enum class ColumnType {
 struct ColumnDef {
     QString name;
     ColumnType type = ColumnType::Text;
-    int size = 0;           // characters of a Text column
-    QString defaultValue;   // SQL literal valid on every backend; empty = no default
-    bool identity = false;  // numbered by the database, never reusing a number
-    bool typedKey = false;  // an integer key the user types: never the row id on SQLite
+    int size = 0; // characters of a Text column
+    QString defaultValue; // SQL literal valid on every backend; empty = no default
+    bool identity = false; // numbered by the database, never reusing a number
+    bool typedKey = false; // an integer key the user types: never the row id on SQLite
 };
 
 struct TableDef {
-    QString name;             // suffix for a paired table, the full name otherwise
+    QString name; // suffix for a paired table, the full name otherwise
     bool paired = false;
     std::vector<ColumnDef> columns;
     QStringList primaryKey;

@@ -8,11 +8,31 @@
 namespace EventHooks {
 
 enum tokEvent {
-    On_BeginForm = 1, On_BeginFormAdd, On_BeginFormChange, On_FieldLostFocus, On_BeginFieldAdd,
-    On_BeginFieldChange, On_BeforeWriteFieldAdded1, On_BeforeWriteFieldChanged1, On_BeforeWriteFieldAdded2,
-    On_BeforeWriteFieldChanged2, On_CatalogSubBefore, On_ClickButtonCancel, On_ClickButtonDelete,
-    On_ClickButtonOk, On_KeyDown, On_SelectKey, On_SelectTab, On_SelectView, On_TerminateForm,
-    On_ValidateChange, On_ValidateAdd, On_ToolClick, On_FieldChange, On_FieldGotFocus, On_FieldPicked
+    On_BeginForm = 1,
+    On_BeginFormAdd,
+    On_BeginFormChange,
+    On_FieldLostFocus,
+    On_BeginFieldAdd,
+    On_BeginFieldChange,
+    On_BeforeWriteFieldAdded1,
+    On_BeforeWriteFieldChanged1,
+    On_BeforeWriteFieldAdded2,
+    On_BeforeWriteFieldChanged2,
+    On_CatalogSubBefore,
+    On_ClickButtonCancel,
+    On_ClickButtonDelete,
+    On_ClickButtonOk,
+    On_KeyDown,
+    On_SelectKey,
+    On_SelectTab,
+    On_SelectView,
+    On_TerminateForm,
+    On_ValidateChange,
+    On_ValidateAdd,
+    On_ToolClick,
+    On_FieldChange,
+    On_FieldGotFocus,
+    On_FieldPicked
 };
 
 constexpr int kFirstEvent = On_BeginForm;

@@ -13,13 +13,11 @@ namespace modMain {
 
 namespace {
 
-bool isOneOf(const QString& letter, const char* letters)
-{
+bool isOneOf(const QString& letter, const char* letters) {
     return letter.size() == 1 && QByteArray(letters).contains(letter.at(0).toLatin1());
 }
 
-QString errorText(const std::exception& e, int& number)
-{
+QString errorText(const std::exception& e, int& number) {
     const auto* vbe = dynamic_cast<const vb::Error*>(&e);
     number = vbe ? vbe->number() : 0;
     return vbe ? vbe->description() : QString::fromUtf8(e.what());
@@ -28,8 +26,7 @@ QString errorText(const std::exception& e, int& number)
 } // namespace
 
 void SetFieldDefault(QVariant& vDefault, const QString& strType, bool bEvaluate, bool& bNumber, bool& bText,
-                     double& dNumber, QString& strText, bool& bValue, QVariant& vValue)
-{
+                     double& dNumber, QString& strText, bool& bValue, QVariant& vValue) {
     bNumber = bText = bValue = false;
     dNumber = 0;
     strText.clear();
@@ -78,24 +75,21 @@ void SetFieldDefault(QVariant& vDefault, const QString& strType, bool bEvaluate,
         QString shown;
         try {
             shown = vb::CStr(vDefault);
-        } catch (const std::exception&) {
-        }
+        } catch (const std::exception&) {}
         ui::MsgBox(QStringLiteral("Error setting field default value.\rDefault=") + shown + QLatin1Char('\r') +
                        description + QStringLiteral(" (") + QString::number(number) + QLatin1Char(')'),
                    ui::vbExclamation, Session().gstrAppTitle);
     }
 }
 
-FieldDefault SetFieldDefault(QVariant& vDefault, const QString& strType, bool bEvaluate)
-{
+FieldDefault SetFieldDefault(QVariant& vDefault, const QString& strType, bool bEvaluate) {
     FieldDefault d;
     SetFieldDefault(vDefault, strType, bEvaluate, d.bNumber, d.bText, d.dNumber, d.strText, d.bValue, d.vValue);
     return d;
 }
 
 CellFormat CellFormatForType(const QString& strType, const QString& strFormat, qint32 nDecimals,
-                             const QString& strInputMask)
-{
+                             const QString& strInputMask) {
     CellFormat f;
     f.strInputMask = strInputMask;
     f.nDecimals = nDecimals;
@@ -122,8 +116,7 @@ CellFormat CellFormatForType(const QString& strType, const QString& strFormat, q
 }
 
 void FormatGridCell(const ado::Recordset* rs, bool bRead, const QString& strType, bool& bSet, QString& strFormEdit,
-                    QString& strInputMask, QString& strGrid, qint32& nDecimals)
-{
+                    QString& strInputMask, QString& strGrid, qint32& nDecimals) {
     bSet = false;
     strFormEdit.clear();
     strInputMask.clear();

@@ -6,7 +6,9 @@
 #include <QString>
 #include <QVariant>
 
-namespace ado { class Recordset; }
+namespace ado {
+class Recordset;
+}
 
 namespace modMain {
 
@@ -31,7 +33,7 @@ FieldDefault SetFieldDefault(QVariant& vDefault, const QString& strType, bool bE
 // A field's cell format.
 struct CellFormat {
     bool bSet = false;
-    QString strFormEdit;   // record form: display and edit
+    QString strFormEdit; // record form: display and edit
     QString strInputMask;
     QString strGrid;
     qint32 nDecimals = 0;

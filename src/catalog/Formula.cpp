@@ -18,10 +18,9 @@ const QString kOperators = QStringLiteral("*/+-%^()");
 // Far beyond any real formula; a text nested deeper is refused before it exhausts the stack.
 constexpr int kMaxNesting = 600;
 
-bool isFunction(QStringView t)
-{
-    static const char* const names[] = {"year",   "month",  "day",    "hour",   "minute", "second",
-                                        "fix",    "round0", "round1", "round2", "round3", "round4",
+bool isFunction(QStringView t) {
+    static const char* const names[] = {"year",   "month",  "day",    "hour",    "minute",  "second",
+                                        "fix",    "round0", "round1", "round2",  "round3",  "round4",
                                         "round5", "round6", "toolon", "tooloff", "toolpush"};
     if (t.size() < 3 || t.size() > 8)
         return false;
@@ -34,8 +33,7 @@ bool isFunction(QStringView t)
 // The clock is read once per evaluation, and only when a formula names it.
 class Clock {
 public:
-    const QDateTime& now()
-    {
+    const QDateTime& now() {
         if (!m_now.isValid())
             m_now = QDateTime::currentDateTime();
         return m_now;
@@ -45,8 +43,7 @@ private:
     QDateTime m_now;
 };
 
-bool constantValue(QStringView t, double& value, Clock& clock)
-{
+bool constantValue(QStringView t, double& value, Clock& clock) {
     if (t == QLatin1String("true")) {
         value = -1;
         return true;
@@ -55,7 +52,8 @@ bool constantValue(QStringView t, double& value, Clock& clock)
         value = 0;
         return true;
     }
-    if (t != QLatin1String("now") && t != QLatin1String("date") && t != QLatin1String("time") && t != QLatin1String("timer"))
+    if (t != QLatin1String("now") && t != QLatin1String("date") && t != QLatin1String("time") &&
+        t != QLatin1String("timer"))
         return false;
     const QDateTime& now = clock.now();
     if (t == QLatin1String("now"))
@@ -71,16 +69,14 @@ bool constantValue(QStringView t, double& value, Clock& clock)
 
 bool readsAsNumber(const QString& text) { return vb::IsNumeric(QVariant(text)); }
 
-double checked(double value)
-{
+double checked(double value) {
     if (!std::isfinite(value))
         throw vb::Error::overflow();
     return value;
 }
 
 // Plain decimals ("12", "12.5") read straight; anything else takes the general reading.
-bool plainNumber(QStringView t, double& value)
-{
+bool plainNumber(QStringView t, double& value) {
     qsizetype i = 0, dot = -1;
     for (; i < t.size(); ++i) {
         const char16_t c = t[i].unicode();
@@ -96,43 +92,39 @@ bool plainNumber(QStringView t, double& value)
     return ok && std::isfinite(value);
 }
 
-double numberOrZero(QStringView t)
-{
+double numberOrZero(QStringView t) {
     const QVariant text(t.toString());
     return readsAsNumber(text.toString()) ? vb::CDbl(text) : 0.0;
 }
 
 // A difference keeps at most 8 decimals, so 0.3 - 0.1 is 0.2. Whole numbers and sixteenths
 // of moderate size are kept exactly by that rounding and skip it.
-double difference(double left, double right)
-{
+double difference(double left, double right) {
     const double r = checked(left - right);
-    const bool exact = r == 0 ? !std::signbit(r)
-                              : (std::fabs(r) < 1e15 && r == std::trunc(r)) || (std::fabs(r) < 1e10 && r * 16 == std::trunc(r * 16));
+    const bool exact = r == 0
+        ? !std::signbit(r)
+        : (std::fabs(r) < 1e15 && r == std::trunc(r)) || (std::fabs(r) < 1e10 && r * 16 == std::trunc(r * 16));
     if (exact)
         return r;
     return vb::CDbl(vb::Format(r, QStringLiteral("0.00000000")));
 }
 
 // A private routine's own error: reported under its name, then the work goes on.
-void reportRoutineError(const char* routine, const vb::Error& e)
-{
+void reportRoutineError(const char* routine, const vb::Error& e) {
     ui::MsgBox(QStringLiteral("Error: %1. %2").arg(e.number()).arg(e.description()), ui::vbOKOnly,
                QString::fromLatin1(routine));
 }
 
 } // namespace
 
-void CExpressionEvaluator::SetTokenString(const QString& text)
-{
+void CExpressionEvaluator::SetTokenString(const QString& text) {
     m_text = text;
     m_position = 0;
 }
 
 // Splits off the next token: blanks end a token, a separator character ends it and is
 // handed back on its own. False once the text is used up.
-bool CExpressionEvaluator::GetNextToken(QString& token, QString& separator)
-{
+bool CExpressionEvaluator::GetNextToken(QString& token, QString& separator) {
     token.clear();
     separator.clear();
     if (m_position >= m_text.size())
@@ -159,14 +151,12 @@ bool CExpressionEvaluator::GetNextToken(QString& token, QString& separator)
     return true;
 }
 
-void CExpressionEvaluator::setExpression(const QString& expression)
-{
+void CExpressionEvaluator::setExpression(const QString& expression) {
     m_expression = expression;
     ConvertToPostfix();
 }
 
-void CExpressionEvaluator::ConvertToPostfix()
-{
+void CExpressionEvaluator::ConvertToPostfix() {
     m_postfix.clear();
     m_postfixTokens.clear();
     m_tokens.clear();
@@ -192,24 +182,21 @@ void CExpressionEvaluator::ConvertToPostfix()
     }
 }
 
-void CExpressionEvaluator::advance()
-{
+void CExpressionEvaluator::advance() {
     if (m_next < m_tokens.size())
         m_currentToken = m_tokens.at(m_next++);
     else
         m_currentToken.clear();
 }
 
-void CExpressionEvaluator::append(const QString& token)
-{
+void CExpressionEvaluator::append(const QString& token) {
     if (!token.isEmpty()) {
         m_postfix += token + QLatin1Char(' ');
         m_postfixTokens.append(token);
     }
 }
 
-void CExpressionEvaluator::ParseExpression()
-{
+void CExpressionEvaluator::ParseExpression() {
     ParseTerm();
     while (m_currentToken == QLatin1String("-") || m_currentToken == QLatin1String("+")) {
         const QString op = m_currentToken;
@@ -219,11 +206,10 @@ void CExpressionEvaluator::ParseExpression()
     }
 }
 
-void CExpressionEvaluator::ParseTerm()
-{
+void CExpressionEvaluator::ParseTerm() {
     ParseFactor();
-    while (m_currentToken == QLatin1String("/") || m_currentToken == QLatin1String("*")
-           || m_currentToken == QLatin1String("%") || m_currentToken == QLatin1String("^")) {
+    while (m_currentToken == QLatin1String("/") || m_currentToken == QLatin1String("*") ||
+           m_currentToken == QLatin1String("%") || m_currentToken == QLatin1String("^")) {
         const QString op = m_currentToken;
         advance();
         ParseFactor();
@@ -231,8 +217,7 @@ void CExpressionEvaluator::ParseTerm()
     }
 }
 
-void CExpressionEvaluator::ParseFactor()
-{
+void CExpressionEvaluator::ParseFactor() {
     if (m_depth >= kMaxNesting)
         throw vb::Error(28, QStringLiteral("Out of stack space"));
     ++m_depth;
@@ -263,8 +248,7 @@ void CExpressionEvaluator::ParseFactor()
     --m_depth;
 }
 
-void CExpressionEvaluator::PushResult(double value)
-{
+void CExpressionEvaluator::PushResult(double value) {
     try {
         if (m_count >= int(m_stack.size()))
             throw vb::Error::subscriptOutOfRange();
@@ -274,13 +258,9 @@ void CExpressionEvaluator::PushResult(double value)
     }
 }
 
-double CExpressionEvaluator::PopResult()
-{
-    return m_count > 0 ? m_stack[size_t(--m_count)] : 0.0;
-}
+double CExpressionEvaluator::PopResult() { return m_count > 0 ? m_stack[size_t(--m_count)] : 0.0; }
 
-double CExpressionEvaluator::function(const QString& name, double argument)
-{
+double CExpressionEvaluator::function(const QString& name, double argument) {
     if (name.startsWith(QLatin1String("round")))
         return modMain::RoundValue(qint16(name.mid(5).toInt()), argument);
     if (name == QLatin1String("fix"))
@@ -314,8 +294,7 @@ double CExpressionEvaluator::function(const QString& name, double argument)
     return d.time().second();
 }
 
-double CExpressionEvaluator::Evaluate()
-{
+double CExpressionEvaluator::Evaluate() {
     try {
         Clock clock;
         for (const QString& token : std::as_const(m_postfixTokens)) {
@@ -324,25 +303,25 @@ double CExpressionEvaluator::Evaluate()
                 const double left = PopResult();
                 double r = 0;
                 switch (token.at(0).toLatin1()) {
-                case '+': r = left + right; break;
-                case '-': r = difference(left, right); break;
-                case '*': r = left * right; break;
-                case '/':
-                    if (right == 0)
-                        throw vb::Error(11, QStringLiteral("Division by zero"));
-                    r = left / right;
-                    break;
-                case '^':
-                    if (left < 0 && right != std::floor(right))
-                        throw vb::Error::invalidProcedureCall();
-                    r = std::pow(left, right);
-                    break;
-                default: {
-                    const qint32 l = vb::CLng(left), d = vb::CLng(right);
-                    if (d == 0)
-                        throw vb::Error(11, QStringLiteral("Division by zero"));
-                    r = d == -1 ? 0 : l % d;
-                }
+                    case '+': r = left + right; break;
+                    case '-': r = difference(left, right); break;
+                    case '*': r = left * right; break;
+                    case '/':
+                        if (right == 0)
+                            throw vb::Error(11, QStringLiteral("Division by zero"));
+                        r = left / right;
+                        break;
+                    case '^':
+                        if (left < 0 && right != std::floor(right))
+                            throw vb::Error::invalidProcedureCall();
+                        r = std::pow(left, right);
+                        break;
+                    default: {
+                        const qint32 l = vb::CLng(left), d = vb::CLng(right);
+                        if (d == 0)
+                            throw vb::Error(11, QStringLiteral("Division by zero"));
+                        r = d == -1 ? 0 : l % d;
+                    }
                 }
                 PushResult(checked(r));
                 continue;
@@ -372,8 +351,7 @@ namespace {
 // A very small or very large number reads as text in exponent form ("1E-05"), and the
 // evaluator's operators would split it at its sign: inside a formula such numbers are
 // spelled out first. Names holding digits and "e" are left alone.
-QString spelledOut(const QString& formula)
-{
+QString spelledOut(const QString& formula) {
     if (!formula.contains(QLatin1Char('e'), Qt::CaseInsensitive))
         return formula;
     static const QRegularExpression number(
@@ -397,8 +375,7 @@ QString spelledOut(const QString& formula)
 
 namespace modMain {
 
-QVariant SolveFormula(QString& formula, const QString& type, catalog::RecordForm* frm)
-{
+QVariant SolveFormula(QString& formula, const QString& type, catalog::RecordForm* frm) {
     QVariant result;
     try {
         QString format;
@@ -425,8 +402,8 @@ QVariant SolveFormula(QString& formula, const QString& type, catalog::RecordForm
             result = format.isEmpty() ? formula : vb::Format(QVariant(formula), format.trimmed());
         }
     } catch (const vb::Error& e) {
-        ui::MsgBox(QStringLiteral("Error solving formula: ") + formula + QLatin1Char('\r') + e.description()
-                       + QLatin1Char(' ') + QString::number(e.number()),
+        ui::MsgBox(QStringLiteral("Error solving formula: ") + formula + QLatin1Char('\r') + e.description() +
+                       QLatin1Char(' ') + QString::number(e.number()),
                    ui::vbExclamation);
     }
     return result;

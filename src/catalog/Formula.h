@@ -16,8 +16,7 @@ namespace modMain {
 // wrapper is applied); any other type gives Empty. The formula becomes the inner value
 // text when a FORMAT wrapper is removed. frm may be null (the tool functions then fail).
 QVariant SolveFormula(QString& formula, const QString& type, catalog::RecordForm* frm = nullptr);
-inline QVariant SolveFormula(const QString& formula, const QString& type, catalog::RecordForm* frm = nullptr)
-{
+inline QVariant SolveFormula(const QString& formula, const QString& type, catalog::RecordForm* frm = nullptr) {
     QString f = formula;
     return SolveFormula(f, type, frm);
 }
@@ -53,7 +52,7 @@ private:
     QString m_expression;
     QString m_postfix;
     QStringList m_postfixTokens; // m_postfix split, as Evaluate runs it
-    QStringList m_tokens;        // the expression's tokens while converting
+    QStringList m_tokens; // the expression's tokens while converting
     qsizetype m_next = 0;
     QString m_currentToken;
     QString m_separators;

@@ -4,8 +4,7 @@
 
 namespace modMain {
 
-qint32 ColumnAlignmentForType(const QString& strType)
-{
+qint32 ColumnAlignmentForType(const QString& strType) {
     if (strType == QLatin1String("N") || strType == QLatin1String("C") || strType == QLatin1String("R"))
         return 2;
     if (strType == QLatin1String("B"))
@@ -13,8 +12,7 @@ qint32 ColumnAlignmentForType(const QString& strType)
     return 0;
 }
 
-qint32 SortTypeForType(const QString& strType)
-{
+qint32 SortTypeForType(const QString& strType) {
     if (strType == QLatin1String("D"))
         return 3;
     if (strType == QLatin1String("S"))
@@ -28,8 +26,7 @@ qint32 SortTypeForType(const QString& strType)
 }
 
 qint32 ColumnWidthForField(bool bOverride, qint32 nOverrideChars, qint32 nFormWidth, const QString& strType,
-                           const QString& strGridKind, qint32 nCaptionLength, qint32 nPickList)
-{
+                           const QString& strGridKind, qint32 nCaptionLength, qint32 nPickList) {
     // 64-bit on the way so that extreme settings cannot wrap; the result is cut back.
     qint64 width = bOverride ? qint64(nOverrideChars) * 90 : qint64(nFormWidth);
     if (strType == QLatin1String("D"))

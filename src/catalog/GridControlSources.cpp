@@ -10,8 +10,7 @@ namespace catalog {
 
 namespace {
 
-widgets::GridColumn& columnAt(widgets::GridControl& grid, int index)
-{
+widgets::GridColumn& columnAt(widgets::GridControl& grid, int index) {
     widgets::GridColumn* c = grid.column(index);
     if (!c)
         throw vb::Error::subscriptOutOfRange();
@@ -28,8 +27,7 @@ public:
     int columnCount() const override { return m_grid->columnCount(); }
     int boundColumn() const override { return m_grid->boundColumnIndex(); }
     int replaceColumn() const override { return m_grid->replaceColumnIndex(); }
-    bool find(int column, const QString& value) override
-    {
+    bool find(int column, const QString& value) override {
         const int row = m_grid->findRow(column, widgets::FindEqual, value, true);
         if (row > 0)
             m_grid->setRow(row);
@@ -44,8 +42,7 @@ private:
 GridControlView::GridControlView(widgets::GridControl& grid) : m_grid(grid) {}
 GridControlView::~GridControlView() = default;
 
-bool GridControlView::currentRowData(GridRowValues& row)
-{
+bool GridControlView::currentRowData(GridRowValues& row) {
     const int current = m_grid.row();
     if (current <= 0)
         return false;
@@ -56,8 +53,7 @@ bool GridControlView::currentRowData(GridRowValues& row)
     return true;
 }
 
-ado::Recordset* GridControlView::recordset()
-{
+ado::Recordset* GridControlView::recordset() {
     const auto* source = qobject_cast<const widgets::RecordsetRowSource*>(m_grid.recordset());
     if (!source)
         return nullptr;
@@ -67,8 +63,7 @@ ado::Recordset* GridControlView::recordset()
     return &m_clone;
 }
 
-int GridControlView::indexOf(const QString& key) const
-{
+int GridControlView::indexOf(const QString& key) const {
     widgets::GridColumn* c = m_grid.column(key);
     if (!c)
         throw vb::Error(5, QStringLiteral("Invalid column key: ") + key);
@@ -77,8 +72,7 @@ int GridControlView::indexOf(const QString& key) const
 
 int GridControlView::sortType(int index) const { return columnAt(m_grid, index).sortType(); }
 
-GridDropDown* GridControlView::dropDown(int index) const
-{
+GridDropDown* GridControlView::dropDown(int index) const {
     widgets::GridControl* dd = columnAt(m_grid, index).dropDown();
     if (!dd)
         return nullptr;
@@ -91,8 +85,7 @@ GridDropDown* GridControlView::dropDown(int index) const
 
 QString GridControlView::displayFormat(int index) const { return columnAt(m_grid, index).format(); }
 
-GridRowValues RowValues(const widgets::GridRowData& row)
-{
+GridRowValues RowValues(const widgets::GridRowData& row) {
     GridRowValues values;
     for (int c = 1; c <= row.columnCount(); ++c)
         values.values << row.value(c);
@@ -101,8 +94,7 @@ GridRowValues RowValues(const widgets::GridRowData& row)
 
 void FormatCatalogGridRow(GridControlView& view, widgets::GridControl& grid, widgets::GridRowData& row,
                           const QString& strRowFormat, const RowFormatRules& rules, const CatalogFields* oEnv,
-                          const QString& strFormInstance, double nBeginTime)
-{
+                          const QString& strFormInstance, double nBeginTime) {
     if (row.rowType != widgets::RowRecord)
         return;
     const QString style = FormRowsGetStyleName(strRowFormat, rules, RowValues(row), view.columns(), oEnv);
@@ -110,9 +102,10 @@ void FormatCatalogGridRow(GridControlView& view, widgets::GridControl& grid, wid
         row.rowStyle = style;
     for (int c = 1; c <= grid.columnCount(); ++c)
         if (grid.column(c)->calculated())
-            row.setDisplayText(c, modMain::CalculateGridCell(oEnv, &view, qint16(c), row.bookmark, strFormInstance,
-                                                             nBeginTime)
-                                      .toString());
+            row.setDisplayText(
+                c,
+                modMain::CalculateGridCell(oEnv, &view, qint16(c), row.bookmark, strFormInstance, nBeginTime)
+                    .toString());
 }
 
 } // namespace catalog

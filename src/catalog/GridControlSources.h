@@ -10,7 +10,10 @@
 #include <memory>
 #include <vector>
 
-namespace widgets { class GridControl; class GridRowData; }
+namespace widgets {
+class GridControl;
+class GridRowData;
+}
 
 namespace catalog {
 

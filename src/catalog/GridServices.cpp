@@ -11,8 +11,7 @@
 
 namespace modMain {
 
-void ApplyGridFonts(widgets::GridLayout& layout)
-{
+void ApplyGridFonts(widgets::GridLayout& layout) {
     CLang& lang = Lang();
     widgets::GridOptions& o = layout.options;
     // Each step on its own: a missing font leaves the grid's own.
@@ -25,14 +24,12 @@ void ApplyGridFonts(widgets::GridLayout& layout)
     o.todayCaption = lang.GetLang(32);
 }
 
-void ApplyGridFonts(widgets::GridControl& grid)
-{
+void ApplyGridFonts(widgets::GridControl& grid) {
     ApplyGridFonts(grid.layout());
     grid.applyOptions();
 }
 
-void FormatColorCells(widgets::GridControl& grid, widgets::GridRowData& row)
-{
+void FormatColorCells(widgets::GridControl& grid, widgets::GridRowData& row) {
     if (row.rowType != widgets::RowRecord || row.status <= 1)
         return;
     try {
@@ -41,12 +38,10 @@ void FormatColorCells(widgets::GridControl& grid, widgets::GridRowData& row)
                 continue;
             SetColorCell(grid, row, c);
         }
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
 }
 
-void SetColorCell(widgets::GridControl& grid, widgets::GridRowData& row, int column)
-{
+void SetColorCell(widgets::GridControl& grid, widgets::GridRowData& row, int column) {
     const QVariant v = row.value(column);
     if (IsBlank(v))
         return;
@@ -60,8 +55,7 @@ void SetColorCell(widgets::GridControl& grid, widgets::GridRowData& row, int col
     row.setDisplayText(column, QString());
 }
 
-void UnloadGrid(widgets::GridControl& grid)
-{
+void UnloadGrid(widgets::GridControl& grid) {
     try {
         grid.clearFields();
     } catch (const std::exception& e) {
@@ -70,8 +64,7 @@ void UnloadGrid(widgets::GridControl& grid)
     }
 }
 
-bool SaveRecord(ado::Recordset& rs, const QString& strTitle)
-{
+bool SaveRecord(ado::Recordset& rs, const QString& strTitle) {
     bool inUpdate = false;
     try {
         const ado::Fields fields = rs.Fields();
@@ -90,30 +83,25 @@ bool SaveRecord(ado::Recordset& rs, const QString& strTitle)
                 rs.CancelUpdate();
                 if (rs.CursorLocation() == ado::adUseClient)
                     rs.Resync(ado::adAffectAllChapters, ado::adResyncAllValues);
-            } catch (const std::exception&) {
-            }
+            } catch (const std::exception&) {}
         }
         return false;
     }
 }
 
-void RequeryRecordset(ado::Recordset& rs, const QString& strNewSource, int cursorLocation)
-{
+void RequeryRecordset(ado::Recordset& rs, const QString& strNewSource, int cursorLocation) {
     long place = 0;
     try {
         const long position = rs.AbsolutePosition();
         place = position > 0 ? position - 1 : 0;
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
     try {
         rs.Close();
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
     try {
         if (!strNewSource.isEmpty() && strNewSource != rs.Source())
             rs.setSource(strNewSource);
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
     try {
         int location = cursorLocation ? cursorLocation : Session().glngCursorLocation;
         if (location != ado::adUseServer && location != ado::adUseClient)
@@ -129,12 +117,10 @@ void RequeryRecordset(ado::Recordset& rs, const QString& strNewSource, int curso
             rs.MoveFirst();
             rs.Move(place);
         }
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
 }
 
-qint32 GetFieldDefinedSize(const ado::Recordset& rs, qint32 nField, bool bDefault)
-{
+qint32 GetFieldDefinedSize(const ado::Recordset& rs, qint32 nField, bool bDefault) {
     if (bDefault)
         return 255;
     try {

@@ -5,8 +5,14 @@
 
 #include <QString>
 
-namespace ado { class Recordset; }
-namespace widgets { class GridControl; class GridLayout; class GridRowData; }
+namespace ado {
+class Recordset;
+}
+namespace widgets {
+class GridControl;
+class GridLayout;
+class GridRowData;
+}
 
 namespace modMain {
 

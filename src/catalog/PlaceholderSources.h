@@ -10,7 +10,9 @@
 #include <QVariant>
 #include <QVariantList>
 
-namespace ado { class Recordset; }
+namespace ado {
+class Recordset;
+}
 
 namespace catalog {
 
@@ -68,7 +70,9 @@ public:
 // The values of one grid data row by column index (1-based).
 struct GridRowValues {
     QVariantList values;
-    QVariant value(int column) const { return column >= 1 && column <= values.size() ? values[column - 1] : QVariant(); }
+    QVariant value(int column) const {
+        return column >= 1 && column <= values.size() ? values[column - 1] : QVariant();
+    }
 };
 
 // A grid as expansion and calculated cells see it.

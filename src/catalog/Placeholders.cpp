@@ -21,15 +21,13 @@ namespace modMain {
 
 namespace {
 
-std::function<PlaceholderSession()>& sessionSource()
-{
+std::function<PlaceholderSession()>& sessionSource() {
     static std::function<PlaceholderSession()> source;
     return source;
 }
 
 // The program's own session unless a caller (a test) installed another source.
-PlaceholderSession session()
-{
+PlaceholderSession session() {
     if (sessionSource())
         return sessionSource()();
     const SessionState& s = Session();
@@ -41,15 +39,13 @@ PlaceholderSession session()
 const QString kBrackets = QStringLiteral("{}\u00AB\u00BB");
 const QString kShielded = QStringLiteral("\uE000\uE001\uE002\uE003");
 
-QString shield(QString value)
-{
+QString shield(QString value) {
     for (int i = 0; i < kBrackets.size(); ++i)
         value.replace(kBrackets.at(i), kShielded.at(i));
     return value;
 }
 
-QString unshield(QString value)
-{
+QString unshield(QString value) {
     for (int i = 0; i < kBrackets.size(); ++i)
         value.replace(kShielded.at(i), kBrackets.at(i));
     return value;
@@ -61,18 +57,24 @@ QString numberText(double v) { return vb::CStr(QVariant(v)); }
 QString zeroDateText() { return vb::CStr(QVariant(vb::SerialToDate(0))); }
 
 enum class SqlPlace {
-    Bare, SingleQuoted, EscapeQuoted, DollarQuoted, DoubleQuoted, Bracketed, Backquoted, LineComment,
-    BlockComment, DateLiteral
+    Bare,
+    SingleQuoted,
+    EscapeQuoted,
+    DollarQuoted,
+    DoubleQuoted,
+    Bracketed,
+    Backquoted,
+    LineComment,
+    BlockComment,
+    DateLiteral
 };
 
-[[noreturn]] void unsafePlace()
-{
+[[noreturn]] void unsafePlace() {
     throw vb::Error(5, QStringLiteral("A value cannot be placed safely at this point of the statement."));
 }
 
 // A "#" with only date characters after it is a date being written (#{v}#).
-bool opensDate(QStringView rest)
-{
+bool opensDate(QStringView rest) {
     static const QString dateChars = QStringLiteral("0123456789/:-. APMapm");
     if (rest.size() >= 40)
         return false;
@@ -85,8 +87,7 @@ bool opensDate(QStringView rest)
 // Where the end of an SQL text stands, as the engine reads it: outside any literal, or
 // inside a string, a quoted name, a comment or a #date#. Values inserted earlier keep
 // their runs balanced, so the whole prefix counts.
-SqlPlace placeAtEnd(QStringView sql, ado::SqlTarget target)
-{
+SqlPlace placeAtEnd(QStringView sql, ado::SqlTarget target) {
     for (qsizetype i = 0; i < sql.size();) {
         if (const qsizetype word = ado::SqlWordAt(sql, i, target)) {
             i += word;
@@ -112,27 +113,26 @@ SqlPlace placeAtEnd(QStringView sql, ado::SqlTarget target)
             continue;
         }
         switch (run.kind) {
-        case ado::SqlRun::String: return SqlPlace::SingleQuoted;
-        case ado::SqlRun::EscapeString:
-            // A backslash right before the value would escape its first character.
-            if (run.escapePending)
-                unsafePlace();
-            return SqlPlace::EscapeQuoted;
-        case ado::SqlRun::DollarString: return SqlPlace::DollarQuoted;
-        case ado::SqlRun::QuotedName: return SqlPlace::DoubleQuoted;
-        case ado::SqlRun::BracketName: return SqlPlace::Bracketed;
-        case ado::SqlRun::BackquoteName: return SqlPlace::Backquoted;
-        case ado::SqlRun::LineComment: return SqlPlace::LineComment;
-        case ado::SqlRun::BlockComment: return SqlPlace::BlockComment;
-        case ado::SqlRun::Code: break;
+            case ado::SqlRun::String: return SqlPlace::SingleQuoted;
+            case ado::SqlRun::EscapeString:
+                // A backslash right before the value would escape its first character.
+                if (run.escapePending)
+                    unsafePlace();
+                return SqlPlace::EscapeQuoted;
+            case ado::SqlRun::DollarString: return SqlPlace::DollarQuoted;
+            case ado::SqlRun::QuotedName: return SqlPlace::DoubleQuoted;
+            case ado::SqlRun::BracketName: return SqlPlace::Bracketed;
+            case ado::SqlRun::BackquoteName: return SqlPlace::Backquoted;
+            case ado::SqlRun::LineComment: return SqlPlace::LineComment;
+            case ado::SqlRun::BlockComment: return SqlPlace::BlockComment;
+            case ado::SqlRun::Code: break;
         }
     }
     return SqlPlace::Bare;
 }
 
 // Without a known engine both readings must agree, or no value goes in.
-SqlPlace placeAtEnd(QStringView sql, std::optional<ado::SqlTarget> target)
-{
+SqlPlace placeAtEnd(QStringView sql, std::optional<ado::SqlTarget> target) {
     if (target)
         return placeAtEnd(sql, *target);
     const SqlPlace place = placeAtEnd(sql, ado::SqlTarget::Sqlite);
@@ -145,53 +145,49 @@ QString isoDate(const QDateTime& d) { return d.toString(QStringLiteral("yyyy-MM-
 
 // A date text every backend and the dialect translator read; the zero date for a value
 // that is no date at all. A serial number out of the date range throws.
-QString isoDateOf(const QString& value)
-{
+QString isoDateOf(const QString& value) {
     const QVariant v(value.trimmed());
     if (vb::IsNumeric(v) && !value.trimmed().isEmpty())
         return isoDate(vb::SerialToDate(vb::CDbl(v)));
     try {
         if (vb::IsDate(v))
             return isoDate(vb::CDate(v));
-    } catch (const vb::Error&) {
-    }
+    } catch (const vb::Error&) {}
     return isoDate(vb::SerialToDate(0));
 }
 
 // A value made harmless for the place it lands in, so a record value never changes
 // what a statement does. Outside quotes a value is a number or a text literal, never a
 // word the statement would read as a name or keyword.
-QString sqlSafeValue(const QString& value, SqlPlace place, bool dateValue)
-{
+QString sqlSafeValue(const QString& value, SqlPlace place, bool dateValue) {
     switch (place) {
-    case SqlPlace::SingleQuoted:
-    case SqlPlace::EscapeQuoted: {
-        if (dateValue && vb::IsDate(QVariant(value)))
-            return isoDateOf(value);
-        const QString literal = ado::SqlLiteral(QVariant(value), ado::SqlTarget::Sqlite);
-        const QString inner = literal.mid(1, literal.size() - 2);
-        return place == SqlPlace::EscapeQuoted ? QString(inner).replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
-                                                    : inner;
-    }
-    case SqlPlace::DollarQuoted:
-        // Nothing escapes inside a dollar string: a "$" could complete its delimiter.
-        if (value.contains(QLatin1Char('$')))
-            unsafePlace();
-        return value;
-    case SqlPlace::DoubleQuoted:
-        return QString(value).replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    case SqlPlace::Backquoted:
-        return QString(value).replace(QLatin1Char('`'), QStringLiteral("``"));
-    case SqlPlace::Bracketed:
-        return QString(value).remove(QLatin1Char(']'));
-    case SqlPlace::LineComment:
-        return QString(value).replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
-    case SqlPlace::BlockComment:
-        return QString(value).replace(QLatin1Char('*'), QLatin1Char(' ')).replace(QLatin1Char('/'), QLatin1Char(' '));
-    case SqlPlace::DateLiteral:
-        return isoDateOf(value);
-    case SqlPlace::Bare:
-        break;
+        case SqlPlace::SingleQuoted:
+        case SqlPlace::EscapeQuoted: {
+            if (dateValue && vb::IsDate(QVariant(value)))
+                return isoDateOf(value);
+            const QString literal = ado::SqlLiteral(QVariant(value), ado::SqlTarget::Sqlite);
+            const QString inner = literal.mid(1, literal.size() - 2);
+            return place == SqlPlace::EscapeQuoted ? QString(inner).replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+                                                   : inner;
+        }
+        case SqlPlace::DollarQuoted:
+            // Nothing escapes inside a dollar string: a "$" could complete its delimiter.
+            if (value.contains(QLatin1Char('$')))
+                unsafePlace();
+            return value;
+        case SqlPlace::DoubleQuoted: return QString(value).replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        case SqlPlace::Backquoted: return QString(value).replace(QLatin1Char('`'), QStringLiteral("``"));
+        case SqlPlace::Bracketed: return QString(value).remove(QLatin1Char(']'));
+        case SqlPlace::LineComment:
+            return QString(value)
+                .replace(QLatin1Char('\n'), QLatin1Char(' '))
+                .replace(QLatin1Char('\r'), QLatin1Char(' '));
+        case SqlPlace::BlockComment:
+            return QString(value)
+                .replace(QLatin1Char('*'), QLatin1Char(' '))
+                .replace(QLatin1Char('/'), QLatin1Char(' '));
+        case SqlPlace::DateLiteral: return isoDateOf(value);
+        case SqlPlace::Bare: break;
     }
     const QString v = value.trimmed();
     if (!v.isEmpty() && vb::IsNumeric(QVariant(v))) {
@@ -205,36 +201,39 @@ QString sqlSafeValue(const QString& value, SqlPlace place, bool dateValue)
     return ado::SqlLiteral(QVariant(value), ado::SqlTarget::Sqlite);
 }
 
-void setTypeFromKind(qint32 kind, QString& typeLetter, QString& defaultValue)
-{
+void setTypeFromKind(qint32 kind, QString& typeLetter, QString& defaultValue) {
     switch (kind) {
-    case kindAlpha: case kindMemo: case kindFormattedAlpha: case kindOle: case kindPassword:
-    case kindHtml: case kindImageLink: case kindFileName: case kindBlob:
-        typeLetter = QStringLiteral("S");
-        defaultValue.clear();
-        break;
-    case kindDate: case kindTime: case kindDateTime:
-        typeLetter = QStringLiteral("D");
-        defaultValue = QStringLiteral("0");
-        break;
-    default:
-        typeLetter = QStringLiteral("N");
-        defaultValue = QStringLiteral("0");
+        case kindAlpha:
+        case kindMemo:
+        case kindFormattedAlpha:
+        case kindOle:
+        case kindPassword:
+        case kindHtml:
+        case kindImageLink:
+        case kindFileName:
+        case kindBlob:
+            typeLetter = QStringLiteral("S");
+            defaultValue.clear();
+            break;
+        case kindDate:
+        case kindTime:
+        case kindDateTime:
+            typeLetter = QStringLiteral("D");
+            defaultValue = QStringLiteral("0");
+            break;
+        default: typeLetter = QStringLiteral("N"); defaultValue = QStringLiteral("0");
     }
 }
 
-qint32 controlKind(catalog::RecordForm* frm, const QString& name)
-{
+qint32 controlKind(catalog::RecordForm* frm, const QString& name) {
     qint32 kind = 0;
     try {
         frm->FindControlValue(name, kind, false);
-    } catch (const vb::Error&) {
-    }
+    } catch (const vb::Error&) {}
     return kind;
 }
 
-QString typeWordOf(const QString& typeLetter)
-{
+QString typeWordOf(const QString& typeLetter) {
     const QString t = typeLetter.left(1).toUpper();
     if (t == QLatin1String("D"))
         return QStringLiteral("Date");
@@ -244,31 +243,24 @@ QString typeWordOf(const QString& typeLetter)
 }
 
 QString sourceValue(MarkerSource source, bool display, const ExpansionSources& s, const QString& name,
-                    const QString& typeWord)
-{
+                    const QString& typeWord) {
     switch (source) {
-    case MarkerSource::Recordset:
-        return RecordsetFieldText(s.recordset, name, s.gridColumns, display);
-    case MarkerSource::CallingScreen:
-        return s.callingScreen ? FormControlText(name, s.callingScreen, display)
-                               : RecordsetFieldText(s.recordset, name, s.gridColumns, display);
-    case MarkerSource::GridRow:
-        return s.gridRow ? GridRowFieldText(name, s.gridRow, s.gridColumns, typeWord) : QString();
-    case MarkerSource::OwnForm:
-        return s.form ? FormControlText(name, s.form, display) : QString();
+        case MarkerSource::Recordset: return RecordsetFieldText(s.recordset, name, s.gridColumns, display);
+        case MarkerSource::CallingScreen:
+            return s.callingScreen ? FormControlText(name, s.callingScreen, display)
+                                   : RecordsetFieldText(s.recordset, name, s.gridColumns, display);
+        case MarkerSource::GridRow:
+            return s.gridRow ? GridRowFieldText(name, s.gridRow, s.gridColumns, typeWord) : QString();
+        case MarkerSource::OwnForm: return s.form ? FormControlText(name, s.form, display) : QString();
     }
     return QString();
 }
 
 } // namespace
 
-void SetPlaceholderSession(std::function<PlaceholderSession()> source)
-{
-    sessionSource() = std::move(source);
-}
+void SetPlaceholderSession(std::function<PlaceholderSession()> source) { sessionSource() = std::move(source); }
 
-void SplitNameAndFormat(QString& text, QString& format)
-{
+void SplitNameAndFormat(QString& text, QString& format) {
     const qsizetype comma = text.indexOf(QLatin1Char(','));
     if (comma < 0) {
         format.clear();
@@ -278,15 +270,13 @@ void SplitNameAndFormat(QString& text, QString& format)
     text = vb::Trim(text.left(comma));
 }
 
-void SortTypeToAsType(int sortType, QString& typeWord)
-{
+void SortTypeToAsType(int sortType, QString& typeWord) {
     static const char* const words[] = {"String", "Numeric", "Date", "DateTime", "Time"};
     if (sortType >= 1 && sortType <= 5)
         typeWord = QString::fromLatin1(words[sortType - 1]);
 }
 
-bool PickGridFind(const QString& value, int columnIndex, catalog::GridDropDown* dropDown)
-{
+bool PickGridFind(const QString& value, int columnIndex, catalog::GridDropDown* dropDown) {
     if (!dropDown || value.isEmpty())
         return false;
     try {
@@ -301,8 +291,7 @@ bool PickGridFind(const QString& value, int columnIndex, catalog::GridDropDown* 
 }
 
 QString DropDownDisplayValue(catalog::GridColumns* columns, const QString& columnKey, const QString& value,
-                             QString& typeWord)
-{
+                             QString& typeWord) {
     if (!columns)
         return QString();
     QString result;
@@ -335,8 +324,7 @@ QString DropDownDisplayValue(catalog::GridColumns* columns, const QString& colum
 }
 
 QString RecordsetFieldText(const ado::Recordset* rs, const QString& fieldName, catalog::GridColumns* columns,
-                           bool display)
-{
+                           bool display) {
     QString text;
     try {
         if (!rs)
@@ -352,13 +340,11 @@ QString RecordsetFieldText(const ado::Recordset* rs, const QString& fieldName, c
             QString typeWord;
             text = DropDownDisplayValue(columns, fieldName, text, typeWord);
         }
-    } catch (const vb::Error&) {
-    }
+    } catch (const vb::Error&) {}
     return text;
 }
 
-QString FormControlText(const QString& fieldName, catalog::RecordForm* frm, bool display)
-{
+QString FormControlText(const QString& fieldName, catalog::RecordForm* frm, bool display) {
     if (!frm)
         return QString();
     try {
@@ -370,8 +356,7 @@ QString FormControlText(const QString& fieldName, catalog::RecordForm* frm, bool
 }
 
 QString GridRowFieldText(const QString& fieldName, const catalog::GridRowValues* row, catalog::GridColumns* columns,
-                         const QString& typeWord)
-{
+                         const QString& typeWord) {
     try {
         if (!row || !columns)
             return QString();
@@ -390,9 +375,8 @@ QString GridRowFieldText(const QString& fieldName, const catalog::GridRowValues*
     }
 }
 
-QString ResolveConstant(const QString& inner, const QString& formInstance, double beginTime,
-                        catalog::RecordForm* frm, ExpandMode mode)
-{
+QString ResolveConstant(const QString& inner, const QString& formInstance, double beginTime, catalog::RecordForm* frm,
+                        ExpandMode mode) {
     try {
         QString name = inner, format;
         SplitNameAndFormat(name, format);
@@ -431,19 +415,17 @@ QString ResolveConstant(const QString& inner, const QString& formInstance, doubl
             if (frm) {
                 try {
                     value = frm->GetSelectedTab();
-                } catch (const vb::Error&) {
-                }
+                } catch (const vb::Error&) {}
             }
         } else if (name == QLatin1String("@MODE")) {
             value = session().gstrEditMode;
             if (value.isEmpty() && frm) {
                 try {
                     value = frm->GetMode();
-                } catch (const vb::Error&) {
-                }
+                } catch (const vb::Error&) {}
             }
-        } else if (name == QLatin1String("@CURWEBPAGE") || name == QLatin1String("@KEYVALUE")
-                   || name == QLatin1String("@NUMSEARCH") || name == QLatin1String("@SEARCHPHRASE")) {
+        } else if (name == QLatin1String("@CURWEBPAGE") || name == QLatin1String("@KEYVALUE") ||
+                   name == QLatin1String("@NUMSEARCH") || name == QLatin1String("@SEARCHPHRASE")) {
             value = QStringLiteral("0");
         }
         if (!format.isEmpty())
@@ -457,8 +439,7 @@ QString ResolveConstant(const QString& inner, const QString& formInstance, doubl
 }
 
 void ParseFieldReference(const QString& preceding, QString& inner, QString& typeWord, QString& defaultValue,
-                         bool& dateMarking, QString& format, MarkerSource source, const ExpansionSources& sources)
-{
+                         bool& dateMarking, QString& format, MarkerSource source, const ExpansionSources& sources) {
     dateMarking = false;
     format.clear();
     QString typeLetter;
@@ -514,8 +495,7 @@ void ParseFieldReference(const QString& preceding, QString& inner, QString& type
 }
 
 QString ExpandMarkerPair(const QString& opener, const QString& closer, MarkerSource source, bool display,
-                         const ExpansionSources& sources, const QString& text, QString& typeWord, bool* closed)
-{
+                         const ExpansionSources& sources, const QString& text, QString& typeWord, bool* closed) {
     if (closed)
         *closed = true;
     QString output;
@@ -531,8 +511,8 @@ QString ExpandMarkerPair(const QString& opener, const QString& closer, MarkerSou
             rest = rest.mid(open + opener.size());
             const qsizetype close = rest.indexOf(closer);
             if (close < 0) {
-                ui::MsgBox(QStringLiteral("Could not find trailing ") + closer
-                               + QStringLiteral(" symbols in sql statement.\rSQL: ") + text,
+                ui::MsgBox(QStringLiteral("Could not find trailing ") + closer +
+                               QStringLiteral(" symbols in sql statement.\rSQL: ") + text,
                            ui::vbCritical);
                 if (closed)
                     *closed = false;
@@ -578,8 +558,7 @@ QString ExpandMarkerPair(const QString& opener, const QString& closer, MarkerSou
 QString ExpandPlaceholders(const ado::Recordset* rs, catalog::RecordForm* frmCallingScreen, catalog::RecordForm* frm,
                            catalog::GridView* grid, const QString& strSQL, const QString& strFormInstance,
                            bool bFromForm, double nBeginTime, const catalog::CatalogFields* oEnv, ExpandMode mode,
-                           bool* complete, std::optional<ado::SqlTarget> target)
-{
+                           bool* complete, std::optional<ado::SqlTarget> target) {
     if (complete)
         *complete = true;
     try {
@@ -599,8 +578,8 @@ QString ExpandPlaceholders(const ado::Recordset* rs, catalog::RecordForm* frmCal
         const bool marked = text.contains(QLatin1Char('{')) || text.contains(QChar(0x00AB));
         const auto pass = [&](const char* opener, const char* closer, MarkerSource source, bool display) {
             if (closed && marked)
-                text = ExpandMarkerPair(QString::fromUtf8(opener), QString::fromUtf8(closer), source, display, s,
-                                        text, typeWord, &closed);
+                text = ExpandMarkerPair(QString::fromUtf8(opener), QString::fromUtf8(closer), source, display, s, text,
+                                        typeWord, &closed);
         };
         // The grid's current row, read again for each pass that needs it.
         const auto fetchGridRow = [&] {
@@ -639,7 +618,8 @@ QString ExpandPlaceholders(const ado::Recordset* rs, catalog::RecordForm* frmCal
             text.chop(1);
         return text;
     } catch (const vb::Error& e) {
-        ui::MsgBox(e.description() + QLatin1Char(' ') + QString::number(e.number()) + QStringLiteral(", SQL: ") + strSQL,
+        ui::MsgBox(e.description() + QLatin1Char(' ') + QString::number(e.number()) + QStringLiteral(", SQL: ") +
+                       strSQL,
                    ui::vbExclamation);
         if (complete)
             *complete = false;
@@ -651,8 +631,7 @@ std::optional<ado::Recordset> OpenExpandedRecordset(const ado::Recordset* rs, ca
                                                     catalog::RecordForm* frm, catalog::GridView* grid,
                                                     const QString& strSQL, const ado::Connection& conn,
                                                     const QString& strFormInstance, double nBeginTime, bool bFromForm,
-                                                    int lockType, const catalog::CatalogFields* oEnv)
-{
+                                                    int lockType, const catalog::CatalogFields* oEnv) {
     QString sql;
     try {
         bool complete = true;

@@ -42,7 +42,7 @@ struct ExpansionSources {
     double beginTime = 0;
     ExpandMode mode = ExpandMode::Text;
     std::optional<ado::SqlTarget> target; // the engine an Sql text goes to; unknown: both must agree
-    bool shieldValues = false;            // inserted values are hidden from later passes (unshield after)
+    bool shieldValues = false; // inserted values are hidden from later passes (unshield after)
 };
 
 // The session values the constants read ("@USER", "@DATABASEPASSWORD", "@MODE").
@@ -58,11 +58,11 @@ void SetPlaceholderSession(std::function<PlaceholderSession()> source);
 // The whole expansion: the five passes in order, then a final ";" dropped from a SELECT.
 // fromForm true: record-form context; false: grid context (grid row from the grid).
 // Returns "" and sets *complete false when a bracket is not closed or a value fails.
-QString ExpandPlaceholders(const ado::Recordset* rs, catalog::RecordForm* frmCallingScreen,
-                           catalog::RecordForm* frm, catalog::GridView* grid, const QString& strSQL,
-                           const QString& strFormInstance, bool bFromForm, double nBeginTime,
-                           const catalog::CatalogFields* oEnv, ExpandMode mode = ExpandMode::Text,
-                           bool* complete = nullptr, std::optional<ado::SqlTarget> target = std::nullopt);
+QString ExpandPlaceholders(const ado::Recordset* rs, catalog::RecordForm* frmCallingScreen, catalog::RecordForm* frm,
+                           catalog::GridView* grid, const QString& strSQL, const QString& strFormInstance,
+                           bool bFromForm, double nBeginTime, const catalog::CatalogFields* oEnv,
+                           ExpandMode mode = ExpandMode::Text, bool* complete = nullptr,
+                           std::optional<ado::SqlTarget> target = std::nullopt);
 
 // One pass of one bracket pair. typeWord is set to the type word ("Date", "String",
 // "Numeric") of the last field reference expanded, unchanged when there was none.
@@ -83,8 +83,8 @@ QString FormControlText(const QString& fieldName, catalog::RecordForm* frm, bool
 QString GridRowFieldText(const QString& fieldName, const catalog::GridRowValues* row, catalog::GridColumns* columns,
                          const QString& typeWord);
 // The value of an "@" constant, formatted when the inner text names a format.
-QString ResolveConstant(const QString& inner, const QString& formInstance, double beginTime,
-                        catalog::RecordForm* frm, ExpandMode mode = ExpandMode::Text);
+QString ResolveConstant(const QString& inner, const QString& formInstance, double beginTime, catalog::RecordForm* frm,
+                        ExpandMode mode = ExpandMode::Text);
 // "name, format, more" -> text "name", format " format, more"; without a comma nothing changes.
 void SplitNameAndFormat(QString& text, QString& format);
 // The text a grid column's drop-down list shows for a stored value; "" when not found,

@@ -10,8 +10,7 @@ namespace {
 
 // The text with its "{{ }}" and "«« »»" references taken from the row; typeWord reports
 // the type of the last field replaced.
-QString expandFromRow(const QString& text, const modMain::ExpansionSources& sources, QString& typeWord, bool& ok)
-{
+QString expandFromRow(const QString& text, const modMain::ExpansionSources& sources, QString& typeWord, bool& ok) {
     bool closed = true;
     QString out = modMain::ExpandMarkerPair(QStringLiteral("{{"), QStringLiteral("}}"), modMain::MarkerSource::GridRow,
                                             false, sources, text, typeWord, &closed);
@@ -24,25 +23,22 @@ QString expandFromRow(const QString& text, const modMain::ExpansionSources& sour
     return out;
 }
 
-template <typename T>
-bool compare(int op, const T& field, const T& value)
-{
+template <typename T> bool compare(int op, const T& field, const T& value) {
     switch (op) {
-    case opEqual: return field == value;
-    case opNotEqual: return field != value;
-    case opGreater: return field > value;
-    case opGreaterOrEqual: return field >= value;
-    case opLess: return field < value;
-    case opLessOrEqual: return field <= value;
-    default: return false;
+        case opEqual: return field == value;
+        case opNotEqual: return field != value;
+        case opGreater: return field > value;
+        case opGreaterOrEqual: return field >= value;
+        case opLess: return field < value;
+        case opLessOrEqual: return field <= value;
+        default: return false;
     }
 }
 
 } // namespace
 
 bool RowFormatConditionHolds(const QString& strField, int nOperator, const QString& strValue,
-                             const GridRowValues& RowBuffer, GridColumns* ColData, const CatalogFields* oEnv)
-{
+                             const GridRowValues& RowBuffer, GridColumns* ColData, const CatalogFields* oEnv) {
     try {
         modMain::ExpansionSources sources;
         sources.gridRow = &RowBuffer;
@@ -71,8 +67,7 @@ bool RowFormatConditionHolds(const QString& strField, int nOperator, const QStri
 }
 
 QString FormRowsGetStyleName(const QString& strRowFormat, const RowFormatRules& rules, const GridRowValues& RowBuffer,
-                             GridColumns* ColData, const CatalogFields* oEnv)
-{
+                             GridColumns* ColData, const CatalogFields* oEnv) {
     if (strRowFormat.isEmpty())
         return QString();
     for (int i = 0; i <= rules.FormRowsCount(); ++i) {

@@ -13,15 +13,15 @@ namespace catalog {
 
 // Operator codes of a condition, from the rule's operator word (trimmed, any case).
 enum RowFormatOperator {
-    opContains = 0,        // "CONTAINS"
-    opDoesNotContain = 1,  // "DOES NOT CONTAIN"
-    opEqual = 2,           // "="
-    opNotEqual = 3,        // "<>"
-    opGreater = 4,         // ">"
-    opGreaterOrEqual = 5,  // ">="
-    opLess = 6,            // "<"
-    opLessOrEqual = 7,     // "<="
-    opUnknown = 8,         // any other word: the condition never holds
+    opContains = 0, // "CONTAINS"
+    opDoesNotContain = 1, // "DOES NOT CONTAIN"
+    opEqual = 2, // "="
+    opNotEqual = 3, // "<>"
+    opGreater = 4, // ">"
+    opGreaterOrEqual = 5, // ">="
+    opLess = 6, // "<"
+    opLessOrEqual = 7, // "<="
+    opUnknown = 8, // any other word: the condition never holds
 };
 
 // Joiner codes: with joinNone the second condition is not used.
@@ -29,16 +29,16 @@ enum RowFormatJoiner { joinAnd = 0, joinOr = 1, joinNone = 3 };
 
 // One rule. A value that did not convert when loaded stays unset (std::nullopt) or empty.
 struct RowFormatRule {
-    QString strDescription;              // loaded, not used at run time
-    QString strField1;                   // text with placeholders, e.g. "{{Amount}}"
-    int nOperator1 = opUnknown;          // RowFormatOperator
-    QString strValue1;                   // constant or placeholders
-    int nJoiner = joinNone;              // RowFormatJoiner
+    QString strDescription; // loaded, not used at run time
+    QString strField1; // text with placeholders, e.g. "{{Amount}}"
+    int nOperator1 = opUnknown; // RowFormatOperator
+    QString strValue1; // constant or placeholders
+    int nJoiner = joinNone; // RowFormatJoiner
     QString strField2;
     int nOperator2 = opUnknown;
     QString strValue2;
-    std::optional<qint32> nColor1;       // the rule's two colours and four font flags serve
-    std::optional<qint32> nColor2;       // the build's grid styles; loaded, not used here
+    std::optional<qint32> nColor1; // the rule's two colours and four font flags serve
+    std::optional<qint32> nColor2; // the build's grid styles; loaded, not used here
     std::optional<bool> bFont[4];
 };
 

@@ -16,8 +16,7 @@ using namespace scriptvalues;
 
 namespace {
 
-ScriptRecordForm& formOf(const ScriptContext& ctx)
-{
+ScriptRecordForm& formOf(const ScriptContext& ctx) {
     if (!ctx.frmCur)
         throw noObject();
     return *ctx.frmCur;
@@ -26,15 +25,11 @@ ScriptRecordForm& formOf(const ScriptContext& ctx)
 // "\n" written in a script is a line break; there is no escape for a literal "\n".
 QString withBreaks(const QString& text) { return QString(text).replace(QStringLiteral("\\n"), QStringLiteral("\r")); }
 
-QString line(const char* label, const QString& value)
-{
-    return QString::fromLatin1(label).leftJustified(16) + value;
-}
+QString line(const char* label, const QString& value) { return QString::fromLatin1(label).leftJustified(16) + value; }
 
 } // namespace
 
-void ScriptEngine::ExecuteStatement(ScriptStatement& st, ScriptContext& ctx)
-{
+void ScriptEngine::ExecuteStatement(ScriptStatement& st, ScriptContext& ctx) {
     bool bPendingChange = false;
     int slot = -1;
     try {
@@ -73,8 +68,7 @@ void ScriptEngine::ExecuteStatement(ScriptStatement& st, ScriptContext& ctx)
     }
 }
 
-void ScriptEngine::ReportVariableError(const ScriptStatement& st, const QString& description)
-{
+void ScriptEngine::ReportVariableError(const ScriptStatement& st, const QString& description) {
     const QStringList lines = {QStringLiteral("Error with variable  ") + st.strVariable,
                                line("Data:", st.strData),
                                line("Operation:", st.strOperation),
@@ -86,8 +80,7 @@ void ScriptEngine::ReportVariableError(const ScriptStatement& st, const QString&
 }
 
 void ScriptEngine::RunCommand(int nSlot, ScriptStatement& st, ScriptContext& ctx, const QString& strTitle,
-                              bool& bPendingChange)
-{
+                              bool& bPendingChange) {
     ScriptVariable& v = m_vars[nSlot];
     const QString fn = st.strFunction.toUpper();
     const QString& data = st.strData;
@@ -150,8 +143,7 @@ void ScriptEngine::RunCommand(int nSlot, ScriptStatement& st, ScriptContext& ctx
         try {
             if (v.rsValue)
                 m_host.RequeryRecordset(*v.rsValue, QString());
-        } catch (...) {
-        }
+        } catch (...) {}
     } else if (is("RUN")) {
         PerformLink(nSlot, data, ctx);
     } else if (is("NEWITEM")) {
@@ -179,8 +171,7 @@ void ScriptEngine::RunCommand(int nSlot, ScriptStatement& st, ScriptContext& ctx
         try {
             if (modMain::FileExists(data))
                 QFile::remove(data);
-        } catch (...) {
-        }
+        } catch (...) {}
     } else if (is("FILE_STAT")) {
         StatFile(nSlot, data);
     } else if (is("TRX_BEGIN")) {
@@ -203,8 +194,7 @@ void ScriptEngine::RunCommand(int nSlot, ScriptStatement& st, ScriptContext& ctx
     }
 }
 
-void ScriptEngine::PerformLink(int nSlot, const QString& strLinkText, ScriptContext& ctx)
-{
+void ScriptEngine::PerformLink(int nSlot, const QString& strLinkText, ScriptContext& ctx) {
     if (!ctx.frmParentShow)
         throw noObject();
     ScriptLinkCall call;
@@ -218,7 +208,6 @@ void ScriptEngine::PerformLink(int nSlot, const QString& strLinkText, ScriptCont
 
 void ScriptEnvironment::SaveRecord(ado::Recordset& rs, const QString& title) { modMain::SaveRecord(rs, title); }
 
-void ScriptEnvironment::RequeryRecordset(ado::Recordset& rs, const QString& source)
-{
+void ScriptEnvironment::RequeryRecordset(ado::Recordset& rs, const QString& source) {
     modMain::RequeryRecordset(rs, source, cursorLocation());
 }

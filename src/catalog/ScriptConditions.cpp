@@ -16,15 +16,13 @@ using namespace scriptvalues;
 
 namespace {
 
-bool isComparison(const QString& t)
-{
+bool isComparison(const QString& t) {
     return t == QLatin1String("=") || t == QLatin1String("<=") || t == QLatin1String(">=") ||
-           t == QLatin1String("<>") || t == QLatin1String("<") || t == QLatin1String(">");
+        t == QLatin1String("<>") || t == QLatin1String("<") || t == QLatin1String(">");
 }
 
 // The six operators on an ordering: negative, zero or positive.
-bool compareBy(int order, const QString& op)
-{
+bool compareBy(int order, const QString& op) {
     if (op == QLatin1String("="))
         return order == 0;
     if (op == QLatin1String("<>"))
@@ -38,24 +36,32 @@ bool compareBy(int order, const QString& op)
     return order >= 0;
 }
 
-bool isNumberField(int type)
-{
+bool isNumberField(int type) {
     // The engine's whole-number types beyond the classic list: 17, 18 and 20 (bigint, which
     // PostgreSQL reports for int8) convert as numbers too.
     switch (type) {
-    case 2: case 3: case 4: case 5: case 6: case 14: case 16: case 17: case 18: case 19: case 20: case 21:
-    case 131: case 139:
-        return true;
-    default:
-        return false;
+        case 2:
+        case 3:
+        case 4:
+        case 5:
+        case 6:
+        case 14:
+        case 16:
+        case 17:
+        case 18:
+        case 19:
+        case 20:
+        case 21:
+        case 131:
+        case 139: return true;
+        default: return false;
     }
 }
 
 } // namespace
 
 bool ScriptEngine::SolveBooleanExpression(const QList<ConditionPiece>& pieces, bool bStringMode,
-                                          const QString& strExpr)
-{
+                                          const QString& strExpr) {
     try {
         bool bRunning = false;
         bool bResult = false;
@@ -101,8 +107,7 @@ bool ScriptEngine::SolveBooleanExpression(const QList<ConditionPiece>& pieces, b
     }
 }
 
-bool ScriptEngine::SolveBooleanExpression(const QString& strExpr, bool bStringMode)
-{
+bool ScriptEngine::SolveBooleanExpression(const QString& strExpr, bool bStringMode) {
     int nLast = -1;
     QStringList tokens, quotes;
     modMain::TokenizeScript(strExpr, nLast, false, tokens, quotes);
@@ -114,8 +119,7 @@ bool ScriptEngine::SolveBooleanExpression(const QString& strExpr, bool bStringMo
 }
 
 void ScriptEngine::SolveComparison(const QString& strLeft, const QString& strRight, const QString& strOperator,
-                                   bool& bResult, bool bStringMode)
-{
+                                   bool& bResult, bool bStringMode) {
     QString left = strLeft;
     QString right = strRight;
     try {
@@ -147,8 +151,7 @@ void ScriptEngine::SolveComparison(const QString& strLeft, const QString& strRig
     }
 }
 
-bool ScriptEngine::SolveConditionChain(bool bComparison, bool bRunning, const QString& strJoin)
-{
+bool ScriptEngine::SolveConditionChain(bool bComparison, bool bRunning, const QString& strJoin) {
     const QString join = strJoin.toUpper();
     if (join == QLatin1String("AND"))
         return bComparison && bRunning;
@@ -157,8 +160,7 @@ bool ScriptEngine::SolveConditionChain(bool bComparison, bool bRunning, const QS
     return bComparison;
 }
 
-void ScriptEngine::RemoveQuotes(QString& strText)
-{
+void ScriptEngine::RemoveQuotes(QString& strText) {
     if (strText.size() < 2)
         return;
     auto isQuote = [](QChar c) { return c == QLatin1Char('\'') || c == QLatin1Char('"'); };
@@ -166,8 +168,7 @@ void ScriptEngine::RemoveQuotes(QString& strText)
         strText = strText.mid(1, strText.size() - 2);
 }
 
-QVariant ScriptEngine::ConvertToFieldType(int nAdoType, const QVariant& vValue, ScriptRecordForm* frmCur)
-{
+QVariant ScriptEngine::ConvertToFieldType(int nAdoType, const QVariant& vValue, ScriptRecordForm* frmCur) {
     try {
         if (isNumberField(nAdoType))
             return m_host.SolveFormula(vValue, QStringLiteral("N"), frmCur);
@@ -182,8 +183,7 @@ QVariant ScriptEngine::ConvertToFieldType(int nAdoType, const QVariant& vValue, 
     }
 }
 
-void ScriptEngine::StatFile(int nSlot, const QString& strPath)
-{
+void ScriptEngine::StatFile(int nSlot, const QString& strPath) {
     ScriptVariable& v = m_vars[nSlot];
     v.strFileDrive.clear();
     v.strFileFolder.clear();
@@ -216,12 +216,10 @@ void ScriptEngine::StatFile(int nSlot, const QString& strPath)
     v.strFileExtension = dot < 0 ? QString() : name.mid(dot + 1);
 }
 
-void ScriptEngine::MirrorScreenVariable(const QString& strName, const QVariant& vValue, ScriptRecordForm* frmCur)
-{
+void ScriptEngine::MirrorScreenVariable(const QString& strName, const QVariant& vValue, ScriptRecordForm* frmCur) {
     if (!frmCur || strName.size() <= 7 || !strName.startsWith(QLatin1String("SCREEN_")))
         return;
     try {
         frmCur->ReLoadField(strName.mid(7), vValue);
-    } catch (...) {
-    }
+    } catch (...) {}
 }

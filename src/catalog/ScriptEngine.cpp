@@ -20,17 +20,14 @@ void showMessage(const QString& text, int flags) { ui::MsgBox(text, flags); }
 // write of the catalog's grid and forms hostage.
 class RunTransactions {
 public:
-    explicit RunTransactions(const ado::Connection& conn) : m_conn(conn)
-    {
+    explicit RunTransactions(const ado::Connection& conn) : m_conn(conn) {
         m_level = m_conn.State() == ado::adStateOpen ? m_conn.TransactionLevel() : 0;
     }
-    ~RunTransactions()
-    {
+    ~RunTransactions() {
         try {
             while (m_conn.State() == ado::adStateOpen && m_conn.TransactionLevel() > m_level)
                 m_conn.RollbackTrans();
-        } catch (...) {
-        }
+        } catch (...) {}
     }
     RunTransactions(const RunTransactions&) = delete;
     RunTransactions& operator=(const RunTransactions&) = delete;
@@ -47,16 +44,14 @@ struct LoopLevel {
     int nDone = 0;
 };
 
-bool isTypeWord(const QString& upper)
-{
+bool isTypeWord(const QString& upper) {
     return upper == QLatin1String("NUMBER") || upper == QLatin1String("DATE") || upper == QLatin1String("STRING") ||
-           upper == QLatin1String("RECORDSET") || upper == QLatin1String("OBJECT");
+        upper == QLatin1String("RECORDSET") || upper == QLatin1String("OBJECT");
 }
 
 // True when `token`, upper-cased as `toUpperAscii` says, spells the ASCII word `w`; read in
 // place, as these checks run for every token of every statement.
-bool spells(const QString& token, const char* w, bool toUpperAscii)
-{
+bool spells(const QString& token, const char* w, bool toUpperAscii) {
     qsizetype i = 0;
     for (; w[i]; ++i) {
         if (i >= token.size())
@@ -70,8 +65,7 @@ bool spells(const QString& token, const char* w, bool toUpperAscii)
     return i == token.size();
 }
 
-bool isOneOf(const QString& upper, std::initializer_list<const char*> words)
-{
+bool isOneOf(const QString& upper, std::initializer_list<const char*> words) {
     for (const char* w : words)
         if (spells(upper, w, false))
             return true;
@@ -79,8 +73,7 @@ bool isOneOf(const QString& upper, std::initializer_list<const char*> words)
 }
 
 // isOneOf(token.toUpper(), words) without making the upper-case copy for ASCII tokens.
-bool upperIsOneOf(const QString& token, std::initializer_list<const char*> words)
-{
+bool upperIsOneOf(const QString& token, std::initializer_list<const char*> words) {
     for (const QChar c : token)
         if (c.unicode() >= 0x80)
             return isOneOf(token.toUpper(), words);
@@ -100,11 +93,12 @@ struct ScriptEngine::Run {
     QStringList quotes;
     QStringList upper;
 
-    bool keywordAt(int i, const char* word) const { return quotes.at(i).isEmpty() && upper.at(i) == QLatin1String(word); }
+    bool keywordAt(int i, const char* word) const {
+        return quotes.at(i).isEmpty() && upper.at(i) == QLatin1String(word);
+    }
 
     // The DONE that closes the WHILE before `from`, or -1.
-    int matchingDone(int from) const
-    {
+    int matchingDone(int from) const {
         int level = 0;
         for (int j = from; j <= nLast; ++j) {
             if (keywordAt(j, "WHILE"))
@@ -116,8 +110,7 @@ struct ScriptEngine::Run {
     }
 
     // The first ENDIF (or ELSE when withElse) at the nesting level where the scan starts.
-    int skipBranch(int from, bool withElse) const
-    {
+    int skipBranch(int from, bool withElse) const {
         int level = 0;
         for (int j = from; j <= nLast; ++j) {
             if (keywordAt(j, "IF"))
@@ -136,8 +129,7 @@ ScriptEngine::ScriptEngine(ScriptEnvironment& host) : m_host(host) {}
 
 ScriptEngine::~ScriptEngine() = default;
 
-void ScriptEngine::EventsStart()
-{
+void ScriptEngine::EventsStart() {
     try {
         m_vars.clear();
         m_vars.resize(kFirstVarLast + 1);
@@ -149,8 +141,7 @@ void ScriptEngine::EventsStart()
     }
 }
 
-void ScriptEngine::BuildEventTable()
-{
+void ScriptEngine::BuildEventTable() {
     m_hooks.clear();
     try {
         const QList<ScriptCommandRecord> records = m_host.commandRecords();
@@ -180,8 +171,7 @@ void ScriptEngine::BuildEventTable()
 }
 
 void ScriptEngine::qzEvents(int tokEvent, const QString& strQualifier, ScriptContext& ctx, bool bGetReturnValue,
-                            bool& bSetReturnValue, QVariant& vReturnValue)
-{
+                            bool& bSetReturnValue, QVariant& vReturnValue) {
     try {
         for (int h = 0; h < m_hooks.size(); ++h) {
             if (m_hooks.at(h).nEvent != tokEvent)
@@ -201,28 +191,53 @@ void ScriptEngine::qzEvents(int tokEvent, const QString& strQualifier, ScriptCon
     }
 }
 
-bool ScriptEngine::IsBlockKeyword(const QString& strToken)
-{
+bool ScriptEngine::IsBlockKeyword(const QString& strToken) {
     return upperIsOneOf(strToken, {"IF", "WHILE", "DEFINE", "KEYSET", "BREAK", "ELSE", "ENDIF", "DONE", "RETURN"});
 }
 
-bool ScriptEngine::IsVariableCommand(const QString& strToken) const
-{
+bool ScriptEngine::IsVariableCommand(const QString& strToken) const {
     QString var, fn, field;
     ParseFieldToken(strToken, var, fn, field);
     if (FindVariable(var) < 0)
         return false;
     return upperIsOneOf(fn,
-                   {"OPEN", "OPENREADONLY", "OPENGRIDLINKCLONE", "MOVEFIRST", "MOVELAST", "MOVENEXT", "MOVEPREVIOUS",
-                    "UPDATE", "ADDNEW", "DELETE", "CLOSE", "FIND", "SEARCHNEWRECORDS", "REBIND", "RUN",
-                    "TEXTFILE_WRITE", "TEXTFILE_OPEN", "TEXTFILE_CLOSE", "TEXTFILE_DELETE", "TRX_BEGIN",
-                    "TRX_COMMIT", "TRX_ROLLBACK", "TAB_SHOW", "TAB_HIDE", "TAB_ENABLE", "TAB_DISABLE",
-                    "TAB_REQUERY", "REFRESH_LINK_REPLACE_COLUMNS", "NEWITEM", "EDITITEM", "MSGBOX",
-                    "MSGBOX_WITH_CANCEL", "INPUTBOX", "FILE_STAT"});
+                        {"OPEN",
+                         "OPENREADONLY",
+                         "OPENGRIDLINKCLONE",
+                         "MOVEFIRST",
+                         "MOVELAST",
+                         "MOVENEXT",
+                         "MOVEPREVIOUS",
+                         "UPDATE",
+                         "ADDNEW",
+                         "DELETE",
+                         "CLOSE",
+                         "FIND",
+                         "SEARCHNEWRECORDS",
+                         "REBIND",
+                         "RUN",
+                         "TEXTFILE_WRITE",
+                         "TEXTFILE_OPEN",
+                         "TEXTFILE_CLOSE",
+                         "TEXTFILE_DELETE",
+                         "TRX_BEGIN",
+                         "TRX_COMMIT",
+                         "TRX_ROLLBACK",
+                         "TAB_SHOW",
+                         "TAB_HIDE",
+                         "TAB_ENABLE",
+                         "TAB_DISABLE",
+                         "TAB_REQUERY",
+                         "REFRESH_LINK_REPLACE_COLUMNS",
+                         "NEWITEM",
+                         "EDITITEM",
+                         "MSGBOX",
+                         "MSGBOX_WITH_CANCEL",
+                         "INPUTBOX",
+                         "FILE_STAT"});
 }
 
-QString ScriptEngine::AppendToken(const QString& strSoFar, const QString& strPiece, bool bStringMode)
-{
+QString ScriptEngine::AppendToken(const QString& strSoFar, const QString& strPiece, bool bStringMode) {
     if (strPiece.isEmpty())
         return strSoFar;
     if (bStringMode)
@@ -230,9 +245,8 @@ QString ScriptEngine::AppendToken(const QString& strSoFar, const QString& strPie
     return strSoFar.isEmpty() ? strPiece : strSoFar + QLatin1Char(' ') + strPiece;
 }
 
-void ScriptEngine::RunScript(const QString& strScript, ScriptContext& ctx, bool bGetReturnValue,
-                             bool& bSetReturnValue, QVariant& vReturnValue)
-{
+void ScriptEngine::RunScript(const QString& strScript, ScriptContext& ctx, bool bGetReturnValue, bool& bSetReturnValue,
+                             QVariant& vReturnValue) {
     RunTransactions transactions(m_host.conn());
     const bool bFromForm = ctx.grGrid == nullptr;
     Run run;
@@ -265,207 +279,209 @@ void ScriptEngine::RunScript(const QString& strScript, ScriptContext& ctx, bool 
             const QString& U = run.upper.at(i);
             const bool quoted = !run.quotes.at(i).isEmpty();
 
-            if (!quoted && ((keyword == QLatin1String("IF") && U == QLatin1String("THEN")) ||
-                            (keyword == QLatin1String("WHILE") && U == QLatin1String("DO")))) {
+            if (!quoted &&
+                ((keyword == QLatin1String("IF") && U == QLatin1String("THEN")) ||
+                 (keyword == QLatin1String("WHILE") && U == QLatin1String("DO")))) {
                 state = State::TestCondition;
             } else if (state == State::CollectExpression && !quoted &&
                        (keyword == QLatin1String("SET") || keyword == QLatin1String("KEYSET"))) {
-                const bool nextIsAssign = i < run.nLast && run.quotes.at(i + 1).isEmpty() &&
-                                          run.tokens.at(i + 1) == QLatin1String("=");
+                const bool nextIsAssign =
+                    i < run.nLast && run.quotes.at(i + 1).isEmpty() && run.tokens.at(i + 1) == QLatin1String("=");
                 if (IsBlockKeyword(T) || IsVariableCommand(T) || nextIsAssign)
                     state = State::ExpectStatement;
             }
 
             switch (state) {
-            case State::ExpectStatement: {
-                if (keyword == QLatin1String("DEFINE") || keyword == QLatin1String("SET") ||
-                    keyword == QLatin1String("KEYSET"))
-                    ExecuteStatement(st, ctx);
-                st = ScriptStatement();
-                bStringMode = false;
-                condition.clear();
-                st.strOperation = T;
-                keyword = quoted ? QString() : U;
+                case State::ExpectStatement: {
+                    if (keyword == QLatin1String("DEFINE") || keyword == QLatin1String("SET") ||
+                        keyword == QLatin1String("KEYSET"))
+                        ExecuteStatement(st, ctx);
+                    st = ScriptStatement();
+                    bStringMode = false;
+                    condition.clear();
+                    st.strOperation = T;
+                    keyword = quoted ? QString() : U;
 
-                if (keyword == QLatin1String("IF")) {
-                    state = State::CollectExpression;
-                } else if (keyword == QLatin1String("WHILE")) {
-                    const int nDone = run.matchingDone(i + 1);
-                    if (nDone < 0)
+                    if (keyword == QLatin1String("IF")) {
+                        state = State::CollectExpression;
+                    } else if (keyword == QLatin1String("WHILE")) {
+                        const int nDone = run.matchingDone(i + 1);
+                        if (nDone < 0)
+                            return;
+                        loops.append(LoopLevel{i, nDone});
+                        state = State::CollectExpression;
+                    } else if (keyword == QLatin1String("DEFINE")) {
+                        state = State::ExpectType;
+                    } else if (keyword == QLatin1String("KEYSET")) {
+                        state = State::ExpectName;
+                    } else if (keyword == QLatin1String("BREAK")) {
+                        if (loops.isEmpty())
+                            throw vb::Error::subscriptOutOfRange();
+                        i = loops.takeLast().nDone + 1;
+                        continue;
+                    } else if (keyword == QLatin1String("ELSE")) {
+                        const int nEnd = run.skipBranch(i + 1, false);
+                        if (nEnd < 0)
+                            return;
+                        i = nEnd + 1;
+                        continue;
+                    } else if (keyword == QLatin1String("ENDIF")) {
+                    } else if (keyword == QLatin1String("DONE")) {
+                        if (loops.isEmpty())
+                            throw vb::Error::subscriptOutOfRange();
+                        i = loops.takeLast().nWhile;
+                        continue;
+                    } else if (keyword == QLatin1String("RETURN")) {
+                        // A keyword after RETURN is the next statement, not a name: a bare RETURN.
+                        if (!bGetReturnValue || i == run.nLast ||
+                            (run.quotes.at(i + 1).isEmpty() && IsBlockKeyword(run.tokens.at(i + 1))))
+                            return;
+                        const QString& name = run.tokens.at(i + 1);
+                        const int slot = FindVariable(name);
+                        if (slot < 0) {
+                            showMessage(QStringLiteral("Error - Unknown return variable: ") + name +
+                                            QStringLiteral("\rCan only return alpha, numeric, or date variables."),
+                                        ui::vbCritical);
+                            return;
+                        }
+                        const ScriptVariable& v = m_vars.at(slot);
+                        const QString type = v.strType.toUpper();
+                        if (type == QLatin1String("NUMBER")) {
+                            vReturnValue = v.dblValue;
+                            bSetReturnValue = true;
+                        } else if (type == QLatin1String("STRING")) {
+                            vReturnValue = v.strValue;
+                            bSetReturnValue = true;
+                        } else if (type == QLatin1String("DATE")) {
+                            vReturnValue = vb::SerialToDate(v.dblValue);
+                            bSetReturnValue = true;
+                        }
                         return;
-                    loops.append(LoopLevel{i, nDone});
-                    state = State::CollectExpression;
-                } else if (keyword == QLatin1String("DEFINE")) {
-                    state = State::ExpectType;
-                } else if (keyword == QLatin1String("KEYSET")) {
-                    state = State::ExpectName;
-                } else if (keyword == QLatin1String("BREAK")) {
-                    if (loops.isEmpty())
-                        throw vb::Error::subscriptOutOfRange();
-                    i = loops.takeLast().nDone + 1;
-                    continue;
-                } else if (keyword == QLatin1String("ELSE")) {
-                    const int nEnd = run.skipBranch(i + 1, false);
-                    if (nEnd < 0)
-                        return;
-                    i = nEnd + 1;
-                    continue;
-                } else if (keyword == QLatin1String("ENDIF")) {
-                } else if (keyword == QLatin1String("DONE")) {
-                    if (loops.isEmpty())
-                        throw vb::Error::subscriptOutOfRange();
-                    i = loops.takeLast().nWhile;
-                    continue;
-                } else if (keyword == QLatin1String("RETURN")) {
-                    // A keyword after RETURN is the next statement, not a name: a bare RETURN.
-                    if (!bGetReturnValue || i == run.nLast ||
-                        (run.quotes.at(i + 1).isEmpty() && IsBlockKeyword(run.tokens.at(i + 1))))
-                        return;
-                    const QString& name = run.tokens.at(i + 1);
-                    const int slot = FindVariable(name);
-                    if (slot < 0) {
-                        showMessage(QStringLiteral("Error - Unknown return variable: ") + name +
-                                        QStringLiteral("\rCan only return alpha, numeric, or date variables."),
-                                    ui::vbCritical);
-                        return;
-                    }
-                    const ScriptVariable& v = m_vars.at(slot);
-                    const QString type = v.strType.toUpper();
-                    if (type == QLatin1String("NUMBER")) {
-                        vReturnValue = v.dblValue;
-                        bSetReturnValue = true;
-                    } else if (type == QLatin1String("STRING")) {
-                        vReturnValue = v.strValue;
-                        bSetReturnValue = true;
-                    } else if (type == QLatin1String("DATE")) {
-                        vReturnValue = vb::SerialToDate(v.dblValue);
-                        bSetReturnValue = true;
-                    }
-                    return;
-                } else {
-                    // A variable statement: an assignment or a command.
-                    ParseFieldToken(T, st.strVariable, st.strFunction, st.strField);
-                    const int slot = quoted ? -1 : FindVariable(st.strVariable);
-                    if (slot < 0) {
-                        unknownKeyword(T);
-                        return;
-                    }
-                    st.strType = m_vars.at(slot).strType;
-                    const QString type = st.strType.toUpper();
-                    const QString fn = st.strFunction.toUpper();
-                    if (type == QLatin1String("NUMBER") || type == QLatin1String("DATE") ||
-                        type == QLatin1String("STRING")) {
-                        st.strOperation = keyword = QStringLiteral("SET");
-                        state = State::SkipOne;
-                    } else if (type == QLatin1String("RECORDSET")) {
-                        st.strOperation = keyword = QStringLiteral("KEYSET");
-                        if (isOneOf(fn, {"OPEN", "OPENREADONLY", "OPENGRIDLINKCLONE", "FIND"})) {
-                            state = State::CollectExpression;
-                        } else if (isOneOf(fn, {"MOVEFIRST", "MOVELAST", "MOVENEXT", "MOVEPREVIOUS", "UPDATE", "ADDNEW",
-                                                "DELETE", "CLOSE", "SEARCHNEWRECORDS", "REBIND"})) {
-                            state = State::ExpectStatement;
-                        } else {
+                    } else {
+                        // A variable statement: an assignment or a command.
+                        ParseFieldToken(T, st.strVariable, st.strFunction, st.strField);
+                        const int slot = quoted ? -1 : FindVariable(st.strVariable);
+                        if (slot < 0) {
+                            unknownKeyword(T);
+                            return;
+                        }
+                        st.strType = m_vars.at(slot).strType;
+                        const QString type = st.strType.toUpper();
+                        const QString fn = st.strFunction.toUpper();
+                        if (type == QLatin1String("NUMBER") || type == QLatin1String("DATE") ||
+                            type == QLatin1String("STRING")) {
                             st.strOperation = keyword = QStringLiteral("SET");
                             state = State::SkipOne;
-                        }
-                    } else if (type == QLatin1String("OBJECT")) {
-                        st.strOperation = keyword = QStringLiteral("KEYSET");
-                        if (isOneOf(fn, {"RUN", "NEWITEM", "EDITITEM", "MSGBOX", "MSGBOX_WITH_CANCEL", "INPUTBOX",
+                        } else if (type == QLatin1String("RECORDSET")) {
+                            st.strOperation = keyword = QStringLiteral("KEYSET");
+                            if (isOneOf(fn, {"OPEN", "OPENREADONLY", "OPENGRIDLINKCLONE", "FIND"})) {
+                                state = State::CollectExpression;
+                            } else if (isOneOf(fn,
+                                               {"MOVEFIRST", "MOVELAST", "MOVENEXT", "MOVEPREVIOUS", "UPDATE", "ADDNEW",
+                                                "DELETE", "CLOSE", "SEARCHNEWRECORDS", "REBIND"})) {
+                                state = State::ExpectStatement;
+                            } else {
+                                st.strOperation = keyword = QStringLiteral("SET");
+                                state = State::SkipOne;
+                            }
+                        } else if (type == QLatin1String("OBJECT")) {
+                            st.strOperation = keyword = QStringLiteral("KEYSET");
+                            if (isOneOf(fn,
+                                        {"RUN", "NEWITEM", "EDITITEM", "MSGBOX", "MSGBOX_WITH_CANCEL", "INPUTBOX",
                                          "TEXTFILE_OPEN", "TEXTFILE_WRITE", "TEXTFILE_DELETE", "FILE_STAT", "TAB_SHOW",
                                          "TAB_HIDE", "TAB_ENABLE", "TAB_DISABLE", "TAB_REQUERY"})) {
-                            state = State::CollectExpression;
-                        } else if (isOneOf(fn, {"TEXTFILE_CLOSE", "TRX_BEGIN", "TRX_COMMIT", "TRX_ROLLBACK",
+                                state = State::CollectExpression;
+                            } else if (isOneOf(fn,
+                                               {"TEXTFILE_CLOSE", "TRX_BEGIN", "TRX_COMMIT", "TRX_ROLLBACK",
                                                 "REFRESH_LINK_REPLACE_COLUMNS"})) {
-                            state = State::ExpectStatement;
+                                state = State::ExpectStatement;
+                            } else {
+                                unknownKeyword(T);
+                                return;
+                            }
                         } else {
                             unknownKeyword(T);
                             return;
                         }
-                    } else {
-                        unknownKeyword(T);
+                    }
+                    break;
+                }
+                case State::ExpectType:
+                    st.strType = T;
+                    if (quoted || !isTypeWord(U)) {
+                        showMessage(QStringLiteral("Error - Expecting Variable Type, Got: ") + T + QLatin1Char('\r') +
+                                        strScript,
+                                    ui::vbCritical);
                         return;
                     }
-                }
-                break;
-            }
-            case State::ExpectType:
-                st.strType = T;
-                if (quoted || !isTypeWord(U)) {
-                    showMessage(QStringLiteral("Error - Expecting Variable Type, Got: ") + T + QLatin1Char('\r') +
-                                    strScript,
-                                ui::vbCritical);
-                    return;
-                }
-                state = State::ExpectName;
-                break;
-            case State::ExpectName:
-                st.strVariable = T;
-                state = State::ExpectStatement;
-                break;
-            case State::SkipOne:
-                state = State::CollectExpression;
-                break;
-            case State::CollectExpression: {
-                QString piece;
-                bool isString = true;
-                bool literal = true;
-                bool namedVariable = false;
-                if (!quoted) {
-                    std::optional<ado::Recordset> rs;
-                    namedVariable = literal = EvaluateExpression(T, piece, rs, isString);
-                    if (rs)
-                        st.rsData = rs;
-                } else {
-                    piece = T;
-                }
-                // Values that land in an SQL text or a find criterion are made safe there.
-                // A variable's value is data: brackets in it are no placeholders.
-                const QString fn = st.strFunction.toUpper();
-                const bool forSql = keyword == QLatin1String("KEYSET") &&
-                                    isOneOf(fn, {"OPEN", "OPENREADONLY", "FIND"});
-                const QString expanded =
-                    namedVariable ? piece : m_host.ExpandPlaceholders(ctx, piece, bFromForm, forSql);
-                if (expanded != piece)
-                    literal = true;
-                if (isString)
-                    bStringMode = true;
-                if (keyword == QLatin1String("IF") || keyword == QLatin1String("WHILE")) {
-                    condition.append(ConditionPiece{expanded, literal});
-                    // The text as it is shown in messages: text values quoted, so that
-                    // blanks inside them stay visible as part of one value.
-                    QString shown = expanded;
-                    if (bStringMode) {
-                        if (expanded != QLatin1String("+"))
-                            shown = QLatin1Char('"') + expanded + QLatin1Char('"');
-                        if (!st.strData.isEmpty())
-                            shown.prepend(QLatin1Char(' '));
+                    state = State::ExpectName;
+                    break;
+                case State::ExpectName:
+                    st.strVariable = T;
+                    state = State::ExpectStatement;
+                    break;
+                case State::SkipOne: state = State::CollectExpression; break;
+                case State::CollectExpression: {
+                    QString piece;
+                    bool isString = true;
+                    bool literal = true;
+                    bool namedVariable = false;
+                    if (!quoted) {
+                        std::optional<ado::Recordset> rs;
+                        namedVariable = literal = EvaluateExpression(T, piece, rs, isString);
+                        if (rs)
+                            st.rsData = rs;
+                    } else {
+                        piece = T;
                     }
-                    st.strData = AppendToken(st.strData, shown, bStringMode);
-                } else {
-                    st.strData = AppendToken(st.strData, expanded, bStringMode);
+                    // Values that land in an SQL text or a find criterion are made safe there.
+                    // A variable's value is data: brackets in it are no placeholders.
+                    const QString fn = st.strFunction.toUpper();
+                    const bool forSql =
+                        keyword == QLatin1String("KEYSET") && isOneOf(fn, {"OPEN", "OPENREADONLY", "FIND"});
+                    const QString expanded =
+                        namedVariable ? piece : m_host.ExpandPlaceholders(ctx, piece, bFromForm, forSql);
+                    if (expanded != piece)
+                        literal = true;
+                    if (isString)
+                        bStringMode = true;
+                    if (keyword == QLatin1String("IF") || keyword == QLatin1String("WHILE")) {
+                        condition.append(ConditionPiece{expanded, literal});
+                        // The text as it is shown in messages: text values quoted, so that
+                        // blanks inside them stay visible as part of one value.
+                        QString shown = expanded;
+                        if (bStringMode) {
+                            if (expanded != QLatin1String("+"))
+                                shown = QLatin1Char('"') + expanded + QLatin1Char('"');
+                            if (!st.strData.isEmpty())
+                                shown.prepend(QLatin1Char(' '));
+                        }
+                        st.strData = AppendToken(st.strData, shown, bStringMode);
+                    } else {
+                        st.strData = AppendToken(st.strData, expanded, bStringMode);
+                    }
+                    break;
                 }
-                break;
-            }
-            case State::TestCondition: {
-                state = State::ExpectStatement;
-                const bool result = SolveBooleanExpression(condition, bStringMode, st.strData);
-                bStringMode = false;
-                if (keyword == QLatin1String("IF")) {
-                    if (!result) {
-                        const int next = run.skipBranch(i + 1, true);
-                        if (next < 0)
-                            return;
-                        i = next + 1;
+                case State::TestCondition: {
+                    state = State::ExpectStatement;
+                    const bool result = SolveBooleanExpression(condition, bStringMode, st.strData);
+                    bStringMode = false;
+                    if (keyword == QLatin1String("IF")) {
+                        if (!result) {
+                            const int next = run.skipBranch(i + 1, true);
+                            if (next < 0)
+                                return;
+                            i = next + 1;
+                            continue;
+                        }
+                    } else if (!result) {
+                        if (loops.isEmpty())
+                            throw vb::Error::subscriptOutOfRange();
+                        i = loops.takeLast().nDone + 1;
                         continue;
                     }
-                } else if (!result) {
-                    if (loops.isEmpty())
-                        throw vb::Error::subscriptOutOfRange();
-                    i = loops.takeLast().nDone + 1;
-                    continue;
+                    break;
                 }
-                break;
-            }
             }
             ++i;
         }

@@ -20,8 +20,8 @@
 struct ScriptVariable {
     bool bDefined = false;
     QString strName;
-    QString strValue;   // STRING value; an OBJECT's text file path
-    QString strType;    // the type word as written in DEFINE
+    QString strValue; // STRING value; an OBJECT's text file path
+    QString strType; // the type word as written in DEFINE
     std::optional<ado::Recordset> rsValue; // none: no recordset at all
     double dblValue = 0; // NUMBER value; a DATE's serial
     int nFieldLast = -1; // last index of the pending field list
@@ -103,8 +103,7 @@ public:
     int FindVariable(const QString& strVariable) const;
 
     // Splits rs!field, rs!table.field, name.property and name into its three parts.
-    static void ParseFieldToken(const QString& strToken, QString& strVariable, QString& strFunction,
-                                QString& strField);
+    static void ParseFieldToken(const QString& strToken, QString& strVariable, QString& strFunction, QString& strField);
     // The value of one expression term as text; rsResult gets the recordset a recordset
     // variable (alone or with CLONE) names; bIsString is set for text values. True when the
     // term named a variable (its text is then a value, never script syntax).
@@ -138,8 +137,7 @@ private:
     void BuildEventTable();
     void Define(const QString& strType, const QString& strVariable);
     void Set(ScriptStatement& st, ScriptContext& ctx);
-    void RunCommand(int nSlot, ScriptStatement& st, ScriptContext& ctx, const QString& strTitle,
-                    bool& bPendingChange);
+    void RunCommand(int nSlot, ScriptStatement& st, ScriptContext& ctx, const QString& strTitle, bool& bPendingChange);
     void PerformLink(int nSlot, const QString& strLinkText, ScriptContext& ctx);
     void ResetFieldList(ScriptVariable& v);
     void ReportVariableError(const ScriptStatement& st, const QString& description);

@@ -59,7 +59,7 @@ struct ScriptCommandRecord {
 // items: the executor then finds no link mode.
 struct ScriptLinkCall {
     QString linkText;
-    int lngTool = 0;               // the variable's slot
+    int lngTool = 0; // the variable's slot
     QString strDisplayName;
     ScriptContext* context = nullptr;
     bool bFromForm = false;

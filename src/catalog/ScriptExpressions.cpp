@@ -14,15 +14,13 @@ using namespace scriptvalues;
 
 namespace {
 
-bool isTextField(int type)
-{
+bool isTextField(int type) {
     return type == ado::adChar || type == ado::adWChar || (type >= ado::adVarChar && type <= ado::adLongVarWChar);
 }
 
 // A field of the current row as a term reads it: dates as their day number, Null as empty
 // text or "0".
-QString fieldText(const ado::Field& f, bool& bIsString)
-{
+QString fieldText(const ado::Field& f, bool& bIsString) {
     const int type = f.Type();
     const QVariant v = f.Value();
     bIsString = isTextField(type);
@@ -35,8 +33,7 @@ QString fieldText(const ado::Field& f, bool& bIsString)
 
 } // namespace
 
-int ScriptEngine::FindVariable(const QString& strVariable) const
-{
+int ScriptEngine::FindVariable(const QString& strVariable) const {
     // Statements name the same variable again and again; no earlier slot can hold the name
     // while the remembered one stands, as only Define changes names.
     if (m_lastFound >= 0 && m_lastFound < int(m_vars.size()) && m_vars.at(m_lastFound).bDefined &&
@@ -55,8 +52,7 @@ int ScriptEngine::FindVariable(const QString& strVariable) const
 }
 
 void ScriptEngine::ParseFieldToken(const QString& strToken, QString& strVariable, QString& strFunction,
-                                   QString& strField)
-{
+                                   QString& strField) {
     strVariable = strToken;
     strFunction.clear();
     strField.clear();
@@ -75,8 +71,7 @@ void ScriptEngine::ParseFieldToken(const QString& strToken, QString& strVariable
 }
 
 bool ScriptEngine::EvaluateExpression(const QString& strTerm, QString& strResult,
-                                      std::optional<ado::Recordset>& rsResult, bool& bIsString)
-{
+                                      std::optional<ado::Recordset>& rsResult, bool& bIsString) {
     bIsString = false;
     rsResult.reset();
     QString var, fn, field;
@@ -95,8 +90,8 @@ bool ScriptEngine::EvaluateExpression(const QString& strTerm, QString& strResult
         } else if (type == QLatin1String("STRING")) {
             bIsString = true;
             strResult = v.strValue.contains(QLatin1Char('"'))
-                            ? QLatin1Char('\'') + QString(v.strValue).remove(QLatin1Char('\'')) + QLatin1Char('\'')
-                            : v.strValue;
+                ? QLatin1Char('\'') + QString(v.strValue).remove(QLatin1Char('\'')) + QLatin1Char('\'')
+                : v.strValue;
         } else if (type == QLatin1String("RECORDSET")) {
             const bool open = v.rsValue && v.rsValue->State() != ado::adStateClosed;
             if (prop == QLatin1String("FIELD")) {
@@ -138,21 +133,20 @@ bool ScriptEngine::EvaluateExpression(const QString& strTerm, QString& strResult
             strResult = strTerm;
         }
     } catch (const std::exception& e) {
-        ui::MsgBox(QStringLiteral("Error parsing expression: ") + strTerm + QLatin1Char('\r') + QString::fromUtf8(e.what()),
+        ui::MsgBox(QStringLiteral("Error parsing expression: ") + strTerm + QLatin1Char('\r') +
+                       QString::fromUtf8(e.what()),
                    ui::vbCritical);
     }
     return true;
 }
 
-void ScriptEngine::ResetFieldList(ScriptVariable& v)
-{
+void ScriptEngine::ResetFieldList(ScriptVariable& v) {
     v.nFieldLast = -1;
     v.vFieldNames = QVariantList{vb::Null()};
     v.vFieldValues = QVariantList{vb::Null()};
 }
 
-void ScriptEngine::Define(const QString& strType, const QString& strVariable)
-{
+void ScriptEngine::Define(const QString& strType, const QString& strVariable) {
     m_lastFound = -1;
     m_slotsIndexed = false;
     int slot = -1;
@@ -186,8 +180,7 @@ void ScriptEngine::Define(const QString& strType, const QString& strVariable)
     }
 }
 
-void ScriptEngine::Set(ScriptStatement& st, ScriptContext& ctx)
-{
+void ScriptEngine::Set(ScriptStatement& st, ScriptContext& ctx) {
     RemoveQuotes(st.strData);
     const int slot = FindVariable(st.strVariable);
     if (slot < 0) {
@@ -230,14 +223,13 @@ void ScriptEngine::Set(ScriptStatement& st, ScriptContext& ctx)
     } else if (type == QLatin1String("OBJECT")) {
         ui::MsgBox(QStringLiteral("Property is read only: ") + st.strFunction, ui::vbCritical);
     } else {
-        ui::MsgBox(QStringLiteral("Error - Unknown variable type: ") + st.strType + QStringLiteral("\rRValue expression: ") +
-                       st.strData,
+        ui::MsgBox(QStringLiteral("Error - Unknown variable type: ") + st.strType +
+                       QStringLiteral("\rRValue expression: ") + st.strData,
                    ui::vbCritical);
     }
 }
 
-void ScriptEngine::PrepareRecordsetField(int nSlot, const QString& strField, const QVariant& vValue)
-{
+void ScriptEngine::PrepareRecordsetField(int nSlot, const QString& strField, const QVariant& vValue) {
     try {
         ScriptVariable& v = m_vars[nSlot];
         for (int i = 0; i <= v.nFieldLast; ++i)

@@ -8,16 +8,14 @@ namespace modMain {
 namespace {
 constexpr int kTokenCap = 10000; // the scan stops once the last index passes it
 
-bool isSeparator(QChar c)
-{
+bool isSeparator(QChar c) {
     const char16_t u = c.unicode();
     return u == u' ' || u == u'\t' || u == u'\r' || u == u'\n' || u == 11;
 }
 } // namespace
 
 void TokenizeScript(const QString& strText, int& nLast, bool bAppendReturn, QStringList& aTokens,
-                    QStringList& aQuotes)
-{
+                    QStringList& aQuotes) {
     nLast = -1;
     aTokens.clear();
     aQuotes.clear();

@@ -13,7 +13,6 @@ namespace modMain {
 // unless the text already ends with one, so that the last statement is always handed on.
 // At most 10002 tokens are read; the rest of a longer text is ignored. A quote that is
 // never closed is reported ("Tokenizing Error.") and gives no tokens at all.
-void TokenizeScript(const QString& strText, int& nLast, bool bAppendReturn, QStringList& aTokens,
-                    QStringList& aQuotes);
+void TokenizeScript(const QString& strText, int& nLast, bool bAppendReturn, QStringList& aTokens, QStringList& aQuotes);
 
 } // namespace modMain

@@ -10,8 +10,7 @@
 
 namespace modMain {
 
-QString NormalizeWhitespace(const QString& sql)
-{
+QString NormalizeWhitespace(const QString& sql) {
     QString s = sql;
     s.replace(QChar(11), QLatin1Char(' '));
     s.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
@@ -26,8 +25,7 @@ QString NormalizeWhitespace(const QString& sql)
     return out;
 }
 
-QString ColumnNameToCaption(const QString& strColumn)
-{
+QString ColumnNameToCaption(const QString& strColumn) {
     if (strColumn.contains(QLatin1Char(' ')) || strColumn.isEmpty())
         return strColumn;
     const auto isCapital = [](QChar c) { return c.unicode() >= 'A' && c.unicode() <= 'Z'; };
@@ -48,28 +46,24 @@ QString ColumnNameToCaption(const QString& strColumn)
     return caption;
 }
 
-QString MakeSelectStatement(const QString& strSource)
-{
+QString MakeSelectStatement(const QString& strSource) {
     static const QStringList words = {QStringLiteral("INSERT"), QStringLiteral("SELECT"), QStringLiteral("UPDATE"),
                                       QStringLiteral("DELETE")};
     return words.contains(strSource.left(6).toUpper()) ? strSource : QStringLiteral("SELECT * FROM ") + strSource;
 }
 
-QString ApplyViewSqlOverride(bool bReturned, const QVariant& vReturn, const QString& strSource)
-{
+QString ApplyViewSqlOverride(bool bReturned, const QVariant& vReturn, const QString& strSource) {
     QString script;
     try {
         if (bReturned)
             script = vb::CStr(vReturn).trimmed();
-    } catch (const vb::Error&) {
-    }
+    } catch (const vb::Error&) {}
     if (script.size() > 6 && script.left(6).toUpper() == QLatin1String("SELECT"))
         return script;
     return script.isEmpty() ? strSource : strSource + QLatin1Char(' ') + script;
 }
 
-void FormatCriteriaLiteral(qint32 kind, bool& bNotUsable, QVariant& value, QString& strLiteral)
-{
+void FormatCriteriaLiteral(qint32 kind, bool& bNotUsable, QVariant& value, QString& strLiteral) {
     bNotUsable = false;
     strLiteral.clear();
     try {
@@ -78,24 +72,34 @@ void FormatCriteriaLiteral(qint32 kind, bool& bNotUsable, QVariant& value, QStri
             return;
         }
         switch (kind) {
-        case kindDate: case kindTime: case kindDateTime:
-            // Written again from the date read, so only a date can stand between the "#" signs.
-            if (vb::IsDate(value))
-                strLiteral = QLatin1Char('#') + vb::CStr(QVariant(vb::CDate(value))) + QLatin1Char('#');
-            else
-                bNotUsable = true;
-            break;
-        case kindAlpha: case kindMemo: case kindFormattedAlpha: case kindOle: case kindPassword: case kindHtml:
-        case kindImage: case kindImageLink: case kindFileName: case kindBlob:
-            strLiteral = ado::SqlLiteral(QVariant(vb::CStr(value)), ado::SqlTarget::Sqlite);
-            value = strLiteral.mid(1, strLiteral.size() - 2);
-            break;
-        default:
-            // The number itself, not its text: "1,234" or "$5" must not reach the statement.
-            if (vb::IsNumeric(value))
-                strLiteral = ado::SqlLiteral(QVariant(vb::CDbl(value)), ado::SqlTarget::Sqlite);
-            else
-                bNotUsable = true;
+            case kindDate:
+            case kindTime:
+            case kindDateTime:
+                // Written again from the date read, so only a date can stand between the "#" signs.
+                if (vb::IsDate(value))
+                    strLiteral = QLatin1Char('#') + vb::CStr(QVariant(vb::CDate(value))) + QLatin1Char('#');
+                else
+                    bNotUsable = true;
+                break;
+            case kindAlpha:
+            case kindMemo:
+            case kindFormattedAlpha:
+            case kindOle:
+            case kindPassword:
+            case kindHtml:
+            case kindImage:
+            case kindImageLink:
+            case kindFileName:
+            case kindBlob:
+                strLiteral = ado::SqlLiteral(QVariant(vb::CStr(value)), ado::SqlTarget::Sqlite);
+                value = strLiteral.mid(1, strLiteral.size() - 2);
+                break;
+            default:
+                // The number itself, not its text: "1,234" or "$5" must not reach the statement.
+                if (vb::IsNumeric(value))
+                    strLiteral = ado::SqlLiteral(QVariant(vb::CDbl(value)), ado::SqlTarget::Sqlite);
+                else
+                    bNotUsable = true;
         }
     } catch (const vb::Error& e) {
         ui::MsgBox(QStringLiteral("Error building find string\r") + e.description(), ui::vbCritical,
@@ -103,8 +107,7 @@ void FormatCriteriaLiteral(qint32 kind, bool& bNotUsable, QVariant& value, QStri
     }
 }
 
-QString FormatCellValue(const QString& strFormat, const QVariant& value, bool bBlankZero)
-{
+QString FormatCellValue(const QString& strFormat, const QVariant& value, bool bBlankZero) {
     QString text;
     try {
         text = vb::CStr(value);
@@ -112,8 +115,7 @@ QString FormatCellValue(const QString& strFormat, const QVariant& value, bool bB
             text.clear();
         if (!strFormat.trimmed().isEmpty())
             text = vb::Format(QVariant(text), strFormat);
-    } catch (const vb::Error&) {
-    }
+    } catch (const vb::Error&) {}
     return text;
 }
 

@@ -11,11 +11,10 @@ namespace catalog {
 
 namespace {
 
-ado::Recordset openUser(ado::Connection& conn, const QString& userId)
-{
+ado::Recordset openUser(ado::Connection& conn, const QString& userId) {
     ado::Recordset rs;
-    rs.Open(QStringLiteral("SELECT qzUserId, qzUserPassword FROM qzGroupUsers WHERE qzUserId=")
-                + ado::SqlLiteral(userId, conn.Target()),
+    rs.Open(QStringLiteral("SELECT qzUserId, qzUserPassword FROM qzGroupUsers WHERE qzUserId=") +
+                ado::SqlLiteral(userId, conn.Target()),
             conn, ado::adOpenKeyset, ado::adLockOptimistic);
     return rs;
 }
@@ -24,8 +23,7 @@ QString storedText(const QVariant& v) { return vb::IsNull(v) || vb::IsEmpty(v) ?
 
 } // namespace
 
-bool CheckUserPassword(ado::Connection& conn, const QString& userId, const QString& password)
-{
+bool CheckUserPassword(ado::Connection& conn, const QString& userId, const QString& password) {
     ado::Recordset rs = openUser(conn, userId);
     if (rs.IsEOF())
         return false;
@@ -43,8 +41,7 @@ bool CheckUserPassword(ado::Connection& conn, const QString& userId, const QStri
     return true;
 }
 
-bool SetUserPassword(ado::Connection& conn, const QString& userId, const QString& password)
-{
+bool SetUserPassword(ado::Connection& conn, const QString& userId, const QString& password) {
     ado::Recordset rs = openUser(conn, userId);
     if (rs.IsEOF())
         return false;
@@ -55,19 +52,18 @@ bool SetUserPassword(ado::Connection& conn, const QString& userId, const QString
     return true;
 }
 
-QString StoredMailPassword(const QString& password)
-{
+QString StoredMailPassword(const QString& password) {
     if (password.isEmpty())
         return QString();
     const QString token = cipher::encrypt(password);
     if (token.isEmpty()) // never fall back to storing it in clear
-        throw vb::Error(31002, QStringLiteral("The password could not be enciphered: the key file ") + cipher::keyFile()
-                                   + QStringLiteral(" cannot be read or made."));
+        throw vb::Error(31002,
+                        QStringLiteral("The password could not be enciphered: the key file ") + cipher::keyFile() +
+                            QStringLiteral(" cannot be read or made."));
     return token;
 }
 
-QString MailPassword(const QVariant& stored)
-{
+QString MailPassword(const QVariant& stored) {
     const QString text = storedText(stored);
     return cipher::looksEnciphered(text) ? cipher::decrypt(text) : text;
 }

@@ -19,22 +19,21 @@ namespace {
 
 enum SlotType { tText, tLong, tBool, tDate };
 
-QVariant convert(const QString& text, int type)
-{
+QVariant convert(const QString& text, int type) {
     switch (type) {
-    case tLong:
-        if (const auto n = toLong(text))
-            return *n;
-        return QVariant();
-    case tBool:
-        if (const auto b = toBool(text))
-            return *b;
-        return QVariant();
-    case tDate:
-        if (const auto d = toDate(text))
-            return *d;
-        return QVariant();
-    default: return text;
+        case tLong:
+            if (const auto n = toLong(text))
+                return *n;
+            return QVariant();
+        case tBool:
+            if (const auto b = toBool(text))
+                return *b;
+            return QVariant();
+        case tDate:
+            if (const auto d = toDate(text))
+                return *d;
+            return QVariant();
+        default: return text;
     }
 }
 
@@ -43,23 +42,38 @@ constexpr int kCatalogTypes[19] = {tLong, tText, tText, tText, tText, tText, tTe
                                    tLong, tText, tText, tLong, tLong, tLong, tBool, tLong, tText};
 
 // The general-line positions kept, with their types.
-int generalType(int position)
-{
+int generalType(int position) {
     switch (position) {
-    case 24: case 25: case 26: case 35: case 39: case 42: case 54: case 57: case 60: case 63: case 66:
-        return tBool;
-    case 40: case 41: case 43: case 58: case 59: case 61: case 62: case 64: case 67:
-        return tLong;
-    case 44: case 55: case 56: case 65:
-        return tText;
-    default:
-        return -1;
+        case 24:
+        case 25:
+        case 26:
+        case 35:
+        case 39:
+        case 42:
+        case 54:
+        case 57:
+        case 60:
+        case 63:
+        case 66: return tBool;
+        case 40:
+        case 41:
+        case 43:
+        case 58:
+        case 59:
+        case 61:
+        case 62:
+        case 64:
+        case 67: return tLong;
+        case 44:
+        case 55:
+        case 56:
+        case 65: return tText;
+        default: return -1;
     }
 }
 
 // Toolbar column k from its XB position: 4+k (0-12), 5+k (13-14), 6+k (15-37).
-int toolbarSlotOf(int position)
-{
+int toolbarSlotOf(int position) {
     if (position >= 4 && position <= 16)
         return position - 4;
     if (position == 18 || position == 19)
@@ -69,31 +83,40 @@ int toolbarSlotOf(int position)
     return -1;
 }
 
-int toolbarTypeOf(int column)
-{
+int toolbarTypeOf(int column) {
     switch (column) {
-    case 0: case 5: case 8: case 11: case 12: case 13: case 14: case 19: case 20: case 24: case 25: case 31:
-        return tLong;
-    case 4: case 6: case 10: case 26:
-        return tBool;
-    default:
-        return tText;
+        case 0:
+        case 5:
+        case 8:
+        case 11:
+        case 12:
+        case 13:
+        case 14:
+        case 19:
+        case 20:
+        case 24:
+        case 25:
+        case 31: return tLong;
+        case 4:
+        case 6:
+        case 10:
+        case 26: return tBool;
+        default: return tText;
     }
 }
 
 // Schedule slot types: 0 text, 1 date, 2 flag, 3-7 text, 8 number, 9 text, 10 number, 11-17 text.
-int scheduleTypeOf(int slot)
-{
+int scheduleTypeOf(int slot) {
     switch (slot) {
-    case 1: return tDate;
-    case 2: return tBool;
-    case 8: case 10: return tLong;
-    default: return tText;
+        case 1: return tDate;
+        case 2: return tBool;
+        case 8:
+        case 10: return tLong;
+        default: return tText;
     }
 }
 
-QString slotText(const QVariant& v)
-{
+QString slotText(const QVariant& v) {
     if (!v.isValid())
         return QString();
     if (v.metaType().id() == QMetaType::Bool)
@@ -105,16 +128,14 @@ QString slotText(const QVariant& v)
 
 cCodeEnv::cCodeEnv() = default;
 
-cCodeEnv::~cCodeEnv()
-{
+cCodeEnv::~cCodeEnv() {
     // The script host goes first: it may still look at the tables while it ends.
     m_scriptHost.reset();
 }
 
 // ---- Loading ----
 
-bool cCodeEnv::InitCatConfig(long nCat, const ado::Connection& conCur, bool bSystemMode)
-{
+bool cCodeEnv::InitCatConfig(long nCat, const ado::Connection& conCur, bool bSystemMode) {
     m_bSystemMode = bSystemMode;
     m_conn = conCur;
     bool result = false;
@@ -137,12 +158,8 @@ bool cCodeEnv::InitCatConfig(long nCat, const ado::Connection& conCur, bool bSys
 namespace {
 
 // Tuple of values from a tuple of references.
-template <class T>
-struct Values;
-template <class... A>
-struct Values<std::tuple<A&...>> {
-    using type = std::tuple<A...>;
-};
+template <class T> struct Values;
+template <class... A> struct Values<std::tuple<A&...>> { using type = std::tuple<A...>; };
 
 } // namespace
 
@@ -150,8 +167,7 @@ struct Values<std::tuple<A&...>> {
 // the parse is most of that time. The last parse of each catalog and set is kept with
 // the bytes it came from: a rebuilt catalog (here or by another session) has other
 // bytes and is parsed again, so nothing stale is ever handed out.
-bool cCodeEnv::parseCached(long nCat, const QByteArray& zipped)
-{
+bool cCodeEnv::parseCached(long nCat, const QByteArray& zipped) {
     using Tables = Values<decltype(parsedTables())>::type;
     struct Parsed {
         QByteArray zipped;
@@ -179,8 +195,7 @@ bool cCodeEnv::parseCached(long nCat, const QByteArray& zipped)
     return true;
 }
 
-bool cCodeEnv::CatConfigCopyToArray(QByteArray& bytConfig)
-{
+bool cCodeEnv::CatConfigCopyToArray(QByteArray& bytConfig) {
     const QString text = CZipTool().UnZipData(bytConfig);
     bytConfig.clear();
     CatDet = CCatDet();
@@ -226,11 +241,13 @@ bool cCodeEnv::CatConfigCopyToArray(QByteArray& bytConfig)
         else if (code == QLatin1String("XG"))
             LoadGeneralRecord(cols);
         else if (code == QLatin1String("XF"))
-            LoadSlotRecord(m_filters, m_filterLast, cols, count[2], 2,
-                           [](int p) { return p == 4 || p == 5 ? p - 4 : -1; }, [](int) { return tText; });
+            LoadSlotRecord(
+                m_filters, m_filterLast, cols, count[2], 2, [](int p) { return p == 4 || p == 5 ? p - 4 : -1; },
+                [](int) { return tText; });
         else if (code == QLatin1String("XL"))
-            LoadSlotRecord(m_commands, m_commandLast, cols, count[3], 4,
-                           [](int p) { return p >= 5 && p <= 8 ? p - 5 : -1; }, [](int) { return tText; });
+            LoadSlotRecord(
+                m_commands, m_commandLast, cols, count[3], 4, [](int p) { return p >= 5 && p <= 8 ? p - 5 : -1; },
+                [](int) { return tText; });
         else if (code == QLatin1String("XS"))
             LoadScheduleRecord(cols);
         else if (code == QLatin1String("XB"))
@@ -238,9 +255,9 @@ bool cCodeEnv::CatConfigCopyToArray(QByteArray& bytConfig)
         else if (code == QLatin1String("XR"))
             catalog::LoadFormRowRecord(m_formRows, cols, count[6]);
         else if (code == QLatin1String("XT"))
-            LoadSlotRecord(m_tabs, m_tabLast, cols, count[7], 5,
-                           [](int p) { return p >= 3 && p <= 7 ? p - 3 : -1; },
-                           [](int s) { return s == 0 || s == 2 ? tLong : tText; });
+            LoadSlotRecord(
+                m_tabs, m_tabLast, cols, count[7], 5, [](int p) { return p >= 3 && p <= 7 ? p - 3 : -1; },
+                [](int s) { return s == 0 || s == 2 ? tLong : tText; });
         else if (code == QLatin1String("XC"))
             LoadCatalogRecord(cols);
     }
@@ -249,15 +266,13 @@ bool cCodeEnv::CatConfigCopyToArray(QByteArray& bytConfig)
     return true;
 }
 
-void cCodeEnv::LoadCatalogRecord(const QStringList& cols)
-{
+void cCodeEnv::LoadCatalogRecord(const QStringList& cols) {
     m_catalog.fill(QVariant());
     for (int p = 2; p < cols.size() && p <= 20; ++p)
         m_catalog[size_t(p - 2)] = convert(decodeText(cols[p]), kCatalogTypes[p - 2]);
 }
 
-void cCodeEnv::LoadGeneralRecord(const QStringList& cols)
-{
+void cCodeEnv::LoadGeneralRecord(const QStringList& cols) {
     for (int p = 2; p < cols.size() && p < int(m_general.size()); ++p) {
         const int type = generalType(p);
         if (type < 0)
@@ -270,8 +285,7 @@ void cCodeEnv::LoadGeneralRecord(const QStringList& cols)
 
 void cCodeEnv::LoadSlotRecord(std::vector<SlotRecord>& table, int& last, const QStringList& cols, long count,
                               int columns, const std::function<int(int)>& slotOf,
-                              const std::function<int(int)>& typeOf)
-{
+                              const std::function<int(int)>& typeOf) {
     if (last == -1)
         table.assign(size_t(std::max(0L, count)), SlotRecord(size_t(columns)));
     ++last;
@@ -289,16 +303,14 @@ void cCodeEnv::LoadSlotRecord(std::vector<SlotRecord>& table, int& last, const Q
     }
 }
 
-void cCodeEnv::LoadScheduleRecord(const QStringList& cols)
-{
+void cCodeEnv::LoadScheduleRecord(const QStringList& cols) {
     m_schedule.assign(18, QVariant());
     m_scheduleLast = 0;
     for (int p = 3; p < cols.size() && p <= 20; ++p)
         m_schedule[size_t(p - 3)] = convert(decodeText(cols[p]), scheduleTypeOf(p - 3));
 }
 
-void cCodeEnv::clearTables()
-{
+void cCodeEnv::clearTables() {
     m_catalog.fill(QVariant());
     m_general.fill(QVariant());
     m_picks.clear();
@@ -316,8 +328,7 @@ void cCodeEnv::clearTables()
 
 // ---- Catalog and general values ----
 
-QVariant cCodeEnv::catalogValue(int slot) const
-{
+QVariant cCodeEnv::catalogValue(int slot) const {
     return slot >= 0 && slot < int(m_catalog.size()) ? m_catalog[size_t(slot)] : QVariant();
 }
 
@@ -337,8 +348,7 @@ bool cCodeEnv::generalBool(int position) const { return m_general[size_t(positio
 long cCodeEnv::generalLong(int position) const { return m_general[size_t(position)].toInt(); }
 QString cCodeEnv::generalText(int position) const { return m_general[size_t(position)].toString(); }
 
-int cCodeEnv::CatDetFindName(const QString& strFieldName) const
-{
+int cCodeEnv::CatDetFindName(const QString& strFieldName) const {
     for (int n = 0; n <= CatDet.Top(); ++n)
         if (CatDet.row(n).qzFieldName == strFieldName)
             return n;
@@ -347,8 +357,7 @@ int cCodeEnv::CatDetFindName(const QString& strFieldName) const
 
 // ---- Field rule tables ----
 
-void cCodeEnv::BuildFieldRules()
-{
+void cCodeEnv::BuildFieldRules() {
     m_customCells.clear();
     m_mustInput.clear();
     m_setRules.clear();
@@ -364,19 +373,20 @@ void cCodeEnv::BuildFieldRules()
         }
         const int kind = modMain::GetFieldKind(f.qzFieldDataType, f.qzFormatName);
         switch (kind) {
-        case modMain::kindOle: case modMain::kindPassword: case modMain::kindColor: case modMain::kindHtml:
-        case modMain::kindImage: case modMain::kindBlob:
-            m_customCells.push_back({f.qzFieldName, kind});
-            break;
-        default: break;
+            case modMain::kindOle:
+            case modMain::kindPassword:
+            case modMain::kindColor:
+            case modMain::kindHtml:
+            case modMain::kindImage:
+            case modMain::kindBlob: m_customCells.push_back({f.qzFieldName, kind}); break;
+            default: break;
         }
         AddFieldSetRules(f.qzFieldName, f.qzEnableIfFieldSet, true);
         AddFieldSetRules(f.qzFieldName, f.qzDisableIfFieldSet, false);
     }
 }
 
-void cCodeEnv::AddFieldSetRules(const QString& actOnField, const QString& ruleText, bool bEnableIfSet)
-{
+void cCodeEnv::AddFieldSetRules(const QString& actOnField, const QString& ruleText, bool bEnableIfSet) {
     if (ruleText.trimmed().isEmpty())
         return;
     for (const QString& item : ruleText.split(QLatin1Char(','))) {
@@ -396,13 +406,16 @@ void cCodeEnv::AddFieldSetRules(const QString& actOnField, const QString& ruleTe
 
 void cCodeEnv::DDAddNext(const QString& strFieldName, long nCatDD, long nLinkRep, long nLinkCol,
                          const QString& strSQLDD, bool bEnforce, const QString& strFormatRow, long nColorCol,
-                         bool blnUnderSort, const QString& strPickData)
-{
-    PickEntry e{strFieldName, nCatDD, nLinkRep, nLinkCol, strSQLDD, bEnforce, strFormatRow, nColorCol, blnUnderSort, {}};
+                         bool blnUnderSort, const QString& strPickData) {
+    PickEntry e{strFieldName, nCatDD,       nLinkRep,  nLinkCol,     strSQLDD,
+                bEnforce,     strFormatRow, nColorCol, blnUnderSort, {}};
     const QStringList parts = strPickData.isEmpty() ? QStringList() : strPickData.split(QLatin1Char('^'));
     const int nCols = int(std::lround(parts.size() / 9.0));
     for (int c = 0; c < nCols; ++c) {
-        const auto part = [&](int p) { const int i = 9 * c + p - 1; return i < parts.size() ? parts[i] : QString(); };
+        const auto part = [&](int p) {
+            const int i = 9 * c + p - 1;
+            return i < parts.size() ? parts[i] : QString();
+        };
         PickColumn col;
         col.name = decodeText(part(1));
         col.shortPrompt = decodeText(part(2));
@@ -418,15 +431,13 @@ void cCodeEnv::DDAddNext(const QString& strFieldName, long nCatDD, long nLinkRep
     m_picks.push_back(std::move(e));
 }
 
-int cCodeEnv::DDPickColCount(int nIndex) const
-{
+int cCodeEnv::DDPickColCount(int nIndex) const {
     if (nIndex < 0 || nIndex > DDCount())
         throw vb::Error::subscriptOutOfRange();
     return int(m_picks[size_t(nIndex)].columns.size()) - 1;
 }
 
-QVariant cCodeEnv::DDGetPickColVal(int nIndex, int nPickRow, int enuPickCol) const
-{
+QVariant cCodeEnv::DDGetPickColVal(int nIndex, int nPickRow, int enuPickCol) const {
     if (nIndex < 0 || nIndex > DDCount())
         return QVariant();
     const auto& cols = m_picks[size_t(nIndex)].columns;
@@ -434,23 +445,21 @@ QVariant cCodeEnv::DDGetPickColVal(int nIndex, int nPickRow, int enuPickCol) con
         return QVariant();
     const PickColumn& c = cols[size_t(nPickRow)];
     switch (enuPickCol) {
-    case pcName: return c.name;
-    case pcShortPrompt: return c.shortPrompt;
-    case pcDataType: return c.dataType;
-    case pcFormatName: return c.formatName;
-    case pcGridFormat: return c.gridFormat;
-    case pcWidth: return c.width;
-    case pcMaxChars: return c.maxChars;
-    case pcDisplayChars: return c.displayChars;
-    case pcGridColWidth: return c.gridColWidth;
-    default: return QVariant();
+        case pcName: return c.name;
+        case pcShortPrompt: return c.shortPrompt;
+        case pcDataType: return c.dataType;
+        case pcFormatName: return c.formatName;
+        case pcGridFormat: return c.gridFormat;
+        case pcWidth: return c.width;
+        case pcMaxChars: return c.maxChars;
+        case pcDisplayChars: return c.displayChars;
+        case pcGridColWidth: return c.gridColWidth;
+        default: return QVariant();
     }
 }
 
-void cCodeEnv::DDGet(int nIndex, QString& strFieldName, long& nCatDD, long& nLinkRep, long& nLinkCol,
-                     QString& strSQLDD, bool& bEnforce, QString& strFormatRow, long& nColorCol,
-                     bool& blnUnderSort) const
-{
+void cCodeEnv::DDGet(int nIndex, QString& strFieldName, long& nCatDD, long& nLinkRep, long& nLinkCol, QString& strSQLDD,
+                     bool& bEnforce, QString& strFormatRow, long& nColorCol, bool& blnUnderSort) const {
     if (nIndex < 0 || nIndex > DDCount())
         return;
     const PickEntry& e = m_picks[size_t(nIndex)];
@@ -465,16 +474,14 @@ void cCodeEnv::DDGet(int nIndex, QString& strFieldName, long& nCatDD, long& nLin
     blnUnderSort = e.blnUnderSort;
 }
 
-int cCodeEnv::DDFindName(const QString& strFieldName) const
-{
+int cCodeEnv::DDFindName(const QString& strFieldName) const {
     for (size_t i = 0; i < m_picks.size(); ++i)
         if (m_picks[i].strFieldName == strFieldName)
             return int(i);
     return -1;
 }
 
-bool cCodeEnv::DDGetEnforce(int nIndex) const
-{
+bool cCodeEnv::DDGetEnforce(int nIndex) const {
     if (nIndex < 0)
         return false;
     if (nIndex > DDCount())
@@ -484,40 +491,58 @@ bool cCodeEnv::DDGetEnforce(int nIndex) const
 
 #define QZ_IN(table, i) ((i) >= 0 && (i) < int(table.size()))
 
-QString cCodeEnv::CellCustomGetFieldName(int i) const { return QZ_IN(m_customCells, i) ? m_customCells[size_t(i)].name : QString(); }
+QString cCodeEnv::CellCustomGetFieldName(int i) const {
+    return QZ_IN(m_customCells, i) ? m_customCells[size_t(i)].name : QString();
+}
 long cCodeEnv::CellCustomGetType(int i) const { return QZ_IN(m_customCells, i) ? m_customCells[size_t(i)].kind : 0; }
-QString cCodeEnv::MIGetFieldName(int i) const { return QZ_IN(m_mustInput, i) ? m_mustInput[size_t(i)].name : QString(); }
-QString cCodeEnv::MIGetFieldPrompt(int i) const { return QZ_IN(m_mustInput, i) ? m_mustInput[size_t(i)].prompt : QString(); }
-QString cCodeEnv::MIGetErrorMsg(int i) const { return QZ_IN(m_mustInput, i) ? m_mustInput[size_t(i)].message : QString(); }
+QString cCodeEnv::MIGetFieldName(int i) const {
+    return QZ_IN(m_mustInput, i) ? m_mustInput[size_t(i)].name : QString();
+}
+QString cCodeEnv::MIGetFieldPrompt(int i) const {
+    return QZ_IN(m_mustInput, i) ? m_mustInput[size_t(i)].prompt : QString();
+}
+QString cCodeEnv::MIGetErrorMsg(int i) const {
+    return QZ_IN(m_mustInput, i) ? m_mustInput[size_t(i)].message : QString();
+}
 bool cCodeEnv::SFGetEnableIfSet(int i) const { return QZ_IN(m_setRules, i) && m_setRules[size_t(i)].enable; }
-QString cCodeEnv::SFGetControlField(int i) const { return QZ_IN(m_setRules, i) ? m_setRules[size_t(i)].controlField : QString(); }
-QString cCodeEnv::SFGetActOnField(int i) const { return QZ_IN(m_setRules, i) ? m_setRules[size_t(i)].actOnField : QString(); }
-QString cCodeEnv::SFGetCondition(int i) const { return QZ_IN(m_setRules, i) ? m_setRules[size_t(i)].condition : QString(); }
+QString cCodeEnv::SFGetControlField(int i) const {
+    return QZ_IN(m_setRules, i) ? m_setRules[size_t(i)].controlField : QString();
+}
+QString cCodeEnv::SFGetActOnField(int i) const {
+    return QZ_IN(m_setRules, i) ? m_setRules[size_t(i)].actOnField : QString();
+}
+QString cCodeEnv::SFGetCondition(int i) const {
+    return QZ_IN(m_setRules, i) ? m_setRules[size_t(i)].condition : QString();
+}
 
 // ---- Control index ----
 
-int cCodeEnv::IXGroupOf(int tokDataType)
-{
+int cCodeEnv::IXGroupOf(int tokDataType) {
     using namespace modMain;
     switch (tokDataType) {
-    case kindAlpha: case kindFormattedAlpha: case kindPassword: return 0;
-    case kindNumeric: case kindCurrency: return 1;
-    case kindBoolean: return 2;
-    case kindDate: return 3;
-    case kindTime: case kindDateTime: return 4;
-    case kindMemo: case kindHtml: return 5;
-    case kindOle: return 6;
-    case kindColor: return 7;
-    case kindImage: return 8;
-    case kindImageLink: case kindBlob: return 9;
-    case kindFileName: return 10;
-    default: return -1;
+        case kindAlpha:
+        case kindFormattedAlpha:
+        case kindPassword: return 0;
+        case kindNumeric:
+        case kindCurrency: return 1;
+        case kindBoolean: return 2;
+        case kindDate: return 3;
+        case kindTime:
+        case kindDateTime: return 4;
+        case kindMemo:
+        case kindHtml: return 5;
+        case kindOle: return 6;
+        case kindColor: return 7;
+        case kindImage: return 8;
+        case kindImageLink:
+        case kindBlob: return 9;
+        case kindFileName: return 10;
+        default: return -1;
     }
 }
 
 void cCodeEnv::IXAddNext(int nControlIndex, int tokDataType, int nArrayIndex, const QString& strFldName,
-                         int nCatDetIndex)
-{
+                         int nCatDetIndex) {
     if (m_ixDone)
         return;
     const int group = IXGroupOf(tokDataType);
@@ -530,8 +555,7 @@ void cCodeEnv::IXAddNext(int nControlIndex, int tokDataType, int nArrayIndex, co
         m_ixNames.insert(key, nArrayIndex);
 }
 
-int cCodeEnv::IXGetArrayIndex(int nControlIndex, int tokDataType) const
-{
+int cCodeEnv::IXGetArrayIndex(int nControlIndex, int tokDataType) const {
     const int group = IXGroupOf(tokDataType);
     if (group < 0)
         throw vb::Error::subscriptOutOfRange();
@@ -539,8 +563,7 @@ int cCodeEnv::IXGetArrayIndex(int nControlIndex, int tokDataType) const
     return QZ_IN(g, nControlIndex) ? g[size_t(nControlIndex)].first : 0;
 }
 
-int cCodeEnv::IXGetCatDetIndex(int nControlIndex, int tokDataType) const
-{
+int cCodeEnv::IXGetCatDetIndex(int nControlIndex, int tokDataType) const {
     const int group = IXGroupOf(tokDataType);
     if (group < 0)
         throw vb::Error::subscriptOutOfRange();
@@ -548,28 +571,24 @@ int cCodeEnv::IXGetCatDetIndex(int nControlIndex, int tokDataType) const
     return QZ_IN(g, nControlIndex) ? g[size_t(nControlIndex)].second : 0;
 }
 
-int cCodeEnv::IXGetArrayIndexByRealFieldName(const QString& strFldName) const
-{
+int cCodeEnv::IXGetArrayIndexByRealFieldName(const QString& strFldName) const {
     return m_ixNames.value(strFldName.toCaseFolded(), -1);
 }
 
 // ---- Toolbar, command, schedule, tab and filter tables ----
 
-const QVariant* cCodeEnv::toolbarSlot(int column, int record) const
-{
+const QVariant* cCodeEnv::toolbarSlot(int column, int record) const {
     if (column < 0 || column > 37 || !QZ_IN(m_toolbars, record) || record > m_toolbarLast)
         return nullptr;
     return &m_toolbars[size_t(record)][size_t(column)];
 }
 
-QString cCodeEnv::GetToolBarString(int column, int record) const
-{
+QString cCodeEnv::GetToolBarString(int column, int record) const {
     const QVariant* v = toolbarSlot(column, record);
     return v ? slotText(*v) : QString();
 }
 
-long cCodeEnv::GetToolBarLong(int column, int record) const
-{
+long cCodeEnv::GetToolBarLong(int column, int record) const {
     const QVariant* v = toolbarSlot(column, record);
     if (!v || !v->isValid())
         return 0;
@@ -578,8 +597,7 @@ long cCodeEnv::GetToolBarLong(int column, int record) const
     return v->metaType().id() == QMetaType::Bool ? (v->toBool() ? -1 : 0) : v->toInt();
 }
 
-bool cCodeEnv::GetToolBarBool(int column, int record) const
-{
+bool cCodeEnv::GetToolBarBool(int column, int record) const {
     const QVariant* v = toolbarSlot(column, record);
     if (!v || !v->isValid())
         return false;
@@ -588,36 +606,30 @@ bool cCodeEnv::GetToolBarBool(int column, int record) const
     return v->metaType().id() == QMetaType::Bool ? v->toBool() : v->toInt() != 0;
 }
 
-QString cCodeEnv::commandValue(int record, int column) const
-{
+QString cCodeEnv::commandValue(int record, int column) const {
     return QZ_IN(m_commands, record) ? m_commands[size_t(record)][size_t(column)].toString() : QString();
 }
 
-QVariant cCodeEnv::GetScheduleValue(int slot) const
-{
+QVariant cCodeEnv::GetScheduleValue(int slot) const {
     return QZ_IN(m_schedule, slot) ? m_schedule[size_t(slot)] : QVariant();
 }
 
-QVariant cCodeEnv::GetTabValue(int column, int record) const
-{
+QVariant cCodeEnv::GetTabValue(int column, int record) const {
     return QZ_IN(m_tabs, record) && column >= 0 && column < 5 ? m_tabs[size_t(record)][size_t(column)] : QVariant();
 }
 
-QString cCodeEnv::GetFilterName(int n) const
-{
+QString cCodeEnv::GetFilterName(int n) const {
     return QZ_IN(m_filters, n) ? m_filters[size_t(n)][0].toString() : QString();
 }
 
-QString cCodeEnv::GetFilter(int n) const
-{
+QString cCodeEnv::GetFilter(int n) const {
     return QZ_IN(m_filters, n) ? m_filters[size_t(n)][1].toString() : QString();
 }
 
 #undef QZ_IN
 
 QString cCodeEnv::FormRowsGetStyleName(
-    const std::function<bool(const QString&, int, const QString&)>& conditionHolds) const
-{
+    const std::function<bool(const QString&, int, const QString&)>& conditionHolds) const {
     if (strRowFormat().isEmpty())
         return QString();
     const auto holds = [&](const QString& f, int op, const QString& v) {
@@ -642,8 +654,7 @@ QString cCodeEnv::FormRowsGetStyleName(
     return QStringLiteral("Default");
 }
 
-void cCodeEnv::EventsStart()
-{
+void cCodeEnv::EventsStart() {
     if (const auto& factory = modMain::scriptHostFactory())
         m_scriptHost = factory(*this);
     else

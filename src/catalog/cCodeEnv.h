@@ -29,8 +29,15 @@ struct ScriptContext;
 
 // Parts of a pick column, as DDGetPickColVal selects them.
 enum enuPickCol {
-    pcName = 1, pcShortPrompt = 2, pcDataType = 3, pcFormatName = 4, pcGridFormat = 5,
-    pcWidth = 6, pcMaxChars = 7, pcDisplayChars = 8, pcGridColWidth = 9,
+    pcName = 1,
+    pcShortPrompt = 2,
+    pcDataType = 3,
+    pcFormatName = 4,
+    pcGridFormat = 5,
+    pcWidth = 6,
+    pcMaxChars = 7,
+    pcDisplayChars = 8,
+    pcGridColWidth = 9,
 };
 
 class cCodeEnv {
@@ -178,7 +185,7 @@ public:
 
     // --- Tabs (XT) and quick filters (XF) ---
     int TabsInfoCount() const { return m_tabLast; }
-    QVariant GetTabValue(int column, int record) const;  // 0 page, 1 name, 2 sub-catalog, 3 comment, 4 last field
+    QVariant GetTabValue(int column, int record) const; // 0 page, 1 name, 2 sub-catalog, 3 comment, 4 last field
     int FiltersCount() const { return m_filterLast; }
     QString GetFilterName(int lngRecNumber) const;
     QString GetFilter(int lngRecNumber) const;
@@ -210,9 +217,17 @@ private:
         bool blnUnderSort = false;
         std::vector<PickColumn> columns;
     };
-    struct CustomCell { QString name; long kind = 0; };
-    struct MustInput { QString name, prompt, message; };
-    struct SetRule { QString controlField, actOnField, condition; bool enable = false; };
+    struct CustomCell {
+        QString name;
+        long kind = 0;
+    };
+    struct MustInput {
+        QString name, prompt, message;
+    };
+    struct SetRule {
+        QString controlField, actOnField, condition;
+        bool enable = false;
+    };
     using SlotRecord = std::vector<QVariant>;
 
     bool generalBool(int position) const;
@@ -222,16 +237,14 @@ private:
 
     void LoadCatalogRecord(const QStringList& cols);
     void LoadGeneralRecord(const QStringList& cols);
-    void LoadSlotRecord(std::vector<SlotRecord>& table, int& last, const QStringList& cols, long count,
-                        int columns, const std::function<int(int position)>& slotOf,
-                        const std::function<int(int slot)>& typeOf);
+    void LoadSlotRecord(std::vector<SlotRecord>& table, int& last, const QStringList& cols, long count, int columns,
+                        const std::function<int(int position)>& slotOf, const std::function<int(int slot)>& typeOf);
     void LoadScheduleRecord(const QStringList& cols);
     void BuildFieldRules();
     void AddFieldSetRules(const QString& actOnField, const QString& ruleText, bool bEnableIfSet);
     void clearTables();
     // Every table a compiled record fills, named once for copying to and from the cache.
-    auto parsedTables()
-    {
+    auto parsedTables() {
         return std::tie(CatDet, m_catalog, m_general, m_customCells, m_mustInput, m_setRules, m_toolbars, m_commands,
                         m_tabs, m_filters, m_toolbarLast, m_commandLast, m_tabLast, m_filterLast, m_schedule,
                         m_scheduleLast, m_formRows);
@@ -254,7 +267,7 @@ private:
 
     bool m_ixDone = false;
     std::array<std::vector<std::pair<int, int>>, 11> m_ixGroups; // (descriptor, field definition)
-    QHash<QString, int> m_ixNames;                                 // keys case-folded
+    QHash<QString, int> m_ixNames; // keys case-folded
 
     std::vector<SlotRecord> m_toolbars, m_commands, m_tabs, m_filters;
     int m_toolbarLast = -1, m_commandLast = -1, m_tabLast = -1, m_filterLast = -1;

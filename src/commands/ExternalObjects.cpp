@@ -25,25 +25,20 @@ namespace {
 using Running = vb::Collection<QPointer<QObject>>;
 
 // A setting the tool may lack or refuse: skipped without a word.
-void TrySet(QObject* object, const char* name, const QVariant& value)
-{
+void TrySet(QObject* object, const char* name, const QVariant& value) {
     try {
         com::SetProperty(object, QLatin1String(name), value);
-    } catch (const vb::Error&) {
-    }
+    } catch (const vb::Error&) {}
 }
 
-void TryCall(QObject* object, const char* name, const QVariantList& args)
-{
+void TryCall(QObject* object, const char* name, const QVariantList& args) {
     try {
         com::CallMethod(object, QLatin1String(name), args);
-    } catch (const vb::Error&) {
-    }
+    } catch (const vb::Error&) {}
 }
 
 // The kept object under the key, or nullptr (a failed look-up counts as absent).
-QObject* KeptObject(Running& running, const QString& key)
-{
+QObject* KeptObject(Running& running, const QString& key) {
     try {
         return running.Contains(key) ? running.Item(key).data() : nullptr;
     } catch (const vb::Error&) {
@@ -51,8 +46,7 @@ QObject* KeptObject(Running& running, const QString& key)
     }
 }
 
-void SetFont(QObject* object, const char* prefix, const std::shared_ptr<StdFont>& font)
-{
+void SetFont(QObject* object, const char* prefix, const std::shared_ptr<StdFont>& font) {
     if (!font)
         return;
     const QByteArray p(prefix);
@@ -64,8 +58,7 @@ void SetFont(QObject* object, const char* prefix, const std::shared_ptr<StdFont>
 // Settings 1 to 36, each on its own.
 void HandOverSettings(QObject* tool, ScriptRecordForm* frmCur, long lngCalledFromCatalog, long lngCalledFromTool,
                       const QString& strKey, const QString& strDisplayName, const QStringList& LinkArgs,
-                      const QString& exportDir, const QString& exportPrefix)
-{
+                      const QString& exportDir, const QString& exportPrefix) {
     const SessionState& s = Session();
     TrySet(tool, "Key", strKey);
     TrySet(tool, "strConn", s.gstrConn);
@@ -94,10 +87,15 @@ void HandOverSettings(QObject* tool, ScriptRecordForm* frmCur, long lngCalledFro
     SetFont(tool, "DataFont", lang.DataFont());
     SetFont(tool, "CaptionFont", lang.CaptionFont());
     TrySet(tool, "MenuFontName", lang.DefaultMenuFont());
-    const std::pair<const char*, int> texts[] = {
-        {"TextOk", 40},        {"TextCancel", 41},          {"TextFile", 1},
-        {"TextFilePageSetup", 4}, {"TextFilePrint", 6},     {"TextFileExit", 8},
-        {"TextView", 10},      {"TextItemSelectedSingle", 166}, {"TextItemSelectedMultiple", 167}};
+    const std::pair<const char*, int> texts[] = {{"TextOk", 40},
+                                                 {"TextCancel", 41},
+                                                 {"TextFile", 1},
+                                                 {"TextFilePageSetup", 4},
+                                                 {"TextFilePrint", 6},
+                                                 {"TextFileExit", 8},
+                                                 {"TextView", 10},
+                                                 {"TextItemSelectedSingle", 166},
+                                                 {"TextItemSelectedMultiple", 167}};
     for (const auto& [name, number] : texts)
         TrySet(tool, name, lang.GetLang(number));
 }
@@ -106,8 +104,7 @@ void HandOverSettings(QObject* tool, ScriptRecordForm* frmCur, long lngCalledFro
 
 void RunExternalObject(ScriptRecordForm* frmCur, bool bModal, long lngCalledFromCatalog, long lngCalledFromTool,
                        const QString& strProgId, const QString& strKey, const QString& strDisplayName,
-                       const QStringList& LinkArgs, const ado::Connection& conn, bool bSystemMode)
-{
+                       const QStringList& LinkArgs, const ado::Connection& conn, bool bSystemMode) {
     SessionState& s = Session();
     QString context;
     try {
@@ -126,8 +123,8 @@ void RunExternalObject(ScriptRecordForm* frmCur, bool bModal, long lngCalledFrom
         context.clear();
         QString exportDir, exportPrefix;
         GetExportSettings(conn, bSystemMode, strDisplayName, exportDir, exportPrefix);
-        HandOverSettings(tool.get(), frmCur, lngCalledFromCatalog, lngCalledFromTool, strKey, strDisplayName,
-                         LinkArgs, exportDir, exportPrefix);
+        HandOverSettings(tool.get(), frmCur, lngCalledFromCatalog, lngCalledFromTool, strKey, strDisplayName, LinkArgs,
+                         exportDir, exportPrefix);
         const QString cmd = bModal ? QStringLiteral("LOAD_MODAL") : QStringLiteral("LOAD");
         context = QStringLiteral("Unable to invoke the '%1' command in %2").arg(cmd, strProgId);
         com::SetProperty(tool.get(), QStringLiteral("Cmd"), cmd);
@@ -137,15 +134,13 @@ void RunExternalObject(ScriptRecordForm* frmCur, bool bModal, long lngCalledFrom
         bool running = true;
         try {
             running = vb::CBool(com::GetProperty(tool.get(), QStringLiteral("IsRunning")));
-        } catch (const vb::Error&) {
-        }
+        } catch (const vb::Error&) {}
         if (bModal || !running)
             return; // released here
         try {
             s.gcolRunning.Add(QPointer<QObject>(tool.get()), strKey);
             tool.release(); // the collection owns it now
-        } catch (const vb::Error&) {
-        }
+        } catch (const vb::Error&) {}
     } catch (const vb::Error& e) {
         ui::MsgBox(QStringLiteral("RunDll Error.\r") + context +
                        QStringLiteral("\rPlease ensure you have the appropriate software installed.\r") +
@@ -155,8 +150,7 @@ void RunExternalObject(ScriptRecordForm* frmCur, bool bModal, long lngCalledFrom
 }
 
 void GetExportSettings(const ado::Connection& conn, bool bSystemMode, const QString& strDisplayName,
-                       QString& strExportDir, QString& strExportPrefix)
-{
+                       QString& strExportDir, QString& strExportPrefix) {
     Q_UNUSED(strDisplayName);
     const SessionState& s = Session();
     reports::CPreviewManual format;
@@ -165,8 +159,7 @@ void GetExportSettings(const ado::Connection& conn, bool bSystemMode, const QStr
     strExportPrefix = format.strExportPrefix;
 }
 
-void RunQueryDesigner(vb::Collection<QPointer<QObject>>& colRunning, long lngCatalog, const QString& strSQL)
-{
+void RunQueryDesigner(vb::Collection<QPointer<QObject>>& colRunning, long lngCatalog, const QString& strSQL) {
     const SessionState& s = Session();
     try {
         PruneExternalObjects(colRunning);
@@ -194,8 +187,7 @@ void RunQueryDesigner(vb::Collection<QPointer<QObject>>& colRunning, long lngCat
     }
 }
 
-void PruneExternalObjects(vb::Collection<QPointer<QObject>>& colRunning)
-{
+void PruneExternalObjects(vb::Collection<QPointer<QObject>>& colRunning) {
     // Walk from the end so removals keep the remaining positions.
     for (qsizetype i = colRunning.Count(); i >= 1; --i) {
         try {
@@ -217,14 +209,12 @@ void PruneExternalObjects(vb::Collection<QPointer<QObject>>& colRunning)
             bool running = false;
             try {
                 running = vb::CBool(com::GetProperty(item, QStringLiteral("IsRunning")));
-            } catch (const vb::Error&) {
-            }
+            } catch (const vb::Error&) {}
             if (!running) {
                 colRunning.Remove(key);
                 delete item;
             }
-        } catch (const vb::Error&) {
-        }
+        } catch (const vb::Error&) {}
     }
 }
 

@@ -24,14 +24,12 @@
 namespace modMain {
 namespace {
 
-LinkLauncher& launcher()
-{
+LinkLauncher& launcher() {
     static LinkLauncher l;
     return l;
 }
 
-bool IsOneOf(const QString& mode, std::initializer_list<const char*> modes)
-{
+bool IsOneOf(const QString& mode, std::initializer_list<const char*> modes) {
     for (const char* m : modes)
         if (mode == QLatin1String(m))
             return true;
@@ -42,18 +40,18 @@ QString At(const QStringList& list, qsizetype i) { return i >= 0 && i < list.siz
 
 // Starts the item as the desktop would; a refusal is an error. PROG_BLOCK waits for the
 // program, letting the windows work meanwhile.
-void DesktopLaunch(const LinkLaunch& l)
-{
+void DesktopLaunch(const LinkLaunch& l) {
     CShellExecute shell;
     const bool refused = IsOneOf(l.mode, {"MAIL", "URL"})
-                             ? shell.LaunchShell(l.parent, l.target)
-                             : shell.LaunchShellEx(l.parent, l.target, l.arguments, l.startFolder);
+        ? shell.LaunchShell(l.parent, l.target)
+        : shell.LaunchShellEx(l.parent, l.target, l.arguments, l.startFolder);
     if (refused) {
         // A document no program opens still lies somewhere: say where, so the user can find it.
         const QFileInfo file(l.target);
         if (IsOneOf(l.mode, {"DOC", "URL"}) && file.isFile())
-            throw vb::Error(53, QStringLiteral("No application is set up to open this kind of file. It is saved in %1.")
-                                    .arg(QDir::toNativeSeparators(file.absolutePath())));
+            throw vb::Error(53,
+                            QStringLiteral("No application is set up to open this kind of file. It is saved in %1.")
+                                .arg(QDir::toNativeSeparators(file.absolutePath())));
         throw vb::Error(53, QStringLiteral("The item could not be opened."));
     }
     if (l.mode == QLatin1String("PROG_BLOCK"))
@@ -65,8 +63,7 @@ void DesktopLaunch(const LinkLaunch& l)
 
 // A pair name from the calling form: a field of the calling catalog becomes its value, a
 // text with placeholders is expanded, anything else stays.
-QString ResolveName(const QString& name, const LinkContext& ctx)
-{
+QString ResolveName(const QString& name, const LinkContext& ctx) {
     if (!name.contains(QLatin1Char('{')) && !name.contains(QChar(0x00AB))) {
         if (ctx.oEnv && ctx.frmCur && ctx.oEnv->IXGetArrayIndexByRealFieldName(name) >= 0) {
             qint32 kind = 0;
@@ -83,15 +80,13 @@ QString ResolveName(const QString& name, const LinkContext& ctx)
 
 } // namespace
 
-QWidget* FormWindow(ScriptRecordForm* form)
-{
+QWidget* FormWindow(ScriptRecordForm* form) {
     if (auto* f = dynamic_cast<CommandRecordForm*>(form))
         return f->window();
     return dynamic_cast<QWidget*>(form);
 }
 
-void ParseLink(const QString& strLinkText, QStringList& LinkArgs)
-{
+void ParseLink(const QString& strLinkText, QStringList& LinkArgs) {
     const QStringList items = strLinkText.isEmpty() ? QStringList() : strLinkText.split(QLatin1Char(','));
     auto item = [&](qsizetype i) { return At(items, i).trimmed(); };
     const QString mode = item(0).toUpper();
@@ -129,8 +124,7 @@ void ParseLink(const QString& strLinkText, QStringList& LinkArgs)
         LinkArgs[5 + i] = item(rest + i);
 }
 
-void ExecuteLink(QStringList& LinkArgs, const LinkContext& ctx)
-{
+void ExecuteLink(QStringList& LinkArgs, const LinkContext& ctx) {
     while (LinkArgs.size() < 5)
         LinkArgs << QString();
     const QString key = LinkArgs[0];
@@ -140,8 +134,7 @@ void ExecuteLink(QStringList& LinkArgs, const LinkContext& ctx)
     try {
         if (vb::IsNumeric(LinkArgs[2]))
             callingCatalog = vb::CLng(LinkArgs[2]);
-    } catch (const vb::Error&) {
-    }
+    } catch (const vb::Error&) {}
 
     if (ctx.bFromForm)
         for (qsizetype i = 3; i < LinkArgs.size(); i += 2) {
@@ -178,16 +171,23 @@ void ExecuteLink(QStringList& LinkArgs, const LinkContext& ctx)
             }
             OpenLinkedRecord(callingCatalog, ctx.oEnv->conn(), ctx.oEnv->bSystemMode(), ctx.nBeginTime,
                              ctx.strFormInstance, ctx.bFromForm, ctx.frmCur, ctx.rsCur, ctx.frmCallingScreen,
-                             ctx.frmParentShow, ctx.strDisplayName, mode == QLatin1String("ADD"), icon, row,
-                             condition);
+                             ctx.frmParentShow, ctx.strDisplayName, mode == QLatin1String("ADD"), icon, row, condition);
         } else if (IsOneOf(mode, {"WIZ", "WIZM"})) {
             RunExternalObject(ctx.frmCur, mode == QLatin1String("WIZM"), callingCatalog, ctx.lngTool, key, externKey,
                               ctx.strDisplayName, LinkArgs, ctx.oEnv ? ctx.oEnv->conn() : ado::Connection(),
                               ctx.oEnv ? ctx.oEnv->bSystemMode() : Session().gbSystemMode);
         } else if (mode == QLatin1String("VIEW")) {
             if (auto* form = dynamic_cast<CommandRecordForm*>(ctx.frmCur)) {
-                RecordFormViewRequest view{Session().gstrCompanyName, ctx.strDisplayName, p[6], p[4],
-                                           ctx.lngDefIndex, 0, p[3], p[5], p[7], p[8]};
+                RecordFormViewRequest view{Session().gstrCompanyName,
+                                           ctx.strDisplayName,
+                                           p[6],
+                                           p[4],
+                                           ctx.lngDefIndex,
+                                           0,
+                                           p[3],
+                                           p[5],
+                                           p[7],
+                                           p[8]};
                 form->ViewSubHandler(view);
             }
         } else if (IsOneOf(mode, {"DOC", "MAIL", "DIR", "URL", "PROG", "PROG_BLOCK"})) {
@@ -205,8 +205,7 @@ void ExecuteLink(QStringList& LinkArgs, const LinkContext& ctx)
 void SetLinkLauncher(LinkLauncher l) { launcher() = std::move(l); }
 
 void LaunchLinkTarget(QWidget* hWnd, const QString& strMode, const QString& strTarget, const QString& strStartIn,
-                      const QStringList& LinkArgs)
-{
+                      const QStringList& LinkArgs) {
     const QString mode = strMode.toUpper();
     if (strTarget.isEmpty()) {
         ui::MsgBox(QStringLiteral("No item."), ui::vbInformation, Session().gstrAppTitle);
@@ -244,8 +243,7 @@ void LaunchLinkTarget(QWidget* hWnd, const QString& strMode, const QString& strT
     ChgDirToAppPath();
 }
 
-QString ResolveDataFolder(const QString& strConn)
-{
+QString ResolveDataFolder(const QString& strConn) {
     static const QRegularExpression marker(QStringLiteral(R"(\.[\\/]qzdata)"),
                                            QRegularExpression::CaseInsensitiveOption);
     if (!strConn.contains(marker))
@@ -254,8 +252,7 @@ QString ResolveDataFolder(const QString& strConn)
     return out.replace(marker, Session().gstrAppPath + QStringLiteral("/qzdata"));
 }
 
-void InstallScriptLinkExecutor()
-{
+void InstallScriptLinkExecutor() {
     SetScriptLinkExecutor([](const ScriptLinkCall& call, cCodeEnv& env) {
         QStringList args;
         ParseLink(call.linkText, args);

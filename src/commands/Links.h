@@ -28,19 +28,19 @@ namespace modMain {
 
 // Where a link comes from.
 struct LinkContext {
-    QWidget* hWnd = nullptr;                      // parent of desktop launches
-    long lngTool = 0;                             // calling tool, 0 for none
-    QString strDisplayName;                       // caption of the calling tool, catalog or window
-    ado::Recordset rsCur;                         // the caller's record source
-    ScriptRecordForm* frmCur = nullptr;           // the calling record form
+    QWidget* hWnd = nullptr; // parent of desktop launches
+    long lngTool = 0; // calling tool, 0 for none
+    QString strDisplayName; // caption of the calling tool, catalog or window
+    ado::Recordset rsCur; // the caller's record source
+    ScriptRecordForm* frmCur = nullptr; // the calling record form
     ScriptRecordForm* frmCallingScreen = nullptr; // the form that opened frmCur
     QString strFormInstance;
-    bool bFromForm = false;                       // names are resolved from frmCur
+    bool bFromForm = false; // names are resolved from frmCur
     double nBeginTime = 0;
-    cCodeEnv* oEnv = nullptr;                     // the calling catalog
+    cCodeEnv* oEnv = nullptr; // the calling catalog
     QObject* frmParentShow = nullptr;
-    long lngDefIndex = -1;                        // report output definition (VIEW)
-    QIcon icoPicture;                             // icon of a catalog opened by ADD or EDIT
+    long lngDefIndex = -1; // report output definition (VIEW)
+    QIcon icoPicture; // icon of a catalog opened by ADD or EDIT
 };
 
 void ParseLink(const QString& strLinkText, QStringList& LinkArgs);
@@ -54,7 +54,7 @@ void ExecuteLink(QStringList& LinkArgs, const LinkContext& ctx);
 // "mailto:" and the address (MAIL) or an address (URL).
 struct LinkLaunch {
     QString mode;
-    QString target;          // MAIL: already "mailto:<address>"
+    QString target; // MAIL: already "mailto:<address>"
     QStringList arguments;
     QString startFolder;
     QWidget* parent = nullptr;

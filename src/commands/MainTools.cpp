@@ -33,18 +33,23 @@ QList<MainToolSpec> MainToolTable(const MainToolConditions& c) {
     // The tooltip is the caption unless given, read without its access-key marker.
     auto add = [&t](const QString& id, ToolKind kind, const QString& caption, const QString& tip = QString(),
                     const QString& picture = QString(), const QKeySequence& keys = QKeySequence()) -> MainToolSpec& {
-        MainToolSpec s{id, kind, caption, tip.isNull() ? widgets::withoutMnemonic(caption) : tip, picture, false, {},
-                       keys, 0, true};
+        MainToolSpec s{id,   kind, caption, tip.isNull() ? widgets::withoutMnemonic(caption) : tip, picture, false, {},
+                       keys, 0,    true};
         t.append(s);
         return t.last();
     };
     const QString none; // menus have no tooltip of their own
     add(QStringLiteral("ID_mnuFile"), ToolKind::Menu, amp(1), QStringLiteral(""));
-    add(QStringLiteral("ID_NEW"), ToolKind::Button, text(2), text(24), QStringLiteral("KEY_ADD"), QKeySequence(QStringLiteral("Ctrl+N")));
-    add(QStringLiteral("ID_EDIT"), ToolKind::Button, text(3), text(25), QStringLiteral("KEY_EDIT"), QKeySequence(QStringLiteral("Ctrl+O")));
-    add(QStringLiteral("ID_PAGESETUP"), ToolKind::Button, amp(4), none, QStringLiteral("KEY_PAGESETUP"), QKeySequence(QStringLiteral("Ctrl+M")));
-    add(QStringLiteral("ID_PRINTPREVIEW"), ToolKind::Button, text(5), none, QStringLiteral("KEY_PREVIEW"), QKeySequence(QStringLiteral("Ctrl+W")));
-    add(QStringLiteral("ID_PRINT"), ToolKind::Button, amp(6) + dots, text(26), QStringLiteral("KEY_PRINT"), QKeySequence(QStringLiteral("Ctrl+P")));
+    add(QStringLiteral("ID_NEW"), ToolKind::Button, text(2), text(24), QStringLiteral("KEY_ADD"),
+        QKeySequence(QStringLiteral("Ctrl+N")));
+    add(QStringLiteral("ID_EDIT"), ToolKind::Button, text(3), text(25), QStringLiteral("KEY_EDIT"),
+        QKeySequence(QStringLiteral("Ctrl+O")));
+    add(QStringLiteral("ID_PAGESETUP"), ToolKind::Button, amp(4), none, QStringLiteral("KEY_PAGESETUP"),
+        QKeySequence(QStringLiteral("Ctrl+M")));
+    add(QStringLiteral("ID_PRINTPREVIEW"), ToolKind::Button, text(5), none, QStringLiteral("KEY_PREVIEW"),
+        QKeySequence(QStringLiteral("Ctrl+W")));
+    add(QStringLiteral("ID_PRINT"), ToolKind::Button, amp(6) + dots, text(26), QStringLiteral("KEY_PRINT"),
+        QKeySequence(QStringLiteral("Ctrl+P")));
     add(QStringLiteral("ID_PRINTSELECTED"), ToolKind::Button, amp(7) + dots);
     add(QStringLiteral("ID_RESTART"), ToolKind::Button, amp(105), none, none, QKeySequence(QStringLiteral("Ctrl+F12")));
     add(QStringLiteral("ID_LOGOFF"), ToolKind::Button, amp(106), none, none, QKeySequence(QStringLiteral("Ctrl+F11")));
@@ -52,25 +57,36 @@ QList<MainToolSpec> MainToolTable(const MainToolConditions& c) {
     add(QStringLiteral("ID_mnuView"), ToolKind::Menu, amp(10), QStringLiteral(""));
     add(QStringLiteral("ID_CBOSTYLE"), ToolKind::Combo, amp(11)).widthTwips = kComboDefaultTwips + 50 * kTwipsPerPixel;
     add(QStringLiteral("ID_FLDSHOW"), ToolKind::Button, amp(12) + dots);
-    add(QStringLiteral("ID_SORT"), ToolKind::Button, text(13) + dots, none, QStringLiteral("KEY_SORT"), QKeySequence(QStringLiteral("Ctrl+T")));
-    add(QStringLiteral("ID_GROUPBY"), ToolKind::Button, amp(14) + dots, none, none, QKeySequence(QStringLiteral("Ctrl+G")));
+    add(QStringLiteral("ID_SORT"), ToolKind::Button, text(13) + dots, none, QStringLiteral("KEY_SORT"),
+        QKeySequence(QStringLiteral("Ctrl+T")));
+    add(QStringLiteral("ID_GROUPBY"), ToolKind::Button, amp(14) + dots, none, none,
+        QKeySequence(QStringLiteral("Ctrl+G")));
     add(QStringLiteral("ID_FORMAT"), ToolKind::Button, amp(15) + dots);
     add(QStringLiteral("ID_EXPCOL"), ToolKind::DropDownButton, amp(16));
     add(QStringLiteral("ID_mnuExpCol"), ToolKind::Menu, text(16), QStringLiteral("")).visible = false;
     add(QStringLiteral("ID_EXPALL"), ToolKind::Button, text(18), none, none, QKeySequence(QStringLiteral("Ctrl+E")));
     add(QStringLiteral("ID_COLALL"), ToolKind::Button, text(17), none, none, QKeySequence(QStringLiteral("Ctrl+R")));
-    add(QStringLiteral("ID_SUMMARY"), ToolKind::Button, amp(19) + dots, none, QStringLiteral("KEY_SUMMARY"), QKeySequence(QStringLiteral("Ctrl+Y")));
-    add(QStringLiteral("ID_SHOWBUTTONBAR"), ToolKind::StateButton, amp(20), none, none, QKeySequence(QStringLiteral("Ctrl+I"))).pressedPicture = QStringLiteral("KEY_CHECK");
-    add(QStringLiteral("ID_SHOWFOLDERLIST"), ToolKind::StateButton, amp(21), none, none, QKeySequence(QStringLiteral("Ctrl+L"))).pressedPicture = QStringLiteral("KEY_CHECK");
+    add(QStringLiteral("ID_SUMMARY"), ToolKind::Button, amp(19) + dots, none, QStringLiteral("KEY_SUMMARY"),
+        QKeySequence(QStringLiteral("Ctrl+Y")));
+    add(QStringLiteral("ID_SHOWBUTTONBAR"), ToolKind::StateButton, amp(20), none, none,
+        QKeySequence(QStringLiteral("Ctrl+I")))
+        .pressedPicture = QStringLiteral("KEY_CHECK");
+    add(QStringLiteral("ID_SHOWFOLDERLIST"), ToolKind::StateButton, amp(21), none, none,
+        QKeySequence(QStringLiteral("Ctrl+L")))
+        .pressedPicture = QStringLiteral("KEY_CHECK");
     add(QStringLiteral("ID_SHOWGROUPBYBOX"), ToolKind::StateButton, amp(97), none, QStringLiteral("KEY_GROUPBY"));
     add(QStringLiteral("ID_SHOWSCHED"), ToolKind::StateButton, amp(98), none, QStringLiteral("KEY_SCHED"));
     if (c.bSystemUser) {
         add(QStringLiteral("ID_mnuTools"), ToolKind::Menu, amp(101), QStringLiteral(""));
-        add(QStringLiteral("ID_BUILDLAYOUTS"), ToolKind::Button, amp(93) + dots, none, QStringLiteral("Build"), QKeySequence(QStringLiteral("Ctrl+B"))).fromCatalogIcons = true;
+        add(QStringLiteral("ID_BUILDLAYOUTS"), ToolKind::Button, amp(93) + dots, none, QStringLiteral("Build"),
+            QKeySequence(QStringLiteral("Ctrl+B")))
+            .fromCatalogIcons = true;
         if (c.bSystemMode && c.bRunningFromIDE)
             add(QStringLiteral("ID_BUILDSYSLAYOUTS"), ToolKind::Button, QStringLiteral("&Build System Layouts ..."));
         if (c.bSystemMode) {
-            add(QStringLiteral("ID_QUERYBUILDER"), ToolKind::Button, amp(94) + dots, none, QStringLiteral("Query"), QKeySequence(QStringLiteral("Ctrl+Q"))).fromCatalogIcons = true;
+            add(QStringLiteral("ID_QUERYBUILDER"), ToolKind::Button, amp(94) + dots, none, QStringLiteral("Query"),
+                QKeySequence(QStringLiteral("Ctrl+Q")))
+                .fromCatalogIcons = true;
             add(QStringLiteral("ID_BRANDING"), ToolKind::Button, amp(99) + dots);
         }
         add(QStringLiteral("ID_COMPACT"), ToolKind::Button, amp(100) + dots, none, QStringLiteral("KEY_MSACCESS"));
@@ -78,16 +94,22 @@ QList<MainToolSpec> MainToolTable(const MainToolConditions& c) {
     if (!c.strHelpCaption.isEmpty() || !c.strAboutCaption.isEmpty() || c.bTipsExist)
         add(QStringLiteral("ID_mnuHelp"), ToolKind::Menu, amp(23), QStringLiteral(""));
     if (!c.strHelpCaption.isEmpty())
-        add(QStringLiteral("ID_HELP"), ToolKind::Button, QLatin1Char('&') + c.strHelpCaption + dots, none, QStringLiteral("KEY_HELP"), QKeySequence(Qt::Key_F1));
+        add(QStringLiteral("ID_HELP"), ToolKind::Button, QLatin1Char('&') + c.strHelpCaption + dots, none,
+            QStringLiteral("KEY_HELP"), QKeySequence(Qt::Key_F1));
     if (c.bTipsExist)
-        add(QStringLiteral("ID_TIPS"), ToolKind::Button, amp(174) + dots, none, none, QKeySequence(QStringLiteral("Ctrl+D")));
+        add(QStringLiteral("ID_TIPS"), ToolKind::Button, amp(174) + dots, none, none,
+            QKeySequence(QStringLiteral("Ctrl+D")));
     if (!c.strAboutCaption.isEmpty())
         add(QStringLiteral("ID_ABOUT"), ToolKind::Button, QLatin1Char('&') + c.strAboutCaption + dots);
-    add(QStringLiteral("ID_FINDBUTTON"), ToolKind::StateButton, QStringLiteral("&Filter On/Off"), text(28), QStringLiteral("KEY_FILTER"));
-    add(QStringLiteral("ID_FINDFIELD"), ToolKind::Combo, QStringLiteral("Filter Field"), text(102)).widthTwips = kComboDefaultTwips + 50 * kTwipsPerPixel;
-    add(QStringLiteral("ID_FINDOPERATOR"), ToolKind::Combo, QStringLiteral("Filter Operator"), text(103)).widthTwips = 40 * kTwipsPerPixel;
+    add(QStringLiteral("ID_FINDBUTTON"), ToolKind::StateButton, QStringLiteral("&Filter On/Off"), text(28),
+        QStringLiteral("KEY_FILTER"));
+    add(QStringLiteral("ID_FINDFIELD"), ToolKind::Combo, QStringLiteral("Filter Field"), text(102)).widthTwips =
+        kComboDefaultTwips + 50 * kTwipsPerPixel;
+    add(QStringLiteral("ID_FINDOPERATOR"), ToolKind::Combo, QStringLiteral("Filter Operator"), text(103)).widthTwips =
+        40 * kTwipsPerPixel;
     add(QStringLiteral("ID_FINDVALUE"), ToolKind::TextBox, QStringLiteral("Filter Value"), text(104));
-    add(QStringLiteral("ID_FINDNEXT"), ToolKind::Button, text(30), none, QStringLiteral("KEY_FINDNEXT"), QKeySequence(Qt::Key_F3));
+    add(QStringLiteral("ID_FINDNEXT"), ToolKind::Button, text(30), none, QStringLiteral("KEY_FINDNEXT"),
+        QKeySequence(Qt::Key_F3));
     return t;
 }
 
@@ -101,10 +123,12 @@ QList<MainBarSpec> MainBarTable(const MainToolConditions& c) {
         return ids;
     };
     QList<MainBarSpec> bars;
-    bars.append({QStringLiteral("ID_mnuFile"), true,
+    bars.append({QStringLiteral("ID_mnuFile"),
+                 true,
                  {"ID_NEW", "ID_EDIT", "-", "ID_PAGESETUP", "ID_PRINTPREVIEW", "ID_PRINT", "ID_PRINTSELECTED", "-",
                   "ID_RESTART", "ID_LOGOFF", "-", "ID_EXIT"}});
-    bars.append({QStringLiteral("ID_mnuView"), true,
+    bars.append({QStringLiteral("ID_mnuView"),
+                 true,
                  {"ID_CBOSTYLE", "-", "ID_FLDSHOW", "ID_SORT", "ID_GROUPBY", "ID_FORMAT", "ID_EXPCOL", "-",
                   "ID_SUMMARY", "-", "ID_SHOWBUTTONBAR", "ID_SHOWFOLDERLIST", "ID_SHOWGROUPBYBOX", "ID_SHOWSCHED"}});
     bars.append({QStringLiteral("ID_mnuExpCol"), true, {"ID_EXPALL", "ID_COLALL"}});
@@ -113,10 +137,12 @@ QList<MainBarSpec> MainBarTable(const MainToolConditions& c) {
                      only({"ID_BUILDLAYOUTS", "ID_BUILDSYSLAYOUTS", "ID_QUERYBUILDER", "ID_BRANDING", "ID_COMPACT"})});
     if (exists(QStringLiteral("ID_mnuHelp")))
         bars.append({QStringLiteral("ID_mnuHelp"), true, only({"ID_HELP", "ID_TIPS", "ID_ABOUT"})});
-    bars.append({QStringLiteral("TOOL_STANDARD"), false,
+    bars.append({QStringLiteral("TOOL_STANDARD"),
+                 false,
                  {"ID_NEW", "ID_EDIT", "-", "ID_PRINT", "ID_PRINTPREVIEW", "-", "ID_SUMMARY", "ID_SORT", "-",
                   "ID_SHOWSCHED", "ID_SHOWGROUPBYBOX", "-", "ID_CBOSTYLE", "-", "ID_FINDBUTTON"}});
-    bars.append({QStringLiteral("TOOL_FILTER"), false, {"ID_FINDFIELD", "ID_FINDOPERATOR", "ID_FINDVALUE", "ID_FINDNEXT"}});
+    bars.append(
+        {QStringLiteral("TOOL_FILTER"), false, {"ID_FINDFIELD", "ID_FINDOPERATOR", "ID_FINDVALUE", "ID_FINDNEXT"}});
     return bars;
 }
 
@@ -125,13 +151,11 @@ void ClearToolbars(widgets::ToolbarManager& host) {
     try {
         s.gbToolbarsBusy = true;
         host.removeAllBands();
-    } catch (const vb::Error&) {
-    }
+    } catch (const vb::Error&) {}
     s.gbToolbarsBusy = false;
     try {
         host.removeAllTools();
-    } catch (const vb::Error&) {
-    }
+    } catch (const vb::Error&) {}
 }
 
 void BuildMainTools(widgets::ToolbarManager& host, const KeyedImages& imlTlb, const QList<QPixmap>& iml16,
@@ -144,7 +168,8 @@ void BuildMainTools(widgets::ToolbarManager& host, const KeyedImages& imlTlb, co
             t->setToolTip(s.toolTip);
             if (!s.picture.isEmpty()) {
                 if (s.fromCatalogIcons) {
-                    const int i = Session().gdicSmallIcons.Contains(s.picture) ? Session().gdicSmallIcons.Item(s.picture) : 0;
+                    const int i =
+                        Session().gdicSmallIcons.Contains(s.picture) ? Session().gdicSmallIcons.Item(s.picture) : 0;
                     if (i >= 1 && i <= iml16.size())
                         t->setPicture(iml16[i - 1]);
                 } else {
@@ -205,7 +230,8 @@ int iconIndex(const vb::Collection<int>& dic, int icon, bool bSystem, const char
         int n = icon;
         if (n > Session().gintIconMax || n < 1)
             n = 1;
-        const QString key = icon == 1 ? QStringLiteral("App") : (bSystem ? QStringLiteral("S") : QStringLiteral("A")) + QString::number(n);
+        const QString key = icon == 1 ? QStringLiteral("App")
+                                      : (bSystem ? QStringLiteral("S") : QStringLiteral("A")) + QString::number(n);
         const int v = dic.Contains(key) ? dic.Item(key) : 0;
         return v == 0 ? 1 : v;
     } catch (const vb::Error& e) {

@@ -36,11 +36,11 @@ QStringList ToolbarImageKeys();
 KeyedImages ToolbarImages();
 
 struct MainToolConditions {
-    bool bSystemUser = false;     // "SYSTEM" is logged on
-    bool bSystemMode = false;     // designer rights
+    bool bSystemUser = false; // "SYSTEM" is logged on
+    bool bSystemMode = false; // designer rights
     bool bRunningFromIDE = false; // developer run
-    QString strHelpCaption;       // empty: no help file
-    QString strAboutCaption;      // empty: no about command
+    QString strHelpCaption; // empty: no help file
+    QString strAboutCaption; // empty: no about command
     bool bTipsExist = false;
 };
 
@@ -49,11 +49,11 @@ struct MainToolSpec {
     widgets::ToolKind kind;
     QString caption;
     QString toolTip;
-    QString picture;        // toolbar image key, or a catalog icon key when fromCatalogIcons
+    QString picture; // toolbar image key, or a catalog icon key when fromCatalogIcons
     bool fromCatalogIcons = false;
     QString pressedPicture; // state buttons
     QKeySequence shortcut;
-    int widthTwips = 0;     // combo boxes; 0 keeps the default
+    int widthTwips = 0; // combo boxes; 0 keeps the default
     bool visible = true;
 };
 
@@ -64,7 +64,7 @@ QList<MainToolSpec> MainToolTable(const MainToolConditions& c);
 // order File, View, expand/collapse, Tools, Help, TOOL_STANDARD, TOOL_FILTER; "-" is a
 // separator. Only tools and menus that exist under the conditions appear.
 struct MainBarSpec {
-    QString name;     // menu tool id or bar key
+    QString name; // menu tool id or bar key
     bool isMenu;
     QStringList entries;
 };

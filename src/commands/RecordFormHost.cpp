@@ -5,8 +5,7 @@
 #include "platform/com/Objects.h"
 
 namespace {
-RecordFormFactory& factory()
-{
+RecordFormFactory& factory() {
     static RecordFormFactory f;
     return f;
 }
@@ -16,8 +15,7 @@ namespace modMain {
 
 void SetRecordFormFactory(RecordFormFactory f) { factory() = std::move(f); }
 
-CommandRecordForm* CreateRecordForm()
-{
+CommandRecordForm* CreateRecordForm() {
     if (factory())
         return factory()();
     return new StandInRecordForm;
@@ -25,15 +23,13 @@ CommandRecordForm* CreateRecordForm()
 
 CommandRecordForm* RunningRecordForm(QObject* item) { return dynamic_cast<CommandRecordForm*>(item); }
 
-QString RunningItemKey(QObject* item)
-{
+QString RunningItemKey(QObject* item) {
     if (CommandRecordForm* form = RunningRecordForm(item))
         return form->Key();
     return com::GetProperty(item, QStringLiteral("Key")).toString();
 }
 
-void UnloadRunningForm(const QString& formKey)
-{
+void UnloadRunningForm(const QString& formKey) {
     auto& running = Session().gcolRunning;
     if (!formKey.isEmpty() && running.Contains(formKey))
         running.Remove(formKey);

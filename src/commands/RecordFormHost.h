@@ -19,25 +19,27 @@
 
 class QWidget;
 class cCodeEnv;
-namespace widgets { class GridControl; }
+namespace widgets {
+class GridControl;
+}
 
 // What EditRecord and NewRecord receive.
 struct RecordFormOpen {
-    ado::Recordset rs;                            // positioned on the record (ignored when adding)
-    QString strCurFormId;                         // instance id of the calling screen
-    double nCurBeginTime = 0;                     // its begin time (date serial)
+    ado::Recordset rs; // positioned on the record (ignored when adding)
+    QString strCurFormId; // instance id of the calling screen
+    double nCurBeginTime = 0; // its begin time (date serial)
     ScriptRecordForm* frmCallingScreen = nullptr; // the record form the request came from
-    widgets::GridControl* grCallingGrid = nullptr;// the grid showing rs
-    QObject* frmParentShow = nullptr;             // receives the record-update call on save
+    widgets::GridControl* grCallingGrid = nullptr; // the grid showing rs
+    QObject* frmParentShow = nullptr; // receives the record-update call on save
 };
 
 // What the report output of a record form receives (VIEW links).
 struct RecordFormViewRequest {
-    QString strHeaderLine1;        // company name
-    QString strHeaderLine2;        // display name
+    QString strHeaderLine1; // company name
+    QString strHeaderLine2; // display name
     QString strRepFormatOverride;
     QString strPrtCat;
-    long lngDefIndex = -1;         // sub-grid or tab page, -1 for none
+    long lngDefIndex = -1; // sub-grid or tab page, -1 for none
     int enuPreferedView = 0;
     QString strField1, strField2, strField3; // the form may change them
     QString strSuppressAttachment;

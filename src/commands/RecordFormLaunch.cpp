@@ -30,8 +30,7 @@ struct Hourglass {
 
 ScriptContext EventContext(const QString& strFormInstance, double nBeginTime, ScriptRecordForm* frmCur,
                            const ado::Recordset& rsCur, ScriptRecordForm* frmCallingScreen, catalog::GridView* grid,
-                           QObject* frmParentShow)
-{
+                           QObject* frmParentShow) {
     ScriptContext ctx;
     ctx.strFormInstance = strFormInstance;
     ctx.nBeginTime = nBeginTime;
@@ -43,8 +42,7 @@ ScriptContext EventContext(const QString& strFormInstance, double nBeginTime, Sc
     return ctx;
 }
 
-void BringToFront(QWidget* w)
-{
+void BringToFront(QWidget* w) {
     if (!w)
         return;
     if (w->isMinimized())
@@ -58,8 +56,7 @@ void BringToFront(QWidget* w)
 // Starts an object catalog's tool for the record: a WIZ link to its class.
 void StartObjectCatalog(const CodeEnvPtr& oEnv, const ado::Recordset& rsCur, bool bAdd,
                         ScriptRecordForm* frmCallingScreen, const QString& strFormInstance, double nBeginTime,
-                        QObject* frmParentShow)
-{
+                        QObject* frmParentShow) {
     QString progId = QStringLiteral("ADD NOT SUPPORTED");
     if (!bAdd) {
         progId = ReadStringValue(&rsCur, QStringLiteral("qzProjDotClass"), QString(), true);
@@ -82,8 +79,7 @@ void StartObjectCatalog(const CodeEnvPtr& oEnv, const ado::Recordset& rsCur, boo
     ExecuteLink(args, ctx);
 }
 
-bool IsKeyword(QStringView word, std::initializer_list<const char*> words)
-{
+bool IsKeyword(QStringView word, std::initializer_list<const char*> words) {
     for (const char* w : words)
         if (word.compare(QLatin1String(w), Qt::CaseInsensitive) == 0)
             return true;
@@ -94,8 +90,7 @@ bool IsKeyword(QStringView word, std::initializer_list<const char*> words)
 
 void EditFormSingle(const CodeEnvPtr& oEnv, const ado::Recordset& rsCur, widgets::GridControl* grGrid, bool bAdd,
                     ScriptRecordForm* frmCallingScreen, const QString& strFormInstance, double nBeginTime,
-                    QObject* frmParentShow)
-{
+                    QObject* frmParentShow) {
     QElapsedTimer clock;
     clock.start();
     Hourglass hourglass;
@@ -149,8 +144,7 @@ void EditFormSingle(const CodeEnvPtr& oEnv, const ado::Recordset& rsCur, widgets
             form->setKey(key);
             try {
                 s.gcolRunning.Add(QPointer<QObject>(form->window()), key);
-            } catch (const vb::Error&) {
-            }
+            } catch (const vb::Error&) {}
         }
         form->setOGlobalEnv(oEnv);
         RecordFormOpen open{rsCur, strFormInstance, nBeginTime, frmCallingScreen, grGrid, frmParentShow};
@@ -163,13 +157,11 @@ void EditFormSingle(const CodeEnvPtr& oEnv, const ado::Recordset& rsCur, widgets
                                            vb::CStr(double(clock.elapsed()) / 1000.0));
     } catch (const vb::Error& e) {
         s.gstrEditMode.clear();
-        ui::MsgBox(QStringLiteral("Error starting edit form.\r") + e.description(), ui::vbExclamation,
-                   s.gstrAppTitle);
+        ui::MsgBox(QStringLiteral("Error starting edit form.\r") + e.description(), ui::vbExclamation, s.gstrAppTitle);
     }
 }
 
-QString LinkedRecordSql(const QString& strSource, const QString& strCondition, ado::SqlTarget target)
-{
+QString LinkedRecordSql(const QString& strSource, const QString& strCondition, ado::SqlTarget target) {
     if (strCondition.isEmpty())
         return strSource;
     const QStringView text(strSource);
@@ -201,7 +193,7 @@ QString LinkedRecordSql(const QString& strSource, const QString& strCondition, a
     }
     if (where >= 0)
         return strSource.left(where + 5) + QStringLiteral(" (") + strCondition + QStringLiteral(") AND") +
-               strSource.mid(where + 5);
+            strSource.mid(where + 5);
     if (tail >= 0) {
         QString head = strSource.left(tail);
         while (!head.isEmpty() && head.back().isSpace())
@@ -215,8 +207,7 @@ void OpenLinkedRecord(long lngCatalog, const ado::Connection& conn, bool bSystem
                       const QString& strFormInstance, bool bFromForm, ScriptRecordForm* frmCur,
                       const ado::Recordset& rsCur, ScriptRecordForm* frmCallingScreen, QObject* frmParentShow,
                       const QString& strDisplayName, bool bAdd, const QIcon& icoPicture, long lngRow,
-                      const QString& strWhere)
-{
+                      const QString& strWhere) {
     try {
         const CodeEnvPtr env = GetCodeEnv(conn, lngCatalog, bSystemMode, icoPicture);
         if (!env)
@@ -257,8 +248,7 @@ void OpenLinkedRecord(long lngCatalog, const ado::Connection& conn, bool bSystem
 }
 
 void RekeyRecordForm(const QString& strOldKey, vb::Collection<QPointer<QObject>>& colRunning, long lngCatalog,
-                     const QVariant& vBookmark)
-{
+                     const QVariant& vBookmark) {
     try {
         if (strOldKey.size() <= 3 || !strOldKey.startsWith(QLatin1String("Cat")))
             return;
@@ -275,8 +265,7 @@ void RekeyRecordForm(const QString& strOldKey, vb::Collection<QPointer<QObject>>
         colRunning.Remove(strOldKey);
         form->setKey(newKey);
         colRunning.Add(item, newKey);
-    } catch (const vb::Error&) {
-    }
+    } catch (const vb::Error&) {}
 }
 
 } // namespace modMain

@@ -7,7 +7,9 @@
 #include <QVariant>
 
 class cCodeEnv;
-namespace widgets { class GridControl; }
+namespace widgets {
+class GridControl;
+}
 
 class RecordUpdateReceiver {
 public:
@@ -21,15 +23,13 @@ public:
 };
 
 // The receiver behind an opener, or nullptr when it has none.
-inline RecordUpdateReceiver* AsRecordUpdateReceiver(QObject* opener)
-{
+inline RecordUpdateReceiver* AsRecordUpdateReceiver(QObject* opener) {
     return dynamic_cast<RecordUpdateReceiver*>(opener);
 }
 
 // Tells the opener, when it listens, that a record was written or deleted.
 inline void NotifyRecordUpdate(QObject* opener, const QVariant& Bookmark, bool bAdd, bool bDelete,
-                               widgets::GridControl* grGrid, cCodeEnv* oEnv)
-{
+                               widgets::GridControl* grGrid, cCodeEnv* oEnv) {
     if (auto* receiver = AsRecordUpdateReceiver(opener))
         receiver->OnRecordUpdate(Bookmark, bAdd, bDelete, grGrid, oEnv);
 }

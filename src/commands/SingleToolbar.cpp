@@ -13,8 +13,7 @@ using widgets::StripStyle;
 void ClearButtons(widgets::ButtonStrip& toolbar) {
     try {
         toolbar.clear();
-    } catch (const vb::Error&) {
-    }
+    } catch (const vb::Error&) {}
 }
 
 void BuildSingleToolbar(const QString& style, widgets::ButtonStrip& toolbar, const QList<QPixmap>& images) {
@@ -23,7 +22,7 @@ void BuildSingleToolbar(const QString& style, widgets::ButtonStrip& toolbar, con
         const char* key;
         StripStyle style;
         int image;
-        int text;            // interface text of the tooltip, 0 none
+        int text; // interface text of the tooltip, 0 none
         const char* suffix;
         int widthTwips;
         bool separatorAfter; // in the 3D style

@@ -14,8 +14,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-StandInRecordForm::StandInRecordForm()
-{
+StandInRecordForm::StandInRecordForm() {
     setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(this);
     m_heading = new QLabel(this);
@@ -31,14 +30,12 @@ StandInRecordForm::StandInRecordForm()
 
 StandInRecordForm::~StandInRecordForm() { dropKey(); }
 
-void StandInRecordForm::closeEvent(QCloseEvent* event)
-{
+void StandInRecordForm::closeEvent(QCloseEvent* event) {
     dropKey();
     QWidget::closeEvent(event);
 }
 
-void StandInRecordForm::dropKey()
-{
+void StandInRecordForm::dropKey() {
     // Only this form's own entry: a key it could not take belongs to another form.
     auto& running = Session().gcolRunning;
     if (!m_key.isEmpty() && running.Contains(m_key) && running.Item(m_key).data() == this)
@@ -50,8 +47,7 @@ void StandInRecordForm::EditRecord(const RecordFormOpen& open) { this->open(open
 
 void StandInRecordForm::NewRecord(const RecordFormOpen& open) { this->open(open, true); }
 
-void StandInRecordForm::open(const RecordFormOpen& request, bool adding)
-{
+void StandInRecordForm::open(const RecordFormOpen& request, bool adding) {
     m_adding = adding;
     m_rs = request.rs;
     if (m_rs.State() == 0) {
@@ -83,23 +79,20 @@ void StandInRecordForm::open(const RecordFormOpen& request, bool adding)
     show();
 }
 
-QVariant StandInRecordForm::recordValue(const QString& field) const
-{
+QVariant StandInRecordForm::recordValue(const QString& field) const {
     if (m_adding || m_rs.State() == 0 || m_rs.IsEOF() || m_rs.IsBOF())
         return QVariant();
     return m_rs.Fields(field).Value();
 }
 
-QVariant StandInRecordForm::FindControlValue(const QString& strControl, qint32& typCurFieldType, bool)
-{
+QVariant StandInRecordForm::FindControlValue(const QString& strControl, qint32& typCurFieldType, bool) {
     typCurFieldType = 0;
     const QVariant v = recordValue(strControl);
     return vb::IsNull(v) || vb::IsEmpty(v) ? QString() : QVariant(vb::CStr(v));
 }
 
 QString StandInRecordForm::BuildWhere(const QString& strFilter1, const QString& strValue1, const QString& strFilter2,
-                                      const QString& strValue2, const QString& strFilter3, const QString& strValue3)
-{
+                                      const QString& strValue2, const QString& strFilter3, const QString& strValue3) {
     if (strFilter1.isEmpty())
         return QString();
     const ado::SqlTarget target = m_rs.ActiveConnection().Target();

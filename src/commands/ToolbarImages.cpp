@@ -40,9 +40,13 @@ QPixmap arrow(bool forward) {
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
     if (forward) {
-        path.moveTo(4, 2); path.lineTo(13, 8); path.lineTo(4, 14);
+        path.moveTo(4, 2);
+        path.lineTo(13, 8);
+        path.lineTo(4, 14);
     } else {
-        path.moveTo(12, 2); path.lineTo(3, 8); path.lineTo(12, 14);
+        path.moveTo(12, 2);
+        path.lineTo(3, 8);
+        path.lineTo(12, 14);
     }
     path.closeSubpath();
     p.fillPath(path, QColor(0x2e, 0x9e, 0x3f));
@@ -52,14 +56,14 @@ QPixmap arrow(bool forward) {
 } // namespace
 
 QStringList ToolbarImageKeys() {
-    return {QStringLiteral("KEY_ADD"),       QStringLiteral("KEY_EDIT"),      QStringLiteral("KEY_PRINT"),
-            QStringLiteral("KEY_PREVIEW"),   QStringLiteral("KEY_SUMMARY"),   QStringLiteral("KEY_SORT"),
-            QStringLiteral("KEY_SCHED"),     QStringLiteral("KEY_GROUPBY"),   QStringLiteral("KEY_FILTER"),
-            QStringLiteral("KEY_FINDNEXT"),  QStringLiteral("KEY_COPY"),      QStringLiteral("KEY_CUT"),
-            QStringLiteral("KEY_DELETE"),    QStringLiteral("KEY_PASTE"),     QStringLiteral("KEY_REDO"),
-            QStringLiteral("KEY_UNDO"),      QStringLiteral("KEY_MSACCESS"),  QStringLiteral("KEY_HELP"),
-            QStringLiteral("KEY_FOLDER"),    QStringLiteral("KEY_SAVE"),      QStringLiteral("KEY_CHECK"),
-            QStringLiteral("KEY_PAGESETUP"), QStringLiteral("KEY_PACKAGE"),   QStringLiteral("KEY_LOCK"),
+    return {QStringLiteral("KEY_ADD"),        QStringLiteral("KEY_EDIT"),       QStringLiteral("KEY_PRINT"),
+            QStringLiteral("KEY_PREVIEW"),    QStringLiteral("KEY_SUMMARY"),    QStringLiteral("KEY_SORT"),
+            QStringLiteral("KEY_SCHED"),      QStringLiteral("KEY_GROUPBY"),    QStringLiteral("KEY_FILTER"),
+            QStringLiteral("KEY_FINDNEXT"),   QStringLiteral("KEY_COPY"),       QStringLiteral("KEY_CUT"),
+            QStringLiteral("KEY_DELETE"),     QStringLiteral("KEY_PASTE"),      QStringLiteral("KEY_REDO"),
+            QStringLiteral("KEY_UNDO"),       QStringLiteral("KEY_MSACCESS"),   QStringLiteral("KEY_HELP"),
+            QStringLiteral("KEY_FOLDER"),     QStringLiteral("KEY_SAVE"),       QStringLiteral("KEY_CHECK"),
+            QStringLiteral("KEY_PAGESETUP"),  QStringLiteral("KEY_PACKAGE"),    QStringLiteral("KEY_LOCK"),
             QStringLiteral("KEY_OK_AND_ADD"), QStringLiteral("KEY_PREV_GREEN"), QStringLiteral("KEY_NEXT_GREEN"),
             QStringLiteral("KEY_FONT_CHANGE")};
 }

@@ -24,8 +24,7 @@ constexpr int kMaxLinksPerKind = 999;
 const QChar kTabMark(0xE009);
 
 // 1-based position of what in text at or after position from (1-based), ignoring case; 0 when absent.
-qsizetype posOf(const QString& text, const QString& what, qsizetype from)
-{
+qsizetype posOf(const QString& text, const QString& what, qsizetype from) {
     if (from < 1)
         from = 1;
     const qsizetype i = text.indexOf(what, from - 1, Qt::CaseInsensitive);
@@ -33,21 +32,18 @@ qsizetype posOf(const QString& text, const QString& what, qsizetype from)
 }
 
 // Characters from..to (1-based, inclusive); empty when to < from.
-QString chars(const QString& text, qsizetype from, qsizetype to)
-{
+QString chars(const QString& text, qsizetype from, qsizetype to) {
     return to < from ? QString() : text.mid(from - 1, to - from + 1);
 }
 
 // While a conversion runs the editor takes no input and shows nothing half done.
 class Conversion {
 public:
-    explicit Conversion(RichTextEdit* tx) : m_tx(tx), m_readOnly(tx->isReadOnly()), m_updates(tx->updatesEnabled())
-    {
+    explicit Conversion(RichTextEdit* tx) : m_tx(tx), m_readOnly(tx->isReadOnly()), m_updates(tx->updatesEnabled()) {
         m_tx->setReadOnly(true);
         m_tx->setUpdatesEnabled(false);
     }
-    ~Conversion()
-    {
+    ~Conversion() {
         if (m_waiting) {
             frmHtmlWait::UnloadHtmlWait();
             QApplication::processEvents();
@@ -59,13 +55,11 @@ public:
         m_tx->setSelLength(0);
         m_tx->viewport()->update();
     }
-    void progress(int max)
-    {
+    void progress(int max) {
         frmHtmlWait::ShowHtmlWait(m_tx->window(), max, 1);
         m_waiting = true;
     }
-    void step()
-    {
+    void step() {
         if (!m_waiting)
             return;
         frmHtmlWait::UpdateHtmlProgress(++m_step);
@@ -88,8 +82,7 @@ private:
 // Links of one kind replaced by placeholders, numbered on from the lists' size. The
 // text is read once; a link found inside another link's markup stays in that markup.
 void parseLinksOfKind(const CHtml& html, QString& text, const QString& start, const QString& end, QStringList& tags,
-                      QStringList& targets, QStringList& contents)
-{
+                      QStringList& targets, QStringList& contents) {
     QString out;
     out.reserve(text.size());
     qsizetype pos = 0;
@@ -126,8 +119,7 @@ void parseLinksOfKind(const CHtml& html, QString& text, const QString& start, co
 const QChar kEmptyFieldMark(0x200B);
 
 // Tags by field number; element 0 and numbers without a tagged field empty.
-QStringList tagList(const QVector<RichTextEdit::FieldInfo>& fields)
-{
+QStringList tagList(const QVector<RichTextEdit::FieldInfo>& fields) {
     QStringList tags{QString()};
     for (const RichTextEdit::FieldInfo& f : fields) {
         if (f.tag.isEmpty())
@@ -142,8 +134,7 @@ QStringList tagList(const QVector<RichTextEdit::FieldInfo>& fields)
 bool isTemplate(const QString& tag) { return tag.startsWith(QChar(0xAB)); }
 
 // Each placeholder of a tag in the document becomes its link field; one pass over the text.
-void insertLinksByMatch(RichTextEdit* tx, const QStringList& tags, const QStringList& contents, Conversion& conv)
-{
+void insertLinksByMatch(RichTextEdit* tx, const QStringList& tags, const QStringList& contents, Conversion& conv) {
     const int n = int(tags.size()) - 1;
     if (n > 2)
         conv.progress(n);
@@ -189,8 +180,7 @@ void insertLinksByMatch(RichTextEdit* tx, const QStringList& tags, const QString
     batch.endEditBlock();
 }
 
-bool allowedScheme(const QString& address, bool mail)
-{
+bool allowedScheme(const QString& address, bool mail) {
     static const QRegularExpression scheme(QStringLiteral("^\\s*([A-Za-z][A-Za-z0-9+.\\-]*):"));
     const QRegularExpressionMatch m = scheme.match(address);
     if (!m.hasMatch())
@@ -199,11 +189,10 @@ bool allowedScheme(const QString& address, bool mail)
     if (mail)
         return s == QLatin1String("mailto");
     return s == QLatin1String("http") || s == QLatin1String("https") || s == QLatin1String("ftp") ||
-           s == QLatin1String("mailto");
+        s == QLatin1String("mailto");
 }
 
-QString unquoted(QString v)
-{
+QString unquoted(QString v) {
     if (v.startsWith(QLatin1Char('"')))
         v.remove(0, 1);
     if (v.endsWith(QLatin1Char('"')))
@@ -215,8 +204,7 @@ QString unquoted(QString v)
 
 // Parsing.
 
-QString CHtml::qzPrepareParseGetLinkEndTag(const QString& strTag) const
-{
+QString CHtml::qzPrepareParseGetLinkEndTag(const QString& strTag) const {
     QString end;
     if (strTag.endsWith(QStringLiteral("</a>"), Qt::CaseInsensitive))
         end = QStringLiteral("</a>");
@@ -231,8 +219,7 @@ QString CHtml::qzPrepareParseGetLinkEndTag(const QString& strTag) const
     return end;
 }
 
-QString CHtml::qzPrepareParseGetLinkStartTag(const QString& strEndTag) const
-{
+QString CHtml::qzPrepareParseGetLinkStartTag(const QString& strEndTag) const {
     if (strEndTag == QLatin1String("</a>"))
         return QStringLiteral("<a href=");
     if (strEndTag == QLatin1String("</form>"))
@@ -246,8 +233,7 @@ QString CHtml::qzPrepareParseGetLinkStartTag(const QString& strEndTag) const
     return QString();
 }
 
-QString CHtml::qzPrepareParseLink(const QString& strTag, const QString& strTagStart) const
-{
+QString CHtml::qzPrepareParseLink(const QString& strTag, const QString& strTagStart) const {
     const qsizetype s = strTagStart.size() + 1;
     qsizetype e = 0;
     if (strTag.startsWith(QStringLiteral("««")))
@@ -259,8 +245,7 @@ QString CHtml::qzPrepareParseLink(const QString& strTag, const QString& strTagSt
     return e < s ? QString() : chars(strTag, s, e);
 }
 
-QString CHtml::qzPrepareParseContent(const QString& strTag) const
-{
+QString CHtml::qzPrepareParseContent(const QString& strTag) const {
     const bool doubleCode = strTag.startsWith(QStringLiteral("««"));
     const bool code = strTag.startsWith(QStringLiteral("«"));
     const qsizetype s = code ? 1 : posOf(strTag, QStringLiteral(">"), 1);
@@ -275,16 +260,14 @@ QString CHtml::qzPrepareParseContent(const QString& strTag) const
     return chars(strTag, s + 1, p - 1);
 }
 
-QString CHtml::LinkTarget(const QString& strTag) const
-{
+QString CHtml::LinkTarget(const QString& strTag) const {
     QString target = qzPrepareParseLink(strTag, qzPrepareParseGetLinkStartTag(qzPrepareParseGetLinkEndTag(strTag)));
     return target.size() > 1 ? unquoted(target) : target;
 }
 
 QString CHtml::LinkPlaceholder(int n) { return kLinkMark + QString::number(n) + kMarkerMark; }
 
-QString CHtml::qzPrepareMemoReplaceMatch(const QString& strContent, const QStringList& arrTags) const
-{
+QString CHtml::qzPrepareMemoReplaceMatch(const QString& strContent, const QStringList& arrTags) const {
     // One pass over the placeholders.
     QString out;
     qsizetype last = 0;
@@ -310,8 +293,7 @@ QString CHtml::qzPrepareMemoReplaceMatch(const QString& strContent, const QStrin
 }
 
 void CHtml::PrepareMemoForEdit(int format, QString& text, QStringList& tags, QStringList& targets,
-                               QStringList& contents) const
-{
+                               QStringList& contents) const {
     tags = targets = contents = QStringList{QString()};
     if (format != 4)
         return;
@@ -322,8 +304,7 @@ void CHtml::PrepareMemoForEdit(int format, QString& text, QStringList& tags, QSt
     parseLinksOfKind(*this, text, QStringLiteral("«"), QStringLiteral("»"), tags, targets, contents);
 }
 
-QString CHtml::PrepareMemoForWriting(const QString& exported, const QStringList& tags, int format) const
-{
+QString CHtml::PrepareMemoForWriting(const QString& exported, const QStringList& tags, int format) const {
     if (format != 4)
         return exported;
     QString text = exported;
@@ -354,8 +335,7 @@ QString CHtml::PrepareMemoForWriting(const QString& exported, const QStringList&
 
 // Conversions.
 
-void CHtml::qzImportHtmlFromMemory(RichTextEdit* tx, const QVariant& varHtml) const
-{
+void CHtml::qzImportHtmlFromMemory(RichTextEdit* tx, const QVariant& varHtml) const {
     if (!tx)
         return;
     Conversion conv(tx);
@@ -376,8 +356,7 @@ void CHtml::qzImportHtmlFromMemory(RichTextEdit* tx, const QVariant& varHtml) co
     tx->LoadHtml(text, [&] { insertLinksByMatch(tx, tags, contents, conv); });
 }
 
-QString CHtml::qzExtractHtmlFromTx(RichTextEdit* tx) const
-{
+QString CHtml::qzExtractHtmlFromTx(RichTextEdit* tx) const {
     if (!tx)
         return QString();
     Conversion conv(tx);
@@ -403,21 +382,18 @@ QString CHtml::qzExtractHtmlFromTx(RichTextEdit* tx) const
     return text;
 }
 
-QString CHtml::qzExtractPlainTextFromTx(RichTextEdit* tx) const
-{
+QString CHtml::qzExtractPlainTextFromTx(RichTextEdit* tx) const {
     return tx ? tx->toPlainText().remove(QChar(0x200B)) : QString();
 }
 
-QString CHtml::qzExtractRtfFromTx(RichTextEdit* tx) const
-{
+QString CHtml::qzExtractRtfFromTx(RichTextEdit* tx) const {
     return tx ? QString::fromLatin1(tx->ExportRtf()) : QString();
 }
 
 // Link fields.
 
 void CHtml::qzTxLinkInsertCurrent(RichTextEdit* txCur, const QString& strTag, const QString& strContent,
-                                  bool blnHtmlLink) const
-{
+                                  bool blnHtmlLink) const {
     if (!txCur)
         return;
     // Never inside another field: behind it.
@@ -441,16 +417,14 @@ void CHtml::qzTxLinkInsertCurrent(RichTextEdit* txCur, const QString& strTag, co
     });
 }
 
-void CHtml::qzResetOneHtmlField(RichTextEdit* txCur, int n) const
-{
+void CHtml::qzResetOneHtmlField(RichTextEdit* txCur, int n) const {
     const QString tag = qzTxtLinkFindTag(txCur, n, false);
     int start = 0, end = 0;
     if (txCur && txCur->FieldRange(n, start, end))
         txCur->SetFieldText(n, qzPrepareParseContent(tag));
 }
 
-QString CHtml::qzTxtLinkFindTag(RichTextEdit* txCur, int n, bool blnAlterField) const
-{
+QString CHtml::qzTxtLinkFindTag(RichTextEdit* txCur, int n, bool blnAlterField) const {
     int start = 0, end = 0;
     if (!txCur || !txCur->FieldRange(n, start, end))
         return QString();
@@ -460,8 +434,7 @@ QString CHtml::qzTxtLinkFindTag(RichTextEdit* txCur, int n, bool blnAlterField) 
     return txCur->FieldTag(n);
 }
 
-int CHtml::qzTxtLinkFindNew(RichTextEdit* txCur) const
-{
+int CHtml::qzTxtLinkFindNew(RichTextEdit* txCur) const {
     if (!txCur)
         return 0;
     int highest = 0;
@@ -470,23 +443,20 @@ int CHtml::qzTxtLinkFindNew(RichTextEdit* txCur) const
     return highest + 1;
 }
 
-int CHtml::CountLinkFields(RichTextEdit* txCur) const
-{
+int CHtml::CountLinkFields(RichTextEdit* txCur) const {
     if (!txCur)
         return 0;
     const QVector<RichTextEdit::FieldInfo> fields = txCur->Fields();
     return int(std::count_if(fields.begin(), fields.end(), [](const auto& f) { return !f.tag.isEmpty(); }));
 }
 
-QStringList CHtml::CollectLinkTags(RichTextEdit* txCur) const
-{
+QStringList CHtml::CollectLinkTags(RichTextEdit* txCur) const {
     return txCur ? tagList(txCur->Fields()) : QStringList{QString()};
 }
 
 // New links.
 
-QString CHtml::QuotedAddress(const QString& address)
-{
+QString CHtml::QuotedAddress(const QString& address) {
     QString v = unquoted(address);
     v.replace(QLatin1Char('"'), QLatin1String("&quot;"))
         .replace(QLatin1Char('<'), QLatin1String("&lt;"))
@@ -494,8 +464,7 @@ QString CHtml::QuotedAddress(const QString& address)
     return QLatin1Char('"') + v + QLatin1Char('"');
 }
 
-CHtml::NewLink CHtml::NewLinkMarkup(const QString& key, const QString& first, const QString& second)
-{
+CHtml::NewLink CHtml::NewLinkMarkup(const QString& key, const QString& first, const QString& second) {
     NewLink out;
     auto refuse = [&out](const char* message) {
         out.markup.clear();
@@ -505,28 +474,28 @@ CHtml::NewLink CHtml::NewLinkMarkup(const QString& key, const QString& first, co
     const QString url = first.trimmed();
     if (key == QLatin1String("INSLINK") || key == QLatin1String("INSLINKBUTTON") ||
         key == QLatin1String("INSLINKDLBUT")) {
-        const QString preset = key == QLatin1String("INSLINKBUTTON")  ? QStringLiteral("http://")
-                               : key == QLatin1String("INSLINKDLBUT") ? QStringLiteral("/download/samplefile.chm")
-                                                                      : QString();
+        const QString preset = key == QLatin1String("INSLINKBUTTON") ? QStringLiteral("http://")
+            : key == QLatin1String("INSLINKDLBUT")                   ? QStringLiteral("/download/samplefile.chm")
+                                                                     : QString();
         if (url.isEmpty() || (!preset.isEmpty() && url == preset) || !allowedScheme(unquoted(url), false))
             return refuse("Please enter an URL.");
         if (second.trimmed().isEmpty())
             return refuse(key == QLatin1String("INSLINK") ? "Please enter some display text."
-                                                           : "Please enter some text to place on the button.");
+                                                          : "Please enter some text to place on the button.");
         const QString u = QuotedAddress(first);
         if (key == QLatin1String("INSLINK")) {
             out.markup = QStringLiteral("<a href=") + u + QLatin1Char('>') + second + QStringLiteral("</a>");
             out.shown = second;
         } else if (key == QLatin1String("INSLINKBUTTON")) {
             out.shown = QStringLiteral("<input type=\"submit\" value=") + QuotedAddress(second) +
-                        QStringLiteral(" name=\"B1\">");
+                QStringLiteral(" name=\"B1\">");
             out.markup = QStringLiteral("<form action=") + u + QLatin1Char('>') + out.shown + QStringLiteral("</form>");
         } else {
             out.shown = QStringLiteral("<p><input type=\"submit\" name=\"submit\" value=") + QuotedAddress(second) +
-                        QStringLiteral("></p>");
+                QStringLiteral("></p>");
             out.markup = QStringLiteral("<form action=") + u +
-                         QStringLiteral(" method=\"get\" ENCTYPE=\"application/x-www-form-urlencoded\">") +
-                         out.shown + QStringLiteral("</form>");
+                QStringLiteral(" method=\"get\" ENCTYPE=\"application/x-www-form-urlencoded\">") + out.shown +
+                QStringLiteral("</form>");
         }
         return out;
     }
@@ -538,7 +507,8 @@ CHtml::NewLink CHtml::NewLinkMarkup(const QString& key, const QString& first, co
         QString name = unquoted(first);
         if (!name.startsWith(QLatin1String("mailto:")))
             name.prepend(QLatin1String("mailto:"));
-        out.markup = QStringLiteral("<a href=") + QuotedAddress(name) + QLatin1Char('>') + second + QStringLiteral("</a>");
+        out.markup =
+            QStringLiteral("<a href=") + QuotedAddress(name) + QLatin1Char('>') + second + QStringLiteral("</a>");
         out.shown = second;
         return out;
     }

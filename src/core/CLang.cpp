@@ -237,11 +237,11 @@ void CLang::InitLangFromTable(const ado::Connection& conn) {
     m_overrides->Clear();
     ado::Recordset rs;
     try {
-        rs.Open(QStringLiteral("SELECT qzKey, qzCaptionOverride FROM qzZSystemLanguage ")
-                    + QStringLiteral("WHERE NOT qzCaptionOverride IS NULL"),
+        rs.Open(QStringLiteral("SELECT qzKey, qzCaptionOverride FROM qzZSystemLanguage ") +
+                    QStringLiteral("WHERE NOT qzCaptionOverride IS NULL"),
                 conn, ado::adOpenKeyset, ado::adLockReadOnly);
     } catch (const vb::Error&) {
-        return;  // no language table: the built-in texts stay
+        return; // no language table: the built-in texts stay
     }
     try {
         while (!rs.IsEOF()) {
@@ -256,8 +256,7 @@ void CLang::InitLangFromTable(const ado::Connection& conn) {
     }
     try {
         rs.Close();
-    } catch (const vb::Error&) {
-    }
+    } catch (const vb::Error&) {}
 }
 
 namespace modMain {
@@ -274,7 +273,7 @@ void ApplyMenuFont(QWidget* toolbar) {
         return;
     const CLang& lang = Lang();
     if (lang.DefaultMenuFont().isEmpty()) {
-        toolbar->setFont(QFont());  // back to the inherited default
+        toolbar->setFont(QFont()); // back to the inherited default
     } else {
         QFont f = toolbar->font();
         f.setFamily(lang.DefaultMenuFont());

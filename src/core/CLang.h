@@ -18,7 +18,9 @@
 #include <optional>
 
 class QWidget;
-namespace ado { class Connection; }
+namespace ado {
+class Connection;
+}
 
 class CLang {
 public:

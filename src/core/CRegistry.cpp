@@ -50,18 +50,18 @@ void readValues(RegistryRoot root, const QString& subKey, RegistryValueTable& ta
             checkedRow(row);
             const win::RegistryValue v = key.value(vb::CStr(row[0]));
             switch (v.type) {
-            case RegistryType::None: {
-                const QString type = vb::CStr(row[2]).toUpper();
-                if (type == QLatin1String("STRING") || type == QLatin1String("STRING_EXPAND"))
-                    row[1] = QString();
-                else if (type == QLatin1String("NUMBER"))
-                    row[1] = qint32(0);
-                break;
-            }
-            case RegistryType::String:
-            case RegistryType::ExpandString:
-            case RegistryType::Number: row[1] = v.data; break;
-            case RegistryType::Other: break;
+                case RegistryType::None: {
+                    const QString type = vb::CStr(row[2]).toUpper();
+                    if (type == QLatin1String("STRING") || type == QLatin1String("STRING_EXPAND"))
+                        row[1] = QString();
+                    else if (type == QLatin1String("NUMBER"))
+                        row[1] = qint32(0);
+                    break;
+                }
+                case RegistryType::String:
+                case RegistryType::ExpandString:
+                case RegistryType::Number: row[1] = v.data; break;
+                case RegistryType::Other: break;
             }
         }
     } catch (const vb::Error& e) {
@@ -73,7 +73,7 @@ void readValues(RegistryRoot root, const QString& subKey, RegistryValueTable& ta
 
 void CRegistry::DeleteHKEY_LOCAL_MACHINE(const QString& vstrSubkey, const QString& vstrSubkeyName) {
     if (vstrSubkeyName.isEmpty())
-        return;  // never the parent key itself
+        return; // never the parent key itself
     win::RegistryKey(RegistryRoot::LocalMachine, vstrSubkey + QLatin1Char('\\') + vstrSubkeyName).remove();
 }
 

@@ -12,7 +12,7 @@ namespace modMain {
 qint32 TranslateColor(qint64 colour, qint64 /*palette*/) {
     const auto value = static_cast<quint32>(colour);
     const quint32 kind = value >> 24;
-    if (kind == 0x00 || kind == 0x02)  // plain, or palette-relative plain
+    if (kind == 0x00 || kind == 0x02) // plain, or palette-relative plain
         return static_cast<qint32>(value & 0x00FFFFFFu);
     // System colours need the desktop's palette, which only a windowed program has.
     if (kind != 0x80 || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
@@ -22,9 +22,8 @@ qint32 TranslateColor(qint64 colour, qint64 /*palette*/) {
 }
 
 void GetWorkArea(int& left, int& top, int& width, int& height) {
-    const QScreen* screen = qobject_cast<QGuiApplication*>(QCoreApplication::instance())
-                                ? QGuiApplication::primaryScreen()
-                                : nullptr;
+    const QScreen* screen =
+        qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::primaryScreen() : nullptr;
     if (!screen) {
         ui::MsgBox(QStringLiteral("Error getting work area.\rNo screen is available."), ui::vbCritical);
         return;

@@ -37,9 +37,7 @@ QString quoted(const QString& argument) {
     return out;
 }
 
-bool containsProvider(const QString& text) {
-    return text.toUpper().contains(QLatin1String("PROVIDER="));
-}
+bool containsProvider(const QString& text) { return text.toUpper().contains(QLatin1String("PROVIDER=")); }
 
 } // namespace
 
@@ -143,8 +141,6 @@ void DecodeCommandLineValues() {
     }
 }
 
-QString GetWindowsUserName() {
-    return COSInfo().UserName();
-}
+QString GetWindowsUserName() { return COSInfo().UserName(); }
 
 } // namespace modMain

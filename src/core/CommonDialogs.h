@@ -50,7 +50,7 @@ public:
 
 private:
     qint32 m_color = 0;
-    qint32 m_flags = 67;  // screen fonts, printer fonts, start from the given font
+    qint32 m_flags = 67; // screen fonts, printer fonts, start from the given font
     std::shared_ptr<StdFont> m_font = std::make_shared<StdFont>();
     QWidget* m_parent = nullptr;
     qint16 m_max = 0;
@@ -72,7 +72,7 @@ public:
 
 private:
     qint32 m_color = 0;
-    qint32 m_flags = 3;  // start from the given colour, custom part open
+    qint32 m_flags = 3; // start from the given colour, custom part open
     QWidget* m_parent = nullptr;
 };
 

@@ -18,9 +18,7 @@ namespace modMain {
 
 namespace {
 
-bool isPlain(const QString& text) {
-    return text.size() <= 1 || text.toUpper().contains(QLatin1String("PROVIDER="));
-}
+bool isPlain(const QString& text) { return text.size() <= 1 || text.toUpper().contains(QLatin1String("PROVIDER=")); }
 
 // A connection file's text, deciphered when it is not plain.
 QString readConnectionFile(const QString& path) {
@@ -66,8 +64,8 @@ QString AppendDatabasePassword(const QString& connectionString, const QString& p
     quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     // No second ";" after one that ends the string: the empty pair would hide the key.
     const bool ended = connectionString.trimmed().endsWith(QLatin1Char(';'));
-    return connectionString + (ended ? QString() : QStringLiteral(";")) + QStringLiteral("Jet OLEDB:Database Password=\"")
-           + quoted + QStringLiteral("\";");
+    return connectionString + (ended ? QString() : QStringLiteral(";")) +
+        QStringLiteral("Jet OLEDB:Database Password=\"") + quoted + QStringLiteral("\";");
 }
 
 QString ChooseConnectionString() {
@@ -90,8 +88,9 @@ QString ChooseConnectionString() {
         if (FileExists(s.gstrTrustedFile)) {
             conn = readConnectionFile(s.gstrTrustedFile);
         } else {
-            ui::MsgBox(QStringLiteral("Can not find ") + s.gstrTrustedFile + QStringLiteral(" or ") + s.gstrSecuredFile +
-                           QStringLiteral(".\rCurrent Directory Is ") + QDir::toNativeSeparators(s.gstrAppPath),
+            ui::MsgBox(QStringLiteral("Can not find ") + s.gstrTrustedFile + QStringLiteral(" or ") +
+                           s.gstrSecuredFile + QStringLiteral(".\rCurrent Directory Is ") +
+                           QDir::toNativeSeparators(s.gstrAppPath),
                        ui::vbOKOnly, ProgramName());
         }
     }
@@ -152,8 +151,9 @@ void OpenDatabaseConnection(ado::Connection& connection, const QString& connecti
             connection.Open(connectionString, QString(), QString());
         } else if (s.gbAppRole) {
             if (kind == 1)
-                throw vb::Error(3251, QStringLiteral("An application role needs a database server; "
-                                                     "a database file has no roles."));
+                throw vb::Error(3251,
+                                QStringLiteral("An application role needs a database server; "
+                                               "a database file has no roles."));
             // The role logs on itself with its password.
             connection.Open(connectionString, userName, password);
         } else {

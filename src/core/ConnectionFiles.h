@@ -7,7 +7,9 @@
 
 #include <QString>
 
-namespace ado { class Connection; }
+namespace ado {
+class Connection;
+}
 
 namespace modMain {
 

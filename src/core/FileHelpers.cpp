@@ -105,11 +105,11 @@ QString RenameToTempFile(const QString& path, const QString& extension) {
     if (!temp.isEmpty()) {
         // Moved over the file just reserved, so the name is never free for another to take.
         bool moved = std::rename(QFile::encodeName(path).constData(), QFile::encodeName(temp).constData()) == 0;
-        if (!moved && errno == EXDEV) {  // another file system: copy, then remove
+        if (!moved && errno == EXDEV) { // another file system: copy, then remove
             QFile from(path);
             QFile to(temp);
             moved = from.open(QIODevice::ReadOnly) && to.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-                    to.write(from.readAll()) == from.size() && to.flush() && from.remove();
+                to.write(from.readAll()) == from.size() && to.flush() && from.remove();
         }
         if (!moved)
             win::removeOwnTempFile(temp);

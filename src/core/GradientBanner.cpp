@@ -42,7 +42,7 @@ void CGradient::setColour(qint64& kept, QColor& rgb, qint64 oColor) {
     if (oColor == kept)
         return;
     kept = oColor;
-    rgb = win::OleToColor(oColor);  // a system colour as it is now
+    rgb = win::OleToColor(oColor); // a system colour as it is now
     if (m_box)
         Draw();
 }

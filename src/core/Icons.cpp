@@ -32,37 +32,37 @@ QPointer<QWidget> g_splash;
 // The picture name of an icon number.
 QString pictureName(int number) {
     switch (number) {
-    case 1: return QStringLiteral("app");
-    case 2: return QStringLiteral("running");
-    case 31: return QStringLiteral("build");
-    case 56: return QStringLiteral("test");
-    case 63: return QStringLiteral("query");
-    // The designer's own screens.
-    case 3: return QStringLiteral("catalog");
-    case 4: return QStringLiteral("formgenerator");
-    case 5: return QStringLiteral("tool");
-    case 6: return QStringLiteral("buttonbar");
-    case 7: return QStringLiteral("picture");
-    case 8: return QStringLiteral("cellformat");
-    case 9: return QStringLiteral("rowformat");
-    case 10: return QStringLiteral("settings");
-    case 11: return QStringLiteral("language");
-    case 12: return QStringLiteral("schedule");
-    case 13: return QStringLiteral("tip");
-    case 14: return QStringLiteral("subscribers");
-    case 15: return QStringLiteral("letter");
-    case 16: return QStringLiteral("question");
-    case 17: return QStringLiteral("user");
-    case 18: return QStringLiteral("group");
-    case 120: return QStringLiteral("wizard");
-    case 152: return QStringLiteral("script");
-    case 431: return QStringLiteral("mailaccount");
-    case 500: return QStringLiteral("print");
-    case 520: return QStringLiteral("globe");
-    default: break;
+        case 1: return QStringLiteral("app");
+        case 2: return QStringLiteral("running");
+        case 31: return QStringLiteral("build");
+        case 56: return QStringLiteral("test");
+        case 63: return QStringLiteral("query");
+        // The designer's own screens.
+        case 3: return QStringLiteral("catalog");
+        case 4: return QStringLiteral("formgenerator");
+        case 5: return QStringLiteral("tool");
+        case 6: return QStringLiteral("buttonbar");
+        case 7: return QStringLiteral("picture");
+        case 8: return QStringLiteral("cellformat");
+        case 9: return QStringLiteral("rowformat");
+        case 10: return QStringLiteral("settings");
+        case 11: return QStringLiteral("language");
+        case 12: return QStringLiteral("schedule");
+        case 13: return QStringLiteral("tip");
+        case 14: return QStringLiteral("subscribers");
+        case 15: return QStringLiteral("letter");
+        case 16: return QStringLiteral("question");
+        case 17: return QStringLiteral("user");
+        case 18: return QStringLiteral("group");
+        case 120: return QStringLiteral("wizard");
+        case 152: return QStringLiteral("script");
+        case 431: return QStringLiteral("mailaccount");
+        case 500: return QStringLiteral("print");
+        case 520: return QStringLiteral("globe");
+        default: break;
     }
     static const char* const general[] = {"folder", "document", "grid", "person", "calendar",
-                                          "chart", "mail", "star", "note"};
+                                          "chart",  "mail",     "star", "note"};
     return QString::fromLatin1(general[number % (sizeof general / sizeof *general)]);
 }
 
@@ -82,10 +82,12 @@ QWidget* newSplash() {
     w->setPalette(pal);
     auto* layout = new QVBoxLayout(w);
     auto* picture = new QLabel(w);
-    picture->setPixmap(resourcePicture(QStringLiteral("splash"), 28).scaled(56, 56, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    picture->setPixmap(
+        resourcePicture(QStringLiteral("splash"), 28).scaled(56, 56, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     picture->setAlignment(Qt::AlignCenter);
     auto* name = new QLabel(QCoreApplication::applicationName().isEmpty() ? QStringLiteral("Quillark")
-                                                                        : QCoreApplication::applicationName(), w);
+                                                                          : QCoreApplication::applicationName(),
+                            w);
     QFont f = name->font();
     f.setPointSize(20);
     f.setBold(true);
@@ -176,8 +178,7 @@ void ShowProgramIcon(PictureBox* box, QLabel* image) {
     try {
         if (drawProgramIcon(box, 32, win::vbButtonShadow, 28) && image)
             image->setPixmap(QPixmap::fromImage(box->currentImage().copy(0, 0, 32, 32)));
-    } catch (const vb::Error&) {
-    }
+    } catch (const vb::Error&) {}
 }
 
 } // namespace modMain

@@ -39,7 +39,7 @@ public:
     Q_INVOKABLE bool GetUseMask() const { return false; }
     // The pictures of icon intIndex; error 5 outside 1 to PictureMax.
     Q_INVOKABLE QPixmap GetPicture16() const;
-    Q_INVOKABLE QPixmap GetPicture32() const;  // the 28-pixel picture the image lists hold
+    Q_INVOKABLE QPixmap GetPicture32() const; // the 28-pixel picture the image lists hold
     Q_INVOKABLE QPixmap GetBitmap(int number) const;
 
     // Picture `number` at 16 or 28 pixels; error 5 for a number outside 1 to PictureMax.

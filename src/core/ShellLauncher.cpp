@@ -10,10 +10,10 @@ namespace {
 // The shell's result codes: above 32 is success.
 int resultCode(win::LaunchStatus status) {
     switch (status) {
-    case win::LaunchStatus::Started: return 42;
-    case win::LaunchStatus::NotFound: return 2;    // file not found
-    case win::LaunchStatus::Refused: return 5;     // access denied
-    case win::LaunchStatus::NoHandler: return 31;  // no association
+        case win::LaunchStatus::Started: return 42;
+        case win::LaunchStatus::NotFound: return 2; // file not found
+        case win::LaunchStatus::Refused: return 5; // access denied
+        case win::LaunchStatus::NoHandler: return 31; // no association
     }
     return 0;
 }
@@ -29,8 +29,8 @@ bool CShellExecute::LaunchShellEx(QWidget*, const QString& strFile, const QStrin
                                   const QString& strStartIn) {
     m_lastResult = 0;
     m_pid = 0;
-    const win::LaunchResult r = win::launch(win::expandEnvironment(strFile), arguments,
-                                            win::expandEnvironment(strStartIn));
+    const win::LaunchResult r =
+        win::launch(win::expandEnvironment(strFile), arguments, win::expandEnvironment(strStartIn));
     m_lastResult = resultCode(r.status);
     m_pid = r.pid;
     return m_lastResult <= 32;

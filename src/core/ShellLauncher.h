@@ -27,7 +27,7 @@ public:
     bool StillExecuting() const;
 
 private:
-    int m_lastResult = 0;  // above 32 when the last LaunchShellEx started its item
+    int m_lastResult = 0; // above 32 when the last LaunchShellEx started its item
     qint64 m_pid = 0;
 };
 

@@ -52,8 +52,7 @@ struct StartWindows {
                 try {
                     com::SetProperty(icons.get(), QStringLiteral("strCmd"), QStringLiteral("SPLASH_OFF"));
                     com::CallMethod(icons.get(), QStringLiteral("Run"));
-                } catch (const vb::Error&) {
-                }
+                } catch (const vb::Error&) {}
                 icons.reset();
             }
             unload(g_ide);

@@ -14,7 +14,7 @@ struct StdFont {
     bool Italic = false;
     bool Underline = false;
     bool Strikethrough = false;
-    int Weight = 400;   // 100 to 900; a weight other than 400 and 700 keeps Bold as it is
+    int Weight = 400; // 100 to 900; a weight other than 400 and 700 keeps Bold as it is
     int Charset = 0;
 
     // Bold with the weight that goes with it (700 or 400).

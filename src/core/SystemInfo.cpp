@@ -28,7 +28,8 @@ QString COSInfo::TempFile(const QString& strPrefix) const {
 QString COSInfo::GetNextEmptyDir(const QString& strDir, const QString& strPrefix) const {
     const QString path = win::createUniqueFile(strDir, strPrefix.left(3), QStringLiteral(".tmp"));
     if (path.isEmpty() || !QFile::remove(path)) {
-        ui::MsgBox(QStringLiteral("Error getting temporary directory in: ") + strDir + QLatin1Char('\r') + kFileAccessError);
+        ui::MsgBox(QStringLiteral("Error getting temporary directory in: ") + strDir + QLatin1Char('\r') +
+                   kFileAccessError);
         return {};
     }
     return path.chopped(4);

@@ -47,8 +47,7 @@ QString readString(Read read, Column column, const QString& defaultValue, bool s
     return text.isEmpty() ? defaultValue : text;
 }
 
-template <class Read, class Column>
-qint32 readLong(Read read, Column column, qint32 defaultValue, bool showErrors) {
+template <class Read, class Column> qint32 readLong(Read read, Column column, qint32 defaultValue, bool showErrors) {
     qint32 result = 0;
     try {
         const QVariant v = read();

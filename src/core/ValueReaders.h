@@ -7,7 +7,10 @@
 #include <QString>
 #include <QVariant>
 
-namespace ado { class Field; class Recordset; }
+namespace ado {
+class Field;
+class Recordset;
+}
 
 namespace modMain {
 

@@ -16,10 +16,26 @@ namespace modMain {
 
 namespace {
 
-enum Entry { Top, Left, Width, Height, ActiveCat, Tree, IconBar, IconBarWidth, TreeWidth, Preview, EMail, From,
-             ShowTips, TipNextDeve, TipNextUser, EntryCount };
+enum Entry {
+    Top,
+    Left,
+    Width,
+    Height,
+    ActiveCat,
+    Tree,
+    IconBar,
+    IconBarWidth,
+    TreeWidth,
+    Preview,
+    EMail,
+    From,
+    ShowTips,
+    TipNextDeve,
+    TipNextUser,
+    EntryCount
+};
 
-constexpr int MinWidth = 10035;   // twips
+constexpr int MinWidth = 10035; // twips
 constexpr int MinHeight = 7575;
 constexpr int Slack = 60;
 
@@ -29,9 +45,7 @@ QRect screenTwips() {
     return QRect(0, 0, px.width() * win::TwipsPerPixel, px.height() * win::TwipsPerPixel);
 }
 
-bool present(const RegistryValueTable& t, int i) {
-    return t[i].size() > 1 && t[i][1].isValid() && !t[i][1].isNull();
-}
+bool present(const RegistryValueTable& t, int i) { return t[i].size() > 1 && t[i][1].isValid() && !t[i][1].isNull(); }
 bool numeric(const RegistryValueTable& t, int i) { return present(t, i) && vb::IsNumeric(t[i][1]); }
 int number(const RegistryValueTable& t, int i) { return vb::CLng(t[i][1]); }
 
@@ -52,9 +66,9 @@ void SetFormRectTwips(QWidget* form, const QRect& twips) {
 }
 
 void InitRegistryArray(RegistryValueTable& table, QString& key, const QString& appTitle, const QString& userName) {
-    static const char* const names[EntryCount] = {"Top", "Left", "Width", "Height", "ActiveCat", "Tree",
-                                                  "IconBar", "IconBarWidth", "TreeWidth", "Preview", "EMail",
-                                                  "From", "ShowTips", "TipNextDeve", "TipNextUser"};
+    static const char* const names[EntryCount] = {"Top",   "Left",    "Width",        "Height",      "ActiveCat",
+                                                  "Tree",  "IconBar", "IconBarWidth", "TreeWidth",   "Preview",
+                                                  "EMail", "From",    "ShowTips",     "TipNextDeve", "TipNextUser"};
     try {
         table.clear();
         for (int i = 0; i < EntryCount; ++i)
@@ -99,16 +113,20 @@ void LoadWindowSettings(RegistryValueTable& table, const QString& key, QWidget* 
         activeCat = numeric(table, ActiveCat) ? number(table, ActiveCat) : 0;
         treeShown = numeric(table, Tree) ? number(table, Tree) != 0 : false;
         iconBarShown = numeric(table, IconBar) ? number(table, IconBar) != 0 : true;
-        iconBarWidth = numeric(table, IconBarWidth) && number(table, IconBarWidth) > 0 ? number(table, IconBarWidth) : 1200;
+        iconBarWidth =
+            numeric(table, IconBarWidth) && number(table, IconBarWidth) > 0 ? number(table, IconBarWidth) : 1200;
         treeWidth = numeric(table, TreeWidth) && number(table, TreeWidth) > 0 ? number(table, TreeWidth) : 1800;
         outputType = numeric(table, Preview) ? number(table, Preview) : 1;
         emailOn = numeric(table, EMail) ? number(table, EMail) != 0 : false;
         from = present(table, From) ? vb::CStr(table[From][1]) : QString();
         s.gbTipsOff = numeric(table, ShowTips) ? number(table, ShowTips) != 0 : false;
-        s.glngTipNextDeve = numeric(table, TipNextDeve) && number(table, TipNextDeve) > 0 ? number(table, TipNextDeve) : 0;
-        s.glngTipNextUser = numeric(table, TipNextUser) && number(table, TipNextUser) > 0 ? number(table, TipNextUser) : 0;
+        s.glngTipNextDeve =
+            numeric(table, TipNextDeve) && number(table, TipNextDeve) > 0 ? number(table, TipNextDeve) : 0;
+        s.glngTipNextUser =
+            numeric(table, TipNextUser) && number(table, TipNextUser) > 0 ? number(table, TipNextUser) : 0;
     } catch (const vb::Error& e) {
-        ui::MsgBox(QStringLiteral("Error reading from the registry.\r") + e.description(), ui::vbOKOnly, s.gstrAppTitle);
+        ui::MsgBox(QStringLiteral("Error reading from the registry.\r") + e.description(), ui::vbOKOnly,
+                   s.gstrAppTitle);
     }
 }
 

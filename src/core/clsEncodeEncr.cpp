@@ -43,7 +43,7 @@ QString clsEncodeEncr::EncodeString(const QString& text) const {
 }
 
 QString clsEncodeEncr::DecodeString(const QString& text) const {
-    if (text.isEmpty())   // most stored values are empty
+    if (text.isEmpty()) // most stored values are empty
         return QString();
     const QString s = trimBlanks(modMain::TrimAtNul(text));
     QByteArray bytes;

@@ -11,8 +11,8 @@ namespace {
 QPointer<frmHtmlWait> g_wait;
 } // namespace
 
-frmHtmlWait::frmHtmlWait(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
-{
+frmHtmlWait::frmHtmlWait(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName(QStringLiteral("frmHtmlWait"));
     setWindowTitle(QStringLiteral("Processing"));
     setWindowModality(Qt::ApplicationModal);
@@ -29,14 +29,12 @@ frmHtmlWait::frmHtmlWait(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Cus
 
 frmHtmlWait* frmHtmlWait::Current() { return g_wait; }
 
-frmHtmlWait::Shown& frmHtmlWait::LastShown()
-{
+frmHtmlWait::Shown& frmHtmlWait::LastShown() {
     static Shown shown;
     return shown;
 }
 
-void frmHtmlWait::ShowHtmlWait(QWidget* frmParent, int lngMax, int lngMin)
-{
+void frmHtmlWait::ShowHtmlWait(QWidget* frmParent, int lngMax, int lngMin) {
     if (!g_wait)
         g_wait = new frmHtmlWait(frmParent);
     else if (g_wait->parentWidget() != frmParent)
@@ -53,14 +51,12 @@ void frmHtmlWait::ShowHtmlWait(QWidget* frmParent, int lngMax, int lngMin)
     QApplication::processEvents();
 }
 
-void frmHtmlWait::UpdateHtmlProgress(int lngCur)
-{
+void frmHtmlWait::UpdateHtmlProgress(int lngCur) {
     if (g_wait)
         g_wait->ProgressBar1->setValue(lngCur);
 }
 
-void frmHtmlWait::UnloadHtmlWait()
-{
+void frmHtmlWait::UnloadHtmlWait() {
     if (g_wait) {
         g_wait->hide();
         g_wait->deleteLater();

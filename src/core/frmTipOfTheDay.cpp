@@ -32,8 +32,7 @@ ado::Recordset openTips(const ado::Connection& conCur, bool blnDeveSystem) {
     return rs;
 }
 
-template <typename W>
-W* place(W* w, int left, int top, int width, int height) {
+template <typename W> W* place(W* w, int left, int top, int width, int height) {
     w->setGeometry(win::TwipsToPixels(QRect(left, top, width, height)));
     return w;
 }
@@ -54,7 +53,7 @@ frmTipOfTheDay::frmTipOfTheDay(QWidget* parent)
     Picture2->setBackColor(0xFFFFFF);
     picTip = place(new QLabel(Picture2), 120, 120, 495, 495);
     picTip->setObjectName(QStringLiteral("picTip"));
-    picTip->setPixmap(clsIcons::Picture(17, 28));  // the note picture
+    picTip->setPixmap(clsIcons::Picture(17, 28)); // the note picture
     picTip->setAlignment(Qt::AlignCenter);
     txTitle = place(new QTextBrowser(Picture2), 600, 120, 5415, 615);
     txTitle->setObjectName(QStringLiteral("txTitle"));
@@ -113,8 +112,7 @@ void frmTipOfTheDay::CheckIfTipsExist(const ado::Connection& conCur, bool blnDev
         ado::Recordset rs = openTips(conCur, blnDeveSystem);
         Session().gbTipsExist = rs.RecordCount() > 0;
         rs.Close();
-    } catch (const vb::Error&) {
-    }
+    } catch (const vb::Error&) {}
 }
 
 frmTipOfTheDay* frmTipOfTheDay::ShowForm(QWidget* frmParent, const ado::Connection& conCur, bool blnDeveSystem) {

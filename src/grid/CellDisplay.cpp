@@ -22,8 +22,7 @@ namespace {
 
 
 // Thumbnails by picture bytes and cell height.
-QPixmap cellThumbnail(const QByteArray& bytes, int rowHeightTwips)
-{
+QPixmap cellThumbnail(const QByteArray& bytes, int rowHeightTwips) {
     static QCache<QByteArray, QPixmap> cache(400);
     QByteArray key = bytes;
     key.append(QByteArray::number(rowHeightTwips)).append(char(bytes.size() & 0xff));
@@ -38,16 +37,14 @@ QPixmap cellThumbnail(const QByteArray& bytes, int rowHeightTwips)
     return pixmap;
 }
 
-qint32 byteCount(const QVariant& v)
-{
+qint32 byteCount(const QVariant& v) {
     return v.metaType().id() == QMetaType::QByteArray ? qint32(v.toByteArray().size()) : 0;
 }
 
 } // namespace
 
 // HTML cells repeat as the grid scrolls: their plain text is kept by value.
-QString HtmlToPlainText(const QString& html)
-{
+QString HtmlToPlainText(const QString& html) {
     static QCache<QString, QString> cache(4000);
     if (const QString* hit = cache.object(html))
         return *hit;
@@ -56,32 +53,24 @@ QString HtmlToPlainText(const QString& html)
     return text;
 }
 
-QString CustomCellText(int kind, const QVariant& value)
-{
+QString CustomCellText(int kind, const QVariant& value) {
     switch (kind) {
-    case kindOle:
-        return QStringLiteral("OLE: ") + FormatByteSize(byteCount(value));
-    case kindBlob:
-        return QStringLiteral("BLOB: ") + FormatByteSize(byteCount(value));
-    case kindPassword:
-        return IsBlank(value) ? QString() : QString(vb::CStr(value).size(), QLatin1Char('*'));
-    case kindHtml:
-        return IsBlank(value) ? QString() : HtmlToPlainText(vb::CStr(value));
-    default:
-        return IsBlank(value) ? QString() : vb::CStr(value);
+        case kindOle: return QStringLiteral("OLE: ") + FormatByteSize(byteCount(value));
+        case kindBlob: return QStringLiteral("BLOB: ") + FormatByteSize(byteCount(value));
+        case kindPassword: return IsBlank(value) ? QString() : QString(vb::CStr(value).size(), QLatin1Char('*'));
+        case kindHtml: return IsBlank(value) ? QString() : HtmlToPlainText(vb::CStr(value));
+        default: return IsBlank(value) ? QString() : vb::CStr(value);
     }
 }
 
-QString GroupHeaderCaption(const QString& strValueText, int nCount, const QString& strCaption)
-{
+QString GroupHeaderCaption(const QString& strValueText, int nCount, const QString& strCaption) {
     return strValueText + QStringLiteral(" (") + QString::number(nCount) + QLatin1Char(' ') + strCaption +
-           QStringLiteral(") ");
+        QStringLiteral(") ");
 }
 
 void FormatGridRow(widgets::GridRowData& RowBuffer, widgets::GridControl& grid, cCodeEnv& oEnv,
                    const QString& strCaption, catalog::GridControlView* view, const QString& strFormInstance,
-                   double nBeginTime)
-{
+                   double nBeginTime) {
     try {
         if (RowBuffer.rowType == widgets::RowGroupHeader) {
             RowBuffer.groupCaption = GroupHeaderCaption(RowBuffer.groupValueText, RowBuffer.groupRowCount, strCaption);
@@ -96,12 +85,10 @@ void FormatGridRow(widgets::GridRowData& RowBuffer, widgets::GridControl& grid, 
         catalog::FormatCatalogGridRow(*view, grid, RowBuffer, oEnv.strRowFormat(), oEnv.FormRows(), &fields,
                                       strFormInstance, nBeginTime);
         GetFieldDisplayText(grid, RowBuffer, oEnv);
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
 }
 
-void GetFieldDisplayText(widgets::GridControl& grid, widgets::GridRowData& RowBuffer, const cCodeEnv& oEnv)
-{
+void GetFieldDisplayText(widgets::GridControl& grid, widgets::GridRowData& RowBuffer, const cCodeEnv& oEnv) {
     for (int n = 0; n <= oEnv.CellCustomCount(); ++n) {
         try {
             const QString name = oEnv.CellCustomGetFieldName(n);
@@ -114,36 +101,29 @@ void GetFieldDisplayText(widgets::GridControl& grid, widgets::GridRowData& RowBu
             const QVariant value = RowBuffer.value(c);
             const int kind = int(oEnv.CellCustomGetType(n));
             switch (kind) {
-            case kindOle:
-            case kindBlob:
-            case kindPassword:
-                RowBuffer.setDisplayText(c, CustomCellText(kind, value));
-                break;
-            case kindColor:
-                SetColorCell(grid, RowBuffer, c);
-                break;
-            case kindHtml:
-                if (!IsBlank(value))
-                    RowBuffer.setDisplayText(c, CustomCellText(kind, value));
-                break;
-            case kindImage:
-                if (RowBuffer.cellText(c).isEmpty() && byteCount(value) == 0)
+                case kindOle:
+                case kindBlob:
+                case kindPassword: RowBuffer.setDisplayText(c, CustomCellText(kind, value)); break;
+                case kindColor: SetColorCell(grid, RowBuffer, c); break;
+                case kindHtml:
+                    if (!IsBlank(value))
+                        RowBuffer.setDisplayText(c, CustomCellText(kind, value));
                     break;
-                if (!col->visible() && !col->isGrouped())
+                case kindImage:
+                    if (RowBuffer.cellText(c).isEmpty() && byteCount(value) == 0)
+                        break;
+                    if (!col->visible() && !col->isGrouped())
+                        break;
+                    RowBuffer.setDisplayText(c, QString());
+                    RowBuffer.setCellPicture(c, cellThumbnail(FieldValueToBytes(value), grid.rowHeightTwips()));
                     break;
-                RowBuffer.setDisplayText(c, QString());
-                RowBuffer.setCellPicture(c, cellThumbnail(FieldValueToBytes(value), grid.rowHeightTwips()));
-                break;
-            default:
-                break;
+                default: break;
             }
-        } catch (const std::exception&) {
-        }
+        } catch (const std::exception&) {}
     }
 }
 
-bool SetFieldBytes(ado::Recordset& rs, const QString& strField, const QByteArray& bytes)
-{
+bool SetFieldBytes(ado::Recordset& rs, const QString& strField, const QByteArray& bytes) {
     try {
         ado::Field field = rs.Fields(strField);
         if (bytes.isEmpty()) {
@@ -167,8 +147,7 @@ bool SetFieldBytes(ado::Recordset& rs, const QString& strField, const QByteArray
 
 QVariant BytesToFieldValue(const QByteArray& bytes) { return QString::fromLatin1(bytes); }
 
-QByteArray FieldValueToBytes(const QVariant& value)
-{
+QByteArray FieldValueToBytes(const QVariant& value) {
     if (value.metaType().id() == QMetaType::QByteArray)
         return value.toByteArray();
     try {

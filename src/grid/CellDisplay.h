@@ -9,9 +9,16 @@
 #include <QVariant>
 
 class cCodeEnv;
-namespace ado { class Recordset; }
-namespace catalog { class GridControlView; }
-namespace widgets { class GridControl; class GridRowData; }
+namespace ado {
+class Recordset;
+}
+namespace catalog {
+class GridControlView;
+}
+namespace widgets {
+class GridControl;
+class GridRowData;
+}
 
 namespace modMain {
 

@@ -14,8 +14,7 @@ namespace {
 double roundEven(double v) { return std::nearbyint(v); }
 
 // Reads with Qt's reader of exactly that format, under the engine's size limits.
-QImage readWithQt(QBuffer& buffer, const QByteArray& format, QString* embedded)
-{
+QImage readWithQt(QBuffer& buffer, const QByteArray& format, QString* embedded) {
     buffer.seek(0);
     QImageReader reader(&buffer, format);
     reader.setDecideFormatFromContent(false);
@@ -36,8 +35,7 @@ QImage readWithQt(QBuffer& buffer, const QByteArray& format, QString* embedded)
 }
 
 // Qt's readers stand for the standard picture loader; whatever they read counts as "BMP".
-QImage readStandard(const QByteArray& bytes, QString* embedded)
-{
+QImage readStandard(const QByteArray& bytes, QString* embedded) {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -50,8 +48,7 @@ QImage readStandard(const QByteArray& bytes, QString* embedded)
 
 // A PNG is one page, and Qt's own PNG reader is the quicker one; the engine's takes
 // what Qt's cannot read.
-QImage readPng(const QByteArray& bytes, QString* embedded)
-{
+QImage readPng(const QByteArray& bytes, QString* embedded) {
     if (!bytes.startsWith("\x89PNG\r\n\x1a\n"))
         return {};
     QBuffer buffer;
@@ -67,8 +64,7 @@ struct Trial {
 
 } // namespace
 
-LoadedPicture LoadPicture(const QByteArray& bytes)
-{
+LoadedPicture LoadPicture(const QByteArray& bytes) {
     LoadedPicture loaded;
     if (bytes.size() < 2)
         return loaded;
@@ -90,9 +86,9 @@ LoadedPicture LoadPicture(const QByteArray& bytes)
             loaded.type = QStringLiteral("PNG");
     }
     if (loaded.type.isEmpty() && !tifSigned) {
-        static const Trial trials[] = {{"PNG", imaging::Coder::Png}, {"GIF", imaging::Coder::Gif},
+        static const Trial trials[] = {{"PNG", imaging::Coder::Png},  {"GIF", imaging::Coder::Gif},
                                        {"JPG", imaging::Coder::Jpeg}, {"ICO", imaging::Coder::Ico},
-                                       {"JP2", imaging::Coder::Jp2}, {"PCX", imaging::Coder::Pcx}};
+                                       {"JP2", imaging::Coder::Jp2},  {"PCX", imaging::Coder::Pcx}};
         for (const Trial& trial : trials) {
             loaded.pages = imaging::Picture::read(bytes, trial.coder);
             if (!loaded.pages.isNull()) {
@@ -117,22 +113,19 @@ int LoadedPicture::pageCount() const { return pages.isNull() ? (image.isNull() ?
 
 imaging::Picture LoadedPicture::allPages() const { return pages.isNull() ? imaging::Picture::fromImage(image) : pages; }
 
-QImage LoadPictureFromBytes(const QByteArray& bytes, QString* description)
-{
+QImage LoadPictureFromBytes(const QByteArray& bytes, QString* description) {
     LoadedPicture loaded = LoadPicture(bytes);
     if (description)
         *description = loaded.description;
     return loaded.image;
 }
 
-QString DescribeImage(int nPages, const QByteArray& bytes)
-{
+QString DescribeImage(int nPages, const QByteArray& bytes) {
     const QString pages = nPages > 1 ? QString::number(nPages) + QLatin1String(" Images.") : QString();
     return QLatin1Char(' ') + QString::number(bytes.size() / 1024) + QLatin1String(" kb.  ") + pages;
 }
 
-QSize FitSize(const QSize& pixels, qint32 nMaxWidth, qint32 nMaxHeight, double twipsPerPixelX, double twipsPerPixelY)
-{
+QSize FitSize(const QSize& pixels, qint32 nMaxWidth, qint32 nMaxHeight, double twipsPerPixelX, double twipsPerPixelY) {
     double w = roundEven(pixels.width() * twipsPerPixelX), h = roundEven(pixels.height() * twipsPerPixelY);
     bool widthSet = false;
     double newWidth = 0;
@@ -156,8 +149,7 @@ QSize FitSize(const QSize& pixels, qint32 nMaxWidth, qint32 nMaxHeight, double t
     return pixels;
 }
 
-QImage FitImageToSize(const QImage& image, qint32 nMaxWidth, qint32 nMaxHeight)
-{
+QImage FitImageToSize(const QImage& image, qint32 nMaxWidth, qint32 nMaxHeight) {
     if (image.isNull())
         return image;
     const double tpp = double(win::TwipsPerPixel);

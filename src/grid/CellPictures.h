@@ -18,10 +18,10 @@
 namespace modMain {
 
 struct LoadedPicture {
-    QString type;             // "TIF", "BMP", ...; empty when nothing read the bytes
-    imaging::Picture pages;   // the pages the engine read; null when Qt read the one page
-    QImage image;             // the first page, as shown
-    QString description;      // the text LoadPictureFromBytes returns
+    QString type; // "TIF", "BMP", ...; empty when nothing read the bytes
+    imaging::Picture pages; // the pages the engine read; null when Qt read the one page
+    QImage image; // the first page, as shown
+    QString description; // the text LoadPictureFromBytes returns
 
     int pageCount() const;
     // Every page, in the engine's form.

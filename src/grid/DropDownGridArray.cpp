@@ -4,20 +4,17 @@
 
 DropDownGridArray::DropDownGridArray(QWidget* window) : m_window(window) { Load(0); }
 
-DropDownGridArray::~DropDownGridArray()
-{
+DropDownGridArray::~DropDownGridArray() {
     for (auto& [index, grid] : m_members)
         delete grid.data();
 }
 
-widgets::GridControl* DropDownGridArray::item(int index) const
-{
+widgets::GridControl* DropDownGridArray::item(int index) const {
     const auto it = m_members.find(index);
     return it == m_members.end() ? nullptr : it->second.data();
 }
 
-widgets::GridControl* DropDownGridArray::Load(int index)
-{
+widgets::GridControl* DropDownGridArray::Load(int index) {
     if (widgets::GridControl* g = item(index))
         return g;
     auto* grid = new widgets::GridControl(m_window);
@@ -27,8 +24,7 @@ widgets::GridControl* DropDownGridArray::Load(int index)
     return grid;
 }
 
-void DropDownGridArray::Unload(int index)
-{
+void DropDownGridArray::Unload(int index) {
     if (index <= 0)
         return;
     const auto it = m_members.find(index);
@@ -38,8 +34,7 @@ void DropDownGridArray::Unload(int index)
     m_members.erase(it);
 }
 
-std::vector<int> DropDownGridArray::indexes() const
-{
+std::vector<int> DropDownGridArray::indexes() const {
     std::vector<int> out;
     for (const auto& [index, grid] : m_members)
         out.push_back(index);

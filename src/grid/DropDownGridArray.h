@@ -8,7 +8,9 @@
 #include <vector>
 
 class QWidget;
-namespace widgets { class GridControl; }
+namespace widgets {
+class GridControl;
+}
 
 class DropDownGridArray {
 public:

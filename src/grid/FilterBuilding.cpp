@@ -32,23 +32,20 @@ struct SettingFilter {
 
 // The recordset's filter text; a list of rows (the empty one a failed filter leaves) never
 // equals a built text, so the next build sets its filter again.
-QString currentFilterText(const ado::Recordset& rs)
-{
+QString currentFilterText(const ado::Recordset& rs) {
     const QVariant f = rs.Filter();
     if (f.typeId() == QMetaType::QVariantList)
         return QStringLiteral("\u0001");
     return f.typeId() == QMetaType::QString ? f.toString() : QString();
 }
 
-void setFilterText(ado::Recordset& rs, const QString& text)
-{
+void setFilterText(ado::Recordset& rs, const QString& text) {
     SettingFilter raised;
     rs.setFilter(text.isEmpty() ? QVariant(0) : QVariant(text));
 }
 
 // The grid shows the recordset's filtered rows and stands on the first one.
-void rebindAtFirstRow(widgets::GridControl& grid, const ado::Recordset& rs)
-{
+void rebindAtFirstRow(widgets::GridControl& grid, const ado::Recordset& rs) {
     BindGridRecordset(grid, rs);
     if (grid.rowCount() > 0) {
         grid.setRow(1);
@@ -58,31 +55,27 @@ void rebindAtFirstRow(widgets::GridControl& grid, const ado::Recordset& rs)
 }
 
 // The filter set and the grid re-bound; bSettingFailed stays raised when the recordset refused it.
-void applyFilter(widgets::GridControl& grid, ado::Recordset& rs, const QString& strFilter, bool& bSettingFailed)
-{
+void applyFilter(widgets::GridControl& grid, ado::Recordset& rs, const QString& strFilter, bool& bSettingFailed) {
     bSettingFailed = true;
     setFilterText(rs, strFilter);
     bSettingFailed = false;
     rebindAtFirstRow(grid, rs);
 }
 
-void showTypeMessage(const QString& strMessage, ui::WaitCursor* wait)
-{
+void showTypeMessage(const QString& strMessage, ui::WaitCursor* wait) {
     if (wait)
         wait->reset();
     ui::MsgBox(strMessage, ui::vbExclamation);
 }
 
-QString joinFilter(const QString& strTab, const QString& strCriteria)
-{
+QString joinFilter(const QString& strTab, const QString& strCriteria) {
     if (!strTab.isEmpty() && !strCriteria.isEmpty())
         return strTab + QStringLiteral(" AND ") + strCriteria;
     return strTab.isEmpty() ? strCriteria : strTab;
 }
 
 // "Filter Error With" when the recordset refused the filter, "Filtering Error." otherwise.
-void reportFilterError(ui::WaitCursor& wait, bool bSettingFailed, const QString& strFilter, const std::exception& e)
-{
+void reportFilterError(ui::WaitCursor& wait, bool bSettingFailed, const QString& strFilter, const std::exception& e) {
     wait.reset();
     ui::MsgBox((bSettingFailed ? QStringLiteral("Filter Error With ") + strFilter + QStringLiteral(".\r")
                                : QStringLiteral("Filtering Error.\r")) +
@@ -90,27 +83,26 @@ void reportFilterError(ui::WaitCursor& wait, bool bSettingFailed, const QString&
                ui::vbCritical, ui::applicationTitle());
 }
 
-widgets::GridColumn* firstColumn(widgets::GridControl& grid) { return grid.columnCount() > 0 ? grid.column(1) : nullptr; }
+widgets::GridColumn* firstColumn(widgets::GridControl& grid) {
+    return grid.columnCount() > 0 ? grid.column(1) : nullptr;
+}
 
 } // namespace
 
 bool IsSettingFilter() { return g_settingFilter; }
 
-const QStringList& FindOperators()
-{
-    static const QStringList ops{QStringLiteral("="), QStringLiteral(">"), QStringLiteral("<"),
+const QStringList& FindOperators() {
+    static const QStringList ops{QStringLiteral("="),  QStringLiteral(">"),  QStringLiteral("<"),
                                  QStringLiteral(">="), QStringLiteral("<="), QStringLiteral("<>")};
     return ops;
 }
 
-bool IsFindField(const cCodeEnv& oEnv, int nField)
-{
+bool IsFindField(const cCodeEnv& oEnv, int nField) {
     return oEnv.CatDet.qzFilterable(nField) && oEnv.CatDet.qzVisibleInGrid(nField) && !oEnv.CatDet.qzCalculated(nField);
 }
 
 void BuildCriteriaText(const QString& strType, QString strOperator, const QString& strValue,
-                       const QString& strFieldName, QString& strCriteria)
-{
+                       const QString& strFieldName, QString& strCriteria) {
     strCriteria.clear();
     QString literal;
     try {
@@ -147,8 +139,8 @@ void BuildCriteriaText(const QString& strType, QString strOperator, const QStrin
         }
     } catch (const std::exception&) {
         literal = strType == QLatin1String("STRING") ? kNoMatchString
-                  : strType == QLatin1String("DATE") ? kNoMatchDate
-                                                      : kNoMatchNumeric;
+            : strType == QLatin1String("DATE")       ? kNoMatchDate
+                                                     : kNoMatchNumeric;
         strOperator = QStringLiteral("=");
     }
     if (strOperator.compare(QLatin1String("LIKE"), Qt::CaseInsensitive) == 0 && strType != QLatin1String("STRING"))
@@ -156,9 +148,8 @@ void BuildCriteriaText(const QString& strType, QString strOperator, const QStrin
     strCriteria = QLatin1Char('[') + strFieldName + QStringLiteral("] ") + strOperator + QLatin1Char(' ') + literal;
 }
 
-void ValidateCriteria(const widgets::GridColumn* column, const QString& strValue, QString& strType,
-                      QString& strMessage, const widgets::GridColumn* overrideColumn)
-{
+void ValidateCriteria(const widgets::GridColumn* column, const QString& strValue, QString& strType, QString& strMessage,
+                      const widgets::GridColumn* overrideColumn) {
     strType = QStringLiteral("STRING");
     strMessage.clear();
     const widgets::GridColumn* source = overrideColumn ? overrideColumn : column;
@@ -166,30 +157,28 @@ void ValidateCriteria(const widgets::GridColumn* column, const QString& strValue
         return;
     const bool blank = strValue.isEmpty();
     switch (source->sortType()) {
-    case widgets::SortNumeric:
-        strType = QStringLiteral("NUMERIC");
-        if (!blank && !vb::IsNumeric(strValue))
-            strMessage = QStringLiteral("Error - Numeric Value Required");
-        break;
-    case widgets::SortDate:
-    case widgets::SortDateTime:
-    case widgets::SortTime: {
-        strType = QStringLiteral("DATE");
-        static const QString messages[3] = {QStringLiteral("Error - Invalid Date"),
-                                            QStringLiteral("Error - Invalid Date / Time"),
-                                            QStringLiteral("Error - Invalid Time")};
-        if (!blank && !vb::IsDate(strValue))
-            strMessage = messages[source->sortType() - widgets::SortDate];
-        break;
-    }
-    default:
-        break;
+        case widgets::SortNumeric:
+            strType = QStringLiteral("NUMERIC");
+            if (!blank && !vb::IsNumeric(strValue))
+                strMessage = QStringLiteral("Error - Numeric Value Required");
+            break;
+        case widgets::SortDate:
+        case widgets::SortDateTime:
+        case widgets::SortTime: {
+            strType = QStringLiteral("DATE");
+            static const QString messages[3] = {QStringLiteral("Error - Invalid Date"),
+                                                QStringLiteral("Error - Invalid Date / Time"),
+                                                QStringLiteral("Error - Invalid Time")};
+            if (!blank && !vb::IsDate(strValue))
+                strMessage = messages[source->sortType() - widgets::SortDate];
+            break;
+        }
+        default: break;
     }
 }
 
 QString LookupFindValue(const QString& strValue, QString& strChosenKey, widgets::GridColumn* column,
-                        widgets::GridControl& grid, const QString& strOperator, bool bAllowChooser)
-{
+                        widgets::GridControl& grid, const QString& strOperator, bool bAllowChooser) {
     QString value = strValue;
     try {
         // Nothing typed is no criterion, also on Enter: emptying the find value and pressing
@@ -262,8 +251,7 @@ QString LookupFindValue(const QString& strValue, QString& strChosenKey, widgets:
 }
 
 void BuildFilterFromFindBar(widgets::GridControl& grid, widgets::ToolbarManager& tlbMain, cCodeEnv& oEnv, int nTab,
-                            bool bAllowChooser, const QString& strFormInstance, double nBeginTime)
-{
+                            bool bAllowChooser, const QString& strFormInstance, double nBeginTime) {
     ui::WaitCursor wait;
     std::optional<ado::Recordset> rs = grid.adoRecordset();
     if (!rs)
@@ -320,8 +308,7 @@ void BuildFilterFromFindBar(widgets::GridControl& grid, widgets::ToolbarManager&
 }
 
 void FilterSingleGrid(widgets::GridControl& grid, QComboBox& cboField, QComboBox& cboOperator, QLineEdit& txtValue,
-                      cCodeEnv& oEnv, bool bAllowChooser)
-{
+                      cCodeEnv& oEnv, bool bAllowChooser) {
     ui::WaitCursor wait;
     std::optional<ado::Recordset> rs = grid.adoRecordset();
     if (!rs)
@@ -330,8 +317,8 @@ void FilterSingleGrid(widgets::GridControl& grid, QComboBox& cboField, QComboBox
     bool settingFailed = false;
     try {
         widgets::GridColumn* column = cboField.currentIndex() >= 0
-                                          ? grid.column(oEnv.CatDet.qzFieldName(cboField.currentData().toInt()))
-                                          : firstColumn(grid);
+            ? grid.column(oEnv.CatDet.qzFieldName(cboField.currentData().toInt()))
+            : firstColumn(grid);
         const QString op = cboOperator.currentIndex() >= 0 ? cboOperator.currentText() : QStringLiteral("LIKE");
         const QString value = txtValue.text();
         QString key = value.isEmpty() ? QString() : FindBoxTag(txtValue);
@@ -343,8 +330,7 @@ void FilterSingleGrid(widgets::GridControl& grid, QComboBox& cboField, QComboBox
     }
 }
 
-void InitFilterFieldList(QComboBox& list, const cCodeEnv& oEnv)
-{
+void InitFilterFieldList(QComboBox& list, const cCodeEnv& oEnv) {
     try {
         list.clear();
         for (int n = 0; n <= oEnv.CatDet.Top(); ++n)
@@ -353,21 +339,20 @@ void InitFilterFieldList(QComboBox& list, const cCodeEnv& oEnv)
         if (list.count() > 0)
             list.setCurrentIndex(0);
     } catch (const std::exception& e) {
-        ui::MsgBox(QStringLiteral("Error initializing filter field list.\r") + QString::fromUtf8(e.what()), ui::vbExclamation,
-                   ui::applicationTitle());
+        ui::MsgBox(QStringLiteral("Error initializing filter field list.\r") + QString::fromUtf8(e.what()),
+                   ui::vbExclamation, ui::applicationTitle());
     }
 }
 
-void InitOperatorList(QComboBox& list)
-{
+void InitOperatorList(QComboBox& list) {
     try {
         list.clear();
         for (int i = 0; i < FindOperators().size(); ++i)
             list.addItem(FindOperators().at(i), i + 1);
         list.setCurrentIndex(0);
     } catch (const std::exception& e) {
-        ui::MsgBox(QStringLiteral("Error initializing operators list.\r") + QString::fromUtf8(e.what()), ui::vbExclamation,
-                   ui::applicationTitle());
+        ui::MsgBox(QStringLiteral("Error initializing operators list.\r") + QString::fromUtf8(e.what()),
+                   ui::vbExclamation, ui::applicationTitle());
     }
 }
 

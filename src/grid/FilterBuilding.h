@@ -10,7 +10,11 @@
 class QComboBox;
 class QLineEdit;
 class cCodeEnv;
-namespace widgets { class GridColumn; class GridControl; class ToolbarManager; }
+namespace widgets {
+class GridColumn;
+class GridControl;
+class ToolbarManager;
+}
 
 namespace modMain {
 
@@ -27,8 +31,8 @@ void BuildCriteriaText(const QString& strType, QString strOperator, const QStrin
 
 // The type class of a column by its sort type (2 NUMERIC; 3, 4, 5 DATE; else STRING), from
 // the override column when one is given, and the message when the value does not fit it.
-void ValidateCriteria(const widgets::GridColumn* column, const QString& strValue, QString& strType,
-                      QString& strMessage, const widgets::GridColumn* overrideColumn);
+void ValidateCriteria(const widgets::GridColumn* column, const QString& strValue, QString& strType, QString& strMessage,
+                      const widgets::GridColumn* overrideColumn);
 
 // The criterion of one find: strChosenKey is the pick-list key chosen before (used instead
 // of a lookup) and comes back with the key this find resolved to.

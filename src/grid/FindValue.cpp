@@ -8,16 +8,14 @@ namespace {
 const char* const kTagProperty = "tag";
 } // namespace
 
-FindValueParts SplitFindValue(const QString& strStored)
-{
+FindValueParts SplitFindValue(const QString& strStored) {
     const qsizetype at = strStored.indexOf(QLatin1Char('^'));
     if (at < 0)
         return {QString(), strStored};
     return {strStored.left(at), strStored.mid(at + 1)};
 }
 
-QString JoinFindValue(const QString& strKey, const QString& strText)
-{
+QString JoinFindValue(const QString& strKey, const QString& strText) {
     if (!strKey.isEmpty() && !strText.isEmpty())
         return strKey + QLatin1Char('^') + strText;
     // Stored as typed, such a text would lose its first part to the key on the next visit.

@@ -4,8 +4,7 @@
 
 namespace modMain {
 
-long FindGridColumn(const QString& strFieldName, const widgets::GridLayout& grid)
-{
+long FindGridColumn(const QString& strFieldName, const widgets::GridLayout& grid) {
     for (int i = 1; i <= grid.columnCount(); ++i) {
         const widgets::GridColumn* column = grid.column(i);
         if (column && column->dataField() == strFieldName)
@@ -14,8 +13,7 @@ long FindGridColumn(const QString& strFieldName, const widgets::GridLayout& grid
     return -1;
 }
 
-void ApplyGroupChange(widgets::GridLayout& grid, int column, int code)
-{
+void ApplyGroupChange(widgets::GridLayout& grid, int column, int code) {
     widgets::GridColumn* c = grid.column(column);
     if (!c)
         return;

@@ -4,7 +4,9 @@
 
 #include <QString>
 
-namespace widgets { class GridLayout; }
+namespace widgets {
+class GridLayout;
+}
 
 namespace modMain {
 

@@ -14,8 +14,7 @@
 
 namespace modMain {
 
-std::optional<widgets::GridRowData> GetGridRowData(widgets::GridControl& grid, long nRow, bool bRecordRowsOnly)
-{
+std::optional<widgets::GridRowData> GetGridRowData(widgets::GridControl& grid, long nRow, bool bRecordRowsOnly) {
     try {
         if (grid.row() <= 0)
             return std::nullopt;
@@ -28,16 +27,13 @@ std::optional<widgets::GridRowData> GetGridRowData(widgets::GridControl& grid, l
     }
 }
 
-void BindGridRecordset(widgets::GridControl& grid, const ado::Recordset& rs)
-{
+void BindGridRecordset(widgets::GridControl& grid, const ado::Recordset& rs) {
     try {
         grid.setAdoRecordset(rs);
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
 }
 
-void RefreshGrid(widgets::GridControl& grid, int nMode, const QString& strNewSource)
-{
+void RefreshGrid(widgets::GridControl& grid, int nMode, const QString& strNewSource) {
     try {
         int rowIndex = 0, firstRow = 0, column = 0;
         if (grid.rowCount() > 0) {
@@ -66,12 +62,10 @@ void RefreshGrid(widgets::GridControl& grid, int nMode, const QString& strNewSou
         if (column > 0 && grid.row() > 0)
             grid.setCol(column);
         RestoreGridPosition(grid);
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
 }
 
-void RestoreGridPosition(widgets::GridControl& grid)
-{
+void RestoreGridPosition(widgets::GridControl& grid) {
     try {
         if (grid.rowCount() <= 0 || grid.viewMode() != widgets::ViewTable || grid.groupCount() < 1)
             return;
@@ -79,12 +73,10 @@ void RestoreGridPosition(widgets::GridControl& grid)
         grid.applyGroupExpansion();
         if (grid.firstRow() != first)
             grid.setFirstRow(first);
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
 }
 
-bool HasComputedColumns(const ado::Recordset& rs)
-{
+bool HasComputedColumns(const ado::Recordset& rs) {
     const ado::Fields fields = rs.Fields();
     for (int i = 0; i < fields.Count(); ++i)
         if (vb::IsNull(fields.Item(i).Properties(QStringLiteral("BASETABLENAME"))))
@@ -92,8 +84,7 @@ bool HasComputedColumns(const ado::Recordset& rs)
     return false;
 }
 
-void RereadComputedAfterEdit(widgets::GridControl& grid)
-{
+void RereadComputedAfterEdit(widgets::GridControl& grid) {
     const std::optional<ado::Recordset> rs = grid.adoRecordset();
     if (!rs || !HasComputedColumns(*rs))
         return;
@@ -106,8 +97,7 @@ void RereadComputedAfterEdit(widgets::GridControl& grid)
 
 void RefreshGridAfterUpdate(const QVariant& Bookmark, bool& bMoveFailed, bool bDelete, bool bAdd,
                             widgets::GridControl& grGrid, cCodeEnv& oEnv, catalog::RecordForm* frmCallingScreen,
-                            catalog::RecordForm* frmCur, const QString& strFormInstance, double nBeginTime)
-{
+                            catalog::RecordForm* frmCur, const QString& strFormInstance, double nBeginTime) {
     bMoveFailed = false;
     try {
         std::optional<ado::Recordset> rs = grGrid.adoRecordset();
@@ -127,17 +117,15 @@ void RefreshGridAfterUpdate(const QVariant& Bookmark, bool& bMoveFailed, bool bD
         // A column the record source computes (a sum over other rows, say) changes with
         // the edit only when the source is read again.
         const bool computed = !bAdd && !bDelete && !bMoveFailed && HasComputedColumns(*rs);
-        const int mode = bAdd          ? RefreshPosition
-                         : bMoveFailed || computed ? RefreshRequery
-                         : bDelete     ? RefreshRebind
-                                       : RefreshRefetch;
+        const int mode = bAdd         ? RefreshPosition
+            : bMoveFailed || computed ? RefreshRequery
+            : bDelete                 ? RefreshRebind
+                                      : RefreshRefetch;
         RefreshGrid(grGrid, mode);
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
 }
 
-void UnloadGridArray(DropDownGridArray& grArray)
-{
+void UnloadGridArray(DropDownGridArray& grArray) {
     for (const int i : grArray.indexes()) {
         try {
             if (widgets::GridControl* g = grArray.item(i)) {
@@ -146,8 +134,7 @@ void UnloadGridArray(DropDownGridArray& grArray)
             }
             if (i > 0)
                 grArray.Unload(i);
-        } catch (const std::exception&) {
-        }
+        } catch (const std::exception&) {}
     }
 }
 

@@ -10,9 +10,16 @@
 
 class cCodeEnv;
 class DropDownGridArray;
-namespace ado { class Recordset; }
-namespace catalog { class RecordForm; }
-namespace widgets { class GridControl; class GridRowData; }
+namespace ado {
+class Recordset;
+}
+namespace catalog {
+class RecordForm;
+}
+namespace widgets {
+class GridControl;
+class GridRowData;
+}
 
 namespace modMain {
 

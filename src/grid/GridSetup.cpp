@@ -16,8 +16,7 @@
 
 namespace modMain {
 
-QString TextPickFormat(const QString& strGridFormat)
-{
+QString TextPickFormat(const QString& strGridFormat) {
     QString f = strGridFormat;
     for (QChar& c : f)
         if (c == QLatin1Char('#') || c == QLatin1Char('A') || c == QLatin1Char('?'))
@@ -27,14 +26,12 @@ QString TextPickFormat(const QString& strGridFormat)
 
 namespace {
 
-bool keepsOwnFormat(const QString& letter)
-{
+bool keepsOwnFormat(const QString& letter) {
     static const QString kLetters = QStringLiteral("DNBLMTSCRIJK");
     return letter.size() == 1 && kLetters.contains(letter);
 }
 
-void shapeColumns(widgets::GridControl& grid, const cCodeEnv& env, int nIndex)
-{
+void shapeColumns(widgets::GridControl& grid, const cCodeEnv& env, int nIndex) {
     for (int nPickRow = 0; nPickRow <= env.DDPickColCount(nIndex); ++nPickRow) {
         widgets::GridColumn* col = grid.column(nPickRow + 1);
         if (!col)
@@ -70,8 +67,7 @@ void shapeColumns(widgets::GridControl& grid, const cCodeEnv& env, int nIndex)
     }
 }
 
-void setDropDownOptions(widgets::GridControl& grid)
-{
+void setDropDownOptions(widgets::GridControl& grid) {
     widgets::GridOptions& o = grid.options();
     o.borderStyle = 1;
     o.headerStyle = 0;
@@ -106,8 +102,7 @@ bool SetupGridFromRecordset(long& nCatDD, int nIndex, DropDownGridArray& grArray
                             catalog::RecordForm*& frmCur, bool& bPopUp, const ado::Recordset* rsCur,
                             catalog::RecordForm*& frmCallingScreen, const QString& strSQLDD, long& nLinkCol,
                             long& nLinkRep, cCodeEnv& oEnv, const QString& strFormInstance, double nBeginTime,
-                            widgets::GridControl* grGrid, int nOwner)
-{
+                            widgets::GridControl* grGrid, int nOwner) {
     widgets::GridControl* grid = nullptr;
     try {
         grid = grArray.UBound() < nMember || !grArray.item(nMember) ? grArray.Load(nMember) : grArray.item(nMember);
@@ -146,8 +141,7 @@ bool SetupGridFromRecordset(long& nCatDD, int nIndex, DropDownGridArray& grArray
     }
 }
 
-void SizeDropDownToColumns(widgets::GridControl& grid, qint32 nMaxWidth)
-{
+void SizeDropDownToColumns(widgets::GridControl& grid, qint32 nMaxWidth) {
     try {
         qint64 width = 75;
         for (int c = 1; c <= grid.columnCount(); ++c)
@@ -160,15 +154,14 @@ void SizeDropDownToColumns(widgets::GridControl& grid, qint32 nMaxWidth)
         const long count = rs ? rs->RecordCount() : -1;
         if (!rs || count > 15) {
             rows = 15;
-            width += 240;   // room for the vertical scroll bar
+            width += 240; // room for the vertical scroll bar
         } else {
             rows = int(count) + 1;
         }
         const int height = grid.headerHeightTwips() + grid.rowHeightTwips() * rows + 2 * win::PixelsToTwips(1);
         grid.resize(grid.width(), widgets::twipsToPixels(height));
         grid.resize(widgets::twipsToPixels(int(width)), grid.height());
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
 }
 
 } // namespace modMain

@@ -7,9 +7,15 @@
 
 class cCodeEnv;
 class DropDownGridArray;
-namespace ado { class Recordset; }
-namespace catalog { class RecordForm; }
-namespace widgets { class GridControl; }
+namespace ado {
+class Recordset;
+}
+namespace catalog {
+class RecordForm;
+}
+namespace widgets {
+class GridControl;
+}
 
 namespace modMain {
 

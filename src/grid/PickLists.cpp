@@ -19,8 +19,7 @@ namespace modMain {
 
 namespace {
 
-qint32 screenWidthTwips()
-{
+qint32 screenWidthTwips() {
     const QScreen* s = QGuiApplication::primaryScreen();
     return win::PixelsToTwips(s ? s->geometry().width() : 1024);
 }
@@ -29,8 +28,7 @@ qint32 screenWidthTwips()
 
 void LoadPickList(widgets::GridControl& grGrid, DropDownGridArray& grArray, const QString& strFormInstance,
                   cCodeEnv& oEnv, double nBeginTime, int nOwner, catalog::RecordForm* frmCur,
-                  catalog::RecordForm* frmCallingScreen)
-{
+                  catalog::RecordForm* frmCallingScreen) {
     QString strFieldName;
     long nCatDD = 0;
     try {
@@ -76,8 +74,7 @@ void LoadPickList(widgets::GridControl& grGrid, DropDownGridArray& grArray, cons
     }
 }
 
-long FindDropDownIndex(const DropDownGridArray& grArray, int nOwner, int nIndex, long nCatalog)
-{
+long FindDropDownIndex(const DropDownGridArray& grArray, int nOwner, int nIndex, long nCatalog) {
     const int count = grArray.Count();
     if (count <= 0)
         return count;
@@ -106,9 +103,8 @@ long FindDropDownIndex(const DropDownGridArray& grArray, int nOwner, int nIndex,
 }
 
 void ReloadGridPickLists(int nGrid, const std::vector<widgets::GridControl*>& gridArray, DropDownGridArray& grArray,
-                         const QString& strFormInstance, cCodeEnv& oEnv, double nBeginTime,
-                         catalog::RecordForm* frmCur, catalog::RecordForm* frmCallingScreen)
-{
+                         const QString& strFormInstance, cCodeEnv& oEnv, double nBeginTime, catalog::RecordForm* frmCur,
+                         catalog::RecordForm* frmCallingScreen) {
     if (nGrid < 0 || size_t(nGrid) >= gridArray.size() || !gridArray[size_t(nGrid)])
         return;
     widgets::GridControl& grid = *gridArray[size_t(nGrid)];
@@ -123,15 +119,13 @@ void ReloadGridPickLists(int nGrid, const std::vector<widgets::GridControl*>& gr
         if (wasOn)
             grid.setRedraw(true);
         ui::DoEvents();
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
     LoadPickList(grid, grArray, strFormInstance, oEnv, nBeginTime, nGrid + 1, frmCur, frmCallingScreen);
 }
 
 void RecalculateGridPickLists(widgets::GridControl& grGrid, cCodeEnv& oEnv, const ado::Recordset* rsCur,
                               catalog::RecordForm* frmCallingScreen, catalog::RecordForm* frmCur,
-                              const QString& strFormInstance, double nBeginTime, qint16 nColumn)
-{
+                              const QString& strFormInstance, double nBeginTime, qint16 nColumn) {
     try {
         const catalog::CodeEnvFields fields(oEnv);
         catalog::GridControlView view(grGrid);
@@ -152,9 +146,9 @@ void RecalculateGridPickLists(widgets::GridControl& grGrid, cCodeEnv& oEnv, cons
             bool bEnforce = false, blnUnderSort = false;
             oEnv.DDGet(entry, strFieldName, nCatDD, nLinkRep, nLinkCol, strSQLDD, bEnforce, strFormatRow, nColorCol,
                        blnUnderSort);
-            const QString sql = ExpandPlaceholders(rsCur, frmCallingScreen, frmCur, &view, MakeSelectStatement(strSQLDD),
-                                                   strFormInstance, frmCur != nullptr, nBeginTime, &fields,
-                                                   ExpandMode::Sql);
+            const QString sql =
+                ExpandPlaceholders(rsCur, frmCallingScreen, frmCur, &view, MakeSelectStatement(strSQLDD),
+                                   strFormInstance, frmCur != nullptr, nBeginTime, &fields, ExpandMode::Sql);
             RefreshGrid(*dd, 1, sql);
             SizeDropDownToColumns(*dd, 640 * win::PixelsToTwips(1));
         }

@@ -8,9 +8,15 @@
 
 class cCodeEnv;
 class DropDownGridArray;
-namespace ado { class Recordset; }
-namespace catalog { class RecordForm; }
-namespace widgets { class GridControl; }
+namespace ado {
+class Recordset;
+}
+namespace catalog {
+class RecordForm;
+}
+namespace widgets {
+class GridControl;
+}
 
 namespace modMain {
 
@@ -28,8 +34,8 @@ long FindDropDownIndex(const DropDownGridArray& grArray, int nOwner, int nIndex,
 // A record form's sub-grid nGrid: its columns let go of their lists, which load again
 // with the owner number nGrid + 1.
 void ReloadGridPickLists(int nGrid, const std::vector<widgets::GridControl*>& gridArray, DropDownGridArray& grArray,
-                         const QString& strFormInstance, cCodeEnv& oEnv, double nBeginTime,
-                         catalog::RecordForm* frmCur, catalog::RecordForm* frmCallingScreen);
+                         const QString& strFormInstance, cCodeEnv& oEnv, double nBeginTime, catalog::RecordForm* frmCur,
+                         catalog::RecordForm* frmCallingScreen);
 
 // Runs the lists of the grid's columns again with the current placeholder values; column
 // 0 means every column, another number only the column at that 1-based position.

@@ -22,16 +22,14 @@ namespace modMain {
 
 namespace {
 
-QVariant currentValue(widgets::GridControl& grid, int column)
-{
+QVariant currentValue(widgets::GridControl& grid, int column) {
     const int row = grid.row();
     if (row <= 0)
         return QVariant();
     return grid.rowData(row).value(column);
 }
 
-std::optional<double> numericBound(const QString& text)
-{
+std::optional<double> numericBound(const QString& text) {
     if (text.trimmed().isEmpty() || !vb::IsNumeric(text))
         return std::nullopt;
     return vb::CDbl(text);
@@ -40,8 +38,7 @@ std::optional<double> numericBound(const QString& text)
 } // namespace
 
 QString RangeMessage(const QVariant& vValue, const QString& strType, const QString& strMinimum,
-                     const QString& strMaximum, const QString& strPrompt, const QString& strValidationMessage)
-{
+                     const QString& strMaximum, const QString& strPrompt, const QString& strValidationMessage) {
     try {
         if (strType != QLatin1String("Numeric"))
             return {};
@@ -58,9 +55,10 @@ QString RangeMessage(const QVariant& vValue, const QString& strType, const QStri
             return {};
         QString message = strValidationMessage;
         if (message.isEmpty())
-            message = strPrompt + (rangeCase == 1   ? QStringLiteral(" Is Above The Maximum.")
-                                   : rangeCase == 2 ? QStringLiteral(" Is Below The Minimum.")
-                                                    : QStringLiteral(" Is Out Of Range."));
+            message = strPrompt +
+                (rangeCase == 1       ? QStringLiteral(" Is Above The Maximum.")
+                     : rangeCase == 2 ? QStringLiteral(" Is Below The Minimum.")
+                                      : QStringLiteral(" Is Out Of Range."));
         if (rangeCase == 1)
             message += QStringLiteral(" (") + strMaximum + QLatin1Char(')');
         else if (rangeCase == 2)
@@ -75,9 +73,8 @@ QString RangeMessage(const QVariant& vValue, const QString& strType, const QStri
 
 QString CheckFieldRange(const QVariant& vValue, int nField, const QString& strType, bool bFromForm,
                         const QString& strFormInstance, cCodeEnv& oEnv, const ado::Recordset* rsCur,
-                        catalog::RecordForm* frmCallingScreen, catalog::RecordForm* frmCur,
-                        catalog::GridView* grGrid, double nBeginTime)
-{
+                        catalog::RecordForm* frmCallingScreen, catalog::RecordForm* frmCur, catalog::GridView* grGrid,
+                        double nBeginTime) {
     if (nField < 0)
         return {};
     try {
@@ -99,8 +96,7 @@ QString CheckFieldRange(const QVariant& vValue, int nField, const QString& strTy
     }
 }
 
-bool CheckGridRangeValues(widgets::GridControl& grid, const QString& strFormInstance, cCodeEnv& oEnv)
-{
+bool CheckGridRangeValues(widgets::GridControl& grid, const QString& strFormInstance, cCodeEnv& oEnv) {
     try {
         catalog::GridControlView view(grid);
         QStringList messages;
@@ -109,9 +105,9 @@ bool CheckGridRangeValues(widgets::GridControl& grid, const QString& strFormInst
             if (!col || col->editType() == widgets::EditNone)
                 continue;
             const int sort = col->sortType();
-            const QString type = sort == widgets::SortNumeric ? QStringLiteral("Numeric")
-                                 : sort >= widgets::SortDate && sort <= widgets::SortTime ? QStringLiteral("Date")
-                                                                                         : QStringLiteral("String");
+            const QString type = sort == widgets::SortNumeric            ? QStringLiteral("Numeric")
+                : sort >= widgets::SortDate && sort <= widgets::SortTime ? QStringLiteral("Date")
+                                                                         : QStringLiteral("String");
             const QVariant raw = currentValue(grid, col->index());
             QVariant value;
             if (type == QLatin1String("String"))
@@ -120,8 +116,8 @@ bool CheckGridRangeValues(widgets::GridControl& grid, const QString& strFormInst
                 value = IsBlank(raw) || !vb::IsNumeric(raw) ? 0.0 : vb::CDbl(raw);
             else
                 value = IsBlank(raw) || !vb::IsDate(raw) ? vb::SerialToDate(0) : vb::CDate(raw);
-            const QString message = CheckFieldRange(value, n, type, false, strFormInstance, oEnv, nullptr, nullptr,
-                                                    nullptr, &view, 0);
+            const QString message =
+                CheckFieldRange(value, n, type, false, strFormInstance, oEnv, nullptr, nullptr, nullptr, &view, 0);
             if (!message.isEmpty())
                 messages << message;
         }
@@ -138,8 +134,7 @@ bool CheckGridRangeValues(widgets::GridControl& grid, const QString& strFormInst
     }
 }
 
-bool CheckGridMustInput(widgets::GridControl& grid, const QString& strFormInstance, cCodeEnv& oEnv)
-{
+bool CheckGridMustInput(widgets::GridControl& grid, const QString& strFormInstance, cCodeEnv& oEnv) {
     try {
         catalog::GridControlView view(grid);
         const catalog::CodeEnvFields fields(oEnv);
@@ -170,11 +165,9 @@ bool CheckGridMustInput(widgets::GridControl& grid, const QString& strFormInstan
     }
 }
 
-bool ValidateWriteEvent(cCodeEnv& oEnv, const QString& strFormInstance, double nBeginTime,
-                        catalog::RecordForm*& frmCur, const ado::Recordset* rsCur,
-                        catalog::RecordForm*& frmCallingScreen, bool bAdd, widgets::GridControl* grGrid,
-                        const QString& strTitle, QObject* frmParentShow)
-{
+bool ValidateWriteEvent(cCodeEnv& oEnv, const QString& strFormInstance, double nBeginTime, catalog::RecordForm*& frmCur,
+                        const ado::Recordset* rsCur, catalog::RecordForm*& frmCallingScreen, bool bAdd,
+                        widgets::GridControl* grGrid, const QString& strTitle, QObject* frmParentShow) {
     try {
         int event = bAdd ? EventHooks::On_ValidateAdd : EventHooks::On_ValidateChange;
         if (!bAdd && grGrid && !SyncRecordsetToGrid(*grGrid)) {
@@ -220,8 +213,7 @@ bool ValidateWriteEvent(cCodeEnv& oEnv, const QString& strFormInstance, double n
     }
 }
 
-bool CheckEditCancel(qint16 nColumn, widgets::GridControl& grid, cCodeEnv& oEnv)
-{
+bool CheckEditCancel(qint16 nColumn, widgets::GridControl& grid, cCodeEnv& oEnv) {
     try {
         widgets::GridColumn* edited = grid.column(int(nColumn));
         if (!edited)
@@ -243,16 +235,16 @@ bool CheckEditCancel(qint16 nColumn, widgets::GridControl& grid, cCodeEnv& oEnv)
             const widgets::GridColumn* col = grid.column(controlIndex);
             QString kind;
             switch (col->editType()) {
-            case widgets::EditCheckBox: kind = QStringLiteral("BOOLEAN"); break;
-            case widgets::EditCalendarCombo: kind = QStringLiteral("NUMERIC"); break;
-            case widgets::EditTextBox:
-            case widgets::EditDropDown: kind = QStringLiteral("STRING"); break;
-            case widgets::EditCustom:
-                kind = col->markerText() == QLatin1String("R")   ? QStringLiteral("NUMERIC")
-                       : col->markerText() == QLatin1String("P") ? QStringLiteral("STRING")
-                                                                 : QString();
-                break;
-            default: break;
+                case widgets::EditCheckBox: kind = QStringLiteral("BOOLEAN"); break;
+                case widgets::EditCalendarCombo: kind = QStringLiteral("NUMERIC"); break;
+                case widgets::EditTextBox:
+                case widgets::EditDropDown: kind = QStringLiteral("STRING"); break;
+                case widgets::EditCustom:
+                    kind = col->markerText() == QLatin1String("R") ? QStringLiteral("NUMERIC")
+                        : col->markerText() == QLatin1String("P")  ? QStringLiteral("STRING")
+                                                                   : QString();
+                    break;
+                default: break;
             }
             bool set = false;
             const QString condition = oEnv.SFGetCondition(r);
@@ -278,8 +270,7 @@ bool CheckEditCancel(qint16 nColumn, widgets::GridControl& grid, cCodeEnv& oEnv)
     }
 }
 
-QString GetGridCellText(widgets::GridControl& grid, int nColumn)
-{
+QString GetGridCellText(widgets::GridControl& grid, int nColumn) {
     try {
         const QVariant v = currentValue(grid, nColumn);
         return !v.isValid() || vb::IsNull(v) ? QString() : vb::CStr(v);
@@ -288,8 +279,7 @@ QString GetGridCellText(widgets::GridControl& grid, int nColumn)
     }
 }
 
-bool SyncRecordsetToGrid(widgets::GridControl& grid)
-{
+bool SyncRecordsetToGrid(widgets::GridControl& grid) {
     try {
         const int row = grid.row();
         if (row <= 0 || grid.rowIndex(row) <= 0)
@@ -304,8 +294,7 @@ bool SyncRecordsetToGrid(widgets::GridControl& grid)
     }
 }
 
-void SyncGridToRecordset(widgets::GridControl& grid)
-{
+void SyncGridToRecordset(widgets::GridControl& grid) {
     try {
         std::optional<ado::Recordset> rs = grid.adoRecordset();
         if (!rs)
@@ -318,8 +307,7 @@ void SyncGridToRecordset(widgets::GridControl& grid)
     }
 }
 
-QString MakeNullSafeKey(const QString& strPrefix, const QVariant& vValue)
-{
+QString MakeNullSafeKey(const QString& strPrefix, const QVariant& vValue) {
     static qint32 nullKeys = 0;
     QString text;
     if (vb::IsNull(vValue))
@@ -329,8 +317,7 @@ QString MakeNullSafeKey(const QString& strPrefix, const QVariant& vValue)
     return strPrefix + QLatin1Char('-') + text;
 }
 
-QString PadRight(const QString& strText, qint32 nWidth)
-{
+QString PadRight(const QString& strText, qint32 nWidth) {
     return strText.size() >= nWidth ? strText : strText + QString(nWidth - strText.size(), QLatin1Char(' '));
 }
 

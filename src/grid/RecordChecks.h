@@ -9,9 +9,16 @@
 
 class QObject;
 class cCodeEnv;
-namespace ado { class Recordset; }
-namespace catalog { class GridView; class RecordForm; }
-namespace widgets { class GridControl; }
+namespace ado {
+class Recordset;
+}
+namespace catalog {
+class GridView;
+class RecordForm;
+}
+namespace widgets {
+class GridControl;
+}
 
 namespace modMain {
 
@@ -25,8 +32,8 @@ bool CheckGridRangeValues(widgets::GridControl& grid, const QString& strFormInst
 // "Numeric" is checked; the bounds and the message may hold placeholders.
 QString CheckFieldRange(const QVariant& vValue, int nField, const QString& strType, bool bFromForm,
                         const QString& strFormInstance, cCodeEnv& oEnv, const ado::Recordset* rsCur,
-                        catalog::RecordForm* frmCallingScreen, catalog::RecordForm* frmCur,
-                        catalog::GridView* grGrid, double nBeginTime);
+                        catalog::RecordForm* frmCallingScreen, catalog::RecordForm* frmCur, catalog::GridView* grGrid,
+                        double nBeginTime);
 // The rule with the bounds and the message already expanded (bounds that are no numbers
 // count as absent).
 QString RangeMessage(const QVariant& vValue, const QString& strType, const QString& strMinimum,
@@ -35,10 +42,9 @@ QString RangeMessage(const QVariant& vValue, const QString& strType, const QStri
 // Raises "On_ValidateAdd" (bAdd, or a grid row that is not yet a record) or
 // "On_ValidateChange"; a text the scripts hand back is shown and refuses the write. A grid
 // row that cannot be found among the records is refused too. True when the write may go on.
-bool ValidateWriteEvent(cCodeEnv& oEnv, const QString& strFormInstance, double nBeginTime,
-                        catalog::RecordForm*& frmCur, const ado::Recordset* rsCur,
-                        catalog::RecordForm*& frmCallingScreen, bool bAdd, widgets::GridControl* grGrid,
-                        const QString& strTitle, QObject* frmParentShow);
+bool ValidateWriteEvent(cCodeEnv& oEnv, const QString& strFormInstance, double nBeginTime, catalog::RecordForm*& frmCur,
+                        const ado::Recordset* rsCur, catalog::RecordForm*& frmCallingScreen, bool bAdd,
+                        widgets::GridControl* grGrid, const QString& strTitle, QObject* frmParentShow);
 
 // True when the enable and disable rules of the column's field forbid editing it now.
 bool CheckEditCancel(qint16 nColumn, widgets::GridControl& grid, cCodeEnv& oEnv);

@@ -17,8 +17,7 @@ namespace modMain {
 namespace {
 
 // The columns of the loaded view stay: the new recordset fills them.
-void bindOrClear(widgets::GridControl& grid, const std::optional<ado::Recordset>& rs)
-{
+void bindOrClear(widgets::GridControl& grid, const std::optional<ado::Recordset>& rs) {
     if (rs)
         grid.setAdoRecordset(*rs);
     else
@@ -28,8 +27,7 @@ void bindOrClear(widgets::GridControl& grid, const std::optional<ado::Recordset>
 } // namespace
 
 void LoadMainCatalog(widgets::GridControl& grid, QString& strFormInstance, QString& strDataSource, double nBeginTime,
-                     widgets::ToolbarManager& tlbMain, cCodeEnv& oEnv, int nTab)
-{
+                     widgets::ToolbarManager& tlbMain, cCodeEnv& oEnv, int nTab) {
     ui::WaitCursor wait;
     try {
         const catalog::CodeEnvFields fields(oEnv);
@@ -48,8 +46,7 @@ void LoadMainCatalog(widgets::GridControl& grid, QString& strFormInstance, QStri
 
 void LoadSubGridCatalog(widgets::GridControl& grid, const ado::Connection& conn, catalog::RecordForm* frmCur,
                         QString& strFormInstance, QString& strDataSource, double nBeginTime, QComboBox& cboField,
-                        QComboBox& cboOperator, QLineEdit& txtValue, cCodeEnv& oEnv)
-{
+                        QComboBox& cboOperator, QLineEdit& txtValue, cCodeEnv& oEnv) {
     try {
         const catalog::CodeEnvFields fields(oEnv);
         catalog::GridControlView view(grid);
@@ -60,7 +57,8 @@ void LoadSubGridCatalog(widgets::GridControl& grid, const ado::Connection& conn,
         if (!txtValue.text().isEmpty())
             FilterSingleGrid(grid, cboField, cboOperator, txtValue, oEnv, false);
     } catch (const std::exception& e) {
-        ui::MsgBox(QStringLiteral("Error Loading Catalog: ") + strDataSource + QLatin1Char('\r') + QString::fromUtf8(e.what()),
+        ui::MsgBox(QStringLiteral("Error Loading Catalog: ") + strDataSource + QLatin1Char('\r') +
+                       QString::fromUtf8(e.what()),
                    ui::vbExclamation, ui::applicationTitle());
     }
 }

@@ -8,9 +8,16 @@
 class QComboBox;
 class QLineEdit;
 class cCodeEnv;
-namespace ado { class Connection; }
-namespace catalog { class RecordForm; }
-namespace widgets { class GridControl; class ToolbarManager; }
+namespace ado {
+class Connection;
+}
+namespace catalog {
+class RecordForm;
+}
+namespace widgets {
+class GridControl;
+class ToolbarManager;
+}
 
 namespace modMain {
 

@@ -23,13 +23,11 @@ namespace modMain {
 
 namespace {
 
-void reportWarning(const QString& sentence, const std::exception& e)
-{
+void reportWarning(const QString& sentence, const std::exception& e) {
     ui::MsgBox(sentence + QLatin1Char('\r') + QString::fromUtf8(e.what()), ui::vbExclamation, ui::applicationTitle());
 }
 
-QString viewTable(bool bSystemMode)
-{
+QString viewTable(bool bSystemMode) {
     return bSystemMode ? QStringLiteral("qzZSystemConfigCatalogViews") : QStringLiteral("qzUserConfigCatalogViews");
 }
 
@@ -37,16 +35,14 @@ const QString kLastUsedSql =
     QStringLiteral("SELECT * FROM qzGroupUsersViewsLastUsed WHERE qzUserId=? AND qzCatalogId=");
 
 // Opens the last-used row of a user and catalog; the user name is bound, never part of the text.
-ado::Recordset openLastUsed(const ado::Connection& conn, const QString& strUser, qint32 nCatalog, int lockType)
-{
+ado::Recordset openLastUsed(const ado::Connection& conn, const QString& strUser, qint32 nCatalog, int lockType) {
     ado::Recordset rs;
     rs.Open(kLastUsedSql + QString::number(nCatalog), conn, ado::adOpenKeyset, lockType, QVariantList{strUser});
     return rs;
 }
 
 qint32 fillViewList(qint32 nCatalog, const ado::Connection& conn, bool bSystemMode, LastUsedView& last,
-                    const std::function<void()>& clear, const std::function<void(const QString&, qint32)>& add)
-{
+                    const std::function<void()>& clear, const std::function<void(const QString&, qint32)>& add) {
     last = LastUsedView();
     qint32 lastView = 0;
     bool noted = false;
@@ -95,8 +91,7 @@ qint32 fillViewList(qint32 nCatalog, const ado::Connection& conn, bool bSystemMo
 }
 
 // The view row's layout bytes and style letter; false when there is no such row.
-bool readViewRow(const cCodeEnv& oEnv, qint32 nView, QVariant& layout, QString& style)
-{
+bool readViewRow(const cCodeEnv& oEnv, qint32 nView, QVariant& layout, QString& style) {
     ado::Recordset rs;
     rs.Open(QStringLiteral("SELECT * FROM ") + viewTable(oEnv.bSystemMode()) + QStringLiteral(" WHERE qzViewId=") +
                 QString::number(nView),
@@ -112,8 +107,7 @@ bool readViewRow(const cCodeEnv& oEnv, qint32 nView, QVariant& layout, QString& 
 // Switching catalogs and views opens the same few layouts again and again: each stored
 // layout is read from its bytes once and copied after that. Grids live in the main thread
 // only; the layouts hold fonts, so the store is never torn down after the application.
-void loadLayoutBytes(widgets::GridControl& grid, const QByteArray& bytes)
-{
+void loadLayoutBytes(widgets::GridControl& grid, const QByteArray& bytes) {
     static auto* read = new QHash<QByteArray, widgets::GridLayout>;
     if (const auto it = read->constFind(bytes); it != read->constEnd()) {
         grid.setLayout(*it);
@@ -133,13 +127,11 @@ void loadLayoutBytes(widgets::GridControl& grid, const QByteArray& bytes)
 }
 
 // The card settings both card styles share.
-void applyCardStyle(widgets::GridControl& grid, const QString& prefix)
-{
+void applyCardStyle(widgets::GridControl& grid, const QString& prefix) {
     const auto attempt = [](const std::function<void()>& step) {
         try {
             step();
-        } catch (const std::exception&) {
-        }
+        } catch (const std::exception&) {}
     };
     attempt([&] { grid.setRedraw(false); });
     attempt([&] {
@@ -166,8 +158,7 @@ void applyCardStyle(widgets::GridControl& grid, const QString& prefix)
 }
 
 // Whether a stored value already is the one to write (as the column keeps it).
-bool holds(const QVariant& stored, const QVariant& value)
-{
+bool holds(const QVariant& stored, const QVariant& value) {
     if (stored.isNull() || value.isNull())
         return stored.isNull() && value.isNull();
     if (value.typeId() == QMetaType::QString)
@@ -178,18 +169,15 @@ bool holds(const QVariant& stored, const QVariant& value)
     return stored.toLongLong(&ok) == value.toLongLong() && ok;
 }
 
-void writeLastUsed(const ado::Connection& conn, qint32 nCatalog, qint32 nView, bool bFilterOn,
-                   const QString& strField, const QString& strOperator, const QString& strValue, bool bSchedOn,
-                   qint32 lngSchedType)
-{
+void writeLastUsed(const ado::Connection& conn, qint32 nCatalog, qint32 nView, bool bFilterOn, const QString& strField,
+                   const QString& strOperator, const QString& strValue, bool bSchedOn, qint32 lngSchedType) {
     const QString user = Session().gstrUser;
-    const QStringList names{QStringLiteral("qzUserId"),          QStringLiteral("qzCatalogId"),
-                            QStringLiteral("qzViewId"),          QStringLiteral("qzFilterOn"),
-                            QStringLiteral("qzFilterFieldName"), QStringLiteral("qzFilterOperator"),
-                            QStringLiteral("qzFilterValue"),     QStringLiteral("qzSchedOn"),
-                            QStringLiteral("qzSchedType")};
-    const QVariantList values{user, nCatalog, nView, bFilterOn, strField, strOperator, strValue, bSchedOn,
-                              lngSchedType};
+    const QStringList names{
+        QStringLiteral("qzUserId"),      QStringLiteral("qzCatalogId"),       QStringLiteral("qzViewId"),
+        QStringLiteral("qzFilterOn"),    QStringLiteral("qzFilterFieldName"), QStringLiteral("qzFilterOperator"),
+        QStringLiteral("qzFilterValue"), QStringLiteral("qzSchedOn"),         QStringLiteral("qzSchedType")};
+    const QVariantList values{user,        nCatalog, nView,    bFilterOn,   strField,
+                              strOperator, strValue, bSchedOn, lngSchedType};
     ado::Recordset rs = openLastUsed(conn, user, nCatalog, ado::adLockOptimistic);
     if (rs.IsEOF()) {
         rs.AddNew();
@@ -209,8 +197,7 @@ void writeLastUsed(const ado::Connection& conn, qint32 nCatalog, qint32 nView, b
     rs.Close();
 }
 
-void writeLayout(widgets::GridControl& grid, const ado::Connection& conn, bool bSystemMode, qint32 nView)
-{
+void writeLayout(widgets::GridControl& grid, const ado::Connection& conn, bool bSystemMode, qint32 nView) {
     ado::Recordset rs;
     rs.Open(QStringLiteral("SELECT qzViewId, qzLayout FROM ") + viewTable(bSystemMode) +
                 QStringLiteral(" WHERE qzViewId=") + QString::number(nView),
@@ -222,36 +209,31 @@ void writeLayout(widgets::GridControl& grid, const ado::Connection& conn, bool b
     rs.Close();
 }
 
-qint32 scheduleViewType(const QObject* SchedMain)
-{
-    return SchedMain ? SchedMain->property("ViewMode").toInt() : 0;
-}
+qint32 scheduleViewType(const QObject* SchedMain) { return SchedMain ? SchedMain->property("ViewMode").toInt() : 0; }
 
-QString selectedText(const widgets::Tool& list)
-{
+QString selectedText(const widgets::Tool& list) {
     return list.selectedIndex() >= 0 ? list.entryText(list.selectedIndex()) : QString();
 }
 
 } // namespace
 
 qint32 LoadViewList(qint32 nCatalog, const ado::Connection& conn, bool bSystemMode, QComboBox& list,
-                    LastUsedView& last)
-{
-    return fillViewList(nCatalog, conn, bSystemMode, last, [&] { list.clear(); },
-                        [&](const QString& name, qint32 id) { list.addItem(name, id); });
+                    LastUsedView& last) {
+    return fillViewList(
+        nCatalog, conn, bSystemMode, last, [&] { list.clear(); },
+        [&](const QString& name, qint32 id) { list.addItem(name, id); });
 }
 
 qint32 LoadViewList(qint32 nCatalog, const ado::Connection& conn, bool bSystemMode, widgets::Tool& list,
-                    LastUsedView& last)
-{
-    return fillViewList(nCatalog, conn, bSystemMode, last, [&] { list.clearEntries(); },
-                        [&](const QString& name, qint32 id) { list.addEntry(name, id); });
+                    LastUsedView& last) {
+    return fillViewList(
+        nCatalog, conn, bSystemMode, last, [&] { list.clearEntries(); },
+        [&](const QString& name, qint32 id) { list.addEntry(name, id); });
 }
 
 void LoadView(qint32 nView, widgets::GridControl& grid, DropDownGridArray& grArray, const QString& strFormInstance,
               double nBeginTime, int nOwner, catalog::RecordForm* frmCur, catalog::RecordForm* frmCallingScreen,
-              cCodeEnv& oEnv)
-{
+              cCodeEnv& oEnv) {
     ui::WaitCursor wait;
     // Hidden by its own flag, not by a hidden window: a grid of a window not yet shown must show with it.
     const bool wasHidden = grid.isHidden();
@@ -289,28 +271,23 @@ void LoadView(qint32 nView, widgets::GridControl& grid, DropDownGridArray& grArr
     restore();
 }
 
-void SetCardViewTexts(widgets::GridControl& grid)
-{
+void SetCardViewTexts(widgets::GridControl& grid) {
     applyCardStyle(grid, QStringLiteral("Card"));
     try {
         grid.setRedraw(true);
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
 }
 
-void SetHeaderViewTexts(widgets::GridControl& grid, qint32 nDescColumn)
-{
+void SetHeaderViewTexts(widgets::GridControl& grid, qint32 nDescColumn) {
     applyCardStyle(grid, QStringLiteral("Header"));
     for (int c = 1; c <= grid.columnCount(); ++c) {
         try {
             grid.column(c)->setVisible(c == nDescColumn);
-        } catch (const std::exception&) {
-        }
+        } catch (const std::exception&) {}
     }
 }
 
-QByteArray ViewLayoutBytes(widgets::GridControl& grid)
-{
+QByteArray ViewLayoutBytes(widgets::GridControl& grid) {
     // Colour cell styles come from the data as rows are drawn; a view never keeps them.
     grid.layout().removeStylesWithPrefix(QStringLiteral("Color"));
     grid.stylesChanged();
@@ -328,8 +305,7 @@ struct LeftState {
 };
 
 void saveView(qint32 nView, widgets::GridControl& grid, const ado::Connection& conn, bool bSystemMode,
-              bool bLayoutChanged, qint32 nCatalog, const std::function<LeftState()>& state, const QString& sentence)
-{
+              bool bLayoutChanged, qint32 nCatalog, const std::function<LeftState()>& state, const QString& sentence) {
     if (grid.tag() == QLatin1String("0") || nView == 0)
         return;
     try {
@@ -346,44 +322,49 @@ void saveView(qint32 nView, widgets::GridControl& grid, const ado::Connection& c
 } // namespace
 
 void SaveMainView(qint32 nView, widgets::GridControl& grid, const ado::Connection& conn, bool bSystemMode,
-                  widgets::ToolbarManager* tlbMain, bool bLayoutChanged, qint32 nCatalog, const QObject* SchedMain)
-{
-    saveView(nView, grid, conn, bSystemMode, bLayoutChanged, nCatalog, [&] {
-        LeftState s;
-        if (tlbMain) {
-            s.bFilterOn = tlbMain->tool(QStringLiteral("ID_FINDBUTTON"))->checked() == 1;
-            s.strField = selectedText(*tlbMain->tool(QStringLiteral("ID_FINDFIELD")));
-            s.strOperator = selectedText(*tlbMain->tool(QStringLiteral("ID_FINDOPERATOR")));
-            s.strValue = JoinFindValue(Session().gstrFindValuePrefix,
-                                       tlbMain->tool(QStringLiteral("ID_FINDVALUE"))->text());
-        }
-        if (SchedMain) {
-            s.lngSchedType = scheduleViewType(SchedMain);
-            s.bSchedOn = tlbMain && tlbMain->tool(QStringLiteral("ID_SHOWSCHED"))->checked() == 1;
-        }
-        return s;
-    }, QStringLiteral("Error Saving Main View "));
+                  widgets::ToolbarManager* tlbMain, bool bLayoutChanged, qint32 nCatalog, const QObject* SchedMain) {
+    saveView(
+        nView, grid, conn, bSystemMode, bLayoutChanged, nCatalog,
+        [&] {
+            LeftState s;
+            if (tlbMain) {
+                s.bFilterOn = tlbMain->tool(QStringLiteral("ID_FINDBUTTON"))->checked() == 1;
+                s.strField = selectedText(*tlbMain->tool(QStringLiteral("ID_FINDFIELD")));
+                s.strOperator = selectedText(*tlbMain->tool(QStringLiteral("ID_FINDOPERATOR")));
+                s.strValue =
+                    JoinFindValue(Session().gstrFindValuePrefix, tlbMain->tool(QStringLiteral("ID_FINDVALUE"))->text());
+            }
+            if (SchedMain) {
+                s.lngSchedType = scheduleViewType(SchedMain);
+                s.bSchedOn = tlbMain && tlbMain->tool(QStringLiteral("ID_SHOWSCHED"))->checked() == 1;
+            }
+            return s;
+        },
+        QStringLiteral("Error Saving Main View "));
 }
 
 void SaveSingleView(qint32 nView, widgets::GridControl& grid, const ado::Connection& conn, bool bSystemMode,
                     bool bLayoutChanged, qint32 nCatalog, QComboBox* cboField, QComboBox* cboOperator,
-                    QLineEdit* txtValue, widgets::ButtonStrip* tlbSingle, const QObject* SchedMain)
-{
-    saveView(nView, grid, conn, bSystemMode, bLayoutChanged, nCatalog, [&] {
-        LeftState s;
-        if (tlbSingle) {
-            s.bFilterOn = tlbSingle->value(QStringLiteral("FINDBUTTON")) == 1;
-            s.strField = cboField && cboField->currentIndex() >= 0 ? cboField->currentText() : QString();
-            s.strOperator = cboOperator && cboOperator->currentIndex() >= 0 ? cboOperator->currentText() : QString();
-            if (txtValue)
-                s.strValue = JoinFindValue(FindBoxTag(*txtValue), txtValue->text());
-        }
-        if (SchedMain) {
-            s.lngSchedType = scheduleViewType(SchedMain);
-            s.bSchedOn = tlbSingle && tlbSingle->value(QStringLiteral("SCHED")) == 1;
-        }
-        return s;
-    }, QStringLiteral("Error Saving View "));
+                    QLineEdit* txtValue, widgets::ButtonStrip* tlbSingle, const QObject* SchedMain) {
+    saveView(
+        nView, grid, conn, bSystemMode, bLayoutChanged, nCatalog,
+        [&] {
+            LeftState s;
+            if (tlbSingle) {
+                s.bFilterOn = tlbSingle->value(QStringLiteral("FINDBUTTON")) == 1;
+                s.strField = cboField && cboField->currentIndex() >= 0 ? cboField->currentText() : QString();
+                s.strOperator =
+                    cboOperator && cboOperator->currentIndex() >= 0 ? cboOperator->currentText() : QString();
+                if (txtValue)
+                    s.strValue = JoinFindValue(FindBoxTag(*txtValue), txtValue->text());
+            }
+            if (SchedMain) {
+                s.lngSchedType = scheduleViewType(SchedMain);
+                s.bSchedOn = tlbSingle && tlbSingle->value(QStringLiteral("SCHED")) == 1;
+            }
+            return s;
+        },
+        QStringLiteral("Error Saving View "));
 }
 
 } // namespace modMain

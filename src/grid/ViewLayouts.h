@@ -14,9 +14,18 @@ class QLineEdit;
 class QObject;
 class cCodeEnv;
 class DropDownGridArray;
-namespace ado { class Connection; }
-namespace catalog { class RecordForm; }
-namespace widgets { class ButtonStrip; class GridControl; class Tool; class ToolbarManager; }
+namespace ado {
+class Connection;
+}
+namespace catalog {
+class RecordForm;
+}
+namespace widgets {
+class ButtonStrip;
+class GridControl;
+class Tool;
+class ToolbarManager;
+}
 
 namespace modMain {
 

@@ -24,8 +24,7 @@ const QStringList kSingleFindButtons{QStringLiteral("FINDNEXT"), QStringLiteral(
                                      QStringLiteral("FINDSEPERATE")};
 
 // Selects the entry of a tool's list whose text is exactly the text; none matching keeps the selection.
-void selectToolEntry(widgets::Tool& list, const QString& text)
-{
+void selectToolEntry(widgets::Tool& list, const QString& text) {
     for (int i = 0; i < list.entryCount(); ++i)
         if (list.entryText(i) == text) {
             list.setSelectedIndex(i);
@@ -33,16 +32,14 @@ void selectToolEntry(widgets::Tool& list, const QString& text)
         }
 }
 
-void selectComboEntry(QComboBox& list, const QString& text)
-{
+void selectComboEntry(QComboBox& list, const QString& text) {
     const int i = list.findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (i >= 0)
         list.setCurrentIndex(i);
 }
 
 void showSingleControls(widgets::ButtonStrip& tlbSingle, QComboBox& cboField, QComboBox& cboOperator,
-                        QLineEdit& txtValue, bool bShow)
-{
+                        QLineEdit& txtValue, bool bShow) {
     cboField.setVisible(bShow);
     cboOperator.setVisible(bShow);
     txtValue.setVisible(bShow);
@@ -51,8 +48,7 @@ void showSingleControls(widgets::ButtonStrip& tlbSingle, QComboBox& cboField, QC
 }
 
 // Places a control over a strip button, keeping its own height unless one is given.
-void placeOver(QWidget& control, const widgets::ButtonStrip& strip, const QString& key, int heightPx = -1)
-{
+void placeOver(QWidget& control, const widgets::ButtonStrip& strip, const QString& key, int heightPx = -1) {
     try {
         const QRect r = strip.rectTwips(key);
         if (r.isEmpty())
@@ -61,16 +57,13 @@ void placeOver(QWidget& control, const widgets::ButtonStrip& strip, const QStrin
         QPoint at = strip.mapToGlobal(topLeft);
         if (control.parentWidget())
             at = control.parentWidget()->mapFromGlobal(at);
-        control.setGeometry(at.x(), at.y(), win::TwipsToPixels(r.width()),
-                            heightPx >= 0 ? heightPx : control.height());
-    } catch (const std::exception&) {
-    }
+        control.setGeometry(at.x(), at.y(), win::TwipsToPixels(r.width()), heightPx >= 0 ? heightPx : control.height());
+    } catch (const std::exception&) {}
 }
 
 } // namespace
 
-void LoadFilterFieldList(widgets::ToolbarManager& tlbMain, const cCodeEnv& oEnv)
-{
+void LoadFilterFieldList(widgets::ToolbarManager& tlbMain, const cCodeEnv& oEnv) {
     try {
         widgets::Tool* list = tlbMain.tool(QStringLiteral("ID_FINDFIELD"));
         list->clearEntries();
@@ -80,13 +73,12 @@ void LoadFilterFieldList(widgets::ToolbarManager& tlbMain, const cCodeEnv& oEnv)
         if (list->entryCount() > 0)
             list->setSelectedIndex(0);
     } catch (const std::exception& e) {
-        ui::MsgBox(QStringLiteral("Error loading filter field list.\r") + QString::fromUtf8(e.what()), ui::vbExclamation,
-                   ui::applicationTitle());
+        ui::MsgBox(QStringLiteral("Error loading filter field list.\r") + QString::fromUtf8(e.what()),
+                   ui::vbExclamation, ui::applicationTitle());
     }
 }
 
-void LoadOperatorList(widgets::ToolbarManager& tlbMain)
-{
+void LoadOperatorList(widgets::ToolbarManager& tlbMain) {
     try {
         widgets::Tool* list = tlbMain.tool(QStringLiteral("ID_FINDOPERATOR"));
         list->clearEntries();
@@ -100,8 +92,7 @@ void LoadOperatorList(widgets::ToolbarManager& tlbMain)
 }
 
 void SetViewToolbarDefaults(widgets::ToolbarManager& tlbMain, const cCodeEnv& oEnv, bool bFilterOn,
-                            const QString& strField, const QString& strOperator, const QString& strValue)
-{
+                            const QString& strField, const QString& strOperator, const QString& strValue) {
     try {
         tlbMain.tool(QStringLiteral("ID_NEW"))->setEnabled(oEnv.bAllowAdd());
         tlbMain.tool(QStringLiteral("ID_EDIT"))->setEnabled(oEnv.bAllowEdit());
@@ -120,13 +111,12 @@ void SetViewToolbarDefaults(widgets::ToolbarManager& tlbMain, const cCodeEnv& oE
         }
         tlbMain.tool(QStringLiteral("ID_SHOWSCHED"))->setEnabled(!oEnv.strSchedule().isEmpty());
     } catch (const std::exception& e) {
-        ui::MsgBox(QStringLiteral("Unable to set the view toolbar defaults.\r") + QString::fromUtf8(e.what()), ui::vbOKOnly,
-                   ui::applicationTitle());
+        ui::MsgBox(QStringLiteral("Unable to set the view toolbar defaults.\r") + QString::fromUtf8(e.what()),
+                   ui::vbOKOnly, ui::applicationTitle());
     }
 }
 
-void ShowMainFindBar(widgets::ToolbarManager& tlbMain, bool bShow)
-{
+void ShowMainFindBar(widgets::ToolbarManager& tlbMain, bool bShow) {
     try {
         for (const QString& id : kMainFindTools)
             tlbMain.tool(id)->setVisible(bShow);
@@ -137,15 +127,15 @@ void ShowMainFindBar(widgets::ToolbarManager& tlbMain, bool bShow)
             Session().gstrFindValuePrefix.clear();
         }
     } catch (const std::exception& e) {
-        ui::MsgBox(QStringLiteral("Error with find button.\r") + QString::fromUtf8(e.what()), ui::vbCritical, ui::applicationTitle());
+        ui::MsgBox(QStringLiteral("Error with find button.\r") + QString::fromUtf8(e.what()), ui::vbCritical,
+                   ui::applicationTitle());
     }
 }
 
 void SetSingleViewToolbarDefaults(widgets::ButtonStrip& tlbSingle, QLineEdit& txtValue, QComboBox& cboOperator,
                                   QComboBox& cboField, const cCodeEnv& oEnv, bool bFilterOn, const QString& strField,
                                   const QString& strOperator, const QString& strValue, bool bAllowAdd,
-                                  bool bAllowEdit)
-{
+                                  bool bAllowEdit) {
     try {
         tlbSingle.setButtonEnabled(QStringLiteral("NEW"), bAllowAdd);
         tlbSingle.setButtonEnabled(QStringLiteral("EDIT"), bAllowEdit);
@@ -172,8 +162,7 @@ void SetSingleViewToolbarDefaults(widgets::ButtonStrip& tlbSingle, QLineEdit& tx
 }
 
 void ShowSingleFindBar(widgets::ButtonStrip& tlbSingle, QComboBox& cboField, QComboBox& cboOperator,
-                       QLineEdit& txtValue, QComboBox& cboView)
-{
+                       QLineEdit& txtValue, QComboBox& cboView) {
     try {
         const bool bShow = tlbSingle.value(QStringLiteral("FINDBUTTON")) == 1;
         showSingleControls(tlbSingle, cboField, cboOperator, txtValue, bShow);
@@ -183,8 +172,7 @@ void ShowSingleFindBar(widgets::ButtonStrip& tlbSingle, QComboBox& cboField, QCo
     }
 }
 
-void ToggleSingleGroupByBox(widgets::ButtonStrip& tlbSingle, bool bEnabled, bool bPressed)
-{
+void ToggleSingleGroupByBox(widgets::ButtonStrip& tlbSingle, bool bEnabled, bool bPressed) {
     try {
         tlbSingle.setButtonEnabled(QStringLiteral("SHOWGROUPBYBOX"), bEnabled);
         tlbSingle.setValue(QStringLiteral("SHOWGROUPBYBOX"), bPressed ? 1 : 0);
@@ -195,8 +183,7 @@ void ToggleSingleGroupByBox(widgets::ButtonStrip& tlbSingle, bool bEnabled, bool
 }
 
 void ArrangeSingleToolbar(QComboBox& cboField, QComboBox& cboOperator, QLineEdit& txtValue,
-                          widgets::ButtonStrip& tlbSingle, QComboBox& cboView)
-{
+                          widgets::ButtonStrip& tlbSingle, QComboBox& cboView) {
     if (tlbSingle.count() == 0)
         return;
     placeOver(cboView, tlbSingle, QStringLiteral("CBOSTYLE"));

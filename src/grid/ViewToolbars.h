@@ -9,7 +9,10 @@
 class QComboBox;
 class QLineEdit;
 class cCodeEnv;
-namespace widgets { class ButtonStrip; class ToolbarManager; }
+namespace widgets {
+class ButtonStrip;
+class ToolbarManager;
+}
 
 namespace modMain {
 
@@ -30,8 +33,7 @@ void ShowMainFindBar(widgets::ToolbarManager& tlbMain, bool bShow);
 // The sub-grid twin of SetViewToolbarDefaults.
 void SetSingleViewToolbarDefaults(widgets::ButtonStrip& tlbSingle, QLineEdit& txtValue, QComboBox& cboOperator,
                                   QComboBox& cboField, const cCodeEnv& oEnv, bool bFilterOn, const QString& strField,
-                                  const QString& strOperator, const QString& strValue, bool bAllowAdd,
-                                  bool bAllowEdit);
+                                  const QString& strOperator, const QString& strValue, bool bAllowAdd, bool bAllowEdit);
 
 // After a click on the sub-grid's "FINDBUTTON": its find controls follow the button.
 void ShowSingleFindBar(widgets::ButtonStrip& tlbSingle, QComboBox& cboField, QComboBox& cboOperator,

@@ -114,7 +114,10 @@ FormatDialog::FormatDialog(Kind kind, QWidget* parent) : QDialog(parent), m_kind
     cmdCancel = new QPushButton(this);
     viewdlg::place(cmdCancel, 6090, 660, 1215, 375);
     cmdCancel->setAutoDefault(false);
-    connect(cmdOK, &QPushButton::clicked, this, [this] { m_ok = true; accept(); });
+    connect(cmdOK, &QPushButton::clicked, this, [this] {
+        m_ok = true;
+        accept();
+    });
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -182,8 +185,9 @@ void FormatDialog::chooseFont(int n) {
         m_color[n] = dlg.Color();
         showFonts();
     } catch (const vb::Error& e) {
-        ui::MsgBox((m_kind == Card ? QStringLiteral("Card font selection error.\r") : QStringLiteral("Font selection error.\r"))
-                       + e.description(),
+        ui::MsgBox((m_kind == Card ? QStringLiteral("Card font selection error.\r")
+                                   : QStringLiteral("Font selection error.\r")) +
+                       e.description(),
                    ui::vbOKOnly);
     }
 }

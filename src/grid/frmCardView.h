@@ -17,7 +17,9 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace widgets { class GridControl; }
+namespace widgets {
+class GridControl;
+}
 
 namespace viewformat {
 
@@ -39,7 +41,10 @@ int GridLineStyleOf(int entry);
 int GridLineEntry(int gridLines, int style);
 // The setting and style an entry writes: no lines keeps the style; otherwise 2 with a
 // preview row (a preview column and at least one line), else -1.
-struct GridLineChoice { int gridLines; int style; };
+struct GridLineChoice {
+    int gridLines;
+    int style;
+};
 GridLineChoice GridLines(int entry, const QString& previewColumn, int previewLines, int style);
 
 } // namespace viewformat

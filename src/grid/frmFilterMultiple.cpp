@@ -26,14 +26,11 @@ namespace {
 
 using win::TwipsToPixels;
 
-QRect twipsRect(int left, int top, int width, int height)
-{
+QRect twipsRect(int left, int top, int width, int height) {
     return {TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height)};
 }
 
-template <class Key>
-QString fieldText(const ado::Recordset& rs, const Key& field)
-{
+template <class Key> QString fieldText(const ado::Recordset& rs, const Key& field) {
     try {
         return vb::CStr(rs.Fields(field).Value());
     } catch (const std::exception&) {
@@ -45,8 +42,7 @@ constexpr int kLetterTabsFrom = 31;
 
 } // namespace
 
-frmFilterMultiple::frmFilterMultiple(QWidget* parent) : QDialog(parent)
-{
+frmFilterMultiple::frmFilterMultiple(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmFilterMultiple"));
     setWindowTitle(QStringLiteral("Clarification Required"));
     setModal(true);
@@ -87,14 +83,12 @@ frmFilterMultiple::frmFilterMultiple(QWidget* parent) : QDialog(parent)
     connect(m_grid, &widgets::GridControl::rowFormat, this, &frmFilterMultiple::formatRow);
 }
 
-frmFilterMultiple::~frmFilterMultiple()
-{
+frmFilterMultiple::~frmFilterMultiple() {
     m_matches.clear();
     m_present.clear();
 }
 
-QStringList frmFilterMultiple::TabCaptions(int nMatches)
-{
+QStringList frmFilterMultiple::TabCaptions(int nMatches) {
     QStringList captions{QStringLiteral("All")};
     if (nMatches >= kLetterTabsFrom)
         for (char c = 'A'; c <= 'Z'; ++c)
@@ -103,8 +97,7 @@ QStringList frmFilterMultiple::TabCaptions(int nMatches)
 }
 
 QString frmFilterMultiple::TabFilter(const QString& strFilterDD, const QString& strDisplayField,
-                                     const QString& strTabCaption)
-{
+                                     const QString& strTabCaption) {
     QString letter;
     if (!strTabCaption.isEmpty() && strTabCaption != QLatin1String("All"))
         letter = QLatin1Char('[') + strDisplayField + QStringLiteral("] LIKE '") + strTabCaption + QStringLiteral("*'");
@@ -115,8 +108,7 @@ QString frmFilterMultiple::TabFilter(const QString& strFilterDD, const QString& 
 
 QString frmFilterMultiple::ShowForm(const QString& strSearch, const QString& strFilterDD,
                                     const widgets::GridColumn* column, const ado::Recordset& rsDD,
-                                    widgets::GridControl& grPick, widgets::GridControl& grGrid)
-{
+                                    widgets::GridControl& grPick, widgets::GridControl& grGrid) {
     m_bChosen = false;
     m_strChosen.clear();
     try {
@@ -136,8 +128,7 @@ QString frmFilterMultiple::ShowForm(const QString& strSearch, const QString& str
         m_grid->setAdoRecordset(m_rs);
         modMain::ApplyGridFonts(*m_grid);
         m_grid->setTag(grPick.tag());
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
     m_txtFilter->setText(strSearch);
     m_strFilterDD = strFilterDD;
 
@@ -149,8 +140,7 @@ QString frmFilterMultiple::ShowForm(const QString& strSearch, const QString& str
             if (!m_matches.contains(key))
                 m_matches.insert(key, fieldText(walk, m_nDisplay - 1));
         }
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
     try {
         if (std::optional<ado::Recordset> searched = grGrid.adoRecordset(); searched && column) {
             ado::Recordset clone = searched->Clone();
@@ -179,8 +169,7 @@ QString frmFilterMultiple::ShowForm(const QString& strSearch, const QString& str
                     m_present.insert(value);
             }
         }
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
 
     try {
         m_tabs->blockSignals(true);
@@ -199,8 +188,7 @@ QString frmFilterMultiple::ShowForm(const QString& strSearch, const QString& str
             m_grid->addFormatStyle(QStringLiteral("NOT_PRESENT"));
         m_grid->formatStyle(QStringLiteral("NOT_PRESENT"))->foreColor = int(win::vbButtonShadow);
         m_grid->stylesChanged();
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
     placeGrid();
     if (QAbstractItemView* view = m_grid->tableView())
         view->viewport()->installEventFilter(this);
@@ -211,8 +199,7 @@ QString frmFilterMultiple::ShowForm(const QString& strSearch, const QString& str
     return m_bChosen ? m_strChosen : QString();
 }
 
-void frmFilterMultiple::ChooseCurrentRow()
-{
+void frmFilterMultiple::ChooseCurrentRow() {
     try {
         if (m_grid->layout().options.multiSelect && m_grid->selectedCount() >= 2) {
             ui::MsgBox(modMain::Lang().GetLang(171), ui::vbInformation);
@@ -223,12 +210,10 @@ void frmFilterMultiple::ChooseCurrentRow()
         m_strChosen = fieldText(m_rs, m_nBound - 1);
         m_bChosen = true;
         accept();
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
 }
 
-void frmFilterMultiple::tabClicked()
-{
+void frmFilterMultiple::tabClicked() {
     try {
         const int n = m_tabs->selected();
         QString field;
@@ -238,12 +223,10 @@ void frmFilterMultiple::tabClicked()
         const QString filter = TabFilter(m_strFilterDD, field, caption);
         m_rs.setFilter(filter.isEmpty() ? QVariant(0) : QVariant(filter));
         modMain::BindGridRecordset(*m_grid, m_rs);
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
 }
 
-QString frmFilterMultiple::SelectedRowsText() const
-{
+QString frmFilterMultiple::SelectedRowsText() const {
     QStringList lines;
     std::vector<int> rows = m_grid->selectedRows();
     if (rows.empty() && m_grid->row() > 0)
@@ -260,8 +243,7 @@ QString frmFilterMultiple::SelectedRowsText() const
     return lines.join(QStringLiteral("\r\n"));
 }
 
-bool frmFilterMultiple::eventFilter(QObject* o, QEvent* e)
-{
+bool frmFilterMultiple::eventFilter(QObject* o, QEvent* e) {
     // Rows dragged out leave as plain text, copied only.
     if (e->type() == QEvent::MouseButtonPress) {
         const auto* me = static_cast<QMouseEvent*>(e);
@@ -285,23 +267,20 @@ bool frmFilterMultiple::eventFilter(QObject* o, QEvent* e)
     return QDialog::eventFilter(o, e);
 }
 
-void frmFilterMultiple::formatRow(widgets::GridRowData& row)
-{
+void frmFilterMultiple::formatRow(widgets::GridRowData& row) {
     if (row.rowType != widgets::RowRecord)
         return;
-    row.rowStyle = m_present.contains(vb::CStr(row.value(m_nBound))) ? QStringLiteral("Default")
-                                                                      : QStringLiteral("NOT_PRESENT");
+    row.rowStyle =
+        m_present.contains(vb::CStr(row.value(m_nBound))) ? QStringLiteral("Default") : QStringLiteral("NOT_PRESENT");
 }
 
-void frmFilterMultiple::placeGrid()
-{
+void frmFilterMultiple::placeGrid() {
     const QRect client = m_tabs->clientRectTwips();
     m_grid->setGeometry(TwipsToPixels(client.left()), TwipsToPixels(client.top()), TwipsToPixels(client.width()),
                         TwipsToPixels(client.height()));
 }
 
-void frmFilterMultiple::resizeEvent(QResizeEvent* e)
-{
+void frmFilterMultiple::resizeEvent(QResizeEvent* e) {
     QDialog::resizeEvent(e);
     const int statusHeight = m_status->sizeHint().height();
     m_status->setGeometry(0, height() - statusHeight, width(), statusHeight);

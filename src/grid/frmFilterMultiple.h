@@ -16,7 +16,13 @@
 
 class QLabel;
 class QLineEdit;
-namespace widgets { class GridColumn; class GridControl; class GridRowData; class PanelStatusBar; class TabStrip; }
+namespace widgets {
+class GridColumn;
+class GridControl;
+class GridRowData;
+class PanelStatusBar;
+class TabStrip;
+}
 
 class frmFilterMultiple : public QDialog {
     Q_OBJECT
@@ -67,7 +73,7 @@ private:
     int m_nDisplay = 0;
     QString m_strFilterDD;
     ado::Recordset m_rs;
-    QHash<QString, QString> m_matches;   // key -> display text
+    QHash<QString, QString> m_matches; // key -> display text
     QSet<QString> m_present;
     QPoint m_dragFrom{-1, -1};
 };

@@ -19,7 +19,7 @@ using widgets::GridSortKey;
 
 namespace {
 
-constexpr int kNone = 0;   // item data of the none entry
+constexpr int kNone = 0; // item data of the none entry
 
 int memberCount(GridControl& g, bool groups) { return groups ? g.groupCount() : g.sortKeyCount(); }
 GridSortKey member(GridControl& g, bool groups, int i) { return groups ? g.group(i) : g.sortKey(i); }
@@ -47,7 +47,10 @@ GroupSortDialog::GroupSortDialog(Kind kind, QWidget* parent) : QDialog(parent), 
     for (int i = 0; i < 3; ++i)
         viewdlg::place(buttons[i], 4740, 160 + i * 480, 1215, 375);
     cmdOK->setDefault(true);
-    connect(cmdOK, &QPushButton::clicked, this, [this] { m_ok = true; accept(); });
+    connect(cmdOK, &QPushButton::clicked, this, [this] {
+        m_ok = true;
+        accept();
+    });
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(cmdClearAll, &QPushButton::clicked, this, [this] { clearAll(); });
     if (group) {
@@ -216,7 +219,8 @@ void GroupSortDialog::run(GridControl& grid) {
         if (waiting)
             ui::EndWait();
         hide();
-        ui::MsgBox((group ? QStringLiteral("Group grid error.\r") : QStringLiteral("Sort Grid Error.\r")) + e.description(),
+        ui::MsgBox((group ? QStringLiteral("Group grid error.\r") : QStringLiteral("Sort Grid Error.\r")) +
+                       e.description(),
                    group ? ui::vbOKOnly : ui::vbOKOnly | ui::vbCritical);
     }
 }

@@ -15,7 +15,9 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 
-namespace widgets { class GridControl; }
+namespace widgets {
+class GridControl;
+}
 
 class GroupSortDialog : public QDialog {
     Q_OBJECT

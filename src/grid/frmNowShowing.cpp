@@ -42,20 +42,28 @@ PickWrite PickValue(int kind, const QVariant& value) {
     // Dates of every kind, texts holding a date included, become serial numbers.
     auto date = [&] { return QVariant(!blank && vb::IsDate(value) ? vb::DateToSerial(vb::CDate(value)) : 0.0); };
     switch (kind) {
-    case 1: case 6: return {true, PickHost::Value, number()};
-    case 11: return {true, PickHost::Colour, number()};
-    case 2: case 8: case 10: return {true, PickHost::Value, date()};
-    case 5: {
-        bool on = !blank;
-        if (on && vb::IsNumeric(value))
-            on = vb::CDbl(value) != 0;
-        else if (on && value.toString().trimmed().compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
-            on = false;
-        return {true, PickHost::Value, on};
-    }
-    case 0: case 3: case 4: case 9: case 12: case 14: case 15:
-        return {true, PickHost::Text, blank ? QString() : vb::CStr(value)};
-    default: return {};
+        case 1:
+        case 6: return {true, PickHost::Value, number()};
+        case 11: return {true, PickHost::Colour, number()};
+        case 2:
+        case 8:
+        case 10: return {true, PickHost::Value, date()};
+        case 5: {
+            bool on = !blank;
+            if (on && vb::IsNumeric(value))
+                on = vb::CDbl(value) != 0;
+            else if (on && value.toString().trimmed().compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+                on = false;
+            return {true, PickHost::Value, on};
+        }
+        case 0:
+        case 3:
+        case 4:
+        case 9:
+        case 12:
+        case 14:
+        case 15: return {true, PickHost::Text, blank ? QString() : vb::CStr(value)};
+        default: return {};
     }
 }
 
@@ -106,7 +114,11 @@ void frmNowShowing::unload() { delete g_popup.data(); }
 
 qint64 frmNowShowing::clock() {
     // A monotonic clock that never reads 0, the value of "closed some other way".
-    static const QElapsedTimer started = [] { QElapsedTimer t; t.start(); return t; }();
+    static const QElapsedTimer started = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
     return started.elapsed() + 1000000;
 }
 
@@ -202,8 +214,7 @@ void frmNowShowing::ShowForm(PickHost* frmCur, cCodeEnv& oEnv, catalog::RecordFo
     long count = -1;
     try {
         count = rs->RecordCount();
-    } catch (const vb::Error&) {
-    }
+    } catch (const vb::Error&) {}
     const bool find = count < 0 || count > 15;
     rsData = rs->Clone();
 
@@ -278,9 +289,9 @@ void frmNowShowing::placeUnderField() {
     const QPoint corner = editor->mapToGlobal(QPoint(0, editor->height()));
     int left = 0, top = 0, workWidth = 0, workHeight = 0;
     modMain::GetWorkArea(left, top, workWidth, workHeight);
-    const QPoint at = nowshowing::PlaceUnderField(twips(corner.x()), twips(corner.y()), twips(editor->height()),
-                                                  twips(width()), twips(height()), workWidth, workHeight,
-                                                  int(QGuiApplication::screens().size()));
+    const QPoint at =
+        nowshowing::PlaceUnderField(twips(corner.x()), twips(corner.y()), twips(editor->height()), twips(width()),
+                                    twips(height()), workWidth, workHeight, int(QGuiApplication::screens().size()));
     move(pixels(at.x()), pixels(at.y()));
 }
 
@@ -361,9 +372,11 @@ bool frmNowShowing::eventFilter(QObject* o, QEvent* e) {
 
 void frmNowShowing::keyPressEvent(QKeyEvent* e) {
     switch (e->key()) {
-    case Qt::Key_Escape: case Qt::Key_F4: ClosePopup(); return;
-    case Qt::Key_Return: case Qt::Key_Enter: PickIt(); return;
-    default: QWidget::keyPressEvent(e);
+        case Qt::Key_Escape:
+        case Qt::Key_F4: ClosePopup(); return;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: PickIt(); return;
+        default: QWidget::keyPressEvent(e);
     }
 }
 

@@ -24,8 +24,12 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStatusBar;
-namespace catalog { class RecordForm; }
-namespace widgets { class GridControl; }
+namespace catalog {
+class RecordForm;
+}
+namespace widgets {
+class GridControl;
+}
 
 // What the pop-up needs of the record form whose field it fills. Field editors are named
 // by their control array ("fldStr" text fields, "fldNumeric" number fields) and index.
@@ -119,5 +123,5 @@ private:
     int m_fieldIndex = -1;
     long m_linkCol = 0, m_replaceCol = 0;
     qint64 m_deactivated = 0;
-    int m_findBand = 0;   // twips
+    int m_findBand = 0; // twips
 };

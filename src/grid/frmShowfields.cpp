@@ -38,9 +38,11 @@ frmShowfields::frmShowfields(QWidget* parent) : QDialog(parent) {
     viewdlg::place(lstAvail, 240, 480, 2895, 3375);
     lstVisible = new QListWidget(this);
     viewdlg::place(lstVisible, 4560, 480, 2895, 3375);
-    struct { QPushButton** button; int left, top; } buttons[] = {
-        {&cmdAdd, 3240, 480}, {&cmdRemove, 3240, 960}, {&cmdUp, 4680, 3960},
-        {&cmdDown, 6120, 3960}, {&cmdOK, 7560, 480}, {&cmdCancel, 7560, 960}};
+    struct {
+        QPushButton** button;
+        int left, top;
+    } buttons[] = {{&cmdAdd, 3240, 480},   {&cmdRemove, 3240, 960}, {&cmdUp, 4680, 3960},
+                   {&cmdDown, 6120, 3960}, {&cmdOK, 7560, 480},     {&cmdCancel, 7560, 960}};
     for (const auto& b : buttons) {
         *b.button = new QPushButton(this);
         viewdlg::place(*b.button, b.left, b.top, 1215, 375);
@@ -55,7 +57,10 @@ frmShowfields::frmShowfields(QWidget* parent) : QDialog(parent) {
     connect(cmdUp, &QPushButton::clicked, this, [this] { move(-1, QStringLiteral("Up Click Error.")); });
     connect(cmdDown, &QPushButton::clicked, this, [this] { move(1, QStringLiteral("Down Click Error.")); });
     connect(lstVisible, &QListWidget::currentRowChanged, this, [this] { UpdateButtons(); });
-    connect(cmdOK, &QPushButton::clicked, this, [this] { m_ok = true; accept(); });
+    connect(cmdOK, &QPushButton::clicked, this, [this] {
+        m_ok = true;
+        accept();
+    });
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 

@@ -12,7 +12,9 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 
-namespace widgets { class GridControl; }
+namespace widgets {
+class GridControl;
+}
 
 class frmShowfields : public QDialog {
     Q_OBJECT

@@ -76,7 +76,7 @@ QString frmSummary::GroupsLine(const std::vector<std::pair<QString, int>>& membe
     for (const auto& [marker, order] : members)
         // The option captions carry access keys, which a sentence does not show.
         line += marker + QStringLiteral(" (") + widgets::withoutMnemonic(lang.GetLang(order == 1 ? 85 : 86)) +
-                QStringLiteral("), ");
+            QStringLiteral("), ");
     if (line.isEmpty())
         return lang.GetLang(33);
     line.chop(2);

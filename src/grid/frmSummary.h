@@ -14,7 +14,9 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 
-namespace widgets { class GridControl; }
+namespace widgets {
+class GridControl;
+}
 
 class frmSummary : public QDialog {
     Q_OBJECT

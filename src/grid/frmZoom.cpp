@@ -19,8 +19,7 @@ int tw(int pixels) { return win::PixelsToTwips(pixels); }
 
 } // namespace
 
-frmZoom::frmZoom(QWidget* parent) : QDialog(parent)
-{
+frmZoom::frmZoom(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Zoom"));
     setSizeGripEnabled(true);
     m_status = new QStatusBar(this);
@@ -50,8 +49,7 @@ frmZoom::frmZoom(QWidget* parent) : QDialog(parent)
     });
 }
 
-void frmZoom::prepare(const QFont& gridFont)
-{
+void frmZoom::prepare(const QFont& gridFont) {
     m_accepted = true;
     m_w0 = tw(width());
     m_h0 = tw(height());
@@ -74,8 +72,7 @@ void frmZoom::prepare(const QFont& gridFont)
     m_box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 }
 
-void frmZoom::resizeEvent(QResizeEvent* e)
-{
+void frmZoom::resizeEvent(QResizeEvent* e) {
     QDialog::resizeEvent(e);
     m_status->setGeometry(0, height() - m_status->height(), width(), m_status->height());
     if (m_w0 == 0)
@@ -88,15 +85,13 @@ void frmZoom::resizeEvent(QResizeEvent* e)
     m_cancel->setGeometry(px(w - m_w0 + m_cancelLeft, 600, 1215, 375));
 }
 
-void frmZoom::closeEvent(QCloseEvent* e)
-{
+void frmZoom::closeEvent(QCloseEvent* e) {
     // The close box counts as OK.
     m_text = m_box->toPlainText();
     QDialog::closeEvent(e);
 }
 
-void frmZoom::keyPressEvent(QKeyEvent* e)
-{
+void frmZoom::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
         m_cancel->click();
         return;
@@ -104,8 +99,7 @@ void frmZoom::keyPressEvent(QKeyEvent* e)
     QDialog::keyPressEvent(e);
 }
 
-void frmZoom::ShowForm(QWidget* frmParent, widgets::GridControl* mobjGrid)
-{
+void frmZoom::ShowForm(QWidget* frmParent, widgets::GridControl* mobjGrid) {
     if (!mobjGrid || mobjGrid->row() <= 0 || mobjGrid->col() <= 0)
         return;
     widgets::GridColumn* column = mobjGrid->column(mobjGrid->col());

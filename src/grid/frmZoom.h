@@ -8,7 +8,9 @@
 class QPlainTextEdit;
 class QPushButton;
 class QStatusBar;
-namespace widgets { class GridControl; }
+namespace widgets {
+class GridControl;
+}
 
 namespace modMain {
 

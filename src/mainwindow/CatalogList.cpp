@@ -64,14 +64,14 @@ QStringList ParseStartupText(const QString& text, CatalogList& list) {
 bool LoadUserViews(const ado::Connection& conn, vb::Collection<QVariant>& views, bool bSystemMode,
                    const QString& userId) {
     static const QRegularExpression kSet(QStringLiteral("%1_"), QRegularExpression::CaseInsensitiveOption);
-    QString sql = QStringLiteral(
-        "SELECT qzGroupUsersContainer.qzUserId, %1_CatalogViews.qzViewId, %1_CatalogViews.qzViewStyle, "
-        "%1_CatalogViews.qzDisplayName, %1_CatalogViews.qzCatalogId, %1_CatalogViews.qzUserId "
-        "FROM qzGroupUsersContainer, %1_CatalogViews "
-        "WHERE (UCASE(qzGroupUsersContainer.qzGroup) = UCASE(%1_CatalogViews.qzGroup)) AND "
-        "((UCASE(qzGroupUsersContainer.qzUserId) = UCASE(?)) AND "
-        "((%1_CatalogViews.qzUserId = '') OR (UCASE(%1_CatalogViews.qzUserId) = UCASE(?)) OR "
-        "(%1_CatalogViews.qzUserId IS NULL))) ORDER BY %1_CatalogViews.qzViewId");
+    QString sql =
+        QStringLiteral("SELECT qzGroupUsersContainer.qzUserId, %1_CatalogViews.qzViewId, %1_CatalogViews.qzViewStyle, "
+                       "%1_CatalogViews.qzDisplayName, %1_CatalogViews.qzCatalogId, %1_CatalogViews.qzUserId "
+                       "FROM qzGroupUsersContainer, %1_CatalogViews "
+                       "WHERE (UCASE(qzGroupUsersContainer.qzGroup) = UCASE(%1_CatalogViews.qzGroup)) AND "
+                       "((UCASE(qzGroupUsersContainer.qzUserId) = UCASE(?)) AND "
+                       "((%1_CatalogViews.qzUserId = '') OR (UCASE(%1_CatalogViews.qzUserId) = UCASE(?)) OR "
+                       "(%1_CatalogViews.qzUserId IS NULL))) ORDER BY %1_CatalogViews.qzViewId");
     sql.replace(kSet, bSystemMode ? QStringLiteral("qzZSystemConfig") : QStringLiteral("qzUserConfig"));
     ado::Recordset rs;
     try {

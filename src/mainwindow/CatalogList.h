@@ -20,7 +20,7 @@ struct CatalogEntry {
     long group = 0;
     bool smallIcons = false;
     QString description; // of the button group
-    QString name;        // display name
+    QString name; // display name
 };
 
 class CatalogList {

@@ -11,8 +11,8 @@ class QObject;
 namespace mainwindow {
 
 struct ImageListLook {
-    int maskColor = 0;         // OLE colour
-    int backColor = 0xFFFFFF;  // OLE colour
+    int maskColor = 0; // OLE colour
+    int backColor = 0xFFFFFF; // OLE colour
     bool useMask = false;
 };
 

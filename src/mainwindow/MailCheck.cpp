@@ -41,8 +41,7 @@ std::unique_ptr<Pop3Check> MakePop3Check() {
 
 namespace modMain {
 
-MailCount CountWaitingMail(const ado::Connection& conn)
-{
+MailCount CountWaitingMail(const ado::Connection& conn) {
     MailCount result;
     ado::Recordset rs;
     rs.Open(QStringLiteral("SELECT * FROM qzZSystemWebAccounts"), conn, ado::adOpenKeyset, ado::adLockReadOnly);

@@ -33,9 +33,9 @@ std::unique_ptr<Pop3Check> MakePop3Check();
 namespace modMain {
 
 struct MailCount {
-    bool complete = false;  // false: a count failed and the check stopped (show nothing new)
+    bool complete = false; // false: a count failed and the check stopped (show nothing new)
     int total = 0;
-    QString tip;            // "Office 3, Home Invalid user name or password"
+    QString tip; // "Office 3, Home Invalid user name or password"
 };
 
 MailCount CountWaitingMail(const ado::Connection& conn);

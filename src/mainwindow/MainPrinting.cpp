@@ -13,8 +13,7 @@
 
 #include <QLabel>
 
-void frmMain::PrintGrid(int mode)
-{
+void frmMain::PrintGrid(int mode) {
     try {
         modMain::PrintGrid(m_grid, Session().gstrCompanyName, m_lblFront->text(), mode == 0);
     } catch (const std::exception& e) {
@@ -22,8 +21,7 @@ void frmMain::PrintGrid(int mode)
     }
 }
 
-void frmMain::PrintPreviewGrid()
-{
+void frmMain::PrintPreviewGrid() {
     try {
         if (!m_oEnv)
             return;

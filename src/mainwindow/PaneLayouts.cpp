@@ -33,7 +33,8 @@ std::vector<PanePlacement> SchedulePanePlacements(const SchedulePaneSizes& s) {
     const int bars = s.toolbarHeight + s.captionHeight;
     out.push_back({QStringLiteral("SchedMain"), 0, bars, s.width, std::max(0, s.height - bars)});
     out.push_back({QStringLiteral("tlbSched"), 0, 0, s.width, 0, false, true});
-    out.push_back({QStringLiteral("datSelect"), s.width - s.pickerWidth - 30, s.toolbarHeight + 30, s.pickerWidth, 300});
+    out.push_back(
+        {QStringLiteral("datSelect"), s.width - s.pickerWidth - 30, s.toolbarHeight + 30, s.pickerWidth, 300});
     out.push_back({QStringLiteral("lblSched"), 0, s.toolbarHeight, s.width, 0, false, true});
     return out;
 }

@@ -18,7 +18,7 @@ struct PanePlacement {
 struct TitlePaneSizes {
     int width = 0, height = 0;
     int homeWidth = 0;
-    int p = 0;            // 32 screen pixels
+    int p = 0; // 32 screen pixels
     int titleWidth = 0, titleHeight = 0;
     int tabRowHeight = 0;
     int scrTabsWidth = 0; // the container's width before the layout

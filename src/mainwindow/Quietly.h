@@ -6,12 +6,10 @@
 
 namespace mainwindow {
 
-template <class Step>
-void quietly(Step step) {
+template <class Step> void quietly(Step step) {
     try {
         step();
-    } catch (const vb::Error&) {
-    }
+    } catch (const vb::Error&) {}
 }
 
 } // namespace mainwindow

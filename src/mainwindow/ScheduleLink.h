@@ -10,8 +10,14 @@ class QLabel;
 class QProgressBar;
 class Schedule;
 class cCodeEnv;
-namespace ado { class Recordset; }
-namespace widgets { class ButtonStrip; class GridControl; class ToolbarManager; }
+namespace ado {
+class Recordset;
+}
+namespace widgets {
+class ButtonStrip;
+class GridControl;
+class ToolbarManager;
+}
 
 class ScheduleLink {
 public:

@@ -6,16 +6,14 @@ namespace mainwindow {
 
 namespace {
 
-QString itemsSelected(const QString& count)
-{
+QString itemsSelected(const QString& count) {
     QString text = modMain::Lang().GetLang(167);
     return text.replace(QStringLiteral("%1"), count, Qt::CaseInsensitive);
 }
 
 } // namespace
 
-QString SelectionStatusText(int selected, int total, const QString& before)
-{
+QString SelectionStatusText(int selected, int total, const QString& before) {
     if (selected <= 0)
         return QString();
     if (selected == 1)

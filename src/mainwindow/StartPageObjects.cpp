@@ -41,7 +41,8 @@ qint32 ParseTagNumber(const QVariant& value, qint32 defaultValue) {
     try {
         if (!value.isNull() && vb::IsNumeric(value)) {
             const double d = vb::CDbl(value);
-            if (d < double(std::numeric_limits<qint32>::min()) - 0.5 || d >= double(std::numeric_limits<qint32>::max()) + 0.5)
+            if (d < double(std::numeric_limits<qint32>::min()) - 0.5 ||
+                d >= double(std::numeric_limits<qint32>::max()) + 0.5)
                 return 0;
             return vb::CLng(d);
         }
@@ -50,8 +51,7 @@ qint32 ParseTagNumber(const QVariant& value, qint32 defaultValue) {
             return -1;
         if (text == QLatin1String("FALSE"))
             return 0;
-    } catch (const vb::Error&) {
-    }
+    } catch (const vb::Error&) {}
     return defaultValue;
 }
 
@@ -60,34 +60,31 @@ void ApplyObjectTag(int kind, const QString& tag, QWidget* object) {
     const QStringList fields = tag.isEmpty() ? QStringList() : tag.split(QLatin1Char('^'));
     try {
         switch (kind) {
-        case 1:
-            if (auto* box = qobject_cast<RichTextEdit*>(object)) {
-                box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-                box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-                box->setReadOnly(true);
-                box->setBorderStyle(ParseTagNumber(field(fields, 0), 1));
-                box->setBackColor(0xFFFFFF);
-                box->setVisible(true);
+            case 1:
+                if (auto* box = qobject_cast<RichTextEdit*>(object)) {
+                    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+                    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+                    box->setReadOnly(true);
+                    box->setBorderStyle(ParseTagNumber(field(fields, 0), 1));
+                    box->setBackColor(0xFFFFFF);
+                    box->setVisible(true);
+                }
+                break;
+            case 2: object->setVisible(true); break;
+            case 3: {
+                const int w = ParseTagNumber(field(fields, 0), 1215), h = ParseTagNumber(field(fields, 1), 375);
+                object->resize(win::TwipsToPixels(w), win::TwipsToPixels(h));
+                if (auto* b = qobject_cast<LinkButton*>(object)) {
+                    b->setText(field(fields, 4));
+                    b->setToolTip(field(fields, 5));
+                    b->setUrl(field(fields, 6));
+                    const QString theme = field(fields, 7);
+                    b->setTheme(!vb::IsNumeric(theme) || vb::CLng(vb::CDbl(theme)) == 1);
+                }
+                object->setVisible(true);
+                break;
             }
-            break;
-        case 2:
-            object->setVisible(true);
-            break;
-        case 3: {
-            const int w = ParseTagNumber(field(fields, 0), 1215), h = ParseTagNumber(field(fields, 1), 375);
-            object->resize(win::TwipsToPixels(w), win::TwipsToPixels(h));
-            if (auto* b = qobject_cast<LinkButton*>(object)) {
-                b->setText(field(fields, 4));
-                b->setToolTip(field(fields, 5));
-                b->setUrl(field(fields, 6));
-                const QString theme = field(fields, 7);
-                b->setTheme(!vb::IsNumeric(theme) || vb::CLng(vb::CDbl(theme)) == 1);
-            }
-            object->setVisible(true);
-            break;
-        }
-        default:
-            break;
+            default: break;
         }
         object->setProperty("Tag", tag);
     } catch (const vb::Error& e) {
@@ -137,8 +134,8 @@ void LoadReportIntoViewer(const QString& fileName, const ado::Connection& conn, 
         step = QStringLiteral("Unable to view the report.");
         viewer->ViewReport();
     } catch (const vb::Error& e) {
-        ui::MsgBox(QStringLiteral("Error Loading Report: ") + QDir::toNativeSeparators(path) + QLatin1Char('\r') + step +
-                       QLatin1Char('\r') + e.description(),
+        ui::MsgBox(QStringLiteral("Error Loading Report: ") + QDir::toNativeSeparators(path) + QLatin1Char('\r') +
+                       step + QLatin1Char('\r') + e.description(),
                    ui::vbOKOnly, s.gstrAppTitle);
     }
 }
@@ -210,8 +207,8 @@ void MoveControlOverWindow(QWidget* container, QWidget* control) {
         const QRect box(container->mapToGlobal(QPoint(0, 0)), container->size());
         const QRect own(control->mapToGlobal(QPoint(0, 0)), control->size());
         const int frame = container->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
-        const QRect twips = win::PixelsToTwips(QRect(own.left() - box.left() - frame, own.top() - box.top() - frame,
-                                                     own.width(), own.height()));
+        const QRect twips = win::PixelsToTwips(
+            QRect(own.left() - box.left() - frame, own.top() - box.top() - frame, own.width(), own.height()));
         control->setGeometry(win::TwipsToPixels(twips));
     } catch (const vb::Error& e) {
         report(QStringLiteral("Error moving control."), e);

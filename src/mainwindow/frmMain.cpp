@@ -74,7 +74,7 @@ const QString kSched = QStringLiteral("Sched");
 const QString kGrid = QStringLiteral("Grid");
 const QString kStartUp = QStringLiteral("StartUp");
 
-constexpr int kBarWidth = 1200;  // the button bar pane after a rebuild
+constexpr int kBarWidth = 1200; // the button bar pane after a rebuild
 constexpr int kTreeWidth = 1800; // the tree pane when added or maximised
 
 void processEvents() { QApplication::processEvents(); }
@@ -346,10 +346,11 @@ void frmMain::RefreshCatalog() {
                 const int tab = selectedFilterTab();
                 const widgets::Tool* find = m_tlbMain->findTool(QStringLiteral("ID_FINDVALUE"));
                 if ((find && !find->text().isEmpty()) || tab > 0)
-                    modMain::BuildFilterFromFindBar(*m_grid, *m_tlbMain, *m_oEnv, tab, false, m_strFormId, m_nBeginTime);
+                    modMain::BuildFilterFromFindBar(*m_grid, *m_tlbMain, *m_oEnv, tab, false, m_strFormId,
+                                                    m_nBeginTime);
                 if (!m_oEnv->strSchedule().isEmpty()) {
-                    CSchedLink().RebuildSchedItems(*m_schedMain, *m_grid, m_progress, *m_oEnv, m_lblSched,
-                                                   m_strFormId, m_nBeginTime);
+                    CSchedLink().RebuildSchedItems(*m_schedMain, *m_grid, m_progress, *m_oEnv, m_lblSched, m_strFormId,
+                                                   m_nBeginTime);
                     SyncDatePicker();
                 }
             }
@@ -394,12 +395,25 @@ frmMain::PaneLayout frmMain::ArrangePanes() const {
         for (int i = 0; i < m_splitter->count(); ++i) {
             const QString key = m_splitter->keyAt(i);
             auto is = [&key](const QString& k) { return key.compare(k, Qt::CaseInsensitive) == 0; };
-            if (is(kBar)) { p.bar = true; p.barIndex = i; }
-            else if (is(kTitle)) { p.title = true; p.titleIndex = i; }
-            else if (is(kTree)) { p.tree = true; p.treeIndex = i; }
-            else if (is(kSched)) { p.sched = true; p.schedIndex = i; }
-            else if (is(kGrid)) { p.grid = true; p.gridIndex = i; }
-            else if (is(kStartUp)) { p.startUp = true; p.startUpIndex = i; }
+            if (is(kBar)) {
+                p.bar = true;
+                p.barIndex = i;
+            } else if (is(kTitle)) {
+                p.title = true;
+                p.titleIndex = i;
+            } else if (is(kTree)) {
+                p.tree = true;
+                p.treeIndex = i;
+            } else if (is(kSched)) {
+                p.sched = true;
+                p.schedIndex = i;
+            } else if (is(kGrid)) {
+                p.grid = true;
+                p.gridIndex = i;
+            } else if (is(kStartUp)) {
+                p.startUp = true;
+                p.startUpIndex = i;
+            }
         }
     } catch (const vb::Error& e) {
         ui::MsgBox(QStringLiteral("Error with window panes.\r") + e.description(), ui::vbExclamation);
@@ -592,15 +606,13 @@ void frmMain::Form_Resize() {
                 SplitScheduleAndGrid(p.schedIndex, p.gridIndex);
             }
         }
-    } catch (const vb::Error&) {
-    }
+    } catch (const vb::Error&) {}
     try {
         const QRect panel = win::TwipsToPixels(m_status->rectTwips(QStringLiteral("Progress")));
         m_progress->setGeometry(panel.left(), win::TwipsToPixels(5), panel.width(),
                                 qMax(1, m_status->height() - win::TwipsToPixels(10)));
         m_status->update();
-    } catch (const vb::Error&) {
-    }
+    } catch (const vb::Error&) {}
     if (m_startPageVisible)
         modMain::FitToTabClientArea(m_page, m_tabMain, 60);
 }
@@ -624,8 +636,7 @@ bool frmMain::AskToCloseRunningForms() {
         QString key;
         try {
             key = modMain::RunningItemKey(item);
-        } catch (const vb::Error&) {
-        }
+        } catch (const vb::Error&) {}
         if (key.left(6).compare(QLatin1String("Extern"), Qt::CaseInsensitive) == 0)
             continue;
         if (auto* w = qobject_cast<QWidget*>(item.data()))
@@ -665,14 +676,15 @@ void frmMain::closeEvent(QCloseEvent* event) {
     while (s.gbTimerBusy) {
         QApplication::processEvents(QEventLoop::AllEvents, 50);
         if (waited.elapsed() > m_mailWaitMs) {
-            const QString question = QStringList{
-                QStringLiteral("Pop mail checker module can not unload due to network socket"),
-                QStringLiteral("error, or because of delays conversing with the mail server."),
-                QString(),
-                QStringLiteral("Press Ok to wait another 30 seconds, or Cancel to attempt"),
-                QStringLiteral("a hard unload.  After unloading you should manually kill the"),
-                QStringLiteral("process if you find the program is still running invisibly."),
-                QStringLiteral("Press control-alt-delete to manually manage processes.")}.join(QLatin1Char('\r'));
+            const QString question =
+                QStringList{QStringLiteral("Pop mail checker module can not unload due to network socket"),
+                            QStringLiteral("error, or because of delays conversing with the mail server."),
+                            QString(),
+                            QStringLiteral("Press Ok to wait another 30 seconds, or Cancel to attempt"),
+                            QStringLiteral("a hard unload.  After unloading you should manually kill the"),
+                            QStringLiteral("process if you find the program is still running invisibly."),
+                            QStringLiteral("Press control-alt-delete to manually manage processes.")}
+                    .join(QLatin1Char('\r'));
             if (ui::MsgBox(question, ui::vbCritical | ui::vbOKCancel, s.gstrAppTitle) == ui::vbCancel)
                 s.gbTimerBusy = false;
             waited.restart();

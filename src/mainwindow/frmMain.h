@@ -54,8 +54,12 @@ class BrandingInfo;
 class LinkButton;
 class PictureBox;
 class ReportViewer;
-namespace TnColorCombo { class ColorCombo; }
-namespace catalog { class GridControlView; }
+namespace TnColorCombo {
+class ColorCombo;
+}
+namespace catalog {
+class GridControlView;
+}
 
 namespace widgets {
 class ButtonBar;
@@ -86,8 +90,10 @@ int CursorLocationFor(int providerKind, const QString& programFile);
 
 class frmTipOfTheDay;
 
-class frmMain : public QMainWindow, public modMain::MainWindowForm, public RecordUpdateReceiver,
-               private richtext::PageObjectHost {
+class frmMain : public QMainWindow,
+                public modMain::MainWindowForm,
+                public RecordUpdateReceiver,
+                private richtext::PageObjectHost {
     Q_OBJECT
 public:
     frmMain();
@@ -434,6 +440,7 @@ public:
     const QList<QPixmap>& iml16() const { return m_iml16; }
     const QList<QPixmap>& iml32() const { return m_iml32; }
     const mainwindow::ImageListLook& imlLook() const { return m_imlLook; }
+
 private:
     void applyInterfaceFonts();
     std::unique_ptr<QObject> m_iconLibrary;

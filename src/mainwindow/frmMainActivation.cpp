@@ -42,8 +42,7 @@
 
 namespace {
 
-QTreeWidgetItem* findNode(QTreeWidget* tree, long id)
-{
+QTreeWidgetItem* findNode(QTreeWidget* tree, long id) {
     const QString key = QStringLiteral("K%1").arg(id);
     for (QTreeWidgetItemIterator it(tree); *it; ++it)
         if ((*it)->data(0, Qt::UserRole).toString() == key)
@@ -52,8 +51,7 @@ QTreeWidgetItem* findNode(QTreeWidget* tree, long id)
 }
 
 // "-A" read as a Boolean; a text that is none counts as False.
-bool startAddFlag(const QString& text)
-{
+bool startAddFlag(const QString& text) {
     try {
         return !text.trimmed().isEmpty() && vb::CBool(text);
     } catch (const std::exception&) {
@@ -65,8 +63,7 @@ bool startAddFlag(const QString& text)
 
 // ---------------------------------------------------------------- catalog nodes
 
-void frmMain::SelectCatalogNode(long id, bool showFirst)
-{
+void frmMain::SelectCatalogNode(long id, bool showFirst) {
     try {
         if (QTreeWidgetItem* node = findNode(m_tree, id)) {
             if (showFirst)
@@ -79,12 +76,10 @@ void frmMain::SelectCatalogNode(long id, bool showFirst)
             if (showFirst)
                 ShowOrOpenDirect();
         }
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
 }
 
-bool frmMain::CatalogNodeExists(long id) const
-{
+bool frmMain::CatalogNodeExists(long id) const {
     try {
         return findNode(m_tree, id) != nullptr;
     } catch (const std::exception&) {
@@ -92,8 +87,7 @@ bool frmMain::CatalogNodeExists(long id) const
     }
 }
 
-void frmMain::jsbbMain_ButtonClick(const QString& key)
-{
+void frmMain::jsbbMain_ButtonClick(const QString& key) {
     try {
         if (!m_bToolbarEnabled)
             return;
@@ -113,8 +107,7 @@ void frmMain::jsbbMain_ButtonClick(const QString& key)
     }
 }
 
-void frmMain::ShowOrOpenDirect()
-{
+void frmMain::ShowOrOpenDirect() {
     SessionState& s = Session();
     try {
         if (vb::IsNumeric(s.gstrStartCatalog)) {
@@ -122,8 +115,8 @@ void frmMain::ShowOrOpenDirect()
             const bool add = startAddFlag(s.gstrStartAdd);
             const QString condition = add ? QString() : s.gstrStartKey;
             modMain::OpenLinkedRecord(long(vb::CDbl(s.gstrStartCatalog)), m_connection, s.gbSystemMode, m_nBeginTime,
-                                      m_strFormId, false, nullptr, ado::Recordset(), nullptr, this, s.gstrAppTitle,
-                                      add, QIcon(), 0, condition);
+                                      m_strFormId, false, nullptr, ado::Recordset(), nullptr, this, s.gstrAppTitle, add,
+                                      QIcon(), 0, condition);
             return;
         }
         if (s.gbInteractive) {
@@ -146,8 +139,7 @@ void frmMain::ShowOrOpenDirect()
 
 // ---------------------------------------------------------------- views
 
-void frmMain::ShowCatalog(long id, std::shared_ptr<cCodeEnv> env)
-{
+void frmMain::ShowCatalog(long id, std::shared_ptr<cCodeEnv> env) {
     if (!env)
         return;
     m_bToolbarEnabled = false;
@@ -170,8 +162,7 @@ void frmMain::ShowCatalog(long id, std::shared_ptr<cCodeEnv> env)
     m_bToolbarEnabled = true;
 }
 
-void frmMain::LoadSelectedView()
-{
+void frmMain::LoadSelectedView() {
     SessionState& s = Session();
     ui::WaitCursor wait;
     m_grid->setRedraw(false);
@@ -267,8 +258,7 @@ void frmMain::LoadSelectedView()
 // ---------------------------------------------------------------- record forms
 
 void frmMain::OnRecordUpdate(const QVariant& Bookmark, bool bAdd, bool bDelete, widgets::GridControl* grGrid,
-                             cCodeEnv* oEnv)
-{
+                             cCodeEnv* oEnv) {
     try {
         if (!oEnv || !grGrid || !m_oEnv || oEnv->nCatalog() != m_lngCurCat || m_lngCurCat == 0)
             return;
@@ -302,8 +292,7 @@ void frmMain::OnRecordUpdate(const QVariant& Bookmark, bool bAdd, bool bDelete, 
     }
 }
 
-ScheduleLink& frmMain::CSchedLink()
-{
+ScheduleLink& frmMain::CSchedLink() {
     if (!m_schedLink)
         m_schedLink = std::make_unique<StandInScheduleLink>();
     return *m_schedLink;
@@ -313,14 +302,12 @@ void frmMain::setScheduleLink(std::unique_ptr<ScheduleLink> link) { m_schedLink 
 
 // ---------------------------------------------------------------- small events
 
-void frmMain::Form_KeyDown(int keyCode, int /*shift*/)
-{
+void frmMain::Form_KeyDown(int keyCode, int /*shift*/) {
     if (keyCode == 116)
         RefreshCatalog();
 }
 
-void frmMain::GoToPickedDate()
-{
+void frmMain::GoToPickedDate() {
     try {
         const QDateTime picked = m_datSelect->value().toDateTime();
         if (!picked.isValid())
@@ -335,13 +322,11 @@ void frmMain::GoToPickedDate()
         const QDateTime first = vb::SerialToDate(firstDay);
         if (first.date() != m_datSelect->value().toDateTime().date())
             m_datSelect->setValue(first);
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
 }
 
 // The drop-down grids the view's pick lists loaded report their errors and row formats here.
-void frmMain::bindDropDownEvents()
-{
+void frmMain::bindDropDownEvents() {
     for (int index : m_grDropDown->indexes()) {
         widgets::GridControl* dd = m_grDropDown->item(index);
         if (!dd || dd->property("qzMainBound").toBool())
@@ -354,26 +339,22 @@ void frmMain::bindDropDownEvents()
     }
 }
 
-void frmMain::grDropDown_Error(int /*index*/, const QString& description, bool* showOwnMessage)
-{
+void frmMain::grDropDown_Error(int /*index*/, const QString& description, bool* showOwnMessage) {
     ui::MsgBox(description, ui::vbExclamation, Session().gstrAppTitle);
     if (showOwnMessage)
         *showOwnMessage = false;
 }
 
-void frmMain::grDropDown_RowFormat(int index, widgets::GridRowData& row)
-{
+void frmMain::grDropDown_RowFormat(int index, widgets::GridRowData& row) {
     try {
         if (widgets::GridControl* dd = m_grDropDown->item(index))
             modMain::FormatColorCells(*dd, row);
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
 }
 
 void frmMain::crwViewer_Event(int /*index*/) { modMain::ChgDirToAppPath(); }
 
-void frmMain::gra2D_Event(int /*index*/, QWidget* picture, ReportViewer* viewer)
-{
+void frmMain::gra2D_Event(int /*index*/, QWidget* picture, ReportViewer* viewer) {
     try {
         if (picture)
             modMain::MoveControlOverWindow(m_page, picture);
@@ -381,6 +362,5 @@ void frmMain::gra2D_Event(int /*index*/, QWidget* picture, ReportViewer* viewer)
             viewer->setGeometry(0, 0, m_page->width(), m_page->height());
             viewer->raise();
         }
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
 }

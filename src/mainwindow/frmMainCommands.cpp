@@ -161,9 +161,7 @@ void frmMain::reloadPickLists() {
         modMain::LoadPickList(*m_grid, *m_grDropDown, m_strFormId, *m_oEnv, m_nBeginTime, 0, nullptr, nullptr);
 }
 
-int frmMain::selectedFilterTab() const {
-    return m_oEnv && m_oEnv->FiltersCount() >= 0 ? m_tabFilters->selected() : 0;
-}
+int frmMain::selectedFilterTab() const { return m_oEnv && m_oEnv->FiltersCount() >= 0 ? m_tabFilters->selected() : 0; }
 
 // The grid filtered anew from the tab and the find bar, then the schedule and the picker.
 void frmMain::filterFromFindBar(bool allowChooser, bool withSchedule) {
@@ -204,8 +202,7 @@ void frmMain::FindNext() {
     try {
         Session().gstrFindValuePrefix.clear();
         filterFromFindBar(true, true);
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
 }
 
 void frmMain::ToggleSchedulePane(bool on) {

@@ -17,7 +17,8 @@ void frmMain::ShowEditScreen(bool bAdd) {
             return;
         if (m_grid->editPending()) {
             const CLang& lang = modMain::Lang();
-            ui::MsgBox(lang.GetLang(168) + QLatin1Char('\r') + lang.GetLang(169) + QLatin1Char('\r') + lang.GetLang(170),
+            ui::MsgBox(lang.GetLang(168) + QLatin1Char('\r') + lang.GetLang(169) + QLatin1Char('\r') +
+                           lang.GetLang(170),
                        ui::vbInformation, QString());
             return;
         }
@@ -42,8 +43,7 @@ void frmMain::UnloadForm(const QString& formKey) {
     try {
         modMain::UnloadRunningForm(formKey);
         modMain::ShowFreeResources();
-    } catch (const vb::Error&) {
-    }
+    } catch (const vb::Error&) {}
 }
 
 QVariant frmMain::FindControlValue(const QString&, qint32&, bool) { return QString(); }

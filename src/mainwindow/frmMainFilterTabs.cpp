@@ -56,13 +56,12 @@ void frmMain::tabFilters_TabClick() {
         return;
     int tab = 0;
     quietly([&] { tab = selectedFilterTab(); });
-    quietly([&] {
-        modMain::BuildFilterFromFindBar(*m_grid, *m_tlbMain, *m_oEnv, tab, false, m_strFormId, m_nBeginTime);
-    });
+    quietly(
+        [&] { modMain::BuildFilterFromFindBar(*m_grid, *m_tlbMain, *m_oEnv, tab, false, m_strFormId, m_nBeginTime); });
     if (!m_oEnv->strSchedule().isEmpty()) {
         quietly([&] {
             CSchedLink().RebuildSchedItems(*m_schedMain, *m_grid, m_progress, *m_oEnv, m_lblSched, m_strFormId,
-                                          m_nBeginTime);
+                                           m_nBeginTime);
         });
         SyncDatePicker();
     }

@@ -45,8 +45,7 @@ public:
     ~PaintTimeMessages() override { ui::setAnswerer(m_previous); }
     PaintTimeMessages(const PaintTimeMessages&) = delete;
     PaintTimeMessages& operator=(const PaintTimeMessages&) = delete;
-    QVariant answer(const ui::DialogCall& call) override
-    {
+    QVariant answer(const ui::DialogCall& call) override {
         if (call.kind == QLatin1String("MsgBox")) {
             if (first.isEmpty())
                 first = call.text;
@@ -66,8 +65,7 @@ QString errorText(const std::exception& e) { return QString::fromUtf8(e.what());
 
 } // namespace
 
-void frmMain::connectGridEvents()
-{
+void frmMain::connectGridEvents() {
     using G = widgets::GridControl;
     m_monotonic.start();
     connect(m_grid, &G::beforeColEdit, this, &frmMain::jsgxMain_BeforeColEdit);
@@ -75,7 +73,8 @@ void frmMain::connectGridEvents()
     connect(m_grid, &G::notInList, this, &frmMain::jsgxMain_NotInList);
     connect(m_grid, &G::customEditorStart, this, &frmMain::jsgxMain_CustomEditorStart);
     connect(m_grid, &G::customEditorPlace, this, &frmMain::jsgxMain_CustomEditorPlace);
-    connect(m_grid, &G::customEditorEnd, this, [this](int column, const QVariant&) { jsgxMain_CustomEditorEnd(column); });
+    connect(m_grid, &G::customEditorEnd, this,
+            [this](int column, const QVariant&) { jsgxMain_CustomEditorEnd(column); });
     connect(m_grid, &G::beforeUpdate, this, &frmMain::jsgxMain_BeforeUpdate);
     connect(m_grid, &G::afterUpdate, this, &frmMain::jsgxMain_AfterUpdate);
     connect(m_grid, &G::afterDelete, this, &frmMain::jsgxMain_AfterDelete);
@@ -112,8 +111,7 @@ bool frmMain::isTableView() const { return m_grid->viewMode() == widgets::ViewTa
 
 // ---------------------------------------------------------------- editing a cell
 
-void frmMain::jsgxMain_BeforeColEdit(int column, bool* cancel)
-{
+void frmMain::jsgxMain_BeforeColEdit(int column, bool* cancel) {
     if (!m_oEnv)
         return;
     try {
@@ -125,34 +123,29 @@ void frmMain::jsgxMain_BeforeColEdit(int column, bool* cancel)
     }
 }
 
-void frmMain::jsgxMain_DropDownOpening(int column)
-{
+void frmMain::jsgxMain_DropDownOpening(int column) {
     if (!m_oEnv)
         return;
     try {
         const std::optional<ado::Recordset> rs = m_grid->adoRecordset();
         modMain::RecalculateGridPickLists(*m_grid, *m_oEnv, rs ? &*rs : nullptr, nullptr, nullptr, m_strFormId,
                                           m_nBeginTime, qint16(column));
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
 }
 
-void frmMain::jsgxMain_NotInList(int column, const QVariant& /*value*/, bool* refuse)
-{
+void frmMain::jsgxMain_NotInList(int column, const QVariant& /*value*/, bool* refuse) {
     if (!m_oEnv)
         return;
     try {
         const widgets::GridColumn* col = m_grid->column(column);
         const int entry = col ? m_oEnv->DDFindName(col->key()) : -1;
         *refuse = entry >= 0 && m_oEnv->DDGetEnforce(entry);
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
 }
 
 // ---------------------------------------------------------------- custom editors
 
-void frmMain::jsgxMain_CustomEditorStart(int column, bool* /*cancel*/)
-{
+void frmMain::jsgxMain_CustomEditorStart(int column, bool* /*cancel*/) {
     try {
         m_cboColorPicker->setProperty(kTag, QString());
         m_fpTxtPassword->setProperty(kTag, QString());
@@ -194,12 +187,11 @@ void frmMain::jsgxMain_CustomEditorStart(int column, bool* /*cancel*/)
     }
 }
 
-void frmMain::jsgxMain_CustomEditorPlace(int /*column*/, const QRect& cell, bool show)
-{
+void frmMain::jsgxMain_CustomEditorPlace(int /*column*/, const QRect& cell, bool show) {
     try {
-        QWidget* editor = marked(m_fpTxtPassword)  ? static_cast<QWidget*>(m_fpTxtPassword)
-                          : marked(m_cboColorPicker) ? static_cast<QWidget*>(m_cboColorPicker)
-                                                     : nullptr;
+        QWidget* editor = marked(m_fpTxtPassword) ? static_cast<QWidget*>(m_fpTxtPassword)
+            : marked(m_cboColorPicker)            ? static_cast<QWidget*>(m_cboColorPicker)
+                                                  : nullptr;
         if (!editor)
             return;
         if (show) {
@@ -218,8 +210,7 @@ void frmMain::jsgxMain_CustomEditorPlace(int /*column*/, const QRect& cell, bool
     }
 }
 
-void frmMain::jsgxMain_CustomEditorEnd(int column)
-{
+void frmMain::jsgxMain_CustomEditorEnd(int column) {
     try {
         if (marked(m_cboColorPicker))
             m_grid->setCurrentValue(column, m_cboColorPicker->Color());
@@ -234,8 +225,7 @@ void frmMain::endCustomEditor(bool commit) { m_grid->endCustomEdit(commit); }
 
 // ---------------------------------------------------------------- writing a row
 
-void frmMain::jsgxMain_BeforeUpdate(bool* cancel)
-{
+void frmMain::jsgxMain_BeforeUpdate(bool* cancel) {
     if (!m_oEnv)
         return;
     try {
@@ -250,8 +240,8 @@ void frmMain::jsgxMain_BeforeUpdate(bool* cancel)
         const std::optional<ado::Recordset> rs = m_grid->adoRecordset();
         catalog::RecordForm* none = nullptr;
         catalog::RecordForm* noScreen = nullptr;
-        if (!modMain::ValidateWriteEvent(*m_oEnv, m_strFormId, m_nBeginTime, none, rs ? &*rs : nullptr, noScreen,
-                                         false, m_grid, windowTitle(), this))
+        if (!modMain::ValidateWriteEvent(*m_oEnv, m_strFormId, m_nBeginTime, none, rs ? &*rs : nullptr, noScreen, false,
+                                         m_grid, windowTitle(), this))
             *cancel = true;
     } catch (const std::exception& e) {
         // A check that failed has not vouched for the row: it is not written.
@@ -260,8 +250,7 @@ void frmMain::jsgxMain_BeforeUpdate(bool* cancel)
     }
 }
 
-void frmMain::jsgxMain_AfterUpdate()
-{
+void frmMain::jsgxMain_AfterUpdate() {
     try {
         if (m_oEnv && !m_oEnv->strSchedule().isEmpty())
             CSchedLink().SchedUpdateItem(*m_grid, *m_schedMain);
@@ -270,8 +259,7 @@ void frmMain::jsgxMain_AfterUpdate()
     }
 }
 
-void frmMain::jsgxMain_AfterDelete()
-{
+void frmMain::jsgxMain_AfterDelete() {
     try {
         if (m_oEnv && !m_oEnv->strSchedule().isEmpty()) {
             CSchedLink().RebuildSchedItems(*m_schedMain, *m_grid, m_progress, *m_oEnv, m_lblSched, m_strFormId,
@@ -283,22 +271,19 @@ void frmMain::jsgxMain_AfterDelete()
     }
 }
 
-void frmMain::jsgxMain_Error(const QString& description, bool* showOwnMessage)
-{
+void frmMain::jsgxMain_Error(const QString& description, bool* showOwnMessage) {
     ui::MsgBox(description, ui::vbExclamation, Session().gstrAppTitle);
     *showOwnMessage = false;
 }
 
 // ---------------------------------------------------------------- opening the record form
 
-void frmMain::jsgxMain_CurrentCellChanged(int previousRow, int previousColumn)
-{
+void frmMain::jsgxMain_CurrentCellChanged(int previousRow, int previousColumn) {
     if (m_grid->row() != previousRow || m_grid->col() != previousColumn)
         m_cellChangeTime = m_clock ? m_clock() : m_monotonic.elapsed();
 }
 
-void frmMain::jsgxMain_Click()
-{
+void frmMain::jsgxMain_Click() {
     try {
         // A click on the cell just moved to that finds it in edit mode completes a double click.
         if (!m_oEnv || !isTableView() || m_grid->selectedCount() != 1)
@@ -308,57 +293,50 @@ void frmMain::jsgxMain_Click()
         const qint64 now = m_clock ? m_clock() : m_monotonic.elapsed();
         if (double(now - m_cellChangeTime) / 1000.0 < 0.5 && m_oEnv->bAllowEdit())
             ShowEditScreen(false);
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
 }
 
-void frmMain::jsgxMain_DblClick()
-{
+void frmMain::jsgxMain_DblClick() {
     try {
         if (m_oEnv && m_oEnv->bAllowEdit())
             ShowEditScreen(false);
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
 }
 
-void frmMain::jsgxMain_KeyDown(int* keyCode, int shift)
-{
+void frmMain::jsgxMain_KeyDown(int* keyCode, int shift) {
     try {
         switch (*keyCode) {
-        case 116: // F5
-            RefreshCatalog();
-            break;
-        case 113: // F2
-            if (shift == 0) {
-                m_grid->editCurrentCell();
-                *keyCode = 0;
-            } else if (shift == 1) {
-                *keyCode = 0;
-                modMain::frmZoom::ShowForm(this, m_grid);
-            }
-            break;
-        case 40: // Down
-            if (isTableView())
-                *keyCode = 13;
-            break;
-        case 38: // Up
-            if (isTableView()) {
-                if (m_grid->row() > 1)
-                    m_grid->setRow(m_grid->row() - 1);
-                *keyCode = 0;
-            }
-            break;
-        default:
-            break;
+            case 116: // F5
+                RefreshCatalog();
+                break;
+            case 113: // F2
+                if (shift == 0) {
+                    m_grid->editCurrentCell();
+                    *keyCode = 0;
+                } else if (shift == 1) {
+                    *keyCode = 0;
+                    modMain::frmZoom::ShowForm(this, m_grid);
+                }
+                break;
+            case 40: // Down
+                if (isTableView())
+                    *keyCode = 13;
+                break;
+            case 38: // Up
+                if (isTableView()) {
+                    if (m_grid->row() > 1)
+                        m_grid->setRow(m_grid->row() - 1);
+                    *keyCode = 0;
+                }
+                break;
+            default: break;
         }
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
 }
 
 // ---------------------------------------------------------------- sorting and grouping
 
-void frmMain::jsgxMain_ColumnHeaderClick(int column)
-{
+void frmMain::jsgxMain_ColumnHeaderClick(int column) {
     try {
         m_bLayoutChanged = true;
         widgets::GridColumn* col = m_grid->column(column);
@@ -381,28 +359,23 @@ void frmMain::jsgxMain_ColumnHeaderClick(int column)
     }
 }
 
-void frmMain::jsgxMain_GroupHeaderClick(int /*level*/)
-{
+void frmMain::jsgxMain_GroupHeaderClick(int /*level*/) {
     try {
         m_bLayoutChanged = true;
         ui::WaitCursor wait;
         m_grid->applyGroupExpansion();
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
 }
 
-void frmMain::jsgxMain_GroupChange(int column, int code)
-{
+void frmMain::jsgxMain_GroupChange(int column, int code) {
     try {
         modMain::ApplyGroupChange(m_grid->layout(), column, code);
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
 }
 
 // ---------------------------------------------------------------- painting
 
-void frmMain::jsgxMain_RowFormat(widgets::GridRowData& row)
-{
+void frmMain::jsgxMain_RowFormat(widgets::GridRowData& row) {
     if (!m_oEnv)
         return;
     PaintTimeMessages quiet;
@@ -419,14 +392,14 @@ void frmMain::jsgxMain_RowFormat(widgets::GridRowData& row)
     }
 }
 
-void frmMain::jsgxMain_SelectionChange()
-{
+void frmMain::jsgxMain_SelectionChange() {
     try {
         if (!m_grid->redraw())
             return;
         const int selected = m_grid->selectedCount();
         const QString status = QStringLiteral("Status");
-        m_status->setText(status, mainwindow::SelectionStatusText(selected, m_grid->rowCount(), m_status->text(status)));
+        m_status->setText(status,
+                          mainwindow::SelectionStatusText(selected, m_grid->rowCount(), m_status->text(status)));
         if (selected >= 2)
             return;
         if (m_grid->rowCount() > 0 && m_oEnv && !m_oEnv->strSchedule().isEmpty() && !m_bGridRefresh) {
@@ -436,8 +409,7 @@ void frmMain::jsgxMain_SelectionChange()
                 try {
                     if (const auto item = m_schedMain->ShowItem(id))
                         m_schedMain->setSelectedItemId(item->Id());
-                } catch (const std::exception&) {
-                }
+                } catch (const std::exception&) {}
                 m_bSchedSync = false;
             }
         }
@@ -449,8 +421,7 @@ void frmMain::jsgxMain_SelectionChange()
 
 // ---------------------------------------------------------------- printing and dragging
 
-void frmMain::jsgxMain_BeforePrintPage(int page, int pageCount)
-{
+void frmMain::jsgxMain_BeforePrintPage(int page, int pageCount) {
     try {
         m_grid->setPrintFooterPart(3, QStringLiteral("%1 / %2").arg(page).arg(pageCount));
     } catch (const std::exception& e) {
@@ -461,8 +432,7 @@ void frmMain::jsgxMain_BeforePrintPage(int page, int pageCount)
 void frmMain::jsgxMain_DragStart(Qt::DropActions* allowed) { *allowed = Qt::CopyAction; }
 
 // The rows leave as plain text only: their display texts, passwords as stars.
-void frmMain::jsgxMain_DragData(QMimeData* data)
-{
+void frmMain::jsgxMain_DragData(QMimeData* data) {
     const QString text = data->text();
     data->clear();
     data->setText(text);

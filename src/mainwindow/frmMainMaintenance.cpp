@@ -19,7 +19,9 @@
 namespace {
 
 // A name between brackets; a "]" inside it is doubled so it cannot end the name early.
-QString bracketed(const QString& name) { return QLatin1Char('[') + QString(name).replace(QLatin1Char(']'), QStringLiteral("]]")) + QLatin1Char(']'); }
+QString bracketed(const QString& name) {
+    return QLatin1Char('[') + QString(name).replace(QLatin1Char(']'), QStringLiteral("]]")) + QLatin1Char(']');
+}
 
 // The next value of an auto-number column of an embedded file is kept in the engine's
 // sequence table: setting it to `next - 1` makes `next` the next one given.
@@ -61,8 +63,10 @@ QStringList frmMain::ReseedAutoNumbers(ado::Connection& c) {
         ado::Recordset tables = c.OpenSchema(20);
         QStringList names;
         for (; !tables.IsEOF(); tables.MoveNext())
-            if (tables.Fields(QStringLiteral("TABLE_TYPE")).Value().toString().compare(QLatin1String("TABLE"),
-                                                                                         Qt::CaseInsensitive) == 0)
+            if (tables.Fields(QStringLiteral("TABLE_TYPE"))
+                    .Value()
+                    .toString()
+                    .compare(QLatin1String("TABLE"), Qt::CaseInsensitive) == 0)
                 names << tables.Fields(QStringLiteral("TABLE_NAME")).Value().toString();
         tables.Close();
         for (const QString& name : names) {
@@ -87,7 +91,8 @@ QStringList frmMain::ReseedAutoNumbers(ado::Connection& c) {
                     n = modMain::IsBlank(v) ? 0 : v.toLongLong();
                     last.Close();
                 }
-                const QString statement = QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 COUNTER(%3,1)").arg(t, k).arg(n + 1);
+                const QString statement =
+                    QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 COUNTER(%3,1)").arg(t, k).arg(n + 1);
                 // An embedded file keeps the seed in its sequence table, and only tables
                 // declared with AUTOINCREMENT have one there.
                 if (sequences)
@@ -132,7 +137,8 @@ void frmMain::CompactAndRepair() {
             m_connection.Close();
             m_connection.setMode(ado::adModeUnknown);
             std::unique_ptr<QObject> helper = com::CreateObject(QStringLiteral("qzWizDAO.clsJetDb"));
-            compacted = com::CallMethod(helper.get(), QStringLiteral("CompactDatabase"), {path, s.gstrDbPassword}).toBool();
+            compacted =
+                com::CallMethod(helper.get(), QStringLiteral("CompactDatabase"), {path, s.gstrDbPassword}).toBool();
         } catch (const vb::Error&) {
             // Whatever failed, the window gets its connection back before it says so.
             if (m_connection.State() == ado::adStateOpen)

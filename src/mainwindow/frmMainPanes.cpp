@@ -169,8 +169,7 @@ void frmMain::tlbSched_ButtonClick(const QString& key) {
     try {
         CSchedLink().qzProcTlbSched(*m_schedMain, *m_grid, key, *m_tlbSched);
         m_datSelect->setValue(vb::SerialToDate(m_schedMain->GetFirstVisibleDay()));
-    } catch (const vb::Error&) {
-    }
+    } catch (const vb::Error&) {}
 }
 
 void frmMain::SyncDatePicker() {
@@ -183,8 +182,7 @@ void frmMain::SyncDatePicker() {
         const QDateTime first = vb::SerialToDate(m_schedMain->GetFirstVisibleDay());
         if (m_datSelect->value().toDateTime() != first)
             m_datSelect->setValue(qBound(m_datSelect->minimum(), first, m_datSelect->maximum()));
-    } catch (const vb::Error&) {
-    }
+    } catch (const vb::Error&) {}
 }
 
 void frmMain::SetFindPreset(bool bFilterOn, const QString& strField, const QString& strOperator,

@@ -40,33 +40,32 @@ StartPageLinkAction StartPageLink(const QString& tag) {
     const int t = isNumber(type) ? int(vb::CLng(type)) : 3;
     const QString catalog = tagField(tag, 10);
     switch (t) {
-    case 0:
-        if (isNumber(catalog))
-            a.link = QStringLiteral("ADD,") + QString::number(vb::CLng(catalog));
-        break;
-    case 1:
-        if (isNumber(catalog)) {
-            const QString row = tagField(tag, 9);
-            a.link = QStringLiteral("EDIT,%1,%2").arg(vb::CLng(catalog)).arg(isNumber(row) ? vb::CLng(row) : 0);
+        case 0:
+            if (isNumber(catalog))
+                a.link = QStringLiteral("ADD,") + QString::number(vb::CLng(catalog));
+            break;
+        case 1:
+            if (isNumber(catalog)) {
+                const QString row = tagField(tag, 9);
+                a.link = QStringLiteral("EDIT,%1,%2").arg(vb::CLng(catalog)).arg(isNumber(row) ? vb::CLng(row) : 0);
+            }
+            break;
+        case 2:
+            if (isNumber(catalog)) {
+                a.filter = true;
+                a.catalog = vb::CLng(catalog);
+                a.field = tagField(tag, 11);
+                a.op = tagField(tag, 12);
+                a.value = tagField(tag, 13);
+            }
+            break;
+        case 3: {
+            const QString external = tagField(tag, 14);
+            if (external.contains(QLatin1Char(',')))
+                a.link = external;
+            break;
         }
-        break;
-    case 2:
-        if (isNumber(catalog)) {
-            a.filter = true;
-            a.catalog = vb::CLng(catalog);
-            a.field = tagField(tag, 11);
-            a.op = tagField(tag, 12);
-            a.value = tagField(tag, 13);
-        }
-        break;
-    case 3: {
-        const QString external = tagField(tag, 14);
-        if (external.contains(QLatin1Char(',')))
-            a.link = external;
-        break;
-    }
-    default:
-        break;
+        default: break;
     }
     return a;
 }
@@ -210,28 +209,27 @@ int frmMain::GetPageObject(int kind) {
     try {
         ensurePagePatterns();
         switch (kind) {
-        case 1: {
-            auto* box = new RichTextEdit(m_page->viewport());
-            box->setReadOnly(true);
-            m_txCommentBox << box;
-            modMain::ResetTextControl(box);
-            return ++m_startTextCount;
-        }
-        case 2:
-            m_gra2D << new QLabel(m_page->viewport());
-            m_crwViewer << new ReportViewer(m_page->viewport());
-            modMain::PrepareReportSlot(m_startReportCount + 1, m_repSlots);
-            return ++m_startReportCount;
-        case 3: {
-            auto* button = new LinkButton(m_page->viewport());
-            const int index = int(m_htFilter.size());
-            connect(button, &QPushButton::clicked, this, [this, index] { htFilter_Click(index); });
-            m_htFilter << button;
-            QApplication::processEvents();
-            return ++m_startButtonCount;
-        }
-        default:
-            return 0;
+            case 1: {
+                auto* box = new RichTextEdit(m_page->viewport());
+                box->setReadOnly(true);
+                m_txCommentBox << box;
+                modMain::ResetTextControl(box);
+                return ++m_startTextCount;
+            }
+            case 2:
+                m_gra2D << new QLabel(m_page->viewport());
+                m_crwViewer << new ReportViewer(m_page->viewport());
+                modMain::PrepareReportSlot(m_startReportCount + 1, m_repSlots);
+                return ++m_startReportCount;
+            case 3: {
+                auto* button = new LinkButton(m_page->viewport());
+                const int index = int(m_htFilter.size());
+                connect(button, &QPushButton::clicked, this, [this, index] { htFilter_Click(index); });
+                m_htFilter << button;
+                QApplication::processEvents();
+                return ++m_startButtonCount;
+            }
+            default: return 0;
         }
     } catch (const vb::Error& e) {
         ui::MsgBox(QStringLiteral("Error getting object.\r") + e.description());
@@ -268,9 +266,9 @@ QWidget* frmMain::objectWindow(int id, int kind) {
         if (index < 1)
             throw vb::Error::subscriptOutOfRange();
         switch (kind) {
-        case 1: return m_txCommentBox.at(index);
-        case 2: return m_gra2D.at(index);
-        default: return m_htFilter.at(index);
+            case 1: return m_txCommentBox.at(index);
+            case 2: return m_gra2D.at(index);
+            default: return m_htFilter.at(index);
         }
     } catch (const vb::Error& e) {
         ui::MsgBox(QStringLiteral("Error getting window handle.\r") + e.description());
@@ -285,35 +283,34 @@ void frmMain::objectData(int id, const QString& data) {
     if (index < 1)
         return;
     switch (kind) {
-    case 1:
-        quietly([&] { modMain::ApplyObjectTag(1, data, m_txCommentBox.at(index)); });
-        quietly([&] { m_txCommentBox.at(index)->setReadOnly(true); });
-        break;
-    case 2: {
-        ReportViewer* viewer = m_crwViewer.value(index);
-        quietly([&] { modMain::ApplyObjectTag(2, data, m_gra2D.at(index)); });
-        quietly([&] {
-            if (index < m_repSlots.size())
-                modMain::LoadReportIntoViewer(GetReportTagField(id, 2), m_connection, m_repSlots[index], viewer);
-        });
-        quietly([&] { viewer->setGeometry(QRect(QPoint(0, 0), m_page->viewport()->size())); });
-        quietly([&] { modMain::ApplyReportViewerTag(data, viewer); });
-        quietly([&] { viewer->raise(); });
-        break;
-    }
-    case 3:
-        quietly([&] {
-            LinkButton* button = m_htFilter.at(index);
-            modMain::ApplyObjectTag(3, data, button);
-            const QString type = tagField(data, 8);
-            if (isNumber(type) && vb::CLng(type) == 3)
-                button->setEnabled(true);
-            else
-                button->setEnabled(isNumber(tagField(data, 10)) && CatalogNodeExists(vb::CLng(tagField(data, 10))));
-        });
-        break;
-    default:
-        break;
+        case 1:
+            quietly([&] { modMain::ApplyObjectTag(1, data, m_txCommentBox.at(index)); });
+            quietly([&] { m_txCommentBox.at(index)->setReadOnly(true); });
+            break;
+        case 2: {
+            ReportViewer* viewer = m_crwViewer.value(index);
+            quietly([&] { modMain::ApplyObjectTag(2, data, m_gra2D.at(index)); });
+            quietly([&] {
+                if (index < m_repSlots.size())
+                    modMain::LoadReportIntoViewer(GetReportTagField(id, 2), m_connection, m_repSlots[index], viewer);
+            });
+            quietly([&] { viewer->setGeometry(QRect(QPoint(0, 0), m_page->viewport()->size())); });
+            quietly([&] { modMain::ApplyReportViewerTag(data, viewer); });
+            quietly([&] { viewer->raise(); });
+            break;
+        }
+        case 3:
+            quietly([&] {
+                LinkButton* button = m_htFilter.at(index);
+                modMain::ApplyObjectTag(3, data, button);
+                const QString type = tagField(data, 8);
+                if (isNumber(type) && vb::CLng(type) == 3)
+                    button->setEnabled(true);
+                else
+                    button->setEnabled(isNumber(tagField(data, 10)) && CatalogNodeExists(vb::CLng(tagField(data, 10))));
+            });
+            break;
+        default: break;
     }
 }
 
@@ -336,9 +333,8 @@ void frmMain::htFilter_Click(int index) {
     try {
         if (modMain::ReportViewersBusy(true, m_crwViewer))
             return;
-        const mainwindow::StartPageLinkAction a =
-            mainwindow::StartPageLink(index >= 1 && index < m_htFilter.size() ? m_htFilter.at(index)->property("Tag").toString()
-                                                                               : QString());
+        const mainwindow::StartPageLinkAction a = mainwindow::StartPageLink(
+            index >= 1 && index < m_htFilter.size() ? m_htFilter.at(index)->property("Tag").toString() : QString());
         if (a.filter) {
             SetFindPreset(true, a.field, a.op, a.value);
             SelectCatalogNode(a.catalog, false);
@@ -357,8 +353,7 @@ void frmMain::htFilter_Click(int index) {
         ctx.oEnv = m_oEnv.get();
         ctx.frmParentShow = this;
         modMain::ExecuteLink(args, ctx);
-    } catch (const vb::Error&) {
-    }
+    } catch (const vb::Error&) {}
 }
 
 void frmMain::btnHome_Click() {

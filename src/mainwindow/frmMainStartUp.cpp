@@ -47,8 +47,8 @@ enum class Verdict { Verified, Refused, Stop };
 // The user's name becomes the one stored there.
 Verdict verifyUser(ado::Connection& conn, SessionState& s) {
     ado::Recordset rs;
-    rs.Open(QStringLiteral("SELECT * FROM qzGroupUsers WHERE qzUserId=?"), conn, ado::adOpenKeyset,
-            ado::adLockReadOnly, QVariantList{s.gstrUser});
+    rs.Open(QStringLiteral("SELECT * FROM qzGroupUsers WHERE qzUserId=?"), conn, ado::adOpenKeyset, ado::adLockReadOnly,
+            QVariantList{s.gstrUser});
     if (rs.IsEOF())
         return s.gbSSPI ? Verdict::Stop : Verdict::Refused;
     s.gstrUser = rs.Fields(QStringLiteral("qzUserId")).Value().toString();
@@ -97,7 +97,8 @@ bool frmMain::LogOn() {
     SessionState& s = Session();
     const QString conn = modMain::ChooseConnectionString();
     startRelink(s);
-    const bool special = s.goPackage && s.goPackage->IsLoaded() && !s.goPackage->strPackageSpecialInstructions().isEmpty();
+    const bool special =
+        s.goPackage && s.goPackage->IsLoaded() && !s.goPackage->strPackageSpecialInstructions().isEmpty();
     for (int attempt = 1; attempt <= s.glngLoginAttempts; ++attempt) {
         if (!s.gbUserGiven) {
             std::unique_ptr<LoginDialog> dialog;
@@ -147,13 +148,12 @@ int mainwindow::CursorLocationFor(int providerKind, const QString& programFile) 
 
 void frmMain::ApplyCursorLocations(const QString& programFile) {
     SessionState& s = Session();
-    s.glngCursorLocation = mainwindow::CursorLocationFor(modMain::GetProviderKind(m_connection.ConnectionString()),
-                                                         programFile);
+    s.glngCursorLocation =
+        mainwindow::CursorLocationFor(modMain::GetProviderKind(m_connection.ConnectionString()), programFile);
     s.glngGridCursorLocation = s.glngCursorLocation;
     try {
         m_connection.setCursorLocation(s.glngCursorLocation);
-    } catch (const vb::Error&) {
-    }
+    } catch (const vb::Error&) {}
 }
 
 bool frmMain::StartUpApplication() {
@@ -193,7 +193,7 @@ bool frmMain::StartUpApplication() {
 
         // Designer rights: SYSTEM has them unless a branding record keeps another password.
         s.gbSystemMode = m_bSystemUser &&
-                         (!s.goBranding || !s.goBranding->IsLoaded() || s.goBranding->IsSystemPassword(s.gstrPassword));
+            (!s.goBranding || !s.goBranding->IsLoaded() || s.goBranding->IsSystemPassword(s.gstrPassword));
         s.gbDesignerMode = s.gbSystemMode;
         if (m_bSystemUser)
             s.gstrAppTitle += QStringLiteral(" - Set Up");
@@ -297,8 +297,8 @@ void frmMain::applyInterfaceFonts() {
         m_bar->setButtonFont(data->toQFont());
         if (caption)
             m_bar->setGroupFont(caption->toQFont());
-        for (QWidget* w : {static_cast<QWidget*>(m_tree), static_cast<QWidget*>(m_schedMain),
-                           static_cast<QWidget*>(m_datSelect)})
+        for (QWidget* w :
+             {static_cast<QWidget*>(m_tree), static_cast<QWidget*>(m_schedMain), static_cast<QWidget*>(m_datSelect)})
             charset(w, data->Charset);
     }
     if (caption && caption->Charset != 0)
@@ -363,8 +363,7 @@ void frmMain::LoadCatalogIcons(const QStringList& fields, bool bSystemMode) {
     m_iconLibrary.reset();
 }
 
-void frmMain::AddCatalogIcon(int icon, const QString& key, bool bSmall, bool bLarge, int& smallCount,
-                             int& largeCount) {
+void frmMain::AddCatalogIcon(int icon, const QString& key, bool bSmall, bool bLarge, int& smallCount, int& largeCount) {
     SessionState& s = Session();
     try {
         if (!m_iconLibrary)
@@ -397,9 +396,8 @@ bool frmMain::FillCatalogTree(const mainwindow::CatalogList& list) {
     auto* root = new QTreeWidgetItem(m_tree, {s.gstrAppTitle});
     root->setData(0, Qt::UserRole, QStringLiteral("K0"));
     root->setData(0, Qt::UserRole + 1, 0);
-    const int mainIcon = s.gdicSmallIcons.Contains(QStringLiteral("MAINICON"))
-                             ? s.gdicSmallIcons.Item(QStringLiteral("MAINICON"))
-                             : 1;
+    const int mainIcon =
+        s.gdicSmallIcons.Contains(QStringLiteral("MAINICON")) ? s.gdicSmallIcons.Item(QStringLiteral("MAINICON")) : 1;
     root->setIcon(0, QIcon(m_iml16.value(mainIcon - 1)));
     root->setExpanded(true);
 
@@ -437,7 +435,8 @@ bool frmMain::FillCatalogTree(const mainwindow::CatalogList& list) {
             barSmall << m_iml16.value(smallPos - 1);
             smallImage = int(barSmall.size());
         }
-        m_bar->addButton(groupCounter, key, e.name, largePos, smallImage, e.description + QStringLiteral(": ") + e.name);
+        m_bar->addButton(groupCounter, key, e.name, largePos, smallImage,
+                         e.description + QStringLiteral(": ") + e.name);
         lastCatalog = e.id;
     }
     m_bar->setSmallImages(barSmall);

@@ -39,9 +39,10 @@ namespace {
 void processEvents() { QApplication::processEvents(); }
 
 // The view tools that follow the toolbar's state; ID_SHOWSCHED is handled apart.
-const char* const kViewTools[] = {"ID_CBOSTYLE",     "ID_FINDBUTTON", "ID_SHOWGROUPBYBOX", "ID_PRINT", "ID_PRINTPREVIEW",
-                                  "ID_PRINTSELECTED", "ID_PAGESETUP",  "ID_FLDSHOW",        "ID_SORT",  "ID_GROUPBY",
-                                  "ID_FORMAT",        "ID_EXPCOL",     "ID_SUMMARY"};
+const char* const kViewTools[] = {"ID_CBOSTYLE",     "ID_FINDBUTTON",    "ID_SHOWGROUPBYBOX", "ID_PRINT",
+                                  "ID_PRINTPREVIEW", "ID_PRINTSELECTED", "ID_PAGESETUP",      "ID_FLDSHOW",
+                                  "ID_SORT",         "ID_GROUPBY",       "ID_FORMAT",         "ID_EXPCOL",
+                                  "ID_SUMMARY"};
 
 // Hourglass for the length of a scope, whatever way it ends.
 struct WaitCursor {
@@ -163,8 +164,7 @@ void frmMain::SetNewCatalog(long id) {
         }
 
         if (id == 0) {
-            m_btnHome->setVisible(s.goBranding && s.goBranding->IsLoaded() && !s.gbSystemMode &&
-                                  hasStartPageObjects());
+            m_btnHome->setVisible(s.goBranding && s.goBranding->IsLoaded() && !s.gbSystemMode && hasStartPageObjects());
             ClearFilterTabs();
             LoadStartPageTabs();
             processEvents();
@@ -244,7 +244,7 @@ void frmMain::SetNewCatalog(long id) {
         m_bLayoutChanged = false;
         if (s.gbRunningFromIDE)
             m_status->setText(QStringLiteral("Status"),
-                                   QStringLiteral("SetNewCatalog: ") + QString::number(double(started.elapsed()) / 1000.0));
+                              QStringLiteral("SetNewCatalog: ") + QString::number(double(started.elapsed()) / 1000.0));
     } catch (const vb::Error& e) {
         m_schedMain->setAutoRedraw(true);
         m_schedMain->setEventsFrozen(false);

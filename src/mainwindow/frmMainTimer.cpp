@@ -21,7 +21,8 @@ void frmMain::TimerProc_Timer() {
             s.gbTimerBusy = true;
             // A connection a failed maintenance command left closed is opened again.
             if (m_connection.State() != ado::adStateOpen)
-                modMain::OpenDatabaseConnection(m_connection, m_connection.ConnectionString(), s.gstrUser, s.gstrPassword);
+                modMain::OpenDatabaseConnection(m_connection, m_connection.ConnectionString(), s.gstrUser,
+                                                s.gstrPassword);
             const modMain::MailCount mail = modMain::CountWaitingMail(m_connection);
             if (mail.complete) {
                 const QString notify = QStringLiteral("Notify");

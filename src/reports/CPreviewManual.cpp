@@ -19,8 +19,7 @@ namespace reports {
 
 namespace {
 
-std::shared_ptr<StdFont> defaultFont()
-{
+std::shared_ptr<StdFont> defaultFont() {
     auto f = std::make_shared<StdFont>();
     const QFont q = QApplication::font();
     f->Name = q.family();
@@ -31,8 +30,7 @@ std::shared_ptr<StdFont> defaultFont()
 
 // Without a folder of the format's own, exports go to the user's documents: the
 // program's folder is no place a user looks in, and is often not writable.
-QString defaultExportDir()
-{
+QString defaultExportDir() {
     QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (documents.isEmpty())
         documents = QDir::homePath();
@@ -40,21 +38,17 @@ QString defaultExportDir()
     return documents + QStringLiteral("/Report_Archive");
 }
 
-std::shared_ptr<StdFont>& ensure(std::shared_ptr<StdFont>& font)
-{
+std::shared_ptr<StdFont>& ensure(std::shared_ptr<StdFont>& font) {
     if (!font)
         font = defaultFont();
     return font;
 }
 
 // Runs one loading step; a failing step leaves its target as it was.
-template <typename F>
-void step(F&& f)
-{
+template <typename F> void step(F&& f) {
     try {
         f();
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 } // namespace
@@ -63,50 +57,44 @@ std::shared_ptr<StdFont> CPreviewManual::fntData() { return ensure(m_fntData); }
 std::shared_ptr<StdFont> CPreviewManual::fntCaptions() { return ensure(m_fntCaptions); }
 std::shared_ptr<StdFont> CPreviewManual::fntHeader() { return ensure(m_fntHeader); }
 
-void CPreviewManual::SetFontData(const QString& strFontName, double dblFontSize)
-{
+void CPreviewManual::SetFontData(const QString& strFontName, double dblFontSize) {
     auto& f = ensure(m_fntData);
     f->Name = strFontName;
     f->Size = dblFontSize;
 }
 
-void CPreviewManual::SetFontCaptions(const QString& strFontName, double dblFontSize, bool blnFontBold)
-{
+void CPreviewManual::SetFontCaptions(const QString& strFontName, double dblFontSize, bool blnFontBold) {
     auto& f = ensure(m_fntCaptions);
     f->Name = strFontName;
     f->Size = dblFontSize;
     f->SetBold(blnFontBold);
 }
 
-void CPreviewManual::SetFontHeader(const QString& strFontName, double dblFontSize, bool blnFontBold)
-{
+void CPreviewManual::SetFontHeader(const QString& strFontName, double dblFontSize, bool blnFontBold) {
     auto& f = ensure(m_fntHeader);
     f->Name = strFontName;
     f->Size = dblFontSize;
     f->SetBold(blnFontBold);
 }
 
-QString CPreviewManual::DefaultHtmlPageCode()
-{
+QString CPreviewManual::DefaultHtmlPageCode() {
     const QString e7(QChar(0x00E7)), e8(QChar(0x00E8));
     return QStringLiteral("<p style=\"background-color:black\";>") +
-           QStringLiteral("<font face=Wingdings size=2 color=white><b> <a%s style=\"color:white\">") + e7 + e7 +
-           QStringLiteral("</a> <a%s style=\"color:white\">") + e7 + QStringLiteral("</a> </b></font>") +
-           QStringLiteral("<font face=Tahoma size=2 color=white>|<b>&nbsp;&nbsp;&nbsp;&nbsp;Part %d of "
-                          "%d&nbsp;&nbsp;&nbsp;&nbsp;</b>|</font>") +
-           QStringLiteral("<font face=Wingdings size=2 color=white><b> <a%s style=\"color:white\">") + e8 +
-           QStringLiteral("</a> <a%s style=\"color:white\">") + e8 + e8 + QStringLiteral("</a> </b></font>") +
-           QStringLiteral("</p>");
+        QStringLiteral("<font face=Wingdings size=2 color=white><b> <a%s style=\"color:white\">") + e7 + e7 +
+        QStringLiteral("</a> <a%s style=\"color:white\">") + e7 + QStringLiteral("</a> </b></font>") +
+        QStringLiteral("<font face=Tahoma size=2 color=white>|<b>&nbsp;&nbsp;&nbsp;&nbsp;Part %d of "
+                       "%d&nbsp;&nbsp;&nbsp;&nbsp;</b>|</font>") +
+        QStringLiteral("<font face=Wingdings size=2 color=white><b> <a%s style=\"color:white\">") + e8 +
+        QStringLiteral("</a> <a%s style=\"color:white\">") + e8 + e8 + QStringLiteral("</a> </b></font>") +
+        QStringLiteral("</p>");
 }
 
-QString CPreviewManual::ExpandHeaderMacros(const QString& text, const QString& strSite, const QString& strCatName)
-{
+QString CPreviewManual::ExpandHeaderMacros(const QString& text, const QString& strSite, const QString& strCatName) {
     return ExpandHeaderMacros(text, strSite, strCatName, Session().gstrUser);
 }
 
 QString CPreviewManual::ExpandHeaderMacros(const QString& text, const QString& strSite, const QString& strCatName,
-                                           const QString& user)
-{
+                                           const QString& user) {
     const auto now = [](const char* format) {
         return vb::Format(QDateTime::currentDateTime(), QString::fromLatin1(format));
     };
@@ -133,10 +121,8 @@ QString CPreviewManual::ExpandHeaderMacros(const QString& text, const QString& s
     return out;
 }
 
-void CPreviewManual::LoadRepFormatOptions(const QString& strFormat, const QString& strSite,
-                                          const QString& strCatName, const ado::Connection& conCur,
-                                          bool blnSystemMode)
-{
+void CPreviewManual::LoadRepFormatOptions(const QString& strFormat, const QString& strSite, const QString& strCatName,
+                                          const ado::Connection& conCur, bool blnSystemMode) {
     strSharedPicFile.clear();
     strReportFormat = strFormat.trimmed();
 
@@ -146,8 +132,8 @@ void CPreviewManual::LoadRepFormatOptions(const QString& strFormat, const QStrin
     step([&] {
         if (strReportFormat.isEmpty())
             return;
-        const QString table = blnSystemMode ? QStringLiteral("qzZSystemConfigFormatReport")
-                                            : QStringLiteral("qzUserConfigFormatReport");
+        const QString table =
+            blnSystemMode ? QStringLiteral("qzZSystemConfigFormatReport") : QStringLiteral("qzUserConfigFormatReport");
         auto r = std::make_unique<ado::Recordset>();
         r->Open(QStringLiteral("SELECT * FROM %1 WHERE qzReportFormat=%2")
                     .arg(table, ado::SqlLiteral(strReportFormat, conCur.Target())),
@@ -218,8 +204,8 @@ void CPreviewManual::LoadRepFormatOptions(const QString& strFormat, const QStrin
         lngHtmlLines = 100;
     if (strHtmlPageCode.isEmpty())
         strHtmlPageCode = DefaultHtmlPageCode();
-    for (QString* t : {&strHeader1Center, &strHeader2Center, &strHeaderLeft, &strHeaderRight, &strFooterLeft,
-                       &strFooterRight})
+    for (QString* t :
+         {&strHeader1Center, &strHeader2Center, &strHeaderLeft, &strHeaderRight, &strFooterLeft, &strFooterRight})
         *t = ExpandHeaderMacros(*t, strSite, strCatName);
     step([&] {
         if (rs)

@@ -15,8 +15,12 @@
 #include <functional>
 #include <memory>
 
-namespace ado { class Connection; }
-namespace widgets { class PageDocument; }
+namespace ado {
+class Connection;
+}
+namespace widgets {
+class PageDocument;
+}
 class cCodeEnv;
 
 class QWidget;
@@ -26,8 +30,15 @@ namespace reports {
 class frmPrintPreviewWait;
 
 // How a field is drawn.
-enum FieldDefKind { FieldText = 1, FieldHtml = 2, FieldPicture = 3, FieldBoolean = 4, FieldColour = 5,
-                    FieldPrompt = 6, FieldPictureFile = 7 };
+enum FieldDefKind {
+    FieldText = 1,
+    FieldHtml = 2,
+    FieldPicture = 3,
+    FieldBoolean = 4,
+    FieldColour = 5,
+    FieldPrompt = 6,
+    FieldPictureFile = 7
+};
 // Section roles.
 enum SectionType { SecGroupHeader = 1, SecDetail = 2, SecGroupFooter = 3, SecRecordFields = 4, SecNotSet = 5 };
 
@@ -94,8 +105,8 @@ public:
     QString ExportFile() const { return m_exportFile; }
     void setExportFile(const QString& path);
     int lngPicNo = 1;
-    QString NextPicturePageName();   // <base>-pic-<n>.htm
-    QString NextPictureFileName();   // <base>-<n>.png
+    QString NextPicturePageName(); // <base>-pic-<n>.htm
+    QString NextPictureFileName(); // <base>-<n>.png
 
     // Made with the default font on first use.
     std::shared_ptr<StdFont> fntData();
@@ -125,7 +136,7 @@ public:
     int lngWidthActual() const { return m_widthActual; }
 
     int AddNxtRep(int lngSecCount, int lngDetSec, const ReportGridPtr& grGrid);
-    void SetSecType(int lngRep, int lngSec, int typSec);      // vb::Error 9 for a bad index
+    void SetSecType(int lngRep, int lngSec, int typSec); // vb::Error 9 for a bad index
     // vb::Error 9 for a bad index. A report without grid widens lngWidthActual to the field.
     void AddFldToSec(int lngRep, int lngSec, int lngFld);
     int AddFld(const QString& strFldCaption, const QString& strFldName, int lngColIndex, int FieldDef, int lngLeft,
@@ -140,10 +151,10 @@ public:
     double dblLineTop = 0, dblLineHeight = 0, dblCardTop = 0;
     QString strTableFormat, strTableHeader;
     int lngTableRows = 0;
-    QImage imgTick;  // the Boolean cells' tick (the program's "TICK" picture)
-    QImage imgThb;   // the picture last loaded from bytes or a file
+    QImage imgTick; // the Boolean cells' tick (the program's "TICK" picture)
+    QImage imgThb; // the picture last loaded from bytes or a file
     QImage tickPicture();
-    QImage tickFor(const QFont& tableFont);  // the tick of table cells
+    QImage tickFor(const QFont& tableFont); // the tick of table cells
 
     // A box of boxW x boxH twips for a picture of picW x picH pixels: the picture's size in
     // pixels, and whether it must shrink to it (box lines take 120 twips of the box).
@@ -167,18 +178,18 @@ public:
     bool IsPageFull(const widgets::PageDocument& vs) const;
     void NewReportPage(widgets::PageDocument& vs, int lngRep, int lngSec);
     void RenderCardField(widgets::PageDocument& vs, int lngRep, int lngSec, int lngCurFld, bool blnRtfPage);
-    void RenderField(widgets::PageDocument& vs, int lngRep, int lngSec, int lngCurFld, double dblLeft,
-                     double dblTop, double dblWidth, double dblDefHeight, const QVariant& varValue,
-                     const QVariant& varValueHtm, bool blnRtfPage);
+    void RenderField(widgets::PageDocument& vs, int lngRep, int lngSec, int lngCurFld, double dblLeft, double dblTop,
+                     double dblWidth, double dblDefHeight, const QVariant& varValue, const QVariant& varValueHtm,
+                     bool blnRtfPage);
     bool IsRtfPageField(int lngRep, int lngSec, int lngCurFld) const;
     void CalcHeaderString(int lngRep, QString& strFormat, QString& strHeader);
     void TableStart(widgets::PageDocument& vs);
     bool TableEnd(widgets::PageDocument& vs);
     void RenderTableRow(widgets::PageDocument& vs, int lngRep, int row);
-    void RenderTextField(widgets::PageDocument& vs, double dblLeft, double dblTop, double dblWidth,
-                         double& dblHeight, const QVariant& varValue);
-    void RenderColorField(widgets::PageDocument& vs, double dblLeft, double dblTop, double dblWidth,
-                          double& dblHeight, const QVariant& varValue);
+    void RenderTextField(widgets::PageDocument& vs, double dblLeft, double dblTop, double dblWidth, double& dblHeight,
+                         const QVariant& varValue);
+    void RenderColorField(widgets::PageDocument& vs, double dblLeft, double dblTop, double dblWidth, double& dblHeight,
+                          const QVariant& varValue);
     void RenderPictureField(widgets::PageDocument& vs, double dblLeft, double dblTop, double dblWidth,
                             double& dblHeight, const QVariant& varPicture, bool blnShared = false);
     void RenderBooleanField(widgets::PageDocument& vs, double dblLeft, double dblTop, double dblWidth,
@@ -197,7 +208,7 @@ private:
     QString m_exportFile;
     int m_widthActual = 0;
     QImage m_rowTick;
-    bool m_rendered = false;  // something was drawn: the next report starts a new page in HTML and Word
+    bool m_rendered = false; // something was drawn: the next report starts a new page in HTML and Word
     std::shared_ptr<StdFont> m_fntData, m_fntCaptions, m_fntHeader;
 };
 

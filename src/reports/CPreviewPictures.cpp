@@ -20,22 +20,18 @@ namespace reports {
 
 namespace {
 
-constexpr double kTwipsPerPixel = 15;  // the report layer's 96-dpi pixel
+constexpr double kTwipsPerPixel = 15; // the report layer's 96-dpi pixel
 
 // Whole-number rounding of the stored numbers: halves to even.
 int roundEven(double v) { return int(std::nearbyint(v)); }
 
 QString bare(const QString& path) { return widgets::htmlEscaped(modMain::FileBaseName(path), false); }
 
-bool savePng(const QImage& image, const QString& path)
-{
-    return !image.isNull() && image.save(path, "PNG");
-}
+bool savePng(const QImage& image, const QString& path) { return !image.isNull() && image.save(path, "PNG"); }
 
 } // namespace
 
-void CPreviewManual::setExportFile(const QString& path)
-{
+void CPreviewManual::setExportFile(const QString& path) {
     // Everything before the extension's full stop; a dot in a folder name is no extension.
     const int dot = int(path.lastIndexOf(QLatin1Char('.')));
     const int sep = int(qMax(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\'))));
@@ -43,18 +39,15 @@ void CPreviewManual::setExportFile(const QString& path)
     lngPicNo = 1;
 }
 
-QString CPreviewManual::NextPicturePageName()
-{
+QString CPreviewManual::NextPicturePageName() {
     return m_exportFile + QStringLiteral("-pic-") + QString::number(lngPicNo++) + QStringLiteral(".htm");
 }
 
-QString CPreviewManual::NextPictureFileName()
-{
+QString CPreviewManual::NextPictureFileName() {
     return m_exportFile + QLatin1Char('-') + QString::number(lngPicNo++) + QStringLiteral(".png");
 }
 
-CPreviewManual::PictureFit CPreviewManual::ShrinkToBox(int boxW, int boxH, int picW, int picH, bool blnDrawBoxLines)
-{
+CPreviewManual::PictureFit CPreviewManual::ShrinkToBox(int boxW, int boxH, int picW, int picH, bool blnDrawBoxLines) {
     const int pw = roundEven(picW * kTwipsPerPixel), ph = roundEven(picH * kTwipsPerPixel);
     int w = boxW, h = boxH;
     if (boxH != ph && boxH > 0) {
@@ -77,8 +70,7 @@ CPreviewManual::PictureFit CPreviewManual::ShrinkToBox(int boxW, int boxH, int p
     return fit;
 }
 
-void CPreviewManual::GetLogoSize(double& dblHeight, double& dblWidth)
-{
+void CPreviewManual::GetLogoSize(double& dblHeight, double& dblWidth) {
     dblHeight = dblWidth = 0;
     if (lngLogo <= 0)
         return;
@@ -89,8 +81,7 @@ void CPreviewManual::GetLogoSize(double& dblHeight, double& dblWidth)
     dblWidth = kTwipsPerPixel * imgThb.width();
 }
 
-void CPreviewManual::GetPictureFileSize(const QString& strFile, double& dblHeight, double& dblWidth)
-{
+void CPreviewManual::GetPictureFileSize(const QString& strFile, double& dblHeight, double& dblWidth) {
     dblHeight = dblWidth = 0;
     if (!modMain::FileExists(strFile))
         return;
@@ -101,14 +92,12 @@ void CPreviewManual::GetPictureFileSize(const QString& strFile, double& dblHeigh
     dblWidth = kTwipsPerPixel * imgThb.width();
 }
 
-void CPreviewManual::WriteHtmlPicture(PageDocument& vs, const QImage& picture, int lngLeft, int lngTop,
-                                      int lngWidth, int lngHeight, bool blnShared)
-{
+void CPreviewManual::WriteHtmlPicture(PageDocument& vs, const QImage& picture, int lngLeft, int lngTop, int lngWidth,
+                                      int lngHeight, bool blnShared) {
     try {
         const double top = lngTop == 0 ? vs.currentY() : lngTop;
         const double left = lngLeft == 0 ? vs.currentX() : lngLeft;
-        const QString picFile =
-            !blnShared || strSharedPicFile.isEmpty() ? NextPictureFileName() : strSharedPicFile;
+        const QString picFile = !blnShared || strSharedPicFile.isEmpty() ? NextPictureFileName() : strSharedPicFile;
         QImage imgX = picture;
         const PictureFit fit = ShrinkToBox(lngWidth, lngHeight, imgX.width(), imgX.height(), blnDrawBoxLines);
         QString fullFile, linkPage;
@@ -157,15 +146,13 @@ void CPreviewManual::WriteHtmlPicture(PageDocument& vs, const QImage& picture, i
     }
 }
 
-QString CPreviewManual::SaveGridPicture(PageDocument&, const QImage& picture, int, int)
-{
+QString CPreviewManual::SaveGridPicture(PageDocument&, const QImage& picture, int, int) {
     const QString file = NextPictureFileName();
     savePng(picture, file);
     return modMain::FileExists(file) ? modMain::FileBaseName(file) : QString();
 }
 
-void CPreviewManual::PutGridPicture(PageDocument& vs, const QImage& picture, int lngRow, int lngCol)
-{
+void CPreviewManual::PutGridPicture(PageDocument& vs, const QImage& picture, int lngRow, int lngCol) {
     const int boxW = vs.tableCell(widgets::TableColWidth, 0, lngCol).toInt();
     int rowH = vs.tableCell(widgets::TableRowHeight, lngRow, lngCol).toInt();
     // Rows here fit their content (height 0): the grid's own row height is the box then.

@@ -36,8 +36,7 @@ QString errorText(const std::exception& e) { return QString::fromUtf8(e.what());
 bool isHtmlOrWord(int view) { return view == OutputHtml || view == OutputWord; }
 
 // Bytes or a picture object as a picture; a null picture for anything else.
-QImage pictureOf(const QVariant& v)
-{
+QImage pictureOf(const QVariant& v) {
     if (v.userType() == QMetaType::QImage)
         return v.value<QImage>();
     if (v.userType() == QMetaType::QPixmap)
@@ -49,8 +48,7 @@ QImage pictureOf(const QVariant& v)
 
 } // namespace
 
-void CPreviewManual::ColorToHex(const QVariant& varColor, QString& strHex, int& lngBackColor, int& lngTextColor)
-{
+void CPreviewManual::ColorToHex(const QVariant& varColor, QString& strHex, int& lngBackColor, int& lngTextColor) {
     lngBackColor = 0xFFFFFF;
     lngTextColor = 0;
     strHex.clear();
@@ -68,14 +66,12 @@ void CPreviewManual::ColorToHex(const QVariant& varColor, QString& strHex, int& 
     strHex = strHex.mid(0, 2) + QLatin1Char(' ') + strHex.mid(2, 2) + QLatin1Char(' ') + strHex.mid(4, 2);
 }
 
-bool CPreviewManual::IsPageFull(const PageDocument& vs) const
-{
+bool CPreviewManual::IsPageFull(const PageDocument& vs) const {
     // The top margin, not the bottom one: the driver's margins are equal.
     return vs.currentY() > vs.pageHeight() - vs.marginTop() - vs.headerHeight() - vs.footerHeight() - 700;
 }
 
-void CPreviewManual::NewReportPage(PageDocument& vs, int lngRep, int lngSec)
-{
+void CPreviewManual::NewReportPage(PageDocument& vs, int lngRep, int lngSec) {
     if (typCurView == OutputHtml) {
         // A row height of 45 or less would divide by zero or less: no filler lines then.
         const int div = section(lngRep, lngSec).lngRowHeight - 45;
@@ -88,18 +84,16 @@ void CPreviewManual::NewReportPage(PageDocument& vs, int lngRep, int lngSec)
     vs.newPage();
 }
 
-bool CPreviewManual::IsRtfPageField(int lngRep, int lngSec, int lngCurFld) const
-{
+bool CPreviewManual::IsRtfPageField(int lngRep, int lngSec, int lngCurFld) const {
     const SectionRecord& s = Reports.at(lngRep).Sections.at(lngSec);
     const int f = s.lngFields.at(lngCurFld);
     if (Fields.at(f).FieldDef == FieldHtml)
         return true;
     return Fields.at(f).FieldDef == FieldPrompt && f < s.lngFldMax && f + 1 <= lngFldMax &&
-           Fields.at(f + 1).FieldDef == FieldHtml;
+        Fields.at(f + 1).FieldDef == FieldHtml;
 }
 
-void CPreviewManual::RenderCardField(PageDocument& vs, int lngRep, int lngSec, int lngCurFld, bool blnRtfPage)
-{
+void CPreviewManual::RenderCardField(PageDocument& vs, int lngRep, int lngSec, int lngCurFld, bool blnRtfPage) {
     try {
         const FieldRecord& f = Fields.at(section(lngRep, lngSec).lngFields.at(lngCurFld));
         if (dblCardTop == 0 || f.blnNewLine) {
@@ -117,10 +111,9 @@ void CPreviewManual::RenderCardField(PageDocument& vs, int lngRep, int lngSec, i
     }
 }
 
-void CPreviewManual::RenderField(PageDocument& vs, int lngRep, int lngSec, int lngCurFld, double dblLeft,
-                                 double dblTop, double dblWidth, double dblDefHeight, const QVariant& varValue,
-                                 const QVariant& varValueHtm, bool blnRtfPage)
-{
+void CPreviewManual::RenderField(PageDocument& vs, int lngRep, int lngSec, int lngCurFld, double dblLeft, double dblTop,
+                                 double dblWidth, double dblDefHeight, const QVariant& varValue,
+                                 const QVariant& varValueHtm, bool blnRtfPage) {
     try {
         const FieldRecord& f = Fields.at(section(lngRep, lngSec).lngFields.at(lngCurFld));
         double h = 0;
@@ -132,55 +125,46 @@ void CPreviewManual::RenderField(PageDocument& vs, int lngRep, int lngSec, int l
         vs.setTextAlign(f.blnAlignRight ? widgets::PageAlignRight : widgets::PageAlignLeft);
         double defH = dblDefHeight;
         switch (f.FieldDef) {
-        case FieldText:
-            RenderTextField(vs, dblLeft, dblTop, dblWidth, h, varValue);
-            break;
-        case FieldHtml:
-            if (typCurView == OutputHtml)
-            {
-                // Stored HTML goes into the page only with what could run taken out.
-                vs.rawHtml(QStringLiteral("<DIV STYLE = \"position:relative;width:600px;\">"));
-                vs.rawHtml(widgets::sanitizedHtml(varValueHtm.toString()));
-                vs.rawHtml(QStringLiteral("</DIV>"));
+            case FieldText: RenderTextField(vs, dblLeft, dblTop, dblWidth, h, varValue); break;
+            case FieldHtml:
+                if (typCurView == OutputHtml) {
+                    // Stored HTML goes into the page only with what could run taken out.
+                    vs.rawHtml(QStringLiteral("<DIV STYLE = \"position:relative;width:600px;\">"));
+                    vs.rawHtml(widgets::sanitizedHtml(varValueHtm.toString()));
+                    vs.rawHtml(QStringLiteral("</DIV>"));
+                } else if (typCurView != OutputGrid)
+                    vs.paragraph(varValue.toString());
+                break;
+            case FieldPicture: RenderPictureField(vs, dblLeft, dblTop, dblWidth, defH, varValue); break;
+            case FieldBoolean:
+                if (typCurView == OutputWord)
+                    RenderTextField(vs, dblLeft, dblTop, dblWidth, h,
+                                    varValue.toBool() ? QStringLiteral("Y") : QStringLiteral(" "));
+                else
+                    RenderBooleanField(vs, dblLeft, dblTop, dblWidth, defH, varValue);
+                break;
+            case FieldColour: RenderColorField(vs, dblLeft, dblTop, dblWidth, h, varValue); break;
+            case FieldPrompt:
+                vs.setFont(fntCaptions()->toQFont());
+                if (blnRtfPage) {
+                    vs.setTextAlign(widgets::PageAlignLeft);
+                    vs.paragraph(varValue.toString());
+                } else {
+                    vs.setTextAlign(widgets::PageAlignRight);
+                    vs.textBox(varValue.toString(), dblLeft, dblTop, dblWidth, dblDefHeight, true, false, false);
+                }
+                vs.setCurrentY(vs.currentY() + h);
+                break;
+            case FieldPictureFile: {
+                double th = 300;
+                RenderTextField(vs, dblLeft, dblTop - 345, dblWidth, th, varValue);
+                if (varValue.toString().isEmpty())
+                    dblLineHeight = -45;
+                else
+                    RenderPictureField(vs, dblLeft, dblTop, dblWidth, defH, varValue);
+                break;
             }
-            else if (typCurView != OutputGrid)
-                vs.paragraph(varValue.toString());
-            break;
-        case FieldPicture:
-            RenderPictureField(vs, dblLeft, dblTop, dblWidth, defH, varValue);
-            break;
-        case FieldBoolean:
-            if (typCurView == OutputWord)
-                RenderTextField(vs, dblLeft, dblTop, dblWidth, h,
-                                varValue.toBool() ? QStringLiteral("Y") : QStringLiteral(" "));
-            else
-                RenderBooleanField(vs, dblLeft, dblTop, dblWidth, defH, varValue);
-            break;
-        case FieldColour:
-            RenderColorField(vs, dblLeft, dblTop, dblWidth, h, varValue);
-            break;
-        case FieldPrompt:
-            vs.setFont(fntCaptions()->toQFont());
-            if (blnRtfPage) {
-                vs.setTextAlign(widgets::PageAlignLeft);
-                vs.paragraph(varValue.toString());
-            } else {
-                vs.setTextAlign(widgets::PageAlignRight);
-                vs.textBox(varValue.toString(), dblLeft, dblTop, dblWidth, dblDefHeight, true, false, false);
-            }
-            vs.setCurrentY(vs.currentY() + h);
-            break;
-        case FieldPictureFile: {
-            double th = 300;
-            RenderTextField(vs, dblLeft, dblTop - 345, dblWidth, th, varValue);
-            if (varValue.toString().isEmpty())
-                dblLineHeight = -45;
-            else
-                RenderPictureField(vs, dblLeft, dblTop, dblWidth, defH, varValue);
-            break;
-        }
-        default:
-            break;
+            default: break;
         }
     } catch (const std::exception& e) {
         ui::MsgBox(QStringLiteral("Field error.\r") + errorText(e));
@@ -188,8 +172,7 @@ void CPreviewManual::RenderField(PageDocument& vs, int lngRep, int lngSec, int l
 }
 
 void CPreviewManual::RenderTextField(PageDocument& vs, double dblLeft, double dblTop, double dblWidth,
-                                     double& dblHeight, const QVariant& varValue)
-{
+                                     double& dblHeight, const QVariant& varValue) {
     if (!varValue.isValid() || varValue.isNull())
         return;
     const QString text = varValue.toString();
@@ -205,8 +188,7 @@ void CPreviewManual::RenderTextField(PageDocument& vs, double dblLeft, double db
 }
 
 void CPreviewManual::RenderColorField(PageDocument& vs, double dblLeft, double dblTop, double dblWidth,
-                                      double& dblHeight, const QVariant& varValue)
-{
+                                      double& dblHeight, const QVariant& varValue) {
     QString hex;
     int back = 0, fore = 0;
     ColorToHex(varValue, hex, back, fore);
@@ -228,8 +210,7 @@ void CPreviewManual::RenderColorField(PageDocument& vs, double dblLeft, double d
 }
 
 void CPreviewManual::RenderPictureField(PageDocument& vs, double dblLeft, double dblTop, double dblWidth,
-                                        double& dblHeight, const QVariant& varPicture, bool blnShared)
-{
+                                        double& dblHeight, const QVariant& varPicture, bool blnShared) {
     if (typCurView == OutputGrid)
         return;
     const bool pdfOrRegular = typCurView == OutputPdf || typCurView == OutputRegular;
@@ -279,8 +260,7 @@ void CPreviewManual::RenderPictureField(PageDocument& vs, double dblLeft, double
     emptyBox();
 }
 
-QImage CPreviewManual::tickPicture()
-{
+QImage CPreviewManual::tickPicture() {
     if (imgTick.isNull()) {
         initReportResources();
         imgTick.load(QStringLiteral(":/quillark/reports/tick.png"));
@@ -288,8 +268,7 @@ QImage CPreviewManual::tickPicture()
     return imgTick;
 }
 
-QImage CPreviewManual::tickFor(const QFont& font)
-{
+QImage CPreviewManual::tickFor(const QFont& font) {
     // As high as a line of the table's text, so rows with a tick are no taller than others.
     const int px = qMax(8, int(QFontMetricsF(PageDocument::layoutFont(font)).lineSpacing() / 15));
     if (m_rowTick.height() != px)
@@ -298,8 +277,7 @@ QImage CPreviewManual::tickFor(const QFont& font)
 }
 
 void CPreviewManual::RenderBooleanField(PageDocument& vs, double dblLeft, double dblTop, double dblWidth,
-                                        double& dblHeight, const QVariant& varValue)
-{
+                                        double& dblHeight, const QVariant& varValue) {
     const bool on = varValue.isValid() && !varValue.isNull() && varValue.toBool();
     if (!on) {
         RenderPictureField(vs, dblLeft, dblTop, typCurView == OutputHtml ? dblWidth + 30 : dblWidth, dblHeight,
@@ -309,8 +287,7 @@ void CPreviewManual::RenderBooleanField(PageDocument& vs, double dblLeft, double
     RenderPictureField(vs, dblLeft, dblTop, dblWidth, dblHeight, QVariant(tickPicture()), true);
 }
 
-void CPreviewManual::CalcHeaderString(int lngRep, QString& strFormat, QString& strHeader)
-{
+void CPreviewManual::CalcHeaderString(int lngRep, QString& strFormat, QString& strHeader) {
     try {
         const SectionRecord& s = section(lngRep, Reports.at(lngRep).lngDetSec);
         QStringList formats, headings;
@@ -329,8 +306,7 @@ void CPreviewManual::CalcHeaderString(int lngRep, QString& strFormat, QString& s
     }
 }
 
-void CPreviewManual::TableStart(PageDocument& vs)
-{
+void CPreviewManual::TableStart(PageDocument& vs) {
     if (lngTableRep == -1)
         return;
     const ReportRecord& rep = Reports.at(lngTableRep);
@@ -353,16 +329,14 @@ void CPreviewManual::TableStart(PageDocument& vs)
     vs.setTableCell(widgets::TableRows, 0, 0, 0, 0, typCurView == OutputHtml ? 0 : rep.grGrid->rowCount());
 }
 
-bool CPreviewManual::TableEnd(PageDocument& vs)
-{
+bool CPreviewManual::TableEnd(PageDocument& vs) {
     if (lngTableRep == -1)
         return false;
     vs.endTable();
     return true;
 }
 
-void CPreviewManual::RenderTableRow(PageDocument& vs, int lngRep, int row)
-{
+void CPreviewManual::RenderTableRow(PageDocument& vs, int lngRep, int row) {
     using namespace widgets;
     const int r = lngTableRows;
     try {
@@ -411,41 +385,38 @@ void CPreviewManual::RenderTableRow(PageDocument& vs, int lngRep, int row)
             vs.setTableCell(TableCellAlign, r, c, r, c,
                             int(kind == 2 || f.blnAlignRight ? PageAlignRight : PageAlignLeft));
             switch (f.FieldDef) {
-            case FieldPicture:
-                if (!text.isEmpty()) {
-                    const QImage img = pictureOf(grid.value(row, f.lngColIndex));
-                    if (typCurView == OutputHtml) {
-                        // The cell shows the picture, not its file name.
-                        const QString file = SaveGridPicture(vs, img, r, c);
-                        if (!file.isEmpty())
-                            vs.setTableCell(TableCellPictureFile, r, c, r, c, file);
-                    } else if (typCurView != OutputWord && !img.isNull()) {
-                        PutGridPicture(vs, img, r, c);
+                case FieldPicture:
+                    if (!text.isEmpty()) {
+                        const QImage img = pictureOf(grid.value(row, f.lngColIndex));
+                        if (typCurView == OutputHtml) {
+                            // The cell shows the picture, not its file name.
+                            const QString file = SaveGridPicture(vs, img, r, c);
+                            if (!file.isEmpty())
+                                vs.setTableCell(TableCellPictureFile, r, c, r, c, file);
+                        } else if (typCurView != OutputWord && !img.isNull()) {
+                            PutGridPicture(vs, img, r, c);
+                        }
                     }
+                    break;
+                case FieldBoolean:
+                    if (QVariant(text).toBool() && text.compare(QLatin1String("False"), Qt::CaseInsensitive) != 0) {
+                        if (isHtmlOrWord(typCurView))
+                            vs.setTableCell(TableCellText, r, c, r, c, QStringLiteral("Y"));
+                        else
+                            vs.setTableCell(TableCellPicture, r, c, r, c, tickFor(vs.font()));
+                    }
+                    break;
+                case FieldColour: {
+                    QString hex;
+                    int back = 0, fore = 0;
+                    ColorToHex(grid.value(row, f.lngColIndex), hex, back, fore);
+                    vs.setTableCell(TableCellText, r, c, r, c, hex);
+                    vs.setTableCell(TableBackColor, r, c, r, c, qlonglong(bgrToRgb(back)));
+                    vs.setTableCell(TableForeColor, r, c, r, c, qlonglong(bgrToRgb(fore)));
+                    break;
                 }
-                break;
-            case FieldBoolean:
-                if (QVariant(text).toBool() && text.compare(QLatin1String("False"), Qt::CaseInsensitive) != 0) {
-                    if (isHtmlOrWord(typCurView))
-                        vs.setTableCell(TableCellText, r, c, r, c, QStringLiteral("Y"));
-                    else
-                        vs.setTableCell(TableCellPicture, r, c, r, c, tickFor(vs.font()));
-                }
-                break;
-            case FieldColour: {
-                QString hex;
-                int back = 0, fore = 0;
-                ColorToHex(grid.value(row, f.lngColIndex), hex, back, fore);
-                vs.setTableCell(TableCellText, r, c, r, c, hex);
-                vs.setTableCell(TableBackColor, r, c, r, c, qlonglong(bgrToRgb(back)));
-                vs.setTableCell(TableForeColor, r, c, r, c, qlonglong(bgrToRgb(fore)));
-                break;
-            }
-            case FieldPrompt:
-                break;
-            default:
-                vs.setTableCell(TableCellText, r, c, r, c, kind == 2 ? f.strFooterPrefix + text : text);
-                break;
+                case FieldPrompt: break;
+                default: vs.setTableCell(TableCellText, r, c, r, c, kind == 2 ? f.strFooterPrefix + text : text); break;
             }
         }
     } catch (const std::exception&) {
@@ -453,8 +424,7 @@ void CPreviewManual::RenderTableRow(PageDocument& vs, int lngRep, int row)
     }
 }
 
-void CPreviewManual::DrawLogo(PageDocument& vs)
-{
+void CPreviewManual::DrawLogo(PageDocument& vs) {
     double h = 0, w = 0;
     GetLogoSize(h, w);
     if (h <= 0 || w <= 0)
@@ -473,8 +443,7 @@ void CPreviewManual::DrawLogo(PageDocument& vs)
     imgThb = QImage();
 }
 
-void CPreviewManual::DoReport(PageDocument& vs, int typView, QWidget* parent)
-{
+void CPreviewManual::DoReport(PageDocument& vs, int typView, QWidget* parent) {
     QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     typCurView = typView;
     m_rendered = false;
@@ -516,10 +485,9 @@ void CPreviewManual::DoReport(PageDocument& vs, int typView, QWidget* parent)
     QGuiApplication::restoreOverrideCursor();
 }
 
-void CPreviewManual::RenderCardReport(PageDocument& vs, int rep)
-{
+void CPreviewManual::RenderCardReport(PageDocument& vs, int rep) {
     if (m_rendered) {
-        m_rendered = false;  // the first line follows on directly
+        m_rendered = false; // the first line follows on directly
     } else {
         dblLineTop = vs.currentY();
         dblLineHeight = 0;
@@ -544,8 +512,7 @@ void CPreviewManual::RenderCardReport(PageDocument& vs, int rep)
     }
 }
 
-void CPreviewManual::RenderGridReport(PageDocument& vs, int rep, frmPrintPreviewWait* wait, int& progress)
-{
+void CPreviewManual::RenderGridReport(PageDocument& vs, int rep, frmPrintPreviewWait* wait, int& progress) {
     // The grid may close while rows are read (pending events run after every row): the
     // source holds it guarded and then has no rows, which ends the table.
     const ReportGridPtr grid = Reports.at(rep).grGrid;

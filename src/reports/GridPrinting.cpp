@@ -19,21 +19,16 @@ namespace modMain {
 
 namespace {
 
-QString mediumDate()
-{
-    return vb::Format(QVariant(QDate::currentDate()), QStringLiteral("Medium Date"));
-}
+QString mediumDate() { return vb::Format(QVariant(QDate::currentDate()), QStringLiteral("Medium Date")); }
 
 } // namespace
 
-void PrintGridTexts(const QString& strTitle, const QString& strSubTitle, QString& header, QString& jobName)
-{
+void PrintGridTexts(const QString& strTitle, const QString& strSubTitle, QString& header, QString& jobName) {
     header = strSubTitle.isEmpty() ? strTitle : strTitle + QStringLiteral("\r\n") + strSubTitle;
     jobName = strSubTitle.isEmpty() ? strTitle : strSubTitle;
 }
 
-widgets::GridPrinterSettings GridPrintSettings(const QString& header, const QString& jobName, bool fitWidth)
-{
+widgets::GridPrinterSettings GridPrintSettings(const QString& header, const QString& jobName, bool fitWidth) {
     widgets::GridPrinterSettings s;
     s.printColumnHeaders = true;
     s.printGroupRows = true;
@@ -44,8 +39,7 @@ widgets::GridPrinterSettings GridPrintSettings(const QString& header, const QStr
     return s;
 }
 
-void PrintGrid(widgets::GridControl* grid, const QString& strTitle, const QString& strSubTitle, bool blnAll)
-{
+void PrintGrid(widgets::GridControl* grid, const QString& strTitle, const QString& strSubTitle, bool blnAll) {
     try {
         if (!grid)
             return;
@@ -65,9 +59,8 @@ void PrintGrid(widgets::GridControl* grid, const QString& strTitle, const QStrin
     }
 }
 
-void PrintPreviewGrid(widgets::GridControl* grid, const QString& strHeader, const QString& strText,
-                      QWidget* frmOwner, bool blnFitWidth)
-{
+void PrintPreviewGrid(widgets::GridControl* grid, const QString& strHeader, const QString& strText, QWidget* frmOwner,
+                      bool blnFitWidth) {
     QPointer<reports::frmPrintPreview> form;
     try {
         if (!grid)
@@ -80,8 +73,7 @@ void PrintPreviewGrid(widgets::GridControl* grid, const QString& strHeader, cons
                 form->setGeometry(left / 15, top / 15, width / 15, height / 15);
             if (frmOwner && frmOwner->isMaximized())
                 form->setWindowState(form->windowState() | Qt::WindowMaximized);
-        } catch (const std::exception&) {
-        }
+        } catch (const std::exception&) {}
         if (!Session().gbInteractive)
             form->setWindowModality(Qt::ApplicationModal);
         form->show();

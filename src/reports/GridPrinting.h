@@ -25,7 +25,7 @@ widgets::GridPrinterSettings GridPrintSettings(const QString& header, const QStr
 void PrintGrid(widgets::GridControl* grid, const QString& strTitle, const QString& strSubTitle, bool blnAll);
 
 // Opens frmPrintPreview over the grid; only the selected rows when more than one is selected.
-void PrintPreviewGrid(widgets::GridControl* grid, const QString& strHeader, const QString& strText,
-                      QWidget* frmOwner, bool blnFitWidth);
+void PrintPreviewGrid(widgets::GridControl* grid, const QString& strHeader, const QString& strText, QWidget* frmOwner,
+                      bool blnFitWidth);
 
 } // namespace modMain

@@ -7,8 +7,7 @@ namespace reports {
 
 namespace {
 
-ReportGridColumn describe(const widgets::GridColumn* c)
-{
+ReportGridColumn describe(const widgets::GridColumn* c) {
     ReportGridColumn out;
     if (!c)
         return out;
@@ -31,13 +30,11 @@ int GridReportSource::groupCount() const { return m_grid ? m_grid->groupCount() 
 int GridReportSource::groupColumn(int group) const { return m_grid ? m_grid->group(group).column : 0; }
 int GridReportSource::columnCount() const { return m_grid ? m_grid->columnCount() : 0; }
 
-ReportGridColumn GridReportSource::columnAt(int position) const
-{
+ReportGridColumn GridReportSource::columnAt(int position) const {
     return m_grid ? describe(m_grid->columnAtPosition(position)) : ReportGridColumn();
 }
 
-ReportGridColumn GridReportSource::columnByIndex(int index) const
-{
+ReportGridColumn GridReportSource::columnByIndex(int index) const {
     return m_grid ? describe(m_grid->column(index)) : ReportGridColumn();
 }
 
@@ -46,8 +43,7 @@ QFont GridReportSource::headerFont() const { return m_grid ? m_grid->layout().op
 int GridReportSource::rowHeight() const { return m_grid ? m_grid->rowHeightTwips() : 300; }
 int GridReportSource::headerHeight() const { return m_grid ? m_grid->headerHeightTwips() : 300; }
 
-int GridReportSource::groupRowBackColor() const
-{
+int GridReportSource::groupRowBackColor() const {
     if (!m_grid)
         return 0xFFFFFF;
     const QColor c = win::OleToColor(quint32(m_grid->layout().options.groupRowBackColor));
@@ -57,17 +53,14 @@ int GridReportSource::groupRowBackColor() const
 int GridReportSource::rowCount() const { return m_grid ? m_grid->rowCount() : 0; }
 // A grid that has closed meanwhile has no rows: -1 leaves the row empty.
 int GridReportSource::rowType(int row) const { return m_grid ? m_grid->rowData(row).rowType : -1; }
-QVariant GridReportSource::value(int row, int column) const
-{
+QVariant GridReportSource::value(int row, int column) const {
     return m_grid ? m_grid->rowData(row).value(column) : QVariant();
 }
-QString GridReportSource::text(int row, int column) const
-{
+QString GridReportSource::text(int row, int column) const {
     return m_grid ? m_grid->rowData(row).cellText(column) : QString();
 }
 int GridReportSource::groupLevel(int row) const { return m_grid ? m_grid->rowData(row).groupLevel : 1; }
-QString GridReportSource::groupCaption(int row) const
-{
+QString GridReportSource::groupCaption(int row) const {
     return m_grid ? m_grid->rowData(row).groupValueText : QString();
 }
 

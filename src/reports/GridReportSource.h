@@ -5,7 +5,9 @@
 
 #include <QPointer>
 
-namespace widgets { class GridControl; }
+namespace widgets {
+class GridControl;
+}
 
 namespace reports {
 

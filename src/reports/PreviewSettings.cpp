@@ -12,8 +12,7 @@ namespace modMain {
 using namespace reports;
 
 void ValidateDefaultPreviewSettings(const CPreviewManual& pm, const QString& strReportFormat, int& typView,
-                                    bool& blnEmailOn, QString& strEmailValue)
-{
+                                    bool& blnEmailOn, QString& strEmailValue) {
     if (strReportFormat.isEmpty())
         return;
     try {
@@ -31,14 +30,15 @@ void ValidateDefaultPreviewSettings(const CPreviewManual& pm, const QString& str
     }
 }
 
-void ValidatePreviewSettings(const CPreviewManual& pm, int& typView, bool& blnEmailOn, QString& strEmailValue)
-{
+void ValidatePreviewSettings(const CPreviewManual& pm, int& typView, bool& blnEmailOn, QString& strEmailValue) {
     if (typView != OutputNone)
         return;
     try {
         // Later entries win: the last one offered is the most preferred.
-        const std::pair<int, bool> order[] = {{OutputHtml, pm.blnHideHtmlViewer}, {OutputWord, pm.blnHideWordViewer},
-                                              {OutputPdf, pm.blnHidePdfViewer},   {OutputGrid, pm.blnHideGridViewer},
+        const std::pair<int, bool> order[] = {{OutputHtml, pm.blnHideHtmlViewer},
+                                              {OutputWord, pm.blnHideWordViewer},
+                                              {OutputPdf, pm.blnHidePdfViewer},
+                                              {OutputGrid, pm.blnHideGridViewer},
                                               {OutputRegular, pm.blnHideDefaultViewer}};
         for (const auto& [type, hidden] : order)
             if (!hidden)

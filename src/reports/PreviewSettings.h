@@ -3,7 +3,9 @@
 
 #include <QString>
 
-namespace reports { class CPreviewManual; }
+namespace reports {
+class CPreviewManual;
+}
 
 namespace modMain {
 

@@ -12,8 +12,7 @@ namespace reports {
 void frmPrintPreview2::mailFile(QWidget* frmParent, ado::Connection& objCon, QString& strPreviewEmailFrom,
                                 const QString& file, const CPreviewManual& pm, const QString& strEmailTo,
                                 const QString& strSubject, const QString& strBody,
-                                const QString& strSuppressAttachment)
-{
+                                const QString& strSuppressAttachment) {
     Q_UNUSED(frmParent)
     web::SmtpHandle smtp;
     if (!modMain::EmailLogon(strPreviewEmailFrom, smtp, objCon) || !smtp)
@@ -39,9 +38,8 @@ void frmPrintPreview2::mailFile(QWidget* frmParent, ado::Connection& objCon, QSt
     }
 
     // An HTML body goes at once; a plain one through the "New Message" window.
-    const int answer = body.fromFile && body.html
-                           ? web::SmtpMail::SendChosen
-                           : smtp->DoSendDlg(0, QStringLiteral("New Message"), 32);
+    const int answer =
+        body.fromFile && body.html ? web::SmtpMail::SendChosen : smtp->DoSendDlg(0, QStringLiteral("New Message"), 32);
     if (answer == web::SmtpMail::SendChosen) {
         // A mail that did not go is said so (the send result was not looked at before).
         if (smtp->Send() != 0)

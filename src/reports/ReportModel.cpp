@@ -13,16 +13,14 @@ namespace reports {
 
 namespace {
 
-constexpr int kFieldGap = 45;  // twips between fields of a line
+constexpr int kFieldGap = 45; // twips between fields of a line
 
-bool holdsObject(const QVariant& v)
-{
+bool holdsObject(const QVariant& v) {
     const int type = v.userType();
     return type == QMetaType::QObjectStar || type == QMetaType::QImage || type == QMetaType::QPixmap;
 }
 
-std::shared_ptr<StdFont> stdFontOf(const QFont& f)
-{
+std::shared_ptr<StdFont> stdFontOf(const QFont& f) {
     auto font = std::make_shared<StdFont>();
     font->Name = f.family();
     font->Size = f.pointSizeF() > 0 ? f.pointSizeF() : 9;
@@ -33,8 +31,7 @@ std::shared_ptr<StdFont> stdFontOf(const QFont& f)
 
 } // namespace
 
-int fieldDefForType(const QString& letter)
-{
+int fieldDefForType(const QString& letter) {
     const QString l = letter.trimmed().toUpper();
     if (l == QLatin1String("H"))
         return FieldHtml;
@@ -49,23 +46,20 @@ int fieldDefForType(const QString& letter)
     return FieldText;
 }
 
-FieldTypeLookup catalogFieldTypes(const cCodeEnv& env)
-{
+FieldTypeLookup catalogFieldTypes(const cCodeEnv& env) {
     return [&env](const QString& name) {
         const int i = env.CatDetFindName(name);
         return i < 0 ? QString() : QString(env.CatDet.qzFieldDataType(i));
     };
 }
 
-SectionRecord& CPreviewManual::section(int rep, int sec)
-{
+SectionRecord& CPreviewManual::section(int rep, int sec) {
     if (rep < 0 || rep >= Reports.size() || sec < 0 || sec >= Reports[rep].Sections.size())
         throw vb::Error::subscriptOutOfRange();
     return Reports[rep].Sections[sec];
 }
 
-int CPreviewManual::AddNxtRep(int lngSecCount, int lngDetSec, const ReportGridPtr& grGrid)
-{
+int CPreviewManual::AddNxtRep(int lngSecCount, int lngDetSec, const ReportGridPtr& grGrid) {
     ++lngRepMax;
     try {
         ReportRecord r;
@@ -82,13 +76,9 @@ int CPreviewManual::AddNxtRep(int lngSecCount, int lngDetSec, const ReportGridPt
     }
 }
 
-void CPreviewManual::SetSecType(int lngRep, int lngSec, int typSec)
-{
-    section(lngRep, lngSec).typSec = typSec;
-}
+void CPreviewManual::SetSecType(int lngRep, int lngSec, int typSec) { section(lngRep, lngSec).typSec = typSec; }
 
-void CPreviewManual::AddFldToSec(int lngRep, int lngSec, int lngFld)
-{
+void CPreviewManual::AddFldToSec(int lngRep, int lngSec, int lngFld) {
     SectionRecord& s = section(lngRep, lngSec);
     s.lngFields.append(lngFld);
     s.lngFldMax = s.lngFields.size() - 1;
@@ -100,15 +90,14 @@ void CPreviewManual::AddFldToSec(int lngRep, int lngSec, int lngFld)
 int CPreviewManual::AddFld(const QString& strFldCaption, const QString& strFldName, int lngColIndex, int FieldDef,
                            int lngLeft, int lngWidth, int lngHeight, bool blnNewLine, bool blnCanGrow,
                            bool blnIsConstant, const QString& strFooterPrefix, bool blnAlignRight,
-                           const QVariant& varConstVal, const QVariant& varConstHtm)
-{
+                           const QVariant& varConstVal, const QVariant& varConstHtm) {
     ++lngFldMax;
     try {
-        FieldRecord f{strFldCaption, strFldName,    lngColIndex, FieldDef,        lngLeft,
-                      lngWidth,      lngHeight,     blnNewLine,  blnCanGrow,      blnIsConstant,
-                      varConstVal,   varConstHtm,   strFooterPrefix, blnAlignRight};
+        FieldRecord f{strFldCaption, strFldName,  lngColIndex,     FieldDef,     lngLeft,
+                      lngWidth,      lngHeight,   blnNewLine,      blnCanGrow,   blnIsConstant,
+                      varConstVal,   varConstHtm, strFooterPrefix, blnAlignRight};
         if (holdsObject(varConstVal))
-            f.varConstHtm = QString();  // an object has no HTML form
+            f.varConstHtm = QString(); // an object has no HTML form
         Fields.resize(lngFldMax + 1);
         Fields[lngFldMax] = std::move(f);
         return lngFldMax;
@@ -119,13 +108,11 @@ int CPreviewManual::AddFld(const QString& strFldCaption, const QString& strFldNa
     }
 }
 
-void CPreviewManual::AddGridReport(const ReportGridPtr& grGrid, const cCodeEnv& objEnv)
-{
+void CPreviewManual::AddGridReport(const ReportGridPtr& grGrid, const cCodeEnv& objEnv) {
     AddGridReport(grGrid, catalogFieldTypes(objEnv));
 }
 
-void CPreviewManual::AddGridReport(const ReportGridPtr& grGrid, const FieldTypeLookup& fieldType)
-{
+void CPreviewManual::AddGridReport(const ReportGridPtr& grGrid, const FieldTypeLookup& fieldType) {
     const int n = grGrid->viewMode() != 0 ? 0 : grGrid->groupCount();
     const int secCount = n > 0 ? 2 * n : n;
     const int rep = AddNxtRep(secCount, n, grGrid);
@@ -145,8 +132,7 @@ void CPreviewManual::AddGridReport(const ReportGridPtr& grGrid, const FieldTypeL
     }
 }
 
-void CPreviewManual::AddGridFields(int rep, int sec, const FieldTypeLookup& fieldType)
-{
+void CPreviewManual::AddGridFields(int rep, int sec, const FieldTypeLookup& fieldType) {
     try {
         const ReportGridSource& grid = *Reports[rep].grGrid;
         SectionRecord& s = section(rep, sec);
@@ -159,7 +145,7 @@ void CPreviewManual::AddGridFields(int rep, int sec, const FieldTypeLookup& fiel
                 continue;
             const QString letter = fieldType ? fieldType(c.key) : QString();
             if (letter.isNull())
-                continue;  // not a catalog field
+                continue; // not a catalog field
             const QString l = letter.trimmed().toUpper();
             const bool right = (l == QLatin1String("N") || l == QLatin1String("C")) && !c.dropDown;
             const int fld = AddFld(c.caption, c.key, c.index, fieldDefForType(letter), left, c.width,
@@ -175,8 +161,7 @@ void CPreviewManual::AddGridFields(int rep, int sec, const FieldTypeLookup& fiel
     }
 }
 
-void CPreviewManual::AddGridGroups(int rep, int sec)
-{
+void CPreviewManual::AddGridGroups(int rep, int sec) {
     try {
         const ReportGridSource& grid = *Reports[rep].grGrid;
         SectionRecord& s = section(rep, sec);

@@ -9,8 +9,7 @@
 
 namespace reports {
 
-ReportPageSetup PageSetupFor(int lngWidthActual)
-{
+ReportPageSetup PageSetupFor(int lngWidthActual) {
     ReportPageSetup s;
     s.orientation = lngWidthActual > 10800 ? 1 : 0;
     const int limit = s.orientation ? 12960 : 10800;
@@ -18,8 +17,7 @@ ReportPageSetup PageSetupFor(int lngWidthActual)
     return s;
 }
 
-QString PageHeaderText(const QString& left, const QString& center1, const QString& center2, const QString& right)
-{
+QString PageHeaderText(const QString& left, const QString& center1, const QString& center2, const QString& right) {
     QString center;
     if (!center1.isEmpty() && !center2.isEmpty())
         center = center1 + QLatin1Char('\r') + center2;
@@ -30,31 +28,28 @@ QString PageHeaderText(const QString& left, const QString& center1, const QStrin
 
 QString PageFooterText(const QString& left, const QString& right) { return left + QStringLiteral("||") + right; }
 
-ReportExportFiles ExportFilesFor(int typView, const QString& b, const QString& p)
-{
+ReportExportFiles ExportFilesFor(int typView, const QString& b, const QString& p) {
     ReportExportFiles f;
     switch (typView) {
-    case OutputPdf: f.written = b + QStringLiteral(".pdf"); break;
-    case OutputWord: f.written = b + QStringLiteral(".rtf"); break;
-    case OutputHtml:
-        f.folder = b;
-        f.written = QDir(b).filePath(p + QStringLiteral(".htm"));
-        f.firstPart = QDir(b).filePath(p + QStringLiteral("1.htm"));
-        break;
-    default: break;
+        case OutputPdf: f.written = b + QStringLiteral(".pdf"); break;
+        case OutputWord: f.written = b + QStringLiteral(".rtf"); break;
+        case OutputHtml:
+            f.folder = b;
+            f.written = QDir(b).filePath(p + QStringLiteral(".htm"));
+            f.firstPart = QDir(b).filePath(p + QStringLiteral("1.htm"));
+            break;
+        default: break;
     }
     return f;
 }
 
-QString OpenedExportFile(int typView, const ReportExportFiles& files)
-{
+QString OpenedExportFile(int typView, const ReportExportFiles& files) {
     if (typView == OutputHtml && QFileInfo::exists(files.firstPart))
         return files.firstPart;
     return files.written;
 }
 
-MailBodySource MailBodyFor(const QString& strBody, const QString& appPath)
-{
+MailBodySource MailBodyFor(const QString& strBody, const QString& appPath) {
     MailBodySource s;
     const QFileInfo file(strBody);
     if (strBody.isEmpty() || appPath.isEmpty() || !file.isFile())
@@ -70,8 +65,7 @@ MailBodySource MailBodyFor(const QString& strBody, const QString& appPath)
     return s;
 }
 
-bool SuppressAttachment(const QString& strSuppressAttachment)
-{
+bool SuppressAttachment(const QString& strSuppressAttachment) {
     const QString t = strSuppressAttachment.trimmed();
     if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
         return true;
@@ -81,8 +75,7 @@ bool SuppressAttachment(const QString& strSuppressAttachment)
 }
 
 namespace {
-ReportLinkRunner& linkRunner()
-{
+ReportLinkRunner& linkRunner() {
     static ReportLinkRunner runner;
     return runner;
 }
@@ -90,8 +83,7 @@ ReportLinkRunner& linkRunner()
 
 void SetReportLinkRunner(ReportLinkRunner runner) { linkRunner() = std::move(runner); }
 
-void RunReportLink(QWidget* owner, const QString& linkText)
-{
+void RunReportLink(QWidget* owner, const QString& linkText) {
     if (linkRunner()) {
         linkRunner()(owner, linkText);
         return;

@@ -17,8 +17,8 @@ class CPreviewManual;
 // narrowed to the report but never wider than 10800 (portrait) or 12960 (landscape).
 // width 0: a model without table columns keeps the paper's width.
 struct ReportPageSetup {
-    int orientation = 0;  // 0 portrait, 1 landscape
-    int width = 0;        // twips; 0 = the paper's
+    int orientation = 0; // 0 portrait, 1 landscape
+    int width = 0; // twips; 0 = the paper's
 };
 ReportPageSetup PageSetupFor(int lngWidthActual);
 
@@ -32,8 +32,8 @@ QString PageFooterText(const QString& left, const QString& right);
 // (for HTML the first part when the export left parts, else the single file).
 struct ReportExportFiles {
     QString written;
-    QString firstPart;  // HTML only
-    QString folder;     // HTML only: B, created by the run
+    QString firstPart; // HTML only
+    QString folder; // HTML only: B, created by the run
 };
 ReportExportFiles ExportFilesFor(int typView, const QString& strExportDir, const QString& strExportPrefix);
 QString OpenedExportFile(int typView, const ReportExportFiles& files);

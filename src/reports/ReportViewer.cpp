@@ -17,8 +17,7 @@ vb::Error invalidValue() { return vb::Error(380, QStringLiteral("Invalid propert
 
 } // namespace
 
-ReportViewer::ReportViewer(QWidget* parent) : QFrame(parent)
-{
+ReportViewer::ReportViewer(QWidget* parent) : QFrame(parent) {
     m_split = new QSplitter(Qt::Horizontal, this);
     m_tree = new QTreeWidget(m_split);
     m_tree->setHeaderHidden(true);
@@ -48,23 +47,19 @@ ReportViewer::ReportViewer(QWidget* parent) : QFrame(parent)
         if (index >= 0 && index < m_views.size())
             emit viewChanged(m_views[index].number);
     });
-    connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
-        ShowGroup(int(m_nodes.indexOf(item)));
-    });
-    connect(m_tree, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
-        DrillDown(int(m_nodes.indexOf(item)));
-    });
+    connect(m_tree, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* item) { ShowGroup(int(m_nodes.indexOf(item))); });
+    connect(m_tree, &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem* item) { DrillDown(int(m_nodes.indexOf(item))); });
     setDisplay(false, false, false, false, false);
 }
 
-ReportViewer::~ReportViewer()
-{
+ReportViewer::~ReportViewer() {
     for (const View& v : std::as_const(m_views))
         v.preview->setDocument(nullptr);
 }
 
-widgets::PagePreview* ReportViewer::addPreview()
-{
+widgets::PagePreview* ReportViewer::addPreview() {
     auto* preview = new widgets::PagePreview(m_viewTabs);
     preview->setAutoFillBackground(true);
     preview->toolBar()->setVisible(m_toolbar);
@@ -76,8 +71,7 @@ widgets::PagePreview* ReportViewer::addPreview()
     return preview;
 }
 
-void ReportViewer::setReportSource(reports::StoredReportPtr report, const ado::Connection& conn)
-{
+void ReportViewer::setReportSource(reports::StoredReportPtr report, const ado::Connection& conn) {
     while (m_views.size() > 1)
         CloseView(m_views.last().number);
     preview()->setDocument(nullptr);
@@ -88,19 +82,16 @@ void ReportViewer::setReportSource(reports::StoredReportPtr report, const ado::C
 
 void ReportViewer::ViewReport() { Refresh(true); }
 
-void ReportViewer::Refresh(bool requery)
-{
+void ReportViewer::Refresh(bool requery) {
     if (!m_report)
         throw vb::Error(91, QStringLiteral("Object variable or With block variable not set"));
     struct Busy {
         ReportViewer* v;
-        explicit Busy(ReportViewer* viewer) : v(viewer)
-        {
+        explicit Busy(ReportViewer* viewer) : v(viewer) {
             v->m_busy = true;
             emit v->loadingStarted();
         }
-        ~Busy()
-        {
+        ~Busy() {
             v->m_busy = false;
             emit v->loadingFinished();
         }
@@ -119,16 +110,14 @@ void ReportViewer::Refresh(bool requery)
     showReport();
 }
 
-void ReportViewer::showReport()
-{
+void ReportViewer::showReport() {
     preview()->setDocument(m_report ? m_report->document() : nullptr);
     preview()->setDocumentName(m_report ? m_report->runTitle() : QString());
     applyZoom(preview());
     fillTree();
 }
 
-void ReportViewer::fillTree()
-{
+void ReportViewer::fillTree() {
     m_tree->clear();
     m_nodes.clear();
     if (m_report) {
@@ -136,8 +125,8 @@ void ReportViewer::fillTree()
         QVector<QTreeWidgetItem*> open;
         for (const reports::ReportGroupNode& node : m_report->groupTree()) {
             open.resize(qMax(0, node.level - 1));
-            QTreeWidgetItem* item = open.isEmpty() || !open.last() ? new QTreeWidgetItem(m_tree)
-                                                                     : new QTreeWidgetItem(open.last());
+            QTreeWidgetItem* item =
+                open.isEmpty() || !open.last() ? new QTreeWidgetItem(m_tree) : new QTreeWidgetItem(open.last());
             item->setText(0, node.value);
             open.append(item);
             m_nodes.append(item);
@@ -147,15 +136,13 @@ void ReportViewer::fillTree()
     updateTreeShown();
 }
 
-void ReportViewer::updateTreeShown()
-{
+void ReportViewer::updateTreeShown() {
     const bool grouped = m_report && m_report->groupCount() > 0;
     m_tree->setEnabled(grouped);
     m_tree->setVisible(m_groupTree && grouped);
 }
 
-void ReportViewer::setDisplay(bool toolbar, bool groupTree, bool tabs, bool border, bool edge)
-{
+void ReportViewer::setDisplay(bool toolbar, bool groupTree, bool tabs, bool border, bool edge) {
     m_toolbar = toolbar;
     m_groupTree = groupTree;
     m_tabs = tabs;
@@ -169,16 +156,14 @@ void ReportViewer::setDisplay(bool toolbar, bool groupTree, bool tabs, bool bord
     layout()->setContentsMargins(edge ? QMargins(4, 4, 4, 4) : QMargins());
 }
 
-const ReportViewer::View& ReportViewer::active() const
-{
+const ReportViewer::View& ReportViewer::active() const {
     const int index = m_viewTabs->currentIndex();
     return m_views.at(index >= 0 && index < m_views.size() ? index : 0);
 }
 
 int ReportViewer::activeView() const { return active().number; }
 
-void ReportViewer::setActiveView(int number)
-{
+void ReportViewer::setActiveView(int number) {
     for (int i = 0; i < m_views.size(); ++i)
         if (m_views[i].number == number) {
             m_viewTabs->setCurrentIndex(i);
@@ -187,8 +172,7 @@ void ReportViewer::setActiveView(int number)
     throw vb::Error::subscriptOutOfRange();
 }
 
-void ReportViewer::CloseView(int number)
-{
+void ReportViewer::CloseView(int number) {
     for (int i = 1; i < m_views.size(); ++i) {
         if (m_views[i].number != number)
             continue;
@@ -201,8 +185,7 @@ void ReportViewer::CloseView(int number)
     }
 }
 
-int ReportViewer::DrillDown(int node)
-{
+int ReportViewer::DrillDown(int node) {
     if (!m_report || node < 0 || node >= m_report->groupTree().size())
         return 0;
     std::shared_ptr<widgets::PageDocument> pages = m_report->GroupPages(node, this);
@@ -217,8 +200,7 @@ int ReportViewer::DrillDown(int node)
     return m_views.last().number;
 }
 
-void ReportViewer::ShowGroup(int node)
-{
+void ReportViewer::ShowGroup(int node) {
     if (!m_report || node < 0 || node >= m_report->groupTree().size())
         return;
     setActiveView(1);
@@ -231,8 +213,7 @@ void ReportViewer::ShowPreviousPage() { ShowNthPage(currentPage() - 1); }
 void ReportViewer::ShowNextPage() { ShowNthPage(currentPage() + 1); }
 void ReportViewer::ShowLastPage() { ShowNthPage(lastPageNumber()); }
 
-void ReportViewer::ShowNthPage(int page)
-{
+void ReportViewer::ShowNthPage(int page) {
     const int last = lastPageNumber();
     if (last > 0)
         active().preview->goToPage(qBound(1, page, last));
@@ -240,8 +221,7 @@ void ReportViewer::ShowNthPage(int page)
 
 int ReportViewer::currentPage() const { return active().preview->currentPage(); }
 
-int ReportViewer::lastPageNumber(bool* final) const
-{
+int ReportViewer::lastPageNumber(bool* final) const {
     if (active().number == 1) {
         if (m_report)
             return m_report->lastPageNumber(final);
@@ -254,8 +234,7 @@ int ReportViewer::lastPageNumber(bool* final) const
     return active().pages ? int(active().pages->pageCount()) : 0;
 }
 
-void ReportViewer::Zoom(int level)
-{
+void ReportViewer::Zoom(int level) {
     if (level != 1 && level != 2 && (level < 10 || level > 400))
         throw invalidValue();
     m_zoom = level;
@@ -264,8 +243,7 @@ void ReportViewer::Zoom(int level)
     emit zoomChanged(level);
 }
 
-void ReportViewer::applyZoom(widgets::PagePreview* preview) const
-{
+void ReportViewer::applyZoom(widgets::PagePreview* preview) const {
     if (m_zoom == 1)
         preview->setZoomMode(widgets::PagePreview::ZoomPageWidth);
     else if (m_zoom == 2)
@@ -274,8 +252,7 @@ void ReportViewer::applyZoom(widgets::PagePreview* preview) const
         preview->setZoomPercent(m_zoom);
 }
 
-bool ReportViewer::SearchForText(const QString& text)
-{
+bool ReportViewer::SearchForText(const QString& text) {
     const widgets::PageDocument* doc = active().preview->document();
     if (!doc || text.isEmpty() || doc->pageCount() == 0)
         return false;

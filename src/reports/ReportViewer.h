@@ -15,7 +15,10 @@ class QSplitter;
 class QTabWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
-namespace widgets { class PageDocument; class PagePreview; }
+namespace widgets {
+class PageDocument;
+class PagePreview;
+}
 
 class ReportViewer : public QFrame {
     Q_OBJECT
@@ -85,7 +88,7 @@ private:
     struct View {
         int number = 1;
         widgets::PagePreview* preview = nullptr;
-        std::shared_ptr<widgets::PageDocument> pages;  // drill-down views own theirs
+        std::shared_ptr<widgets::PageDocument> pages; // drill-down views own theirs
     };
     const View& active() const;
     widgets::PagePreview* addPreview();
@@ -103,7 +106,7 @@ private:
     QVector<QTreeWidgetItem*> m_nodes;
     int m_nextView = 2;
     int m_zoom = 2;
-    int m_hitPage = 0, m_hitAt = -1;  // the last search hit: 1-based page, offset in its text
+    int m_hitPage = 0, m_hitAt = -1; // the last search hit: 1-based page, offset in its text
     QString m_hitText;
     bool m_busy = false;
     bool m_toolbar = false, m_groupTree = false, m_tabs = false, m_border = false, m_edge = false;

@@ -30,8 +30,7 @@ namespace reports {
 namespace {
 
 // A {?NAME} or {@NAME} field anywhere in a statement or title.
-const QRegularExpression& fieldPattern()
-{
+const QRegularExpression& fieldPattern() {
     static const QRegularExpression re(QStringLiteral("\\{([?@])([^{}]*)\\}"));
     return re;
 }
@@ -41,9 +40,7 @@ bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::Case
 vb::Error badFile(const QString& text) { return vb::Error(3001, text); }
 
 // The field of that name (any case), or null.
-template <class Fields>
-auto byName(Fields& fields, const QString& name) -> decltype(&fields[0])
-{
+template <class Fields> auto byName(Fields& fields, const QString& name) -> decltype(&fields[0]) {
     for (auto& f : fields)
         if (sameName(f.name, name))
             return &f;
@@ -54,8 +51,7 @@ auto byName(Fields& fields, const QString& name) -> decltype(&fields[0])
 struct RunStatus {
     int& status;
     explicit RunStatus(int& s) : status(s) { status = 2; }
-    ~RunStatus()
-    {
+    ~RunStatus() {
         if (status == 2)
             status = 1;
     }
@@ -115,41 +111,42 @@ std::shared_ptr<StoredReport> StoredReport::Open(const QString& path, int option
     return report;
 }
 
-QString StoredReport::parameterName(int index) const
-{
+QString StoredReport::parameterName(int index) const {
     if (index < 0 || index >= m_parameters.size())
         throw vb::Error::subscriptOutOfRange();
     return m_parameters[index].name;
 }
 
-const StoredReport::Parameter* StoredReport::findParameter(const QString& name) const { return byName(m_parameters, name); }
+const StoredReport::Parameter* StoredReport::findParameter(const QString& name) const {
+    return byName(m_parameters, name);
+}
 
-StoredReport::Parameter& StoredReport::parameter(const QString& name)
-{
+StoredReport::Parameter& StoredReport::parameter(const QString& name) {
     if (Parameter* p = byName(m_parameters, name))
         return *p;
     throw vb::Error(9, QStringLiteral("The report has no parameter field {?%1}.").arg(name));
 }
 
-bool StoredReport::hasParameterValue(const QString& name) const { return const_cast<StoredReport*>(this)->parameter(name).set; }
-QVariant StoredReport::parameterValue(const QString& name) const { return const_cast<StoredReport*>(this)->parameter(name).value; }
+bool StoredReport::hasParameterValue(const QString& name) const {
+    return const_cast<StoredReport*>(this)->parameter(name).set;
+}
+QVariant StoredReport::parameterValue(const QString& name) const {
+    return const_cast<StoredReport*>(this)->parameter(name).value;
+}
 
-void StoredReport::setParameterValue(const QString& name, const QVariant& value)
-{
+void StoredReport::setParameterValue(const QString& name, const QVariant& value) {
     Parameter& p = parameter(name);
     p.value = value;
     p.set = true;
 }
 
-void StoredReport::clearParameterValue(const QString& name)
-{
+void StoredReport::clearParameterValue(const QString& name) {
     Parameter& p = parameter(name);
     p.value = QVariant();
     p.set = false;
 }
 
-QString StoredReport::formulaName(int index) const
-{
+QString StoredReport::formulaName(int index) const {
     if (index < 0 || index >= m_formulas.size())
         throw vb::Error::subscriptOutOfRange();
     return m_formulas[index].name;
@@ -157,23 +154,20 @@ QString StoredReport::formulaName(int index) const
 
 const StoredReport::Formula* StoredReport::findFormula(const QString& name) const { return byName(m_formulas, name); }
 
-QString StoredReport::formulaText(const QString& name) const
-{
+QString StoredReport::formulaText(const QString& name) const {
     if (const Formula* f = findFormula(name))
         return f->text;
     throw vb::Error(9, QStringLiteral("The report has no formula field {@%1}.").arg(name));
 }
 
-void StoredReport::setFormulaText(const QString& name, const QString& text)
-{
+void StoredReport::setFormulaText(const QString& name, const QString& text) {
     Formula* f = byName(m_formulas, name);
     if (!f)
         throw vb::Error(9, QStringLiteral("The report has no formula field {@%1}.").arg(name));
     f->text = text;
 }
 
-QVariant StoredReport::FormulaValue(const QString& text, const QString& name)
-{
+QVariant StoredReport::FormulaValue(const QString& text, const QString& name) {
     const QString t = text.trimmed();
     if (t.isEmpty())
         return QVariant();
@@ -207,8 +201,7 @@ QVariant StoredReport::FormulaValue(const QString& text, const QString& name)
     throw vb::Error(5, who + QStringLiteral(" is no value: ") + t);
 }
 
-QString StoredReport::ValueText(const QVariant& value)
-{
+QString StoredReport::ValueText(const QVariant& value) {
     if (value.isNull())
         return QStringLiteral("Null");
     if (value.typeId() == QMetaType::Bool)
@@ -218,8 +211,7 @@ QString StoredReport::ValueText(const QVariant& value)
     return value.toString();
 }
 
-QVariant StoredReport::fieldValue(QChar kind, const QString& rawName)
-{
+QVariant StoredReport::fieldValue(QChar kind, const QString& rawName) {
     const QString name = rawName.trimmed();
     if (kind == QLatin1Char('@')) {
         const Formula* f = findFormula(name);
@@ -240,8 +232,7 @@ QVariant StoredReport::fieldValue(QChar kind, const QString& rawName)
     return p.set ? p.value : QVariant();
 }
 
-QString StoredReport::replaceFields(const QString& text, const std::function<QString(const QVariant&)>& put)
-{
+QString StoredReport::replaceFields(const QString& text, const std::function<QString(const QVariant&)>& put) {
     QString out;
     qsizetype at = 0;
     auto it = fieldPattern().globalMatch(text);
@@ -255,23 +246,20 @@ QString StoredReport::replaceFields(const QString& text, const std::function<QSt
     return out;
 }
 
-QString StoredReport::bindStatement(QVariantList& values)
-{
+QString StoredReport::bindStatement(QVariantList& values) {
     return replaceFields(m_source, [&values](const QVariant& v) {
         values.append(v);
         return QStringLiteral("?");
     });
 }
 
-QString StoredReport::expandTitle()
-{
+QString StoredReport::expandTitle() {
     return replaceFields(m_title, [](const QVariant& v) {
         return v.isNull() ? QString() : v.typeId() == QMetaType::QString ? v.toString() : ValueText(v);
     });
 }
 
-void StoredReport::DiscardSavedData()
-{
+void StoredReport::DiscardSavedData() {
     m_document.reset();
     m_tree.clear();
     m_rows.reset();
@@ -309,8 +297,7 @@ protected:
 class GroupedRows : public SourceOver {
 public:
     GroupedRows(ReportGridPtr inner, std::vector<int> groupColumns)
-        : SourceOver(std::move(inner)), m_groups(std::move(groupColumns))
-    {
+        : SourceOver(std::move(inner)), m_groups(std::move(groupColumns)) {
         const int n = m_inner->rowCount();
         std::vector<int> order(size_t(qMax(0, n)));
         for (int r = 0; r < n; ++r)
@@ -334,7 +321,7 @@ public:
             return false;
         });
         int previous = 0;
-        std::vector<int> open(levels, -1);  // the node open at each level
+        std::vector<int> open(levels, -1); // the node open at each level
         for (int r : order) {
             // The outermost level whose value changes starts a heading there and below.
             size_t from = 0;
@@ -365,32 +352,28 @@ public:
     int groupColumn(int g) const override { return m_groups.at(size_t(g - 1)); }
     int rowCount() const override { return int(m_entries.size()); }
     int rowType(int row) const override { return entry(row).type; }
-    QVariant value(int row, int column) const override
-    {
+    QVariant value(int row, int column) const override {
         const Entry& e = entry(row);
         return e.type == 0 ? m_inner->value(e.at, column) : QVariant();
     }
-    QString text(int row, int column) const override
-    {
+    QString text(int row, int column) const override {
         const Entry& e = entry(row);
         return e.type == 0 ? m_inner->text(e.at, column) : QString();
     }
     int groupLevel(int row) const override { return entry(row).type == 1 ? entry(row).at : 1; }
-    QString groupCaption(int row) const override
-    {
+    QString groupCaption(int row) const override {
         const Entry& e = entry(row);
         return e.type == 1 ? m_captions.value(headingIndex(row)) : QString();
     }
 
 private:
     struct Entry {
-        int type;  // 0 a record (at: the inner row), 1 a heading (at: its level)
+        int type; // 0 a record (at: the inner row), 1 a heading (at: its level)
         int at;
     };
     const Entry& entry(int row) const { return m_entries.at(size_t(row - 1)); }
     // Headings are counted as they come: the caption of the n-th heading row.
-    int headingIndex(int row) const
-    {
+    int headingIndex(int row) const {
         if (m_headingOf.empty()) {
             int n = 0;
             for (const Entry& e : m_entries)
@@ -398,8 +381,7 @@ private:
         }
         return m_headingOf.at(size_t(row - 1));
     }
-    static int compareValues(const QVariant& a, const QVariant& b)
-    {
+    static int compareValues(const QVariant& a, const QVariant& b) {
         const bool na = a.isNull(), nb = b.isNull();
         if (na || nb)
             return na == nb ? 0 : na ? -1 : 1;
@@ -457,8 +439,7 @@ void StoredReport::Run(const ado::Connection& conn, QWidget* parent) {
     layOut(parent);
 }
 
-void StoredReport::Relayout(QWidget* parent)
-{
+void StoredReport::Relayout(QWidget* parent) {
     if (!m_grid)
         throw vb::Error(91, QStringLiteral("The report has not run."));
     const RunStatus running(m_status);
@@ -487,12 +468,10 @@ private:
 } // namespace
 
 std::unique_ptr<widgets::PageDocument> StoredReport::pagesOf(int firstRow, int lastRow, QWidget* parent,
-                                                             bool watched) const
-{
+                                                             bool watched) const {
     CPreviewManual pm;
     // Every column of the statement is shown, as text.
-    pm.AddGridReport(std::make_shared<RowRange>(m_rows, firstRow, lastRow,
-                                                watched ? &m_cancel : nullptr),
+    pm.AddGridReport(std::make_shared<RowRange>(m_rows, firstRow, lastRow, watched ? &m_cancel : nullptr),
                      [](const QString&) { return QStringLiteral("A"); });
     pm.strHeader1Center = m_runTitle;
     auto document = std::make_unique<widgets::PageDocument>();
@@ -526,8 +505,7 @@ std::unique_ptr<widgets::PageDocument> StoredReport::pagesOf(int firstRow, int l
     return document;
 }
 
-void StoredReport::layOut(QWidget* parent)
-{
+void StoredReport::layOut(QWidget* parent) {
     m_document.reset();
     m_cancel = false;
     auto document = pagesOf(1, m_rows->rowCount(), parent, true);
@@ -551,15 +529,13 @@ void StoredReport::layOut(QWidget* parent)
     m_status = cancelled ? 4 : 3;
 }
 
-std::unique_ptr<widgets::PageDocument> StoredReport::GroupPages(int node, QWidget* parent) const
-{
+std::unique_ptr<widgets::PageDocument> StoredReport::GroupPages(int node, QWidget* parent) const {
     if (!m_grid || node < 0 || node >= m_tree.size())
         throw vb::Error::subscriptOutOfRange();
     return pagesOf(m_tree[node].firstRow, m_tree[node].lastRow, parent, false);
 }
 
-int StoredReport::lastPageNumber(bool* final) const
-{
+int StoredReport::lastPageNumber(bool* final) const {
     if (final)
         *final = m_status != 2;
     if (m_underway)
@@ -567,8 +543,7 @@ int StoredReport::lastPageNumber(bool* final) const
     return m_document ? int(m_document->pageCount()) : 0;
 }
 
-int StoredReport::margin(int side) const
-{
+int StoredReport::margin(int side) const {
     if (m_margins[side] >= 0)
         return m_margins[side];
     if (m_document) {
@@ -579,8 +554,7 @@ int StoredReport::margin(int side) const
     return 1440;
 }
 
-void StoredReport::setMargin(int side, int twips)
-{
+void StoredReport::setMargin(int side, int twips) {
     const int pageW = m_document ? m_document->pageWidth() : 12240;
     const int pageH = m_document ? m_document->pageHeight() : 15840;
     int m[4] = {margin(0), margin(1), margin(2), margin(3)};
@@ -605,8 +579,7 @@ const ExportKind kExports[] = {
 };
 
 // Writes through a file beside the target and puts it in place only once whole.
-void writeWhole(const QString& path, const std::function<bool(const QString& temp, QString* error)>& write)
-{
+void writeWhole(const QString& path, const std::function<bool(const QString& temp, QString* error)>& write) {
     const QFileInfo target(path);
     QTemporaryFile temp(target.absoluteDir().filePath(QStringLiteral(".%1-XXXXXX").arg(target.fileName())));
     QString error;
@@ -614,8 +587,9 @@ void writeWhole(const QString& path, const std::function<bool(const QString& tem
         throw vb::Error(75, QStringLiteral("The export file could not be written: ") + path);
     temp.close();
     if (!write(temp.fileName(), &error))
-        throw vb::Error(75, QStringLiteral("The export file could not be written: ") + path +
-                                (error.isEmpty() ? QString() : QStringLiteral("\r") + error));
+        throw vb::Error(75,
+                        QStringLiteral("The export file could not be written: ") + path +
+                            (error.isEmpty() ? QString() : QStringLiteral("\r") + error));
     QFile::remove(path);
     if (!temp.rename(path))
         throw vb::Error(75, QStringLiteral("The export file could not be written: ") + path);
@@ -624,8 +598,7 @@ void writeWhole(const QString& path, const std::function<bool(const QString& tem
 
 } // namespace
 
-bool StoredReport::writeSheet(const QString& path, QString* error) const
-{
+bool StoredReport::writeSheet(const QString& path, QString* error) const {
     QStringList captions;
     QVector<int> columns;
     for (int p = 1; p <= m_grid->columnCount(); ++p)
@@ -647,8 +620,7 @@ bool StoredReport::writeSheet(const QString& path, QString* error) const
     return sheet::writeWorkbook(path, m_runTitle, captions, rows, error);
 }
 
-bool StoredReport::PrintOut(bool promptUser, QPrinter* printer)
-{
+bool StoredReport::PrintOut(bool promptUser, QPrinter* printer) {
     if (!m_document)
         throw vb::Error(91, QStringLiteral("The report has not run."));
     QPrinter local(QPrinter::HighResolution);
@@ -671,8 +643,7 @@ bool StoredReport::PrintOut(bool promptUser, QPrinter* printer)
 
 int StoredReport::PrinterSetup() { return ui::PrintSetup() ? 0 : 1; }
 
-bool StoredReport::Export(int format, const QString& givenPath)
-{
+bool StoredReport::Export(int format, const QString& givenPath) {
     if (!m_document || !m_grid)
         throw vb::Error(91, QStringLiteral("The report has not run."));
     QString path = givenPath;
@@ -690,21 +661,23 @@ bool StoredReport::Export(int format, const QString& givenPath)
         format = kExports[qBound(1, index, int(std::size(kExports))) - 1].format;
     }
     switch (format) {
-    case ExportPdf: {
-        const widgets::PdfDocumentInfo info{summaryTitle.isEmpty() ? m_runTitle : summaryTitle, applicationName,
-                                            author, subject};
-        writeWhole(path, [&](const QString& temp, QString* error) { return widgets::writePdf(*m_document, temp, info, error); });
-        break;
-    }
-    case ExportRtf:
-    case ExportWord:
-        writeWhole(path, [&](const QString& temp, QString* error) { return widgets::writeRtf(*m_document, temp, error); });
-        break;
-    case ExportExcel:
-        writeWhole(path, [&](const QString& temp, QString* error) { return writeSheet(temp, error); });
-        break;
-    default:
-        throw vb::Error(5, QStringLiteral("Invalid procedure call or argument"));
+        case ExportPdf: {
+            const widgets::PdfDocumentInfo info{summaryTitle.isEmpty() ? m_runTitle : summaryTitle, applicationName,
+                                                author, subject};
+            writeWhole(path, [&](const QString& temp, QString* error) {
+                return widgets::writePdf(*m_document, temp, info, error);
+            });
+            break;
+        }
+        case ExportRtf:
+        case ExportWord:
+            writeWhole(
+                path, [&](const QString& temp, QString* error) { return widgets::writeRtf(*m_document, temp, error); });
+            break;
+        case ExportExcel:
+            writeWhole(path, [&](const QString& temp, QString* error) { return writeSheet(temp, error); });
+            break;
+        default: throw vb::Error(5, QStringLiteral("Invalid procedure call or argument"));
     }
     win::launch(path);
     return true;

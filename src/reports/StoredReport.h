@@ -26,8 +26,13 @@
 #include <functional>
 #include <memory>
 
-namespace ado { class Connection; }
-namespace widgets { class GridControl; class PageDocument; }
+namespace ado {
+class Connection;
+}
+namespace widgets {
+class GridControl;
+class PageDocument;
+}
 class QPrinter;
 class QWidget;
 
@@ -41,7 +46,7 @@ struct ReportGroupNode {
     int level = 1;
     QString value;
     int firstPage = 1;
-    int firstRow = 0, lastRow = 0;  // the laid-out rows it spans, its heading first (1-based)
+    int firstRow = 0, lastRow = 0; // the laid-out rows it spans, its heading first (1-based)
 };
 
 // Export formats; ExportAsk asks for the file and takes the format from the filter chosen.
@@ -67,15 +72,15 @@ public:
     // Parameter fields in file order; names without braces, found without regard to case.
     // Throws vb::Error 9 for a name the report has not.
     int parameterCount() const { return int(m_parameters.size()); }
-    QString parameterName(int index) const;  // 0-based
+    QString parameterName(int index) const; // 0-based
     bool hasParameterValue(const QString& name) const;
-    QVariant parameterValue(const QString& name) const;  // Null without a value
+    QVariant parameterValue(const QString& name) const; // Null without a value
     void setParameterValue(const QString& name, const QVariant& value);
     void clearParameterValue(const QString& name);
 
     // Formula fields in file order.
     int formulaCount() const { return int(m_formulas.size()); }
-    QString formulaName(int index) const;  // 0-based
+    QString formulaName(int index) const; // 0-based
     QString formulaText(const QString& name) const;
     void setFormulaText(const QString& name, const QString& text);
     // The value of a formula text; throws vb::Error 5 naming the formula when it is no literal.

@@ -26,15 +26,13 @@ constexpr int kTwipsPerPixel = 15;
 // buttons move right by this much so "Send From Email:" fits before its box.
 constexpr int kWiden = 600;
 
-void place(QWidget* w, int left, int top, int width, int height)
-{
+void place(QWidget* w, int left, int top, int width, int height) {
     w->setGeometry(left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel, height / kTwipsPerPixel);
 }
 
 } // namespace
 
-frmEmailFrom::frmEmailFrom(QWidget* parent) : QDialog(parent ? parent : ui::defaultParent())
-{
+frmEmailFrom::frmEmailFrom(QWidget* parent) : QDialog(parent ? parent : ui::defaultParent()) {
     setObjectName(QStringLiteral("frmEmailFrom"));
     setWindowTitle(QStringLiteral("Email Settings"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -77,22 +75,19 @@ frmEmailFrom::frmEmailFrom(QWidget* parent) : QDialog(parent ? parent : ui::defa
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void frmEmailFrom::EnableNewSender(bool b)
-{
-    for (QWidget* w : std::initializer_list<QWidget*>{lblServer, txtServer, lblEmailName, txtEmailName,
-                                                      lblDisplayName, txtDisplayName})
+void frmEmailFrom::EnableNewSender(bool b) {
+    for (QWidget* w : std::initializer_list<QWidget*>{lblServer, txtServer, lblEmailName, txtEmailName, lblDisplayName,
+                                                      txtDisplayName})
         w->setEnabled(b);
     cboFrom->setEnabled(!b);
 }
 
-void frmEmailFrom::setButtonsEnabled(bool enabled)
-{
+void frmEmailFrom::setButtonsEnabled(bool enabled) {
     cmdOk->setEnabled(enabled);
     cmdCancel->setEnabled(enabled);
 }
 
-void frmEmailFrom::Prepare(const QString& strPreviewEmailFrom, ado::Connection& objCon)
-{
+void frmEmailFrom::Prepare(const QString& strPreviewEmailFrom, ado::Connection& objCon) {
     m_blnOk = false;
     m_objCon = objCon;
     CLang& lang = modMain::Lang();
@@ -113,8 +108,7 @@ void frmEmailFrom::Prepare(const QString& strPreviewEmailFrom, ado::Connection& 
 }
 
 void frmEmailFrom::ShowForm(QString& strPreviewEmailFrom, web::SmtpHandle& objSMTP, ado::Connection& objCon,
-                            bool& blnOk)
-{
+                            bool& blnOk) {
     try {
         Prepare(strPreviewEmailFrom, objCon);
         if (parentWidget())
@@ -131,12 +125,11 @@ void frmEmailFrom::ShowForm(QString& strPreviewEmailFrom, web::SmtpHandle& objSM
     }
 }
 
-void frmEmailFrom::FillSenderList(const QString& strSelect)
-{
+void frmEmailFrom::FillSenderList(const QString& strSelect) {
     try {
         ado::Recordset rs;
-        rs.Open(QStringLiteral("select * from qzZSystemWebAccounts order by qzEmailName"), m_objCon,
-                ado::adOpenStatic, ado::adLockReadOnly);
+        rs.Open(QStringLiteral("select * from qzZSystemWebAccounts order by qzEmailName"), m_objCon, ado::adOpenStatic,
+                ado::adLockReadOnly);
         cboFrom->clear();
         int select = -1;
         while (!rs.IsEOF()) {
@@ -157,8 +150,7 @@ void frmEmailFrom::FillSenderList(const QString& strSelect)
     }
 }
 
-MailAccount frmEmailFrom::ReadAccount(ado::Connection& con, int lngAccountId)
-{
+MailAccount frmEmailFrom::ReadAccount(ado::Connection& con, int lngAccountId) {
     MailAccount a;
     try {
         ado::Recordset rs;
@@ -183,18 +175,16 @@ MailAccount frmEmailFrom::ReadAccount(ado::Connection& con, int lngAccountId)
 
 void frmEmailFrom::SaveAccount(const QString& address, const QString& account, const QString& password,
                                const QString& popServer, int popPort, const QString& smtpServer, int smtpPort,
-                               const QString& description)
-{
+                               const QString& description) {
     ado::Recordset rs;
     try {
         // The address is bound, never pasted into the text: an apostrophe is just a letter.
-        rs.Open(QStringLiteral("SELECT * FROM qzZSystemWebAccounts WHERE qzEmailName=?"), m_objCon,
-                ado::adOpenKeyset, ado::adLockOptimistic, QVariantList{address});
+        rs.Open(QStringLiteral("SELECT * FROM qzZSystemWebAccounts WHERE qzEmailName=?"), m_objCon, ado::adOpenKeyset,
+                ado::adLockOptimistic, QVariantList{address});
         if (rs.IsEOF()) {
             rs.AddNew();
         } else if (ui::MsgBox(QStringLiteral("Email Name Already Exists.\r\nOverwrite Existing Data?"),
-                              ui::vbYesNo | ui::vbExclamation, windowTitle())
-                   == ui::vbNo) {
+                              ui::vbYesNo | ui::vbExclamation, windowTitle()) == ui::vbNo) {
             rs.Close();
             return;
         } else {
@@ -218,15 +208,13 @@ void frmEmailFrom::SaveAccount(const QString& address, const QString& account, c
                 rs.CancelUpdate();
             if (rs.State() != 0)
                 rs.Close();
-        } catch (const std::exception&) {
-        }
+        } catch (const std::exception&) {}
         ui::MsgBox(QStringLiteral("Error creating email information.\r") + QString::fromUtf8(e.what()), ui::vbOKOnly,
                    windowTitle());
     }
 }
 
-void frmEmailFrom::cmdOk_Click()
-{
+void frmEmailFrom::cmdOk_Click() {
     setButtonsEnabled(false);
     ui::DoEvents();
     MailAccount a;
@@ -246,8 +234,7 @@ void frmEmailFrom::cmdOk_Click()
             a.popPort = 110;
             a.smtpPort = 25;
             if (!a.address.isEmpty() && !a.smtpServer.isEmpty()) {
-                SaveAccount(a.address, QString(), QString(), QString(), 110, a.smtpServer, 25,
-                            txtDisplayName->text());
+                SaveAccount(a.address, QString(), QString(), QString(), 110, a.smtpServer, 25, txtDisplayName->text());
                 m_blnOk = true;
             } else {
                 ui::MsgBox(QStringLiteral("Please enter required mail values."), ui::vbInformation);
@@ -261,19 +248,18 @@ void frmEmailFrom::cmdOk_Click()
     if (m_blnOk) {
         web::clsEMail mailer;
         web::SmtpHandle session;
-        const QString result =
-            a.domain.isEmpty()
-                ? mailer.DoSmtpLogin(session, 30, a.smtpServer, a.smtpPort)
-                : mailer.DoESmtpAuthLogin(session, 30, a.smtpServer, a.smtpPort, true, a.account, a.password,
-                                          a.domain, true, QStringLiteral("elog.txt"));
+        const QString result = a.domain.isEmpty()
+            ? mailer.DoSmtpLogin(session, 30, a.smtpServer, a.smtpPort)
+            : mailer.DoESmtpAuthLogin(session, 30, a.smtpServer, a.smtpPort, true, a.account, a.password, a.domain,
+                                      true, QStringLiteral("elog.txt"));
         if (!session) {
             m_blnOk = false;
             ui::MsgBox(QStringLiteral("SMTP DLL connection problem."), ui::vbInformation,
                        QStringLiteral("Server Error"));
         } else if (!result.isEmpty()) {
             m_blnOk = false;
-            ui::MsgBox(result + QStringLiteral("\r\nServer: ") + a.smtpServer + QStringLiteral("\r\nPort: ")
-                           + QString::number(a.smtpPort),
+            ui::MsgBox(result + QStringLiteral("\r\nServer: ") + a.smtpServer + QStringLiteral("\r\nPort: ") +
+                           QString::number(a.smtpPort),
                        ui::vbInformation, QStringLiteral("Server Error"));
         } else {
             session->FromAddr = a.address;
@@ -292,8 +278,7 @@ void frmEmailFrom::cmdOk_Click()
 
 namespace modMain {
 
-bool EmailLogon(QString& strPreviewEmailFrom, web::SmtpHandle& objSMTP, ado::Connection& objCon)
-{
+bool EmailLogon(QString& strPreviewEmailFrom, web::SmtpHandle& objSMTP, ado::Connection& objCon) {
     try {
         bool blnOk = false;
         {
@@ -308,8 +293,7 @@ bool EmailLogon(QString& strPreviewEmailFrom, web::SmtpHandle& objSMTP, ado::Con
     }
 }
 
-QString EmailLogoff(web::SmtpHandle& objSMTP)
-{
+QString EmailLogoff(web::SmtpHandle& objSMTP) {
     try {
         return web::clsEMail().DoSmtpLogout(objSMTP);
     } catch (const std::exception& e) {

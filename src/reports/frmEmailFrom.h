@@ -56,9 +56,8 @@ public:
 
 private:
     void FillSenderList(const QString& strSelect);
-    void SaveAccount(const QString& address, const QString& account, const QString& password,
-                     const QString& popServer, int popPort, const QString& smtpServer, int smtpPort,
-                     const QString& description);
+    void SaveAccount(const QString& address, const QString& account, const QString& password, const QString& popServer,
+                     int popPort, const QString& smtpServer, int smtpPort, const QString& description);
     void EnableNewSender(bool blnEnabled);
     void setButtonsEnabled(bool enabled);
 

@@ -7,8 +7,7 @@
 
 namespace reports {
 
-frmPrintPreview::frmPrintPreview(QWidget* parent) : QWidget(parent, Qt::Window)
-{
+frmPrintPreview::frmPrintPreview(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("frmPrintPreview"));
     setAttribute(Qt::WA_DeleteOnClose);
     resize(8115 / 15, 7350 / 15);
@@ -32,23 +31,20 @@ frmPrintPreview::frmPrintPreview(QWidget* parent) : QWidget(parent, Qt::Window)
     });
 }
 
-QString frmPrintPreview::PageText(int page, int count, bool twoPages)
-{
+QString frmPrintPreview::PageText(int page, int count, bool twoPages) {
     if (twoPages && page < count)
         return QStringLiteral("%1 - %2 / %3").arg(page).arg(page + 1).arg(count);
     return QStringLiteral("%1 / %2").arg(page).arg(count);
 }
 
-void frmPrintPreview::resizeEvent(QResizeEvent* event)
-{
+void frmPrintPreview::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     const int bar = stbPreview->sizeHint().height();
     GEXPreview1->setGeometry(0, 0, width(), qMax(0, height() - bar));
     stbPreview->setGeometry(0, qMax(0, height() - bar), width(), bar);
 }
 
-void frmPrintPreview::closeEvent(QCloseEvent* event)
-{
+void frmPrintPreview::closeEvent(QCloseEvent* event) {
     hide();
     QWidget::closeEvent(event);
 }

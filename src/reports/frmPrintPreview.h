@@ -6,7 +6,9 @@
 
 class QStatusBar;
 
-namespace widgets { class GridPrintPreview; }
+namespace widgets {
+class GridPrintPreview;
+}
 
 namespace reports {
 

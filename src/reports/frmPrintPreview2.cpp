@@ -30,19 +30,18 @@ constexpr int kTwipsPerPixel = 15;
 constexpr int kStatusHeight = 330;
 
 // A file of the run is made by this run alone: an existing one is never written over.
-void claimNewFile(const QString& path)
-{
+void claimNewFile(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        throw vb::Error(58, QFileInfo::exists(path) ? QStringLiteral("File already exists: ") + path
-                                                    : QStringLiteral("Cannot create the file ") + path);
+        throw vb::Error(58,
+                        QFileInfo::exists(path) ? QStringLiteral("File already exists: ") + path
+                                                : QStringLiteral("Cannot create the file ") + path);
 }
 
 } // namespace
 
 frmPrintPreview2::frmPrintPreview2(QWidget* parent)
-    : QWidget(parent, Qt::Window), m_doc(std::make_unique<widgets::PageDocument>())
-{
+    : QWidget(parent, Qt::Window), m_doc(std::make_unique<widgets::PageDocument>()) {
     setObjectName(QStringLiteral("frmPrintPreview2"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Print Preview"));
@@ -52,28 +51,24 @@ frmPrintPreview2::frmPrintPreview2(QWidget* parent)
     m_stbPreview->setSizeGripEnabled(false);
 }
 
-frmPrintPreview2::~frmPrintPreview2()
-{
+frmPrintPreview2::~frmPrintPreview2() {
     // The preview holds the document by pointer: let go of it first.
     m_preview->setDocument(nullptr);
 }
 
-void frmPrintPreview2::resizeEvent(QResizeEvent* event)
-{
+void frmPrintPreview2::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     const int bar = kStatusHeight / kTwipsPerPixel;
     m_preview->setGeometry(0, 0, width(), qMax(0, height() - bar));
     m_stbPreview->setGeometry(0, qMax(0, height() - bar), width(), bar);
 }
 
-void frmPrintPreview2::closeEvent(QCloseEvent* event)
-{
+void frmPrintPreview2::closeEvent(QCloseEvent* event) {
     m_preview->setDocument(nullptr);
     QWidget::closeEvent(event);
 }
 
-void frmPrintPreview2::placeOnWorkArea(QWidget* frmParent)
-{
+void frmPrintPreview2::placeOnWorkArea(QWidget* frmParent) {
     int left = 0, top = 0, w = 0, h = 0;
     modMain::GetWorkArea(left, top, w, h);
     if (w > 0 && h > 0)
@@ -82,8 +77,7 @@ void frmPrintPreview2::placeOnWorkArea(QWidget* frmParent)
         setWindowState(windowState() | Qt::WindowMaximized);
 }
 
-void frmPrintPreview2::SetUpPage(widgets::PageDocument& vs, const CPreviewManual& pm, int typView)
-{
+void frmPrintPreview2::SetUpPage(widgets::PageDocument& vs, const CPreviewManual& pm, int typView) {
     const ReportPageSetup page = PageSetupFor(pm.lngWidthActual());
     vs.setOrientation(page.orientation);
     const int margin = typView == OutputHtml ? 20 : 1440;
@@ -99,15 +93,14 @@ void frmPrintPreview2::SetUpPage(widgets::PageDocument& vs, const CPreviewManual
     vs.setFillStyle(1);
 }
 
-void frmPrintPreview2::ShowForm(QWidget* frmParent, const QList<widgets::GridControl*>& grGrid,
-                                CPreviewManual& pm, bool blnGridIsArray, ado::Connection& objCon,
-                                int lngDefGridIndex, int& typPreferedView, bool& blnPreviewEmailOn,
-                                QString& strPreviewEmailFrom, const QString& strEmailTo, const QString& strSubject,
-                                const QString& strBody, const QString& strSuppressAttachment)
-{
+void frmPrintPreview2::ShowForm(QWidget* frmParent, const QList<widgets::GridControl*>& grGrid, CPreviewManual& pm,
+                                bool blnGridIsArray, ado::Connection& objCon, int lngDefGridIndex, int& typPreferedView,
+                                bool& blnPreviewEmailOn, QString& strPreviewEmailFrom, const QString& strEmailTo,
+                                const QString& strSubject, const QString& strBody,
+                                const QString& strSuppressAttachment) {
     bool blnGridFitWidth = true;
     bool chosen = true;
-    QString claimed;  // a file this run made, removed again when nothing was written into it
+    QString claimed; // a file this run made, removed again when nothing was written into it
     try {
         // 1. The output type.
         if (pm.blnHideChoices) {
@@ -131,8 +124,7 @@ void frmPrintPreview2::ShowForm(QWidget* frmParent, const QList<widgets::GridCon
             setWindowTitle(modMain::Lang().GetLang(5));
             try {
                 placeOnWorkArea(frmParent);
-            } catch (const std::exception&) {
-            }
+            } catch (const std::exception&) {}
 
             // 4. The export target.
             const ReportExportFiles files = ExportFilesFor(typPreferedView, pm.strExportDir, pm.strExportPrefix);
@@ -164,8 +156,7 @@ void frmPrintPreview2::ShowForm(QWidget* frmParent, const QList<widgets::GridCon
             if (!vs.exportFile().isEmpty()) {
                 // The RTF file was claimed empty above: an export that wrote nothing left it so.
                 const QFileInfo written(vs.exportFile());
-                if (!vs.lastExportOk() || !written.exists()
-                    || (typPreferedView == OutputWord && written.size() == 0))
+                if (!vs.lastExportOk() || !written.exists() || (typPreferedView == OutputWord && written.size() == 0))
                     throw vb::Error(75, QStringLiteral("The export file could not be written: ") + vs.exportFile());
             }
 

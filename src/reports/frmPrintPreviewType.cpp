@@ -19,20 +19,15 @@ constexpr int kTwipsPerPixel = 15;
 // right by this much so "Email As Attachment" fits beside its option.
 constexpr int kWiden = 600;
 
-void place(QWidget* w, int left, int top, int width, int height)
-{
+void place(QWidget* w, int left, int top, int width, int height) {
     w->setGeometry(left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel, height / kTwipsPerPixel);
 }
 
 } // namespace
 
-int frmPrintPreviewType::topTwips(const QWidget* w)
-{
-    return w->y() * kTwipsPerPixel;
-}
+int frmPrintPreviewType::topTwips(const QWidget* w) { return w->y() * kTwipsPerPixel; }
 
-frmPrintPreviewType::frmPrintPreviewType(QWidget* parent) : QDialog(parent)
-{
+frmPrintPreviewType::frmPrintPreviewType(QWidget* parent) : QDialog(parent) {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize((5535 + kWiden) / kTwipsPerPixel, 3345 / kTwipsPerPixel);
     fraViewFormat = new QGroupBox(QStringLiteral("View Format"), this);
@@ -69,15 +64,13 @@ frmPrintPreviewType::frmPrintPreviewType(QWidget* parent) : QDialog(parent)
     connect(cmdCancel, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
 }
 
-void frmPrintPreviewType::optionClicked(QRadioButton* o, bool selected)
-{
+void frmPrintPreviewType::optionClicked(QRadioButton* o, bool selected) {
     chkGridFitWidth->setVisible(o == optGrid);
     chkEmailPdf->setVisible(o == optPdf && selected && !m_emailHidden);
     chkEmailRtf->setVisible(o == optWord && selected && !m_emailHidden);
 }
 
-void frmPrintPreviewType::Prepare(int typView, bool blnPreviewEmailOn, const CPreviewManual& pm)
-{
+void frmPrintPreviewType::Prepare(int typView, bool blnPreviewEmailOn, const CPreviewManual& pm) {
     m_okPressed = false;
     CLang& lang = modMain::Lang();
     setWindowTitle(lang.GetLang(5));
@@ -130,9 +123,8 @@ void frmPrintPreviewType::Prepare(int typView, bool blnPreviewEmailOn, const CPr
     }
 }
 
-bool frmPrintPreviewType::ShowForm(QWidget* frmParent, int& typView, bool& blnPreviewEmailOn,
-                                   const CPreviewManual& pm, bool& blnGridFitWidth)
-{
+bool frmPrintPreviewType::ShowForm(QWidget* frmParent, int& typView, bool& blnPreviewEmailOn, const CPreviewManual& pm,
+                                   bool& blnGridFitWidth) {
     blnGridFitWidth = true;
     try {
         Prepare(typView, blnPreviewEmailOn, pm);

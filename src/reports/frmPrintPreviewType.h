@@ -27,8 +27,7 @@ public:
     void Prepare(int typView, bool blnPreviewEmailOn, const CPreviewManual& objPreviewManual);
 
     QGroupBox* fraViewFormat = nullptr;
-    QRadioButton *optRegular = nullptr, *optGrid = nullptr, *optPdf = nullptr, *optWord = nullptr,
-                 *optHtml = nullptr;
+    QRadioButton *optRegular = nullptr, *optGrid = nullptr, *optPdf = nullptr, *optWord = nullptr, *optHtml = nullptr;
     QCheckBox *chkGridFitWidth = nullptr, *chkEmailPdf = nullptr, *chkEmailRtf = nullptr;
     QPushButton *cmdOk = nullptr, *cmdCancel = nullptr;
 

@@ -12,15 +12,13 @@ namespace {
 
 constexpr int kTwipsPerPixel = 15;
 
-void place(QWidget* w, int left, int top, int width, int height)
-{
+void place(QWidget* w, int left, int top, int width, int height) {
     w->setGeometry(left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel, height / kTwipsPerPixel);
 }
 
 } // namespace
 
-frmPrintPreviewWait::frmPrintPreviewWait(QWidget* parent) : QDialog(parent)
-{
+frmPrintPreviewWait::frmPrintPreviewWait(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Print Preview"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
     resize(4680 / kTwipsPerPixel, 3090 / kTwipsPerPixel);
@@ -32,8 +30,7 @@ frmPrintPreviewWait::frmPrintPreviewWait(QWidget* parent) : QDialog(parent)
     place(ProgressBar1, 240, 960, 4335, 375);
 }
 
-void frmPrintPreviewWait::ShowPrintPreviewWait(QWidget* frmParent, int lngMax, int lngMin, bool blnSizeToParent)
-{
+void frmPrintPreviewWait::ShowPrintPreviewWait(QWidget* frmParent, int lngMax, int lngMin, bool blnSizeToParent) {
     ProgressBar1->setMinimum(lngMin);
     ProgressBar1->setMaximum(qMax(lngMin, lngMax));
     if (frmParent && frmParent->window() != parentWidget())
@@ -53,15 +50,13 @@ void frmPrintPreviewWait::ShowPrintPreviewWait(QWidget* frmParent, int lngMax, i
     QCoreApplication::processEvents();
 }
 
-void frmPrintPreviewWait::UpdatePrintPreviewProgress(int lngCur, bool blnDoEvents)
-{
+void frmPrintPreviewWait::UpdatePrintPreviewProgress(int lngCur, bool blnDoEvents) {
     ProgressBar1->setValue(qBound(ProgressBar1->minimum(), lngCur, ProgressBar1->maximum()));
     if (blnDoEvents)
         QCoreApplication::processEvents();
 }
 
-void frmPrintPreviewWait::UnloadPrintPreviewWait()
-{
+void frmPrintPreviewWait::UnloadPrintPreviewWait() {
     close();
     QCoreApplication::processEvents();
 }

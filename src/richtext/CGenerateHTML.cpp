@@ -9,22 +9,19 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-QString decoded(const QStringList& fields, int index)
-{
+QString decoded(const QStringList& fields, int index) {
     return index < fields.size() ? clsEncodeEncr().DecodeString(fields[index]) : QString();
 }
 
 QString stored(const QStringList& fields, int index) { return index < fields.size() ? fields[index] : QString(); }
 
-bool flag(const QStringList& fields, int index)
-{
+bool flag(const QStringList& fields, int index) {
     const QString v = decoded(fields, index).trimmed();
     return v.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 || v == QLatin1String("1") ||
-           v == QLatin1String("-1");
+        v == QLatin1String("-1");
 }
 
-qint32 whole(const QStringList& fields, int index)
-{
+qint32 whole(const QStringList& fields, int index) {
     bool ok = false;
     const qint32 n = decoded(fields, index).trimmed().toInt(&ok);
     return ok ? n : 0;
@@ -33,8 +30,7 @@ qint32 whole(const QStringList& fields, int index)
 QString digit(bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); }
 
 // One entry per listed field: the first starts the list, later ones follow a ",".
-void addEntry(QString& list, const QString& entry, bool first)
-{
+void addEntry(QString& list, const QString& entry, bool first) {
     if (!first)
         list += QLatin1Char(',');
     list += entry;
@@ -42,16 +38,14 @@ void addEntry(QString& list, const QString& entry, bool first)
 
 // Shown types whose grid format is a mask as it stands; other types take "@" for each
 // placeholder.
-bool keepsMask(const QString& type)
-{
+bool keepsMask(const QString& type) {
     static const QStringList kept = {"D", "N", "B", "L", "M", "T", "S", "C", "R", "I", "J", "K"};
     return kept.contains(type);
 }
 
 } // namespace
 
-QString CGenerateHTML::MakePageData(qint32 lngCatId, bool blnSystemMode, const QString& strConfig)
-{
+QString CGenerateHTML::MakePageData(qint32 lngCatId, bool blnSystemMode, const QString& strConfig) {
     const QStringList lines = strConfig.split(kCrLf);
     const bool readable = lines.last().split(QLatin1Char(','))[0] == QLatin1String("XA");
     QString title, source, prompts, names, keys, types, shownTypes, shown, filterable, masks;
@@ -68,7 +62,7 @@ QString CGenerateHTML::MakePageData(qint32 lngCatId, bool blnSystemMode, const Q
         } else if (code == QLatin1String("XG")) {
             hasXG = true;
             canAddEdit = QStringLiteral("Session(~dbCanAdd~) = ") + digit(flag(f, 24)) + kCrLf +
-                         QStringLiteral("Session(~dbCanEdit~) = ") + digit(flag(f, 26));
+                QStringLiteral("Session(~dbCanEdit~) = ") + digit(flag(f, 26));
         } else if (code == QLatin1String("XD")) {
             const QString type = decoded(f, 15);
             if (type == QLatin1String("F") || type == QLatin1String("G"))

@@ -16,24 +16,21 @@ namespace richtext {
 
 namespace {
 
-QHash<QString, HtmlCommand>& handlers()
-{
+QHash<QString, HtmlCommand>& handlers() {
     static QHash<QString, HtmlCommand> map;
     return map;
 }
 
-const QSet<QString>& handlerWords()
-{
+const QSet<QString>& handlerWords() {
     static const QSet<QString> words = {
-        QStringLiteral("LOAD"),    QStringLiteral("SAVEAS"),        QStringLiteral("PRINT"),
-        QStringLiteral("LIST"),    QStringLiteral("STYLE"),         QStringLiteral("PARAGRAPH"),
-        QStringLiteral("ATTR"),    QStringLiteral("INSLINK"),       QStringLiteral("INSLINKBUTTON"),
+        QStringLiteral("LOAD"),         QStringLiteral("SAVEAS"),       QStringLiteral("PRINT"),
+        QStringLiteral("LIST"),         QStringLiteral("STYLE"),        QStringLiteral("PARAGRAPH"),
+        QStringLiteral("ATTR"),         QStringLiteral("INSLINK"),      QStringLiteral("INSLINKBUTTON"),
         QStringLiteral("INSLINKDLBUT"), QStringLiteral("INSLINKEMAIL"), QStringLiteral("INSLINKIMGLNK")};
     return words;
 }
 
-void chooseColour(RichTextEdit* tx)
-{
+void chooseColour(RichTextEdit* tx) {
     const QVariant chosen = ui::ChooseColor(int(win::ColorToOle(tx->textColor())));
     if (!chosen.isValid())
         return;
@@ -42,8 +39,7 @@ void chooseColour(RichTextEdit* tx)
     tx->ApplyCharFormat(f);
 }
 
-void chooseFont(RichTextEdit* tx)
-{
+void chooseFont(RichTextEdit* tx) {
     const QVariant chosen = ui::ChooseFont(tx->currentFont());
     if (!chosen.isValid())
         return;
@@ -52,8 +48,7 @@ void chooseFont(RichTextEdit* tx)
     tx->ApplyCharFormat(f);
 }
 
-void run(RichTextEdit* tx, QWidget* frmParent, const QString& key)
-{
+void run(RichTextEdit* tx, QWidget* frmParent, const QString& key) {
     using Action = void (*)(RichTextEdit*);
     static const QHash<QString, Action> table = {
         {QStringLiteral("UNDO"), [](RichTextEdit* t) { t->Undo(); }},
@@ -109,28 +104,24 @@ namespace {
 LinkDialog g_linkDialog, g_imageDialog;
 } // namespace
 
-void SetLinkDialogs(LinkDialog link, LinkDialog image)
-{
+void SetLinkDialogs(LinkDialog link, LinkDialog image) {
     g_linkDialog = std::move(link);
     g_imageDialog = std::move(image);
 }
 
-void ShowLinkDialog(RichTextEdit* tx, int field)
-{
+void ShowLinkDialog(RichTextEdit* tx, int field) {
     if (g_linkDialog && tx)
         g_linkDialog(tx, field);
 }
 
-void ShowImageLinkDialog(RichTextEdit* tx, int image)
-{
+void ShowImageLinkDialog(RichTextEdit* tx, int image) {
     if (g_imageDialog && tx)
         g_imageDialog(tx, image);
 }
 
 bool IsHandlerWord(const QString& word) { return handlerWords().contains(word); }
 
-void SetHtmlCommand(const QString& word, HtmlCommand handler)
-{
+void SetHtmlCommand(const QString& word, HtmlCommand handler) {
     if (handler)
         handlers().insert(word, std::move(handler));
     else
@@ -139,8 +130,7 @@ void SetHtmlCommand(const QString& word, HtmlCommand handler)
 
 } // namespace richtext
 
-void CHtml::qztlbHtmlWasClicked(RichTextEdit* tx, QWidget* frmParent, const QString& strMenuKey) const
-{
+void CHtml::qztlbHtmlWasClicked(RichTextEdit* tx, QWidget* frmParent, const QString& strMenuKey) const {
     if (!tx)
         return;
     try {

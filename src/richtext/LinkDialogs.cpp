@@ -33,8 +33,7 @@ struct Shape {
     const char* confirm;
 };
 
-const Shape& shapeOf(HtmlLinkDialog::Form form)
-{
+const Shape& shapeOf(HtmlLinkDialog::Form form) {
     static const Shape shapes[] = {
         {"frmHtmlLinkNewLink", "New Link", "Link Properties", "txtLink", "URL", false, "Display Text", true, "&Add"},
         {"frmHtmlLinkNewEmail", "New Email Link", "Email Properties", "txtLink", "Email Name", false, "Display Name",
@@ -51,8 +50,7 @@ const Shape& shapeOf(HtmlLinkDialog::Form form)
     return shapes[form];
 }
 
-QWidget* makeBox(bool lines, QWidget* parent)
-{
+QWidget* makeBox(bool lines, QWidget* parent) {
     if (lines) {
         auto* e = new QPlainTextEdit(parent);
         e->setTabChangesFocus(true);
@@ -62,8 +60,7 @@ QWidget* makeBox(bool lines, QWidget* parent)
     return new QLineEdit(parent);
 }
 
-QString textOf(const QWidget* box)
-{
+QString textOf(const QWidget* box) {
     if (const auto* e = qobject_cast<const QPlainTextEdit*>(box))
         return e->toPlainText();
     if (const auto* e = qobject_cast<const QLineEdit*>(box))
@@ -71,16 +68,14 @@ QString textOf(const QWidget* box)
     return QString();
 }
 
-void setTextOf(QWidget* box, const QString& text)
-{
+void setTextOf(QWidget* box, const QString& text) {
     if (auto* e = qobject_cast<QPlainTextEdit*>(box))
         e->setPlainText(text);
     else if (auto* e = qobject_cast<QLineEdit*>(box))
         e->setText(text);
 }
 
-void lock(QWidget* box, bool locked)
-{
+void lock(QWidget* box, bool locked) {
     if (auto* e = qobject_cast<QPlainTextEdit*>(box))
         e->setReadOnly(locked);
     else if (auto* e = qobject_cast<QLineEdit*>(box))
@@ -91,8 +86,7 @@ void lock(QWidget* box, bool locked)
 void warn(const QString& message) { ui::MsgBox(message, ui::vbExclamation); }
 
 // Calls fn(cursor over the image, format) for image `number` (from 1); false without it.
-template <class Fn> bool withPicture(RichTextEdit* tx, int number, Fn fn)
-{
+template <class Fn> bool withPicture(RichTextEdit* tx, int number, Fn fn) {
     int seen = 0;
     for (QTextBlock b = tx->document()->begin(); b.isValid(); b = b.next())
         for (auto it = b.begin(); !it.atEnd(); ++it) {
@@ -113,37 +107,33 @@ template <class Fn> bool withPicture(RichTextEdit* tx, int number, Fn fn)
 
 } // namespace
 
-QString PictureSource(RichTextEdit* tx, int number)
-{
+QString PictureSource(RichTextEdit* tx, int number) {
     QString name;
     withPicture(tx, number, [&](QTextCursor&, const QTextImageFormat& f) { name = f.name(); });
     return name;
 }
 
-void SetPictureSource(RichTextEdit* tx, int number, const QString& source)
-{
+void SetPictureSource(RichTextEdit* tx, int number, const QString& source) {
     withPicture(tx, number, [&](QTextCursor& c, QTextImageFormat f) {
         f.setName(source);
         tx->editAs(RichTextEdit::UndoFormatting, [&] { c.setCharFormat(f); });
     });
 }
 
-QString HtmlLinkDialog::Word(Form form)
-{
+QString HtmlLinkDialog::Word(Form form) {
     switch (form) {
-    case NewLink: return QStringLiteral("INSLINK");
-    case NewEmail: return QStringLiteral("INSLINKEMAIL");
-    case NewButLink: return QStringLiteral("INSLINKBUTTON");
-    case NewButDL: return QStringLiteral("INSLINKDLBUT");
-    case NewImageLink: return QStringLiteral("INSLINKIMGLNK");
-    default: return QString();
+        case NewLink: return QStringLiteral("INSLINK");
+        case NewEmail: return QStringLiteral("INSLINKEMAIL");
+        case NewButLink: return QStringLiteral("INSLINKBUTTON");
+        case NewButDL: return QStringLiteral("INSLINKDLBUT");
+        case NewImageLink: return QStringLiteral("INSLINKIMGLNK");
+        default: return QString();
     }
 }
 
 HtmlLinkDialog::HtmlLinkDialog(Form form, RichTextEdit* tx, int number, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
-      m_form(form), m_tx(tx), m_number(number)
-{
+      m_form(form), m_tx(tx), m_number(number) {
     const Shape& s = shapeOf(form);
     setObjectName(QString::fromLatin1(s.name));
     setWindowTitle(form == EditImage ? QString::fromLatin1(s.caption) + QString::number(number)
@@ -193,55 +183,53 @@ HtmlLinkDialog::HtmlLinkDialog(Form form, RichTextEdit* tx, int number, QWidget*
     const QString selected = tx ? tx->textCursor().selectedText() : QString();
     const CHtml html;
     switch (form) {
-    case NewLink:
-    case NewEmail: setSecondText(selected); break;
-    case NewButLink:
-        setFirstText(QStringLiteral("http://"));
-        setSecondText(selected);
-        break;
-    case NewButDL:
-        setFirstText(QStringLiteral("/download/samplefile.chm"));
-        setSecondText(selected.isEmpty() ? QStringLiteral("Download Now") : selected);
-        break;
-    case NewImageLink: setFirstText(QStringLiteral("http://www.example.com/picture.gif")); break;
-    case Edit: {
-        const QString tag = html.qzTxtLinkFindTag(tx, number, false);
-        m_endTag = html.qzPrepareParseGetLinkEndTag(tag);
-        m_startTag = html.qzPrepareParseGetLinkStartTag(m_endTag);
-        const QString target = html.qzPrepareParseLink(tag, m_startTag);
-        lock(m_first, false);
-        lock(m_second, false);
-        if (m_endTag == QLatin1String("</form>")) {
-            setFirstText(m_startTag + target + QLatin1Char('>'));
-        } else if (m_endTag == QLatin1String("</a>")) {
-            setFirstText(html.LinkTarget(tag));
-        } else if (m_endTag == QStringLiteral("»»") || m_endTag == QStringLiteral("»")) {
-            setFirstText(target);
-            lock(m_first, true);
-            lock(m_second, true);
-        } else if (m_endTag == html.qzPrepareParseGetLinkEndTag(QStringLiteral("<img src=\"file://///"))) {
-            setFirstText(kImageShown);
-        } else {
-            setFirstText(target);
+        case NewLink:
+        case NewEmail: setSecondText(selected); break;
+        case NewButLink:
+            setFirstText(QStringLiteral("http://"));
+            setSecondText(selected);
+            break;
+        case NewButDL:
+            setFirstText(QStringLiteral("/download/samplefile.chm"));
+            setSecondText(selected.isEmpty() ? QStringLiteral("Download Now") : selected);
+            break;
+        case NewImageLink: setFirstText(QStringLiteral("http://www.example.com/picture.gif")); break;
+        case Edit: {
+            const QString tag = html.qzTxtLinkFindTag(tx, number, false);
+            m_endTag = html.qzPrepareParseGetLinkEndTag(tag);
+            m_startTag = html.qzPrepareParseGetLinkStartTag(m_endTag);
+            const QString target = html.qzPrepareParseLink(tag, m_startTag);
+            lock(m_first, false);
+            lock(m_second, false);
+            if (m_endTag == QLatin1String("</form>")) {
+                setFirstText(m_startTag + target + QLatin1Char('>'));
+            } else if (m_endTag == QLatin1String("</a>")) {
+                setFirstText(html.LinkTarget(tag));
+            } else if (m_endTag == QStringLiteral("»»") || m_endTag == QStringLiteral("»")) {
+                setFirstText(target);
+                lock(m_first, true);
+                lock(m_second, true);
+            } else if (m_endTag == html.qzPrepareParseGetLinkEndTag(QStringLiteral("<img src=\"file://///"))) {
+                setFirstText(kImageShown);
+            } else {
+                setFirstText(target);
+            }
+            setSecondText(html.qzPrepareParseContent(tag));
+            break;
         }
-        setSecondText(html.qzPrepareParseContent(tag));
-        break;
-    }
-    case EditImage: setFirstText(PictureSource(tx, number)); break;
+        case EditImage: setFirstText(PictureSource(tx, number)); break;
     }
 }
 
 QString HtmlLinkDialog::firstText() const { return textOf(m_first); }
 void HtmlLinkDialog::setFirstText(const QString& text) { setTextOf(m_first, text); }
 QString HtmlLinkDialog::secondText() const { return m_second ? textOf(m_second) : QString(); }
-void HtmlLinkDialog::setSecondText(const QString& text)
-{
+void HtmlLinkDialog::setSecondText(const QString& text) {
     if (m_second)
         setTextOf(m_second, text);
 }
 
-void HtmlLinkDialog::confirm()
-{
+void HtmlLinkDialog::confirm() {
     const CHtml html;
     if (m_form == EditImage) {
         if (firstText().trimmed().isEmpty())
@@ -289,25 +277,22 @@ void HtmlLinkDialog::confirm()
     accept();
 }
 
-void HtmlLinkDialog::remove()
-{
+void HtmlLinkDialog::remove() {
     m_tx->setFieldCurrent(m_number);
     m_tx->FieldDelete(m_number);
     accept();
 }
 
-void ShowLinkForm(HtmlLinkDialog::Form form, RichTextEdit* tx, int number)
-{
+void ShowLinkForm(HtmlLinkDialog::Form form, RichTextEdit* tx, int number) {
     if (!tx)
         return;
     HtmlLinkDialog dlg(form, tx, number, form == HtmlLinkDialog::EditImage ? nullptr : tx->window());
     dlg.exec();
 }
 
-void RegisterLinkDialogs()
-{
+void RegisterLinkDialogs() {
     for (HtmlLinkDialog::Form form : {HtmlLinkDialog::NewLink, HtmlLinkDialog::NewEmail, HtmlLinkDialog::NewButLink,
-                                  HtmlLinkDialog::NewButDL, HtmlLinkDialog::NewImageLink})
+                                      HtmlLinkDialog::NewButDL, HtmlLinkDialog::NewImageLink})
         SetHtmlCommand(HtmlLinkDialog::Word(form), [form](RichTextEdit* tx, QWidget*) { ShowLinkForm(form, tx); });
     SetLinkDialogs([](RichTextEdit* tx, int field) { ShowLinkForm(HtmlLinkDialog::Edit, tx, field); },
                    [](RichTextEdit* tx, int image) { ShowLinkForm(HtmlLinkDialog::EditImage, tx, image); });

@@ -30,8 +30,7 @@ constexpr int kPrintWidthTwips = 12240;
 const QString kFileTypes = QStringLiteral("|Plain Text (*.txt)|*.txt|Rich Text (*.rtf)|*.rtf|Word (*.doc)|*.doc");
 
 // The memo laid out on printed pages: a copy of the document at the printing width.
-std::unique_ptr<QTextDocument> pagedCopy(RichTextEdit* tx, QPagedPaintDevice* device)
-{
+std::unique_ptr<QTextDocument> pagedCopy(RichTextEdit* tx, QPagedPaintDevice* device) {
     std::unique_ptr<QTextDocument> doc(tx->document()->clone());
     const qreal dpi = device ? device->logicalDpiX() : 96.0;
     const QSizeF page(kPrintWidthTwips / 1440.0 * dpi, tx->pageHeightTwips() / 1440.0 * dpi);
@@ -39,8 +38,7 @@ std::unique_ptr<QTextDocument> pagedCopy(RichTextEdit* tx, QPagedPaintDevice* de
     return doc;
 }
 
-void saveAs(RichTextEdit* tx, QWidget* owner)
-{
+void saveAs(RichTextEdit* tx, QWidget* owner) {
     QString path, extension;
     modMain::ShowFileDialog(false, QStringLiteral("Save As"), QStringLiteral("html"), owner,
                             QStringLiteral("Hypertext Markup Language (*.htm,*.html)|*.htm;*.html") + kFileTypes,
@@ -52,13 +50,12 @@ void saveAs(RichTextEdit* tx, QWidget* owner)
     ui::EndWait();
 }
 
-void load(RichTextEdit* tx, QWidget* owner)
-{
+void load(RichTextEdit* tx, QWidget* owner) {
     QString path, extension;
-    modMain::ShowFileDialog(true, QStringLiteral("Open"), QStringLiteral("html"), owner,
-                            QStringLiteral("All Files (*.*)|*.*|Hypertext Markup Language (*.htm,*.html)|*.htm;*.html") +
-                                kFileTypes,
-                            QString(), path, extension);
+    modMain::ShowFileDialog(
+        true, QStringLiteral("Open"), QStringLiteral("html"), owner,
+        QStringLiteral("All Files (*.*)|*.*|Hypertext Markup Language (*.htm,*.html)|*.htm;*.html") + kFileTypes,
+        QString(), path, extension);
     if (path.isEmpty() || !modMain::FileExists(path))
         return;
     ui::BeginWait();
@@ -66,8 +63,7 @@ void load(RichTextEdit* tx, QWidget* owner)
     ui::EndWait();
 }
 
-void print(RichTextEdit* tx, QWidget* owner)
-{
+void print(RichTextEdit* tx, QWidget* owner) {
     CComDlg32Print dlg;
     dlg.setHWndParent(owner);
     QPrinter printer(QPrinter::HighResolution);
@@ -94,8 +90,7 @@ void print(RichTextEdit* tx, QWidget* owner)
 
 } // namespace
 
-int MemoFileFormat(const QString& extension)
-{
+int MemoFileFormat(const QString& extension) {
     const QString e = extension.toUpper();
     if (e == QLatin1String("HTM") || e == QLatin1String("HTML"))
         return 4;
@@ -106,8 +101,7 @@ int MemoFileFormat(const QString& extension)
     return 1;
 }
 
-void SaveMemoFile(RichTextEdit* tx, const QString& path, int format)
-{
+void SaveMemoFile(RichTextEdit* tx, const QString& path, int format) {
     const CHtml html;
     if (format == 4 || format == 1) {
         modMain::WriteTextFile(path, format == 4 ? html.qzExtractHtmlFromTx(tx) : html.qzExtractPlainTextFromTx(tx),
@@ -120,8 +114,7 @@ void SaveMemoFile(RichTextEdit* tx, const QString& path, int format)
         ui::MsgBox(QStringLiteral("File Save Error.\r") + file.errorString(), ui::vbCritical);
 }
 
-void LoadMemoFile(RichTextEdit* tx, const QString& path, int format)
-{
+void LoadMemoFile(RichTextEdit* tx, const QString& path, int format) {
     const CHtml html;
     if (format == 4) {
         html.qzImportHtmlFromMemory(tx, modMain::ReadTextFile(path));
@@ -138,8 +131,7 @@ void LoadMemoFile(RichTextEdit* tx, const QString& path, int format)
         return;
     const QByteArray bytes = file.readAll();
     if (bytes.startsWith(QByteArray("\xD0\xCF\x11\xE0", 4)) || bytes.startsWith("PK")) {
-        ui::MsgBox(QStringLiteral("Word documents cannot be loaded; save the file as RTF or HTML."),
-                   ui::vbExclamation);
+        ui::MsgBox(QStringLiteral("Word documents cannot be loaded; save the file as RTF or HTML."), ui::vbExclamation);
         return;
     }
     tx->LoadRtf(bytes);
@@ -147,8 +139,7 @@ void LoadMemoFile(RichTextEdit* tx, const QString& path, int format)
 
 int MemoPageCount(RichTextEdit* tx) { return std::max(1, pagedCopy(tx, nullptr)->pageCount()); }
 
-void PrintMemo(RichTextEdit* tx, CComDlg32Print& dlg, const PagePrinter& printPage)
-{
+void PrintMemo(RichTextEdit* tx, CComDlg32Print& dlg, const PagePrinter& printPage) {
     tx->setPageWidthTwips(kPrintWidthTwips);
     const int pages = MemoPageCount(tx);
     if (dlg.FromPage() <= 0)
@@ -181,16 +172,15 @@ void PrintMemo(RichTextEdit* tx, CComDlg32Print& dlg, const PagePrinter& printPa
 // Format dialogs.
 
 MemoFormatDialog::MemoFormatDialog(const QString& word, RichTextEdit* tx, QWidget* owner)
-    : QDialog(owner), m_word(word), m_tx(tx)
-{
+    : QDialog(owner), m_word(word), m_tx(tx) {
     setObjectName(QStringLiteral("frmMemo") + word.at(0) + word.mid(1).toLower());
     auto* form = new QFormLayout(this);
     m_choice = new QComboBox(this);
     m_choice->setObjectName(QStringLiteral("cboChoice"));
     if (word == QLatin1String("LIST")) {
         setWindowTitle(QStringLiteral("List"));
-        m_choice->addItems({QStringLiteral("None"), QStringLiteral("Bullets"), QStringLiteral("Numbers"),
-                            QStringLiteral("Letters")});
+        m_choice->addItems(
+            {QStringLiteral("None"), QStringLiteral("Bullets"), QStringLiteral("Numbers"), QStringLiteral("Letters")});
         form->addRow(QStringLiteral("List Style"), m_choice);
     } else if (word == QLatin1String("STYLE")) {
         setWindowTitle(QStringLiteral("Style"));
@@ -200,8 +190,8 @@ MemoFormatDialog::MemoFormatDialog(const QString& word, RichTextEdit* tx, QWidge
         form->addRow(QStringLiteral("Paragraph Style"), m_choice);
     } else if (word == QLatin1String("PARAGRAPH")) {
         setWindowTitle(QStringLiteral("Paragraph"));
-        m_choice->addItems({QStringLiteral("Left"), QStringLiteral("Centre"), QStringLiteral("Right"),
-                            QStringLiteral("Justify")});
+        m_choice->addItems(
+            {QStringLiteral("Left"), QStringLiteral("Centre"), QStringLiteral("Right"), QStringLiteral("Justify")});
         form->addRow(QStringLiteral("Alignment"), m_choice);
         m_number = new QSpinBox(this);
         m_number->setRange(100, 300);
@@ -235,8 +225,7 @@ MemoFormatDialog::MemoFormatDialog(const QString& word, RichTextEdit* tx, QWidge
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
-void MemoFormatDialog::apply()
-{
+void MemoFormatDialog::apply() {
     const int i = m_choice->currentIndex();
     if (m_word == QLatin1String("LIST")) {
         static const int styles[] = {0, QTextListFormat::ListDisc, QTextListFormat::ListDecimal,
@@ -273,8 +262,7 @@ void MemoFormatDialog::apply()
     }
 }
 
-void RegisterMemoCommands()
-{
+void RegisterMemoCommands() {
     SetHtmlCommand(QStringLiteral("LOAD"), load);
     SetHtmlCommand(QStringLiteral("SAVEAS"), saveAs);
     SetHtmlCommand(QStringLiteral("PRINT"), print);

@@ -15,8 +15,7 @@ namespace {
 using richtext::frmSpellCheck;
 
 // Replaces the editor's selection; a rich-text editor counts it as typing.
-void replaceSelection(QTextEdit* tx, const QString& text)
-{
+void replaceSelection(QTextEdit* tx, const QString& text) {
     if (auto* rich = qobject_cast<RichTextEdit*>(tx)) {
         rich->setSelText(text);
         return;
@@ -26,15 +25,13 @@ void replaceSelection(QTextEdit* tx, const QString& text)
     tx->setTextCursor(c);
 }
 
-richtext::SpellHighlighter* boundHighlighter(QTextEdit* tx)
-{
+richtext::SpellHighlighter* boundHighlighter(QTextEdit* tx) {
     return tx->document()->findChild<richtext::SpellHighlighter*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
 // What the user does at one unknown word, with the replacement for Change.
 std::pair<frmSpellCheck::Choice, QString> askWord(QTextEdit* tx, const QString& context, int start, int length,
-                                                  const QStringList& suggestions)
-{
+                                                  const QStringList& suggestions) {
     const QString word = context.mid(start, length);
     if (ui::Answerer* a = ui::answerer()) {
         ui::DialogCall call{QStringLiteral("SpellCheck"), word, 0, QString(), QStringList{context} + suggestions};
@@ -54,8 +51,7 @@ std::pair<frmSpellCheck::Choice, QString> askWord(QTextEdit* tx, const QString& 
     return {dlg.choice(), dlg.replacement()};
 }
 
-QString askSynonym(QTextEdit* tx, const QString& word, const QList<richtext::Meaning>& meanings)
-{
+QString askSynonym(QTextEdit* tx, const QString& word, const QList<richtext::Meaning>& meanings) {
     if (ui::Answerer* a = ui::answerer()) {
         QStringList lines;
         for (const richtext::Meaning& m : meanings)
@@ -70,16 +66,14 @@ QString askSynonym(QTextEdit* tx, const QString& word, const QList<richtext::Mea
 
 } // namespace
 
-QString SpellCheckMessage(int n)
-{
+QString SpellCheckMessage(int n) {
     if (n == 0)
         return QStringLiteral("Spell Check Complete.");
     return QStringLiteral("Spell Check finished with ") + QString::number(n) + QStringLiteral(" suggested") +
-           (n == 1 ? QStringLiteral(" change.") : QStringLiteral(" changes."));
+        (n == 1 ? QStringLiteral(" change.") : QStringLiteral(" changes."));
 }
 
-void SetupSpellChecker(QTextEdit* tx)
-{
+void SetupSpellChecker(QTextEdit* tx) {
     if (!tx || boundHighlighter(tx))
         return;
     // A document without dictionaries gets no highlighter: nothing would be flagged.
@@ -88,8 +82,7 @@ void SetupSpellChecker(QTextEdit* tx)
     new richtext::SpellHighlighter(tx->document());
 }
 
-void SpellCheckControl(QTextEdit* tx)
-{
+void SpellCheckControl(QTextEdit* tx) {
     if (!tx)
         return;
     richtext::SpellDictionary& speller = richtext::Speller();
@@ -114,24 +107,21 @@ void SpellCheckControl(QTextEdit* tx)
             c.setPosition(b.position() + start + length, QTextCursor::KeepAnchor);
             tx->setTextCursor(c);
             tx->ensureCursorVisible();
-            const auto [choice, replacement] = askWord(tx, text, start, length, speller.suggestions(text.mid(start, length)));
+            const auto [choice, replacement] =
+                askWord(tx, text, start, length, speller.suggestions(text.mid(start, length)));
             switch (choice) {
-            case frmSpellCheck::Cancel:
-                cancelled = true;
-                break;
-            case frmSpellCheck::Change:
-                replaceSelection(tx, replacement);
-                from = start + int(replacement.size());
-                break;
-            case frmSpellCheck::Add:
-                speller.addWord(text.mid(start, length));
-                if (auto* h = boundHighlighter(tx))
-                    h->rehighlight();
-                from = start + length;
-                break;
-            case frmSpellCheck::Ignore:
-                from = start + length;
-                break;
+                case frmSpellCheck::Cancel: cancelled = true; break;
+                case frmSpellCheck::Change:
+                    replaceSelection(tx, replacement);
+                    from = start + int(replacement.size());
+                    break;
+                case frmSpellCheck::Add:
+                    speller.addWord(text.mid(start, length));
+                    if (auto* h = boundHighlighter(tx))
+                        h->rehighlight();
+                    from = start + length;
+                    break;
+                case frmSpellCheck::Ignore: from = start + length; break;
             }
         }
     }
@@ -139,8 +129,7 @@ void SpellCheckControl(QTextEdit* tx)
     SetupSpellChecker(tx);
 }
 
-void ThesaurusLookup(QTextEdit* tx)
-{
+void ThesaurusLookup(QTextEdit* tx) {
     if (!tx)
         return;
     const QString word = tx->textCursor().selectedText().trimmed();

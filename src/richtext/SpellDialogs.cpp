@@ -11,8 +11,7 @@
 
 namespace richtext {
 
-frmSpellCheck::frmSpellCheck(QWidget* parent) : QDialog(parent)
-{
+frmSpellCheck::frmSpellCheck(QWidget* parent) : QDialog(parent) {
     setWindowTitle(tr("Spell Check"));
     auto* grid = new QGridLayout(this);
     grid->addWidget(new QLabel(tr("Not in dictionary:")), 0, 0);
@@ -47,8 +46,7 @@ frmSpellCheck::frmSpellCheck(QWidget* parent) : QDialog(parent)
     resize(420, 300);
 }
 
-void frmSpellCheck::showWord(const QString& context, int start, int length, const QStringList& suggestions)
-{
+void frmSpellCheck::showWord(const QString& context, int start, int length, const QStringList& suggestions) {
     m_context->setHtml(context.left(start).toHtmlEscaped() + QStringLiteral("<b><font color=red>") +
                        context.mid(start, length).toHtmlEscaped() + QStringLiteral("</font></b>") +
                        context.mid(start + length).toHtmlEscaped());
@@ -62,14 +60,12 @@ void frmSpellCheck::showWord(const QString& context, int start, int length, cons
 
 QString frmSpellCheck::replacement() const { return m_changeTo->text(); }
 
-void frmSpellCheck::finish(Choice c)
-{
+void frmSpellCheck::finish(Choice c) {
     m_choice = c;
     c == Cancel ? reject() : accept();
 }
 
-frmThesaurus::frmThesaurus(QWidget* parent) : QDialog(parent)
-{
+frmThesaurus::frmThesaurus(QWidget* parent) : QDialog(parent) {
     setWindowTitle(tr("Thesaurus"));
     auto* grid = new QGridLayout(this);
     m_word = new QLabel;
@@ -107,12 +103,10 @@ frmThesaurus::frmThesaurus(QWidget* parent) : QDialog(parent)
     resize(460, 300);
 }
 
-void frmThesaurus::showWord(const QString& word, const QList<Meaning>& meanings)
-{
+void frmThesaurus::showWord(const QString& word, const QList<Meaning>& meanings) {
     m_list = meanings;
     m_chosen.clear();
-    m_word->setText(meanings.isEmpty() ? tr("No synonyms found for \"%1\".").arg(word)
-                                       : tr("Looked up: %1").arg(word));
+    m_word->setText(meanings.isEmpty() ? tr("No synonyms found for \"%1\".").arg(word) : tr("Looked up: %1").arg(word));
     m_meanings->clear();
     for (const Meaning& m : meanings)
         m_meanings->addItem(m.text);
@@ -121,8 +115,7 @@ void frmThesaurus::showWord(const QString& word, const QList<Meaning>& meanings)
         m_meanings->setCurrentRow(0);
 }
 
-void frmThesaurus::showMeaning(int row)
-{
+void frmThesaurus::showMeaning(int row) {
     m_synonyms->clear();
     if (row >= 0 && row < m_list.size())
         m_synonyms->addItems(m_list.at(row).synonyms);

@@ -22,8 +22,7 @@ std::unique_ptr<SpellDictionary> g_speller;
 std::unique_ptr<Thesaurus> g_thesaurus;
 
 // The files that stand for a dictionary name: stem of the system's lists.
-QString findFile(const QString& fileName)
-{
+QString findFile(const QString& fileName) {
     for (const QString& folder : dictionaryFolders()) {
         const QString path = QDir(folder).filePath(fileName);
         if (QFileInfo::exists(path))
@@ -32,14 +31,12 @@ QString findFile(const QString& fileName)
     return QString();
 }
 
-QString userDataFolder()
-{
+QString userDataFolder() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Quillark");
 }
 
 // " (similar term)" and the like come off; antonyms are no replacements.
-QString cleanSynonym(QString s, bool& antonym)
-{
+QString cleanSynonym(QString s, bool& antonym) {
     antonym = s.endsWith(QLatin1String("(antonym)"));
     const qsizetype paren = s.indexOf(QLatin1String(" ("));
     if (paren > 0)
@@ -53,15 +50,13 @@ struct SpellDictionary::Engine {
     std::unique_ptr<Hunspell> hunspell;
     QByteArray encoding;
     mutable QHash<QString, bool> known; // words repeat: each is looked up once
-    QByteArray encode(const QString& s) const
-    {
+    QByteArray encode(const QString& s) const {
         if (encoding.isEmpty() || encoding.compare("UTF-8", Qt::CaseInsensitive) == 0)
             return s.toUtf8();
         QStringEncoder enc(encoding.constData());
         return enc.isValid() ? QByteArray(enc(s)) : s.toUtf8();
     }
-    QString decode(const std::string& s) const
-    {
+    QString decode(const std::string& s) const {
         if (encoding.isEmpty() || encoding.compare("UTF-8", Qt::CaseInsensitive) == 0)
             return QString::fromStdString(s);
         QStringDecoder dec(encoding.constData());
@@ -70,8 +65,7 @@ struct SpellDictionary::Engine {
 };
 
 SpellDictionary::SpellDictionary(const QString& mainDictFile, const QString& customDictFile)
-    : m_engine(std::make_unique<Engine>())
-{
+    : m_engine(std::make_unique<Engine>()) {
     m_customPath = QDir(userDataFolder()).filePath(customDictFile);
     if (mainDictFile.compare(QLatin1String("VSSP_AE.DCT"), Qt::CaseInsensitive) != 0)
         return;
@@ -79,7 +73,8 @@ SpellDictionary::SpellDictionary(const QString& mainDictFile, const QString& cus
     const QString dic = findFile(QStringLiteral("en_US.dic"));
     if (aff.isEmpty() || dic.isEmpty())
         return;
-    m_engine->hunspell = std::make_unique<Hunspell>(QFile::encodeName(aff).constData(), QFile::encodeName(dic).constData());
+    m_engine->hunspell =
+        std::make_unique<Hunspell>(QFile::encodeName(aff).constData(), QFile::encodeName(dic).constData());
     m_engine->encoding = QByteArray::fromStdString(m_engine->hunspell->get_dict_encoding());
     QFile custom(m_customPath);
     if (custom.open(QIODevice::ReadOnly | QIODevice::Text))
@@ -92,8 +87,7 @@ SpellDictionary::~SpellDictionary() = default;
 
 bool SpellDictionary::isLoaded() const { return m_engine->hunspell != nullptr; }
 
-bool SpellDictionary::isCorrect(const QString& word) const
-{
+bool SpellDictionary::isCorrect(const QString& word) const {
     if (!m_engine->hunspell || word.size() < 2)
         return true;
     for (const QChar c : word)
@@ -107,8 +101,7 @@ bool SpellDictionary::isCorrect(const QString& word) const
     return ok;
 }
 
-QStringList SpellDictionary::suggestions(const QString& word) const
-{
+QStringList SpellDictionary::suggestions(const QString& word) const {
     QStringList out;
     if (!m_engine->hunspell)
         return out;
@@ -117,8 +110,7 @@ QStringList SpellDictionary::suggestions(const QString& word) const
     return out;
 }
 
-void SpellDictionary::addWord(const QString& word)
-{
+void SpellDictionary::addWord(const QString& word) {
     const QString w = word.trimmed();
     if (w.isEmpty())
         return;
@@ -136,8 +128,7 @@ struct Thesaurus::Engine {
     QByteArray encoding;
 };
 
-Thesaurus::Thesaurus(const QString& mainDictFile) : m_engine(std::make_unique<Engine>())
-{
+Thesaurus::Thesaurus(const QString& mainDictFile) : m_engine(std::make_unique<Engine>()) {
     if (mainDictFile.compare(QLatin1String("VSTH_AE.THE"), Qt::CaseInsensitive) != 0)
         return;
     const QString idx = findFile(QStringLiteral("th_en_US_v2.idx"));
@@ -152,8 +143,7 @@ Thesaurus::~Thesaurus() = default;
 
 bool Thesaurus::isLoaded() const { return m_engine->mythes != nullptr; }
 
-QList<Meaning> Thesaurus::lookup(const QString& word) const
-{
+QList<Meaning> Thesaurus::lookup(const QString& word) const {
     QList<Meaning> out;
     if (!m_engine->mythes)
         return out;
@@ -178,8 +168,7 @@ QList<Meaning> Thesaurus::lookup(const QString& word) const
     return out;
 }
 
-void setDictionaryFolders(const QStringList& folders)
-{
+void setDictionaryFolders(const QStringList& folders) {
     if (folders.isEmpty())
         g_folders.reset();
     else
@@ -187,8 +176,7 @@ void setDictionaryFolders(const QStringList& folders)
     ReloadDictionaries();
 }
 
-QStringList dictionaryFolders()
-{
+QStringList dictionaryFolders() {
     if (g_folders)
         return *g_folders;
     QStringList folders;
@@ -199,22 +187,20 @@ QStringList dictionaryFolders()
     return folders;
 }
 
-SpellDictionary& Speller()
-{
+SpellDictionary& Speller() {
     if (!g_speller)
-        g_speller = std::make_unique<SpellDictionary>(QStringLiteral("VSSP_AE.DCT"), QStringLiteral("CustomDictionary.dct"));
+        g_speller =
+            std::make_unique<SpellDictionary>(QStringLiteral("VSSP_AE.DCT"), QStringLiteral("CustomDictionary.dct"));
     return *g_speller;
 }
 
-Thesaurus& ThesaurusBook()
-{
+Thesaurus& ThesaurusBook() {
     if (!g_thesaurus)
         g_thesaurus = std::make_unique<Thesaurus>(QStringLiteral("VSTH_AE.THE"));
     return *g_thesaurus;
 }
 
-void ReloadDictionaries()
-{
+void ReloadDictionaries() {
     g_speller.reset();
     g_thesaurus.reset();
 }

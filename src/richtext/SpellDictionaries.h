@@ -13,7 +13,7 @@
 namespace richtext {
 
 struct Meaning {
-    QString text;         // the part of speech and the first word of the meaning
+    QString text; // the part of speech and the first word of the meaning
     QStringList synonyms; // usable replacements, without antonyms
 };
 

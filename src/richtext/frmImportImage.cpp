@@ -30,14 +30,12 @@ namespace {
 const QString kAllFiles = QStringLiteral("All Files (*)|*");
 const QString kNoPicture = QStringLiteral("The file is not a picture that can be read.");
 
-QStringList& viewed()
-{
+QStringList& viewed() {
     static QStringList files;
     return files;
 }
 
-void removeViewedFiles()
-{
+void removeViewedFiles() {
     for (const QString& path : std::as_const(viewed()))
         win::removeOwnTempFile(path);
     viewed().clear();
@@ -55,8 +53,7 @@ bool isEmptyField(const QByteArray& bytes) { return bytes.size() <= 1; }
 
 double roundEven(double v) { return std::nearbyint(v); }
 
-imaging::Coder containerCoder(const QString& type)
-{
+imaging::Coder containerCoder(const QString& type) {
     if (type == QLatin1String("GIF"))
         return imaging::Coder::Gif;
     if (type == QLatin1String("ICO"))
@@ -68,23 +65,21 @@ imaging::Coder containerCoder(const QString& type)
 
 QStringList frmImportImage::viewedFiles() { return viewed(); }
 
-bool frmImportImage::ShowForm(qint32, qint32 lngOptIdx, QWidget* parent, QByteArray& bytCur)
-{
+bool frmImportImage::ShowForm(qint32, qint32 lngOptIdx, QWidget* parent, QByteArray& bytCur) {
     try {
         switch (lngOptIdx) {
-        case ImportFile: return importFile(parent, bytCur);
-        case ImportScanner: return importScanner(parent, bytCur);
-        case ViewImage: return viewImage(parent, bytCur);
-        case DeleteImage: return deleteImage(bytCur);
-        default: return false;
+            case ImportFile: return importFile(parent, bytCur);
+            case ImportScanner: return importScanner(parent, bytCur);
+            case ViewImage: return viewImage(parent, bytCur);
+            case DeleteImage: return deleteImage(bytCur);
+            default: return false;
         }
     } catch (const std::exception&) {
         return false;
     }
 }
 
-QByteArray frmImportImage::AddPages(const QByteArray& field, const imaging::Picture& pages)
-{
+QByteArray frmImportImage::AddPages(const QByteArray& field, const imaging::Picture& pages) {
     Hourglass wait;
     const modMain::LoadedPicture holder = modMain::LoadPicture(field);
     const QString type = holder.description.size() < 4 ? QStringLiteral("TIF") : holder.description.left(3);
@@ -104,8 +99,7 @@ QByteArray frmImportImage::AddPages(const QByteArray& field, const imaging::Pict
     return out;
 }
 
-bool frmImportImage::takePicture(QByteArray& bytCur, const imaging::Picture& pages, const QByteArray& asFirst)
-{
+bool frmImportImage::takePicture(QByteArray& bytCur, const imaging::Picture& pages, const QByteArray& asFirst) {
     QByteArray result;
     if (isEmptyField(bytCur) && !asFirst.isEmpty())
         result = asFirst;
@@ -117,8 +111,7 @@ bool frmImportImage::takePicture(QByteArray& bytCur, const imaging::Picture& pag
     return true;
 }
 
-bool frmImportImage::importFile(QWidget* parent, QByteArray& bytCur)
-{
+bool frmImportImage::importFile(QWidget* parent, QByteArray& bytCur) {
     QString path, extension;
     modMain::ShowFileDialog(true, modMain::Lang().GetLang(156), QString(), parent, kAllFiles, QString(), path,
                             extension);
@@ -138,8 +131,7 @@ bool frmImportImage::importFile(QWidget* parent, QByteArray& bytCur)
     return takePicture(bytCur, loaded.allPages(), loaded.pageCount() <= 1 ? bytes : QByteArray());
 }
 
-bool frmImportImage::importScanner(QWidget* parent, QByteArray& bytCur)
-{
+bool frmImportImage::importScanner(QWidget* parent, QByteArray& bytCur) {
     const QList<imaging::ScanDevice> devices = imaging::scanDevices();
     if (devices.isEmpty())
         return false;
@@ -158,8 +150,7 @@ bool frmImportImage::importScanner(QWidget* parent, QByteArray& bytCur)
     return takePicture(bytCur, picture, picture.encodeJpeg(40));
 }
 
-bool frmImportImage::viewImage(QWidget* parent, const QByteArray& bytCur)
-{
+bool frmImportImage::viewImage(QWidget* parent, const QByteArray& bytCur) {
     if (isEmptyField(bytCur))
         return false;
     const QString path = win::createUniqueFile(win::tempFolder(), QStringLiteral("~qz"), QStringLiteral(".pdf"));
@@ -180,8 +171,7 @@ bool frmImportImage::viewImage(QWidget* parent, const QByteArray& bytCur)
     return false; // viewing never changes the picture
 }
 
-bool frmImportImage::deleteImage(QByteArray& bytCur)
-{
+bool frmImportImage::deleteImage(QByteArray& bytCur) {
     const CLang& lang = modMain::Lang();
     if (ui::MsgBox(lang.GetLang(158), ui::vbYesNo | ui::vbDefaultButton2 | ui::vbExclamation, lang.GetLang(159)) !=
         ui::vbYes)
@@ -190,8 +180,7 @@ bool frmImportImage::deleteImage(QByteArray& bytCur)
     return true;
 }
 
-QRect frmImportImage::PlacePicture(const QSize& usable, const QSize& pixels)
-{
+QRect frmImportImage::PlacePicture(const QSize& usable, const QSize& pixels) {
     const double W = usable.width(), H = usable.height(), tpp = win::TwipsPerPixel;
     QSize px = pixels;
     double w = roundEven(px.width() * tpp), h = roundEven(px.height() * tpp), x = 0, y = 0;
@@ -224,8 +213,7 @@ QRect frmImportImage::PlacePicture(const QSize& usable, const QSize& pixels)
     return QRect(int(x), int(y), int(w), int(h));
 }
 
-bool frmImportImage::WritePicturePdf(const QByteArray& bytes, const QString& path)
-{
+bool frmImportImage::WritePicturePdf(const QByteArray& bytes, const QString& path) {
     Hourglass wait;
     const modMain::LoadedPicture loaded = modMain::LoadPicture(bytes);
     if (loaded.type.isEmpty())
@@ -242,8 +230,8 @@ bool frmImportImage::WritePicturePdf(const QByteArray& bytes, const QString& pat
         if (page.isNull())
             continue;
         if (!started) {
-            const bool wide = page.width() > page.height() &&
-                              doc.pageWidth() < roundEven(page.width() * double(win::TwipsPerPixel));
+            const bool wide =
+                page.width() > page.height() && doc.pageWidth() < roundEven(page.width() * double(win::TwipsPerPixel));
             doc.setOrientation(wide ? 1 : 0);
             doc.startDoc();
             started = true;
@@ -268,8 +256,7 @@ bool frmImportImage::WritePicturePdf(const QByteArray& bytes, const QString& pat
 }
 
 frmScanSource::frmScanSource(const QList<imaging::ScanDevice>& devices, QWidget* parent)
-    : QDialog(parent), m_list(new QListWidget(this))
-{
+    : QDialog(parent), m_list(new QListWidget(this)) {
     setWindowTitle(QStringLiteral("Select Source"));
     for (const imaging::ScanDevice& d : devices) {
         auto* item = new QListWidgetItem(d.description, m_list);
@@ -287,8 +274,7 @@ frmScanSource::frmScanSource(const QList<imaging::ScanDevice>& devices, QWidget*
     layout->addWidget(buttons);
 }
 
-QString frmScanSource::Choose(const QList<imaging::ScanDevice>& devices, QWidget* parent)
-{
+QString frmScanSource::Choose(const QList<imaging::ScanDevice>& devices, QWidget* parent) {
     frmScanSource dialog(devices, parent);
     if (dialog.exec() != QDialog::Accepted || !dialog.m_list->currentItem())
         return QString();

@@ -18,8 +18,7 @@ namespace {
 
 QRect px(int left, int top, int width, int height) { return win::TwipsToPixels(QRect(left, top, width, height)); }
 
-int wholeNumber(const QString& text)
-{
+int wholeNumber(const QString& text) {
     const double v = vb::Val(text);
     if (!std::isfinite(v))
         return 0;
@@ -29,8 +28,7 @@ int wholeNumber(const QString& text)
 
 } // namespace
 
-frmTxTableDlg::frmTxTableDlg(QWidget* parent) : QDialog(parent)
-{
+frmTxTableDlg::frmTxTableDlg(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Table Attributes"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(win::TwipsToPixels(3660), win::TwipsToPixels(1005));
@@ -67,13 +65,11 @@ frmTxTableDlg::frmTxTableDlg(QWidget* parent) : QDialog(parent)
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-std::pair<int, int> frmTxTableDlg::Counts(const QString& rowText, const QString& columnText)
-{
+std::pair<int, int> frmTxTableDlg::Counts(const QString& rowText, const QString& columnText) {
     return {wholeNumber(rowText), wholeNumber(columnText)};
 }
 
-void frmTxTableDlg::cmdOk_Click()
-{
+void frmTxTableDlg::cmdOk_Click() {
     const auto [rows, columns] = Counts(m_rows->currentText(), m_columns->currentText());
     if (txControl) {
         try {
@@ -86,8 +82,7 @@ void frmTxTableDlg::cmdOk_Click()
     accept();
 }
 
-void frmTxTableDlg::ShowForm(RichTextEdit* tx, QWidget* owner)
-{
+void frmTxTableDlg::ShowForm(RichTextEdit* tx, QWidget* owner) {
     frmTxTableDlg dlg(owner);
     dlg.txControl = tx;
     if (owner) {

@@ -11,8 +11,7 @@ namespace web {
 
 namespace {
 
-bool readFile(const QString& path, QByteArray& out)
-{
+bool readFile(const QString& path, QByteArray& out) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return false;
@@ -22,16 +21,14 @@ bool readFile(const QString& path, QByteArray& out)
 
 } // namespace
 
-void SmtpMail::AddRecipient(const QString& name, const QString& address, int kind)
-{
+void SmtpMail::AddRecipient(const QString& name, const QString& address, int kind) {
     Q_UNUSED(name)
     if (address.trimmed().isEmpty())
         return;
     (kind == RecipientBcc ? m_bcc : m_to) << address.trimmed();
 }
 
-int SmtpMail::AddAttachment(const QString& path, int options)
-{
+int SmtpMail::AddAttachment(const QString& path, int options) {
     Q_UNUSED(options)
     mail::MailAttachment a;
     a.fileName = QFileInfo(path).fileName();
@@ -41,8 +38,7 @@ int SmtpMail::AddAttachment(const QString& path, int options)
     return 0;
 }
 
-int SmtpMail::ImportBodyText(const QString& path)
-{
+int SmtpMail::ImportBodyText(const QString& path) {
     QByteArray bytes;
     if (!readFile(path, bytes))
         return 1;
@@ -50,22 +46,19 @@ int SmtpMail::ImportBodyText(const QString& path)
     return 0;
 }
 
-int SmtpMail::ImportBodyTextEx(const QString& path, int options)
-{
+int SmtpMail::ImportBodyTextEx(const QString& path, int options) {
     Q_UNUSED(options)
     return ImportBodyText(path);
 }
 
-QStringList SmtpMail::attachmentNames() const
-{
+QStringList SmtpMail::attachmentNames() const {
     QStringList names;
     for (const mail::MailAttachment& a : m_attachments)
         names << a.fileName;
     return names;
 }
 
-int SmtpMail::DoSendDlg(int hWnd, const QString& title, int flags)
-{
+int SmtpMail::DoSendDlg(int hWnd, const QString& title, int flags) {
     Q_UNUSED(hWnd)
     Q_UNUSED(flags)
     frmNewMessage dlg(*this);
@@ -73,8 +66,7 @@ int SmtpMail::DoSendDlg(int hWnd, const QString& title, int flags)
     return dlg.exec() == QDialog::Accepted ? SendChosen : SendCancelled;
 }
 
-int SmtpMail::Send()
-{
+int SmtpMail::Send() {
     m_lastError.clear();
     mail::MailMessage m;
     m.from = FromAddr;

@@ -7,8 +7,7 @@
 
 namespace modMain {
 
-void RegisterWebUtilities()
-{
+void RegisterWebUtilities() {
     com::registerClass(QStringLiteral("qzWeb.clsEMail"), [] { return std::make_unique<web::clsEMail>(); });
     com::registerClass(QStringLiteral("qzWeb.clsDb"), [] { return std::make_unique<web::clsDb>(); });
     com::registerClass(QStringLiteral("qzWeb.clsGenerateNow"), [] { return std::make_unique<web::clsGenerateNow>(); });

@@ -4,8 +4,7 @@
 
 namespace web {
 
-QString clsDb::OpenDbConnection(QVariant& objCurConn, const QString& strConnect)
-{
+QString clsDb::OpenDbConnection(QVariant& objCurConn, const QString& strConnect) {
     try {
         ado::Connection c;
         c.setConnectionTimeout(10);

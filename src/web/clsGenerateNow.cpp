@@ -13,9 +13,7 @@ namespace web {
 namespace {
 
 // The result of `work`, or the description of what it threw: a server page shows texts only.
-template <typename Work>
-QString textOf(Work work)
-{
+template <typename Work> QString textOf(Work work) {
     try {
         return work();
     } catch (const std::exception& e) {
@@ -25,8 +23,7 @@ QString textOf(Work work)
 
 } // namespace
 
-QString clsGenerateNow::GetDES(const QString& vstrIn)
-{
+QString clsGenerateNow::GetDES(const QString& vstrIn) {
     // Only under the installation's own key: a key made here would give tokens nothing
     // else of the installation can read.
     if (!QFileInfo::exists(cipher::keyFile()))
@@ -34,13 +31,11 @@ QString clsGenerateNow::GetDES(const QString& vstrIn)
     return textOf([&] { return CEncr().EncryptString(vstrIn); });
 }
 
-QString clsGenerateNow::ObfuscateString(const QString& vstrIn)
-{
+QString clsGenerateNow::ObfuscateString(const QString& vstrIn) {
     return textOf([&] { return clsEncodeEncr().EncodeString(vstrIn); });
 }
 
-QString clsGenerateNow::UnobfuscateString(const QString& vstrIn)
-{
+QString clsGenerateNow::UnobfuscateString(const QString& vstrIn) {
     return textOf([&] { return clsEncodeEncr().DecodeString(vstrIn); });
 }
 

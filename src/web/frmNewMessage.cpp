@@ -16,8 +16,7 @@
 namespace web {
 
 frmNewMessage::frmNewMessage(SmtpMail& mail, QWidget* parent)
-    : QDialog(parent ? parent : ui::defaultParent()), m_mail(mail)
-{
+    : QDialog(parent ? parent : ui::defaultParent()), m_mail(mail) {
     setObjectName(QStringLiteral("frmNewMessage"));
     setWindowTitle(QStringLiteral("New Message"));
     resize(560, 440);
@@ -54,8 +53,7 @@ frmNewMessage::frmNewMessage(SmtpMail& mail, QWidget* parent)
     layout->addWidget(buttons);
 }
 
-QStringList frmNewMessage::splitAddresses(const QString& line)
-{
+QStringList frmNewMessage::splitAddresses(const QString& line) {
     static const QRegularExpression sep(QStringLiteral("[,;]"));
     QStringList out;
     for (const QString& a : line.split(sep))
@@ -64,8 +62,7 @@ QStringList frmNewMessage::splitAddresses(const QString& line)
     return out;
 }
 
-void frmNewMessage::sendClicked()
-{
+void frmNewMessage::sendClicked() {
     const QStringList to = splitAddresses(txtTo->text());
     if (to.isEmpty() && m_mail.bccRecipients().isEmpty()) {
         ui::MsgBox(QStringLiteral("Please enter a recipient."), ui::vbInformation, windowTitle());

@@ -23,7 +23,7 @@ TEST(CBrandingInfo, RecordRoundTripsTabsPictureAndTableResizing) {
     b.SetTabPageTitle(0, QStringLiteral("Home"));
     b.SetTab(0, QByteArray("doc0"));
     b.SetTab(1, QByteArray("doc1"));
-    b.setTabsUBound(3);  // keeps tabs 0 and 1, adds two empty ones
+    b.setTabsUBound(3); // keeps tabs 0 and 1, adds two empty ones
     EXPECT_EQ(b.GetTab(1), QByteArray("doc1"));
     EXPECT_TRUE(b.GetTab(3).isEmpty());
     b.TabDel(1);
@@ -31,7 +31,7 @@ TEST(CBrandingInfo, RecordRoundTripsTabsPictureAndTableResizing) {
     b.SetTabPageTitle(1, QStringLiteral("Gone"));
     EXPECT_EQ(b.GetTabPageTitle(1), QStringLiteral("Gone"));
     EXPECT_EQ(b.TabsCount(), 2);
-    b.SetTab(5, QByteArray("x"));  // out of range: nothing
+    b.SetTab(5, QByteArray("x")); // out of range: nothing
     EXPECT_TRUE(b.GetTab(5).isEmpty());
     QByteArray about(1000, 'a');
     b.setAboutBg(about);
@@ -91,7 +91,8 @@ protected:
     void TearDown() override { m_conn.Close(); }
 
     QStringList rows(const QString& table) {
-        ado::Recordset rs = m_conn.Execute(QStringLiteral("SELECT qzCatalogId, qzConfig, qzLD FROM %1 WHERE qzCatalogId = -1").arg(table));
+        ado::Recordset rs = m_conn.Execute(
+            QStringLiteral("SELECT qzCatalogId, qzConfig, qzLD FROM %1 WHERE qzCatalogId = -1").arg(table));
         QStringList out;
         for (; !rs.IsEOF(); rs.MoveNext()) {
             m_ld = rs.Fields(2).Value().toByteArray();
@@ -112,11 +113,12 @@ TEST_P(BrandingRow, SavingTwiceKeepsOneRowAndItsOtherColumns) {
     CBrandingInfo b;
     b.setStrPackageDisplayName(QStringLiteral("Demo"));
     b.setStrPackageSystemPass(QStringLiteral("Secret"));
-    ASSERT_TRUE(b.SaveBranding(m_conn));  // adds the row
-    m_conn.Execute(QStringLiteral("UPDATE qzUserConfigCatalogXe SET qzConfig = %1 WHERE qzCatalogId = -1")
-                       .arg(GetParam() == SqlTarget::Sqlite ? QStringLiteral("X'0102'") : QStringLiteral("'\\x0102'::bytea")));
+    ASSERT_TRUE(b.SaveBranding(m_conn)); // adds the row
+    m_conn.Execute(
+        QStringLiteral("UPDATE qzUserConfigCatalogXe SET qzConfig = %1 WHERE qzCatalogId = -1")
+            .arg(GetParam() == SqlTarget::Sqlite ? QStringLiteral("X'0102'") : QStringLiteral("'\\x0102'::bytea")));
     b.setStrPackageDisplayName(QStringLiteral("Demo 2"));
-    ASSERT_TRUE(b.SaveBranding(m_conn));  // changes it in place
+    ASSERT_TRUE(b.SaveBranding(m_conn)); // changes it in place
     EXPECT_EQ(rows(QStringLiteral("qzUserConfigCatalogXe")), QStringList{QStringLiteral("0102")});
     EXPECT_TRUE(m_ld.startsWith("PK"));
     EXPECT_EQ(rows(QStringLiteral("qzZSystemConfigCatalogXe")), systemBefore);

@@ -23,7 +23,7 @@ TEST(CPackageInfo, ReadsHeaderEntriesAndSplash) {
     EXPECT_TRUE(p.blnFileSelfReg());
     EXPECT_FALSE(p.blnFileStartMenu());
     EXPECT_EQ(p.strFileStartMenuCaption(), QStringLiteral("b caption"));
-    p.DataGetRec(3);  // not held: the current entry empties
+    p.DataGetRec(3); // not held: the current entry empties
     EXPECT_TRUE(p.strFile().isEmpty());
     EXPECT_FALSE(p.blnFileSelfReg());
 }
@@ -56,8 +56,10 @@ TEST(CPackageInfo, FileNamedTwiceIsRefusedLeavingAGapAtTheEnd) {
     QTemporaryDir dir;
     qztest::dialogs().expectMsgBox();
     CPackageInfo p;
-    p.LoadPackage(writePackage(dir.path(), {QStringLiteral("X"), {QStringLiteral("a"), QStringLiteral("a"), QStringLiteral("c")}}));
-    EXPECT_EQ(qztest::dialogs().messages(), QStringList{QStringLiteral("File is already in the list.\rUnable to add.")});
+    p.LoadPackage(writePackage(dir.path(),
+                               {QStringLiteral("X"), {QStringLiteral("a"), QStringLiteral("a"), QStringLiteral("c")}}));
+    EXPECT_EQ(qztest::dialogs().messages(),
+              QStringList{QStringLiteral("File is already in the list.\rUnable to add.")});
     p.DataGetRec(2);
     EXPECT_EQ(p.strFile(), QStringLiteral("c"));
     p.DataGetRec(3);
@@ -66,7 +68,8 @@ TEST(CPackageInfo, FileNamedTwiceIsRefusedLeavingAGapAtTheEnd) {
 
 TEST(CPackageInfo, TruncatedFileIsReadAsFarAsItGoes) {
     QTemporaryDir dir;
-    const QString path = writePackage(dir.path(), {QStringLiteral("Sales"), {QStringLiteral("a"), QStringLiteral("b")}});
+    const QString path =
+        writePackage(dir.path(), {QStringLiteral("Sales"), {QStringLiteral("a"), QStringLiteral("b")}});
     QFile f(path);
     ASSERT_TRUE(f.resize(40));
     CPackageInfo p;
@@ -110,7 +113,7 @@ TEST(CPackageInfo, SavedPackageLoadsBackWithLargeSplashAndItsEntries) {
     EXPECT_TRUE(back.IsLoaded());
     EXPECT_EQ(back.SplashBg(), splash);
     EXPECT_EQ(back.strPackagePass(), QStringLiteral("token"));
-    EXPECT_EQ(back.lngPackageFileCount(), 2);  // the count of records held, not what was set
+    EXPECT_EQ(back.lngPackageFileCount(), 2); // the count of records held, not what was set
     EXPECT_EQ(packageFiles(back), (QStringList{QStringLiteral("demo.mdb"), QStringLiteral("Demo.mdb")}));
 }
 
@@ -130,9 +133,10 @@ TEST(CPackageInfo, DeletingRenumbersAndUpdatingRefusesListedAndUnsafeNames) {
     p.setStrFile(QStringLiteral("x"));
     EXPECT_FALSE(p.DataUpdateRec(4));
     EXPECT_EQ(qztest::dialogs().messages(),
-              (QStringList{QStringLiteral("File is already in the list.\rUnable to add."), QStringLiteral("File name not allowed."),
+              (QStringList{QStringLiteral("File is already in the list.\rUnable to add."),
+                           QStringLiteral("File name not allowed."),
                            QStringLiteral("Dictionary Update Error.\rRecord 4 is not in the list.")}));
-    p.setStrFile(QStringLiteral("1"));  // its own name again is no duplicate
+    p.setStrFile(QStringLiteral("1")); // its own name again is no duplicate
     EXPECT_TRUE(p.DataUpdateRec(1));
     p.setStrFile(QStringLiteral("new"));
     EXPECT_TRUE(p.DataUpdateRec(1));
@@ -147,7 +151,7 @@ TEST(CPackageInfo, FailedSaveIsReportedAndRemoveAsksFirst) {
     EXPECT_FALSE(p.SavePackage(missing));
     ASSERT_EQ(qztest::dialogs().messages().size(), 1);
     EXPECT_TRUE(qztest::dialogs().messages().first().startsWith(QStringLiteral("Can't save to file: ") +
-                                                                 p.GetPackageFileName(missing) + QLatin1Char('\r')));
+                                                                p.GetPackageFileName(missing) + QLatin1Char('\r')));
 
     ASSERT_TRUE(p.SavePackage(dir.path()));
     const QString path = p.GetPackageFileName(dir.path());

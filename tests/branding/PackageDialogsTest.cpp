@@ -81,7 +81,8 @@ TEST_F(PackageDialogs, FilesListShowsStatusDeletesTogetherAndRefusesListedNames)
     // Renaming a row to a listed name is refused and the row keeps its name.
     qztest::dialogs().expectMsgBox();
     EXPECT_FALSE(grid->setCellValue(2, 1, QStringLiteral("demo.db")));
-    EXPECT_EQ(qztest::dialogs().messages(), QStringList{QStringLiteral("File is already in the list.\rUnable to add.")});
+    EXPECT_EQ(qztest::dialogs().messages(),
+              QStringList{QStringLiteral("File is already in the list.\rUnable to add.")});
     EXPECT_EQ(packageFiles(p).value(1), QStringLiteral("help.chm"));
     // A full path typed into a cell keeps its name.
     EXPECT_TRUE(grid->setCellValue(3, 1, QStringLiteral("C:\\Art\\logo2.png")));
@@ -128,11 +129,11 @@ TEST_F(PackageDialogs, SettingsTakeTheValuesBackOnClosing) {
         dlg.packagePasswordBox()->setText(QStringLiteral("  secret  "));
         dlg.displayNameBox()->setText(QStringLiteral(" Demo "));
         screenshot(dlg, QStringLiteral("frmPackageSettings"));
-        dlg.close();  // the close box
+        dlg.close(); // the close box
     }
     EXPECT_EQ(CEncr().DecryptString(p.strPackagePass()), QStringLiteral("secret"));
     EXPECT_EQ(b.strPackageDisplayName(), QStringLiteral(" Demo "));
-    EXPECT_TRUE(b.IsSystemPassword(QStringLiteral("sys")));  // left as shown: kept
+    EXPECT_TRUE(b.IsSystemPassword(QStringLiteral("sys"))); // left as shown: kept
     EXPECT_EQ(p.strPackageSpecialInstructions(), QStringLiteral("Ask the office."));
 
     // Opened again: the password deciphers into the box; blanks store none, and an
@@ -163,6 +164,7 @@ TEST_F(PackageDialogs, PasswordThatCannotBeEncipheredKeepsTheOldOne) {
     qztest::dialogs().expectMsgBox();
     dlg.show();
     dlg.close();
-    EXPECT_EQ(qztest::dialogs().messages(), QStringList{QStringLiteral("The database password could not be enciphered.")});
+    EXPECT_EQ(qztest::dialogs().messages(),
+              QStringList{QStringLiteral("The database password could not be enciphered.")});
     EXPECT_EQ(p.strPackagePass(), QStringLiteral("old-token"));
 }

@@ -15,26 +15,23 @@ class SqliteDb : public CatalogTestDb {
 public:
     explicit SqliteDb(sqlite3* db) : m_db(db) {}
     ~SqliteDb() override { sqlite3_close(m_db); }
-    bool exec(const QString& sql) override
-    {
+    bool exec(const QString& sql) override {
         char* msg = nullptr;
         const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &msg);
         m_error = msg ? QString::fromUtf8(msg) : QString();
         sqlite3_free(msg);
         return rc == SQLITE_OK;
     }
-    QString scalar(const QString& sql) override
-    {
+    QString scalar(const QString& sql) override {
         sqlite3_stmt* st = nullptr;
         QString out;
-        if (sqlite3_prepare_v2(m_db, sql.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK
-            && sqlite3_step(st) == SQLITE_ROW)
+        if (sqlite3_prepare_v2(m_db, sql.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
             out = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
         sqlite3_finalize(st);
         return out;
     }
-    QStringList columnNames(const QString& table) override
-    {
+    QStringList columnNames(const QString& table) override {
         QStringList names;
         sqlite3_stmt* st = nullptr;
         const QByteArray sql = QStringLiteral("PRAGMA table_info(\"%1\")").arg(table).toUtf8();
@@ -51,20 +48,17 @@ private:
     QString m_error;
 };
 
-QByteArray pgConnInfo(const QByteArray& dbname)
-{
-    return "host=" + qgetenv("QZ_TEST_PG_HOST") + " port=" + qgetenv("QZ_TEST_PG_PORT") + " user="
-           + qgetenv("QZ_TEST_PG_USER") + " dbname=" + dbname;
+QByteArray pgConnInfo(const QByteArray& dbname) {
+    return "host=" + qgetenv("QZ_TEST_PG_HOST") + " port=" + qgetenv("QZ_TEST_PG_PORT") +
+        " user=" + qgetenv("QZ_TEST_PG_USER") + " dbname=" + dbname;
 }
 
-QByteArray newPgName()
-{
+QByteArray newPgName() {
     static int counter = 0;
     return "qzcat_" + QByteArray::number(QCoreApplication::applicationPid()) + "_" + QByteArray::number(++counter);
 }
 
-bool pgConfigured()
-{
+bool pgConfigured() {
     if (!qgetenv("QZ_TEST_PG_HOST").isEmpty() && !qgetenv("QZ_TEST_PG_PORT").isEmpty())
         return true;
     g_lastError = QStringLiteral("QZ_TEST_PG_HOST/PORT/USER are not set (scripts/services start)");
@@ -72,8 +66,7 @@ bool pgConfigured()
 }
 
 // Runs one statement on the server's maintenance database.
-bool pgAdmin(const QByteArray& sql, QString* firstValue = nullptr)
-{
+bool pgAdmin(const QByteArray& sql, QString* firstValue = nullptr) {
     PGconn* admin = PQconnectdb(pgConnInfo("postgres").constData());
     PGresult* r = PQexec(admin, sql.constData());
     const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
@@ -88,21 +81,18 @@ bool pgAdmin(const QByteArray& sql, QString* firstValue = nullptr)
 class PgDb : public CatalogTestDb {
 public:
     PgDb(PGconn* c, QByteArray name) : m_conn(c), m_name(std::move(name)) {}
-    ~PgDb() override
-    {
+    ~PgDb() override {
         PQfinish(m_conn);
         pgAdmin("DROP DATABASE IF EXISTS " + m_name);
     }
-    bool exec(const QString& sql) override
-    {
+    bool exec(const QString& sql) override {
         PGresult* r = PQexec(m_conn, sql.toUtf8().constData());
         const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
         m_error = ok ? QString() : QString::fromUtf8(PQresultErrorMessage(r));
         PQclear(r);
         return ok;
     }
-    QString scalar(const QString& sql) override
-    {
+    QString scalar(const QString& sql) override {
         PGresult* r = PQexec(m_conn, sql.toUtf8().constData());
         QString out;
         if (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) > 0)
@@ -110,8 +100,7 @@ public:
         PQclear(r);
         return out;
     }
-    QStringList columnNames(const QString& table) override
-    {
+    QStringList columnNames(const QString& table) override {
         QStringList names;
         const QByteArray t = table.toUtf8();
         const char* params[] = {t.constData()};
@@ -135,8 +124,7 @@ private:
 class SqliteTarget : public NewDatabaseTarget {
 public:
     explicit SqliteTarget(QString path) : m_path(std::move(path)) {}
-    QString connectionString() const override
-    {
+    QString connectionString() const override {
         return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + m_path;
     }
     bool exists() const override { return QFile::exists(m_path); }
@@ -149,17 +137,15 @@ class PgTarget : public NewDatabaseTarget {
 public:
     explicit PgTarget(QByteArray name) : m_name(std::move(name)) {}
     ~PgTarget() override { pgAdmin("DROP DATABASE IF EXISTS " + m_name + " WITH (FORCE)"); }
-    QString connectionString() const override
-    {
+    QString connectionString() const override {
         return QStringLiteral("Provider=SQLOLEDB;Data Source=%1,%2;Initial Catalog=%3;User ID=%4")
             .arg(qEnvironmentVariable("QZ_TEST_PG_HOST"), qEnvironmentVariable("QZ_TEST_PG_PORT"),
                  QString::fromLatin1(m_name), qEnvironmentVariable("QZ_TEST_PG_USER"));
     }
-    bool exists() const override
-    {
+    bool exists() const override {
         QString count;
-        return pgAdmin("SELECT COUNT(*) FROM pg_database WHERE datname = '" + m_name + "'", &count)
-               && count == QLatin1String("1");
+        return pgAdmin("SELECT COUNT(*) FROM pg_database WHERE datname = '" + m_name + "'", &count) &&
+            count == QLatin1String("1");
     }
 
 private:
@@ -168,8 +154,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<NewDatabaseTarget> NewDatabaseTarget::make(ado::SqlTarget target, const QString& folder)
-{
+std::unique_ptr<NewDatabaseTarget> NewDatabaseTarget::make(ado::SqlTarget target, const QString& folder) {
     if (target == ado::SqlTarget::Sqlite)
         return std::make_unique<SqliteTarget>(folder + QStringLiteral("/app.db"));
     if (!pgConfigured())
@@ -179,8 +164,7 @@ std::unique_ptr<NewDatabaseTarget> NewDatabaseTarget::make(ado::SqlTarget target
 
 QString CatalogTestDb::lastError() { return g_lastError; }
 
-std::unique_ptr<CatalogTestDb> CatalogTestDb::open(ado::SqlTarget target)
-{
+std::unique_ptr<CatalogTestDb> CatalogTestDb::open(ado::SqlTarget target) {
     if (target == ado::SqlTarget::Sqlite) {
         sqlite3* db = nullptr;
         if (sqlite3_open(":memory:", &db) != SQLITE_OK) {

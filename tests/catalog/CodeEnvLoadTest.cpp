@@ -12,8 +12,7 @@
 namespace {
 
 // "<kind>,<n>" and the values encoded; a value of nullptr stands for a raw, unencoded text.
-QString line(const QString& kind, int n, const QStringList& values)
-{
+QString line(const QString& kind, int n, const QStringList& values) {
     QString out = kind + QLatin1Char(',') + QString::number(n);
     for (const QString& v : values)
         out += QLatin1Char(',') + catalog::compiled::encodeText(v);
@@ -21,30 +20,29 @@ QString line(const QString& kind, int n, const QStringList& values)
 }
 
 // An XD line with the given columns (1-based) set, every other one empty.
-QString field(int n, const QMap<int, QString>& columns, int count = 66)
-{
+QString field(int n, const QMap<int, QString>& columns, int count = 66) {
     QStringList values;
     for (int k = 1; k <= count; ++k)
         values << columns.value(k);
     return line("XD", n, values);
 }
 
-bool load(cCodeEnv& env, const QStringList& lines)
-{
+bool load(cCodeEnv& env, const QStringList& lines) {
     QByteArray bytes = CZipTool().ZipUpData(lines.join("\r\n"));
     return env.CatConfigCopyToArray(bytes);
 }
 
 } // namespace
 
-TEST(CodeEnvLoad, FieldDefinitionsConvertEachValueToItsColumnType)
-{
+TEST(CodeEnvLoad, FieldDefinitionsConvertEachValueToItsColumnType) {
     cCodeEnv env;
-    ASSERT_TRUE(load(env, {
-        field(1, {{1, "12"}, {3, "Name"}, {6, "2.5"}, {9, "1"}, {10, "True"}, {15, "-1"}, {46, "F"}, {63, "3.5"}}),
-        field(2, {{3, "Short"}, {6, "x"}, {9, "false"}}, 40),
-        "XA,4,0,0,0,0,0,0",
-    }));
+    ASSERT_TRUE(load(
+        env,
+        {
+            field(1, {{1, "12"}, {3, "Name"}, {6, "2.5"}, {9, "1"}, {10, "True"}, {15, "-1"}, {46, "F"}, {63, "3.5"}}),
+            field(2, {{3, "Short"}, {6, "x"}, {9, "false"}}, 40),
+            "XA,4,0,0,0,0,0,0",
+        }));
     // Announced 4, given 2: the rest of the table stays fresh.
     ASSERT_EQ(env.CatDet.Top(), 3);
     EXPECT_EQ(env.CatDet.qzCatalogId(0), 12);
@@ -67,19 +65,26 @@ TEST(CodeEnvLoad, FieldDefinitionsConvertEachValueToItsColumnType)
     EXPECT_EQ(empty.CatDetFindName("x"), -1);
 }
 
-TEST(CodeEnvLoad, RuleTablesFollowTheFieldDefinitions)
-{
+TEST(CodeEnvLoad, RuleTablesFollowTheFieldDefinitions) {
     cCodeEnv env;
-    ASSERT_TRUE(load(env, {
-        // must-input, shown in the grid, with a type: listed, prompt loses its first "&".
-        field(1, {{3, "A"}, {4, " &&Amount "}, {14, "N"}, {19, "1"}, {20, "Need it"}, {22, "1"},
-                  {41, "X=1, Y = 2 ,Z"}, {42, "Q==2"}}),
-        field(2, {{3, "B"}, {4, "B"}, {14, "N"}, {19, "1"}, {22, "0"}, {41, "   "}}),     // hidden
-        field(3, {{3, "C"}, {4, "C"}, {14, ""}, {19, "1"}, {22, "1"}, {41, "a,,b"}}),     // no type
-        field(4, {{3, "D"}, {4, "D"}, {14, "R"}, {19, "1"}, {22, "1"}, {33, "1"}}),       // amend only
-        field(5, {{3, "E"}, {14, "A"}}),
-        "XA,5,0,0,0,0,0,0",
-    }));
+    ASSERT_TRUE(load(env,
+                     {
+                         // must-input, shown in the grid, with a type: listed, prompt loses its first "&".
+                         field(1,
+                               {{3, "A"},
+                                {4, " &&Amount "},
+                                {14, "N"},
+                                {19, "1"},
+                                {20, "Need it"},
+                                {22, "1"},
+                                {41, "X=1, Y = 2 ,Z"},
+                                {42, "Q==2"}}),
+                         field(2, {{3, "B"}, {4, "B"}, {14, "N"}, {19, "1"}, {22, "0"}, {41, "   "}}), // hidden
+                         field(3, {{3, "C"}, {4, "C"}, {14, ""}, {19, "1"}, {22, "1"}, {41, "a,,b"}}), // no type
+                         field(4, {{3, "D"}, {4, "D"}, {14, "R"}, {19, "1"}, {22, "1"}, {33, "1"}}), // amend only
+                         field(5, {{3, "E"}, {14, "A"}}),
+                         "XA,5,0,0,0,0,0,0",
+                     }));
     ASSERT_EQ(env.MICount(), 0);
     EXPECT_EQ(env.MIGetFieldName(0), "A");
     EXPECT_EQ(env.MIGetFieldPrompt(0), "&Amount");
@@ -90,9 +95,12 @@ TEST(CodeEnvLoad, RuleTablesFollowTheFieldDefinitions)
     EXPECT_EQ(env.CellCustomGetFieldName(0), "D");
     EXPECT_EQ(env.CellCustomGetType(0), modMain::kindColor);
 
-    const struct { QString control, actOn, condition; bool enable; } rules[] = {
+    const struct {
+        QString control, actOn, condition;
+        bool enable;
+    } rules[] = {
         {"X", "A", "1", true}, {"Y", "A", "2", true}, {"Z", "A", "", true}, {"Q", "A", "=2", false},
-        {"a", "C", "", true}, {"", "C", "", true}, {"b", "C", "", true},
+        {"a", "C", "", true},  {"", "C", "", true},   {"b", "C", "", true},
     };
     ASSERT_EQ(env.SFCount(), int(std::size(rules)) - 1);
     for (int i = 0; i <= env.SFCount(); ++i) {
@@ -104,15 +112,18 @@ TEST(CodeEnvLoad, RuleTablesFollowTheFieldDefinitions)
     EXPECT_FALSE(env.SFGetEnableIfSet(99));
 }
 
-TEST(CodeEnvLoad, PickDataGivesNinePartsPerColumn)
-{
+TEST(CodeEnvLoad, PickDataGivesNinePartsPerColumn) {
     const auto enc = [](const char* t) { return catalog::compiled::encodeText(QString::fromUtf8(t)); };
-    const QString nine = QStringList{enc("Code"), enc("Co"), "A", enc("Fmt"), enc("0.00"), "100", "10", "8", "-1"}.join('^');
-    const struct { QString data; int lastColumn; } cases[] = {
+    const QString nine =
+        QStringList{enc("Code"), enc("Co"), "A", enc("Fmt"), enc("0.00"), "100", "10", "8", "-1"}.join('^');
+    const struct {
+        QString data;
+        int lastColumn;
+    } cases[] = {
         {"", -1},
         {nine, 0},
-        {nine + "^" + QStringList(4, enc("x")).join('^'), 0},          // 13 parts
-        {nine + "^" + QStringList(5, enc("x")).join('^'), 1},          // 14 parts
+        {nine + "^" + QStringList(4, enc("x")).join('^'), 0}, // 13 parts
+        {nine + "^" + QStringList(5, enc("x")).join('^'), 1}, // 14 parts
     };
     cCodeEnv env;
     for (const auto& c : cases)
@@ -146,26 +157,28 @@ TEST(CodeEnvLoad, PickDataGivesNinePartsPerColumn)
     EXPECT_EQ(cCodeEnv().DDFindName("F"), -1);
 }
 
-TEST(CodeEnvLoad, RecordTablesKeepTypedSlotsAndTheirCounters)
-{
+TEST(CodeEnvLoad, RecordTablesKeepTypedSlotsAndTheirCounters) {
     QStringList toolbar(42);
-    toolbar[2] = "1";       // column 0, band number
-    toolbar[6] = "True";    // column 4
-    toolbar[7] = "";        // column 5: empty integer
-    toolbar[21] = "Caption";  // column 17
-    toolbar[24] = "-1";     // column 20
-    toolbar[23] = "12";     // column 19
+    toolbar[2] = "1"; // column 0, band number
+    toolbar[6] = "True"; // column 4
+    toolbar[7] = ""; // column 5: empty integer
+    toolbar[21] = "Caption"; // column 17
+    toolbar[24] = "-1"; // column 20
+    toolbar[23] = "12"; // column 19
     cCodeEnv env;
-    ASSERT_TRUE(load(env, {
-        "XC,1," + catalog::compiled::encodeText("3"),
-        line("XB", 1, toolbar), line("XB", 2, toolbar),   // one more than announced
-        line("XF", 1, {"F", "1", "One", "[a]=1"}), line("XF", 2, {"F", "2", "Two", "[a]=2"}),
-        line("XF", 3, {"F", "3", "Three", "[a]=3"}),
-        line("XS", 1, {"5", "Text", "12/31/2003 1:05:00 PM", "1", "", "", "", "", "", "8"}),
-        line("ZZ", 1, {"ignored"}),
-        line("XT", 1, {"T", "2", "Page", "9", "c", "Last"}),
-        "XA,0,3,0,1,1,0,1",
-    }));
+    ASSERT_TRUE(load(env,
+                     {
+                         "XC,1," + catalog::compiled::encodeText("3"),
+                         line("XB", 1, toolbar),
+                         line("XB", 2, toolbar), // one more than announced
+                         line("XF", 1, {"F", "1", "One", "[a]=1"}),
+                         line("XF", 2, {"F", "2", "Two", "[a]=2"}),
+                         line("XF", 3, {"F", "3", "Three", "[a]=3"}),
+                         line("XS", 1, {"5", "Text", "12/31/2003 1:05:00 PM", "1", "", "", "", "", "", "8"}),
+                         line("ZZ", 1, {"ignored"}),
+                         line("XT", 1, {"T", "2", "Page", "9", "c", "Last"}),
+                         "XA,0,3,0,1,1,0,1",
+                     }));
     EXPECT_EQ(env.nCatalog(), 3);
     EXPECT_EQ(env.ToolBarsCount(), 1);
     EXPECT_EQ(env.GetToolBarLong(0, 0), 1);
@@ -198,18 +211,34 @@ TEST(CodeEnvLoad, RecordTablesKeepTypedSlotsAndTheirCounters)
     EXPECT_EQ(none.ScheduleCount(), -1);
 }
 
-TEST(CodeEnvLoad, RowFormatStyleIsTheFirstRuleThatHolds)
-{
+TEST(CodeEnvLoad, RowFormatStyleIsTheFirstRuleThatHolds) {
     QStringList rule1(17), rule2(17), rule3(17);
-    rule1[4] = "{{A}}"; rule1[5] = " contains "; rule1[6] = "x"; rule1[7] = "or "; rule1[8] = "{{B}}"; rule1[9] = "="; rule1[10] = "1";
-    rule2[4] = "{{A}}"; rule2[5] = "="; rule2[6] = "y"; rule2[7] = ""; rule2[8] = "{{B}}"; rule2[9] = "="; rule2[10] = "never";
-    rule3[4] = "{{A}}"; rule3[5] = "LIKE"; rule3[6] = "y";
+    rule1[4] = "{{A}}";
+    rule1[5] = " contains ";
+    rule1[6] = "x";
+    rule1[7] = "or ";
+    rule1[8] = "{{B}}";
+    rule1[9] = "=";
+    rule1[10] = "1";
+    rule2[4] = "{{A}}";
+    rule2[5] = "=";
+    rule2[6] = "y";
+    rule2[7] = "";
+    rule2[8] = "{{B}}";
+    rule2[9] = "=";
+    rule2[10] = "never";
+    rule3[4] = "{{A}}";
+    rule3[5] = "LIKE";
+    rule3[6] = "y";
     cCodeEnv env;
-    ASSERT_TRUE(load(env, {
-        line("XC", 1, QStringList(18) << "Rows"),
-        line("XR", 1, rule1), line("XR", 2, rule2), line("XR", 3, rule3),
-        "XA,0,0,0,0,0,3,0",
-    }));
+    ASSERT_TRUE(load(env,
+                     {
+                         line("XC", 1, QStringList(18) << "Rows"),
+                         line("XR", 1, rule1),
+                         line("XR", 2, rule2),
+                         line("XR", 3, rule3),
+                         "XA,0,0,0,0,0,3,0",
+                     }));
     ASSERT_EQ(env.FormRowsCount(), 2);
     EXPECT_EQ(env.FormRows().rules[0].nOperator1, catalog::opContains);
     EXPECT_EQ(env.FormRows().rules[0].nJoiner, catalog::joinOr);
@@ -235,8 +264,7 @@ TEST(CodeEnvLoad, RowFormatStyleIsTheFirstRuleThatHolds)
     EXPECT_EQ(unnamed.FormRowsGetStyleName(row("x", "1")), "");
 }
 
-TEST(CodeEnvLoad, ControlIndexKeepsTheFirstFormsControls)
-{
+TEST(CodeEnvLoad, ControlIndexKeepsTheFirstFormsControls) {
     cCodeEnv env;
     env.IXAddNext(0, modMain::kindAlpha, 4, "Name", 1);
     env.IXAddNext(1, modMain::kindPassword, 6, "NAME", 2);
@@ -253,12 +281,14 @@ TEST(CodeEnvLoad, ControlIndexKeepsTheFirstFormsControls)
     EXPECT_EQ(env.IXGetArrayIndexByRealFieldName("Other"), -1);
 }
 
-TEST(CodeEnvLoad, BrokenRecordsAreRefused)
-{
-    const struct { QStringList lines; int boxes; } cases[] = {
-        {{"XC,1", "XA,0,0,0,0,0,0,0", ""}, 1},   // ends with a line break
+TEST(CodeEnvLoad, BrokenRecordsAreRefused) {
+    const struct {
+        QStringList lines;
+        int boxes;
+    } cases[] = {
+        {{"XC,1", "XA,0,0,0,0,0,0,0", ""}, 1}, // ends with a line break
         {{"XC,1", "XD,1"}, 1},
-        {{"XC,1", "XA,x,0,0,0,0,0,0"}, 0},     // a count that is no number: refused silently
+        {{"XC,1", "XA,x,0,0,0,0,0,0"}, 0}, // a count that is no number: refused silently
         // Counts far beyond the lines present would only cost memory.
         {{"XC,1", "XA,0,0,0,0,3000000,0,0"}, 1},
         {{"XC,1", "XD,1", "XA,20000000,0,0,0,0,0,0"}, 1},

@@ -10,27 +10,25 @@
 
 namespace {
 
-QString commandLine(int n, const QString& event, const QString& qualifier, const QString& name, const QString& script)
-{
+QString commandLine(int n, const QString& event, const QString& qualifier, const QString& name, const QString& script) {
     QString out = QStringLiteral("XL,") + QString::number(n);
     for (const QString& v : {QStringLiteral("Orders"), QString::number(n), QString(), event, qualifier, name, script})
         out += QLatin1Char(',') + catalog::compiled::encodeText(v);
     return out;
 }
 
-void load(cCodeEnv& env, const QStringList& commands)
-{
+void load(cCodeEnv& env, const QStringList& commands) {
     QStringList lines = commands;
     lines << QStringLiteral("XA,0,0,%1,0,0,0,0").arg(commands.size());
     QByteArray bytes = CZipTool().ZipUpData(lines.join(QStringLiteral("\r\n")));
     ASSERT_TRUE(env.CatConfigCopyToArray(bytes));
 }
 
-TEST(CodeEnvScripts, EventsOfTheCompiledRecordRunThroughTheObject)
-{
+TEST(CodeEnvScripts, EventsOfTheCompiledRecordRunThroughTheObject) {
     cCodeEnv env;
-    load(env, {commandLine(1, "On_SelectView", "0", "view", "DEFINE STRING s s = 'ORDER BY A' RETURN s"),
-               commandLine(2, "On_BeginForm", "", "open", "DEFINE NUMBER n n = 1 RETURN n")});
+    load(env,
+         {commandLine(1, "On_SelectView", "0", "view", "DEFINE STRING s s = 'ORDER BY A' RETURN s"),
+          commandLine(2, "On_BeginForm", "", "open", "DEFINE NUMBER n n = 1 RETURN n")});
     env.EventsStart();
     ASSERT_NE(dynamic_cast<CodeEnvScripts*>(env.scriptHost().get()), nullptr);
 
@@ -47,12 +45,12 @@ TEST(CodeEnvScripts, EventsOfTheCompiledRecordRunThroughTheObject)
     EXPECT_EQ(value, 42.0);
 }
 
-TEST(CodeEnvScripts, AWrongCaseEventNameStopsTheRegistration)
-{
+TEST(CodeEnvScripts, AWrongCaseEventNameStopsTheRegistration) {
     cCodeEnv env;
-    load(env, {commandLine(1, "On_BeginForm", "", "first", "DEFINE NUMBER a"),
-               commandLine(2, "On_selectView", "0", "Pick view", "DEFINE NUMBER b"),
-               commandLine(3, "On_SelectView", "0", "later", "DEFINE NUMBER c c = 3 RETURN c")});
+    load(env,
+         {commandLine(1, "On_BeginForm", "", "first", "DEFINE NUMBER a"),
+          commandLine(2, "On_selectView", "0", "Pick view", "DEFINE NUMBER b"),
+          commandLine(3, "On_SelectView", "0", "later", "DEFINE NUMBER c c = 3 RETURN c")});
     qztest::dialogs().expectMsgBox();
     env.EventsStart();
     EXPECT_EQ(qztest::dialogs().messages(),
@@ -64,8 +62,7 @@ TEST(CodeEnvScripts, AWrongCaseEventNameStopsTheRegistration)
     EXPECT_FALSE(set);
 }
 
-TEST(CodeEnvScripts, LinksGoToTheInstalledExecutor)
-{
+TEST(CodeEnvScripts, LinksGoToTheInstalledExecutor) {
     cCodeEnv env;
     load(env, {});
     env.EventsStart();

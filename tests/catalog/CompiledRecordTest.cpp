@@ -25,23 +25,20 @@ namespace {
 // Commas, a line break, the pick-data separator, quotes and letters beyond Latin-1.
 const QString kTricky = QString::fromUtf8("a,b\r\nc^d 'é' \"Ω\" 日本");
 
-void add(ado::Connection& conn, const QString& table, const QStringList& names, const QVariantList& values)
-{
+void add(ado::Connection& conn, const QString& table, const QStringList& names, const QVariantList& values) {
     ado::Recordset rs;
     rs.Open(table, conn, ado::adOpenKeyset, ado::adLockOptimistic, ado::adCmdTable);
     rs.AddNew(names, values);
 }
 
-QString storedText(ado::Connection& conn, bool system, long catalog)
-{
+QString storedText(ado::Connection& conn, bool system, long catalog) {
     modMain::OptionalRecordset rs = modMain::OpenCatalogConfig(catalog, conn, system, ado::adLockReadOnly);
     if (!rs || rs->IsEOF())
         return QStringLiteral("<no row>");
     return CZipTool().UnZipData(rs->Fields(QStringLiteral("qzConfig")).Value().toByteArray());
 }
 
-void storeRecord(ado::Connection& conn, bool system, long catalog, const QString& text)
-{
+void storeRecord(ado::Connection& conn, bool system, long catalog, const QString& text) {
     ado::Recordset rs;
     rs.Open(catalog::ConfigSchema::prefix(system) + "CatalogXe", conn, ado::adOpenKeyset, ado::adLockOptimistic,
             ado::adCmdTable);
@@ -50,8 +47,7 @@ void storeRecord(ado::Connection& conn, bool system, long catalog, const QString
 
 class CompiledRecord : public ::testing::TestWithParam<SqlTarget> {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         modMain::RemoveAllCodeEnvs();
         m_target = qztest::NewDatabaseTarget::make(GetParam(), m_dir.path());
         ASSERT_TRUE(m_target) << qztest::CatalogTestDb::lastError().toStdString();
@@ -59,8 +55,7 @@ protected:
         m_conn.Open(m_target->connectionString());
         catalog::CreateConfigTables(m_conn, QStringLiteral("Pw-1234"));
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         modMain::RemoveAllCodeEnvs();
         m_conn.Close();
     }
@@ -68,19 +63,16 @@ protected:
     QString p(bool system = false) const { return catalog::ConfigSchema::prefix(system); }
 
     void addCatalog(bool system, long id, const QString& type, const QStringList& names = {},
-                    const QVariantList& values = {})
-    {
+                    const QVariantList& values = {}) {
         add(m_conn, p(system) + "Catalog", QStringList{"qzCatalogId", "qzCatalogType", "qzDataSource"} + names,
             QVariantList{qint32(id), type, QStringLiteral("SELECT * FROM Orders")} + values);
     }
 
-    void addField(long catalog, const QStringList& names, const QVariantList& values)
-    {
+    void addField(long catalog, const QStringList& names, const QVariantList& values) {
         add(m_conn, p() + "CatalogDetails", QStringList{"qzCatalogId"} + names, QVariantList{qint32(catalog)} + values);
     }
 
-    bool write(bool system, long id, const QList<catalog::KeyFlag>& keys = {})
-    {
+    bool write(bool system, long id, const QList<catalog::KeyFlag>& keys = {}) {
         const auto settings = catalog::ReadCatalogBuildSettings(m_conn, system, id);
         EXPECT_TRUE(settings);
         if (!settings)
@@ -91,41 +83,49 @@ protected:
     }
 
     // A type-M catalog using every kind of record, with awkward names and values.
-    void addRichCatalog()
-    {
-        add(m_conn, "qzZSystemMasterSettings", {"qzSettingId", "qzSettingDescription", "qz24HourClock", "qzDayLengthInHours"},
-            {7, kTricky, 1, 10});
-        addCatalog(false, 20, "C",
-                   {"qzDropDownLinkColumnId", "qzDropDownLinkReplaceColumnId", "qzEnforceValidation", "qzFormatRowName"},
-                   {1, -2, 1, "Pick rows"});
+    void addRichCatalog() {
+        add(m_conn, "qzZSystemMasterSettings",
+            {"qzSettingId", "qzSettingDescription", "qz24HourClock", "qzDayLengthInHours"}, {7, kTricky, 1, 10});
+        addCatalog(
+            false, 20, "C",
+            {"qzDropDownLinkColumnId", "qzDropDownLinkReplaceColumnId", "qzEnforceValidation", "qzFormatRowName"},
+            {1, -2, 1, "Pick rows"});
         addField(20, {"qzFieldName", "qzFieldDataType", "qzFieldTabOrder", "qzShortPrompt"}, {"Code", "A", 1, "Co"});
         addField(20, {"qzFieldName", "qzFieldDataType", "qzFieldTabOrder", "qzShortPrompt", "qzFieldMaxChars"},
                  {"Name", "A", 2, kTricky, 40});
         addField(20, {"qzFieldName", "qzFieldDataType", "qzFieldTabOrder"}, {"Shade", "R", 3});
 
-        addCatalog(false, 12, "M",
-                   {"qzDisplayName", "qzFormGenerator", "qzTabs", "qzToolbarName", "qzCollection", "qzFilter",
-                    "qzFormatRowName", "qzWebSettingId", "qzIconIndex", "qzButtonGroup", "qzObjectFlag"},
-                   {kTricky, catalog::DefaultFormGenerator(), "Tab's", "Bob's bar", "O'Col", "O'Neil", "Rows'1", 7, 5,
-                    1, 1});
-        addField(12, {"qzFieldName", "qzFieldDataType", "qzFieldTabOrder", "qzFieldDefaultValue"}, {"Note", "E", 3, kTricky});
+        addCatalog(
+            false, 12, "M",
+            {"qzDisplayName", "qzFormGenerator", "qzTabs", "qzToolbarName", "qzCollection", "qzFilter",
+             "qzFormatRowName", "qzWebSettingId", "qzIconIndex", "qzButtonGroup", "qzObjectFlag"},
+            {kTricky, catalog::DefaultFormGenerator(), "Tab's", "Bob's bar", "O'Col", "O'Neil", "Rows'1", 7, 5, 1, 1});
+        addField(12, {"qzFieldName", "qzFieldDataType", "qzFieldTabOrder", "qzFieldDefaultValue"},
+                 {"Note", "E", 3, kTricky});
         addField(12, {"qzFieldName", "qzFieldDataType", "qzFieldTabOrder"}, {"Id", "N", 1});
-        addField(12, {"qzFieldName", "qzFieldDataType", "qzFieldTabOrder", "qzSubCatalogId", "qzMustInput",
-                      "qzVisibleInGrid", "qzFieldPrompt", "qzEnableIfFieldSet"},
+        addField(12,
+                 {"qzFieldName", "qzFieldDataType", "qzFieldTabOrder", "qzSubCatalogId", "qzMustInput",
+                  "qzVisibleInGrid", "qzFieldPrompt", "qzEnableIfFieldSet"},
                  {"City", "A", 2, 20, 1, 1, "&City", "Id=1, Other"});
         addField(12, {"qzFieldName", "qzFieldDataType", "qzFieldTabDialogPage"}, {"Second page", "F", 1});
-        addField(12, {"qzFieldName", "qzFieldDataType", "qzFieldTabOrder", "qzFieldTabDialogPage"}, {"Shot", "I", 1, 1});
+        addField(12, {"qzFieldName", "qzFieldDataType", "qzFieldTabOrder", "qzFieldTabDialogPage"},
+                 {"Shot", "I", 1, 1});
 
         add(m_conn, p() + "CatalogTabs", {"qzTabs", "qzPage", "qzName"}, {"Tab's", 1, kTricky});
-        add(m_conn, p() + "FormatRow", {"qzFormatName", "qzOrder", "qzField1", "qzOperator1", "qzValue1", "qzJoiner", "qzBackColor"},
+        add(m_conn, p() + "FormatRow",
+            {"qzFormatName", "qzOrder", "qzField1", "qzOperator1", "qzValue1", "qzJoiner", "qzBackColor"},
             {"Rows'1", 1, "{{City}}", " contains ", kTricky, "or ", 255});
         add(m_conn, p() + "FormatRow", {"qzFormatName", "qzOrder", "qzField1", "qzOperator1", "qzValue1"},
             {"Rows'1", 2, "{{Id}}", ">", "9"});
-        add(m_conn, p() + "CatalogBar", {"qzBarID", "qzToolbarName", "qzButtonRow", "qzBandName", "qzDocking", "qzFloating"},
+        add(m_conn, p() + "CatalogBar",
+            {"qzBarID", "qzToolbarName", "qzButtonRow", "qzBandName", "qzDocking", "qzFloating"},
             {3, "Bob's bar", 1, kTricky, "TOP", 1});
-        add(m_conn, p() + "CatalogBarDet", {"qzBarID", "qzToolID", "qzButtonNumber", "qzSubButtonNumber"}, {3, 4, 1, 0});
-        add(m_conn, p() + "CatalogTool", {"qzToolID", "qzToolMode", "qzDisplayName", "qzCatalogId"}, {4, "URL", kTricky, 20});
-        add(m_conn, p() + "CatalogToolParams", {"qzToolId", "qzParamId", "qzLinkField", "qzLinkValue"}, {4, 1, "F1", kTricky});
+        add(m_conn, p() + "CatalogBarDet", {"qzBarID", "qzToolID", "qzButtonNumber", "qzSubButtonNumber"},
+            {3, 4, 1, 0});
+        add(m_conn, p() + "CatalogTool", {"qzToolID", "qzToolMode", "qzDisplayName", "qzCatalogId"},
+            {4, "URL", kTricky, 20});
+        add(m_conn, p() + "CatalogToolParams", {"qzToolId", "qzParamId", "qzLinkField", "qzLinkValue"},
+            {4, 1, "F1", kTricky});
         add(m_conn, p() + "CatalogFilters", {"qzFilter", "qzOrder", "qzFilterName", "qzFilterExpression"},
             {"O'Neil", 2, "Second", "[City] = 'x'"});
         add(m_conn, p() + "CatalogFilters", {"qzFilter", "qzOrder", "qzFilterName", "qzFilterExpression"},
@@ -142,8 +142,7 @@ protected:
 
 } // namespace
 
-TEST_P(CompiledRecord, CatalogWithNothingCompilesToItsCatalogLineAndTheCounts)
-{
+TEST_P(CompiledRecord, CatalogWithNothingCompilesToItsCatalogLineAndTheCounts) {
     addCatalog(false, 5, "S", {"qzDisplayName", "qzDescriptionColumn"}, {"Orders", 0});
     ASSERT_TRUE(write(false, 5));
     const QString text = storedText(m_conn, false, 5);
@@ -158,11 +157,11 @@ TEST_P(CompiledRecord, CatalogWithNothingCompilesToItsCatalogLineAndTheCounts)
 
     // Building again updates the same row.
     ASSERT_TRUE(write(false, 5));
-    EXPECT_EQ(m_conn.Execute("SELECT COUNT(*) FROM qzUserConfigCatalogXe WHERE qzCatalogId=5").Fields(0).Value().toInt(), 1);
+    EXPECT_EQ(
+        m_conn.Execute("SELECT COUNT(*) FROM qzUserConfigCatalogXe WHERE qzCatalogId=5").Fields(0).Value().toInt(), 1);
 }
 
-TEST_P(CompiledRecord, EveryValueComesBackThroughTheConfigurationObject)
-{
+TEST_P(CompiledRecord, EveryValueComesBackThroughTheConfigurationObject) {
     addRichCatalog();
     // Key flags in an order other than the field definitions', names in other case.
     ASSERT_TRUE(write(false, 12, {{"NOTE", false}, {"city", false}, {"id", true}}));
@@ -268,8 +267,7 @@ TEST_P(CompiledRecord, EveryValueComesBackThroughTheConfigurationObject)
     }
 }
 
-TEST_P(CompiledRecord, OneObjectPerCatalogAndSetForTheSession)
-{
+TEST_P(CompiledRecord, OneObjectPerCatalogAndSetForTheSession) {
     for (const bool system : {false, true}) {
         addCatalog(system, 7, "S");
         ASSERT_TRUE(write(system, 7));
@@ -299,8 +297,7 @@ TEST_P(CompiledRecord, OneObjectPerCatalogAndSetForTheSession)
     EXPECT_EQ(rebuilt->CatDet.qzFieldName(0), "Added");
 }
 
-TEST_P(CompiledRecord, RecordNotEndingInItsCountsLineIsRefused)
-{
+TEST_P(CompiledRecord, RecordNotEndingInItsCountsLineIsRefused) {
     const struct {
         long catalog;
         QString text;
@@ -326,8 +323,7 @@ TEST_P(CompiledRecord, RecordNotEndingInItsCountsLineIsRefused)
     EXPECT_EQ(qztest::dialogs().calls().last().text, "Unable to initialize catalog 99");
 }
 
-TEST_P(CompiledRecord, StartupRecordListsTypeMCatalogsWithTheirGroups)
-{
+TEST_P(CompiledRecord, StartupRecordListsTypeMCatalogsWithTheirGroups) {
     catalog::WriteStartupConfig(false, m_conn);
     EXPECT_EQ(storedText(m_conn, false, -1), "SC,1,0\r\nSI,1,A,0");
 
@@ -338,18 +334,19 @@ TEST_P(CompiledRecord, StartupRecordListsTypeMCatalogsWithTheirGroups)
     addCatalog(false, 14, "C", {"qzIconIndex", "qzButtonGroup"}, {8, 2});
     catalog::WriteStartupConfig(false, m_conn);
     EXPECT_EQ(storedText(m_conn, false, -1), "SC,1,1,12,5,2,False,162636,162636\r\nSI,1,A,2,1,5");
-    EXPECT_EQ(m_conn.Execute("SELECT qzPage FROM qzUserConfigCatalogXe WHERE qzCatalogId=-1").Fields(0).Value().toString(),
-              "SC,1,1,12,5,2,False,162636,162636\r\nSI,1,A,2,1,5");
+    EXPECT_EQ(
+        m_conn.Execute("SELECT qzPage FROM qzUserConfigCatalogXe WHERE qzCatalogId=-1").Fields(0).Value().toString(),
+        "SC,1,1,12,5,2,False,162636,162636\r\nSI,1,A,2,1,5");
 
     catalog::WriteStartupConfig(true, m_conn);
     EXPECT_EQ(storedText(m_conn, true, -1), "SC,1,0\r\nSI,1,S,0");
 }
 
-TEST_P(CompiledRecord, TypeMCatalogsGetTheirPageData)
-{
+TEST_P(CompiledRecord, TypeMCatalogsGetTheirPageData) {
     addRichCatalog();
     const auto page = [this](bool system, long id) {
-        return m_conn.Execute(QStringLiteral("SELECT qzPage FROM %1CatalogXe WHERE qzCatalogId=%2").arg(p(system)).arg(id))
+        return m_conn
+            .Execute(QStringLiteral("SELECT qzPage FROM %1CatalogXe WHERE qzCatalogId=%2").arg(p(system)).arg(id))
             .Fields(0)
             .Value();
     };

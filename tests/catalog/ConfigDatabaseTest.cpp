@@ -24,15 +24,13 @@ const QString kPassword = QStringLiteral("Gr33n-Tea");
 
 class ConfigDatabase : public ::testing::TestWithParam<SqlTarget> {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         m_target = qztest::NewDatabaseTarget::make(GetParam(), m_dir.path());
         ASSERT_TRUE(m_target) << qztest::CatalogTestDb::lastError().toStdString();
     }
 
     // A new database with the tables and base rows (no system set), opened.
-    ado::Connection created()
-    {
+    ado::Connection created() {
         ado::Connection::CreateDatabase(m_target->connectionString());
         ado::Connection conn;
         conn.Open(m_target->connectionString());
@@ -40,16 +38,13 @@ protected:
         return conn;
     }
 
-    static void add(ado::Connection& conn, const QString& table, const QStringList& names,
-                    const QVariantList& values)
-    {
+    static void add(ado::Connection& conn, const QString& table, const QStringList& names, const QVariantList& values) {
         ado::Recordset rs;
         rs.Open(table, conn, ado::adOpenKeyset, ado::adLockOptimistic, ado::adCmdTable);
         rs.AddNew(names, values);
     }
 
-    static QStringList column(modMain::OptionalRecordset rs, const QString& name)
-    {
+    static QStringList column(modMain::OptionalRecordset rs, const QString& name) {
         QStringList values;
         for (; rs && !rs->IsEOF(); rs->MoveNext())
             values << rs->Fields(name).Value().toString();
@@ -62,14 +57,13 @@ protected:
 
 } // namespace
 
-TEST_P(ConfigDatabase, CreatesEveryTableAndTheSystemUserWithAHashedPassword)
-{
+TEST_P(ConfigDatabase, CreatesEveryTableAndTheSystemUserWithAHashedPassword) {
     ado::Connection conn = created();
 
     for (const bool system : {true, false}) {
         ado::Recordset rs;
-        rs.Open(catalog::ConfigSchema::prefix(system) + "CatalogDetails", conn, ado::adOpenKeyset,
-                ado::adLockReadOnly, ado::adCmdTable);
+        rs.Open(catalog::ConfigSchema::prefix(system) + "CatalogDetails", conn, ado::adOpenKeyset, ado::adLockReadOnly,
+                ado::adCmdTable);
         QStringList names;
         for (int i = 0; i < rs.Fields().Count(); ++i)
             names << rs.Fields(i).Name();
@@ -85,16 +79,19 @@ TEST_P(ConfigDatabase, CreatesEveryTableAndTheSystemUserWithAHashedPassword)
     EXPECT_TRUE(catalog::CheckUserPassword(conn, "system", kPassword.toUpper()));
     EXPECT_FALSE(catalog::CheckUserPassword(conn, "SYSTEM", "wrong"));
 
-    EXPECT_EQ(conn.Execute("SELECT qzGroup FROM qzGroupUsersContainer WHERE qzUserId='SYSTEM'")
-                  .Fields(0).Value().toString(), "System");
+    EXPECT_EQ(
+        conn.Execute("SELECT qzGroup FROM qzGroupUsersContainer WHERE qzUserId='SYSTEM'").Fields(0).Value().toString(),
+        "System");
     EXPECT_EQ(conn.Execute("SELECT COUNT(*) FROM qzUserConfigSiteInfo").Fields(0).Value().toInt(), 1);
     EXPECT_EQ(conn.Execute("SELECT COUNT(*) FROM qzUserConfigCatalogGenerator WHERE qzFormGenerator='Default'")
-                  .Fields(0).Value().toInt(), 1);
+                  .Fields(0)
+                  .Value()
+                  .toInt(),
+              1);
     EXPECT_EQ(conn.Execute("SELECT COUNT(*) FROM qzUserConfigButtonGroup").Fields(0).Value().toInt(), 1);
 }
 
-TEST_P(ConfigDatabase, RefusesToCreateTwiceOrWithoutPassword)
-{
+TEST_P(ConfigDatabase, RefusesToCreateTwiceOrWithoutPassword) {
     EXPECT_THROW(catalog::CreateApplicationDatabase(m_target->connectionString(), QString()), vb::Error);
     EXPECT_FALSE(m_target->exists()) << "a refused creation leaves nothing behind";
 
@@ -103,19 +100,19 @@ TEST_P(ConfigDatabase, RefusesToCreateTwiceOrWithoutPassword)
         conn.Execute("SELECT qzUserPassword FROM qzGroupUsers WHERE qzUserId='SYSTEM'").Fields(0).Value().toString();
     EXPECT_THROW(catalog::CreateApplicationDatabase(m_target->connectionString(), "other"), vb::Error);
     EXPECT_THROW(catalog::CreateConfigTables(conn, "other"), vb::Error);
-    EXPECT_EQ(conn.Execute("SELECT qzUserPassword FROM qzGroupUsers WHERE qzUserId='SYSTEM'")
-                  .Fields(0).Value().toString(), before);
+    EXPECT_EQ(
+        conn.Execute("SELECT qzUserPassword FROM qzGroupUsers WHERE qzUserId='SYSTEM'").Fields(0).Value().toString(),
+        before);
 }
 
-TEST_P(ConfigDatabase, PlainPasswordIsAcceptedOnceAndReplacedByItsHash)
-{
+TEST_P(ConfigDatabase, PlainPasswordIsAcceptedOnceAndReplacedByItsHash) {
     ado::Connection conn = created();
     add(conn, "qzGroupUsers", {"qzUserId", "qzUserPassword"}, {"Ann", "Secret"});
     add(conn, "qzGroupUsers", {"qzUserId", "qzUserPassword"}, {"Bob", ""});
 
     EXPECT_FALSE(catalog::CheckUserPassword(conn, "Ann", "nope"));
-    EXPECT_EQ(conn.Execute("SELECT qzUserPassword FROM qzGroupUsers WHERE qzUserId='Ann'")
-                  .Fields(0).Value().toString(), "Secret");
+    EXPECT_EQ(conn.Execute("SELECT qzUserPassword FROM qzGroupUsers WHERE qzUserId='Ann'").Fields(0).Value().toString(),
+              "Secret");
     EXPECT_TRUE(catalog::CheckUserPassword(conn, "ann", "SECRET"));
     const QString stored =
         conn.Execute("SELECT qzUserPassword FROM qzGroupUsers WHERE qzUserId='Ann'").Fields(0).Value().toString();
@@ -127,13 +124,11 @@ TEST_P(ConfigDatabase, PlainPasswordIsAcceptedOnceAndReplacedByItsHash)
     EXPECT_FALSE(catalog::CheckUserPassword(conn, "Nobody", ""));
 }
 
-TEST_P(ConfigDatabase, ReadersFindRowsOfTheirSetAndOrderThem)
-{
+TEST_P(ConfigDatabase, ReadersFindRowsOfTheirSetAndOrderThem) {
     ado::Connection conn = created();
     for (const bool system : {true, false}) {
         const QString p = catalog::ConfigSchema::prefix(system);
-        add(conn, p + "Catalog", {"qzCatalogId", "qzDisplayName", "qzCatalogType"},
-            {7, system ? "sys" : "usr", "M"});
+        add(conn, p + "Catalog", {"qzCatalogId", "qzDisplayName", "qzCatalogType"}, {7, system ? "sys" : "usr", "M"});
     }
     const QString details = "qzUserConfigCatalogDetails";
     const QStringList cols = {"qzCatalogId", "qzFieldName", "qzFieldTabDialogPage", "qzFieldTabOrder"};
@@ -156,8 +151,7 @@ TEST_P(ConfigDatabase, ReadersFindRowsOfTheirSetAndOrderThem)
     EXPECT_TRUE(qztest::dialogs().calls().isEmpty());
 }
 
-TEST_P(ConfigDatabase, NamesWithApostrophesOrWhitespaceFindTheirRows)
-{
+TEST_P(ConfigDatabase, NamesWithApostrophesOrWhitespaceFindTheirRows) {
     ado::Connection conn = created();
     add(conn, "qzZSystemConfigCatalogFilters", {"qzFilter", "qzOrder", "qzFilterName"}, {"O'Brien", 2, "second"});
     add(conn, "qzZSystemConfigCatalogFilters", {"qzFilter", "qzOrder", "qzFilterName"}, {"O'Brien", 1, "first"});
@@ -189,8 +183,7 @@ TEST_P(ConfigDatabase, NamesWithApostrophesOrWhitespaceFindTheirRows)
     EXPECT_TRUE(qztest::dialogs().calls().isEmpty());
 }
 
-TEST_P(ConfigDatabase, EmptyNamesRunNoQueryAndMissingTablesShowTheReaderMessage)
-{
+TEST_P(ConfigDatabase, EmptyNamesRunNoQueryAndMissingTablesShowTheReaderMessage) {
     ado::Connection conn = created();
     ui::setApplicationTitle("Orders");
     conn.Execute("DROP TABLE qzUserConfigCatalogDetails");
@@ -212,7 +205,8 @@ TEST_P(ConfigDatabase, EmptyNamesRunNoQueryAndMissingTablesShowTheReaderMessage)
          "Error opening detail information for catalog 5\r"},
         {[&] { return modMain::OpenRowFormat(conn, false, "Totals"); }, "Error opening row formatting information.\r"},
         {[&] { return modMain::OpenCellFormat(conn, false, "Money"); }, "Error with Cell Format: Money\r"},
-        {[&] { return modMain::OpenCatalogCollection("Main", conn, false); }, "Error opening catalog collection Main\r"},
+        {[&] { return modMain::OpenCatalogCollection("Main", conn, false); },
+         "Error opening catalog collection Main\r"},
     };
     for (const Case& c : cases) {
         qztest::dialogs().clear();
@@ -233,8 +227,7 @@ INSTANTIATE_TEST_SUITE_P(Backends, ConfigDatabase, ::testing::Values(SqlTarget::
                              return info.param == SqlTarget::Sqlite ? std::string("Sqlite") : std::string("Postgres");
                          });
 
-TEST(ConfigDatabaseCreation, AFailedSetUpRemovesTheNewDatabaseSoThatATryAgainWorks)
-{
+TEST(ConfigDatabaseCreation, AFailedSetUpRemovesTheNewDatabaseSoThatATryAgainWorks) {
     QTemporaryDir dir;
     const QString jet = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + dir.filePath("app.db");
     // Opened read-only, the new file takes no tables: the set-up fails after the file was made.

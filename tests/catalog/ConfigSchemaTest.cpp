@@ -10,15 +10,51 @@ using catalog::ConfigSchema::find;
 
 namespace {
 
-const QStringList kDetailsColumns = {
-    "qzCatalogId", "qzFieldId", "qzFieldName", "qzFieldPrompt", "qzShortPrompt", "qzFieldMaxChars",
-    "qzFieldDisplayChars", "qzSubCatalogId", "qzFieldBuddy", "qzAlignRight", "qzFieldTabDialogPage",
-    "qzFieldTabOrder", "qzFieldDefaultValue", "qzFieldDataType", "qzFilterable", "qzCalculated", "qzNoChange",
-    "qzDisplayOnly", "qzMustInput", "qzMustInputErrorMsg", "qzFormatName", "qzVisibleInGrid", "qzVisibleInEdit",
-    "qzFieldX", "qzFieldY", "qzFieldHeight", "qzFieldWidth", "qzPromptVisible", "qzFieldPromptX", "qzFieldPromptY",
-    "qzFieldPromptHeight", "qzFieldPromptWidth", "qzFieldAmendOnly", "qzFieldControlType", "qzFieldDescription",
-    "qzValidationMessage", "qzNoGridEdit", "qzDBZero", "qzMinimumValue", "qzMaximumValue", "qzEnableIfFieldSet",
-    "qzDisableIfFieldSet", "qzOverrideGridColWidth", "qzGridColWidth", "qzSkipLinesBefore"};
+const QStringList kDetailsColumns = {"qzCatalogId",
+                                     "qzFieldId",
+                                     "qzFieldName",
+                                     "qzFieldPrompt",
+                                     "qzShortPrompt",
+                                     "qzFieldMaxChars",
+                                     "qzFieldDisplayChars",
+                                     "qzSubCatalogId",
+                                     "qzFieldBuddy",
+                                     "qzAlignRight",
+                                     "qzFieldTabDialogPage",
+                                     "qzFieldTabOrder",
+                                     "qzFieldDefaultValue",
+                                     "qzFieldDataType",
+                                     "qzFilterable",
+                                     "qzCalculated",
+                                     "qzNoChange",
+                                     "qzDisplayOnly",
+                                     "qzMustInput",
+                                     "qzMustInputErrorMsg",
+                                     "qzFormatName",
+                                     "qzVisibleInGrid",
+                                     "qzVisibleInEdit",
+                                     "qzFieldX",
+                                     "qzFieldY",
+                                     "qzFieldHeight",
+                                     "qzFieldWidth",
+                                     "qzPromptVisible",
+                                     "qzFieldPromptX",
+                                     "qzFieldPromptY",
+                                     "qzFieldPromptHeight",
+                                     "qzFieldPromptWidth",
+                                     "qzFieldAmendOnly",
+                                     "qzFieldControlType",
+                                     "qzFieldDescription",
+                                     "qzValidationMessage",
+                                     "qzNoGridEdit",
+                                     "qzDBZero",
+                                     "qzMinimumValue",
+                                     "qzMaximumValue",
+                                     "qzEnableIfFieldSet",
+                                     "qzDisableIfFieldSet",
+                                     "qzOverrideGridColWidth",
+                                     "qzGridColWidth",
+                                     "qzSkipLinesBefore"};
 
 // Positions (1-based) that the run time reads by position, with the kind it expects.
 struct Slot {
@@ -97,16 +133,19 @@ struct Count {
     const char* table;
     int columns;
 };
-const Count kCounts[] = {{"CatalogDetails", 45}, {"CatalogGenerator", 66}, {"CatalogBar", 15},
-                         {"CatalogTool", 16},    {"CatalogCollection", 5}, {"FormatRow", 17},
+const Count kCounts[] = {{"CatalogDetails", 45},
+                         {"CatalogGenerator", 66},
+                         {"CatalogBar", 15},
+                         {"CatalogTool", 16},
+                         {"CatalogCollection", 5},
+                         {"FormatRow", 17},
                          {"qzZSystemMasterSettings", 19}};
 
 bool textLike(ColumnType t) { return t == ColumnType::Text || t == ColumnType::Memo; }
 
 } // namespace
 
-TEST(ConfigSchema, PositionsReadByTheRunTimeHoldTheirColumns)
-{
+TEST(ConfigSchema, PositionsReadByTheRunTimeHoldTheirColumns) {
     ASSERT_NE(find("CatalogDetails"), nullptr);
     EXPECT_EQ(find("qzUserConfigCatalogDetails")->columnNames(), kDetailsColumns);
     for (const Count& c : kCounts) {
@@ -129,16 +168,30 @@ TEST(ConfigSchema, PositionsReadByTheRunTimeHoldTheirColumns)
     }
 }
 
-TEST(ConfigSchema, NamesAndTemplate)
-{
+TEST(ConfigSchema, NamesAndTemplate) {
     // Every table that the program names somewhere, under its full name.
-    for (const char* name : {"qzZSystemConfigCatalog", "qzUserConfigCatalogXe", "qzZSystemConfigButtonGroup",
-                             "qzUserConfigTipOfTheDay", "qzGroup", "qzGroupUsers", "qzGroupUsersContainer",
-                             "qzGroupUsersViewsLastUsed", "qzUserConfigSiteInfo", "qzZSystemMasterSettings",
-                             "qzZSystemLanguage", "qzZSystemTempDetails", "qzZSystemWebAccounts",
-                             "qzZSystemWebCatSettings", "qzZSystemWebRateQuestions", "qzZSystemWebRate",
-                             "qzZSystemWebComment", "qzZSystemWebMailingList", "qzZSystemWebMailingListLetters",
-                             "qzZSystemWebMailingListSent", "qzUserConfigCatalogToolParams", "qzZSystemConfigEvents",
+    for (const char* name : {"qzZSystemConfigCatalog",
+                             "qzUserConfigCatalogXe",
+                             "qzZSystemConfigButtonGroup",
+                             "qzUserConfigTipOfTheDay",
+                             "qzGroup",
+                             "qzGroupUsers",
+                             "qzGroupUsersContainer",
+                             "qzGroupUsersViewsLastUsed",
+                             "qzUserConfigSiteInfo",
+                             "qzZSystemMasterSettings",
+                             "qzZSystemLanguage",
+                             "qzZSystemTempDetails",
+                             "qzZSystemWebAccounts",
+                             "qzZSystemWebCatSettings",
+                             "qzZSystemWebRateQuestions",
+                             "qzZSystemWebRate",
+                             "qzZSystemWebComment",
+                             "qzZSystemWebMailingList",
+                             "qzZSystemWebMailingListLetters",
+                             "qzZSystemWebMailingListSent",
+                             "qzUserConfigCatalogToolParams",
+                             "qzZSystemConfigEvents",
                              "qzZSystemFieldProperty"})
         EXPECT_NE(find(QString::fromLatin1(name)), nullptr) << name;
     EXPECT_EQ(find("qzZSystemConfigSiteInfo"), nullptr); // exists once, under its user-set name
@@ -153,8 +206,7 @@ TEST(ConfigSchema, NamesAndTemplate)
 
 class SchemaOnBackend : public ::testing::TestWithParam<ado::SqlTarget> {};
 
-TEST_P(SchemaOnBackend, CreatedTablesKeepTheDefinedColumnOrder)
-{
+TEST_P(SchemaOnBackend, CreatedTablesKeepTheDefinedColumnOrder) {
     auto db = qztest::CatalogTestDb::open(GetParam());
     ASSERT_TRUE(db) << qztest::CatalogTestDb::lastError().toStdString();
     for (const QString& statement : catalog::ConfigSchema::createStatements(GetParam()))
@@ -167,8 +219,7 @@ TEST_P(SchemaOnBackend, CreatedTablesKeepTheDefinedColumnOrder)
     EXPECT_EQ(db->columnNames("qzUserConfigCatalogDetails"), kDetailsColumns);
 }
 
-TEST_P(SchemaOnBackend, TextComparesWithoutCaseAndNumbersAreNeverReused)
-{
+TEST_P(SchemaOnBackend, TextComparesWithoutCaseAndNumbersAreNeverReused) {
     auto db = qztest::CatalogTestDb::open(GetParam());
     ASSERT_TRUE(db) << qztest::CatalogTestDb::lastError().toStdString();
     for (const QString& statement : catalog::ConfigSchema::createStatements(GetParam()))
@@ -188,19 +239,18 @@ TEST_P(SchemaOnBackend, TextComparesWithoutCaseAndNumbersAreNeverReused)
     EXPECT_GT(db->scalar(R"(SELECT MAX("qzCatalogId") FROM "qzUserConfigCatalog")").toInt(), last.toInt());
 
     // Defaults: a row added without them reads 0 / false.
-    EXPECT_EQ(db->scalar(R"(SELECT COUNT(*) FROM "qzUserConfigCatalog" WHERE "qzObjectFlag" = FALSE AND "qzIconIndex" = 0)"),
-              "2");
+    EXPECT_EQ(
+        db->scalar(R"(SELECT COUNT(*) FROM "qzUserConfigCatalog" WHERE "qzObjectFlag" = FALSE AND "qzIconIndex" = 0)"),
+        "2");
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, SchemaOnBackend,
-                         ::testing::Values(ado::SqlTarget::Sqlite, ado::SqlTarget::Postgres),
+INSTANTIATE_TEST_SUITE_P(Backends, SchemaOnBackend, ::testing::Values(ado::SqlTarget::Sqlite, ado::SqlTarget::Postgres),
                          [](const auto& info) {
                              return info.param == ado::SqlTarget::Sqlite ? std::string("Sqlite")
                                                                          : std::string("Postgres");
                          });
 
-TEST(ConfigSchemaPostgres, SeededKeysAreFollowedByTheIdentity)
-{
+TEST(ConfigSchemaPostgres, SeededKeysAreFollowedByTheIdentity) {
     auto db = qztest::CatalogTestDb::open(ado::SqlTarget::Postgres);
     ASSERT_TRUE(db) << qztest::CatalogTestDb::lastError().toStdString();
     for (const QString& statement : catalog::ConfigSchema::createStatements(ado::SqlTarget::Postgres))

@@ -15,8 +15,7 @@ struct ProgramRun {
     QString out;
 };
 
-ProgramRun createDb(const QStringList& args, const QString& envPassword, const QByteArray& stdinText = {})
-{
+ProgramRun createDb(const QStringList& args, const QString& envPassword, const QByteArray& stdinText = {}) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove("QZ_SYSTEM_PASSWORD");
@@ -31,8 +30,7 @@ ProgramRun createDb(const QStringList& args, const QString& envPassword, const Q
 }
 
 // The first value of a query, or of a statement run for its change, straight on the file.
-QString sqlite(const QString& file, const char* sql)
-{
+QString sqlite(const QString& file, const char* sql) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     sqlite3_stmt* st = nullptr;
@@ -44,15 +42,13 @@ QString sqlite(const QString& file, const char* sql)
     return out;
 }
 
-QString storedPassword(const QString& file)
-{
+QString storedPassword(const QString& file) {
     return sqlite(file, "SELECT qzUserPassword FROM qzGroupUsers WHERE qzUserId = 'SYSTEM'");
 }
 
 } // namespace
 
-TEST(CreateDatabaseProgram, TakesThePasswordFromEnvironmentOrInputAndRefusesASecondTime)
-{
+TEST(CreateDatabaseProgram, TakesThePasswordFromEnvironmentOrInputAndRefusesASecondTime) {
     QTemporaryDir dir;
     const QString a = dir.filePath("a.db"), b = dir.filePath("b.db");
     const QString jet = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=");
@@ -82,8 +78,7 @@ TEST(CreateDatabaseProgram, TakesThePasswordFromEnvironmentOrInputAndRefusesASec
     EXPECT_EQ(createDb({jet + a, jet + b}, "x").exitCode, 2);
 }
 
-TEST(CreateDatabaseProgram, TitlesDumpsAndUpgradesTheSystemSet)
-{
+TEST(CreateDatabaseProgram, TitlesDumpsAndUpgradesTheSystemSet) {
     QTemporaryDir dir;
     const QString file = dir.filePath("shop.db"), dump = dir.filePath("dump.txt");
     const QString jet = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + file;
@@ -107,7 +102,8 @@ TEST(CreateDatabaseProgram, TitlesDumpsAndUpgradesTheSystemSet)
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out, "The system set is up to date.\n");
 
-    r = createDb({"--upgrade", QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + dir.filePath("none.db")},
-                 QString());
+    r = createDb(
+        {"--upgrade", QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + dir.filePath("none.db")},
+        QString());
     EXPECT_EQ(r.exitCode, 1);
 }

@@ -27,15 +27,13 @@ namespace {
 const QString kPassword = QStringLiteral("Demo-Pw1");
 const QDate kToday(2027, 3, 15);
 
-QVariant scalar(ado::Connection& conn, const QString& sql)
-{
+QVariant scalar(ado::Connection& conn, const QString& sql) {
     ado::Recordset rs = conn.Execute(sql);
     return rs.IsEOF() ? QVariant() : rs.Fields(0).Value();
 }
 
 // Everything a newcomer meets first, checked in one created database.
-void expectTheDemo(ado::Connection& conn)
-{
+void expectTheDemo(ado::Connection& conn) {
     EXPECT_EQ(scalar(conn, "SELECT qzAppName FROM qzUserConfigSiteInfo").toString(), "Quillark Demo");
     EXPECT_EQ(scalar(conn, "SELECT COUNT(*) FROM Orders").toInt(), 320);
     EXPECT_EQ(scalar(conn, "SELECT COUNT(*) FROM Orders WHERE OrderId NOT IN (SELECT OrderId FROM OrderLines)").toInt(),
@@ -43,20 +41,21 @@ void expectTheDemo(ado::Connection& conn)
     EXPECT_EQ(scalar(conn, "SELECT MAX(OrderDate) FROM Orders").toDate(), kToday.addDays(-3));
     // Demo works with the catalogs: a member of Users, with the generator's views.
     EXPECT_EQ(scalar(conn, "SELECT qzGroup FROM qzGroupUsersContainer WHERE qzUserId = 'Demo'").toString(), "Users");
-    EXPECT_EQ(scalar(conn, "SELECT COUNT(*) FROM qzUserConfigCatalogViews WHERE qzUserId = 'Demo' AND "
-                           "qzCatalogId = 3").toInt(),
+    EXPECT_EQ(scalar(conn,
+                     "SELECT COUNT(*) FROM qzUserConfigCatalogViews WHERE qzUserId = 'Demo' AND "
+                     "qzCatalogId = 3")
+                  .toInt(),
               3);
 
     // The menu catalogs in the order of the button bar, all in group "Sales".
     clsEncodeEncr enc;
     const QString sales = enc.EncodeString(QStringLiteral("Sales"));
     const QString startup = catalog::BuildStartupText(false, conn);
-    EXPECT_TRUE(startup.startsWith(QStringLiteral("SC,1,4,1,21,2,False,%1,%2,2,25,2,False,%1,%3,3,19,2,False,%1,%4,"
-                                                  "4,24,2,False,%1,%5")
-                                       .arg(sales, enc.EncodeString(QStringLiteral("Customers")),
-                                            enc.EncodeString(QStringLiteral("Products")),
-                                            enc.EncodeString(QStringLiteral("Orders")),
-                                            enc.EncodeString(QStringLiteral("Contacts")))))
+    EXPECT_TRUE(startup.startsWith(
+        QStringLiteral("SC,1,4,1,21,2,False,%1,%2,2,25,2,False,%1,%3,3,19,2,False,%1,%4,"
+                       "4,24,2,False,%1,%5")
+            .arg(sales, enc.EncodeString(QStringLiteral("Customers")), enc.EncodeString(QStringLiteral("Products")),
+                 enc.EncodeString(QStringLiteral("Orders")), enc.EncodeString(QStringLiteral("Contacts")))))
         << startup.toStdString();
 
     // Orders as its grid reads it: the amount is the sum of the order's lines.
@@ -66,16 +65,15 @@ void expectTheDemo(ado::Connection& conn)
                                "FROM Orders WHERE OrderId = 7"),
                 conn, ado::adOpenKeyset, ado::adLockReadOnly);
     ASSERT_FALSE(orders.IsEOF());
-    const double lines =
-        scalar(conn, "SELECT SUM(Quantity * UnitPrice) FROM OrderLines WHERE OrderId = 7").toDouble();
+    const double lines = scalar(conn, "SELECT SUM(Quantity * UnitPrice) FROM OrderLines WHERE OrderId = 7").toDouble();
     EXPECT_GT(lines, 0);
     EXPECT_DOUBLE_EQ(orders.Fields(QStringLiteral("Amount")).Value().toDouble(), lines);
 
     // The site prints with the Orders report format, headed by the catalog's name.
     EXPECT_EQ(scalar(conn, "SELECT qzDefaultRepFormat FROM qzUserConfigSiteInfo").toString(), "2");
-    EXPECT_EQ(scalar(conn, "SELECT qzHeader1Center FROM qzUserConfigFormatReport WHERE qzReportFormat = '2'")
-                  .toString(),
-              "%c");
+    EXPECT_EQ(
+        scalar(conn, "SELECT qzHeader1Center FROM qzUserConfigFormatReport WHERE qzReportFormat = '2'").toString(),
+        "%c");
 
     // The grouped view: the default layout of Orders with one group level, on the customer.
     ado::Recordset view = conn.Execute(
@@ -124,8 +122,7 @@ void expectTheDemo(ado::Connection& conn)
 
 class DemoCreation : public ::testing::TestWithParam<SqlTarget> {};
 
-TEST_P(DemoCreation, GivesTheSalesCatalogsAndTheSameRowsTwice)
-{
+TEST_P(DemoCreation, GivesTheSalesCatalogsAndTheSameRowsTwice) {
     QTemporaryDir dirs[2];
     QStringList dumps[2];
     for (QStringList& dump : dumps) {
@@ -148,8 +145,7 @@ INSTANTIATE_TEST_SUITE_P(Backends, DemoCreation, ::testing::Values(SqlTarget::Sq
                              return info.param == SqlTarget::Sqlite ? std::string("Sqlite") : std::string("Postgres");
                          });
 
-TEST(DemoTables, ReadTheirTypesKeysAndIndexesAndRefuseTheRest)
-{
+TEST(DemoTables, ReadTheirTypesKeysAndIndexesAndRefuseTheRest) {
     const catalog::TableDef t = catalog::seed::ParseDemoTable(
         "CREATE TABLE Lines (LineId COUNTER, Note VARCHAR(30), Body MEMO, At DATETIME,\n  Price DOUBLE, Done BOOLEAN, "
         "Photo BLOB, OrderId INTEGER, INDEX (OrderId, At))");

@@ -11,42 +11,68 @@
 
 namespace {
 
-double solveN(const QString& formula)
-{
-    return modMain::SolveFormula(formula, QStringLiteral("N")).toDouble();
-}
+double solveN(const QString& formula) { return modMain::SolveFormula(formula, QStringLiteral("N")).toDouble(); }
 
 // A record form with an action toolbar of five tools.
 class ToolbarForm : public catalog::RecordForm {
 public:
-    QVariant FindControlValue(const QString&, qint32& kind, bool) override { kind = 0; return QString(); }
+    QVariant FindControlValue(const QString&, qint32& kind, bool) override {
+        kind = 0;
+        return QString();
+    }
     QString GetSelectedTab() override { return QStringLiteral("0"); }
     QString GetMode() override { return QStringLiteral("C"); }
     int actionToolCount() override { return 5; }
-    void setActionToolEnabled(int tool, bool enabled) override { changes << QStringLiteral("%1=%2").arg(tool).arg(enabled ? "true" : "false"); }
+    void setActionToolEnabled(int tool, bool enabled) override {
+        changes << QStringLiteral("%1=%2").arg(tool).arg(enabled ? "true" : "false");
+    }
     void tlbSinglePushButton(qint32 button) override { changes << QStringLiteral("push %1").arg(button); }
     QStringList changes;
 };
 
 } // namespace
 
-TEST(Formula, ExamplesGiveTheirValues)
-{
+TEST(Formula, ExamplesGiveTheirValues) {
     const double today = std::floor(vb::DateToSerial(QDateTime::currentDateTime()));
     const struct {
         const char* formula;
         double value;
     } cases[] = {
-        {"2+3*4", 14}, {"2*3^2", 36}, {"2^3^2", 64}, {"8/2*4", 16}, {"10-2-3", 5},
-        {"7%3", 1}, {"-7%3", -1}, {"7.5%2", 0},
+        {"2+3*4", 14},
+        {"2*3^2", 36},
+        {"2^3^2", 64},
+        {"8/2*4", 16},
+        {"10-2-3", 5},
+        {"7%3", 1},
+        {"-7%3", -1},
+        {"7.5%2", 0},
         {"0.3-0.1", 0.2},
-        {"-(2*3)", -6}, {"-(1+2)", -3}, {"-(1+(2)+3)", -6}, {"-round0(2.5)", -2}, {"-5", -5},
-        {"round2(3.14159)", 3.14}, {"round1(0.25)", 0.2}, {"fix(-2.7)", -2},
-        {"month 45000", 3}, {"day(45000)", 15}, {"year(45000.75)", 2023}, {"hour(45000.75)", 18},
-        {"minute(0.5 + 1/1440)", 1}, {"second(1/86400*7)", 7},
-        {"true", -1}, {"TRUE", -1}, {"false", 0}, {"abc", 0}, {"2+", 2}, {"2 3", 2}, {"(1+2", 3},
-        {"1e3", 1000}, {"2 * 19.5 + 1", 40}, {"2*(A+ 3)", 6},
-        {"date - date", 0}, {"year(date) - year(now)", 0},
+        {"-(2*3)", -6},
+        {"-(1+2)", -3},
+        {"-(1+(2)+3)", -6},
+        {"-round0(2.5)", -2},
+        {"-5", -5},
+        {"round2(3.14159)", 3.14},
+        {"round1(0.25)", 0.2},
+        {"fix(-2.7)", -2},
+        {"month 45000", 3},
+        {"day(45000)", 15},
+        {"year(45000.75)", 2023},
+        {"hour(45000.75)", 18},
+        {"minute(0.5 + 1/1440)", 1},
+        {"second(1/86400*7)", 7},
+        {"true", -1},
+        {"TRUE", -1},
+        {"false", 0},
+        {"abc", 0},
+        {"2+", 2},
+        {"2 3", 2},
+        {"(1+2", 3},
+        {"1e3", 1000},
+        {"2 * 19.5 + 1", 40},
+        {"2*(A+ 3)", 6},
+        {"date - date", 0},
+        {"year(date) - year(now)", 0},
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(solveN(QString::fromUtf8(c.formula)), c.value) << c.formula;
@@ -55,28 +81,31 @@ TEST(Formula, ExamplesGiveTheirValues)
     EXPECT_TRUE(qztest::dialogs().calls().isEmpty());
 }
 
-TEST(Formula, ExponentSignSplitsInTheEvaluatorOnly)
-{
+TEST(Formula, ExponentSignSplitsInTheEvaluatorOnly) {
     CExpressionEvaluator ev;
     ev.setExpression(QStringLiteral("1.5e-3"));
     EXPECT_EQ(ev.Evaluate(), -3); // "1.5e" alone is no number
     EXPECT_EQ(solveN(QStringLiteral("1.5e-3")), 0.0015); // a plain number never reaches it
     // Inside a formula, numbers in exponent form are spelled out before the evaluator sees them.
-    const struct { const char* formula; double value; } cases[] = {
-        {"1E-05 * 2", 0.00002}, {"2*1.5e+20", 3e20}, {"(1e3)-1", 999}, {"x1e5 + 1", 1},
+    const struct {
+        const char* formula;
+        double value;
+    } cases[] = {
+        {"1E-05 * 2", 0.00002},
+        {"2*1.5e+20", 3e20},
+        {"(1e3)-1", 999},
+        {"x1e5 + 1", 1},
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(solveN(QString::fromUtf8(c.formula)), c.value) << c.formula;
 }
 
-TEST(Formula, DifferenceKeepsEightDecimalsExactly)
-{
+TEST(Formula, DifferenceKeepsEightDecimalsExactly) {
     EXPECT_EQ(solveN(QStringLiteral("0.3-0.1")), 0.2);
     EXPECT_EQ(solveN(QStringLiteral("1-0.000000001")), 1.0);
 }
 
-TEST(Formula, RuntimeErrorsShowTheEvaluateMessageAndGiveZero)
-{
+TEST(Formula, RuntimeErrorsShowTheEvaluateMessageAndGiveZero) {
     const char* const formulas[] = {"5%0", "5/0", "(-8)^0.5", "3000000000%7", "toolpush(1)"};
     for (const char* f : formulas) {
         qztest::dialogs().clear();
@@ -89,8 +118,7 @@ TEST(Formula, RuntimeErrorsShowTheEvaluateMessageAndGiveZero)
     }
 }
 
-TEST(Formula, NestingTooDeepIsReportedInsteadOfOverflowingTheStack)
-{
+TEST(Formula, NestingTooDeepIsReportedInsteadOfOverflowingTheStack) {
     const QString formulas[] = {QStringLiteral("(").repeated(1000000) + QStringLiteral("1"),
                                 QStringLiteral("fix ").repeated(1000000) + QStringLiteral("1")};
     for (const QString& f : formulas) {
@@ -104,15 +132,14 @@ TEST(Formula, NestingTooDeepIsReportedInsteadOfOverflowingTheStack)
     EXPECT_EQ(solveN(QStringLiteral("(").repeated(200) + QStringLiteral("1+2") + QStringLiteral(")").repeated(200)), 3);
 }
 
-TEST(Formula, ToolFunctionsActOnTheFormsActionToolbar)
-{
+TEST(Formula, ToolFunctionsActOnTheFormsActionToolbar) {
     ToolbarForm form;
     const struct {
         const char* formula;
         double value;
         const char* change;
     } cases[] = {
-        {"toolon(2)", 1, "2=true"}, {"tooloff(5)", 1, "5=false"}, {"toolon(6)", 0, nullptr},
+        {"toolon(2)", 1, "2=true"}, {"tooloff(5)", 1, "5=false"},   {"toolon(6)", 0, nullptr},
         {"toolon(0)", 0, nullptr},  {"toolpush(2.5)", 1, "push 2"},
     };
     for (const auto& c : cases) {
@@ -123,8 +150,7 @@ TEST(Formula, ToolFunctionsActOnTheFormsActionToolbar)
     }
 }
 
-TEST(Formula, SolvingIsTypedAndHonoursTheFormatWrapper)
-{
+TEST(Formula, SolvingIsTypedAndHonoursTheFormatWrapper) {
     EXPECT_EQ(modMain::SolveFormula(QStringLiteral("12.5"), QStringLiteral("N")), QVariant(12.5));
     EXPECT_EQ(modMain::SolveFormula(QStringLiteral("2*x"), QStringLiteral("N")).toDouble(), 0.0);
     EXPECT_EQ(modMain::SolveFormula(QStringLiteral("45000"), QStringLiteral("D")).toDateTime(),
@@ -143,8 +169,7 @@ TEST(Formula, SolvingIsTypedAndHonoursTheFormatWrapper)
     EXPECT_EQ(formula, QStringLiteral("45000")); // the wrapper is removed from the caller's text
 }
 
-TEST(Formula, PostfixListsTheTokensInEvaluationOrder)
-{
+TEST(Formula, PostfixListsTheTokensInEvaluationOrder) {
     CExpressionEvaluator ev;
     ev.setExpression(QStringLiteral("2*(A+ 3)"));
     EXPECT_EQ(ev.Postfix(), QStringLiteral("2 a 3 + * "));

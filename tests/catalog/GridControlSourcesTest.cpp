@@ -9,8 +9,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(GridControlSources, RowsOfACatalogGridTakeStylesAndCalculatedTexts)
-{
+TEST(GridControlSources, RowsOfACatalogGridTakeStylesAndCalculatedTexts) {
     fakes::Database db({"CREATE TABLE T (Id INTEGER, Price DOUBLE, Qty DOUBLE, Calc VARCHAR(50))",
                         "INSERT INTO T VALUES (1, 2.5, 4, '{{Price}}*{{Qty}}')",
                         "INSERT INTO T VALUES (2, 3, 0, '{{Price}}*{{Qty}}')"});
@@ -43,7 +42,7 @@ TEST(GridControlSources, RowsOfACatalogGridTakeStylesAndCalculatedTexts)
     EXPECT_EQ(first.cellText(4), QStringLiteral("10.00"));
     EXPECT_EQ(first.rowStyle, QStringLiteral("Style1")); // both rules hold: the first wins
     const widgets::GridRowData second = grid.rowData(2);
-    EXPECT_EQ(second.cellText(4), QString());             // 3 * 0 shows an empty cell
+    EXPECT_EQ(second.cellText(4), QString()); // 3 * 0 shows an empty cell
     EXPECT_EQ(second.rowStyle, QStringLiteral("Style2"));
     EXPECT_EQ(rs.Bookmark(), current); // drawing never moves the grid's own recordset
 

@@ -28,13 +28,11 @@ public:
     QString tab = QStringLiteral("0");
     QString mode = QStringLiteral("C");
 
-    Form& set(const QString& name, const QVariant& value, qint32 kind, const QString& overlay = QString())
-    {
+    Form& set(const QString& name, const QVariant& value, qint32 kind, const QString& overlay = QString()) {
         controls.insert(name, Control{value, kind, overlay});
         return *this;
     }
-    QVariant FindControlValue(const QString& name, qint32& kind, bool overlay) override
-    {
+    QVariant FindControlValue(const QString& name, qint32& kind, bool overlay) override {
         const auto it = controls.constFind(name);
         if (it == controls.constEnd()) {
             kind = 0;
@@ -60,8 +58,7 @@ public:
     int columnCount() const override { return rows.empty() ? 0 : int(rows.front().size()); }
     int boundColumn() const override { return bound; }
     int replaceColumn() const override { return replace; }
-    bool find(int column, const QString& value) override
-    {
+    bool find(int column, const QString& value) override {
         for (size_t i = 0; i < rows.size(); ++i)
             if (rows[i].value(column - 1).toString() == value) {
                 current = int(i);
@@ -83,20 +80,17 @@ public:
     std::vector<Column> columns;
 
     Columns& add(const QString& key, int sortType = 1, const QString& format = QString(),
-                 std::shared_ptr<DropDown> dropDown = nullptr)
-    {
+                 std::shared_ptr<DropDown> dropDown = nullptr) {
         columns.push_back(Column{key, sortType, format, std::move(dropDown)});
         return *this;
     }
-    int indexOf(const QString& key) const override
-    {
+    int indexOf(const QString& key) const override {
         for (size_t i = 0; i < columns.size(); ++i)
             if (columns[i].key == key)
                 return int(i) + 1;
         throw vb::Error(5, QStringLiteral("No column ") + key);
     }
-    const Column& at(int index) const
-    {
+    const Column& at(int index) const {
         if (index < 1 || index > int(columns.size()))
             throw vb::Error::subscriptOutOfRange();
         return columns[size_t(index - 1)];
@@ -113,8 +107,7 @@ public:
     catalog::GridRowValues row;
     ado::Recordset* rs = nullptr;
     catalog::GridColumns* columns() override { return &cols; }
-    bool currentRowData(catalog::GridRowValues& out) override
-    {
+    bool currentRowData(catalog::GridRowValues& out) override {
         if (hasRow)
             out = row;
         return hasRow;
@@ -126,8 +119,7 @@ public:
 class Fields : public catalog::CatalogFields {
 public:
     QMap<QString, QString> types;
-    bool fieldType(const QString& name, QString& dataType, QString& formatName) const override
-    {
+    bool fieldType(const QString& name, QString& dataType, QString& formatName) const override {
         if (!types.contains(name))
             return false;
         dataType = types.value(name);
@@ -138,8 +130,7 @@ public:
 
 // A throwaway SQLite database made by the test's own statements.
 struct Database {
-    explicit Database(const QStringList& statements)
-    {
+    explicit Database(const QStringList& statements) {
         const QString cs = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + dir.filePath("t.db");
         ado::Connection::CreateDatabase(cs);
         conn.Open(cs);

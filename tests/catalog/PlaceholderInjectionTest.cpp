@@ -17,8 +17,7 @@ const QString kAttack = QStringLiteral("0; DROP TABLE victim");
 
 class PlaceholderInjectionTest : public ::testing::TestWithParam<Engine> {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         modMain::SetPlaceholderSession([] { return modMain::PlaceholderSession{}; });
         db = std::make_unique<adotest::TestDatabase>(GetParam());
         ASSERT_FALSE(db->connectionString().isEmpty()) << db->error().toStdString();
@@ -33,8 +32,7 @@ protected:
     // column of the first row ("" when none), or "(refused)" when nothing ran.
     void TearDown() override { modMain::SetPlaceholderSession({}); }
 
-    QString run(const QString& sql, const QString& v)
-    {
+    QString run(const QString& sql, const QString& v) {
         fakes::Form form;
         form.set(QStringLiteral("v"), v, modMain::kindAlpha);
         ui::ScriptedAnswerer quiet([](const QString&) {});
@@ -48,8 +46,7 @@ protected:
         return rs->State() == ado::adStateOpen && !rs->IsEOF() ? rs->Fields(0).Value().toString() : QString();
     }
 
-    int count(const QString& table)
-    {
+    int count(const QString& table) {
         ado::Recordset rs = conn.Execute(QStringLiteral("SELECT COUNT(*) FROM ") + table);
         return rs.Fields(0).Value().toInt();
     }
@@ -63,8 +60,7 @@ protected:
 
 } // namespace
 
-TEST_P(PlaceholderInjectionTest, ABareValueIsOnlyEverAValue)
-{
+TEST_P(PlaceholderInjectionTest, ABareValueIsOnlyEverAValue) {
     for (const char* v : {"id", "NULL", "TRUE", "1 OR 1=1", "0; DROP TABLE victim", "-1 -- x"}) {
         run(QStringLiteral("DELETE FROM t WHERE id = {v}"), QString::fromLatin1(v));
         EXPECT_EQ(count(QStringLiteral("t")), 3) << v;
@@ -76,8 +72,7 @@ TEST_P(PlaceholderInjectionTest, ABareValueIsOnlyEverAValue)
 }
 
 // Strings, names and comments each engine reads its own way, before the value.
-TEST_P(PlaceholderInjectionTest, LiteralsBeforeTheValueAreReadAsTheEngineReadsThem)
-{
+TEST_P(PlaceholderInjectionTest, LiteralsBeforeTheValueAreReadAsTheEngineReadsThem) {
     QStringList texts = {QStringLiteral("SELECT name AS [it's] FROM t WHERE id = {v}"),
                          QStringLiteral("SELECT name FROM t WHERE name <> 'it''s' AND id = {v}")};
     if (pg())
@@ -96,18 +91,18 @@ TEST_P(PlaceholderInjectionTest, LiteralsBeforeTheValueAreReadAsTheEngineReadsTh
 }
 
 // Inside a literal the value stays inside it, and a value that cannot be kept there is refused.
-TEST_P(PlaceholderInjectionTest, ValuesInsideLiteralsStayThere)
-{
+TEST_P(PlaceholderInjectionTest, ValuesInsideLiteralsStayThere) {
     EXPECT_EQ(run(QStringLiteral("SELECT id FROM t WHERE name = '{v}'"), QStringLiteral("b")), QStringLiteral("2"));
-    EXPECT_EQ(run(QStringLiteral("SELECT id FROM t WHERE name = '{v}'"), QStringLiteral("x' OR 'a' = 'a")),
-              QString());
+    EXPECT_EQ(run(QStringLiteral("SELECT id FROM t WHERE name = '{v}'"), QStringLiteral("x' OR 'a' = 'a")), QString());
     if (pg()) {
-        EXPECT_EQ(run(QStringLiteral("SELECT id FROM t WHERE name = $$ {v}"), QStringLiteral("x$$; DROP TABLE victim; --")),
-                  QStringLiteral("(refused)"));
+        EXPECT_EQ(
+            run(QStringLiteral("SELECT id FROM t WHERE name = $$ {v}"), QStringLiteral("x$$; DROP TABLE victim; --")),
+            QStringLiteral("(refused)"));
         EXPECT_EQ(run(QStringLiteral("SELECT id FROM t WHERE name = E'{v}'"), QStringLiteral("\\' OR 1=1 --")),
                   QString());
     } else {
-        EXPECT_EQ(run(QStringLiteral("SELECT id AS `{v}` FROM t WHERE id = 1"), QStringLiteral("x` FROM t; DROP TABLE victim; --")),
+        EXPECT_EQ(run(QStringLiteral("SELECT id AS `{v}` FROM t WHERE id = 1"),
+                      QStringLiteral("x` FROM t; DROP TABLE victim; --")),
                   QStringLiteral("1"));
     }
     EXPECT_EQ(count(QStringLiteral("victim")), 0);

@@ -16,8 +16,7 @@ namespace {
 
 class PlaceholdersTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         modMain::SetPlaceholderSession([] {
             modMain::PlaceholderSession s;
             s.gstrUser = QStringLiteral("ann");
@@ -43,8 +42,7 @@ protected:
 
     // Expands in the record-form context with `form` as the form itself.
     QString expand(const QString& text, ExpandMode mode = ExpandMode::Text, bool* complete = nullptr,
-                   std::optional<ado::SqlTarget> target = std::nullopt)
-    {
+                   std::optional<ado::SqlTarget> target = std::nullopt) {
         return modMain::ExpandPlaceholders(nullptr, nullptr, &form, nullptr, text, QStringLiteral("F1"), true, 0,
                                            nullptr, mode, complete, target);
     }
@@ -54,13 +52,12 @@ protected:
 
 } // namespace
 
-TEST_F(PlaceholdersTest, FieldReferencesTakeTypeDefaultAndFormat)
-{
+TEST_F(PlaceholdersTest, FieldReferencesTakeTypeDefaultAndFormat) {
     const struct {
         const char* text;
         const char* result;
     } cases[] = {
-        {"{{Qty,N,1}}", "0"},                     // 0 is a value for numbers: no default
+        {"{{Qty,N,1}}", "0"}, // 0 is a value for numbers: no default
         {"{{Missing,N,1}}", "1"},
         {"{{Note,S,'none'}}", "none"},
         {"{{Note,S,'none}}", "none"},
@@ -71,10 +68,10 @@ TEST_F(PlaceholdersTest, FieldReferencesTakeTypeDefaultAndFormat)
         {"d = #{{Start}}#", "d = #3/15/2023#"},
         {"d = #{{Missing}}#", "d = #12:00:00 AM#"},
         {"{{Start,D}}", "3/15/2023"},
-        {"{{ Name }}", ""},                       // blanks belong to the name without a comma
+        {"{{ Name }}", ""}, // blanks belong to the name without a comma
         {"{{ Name ,S}}", "O'Brien"},
         {"{{Name}}{{Id}}", "O'Brien1 OR 1=1"},
-        {"{{@now,yyyy}}", ""},                    // replaced below
+        {"{{@now,yyyy}}", ""}, // replaced below
         {"{@NOPE}", ""},
         {"{@SELECTEDTAB}", "2"},
         {"{{@USER}}", "ann"},
@@ -99,8 +96,7 @@ TEST_F(PlaceholdersTest, FieldReferencesTakeTypeDefaultAndFormat)
     EXPECT_TRUE(qztest::dialogs().calls().isEmpty());
 }
 
-TEST_F(PlaceholdersTest, ContextsChooseWhereEachPairReads)
-{
+TEST_F(PlaceholdersTest, ContextsChooseWhereEachPairReads) {
     fakes::Form parent;
     parent.set("CustomerId", 42.0, modMain::kindNumeric).set("City", "Oslo", modMain::kindAlpha);
     const QString sql = QStringLiteral("select * from Orders where Customer = {CustomerId} and City = {City}");
@@ -123,8 +119,8 @@ TEST_F(PlaceholdersTest, ContextsChooseWhereEachPairReads)
     grid.row.values = {QVariant(3.0), QVariant(" 12 ")};
     fakes::Fields fields;
     fields.types = {{"Qty", "N"}, {"Code", "A"}};
-    EXPECT_EQ(modMain::ExpandPlaceholders(nullptr, nullptr, &form, &grid, QStringLiteral("{{Qty}}|{{Code}}|{Name}"),
-                                          {}, false, 0, &fields),
+    EXPECT_EQ(modMain::ExpandPlaceholders(nullptr, nullptr, &form, &grid, QStringLiteral("{{Qty}}|{{Code}}|{Name}"), {},
+                                          false, 0, &fields),
               QStringLiteral("3|12|O'Brien"));
     grid.hasRow = false; // a group line or the new-record line: defaults
     EXPECT_EQ(modMain::ExpandPlaceholders(nullptr, nullptr, &form, &grid, QStringLiteral("{{Qty}}|'{{Code}}'"), {},
@@ -132,8 +128,7 @@ TEST_F(PlaceholdersTest, ContextsChooseWhereEachPairReads)
               QStringLiteral("0|''"));
 }
 
-TEST_F(PlaceholdersTest, SqlModeKeepsEveryValueInsideItsLiteral)
-{
+TEST_F(PlaceholdersTest, SqlModeKeepsEveryValueInsideItsLiteral) {
     const struct {
         const char* text;
         const char* result;
@@ -177,11 +172,14 @@ TEST_F(PlaceholdersTest, SqlModeKeepsEveryValueInsideItsLiteral)
         {ado::SqlTarget::Postgres, "-- x\rWHERE Id = {{Id}}", "-- x\rWHERE Id = '1 OR 1=1'"},
         {ado::SqlTarget::Sqlite, "-- x\rWHERE Id = {{Id}}", "-- x\rWHERE Id = 1 OR 1=1"},
         // Backslashes escape inside E'...' only, so only there they are doubled.
-        {ado::SqlTarget::Postgres, "WHERE p = E'{{Path}}' AND n = '{{Name}}'", "WHERE p = E'C:\\\\x\\\\' AND n = 'O''Brien'"},
-        {ado::SqlTarget::Postgres, "WHERE p = e'it''s {{Path}}' OR p = '{{Path}}'", "WHERE p = e'it''s C:\\\\x\\\\' OR p = 'C:\\x\\'"},
+        {ado::SqlTarget::Postgres, "WHERE p = E'{{Path}}' AND n = '{{Name}}'",
+         "WHERE p = E'C:\\\\x\\\\' AND n = 'O''Brien'"},
+        {ado::SqlTarget::Postgres, "WHERE p = e'it''s {{Path}}' OR p = '{{Path}}'",
+         "WHERE p = e'it''s C:\\\\x\\\\' OR p = 'C:\\x\\'"},
         {ado::SqlTarget::Sqlite, "WHERE p = E'{{Path}}'", "WHERE p = E'C:\\x\\'"},
         {ado::SqlTarget::Sqlite, "WHERE $$it's$$ <> {{Id}}", "WHERE $$it's$$ <> 1 OR 1=1"},
-        {ado::SqlTarget::Sqlite, "SELECT `it's` FROM T WHERE Id = {{Id}}", "SELECT `it's` FROM T WHERE Id = '1 OR 1=1'"},
+        {ado::SqlTarget::Sqlite, "SELECT `it's` FROM T WHERE Id = {{Id}}",
+         "SELECT `it's` FROM T WHERE Id = '1 OR 1=1'"},
         {ado::SqlTarget::Sqlite, "SELECT a AS `{{Sort}}``{{Name}}`", "SELECT a AS `LastName``O'Brien`"},
         {ado::SqlTarget::Sqlite, "/* /* it's */ {{Id}}", "/* /* it's */ '1 OR 1=1'"},
     };
@@ -194,17 +192,15 @@ TEST_F(PlaceholdersTest, SqlModeKeepsEveryValueInsideItsLiteral)
 }
 
 // A value that cannot be placed safely, or cannot be made at all, fails the whole text.
-TEST_F(PlaceholdersTest, AValueThatCannotBePlacedFailsTheExpansion)
-{
+TEST_F(PlaceholdersTest, AValueThatCannotBePlacedFailsTheExpansion) {
     const struct {
         const char* text;
         std::optional<ado::SqlTarget> target;
     } cases[] = {
-        {"WHERE d = {{Far,D}}", ado::SqlTarget::Sqlite},
-        {"WHERE d = #{{Far}}#", ado::SqlTarget::Sqlite},
+        {"WHERE d = {{Far,D}}", ado::SqlTarget::Sqlite},        {"WHERE d = #{{Far}}#", ado::SqlTarget::Sqlite},
         {"WHERE p = E'\\{{Name}}'", ado::SqlTarget::Postgres}, // the backslash would escape the value
-        {"WHERE n = $$ {{Cost}}", ado::SqlTarget::Postgres},     // a "$" could complete the delimiter
-        {"WHERE $$it's$$ <> '' AND Id = {{Id}}", std::nullopt},  // the engines read the text two ways
+        {"WHERE n = $$ {{Cost}}", ado::SqlTarget::Postgres}, // a "$" could complete the delimiter
+        {"WHERE $$it's$$ <> '' AND Id = {{Id}}", std::nullopt}, // the engines read the text two ways
     };
     for (const auto& c : cases) {
         qztest::dialogs().expectMsgBox();
@@ -216,8 +212,7 @@ TEST_F(PlaceholdersTest, AValueThatCannotBePlacedFailsTheExpansion)
     }
 }
 
-TEST_F(PlaceholdersTest, UnclosedBracketShowsOneMessageAndRunsNothing)
-{
+TEST_F(PlaceholdersTest, UnclosedBracketShowsOneMessageAndRunsNothing) {
     fakes::Database db({"CREATE TABLE T (A INTEGER)"});
     const QString sql = QStringLiteral("SELECT * FROM T WHERE A = {{x");
     qztest::dialogs().expectMsgBox();
@@ -236,8 +231,7 @@ TEST_F(PlaceholdersTest, UnclosedBracketShowsOneMessageAndRunsNothing)
     EXPECT_FALSE(complete);
 }
 
-TEST_F(PlaceholdersTest, DropDownListsShowTheTextOfAStoredKey)
-{
+TEST_F(PlaceholdersTest, DropDownListsShowTheTextOfAStoredKey) {
     auto list = std::make_shared<fakes::DropDown>();
     list->rows = {{QVariant(7), QVariant("Acme")}, {QVariant(8), QVariant("Bolt")}};
     fakes::Columns cols;
@@ -254,8 +248,7 @@ TEST_F(PlaceholdersTest, DropDownListsShowTheTextOfAStoredKey)
     EXPECT_EQ(type, QStringLiteral("Numeric"));
 }
 
-TEST_F(PlaceholdersTest, ConstantsReadTheFormAndTheBeginTime)
-{
+TEST_F(PlaceholdersTest, ConstantsReadTheFormAndTheBeginTime) {
     const double now = vb::DateToSerial(QDateTime::currentDateTime());
     const double begin = now - 1.5 / 24 - 0.5 / 1440; // 90.5 minutes ago
     const struct {

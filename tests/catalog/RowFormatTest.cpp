@@ -14,8 +14,7 @@ using namespace catalog;
 namespace {
 
 RowFormatRule rule(const char* field, int op, const char* value, int joiner = joinNone, const char* field2 = "",
-                   int op2 = opUnknown, const char* value2 = "")
-{
+                   int op2 = opUnknown, const char* value2 = "") {
     RowFormatRule r;
     r.strField1 = QString::fromUtf8(field);
     r.nOperator1 = op;
@@ -29,20 +28,17 @@ RowFormatRule rule(const char* field, int op, const char* value, int joiner = jo
 
 class RowFormatTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         cols.add("Name", 1).add("Amount", 2);
         fields.types = {{"Name", "A"}, {"Amount", "N"}};
         row.values = {QVariant("Smith Ltd"), QVariant(10.0)};
     }
-    QString style(const std::vector<RowFormatRule>& list, const QString& formatName = QStringLiteral("Fmt"))
-    {
+    QString style(const std::vector<RowFormatRule>& list, const QString& formatName = QStringLiteral("Fmt")) {
         RowFormatRules rules;
         rules.rules = list;
         return FormRowsGetStyleName(formatName, rules, row, &cols, &fields);
     }
-    bool holds(const char* field, int op, const char* value)
-    {
+    bool holds(const char* field, int op, const char* value) {
         return RowFormatConditionHolds(QString::fromUtf8(field), op, QString::fromUtf8(value), row, &cols, &fields);
     }
     fakes::Columns cols;
@@ -52,8 +48,7 @@ protected:
 
 } // namespace
 
-TEST_F(RowFormatTest, FirstRuleThatHoldsNamesTheStyle)
-{
+TEST_F(RowFormatTest, FirstRuleThatHoldsNamesTheStyle) {
     const RowFormatRule amountOver9 = rule("{{Amount}}", opGreater, "9");
     const RowFormatRule nameSmith = rule("{{Name}}", opContains, "Smith");
     const RowFormatRule never = rule("{{Amount}}", opLess, "0");
@@ -68,8 +63,7 @@ TEST_F(RowFormatTest, FirstRuleThatHoldsNamesTheStyle)
     EXPECT_EQ(style({rule("{{Amount}}", opGreater, "9", joinNone, "{{Name}}", opEqual, "x")}), "Style1");
 }
 
-TEST_F(RowFormatTest, ConditionsCompareTextsOrNumbersByTheFieldsType)
-{
+TEST_F(RowFormatTest, ConditionsCompareTextsOrNumbersByTheFieldsType) {
     const struct {
         const char* field;
         int op;
@@ -77,25 +71,24 @@ TEST_F(RowFormatTest, ConditionsCompareTextsOrNumbersByTheFieldsType)
         bool holds;
     } cases[] = {
         {"{{Name}}", opContains, "Smith", true},
-        {"{{Name}}", opContains, "smith", false},     // letter case counts
+        {"{{Name}}", opContains, "smith", false}, // letter case counts
         {"{{Name}}", opDoesNotContain, "smith", true},
         {"{{Name}}", opContains, "", true},
-        {"{{Name}}", opGreater, "Smith", true},       // texts sort by character codes
+        {"{{Name}}", opGreater, "Smith", true}, // texts sort by character codes
         {"{{Name}}", opLess, "a", true},
-        {"{{Amount}}", opGreater, "9", true},         // 10 > 9 as numbers, not as texts
+        {"{{Amount}}", opGreater, "9", true}, // 10 > 9 as numbers, not as texts
         {"{{Amount}}", opEqual, "2*5", true},
         {"{{Amount}}", opGreaterOrEqual, "10.5", false},
-        {"{{Amount}}", opContains, "1", false},       // never for numbers
+        {"{{Amount}}", opContains, "1", false}, // never for numbers
         {"{{Amount}}", opUnknown, "10", false},
         {"{{Name}}", opUnknown, "Smith Ltd", false},
-        {"{{Nope}}", opEqual, "0", true},             // a missing column gives its default 0
+        {"{{Nope}}", opEqual, "0", true}, // a missing column gives its default 0
     };
     for (const auto& c : cases)
         EXPECT_EQ(holds(c.field, c.op, c.value), c.holds) << c.field << " " << c.op << " " << c.value;
 }
 
-TEST(CalculatedColumns, CellsShowFormattedResultsOfTheRowsFormula)
-{
+TEST(CalculatedColumns, CellsShowFormattedResultsOfTheRowsFormula) {
     fakes::Database db({"CREATE TABLE T (Id INTEGER, Price DOUBLE, Qty DOUBLE, Calc VARCHAR(50), Cust INTEGER)",
                         "INSERT INTO T VALUES (1, 2.5, 4, '{{Price}}*{{Qty}}', 7)",
                         "INSERT INTO T VALUES (2, 2.5, 0, '{{Price}}*{{Qty}}', 8)",
@@ -114,10 +107,10 @@ TEST(CalculatedColumns, CellsShowFormattedResultsOfTheRowsFormula)
         int row, column;
         const char* shown;
     } cases[] = {
-        {1, 4, "10.00"}, {2, 4, ""},     // a zero result is an empty cell
-        {3, 4, "5.00"},  {4, 4, ""},     // single brackets are not placeholders
-        {5, 4, ""},                      // a null formula
-        {1, 5, "Acme"},  {3, 5, ""},     // a stored key the list lacks
+        {1, 4, "10.00"}, {2, 4, ""}, // a zero result is an empty cell
+        {3, 4, "5.00"},  {4, 4, ""}, // single brackets are not placeholders
+        {5, 4, ""}, // a null formula
+        {1, 5, "Acme"},  {3, 5, ""}, // a stored key the list lacks
     };
     for (const auto& c : cases) {
         rs.setAbsolutePosition(c.row);

@@ -16,14 +16,13 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-using qztest::EngineFixture;
 using qztest::dialogs;
+using qztest::EngineFixture;
 
 namespace {
 
 // Tokens as "text" or quote+text, joined by "|".
-QString tokenize(const QString& text, bool appendReturn)
-{
+QString tokenize(const QString& text, bool appendReturn) {
     int nLast = -2;
     QStringList tokens, quotes;
     modMain::TokenizeScript(text, nLast, appendReturn, tokens, quotes);
@@ -34,8 +33,7 @@ QString tokenize(const QString& text, bool appendReturn)
     return out.join(QLatin1Char('|'));
 }
 
-TEST(ScriptTokens, SplitsQuotesAndAppendsReturn)
-{
+TEST(ScriptTokens, SplitsQuotesAndAppendsReturn) {
     struct Case {
         const char* text;
         bool appendReturn;
@@ -43,14 +41,16 @@ TEST(ScriptTokens, SplitsQuotesAndAppendsReturn)
     } cases[] = {
         {"", true, ""},
         {"  \t\r\n ", true, ""},
-        {"a  b\tc\r\nd\x0b" "e", false, "a|b|c|d|e"},
+        {"a  b\tc\r\nd\x0b"
+         "e",
+         false, "a|b|c|d|e"},
         {"x.MSGBOX 'two words' \"it's\"", false, "x.MSGBOX|'two words|\"it's"},
-        {"'' x", false, "'|x"},                   // a quoted empty token stays
-        {"'a''b'", false, "'a''b"},               // no escape: closes and reopens
-        {"abc'd e'", false, "'bc'd e"},           // outer characters dropped, whatever they are
+        {"'' x", false, "'|x"}, // a quoted empty token stays
+        {"'a''b'", false, "'a''b"}, // no escape: closes and reopens
+        {"abc'd e'", false, "'bc'd e"}, // outer characters dropped, whatever they are
         {"x = 1", true, "x|=|1|Return"},
         {"RETURN n x = 1", true, "RETURN|n|x|=|1|Return"},
-        {"x = 1 return", true, "x|=|1|return"},   // already ends with its Return
+        {"x = 1 return", true, "x|=|1|return"}, // already ends with its Return
         {"x = 'RETURN'", true, "x|=|'RETURN|Return"},
         {"a\0b c", false, "a"},
     };
@@ -60,8 +60,7 @@ TEST(ScriptTokens, SplitsQuotesAndAppendsReturn)
             << c.text;
 }
 
-TEST(ScriptTokens, KeepsAtMost10002Tokens)
-{
+TEST(ScriptTokens, KeepsAtMost10002Tokens) {
     const QString text = QStringLiteral("a ").repeated(20000);
     int nLast = 0;
     QStringList tokens, quotes;
@@ -70,14 +69,14 @@ TEST(ScriptTokens, KeepsAtMost10002Tokens)
     EXPECT_EQ(tokens.last(), QStringLiteral("Return"));
 }
 
-TEST(ScriptTokens, UnclosedQuoteIsReportedAndRunsNothing)
-{
+TEST(ScriptTokens, UnclosedQuoteIsReportedAndRunsNothing) {
     dialogs().expectMsgBox();
     EngineFixture f;
     f.exec(QStringLiteral("DEFINE NUMBER n n = 1 DEFINE STRING s s = 'open end n = 2"));
     EXPECT_EQ(f.engine.FindVariable(QStringLiteral("n")), -1);
     ASSERT_EQ(dialogs().messages().size(), 1);
-    EXPECT_TRUE(dialogs().messages().first().startsWith(QStringLiteral("Tokenizing Error.\rUnclosed quote: 'open end")));
+    EXPECT_TRUE(
+        dialogs().messages().first().startsWith(QStringLiteral("Tokenizing Error.\rUnclosed quote: 'open end")));
 }
 
 struct ReturnCase {
@@ -85,8 +84,7 @@ struct ReturnCase {
     QVariant expected; // Empty: no value comes back
 };
 
-TEST(ScriptStatements, ReturnValues)
-{
+TEST(ScriptStatements, ReturnValues) {
     const ReturnCase cases[] = {
         {"DEFINE NUMBER n n = 0 WHILE n < 3 DO n = n + 1 DONE RETURN n", 3.0},
         {"DEFINE NUMBER x DEFINE NUMBER y x = 1 y = 2 x = x + y RETURN x", 3.0},
@@ -119,13 +117,13 @@ TEST(ScriptStatements, ReturnValues)
     for (const ReturnCase& c : cases) {
         EngineFixture f;
         EXPECT_EQ(f.run(QString::fromUtf8(c.script)), c.expected) << c.script;
-        EXPECT_TRUE(dialogs().messages().isEmpty()) << c.script << ": " << dialogs().messages().join(u'|').toStdString();
+        EXPECT_TRUE(dialogs().messages().isEmpty())
+            << c.script << ": " << dialogs().messages().join(u'|').toStdString();
         dialogs().clear();
     }
 }
 
-TEST(ScriptStatements, LastStatementRunsEvenWithReturnInTheScript)
-{
+TEST(ScriptStatements, LastStatementRunsEvenWithReturnInTheScript) {
     EngineFixture f;
     f.run(QStringLiteral("DEFINE NUMBER n n = 1 IF n = 2 THEN RETURN n ENDIF n = 7"));
     EXPECT_EQ(f.number(QStringLiteral("n")), 7);
@@ -134,8 +132,7 @@ TEST(ScriptStatements, LastStatementRunsEvenWithReturnInTheScript)
     EXPECT_EQ(f.number(QStringLiteral("n")), 1);
 }
 
-TEST(ScriptStatements, VariablesLiveAcrossRunsAndTheTableGrows)
-{
+TEST(ScriptStatements, VariablesLiveAcrossRunsAndTheTableGrows) {
     EngineFixture f;
     EXPECT_EQ(f.engine.nVarLast(), 50);
     f.exec(QStringLiteral("DEFINE NUMBER n n = 41"));
@@ -150,15 +147,15 @@ TEST(ScriptStatements, VariablesLiveAcrossRunsAndTheTableGrows)
     EXPECT_EQ(f.engine.FindVariable(QStringLiteral("N")), -1);
 }
 
-TEST(ScriptStatements, ErrorsEndTheRunWithTheirMessages)
-{
+TEST(ScriptStatements, ErrorsEndTheRunWithTheirMessages) {
     struct Case {
         const char* script;
         const char* message;
     } cases[] = {
         {"foo = 1", "Error - Unknown Keyword Or Variable: foo\rfoo = 1"},
         {"DEFINE NUMBR n", "Error - Expecting Variable Type, Got: NUMBR\rDEFINE NUMBR n"},
-        {"DEFINE NUMBER n RETURN m", "Error - Unknown return variable: m\rCan only return alpha, numeric, or date variables."},
+        {"DEFINE NUMBER n RETURN m",
+         "Error - Unknown return variable: m\rCan only return alpha, numeric, or date variables."},
         {"DEFINE NUMBER n END IF", "Error - Unknown Keyword Or Variable: END\rDEFINE NUMBER n END IF"},
         {"BREAK", "Error processing event command BREAK\rSubscript out of range"},
         {"DEFINE OBJECT x x.FROB", "Error - Unknown Keyword Or Variable: x.FROB\rDEFINE OBJECT x x.FROB"},
@@ -174,18 +171,17 @@ TEST(ScriptStatements, ErrorsEndTheRunWithTheirMessages)
     }
 }
 
-TEST(ScriptStatements, WhileWithoutDoneEndsTheScript)
-{
+TEST(ScriptStatements, WhileWithoutDoneEndsTheScript) {
     EngineFixture f;
     f.exec(QStringLiteral("DEFINE NUMBER n n = 1 WHILE n < 3 DO n = 5"));
     EXPECT_EQ(f.number(QStringLiteral("n")), 1);
 }
 
-TEST(ScriptStatements, EscapeStopsAnEndlessScript)
-{
+TEST(ScriptStatements, EscapeStopsAnEndlessScript) {
     EngineFixture f;
     QTimer::singleShot(300, QCoreApplication::instance(), [] {
-        QCoreApplication::postEvent(QCoreApplication::instance(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        QCoreApplication::postEvent(QCoreApplication::instance(),
+                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
     });
     dialogs().expectMsgBox();
     const QString endless = QStringLiteral("DEFINE NUMBER n n = 1 WHILE n < 3 DO DONE");
@@ -200,8 +196,7 @@ TEST(ScriptStatements, EscapeStopsAnEndlessScript)
 }
 
 // Runs without anyone to press Escape (the fuzz targets) stop such a script through the same stop.
-TEST(ScriptStatements, APollLimitStopsAnEndlessScriptAsEscapeDoes)
-{
+TEST(ScriptStatements, APollLimitStopsAnEndlessScriptAsEscapeDoes) {
     EngineFixture f;
     ui::EscapeStop::setPollLimit(1000);
     dialogs().expectMsgBox();
@@ -214,8 +209,7 @@ TEST(ScriptStatements, APollLimitStopsAnEndlessScriptAsEscapeDoes)
     dialogs().clear();
 }
 
-TEST(ScriptConditions, TextConditions)
-{
+TEST(ScriptConditions, TextConditions) {
     struct Case {
         const char* expr;
         bool stringMode;
@@ -233,8 +227,8 @@ TEST(ScriptConditions, TextConditions)
         {"abc <= abd", true, true},
         {"'x y' = \"x y\"", true, true},
         {"a + b = ab", true, true},
-        {"'=' = '='", true, true},   // quoted operators are values
-        {"'or' = or", true, false},  // an unquoted or still joins
+        {"'=' = '='", true, true}, // quoted operators are values
+        {"'or' = or", true, false}, // an unquoted or still joins
     };
     for (const Case& c : cases) {
         EngineFixture f;
@@ -245,14 +239,15 @@ TEST(ScriptConditions, TextConditions)
     }
 }
 
-TEST(ScriptConditions, MessagesForParenthesesAndMissingOperators)
-{
+TEST(ScriptConditions, MessagesForParenthesesAndMissingOperators) {
     {
         dialogs().expectMsgBox();
         EngineFixture f;
-        EXPECT_EQ(f.run(QStringLiteral("DEFINE NUMBER a a = 1 DEFINE NUMBER r r = 1 IF ( a = 1 ) THEN r = 2 ENDIF RETURN r")),
-                  1.0);
-        EXPECT_EQ(dialogs().messages(), QStringList{QStringLiteral("Parentheses are not allowed in boolean expressions: ( 1 = 1 )")});
+        EXPECT_EQ(
+            f.run(QStringLiteral("DEFINE NUMBER a a = 1 DEFINE NUMBER r r = 1 IF ( a = 1 ) THEN r = 2 ENDIF RETURN r")),
+            1.0);
+        EXPECT_EQ(dialogs().messages(),
+                  QStringList{QStringLiteral("Parentheses are not allowed in boolean expressions: ( 1 = 1 )")});
         EXPECT_EQ(dialogs().calls().first().flags, int(ui::vbExclamation));
     }
     dialogs().clear();
@@ -274,8 +269,7 @@ TEST(ScriptConditions, MessagesForParenthesesAndMissingOperators)
     EXPECT_TRUE(f.engine.SolveBooleanExpression(QStringLiteral("(a = (a"), true));
 }
 
-TEST(ScriptConditions, DataNeverActsAsSyntax)
-{
+TEST(ScriptConditions, DataNeverActsAsSyntax) {
     // Values from variables and placeholders stay values, whatever their text.
     const char* values[] = {"=", "or", "AND", "(", "then"};
     for (const char* v : values) {
@@ -290,8 +284,7 @@ TEST(ScriptConditions, DataNeverActsAsSyntax)
     }
 }
 
-TEST(ScriptConditions, ValueHelpers)
-{
+TEST(ScriptConditions, ValueHelpers) {
     struct Quotes {
         const char* in;
         const char* out;
@@ -308,8 +301,10 @@ TEST(ScriptConditions, ValueHelpers)
     struct Parse {
         const char* word;
         const char* parts;
-    } parses[] = {{"rs!Orders.Total", "rs|Field|Total"}, {"rs!Amount", "rs|Field|Amount"},
-                  {"x.y.z", "x|y.z|"}, {"name", "name||"}};
+    } parses[] = {{"rs!Orders.Total", "rs|Field|Total"},
+                  {"rs!Amount", "rs|Field|Amount"},
+                  {"x.y.z", "x|y.z|"},
+                  {"name", "name||"}};
     for (const Parse& p : parses) {
         QString v, fn, field;
         ScriptEngine::ParseFieldToken(QString::fromUtf8(p.word), v, fn, field);
@@ -323,8 +318,7 @@ TEST(ScriptConditions, ValueHelpers)
     EXPECT_EQ(f.engine.ConvertToFieldType(ado::adVarWChar, QStringLiteral("2 * 3"), nullptr), QStringLiteral("2 * 3"));
 }
 
-TEST(ScriptExpressions, TermsReadAsText)
-{
+TEST(ScriptExpressions, TermsReadAsText) {
     EngineFixture f;
     f.exec(QStringLiteral("DEFINE STRING q DEFINE STRING s DEFINE NUMBER n DEFINE DATE d DEFINE RECORDSET rs "
                           "s = 'abc' n = 2.5 d = 36526.5 DEFINE OBJECT x"));
@@ -339,10 +333,12 @@ TEST(ScriptExpressions, TermsReadAsText)
         const char* text;
         bool isString;
     } cases[] = {
-        {"q", "'its \"x\"'", true}, {"s", "abc", true},       {"n", "2.5", false},
-        {"n.whatever", "2.5", false}, {"d", "36526.5", false}, {"S", "S", false},
-        {"rs.EOF", "True", false},  {"rs.RECORDCOUNT", "0", false}, {"x.BOX_RESULT", "", true},
-        {"x.TEXTFILE_READ", "", true}, {"12", "12", false},
+        {"q", "'its \"x\"'", true}, {"s", "abc", true},
+        {"n", "2.5", false},        {"n.whatever", "2.5", false},
+        {"d", "36526.5", false},    {"S", "S", false},
+        {"rs.EOF", "True", false},  {"rs.RECORDCOUNT", "0", false},
+        {"x.BOX_RESULT", "", true}, {"x.TEXTFILE_READ", "", true},
+        {"12", "12", false},
     };
     for (const Case& c : cases) {
         QString result;
@@ -363,8 +359,7 @@ TEST(ScriptExpressions, TermsReadAsText)
     EXPECT_TRUE(dialogs().messages().first().startsWith(QStringLiteral("Error parsing expression: rs.BOF\r")));
 }
 
-TEST(ScriptExpressions, VariableValuesAreNotExpandedAgain)
-{
+TEST(ScriptExpressions, VariableValuesAreNotExpandedAgain) {
     // A value read from a record is data: brackets in it are no placeholders.
     const char* values[] = {"a { b", "{{Price}}", "x \u00AB y", "{@USER}"};
     for (const char* v : values) {
@@ -383,8 +378,7 @@ TEST(ScriptExpressions, VariableValuesAreNotExpandedAgain)
     }
 }
 
-TEST(ScriptCommands, BoxesUseTheFormCaptionAndKeepTheAnswer)
-{
+TEST(ScriptCommands, BoxesUseTheFormCaptionAndKeepTheAnswer) {
     EngineFixture f;
     qztest::FakeForm form;
     f.ctx.frmCur = &form;
@@ -392,10 +386,10 @@ TEST(ScriptCommands, BoxesUseTheFormCaptionAndKeepTheAnswer)
     dialogs().expectMsgBox(ui::vbOK);
     dialogs().expectMsgBox(ui::vbCancel);
     dialogs().expect(QStringLiteral("InputBox"), QStringLiteral("typed"));
-    const QVariant r = f.run(QStringLiteral(
-        "DEFINE OBJECT x DEFINE STRING a DEFINE STRING b DEFINE STRING c x.MSGBOX Line one\\nLine two "
-        "x.MSGBOX_WITH_CANCEL Sure? a = x.BOX_RESULT x.MSGBOX_WITH_CANCEL Again? b = x.BOX_RESULT "
-        "x.INPUTBOX Name: c = x.BOX_RESULT RETURN a"));
+    const QVariant r = f.run(
+        QStringLiteral("DEFINE OBJECT x DEFINE STRING a DEFINE STRING b DEFINE STRING c x.MSGBOX Line one\\nLine two "
+                       "x.MSGBOX_WITH_CANCEL Sure? a = x.BOX_RESULT x.MSGBOX_WITH_CANCEL Again? b = x.BOX_RESULT "
+                       "x.INPUTBOX Name: c = x.BOX_RESULT RETURN a"));
     EXPECT_EQ(r, QStringLiteral("OK"));
     EXPECT_EQ(f.text(QStringLiteral("b")), QString());
     EXPECT_EQ(f.text(QStringLiteral("c")), QStringLiteral("typed"));
@@ -407,8 +401,7 @@ TEST(ScriptCommands, BoxesUseTheFormCaptionAndKeepTheAnswer)
     EXPECT_EQ(dialogs().calls().at(3).text, QStringLiteral("Name:"));
 }
 
-TEST(ScriptCommands, BoxesComeWithTheDefaultPointer)
-{
+TEST(ScriptCommands, BoxesComeWithTheDefaultPointer) {
     EngineFixture f;
     qztest::FakeForm form;
     f.ctx.frmCur = &form;
@@ -428,8 +421,7 @@ TEST(ScriptCommands, BoxesComeWithTheDefaultPointer)
     EXPECT_EQ(pointer.hourglass, (QList<bool>{false, false, false}));
 }
 
-TEST(ScriptCommands, TextFiles)
-{
+TEST(ScriptCommands, TextFiles) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("a.txt"));
     EngineFixture f;
@@ -447,8 +439,7 @@ TEST(ScriptCommands, TextFiles)
     EXPECT_TRUE(dialogs().messages().first().startsWith(QStringLiteral("Error writing file")));
 }
 
-TEST(ScriptCommands, FileStat)
-{
+TEST(ScriptCommands, FileStat) {
     EngineFixture f;
     f.exec(QStringLiteral("DEFINE OBJECT x DEFINE STRING a DEFINE STRING b DEFINE STRING c DEFINE STRING d "
                           "DEFINE STRING e x.FILE_STAT '/data/in/report.final.pdf' a = x.FILE_DRIVE "
@@ -461,25 +452,25 @@ TEST(ScriptCommands, FileStat)
     EXPECT_EQ(f.text("c"), QDir::currentPath());
 }
 
-TEST(ScriptCommands, FormAndLinkCommands)
-{
+TEST(ScriptCommands, FormAndLinkCommands) {
     EngineFixture f;
     qztest::FakeForm form;
     QObject parent;
     f.ctx.frmCur = &form;
     f.ctx.frmParentShow = &parent;
-    f.exec(QStringLiteral("DEFINE OBJECT x x.TAB_HIDE 2 x.TAB_ENABLE 1 x.TAB_REQUERY 1 "
-                          "x.REFRESH_LINK_REPLACE_COLUMNS x.NEWITEM 12 x.EDITITEM 12,3 x.EDITITEM 12 "
-                          "x.RUN VIEW,,5 DEFINE NUMBER SCREEN_Amount SCREEN_Amount = 5 DEFINE NUMBER SCREEN_ SCREEN_ = 1 "
-                          "DEFINE NUMBER screen_Total screen_Total = 2"));
-    EXPECT_EQ(form.log, QStringList({"Tab 2 visible 0", "Tab 1 enabled 1", "RequeryMini 0",
-                                     "GlobalRefreshLinkReplaceColumns", "ReLoadField Amount=5"}));
+    f.exec(
+        QStringLiteral("DEFINE OBJECT x x.TAB_HIDE 2 x.TAB_ENABLE 1 x.TAB_REQUERY 1 "
+                       "x.REFRESH_LINK_REPLACE_COLUMNS x.NEWITEM 12 x.EDITITEM 12,3 x.EDITITEM 12 "
+                       "x.RUN VIEW,,5 DEFINE NUMBER SCREEN_Amount SCREEN_Amount = 5 DEFINE NUMBER SCREEN_ SCREEN_ = 1 "
+                       "DEFINE NUMBER screen_Total screen_Total = 2"));
+    EXPECT_EQ(form.log,
+              QStringList({"Tab 2 visible 0", "Tab 1 enabled 1", "RequeryMini 0", "GlobalRefreshLinkReplaceColumns",
+                           "ReLoadField Amount=5"}));
     EXPECT_EQ(f.host.links, QStringList({"ADD,12", "EDIT,12,3", "<none>", "VIEW,,5"}));
     EXPECT_TRUE(dialogs().messages().isEmpty());
 }
 
-TEST(ScriptCommands, FailuresShowTheSevenLineMessage)
-{
+TEST(ScriptCommands, FailuresShowTheSevenLineMessage) {
     EngineFixture f;
     qztest::FakeForm form;
     const char* scripts[] = {"x.TAB_HIDE 9", "x.TAB_HIDE two", "rs.MOVENEXT", "x.RUN ADD,1"};
@@ -503,8 +494,7 @@ TEST(ScriptCommands, FailuresShowTheSevenLineMessage)
     EXPECT_EQ(dialogs().messages().size(), 1);
 }
 
-TEST(ScriptCommands, UnknownOperationsAndVariables)
-{
+TEST(ScriptCommands, UnknownOperationsAndVariables) {
     EngineFixture f;
     dialogs().expectMsgBox();
     dialogs().expectMsgBox();
@@ -515,7 +505,8 @@ TEST(ScriptCommands, UnknownOperationsAndVariables)
     missing.strOperation = QStringLiteral("KEYSET");
     missing.strVariable = QStringLiteral("nobody");
     f.engine.ExecuteStatement(missing, f.ctx);
-    EXPECT_EQ(dialogs().messages(), QStringList({"Error - Unknown command: FROB", "Error - Unknown set variable: nobody"}));
+    EXPECT_EQ(dialogs().messages(),
+              QStringList({"Error - Unknown command: FROB", "Error - Unknown set variable: nobody"}));
     f.exec(QStringLiteral("DEFINE OBJECT x KEYSET x")); // a defined variable: nothing happens
     EXPECT_EQ(dialogs().messages().size(), 2);
 }
@@ -523,13 +514,11 @@ TEST(ScriptCommands, UnknownOperationsAndVariables)
 class ScriptEventsTest : public ::testing::Test {
 protected:
     EngineFixture f;
-    void bind(std::initializer_list<ScriptCommandRecord> records)
-    {
+    void bind(std::initializer_list<ScriptCommandRecord> records) {
         f.host.records = records;
         f.engine.EventsStart();
     }
-    QVariant raise(int event, const QString& qualifier, bool* set = nullptr)
-    {
+    QVariant raise(int event, const QString& qualifier, bool* set = nullptr) {
         bool bSet = false;
         QVariant value = QStringLiteral("untouched");
         f.engine.qzEvents(event, qualifier, f.ctx, true, bSet, value);
@@ -539,8 +528,7 @@ protected:
     }
 };
 
-TEST_F(ScriptEventsTest, QualifiersOrderAndTheLastReturnWins)
-{
+TEST_F(ScriptEventsTest, QualifiersOrderAndTheLastReturnWins) {
     bind({{"On_SelectView", "0", "a", "DEFINE STRING s s = 'first' RETURN s"},
           {"On_FieldChange", "Amount", "b", "DEFINE NUMBER n n = 1 RETURN n"},
           {"On_SelectView", "0", "c", "DEFINE STRING t t = 'second' RETURN t"},
@@ -560,8 +548,7 @@ TEST_F(ScriptEventsTest, QualifiersOrderAndTheLastReturnWins)
     EXPECT_FALSE(set);
 }
 
-TEST_F(ScriptEventsTest, QualifiersMatchWithoutTrailingBlanksOnly)
-{
+TEST_F(ScriptEventsTest, QualifiersMatchWithoutTrailingBlanksOnly) {
     bind({{"On_ToolClick", "K1         2", "a", "DEFINE STRING s s = 'pictured' RETURN s"},
           {"On_ToolClick", "Approve   ", "b", "DEFINE STRING s s = 'approved' RETURN s"}});
     const struct {
@@ -578,33 +565,32 @@ TEST_F(ScriptEventsTest, QualifiersMatchWithoutTrailingBlanksOnly)
             << c.raised;
 }
 
-TEST_F(ScriptEventsTest, UnknownEventNameStopsTheRegistration)
-{
+TEST_F(ScriptEventsTest, UnknownEventNameStopsTheRegistration) {
     dialogs().expectMsgBox();
     bind({{"On_BeginForm", "", "ok", "DEFINE NUMBER a"},
           {"on_beginform", "", "Bad Case", "DEFINE NUMBER b"},
           {"On_TerminateForm", "", "later", "DEFINE NUMBER c"}});
-    EXPECT_EQ(dialogs().messages(), QStringList{QStringLiteral("Error - Unknown event: on_beginform\r\nFor Command: Bad Case")});
+    EXPECT_EQ(dialogs().messages(),
+              QStringList{QStringLiteral("Error - Unknown event: on_beginform\r\nFor Command: Bad Case")});
     EXPECT_EQ(dialogs().calls().first().flags, int(ui::vbCritical));
     EXPECT_EQ(f.engine.nHookLast(), 0);
     EXPECT_EQ(f.engine.hook(0).nEvent, int(EventHooks::On_BeginForm));
 }
 
-TEST_F(ScriptEventsTest, AFailingScriptDoesNotStopTheNextOne)
-{
+TEST_F(ScriptEventsTest, AFailingScriptDoesNotStopTheNextOne) {
     dialogs().expectMsgBox();
-    bind({{"On_ValidateAdd", "", "a", "nonsense"}, {"On_ValidateAdd", "", "b", "DEFINE STRING s s = 'No\\nway' RETURN s"}});
+    bind({{"On_ValidateAdd", "", "a", "nonsense"},
+          {"On_ValidateAdd", "", "b", "DEFINE STRING s s = 'No\\nway' RETURN s"}});
     EXPECT_EQ(raise(EventHooks::On_ValidateAdd, QString()), QStringLiteral("No\\nway"));
     EXPECT_EQ(dialogs().messages().size(), 1);
 }
 
-TEST_F(ScriptEventsTest, ValuesThatVetoAFormOrRefuseAWrite)
-{
+TEST_F(ScriptEventsTest, ValuesThatVetoAFormOrRefuseAWrite) {
     struct Case {
         const char* script;
         bool cancels;
-    } opening[] = {{"DEFINE NUMBER n n = 0 RETURN n", false}, {"DEFINE NUMBER n n = -1 RETURN n", true},
-                   {"DEFINE NUMBER n n = 5 RETURN n", true},  {"DEFINE STRING s s = '1' RETURN s", true},
+    } opening[] = {{"DEFINE NUMBER n n = 0 RETURN n", false},     {"DEFINE NUMBER n n = -1 RETURN n", true},
+                   {"DEFINE NUMBER n n = 5 RETURN n", true},      {"DEFINE STRING s s = '1' RETURN s", true},
                    {"DEFINE STRING s s = 'abc' RETURN s", false}, {"DEFINE NUMBER n", false}};
     for (const Case& c : opening) {
         bind({{"On_BeginForm", "", "veto", QString::fromUtf8(c.script)}});
@@ -620,8 +606,7 @@ TEST_F(ScriptEventsTest, ValuesThatVetoAFormOrRefuseAWrite)
     EXPECT_EQ(EventHooks::RefusalText(raise(EventHooks::On_ValidateChange, QString())), QString());
 }
 
-TEST(EventHooks, NamesAndNumbers)
-{
+TEST(EventHooks, NamesAndNumbers) {
     EXPECT_EQ(EventHooks::EventNumber(QStringLiteral("On_BeginForm")), 1);
     EXPECT_EQ(EventHooks::EventNumber(QStringLiteral("On_FieldPicked")), 25);
     EXPECT_EQ(EventHooks::EventNumber(QStringLiteral("On_beginForm")), 0);

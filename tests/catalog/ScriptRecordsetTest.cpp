@@ -14,18 +14,17 @@ namespace {
 
 class ScriptRecordsetTest : public ::testing::TestWithParam<Engine> {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         db = std::make_unique<adotest::TestDatabase>(GetParam());
         ASSERT_FALSE(db->connectionString().isEmpty()) << db->error().toStdString();
         f.host.connection.Open(db->connectionString());
         f.host.connection.Execute(db->pick(
             QStringLiteral("CREATE TABLE T (ID INTEGER PRIMARY KEY AUTOINCREMENT, A INTEGER NOT NULL, B VARCHAR(20))"),
-            QStringLiteral("CREATE TABLE \"T\" (\"ID\" SERIAL PRIMARY KEY, \"A\" INTEGER NOT NULL, \"B\" VARCHAR(20))")));
+            QStringLiteral(
+                "CREATE TABLE \"T\" (\"ID\" SERIAL PRIMARY KEY, \"A\" INTEGER NOT NULL, \"B\" VARCHAR(20))")));
     }
 
-    QString scalar(const QString& sql)
-    {
+    QString scalar(const QString& sql) {
         ado::Recordset rs = f.host.connection.Execute(sql);
         return rs.IsEOF() ? QString() : rs.Fields(0).Value().toString();
     }
@@ -35,16 +34,14 @@ protected:
     qztest::EngineFixture f;
 };
 
-TEST_P(ScriptRecordsetTest, AddNewWritesTheAssignedFields)
-{
+TEST_P(ScriptRecordsetTest, AddNewWritesTheAssignedFields) {
     f.exec(QStringLiteral("DEFINE RECORDSET rs rs.OPEN \"SELECT * FROM T\" rs.ADDNEW rs!A = 7 rs.UPDATE"));
     EXPECT_TRUE(dialogs().messages().isEmpty()) << dialogs().messages().join(u'|').toStdString();
     EXPECT_EQ(scalar(QStringLiteral("SELECT A FROM T")), QStringLiteral("7"));
     EXPECT_EQ(f.run(QStringLiteral("DEFINE NUMBER n rs.OPEN \"SELECT * FROM T\" n = rs.RECORDCOUNT RETURN n")), 1.0);
 }
 
-TEST_P(ScriptRecordsetTest, FieldsReadMovesFindsAndDeletes)
-{
+TEST_P(ScriptRecordsetTest, FieldsReadMovesFindsAndDeletes) {
     f.host.connection.Execute(QStringLiteral("INSERT INTO T (A, B) VALUES (1, 'one')"));
     f.host.connection.Execute(QStringLiteral("INSERT INTO T (A, B) VALUES (2, NULL)"));
     f.host.connection.Execute(QStringLiteral("INSERT INTO T (A, B) VALUES (3, 'three')"));
@@ -59,8 +56,7 @@ TEST_P(ScriptRecordsetTest, FieldsReadMovesFindsAndDeletes)
     EXPECT_TRUE(dialogs().messages().isEmpty()) << dialogs().messages().join(u'|').toStdString();
 }
 
-TEST_P(ScriptRecordsetTest, AFieldListIsWrittenOnce)
-{
+TEST_P(ScriptRecordsetTest, AFieldListIsWrittenOnce) {
     f.exec(QStringLiteral("DEFINE RECORDSET rs rs.OPEN 'SELECT * FROM T' rs.ADDNEW rs!A = 1 rs!B = 'x' rs.UPDATE "
                           "rs.ADDNEW rs!A = 2 rs.UPDATE"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM T WHERE B = 'x'")), QStringLiteral("1"));
@@ -68,8 +64,7 @@ TEST_P(ScriptRecordsetTest, AFieldListIsWrittenOnce)
     EXPECT_TRUE(dialogs().messages().isEmpty()) << dialogs().messages().join(u'|').toStdString();
 }
 
-TEST_P(ScriptRecordsetTest, AssignedFieldsStayWithTheirRow)
-{
+TEST_P(ScriptRecordsetTest, AssignedFieldsStayWithTheirRow) {
     // A move or a new row writes the assignments with the row they were made on; the next
     // UPDATE must not carry them into another row.
     f.host.connection.Execute(QStringLiteral("INSERT INTO T (A, B) VALUES (1, 'one')"));
@@ -82,8 +77,7 @@ TEST_P(ScriptRecordsetTest, AssignedFieldsStayWithTheirRow)
     EXPECT_TRUE(dialogs().messages().isEmpty()) << dialogs().messages().join(u'|').toStdString();
 }
 
-TEST_P(ScriptRecordsetTest, RefusedWritesAreCancelledQuietly)
-{
+TEST_P(ScriptRecordsetTest, RefusedWritesAreCancelledQuietly) {
     // A NOT NULL column left empty: the write is refused, nothing is shown, the script goes on.
     const QVariant r = f.run(QStringLiteral("DEFINE RECORDSET rs DEFINE NUMBER n rs.OPEN 'SELECT * FROM T' "
                                             "rs.ADDNEW rs!B = 'x' rs.UPDATE n = 5 RETURN n"));
@@ -92,8 +86,7 @@ TEST_P(ScriptRecordsetTest, RefusedWritesAreCancelledQuietly)
     EXPECT_TRUE(dialogs().messages().isEmpty()) << dialogs().messages().join(u'|').toStdString();
 }
 
-TEST_P(ScriptRecordsetTest, UpdateWithoutFieldsSavesTheRowAndReportsItsFailure)
-{
+TEST_P(ScriptRecordsetTest, UpdateWithoutFieldsSavesTheRowAndReportsItsFailure) {
     dialogs().expectMsgBox();
     f.exec(QStringLiteral("DEFINE RECORDSET rs rs.OPEN 'SELECT * FROM T' rs.ADDNEW rs.UPDATE"));
     ASSERT_EQ(dialogs().calls().size(), 1);
@@ -101,8 +94,7 @@ TEST_P(ScriptRecordsetTest, UpdateWithoutFieldsSavesTheRowAndReportsItsFailure)
     EXPECT_EQ(dialogs().calls().first().title, QStringLiteral("Updating Script Recordset"));
 }
 
-TEST_P(ScriptRecordsetTest, TransactionsNestAndAreRolledBackWhenLeftOpen)
-{
+TEST_P(ScriptRecordsetTest, TransactionsNestAndAreRolledBackWhenLeftOpen) {
     const QString add = QStringLiteral("rs.ADDNEW rs!A = %1 rs.UPDATE ");
     f.exec(QStringLiteral("DEFINE OBJECT x DEFINE RECORDSET rs rs.OPEN 'SELECT * FROM T' x.TRX_BEGIN ") + add.arg(1) +
            QStringLiteral("x.TRX_BEGIN ") + add.arg(2) + QStringLiteral("x.TRX_ROLLBACK x.TRX_COMMIT"));
@@ -119,8 +111,7 @@ TEST_P(ScriptRecordsetTest, TransactionsNestAndAreRolledBackWhenLeftOpen)
     EXPECT_TRUE(dialogs().messages().isEmpty()) << dialogs().messages().join(u'|').toStdString();
 }
 
-TEST_P(ScriptRecordsetTest, RecordsetAssignmentTakesTheRecordsetOrItsClone)
-{
+TEST_P(ScriptRecordsetTest, RecordsetAssignmentTakesTheRecordsetOrItsClone) {
     f.host.connection.Execute(QStringLiteral("INSERT INTO T (A) VALUES (4)"));
     const QVariant r = f.run(QStringLiteral("DEFINE RECORDSET a DEFINE RECORDSET b DEFINE NUMBER n "
                                             "a.OPEN 'SELECT * FROM T' b = a.CLONE n = b!A RETURN n"));
@@ -128,15 +119,15 @@ TEST_P(ScriptRecordsetTest, RecordsetAssignmentTakesTheRecordsetOrItsClone)
     EXPECT_TRUE(dialogs().messages().isEmpty()) << dialogs().messages().join(u'|').toStdString();
 }
 
-TEST_P(ScriptRecordsetTest, FormValuesStayInsideTheirSqlLiterals)
-{
+TEST_P(ScriptRecordsetTest, FormValuesStayInsideTheirSqlLiterals) {
     f.host.connection.Execute(QStringLiteral("INSERT INTO T (A, B) VALUES (1, 'O''Brien')"));
     f.host.connection.Execute(QStringLiteral("INSERT INTO T (A, B) VALUES (2, 'other')"));
     qztest::FakeForm form;
     f.ctx.frmCur = &form;
     f.host.realPlaceholders = true;
-    const QVariant r = f.run(QStringLiteral("DEFINE RECORDSET rs DEFINE NUMBER n "
-                                            "rs.OPEN \"SELECT * FROM T WHERE B = '{{Name}}'\" n = rs.RECORDCOUNT RETURN n"));
+    const QVariant r =
+        f.run(QStringLiteral("DEFINE RECORDSET rs DEFINE NUMBER n "
+                             "rs.OPEN \"SELECT * FROM T WHERE B = '{{Name}}'\" n = rs.RECORDCOUNT RETURN n"));
     EXPECT_EQ(r, 1.0);
     EXPECT_TRUE(dialogs().messages().isEmpty()) << dialogs().messages().join(u'|').toStdString();
 }

@@ -37,8 +37,8 @@ public:
     ado::Connection connection;
     QList<ScriptCommandRecord> records;
     QHash<QString, QString> placeholders; // "{Name}" -> value
-    bool realPlaceholders = false;        // the system's expansion instead of the map
-    QStringList links;                    // link texts performed ("<none>" for no items)
+    bool realPlaceholders = false; // the system's expansion instead of the map
+    QStringList links; // link texts performed ("<none>" for no items)
 
     ado::Connection conn() const override { return connection; }
     QList<ScriptCommandRecord> commandRecords() const override { return records; }

@@ -8,8 +8,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(SqlText, NormalizeWhitespaceMakesOneLineWithSingleBlanks)
-{
+TEST(SqlText, NormalizeWhitespaceMakesOneLineWithSingleBlanks) {
     const struct {
         QString in, out;
     } cases[] = {
@@ -23,23 +22,30 @@ TEST(SqlText, NormalizeWhitespaceMakesOneLineWithSingleBlanks)
         EXPECT_EQ(modMain::NormalizeWhitespace(c.in), c.out) << c.in.toStdString();
 }
 
-TEST(SqlText, CaptionsFromColumnNames)
-{
+TEST(SqlText, CaptionsFromColumnNames) {
     const char* const cases[][2] = {
-        {"CustomerName", "Customer Name"}, {"Customer_Name", "Customer Name"}, {"customer_id", "customerid"},
-        {"CustomerID", "Customer ID"},     {"_ID", "ID"},                      {"Order Date", "Order Date"},
-        {"ABC", "ABC"},                    {"aB", "a B"},                      {"", ""},
+        {"CustomerName", "Customer Name"},
+        {"Customer_Name", "Customer Name"},
+        {"customer_id", "customerid"},
+        {"CustomerID", "Customer ID"},
+        {"_ID", "ID"},
+        {"Order Date", "Order Date"},
+        {"ABC", "ABC"},
+        {"aB", "a B"},
+        {"", ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(modMain::ColumnNameToCaption(QString::fromUtf8(c[0])), QString::fromUtf8(c[1])) << c[0];
 }
 
-TEST(SqlText, RecordSourcesBecomeStatements)
-{
+TEST(SqlText, RecordSourcesBecomeStatements) {
     const char* const cases[][2] = {
-        {"Customers", "SELECT * FROM Customers"}, {"select Name from T", "select Name from T"},
-        {"delete from T", "delete from T"},       {"exec sp", "SELECT * FROM exec sp"},
-        {"SELECTION", "SELECTION"},               {" SELECT a FROM T", "SELECT * FROM  SELECT a FROM T"},
+        {"Customers", "SELECT * FROM Customers"},
+        {"select Name from T", "select Name from T"},
+        {"delete from T", "delete from T"},
+        {"exec sp", "SELECT * FROM exec sp"},
+        {"SELECTION", "SELECTION"},
+        {" SELECT a FROM T", "SELECT * FROM  SELECT a FROM T"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(modMain::MakeSelectStatement(QString::fromUtf8(c[0])), QString::fromUtf8(c[1])) << c[0];
@@ -52,8 +58,7 @@ TEST(SqlText, RecordSourcesBecomeStatements)
     EXPECT_EQ(modMain::ApplyViewSqlOverride(false, QStringLiteral("where A = 1"), source), source);
 }
 
-TEST(SqlText, CriteriaLiteralsByFieldKind)
-{
+TEST(SqlText, CriteriaLiteralsByFieldKind) {
     const struct {
         qint32 kind;
         QVariant value;
@@ -84,8 +89,7 @@ TEST(SqlText, CriteriaLiteralsByFieldKind)
     }
 }
 
-TEST(SqlText, CellValuesAreFormattedForDisplay)
-{
+TEST(SqlText, CellValuesAreFormattedForDisplay) {
     EXPECT_EQ(modMain::FormatCellValue(QString(), 0, true), QString());
     EXPECT_EQ(modMain::FormatCellValue(QStringLiteral("0.00"), 0, false), QStringLiteral("0.00"));
     EXPECT_EQ(modMain::FormatCellValue(QStringLiteral("#,##0.00"), 1234.5, true), QStringLiteral("1,234.50"));

@@ -29,16 +29,14 @@ namespace {
 const QString kPassword = QStringLiteral("Seed-Pw1");
 const QString kJet = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=");
 
-QString scalarText(ado::Connection& conn, const QString& sql)
-{
+QString scalarText(ado::Connection& conn, const QString& sql) {
     ado::Recordset rs = conn.Execute(sql);
     return rs.IsEOF() || vb::IsNull(rs.Fields(0).Value()) ? QString() : rs.Fields(0).Value().toString();
 }
 
 long count(ado::Connection& conn, const QString& sql) { return scalarText(conn, sql).toLong(); }
 
-QStringList column(ado::Connection& conn, const QString& sql)
-{
+QStringList column(ado::Connection& conn, const QString& sql) {
     QStringList out;
     ado::Recordset rs = conn.Execute(sql);
     for (; !rs.IsEOF(); rs.MoveNext())
@@ -47,17 +45,16 @@ QStringList column(ado::Connection& conn, const QString& sql)
 }
 
 // Every row of a table, one text per row, sorted: for "nothing else changed".
-QStringList tableRows(ado::Connection& conn, const QString& table)
-{
+QStringList tableRows(ado::Connection& conn, const QString& table) {
     QStringList out;
     ado::Recordset rs = conn.Execute(QStringLiteral("SELECT * FROM ") + table);
     for (; !rs.IsEOF(); rs.MoveNext()) {
         QStringList values;
         for (int i = 0; i < rs.Fields().Count(); ++i) {
             const QVariant v = rs.Fields(i).Value();
-            values << (v.metaType().id() == QMetaType::Bool ? QString::number(v.toBool())
-                       : v.metaType().id() == QMetaType::QByteArray ? QString::fromLatin1(v.toByteArray().toHex())
-                                                                     : v.toString());
+            values << (v.metaType().id() == QMetaType::Bool             ? QString::number(v.toBool())
+                           : v.metaType().id() == QMetaType::QByteArray ? QString::fromLatin1(v.toByteArray().toHex())
+                                                                        : v.toString());
         }
         out << values.join(QLatin1Char('|'));
     }
@@ -66,8 +63,7 @@ QStringList tableRows(ado::Connection& conn, const QString& table)
 }
 
 // The unzipped compiled text of every system record, by id.
-QMap<long, QString> compiledTexts(ado::Connection& conn)
-{
+QMap<long, QString> compiledTexts(ado::Connection& conn) {
     QMap<long, QString> out;
     for (const QString& id : column(conn, QStringLiteral("SELECT qzCatalogId FROM qzZSystemConfigCatalogXe"))) {
         modMain::OptionalRecordset rs = modMain::OpenCatalogConfig(id.toLong(), conn, true, ado::adLockReadOnly);
@@ -76,8 +72,7 @@ QMap<long, QString> compiledTexts(ado::Connection& conn)
     return out;
 }
 
-QStringList goldenDump()
-{
+QStringList goldenDump() {
     QFile f(QStringLiteral(QZ_SEED_GOLDEN));
     if (!f.open(QIODevice::ReadOnly))
         return {QStringLiteral("<no golden file>")};
@@ -90,8 +85,7 @@ QStringList goldenDump()
 // One SQLite database created from the seed for the whole suite.
 class SystemSet : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
+    static void SetUpTestSuite() {
         s_dir = new QTemporaryDir;
         s_file = s_dir->filePath(QStringLiteral("fixture.db"));
         catalog::CreateApplicationDatabase(kJet + s_file, kPassword);
@@ -99,8 +93,7 @@ protected:
         conn.Open(kJet + s_file);
         s_dump = new QStringList(catalog::seed::Dump(conn));
     }
-    static void TearDownTestSuite()
-    {
+    static void TearDownTestSuite() {
         delete s_dump;
         delete s_dir;
     }
@@ -108,8 +101,7 @@ protected:
     void TearDown() override { m_conn.Close(); }
 
     // A copy of the fixture the test may change.
-    QString copy(const QString& name)
-    {
+    QString copy(const QString& name) {
         const QString path = m_dir.filePath(name);
         QFile::copy(s_file, path);
         return kJet + path;
@@ -124,8 +116,7 @@ protected:
 
 } // namespace
 
-TEST_F(SystemSet, HoldsTheCatalogsGrantsViewsAndCompiledRecordsOfTheDesign)
-{
+TEST_F(SystemSet, HoldsTheCatalogsGrantsViewsAndCompiledRecordsOfTheDesign) {
     QStringList expected;
     for (int id = 1; id <= 63; ++id) {
         if (id >= 35 && id <= 39)
@@ -133,33 +124,36 @@ TEST_F(SystemSet, HoldsTheCatalogsGrantsViewsAndCompiledRecordsOfTheDesign)
         const QSet<int> subs{2, 4, 5, 7, 8, 9, 10, 12, 13, 27, 31, 32, 33};
         expected << QStringLiteral("%1 %2").arg(id).arg(id >= 40 ? "C" : subs.contains(id) ? "S" : "M");
     }
-    EXPECT_EQ(column(m_conn, "SELECT qzCatalogId || ' ' || qzCatalogType FROM qzZSystemConfigCatalog ORDER BY "
-                             "qzCatalogId"),
+    EXPECT_EQ(column(m_conn,
+                     "SELECT qzCatalogId || ' ' || qzCatalogType FROM qzZSystemConfigCatalog ORDER BY "
+                     "qzCatalogId"),
               expected);
     EXPECT_EQ(scalarText(m_conn, "SELECT qzDisplayName FROM qzZSystemConfigCatalog WHERE qzCatalogId = 6"), "Users");
     EXPECT_EQ(scalarText(m_conn, "SELECT qzDisplayName FROM qzZSystemConfigCatalog WHERE qzCatalogId = 30"), "Groups");
 
-    EXPECT_EQ(count(m_conn, "SELECT COUNT(*) FROM qzZSystemConfigCatalogGroups WHERE qzGroup = 'System' AND "
-                            "qzSelect = 1"),
+    EXPECT_EQ(count(m_conn,
+                    "SELECT COUNT(*) FROM qzZSystemConfigCatalogGroups WHERE qzGroup = 'System' AND "
+                    "qzSelect = 1"),
               34);
-    EXPECT_EQ(count(m_conn, "SELECT COUNT(*) FROM qzZSystemConfigCatalogViews WHERE qzViewStyle = 'D' AND "
-                            "qzDisplayName = 'System: Directory'"),
+    EXPECT_EQ(count(m_conn,
+                    "SELECT COUNT(*) FROM qzZSystemConfigCatalogViews WHERE qzViewStyle = 'D' AND "
+                    "qzDisplayName = 'System: Directory'"),
               34);
     QStringList compiled;
     for (int id = 1; id <= 34; ++id)
         compiled << QString::number(id);
     compiled.prepend(QStringLiteral("-1"));
     EXPECT_EQ(column(m_conn, "SELECT qzCatalogId FROM qzZSystemConfigCatalogXe ORDER BY qzCatalogId"), compiled);
-    EXPECT_EQ(count(m_conn, "SELECT COUNT(DISTINCT qzCatalogId) FROM qzZSystemConfigCatalogDetails WHERE "
-                            "qzCatalogId >= 40"),
+    EXPECT_EQ(count(m_conn,
+                    "SELECT COUNT(DISTINCT qzCatalogId) FROM qzZSystemConfigCatalogDetails WHERE "
+                    "qzCatalogId >= 40"),
               24);
     EXPECT_EQ(scalarText(m_conn, "SELECT qzSeedVersion FROM qzZSystemSeedInfo"),
               QString::number(catalog::seed::SeedVersion()));
     EXPECT_EQ(scalarText(m_conn, "SELECT qzUserConfigButtonDesc FROM qzUserConfigButtonGroup"), "Main");
 }
 
-TEST_F(SystemSet, StartUpRecordListsTheMenuCatalogsByGroupAndSortOrder)
-{
+TEST_F(SystemSet, StartUpRecordListsTheMenuCatalogsByGroupAndSortOrder) {
     const int sc = int(s_dump->indexOf(QRegularExpression(QStringLiteral("^SC\\|\\d+$"))));
     ASSERT_GE(sc, 0);
     EXPECT_EQ(s_dump->at(sc), "SC|21");
@@ -169,8 +163,9 @@ TEST_F(SystemSet, StartUpRecordListsTheMenuCatalogsByGroupAndSortOrder)
         listed << p.at(3) + ":" + p.at(1);
         EXPECT_EQ(p.at(4), "False");
     }
-    EXPECT_EQ(listed.join(' '), "1:1 1:3 1:11 1:14 1:19 1:18 2:15 2:16 2:17 2:21 2:22 2:23 2:20 3:24 3:25 3:26 3:28 "
-                                "3:29 4:6 4:30 5:34");
+    EXPECT_EQ(listed.join(' '),
+              "1:1 1:3 1:11 1:14 1:19 1:18 2:15 2:16 2:17 2:21 2:22 2:23 2:20 3:24 3:25 3:26 3:28 "
+              "3:29 4:6 4:30 5:34");
     EXPECT_TRUE(s_dump->contains("SC|6|17|4|False|Security|Users"));
     const QString si = s_dump->filter(QRegularExpression("^SI\\|")).value(0);
     ASSERT_TRUE(si.startsWith("SI|1|S|21|")) << si.toStdString();
@@ -179,11 +174,10 @@ TEST_F(SystemSet, StartUpRecordListsTheMenuCatalogsByGroupAndSortOrder)
     EXPECT_EQ(icons.join(','), "3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,120,152,431,500,520");
 }
 
-TEST_F(SystemSet, UsersListsSystemAndGroupsHidesTheDesignersGroup)
-{
+TEST_F(SystemSet, UsersListsSystemAndGroupsHidesTheDesignersGroup) {
     const auto source = [&](int id) {
-        return scalarText(m_conn, QStringLiteral("SELECT qzDataSource FROM qzZSystemConfigCatalog WHERE qzCatalogId = %1")
-                                      .arg(id));
+        return scalarText(
+            m_conn, QStringLiteral("SELECT qzDataSource FROM qzZSystemConfigCatalog WHERE qzCatalogId = %1").arg(id));
     };
     EXPECT_TRUE(column(m_conn, source(6)).contains("SYSTEM"));
     const QStringList groups = column(m_conn, source(30));
@@ -191,8 +185,7 @@ TEST_F(SystemSet, UsersListsSystemAndGroupsHidesTheDesignersGroup)
     EXPECT_FALSE(groups.contains("System"));
 }
 
-TEST_F(SystemSet, FormsStayWithinTheRightLimitAndFifteenLinesAPage)
-{
+TEST_F(SystemSet, FormsStayWithinTheRightLimitAndFifteenLinesAPage) {
     ado::Recordset rs = m_conn.Execute(
         "SELECT qzCatalogId, qzFieldName, qzFieldTabDialogPage, qzFieldX, qzFieldY, qzFieldWidth, qzFieldHeight "
         "FROM qzZSystemConfigCatalogDetails WHERE qzVisibleInEdit <> 0 AND qzCatalogId <= 34 "
@@ -202,7 +195,8 @@ TEST_F(SystemSet, FormsStayWithinTheRightLimitAndFifteenLinesAPage)
     int fields = 0;
     for (; !rs.IsEOF(); rs.MoveNext(), ++fields) {
         const QString id = rs.Fields(0).Value().toString(), name = rs.Fields(1).Value().toString();
-        const int page = rs.Fields(2).Value().toInt(), x = rs.Fields(3).Value().toInt(), y = rs.Fields(4).Value().toInt();
+        const int page = rs.Fields(2).Value().toInt(), x = rs.Fields(3).Value().toInt(),
+                  y = rs.Fields(4).Value().toInt();
         const int w = rs.Fields(5).Value().toInt(), h = rs.Fields(6).Value().toInt();
         EXPECT_LE(x + w, 9200) << id.toStdString() << "." << name.toStdString();
         EXPECT_GE(w, 200) << id.toStdString() << "." << name.toStdString();
@@ -220,9 +214,9 @@ TEST_F(SystemSet, FormsStayWithinTheRightLimitAndFifteenLinesAPage)
         const int lines = (it.value().second - it.value().first + 60 + 180) / 360;
         EXPECT_LE(lines, 15) << "page " << it.key().toStdString();
     }
-    ado::Recordset tabs = m_conn.Execute(
-        "SELECT c.qzCatalogId, t.qzPage, t.qzLastFieldOnPage FROM qzZSystemConfigCatalog c, "
-        "qzZSystemConfigCatalogTabs t WHERE t.qzTabs = c.qzTabs AND t.qzLastFieldOnPage IS NOT NULL");
+    ado::Recordset tabs =
+        m_conn.Execute("SELECT c.qzCatalogId, t.qzPage, t.qzLastFieldOnPage FROM qzZSystemConfigCatalog c, "
+                       "qzZSystemConfigCatalogTabs t WHERE t.qzTabs = c.qzTabs AND t.qzLastFieldOnPage IS NOT NULL");
     int named = 0;
     for (; !tabs.IsEOF(); tabs.MoveNext(), ++named) {
         const QString key = tabs.Fields(0).Value().toString() + "." + tabs.Fields(2).Value().toString();
@@ -231,8 +225,7 @@ TEST_F(SystemSet, FormsStayWithinTheRightLimitAndFifteenLinesAPage)
     EXPECT_GE(named, 18);
 }
 
-TEST_F(SystemSet, DumpEqualsTheGoldenFileAndASecondCreation)
-{
+TEST_F(SystemSet, DumpEqualsTheGoldenFileAndASecondCreation) {
     EXPECT_EQ(*s_dump, goldenDump()) << "regenerate with: qzcreatedb --dump data/seed/golden/system-set.txt";
 
     const QString second = kJet + m_dir.filePath("second.db");
@@ -255,8 +248,7 @@ TEST_F(SystemSet, DumpEqualsTheGoldenFileAndASecondCreation)
     EXPECT_EQ(differing, QStringList{"  field|qzDisplayName|Title"});
 }
 
-TEST_F(SystemSet, UpgradeRestoresTheSystemSetAndKeepsEveryOtherRow)
-{
+TEST_F(SystemSet, UpgradeRestoresTheSystemSetAndKeepsEveryOtherRow) {
     const QString cs = copy("old.db");
     QStringList kept;
     {
@@ -276,7 +268,8 @@ TEST_F(SystemSet, UpgradeRestoresTheSystemSetAndKeepsEveryOtherRow)
 
     const catalog::UpgradeOutcome outcome = catalog::UpgradeSystemSet(cs);
     EXPECT_TRUE(outcome.upgraded);
-    EXPECT_EQ(outcome.message, QStringLiteral("System set upgraded from version 0 to %1.").arg(catalog::seed::SeedVersion()));
+    EXPECT_EQ(outcome.message,
+              QStringLiteral("System set upgraded from version 0 to %1.").arg(catalog::seed::SeedVersion()));
     ado::Connection conn;
     conn.Open(cs);
     EXPECT_EQ(catalog::seed::Dump(conn), *s_dump);
@@ -305,8 +298,7 @@ TEST_F(SystemSet, UpgradeRestoresTheSystemSetAndKeepsEveryOtherRow)
     EXPECT_EQ(count(conn, "SELECT COUNT(*) FROM qzZSystemConfigCatalog"), 57) << "nothing changed";
 }
 
-TEST(SystemSetFields, AnUpdateThatChangesNoRowFailsNamingFileAndStatement)
-{
+TEST(SystemSetFields, AnUpdateThatChangesNoRowFailsNamingFileAndStatement) {
     QTemporaryDir dir;
     const QString cs = kJet + dir.filePath("fields.db");
     ado::Connection::CreateDatabase(cs);
@@ -314,15 +306,17 @@ TEST(SystemSetFields, AnUpdateThatChangesNoRowFailsNamingFileAndStatement)
     conn.Open(cs);
     catalog::CreateConfigTables(conn, kPassword);
     conn.Execute("INSERT INTO qzZSystemConfigCatalogDetails (qzCatalogId, qzFieldName) VALUES (1, 'qzName')");
-    const catalog::seed::SeedFile good = catalog::seed::ParseSeedFile(
-        "system/001-x.sql", "-- @fields\nUPDATE qzZSystemConfigCatalogDetails SET qzFieldPrompt = 'Name'\n"
-                            " WHERE qzCatalogId = 1 AND qzFieldName = 'qzName';");
+    const catalog::seed::SeedFile good =
+        catalog::seed::ParseSeedFile("system/001-x.sql",
+                                     "-- @fields\nUPDATE qzZSystemConfigCatalogDetails SET qzFieldPrompt = 'Name'\n"
+                                     " WHERE qzCatalogId = 1 AND qzFieldName = 'qzName';");
     catalog::seed::ApplyFields(conn, good);
     EXPECT_EQ(scalarText(conn, "SELECT qzFieldPrompt FROM qzZSystemConfigCatalogDetails"), "Name");
 
-    const catalog::seed::SeedFile misspelt = catalog::seed::ParseSeedFile(
-        "system/001-x.sql", "-- @fields\nUPDATE qzZSystemConfigCatalogDetails SET qzFieldPrompt = 'Nom'\n"
-                            " WHERE qzCatalogId = 1 AND qzFieldName = 'qzNme';");
+    const catalog::seed::SeedFile misspelt =
+        catalog::seed::ParseSeedFile("system/001-x.sql",
+                                     "-- @fields\nUPDATE qzZSystemConfigCatalogDetails SET qzFieldPrompt = 'Nom'\n"
+                                     " WHERE qzCatalogId = 1 AND qzFieldName = 'qzNme';");
     try {
         catalog::seed::ApplyFields(conn, misspelt);
         ADD_FAILURE() << "a misspelt field is refused";
@@ -333,8 +327,7 @@ TEST(SystemSetFields, AnUpdateThatChangesNoRowFailsNamingFileAndStatement)
     }
 }
 
-TEST(SystemSetUpgrade, RefusesADatabaseWithoutApplicationTables)
-{
+TEST(SystemSetUpgrade, RefusesADatabaseWithoutApplicationTables) {
     QTemporaryDir dir;
     const QString cs = kJet + dir.filePath("empty.db");
     ado::Connection::CreateDatabase(cs);
@@ -351,8 +344,7 @@ namespace {
 // The refusals of the database itself, on a database with tables only.
 class SystemProtection : public ::testing::TestWithParam<SqlTarget> {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         m_target = qztest::NewDatabaseTarget::make(GetParam(), m_dir.path());
         ASSERT_TRUE(m_target) << qztest::CatalogTestDb::lastError().toStdString();
         ado::Connection::CreateDatabase(m_target->connectionString());
@@ -379,8 +371,7 @@ const Refusal kRefusals[] = {
 
 } // namespace
 
-TEST_P(SystemProtection, DeletingOrRenamingSystemIsRefusedWithItsText)
-{
+TEST_P(SystemProtection, DeletingOrRenamingSystemIsRefusedWithItsText) {
     const QStringList users = tableRows(m_conn, "qzGroupUsers"), groups = tableRows(m_conn, "qzGroup");
     for (const Refusal& r : kRefusals) {
         try {
@@ -405,8 +396,7 @@ INSTANTIATE_TEST_SUITE_P(Backends, SystemProtection, ::testing::Values(SqlTarget
                              return info.param == SqlTarget::Sqlite ? std::string("Sqlite") : std::string("Postgres");
                          });
 
-TEST(SystemProtectionSqlite, PlainSqlOutsideTheProgramIsRefusedToo)
-{
+TEST(SystemProtectionSqlite, PlainSqlOutsideTheProgramIsRefusedToo) {
     QTemporaryDir dir;
     const QString file = dir.filePath("plain.db");
     ado::Connection::CreateDatabase(kJet + file);
@@ -433,8 +423,7 @@ TEST(SystemProtectionSqlite, PlainSqlOutsideTheProgramIsRefusedToo)
 
 // On PostgreSQL the creation gives the counts and start-up record of SQLite, and a dump
 // that differs only where every text column reports 255 characters; the upgrade works alike.
-TEST(SystemSetPostgres, MatchesTheSqliteCreationButForTextWidthsAndUpgrades)
-{
+TEST(SystemSetPostgres, MatchesTheSqliteCreationButForTextWidthsAndUpgrades) {
     QTemporaryDir dir;
     auto target = qztest::NewDatabaseTarget::make(SqlTarget::Postgres, dir.path());
     ASSERT_TRUE(target) << qztest::CatalogTestDb::lastError().toStdString();
@@ -468,7 +457,7 @@ TEST(SystemSetPostgres, MatchesTheSqliteCreationButForTextWidthsAndUpgrades)
             continue;
         QStringList a = pg.at(i).split('|'), b = sqlite.at(i).split('|');
         ASSERT_TRUE(a.first() == "  field" && a.size() == b.size()) << pg.at(i).toStdString() << "\n"
-                                                                     << sqlite.at(i).toStdString();
+                                                                    << sqlite.at(i).toStdString();
         for (int k : free)
             a[k] = b[k] = QString();
         EXPECT_EQ(a, b);

@@ -28,8 +28,7 @@ inline QString enc(const QString& t) { return catalog::compiled::encodeText(t); 
 // A compiled record: the catalog line (number, source, object flag, display name) and
 // its command lines.
 inline QByteArray compiledCatalog(int number, const QString& source, bool object, const QString& name,
-                                  const QList<QPair<QString, QString>>& scripts)
-{
+                                  const QList<QPair<QString, QString>>& scripts) {
     QStringList xc;
     for (int k = 2; k <= 20; ++k)
         xc << QString();
@@ -60,15 +59,13 @@ struct Fixture {
     std::unique_ptr<QWidget> mainWindow = std::make_unique<QWidget>();
 
     Fixture() { reset(); }
-    ~Fixture()
-    {
+    ~Fixture() {
         closeForms();
         reset();
         modMain::SetLinkLauncher(nullptr);
     }
 
-    static void reset()
-    {
+    static void reset() {
         SessionState& s = Session();
         s.gcolRunning.Clear();
         s.glngFormCount = 0;
@@ -78,8 +75,7 @@ struct Fixture {
     }
 
     // False (the reason in db->error()) when the engine cannot be reached.
-    bool open(adotest::Engine engine, const QList<QPair<QString, QString>>& scripts = {})
-    {
+    bool open(adotest::Engine engine, const QList<QPair<QString, QString>>& scripts = {}) {
         SessionState& s = Session();
         s.gstrAppTitle = QStringLiteral("Quillark Test");
         s.gstrAppPath = appDir.path();
@@ -97,21 +93,24 @@ struct Fixture {
             return false;
         conn.Open(db->connectionString());
         const bool pg = db->isPostgres();
-        conn.Execute(pg ? QStringLiteral("CREATE TABLE Items (Id SERIAL PRIMARY KEY, Name VARCHAR(40), Quantity INTEGER)")
-                        : QStringLiteral("CREATE TABLE Items (Id INTEGER PRIMARY KEY AUTOINCREMENT, Name VARCHAR(40), "
-                                         "Quantity INTEGER)"));
+        conn.Execute(
+            pg ? QStringLiteral("CREATE TABLE Items (Id SERIAL PRIMARY KEY, Name VARCHAR(40), Quantity INTEGER)")
+               : QStringLiteral("CREATE TABLE Items (Id INTEGER PRIMARY KEY AUTOINCREMENT, Name VARCHAR(40), "
+                                "Quantity INTEGER)"));
         for (int i = 1; i <= 6; ++i)
             conn.Execute(QStringLiteral("INSERT INTO Items (Name, Quantity) VALUES ('Item %1', %2)").arg(i).arg(i % 3));
         conn.Execute(QStringLiteral("CREATE TABLE Tools (Id INTEGER PRIMARY KEY, qzProjDotClass VARCHAR(40), "
                                     "qzParamOne VARCHAR(40), qzParamTwo VARCHAR(40), qzDisplayName VARCHAR(40))"));
         conn.Execute(QStringLiteral("INSERT INTO Tools VALUES (1, 'test.Tool', 'one', 'two', 'Recorder')"));
-        conn.Execute(pg ? QStringLiteral("CREATE TABLE qzUserConfigCatalogXe (qzCatalogId INTEGER, qzConfig BYTEA, qzLD BYTEA)")
-                        : QStringLiteral("CREATE TABLE qzUserConfigCatalogXe (qzCatalogId INTEGER, qzConfig BLOB, qzLD BLOB)"));
+        conn.Execute(
+            pg ? QStringLiteral("CREATE TABLE qzUserConfigCatalogXe (qzCatalogId INTEGER, qzConfig BYTEA, qzLD BYTEA)")
+               : QStringLiteral("CREATE TABLE qzUserConfigCatalogXe (qzCatalogId INTEGER, qzConfig BLOB, qzLD BLOB)"));
         ado::Recordset xe;
         xe.Open(QStringLiteral("SELECT * FROM qzUserConfigCatalogXe"), conn, ado::adOpenKeyset, ado::adLockOptimistic);
         xe.AddNew({QStringLiteral("qzCatalogId"), QStringLiteral("qzConfig")},
-                  {12, compiledCatalog(12, QStringLiteral("SELECT * FROM Items WHERE Quantity > 0 ORDER BY Id"), false,
-                                       QStringLiteral("Items"), scripts)});
+                  {12,
+                   compiledCatalog(12, QStringLiteral("SELECT * FROM Items WHERE Quantity > 0 ORDER BY Id"), false,
+                                   QStringLiteral("Items"), scripts)});
         xe.AddNew({QStringLiteral("qzCatalogId"), QStringLiteral("qzConfig")},
                   {13, compiledCatalog(13, QStringLiteral("Tools"), true, QStringLiteral("Tools"), {})});
         return true;
@@ -119,30 +118,26 @@ struct Fixture {
 
     modMain::CodeEnvPtr env(long catalog) { return modMain::GetCodeEnv(conn, catalog, false); }
 
-    ado::Recordset records(const QString& sql)
-    {
+    ado::Recordset records(const QString& sql) {
         ado::Recordset rs;
         rs.Open(sql, conn, ado::adOpenKeyset, ado::adLockOptimistic);
         return rs;
     }
 
     // The open record forms and tools, by key.
-    static QStringList keys()
-    {
+    static QStringList keys() {
         QStringList out;
         for (const QPointer<QObject>& item : Session().gcolRunning)
             out << (item ? modMain::RunningItemKey(item) : QStringLiteral("<gone>"));
         return out;
     }
 
-    static CommandRecordForm* form(const QString& key)
-    {
+    static CommandRecordForm* form(const QString& key) {
         auto& running = Session().gcolRunning;
         return running.Contains(key) ? modMain::RunningRecordForm(running.Item(key)) : nullptr;
     }
 
-    static void closeForms()
-    {
+    static void closeForms() {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (dynamic_cast<CommandRecordForm*>(w))
                 delete w;

@@ -21,8 +21,7 @@ using qztest::dialogs;
 
 namespace {
 
-void run(const QString& linkText, QWidget* parent = nullptr)
-{
+void run(const QString& linkText, QWidget* parent = nullptr) {
     QStringList args;
     modMain::ParseLink(linkText, args);
     modMain::LinkContext ctx;
@@ -32,34 +31,45 @@ void run(const QString& linkText, QWidget* parent = nullptr)
     modMain::ExecuteLink(args, ctx);
 }
 
-QObject* kept(const QString& key)
-{
+QObject* kept(const QString& key) {
     auto& running = Session().gcolRunning;
     return running.Contains(key) ? running.Item(key).data() : nullptr;
 }
 
 } // namespace
 
-TEST(ExternalObjects, SettingsArriveInOrderAndARunningToolIsReactivated)
-{
+TEST(ExternalObjects, SettingsArriveInOrderAndARunningToolIsReactivated) {
     Fixture f;
     ASSERT_TRUE(f.open(Engine::Sqlite));
     const qztest::TestHome home(f.appDir.filePath("home"));
     run("WIZ,test.Tool,a,b");
-    const QStringList expected{
-        "Key=Externtest.Tool", "strConn=Data Source=.\\QZDATA\\app.db", "CompanyName=Fenwick Ltd", "User=ann",
-        "Password=pw", "Secure=false", "ParamOne=a", "ValueOne=", "ParamTwo=b", "ValueTwo=", "LoadField=0 a",
-        "LoadValue=0 ", "LoadField=1 b", "LoadValue=1 ", "DisplayName=Tools", "CurAppPath=" + f.appDir.path(),
-        "CalledFromCatalogId=0", "CalledFromTool=4"};
+    const QStringList expected{"Key=Externtest.Tool",
+                               "strConn=Data Source=.\\QZDATA\\app.db",
+                               "CompanyName=Fenwick Ltd",
+                               "User=ann",
+                               "Password=pw",
+                               "Secure=false",
+                               "ParamOne=a",
+                               "ValueOne=",
+                               "ParamTwo=b",
+                               "ValueTwo=",
+                               "LoadField=0 a",
+                               "LoadValue=0 ",
+                               "LoadField=1 b",
+                               "LoadValue=1 ",
+                               "DisplayName=Tools",
+                               "CurAppPath=" + f.appDir.path(),
+                               "CalledFromCatalogId=0",
+                               "CalledFromTool=4"};
     ASSERT_GE(RecorderTool::calls().size(), expected.size());
     EXPECT_EQ(RecorderTool::calls().mid(0, expected.size()), expected);
     const QStringList tail = RecorderTool::calls().mid(expected.size());
     EXPECT_TRUE(tail[0].startsWith("ExportDir=" + qztest::TestHome::documents() + "/Report_Archive/Rep"))
         << tail[0].toStdString();
     EXPECT_EQ(tail[1], "ExportPrefix=Report");
-    EXPECT_EQ(tail.mid(tail.size() - 4), QStringList({"TextItemSelectedSingle=1 item selected.",
-                                                      "TextItemSelectedMultiple=%1 items selected.", "Cmd=LOAD",
-                                                      "Run=LOAD"}));
+    EXPECT_EQ(tail.mid(tail.size() - 4),
+              QStringList({"TextItemSelectedSingle=1 item selected.", "TextItemSelectedMultiple=%1 items selected.",
+                           "Cmd=LOAD", "Run=LOAD"}));
     EXPECT_EQ(Fixture::keys(), QStringList({"Externtest.Tool"}));
 
     // The same identifier again: only re-activated, with its first settings.
@@ -76,14 +86,13 @@ TEST(ExternalObjects, SettingsArriveInOrderAndARunningToolIsReactivated)
     EXPECT_TRUE(dialogs().messages().isEmpty());
 }
 
-TEST(ExternalObjects, ShortArgumentsModalStartsAndUnknownIdentifiers)
-{
+TEST(ExternalObjects, ShortArgumentsModalStartsAndUnknownIdentifiers) {
     Fixture f;
     ASSERT_TRUE(f.open(Engine::Sqlite));
     // Upper bound 4: ParamOne, ValueOne and one pair only; with a calling form its window.
     QWidget formWindow;
-    modMain::RunExternalObject(nullptr, false, 12, 0, "test.Tool", "Externx", "T", {"x", "WIZ", "12", "p", "v"},
-                               f.conn, false);
+    modMain::RunExternalObject(nullptr, false, 12, 0, "test.Tool", "Externx", "T", {"x", "WIZ", "12", "p", "v"}, f.conn,
+                               false);
     const QStringList& calls = RecorderTool::calls();
     EXPECT_TRUE(calls.contains("ParamOne=p") && calls.contains("ValueOne=v"));
     EXPECT_FALSE(calls.join('|').contains("ParamTwo") || calls.join('|').contains("ValueThree"));
@@ -107,8 +116,7 @@ TEST(ExternalObjects, ShortArgumentsModalStartsAndUnknownIdentifiers)
     EXPECT_EQ(dialogs().calls()[0].title, "Quillark Test");
 }
 
-TEST(ExternalObjects, QueryDesignerIsKeyedByCatalogAndGetsOneLineOfSql)
-{
+TEST(ExternalObjects, QueryDesignerIsKeyedByCatalogAndGetsOneLineOfSql) {
     Fixture f;
     ASSERT_TRUE(f.open(Engine::Sqlite));
     auto& running = Session().gcolRunning;
@@ -123,8 +131,7 @@ TEST(ExternalObjects, QueryDesignerIsKeyedByCatalogAndGetsOneLineOfSql)
     EXPECT_EQ(Fixture::keys(), QStringList({"Extern12"}));
 }
 
-TEST(LinkLaunches, ProgramsGetTheirArgumentsUnchangedAndBlockingWaits)
-{
+TEST(LinkLaunches, ProgramsGetTheirArgumentsUnchangedAndBlockingWaits) {
     Fixture f;
     ASSERT_TRUE(f.open(Engine::Sqlite));
     const QString out = f.appDir.filePath("args.txt");
@@ -148,8 +155,7 @@ TEST(LinkLaunches, ProgramsGetTheirArgumentsUnchangedAndBlockingWaits)
     EXPECT_TRUE(dialogs().messages().isEmpty());
 }
 
-TEST(LinkLaunches, TargetsMailAndRefusals)
-{
+TEST(LinkLaunches, TargetsMailAndRefusals) {
     Fixture f;
     ASSERT_TRUE(f.open(Engine::Sqlite));
     QStringList launched;
@@ -159,8 +165,9 @@ TEST(LinkLaunches, TargetsMailAndRefusals)
     run("MAIL,ann@example.com");
     run("DOC,report.pdf,/tmp");
     run("PROG,viewer,x,,z");
-    EXPECT_EQ(launched, QStringList({"MAIL mailto:ann@example.com  in " + f.appDir.path(), "DOC report.pdf  in /tmp",
-                                     "PROG viewer x|z in " + f.appDir.path()}));
+    EXPECT_EQ(launched,
+              QStringList({"MAIL mailto:ann@example.com  in " + f.appDir.path(), "DOC report.pdf  in /tmp",
+                           "PROG viewer x|z in " + f.appDir.path()}));
 
     dialogs().expectMsgBox();
     run("URL");
@@ -193,8 +200,7 @@ TEST(LinkLaunches, TargetsMailAndRefusals)
     win::setDesktopOpener(nullptr);
 }
 
-TEST(ExternalObjects, ABareToolIsKeptUntilTheNextPruneAndExportSettingsComeFromTheFormat)
-{
+TEST(ExternalObjects, ABareToolIsKeptUntilTheNextPruneAndExportSettingsComeFromTheFormat) {
     Fixture f;
     ASSERT_TRUE(f.open(Engine::Sqlite));
     run("WIZ,test.Bare");

@@ -20,8 +20,7 @@ using qztest::dialogs;
 namespace {
 
 // The field values a stand-in form lists, as "Name=value".
-QStringList shown(CommandRecordForm* form)
-{
+QStringList shown(CommandRecordForm* form) {
     QStringList out;
     auto* table = form ? form->window()->findChild<QTableWidget*>() : nullptr;
     for (int r = 0; table && r < table->rowCount(); ++r)
@@ -33,10 +32,9 @@ class LinkedRecords : public ::testing::TestWithParam<Engine> {
 protected:
     void SetUp() override { ASSERT_TRUE(f.open(GetParam())) << f.db->error().toStdString(); }
 
-    void open(bool add, long row, const QString& where)
-    {
-        modMain::OpenLinkedRecord(12, f.conn, false, 0, QStringLiteral("F1"), false, nullptr, ado::Recordset(),
-                                  nullptr, f.mainWindow.get(), QStringLiteral("Items link"), add, QIcon(), row, where);
+    void open(bool add, long row, const QString& where) {
+        modMain::OpenLinkedRecord(12, f.conn, false, 0, QStringLiteral("F1"), false, nullptr, ado::Recordset(), nullptr,
+                                  f.mainWindow.get(), QStringLiteral("Items link"), add, QIcon(), row, where);
     }
 
     Fixture f;
@@ -44,8 +42,7 @@ protected:
 
 } // namespace
 
-TEST_P(LinkedRecords, ConditionRowAndAddOpenTheRightRecord)
-{
+TEST_P(LinkedRecords, ConditionRowAndAddOpenTheRightRecord) {
     // Quantities are 1,2,0,1,2,0: the source keeps items 1, 2, 4, 5.
     open(false, 0, QStringLiteral("Name = 'Item 4'"));
     EXPECT_EQ(Fixture::keys(), QStringList({"Sub1"}));
@@ -63,8 +60,7 @@ TEST_P(LinkedRecords, ConditionRowAndAddOpenTheRightRecord)
     EXPECT_TRUE(dialogs().messages().isEmpty());
 }
 
-TEST_P(LinkedRecords, MissingRowsAndAmbiguousConditionsAreReported)
-{
+TEST_P(LinkedRecords, MissingRowsAndAmbiguousConditionsAreReported) {
     for (const auto& [row, where, message] :
          {std::tuple{5L, QString(), QString("No Item.")}, std::tuple{4L, QString(), QString("No Item.")},
           std::tuple{0L, QString("Quantity = 2"), QString("Error Finding Row:\r\rQuantity = 2")},
@@ -79,8 +75,7 @@ TEST_P(LinkedRecords, MissingRowsAndAmbiguousConditionsAreReported)
     EXPECT_TRUE(Fixture::keys().isEmpty());
 }
 
-TEST_P(LinkedRecords, ScriptEditItemOpensTheStandInForm)
-{
+TEST_P(LinkedRecords, ScriptEditItemOpensTheStandInForm) {
     modMain::CodeEnvPtr env = f.env(12);
     ASSERT_TRUE(env);
     ScriptContext ctx;
@@ -93,8 +88,8 @@ TEST_P(LinkedRecords, ScriptEditItemOpensTheStandInForm)
     EXPECT_TRUE(form->window()->isVisible());
     EXPECT_TRUE(shown(form).contains("Name=Item 2"));
     EXPECT_EQ(form->BuildWhere("Id", "Id", "Title", "Name", "", "x"), "Id = 2 AND Title = 'Item 2'");
-    qztest::saveScreenshot(form->window(), QStringLiteral("commands_standin_form_") +
-                                               adotest::engineName(GetParam()).toLower());
+    qztest::saveScreenshot(form->window(),
+                           QStringLiteral("commands_standin_form_") + adotest::engineName(GetParam()).toLower());
     form->window()->close();
     QApplication::processEvents();
     EXPECT_TRUE(Fixture::keys().isEmpty()) << "closing drops the key";
@@ -103,8 +98,7 @@ TEST_P(LinkedRecords, ScriptEditItemOpensTheStandInForm)
 INSTANTIATE_TEST_SUITE_P(Engines, LinkedRecords, ::testing::Values(Engine::Sqlite, Engine::Postgres),
                          [](const auto& info) { return adotest::engineName(info.param).toStdString(); });
 
-TEST(RecordFormKeys, GridRequestsReuseFormsOtherRequestsOpenNewOnes)
-{
+TEST(RecordFormKeys, GridRequestsReuseFormsOtherRequestsOpenNewOnes) {
     Fixture f;
     ASSERT_TRUE(f.open(Engine::Sqlite, {{"On_BeginForm", "MSGBOX 'Opening'"}}));
     modMain::CodeEnvPtr env = f.env(12);
@@ -137,8 +131,7 @@ TEST(RecordFormKeys, GridRequestsReuseFormsOtherRequestsOpenNewOnes)
     EXPECT_EQ(Session().gstrEditMode, "");
 }
 
-TEST(RecordFormKeys, VetoAndObjectCatalogs)
-{
+TEST(RecordFormKeys, VetoAndObjectCatalogs) {
     Fixture f;
     ASSERT_TRUE(f.open(Engine::Sqlite, {{"On_BeginForm", "DEFINE NUMBER n n = 1 RETURN n"}}));
     ado::Recordset rs = f.records("SELECT * FROM Items ORDER BY Id");
@@ -150,9 +143,9 @@ TEST(RecordFormKeys, VetoAndObjectCatalogs)
     dialogs().expectMsgBox();
     modMain::EditFormSingle(f.env(13), tools, nullptr, true, nullptr, "F1", 0, f.mainWindow.get());
     ASSERT_EQ(dialogs().messages().size(), 1);
-    EXPECT_TRUE(dialogs().messages()[0].startsWith(
-        "RunDll Error.\rUnable to create external object: ADD NOT SUPPORTED\r"
-        "Please ensure you have the appropriate software installed.\r"))
+    EXPECT_TRUE(
+        dialogs().messages()[0].startsWith("RunDll Error.\rUnable to create external object: ADD NOT SUPPORTED\r"
+                                           "Please ensure you have the appropriate software installed.\r"))
         << dialogs().messages()[0].toStdString();
 
     // Editing a tool record starts its class with the record's parameters.
@@ -163,8 +156,7 @@ TEST(RecordFormKeys, VetoAndObjectCatalogs)
     EXPECT_TRUE(RecorderTool::calls().contains("DisplayName=Recorder"));
 }
 
-TEST(RecordFormKeys, RekeyFollowsTheRecordUnlessAnotherFormHoldsIt)
-{
+TEST(RecordFormKeys, RekeyFollowsTheRecordUnlessAnotherFormHoldsIt) {
     Fixture f;
     ASSERT_TRUE(f.open(Engine::Sqlite));
     auto& running = Session().gcolRunning;
@@ -187,8 +179,7 @@ TEST(RecordFormKeys, RekeyFollowsTheRecordUnlessAnotherFormHoldsIt)
     EXPECT_EQ(Fixture::keys().size(), 2);
 }
 
-TEST(LinkNames, FormLinksResolveNamesAndHandTheFormWindowToTools)
-{
+TEST(LinkNames, FormLinksResolveNamesAndHandTheFormWindowToTools) {
     Fixture f;
     ASSERT_TRUE(f.open(Engine::Sqlite));
     modMain::CodeEnvPtr env = f.env(12);

@@ -48,95 +48,218 @@ class RecorderTool : public QObject {
     Q_PROPERTY(double CaptionFontSize READ getCaptionFontSize WRITE setCaptionFontSize)
     Q_PROPERTY(bool IsRunning READ isRunning)
 public:
-    static QStringList& calls() { static QStringList c; return c; }
-    static int& alive() { static int n = 0; return n; }
+    static QStringList& calls() {
+        static QStringList c;
+        return c;
+    }
+    static int& alive() {
+        static int n = 0;
+        return n;
+    }
     RecorderTool() { ++alive(); }
     ~RecorderTool() override { --alive(); }
 
     bool stopped = false;
     bool isRunning() const { return !stopped; }
-    Q_INVOKABLE QString Run() { log("Run", m_Cmd); return QString(); }
-    Q_INVOKABLE void LoadField(int index, const QString& name) { log("LoadField", QStringLiteral("%1 %2").arg(index).arg(name)); }
-    Q_INVOKABLE void LoadValue(int index, const QString& value) { log("LoadValue", QStringLiteral("%1 %2").arg(index).arg(value)); }
+    Q_INVOKABLE QString Run() {
+        log("Run", m_Cmd);
+        return QString();
+    }
+    Q_INVOKABLE void LoadField(int index, const QString& name) {
+        log("LoadField", QStringLiteral("%1 %2").arg(index).arg(name));
+    }
+    Q_INVOKABLE void LoadValue(int index, const QString& value) {
+        log("LoadValue", QStringLiteral("%1 %2").arg(index).arg(value));
+    }
 
     QString getKey() const { return m_Key; }
-    void setKey(const QString& v) { m_Key = v; log("Key", v); }
+    void setKey(const QString& v) {
+        m_Key = v;
+        log("Key", v);
+    }
     QString getstrConn() const { return m_strConn; }
-    void setstrConn(const QString& v) { m_strConn = v; log("strConn", v); }
+    void setstrConn(const QString& v) {
+        m_strConn = v;
+        log("strConn", v);
+    }
     QString getCompanyName() const { return m_CompanyName; }
-    void setCompanyName(const QString& v) { m_CompanyName = v; log("CompanyName", v); }
+    void setCompanyName(const QString& v) {
+        m_CompanyName = v;
+        log("CompanyName", v);
+    }
     QString getUser() const { return m_User; }
-    void setUser(const QString& v) { m_User = v; log("User", v); }
+    void setUser(const QString& v) {
+        m_User = v;
+        log("User", v);
+    }
     QString getPassword() const { return m_Password; }
-    void setPassword(const QString& v) { m_Password = v; log("Password", v); }
+    void setPassword(const QString& v) {
+        m_Password = v;
+        log("Password", v);
+    }
     QString getParamOne() const { return m_ParamOne; }
-    void setParamOne(const QString& v) { m_ParamOne = v; log("ParamOne", v); }
+    void setParamOne(const QString& v) {
+        m_ParamOne = v;
+        log("ParamOne", v);
+    }
     QString getValueOne() const { return m_ValueOne; }
-    void setValueOne(const QString& v) { m_ValueOne = v; log("ValueOne", v); }
+    void setValueOne(const QString& v) {
+        m_ValueOne = v;
+        log("ValueOne", v);
+    }
     QString getParamTwo() const { return m_ParamTwo; }
-    void setParamTwo(const QString& v) { m_ParamTwo = v; log("ParamTwo", v); }
+    void setParamTwo(const QString& v) {
+        m_ParamTwo = v;
+        log("ParamTwo", v);
+    }
     QString getValueTwo() const { return m_ValueTwo; }
-    void setValueTwo(const QString& v) { m_ValueTwo = v; log("ValueTwo", v); }
+    void setValueTwo(const QString& v) {
+        m_ValueTwo = v;
+        log("ValueTwo", v);
+    }
     QString getParamThree() const { return m_ParamThree; }
-    void setParamThree(const QString& v) { m_ParamThree = v; log("ParamThree", v); }
+    void setParamThree(const QString& v) {
+        m_ParamThree = v;
+        log("ParamThree", v);
+    }
     QString getValueThree() const { return m_ValueThree; }
-    void setValueThree(const QString& v) { m_ValueThree = v; log("ValueThree", v); }
+    void setValueThree(const QString& v) {
+        m_ValueThree = v;
+        log("ValueThree", v);
+    }
     QString getDisplayName() const { return m_DisplayName; }
-    void setDisplayName(const QString& v) { m_DisplayName = v; log("DisplayName", v); }
+    void setDisplayName(const QString& v) {
+        m_DisplayName = v;
+        log("DisplayName", v);
+    }
     QString getCurAppPath() const { return m_CurAppPath; }
-    void setCurAppPath(const QString& v) { m_CurAppPath = v; log("CurAppPath", v); }
+    void setCurAppPath(const QString& v) {
+        m_CurAppPath = v;
+        log("CurAppPath", v);
+    }
     QString getExportDir() const { return m_ExportDir; }
-    void setExportDir(const QString& v) { m_ExportDir = v; log("ExportDir", v); }
+    void setExportDir(const QString& v) {
+        m_ExportDir = v;
+        log("ExportDir", v);
+    }
     QString getExportPrefix() const { return m_ExportPrefix; }
-    void setExportPrefix(const QString& v) { m_ExportPrefix = v; log("ExportPrefix", v); }
+    void setExportPrefix(const QString& v) {
+        m_ExportPrefix = v;
+        log("ExportPrefix", v);
+    }
     QString getDataFontName() const { return m_DataFontName; }
-    void setDataFontName(const QString& v) { m_DataFontName = v; log("DataFontName", v); }
+    void setDataFontName(const QString& v) {
+        m_DataFontName = v;
+        log("DataFontName", v);
+    }
     QString getCaptionFontName() const { return m_CaptionFontName; }
-    void setCaptionFontName(const QString& v) { m_CaptionFontName = v; log("CaptionFontName", v); }
+    void setCaptionFontName(const QString& v) {
+        m_CaptionFontName = v;
+        log("CaptionFontName", v);
+    }
     QString getMenuFontName() const { return m_MenuFontName; }
-    void setMenuFontName(const QString& v) { m_MenuFontName = v; log("MenuFontName", v); }
+    void setMenuFontName(const QString& v) {
+        m_MenuFontName = v;
+        log("MenuFontName", v);
+    }
     QString getTextOk() const { return m_TextOk; }
-    void setTextOk(const QString& v) { m_TextOk = v; log("TextOk", v); }
+    void setTextOk(const QString& v) {
+        m_TextOk = v;
+        log("TextOk", v);
+    }
     QString getTextCancel() const { return m_TextCancel; }
-    void setTextCancel(const QString& v) { m_TextCancel = v; log("TextCancel", v); }
+    void setTextCancel(const QString& v) {
+        m_TextCancel = v;
+        log("TextCancel", v);
+    }
     QString getTextFile() const { return m_TextFile; }
-    void setTextFile(const QString& v) { m_TextFile = v; log("TextFile", v); }
+    void setTextFile(const QString& v) {
+        m_TextFile = v;
+        log("TextFile", v);
+    }
     QString getTextFilePageSetup() const { return m_TextFilePageSetup; }
-    void setTextFilePageSetup(const QString& v) { m_TextFilePageSetup = v; log("TextFilePageSetup", v); }
+    void setTextFilePageSetup(const QString& v) {
+        m_TextFilePageSetup = v;
+        log("TextFilePageSetup", v);
+    }
     QString getTextFilePrint() const { return m_TextFilePrint; }
-    void setTextFilePrint(const QString& v) { m_TextFilePrint = v; log("TextFilePrint", v); }
+    void setTextFilePrint(const QString& v) {
+        m_TextFilePrint = v;
+        log("TextFilePrint", v);
+    }
     QString getTextFileExit() const { return m_TextFileExit; }
-    void setTextFileExit(const QString& v) { m_TextFileExit = v; log("TextFileExit", v); }
+    void setTextFileExit(const QString& v) {
+        m_TextFileExit = v;
+        log("TextFileExit", v);
+    }
     QString getTextView() const { return m_TextView; }
-    void setTextView(const QString& v) { m_TextView = v; log("TextView", v); }
+    void setTextView(const QString& v) {
+        m_TextView = v;
+        log("TextView", v);
+    }
     QString getTextItemSelectedSingle() const { return m_TextItemSelectedSingle; }
-    void setTextItemSelectedSingle(const QString& v) { m_TextItemSelectedSingle = v; log("TextItemSelectedSingle", v); }
+    void setTextItemSelectedSingle(const QString& v) {
+        m_TextItemSelectedSingle = v;
+        log("TextItemSelectedSingle", v);
+    }
     QString getTextItemSelectedMultiple() const { return m_TextItemSelectedMultiple; }
-    void setTextItemSelectedMultiple(const QString& v) { m_TextItemSelectedMultiple = v; log("TextItemSelectedMultiple", v); }
+    void setTextItemSelectedMultiple(const QString& v) {
+        m_TextItemSelectedMultiple = v;
+        log("TextItemSelectedMultiple", v);
+    }
     QString getCmd() const { return m_Cmd; }
-    void setCmd(const QString& v) { m_Cmd = v; log("Cmd", v); }
+    void setCmd(const QString& v) {
+        m_Cmd = v;
+        log("Cmd", v);
+    }
     QString getSqlStatement() const { return m_SqlStatement; }
-    void setSqlStatement(const QString& v) { m_SqlStatement = v; log("SqlStatement", v); }
+    void setSqlStatement(const QString& v) {
+        m_SqlStatement = v;
+        log("SqlStatement", v);
+    }
     bool getSecure() const { return m_Secure; }
-    void setSecure(bool v) { m_Secure = v; log("Secure", QVariant::fromValue(v)); }
+    void setSecure(bool v) {
+        m_Secure = v;
+        log("Secure", QVariant::fromValue(v));
+    }
     QObject* gethWndParent() const { return m_hWndParent; }
-    void sethWndParent(QObject* v) { m_hWndParent = v; log("hWndParent", QVariant::fromValue(v)); }
+    void sethWndParent(QObject* v) {
+        m_hWndParent = v;
+        log("hWndParent", QVariant::fromValue(v));
+    }
     int getCalledFromCatalogId() const { return m_CalledFromCatalogId; }
-    void setCalledFromCatalogId(int v) { m_CalledFromCatalogId = v; log("CalledFromCatalogId", QVariant::fromValue(v)); }
+    void setCalledFromCatalogId(int v) {
+        m_CalledFromCatalogId = v;
+        log("CalledFromCatalogId", QVariant::fromValue(v));
+    }
     int getCalledFromTool() const { return m_CalledFromTool; }
-    void setCalledFromTool(int v) { m_CalledFromTool = v; log("CalledFromTool", QVariant::fromValue(v)); }
+    void setCalledFromTool(int v) {
+        m_CalledFromTool = v;
+        log("CalledFromTool", QVariant::fromValue(v));
+    }
     qint16 getDataFontCharset() const { return m_DataFontCharset; }
-    void setDataFontCharset(qint16 v) { m_DataFontCharset = v; log("DataFontCharset", QVariant::fromValue(v)); }
+    void setDataFontCharset(qint16 v) {
+        m_DataFontCharset = v;
+        log("DataFontCharset", QVariant::fromValue(v));
+    }
     double getDataFontSize() const { return m_DataFontSize; }
-    void setDataFontSize(double v) { m_DataFontSize = v; log("DataFontSize", QVariant::fromValue(v)); }
+    void setDataFontSize(double v) {
+        m_DataFontSize = v;
+        log("DataFontSize", QVariant::fromValue(v));
+    }
     qint16 getCaptionFontCharset() const { return m_CaptionFontCharset; }
-    void setCaptionFontCharset(qint16 v) { m_CaptionFontCharset = v; log("CaptionFontCharset", QVariant::fromValue(v)); }
+    void setCaptionFontCharset(qint16 v) {
+        m_CaptionFontCharset = v;
+        log("CaptionFontCharset", QVariant::fromValue(v));
+    }
     double getCaptionFontSize() const { return m_CaptionFontSize; }
-    void setCaptionFontSize(double v) { m_CaptionFontSize = v; log("CaptionFontSize", QVariant::fromValue(v)); }
+    void setCaptionFontSize(double v) {
+        m_CaptionFontSize = v;
+        log("CaptionFontSize", QVariant::fromValue(v));
+    }
 
 private:
-    void log(const char* member, const QVariant& v)
-    {
+    void log(const char* member, const QVariant& v) {
         QString text = v.toString();
         if (v.metaType().id() == QMetaType::QObjectStar)
             text = v.value<QObject*>() ? QStringLiteral("window") : QStringLiteral("none");

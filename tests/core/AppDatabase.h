@@ -9,7 +9,8 @@
 namespace qztest {
 
 inline ado::Connection newAppDatabase(const QTemporaryDir& dir) {
-    const QString cs = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + dir.filePath(QStringLiteral("app.db"));
+    const QString cs =
+        QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + dir.filePath(QStringLiteral("app.db"));
     ado::Connection::CreateDatabase(cs);
     ado::Connection conn;
     conn.Open(cs);

@@ -11,9 +11,11 @@ TEST(CChgDirToApp, EntersTheFolderOrLeavesTheCurrentOne) {
     const QString base = QDir(tmp.path()).canonicalPath();
     QDir(base).mkpath(QStringLiteral("App/sub"));
     QDir(base).mkpath(QStringLiteral("app"));
-    const struct { QString dir, expected; } cases[] = {
+    const struct {
+        QString dir, expected;
+    } cases[] = {
         {base + QStringLiteral("/App"), base + QStringLiteral("/App")},
-        {base + QStringLiteral("/app"), base + QStringLiteral("/app")},  // another folder, not the same one
+        {base + QStringLiteral("/app"), base + QStringLiteral("/app")}, // another folder, not the same one
         {base + QStringLiteral("\\App\\sub\\"), base + QStringLiteral("/App/sub")},
         {base + QStringLiteral("/missing"), base + QStringLiteral("/App/sub")},
         {QString(), base + QStringLiteral("/App/sub")},

@@ -13,7 +13,7 @@ TEST(CEncr, AnotherWrapperDeciphersAndFailuresAreEmpty) {
     EXPECT_NE(token, text);
     EXPECT_EQ(CEncr().DecryptString(token), text);
     EXPECT_EQ(modMain::DecryptText(token), text);
-    EXPECT_EQ(modMain::DecryptText(text), QString());  // plain text is no token
+    EXPECT_EQ(modMain::DecryptText(text), QString()); // plain text is no token
     EXPECT_EQ(modMain::DecodeText(QStringLiteral("3595354554D4")), QStringLiteral("SYSTEM"));
 
     cipher::setKeyFile(dir.filePath(QStringLiteral("missing/cipher.key")));

@@ -20,9 +20,11 @@ protected:
     // A language table without a key, so that the rows can be as untidy as a hand-made one.
     void table(const QStringList& rows) {
         conn.Execute(QStringLiteral("DROP TABLE IF EXISTS qzZSystemLanguage"));
-        conn.Execute(QStringLiteral("CREATE TABLE qzZSystemLanguage (qzKey VARCHAR(20), qzCaptionOverride VARCHAR(255))"));
+        conn.Execute(
+            QStringLiteral("CREATE TABLE qzZSystemLanguage (qzKey VARCHAR(20), qzCaptionOverride VARCHAR(255))"));
         for (const QString& row : rows)
-            conn.Execute(QStringLiteral("INSERT INTO qzZSystemLanguage (qzKey, qzCaptionOverride) VALUES (%1)").arg(row));
+            conn.Execute(
+                QStringLiteral("INSERT INTO qzZSystemLanguage (qzKey, qzCaptionOverride) VALUES (%1)").arg(row));
     }
     QTemporaryDir dir;
     ado::Connection conn;
@@ -30,33 +32,53 @@ protected:
 };
 
 TEST(CLang, BuiltInTextsCoverOneTo178WithTheirGaps) {
-    const std::set<int> empty = {9, 29, 34, 35, 36, 37, 38, 39, 45, 46, 53, 54, 55, 61, 95, 121, 128, 130, 132, 134, 137, 150, 178};
+    const std::set<int> empty = {9,  29, 34, 35,  36,  37,  38,  39,  45,  46,  53, 54,
+                                 55, 61, 95, 121, 128, 130, 132, 134, 137, 150, 178};
     CLang lang;
     for (int n = -5; n <= 180; ++n) {
         const bool inTable = n >= 1 && n <= 178 && !empty.count(n);
         EXPECT_EQ(!lang.GetLang(n).isEmpty(), inTable) << n;
     }
-    const struct { int n; const char* text; } texts[] = {
-        {1, "File"}, {124, "File"}, {3, "Edit"}, {107, "Edit"}, {6, "Print"}, {127, "Print"},
-        {17, "&Collapse All"}, {18, "E&xpand All"}, {40, "&Ok"}, {100, "Compact And Repair MS Access Db"},
-        {160, "%1 %2 is not in the list."}, {169, "Please press <escape> to cancel the change, "},
-        {172, "%1 Is Required."}, {173, "Adding is not allowed until after the primary record has been added."},
-        {174, "Tip Of The Day"}, {175, "Next >>"}, {177, "Show tips at startup"},
+    const struct {
+        int n;
+        const char* text;
+    } texts[] = {
+        {1, "File"},
+        {124, "File"},
+        {3, "Edit"},
+        {107, "Edit"},
+        {6, "Print"},
+        {127, "Print"},
+        {17, "&Collapse All"},
+        {18, "E&xpand All"},
+        {40, "&Ok"},
+        {100, "Compact And Repair MS Access Db"},
+        {160, "%1 %2 is not in the list."},
+        {169, "Please press <escape> to cancel the change, "},
+        {172, "%1 Is Required."},
+        {173, "Adding is not allowed until after the primary record has been added."},
+        {174, "Tip Of The Day"},
+        {175, "Next >>"},
+        {177, "Show tips at startup"},
     };
     for (const auto& t : texts)
         EXPECT_EQ(lang.GetLang(t.n), QString::fromLatin1(t.text)) << t.n;
 }
 
 TEST_F(LanguageTable, OverridesReplaceTextsAndUntidyRowsAreSkipped) {
-    table({"'1', 'Fichier'", "'200', 'Extra'", "'0', 'zero'", "'-3', 'negative'", "'abc', 'not a number'",
-           "'5', '   '", "'6', NULL", "'99999999999', 'too large'", "' 7 ', 'Vue'"});
+    table({"'1', 'Fichier'", "'200', 'Extra'", "'0', 'zero'", "'-3', 'negative'", "'abc', 'not a number'", "'5', '   '",
+           "'6', NULL", "'99999999999', 'too large'", "' 7 ', 'Vue'"});
     qztest::dialogs().expectMsgBox();
     lang.InitLangFromTable(conn);
     ASSERT_EQ(qztest::dialogs().calls().size(), 1);
     EXPECT_EQ(qztest::dialogs().calls()[0].text, QStringLiteral("Unable to determine long value for qzKey\rOverflow"));
     EXPECT_EQ(qztest::dialogs().calls()[0].flags, ui::vbInformation);
-    const struct { int n; const char* text; } expected[] = {
-        {1, "Fichier"}, {124, "File"}, {200, "Extra"}, {0, ""}, {-3, ""}, {5, "Print Preview"}, {6, "Print"}, {7, "Vue"},
+    const struct {
+        int n;
+        const char* text;
+    } expected[] = {
+        {1, "Fichier"}, {124, "File"},        {200, "Extra"}, {0, ""},
+        {-3, ""},       {5, "Print Preview"}, {6, "Print"},   {7, "Vue"},
     };
     for (const auto& e : expected)
         EXPECT_EQ(lang.GetLang(e.n), QString::fromLatin1(e.text)) << e.n;
@@ -74,7 +96,9 @@ TEST_F(LanguageTable, DuplicateKeyStopsTheLoadAndKeepsTheEarlierRows) {
     lang.InitLangFromTable(conn);
     ASSERT_EQ(qztest::dialogs().calls().size(), 1);
     const ui::DialogCall box = qztest::dialogs().calls()[0];
-    EXPECT_EQ(box.text, QStringLiteral("Language Setting Error.\rThis key is already associated with an element of this collection"));
+    EXPECT_EQ(
+        box.text,
+        QStringLiteral("Language Setting Error.\rThis key is already associated with an element of this collection"));
     EXPECT_EQ(box.flags, ui::vbOKOnly);
     EXPECT_EQ(lang.GetLang(1), QStringLiteral("A"));
     EXPECT_EQ(lang.GetLang(2), QStringLiteral("B"));
@@ -95,7 +119,8 @@ TEST(CLang, FontsFromTheirSettings) {
         const char *captionDefault, *captionName;
     } cases[] = {
         {"", "", "", "", "Tahoma", "Tahoma", 0, "Arial", "Arial"},
-        {"Verdana, 204", "  Palatino , 161 ", " Courier ", "Verdana", "Palatino", "Palatino", 161, " Courier ", " Courier "},
+        {"Verdana, 204", "  Palatino , 161 ", " Courier ", "Verdana", "Palatino", "Palatino", 161, " Courier ",
+         " Courier "},
         {"Verdana", "Georgia,161,9", "Times,238", "Verdana", "Georgia", "Georgia", 161, "Times", "Times"},
     };
     for (const auto& c : cases) {
@@ -119,7 +144,8 @@ TEST(CLang, FontSettingThatCannotBeAppliedStopsTheRemainingSteps) {
     CLang lang;
     qztest::dialogs().expectMsgBox();
     lang.InitFontDefaults(QString(), QStringLiteral("Arial, x"), QStringLiteral("Verdana"));
-    EXPECT_EQ(qztest::dialogs().messages(), QStringList{QStringLiteral("Default font initialization error.\rType mismatch")});
+    EXPECT_EQ(qztest::dialogs().messages(),
+              QStringList{QStringLiteral("Default font initialization error.\rType mismatch")});
     const StdFont fresh;
     EXPECT_EQ(lang.DataFont()->Name, QStringLiteral("Arial"));
     EXPECT_EQ(lang.DataFont()->Size, fresh.Size);

@@ -16,12 +16,13 @@ const QByteArray kLegacyArchive = QByteArray::fromHex(
 
 TEST(CZipTool, TextsAndBytesRoundTrip) {
     CZipTool zip;
-    for (const QString& text : {QString(), QStringLiteral("XC,1,2"), QStringLiteral("a\r\nb\r\n\r\n"),
-                                QString(50000, QLatin1Char('7')), QStringLiteral("\u0391\u03b8\u03ae\u03bd\u03b1 \u5317\u4eac")}) {
+    for (const QString& text :
+         {QString(), QStringLiteral("XC,1,2"), QStringLiteral("a\r\nb\r\n\r\n"), QString(50000, QLatin1Char('7')),
+          QStringLiteral("\u0391\u03b8\u03ae\u03bd\u03b1 \u5317\u4eac")}) {
         const QByteArray archive = zip.ZipUpData(text);
         EXPECT_TRUE(archive.startsWith("PK"));
         EXPECT_EQ(zip.UnZipData(archive), text);
-        EXPECT_EQ(zip.UnZipData(zip.ZipUpBytes(text.toUtf8())), QString());  // no entry "cat.dat"
+        EXPECT_EQ(zip.UnZipData(zip.ZipUpBytes(text.toUtf8())), QString()); // no entry "cat.dat"
     }
     QByteArray all;
     for (int i = 0; i < 256; ++i)
@@ -45,8 +46,8 @@ TEST(CZipTool, BadInputGivesEmptyResultsAndLeavesNoFiles) {
     const QByteArray oldTmp = qgetenv("TMPDIR");
     qputenv("TMPDIR", QFile::encodeName(tmp.path()));
     CZipTool zip;
-    for (const QByteArray& bad : {QByteArray(), QByteArray("PK\x03\x04garbage"), QByteArray("plain text"),
-                                  kLegacyArchive.left(60)}) {
+    for (const QByteArray& bad :
+         {QByteArray(), QByteArray("PK\x03\x04garbage"), QByteArray("plain text"), kLegacyArchive.left(60)}) {
         EXPECT_EQ(zip.UnZipData(bad), QString());
         EXPECT_EQ(zip.UnZipBytes(bad), QByteArray());
     }

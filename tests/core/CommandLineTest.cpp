@@ -22,11 +22,11 @@ TEST(CommandLine, SplitsAtSeparatorsOutsideQuotes) {
         {10, QStringLiteral("-U anna -P \"my secret\" -D 'Provider=SQLOLEDB;Data Source=srv'"),
          tokens({"-U", "anna", "-P", "my secret", "-D", "Provider=SQLOLEDB;Data Source=srv"})},
         {10, QString(), tokens({""})},
-        {10, QStringLiteral(" -U x"), tokens({"-U", "x"})},                    // a leading delimiter is dropped
-        {10, QStringLiteral("-U  x"), tokens({"-U", "", "x"})},                // two blanks: an empty token
-        {10, QStringLiteral("a\tb "), tokens({"a", "b", ""})},                 // a tab separates; a trailing blank ends a token
+        {10, QStringLiteral(" -U x"), tokens({"-U", "x"})}, // a leading delimiter is dropped
+        {10, QStringLiteral("-U  x"), tokens({"-U", "", "x"})}, // two blanks: an empty token
+        {10, QStringLiteral("a\tb "), tokens({"a", "b", ""})}, // a tab separates; a trailing blank ends a token
         {10, QStringLiteral("ab\"c d\"e 'it\"s' \"o'k\""), tokens({"abc de", "it\"s", "o'k"})},
-        {3, QStringLiteral("1 2 3 4 5"), tokens({"1", "2", "3"})},             // the rest past the last token is ignored
+        {3, QStringLiteral("1 2 3 4 5"), tokens({"1", "2", "3"})}, // the rest past the last token is ignored
         {3, QStringLiteral("1 2 '3 4' 5"), tokens({"1", "2", "3 4"})},
         {10, QStringLiteral("a") + QChar(0) + QStringLiteral(" b"), tokens({"a"})},
     };
@@ -51,9 +51,9 @@ TEST(CommandLine, OptionsFillTheSession) {
         {"-u anna -c 12 -e \"Id = 3\" -d \"Provider=X;Data Source=a b\"", false, "anna", "", "12", "", "Id = 3",
          "Provider=X;Data Source=a b", true, false, false, false},
         {"-A True -P pw", false, "", "pw", "", "True", "", "", false, false, false, true},
-        {"-AUTH sspi", false, "", "", "", "", "", "", false, false, false, true},      // the value's case matters
+        {"-AUTH sspi", false, "", "", "", "", "", "", false, false, false, true}, // the value's case matters
         {"-P old -AUTH SSPI", true, "System", "", "", "", "", "", false, false, true, true},
-        {"-U  anna", false, "", "", "", "", "", "", true, false, false, true},         // the empty token is the user
+        {"-U  anna", false, "", "", "", "", "", "", true, false, false, true}, // the empty token is the user
         {"-U a -U b -X y -P", false, "b", "", "", "", "", "", true, false, false, true},
         {"1 2 3 4 5 6 7 8 9 -U anna", false, "", "", "", "", "", "", false, false, false, true},
     };
@@ -61,7 +61,7 @@ TEST(CommandLine, OptionsFillTheSession) {
         Session() = SessionState{};
         Session().gbInteractive = true;
         Session().gbLoggedOff = c.loggedOff;
-        Session().gbSSPI = Session().gbSystemLogin = true;  // every reading clears both
+        Session().gbSSPI = Session().gbSystemLogin = true; // every reading clears both
         modMain::ParseCommandLine(c.line);
         const SessionState& s = Session();
         SCOPED_TRACE(c.line.toStdString());
@@ -99,8 +99,8 @@ TEST(CommandLine, EncipheredConnectionDecodesItsValues) {
         QString user, password, conn;
     } cases[] = {
         {"-D " + encConn + " -P " + encPass + " -U 14E6E616", "Anna", "s3cret", conn},
-        {"-D \"" + conn + "\" -P " + encPass + " -U 14E6E616", "14E6E616", encPass, conn},  // plain: unchanged
-        {"-D NotAToken -P pw", "", "", ""},                                                  // undecipherable: empty
+        {"-D \"" + conn + "\" -P " + encPass + " -U 14E6E616", "14E6E616", encPass, conn}, // plain: unchanged
+        {"-D NotAToken -P pw", "", "", ""}, // undecipherable: empty
     };
     for (const Case& c : cases) {
         Session() = SessionState{};

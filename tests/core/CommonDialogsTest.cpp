@@ -26,7 +26,10 @@ QFont answerFont(int pixelSize, int weight) {
 }
 
 TEST(CComDlg32Font, SizesGoOutAsHeightsAndComeBackInWholePoints) {
-    const struct { int weight; bool bold; } cases[] = {{600, false}, {700, true}, {400, false}};
+    const struct {
+        int weight;
+        bool bold;
+    } cases[] = {{600, false}, {700, true}, {400, false}};
     for (const auto& c : cases) {
         CComDlg32Font dlg;
         EXPECT_EQ(dlg.Flags(), 67);
@@ -81,7 +84,10 @@ TEST(CComDlg32Font, CancelChangesNothingAndALongNameIsReported) {
 }
 
 TEST(CComDlg32Font, AHeightBeyondAWholeNumberIsAnOverflow) {
-    const struct { std::function<qint32()> convert; const char* title; } cases[] = {
+    const struct {
+        std::function<qint32()> convert;
+        const char* title;
+    } cases[] = {
         {[] { return comdlg::PointsToHeight(1e12, 96); }, "PointsToHeight"},
         {[] { return comdlg::HeightToPoints(2147483647, 1); }, "HeightToPoints"},
     };
@@ -205,14 +211,22 @@ TEST(CComDlg32File, TheFilterIndexGoesInAndComesBack) {
 TEST(CComDlg32File, ConfirmedNamesCancelsAndBufferLimits) {
     const QString filter = QStringLiteral("All Files (*.*)|*.*");
     const struct {
-        bool open; QString preset, defaultExt, answer; bool shown, result; QString name, title;
+        bool open;
+        QString preset, defaultExt, answer;
+        bool shown, result;
+        QString name, title;
     } cases[] = {
-        {true, QString(), QString(), QStringLiteral("/data/a.txt"), true, true, QStringLiteral("/data/a.txt"), QStringLiteral("a.txt")},
-        {false, QString(), QStringLiteral("csv"), QStringLiteral("/data/out"), true, true, QStringLiteral("/data/out.csv"), QStringLiteral("out.csv")},
-        {true, QString(), QString(), QStringLiteral("/data/dir") + QChar(0) + QStringLiteral("a.txt"), true, true, QStringLiteral("/data/dir"), QStringLiteral("dir")},
+        {true, QString(), QString(), QStringLiteral("/data/a.txt"), true, true, QStringLiteral("/data/a.txt"),
+         QStringLiteral("a.txt")},
+        {false, QString(), QStringLiteral("csv"), QStringLiteral("/data/out"), true, true,
+         QStringLiteral("/data/out.csv"), QStringLiteral("out.csv")},
+        {true, QString(), QString(), QStringLiteral("/data/dir") + QChar(0) + QStringLiteral("a.txt"), true, true,
+         QStringLiteral("/data/dir"), QStringLiteral("dir")},
         {true, QStringLiteral("kept"), QString(), QString(), true, false, QStringLiteral("kept"), QString()},
-        {true, QString(261, QLatin1Char('x')), QString(), QString(), false, false, QString(261, QLatin1Char('x')), QString()},
-        {true, QString(), QString(), QLatin1Char('/') + QString(259, QLatin1Char('y')), true, false, QString(), QString()},
+        {true, QString(261, QLatin1Char('x')), QString(), QString(), false, false, QString(261, QLatin1Char('x')),
+         QString()},
+        {true, QString(), QString(), QLatin1Char('/') + QString(259, QLatin1Char('y')), true, false, QString(),
+         QString()},
     };
     for (const auto& c : cases) {
         qztest::dialogs().clear();
@@ -244,10 +258,12 @@ TEST(CComDlg32File, ConfirmedNamesCancelsAndBufferLimits) {
 // The real dialogs, answered by a timer as a user would.
 class RealDialogs : public ::testing::Test {
 protected:
-    void SetUp() override { m_previous = ui::answerer(); ui::setAnswerer(nullptr); }
+    void SetUp() override {
+        m_previous = ui::answerer();
+        ui::setAnswerer(nullptr);
+    }
     void TearDown() override { ui::setAnswerer(m_previous); }
-    template <typename Dialog, typename Act>
-    static void whenShown(Act act) {
+    template <typename Dialog, typename Act> static void whenShown(Act act) {
         QTimer::singleShot(50, [act] {
             if (auto* d = qobject_cast<Dialog*>(QApplication::activeModalWidget()))
                 act(d);

@@ -56,9 +56,12 @@ TEST(ProviderKind, LaterMatchWins) {
     struct Case {
         const char* text;
         int kind;
-    } cases[] = {{"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=x.mdb", 1}, {"provider=sqloledb;data source=h", 2},
-                 {"Provider=MSDASQL;DSN=x", 3}, {"Provider=Microsoft.Jet.OLEDB.4.0;Extended=MSDASQL", 3},
-                 {"DSN=x", 0}, {"", 0}};
+    } cases[] = {{"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=x.mdb", 1},
+                 {"provider=sqloledb;data source=h", 2},
+                 {"Provider=MSDASQL;DSN=x", 3},
+                 {"Provider=Microsoft.Jet.OLEDB.4.0;Extended=MSDASQL", 3},
+                 {"DSN=x", 0},
+                 {"", 0}};
     for (const Case& c : cases)
         EXPECT_EQ(modMain::GetProviderKind(QString::fromLatin1(c.text)), c.kind) << c.text;
 }
@@ -68,8 +71,9 @@ TEST_F(ConnectionFiles, NeitherFileNamesBothAndTheFolder) {
     EXPECT_EQ(modMain::ChooseConnectionString(), QString());
     ASSERT_EQ(qztest::dialogs().calls().size(), 1);
     const ui::DialogCall& box = qztest::dialogs().calls().first();
-    EXPECT_EQ(box.text, QStringLiteral("Can not find ./qzTrusted.txt or ./qzSecured.txt.\rCurrent Directory Is ") +
-                            QDir::toNativeSeparators(m_dir.path()));
+    EXPECT_EQ(box.text,
+              QStringLiteral("Can not find ./qzTrusted.txt or ./qzSecured.txt.\rCurrent Directory Is ") +
+                  QDir::toNativeSeparators(m_dir.path()));
     EXPECT_EQ(box.title, QStringLiteral("Quillark"));
     EXPECT_EQ(QDir::currentPath(), QDir(m_dir.path()).canonicalPath());
 }
@@ -84,12 +88,17 @@ TEST_F(ConnectionFiles, SourcesAndRoles) {
         bool secure, role;
     } cases[] = {
         {"ROLE" + plain, plain, {}, QString::fromUtf8(plain), true, true},
-        {token.left(10) + "\r\n" + token.mid(10), {}, {}, QString::fromUtf8(plain), true, true},  // lines joined, then deciphered
+        {token.left(10) + "\r\n" + token.mid(10),
+         {},
+         {},
+         QString::fromUtf8(plain),
+         true,
+         true}, // lines joined, then deciphered
         {CEncr().EncryptString(QStringLiteral("ROLE")).toUtf8(), {}, {}, QStringLiteral("ROLE"), true, false},
-        {"ROLE", {}, {}, QString(), true, false},  // not plain: deciphers to nothing
+        {"ROLE", {}, {}, QString(), true, false}, // not plain: deciphers to nothing
         {{}, plain, {}, QString::fromUtf8(plain), false, false},
-        {plain, plain, QStringLiteral("Provider=SQLOLEDB;Data Source=h"), QStringLiteral("Provider=SQLOLEDB;Data Source=h"),
-         false, false},
+        {plain, plain, QStringLiteral("Provider=SQLOLEDB;Data Source=h"),
+         QStringLiteral("Provider=SQLOLEDB;Data Source=h"), false, false},
         {{}, "garbage-not-a-token", {}, QString(), false, false},
     };
     for (const Case& c : cases) {
@@ -112,8 +121,8 @@ TEST_F(ConnectionFiles, SourcesAndRoles) {
 TEST_F(ConnectionFiles, PackagePasswordIsAppendedQuoted) {
     write(QStringLiteral("qzSecured.txt"), "Provider=SQLOLEDB;Data Source=h");
     // This installation's token, and the token of a package built elsewhere.
-    for (const QString& token : {CEncr().EncryptString(QStringLiteral("p\"w;x")),
-                                 cipher::encryptForPackage(QStringLiteral("p\"w;x"))}) {
+    for (const QString& token :
+         {CEncr().EncryptString(QStringLiteral("p\"w;x")), cipher::encryptForPackage(QStringLiteral("p\"w;x"))}) {
         Session().goPackage = std::make_shared<PasswordPackage>(token);
         EXPECT_EQ(modMain::ChooseConnectionString(),
                   QStringLiteral("Provider=SQLOLEDB;Data Source=h;Jet OLEDB:Database Password=\"p\"\"w;x\";"));
@@ -155,7 +164,7 @@ TEST_F(ConnectionFiles, OpensByTheSessionRules) {
 
     // A wrong database password fails, and the message holds no secret.
     Session().gbAppRole = false;
-    Session().gbSSPI = true;  // dropped: the string has no integrated security
+    Session().gbSSPI = true; // dropped: the string has no integrated security
     qztest::dialogs().expectMsgBox();
     ado::Connection wrong;
     modMain::OpenDatabaseConnection(wrong, modMain::AppendDatabasePassword(kSqlite + file, QStringLiteral("guess-pw")),
@@ -191,13 +200,14 @@ TEST_F(ConnectionFiles, ApplicationRoleLogsOnAsTheRoleOnTheServer) {
     // Roles are made with psql: the program itself never creates one.
     const auto psql = [&](const QString& sql) {
         QProcess p;
-        p.start(QStringLiteral("psql"), {QStringLiteral("-h"), host, QStringLiteral("-p"), port, QStringLiteral("-U"),
-                                         qEnvironmentVariable("QZ_TEST_PG_USER"), QStringLiteral("-d"),
-                                         QStringLiteral("postgres"), QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"),
-                                         QStringLiteral("-c"), sql});
+        p.start(QStringLiteral("psql"),
+                {QStringLiteral("-h"), host, QStringLiteral("-p"), port, QStringLiteral("-U"),
+                 qEnvironmentVariable("QZ_TEST_PG_USER"), QStringLiteral("-d"), QStringLiteral("postgres"),
+                 QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-c"), sql});
         return p.waitForFinished(30000) && p.exitCode() == 0;
     };
-    ASSERT_TRUE(psql(QStringLiteral("DROP ROLE IF EXISTS qz_approle; CREATE ROLE qz_approle LOGIN PASSWORD 'role-pw'")));
+    ASSERT_TRUE(
+        psql(QStringLiteral("DROP ROLE IF EXISTS qz_approle; CREATE ROLE qz_approle LOGIN PASSWORD 'role-pw'")));
     const QString conn = QStringLiteral("Provider=SQLOLEDB;Data Source=%1,%2;Initial Catalog=postgres").arg(host, port);
     Session().gbSecure = true;
     Session().gbAppRole = true;

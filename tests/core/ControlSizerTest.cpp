@@ -12,7 +12,7 @@ QRect twipsOf(const QWidget& w) { return win::PixelsToTwips(w.geometry()); }
 
 struct Form {
     QWidget form;
-    QWidget* grid = new QWidget(&form);   // 150,300 3000 x 1500
+    QWidget* grid = new QWidget(&form); // 150,300 3000 x 1500
     QWidget* footer = new QWidget(&form); // top 6000
     CSizer sizer;
     explicit Form(bool ignoreMin) {
@@ -32,12 +32,17 @@ struct Form {
 };
 
 TEST(CSizer, ControlsFollowTheFormAboveItsDesignSize) {
-    const struct { int w, h; bool ignoreMin; QRect grid; int footerTop; } cases[] = {
+    const struct {
+        int w, h;
+        bool ignoreMin;
+        QRect grid;
+        int footerTop;
+    } cases[] = {
         {6000, 4500, false, {150, 300, 3000, 1500}, 6000},
-        {6750, 4950, false, {150, 300, 3750, 1950}, 6450},   // 50 px wider, 30 px higher
-        {4500, 3000, false, {150, 300, 3000, 1500}, 6000},   // smaller: registered size kept
-        {4500, 3000, true, {150, 300, 1500, 0}, 4500},       // smaller, allowed to shrink
-        {1500, 0, true, {150, 300, 0, 0}, 1500},             // never below 0
+        {6750, 4950, false, {150, 300, 3750, 1950}, 6450}, // 50 px wider, 30 px higher
+        {4500, 3000, false, {150, 300, 3000, 1500}, 6000}, // smaller: registered size kept
+        {4500, 3000, true, {150, 300, 1500, 0}, 4500}, // smaller, allowed to shrink
+        {1500, 0, true, {150, 300, 0, 0}, 1500}, // never below 0
         {6000, -3000, true, {150, 300, 3000, 0}, 0},
     };
     for (const auto& c : cases) {
@@ -90,7 +95,8 @@ TEST(CSizer, ControlThatCannotBeReadIsReported) {
     sizer.AddNewSizableObj(nullptr, false, -1);
     const QString why = QStringLiteral("\rObject variable or With block variable not set");
     EXPECT_EQ(qztest::dialogs().messages(),
-              QStringList({QStringLiteral("Error making sizer name.") + why, QStringLiteral("Error adding new sizable object.") + why}));
+              QStringList({QStringLiteral("Error making sizer name.") + why,
+                           QStringLiteral("Error adding new sizable object.") + why}));
     EXPECT_EQ(qztest::dialogs().calls()[0].flags, ui::vbInformation);
     ASSERT_EQ(sizer.entries().size(), 1u);
     EXPECT_EQ(sizer.entries()[0].width, 0);

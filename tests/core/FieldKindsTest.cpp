@@ -5,12 +5,14 @@
 using namespace modMain;
 
 TEST(FieldKinds, EveryLetterMapsToItsKind) {
-    const struct { const char* letter; EditFieldKind kind; } cases[] = {
-        {"N", kindNumeric}, {"D", kindDate}, {"E", kindMemo}, {"B", kindBoolean},
-        {"C", kindCurrency}, {"L", kindOle}, {"T", kindTime}, {"P", kindPassword},
-        {"S", kindDateTime}, {"R", kindColor}, {"H", kindHtml}, {"I", kindImage},
-        {"J", kindImageLink}, {"K", kindFileName}, {"G", kindGrid}, {"F", kindTab},
-        {"M", kindBlob},
+    const struct {
+        const char* letter;
+        EditFieldKind kind;
+    } cases[] = {
+        {"N", kindNumeric}, {"D", kindDate},  {"E", kindMemo},      {"B", kindBoolean},  {"C", kindCurrency},
+        {"L", kindOle},     {"T", kindTime},  {"P", kindPassword},  {"S", kindDateTime}, {"R", kindColor},
+        {"H", kindHtml},    {"I", kindImage}, {"J", kindImageLink}, {"K", kindFileName}, {"G", kindGrid},
+        {"F", kindTab},     {"M", kindBlob},
     };
     for (const auto& c : cases) {
         const QString letter = QString::fromLatin1(c.letter);

@@ -28,7 +28,9 @@ protected:
 } // namespace
 
 TEST(FileNames, BaseNameAndTrimAtNul) {
-    const struct { QString in, base; } names[] = {
+    const struct {
+        QString in, base;
+    } names[] = {
         {QStringLiteral("C:\\data\\report.pdf"), QStringLiteral("report.pdf")},
         {QStringLiteral("/home/u/report.pdf"), QStringLiteral("report.pdf")},
         {QStringLiteral("folder\\"), QString()},
@@ -44,16 +46,17 @@ TEST(FileNames, BaseNameAndTrimAtNul) {
 
 TEST_F(FileHelpers, TextFilesAppendReplaceAndReadBack) {
     const QString f = path(QStringLiteral("out.txt"));
-    modMain::WriteTextFile(f, QStringLiteral("abc\r\n"), true);  // append creates
+    modMain::WriteTextFile(f, QStringLiteral("abc\r\n"), true); // append creates
     modMain::WriteTextFile(f, QStringLiteral("def"), true);
     EXPECT_EQ(bytesOf(QStringLiteral("out.txt")), QByteArray("abc\r\ndef"));
     EXPECT_EQ(modMain::ReadTextFileLines(f), QStringLiteral("abcdef"));
-    modMain::WriteTextFile(f, QStringLiteral("\u0391\u03b8\u03ae\u03bd\u03b1\n"), false);  // replaces
+    modMain::WriteTextFile(f, QStringLiteral("\u0391\u03b8\u03ae\u03bd\u03b1\n"), false); // replaces
     EXPECT_EQ(modMain::ReadTextFile(f), QStringLiteral("\u0391\u03b8\u03ae\u03bd\u03b1\n"));
-    put(QStringLiteral("old.txt"), "caf\xe9\r\nline\n");  // written by an 8-bit tool
+    put(QStringLiteral("old.txt"), "caf\xe9\r\nline\n"); // written by an 8-bit tool
     EXPECT_EQ(modMain::ReadTextFile(path(QStringLiteral("old.txt"))), QStringLiteral("caf\u00e9\r\nline\n"));
     EXPECT_EQ(modMain::ReadTextFileLines(path(QStringLiteral("old.txt"))), QStringLiteral("caf\u00e9line"));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{QStringLiteral("old.txt"), QStringLiteral("out.txt")}));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
+              (QStringList{QStringLiteral("old.txt"), QStringLiteral("out.txt")}));
 }
 
 TEST_F(FileHelpers, TextFileFailuresAreShownOrPassedOn) {
@@ -78,7 +81,7 @@ TEST_F(FileHelpers, TextFileFailuresAreShownOrPassedOn) {
 TEST_F(FileHelpers, ExistenceAndBinaryFiles) {
     put(QStringLiteral("empty.bin"), QByteArray());
     EXPECT_TRUE(modMain::FileExists(path(QStringLiteral("empty.bin"))));
-    EXPECT_FALSE(modMain::FileExists(dir.path()));  // a folder
+    EXPECT_FALSE(modMain::FileExists(dir.path())); // a folder
     EXPECT_FALSE(modMain::FileExists(path(QStringLiteral("missing"))));
     EXPECT_FALSE(modMain::FileExists(QString()));
 
@@ -89,7 +92,7 @@ TEST_F(FileHelpers, ExistenceAndBinaryFiles) {
     put(QStringLiteral("long.bin"), QByteArray(100, 'x'));
     EXPECT_TRUE(modMain::WriteFileBytes(bytes, path(QStringLiteral("long.bin"))));
     EXPECT_EQ(modMain::ReadFileBytes(path(QStringLiteral("long.bin"))), bytes);
-    EXPECT_TRUE(modMain::WriteFileBytes(bytes, QString()));  // nothing, no failure
+    EXPECT_TRUE(modMain::WriteFileBytes(bytes, QString())); // nothing, no failure
     // A write that cannot happen says so and leaves nothing half written.
     EXPECT_FALSE(modMain::WriteFileBytes(bytes, path(QStringLiteral("no/such/folder.bin"))));
     EXPECT_FALSE(modMain::WriteFileBytes(bytes, dir.path()));
@@ -105,20 +108,27 @@ TEST_F(FileHelpers, FileDialogFillsOnlyWhatTheUserConfirmed) {
     QString ext = QStringLiteral("before");
 
     const struct {
-        bool open; QString initial, answer, path, ext, initialSeen; int flags;
+        bool open;
+        QString initial, answer, path, ext, initialSeen;
+        int flags;
     } cases[] = {
         {true, start, chosen, chosen, QStringLiteral("csv"), start, 4096},
-        {true, path(QStringLiteral("gone.txt")), QString(), QStringLiteral("before"), QStringLiteral("before"), QString(), 4096},
-        {true, start, path(QStringLiteral("gone.txt")), QStringLiteral("before"), QStringLiteral("before"), start, 4096},
-        {false, start, path(QStringLiteral("new")), path(QStringLiteral("new.txt")), QStringLiteral("txt"), QString(), 2050},
-        {false, start, path(QStringLiteral("new.rtf")), path(QStringLiteral("new.rtf")), QStringLiteral("rtf"), QString(), 2050},
+        {true, path(QStringLiteral("gone.txt")), QString(), QStringLiteral("before"), QStringLiteral("before"),
+         QString(), 4096},
+        {true, start, path(QStringLiteral("gone.txt")), QStringLiteral("before"), QStringLiteral("before"), start,
+         4096},
+        {false, start, path(QStringLiteral("new")), path(QStringLiteral("new.txt")), QStringLiteral("txt"), QString(),
+         2050},
+        {false, start, path(QStringLiteral("new.rtf")), path(QStringLiteral("new.rtf")), QStringLiteral("rtf"),
+         QString(), 2050},
     };
     for (const auto& c : cases) {
         qztest::dialogs().clear();
         qztest::dialogs().expect(c.open ? QStringLiteral("Open") : QStringLiteral("Save"), c.answer);
         got = QStringLiteral("before");
         ext = QStringLiteral("before");
-        modMain::ShowFileDialog(c.open, QStringLiteral("Pick"), QStringLiteral("txt"), nullptr, filter, c.initial, got, ext);
+        modMain::ShowFileDialog(c.open, QStringLiteral("Pick"), QStringLiteral("txt"), nullptr, filter, c.initial, got,
+                                ext);
         ASSERT_EQ(qztest::dialogs().calls().size(), 1);
         const ui::DialogCall call = qztest::dialogs().calls()[0];
         EXPECT_EQ(call.flags, c.flags);
@@ -137,7 +147,9 @@ TEST_F(FileHelpers, TemporaryFilesArePrivateAndRenamesKeepTheData) {
     EXPECT_TRUE(pdf.endsWith(QStringLiteral(".pdf")));
     EXPECT_TRUE(modMain::FileExists(pdf));
     EXPECT_EQ(QFileInfo(pdf).size(), 0);
-    EXPECT_EQ(QFileInfo(pdf).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther), 0);
+    EXPECT_EQ(QFileInfo(pdf).permissions() &
+                  (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+              0);
 
     put(QStringLiteral("doc.rtf"), "content");
     const QString moved = modMain::RenameToTempFile(path(QStringLiteral("doc.rtf")), QStringLiteral("RTF"));
@@ -148,6 +160,6 @@ TEST_F(FileHelpers, TemporaryFilesArePrivateAndRenamesKeepTheData) {
 
     const QStringList before = QDir(dir.path()).entryList(QDir::Files);
     EXPECT_EQ(modMain::RenameToTempFile(path(QStringLiteral("missing.rtf")), QStringLiteral("RTF")), QString());
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), before);  // nothing left behind
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), before); // nothing left behind
     qputenv("TMPDIR", oldTmp);
 }

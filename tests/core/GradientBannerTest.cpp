@@ -11,14 +11,18 @@ namespace {
 
 constexpr qint64 kBlack = 0x000000;
 constexpr qint64 kWhite = 0xFFFFFF;
-constexpr qint64 kBlue = 0xFF0000;  // OLE: blue in the high byte
+constexpr qint64 kBlue = 0xFF0000; // OLE: blue in the high byte
 
 int grey(const PictureBox& box, int row) { return qRed(box.currentImage().pixel(5, row)); }
 
 TEST(CGradient, BandsRiseFromTheStartColourAtTheBottom) {
-    const struct { int h; int row; int value; } cases[] = {
-        {255, 254, 0}, {255, 253, 0}, {255, 252, 1}, {255, 0, 253},   // bands of 1 pixel
-        {600, 599, 0}, {600, 596, 0}, {600, 595, 1}, {600, 594, 1}, {600, 0, 253},  // bands of 2
+    const struct {
+        int h;
+        int row;
+        int value;
+    } cases[] = {
+        {255, 254, 0}, {255, 253, 0}, {255, 252, 1}, {255, 0, 253}, // bands of 1 pixel
+        {600, 599, 0}, {600, 596, 0}, {600, 595, 1}, {600, 594, 1}, {600, 0, 253}, // bands of 2
         {400, 399, 0}, {400, 398, 0}, {400, 397, 1}, {400, 0, 254},
     };
     for (const auto& c : cases) {
@@ -39,16 +43,16 @@ TEST(CGradient, ColourChangesRepaintOnlyWithABoxAndANewValue) {
     CGradient g;
     g.setStartColor(kBlue);
     g.setEndColor(kBlue);
-    EXPECT_TRUE(box.currentImage().isNull());  // no box set yet
+    EXPECT_TRUE(box.currentImage().isNull()); // no box set yet
     g.setDrawingObject(&box);
     g.setEndColor(kBlue);
-    EXPECT_TRUE(box.currentImage().isNull());  // same value
+    EXPECT_TRUE(box.currentImage().isNull()); // same value
     g.setEndColor(kWhite);
     ASSERT_FALSE(box.currentImage().isNull());
     EXPECT_EQ(QColor(box.currentImage().pixel(50, 399)), QColor(0, 0, 255));
     EXPECT_GT(qRed(box.currentImage().pixel(50, 0)), 240);
 
-    g.setEndColor(kBlue);  // equal colours: one colour all over
+    g.setEndColor(kBlue); // equal colours: one colour all over
     for (int row : {0, 100, 399})
         EXPECT_EQ(QColor(box.currentImage().pixel(99, row)), QColor(0, 0, 255)) << row;
 }

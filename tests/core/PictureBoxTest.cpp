@@ -5,8 +5,7 @@
 
 // Bytes of a stored type: Qt reads what it knows; the engine reads the rest, through the
 // coder of the stored type only.
-TEST(LoadImageXFromBytes, ReadsWhatQtCannotThroughTheStoredTypesCoder)
-{
+TEST(LoadImageXFromBytes, ReadsWhatQtCannotThroughTheStoredTypesCoder) {
     QImage red(30, 20, QImage::Format_RGB32);
     red.fill(Qt::red);
     const QByteArray pcx = imaging::Picture::fromImage(red).write(imaging::Coder::Pcx);

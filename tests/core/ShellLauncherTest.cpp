@@ -12,9 +12,9 @@
 
 TEST(CShellExecute, RunsAProgramWithExactArgumentsAndWaitsForIt) {
     QTemporaryDir dir;
-    const QString program = qztest::writeExecutable(
-        dir.filePath(QStringLiteral("prog")),
-        "#!/bin/sh\nsleep 0.3\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > out.txt\n");
+    const QString program =
+        qztest::writeExecutable(dir.filePath(QStringLiteral("prog")),
+                                "#!/bin/sh\nsleep 0.3\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > out.txt\n");
     qputenv("QZ_LAUNCH_DIR", QFile::encodeName(dir.path()));
 
     CShellExecute shell;
@@ -42,7 +42,10 @@ TEST(CShellExecute, AddressesByVerbAndSchemeOnly) {
         return true;
     });
     CShellExecute shell;
-    const struct { QString file, verb; bool refused; } cases[] = {
+    const struct {
+        QString file, verb;
+        bool refused;
+    } cases[] = {
         {QStringLiteral("https://example.org"), QString(), false},
         {QStringLiteral("mailto:someone@example.org"), QString(), false},
         {QStringLiteral("https://example.org"), QStringLiteral("open"), false},

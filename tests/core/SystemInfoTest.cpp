@@ -40,5 +40,6 @@ TEST(COSInfo, TemporaryFilesAndFreeNames) {
     qztest::dialogs().expectMsgBox();
     const QString missing = dir.filePath(QStringLiteral("nowhere"));
     EXPECT_EQ(info.GetNextEmptyDir(missing, QStringLiteral("rpt")), QString());
-    EXPECT_TRUE(qztest::dialogs().messages().value(0).startsWith(QStringLiteral("Error getting temporary directory in: ") + missing + QLatin1Char('\r')));
+    EXPECT_TRUE(qztest::dialogs().messages().value(0).startsWith(
+        QStringLiteral("Error getting temporary directory in: ") + missing + QLatin1Char('\r')));
 }

@@ -115,7 +115,8 @@ TEST_F(WindowSettings, DamagedPlacesNearTheNumberLimitOpenOnTheScreen) {
     for (const auto& c : cases) {
         store(c);
         const QRect r = load().rect;
-        SCOPED_TRACE(QStringLiteral("%1 %2 %3 %4").arg(r.left()).arg(r.top()).arg(r.width()).arg(r.height()).toStdString());
+        SCOPED_TRACE(
+            QStringLiteral("%1 %2 %3 %4").arg(r.left()).arg(r.top()).arg(r.width()).arg(r.height()).toStdString());
         EXPECT_GE(r.left(), 0);
         EXPECT_LT(r.left(), screen.width());
         EXPECT_GE(r.top(), 0);

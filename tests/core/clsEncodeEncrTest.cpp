@@ -5,16 +5,18 @@
 #include <gtest/gtest.h>
 
 TEST(clsEncodeEncr, EncodesBytesLowDigitFirst) {
-    const struct { QString plain, encoded; } cases[] = {
+    const struct {
+        QString plain, encoded;
+    } cases[] = {
         {QStringLiteral("abc"), QStringLiteral("162636")},
         {QStringLiteral("Name"), QStringLiteral("E416D656")},
         {QStringLiteral("  abc  "), QStringLiteral("162636")},
         {QStringLiteral("a\nz,"), QStringLiteral("16A0A7C2")},
         {QStringLiteral("ab") + QChar(0) + QStringLiteral("cd"), QStringLiteral("1626")},
-        {QStringLiteral("\tx"), QStringLiteral("9087")},  // only blanks are stripped
+        {QStringLiteral("\tx"), QStringLiteral("9087")}, // only blanks are stripped
         {QStringLiteral("   "), QString()},
         {QString(), QString()},
-        {QStringLiteral("\u00e9"), QStringLiteral("3C9A")},  // UTF-8 C3 A9
+        {QStringLiteral("\u00e9"), QStringLiteral("3C9A")}, // UTF-8 C3 A9
     };
     clsEncodeEncr enc;
     for (const auto& c : cases)
@@ -22,15 +24,17 @@ TEST(clsEncodeEncr, EncodesBytesLowDigitFirst) {
 }
 
 TEST(clsEncodeEncr, DecodesPairsAndToleratesOddOrForeignInput) {
-    const struct { QString encoded, plain; } cases[] = {
+    const struct {
+        QString encoded, plain;
+    } cases[] = {
         {QStringLiteral("162636"), QStringLiteral("abc")},
-        {QStringLiteral("1626363"), QStringLiteral("abc")},  // lone last character ignored
+        {QStringLiteral("1626363"), QStringLiteral("abc")}, // lone last character ignored
         {QStringLiteral(" 162636  "), QStringLiteral("abc")},
         {QStringLiteral("1626") + QChar(0) + QStringLiteral("36"), QStringLiteral("ab")},
-        {QStringLiteral("1a2b"), QStringLiteral("\u00a1\u00b2")},  // lower-case digits; not UTF-8, so Latin-1
-        {QStringLiteral("G1"), QString(QChar(1))},    // the pair reads "1G": 1, up to the non-digit
-        {QStringLiteral("1G"), QString(QChar(0))},    // "G1": nothing read
-        {QStringLiteral("9E"), QStringLiteral("\u00e9")},  // the old 8-bit form still reads
+        {QStringLiteral("1a2b"), QStringLiteral("\u00a1\u00b2")}, // lower-case digits; not UTF-8, so Latin-1
+        {QStringLiteral("G1"), QString(QChar(1))}, // the pair reads "1G": 1, up to the non-digit
+        {QStringLiteral("1G"), QString(QChar(0))}, // "G1": nothing read
+        {QStringLiteral("9E"), QStringLiteral("\u00e9")}, // the old 8-bit form still reads
         {QStringLiteral("3C9A"), QStringLiteral("\u00e9")},
         {QStringLiteral("7"), QString()},
         {QString(), QString()},

@@ -63,7 +63,10 @@ TEST(frmAbout, SizesVersionAndLinks) {
     qztest::saveScreenshot(&form, QStringLiteral("about"));
 
     QList<QUrl> opened;
-    win::setDesktopOpener([&](const QUrl& u) { opened << u; return true; });
+    win::setDesktopOpener([&](const QUrl& u) {
+        opened << u;
+        return true;
+    });
     QTest::mouseClick(form.linkLabel(1), Qt::LeftButton);
     form.Label1Click(4);
     form.Label1Click(2);
@@ -83,8 +86,15 @@ TEST(frmAboutApp, PictureAreaAndCentredButtonWithAndWithoutBranding) {
     SessionState& s = Session();
     s.gstrAppTitle = QStringLiteral("Orders");
     auto branding = std::make_shared<Branding>();
-    const struct { bool loaded; QString type; int colour; bool picture; } cases[] = {
-        {false, QString(), 0, false}, {true, QString(), 0x336699, false}, {true, QStringLiteral("png"), 0x336699, true},
+    const struct {
+        bool loaded;
+        QString type;
+        int colour;
+        bool picture;
+    } cases[] = {
+        {false, QString(), 0, false},
+        {true, QString(), 0x336699, false},
+        {true, QStringLiteral("png"), 0x336699, true},
     };
     for (const auto& c : cases) {
         branding->type = c.type;

@@ -31,7 +31,8 @@ protected:
     }
     void TearDown() override { win::setDesktopOpener(nullptr); }
     void tips(const QStringList& values) {
-        conn.Execute(QStringLiteral("CREATE TABLE qzUserConfigTipOfTheDay (qzTipId INTEGER PRIMARY KEY, qzTipOfTheDay TEXT)"));
+        conn.Execute(
+            QStringLiteral("CREATE TABLE qzUserConfigTipOfTheDay (qzTipId INTEGER PRIMARY KEY, qzTipOfTheDay TEXT)"));
         int id = 0;
         for (const QString& v : values)
             conn.Execute(QStringLiteral("INSERT INTO qzUserConfigTipOfTheDay VALUES (%1, %2)").arg(++id).arg(v));
@@ -42,7 +43,11 @@ protected:
 
 TEST_F(TipOfTheDay, TipsComeRoundInTheTablesOrder) {
     tips({"'one'", "'two'", "'three'"});
-    const struct { int stored; const char* tip; int next; } cases[] = {
+    const struct {
+        int stored;
+        const char* tip;
+        int next;
+    } cases[] = {
         {0, "one", 1}, {1, "two", 2}, {2, "three", 3}, {3, "one", 1}, {7, "one", 1}, {-2, "one", 1},
     };
     for (const auto& c : cases) {
@@ -72,7 +77,7 @@ TEST_F(TipOfTheDay, EmptyTipsShowNoWindow) {
     conn.Execute(QStringLiteral("INSERT INTO qzUserConfigTipOfTheDay VALUES (2, 'second')"));
     Session().glngTipNextUser = 0;
     EXPECT_EQ(frmTipOfTheDay::ShowForm(nullptr, conn, false), nullptr);
-    EXPECT_EQ(Session().glngTipNextUser, 1);  // the empty row still counts
+    EXPECT_EQ(Session().glngTipNextUser, 1); // the empty row still counts
     EXPECT_EQ(frmTipOfTheDay::GetNextTip(conn, false), QStringLiteral("second"));
     EXPECT_TRUE(qztest::dialogs().calls().isEmpty());
 }
@@ -84,8 +89,11 @@ TEST_F(TipOfTheDay, WindowHasItsSizesTextsAndLinks) {
     ASSERT_TRUE(form);
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(win::PixelsToTwips(QRect(QPoint(), form->size())).size(), QSize(6420, 3945));
-    const struct { const char* name; QRect twips; } controls[] = {
-        {"picTip", {120, 120, 495, 495}}, {"txTitle", {600, 120, 5415, 615}}, {"txTip", {600, 600, 5415, 2655}},
+    const struct {
+        const char* name;
+        QRect twips;
+    } controls[] = {
+        {"picTip", {120, 120, 495, 495}},    {"txTitle", {600, 120, 5415, 615}},   {"txTip", {600, 600, 5415, 2655}},
         {"chkTips", {600, 3480, 2055, 255}}, {"cmdNext", {3600, 3480, 1095, 375}}, {"cmdOk", {4920, 3480, 1095, 375}},
     };
     for (const auto& c : controls) {
@@ -98,19 +106,23 @@ TEST_F(TipOfTheDay, WindowHasItsSizesTextsAndLinks) {
     EXPECT_EQ(form->okButton()->text(), QStringLiteral("&Ok"));
     EXPECT_EQ(form->tipsCheck()->text(), QStringLiteral("&Show tips at startup"));
     EXPECT_TRUE(form->tipsCheck()->isChecked());
-    EXPECT_EQ(form->findChild<QTextBrowser*>(QStringLiteral("txTitle"))->toPlainText(), QStringLiteral("Did You Know ..."));
+    EXPECT_EQ(form->findChild<QTextBrowser*>(QStringLiteral("txTitle"))->toPlainText(),
+              QStringLiteral("Did You Know ..."));
     EXPECT_TRUE(form->tipView()->toPlainText().contains(QStringLiteral("Press F5 to refresh.")));
     EXPECT_TRUE(form->tipView()->isReadOnly());
     qztest::saveScreenshot(form, QStringLiteral("tip_of_the_day"));
 
     QList<QUrl> opened;
-    win::setDesktopOpener([&](const QUrl& u) { opened << u; return true; });
+    win::setDesktopOpener([&](const QUrl& u) {
+        opened << u;
+        return true;
+    });
     const QVector<int> fields = form->tipView()->FieldNumbers();
     ASSERT_EQ(fields, (QVector<int>{1, 2}));
     EXPECT_EQ(form->tipView()->FieldTag(1), QStringLiteral("<a href=\"https://example.org/help\">the help</a>"));
     emit form->tipView()->linkClicked(1);
-    emit form->tipView()->linkClicked(2);                      // only blanks: nothing
-    form->OpenLink(QStringLiteral("«javascript:alert(1)»"));  // scheme not allowed
+    emit form->tipView()->linkClicked(2); // only blanks: nothing
+    form->OpenLink(QStringLiteral("«javascript:alert(1)»")); // scheme not allowed
     form->OpenLink(QStringLiteral("<a href=\"javascript:alert(1)\">x</a>"));
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0], QUrl(QStringLiteral("https://example.org/help")));

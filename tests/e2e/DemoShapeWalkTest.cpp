@@ -47,8 +47,7 @@ namespace {
 class TypedLogOn : public Walk {
 protected:
     explicit TypedLogOn(const QString& walk) : Walk(QStringLiteral(QZ_SCREENSHOT_DIR "/") + walk) {}
-    frmMain* logOn(const QString& user)
-    {
+    frmMain* logOn(const QString& user) {
         return start([user](LoginDialog& d) {
             d.txtUser->clear();
             QTest::keyClicks(d.txtUser, user);
@@ -69,15 +68,13 @@ protected:
 };
 
 // The size a first start opens at: most of the screen, never below the window's least.
-QSize firstStartSize()
-{
+QSize firstStartSize() {
     const QSize area = QGuiApplication::primaryScreen()->availableGeometry().size();
     return QSize(std::max(area.width() * 4 / 5, 669), std::max(area.height() * 4 / 5, 505));
 }
 
 // The texts a grid column shows, top to bottom (group rows give their value).
-QStringList shownTexts(widgets::GridControl* grid, int column, bool groups)
-{
+QStringList shownTexts(widgets::GridControl* grid, int column, bool groups) {
     QStringList out;
     for (int r = 1; r <= grid->rowCount(); ++r) {
         const widgets::GridRowData d = grid->rowData(r);
@@ -90,16 +87,14 @@ QStringList shownTexts(widgets::GridControl* grid, int column, bool groups)
 }
 
 // True when the texts stand in the order of names, letter case aside.
-bool inNameOrder(const QStringList& texts)
-{
+bool inNameOrder(const QStringList& texts) {
     for (qsizetype i = 1; i < texts.size(); ++i)
         if (texts[i - 1].compare(texts[i], Qt::CaseInsensitive) > 0)
             return false;
     return !texts.isEmpty();
 }
 
-void clickHeader(widgets::GridControl* grid, int column)
-{
+void clickHeader(widgets::GridControl* grid, int column) {
     QHeaderView* header = grid->columnHeader();
     const int x = header->sectionViewportPosition(column - 1) + header->sectionSize(column - 1) / 2;
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
@@ -108,8 +103,7 @@ void clickHeader(widgets::GridControl* grid, int column)
 
 } // namespace
 
-TEST_P(DemoStartWalk, DemoFindsTheSalesCatalogsAndEveryOrder)
-{
+TEST_P(DemoStartWalk, DemoFindsTheSalesCatalogsAndEveryOrder) {
     frmMain* main = logOn(QString::fromLatin1(catalog::seed::kDemoUser));
     ASSERT_NE(main, nullptr) << "Demo's log-on did not reach the main window";
     // A first start: most of the screen, centred.
@@ -197,7 +191,7 @@ TEST_P(DemoStartWalk, DemoFindsTheSalesCatalogsAndEveryOrder)
         QTest::mouseClick(d->cmdOK, Qt::LeftButton);
     });
     answer.start();
-    main->tlbMain()->findTool(QStringLiteral("ID_GROUPBY"))->action()->trigger();   // View > Group By
+    main->tlbMain()->findTool(QStringLiteral("ID_GROUPBY"))->action()->trigger(); // View > Group By
     QApplication::processEvents();
     answer.stop();
     EXPECT_EQ(dialogs, 1) << "no Group By dialog";
@@ -254,8 +248,7 @@ TEST_P(DemoStartWalk, DemoFindsTheSalesCatalogsAndEveryOrder)
     EXPECT_TRUE(closeWith(form, "Cancel"));
 }
 
-TEST_P(SystemBarWalk, SystemSeesWholeCaptionsAndTheWindowKeepsItsSize)
-{
+TEST_P(SystemBarWalk, SystemSeesWholeCaptionsAndTheWindowKeepsItsSize) {
     frmMain* main = logOn(QStringLiteral("SYSTEM"));
     ASSERT_NE(main, nullptr);
     EXPECT_EQ(main->windowTitle(), QStringLiteral("Quillark Demo - Set Up")) << "SYSTEM lost the designer's rights";
@@ -289,6 +282,8 @@ TEST_P(SystemBarWalk, SystemSeesWholeCaptionsAndTheWindowKeepsItsSize)
     EXPECT_EQ(main->size(), own);
 }
 
-const auto engine = [](const ::testing::TestParamInfo<SqlTarget>& info) { return engineName(info.param).toStdString(); };
+const auto engine = [](const ::testing::TestParamInfo<SqlTarget>& info) {
+    return engineName(info.param).toStdString();
+};
 INSTANTIATE_TEST_SUITE_P(Backends, DemoStartWalk, ::testing::Values(SqlTarget::Sqlite, SqlTarget::Postgres), engine);
 INSTANTIATE_TEST_SUITE_P(Backends, SystemBarWalk, ::testing::Values(SqlTarget::Sqlite, SqlTarget::Postgres), engine);

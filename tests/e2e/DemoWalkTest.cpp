@@ -72,8 +72,8 @@ const QString kPassword = qztest::kWalkPassword;
 const QString kMailPassword = QStringLiteral("Mail-Pw1");
 
 using qztest::closeWith;
-using qztest::findInBar;
 using qztest::engineName;
+using qztest::findInBar;
 using qztest::openForm;
 using qztest::pickWithKeys;
 using qztest::toolButton;
@@ -89,8 +89,7 @@ class ChooserAnswer {
 public:
     enum Output { Regular, Grid, Pdf };
     // `seen` is shown the dialog as answered, before OK.
-    explicit ChooserAnswer(Output output, bool mail = false, std::function<void(QWidget*)> seen = {})
-    {
+    explicit ChooserAnswer(Output output, bool mail = false, std::function<void(QWidget*)> seen = {}) {
         m_timer.setInterval(20);
         QObject::connect(&m_timer, &QTimer::timeout, [this, output, mail, seen] {
             auto* d = qobject_cast<reports::frmPrintPreviewType*>(QApplication::activeModalWidget());
@@ -115,8 +114,7 @@ private:
 };
 
 // Print Preview clicked and the output chooser answered; false when no chooser came.
-bool previewAs(frmMain* main, ChooserAnswer::Output output)
-{
+bool previewAs(frmMain* main, ChooserAnswer::Output output) {
     const ChooserAnswer chooser(output);
     QTest::mouseClick(toolButton(main, "ID_PRINTPREVIEW"), Qt::LeftButton);
     QApplication::processEvents();
@@ -124,9 +122,7 @@ bool previewAs(frmMain* main, ChooserAnswer::Output output)
 }
 
 // The window of that kind now shown, null when none is.
-template <class Window>
-Window* shownWindow()
-{
+template <class Window> Window* shownWindow() {
     Window* shown = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* p = qobject_cast<Window*>(w); p && p->isVisible())
@@ -135,8 +131,7 @@ Window* shownWindow()
 }
 
 
-TEST_P(DemoWalk, SystemDesignsAndDemoWorksWithTheSalesCatalogs)
-{
+TEST_P(DemoWalk, SystemDesignsAndDemoWorksWithTheSalesCatalogs) {
     ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Orders")), 320);
 
     // SYSTEM logs on in the dialog, typing as a user types: the designer's window.
@@ -354,7 +349,8 @@ TEST_P(DemoWalk, SystemDesignsAndDemoWorksWithTheSalesCatalogs)
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly)) << opened.first().toStdString();
     EXPECT_TRUE(pdf.read(5) == "%PDF-");
     // The archive lies in the user's documents, never in the program's folder.
-    EXPECT_TRUE(pdf.fileName().startsWith(QDir(qztest::TestHome::documents()).filePath(QStringLiteral("Report_Archive"))))
+    EXPECT_TRUE(
+        pdf.fileName().startsWith(QDir(qztest::TestHome::documents()).filePath(QStringLiteral("Report_Archive"))))
         << pdf.fileName().toStdString();
     pdf.close();
 

@@ -34,7 +34,6 @@
 #include <QToolBar>
 #include <QToolButton>
 
-using recordform::frmSingle;
 using qztest::clickFormTool;
 using qztest::clickStripButton;
 using qztest::closeWith;
@@ -42,6 +41,7 @@ using qztest::openRecordForm;
 using qztest::showPage;
 using qztest::typeInto;
 using qztest::visibleSubGrid;
+using recordform::frmSingle;
 
 namespace {
 
@@ -54,8 +54,7 @@ protected:
     // Tools > Build Layouts as the designer works it: Add All, Build, the screen closed,
     // `boxes` message boxes answered with OK. The texts the run showed (its status line,
     // then its message boxes).
-    QStringList buildLayouts(frmMain* main, const QString& step, int boxes = 0)
-    {
+    QStringList buildLayouts(frmMain* main, const QString& step, int boxes = 0) {
         QStringList said;
         bool seen = false;
         QTimer user;
@@ -88,8 +87,7 @@ protected:
     }
 
     // Types each value into its field, then the step's picture; false at a missing field.
-    bool fill(frmSingle* form, std::initializer_list<std::pair<const char*, QString>> values, const QString& step)
-    {
+    bool fill(frmSingle* form, std::initializer_list<std::pair<const char*, QString>> values, const QString& step) {
         for (const auto& [field, text] : values)
             if (!typeInto(form, QString::fromLatin1(field), text)) {
                 ADD_FAILURE() << "no field " << field;
@@ -101,16 +99,14 @@ protected:
 
     // The group Users' right to the catalog: 1 may open, 0 may not (a ticked box stores
     // any number but 0).
-    long usersRight(long id)
-    {
+    long usersRight(long id) {
         return count(QStringLiteral("SELECT COUNT(*) FROM qzUserConfigCatalogGroups WHERE qzCatalogId = %1 AND "
                                     "qzGroup = 'Users' AND qzSelect <> 0")
                          .arg(id));
     }
 
     // The ids and layouts of Demo's views of Orders and the view Demo used last.
-    QStringList ordersArrangement()
-    {
+    QStringList ordersArrangement() {
         QStringList out;
         ado::Recordset rs = m_db.Execute(QStringLiteral(
             "SELECT qzViewId, qzDisplayName, qzLayout FROM qzUserConfigCatalogViews WHERE qzCatalogId = 3 "
@@ -119,17 +115,19 @@ protected:
             out << QStringLiteral("%1|%2|%3")
                        .arg(rs.Fields(0).Value().toString(), rs.Fields(1).Value().toString(),
                             QString::fromLatin1(rs.Fields(2).Value().toByteArray().toHex().left(4000)));
-        out << QStringLiteral("last used %1").arg(scalar(QStringLiteral(
-                   "SELECT qzViewId FROM qzGroupUsersViewsLastUsed WHERE qzUserId = 'Demo' AND qzCatalogId = 3"))
-                                                          .toString());
+        out << QStringLiteral("last used %1")
+                   .arg(
+                       scalar(
+                           QStringLiteral(
+                               "SELECT qzViewId FROM qzGroupUsersViewsLastUsed WHERE qzUserId = 'Demo' AND qzCatalogId = 3"))
+                           .toString());
         return out;
     }
 };
 
 QComboBox* comboOffering(QWidget* w, const QString& entry) { return qztest::viewList(w, entry); }
 
-TEST_P(DesignerWalk, ANewCatalogReachesItsUsersAndLeavesWithItsRight)
-{
+TEST_P(DesignerWalk, ANewCatalogReachesItsUsersAndLeavesWithItsRight) {
     // The designer's own table, made before the walk: the program has no tool that runs
     // a CREATE TABLE.
     m_db.Execute(QStringLiteral("CREATE TABLE Suppliers (SupplierId INTEGER PRIMARY KEY, Name VARCHAR(60) NOT NULL, "
@@ -175,20 +173,24 @@ TEST_P(DesignerWalk, ANewCatalogReachesItsUsersAndLeavesWithItsRight)
     ASSERT_NE(qztest::openCatalog(main, 1), nullptr);
     frmSingle* form = qztest::openForm(main, "ID_NEW");
     ASSERT_NE(form, nullptr) << "no form for a new catalog";
-    ASSERT_TRUE(fill(form, {{"qzDisplayName", "Suppliers"}, {"qzCatalogType", "M"}, {"qzDataSource", kSource},
-                            {"qzButtonGroup", "Sales"}},
-                     QStringLiteral("new-catalog")));
+    ASSERT_TRUE(fill(
+        form,
+        {{"qzDisplayName", "Suppliers"}, {"qzCatalogType", "M"}, {"qzDataSource", kSource}, {"qzButtonGroup", "Sales"}},
+        QStringLiteral("new-catalog")));
     ASSERT_TRUE(closeWith(form, "Apply") || form->isVisible());
-    const long id = count(QStringLiteral("SELECT qzCatalogId FROM qzUserConfigCatalog WHERE qzDisplayName = 'Suppliers'"));
+    const long id =
+        count(QStringLiteral("SELECT qzCatalogId FROM qzUserConfigCatalog WHERE qzDisplayName = 'Suppliers'"));
     ASSERT_GT(id, 0) << "the new catalog was not saved";
-    EXPECT_EQ(scalar(QStringLiteral("SELECT qzCatalogType FROM qzUserConfigCatalog WHERE qzCatalogId = %1").arg(id)).toString(),
+    EXPECT_EQ(scalar(QStringLiteral("SELECT qzCatalogType FROM qzUserConfigCatalog WHERE qzCatalogId = %1").arg(id))
+                  .toString(),
               QStringLiteral("M"));
     EXPECT_EQ(count(QStringLiteral("SELECT qzButtonGroup FROM qzUserConfigCatalog WHERE qzCatalogId = %1").arg(id)), 2)
         << "not in the Sales group";
 
     // Quick Build: the Fields page lists the table's columns.
     ASSERT_TRUE(clickFormTool(form, QStringLiteral("Quick Build")));
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM qzUserConfigCatalogDetails WHERE qzCatalogId = %1").arg(id)), 4);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM qzUserConfigCatalogDetails WHERE qzCatalogId = %1").arg(id)),
+              4);
     ASSERT_TRUE(showPage(form, QStringLiteral("Fields")));
     widgets::GridControl* rows = visibleSubGrid(form);
     ASSERT_NE(rows, nullptr);
@@ -267,7 +269,8 @@ TEST_P(DesignerWalk, ANewCatalogReachesItsUsersAndLeavesWithItsRight)
     ASSERT_TRUE(fill(form, {{"SupplierId", "5"}, {"Name", "Havel Druck"}, {"City", "Berlin"}},
                      QStringLiteral("demo-new-supplier")));
     EXPECT_TRUE(closeWith(form, "Ok"));
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Suppliers WHERE Name = 'Havel Druck' AND City = 'Berlin'")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Suppliers WHERE Name = 'Havel Druck' AND City = 'Berlin'")),
+              1);
     EXPECT_EQ(grid->recordCount(), 3) << "the grid does not show the new supplier";
     shot(main, QStringLiteral("demo-supplier-saved"));
     logOff(main);

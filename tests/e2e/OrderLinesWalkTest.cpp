@@ -46,8 +46,7 @@ protected:
     explicit OrdersWalk(const char* walk) : Walk(QStringLiteral(QZ_SCREENSHOT_DIR "/") + QString::fromLatin1(walk)) {}
 
     // Demo logs on; Orders is chosen on the button bar.
-    frmMain* openOrders()
-    {
+    frmMain* openOrders() {
         frmMain* main = start([](LoginDialog& d) {
             d.txtUser->clear();
             QTest::keyClicks(d.txtUser, QString::fromLatin1(catalog::seed::kDemoUser));
@@ -62,8 +61,7 @@ protected:
     }
 
     // The latest order of this year, whichever filter tab the grid opens on.
-    long latestOrder()
-    {
+    long latestOrder() {
         return count(QStringLiteral("SELECT MAX(OrderId) FROM Orders WHERE OrderDate >= #1/1/%1#")
                          .arg(QDate::currentDate().year()));
     }
@@ -82,8 +80,7 @@ protected:
 };
 
 // The find bar's value box of the main window.
-QLineEdit* findValue(frmMain* main)
-{
+QLineEdit* findValue(frmMain* main) {
     for (QLineEdit* e : main->findChildren<QLineEdit*>())
         if (e->isVisible() && !qobject_cast<QComboBox*>(e->parentWidget()))
             return e;
@@ -91,8 +88,7 @@ QLineEdit* findValue(frmMain* main)
 }
 
 // The number boxes of a form, by the value they show.
-widgets::NumberEdit* numberShowing(QWidget* form, double value)
-{
+widgets::NumberEdit* numberShowing(QWidget* form, double value) {
     for (auto* n : form->findChildren<widgets::NumberEdit*>())
         if (n->isVisible() && !vb::IsNull(n->value()) && n->value().toDouble() == value)
             return n;
@@ -100,18 +96,16 @@ widgets::NumberEdit* numberShowing(QWidget* form, double value)
 }
 
 // Types into a field as the user does: click, everything selected, the keys, Tab.
-void typeInto(QLineEdit* edit, const QString& text)
-{
+void typeInto(QLineEdit* edit, const QString& text) {
     QTest::mouseClick(edit, Qt::LeftButton);
     QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(edit, text);
     QTest::keyClick(edit, Qt::Key_Tab);
-    QApplication::processEvents();   // what a refusal says is said once the focus settled
+    QApplication::processEvents(); // what a refusal says is said once the focus settled
 }
 
 // The record forms open over the main window, newest last.
-QList<frmSingle*> openForms()
-{
+QList<frmSingle*> openForms() {
     QList<frmSingle*> forms;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* f = qobject_cast<frmSingle*>(w); f && f->isVisible())
@@ -120,16 +114,14 @@ QList<frmSingle*> openForms()
 }
 
 // A grid cell's centre in its view's viewport.
-QPoint cellCentre(widgets::GridControl* grid, int row, int column)
-{
+QPoint cellCentre(widgets::GridControl* grid, int row, int column) {
     grid->setRow(row);
     grid->setCol(column);
     QAbstractItemView* view = grid->tableView();
     return view->visualRect(view->currentIndex()).center();
 }
 
-TEST_P(OrderLinesWalk, ALineAddedFromItsOrderTakesOrderAndPriceAndEveryTotalFollows)
-{
+TEST_P(OrderLinesWalk, ALineAddedFromItsOrderTakesOrderAndPriceAndEveryTotalFollows) {
     frmMain* main = openOrders();
     ASSERT_NE(main, nullptr) << "Demo's log-on did not reach the main window";
     widgets::GridControl* grid = main->jsgxMain();
@@ -244,7 +236,8 @@ TEST_P(OrderLinesWalk, ALineAddedFromItsOrderTakesOrderAndPriceAndEveryTotalFoll
     pickNextWithKeys(list);
     shot(line, QStringLiteral("line-filled"));
     EXPECT_TRUE(qztest::dialogs().messages().isEmpty());
-    EXPECT_TRUE(closeWith(line, "Ok")) << "the line form stayed open: " << qztest::dialogs().messages().join('|').toStdString();
+    EXPECT_TRUE(closeWith(line, "Ok")) << "the line form stayed open: "
+                                       << qztest::dialogs().messages().join('|').toStdString();
     qztest::dialogs().clear();
 
     // Written with its order, its product's price and the quantity.
@@ -263,8 +256,8 @@ TEST_P(OrderLinesWalk, ALineAddedFromItsOrderTakesOrderAndPriceAndEveryTotalFoll
     const QString totalAfter = money(totalBefore + 3 * price);
     ASSERT_EQ(lines->recordCount(), linesBefore + 1);
     const int lineAmount = lines->column(QStringLiteral("Amount"))->index();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return lines->rowData(linesBefore + 1).cellText(lineAmount) == money(3 * price); },
-                                2000))
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return lines->rowData(linesBefore + 1).cellText(lineAmount) == money(3 * price); }, 2000))
         << "the new line's amount: " << lines->rowData(linesBefore + 1).cellText(lineAmount).toStdString();
     EXPECT_EQ(lines->totalText(lineAmount).trimmed(), totalAfter);
     shot(form, QStringLiteral("line-added"));
@@ -283,8 +276,7 @@ TEST_P(OrderLinesWalk, ALineAddedFromItsOrderTakesOrderAndPriceAndEveryTotalFoll
     shot(main, QStringLiteral("find-cleared"));
 }
 
-TEST_P(GridClicksWalk, ACheckBoxIsWrittenWithItsRowADoubleClickOnlyOpensAndAnUngroupedColumnStays)
-{
+TEST_P(GridClicksWalk, ACheckBoxIsWrittenWithItsRowADoubleClickOnlyOpensAndAnUngroupedColumnStays) {
     frmMain* main = openOrders();
     ASSERT_NE(main, nullptr);
     widgets::GridControl* grid = main->jsgxMain();
@@ -299,7 +291,7 @@ TEST_P(GridClicksWalk, ACheckBoxIsWrittenWithItsRowADoubleClickOnlyOpensAndAnUng
     const QString stored = QStringLiteral("SELECT Shipped FROM Orders WHERE OrderId = %1").arg(id);
     const bool was = scalar(stored).toBool();
     const QRect cell = view->visualRect(view->model()->index(1, shipped - 1));
-    const QPoint box(cell.left() + 8, cell.center().y());   // the box stands at the cell's left
+    const QPoint box(cell.left() + 8, cell.center().y()); // the box stands at the cell's left
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, box);
     QApplication::processEvents();
     EXPECT_EQ(grid->row(), 2) << "the clicked row is not the row being edited";
@@ -353,7 +345,9 @@ TEST_P(GridClicksWalk, ACheckBoxIsWrittenWithItsRowADoubleClickOnlyOpensAndAnUng
     shot(main, QStringLiteral("ungrouped"));
 }
 
-const auto engineOf = [](const ::testing::TestParamInfo<SqlTarget>& info) { return engineName(info.param).toStdString(); };
+const auto engineOf = [](const ::testing::TestParamInfo<SqlTarget>& info) {
+    return engineName(info.param).toStdString();
+};
 INSTANTIATE_TEST_SUITE_P(Backends, OrderLinesWalk, ::testing::Values(SqlTarget::Sqlite, SqlTarget::Postgres), engineOf);
 INSTANTIATE_TEST_SUITE_P(Backends, GridClicksWalk, ::testing::Values(SqlTarget::Sqlite, SqlTarget::Postgres), engineOf);
 

@@ -26,20 +26,17 @@ class SessionWalk : public ::testing::TestWithParam<SqlTarget> {};
 struct Walk {
     QStringList steps;
     QStringList done;
-    void logOn(const QString& user)
-    {
+    void logOn(const QString& user) {
         steps << QStringLiteral("logon %1 %2").arg(user, kPassword);
         done << QStringLiteral("walk: logon ") + user;
     }
-    void step(const QString& step)
-    {
+    void step(const QString& step) {
         steps << step;
         done << QStringLiteral("walk: ") + step;
     }
 };
 
-TEST_P(SessionWalk, LogOffToAnotherUserRestartAndExitEndTheProgramCleanly)
-{
+TEST_P(SessionWalk, LogOffToAnotherUserRestartAndExitEndTheProgramCleanly) {
     QTemporaryDir dir;
     const qztest::DemoTarget target(GetParam(), dir.path());
     ASSERT_FALSE(target.connection().isEmpty()) << "QZ_TEST_PG_HOST is not set: no PostgreSQL server";

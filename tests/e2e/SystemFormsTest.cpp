@@ -30,14 +30,12 @@ protected:
     SystemForms() : Walk(QStringLiteral(QZ_SCREENSHOT_DIR "-system-forms")) {}
 
     // One folder per test: both walk the same forms.
-    QString shotFolder() const override
-    {
+    QString shotFolder() const override {
         const QString test = QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
         return Walk::shotFolder() + QLatin1Char('/') + test.section(QLatin1Char('/'), 0, 0);
     }
 
-    void SetUp() override
-    {
+    void SetUp() override {
         Walk::SetUp();
         if (HasFatalFailure())
             return;
@@ -65,8 +63,7 @@ protected:
     }
 
     // SYSTEM's designer window.
-    frmMain* designer()
-    {
+    frmMain* designer() {
         frmMain* main = logOn(QStringLiteral("SYSTEM"), QStringLiteral("log-on-system"));
         EXPECT_NE(main, nullptr) << "SYSTEM's log-on did not reach the main window";
         return main;
@@ -75,15 +72,13 @@ protected:
 
 // The text a field box must show at least: its value's first word, or one letter when it
 // is empty.
-QString shortestText(const QString& value)
-{
+QString shortestText(const QString& value) {
     const QString word = value.trimmed().section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
     return word.isEmpty() ? QStringLiteral("M") : word.left(12);
 }
 
 // The fields of the page the form shows that are narrower than their shortest text.
-QStringList tooNarrow(frmSingle* form)
-{
+QStringList tooNarrow(frmSingle* form) {
     QStringList faults;
     static const char* const arrays[] = {"fldStr_", "fldNumeric_", "fpDate_", "fldTime_"};
     for (QWidget* w : form->findChildren<QWidget*>()) {
@@ -105,14 +100,14 @@ QStringList tooNarrow(frmSingle* form)
         const int chrome = edit->minimumSizeHint().width() - fm.maxWidth();
         const int needed = fm.horizontalAdvance(text) + qMax(chrome, 4);
         if (edit->width() < needed)
-            faults << QStringLiteral("%1 (\"%2\": %3 < %4 px)").arg(w->objectName(), text).arg(edit->width()).arg(needed);
+            faults
+                << QStringLiteral("%1 (\"%2\": %3 < %4 px)").arg(w->objectName(), text).arg(edit->width()).arg(needed);
     }
     return faults;
 }
 
 // Shows every page of the form in turn and expects no field narrower than its value.
-void expectFieldsWideEnough(frmSingle* form, const QString& what)
-{
+void expectFieldsWideEnough(frmSingle* form, const QString& what) {
     QTabBar* tabs = form->tabStrip() ? form->tabStrip()->tabBar() : nullptr;
     const int pages = tabs ? tabs->count() : 1;
     for (int i = 0; i < pages; ++i) {
@@ -127,8 +122,7 @@ void expectFieldsWideEnough(frmSingle* form, const QString& what)
 }
 
 // The record form the sub-grid's Edit button opens on its first row, beside `parent`.
-frmSingle* openSubRecord(frmSingle* parent, widgets::GridControl* rows)
-{
+frmSingle* openSubRecord(frmSingle* parent, widgets::GridControl* rows) {
     rows->setRow(1);
     return qztest::clickStripButton(parent, rows, "EDIT") ? qztest::openRecordForm(parent) : nullptr;
 }
@@ -145,32 +139,44 @@ struct ParentRecord {
     std::vector<SubGridPage> pages;
 };
 
-TEST_P(SystemForms, EverySubGridShowsTheRowsOfTheRecordItsFormShows)
-{
+TEST_P(SystemForms, EverySubGridShowsTheRowsOfTheRecordItsFormShows) {
     const std::vector<ParentRecord> parents = {
-        {1, "qzCatalogId", "3",
+        {1,
+         "qzCatalogId",
+         "3",
          {{"Fields", "SELECT COUNT(*) FROM qzUserConfigCatalogDetails WHERE qzCatalogId = 3"},
-          {"Tab Pages", "SELECT COUNT(*) FROM qzUserConfigCatalogTabs WHERE qzTabs = "
-                        "(SELECT qzTabs FROM qzUserConfigCatalog WHERE qzCatalogId = 3)"},
-          {"Quick Filters", "SELECT COUNT(*) FROM qzUserConfigCatalogFilters WHERE qzFilter = "
-                            "(SELECT qzFilter FROM qzUserConfigCatalog WHERE qzCatalogId = 3)"},
+          {"Tab Pages",
+           "SELECT COUNT(*) FROM qzUserConfigCatalogTabs WHERE qzTabs = "
+           "(SELECT qzTabs FROM qzUserConfigCatalog WHERE qzCatalogId = 3)"},
+          {"Quick Filters",
+           "SELECT COUNT(*) FROM qzUserConfigCatalogFilters WHERE qzFilter = "
+           "(SELECT qzFilter FROM qzUserConfigCatalog WHERE qzCatalogId = 3)"},
           {"Toolbar", "SELECT COUNT(*) FROM qzUserConfigCatalogBar WHERE qzToolbarName = 'OrderBar'"},
-          {"Events", "SELECT COUNT(*) FROM qzUserConfigCatalogCollection WHERE qzCollection = "
-                     "(SELECT qzCollection FROM qzUserConfigCatalog WHERE qzCatalogId = 3)"},
+          {"Events",
+           "SELECT COUNT(*) FROM qzUserConfigCatalogCollection WHERE qzCollection = "
+           "(SELECT qzCollection FROM qzUserConfigCatalog WHERE qzCatalogId = 3)"},
           {"Groups", "SELECT COUNT(*) FROM qzUserConfigCatalogGroups WHERE qzCatalogId = 3"},
           {"Views", "SELECT COUNT(*) FROM qzUserConfigCatalogViews WHERE qzCatalogId = 3"}}},
-        {6, "qzUserId", "Demo",
+        {6,
+         "qzUserId",
+         "Demo",
          {{"Groups", "SELECT COUNT(*) FROM qzGroupUsersContainer WHERE qzUserId = 'Demo' AND qzGroup <> 'System'"}}},
-        {11, "qzToolID", "7", {{"Parameters", "SELECT COUNT(*) FROM qzUserConfigCatalogToolParams WHERE qzToolId = 7"}}},
+        {11,
+         "qzToolID",
+         "7",
+         {{"Parameters", "SELECT COUNT(*) FROM qzUserConfigCatalogToolParams WHERE qzToolId = 7"}}},
         {26, "qzLetterId", "6", {{"Sent To", "SELECT COUNT(*) FROM qzZSystemWebMailingListSent WHERE qzLetterId = 6"}}},
-        {30, "qzGroup", "Users",
+        {30,
+         "qzGroup",
+         "Users",
          {{"Members", "SELECT COUNT(*) FROM qzGroupUsersContainer WHERE qzGroup = 'Users'"},
           {"Catalog Rights", "SELECT COUNT(*) FROM qzUserConfigCatalogGroups WHERE qzGroup = 'Users'"}}},
     };
     frmMain* main = designer();
     ASSERT_NE(main, nullptr);
     for (const ParentRecord& parent : parents) {
-        SCOPED_TRACE(QStringLiteral("catalog %1, %2 %3").arg(parent.catalog).arg(parent.keyColumn, parent.key).toStdString());
+        SCOPED_TRACE(
+            QStringLiteral("catalog %1, %2 %3").arg(parent.catalog).arg(parent.keyColumn, parent.key).toStdString());
         widgets::GridControl* grid = qztest::openCatalog(main, parent.catalog);
         ASSERT_NE(grid, nullptr) << "the button bar does not open the catalog";
         ASSERT_TRUE(qztest::selectRow(grid, QString::fromLatin1(parent.keyColumn), QString::fromLatin1(parent.key)))
@@ -185,12 +191,14 @@ TEST_P(SystemForms, EverySubGridShowsTheRowsOfTheRecordItsFormShows)
             widgets::GridControl* rows = qztest::visibleSubGrid(form);
             ASSERT_NE(rows, nullptr) << "the page shows no sub-grid";
             EXPECT_EQ(rows->recordCount(), expected);
-            const QString name = QString::fromLatin1(page.caption).toLower().replace(QLatin1Char(' '), QLatin1Char('-'));
+            const QString name =
+                QString::fromLatin1(page.caption).toLower().replace(QLatin1Char(' '), QLatin1Char('-'));
             shot(form, QStringLiteral("catalog-%1-%2").arg(parent.catalog).arg(name));
             // The sub-catalog's own form on the page's first row: its fields wide enough too
             // (a read-only page offers no Edit button).
             widgets::ButtonStrip* strip = form->tlbMain(rows->property("qzSubGrid").toInt());
-            if (!strip || !strip->isButtonVisible(QStringLiteral("EDIT")) || !strip->isButtonEnabled(QStringLiteral("EDIT")))
+            if (!strip || !strip->isButtonVisible(QStringLiteral("EDIT")) ||
+                !strip->isButtonEnabled(QStringLiteral("EDIT")))
                 continue;
             if (frmSingle* row = openSubRecord(form, rows)) {
                 expectFieldsWideEnough(row, QStringLiteral("the form of ") + QString::fromLatin1(page.caption));
@@ -204,8 +212,7 @@ TEST_P(SystemForms, EverySubGridShowsTheRowsOfTheRecordItsFormShows)
     }
 }
 
-TEST_P(SystemForms, EveryFieldOfEverySystemFormIsWideEnoughForItsValue)
-{
+TEST_P(SystemForms, EveryFieldOfEverySystemFormIsWideEnoughForItsValue) {
     frmMain* main = designer();
     ASSERT_NE(main, nullptr);
     widgets::ButtonBar* bar = main->jsbbMain();
@@ -217,7 +224,8 @@ TEST_P(SystemForms, EveryFieldOfEverySystemFormIsWideEnoughForItsValue)
         SCOPED_TRACE(key.toStdString());
         const int catalog = key.mid(1).toInt();
         // An object catalog starts its tool instead of a form.
-        if (scalar(QStringLiteral("SELECT qzObjectFlag FROM qzZSystemConfigCatalog WHERE qzCatalogId = %1").arg(catalog))
+        if (scalar(
+                QStringLiteral("SELECT qzObjectFlag FROM qzZSystemConfigCatalog WHERE qzCatalogId = %1").arg(catalog))
                 .toBool())
             continue;
         widgets::GridControl* grid = qztest::openCatalog(main, catalog);

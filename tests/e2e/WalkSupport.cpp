@@ -36,11 +36,10 @@ using recordform::frmSingle;
 
 namespace qztest {
 
-DemoTarget::DemoTarget(SqlTarget target, const QString& folder)
-{
+DemoTarget::DemoTarget(SqlTarget target, const QString& folder) {
     if (target == SqlTarget::Sqlite) {
         m_connection = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") +
-                       QDir(folder).filePath(QStringLiteral("demo.db"));
+            QDir(folder).filePath(QStringLiteral("demo.db"));
         return;
     }
     const QString host = qEnvironmentVariable("QZ_TEST_PG_HOST");
@@ -51,28 +50,24 @@ DemoTarget::DemoTarget(SqlTarget target, const QString& folder)
     m_connection = pg(m_name);
 }
 
-DemoTarget::~DemoTarget()
-{
+DemoTarget::~DemoTarget() {
     if (m_name.isEmpty())
         return;
     try {
         ado::Connection admin;
         admin.Open(pg(QStringLiteral("postgres")));
         admin.Execute(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(m_name));
-    } catch (const vb::Error&) {
-    }
+    } catch (const vb::Error&) {}
 }
 
-QString DemoTarget::pg(const QString& database) const
-{
+QString DemoTarget::pg(const QString& database) const {
     return QStringLiteral("Provider=SQLOLEDB;Data Source=%1;Initial Catalog=%2;User ID=%3")
         .arg(m_server, database, qEnvironmentVariable("QZ_TEST_PG_USER"));
 }
 
 QString engineName(SqlTarget target) { return target == SqlTarget::Sqlite ? "sqlite" : "postgres"; }
 
-void Walk::SetUp()
-{
+void Walk::SetUp() {
     m_target = std::make_unique<DemoTarget>(GetParam(), m_dir.path());
     ASSERT_FALSE(m_target->connection().isEmpty()) << "QZ_TEST_PG_HOST is not set: no PostgreSQL server";
     catalog::CreateDemoDatabase(m_target->connection(), kWalkPassword);
@@ -95,35 +90,30 @@ void Walk::SetUp()
 
 QString Walk::shotFolder() const { return m_screenshots + QLatin1Char('/') + engineName(GetParam()); }
 
-void Walk::TearDown()
-{
+void Walk::TearDown() {
     Session().gcolRunning.Clear();
     modMain::SetCommandArguments({});
     modMain::SetStartUpParts({});
     closeAllWindows();
-    while (modMain::TakeNewSessionRequest()) {
-    }
+    while (modMain::TakeNewSessionRequest()) {}
     win::RegistryKey::setRootFolder(QString());
     m_home.reset();
     if (m_db.State() == ado::adStateOpen)
         m_db.Close();
 }
 
-void Walk::shot(QWidget* w, const QString& step)
-{
+void Walk::shot(QWidget* w, const QString& step) {
     QApplication::processEvents();
     const QString file = m_shots.filePath(QStringLiteral("%1-%2.png").arg(++m_step, 2, 10, QLatin1Char('0')).arg(step));
     EXPECT_TRUE(w->grab().save(file)) << file.toStdString();
 }
 
-QVariant Walk::scalar(const QString& sql)
-{
+QVariant Walk::scalar(const QString& sql) {
     ado::Recordset rs = m_db.Execute(sql);
     return rs.IsEOF() ? QVariant(-1) : rs.Fields(0).Value();
 }
 
-frmMain* Walk::start(const std::function<void(LoginDialog&)>& dialog)
-{
+frmMain* Walk::start(const std::function<void(LoginDialog&)>& dialog) {
     bool seen = false;
     QTimer watch;
     watch.setInterval(10);
@@ -144,8 +134,7 @@ frmMain* Walk::start(const std::function<void(LoginDialog&)>& dialog)
     return nullptr;
 }
 
-frmMain* Walk::logOn(const QString& user, const QString& step)
-{
+frmMain* Walk::logOn(const QString& user, const QString& step) {
     return start([&](LoginDialog& d) {
         d.txtUser->clear();
         QTest::keyClicks(d.txtUser, user);
@@ -155,24 +144,21 @@ frmMain* Walk::logOn(const QString& user, const QString& step)
     });
 }
 
-void Walk::logOff(frmMain* main)
-{
+void Walk::logOff(frmMain* main) {
     main->tlbMain()->findTool(QStringLiteral("ID_LOGOFF"))->action()->trigger();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(Session().gbLoggedOff);
     EXPECT_TRUE(modMain::TakeNewSessionRequest());
 }
 
-QComboBox* viewList(QWidget* main, const QString& entry)
-{
+QComboBox* viewList(QWidget* main, const QString& entry) {
     for (QComboBox* c : main->findChildren<QComboBox*>())
         if (c->isVisible() && c->findText(entry) >= 0)
             return c;
     return nullptr;
 }
 
-QToolButton* toolButton(frmMain* main, const char* id)
-{
+QToolButton* toolButton(frmMain* main, const char* id) {
     const widgets::Tool* tool = main->tlbMain()->findTool(QString::fromLatin1(id));
     for (QToolButton* b : main->findChildren<QToolButton*>())
         if (tool && b->isVisible() && b->defaultAction() == tool->action())
@@ -180,8 +166,7 @@ QToolButton* toolButton(frmMain* main, const char* id)
     return nullptr;
 }
 
-frmSingle* openRecordForm(QWidget* except)
-{
+frmSingle* openRecordForm(QWidget* except) {
     if (auto* f = qobject_cast<frmSingle*>(QApplication::activeWindow()); f && f != except && f->isVisible())
         return f;
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -190,8 +175,7 @@ frmSingle* openRecordForm(QWidget* except)
     return nullptr;
 }
 
-frmSingle* openForm(frmMain* main, const char* tool)
-{
+frmSingle* openForm(frmMain* main, const char* tool) {
     QToolButton* button = toolButton(main, tool);
     if (!button)
         return nullptr;
@@ -200,8 +184,7 @@ frmSingle* openForm(frmMain* main, const char* tool)
     return openRecordForm(main);
 }
 
-bool closeWith(frmSingle* form, const char* caption)
-{
+bool closeWith(frmSingle* form, const char* caption) {
     QPushButton* button = nullptr;
     for (QPushButton* b : form->findChildren<QPushButton*>())
         if (b->isVisible() && b->text().remove(QLatin1Char('&')) == QLatin1String(caption))
@@ -215,8 +198,7 @@ bool closeWith(frmSingle* form, const char* caption)
     return !closing || !closing->isVisible();
 }
 
-void pickWithKeys(QComboBox* combo, const QString& entry)
-{
+void pickWithKeys(QComboBox* combo, const QString& entry) {
     const int wanted = combo->findText(entry);
     EXPECT_GE(wanted, 0) << "no entry " << entry.toStdString();
     if (wanted < 0)
@@ -227,8 +209,7 @@ void pickWithKeys(QComboBox* combo, const QString& entry)
     QApplication::processEvents();
 }
 
-QWidget* openPickList(recordform::frmSingle* form)
-{
+QWidget* openPickList(recordform::frmSingle* form) {
     auto* pick = form->findChild<QPushButton*>(QStringLiteral("fldStrButton_0"));
     if (!pick)
         return nullptr;
@@ -238,15 +219,13 @@ QWidget* openPickList(recordform::frmSingle* form)
     return list && list->window() != form ? list : nullptr;
 }
 
-void pickNextWithKeys(QWidget* list)
-{
+void pickNextWithKeys(QWidget* list) {
     QTest::keyClick(list, Qt::Key_Down);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QApplication::processEvents();
 }
 
-QLineEdit* findInBar(frmMain* main, const QString& field, const QString& value)
-{
+QLineEdit* findInBar(frmMain* main, const QString& field, const QString& value) {
     QComboBox* fields = viewList(main, field);
     if (!fields)
         return nullptr;
@@ -264,10 +243,10 @@ QLineEdit* findInBar(frmMain* main, const QString& field, const QString& value)
     return box;
 }
 
-widgets::GridControl* openCatalog(frmMain* main, int catalog)
-{
+widgets::GridControl* openCatalog(frmMain* main, int catalog) {
     widgets::ButtonBar* bar = main->jsbbMain();
-    QWidget* button = bar->hasButton(QStringLiteral("K%1").arg(catalog)) ? bar->button(QStringLiteral("K%1").arg(catalog)) : nullptr;
+    QWidget* button =
+        bar->hasButton(QStringLiteral("K%1").arg(catalog)) ? bar->button(QStringLiteral("K%1").arg(catalog)) : nullptr;
     if (!button)
         return nullptr;
     QTest::mouseClick(button, Qt::LeftButton);
@@ -275,8 +254,7 @@ widgets::GridControl* openCatalog(frmMain* main, int catalog)
     return main->currentCatalog() == catalog ? main->jsgxMain() : nullptr;
 }
 
-bool selectRow(widgets::GridControl* grid, const QString& key, const QString& value)
-{
+bool selectRow(widgets::GridControl* grid, const QString& key, const QString& value) {
     widgets::GridColumn* column = grid->column(key);
     if (!column)
         return false;
@@ -289,8 +267,7 @@ bool selectRow(widgets::GridControl* grid, const QString& key, const QString& va
     return false;
 }
 
-bool showPage(frmSingle* form, const QString& caption)
-{
+bool showPage(frmSingle* form, const QString& caption) {
     QTabBar* tabs = form->tabStrip() ? form->tabStrip()->tabBar() : nullptr;
     if (!tabs)
         return false;
@@ -303,16 +280,14 @@ bool showPage(frmSingle* form, const QString& caption)
     return false;
 }
 
-widgets::GridControl* visibleSubGrid(frmSingle* form)
-{
+widgets::GridControl* visibleSubGrid(frmSingle* form) {
     for (auto* g : form->findChildren<widgets::GridControl*>())
         if (g->isVisible() && g->objectName().startsWith(QLatin1String("gridEditSingle")))
             return g;
     return nullptr;
 }
 
-bool clickStripButton(frmSingle* form, widgets::GridControl* rows, const char* key)
-{
+bool clickStripButton(frmSingle* form, widgets::GridControl* rows, const char* key) {
     widgets::ButtonStrip* strip = form->tlbMain(rows->property("qzSubGrid").toInt());
     const QString k = QString::fromLatin1(key);
     if (!strip || !strip->isButtonVisible(k) || !strip->isButtonEnabled(k))
@@ -327,16 +302,14 @@ bool clickStripButton(frmSingle* form, widgets::GridControl* rows, const char* k
     return true;
 }
 
-frmSingle* openPageRecord(frmSingle* form, const QString& page, const char* key)
-{
+frmSingle* openPageRecord(frmSingle* form, const QString& page, const char* key) {
     if (!showPage(form, page))
         return nullptr;
     widgets::GridControl* rows = visibleSubGrid(form);
     return rows && clickStripButton(form, rows, key) ? openRecordForm(form) : nullptr;
 }
 
-bool clickFormTool(frmSingle* form, const QString& caption)
-{
+bool clickFormTool(frmSingle* form, const QString& caption) {
     for (QToolButton* b : form->findChildren<QToolButton*>())
         if (b->isVisible() && b->text().remove(QLatin1Char('&')) == caption) {
             QTest::mouseClick(b, Qt::LeftButton);
@@ -349,16 +322,14 @@ bool clickFormTool(frmSingle* form, const QString& caption)
 namespace {
 
 // A pick-list box shows its list's text column: its column is the link field.
-bool names(const recordform::EditFieldInfo& info, const QString& field)
-{
+bool names(const recordform::EditFieldInfo& info, const QString& field) {
     return (info.strLinkFieldName.isEmpty() ? info.strFieldName : info.strLinkFieldName)
                .compare(field, Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
 
-QWidget* fieldBox(frmSingle* form, const QString& field)
-{
+QWidget* fieldBox(frmSingle* form, const QString& field) {
     const recordform::FormControls& controls = form->controls();
     for (size_t i = 0; i < controls.aFieldInfo.size(); ++i)
         if (names(controls.aFieldInfo[i], field))
@@ -367,8 +338,7 @@ QWidget* fieldBox(frmSingle* form, const QString& field)
     return nullptr;
 }
 
-bool typeInto(frmSingle* form, const QString& field, const QString& text)
-{
+bool typeInto(frmSingle* form, const QString& field, const QString& text) {
     const recordform::FormControls& controls = form->controls();
     for (const recordform::EditFieldInfo& info : controls.aFieldInfo)
         if (names(info, field) && form->tabStrip() && info.nPage > 0) {

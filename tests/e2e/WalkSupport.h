@@ -21,8 +21,12 @@ class QLineEdit;
 class QToolButton;
 class QWidget;
 class frmMain;
-namespace recordform { class frmSingle; }
-namespace widgets { class GridControl; }
+namespace recordform {
+class frmSingle;
+}
+namespace widgets {
+class GridControl;
+}
 
 namespace qztest {
 

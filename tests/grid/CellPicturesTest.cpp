@@ -7,15 +7,13 @@
 
 namespace {
 
-QImage filled(int w, int h, QColor colour)
-{
+QImage filled(int w, int h, QColor colour) {
     QImage image(w, h, QImage::Format_RGB32);
     image.fill(colour);
     return image;
 }
 
-QByteArray encoded(QImage image, const char* format, const QString& description = {})
-{
+QByteArray encoded(QImage image, const char* format, const QString& description = {}) {
     if (!description.isEmpty())
         image.setText(QStringLiteral("Description"), description);
     QByteArray bytes;
@@ -25,14 +23,12 @@ QByteArray encoded(QImage image, const char* format, const QString& description 
     return bytes;
 }
 
-QByteArray padded(QByteArray bytes, qsizetype size)
-{
+QByteArray padded(QByteArray bytes, qsizetype size) {
     bytes.append(QByteArray(size - bytes.size(), '\0'));
     return bytes;
 }
 
-QByteArray threePageTiff()
-{
+QByteArray threePageTiff() {
     imaging::Picture pages = imaging::Picture::fromImage(filled(60, 40, Qt::red));
     pages.append(imaging::Picture::fromImage(filled(60, 40, Qt::green)));
     pages.append(imaging::Picture::fromImage(filled(60, 40, Qt::blue)));
@@ -43,8 +39,7 @@ QStringList ownTempFiles() { return QDir(QDir::tempPath()).entryList({QStringLit
 
 } // namespace
 
-TEST(CellPictures, DescriptionsNameTheReaderAndSize)
-{
+TEST(CellPictures, DescriptionsNameTheReaderAndSize) {
     const QImage picture = filled(60, 40, Qt::darkCyan);
     const QByteArray png = encoded(picture, "png");
     imaging::Picture pcx = imaging::Picture::fromImage(picture);
@@ -61,7 +56,8 @@ TEST(CellPictures, DescriptionsNameTheReaderAndSize)
         {"GIF", imaging::Picture::fromImage(picture).write(imaging::Coder::Gif), QStringLiteral("BMP   0 kb.  ")},
         {"BMP", padded(encoded(picture, "bmp"), 10 * 1024 + 5), QStringLiteral("BMP   10 kb.  ")},
         {"ICO", encoded(filled(32, 32, Qt::red), "ico"), QStringLiteral("BMP   4 kb.  ")},
-        {"PCX", pcx.write(imaging::Coder::Pcx), QStringLiteral("PCX   ") + modMain::DescribeImage(1, pcx.write(imaging::Coder::Pcx)).mid(1)},
+        {"PCX", pcx.write(imaging::Coder::Pcx),
+         QStringLiteral("PCX   ") + modMain::DescribeImage(1, pcx.write(imaging::Coder::Pcx)).mid(1)},
         {"one byte", QByteArray(1, '\0'), QString()},
         {"empty", QByteArray(), QString()},
         {"II and garbage", QByteArray("II") + QByteArray(300, '\x55'), QString()},
@@ -81,8 +77,7 @@ TEST(CellPictures, DescriptionsNameTheReaderAndSize)
     EXPECT_EQ(ownTempFiles(), before);
 }
 
-TEST(CellPictures, LoadedPicturesKeepTheirPages)
-{
+TEST(CellPictures, LoadedPicturesKeepTheirPages) {
     const modMain::LoadedPicture tiff = modMain::LoadPicture(threePageTiff());
     EXPECT_EQ(tiff.type, QStringLiteral("TIF"));
     EXPECT_EQ(tiff.pages.pageCount(), 3);
@@ -90,8 +85,7 @@ TEST(CellPictures, LoadedPicturesKeepTheirPages)
     EXPECT_EQ(tiff.image.pixel(1, 1), qRgb(255, 0, 0));
 }
 
-TEST(CellPictures, FitImageToSizeOnlyShrinks)
-{
+TEST(CellPictures, FitImageToSizeOnlyShrinks) {
     const QImage picture = filled(400, 200, Qt::gray);
     EXPECT_EQ(modMain::FitImageToSize(picture, 3000, 3000).size(), QSize(200, 100));
     EXPECT_EQ(modMain::FitImageToSize(picture, 9000, 9000).size(), QSize(400, 200));

@@ -19,8 +19,7 @@ using qztest::dialogs;
 namespace {
 
 // Opens the chooser on the colours matching `criteria` and runs `act` on it while it is shown.
-QString runChooser(Catalog& cat, const QString& criteria, const std::function<void(frmFilterMultiple&)>& act)
-{
+QString runChooser(Catalog& cat, const QString& criteria, const std::function<void(frmFilterMultiple&)>& act) {
     widgets::GridControl* dd = cat.grid->column("ColourId")->dropDown();
     ado::Recordset matches = dd->adoRecordset()->Clone();
     matches.setFilter(criteria.isEmpty() ? QVariant(0) : QVariant(criteria));
@@ -29,8 +28,7 @@ QString runChooser(Catalog& cat, const QString& criteria, const std::function<vo
     return chooser.ShowForm("er", criteria, cat.grid->column("ColourId"), matches, *dd, *cat.grid);
 }
 
-void nameColours(Catalog& cat, int count)
-{
+void nameColours(Catalog& cat, int count) {
     static const char* const words[] = {"Amber", "Beryl", "Copper", "Cider", "Ember", "Fern", "Ginger", "Heather"};
     for (int i = 1; i <= count; ++i)
         cat.exec(QStringLiteral("UPDATE Colours SET Name = '%1 %2' WHERE Id = %2").arg(words[i % 8]).arg(i));
@@ -39,8 +37,7 @@ void nameColours(Catalog& cat, int count)
 
 } // namespace
 
-TEST(Chooser, LongListsGetLetterTabsThatNarrowThePickCriterion)
-{
+TEST(Chooser, LongListsGetLetterTabsThatNarrowThePickCriterion) {
     Catalog cat;
     ASSERT_TRUE(cat.open(Engine::Sqlite, 5, 40));
     nameColours(cat, 40);
@@ -69,8 +66,7 @@ TEST(Chooser, LongListsGetLetterTabsThatNarrowThePickCriterion)
     EXPECT_EQ(allRows, 40) << "every word holds er";
 }
 
-TEST(Chooser, GreysKeysTheGridLacksAndReturnsTheKeyOfOneRow)
-{
+TEST(Chooser, GreysKeysTheGridLacksAndReturnsTheKeyOfOneRow) {
     Catalog cat;
     ASSERT_TRUE(cat.open(Engine::Sqlite, 5, 40));
     nameColours(cat, 40);

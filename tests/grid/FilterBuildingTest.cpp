@@ -19,15 +19,13 @@ using qztest::dialogs;
 
 namespace {
 
-QString filterOf(const Catalog& cat)
-{
+QString filterOf(const Catalog& cat) {
     const QVariant f = cat.grid->adoRecordset() ? cat.grid->adoRecordset()->Filter() : QVariant();
     return f.typeId() == QMetaType::QString ? f.toString() : QString();
 }
 
 // The main find bar on one field with an operator (-1: none selected) and a value.
-void setFind(viewtest::MainTools& tools, const QString& field, int op, const QString& value)
-{
+void setFind(viewtest::MainTools& tools, const QString& field, int op, const QString& value) {
     widgets::Tool* fields = tools.tool("ID_FINDFIELD");
     for (int i = 0; i < fields->entryCount(); ++i)
         if (fields->entryText(i) == field)
@@ -40,8 +38,7 @@ void setFind(viewtest::MainTools& tools, const QString& field, int op, const QSt
 struct FindCatalog {
     Catalog cat;
     viewtest::MainTools tools;
-    bool open(int items = 30, int colours = 15)
-    {
+    bool open(int items = 30, int colours = 15) {
         viewtest::dressForFind(cat);
         cat.filters = {{"Low", "[Quantity] < {@FORMID}"}, {"Broken", "[Quantity] <<< 3"}};
         if (!cat.open(Engine::Sqlite, items, colours))
@@ -51,14 +48,20 @@ struct FindCatalog {
         Session().gstrFindValuePrefix.clear();
         return true;
     }
-    void build(int tab, bool chooser = false) { modMain::BuildFilterFromFindBar(*cat.grid, tools.tlb, cat.env, tab, chooser, "10", 0); }
+    void build(int tab, bool chooser = false) {
+        modMain::BuildFilterFromFindBar(*cat.grid, tools.tlb, cat.env, tab, chooser, "10", 0);
+    }
 };
 
 } // namespace
 
-TEST(FindCriteria, TypedValuesBecomeCriteriaOrNoMatchLiterals)
-{
-    struct Case { const char* type; const char* op; const char* value; const char* expected; };
+TEST(FindCriteria, TypedValuesBecomeCriteriaOrNoMatchLiterals) {
+    struct Case {
+        const char* type;
+        const char* op;
+        const char* value;
+        const char* expected;
+    };
     const Case cases[] = {
         {"STRING", "=", "o'brien", "[F] LIKE '*obrien*'"},
         {"STRING", ">", "m", "[F] > '*m*'"},
@@ -78,8 +81,7 @@ TEST(FindCriteria, TypedValuesBecomeCriteriaOrNoMatchLiterals)
     }
 }
 
-TEST(FindCriteria, MainFindBarFiltersTheGridByTabAndCriterion)
-{
+TEST(FindCriteria, MainFindBarFiltersTheGridByTabAndCriterion) {
     FindCatalog f;
     ASSERT_TRUE(f.open());
     EXPECT_EQ(f.tools.tool("ID_FINDFIELD")->entryCount(), 3) << "Name, Qty, Colour";
@@ -115,15 +117,15 @@ TEST(FindCriteria, MainFindBarFiltersTheGridByTabAndCriterion)
     EXPECT_EQ(f.cat.grid->rowCount(), 30);
 }
 
-TEST(FindCriteria, ARejectedTabExpressionLeavesTheGridEmpty)
-{
+TEST(FindCriteria, ARejectedTabExpressionLeavesTheGridEmpty) {
     FindCatalog f;
     ASSERT_TRUE(f.open());
     setFind(f.tools, "Name", 0, "Item");
     dialogs().expectMsgBox();
     f.build(2);
     ASSERT_EQ(dialogs().messages().size(), 1);
-    EXPECT_TRUE(dialogs().messages().first().startsWith("Filter Error With [Quantity] <<< 3 AND [Name] LIKE '*Item*'.\r"))
+    EXPECT_TRUE(
+        dialogs().messages().first().startsWith("Filter Error With [Quantity] <<< 3 AND [Name] LIKE '*Item*'.\r"))
         << dialogs().messages().first().toStdString();
     EXPECT_EQ(dialogs().calls().first().flags, ui::vbCritical);
     EXPECT_EQ(f.cat.grid->rowCount(), 0);
@@ -133,8 +135,7 @@ TEST(FindCriteria, ARejectedTabExpressionLeavesTheGridEmpty)
     EXPECT_EQ(f.cat.grid->rowCount(), 30);
 }
 
-TEST(FindCriteria, PickColumnsResolveToKeys)
-{
+TEST(FindCriteria, PickColumnsResolveToKeys) {
     FindCatalog f;
     ASSERT_TRUE(f.open(30, 15));
     modMain::LoadPickList(*f.cat.grid, *f.cat.dropDowns, "F1", f.cat.env, 0, 0, nullptr, nullptr);
@@ -182,8 +183,7 @@ TEST(FindCriteria, PickColumnsResolveToKeys)
     EXPECT_TRUE(dialogs().messages().isEmpty());
 }
 
-TEST(FindCriteria, AnEmptyValueFoundExplicitlyTakesTheFindAway)
-{
+TEST(FindCriteria, AnEmptyValueFoundExplicitlyTakesTheFindAway) {
     FindCatalog f;
     ASSERT_TRUE(f.open(30, 15));
     modMain::LoadPickList(*f.cat.grid, *f.cat.dropDowns, "F1", f.cat.env, 0, 0, nullptr, nullptr);
@@ -203,8 +203,7 @@ TEST(FindCriteria, AnEmptyValueFoundExplicitlyTakesTheFindAway)
     EXPECT_TRUE(dialogs().messages().isEmpty());
 }
 
-TEST(FindCriteria, SubGridsKeepTheirKeyInTheFindBoxAndFilterOnEveryCall)
-{
+TEST(FindCriteria, SubGridsKeepTheirKeyInTheFindBoxAndFilterOnEveryCall) {
     FindCatalog f;
     ASSERT_TRUE(f.open(30, 15));
     modMain::LoadPickList(*f.cat.grid, *f.cat.dropDowns, "F1", f.cat.env, 1, 1, nullptr, nullptr);

@@ -21,8 +21,7 @@ namespace gridtest {
 inline QString enc(const QString& t) { return catalog::compiled::encodeText(t); }
 
 // An XD line with the given columns (1-based) set.
-inline QString field(int n, const QMap<int, QString>& columns)
-{
+inline QString field(int n, const QMap<int, QString>& columns) {
     QString out = QStringLiteral("XD,") + QString::number(n);
     for (int k = 1; k <= 66; ++k)
         out += QLatin1Char(',') + enc(columns.value(k));
@@ -32,18 +31,23 @@ inline QString field(int n, const QMap<int, QString>& columns)
 // Nine parts of one pick column: name, short prompt, letter, format name, grid format,
 // width, max chars, display chars, grid column width.
 inline QString pickColumn(const QString& name, const QString& letter, const QString& formatName = QString(),
-                          const QString& gridFormat = QString(), int width = 1200)
-{
-    return QStringList{enc(name), enc(name), letter, enc(formatName), enc(gridFormat), QString::number(width),
-                       QStringLiteral("20"), QStringLiteral("10"), QStringLiteral("-1")}
+                          const QString& gridFormat = QString(), int width = 1200) {
+    return QStringList{enc(name),
+                       enc(name),
+                       letter,
+                       enc(formatName),
+                       enc(gridFormat),
+                       QString::number(width),
+                       QStringLiteral("20"),
+                       QStringLiteral("10"),
+                       QStringLiteral("-1")}
         .join(QLatin1Char('^'));
 }
 
-inline QString commandLine(int n, const QString& event, const QString& script)
-{
+inline QString commandLine(int n, const QString& event, const QString& script) {
     QString out = QStringLiteral("XL,") + QString::number(n);
-    for (const QString& v : {QStringLiteral("Items"), QString::number(n), QString(), event, QString(), QStringLiteral("c"),
-                             script})
+    for (const QString& v :
+         {QStringLiteral("Items"), QString::number(n), QString(), event, QString(), QStringLiteral("c"), script})
         out += QLatin1Char(',') + enc(v);
     return out;
 }
@@ -66,8 +70,7 @@ struct Catalog {
     QByteArray defaultLayout;
 
     // False (with the reason in error) when the engine cannot be reached.
-    bool open(adotest::Engine engine, int items = 60, int colours = 15, const QStringList& commands = {})
-    {
+    bool open(adotest::Engine engine, int items = 60, int colours = 15, const QStringList& commands = {}) {
         Session().glngCursorLocation = ado::adUseClient;
         Session().glngGridCursorLocation = ado::adUseClient;
         db = std::make_unique<adotest::TestDatabase>(engine);
@@ -83,7 +86,9 @@ struct Catalog {
                   "Price FLOAT, Active BOOLEAN, ColourId INTEGER, Colour INTEGER, Secret VARCHAR(20), Notes TEXT, "
                   "Pic BLOB)");
         for (int i = 1; i <= colours; ++i)
-            exec(QStringLiteral("INSERT INTO Colours (Id, Name, Rgb) VALUES (%1, 'Colour %1', %2)").arg(i).arg(i * 4000));
+            exec(QStringLiteral("INSERT INTO Colours (Id, Name, Rgb) VALUES (%1, 'Colour %1', %2)")
+                     .arg(i)
+                     .arg(i * 4000));
         for (int i = 1; i <= items; ++i)
             exec(QStringLiteral("INSERT INTO Items (Name, Quantity, Price, Active, ColourId, Colour, Secret, Notes) "
                                 "VALUES ('Item %1', %2, %3, %4, %5, %6, 'pw%1', '<p><b>Note</b> %1</p>')")
@@ -159,8 +164,7 @@ struct Catalog {
     }
 
     // The pick list of ColourId: Id, Name (text, grid format "##-AA-??"), Rgb (a colour).
-    void addColourList(const QString& fieldName = QStringLiteral("ColourId"))
-    {
+    void addColourList(const QString& fieldName = QStringLiteral("ColourId")) {
         const QString data = QStringList{pickColumn("Id", "N"), pickColumn("Name", "A", "", "##-AA-??"),
                                          pickColumn("Rgb", "R", "Colour")}
                                  .join(QLatin1Char('^'));
@@ -170,8 +174,7 @@ struct Catalog {
 
     void exec(const QString& sql) { conn.Execute(sql); }
     void exec(const char* sql) { conn.Execute(QString::fromUtf8(sql)); }
-    QString scalar(const QString& sql)
-    {
+    QString scalar(const QString& sql) {
         ado::Recordset r = conn.Execute(sql);
         return r.IsEOF() ? QString() : r.Fields(0).Value().toString();
     }

@@ -66,7 +66,8 @@ TEST(GroupByDialog, LevelsFollowTheLevelAboveAndOkRewritesEveryMember) {
         d.cmdOK->click();
     });
     frmGroupBy().GroupGrid(*g);
-    EXPECT_EQ(groupsOf(*g), (std::vector<GridSortKey>{{g.index("City"), 1}, {g.index("Name"), -1}, {g.index("Amount"), -1}}));
+    EXPECT_EQ(groupsOf(*g),
+              (std::vector<GridSortKey>{{g.index("City"), 1}, {g.index("Name"), -1}, {g.index("Amount"), -1}}));
 
     whenShown<frmGroupBy>([&](frmGroupBy& d) {
         // A newly chosen column starts Ascending; none in level 1 clears the rest.
@@ -95,7 +96,7 @@ TEST(GroupByDialog, ColumnsThatLeaveTheGroupingAreReportedToTheGridsOwner) {
     QObject::connect(&*g, &widgets::GridControl::groupChange,
                      [&](int column, int code) { changes.emplace_back(column, code); });
     whenShown<frmGroupBy>([&](frmGroupBy& d) {
-        choose(d.cboGroups[1], 0);   // Name leaves, City stays
+        choose(d.cboGroups[1], 0); // Name leaves, City stays
         d.cmdOK->click();
     });
     frmGroupBy().GroupGrid(*g);
@@ -130,7 +131,7 @@ TEST(GroupByDialog, MarkerTextsOtherThanCaptionsOpenAndFiveLevelsAreRefused) {
         g->addGroup(g.index(c));
     ASSERT_EQ(g->groupCount(), 5);
     qztest::dialogs().expectMsgBox();
-    frmGroupBy().GroupGrid(*g);   // no dialog: nothing is driven
+    frmGroupBy().GroupGrid(*g); // no dialog: nothing is driven
     ASSERT_EQ(qztest::dialogs().calls().size(), 1);
     EXPECT_TRUE(qztest::dialogs().calls()[0].text.startsWith("Group grid error.\r"));
     EXPECT_EQ(qztest::dialogs().calls()[0].flags, ui::vbOKOnly);

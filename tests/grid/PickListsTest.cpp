@@ -20,13 +20,11 @@ using qztest::dialogs;
 
 namespace {
 
-int expectedHeight(widgets::GridControl& g, int rows)
-{
+int expectedHeight(widgets::GridControl& g, int rows) {
     return widgets::twipsToPixels(g.headerHeightTwips() + g.rowHeightTwips() * rows + 30);
 }
 
-int columnSum(widgets::GridControl& g)
-{
+int columnSum(widgets::GridControl& g) {
     int sum = 75;
     for (int c = 1; c <= g.columnCount(); ++c)
         sum += g.column(c)->width();
@@ -35,8 +33,7 @@ int columnSum(widgets::GridControl& g)
 
 } // namespace
 
-TEST(PickLists, ADropDownIsShapedTaggedAndSizedToItsRows)
-{
+TEST(PickLists, ADropDownIsShapedTaggedAndSizedToItsRows) {
     for (const int colours : {15, 16}) {
         Catalog cat;
         ASSERT_TRUE(cat.open(adotest::Engine::Sqlite, 5, colours)) << cat.db->error().toStdString();
@@ -60,8 +57,7 @@ TEST(PickLists, ADropDownIsShapedTaggedAndSizedToItsRows)
     }
 }
 
-TEST(PickLists, SubGridTagsAndPopUpsKeepTheirColumns)
-{
+TEST(PickLists, SubGridTagsAndPopUpsKeepTheirColumns) {
     Catalog cat;
     ASSERT_TRUE(cat.open(adotest::Engine::Sqlite, 5));
     cat.addColourList();
@@ -70,16 +66,16 @@ TEST(PickLists, SubGridTagsAndPopUpsKeepTheirColumns)
     int member = 1;
     bool popUp = false;
     catalog::RecordForm *form = nullptr, *calling = nullptr;
-    ASSERT_TRUE(modMain::SetupGridFromRecordset(nCatDD, 2, *cat.dropDowns, member, 20000, form, popUp, nullptr,
-                                                calling, "SELECT Id, Name, Rgb FROM Colours", link, rep, cat.env, "F1",
-                                                0, cat.grid, 1));
+    ASSERT_TRUE(modMain::SetupGridFromRecordset(nCatDD, 2, *cat.dropDowns, member, 20000, form, popUp, nullptr, calling,
+                                                "SELECT Id, Name, Rgb FROM Colours", link, rep, cat.env, "F1", 0,
+                                                cat.grid, 1));
     EXPECT_EQ(cat.dropDowns->item(1)->tag(), "1,2,12");
 
     // The pop-up leaves bound and replace columns alone and shows the grid.
     member = 2;
     popUp = true;
-    ASSERT_TRUE(modMain::SetupGridFromRecordset(nCatDD, 0, *cat.dropDowns, member, 20000, form, popUp, nullptr,
-                                                calling, "Colours", link, rep, cat.env, "F1", 0, cat.grid, -1));
+    ASSERT_TRUE(modMain::SetupGridFromRecordset(nCatDD, 0, *cat.dropDowns, member, 20000, form, popUp, nullptr, calling,
+                                                "Colours", link, rep, cat.env, "F1", 0, cat.grid, -1));
     EXPECT_EQ(cat.dropDowns->item(2)->boundColumnIndex(), 0);
     EXPECT_TRUE(cat.dropDowns->item(2)->isVisibleTo(cat.window.get()));
 
@@ -95,11 +91,10 @@ TEST(PickLists, SubGridTagsAndPopUpsKeepTheirColumns)
     EXPECT_TRUE(cat.dropDowns->item(3)->redraw());
 }
 
-TEST(PickLists, LoadingAgainReusesMembersAndSkipsHiddenColumns)
-{
+TEST(PickLists, LoadingAgainReusesMembersAndSkipsHiddenColumns) {
     Catalog cat;
     ASSERT_TRUE(cat.open(adotest::Engine::Sqlite, 5));
-    cat.addColourList("Quantity");   // entry 1, a second list
+    cat.addColourList("Quantity"); // entry 1, a second list
     cat.grid->column("Quantity")->setEditType(widgets::EditNone);
     modMain::LoadPickList(*cat.grid, *cat.dropDowns, "F1", cat.env, 0, 0, nullptr, nullptr);
     EXPECT_EQ(cat.dropDowns->Count(), 2);
@@ -121,12 +116,11 @@ TEST(PickLists, LoadingAgainReusesMembersAndSkipsHiddenColumns)
     EXPECT_EQ(other.grid->column("ColourId")->dropDown(), other.dropDowns->item(0)) << "grouped columns need it";
 }
 
-TEST(PickLists, AnUntaggedMemberIsNeverAnotherListsMember)
-{
+TEST(PickLists, AnUntaggedMemberIsNeverAnotherListsMember) {
     Catalog cat;
     ASSERT_TRUE(cat.open(adotest::Engine::Sqlite, 5));
     cat.dropDowns->item(0)->setTag("0,0,12");
-    cat.dropDowns->Load(1);                       // a set-up that failed before its tag
+    cat.dropDowns->Load(1); // a set-up that failed before its tag
     cat.dropDowns->Load(2)->setTag("0,5,12");
     EXPECT_EQ(modMain::FindDropDownIndex(*cat.dropDowns, 0, 5, 12), 2);
     EXPECT_EQ(modMain::FindDropDownIndex(*cat.dropDowns, 0, 7, 12), 1);
@@ -136,8 +130,7 @@ TEST(PickLists, AnUntaggedMemberIsNeverAnotherListsMember)
     EXPECT_EQ(modMain::FindDropDownIndex(*cat.dropDowns, 1, 0, 12), 3) << "another owner's list";
 }
 
-TEST(PickLists, RecalculationRunsOnlyTheChosenColumnAndAMissingColumnStopsTheLoading)
-{
+TEST(PickLists, RecalculationRunsOnlyTheChosenColumnAndAMissingColumnStopsTheLoading) {
     Catalog cat;
     ASSERT_TRUE(cat.open(adotest::Engine::Sqlite, 5));
     cat.addColourList("Quantity");
@@ -158,8 +151,7 @@ TEST(PickLists, RecalculationRunsOnlyTheChosenColumnAndAMissingColumnStopsTheLoa
               "Please rebuild the views for this catalog ( catalog 12 ).");
 }
 
-TEST(CellDisplay, CustomCellsShowTheirDisplayTexts)
-{
+TEST(CellDisplay, CustomCellsShowTheirDisplayTexts) {
     Catalog cat;
     ASSERT_TRUE(cat.open(adotest::Engine::Sqlite, 6));
     QImage picture(40, 80, QImage::Format_RGB32);
@@ -203,8 +195,7 @@ TEST(CellDisplay, CustomCellsShowTheirDisplayTexts)
     EXPECT_EQ(header.groupCaption, header.groupValueText + " (3 Items) ");
 }
 
-TEST(CellDisplay, BytesKeepEveryByteInBinaryAndTextFields)
-{
+TEST(CellDisplay, BytesKeepEveryByteInBinaryAndTextFields) {
     Catalog cat;
     ASSERT_TRUE(cat.open(adotest::Engine::Sqlite, 2));
     const QByteArray bytes("\x01\xff\x80 A\x7f", 6);
@@ -221,8 +212,7 @@ TEST(CellDisplay, BytesKeepEveryByteInBinaryAndTextFields)
     cat.rs.CancelUpdate();
 }
 
-TEST(CellDisplay, ScreenshotOfACatalogGridWithAnOpenDropDown)
-{
+TEST(CellDisplay, ScreenshotOfACatalogGridWithAnOpenDropDown) {
     Catalog cat;
     ASSERT_TRUE(cat.open(adotest::Engine::Sqlite, 30));
     QImage picture(30, 30, QImage::Format_RGB32);

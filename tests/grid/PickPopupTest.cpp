@@ -93,9 +93,9 @@ TEST_P(PickPopup, FindBoxFromSixteenRowsFiltersOnTheFirstField) {
             // Under the field.
             EXPECT_EQ(p.geometry().top(), t.form.number->mapToGlobal(QPoint(0, t.form.number->height())).y());
             QTest::keyClicks(p.txtFind, QStringLiteral("1"));
-            EXPECT_EQ(p.grDD()->rowCount(), 8);   // 1 and 10 to 16
+            EXPECT_EQ(p.grDD()->rowCount(), 8); // 1 and 10 to 16
             viewtest::screenshot(&p, QStringLiteral("frmNowShowing"));
-            p.txtFind->setText(QStringLiteral("O'"));   // a quote is a text like any other
+            p.txtFind->setText(QStringLiteral("O'")); // a quote is a text like any other
             EXPECT_EQ(p.grDD()->rowCount(), 0);
             EXPECT_TRUE(dialogs().messages().isEmpty());
             p.txtFind->clear();
@@ -147,7 +147,7 @@ TEST_P(PickPopup, LosingActivationClosesAndGuardsTheDropButton) {
     t.form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&t.form));
     EXPECT_FALSE(p.isVisible());
-    QTest::qWait(2);   // the guard counts from the first millisecond after
+    QTest::qWait(2); // the guard counts from the first millisecond after
     const qint64 since = p.TimeDown(0, "fldStr");
     EXPECT_GT(since, 0);
     EXPECT_LT(since, 300);
@@ -164,7 +164,7 @@ TEST_P(PickPopup, LosingActivationClosesAndGuardsTheDropButton) {
 TEST_P(PickPopup, AListThatCannotOpenIsLost) {
     Popup t;
     ASSERT_TRUE(t.cat.open(GetParam(), 2, 5)) << t.cat.db->error().toStdString();
-    for (int box = 0; box < 3; ++box)   // the set-up's two, then ours
+    for (int box = 0; box < 3; ++box) // the set-up's two, then ours
         dialogs().expectMsgBox();
     frmNowShowing& p = t.open("fldStr", 1, 2, "SELECT * FROM Missing");
     EXPECT_FALSE(p.isVisible());

@@ -25,8 +25,7 @@ protected:
     int col(const char* key) { return cat.grid->column(key)->index(); }
     QVariant current(const char* key) { return cat.grid->rowData(cat.grid->row()).value(col(key)); }
     // Sets cells of the grid's current row as the user would, without writing them.
-    void type(const QList<QPair<QString, QVariant>>& cells)
-    {
+    void type(const QList<QPair<QString, QVariant>>& cells) {
         const int index = cat.grid->rowIndex(cat.grid->row());
         if (cat.rs.EditMode() == ado::adEditNone)
             cat.rs.setBookmark(cat.grid->rowBookmark(cat.grid->row()));
@@ -41,8 +40,7 @@ protected:
 
 } // namespace
 
-TEST_P(GridRecords, RefreshKeepsThePlaceThroughRequeryAddChangeAndDelete)
-{
+TEST_P(GridRecords, RefreshKeepsThePlaceThroughRequeryAddChangeAndDelete) {
     ASSERT_TRUE(cat.grid->moveToRowIndex(40));
     modMain::RefreshGrid(*cat.grid, modMain::RefreshRequery, "SELECT * FROM Items ORDER BY Id");
     EXPECT_EQ(cat.grid->rowIndex(cat.grid->row()), 40);
@@ -80,8 +78,7 @@ TEST_P(GridRecords, RefreshKeepsThePlaceThroughRequeryAddChangeAndDelete)
     EXPECT_EQ(cat.scalar("SELECT COUNT(*) FROM Items WHERE Name = 'Item 020'"), "0");
 }
 
-TEST_P(GridRecords, CollapsedGroupsKeepTheFirstVisibleRow)
-{
+TEST_P(GridRecords, CollapsedGroupsKeepTheFirstVisibleRow) {
     cat.grid->options().defaultGroupExpansion = 1;
     cat.grid->applyOptions();
     cat.grid->addGroup(col("Quantity"));
@@ -96,8 +93,7 @@ TEST_P(GridRecords, CollapsedGroupsKeepTheFirstVisibleRow)
     }
 }
 
-TEST_P(GridRecords, SaveRecordWritesNullBooleansAsFalseAndReportsARefusedWrite)
-{
+TEST_P(GridRecords, SaveRecordWritesNullBooleansAsFalseAndReportsARefusedWrite) {
     cat.rs.AddNew();
     cat.rs.Fields("Name").setValue("New");
     cat.rs.Fields("Active").setValue(vb::Null());
@@ -121,8 +117,7 @@ TEST_P(GridRecords, SaveRecordWritesNullBooleansAsFalseAndReportsARefusedWrite)
     EXPECT_EQ(cat.rs.EditMode(), ado::adEditNone);
 }
 
-TEST_P(GridRecords, RangeAndMustInputChecksListEveryFailingFieldInOneBox)
-{
+TEST_P(GridRecords, RangeAndMustInputChecksListEveryFailingFieldInOneBox) {
     ASSERT_TRUE(cat.grid->moveToRowIndex(3));
     EXPECT_FALSE(modMain::CheckGridRangeValues(*cat.grid, "F1", cat.env));
     EXPECT_FALSE(modMain::CheckGridMustInput(*cat.grid, "F1", cat.env));
@@ -130,8 +125,7 @@ TEST_P(GridRecords, RangeAndMustInputChecksListEveryFailingFieldInOneBox)
     type({{"Quantity", 120}, {"Price", 150.5}});
     dialogs().expectMsgBox();
     EXPECT_TRUE(modMain::CheckGridRangeValues(*cat.grid, "F1", cat.env));
-    EXPECT_EQ(dialogs().messages().last(),
-              "Quantity Is Out Of Range. (1 - 99)\rPrice Is Above The Maximum. (100)");
+    EXPECT_EQ(dialogs().messages().last(), "Quantity Is Out Of Range. (1 - 99)\rPrice Is Above The Maximum. (100)");
 
     type({{"Name", "  "}});
     dialogs().expectMsgBox();
@@ -142,8 +136,7 @@ TEST_P(GridRecords, RangeAndMustInputChecksListEveryFailingFieldInOneBox)
     cat.rs.CancelUpdate();
 }
 
-TEST_P(GridRecords, CheckFailuresShowTheirBoxWithTheDefaultPointer)
-{
+TEST_P(GridRecords, CheckFailuresShowTheirBoxWithTheDefaultPointer) {
     ASSERT_TRUE(cat.grid->moveToRowIndex(3));
     type({{"Quantity", 120}, {"Name", "  "}});
     qztest::PointerAtDialogs pointer;
@@ -175,8 +168,7 @@ TEST_P(GridRecords, CheckFailuresShowTheirBoxWithTheDefaultPointer)
     cat.rs.CancelUpdate();
 }
 
-TEST_P(GridRecords, EnableRulesFollowTheControlCellAndAConditionMatchesExactly)
-{
+TEST_P(GridRecords, EnableRulesFollowTheControlCellAndAConditionMatchesExactly) {
     const qint16 quantity = qint16(col("Quantity"));
     ASSERT_TRUE(cat.grid->moveToRowIndex(7));
     EXPECT_EQ(current("Name"), "Item 007");
@@ -191,8 +183,7 @@ TEST_P(GridRecords, EnableRulesFollowTheControlCellAndAConditionMatchesExactly)
     cat.rs.CancelUpdate();
 }
 
-TEST_P(GridRecords, SyncMovesTheRecordsetToTheGridRowAndBack)
-{
+TEST_P(GridRecords, SyncMovesTheRecordsetToTheGridRowAndBack) {
     ASSERT_TRUE(cat.grid->moveToRowIndex(12));
     ASSERT_TRUE(modMain::SyncRecordsetToGrid(*cat.grid));
     EXPECT_EQ(cat.rs.Fields("Name").Value(), "Item 012");
@@ -205,8 +196,7 @@ TEST_P(GridRecords, SyncMovesTheRecordsetToTheGridRowAndBack)
     EXPECT_EQ(modMain::GetGridCellText(*cat.grid, col("Name")), "");
 }
 
-TEST_P(GridRecords, RequeryReturnsToTheSameRecordPosition)
-{
+TEST_P(GridRecords, RequeryReturnsToTheSameRecordPosition) {
     ado::Recordset rs = cat.rs.Clone();
     rs.setAbsolutePosition(40);
     modMain::RequeryRecordset(rs, QString());
@@ -224,10 +214,9 @@ TEST_P(GridRecords, RequeryReturnsToTheSameRecordPosition)
 INSTANTIATE_TEST_SUITE_P(Engines, GridRecords, ::testing::Values(Engine::Sqlite, Engine::Postgres),
                          [](const auto& info) { return adotest::engineName(info.param).toStdString(); });
 
-TEST(GridRecordEvents, OnValidateChangeRefusesWithTheScriptsLines)
-{
+TEST(GridRecordEvents, OnValidateChangeRefusesWithTheScriptsLines) {
     for (const auto& [script, refused] : {std::pair{"DEFINE STRING s s = 'a\\nb' RETURN s", true},
-                                    std::pair{"DEFINE STRING s s = '' RETURN s", false}}) {
+                                          std::pair{"DEFINE STRING s s = '' RETURN s", false}}) {
         Catalog cat;
         ASSERT_TRUE(cat.open(Engine::Sqlite, 5, 3,
                              {gridtest::commandLine(1, "On_ValidateChange", QString::fromLatin1(script)),
@@ -236,9 +225,9 @@ TEST(GridRecordEvents, OnValidateChangeRefusesWithTheScriptsLines)
         catalog::RecordForm *form = nullptr, *calling = nullptr;
         if (refused)
             dialogs().expectMsgBox();
-        EXPECT_EQ(modMain::ValidateWriteEvent(cat.env, "F1", 0, form, nullptr, calling, false, cat.grid, "Items",
-                                              nullptr),
-                  !refused);
+        EXPECT_EQ(
+            modMain::ValidateWriteEvent(cat.env, "F1", 0, form, nullptr, calling, false, cat.grid, "Items", nullptr),
+            !refused);
         if (refused) {
             EXPECT_EQ(dialogs().calls().last().text, "a\rb");
             EXPECT_EQ(dialogs().calls().last().flags, ui::vbInformation);
@@ -249,24 +238,23 @@ TEST(GridRecordEvents, OnValidateChangeRefusesWithTheScriptsLines)
         cat.grid->addGroup(cat.grid->column("Active")->index());
         cat.grid->setRow(1);
         dialogs().expectMsgBox();
-        EXPECT_FALSE(modMain::ValidateWriteEvent(cat.env, "F1", 0, form, nullptr, calling, false, cat.grid, "Items",
-                                                 nullptr));
+        EXPECT_FALSE(
+            modMain::ValidateWriteEvent(cat.env, "F1", 0, form, nullptr, calling, false, cat.grid, "Items", nullptr));
         EXPECT_TRUE(dialogs().calls().last().text.startsWith("Error validating write event.\r"));
         cat.rs.AddNew();
         dialogs().clear();
         if (refused)
             dialogs().expectMsgBox();
-        EXPECT_EQ(modMain::ValidateWriteEvent(cat.env, "F1", 0, form, nullptr, calling, false, cat.grid, "Items",
-                                              nullptr),
-                  !refused);
+        EXPECT_EQ(
+            modMain::ValidateWriteEvent(cat.env, "F1", 0, form, nullptr, calling, false, cat.grid, "Items", nullptr),
+            !refused);
         EXPECT_EQ(dialogs().messages(), refused ? QStringList{"a\rb"} : QStringList{}) << "never On_ValidateAdd";
         cat.rs.CancelUpdate();
         dialogs().clear();
     }
 }
 
-TEST(GridRecordBytes, APictureANullByteTextFieldCannotKeepIsReportedOnAServer)
-{
+TEST(GridRecordBytes, APictureANullByteTextFieldCannotKeepIsReportedOnAServer) {
     for (const Engine engine : {Engine::Sqlite, Engine::Postgres}) {
         Catalog cat;
         ASSERT_TRUE(cat.open(engine, 2)) << cat.db->error().toStdString();
@@ -284,8 +272,7 @@ TEST(GridRecordBytes, APictureANullByteTextFieldCannotKeepIsReportedOnAServer)
     }
 }
 
-TEST(GridUnload, RowDataSizesAndUnloadingLeaveMemberZeroEmpty)
-{
+TEST(GridUnload, RowDataSizesAndUnloadingLeaveMemberZeroEmpty) {
     Catalog cat;
     ASSERT_TRUE(cat.open(Engine::Sqlite, 6));
     modMain::LoadPickList(*cat.grid, *cat.dropDowns, "F1", cat.env, 0, 0, nullptr, nullptr);

@@ -25,8 +25,8 @@ struct Grid {
 };
 
 inline Grid people(int rows = 6) {
-    Grid g{std::make_unique<widgets::MemoryRowSource>(std::vector<widgets::MemoryRowSource::Field>{
-               {"Id", 3}, {"Name", 202}, {"City", 202}, {"Amount", 5}}),
+    Grid g{std::make_unique<widgets::MemoryRowSource>(
+               std::vector<widgets::MemoryRowSource::Field>{{"Id", 3}, {"Name", 202}, {"City", 202}, {"Amount", 5}}),
            std::make_unique<widgets::GridControl>()};
     const char* cities[] = {"Paris", "Oslo", "Athens"};
     for (int i = 1; i <= rows; ++i)
@@ -43,8 +43,7 @@ inline Grid people(int rows = 6) {
 
 // Runs `drive` on the modal dialog of type T once it shows; closes it with Escape-like
 // reject when `drive` left it open.
-template <class T>
-void whenShown(std::function<void(T&)> drive) {
+template <class T> void whenShown(std::function<void(T&)> drive) {
     QTimer::singleShot(0, [drive] {
         auto* d = qobject_cast<T*>(QApplication::activeModalWidget());
         if (!d) {

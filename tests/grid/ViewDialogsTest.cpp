@@ -41,7 +41,7 @@ QStringList shown(widgets::GridControl& g) {
 
 TEST(ShowFieldsDialog, OkAppliesTheListsByIndexAndOnlyOkChangesTheGrid) {
     auto g = people();
-    g->column(g.index("Amount"))->setCaption(QStringLiteral("Name"));   // equal captions
+    g->column(g.index("Amount"))->setCaption(QStringLiteral("Name")); // equal captions
     g->column(g.index("Id"))->setVisible(false);
     whenShown<frmShowfields>([](frmShowfields& d) {
         EXPECT_EQ(texts(d.lstAvail), QStringList{"Id"});
@@ -56,15 +56,15 @@ TEST(ShowFieldsDialog, OkAppliesTheListsByIndexAndOnlyOkChangesTheGrid) {
     EXPECT_EQ(g->column(g.index("Amount"))->position(), 3);
 
     whenShown<frmShowfields>([](frmShowfields& d) {
-        d.lstVisible->setCurrentRow(0);   // the first "Name": the Name column
+        d.lstVisible->setCurrentRow(0); // the first "Name": the Name column
         d.cmdRemove->click();
-        EXPECT_EQ(texts(d.lstAvail), (QStringList{"Id", "Name"}));   // to the end
+        EXPECT_EQ(texts(d.lstAvail), (QStringList{"Id", "Name"})); // to the end
         EXPECT_EQ(d.lstVisible->currentRow(), 0);
-        d.cmdDown->click();                // City below the other "Name"
+        d.cmdDown->click(); // City below the other "Name"
         EXPECT_EQ(texts(d.lstVisible), (QStringList{"Name", "City"}));
         EXPECT_FALSE(d.cmdDown->isEnabled());
         d.lstAvail->setCurrentRow(0);
-        d.cmdAdd->click();                 // Id joins at the end
+        d.cmdAdd->click(); // Id joins at the end
         d.cmdOK->click();
     });
     EXPECT_TRUE(frmShowfields().ShowFields(*g));
@@ -74,9 +74,21 @@ TEST(ShowFieldsDialog, OkAppliesTheListsByIndexAndOnlyOkChangesTheGrid) {
 
     const QString before = g->saveLayout();
     const std::function<void(frmShowfields&)> cancels[] = {
-        [](frmShowfields& d) { d.lstVisible->setCurrentRow(0); d.cmdRemove->click(); d.cmdCancel->click(); },
-        [](frmShowfields& d) { d.lstVisible->setCurrentRow(0); d.cmdRemove->click(); QTest::keyClick(&d, Qt::Key_Escape); },
-        [](frmShowfields& d) { d.lstVisible->setCurrentRow(0); d.cmdRemove->click(); d.close(); },
+        [](frmShowfields& d) {
+            d.lstVisible->setCurrentRow(0);
+            d.cmdRemove->click();
+            d.cmdCancel->click();
+        },
+        [](frmShowfields& d) {
+            d.lstVisible->setCurrentRow(0);
+            d.cmdRemove->click();
+            QTest::keyClick(&d, Qt::Key_Escape);
+        },
+        [](frmShowfields& d) {
+            d.lstVisible->setCurrentRow(0);
+            d.cmdRemove->click();
+            d.close();
+        },
     };
     for (const auto& c : cancels) {
         whenShown<frmShowfields>(c);
@@ -97,19 +109,28 @@ TEST(SummaryDialog, LinesFromTheGridAndRewrittenAfterTheDialogs) {
         EXPECT_TRUE(d.cmdGroup->isEnabled());
         viewtest::screenshot(&d, QStringLiteral("frmSummary"));
         // Show Fields cancelled after a change: the line stays.
-        whenShown<frmShowfields>([](frmShowfields& f) { f.cmdAdd->click(); f.cmdCancel->click(); });
+        whenShown<frmShowfields>([](frmShowfields& f) {
+            f.cmdAdd->click();
+            f.cmdCancel->click();
+        });
         d.cmdFields->click();
         EXPECT_EQ(d.lblFields->text(), "Name, City");
-        whenShown<frmShowfields>([](frmShowfields& f) { f.cmdAdd->click(); f.cmdOK->click(); });
+        whenShown<frmShowfields>([](frmShowfields& f) {
+            f.cmdAdd->click();
+            f.cmdOK->click();
+        });
         d.cmdFields->click();
-        EXPECT_EQ(d.lblFields->text(), "Id, Name, City");   // the collection's order
+        EXPECT_EQ(d.lblFields->text(), "Id, Name, City"); // the collection's order
         whenShown<frmSort>([&](frmSort& s) {
             s.cboGroups[0]->setCurrentIndex(s.cboGroups[0]->findData(g.index("Name")));
             s.cmdOK->click();
         });
         d.cmdSort->click();
         EXPECT_EQ(d.lblSort->text(), "Name (Ascending)");
-        whenShown<frmGroupBy>([](frmGroupBy& s) { s.cmdClearAll->click(); s.cmdCancel->click(); });
+        whenShown<frmGroupBy>([](frmGroupBy& s) {
+            s.cmdClearAll->click();
+            s.cmdCancel->click();
+        });
         d.cmdGroup->click();
         EXPECT_EQ(d.lblGroups->text(), "City (Descending)");
         whenShown<frmTableview>([](frmTableview& f) { f.cmdCancel->click(); });
@@ -139,7 +160,7 @@ TEST(FormatDialogs, CardWidthAndFontsWrittenOnlyOnOk) {
         viewtest::screenshot(&d, QStringLiteral("frmCardView"));
         d.txtCardWidth->setText(QStringLiteral("250.5"));
         QFont chosen(QStringLiteral("Liberation Serif"));
-        chosen.setPixelSize(16);   // 12 points
+        chosen.setPixelSize(16); // 12 points
         chosen.setBold(true);
         qztest::dialogs().expect(QStringLiteral("Font"), QVariantList{chosen, 0x00FF00});
         d.cmdfont[1]->click();
@@ -180,7 +201,10 @@ TEST(FormatDialogs, TableGridLinesShadingAndAutoSize) {
         QString entryAtOpen;
     } cases[] = {
         {"Solid with a preview row", -1, 1, viewformat::kButtonFace, "Name", 3,
-         [](frmTableview& d) { EXPECT_TRUE(d.chkgrouphead->isChecked()); d.cboGridlines->setCurrentIndex(3); },
+         [](frmTableview& d) {
+             EXPECT_TRUE(d.chkgrouphead->isChecked());
+             d.cboGridlines->setCurrentIndex(3);
+         },
          2, 0, viewformat::kButtonFace, "Dashes"},
         {"Solid without", -1, 1, viewformat::kButtonFace, "Name", 0,
          [](frmTableview& d) { d.cboGridlines->setCurrentIndex(3); }, -1, 0, viewformat::kButtonFace, "Dashes"},

@@ -16,8 +16,7 @@ using qztest::dialogs;
 
 namespace {
 
-QStringList entries(widgets::Tool* t)
-{
+QStringList entries(widgets::Tool* t) {
     QStringList out;
     for (int i = 0; i < t->entryCount(); ++i)
         out << t->entryText(i) + QLatin1Char('=') + t->entryData(i).toString();
@@ -26,19 +25,17 @@ QStringList entries(widgets::Tool* t)
 
 } // namespace
 
-TEST(ViewToolbars, ANewCatalogGetsItsListsAndToolStates)
-{
+TEST(ViewToolbars, ANewCatalogGetsItsListsAndToolStates) {
     Catalog cat;
     viewtest::dressForFind(cat);
-    cat.general[24] = "True";   // adding allowed, changing not
+    cat.general[24] = "True"; // adding allowed, changing not
     ASSERT_TRUE(cat.open(Engine::Sqlite, 3));
     viewtest::MainTools tools;
     tools.tool("ID_FINDVALUE")->setText("left over");
     Session().gstrFindValuePrefix = "9";
     modMain::SetViewToolbarDefaults(tools.tlb, cat.env, true, "Colour", "<>", "7^Colour 7");
     EXPECT_EQ(entries(tools.tool("ID_FINDFIELD")), (QStringList{"Name=1", "Qty=2", "Colour=5"}));
-    EXPECT_EQ(entries(tools.tool("ID_FINDOPERATOR")),
-              (QStringList{"==1", ">=2", "<=3", ">==4", "<==5", "<>=6"}));
+    EXPECT_EQ(entries(tools.tool("ID_FINDOPERATOR")), (QStringList{"==1", ">=2", "<=3", ">==4", "<==5", "<>=6"}));
     EXPECT_EQ(tools.tool("ID_FINDFIELD")->selectedIndex(), 2);
     EXPECT_EQ(tools.tool("ID_FINDOPERATOR")->selectedIndex(), 5);
     EXPECT_EQ(tools.tool("ID_FINDVALUE")->text(), "Colour 7");
@@ -69,11 +66,10 @@ TEST(ViewToolbars, ANewCatalogGetsItsListsAndToolStates)
     EXPECT_TRUE(dialogs().messages().isEmpty());
 }
 
-TEST(ViewToolbars, SubGridStripsFollowTheirFindButton)
-{
+TEST(ViewToolbars, SubGridStripsFollowTheirFindButton) {
     Catalog cat;
     viewtest::dressForFind(cat);
-    cat.catalogExtras[6] = "3";   // schedule settings
+    cat.catalogExtras[6] = "3"; // schedule settings
     ASSERT_TRUE(cat.open(Engine::Sqlite, 3));
     viewtest::SubGridTools sub;
     sub.form.show();
@@ -103,8 +99,7 @@ TEST(ViewToolbars, SubGridStripsFollowTheirFindButton)
     EXPECT_TRUE(dialogs().messages().isEmpty());
 }
 
-TEST(RecordSourceLoading, AMainCatalogIsFilteredAtOnceOnlyWhenThereIsSomethingToFilter)
-{
+TEST(RecordSourceLoading, AMainCatalogIsFilteredAtOnceOnlyWhenThereIsSomethingToFilter) {
     Catalog cat;
     viewtest::dressForFind(cat);
     ASSERT_TRUE(cat.open(Engine::Sqlite, 12));
@@ -132,8 +127,7 @@ TEST(RecordSourceLoading, AMainCatalogIsFilteredAtOnceOnlyWhenThereIsSomethingTo
     EXPECT_EQ(cat.grid->rowCount(), 0);
 }
 
-TEST(RecordSourceLoading, ASubGridIsFilteredAtOnceOnlyWithAFindText)
-{
+TEST(RecordSourceLoading, ASubGridIsFilteredAtOnceOnlyWithAFindText) {
     Catalog cat;
     viewtest::dressForFind(cat);
     ASSERT_TRUE(cat.open(Engine::Sqlite, 12));
@@ -141,15 +135,15 @@ TEST(RecordSourceLoading, ASubGridIsFilteredAtOnceOnlyWithAFindText)
     modMain::SetSingleViewToolbarDefaults(*sub.strip, *sub.txtValue, *sub.cboOperator, *sub.cboField, cat.env, false,
                                           "", "", "", true, true);
     QString formInstance = "3", source = "SELECT * FROM Items WHERE Id > {@FORMID}";
-    modMain::LoadSubGridCatalog(*cat.grid, cat.conn, nullptr, formInstance, source, 0, *sub.cboField,
-                                *sub.cboOperator, *sub.txtValue, cat.env);
+    modMain::LoadSubGridCatalog(*cat.grid, cat.conn, nullptr, formInstance, source, 0, *sub.cboField, *sub.cboOperator,
+                                *sub.txtValue, cat.env);
     ASSERT_TRUE(cat.grid->adoRecordset());
     EXPECT_EQ(cat.grid->adoRecordset()->Filter(), QVariant(0));
     EXPECT_EQ(cat.grid->rowCount(), 9);
 
     sub.txtValue->setText("Item 01");
-    modMain::LoadSubGridCatalog(*cat.grid, cat.conn, nullptr, formInstance, source, 0, *sub.cboField,
-                                *sub.cboOperator, *sub.txtValue, cat.env);
+    modMain::LoadSubGridCatalog(*cat.grid, cat.conn, nullptr, formInstance, source, 0, *sub.cboField, *sub.cboOperator,
+                                *sub.txtValue, cat.env);
     EXPECT_EQ(cat.grid->adoRecordset()->Filter().toString(), "[Name] LIKE '*Item 01*'");
     EXPECT_EQ(cat.grid->rowCount(), 3);
     EXPECT_TRUE(dialogs().messages().isEmpty());

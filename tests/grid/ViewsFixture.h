@@ -18,8 +18,7 @@ namespace viewtest {
 
 // Name (short prompt "Name"), Quantity ("Qty") and ColourId ("Colour") can be searched;
 // Price is calculated, Active hidden in the grid, Id not filterable.
-inline void dressForFind(gridtest::Catalog& cat)
-{
+inline void dressForFind(gridtest::Catalog& cat) {
     cat.fieldExtras[2] = {{5, "Name"}, {15, "1"}};
     cat.fieldExtras[3] = {{5, "Qty"}, {15, "1"}};
     cat.fieldExtras[4] = {{5, "Price"}, {15, "1"}, {16, "1"}};
@@ -28,11 +27,11 @@ inline void dressForFind(gridtest::Catalog& cat)
 }
 
 // The view table of the application's set and the last-used table.
-inline void createViewTables(gridtest::Catalog& cat)
-{
+inline void createViewTables(gridtest::Catalog& cat) {
     const ado::SqlTarget target = cat.conn.Target();
-    for (const QString& name : {QStringLiteral("qzUserConfigCatalogViews"), QStringLiteral("qzZSystemConfigCatalogViews"),
-                                QStringLiteral("qzGroupUsersViewsLastUsed")}) {
+    for (const QString& name :
+         {QStringLiteral("qzUserConfigCatalogViews"), QStringLiteral("qzZSystemConfigCatalogViews"),
+          QStringLiteral("qzGroupUsersViewsLastUsed")}) {
         const catalog::TableDef* t = catalog::ConfigSchema::find(name);
         for (const QString& sql : catalog::ConfigSchema::createTableStatements(*t, name, target))
             cat.exec(sql);
@@ -41,8 +40,7 @@ inline void createViewTables(gridtest::Catalog& cat)
 
 // Adds a view row; returns its id.
 inline qint32 addView(gridtest::Catalog& cat, const QString& style, const QVariant& layout = QVariant(),
-                      const QString& table = QStringLiteral("qzUserConfigCatalogViews"))
-{
+                      const QString& table = QStringLiteral("qzUserConfigCatalogViews")) {
     ado::Recordset rs;
     rs.Open(QStringLiteral("SELECT * FROM ") + table, cat.conn, ado::adOpenKeyset, ado::adLockOptimistic);
     rs.AddNew();
@@ -60,8 +58,7 @@ struct MainTools {
     QMainWindow window;
     widgets::ToolbarManager tlb{&window};
 
-    MainTools()
-    {
+    MainTools() {
         using widgets::ToolKind;
         tlb.addTool("ID_NEW", ToolKind::Button, "&New");
         tlb.addTool("ID_EDIT", ToolKind::Button, "&Edit");
@@ -92,8 +89,7 @@ struct SubGridTools {
     QComboBox* cboOperator = new QComboBox(&form);
     QLineEdit* txtValue = new QLineEdit(&form);
 
-    SubGridTools()
-    {
+    SubGridTools() {
         using widgets::StripStyle;
         for (const char* key : {"NEW", "EDIT", "PRINT", "PRINTPREVIEW", "SUMMARY", "SORT"})
             strip->addButton(key, StripStyle::Plain, QString::fromLatin1(key));

@@ -18,10 +18,9 @@ namespace {
 
 class Views : public ::testing::TestWithParam<Engine> {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         viewtest::dressForFind(cat);
-        cat.catalogExtras[10] = "2";   // the description column
+        cat.catalogExtras[10] = "2"; // the description column
         widgets::GridLayout defaults;
         for (const char* c : {"Id", "Name", "Quantity", "ColourId"})
             defaults.addColumn(c, c);
@@ -34,25 +33,22 @@ protected:
     }
     void TearDown() override { Session().gdicUserViews.Clear(); }
 
-    void offer(const QList<qint32>& views)
-    {
+    void offer(const QList<qint32>& views) {
         QVariantList entry{12};
         for (const qint32 v : views)
             entry << v << QStringLiteral("View %1").arg(v);
         Session().gdicUserViews.Add(entry, "K12");
     }
-    void load(qint32 view)
-    {
+    void load(qint32 view) {
         cat.grid->setTag(QString::number(view));
         modMain::LoadView(view, *cat.grid, *cat.dropDowns, "F1", 0, 0, nullptr, nullptr, cat.env);
     }
-    QVariant stored(qint32 view)
-    {
-        ado::Recordset rs = cat.conn.Execute(QStringLiteral("SELECT qzLayout FROM qzUserConfigCatalogViews WHERE qzViewId=%1").arg(view));
+    QVariant stored(qint32 view) {
+        ado::Recordset rs = cat.conn.Execute(
+            QStringLiteral("SELECT qzLayout FROM qzUserConfigCatalogViews WHERE qzViewId=%1").arg(view));
         return rs.Fields(0).Value();
     }
-    QString lastUsed(const QString& user, const char* column)
-    {
+    QString lastUsed(const QString& user, const char* column) {
         ado::Recordset rs;
         rs.Open("SELECT * FROM qzGroupUsersViewsLastUsed WHERE qzUserId=? AND qzCatalogId=12", cat.conn,
                 ado::adOpenKeyset, ado::adLockReadOnly, {user});
@@ -64,8 +60,7 @@ protected:
 
 } // namespace
 
-TEST_P(Views, LeavingAChangedViewStoresItsLayoutWithoutColourStyles)
-{
+TEST_P(Views, LeavingAChangedViewStoresItsLayoutWithoutColourStyles) {
     const qint32 view = viewtest::addView(cat, "D");
     load(view);
     ASSERT_TRUE(dialogs().messages().isEmpty()) << dialogs().messages().join('|').toStdString();
@@ -107,8 +102,7 @@ TEST_P(Views, LeavingAChangedViewStoresItsLayoutWithoutColourStyles)
     EXPECT_TRUE(dialogs().messages().isEmpty());
 }
 
-TEST_P(Views, StylesShapeTheDefaultLayoutButNeverAStoredOne)
-{
+TEST_P(Views, StylesShapeTheDefaultLayoutButNeverAStoredOne) {
     const qint32 card = viewtest::addView(cat, "C");
     load(card);
     const widgets::GridOptions& o = cat.grid->options();
@@ -148,8 +142,7 @@ TEST_P(Views, StylesShapeTheDefaultLayoutButNeverAStoredOne)
     EXPECT_TRUE(dialogs().messages().first().startsWith(QStringLiteral("Error Loading View %1\r").arg(broken)));
 }
 
-TEST_P(Views, TheLastUsedRowBringsTheFindBarBack)
-{
+TEST_P(Views, TheLastUsedRowBringsTheFindBarBack) {
     const qint32 first = viewtest::addView(cat, "D"), second = viewtest::addView(cat, "D");
     offer({first, second});
     Session().gstrUser = "o'neil";
@@ -187,12 +180,12 @@ TEST_P(Views, TheLastUsedRowBringsTheFindBarBack)
     EXPECT_TRUE(dialogs().messages().isEmpty()) << dialogs().messages().join('|').toStdString();
 }
 
-TEST_P(Views, SystemReadsTheApplicationsRowOfTheEmptyUserAndWritesItsOwn)
-{
+TEST_P(Views, SystemReadsTheApplicationsRowOfTheEmptyUserAndWritesItsOwn) {
     const qint32 first = viewtest::addView(cat, "D"), second = viewtest::addView(cat, "D");
     offer({first, second});
     cat.exec(QStringLiteral("INSERT INTO qzGroupUsersViewsLastUsed (qzUserId, qzCatalogId, qzViewId, qzFilterOn, "
-                            "qzSchedOn, qzSchedType) VALUES ('', 12, %1, False, False, 0)").arg(second));
+                            "qzSchedOn, qzSchedType) VALUES ('', 12, %1, False, False, 0)")
+                 .arg(second));
     Session().gstrUser = "System";
     modMain::LastUsedView last;
     QComboBox list;
@@ -206,8 +199,7 @@ TEST_P(Views, SystemReadsTheApplicationsRowOfTheEmptyUserAndWritesItsOwn)
     EXPECT_EQ(list.count(), 0) << "no system views offered";
 }
 
-TEST_P(Views, ASubGridLeavesItsFindBoxWithItsKeyOrNothingWithoutItsStrip)
-{
+TEST_P(Views, ASubGridLeavesItsFindBoxWithItsKeyOrNothingWithoutItsStrip) {
     const qint32 view = viewtest::addView(cat, "D");
     viewtest::SubGridTools sub;
     modMain::SetSingleViewToolbarDefaults(*sub.strip, *sub.txtValue, *sub.cboOperator, *sub.cboField, cat.env, true,
@@ -227,8 +219,7 @@ TEST_P(Views, ASubGridLeavesItsFindBoxWithItsKeyOrNothingWithoutItsStrip)
 INSTANTIATE_TEST_SUITE_P(Engines, Views, ::testing::Values(Engine::Sqlite, Engine::Postgres),
                          [](const auto& info) { return adotest::engineName(info.param).toStdString(); });
 
-TEST(FindValues, ATypedCaretWithoutAKeyComesBackWhole)
-{
+TEST(FindValues, ATypedCaretWithoutAKeyComesBackWhole) {
     for (const auto& [key, text] : {std::pair{"", "a^b"}, std::pair{"K", "smith"}, std::pair{"", "plain"},
                                     std::pair{"K", ""}, std::pair{"", "^"}}) {
         const modMain::FindValueParts back = modMain::SplitFindValue(modMain::JoinFindValue(key, text));

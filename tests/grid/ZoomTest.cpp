@@ -17,8 +17,7 @@ namespace {
 
 class Zoom : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         source.appendRow({QStringLiteral("C-1"), QStringLiteral("short note")});
         grid.setRecordset(&source);
         QFont f(QStringLiteral("DejaVu Sans"));
@@ -32,8 +31,7 @@ protected:
         grid.setCol(2);
     }
     // Runs ShowForm with `act` done on the open window.
-    void zoom(const std::function<void(frmZoom*)>& act)
-    {
+    void zoom(const std::function<void(frmZoom*)>& act) {
         QTimer::singleShot(0, [act] {
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (auto* z = qobject_cast<frmZoom*>(w); z && z->isVisible())
@@ -47,8 +45,7 @@ protected:
     widgets::GridControl grid;
 };
 
-TEST_F(Zoom, ShowsTheCellFourPointsLargerAndWritesBackOnOkAndClose)
-{
+TEST_F(Zoom, ShowsTheCellFourPointsLargerAndWritesBackOnOkAndClose) {
     zoom([](frmZoom* z) {
         EXPECT_EQ(z->txtZoom()->toPlainText(), QStringLiteral("short note"));
         EXPECT_EQ(z->txtZoom()->font().pointSizeF(), 12);
@@ -81,8 +78,7 @@ TEST_F(Zoom, ShowsTheCellFourPointsLargerAndWritesBackOnOkAndClose)
     EXPECT_EQ(cell(), QStringLiteral("closed"));
 }
 
-TEST(ZoomLayout, BoxAndButtonsFollowTheWindow)
-{
+TEST(ZoomLayout, BoxAndButtonsFollowTheWindow) {
     frmZoom z;
     z.show();
     QApplication::processEvents();

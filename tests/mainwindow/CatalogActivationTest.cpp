@@ -39,15 +39,13 @@ namespace {
 
 using adotest::Engine;
 
-void shoot(QWidget* w, const QString& name)
-{
+void shoot(QWidget* w, const QString& name) {
     QDir().mkpath(QStringLiteral(QZ_SCREENSHOT_DIR));
     w->grab().save(QStringLiteral(QZ_SCREENSHOT_DIR "/%1.png").arg(name));
 }
 
 // A command line of catalog 12 bound to an event and qualifier.
-QString command(int n, const QString& event, const QString& qualifier, const QString& script)
-{
+QString command(int n, const QString& event, const QString& qualifier, const QString& script) {
     QString out = QStringLiteral("XL,") + QString::number(n);
     for (const QString& v : {QStringLiteral("Items"), QString::number(n), QString(), event, qualifier,
                              QStringLiteral("c%1").arg(n), script})
@@ -60,9 +58,13 @@ struct RecordingLink : ScheduleLink {
     int loads = 0, rebuilds = 0, adds = 0, updates = 0;
     qint32 id = 0;
     void LoadMainSched(Schedule&, const ado::Recordset*, widgets::GridControl&, cCodeEnv&, QLabel*, QProgressBar*,
-                       const QString&, double) override { ++loads; }
+                       const QString&, double) override {
+        ++loads;
+    }
     void RebuildSchedItems(Schedule&, widgets::GridControl&, QProgressBar*, cCodeEnv&, QLabel*, const QString&,
-                           double) override { ++rebuilds; }
+                           double) override {
+        ++rebuilds;
+    }
     void SchedAddItem(widgets::GridControl&, Schedule&) override { ++adds; }
     void SchedUpdateItem(widgets::GridControl&, Schedule&) override { ++updates; }
     qint32 GetSchedIndexFromGrid(Schedule&, widgets::GridControl&) override { return id; }
@@ -71,13 +73,11 @@ struct RecordingLink : ScheduleLink {
 // The record forms opened, by the Id of their record (0 for a new one).
 QList<int> g_opened;
 struct SeenForm : StandInRecordForm {
-    void EditRecord(const RecordFormOpen& open) override
-    {
+    void EditRecord(const RecordFormOpen& open) override {
         g_opened << open.rs.Fields(QStringLiteral("Id")).Value().toInt();
         StandInRecordForm::EditRecord(open);
     }
-    void NewRecord(const RecordFormOpen& open) override
-    {
+    void NewRecord(const RecordFormOpen& open) override {
         g_opened << 0;
         StandInRecordForm::NewRecord(open);
     }
@@ -92,8 +92,7 @@ struct CountingMain : frmMain {
 class Activation : public ::testing::TestWithParam<Engine> {
 protected:
     // Catalog 12 with a table and a card view for the user, and the main window.
-    bool open(const QStringList& commands = {}, int items = 60)
-    {
+    bool open(const QStringList& commands = {}, int items = 60) {
         Session() = SessionState{};
         Session().gbInteractive = true;
         Session().gstrUser = QStringLiteral("anna");
@@ -121,9 +120,9 @@ protected:
         viewtest::createViewTables(cat);
         tableView = viewtest::addView(cat, QStringLiteral("T"));
         cardView = viewtest::addView(cat, QStringLiteral("C"));
-        Session().gdicUserViews.Add(QVariant(QVariantList{12, tableView, QStringLiteral("Table"), cardView,
-                                                          QStringLiteral("Cards")}),
-                                    QStringLiteral("K12"));
+        Session().gdicUserViews.Add(
+            QVariant(QVariantList{12, tableView, QStringLiteral("Table"), cardView, QStringLiteral("Cards")}),
+            QStringLiteral("K12"));
         w = new CountingMain;
         w->connection().Open(cat.db->connectionString());
         w->SetUpToolbars(QString(), QString());
@@ -136,8 +135,7 @@ protected:
         env = std::shared_ptr<cCodeEnv>(&cat.env, [](cCodeEnv*) {});
         return true;
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         modMain::SetRecordFormFactory(nullptr);
         modMain::RemoveAllCodeEnvs();
         Session().gcolRunning.Clear();
@@ -146,15 +144,14 @@ protected:
     }
     widgets::GridControl& grid() { return *w->jsgxMain(); }
     widgets::Tool* tool(const char* id) { return w->tlbMain()->tool(QLatin1String(id)); }
-    QString cell(int row, const char* column)
-    {
+    QString cell(int row, const char* column) {
         return grid().rowData(row).value(grid().column(QLatin1String(column))->index()).toString();
     }
     QString lastUsedView() { return cat.scalar(QStringLiteral("SELECT qzViewId FROM qzGroupUsersViewsLastUsed")); }
-    QString storedLayout(qint32 view)
-    {
+    QString storedLayout(qint32 view) {
         return cat.scalar(QStringLiteral("SELECT CASE WHEN qzLayout IS NULL THEN 'none' ELSE 'some' END FROM "
-                                         "qzUserConfigCatalogViews WHERE qzViewId = %1").arg(view));
+                                         "qzUserConfigCatalogViews WHERE qzViewId = %1")
+                              .arg(view));
     }
 
     gridtest::Catalog cat;
@@ -165,8 +162,7 @@ protected:
 
 } // namespace
 
-TEST_P(Activation, TheViewScriptOrdersOrReplacesTheRecordSource)
-{
+TEST_P(Activation, TheViewScriptOrdersOrReplacesTheRecordSource) {
     cat.catalogExtras[2] = QStringLiteral("SELECT * FROM Items");
     if (!open({command(1, "On_SelectView", "0", "DEFINE STRING s s = 'ORDER BY Name DESC' RETURN s")}))
         GTEST_SKIP() << cat.db->error().toStdString();
@@ -182,9 +178,9 @@ TEST_P(Activation, TheViewScriptOrdersOrReplacesTheRecordSource)
     // A returned statement takes the record source's place.
     gridtest::Catalog other;
     other.catalogExtras[2] = QStringLiteral("SELECT * FROM Items");
-    ASSERT_TRUE(other.open(GetParam(), 60, 15,
-                           {command(1, "On_SelectView", "0",
-                                    "DEFINE STRING s s = 'SELECT * FROM Items WHERE Quantity > 45' RETURN s")}));
+    ASSERT_TRUE(other.open(
+        GetParam(), 60, 15,
+        {command(1, "On_SelectView", "0", "DEFINE STRING s s = 'SELECT * FROM Items WHERE Quantity > 45' RETURN s")}));
     viewtest::createViewTables(other);
     viewtest::addView(other, QStringLiteral("T"));
     w->ShowCatalog(12, std::shared_ptr<cCodeEnv>(&other.env, [](cCodeEnv*) {}));
@@ -192,8 +188,7 @@ TEST_P(Activation, TheViewScriptOrdersOrReplacesTheRecordSource)
     w->close();
 }
 
-TEST_P(Activation, AViewChangeSavesTheViewLeftAndFollowsTheCatalogsPermissions)
-{
+TEST_P(Activation, AViewChangeSavesTheViewLeftAndFollowsTheCatalogsPermissions) {
     cat.general[24] = QStringLiteral("False"); // no adding
     if (!open())
         GTEST_SKIP() << cat.db->error().toStdString();
@@ -242,8 +237,7 @@ TEST_P(Activation, AViewChangeSavesTheViewLeftAndFollowsTheCatalogsPermissions)
     EXPECT_EQ(lastUsedView(), QString());
 }
 
-TEST_P(Activation, TheButtonBarWaitsForTheToolbarAndAMissingCatalogOpensTheStartPage)
-{
+TEST_P(Activation, TheButtonBarWaitsForTheToolbarAndAMissingCatalogOpensTheStartPage) {
     if (GetParam() != Engine::Sqlite)
         GTEST_SKIP() << "one engine is enough";
     if (!open())
@@ -279,8 +273,7 @@ TEST_P(Activation, TheButtonBarWaitsForTheToolbarAndAMissingCatalogOpensTheStart
     EXPECT_TRUE(w->isVisible());
 }
 
-TEST_P(Activation, TheDirectStartOpensTheRecordFormAndNeverTheWindow)
-{
+TEST_P(Activation, TheDirectStartOpensTheRecordFormAndNeverTheWindow) {
     if (!open())
         GTEST_SKIP() << cat.db->error().toStdString();
     modMain::SetRecordFormFactory([] { return new SeenForm; });
@@ -321,8 +314,7 @@ TEST_P(Activation, TheDirectStartOpensTheRecordFormAndNeverTheWindow)
     EXPECT_TRUE(modal);
 }
 
-TEST_P(Activation, ARecordUpdateBringsGridFilterAndScheduleUpToDate)
-{
+TEST_P(Activation, ARecordUpdateBringsGridFilterAndScheduleUpToDate) {
     cat.catalogExtras[6] = QStringLiteral("1"); // schedule settings
     if (!open())
         GTEST_SKIP() << cat.db->error().toStdString();
@@ -366,8 +358,7 @@ TEST_P(Activation, ARecordUpdateBringsGridFilterAndScheduleUpToDate)
     EXPECT_EQ(grid().recordCount(), 1);
 }
 
-TEST_P(Activation, ARowIsCheckedBeforeItIsWritten)
-{
+TEST_P(Activation, ARowIsCheckedBeforeItIsWritten) {
     if (!open({command(1, "On_ValidateChange", "", "DEFINE STRING s s = 'Not today' RETURN s")}))
         GTEST_SKIP() << cat.db->error().toStdString();
     cat.exec(QStringLiteral("UPDATE Items SET Quantity = 120 WHERE Id = 3"));
@@ -403,8 +394,7 @@ TEST_P(Activation, ARowIsCheckedBeforeItIsWritten)
     EXPECT_TRUE(refuse);
 }
 
-TEST_P(Activation, HeaderClicksSortAndGroupChangesHideAndShowTheColumn)
-{
+TEST_P(Activation, HeaderClicksSortAndGroupChangesHideAndShowTheColumn) {
     if (GetParam() != Engine::Sqlite)
         GTEST_SKIP() << "one engine is enough";
     if (!open())
@@ -438,8 +428,7 @@ TEST_P(Activation, HeaderClicksSortAndGroupChangesHideAndShowTheColumn)
     EXPECT_TRUE(grid().column(quantity)->visible());
 }
 
-TEST_P(Activation, TheCustomEditorsOpenOnTheCellsValueAndWriteItBack)
-{
+TEST_P(Activation, TheCustomEditorsOpenOnTheCellsValueAndWriteItBack) {
     if (!open())
         GTEST_SKIP() << cat.db->error().toStdString();
     cat.exec(QStringLiteral("UPDATE Items SET Colour = NULL, Secret = NULL WHERE Id = 2"));
@@ -478,11 +467,10 @@ TEST_P(Activation, TheCustomEditorsOpenOnTheCellsValueAndWriteItBack)
 
     // Rows dragged out carry the display texts: the password as stars.
     grid().setRow(1);
-    grid().tableView()->selectionModel()->select(
-        grid().tableView()->model()->index(1, 0),
-        QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    std::unique_ptr<QMimeData> data(grid().tableView()->model()->mimeData(
-        grid().tableView()->selectionModel()->selectedRows()));
+    grid().tableView()->selectionModel()->select(grid().tableView()->model()->index(1, 0),
+                                                 QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    std::unique_ptr<QMimeData> data(
+        grid().tableView()->model()->mimeData(grid().tableView()->selectionModel()->selectedRows()));
     emit grid().dragData(data.get());
     const QStringList lines = data->text().split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 2);
@@ -493,8 +481,7 @@ TEST_P(Activation, TheCustomEditorsOpenOnTheCellsValueAndWriteItBack)
     EXPECT_EQ(allowed, Qt::CopyAction);
 }
 
-TEST_P(Activation, KeysClicksAndTheSelectionCount)
-{
+TEST_P(Activation, KeysClicksAndTheSelectionCount) {
     if (GetParam() != Engine::Sqlite)
         GTEST_SKIP() << "one engine is enough";
     if (!open())
@@ -564,8 +551,7 @@ TEST_P(Activation, KeysClicksAndTheSelectionCount)
     EXPECT_EQ(grid().printFooterPart(3), QStringLiteral("2 / 7"));
 }
 
-TEST_P(Activation, PaintingShowsNoBoxAndPrintedPagesAreNumbered)
-{
+TEST_P(Activation, PaintingShowsNoBoxAndPrintedPagesAreNumbered) {
     if (GetParam() != Engine::Sqlite)
         GTEST_SKIP() << "one engine is enough";
     if (!open())
@@ -591,8 +577,7 @@ TEST_P(Activation, PaintingShowsNoBoxAndPrintedPagesAreNumbered)
     EXPECT_EQ(grid().printFooterPart(3), QStringLiteral("%1 / %1").arg(pages.size()));
 }
 
-TEST_P(Activation, PickedDatesAreClampedToTheSchedule)
-{
+TEST_P(Activation, PickedDatesAreClampedToTheSchedule) {
     if (GetParam() != Engine::Sqlite)
         GTEST_SKIP() << "one engine is enough";
     if (!open())

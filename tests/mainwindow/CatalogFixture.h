@@ -36,8 +36,9 @@ inline void giveCatalogs(ado::Connection& c, const QString& user) {
     c.Execute(QStringLiteral("INSERT INTO qzUserConfigCatalogViews (qzViewId, qzCatalogId, qzUserId, qzGroup, "
                              "qzDisplayName) VALUES (1, 12, '', 'STAFF', 'All'), (2, 14, NULL, 'Staff', 'Open'), "
                              "(3, 13, 'bob', 'Staff', 'Bob only')"));
-    writeStartupRecord(c, QStringLiteral("SC,1,3,12,5,1,False,%1,%2,13,7,1,False,%1,%3,14,7,2,True,%4,%5")
-                              .arg(enc("Sales"), enc("Clients"), enc("Hidden"), enc("Office"), enc("Tasks")));
+    writeStartupRecord(c,
+                       QStringLiteral("SC,1,3,12,5,1,False,%1,%2,13,7,1,False,%1,%3,14,7,2,True,%4,%5")
+                           .arg(enc("Sales"), enc("Clients"), enc("Hidden"), enc("Office"), enc("Tasks")));
 }
 
 // Clients (six rows) and catalogs 12 (three quick filters), 13 (none) and 14 (two) over
@@ -51,7 +52,8 @@ inline void buildCatalogs(ado::Connection& c) {
                                  "qzFormGenerator, qzFilter, qzDisplayName, qzButtonGroup) VALUES (%1, 'M', '%2', "
                                  "'Default', %3, 'Catalog %1', 1)")
                       .arg(id)
-                      .arg(QLatin1String(sql), filter ? QStringLiteral("'%1'").arg(QLatin1String(filter)) : QStringLiteral("NULL")));
+                      .arg(QLatin1String(sql),
+                           filter ? QStringLiteral("'%1'").arg(QLatin1String(filter)) : QStringLiteral("NULL")));
     };
     add(12, "SELECT Id, Name, City FROM Clients", "F12");
     add(13, "SELECT Id, Name FROM Clients", nullptr);

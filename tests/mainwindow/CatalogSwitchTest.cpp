@@ -43,10 +43,10 @@ void shoot(QWidget* w, const QString& name) {
     w->grab().save(QStringLiteral(QZ_SCREENSHOT_DIR "/%1.png").arg(name));
 }
 
-const char* const kViewTools[] = {"ID_CBOSTYLE",      "ID_FINDBUTTON", "ID_SHOWGROUPBYBOX", "ID_PRINT",
-                                  "ID_PRINTPREVIEW",  "ID_PRINTSELECTED", "ID_PAGESETUP", "ID_FLDSHOW",
-                                  "ID_SORT",          "ID_GROUPBY",    "ID_FORMAT",         "ID_EXPCOL",
-                                  "ID_SUMMARY",       "ID_SHOWSCHED"};
+const char* const kViewTools[] = {"ID_CBOSTYLE",     "ID_FINDBUTTON",    "ID_SHOWGROUPBYBOX", "ID_PRINT",
+                                  "ID_PRINTPREVIEW", "ID_PRINTSELECTED", "ID_PAGESETUP",      "ID_FLDSHOW",
+                                  "ID_SORT",         "ID_GROUPBY",       "ID_FORMAT",         "ID_EXPCOL",
+                                  "ID_SUMMARY",      "ID_SHOWSCHED"};
 
 class CatalogSwitch : public qztest::LogOnEngineTest {
 protected:
@@ -211,8 +211,11 @@ TEST_P(CatalogSwitch, TheHomeButtonNeedsBrandingAUserAndStartPageObjects) {
     };
     Session().goBranding = std::make_shared<Loaded>();
     Session().gbStartTabsDone = true;
-    const struct { int texts, reports, buttons; bool system; bool shown; } cases[] = {
-        {1, 0, 0, false, true}, {0, 0, 2, false, true}, {0, 0, 0, false, false}, {0, 1, 0, true, false}};
+    const struct {
+        int texts, reports, buttons;
+        bool system;
+        bool shown;
+    } cases[] = {{1, 0, 0, false, true}, {0, 0, 2, false, true}, {0, 0, 0, false, false}, {0, 1, 0, true, false}};
     for (const auto& c : cases) {
         w->SetStartPageCounts(c.texts, c.reports, c.buttons);
         if (!c.system) {

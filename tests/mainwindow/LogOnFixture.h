@@ -22,8 +22,7 @@
 
 namespace qztest {
 
-inline void prepareLogOn(const QString& connectionString, const QDir& folder, bool builtCatalogs = false)
-{
+inline void prepareLogOn(const QString& connectionString, const QDir& folder, bool builtCatalogs = false) {
     win::RegistryKey::setRootFolder(folder.filePath(QStringLiteral("registry")));
     ado::Connection c;
     c.Open(connectionString);
@@ -40,8 +39,7 @@ inline void prepareLogOn(const QString& connectionString, const QDir& folder, bo
 }
 
 // Starts the program with these arguments; the main window it shows, else null.
-inline frmMain* logOnWindow(const QStringList& arguments)
-{
+inline frmMain* logOnWindow(const QStringList& arguments) {
     modMain::SetCommandArguments(arguments);
     modMain::Main();
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -52,8 +50,7 @@ inline frmMain* logOnWindow(const QStringList& arguments)
     return nullptr;
 }
 
-inline void endLogOn()
-{
+inline void endLogOn() {
     Session().gcolRunning.Clear();
     modMain::SetCommandArguments({});
     modMain::SetStartUpParts({});
@@ -65,8 +62,7 @@ inline void endLogOn()
 // 14 are built over the Clients table (buildCatalogs).
 class LogOnTest : public ::testing::Test {
 protected:
-    void start(adotest::Engine engine, bool builtCatalogs = true)
-    {
+    void start(adotest::Engine engine, bool builtCatalogs = true) {
         m_db = std::make_unique<adotest::TestDatabase>(engine);
         if (m_db->connectionString().isEmpty())
             GTEST_SKIP() << m_db->error().toStdString();

@@ -11,8 +11,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(MailCheck, CountsEveryAccountWithAPopServer)
-{
+TEST(MailCheck, CountsEveryAccountWithAPopServer) {
     qztest::MailTestHome home;
     qztest::MailServer server(home, qztest::MailServer::Pop3, true);
     ASSERT_TRUE(server.ready());

@@ -10,8 +10,7 @@ namespace {
 
 class SecuredLogOn : public qztest::LogOnEngineTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         qztest::LogOnEngineTest::SetUp();
         if (IsSkipped())
             return;
@@ -35,8 +34,7 @@ protected:
 
 } // namespace
 
-TEST_P(SecuredLogOn, TheUserTablePasswordDecidesWhenTheServerAskedForNone)
-{
+TEST_P(SecuredLogOn, TheUserTablePasswordDecidesWhenTheServerAskedForNone) {
     qztest::dialogs().expectMsgBox();
     EXPECT_EQ(qztest::logOnWindow({"-U", "anna", "-P", "wrong", "-C", "12"}), nullptr);
     EXPECT_TRUE(Session().gbSecure);

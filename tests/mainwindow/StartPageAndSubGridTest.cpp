@@ -32,7 +32,8 @@ TEST(SubGridToolbar, BothStylesBuildOneSetWithTheFindButtonHidden) {
         page.resize(900, 200);
         page.show();
         QDir().mkpath(QStringLiteral(QZ_SCREENSHOT_DIR));
-        page.grab().save(QStringLiteral(QZ_SCREENSHOT_DIR "/subgrid_toolbar_%1.png").arg(QString::fromLatin1(style).toLower()));
+        page.grab().save(
+            QStringLiteral(QZ_SCREENSHOT_DIR "/subgrid_toolbar_%1.png").arg(QString::fromLatin1(style).toLower()));
         modMain::ClearButtons(strip);
         EXPECT_EQ(strip.count(), 0);
     }
@@ -74,7 +75,8 @@ TEST(StartPageObjects, ShortTagsStopWithTheirMessageAndLeaveNoTag) {
     ReportViewer v;
     qztest::dialogs().expectMsgBox();
     modMain::ApplyReportViewerTag(QStringLiteral("a^b^c"), &v);
-    EXPECT_TRUE(qztest::dialogs().messages().last().startsWith(QStringLiteral("Error setting crystal viewer properties.")));
+    EXPECT_TRUE(
+        qztest::dialogs().messages().last().startsWith(QStringLiteral("Error setting crystal viewer properties.")));
     modMain::ApplyReportViewerTag(QStringLiteral("a^b^c^1^0^1^0^1"), &v);
     EXPECT_TRUE(v.toolbarShown() && v.tabsShown() && v.edgeShown());
     EXPECT_FALSE(v.groupTreeShown() || v.borderShown());

@@ -17,19 +17,19 @@ namespace {
 
 class StartPageReport : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         m_db = std::make_unique<adotest::TestDatabase>(adotest::Engine::Sqlite);
         ASSERT_FALSE(m_db->connectionString().isEmpty()) << m_db->error().toStdString();
         m_conn.Open(m_db->connectionString());
-        m_conn.Execute(QStringLiteral("CREATE TABLE Clients (Id INTEGER PRIMARY KEY, Name VARCHAR(40), City VARCHAR(20))"));
-        m_conn.Execute(QStringLiteral("INSERT INTO Clients (Id, Name, City) VALUES (1, 'Ann', 'North'), (2, 'Bert', 'South')"));
+        m_conn.Execute(
+            QStringLiteral("CREATE TABLE Clients (Id INTEGER PRIMARY KEY, Name VARCHAR(40), City VARCHAR(20))"));
+        m_conn.Execute(
+            QStringLiteral("INSERT INTO Clients (Id, Name, City) VALUES (1, 'Ann', 'North'), (2, 'Bert', 'South')"));
         Session() = SessionState{};
         Session().gstrAppPath = m_dir.path();
         Session().gstrAppTitle = QStringLiteral("Ledger");
     }
-    void write(const char* name, const QByteArray& text)
-    {
+    void write(const char* name, const QByteArray& text) {
         QFile f(m_dir.filePath(QString::fromLatin1(name)));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(text);
@@ -42,8 +42,7 @@ protected:
 
 } // namespace
 
-TEST(ReportSlots, GrowAndShrinkKeepingTheirReportsAndEmptyTheLast)
-{
+TEST(ReportSlots, GrowAndShrinkKeepingTheirReportsAndEmptyTheLast) {
     const auto a = std::make_shared<reports::StoredReport>(), b = std::make_shared<reports::StoredReport>();
     QList<reports::StoredReportPtr> held{a};
     modMain::PrepareReportSlot(2, held);
@@ -60,8 +59,7 @@ TEST(ReportSlots, GrowAndShrinkKeepingTheirReportsAndEmptyTheLast)
     EXPECT_TRUE(qztest::dialogs().messages()[0].startsWith(QStringLiteral("Error Loading Report.\r")));
 }
 
-TEST_F(StartPageReport, AReportFileRunsOnTheOpenConnectionIntoItsViewer)
-{
+TEST_F(StartPageReport, AReportFileRunsOnTheOpenConnectionIntoItsViewer) {
     write("clients.qzr", "' The clients by name\nSource=SELECT Name, City FROM Clients ORDER BY Name\ntitle=Clients\n");
     reports::StoredReportPtr slot;
     ReportViewer viewer;
@@ -86,8 +84,7 @@ TEST_F(StartPageReport, AReportFileRunsOnTheOpenConnectionIntoItsViewer)
     viewer.grab().save(QStringLiteral(QZ_SCREENSHOT_DIR "/mainwindow-start-page-report.png"));
 }
 
-TEST_F(StartPageReport, NoFileLoadsNothingAndEachFailingStepIsNamed)
-{
+TEST_F(StartPageReport, NoFileLoadsNothingAndEachFailingStepIsNamed) {
     write("nosource.qzr", "Title=Nothing\n");
     write("badtable.qzr", "Source=SELECT * FROM Nowhere\n");
     for (const char* name : {"", "missing.qzr", "sub/"}) {
@@ -112,8 +109,9 @@ TEST_F(StartPageReport, NoFileLoadsNothingAndEachFailingStepIsNamed)
         modMain::LoadReportIntoViewer(QString::fromLatin1(c.file), m_conn, slot, &viewer);
         ASSERT_EQ(qztest::dialogs().messages().size(), 1) << c.file;
         const QString path = QDir::toNativeSeparators(m_dir.filePath(QString::fromLatin1(c.file)));
-        EXPECT_TRUE(qztest::dialogs().messages()[0].startsWith(
-            QStringLiteral("Error Loading Report: ") + path + QLatin1Char('\r') + QLatin1String(c.step) + QLatin1Char('\r')))
+        EXPECT_TRUE(qztest::dialogs().messages()[0].startsWith(QStringLiteral("Error Loading Report: ") + path +
+                                                               QLatin1Char('\r') + QLatin1String(c.step) +
+                                                               QLatin1Char('\r')))
             << qztest::dialogs().messages()[0].toStdString();
         EXPECT_FALSE(viewer.isBusy()) << c.file;
     }

@@ -81,12 +81,13 @@ protected:
 TEST_F(StartPage, APageWithItsObjectsAndTheTabRowFromTheSecondShowingOn) {
     auto branding = std::make_shared<TestBranding>();
     branding->captions = {QStringLiteral("Welcome")};
-    branding->pages = {pageWith({{4, 1, kTextTag, 3000, 900},
-                                 {7, 2, kReportTag, 2000, 600},
-                                 {9, 2, kReportTag, 2000, 600},
-                                 {10, 3, buttonTag(QStringLiteral("Smiths"), 2, 12, QStringLiteral("Name^=^smith")), 1500, 375},
-                                 {11, 3, buttonTag(QStringLiteral("Hidden"), 0, 13), 1500, 375},
-                                 {12, 4, QStringLiteral("x"), 500, 500}})};
+    branding->pages = {
+        pageWith({{4, 1, kTextTag, 3000, 900},
+                  {7, 2, kReportTag, 2000, 600},
+                  {9, 2, kReportTag, 2000, 600},
+                  {10, 3, buttonTag(QStringLiteral("Smiths"), 2, 12, QStringLiteral("Name^=^smith")), 1500, 375},
+                  {11, 3, buttonTag(QStringLiteral("Hidden"), 0, 13), 1500, 375},
+                  {12, 4, QStringLiteral("x"), 500, 500}})};
     frmMain* w = startWith(branding);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->tabMain()->count(), 1);
@@ -158,7 +159,8 @@ TEST(PageDocument, ReadsWhatItWritesAndRefusesOtherBytes) {
                                               {5, 3, QStringLiteral("a\"b^c"), 1500, 375}};
     QString html;
     QList<richtext::PageObject> read;
-    ASSERT_TRUE(richtext::ParsePageDocument(richtext::WritePageDocument(QStringLiteral("<p>x</p>"), objects), html, read));
+    ASSERT_TRUE(
+        richtext::ParsePageDocument(richtext::WritePageDocument(QStringLiteral("<p>x</p>"), objects), html, read));
     EXPECT_EQ(html, QStringLiteral("<p>x</p>"));
     ASSERT_EQ(read.size(), 2);
     EXPECT_EQ(read[1].id, 5);

@@ -27,8 +27,7 @@ public:
     Q_INVOKABLE QPixmap GetPicture32() const { return picture(28); }
 
 private:
-    static QPixmap picture(int size)
-    {
+    static QPixmap picture(int size) {
         QPixmap p(size, size);
         p.fill(Qt::magenta);
         QPainter(&p).fillRect(size / 4, size / 4, size / 2, size / 2, Qt::blue);
@@ -39,13 +38,11 @@ private:
 class StartUpLooks : public qztest::LogOnTest {
 protected:
     void SetUp() override { start(adotest::Engine::Sqlite, false); }
-    void TearDown() override
-    {
+    void TearDown() override {
         com::unregisterClass(QStringLiteral("prjIcons.clsIcons"));
         qztest::LogOnTest::TearDown();
     }
-    void siteFonts(const char* data, const char* caption)
-    {
+    void siteFonts(const char* data, const char* caption) {
         ado::Connection c;
         c.Open(m_db->connectionString());
         c.Execute(QStringLiteral("DELETE FROM qzUserConfigSiteInfo"));
@@ -57,8 +54,7 @@ protected:
 
 } // namespace
 
-TEST_F(StartUpLooks, TheIconLibraryGivesCountMaskAndPictures)
-{
+TEST_F(StartUpLooks, TheIconLibraryGivesCountMaskAndPictures) {
     com::registerClass(QStringLiteral("prjIcons.clsIcons"), [] { return std::make_unique<MaskedLibrary>(); });
     frmMain* w = logOn();
     ASSERT_NE(w, nullptr);
@@ -80,8 +76,7 @@ TEST_F(StartUpLooks, TheIconLibraryGivesCountMaskAndPictures)
     EXPECT_TRUE(qztest::dialogs().messages().isEmpty());
 }
 
-TEST_F(StartUpLooks, FontsWithACharacterSetReachTheirControls)
-{
+TEST_F(StartUpLooks, FontsWithACharacterSetReachTheirControls) {
     const struct {
         const char *data, *caption;
         int dataSet, captionSet;

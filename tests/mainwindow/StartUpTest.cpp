@@ -137,7 +137,7 @@ TEST_F(StartUp, SingleCatalogStartLogsOnOnceWithoutSplashAndEnds) {
     const Seen seen = runMain([](Seen& s) {
         if (!s.mainWindow)
             return false;
-        QApplication::activeModalWidget()->close();  // the single-catalog work ends
+        QApplication::activeModalWidget()->close(); // the single-catalog work ends
         return true;
     });
     EXPECT_TRUE(seen.mainWindow);
@@ -147,7 +147,7 @@ TEST_F(StartUp, SingleCatalogStartLogsOnOnceWithoutSplashAndEnds) {
     EXPECT_EQ(Session().glngLoginAttempts, 1);
     EXPECT_FALSE(Session().gbInteractive);
     EXPECT_EQ(Session().gstrStartCatalog, QStringLiteral("Orders"));
-    EXPECT_TRUE(IconLibrary::commands.isEmpty());   // no splash
+    EXPECT_TRUE(IconLibrary::commands.isEmpty()); // no splash
     EXPECT_TRUE(RecordingPackage::loaded.isEmpty()); // no package file read
     EXPECT_TRUE(shownWindows().isEmpty());
     EXPECT_EQ(modMain::frmBase(), nullptr);
@@ -220,7 +220,7 @@ TEST_F(StartUp, AfterLogOffTheDialogKeepsTheUserButNotThePassword) {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_TRUE(modMain::TakeNewSessionRequest());
     seen = runMain(answer(QString(), QString(), false));
-    EXPECT_EQ(shownUser, QStringLiteral("Anna"));   // as the user table holds it
+    EXPECT_EQ(shownUser, QStringLiteral("Anna")); // as the user table holds it
     EXPECT_EQ(shownPassword, QString());
     EXPECT_FALSE(seen.mainWindow);
 }
@@ -234,8 +234,9 @@ TEST_F(StartUp, WithoutConnectionFilesTheStartSaysWhereItLookedAndEnds) {
     EXPECT_TRUE(shownWindows().isEmpty());
     const QStringList messages = qztest::dialogs().messages();
     ASSERT_EQ(messages.size(), 3);
-    EXPECT_EQ(messages[0], QStringLiteral("Can not find ./qzTrusted.txt or ./qzSecured.txt.\rCurrent Directory Is ") +
-                               QDir::toNativeSeparators(m_dir.path()));
+    EXPECT_EQ(messages[0],
+              QStringLiteral("Can not find ./qzTrusted.txt or ./qzSecured.txt.\rCurrent Directory Is ") +
+                  QDir::toNativeSeparators(m_dir.path()));
     EXPECT_TRUE(messages[1].startsWith(QStringLiteral("Connection Error.\r")));
     EXPECT_EQ(messages[2], QStringLiteral("Verification Failed - Closing Application"));
 }
@@ -261,7 +262,7 @@ TEST_F(StartUp, DeveloperRunLooksForTheFilesInTheDeveloperFolder) {
 
 TEST_F(StartUp, TheUserTableDecidesWhoLogsOn) {
     modMain::SetCommandArguments({"-D", conn()});
-    QStringList typed = {"anna", "wrong", "ANNA", "pw"};   // a wrong password, then the right one
+    QStringList typed = {"anna", "wrong", "ANNA", "pw"}; // a wrong password, then the right one
     qztest::dialogs().expectMsgBox();
     const Seen seen = runMain([&](Seen&) {
         auto* d = qobject_cast<LoginDialog*>(QApplication::activeModalWidget());
@@ -274,11 +275,14 @@ TEST_F(StartUp, TheUserTableDecidesWhoLogsOn) {
     });
     EXPECT_TRUE(seen.open);
     EXPECT_EQ(qztest::dialogs().messages(), QStringList{"Verification Failed - Try Again"});
-    EXPECT_EQ(Session().gstrUser, QStringLiteral("Anna"));   // as the user table holds it
+    EXPECT_EQ(Session().gstrUser, QStringLiteral("Anna")); // as the user table holds it
 }
 
 TEST_F(StartUp, AnUnknownUserOrWrongPasswordEndsTheStartAfterItsAttempts) {
-    const struct { const char* user; const char* password; } cases[] = {{"nobody", "pw"}, {"anna", "nope"}};
+    const struct {
+        const char* user;
+        const char* password;
+    } cases[] = {{"nobody", "pw"}, {"anna", "nope"}};
     for (const auto& c : cases) {
         Session() = SessionState{};
         Session().gstrAppPath = m_dir.path();
@@ -290,4 +294,3 @@ TEST_F(StartUp, AnUnknownUserOrWrongPasswordEndsTheStartAfterItsAttempts) {
         qztest::dialogs().clear();
     }
 }
-

@@ -15,8 +15,7 @@ namespace {
 
 class StartUpTitleHelp : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         m_db = std::make_unique<adotest::TestDatabase>(adotest::Engine::Sqlite);
         ASSERT_FALSE(m_db->connectionString().isEmpty()) << m_db->error().toStdString();
         qztest::prepareLogOn(m_db->connectionString(), QDir(m_dir.path()));
@@ -29,19 +28,16 @@ protected:
     }
     void TearDown() override { qztest::endLogOn(); }
 
-    frmMain* logOn(const char* user, const char* password)
-    {
+    frmMain* logOn(const char* user, const char* password) {
         return qztest::logOnWindow(QStringList{"-U", QString::fromLatin1(user), "-P", QString::fromLatin1(password),
                                                "-D", m_db->connectionString()});
     }
-    void writeFile(const char* name)
-    {
+    void writeFile(const char* name) {
         QFile f(m_dir.filePath(QString::fromLatin1(name)));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("<html></html>");
     }
-    static QString caption(frmMain* w, const char* id)
-    {
+    static QString caption(frmMain* w, const char* id) {
         const auto* tool = w->tlbMain()->findTool(QString::fromLatin1(id));
         return tool ? tool->action()->text() : QString();
     }
@@ -52,8 +48,7 @@ protected:
 
 } // namespace
 
-TEST_F(StartUpTitleHelp, SystemGetsTheSetUpTitleTheDesignersAboutAndHelp)
-{
+TEST_F(StartUpTitleHelp, SystemGetsTheSetUpTitleTheDesignersAboutAndHelp) {
     writeFile("design.html");
     writeFile("ledger.html");
     // SYSTEM has no views of the system set here: told so, and keeps the window.
@@ -68,8 +63,7 @@ TEST_F(StartUpTitleHelp, SystemGetsTheSetUpTitleTheDesignersAboutAndHelp)
     EXPECT_EQ(Session().gstrHelpFile, m_dir.filePath(QStringLiteral("design.html")));
 }
 
-TEST_F(StartUpTitleHelp, AUsersHelpEntryNeedsItsFile)
-{
+TEST_F(StartUpTitleHelp, AUsersHelpEntryNeedsItsFile) {
     writeFile("design.html"); // the designer's file is no help for a user
     frmMain* w = logOn("anna", "pw");
     ASSERT_NE(w, nullptr);
@@ -97,14 +91,14 @@ public:
 
 } // namespace
 
-TEST_F(StartUpTitleHelp, ABrandingRecordWithAnotherSystemPasswordLeavesSystemWithoutDesignerRights)
-{
+TEST_F(StartUpTitleHelp, ABrandingRecordWithAnotherSystemPasswordLeavesSystemWithoutDesignerRights) {
     modMain::SetStartUpParts({[] {
                                   auto* w = new frmMain;
                                   w->setBrandingMaker([] { return std::make_shared<PackagedBranding>(); });
                                   return w;
                               },
-                              {}, {}});
+                              {},
+                              {}});
     writeFile("design.html");
     qztest::dialogs().expectMsgBox(); // no catalogs of the system set for SYSTEM here
     frmMain* w = logOn("SYSTEM", "Sys-pw");
@@ -117,8 +111,7 @@ TEST_F(StartUpTitleHelp, ABrandingRecordWithAnotherSystemPasswordLeavesSystemWit
     EXPECT_TRUE(Session().gstrHelpFile.isEmpty()) << "the user's help file, absent here; never the designer's";
 }
 
-TEST_F(StartUpTitleHelp, SystemWithoutDesignerRightsSeesOnlyTheCatalogsSixAndThirty)
-{
+TEST_F(StartUpTitleHelp, SystemWithoutDesignerRightsSeesOnlyTheCatalogsSixAndThirty) {
     // The system set's start-up record lists 5, 6 and 30, and SYSTEM has a view of each.
     ado::Connection c;
     c.Open(m_db->connectionString());
@@ -127,8 +120,9 @@ TEST_F(StartUpTitleHelp, SystemWithoutDesignerRightsSeesOnlyTheCatalogsSixAndThi
                              "qzDisplayName) VALUES (901, 5, '', 'Design', 'All'), (902, 6, '', 'Design', 'All'), "
                              "(903, 30, '', 'Design', 'All')"));
     const QString group = qztest::enc("Design");
-    qztest::writeStartupRecord(c, QStringLiteral("SC,1,3,5,5,1,False,%1,%2,6,5,1,False,%1,%3,30,5,1,False,%1,%4")
-                                      .arg(group, qztest::enc("Five"), qztest::enc("Six"), qztest::enc("Thirty")),
+    qztest::writeStartupRecord(c,
+                               QStringLiteral("SC,1,3,5,5,1,False,%1,%2,6,5,1,False,%1,%3,30,5,1,False,%1,%4")
+                                   .arg(group, qztest::enc("Five"), qztest::enc("Six"), qztest::enc("Thirty")),
                                true);
     c.Close();
     const struct {
@@ -143,7 +137,8 @@ TEST_F(StartUpTitleHelp, SystemWithoutDesignerRightsSeesOnlyTheCatalogsSixAndThi
                                           w->setBrandingMaker([] { return std::make_shared<PackagedBranding>(); });
                                       return w;
                                   },
-                                  {}, {}});
+                                  {},
+                                  {}});
         Session() = SessionState{};
         Session().gstrAppPath = m_dir.path();
         frmMain* w = logOn("SYSTEM", "Sys-pw");

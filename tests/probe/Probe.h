@@ -28,7 +28,7 @@ QString arg(const QStringList& args, int i);
 
 #define QZ_PROBE_CAT2(a, b) a##b
 #define QZ_PROBE_CAT(a, b) QZ_PROBE_CAT2(a, b)
-#define QZ_PROBE(name)                                                                             \
-    static QVariant QZ_PROBE_CAT(probeVerb_, __LINE__)(const QStringList& args);                    \
-    static ::probe::Registrar QZ_PROBE_CAT(probeReg_, __LINE__)(name, QZ_PROBE_CAT(probeVerb_, __LINE__)); \
+#define QZ_PROBE(name)                                                                                                 \
+    static QVariant QZ_PROBE_CAT(probeVerb_, __LINE__)(const QStringList& args);                                       \
+    static ::probe::Registrar QZ_PROBE_CAT(probeReg_, __LINE__)(name, QZ_PROBE_CAT(probeVerb_, __LINE__));             \
     static QVariant QZ_PROBE_CAT(probeVerb_, __LINE__)([[maybe_unused]] const QStringList& args)

@@ -18,7 +18,8 @@ public:
     QVariant answer(const ui::DialogCall& call) override {
         QString text = call.text;
         lines << QStringLiteral("MsgBox: ") +
-                     text.replace(QStringLiteral("\r\n"), QStringLiteral(" | ")).replace(QLatin1Char('\r'), QStringLiteral(" | "));
+                text.replace(QStringLiteral("\r\n"), QStringLiteral(" | "))
+                    .replace(QLatin1Char('\r'), QStringLiteral(" | "));
         return int(ui::vbOK);
     }
     QStringList lines;

@@ -63,7 +63,7 @@ QStringList splitCommand(const QString& line) {
     bool inWord = false;
     for (qsizetype i = 0; i < line.size(); ++i) {
         const QChar c = line[i];
-        if (c == QLatin1Char('\'') ) {
+        if (c == QLatin1Char('\'')) {
             inWord = true;
             while (++i < line.size() && line[i] != QLatin1Char('\''))
                 cur += line[i];
@@ -98,7 +98,10 @@ int runCases(const QString& path) {
         std::fprintf(stderr, "qzprobe: cannot read %s\n", path.toUtf8().constData());
         return 2;
     }
-    struct Case { QString command; QStringList expected; };
+    struct Case {
+        QString command;
+        QStringList expected;
+    };
     QList<Case> cases;
     for (const QString& raw : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
         const QString line = raw.endsWith(QLatin1Char('\r')) ? raw.chopped(1) : raw;
@@ -134,8 +137,8 @@ double number(const QString& text) {
 }
 
 double dateArg(const QString& text) {
-    static const QRegularExpression re(
-        QStringLiteral("^#(\\d{1,2})/(\\d{1,2})/(\\d{1,4})(?:\\s+(\\d{1,2}):(\\d{2})(?::(\\d{2}))?\\s*([AaPp][Mm])?)?#$"));
+    static const QRegularExpression re(QStringLiteral(
+        "^#(\\d{1,2})/(\\d{1,2})/(\\d{1,4})(?:\\s+(\\d{1,2}):(\\d{2})(?::(\\d{2}))?\\s*([AaPp][Mm])?)?#$"));
     const auto m = re.match(text.trimmed());
     if (!m.hasMatch())
         return number(text);

@@ -22,11 +22,9 @@ QZ_PROBE("ado.Translate") {
             conn.Execute(args[k]);
         return conn.TranslateStatement(probe::arg(args, 1));
     }
-    return ado::TranslateSql(probe::arg(args, 1), kind == QLatin1String("1") ? ado::SqlTarget::Sqlite
-                                                                              : ado::SqlTarget::Postgres);
+    return ado::TranslateSql(probe::arg(args, 1),
+                             kind == QLatin1String("1") ? ado::SqlTarget::Sqlite : ado::SqlTarget::Postgres);
 }
 
 // modMain.GetFieldKind <data-type letter> [format name]
-QZ_PROBE("modMain.GetFieldKind") {
-    return int(modMain::GetFieldKind(probe::arg(args, 0), args.value(1)));
-}
+QZ_PROBE("modMain.GetFieldKind") { return int(modMain::GetFieldKind(probe::arg(args, 0), args.value(1))); }

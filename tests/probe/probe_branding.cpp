@@ -54,7 +54,8 @@ QZ_PROBE("CPackageInfo.LoadFile") {
     probe::PrintingAnswerer boxes;
     QString path = probe::arg(args, 0);
     QTemporaryDir dir;
-    if (!QFile::exists(path) && !path.isEmpty() && QByteArray::fromHex(path.toLatin1()).toHex().toUpper() == path.toUpper().toLatin1()) {
+    if (!QFile::exists(path) && !path.isEmpty() &&
+        QByteArray::fromHex(path.toLatin1()).toHex().toUpper() == path.toUpper().toLatin1()) {
         QFile file(dir.filePath(QStringLiteral("dblic.qzl")));
         file.open(QIODevice::WriteOnly);
         file.write(QByteArray::fromHex(path.toLatin1()));
@@ -68,7 +69,9 @@ QZ_PROBE("CPackageInfo.LoadFile") {
         << p.strPackageSpecialInstructions() << p.strSplashImageType() << QString::number(p.GetPackageFileMax());
     for (qint32 i = 1; i <= p.GetPackageFileMax(); ++i) {
         p.DataGetRec(i);
-        out << QStringList{p.strFile(), flag(p.blnFileSelfReg()), flag(p.blnFileStartMenu()), p.strFileStartMenuCaption()}.join(QLatin1Char('|'));
+        out << QStringList{p.strFile(), flag(p.blnFileSelfReg()), flag(p.blnFileStartMenu()),
+                           p.strFileStartMenuCaption()}
+                   .join(QLatin1Char('|'));
     }
     out << QString::number(p.SplashBg().size());
     return out;
@@ -110,8 +113,12 @@ QZ_PROBE("CBrandingInfo.SaveHex") {
 QZ_PROBE("CBrandingInfo.LoadHex") {
     CBrandingInfo b;
     b.LoadBranding(QByteArray::fromHex(probe::arg(args, 0).toLatin1()));
-    QStringList out{flag(b.IsLoaded()), QString::number(b.lngPackageBgColor1()), QString::number(b.lngPackageBgColor3()),
-                    b.strPackageDisplayName(), b.strAboutImageType(), QString::number(b.AboutBg().size()),
+    QStringList out{flag(b.IsLoaded()),
+                    QString::number(b.lngPackageBgColor1()),
+                    QString::number(b.lngPackageBgColor3()),
+                    b.strPackageDisplayName(),
+                    b.strAboutImageType(),
+                    QString::number(b.AboutBg().size()),
                     QString::number(b.TabsUBound())};
     for (int i = 0; i <= b.TabsUBound(); ++i)
         out << b.GetTabPageTitle(i) + QLatin1Char('|') + QString::number(b.GetTab(i).size());

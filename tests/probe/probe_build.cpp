@@ -21,8 +21,7 @@
 
 namespace {
 
-bool setFlag(const QStringList& args, int i)
-{
+bool setFlag(const QStringList& args, int i) {
     const QString s = probe::arg(args, i).trimmed();
     if (s != QLatin1String("0") && s != QLatin1String("1"))
         throw vb::Error(5, QStringLiteral("Set must be 1 (system) or 0 (user)"));
@@ -30,15 +29,15 @@ bool setFlag(const QStringList& args, int i)
 }
 
 const char* const kFieldColumns[] = {
-    "qzFieldName", "qzFieldDataType", "qzFieldControlType", "qzFieldPrompt", "qzFieldMaxChars",
-    "qzFieldDisplayChars", "qzFieldX", "qzFieldY", "qzFieldWidth", "qzFieldHeight", "qzFieldPromptX",
-    "qzFieldPromptY", "qzFieldPromptWidth", "qzFieldPromptHeight", "qzFieldTabOrder", "qzFieldTabDialogPage"};
+    "qzFieldName",        "qzFieldDataType",     "qzFieldControlType", "qzFieldPrompt",
+    "qzFieldMaxChars",    "qzFieldDisplayChars", "qzFieldX",           "qzFieldY",
+    "qzFieldWidth",       "qzFieldHeight",       "qzFieldPromptX",     "qzFieldPromptY",
+    "qzFieldPromptWidth", "qzFieldPromptHeight", "qzFieldTabOrder",    "qzFieldTabDialogPage"};
 
 // Prints every box like PrintingAnswerer and notes whether one was a warning or an error.
 class RunAnswerer : public probe::PrintingAnswerer {
 public:
-    QVariant answer(const ui::DialogCall& call) override
-    {
+    QVariant answer(const ui::DialogCall& call) override {
         const int icon = call.flags & 0x70;
         if (icon == ui::vbCritical || icon == ui::vbExclamation)
             warned = true;
@@ -47,8 +46,7 @@ public:
     bool warned = false;
 };
 
-QString joined(const std::vector<widgets::GridSortKey>& keys)
-{
+QString joined(const std::vector<widgets::GridSortKey>& keys) {
     QStringList out;
     for (const widgets::GridSortKey& k : keys)
         out << QString::number(k.column);
@@ -185,8 +183,8 @@ QZ_PROBE("build.Caption") { return catalog::build::ColumnCaption(probe::arg(args
 // gave no name, else "named".
 QZ_PROBE("build.Unnamed") {
     QStringList out;
-    for (const bool unnamed : catalog::build::UnnamedColumns(probe::arg(args, 0), probe::arg(args, 1).toInt(),
-                                                           ado::SqlTarget::Sqlite))
+    for (const bool unnamed :
+         catalog::build::UnnamedColumns(probe::arg(args, 0), probe::arg(args, 1).toInt(), ado::SqlTarget::Sqlite))
         out << (unnamed ? QStringLiteral("unnamed") : QStringLiteral("named"));
     return out;
 }

@@ -7,8 +7,7 @@
 
 namespace {
 
-const catalog::TableDef& tableArg(const QString& name)
-{
+const catalog::TableDef& tableArg(const QString& name) {
     const catalog::TableDef* t = catalog::ConfigSchema::find(name);
     if (!t)
         throw vb::Error(3078, QStringLiteral("Unknown table ") + name);
@@ -37,6 +36,4 @@ QZ_PROBE("catalog.Ddl") {
 }
 
 // modMain.NormalizeWhitespace <text>
-QZ_PROBE("modMain.NormalizeWhitespace") {
-    return modMain::NormalizeWhitespace(probe::arg(args, 0));
-}
+QZ_PROBE("modMain.NormalizeWhitespace") { return modMain::NormalizeWhitespace(probe::arg(args, 0)); }

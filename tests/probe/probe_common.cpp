@@ -11,6 +11,10 @@ QZ_PROBE("clsEncodeEncr.EncodeString") { return clsEncodeEncr().EncodeString(pro
 QZ_PROBE("clsEncodeEncr.DecodeString") { return clsEncodeEncr().DecodeString(probe::arg(args, 0)); }
 QZ_PROBE("modMain.FileBaseName") { return modMain::FileBaseName(probe::arg(args, 0)); }
 // "\0" in the argument stands for a NUL character.
-QZ_PROBE("modMain.TrimAtNul") { return modMain::TrimAtNul(probe::arg(args, 0).replace(QStringLiteral("\\0"), QString(QChar(0)))); }
+QZ_PROBE("modMain.TrimAtNul") {
+    return modMain::TrimAtNul(probe::arg(args, 0).replace(QStringLiteral("\\0"), QString(QChar(0))));
+}
 QZ_PROBE("COSInfo.GUIDText") { return win::guidText(QUuid::fromString(probe::arg(args, 0))); }
-QZ_PROBE("modMain.TranslateColor") { return modMain::TranslateColor(static_cast<qint64>(probe::number(probe::arg(args, 0)))); }
+QZ_PROBE("modMain.TranslateColor") {
+    return modMain::TranslateColor(static_cast<qint64>(probe::number(probe::arg(args, 0))));
+}

@@ -15,31 +15,29 @@
 
 namespace {
 
-bool setArg(const QStringList& args, int i)
-{
+bool setArg(const QStringList& args, int i) {
     const QString s = probe::arg(args, i).trimmed();
     if (s != QLatin1String("0") && s != QLatin1String("1"))
         throw vb::Error(5, QStringLiteral("Set must be 1 (system) or 0 (user)"));
     return s == QLatin1String("1");
 }
 
-ado::Connection open(const QStringList& args)
-{
+ado::Connection open(const QStringList& args) {
     ado::Connection conn;
     conn.Open(probe::arg(args, 0));
     return conn;
 }
 
-QStringList storedLines(const ado::Connection& conn, bool system, long catalog)
-{
+QStringList storedLines(const ado::Connection& conn, bool system, long catalog) {
     modMain::OptionalRecordset rs = modMain::OpenCatalogConfig(catalog, conn, system, ado::adLockReadOnly);
     if (!rs || rs->IsEOF())
         throw vb::Error(3021, QStringLiteral("No compiled record for catalog %1").arg(catalog));
-    return CZipTool().UnZipData(rs->Fields(QStringLiteral("qzConfig")).Value().toByteArray()).split(QStringLiteral("\r\n"));
+    return CZipTool()
+        .UnZipData(rs->Fields(QStringLiteral("qzConfig")).Value().toByteArray())
+        .split(QStringLiteral("\r\n"));
 }
 
-void add(ado::Connection& conn, const QString& table, const QStringList& names, const QVariantList& values)
-{
+void add(ado::Connection& conn, const QString& table, const QStringList& names, const QVariantList& values) {
     ado::Recordset rs;
     rs.Open(table, conn, ado::adOpenKeyset, ado::adLockOptimistic, ado::adCmdTable);
     rs.AddNew(names, values);

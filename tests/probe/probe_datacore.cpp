@@ -37,6 +37,9 @@ QZ_PROBE("ado.Describe") {
     const auto flag = [](bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); };
     for (const ado::ColumnInfo& c : conn.DescribeColumns(probe::arg(args, 1)))
         out << QStringLiteral("%1, %2, %3, %4, %5, %6, %7")
-                   .arg(c.name).arg(c.type).arg(c.definedSize).arg(text(c.baseTable), text(c.baseColumn), flag(c.key), flag(c.autoIncrement));
+                   .arg(c.name)
+                   .arg(c.type)
+                   .arg(c.definedSize)
+                   .arg(text(c.baseTable), text(c.baseColumn), flag(c.key), flag(c.autoIncrement));
     return out;
 }

@@ -5,6 +5,4 @@
 
 // frmSingle.WatermarkStyle TEXT: the picture style of a watermark style text (0 centred,
 // 1 stretched, 2 tiled).
-QZ_PROBE("frmSingle.WatermarkStyle") {
-    return recordform::BodyPictureStyle(args.value(0));
-}
+QZ_PROBE("frmSingle.WatermarkStyle") { return recordform::BodyPictureStyle(args.value(0)); }

@@ -7,8 +7,7 @@ namespace {
 
 qint32 n(const QStringList& args, int i) { return qint32(probe::number(probe::arg(args, i))); }
 
-QString rect(const recordform::TwipRect& r)
-{
+QString rect(const recordform::TwipRect& r) {
     return QStringLiteral("%1 %2 %3 %4").arg(r.left).arg(r.top).arg(r.width).arg(r.height);
 }
 
@@ -19,12 +18,11 @@ bool flag(const QStringList& args, int i) { return n(args, i) != 0; }
 // frmSingle.SetControlDimensions KIND LEFT TOP WIDTH HEIGHT SUBCAT WATERMARK TABSTRIP (element 0)
 QZ_PROBE("frmSingle.SetControlDimensions") {
     const recordform::ControlDimensions d = recordform::SetControlDimensions(
-        n(args, 0), 0, {n(args, 1), n(args, 2), n(args, 3), n(args, 4)}, n(args, 5) > 0, flag(args, 6),
-        flag(args, 7));
+        n(args, 0), 0, {n(args, 1), n(args, 2), n(args, 3), n(args, 4)}, n(args, 5) > 0, flag(args, 6), flag(args, 7));
     QStringList out;
     for (const recordform::PlacedControl& p : d.placed)
         out << (p.array.isEmpty() ? QStringLiteral("control") : p.array) + QStringLiteral("(%1) ").arg(p.index) +
-                   rect(p.rect);
+                rect(p.rect);
     if (d.sizeRefused)
         out << QStringLiteral("refused");
     out << QStringLiteral("out ") + rect(d.out);

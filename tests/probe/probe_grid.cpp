@@ -18,8 +18,7 @@ class BoxCollector : public ui::Answerer {
 public:
     BoxCollector() : m_previous(ui::answerer()) { ui::setAnswerer(this); }
     ~BoxCollector() override { ui::setAnswerer(m_previous); }
-    QVariant answer(const ui::DialogCall& call) override
-    {
+    QVariant answer(const ui::DialogCall& call) override {
         lines << QStringLiteral("MsgBox: ") + QString(call.text).replace(QLatin1Char('\r'), QStringLiteral(" | "));
         return ui::vbOK;
     }
@@ -56,10 +55,10 @@ QZ_PROBE("modMain.SetFieldDefault") {
     QVariant v = probe::arg(args, 0);
     const modMain::FieldDefault d = modMain::SetFieldDefault(v, probe::arg(args, 1), flag(probe::arg(args, 2)));
     QStringList out;
-    out << (d.bNumber ? QStringLiteral("Number ") + vb::CStr(d.dNumber)
-            : d.bText ? QStringLiteral("Text ") + d.strText
-            : d.bValue ? QStringLiteral("Value ") + vb::CStr(d.vValue)
-                       : QStringLiteral("Nothing"));
+    out << (d.bNumber      ? QStringLiteral("Number ") + vb::CStr(d.dNumber)
+                : d.bText  ? QStringLiteral("Text ") + d.strText
+                : d.bValue ? QStringLiteral("Value ") + vb::CStr(d.vValue)
+                           : QStringLiteral("Nothing"));
     return out + boxes.lines;
 }
 
@@ -113,5 +112,5 @@ QZ_PROBE("modMain.MakeNullSafeKey") {
 // modMain.PadRight <text> <width>: the padded text between brackets.
 QZ_PROBE("modMain.PadRight") {
     return QLatin1Char('[') + modMain::PadRight(probe::arg(args, 0), qint32(probe::number(probe::arg(args, 1)))) +
-           QLatin1Char(']');
+        QLatin1Char(']');
 }

@@ -41,7 +41,8 @@ QStringList withWindow(const QString& folder, const std::function<void(kitwright
 
 QZ_PROBE("frmExeMaker.FirstStart") {
     qint64 size = 0;
-    QStringList out = withWindow(probe::arg(args, 0), [](kitwright::frmExeMaker&) {}, &size);
+    QStringList out = withWindow(
+        probe::arg(args, 0), [](kitwright::frmExeMaker&) {}, &size);
     out << QStringLiteral("Size: %1").arg(size);
     return out;
 }

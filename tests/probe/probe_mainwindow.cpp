@@ -62,7 +62,8 @@ QZ_PROBE("modMain.BuildMainToolbars") {
     QStringList out = boxes.lines;
     for (const char* menu : {"ID_mnuFile", "ID_mnuView", "ID_mnuExpCol", "ID_mnuTools", "ID_mnuHelp"})
         if (host.findTool(QLatin1String(menu)))
-            out << QLatin1String(menu) + QStringLiteral(": ") + host.menuEntries(QLatin1String(menu)).join(QLatin1Char(','));
+            out << QLatin1String(menu) + QStringLiteral(": ") +
+                    host.menuEntries(QLatin1String(menu)).join(QLatin1Char(','));
     for (const char* bar : {"TOOL_STANDARD", "TOOL_FILTER"})
         out << QLatin1String(bar) + QStringLiteral(": ") + host.bandEntries(QLatin1String(bar)).join(QLatin1Char(','));
     return out;
@@ -81,15 +82,17 @@ QZ_PROBE("modMain.BuildSingleToolbar") {
             continue;
         }
         const widgets::StripStyle style = strip.style(key);
-        const QString word = style == widgets::StripStyle::Plain         ? QStringLiteral("push")
-                             : style == widgets::StripStyle::Check       ? QStringLiteral("check")
-                             : style == widgets::StripStyle::Separator   ? QStringLiteral("separator")
-                             : style == widgets::StripStyle::Placeholder ? QStringLiteral("placeholder")
-                                                                         : QStringLiteral("option");
+        const QString word = style == widgets::StripStyle::Plain ? QStringLiteral("push")
+            : style == widgets::StripStyle::Check                ? QStringLiteral("check")
+            : style == widgets::StripStyle::Separator            ? QStringLiteral("separator")
+            : style == widgets::StripStyle::Placeholder          ? QStringLiteral("placeholder")
+                                                                 : QStringLiteral("option");
         const bool placeholder = style == widgets::StripStyle::Placeholder;
         const bool separator = style == widgets::StripStyle::Separator;
         const int image = separator ? 0 : strip.image(key);
-        out << QStringList{key, word, image ? QString::number(image) : QString(),
+        out << QStringList{key,
+                           word,
+                           image ? QString::number(image) : QString(),
                            separator ? QString() : strip.toolTip(key),
                            placeholder ? QString::number(strip.widthTwips(key)) : QString(),
                            strip.isButtonVisible(key) ? QStringLiteral("True") : QStringLiteral("False")}
@@ -178,8 +181,8 @@ QZ_PROBE("frmMain.LayoutTitlePane") {
     QStringList out;
     for (const mainwindow::PanePlacement& p : mainwindow::TitlePanePlacements(s))
         out << p.control + QLatin1Char(' ') +
-                   (p.moveOnly ? QStringLiteral("%1,%2").arg(p.left).arg(p.top)
-                               : QStringLiteral("%1,%2,%3,%4").arg(p.left).arg(p.top).arg(p.width).arg(p.height));
+                (p.moveOnly ? QStringLiteral("%1,%2").arg(p.left).arg(p.top)
+                            : QStringLiteral("%1,%2,%3,%4").arg(p.left).arg(p.top).arg(p.width).arg(p.height));
     return out;
 }
 

@@ -15,8 +15,7 @@
 
 namespace {
 
-QString rect(const QString& name, const QRect& r)
-{
+QString rect(const QString& name, const QRect& r) {
     return name + QStringLiteral(" %1 %2 %3 %4").arg(r.left()).arg(r.top()).arg(r.width()).arg(r.height());
 }
 
@@ -43,17 +42,16 @@ QZ_PROBE("frmSingle.ResolvePick") {
                     {i, link.isEmpty() ? vb::Null() : QVariant(link), args[i].left(eq)});
     }
     ado::Recordset rs;
-    rs.Open(QStringLiteral("SELECT Link, Display FROM Pick ORDER BY Id"), conn, ado::adOpenKeyset,
-            ado::adLockReadOnly);
+    rs.Open(QStringLiteral("SELECT Link, Display FROM Pick ORDER BY Id"), conn, ado::adOpenKeyset, ado::adLockReadOnly);
     if (current > 0 && current <= rs.RecordCount())
         rs.setAbsolutePosition(current);
     else if (rs.RecordCount() > 0 && current > 0)
         rs.MoveLast(), rs.MoveNext();
     // A number box reads Null when empty and its number otherwise.
     const QVariant read = !recordform::IsPickNumberKind(kind) ? QVariant(typed)
-                          : typed.isEmpty()                    ? vb::Null()
-                          : vb::IsNumeric(typed)               ? QVariant(vb::CDbl(typed))
-                                                               : QVariant(typed);
+        : typed.isEmpty()                                     ? vb::Null()
+        : vb::IsNumeric(typed)                                ? QVariant(vb::CDbl(typed))
+                                                              : QVariant(typed);
     QVariant search;
     const bool empty = !recordform::PickSearchValue(kind, read, search);
     const bool found = !empty && recordform::FindPickRow(rs, 1, kind, search);

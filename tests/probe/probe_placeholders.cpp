@@ -13,8 +13,7 @@
 
 namespace {
 
-QStringList withMessages(const probe::PrintingAnswerer& a, const QVariant& result)
-{
+QStringList withMessages(const probe::PrintingAnswerer& a, const QVariant& result) {
     QStringList out = a.lines;
     if (!result.isValid())
         out << QStringLiteral("Empty");
@@ -51,8 +50,7 @@ QZ_PROBE("modMain.ExpandPlaceholders") {
             else if (flag == QLatin1String("sqlite") || flag == QLatin1String("pg")) {
                 mode = modMain::ExpandMode::Sql;
                 target = flag == QLatin1String("pg") ? ado::SqlTarget::Postgres : ado::SqlTarget::Sqlite;
-            }
-            else if (flag == QLatin1String("conn"))
+            } else if (flag == QLatin1String("conn"))
                 mode = modMain::ExpandMode::ConnectionString;
             else
                 throw vb::Error(5, QStringLiteral("Unknown flag ") + args[i]);

@@ -21,7 +21,7 @@ QString sandbox() {
         const QString folder = given.isEmpty() ? temp.path() : given;
         qputenv("XDG_DATA_HOME", (folder + QStringLiteral("/data")).toUtf8());
         qputenv("XDG_CONFIG_HOME", (folder + QStringLiteral("/config")).toUtf8());
-        qputenv("HOME", (folder + QStringLiteral("/home")).toUtf8());  // the desktop is $HOME/Desktop
+        qputenv("HOME", (folder + QStringLiteral("/home")).toUtf8()); // the desktop is $HOME/Desktop
         win::RegistryKey::setRootFolder(folder + QStringLiteral("/registry"));
         return folder;
     }();
@@ -43,7 +43,8 @@ public:
             return int(ui::vbNo);
         }
         out << QStringLiteral("MsgBox: ") + QString(call.text).replace(QLatin1Char('\r'), QStringLiteral(" | "));
-        return (call.flags & 7) == ui::vbYesNo || (call.flags & 7) == ui::vbYesNoCancel ? int(ui::vbYes) : int(ui::vbOK);
+        return (call.flags & 7) == ui::vbYesNo || (call.flags & 7) == ui::vbYesNoCancel ? int(ui::vbYes)
+                                                                                        : int(ui::vbOK);
     }
     QStringList out;
 
@@ -90,7 +91,7 @@ QZ_PROBE("_qzLoad.UninstallEntry") {
     qzload::HelperState s;
     s.gstrDisplayName = probe::arg(args, 0);
     const QString key = QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\") +
-                        qzload::UninstallKeyName(s.gstrDisplayName);
+        qzload::UninstallKeyName(s.gstrDisplayName);
     if (!win::RegistryKey(win::RegistryRoot::LocalMachine, key).exists())
         return QStringList();
     RegistryValueTable table;

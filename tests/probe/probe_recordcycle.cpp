@@ -10,8 +10,7 @@
 namespace {
 
 // "Null" is Null, "#m/d/yyyy#" a date, anything else the text as written.
-QVariant valueArg(const QStringList& args, int i)
-{
+QVariant valueArg(const QStringList& args, int i) {
     const QString t = args.value(i);
     if (t == QLatin1String("Null"))
         return vb::Null();

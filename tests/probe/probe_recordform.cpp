@@ -14,8 +14,7 @@ namespace {
 // Loads elements into a set; an element loaded twice fails as the form's arrays do.
 class SetLoader : public recordform::ControlLoader {
 public:
-    void Load(const QString& array, qint32 index) override
-    {
+    void Load(const QString& array, qint32 index) override {
         const QString key = array + QLatin1Char('(') + QString::number(index) + QLatin1Char(')');
         if (loaded.contains(key))
             throw vb::Error(360, QStringLiteral("Object already loaded"));
@@ -24,13 +23,11 @@ public:
     QSet<QString> loaded;
 };
 
-QString ref(const QString& array, qint32 index)
-{
+QString ref(const QString& array, qint32 index) {
     return array + QLatin1Char('(') + QString::number(index) + QLatin1Char(')');
 }
 
-QString shown(const QVariant& v)
-{
+QString shown(const QVariant& v) {
     if (v.typeId() == QMetaType::Bool)
         return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     if (v.typeId() == QMetaType::UInt)
@@ -60,7 +57,8 @@ QZ_PROBE("frmSingle.PutControlOnPage") {
         for (const recordform::TabAssignment& t : placed.tabs)
             out << ref(t.control.array, t.control.index) + QLatin1Char(' ') + QString::number(t.tab);
         if (!placed.strError.isEmpty())
-            out << QStringLiteral("MsgBox: ") + QString(placed.strError).replace(QLatin1Char('\r'), QStringLiteral(" | "));
+            out << QStringLiteral("MsgBox: ") +
+                    QString(placed.strError).replace(QLatin1Char('\r'), QStringLiteral(" | "));
     }
     return out;
 }

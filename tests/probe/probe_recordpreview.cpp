@@ -5,9 +5,7 @@
 #include "recordform/form/RecordPreviewFields.h"
 
 // recordform.PickerFormatToVb FORMAT: the picker's custom format as a value format.
-QZ_PROBE("recordform.PickerFormatToVb") {
-    return recordform::PickerFormatToVb(probe::arg(args, 0));
-}
+QZ_PROBE("recordform.PickerFormatToVb") { return recordform::PickerFormatToVb(probe::arg(args, 0)); }
 
 // recordform.PreviewLines TOP:PAGE ...: per field in order, True when it starts a new line.
 QZ_PROBE("recordform.PreviewLines") {

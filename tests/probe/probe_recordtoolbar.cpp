@@ -32,9 +32,9 @@ QZ_PROBE("recordform.RowKeys") {
 // then each message.
 QZ_PROBE("recordform.ToolCaption") {
     QStringList messages;
-    const QString caption = ToolCaption(probe::arg(args, 0), long(probe::number(probe::arg(args, 1))),
-                                        probe::arg(args, 2), probe::arg(args, 3),
-                                        [&](const QString& m) { messages << QStringLiteral("MsgBox: ") + m; });
+    const QString caption =
+        ToolCaption(probe::arg(args, 0), long(probe::number(probe::arg(args, 1))), probe::arg(args, 2),
+                    probe::arg(args, 3), [&](const QString& m) { messages << QStringLiteral("MsgBox: ") + m; });
     return QStringList{QLatin1Char('[') + caption + QLatin1Char(']')} + messages;
 }
 

@@ -16,7 +16,8 @@ QZ_PROBE("frmPrintPreview.PageText") {
 // twips or "paper" when the paper's width is kept.
 QZ_PROBE("frmPrintPreview2.PageSetup") {
     const reports::ReportPageSetup s = reports::PageSetupFor(int(probe::number(probe::arg(args, 0))));
-    return QStringList{QString::number(s.orientation), s.width > 0 ? QString::number(s.width) : QStringLiteral("paper")};
+    return QStringList{QString::number(s.orientation),
+                       s.width > 0 ? QString::number(s.width) : QStringLiteral("paper")};
 }
 
 // frmPrintPreview2.Header <left> <centre 1> <centre 2> <right>: the page header (a carriage

@@ -39,8 +39,8 @@ QZ_PROBE("CPreviewManual.CalcHeaderString") {
     pm.SetSecType(0, 0, reports::SecDetail);
     for (const QString& a : args) {
         const QStringList p = a.split(QLatin1Char(':'));
-        const int f = pm.AddFld(p.value(0), p.value(0), 0, reports::FieldText, 0, p.value(1).toInt(), 300, false,
-                                false, false, QString(), p.value(2) == QLatin1String("R"), QString(), QString());
+        const int f = pm.AddFld(p.value(0), p.value(0), 0, reports::FieldText, 0, p.value(1).toInt(), 300, false, false,
+                                false, QString(), p.value(2) == QLatin1String("R"), QString(), QString());
         pm.AddFldToSec(0, 0, f);
     }
     QString format, header;

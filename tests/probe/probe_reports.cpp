@@ -18,8 +18,7 @@ namespace {
 
 QString tf(bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); }
 
-void applyHidden(CPreviewManual& pm, const QString& hidden)
-{
+void applyHidden(CPreviewManual& pm, const QString& hidden) {
     pm.blnHideDefaultViewer = hidden.contains(QLatin1Char('R'));
     pm.blnHideGridViewer = hidden.contains(QLatin1Char('G'));
     pm.blnHidePdfViewer = hidden.contains(QLatin1Char('P'));
@@ -28,8 +27,7 @@ void applyHidden(CPreviewManual& pm, const QString& hidden)
     pm.blnHideEmail = hidden.contains(QLatin1Char('E'));
 }
 
-QStringList settingsLines(int type, bool emailOn, const QString& email)
-{
+QStringList settingsLines(int type, bool emailOn, const QString& email) {
     return {QString::number(type), tf(emailOn), email};
 }
 
@@ -51,37 +49,37 @@ QZ_PROBE("CPreviewManual.LoadRepFormatOptions") {
     ado::Connection conn;
     try {
         conn.Open(args.value(0));
-    } catch (...) {
-    }
+    } catch (...) {}
     CPreviewManual pm;
     pm.LoadRepFormatOptions(args.value(2), args.value(3), args.value(4), conn, args.value(1) == QLatin1String("1"));
-    return boxes.lines + QStringList{
-        QStringLiteral("strReportFormat=") + pm.strReportFormat,
-        QStringLiteral("strFormatDesc=") + pm.strFormatDesc,
-        QStringLiteral("blnIncMainEditData=") + tf(pm.blnIncMainEditData),
-        QStringLiteral("blnDrawBoxLines=") + tf(pm.blnDrawBoxLines),
-        QStringLiteral("blnHideChoices=") + tf(pm.blnHideChoices),
-        QStringLiteral("blnHideDefaultViewer=") + tf(pm.blnHideDefaultViewer),
-        QStringLiteral("blnHideGridViewer=") + tf(pm.blnHideGridViewer),
-        QStringLiteral("blnHideWordViewer=") + tf(pm.blnHideWordViewer),
-        QStringLiteral("blnHideHtmlViewer=") + tf(pm.blnHideHtmlViewer),
-        QStringLiteral("blnHidePdfViewer=") + tf(pm.blnHidePdfViewer),
-        QStringLiteral("blnHideEmail=") + tf(pm.blnHideEmail),
-        QStringLiteral("strEmailTo=") + pm.strEmailTo,
-        QStringLiteral("strExportDir=") + pm.strExportDir,
-        QStringLiteral("strExportPrefix=") + pm.strExportPrefix,
-        QStringLiteral("strHeader1Center=") + pm.strHeader1Center,
-        QStringLiteral("strHeader2Center=") + pm.strHeader2Center,
-        QStringLiteral("strHeaderLeft=") + pm.strHeaderLeft,
-        QStringLiteral("strHeaderRight=") + pm.strHeaderRight,
-        QStringLiteral("strFooterLeft=") + pm.strFooterLeft,
-        QStringLiteral("strFooterRight=") + pm.strFooterRight,
-        QStringLiteral("blnLogoAlignRight=") + tf(pm.blnLogoAlignRight),
-        QStringLiteral("lngLogo=") + QString::number(pm.lngLogo),
-        QStringLiteral("lngHtmlLines=") + QString::number(pm.lngHtmlLines),
-        QStringLiteral("strHtmlPageCode=") + pm.strHtmlPageCode,
-        QStringLiteral("ExportFile=") + pm.ExportFile(),
-    };
+    return boxes.lines +
+        QStringList{
+            QStringLiteral("strReportFormat=") + pm.strReportFormat,
+            QStringLiteral("strFormatDesc=") + pm.strFormatDesc,
+            QStringLiteral("blnIncMainEditData=") + tf(pm.blnIncMainEditData),
+            QStringLiteral("blnDrawBoxLines=") + tf(pm.blnDrawBoxLines),
+            QStringLiteral("blnHideChoices=") + tf(pm.blnHideChoices),
+            QStringLiteral("blnHideDefaultViewer=") + tf(pm.blnHideDefaultViewer),
+            QStringLiteral("blnHideGridViewer=") + tf(pm.blnHideGridViewer),
+            QStringLiteral("blnHideWordViewer=") + tf(pm.blnHideWordViewer),
+            QStringLiteral("blnHideHtmlViewer=") + tf(pm.blnHideHtmlViewer),
+            QStringLiteral("blnHidePdfViewer=") + tf(pm.blnHidePdfViewer),
+            QStringLiteral("blnHideEmail=") + tf(pm.blnHideEmail),
+            QStringLiteral("strEmailTo=") + pm.strEmailTo,
+            QStringLiteral("strExportDir=") + pm.strExportDir,
+            QStringLiteral("strExportPrefix=") + pm.strExportPrefix,
+            QStringLiteral("strHeader1Center=") + pm.strHeader1Center,
+            QStringLiteral("strHeader2Center=") + pm.strHeader2Center,
+            QStringLiteral("strHeaderLeft=") + pm.strHeaderLeft,
+            QStringLiteral("strHeaderRight=") + pm.strHeaderRight,
+            QStringLiteral("strFooterLeft=") + pm.strFooterLeft,
+            QStringLiteral("strFooterRight=") + pm.strFooterRight,
+            QStringLiteral("blnLogoAlignRight=") + tf(pm.blnLogoAlignRight),
+            QStringLiteral("lngLogo=") + QString::number(pm.lngLogo),
+            QStringLiteral("lngHtmlLines=") + QString::number(pm.lngHtmlLines),
+            QStringLiteral("strHtmlPageCode=") + pm.strHtmlPageCode,
+            QStringLiteral("ExportFile=") + pm.ExportFile(),
+        };
 }
 
 // modMain.ValidatePreviewSettings <hidden> <type> <e-mail choice> <e-mail value> <format address>

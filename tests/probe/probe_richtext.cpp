@@ -48,8 +48,8 @@ QZ_PROBE("modMain.HtmlToPlainText") { return modMain::HtmlToPlainText(args.value
 // (and so marks nothing in it); "\n" in the argument stands for a line break.
 QZ_PROBE("SpellHighlighter.IsSql") {
     return richtext::SpellHighlighter::isSql(probe::arg(args, 0).replace(QStringLiteral("\\n"), QStringLiteral("\n")))
-               ? QStringLiteral("True")
-               : QStringLiteral("False");
+        ? QStringLiteral("True")
+        : QStringLiteral("False");
 }
 
 // Memo text as stored: link markup parsing and the two text steps of the conversions.

@@ -70,28 +70,47 @@ ScheduleGeometry::ViewState viewSettings(const QStringList& args, QStringList& r
         }
         const QString name = a.left(eq), value = a.mid(eq + 1);
         auto n = [&] { return static_cast<int>(probe::number(value)); };
-        if (name == QLatin1String("mode")) s.viewMode = n();
-        else if (name == QLatin1String("width")) s.screenWidth = n();
-        else if (name == QLatin1String("height")) s.screenHeight = n();
-        else if (name == QLatin1String("rooms")) s.roomCount = n();
-        else if (name == QLatin1String("cw")) s.columnWidth = n();
-        else if (name == QLatin1String("rh")) s.rowHeight = n();
-        else if (name == QLatin1String("inc")) s.increment = n();
-        else if (name == QLatin1String("start")) s.startTime = n() / 24.0;
-        else if (name == QLatin1String("days")) s.dayLength = n();
-        else if (name == QLatin1String("min")) s.minDate = dateSetting(value);
-        else if (name == QLatin1String("max")) s.maxDate = dateSetting(value);
-        else if (name == QLatin1String("h")) s.hScroll = n();
-        else if (name == QLatin1String("v")) s.vScroll = n();
-        else if (name == QLatin1String("datew")) s.dateHeaderWidth = n();
-        else if (name == QLatin1String("roomw")) s.roomHeaderWidth = n();
-        else if (name == QLatin1String("layout")) s.timeLayout = n();
-        else throw vb::Error(5, QStringLiteral("Unknown setting ") + name);
+        if (name == QLatin1String("mode"))
+            s.viewMode = n();
+        else if (name == QLatin1String("width"))
+            s.screenWidth = n();
+        else if (name == QLatin1String("height"))
+            s.screenHeight = n();
+        else if (name == QLatin1String("rooms"))
+            s.roomCount = n();
+        else if (name == QLatin1String("cw"))
+            s.columnWidth = n();
+        else if (name == QLatin1String("rh"))
+            s.rowHeight = n();
+        else if (name == QLatin1String("inc"))
+            s.increment = n();
+        else if (name == QLatin1String("start"))
+            s.startTime = n() / 24.0;
+        else if (name == QLatin1String("days"))
+            s.dayLength = n();
+        else if (name == QLatin1String("min"))
+            s.minDate = dateSetting(value);
+        else if (name == QLatin1String("max"))
+            s.maxDate = dateSetting(value);
+        else if (name == QLatin1String("h"))
+            s.hScroll = n();
+        else if (name == QLatin1String("v"))
+            s.vScroll = n();
+        else if (name == QLatin1String("datew"))
+            s.dateHeaderWidth = n();
+        else if (name == QLatin1String("roomw"))
+            s.roomHeaderWidth = n();
+        else if (name == QLatin1String("layout"))
+            s.timeLayout = n();
+        else
+            throw vb::Error(5, QStringLiteral("Unknown setting ") + name);
     }
     return s;
 }
 
-QString line(const char* name, const QVariant& value) { return QString::fromLatin1(name) + QLatin1Char('=') + value.toString(); }
+QString line(const char* name, const QVariant& value) {
+    return QString::fromLatin1(name) + QLatin1Char('=') + value.toString();
+}
 
 } // namespace
 
@@ -191,9 +210,9 @@ QZ_PROBE("Schedule.Bag") {
     for (const QString& key : bag.writtenKeys()) {
         const QJsonValue v = bag.values().value(key);
         out << key + QLatin1Char('=') +
-                (v.isBool() ? (v.toBool() ? QStringLiteral("True") : QStringLiteral("False"))
-                 : v.isDouble() ? QString::number(static_cast<qint32>(static_cast<qint64>(v.toDouble())))
-                                : v.toString());
+                (v.isBool()         ? (v.toBool() ? QStringLiteral("True") : QStringLiteral("False"))
+                     : v.isDouble() ? QString::number(static_cast<qint32>(static_cast<qint64>(v.toDouble())))
+                                    : v.toString());
     }
     return out;
 }
@@ -209,7 +228,8 @@ CScheduleCol::ElPtr addAppt(CScheduleCol& items, int id, const QString& spec, QS
         throw vb::Error(5, QStringLiteral("appt needs DATE,TIME,LENGTH,ROOM"));
     const QStringList hm = f[1].split(QLatin1Char(':'));
     const double time = f[1] == QLatin1String("-") ? 0 : (intArg(hm.value(0)) * 60 + intArg(hm.value(1))) / 1440.0;
-    const auto el = items.Add(id, QString(), dateSetting(f[0]), QString(), time, intArg(f[2]), QStringLiteral("Appt %1").arg(id));
+    const auto el =
+        items.Add(id, QString(), dateSetting(f[0]), QString(), time, intArg(f[2]), QStringLiteral("Appt %1").arg(id));
     el->setRoomIndex(intArg(f[3]));
     extra = f.mid(4);
     return el;
@@ -240,8 +260,9 @@ QZ_PROBE("Schedule.ScrollBar") {
     bar.setRange(0, std::max(value, 0));
     bar.setValue(value);
     bar.setEnabled(probe::arg(args, 5) == QLatin1String("True") || probe::arg(args, 5) == QLatin1String("1"));
-    Schedule::SetupScrollBar(bar, intArg(probe::arg(args, 0)), static_cast<long long>(probe::number(probe::arg(args, 1))),
-                             intArg(probe::arg(args, 2)), intArg(probe::arg(args, 3)));
+    Schedule::SetupScrollBar(bar, intArg(probe::arg(args, 0)),
+                             static_cast<long long>(probe::number(probe::arg(args, 1))), intArg(probe::arg(args, 2)),
+                             intArg(probe::arg(args, 3)));
     return QStringList{line("Max", bar.maximum()), line("Value", bar.value()), line("Enabled", yesNo(bar.isEnabled())),
                        line("SmallChange", bar.singleStep()), line("LargeChange", bar.pageStep())};
 }
@@ -376,15 +397,19 @@ double timeArg(const QString& text) {
 } // namespace
 
 QZ_PROBE("ScheduleMonth.Layout") {
-    const MonthGrid g = MonthGrid::compute(intArg(probe::arg(args, 0)), intArg(probe::arg(args, 1)),
-                                           intArg(probe::arg(args, 2)), intArg(probe::arg(args, 3)),
-                                           QLocale(probe::arg(args, 4)).firstDayOfWeek());
+    const MonthGrid g =
+        MonthGrid::compute(intArg(probe::arg(args, 0)), intArg(probe::arg(args, 1)), intArg(probe::arg(args, 2)),
+                           intArg(probe::arg(args, 3)), QLocale(probe::arg(args, 4)).firstDayOfWeek());
     QStringList cells;
     for (int day : g.Cells)
         cells << QString::number(day);
-    return QStringList{line("C", g.C), line("R", g.R), line("FirstDayOffset", g.FirstDayOffset),
-                       line("DaysInMonth", g.DaysInMonth), line("Lines", g.Lines),
-                       line("MarkerFits", yesNo(g.MarkerFits)), line("Cells", cells.join(QLatin1Char(',')))};
+    return QStringList{line("C", g.C),
+                       line("R", g.R),
+                       line("FirstDayOffset", g.FirstDayOffset),
+                       line("DaysInMonth", g.DaysInMonth),
+                       line("Lines", g.Lines),
+                       line("MarkerFits", yesNo(g.MarkerFits)),
+                       line("Cells", cells.join(QLatin1Char(',')))};
 }
 
 QZ_PROBE("ScheduleMonth.DateFromCor") {
@@ -451,9 +476,9 @@ QZ_PROBE("ScheduleList.Bag") {
         const QJsonValue v = bag.values().value(key);
         out << key + QLatin1Char('=') +
                 (key == QLatin1String("displaydate") ? QStringLiteral("(now)")
-                 : v.isBool() ? yesNo(v.toBool())
-                 : v.isDouble() ? QString::number(static_cast<qint64>(v.toDouble()))
-                                : v.toString());
+                     : v.isBool()                    ? yesNo(v.toBool())
+                     : v.isDouble()                  ? QString::number(static_cast<qint64>(v.toDouble()))
+                                                     : v.toString());
     }
     return out;
 }
@@ -461,7 +486,7 @@ QZ_PROBE("ScheduleList.Bag") {
 QZ_PROBE("frmPrint.PageSpec") {
     const frmPrint::PageSpec spec = frmPrint::pageSpec(intArg(probe::arg(args, 0)), dateSetting(probe::arg(args, 1)),
                                                        args.value(2), QLocale(QLocale::English, QLocale::UnitedStates));
-    const QString orientation = !spec.orientation ? QStringLiteral("Unchanged")
+    const QString orientation = !spec.orientation     ? QStringLiteral("Unchanged")
         : *spec.orientation == QPageLayout::Landscape ? QStringLiteral("Landscape")
                                                       : QStringLiteral("Portrait");
     return QStringList{orientation, spec.left + QStringLiteral("||") + spec.right};

@@ -17,17 +17,16 @@ namespace {
 class RecordingAnswerer : public ui::Answerer {
 public:
     QStringList shown;
-    QVariant answer(const ui::DialogCall& call) override
-    {
-        shown << call.kind + QStringLiteral(": ") + QString(call.text)
-                                                           .replace(QLatin1Char('\r'), QStringLiteral("\\r"))
-                                                           .replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+    QVariant answer(const ui::DialogCall& call) override {
+        shown << call.kind + QStringLiteral(": ") +
+                QString(call.text)
+                    .replace(QLatin1Char('\r'), QStringLiteral("\\r"))
+                    .replace(QLatin1Char('\n'), QStringLiteral("\\n"));
         return call.kind == QLatin1String("MsgBox") ? QVariant(int(ui::vbOK)) : QVariant(QString());
     }
 };
 
-QString scriptPath(const QString& path)
-{
+QString scriptPath(const QString& path) {
 #ifdef QZ_PROBE_SCRIPTS_DIR
     if (!QFileInfo::exists(path) && QFileInfo(path).isRelative())
         return QDir(QStringLiteral(QZ_PROBE_SCRIPTS_DIR)).filePath(path);

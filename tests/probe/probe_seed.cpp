@@ -15,8 +15,8 @@ QZ_PROBE("seed.Dump") {
 // seed.Split <name> <text>: the statements of a seed file's text ("\n" for line ends),
 // one line each as "<section>: <statement>" with line ends shown as "/".
 QZ_PROBE("seed.Split") {
-    const catalog::seed::SeedFile f =
-        catalog::seed::ParseSeedFile(probe::arg(args, 0), QString(probe::arg(args, 1)).replace(QStringLiteral("\\n"), QStringLiteral("\n")));
+    const catalog::seed::SeedFile f = catalog::seed::ParseSeedFile(
+        probe::arg(args, 0), QString(probe::arg(args, 1)).replace(QStringLiteral("\\n"), QStringLiteral("\n")));
     QStringList out;
     for (const QString& s : f.rows)
         out << QStringLiteral("rows: ") + QString(s).replace(QLatin1Char('\n'), QLatin1Char('/'));

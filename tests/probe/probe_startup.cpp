@@ -6,8 +6,8 @@
 #include "core/ConnectionFiles.h"
 
 QZ_PROBE("modMain.SplitCommandLine") {
-    const QStringList tokens = modMain::SplitCommandLine(int(probe::number(probe::arg(args, 0))),
-                                                         probe::arg(args, 2), probe::arg(args, 1));
+    const QStringList tokens =
+        modMain::SplitCommandLine(int(probe::number(probe::arg(args, 0))), probe::arg(args, 2), probe::arg(args, 1));
     return tokens.mid(1);
 }
 

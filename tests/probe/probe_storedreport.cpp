@@ -13,8 +13,7 @@ using reports::StoredReport;
 
 namespace {
 
-QString reportPath(const QString& name)
-{
+QString reportPath(const QString& name) {
     if (QFileInfo(name).isAbsolute())
         return name;
     for (const QString& dir : QStringLiteral(QZ_PROBE_REPORT_DIRS).split(QLatin1Char('|')))
@@ -34,7 +33,8 @@ QZ_PROBE("report.Describe") {
         if (d.kind == StoredReport::ParameterField)
             out << QStringLiteral("parameter ") + r->parameterName(d.index);
         else if (d.kind == StoredReport::FormulaField)
-            out << QStringLiteral("formula %1|%2").arg(r->formulaName(d.index), r->formulaText(r->formulaName(d.index)));
+            out << QStringLiteral("formula %1|%2")
+                       .arg(r->formulaName(d.index), r->formulaText(r->formulaName(d.index)));
         else
             out << QStringLiteral("group ") + r->groups().at(d.index);
     }

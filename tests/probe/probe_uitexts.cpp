@@ -43,6 +43,8 @@ QZ_PROBE("CSizer.MoveTopPoint") {
     return sizer::Top(e, whole(args, 1) - whole(args, 0));
 }
 
-QZ_PROBE("CComDlg32Font.PointsToHeight") { return comdlg::PointsToHeight(probe::number(probe::arg(args, 0)), ppi(args)); }
+QZ_PROBE("CComDlg32Font.PointsToHeight") {
+    return comdlg::PointsToHeight(probe::number(probe::arg(args, 0)), ppi(args));
+}
 QZ_PROBE("CComDlg32Font.HeightToPoints") { return comdlg::HeightToPoints(whole(args, 0), ppi(args)); }
 QZ_PROBE("CGradient.BandHeight") { return gradient::BandHeight(whole(args, 0)); }

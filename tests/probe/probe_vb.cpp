@@ -50,9 +50,7 @@ int whole(const QString& text) { return vb::CLng(probe::number(text)); }
 
 } // namespace
 
-QZ_PROBE("vb.Format") {
-    return vb::Format(value(probe::arg(args, 0)), args.value(1));
-}
+QZ_PROBE("vb.Format") { return vb::Format(value(probe::arg(args, 0)), args.value(1)); }
 
 QZ_PROBE("vb.CStr") { return vb::CStr(value(probe::arg(args, 0))); }
 
@@ -64,12 +62,11 @@ QZ_PROBE("vb.IsNumeric") { return vb::IsNumeric(textValue(probe::arg(args, 0)));
 
 QZ_PROBE("vb.IsDate") { return vb::IsDate(textValue(probe::arg(args, 0))); }
 
-QZ_PROBE("vb.Round") {
-    return vb::Round(value(probe::arg(args, 0)), args.size() > 1 ? whole(args[1]) : 0);
-}
+QZ_PROBE("vb.Round") { return vb::Round(value(probe::arg(args, 0)), args.size() > 1 ? whole(args[1]) : 0); }
 
 QZ_PROBE("vb.DateAdd") {
-    const QVariant date = vb::DateAdd(probe::arg(args, 0), probe::number(probe::arg(args, 1)), value(probe::arg(args, 2)));
+    const QVariant date =
+        vb::DateAdd(probe::arg(args, 0), probe::number(probe::arg(args, 1)), value(probe::arg(args, 2)));
     return vb::IsNull(date) ? date : QVariant(vb::CStr(date));
 }
 

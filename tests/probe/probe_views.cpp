@@ -45,9 +45,7 @@ QZ_PROBE("frmFilterMultiple.TabFilter") {
 }
 
 // frmFilterMultiple.Tabs <number of matches>: the tab captions.
-QZ_PROBE("frmFilterMultiple.Tabs") {
-    return frmFilterMultiple::TabCaptions(int(probe::number(probe::arg(args, 0))));
-}
+QZ_PROBE("frmFilterMultiple.Tabs") { return frmFilterMultiple::TabCaptions(int(probe::number(probe::arg(args, 0)))); }
 
 // views.SplitFindValue <stored value>: the key, then the text.
 QZ_PROBE("views.SplitFindValue") {

@@ -13,7 +13,8 @@ QZ_PROBE("PickerFormat") { return widgets::PickerFormatToQt(probe::arg(args, 0))
 // PickerText <picker format> <date> -> the date as a picker with that custom format shows it
 QZ_PROBE("PickerText") {
     const QDateTime dt = vb::SerialToDate(probe::dateArg(probe::arg(args, 1)));
-    return QLocale(QLocale::English, QLocale::UnitedStates).toString(dt, widgets::PickerFormatToQt(probe::arg(args, 0)));
+    return QLocale(QLocale::English, QLocale::UnitedStates)
+        .toString(dt, widgets::PickerFormatToQt(probe::arg(args, 0)));
 }
 
 // Caption <literal|stray|plain> <text> -> the text as a data caption (every "&" shown),

@@ -45,7 +45,8 @@ private:
 QZ_PROBE("zipstub.Options") {
     if (args.isEmpty())
         return sfx::defaultSfxOptions().lines();
-    return sfx::readSfxOptions(probe::arg(args, 0).replace(QStringLiteral("\\n"), QStringLiteral("\r\n")).toUtf8()).lines();
+    return sfx::readSfxOptions(probe::arg(args, 0).replace(QStringLiteral("\\n"), QStringLiteral("\r\n")).toUtf8())
+        .lines();
 }
 
 QZ_PROBE("zipstub.Destination") {
@@ -83,7 +84,8 @@ QZ_PROBE("zipstub.ReadEntry") {
         int n = 0;
         while ((n = zip::ZipReadEntry(a, buffer, sizeof buffer)) > 0)
             total += n;
-        out << QStringLiteral("read %1").arg(n < 0 ? n : total) << QStringLiteral("close %1").arg(zip::ZipCloseEntry(a));
+        out << QStringLiteral("read %1").arg(n < 0 ? n : total)
+            << QStringLiteral("close %1").arg(zip::ZipCloseEntry(a));
     }
     zip::ZipCloseArchive(a);
     return out;

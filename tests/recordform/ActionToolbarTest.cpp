@@ -20,17 +20,20 @@ namespace {
 
 // One toolbar record: row, row name, button, sub, mode, caption, then further columns.
 Row tool(int row, const QString& name, int button, int sub, const QString& mode, const QString& caption,
-         const Row& more = {})
-{
-    Row r{{0, QString::number(row)}, {2, name}, {13, QString::number(button)}, {14, QString::number(sub)},
-          {16, mode},                {17, caption},  {10, "True"}};
+         const Row& more = {}) {
+    Row r{{0, QString::number(row)},
+          {2, name},
+          {13, QString::number(button)},
+          {14, QString::number(sub)},
+          {16, mode},
+          {17, caption},
+          {10, "True"}};
     return r << more;
 }
 
 class Toolbar : public Cycle {
 protected:
-    frmSingle* openWith(const QList<Row>& buttons, bool adding = false, const QList<Script>& scripts = {})
-    {
+    frmSingle* openWith(const QList<Row>& buttons, bool adding = false, const QList<Script>& scripts = {}) {
         toolbarRecords = buttons;
         auto env = makeEnv({field("Name", "A", 300), field("City", "A", 700)}, scripts);
         ado::Recordset rs = records();
@@ -38,21 +41,22 @@ protected:
     }
 };
 
-TEST_P(Toolbar, RowsKeysAndDropDownGroupsFollowTheRecords)
-{
+TEST_P(Toolbar, RowsKeysAndDropDownGroupsFollowTheRecords) {
     qztest::dialogs().expectMsgBox(); // the second query-designer button
-    frmSingle* f = openWith({
-        tool(1, "MAIN", 1, 0, "SCRIPT", "Approve"),
-        tool(1, "MAIN", 1, 1, "SCRIPT", "One"),
-        tool(1, "MAIN", 1, 2, "SCRIPT", "Two"),
-        tool(1, "MAIN", 1, 3, "SCRIPT", "Three"),
-        tool(1, "MAIN", 2, 0, "URL", "", {{19, "-1"}}),
-        tool(2, "MAIN", 1, 0, "RADD", ""),
-        tool(3, "", 1, 0, "EDIT", "", {{20, "12"}, {30, "Customers"}, {32, "Id"}, {33, "[Id]"}}),
-        tool(4, "", 1, 0, "", "", {{23, "Query Designer"}}),
-        tool(4, "", 2, 0, "", "", {{23, "SQL"}}),
-        tool(4, "", 3, 0, "", "", {{23, "full build"}}),
-    }, true);
+    frmSingle* f = openWith(
+        {
+            tool(1, "MAIN", 1, 0, "SCRIPT", "Approve"),
+            tool(1, "MAIN", 1, 1, "SCRIPT", "One"),
+            tool(1, "MAIN", 1, 2, "SCRIPT", "Two"),
+            tool(1, "MAIN", 1, 3, "SCRIPT", "Three"),
+            tool(1, "MAIN", 2, 0, "URL", "", {{19, "-1"}}),
+            tool(2, "MAIN", 1, 0, "RADD", ""),
+            tool(3, "", 1, 0, "EDIT", "", {{20, "12"}, {30, "Customers"}, {32, "Id"}, {33, "[Id]"}}),
+            tool(4, "", 1, 0, "", "", {{23, "Query Designer"}}),
+            tool(4, "", 2, 0, "", "", {{23, "SQL"}}),
+            tool(4, "", 3, 0, "", "", {{23, "full build"}}),
+        },
+        true);
     ASSERT_TRUE(f);
     widgets::ToolbarManager* tb = f->tlbSingle();
     EXPECT_FALSE(f->bNoToolbar());
@@ -65,8 +69,8 @@ TEST_P(Toolbar, RowsKeysAndDropDownGroupsFollowTheRecords)
     QStringList order;
     for (int i = 1; i <= tb->toolCount(); ++i)
         order << tb->toolAt(i)->id();
-    EXPECT_EQ(order.mid(0, 6), (QStringList{main, first, group, ButtonKey(1, 1, 2), ButtonKey(1, 1, 3),
-                                            ButtonKey(1, 2, 0)}));
+    EXPECT_EQ(order.mid(0, 6),
+              (QStringList{main, first, group, ButtonKey(1, 1, 2), ButtonKey(1, 1, 3), ButtonKey(1, 2, 0)}));
     EXPECT_EQ(tb->bandEntries("MAIN"), (QStringList{main, first, ButtonKey(1, 2, 0)}));
     EXPECT_EQ(tb->menuEntries(group), (QStringList{ButtonKey(1, 1, 2), ButtonKey(1, 1, 3)}));
     EXPECT_EQ(tb->tool(first)->kind(), widgets::ToolKind::DropDownButton);
@@ -99,13 +103,16 @@ TEST_P(Toolbar, RowsKeysAndDropDownGroupsFollowTheRecords)
     EXPECT_EQ(menu->actions().size(), 2);
 }
 
-TEST_P(Toolbar, ScreenshotOfTwoDockedRowsWithAGroupOpen)
-{
+TEST_P(Toolbar, ScreenshotOfTwoDockedRowsWithAGroupOpen) {
     frmSingle* f = openWith({
-        tool(1, "Records", 1, 0, "RPRV", ""), tool(1, "Records", 2, 0, "RNXT", ""),
-        tool(1, "Records", 3, 0, "SCRIPT", "Approve"), tool(1, "Records", 3, 1, "SCRIPT", "Reject"),
-        tool(1, "Records", 3, 2, "SCRIPT", "Reject and tell"), tool(1, "Records", 3, 3, "SCRIPT", "Hold"),
-        tool(2, "Links", 1, 0, "URL", "Web site"), tool(2, "Links", 2, 0, "MAIL", "Write"),
+        tool(1, "Records", 1, 0, "RPRV", ""),
+        tool(1, "Records", 2, 0, "RNXT", ""),
+        tool(1, "Records", 3, 0, "SCRIPT", "Approve"),
+        tool(1, "Records", 3, 1, "SCRIPT", "Reject"),
+        tool(1, "Records", 3, 2, "SCRIPT", "Reject and tell"),
+        tool(1, "Records", 3, 3, "SCRIPT", "Hold"),
+        tool(2, "Links", 1, 0, "URL", "Web site"),
+        tool(2, "Links", 2, 0, "MAIL", "Write"),
     });
     ASSERT_TRUE(f);
     widgets::ToolbarManager* tb = f->tlbSingle();
@@ -126,12 +133,10 @@ TEST_P(Toolbar, ScreenshotOfTwoDockedRowsWithAGroupOpen)
     shot.save(QStringLiteral(QZ_SCREENSHOT_DIR "/frmSingle-toolbar.png"));
 }
 
-TEST_P(Toolbar, ClicksRunScriptsLinksAndRefuseUnknownModes)
-{
+TEST_P(Toolbar, ClicksRunScriptsLinksAndRefuseUnknownModes) {
     frmSingle* f = openWith({tool(1, "", 1, 0, "SCRIPT", "Approve"), tool(1, "", 2, 0, "SCRIPT", ""),
                              tool(1, "", 3, 1, "RADD", "Add"), tool(1, "", 3, 2, "SCRIPT", "Later")},
-                            false,
-                            {{"On_ToolClick", "Approve", QStringLiteral("DEFINE OBJECT x x.MSGBOX Approve")}});
+                            false, {{"On_ToolClick", "Approve", QStringLiteral("DEFINE OBJECT x x.MSGBOX Approve")}});
     ASSERT_TRUE(f);
     widgets::ToolbarManager* tb = f->tlbSingle();
     qztest::dialogs().expectMsgBox();
@@ -148,8 +153,7 @@ TEST_P(Toolbar, ClicksRunScriptsLinksAndRefuseUnknownModes)
     EXPECT_EQ(qztest::dialogs().calls().last().title, f->windowTitle());
 }
 
-TEST_P(Toolbar, APictureOnlyButtonRunsTheScriptStoredUnderItsKey)
-{
+TEST_P(Toolbar, APictureOnlyButtonRunsTheScriptStoredUnderItsKey) {
     // The script's qualifier is the button's blank-padded key; stored, it loses the blanks.
     const QString key = ButtonKey(1, 2, 0);
     ASSERT_EQ(key.size(), 31);
@@ -166,8 +170,7 @@ TEST_P(Toolbar, APictureOnlyButtonRunsTheScriptStoredUnderItsKey)
     EXPECT_EQ(qztest::dialogs().messages(), (QStringList{"Pictured", "Approve"}));
 }
 
-TEST_P(Toolbar, WithoutRecordsTheTitlePanelAndArrowsShow)
-{
+TEST_P(Toolbar, WithoutRecordsTheTitlePanelAndArrowsShow) {
     frmSingle* f = openWith({});
     ASSERT_TRUE(f);
     EXPECT_TRUE(f->bNoToolbar());
@@ -179,8 +182,7 @@ TEST_P(Toolbar, WithoutRecordsTheTitlePanelAndArrowsShow)
     shoot(f, "frmSingle-no-toolbar");
 }
 
-TEST_P(Toolbar, FloatingRowsStandAboveTheFormNeverAboveTheScreen)
-{
+TEST_P(Toolbar, FloatingRowsStandAboveTheFormNeverAboveTheScreen) {
     frmSingle* f = openWith({tool(1, "Docked", 1, 0, "SCRIPT", "Approve"),
                              tool(2, "Floats", 1, 0, "SCRIPT", "Elsewhere", {{4, "True"}, {3, "TOP FIXED"}}),
                              tool(3, "Moves", 1, 0, "SCRIPT", "Moves", {{3, "left"}})});

@@ -31,8 +31,7 @@ struct FieldRow {
 
 class CatalogForm : public ::testing::TestWithParam<adotest::Engine> {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         modMain::RemoveAllCodeEnvs();
         Session().gbInteractive = true;
         db = std::make_unique<adotest::TestDatabase>(GetParam());
@@ -40,8 +39,7 @@ protected:
         conn.Open(db->connectionString());
         catalog::CreateConfigTables(conn, QStringLiteral("Form-Pw1"));
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         modMain::RemoveAllCodeEnvs();
         if (conn.State() == ado::adStateOpen)
             conn.Close();
@@ -49,27 +47,24 @@ protected:
 
     void exec(const QString& sql) { conn.Execute(sql); }
 
-    void add(const QString& table, const QStringList& names, const QVariantList& values)
-    {
+    void add(const QString& table, const QStringList& names, const QVariantList& values) {
         ado::Recordset rs;
         rs.Open(table, conn, ado::adOpenKeyset, ado::adLockOptimistic, ado::adCmdTable);
         rs.AddNew(names, values);
     }
 
     void addCatalog(long id, const QString& type, const QString& sql, const QStringList& names = {},
-                    const QVariantList& values = {})
-    {
+                    const QVariantList& values = {}) {
         add("qzUserConfigCatalog", QStringList{"qzCatalogId", "qzCatalogType", "qzDataSource", "qzDisplayName"} + names,
             QVariantList{qint32(id), type, sql, QStringLiteral("Catalog %1").arg(id)} + values);
     }
 
-    void addField(long catalog, const FieldRow& f)
-    {
+    void addField(long catalog, const FieldRow& f) {
         ++m_order;
         add("qzUserConfigCatalogDetails",
             QStringList{"qzCatalogId", "qzFieldName", "qzFieldPrompt", "qzFieldDataType", "qzFieldTabDialogPage",
-                        "qzFieldTabOrder", "qzVisibleInEdit", "qzPromptVisible", "qzFieldX", "qzFieldY",
-                        "qzFieldWidth", "qzFieldHeight", "qzFieldPromptX", "qzFieldPromptY", "qzFieldPromptWidth",
+                        "qzFieldTabOrder", "qzVisibleInEdit", "qzPromptVisible", "qzFieldX", "qzFieldY", "qzFieldWidth",
+                        "qzFieldHeight", "qzFieldPromptX", "qzFieldPromptY", "qzFieldPromptWidth",
                         "qzFieldPromptHeight"} +
                 f.moreNames,
             QVariantList{qint32(catalog), f.name, f.name, f.type, f.page, m_order, true, true, f.x, f.y, f.w, f.h,
@@ -78,8 +73,7 @@ protected:
     }
 
     // Compiles the catalog and loads its configuration object as a log-on would.
-    std::shared_ptr<cCodeEnv> compile(long id)
-    {
+    std::shared_ptr<cCodeEnv> compile(long id) {
         const auto settings = catalog::ReadCatalogBuildSettings(conn, false, id);
         EXPECT_TRUE(settings);
         if (!settings)
@@ -89,16 +83,14 @@ protected:
         return modMain::GetCodeEnv(conn, id, false);
     }
 
-    ado::Recordset records(const QString& sql)
-    {
+    ado::Recordset records(const QString& sql) {
         ado::Recordset rs;
         rs.Open(sql, conn, ado::adOpenKeyset, ado::adLockOptimistic);
         return rs;
     }
 
     recordform::frmSingle* open(const std::shared_ptr<cCodeEnv>& env, ado::Recordset& rs, bool adding,
-                                widgets::GridControl* grid = nullptr)
-    {
+                                widgets::GridControl* grid = nullptr) {
         auto* form = new recordform::frmSingle;
         form->setOGlobalEnv(env);
         RecordFormOpen req;
@@ -111,8 +103,7 @@ protected:
         return form;
     }
 
-    void shoot(QWidget* w, const QString& name)
-    {
+    void shoot(QWidget* w, const QString& name) {
         QDir().mkpath(QStringLiteral(QZ_SCREENSHOT_DIR));
         w->grab().save(QStringLiteral(QZ_SCREENSHOT_DIR "/%1.png").arg(name));
     }
@@ -124,8 +115,7 @@ private:
     int m_order = 0;
 };
 
-inline std::string engineName(const ::testing::TestParamInfo<adotest::Engine>& info)
-{
+inline std::string engineName(const ::testing::TestParamInfo<adotest::Engine>& info) {
     return adotest::engineName(info.param).toStdString();
 }
 

@@ -23,8 +23,7 @@ namespace {
 
 using ControlSet = FormTest;
 
-TEST_F(ControlSet, DesignElementsAndLoadedElementsShareContainerAndSettings)
-{
+TEST_F(ControlSet, DesignElementsAndLoadedElementsShareContainerAndSettings) {
     for (const QString& array : recordform::ControlArrays::ArrayNames()) {
         FormControl* c = form.arrays().control(array, 0);
         ASSERT_NE(c, nullptr) << array.toStdString();
@@ -51,8 +50,7 @@ TEST_F(ControlSet, DesignElementsAndLoadedElementsShareContainerAndSettings)
     }
 }
 
-TEST_F(ControlSet, GeometryIsTwipsAndPixelsOnlyAtTheWidget)
-{
+TEST_F(ControlSet, GeometryIsTwipsAndPixelsOnlyAtTheWidget) {
     const qint32 f = addField({kindAlpha, 1, 0, QRect(1500, 300, 3000, 285)});
     FormControl* c = control(f);
     EXPECT_EQ(c->Left(), 1500);
@@ -64,8 +62,7 @@ TEST_F(ControlSet, GeometryIsTwipsAndPixelsOnlyAtTheWidget)
     EXPECT_EQ(control(p)->as<QLabel>()->buddy(), control(n)->widget());
 }
 
-TEST_F(ControlSet, SecondGridOnALaterPageIsRefusedWithTheFormsMessage)
-{
+TEST_F(ControlSet, SecondGridOnALaterPageIsRefusedWithTheFormsMessage) {
     addField({kindAlpha});
     addField({kindAlpha, 1, 7});
     EXPECT_EQ(control("fldStr", 1)->TabIndex(), 3);
@@ -88,13 +85,13 @@ TEST_F(ControlSet, SecondGridOnALaterPageIsRefusedWithTheFormsMessage)
     form.ApplyTabOrder();
     QWidget* afterFirst = control("fldStr", 0)->widget()->nextInFocusChain();
     while (afterFirst && !afterFirst->isAncestorOf(control("fldStrButton", 1)->widget()) &&
-           afterFirst != control("fldStrButton", 1)->widget() && !control("fldStr", 1)->widget()->isAncestorOf(afterFirst))
+           afterFirst != control("fldStrButton", 1)->widget() &&
+           !control("fldStr", 1)->widget()->isAncestorOf(afterFirst))
         afterFirst = afterFirst->nextInFocusChain();
     EXPECT_EQ(afterFirst, control("fldStrButton", 1)->widget());
 }
 
-TEST_F(ControlSet, FieldStatesWithoutCatalogStyles)
-{
+TEST_F(ControlSet, FieldStatesWithoutCatalogStyles) {
     const qint32 f = addField({kindAlpha});
     form.SetFieldState(f, false, true);
     FormControl* c = control(f);
@@ -124,8 +121,7 @@ TEST_F(ControlSet, FieldStatesWithoutCatalogStyles)
     EXPECT_EQ(c->BorderStyle(), 0);
 }
 
-TEST(FieldStyles, FlatInLowerCaseMakesBothStatesFlat)
-{
+TEST(FieldStyles, FlatInLowerCaseMakesBothStatesFlat) {
     const recordform::EditStyleSet s = recordform::EditStylesFrom(true, QStringLiteral("flat"), QStringLiteral("flat"),
                                                                   false, 0, 0, 0, 0, false, false);
     EXPECT_TRUE(s.enabledFlat);
@@ -140,8 +136,7 @@ TEST(FieldStyles, FlatInLowerCaseMakesBothStatesFlat)
     EXPECT_TRUE(own.enabledBold);
 }
 
-TEST_F(ControlSet, DisabledMemoStaysEnabledAndObjectImportFollowsTheObject)
-{
+TEST_F(ControlSet, DisabledMemoStaysEnabledAndObjectImportFollowsTheObject) {
     const qint32 memo = addField({kindMemo, 1, 0, QRect(120, 120, 3000, 900)});
     form.SetFieldState(memo, false, true);
     FormControl* m = control(memo);
@@ -161,8 +156,7 @@ TEST_F(ControlSet, DisabledMemoStaysEnabledAndObjectImportFollowsTheObject)
     EXPECT_TRUE(control("cmdImportOLE", 0)->Enabled());
 }
 
-TEST_F(ControlSet, RefreshTimePickersLeavesLaterPagesHidden)
-{
+TEST_F(ControlSet, RefreshTimePickersLeavesLaterPagesHidden) {
     const qint32 first = addField({kindTime, 1});
     const qint32 later = addField({kindDateTime, 3});
     control(first)->setVisible(true);
@@ -172,8 +166,7 @@ TEST_F(ControlSet, RefreshTimePickersLeavesLaterPagesHidden)
     EXPECT_FALSE(control(later)->widget()->isVisibleTo(container));
 }
 
-TEST_F(ControlSet, ControlsRaiseFocusChangeAndKeyEvents)
-{
+TEST_F(ControlSet, ControlsRaiseFocusChangeAndKeyEvents) {
     const qint32 f = addField({kindBoolean});
     FormControl* c = control(f);
     c->setEnabled(true);

@@ -14,18 +14,17 @@ using recordform::frmSingle;
 
 namespace {
 
-catalog::CatalogBuildSettings readRow(const QHash<QString, QVariant>& row)
-{
+catalog::CatalogBuildSettings readRow(const QHash<QString, QVariant>& row) {
     return recordform::ReadCatalogRow([&](const char* c) { return row.value(QLatin1String(c), QString()); });
 }
 
-TEST(DesignerRow, TypeDependentColumnsAreReadOnlyForTheirType)
-{
-    const QHash<QString, QVariant> row = {
-        {"qzCatalogId", 30},      {"qzDescriptionColumn", 0}, {"qzFilter", "Active = 1"},
-        {"qzWebSettingId", 4},    {"qzObjectFlag", true},     {"qzIconIndex", 9},
-        {"qzIconSortOrder", 2},   {"qzButtonGroup", 3},       {"qzDropDownLinkColumnId", 5},
-        {"qzDropDownLinkReplaceColumnId", 6}, {"qzEnforceValidation", true}, {"qzLockColumns", 2}};
+TEST(DesignerRow, TypeDependentColumnsAreReadOnlyForTheirType) {
+    const QHash<QString, QVariant> row = {{"qzCatalogId", 30},           {"qzDescriptionColumn", 0},
+                                          {"qzFilter", "Active = 1"},    {"qzWebSettingId", 4},
+                                          {"qzObjectFlag", true},        {"qzIconIndex", 9},
+                                          {"qzIconSortOrder", 2},        {"qzButtonGroup", 3},
+                                          {"qzDropDownLinkColumnId", 5}, {"qzDropDownLinkReplaceColumnId", 6},
+                                          {"qzEnforceValidation", true}, {"qzLockColumns", 2}};
     auto with = [&](const QString& type) {
         QHash<QString, QVariant> r = row;
         r.insert("qzCatalogType", type);
@@ -48,8 +47,7 @@ TEST(DesignerRow, TypeDependentColumnsAreReadOnlyForTheirType)
 
 class Designer : public Cycle {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         Cycle::SetUp();
         if (IsSkipped())
             return;
@@ -68,24 +66,21 @@ protected:
         form = open(env, rs, true);
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         modMain::RemoveAllCodeEnvs();
         modMain::SetRecordFormFactory(nullptr);
         Cycle::TearDown();
     }
 
-    void type(const QString& name, const QString& text)
-    {
+    void type(const QString& name, const QString& text) {
         const qint32 i = env->IXGetArrayIndexByRealFieldName(name);
         form->controls().ControlOf(i)->as<widgets::MaskedEdit>()->setText(text);
     }
 
-    long builtFields(long id)
-    {
+    long builtFields(long id) {
         ado::Recordset rs;
-        rs.Open(QStringLiteral("SELECT count(*) FROM qzUserConfigCatalogDetails WHERE qzCatalogId = %1").arg(id),
-                conn, ado::adOpenStatic, ado::adLockReadOnly);
+        rs.Open(QStringLiteral("SELECT count(*) FROM qzUserConfigCatalogDetails WHERE qzCatalogId = %1").arg(id), conn,
+                ado::adOpenStatic, ado::adLockReadOnly);
         return long(rs.Fields(0).Value().toLongLong());
     }
 
@@ -93,16 +88,14 @@ protected:
     QPointer<frmSingle> form;
 };
 
-TEST_P(Designer, QuickBuildNeedsTheRecordSourceAndTestOpensTheBuiltCatalog)
-{
+TEST_P(Designer, QuickBuildNeedsTheRecordSourceAndTestOpensTheBuiltCatalog) {
     ASSERT_TRUE(form);
     type("qzCatalogId", "30");
     type("qzFormGenerator", "Default");
     type("qzCatalogType", "M");
     qztest::dialogs().expectMsgBox();
     form->tlbSinglePushButton(2); // QUICK BUILD
-    EXPECT_EQ(qztest::dialogs().messages(),
-              QStringList{"Please enter the manditory fields before building details."});
+    EXPECT_EQ(qztest::dialogs().messages(), QStringList{"Please enter the manditory fields before building details."});
     EXPECT_EQ(qztest::dialogs().calls().last().flags, ui::vbExclamation);
     EXPECT_EQ(builtFields(30), 0);
 

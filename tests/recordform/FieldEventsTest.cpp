@@ -22,8 +22,7 @@ using recordform::frmSingle;
 
 namespace {
 
-void type(frmSingle* f, const QString& name, const QString& text)
-{
+void type(frmSingle* f, const QString& name, const QString& text) {
     fieldControl(f, name)->as<widgets::MaskedEdit>()->setText(text);
 }
 
@@ -31,8 +30,7 @@ const QString kChange = QStringLiteral("DEFINE OBJECT x x.MSGBOX changed");
 
 class FieldEvents : public Cycle {};
 
-TEST_P(FieldEvents, ChangesRaiseEventsAndUpdateDependentsButNotAfterDeleteLeavesText)
-{
+TEST_P(FieldEvents, ChangesRaiseEventsAndUpdateDependentsButNotAfterDeleteLeavesText) {
     auto env = makeEnv({field("Name", "A", 300), with(field("City", "A", 700), {{cEnableIf, "Name"}})},
                        {{"On_FieldChange", "Name", kChange}});
     ado::Recordset rs = records();
@@ -66,8 +64,7 @@ TEST_P(FieldEvents, ChangesRaiseEventsAndUpdateDependentsButNotAfterDeleteLeaves
     f->close();
 }
 
-TEST_P(FieldEvents, TypedTextIsCompletedFromThePickListAndStandsForItsStoredValue)
-{
+TEST_P(FieldEvents, TypedTextIsCompletedFromThePickListAndStandsForItsStoredValue) {
     conn.Execute("CREATE TABLE Lands (Code VARCHAR(4), LName VARCHAR(40))");
     conn.Execute("INSERT INTO Lands VALUES ('NO', 'Norway')");
     conn.Execute("INSERT INTO Lands VALUES ('ES', 'Spain')");
@@ -75,9 +72,13 @@ TEST_P(FieldEvents, TypedTextIsCompletedFromThePickListAndStandsForItsStoredValu
     // Country stores the code and shows the land's name (columns: link 47, display 48,
     // list 50, shown type 51, shown column 54).
     auto env = makeEnv({field("Name", "A", 300),
-                        with(field("Country", "A", 700), {{cSubCatalog, "5"}, {cPickLink, "1"}, {48, "2"},
-                                                          {cPickSource, "SELECT Code, LName FROM Lands"},
-                                                          {51, "A"}, {54, "LName"}})},
+                        with(field("Country", "A", 700),
+                             {{cSubCatalog, "5"},
+                              {cPickLink, "1"},
+                              {48, "2"},
+                              {cPickSource, "SELECT Code, LName FROM Lands"},
+                              {51, "A"},
+                              {54, "LName"}})},
                        {{"On_FieldChange", "Country", QStringLiteral("DEFINE OBJECT x x.MSGBOX changed")},
                         {"On_FieldPicked", "Country", QStringLiteral("DEFINE OBJECT x x.MSGBOX picked")}});
     ado::Recordset rs = records();
@@ -104,8 +105,7 @@ TEST_P(FieldEvents, TypedTextIsCompletedFromThePickListAndStandsForItsStoredValu
     f->close();
 }
 
-TEST_P(FieldEvents, EnterHelpTextAndPickListKeys)
-{
+TEST_P(FieldEvents, EnterHelpTextAndPickListKeys) {
     auto env = makeEnv({field("Name", "A", 300),
                         with(field("Country", "A", 700),
                              {{cSubCatalog, "5"}, {cPickLink, "1"}, {cPickSource, "SELECT CName FROM Countries"}}),
@@ -152,8 +152,7 @@ TEST_P(FieldEvents, EnterHelpTextAndPickListKeys)
     frmNowShowing::unload();
 }
 
-TEST_P(FieldEvents, FilePickersKeepThePathOrTheBytes)
-{
+TEST_P(FieldEvents, FilePickersKeepThePathOrTheBytes) {
     QTemporaryDir dir;
     auto write = [&](const QString& name, const QByteArray& bytes) {
         QFile file(dir.filePath(name));
@@ -203,8 +202,7 @@ TEST_P(FieldEvents, FilePickersKeepThePathOrTheBytes)
     f->close();
 }
 
-TEST(FieldEditors, WhichEditorsHoldAValue)
-{
+TEST(FieldEditors, WhichEditorsHoldAValue) {
     QWidget page;
     recordform::ControlArrays arrays(&page);
     for (const char* a : {"fldNumeric", "fldTime", "fldCheckBox", "fldColor", "fldStr"})

@@ -19,8 +19,7 @@ using recordform::FieldPicker;
 
 namespace {
 
-TEST(FieldPicker, StartsEmptyDisabledAndOutOfTheTabOrder)
-{
+TEST(FieldPicker, StartsEmptyDisabledAndOutOfTheTabOrder) {
     QWidget host;
     FieldPicker picker(&host);
     EXPECT_TRUE(picker.Text().isEmpty());
@@ -38,8 +37,7 @@ TEST(FieldPicker, StartsEmptyDisabledAndOutOfTheTabOrder)
     EXPECT_FALSE(picker.lineEdit()->focusPolicy() & Qt::TabFocus);
 }
 
-TEST(FieldPicker, UnknownAppearanceAlignmentAndShowButtonOnlyStore)
-{
+TEST(FieldPicker, UnknownAppearanceAlignmentAndShowButtonOnlyStore) {
     QWidget host;
     FieldPicker picker(&host);
     picker.resize(200, 21);
@@ -75,8 +73,7 @@ TEST(FieldPicker, UnknownAppearanceAlignmentAndShowButtonOnlyStore)
 
 using PickerScreens = FormTest;
 
-TEST_F(PickerScreens, FilePickersWithAndWithoutTheirButton)
-{
+TEST_F(PickerScreens, FilePickersWithAndWithoutTheirButton) {
     const qint32 file = addField({kindFileName, 1, 0, {120, 120, 3600, 315}});
     const qint32 blob = addField({kindBlob, 1, 0, {120, 600, 3600, 315}});
     recordform::FieldSetupInput in;
@@ -105,8 +102,7 @@ TEST_F(PickerScreens, FilePickersWithAndWithoutTheirButton)
 
 using NumberFields = FormTest;
 
-TEST_F(NumberFields, ZeroShowsAsZeroAndNoValueByTheClearAction)
-{
+TEST_F(NumberFields, ZeroShowsAsZeroAndNoValueByTheClearAction) {
     struct Case {
         bool hasValue;
         bool dbZero; // clear action 0: a cleared box holds 0

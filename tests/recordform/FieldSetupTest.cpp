@@ -32,8 +32,7 @@ namespace {
 
 using FieldSetup = FormTest;
 
-FieldSetupInput withFormat(const QString& displayEdit, const QString& mask = QString(), qint32 decimals = 0)
-{
+FieldSetupInput withFormat(const QString& displayEdit, const QString& mask = QString(), qint32 decimals = 0) {
     FieldSetupInput in;
     in.format = {true, displayEdit, mask, decimals};
     in.dataFont.Name = QStringLiteral("Tahoma");
@@ -42,8 +41,7 @@ FieldSetupInput withFormat(const QString& displayEdit, const QString& mask = QSt
     return in;
 }
 
-TEST_F(FieldSetup, TextCaseMaskAndLength)
-{
+TEST_F(FieldSetup, TextCaseMaskAndLength) {
     struct Case {
         QString format;
         widgets::LetterCase letterCase;
@@ -87,8 +85,7 @@ TEST_F(FieldSetup, TextCaseMaskAndLength)
     EXPECT_EQ(edit->text(), QString());
 }
 
-TEST_F(FieldSetup, NumbersShowRoundedAndKeepTheExactValue)
-{
+TEST_F(FieldSetup, NumbersShowRoundedAndKeepTheExactValue) {
     const qint32 f = addField({kindNumeric});
     FieldSetupInput in = withFormat(QString(), QString(), 3);
     in.value.bHasNumber = true;
@@ -138,8 +135,7 @@ TEST_F(FieldSetup, NumbersShowRoundedAndKeepTheExactValue)
     EXPECT_EQ(control(k)->as<widgets::NumberEdit>()->dropDown(), widgets::NumberDropDown::PickList);
 }
 
-TEST_F(FieldSetup, DatesAndTimes)
-{
+TEST_F(FieldSetup, DatesAndTimes) {
     // An empty DBZero date shows today only while adding.
     const qint32 d = addField({kindDate});
     FieldSetupInput in = withFormat(QStringLiteral("dd.mm.yyyy"));
@@ -180,8 +176,7 @@ TEST_F(FieldSetup, DatesAndTimes)
     EXPECT_TRUE(time->isNull());
 }
 
-TEST_F(FieldSetup, CheckBoxColourAndLargeObject)
-{
+TEST_F(FieldSetup, CheckBoxColourAndLargeObject) {
     const qint32 b = addField({kindBoolean});
     FieldSetupInput on;
     on.value.bHasNumber = true;
@@ -213,8 +208,7 @@ TEST_F(FieldSetup, CheckBoxColourAndLargeObject)
     EXPECT_EQ(form.aFieldInfo[size_t(o)].strImageFile, QStringLiteral("BLOB: 1 byte"));
 }
 
-TEST_F(FieldSetup, ADisabledColourFieldLooksDisabled)
-{
+TEST_F(FieldSetup, ADisabledColourFieldLooksDisabled) {
     FieldSetupInput red;
     red.value.bHasNumber = true;
     red.value.dNumber = 255;
@@ -256,8 +250,7 @@ TEST_F(FieldSetup, ADisabledColourFieldLooksDisabled)
     shot.scaled(shot.size() * 3).save(QStringLiteral(QZ_SCREENSHOT_DIR "/colour-field-enabled-and-disabled.png"));
 }
 
-TEST_F(FieldSetup, PicturesWithoutBytesHoldOneZeroByte)
-{
+TEST_F(FieldSetup, PicturesWithoutBytesHoldOneZeroByte) {
     addField({kindImage, 1, 0, QRect(0, 0, 1500, 1500)});
     const qint32 p = addField({kindImage, 1, 0, QRect(0, 0, 1500, 1500)});
     form.aFieldInfo[size_t(p)].bImageChanged = true;
@@ -271,8 +264,7 @@ TEST_F(FieldSetup, PicturesWithoutBytesHoldOneZeroByte)
         << "the first picture's links are left alone";
 }
 
-TEST_F(FieldSetup, FailureNamesFieldPageAndStep)
-{
+TEST_F(FieldSetup, FailureNamesFieldPageAndStep) {
     // A descriptor whose kind does not match its control's array.
     const qint32 f = addField({kindAlpha});
     form.aFieldInfo[size_t(f)].nKind = kindNumeric;
@@ -289,19 +281,16 @@ namespace {
 
 using FieldSetupMore = FormTest;
 
-TEST(FieldFormats, LocaleSeparatorsAndMasks)
-{
+TEST(FieldFormats, LocaleSeparatorsAndMasks) {
     struct Case {
         const char* sample;
         const char* thousands;
         const char* decimal;
     };
     const Case cases[] = {
-        {"($1,234.56)", ",", "."},
-        {"-1.234,56 \u20ac", ".", ","},
-        {"-1 234,56 kr", " ", ","},
-        {"-1234.56", "2", "."},  // no grouping: the digit after the 1
-        {"n/a", "n", "n"},       // no digits: the first character
+        {"($1,234.56)", ",", "."},  {"-1.234,56 \u20ac", ".", ","},
+        {"-1 234,56 kr", " ", ","}, {"-1234.56", "2", "."}, // no grouping: the digit after the 1
+        {"n/a", "n", "n"}, // no digits: the first character
     };
     for (const Case& c : cases) {
         QString thousands, decimal;
@@ -323,8 +312,7 @@ TEST(FieldFormats, LocaleSeparatorsAndMasks)
     EXPECT_TRUE(recordform::TextEditRules(false, QString(), 315).bMultiLine);
 }
 
-TEST_F(FieldSetupMore, MemoFontsAndPictureLinks)
-{
+TEST_F(FieldSetupMore, MemoFontsAndPictureLinks) {
     const QString previousFont = Lang().DefaultDataFont();
     Lang().setDefaultDataFont(QStringLiteral("DejaVu Sans"));
     const qint32 m = addField({kindMemo, 1, 0, QRect(0, 0, 3000, 900)});

@@ -17,8 +17,7 @@ using recordform::frmSingle;
 
 namespace {
 
-QString textOf(frmSingle* f, const QString& field)
-{
+QString textOf(frmSingle* f, const QString& field) {
     auto& fc = f->controls();
     for (qint32 i = 0; i < fc.nFieldInfoCount; ++i)
         if (fc.aFieldInfo[size_t(i)].nKind != modMain::kindPrompt && fc.aFieldInfo[size_t(i)].strFieldName == field)
@@ -27,8 +26,7 @@ QString textOf(frmSingle* f, const QString& field)
     return QStringLiteral("<none>");
 }
 
-recordform::FormControl* controlOf(frmSingle* f, const QString& field)
-{
+recordform::FormControl* controlOf(frmSingle* f, const QString& field) {
     auto& fc = f->controls();
     for (qint32 i = 0; i < fc.nFieldInfoCount; ++i)
         if (fc.aFieldInfo[size_t(i)].nKind != modMain::kindPrompt && fc.aFieldInfo[size_t(i)].strFieldName == field)
@@ -36,8 +34,7 @@ recordform::FormControl* controlOf(frmSingle* f, const QString& field)
     return nullptr;
 }
 
-QByteArray pngBytes()
-{
+QByteArray pngBytes() {
     QImage image(40, 40, QImage::Format_RGB32);
     image.fill(QColor(200, 220, 255));
     for (int i = 0; i < 40; ++i)
@@ -51,8 +48,7 @@ QByteArray pngBytes()
 
 using FormCatalog = CatalogForm;
 
-TEST_P(FormCatalog, CalculatedFieldShowsTheGridsResult)
-{
+TEST_P(FormCatalog, CalculatedFieldShowsTheGridsResult) {
     exec("CREATE TABLE Item (ItemNo VARCHAR(10), Amount INTEGER, Doubled VARCHAR(40), Stored VARCHAR(10))");
     exec("INSERT INTO Item VALUES ('I-1', 7, '{{Amount}}*2', '5')");
     exec("INSERT INTO Item VALUES ('I-2', 12, '{{Amount}}*2', '6')");
@@ -81,8 +77,7 @@ TEST_P(FormCatalog, CalculatedFieldShowsTheGridsResult)
     f->close();
 }
 
-TEST_P(FormCatalog, HashedPasswordsShowAnEmptyBox)
-{
+TEST_P(FormCatalog, HashedPasswordsShowAnEmptyBox) {
     exec("CREATE TABLE Account (AccountName VARCHAR(20), qzPassword VARCHAR(200), Pin VARCHAR(10))");
     exec("INSERT INTO Account VALUES ('mail', 'v1:Zm9vYmFyCg==', '1234')");
     addCatalog(12, "M", "SELECT * FROM Account");
@@ -99,8 +94,7 @@ TEST_P(FormCatalog, HashedPasswordsShowAnEmptyBox)
     f->close();
 }
 
-TEST_P(FormCatalog, BodyWatermarkShiftsTheFieldsAndPaintsTheContainer)
-{
+TEST_P(FormCatalog, BodyWatermarkShiftsTheFieldsAndPaintsTheContainer) {
     add("qzUserConfigCatalogObjects", {"qzObjectID", "qzObject"}, {1, pngBytes()});
     add("qzUserConfigCatalogGenerator", {"qzFormGenerator", "qzBodyWatermarkId", "qzBodyWatermarkStyle"},
         {"Marked", 1, "tiled"});
@@ -122,8 +116,7 @@ TEST_P(FormCatalog, BodyWatermarkShiftsTheFieldsAndPaintsTheContainer)
     f->close();
 }
 
-TEST_P(FormCatalog, ResizingGrowsTheTallControlAndMovesWhatFollows)
-{
+TEST_P(FormCatalog, ResizingGrowsTheTallControlAndMovesWhatFollows) {
     exec("CREATE TABLE Note (Title VARCHAR(40), Body VARCHAR(200), Footer VARCHAR(40))");
     exec("INSERT INTO Note VALUES ('Hello', 'Body text', 'End')");
     addCatalog(12, "M", "SELECT * FROM Note");

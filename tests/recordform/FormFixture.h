@@ -21,16 +21,14 @@ struct FieldSpec {
 
 class FormTest : public ::testing::Test {
 protected:
-    FormTest() : container(new QWidget(&window)), form(container)
-    {
+    FormTest() : container(new QWidget(&window)), form(container) {
         window.resize(760, 560);
         container->setGeometry(window.rect());
         form.setCaption(QStringLiteral("Customer"));
     }
 
     // Adds a field the way the builder does; returns its descriptor index.
-    qint32 addField(const FieldSpec& spec)
-    {
+    qint32 addField(const FieldSpec& spec) {
         const qint32 n = form.nFieldInfoCount;
         form.aFieldInfo.resize(size_t(n) + 1);
         recordform::EditFieldInfo& fi = form.aFieldInfo[size_t(n)];
@@ -52,8 +50,7 @@ protected:
         return n;
     }
     recordform::FormControl* control(qint32 info) { return form.ControlOf(info); }
-    recordform::FormControl* control(const char* array, qint32 index)
-    {
+    recordform::FormControl* control(const char* array, qint32 index) {
         return form.arrays().control(QString::fromLatin1(array), index);
     }
 

@@ -10,8 +10,7 @@ using namespace modMain;
 
 namespace {
 
-TwipRect placed(const ControlDimensions& d, const QString& array, qint32 index = 0)
-{
+TwipRect placed(const ControlDimensions& d, const QString& array, qint32 index = 0) {
     for (const PlacedControl& p : d.placed)
         if (p.array == array && p.index == index)
             return p.rect;
@@ -21,8 +20,7 @@ TwipRect placed(const ControlDimensions& d, const QString& array, qint32 index =
 
 } // namespace
 
-TEST(FormGeometry, ControlsAndCompanions)
-{
+TEST(FormGeometry, ControlsAndCompanions) {
     auto d = SetControlDimensions(kindAlpha, 0, {2000, 1000, 2400, 315}, true, false, false);
     EXPECT_EQ(placed(d, QString()), (TwipRect{2000, 1000, 2145, 300}));
     EXPECT_EQ(placed(d, "fldStrButton"), (TwipRect{4145, 1030, 240, 225}));
@@ -58,8 +56,7 @@ TEST(FormGeometry, ControlsAndCompanions)
     EXPECT_TRUE(d.sizeRefused);
 }
 
-TEST(FormGeometry, BottomButtons)
-{
+TEST(FormGeometry, BottomButtons) {
     auto b = CenterBottomButtons(6000, 3000, true);
     EXPECT_EQ(b.ok.left, 1330);
     EXPECT_EQ(b.cancel.left, 2485);
@@ -81,8 +78,7 @@ TEST(FormGeometry, BottomButtons)
     EXPECT_EQ(b.hiddenPanels, (QStringList{"sp2", "sp4", "Delete"}));
 }
 
-TEST(FormGeometry, TabStripContainerAndSize)
-{
+TEST(FormGeometry, TabStripContainerAndSize) {
     const TwipRect strip = TabStripRect({100, 0, 8000, 5000}, false);
     EXPECT_EQ(strip, (TwipRect{75, 0, 8275, 5045}));
     const PageContainer pc = PlacePageContainerTab(strip);
@@ -95,7 +91,7 @@ TEST(FormGeometry, TabStripContainerAndSize)
     EXPECT_EQ(plain.box, (TwipRect{0, 0, 5000, 3300}));
 
     FormSize s = ContentSize(4000, 3000, 0);
-    EXPECT_EQ(s.width, 4380);   // 4375 raised to whole pixels
+    EXPECT_EQ(s.width, 4380); // 4375 raised to whole pixels
     EXPECT_EQ(s.height, 3675);
     s = ContentSize(4000, 9000, 0);
     EXPECT_EQ(s.height, 6375);
@@ -103,25 +99,23 @@ TEST(FormGeometry, TabStripContainerAndSize)
     EXPECT_EQ(s.bottom, 9000 - (375 + 9000 + 300 - 6375));
 }
 
-TEST(FormGeometry, ScrollPageFillsTheContainerAndScrollsOnlyWhereFieldsOverflow)
-{
+TEST(FormGeometry, ScrollPageFillsTheContainerAndScrollsOnlyWhereFieldsOverflow) {
     const QSize viewport(600, 300);
     const struct {
         QSize fields, page;
     } cases[] = {
-        {{500, 250}, {600, 300}},   // fits: no scroll bar at all
-        {{600, 300}, {600, 300}},   // exactly fits
-        {{500, 400}, {585, 400}},   // taller: the vertical bar takes its width, none across
-        {{590, 400}, {590, 400}},   // taller and, beside that bar, wider: both bars
-        {{800, 250}, {800, 285}},   // wider only
-        {{800, 290}, {800, 290}},   // wider, and beside that bar taller too
+        {{500, 250}, {600, 300}}, // fits: no scroll bar at all
+        {{600, 300}, {600, 300}}, // exactly fits
+        {{500, 400}, {585, 400}}, // taller: the vertical bar takes its width, none across
+        {{590, 400}, {590, 400}}, // taller and, beside that bar, wider: both bars
+        {{800, 250}, {800, 285}}, // wider only
+        {{800, 290}, {800, 290}}, // wider, and beside that bar taller too
     };
     for (const auto& c : cases)
         EXPECT_EQ(ScrollPageSize(c.fields, viewport, 15), c.page) << c.fields.width() << "x" << c.fields.height();
 }
 
-TEST(FormGeometry, FontSizesPromptsAndClasses)
-{
+TEST(FormGeometry, FontSizesPromptsAndClasses) {
     EXPECT_EQ(FontSizeText(14), "11");
     EXPECT_EQ(FontSizeText(8.25), "8");
     EXPECT_EQ(FontSizeText(9), "9");

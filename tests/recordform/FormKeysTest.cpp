@@ -17,20 +17,17 @@ using recordform::frmSingle;
 namespace {
 
 // The line edit that takes a field's keys.
-QLineEdit* fieldWidget(frmSingle* f, const QString& name)
-{
+QLineEdit* fieldWidget(frmSingle* f, const QString& name) {
     QWidget* w = f->controls().ControlOf(f->oGlobalEnv()->IXGetArrayIndexByRealFieldName(name))->widget();
     auto* edit = qobject_cast<QLineEdit*>(w);
     return edit ? edit : w->findChild<QLineEdit*>();
 }
 
-void press(QWidget* w, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
+void press(QWidget* w, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QTest::keyClick(w, key, modifiers);
 }
 
-TEST_P(SubGrids, KeysOnASubGridPageRunTheirCommandAndScriptsHearThemOnce)
-{
+TEST_P(SubGrids, KeysOnASubGridPageRunTheirCommandAndScriptsHearThemOnce) {
     auto env = makeOrders({{"On_KeyDown", "84", "DEFINE OBJECT x x.MSGBOX heard 84"},
                            {"On_KeyDown", "116", "DEFINE OBJECT x x.MSGBOX heard 116"}});
     addView("All lines");
@@ -61,8 +58,7 @@ TEST_P(SubGrids, KeysOnASubGridPageRunTheirCommandAndScriptsHearThemOnce)
     qztest::dialogs().expectMsgBox(ui::vbNo); // closing asks about the typed text
 }
 
-TEST_P(SubGrids, CtrlNWaitsForTheParentRecordThenOpensAChildForm)
-{
+TEST_P(SubGrids, CtrlNWaitsForTheParentRecordThenOpensAChildForm) {
     recordform::RegisterRecordForm();
     auto env = makeOrders();
     addView("All lines");
@@ -91,8 +87,7 @@ TEST_P(SubGrids, CtrlNWaitsForTheParentRecordThenOpensAChildForm)
         }
 }
 
-TEST_P(SubGrids, CtrlNAndCtrlOFollowTheSubCatalogsRights)
-{
+TEST_P(SubGrids, CtrlNAndCtrlOFollowTheSubCatalogsRights) {
     recordform::RegisterRecordForm();
     auto env = makeOrders({}, false, false);
     addView("All lines");
@@ -106,8 +101,7 @@ TEST_P(SubGrids, CtrlNAndCtrlOFollowTheSubCatalogsRights)
     EXPECT_TRUE(qztest::dialogs().messages().isEmpty()) << qztest::dialogs().messages().join('|').toStdString();
 }
 
-TEST_P(SubGrids, CtrlEThenClosingStoresTheViewWithItsGroupsExpanded)
-{
+TEST_P(SubGrids, CtrlEThenClosingStoresTheViewWithItsGroupsExpanded) {
     auto env = makeOrders();
     addView("All lines");
     QPointer<frmSingle> f = openCustomer(env);
@@ -135,8 +129,7 @@ TEST_P(SubGrids, CtrlEThenClosingStoresTheViewWithItsGroupsExpanded)
     EXPECT_TRUE(qztest::dialogs().messages().isEmpty()) << qztest::dialogs().messages().join('|').toStdString();
 }
 
-TEST_P(SubGrids, APageWithoutSubGridHearsNoKeys)
-{
+TEST_P(SubGrids, APageWithoutSubGridHearsNoKeys) {
     auto env = makeEnv({field("Id", "N", 300), field("Name", "A", 700)},
                        {{"On_KeyDown", "116", "DEFINE OBJECT x x.MSGBOX heard"},
                         {"On_KeyDown", "65", "DEFINE OBJECT x x.MSGBOX heard"}});

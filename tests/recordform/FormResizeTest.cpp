@@ -21,43 +21,37 @@ using recordform::frmSingle;
 
 namespace {
 
-recordform::FormControl* controlOf(frmSingle* f, const QString& name)
-{
+recordform::FormControl* controlOf(frmSingle* f, const QString& name) {
     return f->controls().ControlOf(f->oGlobalEnv()->IXGetArrayIndexByRealFieldName(name));
 }
 
 QRect twips(const recordform::FormControl* c) { return {c->Left(), c->Top(), c->Width(), c->Height()}; }
 
-QRect design(frmSingle* f, const QString& name)
-{
+QRect design(frmSingle* f, const QString& name) {
     const auto& fi = f->controls().aFieldInfo[size_t(f->oGlobalEnv()->IXGetArrayIndexByRealFieldName(name))];
     return {fi.nLeft, fi.nTop, fi.nWidth, fi.nHeight};
 }
 
-Row tabRow(int page, const QString& caption)
-{
-    return {{3, ""}, {4, caption}, {14, "F"}, {11, QString::number(page)}, {24, "100"}, {25, "0"}, {27, "7000"},
-            {26, "3000"}};
+Row tabRow(int page, const QString& caption) {
+    return {{3, ""},     {4, caption}, {14, "F"},    {11, QString::number(page)},
+            {24, "100"}, {25, "0"},    {27, "7000"}, {26, "3000"}};
 }
 
 // The widget's own background, without its children.
-QImage background(QWidget* w)
-{
+QImage background(QWidget* w) {
     QImage img(w->size(), QImage::Format_RGB32);
     img.fill(Qt::black);
     w->render(&img, QPoint(), QRegion(), QWidget::DrawWindowBackground);
     return img;
 }
 
-bool near(QColor a, QColor b, int by = 3)
-{
+bool near(QColor a, QColor b, int by = 3) {
     return std::abs(a.red() - b.red()) <= by && std::abs(a.green() - b.green()) <= by &&
-           std::abs(a.blue() - b.blue()) <= by;
+        std::abs(a.blue() - b.blue()) <= by;
 }
 
 // 16 by 16 pixels in four quarters of their own colour.
-QImage quarters()
-{
+QImage quarters() {
     QImage img(16, 16, QImage::Format_RGB32);
     QPainter p(&img);
     p.fillRect(0, 0, 8, 8, QColor(200, 0, 0));
@@ -67,8 +61,7 @@ QImage quarters()
     return img;
 }
 
-QByteArray png(const QImage& img)
-{
+QByteArray png(const QImage& img) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -78,8 +71,7 @@ QByteArray png(const QImage& img)
 
 class FormRuntime : public Cycle {
 protected:
-    frmSingle* openWith(const QList<Row>& rows, const QString& watermarkStyle = QString(), bool watermark = false)
-    {
+    frmSingle* openWith(const QList<Row>& rows, const QString& watermarkStyle = QString(), bool watermark = false) {
         if (watermark)
             general << std::pair<int, QString>{64, "5"} << std::pair<int, QString>{65, watermarkStyle};
         auto env = makeEnv(rows);
@@ -90,8 +82,7 @@ protected:
     }
 };
 
-TEST_P(FormRuntime, GrowingMovesTheFieldsAfterTheMemoAndResizingBackRestoresTheDesign)
-{
+TEST_P(FormRuntime, GrowingMovesTheFieldsAfterTheMemoAndResizingBackRestoresTheDesign) {
     QPointer<frmSingle> f = openWith({field("Name", "A", 300), with(field("Notes", "E", 700), {{26, "1200"}}),
                                       field("City", "A", 2100), field("Qty", "N", 2500)});
     ASSERT_TRUE(f);
@@ -127,11 +118,10 @@ TEST_P(FormRuntime, GrowingMovesTheFieldsAfterTheMemoAndResizingBackRestoresTheD
     f->button(1)->click();
 }
 
-TEST_P(FormRuntime, ATiledWatermarkRepeatsOverThePagesAndTheStrip)
-{
-    QPointer<frmSingle> f = openWith({tabRow(1, "General"), field("Name", "A", 800), tabRow(2, "More"),
-                                      with(field("City", "A", 800), {{11, "2"}})},
-                                     "tiled", true);
+TEST_P(FormRuntime, ATiledWatermarkRepeatsOverThePagesAndTheStrip) {
+    QPointer<frmSingle> f = openWith(
+        {tabRow(1, "General"), field("Name", "A", 800), tabRow(2, "More"), with(field("City", "A", 800), {{11, "2"}})},
+        "tiled", true);
     ASSERT_TRUE(f);
     EXPECT_EQ(f->background()->style(), 2);
     const QImage page = background(f->pageContainer()->viewport());
@@ -153,8 +143,7 @@ TEST_P(FormRuntime, ATiledWatermarkRepeatsOverThePagesAndTheStrip)
     f->button(1)->click();
 }
 
-TEST_P(FormRuntime, OtherStylesCentreTheWatermark)
-{
+TEST_P(FormRuntime, OtherStylesCentreTheWatermark) {
     for (const QString style : {"CENTERED", "", "Mosaic"}) {
         general.clear();
         QPointer<frmSingle> f = openWith({field("Name", "A", 300)}, style, true);
@@ -168,8 +157,7 @@ TEST_P(FormRuntime, OtherStylesCentreTheWatermark)
     }
 }
 
-TEST_P(FormRuntime, WithoutAWatermarkTheGradientRunsFromTheButtonFaceToTheLightColour)
-{
+TEST_P(FormRuntime, WithoutAWatermarkTheGradientRunsFromTheButtonFaceToTheLightColour) {
     const QPalette pal = QApplication::palette();
     const QColor face = win::OleToColor(win::vbButtonFace, pal);
     const QColor light = recordform::GradientEndColor(face, pal.color(QPalette::Light));
@@ -186,7 +174,8 @@ TEST_P(FormRuntime, WithoutAWatermarkTheGradientRunsFromTheButtonFaceToTheLightC
     ASSERT_TRUE(f);
     for (QWidget* w : {static_cast<QWidget*>(f->pageContainer()->viewport()), static_cast<QWidget*>(f->tabStrip())}) {
         const QImage img = background(w);
-        EXPECT_TRUE(near(img.pixelColor(img.width() / 2, 0), face)) << img.pixelColor(img.width() / 2, 0).name().toStdString();
+        EXPECT_TRUE(near(img.pixelColor(img.width() / 2, 0), face))
+            << img.pixelColor(img.width() / 2, 0).name().toStdString();
         EXPECT_TRUE(near(img.pixelColor(img.width() / 2, img.height() - 1), light));
     }
     // The prompts take the body colour; the fields keep theirs.

@@ -14,9 +14,15 @@ using recordform::frmSingle;
 namespace {
 
 FieldRow field(const QString& name, const QString& type, int x, int y, int w, int h, int page = 1,
-               const QString& description = QString(), bool mustInput = false, const QString& deflt = QString())
-{
-    return {name, type, x, y, w, h, page, {"qzFieldDescription", "qzMustInput", "qzFieldDefaultValue"},
+               const QString& description = QString(), bool mustInput = false, const QString& deflt = QString()) {
+    return {name,
+            type,
+            x,
+            y,
+            w,
+            h,
+            page,
+            {"qzFieldDescription", "qzMustInput", "qzFieldDefaultValue"},
             {description, mustInput, deflt}};
 }
 
@@ -24,8 +30,7 @@ FieldRow tab(int page, const QString& caption) { return {caption, "F", 100, 0, 7
 
 class FormWindow : public CatalogForm {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         CatalogForm::SetUp();
         if (HasFatalFailure())
             return;
@@ -34,8 +39,7 @@ protected:
         rs = records("SELECT * FROM Customer");
     }
 
-    frmSingle* open(const QList<FieldRow>& rows, bool adding)
-    {
+    frmSingle* open(const QList<FieldRow>& rows, bool adding) {
         addCatalog(12, "M", "SELECT * FROM Customer");
         for (const FieldRow& r : rows)
             addField(12, r);
@@ -47,21 +51,18 @@ protected:
     std::shared_ptr<cCodeEnv> env;
 };
 
-QString labelText(frmSingle* f, qint32 info)
-{
+QString labelText(frmSingle* f, qint32 info) {
     auto* label = f->controls().ControlOf(info)->as<QLabel>();
     return label ? label->text() : QString();
 }
 
-TEST_P(FormWindow, PlainFormShowsTheRecordUnderItsTitle)
-{
-    QPointer<frmSingle> f = open({field("CustNo", "A", 1500, 300, 1500, 315, 1, "120"),
-                                  field("Name", "A", 1500, 700, 3000, 315, 1, "Customer name", true),
-                                  field("Notes", "E", 1500, 1100, 4000, 1200),
-                                  field("Active", "B", 1500, 2500, 1500, 315),
-                                  field("Amount", "N", 1500, 2900, 1500, 315),
-                                  field("Odd", "?", 1500, 3300, 1500, 315)},
-                                 false);
+TEST_P(FormWindow, PlainFormShowsTheRecordUnderItsTitle) {
+    QPointer<frmSingle> f =
+        open({field("CustNo", "A", 1500, 300, 1500, 315, 1, "120"),
+              field("Name", "A", 1500, 700, 3000, 315, 1, "Customer name", true),
+              field("Notes", "E", 1500, 1100, 4000, 1200), field("Active", "B", 1500, 2500, 1500, 315),
+              field("Amount", "N", 1500, 2900, 1500, 315), field("Odd", "?", 1500, 3300, 1500, 315)},
+             false);
     ASSERT_TRUE(f);
     EXPECT_TRUE(f->bFormBuilt());
     EXPECT_EQ(f->GetMode(), "C");
@@ -85,8 +86,7 @@ TEST_P(FormWindow, PlainFormShowsTheRecordUnderItsTitle)
     f->close();
 }
 
-TEST_P(FormWindow, AddingMarksMustInputAndNeverShowsDelete)
-{
+TEST_P(FormWindow, AddingMarksMustInputAndNeverShowsDelete) {
     QPointer<frmSingle> f = open({field("Name", "A", 1500, 300, 3000, 315, 1, QString(), true),
                                   field("Active", "B", 1500, 700, 1500, 315, 1, QString(), false, "yes")},
                                  true);
@@ -100,10 +100,9 @@ TEST_P(FormWindow, AddingMarksMustInputAndNeverShowsDelete)
     EXPECT_FALSE(f && f->isVisible());
 }
 
-TEST_P(FormWindow, TabPagesShowTheirOwnFields)
-{
-    QPointer<frmSingle> f = open({tab(1, "General"), field("Name", "A", 1500, 800, 3000, 315, 1),
-                                  tab(2, "Notes"), field("Notes", "E", 1500, 800, 4000, 1200, 2)},
+TEST_P(FormWindow, TabPagesShowTheirOwnFields) {
+    QPointer<frmSingle> f = open({tab(1, "General"), field("Name", "A", 1500, 800, 3000, 315, 1), tab(2, "Notes"),
+                                  field("Notes", "E", 1500, 800, 4000, 1200, 2)},
                                  false);
     ASSERT_TRUE(f);
     EXPECT_TRUE(f->bHasTabStrip());
@@ -119,8 +118,7 @@ TEST_P(FormWindow, TabPagesShowTheirOwnFields)
     f->close();
 }
 
-TEST_P(FormWindow, NoRecordsetShowsTheWarningAndNoWindow)
-{
+TEST_P(FormWindow, NoRecordsetShowsTheWarningAndNoWindow) {
     qztest::dialogs().expectMsgBox();
     auto* f = new frmSingle;
     QPointer<frmSingle> guard(f);

@@ -33,12 +33,15 @@ using namespace recordform;
 namespace {
 
 // One XD line: column -> value, columns as the compiled record numbers them.
-QStringList catalogRow(const QString& name, const QString& type, int y, int h, const QString& format = QString())
-{
-    const QList<std::pair<int, QString>> values = {
-        {3, name}, {4, name}, {14, type}, {11, "1"}, {23, "True"}, {28, "True"}, {24, "1500"},
-        {25, QString::number(y)}, {27, "8000"}, {26, QString::number(h)}, {29, "100"}, {30, QString::number(y)},
-        {32, "1300"}, {31, "285"}, {21, format}};
+QStringList catalogRow(const QString& name, const QString& type, int y, int h, const QString& format = QString()) {
+    const QList<std::pair<int, QString>> values = {{3, name},    {4, name},
+                                                   {14, type},   {11, "1"},
+                                                   {23, "True"}, {28, "True"},
+                                                   {24, "1500"}, {25, QString::number(y)},
+                                                   {27, "8000"}, {26, QString::number(h)},
+                                                   {29, "100"},  {30, QString::number(y)},
+                                                   {32, "1300"}, {31, "285"},
+                                                   {21, format}};
     QStringList cols(68);
     for (const auto& [col, v] : values)
         cols[col + 1] = catalog::compiled::encodeText(v);
@@ -47,8 +50,7 @@ QStringList catalogRow(const QString& name, const QString& type, int y, int h, c
 
 class MemoFields : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         Session().gbInteractive = true;
         const QString cs = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + dir.filePath("m.db");
         ado::Connection::CreateDatabase(cs);
@@ -59,8 +61,7 @@ protected:
     }
     void TearDown() override { qztest::closeAllWindows(); }
 
-    frmSingle* open(frmSingle* calling = nullptr)
-    {
+    frmSingle* open(frmSingle* calling = nullptr) {
         auto env = std::make_shared<cCodeEnv>();
         const QList<QStringList> rows = {catalogRow("Name", "A", 300, 315), catalogRow(QString(), "F", 0, 3000),
                                          catalogRow("Notes", "H", 700, 1800, "cast template x"),
@@ -76,18 +77,15 @@ protected:
         return form;
     }
     static RichTextEdit* editor(frmSingle* f, int i) { return f->memoEvents()->editor(i); }
-    static QAction* entry(frmSingle* f, const char* name)
-    {
+    static QAction* entry(frmSingle* f, const char* name) {
         return f->memoEvents()->menu().action(QString::fromLatin1(name));
     }
-    static void key(QWidget* w, int k, Qt::KeyboardModifiers m = Qt::NoModifier, const QString& text = QString())
-    {
+    static void key(QWidget* w, int k, Qt::KeyboardModifiers m = Qt::NoModifier, const QString& text = QString()) {
         QKeyEvent press(QEvent::KeyPress, k, m, text);
         QApplication::sendEvent(w, &press);
     }
     // The right button at the editor's top left: context index and menu, without the popup.
-    static void rightClick(frmSingle* f, int i)
-    {
+    static void rightClick(frmSingle* f, int i) {
         f->memoEvents()->OpenContextMenu(i, 2, 0, 0);
         f->memoEvents()->menu().menu()->hide();
     }
@@ -97,8 +95,7 @@ protected:
     ado::Recordset rs;
 };
 
-TEST_F(MemoFields, MenuEntriesFollowTheFieldAndItsState)
-{
+TEST_F(MemoFields, MenuEntriesFollowTheFieldAndItsState) {
     QPointer<frmSingle> f = open();
     ASSERT_TRUE(f && f->memoEvents());
     EXPECT_EQ(f->InitEditMemoFieldsGet(), QStringLiteral(",Name,Notes,Remarks"));
@@ -131,8 +128,7 @@ TEST_F(MemoFields, MenuEntriesFollowTheFieldAndItsState)
     f->close();
 }
 
-TEST_F(MemoFields, UndoCaptionsNameTheLastStep)
-{
+TEST_F(MemoFields, UndoCaptionsNameTheLastStep) {
     QPointer<frmSingle> f = open();
     RichTextEdit* tx = editor(f, 1);
     tx->setFocus();
@@ -167,8 +163,7 @@ TEST_F(MemoFields, UndoCaptionsNameTheLastStep)
     f->close();
 }
 
-TEST_F(MemoFields, TemplateFieldsOfThisAndTheCallingForm)
-{
+TEST_F(MemoFields, TemplateFieldsOfThisAndTheCallingForm) {
     QPointer<frmSingle> parent = open();
     QPointer<frmSingle> f = open(parent);
     RichTextEdit* tx = editor(f, 0);
@@ -193,8 +188,7 @@ TEST_F(MemoFields, TemplateFieldsOfThisAndTheCallingForm)
     orphan->close();
 }
 
-TEST_F(MemoFields, EditCommandsActOnTheEditorOfTheLastContextMenu)
-{
+TEST_F(MemoFields, EditCommandsActOnTheEditorOfTheLastContextMenu) {
     QPointer<frmSingle> f = open();
     RichTextEdit* memo = editor(f, 1);
     f->memoEvents()->RunEditCommand(QStringLiteral("SELECT")); // no context menu yet
@@ -206,8 +200,7 @@ TEST_F(MemoFields, EditCommandsActOnTheEditorOfTheLastContextMenu)
     f->close();
 }
 
-TEST_F(MemoFields, KeysCaretAndErrors)
-{
+TEST_F(MemoFields, KeysCaretAndErrors) {
     QPointer<frmSingle> f = open();
     RichTextEdit* tx = editor(f, 1);
     tx->setFocus();
@@ -236,8 +229,7 @@ TEST_F(MemoFields, KeysCaretAndErrors)
     f->close();
 }
 
-TEST_F(MemoFields, TheCaretLeavesAFieldInTheDirectionOfTheLastKey)
-{
+TEST_F(MemoFields, TheCaretLeavesAFieldInTheDirectionOfTheLastKey) {
     QPointer<frmSingle> f = open();
     RichTextEdit* tx = editor(f, 1);
     tx->setFocus();
@@ -283,8 +275,7 @@ TEST_F(MemoFields, TheCaretLeavesAFieldInTheDirectionOfTheLastKey)
     f->close();
 }
 
-TEST_F(MemoFields, FocusBindsTheSpellCheckerOnlyWithTheEnglishCut)
-{
+TEST_F(MemoFields, FocusBindsTheSpellCheckerOnlyWithTheEnglishCut) {
     conn.Execute("CREATE TABLE qzZSystemLanguage (qzKey INTEGER, qzCaptionOverride TEXT)");
     conn.Execute("INSERT INTO qzZSystemLanguage VALUES (108, 'Ausschneiden')");
     modMain::Lang().InitLangFromTable(conn);
@@ -300,8 +291,7 @@ TEST_F(MemoFields, FocusBindsTheSpellCheckerOnlyWithTheEnglishCut)
     g->close();
 }
 
-TEST_F(MemoFields, LinksImagesTablesAndLineSpacing)
-{
+TEST_F(MemoFields, LinksImagesTablesAndLineSpacing) {
     QPointer<frmSingle> f = open();
     RichTextEdit* tx = editor(f, 0);
     f->memoEvents()->ResetParagraph(); // no context menu yet: no memo, no hint
@@ -340,8 +330,7 @@ TEST_F(MemoFields, LinksImagesTablesAndLineSpacing)
     f->close();
 }
 
-TEST_F(MemoFields, ScreenshotOfAnHtmlFieldWithItsBarAndMenu)
-{
+TEST_F(MemoFields, ScreenshotOfAnHtmlFieldWithItsBarAndMenu) {
     QPointer<frmSingle> f = open();
     RichTextEdit* tx = editor(f, 0);
     tx->setFocus();

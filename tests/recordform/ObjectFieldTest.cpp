@@ -21,14 +21,12 @@ namespace {
 
 using ObjectFields = FormTest;
 
-QByteArray readAll(const QString& path)
-{
+QByteArray readAll(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-TEST_F(ObjectFields, EmbeddedFileGoesToAPrivateTempFileAndBack)
-{
+TEST_F(ObjectFields, EmbeddedFileGoesToAPrivateTempFileAndBack) {
     QTemporaryDir dir;
     const QString source = dir.filePath(QStringLiteral("notes.txt"));
     QFile f(source);
@@ -48,7 +46,8 @@ TEST_F(ObjectFields, EmbeddedFileGoesToAPrivateTempFileAndBack)
     const QFileInfo info(path);
     EXPECT_TRUE(info.fileName().startsWith(QStringLiteral("~qz")));
     EXPECT_TRUE(info.fileName().endsWith(QStringLiteral(".tmp")));
-    EXPECT_EQ(QFile::permissions(path) & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther), 0);
+    EXPECT_EQ(QFile::permissions(path) & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+              0);
     const QByteArray stored = readAll(path);
     win::removeOwnTempFile(path);
 
@@ -68,8 +67,7 @@ TEST_F(ObjectFields, EmbeddedFileGoesToAPrivateTempFileAndBack)
     EXPECT_EQ(control("cmdImportOLE", 0)->get(QStringLiteral("Enabled")).toBool(), false);
 }
 
-TEST_F(ObjectFields, ForeignBytesAreKeptByteForByte)
-{
+TEST_F(ObjectFields, ForeignBytesAreKeptByteForByte) {
     const qint32 o = addField({kindOle, 1, 0, QRect(0, 0, 3000, 1500)});
     const QByteArray foreign = QByteArrayLiteral("\x01\xd0\xcf\x11\xe0 some other object format\xff");
     recordform::FieldSetupInput in;
@@ -90,8 +88,7 @@ TEST_F(ObjectFields, ForeignBytesAreKeptByteForByte)
     EXPECT_FALSE(ObjectField::Unpack(package.chopped(1), nullptr, nullptr, nullptr));
 }
 
-TEST_F(ObjectFields, ClassAloneMakesNothingAndTemplateFileEmbeds)
-{
+TEST_F(ObjectFields, ClassAloneMakesNothingAndTemplateFileEmbeds) {
     QTemporaryDir dir;
     const QString templ = dir.filePath(QStringLiteral("letter.odt"));
     QFile f(templ);
@@ -110,8 +107,7 @@ TEST_F(ObjectFields, ClassAloneMakesNothingAndTemplateFileEmbeds)
     EXPECT_EQ(field->TypeName(), QStringLiteral("Word.Document"));
 }
 
-TEST_F(ObjectFields, OpenedCopyIsWatchedAndRemovedWithTheField)
-{
+TEST_F(ObjectFields, OpenedCopyIsWatchedAndRemovedWithTheField) {
     QString opened;
     ObjectField::setOpener([&](const QString& path) {
         opened = path;
@@ -155,8 +151,7 @@ TEST_F(ObjectFields, OpenedCopyIsWatchedAndRemovedWithTheField)
     ObjectField::setOpener({});
 }
 
-TEST(ObjectFieldSafety, ProgramsScriptsAndDesktopEntriesAreRefused)
-{
+TEST(ObjectFieldSafety, ProgramsScriptsAndDesktopEntriesAreRefused) {
     struct Case {
         const char* name;
         QByteArray content;
@@ -167,7 +162,11 @@ TEST(ObjectFieldSafety, ProgramsScriptsAndDesktopEntriesAreRefused)
         {"tool.desktop", "[Desktop Entry]\nExec=x", true},
         {"setup.exe", "data", true},
         {"notes.txt", "#!/bin/sh\nrm -rf ~", true},
-        {"picture.png", QByteArray("\x7f" "ELF\x02\x01", 6), true},
+        {"picture.png",
+         QByteArray("\x7f"
+                    "ELF\x02\x01",
+                    6),
+         true},
         {"entry", "  [Desktop Entry]\nExec=x", true},
         {"notes.txt", "plain text", false},
         {"sheet.ods", "PK\x03\x04", false},

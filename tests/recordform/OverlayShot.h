@@ -9,8 +9,7 @@
 
 namespace formtest {
 
-inline bool saveWithOverlay(QWidget* window, QWidget* over, const QString& name)
-{
+inline bool saveWithOverlay(QWidget* window, QWidget* over, const QString& name) {
     const QRect below = window->frameGeometry(), above = over->frameGeometry();
     const QRect all = below.united(above);
     QPixmap shot(all.size());

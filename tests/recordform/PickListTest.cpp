@@ -20,8 +20,7 @@ namespace {
 
 class PickListForm : public CatalogForm {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         CatalogForm::SetUp();
         if (HasFatalFailure())
             return;
@@ -53,26 +52,23 @@ protected:
         ASSERT_TRUE(env);
         rs = records("SELECT * FROM Customer ORDER BY CustNo");
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         modMain::SetMainDropDownGrids(nullptr);
         CatalogForm::TearDown();
     }
 
     // The descriptor of the field stored in `column`.
-    const recordform::EditFieldInfo* info(frmSingle* f, const QString& column)
-    {
+    const recordform::EditFieldInfo* info(frmSingle* f, const QString& column) {
         auto& fc = f->controls();
         for (qint32 i = 0; i < fc.nFieldInfoCount; ++i) {
             const auto& fi = fc.aFieldInfo[size_t(i)];
-            if (fi.nKind != modMain::kindPrompt && (fi.strLinkFieldName == column || (fi.strLinkFieldName.isEmpty() &&
-                                                                              fi.strFieldName == column)))
+            if (fi.nKind != modMain::kindPrompt &&
+                (fi.strLinkFieldName == column || (fi.strLinkFieldName.isEmpty() && fi.strFieldName == column)))
                 return &fi;
         }
         return nullptr;
     }
-    QString text(frmSingle* f, const QString& column)
-    {
+    QString text(frmSingle* f, const QString& column) {
         auto& fc = f->controls();
         for (qint32 i = 0; i < fc.nFieldInfoCount; ++i)
             if (&fc.aFieldInfo[size_t(i)] == info(f, column))
@@ -80,8 +76,7 @@ protected:
                     return edit->text();
         return QStringLiteral("<no text box>");
     }
-    frmSingle* openRecord(int position)
-    {
+    frmSingle* openRecord(int position) {
         rs.MoveFirst();
         rs.Move(position - 1);
         return open(env, rs, false);
@@ -91,8 +86,7 @@ protected:
     ado::Recordset rs;
 };
 
-TEST_P(PickListForm, ReplacedFieldsShowTheirListText)
-{
+TEST_P(PickListForm, ReplacedFieldsShowTheirListText) {
     struct Case {
         int record;
         const char* column;
@@ -100,14 +94,12 @@ TEST_P(PickListForm, ReplacedFieldsShowTheirListText)
         bool empty;
     };
     const Case cases[] = {
-        {1, "CityId", "Dublin", false},
-        {1, "Contact", "Mr O'Brien", false},   // the apostrophe is doubled in the search
-        {1, "Code", "0", false},               // a text 0 without a match stays
-        {2, "CityId", "", true},               // a numeric 0 without a match is empty
-        {2, "Contact", "", true},              // Null: nothing is looked up
-        {2, "Code", "Ms Shea", false},
-        {3, "CityId", "2", false},             // the list shows nothing for 2: the value itself
-        {3, "Contact", "Nobody", false},       // no match: the stored text
+        {1, "CityId", "Dublin", false},  {1, "Contact", "Mr O'Brien", false}, // the apostrophe is doubled in the search
+        {1, "Code", "0", false}, // a text 0 without a match stays
+        {2, "CityId", "", true}, // a numeric 0 without a match is empty
+        {2, "Contact", "", true}, // Null: nothing is looked up
+        {2, "Code", "Ms Shea", false},   {3, "CityId", "2", false}, // the list shows nothing for 2: the value itself
+        {3, "Contact", "Nobody", false}, // no match: the stored text
     };
     for (const Case& c : cases) {
         QPointer<frmSingle> f = openRecord(c.record);
@@ -121,8 +113,7 @@ TEST_P(PickListForm, ReplacedFieldsShowTheirListText)
     }
 }
 
-TEST_P(PickListForm, EachFieldGetsItsOwnReadOnlyList)
-{
+TEST_P(PickListForm, EachFieldGetsItsOwnReadOnlyList) {
     QPointer<frmSingle> f = openRecord(1);
     ASSERT_TRUE(f);
     EXPECT_EQ(f->pickLists().nPickListCount(), 2);
@@ -138,8 +129,7 @@ TEST_P(PickListForm, EachFieldGetsItsOwnReadOnlyList)
     f->close();
 }
 
-TEST_P(PickListForm, AListTheMainWindowHoldsIsTakenAsAClone)
-{
+TEST_P(PickListForm, AListTheMainWindowHoldsIsTakenAsAClone) {
     QWidget mainWindow;
     DropDownGridArray grids(&mainWindow);
     ado::Recordset shown;
@@ -160,8 +150,7 @@ TEST_P(PickListForm, AListTheMainWindowHoldsIsTakenAsAClone)
     f->close();
 }
 
-TEST_P(PickListForm, RecordValuesInAListsSqlStayValues)
-{
+TEST_P(PickListForm, RecordValuesInAListsSqlStayValues) {
     // The contact's value lands in the SQL; a quote in it must not end the literal.
     exec("UPDATE qzUserConfigCatalog SET qzDataSource='SELECT PersonName, Title FROM Person WHERE PersonName <> "
          "''{{Contact}}''' WHERE qzCatalogId=21");
@@ -184,16 +173,15 @@ TEST_P(PickListForm, RecordValuesInAListsSqlStayValues)
     f->close();
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, PickListForm,
-                         ::testing::Values(adotest::Engine::Sqlite, adotest::Engine::Postgres), engineName);
+INSTANTIATE_TEST_SUITE_P(Engines, PickListForm, ::testing::Values(adotest::Engine::Sqlite, adotest::Engine::Postgres),
+                         engineName);
 
 } // namespace
 
 namespace {
 
 // F5 on a page without a sub-grid reads the replaced fields' texts again, once the form is built.
-TEST_P(PickListForm, F5RefreshesTheReplacedFields)
-{
+TEST_P(PickListForm, F5RefreshesTheReplacedFields) {
     QPointer<frmSingle> f = openRecord(1);
     ASSERT_TRUE(f);
     exec("UPDATE City SET CityName = 'Galway' WHERE CityId = 1");

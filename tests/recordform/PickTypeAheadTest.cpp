@@ -25,16 +25,19 @@ class TypeAhead : public Cycle {
 protected:
     // City stores a person's code and shows the name; On_FieldPicked and On_FieldChange
     // each show a box, counted below.
-    frmSingle* openPeople(bool enforced = false)
-    {
+    frmSingle* openPeople(bool enforced = false) {
         conn.Execute("CREATE TABLE People (Code VARCHAR(10), PName VARCHAR(40))");
-        for (const char* row : {"('1', 'AXB')", "('2', 'A*B')", "('3', 'Jones')", "('4', 'Jo')", "('7', 'Smith')",
-                                "('8', 'Null''s')"})
+        for (const char* row :
+             {"('1', 'AXB')", "('2', 'A*B')", "('3', 'Jones')", "('4', 'Jo')", "('7', 'Smith')", "('8', 'Null''s')"})
             conn.Execute(QStringLiteral("INSERT INTO People VALUES %1").arg(QLatin1String(row)));
         conn.Execute("INSERT INTO People VALUES (NULL, 'Smythe')");
-        Row city = with(field("City", "A", 700), {{cSubCatalog, "5"}, {cPickLink, "1"}, {48, "2"},
-                                                 {cPickSource, "SELECT Code, PName FROM People ORDER BY PName"},
-                                                 {51, "A"}, {54, "PName"}});
+        Row city = with(field("City", "A", 700),
+                        {{cSubCatalog, "5"},
+                         {cPickLink, "1"},
+                         {48, "2"},
+                         {cPickSource, "SELECT Code, PName FROM People ORDER BY PName"},
+                         {51, "A"},
+                         {54, "PName"}});
         if (enforced)
             city << std::pair{56, QStringLiteral("True")}; // qzblnPickEnforce
         env = makeEnv({field("Name", "A", 300), city},
@@ -48,8 +51,7 @@ protected:
         return f;
     }
     // Runs a step that may show a few boxes; returns their texts.
-    static QStringList boxes(const std::function<void()>& step)
-    {
+    static QStringList boxes(const std::function<void()>& step) {
         qztest::dialogs().clear();
         for (int i = 0; i < 12; ++i)
             qztest::dialogs().expectMsgBox();
@@ -59,16 +61,13 @@ protected:
         return shown;
     }
     // Sets the text as one change.
-    QStringList set(const QString& text)
-    {
+    QStringList set(const QString& text) {
         return boxes([&] { edit->setText(text); });
     }
-    bool nothingStored(frmSingle* f)
-    {
+    bool nothingStored(frmSingle* f) {
         return f->controls().aFieldInfo[size_t(env->IXGetArrayIndexByRealFieldName("City"))].bPickValueEmpty;
     }
-    QVariant storedValue(frmSingle* f)
-    {
+    QVariant storedValue(frmSingle* f) {
         qint32 kind = 0;
         return f->FindControlValue("City", kind, false);
     }
@@ -78,8 +77,7 @@ protected:
     widgets::MaskedEdit* edit = nullptr;
 };
 
-TEST_P(TypeAhead, TypedTextIsCompletedFromTheListRowsOwnLetters)
-{
+TEST_P(TypeAhead, TypedTextIsCompletedFromTheListRowsOwnLetters) {
     frmSingle* f = openPeople();
     ASSERT_TRUE(f && edit);
     struct Case {
@@ -91,11 +89,11 @@ TEST_P(TypeAhead, TypedTextIsCompletedFromTheListRowsOwnLetters)
     };
     const Case cases[] = {
         {"Sm", "Smith", "ith", "7", 1},
-        {"sm", "Smith", "ith", "7", 1},       // the typed part takes the row's capital
-        {"Smith", "Smith", "", "7", 0},       // nothing left to complete
+        {"sm", "Smith", "ith", "7", 1}, // the typed part takes the row's capital
+        {"Smith", "Smith", "", "7", 0}, // nothing left to complete
         {"smyt", "Smythe", "he", nullptr, 1}, // a row without link: completed, nothing stored
-        {"A*", "A*B", "B", "2", 1},           // the star is a letter
-        {"A?", "A?", "", "A?", 0},            // no row: the list is not enforced
+        {"A*", "A*B", "B", "2", 1}, // the star is a letter
+        {"A?", "A?", "", "A?", 0}, // no row: the list is not enforced
         {"O'B", "O'B", "", "O'B", 0},
         {"null'", "Null's", "s", "8", 1},
     };
@@ -121,8 +119,7 @@ TEST_P(TypeAhead, TypedTextIsCompletedFromTheListRowsOwnLetters)
     f->close();
 }
 
-TEST_P(TypeAhead, KeysCompleteAndBackspaceDoesNotCompleteAgainUntilTheWrite)
-{
+TEST_P(TypeAhead, KeysCompleteAndBackspaceDoesNotCompleteAgainUntilTheWrite) {
     frmSingle* f = openPeople();
     ASSERT_TRUE(f && edit);
     f->show();
@@ -161,8 +158,7 @@ TEST_P(TypeAhead, KeysCompleteAndBackspaceDoesNotCompleteAgainUntilTheWrite)
     f->close();
 }
 
-TEST_P(TypeAhead, AnEnforcedListStoresNothingForTextItDoesNotHold)
-{
+TEST_P(TypeAhead, AnEnforcedListStoresNothingForTextItDoesNotHold) {
     frmSingle* f = openPeople(true);
     ASSERT_TRUE(f && edit);
     EXPECT_TRUE(env->DDGetEnforce(env->DDFindName("City")));
@@ -177,8 +173,7 @@ TEST_P(TypeAhead, AnEnforcedListStoresNothingForTextItDoesNotHold)
     f->close();
 }
 
-TEST_P(TypeAhead, OnlyF4AndAltDownOpenThePopUp)
-{
+TEST_P(TypeAhead, OnlyF4AndAltDownOpenThePopUp) {
     frmSingle* f = openPeople();
     ASSERT_TRUE(f);
     const qint32 city = fieldControl(f, "City")->Index(), name = fieldControl(f, "Name")->Index();
@@ -220,8 +215,7 @@ TEST_P(TypeAhead, OnlyF4AndAltDownOpenThePopUp)
     f->close();
 }
 
-TEST_P(TypeAhead, DatesShowShortWhileFocusedAndTheirFormatOtherwise)
-{
+TEST_P(TypeAhead, DatesShowShortWhileFocusedAndTheirFormatOtherwise) {
     conn.Execute("UPDATE Customer SET Joined = '2023-03-15'");
     const struct {
         QString format, shown;

@@ -25,8 +25,7 @@ using recordform::frmSingle;
 
 namespace {
 
-QByteArray pngBytes(QColor colour, QSize size = QSize(60, 40))
-{
+QByteArray pngBytes(QColor colour, QSize size = QSize(60, 40)) {
     QImage image(size, QImage::Format_RGB32);
     image.fill(colour);
     QByteArray bytes;
@@ -38,8 +37,7 @@ QByteArray pngBytes(QColor colour, QSize size = QSize(60, 40))
 
 class PictureImport : public Cycle {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         Cycle::SetUp();
         if (IsSkipped())
             return;
@@ -48,8 +46,7 @@ protected:
                                   QStringLiteral("ALTER TABLE Customer ADD %1 BYTEA").arg(column)));
     }
 
-    QString write(const QString& name, const QByteArray& bytes)
-    {
+    QString write(const QString& name, const QByteArray& bytes) {
         QFile file(dir.filePath(name));
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
@@ -57,27 +54,25 @@ protected:
     }
 
     // The form with three picture fields (the third on Pic) and an object field.
-    frmSingle* openPictures()
-    {
-        auto tall = [](const QString& name, const QString& type, int y) { return with(field(name, type, y), {{24, "3300"}, {26, "1100"}}); };
+    frmSingle* openPictures() {
+        auto tall = [](const QString& name, const QString& type, int y) {
+            return with(field(name, type, y), {{24, "3300"}, {26, "1100"}});
+        };
         auto env = makeEnv({field("Name", "A", 300), tall("Pic1", "I", 700), tall("Pic2", "I", 1900),
                             tall("Pic", "I", 3100), tall("Doc", "L", 4300)});
         return open(env, records(), false);
     }
-    static EditFieldInfo& info(frmSingle* f, const char* name)
-    {
+    static EditFieldInfo& info(frmSingle* f, const char* name) {
         return f->controls().aFieldInfo[size_t(f->oGlobalEnv()->IXGetArrayIndexByRealFieldName(name))];
     }
-    static FormControl* link(frmSingle* f, qint32 i)
-    {
+    static FormControl* link(frmSingle* f, qint32 i) {
         return f->controls().arrays().control(QStringLiteral("fldImageOpt"), i);
     }
 
     QTemporaryDir dir;
 };
 
-TEST_P(PictureImport, TheThirdPicturesLinksImportViewAndDeleteItsPicture)
-{
+TEST_P(PictureImport, TheThirdPicturesLinksImportViewAndDeleteItsPicture) {
     QPointer<frmSingle> f = openPictures();
     ASSERT_TRUE(f && link(f, 11));
     EXPECT_EQ(link(f, 8)->as<QLabel>()->text(), QStringLiteral("Import File..."));
@@ -175,8 +170,7 @@ TEST_P(PictureImport, TheThirdPicturesLinksImportViewAndDeleteItsPicture)
     f->close();
 }
 
-TEST_P(PictureImport, TheObjectImportButtonEmbedsAChosenFile)
-{
+TEST_P(PictureImport, TheObjectImportButtonEmbedsAChosenFile) {
     QPointer<frmSingle> f = openPictures();
     ASSERT_TRUE(f);
     FormControl* button = f->controls().arrays().control(QStringLiteral("cmdImportOLE"), 0);
@@ -205,8 +199,7 @@ TEST_P(PictureImport, TheObjectImportButtonEmbedsAChosenFile)
     f->close();
 }
 
-TEST(PicturePdf, APictureFillsOnePageAndOtherBytesNone)
-{
+TEST(PicturePdf, APictureFillsOnePageAndOtherBytesNone) {
     QTemporaryDir dir;
     const QString path = dir.filePath("p.pdf");
     EXPECT_FALSE(richtext::frmImportImage::WritePicturePdf("not a picture", path));

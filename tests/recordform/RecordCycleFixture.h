@@ -27,16 +27,26 @@ using adotest::Engine;
 // One field-definition row: (1-based column of the compiled record, value) pairs.
 using Row = QList<std::pair<int, QString>>;
 
-inline Row field(const QString& name, const QString& type, int y, const QString& prompt = QString())
-{
-    return {{3, name}, {4, prompt.isEmpty() ? "&" + name : prompt}, {14, type}, {11, "1"}, {22, "True"},
-            {23, "True"}, {28, "True"}, {24, "1500"}, {25, QString::number(y)}, {27, "3000"}, {26, "315"},
-            {29, "100"}, {30, QString::number(y)}, {32, "1300"}, {31, "285"}};
+inline Row field(const QString& name, const QString& type, int y, const QString& prompt = QString()) {
+    return {{3, name},
+            {4, prompt.isEmpty() ? "&" + name : prompt},
+            {14, type},
+            {11, "1"},
+            {22, "True"},
+            {23, "True"},
+            {28, "True"},
+            {24, "1500"},
+            {25, QString::number(y)},
+            {27, "3000"},
+            {26, "315"},
+            {29, "100"},
+            {30, QString::number(y)},
+            {32, "1300"},
+            {31, "285"}};
 }
 
 // The compiled catalog record of a catalog over a record source.
-inline QString catalogLine(int number, const QString& source, const QString& name)
-{
+inline QString catalogLine(int number, const QString& source, const QString& name) {
     QStringList xc(19);
     xc[0] = QString::number(number);
     xc[1] = QStringLiteral("M");
@@ -49,21 +59,30 @@ inline QString catalogLine(int number, const QString& source, const QString& nam
 }
 
 // The control of the field stored in the column `name`.
-inline recordform::FormControl* fieldControl(recordform::frmSingle* f, const QString& name)
-{
+inline recordform::FormControl* fieldControl(recordform::frmSingle* f, const QString& name) {
     return f->controls().ControlOf(f->oGlobalEnv()->IXGetArrayIndexByRealFieldName(name));
 }
 
-inline Row with(Row row, const QList<std::pair<int, QString>>& more)
-{
+inline Row with(Row row, const QList<std::pair<int, QString>>& more) {
     row << more;
     return row;
 }
 
 // Column numbers of the definition rows used by the tests.
 enum Col {
-    cDefault = 13, cCalculated = 16, cMustInput = 19, cMustMsg = 20, cAmendOnly = 33, cMin = 39, cMax = 40,
-    cEnableIf = 41, cDisableIf = 42, cSubCatalog = 8, cPickLink = 47, cPickSource = 50, cFormatSet = 59,
+    cDefault = 13,
+    cCalculated = 16,
+    cMustInput = 19,
+    cMustMsg = 20,
+    cAmendOnly = 33,
+    cMin = 39,
+    cMax = 40,
+    cEnableIf = 41,
+    cDisableIf = 42,
+    cSubCatalog = 8,
+    cPickLink = 47,
+    cPickSource = 50,
+    cFormatSet = 59,
     cDecimals = 63,
 };
 
@@ -81,8 +100,7 @@ struct Call {
 class Owner : public QWidget, public RecordUpdateReceiver {
 public:
     void OnRecordUpdate(const QVariant& Bookmark, bool bAdd, bool bDelete, widgets::GridControl* grGrid,
-                        cCodeEnv*) override
-    {
+                        cCodeEnv*) override {
         calls.append({Bookmark, bAdd, bDelete, grGrid, qztest::dialogs().calls().size()});
     }
     QList<Call> calls;
@@ -90,8 +108,7 @@ public:
 
 class Cycle : public ::testing::TestWithParam<Engine> {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         Session().gbInteractive = true;
         Session().gstrAppTitle = QStringLiteral("Quillark Test");
         Session().gcolRunning.Clear();
@@ -113,36 +130,31 @@ protected:
                               "CREATE TABLE qzUserConfigCatalogXe (qzCatalogId INTEGER, qzConfig BYTEA, qzLD BYTEA)"));
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         qztest::closeAllWindows();
         Session().gcolRunning.Clear();
     }
 
-    ado::Recordset records(int lockType = ado::adLockOptimistic, const ado::Connection* on = nullptr)
-    {
+    ado::Recordset records(int lockType = ado::adLockOptimistic, const ado::Connection* on = nullptr) {
         ado::Recordset rs;
         rs.Open(QStringLiteral("SELECT * FROM Customer ORDER BY Id"), on ? *on : conn, ado::adOpenKeyset, lockType);
         return rs;
     }
 
-    QVariant stored(const QString& column, int id = 1)
-    {
+    QVariant stored(const QString& column, int id = 1) {
         ado::Recordset rs;
         rs.Open(QStringLiteral("SELECT %1 FROM Customer WHERE Id = %2").arg(column).arg(id), conn, ado::adOpenStatic,
                 ado::adLockReadOnly);
         return rs.Fields(0).Value();
     }
 
-    long count()
-    {
+    long count() {
         ado::Recordset rs;
         rs.Open(QStringLiteral("SELECT count(*) FROM Customer"), conn, ado::adOpenStatic, ado::adLockReadOnly);
         return long(rs.Fields(0).Value().toLongLong());
     }
 
-    std::shared_ptr<cCodeEnv> makeEnv(const QList<Row>& rows, const QList<Script>& scripts = {})
-    {
+    std::shared_ptr<cCodeEnv> makeEnv(const QList<Row>& rows, const QList<Script>& scripts = {}) {
         using catalog::compiled::encodeText;
         QStringList lines{catalogLine(12, QStringLiteral("SELECT * FROM Customer"), QStringLiteral("Customers"))};
         QStringList xg(68);
@@ -192,8 +204,7 @@ protected:
 
     // Opens a form on rs (at its current row, or adding) with the grid and owner given.
     recordform::frmSingle* open(const std::shared_ptr<cCodeEnv>& env, const ado::Recordset& rs, bool adding,
-                                 bool withOwner = true, const QString& key = QString())
-    {
+                                bool withOwner = true, const QString& key = QString()) {
         auto* form = new recordform::frmSingle;
         form->setOGlobalEnv(env);
         if (!key.isEmpty()) {
@@ -213,8 +224,7 @@ protected:
         return form;
     }
 
-    static void shoot(QWidget* w, const QString& name)
-    {
+    static void shoot(QWidget* w, const QString& name) {
         QDir().mkpath(QStringLiteral(QZ_SCREENSHOT_DIR));
         w->grab().save(QStringLiteral(QZ_SCREENSHOT_DIR "/%1.png").arg(name));
     }
@@ -222,7 +232,7 @@ protected:
     std::unique_ptr<adotest::TestDatabase> db;
     ado::Connection conn;
     QList<Row> toolbarRecords; // (column, value) pairs of each toolbar button record
-    Row general;               // (position, value) pairs of the catalog's general record
+    Row general; // (position, value) pairs of the catalog's general record
     widgets::GridControl grid;
     Owner owner;
 };

@@ -24,13 +24,11 @@ namespace {
 
 qint32 infoOf(frmSingle* f, const QString& name) { return f->oGlobalEnv()->IXGetArrayIndexByRealFieldName(name); }
 
-recordform::FormControl* controlOf(frmSingle* f, const QString& name)
-{
+recordform::FormControl* controlOf(frmSingle* f, const QString& name) {
     return f->controls().ControlOf(infoOf(f, name));
 }
 
-void type(frmSingle* f, const QString& name, const QString& text)
-{
+void type(frmSingle* f, const QString& name, const QString& text) {
     controlOf(f, name)->as<widgets::MaskedEdit>()->setText(text);
 }
 
@@ -39,16 +37,14 @@ QString textOf(frmSingle* f, const QString& name) { return controlOf(f, name)->a
 void click(frmSingle* f, int button) { f->button(button)->click(); }
 enum { OK = 0, CANCEL = 1, APPLY = 2, DELETE = 3 };
 
-Row named(Row row, const QString& prompt)
-{
+Row named(Row row, const QString& prompt) {
     row << std::pair<int, QString>{4, prompt};
     return row;
 }
 
 } // namespace
 
-TEST_P(Cycle, ChecksRefuseTheWriteWithOneBoxInFieldOrder)
-{
+TEST_P(Cycle, ChecksRefuseTheWriteWithOneBoxInFieldOrder) {
     auto env = makeEnv({with(named(field("Name", "A", 300), "Name"), {{cMustInput, "True"}}),
                         with(named(field("Qty", "N", 700), "Qty"), {{cMin, "1"}, {cMax, "10"}}),
                         with(field("Country", "A", 1100),
@@ -88,13 +84,12 @@ TEST_P(Cycle, ChecksRefuseTheWriteWithOneBoxInFieldOrder)
     EXPECT_EQ(stored("Qty").toInt(), 5);
 }
 
-TEST_P(Cycle, UnchangedRecordWritesNothingButRaisesItsEvents)
-{
-    auto env = makeEnv({field("Name", "A", 300),
-                        with(field("Price", "N", 700), {{cFormatSet, "True"}, {cDecimals, "3"}}),
-                        field("Joined", "D", 1100), field("Notes", "H", 1500), field("Active", "B", 2900),
-                        field("City", "R", 3300)},
-                       {{"On_ValidateChange", "", "DEFINE OBJECT x x.MSGBOX validate"}, {"On_ClickButtonOk", "", "DEFINE OBJECT x x.MSGBOX ok"}});
+TEST_P(Cycle, UnchangedRecordWritesNothingButRaisesItsEvents) {
+    auto env = makeEnv(
+        {field("Name", "A", 300), with(field("Price", "N", 700), {{cFormatSet, "True"}, {cDecimals, "3"}}),
+         field("Joined", "D", 1100), field("Notes", "H", 1500), field("Active", "B", 2900), field("City", "R", 3300)},
+        {{"On_ValidateChange", "", "DEFINE OBJECT x x.MSGBOX validate"},
+         {"On_ClickButtonOk", "", "DEFINE OBJECT x x.MSGBOX ok"}});
     ado::Recordset rs = records();
     QPointer<frmSingle> f = open(env, rs, false);
     ASSERT_TRUE(f);
@@ -110,8 +105,7 @@ TEST_P(Cycle, UnchangedRecordWritesNothingButRaisesItsEvents)
     EXPECT_EQ(stored("City"), "Oslo");
 }
 
-TEST_P(Cycle, EditedHtmlAndScriptValuesAreWritten)
-{
+TEST_P(Cycle, EditedHtmlAndScriptValuesAreWritten) {
     auto env = makeEnv({field("Name", "A", 300), field("City", "A", 700), field("Notes", "H", 1100),
                         with(field("Total", "A", 2500), {{cCalculated, "True"}})},
                        {{"On_BeforeWriteFieldChanged2", "City", "DEFINE STRING s s = 'Paris' RETURN s"},
@@ -131,14 +125,13 @@ TEST_P(Cycle, EditedHtmlAndScriptValuesAreWritten)
     EXPECT_EQ(owner.calls[0].grid, &grid);
 }
 
-TEST_P(Cycle, HtmlFieldKeepsEveryLinkKindThroughSaveAndReload)
-{
-    const QString memo = QStringLiteral(
-        "Hi <a href=\"http://x.org\">Go</a> <a href=\"mailto:b@x.org\">Bob</a><BR>"
-        "<form action=\"http://x.org/b\"><input type=\"submit\" value=\"B\" name=\"B1\"></form>"
-        "<form action=\"/f.zip\" method=\"get\" ENCTYPE=\"application/x-www-form-urlencoded\"><p><input "
-        "type=\"submit\" name=\"submit\" value=\"Download Now\"></p></form>"
-        "<img src=\"file://///srv/p.png\" border=\"0\"> ««Name»» «City» x &lt; y");
+TEST_P(Cycle, HtmlFieldKeepsEveryLinkKindThroughSaveAndReload) {
+    const QString memo =
+        QStringLiteral("Hi <a href=\"http://x.org\">Go</a> <a href=\"mailto:b@x.org\">Bob</a><BR>"
+                       "<form action=\"http://x.org/b\"><input type=\"submit\" value=\"B\" name=\"B1\"></form>"
+                       "<form action=\"/f.zip\" method=\"get\" ENCTYPE=\"application/x-www-form-urlencoded\"><p><input "
+                       "type=\"submit\" name=\"submit\" value=\"Download Now\"></p></form>"
+                       "<img src=\"file://///srv/p.png\" border=\"0\"> ««Name»» «City» x &lt; y");
     {
         ado::Recordset row;
         row.Open(QStringLiteral("SELECT * FROM Customer WHERE Id = 1"), conn, ado::adOpenKeyset, ado::adLockOptimistic);
@@ -157,8 +150,7 @@ TEST_P(Cycle, HtmlFieldKeepsEveryLinkKindThroughSaveAndReload)
     }
 }
 
-TEST_P(Cycle, ChangedPictureAloneIsWrittenWithoutNotification)
-{
+TEST_P(Cycle, ChangedPictureAloneIsWrittenWithoutNotification) {
     auto env = makeEnv({field("Name", "A", 300), field("Pic", "I", 700)});
     ado::Recordset rs = records();
     QPointer<frmSingle> f = open(env, rs, false);
@@ -176,8 +168,7 @@ TEST_P(Cycle, ChangedPictureAloneIsWrittenWithoutNotification)
 
 // A picture and a text changed together are written in one statement: when the picture
 // cannot be written, the text is not written either.
-TEST_P(Cycle, ARowWithALargeValueIsWrittenWholeOrNotAtAll)
-{
+TEST_P(Cycle, ARowWithALargeValueIsWrittenWholeOrNotAtAll) {
     conn.Execute(db->pick("CREATE TRIGGER NoPictures BEFORE UPDATE OF Pic ON Customer "
                           "BEGIN SELECT RAISE(ABORT, 'no pictures'); END",
                           "ALTER TABLE Customer ADD CONSTRAINT NoPictures CHECK (Pic IS NULL)"));
@@ -198,8 +189,7 @@ TEST_P(Cycle, ARowWithALargeValueIsWrittenWholeOrNotAtAll)
     f->close();
 }
 
-TEST_P(Cycle, AddEditAndDeleteTellTheOwner)
-{
+TEST_P(Cycle, AddEditAndDeleteTellTheOwner) {
     auto env = makeEnv({field("Name", "A", 300), field("City", "A", 700)},
                        {{"On_ClickButtonDelete", "", "DEFINE OBJECT x x.MSGBOX deleted"}});
     ado::Recordset rs = records();
@@ -252,8 +242,7 @@ TEST_P(Cycle, AddEditAndDeleteTellTheOwner)
     EXPECT_EQ(qztest::dialogs().messages().last(), "deleted");
 }
 
-TEST_P(Cycle, AFormWithoutOwnerNotifiesNobody)
-{
+TEST_P(Cycle, AFormWithoutOwnerNotifiesNobody) {
     auto env = makeEnv({field("Name", "A", 300)});
     ado::Recordset rs = records();
     QPointer<frmSingle> f = open(env, rs, false, false);
@@ -264,8 +253,7 @@ TEST_P(Cycle, AFormWithoutOwnerNotifiesNobody)
     EXPECT_TRUE(owner.calls.isEmpty());
 }
 
-TEST_P(Cycle, ClosingAsksAboutChangesAndCancelDoesNot)
-{
+TEST_P(Cycle, ClosingAsksAboutChangesAndCancelDoesNot) {
     auto env = makeEnv({with(named(field("Name", "A", 300), "Name"), {{cMustInput, "True"}})});
     ado::Recordset rs = records();
     QPointer<frmSingle> f = open(env, rs, false);
@@ -294,8 +282,7 @@ TEST_P(Cycle, ClosingAsksAboutChangesAndCancelDoesNot)
     EXPECT_EQ(stored("Name"), "Cleo");
 }
 
-TEST_P(Cycle, AReadOnlySourceKeepsTheInput)
-{
+TEST_P(Cycle, AReadOnlySourceKeepsTheInput) {
     auto env = makeEnv({field("Name", "A", 300)}, {{"On_ValidateChange", "", "DEFINE OBJECT x x.MSGBOX validate"}});
     ado::Recordset rs = records(ado::adLockReadOnly);
     QPointer<frmSingle> f = open(env, rs, false);
@@ -311,8 +298,7 @@ TEST_P(Cycle, AReadOnlySourceKeepsTheInput)
     EXPECT_EQ(qztest::dialogs().messages().size(), 1);
 }
 
-TEST_P(Cycle, TwoFormsOnOneRowNeverLoseAnEditSilently)
-{
+TEST_P(Cycle, TwoFormsOnOneRowNeverLoseAnEditSilently) {
     auto env = makeEnv({field("Name", "A", 300), field("City", "A", 700)});
     ado::Connection other;
     other.Open(db->connectionString());
@@ -355,12 +341,10 @@ TEST_P(Cycle, TwoFormsOnOneRowNeverLoseAnEditSilently)
     }
 }
 
-TEST_P(Cycle, RulesEnableAndDisableDependentFields)
-{
+TEST_P(Cycle, RulesEnableAndDisableDependentFields) {
     auto env = makeEnv({field("Qty", "N", 300), field("Ghost", "?", 500) << std::pair<int, QString>{cEnableIf, "Qty"},
                         with(field("City", "A", 700), {{cEnableIf, "Qty"}}),
-                        with(field("Country", "A", 1100), {{cEnableIf, "City=Paris"}}),
-                        field("Name", "A", 1500),
+                        with(field("Country", "A", 1100), {{cEnableIf, "City=Paris"}}), field("Name", "A", 1500),
                         with(field("Active", "B", 1900), {{cEnableIf, "Name"}, {cDisableIf, "Name"}}),
                         field("Notes", "E", 2300), with(field("Price", "N", 3700), {{cEnableIf, "Notes"}})});
     ado::Recordset rs = records();
@@ -408,12 +392,12 @@ TEST_P(Cycle, RulesEnableAndDisableDependentFields)
     g->button(CANCEL)->click();
 }
 
-TEST_P(Cycle, LoadingFollowsTheRecord)
-{
-    auto env = makeEnv({{{3, ""}, {4, "About {{Name}}"}, {14, "F"}, {11, "1"}, {24, "100"}, {25, "0"}, {27, "7000"},
-                         {26, "3000"}},
-                        field("Name", "A", 800), field("City", "A", 1200),
-                        with(field("Notes", "E", 1600), {{cAmendOnly, "True"}})});
+TEST_P(Cycle, LoadingFollowsTheRecord) {
+    auto env = makeEnv(
+        {{{3, ""}, {4, "About {{Name}}"}, {14, "F"}, {11, "1"}, {24, "100"}, {25, "0"}, {27, "7000"}, {26, "3000"}},
+         field("Name", "A", 800),
+         field("City", "A", 1200),
+         with(field("Notes", "E", 1600), {{cAmendOnly, "True"}})});
     ado::Recordset rs = records();
     QPointer<frmSingle> f = open(env, rs, false);
     ASSERT_TRUE(f);
@@ -438,8 +422,7 @@ TEST_P(Cycle, LoadingFollowsTheRecord)
 INSTANTIATE_TEST_SUITE_P(Engines, Cycle, ::testing::Values(Engine::Sqlite, Engine::Postgres),
                          [](const auto& info) { return adotest::engineName(info.param).toStdString(); });
 
-TEST(FieldWrite, DatesAreTypedValuesAndZeroIsBlank)
-{
+TEST(FieldWrite, DatesAreTypedValuesAndZeroIsBlank) {
     using namespace recordform;
     EXPECT_TRUE(PrepareFieldWrite(modMain::kindDate, QString("0")).bBlank);
     EXPECT_TRUE(vb::IsNull(PrepareFieldWrite(modMain::kindDate, QString("0")).vWrite));

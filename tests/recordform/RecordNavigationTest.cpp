@@ -21,8 +21,7 @@ public:
 
 class Navigation : public Cycle {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         Cycle::SetUp();
         if (IsSkipped())
             return;
@@ -36,8 +35,7 @@ protected:
         grid.setRow(1);
     }
 
-    frmSingle* openFromGrid(const QString& key, ScriptRecordForm* caller = nullptr, const QString& instance = {})
-    {
+    frmSingle* openFromGrid(const QString& key, ScriptRecordForm* caller = nullptr, const QString& instance = {}) {
         auto* form = new frmSingle;
         form->setOGlobalEnv(env);
         form->setKey(key);
@@ -52,13 +50,11 @@ protected:
         return form;
     }
 
-    static QString name(frmSingle* f)
-    {
+    static QString name(frmSingle* f) {
         const qint32 i = f->oGlobalEnv()->IXGetArrayIndexByRealFieldName("Name");
         return f->controls().ControlOf(i)->as<widgets::MaskedEdit>()->text();
     }
-    static void setName(frmSingle* f, const QString& text)
-    {
+    static void setName(frmSingle* f, const QString& text) {
         const qint32 i = f->oGlobalEnv()->IXGetArrayIndexByRealFieldName("Name");
         f->controls().ControlOf(i)->as<widgets::MaskedEdit>()->setText(text);
     }
@@ -68,8 +64,7 @@ protected:
     MainOwner main;
 };
 
-TEST_P(Navigation, StepsSaveWithoutAskingAndFollowTheGrid)
-{
+TEST_P(Navigation, StepsSaveWithoutAskingAndFollowTheGrid) {
     frmSingle* f = openFromGrid("Cat12-1");
     ASSERT_TRUE(f);
     EXPECT_EQ(name(f), "Ann");
@@ -94,8 +89,7 @@ TEST_P(Navigation, StepsSaveWithoutAskingAndFollowTheGrid)
     EXPECT_TRUE(qztest::dialogs().messages().isEmpty());
 }
 
-TEST_P(Navigation, RefusedWhileOtherFormsAreOpenOrTheGridIsGone)
-{
+TEST_P(Navigation, RefusedWhileOtherFormsAreOpenOrTheGridIsGone) {
     frmSingle* f = openFromGrid("Cat12-1");
     ASSERT_TRUE(f);
     setName(f, "Changed");
@@ -114,10 +108,10 @@ TEST_P(Navigation, RefusedWhileOtherFormsAreOpenOrTheGridIsGone)
     main.key = QStringLiteral("Cat7-0");
     qztest::dialogs().expectMsgBox();
     f->NavigateRecord(1);
-    EXPECT_EQ(qztest::dialogs().messages(),
-              (QStringList{"Please close child screens before navigating.",
-                           "Please close sibling screens before navigating.",
-                           "Navigation is not possible since the parent grid is not available."}));
+    EXPECT_EQ(
+        qztest::dialogs().messages(),
+        (QStringList{"Please close child screens before navigating.", "Please close sibling screens before navigating.",
+                     "Navigation is not possible since the parent grid is not available."}));
     EXPECT_EQ(qztest::dialogs().calls().last().flags, ui::vbInformation);
     EXPECT_EQ(stored("Name", 1), "Ann");
     EXPECT_EQ(name(f), "Changed");
@@ -127,8 +121,7 @@ TEST_P(Navigation, RefusedWhileOtherFormsAreOpenOrTheGridIsGone)
     frmSingle* linked = open(env, own, false, false);
     qztest::dialogs().expectMsgBox();
     linked->NavigateRecord(1);
-    EXPECT_EQ(qztest::dialogs().messages().last(),
-              "Navigation is not possible since a parent grid is not available.");
+    EXPECT_EQ(qztest::dialogs().messages().last(), "Navigation is not possible since a parent grid is not available.");
     qztest::dialogs().expectMsgBox(ui::vbNo); // closing drops the unsaved change
     f->close();
 }

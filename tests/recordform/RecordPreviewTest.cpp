@@ -32,8 +32,7 @@ namespace {
 // Keeps what the VIEW link hands over instead of producing the output.
 class ViewPeek : public frmSingle {
 public:
-    void ViewSubHandler(RecordFormViewRequest& request) override
-    {
+    void ViewSubHandler(RecordFormViewRequest& request) override {
         seen = request;
         ++calls;
     }
@@ -41,14 +40,14 @@ public:
     int calls = 0;
 };
 
-Row tab(int page)
-{
-    return {{3, ""}, {4, QStringLiteral("Page %1").arg(page)}, {14, "F"}, {11, QString::number(page)}, {24, "100"},
-            {25, "0"}, {27, "7000"}, {26, "3000"}};
+Row tab(int page) {
+    return {{3, ""},      {4, QStringLiteral("Page %1").arg(page)},
+            {14, "F"},    {11, QString::number(page)},
+            {24, "100"},  {25, "0"},
+            {27, "7000"}, {26, "3000"}};
 }
 
-Row onPage(Row row, int page)
-{
+Row onPage(Row row, int page) {
     row << std::pair<int, QString>{11, QString::number(page)};
     return row;
 }
@@ -57,21 +56,19 @@ class RecordPreview : public SubGrids {
 protected:
     // Customers on three pages: the fields on page 1 (City a password), the lines of the
     // customer on pages 2 and 3.
-    std::shared_ptr<cCodeEnv> makeTabbedOrders()
-    {
-        auto env = makeEnv({tab(1), field("Id", "N", 300), field("Name", "A", 700), with(field("City", "P", 800), {{24, "5600"}, {29, "4200"}, {27, "2000"}}),
-                            field("Qty", "N", 901), tab(2),
-                            onPage(with(field("Lines", "G", 300), {{cSubCatalog, "13"}, {27, "6000"}, {26, "2000"}}), 2),
-                            tab(3),
-                            onPage(with(field("More", "G", 300), {{cSubCatalog, "13"}, {27, "6000"}, {26, "2000"}}), 3)});
+    std::shared_ptr<cCodeEnv> makeTabbedOrders() {
+        auto env = makeEnv(
+            {tab(1), field("Id", "N", 300), field("Name", "A", 700),
+             with(field("City", "P", 800), {{24, "5600"}, {29, "4200"}, {27, "2000"}}), field("Qty", "N", 901), tab(2),
+             onPage(with(field("Lines", "G", 300), {{cSubCatalog, "13"}, {27, "6000"}, {26, "2000"}}), 2), tab(3),
+             onPage(with(field("More", "G", 300), {{cSubCatalog, "13"}, {27, "6000"}, {26, "2000"}}), 3)});
         addLines(true, true);
         addView("All lines");
         return env;
     }
 
     // The record report's field of the named catalog field.
-    static const reports::FieldRecord* fieldOf(frmSingle* f, const reports::CPreviewManual& pm, const QString& name)
-    {
+    static const reports::FieldRecord* fieldOf(frmSingle* f, const reports::CPreviewManual& pm, const QString& name) {
         const auto& infos = f->controls().aFieldInfo;
         for (const reports::FieldRecord& r : pm.Fields)
             if (r.lngColIndex >= 0 && size_t(r.lngColIndex) < infos.size() &&
@@ -80,8 +77,7 @@ protected:
         return nullptr;
     }
 
-    void addFormat(const QString& exportDir)
-    {
+    void addFormat(const QString& exportDir) {
         conn.Execute(qztest::reportFormatTableSql("qzUserConfigFormatReport"));
         conn.Execute(QStringLiteral("INSERT INTO qzUserConfigFormatReport (qzReportFormat, qzIncludeMainEditData, "
                                     "qzHideChoicesWindow, qzHideEmailAttachment, qzExportDirectory, "
@@ -91,8 +87,7 @@ protected:
     }
 };
 
-TEST_P(RecordPreview, TheReportHoldsTheRecordThenTheWantedSubGrids)
-{
+TEST_P(RecordPreview, TheReportHoldsTheRecordThenTheWantedSubGrids) {
     auto env = makeTabbedOrders();
     QPointer<frmSingle> f = openCustomer(env);
     ASSERT_TRUE(f);
@@ -150,8 +145,7 @@ TEST_P(RecordPreview, TheReportHoldsTheRecordThenTheWantedSubGrids)
     EXPECT_TRUE(qztest::dialogs().messages().isEmpty()) << qztest::dialogs().messages().join('|').toStdString();
 }
 
-TEST_P(RecordPreview, EachKindPrintsWhatItsControlShows)
-{
+TEST_P(RecordPreview, EachKindPrintsWhatItsControlShows) {
     auto env = makeEnv({field("Name", "A", 300), field("Price", "C", 700), field("Joined", "D", 1100),
                         field("Notes", "H", 1500), field("Active", "B", 1900), field("City", "P", 2300)});
     conn.Execute("UPDATE Customer SET City = NULL");
@@ -190,8 +184,7 @@ TEST_P(RecordPreview, EachKindPrintsWhatItsControlShows)
     f->close();
 }
 
-TEST_P(RecordPreview, CaptionPanelAndToolbarPassTheirSlotAndTheHeaderLines)
-{
+TEST_P(RecordPreview, CaptionPanelAndToolbarPassTheirSlotAndTheHeaderLines) {
     Session().gstrCompanyName = QStringLiteral("Acme");
     auto env = makeTabbedOrders();
     ado::Recordset rs = records();
@@ -237,8 +230,7 @@ TEST_P(RecordPreview, CaptionPanelAndToolbarPassTheirSlotAndTheHeaderLines)
     EXPECT_TRUE(qztest::dialogs().messages().isEmpty()) << qztest::dialogs().messages().join('|').toStdString();
 }
 
-TEST_P(RecordPreview, OutputKeepsThePasswordOutAndAnOverrideKeepsTheRememberedChoice)
-{
+TEST_P(RecordPreview, OutputKeepsThePasswordOutAndAnOverrideKeepsTheRememberedChoice) {
     QTemporaryDir dir;
     Session().gstrCompanyName = QStringLiteral("Acme");
     Session().gstrAppPath = dir.path();

@@ -21,8 +21,7 @@ using recordform::FieldSetupInput;
 
 namespace {
 
-QByteArray samplePicture()
-{
+QByteArray samplePicture() {
     QImage img(160, 100, QImage::Format_RGB32);
     QPainter p(&img);
     QLinearGradient g(0, 0, 160, 100);
@@ -39,8 +38,7 @@ QByteArray samplePicture()
     return bytes;
 }
 
-QImage shoot(QWidget* w, const QString& name)
-{
+QImage shoot(QWidget* w, const QString& name) {
     QDir().mkpath(QStringLiteral(QZ_SCREENSHOT_DIR));
     const QImage img = w->grab().toImage();
     img.save(QStringLiteral(QZ_SCREENSHOT_DIR "/%1.png").arg(name));
@@ -49,8 +47,7 @@ QImage shoot(QWidget* w, const QString& name)
 
 using Screens = FormTest;
 
-TEST_F(Screens, EveryKindEnabledAndDisabled)
-{
+TEST_F(Screens, EveryKindEnabledAndDisabled) {
     QTemporaryDir dir;
     const QString picturePath = dir.filePath(QStringLiteral("logo.png"));
     {
@@ -129,7 +126,8 @@ TEST_F(Screens, EveryKindEnabledAndDisabled)
                 control("fldStrButton", control(f)->Index())->Move(left + w, top, 375, r.height);
             if (r.kind == kindImage)
                 for (int k = 0; k < 4; ++k)
-                    control("fldImageOpt", 4 * control(f)->Index() + k)->Move(left + width + 60, top + k * 300, 1575, 285);
+                    control("fldImageOpt", 4 * control(f)->Index() + k)
+                        ->Move(left + width + 60, top + k * 300, 1575, 285);
             if (r.kind == kindImageLink) {
                 control("fldImageBrowse", control(f)->Index())->Move(left, top + r.height + 45, width, 285);
                 top += 330;

@@ -16,8 +16,7 @@ using recordform::frmSingle;
 
 namespace {
 
-TEST_P(SubGrids, ARowIsCheckedBeforeItIsWrittenAndOnlyThenTellsTheParent)
-{
+TEST_P(SubGrids, ARowIsCheckedBeforeItIsWrittenAndOnlyThenTellsTheParent) {
     auto env = makeOrders({{"On_CatalogSubBefore", "0", "DEFINE OBJECT x x.MSGBOX sub"}});
     addView("All lines");
     QPointer<frmSingle> f = openCustomer(env);
@@ -39,8 +38,7 @@ TEST_P(SubGrids, ARowIsCheckedBeforeItIsWrittenAndOnlyThenTellsTheParent)
     EXPECT_EQ(single("SELECT Qty FROM OrderLine WHERE Item = 'Bolt'").toInt(), 7);
 }
 
-TEST_P(SubGrids, RowsOpenTheirRecordFormsOnlyWhenTheyMay)
-{
+TEST_P(SubGrids, RowsOpenTheirRecordFormsOnlyWhenTheyMay) {
     recordform::RegisterRecordForm();
     auto env = makeOrders();
     addView("All lines");
@@ -63,8 +61,7 @@ TEST_P(SubGrids, RowsOpenTheirRecordFormsOnlyWhenTheyMay)
     EXPECT_EQ(openForms(), before + 1);
 }
 
-TEST_P(SubGrids, KeysInASubGrid)
-{
+TEST_P(SubGrids, KeysInASubGrid) {
     auto env = makeOrders();
     addView("All lines");
     QPointer<frmSingle> f = openCustomer(env);
@@ -85,8 +82,7 @@ TEST_P(SubGrids, KeysInASubGrid)
 
 // Apply writes a cell still being edited into its row first; a row the checks refuse keeps
 // the record from being written.
-TEST_P(SubGrids, ApplyFinishesTheCellBeingEditedOrStops)
-{
+TEST_P(SubGrids, ApplyFinishesTheCellBeingEditedOrStops) {
     auto env = makeOrders();
     addView("All lines");
     QPointer<frmSingle> f = openCustomer(env);

@@ -16,8 +16,7 @@ namespace subgridtest {
 using namespace cycletest;
 
 // Record forms on the screen.
-inline int openForms()
-{
+inline int openForms() {
     int n = 0;
     for (QWidget* w : QApplication::topLevelWidgets())
         n += qobject_cast<recordform::frmSingle*>(w) && w->isVisible() ? 1 : 0;
@@ -26,8 +25,7 @@ inline int openForms()
 
 class SubGrids : public Cycle {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         Cycle::SetUp();
         if (IsSkipped())
             return;
@@ -38,9 +36,9 @@ protected:
         for (const char* v : {"1, 'Bolt', 3", "1, 'Nut', 5", "1, 'Gear', 1", "2, 'Cog', 9"})
             conn.Execute(QStringLiteral("INSERT INTO OrderLine (CustomerId, Item, Qty) VALUES (%1)").arg(v));
         const ado::SqlTarget target = conn.Target();
-        for (const QString& name : {QStringLiteral("qzUserConfigCatalogViews"),
-                                    QStringLiteral("qzZSystemConfigCatalogViews"),
-                                    QStringLiteral("qzGroupUsersViewsLastUsed")}) {
+        for (const QString& name :
+             {QStringLiteral("qzUserConfigCatalogViews"), QStringLiteral("qzZSystemConfigCatalogViews"),
+              QStringLiteral("qzGroupUsersViewsLastUsed")}) {
             const catalog::TableDef* t = catalog::ConfigSchema::find(name);
             for (const QString& sql : catalog::ConfigSchema::createTableStatements(*t, name, target))
                 conn.Execute(sql);
@@ -52,8 +50,7 @@ protected:
         Session().gdicUserViews.Clear();
         modMain::RemoveAllCodeEnvs();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         Cycle::TearDown();
         std::tie(Session().glngCursorLocation, Session().glngGridCursorLocation) = m_cursors;
         Session().gdicUserViews.Clear();
@@ -62,8 +59,7 @@ protected:
 
     // The customer form: Id, Name and the lines grid on page 1.
     std::shared_ptr<cCodeEnv> makeOrders(const QList<Script>& scripts = {}, bool allowAdd = true,
-                                         bool allowEdit = true)
-    {
+                                         bool allowEdit = true) {
         auto env = makeEnv({field("Id", "N", 300), field("Name", "A", 700),
                             with(field("Lines", "G", 1500), {{cSubCatalog, "13"}, {27, "7000"}, {26, "2500"}})},
                            scripts);
@@ -72,12 +68,10 @@ protected:
     }
 
     // Catalog 13 as the catalog build stores it, with its default layout.
-    void addLines(bool allowAdd, bool allowEdit)
-    {
+    void addLines(bool allowAdd, bool allowEdit) {
         using catalog::compiled::encodeText;
-        QStringList lines{
-            catalogLine(13, QStringLiteral("SELECT * FROM OrderLine WHERE CustomerId = {Id} ORDER BY Id"),
-                        QStringLiteral("Lines"))};
+        QStringList lines{catalogLine(13, QStringLiteral("SELECT * FROM OrderLine WHERE CustomerId = {Id} ORDER BY Id"),
+                                      QStringLiteral("Lines"))};
         QStringList xg(68);
         xg[0] = QStringLiteral("XG");
         xg[1] = QStringLiteral("1");
@@ -105,14 +99,13 @@ protected:
             layout.addColumn(c, c);
         ado::Recordset xe;
         xe.Open(QStringLiteral("SELECT * FROM qzUserConfigCatalogXe"), conn, ado::adOpenKeyset, ado::adLockOptimistic);
-        xe.AddNew({QStringLiteral("qzCatalogId"), QStringLiteral("qzConfig"), QStringLiteral("qzLD")},
-                  {13, CZipTool().ZipUpData(lines.join(QStringLiteral("\r\n"))),
-                   widgets::layoutToBytes(layout.toJson())});
+        xe.AddNew(
+            {QStringLiteral("qzCatalogId"), QStringLiteral("qzConfig"), QStringLiteral("qzLD")},
+            {13, CZipTool().ZipUpData(lines.join(QStringLiteral("\r\n"))), widgets::layoutToBytes(layout.toJson())});
     }
 
     // A view of catalog 13 offered to the user; returns its id.
-    qint32 addView(const QString& name)
-    {
+    qint32 addView(const QString& name) {
         ado::Recordset rs;
         rs.Open(QStringLiteral("SELECT * FROM qzUserConfigCatalogViews"), conn, ado::adOpenKeyset,
                 ado::adLockOptimistic);
@@ -131,16 +124,14 @@ protected:
         return id;
     }
 
-    QVariant single(const QString& sql)
-    {
+    QVariant single(const QString& sql) {
         ado::Recordset rs;
         rs.Open(sql, conn, ado::adOpenStatic, ado::adLockReadOnly);
         return rs.IsEOF() ? QVariant() : rs.Fields(0).Value();
     }
 
     // The form on customer id.
-    recordform::frmSingle* openCustomer(const std::shared_ptr<cCodeEnv>& env, int id = 1)
-    {
+    recordform::frmSingle* openCustomer(const std::shared_ptr<cCodeEnv>& env, int id = 1) {
         if (id != 1)
             conn.Execute(QStringLiteral("INSERT INTO Customer (Id, Name) VALUES (%1, 'Bea')").arg(id));
         ado::Recordset rs = records();

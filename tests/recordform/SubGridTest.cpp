@@ -18,8 +18,7 @@ namespace {
 
 int rows(frmSingle* f, int slot = 0) { return f->gridEditSingle(slot)->recordCount(); }
 
-TEST_P(SubGrids, FirstShowingLoadsTheLastUsedViewAndLaterShowingsReadAgain)
-{
+TEST_P(SubGrids, FirstShowingLoadsTheLastUsedViewAndLaterShowingsReadAgain) {
     auto env = makeOrders();
     addView("All lines");
     const qint32 second = addView("Second");
@@ -59,8 +58,7 @@ TEST_P(SubGrids, FirstShowingLoadsTheLastUsedViewAndLaterShowingsReadAgain)
     EXPECT_TRUE(qztest::dialogs().messages().isEmpty()) << qztest::dialogs().messages().join('|').toStdString();
 }
 
-TEST_P(SubGrids, WithoutViewsOrRightsTheToolbarSaysSo)
-{
+TEST_P(SubGrids, WithoutViewsOrRightsTheToolbarSaysSo) {
     auto env = makeOrders({}, false, false);
     QPointer<frmSingle> f = openCustomer(env);
     ASSERT_TRUE(f);
@@ -91,8 +89,7 @@ TEST_P(SubGrids, WithoutViewsOrRightsTheToolbarSaysSo)
     EXPECT_EQ(qztest::dialogs().calls().last().flags, ui::vbCritical);
 }
 
-TEST_P(SubGrids, AViewScriptsRecordSourceStaysAtEveryReRead)
-{
+TEST_P(SubGrids, AViewScriptsRecordSourceStaysAtEveryReRead) {
     auto env = makeOrders({{"On_SelectView", "1",
                             "DEFINE STRING s s = 'SELECT * FROM OrderLine WHERE CustomerId = {Id} AND Qty > 2' "
                             "RETURN s"}});
@@ -107,8 +104,7 @@ TEST_P(SubGrids, AViewScriptsRecordSourceStaysAtEveryReRead)
     EXPECT_TRUE(qztest::dialogs().messages().isEmpty()) << qztest::dialogs().messages().join('|').toStdString();
 }
 
-TEST_P(SubGrids, ViewSwitchStoresTheOldLayoutOnlyWhenChangedAndClosingStoresTheLastUsed)
-{
+TEST_P(SubGrids, ViewSwitchStoresTheOldLayoutOnlyWhenChangedAndClosingStoresTheLastUsed) {
     auto env = makeOrders();
     const qint32 first = addView("First");
     const qint32 second = addView("Second");
@@ -135,8 +131,7 @@ TEST_P(SubGrids, ViewSwitchStoresTheOldLayoutOnlyWhenChangedAndClosingStoresTheL
     EXPECT_TRUE(qztest::dialogs().messages().isEmpty()) << qztest::dialogs().messages().join('|').toStdString();
 }
 
-TEST_P(SubGrids, GridLinkCloneIsIndependentOrUnopened)
-{
+TEST_P(SubGrids, GridLinkCloneIsIndependentOrUnopened) {
     auto env = makeOrders();
     addView("All lines");
     QPointer<frmSingle> f = openCustomer(env);

@@ -14,8 +14,7 @@ using recordform::frmSingle;
 
 namespace {
 
-TEST_P(SubGrids, NewOnAnUnsavedParentIsRefusedAndKeysAreExact)
-{
+TEST_P(SubGrids, NewOnAnUnsavedParentIsRefusedAndKeysAreExact) {
     auto env = makeOrders();
     addView("All lines");
     ado::Recordset rs = records();
@@ -34,8 +33,7 @@ TEST_P(SubGrids, NewOnAnUnsavedParentIsRefusedAndKeysAreExact)
     EXPECT_TRUE(qztest::dialogs().messages().isEmpty());
 }
 
-TEST_P(SubGrids, FindNarrowsTheRowsAndReleasingTheButtonShowsAllAgain)
-{
+TEST_P(SubGrids, FindNarrowsTheRowsAndReleasingTheButtonShowsAllAgain) {
     auto env = makeOrders();
     addView("All lines");
     QPointer<frmSingle> f = openCustomer(env);

@@ -17,8 +17,7 @@ using recordform::frmSingle;
 
 namespace {
 
-TEST_P(SubGrids, ShiftF2OpensTheZoomEditorWithTheCellsText)
-{
+TEST_P(SubGrids, ShiftF2OpensTheZoomEditorWithTheCellsText) {
     auto env = makeOrders();
     addView("All lines");
     QPointer<frmSingle> f = openCustomer(env);

@@ -18,16 +18,14 @@ using recordform::frmSingle;
 
 namespace {
 
-Row tabRow(int page, const QString& caption)
-{
-    return {{3, ""}, {4, caption}, {14, "F"}, {11, QString::number(page)}, {24, "100"}, {25, "0"}, {27, "7000"},
-            {26, "3000"}};
+Row tabRow(int page, const QString& caption) {
+    return {{3, ""},     {4, caption}, {14, "F"},    {11, QString::number(page)},
+            {24, "100"}, {25, "0"},    {27, "7000"}, {26, "3000"}};
 }
 
 Row onPage(Row row, int page) { return with(std::move(row), {{11, QString::number(page)}}); }
 
-recordform::FormControl* controlOf(frmSingle* f, const QString& name)
-{
+recordform::FormControl* controlOf(frmSingle* f, const QString& name) {
     return f->controls().ControlOf(f->oGlobalEnv()->IXGetArrayIndexByRealFieldName(name));
 }
 
@@ -36,8 +34,7 @@ class Tracer : public ui::ScriptedAnswerer {
 public:
     std::function<QString()> snapshot;
     QStringList seen;
-    QVariant answer(const ui::DialogCall& call) override
-    {
+    QVariant answer(const ui::DialogCall& call) override {
         seen << (snapshot ? snapshot() : QString());
         return ScriptedAnswerer::answer(call);
     }
@@ -53,8 +50,7 @@ public:
 class TabPages : public SubGrids {
 protected:
     // The form on the first customer, opened from the grid over all customers.
-    frmSingle* openFromGrid(const std::shared_ptr<cCodeEnv>& env)
-    {
+    frmSingle* openFromGrid(const std::shared_ptr<cCodeEnv>& env) {
         env->setStrCollectionKey(QStringLiteral("Cat12-0"));
         rs = records();
         grid.setAdoRecordset(rs);
@@ -73,8 +69,7 @@ protected:
     MainOwner main;
 };
 
-TEST_P(TabPages, ATabChangeHidesThenFiresThenLoadsThenShowsAndApplyKeepsThePage)
-{
+TEST_P(TabPages, ATabChangeHidesThenFiresThenLoadsThenShowsAndApplyKeepsThePage) {
     auto env = makeEnv({tabRow(1, "General"), field("Name", "A", 800), tabRow(2, "Where"),
                         onPage(field("City", "A", 800), 2), tabRow(3, "Lines"),
                         onPage(with(field("Lines", "G", 800), {{cSubCatalog, "13"}, {27, "6000"}, {26, "2000"}}), 3)},
@@ -152,11 +147,10 @@ TEST_P(TabPages, ATabChangeHidesThenFiresThenLoadsThenShowsAndApplyKeepsThePage)
     EXPECT_TRUE(qztest::dialogs().allAnswered());
 }
 
-TEST_P(TabPages, AFormClosedByItsTabScriptEndsTheSwitchQuietly)
-{
-    auto env = makeEnv({tabRow(1, "General"), field("Name", "A", 800), tabRow(2, "Where"),
-                        onPage(field("City", "A", 800), 2)},
-                       {{"On_SelectTab", "2", "DEFINE OBJECT x x.MSGBOX closing"}});
+TEST_P(TabPages, AFormClosedByItsTabScriptEndsTheSwitchQuietly) {
+    auto env =
+        makeEnv({tabRow(1, "General"), field("Name", "A", 800), tabRow(2, "Where"), onPage(field("City", "A", 800), 2)},
+                {{"On_SelectTab", "2", "DEFINE OBJECT x x.MSGBOX closing"}});
     QPointer<frmSingle> f = openCustomer(env);
     ASSERT_TRUE(f);
     Tracer tracer;
@@ -174,11 +168,10 @@ TEST_P(TabPages, AFormClosedByItsTabScriptEndsTheSwitchQuietly)
     EXPECT_EQ(tracer.messages(), QStringList{"closing"});
 }
 
-TEST_P(TabPages, WithoutTabsPageOneShowsAndNoTabEventFires)
-{
-    auto env = makeEnv({field("Name", "A", 300), onPage(field("City", "A", 700), 2)},
-                       {{"On_SelectTab", "1", "DEFINE OBJECT x x.MSGBOX one"},
-                        {"On_SelectTab", "", "DEFINE OBJECT x x.MSGBOX any"}});
+TEST_P(TabPages, WithoutTabsPageOneShowsAndNoTabEventFires) {
+    auto env = makeEnv(
+        {field("Name", "A", 300), onPage(field("City", "A", 700), 2)},
+        {{"On_SelectTab", "1", "DEFINE OBJECT x x.MSGBOX one"}, {"On_SelectTab", "", "DEFINE OBJECT x x.MSGBOX any"}});
     QPointer<frmSingle> f = openCustomer(env);
     ASSERT_TRUE(f);
     EXPECT_EQ(f->GetSelectedTab(), "0");
@@ -188,8 +181,7 @@ TEST_P(TabPages, WithoutTabsPageOneShowsAndNoTabEventFires)
     EXPECT_TRUE(qztest::dialogs().messages().isEmpty()) << qztest::dialogs().messages().join('|').toStdString();
 }
 
-TEST_P(TabPages, APictureShowsItsOwnLinksAndAnOpenObjectIsToldOncePerOpening)
-{
+TEST_P(TabPages, APictureShowsItsOwnLinksAndAnOpenObjectIsToldOncePerOpening) {
     auto env = makeEnv({tabRow(1, "First"), with(field("Pic", "I", 800), {{26, "1500"}}), tabRow(2, "Second"),
                         onPage(with(field("Notes", "I", 800), {{26, "1500"}}), 2), tabRow(3, "Object"),
                         onPage(with(field("Country", "L", 800), {{26, "1500"}}), 3)});

@@ -138,7 +138,8 @@ TEST_P(CatalogBuildKill, EachCatalogKeepsItsOldOrNewBuild) {
         }
         for (qint64 id = 1; id <= kCatalogs; ++id)
             ASSERT_TRUE(rows.value(id) == oldRows.value(id) || rows.value(id) == newRows.value(id))
-                << where.toStdString() << ": catalog " << id << " is neither its old nor its new build; against the new:\n"
+                << where.toStdString() << ": catalog " << id
+                << " is neither its old nor its new build; against the new:\n"
                 << difference(rows.value(id), newRows.value(id)) << "\nagainst the old:\n"
                 << difference(rows.value(id), oldRows.value(id));
     }

@@ -25,7 +25,7 @@ QString contents(const QString& connectionString) {
     ado::Connection conn;
     conn.Open(connectionString);
     return scalar(conn, QStringLiteral("PRAGMA integrity_check")) + QLatin1Char('|') +
-           scalar(conn, QStringLiteral("SELECT COUNT(*) || ':' || SUM(Id) || ':' || SUM(LENGTH(Body)) FROM Notes"));
+        scalar(conn, QStringLiteral("SELECT COUNT(*) || ':' || SUM(Id) || ':' || SUM(LENGTH(Body)) FROM Notes"));
 }
 
 TEST(CompactKill, TheFileStaysWholeWithEveryRow) {

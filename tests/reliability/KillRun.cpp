@@ -42,7 +42,11 @@ int KillPoints::tally(const Outcome& run) {
 }
 
 QString KillPoints::where(int point, int delay) const {
-    return QStringLiteral("%1: kill point %2 at %3 ms (QZ_KILL_SEED=%4)").arg(m_operation).arg(point).arg(delay).arg(seed());
+    return QStringLiteral("%1: kill point %2 at %3 ms (QZ_KILL_SEED=%4)")
+        .arg(m_operation)
+        .arg(point)
+        .arg(delay)
+        .arg(seed());
 }
 
 Outcome runKilledAfter(const QString& program, const QStringList& arguments, int delayMs) {
@@ -106,8 +110,8 @@ private:
 };
 
 QByteArray pgInfo(const QByteArray& dbname) {
-    return "host=" + qgetenv("QZ_TEST_PG_HOST") + " port=" + qgetenv("QZ_TEST_PG_PORT") + " user=" +
-           qgetenv("QZ_TEST_PG_USER") + " dbname=" + dbname;
+    return "host=" + qgetenv("QZ_TEST_PG_HOST") + " port=" + qgetenv("QZ_TEST_PG_PORT") +
+        " user=" + qgetenv("QZ_TEST_PG_USER") + " dbname=" + dbname;
 }
 
 // Runs one statement on the server's maintenance database.
@@ -147,13 +151,15 @@ public:
     void save() override {
         QString error;
         pgAdmin("DROP DATABASE IF EXISTS " + m_saved + " WITH (FORCE)");
-        ASSERT_TRUE(pgAdmin("CREATE DATABASE " + m_saved + " TEMPLATE " + m_name + kCopy, &error)) << error.toStdString();
+        ASSERT_TRUE(pgAdmin("CREATE DATABASE " + m_saved + " TEMPLATE " + m_name + kCopy, &error))
+            << error.toStdString();
     }
     void restore() override {
         QString error;
         // A killed program's server session may linger a moment: FORCE ends it.
         ASSERT_TRUE(pgAdmin("DROP DATABASE IF EXISTS " + m_name + " WITH (FORCE)", &error)) << error.toStdString();
-        ASSERT_TRUE(pgAdmin("CREATE DATABASE " + m_name + " TEMPLATE " + m_saved + kCopy, &error)) << error.toStdString();
+        ASSERT_TRUE(pgAdmin("CREATE DATABASE " + m_name + " TEMPLATE " + m_saved + kCopy, &error))
+            << error.toStdString();
     }
 
 private:
@@ -163,7 +169,8 @@ private:
 } // namespace
 
 void dropLeftBehind(const QString& connectionString) {
-    const QString catalog = connectionString.section(QStringLiteral("Initial Catalog="), 1).section(QLatin1Char(';'), 0, 0);
+    const QString catalog =
+        connectionString.section(QStringLiteral("Initial Catalog="), 1).section(QLatin1Char(';'), 0, 0);
     if (!catalog.isEmpty()) {
         pgAdmin("DROP DATABASE IF EXISTS \"" + catalog.toUtf8() + "\" WITH (FORCE)");
         return;

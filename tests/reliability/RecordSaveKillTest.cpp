@@ -39,7 +39,8 @@ TEST_P(RecordSaveChild, DISABLED_SavesUntilKilled) {
     ASSERT_TRUE(lines);
     const int qty = lines->column(QStringLiteral("Qty"))->index();
     auto& picture = f->controls().aFieldInfo[size_t(f->oGlobalEnv()->IXGetArrayIndexByRealFieldName("Pic"))];
-    auto* name = f->controls().ControlOf(f->oGlobalEnv()->IXGetArrayIndexByRealFieldName("Name"))->as<widgets::MaskedEdit>();
+    auto* name =
+        f->controls().ControlOf(f->oGlobalEnv()->IXGetArrayIndexByRealFieldName("Name"))->as<widgets::MaskedEdit>();
     killtest::GoOnAnswerer answers;
     std::cout << "database " << db->connectionString().toStdString() << std::endl << "saving" << std::endl;
     for (int save = 1; save < 1000000; ++save) {
@@ -65,7 +66,7 @@ TEST_P(RecordSaveKill, EachRecordIsItsOldOrNewSelf) {
     if (GetParam() == Engine::Postgres && qgetenv("QZ_TEST_PG_HOST").isEmpty())
         FAIL() << "No PostgreSQL test server: start one with scripts/services start";
     const QString child = QStringLiteral("--gtest_filter=Engines/RecordSaveChild.DISABLED_SavesUntilKilled/") +
-                          adotest::engineName(GetParam());
+        adotest::engineName(GetParam());
     killtest::KillPoints points(GetParam() == Engine::Sqlite ? "record save (SQLite)" : "record save (PostgreSQL)");
     int caughtSaving = 0; // kill points after the first save
     for (int point = 0; point < kKillPoints; ++point) {
@@ -76,7 +77,8 @@ TEST_P(RecordSaveKill, EachRecordIsItsOldOrNewSelf) {
         QByteArray output;
         while (!output.contains("saving\n") && p.waitForReadyRead(60000)) {
             output += p.readAll();
-            if (const qsizetype at = output.indexOf("database "); at >= 0 && database.isEmpty() && output.indexOf('\n', at) > 0)
+            if (const qsizetype at = output.indexOf("database ");
+                at >= 0 && database.isEmpty() && output.indexOf('\n', at) > 0)
                 database = QString::fromUtf8(output.mid(at + 9, output.indexOf('\n', at) - at - 9));
         }
         ASSERT_TRUE(output.contains("saving\n")) << output.toStdString();
@@ -92,7 +94,8 @@ TEST_P(RecordSaveKill, EachRecordIsItsOldOrNewSelf) {
             ado::Connection conn;
             conn.Open(database);
             ado::Recordset rs;
-            rs.Open(QStringLiteral("SELECT Name, Pic FROM Customer WHERE Id = 1"), conn, ado::adOpenStatic, ado::adLockReadOnly);
+            rs.Open(QStringLiteral("SELECT Name, Pic FROM Customer WHERE Id = 1"), conn, ado::adOpenStatic,
+                    ado::adLockReadOnly);
             ASSERT_FALSE(rs.IsEOF()) << where.toStdString();
             const QString name = rs.Fields(0).Value().toString();
             const QVariant pic = rs.Fields(1).Value();
@@ -103,7 +106,8 @@ TEST_P(RecordSaveKill, EachRecordIsItsOldOrNewSelf) {
                 EXPECT_TRUE(pic.toByteArray() == pictureOf(name.mid(1).toInt()))
                     << where.toStdString() << ": " << name.toStdString() << " with another save's picture";
             rs.Close();
-            rs.Open(QStringLiteral("SELECT Item, Qty FROM OrderLine ORDER BY Id"), conn, ado::adOpenStatic, ado::adLockReadOnly);
+            rs.Open(QStringLiteral("SELECT Item, Qty FROM OrderLine ORDER BY Id"), conn, ado::adOpenStatic,
+                    ado::adLockReadOnly);
             QStringList rows;
             for (; !rs.IsEOF(); rs.MoveNext())
                 rows << rs.Fields(0).Value().toString() + QLatin1Char('=') + rs.Fields(1).Value().toString();

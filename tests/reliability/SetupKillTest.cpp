@@ -59,8 +59,7 @@ bool wholeArchive(const QString& path, QString* why) {
         ok = zip::ZipOpenEntry(a, QByteArray()) == zip::ZipOk;
         char buffer[65536];
         int n = 0;
-        while (ok && (n = zip::ZipReadEntry(a, buffer, sizeof buffer)) > 0) {
-        }
+        while (ok && (n = zip::ZipReadEntry(a, buffer, sizeof buffer)) > 0) {}
         ok = ok && n == 0 && zip::ZipCloseEntry(a) == zip::ZipOk;
     }
     zip::ZipCloseArchive(a);
@@ -130,7 +129,8 @@ TEST(SetupKill, KitwrightLeavesTheLastWholeSetupOrTheNewOne) {
         const int delay = points.delayMs(int(whole.elapsedMs));
         killed += points.tally(runChild("KitwrightBuild", kit.program, delay));
         const QString where = points.where(point, delay);
-        ASSERT_TRUE(wholeArchive(setup, &why)) << where.toStdString() << ": the setup is not whole: " << why.toStdString();
+        ASSERT_TRUE(wholeArchive(setup, &why))
+            << where.toStdString() << ": the setup is not whole: " << why.toStdString();
         setupdat::SetupDatRecord settings;
         ASSERT_EQ(settings.load(kit.settings()), setupdat::SetupDatRecord::Loaded) << where.toStdString();
     }
@@ -198,7 +198,8 @@ TEST(SetupKill, QzLoadNeverLeavesAHalfInstalledFile) {
             QFile::remove(dir + QStringLiteral("/Orders/") + name);
         const int delay = points.delayMs(int(whole.elapsedMs));
         killed += points.tally(runChild("QzLoadInstall", folder, delay));
-        ASSERT_TRUE(installedWhole(false, &why)) << points.where(point, delay).toStdString() << ": " << why.toStdString();
+        ASSERT_TRUE(installedWhole(false, &why))
+            << points.where(point, delay).toStdString() << ": " << why.toStdString();
     }
     EXPECT_GE(killed, kKillPoints);
     // The next run repairs: every file whole, no temporary file of the copy left as a file of the application.

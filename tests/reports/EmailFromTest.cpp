@@ -29,8 +29,7 @@ struct AccountsDb {
     std::unique_ptr<adotest::TestDatabase> db;
     ado::Connection conn;
 
-    bool open(Engine engine, const QString& keyFolder)
-    {
+    bool open(Engine engine, const QString& keyFolder) {
         cipher::setKeyFile(keyFolder + QStringLiteral("/cipher.key"));
         db = std::make_unique<adotest::TestDatabase>(engine);
         if (db->connectionString().isEmpty())
@@ -41,8 +40,7 @@ struct AccountsDb {
     }
     // A stored sender; the password enciphered as the program stores it.
     void add(const QString& address, const QString& server, const QVariant& port, const QString& domain,
-             const QString& password = kPassword)
-    {
+             const QString& password = kPassword) {
         ado::Recordset rs;
         rs.Open(QStringLiteral("SELECT * FROM qzZSystemWebAccounts WHERE 1=0"), conn, ado::adOpenKeyset,
                 ado::adLockOptimistic);
@@ -56,15 +54,13 @@ struct AccountsDb {
         rs.Update();
         rs.Close();
     }
-    QVariant value(const QString& address, const QString& column)
-    {
+    QVariant value(const QString& address, const QString& column) {
         ado::Recordset rs;
         rs.Open(QStringLiteral("SELECT * FROM qzZSystemWebAccounts WHERE qzEmailName=?"), conn, ado::adOpenStatic,
                 ado::adLockReadOnly, QVariantList{address});
         return rs.IsEOF() ? QVariant() : rs.Fields(column).Value();
     }
-    int rows()
-    {
+    int rows() {
         ado::Recordset rs;
         rs.Open(QStringLiteral("SELECT qzAccountId FROM qzZSystemWebAccounts"), conn, ado::adOpenStatic,
                 ado::adLockReadOnly);
@@ -74,8 +70,7 @@ struct AccountsDb {
 
 class EmailFrom : public ::testing::TestWithParam<Engine> {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(db.open(GetParam(), home.path())) << db.db->error().toStdString();
         Session().gstrAppTitle = QStringLiteral("Acme");
     }
@@ -85,8 +80,7 @@ protected:
 
 } // namespace
 
-TEST_P(EmailFrom, EmptyTableOpensOnANewSender)
-{
+TEST_P(EmailFrom, EmptyTableOpensOnANewSender) {
     frmEmailFrom form;
     form.Prepare(QString(), db.conn);
     EXPECT_TRUE(form.optManual->isChecked());
@@ -107,8 +101,7 @@ TEST_P(EmailFrom, EmptyTableOpensOnANewSender)
     EXPECT_TRUE(form.cmdOk->isEnabled());
 }
 
-TEST_P(EmailFrom, PreselectsWithoutRegardToCaseElseTheFirst)
-{
+TEST_P(EmailFrom, PreselectsWithoutRegardToCaseElseTheFirst) {
     db.add(QStringLiteral("bob@example.org"), QStringLiteral("h"), 25, QString());
     db.add(QStringLiteral("Ann@Example.org"), QStringLiteral("h"), 25, QString());
     frmEmailFrom form;
@@ -122,8 +115,7 @@ TEST_P(EmailFrom, PreselectsWithoutRegardToCaseElseTheFirst)
     EXPECT_EQ(form.cboFrom->count(), 2);
 }
 
-TEST_P(EmailFrom, AnApostropheIsSavedAndFoundAgain)
-{
+TEST_P(EmailFrom, AnApostropheIsSavedAndFoundAgain) {
     const QString address = QStringLiteral("o'neil@example.org");
     db.add(address, QStringLiteral("old.example.org"), 587, QStringLiteral("example.org"));
     frmEmailFrom form;
@@ -141,7 +133,8 @@ TEST_P(EmailFrom, AnApostropheIsSavedAndFoundAgain)
     EXPECT_EQ(calls[0].text, QStringLiteral("Email Name Already Exists.\r\nOverwrite Existing Data?"));
     EXPECT_EQ(calls[0].title, QStringLiteral("Email Settings"));
     EXPECT_EQ(calls[1].title, QStringLiteral("Server Error"));
-    EXPECT_TRUE(calls[1].text.endsWith(QStringLiteral("\r\nServer: 127.0.0.1\r\nPort: 25"))) << calls[1].text.toStdString();
+    EXPECT_TRUE(calls[1].text.endsWith(QStringLiteral("\r\nServer: 127.0.0.1\r\nPort: 25")))
+        << calls[1].text.toStdString();
     EXPECT_FALSE(form.ok());
     EXPECT_EQ(db.value(address, QStringLiteral("qzSmtpServer")).toString(), QStringLiteral("old.example.org"));
     EXPECT_EQ(db.rows(), 1);
@@ -160,8 +153,7 @@ TEST_P(EmailFrom, AnApostropheIsSavedAndFoundAgain)
     EXPECT_EQ(form.cboFrom->currentText(), address);
 }
 
-TEST_P(EmailFrom, StoredPortZeroOrNullIsTwentyFive)
-{
+TEST_P(EmailFrom, StoredPortZeroOrNullIsTwentyFive) {
     db.add(QStringLiteral("a@example.org"), QStringLiteral("h"), 0, QString());
     db.add(QStringLiteral("b@example.org"), QStringLiteral("h"), QVariant(), QString());
     db.add(QStringLiteral("c@example.org"), QStringLiteral("h"), 2525, QString());
@@ -176,8 +168,7 @@ TEST_P(EmailFrom, StoredPortZeroOrNullIsTwentyFive)
     EXPECT_TRUE(none.address.isEmpty());
 }
 
-TEST_P(EmailFrom, LogsOnWithTheStoredAccount)
-{
+TEST_P(EmailFrom, LogsOnWithTheStoredAccount) {
     qztest::MailServer tls(home, qztest::MailServer::Smtp, true);
     qztest::MailServer plain(home, qztest::MailServer::Smtp, false);
     ASSERT_TRUE(tls.ready() && plain.ready());
@@ -189,7 +180,7 @@ TEST_P(EmailFrom, LogsOnWithTheStoredAccount)
 
     const struct {
         QString address;
-        QString message;  // "" when the log-on succeeds
+        QString message; // "" when the log-on succeeds
         int port;
     } cases[] = {
         {QStringLiteral("bad@example.org"), QStringLiteral("ESMTP authentication failed."), tls.port()},

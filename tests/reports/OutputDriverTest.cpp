@@ -38,8 +38,7 @@ using reports::frmPrintPreview2;
 
 namespace {
 
-std::shared_ptr<reports::ListGridSource> gridOfWidth(int width, int rows = 3)
-{
+std::shared_ptr<reports::ListGridSource> gridOfWidth(int width, int rows = 3) {
     auto g = std::make_shared<reports::ListGridSource>();
     if (width > 0)
         g->columns = {{1, true, "Name", "Name", width, {}, false}};
@@ -48,16 +47,14 @@ std::shared_ptr<reports::ListGridSource> gridOfWidth(int width, int rows = 3)
     return g;
 }
 
-QString pdfinfo(const QString& file)
-{
+QString pdfinfo(const QString& file) {
     QProcess p;
     p.start(QStringLiteral("pdfinfo"), {file});
     p.waitForFinished(30000);
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-QString infoLine(const QString& info, const QString& key)
-{
+QString infoLine(const QString& info, const QString& key) {
     for (const QString& line : info.split(QLatin1Char('\n')))
         if (line.startsWith(key + QLatin1Char(':')))
             return line.mid(key.size() + 1).trimmed();
@@ -75,8 +72,7 @@ struct DriverRun {
     QString from;
     int n = 0;
 
-    DriverRun()
-    {
+    DriverRun() {
         Session().gstrUser = QStringLiteral("ann");
         Session().gstrCompanyName = QStringLiteral("Acme");
         Session().gstrAppTitle = QStringLiteral("Orders App");
@@ -93,8 +89,7 @@ struct DriverRun {
     ~DriverRun() { reports::SetReportLinkRunner({}); }
     QString base() { return dir.path() + QStringLiteral("/B%1").arg(n); }
     void show(const QList<widgets::GridControl*>& grids = {}, bool isArray = false, int index = -1,
-              const QString& to = QString(), const QString& body = QString(), const QString& suppress = QString())
-    {
+              const QString& to = QString(), const QString& body = QString(), const QString& suppress = QString()) {
         ++n;
         pm.strExportDir = base();
         auto* w = new frmPrintPreview2;
@@ -105,8 +100,7 @@ struct DriverRun {
 
 } // namespace
 
-TEST(OutputDriver, PdfPageFollowsTheWidestLineAndCarriesTheDocumentTexts)
-{
+TEST(OutputDriver, PdfPageFollowsTheWidestLineAndCarriesTheDocumentTexts) {
     // The widest line picks the orientation; the paper keeps its size (a landscape page
     // must not come out narrower than it is tall).
     const struct {
@@ -140,8 +134,7 @@ TEST(OutputDriver, PdfPageFollowsTheWidestLineAndCarriesTheDocumentTexts)
     EXPECT_TRUE(qztest::dialogs().messages().isEmpty()) << qztest::dialogs().messages().join("|").toStdString();
 }
 
-TEST(OutputDriver, ExportFilesAndTheLinksThatOpenThem)
-{
+TEST(OutputDriver, ExportFilesAndTheLinksThatOpenThem) {
     DriverRun run;
     run.pm.AddGridReport(gridOfWidth(3000, 30), [](const QString&) { return QStringLiteral("T"); });
     // Stand-in writers: they leave the files an export leaves (parts or one file).
@@ -175,14 +168,13 @@ TEST(OutputDriver, ExportFilesAndTheLinksThatOpenThem)
     EXPECT_EQ(run.links.size(), 3);
     ASSERT_EQ(qztest::dialogs().messages().size(), 1);
     EXPECT_TRUE(qztest::dialogs().messages()[0].startsWith(QStringLiteral("Error showing report.\r")));
-    EXPECT_TRUE(QFile::exists(run.dir.path() + QStringLiteral("/B4.rtf")));  // left as it was
+    EXPECT_TRUE(QFile::exists(run.dir.path() + QStringLiteral("/B4.rtf"))); // left as it was
     EXPECT_EQ(QFileInfo(run.dir.path() + QStringLiteral("/B4.rtf")).size(), 0);
     widgets::PageDocument::registerExportWriter(5, {});
     widgets::PageDocument::registerExportWriter(6, {});
 }
 
-TEST(OutputDriver, ACancelledChooserWritesNothing)
-{
+TEST(OutputDriver, ACancelledChooserWritesNothing) {
     DriverRun run;
     run.pm.blnHideChoices = false;
     run.pm.AddGridReport(gridOfWidth(3000), [](const QString&) { return QStringLiteral("T"); });
@@ -195,8 +187,7 @@ TEST(OutputDriver, ACancelledChooserWritesNothing)
     EXPECT_FALSE(QFile::exists(run.base() + QStringLiteral(".pdf")));
 }
 
-TEST(OutputDriver, GridOutputGoesToTheGridPreview)
-{
+TEST(OutputDriver, GridOutputGoesToTheGridPreview) {
     DriverRun run;
     run.type = reports::OutputGrid;
     auto src = gridtest::people(120);
@@ -222,8 +213,8 @@ TEST(OutputDriver, GridOutputGoesToTheGridPreview)
     EXPECT_EQ(preview->windowTitle(), QStringLiteral("Print Preview"));
     EXPECT_EQ(preview->GEXPreview1->cmdClose->text(), QStringLiteral("&Cancel"));
     const widgets::GridPrinterSettings& printed = preview->GEXPreview1->printer()->settings();
-    EXPECT_EQ(printed.header[0], QStringLiteral("Open Orders\n"));  // joined even with no second line
-    EXPECT_FALSE(printed.footer[1].isEmpty());                         // today's date
+    EXPECT_EQ(printed.header[0], QStringLiteral("Open Orders\n")); // joined even with no second line
+    EXPECT_FALSE(printed.footer[1].isEmpty()); // today's date
     EXPECT_TRUE(printed.fitWidth);
     const int pages = preview->GEXPreview1->pageCount();
     ASSERT_GT(pages, 2);
@@ -240,8 +231,7 @@ TEST(OutputDriver, GridOutputGoesToTheGridPreview)
     EXPECT_TRUE(run.links.isEmpty());
 }
 
-TEST(OutputDriver, RegularOutputStaysOpenAsThePreview)
-{
+TEST(OutputDriver, RegularOutputStaysOpenAsThePreview) {
     DriverRun run;
     run.type = reports::OutputRegular;
     run.pm.AddGridReport(gridOfWidth(9000, 60), [](const QString&) { return QStringLiteral("T"); });
@@ -269,8 +259,7 @@ const QString kPassword = QStringLiteral("Pa55'word");
 // The sender dialog and the New Message window answered as they come up.
 class MailUser {
 public:
-    MailUser()
-    {
+    MailUser() {
         m_timer.setInterval(30);
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
             QWidget* modal = QApplication::activeModalWidget();
@@ -293,8 +282,7 @@ private:
 
 } // namespace
 
-TEST(OutputDriver, MailsThePdfFromTheStoredAccount)
-{
+TEST(OutputDriver, MailsThePdfFromTheStoredAccount) {
     qztest::MailTestHome home;
     qztest::MailServer server(home, qztest::MailServer::Smtp, true);
     ASSERT_TRUE(server.ready());
@@ -304,11 +292,11 @@ TEST(OutputDriver, MailsThePdfFromTheStoredAccount)
     run.conn.Open(db.connectionString());
     qztest::createMailAccountsTable(run.conn);
     run.conn.Execute(QStringLiteral("INSERT INTO qzZSystemWebAccounts (qzEmailName, qzAccountName, qzPassword, "
-                                    "qzSmtpServer, qzSmtpPort, qzDomainName) VALUES ('ann@example.org', 'ann', '")
-                     + catalog::StoredMailPassword(kPassword) + QStringLiteral("', '127.0.0.1', ")
-                     + QString::number(server.port()) + QStringLiteral(", 'example.org')"));
+                                    "qzSmtpServer, qzSmtpPort, qzDomainName) VALUES ('ann@example.org', 'ann', '") +
+                     catalog::StoredMailPassword(kPassword) + QStringLiteral("', '127.0.0.1', ") +
+                     QString::number(server.port()) + QStringLiteral(", 'example.org')"));
 
-    run.pm.blnHideEmail = false;  // hidden chooser, e-mail allowed: PDF and Word are mailed
+    run.pm.blnHideEmail = false; // hidden chooser, e-mail allowed: PDF and Word are mailed
     run.pm.strEmailTo = QStringLiteral("office@example.org");
     run.pm.AddGridReport(gridOfWidth(3000), [](const QString&) { return QStringLiteral("T"); });
     run.from = QStringLiteral("ANN@example.org");

@@ -34,14 +34,12 @@ using widgets::PageStreamItem;
 
 namespace {
 
-QString readText(const QString& path)
-{
+QString readText(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
-QString rawHtml(const PageDocument& vs)
-{
+QString rawHtml(const PageDocument& vs) {
     QString out;
     for (const auto& item : vs.stream())
         if (item.kind == PageStreamItem::RawHtml)
@@ -49,8 +47,7 @@ QString rawHtml(const PageDocument& vs)
     return out;
 }
 
-QString run(const QString& program, const QStringList& args)
-{
+QString run(const QString& program, const QStringList& args) {
     QProcess p;
     p.start(program, args);
     if (!p.waitForFinished(60000) || p.exitCode() != 0)
@@ -58,8 +55,7 @@ QString run(const QString& program, const QStringList& args)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-QByteArray pngBytes(int w, int h)
-{
+QByteArray pngBytes(int w, int h) {
     QImage img(w, h, QImage::Format_RGB32);
     img.fill(Qt::darkCyan);
     QByteArray bytes;
@@ -71,16 +67,14 @@ QByteArray pngBytes(int w, int h)
 
 // Adds one field to section 0 of report `rep` (a card).
 int cardField(CPreviewManual& pm, int rep, int kind, const QVariant& value, int left, int width, int height,
-              bool newLine, const QVariant& html = {})
-{
+              bool newLine, const QVariant& html = {}) {
     const int f = pm.AddFld(QStringLiteral("F%1").arg(pm.lngFldMax + 1), QString(), 0, kind, left, width, height,
                             newLine, false, true, QString(), false, value, html);
     pm.AddFldToSec(rep, 0, f);
     return f;
 }
 
-void exportTo(CPreviewManual& pm, PageDocument& vs, int view, const QString& file)
-{
+void exportTo(CPreviewManual& pm, PageDocument& vs, int view, const QString& file) {
     pm.setExportFile(file);
     vs.setExportFile(file);
     vs.setExportFormat(view == reports::OutputHtml ? PageDocument::ExportHtml : PageDocument::ExportRtf);
@@ -93,8 +87,7 @@ void exportTo(CPreviewManual& pm, PageDocument& vs, int view, const QString& fil
 
 } // namespace
 
-TEST(ReportExport, HtmlOfThirtyRowsComesInThreeLinkedParts)
-{
+TEST(ReportExport, HtmlOfThirtyRowsComesInThreeLinkedParts) {
     QTemporaryDir dir;
     auto grid = makeGrid(30);
     grid->rows[0][0] = QStringLiteral("<b>x</b>");
@@ -109,7 +102,7 @@ TEST(ReportExport, HtmlOfThirtyRowsComesInThreeLinkedParts)
         const QString html = readText(dir.filePath(QStringLiteral("Report%1.htm").arg(part)));
         const QString body = html.section(QStringLiteral("<tbody>"), 1).section(QStringLiteral("</tbody>"), 0, 0);
         dataRows << int(body.count(QStringLiteral("<tr>")));
-        EXPECT_EQ(html.count(QStringLiteral("<th ")), 3) << part;  // the heading row on every part
+        EXPECT_EQ(html.count(QStringLiteral("<th ")), 3) << part; // the heading row on every part
     }
     EXPECT_EQ(dataRows, (QList<int>{12, 12, 6}));
     const QString p2 = readText(dir.filePath(QStringLiteral("Report2.htm")));
@@ -121,8 +114,7 @@ TEST(ReportExport, HtmlOfThirtyRowsComesInThreeLinkedParts)
     EXPECT_FALSE(p1.contains(QStringLiteral("<b>x</b>")));
 }
 
-TEST(ReportExport, HtmlPicturesAreNumberedFittedAndLinked)
-{
+TEST(ReportExport, HtmlPicturesAreNumberedFittedAndLinked) {
     QTemporaryDir dir;
     CPreviewManual pm;
     pm.setExportFile(dir.filePath(QStringLiteral("Report.htm")));
@@ -150,8 +142,7 @@ TEST(ReportExport, HtmlPicturesAreNumberedFittedAndLinked)
     EXPECT_EQ(name, QStringLiteral("Report-5.png"));
 }
 
-TEST(ReportExport, CardTicksAreSharedAndHtmlFieldsAreSafeOnTheirOwnPage)
-{
+TEST(ReportExport, CardTicksAreSharedAndHtmlFieldsAreSafeOnTheirOwnPage) {
     QTemporaryDir dir;
     CPreviewManual pm;
     const int rep = pm.AddNxtRep(0, 0, nullptr);
@@ -171,7 +162,7 @@ TEST(ReportExport, CardTicksAreSharedAndHtmlFieldsAreSafeOnTheirOwnPage)
     EXPECT_EQ(pm.strSharedPicFile, dir.filePath(QStringLiteral("Card-1.png")));
     const QString raw = rawHtml(vs);
     EXPECT_EQ(raw.count(QStringLiteral("<IMG SRC=\"Card-1.png\">")), 3);
-    EXPECT_TRUE(raw.contains(QStringLiteral("width:22px;height:20px;\"></DIV>")));  // (300 + 30) / 15, no IMG
+    EXPECT_TRUE(raw.contains(QStringLiteral("width:22px;height:20px;\"></DIV>"))); // (300 + 30) / 15, no IMG
     // The HTML field is cleaned, and comes after the other fields on a page of its own.
     EXPECT_TRUE(raw.contains(QStringLiteral("<p>Hi <a>a</a></p>")));
     EXPECT_FALSE(raw.contains(QStringLiteral("script")));
@@ -183,9 +174,8 @@ TEST(ReportExport, CardTicksAreSharedAndHtmlFieldsAreSafeOnTheirOwnPage)
     EXPECT_TRUE(part2.contains(QStringLiteral("<p>Hi <a>a</a></p>")));
 }
 
-TEST(ReportExport, LogoStandsInTheTopMarginOncePerDocument)
-{
-    const QByteArray logo = pngBytes(120, 40);  // 1800 x 600 twips
+TEST(ReportExport, LogoStandsInTheTopMarginOncePerDocument) {
+    const QByteArray logo = pngBytes(120, 40); // 1800 x 600 twips
     for (const bool right : {true, false}) {
         CPreviewManual pm;
         pm.lngLogo = 1;
@@ -205,10 +195,10 @@ TEST(ReportExport, LogoStandsInTheTopMarginOncePerDocument)
         ASSERT_EQ(pictures.size(), 1);
         EXPECT_EQ(pictures[0].left(), right ? 12240 - 1800 - 1440 + 100 : 1440 - 100);
         EXPECT_EQ(pictures[0].top(), 1440 - 600 - 150);
-        EXPECT_EQ(pm.dblLineTop, y0 + 45);  // the card's first line follows the logo's line directly
+        EXPECT_EQ(pm.dblLineTop, y0 + 45); // the card's first line follows the logo's line directly
     }
     CPreviewManual none;
-    none.lngLogo = 1;  // no picture bytes: nothing drawn, nothing moved
+    none.lngLogo = 1; // no picture bytes: nothing drawn, nothing moved
     PageDocument vs;
     vs.startDoc();
     const double y0 = vs.currentY();
@@ -225,11 +215,9 @@ struct GroupedReport {
     std::shared_ptr<reports::ListGridSource> grid;
     CPreviewManual pm;
 
-    GroupedReport()
-    {
+    GroupedReport() {
         struct Watched : reports::ListGridSource {
-            QString text(int row, int column) const override
-            {
+            QString text(int row, int column) const override {
                 if (row == 5 && column == 1)
                     for (QWidget* w : QApplication::topLevelWidgets())
                         if (auto* wait = qobject_cast<reports::frmPrintPreviewWait*>(w); wait && wait->isVisible()) {
@@ -264,8 +252,7 @@ struct GroupedReport {
 
 } // namespace
 
-TEST(ReportExport, RtfOfACardAndAGroupedGridReadsBack)
-{
+TEST(ReportExport, RtfOfACardAndAGroupedGridReadsBack) {
     QTemporaryDir dir;
     GroupedReport r;
     PageDocument vs;
@@ -276,7 +263,7 @@ TEST(ReportExport, RtfOfACardAndAGroupedGridReadsBack)
     const QByteArray rtf = f.readAll();
     EXPECT_TRUE(rtf.startsWith("{\\rtf1"));
     EXPECT_EQ(rtf.count('{') - rtf.count("\\{"), rtf.count('}') - rtf.count("\\}"));
-    EXPECT_EQ(rtf.count("\\trowd"), 1 + 6);  // headings and every grid row
+    EXPECT_EQ(rtf.count("\\trowd"), 1 + 6); // headings and every grid row
     const qsizetype page = rtf.indexOf("\\page");
     EXPECT_GT(page, rtf.indexOf("Customer Zo"));
     EXPECT_LT(page, rtf.indexOf("\\trowd"));
@@ -288,8 +275,7 @@ TEST(ReportExport, RtfOfACardAndAGroupedGridReadsBack)
         EXPECT_TRUE(back.contains(QString::fromUtf8(text))) << text << "\n" << html.toStdString();
 }
 
-TEST(ReportExport, PdfOfTheSameReportAndItsProgressWindow)
-{
+TEST(ReportExport, PdfOfTheSameReportAndItsProgressWindow) {
     GroupedReport r;
     QWidget owner;
     owner.resize(800, 600);
@@ -309,15 +295,16 @@ TEST(ReportExport, PdfOfTheSameReportAndItsProgressWindow)
     ASSERT_TRUE(widgets::writePdf(vs, pdf, {}));
     const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     qsizetype at = 0;
-    for (const char* t : {"Customer Zoë", "Name", "Price", "Zoë", "Ελλάδα", "Athens", "10", "Patras", "20", "Count: 2"}) {
+    for (const char* t :
+         {"Customer Zoë", "Name", "Price", "Zoë", "Ελλάδα", "Athens", "10", "Patras", "20", "Count: 2"}) {
         const qsizetype next = text.indexOf(QString::fromUtf8(t), at);
         EXPECT_GE(next, 0) << t << "\n" << text.toStdString();
         at = qMax(at, next);
     }
-    run(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
-                                      QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-                                      QStringLiteral("1"), QStringLiteral("-singlefile"), pdf,
-                                      QStringLiteral(QZ_SCREENSHOT_DIR "/report-card-grid-page1")});
+    run(QStringLiteral("pdftoppm"),
+        {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-f"), QStringLiteral("1"),
+         QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-singlefile"), pdf,
+         QStringLiteral(QZ_SCREENSHOT_DIR "/report-card-grid-page1")});
     EXPECT_TRUE(QFile::exists(QStringLiteral(QZ_SCREENSHOT_DIR "/report-card-grid-page1.png")));
 }
 
@@ -330,8 +317,7 @@ struct OrdersGrid {
     ado::Recordset rs;
     QPointer<widgets::GridControl> grid = new widgets::GridControl;
 
-    explicit OrdersGrid(adotest::Engine engine) : db(engine)
-    {
+    explicit OrdersGrid(adotest::Engine engine) : db(engine) {
         if (db.connectionString().isEmpty())
             return;
         conn.Open(db.connectionString());
@@ -347,8 +333,7 @@ struct OrdersGrid {
     }
     ~OrdersGrid() { delete grid; }
 
-    void addTo(CPreviewManual& pm)
-    {
+    void addTo(CPreviewManual& pm) {
         const QHash<QString, QString> types{{"Id", "N"}, {"Customer", "A"}, {"Region", "A"}, {"Total", "C"}};
         pm.AddGridReport(std::make_shared<reports::GridReportSource>(grid.data()),
                          [types](const QString& key) { return types.value(key); });
@@ -356,8 +341,7 @@ struct OrdersGrid {
 };
 
 // The HTML parts of the orders, with the folder's name taken out.
-QStringList ordersHtml(adotest::Engine engine)
-{
+QStringList ordersHtml(adotest::Engine engine) {
     OrdersGrid orders(engine);
     if (orders.db.connectionString().isEmpty())
         return {QStringLiteral("no database: ") + orders.db.error()};
@@ -374,11 +358,10 @@ QStringList ordersHtml(adotest::Engine engine)
 
 } // namespace
 
-TEST(ReportExport, PostgresRecordsetGivesTheSameHtmlAsSqlite)
-{
+TEST(ReportExport, PostgresRecordsetGivesTheSameHtmlAsSqlite) {
     const QStringList sqlite = ordersHtml(adotest::Engine::Sqlite);
     const QStringList postgres = ordersHtml(adotest::Engine::Postgres);
-    ASSERT_EQ(sqlite.size(), 3);  // 30 orders and 2 group rows in parts of 12 rows
+    ASSERT_EQ(sqlite.size(), 3); // 30 orders and 2 group rows in parts of 12 rows
     EXPECT_TRUE(sqlite[0].contains(QStringLiteral("Zoë &lt;1&gt;")));
     EXPECT_TRUE(sqlite[0].contains(QStringLiteral(">North<"))) << sqlite[0].toStdString();
     ASSERT_EQ(postgres.size(), sqlite.size()) << postgres.value(0).toStdString();
@@ -386,8 +369,7 @@ TEST(ReportExport, PostgresRecordsetGivesTheSameHtmlAsSqlite)
         EXPECT_EQ(postgres[i].toStdString(), sqlite[i].toStdString());
 }
 
-TEST(ReportExport, ClosingTheGridWhileItsRowsAreReadEndsTheReport)
-{
+TEST(ReportExport, ClosingTheGridWhileItsRowsAreReadEndsTheReport) {
     OrdersGrid orders(adotest::Engine::Sqlite);
     ASSERT_FALSE(orders.db.connectionString().isEmpty()) << orders.db.error().toStdString();
     CPreviewManual pm;
@@ -411,7 +393,7 @@ TEST(ReportExport, ClosingTheGridWhileItsRowsAreReadEndsTheReport)
         if (item.kind == PageStreamItem::Table)
             ++tables, rows = item.table->bodyRows();
     EXPECT_EQ(tables, 1);
-    EXPECT_EQ(rows, 32);  // sized to the grid at the start; the rows after the close stay empty
+    EXPECT_EQ(rows, 32); // sized to the grid at the start; the rows after the close stay empty
     for (const auto& item : vs.stream())
         if (item.kind == PageStreamItem::Table) {
             EXPECT_EQ(item.table->rows[2][0].text, QStringLiteral("1"));
@@ -420,8 +402,7 @@ TEST(ReportExport, ClosingTheGridWhileItsRowsAreReadEndsTheReport)
     EXPECT_EQ(pm.lngTableRep, -1);
 }
 
-TEST(ReportExport, PictureCellsAndPictureFiles)
-{
+TEST(ReportExport, PictureCellsAndPictureFiles) {
     QTemporaryDir dir;
     auto g = std::make_shared<reports::ListGridSource>();
     g->columns = {{1, true, "Name", "Name", 1440, {}, false}, {2, true, "Photo", "Photo", 900, {}, false}};
@@ -429,8 +410,7 @@ TEST(ReportExport, PictureCellsAndPictureFiles)
     g->rows.push_back({QStringLiteral("Bob"), QVariant()});
     // The grid shows some text for a cell that holds a picture.
     struct Shown : reports::ListGridSource {
-        QString text(int row, int column) const override
-        {
+        QString text(int row, int column) const override {
             return column == 2 ? (value(row, 2).isValid() ? QStringLiteral("(picture)") : QString())
                                : ListGridSource::text(row, column);
         }
@@ -481,13 +461,11 @@ TEST(ReportExport, PictureCellsAndPictureFiles)
     EXPECT_EQ(card.dblLineHeight, 300);
 }
 
-TEST(ReportExport, OnlyGridRowsBringTheProgressWindow)
-{
+TEST(ReportExport, OnlyGridRowsBringTheProgressWindow) {
     // The window is made over the owner: count the children it gets.
     struct Watch : QObject {
         int waits = 0;
-        bool eventFilter(QObject*, QEvent* e) override
-        {
+        bool eventFilter(QObject*, QEvent* e) override {
             if (e->type() == QEvent::ChildAdded &&
                 qobject_cast<reports::frmPrintPreviewWait*>(static_cast<QChildEvent*>(e)->child()))
                 ++waits;

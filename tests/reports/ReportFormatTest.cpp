@@ -30,8 +30,7 @@ struct FormatDb {
     ado::Connection conn;
     QTemporaryDir appDir;
 
-    bool open(Engine engine)
-    {
+    bool open(Engine engine) {
         Session().gstrAppPath = appDir.path();
         Session().gstrUser = QStringLiteral("ann");
         db = std::make_unique<adotest::TestDatabase>(engine);
@@ -42,8 +41,7 @@ struct FormatDb {
         return true;
     }
     // A row with the given columns (name -> value), the rest Null.
-    void addRow(const QList<QPair<QString, QVariant>>& values)
-    {
+    void addRow(const QList<QPair<QString, QVariant>>& values) {
         QStringList names, literals;
         for (const auto& [name, value] : values) {
             names << name;
@@ -56,8 +54,7 @@ struct FormatDb {
 
 } // namespace
 
-TEST(ReportFormat, NoRowGivesTheDefaults)
-{
+TEST(ReportFormat, NoRowGivesTheDefaults) {
     FormatDb f;
     ASSERT_TRUE(f.open(Engine::Sqlite)) << f.db->error().toStdString();
     const qztest::TestHome home(f.appDir.filePath(QStringLiteral("home")));
@@ -94,8 +91,7 @@ TEST(ReportFormat, NoRowGivesTheDefaults)
 
 class ReportFormatOnEngine : public ::testing::TestWithParam<Engine> {};
 
-TEST_P(ReportFormatOnEngine, AQuotedKeyLoadsItsRow)
-{
+TEST_P(ReportFormatOnEngine, AQuotedKeyLoadsItsRow) {
     FormatDb f;
     ASSERT_TRUE(f.open(GetParam())) << f.db->error().toStdString();
     const QString exports = f.appDir.filePath(QStringLiteral("exports"));
@@ -104,11 +100,21 @@ TEST_P(ReportFormatOnEngine, AQuotedKeyLoadsItsRow)
                       : QStringLiteral("CREATE TABLE qzUserConfigCatalogObjects (qzObjectID INTEGER, qzObject BLOB)"));
     f.conn.Execute(QStringLiteral("INSERT INTO qzUserConfigCatalogObjects VALUES (7, %1)")
                        .arg(ado::SqlLiteral(QByteArray("\x89PNG-logo", 9), f.conn.Target())));
-    f.addRow({{"qzReportFormat", "O'Neil STD"}, {"qzReportName", "O'Neil standard"}, {"qzIncludeMainEditData", 0},
-              {"qzDrawEditBoxLines", 1}, {"qzHideChoicesWindow", 1}, {"qzHidePdf", 1}, {"qzHideEmailAttachment", 1},
-              {"qzEmailToName", "boss@example.com"}, {"qzExportDirectory", QString(exports + "\\")},
-              {"qzExportFilePrefix", "Sales"}, {"qzHeader1Center", "%c|%u"}, {"qzHeaderLeft", "%N"},
-              {"qzLogo", 7}, {"qzLogoAlignRight", 1}, {"qzFooterRight", "Page %d"},
+    f.addRow({{"qzReportFormat", "O'Neil STD"},
+              {"qzReportName", "O'Neil standard"},
+              {"qzIncludeMainEditData", 0},
+              {"qzDrawEditBoxLines", 1},
+              {"qzHideChoicesWindow", 1},
+              {"qzHidePdf", 1},
+              {"qzHideEmailAttachment", 1},
+              {"qzEmailToName", "boss@example.com"},
+              {"qzExportDirectory", QString(exports + "\\")},
+              {"qzExportFilePrefix", "Sales"},
+              {"qzHeader1Center", "%c|%u"},
+              {"qzHeaderLeft", "%N"},
+              {"qzLogo", 7},
+              {"qzLogoAlignRight", 1},
+              {"qzFooterRight", "Page %d"},
               {"qzHtmlGridLinesPerPage", 0}});
     f.addRow({{"qzReportFormat", "Lines"}, {"qzHtmlGridLinesPerPage", 25}});
 
@@ -123,7 +129,7 @@ TEST_P(ReportFormatOnEngine, AQuotedKeyLoadsItsRow)
         EXPECT_EQ(pm.strEmailTo, QStringLiteral("boss@example.com"));
         EXPECT_EQ(pm.strHeader1Center, QStringLiteral("Ordersann"));
         EXPECT_EQ(pm.strHeaderLeft, QStringLiteral("%N"));
-        EXPECT_EQ(pm.strHeader2Center, QString());  // read as empty: no default over a row
+        EXPECT_EQ(pm.strHeader2Center, QString()); // read as empty: no default over a row
         EXPECT_EQ(pm.strFooterRight, QStringLiteral("Page %d"));
         EXPECT_EQ(pm.lngHtmlLines, 100);
         EXPECT_EQ(pm.strExportPrefix, QStringLiteral("Sales"));
@@ -139,15 +145,14 @@ TEST_P(ReportFormatOnEngine, AQuotedKeyLoadsItsRow)
     f.addRow({{"qzReportFormat", "Nulls"}});
     nulls.LoadRepFormatOptions(QStringLiteral("Nulls"), QString(), QString(), f.conn, false);
     EXPECT_EQ(nulls.lngHtmlLines, 100);
-    EXPECT_FALSE(nulls.blnIncMainEditData);  // a row read replaces the defaults
+    EXPECT_FALSE(nulls.blnIncMainEditData); // a row read replaces the defaults
     EXPECT_TRUE(qztest::dialogs().messages().isEmpty()) << qztest::dialogs().messages().join("|").toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ReportFormatOnEngine, ::testing::Values(Engine::Sqlite, Engine::Postgres),
                          [](const auto& info) { return adotest::engineName(info.param).toStdString(); });
 
-TEST(ReportFormat, ChooserPacksOptionsAndCancelChangesNothing)
-{
+TEST(ReportFormat, ChooserPacksOptionsAndCancelChangesNothing) {
     CPreviewManual pm;
     pm.blnHideDefaultViewer = true;
     pm.blnHideGridViewer = true;
@@ -161,7 +166,7 @@ TEST(ReportFormat, ChooserPacksOptionsAndCancelChangesNothing)
         EXPECT_EQ(reports::frmPrintPreviewType::topTwips(dlg.optHtml), 1320);
         QDir().mkpath(QStringLiteral(QZ_SCREENSHOT_DIR));
         dlg.grab().save(QStringLiteral(QZ_SCREENSHOT_DIR "/frmPrintPreviewType.png"));
-        dlg.optWord->click();  // Word's box shows, PDF's hides
+        dlg.optWord->click(); // Word's box shows, PDF's hides
         EXPECT_TRUE(dlg.chkEmailRtf->isVisible());
         EXPECT_FALSE(dlg.chkEmailPdf->isVisible());
         dlg.cmdCancel->click();

@@ -13,8 +13,7 @@
 
 using reports::CPreviewManual;
 
-TEST(ReportModel, BuildingOperations)
-{
+TEST(ReportModel, BuildingOperations) {
     CPreviewManual pm;
     EXPECT_EQ(pm.lngRepMax, -1);
     EXPECT_EQ(pm.lngFldMax, -1);
@@ -25,14 +24,14 @@ TEST(ReportModel, BuildingOperations)
     EXPECT_EQ(pm.Reports[0].Sections[0].lngRowHeight, 300);
     EXPECT_EQ(pm.Reports[0].Sections[0].lngBackColor, 0xFFFFFF);
     pm.SetSecType(rep, 0, reports::SecRecordFields);
-    const int a = pm.AddFld("Name", "txtName", 1, reports::FieldText, 0, 1000, 300, true, false, true, QString(),
-                            false, QStringLiteral("Ann"), QStringLiteral("<b>Ann</b>"));
+    const int a = pm.AddFld("Name", "txtName", 1, reports::FieldText, 0, 1000, 300, true, false, true, QString(), false,
+                            QStringLiteral("Ann"), QStringLiteral("<b>Ann</b>"));
     const int b = pm.AddFld("Photo", "imgPhoto", 2, reports::FieldPicture, 0, 1000, 300, true, false, true, QString(),
                             false, QImage(4, 4, QImage::Format_RGB32), QStringLiteral("<img>"));
     EXPECT_EQ(a, 0);
     EXPECT_EQ(b, 1);
     EXPECT_EQ(pm.Fields[0].varConstHtm.toString(), QStringLiteral("<b>Ann</b>"));
-    EXPECT_TRUE(pm.Fields[1].varConstHtm.toString().isEmpty());  // an object keeps no HTML form
+    EXPECT_TRUE(pm.Fields[1].varConstHtm.toString().isEmpty()); // an object keeps no HTML form
     EXPECT_EQ(pm.Fields[1].varConstVal.userType(), QMetaType::QImage);
     pm.AddFldToSec(rep, 0, a);
     EXPECT_EQ(pm.Reports[0].Sections[0].lngFldMax, 0);
@@ -41,8 +40,7 @@ TEST(ReportModel, BuildingOperations)
     EXPECT_THROW(pm.SetSecType(3, 0, 1), vb::Error);
 }
 
-TEST(ReportModel, GridReportFromAGridControlOverPostgres)
-{
+TEST(ReportModel, GridReportFromAGridControlOverPostgres) {
     adotest::TestDatabase db(adotest::Engine::Postgres);
     ASSERT_FALSE(db.connectionString().isEmpty()) << db.error().toStdString();
     ado::Connection conn;
@@ -81,7 +79,9 @@ TEST(ReportModel, GridReportFromAGridControlOverPostgres)
     // Region is no catalog field here and Note is hidden: neither leaves a gap.
     QStringList detail;
     for (int f : rep.Sections[2].lngFields)
-        detail << QStringLiteral("%1@%2%3").arg(pm.Fields[f].strFldName).arg(pm.Fields[f].lngLeft)
+        detail << QStringLiteral("%1@%2%3")
+                      .arg(pm.Fields[f].strFldName)
+                      .arg(pm.Fields[f].lngLeft)
                       .arg(pm.Fields[f].blnAlignRight ? "R" : "L");
     EXPECT_EQ(detail, QStringList({"Id@0R", "Customer@1045L", "Total@3090R"}));
     EXPECT_EQ(pm.lngWidthActual(), 3590);

@@ -18,8 +18,7 @@ using widgets::PageStreamItem;
 
 namespace {
 
-QVector<std::shared_ptr<const widgets::PageTable>> tables(const PageDocument& vs)
-{
+QVector<std::shared_ptr<const widgets::PageTable>> tables(const PageDocument& vs) {
     QVector<std::shared_ptr<const widgets::PageTable>> out;
     for (const auto& item : vs.stream())
         if (item.kind == PageStreamItem::Table)
@@ -27,8 +26,7 @@ QVector<std::shared_ptr<const widgets::PageTable>> tables(const PageDocument& vs
     return out;
 }
 
-void render(CPreviewManual& pm, PageDocument& vs, int view)
-{
+void render(CPreviewManual& pm, PageDocument& vs, int view) {
     vs.startDoc();
     pm.DoReport(vs, view);
     vs.endDoc();
@@ -36,8 +34,7 @@ void render(CPreviewManual& pm, PageDocument& vs, int view)
 
 // Six rows: row 1 heads the outermost group North, row 3 a group Deep two levels in,
 // row 6 is the footer with the group's sum.
-auto groupedGrid()
-{
+auto groupedGrid() {
     auto g = makeGrid(6);
     g->groups = {1};
     g->headers.resize(6);
@@ -50,8 +47,7 @@ auto groupedGrid()
 
 } // namespace
 
-TEST(ReportRender, HtmlTablesComeInPartsOfTwelveRows)
-{
+TEST(ReportRender, HtmlTablesComeInPartsOfTwelveRows) {
     CPreviewManual pm;
     pm.AddGridReport(makeGrid(30), letterOf);
     PageDocument vs;
@@ -62,17 +58,16 @@ TEST(ReportRender, HtmlTablesComeInPartsOfTwelveRows)
     for (const auto& p : t)
         rows << p->bodyRows();
     EXPECT_EQ(rows, (QVector<int>{12, 12, 6}));
-    EXPECT_EQ(t[1]->rows[0][0].text, QStringLiteral("Name"));  // headings on every part
+    EXPECT_EQ(t[1]->rows[0][0].text, QStringLiteral("Name")); // headings on every part
     EXPECT_EQ(t[1]->rows[1][0].text, QStringLiteral("Row 13"));
     EXPECT_EQ(t[0]->rows[1][1].text, QStringLiteral("Y"));
-    EXPECT_TRUE(t[0]->rows[2][1].text.isEmpty());  // a False Boolean stays empty
+    EXPECT_TRUE(t[0]->rows[2][1].text.isEmpty()); // a False Boolean stays empty
     EXPECT_EQ(t[0]->rows[1][2].align, int(widgets::PageAlignRight));
     EXPECT_EQ(vs.pageCount(), 3);
     EXPECT_EQ(pm.lngTableRep, -1);
 }
 
-TEST(ReportRender, PdfTableWithGroupRowsTotalsAndTicks)
-{
+TEST(ReportRender, PdfTableWithGroupRowsTotalsAndTicks) {
     CPreviewManual pm;
     auto g = groupedGrid();
     g->gridFont = QFont(QStringLiteral("Sans"), 8, QFont::Bold);
@@ -90,7 +85,7 @@ TEST(ReportRender, PdfTableWithGroupRowsTotalsAndTicks)
     EXPECT_EQ(t[0]->rows[1][0].text, QStringLiteral("North"));
     EXPECT_EQ(t[0]->rows[1][0].span, 3);
     EXPECT_EQ(t[0]->rows[3][0].text, QStringLiteral("        Deep"));
-    EXPECT_FALSE(t[0]->rows[5][1].picture.isNull());  // "True" draws the tick
+    EXPECT_FALSE(t[0]->rows[5][1].picture.isNull()); // "True" draws the tick
     EXPECT_TRUE(t[0]->rows[2][1].picture.isNull());
     // Headings in the grid's caption font, which its column widths were made for.
     EXPECT_EQ(t[0]->rows[0][0].bold, 0);
@@ -100,13 +95,14 @@ TEST(ReportRender, PdfTableWithGroupRowsTotalsAndTicks)
     EXPECT_TRUE(widgets::writePdf(vs, QStringLiteral(QZ_SCREENSHOT_DIR "/report-grid.pdf"), {}));
 }
 
-TEST(ReportRender, GroupAndFooterRowsCarryTheirRowSettingsInEveryOutput)
-{
+TEST(ReportRender, GroupAndFooterRowsCarryTheirRowSettingsInEveryOutput) {
     const struct {
         int view;
         bool html, word;
-    } outputs[] = {{reports::OutputPdf, false, false}, {reports::OutputRegular, false, false},
-                   {reports::OutputWord, false, true}, {reports::OutputHtml, true, false}};
+    } outputs[] = {{reports::OutputPdf, false, false},
+                   {reports::OutputRegular, false, false},
+                   {reports::OutputWord, false, true},
+                   {reports::OutputHtml, true, false}};
     for (const auto& o : outputs) {
         CPreviewManual pm;
         pm.AddGridReport(groupedGrid(), letterOf);
@@ -137,8 +133,7 @@ TEST(ReportRender, GroupAndFooterRowsCarryTheirRowSettingsInEveryOutput)
     }
 }
 
-TEST(ReportRender, EmptyGridPrintsNothing)
-{
+TEST(ReportRender, EmptyGridPrintsNothing) {
     CPreviewManual pm;
     pm.AddGridReport(makeGrid(0), letterOf);
     PageDocument vs;
@@ -147,8 +142,7 @@ TEST(ReportRender, EmptyGridPrintsNothing)
     EXPECT_EQ(pm.lngTableRep, -1);
 }
 
-TEST(ReportRender, CardLinesAndAGridAfterTheCard)
-{
+TEST(ReportRender, CardLinesAndAGridAfterTheCard) {
     CPreviewManual pm;
     const int rep = pm.AddNxtRep(0, 0, nullptr);
     pm.SetSecType(rep, 0, reports::SecRecordFields);
@@ -157,7 +151,7 @@ TEST(ReportRender, CardLinesAndAGridAfterTheCard)
     };
     add(300, false, reports::FieldText, "a");
     add(600, false, reports::FieldText, "b");
-    add(300, true, reports::FieldPictureFile, QString());  // takes no room
+    add(300, true, reports::FieldPictureFile, QString()); // takes no room
     add(300, true, reports::FieldText, "c");
     pm.AddGridReport(makeGrid(2), letterOf);
 
@@ -173,19 +167,17 @@ TEST(ReportRender, CardLinesAndAGridAfterTheCard)
         ASSERT_GE(tops.size(), 3);
         EXPECT_EQ(tops[0], top + 45);
         EXPECT_EQ(tops[1], tops[0]);
-        EXPECT_EQ(tops.last(), tops[0] + 645);  // the empty picture file line took no room
+        EXPECT_EQ(tops.last(), tops[0] + 645); // the empty picture file line took no room
         EXPECT_EQ(vs.pageCount(), view == reports::OutputWord ? 2 : 1) << view;
     }
 }
 
-TEST(ReportRender, GridClosedWhileReadEndsTheReport)
-{
+TEST(ReportRender, GridClosedWhileReadEndsTheReport) {
     // A source whose rows disappear after the third one is read, as a closed grid does.
     struct Vanishing : reports::ListGridSource {
         mutable int reads = 0;
         int rowCount() const override { return reads >= 3 ? 0 : int(rows.size()); }
-        QString text(int row, int column) const override
-        {
+        QString text(int row, int column) const override {
             ++reads;
             return ListGridSource::text(row, column);
         }

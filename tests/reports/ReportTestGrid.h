@@ -8,8 +8,7 @@
 namespace reporttest {
 
 // Columns Name (text), Done (Boolean), Price (currency, right; footer prefix "Sum: ").
-inline std::shared_ptr<reports::ListGridSource> makeGrid(int rows)
-{
+inline std::shared_ptr<reports::ListGridSource> makeGrid(int rows) {
     auto g = std::make_shared<reports::ListGridSource>();
     g->columns = {{1, true, "Name", "Name", 1440, {}, false},
                   {2, true, "Done", "Done", 700, {}, false},
@@ -20,8 +19,7 @@ inline std::shared_ptr<reports::ListGridSource> makeGrid(int rows)
 }
 
 // The data-type letters of the three columns.
-inline QString letterOf(const QString& key)
-{
+inline QString letterOf(const QString& key) {
     return key == QLatin1String("Done") ? "B" : key == QLatin1String("Price") ? "C" : "T";
 }
 

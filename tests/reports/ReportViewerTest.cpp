@@ -27,8 +27,7 @@ using reports::StoredReport;
 
 namespace {
 
-int errorNumber(const std::function<void()>& f)
-{
+int errorNumber(const std::function<void()>& f) {
     try {
         f();
     } catch (const vb::Error& e) {
@@ -39,26 +38,27 @@ int errorNumber(const std::function<void()>& f)
 
 class ViewerFixture : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         m_db = std::make_unique<adotest::TestDatabase>(Engine::Sqlite);
         ASSERT_FALSE(m_db->connectionString().isEmpty()) << m_db->error().toStdString();
         m_conn.Open(m_db->connectionString());
-        m_conn.Execute(QStringLiteral("CREATE TABLE Customers (Id INTEGER PRIMARY KEY, Name VARCHAR(40), Country VARCHAR(20), Credit REAL)"));
+        m_conn.Execute(QStringLiteral(
+            "CREATE TABLE Customers (Id INTEGER PRIMARY KEY, Name VARCHAR(40), Country VARCHAR(20), Credit REAL)"));
         // 40 customers a country over six countries: several pages, groups across pages.
         const QStringList countries{QStringLiteral("Argentina"), QStringLiteral("Brazil"), QStringLiteral("Chile"),
-                                    QStringLiteral("Denmark"), QStringLiteral("Egypt"), QStringLiteral("France")};
+                                    QStringLiteral("Denmark"),   QStringLiteral("Egypt"),  QStringLiteral("France")};
         m_conn.BeginTrans();
         int id = 0;
         for (const QString& c : countries)
             for (int i = 0; i < 40; ++i, ++id)
                 m_conn.Execute(QStringLiteral("INSERT INTO Customers VALUES (%1, 'Customer %1', '%2', %3)")
-                                   .arg(id).arg(c).arg(id * 1.5));
+                                   .arg(id)
+                                   .arg(c)
+                                   .arg(id * 1.5));
         m_conn.Execute(QStringLiteral("UPDATE Customers SET Name = 'Zebrafish' WHERE Id IN (85, 90)"));
         m_conn.CommitTrans();
     }
-    reports::StoredReportPtr open(const QByteArray& text)
-    {
+    reports::StoredReportPtr open(const QByteArray& text) {
         const QString path = m_dir.filePath(QStringLiteral("r.qzr"));
         QFile f(path);
         f.open(QIODevice::WriteOnly | QIODevice::Truncate);
@@ -71,13 +71,13 @@ protected:
     QTemporaryDir m_dir;
 };
 
-const QByteArray kByCountry = "Title=Customers by country\n"
-                              "Source=SELECT Country, Name, Credit FROM Customers ORDER BY Country, Id\nGroup=Country\n";
+const QByteArray kByCountry =
+    "Title=Customers by country\n"
+    "Source=SELECT Country, Name, Credit FROM Customers ORDER BY Country, Id\nGroup=Country\n";
 
 } // namespace
 
-TEST_F(ViewerFixture, GroupTreeShowsGroupsAndDrillDownViewsOpenAndClose)
-{
+TEST_F(ViewerFixture, GroupTreeShowsGroupsAndDrillDownViewsOpenAndClose) {
     ReportViewer viewer;
     viewer.resize(900, 640);
     viewer.setDisplay(true, true, true, true, false);
@@ -126,8 +126,7 @@ TEST_F(ViewerFixture, GroupTreeShowsGroupsAndDrillDownViewsOpenAndClose)
     EXPECT_EQ(viewer.activeView(), 3);
 }
 
-TEST_F(ViewerFixture, PagesZoomAndSearch)
-{
+TEST_F(ViewerFixture, PagesZoomAndSearch) {
     ReportViewer viewer;
     viewer.resize(800, 600);
     viewer.setReportSource(open("Source=SELECT Name, Country FROM Customers ORDER BY Id\n"), m_conn);
@@ -184,8 +183,7 @@ TEST_F(ViewerFixture, PagesZoomAndSearch)
     EXPECT_FALSE(viewer.SearchForText(QStringLiteral("no such text")));
 }
 
-TEST_F(ViewerFixture, ALongRunGrowsItsPagesAndACancelKeepsThem)
-{
+TEST_F(ViewerFixture, ALongRunGrowsItsPagesAndACancelKeepsThem) {
     m_conn.Execute(QStringLiteral("CREATE TABLE Many (N INTEGER)"));
     m_conn.Execute(QStringLiteral("WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 5000) "
                                   "INSERT INTO Many SELECT n FROM c"));
@@ -220,14 +218,13 @@ TEST_F(ViewerFixture, ALongRunGrowsItsPagesAndACancelKeepsThem)
     EXPECT_NE(report->printingStatus(), 3);
 }
 
-TEST_F(ViewerFixture, MarginsPrintingAndExports)
-{
+TEST_F(ViewerFixture, MarginsPrintingAndExports) {
     const auto report = open("Title=Customers\nSource=SELECT Name, Country, Credit FROM Customers ORDER BY Id\n");
     report->setTopMargin(720);
     EXPECT_EQ(report->topMargin(), 720);
-    for (const auto& bad : std::vector<std::function<void()>>{[&] { report->setTopMargin(-1); },
-                                                              [&] { report->setLeftMargin(20000); },
-                                                              [&] { report->setBottomMargin(15840 - 720); }})
+    for (const auto& bad :
+         std::vector<std::function<void()>>{[&] { report->setTopMargin(-1); }, [&] { report->setLeftMargin(20000); },
+                                            [&] { report->setBottomMargin(15840 - 720); }})
         EXPECT_EQ(errorNumber(bad), 380);
     EXPECT_EQ(report->topMargin(), 720);
     report->Run(m_conn);
@@ -289,8 +286,9 @@ TEST_F(ViewerFixture, MarginsPrintingAndExports)
     ASSERT_TRUE(unzip.waitForFinished(10000));
     const QByteArray sheet = unzip.readAllStandardOutput();
     // Text cells are written inline; numbers as values.
-    EXPECT_TRUE(sheet.contains("<t>Name</t>") && sheet.contains("<t>Credit</t>") && sheet.contains("<t>Customer 0</t>"));
-    EXPECT_EQ(sheet.count("<row "), 241);  // captions and 240 records
+    EXPECT_TRUE(sheet.contains("<t>Name</t>") && sheet.contains("<t>Credit</t>") &&
+                sheet.contains("<t>Customer 0</t>"));
+    EXPECT_EQ(sheet.count("<row "), 241); // captions and 240 records
     EXPECT_TRUE(sheet.contains("<v>1.5</v>"));
     EXPECT_FALSE(sheet.contains("<t>1.5</t>"));
 

@@ -18,8 +18,7 @@ using reports::StoredReport;
 
 namespace {
 
-QString writeReport(const QTemporaryDir& dir, const QByteArray& text)
-{
+QString writeReport(const QTemporaryDir& dir, const QByteArray& text) {
     const QString path = dir.filePath(QStringLiteral("r.qzr"));
     QFile f(path);
     f.open(QIODevice::WriteOnly | QIODevice::Truncate);
@@ -27,8 +26,7 @@ QString writeReport(const QTemporaryDir& dir, const QByteArray& text)
     return path;
 }
 
-QString errorOf(const std::function<void()>& f)
-{
+QString errorOf(const std::function<void()>& f) {
     try {
         f();
     } catch (const vb::Error& e) {
@@ -39,12 +37,12 @@ QString errorOf(const std::function<void()>& f)
 
 class StoredReportOnEngine : public ::testing::TestWithParam<Engine> {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         m_db = std::make_unique<adotest::TestDatabase>(GetParam());
         ASSERT_FALSE(m_db->connectionString().isEmpty()) << m_db->error().toStdString();
         m_conn.Open(m_db->connectionString());
-        m_conn.Execute(QStringLiteral("CREATE TABLE Customers (Id INTEGER PRIMARY KEY, Name VARCHAR(40), Country VARCHAR(20))"));
+        m_conn.Execute(
+            QStringLiteral("CREATE TABLE Customers (Id INTEGER PRIMARY KEY, Name VARCHAR(40), Country VARCHAR(20))"));
         m_conn.Execute(QStringLiteral("INSERT INTO Customers (Id, Name, Country) VALUES (1, 'Ann', 'Chile'), "
                                       "(2, 'Bert', 'Peru'), (3, 'Cid', 'Chile'), (4, 'Dora', 'Spain')"));
     }
@@ -55,11 +53,12 @@ protected:
 
 } // namespace
 
-TEST(StoredReportFile, ReadsItsFieldsInFileOrderAndRefusesBadLines)
-{
+TEST(StoredReportFile, ReadsItsFieldsInFileOrderAndRefusesBadLines) {
     QTemporaryDir dir;
-    const auto r = StoredReport::Open(writeReport(dir, "Parameter={?B}\nformula = {@T}=\"x\"\nParameter={?a}\n"
-                                                       "Source=SELECT 1\nGroup=Country\nGroup=City\n"), 1);
+    const auto r = StoredReport::Open(writeReport(dir,
+                                                  "Parameter={?B}\nformula = {@T}=\"x\"\nParameter={?a}\n"
+                                                  "Source=SELECT 1\nGroup=Country\nGroup=City\n"),
+                                      1);
     ASSERT_EQ(r->parameterCount(), 2);
     EXPECT_EQ(r->parameterName(0), QStringLiteral("B"));
     EXPECT_EQ(r->parameterName(1), QStringLiteral("a"));
@@ -77,14 +76,19 @@ TEST(StoredReportFile, ReadsItsFieldsInFileOrderAndRefusesBadLines)
         EXPECT_FALSE(errorOf([&] { StoredReport::Open(writeReport(dir, bad), 1); }).isEmpty()) << bad;
 }
 
-TEST(StoredReportFile, FormulaTextsAreOneLiteral)
-{
+TEST(StoredReportFile, FormulaTextsAreOneLiteral) {
     const struct {
         const char* text;
         QVariant value;
     } cases[] = {
-        {"\"a \"\"b\"\"\"", QStringLiteral("a \"b\"")}, {"12.5", 12.5}, {"-3", -3.0}, {".5", 0.5},
-        {"True", true}, {"false", false}, {"", QVariant()}, {"\"\"", QString()},
+        {"\"a \"\"b\"\"\"", QStringLiteral("a \"b\"")},
+        {"12.5", 12.5},
+        {"-3", -3.0},
+        {".5", 0.5},
+        {"True", true},
+        {"false", false},
+        {"", QVariant()},
+        {"\"\"", QString()},
     };
     for (const auto& c : cases) {
         const QVariant v = StoredReport::FormulaValue(QString::fromUtf8(c.text));
@@ -93,16 +97,19 @@ TEST(StoredReportFile, FormulaTextsAreOneLiteral)
             EXPECT_EQ(v, c.value) << c.text;
     }
     for (const char* bad : {"abc", "\"a\"b\"", "1,5", "12 + 1", "\"open"})
-        EXPECT_TRUE(errorOf([&] { StoredReport::FormulaValue(QString::fromUtf8(bad), QStringLiteral("F")); })
-                        .contains(QStringLiteral("{@F}"))) << bad;
+        EXPECT_TRUE(errorOf([&] {
+                        StoredReport::FormulaValue(QString::fromUtf8(bad), QStringLiteral("F"));
+                    }).contains(QStringLiteral("{@F}")))
+            << bad;
 }
 
-TEST_P(StoredReportOnEngine, AParameterSelectsItsGroupAndAQuoteInItSelectsNothing)
-{
+TEST_P(StoredReportOnEngine, AParameterSelectsItsGroupAndAQuoteInItSelectsNothing) {
     const auto r = StoredReport::Open(
-        writeReport(m_dir, "Parameter={?LINKVALUE2}\n"
-                           "Source=SELECT Name, Country FROM Customers WHERE Country = {?linkvalue2} ORDER BY Name\n"
-                           "Group=Country\n"), 1);
+        writeReport(m_dir,
+                    "Parameter={?LINKVALUE2}\n"
+                    "Source=SELECT Name, Country FROM Customers WHERE Country = {?linkvalue2} ORDER BY Name\n"
+                    "Group=Country\n"),
+        1);
     r->setParameterValue(QStringLiteral("LINKVALUE2"), QStringLiteral("Chile"));
     r->Run(m_conn);
     EXPECT_EQ(r->recordCount(), 2);
@@ -123,16 +130,16 @@ TEST_P(StoredReportOnEngine, AParameterSelectsItsGroupAndAQuoteInItSelectsNothin
     EXPECT_EQ(rs.Fields().Item(0).Value().toInt(), 4);
 }
 
-TEST_P(StoredReportOnEngine, GroupsNestByLevelAndAnUnknownNameIsNamed)
-{
+TEST_P(StoredReportOnEngine, GroupsNestByLevelAndAnUnknownNameIsNamed) {
     const auto r = StoredReport::Open(
-        writeReport(m_dir, "Source=SELECT Country, Name FROM Customers ORDER BY Country, Name\nGroup=country\nGroup=Name\n"), 1);
+        writeReport(m_dir,
+                    "Source=SELECT Country, Name FROM Customers ORDER BY Country, Name\nGroup=country\nGroup=Name\n"),
+        1);
     r->Run(m_conn);
     QStringList tree;
     for (const auto& n : r->groupTree())
         tree << QStringLiteral("%1 %2").arg(n.level).arg(n.value);
-    EXPECT_EQ(tree.join(QLatin1Char(',')),
-              QStringLiteral("1 Chile,2 Ann,2 Cid,1 Peru,2 Bert,1 Spain,2 Dora"));
+    EXPECT_EQ(tree.join(QLatin1Char(',')), QStringLiteral("1 Chile,2 Ann,2 Cid,1 Peru,2 Bert,1 Spain,2 Dora"));
 
     for (const char* text : {"Source=SELECT Name FROM Customers\nGroup=Region\n",
                              "Source=SELECT Name FROM Customers WHERE Name = {?WHO}\n",
@@ -140,23 +147,25 @@ TEST_P(StoredReportOnEngine, GroupsNestByLevelAndAnUnknownNameIsNamed)
         const auto bad = StoredReport::Open(writeReport(m_dir, text), 1);
         const QString error = errorOf([&] { bad->Run(m_conn); });
         EXPECT_TRUE(error.contains(QStringLiteral("Region")) || error.contains(QStringLiteral("{?WHO}")) ||
-                    error.contains(QStringLiteral("{@NONE}"))) << text << " " << error.toStdString();
+                    error.contains(QStringLiteral("{@NONE}")))
+            << text << " " << error.toStdString();
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, StoredReportOnEngine, ::testing::Values(Engine::Sqlite, Engine::Postgres),
                          [](const auto& info) { return adotest::engineName(info.param).toStdString(); });
 
-TEST(StoredReportRun, TitleFieldsAndPrompting)
-{
+TEST(StoredReportRun, TitleFieldsAndPrompting) {
     adotest::TestDatabase db(Engine::Sqlite);
     ado::Connection conn;
     conn.Open(db.connectionString());
     conn.Execute(QStringLiteral("CREATE TABLE T (N INTEGER)"));
     conn.Execute(QStringLiteral("INSERT INTO T (N) VALUES (1), (2), (3)"));
     QTemporaryDir dir;
-    const auto r = StoredReport::Open(writeReport(dir, "Formula={@REPORTTITLE}=\nTitle=Orders of {@REPORTTITLE}\n"
-                                                       "Parameter={?MIN}\nSource=SELECT N FROM T WHERE N >= {?MIN}\n"), 1);
+    const auto r = StoredReport::Open(writeReport(dir,
+                                                  "Formula={@REPORTTITLE}=\nTitle=Orders of {@REPORTTITLE}\n"
+                                                  "Parameter={?MIN}\nSource=SELECT N FROM T WHERE N >= {?MIN}\n"),
+                                      1);
     r->setFormulaText(QStringLiteral("ReportTitle"), QStringLiteral("\"Customers\""));
     r->setParameterValue(QStringLiteral("MIN"), 2);
     r->Run(conn);

@@ -20,15 +20,13 @@ using richtext::frmImportImage;
 
 namespace {
 
-QImage filled(int w, int h, QColor colour)
-{
+QImage filled(int w, int h, QColor colour) {
     QImage image(w, h, QImage::Format_RGB32);
     image.fill(colour);
     return image;
 }
 
-QByteArray png(int w, int h, QColor colour)
-{
+QByteArray png(int w, int h, QColor colour) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -36,8 +34,7 @@ QByteArray png(int w, int h, QColor colour)
     return bytes;
 }
 
-QByteArray tiffPages(int n)
-{
+QByteArray tiffPages(int n) {
     imaging::Picture pages;
     const QColor colours[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow};
     for (int i = 0; i < n; ++i)
@@ -46,8 +43,7 @@ QByteArray tiffPages(int n)
 }
 
 // pdfinfo's "Key: value" lines.
-QMap<QString, QString> pdfInfo(const QString& path)
-{
+QMap<QString, QString> pdfInfo(const QString& path) {
     QProcess p;
     p.start(QStringLiteral("pdfinfo"), {path});
     p.waitForFinished(20000);
@@ -59,22 +55,19 @@ QMap<QString, QString> pdfInfo(const QString& path)
 
 class ImportImage : public ::testing::Test {
 protected:
-    QString write(const QString& name, const QByteArray& bytes)
-    {
+    QString write(const QString& name, const QByteArray& bytes) {
         const QString path = dir.filePath(name);
         QFile f(path);
         f.open(QIODevice::WriteOnly);
         f.write(bytes);
         return path;
     }
-    bool import(QByteArray& field, const QByteArray& file, const char* name = "in.png")
-    {
+    bool import(QByteArray& field, const QByteArray& file, const char* name = "in.png") {
         qztest::dialogs().expect(QStringLiteral("Open"), write(QString::fromLatin1(name), file));
         return frmImportImage().ShowForm(0, frmImportImage::ImportFile, nullptr, field);
     }
     // Views the field; the paths the desktop was asked to open.
-    QStringList view(const QByteArray& field)
-    {
+    QStringList view(const QByteArray& field) {
         QStringList opened;
         win::setDesktopOpener([&](const QUrl& u) {
             opened << u.toLocalFile();
@@ -91,8 +84,7 @@ protected:
 
 } // namespace
 
-TEST_F(ImportImage, ImportsKeepAFirstPictureAndAddFurtherPages)
-{
+TEST_F(ImportImage, ImportsKeepAFirstPictureAndAddFurtherPages) {
     const QByteArray first = png(60, 40, Qt::darkCyan);
     QByteArray field;
     ASSERT_TRUE(import(field, first));
@@ -112,8 +104,7 @@ TEST_F(ImportImage, ImportsKeepAFirstPictureAndAddFurtherPages)
     EXPECT_EQ(cleared, first);
 }
 
-TEST_F(ImportImage, AMultiPageFileGoesThroughTheAddPagePath)
-{
+TEST_F(ImportImage, AMultiPageFileGoesThroughTheAddPagePath) {
     const QByteArray three = tiffPages(3);
     QByteArray field;
     ASSERT_TRUE(import(field, three, "three.tif"));
@@ -134,8 +125,7 @@ TEST_F(ImportImage, AMultiPageFileGoesThroughTheAddPagePath)
     EXPECT_EQ(modMain::LoadPicture(jpeg).pages.pageCount(), 2);
 }
 
-TEST_F(ImportImage, CancelTextAndDeleteChangeOnlyWhenMeant)
-{
+TEST_F(ImportImage, CancelTextAndDeleteChangeOnlyWhenMeant) {
     const QByteArray picture = png(10, 10, Qt::red);
     QByteArray field = picture;
     qztest::dialogs().expect(QStringLiteral("Open"), QString());
@@ -166,8 +156,7 @@ TEST_F(ImportImage, CancelTextAndDeleteChangeOnlyWhenMeant)
     EXPECT_TRUE(qztest::dialogs().allAnswered());
 }
 
-TEST_F(ImportImage, ViewWritesOnePdfPagePerPicturePage)
-{
+TEST_F(ImportImage, ViewWritesOnePdfPagePerPicturePage) {
     SessionState& s = Session();
     s.gstrUser = QStringLiteral("ann");
     s.gstrCompanyName = QStringLiteral("Acme");
@@ -182,8 +171,9 @@ TEST_F(ImportImage, ViewWritesOnePdfPagePerPicturePage)
     EXPECT_TRUE(info.value("Page size").startsWith("612 x 792")) << info.value("Page size").toStdString();
     const QString shots = QStringLiteral(QZ_SCREENSHOT_DIR);
     QDir().mkpath(shots);
-    QProcess::execute(QStringLiteral("pdftoppm"), {"-png", "-r", "40", "-f", "1", "-l", "1", "-singlefile", opened[0],
-                                                    shots + "/frmImportImage-pdf-page1"});
+    QProcess::execute(
+        QStringLiteral("pdftoppm"),
+        {"-png", "-r", "40", "-f", "1", "-l", "1", "-singlefile", opened[0], shots + "/frmImportImage-pdf-page1"});
 
     EXPECT_TRUE(view(QByteArray()).isEmpty());
     EXPECT_TRUE(view(QByteArray(1, '\0')).isEmpty());
@@ -205,18 +195,17 @@ TEST_F(ImportImage, ViewWritesOnePdfPagePerPicturePage)
     EXPECT_TRUE(pdfInfo(wide[0]).value("Page size").startsWith("792 x 612")) << "landscape";
 }
 
-TEST(PlacePicture, ShrinksAndCentres)
-{
+TEST(PlacePicture, ShrinksAndCentres) {
     const struct {
         QSize usable, pixels;
         QRect placed;
     } cases[] = {
-        {{12240, 15840}, {400, 200}, {3120, 1440, 6000, 3000}},    // centred across, 1440 down
-        {{15840, 12240}, {1000, 500}, {420, 1440, 15000, 7500}},   // on a landscape page
-        {{12240, 15840}, {700, 1000}, {870, 420, 10500, 15000}},    // 840 left down: halved
-        {{12240, 15840}, {2000, 1000}, {0, 1440, 12240, 6120}},    // as wide as the page
-        {{12240, 15840}, {800, 1100}, {720, 0, 11520, 15840}},     // as high: 720 left across, against the right
-        {{12240, 15840}, {700, 1100}, {1080, 0, 10080, 15840}},    // 2160 left across: centred
+        {{12240, 15840}, {400, 200}, {3120, 1440, 6000, 3000}}, // centred across, 1440 down
+        {{15840, 12240}, {1000, 500}, {420, 1440, 15000, 7500}}, // on a landscape page
+        {{12240, 15840}, {700, 1000}, {870, 420, 10500, 15000}}, // 840 left down: halved
+        {{12240, 15840}, {2000, 1000}, {0, 1440, 12240, 6120}}, // as wide as the page
+        {{12240, 15840}, {800, 1100}, {720, 0, 11520, 15840}}, // as high: 720 left across, against the right
+        {{12240, 15840}, {700, 1100}, {1080, 0, 10080, 15840}}, // 2160 left across: centred
     };
     for (const auto& c : cases)
         EXPECT_EQ(frmImportImage::PlacePicture(c.usable, c.pixels), c.placed)
@@ -226,8 +215,7 @@ TEST(PlacePicture, ShrinksAndCentres)
 // SANE's "test" backend through a private configuration folder.
 class ScannerImport : public ::testing::Test {
 protected:
-    void useDevices(bool any)
-    {
+    void useDevices(bool any) {
         QFile conf(dir.filePath(QStringLiteral("dll.conf")));
         conf.open(QIODevice::WriteOnly);
         conf.write(any ? "test\n" : "");
@@ -238,8 +226,7 @@ protected:
     QTemporaryDir dir;
 };
 
-TEST_F(ScannerImport, ScanIntoAnEmptyFieldStoresAJpeg)
-{
+TEST_F(ScannerImport, ScanIntoAnEmptyFieldStoresAJpeg) {
     useDevices(true);
     QString shown;
     QTimer::singleShot(100, [&] {
@@ -269,8 +256,7 @@ TEST_F(ScannerImport, ScanIntoAnEmptyFieldStoresAJpeg)
     EXPECT_EQ(modMain::LoadPicture(field).pages.pageCount(), 2);
 }
 
-TEST_F(ScannerImport, WithoutADeviceNothingChanges)
-{
+TEST_F(ScannerImport, WithoutADeviceNothingChanges) {
     useDevices(false);
     QByteArray field = png(10, 10, Qt::red);
     const QByteArray before = field;

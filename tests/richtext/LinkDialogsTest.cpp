@@ -20,16 +20,14 @@ using richtext::HtmlLinkDialog;
 
 namespace {
 
-void shoot(QWidget* w, const QString& name)
-{
+void shoot(QWidget* w, const QString& name) {
     QDir().mkpath(QStringLiteral(QZ_SCREENSHOT_DIR));
     w->show();
     QApplication::processEvents();
     EXPECT_TRUE(w->grab().save(QStringLiteral(QZ_SCREENSHOT_DIR "/") + name + QStringLiteral(".png")));
 }
 
-QStringList labels(const QWidget* w)
-{
+QStringList labels(const QWidget* w) {
     QStringList out;
     for (const QLabel* l : w->findChildren<QLabel*>())
         out << l->text();
@@ -38,13 +36,11 @@ QStringList labels(const QWidget* w)
 
 class LinkDialogs : public ::testing::Test {
 protected:
-    LinkDialogs()
-    {
+    LinkDialogs() {
         tx.resize(500, 300);
         tx.setPlainText(QStringLiteral("see here"));
     }
-    void select(int start, int length)
-    {
+    void select(int start, int length) {
         tx.setSelStart(start);
         tx.setSelLength(length);
     }
@@ -52,8 +48,7 @@ protected:
     CHtml html;
 };
 
-TEST_F(LinkDialogs, NewLinkFormsHaveTheirTextsAndPresets)
-{
+TEST_F(LinkDialogs, NewLinkFormsHaveTheirTextsAndPresets) {
     struct Case {
         HtmlLinkDialog::Form form;
         const char* name;
@@ -65,15 +60,41 @@ TEST_F(LinkDialogs, NewLinkFormsHaveTheirTextsAndPresets)
     };
     select(4, 4);
     const Case cases[] = {
-        {HtmlLinkDialog::NewLink, "frmHtmlLinkNewLink", "New Link", "Link Properties", {"URL", "Display Text"}, "", "here"},
-        {HtmlLinkDialog::NewEmail, "frmHtmlLinkNewEmail", "New Email Link", "Email Properties",
-         {"Email Name", "Display Name"}, "", "here"},
-        {HtmlLinkDialog::NewButLink, "frmHtmlLinkNewButLink", "New Button Link", "Button Link Properties",
-         {"URL", "Button Text"}, "http://", "here"},
-        {HtmlLinkDialog::NewButDL, "frmHtmlLinkNewButDL", "New Download Now Button", "Download Now Button Properties",
-         {"File URL", "Button Text"}, "/download/samplefile.chm", "here"},
-        {HtmlLinkDialog::NewImageLink, "frmHtmlLinkNewImageLink", "New Image Link", "Image Link", {"Graphic URL"},
-         "http://www.example.com/picture.gif", ""},
+        {HtmlLinkDialog::NewLink,
+         "frmHtmlLinkNewLink",
+         "New Link",
+         "Link Properties",
+         {"URL", "Display Text"},
+         "",
+         "here"},
+        {HtmlLinkDialog::NewEmail,
+         "frmHtmlLinkNewEmail",
+         "New Email Link",
+         "Email Properties",
+         {"Email Name", "Display Name"},
+         "",
+         "here"},
+        {HtmlLinkDialog::NewButLink,
+         "frmHtmlLinkNewButLink",
+         "New Button Link",
+         "Button Link Properties",
+         {"URL", "Button Text"},
+         "http://",
+         "here"},
+        {HtmlLinkDialog::NewButDL,
+         "frmHtmlLinkNewButDL",
+         "New Download Now Button",
+         "Download Now Button Properties",
+         {"File URL", "Button Text"},
+         "/download/samplefile.chm",
+         "here"},
+        {HtmlLinkDialog::NewImageLink,
+         "frmHtmlLinkNewImageLink",
+         "New Image Link",
+         "Image Link",
+         {"Graphic URL"},
+         "http://www.example.com/picture.gif",
+         ""},
     };
     for (const Case& c : cases) {
         HtmlLinkDialog dlg(c.form, &tx, 0, nullptr);
@@ -94,8 +115,7 @@ TEST_F(LinkDialogs, NewLinkFormsHaveTheirTextsAndPresets)
     EXPECT_EQ(dl.secondText(), QStringLiteral("Download Now"));
 }
 
-TEST_F(LinkDialogs, AddingPutsALinkFieldOverTheSelection)
-{
+TEST_F(LinkDialogs, AddingPutsALinkFieldOverTheSelection) {
     select(4, 4);
     HtmlLinkDialog dlg(HtmlLinkDialog::NewLink, &tx, 0, nullptr);
     dlg.setFirstText(QStringLiteral("\"http://x.org\""));
@@ -129,8 +149,7 @@ TEST_F(LinkDialogs, AddingPutsALinkFieldOverTheSelection)
     EXPECT_EQ(tx.FieldText(n), QStringLiteral("Image Shows On Reload"));
 }
 
-TEST_F(LinkDialogs, EditKeepsAnUnchangedButtonAndDeleteRemovesTheField)
-{
+TEST_F(LinkDialogs, EditKeepsAnUnchangedButtonAndDeleteRemovesTheField) {
     const QString button = QStringLiteral("<form action=\"/f.zip\" method=\"get\" "
                                           "ENCTYPE=\"application/x-www-form-urlencoded\"><p><input type=\"submit\" "
                                           "name=\"submit\" value=\"Go\"></p></form>");
@@ -140,8 +159,9 @@ TEST_F(LinkDialogs, EditKeepsAnUnchangedButtonAndDeleteRemovesTheField)
         HtmlLinkDialog dlg(HtmlLinkDialog::Edit, &tx, 2, nullptr);
         EXPECT_EQ(dlg.objectName(), QStringLiteral("frmHtmlLinkEdit"));
         EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Link Properties"));
-        EXPECT_EQ(dlg.firstText(),
-                  QStringLiteral("<form action=\"/f.zip\" method=\"get\" ENCTYPE=\"application/x-www-form-urlencoded\">"));
+        EXPECT_EQ(
+            dlg.firstText(),
+            QStringLiteral("<form action=\"/f.zip\" method=\"get\" ENCTYPE=\"application/x-www-form-urlencoded\">"));
         EXPECT_EQ(dlg.confirmButton()->text(), QStringLiteral("&Ok"));
         EXPECT_EQ(dlg.deleteButton()->text(), QStringLiteral("&Delete"));
         shoot(&dlg, QStringLiteral("frmHtmlLinkEdit"));
@@ -170,8 +190,7 @@ TEST_F(LinkDialogs, EditKeepsAnUnchangedButtonAndDeleteRemovesTheField)
     EXPECT_EQ(tx.toPlainText(), QStringLiteral("a  «Ref» New"));
 }
 
-TEST_F(LinkDialogs, EditImageChangesThePictureAddress)
-{
+TEST_F(LinkDialogs, EditImageChangesThePictureAddress) {
     html.qzImportHtmlFromMemory(&tx, QStringLiteral("x<img src=\"file://///srv/a.png\" border=\"0\">"));
     HtmlLinkDialog dlg(HtmlLinkDialog::EditImage, &tx, 1, nullptr);
     EXPECT_EQ(dlg.objectName(), QStringLiteral("frmHtmlLinkEditImage"));
@@ -192,8 +211,7 @@ TEST_F(LinkDialogs, EditImageChangesThePictureAddress)
     EXPECT_EQ(richtext::PictureSource(&tx, 1), QStringLiteral("file://///srv/b.png"));
 }
 
-TEST_F(LinkDialogs, WordsOpenTheirDialogsAndTheWaitWindowShows)
-{
+TEST_F(LinkDialogs, WordsOpenTheirDialogsAndTheWaitWindowShows) {
     richtext::RegisterLinkDialogs();
     QString seen;
     QTimer::singleShot(0, [&] {

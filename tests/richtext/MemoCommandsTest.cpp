@@ -21,8 +21,7 @@ using namespace richtext;
 
 namespace {
 
-QByteArray fileBytes(const QString& path)
-{
+QByteArray fileBytes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
@@ -36,13 +35,12 @@ protected:
     QTemporaryDir dir;
 };
 
-TEST_F(MemoCommands, SavedHtmlLoadsBackWithItsLinksAsFields)
-{
-    const QString memo = QStringLiteral(
-        "<a href=\"http://x.org\">Go</a> <a href=\"mailto:b@x.org\">Bob</a> "
-        "<form action=\"http://x.org/b\"><input type=\"submit\" value=\"B\" name=\"B1\"></form>"
-        "<form action=\"/f.zip\" method=\"get\" ENCTYPE=\"application/x-www-form-urlencoded\"><p><input "
-        "type=\"submit\" name=\"submit\" value=\"D\"></p></form> ««Name»» «City»");
+TEST_F(MemoCommands, SavedHtmlLoadsBackWithItsLinksAsFields) {
+    const QString memo =
+        QStringLiteral("<a href=\"http://x.org\">Go</a> <a href=\"mailto:b@x.org\">Bob</a> "
+                       "<form action=\"http://x.org/b\"><input type=\"submit\" value=\"B\" name=\"B1\"></form>"
+                       "<form action=\"/f.zip\" method=\"get\" ENCTYPE=\"application/x-www-form-urlencoded\"><p><input "
+                       "type=\"submit\" name=\"submit\" value=\"D\"></p></form> ««Name»» «City»");
     html.qzImportHtmlFromMemory(&tx, memo);
     const QString image = QStringLiteral("<img src=\"file://///srv/p.png\" border=\"0\">");
     tx.moveCursor(QTextCursor::End);
@@ -56,8 +54,7 @@ TEST_F(MemoCommands, SavedHtmlLoadsBackWithItsLinksAsFields)
     EXPECT_EQ(html.qzExtractHtmlFromTx(&tx), memo + image);
 }
 
-TEST_F(MemoCommands, FormatsFollowTheExtension)
-{
+TEST_F(MemoCommands, FormatsFollowTheExtension) {
     const struct {
         const char* ext;
         int format;
@@ -95,8 +92,7 @@ TEST_F(MemoCommands, FormatsFollowTheExtension)
     }
 }
 
-TEST_F(MemoCommands, RtfKeepsAlignmentColourAndTables)
-{
+TEST_F(MemoCommands, RtfKeepsAlignmentColourAndTables) {
     tx.setHtml(QStringLiteral("<p align=\"center\"><span style=\"color:#ff0000\">Red {x}</span></p>"));
     tx.moveCursor(QTextCursor::End);
     tx.TableInsert(1, 2, -1);
@@ -114,8 +110,7 @@ TEST_F(MemoCommands, RtfKeepsAlignmentColourAndTables)
     EXPECT_EQ(c.charFormat().foreground().color(), QColor(255, 0, 0));
 }
 
-TEST_F(MemoCommands, PrintingRunsTheRangeForEveryCopy)
-{
+TEST_F(MemoCommands, PrintingRunsTheRangeForEveryCopy) {
     QString text;
     for (int i = 0; i < 400; ++i)
         text += QStringLiteral("line %1\n").arg(i);
@@ -143,8 +138,7 @@ TEST_F(MemoCommands, PrintingRunsTheRangeForEveryCopy)
     EXPECT_EQ(tx.pageWidthTwips(), 0);
 }
 
-TEST_F(MemoCommands, FormatDialogsActOnTheParagraphsAndTable)
-{
+TEST_F(MemoCommands, FormatDialogsActOnTheParagraphsAndTable) {
     tx.setPlainText(QStringLiteral("one\ntwo"));
     QDir().mkpath(QStringLiteral(QZ_SCREENSHOT_DIR));
     for (const char* word : {"LIST", "STYLE", "PARAGRAPH", "ATTR"}) {

@@ -19,23 +19,20 @@ namespace {
 class MemoHtml : public ::testing::Test {
 protected:
     MemoHtml() { tx.resize(500, 300); }
-    void type(const QString& text)
-    {
+    void type(const QString& text) {
         for (const QChar c : text) {
             QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
             QApplication::sendEvent(&tx, &press);
         }
     }
-    QTextCharFormat formatOf(int field)
-    {
+    QTextCharFormat formatOf(int field) {
         int start = 0, end = 0;
         tx.FieldRange(field, start, end);
         QTextCursor c(tx.document());
         c.setPosition(start + 1);
         return c.charFormat();
     }
-    QString roundTrip(const QString& stored)
-    {
+    QString roundTrip(const QString& stored) {
         html.qzImportHtmlFromMemory(&tx, stored);
         return html.qzExtractHtmlFromTx(&tx);
     }
@@ -43,8 +40,7 @@ protected:
     CHtml html;
 };
 
-TEST_F(MemoHtml, LinksReadAsFieldsAndStoreBackVerbatim)
-{
+TEST_F(MemoHtml, LinksReadAsFieldsAndStoreBackVerbatim) {
     const QString stored = QStringLiteral("Hello <A HREF=\"http://x.org\">Go</A> and ««Name»»");
     html.qzImportHtmlFromMemory(&tx, stored);
     EXPECT_EQ(tx.toPlainText(), QStringLiteral("Hello Go and ««Name»»"));
@@ -61,13 +57,12 @@ TEST_F(MemoHtml, LinksReadAsFieldsAndStoreBackVerbatim)
     EXPECT_EQ(tx.SelStart(), 0);
 }
 
-TEST_F(MemoHtml, StoredTextRoundTrips)
-{
+TEST_F(MemoHtml, StoredTextRoundTrips) {
     struct Case {
         const char* stored;
-        const char* shown;   // plain text in the editor
-        int fields;          // link fields made
-        const char* back;    // stored again; null: as read
+        const char* shown; // plain text in the editor
+        int fields; // link fields made
+        const char* back; // stored again; null: as read
     };
     const Case cases[] = {
         // an anchor without its end tag stays HTML, later kinds are still parsed
@@ -98,8 +93,7 @@ TEST_F(MemoHtml, StoredTextRoundTrips)
     }
 }
 
-TEST_F(MemoHtml, TypedMarkupIsStoredLiveOnlyWhereSafe)
-{
+TEST_F(MemoHtml, TypedMarkupIsStoredLiveOnlyWhereSafe) {
     type(QStringLiteral("<b>bold</b> <script>x</script><img src=x onerror=y><a href=\"javascript:y\">z</a> a < b x<y"));
     const QString stored = html.qzExtractHtmlFromTx(&tx);
     EXPECT_EQ(stored, QStringLiteral("<b>bold</b> <img src=\"x\"><a>z</a> a &lt; b x&lt;y"));
@@ -110,8 +104,7 @@ TEST_F(MemoHtml, TypedMarkupIsStoredLiveOnlyWhereSafe)
     EXPECT_TRUE(tx.toPlainText().endsWith(QStringLiteral("z a < b x<y")));
 }
 
-TEST_F(MemoHtml, ProgressWindowOnlyForMoreThanTwoLinks)
-{
+TEST_F(MemoHtml, ProgressWindowOnlyForMoreThanTwoLinks) {
     frmHtmlWait::Shown& shown = frmHtmlWait::LastShown();
     const int before = shown.count;
     html.qzImportHtmlFromMemory(&tx, QStringLiteral("«a» «b»"));
@@ -129,8 +122,7 @@ TEST_F(MemoHtml, ProgressWindowOnlyForMoreThanTwoLinks)
     EXPECT_FALSE(tx.isReadOnly());
 }
 
-TEST_F(MemoHtml, FieldsAreNumberedOnceProtectedAndNeverNested)
-{
+TEST_F(MemoHtml, FieldsAreNumberedOnceProtectedAndNeverNested) {
     for (const char* code : {"«a»", "«b»", "«c»", "«d»", "«e»"}) {
         html.qzTxLinkInsertCurrent(&tx, QString::fromUtf8(code), QString::fromUtf8(code), false);
         type(QStringLiteral(" "));
@@ -161,8 +153,7 @@ TEST_F(MemoHtml, FieldsAreNumberedOnceProtectedAndNeverNested)
     EXPECT_EQ(tx.FieldText(1), QStringLiteral("«a»"));
 }
 
-TEST_F(MemoHtml, TemplateWordAndReadOnlyDelete)
-{
+TEST_F(MemoHtml, TemplateWordAndReadOnlyDelete) {
     html.qztlbHtmlWasClicked(&tx, nullptr, QStringLiteral("undo"));
     ASSERT_EQ(tx.FieldNumbers().size(), 1);
     EXPECT_EQ(tx.FieldTag(1), QStringLiteral("undo"));
@@ -174,8 +165,7 @@ TEST_F(MemoHtml, TemplateWordAndReadOnlyDelete)
     EXPECT_EQ(tx.toPlainText(), QStringLiteral("undo"));
 }
 
-TEST_F(MemoHtml, ImageLinksShowTheirPictureAndPageDocumentsLoad)
-{
+TEST_F(MemoHtml, ImageLinksShowTheirPictureAndPageDocumentsLoad) {
     QTemporaryDir dir;
     const QString picture = dir.filePath(QStringLiteral("p.png"));
     QImage(4, 4, QImage::Format_RGB32).save(picture);
@@ -199,8 +189,7 @@ TEST_F(MemoHtml, ImageLinksShowTheirPictureAndPageDocumentsLoad)
     EXPECT_EQ(tx.toPlainText(), QStringLiteral("32"));
 }
 
-TEST(NewLinks, MarkupOfTheDialogsBoxes)
-{
+TEST(NewLinks, MarkupOfTheDialogsBoxes) {
     struct Case {
         const char* key;
         const char* first;

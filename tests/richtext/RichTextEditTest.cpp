@@ -21,23 +21,20 @@ namespace {
 class RichText : public ::testing::Test {
 protected:
     RichText() { tx.resize(400, 200); }
-    void type(const QString& text)
-    {
+    void type(const QString& text) {
         for (const QChar c : text) {
             QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
             QApplication::sendEvent(&tx, &press);
         }
     }
-    void key(int k, Qt::KeyboardModifiers m = Qt::NoModifier, const QString& text = QString())
-    {
+    void key(int k, Qt::KeyboardModifiers m = Qt::NoModifier, const QString& text = QString()) {
         QKeyEvent press(QEvent::KeyPress, k, m, text);
         QApplication::sendEvent(&tx, &press);
     }
     RichTextEdit tx;
 };
 
-TEST_F(RichText, UndoAndRedoStatesFollowWhatEachStepDid)
-{
+TEST_F(RichText, UndoAndRedoStatesFollowWhatEachStepDid) {
     EXPECT_EQ(tx.UndoState(), 0);
     EXPECT_EQ(tx.RedoState(), 0);
     type(QStringLiteral("hello"));
@@ -79,8 +76,7 @@ TEST_F(RichText, UndoAndRedoStatesFollowWhatEachStepDid)
     EXPECT_EQ(tx.UndoState(), 0);
 }
 
-TEST_F(RichText, CutPasteAndMenuDeletionAreClassified)
-{
+TEST_F(RichText, CutPasteAndMenuDeletionAreClassified) {
     type(QStringLiteral("abc def"));
     tx.setSelStart(0);
     tx.setSelLength(3);
@@ -98,8 +94,7 @@ TEST_F(RichText, CutPasteAndMenuDeletionAreClassified)
     EXPECT_EQ(tx.UndoState(), RichTextEdit::UndoDeletion);
 }
 
-TEST_F(RichText, KeysAreReportedAsWindowsCodes)
-{
+TEST_F(RichText, KeysAreReportedAsWindowsCodes) {
     QList<std::pair<int, int>> downs;
     QList<int> presses;
     QObject::connect(&tx, &RichTextEdit::keyDown, [&](int k, int s) { downs.append({k, s}); });
@@ -113,8 +108,7 @@ TEST_F(RichText, KeysAreReportedAsWindowsCodes)
     EXPECT_EQ(presses, QList<int>{'%'});
 }
 
-TEST_F(RichText, CaretLineAndColumn)
-{
+TEST_F(RichText, CaretLineAndColumn) {
     type(QStringLiteral("first"));
     key(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
     type(QStringLiteral("abcd"));
@@ -125,8 +119,7 @@ TEST_F(RichText, CaretLineAndColumn)
     EXPECT_EQ(tx.CaretColumn(), 0);
 }
 
-TEST_F(RichText, FieldsAreRunsThatTypingNextToThemDoesNotJoin)
-{
+TEST_F(RichText, FieldsAreRunsThatTypingNextToThemDoesNotJoin) {
     type(QStringLiteral("Dear "));
     const int f = tx.FieldInsert(QStringLiteral("««Name»»"), RichTextEdit::FieldWord, QStringLiteral("««Name»»"));
     EXPECT_GT(f, 0);
@@ -148,8 +141,7 @@ TEST_F(RichText, FieldsAreRunsThatTypingNextToThemDoesNotJoin)
     EXPECT_EQ(tx.FieldEnd(), 13);
 }
 
-TEST_F(RichText, NothingNamedInLoadedHtmlIsRead)
-{
+TEST_F(RichText, NothingNamedInLoadedHtmlIsRead) {
     QTemporaryDir dir;
     const QString picture = dir.filePath(QStringLiteral("p.png"));
     QImage(4, 4, QImage::Format_RGB32).save(picture);
@@ -164,8 +156,7 @@ TEST_F(RichText, NothingNamedInLoadedHtmlIsRead)
     }
 }
 
-TEST_F(RichText, TableInsertBuildsOnlySensibleTables)
-{
+TEST_F(RichText, TableInsertBuildsOnlySensibleTables) {
     tx.TableInsert(2, 2, -1);
     ASSERT_NE(tx.currentTable(), nullptr);
     EXPECT_EQ(tx.currentTable()->rows(), 2);
@@ -193,8 +184,7 @@ TEST_F(RichText, TableInsertBuildsOnlySensibleTables)
     EXPECT_FALSE(other.TableRowCanInsert());
 }
 
-TEST_F(RichText, ErrorsCanBeCancelledByTheirHandler)
-{
+TEST_F(RichText, ErrorsCanBeCancelledByTheirHandler) {
     int seen = 0;
     QObject::connect(&tx, &RichTextEdit::error, [&](RichTextError& e) {
         ++seen;
@@ -206,11 +196,11 @@ TEST_F(RichText, ErrorsCanBeCancelledByTheirHandler)
     EXPECT_TRUE(qztest::dialogs().calls().isEmpty());
 }
 
-TEST(HtmlToPlainText, GivesTheTextWithoutAnyBox)
-{
+TEST(HtmlToPlainText, GivesTheTextWithoutAnyBox) {
     EXPECT_EQ(modMain::HtmlToPlainText(QStringLiteral("<p>a<b>b</b></p>")), QStringLiteral("ab"));
     EXPECT_EQ(modMain::HtmlToPlainText(QStringLiteral("<p><b>x</i")), QStringLiteral("x"));
-    EXPECT_EQ(modMain::HtmlToPlainText(QStringLiteral("<img src=\"/etc/hostname\">a")), QString(QChar::ObjectReplacementCharacter) + QStringLiteral("a"));
+    EXPECT_EQ(modMain::HtmlToPlainText(QStringLiteral("<img src=\"/etc/hostname\">a")),
+              QString(QChar::ObjectReplacementCharacter) + QStringLiteral("a"));
     EXPECT_TRUE(qztest::dialogs().calls().isEmpty());
 }
 
@@ -218,8 +208,7 @@ TEST(HtmlToPlainText, GivesTheTextWithoutAnyBox)
 
 namespace {
 
-TEST(SearchDialog, FindsOnFromTheCaretAndReplacesAllAsOneStep)
-{
+TEST(SearchDialog, FindsOnFromTheCaretAndReplacesAllAsOneStep) {
     RichTextEdit tx;
     tx.setPlainText(QStringLiteral("cat dog Cat"));
     RichTextFindDialog find(&tx, true);
@@ -238,8 +227,7 @@ TEST(SearchDialog, FindsOnFromTheCaretAndReplacesAllAsOneStep)
     EXPECT_FALSE(find.findNext());
 }
 
-TEST(ButtonBar, ActsOnItsEditorAsFormattingSteps)
-{
+TEST(ButtonBar, ActsOnItsEditorAsFormattingSteps) {
     RichTextEdit tx;
     RichTextButtonBar bar;
     EXPECT_FALSE(bar.isEnabled()); // no editor yet

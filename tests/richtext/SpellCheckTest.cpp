@@ -18,8 +18,7 @@ namespace {
 
 class Spelling : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         qputenv("XDG_DATA_HOME", data.path().toUtf8());
         richtext::ReloadDictionaries();
         if (!richtext::Speller().isLoaded())
@@ -32,8 +31,7 @@ protected:
     RichTextEdit tx;
 };
 
-TEST_F(Spelling, ChangeReplacesTheWordAndTheCountIsReported)
-{
+TEST_F(Spelling, ChangeReplacesTheWordAndTheCountIsReported) {
     tx.setPlainText(QStringLiteral("Teh cat"));
     answerSpelling({QStringLiteral("Change"), QStringLiteral("The")});
     qztest::dialogs().expectMsgBox();
@@ -48,8 +46,7 @@ TEST_F(Spelling, ChangeReplacesTheWordAndTheCountIsReported)
     EXPECT_EQ(tx.UndoState(), RichTextEdit::UndoTyping);
 }
 
-TEST_F(Spelling, CleanTextCompletesAndCancelStops)
-{
+TEST_F(Spelling, CleanTextCompletesAndCancelStops) {
     tx.setPlainText(QStringLiteral("The cat sat on the mat."));
     qztest::dialogs().expectMsgBox();
     modMain::SpellCheckControl(&tx);
@@ -65,8 +62,7 @@ TEST_F(Spelling, CleanTextCompletesAndCancelStops)
     EXPECT_EQ(qztest::dialogs().messages().last(), QStringLiteral("Spell Check finished with 2 suggested changes."));
 }
 
-TEST_F(Spelling, AnAddedWordIsNotFlaggedAgainAlsoInANewRun)
-{
+TEST_F(Spelling, AnAddedWordIsNotFlaggedAgainAlsoInANewRun) {
     tx.setPlainText(QStringLiteral("Quillarkish words"));
     answerSpelling({QStringLiteral("Add")});
     qztest::dialogs().expectMsgBox();
@@ -81,8 +77,7 @@ TEST_F(Spelling, AnAddedWordIsNotFlaggedAgainAlsoInANewRun)
     EXPECT_EQ(qztest::dialogs().messages(), QStringList{QStringLiteral("Spell Check Complete.")});
 }
 
-TEST_F(Spelling, BindingUnderlinesUnknownWordsOfChangedParagraphs)
-{
+TEST_F(Spelling, BindingUnderlinesUnknownWordsOfChangedParagraphs) {
     tx.setPlainText(QStringLiteral("good wrds"));
     modMain::SetupSpellChecker(&tx);
     modMain::SetupSpellChecker(&tx); // twice binds once
@@ -94,8 +89,7 @@ TEST_F(Spelling, BindingUnderlinesUnknownWordsOfChangedParagraphs)
     EXPECT_EQ(marks[0].length, 4);
 }
 
-TEST_F(Spelling, AnSqlTextGetsNoMarksUntilItTurnsIntoProse)
-{
+TEST_F(Spelling, AnSqlTextGetsNoMarksUntilItTurnsIntoProse) {
     tx.setPlainText(QStringLiteral("SELECT qzDisplayName, qzCatalogId\nFROM qzUserConfigCatalog"));
     modMain::SetupSpellChecker(&tx);
     QApplication::processEvents();
@@ -114,8 +108,7 @@ TEST_F(Spelling, AnSqlTextGetsNoMarksUntilItTurnsIntoProse)
     EXPECT_FALSE(tx.document()->begin().next().layout()->formats().isEmpty()) << "qzUserConfigCatalog unmarked";
 }
 
-TEST_F(Spelling, ThesaurusReplacesTheSelectionWithTheChoice)
-{
+TEST_F(Spelling, ThesaurusReplacesTheSelectionWithTheChoice) {
     if (!richtext::ThesaurusBook().isLoaded())
         GTEST_SKIP() << "the en_US mythes thesaurus is not installed";
     tx.setPlainText(QStringLiteral("a happy day"));
@@ -138,8 +131,7 @@ TEST_F(Spelling, ThesaurusReplacesTheSelectionWithTheChoice)
     EXPECT_EQ(tx.Text(), QStringLiteral("a glad day"));
 }
 
-TEST(SpellingWithoutDictionaries, NothingIsFlaggedAndNoMessageAppears)
-{
+TEST(SpellingWithoutDictionaries, NothingIsFlaggedAndNoMessageAppears) {
     QTemporaryDir empty;
     richtext::setDictionaryFolders({empty.path()});
     RichTextEdit tx;
@@ -152,17 +144,18 @@ TEST(SpellingWithoutDictionaries, NothingIsFlaggedAndNoMessageAppears)
     richtext::setDictionaryFolders({});
 }
 
-TEST(SpellDialogs, Screenshots)
-{
+TEST(SpellDialogs, Screenshots) {
     richtext::frmSpellCheck spell;
-    spell.showWord(QStringLiteral("Teh cat sat on the mat."), 0, 3, {QStringLiteral("The"), QStringLiteral("Tea"), QStringLiteral("Ten")});
+    spell.showWord(QStringLiteral("Teh cat sat on the mat."), 0, 3,
+                   {QStringLiteral("The"), QStringLiteral("Tea"), QStringLiteral("Ten")});
     spell.show();
     QApplication::processEvents();
     QDir().mkpath(QStringLiteral(QZ_SCREENSHOT_DIR));
     EXPECT_TRUE(spell.grab().save(QStringLiteral(QZ_SCREENSHOT_DIR "/frmSpellCheck.png")));
     richtext::frmThesaurus thes;
-    thes.showWord(QStringLiteral("happy"), {{QStringLiteral("(adj)|glad"), {QStringLiteral("glad"), QStringLiteral("willing")}},
-                                            {QStringLiteral("(adj)|felicitous"), {QStringLiteral("felicitous"), QStringLiteral("fortunate")}}});
+    thes.showWord(QStringLiteral("happy"),
+                  {{QStringLiteral("(adj)|glad"), {QStringLiteral("glad"), QStringLiteral("willing")}},
+                   {QStringLiteral("(adj)|felicitous"), {QStringLiteral("felicitous"), QStringLiteral("fortunate")}}});
     thes.show();
     QApplication::processEvents();
     EXPECT_TRUE(thes.grab().save(QStringLiteral(QZ_SCREENSHOT_DIR "/frmThesaurus.png")));

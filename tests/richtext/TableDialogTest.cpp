@@ -17,8 +17,7 @@ using richtext::frmTxTableDlg;
 
 namespace {
 
-TEST(TableDialog, OpensAtTwoByTwoAndInsertsAtTheCaret)
-{
+TEST(TableDialog, OpensAtTwoByTwoAndInsertsAtTheCaret) {
     RichTextEdit tx;
     tx.setPlainText(QStringLiteral("before"));
     frmTxTableDlg dlg;
@@ -40,8 +39,7 @@ TEST(TableDialog, OpensAtTwoByTwoAndInsertsAtTheCaret)
     EXPECT_EQ(tx.currentTable()->columns(), 2);
 }
 
-TEST(TableDialog, LettersInsertNothingAndHugeTablesAreRefused)
-{
+TEST(TableDialog, LettersInsertNothingAndHugeTablesAreRefused) {
     RichTextEdit tx;
     const QString empty = tx.toHtml();
     frmTxTableDlg dlg;
@@ -63,8 +61,7 @@ TEST(TableDialog, LettersInsertNothingAndHugeTablesAreRefused)
     EXPECT_NE(big.result(), QDialog::Accepted); // open for another try
 }
 
-TEST(HtmlCommandWords, ActOnTheEditor)
-{
+TEST(HtmlCommandWords, ActOnTheEditor) {
     RichTextEdit tx;
     CHtml html;
     tx.setPlainText(QStringLiteral("abc"));

@@ -7,8 +7,7 @@
 
 namespace qztest {
 
-inline void createMailAccountsTable(ado::Connection& conn)
-{
+inline void createMailAccountsTable(ado::Connection& conn) {
     if (conn.Target() == ado::SqlTarget::Postgres)
         conn.Execute(QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"));
     const auto* t = catalog::ConfigSchema::find(QStringLiteral("qzZSystemWebAccounts"));

@@ -21,8 +21,7 @@
 namespace qztest {
 
 // A port nobody listens on now.
-inline int freeLoopbackPort()
-{
+inline int freeLoopbackPort() {
     const int s = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
@@ -30,8 +29,8 @@ inline int freeLoopbackPort()
     a.sin_port = 0;
     socklen_t len = sizeof a;
     int port = 0;
-    if (::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0
-        && ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len) == 0)
+    if (::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+        ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len) == 0)
         port = ntohs(a.sin_port);
     ::close(s);
     return port;
@@ -40,8 +39,7 @@ inline int freeLoopbackPort()
 // A loopback port that takes connections (the kernel completes them) and never answers.
 class SilentListener {
 public:
-    SilentListener()
-    {
+    SilentListener() {
         m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in a{};
         a.sin_family = AF_INET;
@@ -65,8 +63,7 @@ private:
 // (where the protocol log goes) and the settings naming the certificate.
 class MailTestHome {
 public:
-    MailTestHome() : m_dir(QStringLiteral(QZ_TEST_BUILD_DIR "/mailtest/XXXXXX"))
-    {
+    MailTestHome() : m_dir(QStringLiteral(QZ_TEST_BUILD_DIR "/mailtest/XXXXXX")) {
         QDir().mkpath(QStringLiteral(QZ_TEST_BUILD_DIR "/mailtest"));
         m_dir.setAutoRemove(qEnvironmentVariableIsEmpty("QZ_KEEP_MAILTEST"));
         const QString d = m_dir.path();
@@ -90,8 +87,7 @@ public:
     QString key() const { return m_dir.path() + QStringLiteral("/key.pem"); }
     bool certificateMade() const { return QFile::exists(cert()); }
     // The protocol log "elog.txt" as written.
-    QByteArray protocolLog() const
-    {
+    QByteArray protocolLog() const {
         QFile f(m_dir.path() + QStringLiteral("/data/Quillark/log/elog.txt"));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
@@ -110,14 +106,11 @@ public:
     };
     // tls false: a server that offers no encryption.
     MailServer(const MailTestHome& home, Kind kind, bool tls, const QString& user = QStringLiteral("ann"),
-               const QString& password = QStringLiteral("Pa55'word"), int mailboxCount = 3,
-               const Refusals& refuse = {})
+               const QString& password = QStringLiteral("Pa55'word"), int mailboxCount = 3, const Refusals& refuse = {})
         : m_port(freeLoopbackPort()),
-          m_out(home.path() + (kind == Smtp ? QStringLiteral("/smtp%1") : QStringLiteral("/pop%1")).arg(m_port))
-    {
-        const QString script = QStringLiteral(QZ_TEST_SUPPORT_DIR)
-                               + (kind == Smtp ? QStringLiteral("/mail/smtp_server.py")
-                                               : QStringLiteral("/mail/pop3_server.py"));
+          m_out(home.path() + (kind == Smtp ? QStringLiteral("/smtp%1") : QStringLiteral("/pop%1")).arg(m_port)) {
+        const QString script = QStringLiteral(QZ_TEST_SUPPORT_DIR) +
+            (kind == Smtp ? QStringLiteral("/mail/smtp_server.py") : QStringLiteral("/mail/pop3_server.py"));
         QStringList args{script, QString::number(m_port), m_out, tls ? QStringLiteral("tls") : QStringLiteral("plain")};
         if (kind == Pop3 || tls)
             args << home.cert() << home.key() << user << password;
@@ -138,8 +131,7 @@ public:
             }
         }
     }
-    ~MailServer()
-    {
+    ~MailServer() {
         m_process.terminate();
         if (!m_process.waitForFinished(5000)) {
             m_process.kill();
@@ -148,29 +140,25 @@ public:
     }
     bool ready() const { return m_ready; }
     // How many connections the SMTP server accepted.
-    int connections() const
-    {
+    int connections() const {
         QFile f(m_out + QStringLiteral("/connections.txt"));
         return f.open(QIODevice::ReadOnly) ? int(f.readAll().count('\n')) : 0;
     }
     int port() const { return m_port; }
     QString folder() const { return m_out; }
     // The commands the server received: "VERB tls=0|1" lines.
-    QStringList commands() const
-    {
+    QStringList commands() const {
         QFile f(m_out + QStringLiteral("/commands.txt"));
         if (!f.open(QIODevice::ReadOnly))
             return {};
         return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
     // Message n (1-based) as the server saw it; empty when none came.
-    QJsonObject message(int n) const
-    {
+    QJsonObject message(int n) const {
         QFile f(m_out + QStringLiteral("/msg%1.json").arg(n));
         return f.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(f.readAll()).object() : QJsonObject();
     }
-    QByteArray file(const QString& name) const
-    {
+    QByteArray file(const QString& name) const {
         QFile f(m_out + QLatin1Char('/') + name);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }

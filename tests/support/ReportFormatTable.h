@@ -5,8 +5,7 @@
 
 namespace qztest {
 
-inline QString reportFormatTableSql(const QString& table)
-{
+inline QString reportFormatTableSql(const QString& table) {
     return QStringLiteral(
                "CREATE TABLE %1 (qzReportFormat VARCHAR(50), qzReportName VARCHAR(80), "
                "qzIncludeMainEditData INTEGER, qzDrawEditBoxLines INTEGER, qzHideChoicesWindow INTEGER, "

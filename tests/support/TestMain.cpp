@@ -20,7 +20,8 @@ ui::ScriptedAnswerer& dialogs() { return *g_answerer; }
 } // namespace qztest
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     if (qgetenv("QT_FONT_DPI").isEmpty())
         qputenv("QT_FONT_DPI", "96");
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));

@@ -46,8 +46,7 @@ inline void closeAllWindows() {
 // for each dialog, whether the hourglass was showing while it waited for the user.
 class PointerAtDialogs : public ui::Answerer {
 public:
-    QVariant answer(const ui::DialogCall& call) override
-    {
+    QVariant answer(const ui::DialogCall& call) override {
         hourglass << (QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor);
         return m_next ? m_next->answer(call) : QVariant();
     }
@@ -62,8 +61,7 @@ private:
 // folder of the test while this lives; the home before comes back afterwards.
 class TestHome {
 public:
-    explicit TestHome(const QString& folder) : m_old(qgetenv("HOME"))
-    {
+    explicit TestHome(const QString& folder) : m_old(qgetenv("HOME")) {
         QDir().mkpath(folder);
         qputenv("HOME", QFile::encodeName(folder));
     }

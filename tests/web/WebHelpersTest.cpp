@@ -15,14 +15,12 @@
 
 namespace {
 
-std::unique_ptr<QObject> create(const char* progId)
-{
+std::unique_ptr<QObject> create(const char* progId) {
     modMain::RegisterWebUtilities();
     return com::CreateObject(QString::fromLatin1(progId));
 }
 
-QString open(QVariant& conn, const QString& connect)
-{
+QString open(QVariant& conn, const QString& connect) {
     const std::unique_ptr<QObject> db = create("qzWeb.clsDb");
     QVariantList args{conn, connect};
     const QString result = com::CallMethodByRef(db.get(), QStringLiteral("OpenDbConnection"), args).toString();
@@ -32,8 +30,7 @@ QString open(QVariant& conn, const QString& connect)
 
 } // namespace
 
-TEST(WebHelpers, TheEncoderWrappersRoundTripAndTheCipherNeedsTheInstallationsKey)
-{
+TEST(WebHelpers, TheEncoderWrappersRoundTripAndTheCipherNeedsTheInstallationsKey) {
     const std::unique_ptr<QObject> gen = create("qzWeb.clsGenerateNow");
     auto call = [&](const char* member, const QString& text) {
         return com::CallMethod(gen.get(), QString::fromLatin1(member), {text}).toString();
@@ -55,8 +52,7 @@ TEST(WebHelpers, TheEncoderWrappersRoundTripAndTheCipherNeedsTheInstallationsKey
     cipher::setKeyFile(QString());
 }
 
-TEST(WebHelpers, OpenDbConnectionHandsOverAnOpenConnectionOrTheProvidersMessage)
-{
+TEST(WebHelpers, OpenDbConnectionHandsOverAnOpenConnectionOrTheProvidersMessage) {
     adotest::TestDatabase file(adotest::Engine::Sqlite);
     ASSERT_FALSE(file.connectionString().isEmpty()) << file.error().toStdString();
     QVariant conn = QStringLiteral("before");
@@ -79,15 +75,15 @@ TEST(WebHelpers, OpenDbConnectionHandsOverAnOpenConnectionOrTheProvidersMessage)
     conn.value<ado::Connection>().Close();
 }
 
-TEST(WebHelpers, OpenDbConnectionGivesUpOnASilentServerAfterTenSeconds)
-{
+TEST(WebHelpers, OpenDbConnectionGivesUpOnASilentServerAfterTenSeconds) {
     qztest::SilentListener silent;
     ASSERT_NE(silent.port(), 0);
     QVariant conn = 42;
     QElapsedTimer clock;
     clock.start();
-    const QString message =
-        open(conn, QStringLiteral("Provider=SQLOLEDB;Data Source=127.0.0.1,%1;Initial Catalog=x;User ID=u").arg(silent.port()));
+    const QString message = open(
+        conn,
+        QStringLiteral("Provider=SQLOLEDB;Data Source=127.0.0.1,%1;Initial Catalog=x;User ID=u").arg(silent.port()));
     const qint64 waited = clock.elapsed();
     EXPECT_FALSE(message.isEmpty());
     EXPECT_GE(waited, 9500);

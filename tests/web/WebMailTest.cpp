@@ -23,8 +23,7 @@ namespace {
 
 const QString kPassword = QStringLiteral("Pa55'word");
 
-QByteArray randomBytes(int n)
-{
+QByteArray randomBytes(int n) {
     QByteArray b(n, '\0');
     for (int i = 0; i < n; ++i)
         b[i] = char((i * 7919 + 13) % 256);
@@ -38,8 +37,7 @@ protected:
     qztest::MailTestHome home;
 };
 
-TEST_F(SmtpTest, AuthenticatedMailGoesOutOverStarttls)
-{
+TEST_F(SmtpTest, AuthenticatedMailGoesOutOverStarttls) {
     ASSERT_TRUE(home.certificateMade());
     qztest::MailServer server(home, qztest::MailServer::Smtp, true);
     ASSERT_TRUE(server.ready());
@@ -97,8 +95,7 @@ TEST_F(SmtpTest, AuthenticatedMailGoesOutOverStarttls)
     EXPECT_FALSE(log.contains(QByteArray("\0ann\0", 5).append(kPassword.toUtf8()).toBase64()));
 }
 
-TEST_F(SmtpTest, LogOnFailuresAreTexts)
-{
+TEST_F(SmtpTest, LogOnFailuresAreTexts) {
     qztest::MailServer tls(home, qztest::MailServer::Smtp, true);
     qztest::MailServer plain(home, qztest::MailServer::Smtp, false);
     ASSERT_TRUE(tls.ready() && plain.ready());
@@ -114,15 +111,15 @@ TEST_F(SmtpTest, LogOnFailuresAreTexts)
               QStringLiteral("The mail server offers no encrypted connection; log-on refused."));
     for (const QString& c : plain.commands())
         EXPECT_FALSE(c.startsWith(QLatin1String("AUTH"))) << c.toStdString();
-    EXPECT_EQ(m.DoSmtpLogin(s, 30, host, qztest::freeLoopbackPort()), QStringLiteral("Error connecting to the mail server."));
+    EXPECT_EQ(m.DoSmtpLogin(s, 30, host, qztest::freeLoopbackPort()),
+              QStringLiteral("Error connecting to the mail server."));
     EXPECT_EQ(m.DoSmtpLogin(s, 30, QString(), 25), QStringLiteral("No mail server specified."));
     // Without an account the log-on is plain: no TLS asked for.
     EXPECT_EQ(m.DoSmtpLogin(s, 30, host, plain.port()), QString());
     EXPECT_EQ(m.DoSmtpLogout(s), QString());
 }
 
-TEST(NewMessage, SendKeepsTheEditsAndMarksTheBlindCopy)
-{
+TEST(NewMessage, SendKeepsTheEditsAndMarksTheBlindCopy) {
     web::SmtpMail mail;
     mail.FromAddr = QStringLiteral("ann@example.org");
     mail.AddRecipient(QString(), QStringLiteral("office@example.org"), web::SmtpMail::RecipientBcc);
@@ -154,8 +151,7 @@ TEST(NewMessage, SendKeepsTheEditsAndMarksTheBlindCopy)
 namespace {
 
 // Calls a member of a "qzWeb.clsEMail" by name, the session variant by reference.
-QString callByName(QObject* mail, const char* member, QVariant& session, QVariantList more = {})
-{
+QString callByName(QObject* mail, const char* member, QVariant& session, QVariantList more = {}) {
     QVariantList args{session};
     args << more;
     const QString result = com::CallMethodByRef(mail, QString::fromLatin1(member), args).toString();
@@ -165,14 +161,14 @@ QString callByName(QObject* mail, const char* member, QVariant& session, QVarian
 
 } // namespace
 
-TEST_F(SmtpTest, ThreeLettersGoOverOneConnectionAndTheLogOffEmptiesTheSession)
-{
+TEST_F(SmtpTest, ThreeLettersGoOverOneConnectionAndTheLogOffEmptiesTheSession) {
     qztest::MailServer server(home, qztest::MailServer::Smtp, false);
     ASSERT_TRUE(server.ready());
     modMain::RegisterWebUtilities();
     const std::unique_ptr<QObject> mail = com::CreateObject(QStringLiteral("qzWeb.clsEMail"));
     QVariant session;
-    ASSERT_EQ(callByName(mail.get(), "DoSmtpLogin", session, {30, QStringLiteral("127.0.0.1"), server.port()}), QString());
+    ASSERT_EQ(callByName(mail.get(), "DoSmtpLogin", session, {30, QStringLiteral("127.0.0.1"), server.port()}),
+              QString());
     ASSERT_TRUE(session.value<SmtpHandle>());
     for (int i = 1; i <= 3; ++i)
         ASSERT_EQ(callByName(mail.get(), "DoSend", session,
@@ -200,16 +196,15 @@ TEST_F(SmtpTest, ThreeLettersGoOverOneConnectionAndTheLogOffEmptiesTheSession)
         EXPECT_EQ(m.value(QStringLiteral("parts")).toArray(),
                   (QJsonArray{QStringLiteral("text/plain"), QStringLiteral("text/html")}));
         EXPECT_EQ(m.value(QStringLiteral("plain")).toString().trimmed(), QStringLiteral("Hello Bob, letter %1").arg(i));
-        EXPECT_EQ(m.value(QStringLiteral("body")).toString().trimmed(), QStringLiteral("<p>Hello Bob, letter %1</p>").arg(i));
+        EXPECT_EQ(m.value(QStringLiteral("body")).toString().trimmed(),
+                  QStringLiteral("<p>Hello Bob, letter %1</p>").arg(i));
     }
     EXPECT_TRUE(server.message(4).isEmpty());
 }
 
-TEST_F(SmtpTest, RefusalsGiveTheTextOfTheirStep)
-{
-    qztest::MailServer server(home, qztest::MailServer::Smtp, false, QStringLiteral("ann"),
-                              QStringLiteral("Pa55'word"), 3,
-                              {QStringLiteral("spam@example.test"), QStringLiteral("nobody@example.test")});
+TEST_F(SmtpTest, RefusalsGiveTheTextOfTheirStep) {
+    qztest::MailServer server(home, qztest::MailServer::Smtp, false, QStringLiteral("ann"), QStringLiteral("Pa55'word"),
+                              3, {QStringLiteral("spam@example.test"), QStringLiteral("nobody@example.test")});
     ASSERT_TRUE(server.ready());
     const struct {
         QString from, to;
@@ -228,7 +223,8 @@ TEST_F(SmtpTest, RefusalsGiveTheTextOfTheirStep)
                   c.code ? clsEMail::GetSmtpErrMsg(c.code) : QString())
             << c.from.toStdString() << " " << c.to.toStdString();
     EXPECT_EQ(m.DoSmtpLogout(s), QString());
-    EXPECT_EQ(server.message(1).value(QStringLiteral("rcpt_tos")).toArray(), QJsonArray{QStringLiteral("bob@example.test")});
+    EXPECT_EQ(server.message(1).value(QStringLiteral("rcpt_tos")).toArray(),
+              QJsonArray{QStringLiteral("bob@example.test")});
 
     EXPECT_EQ(m.DoSmtpLogin(s, 30, QStringLiteral("127.0.0.1"), qztest::freeLoopbackPort()),
               QStringLiteral("Error connecting to the mail server."));
@@ -237,8 +233,7 @@ TEST_F(SmtpTest, RefusalsGiveTheTextOfTheirStep)
     EXPECT_EQ(m.DoSmtpLogin(s, 1, QStringLiteral("127.0.0.1"), silent.port()), QStringLiteral("Socket Timeout"));
 }
 
-TEST(SmtpErrors, TheTableJoinsLinesWithCarriageReturnsAndKnowsNoOtherCode)
-{
+TEST(SmtpErrors, TheTableJoinsLinesWithCarriageReturnsAndKnowsNoOtherCode) {
     EXPECT_EQ(clsEMail::GetSmtpErrMsg(8),
               QStringLiteral("An error was reported in response to a recipient address.  The\r"
                              "SMTP server may refuse to handle mail for unknown recipients."));
@@ -248,9 +243,9 @@ TEST(SmtpErrors, TheTableJoinsLinesWithCarriageReturnsAndKnowsNoOtherCode)
     // Each failure the transfer tells apart reads as its code's text.
     using mail::MailResult;
     const QList<QPair<MailResult, int>> codes{
-        {MailResult::MessageRefused, 4}, {MailResult::SenderRefused, 7},   {MailResult::RecipientRefused, 8},
-        {MailResult::CannotConnect, 9},  {MailResult::NoServer, 15},       {MailResult::CannotResolve, 17},
-        {MailResult::ResolveTimeout, 21}, {MailResult::Timeout, 22},       {MailResult::LogonRefused, 24},
+        {MailResult::MessageRefused, 4},    {MailResult::SenderRefused, 7}, {MailResult::RecipientRefused, 8},
+        {MailResult::CannotConnect, 9},     {MailResult::NoServer, 15},     {MailResult::CannotResolve, 17},
+        {MailResult::ResolveTimeout, 21},   {MailResult::Timeout, 22},      {MailResult::LogonRefused, 24},
         {MailResult::AuthNotSupported, 25}, {MailResult::SocketTimeout, 27}};
     for (const auto& [r, code] : codes)
         EXPECT_EQ(clsEMail::ErrorText(r, true), clsEMail::GetSmtpErrMsg(code)) << code;

@@ -23,8 +23,7 @@
 
 namespace {
 
-QString readPasswordLine()
-{
+QString readPasswordLine() {
     const bool terminal = isatty(STDIN_FILENO);
     termios saved{};
     if (terminal) {
@@ -53,8 +52,7 @@ struct Arguments {
     bool demo = false;
 };
 
-std::optional<Arguments> parse(const QStringList& args)
-{
+std::optional<Arguments> parse(const QStringList& args) {
     Arguments a;
     for (int i = 1; i < args.size(); ++i) {
         const QString& arg = args.at(i);
@@ -69,14 +67,13 @@ std::optional<Arguments> parse(const QStringList& args)
         else
             a.connection = arg;
     }
-    if (a.connection.isEmpty() || (a.upgrade && (!a.title.isEmpty() || !a.dumpFile.isEmpty() || a.demo))
-        || (a.demo && !a.title.isEmpty()))
+    if (a.connection.isEmpty() || (a.upgrade && (!a.title.isEmpty() || !a.dumpFile.isEmpty() || a.demo)) ||
+        (a.demo && !a.title.isEmpty()))
         return std::nullopt;
     return a;
 }
 
-void writeDump(const Arguments& a)
-{
+void writeDump(const Arguments& a) {
     ado::Connection conn;
     conn.Open(a.connection, QString(), qEnvironmentVariable("QZ_DB_PASSWORD"));
     const QStringList lines = a.demo ? catalog::seed::DemoDump(conn) : catalog::seed::Dump(conn);
@@ -90,16 +87,14 @@ void writeDump(const Arguments& a)
 }
 
 // The reasons of a failure, one per line.
-void printError(const QString& description)
-{
+void printError(const QString& description) {
     for (const QString& line : description.split(QLatin1Char('\n')))
         std::fprintf(stderr, "qzcreatedb: %s\n", qPrintable(line));
 }
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const std::optional<Arguments> a = parse(app.arguments());
     if (!a) {
@@ -125,7 +120,7 @@ int main(int argc, char** argv)
             return 0;
         }
         QString password = qEnvironmentVariableIsSet("QZ_SYSTEM_PASSWORD") ? qEnvironmentVariable("QZ_SYSTEM_PASSWORD")
-                                                                             : readPasswordLine();
+                                                                           : readPasswordLine();
         if (a->demo)
             catalog::CreateDemoDatabase(a->connection, password, QString(), serverPassword);
         else

@@ -47,17 +47,14 @@ public:
     QVariant value(int row, int field) const override {
         m_package.DataGetRec(row + 1);
         switch (field) {
-        case kFile:
-            return m_package.strFile();
-        case kStatus:
-            return modMain::FileExists(QDir(Session().gstrAppPath).filePath(m_package.strFile())) ? QStringLiteral("Ok")
-                                                                                                    : QStringLiteral("Missing");
-        case kSelfReg:
-            return m_package.blnFileSelfReg();
-        case kStartMenu:
-            return m_package.blnFileStartMenu();
-        default:
-            return m_package.strFileStartMenuCaption();
+            case kFile: return m_package.strFile();
+            case kStatus:
+                return modMain::FileExists(QDir(Session().gstrAppPath).filePath(m_package.strFile()))
+                    ? QStringLiteral("Ok")
+                    : QStringLiteral("Missing");
+            case kSelfReg: return m_package.blnFileSelfReg();
+            case kStartMenu: return m_package.blnFileStartMenu();
+            default: return m_package.strFileStartMenuCaption();
         }
     }
     double bookmark(int row) const override { return row >= 0 && row < rowCount() ? m_marks[size_t(row)] : -1; }
@@ -69,20 +66,11 @@ public:
     bool setValue(int row, int field, const QVariant& value, QString* error) override {
         m_package.DataGetRec(row + 1);
         switch (field) {
-        case kFile:
-            m_package.setStrFile(value.toString());
-            break;
-        case kSelfReg:
-            m_package.setBlnFileSelfReg(value.toBool());
-            break;
-        case kStartMenu:
-            m_package.setBlnFileStartMenu(value.toBool());
-            break;
-        case kCaption:
-            m_package.setStrFileStartMenuCaption(value.toString());
-            break;
-        default:
-            return false;
+            case kFile: m_package.setStrFile(value.toString()); break;
+            case kSelfReg: m_package.setBlnFileSelfReg(value.toBool()); break;
+            case kStartMenu: m_package.setBlnFileStartMenu(value.toBool()); break;
+            case kCaption: m_package.setStrFileStartMenuCaption(value.toString()); break;
+            default: return false;
         }
         if (m_package.DataUpdateRec(row + 1))
             return true;
@@ -106,7 +94,7 @@ private:
 frmPackageFiles::frmPackageFiles(QWidget* owner) : QDialog(owner) {
     setWindowTitle(QStringLiteral("Files Included In This Package"));
     setSizeGripEnabled(true);
-    resize(528, 367);  // 7,920 by 5,505 twips
+    resize(528, 367); // 7,920 by 5,505 twips
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(2);
@@ -122,7 +110,7 @@ frmPackageFiles::frmPackageFiles(QWidget* owner) : QDialog(owner) {
                    {"Close", "CLOSE", "Close this screen."}};
     for (const auto& b : buttons) {
         QAction* a = m_toolbar->addAction(QString::fromLatin1(b.caption));
-        a->setIconText(a->text());  // the toolbar would drop the "..."
+        a->setIconText(a->text()); // the toolbar would drop the "..."
         a->setObjectName(QString::fromLatin1(b.key));
         a->setToolTip(QString::fromLatin1(b.tip));
         connect(a, &QAction::triggered, this, [this, key = a->objectName()] { RunCommand(key); });
@@ -146,7 +134,7 @@ frmPackageFiles::frmPackageFiles(QWidget* owner) : QDialog(owner) {
     });
     connect(m_grid, &widgets::GridControl::error, this, [](const QString& description, bool* show) {
         if (description.isEmpty())
-            *show = false;  // the package object has shown its own box
+            *show = false; // the package object has shown its own box
     });
 }
 

@@ -18,8 +18,7 @@ namespace {
 
 // Whether a group of the application may open the catalog (the designer's own group
 // does not count: it is not the catalog's users).
-bool AnyGroupMayOpen(const ado::Connection& conn, long mCat)
-{
+bool AnyGroupMayOpen(const ado::Connection& conn, long mCat) {
     ado::Recordset rs;
     rs.Open(QStringLiteral("SELECT COUNT(*) FROM qzUserConfigCatalogGroups WHERE qzCatalogId = %1 AND qzSelect <> 0 "
                            "AND qzGroup <> 'System'")
@@ -31,18 +30,14 @@ bool AnyGroupMayOpen(const ado::Connection& conn, long mCat)
 } // namespace
 
 BuildDriver::BuildDriver(const ado::Connection& conn, bool bSystemMode)
-    : m_conn(conn), m_bSystemMode(bSystemMode), m_strFormInstance(modMain::NewGUID())
-{
-}
+    : m_conn(conn), m_bSystemMode(bSystemMode), m_strFormInstance(modMain::NewGUID()) {}
 
-void BuildDriver::status(const QString& text) const
-{
+void BuildDriver::status(const QString& text) const {
     if (m_status)
         m_status(text);
 }
 
-bool BuildDriver::BuildSelectedCatalogs(BuildList& list)
-{
+bool BuildDriver::BuildSelectedCatalogs(BuildList& list) {
     long lastRead = 0;
     try {
         status(QStringLiteral("Clearing Orphans ..."));
@@ -65,8 +60,8 @@ bool BuildDriver::BuildSelectedCatalogs(BuildList& list)
             }
             lastBuilt = s->mCat;
             if (s->strCatalogType.isEmpty()) {
-                ui::MsgBox(QStringLiteral("Catalog type for catalog ") + QString::number(s->mCat)
-                               + QStringLiteral(" is manditory.  Aborting update."),
+                ui::MsgBox(QStringLiteral("Catalog type for catalog ") + QString::number(s->mCat) +
+                               QStringLiteral(" is manditory.  Aborting update."),
                            ui::vbCritical);
                 return false;
             }
@@ -78,15 +73,14 @@ bool BuildDriver::BuildSelectedCatalogs(BuildList& list)
         return true;
     } catch (const std::exception& e) {
         ui::ResetWait();
-        ui::MsgBox(QStringLiteral("Error updating views for catalog ") + QString::number(lastRead)
-                       + QStringLiteral(".\r") + ErrorDescription(e),
+        ui::MsgBox(QStringLiteral("Error updating views for catalog ") + QString::number(lastRead) +
+                       QStringLiteral(".\r") + ErrorDescription(e),
                    ui::vbExclamation);
         return false;
     }
 }
 
-void BuildDriver::BuildOneCatalog(CatalogBuildSettings s)
-{
+void BuildDriver::BuildOneCatalog(CatalogBuildSettings s) {
     try {
         status(QStringLiteral("Building Catalog ") + QString::number(s.mCat) + QStringLiteral(" ..."));
         frmBuildProc proc;
@@ -94,16 +88,16 @@ void BuildDriver::BuildOneCatalog(CatalogBuildSettings s)
         QStringList notes = proc.notes();
         if (!m_bSystemMode && s.strCatalogType == QLatin1String("M") && !AnyGroupMayOpen(m_conn, s.mCat))
             notes << QStringLiteral("No group may open \"%1\" yet: tick May Open for the groups that should see it "
-                                      "on its Groups page (or on a group's Catalog Rights page), then build it again.")
-                           .arg(s.strDisplayName.isEmpty() ? QString::number(s.mCat) : s.strDisplayName);
+                                    "on its Groups page (or on a group's Catalog Rights page), then build it again.")
+                         .arg(s.strDisplayName.isEmpty() ? QString::number(s.mCat) : s.strDisplayName);
         // A catalog listed twice says it once.
         for (const QString& note : notes)
             if (!m_notes.contains(note))
                 m_notes << note;
     } catch (const std::exception& e) {
         status(QString());
-        ui::MsgBox(QStringLiteral("Error updating views for catalog ") + QString::number(s.mCat)
-                       + QStringLiteral(" (Group loop).\r") + ErrorDescription(e),
+        ui::MsgBox(QStringLiteral("Error updating views for catalog ") + QString::number(s.mCat) +
+                       QStringLiteral(" (Group loop).\r") + ErrorDescription(e),
                    ui::vbExclamation);
     }
     status(QStringLiteral("Updating Config ..."));
@@ -111,8 +105,7 @@ void BuildDriver::BuildOneCatalog(CatalogBuildSettings s)
     status(QString());
 }
 
-QList<long> AllCatalogIds(const ado::Connection& conn, bool bSystemMode)
-{
+QList<long> AllCatalogIds(const ado::Connection& conn, bool bSystemMode) {
     QList<long> ids;
     ado::Recordset rs;
     rs.Open(QStringLiteral("SELECT qzCatalogId FROM %1Catalog ORDER BY qzCatalogType, qzCatalogId")
@@ -123,8 +116,7 @@ QList<long> AllCatalogIds(const ado::Connection& conn, bool bSystemMode)
     return ids;
 }
 
-bool Run(const ado::Connection& conn, bool bSystemMode, const QList<long>& ids)
-{
+bool Run(const ado::Connection& conn, bool bSystemMode, const QList<long>& ids) {
     try {
         MemoryBuildList list(ids.isEmpty() ? AllCatalogIds(conn, bSystemMode) : ids);
         BuildDriver driver(conn, bSystemMode);

@@ -6,32 +6,26 @@
 
 namespace catalog::build {
 
-BuildTransaction::BuildTransaction(const ado::Connection& conn) : m_conn(conn)
-{
+BuildTransaction::BuildTransaction(const ado::Connection& conn) : m_conn(conn) {
     try {
         m_conn.BeginTrans();
         m_open = true;
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
 }
 
-void BuildTransaction::Commit()
-{
+void BuildTransaction::Commit() {
     if (std::exchange(m_open, false))
         m_conn.CommitTrans();
 }
 
-void BuildTransaction::Rollback()
-{
+void BuildTransaction::Rollback() {
     try {
         if (std::exchange(m_open, false))
             m_conn.RollbackTrans();
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
 }
 
-bool SaveBuildRow(ado::Recordset& rs, const QString& title)
-{
+bool SaveBuildRow(ado::Recordset& rs, const QString& title) {
     BuildTransaction row(rs.ActiveConnection());
     if (!modMain::SaveRecord(rs, title))
         return false;

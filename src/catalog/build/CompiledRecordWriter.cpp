@@ -19,27 +19,19 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-QString lit(const QVariant& v, const ado::Connection& conn)
-{
-    return ado::SqlLiteral(v, conn.Target());
-}
+QString lit(const QVariant& v, const ado::Connection& conn) { return ado::SqlLiteral(v, conn.Target()); }
 
-QString table(const char* suffix, bool bSystemMode)
-{
+QString table(const char* suffix, bool bSystemMode) {
     return ConfigSchema::prefix(bSystemMode) + QLatin1String(suffix);
 }
 
 // n empty values: n - 1 commas.
-QString emptyValues(int n)
-{
-    return QString(n - 1, QLatin1Char(','));
-}
+QString emptyValues(int n) { return QString(n - 1, QLatin1Char(',')); }
 
 } // namespace
 
 std::optional<CatalogBuildSettings> ReadCatalogBuildSettings(const ado::Connection& conn, bool bSystemMode,
-                                                             long nCatalog)
-{
+                                                             long nCatalog) {
     modMain::OptionalRecordset rs = modMain::OpenCatalogInfo(nCatalog, conn, bSystemMode);
     if (!rs || rs->IsEOF())
         return std::nullopt;
@@ -75,12 +67,9 @@ std::optional<CatalogBuildSettings> ReadCatalogBuildSettings(const ado::Connecti
 }
 
 CompiledRecordWriter::CompiledRecordWriter(const ado::Connection& conn, bool bSystemFileSet)
-    : m_conn(conn), m_bSystemFileSet(bSystemFileSet)
-{
-}
+    : m_conn(conn), m_bSystemFileSet(bSystemFileSet) {}
 
-bool CompiledRecordWriter::WriteCatalogConfig(const CatalogBuildSettings& s, const QByteArray& layout)
-{
+bool CompiledRecordWriter::WriteCatalogConfig(const CatalogBuildSettings& s, const QByteArray& layout) {
     std::optional<ado::Recordset> rs;
     try {
         rs = modMain::OpenCatalogConfig(s.mCat, m_conn, m_bSystemFileSet, ado::adLockOptimistic);
@@ -95,7 +84,8 @@ bool CompiledRecordWriter::WriteCatalogConfig(const CatalogBuildSettings& s, con
         rs->Fields(QStringLiteral("qzLD")).setValue(layout.isEmpty() ? QByteArray("") : layout);
         // Only catalogs of the button bar get a page of the web site.
         if (s.strCatalogType == QLatin1String("M"))
-            rs->Fields(QStringLiteral("qzPage")).setValue(CGenerateHTML::MakePageData(qint32(s.mCat), m_bSystemFileSet, text));
+            rs->Fields(QStringLiteral("qzPage"))
+                .setValue(CGenerateHTML::MakePageData(qint32(s.mCat), m_bSystemFileSet, text));
         rs->Update();
         rs->Close();
         return true;
@@ -103,19 +93,18 @@ bool CompiledRecordWriter::WriteCatalogConfig(const CatalogBuildSettings& s, con
         if (rs) {
             try {
                 rs->CancelUpdate();
-            } catch (const std::exception&) {
-            }
+            } catch (const std::exception&) {}
         }
         const auto* v = dynamic_cast<const vb::Error*>(&e);
-        ui::MsgBox(QStringLiteral("ConfigCatalogXe Error\r") + (v ? v->description() : QString::fromLocal8Bit(e.what()))
-                       + QStringLiteral("\rCatalog ") + QString::number(s.mCat),
+        ui::MsgBox(QStringLiteral("ConfigCatalogXe Error\r") +
+                       (v ? v->description() : QString::fromLocal8Bit(e.what())) + QStringLiteral("\rCatalog ") +
+                       QString::number(s.mCat),
                    ui::vbExclamation);
         return false;
     }
 }
 
-QString CompiledRecordWriter::BuildConfigText(const CatalogBuildSettings& s)
-{
+QString CompiledRecordWriter::BuildConfigText(const CatalogBuildSettings& s) {
     int nXD = 0, nXT = 0, nXR = 0, nXB = 0, nXS = 0, nXF = 0, nXL = 0;
     QString text = BuildCatalogRecord(s);
     const auto append = [&text](const QString& part) {
@@ -137,33 +126,43 @@ QString CompiledRecordWriter::BuildConfigText(const CatalogBuildSettings& s)
     return text;
 }
 
-QString CompiledRecordWriter::BuildCatalogRecord(const CatalogBuildSettings& s) const
-{
+QString CompiledRecordWriter::BuildCatalogRecord(const CatalogBuildSettings& s) const {
     const QString schedule = s.lngSchedule == 0 ? QString() : QString::number(s.lngSchedule);
     const long icon = s.nIcon < 0 ? 1 : s.nIcon;
     const auto flag = [](bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); };
-    const QStringList values = {
-        QString::number(s.mCat), s.strCatalogType, s.strDataSource, s.strToolbarName, s.strCollection,
-        s.strFilter, schedule, QString::number(icon), flag(s.bObjectFlag), QString::number(s.nLockColumns),
-        QString::number(s.lngDescColumn), s.strDefaultGroupBy, s.strDisplayName, QString::number(s.lngIconSort),
-        QString::number(s.lngLinkCol), QString::number(s.lngLinkRepCol), flag(s.blnEnforce),
-        QString::number(s.lngButtonGroup), s.strRowFormat};
+    const QStringList values = {QString::number(s.mCat),
+                                s.strCatalogType,
+                                s.strDataSource,
+                                s.strToolbarName,
+                                s.strCollection,
+                                s.strFilter,
+                                schedule,
+                                QString::number(icon),
+                                flag(s.bObjectFlag),
+                                QString::number(s.nLockColumns),
+                                QString::number(s.lngDescColumn),
+                                s.strDefaultGroupBy,
+                                s.strDisplayName,
+                                QString::number(s.lngIconSort),
+                                QString::number(s.lngLinkCol),
+                                QString::number(s.lngLinkRepCol),
+                                flag(s.blnEnforce),
+                                QString::number(s.lngButtonGroup),
+                                s.strRowFormat};
     QString line = QStringLiteral("XC,1");
     for (const QString& v : values)
         line += QLatin1Char(',') + encodeText(v);
     return line;
 }
 
-QString CompiledRecordWriter::keyFlagFor(const QString& fieldName) const
-{
+QString CompiledRecordWriter::keyFlagFor(const QString& fieldName) const {
     for (const KeyFlag& k : m_keyFlags)
         if (k.column.compare(fieldName, Qt::CaseInsensitive) == 0)
             return BoolDigit(k.isKey);
     return QString();
 }
 
-QString CompiledRecordWriter::BuildFieldRecords(ado::Recordset& details, int& count)
-{
+QString CompiledRecordWriter::BuildFieldRecords(ado::Recordset& details, int& count) {
     QStringList lines;
     try {
         if (!details.IsBOF() || !details.IsEOF())
@@ -176,8 +175,8 @@ QString CompiledRecordWriter::BuildFieldRecords(ado::Recordset& details, int& co
             const bool tabOrGrid = dataType == QLatin1String("F") || dataType == QLatin1String("G");
             // Matched by name: a positional match flags the wrong field once the
             // definitions are ordered differently from the record source's columns.
-            const QString key = tabOrGrid ? QStringLiteral("F")
-                                          : keyFlagFor(readString(details, QStringLiteral("qzFieldName")));
+            const QString key =
+                tabOrGrid ? QStringLiteral("F") : keyFlagFor(readString(details, QStringLiteral("qzFieldName")));
             line += QLatin1Char(',') + encodeText(key);
             QString effType = dataType, effFormat = formatName;
             line += QLatin1Char(',') + BuildPickFields(subCatalog, dataType, formatName, effType, effFormat);
@@ -193,8 +192,7 @@ QString CompiledRecordWriter::BuildFieldRecords(ado::Recordset& details, int& co
 
 QString CompiledRecordWriter::BuildPickFields(long nLinkedCatalog, const QString& strDataType,
                                               const QString& strFormatName, QString& strEffDataType,
-                                              QString& strEffFormatName)
-{
+                                              QString& strEffFormatName) {
     strEffDataType = strDataType;
     strEffFormatName = strFormatName;
     if (nLinkedCatalog <= 0 || strDataType == QLatin1String("F") || strDataType == QLatin1String("G"))
@@ -226,8 +224,8 @@ QString CompiledRecordWriter::BuildPickFields(long nLinkedCatalog, const QString
                 const long maxChars = readLong(f, QStringLiteral("qzFieldMaxChars"), 0);
                 const long displayChars = readLong(f, QStringLiteral("qzFieldDisplayChars"), 0);
                 const long gridWidth = readBool(f, QStringLiteral("qzOverrideGridColWidth"))
-                                           ? readLong(f, QStringLiteral("qzGridColWidth"), 0)
-                                           : -1;
+                    ? readLong(f, QStringLiteral("qzGridColWidth"), 0)
+                    : -1;
                 if (colorCol == -1 && type == QLatin1String("R"))
                     colorCol = readLong(f, QStringLiteral("qzFieldTabOrder"), 0) - 1;
                 if (replaceCol > 0 && replaceCol == position) {
@@ -237,16 +235,22 @@ QString CompiledRecordWriter::BuildPickFields(long nLinkedCatalog, const QString
                     replaceField = name;
                 }
                 pickData << encodeText(name) << encodeText(readString(f, QStringLiteral("qzShortPrompt"))) << type
-                         << encodeText(format) << encodeText(GetPickGridFormat(type, format))
-                         << QString::number(width) << QString::number(maxChars) << QString::number(displayChars)
-                         << QString::number(gridWidth);
+                         << encodeText(format) << encodeText(GetPickGridFormat(type, format)) << QString::number(width)
+                         << QString::number(maxChars) << QString::number(displayChars) << QString::number(gridWidth);
             }
-        } catch (const std::exception&) {
-        }
+        } catch (const std::exception&) {}
     }
-    const QStringList values = {QString::number(linkCol), QString::number(replaceCol), formatRow, dataSource,
-                                strEffDataType, strEffFormatName, QString::number(replaceMax), replaceField,
-                                BoolDigit(underSort), BoolDigit(enforce), QString::number(colorCol),
+    const QStringList values = {QString::number(linkCol),
+                                QString::number(replaceCol),
+                                formatRow,
+                                dataSource,
+                                strEffDataType,
+                                strEffFormatName,
+                                QString::number(replaceMax),
+                                replaceField,
+                                BoolDigit(underSort),
+                                BoolDigit(enforce),
+                                QString::number(colorCol),
                                 pickData.join(QLatin1Char('^'))};
     return encodeJoined(values);
 }
@@ -254,8 +258,7 @@ QString CompiledRecordWriter::BuildPickFields(long nLinkedCatalog, const QString
 // The display formats a cell format gives a field of a data type: the built-in formats
 // of dates, times and currency, replaced by the format's own string when it has one.
 CompiledRecordWriter::CellFormat CompiledRecordWriter::cellFormat(const QString& strDataType,
-                                                                  const QString& strFormatName)
-{
+                                                                  const QString& strFormatName) {
     CellFormat c;
     modMain::OptionalRecordset rs = modMain::OpenCellFormat(m_conn, m_bSystemFileSet, strFormatName);
     const bool found = rs && rs->RecordCount() == 1;
@@ -277,36 +280,37 @@ CompiledRecordWriter::CellFormat CompiledRecordWriter::cellFormat(const QString&
     return c;
 }
 
-QString CompiledRecordWriter::BuildCellFormatFields(const QString& strDataType, const QString& strFormatName)
-{
+QString CompiledRecordWriter::BuildCellFormatFields(const QString& strDataType, const QString& strFormatName) {
     const CellFormat c = cellFormat(strDataType, strFormatName);
     if (!c.set)
         return emptyValues(8);
-    const QStringList values = {QStringLiteral("1"), c.dispEdit, c.dispGrid, c.inputMask,
-                                QString::number(c.decimals), BoolDigit(c.calculator), BoolDigit(c.spin),
+    const QStringList values = {QStringLiteral("1"),
+                                c.dispEdit,
+                                c.dispGrid,
+                                c.inputMask,
+                                QString::number(c.decimals),
+                                BoolDigit(c.calculator),
+                                BoolDigit(c.spin),
                                 QString::number(c.spinIncrement)};
     return encodeJoined(values);
 }
 
-QString CompiledRecordWriter::GetPickGridFormat(const QString& strDataType, const QString& strFormatName)
-{
+QString CompiledRecordWriter::GetPickGridFormat(const QString& strDataType, const QString& strFormatName) {
     const CellFormat c = cellFormat(strDataType, strFormatName);
     return c.set ? c.dispGrid : QString();
 }
 
-QString CompiledRecordWriter::BuildTabRecords(const QString& strTabs, int& count)
-{
+QString CompiledRecordWriter::BuildTabRecords(const QString& strTabs, int& count) {
     count = 0;
     const TableDef* t = ConfigSchema::find(QStringLiteral("CatalogTabs"));
-    std::optional<ado::Recordset> rs =
-        openQuiet(QStringLiteral("SELECT * FROM %1 WHERE qzTabs=%2").arg(t->fullName(m_bSystemFileSet), lit(strTabs, m_conn))
-                      + t->orderByClause(),
-                  m_conn);
+    std::optional<ado::Recordset> rs = openQuiet(
+        QStringLiteral("SELECT * FROM %1 WHERE qzTabs=%2").arg(t->fullName(m_bSystemFileSet), lit(strTabs, m_conn)) +
+            t->orderByClause(),
+        m_conn);
     return rs ? dumpRows(*rs, QStringLiteral("XT"), count) : QString();
 }
 
-QString CompiledRecordWriter::BuildGeneratorRecord(const QString& strFormGenerator)
-{
+QString CompiledRecordWriter::BuildGeneratorRecord(const QString& strFormGenerator) {
     std::optional<ado::Recordset> rs =
         openQuiet(QStringLiteral("SELECT * FROM %1 WHERE qzFormGenerator=%2")
                       .arg(table("CatalogGenerator", m_bSystemFileSet), lit(strFormGenerator, m_conn)),
@@ -316,8 +320,7 @@ QString CompiledRecordWriter::BuildGeneratorRecord(const QString& strFormGenerat
     return QStringLiteral("XG,1") + encodedRow(*rs);
 }
 
-QString CompiledRecordWriter::BuildRowFormatRecords(const QString& strRowFormat, int& count)
-{
+QString CompiledRecordWriter::BuildRowFormatRecords(const QString& strRowFormat, int& count) {
     count = 0;
     if (strRowFormat.isEmpty())
         return QString();
@@ -331,8 +334,7 @@ QString CompiledRecordWriter::BuildRowFormatRecords(const QString& strRowFormat,
     });
 }
 
-QString CompiledRecordWriter::BuildToolBarRecords(const QString& strToolbarName, int& count)
-{
+QString CompiledRecordWriter::BuildToolBarRecords(const QString& strToolbarName, int& count) {
     count = 0;
     // The query text is put on one line with the name in it, so the name is folded too.
     QString sql = modMain::NormalizeWhitespace(QStringLiteral(
@@ -381,22 +383,20 @@ QString CompiledRecordWriter::BuildToolBarRecords(const QString& strToolbarName,
             if (const long toolId = longAt(*rs, toolIdPos); toolId > 0) {
                 if (modMain::OptionalRecordset params = modMain::OpenToolParams(toolId, m_conn, m_bSystemFileSet)) {
                     for (; !params->IsEOF() && pairs < 3; params->MoveNext(), ++pairs)
-                        line += QLatin1Char(',') + encodeText(readString(*params, QStringLiteral("qzLinkField")))
-                                + QLatin1Char(',') + encodeText(readString(*params, QStringLiteral("qzLinkValue")));
+                        line += QLatin1Char(',') + encodeText(readString(*params, QStringLiteral("qzLinkField"))) +
+                            QLatin1Char(',') + encodeText(readString(*params, QStringLiteral("qzLinkValue")));
                 }
             }
             for (; pairs < 3; ++pairs)
                 line += QStringLiteral(",,");
             lines << line;
         }
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
     count = int(lines.size());
     return lines.join(kCrLf);
 }
 
-QString CompiledRecordWriter::BuildScheduleRecord(long lngSchedule, int& count)
-{
+QString CompiledRecordWriter::BuildScheduleRecord(long lngSchedule, int& count) {
     count = 0;
     if (lngSchedule <= 0)
         return QString();
@@ -407,8 +407,7 @@ QString CompiledRecordWriter::BuildScheduleRecord(long lngSchedule, int& count)
     return QStringLiteral("XS,1") + encodedRow(*rs);
 }
 
-QString CompiledRecordWriter::BuildFilterRecords(const QString& strFilter, int& count)
-{
+QString CompiledRecordWriter::BuildFilterRecords(const QString& strFilter, int& count) {
     count = 0;
     if (strFilter.isEmpty())
         return QString();
@@ -416,8 +415,7 @@ QString CompiledRecordWriter::BuildFilterRecords(const QString& strFilter, int& 
     return rs ? dumpRows(*rs, QStringLiteral("XF"), count) : QString();
 }
 
-QString CompiledRecordWriter::BuildCommandRecords(const QString& strCollection, int& count)
-{
+QString CompiledRecordWriter::BuildCommandRecords(const QString& strCollection, int& count) {
     count = 0;
     if (strCollection.isEmpty())
         return QString();

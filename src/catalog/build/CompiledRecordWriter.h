@@ -24,25 +24,25 @@ namespace catalog {
 struct CatalogBuildSettings {
     long mCat = 0;
     QString strCatalogType;
-    QString strDataSource;     // on one line (NormalizeWhitespace)
-    QString strFormGenerator;  // selects the XG row
-    QString strTabs;           // selects the XT rows
+    QString strDataSource; // on one line (NormalizeWhitespace)
+    QString strFormGenerator; // selects the XG row
+    QString strTabs; // selects the XT rows
     QString strToolbarName;
     QString strRowFormat;
     QString strCollection;
-    QString strFilter;         // type M only
-    long lngSchedule = 0;      // type M only
-    long nIcon = 1;            // type M only
-    bool bObjectFlag = false;  // type M only
+    QString strFilter; // type M only
+    long lngSchedule = 0; // type M only
+    long nIcon = 1; // type M only
+    bool bObjectFlag = false; // type M only
     long nLockColumns = 0;
-    long lngDescColumn = 1;    // 0 read as 1
+    long lngDescColumn = 1; // 0 read as 1
     QString strDefaultGroupBy;
     QString strDisplayName;
-    long lngIconSort = 0;      // type M only
-    long lngLinkCol = 0;       // type C only
-    long lngLinkRepCol = 0;    // type C only
-    bool blnEnforce = false;   // type C only
-    long lngButtonGroup = 0;   // type M only
+    long lngIconSort = 0; // type M only
+    long lngLinkCol = 0; // type C only
+    long lngLinkRepCol = 0; // type C only
+    bool blnEnforce = false; // type C only
+    long lngButtonGroup = 0; // type M only
 };
 
 // The settings of a catalog row of the set; nothing when the row cannot be read.

@@ -9,8 +9,7 @@
 
 namespace catalog::build {
 
-qint32 Fit32(qint64 v)
-{
+qint32 Fit32(qint64 v) {
     if (v < std::numeric_limits<qint32>::min() || v > std::numeric_limits<qint32>::max())
         throw vb::Error::overflow();
     return qint32(v);
@@ -18,15 +17,13 @@ qint32 Fit32(qint64 v)
 
 namespace {
 
-bool isOneOf(const QString& letter, const char* letters)
-{
+bool isOneOf(const QString& letter, const char* letters) {
     return letter.size() == 1 && std::strchr(letters, letter.at(0).toLatin1()) != nullptr;
 }
 
 } // namespace
 
-GeneratorValues GeneratorValues::Read(const ado::Recordset* rs)
-{
+GeneratorValues GeneratorValues::Read(const ado::Recordset* rs) {
     GeneratorValues g;
     const auto read = [rs](const char* column, qint32 fallback) {
         return modMain::ReadLongValue(rs, QString::fromLatin1(column), fallback, true);
@@ -45,13 +42,10 @@ GeneratorValues GeneratorValues::Read(const ado::Recordset* rs)
 }
 
 FormLayout::FormLayout(const GeneratorValues& gen, qint32 nPageCount, const LastFieldTable& lastFields)
-    : m_gen(gen), m_nPageCount(nPageCount), m_last(lastFields), m_nPage(nPageCount > 0 ? 1 : 0),
-      m_nSavedPage(m_nPage)
-{
+    : m_gen(gen), m_nPageCount(nPageCount), m_last(lastFields), m_nPage(nPageCount > 0 ? 1 : 0), m_nSavedPage(m_nPage) {
 }
 
-qint32 FormLayout::BoxRows(const GeneratorValues& gen, const FieldLayoutInput& f)
-{
+qint32 FormLayout::BoxRows(const GeneratorValues& gen, const FieldLayoutInput& f) {
     const QString& t = f.strLetter;
     const bool memoLike = isOneOf(t, "EHIJL");
     if (!f.bFormatFound)
@@ -67,8 +61,7 @@ qint32 FormLayout::BoxRows(const GeneratorValues& gen, const FieldLayoutInput& f
     return std::clamp(rows, 1, 16);
 }
 
-qint32 FormLayout::BoxWidth(const GeneratorValues& gen, const FieldLayoutInput& f)
-{
+qint32 FormLayout::BoxWidth(const GeneratorValues& gen, const FieldLayoutInput& f) {
     const QString& t = f.strLetter;
     qint64 width = gen.nMinBoxLength; // A, K, P: from the display characters, at least the narrowest box
     if (isOneOf(t, "EHIJLM"))
@@ -84,9 +77,9 @@ qint32 FormLayout::BoxWidth(const GeneratorValues& gen, const FieldLayoutInput& 
     else if (t == QLatin1String("B"))
         width = 200;
     if (f.nDisplayChars > 0)
-        width = std::max<qint64>(std::min<qint64>(qint64(f.nDisplayChars) * gen.nCharacterScaleFactor,
-                                                  gen.nMaxBoxLength),
-                                 gen.nMinBoxLength);
+        width =
+            std::max<qint64>(std::min<qint64>(qint64(f.nDisplayChars) * gen.nCharacterScaleFactor, gen.nMaxBoxLength),
+                             gen.nMinBoxLength);
     // The record form puts a pick list's button inside the box: the box grows by it, so
     // the text keeps the width its characters ask for.
     if (!f.bSubCatalogNull && isOneOf(t, "ANPC"))
@@ -94,8 +87,7 @@ qint32 FormLayout::BoxWidth(const GeneratorValues& gen, const FieldLayoutInput& 
     return Fit32(width);
 }
 
-FieldGeometry FormLayout::Place(const FieldLayoutInput& f)
-{
+FieldGeometry FormLayout::Place(const FieldLayoutInput& f) {
     FieldGeometry g;
     g.nRows = BoxRows(m_gen, f);
     g.nHeight = Fit32(qint64(m_gen.nRowHeight) * g.nRows + qint64(m_gen.nRowSpace) * (g.nRows - 1));
@@ -116,8 +108,8 @@ FieldGeometry FormLayout::Place(const FieldLayoutInput& f)
             m_nTop = Fit32(m_nTop + qint64(f.nSkipLinesBefore) * m_gen.nRowHeight);
         g.nY = m_nTop;
         g.nX = boxColumn;
-        g.nPromptY = Fit32(qint64(m_nTop) + 50
-                         + (f.strLetter == QLatin1String("H") ? qint64(m_gen.nRowHeight) + m_gen.nRowSpace : 0));
+        g.nPromptY = Fit32(qint64(m_nTop) + 50 +
+                           (f.strLetter == QLatin1String("H") ? qint64(m_gen.nRowHeight) + m_gen.nRowSpace : 0));
         g.nPromptX = m_gen.nMarginLeft;
         g.nPromptWidth = boxColumn - 150;
         g.nPromptHeight = m_gen.nRowHeight;
@@ -158,8 +150,7 @@ FieldGeometry FormLayout::Place(const FieldLayoutInput& f)
     return g;
 }
 
-void FormLayout::Advance(const FieldLayoutInput& f, const FieldGeometry& g)
-{
+void FormLayout::Advance(const FieldLayoutInput& f, const FieldGeometry& g) {
     if (f.bVisible) {
         m_nTop = Fit32(qint64(m_nTop) + g.nHeight + m_gen.nRowSpace);
         m_nLines = Fit32(qint64(m_nLines) + g.nRows);

@@ -8,7 +8,9 @@
 #include <QString>
 #include <array>
 
-namespace ado { class Recordset; }
+namespace ado {
+class Recordset;
+}
 
 namespace catalog::build {
 
@@ -49,7 +51,7 @@ struct FieldLayoutInput {
     QString strName;
     QString strLetter;
     bool bFormatFound = false;
-    qint32 nFormatDecimals = 0;     // the cell format's qzNumericDecimals
+    qint32 nFormatDecimals = 0; // the cell format's qzNumericDecimals
     bool bSubCatalogNull = true;
     qint32 nDisplayChars = 0;
     bool bVisible = true;

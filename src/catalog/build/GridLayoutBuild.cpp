@@ -22,18 +22,15 @@ namespace catalog::build {
 
 namespace {
 
-bool flag(const ado::Recordset* rs, const char* column)
-{
+bool flag(const ado::Recordset* rs, const char* column) {
     return modMain::ReadBooleanValue(rs, QString::fromLatin1(column), true);
 }
 
-qint32 number(const ado::Recordset* rs, const char* column, qint32 defaultValue)
-{
+qint32 number(const ado::Recordset* rs, const char* column, qint32 defaultValue) {
     return modMain::ReadLongValue(rs, QString::fromLatin1(column), defaultValue, true);
 }
 
-QString text(const ado::Recordset* rs, const char* column)
-{
+QString text(const ado::Recordset* rs, const char* column) {
     return modMain::ReadStringValue(rs, QString::fromLatin1(column), QString(), true);
 }
 
@@ -48,8 +45,7 @@ struct GridGeneratorValues {
                             qint32(0x8000000F), qint32(0x80000008), qint32(0x80000012), qint32(0x80000012)};
     qint32 nAutoPreviewIndent = 2000, nAutoPreviewLines = 3;
 
-    static GridGeneratorValues Read(const ado::Recordset* rs)
-    {
+    static GridGeneratorValues Read(const ado::Recordset* rs) {
         GridGeneratorValues g;
         if (!rs || rs->IsBOF() || rs->IsEOF())
             return g;
@@ -67,9 +63,9 @@ struct GridGeneratorValues {
         g.nColorRowEven = number(rs, "qzColorRowEven", g.nColorRowEven);
         g.nColorRowOdd = number(rs, "qzColorRowOdd", g.nColorRowOdd);
         g.bOverrideGridColors = flag(rs, "qzOverrideGridColors");
-        const char* const colours[8] = {"qzGridBackColor",        "qzGridBackColorArea",     "qzGridBackColorTop",
-                                        "qzGridBackColorHeader",  "qzGridBackColorGroupRow", "qzGridForeColor",
-                                        "qzGridForeColorHeader",  "qzGridForeColorGroupRow"};
+        const char* const colours[8] = {"qzGridBackColor",       "qzGridBackColorArea",     "qzGridBackColorTop",
+                                        "qzGridBackColorHeader", "qzGridBackColorGroupRow", "qzGridForeColor",
+                                        "qzGridForeColorHeader", "qzGridForeColorGroupRow"};
         for (int i = 0; i < 8; ++i)
             g.gridColors[i] = number(rs, colours[i], g.gridColors[i]);
         g.nAutoPreviewIndent = number(rs, "qzAutoPreviewIndent", g.nAutoPreviewIndent);
@@ -78,23 +74,20 @@ struct GridGeneratorValues {
     }
 };
 
-bool isTextKind(const QString& letter)
-{
+bool isTextKind(const QString& letter) {
     static const QString kOther = QStringLiteral("DNBLMTSCRIJK");
     return letter.size() != 1 || !kOther.contains(letter);
 }
 
-int editTypeFor(const QString& letter)
-{
-    static const QHash<QString, int> kinds = {
-        {"A", 1}, {"E", 1}, {"H", 1}, {"I", 0}, {"J", 1}, {"K", 1}, {"D", 4}, {"N", 1},
-        {"B", 2}, {"P", -1}, {"L", 0}, {"M", 0}, {"T", 1}, {"S", 1}, {"C", 1}, {"R", -1}};
+int editTypeFor(const QString& letter) {
+    static const QHash<QString, int> kinds = {{"A", 1}, {"E", 1}, {"H", 1}, {"I", 0},  {"J", 1}, {"K", 1},
+                                              {"D", 4}, {"N", 1}, {"B", 2}, {"P", -1}, {"L", 0}, {"M", 0},
+                                              {"T", 1}, {"S", 1}, {"C", 1}, {"R", -1}};
     return kinds.value(letter, widgets::EditTextBox);
 }
 
 // Moves rs to its nth row (1-based); false when it has fewer.
-bool moveToRow(ado::Recordset& rs, long n)
-{
+bool moveToRow(ado::Recordset& rs, long n) {
     if (rs.IsBOF() && rs.IsEOF())
         return false;
     rs.MoveFirst();
@@ -103,16 +96,14 @@ bool moveToRow(ado::Recordset& rs, long n)
     return !rs.IsEOF();
 }
 
-void firstRow(ado::Recordset& rs)
-{
+void firstRow(ado::Recordset& rs) {
     if (!(rs.IsBOF() && rs.IsEOF()))
         rs.MoveFirst();
 }
 
 } // namespace
 
-void frmBuildProc::BindLayoutColumns(widgets::GridLayout& grid) const
-{
+void frmBuildProc::BindLayoutColumns(widgets::GridLayout& grid) const {
     grid.clearColumns();
     for (const ado::ColumnInfo& c : m_columns)
         widgets::ApplyFieldClass(*grid.addColumn(c.name), c.type);
@@ -122,8 +113,7 @@ void frmBuildProc::BindLayoutColumns(widgets::GridLayout& grid) const
 void frmBuildProc::BuildGridLayout(long mCat, widgets::GridLayout& grid, const ado::Recordset* rsGenerator,
                                    ado::Recordset& rsDetails, long nLockColumns, const QString& strRowFormat,
                                    ado::Recordset* rsRowFormat, const QString& strDefaultGroupBy,
-                                   const ado::Connection& conn, bool bSystemFileSet, QByteArray& layoutBytes)
-{
+                                   const ado::Connection& conn, bool bSystemFileSet, QByteArray& layoutBytes) {
     layoutBytes.clear();
     try {
         const GridGeneratorValues gen = GridGeneratorValues::Read(rsGenerator);
@@ -138,8 +128,8 @@ void frmBuildProc::BuildGridLayout(long mCat, widgets::GridLayout& grid, const a
                 QCoreApplication::processEvents();
             const QString strName = text(&rsDetails, "qzFieldName");
             if (strName.isEmpty()) {
-                ui::MsgBox(QStringLiteral("SQL Field name is blank in catalog ") + QString::number(mCat)
-                           + QStringLiteral("."));
+                ui::MsgBox(QStringLiteral("SQL Field name is blank in catalog ") + QString::number(mCat) +
+                           QStringLiteral("."));
                 firstRow(rsDetails);
                 grid.clearColumns();
                 return;
@@ -223,8 +213,8 @@ void frmBuildProc::BuildGridLayout(long mCat, widgets::GridLayout& grid, const a
 
             // A memo kept out of the grid is not shown under its rows either.
             const bool bInGrid = flag(&rsDetails, "qzVisibleInGrid");
-            if ((strType == QLatin1String("E") || strType == QLatin1String("H")) && gen.bShowAutoPreview
-                && strPreview.isEmpty() && bInGrid) {
+            if ((strType == QLatin1String("E") || strType == QLatin1String("H")) && gen.bShowAutoPreview &&
+                strPreview.isEmpty() && bInGrid) {
                 strPreview = column->key();
                 column->setVisible(false);
             }
@@ -244,8 +234,7 @@ void frmBuildProc::BuildGridLayout(long mCat, widgets::GridLayout& grid, const a
             const bool bOverride = flag(&rsDetails, "qzOverrideGridColWidth");
             column->setWidth(modMain::ColumnWidthForField(bOverride, number(&rsDetails, "qzGridColWidth", 0),
                                                           number(&rsDetails, "qzFieldWidth", 0), strDisplayType,
-                                                          QStringLiteral("M"), qint32(strPrompt.size()),
-                                                          nSubCatalog));
+                                                          QStringLiteral("M"), qint32(strPrompt.size()), nSubCatalog));
         }
         firstRow(rsDetails);
         SetRowStyles(rsRowFormat, strRowFormat, grid);
@@ -294,16 +283,14 @@ void frmBuildProc::BuildGridLayout(long mCat, widgets::GridLayout& grid, const a
     } catch (const std::exception& e) {
         try {
             firstRow(rsDetails);
-        } catch (const std::exception&) {
-        }
-        ui::MsgBox(QStringLiteral("Update Views:  Catalog Id ") + QString::number(mCat) + QLatin1Char('\r')
-                       + ErrorDescription(e),
+        } catch (const std::exception&) {}
+        ui::MsgBox(QStringLiteral("Update Views:  Catalog Id ") + QString::number(mCat) + QLatin1Char('\r') +
+                       ErrorDescription(e),
                    ui::vbExclamation);
     }
 }
 
-void frmBuildProc::SetDefaultGrouping(widgets::GridLayout& grid, const QString& strDefaultGroupBy)
-{
+void frmBuildProc::SetDefaultGrouping(widgets::GridLayout& grid, const QString& strDefaultGroupBy) {
     grid.groups.clear();
     grid.sortKeys.clear();
     if (strDefaultGroupBy.trimmed().isEmpty())
@@ -321,8 +308,7 @@ void frmBuildProc::SetDefaultGrouping(widgets::GridLayout& grid, const QString& 
     }
 }
 
-void frmBuildProc::SetRowStyles(ado::Recordset* rsRules, const QString& strRowFormat, widgets::GridLayout& grid)
-{
+void frmBuildProc::SetRowStyles(ado::Recordset* rsRules, const QString& strRowFormat, widgets::GridLayout& grid) {
     try {
         grid.formatStyles.clear();
         if (!rsRules || rsRules->RecordCount() <= 0)
@@ -347,22 +333,23 @@ void frmBuildProc::SetRowStyles(ado::Recordset* rsRules, const QString& strRowFo
     }
 }
 
-bool frmBuildProc::SetColumnFooter(const ado::Recordset* rsFormat, bool& bFound, widgets::GridColumn& column)
-{
+bool frmBuildProc::SetColumnFooter(const ado::Recordset* rsFormat, bool& bFound, widgets::GridColumn& column) {
     try {
         int code = widgets::AggNone;
         if (bFound && rsFormat) {
-            static const QHash<QString, int> codes = {
-                {"COUNT", widgets::AggCount},     {"SUM", widgets::AggSum},
-                {"AVERAGE", widgets::AggAverage}, {"MINIMUM", widgets::AggMin},
-                {"MAXIMUM", widgets::AggMax},     {"STANDARD DEVIATION", widgets::AggStdDev},
-                {"NON NULL COUNT", widgets::AggValueCount}};
+            static const QHash<QString, int> codes = {{"COUNT", widgets::AggCount},
+                                                      {"SUM", widgets::AggSum},
+                                                      {"AVERAGE", widgets::AggAverage},
+                                                      {"MINIMUM", widgets::AggMin},
+                                                      {"MAXIMUM", widgets::AggMax},
+                                                      {"STANDARD DEVIATION", widgets::AggStdDev},
+                                                      {"NON NULL COUNT", widgets::AggValueCount}};
             code = codes.value(text(rsFormat, "qzFooterFunction").toUpper(), widgets::AggNone);
         }
         if (code != widgets::AggNone) {
             column.setAggregate(code);
-            column.setTotalFormat(
-                modMain::ReadStringValue(rsFormat, QStringLiteral("qzFooterFormat"), QString(15, QLatin1Char('#')), true));
+            column.setTotalFormat(modMain::ReadStringValue(rsFormat, QStringLiteral("qzFooterFormat"),
+                                                           QString(15, QLatin1Char('#')), true));
             column.setTotalPrefix(text(rsFormat, "qzFooterPrefix"));
             return true;
         }
@@ -370,8 +357,8 @@ bool frmBuildProc::SetColumnFooter(const ado::Recordset* rsFormat, bool& bFound,
         column.setTotalPrefix(QString());
         column.setAggregate(widgets::AggNone);
     } catch (const std::exception& e) {
-        ui::MsgBox(QStringLiteral("Error setting footer for ") + column.caption() + QLatin1Char('\r')
-                       + ErrorDescription(e),
+        ui::MsgBox(QStringLiteral("Error setting footer for ") + column.caption() + QLatin1Char('\r') +
+                       ErrorDescription(e),
                    ui::vbExclamation);
     }
     return false;

@@ -22,13 +22,11 @@ namespace catalog::build {
 
 namespace {
 
-QString table(const char* suffix, bool bSystemMode)
-{
+QString table(const char* suffix, bool bSystemMode) {
     return ConfigSchema::prefix(bSystemMode) + QLatin1String(suffix);
 }
 
-ado::Recordset open(const QString& sql, const ado::Connection& conn, int lockType)
-{
+ado::Recordset open(const QString& sql, const ado::Connection& conn, int lockType) {
     ado::Recordset rs;
     rs.Open(sql, conn, ado::adOpenKeyset, lockType);
     return rs;
@@ -40,15 +38,13 @@ class RowReader {
 public:
     explicit RowReader(const ado::Recordset& rs) : m_rs(rs) {}
     QString text(const char* column) const { return modMain::ReadStringValue(field(column), QString(), true); }
-    qint32 id(const char* column, qint32 defaultValue) const
-    {
+    qint32 id(const char* column, qint32 defaultValue) const {
         return modMain::ReadLongValue(field(column), defaultValue, true);
     }
     QVariant value(const char* column) const { return field(column).Value(); }
 
 private:
-    const ado::Field& field(const char* column) const
-    {
+    const ado::Field& field(const char* column) const {
         for (const auto& [name, f] : m_fields)
             if (name == column || std::strcmp(name, column) == 0)
                 return f;
@@ -61,8 +57,7 @@ private:
 
 // For the short reference tables.
 QString text(const ado::Recordset& rs, const char* column) { return RowReader(rs).text(column); }
-qint32 id(const ado::Recordset& rs, const char* column, qint32 defaultValue)
-{
+qint32 id(const ado::Recordset& rs, const char* column, qint32 defaultValue) {
     return RowReader(rs).id(column, defaultValue);
 }
 
@@ -70,8 +65,7 @@ qint32 id(const ado::Recordset& rs, const char* column, qint32 defaultValue)
 // would cost more than the walk itself.
 class EventPump {
 public:
-    void operator()()
-    {
+    void operator()() {
         if (!QCoreApplication::instance() || (m_timer.isValid() && m_timer.elapsed() < 30))
             return;
         QCoreApplication::processEvents();
@@ -83,8 +77,7 @@ private:
 };
 
 // The texts of one column of every row.
-QSet<QString> names(const QString& sql, const ado::Connection& conn, const char* column)
-{
+QSet<QString> names(const QString& sql, const ado::Connection& conn, const char* column) {
     QSet<QString> out;
     ado::Recordset rs = open(sql, conn, ado::adLockReadOnly);
     const RowReader row(rs);
@@ -93,8 +86,7 @@ QSet<QString> names(const QString& sql, const ado::Connection& conn, const char*
     return out;
 }
 
-QSet<qint32> ids(const QString& sql, const ado::Connection& conn)
-{
+QSet<qint32> ids(const QString& sql, const ado::Connection& conn) {
     QSet<qint32> out;
     ado::Recordset rs = open(sql, conn, ado::adLockReadOnly);
     const RowReader row(rs);
@@ -103,18 +95,14 @@ QSet<qint32> ids(const QString& sql, const ado::Connection& conn)
     return out;
 }
 
-bool isSystemName(const QString& name)
-{
-    return name.toUpper() == QLatin1String("SYSTEM");
-}
+bool isSystemName(const QString& name) { return name.toUpper() == QLatin1String("SYSTEM"); }
 
 // Walks the rows of sql (updatable), deleting each for which doomed holds; the reference
 // rows (prepare) are read only when there is a row to judge. A failure ends the walk with
 // "<sentence>\r<description>"; rows deleted before it stay deleted.
 void cleanRows(const ado::Connection& conn, const QString& sql, const char* sentence,
                const std::function<void(const ado::Connection&)>& prepare,
-               const std::function<bool(const RowReader&)>& doomed)
-{
+               const std::function<bool(const RowReader&)>& doomed) {
     try {
         ado::Recordset rs = open(sql, conn, ado::adLockOptimistic);
         if (!rs.IsEOF())
@@ -136,8 +124,7 @@ const QString kCatalogsMS = QStringLiteral("WHERE qzCatalogType = 'M' OR qzCatal
 
 } // namespace
 
-void InitializeBuild(const ado::Connection& conn, bool bSystemMode)
-{
+void InitializeBuild(const ado::Connection& conn, bool bSystemMode) {
     try {
         UpdateAllCatalogGroups(conn, bSystemMode);
         CleanCatalogGroups(conn, bSystemMode);
@@ -150,31 +137,30 @@ void InitializeBuild(const ado::Connection& conn, bool bSystemMode)
     }
 }
 
-void UpdateAllCatalogGroups(const ado::Connection& conn, bool bSystemMode)
-{
+void UpdateAllCatalogGroups(const ado::Connection& conn, bool bSystemMode) {
     try {
         QList<QString> groups;
         if (bSystemMode) {
             groups << QStringLiteral("System");
         } else {
-            for (ado::Recordset rs = open(QStringLiteral("SELECT * FROM qzGroup WHERE qzGroup <> 'System'"), conn,
-                                          ado::adLockReadOnly);
+            for (ado::Recordset rs =
+                     open(QStringLiteral("SELECT * FROM qzGroup WHERE qzGroup <> 'System'"), conn, ado::adLockReadOnly);
                  !rs.IsEOF(); rs.MoveNext())
                 groups << text(rs, "qzGroup");
         }
         QList<std::pair<qint32, QString>> catalogs;
-        for (ado::Recordset rs = open(QStringLiteral("SELECT qzCatalogId, qzCatalogType FROM %1 ")
-                                          .arg(table("Catalog", bSystemMode))
-                                          + kCatalogsMS,
-                                      conn, ado::adLockReadOnly);
+        for (ado::Recordset rs =
+                 open(QStringLiteral("SELECT qzCatalogId, qzCatalogType FROM %1 ").arg(table("Catalog", bSystemMode)) +
+                          kCatalogsMS,
+                      conn, ado::adLockReadOnly);
              !rs.IsEOF(); rs.MoveNext())
             catalogs.append({id(rs, "qzCatalogId", 0), text(rs, "qzCatalogType")});
 
         // Every grant row, by group: one read instead of one per group.
         QHash<QString, QSet<qint32>> granted;
         QHash<QString, int> counts;
-        ado::Recordset grants =
-            open(QStringLiteral("SELECT * FROM %1").arg(table("CatalogGroups", bSystemMode)), conn, ado::adLockOptimistic);
+        ado::Recordset grants = open(QStringLiteral("SELECT * FROM %1").arg(table("CatalogGroups", bSystemMode)), conn,
+                                     ado::adLockOptimistic);
         const RowReader grant(grants);
         for (; !grants.IsEOF(); grants.MoveNext()) {
             const QString group = grant.text("qzGroup");
@@ -198,8 +184,7 @@ void UpdateAllCatalogGroups(const ado::Connection& conn, bool bSystemMode)
                 } catch (const std::exception&) {
                     try {
                         grants.CancelUpdate();
-                    } catch (const std::exception&) {
-                    }
+                    } catch (const std::exception&) {}
                 }
             }
         }
@@ -208,27 +193,25 @@ void UpdateAllCatalogGroups(const ado::Connection& conn, bool bSystemMode)
     }
 }
 
-void CleanCatalogGroups(const ado::Connection& conn, bool bSystemMode)
-{
+void CleanCatalogGroups(const ado::Connection& conn, bool bSystemMode) {
     QSet<qint32> catalogs;
     QSet<QString> groups;
     cleanRows(
         conn, QStringLiteral("SELECT qzCatalogId, qzGroup FROM %1").arg(table("CatalogGroups", bSystemMode)),
         "Error cleaning catalog groups.",
         [&](const ado::Connection& c) {
-            catalogs = ids(QStringLiteral("SELECT qzCatalogId FROM %1 ").arg(table("Catalog", bSystemMode)) + kCatalogsMS,
-                           c);
+            catalogs =
+                ids(QStringLiteral("SELECT qzCatalogId FROM %1 ").arg(table("Catalog", bSystemMode)) + kCatalogsMS, c);
             groups = names(QStringLiteral("SELECT qzGroup FROM qzGroup"), c, "qzGroup");
         },
         [&](const RowReader& row) {
             const QString group = row.text("qzGroup");
-            return !catalogs.contains(row.id("qzCatalogId", -1)) || !groups.contains(group)
-                   || (!bSystemMode && isSystemName(group));
+            return !catalogs.contains(row.id("qzCatalogId", -1)) || !groups.contains(group) ||
+                (!bSystemMode && isSystemName(group));
         });
 }
 
-void CleanCatalogViews(const ado::Connection& conn, bool bSystemMode)
-{
+void CleanCatalogViews(const ado::Connection& conn, bool bSystemMode) {
     struct Offer {
         bool publicD = false, publicC = false, publicH = false, userD = false, userC = false, userH = false;
         QString nameD = QStringLiteral("Directory"), nameC = QStringLiteral("Card"),
@@ -244,9 +227,9 @@ void CleanCatalogViews(const ado::Connection& conn, bool bSystemMode)
             .arg(table("CatalogViews", bSystemMode)),
         "Error cleaning catalog views.",
         [&](const ado::Connection& c) {
-            for (ado::Recordset rs = open(QStringLiteral("SELECT qzCatalogId, qzFormGenerator FROM %1")
-                                              .arg(table("Catalog", bSystemMode)),
-                                          c, ado::adLockReadOnly);
+            for (ado::Recordset rs = open(
+                     QStringLiteral("SELECT qzCatalogId, qzFormGenerator FROM %1").arg(table("Catalog", bSystemMode)),
+                     c, ado::adLockReadOnly);
                  !rs.IsEOF(); rs.MoveNext())
                 catalogs.insert(id(rs, "qzCatalogId", 0), text(rs, "qzFormGenerator"));
             users = names(QStringLiteral("SELECT qzUserId FROM qzGroupUsers"), c, "qzUserId");
@@ -255,8 +238,9 @@ void CleanCatalogViews(const ado::Connection& conn, bool bSystemMode)
                                           c, ado::adLockReadOnly);
                  !rs.IsEOF(); rs.MoveNext())
                 refusals.insert({text(rs, "qzGroup"), id(rs, "qzCatalogId", 0)});
-            for (ado::Recordset rs = open(QStringLiteral("SELECT * FROM %1").arg(table("CatalogGenerator", bSystemMode)),
-                                          c, ado::adLockReadOnly);
+            for (ado::Recordset rs =
+                     open(QStringLiteral("SELECT * FROM %1").arg(table("CatalogGenerator", bSystemMode)), c,
+                          ado::adLockReadOnly);
                  !rs.IsEOF(); rs.MoveNext()) {
                 const auto on = [&rs](const char* column) {
                     return modMain::ReadBooleanValue(&rs, QString::fromLatin1(column), true);
@@ -305,8 +289,8 @@ void CleanCatalogViews(const ado::Connection& conn, bool bSystemMode)
             }
             // The switches rule the views the build makes; a view made and named by a
             // designer or user stays while its group may open the catalog.
-            if (!known || (!offered && frmBuildProc::IsBuildView(row.text("qzDisplayName"), row.text("qzGroup"), user,
-                                                                 viewName)))
+            if (!known ||
+                (!offered && frmBuildProc::IsBuildView(row.text("qzDisplayName"), row.text("qzGroup"), user, viewName)))
                 return true;
             if (!shared && !users.contains(user))
                 return true;
@@ -317,8 +301,7 @@ void CleanCatalogViews(const ado::Connection& conn, bool bSystemMode)
         });
 }
 
-void CleanCatalogDetails(const ado::Connection& conn, bool bSystemMode)
-{
+void CleanCatalogDetails(const ado::Connection& conn, bool bSystemMode) {
     QSet<qint32> catalogs;
     cleanRows(
         conn, QStringLiteral("SELECT qzCatalogId, qzFieldId FROM %1").arg(table("CatalogDetails", bSystemMode)),
@@ -333,8 +316,7 @@ void CleanCatalogDetails(const ado::Connection& conn, bool bSystemMode)
         });
 }
 
-void CleanLastUsedViews(const ado::Connection& conn)
-{
+void CleanLastUsedViews(const ado::Connection& conn) {
     QHash<qint32, qint32> userViews, systemViews; // view id -> catalog id
     QSet<QString> users;
     cleanRows(
@@ -343,9 +325,9 @@ void CleanLastUsedViews(const ado::Connection& conn)
         [&](const ado::Connection& c) {
             for (bool system : {false, true}) {
                 QHash<qint32, qint32>& views = system ? systemViews : userViews;
-                ado::Recordset rs = open(
-                    QStringLiteral("SELECT qzViewId, qzCatalogId FROM %1").arg(table("CatalogViews", system)), c,
-                    ado::adLockReadOnly);
+                ado::Recordset rs =
+                    open(QStringLiteral("SELECT qzViewId, qzCatalogId FROM %1").arg(table("CatalogViews", system)), c,
+                         ado::adLockReadOnly);
                 const RowReader view(rs);
                 for (; !rs.IsEOF(); rs.MoveNext())
                     views.insert(view.id("qzViewId", 0), view.id("qzCatalogId", 0));
@@ -362,8 +344,7 @@ void CleanLastUsedViews(const ado::Connection& conn)
         });
 }
 
-void CleanGroupUsers(const ado::Connection& conn)
-{
+void CleanGroupUsers(const ado::Connection& conn) {
     QSet<QString> users, groups;
     cleanRows(
         conn, QStringLiteral("SELECT qzUserId, qzGroup FROM qzGroupUsersContainer"), "Error cleaning groups and users.",

@@ -18,8 +18,7 @@ QString keyOf(const QString& table, const QString& column) { return (table + QLa
 
 } // namespace
 
-void frmBuildProc::ReadKeyColumns(const ado::Connection& conn, const QList<ado::ColumnInfo>& columns)
-{
+void frmBuildProc::ReadKeyColumns(const ado::Connection& conn, const QList<ado::ColumnInfo>& columns) {
     m_keyFlags.clear();
     for (const ado::ColumnInfo& c : columns)
         m_keyFlags.append(KeyFlag{c.name, false});
@@ -37,12 +36,10 @@ void frmBuildProc::ReadKeyColumns(const ado::Connection& conn, const QList<ado::
         }
         for (int i = 0; i < columns.size(); ++i)
             m_keyFlags[i].isKey = IsKey(columns.at(i), kind);
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
 }
 
-bool frmBuildProc::IsKey(const ado::ColumnInfo& column, ado::ProviderKind kind) const
-{
+bool frmBuildProc::IsKey(const ado::ColumnInfo& column, ado::ProviderKind kind) const {
     if (kind != ado::ProviderJet)
         return column.key;
     if (modMain::IsBlank(column.baseTable) || modMain::IsBlank(column.baseColumn))
@@ -50,8 +47,7 @@ bool frmBuildProc::IsKey(const ado::ColumnInfo& column, ado::ProviderKind kind) 
     return m_primaryKeys.value(keyOf(column.baseTable, column.baseColumn), false);
 }
 
-void frmBuildProc::SetTinyIntColumns(widgets::GridLayout& grid, const QList<ado::ColumnInfo>& columns)
-{
+void frmBuildProc::SetTinyIntColumns(widgets::GridLayout& grid, const QList<ado::ColumnInfo>& columns) {
     for (const ado::ColumnInfo& c : columns) {
         if (c.type != ado::adTinyInt)
             continue;
@@ -64,8 +60,7 @@ void frmBuildProc::SetTinyIntColumns(widgets::GridLayout& grid, const QList<ado:
 }
 
 bool frmBuildProc::CopyNamesake(const ado::Connection& conn, long mCat, bool bSystemFileSet,
-                                const QString& strFieldName, ado::Recordset& rsDetails)
-{
+                                const QString& strFieldName, ado::Recordset& rsDetails) {
     try {
         const ado::SqlTarget target = conn.Target();
         const QString sql = modMain::MakeSelectStatement(

@@ -10,14 +10,13 @@ namespace catalog {
 
 using namespace compiled;
 
-QString BuildIconRecord(bool bSystemMode, const ado::Connection& m_conn)
-{
+QString BuildIconRecord(bool bSystemMode, const ado::Connection& m_conn) {
     // Ordered, so the line is the same on every backend.
-    std::optional<ado::Recordset> rs = openQuiet(
-        ConfigSchema::expandTemplate(QStringLiteral("SELECT DISTINCT qzIconIndex FROM %1_Catalog "
-                                                    "WHERE qzCatalogType = 'M' ORDER BY qzIconIndex"),
-                                     bSystemMode),
-        m_conn);
+    std::optional<ado::Recordset> rs =
+        openQuiet(ConfigSchema::expandTemplate(QStringLiteral("SELECT DISTINCT qzIconIndex FROM %1_Catalog "
+                                                              "WHERE qzCatalogType = 'M' ORDER BY qzIconIndex"),
+                                               bSystemMode),
+                  m_conn);
     if (!rs)
         return QString();
     QString icons;
@@ -28,19 +27,18 @@ QString BuildIconRecord(bool bSystemMode, const ado::Connection& m_conn)
     } catch (const std::exception&) {
         return QString();
     }
-    return QStringLiteral("SI,1,") + (bSystemMode ? QStringLiteral("S,") : QStringLiteral("A,"))
-           + QString::number(count) + icons;
+    return QStringLiteral("SI,1,") + (bSystemMode ? QStringLiteral("S,") : QStringLiteral("A,")) +
+        QString::number(count) + icons;
 }
 
-QString BuildStartupText(bool bSystemMode, const ado::Connection& m_conn)
-{
-    std::optional<ado::Recordset> rs = openQuiet(
-        ConfigSchema::expandTemplate(QStringLiteral("SELECT * FROM %1_Catalog, %1_ButtonGroup "
-                                                    "WHERE qzButtonGroup = qzUserConfigButtonGroup AND "
-                                                    "qzCatalogType = 'M' "
-                                                    "ORDER BY qzButtonGroup, qzIconSortOrder, qzCatalogId"),
-                                     bSystemMode),
-        m_conn);
+QString BuildStartupText(bool bSystemMode, const ado::Connection& m_conn) {
+    std::optional<ado::Recordset> rs =
+        openQuiet(ConfigSchema::expandTemplate(QStringLiteral("SELECT * FROM %1_Catalog, %1_ButtonGroup "
+                                                              "WHERE qzButtonGroup = qzUserConfigButtonGroup AND "
+                                                              "qzCatalogType = 'M' "
+                                                              "ORDER BY qzButtonGroup, qzIconSortOrder, qzCatalogId"),
+                                               bSystemMode),
+                  m_conn);
     if (!rs)
         return QString();
     QString catalogs;
@@ -51,7 +49,8 @@ QString BuildStartupText(bool bSystemMode, const ado::Connection& m_conn)
             catalogs += QLatin1Char(',') + QString::number(readLong(r, QStringLiteral("qzCatalogId"), 0));
             catalogs += QLatin1Char(',') + QString::number(readLong(r, QStringLiteral("qzIconIndex"), 1));
             catalogs += QLatin1Char(',') + QString::number(readLong(r, QStringLiteral("qzButtonGroup"), 1));
-            catalogs += readBool(r, QStringLiteral("qzUseSmallIcons")) ? QStringLiteral(",True") : QStringLiteral(",False");
+            catalogs +=
+                readBool(r, QStringLiteral("qzUseSmallIcons")) ? QStringLiteral(",True") : QStringLiteral(",False");
             catalogs += QLatin1Char(',') + encodeText(readString(r, QStringLiteral("qzUserConfigButtonDesc")));
             catalogs += QLatin1Char(',') + encodeText(readString(r, QStringLiteral("qzDisplayName")));
         }
@@ -64,8 +63,7 @@ QString BuildStartupText(bool bSystemMode, const ado::Connection& m_conn)
     return QStringLiteral("SC,1,") + QString::number(count) + catalogs + QStringLiteral("\r\n") + icons;
 }
 
-void WriteStartupConfig(bool bSystemMode, const ado::Connection& m_conn)
-{
+void WriteStartupConfig(bool bSystemMode, const ado::Connection& m_conn) {
     const QString text = BuildStartupText(bSystemMode, m_conn);
     if (text.isEmpty())
         return;
@@ -83,8 +81,7 @@ void WriteStartupConfig(bool bSystemMode, const ado::Connection& m_conn)
     } catch (const std::exception&) {
         try {
             rs->CancelUpdate();
-        } catch (const std::exception&) {
-        }
+        } catch (const std::exception&) {}
     }
 }
 

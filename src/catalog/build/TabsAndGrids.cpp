@@ -18,14 +18,12 @@ namespace {
 
 const QString kTabsTitle = QStringLiteral("Updating Tabs and Grids");
 
-void set(ado::Recordset& rs, const char* column, const QVariant& value)
-{
+void set(ado::Recordset& rs, const char* column, const QVariant& value) {
     rs.Fields(QString::fromLatin1(column)).setValue(value);
 }
 
 // qzPage as a 16-bit whole number; 0 when missing.
-qint16 pageOf(const ado::Recordset& rs)
-{
+qint16 pageOf(const ado::Recordset& rs) {
     const QVariant v = rs.Fields(QStringLiteral("qzPage")).Value();
     if (modMain::IsBlank(v))
         return 0;
@@ -36,8 +34,7 @@ qint16 pageOf(const ado::Recordset& rs)
 
 void frmBuildProc::UpdateTabsAndGrids(ado::Recordset* rsTabs, ado::Recordset& rsDetails,
                                       const ado::Recordset* rsGenerator, long mCat, qint32& nCount,
-                                      const QString& strKind, LastFieldTable& lastFields)
-{
+                                      const QString& strKind, LastFieldTable& lastFields) {
     nCount = 0;
     try {
         const GeneratorValues gen = GeneratorValues::Read(rsGenerator);
@@ -60,11 +57,11 @@ void frmBuildProc::UpdateTabsAndGrids(ado::Recordset* rsTabs, ado::Recordset& rs
         for (rsTabs->MoveFirst(); !rsTabs->IsEOF(); rsTabs->MoveNext()) {
             const qint16 page = pageOf(*rsTabs);
             const QString pageText = QString::number(page);
-            const QString caption = modMain::ReadStringValue(rsTabs, QStringLiteral("qzName"),
-                                                             QStringLiteral("Page ") + pageText, false);
+            const QString caption =
+                modMain::ReadStringValue(rsTabs, QStringLiteral("qzName"), QStringLiteral("Page ") + pageText, false);
             const qint32 sub = modMain::ReadLongValue(rsTabs, QStringLiteral("qzSubCatalogId"), 0, false);
-            const QString comment = modMain::ReadStringValue(rsTabs, QStringLiteral("qzComment"), QString(), false)
-                                        .left(200);
+            const QString comment =
+                modMain::ReadStringValue(rsTabs, QStringLiteral("qzComment"), QString(), false).left(200);
             QString entry;
             if (tabs) {
                 const QString last =
@@ -124,9 +121,9 @@ void frmBuildProc::UpdateTabsAndGrids(ado::Recordset* rsTabs, ado::Recordset& rs
         }
     } catch (const std::exception& e) {
         const auto* err = dynamic_cast<const vb::Error*>(&e);
-        ui::MsgBox(QStringLiteral("Error '") + strKind + QStringLiteral("' with Catalog ") + QString::number(mCat)
-                       + QLatin1Char('\r') + (err ? err->description() : QString::fromUtf8(e.what()))
-                       + QLatin1Char(' ') + QString::number(err ? err->number() : 0),
+        ui::MsgBox(QStringLiteral("Error '") + strKind + QStringLiteral("' with Catalog ") + QString::number(mCat) +
+                       QLatin1Char('\r') + (err ? err->description() : QString::fromUtf8(e.what())) + QLatin1Char(' ') +
+                       QString::number(err ? err->number() : 0),
                    ui::vbExclamation, ui::applicationTitle());
     }
 }

@@ -13,8 +13,7 @@ struct Token {
     QString text;
 };
 
-std::vector<Token> significantTokens(const QString& sql, ado::SqlTarget target)
-{
+std::vector<Token> significantTokens(const QString& sql, ado::SqlTarget target) {
     std::vector<Token> out;
     const qsizetype n = sql.size();
     for (qsizetype i = 0; i < n;) {
@@ -25,12 +24,12 @@ std::vector<Token> significantTokens(const QString& sql, ado::SqlTarget target)
         const ado::SqlRunSpan run = ado::SqlRunAt(sql, i, target);
         if (run.kind != ado::SqlRun::Code) {
             switch (run.kind) {
-            case ado::SqlRun::LineComment:
-            case ado::SqlRun::BlockComment: break;
-            case ado::SqlRun::QuotedName:
-            case ado::SqlRun::BracketName:
-            case ado::SqlRun::BackquoteName: out.push_back({Token::Name, sql.mid(i, run.end - i)}); break;
-            default: out.push_back({Token::Literal, sql.mid(i, run.end - i)}); break;
+                case ado::SqlRun::LineComment:
+                case ado::SqlRun::BlockComment: break;
+                case ado::SqlRun::QuotedName:
+                case ado::SqlRun::BracketName:
+                case ado::SqlRun::BackquoteName: out.push_back({Token::Name, sql.mid(i, run.end - i)}); break;
+                default: out.push_back({Token::Literal, sql.mid(i, run.end - i)}); break;
             }
             i = qMax(run.end, i + 1);
             continue;
@@ -48,52 +47,44 @@ std::vector<Token> significantTokens(const QString& sql, ado::SqlTarget target)
     return out;
 }
 
-bool isWord(const Token& t, const char* word)
-{
+bool isWord(const Token& t, const char* word) {
     return t.kind == Token::Word && t.text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
 }
 
-bool inSet(const Token& t, const QSet<QString>& set)
-{
-    return t.kind == Token::Word && set.contains(t.text.toUpper());
-}
+bool inSet(const Token& t, const QSet<QString>& set) { return t.kind == Token::Word && set.contains(t.text.toUpper()); }
 
 // Words that are syntax inside an expression, never an alias.
-const QSet<QString>& syntaxWords()
-{
-    static const QSet<QString> set{"AS",   "AND",  "OR",    "NOT",     "IS",     "NULL",   "TRUE", "FALSE",
-                                   "CASE", "WHEN", "THEN",  "ELSE",    "END",    "LIKE",   "IN",   "BETWEEN",
-                                   "EXISTS", "ESCAPE", "MOD", "DISTINCT", "ALL", "COLLATE"};
+const QSet<QString>& syntaxWords() {
+    static const QSet<QString> set{"AS",     "AND",    "OR",   "NOT",      "IS",  "NULL",   "TRUE", "FALSE",
+                                   "CASE",   "WHEN",   "THEN", "ELSE",     "END", "LIKE",   "IN",   "BETWEEN",
+                                   "EXISTS", "ESCAPE", "MOD",  "DISTINCT", "ALL", "COLLATE"};
     return set;
 }
 
 // Of those, the ones an operand ends with, so that a name after them is an alias.
-const QSet<QString>& operandEndWords()
-{
+const QSet<QString>& operandEndWords() {
     static const QSet<QString> set{"NULL", "TRUE", "FALSE", "END"};
     return set;
 }
 
-bool endsOperand(const Token& t)
-{
+bool endsOperand(const Token& t) {
     switch (t.kind) {
-    case Token::Name:
-    case Token::Literal: return true;
-    case Token::Word: return !inSet(t, syntaxWords()) || inSet(t, operandEndWords());
-    case Token::Punct: return t.text == QLatin1String(")");
+        case Token::Name:
+        case Token::Literal: return true;
+        case Token::Word: return !inSet(t, syntaxWords()) || inSet(t, operandEndWords());
+        case Token::Punct: return t.text == QLatin1String(")");
     }
     return false;
 }
 
 enum class Item { Named, Unnamed, Star };
 
-Item classify(const std::vector<Token>& t)
-{
+Item classify(const std::vector<Token>& t) {
     if (t.empty())
         return Item::Named;
     const Token& last = t.back();
-    if (last.kind == Token::Punct && last.text == QLatin1String("*")
-        && (t.size() == 1 || (t[t.size() - 2].kind == Token::Punct && t[t.size() - 2].text == QLatin1String("."))))
+    if (last.kind == Token::Punct && last.text == QLatin1String("*") &&
+        (t.size() == 1 || (t[t.size() - 2].kind == Token::Punct && t[t.size() - 2].text == QLatin1String("."))))
         return Item::Star;
     // A column: name, or names joined by dots.
     bool column = t.size() % 2 == 1;
@@ -113,8 +104,7 @@ Item classify(const std::vector<Token>& t)
 }
 
 // The items of the first select list.
-std::vector<std::vector<Token>> selectItems(const std::vector<Token>& t)
-{
+std::vector<std::vector<Token>> selectItems(const std::vector<Token>& t) {
     std::vector<std::vector<Token>> items;
     size_t i = 0;
     while (i < t.size() && !isWord(t[i], "SELECT"))
@@ -151,8 +141,7 @@ std::vector<std::vector<Token>> selectItems(const std::vector<Token>& t)
 
 } // namespace
 
-QList<bool> UnnamedColumns(const QString& sql, int columnCount, ado::SqlTarget target)
-{
+QList<bool> UnnamedColumns(const QString& sql, int columnCount, ado::SqlTarget target) {
     QList<bool> flags(qMax(0, columnCount), false);
     std::vector<Item> kinds;
     for (const auto& item : selectItems(significantTokens(sql, target)))
@@ -181,8 +170,7 @@ QList<bool> UnnamedColumns(const QString& sql, int columnCount, ado::SqlTarget t
     return flags;
 }
 
-void ClearGeneratedNames(const QString& sql, QList<ado::ColumnInfo>& columns, ado::SqlTarget target)
-{
+void ClearGeneratedNames(const QString& sql, QList<ado::ColumnInfo>& columns, ado::SqlTarget target) {
     const QList<bool> unnamed = UnnamedColumns(sql, int(columns.size()), target);
     for (int i = 0; i < columns.size(); ++i) {
         ado::ColumnInfo& c = columns[i];

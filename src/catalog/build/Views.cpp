@@ -26,27 +26,23 @@ struct ViewStyle {
     bool bPublic = false, bUser = false;
 };
 
-QString read(const ado::Recordset& rs, const char* column)
-{
+QString read(const ado::Recordset& rs, const char* column) {
     return modMain::ReadStringValue(&rs, QString::fromLatin1(column), QString(), true);
 }
 
 } // namespace
 
-QString frmBuildProc::ViewDisplayName(const QString& strGroup, const QString& strUser, const QString& strViewName)
-{
+QString frmBuildProc::ViewDisplayName(const QString& strGroup, const QString& strUser, const QString& strViewName) {
     const QString owner = !strUser.isEmpty() ? strUser : !strGroup.isEmpty() ? strGroup : QStringLiteral("Shared");
     return owner + QStringLiteral(": ") + strViewName;
 }
 
 bool frmBuildProc::IsBuildView(const QString& strName, const QString& strGroup, const QString& strUser,
-                               const QString& strViewName)
-{
+                               const QString& strViewName) {
     return strName.trimmed().isEmpty() || strName == ViewDisplayName(strGroup, strUser, strViewName);
 }
 
-bool frmBuildProc::LayoutFits(const QByteArray& stored, const QByteArray& defaultLayout)
-{
+bool frmBuildProc::LayoutFits(const QByteArray& stored, const QByteArray& defaultLayout) {
     if (stored.isEmpty() || defaultLayout.isEmpty())
         return true;
     const auto keys = [](const QByteArray& bytes) -> std::optional<QSet<QString>> {
@@ -65,8 +61,7 @@ bool frmBuildProc::LayoutFits(const QByteArray& stored, const QByteArray& defaul
 }
 
 void frmBuildProc::UpdateViews(const ado::Recordset* rsGenerator, long mCat, const ado::Connection& conn,
-                               bool bSystemFileSet, const QByteArray& defaultLayout, QStringList* notes)
-{
+                               bool bSystemFileSet, const QByteArray& defaultLayout, QStringList* notes) {
     if (!rsGenerator || rsGenerator->IsEOF())
         return;
     try {
@@ -92,13 +87,13 @@ void frmBuildProc::UpdateViews(const ado::Recordset* rsGenerator, long mCat, con
             QString style, group, user, name, viewName;
         };
         QList<Wanted> wanted;
-        QSet<QString> granted;                   // groups that may open the catalog
+        QSet<QString> granted; // groups that may open the catalog
         QSet<std::pair<QString, QString>> members; // (group, user) of those groups
         {
             ado::Recordset groups;
-            groups.Open(QStringLiteral("SELECT * FROM %1CatalogGroups WHERE qzCatalogId=%2 AND qzSelect <> 0")
-                            .arg(prefix, id),
-                        c, ado::adOpenKeyset, ado::adLockReadOnly);
+            groups.Open(
+                QStringLiteral("SELECT * FROM %1CatalogGroups WHERE qzCatalogId=%2 AND qzSelect <> 0").arg(prefix, id),
+                c, ado::adOpenKeyset, ado::adLockReadOnly);
             for (; !groups.IsEOF(); groups.MoveNext()) {
                 const QString group = read(groups, "qzGroup");
                 granted.insert(group);
@@ -111,8 +106,8 @@ void frmBuildProc::UpdateViews(const ado::Recordset* rsGenerator, long mCat, con
             QString sql = QStringLiteral("SELECT %1_CatalogGroups.qzGroup, qzGroupUsersContainer.qzUserId "
                                          "FROM %1_CatalogGroups, qzGroupUsersContainer "
                                          "WHERE %1_CatalogGroups.qzGroup = qzGroupUsersContainer.qzGroup AND "
-                                         "qzCatalogId=")
-                          + id + QStringLiteral(" AND qzSelect <> 0");
+                                         "qzCatalogId=") +
+                id + QStringLiteral(" AND qzSelect <> 0");
             sql.replace(QStringLiteral("%1_"), prefix);
             ado::Recordset rs;
             rs.Open(sql, c, ado::adOpenKeyset, ado::adLockReadOnly);
@@ -130,8 +125,9 @@ void frmBuildProc::UpdateViews(const ado::Recordset* rsGenerator, long mCat, con
         // (last-used view, column order, sort) survives the build. A stored layout whose
         // columns no longer are the catalog's is reset to the default, and the build says so.
         ado::Recordset views;
-        views.Open(QStringLiteral("SELECT * FROM %1CatalogViews WHERE qzCatalogId=%2 ORDER BY qzViewId").arg(prefix, id),
-                   c, ado::adOpenKeyset, ado::adLockOptimistic);
+        views.Open(
+            QStringLiteral("SELECT * FROM %1CatalogViews WHERE qzCatalogId=%2 ORDER BY qzViewId").arg(prefix, id), c,
+            ado::adOpenKeyset, ado::adLockOptimistic);
         for (; !views.IsEOF(); views.MoveNext()) {
             const QString style = read(views, "qzViewStyle"), group = read(views, "qzGroup");
             const QString user = read(views, "qzUserId"), name = read(views, "qzDisplayName");
@@ -172,15 +168,14 @@ void frmBuildProc::UpdateViews(const ado::Recordset* rsGenerator, long mCat, con
                                  "AND qzViewId NOT IN (SELECT qzViewId FROM %3CatalogViews WHERE qzCatalogId=%1)")
                       .arg(id, bSystemFileSet ? QStringLiteral("=") : QStringLiteral("<>"), prefix));
     } catch (const std::exception& e) {
-        ui::MsgBox(ErrorDescription(e) + QLatin1Char(' ') + QString::number(ErrorNumber(e))
-                       + QStringLiteral("\rCatalog Id ") + QString::number(mCat),
+        ui::MsgBox(ErrorDescription(e) + QLatin1Char(' ') + QString::number(ErrorNumber(e)) +
+                       QStringLiteral("\rCatalog Id ") + QString::number(mCat),
                    ui::vbExclamation);
     }
 }
 
 void frmBuildProc::AddNewView(ado::Recordset& rsViews, long mCat, const QString& strStyle, const QString& strGroup,
-                              const QString& strUser, const QString& strViewName)
-{
+                              const QString& strUser, const QString& strViewName) {
     try {
         rsViews.AddNew();
         rsViews.Fields(QStringLiteral("qzCatalogId")).setValue(qint32(mCat));
@@ -189,13 +184,12 @@ void frmBuildProc::AddNewView(ado::Recordset& rsViews, long mCat, const QString&
         rsViews.Fields(QStringLiteral("qzUserId")).setValue(strUser);
         rsViews.Fields(QStringLiteral("qzDisplayName")).setValue(ViewDisplayName(strGroup, strUser, strViewName));
     } catch (const std::exception& e) {
-        ui::MsgBox(QStringLiteral("Update Views Error.\r") + ErrorDescription(e) + QLatin1Char(' ')
-                       + QString::number(ErrorNumber(e)),
+        ui::MsgBox(QStringLiteral("Update Views Error.\r") + ErrorDescription(e) + QLatin1Char(' ') +
+                       QString::number(ErrorNumber(e)),
                    ui::vbExclamation);
         try {
             rsViews.CancelUpdate();
-        } catch (const std::exception&) {
-        }
+        } catch (const std::exception&) {}
         return;
     }
     SaveBuildRow(rsViews, QStringLiteral("Adding New View"));

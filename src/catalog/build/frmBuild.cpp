@@ -36,13 +36,11 @@ const QString kStartHint = QStringLiteral("Add one or more catalogs to the grid 
 const QString kBuiltHint = QStringLiteral("Build complete. Users see the changes at their next log-on.");
 
 // A message followed by what the build has to tell, one paragraph each.
-QString withNotes(const QString& message, const QStringList& notes)
-{
+QString withNotes(const QString& message, const QStringList& notes) {
     return notes.isEmpty() ? message : message + QStringLiteral("\r\r") + notes.join(QStringLiteral("\r\r"));
 }
 
-QWidget* placeholder(int twips, const QString& tip)
-{
+QWidget* placeholder(int twips, const QString& tip) {
     auto* w = new QWidget;
     w->setFixedWidth(px(twips));
     w->setToolTip(tip);
@@ -55,8 +53,7 @@ QWidget* placeholder(int twips, const QString& tip)
 // catalog is chosen in it, which then becomes a listed row of its own.
 class BuildListSource : public widgets::GridRowSource {
 public:
-    BuildListSource(const ado::Recordset& rs, QObject* parent) : GridRowSource(parent), m_rows(rs, this)
-    {
+    BuildListSource(const ado::Recordset& rs, QObject* parent) : GridRowSource(parent), m_rows(rs, this) {
         connect(&m_rows, &GridRowSource::reset, this, &GridRowSource::reset);
         connect(&m_rows, &GridRowSource::rowChanged, this, &GridRowSource::rowChanged);
     }
@@ -66,17 +63,14 @@ public:
     int fieldCount() const override { return m_rows.fieldCount(); }
     QString fieldName(int field) const override { return m_rows.fieldName(field); }
     int fieldType(int field) const override { return m_rows.fieldType(field); }
-    QVariant value(int row, int field) const override
-    {
+    QVariant value(int row, int field) const override {
         return row == newRow() ? vb::Null() : m_rows.value(row, field);
     }
     double bookmark(int row) const override { return row == newRow() ? kNewRowBookmark : m_rows.bookmark(row); }
-    int rowOfBookmark(double bookmark) const override
-    {
+    int rowOfBookmark(double bookmark) const override {
         return bookmark == kNewRowBookmark ? newRow() : m_rows.rowOfBookmark(bookmark);
     }
-    bool setValue(int row, int field, const QVariant& value, QString* error) override
-    {
+    bool setValue(int row, int field, const QVariant& value, QString* error) override {
         // The new-row line stores nothing itself: the chosen catalog is written as a new row.
         return row == newRow() || m_rows.setValue(row, field, value, error);
     }
@@ -93,13 +87,11 @@ private:
 class TableBuildList : public BuildList {
 public:
     explicit TableBuildList(frmBuild& f) : m_f(f) {}
-    std::optional<long> First() override
-    {
+    std::optional<long> First() override {
         const QList<long> ids = m_f.listedIds();
         return ids.isEmpty() ? std::nullopt : std::optional(ids.first());
     }
-    void RemoveFirst() override
-    {
+    void RemoveFirst() override {
         ado::Recordset& rs = *m_f.m_rsList;
         rs.Requery();
         if (!rs.IsEOF())
@@ -111,8 +103,7 @@ private:
     frmBuild& m_f;
 };
 
-frmBuild::frmBuild(QWidget* parent) : QDialog(parent)
-{
+frmBuild::frmBuild(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Build Layouts"));
     resize(px(5190), px(6495));
 
@@ -172,16 +163,14 @@ frmBuild::frmBuild(QWidget* parent) : QDialog(parent)
     connect(m_catalogs, &widgets::GridControl::dropDownPicked, this, [this](const QVariant& v) { AddCatalogRow(v); });
 }
 
-frmBuild::~frmBuild()
-{
+frmBuild::~frmBuild() {
     // The list's rows stay in the table.
     m_grid->setRecordset(nullptr);
     delete m_listSource;
     m_rsList.reset();
 }
 
-void frmBuild::Load()
-{
+void frmBuild::Load() {
     try {
         m_loadedInner = size();
         m_loadedGrid = m_grid->size();
@@ -192,8 +181,7 @@ void frmBuild::Load()
     }
 }
 
-void frmBuild::Build(const ado::Connection& conn, bool bSystemMode, bool bAutoStart, const CatalogBuildSettings& s)
-{
+void frmBuild::Build(const ado::Connection& conn, bool bSystemMode, bool bAutoStart, const CatalogBuildSettings& s) {
     ui::WaitCursor wait;
     try {
         m_conn = conn;
@@ -236,9 +224,9 @@ void frmBuild::Build(const ado::Connection& conn, bool bSystemMode, bool bAutoSt
             TableBuildList(*this).RemoveFirst();
             hide();
             modMain::UnloadGrid(*m_grid);
-            ui::MsgBox(withNotes(QStringLiteral("Build Completed for catalog ") + QString::number(s.mCat),
-                                 driver.notes()),
-                       ui::vbInformation);
+            ui::MsgBox(
+                withNotes(QStringLiteral("Build Completed for catalog ") + QString::number(s.mCat), driver.notes()),
+                ui::vbInformation);
         } else {
             setStatus(kStartHint);
         }
@@ -248,8 +236,7 @@ void frmBuild::Build(const ado::Connection& conn, bool bSystemMode, bool bAutoSt
     }
 }
 
-void frmBuild::openList()
-{
+void frmBuild::openList() {
     m_rsList.emplace();
     m_rsList->Open(QStringLiteral("SELECT qzMachineName, qzFormInstance, qzNum1, qzSeq FROM qzZSystemTempDetails "
                                   "WHERE qzMachineName=%1 AND qzFormInstance=%2 ORDER BY qzSeq")
@@ -258,8 +245,7 @@ void frmBuild::openList()
                    m_conn, ado::adOpenKeyset, ado::adLockOptimistic);
 }
 
-void frmBuild::reloadList()
-{
+void frmBuild::reloadList() {
     m_rsList->Requery();
     BuildListSource* old = m_listSource;
     m_listSource = new BuildListSource(*m_rsList, this);
@@ -296,8 +282,7 @@ void frmBuild::reloadList()
     currentRowChanged();
 }
 
-int frmBuild::newRowLine() const
-{
+int frmBuild::newRowLine() const {
     if (!m_listSource)
         return 0;
     for (int row = m_grid->rowCount(); row >= 1; --row)
@@ -306,8 +291,7 @@ int frmBuild::newRowLine() const
     return 0;
 }
 
-void frmBuild::currentRowChanged()
-{
+void frmBuild::currentRowChanged() {
     widgets::GridColumn* catalog = m_grid->columnCount() >= 3 ? m_grid->column(3) : nullptr;
     if (!catalog)
         return;
@@ -317,8 +301,7 @@ void frmBuild::currentRowChanged()
         catalog->setEditType(editType);
 }
 
-bool frmBuild::writeListRow(const QVariant& nCat, const QString& title)
-{
+bool frmBuild::writeListRow(const QVariant& nCat, const QString& title) {
     ado::Recordset& rs = *m_rsList;
     rs.AddNew();
     rs.Fields(QStringLiteral("qzMachineName")).setValue(m_strMachineName);
@@ -327,8 +310,7 @@ bool frmBuild::writeListRow(const QVariant& nCat, const QString& title)
     return modMain::SaveRecord(rs, title);
 }
 
-void frmBuild::AddCatalogRow(const QVariant& value)
-{
+void frmBuild::AddCatalogRow(const QVariant& value) {
     try {
         // A row without a catalog would be built as nothing: it is not written.
         if (!vb::IsNumeric(value))
@@ -340,8 +322,7 @@ void frmBuild::AddCatalogRow(const QVariant& value)
     }
 }
 
-void frmBuild::AddAllCatalogs()
-{
+void frmBuild::AddAllCatalogs() {
     if (m_bRunning)
         return;
     ui::WaitCursor wait;
@@ -357,8 +338,7 @@ void frmBuild::AddAllCatalogs()
     reloadList();
 }
 
-void frmBuild::BuildSelected()
-{
+void frmBuild::BuildSelected() {
     if (m_bRunning)
         return;
     ui::WaitCursor wait;
@@ -385,8 +365,7 @@ void frmBuild::BuildSelected()
         ui::MsgBox(withNotes(QStringLiteral("Build complete."), driver.notes()), ui::vbInformation);
 }
 
-QList<long> frmBuild::listedIds()
-{
+QList<long> frmBuild::listedIds() {
     QList<long> ids;
     ado::Recordset& rs = *m_rsList;
     rs.Requery();
@@ -397,31 +376,29 @@ QList<long> frmBuild::listedIds()
 
 QString frmBuild::statusText() const { return m_help->text(); }
 
-void frmBuild::setStatus(const QString& text)
-{
+void frmBuild::setStatus(const QString& text) {
     m_help->setText(text);
     placeStatus();
     emit statusChanged(text);
     QCoreApplication::processEvents();
 }
 
-void frmBuild::resizeEvent(QResizeEvent* e)
-{
+void frmBuild::resizeEvent(QResizeEvent* e) {
     QDialog::resizeEvent(e);
     if (m_toolBar)
         m_toolBar->resize(width(), m_toolBar->height());
     placeStatus();
 }
 
-void frmBuild::placeStatus()
-{
+void frmBuild::placeStatus() {
     auto* status = findChild<QStatusBar*>();
     if (!status || !m_grid)
         return;
     // As tall as the wrapped hint needs; the grid keeps its margins and ends above it.
     const QMargins margins = status->contentsMargins();
     const int textWidth = width() - margins.left() - margins.right() - 12;
-    const int h = qMax(status->sizeHint().height(), m_help->heightForWidth(textWidth) + margins.top() + margins.bottom() + 6);
+    const int h =
+        qMax(status->sizeHint().height(), m_help->heightForWidth(textWidth) + margins.top() + margins.bottom() + 6);
     status->setGeometry(0, height() - h, width(), h);
     if (m_loadedInner.isEmpty())
         return;

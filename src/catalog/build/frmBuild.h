@@ -18,7 +18,9 @@
 class QAction;
 class QLabel;
 class QToolBar;
-namespace widgets { class GridControl; }
+namespace widgets {
+class GridControl;
+}
 
 namespace catalog::build {
 

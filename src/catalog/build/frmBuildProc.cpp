@@ -27,43 +27,36 @@ namespace {
 
 const QString kDetailsTitle = QStringLiteral("Updating Catalog Details");
 
-QString table(const char* suffix, bool bSystemFileSet)
-{
+QString table(const char* suffix, bool bSystemFileSet) {
     return ConfigSchema::prefix(bSystemFileSet) + QString::fromLatin1(suffix);
 }
 
 QString literal(const QVariant& value, const ado::Connection& conn) { return ado::SqlLiteral(value, conn.Target()); }
 
-ado::Recordset openRows(const QString& sql, const ado::Connection& conn, int lockType)
-{
+ado::Recordset openRows(const QString& sql, const ado::Connection& conn, int lockType) {
     ado::Recordset rs;
     rs.Open(sql, conn, ado::adOpenKeyset, lockType);
     return rs;
 }
 
-void set(ado::Recordset& rs, const char* column, const QVariant& value)
-{
+void set(ado::Recordset& rs, const char* column, const QVariant& value) {
     rs.Fields(QString::fromLatin1(column)).setValue(value);
 }
 
-QString readText(const ado::Recordset& rs, const char* column)
-{
+QString readText(const ado::Recordset& rs, const char* column) {
     return modMain::ReadStringValue(&rs, QString::fromLatin1(column), QString(), true);
 }
 
-qint32 readLong(const ado::Recordset& rs, const char* column, bool showErrors = true)
-{
+qint32 readLong(const ado::Recordset& rs, const char* column, bool showErrors = true) {
     return modMain::ReadLongValue(&rs, QString::fromLatin1(column), 0, showErrors);
 }
 
-bool readFlag(const ado::Recordset* rs, const char* column)
-{
+bool readFlag(const ado::Recordset* rs, const char* column) {
     return modMain::ReadBooleanValue(rs, QString::fromLatin1(column), true);
 }
 
 // Moves to the first row whose qzFieldName is exactly strName; false (at the end) when none.
-bool findField(ado::Recordset& rs, int nameIndex, const QString& strName)
-{
+bool findField(ado::Recordset& rs, int nameIndex, const QString& strName) {
     if (rs.IsBOF() && rs.IsEOF())
         return false;
     for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext()) {
@@ -74,8 +67,7 @@ bool findField(ado::Recordset& rs, int nameIndex, const QString& strName)
     return false;
 }
 
-void processEvents()
-{
+void processEvents() {
     if (QCoreApplication::instance())
         QCoreApplication::processEvents();
 }
@@ -83,16 +75,15 @@ void processEvents()
 } // namespace
 
 void frmBuildProc::InitializeUserViews(CatalogBuildSettings& s, bool bSystemFileSet, const ado::Connection& m_conn,
-                                       const QString& strFormInstance)
-{
+                                       const QString& strFormInstance) {
     // Nested in a run's own hourglass, this one ends without showing the arrow between catalogs.
     ui::WaitCursor wait;
     m_strFormInstance = strFormInstance;
     m_strLastSql.clear();
     BuildTransaction transaction(m_conn);
     try {
-        if (BuildFields(s, bSystemFileSet, m_conn)
-            && (s.strCatalogType == QLatin1String("M") || s.strCatalogType == QLatin1String("S"))) {
+        if (BuildFields(s, bSystemFileSet, m_conn) &&
+            (s.strCatalogType == QLatin1String("M") || s.strCatalogType == QLatin1String("S"))) {
             QByteArray layout;
             BuildGridLayout(s.mCat, m_layout, &*m_rsGenerator, *m_rsDetails, s.nLockColumns, s.strRowFormat,
                             m_rsRowFormat ? &*m_rsRowFormat : nullptr, s.strDefaultGroupBy, m_conn, bSystemFileSet,
@@ -111,27 +102,25 @@ void frmBuildProc::InitializeUserViews(CatalogBuildSettings& s, bool bSystemFile
         CleanUp();
         // Nothing of a catalog that failed is kept: its rows stay as the last build left them.
         transaction.Rollback();
-        ui::MsgBox(QStringLiteral("Initialize User Views\r") + ErrorDescription(e) + QStringLiteral("\rCatalog ")
-                       + QString::number(s.mCat) + QStringLiteral(", Data Source ") + m_strLastSql,
+        ui::MsgBox(QStringLiteral("Initialize User Views\r") + ErrorDescription(e) + QStringLiteral("\rCatalog ") +
+                       QString::number(s.mCat) + QStringLiteral(", Data Source ") + m_strLastSql,
                    ui::vbExclamation);
     }
 }
 
-bool frmBuildProc::BuildFields(CatalogBuildSettings& s, bool bSystemFileSet, const ado::Connection& conn)
-{
+bool frmBuildProc::BuildFields(CatalogBuildSettings& s, bool bSystemFileSet, const ado::Connection& conn) {
     const long mCat = s.mCat;
     if (s.strDataSource.size() > 6 && s.strDataSource.left(6) == QLatin1String("select")) {
-        ui::MsgBox(QStringLiteral("Catalog ") + QString::number(mCat)
-                   + QStringLiteral(" SQL Keywords need to be in upper case."));
+        ui::MsgBox(QStringLiteral("Catalog ") + QString::number(mCat) +
+                   QStringLiteral(" SQL Keywords need to be in upper case."));
         return false;
     }
 
     // The record source: only prepared, for its columns.
     s.strDataSource = modMain::NormalizeWhitespace(s.strDataSource);
     m_strLastSql = modMain::ExpandPlaceholders(nullptr, nullptr, nullptr, nullptr,
-                                               modMain::MakeSelectStatement(s.strDataSource), m_strFormInstance,
-                                               false, 0, nullptr, modMain::ExpandMode::Sql, nullptr,
-                                               conn.Target());
+                                               modMain::MakeSelectStatement(s.strDataSource), m_strFormInstance, false,
+                                               0, nullptr, modMain::ExpandMode::Sql, nullptr, conn.Target());
     ado::Connection describing = conn;
     m_columns = describing.DescribeColumns(m_strLastSql);
     if (m_columns.isEmpty())
@@ -142,14 +131,14 @@ bool frmBuildProc::BuildFields(CatalogBuildSettings& s, bool bSystemFileSet, con
 
     BindLayoutColumns(m_layout);
 
-    m_strLastSql = modMain::MakeSelectStatement(QStringLiteral("SELECT * FROM %1 WHERE qzFormGenerator=%2")
-                                                    .arg(table("CatalogGenerator", bSystemFileSet),
-                                                         literal(s.strFormGenerator, conn)));
+    m_strLastSql = modMain::MakeSelectStatement(
+        QStringLiteral("SELECT * FROM %1 WHERE qzFormGenerator=%2")
+            .arg(table("CatalogGenerator", bSystemFileSet), literal(s.strFormGenerator, conn)));
     m_rsGenerator = openRows(m_strLastSql, conn, ado::adLockReadOnly);
     m_rsRowFormat = modMain::OpenRowFormat(conn, bSystemFileSet, s.strRowFormat);
-    m_strLastSql = modMain::MakeSelectStatement(QStringLiteral("SELECT * FROM %1 WHERE qzTabs=%2 ORDER BY qzTabId")
-                                                    .arg(table("CatalogTabs", bSystemFileSet),
-                                                         literal(s.strTabs, conn)));
+    m_strLastSql =
+        modMain::MakeSelectStatement(QStringLiteral("SELECT * FROM %1 WHERE qzTabs=%2 ORDER BY qzTabId")
+                                         .arg(table("CatalogTabs", bSystemFileSet), literal(s.strTabs, conn)));
     m_rsTabs = openRows(m_strLastSql, conn, ado::adLockReadOnly);
     m_strLastSql = modMain::MakeSelectStatement(
         QStringLiteral("SELECT * FROM %1 WHERE qzCatalogId=%2 ORDER BY qzFieldTabDialogPage, qzFieldTabOrder")
@@ -167,8 +156,8 @@ bool frmBuildProc::BuildFields(CatalogBuildSettings& s, bool bSystemFileSet, con
 
     for (int i = 1; i <= m_layout.columnCount(); ++i) {
         if (m_layout.column(i)->dataField().isEmpty()) {
-            ui::MsgBox(QStringLiteral("Catalog ") + QString::number(mCat) + QStringLiteral(" SQL column ")
-                       + QString::number(i) + QStringLiteral(" has no name or alias."));
+            ui::MsgBox(QStringLiteral("Catalog ") + QString::number(mCat) + QStringLiteral(" SQL column ") +
+                       QString::number(i) + QStringLiteral(" has no name or alias."));
             return false;
         }
         BuildField(i, s, bSystemFileSet, conn, rsDetails, layout);
@@ -184,8 +173,7 @@ bool frmBuildProc::BuildFields(CatalogBuildSettings& s, bool bSystemFileSet, con
     return m_rsDetails.has_value();
 }
 
-void frmBuildProc::PruneFieldRows(ado::Recordset& rs)
-{
+void frmBuildProc::PruneFieldRows(ado::Recordset& rs) {
     if (rs.IsBOF() && rs.IsEOF())
         return;
     const int nameIndex = rs.Fields().IndexOf(QStringLiteral("qzFieldName"));
@@ -200,8 +188,7 @@ void frmBuildProc::PruneFieldRows(ado::Recordset& rs)
 }
 
 void frmBuildProc::BuildField(int i, const CatalogBuildSettings& s, bool bSystemFileSet, const ado::Connection& conn,
-                              ado::Recordset& rs, FormLayout& layout)
-{
+                              ado::Recordset& rs, FormLayout& layout) {
     widgets::GridColumn* column = m_layout.column(i);
     const ado::ColumnInfo& info = m_columns.at(i - 1);
     const QString name = column->dataField();
@@ -318,12 +305,10 @@ void frmBuildProc::BuildField(int i, const CatalogBuildSettings& s, bool bSystem
     layout.Advance(in, g);
 }
 
-void frmBuildProc::CleanUp()
-{
+void frmBuildProc::CleanUp() {
     try {
         m_layout.clearColumns();
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
     m_rsGenerator.reset();
     m_rsRowFormat.reset();
     m_rsTabs.reset();

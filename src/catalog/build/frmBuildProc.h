@@ -101,7 +101,7 @@ private:
     void CleanUp();
 
     QString m_strFormInstance;
-    QString m_strLastSql;             // what the error message names
+    QString m_strLastSql; // what the error message names
     QList<ado::ColumnInfo> m_columns; // the record source's result columns
     QList<KeyFlag> m_keyFlags;
     QStringList m_notes;

@@ -20,17 +20,14 @@ namespace {
 // Application-defined error numbers of the creation and the upgrade.
 constexpr int kErrRefused = 31001;
 
-void refuseEmptyPassword(const QString& systemPassword)
-{
+void refuseEmptyPassword(const QString& systemPassword) {
     // On SQLite nothing but this password guards the database.
     if (systemPassword.isEmpty())
         throw vb::Error(kErrRefused, QStringLiteral("The password of the user SYSTEM must not be empty."));
 }
 
 // Runs `work` in one transaction: all of it or nothing.
-template <typename Work>
-void inTransaction(ado::Connection& conn, Work&& work)
-{
+template <typename Work> void inTransaction(ado::Connection& conn, Work&& work) {
     conn.BeginTrans();
     try {
         work();
@@ -38,15 +35,13 @@ void inTransaction(ado::Connection& conn, Work&& work)
     } catch (...) {
         try {
             conn.RollbackTrans();
-        } catch (...) {
-        }
+        } catch (...) {}
         throw;
     }
 }
 
 // Every table and trigger, then the shared rows.
-void createTablesAndSharedRows(ado::Connection& conn, const QString& systemPassword, const QString& title)
-{
+void createTablesAndSharedRows(ado::Connection& conn, const QString& systemPassword, const QString& title) {
     refuseEmptyPassword(systemPassword);
     if (HasConfigTables(conn))
         throw vb::Error(kErrRefused,
@@ -59,19 +54,18 @@ void createTablesAndSharedRows(ado::Connection& conn, const QString& systemPassw
     for (const QString& statement :
          ConfigSchema::createStatements(conn.Target()) + ConfigSchema::protectionStatements(conn.Target()))
         conn.ExecuteNative(statement);
-    seed::LoadRows(conn, QStringLiteral("00-shared.sql"),
-                   {{QStringLiteral("system_password_hash"), hash},
-                    {QStringLiteral("application_title"), title.isEmpty() ? QStringLiteral("New Application") : title}});
+    seed::LoadRows(
+        conn, QStringLiteral("00-shared.sql"),
+        {{QStringLiteral("system_password_hash"), hash},
+         {QStringLiteral("application_title"), title.isEmpty() ? QStringLiteral("New Application") : title}});
 }
 
-void loadApplicationRows(ado::Connection& conn)
-{
+void loadApplicationRows(ado::Connection& conn) {
     seed::LoadRows(conn, QStringLiteral("50-application.sql"));
     seed::ResyncSequences(conn);
 }
 
-bool hasTable(ado::Connection& conn, const QString& name)
-{
+bool hasTable(ado::Connection& conn, const QString& name) {
     ado::Recordset tables = conn.OpenSchema(ado::adSchemaTables);
     for (; !tables.IsEOF(); tables.MoveNext())
         if (tables.Fields(QStringLiteral("TABLE_NAME")).Value().toString().compare(name, Qt::CaseInsensitive) == 0)
@@ -81,8 +75,7 @@ bool hasTable(ado::Connection& conn, const QString& name)
 
 } // namespace
 
-void CreateConfigTables(ado::Connection& conn, const QString& systemPassword)
-{
+void CreateConfigTables(ado::Connection& conn, const QString& systemPassword) {
     inTransaction(conn, [&] {
         createTablesAndSharedRows(conn, systemPassword, QString());
         loadApplicationRows(conn);
@@ -93,9 +86,7 @@ namespace {
 
 // The creation; `more` adds to the new database inside the same transaction.
 void createDatabase(const QString& connectionString, const QString& systemPassword, const QString& userId,
-                    const QString& password, const QString& title,
-                    const std::function<void(ado::Connection&)>& more)
-{
+                    const QString& password, const QString& title, const std::function<void(ado::Connection&)>& more) {
     refuseEmptyPassword(systemPassword);
     const int version = seed::SeedVersion();
     ado::Connection::CreateDatabase(connectionString, userId, password);
@@ -123,29 +114,25 @@ void createDatabase(const QString& connectionString, const QString& systemPasswo
         // The new database holds nothing of ours: it goes, so that a second try can make it.
         try {
             ado::Connection::DropDatabase(connectionString, userId, password);
-        } catch (const vb::Error&) {
-        }
+        } catch (const vb::Error&) {}
         throw;
     }
 }
 
 } // namespace
 
-void CreateApplicationDatabase(const QString& connectionString, const QString& systemPassword,
-                               const QString& userId, const QString& password, const QString& title)
-{
+void CreateApplicationDatabase(const QString& connectionString, const QString& systemPassword, const QString& userId,
+                               const QString& password, const QString& title) {
     createDatabase(connectionString, systemPassword, userId, password, title, {});
 }
 
 void CreateDemoDatabase(const QString& connectionString, const QString& systemPassword, const QString& userId,
-                        const QString& password, const QDate& today)
-{
+                        const QString& password, const QDate& today) {
     createDatabase(connectionString, systemPassword, userId, password, QString::fromLatin1(seed::kDemoTitle),
                    [&](ado::Connection& conn) { seed::LoadDemo(conn, today, systemPassword); });
 }
 
-UpgradeOutcome UpgradeSystemSet(const QString& connectionString, const QString& userId, const QString& password)
-{
+UpgradeOutcome UpgradeSystemSet(const QString& connectionString, const QString& userId, const QString& password) {
     UpgradeOutcome outcome;
     outcome.to = seed::SeedVersion();
     ado::Connection conn;
@@ -155,14 +142,13 @@ UpgradeOutcome UpgradeSystemSet(const QString& connectionString, const QString& 
     inTransaction(conn, [&] {
         // A database made before the seed version existed counts as version 0.
         if (!hasTable(conn, QStringLiteral("qzZSystemSeedInfo")))
-            for (const QString& s : ConfigSchema::createTableStatements(
-                     *ConfigSchema::find(QStringLiteral("qzZSystemSeedInfo")), QStringLiteral("qzZSystemSeedInfo"),
-                     conn.Target()))
+            for (const QString& s :
+                 ConfigSchema::createTableStatements(*ConfigSchema::find(QStringLiteral("qzZSystemSeedInfo")),
+                                                     QStringLiteral("qzZSystemSeedInfo"), conn.Target()))
                 conn.ExecuteNative(s);
         // Older databases get the protection and the functions translated statements call.
         for (const QString& s : ConfigSchema::dropProtectionStatements(conn.Target()) +
-                                    ConfigSchema::protectionStatements(conn.Target()) +
-                                    ado::SchemaFunctionStatements(conn.Target()))
+                 ConfigSchema::protectionStatements(conn.Target()) + ado::SchemaFunctionStatements(conn.Target()))
             conn.ExecuteNative(s);
         ado::Recordset stored = conn.Execute(QStringLiteral("SELECT MAX(qzSeedVersion) FROM qzZSystemSeedInfo"));
         outcome.from = stored.IsEOF() ? 0 : stored.Fields(0).Value().toInt();
@@ -191,7 +177,8 @@ UpgradeOutcome UpgradeSystemSet(const QString& connectionString, const QString& 
         seed::WriteSeedVersion(conn, outcome.to);
         seed::CheckSystemSet(conn);
         outcome.upgraded = true;
-        outcome.message = QStringLiteral("System set upgraded from version %1 to %2.").arg(outcome.from).arg(outcome.to);
+        outcome.message =
+            QStringLiteral("System set upgraded from version %1 to %2.").arg(outcome.from).arg(outcome.to);
     });
     conn.Close();
     return outcome;

@@ -32,7 +32,7 @@ struct UpgradeOutcome {
     int from = 0;
     int to = 0;
     bool upgraded = false; // false: the system set was up to date
-    QString message;       // what to tell the user
+    QString message; // what to tell the user
 };
 
 // Rebuilds the system set of an existing database from the seed, in one transaction,

@@ -37,14 +37,12 @@ constexpr long kOrdersCatalog = 3;
 const QString kGroupedColumn = QStringLiteral("CustomerId");
 const QString kGroupedViewName = QStringLiteral("By Customer");
 
-[[noreturn]] void refuse(const QString& statement, const QString& what)
-{
+[[noreturn]] void refuse(const QString& statement, const QString& what) {
     throw vb::Error(kErrDemo, QStringLiteral("%1: %2\n%3").arg(kTablesFile, what, statement));
 }
 
 // The entries of a parenthesised list, split at the commas outside inner parentheses.
-QStringList topLevelEntries(const QString& list)
-{
+QStringList topLevelEntries(const QString& list) {
     QStringList out;
     int depth = 0;
     QString current;
@@ -62,24 +60,21 @@ QStringList topLevelEntries(const QString& list)
     return out;
 }
 
-QStringList namesIn(const QString& parenthesised)
-{
+QStringList namesIn(const QString& parenthesised) {
     QStringList names;
     for (const QString& n : parenthesised.split(QLatin1Char(',')))
         names << n.trimmed();
     return names;
 }
 
-QList<TableDef> demoTables()
-{
+QList<TableDef> demoTables() {
     QList<TableDef> tables;
     for (const QString& statement : ReadSeedFile(kTablesFile).rows)
         tables << ParseDemoTable(statement);
     return tables;
 }
 
-long scalar(ado::Connection& conn, const QString& sql)
-{
+long scalar(ado::Connection& conn, const QString& sql) {
     ado::Recordset rs = conn.Execute(sql);
     return rs.IsEOF() || vb::IsNull(rs.Fields(0).Value()) ? 0 : long(rs.Fields(0).Value().toLongLong());
 }
@@ -87,8 +82,7 @@ long scalar(ado::Connection& conn, const QString& sql)
 // The sample dates end at a fixed day: every date moves by the same number of days so
 // that the last order lies three days before today, and "This year" and the overdue
 // orders show what they are for.
-void moveSampleDates(ado::Connection& conn, const QList<TableDef>& tables, const QDate& today)
-{
+void moveSampleDates(ado::Connection& conn, const QList<TableDef>& tables, const QDate& today) {
     ado::Recordset last = conn.Execute(QStringLiteral("SELECT MAX(OrderDate) FROM Orders"));
     if (last.IsEOF() || vb::IsNull(last.Fields(0).Value()))
         return;
@@ -131,10 +125,8 @@ void moveSampleDates(ado::Connection& conn, const QList<TableDef>& tables, const
 // A public view of Orders grouped by customer for every group granted the catalog: the
 // catalog's default layout with one group level. A rebuild of Orders drops it, as it
 // drops every view.
-void addGroupedView(ado::Connection& conn)
-{
-    modMain::OptionalRecordset compiled =
-        modMain::OpenCatalogConfig(kOrdersCatalog, conn, false, ado::adLockReadOnly);
+void addGroupedView(ado::Connection& conn) {
+    modMain::OptionalRecordset compiled = modMain::OpenCatalogConfig(kOrdersCatalog, conn, false, ado::adLockReadOnly);
     if (!compiled || compiled->IsEOF())
         throw vb::Error(kErrDemo, QStringLiteral("Orders has no compiled record."));
     QString error;
@@ -154,8 +146,8 @@ void addGroupedView(ado::Connection& conn)
         throw vb::Error(kErrDemo, QStringLiteral("The layout of Orders has no column ") + kGroupedColumn);
     layout.insert(QStringLiteral("groups"),
                   QJsonArray{QJsonObject{{QStringLiteral("column"), customer}, {QStringLiteral("order"), 1}}});
-    const QByteArray bytes = widgets::layoutToBytes(
-        QString::fromUtf8(QJsonDocument(layout).toJson(QJsonDocument::Compact)));
+    const QByteArray bytes =
+        widgets::layoutToBytes(QString::fromUtf8(QJsonDocument(layout).toJson(QJsonDocument::Compact)));
 
     QStringList groups;
     ado::Recordset granted = conn.Execute(
@@ -182,8 +174,7 @@ void addGroupedView(ado::Connection& conn)
 
 // The branding record a designer saves with the branding editor: the start page's tab and
 // the SYSTEM password that keeps the designer's rights in the packaged demo.
-void addBranding(ado::Connection& conn, const QString& systemPassword)
-{
+void addBranding(ado::Connection& conn, const QString& systemPassword) {
     const QByteArray page = ReadSeedBytes(kStartPageFile);
     QString html;
     QList<richtext::PageObject> objects;
@@ -206,8 +197,7 @@ void addBranding(ado::Connection& conn, const QString& systemPassword)
 }
 
 // The checks a loaded demo must pass.
-void checkDemo(ado::Connection& conn)
-{
+void checkDemo(ado::Connection& conn) {
     QStringList faults;
     const auto expect = [&](const QString& what, const QString& sql, long wanted) {
         const long got = scalar(conn, sql);
@@ -225,13 +215,13 @@ void checkDemo(ado::Connection& conn)
     if (catalogs == 0)
         faults << QStringLiteral("No catalogs were loaded.");
     if (!faults.isEmpty())
-        throw vb::Error(kErrDemo, (QStringList{QStringLiteral("The demo application is incomplete:")} + faults)
-                                      .join(QLatin1Char('\n')));
+        throw vb::Error(
+            kErrDemo,
+            (QStringList{QStringLiteral("The demo application is incomplete:")} + faults).join(QLatin1Char('\n')));
 }
 
 // Compiled records are zipped UTF-8, layouts zipped UTF-16LE; other bytes in hex.
-QString zippedText(const QByteArray& bytes)
-{
+QString zippedText(const QByteArray& bytes) {
     if (!bytes.startsWith("PK"))
         return QString::fromLatin1(bytes.toHex());
     if (const std::optional<QString> layout = widgets::layoutFromBytes(bytes); layout && layout->startsWith(u'{'))
@@ -240,8 +230,7 @@ QString zippedText(const QByteArray& bytes)
 }
 
 // A value as one line; zipped bytes (compiled records, layouts) unzipped.
-QString dumpText(const QVariant& v)
-{
+QString dumpText(const QVariant& v) {
     if (!v.isValid() || vb::IsNull(v))
         return QString();
     QString s;
@@ -257,10 +246,10 @@ QString dumpText(const QVariant& v)
         .replace(QLatin1Char('\n'), QLatin1String("\\n"));
 }
 
-QStringList tableLines(ado::Connection& conn, const QString& table, const QStringList& columns)
-{
+QStringList tableLines(ado::Connection& conn, const QString& table, const QStringList& columns) {
     QStringList out;
-    ado::Recordset rs = conn.Execute(QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QStringLiteral(", ")), table));
+    ado::Recordset rs =
+        conn.Execute(QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QStringLiteral(", ")), table));
     for (; !rs.IsEOF(); rs.MoveNext()) {
         QStringList values{table};
         for (int i = 0; i < columns.size(); ++i)
@@ -272,8 +261,7 @@ QStringList tableLines(ado::Connection& conn, const QString& table, const QStrin
 }
 
 // The branding record without its password: the start page's tabs, title and page.
-QStringList brandingLines(ado::Connection& conn)
-{
+QStringList brandingLines(ado::Connection& conn) {
     ado::Recordset rs = conn.Execute(QStringLiteral("SELECT qzLD FROM qzUserConfigCatalogXe WHERE qzCatalogId = -1"));
     const QByteArray zipped = rs.IsEOF() ? QByteArray() : rs.Fields(0).Value().toByteArray();
     rs.Close();
@@ -282,14 +270,14 @@ QStringList brandingLines(ado::Connection& conn)
         record.LoadBranding(CZipTool().UnZipBytes(zipped));
     QStringList out{QStringLiteral("branding|%1|%2").arg(record.IsLoaded()).arg(record.strPackageDisplayName())};
     for (int i = 0; i <= record.TabsUBound(); ++i)
-        out << QStringLiteral("branding tab|%1|%2").arg(record.GetTabPageTitle(i), dumpText(QString::fromUtf8(record.GetTab(i))));
+        out << QStringLiteral("branding tab|%1|%2")
+                   .arg(record.GetTabPageTitle(i), dumpText(QString::fromUtf8(record.GetTab(i))));
     return out;
 }
 
 } // namespace
 
-TableDef ParseDemoTable(const QString& statement)
-{
+TableDef ParseDemoTable(const QString& statement) {
     static const QRegularExpression shape(QStringLiteral("^\\s*CREATE TABLE (\\w+) \\((.*)\\)\\s*$"),
                                           QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression column(
@@ -344,8 +332,7 @@ TableDef ParseDemoTable(const QString& statement)
     return t;
 }
 
-void LoadDemo(ado::Connection& conn, const QDate& today, const QString& demoPassword)
-{
+void LoadDemo(ado::Connection& conn, const QDate& today, const QString& demoPassword) {
     const QString hash = cipher::hashPassword(demoPassword);
     if (demoPassword.isEmpty() || hash.isEmpty())
         throw vb::Error(kErrDemo, QStringLiteral("The demo user needs a password."));
@@ -353,8 +340,9 @@ void LoadDemo(ado::Connection& conn, const QDate& today, const QString& demoPass
     for (const TableDef& t : tables)
         for (const QString& s : ConfigSchema::createTableStatements(t, t.name, conn.Target()))
             conn.ExecuteNative(s);
-    LoadRows(conn, kCommonFile, {{QStringLiteral("demo_password_hash"), hash},
-                                 {QStringLiteral("demo_user"), QString::fromLatin1(kDemoUser)}});
+    LoadRows(
+        conn, kCommonFile,
+        {{QStringLiteral("demo_password_hash"), hash}, {QStringLiteral("demo_user"), QString::fromLatin1(kDemoUser)}});
     const QStringList catalogFiles = SeedFilesIn(QStringLiteral("demo/catalogs"));
     for (const QString& file : catalogFiles)
         LoadRows(conn, file);
@@ -375,8 +363,7 @@ void LoadDemo(ado::Connection& conn, const QDate& today, const QString& demoPass
     checkDemo(conn);
 }
 
-QStringList DemoDump(ado::Connection& conn)
-{
+QStringList DemoDump(ado::Connection& conn) {
     QStringList out = Dump(conn);
     for (const QString& name : ConfigSchema::allTableNames()) {
         if (name.startsWith(ConfigSchema::prefix(true)))

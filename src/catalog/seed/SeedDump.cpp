@@ -15,8 +15,7 @@ namespace catalog::seed {
 namespace {
 
 // A value as one line: Booleans as 0/1 on every backend, line ends and "|" escaped.
-QString text(const QVariant& v)
-{
+QString text(const QVariant& v) {
     if (vb::IsNull(v) || !v.isValid())
         return QString();
     if (v.metaType().id() == QMetaType::Bool)
@@ -30,14 +29,12 @@ QString text(const QVariant& v)
     return s;
 }
 
-QString folded(const QString& sql)
-{
+QString folded(const QString& sql) {
     static const QRegularExpression space(QStringLiteral("\\s+"));
     return QString(sql).replace(space, QStringLiteral(" ")).trimmed();
 }
 
-QStringList columnsExcept(const QString& table, const QStringList& left)
-{
+QStringList columnsExcept(const QString& table, const QStringList& left) {
     QStringList names = ConfigSchema::find(table)->columnNames();
     for (const QString& n : left)
         names.removeAll(n);
@@ -45,8 +42,7 @@ QStringList columnsExcept(const QString& table, const QStringList& left)
 }
 
 // One line per row: the prefix and the listed columns joined by "|".
-QStringList rows(ado::Connection& conn, const QString& prefix, const QStringList& columns, const QString& from)
-{
+QStringList rows(ado::Connection& conn, const QString& prefix, const QStringList& columns, const QString& from) {
     QStringList out;
     ado::Recordset rs = conn.Execute(QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QStringLiteral(", ")), from));
     for (; !rs.IsEOF(); rs.MoveNext()) {
@@ -60,16 +56,14 @@ QStringList rows(ado::Connection& conn, const QString& prefix, const QStringList
     return out;
 }
 
-QString decodedLine(const QString& line, int from)
-{
+QString decodedLine(const QString& line, int from) {
     QStringList parts = line.split(QLatin1Char(','));
     for (int i = from; i < parts.size(); ++i)
         parts[i] = text(compiled::decodeText(parts.at(i)));
     return parts.join(QLatin1Char('|'));
 }
 
-QStringList compiledLines(ado::Connection& conn, long id)
-{
+QStringList compiledLines(ado::Connection& conn, long id) {
     modMain::OptionalRecordset rs = modMain::OpenCatalogConfig(id, conn, true, ado::adLockReadOnly);
     if (!rs || rs->IsEOF())
         return {QStringLiteral("  compiled|none")};
@@ -88,8 +82,7 @@ QStringList compiledLines(ado::Connection& conn, long id)
 }
 
 // The SC line with its captions and names decoded, one line per catalog; the SI line.
-QStringList startupLines(ado::Connection& conn)
-{
+QStringList startupLines(ado::Connection& conn) {
     modMain::OptionalRecordset rs = modMain::OpenCatalogConfig(-1, conn, true, ado::adLockReadOnly);
     if (!rs || rs->IsEOF())
         return {QStringLiteral("startup|none")};
@@ -101,8 +94,8 @@ QStringList startupLines(ado::Connection& conn)
             out << QStringLiteral("SC|") + p.at(2);
             for (int i = 3; i + 5 < p.size(); i += 6)
                 out << QStringLiteral("SC|%1|%2|%3|%4|%5|%6")
-                           .arg(p.at(i), p.at(i + 1), p.at(i + 2), p.at(i + 3),
-                                text(compiled::decodeText(p.at(i + 4))), text(compiled::decodeText(p.at(i + 5))));
+                           .arg(p.at(i), p.at(i + 1), p.at(i + 2), p.at(i + 3), text(compiled::decodeText(p.at(i + 4))),
+                                text(compiled::decodeText(p.at(i + 5))));
         } else if (!line.isEmpty()) {
             out << p.join(QLatin1Char('|'));
         }
@@ -112,8 +105,7 @@ QStringList startupLines(ado::Connection& conn)
 
 } // namespace
 
-QStringList Dump(ado::Connection& conn)
-{
+QStringList Dump(ado::Connection& conn) {
     const QStringList catalogCols = ConfigSchema::find(QStringLiteral("Catalog"))->columnNames();
     const QStringList tabCols = columnsExcept(QStringLiteral("CatalogTabs"), {QStringLiteral("qzTabId")});
     const QStringList fieldCols =

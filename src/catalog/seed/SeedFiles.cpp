@@ -13,8 +13,7 @@ constexpr int kErrSeedFile = 31010;
 
 QString resourcePath(const QString& name) { return QStringLiteral(":/seed/") + name; }
 
-int versionIn(const QString& name, const QString& what)
-{
+int versionIn(const QString& name, const QString& what) {
     QFile f(resourcePath(name));
     if (!f.open(QIODevice::ReadOnly))
         throw vb::Error(kErrSeedFile, QStringLiteral("The %1 version is missing from the program.").arg(what));
@@ -27,8 +26,7 @@ int versionIn(const QString& name, const QString& what)
 
 } // namespace
 
-SeedFile ParseSeedFile(const QString& name, const QString& text)
-{
+SeedFile ParseSeedFile(const QString& name, const QString& text) {
     SeedFile file;
     file.name = name;
     QStringList* section = &file.rows;
@@ -67,8 +65,7 @@ SeedFile ParseSeedFile(const QString& name, const QString& text)
     return file;
 }
 
-QByteArray ReadSeedBytes(const QString& name)
-{
+QByteArray ReadSeedBytes(const QString& name) {
     QFile f(resourcePath(name));
     if (!f.open(QIODevice::ReadOnly))
         throw vb::Error(kErrSeedFile, QStringLiteral("The seed file %1 is missing from the program.").arg(name));
@@ -77,8 +74,7 @@ QByteArray ReadSeedBytes(const QString& name)
 
 SeedFile ReadSeedFile(const QString& name) { return ParseSeedFile(name, QString::fromUtf8(ReadSeedBytes(name))); }
 
-QStringList SeedFilesIn(const QString& folder)
-{
+QStringList SeedFilesIn(const QString& folder) {
     QStringList names = QDir(resourcePath(folder)).entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
     for (QString& n : names)
         n.prepend(folder + QLatin1Char('/'));

@@ -12,8 +12,8 @@
 namespace catalog::seed {
 
 struct SeedFile {
-    QString name;       // relative to data/seed, e.g. "01-system-common.sql"
-    QStringList rows;   // INSERTs, without the closing ";"
+    QString name; // relative to data/seed, e.g. "01-system-common.sql"
+    QStringList rows; // INSERTs, without the closing ";"
     QStringList fields; // UPDATEs of the built field rows
 };
 

@@ -96,13 +96,34 @@ void ColorBox::afterWrite(const char* label) {
     emit PropertyChanged(QString::fromLatin1(label));
 }
 
-void ColorBox::setPickStyle(int value) { m_pickStyle = value; afterWrite("PickStyle [Let]"); }
-void ColorBox::setAutoColor(int value) { m_autoColor = value; afterWrite("AutoColor [Let]"); }
-void ColorBox::setAutomaticText(const QString& value) { m_automaticText = value; afterWrite("AutomaticText [Let]"); }
-void ColorBox::setMoreColorsText(const QString& value) { m_moreColorsText = value; afterWrite("MoreColorsText [Let]"); }
-void ColorBox::setColor(int value) { m_color = value; afterWrite("Color [Let]"); }
-void ColorBox::setAllowAutomatic(bool value) { m_allowAutomatic = value; afterWrite("AllowAutomatic [Let]"); }
-void ColorBox::setAllowMoreColors(bool value) { m_allowMoreColors = value; afterWrite("AllowMoreColors [Let]"); }
+void ColorBox::setPickStyle(int value) {
+    m_pickStyle = value;
+    afterWrite("PickStyle [Let]");
+}
+void ColorBox::setAutoColor(int value) {
+    m_autoColor = value;
+    afterWrite("AutoColor [Let]");
+}
+void ColorBox::setAutomaticText(const QString& value) {
+    m_automaticText = value;
+    afterWrite("AutomaticText [Let]");
+}
+void ColorBox::setMoreColorsText(const QString& value) {
+    m_moreColorsText = value;
+    afterWrite("MoreColorsText [Let]");
+}
+void ColorBox::setColor(int value) {
+    m_color = value;
+    afterWrite("Color [Let]");
+}
+void ColorBox::setAllowAutomatic(bool value) {
+    m_allowAutomatic = value;
+    afterWrite("AllowAutomatic [Let]");
+}
+void ColorBox::setAllowMoreColors(bool value) {
+    m_allowMoreColors = value;
+    afterWrite("AllowMoreColors [Let]");
+}
 
 int ColorBox::GetTextHeight() const {
     return static_cast<int>(std::lround(controls::PixelPainter::textHeight(font()) + 4.0));
@@ -287,55 +308,64 @@ void ColorBox::keyPressEvent(QKeyEvent* event) {
         const int N = m_cells.Count();
         const int i = m_focusIndex;
         auto toCell = [&](int j) { DrawButton(m_cells.Item(j), true); };
-        auto toAuto = [&] { DrawAutoBorder(true); };     // nothing when the area is hidden
+        auto toAuto = [&] { DrawAutoBorder(true); }; // nothing when the area is hidden
         auto toMore = [&] { DrawMoreColorBorder(true); };
         switch (event->key()) {
-        case Qt::Key_Down:
-            if (m_focusArea == 1) toCell(1);
-            else if (m_focusArea == 2) (i + m_columns > N) ? toMore() : toCell(i + m_columns);
-            else toAuto();
-            break;
-        case Qt::Key_Up:
-            if (m_focusArea == 1) toMore();
-            else if (m_focusArea == 2) (i - m_columns < 1) ? toAuto() : toCell(i - m_columns);
-            else toCell(N);
-            break;
-        case Qt::Key_Left:
-            if (m_focusArea == 1) toMore();
-            else if (m_focusArea == 2) (i - 1 < 1) ? toAuto() : toCell(i - 1);
-            else toCell(N);
-            break;
-        case Qt::Key_Right:
-            if (m_focusArea == 1) toCell(1);
-            else if (m_focusArea == 2) (i + 1 > N) ? toMore() : toCell(i + 1);
-            else toAuto();
-            break;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            if (m_focusArea == 1) {
-                // Before any navigation the focus rests on the Automatic area even when it is
-                // hidden; choosing a hidden choice would report a change that cannot happen.
-                if (!m_allowAutomatic)
-                    break;
-                m_isAutomatic = true;
-                SetValue();
-            } else if (m_focusArea == 2) {
-                m_isAutomatic = false;
-                const ColorCell cell = m_cells.Item(i);
-                if (!cell)
-                    throw vb::Error(91, QStringLiteral("Object variable or With block variable not set"));
-                setColor(cell->Color);
-                m_colorName = cell->Name;
-                SetValue();
-            } else {
-                raise([&] { emit MoreColorClick(); });
-            }
-            break;
-        case Qt::Key_Escape:
-            cancel();
-            break;
-        default:
-            break;
+            case Qt::Key_Down:
+                if (m_focusArea == 1)
+                    toCell(1);
+                else if (m_focusArea == 2)
+                    (i + m_columns > N) ? toMore() : toCell(i + m_columns);
+                else
+                    toAuto();
+                break;
+            case Qt::Key_Up:
+                if (m_focusArea == 1)
+                    toMore();
+                else if (m_focusArea == 2)
+                    (i - m_columns < 1) ? toAuto() : toCell(i - m_columns);
+                else
+                    toCell(N);
+                break;
+            case Qt::Key_Left:
+                if (m_focusArea == 1)
+                    toMore();
+                else if (m_focusArea == 2)
+                    (i - 1 < 1) ? toAuto() : toCell(i - 1);
+                else
+                    toCell(N);
+                break;
+            case Qt::Key_Right:
+                if (m_focusArea == 1)
+                    toCell(1);
+                else if (m_focusArea == 2)
+                    (i + 1 > N) ? toMore() : toCell(i + 1);
+                else
+                    toAuto();
+                break;
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                if (m_focusArea == 1) {
+                    // Before any navigation the focus rests on the Automatic area even when it is
+                    // hidden; choosing a hidden choice would report a change that cannot happen.
+                    if (!m_allowAutomatic)
+                        break;
+                    m_isAutomatic = true;
+                    SetValue();
+                } else if (m_focusArea == 2) {
+                    m_isAutomatic = false;
+                    const ColorCell cell = m_cells.Item(i);
+                    if (!cell)
+                        throw vb::Error(91, QStringLiteral("Object variable or With block variable not set"));
+                    setColor(cell->Color);
+                    m_colorName = cell->Name;
+                    SetValue();
+                } else {
+                    raise([&] { emit MoreColorClick(); });
+                }
+                break;
+            case Qt::Key_Escape: cancel(); break;
+            default: break;
         }
         if (alive)
             update();

@@ -123,15 +123,26 @@ void ColorCombo::setAllowHotTracking(bool value) {
     notify("AllowHotTracking [Let]");
 }
 void ColorCombo::setAllowAutoColorBox(bool value) {
-    modMain::Trap(kModule, "AllowAutoColorBox [Let]", [&] { m_allowAutoColorBox = value; Refresh(); });
+    modMain::Trap(kModule, "AllowAutoColorBox [Let]", [&] {
+        m_allowAutoColorBox = value;
+        Refresh();
+    });
     notify("AllowAutoColorBox [Let]");
 }
 void ColorCombo::setCaption(const QString& value) {
-    modMain::Trap(kModule, "Caption [Let]", [&] { m_caption = value; CalculateAccessKey(); Refresh(); });
+    modMain::Trap(kModule, "Caption [Let]", [&] {
+        m_caption = value;
+        CalculateAccessKey();
+        Refresh();
+    });
     notify("Caption [Let]");
 }
 void ColorCombo::setComboStyle(int value) {
-    modMain::Trap(kModule, "Style [Let]", [&] { m_style = value; CalculateAccessKey(); Refresh(); });
+    modMain::Trap(kModule, "Style [Let]", [&] {
+        m_style = value;
+        CalculateAccessKey();
+        Refresh();
+    });
     notify("Style [Let]");
 }
 void ColorCombo::setOpenEffect(int value) {
@@ -143,7 +154,10 @@ void ColorCombo::setPickStyle(int value) {
     notify("PickStyle [Let]");
 }
 void ColorCombo::setEnabledProperty(bool value) {
-    modMain::Trap(kModule, "Enabled [Let]", [&] { m_enabled = value; Refresh(); });
+    modMain::Trap(kModule, "Enabled [Let]", [&] {
+        m_enabled = value;
+        Refresh();
+    });
     notify("Enabled [Let]");
 }
 void ColorCombo::setAutomaticText(const QString& value) {
@@ -155,7 +169,10 @@ void ColorCombo::setMoreColorsText(const QString& value) {
     notify("MoreColorsText [Let]");
 }
 void ColorCombo::setIsAutomatic(bool value) {
-    modMain::Trap(kModule, "IsAutomatic [Let]", [&] { m_isAutomatic = value && m_allowAutomatic; Refresh(); });
+    modMain::Trap(kModule, "IsAutomatic [Let]", [&] {
+        m_isAutomatic = value && m_allowAutomatic;
+        Refresh();
+    });
     notify("IsAutomatic [Let]");
 }
 void ColorCombo::setAutoColor(int value) {
@@ -163,15 +180,24 @@ void ColorCombo::setAutoColor(int value) {
     notify("AutoColor [Let]");
 }
 void ColorCombo::setColor(int value) {
-    modMain::Trap(kModule, "Color", [&] { m_color = value; DrawColorBar(); });
+    modMain::Trap(kModule, "Color", [&] {
+        m_color = value;
+        DrawColorBar();
+    });
     notify("Color");
 }
 void ColorCombo::setForeColor(int value) {
-    modMain::Trap(kModule, "Forecolor [Let]", [&] { m_foreColor = value; Refresh(); });
+    modMain::Trap(kModule, "Forecolor [Let]", [&] {
+        m_foreColor = value;
+        Refresh();
+    });
     notify("Forecolor [Let]");
 }
 void ColorCombo::setBackColor(int value) {
-    modMain::Trap(kModule, "BackColor [Let]", [&] { m_backColor = value; Refresh(); });
+    modMain::Trap(kModule, "BackColor [Let]", [&] {
+        m_backColor = value;
+        Refresh();
+    });
     notify("BackColor [Let]");
 }
 void ColorCombo::setFontProperty(const QFont& value) {
@@ -198,7 +224,10 @@ void ColorCombo::setAllowMoreColors(bool value) {
 }
 
 void ColorCombo::setHasFocus(bool value) {
-    modMain::Trap(kModule, "HasFocus [Let]", [&] { m_hasFocus = value; Refresh(); });
+    modMain::Trap(kModule, "HasFocus [Let]", [&] {
+        m_hasFocus = value;
+        Refresh();
+    });
 }
 
 void ColorCombo::CalculateAccessKey() {
@@ -211,13 +240,15 @@ void ColorCombo::CalculateAccessKey() {
         }
         if (m_shortcutId)
             releaseShortcut(m_shortcutId);
-        m_shortcutId = m_accessKey.isEmpty() ? 0 : grabShortcut(QKeySequence(QStringLiteral("Alt+") + m_accessKey.toUpper()));
+        m_shortcutId =
+            m_accessKey.isEmpty() ? 0 : grabShortcut(QKeySequence(QStringLiteral("Alt+") + m_accessKey.toUpper()));
     });
 }
 
 int ColorCombo::GetHeight() const {
     int h = 0;
-    modMain::Trap(kModule, "GetHeight", [&] { h = static_cast<int>(std::lround(PixelPainter::textHeight(font()) + 8.0)); });
+    modMain::Trap(kModule, "GetHeight",
+                  [&] { h = static_cast<int>(std::lround(PixelPainter::textHeight(font()) + 8.0)); });
     return h;
 }
 
@@ -249,11 +280,11 @@ void ColorCombo::Refresh() {
         PixelPainter(m_screen).clear(oleToColor(m_backColor));
         m_focusShown = false;
         switch (m_style) {
-        case cscCombobox: DrawFrameCB(); break;
-        case cscDropDown: DrawFrameDD(); break;
-        case cscButton:
-        case cscButtonNoText: DrawFrameButton(); break;
-        default: break;
+            case cscCombobox: DrawFrameCB(); break;
+            case cscDropDown: DrawFrameDD(); break;
+            case cscButton:
+            case cscButtonNoText: DrawFrameButton(); break;
+            default: break;
         }
         DrawColorBar();
         update();
@@ -487,16 +518,12 @@ bool ColorCombo::event(QEvent* event) {
 void ColorCombo::keyPressEvent(QKeyEvent* event) {
     modMain::Trap(kModule, "UserControl_KeyDown", [&] {
         switch (event->key()) {
-        case Qt::Key_Down:
-        case Qt::Key_Up:
-        case Qt::Key_Left:
-        case Qt::Key_Right:
-        case Qt::Key_F4:
-            PressButton();
-            break;
-        default:
-            QWidget::keyPressEvent(event);
-            break;
+            case Qt::Key_Down:
+            case Qt::Key_Up:
+            case Qt::Key_Left:
+            case Qt::Key_Right:
+            case Qt::Key_F4: PressButton(); break;
+            default: QWidget::keyPressEvent(event); break;
         }
     });
 }

@@ -64,10 +64,18 @@ template <class F> void ColorSample::assign(const char* label, F&& store) {
     });
 }
 
-void ColorSample::setBackColor(int value) { assign("BackColor [Let]", [&] { m_backColor = value; }); }
-void ColorSample::setBorderStyle(int value) { assign("BorderStyle [Let]", [&] { m_borderStyle = value; }); }
-void ColorSample::setText(const QString& value) { assign("Text [Let]", [&] { m_text = value; }); }
-void ColorSample::setForeColor(int value) { assign("ForeColor [Let]", [&] { m_foreColor = value; }); }
+void ColorSample::setBackColor(int value) {
+    assign("BackColor [Let]", [&] { m_backColor = value; });
+}
+void ColorSample::setBorderStyle(int value) {
+    assign("BorderStyle [Let]", [&] { m_borderStyle = value; });
+}
+void ColorSample::setText(const QString& value) {
+    assign("Text [Let]", [&] { m_text = value; });
+}
+void ColorSample::setForeColor(int value) {
+    assign("ForeColor [Let]", [&] { m_foreColor = value; });
+}
 void ColorSample::setFontProperty(const std::optional<QFont>& value) {
     assign("Font [Let]", [&] { m_font = value ? *value : controls::PropertyBag::AmbientFont(this); });
 }
@@ -84,13 +92,13 @@ void ColorSample::Refresh() {
             return;
         const QFontMetrics fm(font());
         const QRect bounds = fm.boundingRect(QRect(0, 0, 100000, 100000), Qt::AlignLeft | Qt::AlignTop, m_text);
-        const int tw = m_text.isEmpty() ? 0 : bounds.width(), th = fm.height() * qMax(1, int(m_text.count(QLatin1Char('\n'))) + 1);
+        const int tw = m_text.isEmpty() ? 0 : bounds.width(),
+                  th = fm.height() * qMax(1, int(m_text.count(QLatin1Char('\n'))) + 1);
         controls::PixelPainter p(m_screen);
         p.clear(oleToColor(m_backColor));
         const int x = (m_screen.width() - tw) / 2, y = (m_screen.height() - th) / 2;
         // Printed from the computed point and cut off by the surface on every side.
-        p.text(QRect(x, y, qMax(tw, 1) + 1, th), m_text, oleToColor(m_foreColor), font(),
-               Qt::AlignLeft | Qt::AlignTop);
+        p.text(QRect(x, y, qMax(tw, 1) + 1, th), m_text, oleToColor(m_foreColor), font(), Qt::AlignLeft | Qt::AlignTop);
         if (m_borderStyle == bcFixedSingle)
             DrawBorder();
         update();

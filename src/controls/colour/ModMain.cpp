@@ -7,7 +7,7 @@ namespace TnColorCombo::modMain {
 QString ErrorText(int number, const QString& description, const QString& module, const QString& procedure) {
     const QString crlf = QStringLiteral("\r\n");
     return QStringLiteral("Error Number: ") + QString::number(number) + crlf + QStringLiteral("Module: ") + module +
-           crlf + QStringLiteral("Procedure: ") + procedure + crlf + crlf + description + crlf;
+        crlf + QStringLiteral("Procedure: ") + procedure + crlf + crlf + description + crlf;
 }
 
 void ReportError(int number, const QString& description, const QString& module, const QString& procedure) {

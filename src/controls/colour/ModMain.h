@@ -38,8 +38,7 @@ template <class F> bool Trap(const char* module, const char* procedure, F&& body
 template <class F> void Quiet(F&& body) {
     try {
         body();
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 } // namespace TnColorCombo::modMain

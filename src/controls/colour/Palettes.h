@@ -8,10 +8,21 @@
 namespace TnColorCombo {
 
 enum ComboPickStyles {
-    cpsStandard = 0, cpsStandardWithBW = 1, cpsGreyScale16 = 2, cpsGreyScale256 = 3,
-    cpsPalette48 = 4, cpsPalette48WithBW = 5, cpsPalette256 = 6, cpsPalette256WithBW = 7,
-    cpsPaletteRed256 = 8, cpsPaletteGreen256 = 9, cpsPaletteBlue256 = 10,
-    cpsPaletteRed16 = 11, cpsPaletteGreen16 = 12, cpsPaletteBlue16 = 13, cpsPalette40 = 14,
+    cpsStandard = 0,
+    cpsStandardWithBW = 1,
+    cpsGreyScale16 = 2,
+    cpsGreyScale256 = 3,
+    cpsPalette48 = 4,
+    cpsPalette48WithBW = 5,
+    cpsPalette256 = 6,
+    cpsPalette256WithBW = 7,
+    cpsPaletteRed256 = 8,
+    cpsPaletteGreen256 = 9,
+    cpsPaletteBlue256 = 10,
+    cpsPaletteRed16 = 11,
+    cpsPaletteGreen16 = 12,
+    cpsPaletteBlue16 = 13,
+    cpsPalette40 = 14,
 };
 
 struct PaletteCell {

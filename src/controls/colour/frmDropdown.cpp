@@ -148,8 +148,7 @@ void frmDropdown::tick() {
     modMain::Quiet([&] {
         if (!isVisible())
             return;
-        if (QApplication::activePopupWidget() != this ||
-            QGuiApplication::applicationState() != Qt::ApplicationActive) {
+        if (QApplication::activePopupWidget() != this || QGuiApplication::applicationState() != Qt::ApplicationActive) {
             modMain::SetNoPick();
             hide();
         }
@@ -210,8 +209,7 @@ void frmDropdown::mousePressEvent(QMouseEvent* event) {
 }
 
 bool frmDropdown::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_box && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_F4) {
+    if (watched == m_box && event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F4) {
         modMain::Trap(kModule, "Form_KeyDown", [&] {
             modMain::SetNoPick();
             close();

@@ -95,11 +95,10 @@ frmPopup::frmPopup(QWidget* parent)
         setSwatch(m_picNew, m_newSwatch, color);
         m_txtColor->setText(name);
     });
-    connect(m_hexagon, &ColorHexagon::ColorClick, this,
-            [this](int color, const QString& name, short, short, int, int) {
-                setSwatch(m_picNew, m_newSwatch, color);
-                m_txtColor->setText(name);
-            });
+    connect(m_hexagon, &ColorHexagon::ColorClick, this, [this](int color, const QString& name, short, short, int, int) {
+        setSwatch(m_picNew, m_newSwatch, color);
+        m_txtColor->setText(name);
+    });
     connect(m_hexagon, &ColorHexagon::IsAutomaticChanged, this, [this](bool) {
         modMain::Trap(kModule, "ColorHexagon1_IsAutomaticChanged", [&] {
             setSwatch(m_picNew, m_newSwatch, m_autoColor);
@@ -157,7 +156,8 @@ void frmPopup::ParseHexText() {
                 part = part.rightJustified(2, QLatin1Char('0'));
             if (!IsColor(parts[0], parts[1], parts[2]))
                 return false;
-            const int colour = RGB(parts[0].toInt(nullptr, 16), parts[1].toInt(nullptr, 16), parts[2].toInt(nullptr, 16));
+            const int colour =
+                RGB(parts[0].toInt(nullptr, 16), parts[1].toInt(nullptr, 16), parts[2].toInt(nullptr, 16));
             if (!m_hexagon->FindClosest(colour))
                 return false;
             setIsAutomatic(false);

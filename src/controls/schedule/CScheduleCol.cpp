@@ -18,8 +18,7 @@ void addKey(QHash<QString, int>& index, const QString& name, int slot) {
 }
 
 // The entry at a 1-based position, or a subscript report naming the member.
-template <typename List>
-const typename List::value_type* at(const List& list, int lngIndex, const char* member) {
+template <typename List> const typename List::value_type* at(const List& list, int lngIndex, const char* member) {
     if (lngIndex < 1 || lngIndex > list.size()) {
         Globals::ReportError(vb::Error::subscriptOutOfRange(), kModule, QString::fromLatin1(member));
         return nullptr;

@@ -16,10 +16,9 @@ void ReportError(int number, const QString& description, const QString& module, 
                  const QString& text) {
     try {
         const QString crlf = QStringLiteral("\r\n");
-        QString message = text.isNull()
-            ? QStringLiteral("Error Number: ") + QString::number(number) + crlf + QStringLiteral("Module: ") + module +
-                  crlf + QStringLiteral("Procedure: ") + procedure + crlf
-            : text + crlf;
+        QString message = text.isNull() ? QStringLiteral("Error Number: ") + QString::number(number) + crlf +
+                QStringLiteral("Module: ") + module + crlf + QStringLiteral("Procedure: ") + procedure + crlf
+                                        : text + crlf;
         message += crlf + description + crlf;
         ui::MsgBox(message, ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Error"));
     } catch (...) {
@@ -65,10 +64,11 @@ void DDrawText(QPainter& dc, const QString& text, RECT& rect, int flags) {
 
     if (flags & DT_CALCRECT) {
         const bool wraps = !singleLine && (flags & DT_WORDBREAK);
-        const QRect bound = dc.boundingRect(QRect(area.left(), area.top(), wraps ? area.width() : 0x3fffffff, 0x3fffffff),
-                                            (qtFlags & ~(Qt::AlignHCenter | Qt::AlignRight | Qt::AlignVCenter |
-                                                         Qt::AlignBottom)) | Qt::AlignLeft | Qt::AlignTop,
-                                            text);
+        const QRect bound =
+            dc.boundingRect(QRect(area.left(), area.top(), wraps ? area.width() : 0x3fffffff, 0x3fffffff),
+                            (qtFlags & ~(Qt::AlignHCenter | Qt::AlignRight | Qt::AlignVCenter | Qt::AlignBottom)) |
+                                Qt::AlignLeft | Qt::AlignTop,
+                            text);
         rect.Right = rect.Left + bound.width();
         rect.Bottom = rect.Top + bound.height();
         return;
@@ -92,10 +92,10 @@ double GetDate(double d) { return d - GetTime(d); }
 bool DateMatch(double a, double b, int mode) {
     const bool equal = std::fabs(a - b) < 1e-11;
     switch (mode) {
-    case 0: return equal;
-    case 1: return !equal && a > b;
-    case 2: return equal || a > b;
-    default: return false;
+        case 0: return equal;
+        case 1: return !equal && a > b;
+        case 2: return equal || a > b;
+        default: return false;
     }
 }
 
@@ -103,10 +103,19 @@ bool IsLeapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 4
 
 int GetDaysInMonth(int month, int year) {
     switch (month) {
-    case 2: return IsLeapYear(year) ? 29 : 28;
-    case 4: case 6: case 9: case 11: return 30;
-    case 1: case 3: case 5: case 7: case 8: case 10: case 12: return 31;
-    default: return 0;
+        case 2: return IsLeapYear(year) ? 29 : 28;
+        case 4:
+        case 6:
+        case 9:
+        case 11: return 30;
+        case 1:
+        case 3:
+        case 5:
+        case 7:
+        case 8:
+        case 10:
+        case 12: return 31;
+        default: return 0;
     }
 }
 

@@ -7,7 +7,9 @@
 #include <exception>
 
 class QPainter;
-namespace vb { class Error; }
+namespace vb {
+class Error;
+}
 
 // The control's clock: 12-hour times with am/pm, or 24-hour times.
 enum ScheduleTimeFormats { Hour12 = 1, Hour24 = 2 };
@@ -24,9 +26,17 @@ namespace Globals {
 
 // Text drawing flags of DDrawText.
 enum DrawTextFlags : int {
-    DT_LEFT = 0x0, DT_CENTER = 0x1, DT_RIGHT = 0x2, DT_VCENTER = 0x4, DT_BOTTOM = 0x8,
-    DT_WORDBREAK = 0x10, DT_SINGLELINE = 0x20, DT_CALCRECT = 0x400, DT_NOPREFIX = 0x800,
-    DT_END_ELLIPSIS = 0x8000, DT_WORD_ELLIPSIS = 0x40000,
+    DT_LEFT = 0x0,
+    DT_CENTER = 0x1,
+    DT_RIGHT = 0x2,
+    DT_VCENTER = 0x4,
+    DT_BOTTOM = 0x8,
+    DT_WORDBREAK = 0x10,
+    DT_SINGLELINE = 0x20,
+    DT_CALCRECT = 0x400,
+    DT_NOPREFIX = 0x800,
+    DT_END_ELLIPSIS = 0x8000,
+    DT_WORD_ELLIPSIS = 0x40000,
 };
 
 // True once CheckUnicode found a system whose tooltips cannot take the balloon style.

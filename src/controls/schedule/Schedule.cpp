@@ -181,8 +181,7 @@ void Schedule::Terminate() {
     m_propertiesBusy = true;
     try {
         CloseAllFindWindows();
-    } catch (...) {
-    }
+    } catch (...) {}
     m_selectedItemId = 0;
     if (m_scheduleItems)
         m_scheduleItems->Clear(false);
@@ -261,8 +260,7 @@ void Schedule::Refresh() {
 void Schedule::ClrScreen() {
     try {
         m_picScreen->clear(m_backColor);
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 void Schedule::ResetSizes() {
@@ -423,8 +421,12 @@ std::shared_ptr<CScheduleEl> Schedule::HitTest(int X, int Y) {
 bool Schedule::IsDayVisible(double pdtDate) { return ScheduleGeometry::IsDayVisible(viewState(), pdtDate); }
 bool Schedule::IsTimeVisible(double pdtTime) { return ScheduleGeometry::IsTimeVisible(viewState(), pdtTime); }
 bool Schedule::IsRoomVisible(const QString&) { return false; }
-double Schedule::GetFirstVisibleTime(int lViewMode) { return ScheduleGeometry::GetFirstVisibleTime(viewState(), lViewMode); }
-double Schedule::GetFirstVisibleDay(int lViewMode) { return ScheduleGeometry::GetFirstVisibleDay(viewState(), lViewMode); }
+double Schedule::GetFirstVisibleTime(int lViewMode) {
+    return ScheduleGeometry::GetFirstVisibleTime(viewState(), lViewMode);
+}
+double Schedule::GetFirstVisibleDay(int lViewMode) {
+    return ScheduleGeometry::GetFirstVisibleDay(viewState(), lViewMode);
+}
 int Schedule::GetFirstVisibleRoom() { return ScheduleGeometry::GetFirstVisibleRoom(viewState()); }
 double Schedule::GetTimeFromCor(int X, int Y, bool bInBounds) {
     return ScheduleGeometry::GetTimeFromCor(viewState(), X, Y, bInBounds);

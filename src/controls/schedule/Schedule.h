@@ -121,8 +121,18 @@ class Schedule : public QWidget, public ScheduleFindOwner {
 public:
     using ViewModeConstants = ScheduleGeometry::ViewModeConstants;
     enum ScheduleIncrementConstants {
-        sch01Minute = 1, sch02Minute = 2, sch03Minute = 3, sch04Minute = 4, sch05Minute = 5, sch06Minute = 6,
-        sch10Minute = 10, sch15Minute = 15, sch20Minute = 20, sch30Minute = 30, sch60Minute = 60, sch12Minute = 12,
+        sch01Minute = 1,
+        sch02Minute = 2,
+        sch03Minute = 3,
+        sch04Minute = 4,
+        sch05Minute = 5,
+        sch06Minute = 6,
+        sch10Minute = 10,
+        sch15Minute = 15,
+        sch20Minute = 20,
+        sch30Minute = 30,
+        sch60Minute = 60,
+        sch12Minute = 12,
     };
     Q_ENUM(ScheduleIncrementConstants)
     enum DragOperationConstants { dragNone = 0, dragAdd = 1, dragMove = 2, dragCopy = 3 };

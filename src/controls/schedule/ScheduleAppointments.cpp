@@ -23,11 +23,13 @@ QRect Schedule::DrawAppts(int id, bool selected) {
     try {
         const ViewState s = viewState();
         switch (s.viewMode) {
-        case 1: case 2: procedure = "DrawApptsTimeLeft"; break;
-        case 3: case 4: procedure = "DrawApptsTimeTop"; break;
-        case 5: procedure = "DrawApptsNoTimeDaysLeft"; break;
-        case 6: procedure = "DrawApptsNoTimeDaysTop"; break;
-        default: return painted;
+            case 1:
+            case 2: procedure = "DrawApptsTimeLeft"; break;
+            case 3:
+            case 4: procedure = "DrawApptsTimeTop"; break;
+            case 5: procedure = "DrawApptsNoTimeDaysLeft"; break;
+            case 6: procedure = "DrawApptsNoTimeDaysTop"; break;
+            default: return painted;
         }
         if (!m_scheduleItems)
             return painted;
@@ -87,8 +89,7 @@ void Schedule::DrawAppt(ScheduleCanvas& dc, CScheduleEl& el, bool selected, cons
             colour = listColour(false, el);
         if (colour >= 0)
             fill = colour;
-    } catch (...) {
-    }
+    } catch (...) {}
     if (selected) {
         textColour = kHighlightText;
         fill = kHighlight;
@@ -97,22 +98,19 @@ void Schedule::DrawAppt(ScheduleCanvas& dc, CScheduleEl& el, bool selected, cons
     try {
         dc.rectangle(left, top, left + width, top + height, border);
         dc.rectangle(left + 1, top + 1, left + width - 1, top + height - 1, fill, fill);
-    } catch (...) {
-    }
+    } catch (...) {}
     el.setDrawnLeft(left);
     el.setDrawnTop(top);
     try {
         if (markerNow)
             DrawApptIconsLeft(dc, el);
-    } catch (...) {
-    }
+    } catch (...) {}
     try {
         const int flags = height - 5 > 22 ? Globals::DT_WORDBREAK
             : width > 60                  ? Globals::DT_SINGLELINE | Globals::DT_WORD_ELLIPSIS
                                           : Globals::DT_SINGLELINE;
         dc.text(el.DisplayText(), RECT{left + 11, top + 5, left + width - 1, top + height}, textColour, flags);
-    } catch (...) {
-    }
+    } catch (...) {}
     try {
         int bar = -1;
         bool applies = false;
@@ -125,8 +123,7 @@ void Schedule::DrawAppt(ScheduleCanvas& dc, CScheduleEl& el, bool selected, cons
         }
         if (applies && bar >= 0)
             dc.rectangle(left, top, std::min(left + 5, left + width), top + height, border, bar);
-    } catch (...) {
-    }
+    } catch (...) {}
     el.setDrawnLeft(left);
     el.setDrawnTop(top);
     el.setDrawnWidth(width);
@@ -149,7 +146,8 @@ void Schedule::MarkSharedPositions(ScheduleCanvas& dc, int first, int last) {
     try {
         QHash<quint64, int> corners;
         auto key = [](const CScheduleEl& el) {
-            return (static_cast<quint64>(static_cast<quint32>(el.DrawnLeft())) << 32) | static_cast<quint32>(el.DrawnTop());
+            return (static_cast<quint64>(static_cast<quint32>(el.DrawnLeft())) << 32) |
+                static_cast<quint32>(el.DrawnTop());
         };
         for (int i = first; i <= last; ++i) {
             const auto el = m_scheduleItems->ItemByCount(i);
@@ -168,6 +166,5 @@ void Schedule::MarkSharedPositions(ScheduleCanvas& dc, int first, int last) {
                 DrawApptIconsLeft(dc, *el);
             }
         }
-    } catch (...) {
-    }
+    } catch (...) {}
 }

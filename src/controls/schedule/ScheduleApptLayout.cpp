@@ -23,29 +23,29 @@ ApptPass BeginApptPass(const ViewState& s) {
     const long long fvd = DaysBetween(s.minDate, GetFirstVisibleDay(s));
     const long long rooms = s.roomCount;
     switch (s.viewMode) {
-    case 1: case 3:
-        p.first = fvd;
-        p.last = std::min<long long>(p.first + GetVisibleDayCount(s) - 1, GetTotalDayCount(s) - 1);
-        break;
-    case 2:
-        p.first = (GetFirstVisibleRoom(s) - 1) + rooms * fvd;
-        p.last = std::min<long long>(p.first + GetVisibleColumnCount(s) - 1, GetTotalColumnCount(s) - 1);
-        break;
-    case 4:
-        p.first = (GetFirstVisibleRoom(s) - 1) + rooms * fvd;
-        p.last = std::min<long long>(p.first + GetVisibleRowCount(s) - 1, rooms * GetTotalDayCount(s) - 1);
-        break;
-    case 5: case 6:
-        p.first = 1 + fvd;
-        p.last = std::min<long long>(p.first + GetVisibleDayCount(s) - 1, GetTotalDayCount(s));
-        p.firstRoom = GetFirstVisibleRoom(s);
-        p.lastRoom = p.firstRoom + (s.viewMode == 5 ? GetVisibleRoomCount(s) : GetVisibleRowCount(s)) - 1;
-        if (s.viewMode == 5)
-            p.lastRoom = std::min<long long>(p.lastRoom, rooms);
-        break;
-    default:
-        p.nothingVisible = true;
-        return p;
+        case 1:
+        case 3:
+            p.first = fvd;
+            p.last = std::min<long long>(p.first + GetVisibleDayCount(s) - 1, GetTotalDayCount(s) - 1);
+            break;
+        case 2:
+            p.first = (GetFirstVisibleRoom(s) - 1) + rooms * fvd;
+            p.last = std::min<long long>(p.first + GetVisibleColumnCount(s) - 1, GetTotalColumnCount(s) - 1);
+            break;
+        case 4:
+            p.first = (GetFirstVisibleRoom(s) - 1) + rooms * fvd;
+            p.last = std::min<long long>(p.first + GetVisibleRowCount(s) - 1, rooms * GetTotalDayCount(s) - 1);
+            break;
+        case 5:
+        case 6:
+            p.first = 1 + fvd;
+            p.last = std::min<long long>(p.first + GetVisibleDayCount(s) - 1, GetTotalDayCount(s));
+            p.firstRoom = GetFirstVisibleRoom(s);
+            p.lastRoom = p.firstRoom + (s.viewMode == 5 ? GetVisibleRoomCount(s) : GetVisibleRowCount(s)) - 1;
+            if (s.viewMode == 5)
+                p.lastRoom = std::min<long long>(p.lastRoom, rooms);
+            break;
+        default: p.nothingVisible = true; return p;
     }
     if ((s.viewMode == 1 || s.viewMode == 2 || s.viewMode == 6) && p.last < p.first)
         p.nothingVisible = true;
@@ -64,11 +64,12 @@ long long GetApptPos(const ViewState& s, const CScheduleEl& el, bool start) {
     const double day = start ? el.StartDate() : std::trunc(el.StartDate()) + el.Length() / 1440.0;
     const long long days = dayPosition(s, day);
     switch (s.viewMode) {
-    case 1: case 3: return days;
-    case 2: case 4:
-        return el.RoomIndex() <= 0 ? -1 : (el.RoomIndex() - 1) + static_cast<long long>(s.roomCount) * days;
-    case 6: return start ? 1 + days : -1;
-    default: return -1;
+        case 1:
+        case 3: return days;
+        case 2:
+        case 4: return el.RoomIndex() <= 0 ? -1 : (el.RoomIndex() - 1) + static_cast<long long>(s.roomCount) * days;
+        case 6: return start ? 1 + days : -1;
+        default: return -1;
     }
 }
 

@@ -14,10 +14,10 @@ constexpr int EventItemHeight = GetLineHeight + 7;
 // What one drawing pass computes once, before it looks at any appointment.
 struct ApptPass {
     bool nothingVisible = false; // views 1, 2 and 6 with an empty visible range
-    long long first = 0, last = -1;         // visible positions (days in views 5 and 6)
+    long long first = 0, last = -1; // visible positions (days in views 5 and 6)
     long long firstRoom = 0, lastRoom = -1; // views 5 and 6
     long long firstSlot = 0, slotBound = 0; // H and B, views 1 to 4
-    long long slotsLeft = 0;                // R: slots from the first visible one to the day's end
+    long long slotsLeft = 0; // R: slots from the first visible one to the day's end
     int surfaceWidth = 0;
 };
 

@@ -17,7 +17,9 @@ public:
     static constexpr qint64 kNoFill = -1;
     void rectangle(int left, int top, int right, int bottom, int penOle, qint64 fillOle = kNoFill);
     void line(int x0, int y0, int x1, int y1, int penOle);
-    void edge(int left, int top, int right, int bottom, int edge) { m_painter.drawEdge(left, top, right, bottom, edge); }
+    void edge(int left, int top, int right, int bottom, int edge) {
+        m_painter.drawEdge(left, top, right, bottom, edge);
+    }
     void text(const QString& text, RECT rect, int colourOle, int flags);
     void image(int x, int y, const QImage& picture);
 

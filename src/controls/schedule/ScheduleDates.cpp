@@ -47,8 +47,9 @@ QString longDate(double serial, const QLocale& locale) {
 
 QString monthYear(double serial, const QLocale& locale) {
     const auto d = toDate(serial);
-    return d ? locale.standaloneMonthName(d->month(), QLocale::LongFormat) + QLatin1Char(' ') + QString::number(d->year())
-             : QString();
+    return d
+        ? locale.standaloneMonthName(d->month(), QLocale::LongFormat) + QLatin1Char(' ') + QString::number(d->year())
+        : QString();
 }
 
 int monthsBetween(double from, double to) {

@@ -18,7 +18,7 @@ constexpr int kWhite = 0xFFFFFF;
 constexpr int kButtonFace = static_cast<int>(win::vbButtonFace);
 constexpr int kButtonShadow = static_cast<int>(win::vbButtonShadow);
 constexpr int kCellText = Globals::DT_CENTER | Globals::DT_VCENTER; // days
-constexpr int kRoomText = Globals::DT_VCENTER;                      // rooms
+constexpr int kRoomText = Globals::DT_VCENTER; // rooms
 
 int nearest(double x) { return static_cast<int>(std::nearbyint(x)); }
 
@@ -26,12 +26,16 @@ QString dateText(double serial, const QString& pattern) { return vb::Format(seri
 
 // The first visible slot of the day.
 int firstSlot(const ViewState& s) {
-    return s.increment > 0 ? static_cast<int>(MinutesBetween(ScheduleGeometry::GetStartTime(s), ScheduleGeometry::GetFirstVisibleTime(s)) / s.increment) : 0;
+    return s.increment > 0
+        ? static_cast<int>(MinutesBetween(ScheduleGeometry::GetStartTime(s), ScheduleGeometry::GetFirstVisibleTime(s)) /
+                           s.increment)
+        : 0;
 }
 
 // The columns drawn: those in view, but none past the last one.
 int drawnColumns(const ViewState& s) {
-    const int cols = ScheduleGeometry::GetVisibleColumnCount(s), first = ScheduleGeometry::GetFirstVisibleColumn(s), total = ScheduleGeometry::GetTotalColumnCount(s);
+    const int cols = ScheduleGeometry::GetVisibleColumnCount(s), first = ScheduleGeometry::GetFirstVisibleColumn(s),
+              total = ScheduleGeometry::GetTotalColumnCount(s);
     return first + cols > total ? total - first : cols;
 }
 
@@ -85,17 +89,25 @@ void Schedule::DrawGridLines() {
         const int cols = drawnColumns(s);
         int rows = 0;
         switch (mode) {
-        case 1: case 2: {
-            const int s0 = firstSlot(s);
-            rows = std::min(s0 + ScheduleGeometry::GetVisibleTimeCount(s), ScheduleGeometry::GetTotalTimeCount(s)) - s0;
-            break;
-        }
-        case 3: case 5: rows = std::min(ScheduleGeometry::GetVisibleRowCount(s), daysFromFirstVisibleToMax(s)); break;
-        case 4:
-            rows = std::min(ScheduleGeometry::GetVisibleRowCount(s), s.roomCount * daysFromFirstVisibleToMax(s) - (ScheduleGeometry::GetFirstVisibleRoom(s) - 1));
-            break;
-        case 6: rows = std::min(ScheduleGeometry::GetVisibleRowCount(s), s.roomCount - ScheduleGeometry::GetFirstVisibleRoom(s) + 1); break;
-        default: return;
+            case 1:
+            case 2: {
+                const int s0 = firstSlot(s);
+                rows = std::min(s0 + ScheduleGeometry::GetVisibleTimeCount(s), ScheduleGeometry::GetTotalTimeCount(s)) -
+                    s0;
+                break;
+            }
+            case 3:
+            case 5: rows = std::min(ScheduleGeometry::GetVisibleRowCount(s), daysFromFirstVisibleToMax(s)); break;
+            case 4:
+                rows = std::min(ScheduleGeometry::GetVisibleRowCount(s),
+                                s.roomCount * daysFromFirstVisibleToMax(s) -
+                                    (ScheduleGeometry::GetFirstVisibleRoom(s) - 1));
+                break;
+            case 6:
+                rows = std::min(ScheduleGeometry::GetVisibleRowCount(s),
+                                s.roomCount - ScheduleGeometry::GetFirstVisibleRoom(s) + 1);
+                break;
+            default: return;
         }
         drawCellGrid(std::max(0, cols), std::max(0, rows), mode == 1 || mode == 2);
     } catch (const std::exception& e) {
@@ -106,7 +118,8 @@ void Schedule::DrawGridLines() {
 void Schedule::drawCellGrid(int cols, int rows, bool timeLeft) {
     const ViewState s = viewState();
     ScheduleCanvas dc = canvas();
-    const int lm = ScheduleGeometry::GetLeftMarginCor(s), hs = ScheduleGeometry::GetHeaderSize(s), cw = ScheduleGeometry::GetColumnWidth(s), rh = s.rowHeight;
+    const int lm = ScheduleGeometry::GetLeftMarginCor(s), hs = ScheduleGeometry::GetHeaderSize(s),
+              cw = ScheduleGeometry::GetColumnWidth(s), rh = s.rowHeight;
     const int w = cols * cw, g = rows * rh;
     if (timeLeft) {
         // Row lines on the row boundaries; columns parted by white bars four pixels wide.
@@ -136,21 +149,24 @@ void Schedule::drawCellGrid(int cols, int rows, bool timeLeft) {
 void Schedule::DrawHeaders() {
     try {
         const ViewState s = viewState();
-        const int lm = ScheduleGeometry::GetLeftMarginCor(s), hs = ScheduleGeometry::GetHeaderSize(s), cw = ScheduleGeometry::GetColumnWidth(s), rh = s.rowHeight;
+        const int lm = ScheduleGeometry::GetLeftMarginCor(s), hs = ScheduleGeometry::GetHeaderSize(s),
+                  cw = ScheduleGeometry::GetColumnWidth(s), rh = s.rowHeight;
         switch (s.viewMode) {
-        case 1: DrawHeadersDay(lm, 0, cw, ScheduleGeometry::GetDayHeaderSize(s)); break;
-        case 2: DrawHeadersRoomsInDays(lm, 0); break;
-        case 3: DrawHeadersDay(0, hs, ScheduleGeometry::GetDayHeaderSize(s), rh); break;
-        case 4: DrawHeadersRoomsInDays(0, hs); break;
-        case 5:
-            DrawHeadersDay(0, hs, ScheduleGeometry::GetDayHeaderSize(s), rh);
-            DrawHeadersRoom(lm, 0, cw, ScheduleGeometry::GetRoomHeaderSize(s), 0, 0, ScheduleGeometry::GetFirstVisibleRoom(s), ScheduleGeometry::GetVisibleRoomCount(s));
-            break;
-        case 6:
-            DrawHeadersDay(lm, 0, cw, ScheduleGeometry::GetDayHeaderSize(s));
-            DrawHeadersRoom(0, hs, ScheduleGeometry::GetRoomHeaderSize(s), rh, 0, 0, ScheduleGeometry::GetFirstVisibleRoom(s), ScheduleGeometry::GetVisibleRoomCount(s));
-            break;
-        default: break;
+            case 1: DrawHeadersDay(lm, 0, cw, ScheduleGeometry::GetDayHeaderSize(s)); break;
+            case 2: DrawHeadersRoomsInDays(lm, 0); break;
+            case 3: DrawHeadersDay(0, hs, ScheduleGeometry::GetDayHeaderSize(s), rh); break;
+            case 4: DrawHeadersRoomsInDays(0, hs); break;
+            case 5:
+                DrawHeadersDay(0, hs, ScheduleGeometry::GetDayHeaderSize(s), rh);
+                DrawHeadersRoom(lm, 0, cw, ScheduleGeometry::GetRoomHeaderSize(s), 0, 0,
+                                ScheduleGeometry::GetFirstVisibleRoom(s), ScheduleGeometry::GetVisibleRoomCount(s));
+                break;
+            case 6:
+                DrawHeadersDay(lm, 0, cw, ScheduleGeometry::GetDayHeaderSize(s));
+                DrawHeadersRoom(0, hs, ScheduleGeometry::GetRoomHeaderSize(s), rh, 0, 0,
+                                ScheduleGeometry::GetFirstVisibleRoom(s), ScheduleGeometry::GetVisibleRoomCount(s));
+                break;
+            default: break;
         }
     } catch (const std::exception& e) {
         reportDrawing(e, "DrawHeaders");
@@ -161,7 +177,8 @@ void Schedule::DrawHeadersDay(int x, int y, int w, int h) {
     try {
         const ViewState s = viewState();
         const long long d0 = ScheduleGeometry::DaysBetween(s.minDate, ScheduleGeometry::GetFirstVisibleDay(s));
-        const long long d1 = std::min<long long>(d0 + ScheduleGeometry::GetVisibleDayCount(s), ScheduleGeometry::GetTotalDayCount(s) - 1);
+        const long long d1 = std::min<long long>(d0 + ScheduleGeometry::GetVisibleDayCount(s),
+                                                 ScheduleGeometry::GetTotalDayCount(s) - 1);
         for (long long i = d0; i <= d1; ++i) {
             DrawHeaderCell(x, y, x + w, y + h, m_dayRoomForeColor, m_dayRoomBackColor,
                            dateText(s.minDate + static_cast<double>(i), m_headerDateFormat), kCellText);
@@ -198,8 +215,10 @@ void Schedule::DrawHeadersRoomsInDays(int x0, int y0) {
         const ViewState s = viewState();
         const bool across = s.viewMode == 2;
         const int cw = ScheduleGeometry::GetColumnWidth(s), rh = s.rowHeight;
-        const int roomW = across ? cw : ScheduleGeometry::GetRoomHeaderSize(s), roomH = across ? ScheduleGeometry::GetRoomHeaderSize(s) : rh;
-        const int dx = across ? 0 : ScheduleGeometry::GetDayHeaderSize(s), dy = across ? ScheduleGeometry::GetDayHeaderSize(s) : 0;
+        const int roomW = across ? cw : ScheduleGeometry::GetRoomHeaderSize(s),
+                  roomH = across ? ScheduleGeometry::GetRoomHeaderSize(s) : rh;
+        const int dx = across ? 0 : ScheduleGeometry::GetDayHeaderSize(s),
+                  dy = across ? ScheduleGeometry::GetDayHeaderSize(s) : 0;
         const int limit = across ? ScheduleGeometry::GetVisibleColumnCount(s) : ScheduleGeometry::GetVisibleRowCount(s);
         int first = ScheduleGeometry::GetFirstVisibleRoom(s), count = s.roomCount, used = 0;
         const double fvd = ScheduleGeometry::GetFirstVisibleDay(s);
@@ -210,9 +229,11 @@ void Schedule::DrawHeadersRoomsInDays(int x0, int y0) {
             const int n = count - first + 1;
             const QString day = dateText(fvd + (i - 1), m_headerDateFormat);
             if (across)
-                DrawHeaderCell(x, 0, x + n * cw, ScheduleGeometry::GetRoomHeaderSize(s), m_dayRoomForeColor, m_dayRoomBackColor, day, kCellText);
+                DrawHeaderCell(x, 0, x + n * cw, ScheduleGeometry::GetRoomHeaderSize(s), m_dayRoomForeColor,
+                               m_dayRoomBackColor, day, kCellText);
             else
-                DrawHeaderCell(0, y, ScheduleGeometry::GetDayHeaderSize(s), y + n * rh, m_dayRoomForeColor, m_dayRoomBackColor, day, kCellText);
+                DrawHeaderCell(0, y, ScheduleGeometry::GetDayHeaderSize(s), y + n * rh, m_dayRoomForeColor,
+                               m_dayRoomBackColor, day, kCellText);
             used += n;
             first = 1;
             if (count > limit - used)
@@ -233,8 +254,7 @@ void Schedule::DrawHeaderCell(int left, int top, int right, int bottom, int text
         dc.edge(left, top, right, bottom, controls::PixelPainter::RaisedInner);
         const int inset = bottom - top == GetLineHeight + 4 ? 2 : 4;
         dc.text(text, RECT{left + 2, top + inset, right - 2, bottom - inset}, textColour, format);
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 void Schedule::DrawEventHeader() {
@@ -242,7 +262,8 @@ void Schedule::DrawEventHeader() {
         const ViewState s = viewState();
         if (s.viewMode < 1 || s.viewMode > 4)
             return;
-        const int n = ScheduleGeometry::GetVisibleColumnCount(s), fvc = ScheduleGeometry::GetFirstVisibleColumn(s), total = ScheduleGeometry::GetTotalColumnCount(s);
+        const int n = ScheduleGeometry::GetVisibleColumnCount(s), fvc = ScheduleGeometry::GetFirstVisibleColumn(s),
+                  total = ScheduleGeometry::GetTotalColumnCount(s);
         const int cw = ScheduleGeometry::GetColumnWidth(s);
         const int w = fvc + n > total ? (total - fvc) * cw : std::min(n * cw, ScheduleGeometry::ClientWidth(s));
         const int lm = ScheduleGeometry::GetLeftMarginCor(s), hs = ScheduleGeometry::GetHeaderSize(s);
@@ -272,7 +293,8 @@ void Schedule::DrawTimeMarginLeft() {
         if (inc <= 0)
             return;
         const int rph = 60 / inc;
-        const int s0 = firstSlot(s), s1 = std::min(s0 + ScheduleGeometry::GetVisibleTimeCount(s), ScheduleGeometry::GetTotalTimeCount(s));
+        const int s0 = firstSlot(s),
+                  s1 = std::min(s0 + ScheduleGeometry::GetVisibleTimeCount(s), ScheduleGeometry::GetTotalTimeCount(s));
         const int top = ScheduleGeometry::GetHeaderSize(s) + ScheduleGeometry::GetEventBand(s);
         dc.rectangle(0, 0, tmw, top + (s1 - s0) * rh, m_timeBackColor, m_timeBackColor);
 
@@ -328,7 +350,8 @@ void Schedule::DrawTimeMarginTop() {
             s1 = total - 1;
         dc.setFontSize(10);
         dc.setBold(true);
-        const int lm = ScheduleGeometry::GetLeftMarginCor(s), hs = ScheduleGeometry::GetHeaderSize(s), cw = ScheduleGeometry::GetColumnWidth(s), band = hs + ScheduleGeometry::GetEventBand(s);
+        const int lm = ScheduleGeometry::GetLeftMarginCor(s), hs = ScheduleGeometry::GetHeaderSize(s),
+                  cw = ScheduleGeometry::GetColumnWidth(s), band = hs + ScheduleGeometry::GetEventBand(s);
         dc.rectangle(0, 0, lm, band, kButtonFace, kButtonFace);
         dc.rectangle(lm, 0, lm + (s1 - s0 + 1) * cw, band, m_timeBackColor, m_timeBackColor);
 
@@ -372,7 +395,8 @@ void Schedule::DrawTabs() {
             return;
         const ViewState s = viewState();
         ScheduleCanvas dc = canvas();
-        const int tmw = m_timeMarginWidth, corner = ScheduleGeometry::GetHeaderSize(s) + ScheduleGeometry::GetEventBand(s);
+        const int tmw = m_timeMarginWidth,
+                  corner = ScheduleGeometry::GetHeaderSize(s) + ScheduleGeometry::GetEventBand(s);
         const int h = std::min(corner / 2, 16);
         dc.rectangle(0, 0, tmw, corner, kButtonFace, kButtonFace);
         if (!TabsVisible())
@@ -384,7 +408,8 @@ void Schedule::DrawTabs() {
             dc.edge(tab.Left, tab.Top, tab.Right, tab.Bottom, controls::PixelPainter::Raised);
         }
         const RECT& checked = SelTab() == 2 ? m_providerTabRect : m_categoryTabRect;
-        dc.image(checked.Left + (checked.Right - checked.Left) / 2 - 4, checked.Top + 4, ImageList1(QStringLiteral("check")));
+        dc.image(checked.Left + (checked.Right - checked.Left) / 2 - 4, checked.Top + 4,
+                 ImageList1(QStringLiteral("check")));
         dc.line(0, corner, tmw, corner, m_foreColor);
     } catch (const std::exception& e) {
         reportDrawing(e, "DrawTabs");
@@ -395,7 +420,9 @@ bool Schedule::OverTab(int X1, int Y1, int X2, int Y2, int Button) {
     try {
         if (m_viewMode != 1 && m_viewMode != 2)
             return false;
-        auto inside = [](const RECT& r, int x, int y) { return r.Left < x && x < r.Right && r.Top < y && y < r.Bottom; };
+        auto inside = [](const RECT& r, int x, int y) {
+            return r.Left < x && x < r.Right && r.Top < y && y < r.Bottom;
+        };
         const struct {
             const RECT& rect;
             int tab;

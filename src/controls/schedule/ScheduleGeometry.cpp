@@ -48,10 +48,19 @@ long long MinutesBetween(double from, double to) { return minuteNumber(to) - min
 
 int GetScheduleIncrement(int value, int defaultValue) {
     switch (value) {
-    case 1: case 2: case 3: case 4: case 5: case 6: case 10: case 12: case 15: case 20: case 30: case 60:
-        return value;
-    default:
-        return defaultValue;
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+        case 5:
+        case 6:
+        case 10:
+        case 12:
+        case 15:
+        case 20:
+        case 30:
+        case 60: return value;
+        default: return defaultValue;
     }
 }
 
@@ -74,41 +83,49 @@ int GetColumnWidth(const ViewState& s) { return std::max(s.columnWidth, MinColum
 
 int GetDayHeaderSize(const ViewState& s) {
     switch (s.viewMode) {
-    case 1: case 2: case 6: return DayHeaderSize;
-    case 3: case 4: case 5: return s.dateHeaderWidth;
-    default: return 0;
+        case 1:
+        case 2:
+        case 6: return DayHeaderSize;
+        case 3:
+        case 4:
+        case 5: return s.dateHeaderWidth;
+        default: return 0;
     }
 }
 
 int GetRoomHeaderSize(const ViewState& s) {
     switch (s.viewMode) {
-    case 2: case 5: return RoomHeaderSize;
-    case 4: case 6: return s.roomHeaderWidth;
-    default: return 0;
+        case 2:
+        case 5: return RoomHeaderSize;
+        case 4:
+        case 6: return s.roomHeaderWidth;
+        default: return 0;
     }
 }
 
 int GetHeaderSize(const ViewState& s) {
     switch (s.viewMode) {
-    case 1: case 6: return GetDayHeaderSize(s);
-    case 2: return GetDayHeaderSize(s) + GetRoomHeaderSize(s);
-    case 3: case 4: return timeHeaderSize(s);
-    case 5: return GetRoomHeaderSize(s);
-    default: return 0;
+        case 1:
+        case 6: return GetDayHeaderSize(s);
+        case 2: return GetDayHeaderSize(s) + GetRoomHeaderSize(s);
+        case 3:
+        case 4: return timeHeaderSize(s);
+        case 5: return GetRoomHeaderSize(s);
+        default: return 0;
     }
 }
 
-int GetEventBand(const ViewState& s) {
-    return s.viewMode == 1 || s.viewMode == 2 ? s.eventHeaderHeight : 0;
-}
+int GetEventBand(const ViewState& s) { return s.viewMode == 1 || s.viewMode == 2 ? s.eventHeaderHeight : 0; }
 
 int GetLeftMarginCor(const ViewState& s) {
     switch (s.viewMode) {
-    case 1: case 2: return s.timeMarginWidth;
-    case 3: case 4: return GetDayHeaderSize(s) + GetRoomHeaderSize(s);
-    case 5: return GetDayHeaderSize(s);
-    case 6: return GetRoomHeaderSize(s);
-    default: return 0;
+        case 1:
+        case 2: return s.timeMarginWidth;
+        case 3:
+        case 4: return GetDayHeaderSize(s) + GetRoomHeaderSize(s);
+        case 5: return GetDayHeaderSize(s);
+        case 6: return GetRoomHeaderSize(s);
+        default: return 0;
     }
 }
 
@@ -124,21 +141,25 @@ int GetTotalDayCount(const ViewState& s) { return static_cast<int>(DaysBetween(s
 
 int GetTotalColumnCount(const ViewState& s) {
     switch (s.viewMode) {
-    case 1: case 6: return GetTotalDayCount(s);
-    case 2: return GetTotalDayCount(s) * s.roomCount;
-    case 3: case 4: return GetTotalTimeCount(s);
-    case 5: return s.roomCount;
-    default: return 0;
+        case 1:
+        case 6: return GetTotalDayCount(s);
+        case 2: return GetTotalDayCount(s) * s.roomCount;
+        case 3:
+        case 4: return GetTotalTimeCount(s);
+        case 5: return s.roomCount;
+        default: return 0;
     }
 }
 
 int GetTotalRowCount(const ViewState& s) {
     switch (s.viewMode) {
-    case 1: case 2: return GetTotalTimeCount(s);
-    case 3: case 5: return GetTotalDayCount(s);
-    case 4: return GetTotalDayCount(s) * s.roomCount;
-    case 6: return s.roomCount;
-    default: return 0;
+        case 1:
+        case 2: return GetTotalTimeCount(s);
+        case 3:
+        case 5: return GetTotalDayCount(s);
+        case 4: return GetTotalDayCount(s) * s.roomCount;
+        case 6: return s.roomCount;
+        default: return 0;
     }
 }
 
@@ -148,17 +169,19 @@ int GetVisibleRowCount(const ViewState& s) { return FittingCount(ClientHeight(s)
 
 int GetVisibleTimeCount(const ViewState& s) {
     switch (s.viewMode) {
-    case 1: case 2: return std::min(GetVisibleRowCount(s), GetTotalTimeCount(s));
-    case 3: case 4: return std::min(GetVisibleColumnCount(s), GetTotalTimeCount(s));
-    default: return 0;
+        case 1:
+        case 2: return std::min(GetVisibleRowCount(s), GetTotalTimeCount(s));
+        case 3:
+        case 4: return std::min(GetVisibleColumnCount(s), GetTotalTimeCount(s));
+        default: return 0;
     }
 }
 
 int GetVisibleRoomCount(const ViewState& s) {
     switch (s.viewMode) {
-    case 5: return std::min(GetVisibleColumnCount(s), s.roomCount);
-    case 6: return std::min(GetVisibleRowCount(s), s.roomCount);
-    default: return 0;
+        case 5: return std::min(GetVisibleColumnCount(s), s.roomCount);
+        case 6: return std::min(GetVisibleRowCount(s), s.roomCount);
+        default: return 0;
     }
 }
 
@@ -166,23 +189,37 @@ int GetVisibleDayCount(const ViewState& s) {
     const int rooms = s.roomCount;
     long long n = 0, extent = 0, unit = 0, extra = 0;
     switch (s.viewMode) {
-    case 1: extent = ClientWidth(s); unit = GetColumnWidth(s); break;
-    case 3: extent = ClientHeight(s); unit = s.rowHeight; break;
-    case 5: extent = ClientHeight(s); unit = s.rowHeight; extra = rooms; break;
-    case 6: extent = ClientWidth(s); unit = GetColumnWidth(s); extra = rooms; break;
-    case 2:
-    case 4: {
-        // The rest of the first visible day, from its first visible room on.
-        const long long size = s.viewMode == 2 ? GetColumnWidth(s) : s.rowHeight;
-        const long long rest = (rooms - GetFirstVisibleRoom(s) + 1) * size;
-        if (rest > 0)
-            n = 1;
-        extent = (s.viewMode == 2 ? ClientWidth(s) : ClientHeight(s)) - rest;
-        unit = size * rooms;
-        extra = rooms;
-        break;
-    }
-    default: break;
+        case 1:
+            extent = ClientWidth(s);
+            unit = GetColumnWidth(s);
+            break;
+        case 3:
+            extent = ClientHeight(s);
+            unit = s.rowHeight;
+            break;
+        case 5:
+            extent = ClientHeight(s);
+            unit = s.rowHeight;
+            extra = rooms;
+            break;
+        case 6:
+            extent = ClientWidth(s);
+            unit = GetColumnWidth(s);
+            extra = rooms;
+            break;
+        case 2:
+        case 4: {
+            // The rest of the first visible day, from its first visible room on.
+            const long long size = s.viewMode == 2 ? GetColumnWidth(s) : s.rowHeight;
+            const long long rest = (rooms - GetFirstVisibleRoom(s) + 1) * size;
+            if (rest > 0)
+                n = 1;
+            extent = (s.viewMode == 2 ? ClientWidth(s) : ClientHeight(s)) - rest;
+            unit = size * rooms;
+            extra = rooms;
+            break;
+        }
+        default: break;
     }
     if (unit > 0 && extent > 0) {
         n += extent / unit;
@@ -197,28 +234,30 @@ double GetFirstVisibleDay(const ViewState& s, int lViewMode) {
     const int mode = lViewMode == -1 ? s.viewMode : lViewMode;
     const int rooms = s.roomCount;
     switch (mode) {
-    case 1: case 6: return s.minDate + s.hScroll;
-    case 2: return rooms == 0 ? s.minDate : s.minDate + static_cast<double>(div(s.hScroll, rooms));
-    case 3: case 5: return s.minDate + s.vScroll;
-    case 4: return rooms == 0 ? 0 : s.minDate + static_cast<double>(div(s.vScroll, rooms));
-    case 7:
-        try {
-            return vb::DateToSerial(vb::DateSerial(s.monthYear, s.monthMonth, 1));
-        } catch (const vb::Error& e) {
-            Globals::ReportError(e, QStringLiteral("Schedule"), QStringLiteral("GetFirstVisibleDay"));
-            return 0;
-        }
-    case 8: return Globals::GetDate(s.listDisplayDate);
-    default: return 0;
+        case 1:
+        case 6: return s.minDate + s.hScroll;
+        case 2: return rooms == 0 ? s.minDate : s.minDate + static_cast<double>(div(s.hScroll, rooms));
+        case 3:
+        case 5: return s.minDate + s.vScroll;
+        case 4: return rooms == 0 ? 0 : s.minDate + static_cast<double>(div(s.vScroll, rooms));
+        case 7: try { return vb::DateToSerial(vb::DateSerial(s.monthYear, s.monthMonth, 1));
+            } catch (const vb::Error& e) {
+                Globals::ReportError(e, QStringLiteral("Schedule"), QStringLiteral("GetFirstVisibleDay"));
+                return 0;
+            }
+        case 8: return Globals::GetDate(s.listDisplayDate);
+        default: return 0;
     }
 }
 
 double GetFirstVisibleTime(const ViewState& s, int lViewMode) {
     const int mode = lViewMode == -1 ? s.viewMode : lViewMode;
     switch (mode) {
-    case 1: case 2: return plusMinutes(GetStartTime(s), static_cast<long long>(s.vScroll) * s.increment);
-    case 3: case 4: return plusMinutes(GetStartTime(s), static_cast<long long>(s.hScroll) * s.increment);
-    default: return kNoTime;
+        case 1:
+        case 2: return plusMinutes(GetStartTime(s), static_cast<long long>(s.vScroll) * s.increment);
+        case 3:
+        case 4: return plusMinutes(GetStartTime(s), static_cast<long long>(s.hScroll) * s.increment);
+        default: return kNoTime;
     }
 }
 
@@ -231,28 +270,31 @@ int GetFirstVisibleRoom(const ViewState& s) {
 
 int GetFirstVisibleColumn(const ViewState& s) {
     switch (s.viewMode) {
-    case 1: return static_cast<int>(DaysBetween(s.minDate, GetFirstVisibleDay(s)));
-    case 2:
-        return static_cast<int>((GetFirstVisibleRoom(s) - 1) +
-                                static_cast<long long>(s.roomCount) * DaysBetween(s.minDate, GetFirstVisibleDay(s)));
-    case 3: case 4:
-        return static_cast<int>(div(MinutesBetween(GetStartTime(s), GetFirstVisibleTime(s)), s.increment));
-    case 5: case 6: return s.hScroll;
-    default: return 0;
+        case 1: return static_cast<int>(DaysBetween(s.minDate, GetFirstVisibleDay(s)));
+        case 2:
+            return static_cast<int>((GetFirstVisibleRoom(s) - 1) +
+                                    static_cast<long long>(s.roomCount) *
+                                        DaysBetween(s.minDate, GetFirstVisibleDay(s)));
+        case 3:
+        case 4: return static_cast<int>(div(MinutesBetween(GetStartTime(s), GetFirstVisibleTime(s)), s.increment));
+        case 5:
+        case 6: return s.hScroll;
+        default: return 0;
     }
 }
 
 int GetFirstVisibleRow(const ViewState& s) {
     switch (s.viewMode) {
-    case 1: case 2:
-        return static_cast<int>(div(MinutesBetween(GetStartTime(s), GetFirstVisibleTime(s)), s.increment));
-    case 3: return static_cast<int>(DaysBetween(s.minDate, GetFirstVisibleDay(s)));
-    case 4:
-        return static_cast<int>((GetFirstVisibleRoom(s) - 1) +
-                                static_cast<long long>(s.roomCount) * DaysBetween(s.minDate, GetFirstVisibleDay(s)));
-    case 5: return static_cast<int>(1 + DaysBetween(s.minDate, GetFirstVisibleDay(s)));
-    case 6: return GetFirstVisibleRoom(s) - 1;
-    default: return 0;
+        case 1:
+        case 2: return static_cast<int>(div(MinutesBetween(GetStartTime(s), GetFirstVisibleTime(s)), s.increment));
+        case 3: return static_cast<int>(DaysBetween(s.minDate, GetFirstVisibleDay(s)));
+        case 4:
+            return static_cast<int>((GetFirstVisibleRoom(s) - 1) +
+                                    static_cast<long long>(s.roomCount) *
+                                        DaysBetween(s.minDate, GetFirstVisibleDay(s)));
+        case 5: return static_cast<int>(1 + DaysBetween(s.minDate, GetFirstVisibleDay(s)));
+        case 6: return GetFirstVisibleRoom(s) - 1;
+        default: return 0;
     }
 }
 
@@ -293,21 +335,21 @@ double GetDayFromCor(const ViewState& s, int X, int Y, bool bInBounds) {
     const long long cw = GetColumnWidth(s), rh = s.rowHeight;
     long long days;
     switch (s.viewMode) {
-    case 1: days = div(X - lm, cw); break;
-    case 2: days = div((X - lm) + mod(GetFirstVisibleColumn(s), rooms) * cw, rooms * cw); break;
-    case 3: days = div(Y - hs, rh); break;
-    case 4: days = div((GetFirstVisibleRoom(s) - 1) * rh + Y - hs, rh * rooms); break;
-    case 5:
-        if (Y < hs)
-            return kInDayHeader;
-        days = div(Y - hs, rh);
-        break;
-    case 6:
-        if (X < lm)
-            return kInDayHeader;
-        days = div(X - lm, cw);
-        break;
-    default: return 0;
+        case 1: days = div(X - lm, cw); break;
+        case 2: days = div((X - lm) + mod(GetFirstVisibleColumn(s), rooms) * cw, rooms * cw); break;
+        case 3: days = div(Y - hs, rh); break;
+        case 4: days = div((GetFirstVisibleRoom(s) - 1) * rh + Y - hs, rh * rooms); break;
+        case 5:
+            if (Y < hs)
+                return kInDayHeader;
+            days = div(Y - hs, rh);
+            break;
+        case 6:
+            if (X < lm)
+                return kInDayHeader;
+            days = div(X - lm, cw);
+            break;
+        default: return 0;
     }
     const double day = fvd + static_cast<double>(days);
     return dayNumber(day) > dayNumber(s.maxDate) ? 0 : day;
@@ -322,34 +364,37 @@ int GetRoomFromCor(const ViewState& s, int X, int Y, bool bInBounds) {
         return 0;
     const long long cw = GetColumnWidth(s), rh = s.rowHeight, first = GetFirstVisibleRoom(s);
     switch (s.viewMode) {
-    case 2: return X < lm ? 0 : static_cast<int>(mod(div(X - lm, cw) + first - 1, rooms) + 1);
-    case 4: return Y < hs ? 0 : static_cast<int>(mod(div(Y - hs, rh) + first - 1, rooms) + 1);
-    case 5: return X < lm ? 0 : static_cast<int>(div(X - lm, cw) + first);
-    case 6: return Y < hs ? 0 : static_cast<int>(div(Y - hs, rh) + first);
-    default: return 0;
+        case 2: return X < lm ? 0 : static_cast<int>(mod(div(X - lm, cw) + first - 1, rooms) + 1);
+        case 4: return Y < hs ? 0 : static_cast<int>(mod(div(Y - hs, rh) + first - 1, rooms) + 1);
+        case 5: return X < lm ? 0 : static_cast<int>(div(X - lm, cw) + first);
+        case 6: return Y < hs ? 0 : static_cast<int>(div(Y - hs, rh) + first);
+        default: return 0;
     }
 }
 
 int GetColumnFromCor(const ViewState& s, int X, int Y) {
     const int rooms = s.roomCount;
     switch (s.viewMode) {
-    case 1:
-        // Counted on past MaxDate, as in view 2, so that a point beyond the last day is out of bounds.
-        return static_cast<int>(1 + DaysBetween(s.minDate, GetFirstVisibleDay(s)) +
-                                div(X - GetLeftMarginCor(s), GetColumnWidth(s)));
-    case 2: {
-        if (rooms == 0)
-            return 0;
-        const long long cw = GetColumnWidth(s);
-        const double day = GetFirstVisibleDay(s) +
-            static_cast<double>(div((X - GetLeftMarginCor(s)) + mod(GetFirstVisibleColumn(s), rooms) * cw, rooms * cw));
-        return static_cast<int>(GetRoomFromCor(s, X, Y, false) + rooms * DaysBetween(s.minDate, day));
-    }
-    case 3: case 4:
-        return static_cast<int>(1 + div(MinutesBetween(GetStartTime(s), GetTimeFromCor(s, X, Y, false)), s.increment));
-    case 5: return GetRoomFromCor(s, X, Y, false);
-    case 6: return static_cast<int>(1 + DaysBetween(s.minDate, GetDayFromCor(s, X, Y, false)));
-    default: return 0;
+        case 1:
+            // Counted on past MaxDate, as in view 2, so that a point beyond the last day is out of bounds.
+            return static_cast<int>(1 + DaysBetween(s.minDate, GetFirstVisibleDay(s)) +
+                                    div(X - GetLeftMarginCor(s), GetColumnWidth(s)));
+        case 2: {
+            if (rooms == 0)
+                return 0;
+            const long long cw = GetColumnWidth(s);
+            const double day = GetFirstVisibleDay(s) +
+                static_cast<double>(div((X - GetLeftMarginCor(s)) + mod(GetFirstVisibleColumn(s), rooms) * cw,
+                                        rooms * cw));
+            return static_cast<int>(GetRoomFromCor(s, X, Y, false) + rooms * DaysBetween(s.minDate, day));
+        }
+        case 3:
+        case 4:
+            return static_cast<int>(1 +
+                                    div(MinutesBetween(GetStartTime(s), GetTimeFromCor(s, X, Y, false)), s.increment));
+        case 5: return GetRoomFromCor(s, X, Y, false);
+        case 6: return static_cast<int>(1 + DaysBetween(s.minDate, GetDayFromCor(s, X, Y, false)));
+        default: return 0;
     }
 }
 

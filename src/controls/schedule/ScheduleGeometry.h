@@ -39,7 +39,7 @@ constexpr int DefaultIncrement = 30;
 // What the geometry reads of the control.
 struct ViewState {
     int viewMode = 0;
-    int screenWidth = 0;  // of the drawing surface
+    int screenWidth = 0; // of the drawing surface
     int screenHeight = 0;
     int roomCount = 0;
     int columnWidth = 60; // as stored; read no narrower than MinColumnWidth
@@ -70,9 +70,9 @@ long long MinutesBetween(double from, double to);
 
 // Time scale.
 int GetScheduleIncrement(int value, int defaultValue);
-int DayLength(const ViewState& s);        // the stored length, at least 1
-double GetStartTime(const ViewState& s);  // the start hour as a time of day
-double GetEndTime(const ViewState& s);    // start plus DayLength hours (1.0 for a whole day)
+int DayLength(const ViewState& s); // the stored length, at least 1
+double GetStartTime(const ViewState& s); // the start hour as a time of day
+double GetEndTime(const ViewState& s); // start plus DayLength hours (1.0 for a whole day)
 int GetTotalTimeCount(const ViewState& s);
 
 // Sizes.

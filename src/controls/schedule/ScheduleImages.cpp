@@ -25,11 +25,11 @@ QImage picture(const char* const rows[16]) {
     for (int y = 0; y < 16; ++y) {
         for (int x = 0; x < 16; ++x) {
             switch (rows[y][x]) {
-            case 'k': image.setPixel(x, y, qRgb(0, 0, 0)); break;
-            case 'w': image.setPixel(x, y, qRgb(255, 255, 255)); break;
-            case 'g': image.setPixel(x, y, qRgb(128, 128, 128)); break;
-            case 'b': image.setPixel(x, y, qRgb(0, 0, 160)); break;
-            default: break;
+                case 'k': image.setPixel(x, y, qRgb(0, 0, 0)); break;
+                case 'w': image.setPixel(x, y, qRgb(255, 255, 255)); break;
+                case 'g': image.setPixel(x, y, qRgb(128, 128, 128)); break;
+                case 'b': image.setPixel(x, y, qRgb(0, 0, 160)); break;
+                default: break;
             }
         }
     }

@@ -24,7 +24,9 @@ QToolButton* makeButton(QWidget* parent, Qt::ArrowType arrow, int widthTwips, in
     return b;
 }
 
-double firstOfYear(int month, int day) { return ScheduleDates::fromDate(QDate(QDate::currentDate().year(), month, day)); }
+double firstOfYear(int month, int day) {
+    return ScheduleDates::fromDate(QDate(QDate::currentDate().year(), month, day));
+}
 } // namespace
 
 ScheduleList::ScheduleList(QWidget* parent) : QWidget(parent) {
@@ -358,8 +360,8 @@ void ScheduleList::ReadProperties(const QJsonObject& values) {
     try {
         Globals::CheckUnicode();
         const controls::PropertyBag bag(values);
-        const double now = ScheduleDates::fromDate(QDate::currentDate()) +
-            QTime(0, 0).msecsTo(QTime::currentTime()) / 86400000.0;
+        const double now =
+            ScheduleDates::fromDate(QDate::currentDate()) + QTime(0, 0).msecsTo(QTime::currentTime()) / 86400000.0;
         m_dayLength = bag.ReadInt(QStringLiteral("daylength"), 24);
         m_startTime = bag.ReadDate(QStringLiteral("starttime"), 0);
         m_increment = bag.ReadInt(QStringLiteral("scheduleincrement"), 30);

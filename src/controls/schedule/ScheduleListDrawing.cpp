@@ -17,7 +17,9 @@ constexpr int kHighlight = static_cast<int>(0x8000000D);
 constexpr int kHighlightText = static_cast<int>(0x8000000E);
 constexpr int kGrayText = static_cast<int>(0x80000011);
 
-int textWidth(const ScheduleCanvas& dc, const QString& text) { return controls::PixelPainter::textWidth(dc.font(), text); }
+int textWidth(const ScheduleCanvas& dc, const QString& text) {
+    return controls::PixelPainter::textWidth(dc.font(), text);
+}
 } // namespace
 
 QString ScheduleList::FormatTime(double dtTime, int minutes, int timeFormat) {
@@ -135,8 +137,8 @@ void ScheduleList::DrawItem(ScheduleCanvas& dc, const CListBoxCol::ElPtr& row, b
         const int P = PageWidth();
         const int band = selected ? kHighlight : BackColor;
         dc.rectangle(6, row->Top, P - 6, row->Top + ListRowHeight, band, band);
-        dc.text(RowText(*row), RECT{14, row->Top, P - 6, row->Top + ListRowHeight}, selected ? kHighlightText : ForeColor,
-                Globals::DT_LEFT);
+        dc.text(RowText(*row), RECT{14, row->Top, P - 6, row->Top + ListRowHeight},
+                selected ? kHighlightText : ForeColor, Globals::DT_LEFT);
         dc.line(6, row->Top + 17, P - 6, row->Top + 17, kGrayText);
         if (selected)
             DrawNotes(dc, row.get());
@@ -183,12 +185,14 @@ void ScheduleList::DrawHeaderRight(ScheduleCanvas& dc) {
         const QString text = ScheduleDates::monthYear(m_displayDate, locale());
         dc.setFontSize(16);
         const int right = m_rightPageLeft + P - 6;
-        dc.text(text, RECT{right - textWidth(dc, text), 6, right, 6 + DateTextHeight}, HeaderDayColor, Globals::DT_LEFT);
+        dc.text(text, RECT{right - textWidth(dc, text), 6, right, 6 + DateTextHeight}, HeaderDayColor,
+                Globals::DT_LEFT);
         dc.setFontSize(10);
         const int left = m_rightPageLeft + 6;
         const int bottom = 6 + DateTextHeight - 2;
-        dc.text(HeaderTitleRightText, RECT{left, bottom - LineHeight, left + textWidth(dc, HeaderTitleRightText), bottom},
-                HeaderTitleColor, Globals::DT_RIGHT);
+        dc.text(HeaderTitleRightText,
+                RECT{left, bottom - LineHeight, left + textWidth(dc, HeaderTitleRightText), bottom}, HeaderTitleColor,
+                Globals::DT_RIGHT);
         dc.line(m_rightPageLeft + 6, 32, m_rightPageLeft + P - 6, 32, HeaderLineColor);
     } catch (const std::exception& e) {
         report(e, "DrawHeaderRight");
@@ -273,25 +277,25 @@ void ScheduleList::UserControl_KeyDown(int keyCode) {
         return;
     try {
         switch (keyCode) {
-        case Qt::Key_F: emit Find(); break;
-        case Qt::Key_Down: btnDn_Click(); break;
-        case Qt::Key_Up: btnUp_Click(); break;
-        case Qt::Key_Left: btnPagePrev_Click(); break;
-        case Qt::Key_Right: btnPageNext_Click(); break;
-        case Qt::Key_Home:
-            if (m_scrollValue > 0)
-                setTopRow(ReCalcTopRow(1));
-            break;
-        case Qt::Key_End:
-            if (m_scrollValue < m_scrollMax)
-                setTopRow(ReCalcTopRow(m_scrollMax + 1));
-            break;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            if (m_selected && m_selected->ScheduleItem)
-                GoEdit(m_selected->ScheduleItem->Id());
-            break;
-        default: break;
+            case Qt::Key_F: emit Find(); break;
+            case Qt::Key_Down: btnDn_Click(); break;
+            case Qt::Key_Up: btnUp_Click(); break;
+            case Qt::Key_Left: btnPagePrev_Click(); break;
+            case Qt::Key_Right: btnPageNext_Click(); break;
+            case Qt::Key_Home:
+                if (m_scrollValue > 0)
+                    setTopRow(ReCalcTopRow(1));
+                break;
+            case Qt::Key_End:
+                if (m_scrollValue < m_scrollMax)
+                    setTopRow(ReCalcTopRow(m_scrollMax + 1));
+                break;
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                if (m_selected && m_selected->ScheduleItem)
+                    GoEdit(m_selected->ScheduleItem->Id());
+                break;
+            default: break;
         }
     } catch (const std::exception& e) {
         report(e, "UserControl_KeyDown");
@@ -302,8 +306,8 @@ void ScheduleList::btnUp_Click() {
     try {
         if (m_rows.Count() == 0)
             return;
-        const auto target = !m_selected || m_selected->Index() < 2 ? m_rows.rows().first()
-                                                                    : m_rows.Item(m_selected->Index() - 1);
+        const auto target =
+            !m_selected || m_selected->Index() < 2 ? m_rows.rows().first() : m_rows.Item(m_selected->Index() - 1);
         setSelectedDisplayItem(target);
         ShowItemOnList(m_selected);
     } catch (const std::exception& e) {
@@ -316,7 +320,7 @@ void ScheduleList::btnDn_Click() {
         if (m_rows.Count() == 0)
             return;
         const auto target = !m_selected || m_selected->Index() >= m_rows.Count() ? m_rows.rows().last()
-                                                                                  : m_rows.Item(m_selected->Index() + 1);
+                                                                                 : m_rows.Item(m_selected->Index() + 1);
         setSelectedDisplayItem(target);
         ShowItemOnList(m_selected);
     } catch (const std::exception& e) {
@@ -330,8 +334,7 @@ void ScheduleList::btnPagePrev_Click() {
             return;
         setDisplayDate(m_displayDate - 1);
         RefreshAfterDateSet();
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 void ScheduleList::btnPageNext_Click() {
@@ -340,6 +343,5 @@ void ScheduleList::btnPageNext_Click() {
             return;
         setDisplayDate(m_displayDate + 1);
         RefreshAfterDateSet();
-    } catch (...) {
-    }
+    } catch (...) {}
 }

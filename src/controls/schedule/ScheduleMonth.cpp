@@ -333,8 +333,8 @@ void ScheduleMonth::DrawDayHeaders(ScheduleCanvas& dc) {
 
 void ScheduleMonth::DrawDays(ScheduleCanvas& dc) {
     const QDate first = firstOfShownMonth();
-    const MonthGrid g =
-        MonthGrid::compute(m_picScreen->width(), m_picScreen->height(), first.year(), first.month(), locale().firstDayOfWeek());
+    const MonthGrid g = MonthGrid::compute(m_picScreen->width(), m_picScreen->height(), first.year(), first.month(),
+                                           locale().firstDayOfWeek());
     m_firstDayOffset = g.FirstDayOffset;
     m_daysInMonth = g.DaysInMonth;
     m_itemWidth = m_columnLeft[1] - m_columnLeft[0];
@@ -380,7 +380,9 @@ QString ScheduleMonth::itemText(const CScheduleEl& el) const {
         const int minutes = static_cast<int>(std::lround(el.StartTime() * 1440)) % 1440;
         const int h = minutes / 60, m = minutes % 60;
         prefix = TimeFormat == 1
-            ? QStringLiteral("%1:%2%3 ").arg(h % 12 == 0 ? 12 : h % 12).arg(m, 2, 10, QLatin1Char('0'))
+            ? QStringLiteral("%1:%2%3 ")
+                  .arg(h % 12 == 0 ? 12 : h % 12)
+                  .arg(m, 2, 10, QLatin1Char('0'))
                   .arg(h < 12 ? QStringLiteral("am") : QStringLiteral("pm"))
             : QStringLiteral("%1:%2 ").arg(h, 2, 10, QLatin1Char('0')).arg(m, 2, 10, QLatin1Char('0'));
     }

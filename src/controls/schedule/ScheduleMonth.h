@@ -22,11 +22,11 @@ class ScheduleScreen;
 
 // The grid of one month on a surface of W x H pixels, as the view draws it.
 struct MonthGrid {
-    int C = 1;               // column pitch
-    int R = 1;               // row pitch
-    int FirstDayOffset = 0;  // cell of the 1st
+    int C = 1; // column pitch
+    int R = 1; // row pitch
+    int FirstDayOffset = 0; // cell of the 1st
     int DaysInMonth = 0;
-    int Lines = 0;           // appointment lines a cell holds
+    int Lines = 0; // appointment lines a cell holds
     bool MarkerFits = false; // the more marker fits a cell
     std::array<int, 42> Cells{}; // day numbers, neighbour months included
 

@@ -15,26 +15,23 @@
 bool ScheduleMonth::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_picScreen) {
         switch (event->type()) {
-        case QEvent::MouseButtonPress: {
-            const QPoint p = static_cast<QMouseEvent*>(event)->position().toPoint();
-            picScreen_MouseDown(p.x(), p.y());
-            return true;
-        }
-        case QEvent::MouseButtonRelease: {
-            const QPoint p = static_cast<QMouseEvent*>(event)->position().toPoint();
-            picScreen_MouseUp(p.x(), p.y());
-            return true;
-        }
-        case QEvent::MouseButtonDblClick:
-            picScreen_DblClick();
-            return true;
-        case QEvent::MouseMove: {
-            const QPoint p = static_cast<QMouseEvent*>(event)->position().toPoint();
-            picScreen_MouseMove(p.x(), p.y());
-            return true;
-        }
-        default:
-            break;
+            case QEvent::MouseButtonPress: {
+                const QPoint p = static_cast<QMouseEvent*>(event)->position().toPoint();
+                picScreen_MouseDown(p.x(), p.y());
+                return true;
+            }
+            case QEvent::MouseButtonRelease: {
+                const QPoint p = static_cast<QMouseEvent*>(event)->position().toPoint();
+                picScreen_MouseUp(p.x(), p.y());
+                return true;
+            }
+            case QEvent::MouseButtonDblClick: picScreen_DblClick(); return true;
+            case QEvent::MouseMove: {
+                const QPoint p = static_cast<QMouseEvent*>(event)->position().toPoint();
+                picScreen_MouseMove(p.x(), p.y());
+                return true;
+            }
+            default: break;
         }
     }
     return QWidget::eventFilter(watched, event);
@@ -134,25 +131,25 @@ void ScheduleMonth::UserControl_KeyDown(int keyCode) {
         return;
     try {
         switch (keyCode) {
-        case Qt::Key_F: emit Find(); break;
-        case Qt::Key_Left: setSelDay(m_selDay - 1); break;
-        case Qt::Key_Right: setSelDay(m_selDay + 1); break;
-        case Qt::Key_Up: setSelDay(m_selDay - 7); break;
-        case Qt::Key_Down: setSelDay(m_selDay + 7); break;
-        case Qt::Key_PageUp:
-            if (m_scrollValue > 0)
-                setScrollValue(m_scrollValue - 1);
-            break;
-        case Qt::Key_PageDown:
-            if (m_scrollValue < m_scrollMax)
-                setScrollValue(m_scrollValue + 1);
-            break;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            if (m_selectedItemId > 0)
-                GoEdit(m_selectedItemId);
-            break;
-        default: break;
+            case Qt::Key_F: emit Find(); break;
+            case Qt::Key_Left: setSelDay(m_selDay - 1); break;
+            case Qt::Key_Right: setSelDay(m_selDay + 1); break;
+            case Qt::Key_Up: setSelDay(m_selDay - 7); break;
+            case Qt::Key_Down: setSelDay(m_selDay + 7); break;
+            case Qt::Key_PageUp:
+                if (m_scrollValue > 0)
+                    setScrollValue(m_scrollValue - 1);
+                break;
+            case Qt::Key_PageDown:
+                if (m_scrollValue < m_scrollMax)
+                    setScrollValue(m_scrollValue + 1);
+                break;
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                if (m_selectedItemId > 0)
+                    GoEdit(m_selectedItemId);
+                break;
+            default: break;
         }
     } catch (const std::exception& e) {
         report(e, "UserControl_KeyDown");

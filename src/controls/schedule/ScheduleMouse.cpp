@@ -18,7 +18,8 @@ namespace {
 int pixel(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 int buttonMask(Qt::MouseButtons buttons) {
-    return (buttons & Qt::LeftButton ? 1 : 0) | (buttons & Qt::RightButton ? 2 : 0) | (buttons & Qt::MiddleButton ? 4 : 0);
+    return (buttons & Qt::LeftButton ? 1 : 0) | (buttons & Qt::RightButton ? 2 : 0) |
+        (buttons & Qt::MiddleButton ? 4 : 0);
 }
 } // namespace
 
@@ -48,8 +49,9 @@ void Schedule::connectChildViews() {
     });
     connect(m_month, &ScheduleMonth::Edit, this, &Schedule::Edit);
     connect(m_month, &ScheduleMonth::Find, this, &Schedule::GoFind);
-    connect(m_month, &ScheduleMonth::ShowTip, this,
-            [this](const QString& text, int l, int t, int w, int h, int parent) { SetToolTip(text, l, t, w, h, parent); });
+    connect(
+        m_month, &ScheduleMonth::ShowTip, this,
+        [this](const QString& text, int l, int t, int w, int h, int parent) { SetToolTip(text, l, t, w, h, parent); });
     connect(m_month, &ScheduleMonth::SelectedItemChange, this, [this](int id) {
         if (!m_eventsFrozen)
             emit SelectedItemChange(id);
@@ -63,37 +65,37 @@ void Schedule::connectChildViews() {
 bool Schedule::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_picScreen) {
         switch (event->type()) {
-        case QEvent::MouseButtonPress: {
-            const auto* e = static_cast<QMouseEvent*>(event);
-            picScreen_MouseDown(buttonMask(e->button()), e->position().x(), e->position().y());
-            return false;
-        }
-        case QEvent::MouseMove: {
-            const auto* e = static_cast<QMouseEvent*>(event);
-            picScreen_MouseMove(buttonMask(e->buttons()), e->position().x(), e->position().y());
-            return false;
-        }
-        case QEvent::MouseButtonRelease: {
-            const auto* e = static_cast<QMouseEvent*>(event);
-            picScreen_MouseUp(buttonMask(e->button()), e->position().x(), e->position().y());
-            return false;
-        }
-        case QEvent::MouseButtonDblClick: {
-            // Qt sends the second press as the double click: it selects like a press first.
-            const auto* e = static_cast<QMouseEvent*>(event);
-            picScreen_MouseDown(buttonMask(e->button()), e->position().x(), e->position().y());
-            picScreen_DblClick();
-            return false;
-        }
-        case QEvent::FocusIn: picScreen_GotFocus(); return false;
-        case QEvent::KeyPress:
-            // The control sees the keys of its surface first.
-            if (m_keyPreview) {
-                keyPressEvent(static_cast<QKeyEvent*>(event));
-                return true;
+            case QEvent::MouseButtonPress: {
+                const auto* e = static_cast<QMouseEvent*>(event);
+                picScreen_MouseDown(buttonMask(e->button()), e->position().x(), e->position().y());
+                return false;
             }
-            return false;
-        default: return false;
+            case QEvent::MouseMove: {
+                const auto* e = static_cast<QMouseEvent*>(event);
+                picScreen_MouseMove(buttonMask(e->buttons()), e->position().x(), e->position().y());
+                return false;
+            }
+            case QEvent::MouseButtonRelease: {
+                const auto* e = static_cast<QMouseEvent*>(event);
+                picScreen_MouseUp(buttonMask(e->button()), e->position().x(), e->position().y());
+                return false;
+            }
+            case QEvent::MouseButtonDblClick: {
+                // Qt sends the second press as the double click: it selects like a press first.
+                const auto* e = static_cast<QMouseEvent*>(event);
+                picScreen_MouseDown(buttonMask(e->button()), e->position().x(), e->position().y());
+                picScreen_DblClick();
+                return false;
+            }
+            case QEvent::FocusIn: picScreen_GotFocus(); return false;
+            case QEvent::KeyPress:
+                // The control sees the keys of its surface first.
+                if (m_keyPreview) {
+                    keyPressEvent(static_cast<QKeyEvent*>(event));
+                    return true;
+                }
+                return false;
+            default: return false;
         }
     }
     if ((watched == m_month || watched == m_list) && event->type() == QEvent::FocusIn) {
@@ -138,7 +140,8 @@ void Schedule::picScreen_MouseMove(int button, double X, double Y) {
         }
         setMousePointer(0);
         const frmFind* find = frmFind::existing();
-        const bool findShown = find && find->isVisible() && !(find->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized));
+        const bool findShown =
+            find && find->isVisible() && !(find->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized));
         if (!findShown) {
             if (const auto el = HitTest(x, y)) {
                 SetToolTip(el->ToolTipShow(), el->DrawnLeft(), el->DrawnTop(), el->DrawnWidth(), el->DrawnHeight(),
@@ -210,7 +213,8 @@ bool Schedule::SplitterColValidate(int X, int Y) {
         const int hs = ScheduleGeometry::GetHeaderSize(s), cw = ScheduleGeometry::GetColumnWidth(s);
         if (Y < 0 || Y > hs)
             return false;
-        const int c = ScheduleGeometry::GetFirstVisibleColumn(s), d = ScheduleGeometry::GetColumnFromCor(s, X, Y), k = d - c - 1;
+        const int c = ScheduleGeometry::GetFirstVisibleColumn(s), d = ScheduleGeometry::GetColumnFromCor(s, X, Y),
+                  k = d - c - 1;
         if (k < 0 || c + k >= ScheduleGeometry::GetTotalColumnCount(s) || c < 0)
             return false;
         return IsNearLine(k * cw, X - ScheduleGeometry::GetLeftMarginCor(s), (k + 1) * cw);
@@ -223,12 +227,14 @@ bool Schedule::SplitterColValidate(int X, int Y) {
 bool Schedule::SplitterRowValidate(int X, int Y) {
     try {
         const ViewState s = viewState();
-        const int lm = ScheduleGeometry::GetLeftMarginCor(s), top = ScheduleGeometry::GetHeaderSize(s) + ScheduleGeometry::GetEventBand(s), rh = s.rowHeight;
+        const int lm = ScheduleGeometry::GetLeftMarginCor(s),
+                  top = ScheduleGeometry::GetHeaderSize(s) + ScheduleGeometry::GetEventBand(s), rh = s.rowHeight;
         if (X < 0 || X > lm || rh <= 0)
             return false;
         const int e = ScheduleGeometry::GetFirstVisibleRow(s);
         const int f = static_cast<int>(std::floor(static_cast<double>(Y - top) / rh));
-        const int n = s.viewMode == 1 || s.viewMode == 2 ? ScheduleGeometry::GetTotalTimeCount(s) : ScheduleGeometry::GetTotalRowCount(s);
+        const int n = s.viewMode == 1 || s.viewMode == 2 ? ScheduleGeometry::GetTotalTimeCount(s)
+                                                         : ScheduleGeometry::GetTotalRowCount(s);
         if (f < 0 || e + f >= n || e < 0)
             return false;
         return IsNearLine(f * rh, Y - top, (f + 1) * rh);
@@ -354,8 +360,7 @@ void Schedule::SetToolTipClear() {
     try {
         SetToolTip(QString(), 0, 0, 0, 0, 0, false, true);
         m_lblToolTip->hide();
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 void Schedule::ShowLabelTip(const QString& text, int X, int Y, int anchor, QLabel* label) {
@@ -386,8 +391,7 @@ void Schedule::ShowLabelTip(const QString& text, int X, int Y, int anchor, QLabe
             label->show();
             label->raise();
         }
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 void Schedule::GoFind() {
@@ -401,8 +405,7 @@ void Schedule::GoFind() {
                     shown->setWindowState(Qt::WindowNoState);
                 shown->activateWindow();
                 shown->setFocus();
-            } catch (...) {
-            }
+            } catch (...) {}
             return;
         }
         frmFind* find = frmFind::instance();

@@ -35,13 +35,23 @@ struct BarCounts {
 BarCounts barCounts(const ViewState& s) {
     const int rooms = s.roomCount;
     switch (s.viewMode) {
-    case 1: case 2:
-        return {ScheduleGeometry::GetTotalTimeCount(s), ScheduleGeometry::GetVisibleTimeCount(s), ScheduleGeometry::GetTotalColumnCount(s), ScheduleGeometry::GetVisibleColumnCount(s)};
-    case 3: return {ScheduleGeometry::GetTotalDayCount(s), ScheduleGeometry::GetVisibleRowCount(s), ScheduleGeometry::GetTotalTimeCount(s), ScheduleGeometry::GetVisibleTimeCount(s)};
-    case 4: return {ScheduleGeometry::GetTotalDayCount(s) * rooms, ScheduleGeometry::GetVisibleRowCount(s), ScheduleGeometry::GetTotalTimeCount(s), ScheduleGeometry::GetVisibleTimeCount(s)};
-    case 5: return {ScheduleGeometry::GetTotalRowCount(s), ScheduleGeometry::GetVisibleDayCount(s), ScheduleGeometry::GetTotalColumnCount(s), ScheduleGeometry::GetVisibleRoomCount(s)};
-    case 6: return {ScheduleGeometry::GetTotalRowCount(s), ScheduleGeometry::GetVisibleRoomCount(s), ScheduleGeometry::GetTotalColumnCount(s), ScheduleGeometry::GetVisibleDayCount(s)};
-    default: return {};
+        case 1:
+        case 2:
+            return {ScheduleGeometry::GetTotalTimeCount(s), ScheduleGeometry::GetVisibleTimeCount(s),
+                    ScheduleGeometry::GetTotalColumnCount(s), ScheduleGeometry::GetVisibleColumnCount(s)};
+        case 3:
+            return {ScheduleGeometry::GetTotalDayCount(s), ScheduleGeometry::GetVisibleRowCount(s),
+                    ScheduleGeometry::GetTotalTimeCount(s), ScheduleGeometry::GetVisibleTimeCount(s)};
+        case 4:
+            return {ScheduleGeometry::GetTotalDayCount(s) * rooms, ScheduleGeometry::GetVisibleRowCount(s),
+                    ScheduleGeometry::GetTotalTimeCount(s), ScheduleGeometry::GetVisibleTimeCount(s)};
+        case 5:
+            return {ScheduleGeometry::GetTotalRowCount(s), ScheduleGeometry::GetVisibleDayCount(s),
+                    ScheduleGeometry::GetTotalColumnCount(s), ScheduleGeometry::GetVisibleRoomCount(s)};
+        case 6:
+            return {ScheduleGeometry::GetTotalRowCount(s), ScheduleGeometry::GetVisibleRoomCount(s),
+                    ScheduleGeometry::GetTotalColumnCount(s), ScheduleGeometry::GetVisibleDayCount(s)};
+        default: return {};
     }
 }
 } // namespace
@@ -82,10 +92,12 @@ void Schedule::SetupScroll() {
             m_hScroll->setVisible(true);
             const ViewState s = viewState();
             const BarCounts c = barCounts(s);
-            SetupScrollBar(*m_vScroll, ScheduleGeometry::ClientHeight(s), static_cast<long long>(c.vTotal) * s.rowHeight, c.vVisible, c.vTotal);
+            SetupScrollBar(*m_vScroll, ScheduleGeometry::ClientHeight(s),
+                           static_cast<long long>(c.vTotal) * s.rowHeight, c.vVisible, c.vTotal);
             const ViewState after = viewState(); // the vertical bar may have moved
-            SetupScrollBar(*m_hScroll, ScheduleGeometry::ClientWidth(after), static_cast<long long>(c.hTotal) * ScheduleGeometry::GetColumnWidth(after),
-                           c.hVisible, c.hTotal);
+            SetupScrollBar(*m_hScroll, ScheduleGeometry::ClientWidth(after),
+                           static_cast<long long>(c.hTotal) * ScheduleGeometry::GetColumnWidth(after), c.hVisible,
+                           c.hTotal);
         } else {
             m_vScroll->setEnabled(false);
             m_hScroll->setEnabled(false);
@@ -98,9 +110,13 @@ void Schedule::SetupScroll() {
 
 QScrollBar* Schedule::dayBar() const {
     switch (m_viewMode) {
-    case 1: case 2: case 6: return m_hScroll;
-    case 3: case 4: case 5: return m_vScroll;
-    default: return nullptr;
+        case 1:
+        case 2:
+        case 6: return m_hScroll;
+        case 3:
+        case 4:
+        case 5: return m_vScroll;
+        default: return nullptr;
     }
 }
 
@@ -134,8 +150,8 @@ void Schedule::scrollDrag(QScrollBar* bar, int value) {
         ViewState s = viewState();
         (horizontal ? s.hScroll : s.vScroll) = value;
         const double day = ScheduleGeometry::GetFirstVisibleDay(s);
-        const QString time = ScheduleDates::formatTime(ScheduleGeometry::GetStartTime(s) + static_cast<double>(value) * s.increment / 1440.0,
-                                                       m_timeFormat);
+        const QString time = ScheduleDates::formatTime(
+            ScheduleGeometry::GetStartTime(s) + static_cast<double>(value) * s.increment / 1440.0, m_timeFormat);
         const int rooms = s.roomCount;
         auto room = [&] {
             const int i = std::max(1, std::min(ScheduleGeometry::GetFirstVisibleRoom(s), rooms));
@@ -143,13 +159,13 @@ void Schedule::scrollDrag(QScrollBar* bar, int value) {
         };
         QString text;
         switch (m_viewMode) {
-        case 1: text = horizontal ? longDate(day) : time; break;
-        case 2: text = horizontal ? longDate(day) + QStringLiteral("   ") + room() : time; break;
-        case 3: text = horizontal ? time : longDate(day); break;
-        case 4: text = horizontal ? time : ScheduleDates::formatShortDate(day) + QLatin1Char(' ') + room(); break;
-        case 5: text = horizontal ? room() : longDate(day); break;
-        case 6: text = horizontal ? longDate(day) : room(); break;
-        default: break;
+            case 1: text = horizontal ? longDate(day) : time; break;
+            case 2: text = horizontal ? longDate(day) + QStringLiteral("   ") + room() : time; break;
+            case 3: text = horizontal ? time : longDate(day); break;
+            case 4: text = horizontal ? time : ScheduleDates::formatShortDate(day) + QLatin1Char(' ') + room(); break;
+            case 5: text = horizontal ? room() : longDate(day); break;
+            case 6: text = horizontal ? longDate(day) : room(); break;
+            default: break;
         }
         if (horizontal && m_viewMode != 1 && m_viewMode != 3 && rooms == 0)
             return;
@@ -226,9 +242,13 @@ bool Schedule::ShowRoom(const QString& strRoom) {
             return false;
         QScrollBar* bar = nullptr;
         switch (m_viewMode) {
-        case 1: case 2: case 5: bar = m_hScroll; break;
-        case 3: case 4: case 6: bar = m_vScroll; break;
-        default: return false;
+            case 1:
+            case 2:
+            case 5: bar = m_hScroll; break;
+            case 3:
+            case 4:
+            case 6: bar = m_vScroll; break;
+            default: return false;
         }
         int p = i - 1;
         if (p < bar->minimum() || p > bar->maximum())
@@ -286,40 +306,40 @@ void Schedule::UserControl_KeyDown(int KeyCode, int Shift) {
         const bool ctrl = Shift & win::vbCtrlMask;
         auto pageBy = [&](int sign) {
             const long long target = m_vScroll->value() + static_cast<long long>(sign) * m_vScroll->pageStep();
-            m_vScroll->setValue(static_cast<int>(
-                std::clamp<long long>(target, m_vScroll->minimum(), m_vScroll->maximum())));
+            m_vScroll->setValue(
+                static_cast<int>(std::clamp<long long>(target, m_vScroll->minimum(), m_vScroll->maximum())));
         };
         switch (KeyCode) {
-        case win::vbKeyA + ('F' - 'A'): GoFind(); break;
-        case win::vbKeyUp: ProcessKeyUp(); break;
-        case win::vbKeyDown: ProcessKeyDown(); break;
-        case win::vbKeyLeft: ProcessKeyLeft(); break;
-        case win::vbKeyRight: ProcessKeyRight(); break;
-        case win::vbKeyPageUp:
-            if (pages && m_vScroll->isEnabled())
-                pageBy(-1);
-            break;
-        case win::vbKeyPageDown:
-            if (pages && m_vScroll->isEnabled())
-                pageBy(1);
-            break;
-        case win::vbKeyHome:
-            if (!pages)
+            case win::vbKeyA + ('F' - 'A'): GoFind(); break;
+            case win::vbKeyUp: ProcessKeyUp(); break;
+            case win::vbKeyDown: ProcessKeyDown(); break;
+            case win::vbKeyLeft: ProcessKeyLeft(); break;
+            case win::vbKeyRight: ProcessKeyRight(); break;
+            case win::vbKeyPageUp:
+                if (pages && m_vScroll->isEnabled())
+                    pageBy(-1);
                 break;
-            if (ctrl && m_vScroll->value() > m_vScroll->minimum())
-                m_vScroll->setValue(m_vScroll->minimum());
-            if (m_hScroll->value() > m_hScroll->minimum())
-                m_hScroll->setValue(m_hScroll->minimum());
-            break;
-        case win::vbKeyEnd:
-            if (!pages)
+            case win::vbKeyPageDown:
+                if (pages && m_vScroll->isEnabled())
+                    pageBy(1);
                 break;
-            if (ctrl && m_vScroll->value() < m_vScroll->maximum())
-                m_vScroll->setValue(m_vScroll->maximum());
-            if (m_hScroll->value() < m_hScroll->maximum())
-                m_hScroll->setValue(m_hScroll->maximum());
-            break;
-        default: break;
+            case win::vbKeyHome:
+                if (!pages)
+                    break;
+                if (ctrl && m_vScroll->value() > m_vScroll->minimum())
+                    m_vScroll->setValue(m_vScroll->minimum());
+                if (m_hScroll->value() > m_hScroll->minimum())
+                    m_hScroll->setValue(m_hScroll->minimum());
+                break;
+            case win::vbKeyEnd:
+                if (!pages)
+                    break;
+                if (ctrl && m_vScroll->value() < m_vScroll->maximum())
+                    m_vScroll->setValue(m_vScroll->maximum());
+                if (m_hScroll->value() < m_hScroll->maximum())
+                    m_hScroll->setValue(m_hScroll->maximum());
+                break;
+            default: break;
         }
     } catch (const std::exception& e) {
         report(e, QStringLiteral("UserControl_KeyDown"));

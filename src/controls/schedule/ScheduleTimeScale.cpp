@@ -123,7 +123,9 @@ void Schedule::IsLoadedNowSetDefaults() {
         device.setDotsPerMeterX(3780);
         device.setDotsPerMeterY(3780);
         const QFontMetricsF metrics(font, &device);
-        auto width = [&](const QString& text) { return static_cast<int>(std::nearbyint(metrics.horizontalAdvance(text))); };
+        auto width = [&](const QString& text) {
+            return static_cast<int>(std::nearbyint(metrics.horizontalAdvance(text)));
+        };
 
         int rooms = 0;
         const int count = m_scheduleItems ? m_scheduleItems->SpecialRoomCount() : 0;

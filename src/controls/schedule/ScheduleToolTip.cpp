@@ -61,22 +61,21 @@ void ScheduleToolTip::popUp() {
 bool ScheduleToolTip::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_owner) {
         switch (event->type()) {
-        case QEvent::MouseMove:
-            if (!m_rect.contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
+            case QEvent::MouseMove:
+                if (!m_rect.contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
+                    m_delay.stop();
+                    m_label->hide();
+                } else if (!m_label->isVisible() && !m_delay.isActive()) {
+                    m_delay.start();
+                }
+                break;
+            case QEvent::Leave:
+            case QEvent::MouseButtonPress:
+            case QEvent::Hide:
                 m_delay.stop();
                 m_label->hide();
-            } else if (!m_label->isVisible() && !m_delay.isActive()) {
-                m_delay.start();
-            }
-            break;
-        case QEvent::Leave:
-        case QEvent::MouseButtonPress:
-        case QEvent::Hide:
-            m_delay.stop();
-            m_label->hide();
-            break;
-        default:
-            break;
+                break;
+            default: break;
         }
     }
     return QObject::eventFilter(watched, event);

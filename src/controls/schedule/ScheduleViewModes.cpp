@@ -189,31 +189,30 @@ void Schedule::SetupPrintSize() {
     int w = m_picScreen->width(), h = m_picScreen->height();
     const bool hBar = !m_hScroll->isHidden(), vBar = !m_vScroll->isHidden();
     switch (m_viewMode) {
-    case vmcNormalDayTopTimeLeft:
-    case vmcNormalDayRoomTopTimeLeft:
-    case vmcNormalDayTopRoomLeftNoTime: {
-        const int rows = m_viewMode == vmcNormalDayTopRoomLeftNoTime ? GetTotalRowCount(s) : GetTotalTimeCount(s);
-        if (hBar)
-            w = 864;
-        if (vBar)
-            h = rows * s.rowHeight + GetHeaderSize(s) + GetEventBand(s);
-        break;
-    }
-    case vmcNormalDayLeftTimeTop:
-    case vmcNormalDayRoomLeftTimeTop:
-    case vmcNormalDayLeftRoomTopNoTime: {
-        // The left headers are part of the picture, or the last columns would be cut off.
-        const int full = m_viewMode == vmcNormalDayLeftRoomTopNoTime
-            ? GetTotalColumnCount(s) * GetColumnWidth(s) + GetDayHeaderSize(s)
-            : GetTotalTimeCount(s) * GetColumnWidth(s) + GetLeftMarginCor(s);
-        if (hBar)
-            w = full;
-        if (vBar)
-            h = 624;
-        break;
-    }
-    default:
-        break;
+        case vmcNormalDayTopTimeLeft:
+        case vmcNormalDayRoomTopTimeLeft:
+        case vmcNormalDayTopRoomLeftNoTime: {
+            const int rows = m_viewMode == vmcNormalDayTopRoomLeftNoTime ? GetTotalRowCount(s) : GetTotalTimeCount(s);
+            if (hBar)
+                w = 864;
+            if (vBar)
+                h = rows * s.rowHeight + GetHeaderSize(s) + GetEventBand(s);
+            break;
+        }
+        case vmcNormalDayLeftTimeTop:
+        case vmcNormalDayRoomLeftTimeTop:
+        case vmcNormalDayLeftRoomTopNoTime: {
+            // The left headers are part of the picture, or the last columns would be cut off.
+            const int full = m_viewMode == vmcNormalDayLeftRoomTopNoTime
+                ? GetTotalColumnCount(s) * GetColumnWidth(s) + GetDayHeaderSize(s)
+                : GetTotalTimeCount(s) * GetColumnWidth(s) + GetLeftMarginCor(s);
+            if (hBar)
+                w = full;
+            if (vBar)
+                h = 624;
+            break;
+        }
+        default: break;
     }
     m_picScreen->setGeometry(0, 0, w, h);
 }

@@ -32,8 +32,7 @@ namespace {
 const QString kForm = QStringLiteral("frmFind");
 QPointer<frmFind> g_instance;
 
-template <typename W>
-W* named(W* widget, const char* name) {
+template <typename W> W* named(W* widget, const char* name) {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
 }
@@ -520,7 +519,8 @@ bool frmFind::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched == lvwAppointment && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !lvwAppointment->selectedItems().isEmpty()) {
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            !lvwAppointment->selectedItems().isEmpty()) {
             lvwAppointment_DblClick();
             return true;
         }
@@ -546,8 +546,8 @@ void frmFind::closeEvent(QCloseEvent* event) {
     lvwAppointment->clear();
     lvwAppointment->setColumnCount(0);
     lvwAdvanced->clear();
-    for (QComboBox* c : {cboAdvancedField, cboAdvancedCondition, cboTimeStart, cboTimeEnd, cboDateStart, cboDateEnd,
-                         cboSearch}) {
+    for (QComboBox* c :
+         {cboAdvancedField, cboAdvancedCondition, cboTimeStart, cboTimeEnd, cboDateStart, cboDateEnd, cboSearch}) {
         const QSignalBlocker block(c);
         c->clear();
     }

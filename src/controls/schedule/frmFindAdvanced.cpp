@@ -47,11 +47,34 @@ bool inSpan(const QDate& d, const QDate& first, const QDate& last) { return d >=
 } // namespace
 
 QString frmFind::GetAdvancedConditionString(int code) {
-    static const char* const words[] = {
-        "contains", "is (exactly)", "doesn't contain", "is empty", "is not empty", "yesterday", "today", "tomorrow",
-        "in last 7 days", "in next 7 days", "last week", "this week", "next week", "last month", "this month",
-        "next month", "on", "on or after", "on or before", "on", "on or after", "on or before", "=", "<>", ">", "<",
-        ">=", "<="};
+    static const char* const words[] = {"contains",
+                                        "is (exactly)",
+                                        "doesn't contain",
+                                        "is empty",
+                                        "is not empty",
+                                        "yesterday",
+                                        "today",
+                                        "tomorrow",
+                                        "in last 7 days",
+                                        "in next 7 days",
+                                        "last week",
+                                        "this week",
+                                        "next week",
+                                        "last month",
+                                        "this month",
+                                        "next month",
+                                        "on",
+                                        "on or after",
+                                        "on or before",
+                                        "on",
+                                        "on or after",
+                                        "on or before",
+                                        "=",
+                                        "<>",
+                                        ">",
+                                        "<",
+                                        ">=",
+                                        "<="};
     if (code < 1 || code > 28)
         return QString();
     return QString::fromLatin1(words[code - 1]);
@@ -63,11 +86,11 @@ bool frmFind::CheckAdvancedField(const QVariant& value, int code, const QVariant
         const QString v = value.toString();
         const QString c = criterion.toString();
         switch (code) {
-        case 1: return v.contains(c, Qt::CaseInsensitive);
-        case 2: return v.compare(c, Qt::CaseInsensitive) == 0;
-        case 3: return !v.contains(c, Qt::CaseInsensitive);
-        case 4: return v.isEmpty();
-        default: return !v.isEmpty();
+            case 1: return v.contains(c, Qt::CaseInsensitive);
+            case 2: return v.compare(c, Qt::CaseInsensitive) == 0;
+            case 3: return !v.contains(c, Qt::CaseInsensitive);
+            case 4: return v.isEmpty();
+            default: return !v.isEmpty();
         }
     }
     if (code >= 6 && code <= 16) {
@@ -80,17 +103,17 @@ bool frmFind::CheckAdvancedField(const QVariant& value, int code, const QVariant
         const qint64 months = vb::DateDiff(QStringLiteral("m"), from, to);
         const QDate sunday = now->addDays(1 - vb::Weekday(to, vb::vbSunday));
         switch (code) {
-        case 6: return days == 1;
-        case 7: return days == 0;
-        case 8: return days == -1;
-        case 9: return days >= 0 && days <= 6;
-        case 10: return days >= -6 && days <= 0;
-        case 11: return inSpan(*day, sunday.addDays(-7), sunday.addDays(-1));
-        case 12: return inSpan(*day, sunday, sunday.addDays(6));
-        case 13: return inSpan(*day, sunday.addDays(7), sunday.addDays(13));
-        case 14: return months == 1;
-        case 15: return months == 0;
-        default: return months == -1;
+            case 6: return days == 1;
+            case 7: return days == 0;
+            case 8: return days == -1;
+            case 9: return days >= 0 && days <= 6;
+            case 10: return days >= -6 && days <= 0;
+            case 11: return inSpan(*day, sunday.addDays(-7), sunday.addDays(-1));
+            case 12: return inSpan(*day, sunday, sunday.addDays(6));
+            case 13: return inSpan(*day, sunday.addDays(7), sunday.addDays(13));
+            case 14: return months == 1;
+            case 15: return months == 0;
+            default: return months == -1;
         }
     }
     if (code >= 17 && code <= 22) {
@@ -103,9 +126,9 @@ bool frmFind::CheckAdvancedField(const QVariant& value, int code, const QVariant
         const double a = dates ? Globals::GetDate(v) : ScheduleDates::hourMinute(v);
         const double b = dates ? Globals::GetDate(c) : ScheduleDates::hourMinute(c);
         switch (dates ? code : code - 3) {
-        case 17: return DateMatch(a, b, 0);
-        case 18: return DateMatch(a, b, 2);
-        default: return DateMatch(b, a, 2);
+            case 17: return DateMatch(a, b, 0);
+            case 18: return DateMatch(a, b, 2);
+            default: return DateMatch(b, a, 2);
         }
     }
     if (code >= 23 && code <= 28) {
@@ -114,12 +137,12 @@ bool frmFind::CheckAdvancedField(const QVariant& value, int code, const QVariant
         if (!v || !c)
             return false;
         switch (code) {
-        case 23: return *v == *c;
-        case 24: return *v != *c;
-        case 25: return *v > *c;
-        case 26: return *v < *c;
-        case 27: return *v >= *c;
-        default: return *v <= *c;
+            case 23: return *v == *c;
+            case 24: return *v != *c;
+            case 25: return *v > *c;
+            case 26: return *v < *c;
+            case 27: return *v >= *c;
+            default: return *v <= *c;
         }
     }
     return false;
@@ -127,8 +150,9 @@ bool frmFind::CheckAdvancedField(const QVariant& value, int code, const QVariant
 
 void frmFind::LoadAdvanced() {
     const QList<QPair<QString, int>> fields = {
-        {QStringLiteral("Text"), KindText}, {m_catHeading, KindText},   {m_providerHeading, KindText},
-        {QStringLiteral("Date"), KindDate}, {QStringLiteral("Time"), KindTime}, {QStringLiteral("Duration"), KindNumber},
+        {QStringLiteral("Text"), KindText}, {m_catHeading, KindText},
+        {m_providerHeading, KindText},      {QStringLiteral("Date"), KindDate},
+        {QStringLiteral("Time"), KindTime}, {QStringLiteral("Duration"), KindNumber},
         {m_roomsHeading, KindText}};
     {
         const QSignalBlocker block(cboAdvancedField);
@@ -221,7 +245,8 @@ void frmFind::cmdAdvancedAdd_Click() {
             criterion = time;
         }
     }
-    auto* row = new QTreeWidgetItem(QStringList{cboAdvancedField->currentText(), cboAdvancedCondition->currentText(), shown});
+    auto* row =
+        new QTreeWidgetItem(QStringList{cboAdvancedField->currentText(), cboAdvancedCondition->currentText(), shown});
     row->setData(0, CodeRole, code);
     row->setData(2, CriterionRole, criterion);
     lvwAdvanced->addTopLevelItem(row);
@@ -279,8 +304,9 @@ QList<frmFind::AdvancedRow> frmFind::advancedRows() const {
 bool frmFind::CheckAdvanced(const CScheduleEl& el, const QList<AdvancedRow>& rows) const {
     if (rows.isEmpty())
         return true;
-    const QString captions[] = {QStringLiteral("Text"), m_catHeading,   m_providerHeading,         QStringLiteral("Date"),
-                                QStringLiteral("Time"), QStringLiteral("Duration"), m_roomsHeading};
+    const QString captions[] = {QStringLiteral("Text"), m_catHeading,           m_providerHeading,
+                                QStringLiteral("Date"), QStringLiteral("Time"), QStringLiteral("Duration"),
+                                m_roomsHeading};
     const QVariant values[] = {el.DisplayText(), el.Category(), el.Provider(), el.StartDate(),
                                el.StartTime(),   el.Length(),   el.Room()};
     const double today = ScheduleDates::today();

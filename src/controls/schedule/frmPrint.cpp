@@ -53,7 +53,8 @@ frmPrint::frmPrint(QWidget* owner) : QMainWindow(owner ? owner->window() : nullp
     bar->addSeparator();
     bar->addAction(QIcon::fromTheme(QStringLiteral("zoom-in")), tr("Zoom in"), m_prt, [this] { m_prt->zoomIn(); });
     bar->addAction(QIcon::fromTheme(QStringLiteral("zoom-out")), tr("Zoom out"), m_prt, [this] { m_prt->zoomOut(); });
-    bar->addAction(QIcon::fromTheme(QStringLiteral("zoom-fit-best")), tr("Whole page"), m_prt, [this] { m_prt->fitInView(); });
+    bar->addAction(QIcon::fromTheme(QStringLiteral("zoom-fit-best")), tr("Whole page"), m_prt,
+                   [this] { m_prt->fitInView(); });
     setStatusBar(new QStatusBar(this));
     connect(m_prt, &QPrintPreviewWidget::paintRequested, this, &frmPrint::renderPage);
     // Restored: 6435 x 4770 twips, centred on the owner.

@@ -19,7 +19,7 @@ public:
     // What a view mode prints: the orientation (none keeps the printer's) and the header.
     struct PageSpec {
         std::optional<QPageLayout::Orientation> orientation;
-        QString left;  // the long date; "mmmm yyyy" in the month view
+        QString left; // the long date; "mmmm yyyy" in the month view
         QString right; // the title
     };
     static PageSpec pageSpec(int ViewMode, double datDate, const QString& strTitle, const QLocale& locale);
@@ -38,7 +38,8 @@ public:
 
 private:
     explicit frmPrint(QWidget* owner);
-    void LayoutPage(const QImage& picScreen, int ViewMode, double datDate, const QString& strTitle, const QFont& curFont);
+    void LayoutPage(const QImage& picScreen, int ViewMode, double datDate, const QString& strTitle,
+                    const QFont& curFont);
     // Draws the page: header, then the picture scaled into the rest, aspect kept.
     void renderPage(QPrinter* printer);
     void printPage();

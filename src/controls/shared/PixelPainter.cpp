@@ -43,8 +43,14 @@ void PixelPainter::line(int x0, int y0, int x1, int y1, const QColor& pen) {
     while (x0 != x1 || y0 != y1) {
         setPixel(x0, y0, pen);
         const int e2 = 2 * err;
-        if (e2 >= dy) { err += dy; x0 += sx; }
-        if (e2 <= dx) { err += dx; y0 += sy; }
+        if (e2 >= dy) {
+            err += dy;
+            x0 += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y0 += sy;
+        }
     }
 }
 

@@ -19,8 +19,14 @@ public:
     explicit PixelPainter(QImage& image) : m_image(image) {}
 
     // Edge borders as DrawEdge combines them: outer ring first, inner ring inside it.
-    enum Edge { RaisedOuter = 1, SunkenOuter = 2, RaisedInner = 4, SunkenInner = 8,
-                Raised = RaisedOuter | RaisedInner, Sunken = SunkenOuter | SunkenInner };
+    enum Edge {
+        RaisedOuter = 1,
+        SunkenOuter = 2,
+        RaisedInner = 4,
+        SunkenInner = 8,
+        Raised = RaisedOuter | RaisedInner,
+        Sunken = SunkenOuter | SunkenInner
+    };
 
     void clear(const QColor& c) { m_image.fill(c); }
     void setPixel(int x, int y, const QColor& c);

@@ -26,8 +26,7 @@ void PropertyBag::insert(const QString& key, const QJsonValue& v) {
     m_values.insert(key, v);
 }
 
-template <typename T>
-T PropertyBag::fallback(const QString& key, const QJsonValue& v, T defaultValue) const {
+template <typename T> T PropertyBag::fallback(const QString& key, const QJsonValue& v, T defaultValue) const {
     if (!v.isUndefined() && m_wrongType && !m_reported.contains(key.toLower())) {
         m_reported.insert(key.toLower());
         m_wrongType(key);

@@ -51,8 +51,7 @@ private:
     QJsonValue value(const QString& key) const;
     void insert(const QString& key, const QJsonValue& v);
     // The default, after telling the hook when a value was there but of the wrong type.
-    template <typename T>
-    T fallback(const QString& key, const QJsonValue& v, T defaultValue) const;
+    template <typename T> T fallback(const QString& key, const QJsonValue& v, T defaultValue) const;
 
     QJsonObject m_values;
     QStringList m_written;

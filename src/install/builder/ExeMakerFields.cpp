@@ -86,64 +86,70 @@ const QList<BoxSpec>& boxSpecs() {
 
 QList<DefaultText> screenDefaults(Tab tab) {
     switch (tab) {
-    case Tab::Welcome:
-        return {{"txtBoxOk", "Install"},
-                {"txtBoxCancel", "Cancel"},
-                {"txtNotes", "Note: The directory will be created if it does not exist. WARNING: Re-Installing "
-                             "overwrites existing database files."},
-                {"txtPleaseWait", "Please Wait While The Application Is Installed On Your Computer."},
-                {"txtPleaseWaitCopy", "Copying application files."},
-                {"txtPleaseWaitReg", "Updating and registering system files."}};
-    case Tab::License:
-        return {{"txtLicYes", "Yes"},
-                {"txtLicNo", "No"},
-                {"txtLicTitle", "License Agreement"},
-                {"txtLicMsg", "Please read the following License Agreement carefully."},
-                {"txtLicConfirm", "Do you accept all the terms of the preceeding License Agreement?  If you choose "
-                                  "No, the setup will close.  To continue with the installation you must accept "
-                                  "this agreement."},
-                {"txtLicExit", "Do you really want to exit?"}};
-    case Tab::Reboot:
-        return {{"txtRebootOk", "OK"},
-                {"txtRebootTitle", "Computer Restart Required"},
-                {"txtRebootHelp", "One or more locked files were installed, and registry entries have been made. "
-                                  "This requires your system be restarted before running the application."},
-                {"txtRebootNow", "Restart Now"},
-                {"txtRebootLater", "Restart Manually Later"}};
-    case Tab::Final:
-        return {{"txtFinalOk", "OK"},
-                {"txtFinalClose", "Close"},
-                {"txtFinalTitle", "Select Program Folder"},
-                {"txtFinalGenHelp", "Select Program Folder."},
-                {"txtFinalGroupHelp", "Setup will add program icons to the Program Folder below. You may type a new "
-                                      "folder name, or select one from the existing folder list."},
-                {"txtFinalPreInst", "Press OK to continue."},
-                {"txtFinalPostInst", "The application installation is complete!"},
-                {"txtFinalDesktop", "Create Desktop Shortcuts?"}};
-    case Tab::Repair:
-        return {{"txtRepairButton", "Repair"},
-                {"txtRepairCompleteButton", "Close"},
-                {"txtRepairCancel", "Cancel"},
-                {"txtRepairTitle", "Detect And Repair"},
-                {"txtRepairPreHelp", "Please close any other running programs, including virus scanners, disk "
-                                     "utilities, and programs in your Windows Start folder, before continuing with "
-                                     "this repair.  When ready, press Repair to begin."},
-                {"txtRepairPreStatus", "Press Repair to reset application components, or press Cancel to continue. "
-                                       "(Repairing will not alter any data files.)"},
-                {"txtRepairInProgStatus", "Reloading and registering system files."},
-                {"txtRepairPostStatus", "Done."}};
-    case Tab::Uninstall:
-        return {{"txtUnButton", "Uninstall"},
-                {"txtUnCompleteButton", "Close"},
-                {"txtUnCancel", "Cancel"},
-                {"txtUnTitle", "Uninstall Application"},
-                {"txtUnPreHelp", "Press Uninstall to begin."},
-                {"txtUnPreStatus", "Warning: Database files and the application will be removed."},
-                {"txtUnPostStatus", "Uninstall Is Complete."},
-                {"txtUnFilesExist", "Files or Sub Folders Exist in\\n%1\\n\\nWould you like to remove this folder anyway?"}};
-    case Tab::Setup:
-    case Tab::SupportInfo:
-        break;
+        case Tab::Welcome:
+            return {{"txtBoxOk", "Install"},
+                    {"txtBoxCancel", "Cancel"},
+                    {"txtNotes",
+                     "Note: The directory will be created if it does not exist. WARNING: Re-Installing "
+                     "overwrites existing database files."},
+                    {"txtPleaseWait", "Please Wait While The Application Is Installed On Your Computer."},
+                    {"txtPleaseWaitCopy", "Copying application files."},
+                    {"txtPleaseWaitReg", "Updating and registering system files."}};
+        case Tab::License:
+            return {{"txtLicYes", "Yes"},
+                    {"txtLicNo", "No"},
+                    {"txtLicTitle", "License Agreement"},
+                    {"txtLicMsg", "Please read the following License Agreement carefully."},
+                    {"txtLicConfirm",
+                     "Do you accept all the terms of the preceeding License Agreement?  If you choose "
+                     "No, the setup will close.  To continue with the installation you must accept "
+                     "this agreement."},
+                    {"txtLicExit", "Do you really want to exit?"}};
+        case Tab::Reboot:
+            return {{"txtRebootOk", "OK"},
+                    {"txtRebootTitle", "Computer Restart Required"},
+                    {"txtRebootHelp",
+                     "One or more locked files were installed, and registry entries have been made. "
+                     "This requires your system be restarted before running the application."},
+                    {"txtRebootNow", "Restart Now"},
+                    {"txtRebootLater", "Restart Manually Later"}};
+        case Tab::Final:
+            return {{"txtFinalOk", "OK"},
+                    {"txtFinalClose", "Close"},
+                    {"txtFinalTitle", "Select Program Folder"},
+                    {"txtFinalGenHelp", "Select Program Folder."},
+                    {"txtFinalGroupHelp",
+                     "Setup will add program icons to the Program Folder below. You may type a new "
+                     "folder name, or select one from the existing folder list."},
+                    {"txtFinalPreInst", "Press OK to continue."},
+                    {"txtFinalPostInst", "The application installation is complete!"},
+                    {"txtFinalDesktop", "Create Desktop Shortcuts?"}};
+        case Tab::Repair:
+            return {{"txtRepairButton", "Repair"},
+                    {"txtRepairCompleteButton", "Close"},
+                    {"txtRepairCancel", "Cancel"},
+                    {"txtRepairTitle", "Detect And Repair"},
+                    {"txtRepairPreHelp",
+                     "Please close any other running programs, including virus scanners, disk "
+                     "utilities, and programs in your Windows Start folder, before continuing with "
+                     "this repair.  When ready, press Repair to begin."},
+                    {"txtRepairPreStatus",
+                     "Press Repair to reset application components, or press Cancel to continue. "
+                     "(Repairing will not alter any data files.)"},
+                    {"txtRepairInProgStatus", "Reloading and registering system files."},
+                    {"txtRepairPostStatus", "Done."}};
+        case Tab::Uninstall:
+            return {{"txtUnButton", "Uninstall"},
+                    {"txtUnCompleteButton", "Close"},
+                    {"txtUnCancel", "Cancel"},
+                    {"txtUnTitle", "Uninstall Application"},
+                    {"txtUnPreHelp", "Press Uninstall to begin."},
+                    {"txtUnPreStatus", "Warning: Database files and the application will be removed."},
+                    {"txtUnPostStatus", "Uninstall Is Complete."},
+                    {"txtUnFilesExist",
+                     "Files or Sub Folders Exist in\\n%1\\n\\nWould you like to remove this folder anyway?"}};
+        case Tab::Setup:
+        case Tab::SupportInfo: break;
     }
     return {};
 }

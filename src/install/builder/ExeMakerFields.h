@@ -19,10 +19,12 @@ struct BoxSpec {
     const char* label;
     Tab tab;
     setupdat::Field field;
-    int limit;           // most characters the box takes
-    int lines = 1;       // rows shown; longer help texts get two or three
-    const char* picker = nullptr;  // the "..." button beside it
-    bool isCaption() const { return field.offset >= setupdat::caption(0).offset && field.offset < setupdat::text(0).offset; }
+    int limit; // most characters the box takes
+    int lines = 1; // rows shown; longer help texts get two or three
+    const char* picker = nullptr; // the "..." button beside it
+    bool isCaption() const {
+        return field.offset >= setupdat::caption(0).offset && field.offset < setupdat::text(0).offset;
+    }
 };
 
 // Every text box, tab by tab, in the order shown.

@@ -202,7 +202,8 @@ void frmExeMaker::packPackages(zip::ZipFileWriter& zip, const SlotPackages& pack
             else if (FileExists(full))
                 addFromDisk(zip, full, file);
             else if (!FileExists(joinPath(joinPath(m_programFolder, QStringLiteral("Kitwright")), file)))
-                reportMissing(QStringLiteral("File not found: \r") + full + QStringLiteral("\r\rFrom Package: \r") + path,
+                reportMissing(QStringLiteral("File not found: \r") + full + QStringLiteral("\r\rFrom Package: \r") +
+                                  path,
                               ui::vbOKOnly);
         }
     }

@@ -41,7 +41,7 @@ bool SetupDatRecord::save(const QString& path, QString* error) {
         return false;
     }
     qToLittleEndian<qint16>(kVersion, m_bytes.data());
-    file.write(m_bytes);  // a failure here is not reported, as the file was opened
+    file.write(m_bytes); // a failure here is not reported, as the file was opened
     return true;
 }
 

@@ -34,7 +34,9 @@ QByteArray sfxIniDb() {
 }
 
 QByteArray langIni(const BoxText& text, const BoxChecked& checked) {
-    auto flag = [&](const char* box) { return checked(QLatin1String(box)) ? QStringLiteral("T") : QStringLiteral("F"); };
+    auto flag = [&](const char* box) {
+        return checked(QLatin1String(box)) ? QStringLiteral("T") : QStringLiteral("F");
+    };
     QStringList lines{QStringLiteral("[Default]")};
     lines << QStringLiteral("DistDir=") + text(QStringLiteral("txtInstallDistSubDir"))
           << QStringLiteral("ICO=") + GetNamePart(text(QStringLiteral("txtIconFile")))
@@ -43,12 +45,10 @@ QByteArray langIni(const BoxText& text, const BoxChecked& checked) {
           << QStringLiteral("IncludeFiles=") + flag("chkQuillarkOS")
           << QStringLiteral("IncludeMDAC=") + flag("chkMdac");
     const std::pair<const char*, const char*> plain[] = {
-        {"DisplayName=", "txtDisplayName"},   {"Publisher=", "txtPublisher"},
-        {"WaitTitle=", "txtPleaseWait"},      {"WaitCopy=", "txtPleaseWaitCopy"},
-        {"WaitReg=", "txtPleaseWaitReg"},     {"LicButYes=", "txtLicYes"},
-        {"LicButNo=", "txtLicNo"},            {"LicTitle=", "txtLicTitle"},
-        {"LicExit=", "txtLicExit"},           {"LicMsg=", "txtLicMsg"},
-        {"LicConfirm=", "txtLicConfirm"}};
+        {"DisplayName=", "txtDisplayName"}, {"Publisher=", "txtPublisher"},   {"WaitTitle=", "txtPleaseWait"},
+        {"WaitCopy=", "txtPleaseWaitCopy"}, {"WaitReg=", "txtPleaseWaitReg"}, {"LicButYes=", "txtLicYes"},
+        {"LicButNo=", "txtLicNo"},          {"LicTitle=", "txtLicTitle"},     {"LicExit=", "txtLicExit"},
+        {"LicMsg=", "txtLicMsg"},           {"LicConfirm=", "txtLicConfirm"}};
     for (const auto& [key, box] : plain)
         lines << QLatin1String(key) + text(QLatin1String(box));
     lines << QStringLiteral("ReadMe=") + GetNamePart(text(QStringLiteral("txtReadMe")));

@@ -10,14 +10,16 @@ namespace kitwright {
 
 const QList<SideGroup>& sideGroups() {
     static const QList<SideGroup> groups = {
-        {QStringLiteral("Frame 1"), QStringLiteral("Questions"),
+        {QStringLiteral("Frame 1"),
+         QStringLiteral("Questions"),
          {{QStringLiteral("Tool1"), QStringLiteral("What are packages?")},
           {QStringLiteral("Tool2"), QStringLiteral("How do I create a package?")},
           {QStringLiteral("Tool3"), QStringLiteral("What files do I include?")},
           {QStringLiteral("Tool4"), QStringLiteral("Why hide the progress?")},
           {QStringLiteral("Tool5"), QStringLiteral("Why include Quillark RunTime?")},
           {QStringLiteral("Tool6"), QStringLiteral("Why include MDAC?")}}},
-        {QStringLiteral("Frame 2"), QStringLiteral("Help"),
+        {QStringLiteral("Frame 2"),
+         QStringLiteral("Help"),
          {{QStringLiteral("Tool1"), QStringLiteral("Contents")},
           {QStringLiteral("Tool2"), QStringLiteral("Discussion Forum")},
           {QStringLiteral("Tool3"), QStringLiteral("Knowledge Base")},
@@ -26,7 +28,9 @@ const QList<SideGroup>& sideGroups() {
           {QStringLiteral("Tool6"), QStringLiteral("License Agreement")},
           {QStringLiteral("Tool7"), QStringLiteral("Brackenfold Home Page")},
           {QStringLiteral("Tool8"), QStringLiteral("About Kitwright")}}},
-        {QStringLiteral("Frame 3"), QStringLiteral("Tools"), {{QStringLiteral("Tool1"), QStringLiteral("Detect And Repair")}}},
+        {QStringLiteral("Frame 3"),
+         QStringLiteral("Tools"),
+         {{QStringLiteral("Tool1"), QStringLiteral("Detect And Repair")}}},
     };
     return groups;
 }
@@ -34,23 +38,26 @@ const QList<SideGroup>& sideGroups() {
 Answer questionAnswer(int item) {
     const QString crlf = QStringLiteral("\r\n");
     switch (item) {
-    case 1:
-        return {QStringLiteral("Packages are files that contain a sub directory name and a list of application files.") +
-                    crlf + crlf + QStringLiteral("Each package file contains information for one database application."),
-                6};
-    case 2:
-        return {QStringLiteral("Packages are created when logging into Quillark as user 'System'.") + crlf + crlf +
-                    QStringLiteral("From the top Quillark Tools menu select Branding and Packaging.") + crlf + crlf +
-                    QStringLiteral("The Files toolbar item allows adding files."),
-                7};
-    case 3:
-        return {QStringLiteral("When adding files to a package include:") + crlf + QStringLiteral("Quillark.exe") + crlf +
-                    QStringLiteral("qzTrusted.txt") + crlf + QStringLiteral("dblic.qzl") + crlf +
-                    QStringLiteral("qzdata.mdb") + crlf + crlf +
-                    QStringLiteral("Also include any additional files you want to deploy."),
-                8};
-    case 4:
-        return {QStringLiteral("The progress indicator is a file transfer indicator displayed during the execution of "
+        case 1:
+            return {QStringLiteral(
+                        "Packages are files that contain a sub directory name and a list of application files.") +
+                        crlf + crlf +
+                        QStringLiteral("Each package file contains information for one database application."),
+                    6};
+        case 2:
+            return {QStringLiteral("Packages are created when logging into Quillark as user 'System'.") + crlf + crlf +
+                        QStringLiteral("From the top Quillark Tools menu select Branding and Packaging.") + crlf +
+                        crlf + QStringLiteral("The Files toolbar item allows adding files."),
+                    7};
+        case 3:
+            return {QStringLiteral("When adding files to a package include:") + crlf + QStringLiteral("Quillark.exe") +
+                        crlf + QStringLiteral("qzTrusted.txt") + crlf + QStringLiteral("dblic.qzl") + crlf +
+                        QStringLiteral("qzdata.mdb") + crlf + crlf +
+                        QStringLiteral("Also include any additional files you want to deploy."),
+                    8};
+        case 4:
+            return {
+                QStringLiteral("The progress indicator is a file transfer indicator displayed during the execution of "
                                "your setup.  This is an English only feature since there is a Cancel button caption "
                                "that can not be changed.  If your installation is for another language you may want "
                                "to suppress this display.") +
@@ -58,8 +65,9 @@ Answer questionAnswer(int item) {
                     QStringLiteral("To hide the progress indicator set the Kitwright check box, 'Hide Progress "
                                    "Indicator?'"),
                 11};
-    case 5:
-        return {QStringLiteral("Including the Quillark RunTime adds the files necessary to run your application.  If "
+        case 5:
+            return {
+                QStringLiteral("Including the Quillark RunTime adds the files necessary to run your application.  If "
                                "you are creating multiple database application setups then you may prefer to include "
                                "the Quillark RunTime with only one of them.  This is because the component is "
                                "relatively large.") +
@@ -70,9 +78,10 @@ Answer questionAnswer(int item) {
                     QStringLiteral("To include Quillark RunTime set the Kitwright check box, 'Include Quillark "
                                    "RunTime?'"),
                 15};
-    case 6:
-        // The download address is not ours to give: that sentence is left out.
-        return {QStringLiteral("MDAC (Microsoft Data Access Component) is a required component to run your "
+        case 6:
+            // The download address is not ours to give: that sentence is left out.
+            return {
+                QStringLiteral("MDAC (Microsoft Data Access Component) is a required component to run your "
                                "application.  MDAC is already installed with Windows 2000 and newer. You should only "
                                "include MDAC if you plan on installing your application on older operating systems.") +
                     crlf + crlf +
@@ -84,14 +93,11 @@ Answer questionAnswer(int item) {
                     QStringLiteral("After downloading the file, rename it to 'mdac.exe' and place it in the Kitwright "
                                    "directory."),
                 21};
-    default:
-        return {};
+        default: return {};
     }
 }
 
-Answer aboutAnswer() {
-    return {QStringLiteral("Brackenfold's Kitwright \r\nVersion " QZ_KITWRIGHT_VERSION), 2};
-}
+Answer aboutAnswer() { return {QStringLiteral("Brackenfold's Kitwright \r\nVersion " QZ_KITWRIGHT_VERSION), 2}; }
 
 std::pair<int, int> balloonPlace(const BalloonInput& in) {
     auto height = [](bool expanded, int items) { return expanded ? 675 + 240 * items : 675; };
@@ -99,8 +105,8 @@ std::pair<int, int> balloonPlace(const BalloonInput& in) {
     const int help = height(in.helpExpanded, 8);
     const int groupTop = in.group == 1 ? 630 : in.group == 2 ? 630 + questions : 630 + questions + help;
     const int v = groupTop + in.captionAndFrame + (in.item - 1) * 240 - (in.lines - 1) * 195 - 1800;
-    const double left = in.barLeft + in.windowLeft + in.clickX * win::TwipsPerPixel -
-                        in.balloonWidth * win::TwipsPerPixel / 2.0 - 90;
+    const double left =
+        in.barLeft + in.windowLeft + in.clickX * win::TwipsPerPixel - in.balloonWidth * win::TwipsPerPixel / 2.0 - 90;
     const int top = in.windowTop + v;
     return {qMax(0, static_cast<int>(left)), qMax(0, top)};
 }

@@ -14,7 +14,7 @@ namespace kitwright {
 struct SideGroup {
     QString key;
     QString caption;
-    QList<std::pair<QString, QString>> items;  // key, caption
+    QList<std::pair<QString, QString>> items; // key, caption
 };
 const QList<SideGroup>& sideGroups();
 
@@ -28,15 +28,15 @@ Answer questionAnswer(int item);
 Answer aboutAnswer();
 
 struct BalloonInput {
-    int group = 1;  // 1 Questions, 2 Help, 3 Tools
+    int group = 1; // 1 Questions, 2 Help, 3 Tools
     int item = 1;
     int lines = 1;
     bool questionsExpanded = true;
     bool helpExpanded = false;
-    int captionAndFrame = 0;  // twips
-    int windowLeft = 0, windowTop = 0, barLeft = 0;  // twips
-    double clickX = 0;     // pixels
-    int balloonWidth = 0;  // pixels
+    int captionAndFrame = 0; // twips
+    int windowLeft = 0, windowTop = 0, barLeft = 0; // twips
+    double clickX = 0; // pixels
+    int balloonWidth = 0; // pixels
 };
 // Left and top of the balloon, each 0 at least.
 std::pair<int, int> balloonPlace(const BalloonInput& in);

@@ -318,9 +318,9 @@ void frmExeMaker::ShowForm() {
 }
 
 void frmExeMaker::fillFromRecord(Mode& mode) {
-    for (const auto& [name, flagAt] : {std::pair{"chkMdac", setupdat::kIncludeMdac},
-                                       std::pair{"chkQuillarkOS", setupdat::kIncludeRuntime},
-                                       std::pair{"chkHideProg", setupdat::kHideProgress}})
+    for (const auto& [name, flagAt] :
+         {std::pair{"chkMdac", setupdat::kIncludeMdac}, std::pair{"chkQuillarkOS", setupdat::kIncludeRuntime},
+          std::pair{"chkHideProg", setupdat::kHideProgress}})
         setChecked(QLatin1String(name), m_record.flag(flagAt));
     for (const BoxSpec& spec : boxSpecs())
         if (!spec.isCaption())
@@ -343,20 +343,22 @@ void frmExeMaker::setScreenDefaults(Tab tab) {
 void frmExeMaker::LoadSetupDat(const QString& path) {
     QString error;
     switch (m_record.load(path, &error)) {
-    case setupdat::SetupDatRecord::CannotOpen:
-        ui::MsgBox(QStringLiteral("Can't open setup dat file: ") + path + QLatin1Char('\r') + error, ui::vbCritical);
-        break;
-    case setupdat::SetupDatRecord::WrongVersion:
-        ui::MsgBox(QStringLiteral("Setup Dat File Error: ") + path, ui::vbCritical);
-        break;
-    case setupdat::SetupDatRecord::Loaded:
-        break;
+        case setupdat::SetupDatRecord::CannotOpen:
+            ui::MsgBox(QStringLiteral("Can't open setup dat file: ") + path + QLatin1Char('\r') + error,
+                       ui::vbCritical);
+            break;
+        case setupdat::SetupDatRecord::WrongVersion:
+            ui::MsgBox(QStringLiteral("Setup Dat File Error: ") + path, ui::vbCritical);
+            break;
+        case setupdat::SetupDatRecord::Loaded: break;
     }
 }
 
 void frmExeMaker::SaveSetupDat(const QString& path) {
     // Only a checked box is true here; a grey one counts as clear.
-    auto checked = [this](const char* name) { return m_checks.value(QLatin1String(name))->checkState() == Qt::Checked; };
+    auto checked = [this](const char* name) {
+        return m_checks.value(QLatin1String(name))->checkState() == Qt::Checked;
+    };
     m_record.setFlag(setupdat::kIncludeMdac, checked("chkMdac"));
     m_record.setFlag(setupdat::kIncludeRuntime, checked("chkQuillarkOS"));
     m_record.setFlag(setupdat::kHideProgress, checked("chkHideProg"));
@@ -400,7 +402,8 @@ void frmExeMaker::ResizePanes() {
 void frmExeMaker::SideMenuItemClick(int group, int item, const QString& text, double x) {
     const QString parent = GetPathPart(m_programFolder);
     auto notFound = [](const QString& path, const QString& where) {
-        ui::MsgBox(QStringLiteral("Can not find\r") + path + QStringLiteral("\r\rThis file needs to be in the ") + where,
+        ui::MsgBox(QStringLiteral("Can not find\r") + path + QStringLiteral("\r\rThis file needs to be in the ") +
+                       where,
                    ui::vbInformation);
     };
     auto showBalloon = [&](const Answer& answer) {

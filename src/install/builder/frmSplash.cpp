@@ -37,7 +37,8 @@ QPixmap splashPicture(const QSize& size) {
     sub.setPointSize(11);
     sub.setBold(false);
     p.setFont(sub);
-    p.drawText(QRect(0, 190, size.width(), 24), Qt::AlignCenter, QStringLiteral("Setup builder for Quillark applications"));
+    p.drawText(QRect(0, 190, size.width(), 24), Qt::AlignCenter,
+               QStringLiteral("Setup builder for Quillark applications"));
     return picture;
 }
 

@@ -33,7 +33,7 @@ bool logindReboot() {
     QDBusMessage call = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
         QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("Reboot"));
-    call << false;  // not interactive: a refusal comes back instead of a prompt
+    call << false; // not interactive: a refusal comes back instead of a prompt
     return QDBusConnection::systemBus().call(call).type() == QDBusMessage::ReplyMessage;
 }
 
@@ -52,8 +52,8 @@ void setUpWindow(QDialog* w, int width, int height) {
 QLabel* picturePanel(QWidget* parent, int width, int height) {
     auto* panel = new QLabel(parent);
     place(panel, 0, 0, width, height);
-    panel->setStyleSheet(QStringLiteral(
-        "background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #1f4e79, stop:1 #6fa8dc);"));
+    panel->setStyleSheet(
+        QStringLiteral("background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #1f4e79, stop:1 #6fa8dc);"));
     return panel;
 }
 
@@ -205,7 +205,7 @@ void frmConfirm::runInstall() {
         m_movie->start();
     }
     ui::DoEvents();
-    m_s.gblnDesktopIcons = !m_s.gstrDesktopDir.isEmpty() && m_desktop->isChecked();  // root: no desktop links
+    m_s.gblnDesktopIcons = !m_s.gstrDesktopDir.isEmpty() && m_desktop->isChecked(); // root: no desktop links
     // A typed group that is not one folder name keeps the group shown first.
     const QString group = m_group->text().trimmed();
     if (!group.isEmpty() && IsSingleSegment(group))
@@ -275,7 +275,7 @@ void frmUninstall::ShowForm() {
 
 void frmUninstall::uninstallClicked() {
     m_uninstall->setEnabled(false);
-    m_cancel->setEnabled(false);  // a close half-way would leave half an application
+    m_cancel->setEnabled(false); // a close half-way would leave half an application
     m_running = true;
     m_status->clear();
     m_msg->clear();
@@ -336,8 +336,8 @@ void frmReboot::ShowForm(const HelperState& s, QWidget* frmParent) {
         return;
     bool now = false;
     if (ui::Answerer* answerer = ui::answerer()) {
-        ui::DialogCall call{QStringLiteral("Reboot"), s.gstrRebootHelp, 0, s.gstrRebootTitle,
-                            {s.gstrRebootNow, s.gstrRebootLater}};
+        ui::DialogCall call{
+            QStringLiteral("Reboot"), s.gstrRebootHelp, 0, s.gstrRebootTitle, {s.gstrRebootNow, s.gstrRebootLater}};
         now = answerer->answer(call).toInt() == ui::vbYes;
     } else {
         frmReboot dialog(s, frmParent);
@@ -355,19 +355,19 @@ void frmReboot::ShowForm(const HelperState& s, QWidget* frmParent) {
 
 QDialog* ShowMainForm(HelperState& s) {
     switch (s.mode) {
-    case Mode::Uninstall: {
-        auto* form = new frmUninstall(s);
-        form->ShowForm();
-        return form;
-    }
-    case Mode::Install:
-    case Mode::Go:
-    case Mode::Modify: {
-        auto* form = new frmConfirm(s, s.mode == Mode::Modify);
-        form->ShowForm();
-        return form;
-    }
-    case Mode::End: break;
+        case Mode::Uninstall: {
+            auto* form = new frmUninstall(s);
+            form->ShowForm();
+            return form;
+        }
+        case Mode::Install:
+        case Mode::Go:
+        case Mode::Modify: {
+            auto* form = new frmConfirm(s, s.mode == Mode::Modify);
+            form->ShowForm();
+            return form;
+        }
+        case Mode::End: break;
     }
     return nullptr;
 }

@@ -20,7 +20,7 @@ namespace qzload {
 
 // Asks the session manager for a restart; true when it accepted. Tests replace it.
 using RebootRequester = std::function<bool()>;
-void setRebootRequester(RebootRequester requester);  // empty: logind over D-Bus
+void setRebootRequester(RebootRequester requester); // empty: logind over D-Bus
 
 class frmConfirm : public QDialog {
     Q_OBJECT
@@ -93,7 +93,7 @@ public:
     static void ShowForm(const HelperState& s, QWidget* frmParent);
 
 protected:
-    void reject() override {}  // no control box: only the button closes it
+    void reject() override {} // no control box: only the button closes it
 
 private:
     QRadioButton* m_now;

@@ -108,18 +108,18 @@ CommandLine ParseCommandLine(const QString& arguments) {
 
 QString ModeName(Mode mode) {
     switch (mode) {
-    case Mode::Install: return QStringLiteral("INSTALL");
-    case Mode::Modify: return QStringLiteral("MODIFY");
-    case Mode::Uninstall: return QStringLiteral("UNINSTALL");
-    case Mode::Go: return QStringLiteral("GO");
-    case Mode::End: break;
+        case Mode::Install: return QStringLiteral("INSTALL");
+        case Mode::Modify: return QStringLiteral("MODIFY");
+        case Mode::Uninstall: return QStringLiteral("UNINSTALL");
+        case Mode::Go: return QStringLiteral("GO");
+        case Mode::End: break;
     }
     return QStringLiteral("END");
 }
 
 bool IsSingleSegment(const QString& name) {
     return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
-           !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
+        !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
 }
 
 QString InstallDirRefusal(const QString& folder) {
@@ -163,13 +163,13 @@ void ResolveFolders(HelperState& s, bool systemWide) {
 bool LoadSetupDat(HelperState& s, const QString& path) {
     QString error;
     switch (s.gudtSetupDat.load(path, &error)) {
-    case setupdat::SetupDatRecord::CannotOpen:
-        ui::MsgBox(QStringLiteral("Can't open setup dat file: ") + path + kCr + error, ui::vbCritical);
-        return false;
-    case setupdat::SetupDatRecord::WrongVersion:
-        ui::MsgBox(QStringLiteral("Setup Dat File Version Error: ") + path, ui::vbCritical);
-        return false;
-    case setupdat::SetupDatRecord::Loaded: break;
+        case setupdat::SetupDatRecord::CannotOpen:
+            ui::MsgBox(QStringLiteral("Can't open setup dat file: ") + path + kCr + error, ui::vbCritical);
+            return false;
+        case setupdat::SetupDatRecord::WrongVersion:
+            ui::MsgBox(QStringLiteral("Setup Dat File Version Error: ") + path, ui::vbCritical);
+            return false;
+        case setupdat::SetupDatRecord::Loaded: break;
     }
     const setupdat::SetupDatRecord& r = s.gudtSetupDat;
     auto text = [&](int i) { return r.text(setupdat::text(i)); };
@@ -177,7 +177,7 @@ bool LoadSetupDat(HelperState& s, const QString& path) {
     auto caption = [&](int i) { return r.text(setupdat::caption(i)); };
     auto expanded = [&](const QString& t) { return ExpandText(t, s.gstrInstallDir); };
     s.gstrRepairTitle = text(25);
-    s.gstrUnFilesExist = text(27);  // expanded when asked: the folder is put in once
+    s.gstrUnFilesExist = text(27); // expanded when asked: the folder is put in once
     s.gstrRepairPreStatus = expanded(text(28));
     s.gstrRepairPostStatus = text(30);
     s.gstrComments = text(31);
@@ -217,7 +217,8 @@ bool LoadSetupDat(HelperState& s, const QString& path) {
 }
 
 void UseBuiltInTexts(HelperState& s) {
-    s.gstrUnFilesExist = QStringLiteral("Files or Sub Folders Exist in\\n%1\\n\\nWould you like to remove this folder anyway?");
+    s.gstrUnFilesExist =
+        QStringLiteral("Files or Sub Folders Exist in\\n%1\\n\\nWould you like to remove this folder anyway?");
     s.gstrFinalTitle = QStringLiteral("Select Program Folder");
     s.gstrFinalGenHelp = QStringLiteral("Select Program Folder.");
     s.gstrFinalGroupHelp = QStringLiteral("Setup will add program icons to the Program Folder below. You may "
@@ -244,12 +245,12 @@ QString UninstallKeyName(const QString& displayName) {
 
 void InitUninstallArray(RegistryValueTable& table) {
     static const char* const rows[18][2] = {
-        {"Comments", "STRING"},      {"Contact", "STRING"},        {"DisplayName", "STRING"},
-        {"DisplayVersion", "STRING"}, {"EstimatedSize", "NUMBER"},  {"HelpLink", "STRING"},
-        {"InstallLocation", "STRING"}, {"ModifyPath", "STRING"},    {"Publisher", "STRING"},
-        {"Readme", "STRING"},         {"UninstallString", "STRING"}, {"URLInfoAbout", "STRING"},
-        {"URLUpdateInfo", "STRING"},  {"DisplayIcon", "STRING"},    {"HelpTelephone", "STRING"},
-        {"StartMenuGroup", "STRING"}, {"DeskTopIcons", "NUMBER"},   {"InstalledDB", "NUMBER"},
+        {"Comments", "STRING"},        {"Contact", "STRING"},         {"DisplayName", "STRING"},
+        {"DisplayVersion", "STRING"},  {"EstimatedSize", "NUMBER"},   {"HelpLink", "STRING"},
+        {"InstallLocation", "STRING"}, {"ModifyPath", "STRING"},      {"Publisher", "STRING"},
+        {"Readme", "STRING"},          {"UninstallString", "STRING"}, {"URLInfoAbout", "STRING"},
+        {"URLUpdateInfo", "STRING"},   {"DisplayIcon", "STRING"},     {"HelpTelephone", "STRING"},
+        {"StartMenuGroup", "STRING"},  {"DeskTopIcons", "NUMBER"},    {"InstalledDB", "NUMBER"},
     };
     table.clear();
     for (const auto& row : rows)
@@ -260,12 +261,24 @@ bool SaveUninstallValues(HelperState& s) {
     if (s.UninstallValues.size() != 18)
         InitUninstallArray(s.UninstallValues);
     const QVariant values[18] = {
-        s.gstrComments, s.gstrContact, s.gstrDisplayName,
-        s.gudtSetupDat.text(setupdat::kInstallVersion), qint32(0), s.gstrHelpLink,
-        s.gstrInstallDir, s.gstrModifyPath, s.gstrPublisher,
-        distributedPath(s, s.gudtSetupDat.text(setupdat::kReadMe)), s.gstrUninstallString, s.gstrURLInfoAbout,
-        s.gstrURLUpdateInfo, distributedPath(s, s.gstrIconFile), s.gstrHelpTelephone,
-        s.gstrStartMenuGroup, qint32(s.gblnDesktopIcons ? 1 : 0), qint32(s.gblnFirst ? 1 : 0),
+        s.gstrComments,
+        s.gstrContact,
+        s.gstrDisplayName,
+        s.gudtSetupDat.text(setupdat::kInstallVersion),
+        qint32(0),
+        s.gstrHelpLink,
+        s.gstrInstallDir,
+        s.gstrModifyPath,
+        s.gstrPublisher,
+        distributedPath(s, s.gudtSetupDat.text(setupdat::kReadMe)),
+        s.gstrUninstallString,
+        s.gstrURLInfoAbout,
+        s.gstrURLUpdateInfo,
+        distributedPath(s, s.gstrIconFile),
+        s.gstrHelpTelephone,
+        s.gstrStartMenuGroup,
+        qint32(s.gblnDesktopIcons ? 1 : 0),
+        qint32(s.gblnFirst ? 1 : 0),
     };
     for (int i = 0; i < 18; ++i)
         s.UninstallValues[i][1] = values[i];
@@ -273,7 +286,8 @@ bool SaveUninstallValues(HelperState& s) {
                                              s.UninstallValues))
         return true;
     ui::MsgBox(QStringLiteral("Error saving to the registry.\rPlease reinstall with Administrator privileges.\r") +
-               QStringLiteral("The entry could not be written to ") + win::RegistryKey::fileOf(win::RegistryRoot::LocalMachine));
+               QStringLiteral("The entry could not be written to ") +
+               win::RegistryKey::fileOf(win::RegistryRoot::LocalMachine));
     return false;
 }
 
@@ -298,7 +312,7 @@ void ReadPackageFile(HelperState& s, const QString& path) {
     if (!QFileInfo(path).isFile())
         return;
     CPackageInfo package;
-    package.LoadPackage(path, false);  // its own message below
+    package.LoadPackage(path, false); // its own message below
     if (!package.IsLoaded()) {
         ui::MsgBox(QStringLiteral("Error opening install package.\rUnknown package format."));
         return;
@@ -337,7 +351,8 @@ Mode StartUp(HelperState& s, const QString& arguments, const StartOptions& optio
     if (s.gstrFinalOk.isEmpty() || cl.mode == Mode::Go) {
         UseBuiltInTexts(s);
     } else {
-        s.gstrUninstallString = QLatin1Char('"') + s.gstrHelperPath + QStringLiteral("\" \"UNINSTALL:") + dir + QLatin1Char('"');
+        s.gstrUninstallString =
+            QLatin1Char('"') + s.gstrHelperPath + QStringLiteral("\" \"UNINSTALL:") + dir + QLatin1Char('"');
         s.gstrModifyPath = dir + QStringLiteral("/setup.exe \"") + dir + QLatin1Char('"');
     }
     InitUninstallArray(s.UninstallValues);

@@ -61,11 +61,11 @@ struct HelperState {
     QString gstrDatFile;
     bool gblnFirst = false;
     bool gblnReboot = false;
-    QString gstrProgramsDir;     // ends in "/"
+    QString gstrProgramsDir; // ends in "/"
     bool gblnPrivateGroup = true;
-    QString gstrCommonFilesDir;  // ends in "/"
-    QString gstrDesktopDir;      // "" when no desktop links are made
-    QString gstrHelperPath;      // this program, for the uninstall command
+    QString gstrCommonFilesDir; // ends in "/"
+    QString gstrDesktopDir; // "" when no desktop links are made
+    QString gstrHelperPath; // this program, for the uninstall command
 
     RegistryValueTable UninstallValues;
     QString gstrUninstallString;
@@ -113,7 +113,7 @@ void ReadPackageFile(HelperState& s, const QString& path);
 
 struct StartOptions {
     bool systemWide = false;
-    QString helperPath;  // empty: this program
+    QString helperPath; // empty: this program
 };
 // The start-up: parses, resolves the folders, reads the settings and the entry. The
 // mode is End when the program is to end (after its box, if any).

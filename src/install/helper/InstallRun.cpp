@@ -50,7 +50,7 @@ QString entryValue(QString text) {
 QString iconFor(const HelperState& s) {
     if (!s.gstrIconFile.isEmpty()) {
         const QString icon = s.gstrInstallDir + QLatin1Char('/') + s.gstrInstallDistSubDir + QLatin1Char('/') +
-                             GetNamePart(s.gstrIconFile);
+            GetNamePart(s.gstrIconFile);
         if (QFileInfo(icon).isFile())
             return icon;
     }
@@ -92,13 +92,13 @@ QString targetOf(const Package& p, const PackageFileEntry& e) {
 }
 
 
-
 void makeShortcuts(const HelperState& s, const QString& target, const QString& caption) {
     const QStringList command = OpenCommand(target);
     const QString folder = QFileInfo(target).absolutePath();
     const QString link = StartMenuLink(s, s.gstrStartMenuGroup, caption);
     if (!link.isEmpty() && !WriteDesktopEntry(link, caption, command, folder, iconFor(s)))
-        ui::MsgBox(QStringLiteral("Error creating shortcut.\rThe file ") + link + QStringLiteral(" could not be written."));
+        ui::MsgBox(QStringLiteral("Error creating shortcut.\rThe file ") + link +
+                   QStringLiteral(" could not be written."));
     if (!s.gblnDesktopIcons) {
         RemoveDesktopShortcut(s, caption);
         return;
@@ -111,8 +111,9 @@ void makeShortcuts(const HelperState& s, const QString& target, const QString& c
         ui::MsgBox(QStringLiteral("Error creating desktop shortcut.\rThe file ") + desktop +
                    QStringLiteral(" could not be written."));
     else
-        QFile::setPermissions(desktop, QFile::permissions(desktop) | QFile::ExeOwner | QFile::ExeGroup |
-                                           QFile::ExeOther | QFile::ReadGroup | QFile::ReadOther);
+        QFile::setPermissions(desktop,
+                              QFile::permissions(desktop) | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther |
+                                  QFile::ReadGroup | QFile::ReadOther);
 }
 
 void writeUninstallLauncher(const HelperState& s) {
@@ -120,7 +121,8 @@ void writeUninstallLauncher(const HelperState& s) {
     if (link.isEmpty() || s.gstrUninstallString.isEmpty())
         return;
     WriteDesktopEntry(link, QStringLiteral("Uninstall ") + s.gstrDisplayName,
-                      {s.gstrHelperPath, QStringLiteral("UNINSTALL:") + s.gstrInstallDir}, s.gstrInstallDir, iconFor(s));
+                      {s.gstrHelperPath, QStringLiteral("UNINSTALL:") + s.gstrInstallDir}, s.gstrInstallDir,
+                      iconFor(s));
 }
 
 // No other application of ours is left on the machine.
@@ -154,7 +156,7 @@ bool CopyIfChanged(const QString& source, const QString& target) {
     while (ok && !(chunk = in.read(1 << 20)).isEmpty())
         ok = out.write(chunk) == chunk.size();
     ok = ok && in.error() == QFileDevice::NoError && out.flush() && out.setPermissions(in.permissions()) &&
-         out.setFileTime(sourceTime, QFileDevice::FileModificationTime);
+        out.setFileTime(sourceTime, QFileDevice::FileModificationTime);
     out.close();
     if (!ok || std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) != 0) {
         QFile::remove(temp);
@@ -183,14 +185,13 @@ QStringList OpenCommand(const QString& file) {
     return {QStringLiteral("xdg-open"), file};
 }
 
-bool WriteDesktopEntry(const QString& path, const QString& caption, const QStringList& command,
-                       const QString& folder, const QString& icon) {
+bool WriteDesktopEntry(const QString& path, const QString& caption, const QStringList& command, const QString& folder,
+                       const QString& icon) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     const QString text = QStringLiteral("[Desktop Entry]\nType=Application\nName=") + entryValue(caption) +
-                         QStringLiteral("\nExec=") + DesktopExec(command) + QStringLiteral("\nPath=") +
-                         entryValue(folder) + QStringLiteral("\nIcon=") + entryValue(icon) +
-                         QStringLiteral("\nTerminal=false\n");
-    removeEntry(path);  // never write through a link left there
+        QStringLiteral("\nExec=") + DesktopExec(command) + QStringLiteral("\nPath=") + entryValue(folder) +
+        QStringLiteral("\nIcon=") + entryValue(icon) + QStringLiteral("\nTerminal=false\n");
+    removeEntry(path); // never write through a link left there
     QFile f(path);
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(text.toUtf8()) >= 0 && f.flush();
 }
@@ -342,7 +343,8 @@ void RunUninstall(HelperState& s, QWidget* window) {
             } else {
                 Q_UNUSED(window);
                 const QString question = ExpandText(s.gstrUnFilesExist, dir);
-                if (ui::MsgBox(question, ui::vbYesNo | ui::vbExclamation, QString::fromLatin1(kHelperTitle)) == ui::vbYes)
+                if (ui::MsgBox(question, ui::vbYesNo | ui::vbExclamation, QString::fromLatin1(kHelperTitle)) ==
+                    ui::vbYes)
                     removeTree(dir);
             }
         }

@@ -20,8 +20,8 @@ QString DesktopExec(const QStringList& arguments);
 // The command that opens `file`: the file itself when it is a program, else xdg-open.
 QStringList OpenCommand(const QString& file);
 // Writes a desktop entry (replacing a file or link there) that runs the command.
-bool WriteDesktopEntry(const QString& path, const QString& caption, const QStringList& command,
-                       const QString& folder, const QString& icon);
+bool WriteDesktopEntry(const QString& path, const QString& caption, const QStringList& command, const QString& folder,
+                       const QString& icon);
 // "<programs>/<group>/<caption>.desktop", or "" when the group or caption is no
 // single path segment.
 QString StartMenuLink(const HelperState& s, const QString& group, const QString& caption);

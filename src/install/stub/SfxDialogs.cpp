@@ -162,9 +162,10 @@ bool DialogHost::chooseDestination(SfxSession& session) {
     bool accepted = false;
     if (ui::Answerer* answerer = ui::answerer()) {
         // A stand-in user presses OK, or Cancel when the answer says so.
-        accepted = answerer->answer({QStringLiteral("Destination"), dialog.destinationText(), 0, dialog.windowTitle(), {}})
-                       .toInt() != ui::vbCancel &&
-                   session.extractTo(dialog.destinationText()) == 0;
+        accepted =
+            answerer->answer({QStringLiteral("Destination"), dialog.destinationText(), 0, dialog.windowTitle(), {}})
+                    .toInt() != ui::vbCancel &&
+            session.extractTo(dialog.destinationText()) == 0;
     } else {
         accepted = dialog.exec() == QDialog::Accepted;
     }

@@ -3,11 +3,16 @@
 namespace sfx {
 
 QStringList SfxOptions::lines() const {
-    return {QStringLiteral("DefaultDir=") + DefaultDir, QStringLiteral("PromptDir=") + PromptDir,
-            QStringLiteral("Run=") + Run,               QStringLiteral("ExtractAll=") + ExtractAll,
-            QStringLiteral("DoneBox=") + DoneBox,       QStringLiteral("Title=") + Title,
-            QStringLiteral("Caption=") + Caption,       QStringLiteral("Note=") + Note,
-            QStringLiteral("OK=") + OK,                 QStringLiteral("Cancel=") + Cancel};
+    return {QStringLiteral("DefaultDir=") + DefaultDir,
+            QStringLiteral("PromptDir=") + PromptDir,
+            QStringLiteral("Run=") + Run,
+            QStringLiteral("ExtractAll=") + ExtractAll,
+            QStringLiteral("DoneBox=") + DoneBox,
+            QStringLiteral("Title=") + Title,
+            QStringLiteral("Caption=") + Caption,
+            QStringLiteral("Note=") + Note,
+            QStringLiteral("OK=") + OK,
+            QStringLiteral("Cancel=") + Cancel};
 }
 
 SfxOptions defaultSfxOptions() {

@@ -9,11 +9,11 @@
 namespace sfx {
 
 struct SfxOptions {
-    QString DefaultDir;  // initial destination; "TEMP" and "PARAM" have a meaning of their own
-    QString PromptDir;   // "0": extract at once without showing the dialog
-    QString Run;         // started after a good extraction; with ExtractAll "0" the one entry extracted
+    QString DefaultDir; // initial destination; "TEMP" and "PARAM" have a meaning of their own
+    QString PromptDir; // "0": extract at once without showing the dialog
+    QString Run; // started after a good extraction; with ExtractAll "0" the one entry extracted
     QString ExtractAll;
-    QString DoneBox;     // not "0": "<n> files extracted!" at the end
+    QString DoneBox; // not "0": "<n> files extracted!" at the end
     QString Title;
     QString Caption;
     QString Note;

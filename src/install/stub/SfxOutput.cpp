@@ -17,7 +17,7 @@ bool entryLevels(const QString& name, QStringList* levels) {
         return false;
     QStringList parts = name.split(QLatin1Char('/'));
     if (parts.size() > 1 && parts.last().isEmpty())
-        parts.removeLast();  // "docs/" names the folder docs
+        parts.removeLast(); // "docs/" names the folder docs
     for (const QString& p : parts)
         if (p.isEmpty() || p == QLatin1String(".") || p == QLatin1String(".."))
             return false;

@@ -41,7 +41,7 @@ bool isUnixSpecial(const zip::ZipEntryInfo& info) {
 
 bool isFolderEntry(const zip::ZipEntryInfo& info, const QString& name) {
     return (info.externalAttributes & 0x10u) || name.endsWith(QLatin1Char('/')) ||
-           (info.madeByHost() == 3 && ((info.externalAttributes >> 16) & kUnixTypeMask) == 0040000);
+        (info.madeByHost() == 3 && ((info.externalAttributes >> 16) & kUnixTypeMask) == 0040000);
 }
 
 // The file's permissions: the Unix mode without set-id bits, or the DOS read-only bit.
@@ -163,8 +163,8 @@ int SfxSession::run() {
         sfxMessage(QStringLiteral("Corrupted file! Exiting...\n"));
         return -1;
     }
-    const bool done = m_options.promptForFolder() ? m_host.chooseDestination(*this)
-                                                  : extractTo(startDestination()) == 0;
+    const bool done =
+        m_options.promptForFolder() ? m_host.chooseDestination(*this) : extractTo(startDestination()) == 0;
     if (done && !m_options.Run.isEmpty()) {
         const QString target = runTarget(m_destination, m_options.Run);
         if (!target.isEmpty())
@@ -178,7 +178,8 @@ int SfxSession::extractTo(const QString& destinationText) {
     QString text = destinationText;
     text.replace(QLatin1Char('\\'), QLatin1Char('/'));
     // An emptied destination is the current folder, never the root.
-    const QString destination = QDir::cleanPath(QDir(m_currentFolder).absoluteFilePath(text.isEmpty() ? QStringLiteral(".") : text));
+    const QString destination =
+        QDir::cleanPath(QDir(m_currentFolder).absoluteFilePath(text.isEmpty() ? QStringLiteral(".") : text));
     // Create each missing level; one that cannot be made or entered stops here rather
     // than letting files land in its parent.
     QString level = QStringLiteral("/");
@@ -256,12 +257,12 @@ int SfxSession::extractAll() {
         }
         const int opened = zip::ZipOpenEntry(a, password);
         switch (opened) {
-        case zip::ZipOk: break;
-        case zip::ZipWrongPassword: sfxMessage(QStringLiteral("Wrong password!")); return opened;
-        case zip::ZipNoPassword: sfxMessage(QStringLiteral("No password!")); return opened;
-        case zip::ZipBadArchive:
-        case zip::ZipBadLocalSignature: sfxMessage(QStringLiteral("ZIP file format error!")); return opened;
-        default: sfxMessage(QStringLiteral("Read error")); return opened;
+            case zip::ZipOk: break;
+            case zip::ZipWrongPassword: sfxMessage(QStringLiteral("Wrong password!")); return opened;
+            case zip::ZipNoPassword: sfxMessage(QStringLiteral("No password!")); return opened;
+            case zip::ZipBadArchive:
+            case zip::ZipBadLocalSignature: sfxMessage(QStringLiteral("ZIP file format error!")); return opened;
+            default: sfxMessage(QStringLiteral("Read error")); return opened;
         }
 
         if (isFolderEntry(info, name)) {

@@ -67,7 +67,7 @@ private:
     SfxHost& m_host;
     SfxOptions m_options = defaultSfxOptions();
     QString m_destination;
-    QString m_password;  // remembered from the first confirmed password dialog
+    QString m_password; // remembered from the first confirmed password dialog
     bool m_havePassword = false;
 };
 

@@ -45,9 +45,9 @@ struct ConnectionData {
 // after any row changed.
 struct FoldedColumn {
     quint64 changes = ~quint64(0);
-    QString text;                 // every row's text, one after another
-    std::vector<quint32> start;   // row id -> offset in text; start[id + 1] is its end
-    std::vector<bool> null;       // Null, a blob or a deleted row: matches no text
+    QString text; // every row's text, one after another
+    std::vector<quint32> start; // row id -> offset in text; start[id + 1] is its end
+    std::vector<bool> null; // Null, a blob or a deleted row: matches no text
 };
 
 // A recordset's rows and what all its clones share about writing them.
@@ -55,8 +55,8 @@ struct SharedRows {
     explicit SharedRows(std::vector<ColumnInfo> columns) : rows(std::move(columns)) {}
     RowSet rows;
     std::vector<FoldedColumn> folded; // per column, empty until searched
-    QString writeTable;          // base table of the writes; empty: not writable
-    std::vector<int> keyFields;  // positions of its key columns among the fields
+    QString writeTable; // base table of the writes; empty: not writable
+    std::vector<int> keyFields; // positions of its key columns among the fields
     bool writeInfoReady = false;
 };
 
@@ -72,8 +72,7 @@ public:
     void clear() { m_ids.reset(); }
     void assign(std::vector<quint32> ids) { m_ids = std::make_shared<std::vector<quint32>>(std::move(ids)); }
     // The list to change, copied first when another cursor shares it.
-    std::vector<quint32>& edit()
-    {
+    std::vector<quint32>& edit() {
         if (!m_ids)
             m_ids = std::make_shared<std::vector<quint32>>();
         else if (m_ids.use_count() > 1)
@@ -95,7 +94,7 @@ struct RecordsetData {
     std::shared_ptr<ConnectionData> conn;
     std::shared_ptr<SharedRows> shared;
     QString source;
-    QVariantList parameters;  // bound to the source's "?" markers
+    QVariantList parameters; // bound to the source's "?" markers
     int cursorType = adOpenForwardOnly;
     int lockType = adLockReadOnly;
     int cursorLocation = adUseServer;
@@ -147,7 +146,7 @@ struct RecordsetData {
             raiseClosed();
     }
     QVariant fieldValue(int index);
-    void applyView();          // filter and sort over all live rows
+    void applyView(); // filter and sort over all live rows
     // Ids ascend through the view (no sort, no bookmark-list filter): lookups may bisect.
     bool viewAscends() const { return sort.trimmed().isEmpty() && filter.metaType().id() != QMetaType::QVariantList; }
 };

@@ -16,10 +16,10 @@
 namespace ado::detail {
 
 // Error numbers the layer raises (as ADO programs see them).
-constexpr int ErrCommand = -2147217900;   // the engine refused a statement
-constexpr int ErrOpen = -2147467259;      // the connection could not be made
+constexpr int ErrCommand = -2147217900; // the engine refused a statement
+constexpr int ErrOpen = -2147467259; // the connection could not be made
 constexpr int ErrRowChanged = -2147217864; // optimistic check failed
-constexpr int ErrPassword = -2147217843;  // wrong database password
+constexpr int ErrPassword = -2147217843; // wrong database password
 
 // The parts of a connection string the engines need.
 struct ConnectionParams {
@@ -52,7 +52,11 @@ public:
     virtual std::unique_ptr<Statement> prepare(const QString& sql) = 0;
     // The parameter marker of the n-th value (from 1) in texts the layer generates, for a
     // value of the given column (an engine that cannot infer the type may cast it).
-    virtual QString marker(int n, const ColumnInfo& column) const { Q_UNUSED(n); Q_UNUSED(column); return QStringLiteral("?"); }
+    virtual QString marker(int n, const ColumnInfo& column) const {
+        Q_UNUSED(n);
+        Q_UNUSED(column);
+        return QStringLiteral("?");
+    }
     virtual void setCommandTimeout(int seconds) = 0;
     // False when INSERT/UPDATE ... RETURNING gives no rows through this engine; written rows
     // are then read back by a SELECT (by row id after an INSERT).
@@ -63,7 +67,10 @@ public:
     virtual void rollback() = 0;
     // Key and auto-increment facts of a table's columns (by column name, any case),
     // for engines whose statements cannot say it (ODBC). Default: nothing known.
-    virtual void describeTable(const QString& table, std::vector<ColumnInfo>& columns) { Q_UNUSED(table); Q_UNUSED(columns); }
+    virtual void describeTable(const QString& table, std::vector<ColumnInfo>& columns) {
+        Q_UNUSED(table);
+        Q_UNUSED(columns);
+    }
     // True when the server asked for the password given at the open and accepted it.
     virtual bool serverCheckedPassword() const { return false; }
 };

@@ -13,19 +13,22 @@ namespace detail {
 
 void raise(int number, const QString& description) { throw vb::Error(number, description, QStringLiteral("ADODB")); }
 void raiseNoCurrentRow() {
-    raise(3021, QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. "
-                               "Requested operation requires a current record."));
+    raise(3021,
+          QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. "
+                         "Requested operation requires a current record."));
 }
 void raiseClosed() { raise(3704, QStringLiteral("Operation is not allowed when the object is closed.")); }
 void raiseOpen() { raise(3705, QStringLiteral("Operation is not allowed when the object is open.")); }
 void raiseItemNotFound() {
-    raise(3265, QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."));
+    raise(3265,
+          QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."));
 }
 
 Backend& ConnectionData::engine() {
     if (!backend)
-        raise(3709, QStringLiteral("The connection cannot be used to perform this operation. "
-                                   "It is either closed or invalid in this context."));
+        raise(3709,
+              QStringLiteral("The connection cannot be used to perform this operation. "
+                             "It is either closed or invalid in this context."));
     return *backend;
 }
 
@@ -44,7 +47,8 @@ std::shared_ptr<SqlNames> readNames(Backend& engine) {
 
 // A text that may create, change or drop a table makes the names read before stale.
 bool changesSchema(const QString& text) {
-    static const QRegularExpression ddl(QStringLiteral("\\b(CREATE|ALTER|DROP)\\s"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression ddl(QStringLiteral("\\b(CREATE|ALTER|DROP)\\s"),
+                                        QRegularExpression::CaseInsensitiveOption);
     return ddl.match(text).hasMatch();
 }
 } // namespace
@@ -260,7 +264,10 @@ void Connection::setMode(int mode) {
 int Connection::CursorLocation() const { return d->cursorLocation; }
 void Connection::setCursorLocation(int location) {
     if (location != adUseServer && location != adUseClient)
-        raise(3001, QStringLiteral("Arguments are of the wrong type, are out of acceptable range, or are in conflict with one another."));
+        raise(
+            3001,
+            QStringLiteral(
+                "Arguments are of the wrong type, are out of acceptable range, or are in conflict with one another."));
     d->cursorLocation = location;
 }
 int Connection::State() const { return d->backend ? adStateOpen : adStateClosed; }
@@ -285,11 +292,10 @@ void Connection::Open(const QString& connectionString, const QString& userId, co
         params.connectionTimeout = d->connectionTimeout;
         std::unique_ptr<Backend> backend;
         switch (kindOfKeys(params.keys, d->connectionString)) {
-        case ProviderJet: backend = openSqlite(params); break;
-        case ProviderSqlServer: backend = openPostgres(params); break;
-        case ProviderOdbc: backend = openOdbc(params); break;
-        default:
-            raise(ErrOpen, QStringLiteral("Provider cannot be found. It may not be properly installed."));
+            case ProviderJet: backend = openSqlite(params); break;
+            case ProviderSqlServer: backend = openPostgres(params); break;
+            case ProviderOdbc: backend = openOdbc(params); break;
+            default: raise(ErrOpen, QStringLiteral("Provider cannot be found. It may not be properly installed."));
         }
         backend->setCommandTimeout(d->commandTimeout);
         if (d->mode == adModeShareExclusive && backend->target() == SqlTarget::Sqlite) {
@@ -312,8 +318,7 @@ void Connection::Close() {
     if (d->transactionLevel > 0) {
         try {
             d->backend->rollback();
-        } catch (const vb::Error&) {
-        }
+        } catch (const vb::Error&) {}
     }
     d->transactionLevel = 0;
     d->backend.reset();
@@ -324,8 +329,8 @@ Recordset Connection::Execute(const QString& commandText, qint64* recordsAffecte
     Recordset rs;
     try {
         auto st = options == adCmdTable || options == adCmdTableDirect
-                      ? engine.prepare(QStringLiteral("SELECT * FROM ") + QuoteIdentifier(commandText, engine.target()))
-                      : d->prepareTranslated(commandText);
+            ? engine.prepare(QStringLiteral("SELECT * FROM ") + QuoteIdentifier(commandText, engine.target()))
+            : d->prepareTranslated(commandText);
         st->execute({});
         if (recordsAffected)
             *recordsAffected = st->rowsAffected();

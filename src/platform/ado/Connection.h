@@ -17,7 +17,9 @@
 
 namespace ado {
 
-namespace detail { struct ConnectionData; }
+namespace detail {
+struct ConnectionData;
+}
 class Recordset;
 
 struct ErrorItem {
@@ -32,20 +34,20 @@ public:
 
     QString ConnectionString() const;
     void setConnectionString(const QString& text); // error 3705 while open
-    int ConnectionTimeout() const;                 // seconds, default 15
+    int ConnectionTimeout() const; // seconds, default 15
     void setConnectionTimeout(int seconds);
-    int CommandTimeout() const;                    // seconds, default 30; 0 waits for ever
+    int CommandTimeout() const; // seconds, default 30; 0 waits for ever
     void setCommandTimeout(int seconds);
-    int CursorLocation() const;                    // adUseServer (default) or adUseClient
+    int CursorLocation() const; // adUseServer (default) or adUseClient
     void setCursorLocation(int location);
     // adModeShareExclusive: an embedded file is locked for this connection alone from the
     // open on (the open fails while another connection reads or writes it). Error 3705
     // while open.
     int Mode() const;
     void setMode(int mode);
-    int State() const;                             // adStateClosed or adStateOpen
-    ProviderKind Kind() const;                     // of the connection string
-    SqlTarget Target() const;                      // the engine texts are translated for; open only
+    int State() const; // adStateClosed or adStateOpen
+    ProviderKind Kind() const; // of the connection string
+    SqlTarget Target() const; // the engine texts are translated for; open only
     // True when the server itself asked for the password given to Open and accepted it
     // (PostgreSQL with password authentication); false for a file, a server that trusted
     // the client, or a closed connection.
@@ -59,8 +61,7 @@ public:
 
     // Runs one statement after translating it for the engine; the rows it changed go to
     // *recordsAffected. A statement that returns rows gives an open, read-only recordset.
-    Recordset Execute(const QString& commandText, qint64* recordsAffected = nullptr,
-                      int options = adCmdUnspecified);
+    Recordset Execute(const QString& commandText, qint64* recordsAffected = nullptr, int options = adCmdUnspecified);
     // Runs one statement written in the engine's own language, untranslated: for schema
     // code made for the engine (names quoted as they must be stored, functions, triggers).
     void ExecuteNative(const QString& engineText);

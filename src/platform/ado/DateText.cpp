@@ -138,7 +138,7 @@ std::optional<DateParts> ParseDateText(QStringView text) {
 
 QString SqliteDateText(const QDate& date, const QTime& time) {
     return date.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') +
-           (time.isValid() ? time : QTime(0, 0)).toString(QStringLiteral("HH:mm:ss"));
+        (time.isValid() ? time : QTime(0, 0)).toString(QStringLiteral("HH:mm:ss"));
 }
 
 } // namespace ado

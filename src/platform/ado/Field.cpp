@@ -14,11 +14,10 @@ const ColumnInfo& info(const RecordsetData& d, int index) {
     return d.shared->rows.columns()[size_t(index)];
 }
 
-bool isLong(int type) {
-    return type == adLongVarWChar || type == adLongVarChar || type == adLongVarBinary;
-}
+bool isLong(int type) { return type == adLongVarWChar || type == adLongVarChar || type == adLongVarBinary; }
 bool isFixed(int type) {
-    return !(type == adVarWChar || type == adVarChar || type == adChar || type == adWChar || type == adVarBinary || isLong(type));
+    return !(type == adVarWChar || type == adVarChar || type == adChar || type == adWChar || type == adVarBinary ||
+             isLong(type));
 }
 } // namespace
 
@@ -116,11 +115,12 @@ QVariant Field::UnderlyingValue() const {
     for (int k : s.keyFields) {
         params << rawToVariant(s.rows.value(id, k));
         where << QuoteIdentifier(s.rows.columns()[size_t(k)].baseColumn, engine.target()) + QStringLiteral(" = ") +
-                     engine.marker(int(params.size()), s.rows.columns()[size_t(k)]);
+                engine.marker(int(params.size()), s.rows.columns()[size_t(k)]);
     }
-    auto st = engine.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
-                                 .arg(QuoteIdentifier(c.baseColumn, engine.target()), QuoteIdentifier(c.baseTable, engine.target()),
-                                      where.join(QStringLiteral(" AND "))));
+    auto st =
+        engine.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                           .arg(QuoteIdentifier(c.baseColumn, engine.target()),
+                                QuoteIdentifier(c.baseTable, engine.target()), where.join(QStringLiteral(" AND "))));
     st->execute(params);
     RowBuilder row;
     if (!st->next(row))

@@ -10,24 +10,26 @@
 
 namespace ado {
 
-namespace detail { struct RecordsetData; }
+namespace detail {
+struct RecordsetData;
+}
 
 class Field {
 public:
     QString Name() const;
-    int Type() const;               // DataTypeEnum
-    qint64 DefinedSize() const;     // characters of a text column, bytes of others
-    qint64 ActualSize() const;      // of the current value; error 3021 without a current row
+    int Type() const; // DataTypeEnum
+    qint64 DefinedSize() const; // characters of a text column, bytes of others
+    qint64 ActualSize() const; // of the current value; error 3021 without a current row
     int Precision() const;
     int NumericScale() const;
-    long Attributes() const;        // FieldAttributeEnum flags
+    long Attributes() const; // FieldAttributeEnum flags
 
     // The current value: Null (vb::Null) for the database null, bytes as QByteArray.
     // Error 3021 "Either BOF or EOF is True ..." without a current row.
     QVariant Value() const;
     // Sets the value in the edit buffer (starting an edit); Update writes it.
     void setValue(const QVariant& value);
-    QVariant OriginalValue() const;   // as read (or as last written)
+    QVariant OriginalValue() const; // as read (or as last written)
     QVariant UnderlyingValue() const; // as the database holds it now (reads it)
 
     // "BASETABLENAME", "BASECOLUMNNAME" (Null for an expression), "KEYCOLUMN",
@@ -48,8 +50,8 @@ private:
 class Fields {
 public:
     int Count() const;
-    Field Item(int index) const;            // error 3265 when out of range
-    Field Item(const QString& name) const;  // case-insensitive; error 3265 when unknown
+    Field Item(int index) const; // error 3265 when out of range
+    Field Item(const QString& name) const; // case-insensitive; error 3265 when unknown
     Field operator[](int index) const { return Item(index); }
     Field operator[](const QString& name) const { return Item(name); }
     // Position of a field name (case-insensitive), -1 when there is none.

@@ -23,10 +23,10 @@ enum class Op { Eq, Ne, Lt, Gt, Le, Ge, Like, IsNull, IsNotNull };
 
 // A criteria value, read once in every form a column may ask for.
 struct Value {
-    QString text;                  // as written (a string without its quotes)
-    std::optional<double> number;  // read as a number
-    std::optional<qint64> date;    // read as a date
-    std::optional<bool> boolean;   // read as a yes/no value
+    QString text; // as written (a string without its quotes)
+    std::optional<double> number; // read as a number
+    std::optional<qint64> date; // read as a date
+    std::optional<bool> boolean; // read as a yes/no value
 };
 
 // A LIKE pattern: ADO allows its wildcards only at the ends.
@@ -39,7 +39,7 @@ struct Pattern {
 struct Node {
     enum Kind { And, Or, Test } kind;
     int left = -1, right = -1; // And, Or
-    QString column;            // Test
+    QString column; // Test
     int index = -1;
     Op op = Op::Eq;
     Value value;
@@ -161,13 +161,20 @@ private:
             m_i += s.size();
             return true;
         };
-        if (at("<>")) return Op::Ne;
-        if (at("<=")) return Op::Le;
-        if (at(">=")) return Op::Ge;
-        if (at("=")) return Op::Eq;
-        if (at("<")) return Op::Lt;
-        if (at(">")) return Op::Gt;
-        if (keyword(QLatin1String("LIKE"))) return Op::Like;
+        if (at("<>"))
+            return Op::Ne;
+        if (at("<="))
+            return Op::Le;
+        if (at(">="))
+            return Op::Ge;
+        if (at("="))
+            return Op::Eq;
+        if (at("<"))
+            return Op::Lt;
+        if (at(">"))
+            return Op::Gt;
+        if (keyword(QLatin1String("LIKE")))
+            return Op::Like;
         return std::nullopt;
     }
 
@@ -184,7 +191,8 @@ private:
         if (!o) {
             skipBlanks();
             fail(m_i < m_s.size() ? QStringLiteral("an operator is expected after the field %1 at position %2")
-                                        .arg(n.column).arg(opAt + 1)
+                                        .arg(n.column)
+                                        .arg(opAt + 1)
                                   : QStringLiteral("an operator is expected after the field %1").arg(n.column));
         }
         n.op = *o;
@@ -274,7 +282,8 @@ private:
             v.text = m_s.mid(from, m_i - from);
             v.number = readNumber(v.text);
             if (!v.number)
-                fail(QStringLiteral("%1 is not a value: texts are written between apostrophes, dates between \"#\" signs")
+                fail(QStringLiteral(
+                         "%1 is not a value: texts are written between apostrophes, dates between \"#\" signs")
                          .arg(v.text));
             v.boolean = *v.number != 0;
         }
@@ -294,7 +303,8 @@ private:
         p.core = text.mid(b, e - b);
         for (QChar c : p.core)
             if (wild(c))
-                fail(QStringLiteral("a wildcard may stand only at the start or the end of a LIKE pattern: '%1'").arg(text));
+                fail(QStringLiteral("a wildcard may stand only at the start or the end of a LIKE pattern: '%1'")
+                         .arg(text));
         p.kind = lead && trail ? Pattern::Contains : lead ? Pattern::Suffix : trail ? Pattern::Prefix : Pattern::Exact;
         if (p.kind == Pattern::Contains)
             p.matcher = QStringMatcher(p.core, Qt::CaseInsensitive);
@@ -309,31 +319,40 @@ private:
 
 bool isNumberType(int id) {
     switch (id) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
-    case QMetaType::Char: case QMetaType::SChar: case QMetaType::UChar: case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+        case QMetaType::Char:
+        case QMetaType::SChar:
+        case QMetaType::UChar:
+        case QMetaType::Double:
+        case QMetaType::Float: return true;
+        default: return false;
     }
 }
 
 template <typename T> bool ordered(Op op, const T& a, const T& b) {
     switch (op) {
-    case Op::Eq: return a == b;
-    case Op::Ne: return a != b;
-    case Op::Lt: return a < b;
-    case Op::Gt: return a > b;
-    case Op::Le: return a <= b;
-    case Op::Ge: return a >= b;
-    default: return false;
+        case Op::Eq: return a == b;
+        case Op::Ne: return a != b;
+        case Op::Lt: return a < b;
+        case Op::Gt: return a > b;
+        case Op::Le: return a <= b;
+        case Op::Ge: return a >= b;
+        default: return false;
     }
 }
 
 [[noreturn]] void mismatch(const Node& n, const char* kind) {
-    throw vb::Error(3001, QStringLiteral("The filter criteria are not valid: the value %1 cannot be compared with the %2 field %3")
-                              .arg(n.value.text, QLatin1String(kind), n.column));
+    throw vb::Error(
+        3001,
+        QStringLiteral("The filter criteria are not valid: the value %1 cannot be compared with the %2 field %3")
+            .arg(n.value.text, QLatin1String(kind), n.column));
 }
 
 bool textTest(const Node& n, const QString& s) {
@@ -341,17 +360,19 @@ bool textTest(const Node& n, const QString& s) {
         return ordered(n.op, QString::compare(s, n.value.text, Qt::CaseInsensitive), 0);
     const Pattern& p = n.pattern;
     switch (p.kind) {
-    case Pattern::Exact: return s.compare(p.core, Qt::CaseInsensitive) == 0;
-    case Pattern::Prefix: return s.startsWith(p.core, Qt::CaseInsensitive);
-    case Pattern::Suffix: return s.endsWith(p.core, Qt::CaseInsensitive);
-    case Pattern::Contains: return p.core.isEmpty() || p.matcher.indexIn(s) >= 0;
+        case Pattern::Exact: return s.compare(p.core, Qt::CaseInsensitive) == 0;
+        case Pattern::Prefix: return s.startsWith(p.core, Qt::CaseInsensitive);
+        case Pattern::Suffix: return s.endsWith(p.core, Qt::CaseInsensitive);
+        case Pattern::Contains: return p.core.isEmpty() || p.matcher.indexIn(s) >= 0;
     }
     return false;
 }
 
 void requireBound(const Node& n) {
     if (n.index < 0)
-        throw vb::Error(3265, QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."));
+        throw vb::Error(
+            3265,
+            QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."));
 }
 
 bool test(const Node& n, const QVariant& v) {
@@ -405,9 +426,9 @@ struct FilterExpression::Impl {
     template <typename ValueOf> bool eval(int i, ValueOf& valueOf) const {
         const Node& n = nodes[size_t(i)];
         switch (n.kind) {
-        case Node::And: return eval(n.left, valueOf) && eval(n.right, valueOf);
-        case Node::Or: return eval(n.left, valueOf) || eval(n.right, valueOf);
-        case Node::Test: requireBound(n); return test(n, valueOf(n.index));
+            case Node::And: return eval(n.left, valueOf) && eval(n.right, valueOf);
+            case Node::Or: return eval(n.left, valueOf) || eval(n.right, valueOf);
+            case Node::Test: requireBound(n); return test(n, valueOf(n.index));
         }
         return false;
     }
@@ -451,7 +472,10 @@ void FilterExpression::bind(const std::function<int(const QString& name)>& index
             continue;
         n.index = indexOf(n.column);
         if (n.index < 0)
-            throw vb::Error(3265, QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."));
+            throw vb::Error(
+                3265,
+                QStringLiteral(
+                    "Item cannot be found in the collection corresponding to the requested name or ordinal."));
     }
     d = std::move(impl);
 }

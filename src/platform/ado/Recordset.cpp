@@ -13,7 +13,8 @@ namespace ado {
 namespace detail {
 
 namespace {
-const QString kArguments = QStringLiteral("Arguments are of the wrong type, are out of acceptable range, or are in conflict with one another.");
+const QString kArguments = QStringLiteral(
+    "Arguments are of the wrong type, are out of acceptable range, or are in conflict with one another.");
 
 int findColumn(const std::vector<ColumnInfo>& columns, const QString& name) {
     QString n = name.trimmed();
@@ -34,7 +35,7 @@ int compareValues(const QVariant& a, const QVariant& b) {
     const int ta = a.metaType().id(), tb = b.metaType().id();
     const auto numeric = [](int t) {
         return t == QMetaType::Int || t == QMetaType::LongLong || t == QMetaType::Double || t == QMetaType::Bool ||
-               t == QMetaType::Float || t == QMetaType::Short || t == QMetaType::UInt || t == QMetaType::ULongLong;
+            t == QMetaType::Float || t == QMetaType::Short || t == QMetaType::UInt || t == QMetaType::ULongLong;
     };
     if (numeric(ta) && numeric(tb)) {
         const double x = a.toDouble(), y = b.toDouble();
@@ -59,26 +60,31 @@ void variantToRaw(const QVariant& v, RowBuilder& row) {
         return;
     }
     switch (v.metaType().id()) {
-    case QMetaType::Bool: row.addInteger(v.toBool() ? 1 : 0); return;
-    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::Short: case QMetaType::UInt:
-    case QMetaType::UChar: case QMetaType::UShort:
-        row.addInteger(v.toLongLong());
-        return;
-    case QMetaType::Double: case QMetaType::Float: row.addReal(v.toDouble()); return;
-    case QMetaType::QByteArray: {
-        const QByteArray b = v.toByteArray();
-        row.addBlob(b.constData(), b.size());
-        return;
-    }
-    case QMetaType::QDateTime: case QMetaType::QDate: case QMetaType::QTime: {
-        const QByteArray t = QVariant(v).toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
-        row.addText(t.constData(), t.size());
-        return;
-    }
-    default: {
-        const QByteArray t = v.toString().toUtf8();
-        row.addText(t.constData(), t.size());
-    }
+        case QMetaType::Bool: row.addInteger(v.toBool() ? 1 : 0); return;
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::Short:
+        case QMetaType::UInt:
+        case QMetaType::UChar:
+        case QMetaType::UShort: row.addInteger(v.toLongLong()); return;
+        case QMetaType::Double:
+        case QMetaType::Float: row.addReal(v.toDouble()); return;
+        case QMetaType::QByteArray: {
+            const QByteArray b = v.toByteArray();
+            row.addBlob(b.constData(), b.size());
+            return;
+        }
+        case QMetaType::QDateTime:
+        case QMetaType::QDate:
+        case QMetaType::QTime: {
+            const QByteArray t = QVariant(v).toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
+            row.addText(t.constData(), t.size());
+            return;
+        }
+        default: {
+            const QByteArray t = v.toString().toUtf8();
+            row.addText(t.constData(), t.size());
+        }
     }
 }
 
@@ -147,7 +153,8 @@ void RecordsetData::applyView() {
                 if (madeFor[size_t(column)] != id + 1) {
                     while (read <= size_t(column))
                         raw[read++] = reader.next();
-                    made[size_t(column)] = toVariant(raw[size_t(column)], kinds[size_t(column)], &texts[size_t(column)]);
+                    made[size_t(column)] =
+                        toVariant(raw[size_t(column)], kinds[size_t(column)], &texts[size_t(column)]);
                     madeFor[size_t(column)] = id + 1;
                 }
                 return made[size_t(column)];
@@ -168,12 +175,16 @@ void RecordsetData::applyView() {
                 ids.push_back(id);
     }
     if (!sort.trimmed().isEmpty()) {
-        struct Key { int column; bool descending; };
+        struct Key {
+            int column;
+            bool descending;
+        };
         std::vector<Key> keys;
         for (const QString& part : sort.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
             QString item = part.trimmed();
             bool desc = false;
-            static const QRegularExpression dir(QStringLiteral("\\s+(ASC|DESC)$"), QRegularExpression::CaseInsensitiveOption);
+            static const QRegularExpression dir(QStringLiteral("\\s+(ASC|DESC)$"),
+                                                QRegularExpression::CaseInsensitiveOption);
             const auto m = dir.match(item);
             if (m.hasMatch()) {
                 desc = m.captured(1).compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0;
@@ -297,9 +308,7 @@ void Recordset::setSource(const QString& source) {
     d->source = source;
     d->parameters.clear();
 }
-Connection Recordset::ActiveConnection() const {
-    return d->conn ? Connection(d->conn) : Connection();
-}
+Connection Recordset::ActiveConnection() const { return d->conn ? Connection(d->conn) : Connection(); }
 void Recordset::setActiveConnection(const Connection& connection) {
     if (d->open)
         raiseOpen();
@@ -344,8 +353,9 @@ void Recordset::Open() {
     if (d->open)
         raiseOpen();
     if (!d->conn)
-        raise(3709, QStringLiteral("The connection cannot be used to perform this operation. "
-                                   "It is either closed or invalid in this context."));
+        raise(3709,
+              QStringLiteral("The connection cannot be used to perform this operation. "
+                             "It is either closed or invalid in this context."));
     Backend& engine = d->conn->engine();
     try {
         static const QRegularExpression bareName(QStringLiteral("^\\s*(\\[[^\\]]+\\]|[A-Za-z_][A-Za-z0-9_]*)\\s*$"));

@@ -24,16 +24,18 @@
 
 namespace ado {
 
-namespace detail { struct RecordsetData; }
+namespace detail {
+struct RecordsetData;
+}
 
 // A search of one column for one value on the rows already read (no SQL): a text value
 // compares literally (no wildcards) and without regard to case, against the column's
 // values as text; a number value compares by value, with texts that read as numbers.
 struct ColumnFind {
-    int column = 0;        // 0-based field index
-    bool prefix = false;   // texts that start with the value; a number value is its text then
+    int column = 0; // 0-based field index
+    bool prefix = false; // texts that start with the value; a number value is its text then
     QVariant value;
-    long startRow = 0;     // 1-based position to start at; 0 the current row
+    long startRow = 0; // 1-based position to start at; 0 the current row
     bool forward = true;
 };
 
@@ -44,17 +46,17 @@ public:
     int CursorLocation() const;
     void setCursorLocation(int location);
     int CursorType() const;
-    void setCursorType(int type);       // error 3705 while open
+    void setCursorType(int type); // error 3705 while open
     int LockType() const;
-    void setLockType(int type);         // error 3705 while open
+    void setLockType(int type); // error 3705 while open
     long MaxRecords() const;
-    void setMaxRecords(long count);     // 0 = all; error 3705 while open
+    void setMaxRecords(long count); // 0 = all; error 3705 while open
     QString Source() const;
     void setSource(const QString& source);
     Connection ActiveConnection() const;
     void setActiveConnection(const Connection& connection);
     int State() const;
-    int EditMode() const;               // EditModeEnum
+    int EditMode() const; // EditModeEnum
 
     // Opens on an SQL text or a table name (adCmdTable, or a bare name). The text is
     // translated for the engine. Error 3705 when already open.
@@ -74,16 +76,16 @@ public:
 
     bool IsBOF() const;
     bool IsEOF() const;
-    QVariant Bookmark() const;                   // error 3021 without a current row
-    void setBookmark(const QVariant& bookmark);  // error 3001 for a bookmark not in the rows
-    long AbsolutePosition() const;               // 1-based, or adPosBOF / adPosEOF
+    QVariant Bookmark() const; // error 3021 without a current row
+    void setBookmark(const QVariant& bookmark); // error 3001 for a bookmark not in the rows
+    long AbsolutePosition() const; // 1-based, or adPosBOF / adPosEOF
     void setAbsolutePosition(long position);
-    long RecordCount() const;                    // exact; -1 when closed
+    long RecordCount() const; // exact; -1 when closed
 
     void MoveFirst();
     void MoveLast();
-    void MoveNext();      // error 3021 at EOF
-    void MovePrevious();  // error 3021 at BOF
+    void MoveNext(); // error 3021 at EOF
+    void MovePrevious(); // error 3021 at BOF
     void Move(long count, const QVariant& start = QVariant());
 
     // Finds the next row (skip rows from the start first) that meets the criteria, going

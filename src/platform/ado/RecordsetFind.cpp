@@ -15,21 +15,24 @@ namespace ado {
 
 namespace {
 
-bool isNumber(const QVariant& v)
-{
+bool isNumber(const QVariant& v) {
     switch (v.metaType().id()) {
-    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::Double: case QMetaType::Float:
-    case QMetaType::Short: case QMetaType::UInt: case QMetaType::ULongLong: case QMetaType::UShort:
-    case QMetaType::UChar: case QMetaType::Char:
-        return true;
-    default:
-        return false;
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::Double:
+        case QMetaType::Float:
+        case QMetaType::Short:
+        case QMetaType::UInt:
+        case QMetaType::ULongLong:
+        case QMetaType::UShort:
+        case QMetaType::UChar:
+        case QMetaType::Char: return true;
+        default: return false;
     }
 }
 
 // Most texts are ASCII: folded byte by byte without a temporary string.
-void appendFolded(QString& out, const char* utf8, qsizetype n)
-{
+void appendFolded(QString& out, const char* utf8, qsizetype n) {
     const qsizetype at = out.size();
     out.resize(at + n);
     QChar* p = out.data() + at;
@@ -44,8 +47,7 @@ void appendFolded(QString& out, const char* utf8, qsizetype n)
     }
 }
 
-const detail::FoldedColumn& foldedColumn(detail::SharedRows& shared, int column)
-{
+const detail::FoldedColumn& foldedColumn(detail::SharedRows& shared, int column) {
     if (shared.folded.size() < shared.rows.columns().size())
         shared.folded.resize(shared.rows.columns().size());
     detail::FoldedColumn& f = shared.folded[size_t(column)];
@@ -76,25 +78,22 @@ const detail::FoldedColumn& foldedColumn(detail::SharedRows& shared, int column)
     return f;
 }
 
-bool sameNumber(const detail::RawValue& raw, double v)
-{
+bool sameNumber(const detail::RawValue& raw, double v) {
     switch (raw.kind) {
-    case detail::RawKind::Integer: return double(raw.i) == v;
-    case detail::RawKind::Real: return raw.d == v;
-    case detail::RawKind::Text: {
-        bool ok = false;
-        const double x = QLocale::c().toDouble(QStringView(QString::fromUtf8(raw.p, raw.n)).trimmed(), &ok);
-        return ok && x == v;
-    }
-    default:
-        return false;
+        case detail::RawKind::Integer: return double(raw.i) == v;
+        case detail::RawKind::Real: return raw.d == v;
+        case detail::RawKind::Text: {
+            bool ok = false;
+            const double x = QLocale::c().toDouble(QStringView(QString::fromUtf8(raw.p, raw.n)).trimmed(), &ok);
+            return ok && x == v;
+        }
+        default: return false;
     }
 }
 
 } // namespace
 
-bool Recordset::FindValue(const ColumnFind& find)
-{
+bool Recordset::FindValue(const ColumnFind& find) {
     d->requireOpen();
     if (d->editMode != adEditNone)
         Update();

@@ -34,8 +34,9 @@ std::vector<int> writeFields(const SharedRows& s) {
 void requireWritable(RecordsetData& rs) {
     rs.requireOpen();
     if (rs.lockType == adLockReadOnly || rs.lockType == adLockUnspecified)
-        raise(3251, QStringLiteral("Current Recordset does not support updating. This may be a limitation of the "
-                                   "provider, or of the selected locktype."));
+        raise(3251,
+              QStringLiteral("Current Recordset does not support updating. This may be a limitation of the "
+                             "provider, or of the selected locktype."));
     prepareWrites(rs);
     if (rs.shared->writeTable.isEmpty())
         raise(ErrCommand, QStringLiteral("Insufficient base table information for updating or refreshing."));
@@ -52,11 +53,13 @@ QString whereRow(RecordsetData& rs, Backend& engine, quint32 id, QVariantList& p
         if (std::find(cols.begin(), cols.end(), c) == cols.end())
             cols.push_back(c);
     QStringList parts;
-    const QString same = engine.target() == SqlTarget::Postgres ? QStringLiteral(" IS NOT DISTINCT FROM ") : QStringLiteral(" IS ");
+    const QString same =
+        engine.target() == SqlTarget::Postgres ? QStringLiteral(" IS NOT DISTINCT FROM ") : QStringLiteral(" IS ");
     for (int c : cols) {
         const RawValue raw = s.rows.value(id, c);
         params << rawToVariant(raw);
-        parts << QuoteIdentifier(columns[size_t(c)].baseColumn, engine.target()) + same + engine.marker(int(params.size()), columns[size_t(c)]);
+        parts << QuoteIdentifier(columns[size_t(c)].baseColumn, engine.target()) + same +
+                engine.marker(int(params.size()), columns[size_t(c)]);
     }
     return parts.join(QStringLiteral(" AND "));
 }
@@ -68,10 +71,14 @@ void requireOneRow(RecordsetData& rs, Backend& engine, quint32 id, const std::ve
         return;
     QVariantList params;
     const QString where = whereRow(rs, engine, id, params, alsoCheck);
-    const QVariantList count = queryColumn(
-        engine, QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(QuoteIdentifier(rs.shared->writeTable, engine.target()), where), params);
+    const QVariantList count = queryColumn(engine,
+                                           QStringLiteral("SELECT count(*) FROM %1 WHERE %2")
+                                               .arg(QuoteIdentifier(rs.shared->writeTable, engine.target()), where),
+                                           params);
     if (!count.isEmpty() && count[0].toLongLong() > 1)
-        raise(-2147467259, QStringLiteral("Key column information is insufficient or incorrect. Too many rows were affected by update."));
+        raise(-2147467259,
+              QStringLiteral(
+                  "Key column information is insufficient or incorrect. Too many rows were affected by update."));
 }
 
 QString returningList(const SharedRows& s, Backend& engine, const std::vector<int>& fields) {
@@ -145,23 +152,27 @@ void insertRow(RecordsetData& rs, Backend& engine) {
     }
     const std::vector<int> fields = writeFields(s);
     QString sql = QStringLiteral("INSERT INTO ") + QuoteIdentifier(s.writeTable, engine.target());
-    sql += names.isEmpty() ? QStringLiteral(" DEFAULT VALUES")
-                           : QStringLiteral(" (%1) VALUES (%2)").arg(names.join(QStringLiteral(", ")), markers.join(QStringLiteral(", ")));
+    sql += names.isEmpty()
+        ? QStringLiteral(" DEFAULT VALUES")
+        : QStringLiteral(" (%1) VALUES (%2)").arg(names.join(QStringLiteral(", ")), markers.join(QStringLiteral(", ")));
     std::vector<RawValue> back;
     std::unique_ptr<RowSet> holder;
     bool added = false;
     if (engine.supportsReturning()) {
-        added = runReturning(engine, sql + QStringLiteral(" RETURNING ") + returningList(s, engine, fields), params, back, holder);
+        added = runReturning(engine, sql + QStringLiteral(" RETURNING ") + returningList(s, engine, fields), params,
+                             back, holder);
     } else {
         engine.prepare(sql)->execute(params);
-        added = runReturning(engine, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = last_insert_rowid()")
-                                         .arg(returningList(s, engine, fields), QuoteIdentifier(s.writeTable, engine.target())),
+        added = runReturning(engine,
+                             QStringLiteral("SELECT %1 FROM %2 WHERE rowid = last_insert_rowid()")
+                                 .arg(returningList(s, engine, fields), QuoteIdentifier(s.writeTable, engine.target())),
                              {}, back, holder);
     }
     if (!added)
         raise(ErrCommand, QStringLiteral("The new row was not added."));
     // The identity and defaults come back from the database; other fields keep what was set.
-    s.rows.append(mergedRow(fields, back, columns.size(), [&](size_t c, RowBuilder& row) { variantToRaw(rs.buffer[c], row); }));
+    s.rows.append(
+        mergedRow(fields, back, columns.size(), [&](size_t c, RowBuilder& row) { variantToRaw(rs.buffer[c], row); }));
     rs.editMode = adEditNone;
     rs.sync();
     rs.pos = qsizetype(rs.view.size()) - 1; // the new row is current
@@ -180,7 +191,8 @@ void updateRow(RecordsetData& rs, Backend& engine) {
             continue;
         checkAssignable(rs, int(c));
         params << rs.buffer[c];
-        sets << QuoteIdentifier(columns[c].baseColumn, engine.target()) + QStringLiteral(" = ") + engine.marker(int(params.size()), columns[c]);
+        sets << QuoteIdentifier(columns[c].baseColumn, engine.target()) + QStringLiteral(" = ") +
+                engine.marker(int(params.size()), columns[c]);
         changed.push_back(int(c));
     }
     if (sets.isEmpty()) {
@@ -191,12 +203,14 @@ void updateRow(RecordsetData& rs, Backend& engine) {
     requireOneRow(rs, engine, id, changed);
     // The changed columns must still hold what was read: someone else's change is refused.
     const QString where = whereRow(rs, engine, id, params, changed);
-    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                            .arg(QuoteIdentifier(s.writeTable, engine.target()), sets.join(QStringLiteral(", ")), where);
+    const QString sql =
+        QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+            .arg(QuoteIdentifier(s.writeTable, engine.target()), sets.join(QStringLiteral(", ")), where);
     std::vector<RawValue> back;
     std::unique_ptr<RowSet> holder;
     if (engine.supportsReturning()) {
-        if (!runReturning(engine, sql + QStringLiteral(" RETURNING ") + returningList(s, engine, fields), params, back, holder))
+        if (!runReturning(engine, sql + QStringLiteral(" RETURNING ") + returningList(s, engine, fields), params, back,
+                          holder))
             raise(ErrRowChanged, kRowChanged);
     } else {
         auto st = engine.prepare(sql);
@@ -209,17 +223,19 @@ void updateRow(RecordsetData& rs, Backend& engine) {
         for (int k : s.keyFields) {
             keyParams << (rs.dirty[size_t(k)] ? rs.buffer[size_t(k)] : rawToVariant(s.rows.value(id, k)));
             keyParts << QuoteIdentifier(columns[size_t(k)].baseColumn, engine.target()) + QStringLiteral(" = ") +
-                            engine.marker(int(keyParams.size()), columns[size_t(k)]);
+                    engine.marker(int(keyParams.size()), columns[size_t(k)]);
         }
         if (keyParts.isEmpty() ||
-            !runReturning(engine, QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(returningList(s, engine, fields),
-                              QuoteIdentifier(s.writeTable, engine.target()), keyParts.join(QStringLiteral(" AND "))),
+            !runReturning(engine,
+                          QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                              .arg(returningList(s, engine, fields), QuoteIdentifier(s.writeTable, engine.target()),
+                                   keyParts.join(QStringLiteral(" AND "))),
                           keyParams, back, holder)) {
             std::vector<RawValue> old;
             s.rows.values(id, old);
             s.rows.replace(id, mergedRow({}, {}, columns.size(), [&](size_t c, RowBuilder& row) {
-                rs.dirty[c] ? variantToRaw(rs.buffer[c], row) : row.addRaw(old[c]);
-            }));
+                               rs.dirty[c] ? variantToRaw(rs.buffer[c], row) : row.addRaw(old[c]);
+                           }));
             rs.editMode = adEditNone;
             return;
         }
@@ -252,15 +268,19 @@ void prepareWrites(RecordsetData& rs) {
 // double's 53 bits cannot.
 std::optional<qlonglong> exactWhole(const QVariant& value) {
     switch (value.metaType().id()) {
-    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::Long: case QMetaType::Short: case QMetaType::UInt:
-    case QMetaType::UChar: case QMetaType::UShort:
-        return value.toLongLong();
-    case QMetaType::QString: {
-        bool ok = false;
-        const qlonglong v = value.toString().trimmed().toLongLong(&ok);
-        return ok ? std::optional<qlonglong>(v) : std::nullopt;
-    }
-    default: return std::nullopt;
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::Long:
+        case QMetaType::Short:
+        case QMetaType::UInt:
+        case QMetaType::UChar:
+        case QMetaType::UShort: return value.toLongLong();
+        case QMetaType::QString: {
+            bool ok = false;
+            const qlonglong v = value.toString().trimmed().toLongLong(&ok);
+            return ok ? std::optional<qlonglong>(v) : std::nullopt;
+        }
+        default: return std::nullopt;
     }
 }
 
@@ -272,27 +292,41 @@ QVariant coerce(const QVariant& value, const ColumnInfo& column) {
         return vb::Null();
     try {
         switch (column.type) {
-        case adBoolean: return vb::CBool(value);
-        case adSmallInt: case adInteger: case adTinyInt: case adUnsignedTinyInt: {
-            if (const auto whole = exactWhole(value))
-                return *whole >= INT_MIN && *whole <= INT_MAX ? QVariant(int(*whole)) : QVariant(*whole);
-            const double d = vb::CDbl(value);
-            return d == std::nearbyint(d) && std::fabs(d) < 2147483648.0 ? QVariant(vb::CLng(value)) : QVariant(d);
-        }
-        case adBigInt: {
-            if (const auto whole = exactWhole(value))
-                return *whole;
-            const double d = vb::CDbl(value);
-            return d == std::nearbyint(d) && std::fabs(d) < 9223372036854775808.0 ? QVariant(qlonglong(d)) : QVariant(d);
-        }
-        case adSingle: case adDouble: case adCurrency: case adNumeric: case adDecimal: return vb::CDbl(value);
-        case adDate: case adDBDate: case adDBTime: case adDBTimeStamp: return vb::CDate(value);
-        case adBinary: case adVarBinary: case adLongVarBinary:
-            return value.metaType().id() == QMetaType::QByteArray ? value : QVariant(vb::CStr(value).toUtf8());
-        default: return value.metaType().id() == QMetaType::QByteArray ? value : QVariant(vb::CStr(value));
+            case adBoolean: return vb::CBool(value);
+            case adSmallInt:
+            case adInteger:
+            case adTinyInt:
+            case adUnsignedTinyInt: {
+                if (const auto whole = exactWhole(value))
+                    return *whole >= INT_MIN && *whole <= INT_MAX ? QVariant(int(*whole)) : QVariant(*whole);
+                const double d = vb::CDbl(value);
+                return d == std::nearbyint(d) && std::fabs(d) < 2147483648.0 ? QVariant(vb::CLng(value)) : QVariant(d);
+            }
+            case adBigInt: {
+                if (const auto whole = exactWhole(value))
+                    return *whole;
+                const double d = vb::CDbl(value);
+                return d == std::nearbyint(d) && std::fabs(d) < 9223372036854775808.0 ? QVariant(qlonglong(d))
+                                                                                      : QVariant(d);
+            }
+            case adSingle:
+            case adDouble:
+            case adCurrency:
+            case adNumeric:
+            case adDecimal: return vb::CDbl(value);
+            case adDate:
+            case adDBDate:
+            case adDBTime:
+            case adDBTimeStamp: return vb::CDate(value);
+            case adBinary:
+            case adVarBinary:
+            case adLongVarBinary:
+                return value.metaType().id() == QMetaType::QByteArray ? value : QVariant(vb::CStr(value).toUtf8());
+            default: return value.metaType().id() == QMetaType::QByteArray ? value : QVariant(vb::CStr(value));
         }
     } catch (const vb::Error& e) {
-        raise(-2147217887, QStringLiteral("Field '%1' cannot take the value given: %2").arg(column.name, e.description()));
+        raise(-2147217887,
+              QStringLiteral("Field '%1' cannot take the value given: %2").arg(column.name, e.description()));
     }
 }
 
@@ -324,7 +358,10 @@ void Recordset::AddNew() {
 
 void Recordset::AddNew(const QStringList& names, const QVariantList& values) {
     if (names.size() != values.size())
-        raise(3001, QStringLiteral("Arguments are of the wrong type, are out of acceptable range, or are in conflict with one another."));
+        raise(
+            3001,
+            QStringLiteral(
+                "Arguments are of the wrong type, are out of acceptable range, or are in conflict with one another."));
     AddNew();
     try {
         for (qsizetype i = 0; i < names.size(); ++i)
@@ -338,7 +375,10 @@ void Recordset::AddNew(const QStringList& names, const QVariantList& values) {
 
 void Recordset::Update(const QStringList& names, const QVariantList& values) {
     if (names.size() != values.size())
-        raise(3001, QStringLiteral("Arguments are of the wrong type, are out of acceptable range, or are in conflict with one another."));
+        raise(
+            3001,
+            QStringLiteral(
+                "Arguments are of the wrong type, are out of acceptable range, or are in conflict with one another."));
     for (qsizetype i = 0; i < names.size(); ++i)
         Fields(names[i]).setValue(values[i]);
     Update();
@@ -385,7 +425,8 @@ void Recordset::Delete(int affect) {
         requireOneRow(*d, engine, id);
         QVariantList params;
         const QString where = whereRow(*d, engine, id, params);
-        auto st = engine.prepare(QStringLiteral("DELETE FROM %1 WHERE %2").arg(QuoteIdentifier(d->shared->writeTable, engine.target()), where));
+        auto st = engine.prepare(QStringLiteral("DELETE FROM %1 WHERE %2")
+                                     .arg(QuoteIdentifier(d->shared->writeTable, engine.target()), where));
         st->execute(params);
         if (st->rowsAffected() == 0)
             raise(ErrRowChanged, kRowChanged);
@@ -425,8 +466,9 @@ void Recordset::Resync(int affect, int resyncValues) {
                     parts << v.toString();
                 return parts.join(QChar(0x1f));
             };
-            auto st = engine.prepare(QStringLiteral("SELECT %1 FROM %2").arg(returningList(s, engine, fields),
-                                                                             QuoteIdentifier(s.writeTable, engine.target())));
+            auto st = engine.prepare(
+                QStringLiteral("SELECT %1 FROM %2")
+                    .arg(returningList(s, engine, fields), QuoteIdentifier(s.writeTable, engine.target())));
             st->execute({});
             RowSet fresh(st->columns());
             for (RowBuilder row;; row.clear()) {
@@ -453,27 +495,32 @@ void Recordset::Resync(int affect, int resyncValues) {
                 }
                 fresh.values(*it, back);
                 s.rows.values(id, old);
-                s.rows.replace(id, mergedRow(fields, back, columns.size(), [&](size_t c, RowBuilder& row) { row.addRaw(old[c]); }));
+                s.rows.replace(id, mergedRow(fields, back, columns.size(), [&](size_t c, RowBuilder& row) {
+                                   row.addRaw(old[c]);
+                               }));
             }
             ids.clear();
         }
         for (quint32 id : ids) {
             QVariantList params;
             const QString where = whereRow(*d, engine, id, params);
-            const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3")
-                                    .arg(returningList(s, engine, fields), QuoteIdentifier(s.writeTable, engine.target()), where);
+            const QString sql =
+                QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                    .arg(returningList(s, engine, fields), QuoteIdentifier(s.writeTable, engine.target()), where);
             std::vector<RawValue> back;
             std::unique_ptr<RowSet> holder;
             if (!runReturning(engine, sql, params, back, holder)) {
                 if (affect == adAffectCurrent)
-                    raise(ErrRowChanged, QStringLiteral("Key value for this row was changed or deleted at the data store. "
-                                                        "The local row is now deleted."));
+                    raise(ErrRowChanged,
+                          QStringLiteral("Key value for this row was changed or deleted at the data store. "
+                                         "The local row is now deleted."));
                 s.rows.remove(id);
                 continue;
             }
             std::vector<RawValue> old;
             s.rows.values(id, old);
-            s.rows.replace(id, mergedRow(fields, back, columns.size(), [&](size_t c, RowBuilder& row) { row.addRaw(old[c]); }));
+            s.rows.replace(
+                id, mergedRow(fields, back, columns.size(), [&](size_t c, RowBuilder& row) { row.addRaw(old[c]); }));
         }
         d->conn->errors.clear();
     } catch (const vb::Error& e) {

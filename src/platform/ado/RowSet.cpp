@@ -33,15 +33,25 @@ std::uint64_t readVarint(const char*& p) {
 inline void readValue(const char*& p, RawValue& v) {
     v.kind = RawKind(*p++);
     switch (v.kind) {
-    case RawKind::Integer: v.i = unzigzag(readVarint(p)); v.n = 0; break;
-    case RawKind::Real: std::memcpy(&v.d, p, sizeof v.d); v.n = 0; p += sizeof v.d; break;
-    case RawKind::Text:
-    case RawKind::Blob:
-        v.n = qsizetype(readVarint(p));
-        v.p = p;
-        p += v.n;
-        break;
-    default: v.i = 0; v.n = 0; break;
+        case RawKind::Integer:
+            v.i = unzigzag(readVarint(p));
+            v.n = 0;
+            break;
+        case RawKind::Real:
+            std::memcpy(&v.d, p, sizeof v.d);
+            v.n = 0;
+            p += sizeof v.d;
+            break;
+        case RawKind::Text:
+        case RawKind::Blob:
+            v.n = qsizetype(readVarint(p));
+            v.p = p;
+            p += v.n;
+            break;
+        default:
+            v.i = 0;
+            v.n = 0;
+            break;
     }
 }
 
@@ -54,12 +64,12 @@ RawValue readValue(const char*& p) {
 
 void RowBuilder::addRaw(const RawValue& v) {
     switch (v.kind) {
-    case RawKind::Integer: addInteger(v.i); break;
-    case RawKind::Real: addReal(v.d); break;
-    case RawKind::Text: addText(v.p, v.n); break;
-    case RawKind::Blob: addBlob(v.p, v.n); break;
-    case RawKind::Empty: addEmpty(); break;
-    case RawKind::Null: addNull(); break;
+        case RawKind::Integer: addInteger(v.i); break;
+        case RawKind::Real: addReal(v.d); break;
+        case RawKind::Text: addText(v.p, v.n); break;
+        case RawKind::Blob: addBlob(v.p, v.n); break;
+        case RawKind::Empty: addEmpty(); break;
+        case RawKind::Null: addNull(); break;
     }
 }
 
@@ -155,8 +165,9 @@ std::optional<QDateTime> localDateTime(int y, int mo, int d, int h, int mi, int 
     static thread_local std::vector<Made> made(Slots);
     if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || sec > 59)
         return std::nullopt; // no valid date or time, and the key below holds only these ranges
-    const quint64 key = (((((quint64(quint32(y)) << 4 | quint64(mo)) << 5 | quint64(d)) << 5 | quint64(h)) << 6 | quint64(mi)) << 6) |
-                        quint64(sec);
+    const quint64 key =
+        (((((quint64(quint32(y)) << 4 | quint64(mo)) << 5 | quint64(d)) << 5 | quint64(h)) << 6 | quint64(mi)) << 6) |
+        quint64(sec);
     // Nearby wall-clock minutes sit in nearby slots, so a column walked in time order reads
     // the table in order rather than at random; days step by a prime past a day's minutes.
     const size_t day = size_t(y) * 372 + size_t(mo) * 31 + size_t(d);
@@ -211,8 +222,9 @@ QDateTime parseDateText(const QString& text) {
         return {};
     // Time of day alone: on the zero date, as date serials have it.
     if (t.size() >= 5 && t[2] == QLatin1Char(':')) {
-        const QTime time = QTime::fromString(t.left(t.indexOf(QLatin1Char('.')) < 0 ? t.size() : t.indexOf(QLatin1Char('.'))),
-                                             t.size() == 5 ? QStringLiteral("HH:mm") : QStringLiteral("HH:mm:ss"));
+        const QTime time =
+            QTime::fromString(t.left(t.indexOf(QLatin1Char('.')) < 0 ? t.size() : t.indexOf(QLatin1Char('.'))),
+                              t.size() == 5 ? QStringLiteral("HH:mm") : QStringLiteral("HH:mm:ss"));
         return time.isValid() ? QDateTime(QDate(1899, 12, 30), time) : QDateTime();
     }
     const QDate date = QDate::fromString(t.left(10), Qt::ISODate);
@@ -246,12 +258,12 @@ QVariant textVariant(const char* utf8, qsizetype n) {
 
 QVariant rawToVariant(const RawValue& raw) {
     switch (raw.kind) {
-    case RawKind::Integer: return QVariant(raw.i);
-    case RawKind::Real: return QVariant(raw.d);
-    case RawKind::Text: return textVariant(raw.p, raw.n);
-    case RawKind::Blob: return QVariant(QByteArray(raw.p, raw.n));
-    case RawKind::Empty: return vb::Empty();
-    case RawKind::Null: break;
+        case RawKind::Integer: return QVariant(raw.i);
+        case RawKind::Real: return QVariant(raw.d);
+        case RawKind::Text: return textVariant(raw.p, raw.n);
+        case RawKind::Blob: return QVariant(QByteArray(raw.p, raw.n));
+        case RawKind::Empty: return vb::Empty();
+        case RawKind::Null: break;
     }
     return vb::Null();
 }
@@ -266,10 +278,10 @@ QVariant wholeNumber(qint64 v, bool big) {
 double numberOf(const RawValue& raw, bool* ok) {
     *ok = true;
     switch (raw.kind) {
-    case RawKind::Integer: return double(raw.i);
-    case RawKind::Real: return raw.d;
-    case RawKind::Text: return QByteArray(raw.p, raw.n).trimmed().toDouble(ok);
-    default: *ok = false; return 0;
+        case RawKind::Integer: return double(raw.i);
+        case RawKind::Real: return raw.d;
+        case RawKind::Text: return QByteArray(raw.p, raw.n).trimmed().toDouble(ok);
+        default: *ok = false; return 0;
     }
 }
 } // namespace
@@ -316,13 +328,25 @@ QVariant TextCache::text(const char* utf8, qsizetype n) {
 
 ValueKind valueKind(const ColumnInfo& column) {
     switch (column.type) {
-    case adBoolean: return ValueKind::Boolean;
-    case adSmallInt: case adInteger: case adTinyInt: case adUnsignedTinyInt: return ValueKind::Whole;
-    case adBigInt: return ValueKind::BigWhole;
-    case adSingle: case adDouble: case adCurrency: case adDecimal: case adNumeric: return ValueKind::Real;
-    case adDate: case adDBDate: case adDBTime: case adDBTimeStamp: return ValueKind::Date;
-    case adBinary: case adVarBinary: case adLongVarBinary: return ValueKind::Binary;
-    default: return column.typeKnown ? ValueKind::Text : ValueKind::Untyped;
+        case adBoolean: return ValueKind::Boolean;
+        case adSmallInt:
+        case adInteger:
+        case adTinyInt:
+        case adUnsignedTinyInt: return ValueKind::Whole;
+        case adBigInt: return ValueKind::BigWhole;
+        case adSingle:
+        case adDouble:
+        case adCurrency:
+        case adDecimal:
+        case adNumeric: return ValueKind::Real;
+        case adDate:
+        case adDBDate:
+        case adDBTime:
+        case adDBTimeStamp: return ValueKind::Date;
+        case adBinary:
+        case adVarBinary:
+        case adLongVarBinary: return ValueKind::Binary;
+        default: return column.typeKnown ? ValueKind::Text : ValueKind::Untyped;
     }
 }
 
@@ -333,56 +357,55 @@ QVariant toVariant(const RawValue& raw, ValueKind kind, TextCache* texts) {
         return vb::Empty();
     bool ok = false;
     switch (kind) {
-    case ValueKind::Boolean:
-        if (raw.kind == RawKind::Integer)
-            return QVariant(raw.i != 0);
-        if (raw.kind == RawKind::Text) {
-            const QByteArray t = QByteArray(raw.p, raw.n).trimmed().toLower();
-            if (t == "t" || t == "true" || t == "y" || t == "yes")
-                return true;
-            if (t == "f" || t == "false" || t == "n" || t == "no")
-                return false;
-        }
-        {
+        case ValueKind::Boolean:
+            if (raw.kind == RawKind::Integer)
+                return QVariant(raw.i != 0);
+            if (raw.kind == RawKind::Text) {
+                const QByteArray t = QByteArray(raw.p, raw.n).trimmed().toLower();
+                if (t == "t" || t == "true" || t == "y" || t == "yes")
+                    return true;
+                if (t == "f" || t == "false" || t == "n" || t == "no")
+                    return false;
+            }
+            {
+                const double d = numberOf(raw, &ok);
+                return ok ? QVariant(d != 0) : rawToVariant(raw);
+            }
+        case ValueKind::Whole:
+        case ValueKind::BigWhole: {
+            const bool big = kind == ValueKind::BigWhole;
+            if (raw.kind == RawKind::Integer)
+                return wholeNumber(raw.i, big);
             const double d = numberOf(raw, &ok);
-            return ok ? QVariant(d != 0) : rawToVariant(raw);
+            // Only a whole number inside the 64-bit range becomes one; 1e300 or NaN stays a double.
+            if (ok && d >= -0x1p63 && d < 0x1p63 && d == std::trunc(d))
+                return wholeNumber(qint64(d), big);
+            return ok ? QVariant(d) : rawToVariant(raw);
         }
-    case ValueKind::Whole:
-    case ValueKind::BigWhole: {
-        const bool big = kind == ValueKind::BigWhole;
-        if (raw.kind == RawKind::Integer)
-            return wholeNumber(raw.i, big);
-        const double d = numberOf(raw, &ok);
-        // Only a whole number inside the 64-bit range becomes one; 1e300 or NaN stays a double.
-        if (ok && d >= -0x1p63 && d < 0x1p63 && d == std::trunc(d))
-            return wholeNumber(qint64(d), big);
-        return ok ? QVariant(d) : rawToVariant(raw);
-    }
-    case ValueKind::Real: {
-        if (raw.kind == RawKind::Real)
-            return QVariant(raw.d);
-        const double d = numberOf(raw, &ok);
-        return ok ? QVariant(d) : rawToVariant(raw);
-    }
-    case ValueKind::Date:
-        if (raw.kind == RawKind::Text) {
-            if (const auto fast = fastDate(raw.p, raw.n))
-                return *fast;
-            const QDateTime dt = parseDateText(QString::fromUtf8(raw.p, raw.n));
-            if (dt.isValid())
-                return dt;
+        case ValueKind::Real: {
+            if (raw.kind == RawKind::Real)
+                return QVariant(raw.d);
+            const double d = numberOf(raw, &ok);
+            return ok ? QVariant(d) : rawToVariant(raw);
         }
-        return rawToVariant(raw);
-    case ValueKind::Binary:
-        if (raw.kind == RawKind::Text)
-            return QByteArray(raw.p, raw.n);
-        return rawToVariant(raw);
-    case ValueKind::Untyped:
-        if (raw.kind == RawKind::Integer)
-            return wholeNumber(raw.i, false);
-        return rawToVariant(raw);
-    case ValueKind::Text:
-        break;
+        case ValueKind::Date:
+            if (raw.kind == RawKind::Text) {
+                if (const auto fast = fastDate(raw.p, raw.n))
+                    return *fast;
+                const QDateTime dt = parseDateText(QString::fromUtf8(raw.p, raw.n));
+                if (dt.isValid())
+                    return dt;
+            }
+            return rawToVariant(raw);
+        case ValueKind::Binary:
+            if (raw.kind == RawKind::Text)
+                return QByteArray(raw.p, raw.n);
+            return rawToVariant(raw);
+        case ValueKind::Untyped:
+            if (raw.kind == RawKind::Integer)
+                return wholeNumber(raw.i, false);
+            return rawToVariant(raw);
+        case ValueKind::Text: break;
     }
     if (raw.kind == RawKind::Text)
         return texts ? texts->text(raw.p, raw.n) : textVariant(raw.p, raw.n);

@@ -24,7 +24,7 @@ struct RawValue {
     RawKind kind = RawKind::Null;
     union {
         qint64 i = 0; // Integer
-        double d;     // Real
+        double d; // Real
         const char* p; // Text, Blob: n bytes
     };
     qsizetype n = 0;
@@ -106,6 +106,7 @@ public:
     public:
         Reader() = default;
         RawValue next();
+
     private:
         friend class RowSet;
         explicit Reader(const char* p) : m_p(p) {}

@@ -37,14 +37,12 @@ bool isDigit(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }
 
 Tok tokenKind(SqlRun run) {
     switch (run) {
-    case SqlRun::LineComment: case SqlRun::BlockComment:
-        return Tok::Comment;
-    case SqlRun::QuotedName: case SqlRun::BackquoteName:
-        return Tok::QuotedIdent;
-    case SqlRun::BracketName:
-        return Tok::BracketIdent;
-    default:
-        return Tok::String;
+        case SqlRun::LineComment:
+        case SqlRun::BlockComment: return Tok::Comment;
+        case SqlRun::QuotedName:
+        case SqlRun::BackquoteName: return Tok::QuotedIdent;
+        case SqlRun::BracketName: return Tok::BracketIdent;
+        default: return Tok::String;
     }
 }
 
@@ -64,8 +62,8 @@ std::vector<Token> tokenize(QStringView s, SqlTarget target) {
             while (i < n && s[i].isSpace())
                 ++i;
             push(Tok::Space, from);
-        } else if ((c == u'N' || c == u'n' || c == u'X' || c == u'x' || c == u'B' || c == u'b') &&
-                   i + 1 < n && s[i + 1] == u'\'') {
+        } else if ((c == u'N' || c == u'n' || c == u'X' || c == u'x' || c == u'B' || c == u'b') && i + 1 < n &&
+                   s[i + 1] == u'\'') {
             i = SqlRunAt(s, i + 1, target).end;
             push(Tok::String, from);
         } else if (c == u'#') {
@@ -130,19 +128,61 @@ std::vector<Token> tokenize(QStringView s, SqlTarget target) {
 const QSet<QString>& keywords() {
     static const QSet<QString> set = [] {
         QSet<QString> s;
-        for (const char* w :
-             {"SELECT", "FROM", "WHERE", "AND", "OR", "NOT", "NULL", "IS", "IN", "LIKE", "ILIKE", "GLOB",
-              "BETWEEN", "AS", "ON", "USING", "JOIN", "INNER", "LEFT", "RIGHT", "OUTER", "FULL", "CROSS",
-              "NATURAL", "ORDER", "BY", "GROUP", "HAVING", "ASC", "DESC", "DISTINCT", "DISTINCTROW", "ALL",
-              "ANY", "SOME", "UNION", "EXCEPT", "INTERSECT", "INSERT", "INTO", "VALUES", "UPDATE", "SET",
-              "DELETE", "CASE", "WHEN", "THEN", "ELSE", "END", "EXISTS", "LIMIT", "OFFSET", "FETCH", "TRUE",
-              "FALSE", "NULLS", "ESCAPE", "COLLATE", "WITH", "RECURSIVE", "OVER", "PARTITION", "RETURNING",
-              "DEFAULT", "CAST", "CURRENT_DATE", "CURRENT_TIME", "CURRENT_TIMESTAMP", "LOCALTIME",
-              "LOCALTIMESTAMP", "BEGIN", "COMMIT", "ROLLBACK", "SAVEPOINT", "RELEASE", "TRANSACTION", "WORK",
-              "TO", "CREATE", "DROP", "ALTER", "TABLE", "VIEW", "INDEX", "UNIQUE", "PRIMARY", "FOREIGN",
-              "REFERENCES", "CONSTRAINT", "CHECK", "TOP", "PERCENT", "MOD", "ISNULL", "NOTNULL", "SIMILAR",
-              "LATERAL", "EXPLAIN", "PRAGMA", "VACUUM", "CONFLICT", "DO", "NOTHING", "IGNORE", "TEMP",
-              "TEMPORARY", "IF", "FOR", "SHARE", "NOWAIT"})
+        for (const char* w : {"SELECT",       "FROM",
+                              "WHERE",        "AND",
+                              "OR",           "NOT",
+                              "NULL",         "IS",
+                              "IN",           "LIKE",
+                              "ILIKE",        "GLOB",
+                              "BETWEEN",      "AS",
+                              "ON",           "USING",
+                              "JOIN",         "INNER",
+                              "LEFT",         "RIGHT",
+                              "OUTER",        "FULL",
+                              "CROSS",        "NATURAL",
+                              "ORDER",        "BY",
+                              "GROUP",        "HAVING",
+                              "ASC",          "DESC",
+                              "DISTINCT",     "DISTINCTROW",
+                              "ALL",          "ANY",
+                              "SOME",         "UNION",
+                              "EXCEPT",       "INTERSECT",
+                              "INSERT",       "INTO",
+                              "VALUES",       "UPDATE",
+                              "SET",          "DELETE",
+                              "CASE",         "WHEN",
+                              "THEN",         "ELSE",
+                              "END",          "EXISTS",
+                              "LIMIT",        "OFFSET",
+                              "FETCH",        "TRUE",
+                              "FALSE",        "NULLS",
+                              "ESCAPE",       "COLLATE",
+                              "WITH",         "RECURSIVE",
+                              "OVER",         "PARTITION",
+                              "RETURNING",    "DEFAULT",
+                              "CAST",         "CURRENT_DATE",
+                              "CURRENT_TIME", "CURRENT_TIMESTAMP",
+                              "LOCALTIME",    "LOCALTIMESTAMP",
+                              "BEGIN",        "COMMIT",
+                              "ROLLBACK",     "SAVEPOINT",
+                              "RELEASE",      "TRANSACTION",
+                              "WORK",         "TO",
+                              "CREATE",       "DROP",
+                              "ALTER",        "TABLE",
+                              "VIEW",         "INDEX",
+                              "UNIQUE",       "PRIMARY",
+                              "FOREIGN",      "REFERENCES",
+                              "CONSTRAINT",   "CHECK",
+                              "TOP",          "PERCENT",
+                              "MOD",          "ISNULL",
+                              "NOTNULL",      "SIMILAR",
+                              "LATERAL",      "EXPLAIN",
+                              "PRAGMA",       "VACUUM",
+                              "CONFLICT",     "DO",
+                              "NOTHING",      "IGNORE",
+                              "TEMP",         "TEMPORARY",
+                              "IF",           "FOR",
+                              "SHARE",        "NOWAIT"})
             s.insert(QString::fromLatin1(w));
         return s;
     }();
@@ -154,13 +194,15 @@ const QSet<QString>& ddlKeywords() {
     static const QSet<QString> set = [] {
         QSet<QString> s;
         for (const char* w :
-             {"ADD", "COLUMN", "KEY", "AUTOINCREMENT", "INTEGER", "INT", "SMALLINT", "BIGINT", "TINYINT", "BIT",
-              "REAL", "FLOAT", "DOUBLE", "PRECISION", "NUMERIC", "DECIMAL", "MONEY", "CURRENCY", "TEXT", "MEMO",
-              "CHAR", "VARCHAR", "NCHAR", "NVARCHAR", "NTEXT", "CHARACTER", "VARYING", "BOOLEAN", "BOOL",
-              "YESNO", "LOGICAL", "DATE", "TIME", "DATETIME", "TIMESTAMP", "WITHOUT", "ZONE", "BLOB", "BYTEA",
-              "IMAGE", "BINARY", "VARBINARY", "LONGBINARY", "SERIAL", "BIGSERIAL", "SMALLSERIAL", "CITEXT",
-              "COUNTER", "IDENTITY", "NOCASE", "CASCADE", "RESTRICT", "RENAME", "TYPE", "EXTENSION",
-              "GENERATED", "ALWAYS", "STORED", "ROWID"})
+             {"ADD",        "COLUMN",  "KEY",       "AUTOINCREMENT", "INTEGER",   "INT",       "SMALLINT",
+              "BIGINT",     "TINYINT", "BIT",       "REAL",          "FLOAT",     "DOUBLE",    "PRECISION",
+              "NUMERIC",    "DECIMAL", "MONEY",     "CURRENCY",      "TEXT",      "MEMO",      "CHAR",
+              "VARCHAR",    "NCHAR",   "NVARCHAR",  "NTEXT",         "CHARACTER", "VARYING",   "BOOLEAN",
+              "BOOL",       "YESNO",   "LOGICAL",   "DATE",          "TIME",      "DATETIME",  "TIMESTAMP",
+              "WITHOUT",    "ZONE",    "BLOB",      "BYTEA",         "IMAGE",     "BINARY",    "VARBINARY",
+              "LONGBINARY", "SERIAL",  "BIGSERIAL", "SMALLSERIAL",   "CITEXT",    "COUNTER",   "IDENTITY",
+              "NOCASE",     "CASCADE", "RESTRICT",  "RENAME",        "TYPE",      "EXTENSION", "GENERATED",
+              "ALWAYS",     "STORED",  "ROWID"})
             s.insert(QString::fromLatin1(w));
         return s;
     }();
@@ -210,7 +252,8 @@ QString bracketContent(QStringView text) {
 class Translator {
 public:
     Translator(QStringView text, SqlTarget target, const SqlNames* names)
-        : m_text(text), m_toks(tokenize(text, target)), m_target(target), m_names(names && !names->isEmpty() ? names : nullptr) {
+        : m_text(text), m_toks(tokenize(text, target)), m_target(target),
+          m_names(names && !names->isEmpty() ? names : nullptr) {
         for (qsizetype i = 0; i < qsizetype(m_toks.size()); ++i) {
             if (m_toks[i].kind != Tok::Space && m_toks[i].kind != Tok::Comment && isWord(prevSig(i, 0), "AS"))
                 m_aliases.insert(nameText(i).toUpper());
@@ -227,8 +270,9 @@ public:
         int depth = 0;
         for (const Token& t : m_toks) {
             if (t.kind == Tok::Punct && t.text == u"(" && ++depth > kMaxNesting)
-                throw vb::Error(detail::ErrCommand, QStringLiteral("The statement is nested too deeply to translate: ") +
-                                                        m_text.left(200).toString());
+                throw vb::Error(detail::ErrCommand,
+                                QStringLiteral("The statement is nested too deeply to translate: ") +
+                                    m_text.left(200).toString());
             if (t.kind == Tok::Punct && t.text == u")" && depth > 0)
                 --depth;
         }
@@ -239,30 +283,30 @@ public:
 private:
     // What a range inherits from the statement around it.
     struct Context {
-        bool ddl = false;     // inside CREATE / ALTER / DROP: type names are syntax
+        bool ddl = false; // inside CREATE / ALTER / DROP: type names are syntax
         bool castArg = false; // the argument of CAST: the word after AS is a type
-        bool like = false;    // the range is a LIKE pattern (an operand of a & chain after LIKE)
+        bool like = false; // the range is a LIKE pattern (an operand of a & chain after LIKE)
     };
 
     // The state of one range (a statement level or a parenthesised group).
     struct Level {
         QString out;
         qsizetype lastSigEnd = 0; // end of the last significant output, where clauses are added
-        QString pendingLimit;       // from TOP n, written at the end of the statement
-        bool limitPercent = false;  // TOP n PERCENT: n percent of the rows, rounded up
+        QString pendingLimit; // from TOP n, written at the end of the statement
+        bool limitPercent = false; // TOP n PERCENT: n percent of the rows, rounded up
         qsizetype statementOut = 0; // where the statement's output begins
-        bool orderBy = false;     // inside ORDER BY (PostgreSQL adds the Null order)
+        bool orderBy = false; // inside ORDER BY (PostgreSQL adds the Null order)
         bool itemHasNulls = false, itemDesc = false, itemHasContent = false;
         bool likeOperand = false; // strings here are LIKE patterns
         bool statementStart = true;
         bool orderByPending = false; // "ORDER" written, "BY" next
-        bool fetch = false;          // FETCH FIRST n ROWS ONLY
+        bool fetch = false; // FETCH FIRST n ROWS ONLY
         // Where the statement's FROM, ORDER and order keys begin in out (-1: none yet), for
         // TOP n, which also returns the rows tied with the n-th.
         qsizetype selectOut = -1, fromOut = -1, orderOut = -1, orderKeysOut = -1;
         bool distinct = false;
         bool setOperation = false; // UNION, EXCEPT or INTERSECT: TOP limits the whole
-        bool ownLimit = false;     // LIMIT, OFFSET or FETCH written beside TOP
+        bool ownLimit = false; // LIMIT, OFFSET or FETCH written beside TOP
     };
 
     bool pg() const { return m_target == SqlTarget::Postgres; }
@@ -283,7 +327,8 @@ private:
     // Token i exists: lookahead past the last token or behind the first finds nothing.
     bool has(qsizetype i) const { return i >= 0 && i < qsizetype(m_toks.size()); }
     bool isWord(qsizetype i, const char* w) const {
-        return has(i) && m_toks[i].kind == Tok::Word && m_toks[i].text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0;
+        return has(i) && m_toks[i].kind == Tok::Word &&
+            m_toks[i].text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0;
     }
     bool isPunct(qsizetype i, const char16_t* p) const {
         return has(i) && m_toks[i].kind == Tok::Punct && m_toks[i].text == QStringView(p);
@@ -321,23 +366,26 @@ private:
         const Token& t = m_toks[k];
         if (t.kind == Tok::Word)
             return t.text.compare(QLatin1String("MOD"), Qt::CaseInsensitive) == 0;
-        return t.kind == Tok::Punct && (t.text == u"+" || t.text == u"-" || t.text == u"*" || t.text == u"/" ||
-                                        t.text == u"%" || t.text == u"||" || t.text == u"::");
+        return t.kind == Tok::Punct &&
+            (t.text == u"+" || t.text == u"-" || t.text == u"*" || t.text == u"/" || t.text == u"%" ||
+             t.text == u"||" || t.text == u"::");
     }
     bool isPrimary(qsizetype k) const {
         if (!has(k))
             return false;
         switch (m_toks[k].kind) {
-        case Tok::String: case Tok::Number: case Tok::Date: case Tok::Param: case Tok::QuotedIdent:
-        case Tok::BracketIdent:
-            return true;
-        case Tok::Word: {
-            const QString u = upperWord(k);
-            return !keywords().contains(u) || u == u"TRUE" || u == u"FALSE" || u == u"NULL" || u == u"LEFT" ||
-                   u == u"RIGHT" || u == u"ISNULL" || u == u"CAST";
-        }
-        default:
-            return false;
+            case Tok::String:
+            case Tok::Number:
+            case Tok::Date:
+            case Tok::Param:
+            case Tok::QuotedIdent:
+            case Tok::BracketIdent: return true;
+            case Tok::Word: {
+                const QString u = upperWord(k);
+                return !keywords().contains(u) || u == u"TRUE" || u == u"FALSE" || u == u"NULL" || u == u"LEFT" ||
+                    u == u"RIGHT" || u == u"ISNULL" || u == u"CAST";
+            }
+            default: return false;
         }
     }
     // The end (exclusive) of the operand whose first token is k; -1 when none stands there.
@@ -446,7 +494,8 @@ private:
         return out;
     }
     bool isNameToken(qsizetype k) const {
-        return has(k) && (m_toks[k].kind == Tok::Word || m_toks[k].kind == Tok::BracketIdent || m_toks[k].kind == Tok::QuotedIdent);
+        return has(k) &&
+            (m_toks[k].kind == Tok::Word || m_toks[k].kind == Tok::BracketIdent || m_toks[k].kind == Tok::QuotedIdent);
     }
     QString nameText(qsizetype k) const {
         const Token& t = m_toks[k];
@@ -499,10 +548,9 @@ private:
                 return false;
             const qsizetype f = prevSig(open, begin);
             const bool call = f >= 0 && m_toks[f].kind == Tok::Word &&
-                              (!keywords().contains(upperWord(f)) || isWord(f, "CAST") || isWord(f, "LEFT") ||
-                               isWord(f, "RIGHT") || isWord(f, "ISNULL"));
-            return call ? textCall(f, open, k, end)
-                       : textGroup(open + 1, k);
+                (!keywords().contains(upperWord(f)) || isWord(f, "CAST") || isWord(f, "LEFT") || isWord(f, "RIGHT") ||
+                 isWord(f, "ISNULL"));
+            return call ? textCall(f, open, k, end) : textGroup(open + 1, k);
         }
         return isNameToken(k) && m_names && m_names->isTextColumn(nameText(k)) && !isPunct(nextSig(k, end), u"(");
     }
@@ -545,15 +593,17 @@ private:
     // A call of a function that gives text.
     bool textCall(qsizetype f, qsizetype open, qsizetype close, qsizetype end) const {
         static const QSet<QString> text = {
-            QStringLiteral("UCASE"), QStringLiteral("LCASE"), QStringLiteral("UPPER"), QStringLiteral("LOWER"),
-            QStringLiteral("LTRIM"), QStringLiteral("RTRIM"), QStringLiteral("TRIM"), QStringLiteral("LEFT"),
-            QStringLiteral("RIGHT"), QStringLiteral("MID"), QStringLiteral("SUBSTRING"), QStringLiteral("SUBSTR"),
-            QStringLiteral("REPLACE"), QStringLiteral("CSTR"), QStringLiteral("FORMAT"), QStringLiteral("CONCAT"),
-            QStringLiteral("SPACE"), QStringLiteral("REPLICATE"), QStringLiteral("STR"), QStringLiteral("CHAR"),
-            QStringLiteral("CHR"), QStringLiteral("NCHAR"), QStringLiteral("STUFF"), QStringLiteral("REVERSE")};
-        static const QSet<QString> textTypes = {QStringLiteral("VARCHAR"), QStringLiteral("NVARCHAR"), QStringLiteral("CHAR"),
-                                                QStringLiteral("NCHAR"), QStringLiteral("TEXT"), QStringLiteral("NTEXT"),
-                                                QStringLiteral("CITEXT")};
+            QStringLiteral("UCASE"),   QStringLiteral("LCASE"),     QStringLiteral("UPPER"),
+            QStringLiteral("LOWER"),   QStringLiteral("LTRIM"),     QStringLiteral("RTRIM"),
+            QStringLiteral("TRIM"),    QStringLiteral("LEFT"),      QStringLiteral("RIGHT"),
+            QStringLiteral("MID"),     QStringLiteral("SUBSTRING"), QStringLiteral("SUBSTR"),
+            QStringLiteral("REPLACE"), QStringLiteral("CSTR"),      QStringLiteral("FORMAT"),
+            QStringLiteral("CONCAT"),  QStringLiteral("SPACE"),     QStringLiteral("REPLICATE"),
+            QStringLiteral("STR"),     QStringLiteral("CHAR"),      QStringLiteral("CHR"),
+            QStringLiteral("NCHAR"),   QStringLiteral("STUFF"),     QStringLiteral("REVERSE")};
+        static const QSet<QString> textTypes = {
+            QStringLiteral("VARCHAR"), QStringLiteral("NVARCHAR"), QStringLiteral("CHAR"),  QStringLiteral("NCHAR"),
+            QStringLiteral("TEXT"),    QStringLiteral("NTEXT"),    QStringLiteral("CITEXT")};
         if (close >= end)
             return false;
         const QString name = upperWord(f);
@@ -608,15 +658,17 @@ private:
         if (!isWord(p, "AND"))
             return false;
         const qsizetype low = prevSig(p, begin), between = prevSig(low, begin);
-        return low >= 0 && (m_toks[low].kind == Tok::String || m_toks[low].kind == Tok::QuotedIdent || m_toks[low].kind == Tok::Number) &&
-               isWord(between, "BETWEEN") && columnBefore(between);
+        return low >= 0 &&
+            (m_toks[low].kind == Tok::String || m_toks[low].kind == Tok::QuotedIdent ||
+             m_toks[low].kind == Tok::Number) &&
+            isWord(between, "BETWEEN") && columnBefore(between);
     }
     bool comparisonAt(qsizetype k) const {
         if (k < 0)
             return false;
         const Token& t = m_toks[k];
         return isComparison(t) || isWord(k, "LIKE") || isWord(k, "ILIKE") ||
-               (t.kind == Tok::Punct && (t.text == u"<" || t.text == u">" || t.text == u"<=" || t.text == u">="));
+            (t.kind == Tok::Punct && (t.text == u"<" || t.text == u">" || t.text == u"<=" || t.text == u">="));
     }
     QString chain(qsizetype first, const Chain& c, qsizetype begin, qsizetype end, const Context& ctx) {
         Context inner = ctx;
@@ -655,7 +707,7 @@ private:
     // Before "(" a word names a table (INSERT INTO t (...), CREATE TABLE t (...)), else a function.
     bool namePositionBeforeParen(qsizetype prev, const Context& ctx) const {
         return isWord(prev, "INTO") || isWord(prev, "TABLE") || isWord(prev, "REFERENCES") || isWord(prev, "EXISTS") ||
-               isWord(prev, "VIEW") || (ctx.ddl && isWord(prev, "ON"));
+            isWord(prev, "VIEW") || (ctx.ddl && isWord(prev, "ON"));
     }
     bool isNameOperand(qsizetype i, qsizetype begin, qsizetype end, const Context& ctx) const {
         if (!has(i))
@@ -755,7 +807,8 @@ private:
             return QStringLiteral(" FETCH FIRST %1 ROWS WITH TIES").arg(L.pendingLimit);
         std::vector<SelectItem> items;
         QString list = L.out.mid(L.selectOut, L.fromOut - L.selectOut).trimmed();
-        static const QRegularExpression quantifier(QStringLiteral(R"(^(DISTINCT|ALL)\b)"), QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression quantifier(QStringLiteral(R"(^(DISTINCT|ALL)\b)"),
+                                                   QRegularExpression::CaseInsensitiveOption);
         list.remove(quantifier);
         for (const QString& item : topLevelItems(list))
             items.push_back(selectItem(item));
@@ -765,7 +818,8 @@ private:
         for (size_t k = 0; k < items.size(); ++k) {
             const bool isStar = items[k].expression.endsWith(u'*') && items[k].alias.isEmpty();
             star = star || isStar;
-            projection << (isStar ? items[k].expression : QStringLiteral("%1 AS qz_c%2").arg(items[k].expression).arg(k + 1));
+            projection << (isStar ? items[k].expression
+                                  : QStringLiteral("%1 AS qz_c%2").arg(items[k].expression).arg(k + 1));
         }
         auto itemAt = [&](const QString& expression) -> qsizetype {
             bool whole = false;
@@ -779,13 +833,15 @@ private:
             if (!overRows)
                 return -1;
             for (size_t k = 0; k < items.size(); ++k)
-                if (items[k].alias.isEmpty() && (items[k].expression.compare(expression, Qt::CaseInsensitive) == 0 ||
-                                                 (!name.isEmpty() && columnName(items[k].expression).compare(name, Qt::CaseInsensitive) == 0)))
+                if (items[k].alias.isEmpty() &&
+                    (items[k].expression.compare(expression, Qt::CaseInsensitive) == 0 ||
+                     (!name.isEmpty() && columnName(items[k].expression).compare(name, Qt::CaseInsensitive) == 0)))
                     return qsizetype(k);
             return -1;
         };
         QStringList keys;
-        static const QRegularExpression direction(QStringLiteral(R"(\s+(ASC|DESC)$)"), QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression direction(QStringLiteral(R"(\s+(ASC|DESC)$)"),
+                                                  QRegularExpression::CaseInsensitiveOption);
         for (const QString& key : topLevelItems(L.out.mid(L.orderKeysOut, L.lastSigEnd - L.orderKeysOut))) {
             if (key.isEmpty())
                 continue; // a text cut short, for the engine to refuse
@@ -805,13 +861,15 @@ private:
                 keys << quoteName(columnName(expression)) + suffix;
             else
                 Untranslatable(QStringLiteral("TOP %1 with %2 ordered by %3, which it does not select")
-                                   .arg(L.pendingLimit, L.distinct ? QStringLiteral("DISTINCT") : QStringLiteral("UNION"), expression));
+                                   .arg(L.pendingLimit,
+                                        L.distinct ? QStringLiteral("DISTINCT") : QStringLiteral("UNION"), expression));
         }
         if (keys.isEmpty())
             return plain;
         const QString from = L.out.mid(L.fromOut, L.orderOut - L.fromOut).trimmed();
         const QString rows = overRows ? QStringLiteral("FROM (SELECT %1%2 %3) AS qz_rows")
-                                            .arg(L.distinct ? QStringLiteral("DISTINCT ") : QString(), projection.join(QStringLiteral(", ")), from)
+                                            .arg(L.distinct ? QStringLiteral("DISTINCT ") : QString(),
+                                                 projection.join(QStringLiteral(", ")), from)
                                       : from;
         return QStringLiteral(" LIMIT (SELECT count(*) FROM (SELECT rank() OVER (ORDER BY %1) AS qz_rank %2) AS qz_top "
                               "WHERE qz_rank <= %3)")
@@ -822,8 +880,9 @@ private:
         L.orderBy = false;
         if (!L.pendingLimit.isEmpty() && L.limitPercent) {
             const QString statement = L.out.mid(L.statementOut, L.lastSigEnd - L.statementOut).trimmed();
-            insertAtSig(L, QStringLiteral(" LIMIT (SELECT (count(*) * %1 + 99) / 100 FROM (%2) AS qz_top)")
-                               .arg(L.pendingLimit, statement));
+            insertAtSig(L,
+                        QStringLiteral(" LIMIT (SELECT (count(*) * %1 + 99) / 100 FROM (%2) AS qz_top)")
+                            .arg(L.pendingLimit, statement));
         } else if (!L.pendingLimit.isEmpty()) {
             insertAtSig(L, topWithTies(L));
         }
@@ -964,7 +1023,8 @@ private:
         if ((name == u"INSTR" || name == u"CHARINDEX") && n == 2) {
             const QString& text = name == u"INSTR" ? a[0] : a[1];
             const QString& sought = name == u"INSTR" ? a[1] : a[0];
-            return QStringLiteral("%1(upper(%2), upper(%3))").arg(lite ? QStringLiteral("instr") : QStringLiteral("strpos"), text, sought);
+            return QStringLiteral("%1(upper(%2), upper(%3))")
+                .arg(lite ? QStringLiteral("instr") : QStringLiteral("strpos"), text, sought);
         }
         if ((name == u"NOW" || name == u"GETDATE") && a.isEmpty())
             return lite ? QStringLiteral("datetime('now', 'localtime')") : QStringLiteral("LOCALTIMESTAMP(0)");
@@ -983,7 +1043,8 @@ private:
             return QStringLiteral("CAST(round(CAST(%1 AS numeric), %2) AS double precision)").arg(a[0], a[1]);
         // SQLite keeps yes/no as 1 and 0: CStr of a yes/no column or literal is True or False.
         if (name == u"CSTR" && n == 1 && lite && isYesNo(rawFirst))
-            return QStringLiteral("CASE WHEN (%1) IS NULL THEN NULL WHEN (%1) <> 0 THEN 'True' ELSE 'False' END").arg(a[0]);
+            return QStringLiteral("CASE WHEN (%1) IS NULL THEN NULL WHEN (%1) <> 0 THEN 'True' ELSE 'False' END")
+                .arg(a[0]);
         if (auto other = detail::TranslateFunction(name, a, rawFirst, m_target))
             return *other;
         return m_toks[i].text.toString() + u'(' + a.join(QStringLiteral(", ")) + u')';
@@ -998,10 +1059,13 @@ private:
                 continue;
             if (t.kind != Tok::Word && t.kind != Tok::BracketIdent && t.kind != Tok::QuotedIdent)
                 return false;
-            last = t.kind == Tok::BracketIdent ? bracketContent(t.text) : t.kind == Tok::QuotedIdent ? unquoted(t.text) : t.text.toString();
+            last = t.kind == Tok::BracketIdent ? bracketContent(t.text)
+                : t.kind == Tok::QuotedIdent   ? unquoted(t.text)
+                                               : t.text.toString();
             ++count;
         }
-        if (count == 1 && (last.compare(u"True", Qt::CaseInsensitive) == 0 || last.compare(u"False", Qt::CaseInsensitive) == 0))
+        if (count == 1 &&
+            (last.compare(u"True", Qt::CaseInsensitive) == 0 || last.compare(u"False", Qt::CaseInsensitive) == 0))
             return true;
         return count > 0 && m_names && m_names->isBooleanColumn(last);
     }
@@ -1108,7 +1172,8 @@ private:
                    hasCharacterList(m_toks[next].text)) {
             // Character lists ([A-D], [!A-D], [^A-D]) have no LIKE form: a regular expression
             // that ignores case as every text comparison does.
-            if (pg() && isWord(prev, "NOT") && L.out.mid(L.lastSigEnd - 3, 3).compare(u"NOT", Qt::CaseInsensitive) == 0) {
+            if (pg() && isWord(prev, "NOT") &&
+                L.out.mid(L.lastSigEnd - 3, 3).compare(u"NOT", Qt::CaseInsensitive) == 0) {
                 L.out.remove(L.lastSigEnd - 3, 3);
                 L.lastSigEnd -= 3;
                 if (L.out.endsWith(QLatin1String("  ")))
@@ -1190,84 +1255,76 @@ private:
                 continue;
             }
             switch (t.kind) {
-            case Tok::Space:
-            case Tok::Comment:
-                break;
-            case Tok::String: {
-                QStringView s = t.text;
-                if (!ctx.castArg && isWord(prevSig(i, begin), "AS") && s.startsWith(u'\'')) {
-                    put(L, quoteName(unquoted(s))); // SELECT x AS 'Amount': a name
+                case Tok::Space:
+                case Tok::Comment: break;
+                case Tok::String: {
+                    QStringView s = t.text;
+                    if (!ctx.castArg && isWord(prevSig(i, begin), "AS") && s.startsWith(u'\'')) {
+                        put(L, quoteName(unquoted(s))); // SELECT x AS 'Amount': a name
+                        break;
+                    }
+                    if (const QString date = dateTextForColumn(i, begin, end); !date.isEmpty()) {
+                        put(L, date);
+                        break;
+                    }
+                    if (s.startsWith(u'N') || s.startsWith(u'n'))
+                        s = s.sliced(1); // national strings are plain strings on both engines
+                    put(L, L.likeOperand ? likePattern(s) : s.toString());
                     break;
                 }
-                if (const QString date = dateTextForColumn(i, begin, end); !date.isEmpty()) {
-                    put(L, date);
+                case Tok::QuotedIdent:
+                    if (!quotedIsName(i, begin, end, ctx)) {
+                        QString literal = dateTextForColumn(i, begin, end);
+                        if (literal.isEmpty())
+                            literal = SqlLiteral(unquoted(t.text), m_target);
+                        put(L, L.likeOperand ? likePattern(literal) : literal);
+                    } else
+                        put(L, m_names && pg() ? quoteName(resolved(unquoted(t.text))) : t.text.toString());
                     break;
-                }
-                if (s.startsWith(u'N') || s.startsWith(u'n'))
-                    s = s.sliced(1); // national strings are plain strings on both engines
-                put(L, L.likeOperand ? likePattern(s) : s.toString());
-                break;
-            }
-            case Tok::QuotedIdent:
-                if (!quotedIsName(i, begin, end, ctx)) {
-                    QString literal = dateTextForColumn(i, begin, end);
-                    if (literal.isEmpty())
-                        literal = SqlLiteral(unquoted(t.text), m_target);
-                    put(L, L.likeOperand ? likePattern(literal) : literal);
-                }
-                else
-                    put(L, m_names && pg() ? quoteName(resolved(unquoted(t.text))) : t.text.toString());
-                break;
-            case Tok::BracketIdent:
-                put(L, quoteName(resolved(bracketContent(t.text))));
-                break;
-            case Tok::Date:
-                put(L, dateLiteral(t.date));
-                break;
-            case Tok::Number:
-                // A number compared with a date column is the date serial it stands for.
-                if (const double serial = t.text.toDouble(); comparedWithDateColumn(i, begin, end) &&
-                                                              serial > -657435 && serial < 2958466) { // years 100-9999
-                    const QDateTime date = vb::SerialToDate(serial);
-                    put(L, dateLiteral({date.date(), date.time()}));
-                } else if (pg() && (t.text == u"0" || t.text == u"1") && comparedWithColumn(i, begin, end, ctx))
-                    put(L, u'\'' + t.text.toString() + u'\'');
-                else
-                    put(L, t.text.toString());
-                break;
-            case Tok::Param:
-                // SQLite: numbered where TOP may repeat a part of the statement, so that a
-                // repeated marker takes the same value.
-                if (t.text == u"?" && (pg() || m_numberParams))
-                    put(L, (pg() ? QStringLiteral("$%1") : QStringLiteral("?%1")).arg(++m_params));
-                else
-                    put(L, t.text.toString());
-                break;
-            case Tok::Punct:
-                if (t.text == u"(") {
-                    const qsizetype close = closing(i, end);
-                    put(L, u'(' + range(i + 1, close, ctx) + (close < end ? QStringLiteral(")") : QString()));
-                    i = close;
-                } else if (t.text == u";") {
-                    endStatement(L);
-                    ctx.ddl = false;
-                    put(L, QStringLiteral(";"));
-                    L.statementOut = L.out.size();
-                } else if (t.text == u",") {
-                    endOrderItem(L);
-                    L.likeOperand = false;
-                    put(L, QStringLiteral(","));
-                } else if (t.text == u"&") {
-                    put(L, QStringLiteral("||"));
-                } else {
-                    if (isComparison(t) || t.text == u"<" || t.text == u">" || t.text == u"<=" || t.text == u">=")
+                case Tok::BracketIdent: put(L, quoteName(resolved(bracketContent(t.text)))); break;
+                case Tok::Date: put(L, dateLiteral(t.date)); break;
+                case Tok::Number:
+                    // A number compared with a date column is the date serial it stands for.
+                    if (const double serial = t.text.toDouble(); comparedWithDateColumn(i, begin, end) &&
+                        serial > -657435 && serial < 2958466) { // years 100-9999
+                        const QDateTime date = vb::SerialToDate(serial);
+                        put(L, dateLiteral({date.date(), date.time()}));
+                    } else if (pg() && (t.text == u"0" || t.text == u"1") && comparedWithColumn(i, begin, end, ctx))
+                        put(L, u'\'' + t.text.toString() + u'\'');
+                    else
+                        put(L, t.text.toString());
+                    break;
+                case Tok::Param:
+                    // SQLite: numbered where TOP may repeat a part of the statement, so that a
+                    // repeated marker takes the same value.
+                    if (t.text == u"?" && (pg() || m_numberParams))
+                        put(L, (pg() ? QStringLiteral("$%1") : QStringLiteral("?%1")).arg(++m_params));
+                    else
+                        put(L, t.text.toString());
+                    break;
+                case Tok::Punct:
+                    if (t.text == u"(") {
+                        const qsizetype close = closing(i, end);
+                        put(L, u'(' + range(i + 1, close, ctx) + (close < end ? QStringLiteral(")") : QString()));
+                        i = close;
+                    } else if (t.text == u";") {
+                        endStatement(L);
+                        ctx.ddl = false;
+                        put(L, QStringLiteral(";"));
+                        L.statementOut = L.out.size();
+                    } else if (t.text == u",") {
+                        endOrderItem(L);
                         L.likeOperand = false;
-                    put(L, t.text.toString());
-                }
-                break;
-            case Tok::Word:
-                word(L, i, begin, end, ctx, skipFrom, skipTo);
-                break;
+                        put(L, QStringLiteral(","));
+                    } else if (t.text == u"&") {
+                        put(L, QStringLiteral("||"));
+                    } else {
+                        if (isComparison(t) || t.text == u"<" || t.text == u">" || t.text == u"<=" || t.text == u">=")
+                            L.likeOperand = false;
+                        put(L, t.text.toString());
+                    }
+                    break;
+                case Tok::Word: word(L, i, begin, end, ctx, skipFrom, skipTo); break;
             }
         }
         endStatement(L);
@@ -1295,8 +1352,7 @@ private:
                     for (const QString& c : m_names->columnsOf(n))
                         m_statementColumns.insert(c);
                 }
-            }
-            else if (k != Tok::Word || !keywords().contains(key))
+            } else if (k != Tok::Word || !keywords().contains(key))
                 m_firstSpelling.insert(key, n); // the first use wins
         }
     }
@@ -1365,12 +1421,18 @@ private:
 
 bool isNumberType(int id) {
     switch (id) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
-    case QMetaType::Char: case QMetaType::SChar: case QMetaType::UChar:
-        return true;
-    default:
-        return false;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+        case QMetaType::Char:
+        case QMetaType::SChar:
+        case QMetaType::UChar: return true;
+        default: return false;
     }
 }
 
@@ -1379,10 +1441,10 @@ bool isNumberType(int id) {
 // value, each the aggregate of the rows holding that value (conditional aggregation).
 
 struct Crosstab {
-    QString aggregate;             // as written: Sum([Quantity])
-    QString head, rest;            // the SELECT before its FROM, and from FROM to PIVOT
-    QString source;                // FROM ... [WHERE ...]: the rows the values come from
-    QString pivot;                 // the pivot expression
+    QString aggregate; // as written: Sum([Quantity])
+    QString head, rest; // the SELECT before its FROM, and from FROM to PIVOT
+    QString source; // FROM ... [WHERE ...]: the rows the values come from
+    QString pivot; // the pivot expression
     std::optional<QStringList> in; // the IN list's items as written, when given
 };
 
@@ -1393,7 +1455,9 @@ std::optional<Crosstab> parseCrosstab(QStringView text) {
     auto word = [&](size_t k, const char* w) {
         return toks[k].kind == Tok::Word && toks[k].text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0;
     };
-    auto punct = [&](size_t k, char16_t c) { return toks[k].kind == Tok::Punct && toks[k].text.size() == 1 && toks[k].text[0] == c; };
+    auto punct = [&](size_t k, char16_t c) {
+        return toks[k].kind == Tok::Punct && toks[k].text.size() == 1 && toks[k].text[0] == c;
+    };
     auto at = [&](size_t k) { return qsizetype(toks[k].text.data() - text.data()); };
     size_t first = 0;
     while (first < toks.size() && !sig(first))
@@ -1448,7 +1512,8 @@ std::optional<Crosstab> parseCrosstab(QStringView text) {
     Crosstab c;
     c.aggregate = slice(at(first) + 9, select);
     // TRANSFORM Sum(x) AS Amount: the columns are named by the pivot values instead.
-    static const QRegularExpression alias(QStringLiteral(R"(\s+AS\s+(\[[^\]]*\]|\w+)$)"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression alias(QStringLiteral(R"(\s+AS\s+(\[[^\]]*\]|\w+)$)"),
+                                          QRegularExpression::CaseInsensitiveOption);
     c.aggregate.remove(alias);
     c.head = slice(select, from);
     c.rest = slice(from, pivot);
@@ -1471,14 +1536,15 @@ QString pivotCaption(const QString& value) {
 
 // The crosstab as the SELECT with one conditional aggregate per value (Jet text).
 QString crosstabSelect(const Crosstab& c) {
-    static const QSet<QString> aggregates = {QStringLiteral("SUM"),   QStringLiteral("COUNT"), QStringLiteral("AVG"),
-                                             QStringLiteral("MIN"),   QStringLiteral("MAX"),   QStringLiteral("FIRST"),
-                                             QStringLiteral("LAST"),  QStringLiteral("STDEV"), QStringLiteral("STDEVP"),
-                                             QStringLiteral("VAR"),   QStringLiteral("VARP")};
+    static const QSet<QString> aggregates = {QStringLiteral("SUM"),  QStringLiteral("COUNT"), QStringLiteral("AVG"),
+                                             QStringLiteral("MIN"),  QStringLiteral("MAX"),   QStringLiteral("FIRST"),
+                                             QStringLiteral("LAST"), QStringLiteral("STDEV"), QStringLiteral("STDEVP"),
+                                             QStringLiteral("VAR"),  QStringLiteral("VARP")};
     const std::vector<Token> toks = tokenize(c.aggregate, SqlTarget::Sqlite);
     qsizetype open = -1, close = -1;
     for (size_t k = 0; k + 1 < toks.size() && open < 0; ++k) {
-        if (toks[k].kind != Tok::Word || !aggregates.contains(toks[k].text.toString().toUpper()) || toks[k + 1].text != u"(")
+        if (toks[k].kind != Tok::Word || !aggregates.contains(toks[k].text.toString().toUpper()) ||
+            toks[k + 1].text != u"(")
             continue;
         open = toks[k + 1].text.data() - c.aggregate.data();
         int d = 0;
@@ -1541,13 +1607,17 @@ QString CrosstabWithValues(const QString& text, const QVariantList& values) {
 
 void SqlNames::add(const QString& table, const QString& column, const QString& type) {
     const QString key = name(table);
-    if (type.contains(QLatin1String("DATE"), Qt::CaseInsensitive) || type.contains(QLatin1String("TIME"), Qt::CaseInsensitive))
+    if (type.contains(QLatin1String("DATE"), Qt::CaseInsensitive) ||
+        type.contains(QLatin1String("TIME"), Qt::CaseInsensitive))
         m_dateColumns.insert(name(column));
-    if (type.contains(QLatin1String("CHAR"), Qt::CaseInsensitive) || type.contains(QLatin1String("TEXT"), Qt::CaseInsensitive) ||
+    if (type.contains(QLatin1String("CHAR"), Qt::CaseInsensitive) ||
+        type.contains(QLatin1String("TEXT"), Qt::CaseInsensitive) ||
         type.contains(QLatin1String("MEMO"), Qt::CaseInsensitive))
         m_textColumns.insert(name(column));
-    if (type.contains(QLatin1String("BOOL"), Qt::CaseInsensitive) || type.compare(QLatin1String("BIT"), Qt::CaseInsensitive) == 0 ||
-        type.compare(QLatin1String("YESNO"), Qt::CaseInsensitive) == 0 || type.compare(QLatin1String("LOGICAL"), Qt::CaseInsensitive) == 0)
+    if (type.contains(QLatin1String("BOOL"), Qt::CaseInsensitive) ||
+        type.compare(QLatin1String("BIT"), Qt::CaseInsensitive) == 0 ||
+        type.compare(QLatin1String("YESNO"), Qt::CaseInsensitive) == 0 ||
+        type.compare(QLatin1String("LOGICAL"), Qt::CaseInsensitive) == 0)
         m_booleanColumns.insert(name(column));
     m_tables.insert(key, table);
     m_columns.insert(name(column), column);
@@ -1562,10 +1632,10 @@ QString SqlNames::columnSpelling(QStringView table, QStringView column) const {
 
 QString SqlNamesQuery(SqlTarget target) {
     return target == SqlTarget::Postgres
-               ? QStringLiteral("SELECT table_name, column_name, udt_name FROM information_schema.columns "
-                                "WHERE table_schema = ANY (current_schemas(false)) ORDER BY table_name, ordinal_position")
-               : QStringLiteral("SELECT m.name, p.name, p.type FROM sqlite_master AS m, pragma_table_info(m.name) AS p "
-                                "WHERE m.type IN ('table', 'view') ORDER BY m.name, p.cid");
+        ? QStringLiteral("SELECT table_name, column_name, udt_name FROM information_schema.columns "
+                         "WHERE table_schema = ANY (current_schemas(false)) ORDER BY table_name, ordinal_position")
+        : QStringLiteral("SELECT m.name, p.name, p.type FROM sqlite_master AS m, pragma_table_info(m.name) AS p "
+                         "WHERE m.type IN ('table', 'view') ORDER BY m.name, p.cid");
 }
 
 QString SqlNames::spelling(QStringView n) const {
@@ -1627,8 +1697,6 @@ QString SqlLiteral(const QVariant& value, SqlTarget target) {
     return QLatin1Char('\'') + s + QLatin1Char('\'');
 }
 
-QString QuoteIdentifier(const QString& name, SqlTarget) {
-    return quoteName(name);
-}
+QString QuoteIdentifier(const QString& name, SqlTarget) { return quoteName(name); }
 
 } // namespace ado

@@ -8,7 +8,8 @@
 namespace ado::detail {
 
 void Untranslatable(const QString& construct) {
-    throw vb::Error(ErrCommand, QStringLiteral("The SQL construct %1 cannot be translated for this database.").arg(construct),
+    throw vb::Error(ErrCommand,
+                    QStringLiteral("The SQL construct %1 cannot be translated for this database.").arg(construct),
                     QStringLiteral("SQL"));
 }
 
@@ -43,9 +44,7 @@ QString sqlString(const QString& s) {
 // Format on PostgreSQL: to_char templates giving the runtime's text for the formats a
 // designer uses. Anything else is refused, naming the format.
 
-[[noreturn]] void badFormat(const QString& format) {
-    Untranslatable(QStringLiteral("Format(…, \"%1\")").arg(format));
-}
+[[noreturn]] void badFormat(const QString& format) { Untranslatable(QStringLiteral("Format(…, \"%1\")").arg(format)); }
 
 // to_char template text for literal characters.
 QString templateLiteral(const QString& text) {
@@ -84,15 +83,18 @@ std::optional<QString> dateTemplate(const QString& f) {
         }
         QString piece;
         if (lc == u'd' && run <= 4)
-            piece = QStringList{QStringLiteral("FMDD"), QStringLiteral("DD"), QStringLiteral("Dy"), QStringLiteral("FMDay")}[run - 1];
+            piece = QStringList{QStringLiteral("FMDD"), QStringLiteral("DD"), QStringLiteral("Dy"),
+                                QStringLiteral("FMDay")}[run - 1];
         else if (lc == u'm' && afterHour && run <= 2)
             piece = run == 1 ? QStringLiteral("FMMI") : QStringLiteral("MI");
         else if (lc == u'm' && run <= 4)
-            piece = QStringList{QStringLiteral("FMMM"), QStringLiteral("MM"), QStringLiteral("Mon"), QStringLiteral("FMMonth")}[run - 1];
+            piece = QStringList{QStringLiteral("FMMM"), QStringLiteral("MM"), QStringLiteral("Mon"),
+                                QStringLiteral("FMMonth")}[run - 1];
         else if (lc == u'y' && (run == 2 || run == 4))
             piece = run == 2 ? QStringLiteral("YY") : QStringLiteral("YYYY");
         else if (lc == u'h' && run <= 2)
-            piece = (run == 1 ? QStringLiteral("FMHH") : QStringLiteral("HH")) + (twelve ? QStringLiteral("12") : QStringLiteral("24"));
+            piece = (run == 1 ? QStringLiteral("FMHH") : QStringLiteral("HH")) +
+                (twelve ? QStringLiteral("12") : QStringLiteral("24"));
         else if (lc == u'n' && run <= 2)
             piece = run == 1 ? QStringLiteral("FMMI") : QStringLiteral("MI");
         else if (lc == u's' && run <= 2)
@@ -152,7 +154,8 @@ std::optional<QString> numberFormat(const QString& value, const QString& f) {
     if (m.capturedLength(3) > 0 || f.contains(u'.'))
         tmpl += u'.' + QString(fraction.count(u'0'), u'0') + QString(fraction.count(u'#'), u'9');
     const bool percent = prefix.contains(u'%') || suffix.contains(u'%');
-    const QString v = percent ? QStringLiteral("(CAST(%1 AS numeric) * 100)").arg(value) : QStringLiteral("CAST(%1 AS numeric)").arg(value);
+    const QString v = percent ? QStringLiteral("(CAST(%1 AS numeric) * 100)").arg(value)
+                              : QStringLiteral("CAST(%1 AS numeric)").arg(value);
     // The sign comes before everything, as the runtime writes it.
     const QString number = QStringLiteral("to_char(abs(%1), %2)").arg(v, sqlString(tmpl));
     const QString text = QStringLiteral("%1 || %2 || %3").arg(sqlString(prefix), number, sqlString(suffix));
@@ -179,8 +182,9 @@ QString formatPostgres(const QStringList& a) {
     QString f = *given;
     auto toChar = [&](const QString& tmpl) { return QStringLiteral("to_char(%1, %2)").arg(value, sqlString(tmpl)); };
     if (named == u"general date")
-        return QStringLiteral("CASE WHEN CAST(%1 AS time) = '00:00' THEN %2 WHEN CAST(%1 AS date) = '1899-12-30' THEN %3 "
-                              "ELSE %4 END")
+        return QStringLiteral(
+                   "CASE WHEN CAST(%1 AS time) = '00:00' THEN %2 WHEN CAST(%1 AS date) = '1899-12-30' THEN %3 "
+                   "ELSE %4 END")
             .arg(value, toChar(QStringLiteral("FMMM/FMDD/YYYY")), toChar(QStringLiteral("FMHH12:MI:SS AM")),
                  toChar(QStringLiteral("FMMM/FMDD/YYYY FMHH12:MI:SS AM")));
     if (named == u"currency")
@@ -188,9 +192,15 @@ QString formatPostgres(const QStringList& a) {
     if (const auto decimals = CurrencyStyle(*given))
         return currencyPostgres(value, *decimals);
     static const std::pair<const char*, const char*> names[] = {
-        {"long date", "dddd, mmmm d, yyyy"}, {"medium date", "dd-mmm-yy"}, {"short date", "m/d/yyyy"},
-        {"long time", "h:mm:ss AM/PM"},      {"medium time", "hh:mm AM/PM"}, {"short time", "hh:mm"},
-        {"fixed", "0.00"},                   {"standard", "#,##0.00"},     {"percent", "0.00%"},
+        {"long date", "dddd, mmmm d, yyyy"},
+        {"medium date", "dd-mmm-yy"},
+        {"short date", "m/d/yyyy"},
+        {"long time", "h:mm:ss AM/PM"},
+        {"medium time", "hh:mm AM/PM"},
+        {"short time", "hh:mm"},
+        {"fixed", "0.00"},
+        {"standard", "#,##0.00"},
+        {"percent", "0.00%"},
     };
     for (const auto& [name, pattern] : names)
         if (named == QLatin1String(name))
@@ -214,8 +224,8 @@ QString datePartPostgres(const QStringList& a) {
     // The first day of the week counts only for "w" and "ww", the first week only for "ww";
     // 0 (the system's) and 1 are Sunday and January 1.
     static const QRegularExpression defaultRule(QStringLiteral("^[01]$"));
-    const bool weekRules = (a.size() > 2 && !defaultRule.match(a[2]).hasMatch()) ||
-                           (a.size() > 3 && !defaultRule.match(a[3]).hasMatch());
+    const bool weekRules =
+        (a.size() > 2 && !defaultRule.match(a[2]).hasMatch()) || (a.size() > 3 && !defaultRule.match(a[3]).hasMatch());
     if (weekRules && (i == u"w" || i == u"ww")) {
         bool literal = false;
         const int first = a[2].toInt(&literal);
@@ -223,19 +233,32 @@ QString datePartPostgres(const QStringList& a) {
             Untranslatable(QStringLiteral("DatePart(\"%1\", …) with these week rules").arg(*interval));
         return QStringLiteral("(CAST(EXTRACT(DOW FROM %1) + %2 AS INTEGER) % 7 + 1)").arg(d).arg(8 - first);
     }
-    auto extract = [&](const char* field) { return QStringLiteral("CAST(EXTRACT(%1 FROM %2) AS INTEGER)").arg(QLatin1String(field), d); };
-    if (i == u"yyyy") return extract("YEAR");
-    if (i == u"q") return extract("QUARTER");
-    if (i == u"m") return extract("MONTH");
-    if (i == u"y") return extract("DOY");
-    if (i == u"d") return extract("DAY");
-    if (i == u"h") return extract("HOUR");
-    if (i == u"n") return extract("MINUTE");
-    if (i == u"s") return QStringLiteral("CAST(floor(EXTRACT(SECOND FROM %1)) AS INTEGER)").arg(d);
-    if (i == u"w") return QStringLiteral("(CAST(EXTRACT(DOW FROM %1) AS INTEGER) + 1)").arg(d);
+    auto extract = [&](const char* field) {
+        return QStringLiteral("CAST(EXTRACT(%1 FROM %2) AS INTEGER)").arg(QLatin1String(field), d);
+    };
+    if (i == u"yyyy")
+        return extract("YEAR");
+    if (i == u"q")
+        return extract("QUARTER");
+    if (i == u"m")
+        return extract("MONTH");
+    if (i == u"y")
+        return extract("DOY");
+    if (i == u"d")
+        return extract("DAY");
+    if (i == u"h")
+        return extract("HOUR");
+    if (i == u"n")
+        return extract("MINUTE");
+    if (i == u"s")
+        return QStringLiteral("CAST(floor(EXTRACT(SECOND FROM %1)) AS INTEGER)").arg(d);
+    if (i == u"w")
+        return QStringLiteral("(CAST(EXTRACT(DOW FROM %1) AS INTEGER) + 1)").arg(d);
     // Weeks begin on Sunday, the first holding January 1.
     if (i == u"ww")
-        return QStringLiteral("(CAST((EXTRACT(DOY FROM %1) - 1 + EXTRACT(DOW FROM date_trunc('year', %1))) AS INTEGER) / 7 + 1)").arg(d);
+        return QStringLiteral(
+                   "(CAST((EXTRACT(DOY FROM %1) - 1 + EXTRACT(DOW FROM date_trunc('year', %1))) AS INTEGER) / 7 + 1)")
+            .arg(d);
     Untranslatable(QStringLiteral("DatePart(\"%1\", …)").arg(*interval));
 }
 
@@ -248,19 +271,21 @@ QString convert(const QString& rawType, const QString& v, SqlTarget target) {
         Untranslatable(QStringLiteral("CONVERT to %1").arg(rawType.trimmed()));
     const QString type = m.captured(1).toLower();
     const QString size = m.captured(2);
-    if (type == u"varchar" || type == u"nvarchar" || type == u"char" || type == u"nchar" || type == u"text" || type == u"ntext") {
+    if (type == u"varchar" || type == u"nvarchar" || type == u"char" || type == u"nchar" || type == u"text" ||
+        type == u"ntext") {
         const QString text = pg ? QStringLiteral("CAST(%1 AS text)").arg(v) : QStringLiteral("CAST(%1 AS TEXT)").arg(v);
         bool numeric = false;
         const int n = size.toInt(&numeric);
         return numeric ? QStringLiteral("substr(%1, 1, %2)").arg(text).arg(n) : text;
     }
     if (type == u"int" || type == u"integer" || type == u"bigint" || type == u"smallint" || type == u"tinyint")
-        return pg ? QStringLiteral("CAST(trunc(CAST(%1 AS numeric)) AS bigint)").arg(v) : QStringLiteral("CAST(%1 AS INTEGER)").arg(v);
+        return pg ? QStringLiteral("CAST(trunc(CAST(%1 AS numeric)) AS bigint)").arg(v)
+                  : QStringLiteral("CAST(%1 AS INTEGER)").arg(v);
     if (type == u"float" || type == u"real")
         return pg ? QStringLiteral("CAST(%1 AS double precision)").arg(v) : QStringLiteral("CAST(%1 AS REAL)").arg(v);
     if (type == u"money" || type == u"smallmoney" || type == u"decimal" || type == u"numeric") {
         const QString places = type.endsWith(QLatin1String("money")) ? QStringLiteral("4")
-                               : m.captured(3).isEmpty()             ? QStringLiteral("0")
+            : m.captured(3).isEmpty()                                ? QStringLiteral("0")
                                                                      : m.captured(3);
         return pg ? QStringLiteral("CAST(round(CAST(%1 AS numeric), %2) AS double precision)").arg(v, places)
                   : QStringLiteral("round(CAST(%1 AS REAL), %2)").arg(v, places);
@@ -295,7 +320,8 @@ std::optional<QString> TranslateFunction(const QString& name, const QStringList&
     if (n == 1) {
         const QString& x = a[0];
         if (name == u"CDBL")
-            return pg ? QStringLiteral("CAST(%1 AS double precision)").arg(x) : QStringLiteral("CAST(%1 AS REAL)").arg(x);
+            return pg ? QStringLiteral("CAST(%1 AS double precision)").arg(x)
+                      : QStringLiteral("CAST(%1 AS REAL)").arg(x);
         if (name == u"CCUR") // four decimals, as the currency type keeps them
             return pg ? QStringLiteral("CAST(round(CAST(%1 AS numeric), 4) AS double precision)").arg(x)
                       : QStringLiteral("round(CAST(%1 AS REAL), 4)").arg(x);
@@ -309,7 +335,8 @@ std::optional<QString> TranslateFunction(const QString& name, const QStringList&
         if (name == u"CDATE")
             return pg ? QStringLiteral("CAST(%1 AS timestamp)").arg(x) : call(QStringLiteral("qz_cdate"), a);
         if (name == u"DATEVALUE")
-            return pg ? QStringLiteral("date_trunc('day', CAST(%1 AS timestamp))").arg(x) : call(QStringLiteral("qz_datevalue"), a);
+            return pg ? QStringLiteral("date_trunc('day', CAST(%1 AS timestamp))").arg(x)
+                      : call(QStringLiteral("qz_datevalue"), a);
         if (name == u"TIMEVALUE")
             return pg ? QStringLiteral("(TIMESTAMP '1899-12-30 00:00:00' + CAST(%1 AS time))").arg(x)
                       : call(QStringLiteral("qz_timevalue"), a);

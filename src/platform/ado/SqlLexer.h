@@ -17,20 +17,20 @@
 namespace ado {
 
 enum class SqlRun {
-    Code,          // outside any run
-    String,        // '...'
-    EscapeString,  // E'...' (PostgreSQL)
-    DollarString,  // $tag$...$tag$ (PostgreSQL)
-    QuotedName,    // "..."
-    BracketName,   // [...]
+    Code, // outside any run
+    String, // '...'
+    EscapeString, // E'...' (PostgreSQL)
+    DollarString, // $tag$...$tag$ (PostgreSQL)
+    QuotedName, // "..."
+    BracketName, // [...]
     BackquoteName, // `...` (SQLite)
-    LineComment,   // -- ...
-    BlockComment,  // /* ... */
+    LineComment, // -- ...
+    BlockComment, // /* ... */
 };
 
 struct SqlRunSpan {
     SqlRun kind = SqlRun::Code;
-    qsizetype end = 0;          // one past the run (the text's size when it is not closed)
+    qsizetype end = 0; // one past the run (the text's size when it is not closed)
     bool closed = true;
     bool escapePending = false; // an open E'...' ends in a backslash that escapes what follows
 };

@@ -21,7 +21,8 @@ void set(ColumnInfo& c, int type, qint64 size, int precision = 255, int scale = 
 } // namespace
 
 void applyDeclaredType(const QString& declared, ColumnInfo& c) {
-    static const QRegularExpression re(QStringLiteral("^\\s*([A-Za-z_ ]*?)\\s*(?:\\(\\s*(\\d+)\\s*(?:,\\s*(\\d+)\\s*)?\\))?\\s*$"));
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*([A-Za-z_ ]*?)\\s*(?:\\(\\s*(\\d+)\\s*(?:,\\s*(\\d+)\\s*)?\\))?\\s*$"));
     const auto m = re.match(declared);
     const QString name = (m.hasMatch() ? m.captured(1) : declared).trimmed().toUpper();
     const int a1 = m.hasMatch() && !m.captured(2).isEmpty() ? m.captured(2).toInt() : -1;
@@ -59,7 +60,8 @@ void applyDeclaredType(const QString& declared, ColumnInfo& c) {
         return set(c, adDBDate, 6, 10);
     if (is({"TIME", "TIME WITHOUT TIME ZONE", "TIME WITH TIME ZONE"}))
         return set(c, adDBTime, 6, 8);
-    if (is({"DATETIME", "TIMESTAMP", "SMALLDATETIME", "DATETIME2", "TIMESTAMP WITHOUT TIME ZONE", "TIMESTAMP WITH TIME ZONE", "TIMESTAMPTZ"}))
+    if (is({"DATETIME", "TIMESTAMP", "SMALLDATETIME", "DATETIME2", "TIMESTAMP WITHOUT TIME ZONE",
+            "TIMESTAMP WITH TIME ZONE", "TIMESTAMPTZ"}))
         return set(c, adDBTimeStamp, 16, 23, 3);
     if (is({"GUID", "UUID", "UNIQUEIDENTIFIER"}))
         return set(c, adGUID, 16);

@@ -18,8 +18,8 @@ namespace com {
 namespace {
 
 struct Registry {
-    QHash<QString, Factory> classes;      // by lower-cased identifier
-    QHash<QString, QString> pluginFiles;  // identifier -> library path
+    QHash<QString, Factory> classes; // by lower-cased identifier
+    QHash<QString, QString> pluginFiles; // identifier -> library path
     bool scanned = false;
 };
 
@@ -67,8 +67,7 @@ std::unique_ptr<QObject> createFromPlugin(const QString& path, const QString& pr
 }
 
 // Runs a call into the object, turning what it throws into the error channel.
-template <typename F>
-auto guarded(F&& f) -> decltype(f()) {
+template <typename F> auto guarded(F&& f) -> decltype(f()) {
     try {
         return f();
     } catch (const vb::Error&) {
@@ -116,7 +115,9 @@ QVariant convertTo(const QVariant& value, QMetaType type) {
 
 } // namespace
 
-void registerClass(const QString& progId, Factory factory) { registry().classes.insert(key(progId), std::move(factory)); }
+void registerClass(const QString& progId, Factory factory) {
+    registry().classes.insert(key(progId), std::move(factory));
+}
 
 void unregisterClass(const QString& progId) { registry().classes.remove(key(progId)); }
 

@@ -63,8 +63,8 @@ bool createKey(const QString& path) {
     ::fchmod(fd, S_IRUSR | S_IWUSR);
     KeyHolder fresh;
     randombytes_buf(fresh.key.data(), fresh.key.size());
-    bool ok = ::write(fd, fresh.key.data(), fresh.key.size()) == static_cast<ssize_t>(fresh.key.size()) &&
-              ::fsync(fd) == 0;
+    bool ok =
+        ::write(fd, fresh.key.data(), fresh.key.size()) == static_cast<ssize_t>(fresh.key.size()) && ::fsync(fd) == 0;
     ::close(fd);
     if (ok)
         ok = ::link(tmp.constData(), QFile::encodeName(info.absoluteFilePath()).constData()) == 0 || errno == EEXIST;
@@ -127,7 +127,7 @@ QString keyFile() {
     if (!env.isEmpty())
         return env;
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-           QStringLiteral("/Quillark/cipher.key");
+        QStringLiteral("/Quillark/cipher.key");
 }
 
 QString encrypt(const QString& plain) {

@@ -9,23 +9,21 @@ namespace imaging {
 
 namespace {
 
-const char* coderName(Coder coder)
-{
+const char* coderName(Coder coder) {
     switch (coder) {
-    case Coder::Tiff: return "TIFF";
-    case Coder::Png: return "PNG";
-    case Coder::Gif: return "GIF";
-    case Coder::Jpeg: return "JPEG";
-    case Coder::Ico: return "ICO";
-    case Coder::Jp2: return "JP2";
-    case Coder::Pcx: return "PCX";
-    case Coder::Bmp: return "BMP";
+        case Coder::Tiff: return "TIFF";
+        case Coder::Png: return "PNG";
+        case Coder::Gif: return "GIF";
+        case Coder::Jpeg: return "JPEG";
+        case Coder::Ico: return "ICO";
+        case Coder::Jp2: return "JP2";
+        case Coder::Pcx: return "PCX";
+        case Coder::Bmp: return "BMP";
     }
     return "";
 }
 
-void initialise()
-{
+void initialise() {
     static std::once_flag once;
     std::call_once(once, [] {
         Magick::InitializeMagick(nullptr);
@@ -41,15 +39,13 @@ void initialise()
 }
 
 // Names the coder the way the general reader would have.
-void nameCoder(MagickCore::ImageInfo* info, Coder coder)
-{
+void nameCoder(MagickCore::ImageInfo* info, Coder coder) {
     MagickCore::CopyMagickString(info->filename, (std::string(coderName(coder)) + ":").c_str(), MaxTextExtent);
     MagickCore::CopyMagickString(info->magick, coderName(coder), MaxTextExtent);
     info->affirm = MagickCore::MagickTrue;
 }
 
-QImage toImage(const Magick::Image& source)
-{
+QImage toImage(const Magick::Image& source) {
     const int w = int(source.columns()), h = int(source.rows());
     QImage image(w, h, QImage::Format_ARGB32);
     if (image.isNull())
@@ -71,8 +67,7 @@ Picture::~Picture() = default;
 Picture::Picture(const Picture&) = default;
 Picture& Picture::operator=(const Picture&) = default;
 
-Picture Picture::read(const QByteArray& bytes, Coder coder)
-{
+Picture Picture::read(const QByteArray& bytes, Coder coder) {
     initialise();
     Picture picture;
     if (bytes.isEmpty())
@@ -113,16 +108,14 @@ Picture Picture::read(const QByteArray& bytes, Coder coder)
     return picture;
 }
 
-Picture Picture::fromImage(const QImage& image)
-{
+Picture Picture::fromImage(const QImage& image) {
     initialise();
     Picture picture;
     if (image.isNull())
         return picture;
     const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
     try {
-        Magick::Image page(size_t(argb.width()), size_t(argb.height()), "BGRA", Magick::CharPixel,
-                           argb.constBits());
+        Magick::Image page(size_t(argb.width()), size_t(argb.height()), "BGRA", Magick::CharPixel, argb.constBits());
         page.quiet(true);
         picture.d->pages.push_back(page);
     } catch (const std::exception&) {
@@ -135,8 +128,7 @@ bool Picture::isNull() const { return d->pages.empty(); }
 
 int Picture::pageCount() const { return int(d->pages.size()); }
 
-QImage Picture::page(int index) const
-{
+QImage Picture::page(int index) const {
     if (index < 0 || index >= pageCount())
         return {};
     try {
@@ -146,16 +138,14 @@ QImage Picture::page(int index) const
     }
 }
 
-QSize Picture::size(int index) const
-{
+QSize Picture::size(int index) const {
     if (index < 0 || index >= pageCount())
         return {};
     const Magick::Image& page = *std::next(d->pages.begin(), index);
     return QSize(int(page.columns()), int(page.rows()));
 }
 
-void Picture::resize(const QSize& pixels)
-{
+void Picture::resize(const QSize& pixels) {
     if (pixels.width() <= 0 || pixels.height() <= 0)
         return;
     auto data = std::make_shared<Data>(*d);
@@ -165,27 +155,23 @@ void Picture::resize(const QSize& pixels)
         for (Magick::Image& page : data->pages)
             page.resize(geometry);
         d = data;
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
 }
 
-void Picture::append(const Picture& other)
-{
+void Picture::append(const Picture& other) {
     auto data = std::make_shared<Data>(*d);
     data->pages.insert(data->pages.end(), other.d->pages.begin(), other.d->pages.end());
     d = data;
 }
 
-Picture Picture::pageAt(int index) const
-{
+Picture Picture::pageAt(int index) const {
     Picture picture;
     if (index >= 0 && index < pageCount())
         picture.d->pages.push_back(*std::next(d->pages.begin(), index));
     return picture;
 }
 
-QByteArray Picture::write(Coder coder) const
-{
+QByteArray Picture::write(Coder coder) const {
     if (isNull())
         return {};
     initialise();
@@ -209,8 +195,7 @@ QByteArray Picture::write(Coder coder) const
     }
 }
 
-QByteArray Picture::encodeJpeg(int quality) const
-{
+QByteArray Picture::encodeJpeg(int quality) const {
     if (isNull())
         return {};
     try {
@@ -231,8 +216,7 @@ QByteArray Picture::encodeJpeg(int quality) const
     }
 }
 
-bool Picture::description(QString* text) const
-{
+bool Picture::description(QString* text) const {
     if (isNull())
         return false;
     const MagickCore::Image* first = d->pages.front().constImage();

@@ -14,8 +14,7 @@ namespace {
 class SaneSession {
 public:
     SaneSession() { m_ok = sane_init(nullptr, nullptr) == SANE_STATUS_GOOD; }
-    ~SaneSession()
-    {
+    ~SaneSession() {
         if (m_ok)
             sane_exit();
     }
@@ -26,8 +25,7 @@ private:
 };
 
 // One frame's samples as 8-bit values (16-bit samples come in host order).
-quint8 sample(const QByteArray& data, qsizetype offset, int depth)
-{
+quint8 sample(const QByteArray& data, qsizetype offset, int depth) {
     if (depth == 16) {
         quint16 v;
         std::memcpy(&v, data.constData() + offset * 2, 2);
@@ -38,8 +36,7 @@ quint8 sample(const QByteArray& data, qsizetype offset, int depth)
 
 } // namespace
 
-QList<ScanDevice> scanDevices()
-{
+QList<ScanDevice> scanDevices() {
     QList<ScanDevice> devices;
     SaneSession session;
     if (!session.ok())
@@ -55,8 +52,7 @@ QList<ScanDevice> scanDevices()
     return devices;
 }
 
-QImage scan(const QString& deviceName)
-{
+QImage scan(const QString& deviceName) {
     SaneSession session;
     if (!session.ok())
         return {};
@@ -108,11 +104,11 @@ QImage scan(const QString& deviceName)
                 }
                 QRgb& px = row[x];
                 switch (p.format) {
-                case SANE_FRAME_RED: px = qRgb(v[0], qGreen(px), qBlue(px)); break;
-                case SANE_FRAME_GREEN: px = qRgb(qRed(px), v[0], qBlue(px)); break;
-                case SANE_FRAME_BLUE: px = qRgb(qRed(px), qGreen(px), v[0]); break;
-                case SANE_FRAME_RGB: px = qRgb(v[0], v[1], v[2]); break;
-                default: px = qRgb(v[0], v[0], v[0]); break;
+                    case SANE_FRAME_RED: px = qRgb(v[0], qGreen(px), qBlue(px)); break;
+                    case SANE_FRAME_GREEN: px = qRgb(qRed(px), v[0], qBlue(px)); break;
+                    case SANE_FRAME_BLUE: px = qRgb(qRed(px), qGreen(px), v[0]); break;
+                    case SANE_FRAME_RGB: px = qRgb(v[0], v[1], v[2]); break;
+                    default: px = qRgb(v[0], v[0], v[0]); break;
                 }
             }
         }

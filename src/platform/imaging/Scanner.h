@@ -9,8 +9,8 @@
 namespace imaging {
 
 struct ScanDevice {
-    QString name;         // what sane_open takes
-    QString description;  // maker, model and kind, for the chooser
+    QString name; // what sane_open takes
+    QString description; // maker, model and kind, for the chooser
 };
 
 // The devices SANE lists; empty when there are none or SANE cannot start.

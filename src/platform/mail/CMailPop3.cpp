@@ -7,17 +7,16 @@ namespace mail {
 namespace {
 
 // Our results as the classic result codes (0 success; 9999: not in the table).
-int resultCode(MailResult r)
-{
+int resultCode(MailResult r) {
     switch (r) {
-    case MailResult::Ok: return 0;
-    case MailResult::CannotConnect: return 1;
-    case MailResult::LogonRefused: return 4;
-    case MailResult::CannotResolve: return 11;
-    case MailResult::Timeout:
-    case MailResult::ResolveTimeout:
-    case MailResult::SocketTimeout: return 13;
-    default: return 9999;
+        case MailResult::Ok: return 0;
+        case MailResult::CannotConnect: return 1;
+        case MailResult::LogonRefused: return 4;
+        case MailResult::CannotResolve: return 11;
+        case MailResult::Timeout:
+        case MailResult::ResolveTimeout:
+        case MailResult::SocketTimeout: return 13;
+        default: return 9999;
     }
 }
 
@@ -25,39 +24,35 @@ int resultCode(MailResult r)
 
 CMailPop3::CMailPop3() : m_pop(std::make_unique<MailTransfer>()) {}
 
-CMailPop3::~CMailPop3()
-{
+CMailPop3::~CMailPop3() {
     if (m_loggedOn)
         DoPopLogout();
 }
 
-QString CMailPop3::noEncryptionText()
-{
+QString CMailPop3::noEncryptionText() {
     return QStringLiteral("The mail server offers no encrypted connection; log-on refused.");
 }
 
-QString CMailPop3::GetPopErrMsg(int lngCode)
-{
+QString CMailPop3::GetPopErrMsg(int lngCode) {
     switch (lngCode) {
-    case 1: return QStringLiteral("Error connecting to host");
-    case 2: return QStringLiteral("Invalid user name");
-    case 3: return QStringLiteral("A pending operation is in progress");
-    case 4: return QStringLiteral("Invalid user name or password");
-    case 6: return QStringLiteral("Already connected to the mail server");
-    case 7: return QStringLiteral("The operation was cancelled");
-    case 8: return QStringLiteral("Connection lost");
-    case 11: return QStringLiteral("Could not resolve host");
-    case 12: return QStringLiteral("Timeout while resolving host");
-    case 13: return QStringLiteral("Timeout connecting to host");
-    case 128: return QStringLiteral("Could not create thread");
-    case 1024: return QStringLiteral("No authorization mode");
-    default: return QStringLiteral("Unknown error");
+        case 1: return QStringLiteral("Error connecting to host");
+        case 2: return QStringLiteral("Invalid user name");
+        case 3: return QStringLiteral("A pending operation is in progress");
+        case 4: return QStringLiteral("Invalid user name or password");
+        case 6: return QStringLiteral("Already connected to the mail server");
+        case 7: return QStringLiteral("The operation was cancelled");
+        case 8: return QStringLiteral("Connection lost");
+        case 11: return QStringLiteral("Could not resolve host");
+        case 12: return QStringLiteral("Timeout while resolving host");
+        case 13: return QStringLiteral("Timeout connecting to host");
+        case 128: return QStringLiteral("Could not create thread");
+        case 1024: return QStringLiteral("No authorization mode");
+        default: return QStringLiteral("Unknown error");
     }
 }
 
 QString CMailPop3::DoPopLogin(int lngTimeout, const QString& strPopServer, int lngPopPort, const QString& strAccount,
-                              const QString& strPassword)
-{
+                              const QString& strPassword) {
     if (m_loggedOn)
         return GetPopErrMsg(6);
     m_pop->setServer(MailTransfer::Pop3, strPopServer, lngPopPort, lngTimeout);
@@ -69,8 +64,7 @@ QString CMailPop3::DoPopLogin(int lngTimeout, const QString& strPopServer, int l
     return m_loggedOn ? QString() : GetPopErrMsg(resultCode(r));
 }
 
-QString CMailPop3::DoPopLogout()
-{
+QString CMailPop3::DoPopLogout() {
     if (!m_loggedOn)
         return GetPopErrMsg(1);
     m_pop->close();
@@ -78,8 +72,7 @@ QString CMailPop3::DoPopLogout()
     return {};
 }
 
-QString CMailPop3::GetPopMessages()
-{
+QString CMailPop3::GetPopMessages() {
     // Every waiting message is retrieved and left on the server (nothing is deleted); how
     // the retrieval went is not the caller's concern.
     const int count = GetPopCount();
@@ -91,8 +84,7 @@ QString CMailPop3::GetPopMessages()
     return {};
 }
 
-int CMailPop3::GetPopCount()
-{
+int CMailPop3::GetPopCount() {
     if (!m_loggedOn)
         return -1;
     if (m_pop->perform({QByteArrayLiteral("STAT"), {}, {}, nullptr}) != MailResult::Ok)

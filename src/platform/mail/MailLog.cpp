@@ -6,10 +6,9 @@
 
 namespace mail {
 
-QString logFolder()
-{
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-                           + QStringLiteral("/Quillark/log");
+QString logFolder() {
+    const QString folder =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Quillark/log");
     if (!QFileInfo::exists(folder)) {
         QDir().mkpath(folder);
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -17,8 +16,7 @@ QString logFolder()
     return folder;
 }
 
-void MailLog::open(const QString& name)
-{
+void MailLog::open(const QString& name) {
     close();
     m_challenged = false;
     const QString file = QFileInfo(QString(name).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName();
@@ -30,33 +28,29 @@ void MailLog::open(const QString& name)
         m_file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
 }
 
-void MailLog::close()
-{
+void MailLog::close() {
     if (m_file.isOpen())
         m_file.close();
 }
 
-void MailLog::addSecret(const QString& secret)
-{
+void MailLog::addSecret(const QString& secret) {
     if (secret.isEmpty())
         return;
     const QByteArray s = secret.toUtf8();
     m_secrets << s << s.toBase64();
 }
 
-QByteArray MailLog::maskSecrets(QByteArray line) const
-{
+QByteArray MailLog::maskSecrets(QByteArray line) const {
     for (const QByteArray& s : m_secrets)
         line.replace(s, "****");
     return line;
 }
 
-QByteArray MailLog::maskOutgoing(const QByteArray& line)
-{
+QByteArray MailLog::maskOutgoing(const QByteArray& line) {
     QByteArray out;
     const QByteArray upper = line.trimmed().toUpper();
-    if (upper.startsWith("AUTH ") || upper.startsWith("AUTHENTICATE ") || upper.startsWith("PASS")
-        || upper.startsWith("APOP ")) {
+    if (upper.startsWith("AUTH ") || upper.startsWith("AUTHENTICATE ") || upper.startsWith("PASS") ||
+        upper.startsWith("APOP ")) {
         // Keep the command and its mechanism; whatever follows is log-on data.
         const QList<QByteArray> words = line.trimmed().split(' ');
         const bool twoWords = upper.startsWith("AUTH") && words.size() > 1;
@@ -72,8 +66,7 @@ QByteArray MailLog::maskOutgoing(const QByteArray& line)
     return out;
 }
 
-void MailLog::write(bool incoming, const QByteArray& data)
-{
+void MailLog::write(bool incoming, const QByteArray& data) {
     if (!m_file.isOpen())
         return;
     for (QByteArray line : data.split('\n')) {

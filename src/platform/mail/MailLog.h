@@ -36,7 +36,7 @@ private:
 
     QFile m_file;
     QList<QByteArray> m_secrets;
-    bool m_challenged = false;   // the last server line was a 334 (or "+ ") challenge
+    bool m_challenged = false; // the last server line was a 334 (or "+ ") challenge
 };
 
 } // namespace mail

@@ -9,8 +9,7 @@ namespace mail {
 
 namespace {
 
-bool plainAscii(const QString& text)
-{
+bool plainAscii(const QString& text) {
     for (QChar c : text)
         if (c.unicode() < 0x20 || c.unicode() > 0x7e)
             return false;
@@ -18,8 +17,7 @@ bool plainAscii(const QString& text)
 }
 
 // Base64 in lines of 76.
-QByteArray base64Lines(const QByteArray& data)
-{
+QByteArray base64Lines(const QByteArray& data) {
     const QByteArray b = data.toBase64();
     QByteArray out;
     out.reserve(b.size() + b.size() / 76 * 2 + 2);
@@ -29,25 +27,22 @@ QByteArray base64Lines(const QByteArray& data)
 }
 
 // A text placed in a header as it is: line breaks would start headers of their own.
-QByteArray headerSafe(const QString& text)
-{
+QByteArray headerSafe(const QString& text) {
     QByteArray b = text.toUtf8();
     b.replace('\r', "").replace('\n', "");
     return b;
 }
 
-QByteArray textPart(const QString& text, bool html)
-{
-    return QByteArray("Content-Type: ") + (html ? "text/html" : "text/plain")
-           + "; charset=UTF-8\r\nContent-Transfer-Encoding: base64\r\n\r\n" + base64Lines(text.toUtf8());
+QByteArray textPart(const QString& text, bool html) {
+    return QByteArray("Content-Type: ") + (html ? "text/html" : "text/plain") +
+        "; charset=UTF-8\r\nContent-Transfer-Encoding: base64\r\n\r\n" + base64Lines(text.toUtf8());
 }
 
 QByteArray newBoundary() { return "=_qz_" + QUuid::createUuid().toString(QUuid::Id128).toUtf8(); }
 
 } // namespace
 
-QByteArray namedAddress(const QString& name, const QString& address)
-{
+QByteArray namedAddress(const QString& name, const QString& address) {
     const QByteArray a = headerSafe(address);
     QString n = name;
     n.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
@@ -66,8 +61,7 @@ QByteArray namedAddress(const QString& name, const QString& address)
 
 namespace {
 
-QByteArray addressList(const QStringList& addresses, const QStringList& names)
-{
+QByteArray addressList(const QStringList& addresses, const QStringList& names) {
     QByteArray out;
     for (qsizetype i = 0; i < addresses.size(); ++i) {
         if (!out.isEmpty())
@@ -79,33 +73,31 @@ QByteArray addressList(const QStringList& addresses, const QStringList& names)
 
 } // namespace
 
-QByteArray encodeHeaderWord(const QString& text)
-{
+QByteArray encodeHeaderWord(const QString& text) {
     if (plainAscii(text))
         return text.toUtf8();
     return "=?UTF-8?B?" + text.toUtf8().toBase64() + "?=";
 }
 
-QByteArray MailMessage::toMime() const
-{
+QByteArray MailMessage::toMime() const {
     QByteArray m;
     m += "From: " + namedAddress(fromName, from) + "\r\n";
     if (!to.isEmpty())
         m += "To: " + addressList(to, toNames) + "\r\n";
     m += "Subject: " + encodeHeaderWord(subject) + "\r\n";
     m += "Date: " + QDateTime::currentDateTime().toString(Qt::RFC2822Date).toUtf8() + "\r\n";
-    const QString domain = from.section(QLatin1Char('@'), 1).isEmpty() ? QStringLiteral("localhost")
-                                                                        : from.section(QLatin1Char('@'), 1);
-    m += "Message-ID: <" + QUuid::createUuid().toString(QUuid::WithoutBraces).toUtf8() + "@" + domain.toUtf8()
-         + ">\r\n";
+    const QString domain =
+        from.section(QLatin1Char('@'), 1).isEmpty() ? QStringLiteral("localhost") : from.section(QLatin1Char('@'), 1);
+    m +=
+        "Message-ID: <" + QUuid::createUuid().toString(QUuid::WithoutBraces).toUtf8() + "@" + domain.toUtf8() + ">\r\n";
     m += "MIME-Version: 1.0\r\n";
 
     QByteArray bodyPart = textPart(body, html);
     if (html && !alternative.isEmpty()) {
         // The plain text first: readers show the last part they can.
         const QByteArray inner = newBoundary();
-        bodyPart = "Content-Type: multipart/alternative; boundary=\"" + inner + "\"\r\n\r\n" + "--" + inner + "\r\n"
-                   + textPart(alternative, false) + "--" + inner + "\r\n" + bodyPart + "--" + inner + "--\r\n";
+        bodyPart = "Content-Type: multipart/alternative; boundary=\"" + inner + "\"\r\n\r\n" + "--" + inner + "\r\n" +
+            textPart(alternative, false) + "--" + inner + "\r\n" + bodyPart + "--" + inner + "--\r\n";
     }
     if (attachments.isEmpty())
         return m + bodyPart;

@@ -10,16 +10,16 @@
 namespace mail {
 
 struct MailAttachment {
-    QString fileName;     // the name the recipient sees
+    QString fileName; // the name the recipient sees
     QByteArray content;
 };
 
 struct MailMessage {
     QString from;
     QString fromName;
-    QStringList to;       // in the To header and the envelope
-    QStringList toNames;  // display names of `to`, by position ("Bob Smith <bob@...>"); "" for none
-    QStringList bcc;      // in the envelope only
+    QStringList to; // in the To header and the envelope
+    QStringList toNames; // display names of `to`, by position ("Bob Smith <bob@...>"); "" for none
+    QStringList bcc; // in the envelope only
     QString subject;
     QString body;
     bool html = false;

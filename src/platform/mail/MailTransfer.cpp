@@ -18,16 +18,14 @@ struct CurlGlobal {
     CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
 };
 
-bool validHost(const QString& host)
-{
+bool validHost(const QString& host) {
     static const QRegularExpression re(QStringLiteral("^[A-Za-z0-9._-]+$|^\\[?[0-9A-Fa-f:.]+\\]?$"));
     return re.match(host).hasMatch();
 }
 
 } // namespace
 
-QString certificateFile()
-{
+QString certificateFile() {
     const QString key = QStringLiteral("Software\\Brackenfold\\Quillark\\Mail");
     for (win::RegistryRoot root : {win::RegistryRoot::CurrentUser, win::RegistryRoot::LocalMachine}) {
         const QString file = win::RegistryKey(root, key).value(QStringLiteral("CertificateFile")).data.toString();
@@ -37,15 +35,13 @@ QString certificateFile()
     return {};
 }
 
-MailTransfer::MailTransfer()
-{
+MailTransfer::MailTransfer() {
     static CurlGlobal global;
     m_multi = curl_multi_init();
     m_easy = curl_easy_init();
 }
 
-MailTransfer::~MailTransfer()
-{
+MailTransfer::~MailTransfer() {
     close();
     if (m_easy)
         curl_easy_cleanup(easy(m_easy));
@@ -53,8 +49,7 @@ MailTransfer::~MailTransfer()
         curl_multi_cleanup(multi(m_multi));
 }
 
-void MailTransfer::setServer(Protocol protocol, const QString& host, int port, int timeoutSeconds)
-{
+void MailTransfer::setServer(Protocol protocol, const QString& host, int port, int timeoutSeconds) {
     if (protocol != m_protocol || host != m_host || port != m_port)
         close();
     m_protocol = protocol;
@@ -63,15 +58,13 @@ void MailTransfer::setServer(Protocol protocol, const QString& host, int port, i
     m_timeout = timeoutSeconds;
 }
 
-void MailTransfer::setLogon(const QString& account, const QString& password)
-{
+void MailTransfer::setLogon(const QString& account, const QString& password) {
     m_account = account;
     m_password = password;
     m_log.addSecret(password);
 }
 
-void MailTransfer::close()
-{
+void MailTransfer::close() {
     // Cleaning the multi handle closes its cached connections politely (QUIT); a fresh
     // one serves the next transfer.
     if (m_multi) {
@@ -80,8 +73,7 @@ void MailTransfer::close()
     }
 }
 
-MailResult MailTransfer::mapResult(int code) const
-{
+MailResult MailTransfer::mapResult(int code) const {
     // A refusing reply (4xx, 5xx) while sending a mail: which step it refused.
     if (code != CURLE_OK && !m_refusedCommand.isEmpty() && m_protocol == Smtp) {
         const QByteArray command = m_refusedCommand.toUpper();
@@ -93,35 +85,34 @@ MailResult MailTransfer::mapResult(int code) const
             return MailResult::MessageRefused;
     }
     switch (code) {
-    case CURLE_OK: return MailResult::Ok;
-    case CURLE_COULDNT_CONNECT: return MailResult::CannotConnect;
-    case CURLE_COULDNT_RESOLVE_HOST: return MailResult::CannotResolve;
-    case CURLE_OPERATION_TIMEDOUT: {
-        // Which step ran out of time: resolving, connecting or waiting for a reply.
-        curl_off_t lookup = 0, connect = 0;
-        curl_easy_getinfo(easy(m_easy), CURLINFO_NAMELOOKUP_TIME_T, &lookup);
-        curl_easy_getinfo(easy(m_easy), CURLINFO_CONNECT_TIME_T, &connect);
-        if (connect > 0 || !m_replies.isEmpty())
-            return MailResult::SocketTimeout;
-        static const QRegularExpression number(QStringLiteral("^[0-9]+(\\.[0-9]+){3}$|:"));
-        return lookup == 0 && !number.match(m_host).hasMatch() ? MailResult::ResolveTimeout : MailResult::Timeout;
-    }
-    case CURLE_LOGIN_DENIED: return MailResult::LogonRefused;
-    case CURLE_AUTH_ERROR: return MailResult::AuthNotSupported;
-    case CURLE_WEIRD_SERVER_REPLY: return MailResult::ProtocolError;
-    case CURLE_USE_SSL_FAILED: return MailResult::NoEncryption;
-    case CURLE_PEER_FAILED_VERIFICATION:
-    case CURLE_SSL_CACERT_BADFILE:
-    case CURLE_SSL_CONNECT_ERROR: return MailResult::Certificate;
-    case CURLE_SEND_ERROR:
-    case CURLE_RECV_ERROR:
-    case CURLE_GOT_NOTHING: return MailResult::SocketError;
-    default: return MailResult::Other;
+        case CURLE_OK: return MailResult::Ok;
+        case CURLE_COULDNT_CONNECT: return MailResult::CannotConnect;
+        case CURLE_COULDNT_RESOLVE_HOST: return MailResult::CannotResolve;
+        case CURLE_OPERATION_TIMEDOUT: {
+            // Which step ran out of time: resolving, connecting or waiting for a reply.
+            curl_off_t lookup = 0, connect = 0;
+            curl_easy_getinfo(easy(m_easy), CURLINFO_NAMELOOKUP_TIME_T, &lookup);
+            curl_easy_getinfo(easy(m_easy), CURLINFO_CONNECT_TIME_T, &connect);
+            if (connect > 0 || !m_replies.isEmpty())
+                return MailResult::SocketTimeout;
+            static const QRegularExpression number(QStringLiteral("^[0-9]+(\\.[0-9]+){3}$|:"));
+            return lookup == 0 && !number.match(m_host).hasMatch() ? MailResult::ResolveTimeout : MailResult::Timeout;
+        }
+        case CURLE_LOGIN_DENIED: return MailResult::LogonRefused;
+        case CURLE_AUTH_ERROR: return MailResult::AuthNotSupported;
+        case CURLE_WEIRD_SERVER_REPLY: return MailResult::ProtocolError;
+        case CURLE_USE_SSL_FAILED: return MailResult::NoEncryption;
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_CACERT_BADFILE:
+        case CURLE_SSL_CONNECT_ERROR: return MailResult::Certificate;
+        case CURLE_SEND_ERROR:
+        case CURLE_RECV_ERROR:
+        case CURLE_GOT_NOTHING: return MailResult::SocketError;
+        default: return MailResult::Other;
     }
 }
 
-int MailTransfer::debugCallback(void*, int type, char* data, size_t size, void* self)
-{
+int MailTransfer::debugCallback(void*, int type, char* data, size_t size, void* self) {
     auto* t = static_cast<MailTransfer*>(self);
     const QByteArray block(data, qsizetype(size));
     if (type == CURLINFO_HEADER_IN) {
@@ -146,8 +137,7 @@ int MailTransfer::debugCallback(void*, int type, char* data, size_t size, void* 
     return 0;
 }
 
-size_t MailTransfer::readCallback(char* buffer, size_t size, size_t items, void* self)
-{
+size_t MailTransfer::readCallback(char* buffer, size_t size, size_t items, void* self) {
     auto* t = static_cast<MailTransfer*>(self);
     if (!t->m_upload)
         return 0;
@@ -159,8 +149,7 @@ size_t MailTransfer::readCallback(char* buffer, size_t size, size_t items, void*
 
 size_t MailTransfer::discardCallback(char*, size_t size, size_t items, void*) { return size * items; }
 
-MailResult MailTransfer::perform(const Request& request)
-{
+MailResult MailTransfer::perform(const Request& request) {
     m_replies.clear();
     m_lastCommand.clear();
     m_refusedCommand.clear();
@@ -176,11 +165,11 @@ MailResult MailTransfer::perform(const Request& request)
     const bool credentials = !m_account.isEmpty() || !m_password.isEmpty() || m_protocol == Pop3;
     const QString scheme = QLatin1String(m_protocol == Smtp ? "smtp" : "pop3") + (implicitTls ? "s" : "");
     const QString host = m_host.contains(QLatin1Char(':')) && !m_host.startsWith(QLatin1Char('['))
-                             ? QLatin1Char('[') + m_host + QLatin1Char(']')
-                             : m_host;
-    const QByteArray url = (scheme + QStringLiteral("://") + host + QLatin1Char(':') + QString::number(m_port)
-                            + QLatin1Char('/'))
-                               .toUtf8();
+        ? QLatin1Char('[') + m_host + QLatin1Char(']')
+        : m_host;
+    const QByteArray url =
+        (scheme + QStringLiteral("://") + host + QLatin1Char(':') + QString::number(m_port) + QLatin1Char('/'))
+            .toUtf8();
     curl_easy_setopt(e, CURLOPT_URL, url.constData());
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_USE_SSL, long(credentials ? CURLUSESSL_ALL : CURLUSESSL_NONE));

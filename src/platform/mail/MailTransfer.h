@@ -20,22 +20,22 @@ namespace mail {
 // What went wrong, in terms both protocols share.
 enum class MailResult {
     Ok = 0,
-    NoServer,          // no server named
+    NoServer, // no server named
     CannotConnect,
     CannotResolve,
-    Timeout,           // no connection within the time-out
-    LogonRefused,      // wrong account or password
-    AuthNotSupported,  // no mechanism both sides know
-    ProtocolError,     // a reply the client did not expect
-    NoEncryption,      // credentials would go out in the clear
-    Certificate,       // the server's certificate or name did not check out
+    Timeout, // no connection within the time-out
+    LogonRefused, // wrong account or password
+    AuthNotSupported, // no mechanism both sides know
+    ProtocolError, // a reply the client did not expect
+    NoEncryption, // credentials would go out in the clear
+    Certificate, // the server's certificate or name did not check out
     Other,
-    SenderRefused,     // the server refused MAIL FROM
-    RecipientRefused,  // the server refused RCPT TO
-    MessageRefused,    // the server refused DATA or the message itself
-    ResolveTimeout,    // the host name was not resolved within the time-out
-    SocketTimeout,     // connected, but the server stopped answering
-    SocketError,       // the connection broke off
+    SenderRefused, // the server refused MAIL FROM
+    RecipientRefused, // the server refused RCPT TO
+    MessageRefused, // the server refused DATA or the message itself
+    ResolveTimeout, // the host name was not resolved within the time-out
+    SocketTimeout, // connected, but the server stopped answering
+    SocketError, // the connection broke off
 };
 
 // The certificate bundle to check servers against: the registry's
@@ -94,8 +94,8 @@ private:
     QString m_account, m_password;
     MailLog m_log;
     QList<QByteArray> m_replies;
-    QByteArray m_lastCommand;     // the last command line sent in this transfer
-    QByteArray m_refusedCommand;  // the command the transfer's first refusing reply answered
+    QByteArray m_lastCommand; // the last command line sent in this transfer
+    QByteArray m_refusedCommand; // the command the transfer's first refusing reply answered
     QString m_detail;
     const QByteArray* m_upload = nullptr;
     qsizetype m_uploadPos = 0;

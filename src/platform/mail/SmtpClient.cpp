@@ -4,14 +4,12 @@ namespace mail {
 
 SmtpClient::SmtpClient() : m_transfer(std::make_unique<MailTransfer>()) {}
 
-SmtpClient::~SmtpClient()
-{
+SmtpClient::~SmtpClient() {
     if (m_connected)
         logoff();
 }
 
-MailResult SmtpClient::logon(const SmtpLogon& logon)
-{
+MailResult SmtpClient::logon(const SmtpLogon& logon) {
     m_logon = logon;
     m_connected = false;
     m_transfer->close();
@@ -27,8 +25,7 @@ MailResult SmtpClient::logon(const SmtpLogon& logon)
     return r;
 }
 
-MailResult SmtpClient::send(const MailMessage& message)
-{
+MailResult SmtpClient::send(const MailMessage& message) {
     if (!m_connected)
         return MailResult::CannotConnect;
     const QByteArray mime = message.toMime();
@@ -43,8 +40,7 @@ MailResult SmtpClient::send(const MailMessage& message)
     return m_transfer->perform(request);
 }
 
-MailResult SmtpClient::logoff()
-{
+MailResult SmtpClient::logoff() {
     m_transfer->close();
     m_transfer->log().close();
     m_connected = false;

@@ -14,10 +14,10 @@ struct SmtpLogon {
     QString server;
     int port = 25;
     int timeoutSeconds = 30;
-    bool authenticate = false;  // log on with account and password (TLS then required)
+    bool authenticate = false; // log on with account and password (TLS then required)
     QString account;
     QString password;
-    QString logName;            // protocol log file name; empty: none
+    QString logName; // protocol log file name; empty: none
 };
 
 class SmtpClient {

@@ -9,20 +9,18 @@ namespace sheet {
 
 namespace {
 
-lxw_datetime dateTimeOf(const QDateTime& t)
-{
-    return lxw_datetime{t.date().year(), t.date().month(), t.date().day(), t.time().hour(), t.time().minute(),
-                        t.time().second() + t.time().msec() / 1000.0};
+lxw_datetime dateTimeOf(const QDateTime& t) {
+    return lxw_datetime{t.date().year(), t.date().month(),  t.date().day(),
+                        t.time().hour(), t.time().minute(), t.time().second() + t.time().msec() / 1000.0};
 }
 
 } // namespace
 
 bool writeWorkbook(const QString& path, const QString& sheetName, const QStringList& captions,
-                   const QVector<QVariantList>& rows, QString* error)
-{
+                   const QVector<QVariantList>& rows, QString* error) {
     const QByteArray file = path.toLocal8Bit();
     lxw_workbook_options options{};
-    options.constant_memory = LXW_TRUE;  // rows go out as they are written
+    options.constant_memory = LXW_TRUE; // rows go out as they are written
     lxw_workbook* book = workbook_new_opt(file.constData(), &options);
     if (!book) {
         if (error)
@@ -52,26 +50,30 @@ bool writeWorkbook(const QString& path, const QString& sheetName, const QStringL
             if (v.isNull())
                 continue;
             switch (v.typeId()) {
-            case QMetaType::Bool:
-                status = worksheet_write_boolean(ws, row, col, v.toBool() ? 1 : 0, nullptr);
-                break;
-            case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-            case QMetaType::Double: case QMetaType::Float: case QMetaType::Short: case QMetaType::Long:
-                status = worksheet_write_number(ws, row, col, v.toDouble(), nullptr);
-                break;
-            case QMetaType::QDate: {
-                lxw_datetime d = dateTimeOf(QDateTime(v.toDate(), QTime(0, 0)));
-                status = worksheet_write_datetime(ws, row, col, &d, dateFormat);
-                break;
-            }
-            case QMetaType::QDateTime: {
-                lxw_datetime d = dateTimeOf(v.toDateTime());
-                status = worksheet_write_datetime(ws, row, col, &d, dateFormat);
-                break;
-            }
-            default:
-                status = worksheet_write_string(ws, row, col, v.toString().toUtf8().constData(), nullptr);
-                break;
+                case QMetaType::Bool:
+                    status = worksheet_write_boolean(ws, row, col, v.toBool() ? 1 : 0, nullptr);
+                    break;
+                case QMetaType::Int:
+                case QMetaType::UInt:
+                case QMetaType::LongLong:
+                case QMetaType::ULongLong:
+                case QMetaType::Double:
+                case QMetaType::Float:
+                case QMetaType::Short:
+                case QMetaType::Long: status = worksheet_write_number(ws, row, col, v.toDouble(), nullptr); break;
+                case QMetaType::QDate: {
+                    lxw_datetime d = dateTimeOf(QDateTime(v.toDate(), QTime(0, 0)));
+                    status = worksheet_write_datetime(ws, row, col, &d, dateFormat);
+                    break;
+                }
+                case QMetaType::QDateTime: {
+                    lxw_datetime d = dateTimeOf(v.toDateTime());
+                    status = worksheet_write_datetime(ws, row, col, &d, dateFormat);
+                    break;
+                }
+                default:
+                    status = worksheet_write_string(ws, row, col, v.toString().toUtf8().constData(), nullptr);
+                    break;
             }
         }
     }

@@ -44,7 +44,8 @@ QString toQtFilter(const QString& filter) {
         if (!label.contains(QLatin1Char('(')))
             label += QStringLiteral(" (") + patterns + QLatin1Char(')');
         else if (!label.contains(patterns))
-            label = label.left(label.indexOf(QLatin1Char('('))).trimmed() + QStringLiteral(" (") + patterns + QLatin1Char(')');
+            label = label.left(label.indexOf(QLatin1Char('('))).trimmed() + QStringLiteral(" (") + patterns +
+                QLatin1Char(')');
         out << label;
     }
     return out.join(QStringLiteral(";;"));
@@ -69,18 +70,18 @@ int MsgBox(const QString& prompt, int buttons, const QString& title) {
 
     using B = QMessageBox::StandardButton;
     static const QList<QList<B>> sets = {
-        {B::Ok}, {B::Ok, B::Cancel}, {B::Abort, B::Retry, B::Ignore},
-        {B::Yes, B::No, B::Cancel}, {B::Yes, B::No}, {B::Retry, B::Cancel}};
+        {B::Ok},         {B::Ok, B::Cancel},   {B::Abort, B::Retry, B::Ignore}, {B::Yes, B::No, B::Cancel},
+        {B::Yes, B::No}, {B::Retry, B::Cancel}};
     const QList<B>& set = sets.value(buttons & 7, sets[0]);
     QMessageBox box(g_parent);
     box.setWindowTitle(call.title);
     box.setText(prompt);
     switch (buttons & 0x70) {
-    case vbCritical: box.setIcon(QMessageBox::Critical); break;
-    case vbQuestion: box.setIcon(QMessageBox::Question); break;
-    case vbExclamation: box.setIcon(QMessageBox::Warning); break;
-    case vbInformation: box.setIcon(QMessageBox::Information); break;
-    default: break;
+        case vbCritical: box.setIcon(QMessageBox::Critical); break;
+        case vbQuestion: box.setIcon(QMessageBox::Question); break;
+        case vbExclamation: box.setIcon(QMessageBox::Warning); break;
+        case vbInformation: box.setIcon(QMessageBox::Information); break;
+        default: break;
     }
     QMessageBox::StandardButtons all;
     for (B b : set)
@@ -89,14 +90,14 @@ int MsgBox(const QString& prompt, int buttons, const QString& title) {
     const int defaultIndex = (buttons & 0x300) >> 8;
     box.setDefaultButton(set.value(defaultIndex, set.first()));
     switch (box.exec()) {
-    case B::Ok: return vbOK;
-    case B::Cancel: return vbCancel;
-    case B::Abort: return vbAbort;
-    case B::Retry: return vbRetry;
-    case B::Ignore: return vbIgnore;
-    case B::Yes: return vbYes;
-    case B::No: return vbNo;
-    default: return (set.contains(B::Cancel) ? vbCancel : vbOK);
+        case B::Ok: return vbOK;
+        case B::Cancel: return vbCancel;
+        case B::Abort: return vbAbort;
+        case B::Retry: return vbRetry;
+        case B::Ignore: return vbIgnore;
+        case B::Yes: return vbYes;
+        case B::No: return vbNo;
+        default: return (set.contains(B::Cancel) ? vbCancel : vbOK);
     }
 }
 
@@ -277,7 +278,10 @@ QVariant chooseFontOnce(const QVariant& initialFont, int flags, int* oleColor, i
 } // namespace
 
 bool PrintSetup(PrintChoice& choice) {
-    const DialogCall call{QStringLiteral("Print"), QString(), choice.flags, QString(),
+    const DialogCall call{QStringLiteral("Print"),
+                          QString(),
+                          choice.flags,
+                          QString(),
                           {QString::number(choice.fromPage), QString::number(choice.toPage),
                            QString::number(choice.minPage), QString::number(choice.maxPage),
                            QString::number(choice.copies)}};

@@ -14,9 +14,19 @@ namespace ui {
 
 // VB message-box flags: buttons in the low bits, icon, default button.
 enum MsgBoxStyle {
-    vbOKOnly = 0, vbOKCancel = 1, vbAbortRetryIgnore = 2, vbYesNoCancel = 3, vbYesNo = 4, vbRetryCancel = 5,
-    vbCritical = 16, vbQuestion = 32, vbExclamation = 48, vbInformation = 64,
-    vbDefaultButton1 = 0, vbDefaultButton2 = 256, vbDefaultButton3 = 512,
+    vbOKOnly = 0,
+    vbOKCancel = 1,
+    vbAbortRetryIgnore = 2,
+    vbYesNoCancel = 3,
+    vbYesNo = 4,
+    vbRetryCancel = 5,
+    vbCritical = 16,
+    vbQuestion = 32,
+    vbExclamation = 48,
+    vbInformation = 64,
+    vbDefaultButton1 = 0,
+    vbDefaultButton2 = 256,
+    vbDefaultButton3 = 512,
 };
 // Answers of MsgBox.
 enum MsgBoxResult { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7 };
@@ -86,12 +96,12 @@ QVariant ChooseFont(const QVariant& initialFont, int flags = 0, int* oleColor = 
 
 // What the print dialog starts from and, once confirmed, what the user chose.
 struct PrintChoice {
-    int flags = 0;      // in: the dialog's flags; out: with the range chosen (pdPageNums, pdSelection)
-    int fromPage = 0;   // in and out
-    int toPage = 0;     // in and out
-    int minPage = 1;    // the pages the dialog accepts; not written back
+    int flags = 0; // in: the dialog's flags; out: with the range chosen (pdPageNums, pdSelection)
+    int fromPage = 0; // in and out
+    int toPage = 0; // in and out
+    int minPage = 1; // the pages the dialog accepts; not written back
     int maxPage = 9999;
-    int copies = 0;     // in and out; 0 asks for one
+    int copies = 0; // in and out; 0 asks for one
 };
 constexpr int pdSelection = 0x1;
 constexpr int pdPageNums = 0x2;
@@ -121,8 +131,7 @@ public:
     ~WaitCursor() { reset(); }
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;
-    void reset()
-    {
+    void reset() {
         if (m_on) {
             m_on = false;
             if (WaitResets() == m_resets)

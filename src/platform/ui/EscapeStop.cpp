@@ -14,16 +14,20 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         switch (event->type()) {
-        case QEvent::KeyPress:
-            if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
-                pressed = true;
-            return true;
-        case QEvent::KeyRelease: case QEvent::ShortcutOverride: case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease: case QEvent::MouseButtonDblClick: case QEvent::Wheel:
-        case QEvent::TouchBegin: case QEvent::TouchUpdate: case QEvent::TouchEnd:
-            return true;
-        default:
-            return QObject::eventFilter(watched, event);
+            case QEvent::KeyPress:
+                if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+                    pressed = true;
+                return true;
+            case QEvent::KeyRelease:
+            case QEvent::ShortcutOverride:
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::Wheel:
+            case QEvent::TouchBegin:
+            case QEvent::TouchUpdate:
+            case QEvent::TouchEnd: return true;
+            default: return QObject::eventFilter(watched, event);
         }
     }
 };

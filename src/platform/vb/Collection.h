@@ -13,8 +13,7 @@
 
 namespace vb {
 
-template <typename T = QVariant>
-class Collection {
+template <typename T = QVariant> class Collection {
 public:
     // An empty key adds the item without one.
     void Add(const T& item, const QString& key = QString()) {

@@ -20,29 +20,29 @@ bool isDateType(const QVariant& v) {
 
 QDateTime dateOf(const QVariant& v) {
     switch (v.metaType().id()) {
-    case QMetaType::QDate: return QDateTime(v.toDate(), QTime(0, 0));
-    case QMetaType::QTime: return QDateTime(QDate(1899, 12, 30), v.toTime());
-    default: return v.toDateTime();
+        case QMetaType::QDate: return QDateTime(v.toDate(), QTime(0, 0));
+        case QMetaType::QTime: return QDateTime(QDate(1899, 12, 30), v.toTime());
+        default: return v.toDateTime();
     }
 }
 
 std::optional<double> numberOfType(const QVariant& v) {
     switch (v.metaType().id()) {
-    case QMetaType::Bool: return v.toBool() ? -1.0 : 0.0;
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-    case QMetaType::Float:
-    case QMetaType::Double: return v.toDouble();
-    default: return std::nullopt;
+        case QMetaType::Bool: return v.toBool() ? -1.0 : 0.0;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+        case QMetaType::Char:
+        case QMetaType::SChar:
+        case QMetaType::UChar:
+        case QMetaType::Float:
+        case QMetaType::Double: return v.toDouble();
+        default: return std::nullopt;
     }
 }
 
@@ -153,7 +153,7 @@ QString numberText(double d, int significant) {
         if (dec.digits.size() > 1)
             mantissa += QLatin1Char('.') + dec.digits.mid(1);
         return sign + mantissa + (exp10 < 0 ? QStringLiteral("E-") : QStringLiteral("E+")) +
-               QStringLiteral("%1").arg(std::abs(exp10), 2, 10, QLatin1Char('0'));
+            QStringLiteral("%1").arg(std::abs(exp10), 2, 10, QLatin1Char('0'));
     }
     const QString fraction = dec.fractionPart();
     return sign + dec.integerPart() + (fraction.isEmpty() ? QString() : QLatin1Char('.') + fraction);
@@ -180,12 +180,12 @@ QString CStr(const QVariant& v) {
     if (IsNull(v))
         throw Error::invalidUseOfNull();
     switch (v.metaType().id()) {
-    case QMetaType::QString: return v.toString();
-    case QMetaType::Bool: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case QMetaType::Float: return numberText(v.toDouble(), 7);
-    case QMetaType::Double: return numberText(v.toDouble(), 15);
-    case QMetaType::QByteArray: return QString::fromUtf8(v.toByteArray());
-    default: break;
+        case QMetaType::QString: return v.toString();
+        case QMetaType::Bool: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+        case QMetaType::Float: return numberText(v.toDouble(), 7);
+        case QMetaType::Double: return numberText(v.toDouble(), 15);
+        case QMetaType::QByteArray: return QString::fromUtf8(v.toByteArray());
+        default: break;
     }
     if (isDateType(v))
         return dateText(dateOf(v));

@@ -46,11 +46,14 @@ double Fix(double value);
 double Int(double value);
 
 // Forms on QVariant: Null gives Null; anything else goes through CDbl.
-template <std::same_as<QVariant> V>
-QVariant Round(const V& value, int digits = 0) { return IsNull(value) ? value : QVariant(Round(CDbl(value), digits)); }
-template <std::same_as<QVariant> V>
-QVariant Fix(const V& value) { return IsNull(value) ? value : QVariant(Fix(CDbl(value))); }
-template <std::same_as<QVariant> V>
-QVariant Int(const V& value) { return IsNull(value) ? value : QVariant(Int(CDbl(value))); }
+template <std::same_as<QVariant> V> QVariant Round(const V& value, int digits = 0) {
+    return IsNull(value) ? value : QVariant(Round(CDbl(value), digits));
+}
+template <std::same_as<QVariant> V> QVariant Fix(const V& value) {
+    return IsNull(value) ? value : QVariant(Fix(CDbl(value)));
+}
+template <std::same_as<QVariant> V> QVariant Int(const V& value) {
+    return IsNull(value) ? value : QVariant(Int(CDbl(value)));
+}
 
 } // namespace vb

@@ -15,8 +15,8 @@ int windowYear(int y, qsizetype digits) {
 }
 
 int monthOfName(const QString& word) {
-    static const char* const names[] = {"january", "february", "march", "april", "may", "june", "july",
-                                        "august", "september", "october", "november", "december"};
+    static const char* const names[] = {"january", "february", "march",     "april",   "may",      "june",
+                                        "july",    "august",   "september", "october", "november", "december"};
     const QString w = word.toLower();
     if (w.size() < 3)
         return 0;
@@ -56,7 +56,10 @@ std::optional<QDate> makeDate(int y, int m, int d) {
     return date;
 }
 
-struct Number { int value; qsizetype digits; };
+struct Number {
+    int value;
+    qsizetype digits;
+};
 
 using Reading = std::array<int, 3>; // year, month, day
 
@@ -168,30 +171,30 @@ std::optional<QDateTime> dateOfText(const QString& text) {
     bool weekday = false;
     for (qsizetype i = 0; i < p.size(); ++i) {
         switch (p[i].kind) {
-        case Piece::TimeSeparator:
-        case Piece::Marker:
-            if (!isNumber(i - 1) || (p[i].kind == Piece::TimeSeparator && !isNumber(i + 1)))
-                return std::nullopt;
-            if (timeAt.isEmpty())
-                timeAt << i - 1;
-            else if (timeAt.last() != i - 1) // a second time, or AM/PM away from the time
-                return std::nullopt;
-            if (p[i].kind == Piece::TimeSeparator) {
-                timeAt << i + 1;
-            } else {
-                if (markerAt >= 0)
+            case Piece::TimeSeparator:
+            case Piece::Marker:
+                if (!isNumber(i - 1) || (p[i].kind == Piece::TimeSeparator && !isNumber(i + 1)))
                     return std::nullopt;
-                markerAt = i;
-            }
-            break;
-        case Piece::Month:
-            if (month)
-                return std::nullopt;
-            month = p[i].value;
-            break;
-        case Piece::Weekday: weekday = true; break;
-        case Piece::Number:
-        case Piece::DateSeparator: break;
+                if (timeAt.isEmpty())
+                    timeAt << i - 1;
+                else if (timeAt.last() != i - 1) // a second time, or AM/PM away from the time
+                    return std::nullopt;
+                if (p[i].kind == Piece::TimeSeparator) {
+                    timeAt << i + 1;
+                } else {
+                    if (markerAt >= 0)
+                        return std::nullopt;
+                    markerAt = i;
+                }
+                break;
+            case Piece::Month:
+                if (month)
+                    return std::nullopt;
+                month = p[i].value;
+                break;
+            case Piece::Weekday: weekday = true; break;
+            case Piece::Number:
+            case Piece::DateSeparator: break;
         }
     }
     if (timeAt.size() > 3)

@@ -16,11 +16,12 @@ enum class Interval { Year, Quarter, Month, DayOfYear, Day, Weekday, Week, Hour,
 
 Interval parseInterval(const QString& text) {
     const QString s = text.trimmed().toLower();
-    static const struct { const char* name; Interval interval; } names[] = {
-        {"yyyy", Interval::Year}, {"q", Interval::Quarter}, {"m", Interval::Month},
-        {"y", Interval::DayOfYear}, {"d", Interval::Day}, {"w", Interval::Weekday},
-        {"ww", Interval::Week}, {"h", Interval::Hour}, {"n", Interval::Minute},
-        {"s", Interval::Second}};
+    static const struct {
+        const char* name;
+        Interval interval;
+    } names[] = {{"yyyy", Interval::Year}, {"q", Interval::Quarter}, {"m", Interval::Month}, {"y", Interval::DayOfYear},
+                 {"d", Interval::Day},     {"w", Interval::Weekday}, {"ww", Interval::Week}, {"h", Interval::Hour},
+                 {"n", Interval::Minute},  {"s", Interval::Second}};
     for (const auto& n : names)
         if (s == QLatin1String(n.name))
             return n.interval;
@@ -36,9 +37,7 @@ QDateTime checkedDate(const QDate& d, const QTime& t) {
 }
 
 // Wall-clock milliseconds since 1899-12-30 00:00, continuous across the epoch (unlike serials).
-qint64 timeline(const QDateTime& dt) {
-    return kEpoch.daysTo(dt.date()) * kMsPerDay + dt.time().msecsSinceStartOfDay();
-}
+qint64 timeline(const QDateTime& dt) { return kEpoch.daysTo(dt.date()) * kMsPerDay + dt.time().msecsSinceStartOfDay(); }
 
 QDateTime fromTimeline(qint64 ms) {
     const qint64 days = floorDiv(ms, kMsPerDay);
@@ -50,18 +49,16 @@ qint64 timelineSeconds(const QDateTime& dt) { return floorDiv(timeline(dt) + 500
 
 int vbDayOfWeek(const QDate& d) { return d.dayOfWeek() % 7 + 1; } // Sunday 1 .. Saturday 7
 
-int weekdayFrom(const QDate& d, FirstDayOfWeek firstDay) {
-    return (vbDayOfWeek(d) - int(firstDay) + 7) % 7 + 1;
-}
+int weekdayFrom(const QDate& d, FirstDayOfWeek firstDay) { return (vbDayOfWeek(d) - int(firstDay) + 7) % 7 + 1; }
 
 // Start of week 1 of a year under the given rules.
 QDate firstWeekStart(int year, FirstDayOfWeek firstDay, FirstWeekOfYear firstWeek) {
     const QDate jan1(year, 1, 1);
     const int offset = weekdayFrom(jan1, firstDay) - 1; // days of jan1's week before jan1
     switch (firstWeek) {
-    case vbFirstFourDays: return offset <= 3 ? jan1.addDays(-offset) : jan1.addDays(7 - offset);
-    case vbFirstFullWeek: return offset == 0 ? jan1 : jan1.addDays(7 - offset);
-    case vbFirstJan1: break;
+        case vbFirstFourDays: return offset <= 3 ? jan1.addDays(-offset) : jan1.addDays(7 - offset);
+        case vbFirstFullWeek: return offset == 0 ? jan1 : jan1.addDays(7 - offset);
+        case vbFirstJan1: break;
     }
     return jan1.addDays(-offset);
 }
@@ -138,61 +135,59 @@ QDateTime DateAdd(const QString& interval, double number, const QDateTime& date)
         return checkedDate(d.addMonths(int(months)), t);
     };
     switch (iv) {
-    case Interval::Year: return addMonths(n * 12);
-    case Interval::Quarter: return addMonths(n * 3);
-    case Interval::Month: return addMonths(n);
-    case Interval::DayOfYear:
-    case Interval::Day:
-    case Interval::Weekday: return checkedDate(d.addDays(n), t);
-    case Interval::Week: return checkedDate(d.addDays(n * 7), t);
-    case Interval::Hour: return fromTimeline(timeline(date) + n * 3600000);
-    case Interval::Minute: return fromTimeline(timeline(date) + n * 60000);
-    case Interval::Second: return fromTimeline(timeline(date) + n * 1000);
+        case Interval::Year: return addMonths(n * 12);
+        case Interval::Quarter: return addMonths(n * 3);
+        case Interval::Month: return addMonths(n);
+        case Interval::DayOfYear:
+        case Interval::Day:
+        case Interval::Weekday: return checkedDate(d.addDays(n), t);
+        case Interval::Week: return checkedDate(d.addDays(n * 7), t);
+        case Interval::Hour: return fromTimeline(timeline(date) + n * 3600000);
+        case Interval::Minute: return fromTimeline(timeline(date) + n * 60000);
+        case Interval::Second: return fromTimeline(timeline(date) + n * 1000);
     }
     throw Error::invalidProcedureCall();
 }
 
-qint64 DateDiff(const QString& interval, const QDateTime& date1, const QDateTime& date2,
-                FirstDayOfWeek firstDay) {
+qint64 DateDiff(const QString& interval, const QDateTime& date1, const QDateTime& date2, FirstDayOfWeek firstDay) {
     const Interval iv = parseInterval(interval);
     const QDate a = date1.date();
     const QDate b = date2.date();
     switch (iv) {
-    case Interval::Year: return b.year() - a.year();
-    case Interval::Quarter: return (b.year() * 4 + (b.month() - 1) / 3) - (a.year() * 4 + (a.month() - 1) / 3);
-    case Interval::Month: return (b.year() * 12 + b.month()) - (a.year() * 12 + a.month());
-    case Interval::DayOfYear:
-    case Interval::Day: return a.daysTo(b);
-    case Interval::Weekday: return a.daysTo(b) / 7;
-    case Interval::Week: {
-        const QDate weekA = a.addDays(1 - weekdayFrom(a, firstDay));
-        const QDate weekB = b.addDays(1 - weekdayFrom(b, firstDay));
-        return weekA.daysTo(weekB) / 7;
-    }
-    case Interval::Hour: return floorDiv(timelineSeconds(date2), 3600) - floorDiv(timelineSeconds(date1), 3600);
-    case Interval::Minute: return floorDiv(timelineSeconds(date2), 60) - floorDiv(timelineSeconds(date1), 60);
-    case Interval::Second: return timelineSeconds(date2) - timelineSeconds(date1);
+        case Interval::Year: return b.year() - a.year();
+        case Interval::Quarter: return (b.year() * 4 + (b.month() - 1) / 3) - (a.year() * 4 + (a.month() - 1) / 3);
+        case Interval::Month: return (b.year() * 12 + b.month()) - (a.year() * 12 + a.month());
+        case Interval::DayOfYear:
+        case Interval::Day: return a.daysTo(b);
+        case Interval::Weekday: return a.daysTo(b) / 7;
+        case Interval::Week: {
+            const QDate weekA = a.addDays(1 - weekdayFrom(a, firstDay));
+            const QDate weekB = b.addDays(1 - weekdayFrom(b, firstDay));
+            return weekA.daysTo(weekB) / 7;
+        }
+        case Interval::Hour: return floorDiv(timelineSeconds(date2), 3600) - floorDiv(timelineSeconds(date1), 3600);
+        case Interval::Minute: return floorDiv(timelineSeconds(date2), 60) - floorDiv(timelineSeconds(date1), 60);
+        case Interval::Second: return timelineSeconds(date2) - timelineSeconds(date1);
     }
     throw Error::invalidProcedureCall();
 }
 
-int DatePart(const QString& interval, const QDateTime& date, FirstDayOfWeek firstDay,
-             FirstWeekOfYear firstWeek) {
+int DatePart(const QString& interval, const QDateTime& date, FirstDayOfWeek firstDay, FirstWeekOfYear firstWeek) {
     const Interval iv = parseInterval(interval);
     const QDateTime shown = RoundToSecond(date);
     const QDate d = shown.date();
     const QTime t = shown.time();
     switch (iv) {
-    case Interval::Year: return d.year();
-    case Interval::Quarter: return (d.month() - 1) / 3 + 1;
-    case Interval::Month: return d.month();
-    case Interval::DayOfYear: return d.dayOfYear();
-    case Interval::Day: return d.day();
-    case Interval::Weekday: return weekdayFrom(d, firstDay);
-    case Interval::Week: return weekOfYear(d, firstDay, firstWeek);
-    case Interval::Hour: return t.hour();
-    case Interval::Minute: return t.minute();
-    case Interval::Second: return t.second();
+        case Interval::Year: return d.year();
+        case Interval::Quarter: return (d.month() - 1) / 3 + 1;
+        case Interval::Month: return d.month();
+        case Interval::DayOfYear: return d.dayOfYear();
+        case Interval::Day: return d.day();
+        case Interval::Weekday: return weekdayFrom(d, firstDay);
+        case Interval::Week: return weekOfYear(d, firstDay, firstWeek);
+        case Interval::Hour: return t.hour();
+        case Interval::Minute: return t.minute();
+        case Interval::Second: return t.second();
     }
     throw Error::invalidProcedureCall();
 }

@@ -62,8 +62,7 @@ int DatePart(const QString& interval, const QDateTime& date, FirstDayOfWeek firs
 int Weekday(const QDateTime& date, FirstDayOfWeek firstDay = vbSunday);
 
 // Forms on QVariant: a Null date gives Null; anything else goes through CDate.
-template <std::same_as<QVariant> V>
-QVariant DateAdd(const QString& interval, double number, const V& date) {
+template <std::same_as<QVariant> V> QVariant DateAdd(const QString& interval, double number, const V& date) {
     return IsNull(date) ? date : QVariant(DateAdd(interval, number, CDate(date)));
 }
 template <std::same_as<QVariant> V>
@@ -77,8 +76,7 @@ QVariant DatePart(const QString& interval, const V& date, FirstDayOfWeek firstDa
                   FirstWeekOfYear firstWeek = vbFirstJan1) {
     return IsNull(date) ? date : QVariant(DatePart(interval, CDate(date), firstDay, firstWeek));
 }
-template <std::same_as<QVariant> V>
-QVariant Weekday(const V& date, FirstDayOfWeek firstDay = vbSunday) {
+template <std::same_as<QVariant> V> QVariant Weekday(const V& date, FirstDayOfWeek firstDay = vbSunday) {
     return IsNull(date) ? date : QVariant(Weekday(CDate(date), firstDay));
 }
 

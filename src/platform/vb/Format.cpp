@@ -14,8 +14,8 @@ namespace {
 
 // One character of a format section, or a run of literal text ("quoted", \x).
 struct Token {
-    QChar ch;      // the format character; null for literal text
-    QString text;  // literal text
+    QChar ch; // the format character; null for literal text
+    QString text; // literal text
 
     bool is(char c) const { return ch == QLatin1Char(c); }
     bool isAny(const char* set) const { return !ch.isNull() && QByteArray(set).contains(char(ch.toLower().unicode())); }
@@ -306,12 +306,12 @@ QString renderDate(const QDateTime& value, const QString& section) {
         } else if (c == QLatin1Char('d')) {
             const qsizetype n = runLength(tokens, i, 6);
             switch (n) {
-            case 1: out += QString::number(d.day()); break;
-            case 2: out += twoDigits(d.day()); break;
-            case 3: out += enUS().dayName(d.dayOfWeek(), QLocale::ShortFormat); break;
-            case 4: out += enUS().dayName(d.dayOfWeek(), QLocale::LongFormat); break;
-            case 5: out += renderDate(dt, QStringLiteral("m/d/yyyy")); break;
-            default: out += renderDate(dt, QStringLiteral("dddd, mmmm d, yyyy")); break;
+                case 1: out += QString::number(d.day()); break;
+                case 2: out += twoDigits(d.day()); break;
+                case 3: out += enUS().dayName(d.dayOfWeek(), QLocale::ShortFormat); break;
+                case 4: out += enUS().dayName(d.dayOfWeek(), QLocale::LongFormat); break;
+                case 5: out += renderDate(dt, QStringLiteral("m/d/yyyy")); break;
+                default: out += renderDate(dt, QStringLiteral("dddd, mmmm d, yyyy")); break;
             }
             i += n - 1;
         } else if (c == QLatin1Char('w')) {
@@ -431,7 +431,11 @@ QString textOf(const QVariant& v) { return IsNull(v) ? QString() : CStr(v); }
 enum class Named { None, GeneralNumber, YesNo, TrueFalse, OnOff, GeneralDate, User };
 
 Named namedFormat(const QString& name, QString& user) {
-    static const struct { const char* name; Named kind; const char* format; } table[] = {
+    static const struct {
+        const char* name;
+        Named kind;
+        const char* format;
+    } table[] = {
         {"general number", Named::GeneralNumber, ""},
         {"currency", Named::User, "$#,##0.00;($#,##0.00)"},
         {"fixed", Named::User, "0.00"},
@@ -466,30 +470,30 @@ QString Format(const QVariant& value, const QString& format) {
 
     QString user = format;
     switch (namedFormat(format, user)) {
-    case Named::GeneralNumber:
-        if (const auto n = asNumber(value))
-            return CStr(*n);
-        return textOf(value);
-    case Named::YesNo:
-    case Named::TrueFalse:
-    case Named::OnOff: {
-        const auto n = asNumber(value);
-        if (!n)
+        case Named::GeneralNumber:
+            if (const auto n = asNumber(value))
+                return CStr(*n);
             return textOf(value);
-        const Named kind = namedFormat(format, user);
-        const bool on = *n != 0;
-        if (kind == Named::YesNo)
-            return on ? QStringLiteral("Yes") : QStringLiteral("No");
-        if (kind == Named::TrueFalse)
-            return on ? QStringLiteral("True") : QStringLiteral("False");
-        return on ? QStringLiteral("On") : QStringLiteral("Off");
-    }
-    case Named::GeneralDate:
-        if (const auto d = asDate(value))
-            return CStr(*d);
-        return textOf(value);
-    case Named::None:
-    case Named::User: break;
+        case Named::YesNo:
+        case Named::TrueFalse:
+        case Named::OnOff: {
+            const auto n = asNumber(value);
+            if (!n)
+                return textOf(value);
+            const Named kind = namedFormat(format, user);
+            const bool on = *n != 0;
+            if (kind == Named::YesNo)
+                return on ? QStringLiteral("Yes") : QStringLiteral("No");
+            if (kind == Named::TrueFalse)
+                return on ? QStringLiteral("True") : QStringLiteral("False");
+            return on ? QStringLiteral("On") : QStringLiteral("Off");
+        }
+        case Named::GeneralDate:
+            if (const auto d = asDate(value))
+                return CStr(*d);
+            return textOf(value);
+        case Named::None:
+        case Named::User: break;
     }
 
     const QStringList sections = splitSections(user);
@@ -502,8 +506,8 @@ QString Format(const QVariant& value, const QString& format) {
     }
     if (IsNull(value))
         return kind == Kind::Number && sections.size() >= 4 && !sections[3].isEmpty()
-                   ? renderNumber(0, lex(sections[3]), false)
-                   : QString();
+            ? renderNumber(0, lex(sections[3]), false)
+            : QString();
     if (IsEmpty(value))
         return QString();
     if (kind == Kind::Date) {

@@ -60,34 +60,24 @@ QString Join(const QStringList& list, const QString& delimiter = QStringLiteral(
 
 // ---- Null-propagating forms ------------------------------------------------------------
 
-template <std::same_as<QVariant> V>
-QVariant Mid(const V& s, qsizetype start, qsizetype length = -1) {
+template <std::same_as<QVariant> V> QVariant Mid(const V& s, qsizetype start, qsizetype length = -1) {
     return IsNull(s) ? s : QVariant(Mid(CStr(s), start, length));
 }
-template <std::same_as<QVariant> V>
-QVariant Left(const V& s, qsizetype length) {
+template <std::same_as<QVariant> V> QVariant Left(const V& s, qsizetype length) {
     return IsNull(s) ? s : QVariant(Left(CStr(s), length));
 }
-template <std::same_as<QVariant> V>
-QVariant Right(const V& s, qsizetype length) {
+template <std::same_as<QVariant> V> QVariant Right(const V& s, qsizetype length) {
     return IsNull(s) ? s : QVariant(Right(CStr(s), length));
 }
-template <std::same_as<QVariant> V>
-QVariant Len(const V& s) {
+template <std::same_as<QVariant> V> QVariant Len(const V& s) {
     return IsNull(s) ? s : QVariant(qlonglong(CStr(s).size()));
 }
-template <std::same_as<QVariant> V>
-QVariant Trim(const V& s) { return IsNull(s) ? s : QVariant(Trim(CStr(s))); }
-template <std::same_as<QVariant> V>
-QVariant LTrim(const V& s) { return IsNull(s) ? s : QVariant(LTrim(CStr(s))); }
-template <std::same_as<QVariant> V>
-QVariant RTrim(const V& s) { return IsNull(s) ? s : QVariant(RTrim(CStr(s))); }
-template <std::same_as<QVariant> V>
-QVariant LCase(const V& s) { return IsNull(s) ? s : QVariant(LCase(CStr(s))); }
-template <std::same_as<QVariant> V>
-QVariant UCase(const V& s) { return IsNull(s) ? s : QVariant(UCase(CStr(s))); }
-template <std::same_as<QVariant> V>
-QVariant InStr(const V& s1, const V& s2, CompareMethod compare = vbBinaryCompare) {
+template <std::same_as<QVariant> V> QVariant Trim(const V& s) { return IsNull(s) ? s : QVariant(Trim(CStr(s))); }
+template <std::same_as<QVariant> V> QVariant LTrim(const V& s) { return IsNull(s) ? s : QVariant(LTrim(CStr(s))); }
+template <std::same_as<QVariant> V> QVariant RTrim(const V& s) { return IsNull(s) ? s : QVariant(RTrim(CStr(s))); }
+template <std::same_as<QVariant> V> QVariant LCase(const V& s) { return IsNull(s) ? s : QVariant(LCase(CStr(s))); }
+template <std::same_as<QVariant> V> QVariant UCase(const V& s) { return IsNull(s) ? s : QVariant(UCase(CStr(s))); }
+template <std::same_as<QVariant> V> QVariant InStr(const V& s1, const V& s2, CompareMethod compare = vbBinaryCompare) {
     if (IsNull(s1) || IsNull(s2))
         return Null();
     return QVariant(qlonglong(InStr(1, CStr(s1), CStr(s2), compare)));

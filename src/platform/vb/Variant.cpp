@@ -10,18 +10,18 @@ QString TypeName(const QVariant& v) {
     if (IsNull(v))
         return QStringLiteral("Null");
     switch (v.metaType().id()) {
-    case QMetaType::Short: return QStringLiteral("Integer");
-    case QMetaType::Int: return QStringLiteral("Long");
-    case QMetaType::LongLong: return QStringLiteral("LongLong");
-    case QMetaType::Float: return QStringLiteral("Single");
-    case QMetaType::Double: return QStringLiteral("Double");
-    case QMetaType::QString: return QStringLiteral("String");
-    case QMetaType::Bool: return QStringLiteral("Boolean");
-    case QMetaType::QDateTime:
-    case QMetaType::QDate: return QStringLiteral("Date");
-    case QMetaType::QByteArray: return QStringLiteral("Byte()");
-    case QMetaType::UChar: return QStringLiteral("Byte");
-    default: return QString::fromLatin1(v.typeName());
+        case QMetaType::Short: return QStringLiteral("Integer");
+        case QMetaType::Int: return QStringLiteral("Long");
+        case QMetaType::LongLong: return QStringLiteral("LongLong");
+        case QMetaType::Float: return QStringLiteral("Single");
+        case QMetaType::Double: return QStringLiteral("Double");
+        case QMetaType::QString: return QStringLiteral("String");
+        case QMetaType::Bool: return QStringLiteral("Boolean");
+        case QMetaType::QDateTime:
+        case QMetaType::QDate: return QStringLiteral("Date");
+        case QMetaType::QByteArray: return QStringLiteral("Byte()");
+        case QMetaType::UChar: return QStringLiteral("Byte");
+        default: return QString::fromLatin1(v.typeName());
     }
 }
 

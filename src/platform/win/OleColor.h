@@ -13,10 +13,31 @@ using OleColor = quint32;
 
 // The system colours by index, with the names VB gives them.
 enum SystemColor : OleColor {
-    vbScrollBars = 0x80000000, vbDesktop, vbActiveTitleBar, vbInactiveTitleBar, vbMenuBar, vbWindowBackground,
-    vbWindowFrame, vbMenuText, vbWindowText, vbTitleBarText, vbActiveBorder, vbInactiveBorder,
-    vbApplicationWorkspace, vbHighlight, vbHighlightText, vbButtonFace, vbButtonShadow, vbGrayText, vbButtonText,
-    vbInactiveCaptionText, vb3DHighlight, vb3DDKShadow, vb3DLight, vbInfoText, vbInfoBackground,
+    vbScrollBars = 0x80000000,
+    vbDesktop,
+    vbActiveTitleBar,
+    vbInactiveTitleBar,
+    vbMenuBar,
+    vbWindowBackground,
+    vbWindowFrame,
+    vbMenuText,
+    vbWindowText,
+    vbTitleBarText,
+    vbActiveBorder,
+    vbInactiveBorder,
+    vbApplicationWorkspace,
+    vbHighlight,
+    vbHighlightText,
+    vbButtonFace,
+    vbButtonShadow,
+    vbGrayText,
+    vbButtonText,
+    vbInactiveCaptionText,
+    vb3DHighlight,
+    vb3DDKShadow,
+    vb3DLight,
+    vbInfoText,
+    vbInfoBackground,
 };
 
 inline bool IsSystemColor(qint64 ole) { return (quint32(ole) & 0xFF000000u) == 0x80000000u; }

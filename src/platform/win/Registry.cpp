@@ -36,11 +36,13 @@ constexpr QLatin1StringView kNumber("dword:");
 void RegistryKey::setRootFolder(const QString& folder) { configuredRoot() = folder; }
 
 QString RegistryKey::fileOf(RegistryRoot root) {
-    const QString name = root == RegistryRoot::CurrentUser ? QStringLiteral("/user.ini") : QStringLiteral("/machine.ini");
+    const QString name =
+        root == RegistryRoot::CurrentUser ? QStringLiteral("/user.ini") : QStringLiteral("/machine.ini");
     if (!configuredRoot().isEmpty())
         return configuredRoot() + name;
     if (root == RegistryRoot::CurrentUser)
-        return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Quillark/registry") + name;
+        return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+            QStringLiteral("/Quillark/registry") + name;
     const QStringList all = QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation);
     return (all.size() > 1 ? all.last() : QStringLiteral("/etc/xdg")) + QStringLiteral("/Quillark/registry") + name;
 }
@@ -78,10 +80,10 @@ RegistryValue RegistryKey::value(const QString& name) const {
 void RegistryKey::setValue(const QString& name, RegistryType type, const QVariant& data) {
     QString stored;
     switch (type) {
-    case RegistryType::String: stored = kString + data.toString(); break;
-    case RegistryType::ExpandString: stored = kExpand + data.toString(); break;
-    case RegistryType::Number: stored = kNumber + QString::number(data.value<qint32>()); break;
-    default: return;
+        case RegistryType::String: stored = kString + data.toString(); break;
+        case RegistryType::ExpandString: stored = kExpand + data.toString(); break;
+        case RegistryType::Number: stored = kNumber + QString::number(data.value<qint32>()); break;
+        default: return;
     }
     m_settings->setValue(encodeName(name), stored);
 }

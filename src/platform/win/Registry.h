@@ -20,7 +20,7 @@ enum class RegistryType { None, String, ExpandString, Number, Other };
 
 struct RegistryValue {
     RegistryType type = RegistryType::None;
-    QVariant data;  // QString for the text types, qint32 for Number
+    QVariant data; // QString for the text types, qint32 for Number
 };
 
 class RegistryKey {

@@ -39,7 +39,9 @@ bool isProgram(const QFileInfo& info) {
     if (!f.open(QIODevice::ReadOnly))
         return false;
     const QByteArray head = f.read(4);
-    return head.startsWith("\x7f" "ELF") || head.startsWith("#!");
+    return head.startsWith("\x7f"
+                           "ELF") ||
+        head.startsWith("#!");
 }
 
 LaunchResult startProgram(const QString& program, const QStringList& arguments, const QString& startFolder) {
@@ -101,8 +103,9 @@ QString expandEnvironment(const QString& text) {
         const auto m = it.next();
         out += text.mid(last, m.capturedStart() - last);
         const QString name = m.captured(1);
-        out += qEnvironmentVariableIsSet(name.toLocal8Bit().constData()) ? qEnvironmentVariable(name.toLocal8Bit().constData())
-                                                                          : m.captured(0);
+        out += qEnvironmentVariableIsSet(name.toLocal8Bit().constData())
+            ? qEnvironmentVariable(name.toLocal8Bit().constData())
+            : m.captured(0);
         last = m.capturedEnd();
     }
     return out + text.mid(last);

@@ -13,15 +13,15 @@
 namespace win {
 
 enum class LaunchStatus {
-    Started,       // a program runs, or the desktop took the item
-    NotFound,      // no such file, folder or program
-    Refused,       // an address with a scheme that is not allowed, or an unknown verb
-    NoHandler,     // the desktop could not open it
+    Started, // a program runs, or the desktop took the item
+    NotFound, // no such file, folder or program
+    Refused, // an address with a scheme that is not allowed, or an unknown verb
+    NoHandler, // the desktop could not open it
 };
 
 struct LaunchResult {
     LaunchStatus status = LaunchStatus::NotFound;
-    qint64 pid = 0;  // the started program's process, when a program was started
+    qint64 pid = 0; // the started program's process, when a program was started
 };
 
 bool isAllowedScheme(const QString& scheme);

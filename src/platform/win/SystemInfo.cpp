@@ -26,7 +26,7 @@ bool screenSaverEnabled() {
 
 QString guidText(const QUuid& id) {
     QString text = QString::number(id.data1, 16) + QLatin1Char('-') + QString::number(id.data2, 16) + QLatin1Char('-') +
-                   QString::number(id.data3, 16) + QLatin1Char('-');
+        QString::number(id.data3, 16) + QLatin1Char('-');
     for (uchar b : id.data4)
         text += QString::number(b, 16);
     return text.toUpper();

@@ -42,16 +42,18 @@ uLong ZCALLBACK memWrite(voidpf, voidpf stream, const void* buf, uLong size) {
     return size;
 }
 
-ZPOS64_T ZCALLBACK memTell(voidpf, voidpf stream) { return static_cast<ZPOS64_T>(static_cast<MemoryFile*>(stream)->pos); }
+ZPOS64_T ZCALLBACK memTell(voidpf, voidpf stream) {
+    return static_cast<ZPOS64_T>(static_cast<MemoryFile*>(stream)->pos);
+}
 
 long ZCALLBACK memSeek(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
     auto* f = static_cast<MemoryFile*>(stream);
     qint64 base = 0;
     switch (origin) {
-    case ZLIB_FILEFUNC_SEEK_CUR: base = f->pos; break;
-    case ZLIB_FILEFUNC_SEEK_END: base = f->buffer->size(); break;
-    case ZLIB_FILEFUNC_SEEK_SET: base = 0; break;
-    default: return -1;
+        case ZLIB_FILEFUNC_SEEK_CUR: base = f->pos; break;
+        case ZLIB_FILEFUNC_SEEK_END: base = f->buffer->size(); break;
+        case ZLIB_FILEFUNC_SEEK_SET: base = 0; break;
+        default: return -1;
     }
     const qint64 target = base + static_cast<qint64>(offset);
     if (target < 0 || target > f->buffer->size()) {
@@ -122,7 +124,7 @@ bool readPlain(unzFile uf, QByteArray& out, bool* tooLarge) {
         }
         out.append(buf, n);
     }
-    const int closeRc = unzCloseCurrentFile(uf);  // reports a bad CRC
+    const int closeRc = unzCloseCurrentFile(uf); // reports a bad CRC
     return n == 0 && closeRc == UNZ_OK;
 }
 
@@ -164,14 +166,15 @@ bool readEncrypted(unzFile uf, const unz_file_info64& info, const QByteArray& pa
     for (char& c : raw)
         c = static_cast<char>(cipher.decrypt(static_cast<uint8_t>(c)));
     // The header's last byte repeats the CRC's top byte (or the time's, for streamed entries).
-    const uint8_t check = (info.flag & 0x8) ? static_cast<uint8_t>(info.dosDate >> 8) : static_cast<uint8_t>(info.crc >> 24);
+    const uint8_t check =
+        (info.flag & 0x8) ? static_cast<uint8_t>(info.dosDate >> 8) : static_cast<uint8_t>(info.crc >> 24);
     if (static_cast<uint8_t>(raw[detail::TraditionalCipher::kHeaderSize - 1]) != check)
         return false;
     const QByteArray body = raw.mid(detail::TraditionalCipher::kHeaderSize);
     bool ok = true;
     out = method == 0 ? body : inflateRaw(body, claimed, &ok);
     return ok && out.size() == static_cast<qsizetype>(info.uncompressed_size) &&
-           crc32(0, reinterpret_cast<const Bytef*>(out.constData()), static_cast<uInt>(out.size())) == info.crc;
+        crc32(0, reinterpret_cast<const Bytef*>(out.constData()), static_cast<uInt>(out.size())) == info.crc;
 }
 
 } // namespace
@@ -180,7 +183,7 @@ bool isSafeEntryName(const QString& name) {
     if (name.isEmpty() || name.startsWith(QLatin1Char('/')) || name.startsWith(QLatin1Char('\\')))
         return false;
     if (name.size() >= 2 && name[1] == QLatin1Char(':'))
-        return false;  // drive letter
+        return false; // drive letter
     if (name.contains(QChar(0)))
         return false;
     QString normal = name;
@@ -210,9 +213,10 @@ QByteArray writeArchive(const QList<Entry>& entries, int level, QString* error) 
         zip_fileinfo info{};
         info.tmz_date = detail::toZipTime(e.modified);
         const QByteArray name = e.name.toUtf8();
-        const uLong flags = std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })
-                                ? 0
-                                : kUtf8NameFlag;
+        const uLong flags =
+            std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })
+            ? 0
+            : kUtf8NameFlag;
         ok = zipOpenNewFileInZip4_64(zf, name.constData(), &info, nullptr, 0, nullptr, 0, nullptr,
                                      level == 0 ? 0 : Z_DEFLATED, qBound(0, level, 9), 0, -MAX_WBITS, DEF_MEM_LEVEL,
                                      Z_DEFAULT_STRATEGY, nullptr, 0, 0, flags, 0) == ZIP_OK;
@@ -242,7 +246,7 @@ ReadResult readArchive(const QByteArray& bytes, const QByteArray& password) {
         result.error = QStringLiteral("Not an archive");
         return result;
     }
-    QByteArray copy = bytes;  // minizip reads through a non-const buffer pointer
+    QByteArray copy = bytes; // minizip reads through a non-const buffer pointer
     MemoryFile file{&copy};
     zlib_filefunc64_def funcs = memoryFunctions(&file);
     unzFile uf = unzOpen2_64("memory", &funcs);
@@ -274,7 +278,8 @@ ReadResult readArchive(const QByteArray& bytes, const QByteArray& password) {
             return fail(QStringLiteral("Unsafe entry name: ") + e.name);
         if ((info.version >> 8) == kUnixHost && ((info.external_fa >> 16) & kFileTypeMask) == kSymlinkType)
             return fail(QStringLiteral("Link entry refused: ") + e.name);
-        const QString tooLargeText = QStringLiteral("Entry larger than %1 MB refused: ").arg(kMaxEntrySize >> 20) + e.name;
+        const QString tooLargeText =
+            QStringLiteral("Entry larger than %1 MB refused: ").arg(kMaxEntrySize >> 20) + e.name;
         if (static_cast<qint64>(info.uncompressed_size) > kMaxEntrySize)
             return fail(tooLargeText);
         const bool encrypted = info.flag & kEncryptedFlag;

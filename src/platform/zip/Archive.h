@@ -11,15 +11,15 @@
 namespace zip {
 
 struct Entry {
-    QString name;        // '/' separates folders
+    QString name; // '/' separates folders
     QByteArray data;
-    QDateTime modified;  // local time; an invalid value is stored as the current time
+    QDateTime modified; // local time; an invalid value is stored as the current time
 };
 
 struct ReadResult {
     bool ok = false;
-    QList<Entry> entries;  // in archive order
-    QString error;         // why reading failed, when !ok
+    QList<Entry> entries; // in archive order
+    QString error; // why reading failed, when !ok
 };
 
 // Deflated archive of the entries at `level` (0-9). Empty, with `error` set, when an

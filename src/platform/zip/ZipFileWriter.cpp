@@ -68,9 +68,8 @@ bool openEntry(zipFile zf, const QString& name, const QDateTime& when, uLong mod
     const QByteArray raw = name.toUtf8();
     const bool ascii = std::all_of(raw.begin(), raw.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     return zipOpenNewFileInZip4_64(zf, raw.constData(), &info, nullptr, 0, nullptr, 0, nullptr,
-                                   level == 0 ? 0 : Z_DEFLATED, level, 0, -MAX_WBITS, DEF_MEM_LEVEL,
-                                   Z_DEFAULT_STRATEGY, nullptr, 0, kMadeByUnix, ascii ? 0 : kUtf8NameFlag,
-                                   large ? 1 : 0) == ZIP_OK;
+                                   level == 0 ? 0 : Z_DEFLATED, level, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY,
+                                   nullptr, 0, kMadeByUnix, ascii ? 0 : kUtf8NameFlag, large ? 1 : 0) == ZIP_OK;
 }
 
 } // namespace
@@ -176,8 +175,7 @@ bool makeSelfExtracting(const QString& stubPath, const QString& archivePath, con
     }
     out.close();
     out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
-                       QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
-                       QFileDevice::ExeOther);
+                       QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther);
     return true;
 }
 

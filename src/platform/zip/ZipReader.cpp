@@ -24,14 +24,14 @@ constexpr uint32_t kLocalSignature = 0x04034b50u;
 constexpr uint32_t kCentralSignature = 0x02014b50u;
 constexpr int kCentralSize = 46;
 constexpr int kLocalSize = 30;
-constexpr int kEndSize = 22;           // the end record without its comment
+constexpr int kEndSize = 22; // the end record without its comment
 constexpr qint64 kEndSearchSpan = 65535;
 constexpr int kBlockSize = 16384;
 
 uint16_t le16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 uint32_t le32(const unsigned char* p) {
     return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
+        (static_cast<uint32_t>(p[3]) << 24);
 }
 
 // Reads exactly `size` bytes at `pos`; false on a failed read or an early end.
@@ -49,11 +49,11 @@ bool readAt(int fd, qint64 pos, void* buffer, size_t size) {
 
 struct OpenEntry {
     std::vector<char> buffer = std::vector<char>(kBlockSize);
-    const char* input = nullptr;  // unread part of the buffer
+    const char* input = nullptr; // unread part of the buffer
     int inputLeft = 0;
     z_stream stream{};
     bool inflating = false;
-    qint64 nextPos = 0;             // archive-relative, past any encryption header
+    qint64 nextPos = 0; // archive-relative, past any encryption header
     uint32_t compressedLeft = 0;
     uint32_t uncompressedLeft = 0;
     uint32_t crc = 0;
@@ -75,7 +75,7 @@ struct ZipArchive {
     uint32_t commentLength = 0;
     qint64 inFront = 0;
     uint32_t index = 0;
-    qint64 recordPos = 0;  // archive-relative
+    qint64 recordPos = 0; // archive-relative
     bool currentValid = false;
     qint64 endPos = 0;
     uint32_t centralSize = 0;
@@ -176,7 +176,8 @@ int checkLocalHeader(ZipArchive* a) {
     const uint32_t flags = le16(h + 6);
     if (le32(h) != kLocalSignature || le16(h + 8) != c.method || (c.method != 0 && c.method != 8))
         return ZipBadArchive;
-    if (!(flags & 8u) && (le32(h + 14) != c.crc || le32(h + 18) != c.compressedSize || le32(h + 22) != c.uncompressedSize))
+    if (!(flags & 8u) &&
+        (le32(h + 14) != c.crc || le32(h + 18) != c.compressedSize || le32(h + 22) != c.uncompressedSize))
         return ZipBadArchive;
     if (le16(h + 26) != c.nameLength)
         return ZipBadArchive;
@@ -190,7 +191,7 @@ int startDecryption(ZipArchive* a, OpenEntry& e, const QByteArray& password, qin
         return ZipNoPassword;
     e.cipher.emplace(password);
     unsigned char h[18] = {};
-    ::pread(a->fd, h, sizeof h, static_cast<off_t>(a->localOffset + a->inFront));  // short reads count as zeros
+    ::pread(a->fd, h, sizeof h, static_cast<off_t>(a->localOffset + a->inFront)); // short reads count as zeros
     if (le32(h) != kLocalSignature)
         return ZipBadLocalSignature;
     const uint32_t localCrc = le32(h + 14);

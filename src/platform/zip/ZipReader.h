@@ -14,16 +14,16 @@ namespace zip {
 // also passes on zlib's own negative inflate results.
 enum ZipResult : int {
     ZipOk = 0,
-    ZipReadFailed = -1,          // seek or read failed, or the file ended inside a field
-    ZipWrongPassword = -10,      // the encryption header's check byte does not match
-    ZipNoPassword = -11,         // encrypted entry, empty password
-    ZipHeaderTruncated = -12,    // the file ends inside the 12-byte encryption header
-    ZipBadLocalSignature = -13,  // encrypted path: the local header's signature read again is wrong
+    ZipReadFailed = -1, // seek or read failed, or the file ended inside a field
+    ZipWrongPassword = -10, // the encryption header's check byte does not match
+    ZipNoPassword = -11, // encrypted entry, empty password
+    ZipHeaderTruncated = -12, // the file ends inside the 12-byte encryption header
+    ZipBadLocalSignature = -13, // encrypted path: the local header's signature read again is wrong
     ZipNoMoreEntries = -100,
-    ZipBadParameter = -102,      // no archive, no valid current entry, or no entry open
-    ZipBadArchive = -103,        // wrong signature, local header disagrees, or unknown method
+    ZipBadParameter = -102, // no archive, no valid current entry, or no entry open
+    ZipBadArchive = -103, // wrong signature, local header disagrees, or unknown method
     ZipNoMemory = -104,
-    ZipCrcMismatch = -105,       // read to its end, CRC-32 differs from the central directory's
+    ZipCrcMismatch = -105, // read to its end, CRC-32 differs from the central directory's
 };
 
 struct ZipEntryInfo {
@@ -31,7 +31,7 @@ struct ZipEntryInfo {
     uint32_t versionNeeded = 0;
     uint32_t flags = 0;
     uint32_t method = 0;
-    uint32_t dosDateTime = 0;  // time in the low 16 bits, date in the high 16 bits
+    uint32_t dosDateTime = 0; // time in the low 16 bits, date in the high 16 bits
     uint32_t crc = 0;
     uint32_t compressedSize = 0;
     uint32_t uncompressedSize = 0;

@@ -6,8 +6,7 @@
 
 namespace recordform {
 
-void SeparatorsFromSample(const QString& sample, QString& strThousands, QString& strDecimal)
-{
+void SeparatorsFromSample(const QString& sample, QString& strThousands, QString& strDecimal) {
     auto after = [&](QChar digit) {
         const int at = sample.indexOf(digit);
         return at < 0 ? sample.left(1) : sample.mid(at + 1, 1);
@@ -16,16 +15,13 @@ void SeparatorsFromSample(const QString& sample, QString& strThousands, QString&
     strDecimal = after(QLatin1Char('4'));
 }
 
-void GetLocaleSeparators(QString& strThousands, QString& strDecimal)
-{
+void GetLocaleSeparators(QString& strThousands, QString& strDecimal) {
     try {
         SeparatorsFromSample(vb::Format(-1234.56, QStringLiteral("Currency")), strThousands, strDecimal);
-    } catch (const vb::Error&) {
-    }
+    } catch (const vb::Error&) {}
 }
 
-void NormalizeMaskSeparators(const QString& strThousands, const QString& strDecimal, QString& strMask)
-{
+void NormalizeMaskSeparators(const QString& strThousands, const QString& strDecimal, QString& strMask) {
     QString out;
     out.reserve(strMask.size());
     for (const QChar c : strMask) {
@@ -35,8 +31,7 @@ void NormalizeMaskSeparators(const QString& strThousands, const QString& strDeci
     strMask = out;
 }
 
-void BuildNumberMask(QString& strFormat)
-{
+void BuildNumberMask(QString& strFormat) {
     try {
         const int semi = strFormat.indexOf(QLatin1Char(';'));
         if (semi >= 0) {
@@ -52,12 +47,10 @@ void BuildNumberMask(QString& strFormat)
             return s;
         };
         strFormat = part(1111111111111.22) + QLatin1Char(';') + part(-1111111111111.22);
-    } catch (const vb::Error&) {
-    }
+    } catch (const vb::Error&) {}
 }
 
-TextEditSettings TextEditRules(bool bCellFormat, const QString& strFormat, qint32 nHeightTwips)
-{
+TextEditSettings TextEditRules(bool bCellFormat, const QString& strFormat, qint32 nHeightTwips) {
     TextEditSettings s;
     if (nHeightTwips > 300) {
         s.bMultiLine = true;
@@ -75,8 +68,7 @@ TextEditSettings TextEditRules(bool bCellFormat, const QString& strFormat, qint3
 }
 
 NumberFormats NumberFormatRules(qint32 nKind, const QString& strDisplayFormat, const QString& strInputMask,
-                                qint32 nDecimals, bool bDBZero)
-{
+                                qint32 nDecimals, bool bDBZero) {
     NumberFormats f;
     f.nClearAction = bDBZero ? 0 : 1;
     if (nKind == modMain::kindCurrency) {
@@ -87,8 +79,8 @@ NumberFormats NumberFormatRules(qint32 nKind, const QString& strDisplayFormat, c
     } else {
         if (!strDisplayFormat.isEmpty()) {
             f.strDisplayFormat = strDisplayFormat.compare(QLatin1String("PERCENT"), Qt::CaseInsensitive) == 0
-                                     ? QStringLiteral("##,###0.00 %;##,###0.00 %")
-                                     : strDisplayFormat;
+                ? QStringLiteral("##,###0.00 %;##,###0.00 %")
+                : strDisplayFormat;
         } else if (nDecimals < 1) {
             f.strDisplayFormat = QStringLiteral("###############;-###############");
         } else {
@@ -107,16 +99,14 @@ NumberFormats NumberFormatRules(qint32 nKind, const QString& strDisplayFormat, c
 
 qint32 SpinIncrement(qint32 nIncrement) { return nIncrement < 1 || nIncrement > 32767 ? 1 : nIncrement; }
 
-QString DateBoxFormat(const QString& strFormat)
-{
+QString DateBoxFormat(const QString& strFormat) {
     const QString up = strFormat.toUpper();
     if (up == QLatin1String("LONG DATE") || up == QLatin1String("MEDIUM DATE") || up == QLatin1String("SHORT DATE"))
         return strFormat;
     return QStringLiteral("Long Date");
 }
 
-PickerDisplay TimePickerDisplay(const QString& strFormat)
-{
+PickerDisplay TimePickerDisplay(const QString& strFormat) {
     const QString up = strFormat.toUpper();
     if (up == QLatin1String("LONG DATE") || up == QLatin1String("MEDIUM DATE"))
         return {0, false, {}};

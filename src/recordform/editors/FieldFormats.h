@@ -21,12 +21,12 @@ void BuildNumberMask(QString& strFormat);
 
 // Letter case and mask of a text field.
 struct TextEditSettings {
-    bool bMultiLine = false;     // taller than 300 twips
+    bool bMultiLine = false; // taller than 300 twips
     int nScrollBars = 0;
     bool bAutoHScroll = true;
-    int nStyle = 0;              // 0 as typed, 1 upper, 2 lower
-    bool bHasMask = false;       // false: the mask is emptied
-    QString strMask;             // "@" becomes "&"
+    int nStyle = 0; // 0 as typed, 1 upper, 2 lower
+    bool bHasMask = false; // false: the mask is emptied
+    QString strMask; // "@" becomes "&"
     int nMaskDisplayMode = 4;
     int nMaskClipMode = 4;
     int nMaskDataMode = 4;
@@ -36,9 +36,9 @@ TextEditSettings TextEditRules(bool bCellFormat, const QString& strFormat, qint3
 // Number box formats of a numeric (1) or currency (6) field. Throws vb::Error 5 for more
 // than 15 decimals without a display format.
 struct NumberFormats {
-    int nClearAction = 1;        // 0 keeps zero, 1 clears to empty
+    int nClearAction = 1; // 0 keeps zero, 1 clears to empty
     QString strDisplayFormat;
-    QString strFormat;           // the edit format
+    QString strFormat; // the edit format
 };
 NumberFormats NumberFormatRules(qint32 nKind, const QString& strDisplayFormat, const QString& strInputMask,
                                 qint32 nDecimals, bool bDBZero);

@@ -15,8 +15,7 @@ constexpr int ButtonWidth = 375;
 constexpr int ButtonTop = 30;
 }
 
-PickerLayout LayoutPicker(int width, int height, int showButton, int lngHeight)
-{
+PickerLayout LayoutPicker(int width, int height, int showButton, int lngHeight) {
     PickerLayout l;
     if (showButton != 0) {
         l.btnDD = QRect(width - ButtonWidth, ButtonTop, ButtonWidth, height - ButtonTop);
@@ -30,8 +29,7 @@ PickerLayout LayoutPicker(int width, int height, int showButton, int lngHeight)
 }
 
 FieldPicker::FieldPicker(QWidget* parent)
-    : FieldInput(parent), m_box(new QFrame(this)), m_edit(new QLineEdit(m_box)), m_button(new QToolButton(this))
-{
+    : FieldInput(parent), m_box(new QFrame(this)), m_edit(new QLineEdit(m_box)), m_button(new QToolButton(this)) {
     auto* layout = new QVBoxLayout(m_box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_edit);
@@ -51,8 +49,7 @@ FieldPicker::FieldPicker(QWidget* parent)
 QString FieldPicker::Text() const { return m_edit->text(); }
 void FieldPicker::setText(const QString& text) { m_edit->setText(text); }
 
-void FieldPicker::SetToolTip(const QString& tip)
-{
+void FieldPicker::SetToolTip(const QString& tip) {
     if (vb::IsNumeric(QVariant(tip))) {
         m_helpContextId = vb::CLng(QVariant(tip));
         m_edit->setToolTip(QString());
@@ -64,14 +61,12 @@ void FieldPicker::SetToolTip(const QString& tip)
     m_button->setToolTip(tip);
 }
 
-int FieldPicker::alignment() const
-{
+int FieldPicker::alignment() const {
     const Qt::Alignment a = m_edit->alignment() & Qt::AlignHorizontal_Mask;
     return a == Qt::AlignRight ? 1 : a == Qt::AlignHCenter ? 2 : 0;
 }
 
-void FieldPicker::setAlignment(int alignment)
-{
+void FieldPicker::setAlignment(int alignment) {
     static const Qt::Alignment horizontal[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter};
     if (alignment >= 0 && alignment <= 2)
         m_edit->setAlignment(horizontal[alignment] | Qt::AlignVCenter);
@@ -80,8 +75,7 @@ void FieldPicker::setAlignment(int alignment)
 void FieldPicker::setMaxLength(int length) { m_edit->setMaxLength(length > 0 ? length : 32767); }
 int FieldPicker::maxLength() const { return m_edit->maxLength() == 32767 ? 0 : m_edit->maxLength(); }
 
-void FieldPicker::setAppearance(int appearance)
-{
+void FieldPicker::setAppearance(int appearance) {
     m_appearance = appearance;
     if (appearance < 0 || appearance > 3)
         return;
@@ -95,21 +89,20 @@ void FieldPicker::setAppearance(int appearance)
         line.setColor(QPalette::WindowText, palette().color(QPalette::Mid));
     m_box->setPalette(line);
     switch (m_borderStyle) {
-    case 1: case 3:
-        m_box->setFrameStyle(QFrame::Box | QFrame::Plain);
-        m_box->setLineWidth(1);
-        break;
-    case 2:
-        m_box->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        m_box->setLineWidth(2);
-        break;
-    default:
-        m_box->setFrameStyle(QFrame::NoFrame);
+        case 1:
+        case 3:
+            m_box->setFrameStyle(QFrame::Box | QFrame::Plain);
+            m_box->setLineWidth(1);
+            break;
+        case 2:
+            m_box->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+            m_box->setLineWidth(2);
+            break;
+        default: m_box->setFrameStyle(QFrame::NoFrame);
     }
 }
 
-void FieldPicker::setPickerEnabled(bool on)
-{
+void FieldPicker::setPickerEnabled(bool on) {
     m_edit->setEnabled(on);
     m_button->setEnabled(on);
     m_edit->setFocusPolicy(on ? Qt::StrongFocus : Qt::NoFocus);
@@ -117,8 +110,7 @@ void FieldPicker::setPickerEnabled(bool on)
 
 bool FieldPicker::pickerEnabled() const { return m_edit->isEnabled(); }
 
-void FieldPicker::setShowButton(int show)
-{
+void FieldPicker::setShowButton(int show) {
     m_showButton = show;
     if (show == 1) {
         m_button->setText(QStringLiteral("..."));
@@ -129,8 +121,7 @@ void FieldPicker::setShowButton(int show)
     }
 }
 
-void FieldPicker::RefreshField(int lngHeight)
-{
+void FieldPicker::RefreshField(int lngHeight) {
     const PickerLayout l =
         LayoutPicker(win::PixelsToTwips(width()), win::PixelsToTwips(height()), m_showButton, lngHeight);
     m_button->setGeometry(win::TwipsToPixels(l.btnDD));

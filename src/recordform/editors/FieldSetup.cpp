@@ -49,29 +49,26 @@ struct SetUp {
     EditFieldInfo& fi;
     QString step;
 
-    template <class T> T* widget() const
-    {
+    template <class T> T* widget() const {
         T* w = c.as<T>();
         if (!w)
             throw vb::Error(438, QStringLiteral("Object doesn't support this property or method"));
         return w;
     }
-    FormControl& companion(const char* array, qint32 index) const
-    {
+    FormControl& companion(const char* array, qint32 index) const {
         FormControl* other = form.arrays().control(QString::fromLatin1(array), index);
         if (!other)
-            throw vb::Error(340, QStringLiteral("Control array element '") + QString::number(index) +
-                                     QStringLiteral("' doesn't exist"));
+            throw vb::Error(340,
+                            QStringLiteral("Control array element '") + QString::number(index) +
+                                QStringLiteral("' doesn't exist"));
         return *other;
     }
-    void begin()
-    {
+    void begin() {
         c.setTag(QString::number(fi.nKind));
         c.setCausesValidation(false);
     }
     // Name, size and character set of the data font; the weight stays the state's.
-    void dataFont(FormControl& target, bool withName = true) const
-    {
+    void dataFont(FormControl& target, bool withName = true) const {
         StdFont f = target.Font();
         if (withName)
             f.Name = in.dataFont.Name;
@@ -82,8 +79,7 @@ struct SetUp {
     void state() { form.SetFieldState(nInfo, !fi.bReadOnly, true); }
 };
 
-void setUpText(SetUp& s)
-{
+void setUpText(SetUp& s) {
     s.begin();
     auto* edit = s.widget<widgets::MaskedEdit>();
     edit->setAlignment(s.fi.bAlignRight ? 1 : 0);
@@ -94,8 +90,9 @@ void setUpText(SetUp& s)
     s.dataFont(s.c);
     edit->setPasswordChar(s.fi.nKind == kindPassword ? QStringLiteral("*") : QString());
     s.c.set(QStringLiteral("MaskType"), 0);
-    edit->setLetterCase(t.nStyle == 1 ? widgets::LetterCase::Upper
-                        : t.nStyle == 2 ? widgets::LetterCase::Lower : widgets::LetterCase::AsTyped);
+    edit->setLetterCase(t.nStyle == 1       ? widgets::LetterCase::Upper
+                            : t.nStyle == 2 ? widgets::LetterCase::Lower
+                                            : widgets::LetterCase::AsTyped);
     s.c.set(QStringLiteral("Style"), t.nStyle);
     if (t.bHasMask) {
         s.c.set(QStringLiteral("MaskDisplayMode"), t.nMaskDisplayMode);
@@ -125,8 +122,7 @@ void setUpText(SetUp& s)
     edit->setText(s.in.value.bHasText ? s.in.value.strText : QString());
 }
 
-void setUpNumber(SetUp& s)
-{
+void setUpNumber(SetUp& s) {
     s.begin();
     auto* box = s.widget<widgets::NumberEdit>();
     s.step = s.fi.nKind == kindCurrency ? QStringLiteral("unable to set the currency format")
@@ -164,8 +160,7 @@ void setUpNumber(SetUp& s)
     }
 }
 
-void setUpDate(SetUp& s)
-{
+void setUpDate(SetUp& s) {
     s.begin();
     auto* box = s.widget<widgets::DateEdit>();
     // Today stands in for an empty date only while adding; a record's empty date stays empty.
@@ -183,8 +178,7 @@ void setUpDate(SetUp& s)
         box->setValue(box->allowNull() ? vb::Null() : QVariant(QDateTime(QDate::currentDate(), QTime(0, 0))));
 }
 
-void setUpTime(SetUp& s)
-{
+void setUpTime(SetUp& s) {
     s.begin();
     auto* picker = s.widget<widgets::DateTimePicker>();
     s.dataFont(s.c);
@@ -214,8 +208,7 @@ void setUpTime(SetUp& s)
     }
 }
 
-void setUpMemo(SetUp& s)
-{
+void setUpMemo(SetUp& s) {
     s.begin();
     auto* editor = s.widget<RichTextEdit>();
     editor->setTabChangesFocus(true);
@@ -268,8 +261,7 @@ void setUpMemo(SetUp& s)
     }
 }
 
-void setUpCheckBox(SetUp& s)
-{
+void setUpCheckBox(SetUp& s) {
     s.begin();
     auto* box = s.widget<QCheckBox>();
     box->setChecked(s.in.value.bHasNumber);
@@ -279,8 +271,7 @@ void setUpCheckBox(SetUp& s)
     s.state();
 }
 
-void setUpColour(SetUp& s)
-{
+void setUpColour(SetUp& s) {
     s.begin();
     auto* combo = s.widget<TnColorCombo::ColorCombo>();
     combo->setAllowAutomatic(false);
@@ -291,13 +282,13 @@ void setUpColour(SetUp& s)
     combo->setComboStyle(1);
     s.dataFont(s.c, false);
     s.state();
-    s.step = s.in.value.bHasNumber ? QStringLiteral("unable to set value") : QStringLiteral("unable to initialize value");
+    s.step =
+        s.in.value.bHasNumber ? QStringLiteral("unable to set value") : QStringLiteral("unable to initialize value");
     combo->setColor(s.in.value.bHasNumber ? int(qint64(s.in.value.dNumber)) : 0);
 }
 
 // The picker of file names, picture links and large objects (steps 1 to 5).
-void setUpPicker(SetUp& s, FormControl& target, const QString& toolTip)
-{
+void setUpPicker(SetUp& s, FormControl& target, const QString& toolTip) {
     target.setTag(QString::number(s.fi.nKind));
     target.setCausesValidation(false);
     auto* picker = target.as<FieldPicker>();
@@ -316,20 +307,17 @@ void setUpPicker(SetUp& s, FormControl& target, const QString& toolTip)
     s.state();
 }
 
-void pickerText(SetUp& s, FormControl& target)
-{
+void pickerText(SetUp& s, FormControl& target) {
     s.step = s.in.value.bHasText ? QStringLiteral("unable to set text") : QStringLiteral("unable to initialize text");
     target.as<FieldPicker>()->setText(s.in.value.bHasText ? s.in.value.strText : QString());
 }
 
-void setUpFileName(SetUp& s)
-{
+void setUpFileName(SetUp& s) {
     setUpPicker(s, s.c, s.c.ToolTipText());
     pickerText(s, s.c);
 }
 
-void setUpImageLink(SetUp& s)
-{
+void setUpImageLink(SetUp& s) {
     auto* view = s.widget<PictureView>();
     s.c.setCausesValidation(false);
     view->setKeepAspect(true);
@@ -341,8 +329,7 @@ void setUpImageLink(SetUp& s)
     pickerText(s, browse);
 }
 
-void setUpBlob(SetUp& s)
-{
+void setUpBlob(SetUp& s) {
     setUpPicker(s, s.c, s.c.ToolTipText());
     s.fi.bImageChanged = false;
     s.fi.bytImage = s.in.value.bHasBytes ? s.in.value.bytes : QByteArray(1, '\0');
@@ -357,8 +344,7 @@ void setUpBlob(SetUp& s)
     }
 }
 
-void setUpImage(SetUp& s)
-{
+void setUpImage(SetUp& s) {
     s.begin();
     auto* view = s.widget<PictureView>();
     view->setKeepAspect(true);
@@ -391,8 +377,7 @@ void setUpImage(SetUp& s)
     s.fi.bImageChanged = s.fi.bytImage.size() != noted;
 }
 
-void setUpObject(SetUp& s)
-{
+void setUpObject(SetUp& s) {
     s.begin();
     auto* field = s.widget<ObjectField>();
     if (s.in.format.bSet)
@@ -420,8 +405,7 @@ void setUpObject(SetUp& s)
 
 } // namespace
 
-void SetNumericControlValue(FormControl& control, double dNumber, bool bHasNumber)
-{
+void SetNumericControlValue(FormControl& control, double dNumber, bool bHasNumber) {
     auto* box = control.as<widgets::NumberEdit>();
     if (!box)
         return;
@@ -432,8 +416,7 @@ void SetNumericControlValue(FormControl& control, double dNumber, bool bHasNumbe
 }
 
 void ApplyCustomCellFormat(FormControls& form, FormControl& control, const QString& strFieldName, qint32 nKind,
-                           bool bCalculator, bool bSpin, qint32 nSpinIncrement)
-{
+                           bool bCalculator, bool bSpin, qint32 nSpinIncrement) {
     try {
         if (nKind == kindNumeric || nKind == kindCurrency) {
             auto* box = control.as<widgets::NumberEdit>();
@@ -459,8 +442,7 @@ void ApplyCustomCellFormat(FormControls& form, FormControl& control, const QStri
     }
 }
 
-bool SetUpFieldControl(FormControls& form, qint32 nInfo, const FieldSetupInput& in)
-{
+bool SetUpFieldControl(FormControls& form, qint32 nInfo, const FieldSetupInput& in) {
     FormControl* control = form.ControlOf(nInfo);
     if (!control)
         return false;
@@ -468,19 +450,24 @@ bool SetUpFieldControl(FormControls& form, qint32 nInfo, const FieldSetupInput& 
     SetUp s{form, nInfo, in, *control, fi, QString()};
     try {
         switch (fi.nKind) {
-        case kindAlpha: case kindFormattedAlpha: case kindPassword: setUpText(s); break;
-        case kindNumeric: case kindCurrency: setUpNumber(s); break;
-        case kindDate: setUpDate(s); break;
-        case kindTime: case kindDateTime: setUpTime(s); break;
-        case kindMemo: case kindHtml: setUpMemo(s); break;
-        case kindBoolean: setUpCheckBox(s); break;
-        case kindColor: setUpColour(s); break;
-        case kindFileName: setUpFileName(s); break;
-        case kindImageLink: setUpImageLink(s); break;
-        case kindBlob: setUpBlob(s); break;
-        case kindImage: setUpImage(s); break;
-        case kindOle: setUpObject(s); break;
-        default: break;
+            case kindAlpha:
+            case kindFormattedAlpha:
+            case kindPassword: setUpText(s); break;
+            case kindNumeric:
+            case kindCurrency: setUpNumber(s); break;
+            case kindDate: setUpDate(s); break;
+            case kindTime:
+            case kindDateTime: setUpTime(s); break;
+            case kindMemo:
+            case kindHtml: setUpMemo(s); break;
+            case kindBoolean: setUpCheckBox(s); break;
+            case kindColor: setUpColour(s); break;
+            case kindFileName: setUpFileName(s); break;
+            case kindImageLink: setUpImageLink(s); break;
+            case kindBlob: setUpBlob(s); break;
+            case kindImage: setUpImage(s); break;
+            case kindOle: setUpObject(s); break;
+            default: break;
         }
         return true;
     } catch (const vb::Error& e) {

@@ -21,14 +21,14 @@ struct FieldValueParts {
     bool bHasText = false;
     QString strText;
     bool bHasNumber = false;
-    double dNumber = 0;         // numbers, dates as serials, check boxes (present = True)
+    double dNumber = 0; // numbers, dates as serials, check boxes (present = True)
     bool bHasBytes = false;
     QByteArray bytes;
 };
 
 struct CellFormatInfo {
     bool bSet = false;
-    QString strDisplayEdit;     // display/edit format
+    QString strDisplayEdit; // display/edit format
     QString strInputMask;
     qint32 nDecimals = 0;
 };
@@ -48,7 +48,7 @@ struct FieldSetupInput {
     CellFormatInfo format;
     StdFont dataFont;
     FieldRowOptions row;
-    bool bAdding = false;       // the form adds a new record
+    bool bAdding = false; // the form adds a new record
 };
 
 // Sets the control of descriptor nInfo up for its kind; false after a failure (shown).

@@ -21,15 +21,13 @@ namespace {
 const QByteArray Magic("QZOBJECT");
 constexpr quint16 PackageVersion = 1;
 
-ObjectField::Opener& opener()
-{
+ObjectField::Opener& opener() {
     static ObjectField::Opener o = [](const QString& path) { return !CShellExecute().LaunchShell(nullptr, path); };
     return o;
 }
 
 // A file name from a package is outside input: only its last part, no separators.
-QString safeFileName(const QString& name)
-{
+QString safeFileName(const QString& name) {
     QString base = name.section(QLatin1Char('/'), -1).section(QLatin1Char('\\'), -1);
     base.remove(QLatin1Char('\0'));
     if (base.startsWith(QLatin1Char('.')))
@@ -39,8 +37,7 @@ QString safeFileName(const QString& name)
 
 } // namespace
 
-ObjectField::ObjectField(QWidget* parent) : QFrame(parent)
-{
+ObjectField::ObjectField(QWidget* parent) : QFrame(parent) {
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     setFocusPolicy(Qt::StrongFocus);
     setAutoFillBackground(true);
@@ -49,13 +46,11 @@ ObjectField::ObjectField(QWidget* parent) : QFrame(parent)
 
 ObjectField::~ObjectField() { removeCopies(); }
 
-void ObjectField::setOpener(Opener o)
-{
+void ObjectField::setOpener(Opener o) {
     opener() = o ? std::move(o) : [](const QString& path) { return !CShellExecute().LaunchShell(nullptr, path); };
 }
 
-QByteArray ObjectField::Pack(const QString& typeName, const QString& fileName, const QByteArray& content)
-{
+QByteArray ObjectField::Pack(const QString& typeName, const QString& fileName, const QByteArray& content) {
     QByteArray out;
     QDataStream s(&out, QIODevice::WriteOnly);
     s.setByteOrder(QDataStream::LittleEndian);
@@ -65,8 +60,7 @@ QByteArray ObjectField::Pack(const QString& typeName, const QString& fileName, c
     return out;
 }
 
-bool ObjectField::Unpack(const QByteArray& package, QString* typeName, QString* fileName, QByteArray* content)
-{
+bool ObjectField::Unpack(const QByteArray& package, QString* typeName, QString* fileName, QByteArray* content) {
     if (!package.startsWith(Magic))
         return false;
     QDataStream s(package);
@@ -90,20 +84,21 @@ bool ObjectField::Unpack(const QByteArray& package, QString* typeName, QString* 
     return true;
 }
 
-bool ObjectField::IsRefusedContent(const QString& fileName, const QByteArray& content)
-{
+bool ObjectField::IsRefusedContent(const QString& fileName, const QByteArray& content) {
     static const QStringList refusedSuffixes = {
-        QStringLiteral("desktop"), QStringLiteral("exe"), QStringLiteral("com"), QStringLiteral("bat"),
-        QStringLiteral("cmd"), QStringLiteral("msi"), QStringLiteral("sh"), QStringLiteral("bash"),
-        QStringLiteral("csh"), QStringLiteral("zsh"), QStringLiteral("py"), QStringLiteral("pl"),
-        QStringLiteral("rb"), QStringLiteral("js"), QStringLiteral("jar"), QStringLiteral("ps1"),
-        QStringLiteral("vbs"), QStringLiteral("wsf"), QStringLiteral("appimage"), QStringLiteral("run"),
-        QStringLiteral("bin"), QStringLiteral("elf"), QStringLiteral("so"), QStringLiteral("scr"),
-        QStringLiteral("pif"), QStringLiteral("lnk"), QStringLiteral("command")};
+        QStringLiteral("desktop"), QStringLiteral("exe"), QStringLiteral("com"),      QStringLiteral("bat"),
+        QStringLiteral("cmd"),     QStringLiteral("msi"), QStringLiteral("sh"),       QStringLiteral("bash"),
+        QStringLiteral("csh"),     QStringLiteral("zsh"), QStringLiteral("py"),       QStringLiteral("pl"),
+        QStringLiteral("rb"),      QStringLiteral("js"),  QStringLiteral("jar"),      QStringLiteral("ps1"),
+        QStringLiteral("vbs"),     QStringLiteral("wsf"), QStringLiteral("appimage"), QStringLiteral("run"),
+        QStringLiteral("bin"),     QStringLiteral("elf"), QStringLiteral("so"),       QStringLiteral("scr"),
+        QStringLiteral("pif"),     QStringLiteral("lnk"), QStringLiteral("command")};
     if (refusedSuffixes.contains(QFileInfo(fileName).suffix().toLower()))
         return true;
-    if (content.startsWith("#!") || content.startsWith("\x7f" "ELF") || content.startsWith("MZ") ||
-        content.trimmed().startsWith("[Desktop Entry]"))
+    if (content.startsWith("#!") ||
+        content.startsWith("\x7f"
+                           "ELF") ||
+        content.startsWith("MZ") || content.trimmed().startsWith("[Desktop Entry]"))
         return true;
     const QMimeType mime = QMimeDatabase().mimeTypeForFileNameAndData(fileName, content);
     for (const char* name : {"application/x-executable", "application/x-sharedlib", "application/x-shellscript",
@@ -113,8 +108,7 @@ bool ObjectField::IsRefusedContent(const QString& fileName, const QByteArray& co
     return false;
 }
 
-void ObjectField::setBytes(const QByteArray& bytes)
-{
+void ObjectField::setBytes(const QByteArray& bytes) {
     m_bytes = bytes;
     m_typeName.clear();
     m_fileName.clear();
@@ -122,25 +116,23 @@ void ObjectField::setBytes(const QByteArray& bytes)
     update();
 }
 
-void ObjectField::detachCopies()
-{
+void ObjectField::detachCopies() {
     // An open copy belongs to the object it was made from, not to what the field holds next.
     if (m_watcher && !m_watcher->files().isEmpty())
         m_watcher->removePaths(m_watcher->files());
 }
 
-void ObjectField::LoadBytes(const QByteArray& bytes)
-{
+void ObjectField::LoadBytes(const QByteArray& bytes) {
     detachCopies();
     setBytes(bytes);
     m_changed = false;
 }
 
-void ObjectField::CreateEmbed(const QString& sourceDoc, const QString& className)
-{
+void ObjectField::CreateEmbed(const QString& sourceDoc, const QString& className) {
     if (sourceDoc.isEmpty())
-        throw vb::Error(31037, QStringLiteral("Unable to create an object of class '") + className +
-                                   QStringLiteral("' without a file"));
+        throw vb::Error(31037,
+                        QStringLiteral("Unable to create an object of class '") + className +
+                            QStringLiteral("' without a file"));
     QFile f(sourceDoc);
     if (!f.open(QIODevice::ReadOnly))
         throw vb::Error(31037, QStringLiteral("Error loading from file: ") + sourceDoc);
@@ -154,14 +146,12 @@ void ObjectField::CreateEmbed(const QString& sourceDoc, const QString& className
 
 void ObjectField::ReadFromFile(QIODevice& file) { LoadBytes(file.readAll()); }
 
-void ObjectField::SaveToFile(QIODevice& file) const
-{
+void ObjectField::SaveToFile(QIODevice& file) const {
     if (file.write(m_bytes) != m_bytes.size())
         throw vb::Error(31036, QStringLiteral("Error saving to file"));
 }
 
-void ObjectField::Delete()
-{
+void ObjectField::Delete() {
     if (m_bytes.isEmpty())
         return;
     detachCopies();
@@ -170,8 +160,7 @@ void ObjectField::Delete()
     emit change();
 }
 
-bool ObjectField::OpenCopy()
-{
+bool ObjectField::OpenCopy() {
     QString type, name;
     QByteArray content;
     if (!Unpack(m_bytes, &type, &name, &content))
@@ -206,8 +195,7 @@ bool ObjectField::OpenCopy()
     return true;
 }
 
-void ObjectField::copySaved(const QString& path)
-{
+void ObjectField::copySaved(const QString& path) {
     // Editors often save by writing a new file and renaming it over: watch the path again.
     if (QFileInfo::exists(path) && !m_watcher->files().contains(path))
         m_watcher->addPath(path);
@@ -225,15 +213,13 @@ void ObjectField::copySaved(const QString& path)
     emit change();
 }
 
-void ObjectField::removeCopies()
-{
+void ObjectField::removeCopies() {
     for (const QString& path : std::as_const(m_copies))
         win::removeOwnTempFile(path);
     m_copies.clear();
 }
 
-void ObjectField::paintEvent(QPaintEvent* event)
-{
+void ObjectField::paintEvent(QPaintEvent* event) {
     QFrame::paintEvent(event);
     if (m_bytes.isEmpty())
         return;
@@ -250,8 +236,7 @@ void ObjectField::paintEvent(QPaintEvent* event)
                m_fileName + QLatin1Char('\n') + m_typeName);
 }
 
-void ObjectField::mouseDoubleClickEvent(QMouseEvent*)
-{
+void ObjectField::mouseDoubleClickEvent(QMouseEvent*) {
     emit dblClick();
     if (isEnabled())
         OpenCopy();

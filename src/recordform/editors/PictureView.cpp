@@ -6,15 +6,13 @@
 
 namespace recordform {
 
-PictureView::PictureView(QWidget* parent) : QFrame(parent)
-{
+PictureView::PictureView(QWidget* parent) : QFrame(parent) {
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Base);
 }
 
-QString PictureView::LoadPictureFromBytes(const QByteArray& bytes)
-{
+QString PictureView::LoadPictureFromBytes(const QByteArray& bytes) {
     QString description;
     // One zero byte stands for "no picture".
     if (bytes.isEmpty() || bytes == QByteArray(1, '\0'))
@@ -25,20 +23,17 @@ QString PictureView::LoadPictureFromBytes(const QByteArray& bytes)
     return description;
 }
 
-void PictureView::clear()
-{
+void PictureView::clear() {
     m_picture = QImage();
     update();
 }
 
-void PictureView::setKeepAspect(bool on)
-{
+void PictureView::setKeepAspect(bool on) {
     m_keepAspect = on;
     update();
 }
 
-void PictureView::paintEvent(QPaintEvent* event)
-{
+void PictureView::paintEvent(QPaintEvent* event) {
     QFrame::paintEvent(event);
     if (m_picture.isNull())
         return;

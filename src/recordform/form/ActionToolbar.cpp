@@ -36,8 +36,7 @@ constexpr int kTitleBarPixels = 26;
 
 QString cr() { return QStringLiteral("\r"); }
 
-widgets::PictureStyle pictureStyle(const QString& word)
-{
+widgets::PictureStyle pictureStyle(const QString& word) {
     const QString w = word.toUpper();
     if (w == QLatin1String("STRETCHED"))
         return widgets::PictureStyle::Stretched;
@@ -48,8 +47,7 @@ widgets::PictureStyle pictureStyle(const QString& word)
 
 } // namespace
 
-bool frmSingle::ToolbarHasTools(const QString& strKey) const
-{
+bool frmSingle::ToolbarHasTools(const QString& strKey) const {
     try {
         return m_tlbSingle && m_tlbSingle->hasBand(strKey) && m_tlbSingle->bandToolCount(strKey) > 0;
     } catch (const vb::Error&) {
@@ -57,8 +55,7 @@ bool frmSingle::ToolbarHasTools(const QString& strKey) const
     }
 }
 
-void frmSingle::CreateToolbar()
-{
+void frmSingle::CreateToolbar() {
     if (!m_tlbSingle)
         m_tlbSingle = new widgets::ToolbarManager(this);
     m_tlbSingle->removeAllBands();
@@ -106,8 +103,8 @@ void frmSingle::CreateToolbar()
             const long catalog = env.GetToolBarLong(cCatalog, r);
             QStringList args{command, mode, QString::number(std::max(0L, catalog))};
             QString caption;
-            const int icon = ToolIcon(command, mode, catalog, env.GetToolBarLong(cIcon, r),
-                                      env.GetToolBarLong(cCatalogIcon, r));
+            const int icon =
+                ToolIcon(command, mode, catalog, env.GetToolBarLong(cIcon, r), env.GetToolBarLong(cCatalogIcon, r));
             bool enabled = true;
             if (const DesignerButton* d = FindDesignerButton(command)) {
                 key = QString::fromLatin1(d->key);
@@ -121,10 +118,9 @@ void frmSingle::CreateToolbar()
                                   env.GetToolBarLong(cPrintCatalog, r), env.GetToolBarLong(cFormat, r),
                                   env.GetToolBarBool(cNoAttachment, r));
             } else {
-                caption = ToolCaption(mode, catalog, env.GetToolBarString(cCaption, r),
-                                      env.GetToolBarString(cCatalogName, r), [this](const QString& m) {
-                                          ui::MsgBox(m, ui::vbOKOnly, windowTitle());
-                                      });
+                caption =
+                    ToolCaption(mode, catalog, env.GetToolBarString(cCaption, r), env.GetToolBarString(cCatalogName, r),
+                                [this](const QString& m) { ui::MsgBox(m, ui::vbOKOnly, windowTitle()); });
             }
             for (int p = 0; p < 3; ++p) {
                 const QString first = env.GetToolBarString(cLink1 + 2 * p, r);
@@ -139,8 +135,7 @@ void frmSingle::CreateToolbar()
     }
 }
 
-void frmSingle::ApplyToolbarSettings(int r)
-{
+void frmSingle::ApplyToolbarSettings(int r) {
     const cCodeEnv& env = *m_env;
     if (!env.GetToolBarBool(cOwnColours, r)) {
         m_tlbSingle->setBackColor(win::OleColor(env.GetToolBarLong(cBackColour, r)));
@@ -159,8 +154,7 @@ void frmSingle::ApplyToolbarSettings(int r)
     m_toolbarMenuFont = true;
 }
 
-void frmSingle::AddToolbarRow(QString& row, int nRow, const QString& strName, const QString& strDock, bool bFloat)
-{
+void frmSingle::AddToolbarRow(QString& row, int nRow, const QString& strName, const QString& strDock, bool bFloat) {
     try {
         const QString key = RowKey(strName, nRow, [this](const QString& k) { return ToolbarHasTools(k); });
         // Floating rows must be free to leave the dock.
@@ -182,8 +176,7 @@ void frmSingle::AddToolbarRow(QString& row, int nRow, const QString& strName, co
 
 void frmSingle::AddToolbarButton(const QString& row, long nGroup, long nSub, const QString& strKey,
                                  const QString& strCaption, int nIcon, const QString& strToolTip, bool bEnabled,
-                                 const QStringList& LinkArgs)
-{
+                                 const QStringList& LinkArgs) {
     try {
         if (row.isEmpty())
             throw vb::Error(91, QStringLiteral("No toolbar row to hold the button"));
@@ -228,8 +221,7 @@ void frmSingle::AddToolbarButton(const QString& row, long nGroup, long nSub, con
     }
 }
 
-qint32 frmSingle::MeasureToolbarHeight()
-{
+qint32 frmSingle::MeasureToolbarHeight() {
     qint32 height = 0;
     for (const ToolbarRow& r : m_toolbarRows)
         if (r.bFloat)
@@ -238,8 +230,7 @@ qint32 frmSingle::MeasureToolbarHeight()
     return height;
 }
 
-qint32 frmSingle::DockedToolbarHeightHint() const
-{
+qint32 frmSingle::DockedToolbarHeightHint() const {
     qint32 height = 0;
     for (const ToolbarRow& r : m_toolbarRows)
         if (!r.bFloat)
@@ -248,8 +239,7 @@ qint32 frmSingle::DockedToolbarHeightHint() const
     return height;
 }
 
-void frmSingle::PlaceFloatingToolbars()
-{
+void frmSingle::PlaceFloatingToolbars() {
     if (!m_tlbSingle || m_toolbarRows.empty())
         return;
     try {
@@ -265,12 +255,10 @@ void frmSingle::PlaceFloatingToolbars()
             bar->hide();
             bar->show();
         }
-    } catch (const vb::Error&) {
-    }
+    } catch (const vb::Error&) {}
 }
 
-qint32 frmSingle::TlbSingleGetDockedHeight()
-{
+qint32 frmSingle::TlbSingleGetDockedHeight() {
     try {
         return m_tlbSingle && !m_toolbarRows.empty() ? m_tlbSingle->dockedTopHeightTwips() : 0;
     } catch (const vb::Error&) {
@@ -280,8 +268,7 @@ qint32 frmSingle::TlbSingleGetDockedHeight()
 
 int frmSingle::actionToolCount() { return m_tlbSingle ? m_tlbSingle->toolCount() : 0; }
 
-void frmSingle::setActionToolEnabled(int tool, bool enabled)
-{
+void frmSingle::setActionToolEnabled(int tool, bool enabled) {
     if (!m_tlbSingle)
         throw vb::Error(35601, QStringLiteral("Element not found"));
     m_tlbSingle->toolAt(tool)->setEnabled(enabled);

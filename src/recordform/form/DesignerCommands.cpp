@@ -23,8 +23,7 @@
 
 namespace recordform {
 
-catalog::CatalogBuildSettings ReadCatalogRow(const std::function<QVariant(const char* column)>& value)
-{
+catalog::CatalogBuildSettings ReadCatalogRow(const std::function<QVariant(const char* column)>& value) {
     auto text = [&](const char* c) { return value(c).toString(); };
     auto number = [&](const char* c) { return long(value(c).toDouble()); };
     auto flag = [&](const char* c) { return value(c).toBool(); };
@@ -60,8 +59,7 @@ catalog::CatalogBuildSettings ReadCatalogRow(const std::function<QVariant(const 
 
 namespace {
 
-catalog::CatalogBuildSettings readCatalogRow(frmSingle& form)
-{
+catalog::CatalogBuildSettings readCatalogRow(frmSingle& form) {
     return ReadCatalogRow([&form](const char* column) {
         qint32 type = 0;
         return form.FindControlValue(QLatin1String(column), type, false);
@@ -70,16 +68,15 @@ catalog::CatalogBuildSettings readCatalogRow(frmSingle& form)
 
 } // namespace
 
-void frmSingle::GenerateCatalogDetails()
-{
+void frmSingle::GenerateCatalogDetails() {
     try {
         ui::WaitCursor busy;
         const QString instance = modMain::NewGUID();
         catalog::CatalogBuildSettings s = readCatalogRow(*this);
         if (modMain::IsBlank(s.strDataSource) || modMain::IsBlank(s.strFormGenerator)) {
             busy.reset();
-            ui::MsgBox(QStringLiteral("Please enter the manditory fields before building details."),
-                       ui::vbExclamation, windowTitle());
+            ui::MsgBox(QStringLiteral("Please enter the manditory fields before building details."), ui::vbExclamation,
+                       windowTitle());
             return;
         }
         catalog::build::frmBuildProc proc;
@@ -94,8 +91,7 @@ void frmSingle::GenerateCatalogDetails()
     }
 }
 
-void frmSingle::GenerateCatalogViews()
-{
+void frmSingle::GenerateCatalogViews() {
     try {
         ui::WaitCursor busy;
         const catalog::CatalogBuildSettings s = readCatalogRow(*this);
@@ -107,8 +103,7 @@ void frmSingle::GenerateCatalogViews()
     }
 }
 
-void frmSingle::TestCatalog()
-{
+void frmSingle::TestCatalog() {
     try {
         qint32 t = 0;
         const long nCatalog = long(FindControlValue(QStringLiteral("qzCatalogId"), t, false).toDouble());

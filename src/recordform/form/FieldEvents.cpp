@@ -52,8 +52,7 @@ bool completes(qint32 kind) { return IsPickTextKind(kind) || IsPickNumberKind(ki
 
 } // namespace
 
-bool EditorHoldsValue(const QString& array, const FormControl* c)
-{
+bool EditorHoldsValue(const QString& array, const FormControl* c) {
     QWidget* w = c->widget();
     if (array == QLatin1String("fldStr"))
         return !IsBlank(c->as<widgets::MaskedEdit>()->text());
@@ -66,7 +65,7 @@ bool EditorHoldsValue(const QString& array, const FormControl* c)
     if (array == QLatin1String("fldTime")) {
         const QVariant v = c->as<widgets::DateTimePicker>()->value();
         return !IsBlank(v) && !(vb::IsDate(v) && vb::DateToSerial(vb::CDate(v)) == 0) &&
-               !(vb::IsNumeric(v) && v.toDouble() == 0);
+            !(vb::IsNumeric(v) && v.toDouble() == 0);
     }
     if (array == QLatin1String("fpDate")) {
         // Cleared, or set to the zero date: a change without a value.
@@ -82,11 +81,10 @@ bool EditorHoldsValue(const QString& array, const FormControl* c)
     return false;
 }
 
-void frmSingle::ConnectFieldEvents()
-{
+void frmSingle::ConnectFieldEvents() {
     ControlArrays& arrays = m_controls->arrays();
-    static const char* const fields[] = {"fldStr",   "fldNumeric", "fldCheckBox",    "fldTime", "fldColor", "fpDate",
-                                         "txMemo",   "fldBrowse",  "fldImageBrowse", "fldImage", "fldOLE"};
+    static const char* const fields[] = {"fldStr", "fldNumeric", "fldCheckBox",    "fldTime",  "fldColor", "fpDate",
+                                         "txMemo", "fldBrowse",  "fldImageBrowse", "fldImage", "fldOLE"};
     // Element 0 is the first field's editor too; an element without a field raises nothing.
     for (const char* name : fields) {
         const QString array = QLatin1String(name);
@@ -126,16 +124,20 @@ void frmSingle::ConnectFieldEvents()
             if (auto* input = qobject_cast<widgets::FieldInput*>(c->widget()))
                 connect(input, &widgets::FieldInput::inputRefused, this, [this, c] {
                     // Said once the focus has settled on the next field, then taken back.
-                    QMetaObject::invokeMethod(this, [this, field = QPointer<FormControl>(c)] {
-                        if (field && isVisible() && m_nButtonInProgress == 0)
-                            SayRefusedInput(field);
-                    }, Qt::QueuedConnection);
+                    QMetaObject::invokeMethod(
+                        this,
+                        [this, field = QPointer<FormControl>(c)] {
+                            if (field && isVisible() && m_nButtonInProgress == 0)
+                                SayRefusedInput(field);
+                        },
+                        Qt::QueuedConnection);
                 });
             if (array == QLatin1String("fldNumeric")) {
                 connect(c, &FormControl::dropDownRequest, this, [this, c] {
                     qint32 i = c->Index(), k = kindOf(c);
                     const int n = m_env ? m_env->IXGetArrayIndex(i, k) : -1;
-                    if (n >= 0 && n < m_controls->nFieldInfoCount && m_controls->aFieldInfo[size_t(n)].nSubCatalogId >= 1)
+                    if (n >= 0 && n < m_controls->nFieldInfoCount &&
+                        m_controls->aFieldInfo[size_t(n)].nSubCatalogId >= 1)
                         ShowPickList(i, k);
                 });
                 connect(c, &FormControl::spinUp, this, [c] { SpinEmpty(c, true); });
@@ -156,8 +158,7 @@ void frmSingle::ConnectFieldEvents()
         connect(v, &FormControl::gotFocus, this, [this] { m_status->setText(kHelp, QString()); });
 }
 
-void frmSingle::RaiseFieldEvent(int tokEvent, qint32 Index, qint32 typField, const ado::Recordset& rsCur)
-{
+void frmSingle::RaiseFieldEvent(int tokEvent, qint32 Index, qint32 typField, const ado::Recordset& rsCur) {
     try {
         const int n = m_env ? m_env->IXGetArrayIndex(Index, typField) : -1;
         if (n < 0 || n >= m_controls->nFieldInfoCount || !m_env->scriptHost())
@@ -171,29 +172,24 @@ void frmSingle::RaiseFieldEvent(int tokEvent, qint32 Index, qint32 typField, con
         QVariant v;
         m_env->qzEvents(tokEvent, qualifier, ctx, false, bSet, v);
         m_frmCallingScreen = ctx.frmCallingScreen;
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
 }
 
-void frmSingle::ProcessPickit(int Index, int typField, ado::Recordset& rsPick)
-{
+void frmSingle::ProcessPickit(int Index, int typField, ado::Recordset& rsPick) {
     RaiseFieldEvent(EventHooks::On_FieldPicked, Index, typField, rsPick);
 }
 
-void frmSingle::OnFieldGotFocus(qint32 Index, qint32 typField, const QString& strHelp)
-{
+void frmSingle::OnFieldGotFocus(qint32 Index, qint32 typField, const QString& strHelp) {
     m_status->setText(kHelp, strHelp);
     RaiseFieldEvent(EventHooks::On_FieldGotFocus, Index, typField, GetCurrentRecordset());
 }
 
-void frmSingle::OnFieldLostFocus(qint32 Index, qint32 typField)
-{
+void frmSingle::OnFieldLostFocus(qint32 Index, qint32 typField) {
     m_status->setText(kHelp, QString());
     RaiseFieldEvent(EventHooks::On_FieldLostFocus, Index, typField, GetCurrentRecordset());
 }
 
-void frmSingle::OnFieldChange(qint32 Index, qint32 typField, bool bHasValue)
-{
+void frmSingle::OnFieldChange(qint32 Index, qint32 typField, bool bHasValue) {
     if (m_bLoading)
         return;
     bool skip = false;
@@ -222,16 +218,14 @@ void frmSingle::OnFieldChange(qint32 Index, qint32 typField, bool bHasValue)
     m_bIgnoreChange = was;
 }
 
-void frmSingle::OnFieldKeyDown(qint32, int KeyCode, int, qint32)
-{
+void frmSingle::OnFieldKeyDown(qint32, int KeyCode, int, qint32) {
     if (KeyCode == kDelete || KeyCode == kBackspace)
         m_bSkipCompletion = true;
     else if (KeyCode == kEnter)
         focusNextChild();
 }
 
-void frmSingle::OnFieldKeyUp(qint32 Index, int KeyCode, int Shift, qint32 typField)
-{
+void frmSingle::OnFieldKeyUp(qint32 Index, int KeyCode, int Shift, qint32 typField) {
     const int n = m_env ? m_env->IXGetArrayIndex(Index, typField) : -1;
     if (n < 0 || n >= m_controls->nFieldInfoCount || m_controls->aFieldInfo[size_t(n)].nSubCatalogId < 1)
         return;
@@ -239,8 +233,7 @@ void frmSingle::OnFieldKeyUp(qint32 Index, int KeyCode, int Shift, qint32 typFie
         ShowPickList(Index, typField);
 }
 
-void frmSingle::TextFieldKeyUp(FormControl* c, int KeyCode, int Shift)
-{
+void frmSingle::TextFieldKeyUp(FormControl* c, int KeyCode, int Shift) {
     // Only a field whose pick button is there and enabled opens its list from the keys.
     const FormControl* button = m_controls->arrays().control(QStringLiteral("fldStrButton"), c->Index());
     if (!button || !button->Enabled())
@@ -248,13 +241,11 @@ void frmSingle::TextFieldKeyUp(FormControl* c, int KeyCode, int Shift)
     try {
         OnFieldKeyUp(c->Index(), KeyCode, Shift, kindOf(c));
     } catch (const vb::Error& e) {
-        ui::MsgBox(QStringLiteral("Alpha field key up error.\r") + e.description(), ui::vbOKOnly,
-                   windowTitle());
+        ui::MsgBox(QStringLiteral("Alpha field key up error.\r") + e.description(), ui::vbOKOnly, windowTitle());
     }
 }
 
-void frmSingle::PickButtonClick(qint32 Index)
-{
+void frmSingle::PickButtonClick(qint32 Index) {
     FormControl* button = m_controls->arrays().control(QStringLiteral("fldStrButton"), Index);
     FormControl* text = m_controls->arrays().control(QStringLiteral("fldStr"), Index);
     if (!button || !button->Enabled() || !text)
@@ -266,8 +257,7 @@ void frmSingle::PickButtonClick(qint32 Index)
     ShowPickList(Index, kindOf(text));
 }
 
-void frmSingle::DateFieldLostFocus(FormControl* c)
-{
+void frmSingle::DateFieldLostFocus(FormControl* c) {
     // Focused, the box shows the short date for typing; then the field's own format.
     auto* box = c->as<widgets::DateEdit>();
     if (!box || !m_env)
@@ -277,12 +267,10 @@ void frmSingle::DateFieldLostFocus(FormControl* c)
         const QString format =
             r >= 0 && r <= m_env->CatDet.Top() ? m_env->CatDet.row(r).qzstrCellFormatDispEdit : QString();
         box->setDateFormat(format.isEmpty() ? QStringLiteral("Long Date") : format);
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
 }
 
-bool frmSingle::SayRefusedInput(FormControl* c)
-{
+bool frmSingle::SayRefusedInput(FormControl* c) {
     auto* input = qobject_cast<widgets::FieldInput*>(c->widget());
     const QString typed = input ? input->refusedText() : QString();
     if (typed.isEmpty())
@@ -290,8 +278,8 @@ bool frmSingle::SayRefusedInput(FormControl* c)
     const qint32 kind = kindOf(c);
     const int n = m_env ? m_env->IXGetArrayIndex(c->Index(), kind) : -1;
     const QString prompt = n >= 0 && n < m_controls->nFieldInfoCount
-                               ? QString(m_controls->aFieldInfo[size_t(n)].strPrompt).remove(QLatin1Char('&')).trimmed()
-                               : QString();
+        ? QString(m_controls->aFieldInfo[size_t(n)].strPrompt).remove(QLatin1Char('&')).trimmed()
+        : QString();
     QString why = QStringLiteral("is not a date");
     if (auto* number = qobject_cast<widgets::NumberEdit*>(input)) {
         why = QStringLiteral("is not a number");
@@ -313,8 +301,7 @@ bool frmSingle::SayRefusedInput(FormControl* c)
     return true;
 }
 
-bool frmSingle::RefusedInputShown()
-{
+bool frmSingle::RefusedInputShown() {
     for (qint32 k = 0; k < m_controls->nFieldInfoCount; ++k) {
         const EditFieldInfo& fi = m_controls->aFieldInfo[size_t(k)];
         if (fi.nKind != kindDate && fi.nKind != kindNumeric && fi.nKind != kindCurrency)
@@ -334,22 +321,20 @@ bool frmSingle::RefusedInputShown()
     return false;
 }
 
-void frmSingle::SpinEmpty(FormControl* c, bool up)
-{
+void frmSingle::SpinEmpty(FormControl* c, bool up) {
     auto* number = c->as<widgets::NumberEdit>();
     if (!number || !IsBlank(number->value()))
         return;
     number->setValue(toolbar::SpinStart(up, number->minValue(), number->maxValue()));
 }
 
-void frmSingle::ChooseFile(FormControl* c)
-{
+void frmSingle::ChooseFile(FormControl* c) {
     auto* picker = c->as<FieldPicker>();
     const qint32 kind = kindOf(c);
     const bool image = c->Name() == QLatin1String("fldImageBrowse");
     const QString title = !image ? QStringLiteral("Select File Name")
-                          : kind == kindBlob ? QStringLiteral("Import")
-                                             : QStringLiteral("Select Image");
+        : kind == kindBlob       ? QStringLiteral("Import")
+                                 : QStringLiteral("Select Image");
     try {
         QString path, extension;
         ShowFileDialog(true, title, QString(), this, kAllFiles, picker->Text(), path, extension);

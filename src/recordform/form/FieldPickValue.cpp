@@ -27,8 +27,7 @@ namespace {
 
 // What a field's control holds, as the search reads it: text, or a number box's value
 // (Null when empty).
-QVariant readControl(FormControl* c)
-{
+QVariant readControl(FormControl* c) {
     if (!c)
         return QVariant();
     if (auto* edit = c->as<widgets::MaskedEdit>())
@@ -45,8 +44,7 @@ QVariant readControl(FormControl* c)
 // Shows the whole display text with the part past the typed characters selected and the
 // caret after the typed ones, so the next key replaces the rest. A number box keeps its
 // value, which is the typed number.
-void showCompletion(FormControl* c, const QString& display, int typed)
-{
+void showCompletion(FormControl* c, const QString& display, int typed) {
     const int size = int(display.size());
     QLineEdit* line = nullptr;
     if (auto* edit = c->as<widgets::MaskedEdit>()) {
@@ -72,8 +70,7 @@ void showCompletion(FormControl* c, const QString& display, int typed)
 } // namespace
 
 void frmSingle::GetPickCriterion(qint32 nFieldInfo, qint32 nKind, bool bExact, bool& bEmpty, QVariant& vTyped,
-                                 ado::ColumnFind& criterion)
-{
+                                 ado::ColumnFind& criterion) {
     const EditFieldInfo& fi = m_controls->aFieldInfo[size_t(nFieldInfo)];
     try {
         vTyped = readControl(m_controls->ControlOf(nFieldInfo));
@@ -89,8 +86,7 @@ void frmSingle::GetPickCriterion(qint32 nFieldInfo, qint32 nKind, bool bExact, b
 }
 
 void frmSingle::FindPickDisplayValue(qint32 nRecordset, qint32 nFieldInfo, qint32 nKind, qint32 nDisplayColumn,
-                                     QVariant& vTyped, bool& bFound, bool& bEmpty)
-{
+                                     QVariant& vTyped, bool& bFound, bool& bEmpty) {
     bFound = false;
     const EditFieldInfo& fi = m_controls->aFieldInfo[size_t(nFieldInfo)];
     try {
@@ -110,13 +106,11 @@ void frmSingle::FindPickDisplayValue(qint32 nRecordset, qint32 nFieldInfo, qint3
 }
 
 void frmSingle::ResolvePickValue(qint32 nControlIndex, qint32 tokDataType, bool bReturnValue, bool& bBlank,
-                                 QVariant& vValue)
-{
+                                 QVariant& vValue) {
     int n = -1;
     try {
         n = m_env ? m_env->IXGetArrayIndex(nControlIndex, tokDataType) : -1;
-    } catch (const vb::Error&) {
-    }
+    } catch (const vb::Error&) {}
     if (n < 0 || n >= m_controls->nFieldInfoCount)
         return;
     // The list and the form may go while a script behind On_FieldPicked runs.
@@ -159,18 +153,17 @@ void frmSingle::ResolvePickValue(qint32 nControlIndex, qint32 tokDataType, bool 
     }
 }
 
-void frmSingle::ShowPickList(qint32 Index, qint32 typField)
-{
+void frmSingle::ShowPickList(qint32 Index, qint32 typField) {
     try {
         const int n = m_env ? m_env->IXGetArrayIndex(Index, typField) : -1;
         if (n < 0 || n >= m_controls->nFieldInfoCount)
             return;
         const EditFieldInfo& fi = m_controls->aFieldInfo[size_t(n)];
-        const QString array =
-            typField == kindNumeric || typField == kindCurrency ? QStringLiteral("fldNumeric") : QStringLiteral("fldStr");
+        const QString array = typField == kindNumeric || typField == kindCurrency ? QStringLiteral("fldNumeric")
+                                                                                  : QStringLiteral("fldStr");
         // The pop-up shapes its columns from the field's pick-list entry.
         const QString entry = fi.nPickReplace >= 1 ? fi.strLinkFieldName
-                              : fi.nPickLink >= 1  ? fi.strFieldName
+            : fi.nPickLink >= 1                    ? fi.strFieldName
                                                    : QString();
         const int dd = m_env->DDFindName(entry);
         std::optional<ado::Recordset> rsData;
@@ -178,36 +171,30 @@ void frmSingle::ShowPickList(qint32 Index, qint32 typField)
             rsData = *list;
         catalog::RecordForm* calling = m_frmCallingScreen;
         ado::Recordset rsCur = GetCurrentRecordset();
-        frmNowShowing::instance().ShowForm(this, *m_env, calling, m_bAddMode ? nullptr : &rsCur, array, Index, dd,
-                                           fi.nPickLink, fi.nPickReplace, fi.nSubCatalogId,
-                                           expand(fi.strPickDataSource, ExpandMode::Sql), m_strFormInstance,
-                                           m_nBeginTime, rsData);
+        frmNowShowing::instance().ShowForm(
+            this, *m_env, calling, m_bAddMode ? nullptr : &rsCur, array, Index, dd, fi.nPickLink, fi.nPickReplace,
+            fi.nSubCatalogId, expand(fi.strPickDataSource, ExpandMode::Sql), m_strFormInstance, m_nBeginTime, rsData);
         m_frmCallingScreen = dynamic_cast<ScriptRecordForm*>(calling);
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
 }
 
 // ---- what the pop-up needs of the form ----
 
-QWidget* frmSingle::fieldEditor(const QString& name, int index)
-{
+QWidget* frmSingle::fieldEditor(const QString& name, int index) {
     FormControl* c = m_controls->arrays().control(name, index);
     return c ? c->widget() : nullptr;
 }
 
-int frmSingle::fieldKind(const QString& name, int index)
-{
+int frmSingle::fieldKind(const QString& name, int index) {
     FormControl* c = m_controls->arrays().control(name, index);
     return c ? c->Tag().toInt() : kindNone;
 }
 
-QVariant frmSingle::fieldValue(const QString& name, int index)
-{
+QVariant frmSingle::fieldValue(const QString& name, int index) {
     return readControl(m_controls->arrays().control(name, index));
 }
 
-void frmSingle::setField(const QString& name, int index, Target target, const QVariant& value)
-{
+void frmSingle::setField(const QString& name, int index, Target target, const QVariant& value) {
     FormControl* c = m_controls->arrays().control(name, index);
     if (!c)
         return;

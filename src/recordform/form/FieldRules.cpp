@@ -19,8 +19,7 @@ bool isFieldControl(qint32 kind) { return (kind >= kindAlpha && kind <= kindFile
 
 } // namespace
 
-void frmSingle::ApplyFieldSetRules()
-{
+void frmSingle::ApplyFieldSetRules() {
     if (!m_env || m_env->SFCount() < 0)
         return;
     for (qint32 i = 0; i < m_controls->nFieldInfoCount; ++i) {
@@ -30,8 +29,7 @@ void frmSingle::ApplyFieldSetRules()
     }
 }
 
-void frmSingle::CheckFieldSetRule(qint32 nInfo)
-{
+void frmSingle::CheckFieldSetRule(qint32 nInfo) {
     if (m_bIgnoreChange || nInfo < 0 || nInfo >= m_controls->nFieldInfoCount)
         return;
     try {
@@ -45,12 +43,10 @@ void frmSingle::CheckFieldSetRule(qint32 nInfo)
             value = ReadControlValue(*m_controls, nInfo, true, 0);
         }
         SetDependentFields(nInfo, FieldCountsAsSet(fi.nKind, value));
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
 }
 
-void frmSingle::SetDependentFields(qint32 nInfo, bool bHasValue)
-{
+void frmSingle::SetDependentFields(qint32 nInfo, bool bHasValue) {
     if (!m_env || nInfo < 0 || nInfo >= m_controls->nFieldInfoCount)
         return;
     try {
@@ -68,8 +64,7 @@ void frmSingle::SetDependentFields(qint32 nInfo, bool bHasValue)
             if (isFieldControl(m_controls->aFieldInfo[size_t(dep)].nKind))
                 m_controls->SetFieldState(dep, active == m_env->SFGetEnableIfSet(r), false);
         }
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
 }
 
 } // namespace recordform

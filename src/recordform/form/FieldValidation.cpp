@@ -40,8 +40,7 @@ namespace recordform {
 
 namespace {
 
-template <class T> T* widgetOf(FormControl* c)
-{
+template <class T> T* widgetOf(FormControl* c) {
     T* w = c ? c->as<T>() : nullptr;
     if (!w)
         throw vb::Error(438, QStringLiteral("Object doesn't support this property or method"));
@@ -49,8 +48,7 @@ template <class T> T* widgetOf(FormControl* c)
 }
 
 // Bytes kept for a picture or large object; the one zero byte stands for none.
-QVariant keptBytes(const QByteArray& bytes)
-{
+QVariant keptBytes(const QByteArray& bytes) {
     if (bytes.isEmpty() || bytes == QByteArray(1, '\0'))
         return vb::Null();
     return BytesToFieldValue(bytes);
@@ -58,8 +56,7 @@ QVariant keptBytes(const QByteArray& bytes)
 
 } // namespace
 
-QVariant ReadControlValue(FormControls& form, qint32 nInfo, bool bDisplayed, qint32 nFormat)
-{
+QVariant ReadControlValue(FormControls& form, qint32 nInfo, bool bDisplayed, qint32 nFormat) {
     if (nInfo < 0 || size_t(nInfo) >= form.aFieldInfo.size())
         throw vb::Error::subscriptOutOfRange();
     EditFieldInfo& fi = form.aFieldInfo[size_t(nInfo)];
@@ -67,70 +64,71 @@ QVariant ReadControlValue(FormControls& form, qint32 nInfo, bool bDisplayed, qin
         return fi.bPickValueEmpty ? vb::Null() : QVariant(vb::CStr(fi.vPickValue));
     FormControl* c = form.ControlOf(nInfo);
     switch (fi.nKind) {
-    case kindAlpha: case kindFormattedAlpha: case kindPassword:
-        return widgetOf<widgets::MaskedEdit>(c)->text();
-    case kindFileName: return widgetOf<FieldPicker>(c)->Text();
-    case kindNumeric: case kindCurrency: {
-        auto* box = widgetOf<widgets::NumberEdit>(c);
-        return box->isNull() ? vb::Null() : box->value();
-    }
-    case kindDate: return widgetOf<widgets::DateEdit>(c)->value();
-    case kindMemo: return widgetOf<QTextEdit>(c)->toPlainText();
-    case kindBoolean: return widgetOf<QCheckBox>(c)->isChecked() ? 1 : 0;
-    case kindTime: case kindDateTime: return widgetOf<widgets::DateTimePicker>(c)->value();
-    case kindOle: {
-        if (nFormat == 1)
-            return widgetOf<ObjectField>(c)->Class();
-        if (nFormat != 0)
-            return QVariant();
-        // Only a changed object is written to a file: an untouched one reads Null.
-        QString path;
-        if (!form.SaveOleToTempFile(path, fi.nControlIndex))
-            return vb::Null();
-        const QByteArray bytes = ReadFileBytes(path);
-        QFile::remove(path);
-        return BytesToFieldValue(bytes);
-    }
-    case kindColor: return widgetOf<TnColorCombo::ColorCombo>(c)->Color();
-    case kindHtml: {
-        auto* editor = widgetOf<RichTextEdit>(c);
-        if (nFormat == 2)
-            return CHtml().qzExtractPlainTextFromTx(editor);
-        // An empty editor holds no document worth storing.
-        return editor->document()->isEmpty() ? QVariant(QString()) : QVariant(CHtml().qzExtractHtmlFromTx(editor));
-    }
-    case kindImage:
-        if (nFormat == 1)
-            return widgetOf<PictureView>(c)->picture();
-        return nFormat == 0 ? keptBytes(fi.bytImage) : QVariant();
-    case kindImageLink: {
-        FormControl* browse = form.arrays().control(QStringLiteral("fldImageBrowse"), fi.nControlIndex);
-        return widgetOf<FieldPicker>(browse)->Text();
-    }
-    case kindBlob:
-        if (nFormat == 1)
-            return QStringLiteral("BLOB");
-        return nFormat == 0 ? keptBytes(fi.bytImage) : QVariant();
-    default: return QVariant();
+        case kindAlpha:
+        case kindFormattedAlpha:
+        case kindPassword: return widgetOf<widgets::MaskedEdit>(c)->text();
+        case kindFileName: return widgetOf<FieldPicker>(c)->Text();
+        case kindNumeric:
+        case kindCurrency: {
+            auto* box = widgetOf<widgets::NumberEdit>(c);
+            return box->isNull() ? vb::Null() : box->value();
+        }
+        case kindDate: return widgetOf<widgets::DateEdit>(c)->value();
+        case kindMemo: return widgetOf<QTextEdit>(c)->toPlainText();
+        case kindBoolean: return widgetOf<QCheckBox>(c)->isChecked() ? 1 : 0;
+        case kindTime:
+        case kindDateTime: return widgetOf<widgets::DateTimePicker>(c)->value();
+        case kindOle: {
+            if (nFormat == 1)
+                return widgetOf<ObjectField>(c)->Class();
+            if (nFormat != 0)
+                return QVariant();
+            // Only a changed object is written to a file: an untouched one reads Null.
+            QString path;
+            if (!form.SaveOleToTempFile(path, fi.nControlIndex))
+                return vb::Null();
+            const QByteArray bytes = ReadFileBytes(path);
+            QFile::remove(path);
+            return BytesToFieldValue(bytes);
+        }
+        case kindColor: return widgetOf<TnColorCombo::ColorCombo>(c)->Color();
+        case kindHtml: {
+            auto* editor = widgetOf<RichTextEdit>(c);
+            if (nFormat == 2)
+                return CHtml().qzExtractPlainTextFromTx(editor);
+            // An empty editor holds no document worth storing.
+            return editor->document()->isEmpty() ? QVariant(QString()) : QVariant(CHtml().qzExtractHtmlFromTx(editor));
+        }
+        case kindImage:
+            if (nFormat == 1)
+                return widgetOf<PictureView>(c)->picture();
+            return nFormat == 0 ? keptBytes(fi.bytImage) : QVariant();
+        case kindImageLink: {
+            FormControl* browse = form.arrays().control(QStringLiteral("fldImageBrowse"), fi.nControlIndex);
+            return widgetOf<FieldPicker>(browse)->Text();
+        }
+        case kindBlob:
+            if (nFormat == 1)
+                return QStringLiteral("BLOB");
+            return nFormat == 0 ? keptBytes(fi.bytImage) : QVariant();
+        default: return QVariant();
     }
 }
 
-QVariant frmSingle::ReadFieldValue(qint32 nInfo, bool bDisplayed, qint32 nFormat)
-{
+QVariant frmSingle::ReadFieldValue(qint32 nInfo, bool bDisplayed, qint32 nFormat) {
     try {
         return ReadControlValue(*m_controls, nInfo, bDisplayed, nFormat);
     } catch (const std::exception& e) {
-        const QString prompt =
-            nInfo >= 0 && size_t(nInfo) < m_controls->aFieldInfo.size() ? m_controls->aFieldInfo[size_t(nInfo)].strPrompt
-                                                                        : QString();
+        const QString prompt = nInfo >= 0 && size_t(nInfo) < m_controls->aFieldInfo.size()
+            ? m_controls->aFieldInfo[size_t(nInfo)].strPrompt
+            : QString();
         ui::MsgBox(QString::fromUtf8(e.what()) + QLatin1Char('\r') + QStringLiteral("Error reading field: ") + prompt,
                    ui::vbExclamation, windowTitle());
         return QString();
     }
 }
 
-QVariant frmSingle::FindControlValue(const QString& strControl, qint32& typCurFieldType, bool bGetOverlayType)
-{
+QVariant frmSingle::FindControlValue(const QString& strControl, qint32& typCurFieldType, bool bGetOverlayType) {
     try {
         const FormControls& f = *m_controls;
         int i = m_env ? m_env->IXGetArrayIndexByRealFieldName(strControl) : -1;
@@ -160,15 +158,15 @@ QVariant frmSingle::FindControlValue(const QString& strControl, qint32& typCurFi
         }
         return TypeFoundValue(typCurFieldType, value);
     } catch (const std::exception& e) {
-        ui::MsgBox(QStringLiteral("Unable to find value for field: ") + strControl + QLatin1Char('\r') + QString::fromUtf8(e.what()),
+        ui::MsgBox(QStringLiteral("Unable to find value for field: ") + strControl + QLatin1Char('\r') +
+                       QString::fromUtf8(e.what()),
                    ui::vbExclamation, windowTitle());
         return QVariant();
     }
 }
 
 bool frmSingle::ValidateFieldValue(const QString& vFieldName, QVariant& vWrite, bool& bBlank, const QVariant& vValue,
-                                   qint32 nInfo, qint32 nKind)
-{
+                                   qint32 nInfo, qint32 nKind) {
     bBlank = IsBlank(vValue);
     vWrite = bBlank ? vb::Null() : vValue;
     try {
@@ -187,8 +185,7 @@ bool frmSingle::ValidateFieldValue(const QString& vFieldName, QVariant& vWrite, 
     }
 }
 
-bool frmSingle::IsPickListEnforced(qint32 nInfo, const QVariant& vValue)
-{
+bool frmSingle::IsPickListEnforced(qint32 nInfo, const QVariant& vValue) {
     try {
         const EditFieldInfo& fi = m_controls->aFieldInfo[size_t(nInfo)];
         const bool replace = fi.nPickReplace > 0;
@@ -209,8 +206,8 @@ bool frmSingle::IsPickListEnforced(qint32 nInfo, const QVariant& vValue)
         if (!list)
             throw vb::Error(91, QStringLiteral("Object variable or With block variable not set"));
         ado::Recordset& pick = *list;
-        const QString criterion =
-            QLatin1Char('[') + pick.Fields(std::max<qint32>(fi.nPickLink, 1) - 1).Name() + QStringLiteral("]=") + literal;
+        const QString criterion = QLatin1Char('[') + pick.Fields(std::max<qint32>(fi.nPickLink, 1) - 1).Name() +
+            QStringLiteral("]=") + literal;
         const auto found = [&] {
             if (pick.RecordCount() > 0)
                 pick.MoveFirst();
@@ -225,14 +222,14 @@ bool frmSingle::IsPickListEnforced(qint32 nInfo, const QVariant& vValue)
         RefreshLinkedPickList(nInfo);
         return !found();
     } catch (const std::exception& e) {
-        ui::MsgBox(QStringLiteral("Error finding out if pick list is enforced.") + QLatin1Char('\r') + QString::fromUtf8(e.what()),
+        ui::MsgBox(QStringLiteral("Error finding out if pick list is enforced.") + QLatin1Char('\r') +
+                       QString::fromUtf8(e.what()),
                    ui::vbExclamation, windowTitle());
         return true;
     }
 }
 
-QString frmSingle::GetFieldText(qint32 nInfo)
-{
+QString frmSingle::GetFieldText(qint32 nInfo) {
     try {
         const QVariant v = ReadControlValue(*m_controls, nInfo, false, 0);
         if (vb::IsNull(v) || vb::IsEmpty(v))

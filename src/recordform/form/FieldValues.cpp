@@ -19,8 +19,7 @@ bool isDateKind(qint32 k) { return k == kindDate || k == kindTime || k == kindDa
 bool isZero(const QVariant& v) { return vb::IsNumeric(v) && !vb::IsEmpty(v) && vb::CDbl(v) == 0; }
 
 // A check box's value as a Boolean: numbers and "True"/"False"; other text is ticked.
-bool asBoolean(const QVariant& v)
-{
+bool asBoolean(const QVariant& v) {
     if (vb::IsNull(v) || vb::IsEmpty(v))
         return false;
     if (v.typeId() == QMetaType::Bool)
@@ -33,39 +32,44 @@ bool asBoolean(const QVariant& v)
 
 } // namespace
 
-bool FieldCountsAsSet(qint32 nKind, const QVariant& vValue)
-{
+bool FieldCountsAsSet(qint32 nKind, const QVariant& vValue) {
     switch (nKind) {
-    case kindNumeric: case kindCurrency: return !IsBlank(vValue) && !isZero(vValue);
-    case kindMemo: case kindHtml:
-        return !vb::IsNull(vValue) && !vb::IsEmpty(vValue) && !vValue.toString().isEmpty();
-    case kindBoolean: return asBoolean(vValue);
-    default: return !IsBlank(vValue);
+        case kindNumeric:
+        case kindCurrency: return !IsBlank(vValue) && !isZero(vValue);
+        case kindMemo:
+        case kindHtml: return !vb::IsNull(vValue) && !vb::IsEmpty(vValue) && !vValue.toString().isEmpty();
+        case kindBoolean: return asBoolean(vValue);
+        default: return !IsBlank(vValue);
     }
 }
 
-QVariant TypeFoundValue(qint32 nKind, const QVariant& vValue)
-{
+QVariant TypeFoundValue(qint32 nKind, const QVariant& vValue) {
     const bool blank = IsBlank(vValue);
     switch (nKind) {
-    case kindAlpha: case kindMemo: case kindFormattedAlpha: case kindOle: case kindPassword: case kindHtml:
-    case kindImageLink: case kindFileName: case kindBlob:
-        return blank ? QString() : vb::CStr(vValue);
-    case kindDate:
-    case kindTime: case kindDateTime:
-        if (!blank && vb::IsDate(vValue))
-            return vb::DateToSerial(vb::CDate(vValue));
-        return 0;
-    case kindBoolean: return !blank && asBoolean(vValue);
-    default: // numbers, colours, pictures, grids and every unknown kind
-        if (!blank && vb::IsNumeric(vValue))
-            return vb::CDbl(vValue);
-        return 0;
+        case kindAlpha:
+        case kindMemo:
+        case kindFormattedAlpha:
+        case kindOle:
+        case kindPassword:
+        case kindHtml:
+        case kindImageLink:
+        case kindFileName:
+        case kindBlob: return blank ? QString() : vb::CStr(vValue);
+        case kindDate:
+        case kindTime:
+        case kindDateTime:
+            if (!blank && vb::IsDate(vValue))
+                return vb::DateToSerial(vb::CDate(vValue));
+            return 0;
+        case kindBoolean: return !blank && asBoolean(vValue);
+        default: // numbers, colours, pictures, grids and every unknown kind
+            if (!blank && vb::IsNumeric(vValue))
+                return vb::CDbl(vValue);
+            return 0;
     }
 }
 
-FieldWrite PrepareFieldWrite(qint32 nKind, const QVariant& vValue)
-{
+FieldWrite PrepareFieldWrite(qint32 nKind, const QVariant& vValue) {
     FieldWrite w;
     w.bBlank = IsBlank(vValue);
     w.vWrite = w.bBlank ? vb::Null() : vValue;
@@ -98,8 +102,7 @@ FieldWrite PrepareFieldWrite(qint32 nKind, const QVariant& vValue)
     return w;
 }
 
-bool DiffersFromRecord(qint32 nKind, const FieldWrite& w, const QVariant& vOld)
-{
+bool DiffersFromRecord(qint32 nKind, const FieldWrite& w, const QVariant& vOld) {
     const bool oldBlank = IsBlank(vOld);
     if (oldBlank)
         return !w.bBlank;
@@ -121,8 +124,8 @@ bool DiffersFromRecord(qint32 nKind, const FieldWrite& w, const QVariant& vOld)
     if (nKind == kindBoolean)
         return asBoolean(vOld) != w.vWrite.toBool();
     // Texts exactly; a number column shown in a text box compares as a number.
-    const bool oldNumber = vOld.typeId() != QMetaType::QString && vOld.typeId() != QMetaType::QByteArray &&
-                           vb::IsNumeric(vOld);
+    const bool oldNumber =
+        vOld.typeId() != QMetaType::QString && vOld.typeId() != QMetaType::QByteArray && vb::IsNumeric(vOld);
     if (oldNumber && vb::IsNumeric(w.vWrite))
         return vb::CDbl(vOld) != vb::CDbl(w.vWrite);
     if (vOld.typeId() == QMetaType::QByteArray || w.vWrite.typeId() == QMetaType::QByteArray)
@@ -130,8 +133,7 @@ bool DiffersFromRecord(qint32 nKind, const FieldWrite& w, const QVariant& vOld)
     return vb::CStr(vOld) != vb::CStr(w.vWrite);
 }
 
-bool SameControlValue(const QVariant& a, const QVariant& b)
-{
+bool SameControlValue(const QVariant& a, const QVariant& b) {
     const bool aNone = vb::IsNull(a) || vb::IsEmpty(a);
     const bool bNone = vb::IsNull(b) || vb::IsEmpty(b);
     if (aNone || bNone)

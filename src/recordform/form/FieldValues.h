@@ -21,7 +21,7 @@ QVariant TypeFoundValue(qint32 nKind, const QVariant& vValue);
 // date-time values cut to whole seconds; a date holding the text "0" counts as blank.
 // Throws vb::Error for a date or time field whose value is no date.
 struct FieldWrite {
-    QVariant vWrite;      // Null when blank
+    QVariant vWrite; // Null when blank
     bool bBlank = false;
     bool bCompared = true; // false for kinds that are never compared (HTML, grids, tabs)
 };

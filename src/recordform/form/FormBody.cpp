@@ -10,8 +10,7 @@
 
 namespace recordform {
 
-int BodyPictureStyle(const QString& style)
-{
+int BodyPictureStyle(const QString& style) {
     const QString s = style.toUpper();
     if (s == QLatin1String("TILED"))
         return 2;
@@ -20,13 +19,11 @@ int BodyPictureStyle(const QString& style)
     return 0;
 }
 
-QColor GradientEndColor(const QColor& buttonFace, const QColor& light)
-{
+QColor GradientEndColor(const QColor& buttonFace, const QColor& light) {
     return buttonFace == QColor(224, 223, 227) ? QColor(233, 234, 233) : light;
 }
 
-QImage GradientPicture(const QColor& top, const QColor& bottom)
-{
+QImage GradientPicture(const QColor& top, const QColor& bottom) {
     PictureBox box;
     box.resize(100, 400);
     CGradient gradient;
@@ -38,14 +35,12 @@ QImage GradientPicture(const QColor& top, const QColor& bottom)
     return box.currentImage().copy(0, 0, 100, 400);
 }
 
-void BodyBackground::setPicture(const QImage& picture, int style)
-{
+void BodyBackground::setPicture(const QImage& picture, int style) {
     m_picture = picture;
     m_style = style;
 }
 
-void BodyBackground::paintOn(QWidget* widget)
-{
+void BodyBackground::paintOn(QWidget* widget) {
     if (!widget)
         return;
     widget->removeEventFilter(this);
@@ -53,21 +48,20 @@ void BodyBackground::paintOn(QWidget* widget)
     widget->update();
 }
 
-bool BodyBackground::eventFilter(QObject* watched, QEvent* event)
-{
+bool BodyBackground::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::Paint || m_picture.isNull())
         return false;
     auto* w = static_cast<QWidget*>(watched);
     QPainter p(w);
     const QRect area = w->rect();
     switch (m_style) {
-    case 2: p.drawTiledPixmap(area, QPixmap::fromImage(m_picture)); break;
-    case 1: p.drawImage(area, m_picture); break;
-    default: {
-        QRect r(QPoint(0, 0), m_picture.size());
-        r.moveCenter(area.center());
-        p.drawImage(r, m_picture);
-    }
+        case 2: p.drawTiledPixmap(area, QPixmap::fromImage(m_picture)); break;
+        case 1: p.drawImage(area, m_picture); break;
+        default: {
+            QRect r(QPoint(0, 0), m_picture.size());
+            r.moveCenter(area.center());
+            p.drawImage(r, m_picture);
+        }
     }
     // The widget paints its own content over the background.
     return false;

@@ -23,12 +23,10 @@ namespace {
 // Sets the button being handled for the life of its handler, whatever happens.
 class ButtonInProgress {
 public:
-    ButtonInProgress(QPointer<frmSingle> form, qint32& slot, qint32 value) : m_form(form), m_slot(slot)
-    {
+    ButtonInProgress(QPointer<frmSingle> form, qint32& slot, qint32 value) : m_form(form), m_slot(slot) {
         m_slot = value;
     }
-    ~ButtonInProgress()
-    {
+    ~ButtonInProgress() {
         if (m_form)
             m_slot = 0;
     }
@@ -40,14 +38,14 @@ private:
 
 } // namespace
 
-void frmSingle::ConnectBottomButtons()
-{
+void frmSingle::ConnectBottomButtons() {
     connect(m_buttons[0], &QPushButton::clicked, this, [this] {
         ButtonInProgress busy(this, m_nButtonInProgress, 1);
         try {
             close();
         } catch (const std::exception& e) {
-            ui::MsgBox(QStringLiteral("Close Error.") + QLatin1Char('\r') + QString::fromUtf8(e.what()), ui::vbOKOnly, windowTitle());
+            ui::MsgBox(QStringLiteral("Close Error.") + QLatin1Char('\r') + QString::fromUtf8(e.what()), ui::vbOKOnly,
+                       windowTitle());
         }
     });
     connect(m_buttons[1], &QPushButton::clicked, this, [this] {
@@ -67,27 +65,25 @@ void frmSingle::ConnectBottomButtons()
     });
 }
 
-void frmSingle::CancelRecord()
-{
+void frmSingle::CancelRecord() {
     try {
         m_bSaveOnUnload = false;
         raiseEvent(EventHooks::On_ClickButtonCancel);
         close();
     } catch (const std::exception& e) {
-        ui::MsgBox(QStringLiteral("Cancel Error.") + QLatin1Char('\r') + QString::fromUtf8(e.what()), ui::vbOKOnly, windowTitle());
+        ui::MsgBox(QStringLiteral("Cancel Error.") + QLatin1Char('\r') + QString::fromUtf8(e.what()), ui::vbOKOnly,
+                   windowTitle());
     }
 }
 
-void frmSingle::DeleteRecord()
-{
+void frmSingle::DeleteRecord() {
     try {
         m_rsForm.Delete(ado::adAffectCurrent);
     } catch (const std::exception& e) {
         ui::MsgBox(Lang().GetLang(162) + QLatin1Char('\r') + QString::fromUtf8(e.what()), ui::vbOKOnly, windowTitle());
         try {
             m_rsForm.CancelUpdate();
-        } catch (const std::exception&) {
-        }
+        } catch (const std::exception&) {}
         return;
     }
     // The row is gone: no later step may try to save it.
@@ -103,8 +99,7 @@ void frmSingle::DeleteRecord()
     }
 }
 
-bool frmSingle::UnloadForm(QCloseEvent*)
-{
+bool frmSingle::UnloadForm(QCloseEvent*) {
     if (m_bSaveOnUnload && m_bFormBuilt && !ApplyChanges()) {
         while (QApplication::overrideCursor())
             QApplication::restoreOverrideCursor();

@@ -12,8 +12,7 @@ using namespace modMain;
 namespace recordform {
 
 ControlDimensions SetControlDimensions(qint32 nKind, qint32 nIndex, TwipRect d, bool bHasSubCatalog,
-                                       bool bBodyWatermark, bool bHasTabStrip, const CompanionWidths& widths)
-{
+                                       bool bBodyWatermark, bool bHasTabStrip, const CompanionWidths& widths) {
     ControlDimensions r;
     if (bBodyWatermark && !bHasTabStrip)
         d.top += 210;
@@ -37,54 +36,51 @@ ControlDimensions SetControlDimensions(qint32 nKind, qint32 nIndex, TwipRect d, 
         r.placed.append({QString::fromLatin1(array), index, rect});
     };
     switch (nKind) {
-    case kindAlpha:
-    case kindFormattedAlpha:
-        r.placed.append({QString(), nIndex, c});
-        if (bHasSubCatalog)
-            companion("fldStrButton", nIndex,
-                      {d.left + d.width - catalog::build::kPickButtonRoom, d.top + 30, 240, 225});
-        break;
-    case kindOle:
-        r.placed.append({QString(), nIndex, c});
-        companion("cmdImportOLE", nIndex, {c.left - widths.importOle - 50, c.top + 600, widths.importOle, -1});
-        break;
-    case kindHtml: {
-        companion("txMemoButtonBar", nIndex, {c.left, c.top, 7875, 360});
-        TwipRect memo = c;
-        memo.top += 360;
-        if (memo.height - 375 > 0)
-            memo.height -= 375;
-        r.placed.prepend({QString(), nIndex, memo});
-        break;
-    }
-    case kindImage:
-        r.placed.append({QString(), nIndex, c});
-        for (qint32 i = 0; i < 4; ++i)
-            companion("fldImageOpt", 4 * nIndex + i,
-                      {c.left - widths.imageLink - 50, c.top + 400 + 285 * i, widths.imageLink, -1});
-        break;
-    case kindImageLink: {
-        companion("fldImageBrowse", nIndex, {c.left, c.top, c.width, 285});
-        TwipRect view = c;
-        view.top += 300;
-        view.height -= 300;
-        r.placed.prepend({QString(), nIndex, view});
-        break;
-    }
-    case kindGrid:
-        r.out.left -= 100;
-        r.out.width += 400;
-        r.placed.append({QString(), nIndex, {r.out.left, c.top, r.out.width, c.height + 135}});
-        break;
-    default:
-        r.placed.append({QString(), nIndex, c});
-        break;
+        case kindAlpha:
+        case kindFormattedAlpha:
+            r.placed.append({QString(), nIndex, c});
+            if (bHasSubCatalog)
+                companion("fldStrButton", nIndex,
+                          {d.left + d.width - catalog::build::kPickButtonRoom, d.top + 30, 240, 225});
+            break;
+        case kindOle:
+            r.placed.append({QString(), nIndex, c});
+            companion("cmdImportOLE", nIndex, {c.left - widths.importOle - 50, c.top + 600, widths.importOle, -1});
+            break;
+        case kindHtml: {
+            companion("txMemoButtonBar", nIndex, {c.left, c.top, 7875, 360});
+            TwipRect memo = c;
+            memo.top += 360;
+            if (memo.height - 375 > 0)
+                memo.height -= 375;
+            r.placed.prepend({QString(), nIndex, memo});
+            break;
+        }
+        case kindImage:
+            r.placed.append({QString(), nIndex, c});
+            for (qint32 i = 0; i < 4; ++i)
+                companion("fldImageOpt", 4 * nIndex + i,
+                          {c.left - widths.imageLink - 50, c.top + 400 + 285 * i, widths.imageLink, -1});
+            break;
+        case kindImageLink: {
+            companion("fldImageBrowse", nIndex, {c.left, c.top, c.width, 285});
+            TwipRect view = c;
+            view.top += 300;
+            view.height -= 300;
+            r.placed.prepend({QString(), nIndex, view});
+            break;
+        }
+        case kindGrid:
+            r.out.left -= 100;
+            r.out.width += 400;
+            r.placed.append({QString(), nIndex, {r.out.left, c.top, r.out.width, c.height + 135}});
+            break;
+        default: r.placed.append({QString(), nIndex, c}); break;
     }
     return r;
 }
 
-BottomButtons CenterBottomButtons(qint32 scaleWidth, qint32 scaleHeight, bool deleteEnabled, qint32 statusBarHeight)
-{
+BottomButtons CenterBottomButtons(qint32 scaleWidth, qint32 scaleHeight, bool deleteEnabled, qint32 statusBarHeight) {
     BottomButtons b;
     b.hiddenPanels << QStringLiteral("sp2");
     const qint32 shown = deleteEnabled ? 4 : 3;
@@ -103,13 +99,11 @@ BottomButtons CenterBottomButtons(qint32 scaleWidth, qint32 scaleHeight, bool de
     return b;
 }
 
-TwipRect TabStripRect(TwipRect row, bool titleShown)
-{
+TwipRect TabStripRect(TwipRect row, bool titleShown) {
     return {row.left - 25, titleShown ? row.top : 0, row.width + 275, row.height + 45};
 }
 
-PageContainer PlacePageContainerTab(TwipRect strip)
-{
+PageContainer PlacePageContainerTab(TwipRect strip) {
     PageContainer p;
     p.hasTab = true;
     p.tabStrip = strip;
@@ -120,8 +114,7 @@ PageContainer PlacePageContainerTab(TwipRect strip)
 }
 
 PageContainer PlacePageContainerNoTab(qint32 width, qint32 bottom, qint32 fullBottom, bool bodyWatermark,
-                                      qint32 titleHeight)
-{
+                                      qint32 titleHeight) {
     PageContainer p;
     if (bodyWatermark)
         p.box = {0, titleHeight, width, bottom + 300};
@@ -132,8 +125,7 @@ PageContainer PlacePageContainerNoTab(qint32 width, qint32 bottom, qint32 fullBo
     return p;
 }
 
-QSize ScrollPageSize(QSize fields, QSize viewport, int scrollBar)
-{
+QSize ScrollPageSize(QSize fields, QSize viewport, int scrollBar) {
     bool down = fields.height() > viewport.height();
     const bool across = fields.width() > viewport.width() - (down ? scrollBar : 0);
     down = down || (across && fields.height() > viewport.height() - scrollBar);
@@ -141,15 +133,13 @@ QSize ScrollPageSize(QSize fields, QSize viewport, int scrollBar)
     return fields.expandedTo(shown);
 }
 
-qint32 WholePixels(qint32 twips)
-{
+qint32 WholePixels(qint32 twips) {
     const qint32 tpp = win::TwipsPerPixel;
     return twips % tpp == 0 ? twips : (twips / tpp) * tpp + tpp;
 }
 
 FormSize ContentSize(qint32 rightmost, qint32 lowest, qint32 tabHeight, qint32 tabTop, qint32 titleHeight,
-                     qint32 statusHeight)
-{
+                     qint32 statusHeight) {
     FormSize s;
     if (tabHeight > 0) {
         s.width = rightmost + 300;
@@ -169,13 +159,9 @@ FormSize ContentSize(qint32 rightmost, qint32 lowest, qint32 tabHeight, qint32 t
     return s;
 }
 
-QString FontSizeText(double points)
-{
-    return QString::number(std::min<qint64>(std::llround(points), 11));
-}
+QString FontSizeText(double points) { return QString::number(std::min<qint64>(std::llround(points), 11)); }
 
-QString PromptCaption(const QString& prompt, bool mustInput, bool adding)
-{
+QString PromptCaption(const QString& prompt, bool mustInput, bool adding) {
     QString text = prompt;
     if (mustInput && adding)
         text += QLatin1Char('*');
@@ -184,18 +170,19 @@ QString PromptCaption(const QString& prompt, bool mustInput, bool adding)
     return text;
 }
 
-qint32 LayoutClass(qint32 nKind, bool& tallPlaced)
-{
+qint32 LayoutClass(qint32 nKind, bool& tallPlaced) {
     switch (nKind) {
-    case kindMemo: case kindOle: case kindHtml: case kindImage: case kindImageLink:
-        if (tallPlaced)
-            return 3;
-        tallPlaced = true;
-        return 1;
-    case kindGrid:
-        return 1;
-    default:
-        return tallPlaced ? 3 : 0;
+        case kindMemo:
+        case kindOle:
+        case kindHtml:
+        case kindImage:
+        case kindImageLink:
+            if (tallPlaced)
+                return 3;
+            tallPlaced = true;
+            return 1;
+        case kindGrid: return 1;
+        default: return tallPlaced ? 3 : 0;
     }
 }
 

@@ -16,21 +16,21 @@ struct TwipRect {
 };
 
 struct PlacedControl {
-    QString array;   // empty: the field's own control
+    QString array; // empty: the field's own control
     qint32 index = 0;
     TwipRect rect;
 };
 
 struct ControlDimensions {
-    TwipRect out;                  // the rectangle handed back to the caller
-    QList<PlacedControl> placed;   // the control first, then its companions, as finally placed
-    bool sizeRefused = false;      // a negative size after the reserve: the control keeps its width
+    TwipRect out; // the rectangle handed back to the caller
+    QList<PlacedControl> placed; // the control first, then its companions, as finally placed
+    bool sizeRefused = false; // a negative size after the reserve: the control keeps its width
 };
 
 // Widths of companions that keep their design width.
 struct CompanionWidths {
-    qint32 importOle = 1215;     // cmdImportOLE
-    qint32 imageLink = 1575;     // fldImageOpt
+    qint32 importOle = 1215; // cmdImportOLE
+    qint32 imageLink = 1575; // fldImageOpt
 };
 
 // Places the control of kind nKind (element nIndex) from its designed rectangle.
@@ -41,7 +41,7 @@ ControlDimensions SetControlDimensions(qint32 nKind, qint32 nIndex, TwipRect des
 struct BottomButtons {
     TwipRect ok, cancel, apply, del;
     bool statusBarShown = true;
-    QStringList hiddenPanels;     // in panel order
+    QStringList hiddenPanels; // in panel order
 };
 
 constexpr qint32 StatusBarHeight = 375;

@@ -31,8 +31,7 @@ public:
     explicit KeyPreview(frmSingle* form) : QObject(form), m_form(form) { qApp->installEventFilter(this); }
 
 protected:
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
+    bool eventFilter(QObject* o, QEvent* e) override {
         // A key let go anywhere ends the press: the next one is a new key, whatever its address.
         if (e->type() == QEvent::KeyRelease) {
             m_last = nullptr;
@@ -46,9 +45,8 @@ protected:
         const auto* k = static_cast<const QKeyEvent*>(e);
         // The same press comes back when a control leaves it to its parents, and when a form
         // opened by the key installs its own filter ahead of this one: the form hears it once.
-        if (e == m_last && k->timestamp() == m_lastTime && k->key() == m_lastKey &&
-            k->modifiers() == m_lastModifiers && m_lastReceiver &&
-            (w == m_lastReceiver || w->isAncestorOf(m_lastReceiver)))
+        if (e == m_last && k->timestamp() == m_lastTime && k->key() == m_lastKey && k->modifiers() == m_lastModifiers &&
+            m_lastReceiver && (w == m_lastReceiver || w->isAncestorOf(m_lastReceiver)))
             return false;
         m_last = e;
         m_lastTime = k->timestamp();
@@ -73,8 +71,7 @@ private:
 
 void frmSingle::InstallKeyPreview() { new KeyPreview(this); }
 
-void frmSingle::Form_KeyDown(int KeyCode, int Shift)
-{
+void frmSingle::Form_KeyDown(int KeyCode, int Shift) {
     try {
         // The strip has a selected tab also while it is hidden: a form without tabs is page 1.
         const int nIndex = (m_bHasTabStrip ? m_tabStrip->selected() : 1) - 1;
@@ -87,33 +84,33 @@ void frmSingle::Form_KeyDown(int KeyCode, int Shift)
             slot.bGridLayoutChanged = true;
         for (const KeyCommand command : answer.commands) {
             switch (command) {
-            case KeyCommand::LoadRecord_RefreshOverlay: LoadRecord_RefreshOverlay(); break;
-            case KeyCommand::RequeryMini: RequeryMini(nIndex); break;
-            case KeyCommand::ExpandGroups:
-            case KeyCommand::CollapseGroups:
-                // The setting goes with the stored view; the groups follow it now.
-                if (grid) {
-                    const bool expand = command == KeyCommand::ExpandGroups;
-                    grid->options().defaultGroupExpansion = expand ? 0 : 1;
-                    if (expand)
-                        grid->expandAll();
-                    else
-                        grid->collapseAll();
-                }
-                break;
-            case KeyCommand::SortGrid:
-                if (grid)
-                    frmSort(this).SortGrid(*grid);
-                break;
-            case KeyCommand::GroupGrid:
-                if (grid)
-                    frmGroupBy(this).GroupGrid(*grid);
-                break;
-            case KeyCommand::ShowSummary: ShowSubGridSummary(nIndex); break;
-            case KeyCommand::NewSubRecord: NewSubRecord(nIndex); break;
-            case KeyCommand::OpenSubRecord: OpenSubRecord(nIndex); break;
-            case KeyCommand::ShowCaptionView: ShowCaptionView(nIndex); break;
-            case KeyCommand::PrintSubGrid: PrintSubGrid(nIndex); break;
+                case KeyCommand::LoadRecord_RefreshOverlay: LoadRecord_RefreshOverlay(); break;
+                case KeyCommand::RequeryMini: RequeryMini(nIndex); break;
+                case KeyCommand::ExpandGroups:
+                case KeyCommand::CollapseGroups:
+                    // The setting goes with the stored view; the groups follow it now.
+                    if (grid) {
+                        const bool expand = command == KeyCommand::ExpandGroups;
+                        grid->options().defaultGroupExpansion = expand ? 0 : 1;
+                        if (expand)
+                            grid->expandAll();
+                        else
+                            grid->collapseAll();
+                    }
+                    break;
+                case KeyCommand::SortGrid:
+                    if (grid)
+                        frmSort(this).SortGrid(*grid);
+                    break;
+                case KeyCommand::GroupGrid:
+                    if (grid)
+                        frmGroupBy(this).GroupGrid(*grid);
+                    break;
+                case KeyCommand::ShowSummary: ShowSubGridSummary(nIndex); break;
+                case KeyCommand::NewSubRecord: NewSubRecord(nIndex); break;
+                case KeyCommand::OpenSubRecord: OpenSubRecord(nIndex); break;
+                case KeyCommand::ShowCaptionView: ShowCaptionView(nIndex); break;
+                case KeyCommand::PrintSubGrid: PrintSubGrid(nIndex); break;
             }
         }
         if (answer.bRaiseKeyDown && m_env) {
@@ -129,8 +126,7 @@ void frmSingle::Form_KeyDown(int KeyCode, int Shift)
 }
 
 // A new row of the sub-catalog in its own record form, once this record exists.
-void frmSingle::NewSubRecord(int nIndex)
-{
+void frmSingle::NewSubRecord(int nIndex) {
     const GridSlot& slot = m_gridSlots.at(size_t(nIndex));
     if (!slot.oGridEnv || !slot.oGridEnv->bAllowAdd())
         return;
@@ -140,16 +136,14 @@ void frmSingle::NewSubRecord(int nIndex)
         ShowSubEditScreen(nIndex, true);
 }
 
-void frmSingle::OpenSubRecord(int nIndex)
-{
+void frmSingle::OpenSubRecord(int nIndex) {
     const GridSlot& slot = m_gridSlots.at(size_t(nIndex));
     if (slot.oGridEnv && slot.oGridEnv->bAllowEdit())
         ShowSubEditScreen(nIndex, false);
 }
 
 // The summary dialog may change the columns: their drop-down lists are attached again.
-void frmSingle::ShowSubGridSummary(int nIndex)
-{
+void frmSingle::ShowSubGridSummary(int nIndex) {
     GridSlot& slot = m_gridSlots.at(size_t(nIndex));
     widgets::GridControl* grid = gridEditSingle(nIndex);
     if (!grid || !slot.oGridEnv)

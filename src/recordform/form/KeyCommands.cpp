@@ -9,8 +9,7 @@ constexpr int kCtrl = 2;
 
 } // namespace
 
-KeyAnswer AnswerKey(int keyCode, int shift, bool bGridLoaded, bool bFormBuilt)
-{
+KeyAnswer AnswerKey(int keyCode, int shift, bool bGridLoaded, bool bFormBuilt) {
     KeyAnswer a;
     if (!bGridLoaded) {
         // A page without a loaded sub-grid: only F5 means something, and scripts hear nothing.
@@ -43,20 +42,19 @@ KeyAnswer AnswerKey(int keyCode, int shift, bool bGridLoaded, bool bFormBuilt)
     return a;
 }
 
-QString KeyCommandName(KeyCommand command)
-{
+QString KeyCommandName(KeyCommand command) {
     switch (command) {
-    case KeyCommand::RequeryMini: return QStringLiteral("RequeryMini");
-    case KeyCommand::ExpandGroups: return QStringLiteral("ExpandGroups");
-    case KeyCommand::CollapseGroups: return QStringLiteral("CollapseGroups");
-    case KeyCommand::SortGrid: return QStringLiteral("SortGrid");
-    case KeyCommand::GroupGrid: return QStringLiteral("GroupGrid");
-    case KeyCommand::ShowSummary: return QStringLiteral("ShowSummary");
-    case KeyCommand::NewSubRecord: return QStringLiteral("NewSubRecord");
-    case KeyCommand::OpenSubRecord: return QStringLiteral("OpenSubRecord");
-    case KeyCommand::ShowCaptionView: return QStringLiteral("ShowCaptionView");
-    case KeyCommand::PrintSubGrid: return QStringLiteral("PrintSubGrid");
-    case KeyCommand::LoadRecord_RefreshOverlay: return QStringLiteral("LoadRecord_RefreshOverlay");
+        case KeyCommand::RequeryMini: return QStringLiteral("RequeryMini");
+        case KeyCommand::ExpandGroups: return QStringLiteral("ExpandGroups");
+        case KeyCommand::CollapseGroups: return QStringLiteral("CollapseGroups");
+        case KeyCommand::SortGrid: return QStringLiteral("SortGrid");
+        case KeyCommand::GroupGrid: return QStringLiteral("GroupGrid");
+        case KeyCommand::ShowSummary: return QStringLiteral("ShowSummary");
+        case KeyCommand::NewSubRecord: return QStringLiteral("NewSubRecord");
+        case KeyCommand::OpenSubRecord: return QStringLiteral("OpenSubRecord");
+        case KeyCommand::ShowCaptionView: return QStringLiteral("ShowCaptionView");
+        case KeyCommand::PrintSubGrid: return QStringLiteral("PrintSubGrid");
+        case KeyCommand::LoadRecord_RefreshOverlay: return QStringLiteral("LoadRecord_RefreshOverlay");
     }
     return QString();
 }

@@ -24,8 +24,8 @@ enum class KeyCommand {
 
 struct KeyAnswer {
     std::vector<KeyCommand> commands; // in the order they run
-    bool bLayoutChanged = false;      // the grid's view is to be stored on closing
-    bool bRaiseKeyDown = false;       // On_KeyDown with the key code follows
+    bool bLayoutChanged = false; // the grid's view is to be stored on closing
+    bool bRaiseKeyDown = false; // On_KeyDown with the key code follows
 };
 
 // keyCode: the key's code (F5 116, letters their capital's code); shift: 1 Shift, 2 Ctrl,

@@ -11,30 +11,37 @@ using namespace modMain;
 
 namespace recordform {
 
-QString WhereLiteral(qint32 nKind, const QVariant& vValue, ado::SqlTarget target)
-{
+QString WhereLiteral(qint32 nKind, const QVariant& vValue, ado::SqlTarget target) {
     switch (nKind) {
-    case kindAlpha: case kindMemo: case kindFormattedAlpha: case kindOle: case kindPassword: case kindHtml:
-    case kindImage: case kindImageLink: case kindFileName: case kindBlob:
-        return ado::SqlLiteral(vb::IsNull(vValue) ? QString() : vb::CStr(vValue), target);
-    case kindDate: case kindTime: case kindDateTime:
-        if (vb::IsNumeric(vValue) || vb::IsDate(vValue))
-            return ado::SqlLiteral(vb::CDate(vValue), target);
-        break;
-    default:
-        if (vValue.typeId() == QMetaType::Bool)
-            return ado::SqlLiteral(vValue, target);
-        if (vb::IsNumeric(vValue))
-            return ado::SqlLiteral(vb::CDbl(vValue), target);
-        break;
+        case kindAlpha:
+        case kindMemo:
+        case kindFormattedAlpha:
+        case kindOle:
+        case kindPassword:
+        case kindHtml:
+        case kindImage:
+        case kindImageLink:
+        case kindFileName:
+        case kindBlob: return ado::SqlLiteral(vb::IsNull(vValue) ? QString() : vb::CStr(vValue), target);
+        case kindDate:
+        case kindTime:
+        case kindDateTime:
+            if (vb::IsNumeric(vValue) || vb::IsDate(vValue))
+                return ado::SqlLiteral(vb::CDate(vValue), target);
+            break;
+        default:
+            if (vValue.typeId() == QMetaType::Bool)
+                return ado::SqlLiteral(vValue, target);
+            if (vb::IsNumeric(vValue))
+                return ado::SqlLiteral(vb::CDbl(vValue), target);
+            break;
     }
     // Whatever a value is, it reaches the statement only as a literal.
     return ado::SqlLiteral(vb::IsNull(vValue) ? QVariant() : QVariant(vb::CStr(vValue)), target);
 }
 
 QString BuildWhereCondition(const QString& strFilter1, const QString& strFilter2, const QString& strFilter3,
-                            const std::function<QString(int)>& part)
-{
+                            const std::function<QString(int)>& part) {
     if (strFilter1.isEmpty())
         return QString();
     QStringList terms;

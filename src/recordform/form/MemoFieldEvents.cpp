@@ -17,14 +17,12 @@
 namespace recordform {
 
 MemoFieldEvents::MemoFieldEvents(QWidget* form, MemoFormHooks hooks)
-    : QObject(form), m_form(form), m_hooks(std::move(hooks)), m_menu(new MemoMenu(form))
-{
+    : QObject(form), m_form(form), m_hooks(std::move(hooks)), m_menu(new MemoMenu(form)) {
     connect(m_menu, &MemoMenu::command, this, &MemoFieldEvents::RunEditCommand);
     connect(m_menu, &MemoMenu::resetParagraph, this, &MemoFieldEvents::ResetParagraph);
 }
 
-void MemoFieldEvents::attach(FormControl* control)
-{
+void MemoFieldEvents::attach(FormControl* control) {
     auto* tx = control ? control->as<RichTextEdit>() : nullptr;
     if (!tx)
         return;
@@ -50,20 +48,17 @@ void MemoFieldEvents::attach(FormControl* control)
     connect(tx, &RichTextEdit::fieldEntered, this, [this, i](int f) { OnFieldEntered(i, f); });
 }
 
-RichTextEdit* MemoFieldEvents::editor(qint32 index) const
-{
+RichTextEdit* MemoFieldEvents::editor(qint32 index) const {
     const QPointer<FormControl> c = m_controls.value(index);
     return c ? c->as<RichTextEdit>() : nullptr;
 }
 
-qint32 MemoFieldEvents::kindOf(qint32 index) const
-{
+qint32 MemoFieldEvents::kindOf(qint32 index) const {
     const QPointer<FormControl> c = m_controls.value(index);
     return c ? c->Tag().toInt() : 0;
 }
 
-void MemoFieldEvents::OnFocusIn(qint32 index)
-{
+void MemoFieldEvents::OnFocusIn(qint32 index) {
     RichTextEdit* tx = editor(index);
     if (!tx)
         return;
@@ -73,16 +68,14 @@ void MemoFieldEvents::OnFocusIn(qint32 index)
         m_hooks.gotFocus(index, kindOf(index), m_controls.value(index)->ToolTipText());
 }
 
-void MemoFieldEvents::OnCaretMoved(qint32 index)
-{
+void MemoFieldEvents::OnCaretMoved(qint32 index) {
     RichTextEdit* tx = editor(index);
     if (tx && m_hooks.helpMessage)
         m_hooks.helpMessage(QStringLiteral("(") + QString::number(tx->CaretLine()) + QStringLiteral(", ") +
                             QString::number(tx->CaretColumn() + 1) + QStringLiteral(")"));
 }
 
-void MemoFieldEvents::OnKeyDown(qint32 index, int keyCode, int shift)
-{
+void MemoFieldEvents::OnKeyDown(qint32 index, int keyCode, int shift) {
     if (!m_autoMove)
         m_lastKey = keyCode;
     if (keyCode == win::vbKeyInsert && shift == 0)
@@ -90,8 +83,7 @@ void MemoFieldEvents::OnKeyDown(qint32 index, int keyCode, int shift)
             tx->setInsertionMode(!tx->InsertionMode());
 }
 
-void MemoFieldEvents::OnKeyPress(qint32, int)
-{
+void MemoFieldEvents::OnKeyPress(qint32, int) {
     // A character code is no key code: a typed "%" (37) must not count as Left.
     if (!m_autoMove)
         m_lastKey = TypedCharacterKey;
@@ -99,8 +91,7 @@ void MemoFieldEvents::OnKeyPress(qint32, int)
 
 void MemoFieldEvents::OnPlacedByMouse() { m_lastKey = win::vbKeyRight; }
 
-void MemoFieldEvents::OnFieldEntered(qint32 index, int field)
-{
+void MemoFieldEvents::OnFieldEntered(qint32 index, int field) {
     RichTextEdit* tx = editor(index);
     if (!tx)
         return;
@@ -111,8 +102,8 @@ void MemoFieldEvents::OnFieldEntered(qint32 index, int field)
     if (m_lastKey <= 0)
         return;
     const int key = tx->FieldEnd() == tx->SelStart()
-                        ? (m_lastKey == win::vbKeyLeft || m_lastKey == win::vbKeyUp ? win::vbKeyLeft : win::vbKeyRight)
-                        : (m_lastKey == win::vbKeyHome ? win::vbKeyLeft : win::vbKeyRight);
+        ? (m_lastKey == win::vbKeyLeft || m_lastKey == win::vbKeyUp ? win::vbKeyLeft : win::vbKeyRight)
+        : (m_lastKey == win::vbKeyHome ? win::vbKeyLeft : win::vbKeyRight);
     const Qt::Key qtKey = key == win::vbKeyLeft ? Qt::Key_Left : Qt::Key_Right;
     m_autoMove = true;
     tx->setFocus();
@@ -128,15 +119,14 @@ void MemoFieldEvents::OnFieldEntered(qint32 index, int field)
     m_lastKey = 0;
 }
 
-void MemoFieldEvents::OnError(RichTextError& e)
-{
-    ui::MsgBox(QStringLiteral("txMemo: ") + e.description, ui::vbInformation, m_form ? m_form->windowTitle() : QString());
+void MemoFieldEvents::OnError(RichTextError& e) {
+    ui::MsgBox(QStringLiteral("txMemo: ") + e.description, ui::vbInformation,
+               m_form ? m_form->windowTitle() : QString());
     e.description.clear();
     e.cancelDisplay = true;
 }
 
-void MemoFieldEvents::OnLinkClicked(qint32 index, int field)
-{
+void MemoFieldEvents::OnLinkClicked(qint32 index, int field) {
     RichTextEdit* tx = editor(index);
     if (tx && tx->EditMode() == 0)
         richtext::ShowLinkDialog(tx, field);
@@ -144,8 +134,7 @@ void MemoFieldEvents::OnLinkClicked(qint32 index, int field)
 
 void MemoFieldEvents::OnImageClicked(qint32 index, int image) { richtext::ShowImageLinkDialog(editor(index), image); }
 
-void MemoFieldEvents::OpenContextMenu(qint32 index, int button, int x, int y)
-{
+void MemoFieldEvents::OpenContextMenu(qint32 index, int button, int x, int y) {
     if (button != 2)
         return;
     RichTextEdit* tx = editor(index);
@@ -157,8 +146,7 @@ void MemoFieldEvents::OpenContextMenu(qint32 index, int button, int x, int y)
     m_menu->menu()->popup(tx->mapToGlobal(QPoint(win::TwipsToPixels(x), win::TwipsToPixels(y))));
 }
 
-void MemoFieldEvents::BuildMemoMenu(qint32 index)
-{
+void MemoFieldEvents::BuildMemoMenu(qint32 index) {
     RichTextEdit* tx = editor(index);
     if (!tx)
         return;
@@ -185,8 +173,7 @@ void MemoFieldEvents::BuildMemoMenu(qint32 index)
     m_menu->BuildMemoMenu(s);
 }
 
-void MemoFieldEvents::InitMemoFieldMenus()
-{
+void MemoFieldEvents::InitMemoFieldMenus() {
     if (m_menu->needsFill(false) && m_hooks.ownFields)
         m_menu->fill(false, m_hooks.ownFields());
     if (m_menu->needsFill(true)) {
@@ -199,8 +186,7 @@ void MemoFieldEvents::InitMemoFieldMenus()
     }
 }
 
-void MemoFieldEvents::RunEditCommand(const QString& word)
-{
+void MemoFieldEvents::RunEditCommand(const QString& word) {
     bool ok = false;
     const qint32 index = m_contextIndex.toInt(&ok);
     RichTextEdit* tx = ok ? editor(index) : nullptr;
@@ -208,8 +194,7 @@ void MemoFieldEvents::RunEditCommand(const QString& word)
         CHtml().qztlbHtmlWasClicked(tx, m_form, word);
 }
 
-void MemoFieldEvents::ResetParagraph()
-{
+void MemoFieldEvents::ResetParagraph() {
     bool ok = false;
     RichTextEdit* tx = editor(m_contextIndex.toInt(&ok));
     if (!ok || !tx)

@@ -20,34 +20,30 @@ bool englishCut() { return Lang().GetLang(108) == QLatin1String("Cut"); }
 
 } // namespace
 
-QString UndoCaption(int state)
-{
+QString UndoCaption(int state) {
     switch (state) {
-    case 1: return Lang().GetLang(113);
-    case 2: return Lang().GetLang(114);
-    case 3: return Lang().GetLang(115);
-    default: return Lang().GetLang(116);
+        case 1: return Lang().GetLang(113);
+        case 2: return Lang().GetLang(114);
+        case 3: return Lang().GetLang(115);
+        default: return Lang().GetLang(116);
     }
 }
 
-QString RedoCaption(int state)
-{
+QString RedoCaption(int state) {
     switch (state) {
-    case 10: return Lang().GetLang(117);
-    case 11: return Lang().GetLang(118);
-    case 12: return Lang().GetLang(119);
-    default: return Lang().GetLang(120);
+        case 10: return Lang().GetLang(117);
+        case 11: return Lang().GetLang(118);
+        case 12: return Lang().GetLang(119);
+        default: return Lang().GetLang(120);
     }
 }
 
-bool IsTemplateFormat(const QString& formatName)
-{
+bool IsTemplateFormat(const QString& formatName) {
     const QString upper = formatName.toUpper();
     return upper.size() >= 13 && upper.startsWith(QLatin1String("CAST TEMPLATE"));
 }
 
-QString InitEditMemoFieldsGet(const CCatDet& cd)
-{
+QString InitEditMemoFieldsGet(const CCatDet& cd) {
     QString out;
     int top = 0;
     try {
@@ -68,8 +64,7 @@ QString InitEditMemoFieldsGet(const CCatDet& cd)
     return out;
 }
 
-QStringList FillMemoFieldMenu(const QString& strList)
-{
+QStringList FillMemoFieldMenu(const QString& strList) {
     if (!strList.contains(QLatin1Char(',')))
         return {QString()};
     QStringList pieces = strList.split(QLatin1Char(','));
@@ -77,8 +72,7 @@ QStringList FillMemoFieldMenu(const QString& strList)
     return pieces;
 }
 
-MemoMenu::MemoMenu(QWidget* parent) : QObject(parent), m_menu(new QMenu(parent))
-{
+MemoMenu::MemoMenu(QWidget* parent) : QObject(parent), m_menu(new QMenu(parent)) {
     m_menu->setObjectName(QStringLiteral("mnuEdit"));
     QMenu* e = m_menu;
     add(e, QStringLiteral("mnuEditUndo"), QStringLiteral("Undo"), QStringLiteral("UNDO"));
@@ -116,11 +110,14 @@ MemoMenu::MemoMenu(QWidget* parent) : QObject(parent), m_menu(new QMenu(parent))
 
     QMenu* insert = submenu(QStringLiteral("mnuInsert"), QStringLiteral("Insert"));
     add(insert, QStringLiteral("mnuInsertLink"), QStringLiteral("Insert Standard Link ..."), QStringLiteral("INSLINK"));
-    add(insert, QStringLiteral("mnuInsButLnk"), QStringLiteral("Insert Button Link ..."), QStringLiteral("INSLINKBUTTON"));
+    add(insert, QStringLiteral("mnuInsButLnk"), QStringLiteral("Insert Button Link ..."),
+        QStringLiteral("INSLINKBUTTON"));
     add(insert, QStringLiteral("mnuInsDatButLnk"), QStringLiteral("Insert Data Button Link ..."),
         QStringLiteral("INSLINKDLBUT"));
-    add(insert, QStringLiteral("mnuInsMailLnk"), QStringLiteral("Insert Mail Link ..."), QStringLiteral("INSLINKEMAIL"));
-    add(insert, QStringLiteral("mnuInsImgLnk"), QStringLiteral("Insert Image Link ..."), QStringLiteral("INSLINKIMGLNK"));
+    add(insert, QStringLiteral("mnuInsMailLnk"), QStringLiteral("Insert Mail Link ..."),
+        QStringLiteral("INSLINKEMAIL"));
+    add(insert, QStringLiteral("mnuInsImgLnk"), QStringLiteral("Insert Image Link ..."),
+        QStringLiteral("INSLINKIMGLNK"));
     m_fieldsCurrent = insert->addMenu(QStringLiteral("Insert Template Field"));
     m_actions.insert(QStringLiteral("mnuInsFieldCurrent"), m_fieldsCurrent->menuAction());
     m_fieldsParent = insert->addMenu(QStringLiteral("Insert Parent Template Field"));
@@ -146,13 +143,9 @@ MemoMenu::MemoMenu(QWidget* parent) : QObject(parent), m_menu(new QMenu(parent))
     add(table, QStringLiteral("mnuTableAttributes"), QStringLiteral("Table Attributes ..."), QStringLiteral("ATTR"));
 }
 
-MemoMenu::~MemoMenu()
-{
-    delete m_menu.data();
-}
+MemoMenu::~MemoMenu() { delete m_menu.data(); }
 
-QAction* MemoMenu::add(QMenu* into, const QString& name, const QString& caption, const QString& word)
-{
+QAction* MemoMenu::add(QMenu* into, const QString& name, const QString& caption, const QString& word) {
     QAction* a = into->addAction(caption);
     a->setObjectName(name);
     m_actions.insert(name, a);
@@ -161,8 +154,7 @@ QAction* MemoMenu::add(QMenu* into, const QString& name, const QString& caption,
     return a;
 }
 
-QAction* MemoMenu::separator(QMenu* into, const QString& name)
-{
+QAction* MemoMenu::separator(QMenu* into, const QString& name) {
     QAction* a = into->addSeparator();
     if (!name.isEmpty()) {
         a->setObjectName(name);
@@ -171,8 +163,7 @@ QAction* MemoMenu::separator(QMenu* into, const QString& name)
     return a;
 }
 
-QMenu* MemoMenu::submenu(const QString& name, const QString& caption)
-{
+QMenu* MemoMenu::submenu(const QString& name, const QString& caption) {
     QMenu* m = m_menu->addMenu(caption);
     m->setObjectName(name);
     m->menuAction()->setObjectName(name);
@@ -184,46 +175,40 @@ QMenu* MemoMenu::menu() const { return m_menu; }
 
 QAction* MemoMenu::action(const QString& name) const { return m_actions.value(name); }
 
-void MemoMenu::show(const QString& name, bool on)
-{
+void MemoMenu::show(const QString& name, bool on) {
     if (QAction* a = action(name))
         a->setVisible(on);
 }
 
-void MemoMenu::enable(const QString& name, bool on)
-{
+void MemoMenu::enable(const QString& name, bool on) {
     if (QAction* a = action(name))
         a->setEnabled(on);
 }
 
-void MemoMenu::caption(const QString& name, const QString& text)
-{
+void MemoMenu::caption(const QString& name, const QString& text) {
     if (QAction* a = action(name))
         a->setText(text);
 }
 
-bool MemoMenu::BuildMemoMenu(const MemoMenuState& s)
-{
+bool MemoMenu::BuildMemoMenu(const MemoMenuState& s) {
     caption(QStringLiteral("mnuEditUndo"), UndoCaption(s.undo));
     caption(QStringLiteral("mnuEditRedo"), RedoCaption(s.redo));
-    const std::pair<const char*, qint32> texts[] = {{"mnuEdit_Cut", 108}, {"mnuEdit_Copy", 109},
-                                                    {"mnuEdit_Paste", 110}, {"mnuEdit_Delete", 111},
-                                                    {"mnuEdit_SelectAll", 112}, {"mnuFile", 124},
-                                                    {"mnuFormat", 129}, {"mnuResetParagraph", 135},
-                                                    {"mnuInsert", 149}, {"mnuTable", 136},
-                                                    {"mnuInsColAftCurCol", 139}, {"mnuInsColBefCurCol", 140},
-                                                    {"mnuInsRowAftCurRow", 141}, {"mnuInsRowBefCurRow", 142},
-                                                    {"mnuDelCurCol", 143}, {"mnuDelCurRow", 144},
-                                                    {"mnuSelCurCell", 145}, {"mnuSelCurRow", 146},
-                                                    {"mnuSelCurTable", 147}};
+    const std::pair<const char*, qint32> texts[] = {
+        {"mnuEdit_Cut", 108},        {"mnuEdit_Copy", 109},       {"mnuEdit_Paste", 110},
+        {"mnuEdit_Delete", 111},     {"mnuEdit_SelectAll", 112},  {"mnuFile", 124},
+        {"mnuFormat", 129},          {"mnuResetParagraph", 135},  {"mnuInsert", 149},
+        {"mnuTable", 136},           {"mnuInsColAftCurCol", 139}, {"mnuInsColBefCurCol", 140},
+        {"mnuInsRowAftCurRow", 141}, {"mnuInsRowBefCurRow", 142}, {"mnuDelCurCol", 143},
+        {"mnuDelCurRow", 144},       {"mnuSelCurCell", 145},      {"mnuSelCurRow", 146},
+        {"mnuSelCurTable", 147}};
     for (const auto& [name, text] : texts)
         caption(QString::fromLatin1(name), Lang().GetLang(text));
     caption(QStringLiteral("mnuEdit_Spell"), QStringLiteral("Spell Check"));
     caption(QStringLiteral("mnuEdit_Thesaurus"), QStringLiteral("Thesaurus"));
     const std::pair<const char*, qint32> dotted[] = {
-        {"mnuFileLoad", 125},   {"mnuFileSaveAs", 126}, {"mnuFilePrint", 127},     {"mnuForegroundColor", 131},
-        {"mnuFontSettings", 133}, {"mnuInsertLink", 151}, {"mnuInsButLnk", 152},   {"mnuInsDatButLnk", 153},
-        {"mnuInsMailLnk", 154}, {"mnuInsImgLnk", 155},  {"mnuInsTable", 138},      {"mnuTableAttributes", 148}};
+        {"mnuFileLoad", 125},     {"mnuFileSaveAs", 126}, {"mnuFilePrint", 127}, {"mnuForegroundColor", 131},
+        {"mnuFontSettings", 133}, {"mnuInsertLink", 151}, {"mnuInsButLnk", 152}, {"mnuInsDatButLnk", 153},
+        {"mnuInsMailLnk", 154},   {"mnuInsImgLnk", 155},  {"mnuInsTable", 138},  {"mnuTableAttributes", 148}};
     for (const auto& [name, text] : dotted)
         caption(QString::fromLatin1(name), dots(text));
 
@@ -269,8 +254,7 @@ bool MemoMenu::BuildMemoMenu(const MemoMenuState& s)
 
 bool MemoMenu::needsFill(bool parent) const { return (parent ? m_parentCount : m_currentCount) == 1; }
 
-void MemoMenu::fill(bool parent, const QString& strList)
-{
+void MemoMenu::fill(bool parent, const QString& strList) {
     QMenu* menu = parent ? m_fieldsParent : m_fieldsCurrent;
     const QString stem = parent ? QStringLiteral("mnuInsFieldsPar") : QStringLiteral("mnuInsFieldsCur");
     const QStringList captions = FillMemoFieldMenu(strList);
@@ -293,8 +277,7 @@ void MemoMenu::fill(bool parent, const QString& strList)
     }
 }
 
-void MemoMenu::hideParentFields()
-{
+void MemoMenu::hideParentFields() {
     enable(QStringLiteral("mnuInsFieldParent"), false);
     show(QStringLiteral("mnuInsFieldParent"), false);
 }

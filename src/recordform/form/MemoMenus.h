@@ -17,15 +17,15 @@ namespace recordform {
 
 // What BuildMemoMenu reads of the clicked editor and its field.
 struct MemoMenuState {
-    qint32 kind = 0;       // EditFieldKind: 3 memo, 12 HTML
-    int undo = 0;          // undo state 0..3
-    int redo = 0;          // redo state 0, 10..12
-    int editMode = 0;      // 0: the user may edit
+    qint32 kind = 0; // EditFieldKind: 3 memo, 12 HTML
+    int undo = 0; // undo state 0..3
+    int redo = 0; // redo state 0, 10..12
+    int editMode = 0; // 0: the user may edit
     bool canCopy = false, canPaste = false;
     bool tableCanInsert = false, columnCanInsert = false, rowCanInsert = false;
     bool columnCanDelete = false, rowCanDelete = false, attributesCanChange = false;
     int tableAtCaret = 0;
-    QString formatName;    // the field's format name
+    QString formatName; // the field's format name
     bool hasCallingForm = false;
 };
 

@@ -11,16 +11,14 @@ using namespace modMain;
 
 namespace recordform {
 
-bool IsPickTextKind(qint32 kind)
-{
+bool IsPickTextKind(qint32 kind) {
     return kind == kindAlpha || kind == kindMemo || kind == kindFormattedAlpha || kind == kindPassword ||
-           kind == kindImageLink || kind == kindFileName;
+        kind == kindImageLink || kind == kindFileName;
 }
 
 bool IsPickNumberKind(qint32 kind) { return kind == kindNumeric || kind == kindCurrency; }
 
-bool PickSearchValue(qint32 kind, const QVariant& read, QVariant& search)
-{
+bool PickSearchValue(qint32 kind, const QVariant& read, QVariant& search) {
     search = QVariant();
     if (vb::IsNull(read) || vb::IsEmpty(read))
         return false;
@@ -37,8 +35,7 @@ bool PickSearchValue(qint32 kind, const QVariant& read, QVariant& search)
     return true;
 }
 
-ado::ColumnFind PickCriterion(int displayColumn, bool bExact, const QVariant& search)
-{
+ado::ColumnFind PickCriterion(int displayColumn, bool bExact, const QVariant& search) {
     ado::ColumnFind find;
     find.column = displayColumn;
     find.prefix = !bExact;
@@ -46,8 +43,7 @@ ado::ColumnFind PickCriterion(int displayColumn, bool bExact, const QVariant& se
     return find;
 }
 
-bool FindPickRow(ado::Recordset& rs, int displayColumn, qint32 kind, const QVariant& search)
-{
+bool FindPickRow(ado::Recordset& rs, int displayColumn, qint32 kind, const QVariant& search) {
     if (rs.RecordCount() < 1)
         return false;
     ado::ColumnFind find = PickCriterion(displayColumn, true, search);
@@ -65,8 +61,7 @@ bool FindPickRow(ado::Recordset& rs, int displayColumn, qint32 kind, const QVari
 }
 
 PickOutcome SettlePick(ado::Recordset* rs, bool bFound, bool bEmpty, const QVariant& read, qint32 nPickLink,
-                       qint32 nPickReplace, bool bEnforced)
-{
+                       qint32 nPickReplace, bool bEnforced) {
     PickOutcome o;
     if (bEmpty)
         return o;

@@ -37,8 +37,8 @@ bool FindPickRow(ado::Recordset& rs, int displayColumn, qint32 kind, const QVari
 struct PickOutcome {
     QVariant vPickValue = QString();
     bool bPickValueEmpty = true;
-    QString strDisplay;     // the found row's display text
-    qsizetype nTyped = 0;   // characters read from the control
+    QString strDisplay; // the found row's display text
+    qsizetype nTyped = 0; // characters read from the control
     bool bComplete = false; // the display text is longer: shown whole, the rest selected
 };
 

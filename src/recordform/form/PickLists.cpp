@@ -14,19 +14,16 @@
 
 namespace recordform {
 
-qint32 PickLists::Reserve()
-{
+qint32 PickLists::Reserve() {
     m_lists.emplace_back();
     return nPickListCount();
 }
 
-ado::Recordset* PickLists::item(qint32 n)
-{
+ado::Recordset* PickLists::item(qint32 n) {
     return n >= 0 && size_t(n) < m_lists.size() ? &m_lists[size_t(n)] : nullptr;
 }
 
-void PickLists::Open(qint32 n, const QString& expandedSql, const ado::Connection& conn)
-{
+void PickLists::Open(qint32 n, const QString& expandedSql, const ado::Connection& conn) {
     ado::Recordset* slot = item(n);
     if (!slot)
         throw vb::Error::subscriptOutOfRange();
@@ -50,8 +47,7 @@ void PickLists::Open(qint32 n, const QString& expandedSql, const ado::Connection
 }
 
 QVariant FindPickDisplayValue(qint32 linkCol, qint32 displayCol, ado::Recordset* rs, const QVariant& stored,
-                              qint32 storedKind, bool& bValueEmpty)
-{
+                              qint32 storedKind, bool& bValueEmpty) {
     QVariant display = stored;
     try {
         QVariant value = stored;
@@ -66,7 +62,8 @@ QVariant FindPickDisplayValue(qint32 linkCol, qint32 displayCol, ado::Recordset*
             rs->Find(QLatin1Char('[') + name + QStringLiteral("]=") + literal);
         }
         if (empty || rs->IsEOF()) {
-            if (literal == QLatin1String("0") && (storedKind == modMain::kindNumeric || storedKind == modMain::kindCurrency)) {
+            if (literal == QLatin1String("0") &&
+                (storedKind == modMain::kindNumeric || storedKind == modMain::kindCurrency)) {
                 bValueEmpty = true;
                 return QVariant();
             }
@@ -75,8 +72,7 @@ QVariant FindPickDisplayValue(qint32 linkCol, qint32 displayCol, ado::Recordset*
         const QVariant shown = rs->Fields(displayCol).Value();
         if (!modMain::IsBlank(shown))
             display = shown;
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
     return display;
 }
 

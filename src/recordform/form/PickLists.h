@@ -14,7 +14,9 @@
 #include <QVariant>
 #include <vector>
 
-namespace ado { class Connection; }
+namespace ado {
+class Connection;
+}
 
 namespace recordform {
 

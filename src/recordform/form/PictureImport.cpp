@@ -28,8 +28,7 @@ QString errorText(const std::exception& e) { return QString::fromUtf8(e.what());
 
 } // namespace
 
-void frmSingle::ConnectPictureImport()
-{
+void frmSingle::ConnectPictureImport() {
     ControlArrays& arrays = m_controls->arrays();
     for (FormControl* link : arrays.elements(QStringLiteral("fldImageOpt")))
         connect(link, &FormControl::click, this, [this, link] {
@@ -40,8 +39,7 @@ void frmSingle::ConnectPictureImport()
         connect(button, &FormControl::click, this, [this, button] { cmdImportOLE_Click(button->Index()); });
 }
 
-void frmSingle::fldImageOpt_Click(qint32 Index, bool& bResult)
-{
+void frmSingle::fldImageOpt_Click(qint32 Index, bool& bResult) {
     ControlArrays& arrays = m_controls->arrays();
     // The action's dialogs let events run meanwhile.
     const QPointer<FormControl> link = arrays.control(QStringLiteral("fldImageOpt"), Index);
@@ -81,8 +79,7 @@ void frmSingle::fldImageOpt_Click(qint32 Index, bool& bResult)
     }
 }
 
-void frmSingle::cmdImportOLE_Click(qint32 Index)
-{
+void frmSingle::cmdImportOLE_Click(qint32 Index) {
     try {
         QString path, extension;
         modMain::ShowFileDialog(true, QStringLiteral("Select Object"), QString(), this, kAllFiles, QString(), path,

@@ -26,8 +26,7 @@ using namespace modMain;
 
 namespace recordform {
 
-ScriptContext frmSingle::scriptContext(bool withRecord)
-{
+ScriptContext frmSingle::scriptContext(bool withRecord) {
     ScriptContext ctx;
     ctx.strFormInstance = m_strFormInstance;
     ctx.nBeginTime = m_nBeginTime;
@@ -39,8 +38,7 @@ ScriptContext frmSingle::scriptContext(bool withRecord)
     return ctx;
 }
 
-void frmSingle::raiseEvent(int nEvent, const QString& strQualifier)
-{
+void frmSingle::raiseEvent(int nEvent, const QString& strQualifier) {
     if (!m_env || !m_env->scriptHost())
         return;
     ScriptContext ctx = scriptContext(true);
@@ -52,8 +50,7 @@ void frmSingle::raiseEvent(int nEvent, const QString& strQualifier)
 
 int frmSingle::SelectedTabIndex() const { return m_bHasTabStrip ? m_tabStrip->selected() : 0; }
 
-void frmSingle::LoadRecord()
-{
+void frmSingle::LoadRecord() {
     if (!m_env)
         return;
     ui::WaitCursor busy;
@@ -61,8 +58,7 @@ void frmSingle::LoadRecord()
     try {
         const QString oldKey = m_key;
         RekeyRecordForm(oldKey, Session().gcolRunning, m_env->nCatalog(), m_vBookmark);
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
     m_loaded.assign(size_t(std::max<qint32>(m_controls->nFieldInfoCount, 0)), LoadedValue());
     const CCatDet& cd = m_env->CatDet;
     for (int r = 0; r <= cd.Top(); ++r) {
@@ -80,8 +76,7 @@ void frmSingle::LoadRecord()
                 continue;
             RefreshLinkedPickList(i);
             InitFieldControl(r, i, row.qzFieldAmendOnly);
-        } catch (const std::exception&) {
-        }
+        } catch (const std::exception&) {}
     }
     NoteLoadedRow();
     m_bIgnoreChange = false;
@@ -91,12 +86,10 @@ void frmSingle::LoadRecord()
     try {
         raiseEvent(EventHooks::On_BeginFormChange);
         SetFormCaption();
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
 }
 
-void frmSingle::RefreshLinkedPickList(qint32 nInfo)
-{
+void frmSingle::RefreshLinkedPickList(qint32 nInfo) {
     if (nInfo < 0 || nInfo >= m_controls->nFieldInfoCount)
         return;
     const EditFieldInfo& fi = m_controls->aFieldInfo[size_t(nInfo)];
@@ -109,22 +102,18 @@ void frmSingle::RefreshLinkedPickList(qint32 nInfo)
     std::optional<ado::SqlTarget> target;
     try {
         target = pick.ActiveConnection().Target();
-    } catch (const std::exception&) {
-    }
-    const QString sql =
-        ExpandPlaceholders(m_bAddMode ? nullptr : &rs, m_frmCallingScreen, this, nullptr,
-                           MakeSelectStatement(fi.strPickDataSource), m_strFormInstance, true, m_nBeginTime, &fields,
-                           ExpandMode::Sql, nullptr, target);
+    } catch (const std::exception&) {}
+    const QString sql = ExpandPlaceholders(m_bAddMode ? nullptr : &rs, m_frmCallingScreen, this, nullptr,
+                                           MakeSelectStatement(fi.strPickDataSource), m_strFormInstance, true,
+                                           m_nBeginTime, &fields, ExpandMode::Sql, nullptr, target);
     RequeryRecordset(pick, sql);
 }
 
-void frmSingle::ReLoadField(const QString& strUpdateField, const QVariant& varOverride)
-{
+void frmSingle::ReLoadField(const QString& strUpdateField, const QVariant& varOverride) {
     ReLoadFieldAs(strUpdateField, varOverride, true);
 }
 
-void frmSingle::ReLoadFieldAs(const QString& strUpdateField, const QVariant& varOverride, bool bByScript)
-{
+void frmSingle::ReLoadFieldAs(const QString& strUpdateField, const QVariant& varOverride, bool bByScript) {
     if (!m_env)
         return;
     try {
@@ -149,12 +138,10 @@ void frmSingle::ReLoadFieldAs(const QString& strUpdateField, const QVariant& var
         const EditFieldInfo& fi = m_controls->aFieldInfo[size_t(i)];
         if (FormControl* c = m_controls->ControlOf(i))
             c->setVisible(fi.bShowWithPage && fi.nPage == (m_bHasTabStrip ? m_tabStrip->selected() : 1));
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
 }
 
-void frmSingle::LoadRecord_RefreshOverlay()
-{
+void frmSingle::LoadRecord_RefreshOverlay() {
     if (!m_env)
         return;
     ui::WaitCursor busy;
@@ -170,19 +157,16 @@ void frmSingle::LoadRecord_RefreshOverlay()
             const EditFieldInfo& fi = m_controls->aFieldInfo[size_t(i)];
             if (fi.nPickReplace > 0)
                 ReLoadFieldAs(name, fi.bPickValueEmpty ? vb::Null() : fi.vPickValue, false);
-        } catch (const std::exception&) {
-        }
+        } catch (const std::exception&) {}
     }
     m_bLoading = loading;
 }
 
-void frmSingle::GlobalRefreshLinkReplaceColumns()
-{
+void frmSingle::GlobalRefreshLinkReplaceColumns() {
     auto& running = Session().gcolRunning;
     try {
         PruneExternalObjects(running);
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
     // A copy: a refresh may open or close forms.
     QList<QPointer<QObject>> items;
     for (const QPointer<QObject>& item : running)
@@ -195,13 +179,11 @@ void frmSingle::GlobalRefreshLinkReplaceColumns()
                 continue;
             if (auto* form = dynamic_cast<frmSingle*>(RunningRecordForm(item)))
                 form->LoadRecord_RefreshOverlay();
-        } catch (const std::exception&) {
-        }
+        } catch (const std::exception&) {}
     }
 }
 
-void frmSingle::NoteLoadedValue(qint32 nInfo, bool bByLoad)
-{
+void frmSingle::NoteLoadedValue(qint32 nInfo, bool bByLoad) {
     if (nInfo < 0)
         return;
     if (m_loaded.size() <= size_t(nInfo))
@@ -219,12 +201,10 @@ void frmSingle::NoteLoadedValue(qint32 nInfo, bool bByLoad)
     try {
         v.vShown = ReadControlValue(*m_controls, nInfo, true, 0);
         v.bNoted = true;
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
 }
 
-void frmSingle::NoteLoadedRow()
-{
+void frmSingle::NoteLoadedRow() {
     m_loadedRow.clear();
     if (m_bAddMode || m_rsForm.State() == 0)
         return;
@@ -241,8 +221,7 @@ void frmSingle::NoteLoadedRow()
     }
 }
 
-bool frmSingle::UnchangedSinceLoad(qint32 nInfo)
-{
+bool frmSingle::UnchangedSinceLoad(qint32 nInfo) {
     if (nInfo < 0 || size_t(nInfo) >= m_loaded.size())
         return false;
     const LoadedValue& v = m_loaded[size_t(nInfo)];

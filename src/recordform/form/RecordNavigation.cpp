@@ -27,19 +27,17 @@ const QString kErr = QStringLiteral("err");
 QString catalogKey(const std::shared_ptr<cCodeEnv>& env) { return env ? env->strCollectionKey() : kErr; }
 
 // The owner's current catalog, asked by name; "err" when it cannot tell.
-QString ownerCatalogKey(QObject* owner)
-{
+QString ownerCatalogKey(QObject* owner) {
     QString key;
-    if (!owner || !QMetaObject::invokeMethod(owner, "CurrentCatalogKey", Qt::DirectConnection,
-                                             Q_RETURN_ARG(QString, key)))
+    if (!owner ||
+        !QMetaObject::invokeMethod(owner, "CurrentCatalogKey", Qt::DirectConnection, Q_RETURN_ARG(QString, key)))
         return kErr;
     return key;
 }
 
 } // namespace
 
-bool frmSingle::RefuseNavigation()
-{
+bool frmSingle::RefuseNavigation() {
     int children = 0, siblings = -1;
     const QString mine = catalogKey(m_env);
     auto& running = Session().gcolRunning;
@@ -62,15 +60,13 @@ bool frmSingle::RefuseNavigation()
         return true;
     }
     if (siblings > 0) {
-        ui::MsgBox(QStringLiteral("Please close sibling screens before navigating."), ui::vbInformation,
-                   windowTitle());
+        ui::MsgBox(QStringLiteral("Please close sibling screens before navigating."), ui::vbInformation, windowTitle());
         return true;
     }
     return false;
 }
 
-void frmSingle::NavigateRecord(int nDirection)
-{
+void frmSingle::NavigateRecord(int nDirection) {
     struct Done {
         qint32& flag;
         ~Done() { flag = 0; }
@@ -114,18 +110,15 @@ void frmSingle::NavigateRecord(int nDirection)
         }
         LoadRecord();
         ShowCurrentTabPage();
-    } catch (const vb::Error&) {
-    }
+    } catch (const vb::Error&) {}
 }
 
-void frmSingle::EnableNavButtons(bool bEnabled)
-{
+void frmSingle::EnableNavButtons(bool bEnabled) {
     m_cmdPrev->setEnabled(bEnabled);
     m_cmdNext->setEnabled(bEnabled);
 }
 
-void frmSingle::ConnectNavButtons()
-{
+void frmSingle::ConnectNavButtons() {
     connect(m_cmdPrev, &QToolButton::clicked, this, [this] {
         EnableNavButtons(false);
         NavigateRecord(-1);
@@ -138,8 +131,7 @@ void frmSingle::ConnectNavButtons()
     });
 }
 
-void frmSingle::PlaceNavButtons()
-{
+void frmSingle::PlaceNavButtons() {
     // At the title panel's right end, centred in its height.
     const int side = std::min(22, m_imgCaption->height() - 4);
     const int top = (m_imgCaption->height() - side) / 2;
@@ -147,8 +139,7 @@ void frmSingle::PlaceNavButtons()
     m_cmdPrev->setGeometry(m_imgCaption->width() - 2 * side - 8, top, side, side);
 }
 
-void frmSingle::NavigateTool(widgets::Tool* tool, int nDirection)
-{
+void frmSingle::NavigateTool(widgets::Tool* tool, int nDirection) {
     if (!tool->isEnabled())
         return;
     tool->setEnabled(false);

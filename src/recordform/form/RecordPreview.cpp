@@ -34,25 +34,20 @@ namespace recordform {
 
 namespace {
 
-QString withoutFirstAmpersand(QString s)
-{
+QString withoutFirstAmpersand(QString s) {
     const qsizetype at = s.indexOf(QLatin1Char('&'));
     if (at >= 0)
         s.remove(at, 1);
     return s;
 }
 
-double fontSize(const QString& text, double fallback)
-{
+double fontSize(const QString& text, double fallback) {
     bool ok = false;
     const double size = text.trimmed().toDouble(&ok);
     return ok && size > 0 ? size : fallback;
 }
 
-bool isDateValue(const QVariant& v)
-{
-    return !modMain::IsBlank(v) && vb::IsDate(v);
-}
+bool isDateValue(const QVariant& v) { return !modMain::IsBlank(v) && vb::IsDate(v); }
 
 // Kinds printed as the form's reader gives them: the reader's format, field type, growth.
 struct ReadKind {
@@ -60,16 +55,16 @@ struct ReadKind {
     int nType;
     bool bCanGrow;
 };
-ReadKind readKindOf(qint32 nKind)
-{
+ReadKind readKindOf(qint32 nKind) {
     switch (nKind) {
-    case kindMemo: return {0, reports::FieldText, true};
-    case kindBoolean: return {0, reports::FieldBoolean, false};
-    case kindOle: case kindBlob: return {1, reports::FieldText, false};
-    case kindColor: return {0, reports::FieldColour, false};
-    case kindImage: return {1, reports::FieldPicture, false};
-    case kindImageLink: return {0, reports::FieldPictureFile, false};
-    default: return {0, reports::FieldText, false};
+        case kindMemo: return {0, reports::FieldText, true};
+        case kindBoolean: return {0, reports::FieldBoolean, false};
+        case kindOle:
+        case kindBlob: return {1, reports::FieldText, false};
+        case kindColor: return {0, reports::FieldColour, false};
+        case kindImage: return {1, reports::FieldPicture, false};
+        case kindImageLink: return {0, reports::FieldPictureFile, false};
+        default: return {0, reports::FieldText, false};
     }
 }
 
@@ -79,19 +74,16 @@ public:
     explicit PreviewProgress(QWidget* form) : m_form(form) {}
     ~PreviewProgress() { close(); }
     bool shown() const { return m_wait != nullptr; }
-    void show(int nMax, int nMin)
-    {
+    void show(int nMax, int nMin) {
         m_wait = new reports::frmPrintPreviewWait(m_form);
         m_wait->setAttribute(Qt::WA_DeleteOnClose);
         m_wait->ShowPrintPreviewWait(m_form, nMax, nMin, true);
     }
-    void update(int nValue, bool bDoEvents)
-    {
+    void update(int nValue, bool bDoEvents) {
         if (m_wait)
             m_wait->UpdatePrintPreviewProgress(nValue, bDoEvents);
     }
-    void close()
-    {
+    void close() {
         if (m_wait)
             m_wait->UnloadPrintPreviewWait();
         m_wait = nullptr;
@@ -104,19 +96,16 @@ private:
 
 } // namespace
 
-void frmSingle::imgCaption_Click()
-{
+void frmSingle::imgCaption_Click() {
     try {
         int nTab = -1;
         if (m_bHasTabStrip)
             nTab = m_tabStrip->selected() >= 1 ? m_tabStrip->selected() - 1 : 0;
         ShowCaptionView(nTab);
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
 }
 
-modMain::LinkContext frmSingle::FormLinkContext()
-{
+modMain::LinkContext frmSingle::FormLinkContext() {
     modMain::LinkContext ctx;
     ctx.hWnd = this;
     ctx.strDisplayName = m_imgCaption->caption();
@@ -131,19 +120,16 @@ modMain::LinkContext frmSingle::FormLinkContext()
     return ctx;
 }
 
-void frmSingle::ShowCaptionView(qint32 nTabIndex)
-{
+void frmSingle::ShowCaptionView(qint32 nTabIndex) {
     try {
         QStringList LinkArgs{QString(), QStringLiteral("VIEW"), QString()};
         modMain::LinkContext ctx = FormLinkContext();
         ctx.lngDefIndex = nTabIndex;
         modMain::ExecuteLink(LinkArgs, ctx);
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
 }
 
-void frmSingle::ViewSubHandler(RecordFormViewRequest& request)
-{
+void frmSingle::ViewSubHandler(RecordFormViewRequest& request) {
     if (!m_env)
         return;
     SessionState& s = Session();
@@ -184,13 +170,12 @@ void frmSingle::ViewSubHandler(RecordFormViewRequest& request)
                 s.gvLastEmailData = vEmailData;
         }
     } catch (const std::exception& e) {
-        ui::MsgBox(QStringLiteral("Preview Error") + QLatin1Char('\r') + QString::fromUtf8(e.what()),
-                   ui::vbExclamation, windowTitle());
+        ui::MsgBox(QStringLiteral("Preview Error") + QLatin1Char('\r') + QString::fromUtf8(e.what()), ui::vbExclamation,
+                   windowTitle());
     }
 }
 
-void frmSingle::AddPreviewReports(reports::CPreviewManual& pm, const QString& strPrtCat)
-{
+void frmSingle::AddPreviewReports(reports::CPreviewManual& pm, const QString& strPrtCat) {
     PreviewProgress progress(this);
     const qint32 nPrtCat = vb::IsNumeric(strPrtCat) ? qint32(vb::CLng(strPrtCat)) : 0;
 
@@ -229,8 +214,7 @@ void frmSingle::AddPreviewReports(reports::CPreviewManual& pm, const QString& st
     }
 }
 
-void frmSingle::AddRecordReport(reports::CPreviewManual& pm)
-{
+void frmSingle::AddRecordReport(reports::CPreviewManual& pm) {
     const int nRep = pm.AddNxtRep(0, 0, nullptr);
     pm.SetSecType(nRep, 0, reports::SecRecordFields);
     pm.SetFontData(m_dataFont.Name, fontSize(m_dataFontSize, m_dataFont.Size));
@@ -250,57 +234,60 @@ void frmSingle::AddRecordReport(reports::CPreviewManual& pm)
         int nWidth = fi.nWidth;
         bool bCanGrow = false, bRight = false;
         switch (fi.nKind) {
-        case kindAlpha: case kindFormattedAlpha: case kindPassword: {
-            auto* box = c ? c->as<widgets::MaskedEdit>() : nullptr;
-            const QString text = box ? box->text() : QString();
-            value = fi.nKind == kindPassword ? PasswordPreviewText(text)
+            case kindAlpha:
+            case kindFormattedAlpha:
+            case kindPassword: {
+                auto* box = c ? c->as<widgets::MaskedEdit>() : nullptr;
+                const QString text = box ? box->text() : QString();
+                value = fi.nKind == kindPassword    ? PasswordPreviewText(text)
                     : box && !box->mask().isEmpty() ? MaskedPreviewText(text, box->mask())
                                                     : text;
-            if (fi.nSubCatalogId > 0)
-                nWidth += 255;
-            break;
+                if (fi.nSubCatalogId > 0)
+                    nWidth += 255;
+                break;
+            }
+            case kindNumeric:
+            case kindCurrency: {
+                auto* box = c ? c->as<widgets::NumberEdit>() : nullptr;
+                value = box ? box->text() : QString();
+                bRight = true;
+                break;
+            }
+            case kindDate: {
+                auto* box = c ? c->as<widgets::DateEdit>() : nullptr;
+                const QVariant v = box ? box->value() : QVariant();
+                value = isDateValue(v) ? vb::Format(v, box->dateFormat()) : QString();
+                break;
+            }
+            case kindTime:
+            case kindDateTime: {
+                auto* picker = c ? c->as<widgets::DateTimePicker>() : nullptr;
+                const QVariant v = picker ? picker->value() : QVariant();
+                value = isDateValue(v) ? vb::Format(v, PickerValueFormat(int(picker->format()), picker->customFormat()))
+                                       : QString();
+                break;
+            }
+            case kindHtml:
+                // The page document flows plain text; the HTML output takes the stored HTML.
+                value = ReadFieldValue(i, true, 2);
+                html = ReadFieldValue(i, true, 0);
+                nType = reports::FieldHtml;
+                bCanGrow = true;
+                break;
+            case kindPrompt:
+                value = withoutFirstAmpersand(fi.strPrompt);
+                nType = reports::FieldPrompt;
+                break;
+            default: {
+                const ReadKind r = readKindOf(fi.nKind);
+                value = ReadFieldValue(i, true, r.nFormat);
+                nType = r.nType;
+                bCanGrow = r.bCanGrow;
+                break;
+            }
         }
-        case kindNumeric: case kindCurrency: {
-            auto* box = c ? c->as<widgets::NumberEdit>() : nullptr;
-            value = box ? box->text() : QString();
-            bRight = true;
-            break;
-        }
-        case kindDate: {
-            auto* box = c ? c->as<widgets::DateEdit>() : nullptr;
-            const QVariant v = box ? box->value() : QVariant();
-            value = isDateValue(v) ? vb::Format(v, box->dateFormat()) : QString();
-            break;
-        }
-        case kindTime: case kindDateTime: {
-            auto* picker = c ? c->as<widgets::DateTimePicker>() : nullptr;
-            const QVariant v = picker ? picker->value() : QVariant();
-            value = isDateValue(v)
-                        ? vb::Format(v, PickerValueFormat(int(picker->format()), picker->customFormat()))
-                        : QString();
-            break;
-        }
-        case kindHtml:
-            // The page document flows plain text; the HTML output takes the stored HTML.
-            value = ReadFieldValue(i, true, 2);
-            html = ReadFieldValue(i, true, 0);
-            nType = reports::FieldHtml;
-            bCanGrow = true;
-            break;
-        case kindPrompt:
-            value = withoutFirstAmpersand(fi.strPrompt);
-            nType = reports::FieldPrompt;
-            break;
-        default: {
-            const ReadKind r = readKindOf(fi.nKind);
-            value = ReadFieldValue(i, true, r.nFormat);
-            nType = r.nType;
-            bCanGrow = r.bCanGrow;
-            break;
-        }
-        }
-        const int nField = pm.AddFld(withoutFirstAmpersand(fi.strPrompt), fi.strControlName, i, nType, fi.nLeft,
-                                     nWidth, fi.nHeight, bNewLine, bCanGrow, true, QString(), bRight, value, html);
+        const int nField = pm.AddFld(withoutFirstAmpersand(fi.strPrompt), fi.strControlName, i, nType, fi.nLeft, nWidth,
+                                     fi.nHeight, bNewLine, bCanGrow, true, QString(), bRight, value, html);
         if (nField >= 0)
             pm.AddFldToSec(nRep, 0, nField);
     }

@@ -6,8 +6,7 @@
 
 namespace recordform {
 
-bool PreviewLineBreaker::StartsLine(qint32 nTop, qint32 nPage)
-{
+bool PreviewLineBreaker::StartsLine(qint32 nTop, qint32 nPage) {
     if (!m_bFirst && nTop - m_nLineTop <= 100 && nPage <= m_nLinePage)
         return false;
     m_bFirst = false;
@@ -16,16 +15,14 @@ bool PreviewLineBreaker::StartsLine(qint32 nTop, qint32 nPage)
     return true;
 }
 
-QString PickerFormatToVb(const QString& strPickerFormat)
-{
+QString PickerFormatToVb(const QString& strPickerFormat) {
     // Order matters: the picker's "%" forms first, then its letters, each replacement
     // working on what the ones before left.
     static const std::pair<const char*, const char*> kReplacements[] = {
-        {"%d", "d"},      {"%h", "h"},     {"%H", "Hh"},  {"%m", "N"},   {"%s", "S"},    {"%f", ""},
-        {"%t", "A/P"},    {"%y", "y"},     {" yyy ", " yyyy "}, {"%z", ""}, {"tt", "AM/PM"}, {"t", "A/P"},
-        {"f", ""},        {"z", ""},       {"H", "h"},    {"hh", "Hh"},  {"s", "S"},     {"SS", "Ss"},
-        {"mm", "Nn"},     {"m", "N"},      {"g", ""},     {"MMMM", "mmmm"}, {"MMM", "mmm"}, {"MM", "mm"},
-        {"M", "m"},
+        {"%d", "d"},      {"%h", "h"},         {"%H", "Hh"}, {"%m", "N"},     {"%s", "S"},  {"%f", ""}, {"%t", "A/P"},
+        {"%y", "y"},      {" yyy ", " yyyy "}, {"%z", ""},   {"tt", "AM/PM"}, {"t", "A/P"}, {"f", ""},  {"z", ""},
+        {"H", "h"},       {"hh", "Hh"},        {"s", "S"},   {"SS", "Ss"},    {"mm", "Nn"}, {"m", "N"}, {"g", ""},
+        {"MMMM", "mmmm"}, {"MMM", "mmm"},      {"MM", "mm"}, {"M", "m"},
     };
     QString f = strPickerFormat;
     for (const auto& [find, replace] : kReplacements)
@@ -33,18 +30,16 @@ QString PickerFormatToVb(const QString& strPickerFormat)
     return f;
 }
 
-QString PickerValueFormat(int nFormat, const QString& strCustom)
-{
+QString PickerValueFormat(int nFormat, const QString& strCustom) {
     switch (nFormat) {
-    case 0: return QStringLiteral("Long Date");
-    case 1: return QStringLiteral("Short Date");
-    case 2: return QStringLiteral("Medium Time");
-    default: return PickerFormatToVb(strCustom);
+        case 0: return QStringLiteral("Long Date");
+        case 1: return QStringLiteral("Short Date");
+        case 2: return QStringLiteral("Medium Time");
+        default: return PickerFormatToVb(strCustom);
     }
 }
 
-QString MaskedPreviewText(const QString& strText, const QString& strMask)
-{
+QString MaskedPreviewText(const QString& strText, const QString& strMask) {
     if (strMask.isEmpty())
         return strText;
     // The field's text may hold the mask's literals: only the typed characters go through
@@ -70,8 +65,7 @@ QString MaskedPreviewText(const QString& strText, const QString& strMask)
     return vb::Format(typed, format);
 }
 
-QString PasswordPreviewText(const QString& strText)
-{
+QString PasswordPreviewText(const QString& strText) {
     return strText.isEmpty() ? QString() : QStringLiteral("********");
 }
 

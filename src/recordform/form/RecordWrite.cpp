@@ -44,22 +44,21 @@ struct LongField {
     QByteArray bytes;
 };
 
-bool isTextKind(qint32 k)
-{
+bool isTextKind(qint32 k) {
     return k == kindAlpha || k == kindMemo || k == kindFormattedAlpha || k == kindPassword || k == kindImageLink ||
-           k == kindFileName;
+        k == kindFileName;
 }
 
-bool isNumberLike(qint32 k)
-{
+bool isNumberLike(qint32 k) {
     return k == kindNumeric || k == kindDate || k == kindBoolean || k == kindCurrency || k == kindTime ||
-           k == kindDateTime || k == kindColor;
+        k == kindDateTime || k == kindColor;
 }
 
-QVariant numberOrZero(const QVariant& v) { return vb::IsNumeric(v) && !vb::IsEmpty(v) ? QVariant(vb::CDbl(v)) : QVariant(0); }
+QVariant numberOrZero(const QVariant& v) {
+    return vb::IsNumeric(v) && !vb::IsEmpty(v) ? QVariant(vb::CDbl(v)) : QVariant(0);
+}
 
-bool sameStored(const QVariant& a, const QVariant& b)
-{
+bool sameStored(const QVariant& a, const QVariant& b) {
     if (SameControlValue(a, b))
         return true;
     const bool aNone = vb::IsNull(a) || vb::IsEmpty(a);
@@ -73,8 +72,7 @@ bool sameStored(const QVariant& a, const QVariant& b)
 
 // Log-on and mail passwords are never stored as typed.
 enum class Secret { None, LogOn, Mail };
-Secret secretOf(qint32 kind, const QString& column)
-{
+Secret secretOf(qint32 kind, const QString& column) {
     if (kind != kindPassword)
         return Secret::None;
     if (column.compare(QLatin1String("qzUserPassword"), Qt::CaseInsensitive) == 0)
@@ -86,8 +84,7 @@ Secret secretOf(qint32 kind, const QString& column)
 
 } // namespace
 
-bool frmSingle::ApplyChanges()
-{
+bool frmSingle::ApplyChanges() {
     try {
         // A date or number the field could not take is not lost for the one it last held.
         if (RefusedInputShown())
@@ -107,14 +104,13 @@ bool frmSingle::ApplyChanges()
     } catch (const std::exception& e) {
         while (QApplication::overrideCursor())
             QApplication::restoreOverrideCursor();
-        ui::MsgBox(QStringLiteral("Error applying changes.") + QLatin1Char('\r') + QString::fromUtf8(e.what()), ui::vbOKOnly,
-                   windowTitle());
+        ui::MsgBox(QStringLiteral("Error applying changes.") + QLatin1Char('\r') + QString::fromUtf8(e.what()),
+                   ui::vbOKOnly, windowTitle());
         return false;
     }
 }
 
-bool frmSingle::WriteRecord()
-{
+bool frmSingle::WriteRecord() {
     if (!m_env)
         return true;
     QStringList names;
@@ -181,7 +177,7 @@ bool frmSingle::WriteRecord()
 
             if (fi.bMustInput) {
                 const bool zeroDate = (judge == kindDate || judge == kindTime || judge == kindDateTime) &&
-                                      value.typeId() == QMetaType::QString && value.toString() == QLatin1String("0");
+                    value.typeId() == QMetaType::QString && value.toString() == QLatin1String("0");
                 if (IsBlank(value) || zeroDate) {
                     QString msg = QStringLiteral("Error");
                     if (row) {
@@ -194,12 +190,11 @@ bool frmSingle::WriteRecord()
             }
 
             if (judge != kindOle && judge != kindHtml && judge != kindImage && judge != kindBlob) {
-                const QString type = judge == kindNumeric || judge == kindBoolean || judge == kindCurrency ||
-                                             judge == kindColor
-                                         ? QStringLiteral("Numeric")
-                                     : judge == kindDate || judge == kindTime || judge == kindDateTime
-                                         ? QStringLiteral("Date")
-                                         : QStringLiteral("String");
+                const QString type =
+                    judge == kindNumeric || judge == kindBoolean || judge == kindCurrency || judge == kindColor
+                    ? QStringLiteral("Numeric")
+                    : judge == kindDate || judge == kindTime || judge == kindDateTime ? QStringLiteral("Date")
+                                                                                      : QStringLiteral("String");
                 ado::Recordset rs = m_rsForm;
                 catalog::RecordForm* calling = m_frmCallingScreen;
                 const QString range = CheckFieldRange(value, r, type, true, m_strFormInstance, *m_env,
@@ -251,7 +246,8 @@ bool frmSingle::WriteRecord()
                 const int amp = prompt.indexOf(QLatin1Char('&'));
                 if (amp >= 0)
                     prompt.remove(amp, 1);
-                errors << Lang().GetLang(160)
+                errors << Lang()
+                              .GetLang(160)
                               .replace(QStringLiteral("%1"), prompt)
                               .replace(QStringLiteral("%2"), blank ? QStringLiteral("NULL") : vb::CStr(shown));
                 continue;
@@ -283,8 +279,8 @@ bool frmSingle::WriteRecord()
             catalog::RecordForm* cur = this;
             catalog::RecordForm* calling = m_frmCallingScreen;
             ado::Recordset rs = m_rsForm;
-            const bool ok = ValidateWriteEvent(*m_env, m_strFormInstance, m_nBeginTime, cur,
-                                               m_bAddMode ? nullptr : &rs, calling, m_bAddMode, nullptr, caption, this);
+            const bool ok = ValidateWriteEvent(*m_env, m_strFormInstance, m_nBeginTime, cur, m_bAddMode ? nullptr : &rs,
+                                               calling, m_bAddMode, nullptr, caption, this);
             m_frmCallingScreen = dynamic_cast<ScriptRecordForm*>(calling);
             if (!ok)
                 return false;
@@ -343,8 +339,7 @@ bool frmSingle::WriteRecord()
             try {
                 if (m_rsForm.CursorLocation() == ado::adUseClient)
                     m_rsForm.Resync(ado::adAffectCurrent, ado::adResyncAllValues);
-            } catch (const std::exception&) {
-            }
+            } catch (const std::exception&) {}
         }
         for (qint32 k : pictures)
             f.aFieldInfo[size_t(k)].bImageChanged = false;
@@ -368,17 +363,15 @@ bool frmSingle::WriteRecord()
         if (writing) {
             try {
                 m_rsForm.CancelUpdate();
-            } catch (const std::exception&) {
-            }
+            } catch (const std::exception&) {}
         }
-        ui::MsgBox(Lang().GetLang(161) + QLatin1Char('\r') + QString::fromUtf8(e.what()), writing ? ui::vbCritical : ui::vbExclamation,
-                   caption);
+        ui::MsgBox(Lang().GetLang(161) + QLatin1Char('\r') + QString::fromUtf8(e.what()),
+                   writing ? ui::vbCritical : ui::vbExclamation, caption);
         return false;
     }
 }
 
-bool frmSingle::RowChangedElsewhere(const QStringList& columns) const
-{
+bool frmSingle::RowChangedElsewhere(const QStringList& columns) const {
     if (m_bAddMode || m_loadedRow.isEmpty())
         return false;
     for (const QString& column : columns) {
@@ -391,8 +384,7 @@ bool frmSingle::RowChangedElsewhere(const QStringList& columns) const
     return false;
 }
 
-void frmSingle::FireBeforeWriteFieldEvents1(bool bAdding, const QStringList& names, QVariantList& values)
-{
+void frmSingle::FireBeforeWriteFieldEvents1(bool bAdding, const QStringList& names, QVariantList& values) {
     if (!m_env || !m_env->scriptHost())
         return;
     try {
@@ -407,13 +399,13 @@ void frmSingle::FireBeforeWriteFieldEvents1(bool bAdding, const QStringList& nam
                 values[k] = v;
         }
     } catch (const std::exception& e) {
-        ui::MsgBox(QStringLiteral("Unable to process Before Write event 1") + QLatin1Char('\r') + QString::fromUtf8(e.what()),
+        ui::MsgBox(QStringLiteral("Unable to process Before Write event 1") + QLatin1Char('\r') +
+                       QString::fromUtf8(e.what()),
                    ui::vbCritical, windowTitle());
     }
 }
 
-void frmSingle::FireBeforeWriteFieldEvents2(bool bAdding, qint32& nUpper, QStringList& names, QVariantList& values)
-{
+void frmSingle::FireBeforeWriteFieldEvents2(bool bAdding, qint32& nUpper, QStringList& names, QVariantList& values) {
     if (!m_env || !m_env->scriptHost())
         return;
     try {
@@ -447,14 +439,14 @@ void frmSingle::FireBeforeWriteFieldEvents2(bool bAdding, qint32& nUpper, QStrin
             }
         }
     } catch (const std::exception& e) {
-        ui::MsgBox(QStringLiteral("Unable to process Before Write event 2.") + QLatin1Char('\r') + QString::fromUtf8(e.what()),
+        ui::MsgBox(QStringLiteral("Unable to process Before Write event 2.") + QLatin1Char('\r') +
+                       QString::fromUtf8(e.what()),
                    ui::vbCritical, windowTitle());
     }
     nUpper = qint32(names.size()) - 1;
 }
 
-void frmSingle::NotifyOwner(bool bAdd, bool bDelete)
-{
+void frmSingle::NotifyOwner(bool bAdd, bool bDelete) {
     if (!m_grCallingGrid || !m_frmParentShow)
         return;
     NotifyRecordUpdate(m_frmParentShow, m_vBookmark, bAdd, bDelete,

@@ -33,15 +33,13 @@ namespace {
 
 qint64 millisecondTimer() { return QDateTime::currentMSecsSinceEpoch(); }
 
-QString withDescription(const QString& sentence, const std::exception& e)
-{
+QString withDescription(const QString& sentence, const std::exception& e) {
     return sentence + QLatin1Char('\r') + QString::fromUtf8(e.what());
 }
 
 } // namespace
 
-void frmSingle::ConnectSubGrid(qint32 nIndex)
-{
+void frmSingle::ConnectSubGrid(qint32 nIndex) {
     widgets::GridControl* grid = gridEditSingle(nIndex);
     if (!grid)
         return;
@@ -72,8 +70,7 @@ void frmSingle::ConnectSubGrid(qint32 nIndex)
             const std::optional<ado::Recordset> rs = grid->adoRecordset();
             modMain::RecalculateGridPickLists(*grid, *slot.oGridEnv, rs ? &*rs : nullptr, m_frmCallingScreen, this,
                                               m_strFormInstance, m_nBeginTime, qint16(column));
-        } catch (const std::exception&) {
-        }
+        } catch (const std::exception&) {}
     });
     connect(grid, &G::notInList, this, [&slot, grid](int column, const QVariant&, bool* refuse) {
         widgets::GridColumn* c = grid->column(column);
@@ -96,17 +93,15 @@ void frmSingle::ConnectSubGrid(qint32 nIndex)
         if (slot.oGridEnv && slot.oGridEnv->bAllowEdit())
             ShowSubEditScreen(nIndex, false);
     });
-    connect(grid, &G::beforeKeyDown, this, [this, nIndex](int* keyCode, int shift) {
-        SubGridKeyDown(nIndex, keyCode, shift);
-    });
+    connect(grid, &G::beforeKeyDown, this,
+            [this, nIndex](int* keyCode, int shift) { SubGridKeyDown(nIndex, keyCode, shift); });
     connect(grid, &G::rowFormat, this, [this, &slot, grid](widgets::GridRowData& row) {
         try {
             if (slot.oGridEnv)
                 modMain::FormatGridRow(row, *grid, *slot.oGridEnv,
                                        m_bHasTabStrip ? m_tabStrip->caption(m_tabStrip->selected()) : QString(),
                                        nullptr, m_strFormInstance, m_nBeginTime);
-        } catch (const std::exception&) {
-        }
+        } catch (const std::exception&) {}
     });
     connect(grid, &G::error, this, [this](const QString& description, bool* showMessage) {
         ui::MsgBox(description, ui::vbExclamation, windowTitle());
@@ -116,8 +111,7 @@ void frmSingle::ConnectSubGrid(qint32 nIndex)
         try {
             grid->setPrintFooterPart(3, QString::number(page) + QStringLiteral(" / ") + QString::number(pageCount));
         } catch (const std::exception& e) {
-            ui::MsgBox(withDescription(QStringLiteral("Before sub grid print error."), e), ui::vbOKOnly,
-                       windowTitle());
+            ui::MsgBox(withDescription(QStringLiteral("Before sub grid print error."), e), ui::vbOKOnly, windowTitle());
         }
     });
     // Rows are dragged out as plain text only.
@@ -126,8 +120,7 @@ void frmSingle::ConnectSubGrid(qint32 nIndex)
 
 // The drop-down grids of the sub-grids' pick-list columns: their errors under the
 // application's title, colour cells shown in their colour.
-void frmSingle::ConnectSubGridDropDowns()
-{
+void frmSingle::ConnectSubGridDropDowns() {
     if (!m_grSingleDropDown)
         return;
     for (int i = 0; i <= m_grSingleDropDown->UBound(); ++i) {
@@ -142,14 +135,12 @@ void frmSingle::ConnectSubGridDropDowns()
         connect(dd, &widgets::GridControl::rowFormat, this, [dd](widgets::GridRowData& row) {
             try {
                 modMain::FormatColorCells(*dd, row);
-            } catch (const std::exception&) {
-            }
+            } catch (const std::exception&) {}
         });
     }
 }
 
-void frmSingle::SubGridBeforeUpdate(int nIndex, bool* cancel)
-{
+void frmSingle::SubGridBeforeUpdate(int nIndex, bool* cancel) {
     GridSlot& slot = m_gridSlots.at(size_t(nIndex));
     widgets::GridControl* grid = gridEditSingle(nIndex);
     if (!grid || !slot.oGridEnv)
@@ -185,8 +176,7 @@ void frmSingle::SubGridBeforeUpdate(int nIndex, bool* cancel)
     }
 }
 
-void frmSingle::SubGridClick(int nIndex)
-{
+void frmSingle::SubGridClick(int nIndex) {
     const GridSlot& slot = m_gridSlots.at(size_t(nIndex));
     widgets::GridControl* grid = gridEditSingle(nIndex);
     if (!grid || !slot.oGridEnv)
@@ -198,8 +188,7 @@ void frmSingle::SubGridClick(int nIndex)
         ShowSubEditScreen(nIndex, false);
 }
 
-void frmSingle::SubGridKeyDown(int nIndex, int* keyCode, int shift)
-{
+void frmSingle::SubGridKeyDown(int nIndex, int* keyCode, int shift) {
     widgets::GridControl* grid = gridEditSingle(nIndex);
     if (!grid)
         return;
@@ -220,8 +209,7 @@ void frmSingle::SubGridKeyDown(int nIndex, int* keyCode, int shift)
     }
 }
 
-void frmSingle::ShowSubEditScreen(int nIndex, bool bAdd)
-{
+void frmSingle::ShowSubEditScreen(int nIndex, bool bAdd) {
     const GridSlot& slot = m_gridSlots.at(size_t(nIndex));
     widgets::GridControl* grid = gridEditSingle(nIndex);
     if (slot.nGridCatalog == 0 || !grid || !slot.oGridEnv)

@@ -31,14 +31,12 @@ namespace {
 // Tells the form when a sub-grid moved or changed size, so that its toolbar goes along.
 class GridFollower : public QObject {
 public:
-    GridFollower(QWidget* grid, std::function<void()> follow) : QObject(grid), m_follow(std::move(follow))
-    {
+    GridFollower(QWidget* grid, std::function<void()> follow) : QObject(grid), m_follow(std::move(follow)) {
         grid->installEventFilter(this);
     }
 
 protected:
-    bool eventFilter(QObject*, QEvent* e) override
-    {
+    bool eventFilter(QObject*, QEvent* e) override {
         if (e->type() == QEvent::Move || e->type() == QEvent::Resize)
             m_follow();
         return false;
@@ -50,8 +48,7 @@ private:
 
 } // namespace
 
-void frmSingle::ConnectSubGridToolbar(qint32 nIndex)
-{
+void frmSingle::ConnectSubGridToolbar(qint32 nIndex) {
     widgets::ButtonStrip* strip = tlbMain(nIndex);
     QLineEdit* find = txtSearch(nIndex);
     if (!strip || !find)
@@ -65,8 +62,7 @@ void frmSingle::ConnectSubGridToolbar(qint32 nIndex)
     connect(find, &QLineEdit::returnPressed, this, [this, nIndex] { FindInSubGrid(nIndex); });
 }
 
-void frmSingle::tlbMain_ButtonClick(int nIndex, const QString& key)
-{
+void frmSingle::tlbMain_ButtonClick(int nIndex, const QString& key) {
     GridSlot& slot = m_gridSlots.at(size_t(nIndex));
     widgets::GridControl* grid = gridEditSingle(nIndex);
     widgets::ButtonStrip* strip = tlbMain(nIndex);
@@ -100,8 +96,7 @@ void frmSingle::tlbMain_ButtonClick(int nIndex, const QString& key)
             if (strip->value(key) == 0) {
                 find->clear();
                 modMain::SetFindBoxTag(*find, QString());
-                modMain::FilterSingleGrid(*grid, *cboFind(nIndex), *cboOperator(nIndex), *find, *slot.oGridEnv,
-                                          false);
+                modMain::FilterSingleGrid(*grid, *cboFind(nIndex), *cboOperator(nIndex), *find, *slot.oGridEnv, false);
             }
             ArrangeSubGridFind(nIndex);
         } else if (key == QLatin1String("FINDNEXT")) {
@@ -114,8 +109,7 @@ void frmSingle::tlbMain_ButtonClick(int nIndex, const QString& key)
 
 // The find controls follow FINDBUTTON. The find text lives in its input frame: the frame
 // takes the place over FINDVALUE and the visibility the bar gives the text.
-void frmSingle::ArrangeSubGridFind(int nIndex)
-{
+void frmSingle::ArrangeSubGridFind(int nIndex) {
     widgets::ButtonStrip* strip = tlbMain(nIndex);
     QLineEdit* find = txtSearch(nIndex);
     FormControl* frame = m_controls->arrays().control(QStringLiteral("txtSearch"), nIndex);
@@ -147,8 +141,7 @@ void frmSingle::ArrangeSubGridFind(int nIndex)
     box->raise();
 }
 
-void frmSingle::PlaceSubGridToolbar(int nIndex)
-{
+void frmSingle::PlaceSubGridToolbar(int nIndex) {
     widgets::GridControl* grid = gridEditSingle(nIndex);
     widgets::ButtonStrip* strip = tlbMain(nIndex);
     if (!grid || !strip)
@@ -163,8 +156,7 @@ void frmSingle::PlaceSubGridToolbar(int nIndex)
         ArrangeSubGridFind(nIndex);
 }
 
-void frmSingle::FindInSubGrid(int nIndex)
-{
+void frmSingle::FindInSubGrid(int nIndex) {
     try {
         const GridSlot& slot = m_gridSlots.at(size_t(nIndex));
         widgets::GridControl* grid = gridEditSingle(nIndex);
@@ -173,12 +165,10 @@ void frmSingle::FindInSubGrid(int nIndex)
             return;
         modMain::SetFindBoxTag(*find, QString());
         modMain::FilterSingleGrid(*grid, *cboFind(nIndex), *cboOperator(nIndex), *find, *slot.oGridEnv, true);
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
 }
 
-void frmSingle::PrintSubGrid(int nIndex)
-{
+void frmSingle::PrintSubGrid(int nIndex) {
     try {
         if (widgets::GridControl* grid = gridEditSingle(nIndex))
             modMain::PrintGrid(grid, Session().gstrCompanyName, m_imgCaption ? m_imgCaption->caption() : QString(),

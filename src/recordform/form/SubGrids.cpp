@@ -41,30 +41,26 @@ namespace recordform {
 
 namespace {
 
-template <class T> T* element(FormControls* f, const char* array, int nIndex)
-{
+template <class T> T* element(FormControls* f, const char* array, int nIndex) {
     if (!f)
         return nullptr;
     FormControl* c = f->arrays().control(QString::fromLatin1(array), nIndex);
     return c ? c->as<T>() : nullptr;
 }
 
-QString withDescription(const QString& sentence, const std::exception& e)
-{
+QString withDescription(const QString& sentence, const std::exception& e) {
     return sentence + QLatin1Char('\r') + QString::fromUtf8(e.what());
 }
 
 // The remembered mouse pointer comes back on every way out.
 class PointerKeeper {
 public:
-    PointerKeeper()
-    {
+    PointerKeeper() {
         if (const QCursor* c = QApplication::overrideCursor())
             m_shape = c->shape(), m_had = true;
         QApplication::setOverrideCursor(Qt::WaitCursor);
     }
-    ~PointerKeeper()
-    {
+    ~PointerKeeper() {
         QApplication::restoreOverrideCursor();
         if (m_had && QApplication::overrideCursor())
             QApplication::changeOverrideCursor(m_shape);
@@ -79,35 +75,29 @@ private:
 
 } // namespace
 
-widgets::GridControl* frmSingle::gridEditSingle(int nIndex) const
-{
+widgets::GridControl* frmSingle::gridEditSingle(int nIndex) const {
     return element<widgets::GridControl>(m_controls.get(), "gridEditSingle", nIndex);
 }
 QComboBox* frmSingle::Combo1(int nIndex) const { return element<QComboBox>(m_controls.get(), "Combo1", nIndex); }
 QComboBox* frmSingle::cboFind(int nIndex) const { return element<QComboBox>(m_controls.get(), "cboFind", nIndex); }
-QComboBox* frmSingle::cboOperator(int nIndex) const
-{
+QComboBox* frmSingle::cboOperator(int nIndex) const {
     return element<QComboBox>(m_controls.get(), "cboOperator", nIndex);
 }
-QLineEdit* frmSingle::txtSearch(int nIndex) const
-{
+QLineEdit* frmSingle::txtSearch(int nIndex) const {
     auto* edit = element<widgets::MaskedEdit>(m_controls.get(), "txtSearch", nIndex);
     return edit ? edit->lineEdit() : nullptr;
 }
-widgets::ButtonStrip* frmSingle::tlbMain(int nIndex) const
-{
+widgets::ButtonStrip* frmSingle::tlbMain(int nIndex) const {
     return element<widgets::ButtonStrip>(m_controls.get(), "tlbMain", nIndex);
 }
 
-void frmSingle::InitLoadFlags()
-{
+void frmSingle::InitLoadFlags() {
     for (GridSlot& s : m_gridSlots)
         s = GridSlot();
 }
 
 // The grid field of page nIndex + 1 was placed: its slot, toolbar and find controls.
-void frmSingle::SetUpSubGrid(qint32 nIndex, qint32 nSubCatalog)
-{
+void frmSingle::SetUpSubGrid(qint32 nIndex, qint32 nSubCatalog) {
     if (nIndex < 0 || nIndex >= kGridSlots - 1)
         return;
     m_gridSlots[size_t(nIndex)].nGridCatalog = nSubCatalog;
@@ -149,8 +139,7 @@ void frmSingle::SetUpSubGrid(qint32 nIndex, qint32 nSubCatalog)
     ConnectSubGridToolbar(nIndex);
 }
 
-void frmSingle::LoadEditGrids(int nIndex)
-{
+void frmSingle::LoadEditGrids(int nIndex) {
     if (nIndex < 0 || nIndex >= kGridSlots - 1)
         return;
     GridSlot& slot = m_gridSlots[size_t(nIndex)];
@@ -167,8 +156,8 @@ void frmSingle::LoadEditGrids(int nIndex)
         QComboBox* views = Combo1(nIndex);
         if (!grid || !strip || !views || !cboFind(nIndex) || !cboOperator(nIndex) || !txtSearch(nIndex))
             return;
-        slot.oGridEnv = modMain::GetCodeEnv(m_env->conn(), slot.nGridCatalog, m_env->bSystemMode(),
-                                            m_env->icoPicture());
+        slot.oGridEnv =
+            modMain::GetCodeEnv(m_env->conn(), slot.nGridCatalog, m_env->bSystemMode(), m_env->icoPicture());
         if (!slot.oGridEnv)
             return; // GetCodeEnv has told the user
         slot.bGridLoaded = true;
@@ -180,8 +169,8 @@ void frmSingle::LoadEditGrids(int nIndex)
         }
         modMain::SetSingleViewToolbarDefaults(*strip, *txtSearch(nIndex), *cboOperator(nIndex), *cboFind(nIndex),
                                               *slot.oGridEnv, last.bFilterOn, last.strFilterField,
-                                              last.strFilterOperator, last.strFilterValue,
-                                              slot.oGridEnv->bAllowAdd(), slot.oGridEnv->bAllowEdit());
+                                              last.strFilterOperator, last.strFilterValue, slot.oGridEnv->bAllowAdd(),
+                                              slot.oGridEnv->bAllowEdit());
         if (views->count() == 0) {
             strip->setEnabled(false);
             grid->clearAdoRecordset();
@@ -203,8 +192,7 @@ void frmSingle::LoadEditGrids(int nIndex)
     }
 }
 
-void frmSingle::Combo1_Click(int nIndex)
-{
+void frmSingle::Combo1_Click(int nIndex) {
     GridSlot& slot = m_gridSlots.at(size_t(nIndex));
     widgets::GridControl* grid = gridEditSingle(nIndex);
     QComboBox* views = Combo1(nIndex);
@@ -238,8 +226,7 @@ void frmSingle::Combo1_Click(int nIndex)
                 slot.strSource = modMain::ApplyViewSqlOverride(bSet, vReturn, slot.oGridEnv->strDataSource());
                 QString sql = slot.strSource;
                 modMain::LoadSubGridCatalog(*grid, slot.oGridEnv->conn(), this, m_strFormInstance, sql, m_nBeginTime,
-                                            *cboFind(nIndex), *cboOperator(nIndex), *txtSearch(nIndex),
-                                            *slot.oGridEnv);
+                                            *cboFind(nIndex), *cboOperator(nIndex), *txtSearch(nIndex), *slot.oGridEnv);
             }
         }
         modMain::ShowFreeResources();
@@ -252,8 +239,7 @@ void frmSingle::Combo1_Click(int nIndex)
     }
 }
 
-void frmSingle::RequeryMini(int nIndex)
-{
+void frmSingle::RequeryMini(int nIndex) {
     PointerKeeper pointer;
     widgets::GridControl* grid = nullptr;
     bool drawing = false;
@@ -279,14 +265,14 @@ void frmSingle::RequeryMini(int nIndex)
                 target = slot.oGridEnv->conn().Target();
             bool complete = true;
             sql = modMain::ExpandPlaceholders(nullptr, nullptr, this, &view, sql, m_strFormInstance,
-                                              modMain::kSubGridSourceFromForm, m_nBeginTime, &fields, modMain::ExpandMode::Sql, &complete, target);
+                                              modMain::kSubGridSourceFromForm, m_nBeginTime, &fields,
+                                              modMain::ExpandMode::Sql, &complete, target);
             if (!complete)
                 sql.clear(); // the expansion has told the user; nothing shortened runs
             if (!sql.isEmpty())
                 modMain::RefreshGrid(*grid, modMain::RefreshRequery, sql);
             if (QLineEdit* find = txtSearch(nIndex); find && !find->text().isEmpty())
-                modMain::FilterSingleGrid(*grid, *cboFind(nIndex), *cboOperator(nIndex), *find, *slot.oGridEnv,
-                                          false);
+                modMain::FilterSingleGrid(*grid, *cboFind(nIndex), *cboOperator(nIndex), *find, *slot.oGridEnv, false);
             std::vector<widgets::GridControl*> grids(size_t(nIndex) + 1, nullptr);
             grids[size_t(nIndex)] = grid;
             modMain::ReloadGridPickLists(nIndex, grids, *m_grSingleDropDown, m_strFormInstance, *slot.oGridEnv,
@@ -306,8 +292,7 @@ void frmSingle::RequeryMini(int nIndex)
     }
 }
 
-ado::Recordset frmSingle::GetGridLink(const QString& strCodeExpression)
-{
+ado::Recordset frmSingle::GetGridLink(const QString& strCodeExpression) {
     try {
         bool numeric = false;
         const double n = strCodeExpression.trimmed().toDouble(&numeric);
@@ -327,8 +312,7 @@ ado::Recordset frmSingle::GetGridLink(const QString& strCodeExpression)
 
 // Closing: the layout and last-used view of every sub-grid with a view; the find state
 // only when a find text is given.
-void frmSingle::SaveSubGridViews()
-{
+void frmSingle::SaveSubGridViews() {
     for (int s = 0; s < kGridSlots - 1; ++s) {
         widgets::GridControl* grid = gridEditSingle(s);
         if (!grid)
@@ -347,15 +331,13 @@ void frmSingle::SaveSubGridViews()
                                         slot.nGridCatalog, nullptr, nullptr, nullptr, nullptr, nullptr);
             grid->clearAdoRecordset();
             modMain::UnloadGrid(*grid);
-        } catch (const std::exception&) {
-        }
+        } catch (const std::exception&) {}
     }
 }
 
 // Before the record is written: a cell still being edited in a sub-grid is written into
 // its row; a row its checks refuse keeps the record from being written.
-bool frmSingle::UpdateSubGrids()
-{
+bool frmSingle::UpdateSubGrids() {
     try {
         for (int s = 0; s < kGridSlots - 1; ++s) {
             if (!m_gridSlots[size_t(s)].bGridLoaded)
@@ -371,8 +353,7 @@ bool frmSingle::UpdateSubGrids()
     }
 }
 
-void frmSingle::UnloadSubGrids()
-{
+void frmSingle::UnloadSubGrids() {
     if (m_grSingleDropDown)
         modMain::UnloadGridArray(*m_grSingleDropDown);
 }
@@ -380,8 +361,7 @@ void frmSingle::UnloadSubGrids()
 // A form opened from a sub-grid saved or deleted a row: every loaded sub-grid of that
 // catalog follows, keeping its find.
 void frmSingle::OnRecordUpdate(const QVariant& Bookmark, bool bAdd, bool bDelete, widgets::GridControl* grGrid,
-                               cCodeEnv* oEnv)
-{
+                               cCodeEnv* oEnv) {
     if (!oEnv)
         return;
     try {
@@ -410,27 +390,22 @@ void frmSingle::OnRecordUpdate(const QVariant& Bookmark, bool bAdd, bool bDelete
             if (drawing)
                 grid->update();
         }
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
     SubRowsChanged();
 }
 
-void frmSingle::SubRowsChanged()
-{
+void frmSingle::SubRowsChanged() {
     if (m_bAddMode || !m_env || m_rsForm.State() == 0)
         return;
     try {
         RereadComputedFields();
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
     try {
         NotifyOwner(false, false);
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
 }
 
-void frmSingle::RereadComputedFields()
-{
+void frmSingle::RereadComputedFields() {
     if (m_rsForm.IsBOF() || m_rsForm.IsEOF())
         return;
     QStringList computed;

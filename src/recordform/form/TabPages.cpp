@@ -17,33 +17,27 @@ using namespace modMain;
 
 namespace recordform {
 
-void frmSingle::ConnectTabStrip()
-{
+void frmSingle::ConnectTabStrip() {
     connect(m_tabStrip, &widgets::TabStrip::beforeChange, this, [this](int, bool*) { TabStrip_BeforeClick(); });
     connect(m_tabStrip, &widgets::TabStrip::click, this, [this] { TabStrip_Click(); });
 }
 
 // The strip still names the tab being left.
-void frmSingle::TabStrip_BeforeClick()
-{
+void frmSingle::TabStrip_BeforeClick() {
     const ui::WaitCursor wait;
     try {
         ShowTabPage(false, m_tabStrip->selected());
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
 }
 
-void frmSingle::TabStrip_Click()
-{
+void frmSingle::TabStrip_Click() {
     const ui::WaitCursor wait;
     try {
         SelectTabPage(m_tabStrip->selected());
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
 }
 
-void frmSingle::ShowTabPage(bool bShow, int nPage)
-{
+void frmSingle::ShowTabPage(bool bShow, int nPage) {
     FormControls& f = *m_controls;
     // The page changes in one repaint.
     m_picBox->setUpdatesEnabled(false);
@@ -75,8 +69,7 @@ void frmSingle::ShowTabPage(bool bShow, int nPage)
 
 // An object whose copy was opened since the last notice: the user is asked once to close
 // it, and the page is left all the same.
-void frmSingle::LeaveObjectField(FormControl* c)
-{
+void frmSingle::LeaveObjectField(FormControl* c) {
     try {
         auto* ole = c->as<ObjectField>();
         if (!ole || ole->openings() <= m_oleNoticed.value(ole))
@@ -84,12 +77,10 @@ void frmSingle::LeaveObjectField(FormControl* c)
         m_oleNoticed[ole] = ole->openings();
         ui::MsgBox(QStringLiteral("Please close ") + ole->FileName() + QStringLiteral(" before changing tabs."),
                    ui::vbInformation, windowTitle());
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
 }
 
-void frmSingle::SelectTabPage(int nTab)
-{
+void frmSingle::SelectTabPage(int nTab) {
     // Another tab asked for by program goes through the strip: its change leaves the
     // shown page first and comes back here.
     if (m_bHasTabStrip && nTab != m_tabStrip->selected() && nTab >= 1 && nTab <= m_tabStrip->count()) {
@@ -101,40 +92,34 @@ void frmSingle::SelectTabPage(int nTab)
     // The page's script runs before its sub-grid loads and before it shows.
     try {
         raiseEvent(EventHooks::On_SelectTab, QString::number(nTab));
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
     if (self)
         ShowPage(nTab);
 }
 
 // Loads or re-reads the page's sub-grid, then shows the page.
-void frmSingle::ShowPage(int nPage)
-{
+void frmSingle::ShowPage(int nPage) {
     try {
         LoadEditGrids(nPage - 1);
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
     try {
         ShowTabPage(true, nPage);
         if (nPage >= 1 && nPage < kGridSlots && gridSlot(nPage - 1).bGridLoaded)
             ArrangeSubGridFind(nPage - 1);
         ArrangePageSubGrid();
         modMain::ShowFreeResources();
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
 }
 
 // Without tabs page 1 shows and no tab event fires; its sub-grid loads all the same.
-void frmSingle::ShowCurrentTabPage()
-{
+void frmSingle::ShowCurrentTabPage() {
     if (m_bHasTabStrip)
         SelectTabPage(m_tabStrip->selected());
     else
         ShowPage(1);
 }
 
-QString frmSingle::GetSelectedTab()
-{
+QString frmSingle::GetSelectedTab() {
     if (!m_bHasTabStrip)
         return QStringLiteral("0");
     const int n = m_tabStrip->selected();

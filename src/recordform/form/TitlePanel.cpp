@@ -10,8 +10,7 @@
 
 namespace recordform {
 
-int TitlePictureMode(const QString& style)
-{
+int TitlePictureMode(const QString& style) {
     const QString s = style.toUpper();
     if (s == QLatin1String("TILED"))
         return 2;
@@ -22,25 +21,19 @@ int TitlePictureMode(const QString& style)
     return 0;
 }
 
-TitlePanel::TitlePanel(QWidget* parent) : QWidget(parent)
-{
-    setAttribute(Qt::WA_OpaquePaintEvent);
-}
+TitlePanel::TitlePanel(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
-void TitlePanel::setCaption(const QString& caption)
-{
+void TitlePanel::setCaption(const QString& caption) {
     m_caption = caption;
     update();
 }
 
-void TitlePanel::setIcon(const QIcon& icon)
-{
+void TitlePanel::setIcon(const QIcon& icon) {
     m_icon = icon;
     update();
 }
 
-void TitlePanel::SetupFormTitle(const cCodeEnv& env, const StdFont& captionFont, bool shown)
-{
+void TitlePanel::SetupFormTitle(const cCodeEnv& env, const StdFont& captionFont, bool shown) {
     StdFont f = captionFont;
     f.Size = 20;
     setFont(f.toQFont());
@@ -63,27 +56,25 @@ void TitlePanel::SetupFormTitle(const cCodeEnv& env, const StdFont& captionFont,
     update();
 }
 
-void TitlePanel::mouseReleaseEvent(QMouseEvent* event)
-{
+void TitlePanel::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         emit click();
     QWidget::mouseReleaseEvent(event);
 }
 
-void TitlePanel::paintEvent(QPaintEvent*)
-{
+void TitlePanel::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), m_back.isValid() ? m_back : palette().color(QPalette::Mid));
     if (!m_picture.isNull()) {
         switch (m_mode) {
-        case 1: {
-            const QSize s = m_picture.size().scaled(size(), Qt::KeepAspectRatioByExpanding);
-            p.drawImage(QRect(QPoint(0, 0), s), m_picture);
-            break;
-        }
-        case 2: p.drawTiledPixmap(rect(), QPixmap::fromImage(m_picture)); break;
-        case 3: p.drawImage(rect(), m_picture); break;
-        default: p.drawImage(0, 0, m_picture); break;
+            case 1: {
+                const QSize s = m_picture.size().scaled(size(), Qt::KeepAspectRatioByExpanding);
+                p.drawImage(QRect(QPoint(0, 0), s), m_picture);
+                break;
+            }
+            case 2: p.drawTiledPixmap(rect(), QPixmap::fromImage(m_picture)); break;
+            case 3: p.drawImage(rect(), m_picture); break;
+            default: p.drawImage(0, 0, m_picture); break;
         }
     }
     int x = 8;

@@ -20,25 +20,22 @@ namespace recordform {
 
 namespace {
 
-bool isLinkMode(const QString& mode)
-{
-    static const QStringList links = {"ADD", "EDIT", "MAIL", "URL",        "DOC", "DIR",
+bool isLinkMode(const QString& mode) {
+    static const QStringList links = {"ADD",  "EDIT",       "MAIL", "URL", "DOC", "DIR",
                                       "PROG", "PROG_BLOCK", "VIEW", "WIZ", "WIZM"};
     return links.contains(mode);
 }
 
 } // namespace
 
-void frmSingle::ConnectToolbar()
-{
+void frmSingle::ConnectToolbar() {
     connect(m_tlbSingle, &widgets::ToolbarManager::toolClick, this, [this](const QString& id) {
         if (widgets::Tool* t = m_tlbSingle->findTool(id))
             tlbSingle_ToolClick(t);
     });
 }
 
-void frmSingle::tlbSingle_ToolClick(widgets::Tool* tool)
-{
+void frmSingle::tlbSingle_ToolClick(widgets::Tool* tool) {
     if (!tool || tool->kind() == widgets::ToolKind::Menu)
         return;
     try {
@@ -89,21 +86,17 @@ void frmSingle::tlbSingle_ToolClick(widgets::Tool* tool)
     }
 }
 
-void frmSingle::tlbSinglePushButton(qint32 lngBut)
-{
+void frmSingle::tlbSinglePushButton(qint32 lngBut) {
     try {
         if (m_tlbSingle)
             tlbSingle_ToolClick(m_tlbSingle->toolAt(int(lngBut)));
-    } catch (const vb::Error&) {
-    }
+    } catch (const vb::Error&) {}
 }
 
-void frmSingle::RunScriptButton(const QString& strQualifier)
-{
+void frmSingle::RunScriptButton(const QString& strQualifier) {
     try {
         raiseEvent(EventHooks::On_ToolClick, strQualifier);
-    } catch (const vb::Error&) {
-    }
+    } catch (const vb::Error&) {}
 }
 
 ado::Recordset frmSingle::GetCurrentRecordset() const { return m_bAddMode ? ado::Recordset() : m_rsForm; }

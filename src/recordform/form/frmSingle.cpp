@@ -53,8 +53,7 @@ constexpr qint32 kTitleHeight = 600;
 
 QRect px(const TwipRect& r) { return win::TwipsToPixels(QRect(r.left, r.top, r.width, r.height)); }
 
-StdFont sessionFont(bool caption)
-{
+StdFont sessionFont(bool caption) {
     const auto& lang = Session().goLang;
     const auto font = lang ? (caption ? lang->CaptionFont() : lang->DataFont()) : nullptr;
     if (font)
@@ -64,15 +63,13 @@ StdFont sessionFont(bool caption)
     return f;
 }
 
-bool isRightAlignedType(const QString& t)
-{
+bool isRightAlignedType(const QString& t) {
     return t == QLatin1String("N") || t == QLatin1String("C") || t == QLatin1String("R");
 }
 
 } // namespace
 
-frmSingle::frmSingle(QWidget* owner) : QMainWindow(owner, Qt::Window)
-{
+frmSingle::frmSingle(QWidget* owner) : QMainWindow(owner, Qt::Window) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(kDesignCaption);
     m_body = new QWidget(this);
@@ -115,8 +112,7 @@ frmSingle::frmSingle(QWidget* owner) : QMainWindow(owner, Qt::Window)
     InstallKeyPreview();
 }
 
-frmSingle::~frmSingle()
-{
+frmSingle::~frmSingle() {
     dropKey();
     // Forms this one opened may stay open after it is gone: they must not reach back to it.
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -126,8 +122,7 @@ frmSingle::~frmSingle()
 
 QPushButton* frmSingle::button(int n) const { return n >= 0 && n < 4 ? m_buttons[n] : nullptr; }
 
-void frmSingle::dropKey()
-{
+void frmSingle::dropKey() {
     // Only this form's own entry: a key it could not take belongs to another form.
     auto& running = Session().gcolRunning;
     if (!m_key.isEmpty() && running.Contains(m_key) && running.Item(m_key).data() == this)
@@ -135,8 +130,7 @@ void frmSingle::dropKey()
     m_key.clear();
 }
 
-void frmSingle::closeEvent(QCloseEvent* event)
-{
+void frmSingle::closeEvent(QCloseEvent* event) {
     if (!UnloadForm(event)) {
         event->ignore();
         return;
@@ -148,8 +142,7 @@ void frmSingle::EditRecord(const RecordFormOpen& request) { open(request, false)
 
 void frmSingle::NewRecord(const RecordFormOpen& request) { open(request, true); }
 
-void frmSingle::open(const RecordFormOpen& request, bool adding)
-{
+void frmSingle::open(const RecordFormOpen& request, bool adding) {
     m_bIsRunning = true;
     InitLoadFlags();
     m_bAddMode = adding;
@@ -202,7 +195,8 @@ void frmSingle::open(const RecordFormOpen& request, bool adding)
             ScriptContext ctx = scriptContext();
             bool bSet = false;
             QVariant v;
-            m_env->qzEvents(adding ? EventHooks::On_BeginFormAdd : EventHooks::On_BeginFormChange, QString(), ctx, false, bSet, v);
+            m_env->qzEvents(adding ? EventHooks::On_BeginFormAdd : EventHooks::On_BeginFormChange, QString(), ctx,
+                            false, bSet, v);
         }
     } catch (const vb::Error& e) {
         ui::MsgBox((adding ? QStringLiteral("Error adding record.") : QStringLiteral("Error editing record.")) +
@@ -237,8 +231,7 @@ void frmSingle::open(const RecordFormOpen& request, bool adding)
 
 // The record cycle's context, but with the form's record even before it opens and the window
 // that showed the form as the parent.
-ScriptContext frmSingle::scriptContext()
-{
+ScriptContext frmSingle::scriptContext() {
     ScriptContext ctx = scriptContext(false);
     if (!m_bAddMode)
         ctx.rsCur = m_rsForm;
@@ -246,8 +239,7 @@ ScriptContext frmSingle::scriptContext()
     return ctx;
 }
 
-QString frmSingle::expand(const QString& text, modMain::ExpandMode mode, bool* complete)
-{
+QString frmSingle::expand(const QString& text, modMain::ExpandMode mode, bool* complete) {
     if (!m_env)
         return text;
     catalog::CodeEnvFields fields(*m_env);
@@ -259,8 +251,7 @@ QString frmSingle::expand(const QString& text, modMain::ExpandMode mode, bool* c
                                        m_strFormInstance, true, m_nBeginTime, &fields, mode, complete, target);
 }
 
-void frmSingle::InitializeForm()
-{
+void frmSingle::InitializeForm() {
     m_controls->counters = ControlCounters();
     m_controls->nFieldInfoCount = 0;
     m_controls->aFieldInfo.clear();
@@ -288,17 +279,15 @@ void frmSingle::InitializeForm()
         }
         const qint32 title = m_bNoToolbar ? kTitleHeight : 0;
         const TwipRect strip = m_tabStrip->property("qzTwips").value<QRect>().isValid()
-                                   ? TwipRect{m_tabStrip->property("qzTwips").toRect().x(),
-                                              m_tabStrip->property("qzTwips").toRect().y(),
-                                              m_tabStrip->property("qzTwips").toRect().width(),
-                                              m_tabStrip->property("qzTwips").toRect().height()}
-                                   : TwipRect{75, 0, 8275, 5045};
+            ? TwipRect{m_tabStrip->property("qzTwips").toRect().x(), m_tabStrip->property("qzTwips").toRect().y(),
+                       m_tabStrip->property("qzTwips").toRect().width(),
+                       m_tabStrip->property("qzTwips").toRect().height()}
+            : TwipRect{75, 0, 8275, 5045};
         const FormSize size = ContentSize(rightmost, lowest, m_bHasTabStrip ? strip.height : 0, strip.top, title);
         const bool watermark = m_env && m_env->nBodyWatermarkId() > 0;
         const PageContainer pc = m_bHasTabStrip
-                                     ? PlacePageContainerTab(strip)
-                                     : PlacePageContainerNoTab(size.width, size.bottom, size.fullBottom, watermark,
-                                                               title);
+            ? PlacePageContainerTab(strip)
+            : PlacePageContainerNoTab(size.width, size.bottom, size.fullBottom, watermark, title);
         m_imgCaption->setVisible(m_bNoToolbar);
         m_imgCaption->setGeometry(win::TwipsToPixels(QRect(0, 0, size.width, kTitleHeight)));
         PlaceNavButtons();
@@ -345,8 +334,7 @@ void frmSingle::InitializeForm()
 }
 
 void frmSingle::buildRow(int r, int& currentPage, bool& tallPlaced, qint32& lowest, qint32& rightmost,
-                         qint32& tabIndex)
-{
+                         qint32& tabIndex) {
     const CCatDet& cd = m_env->CatDet;
     const CatDetRow& row = cd.row(r);
     const int page = std::max<qint32>(row.qzFieldTabDialogPage, 1);
@@ -451,8 +439,7 @@ void frmSingle::buildRow(int r, int& currentPage, bool& tallPlaced, qint32& lowe
     grow(out);
 }
 
-void frmSingle::ProcessTab(int r, int page, qint32& lowest, qint32& rightmost)
-{
+void frmSingle::ProcessTab(int r, int page, qint32& lowest, qint32& rightmost) {
     const CatDetRow& row = m_env->CatDet.row(r);
     const qint32 width = row.qzFieldWidth, height = row.qzFieldHeight + 45, left = row.qzFieldX;
     const qint32 top = m_bNoToolbar ? row.qzFieldY : 0;
@@ -476,8 +463,7 @@ void frmSingle::ProcessTab(int r, int page, qint32& lowest, qint32& rightmost)
     m_bHasTabStrip = true;
 }
 
-void frmSingle::UpdateFieldInfo(int r, qint32 i, int page)
-{
+void frmSingle::UpdateFieldInfo(int r, qint32 i, int page) {
     const CatDetRow& row = m_env->CatDet.row(r);
     auto& infos = m_controls->aFieldInfo;
     if (infos.size() <= size_t(i))
@@ -509,13 +495,11 @@ void frmSingle::UpdateFieldInfo(int r, qint32 i, int page)
     fi.bAlignRight = isRightAlignedType(fi.strDataType);
 }
 
-void frmSingle::placeControl(FormControl* ctl, qint32 nKind, qint32 nIndex, int r, qint32 nClass, TwipRect& out)
-{
+void frmSingle::placeControl(FormControl* ctl, qint32 nKind, qint32 nIndex, int r, qint32 nClass, TwipRect& out) {
     const CatDetRow& row = m_env->CatDet.row(r);
     const TwipRect designed = nKind == kindPrompt
-                                  ? TwipRect{row.qzFieldPromptX, row.qzFieldPromptY, row.qzFieldPromptWidth,
-                                             row.qzFieldPromptHeight}
-                                  : TwipRect{row.qzFieldX, row.qzFieldY, row.qzFieldWidth, row.qzFieldHeight};
+        ? TwipRect{row.qzFieldPromptX, row.qzFieldPromptY, row.qzFieldPromptWidth, row.qzFieldPromptHeight}
+        : TwipRect{row.qzFieldX, row.qzFieldY, row.qzFieldWidth, row.qzFieldHeight};
     const EditFieldInfo& fi = m_controls->aFieldInfo[size_t(m_controls->nFieldInfoCount)];
     const bool sub = nKind != kindPrompt && fi.nSubCatalogId > 0;
     const bool watermark = m_env->nBodyWatermarkId() > 0;
@@ -541,8 +525,7 @@ void frmSingle::placeControl(FormControl* ctl, qint32 nKind, qint32 nIndex, int 
     }
 }
 
-void frmSingle::describe(qint32 i, FormControl* ctl, qint32 nClass, qint32 page, bool showWithPage, bool companion)
-{
+void frmSingle::describe(qint32 i, FormControl* ctl, qint32 nClass, qint32 page, bool showWithPage, bool companion) {
     EditFieldInfo& fi = m_controls->aFieldInfo[size_t(i)];
     if (companion) {
         fi = EditFieldInfo();
@@ -563,8 +546,7 @@ void frmSingle::describe(qint32 i, FormControl* ctl, qint32 nClass, qint32 page,
     fi.nControlIndex = ctl->Index();
 }
 
-void frmSingle::InitFieldControl(int r, qint32 nInfo, bool bAmendOnly, bool bUseOverride, const QVariant& varOverride)
-{
+void frmSingle::InitFieldControl(int r, qint32 nInfo, bool bAmendOnly, bool bUseOverride, const QVariant& varOverride) {
     FormControl* ctl = m_controls->ControlOf(nInfo);
     if (!ctl)
         return;
@@ -591,8 +573,7 @@ void frmSingle::InitFieldControl(int r, qint32 nInfo, bool bAmendOnly, bool bUse
             ctl->setToolTipText(numeric ? QString() : desc);
         }
         // Shown with the selected page once built; a reload then shows nothing twice.
-        ctl->setVisible(m_bFormBuilt && fi.bShowWithPage &&
-                        fi.nPage == (m_bHasTabStrip ? m_tabStrip->selected() : 1));
+        ctl->setVisible(m_bFormBuilt && fi.bShowWithPage && fi.nPage == (m_bHasTabStrip ? m_tabStrip->selected() : 1));
         if (fi.nKind == kindPrompt) {
             if (auto* label = ctl->as<QLabel>()) {
                 label->setText(PromptCaption(fi.strPrompt, row.qzMustInput, m_bAddMode));
@@ -604,11 +585,14 @@ void frmSingle::InitFieldControl(int r, qint32 nInfo, bool bAmendOnly, bool bUse
         FieldSetupInput in;
         in.bAdding = m_bAddMode;
         in.dataFont = m_dataFont;
-        in.row = {row.qzDBZero, row.qzMinimumValue, row.qzMaximumValue, row.qzblnCellFormatCalculator,
-                  row.qzblnCellFormatSpin, row.qzlngCellFormatSpinIncr};
+        in.row = {row.qzDBZero,
+                  row.qzMinimumValue,
+                  row.qzMaximumValue,
+                  row.qzblnCellFormatCalculator,
+                  row.qzblnCellFormatSpin,
+                  row.qzlngCellFormatSpinIncr};
         if (row.qzblnCellFormatSet)
-            in.format = {true, row.qzstrCellFormatDispEdit, row.qzstrCellFormatInputMask,
-                         row.qzlngCellFormatDecimals};
+            in.format = {true, row.qzstrCellFormatDispEdit, row.qzstrCellFormatInputMask, row.qzlngCellFormatDecimals};
         bool byLoad = bUseOverride;
         if (!bAmendOnly && fi.nKind != kindGrid) {
             const QString source = fi.nPickReplace >= 1 ? fi.strLinkFieldName : fi.strFieldName;
@@ -628,7 +612,8 @@ void frmSingle::InitFieldControl(int r, qint32 nInfo, bool bAmendOnly, bool bUse
                 ScriptContext ctx = scriptContext();
                 bool bSet = false;
                 QVariant ret = raw;
-                m_env->qzEvents(m_bAddMode ? EventHooks::On_BeginFieldAdd : EventHooks::On_BeginFieldChange, source, ctx, true, bSet, ret);
+                m_env->qzEvents(m_bAddMode ? EventHooks::On_BeginFieldAdd : EventHooks::On_BeginFieldChange, source,
+                                ctx, true, bSet, ret);
                 m_frmCallingScreen = ctx.frmCallingScreen;
                 if (bSet) {
                     raw = ret;
@@ -659,8 +644,7 @@ void frmSingle::InitFieldControl(int r, qint32 nInfo, bool bAmendOnly, bool bUse
     }
 }
 
-void frmSingle::SetFormCaption()
-{
+void frmSingle::SetFormCaption() {
     const QString name = m_env ? expand(m_env->strScreenName()) : QString();
     setWindowTitle(name + QStringLiteral(" - ") + Session().gstrAppTitle);
     m_imgCaption->setCaption(name + QLatin1Char(' '));
@@ -669,8 +653,7 @@ void frmSingle::SetFormCaption()
         m_imgCaption->SetupFormTitle(*m_env, m_captionFont, m_bNoToolbar);
 }
 
-void frmSingle::CenterBottomButtons()
-{
+void frmSingle::CenterBottomButtons() {
     const BottomButtons b = recordform::CenterBottomButtons(m_scaleWidth, m_scaleHeight, m_buttons[3]->isEnabled());
     for (const QString& key : b.hiddenPanels)
         m_status->setPanelVisible(key, false);
@@ -683,19 +666,17 @@ void frmSingle::CenterBottomButtons()
     }
 }
 
-void frmSingle::resizeEvent(QResizeEvent* event)
-{
+void frmSingle::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     Form_Resize();
 }
 
 QString frmSingle::BuildWhere(const QString& strFilter1, const QString& strValue1, const QString& strFilter2,
-                              const QString& strValue2, const QString& strFilter3, const QString& strValue3)
-{
+                              const QString& strValue2, const QString& strFilter3, const QString& strValue3) {
     try {
         const ado::Connection conn = m_rsForm.State() != 0 ? m_rsForm.ActiveConnection()
-                                     : m_env                ? m_env->conn()
-                                                            : ado::Connection();
+            : m_env                                        ? m_env->conn()
+                                                           : ado::Connection();
         const ado::SqlTarget target = conn.Target();
         const QString* values[] = {&strValue1, &strValue2, &strValue3};
         return BuildWhereCondition(strFilter1, strFilter2, strFilter3, [&](int n) {
@@ -716,27 +697,23 @@ QString frmSingle::BuildWhere(const QString& strFilter1, const QString& strValue
     }
 }
 
-void frmSingle::notYet(const char* what) const
-{
+void frmSingle::notYet(const char* what) const {
     throw vb::Error(5, QStringLiteral("The record form cannot %1 yet.").arg(QString::fromLatin1(what)));
 }
 
-void frmSingle::SetTabVisible(int nPage, bool bVisible)
-{
+void frmSingle::SetTabVisible(int nPage, bool bVisible) {
     if (!m_bHasTabStrip || nPage < 1 || nPage > m_tabStrip->count())
         throw vb::Error::subscriptOutOfRange();
     m_tabStrip->tabBar()->setTabVisible(nPage - 1, bVisible);
 }
 
-void frmSingle::SetTabEnabled(int nPage, bool bEnabled)
-{
+void frmSingle::SetTabEnabled(int nPage, bool bEnabled) {
     if (!m_bHasTabStrip || nPage < 1 || nPage > m_tabStrip->count())
         throw vb::Error::subscriptOutOfRange();
     m_tabStrip->tabBar()->setTabEnabled(nPage - 1, bEnabled);
 }
 
-void RegisterRecordForm()
-{
+void RegisterRecordForm() {
     modMain::SetRecordFormFactory([]() -> CommandRecordForm* { return new frmSingle; });
     richtext::RegisterLinkDialogs();
     richtext::RegisterMemoCommands();

@@ -28,9 +28,19 @@ class QPushButton;
 struct ScriptContext;
 class QScrollArea;
 class QToolButton;
-namespace widgets { class ButtonStrip; class PanelStatusBar; class TabStrip; class Tool; class ToolbarManager; }
-namespace reports { class CPreviewManual; }
-namespace modMain { struct LinkContext; }
+namespace widgets {
+class ButtonStrip;
+class PanelStatusBar;
+class TabStrip;
+class Tool;
+class ToolbarManager;
+}
+namespace reports {
+class CPreviewManual;
+}
+namespace modMain {
+struct LinkContext;
+}
 
 struct CatDetRow;
 
@@ -144,8 +154,7 @@ public:
     void OnFieldChange(qint32 Index, qint32 typField, bool bHasValue);
     void OnFieldKeyDown(qint32 Index, int KeyCode, int Shift, qint32 typField);
     void OnFieldKeyUp(qint32 Index, int KeyCode, int Shift, qint32 typField);
-    void ResolvePickValue(qint32 nControlIndex, qint32 tokDataType, bool bReturnValue, bool& bBlank,
-                          QVariant& vValue);
+    void ResolvePickValue(qint32 nControlIndex, qint32 tokDataType, bool bReturnValue, bool& bBlank, QVariant& vValue);
     // The pick list searched for the control's reading: the structured criterion and the
     // three searches, the list left on the row found (nFieldInfo: descriptor index).
     void GetPickCriterion(qint32 nFieldInfo, qint32 nKind, bool bExact, bool& bEmpty, QVariant& vTyped,
@@ -251,8 +260,7 @@ private:
     void ConnectSubGridDropDowns();
     void InitLoadFlags();
     void dropKey();
-    QString expand(const QString& text, modMain::ExpandMode mode = modMain::ExpandMode::Text,
-                   bool* complete = nullptr);
+    QString expand(const QString& text, modMain::ExpandMode mode = modMain::ExpandMode::Text, bool* complete = nullptr);
     // Pick lists and the values fields show (frmSinglePickLists.cpp).
     void OpenPickList(const QString& sql, qint32 i);
     QVariant storedFieldValue(const CatDetRow& row, const QString& source);
@@ -266,10 +274,10 @@ private:
 
     // The record cycle's own steps.
     struct LoadedValue {
-        bool bSetUp = false;   // the control has been given its value
+        bool bSetUp = false; // the control has been given its value
         bool bNoted = false;
-        bool bByLoad = false;  // a default or a script's value: a change the load made
-        QVariant vShown;       // what the control held after the load
+        bool bByLoad = false; // a default or a script's value: a change the load made
+        QVariant vShown; // what the control held after the load
         QVariant vPickValue;
         bool bPickValueEmpty = true;
     };
@@ -299,7 +307,7 @@ private:
     void ArrangePageSubGrid();
     void LeaveObjectField(FormControl* c);
     QHash<const QObject*, int> m_oleNoticed; // object field -> openings already told about
-    QSize m_pageDesignSize;                   // the page container's scrollable area as built
+    QSize m_pageDesignSize; // the page container's scrollable area as built
     void NoteLoadedValue(qint32 nInfo, bool bByLoad);
     void NoteLoadedRow();
     bool UnchangedSinceLoad(qint32 nInfo);
@@ -313,9 +321,8 @@ private:
     bool ToolbarHasTools(const QString& strKey) const;
     void ApplyToolbarSettings(int r);
     void AddToolbarRow(QString& row, int nRow, const QString& strName, const QString& strDock, bool bFloat);
-    void AddToolbarButton(const QString& row, long nGroup, long nSub, const QString& strKey,
-                          const QString& strCaption, int nIcon, const QString& strToolTip, bool bEnabled,
-                          const QStringList& LinkArgs);
+    void AddToolbarButton(const QString& row, long nGroup, long nSub, const QString& strKey, const QString& strCaption,
+                          int nIcon, const QString& strToolTip, bool bEnabled, const QStringList& LinkArgs);
     qint32 DockedToolbarHeightHint() const;
     void ConnectToolbar();
     void ConnectFieldEvents();
@@ -343,7 +350,7 @@ private:
 
     qint32 m_nButtonInProgress = 0;
     std::vector<LoadedValue> m_loaded;
-    QHash<QString, QVariant> m_loadedRow;    // column (lower case) -> value as loaded
+    QHash<QString, QVariant> m_loadedRow; // column (lower case) -> value as loaded
 
     QString m_key;
     std::shared_ptr<cCodeEnv> m_env;

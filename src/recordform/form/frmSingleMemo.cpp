@@ -14,13 +14,11 @@
 
 namespace recordform {
 
-QString frmSingle::InitEditMemoFieldsGet() const
-{
+QString frmSingle::InitEditMemoFieldsGet() const {
     return m_env ? recordform::InitEditMemoFieldsGet(m_env->CatDet) : QString();
 }
 
-void frmSingle::raiseMemoEvent(int hook, qint32 index)
-{
+void frmSingle::raiseMemoEvent(int hook, qint32 index) {
     if (!m_env || !m_env->scriptHost() || m_bLoading)
         return;
     QString field;
@@ -39,8 +37,7 @@ void frmSingle::raiseMemoEvent(int hook, qint32 index)
     }
 }
 
-void frmSingle::InitMemoEditors()
-{
+void frmSingle::InitMemoEditors() {
     MemoFormHooks h;
     h.gotFocus = [this](qint32 i, qint32, const QString& help) {
         m_status->setText(QStringLiteral("HelpMessage"), help);

@@ -20,16 +20,14 @@ namespace recordform {
 namespace {
 
 // Columns that hold a hash or a cipher of a password, never the password itself.
-bool holdsPasswordHash(const QString& column)
-{
+bool holdsPasswordHash(const QString& column) {
     return column.compare(QLatin1String("qzUserPassword"), Qt::CaseInsensitive) == 0 ||
-           column.compare(QLatin1String("qzPassword"), Qt::CaseInsensitive) == 0;
+        column.compare(QLatin1String("qzPassword"), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
 
-void frmSingle::OpenPickList(const QString& sql, qint32 i)
-{
+void frmSingle::OpenPickList(const QString& sql, qint32 i) {
     EditFieldInfo& fi = m_controls->aFieldInfo[size_t(i)];
     const qint32 n = m_pickLists.Reserve();
     fi.nPickRecordset = n;
@@ -45,8 +43,7 @@ void frmSingle::OpenPickList(const QString& sql, qint32 i)
     }
 }
 
-QVariant frmSingle::storedFieldValue(const CatDetRow& row, const QString& source)
-{
+QVariant frmSingle::storedFieldValue(const CatDetRow& row, const QString& source) {
     // A hash or cipher means nothing to the user and must not be edited as if it were the
     // password: the box starts empty.
     if (holdsPasswordHash(source))
@@ -74,8 +71,7 @@ QVariant frmSingle::storedFieldValue(const CatDetRow& row, const QString& source
     }
 }
 
-QVariant frmSingle::displayFieldValue(EditFieldInfo& fi, const QVariant& raw, bool present)
-{
+QVariant frmSingle::displayFieldValue(EditFieldInfo& fi, const QVariant& raw, bool present) {
     if (fi.nPickReplace < 1)
         return present ? raw : QVariant();
     if (!present) {
@@ -86,7 +82,8 @@ QVariant frmSingle::displayFieldValue(EditFieldInfo& fi, const QVariant& raw, bo
     fi.vPickValue = raw;
     // nPickRecordset 0 also stands for "no list": only a field with a link column has one.
     ado::Recordset* list = fi.nPickLink > 0 ? m_pickLists.item(fi.nPickRecordset) : nullptr;
-    return recordform::FindPickDisplayValue(fi.nPickLink - 1, fi.nPickReplace - 1, list, raw, fi.nStoredKind, fi.bPickValueEmpty);
+    return recordform::FindPickDisplayValue(fi.nPickLink - 1, fi.nPickReplace - 1, list, raw, fi.nStoredKind,
+                                            fi.bPickValueEmpty);
 }
 
 } // namespace recordform

@@ -22,8 +22,7 @@ using namespace modMain;
 
 namespace recordform {
 
-void frmSingle::registerWithSizer(FormControl* ctl, qint32 nKind, qint32 nClass, const QString& companion)
-{
+void frmSingle::registerWithSizer(FormControl* ctl, qint32 nKind, qint32 nClass, const QString& companion) {
     if (!m_oSizer || !ctl)
         return;
     // A fixed field keeps its pick button fixed; the other companions always follow.
@@ -35,8 +34,7 @@ void frmSingle::registerWithSizer(FormControl* ctl, qint32 nKind, qint32 nClass,
     m_oSizer->AddNewSizableObj(ctl, false);
 }
 
-void frmSingle::Form_Resize()
-{
+void frmSingle::Form_Resize() {
     if (!m_bFormBuilt || !m_oSizer)
         return;
     // Everything is measured and moved at its unscrolled place.
@@ -60,15 +58,15 @@ void frmSingle::Form_Resize()
             continue;
         const EditFieldInfo& fi = f.aFieldInfo[size_t(i)];
         switch (fi.nLayoutClass) {
-        case 1:
-            m_oSizer->Scale_HeightAndWidth(c);
-            // A picture zooms to its new size when it paints.
-            if (fi.nKind == kindImage || fi.nKind == kindImageLink)
-                c->widget()->update();
-            break;
-        case 2: m_oSizer->ScaleWidthOnly(c); break;
-        case 3: m_oSizer->MoveTopPoint(c); break;
-        default: break;
+            case 1:
+                m_oSizer->Scale_HeightAndWidth(c);
+                // A picture zooms to its new size when it paints.
+                if (fi.nKind == kindImage || fi.nKind == kindImageLink)
+                    c->widget()->update();
+                break;
+            case 2: m_oSizer->ScaleWidthOnly(c); break;
+            case 3: m_oSizer->MoveTopPoint(c); break;
+            default: break;
         }
     }
     // The scrolling page holds its fields and fills the container; it scrolls only the way
@@ -90,8 +88,7 @@ void frmSingle::Form_Resize()
 
 // With tabs, a page showing a loaded sub-grid lays out the grid's toolbar row and needs no
 // scroll bars of the container (the grid scrolls itself); other pages scroll.
-void frmSingle::ArrangePageSubGrid()
-{
+void frmSingle::ArrangePageSubGrid() {
     if (!m_bHasTabStrip || m_tabStrip->selected() < 1)
         return;
     const int slot = m_tabStrip->selected() - 1;
@@ -100,8 +97,7 @@ void frmSingle::ArrangePageSubGrid()
     try {
         if (gridShown)
             ArrangeSubGridFind(slot);
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
     const Qt::ScrollBarPolicy policy = gridShown ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded;
     m_picBox->setHorizontalScrollBarPolicy(policy);
     m_picBox->setVerticalScrollBarPolicy(policy);
@@ -110,8 +106,7 @@ void frmSingle::ArrangePageSubGrid()
 // Painted once, at the end of the build; the pictures stay with their widgets at every
 // size. A watermark goes behind the pages (and the tab strip); the gradient also behind
 // the form's body when there is no tab strip.
-void frmSingle::PaintBackground()
-{
+void frmSingle::PaintBackground() {
     if (!m_env)
         return;
     try {
@@ -130,8 +125,7 @@ void frmSingle::PaintBackground()
         if (m_bHasTabStrip)
             m_background->paintOn(m_tabStrip);
         m_background->paintOn(m_picBox->viewport());
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
     if (!m_env->bOverrideBodyColor())
         return;
     // The prompts and the tab captions take the body's text colour; fields keep theirs.

@@ -26,8 +26,7 @@ namespace recordform {
 
 namespace {
 
-StdFont designFont()
-{
+StdFont designFont() {
     StdFont f;
     f.Name = QStringLiteral("MS Sans Serif");
     f.Size = 8.25;
@@ -36,42 +35,40 @@ StdFont designFont()
 
 } // namespace
 
-QStringList ControlArrays::ArrayNames()
-{
-    return {QStringLiteral("fldStr"),        QStringLiteral("fldStrButton"),   QStringLiteral("fldNumeric"),
-            QStringLiteral("fpDate"),        QStringLiteral("fldTime"),        QStringLiteral("txMemo"),
-            QStringLiteral("txMemoButtonBar"), QStringLiteral("fldCheckBox"),  QStringLiteral("fldOLE"),
-            QStringLiteral("cmdImportOLE"),  QStringLiteral("fldColor"),       QStringLiteral("fldImage"),
-            QStringLiteral("fldImageOpt"),   QStringLiteral("fldImageView"),   QStringLiteral("fldImageBrowse"),
-            QStringLiteral("fldBrowse"),     QStringLiteral("gridEditSingle"), QStringLiteral("Combo1"),
-            QStringLiteral("cboFind"),       QStringLiteral("cboOperator"),    QStringLiteral("txtSearch"),
-            QStringLiteral("tlbMain"),       QStringLiteral("lblField")};
+QStringList ControlArrays::ArrayNames() {
+    return {QStringLiteral("fldStr"),          QStringLiteral("fldStrButton"),   QStringLiteral("fldNumeric"),
+            QStringLiteral("fpDate"),          QStringLiteral("fldTime"),        QStringLiteral("txMemo"),
+            QStringLiteral("txMemoButtonBar"), QStringLiteral("fldCheckBox"),    QStringLiteral("fldOLE"),
+            QStringLiteral("cmdImportOLE"),    QStringLiteral("fldColor"),       QStringLiteral("fldImage"),
+            QStringLiteral("fldImageOpt"),     QStringLiteral("fldImageView"),   QStringLiteral("fldImageBrowse"),
+            QStringLiteral("fldBrowse"),       QStringLiteral("gridEditSingle"), QStringLiteral("Combo1"),
+            QStringLiteral("cboFind"),         QStringLiteral("cboOperator"),    QStringLiteral("txtSearch"),
+            QStringLiteral("tlbMain"),         QStringLiteral("lblField")};
 }
 
-ControlArrays::ControlArrays(QWidget* pageContainer) : m_container(pageContainer)
-{
+ControlArrays::ControlArrays(QWidget* pageContainer) : m_container(pageContainer) {
     for (const QString& array : ArrayNames())
         make(array, 0);
 }
 
 ControlArrays::~ControlArrays() = default;
 
-void ControlArrays::Load(const QString& array, qint32 index)
-{
+void ControlArrays::Load(const QString& array, qint32 index) {
     const auto a = m_arrays.find(array);
     if (a == m_arrays.end())
-        throw vb::Error(340, QStringLiteral("Control array element '") + QString::number(index) +
-                                 QStringLiteral("' doesn't exist"));
+        throw vb::Error(340,
+                        QStringLiteral("Control array element '") + QString::number(index) +
+                            QStringLiteral("' doesn't exist"));
     if (a->second.count(index))
         throw vb::Error(360, QStringLiteral("Object already loaded"));
     if (index < 0 || index > 32767)
-        throw vb::Error(340, QStringLiteral("Control array element '") + QString::number(index) +
-                                 QStringLiteral("' doesn't exist"));
+        throw vb::Error(340,
+                        QStringLiteral("Control array element '") + QString::number(index) +
+                            QStringLiteral("' doesn't exist"));
     make(array, index);
 }
 
-FormControl* ControlArrays::control(const QString& array, qint32 index) const
-{
+FormControl* ControlArrays::control(const QString& array, qint32 index) const {
     const auto a = m_arrays.find(array);
     if (a == m_arrays.end())
         return nullptr;
@@ -79,8 +76,7 @@ FormControl* ControlArrays::control(const QString& array, qint32 index) const
     return e == a->second.end() ? nullptr : e->second;
 }
 
-ControlRef ControlArrays::find(const QWidget* widget) const
-{
+ControlRef ControlArrays::find(const QWidget* widget) const {
     for (const QWidget* w = widget; w && w != m_container; w = w->parentWidget()) {
         const auto it = m_byWidget.find(w);
         if (it != m_byWidget.end())
@@ -89,8 +85,7 @@ ControlRef ControlArrays::find(const QWidget* widget) const
     return {};
 }
 
-QList<FormControl*> ControlArrays::elements(const QString& array) const
-{
+QList<FormControl*> ControlArrays::elements(const QString& array) const {
     QList<FormControl*> out;
     const auto a = m_arrays.find(array);
     if (a != m_arrays.end())
@@ -99,15 +94,13 @@ QList<FormControl*> ControlArrays::elements(const QString& array) const
     return out;
 }
 
-QIcon PickButtonIcon()
-{
+QIcon PickButtonIcon() {
     static const QIcon icon = QApplication::style()->standardIcon(QStyle::SP_ArrowDown);
     return icon;
 }
 
 // The widget of each array with its design settings; every element gets the same.
-FormControl* ControlArrays::make(const QString& array, qint32 index)
-{
+FormControl* ControlArrays::make(const QString& array, qint32 index) {
     QWidget* w = nullptr;
     QSize twips;
     bool enabled = true;

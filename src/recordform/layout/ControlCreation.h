@@ -13,20 +13,20 @@ namespace recordform {
 
 // The next free element of each kind's arrays; all 0 at the start of a build.
 struct ControlCounters {
-    qint32 nFldStrCount = 0;        // fldStr, fldStrButton
-    qint32 nFldNumericCount = 0;    // fldNumeric
-    qint32 nFldCheckBoxCount = 0;   // fldCheckBox
-    qint32 nFpDateCount = 0;        // fpDate
-    qint32 nFldTimeCount = 0;       // fldTime
-    qint32 nTxMemoCount = 0;        // txMemo, txMemoButtonBar
-    qint32 nFldImageCount = 0;      // fldImage n, fldImageOpt 4n to 4n + 3
+    qint32 nFldStrCount = 0; // fldStr, fldStrButton
+    qint32 nFldNumericCount = 0; // fldNumeric
+    qint32 nFldCheckBoxCount = 0; // fldCheckBox
+    qint32 nFpDateCount = 0; // fpDate
+    qint32 nFldTimeCount = 0; // fldTime
+    qint32 nTxMemoCount = 0; // txMemo, txMemoButtonBar
+    qint32 nFldImageCount = 0; // fldImage n, fldImageOpt 4n to 4n + 3
     qint32 nFldImageBrowseCount = 0; // fldImageBrowse, fldImageView
-    qint32 nFldBrowseCount = 0;     // fldBrowse
-    qint32 nFldColorCount = 0;      // fldColor
-    qint32 nFldOleCount = 0;        // fldOLE, cmdImportOLE
-    qint32 nGridEditIndex = 0;      // the last sub-grid's element (page - 1)
-    qint32 nGridToolIndex = 0;      // its companions' element, always the same
-    qint32 nLblFieldCount = 0;      // lblField
+    qint32 nFldBrowseCount = 0; // fldBrowse
+    qint32 nFldColorCount = 0; // fldColor
+    qint32 nFldOleCount = 0; // fldOLE, cmdImportOLE
+    qint32 nGridEditIndex = 0; // the last sub-grid's element (page - 1)
+    qint32 nGridToolIndex = 0; // its companions' element, always the same
+    qint32 nLblFieldCount = 0; // lblField
 };
 
 struct ControlRef {
@@ -50,9 +50,9 @@ public:
 };
 
 struct PlacedControls {
-    ControlRef ctl;                // the main control; null when no kind or a failure came first
-    QList<TabAssignment> tabs;     // in the order given
-    QString strError;              // the message shown, empty on success
+    ControlRef ctl; // the main control; null when no kind or a failure came first
+    QList<TabAssignment> tabs; // in the order given
+    QString strError; // the message shown, empty on success
     bool bCritical = true;
 };
 

@@ -50,10 +50,10 @@ struct FieldStateInput {
     qint32 nKind = 0;
     qint32 nControlIndex = 0;
     qint32 nSubCatalogId = 0;
-    bool bEnabled = true;        // the state asked for
-    qint32 nLeft = 0;            // the control's Left, twips
-    bool bHasOleObject = false;  // an object field holds an object
-    bool bCutIsCut = true;       // interface text 108 still reads "Cut"
+    bool bEnabled = true; // the state asked for
+    qint32 nLeft = 0; // the control's Left, twips
+    bool bHasOleObject = false; // an object field holds an object
+    bool bCutIsCut = true; // interface text 108 still reads "Cut"
 };
 
 // The settings of a field state, in order; empty for kinds that have none.

@@ -18,8 +18,7 @@
 namespace recordform {
 
 FormControl::FormControl(const QString& name, qint32 index, QWidget* widget)
-    : QObject(widget), m_name(name), m_index(index), m_widget(widget)
-{
+    : QObject(widget), m_name(name), m_index(index), m_widget(widget) {
     widget->setObjectName(name + QLatin1Char('_') + QString::number(index));
     widget->hide();
     const QRect r = win::PixelsToTwips(widget->geometry());
@@ -27,8 +26,7 @@ FormControl::FormControl(const QString& name, qint32 index, QWidget* widget)
     hookEvents();
 }
 
-void FormControl::hookEvents()
-{
+void FormControl::hookEvents() {
     QWidget* w = m_widget;
     if (auto* input = qobject_cast<widgets::FieldInput*>(w)) {
         connect(input, &widgets::FieldInput::gotFocus, this, &FormControl::gotFocus);
@@ -71,8 +69,7 @@ void FormControl::hookEvents()
     }
 }
 
-bool FormControl::eventFilter(QObject* watched, QEvent* event)
-{
+bool FormControl::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_widget && event->type() == QEvent::MouseButtonRelease && m_widget->isEnabled() &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
         m_widget->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint()))
@@ -80,14 +77,12 @@ bool FormControl::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-void FormControl::setVisible(bool on)
-{
+void FormControl::setVisible(bool on) {
     m_visible = on;
     m_widget->setVisible(on);
 }
 
-void FormControl::setEnabled(bool on)
-{
+void FormControl::setEnabled(bool on) {
     m_enabled = on;
     if (auto* picker = qobject_cast<FieldPicker*>(m_widget.data()))
         picker->setPickerEnabled(on);
@@ -97,8 +92,7 @@ void FormControl::setEnabled(bool on)
         m_widget->setEnabled(on);
 }
 
-void FormControl::setTabStop(bool on)
-{
+void FormControl::setTabStop(bool on) {
     m_tabStop = on;
     // The parts that take the focus keep it on a click, but Tab passes them by.
     QList<QWidget*> parts = m_widget->findChildren<QWidget*>();
@@ -114,20 +108,17 @@ void FormControl::setTabStop(bool on)
     }
 }
 
-void FormControl::Move(qint32 left, qint32 top, qint32 width, qint32 height)
-{
+void FormControl::Move(qint32 left, qint32 top, qint32 width, qint32 height) {
     m_left = left, m_top = top, m_width = width, m_height = height;
     m_widget->setGeometry(win::TwipsToPixels(QRect(left, top, width, height)));
 }
 
-void FormControl::setToolTipText(const QString& tip)
-{
+void FormControl::setToolTipText(const QString& tip) {
     m_toolTip = tip;
     m_widget->setToolTip(tip);
 }
 
-void FormControl::setFont(const StdFont& font)
-{
+void FormControl::setFont(const StdFont& font) {
     m_font = font;
     if (auto* combo = qobject_cast<TnColorCombo::ColorCombo*>(m_widget.data()))
         combo->setFontProperty(font.toQFont());
@@ -135,15 +126,13 @@ void FormControl::setFont(const StdFont& font)
         m_widget->setFont(f); // a set font spreads to every part of the widget: only when it changes
 }
 
-void FormControl::setFontBold(bool bold)
-{
+void FormControl::setFontBold(bool bold) {
     StdFont f = m_font;
     f.SetBold(bold);
     setFont(f);
 }
 
-void FormControl::setForeColor(win::OleColor color)
-{
+void FormControl::setForeColor(win::OleColor color) {
     m_foreColor = color;
     m_coloursSet = true;
     // Negative numbers show in the ordinary colour of the state.
@@ -152,15 +141,13 @@ void FormControl::setForeColor(win::OleColor color)
     applyColours();
 }
 
-void FormControl::setBackColor(win::OleColor color)
-{
+void FormControl::setBackColor(win::OleColor color) {
     m_backColor = color;
     m_coloursSet = true;
     applyColours();
 }
 
-void FormControl::applyColours()
-{
+void FormControl::applyColours() {
     if (auto* combo = qobject_cast<TnColorCombo::ColorCombo*>(m_widget.data())) {
         combo->setForeColor(int(m_foreColor));
         combo->setBackColor(int(m_backColor));
@@ -180,30 +167,26 @@ void FormControl::applyColours()
         m_widget->setPalette(pal);
 }
 
-void FormControl::setBorderStyle(qint32 style)
-{
+void FormControl::setBorderStyle(qint32 style) {
     m_borderStyle = style;
     applyBorder();
 }
 
-void FormControl::setAppearance(qint32 appearance)
-{
+void FormControl::setAppearance(qint32 appearance) {
     m_appearance = appearance;
     applyBorder();
 }
 
-void FormControl::applyBorder()
-{
+void FormControl::applyBorder() {
     auto* frame = qobject_cast<QFrame*>(m_widget.data());
     if (!frame || qobject_cast<QTextEdit*>(frame) || frame->inherits("QLabel"))
         return;
     const bool flat = m_borderStyle == 3 || m_appearance == 0 ||
-                      (m_extra.contains(QStringLiteral("BorderWidth")) && m_borderStyle == 0);
+        (m_extra.contains(QStringLiteral("BorderWidth")) && m_borderStyle == 0);
     frame->setFrameStyle(flat ? (QFrame::Box | QFrame::Plain) : (QFrame::StyledPanel | QFrame::Sunken));
 }
 
-void FormControl::set(const QString& p, const QVariant& v)
-{
+void FormControl::set(const QString& p, const QVariant& v) {
     m_extra.insert(p, v);
     if (p == QLatin1String("Enabled"))
         setEnabled(v.toBool());
@@ -240,8 +223,7 @@ void FormControl::set(const QString& p, const QVariant& v)
     }
 }
 
-QVariant FormControl::get(const QString& p) const
-{
+QVariant FormControl::get(const QString& p) const {
     if (p == QLatin1String("Enabled"))
         return m_enabled;
     if (p == QLatin1String("Visible"))

@@ -83,9 +83,9 @@ signals:
     void keyDown(int keyCode, int shift);
     void keyUp(int keyCode, int shift);
     void dblClick();
-    void click();              // buttons, check boxes, picture links
-    void buttonUp();           // the picker's "..." button
-    void dropDownRequest();    // a number box's drop-down serves a pick list
+    void click(); // buttons, check boxes, picture links
+    void buttonUp(); // the picker's "..." button
+    void dropDownRequest(); // a number box's drop-down serves a pick list
     void spinUp();
     void spinDown();
 

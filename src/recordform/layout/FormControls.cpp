@@ -17,19 +17,18 @@ namespace recordform {
 
 FormControls::FormControls(QWidget* pageContainer, const cCodeEnv* env) : m_arrays(pageContainer), m_env(env) {}
 
-FormControl* FormControls::ControlOf(qint32 nInfo) const
-{
+FormControl* FormControls::ControlOf(qint32 nInfo) const {
     if (nInfo < 0 || size_t(nInfo) >= aFieldInfo.size())
         return nullptr;
     const EditFieldInfo& fi = aFieldInfo[size_t(nInfo)];
     return m_arrays.control(fi.strControlName, fi.nControlIndex);
 }
 
-void FormControls::PutControlOnPage(qint32 nKind, FormControl*& ctl, qint32& nIndex, qint32 nPage, qint32& nTabIndex)
-{
+void FormControls::PutControlOnPage(qint32 nKind, FormControl*& ctl, qint32& nIndex, qint32 nPage, qint32& nTabIndex) {
     const bool pick = nFieldInfoCount >= 0 && size_t(nFieldInfoCount) < aFieldInfo.size() &&
-                      aFieldInfo[size_t(nFieldInfoCount)].nSubCatalogId > 0;
-    const PlacedControls placed = recordform::PutControlOnPage(counters, m_arrays, nKind, nPage, pick, nIndex, nTabIndex);
+        aFieldInfo[size_t(nFieldInfoCount)].nSubCatalogId > 0;
+    const PlacedControls placed =
+        recordform::PutControlOnPage(counters, m_arrays, nKind, nPage, pick, nIndex, nTabIndex);
     if (!placed.ctl.isNull()) {
         ctl = m_arrays.control(placed.ctl);
         if (nKind == kindPrompt) {
@@ -47,8 +46,7 @@ void FormControls::PutControlOnPage(qint32 nKind, FormControl*& ctl, qint32& nIn
         ui::MsgBox(placed.strError, ui::vbCritical, m_caption);
 }
 
-void FormControls::ApplyTabOrder()
-{
+void FormControls::ApplyTabOrder() {
     QList<FormControl*> ordered;
     for (const QString& array : ControlArrays::ArrayNames())
         for (FormControl* c : m_arrays.elements(array))
@@ -60,23 +58,22 @@ void FormControls::ApplyTabOrder()
         QWidget::setTabOrder(ordered[i - 1]->widget(), ordered[i]->widget());
 }
 
-bool FormControls::HasOleObject(qint32 nIndex) const
-{
+bool FormControls::HasOleObject(qint32 nIndex) const {
     const FormControl* c = m_arrays.control(QStringLiteral("fldOLE"), nIndex);
     const auto* field = c ? c->as<ObjectField>() : nullptr;
     return field && field->HasObject();
 }
 
-void FormControls::SetFieldState(qint32 nInfo, bool bEnabled, bool bForce)
-{
+void FormControls::SetFieldState(qint32 nInfo, bool bEnabled, bool bForce) {
     try {
         if (nInfo < 0 || size_t(nInfo) >= aFieldInfo.size())
             throw vb::Error::subscriptOutOfRange();
         const EditFieldInfo& fi = aFieldInfo[size_t(nInfo)];
         FormControl* control = m_arrays.control(fi.strControlName, fi.nControlIndex);
         if (!control)
-            throw vb::Error(340, QStringLiteral("Control array element '") + QString::number(fi.nControlIndex) +
-                                     QStringLiteral("' doesn't exist"));
+            throw vb::Error(340,
+                            QStringLiteral("Control array element '") + QString::number(fi.nControlIndex) +
+                                QStringLiteral("' doesn't exist"));
         if (control->Enabled() == bEnabled && !bForce)
             return;
         FieldStateInput in;
@@ -90,8 +87,9 @@ void FormControls::SetFieldState(qint32 nInfo, bool bEnabled, bool bForce)
         for (const PropertySetting& s : FieldStateSettings(in, ReadEditStyles(m_env))) {
             FormControl* target = s.array.isEmpty() ? control : m_arrays.control(s.array, s.index);
             if (!target)
-                throw vb::Error(340, QStringLiteral("Control array element '") + QString::number(s.index) +
-                                         QStringLiteral("' doesn't exist"));
+                throw vb::Error(340,
+                                QStringLiteral("Control array element '") + QString::number(s.index) +
+                                    QStringLiteral("' doesn't exist"));
             target->set(s.property, s.value);
         }
     } catch (const vb::Error& e) {
@@ -99,8 +97,7 @@ void FormControls::SetFieldState(qint32 nInfo, bool bEnabled, bool bForce)
     }
 }
 
-bool FormControls::SaveOleToTempFile(QString& strPath, qint32 nIndex)
-{
+bool FormControls::SaveOleToTempFile(QString& strPath, qint32 nIndex) {
     if (!HasOleObject(nIndex))
         return false;
     const auto* field = m_arrays.control(QStringLiteral("fldOLE"), nIndex)->as<ObjectField>();
@@ -127,8 +124,7 @@ bool FormControls::SaveOleToTempFile(QString& strPath, qint32 nIndex)
     }
 }
 
-void FormControls::RefreshTimePickers()
-{
+void FormControls::RefreshTimePickers() {
     for (qint32 i = 0; i < nFieldInfoCount && size_t(i) < aFieldInfo.size(); ++i) {
         const EditFieldInfo& fi = aFieldInfo[size_t(i)];
         if (fi.nPage < 2 || (fi.nKind != kindTime && fi.nKind != kindDateTime))

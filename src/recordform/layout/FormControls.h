@@ -58,7 +58,7 @@ private:
     ControlArrays m_arrays;
     const cCodeEnv* m_env;
     QString m_caption;
-    FormControl* m_pendingPrompt = nullptr;  // its "&" key moves to the next field
+    FormControl* m_pendingPrompt = nullptr; // its "&" key moves to the next field
 };
 
 } // namespace recordform

@@ -10,12 +10,11 @@ namespace {
 
 constexpr DesignerButton kDesigner[] = {
     {"DEFINE DEFAULT", "ID_SYS_DEFINE_DEFAULT", 1}, {"TEST", "ID_SYS_TEST", 56},
-    {"FULL BUILD", "ID_SYS_FULL_BUILD", 31},         {"QUICK BUILD", "ID_SYS_QUICK_BUILD", 62},
-    {"QUERY DESIGNER", "ID_SYS_QUERY_DESIGN", 63},   {"SQL", "ID_SYS_QUERY_DESIGN", 63},
+    {"FULL BUILD", "ID_SYS_FULL_BUILD", 31},        {"QUICK BUILD", "ID_SYS_QUICK_BUILD", 62},
+    {"QUERY DESIGNER", "ID_SYS_QUERY_DESIGN", 63},  {"SQL", "ID_SYS_QUERY_DESIGN", 63},
 };
 
-QString lang(int number)
-{
+QString lang(int number) {
     const auto& l = Session().goLang;
     return l ? l->GetLang(number) : CLang::BuiltInText(number);
 }
@@ -24,25 +23,22 @@ bool isBlank(const QString& s) { return s.trimmed().isEmpty(); }
 
 } // namespace
 
-QString ButtonKey(int row, long group, long sub)
-{
+QString ButtonKey(int row, long group, long sub) {
     using modMain::PadRight;
     return QStringLiteral("K") + PadRight(QString::number(row), 10) + PadRight(QString::number(group), 10) +
-           PadRight(QString::number(sub), 10);
+        PadRight(QString::number(sub), 10);
 }
 
 QString GroupKey(const QString& buttonKey) { return buttonKey.left(21); }
 
-QString RowKey(const QString& name, int ordinal, const std::function<bool(const QString&)>& taken)
-{
+QString RowKey(const QString& name, int ordinal, const std::function<bool(const QString&)>& taken) {
     QString key = isBlank(name) ? QStringLiteral("TOOL-") + QString::number(ordinal) : name;
     if (taken && taken(key))
         key += QLatin1Char('-') + QString::number(ordinal);
     return key;
 }
 
-int DockValue(const QString& word)
-{
+int DockValue(const QString& word) {
     static const char* const words[] = {"TOP FIXED", "BOTTOM FIXED", "LEFT", "RIGHT", "TOP", "BOTTOM"};
     const QString w = word.toUpper();
     for (int i = 0; i < 6; ++i)
@@ -53,8 +49,7 @@ int DockValue(const QString& word)
 
 bool DockMovable(const QString& word) { return DockValue(word) >= 2; }
 
-const DesignerButton* FindDesignerButton(const QString& command)
-{
+const DesignerButton* FindDesignerButton(const QString& command) {
     const QString c = command.toUpper();
     for (const DesignerButton& b : kDesigner)
         if (c == QLatin1String(b.word))
@@ -62,14 +57,12 @@ const DesignerButton* FindDesignerButton(const QString& command)
     return nullptr;
 }
 
-bool IsViewMode(const QString& mode)
-{
+bool IsViewMode(const QString& mode) {
     static const QStringList views = {"VIEW", "PMS", "PMS+", "PS", "PS+", "PM", "HMS", "HMS+", "HS", "HS+", "HM"};
     return views.contains(mode.toUpper());
 }
 
-int ToolIcon(const QString& command, const QString& mode, long catalogId, long icon, long catalogIcon)
-{
+int ToolIcon(const QString& command, const QString& mode, long catalogId, long icon, long catalogIcon) {
     if (const DesignerButton* d = FindDesignerButton(command))
         return d->icon;
     if (catalogId > 0)
@@ -85,8 +78,7 @@ int ToolIcon(const QString& command, const QString& mode, long catalogId, long i
 }
 
 QString ToolCaption(const QString& mode, long catalogId, const QString& caption, const QString& displayName,
-                    const std::function<void(const QString&)>& message)
-{
+                    const std::function<void(const QString&)>& message) {
     if (catalogId <= 0)
         return caption;
     QString made = caption;
@@ -107,21 +99,20 @@ QString ToolCaption(const QString& mode, long catalogId, const QString& caption,
     return made == QLatin1String(".") ? QString() : made;
 }
 
-QStringList ModePairs(const QString& mode, const QString& argument, const QString& target,
-                      const QStringList& fields, long printCatalog, long format, bool noAttachment)
-{
+QStringList ModePairs(const QString& mode, const QString& argument, const QString& target, const QStringList& fields,
+                      long printCatalog, long format, bool noAttachment) {
     const QString m = mode.toUpper();
     static const QStringList launches = {"MAIL", "URL", "DIR", "DOC", "PROG"};
     if (launches.contains(m))
         return {argument, target};
     if (IsViewMode(m))
-        return {fields.value(0), QString::number(printCatalog), fields.value(1), QString::number(format),
+        return {fields.value(0), QString::number(printCatalog),
+                fields.value(1), QString::number(format),
                 fields.value(2), noAttachment ? QStringLiteral("True") : QStringLiteral("False")};
     return {};
 }
 
-double SpinStart(bool up, double min, double max)
-{
+double SpinStart(bool up, double min, double max) {
     if (up)
         return max >= 1 && min <= 0 ? 0 : min;
     return max >= 0 && min <= -1 ? 0 : max;

@@ -11,11 +11,37 @@ namespace recordform::toolbar {
 
 // Columns of a toolbar button record.
 enum Column {
-    cRow = 0, cRowName = 2, cDock = 3, cFloat = 4, cWideNumber = 5, cWideSwitch = 6, cWideText = 7,
-    cPicture = 8, cPictureStyle = 9, cOwnColours = 10, cBackColour = 11, cForeColour = 12, cButton = 13,
-    cSub = 14, cMode = 16, cCaption = 17, cToolTip = 18, cIcon = 19, cCatalog = 20, cArgument = 21,
-    cTarget = 22, cCommand = 23, cFormat = 24, cPrintCatalog = 25, cNoAttachment = 26, cField1 = 27,
-    cField2 = 28, cField3 = 29, cCatalogName = 30, cCatalogIcon = 31, cLink1 = 32,
+    cRow = 0,
+    cRowName = 2,
+    cDock = 3,
+    cFloat = 4,
+    cWideNumber = 5,
+    cWideSwitch = 6,
+    cWideText = 7,
+    cPicture = 8,
+    cPictureStyle = 9,
+    cOwnColours = 10,
+    cBackColour = 11,
+    cForeColour = 12,
+    cButton = 13,
+    cSub = 14,
+    cMode = 16,
+    cCaption = 17,
+    cToolTip = 18,
+    cIcon = 19,
+    cCatalog = 20,
+    cArgument = 21,
+    cTarget = 22,
+    cCommand = 23,
+    cFormat = 24,
+    cPrintCatalog = 25,
+    cNoAttachment = 26,
+    cField1 = 27,
+    cField2 = 28,
+    cField3 = 29,
+    cCatalogName = 30,
+    cCatalogIcon = 31,
+    cLink1 = 32,
 };
 
 // "K", row, group and sub ordinal, each padded to 10 (31 characters).
@@ -52,8 +78,8 @@ QString ToolCaption(const QString& mode, long catalogId, const QString& caption,
 
 // Items 3 on of a link button's arguments: (argument, target) for MAIL, URL, DIR, DOC and
 // PROG; three pairs of field and setting for the view buttons.
-QStringList ModePairs(const QString& mode, const QString& argument, const QString& target,
-                      const QStringList& fields, long printCatalog, long format, bool noAttachment);
+QStringList ModePairs(const QString& mode, const QString& argument, const QString& target, const QStringList& fields,
+                      long printCatalog, long format, bool noAttachment);
 
 // The start value of an empty number spun up or down within min and max.
 double SpinStart(bool up, double min, double max);

@@ -60,7 +60,8 @@ bool clsJetDb::CompactDatabase(const QString& strFullPath, const QString& strDat
         // The compacted copy is made beside the original, so the rename below stays on
         // one file system and replaces the original in one step.
         {
-            QTemporaryFile tmp(file.absolutePath() + QStringLiteral("/") + file.fileName() + QStringLiteral(".XXXXXX.TMP"));
+            QTemporaryFile tmp(file.absolutePath() + QStringLiteral("/") + file.fileName() +
+                               QStringLiteral(".XXXXXX.TMP"));
             if (!tmp.open())
                 throw vb::Error(75, QStringLiteral("Path/File access error: ") + tmp.errorString());
             tmpPath = tmp.fileName();
@@ -91,9 +92,11 @@ bool clsJetDb::CompactDatabase(const QString& strFullPath, const QString& strDat
             throw vb::Error(3049, QStringLiteral("The database file is damaged: ") + damage);
         if (copyFailed)
             throw *copyFailed;
-        if (::rename(QFile::encodeName(tmpPath).constData(), QFile::encodeName(file.absoluteFilePath()).constData()) != 0)
-            throw vb::Error(75, QStringLiteral("Path/File access error: the compacted copy could not replace ") +
-                                    file.absoluteFilePath());
+        if (::rename(QFile::encodeName(tmpPath).constData(), QFile::encodeName(file.absoluteFilePath()).constData()) !=
+            0)
+            throw vb::Error(75,
+                            QStringLiteral("Path/File access error: the compacted copy could not replace ") +
+                                file.absoluteFilePath());
         return true;
     } catch (const vb::Error& e) {
         if (!tmpPath.isEmpty())

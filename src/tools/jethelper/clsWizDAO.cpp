@@ -87,9 +87,9 @@ QHash<QString, QList<UserProperty>> userProperties(ado::Connection& c, const QSt
 
 // Properties the engine keeps itself: never copied as user properties.
 bool builtIn(const QString& name) {
-    static const QStringList names{QStringLiteral("Name"), QStringLiteral("Type"), QStringLiteral("Size"),
-                                   QStringLiteral("OrdinalPosition"), QStringLiteral("Required"),
-                                   QStringLiteral("DefaultValue")};
+    static const QStringList names{QStringLiteral("Name"),     QStringLiteral("Type"),
+                                   QStringLiteral("Size"),     QStringLiteral("OrdinalPosition"),
+                                   QStringLiteral("Required"), QStringLiteral("DefaultValue")};
     return names.contains(name, Qt::CaseInsensitive);
 }
 
@@ -97,7 +97,7 @@ bool builtIn(const QString& name) {
 // with the source's type.
 void setUserProperty(ado::Connection& c, const QString& table, const QString& field, const UserProperty& p) {
     const QString where = QStringLiteral(" WHERE qzTableName = ") + lit(table) + QStringLiteral(" AND qzFieldName = ") +
-                          lit(field) + QStringLiteral(" AND qzPropertyName = ") + lit(p.name);
+        lit(field) + QStringLiteral(" AND qzPropertyName = ") + lit(p.name);
     ado::Recordset rs = c.Execute(QStringLiteral("SELECT qzPropertyName FROM ") + kPropertyTable + where);
     if (!rs.IsEOF())
         c.Execute(QStringLiteral("UPDATE ") + kPropertyTable + QStringLiteral(" SET qzPropertyValue = ") +
@@ -150,8 +150,9 @@ QList<Token> tokens(const QString& sql) {
             i = j;
             continue;
         } else if (ch.isLetterOrNumber() || ch == QLatin1Char('_') || ch == QLatin1Char('.')) {
-            while (j < n && (sql[j].isLetterOrNumber() || sql[j] == QLatin1Char('_') || sql[j] == QLatin1Char('.') ||
-                             sql[j] == QLatin1Char('$')))
+            while (j < n &&
+                   (sql[j].isLetterOrNumber() || sql[j] == QLatin1Char('_') || sql[j] == QLatin1Char('.') ||
+                    sql[j] == QLatin1Char('$')))
                 ++j;
         }
         out.push_back({sql.mid(i, j - i), i, j});
@@ -226,9 +227,10 @@ QString rewriteColumn(const QString& sql, const QList<Token>& def, const Column&
         // As the source stores it, so both read alike; an expression needs its brackets.
         const QString expr = wanted.defaultValue.toString();
         const QList<Token> t = tokens(expr);
-        const bool plain = t.size() == 1 || (t.size() == 2 && (t[0].text == QLatin1String("-") || t[0].text == QLatin1String("+")));
+        const bool plain =
+            t.size() == 1 || (t.size() == 2 && (t[0].text == QLatin1String("-") || t[0].text == QLatin1String("+")));
         out += QStringLiteral(" DEFAULT ") +
-               (plain || expr.startsWith(QLatin1Char('(')) ? expr : QLatin1Char('(') + expr + QLatin1Char(')'));
+            (plain || expr.startsWith(QLatin1Char('(')) ? expr : QLatin1Char('(') + expr + QLatin1Char(')'));
     }
     return out;
 }
@@ -264,10 +266,11 @@ QString rewriteCreate(const QString& sql, const QString& newName, const QHash<QS
         if (p.isEmpty())
             continue;
         const auto w = wanted.find(unquoted(p.first().text).toLower());
-        defs << (w != wanted.end() ? rewriteColumn(sql, p, *w) : sql.mid(p.first().begin, p.last().end - p.first().begin));
+        defs << (w != wanted.end() ? rewriteColumn(sql, p, *w)
+                                   : sql.mid(p.first().begin, p.last().end - p.first().begin));
     }
     return QStringLiteral("CREATE TABLE ") + quote(newName) + QStringLiteral(" (") + defs.join(QStringLiteral(", ")) +
-           QLatin1Char(')') + sql.mid(t[close].end);
+        QLatin1Char(')') + sql.mid(t[close].end);
 }
 
 QStringList column0(ado::Connection& c, const QString& sql) {
@@ -281,20 +284,26 @@ QStringList column0(ado::Connection& c, const QString& sql) {
 // triggers and auto-number kept, in one transaction; throws (all rolled back) when the
 // rows do not fit the new clauses.
 void rebuildTable(ado::Connection& c, const QString& table, const QHash<QString, Column>& wanted) {
-    const QString create = column0(c, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ") +
-                                          lit(table)).value(0);
+    const QString create =
+        column0(c, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ") + lit(table))
+            .value(0);
     const QString temp = QStringLiteral("qzRebuild_") + table;
     const QString newCreate = rewriteCreate(create, temp, wanted);
     c.BeginTrans();
     try {
         const QStringList dependants =
-            column0(c, QStringLiteral("SELECT sql FROM sqlite_master WHERE type IN ('index', 'trigger') AND sql IS "
-                                      "NOT NULL AND tbl_name = ") + lit(table));
-        const bool counted = !column0(c, QStringLiteral("SELECT name FROM sqlite_master WHERE name = 'sqlite_sequence'")).isEmpty();
-        const QStringList seq = counted ? column0(c, QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ") + lit(table))
-                                        : QStringList();
+            column0(c,
+                    QStringLiteral("SELECT sql FROM sqlite_master WHERE type IN ('index', 'trigger') AND sql IS "
+                                   "NOT NULL AND tbl_name = ") +
+                        lit(table));
+        const bool counted =
+            !column0(c, QStringLiteral("SELECT name FROM sqlite_master WHERE name = 'sqlite_sequence'")).isEmpty();
+        const QStringList seq = counted
+            ? column0(c, QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ") + lit(table))
+            : QStringList();
         c.ExecuteNative(newCreate);
-        c.ExecuteNative(QStringLiteral("INSERT INTO ") + quote(temp) + QStringLiteral(" SELECT * FROM ") + quote(table));
+        c.ExecuteNative(QStringLiteral("INSERT INTO ") + quote(temp) + QStringLiteral(" SELECT * FROM ") +
+                        quote(table));
         c.ExecuteNative(QStringLiteral("DROP TABLE ") + quote(table));
         c.ExecuteNative(QStringLiteral("ALTER TABLE ") + quote(temp) + QStringLiteral(" RENAME TO ") + quote(table));
         for (const QString& sql : dependants)
@@ -312,7 +321,7 @@ void rebuildTable(ado::Connection& c, const QString& table, const QHash<QString,
 } // namespace
 
 void clsWizDAO::ImportSyncDAOProperties(const QString& strTargetTable, const QString& strDbTarget,
-                                         const QString& strSourceTable, const QString& strDbSource) {
+                                        const QString& strSourceTable, const QString& strDbSource) {
     ado::Connection source, target;
     QString sourceTable, targetTable;
     QList<Column> sourceColumns, targetColumns;
@@ -349,13 +358,13 @@ void clsWizDAO::ImportSyncDAOProperties(const QString& strTargetTable, const QSt
                 // Created on first use in a file that was made without it.
                 if (!propertyTableReady && !hasPropertyTable(target)) {
                     const catalog::TableDef* def = catalog::ConfigSchema::find(kPropertyTable);
-                    for (const QString& sql : catalog::ConfigSchema::createTableStatements(*def, def->name, ado::SqlTarget::Sqlite))
+                    for (const QString& sql :
+                         catalog::ConfigSchema::createTableStatements(*def, def->name, ado::SqlTarget::Sqlite))
                         target.ExecuteNative(sql);
                 }
                 propertyTableReady = true;
                 setUserProperty(target, targetTable, tc->name, p);
-            } catch (const vb::Error&) {
-            }
+            } catch (const vb::Error&) {}
         }
     }
     if (!wanted.isEmpty()) {
@@ -368,8 +377,7 @@ void clsWizDAO::ImportSyncDAOProperties(const QString& strTargetTable, const QSt
                 for (auto w = wanted.cbegin(); w != wanted.cend(); ++w) {
                     try {
                         rebuildTable(target, targetTable, {{w.key(), w.value()}});
-                    } catch (const vb::Error&) {
-                    }
+                    } catch (const vb::Error&) {}
                 }
         }
     }

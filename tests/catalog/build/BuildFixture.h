@@ -16,8 +16,7 @@ namespace catalog::buildtest {
 
 class CatalogBuild : public ::testing::TestWithParam<adotest::Engine> {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         db = std::make_unique<adotest::TestDatabase>(GetParam());
         ASSERT_FALSE(db->connectionString().isEmpty()) << db->error().toStdString();
         conn.Open(db->connectionString());
@@ -29,8 +28,7 @@ protected:
 
     void exec(const QString& sql) { conn.Execute(sql); }
 
-    void addCatalog(long id, const QString& sql, const QString& tabs = QString(), const QString& type = "M")
-    {
+    void addCatalog(long id, const QString& sql, const QString& tabs = QString(), const QString& type = "M") {
         exec(QStringLiteral("INSERT INTO qzUserConfigCatalog (qzCatalogId, qzCatalogType, qzDataSource, "
                             "qzFormGenerator, qzTabs) VALUES (%1, '%2', '%3', 'Default', '%4')")
                  .arg(id)
@@ -38,8 +36,7 @@ protected:
     }
 
     // Builds the catalog; what the build has to tell the designer.
-    QStringList build(long id)
-    {
+    QStringList build(long id) {
         auto s = catalog::ReadCatalogBuildSettings(conn, false, id);
         if (!s) {
             ADD_FAILURE() << "no catalog " << id;
@@ -51,8 +48,7 @@ protected:
     }
 
     // One text per field row in page and tab order: the columns asked, joined by ",".
-    QStringList rows(long id, const QString& columns)
-    {
+    QStringList rows(long id, const QString& columns) {
         QStringList out;
         ado::Recordset rs = conn.Execute(QStringLiteral("SELECT %1 FROM qzUserConfigCatalogDetails WHERE "
                                                         "qzCatalogId=%2 ORDER BY qzFieldTabDialogPage, "
@@ -63,16 +59,16 @@ protected:
             QStringList values;
             for (int i = 0; i < rs.Fields().Count(); ++i) {
                 const QVariant v = rs.Fields(i).Value();
-                values << (vb::IsNull(v) ? QString() : v.metaType().id() == QMetaType::Bool ? QString::number(v.toBool())
-                                                                                             : v.toString());
+                values << (vb::IsNull(v)                              ? QString()
+                               : v.metaType().id() == QMetaType::Bool ? QString::number(v.toBool())
+                                                                      : v.toString());
             }
             out << values.join(',');
         }
         return out;
     }
 
-    QString row(long id, const QString& field, const QString& columns)
-    {
+    QString row(long id, const QString& field, const QString& columns) {
         for (const QString& r : rows(id, "qzFieldName, " + columns))
             if (r.section(',', 0, 0) == field)
                 return r.section(',', 1);

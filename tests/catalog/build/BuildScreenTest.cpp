@@ -13,16 +13,14 @@
 
 namespace {
 
-void screenshot(QWidget* w, const QString& name)
-{
+void screenshot(QWidget* w, const QString& name) {
     QDir().mkpath(QStringLiteral(QZ_SCREENSHOT_DIR));
     w->grab().save(QStringLiteral(QZ_SCREENSHOT_DIR "/%1.png").arg(name));
 }
 
 class BuildScreen : public catalog::buildtest::CatalogBuild {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         CatalogBuild::SetUp();
         exec("CREATE TABLE Items (Id INTEGER PRIMARY KEY, Name VARCHAR(40))");
         addCatalog(12, "SELECT Id, Name FROM Items", QString(), "M");
@@ -33,8 +31,7 @@ protected:
     int listRows() { return conn.Execute("SELECT COUNT(*) FROM qzZSystemTempDetails").Fields(0).Value().toInt(); }
 };
 
-QAction* button(catalog::build::frmBuild& f, const QString& caption)
-{
+QAction* button(catalog::build::frmBuild& f, const QString& caption) {
     for (QAction* a : f.toolBar()->actions())
         if (a->text() == caption)
             return a;
@@ -43,8 +40,7 @@ QAction* button(catalog::build::frmBuild& f, const QString& caption)
 
 } // namespace
 
-TEST_P(BuildScreen, AddAllThenBuildEmptiesTheList)
-{
+TEST_P(BuildScreen, AddAllThenBuildEmptiesTheList) {
     catalog::build::frmBuild f;
     f.Build(conn, false, false);
     EXPECT_EQ(f.statusText(), "Add one or more catalogs to the grid then press the build button.");
@@ -83,9 +79,10 @@ TEST_P(BuildScreen, AddAllThenBuildEmptiesTheList)
     // The menu catalog no group may open yet is named once, with what to do about it.
     qztest::dialogs().expectMsgBox();
     button(f, "&Build")->trigger();
-    EXPECT_EQ(qztest::dialogs().messages(),
-              QStringList{"Build complete.\r\rNo group may open \"Items M\" yet: tick May Open for the groups that "
-                          "should see it on its Groups page (or on a group's Catalog Rights page), then build it again."});
+    EXPECT_EQ(
+        qztest::dialogs().messages(),
+        QStringList{"Build complete.\r\rNo group may open \"Items M\" yet: tick May Open for the groups that "
+                    "should see it on its Groups page (or on a group's Catalog Rights page), then build it again."});
     EXPECT_EQ(f.statusText(), "Build complete. Users see the changes at their next log-on.");
     EXPECT_TRUE(shot);
     EXPECT_TRUE(disabled) << "Build and Add All wait for the run";
@@ -94,8 +91,7 @@ TEST_P(BuildScreen, AddAllThenBuildEmptiesTheList)
     EXPECT_TRUE(button(f, "&Build")->isEnabled());
 }
 
-TEST_P(BuildScreen, TheHourglassStaysForTheWholeRunAndEachCatalogShowsItsProgress)
-{
+TEST_P(BuildScreen, TheHourglassStaysForTheWholeRunAndEachCatalogShowsItsProgress) {
     catalog::build::frmBuild f;
     f.Build(conn, false, false);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -112,16 +108,16 @@ TEST_P(BuildScreen, TheHourglassStaysForTheWholeRunAndEachCatalogShowsItsProgres
     button(f, "&Build")->trigger();
     // Between two catalogs the hourglass stays: the step's own wait ends inside the run's;
     // what the build says at the end comes with the default pointer.
-    EXPECT_EQ(steps, (QStringList{"Clearing Orphans ...", "-", "Building Catalog 14 ...", "Updating Config ...", "-",
-                                  "Building Catalog 12 ...", "Updating Config ...", "-", "Building Catalog 13 ...",
-                                  "Updating Config ...", "-",
-                                  "Build complete. Users see the changes at their next log-on. (no hourglass)"}));
+    EXPECT_EQ(steps,
+              (QStringList{"Clearing Orphans ...", "-", "Building Catalog 14 ...", "Updating Config ...", "-",
+                           "Building Catalog 12 ...", "Updating Config ...", "-", "Building Catalog 13 ...",
+                           "Updating Config ...", "-",
+                           "Build complete. Users see the changes at their next log-on. (no hourglass)"}));
     EXPECT_EQ(pointer.hourglass, QList<bool>{false});
     EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the default pointer after the run";
 }
 
-TEST_P(BuildScreen, OneCatalogsBuildShowsTheHourglassAndGivesThePointerBack)
-{
+TEST_P(BuildScreen, OneCatalogsBuildShowsTheHourglassAndGivesThePointerBack) {
     // The record form builds one catalog with no screen: its message comes while it works.
     addCatalog(15, "SELECT Id, Id + 1 FROM Items", QString(), "M");
     qztest::PointerAtDialogs pointer;
@@ -132,15 +128,14 @@ TEST_P(BuildScreen, OneCatalogsBuildShowsTheHourglassAndGivesThePointerBack)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
-TEST_P(BuildScreen, OnlyTheNewRowLineTakesACatalog)
-{
+TEST_P(BuildScreen, OnlyTheNewRowLineTakesACatalog) {
     catalog::build::frmBuild f;
     f.Build(conn, false, false);
     f.show();
     widgets::GridControl* grid = f.listGrid();
     const auto editable = [&](int row) {
-        return bool(grid->tableView()->model()->flags(grid->tableView()->model()->index(row - 1, 2))
-                    & Qt::ItemIsEditable);
+        return bool(grid->tableView()->model()->flags(grid->tableView()->model()->index(row - 1, 2)) &
+                    Qt::ItemIsEditable);
     };
     const auto choose = [&](long id) {
         grid->setCol(3);
@@ -178,8 +173,7 @@ TEST_P(BuildScreen, OnlyTheNewRowLineTakesACatalog)
     EXPECT_TRUE(startEdit()) << "editing the new-row line opens the catalog drop-down";
 }
 
-TEST_P(BuildScreen, AutoStartBuildsOneCatalogAndSaysSo)
-{
+TEST_P(BuildScreen, AutoStartBuildsOneCatalogAndSaysSo) {
     exec("INSERT INTO qzGroup (qzGroup) VALUES ('Users')");
     exec("INSERT INTO qzUserConfigCatalogGroups (qzCatalogId, qzGroup, qzSelect) VALUES (12, 'Users', 1)");
     catalog::build::frmBuild f;

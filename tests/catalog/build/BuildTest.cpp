@@ -22,13 +22,14 @@ const QString kGeometry = QStringLiteral(
 
 } // namespace
 
-TEST_P(CatalogBuild, WorkedExampleAndASecondBuildKeepsTheDesignersPrompt)
-{
+TEST_P(CatalogBuild, WorkedExampleAndASecondBuildKeepsTheDesignersPrompt) {
     exec("CREATE TABLE Demo (Id INTEGER PRIMARY KEY, Name VARCHAR(50), Born DATE, Notes TEXT, Active BOOLEAN)");
     addCatalog(5, "SELECT Name,\r\n Born, Notes,\tActive FROM Demo");
     build(5);
-    EXPECT_EQ(rows(5, "qzFieldName, qzFieldDataType, qzFieldControlType, qzFieldPrompt, qzFieldMaxChars, "
-                      "qzFieldDisplayChars, " + kGeometry),
+    EXPECT_EQ(rows(5,
+                   "qzFieldName, qzFieldDataType, qzFieldControlType, qzFieldPrompt, qzFieldMaxChars, "
+                   "qzFieldDisplayChars, " +
+                       kGeometry),
               (QStringList{"Name,A,QZ.Text.1,Name,50,50,2000,0,4500,300,100,50,1850,300,1,0",
                            "Born,D,QZ.Date.1,Born,,,2000,300,2700,300,100,350,1850,300,2,0",
                            "Notes,E,QZ.Memo.1,Notes,,,2000,600,7000,2400,100,650,1850,300,3,0",
@@ -53,18 +54,20 @@ TEST_P(CatalogBuild, WorkedExampleAndASecondBuildKeepsTheDesignersPrompt)
     EXPECT_EQ(row(5, "Born", "qzFieldY, qzFieldPromptX, qzFieldTabOrder"), "0,6570,2");
 }
 
-TEST_P(CatalogBuild, LettersFlagsAndSizesFromColumnsAndCellFormats)
-{
+TEST_P(CatalogBuild, LettersFlagsAndSizesFromColumnsAndCellFormats) {
     exec(db->pick("CREATE TABLE Kinds (Id INTEGER PRIMARY KEY AUTOINCREMENT, Code VARCHAR(10) UNIQUE, "
                   "Big VARCHAR(256), Small VARCHAR(255), Pic TEXT, Link VARCHAR(40), Forced VARCHAR(40), "
                   "Paint INTEGER, Doc INTEGER)",
                   "CREATE TABLE Kinds (Id SERIAL PRIMARY KEY, Code VARCHAR(10) UNIQUE, Big VARCHAR(256), "
                   "Small VARCHAR(255), Pic TEXT, Link VARCHAR(40), Forced VARCHAR(40), Paint INTEGER, Doc INTEGER)"));
     exec("CREATE TABLE Pairs (A INTEGER, B INTEGER, Note VARCHAR(20), PRIMARY KEY (A, B))");
-    exec("INSERT INTO qzUserConfigFormat (qzFormatName, qzTypeCurrency, qzTypeColor) VALUES ('IMAGE LINK', False, False)");
-    exec("INSERT INTO qzUserConfigFormat (qzFormatName, qzTypeCurrency, qzTypeColor) VALUES ('Force Memo wide', False, False)");
+    exec(
+        "INSERT INTO qzUserConfigFormat (qzFormatName, qzTypeCurrency, qzTypeColor) VALUES ('IMAGE LINK', False, False)");
+    exec(
+        "INSERT INTO qzUserConfigFormat (qzFormatName, qzTypeCurrency, qzTypeColor) VALUES ('Force Memo wide', False, False)");
     exec("INSERT INTO qzUserConfigFormat (qzFormatName, qzTypeCurrency, qzTypeColor) VALUES ('Paint', True, True)");
-    exec("INSERT INTO qzUserConfigFormat (qzFormatName, qzTypeCurrency, qzTypeColor) VALUES ('CAST FILE docs', False, False)");
+    exec(
+        "INSERT INTO qzUserConfigFormat (qzFormatName, qzTypeCurrency, qzTypeColor) VALUES ('CAST FILE docs', False, False)");
     addCatalog(6, "SELECT Id, Code, Big, Small, Pic, Link, Forced, Paint, Doc, Small || 'x' AS Expr FROM Kinds");
     build(6);
     exec("UPDATE qzUserConfigCatalogDetails SET qzFormatName='IMAGE LINK' WHERE qzFieldName IN ('Link', 'Pic')");
@@ -99,8 +102,7 @@ TEST_P(CatalogBuild, LettersFlagsAndSizesFromColumnsAndCellFormats)
     EXPECT_EQ(keys, (QStringList{"A True", "B True", "Note False", "Total False"}));
 }
 
-TEST_P(CatalogBuild, TabPagesGridsAndPruning)
-{
+TEST_P(CatalogBuild, TabPagesGridsAndPruning) {
     QStringList columns, create;
     for (int i = 1; i <= 20; ++i) {
         columns << QStringLiteral("C%1").arg(i);
@@ -112,9 +114,10 @@ TEST_P(CatalogBuild, TabPagesGridsAndPruning)
     exec("INSERT INTO qzUserConfigCatalogTabs (qzTabs, qzPage, qzName, qzSubCatalogId) VALUES ('Three', 2, NULL, 5)");
     exec("INSERT INTO qzUserConfigCatalogTabs (qzTabs, qzPage, qzName) VALUES ('Three', 3, 'Notes')");
     build(7);
-    const QStringList all = rows(7, "qzFieldName, qzFieldDataType, qzFieldPrompt, qzFieldX, qzFieldY, qzFieldWidth, "
-                                    "qzFieldHeight, qzFieldTabOrder, qzFieldTabDialogPage, qzFieldAmendOnly, "
-                                    "qzSubCatalogId, qzFieldControlType");
+    const QStringList all = rows(7,
+                                 "qzFieldName, qzFieldDataType, qzFieldPrompt, qzFieldX, qzFieldY, qzFieldWidth, "
+                                 "qzFieldHeight, qzFieldTabOrder, qzFieldTabDialogPage, qzFieldAmendOnly, "
+                                 "qzSubCatalogId, qzFieldControlType");
     EXPECT_TRUE(all.contains("Tab1.1,F,General,100,600,9200,5300,0,1,0,0,QZ.Tab.1"));
     EXPECT_TRUE(all.contains("Tab1.2,F,Page 2,100,600,9200,5300,0,2,1,0,QZ.Tab.1"));
     EXPECT_TRUE(all.contains("Tab1.3,F,Notes,100,600,9200,5300,0,3,1,0,QZ.Tab.1"));
@@ -132,8 +135,7 @@ TEST_P(CatalogBuild, TabPagesGridsAndPruning)
     EXPECT_EQ(rows(7, "qzFieldName"), (QStringList{"C1", "C2"}));
 }
 
-TEST_P(CatalogBuild, NamesakesComeFromTheLowestEarlierCatalog)
-{
+TEST_P(CatalogBuild, NamesakesComeFromTheLowestEarlierCatalog) {
     exec("CREATE TABLE Parts (Code VARCHAR(12), Name VARCHAR(30))");
     for (long id : {3L, 7L}) {
         exec(QStringLiteral("INSERT INTO qzUserConfigCatalogDetails (qzCatalogId, qzFieldName, qzFieldPrompt, "
@@ -152,8 +154,7 @@ TEST_P(CatalogBuild, NamesakesComeFromTheLowestEarlierCatalog)
     EXPECT_EQ(row(2, "Code", "qzFieldPrompt, qzShortPrompt, qzFieldDescription"), "Code,Code,");
 }
 
-TEST_P(CatalogBuild, RefusedRecordSourcesChangeNothing)
-{
+TEST_P(CatalogBuild, RefusedRecordSourcesChangeNothing) {
     exec("CREATE TABLE T (Id INTEGER PRIMARY KEY, Name VARCHAR(20))");
     exec("INSERT INTO T (Id, Name) VALUES (1, 'one')");
     exec("INSERT INTO T (Id, Name) VALUES (2, 'two')");
@@ -171,11 +172,9 @@ TEST_P(CatalogBuild, RefusedRecordSourcesChangeNothing)
     build(10);
     EXPECT_EQ(qztest::dialogs().messages(), QStringList{"Catalog 10 SQL Keywords need to be in upper case."});
     EXPECT_TRUE(rows(10, "qzFieldName").isEmpty());
-
 }
 
-TEST_P(CatalogBuild, AnExpressionWithoutAnAliasStopsTheBuildOnEveryEngine)
-{
+TEST_P(CatalogBuild, AnExpressionWithoutAnAliasStopsTheBuildOnEveryEngine) {
     exec("CREATE TABLE T (Id INTEGER PRIMARY KEY, Name VARCHAR(20), Price INTEGER)");
     // Each engine names these its own way: "Price*2", "?column?", "upper", "case", "count".
     const struct {
@@ -198,26 +197,26 @@ TEST_P(CatalogBuild, AnExpressionWithoutAnAliasStopsTheBuildOnEveryEngine)
         if (c.column)
             qztest::dialogs().expectMsgBox();
         build(c.id);
-        const QStringList expected =
-            c.column ? QStringList{QStringLiteral("Catalog %1 SQL column %2 has no name or alias.").arg(c.id).arg(c.column)}
-                     : QStringList{};
+        const QStringList expected = c.column
+            ? QStringList{QStringLiteral("Catalog %1 SQL column %2 has no name or alias.").arg(c.id).arg(c.column)}
+            : QStringList{};
         EXPECT_EQ(qztest::dialogs().messages(), expected) << c.sql;
         // The rows of the columns before it are written; nothing after it, and no compiled record.
         if (c.column)
             EXPECT_EQ(rows(c.id, "qzFieldName").size(), c.column - 1) << c.sql;
         else
             EXPECT_FALSE(rows(c.id, "qzFieldName").isEmpty()) << c.sql;
-        EXPECT_EQ(conn.Execute(QStringLiteral("SELECT COUNT(*) FROM qzUserConfigCatalogXe WHERE qzCatalogId=%1").arg(c.id))
-                      .Fields(0)
-                      .Value()
-                      .toInt(),
-                  c.column ? 0 : 1)
+        EXPECT_EQ(
+            conn.Execute(QStringLiteral("SELECT COUNT(*) FROM qzUserConfigCatalogXe WHERE qzCatalogId=%1").arg(c.id))
+                .Fields(0)
+                .Value()
+                .toInt(),
+            c.column ? 0 : 1)
             << c.sql;
     }
 }
 
-TEST_P(CatalogBuild, AFieldRowThatCannotBeWrittenLeavesTheOthersBuilt)
-{
+TEST_P(CatalogBuild, AFieldRowThatCannotBeWrittenLeavesTheOthersBuilt) {
     // The database refuses the field row named Bad, and only that row.
     exec("CREATE TABLE T (Id INTEGER PRIMARY KEY, Name VARCHAR(20))");
     exec(db->pick("CREATE TRIGGER qz_refuse BEFORE INSERT ON qzUserConfigCatalogDetails WHEN NEW.qzFieldName = 'Bad' "
@@ -227,10 +226,12 @@ TEST_P(CatalogBuild, AFieldRowThatCannotBeWrittenLeavesTheOthersBuilt)
     qztest::dialogs().expectMsgBox();
     build(5);
     ASSERT_EQ(qztest::dialogs().messages().size(), 1) << qztest::dialogs().messages().join('\n').toStdString();
-    EXPECT_TRUE(qztest::dialogs().messages().at(0).contains("refuse")) << qztest::dialogs().messages().at(0).toStdString();
+    EXPECT_TRUE(qztest::dialogs().messages().at(0).contains("refuse"))
+        << qztest::dialogs().messages().at(0).toStdString();
     EXPECT_EQ(rows(5, "qzFieldName"), (QStringList{"Id", "Name"}));
     EXPECT_EQ(conn.Execute("SELECT COUNT(*) FROM qzUserConfigCatalogXe WHERE qzCatalogId=5").Fields(0).Value().toInt(),
-              1) << "the catalog's build went on after the refused row";
+              1)
+        << "the catalog's build went on after the refused row";
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, CatalogBuild, ::testing::Values(Engine::Sqlite, Engine::Postgres),

@@ -11,8 +11,7 @@ namespace {
 
 class BuildRun : public catalog::buildtest::CatalogBuild {
 protected:
-    QStringList column(const QString& sql)
-    {
+    QStringList column(const QString& sql) {
         QStringList out;
         for (ado::Recordset rs = conn.Execute(sql); !rs.IsEOF(); rs.MoveNext()) {
             QStringList v;
@@ -22,8 +21,7 @@ protected:
         }
         return out;
     }
-    static QStringList sorted(QStringList l)
-    {
+    static QStringList sorted(QStringList l) {
         l.sort();
         return l;
     }
@@ -32,8 +30,7 @@ protected:
 
 } // namespace
 
-TEST_P(BuildRun, HousekeepingGrantsAndCleans)
-{
+TEST_P(BuildRun, HousekeepingGrantsAndCleans) {
     exec("INSERT INTO qzGroup (qzGroup) VALUES ('Sales')");
     exec("INSERT INTO qzGroup (qzGroup) VALUES ('O''Neil')");
     exec("INSERT INTO qzGroupUsers (qzUserId) VALUES ('anna')");
@@ -52,8 +49,11 @@ TEST_P(BuildRun, HousekeepingGrantsAndCleans)
     // Views: kept directory view; card view not offered; view of a refused group; view
     // of a gone user; view of a deleted catalog.
     exec("UPDATE qzUserConfigCatalog SET qzFormGenerator=NULL WHERE qzCatalogId=2");
-    const char* views[][4] = {{"2", "D", "", "O'Neil"}, {"2", "C", "", "Sales"}, {"1", "D", "anna", "Sales"},
-                              {"2", "D", "gone", "Sales"}, {"9", "D", "", "Sales"}};
+    const char* views[][4] = {{"2", "D", "", "O'Neil"},
+                              {"2", "C", "", "Sales"},
+                              {"1", "D", "anna", "Sales"},
+                              {"2", "D", "gone", "Sales"},
+                              {"9", "D", "", "Sales"}};
     for (const auto& v : views)
         exec(QStringLiteral("INSERT INTO qzUserConfigCatalogViews (qzCatalogId, qzViewStyle, qzUserId, qzGroup) "
                             "VALUES (%1, '%2', '%3', '%4')")
@@ -86,8 +86,7 @@ TEST_P(BuildRun, HousekeepingGrantsAndCleans)
               (QStringList{"1|System|1", "2|System|1"}));
 }
 
-TEST_P(BuildRun, ListRunBuildsInOrderAndStops)
-{
+TEST_P(BuildRun, ListRunBuildsInOrderAndStops) {
     exec("CREATE TABLE Items (Id INTEGER PRIMARY KEY, Name VARCHAR(40))");
     addCatalog(12, "SELECT Id, Name FROM Items", QString(), "M");
     addCatalog(13, "SELECT Name FROM Items", QString(), "S");
@@ -102,8 +101,9 @@ TEST_P(BuildRun, ListRunBuildsInOrderAndStops)
     for (long id : {12L, 13L, 14L})
         EXPECT_FALSE(rows(id, "qzFieldName").isEmpty()) << id;
     // The start-up record, rewritten after each catalog, lists the main catalogs (12 with icon 1).
-    EXPECT_TRUE(column("SELECT qzPage FROM qzUserConfigCatalogXe WHERE qzCatalogId=-1").value(0).startsWith(
-        "SC,1,2,12,1,1,False,"));
+    EXPECT_TRUE(column("SELECT qzPage FROM qzUserConfigCatalogXe WHERE qzCatalogId=-1")
+                    .value(0)
+                    .startsWith("SC,1,2,12,1,1,False,"));
     // A main catalog without an icon gets icon 1; an "S" catalog takes neither icon,
     // schedule nor button group from its row.
     const auto m = catalog::ReadCatalogBuildSettings(conn, false, 12);

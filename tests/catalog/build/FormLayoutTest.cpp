@@ -7,8 +7,7 @@ using namespace catalog::build;
 
 namespace {
 
-FieldLayoutInput field(const QString& letter, int displayChars = 0)
-{
+FieldLayoutInput field(const QString& letter, int displayChars = 0) {
     FieldLayoutInput f;
     f.strName = QStringLiteral("F") + letter;
     f.strLetter = letter;
@@ -19,8 +18,7 @@ FieldLayoutInput field(const QString& letter, int displayChars = 0)
 
 // Places the fields in order, advancing after each, as the build does.
 std::vector<FieldGeometry> place(std::vector<FieldLayoutInput> fields, qint32 pages = 0,
-                                 const LastFieldTable& last = LastFieldTable{})
-{
+                                 const LastFieldTable& last = LastFieldTable{}) {
     FormLayout layout(GeneratorValues{}, pages, last);
     std::vector<FieldGeometry> out;
     for (const FieldLayoutInput& f : fields) {
@@ -30,8 +28,7 @@ std::vector<FieldGeometry> place(std::vector<FieldLayoutInput> fields, qint32 pa
     return out;
 }
 
-void expectGeometry(const FieldGeometry& g, std::array<qint32, 10> v, const char* what)
-{
+void expectGeometry(const FieldGeometry& g, std::array<qint32, 10> v, const char* what) {
     EXPECT_EQ((std::array<qint32, 10>{g.nX, g.nY, g.nWidth, g.nHeight, g.nPromptX, g.nPromptY, g.nPromptWidth,
                                       g.nPromptHeight, g.nTabOrder, g.nPage}),
               v)
@@ -40,8 +37,7 @@ void expectGeometry(const FieldGeometry& g, std::array<qint32, 10> v, const char
 
 } // namespace
 
-TEST(FormLayout, WorkedExampleTextDateMemoCheckBox)
-{
+TEST(FormLayout, WorkedExampleTextDateMemoCheckBox) {
     const auto g = place({field("A", 50), field("D"), field("E"), field("B")});
     expectGeometry(g[0], {2000, 0, 4500, 300, 100, 50, 1850, 300, 1, 0}, "text");
     expectGeometry(g[1], {2000, 300, 2700, 300, 100, 350, 1850, 300, 2, 0}, "date");
@@ -49,8 +45,7 @@ TEST(FormLayout, WorkedExampleTextDateMemoCheckBox)
     expectGeometry(g[3], {2000, 3000, 200, 300, 100, 3050, 1850, 300, 4, 0}, "check box");
 }
 
-TEST(FormLayout, BuddyRightAlignedAndHiddenFields)
-{
+TEST(FormLayout, BuddyRightAlignedAndHiddenFields) {
     FieldLayoutInput buddy = field("D");
     buddy.bBuddy = true;
     const auto b = place({field("A", 50), buddy, field("N")});
@@ -80,8 +75,7 @@ TEST(FormLayout, BuddyRightAlignedAndHiddenFields)
     EXPECT_EQ(w[1].nY, 2400);
 }
 
-TEST(FormLayout, RowsWidthsAndPromptOfHtml)
-{
+TEST(FormLayout, RowsWidthsAndPromptOfHtml) {
     struct Case {
         const char* letter;
         bool format;
@@ -89,10 +83,10 @@ TEST(FormLayout, RowsWidthsAndPromptOfHtml)
         qint32 display;
         qint32 rows, width;
     } cases[] = {
-        {"E", false, 0, 0, 8, 7000},  {"E", true, 0, 0, 8, 7000},  {"E", true, 20, 0, 16, 7000},
-        {"M", true, 0, 0, 1, 7000},   {"M", true, 4, 0, 4, 7000},  {"A", true, 3, 200, 3, 7000},
-        {"A", false, 0, 2, 1, 300},   {"A", false, 0, 0, 1, 300},  {"N", true, 5, 0, 1, 1200},
-        {"T", false, 0, 0, 1, 1500},  {"S", false, 0, 0, 1, 3000}, {"B", false, 0, 0, 1, 200},
+        {"E", false, 0, 0, 8, 7000}, {"E", true, 0, 0, 8, 7000},  {"E", true, 20, 0, 16, 7000},
+        {"M", true, 0, 0, 1, 7000},  {"M", true, 4, 0, 4, 7000},  {"A", true, 3, 200, 3, 7000},
+        {"A", false, 0, 2, 1, 300},  {"A", false, 0, 0, 1, 300},  {"N", true, 5, 0, 1, 1200},
+        {"T", false, 0, 0, 1, 1500}, {"S", false, 0, 0, 1, 3000}, {"B", false, 0, 0, 1, 200},
     };
     for (const Case& c : cases) {
         FieldLayoutInput f = field(QString::fromLatin1(c.letter), c.display);
@@ -107,8 +101,7 @@ TEST(FormLayout, RowsWidthsAndPromptOfHtml)
     EXPECT_EQ(place({field("H")})[0].nPromptY, 350);
 }
 
-TEST(FormLayout, PagesBreakAfterFifteenLinesOrTheNamedLastField)
-{
+TEST(FormLayout, PagesBreakAfterFifteenLinesOrTheNamedLastField) {
     std::vector<FieldLayoutInput> twenty(20, field("N"));
     const auto g = place(twenty, 3);
     for (int i = 0; i < 20; ++i)
@@ -124,8 +117,7 @@ TEST(FormLayout, PagesBreakAfterFifteenLinesOrTheNamedLastField)
     EXPECT_EQ(none[19].nPage, 0) << "without tab pages every field is on page 0";
 }
 
-TEST(FieldKindRules, LettersFromColumnsAndCellFormats)
-{
+TEST(FieldKindRules, LettersFromColumnsAndCellFormats) {
     EXPECT_EQ(LetterFromColumn(1, false, 256), "E");
     EXPECT_EQ(LetterFromColumn(1, false, 255), "A");
     EXPECT_EQ(LetterFromColumn(5, false, 8), "D");
@@ -142,9 +134,9 @@ TEST(FieldKindRules, LettersFromColumnsAndCellFormats)
         const char* name;
         const char* to;
     } cases[] = {
-        {"A", none, "Image Link", "J"}, {"E", none, "IMAGE LINK", "I"},   {"A", none, "FORCE MEMO wide", "E"},
-        {"A", none, "FILE", "K"},       {"N", money, "Paint", "R"},       {"D", stamp, "x", "S"},
-        {"N", none, "CAST FILE docs", "K"}, {"E", none, "CAST BLOB", "M"}, {"A", none, "CAS", "A"},
+        {"A", none, "Image Link", "J"},     {"E", none, "IMAGE LINK", "I"}, {"A", none, "FORCE MEMO wide", "E"},
+        {"A", none, "FILE", "K"},           {"N", money, "Paint", "R"},     {"D", stamp, "x", "S"},
+        {"N", none, "CAST FILE docs", "K"}, {"E", none, "CAST BLOB", "M"},  {"A", none, "CAS", "A"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(RefineLetter(QString::fromLatin1(c.from), c.flags, QString::fromLatin1(c.name)),
@@ -154,8 +146,7 @@ TEST(FieldKindRules, LettersFromColumnsAndCellFormats)
     EXPECT_EQ(ControlTypeForLetter("F"), "");
 }
 
-TEST(FieldKindRules, Captions)
-{
+TEST(FieldKindRules, Captions) {
     EXPECT_EQ(ColumnCaption("qzCustomerName"), "Customer Name");
     EXPECT_EQ(ColumnCaption("T.qzName"), "Name");
     EXPECT_EQ(ColumnCaption("T.Name"), "T. Name");

@@ -13,10 +13,9 @@ namespace {
 class BuildLayout : public catalog::buildtest::CatalogBuild {
 protected:
     // The stored default layout of a catalog; nothing when it has none.
-    std::optional<widgets::GridLayout> layout(long id)
-    {
-        ado::Recordset rs = conn.Execute(QStringLiteral("SELECT qzLD FROM qzUserConfigCatalogXe WHERE qzCatalogId=%1")
-                                             .arg(id));
+    std::optional<widgets::GridLayout> layout(long id) {
+        ado::Recordset rs =
+            conn.Execute(QStringLiteral("SELECT qzLD FROM qzUserConfigCatalogXe WHERE qzCatalogId=%1").arg(id));
         if (rs.IsEOF())
             return std::nullopt;
         const QByteArray bytes = rs.Fields(0).Value().toByteArray();
@@ -31,8 +30,7 @@ protected:
         return l;
     }
 
-    QStringList views(long id)
-    {
+    QStringList views(long id) {
         QStringList out;
         ado::Recordset rs = conn.Execute(QStringLiteral("SELECT qzViewStyle, qzGroup, qzUserId, qzDisplayName FROM "
                                                         "qzUserConfigCatalogViews WHERE qzCatalogId=%1 ORDER BY "
@@ -47,16 +45,14 @@ protected:
         return out;
     }
 
-    void generator(const QString& name, const QString& columns, const QString& values)
-    {
+    void generator(const QString& name, const QString& columns, const QString& values) {
         exec(QStringLiteral("INSERT INTO qzUserConfigCatalogGenerator (qzFormGenerator, %1) VALUES ('%2', %3)")
                  .arg(columns, name, values));
         exec(QStringLiteral("UPDATE qzUserConfigCatalog SET qzFormGenerator='%1'").arg(name));
     }
 };
 
-QString columnText(const widgets::GridColumn& c)
-{
+QString columnText(const widgets::GridColumn& c) {
     return QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9")
         .arg(c.key(), c.caption(), c.visible() ? "True" : "False")
         .arg(c.sortType())
@@ -69,20 +65,22 @@ QString columnText(const widgets::GridColumn& c)
 
 } // namespace
 
-TEST_P(BuildLayout, ColumnsFootersStylesGroupingAndPreview)
-{
+TEST_P(BuildLayout, ColumnsFootersStylesGroupingAndPreview) {
     exec("CREATE TABLE Tasks (Id INTEGER PRIMARY KEY, Title VARCHAR(40), Due DATE, Starts DATE, "
          "Notes TEXT, Amount NUMERIC(10,2), Remarks TEXT, Cost NUMERIC(10,2))");
     addCatalog(20, "SELECT Title, Due, Starts, Notes, Amount, Remarks, Cost FROM Tasks");
     exec("UPDATE qzUserConfigCatalog SET qzGroupColumn=' 2,x,9,3,1,5,6,7,4', qzFormatRowName='Late', "
          "qzLockColumns=2 WHERE qzCatalogId=20");
-    generator("GridGen", "qzShowAutoPreview, qzAutoPreviewLines, qzAutoPreviewIndent, qzAllowAdd, "
-                         "qzAllowModify, qzDisplayOnlyGrid",
+    generator("GridGen",
+              "qzShowAutoPreview, qzAutoPreviewLines, qzAutoPreviewIndent, qzAllowAdd, "
+              "qzAllowModify, qzDisplayOnlyGrid",
               "True, 4, 500, True, True, True");
     exec("INSERT INTO qzUserConfigFormat (qzFormatName, qzTypeTime, qzFooterFunction) VALUES ('Clock', True, NULL)");
-    exec("INSERT INTO qzUserConfigFormat (qzFormatName, qzFooterFunction, qzFooterPrefix) VALUES ('Sum', 'sum', 'T: ')");
+    exec(
+        "INSERT INTO qzUserConfigFormat (qzFormatName, qzFooterFunction, qzFooterPrefix) VALUES ('Sum', 'sum', 'T: ')");
     exec("INSERT INTO qzUserConfigFormat (qzFormatName, qzFooterFunction) VALUES ('Total', 'TOTAL')");
-    for (const auto& [order, name, bold] : {std::tuple{1, "Late", "True"}, {2, "late", "False"}, {3, "Late", "False"}, {4, "Late", "True"}})
+    for (const auto& [order, name, bold] :
+         {std::tuple{1, "Late", "True"}, {2, "late", "False"}, {3, "Late", "False"}, {4, "Late", "True"}})
         exec(QStringLiteral("INSERT INTO qzUserConfigFormatRow (qzFormatName, qzOrder, qzFontBold, qzForeColor) "
                             "VALUES ('%1', %2, %3, 255)")
                  .arg(name)
@@ -103,10 +101,11 @@ TEST_P(BuildLayout, ColumnsFootersStylesGroupingAndPreview)
     QStringList columns;
     for (int i = 1; i <= l->columnCount(); ++i)
         columns << columnText(*l->column(i));
-    EXPECT_EQ(columns, (QStringList{"Title|Title|False|1|0|1|2000||0",  "Due|Due Date|True|3|0|4|1400|Short Date|0",
-                                    "Starts|Starts|True|5|0|1|600|Short Time|0",   "Notes|Notes|False|1|0|1|2000||0",
-                                    "Amount|Amount|True|2|2|1|1200||2",  "Remarks|Remarks|True|1|0|1|2000||0",
-                                    "Cost|Cost|True|2|2|1|1200||0"}))
+    EXPECT_EQ(columns,
+              (QStringList{"Title|Title|False|1|0|1|2000||0", "Due|Due Date|True|3|0|4|1400|Short Date|0",
+                           "Starts|Starts|True|5|0|1|600|Short Time|0", "Notes|Notes|False|1|0|1|2000||0",
+                           "Amount|Amount|True|2|2|1|1200||2", "Remarks|Remarks|True|1|0|1|2000||0",
+                           "Cost|Cost|True|2|2|1|1200||0"}))
         << columns.join('\n').toStdString();
     EXPECT_EQ(l->column("Amount")->totalPrefix(), "T: ");
     EXPECT_EQ(l->column("Amount")->totalFormat(), QString(15, '#'));
@@ -152,12 +151,12 @@ TEST_P(BuildLayout, ColumnsFootersStylesGroupingAndPreview)
     EXPECT_TRUE(plain->groups.empty());
 }
 
-TEST_P(BuildLayout, ViewsFollowTheSwitchesAndTheGrants)
-{
+TEST_P(BuildLayout, ViewsFollowTheSwitchesAndTheGrants) {
     exec("CREATE TABLE People (Id INTEGER PRIMARY KEY, Name VARCHAR(40))");
     addCatalog(30, "SELECT Id, Name FROM People");
-    generator("Views", "qzPublicDirectoryView, qzPublicCardView, qzPublicHeaderView, qzUserCardView, "
-                       "qzDirectoryViewName",
+    generator("Views",
+              "qzPublicDirectoryView, qzPublicCardView, qzPublicHeaderView, qzUserCardView, "
+              "qzDirectoryViewName",
               "True, True, True, True, NULL");
     for (const char* g : {"Sales", "Support", "Closed", "O'Brien"})
         exec(QStringLiteral("INSERT INTO qzGroup (qzGroup) VALUES ('%1')").arg(QString(g).replace("'", "''")));
@@ -180,7 +179,8 @@ TEST_P(BuildLayout, ViewsFollowTheSwitchesAndTheGrants)
         for (const auto& [style, name] :
              {std::pair<QString, QString>{"D", "Directory"}, {"C", "Card"}, {"H", "Card Header"}})
             expected << QStringLiteral("%1|%2||%3: %4").arg(style, g, g.isEmpty() ? "Shared" : g, name);
-    expected << "C|Sales|anna|anna: Card" << "C|Support|anna|anna: Card";
+    expected << "C|Sales|anna|anna: Card"
+             << "C|Support|anna|anna: Card";
     all.sort();
     expected.sort();
     EXPECT_EQ(all, expected);
@@ -193,8 +193,7 @@ TEST_P(BuildLayout, ViewsFollowTheSwitchesAndTheGrants)
     EXPECT_TRUE(views(30).isEmpty());
 }
 
-TEST_P(BuildLayout, ABuildKeepsStoredLayoutsUntilTheFieldsChange)
-{
+TEST_P(BuildLayout, ABuildKeepsStoredLayoutsUntilTheFieldsChange) {
     exec("CREATE TABLE People (Id INTEGER PRIMARY KEY, Name VARCHAR(40), City VARCHAR(40))");
     addCatalog(30, "SELECT Id, Name, City FROM People");
     generator("Views", "qzPublicDirectoryView, qzUserDirectoryView", "True, True");
@@ -204,8 +203,9 @@ TEST_P(BuildLayout, ABuildKeepsStoredLayoutsUntilTheFieldsChange)
     exec("INSERT INTO qzUserConfigCatalogGroups (qzCatalogId, qzGroup, qzSelect) VALUES (30, 'Sales', 1)");
     EXPECT_TRUE(build(30).isEmpty());
     const auto viewId = [&](const char* name) {
-        return conn.Execute(QStringLiteral("SELECT qzViewId FROM qzUserConfigCatalogViews WHERE qzDisplayName = '%1'")
-                                .arg(name))
+        return conn
+            .Execute(
+                QStringLiteral("SELECT qzViewId FROM qzUserConfigCatalogViews WHERE qzDisplayName = '%1'").arg(name))
             .Fields(0)
             .Value()
             .toInt();
@@ -221,8 +221,9 @@ TEST_P(BuildLayout, ABuildKeepsStoredLayoutsUntilTheFieldsChange)
     const QByteArray bytes = widgets::layoutToBytes(stored->toJson());
     {
         ado::Recordset rs;
-        rs.Open(QStringLiteral("SELECT qzViewId, qzLayout FROM qzUserConfigCatalogViews WHERE qzViewId = %1").arg(annas),
-                conn, ado::adOpenKeyset, ado::adLockOptimistic);
+        rs.Open(
+            QStringLiteral("SELECT qzViewId, qzLayout FROM qzUserConfigCatalogViews WHERE qzViewId = %1").arg(annas),
+            conn, ado::adOpenKeyset, ado::adLockOptimistic);
         rs.Fields("qzLayout").setValue(bytes);
         rs.Update();
     }
@@ -238,18 +239,23 @@ TEST_P(BuildLayout, ABuildKeepsStoredLayoutsUntilTheFieldsChange)
     EXPECT_TRUE(build(30).isEmpty());
     EXPECT_EQ(views(30), before) << "no view lost, renamed or added twice";
     EXPECT_EQ(viewId("anna: Directory"), annas);
-    EXPECT_EQ(conn.Execute(QStringLiteral("SELECT qzLayout FROM qzUserConfigCatalogViews WHERE qzViewId = %1").arg(annas))
+    EXPECT_EQ(
+        conn.Execute(QStringLiteral("SELECT qzLayout FROM qzUserConfigCatalogViews WHERE qzViewId = %1").arg(annas))
+            .Fields(0)
+            .Value()
+            .toByteArray(),
+        bytes);
+    EXPECT_EQ(conn.Execute("SELECT qzViewId FROM qzGroupUsersViewsLastUsed WHERE qzUserId = 'anna'")
                   .Fields(0)
                   .Value()
-                  .toByteArray(),
-              bytes);
-    EXPECT_EQ(conn.Execute("SELECT qzViewId FROM qzGroupUsersViewsLastUsed WHERE qzUserId = 'anna'").Fields(0).Value().toInt(),
+                  .toInt(),
               annas);
 
     // A column gone: the stored layout no longer fits, is reset and the build says so.
     exec("UPDATE qzUserConfigCatalog SET qzDataSource = 'SELECT Id, Name FROM People' WHERE qzCatalogId = 30");
-    EXPECT_EQ(build(30), QStringList{"The stored layout of the view \"anna: Directory\" of catalog 30 no longer fits "
-                                     "its fields; the view shows the default layout again."});
+    EXPECT_EQ(build(30),
+              QStringList{"The stored layout of the view \"anna: Directory\" of catalog 30 no longer fits "
+                          "its fields; the view shows the default layout again."});
     EXPECT_TRUE(vb::IsNull(
         conn.Execute(QStringLiteral("SELECT qzLayout FROM qzUserConfigCatalogViews WHERE qzViewId = %1").arg(annas))
             .Fields(0)
@@ -266,12 +272,14 @@ TEST_P(BuildLayout, ABuildKeepsStoredLayoutsUntilTheFieldsChange)
     exec("UPDATE qzUserConfigCatalogGroups SET qzSelect = 0 WHERE qzCatalogId = 30");
     build(30);
     EXPECT_TRUE(views(30).isEmpty());
-    EXPECT_EQ(conn.Execute("SELECT COUNT(*) FROM qzGroupUsersViewsLastUsed WHERE qzUserId = 'anna'").Fields(0).Value().toInt(),
+    EXPECT_EQ(conn.Execute("SELECT COUNT(*) FROM qzGroupUsersViewsLastUsed WHERE qzUserId = 'anna'")
+                  .Fields(0)
+                  .Value()
+                  .toInt(),
               0);
 }
 
-TEST_P(BuildLayout, OtherTypesGetNoLayoutRecordOrViews)
-{
+TEST_P(BuildLayout, OtherTypesGetNoLayoutRecordOrViews) {
     exec("CREATE TABLE Things (Id INTEGER PRIMARY KEY, Name VARCHAR(40))");
     addCatalog(40, "SELECT Id, Name FROM Things", QString(), "C");
     addCatalog(41, "SELECT Id, Name FROM Things", QString(), "m");
@@ -283,12 +291,12 @@ TEST_P(BuildLayout, OtherTypesGetNoLayoutRecordOrViews)
         build(id);
     for (long id : {40L, 41L}) {
         EXPECT_EQ(rows(id, "qzFieldName"), (QStringList{"Id", "Name"}));
-        EXPECT_EQ(conn.Execute(QStringLiteral("SELECT COUNT(*) FROM qzUserConfigCatalogXe WHERE qzCatalogId=%1")
-                                   .arg(id))
-                      .Fields(0)
-                      .Value()
-                      .toInt(),
-                  0);
+        EXPECT_EQ(
+            conn.Execute(QStringLiteral("SELECT COUNT(*) FROM qzUserConfigCatalogXe WHERE qzCatalogId=%1").arg(id))
+                .Fields(0)
+                .Value()
+                .toInt(),
+            0);
         EXPECT_TRUE(views(id).isEmpty());
     }
     EXPECT_TRUE(layout(42).has_value());

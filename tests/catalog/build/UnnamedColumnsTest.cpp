@@ -6,8 +6,7 @@
 using catalog::build::ClearGeneratedNames;
 using catalog::build::UnnamedColumns;
 
-TEST(UnnamedColumns, AliasesColumnsAndExpressions)
-{
+TEST(UnnamedColumns, AliasesColumnsAndExpressions) {
     const struct {
         const char* sql;
         int columns;
@@ -35,8 +34,7 @@ TEST(UnnamedColumns, AliasesColumnsAndExpressions)
         EXPECT_EQ(UnnamedColumns(QString::fromLatin1(c.sql), c.columns, ado::SqlTarget::Sqlite), c.unnamed) << c.sql;
 }
 
-TEST(UnnamedColumns, EngineMadeNamesAreCleared)
-{
+TEST(UnnamedColumns, EngineMadeNamesAreCleared) {
     QList<ado::ColumnInfo> columns(3);
     columns[0].name = QStringLiteral("Id");
     columns[0].baseColumn = QStringLiteral("Id");

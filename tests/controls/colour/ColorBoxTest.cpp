@@ -19,7 +19,9 @@ struct Recorder {
     QStringList events;
     explicit Recorder(ColorBox& box) {
         QObject::connect(&box, &ColorBox::Click, [this](int& c, const QString& n, bool& a) {
-            events << QStringLiteral("Click %1 %2 %3").arg(c, 6, 16, QLatin1Char('0')).arg(n, a ? QStringLiteral("true") : QStringLiteral("false"));
+            events << QStringLiteral("Click %1 %2 %3")
+                          .arg(c, 6, 16, QLatin1Char('0'))
+                          .arg(n, a ? QStringLiteral("true") : QStringLiteral("false"));
             c = 1, a = !a; // discarded by the grid
         });
         QObject::connect(&box, &ColorBox::MoreColorClick, [this] { events << QStringLiteral("MoreColorClick"); });
@@ -80,13 +82,17 @@ TEST(ColorBox, EnterChoosesNoHiddenAutomaticArea) {
 }
 
 TEST(ColorBox, KeyboardWrapsBetweenAreasAndCells) {
-    struct Case { bool automatic, more; std::vector<Qt::Key> keys; int area, index; };
+    struct Case {
+        bool automatic, more;
+        std::vector<Qt::Key> keys;
+        int area, index;
+    };
     const Case cases[] = {
-        {true, true, {Qt::Key_Up}, 3, 0},                          // Automatic -> More Colors
-        {true, true, {Qt::Key_Up, Qt::Key_Down}, 1, 0},            // More Colors -> Automatic
-        {true, true, {Qt::Key_Up, Qt::Key_Left}, 2, 16},           // More Colors -> last cell
+        {true, true, {Qt::Key_Up}, 3, 0}, // Automatic -> More Colors
+        {true, true, {Qt::Key_Up, Qt::Key_Down}, 1, 0}, // More Colors -> Automatic
+        {true, true, {Qt::Key_Up, Qt::Key_Left}, 2, 16}, // More Colors -> last cell
         {true, true, {Qt::Key_Right}, 2, 1},
-        {true, true, {Qt::Key_Right, Qt::Key_Left}, 1, 0},         // cell 1 -> Automatic
+        {true, true, {Qt::Key_Right, Qt::Key_Left}, 1, 0}, // cell 1 -> Automatic
         {true, true, {Qt::Key_Right, Qt::Key_Down, Qt::Key_Down}, 3, 0},
         {true, false, {Qt::Key_Right, Qt::Key_Down, Qt::Key_Down}, 2, 9}, // no More Colors: stays
         {true, false, {Qt::Key_Up, Qt::Key_Left}, 1, 0},
@@ -193,8 +199,11 @@ TEST(ColorBox, PropertyBagLeavesOutDefaultsAndSurvivesWrongTypes) {
     EXPECT_EQ(copy.cells().Count(), 40);
 
     ColorBox bad;
-    bad.ReadProperties(QJsonObject{{"Color", "red"}, {"PickStyle", 1.5}, {"AllowAutomatic", 0},
-                                   {"MoreColorsText", "More..."}, {"AutoColor", double(0x8000000Fu)}});
+    bad.ReadProperties(QJsonObject{{"Color", "red"},
+                                   {"PickStyle", 1.5},
+                                   {"AllowAutomatic", 0},
+                                   {"MoreColorsText", "More..."},
+                                   {"AutoColor", double(0x8000000Fu)}});
     EXPECT_EQ(bad.Color(), 0x663300);
     EXPECT_EQ(bad.PickStyle(), 0);
     EXPECT_TRUE(bad.AllowAutomatic());

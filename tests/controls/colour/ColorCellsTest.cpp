@@ -8,9 +8,15 @@
 using namespace TnColorCombo;
 
 TEST(ColorCells, ColourTextsArePaddedUpperCaseRedGreenBlue) {
-    struct Case { int color; const char* text; const char* hex; };
-    const Case cases[] = {{RGB(0, 51, 102), "00,33,66", "#003366"}, {RGB(255, 255, 255), "FF,FF,FF", "#FFFFFF"},
-                          {0, "00,00,00", "#000000"}, {RGB(10, 11, 12), "0A,0B,0C", "#0A0B0C"}};
+    struct Case {
+        int color;
+        const char* text;
+        const char* hex;
+    };
+    const Case cases[] = {{RGB(0, 51, 102), "00,33,66", "#003366"},
+                          {RGB(255, 255, 255), "FF,FF,FF", "#FFFFFF"},
+                          {0, "00,00,00", "#000000"},
+                          {RGB(10, 11, 12), "0A,0B,0C", "#0A0B0C"}};
     for (const Case& c : cases) {
         CColorboxEl cell;
         cell.Color = c.color;
@@ -25,14 +31,16 @@ TEST(ColorCells, ColourTextOfASystemColourIsReportedAndEmpty) {
     cell.Color = vbButtonFace;
     EXPECT_EQ(cell.GetColorString(), QString());
     ASSERT_EQ(qztest::dialogs().messages().size(), 1);
-    EXPECT_TRUE(qztest::dialogs().messages()[0].contains(QStringLiteral("Module: CColorboxEl\r\nProcedure: GetColorString")));
+    EXPECT_TRUE(
+        qztest::dialogs().messages()[0].contains(QStringLiteral("Module: CColorboxEl\r\nProcedure: GetColorString")));
 }
 
 TEST(ColorCells, ErrorReporterTextTitleAndIcon) {
     qztest::dialogs().expectMsgBox();
     modMain::ReportError(-5, QStringLiteral("desc"), QStringLiteral("ColorBox"), QStringLiteral("BackColor [Let]"));
     const ui::DialogCall& call = qztest::dialogs().calls().at(0);
-    EXPECT_EQ(call.text, QStringLiteral("Error Number: -5\r\nModule: ColorBox\r\nProcedure: BackColor [Let]\r\n\r\ndesc\r\n"));
+    EXPECT_EQ(call.text,
+              QStringLiteral("Error Number: -5\r\nModule: ColorBox\r\nProcedure: BackColor [Let]\r\n\r\ndesc\r\n"));
     EXPECT_EQ(call.title, QStringLiteral("Error"));
     EXPECT_EQ(call.flags, ui::vbOKOnly | ui::vbExclamation);
     EXPECT_EQ(modMain::ErrorText(1, QString(), QStringLiteral("M"), QStringLiteral("P")),

@@ -65,8 +65,8 @@ struct Host {
     }
 };
 
-const std::vector<Qt::Key> kToRed = {Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right,
-                                     Qt::Key_Right, Qt::Key_Right}; // Automatic -> 1 -> 9 -> 14 "Red"
+const std::vector<Qt::Key> kToRed = {Qt::Key_Down,  Qt::Key_Down,  Qt::Key_Right, Qt::Key_Right,
+                                     Qt::Key_Right, Qt::Key_Right, Qt::Key_Right}; // Automatic -> 1 -> 9 -> 14 "Red"
 std::vector<Qt::Key> then(std::vector<Qt::Key> keys, Qt::Key last) {
     keys.push_back(last);
     return keys;
@@ -86,16 +86,29 @@ TEST(ColorCombo, DropDownCyclesRaiseTheirEventSequences) {
     const Case cases[] = {
         {"closed without a pick", false, 0x663300, {Qt::Key_Escape}, {"BeforeDropDown", "AfterDropUp"}},
         {"F4 closes", false, 0x663300, {Qt::Key_F4}, {"BeforeDropDown", "AfterDropUp"}},
-        {"other colour", false, 0x663300, then(kToRed, Qt::Key_Return),
+        {"other colour",
+         false,
+         0x663300,
+         then(kToRed, Qt::Key_Return),
          {"BeforeDropDown", "BeforeColorChanged ff", "AfterColorChanged ff", "AfterDropUp"}},
         {"same colour again", false, 0xFF, then(kToRed, Qt::Key_Return), {"BeforeDropDown", "AfterDropUp"}},
-        {"automatic picked", false, 0x663300, {Qt::Key_Return},
+        {"automatic picked",
+         false,
+         0x663300,
+         {Qt::Key_Return},
          {"BeforeDropDown", "BeforeIsAutomaticChanged 1", "AfterIsAutomaticChanged 1", "AfterDropUp"}},
-        {"colour picked while automatic", true, 0x663300, then(kToRed, Qt::Key_Return),
+        {"colour picked while automatic",
+         true,
+         0x663300,
+         then(kToRed, Qt::Key_Return),
          {"BeforeDropDown", "BeforeIsAutomaticChanged 0", "AfterIsAutomaticChanged 0", "BeforeColorChanged ff",
           "AfterColorChanged ff", "AfterDropUp"}},
-        {"colour vetoed", false, 0x663300, then(kToRed, Qt::Key_Return),
-         {"BeforeDropDown", "BeforeColorChanged ff", "AfterDropUp"}, true},
+        {"colour vetoed",
+         false,
+         0x663300,
+         then(kToRed, Qt::Key_Return),
+         {"BeforeDropDown", "BeforeColorChanged ff", "AfterDropUp"},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -167,9 +180,13 @@ TEST(ColorCombo, AssignmentsApplyTheirRules) {
     combo.setIsAutomatic(true);
     EXPECT_FALSE(combo.IsAutomatic());
 
-    struct Key { int style; const char* caption; const char* key; };
-    const Key keys[] = {{cscButton, "Pi&ck", "c"}, {cscCombobox, "Pi&ck", ""}, {cscButton, "Pick&", ""},
-                        {cscButton, "Pick", ""}};
+    struct Key {
+        int style;
+        const char* caption;
+        const char* key;
+    };
+    const Key keys[] = {
+        {cscButton, "Pi&ck", "c"}, {cscCombobox, "Pi&ck", ""}, {cscButton, "Pick&", ""}, {cscButton, "Pick", ""}};
     for (const Key& k : keys) {
         combo.setComboStyle(k.style);
         combo.setCaption(QString::fromLatin1(k.caption));
@@ -315,8 +332,9 @@ TEST(ColorCombo, HoveringAutomaticThenPickingItChangesTheState) {
     host.combo->PressButton();
     EXPECT_TRUE(previewed);
     EXPECT_TRUE(host.combo->IsAutomatic());
-    EXPECT_EQ(host.events, (QStringList{"BeforeDropDown", "BeforeIsAutomaticChanged 1", "AfterIsAutomaticChanged 1",
-                                        "AfterDropUp"}));
+    EXPECT_EQ(
+        host.events,
+        (QStringList{"BeforeDropDown", "BeforeIsAutomaticChanged 1", "AfterIsAutomaticChanged 1", "AfterDropUp"}));
 }
 
 TEST(ColorCombo, APressOutsideTheDropDownClosesItWithoutAPick) {

@@ -21,11 +21,19 @@ TEST(ColorHexagon, HoldsTheHoneycombAndTheGreys) {
     ColorHexagon hex;
     const CColorboxCol& cells = hex.cells();
     ASSERT_EQ(cells.Count(), 135);
-    struct Case { int pos, x, y, color; const char* name; bool large; };
-    const Case cases[] = {{1, 0, 0, 0x663300, "", false},       {13, 5, 1, RGB(0, 0, 255), "Blue", false},
-                          {64, 6, 6, 0xFFFFFF, "White", false}, {100, 6, 9, RGB(255, 102, 102), "", false},
-                          {110, 6, 10, RGB(255, 102, 102), "", false}, {127, 6, 12, RGB(153, 51, 51), "", false},
-                          {128, 0, 14, 0xFFFFFF, "", true},     {132, 4, 15, RGB(128, 128, 128), "Gray", false},
+    struct Case {
+        int pos, x, y, color;
+        const char* name;
+        bool large;
+    };
+    const Case cases[] = {{1, 0, 0, 0x663300, "", false},
+                          {13, 5, 1, RGB(0, 0, 255), "Blue", false},
+                          {64, 6, 6, 0xFFFFFF, "White", false},
+                          {100, 6, 9, RGB(255, 102, 102), "", false},
+                          {110, 6, 10, RGB(255, 102, 102), "", false},
+                          {127, 6, 12, RGB(153, 51, 51), "", false},
+                          {128, 0, 14, 0xFFFFFF, "", true},
+                          {132, 4, 15, RGB(128, 128, 128), "Gray", false},
                           {135, 7, 14, 0, "Black", true}};
     for (const Case& c : cases) {
         const ColorCell cell = cells.Item(c.pos);
@@ -46,9 +54,11 @@ TEST(ColorHexagon, HoldsTheHoneycombAndTheGreys) {
 }
 
 TEST(ColorHexagon, ArrowKeysFollowTheRowSteps) {
-    struct Case { int from, direction, to; };
-    const Case cases[] = {{135, 2, 135}, {1, 1, 1}, {1, 3, 1}, {127, 4, 128}, {8, 3, 1}, {16, 3, 7},
-                          {70, 4, 83}, {7, 4, 15}, {58, 3, 45}, {128, 3, 127}, {130, 4, 131}, {20, 3, 11}};
+    struct Case {
+        int from, direction, to;
+    };
+    const Case cases[] = {{135, 2, 135}, {1, 1, 1},  {1, 3, 1},   {127, 4, 128}, {8, 3, 1},     {16, 3, 7},
+                          {70, 4, 83},   {7, 4, 15}, {58, 3, 45}, {128, 3, 127}, {130, 4, 131}, {20, 3, 11}};
     for (const Case& c : cases)
         EXPECT_EQ(ColorHexagon::GetNextIndex(c.from, c.direction, 135), c.to) << c.from << " dir " << c.direction;
 }
@@ -89,17 +99,21 @@ TEST(ColorHexagon, ClicksNeedPressAndReleaseOnTheSameCell) {
     ColorHexagon hex;
     hex.show();
     QStringList events;
-    QObject::connect(&hex, &ColorHexagon::ColorChanged, [&](int c, const QString&, const QString&) { events << QStringLiteral("ColorChanged %1").arg(c, 0, 16); });
-    QObject::connect(&hex, &ColorHexagon::IsAutomaticChanged, [&](bool v) { events << QStringLiteral("IsAutomaticChanged %1").arg(v); });
+    QObject::connect(&hex, &ColorHexagon::ColorChanged, [&](int c, const QString&, const QString&) {
+        events << QStringLiteral("ColorChanged %1").arg(c, 0, 16);
+    });
+    QObject::connect(&hex, &ColorHexagon::IsAutomaticChanged,
+                     [&](bool v) { events << QStringLiteral("IsAutomaticChanged %1").arg(v); });
     QObject::connect(&hex, &ColorHexagon::ColorClick, [&](int c, const QString& n, short b, short, int, int) {
         events << QStringLiteral("ColorClick %1 %2 %3").arg(c, 0, 16).arg(n).arg(b);
     });
-    QObject::connect(&hex, &ColorHexagon::ColorDblClick, [&](int c, const QString&) { events << QStringLiteral("ColorDblClick %1").arg(c, 0, 16); });
+    QObject::connect(&hex, &ColorHexagon::ColorDblClick,
+                     [&](int c, const QString&) { events << QStringLiteral("ColorDblClick %1").arg(c, 0, 16); });
     const CColorboxCol& cells = hex.cells();
     QTest::mousePress(&hex, Qt::LeftButton, {}, bandCentre(cells.Item(13)));
     QTest::mouseRelease(&hex, Qt::LeftButton, {}, bandCentre(cells.Item(14)));
-    QMouseEvent dbl(QEvent::MouseButtonDblClick, bandCentre(cells.Item(14)), hex.mapToGlobal(bandCentre(cells.Item(14))),
-                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, bandCentre(cells.Item(14)),
+                    hex.mapToGlobal(bandCentre(cells.Item(14))), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&hex, &dbl);
     EXPECT_TRUE(events.isEmpty()) << events.join(QLatin1Char('|')).toStdString();
     // Automatic: the click ends it and raises no colour change.
@@ -120,8 +134,12 @@ TEST(ColorHexagon, SelectionOutlineIsTheInverseColour) {
         hex.setColor(cell->Color == 0 ? 0 : 0xFFFFFF);
         ASSERT_EQ(hex.SelectedCell(), cell);
         // The left side of the outline runs 3 pixels inside the cell's left edge.
-        EXPECT_TRUE(PixelIs(hex.image(), cell->HitLeft + 3, (cell->HitTop + cell->HitBottom) / 2, ~cell->Color & 0xFFFFFF)) << pos;
-        EXPECT_TRUE(PixelIs(hex.image(), (cell->HitLeft + cell->HitRight) / 2, (cell->HitTop + cell->HitBottom) / 2, cell->Color)) << pos;
+        EXPECT_TRUE(
+            PixelIs(hex.image(), cell->HitLeft + 3, (cell->HitTop + cell->HitBottom) / 2, ~cell->Color & 0xFFFFFF))
+            << pos;
+        EXPECT_TRUE(PixelIs(hex.image(), (cell->HitLeft + cell->HitRight) / 2, (cell->HitTop + cell->HitBottom) / 2,
+                            cell->Color))
+            << pos;
     }
     colourtest::SaveScreenshot(hex.grab().toImage(), QStringLiteral("colorhexagon_black_selected"));
 }

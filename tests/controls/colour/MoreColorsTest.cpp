@@ -63,7 +63,13 @@ TEST(MoreColors, OpensShowingTheColourOrTheAutomaticState) {
 }
 
 TEST(MoreColors, TypedTextIsReadAsThreeHexPairsOrFallsBack) {
-    struct Case { const char* typed; bool allowAutomatic; bool automatic; int color; const char* shown; };
+    struct Case {
+        const char* typed;
+        bool allowAutomatic;
+        bool automatic;
+        int color;
+        const char* shown;
+    };
     const Case cases[] = {
         {"0,33,66", true, false, 0x663300, "Hex={00,33,66}"},
         {"HEX = ff , 00 , 00", true, false, RGB(255, 0, 0), "Hex={FF,00,00}"},
@@ -190,9 +196,15 @@ TEST(MoreColors, AComboDestroyedWhileTheDialogIsOpen) {
 // The box is left when the focus moves to another control of the dialog; another window
 // becoming active or the box's own menu opening leaves the typing as it is.
 TEST(MoreColors, TypedTextIsReadOnlyWhenTheFocusMovesOn) {
-    struct Case { Qt::FocusReason reason; bool read; };
-    const Case cases[] = {{Qt::TabFocusReason, true}, {Qt::BacktabFocusReason, true}, {Qt::MouseFocusReason, true},
-                          {Qt::ActiveWindowFocusReason, false}, {Qt::PopupFocusReason, false}};
+    struct Case {
+        Qt::FocusReason reason;
+        bool read;
+    };
+    const Case cases[] = {{Qt::TabFocusReason, true},
+                          {Qt::BacktabFocusReason, true},
+                          {Qt::MouseFocusReason, true},
+                          {Qt::ActiveWindowFocusReason, false},
+                          {Qt::PopupFocusReason, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reason);
         frmPopup d;

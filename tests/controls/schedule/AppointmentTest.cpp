@@ -22,7 +22,9 @@ TEST(CScheduleEl, NewAppointmentDefaults) {
 }
 
 TEST(CScheduleEl, LengthTimeAndIndexRules) {
-    struct LengthCase { int written, read; };
+    struct LengthCase {
+        int written, read;
+    };
     for (const LengthCase& c : {LengthCase{0, 1}, LengthCase{-30, 1}, LengthCase{1, 1}, LengthCase{45, 45}}) {
         CScheduleEl el;
         el.setLength(c.written);
@@ -69,8 +71,9 @@ TEST(CScheduleCol, NewCollectionAnswersEmpty) {
     EXPECT_EQ(col.SpecialProviderColor(1), 0);
     const auto messages = qztest::dialogs().messages();
     ASSERT_EQ(messages.size(), 2);
-    EXPECT_EQ(messages[0], QStringLiteral("Error Number: 9\r\nModule: CScheduleCol\r\nProcedure: SpecialRoomName\r\n\r\n"
-                                          "Subscript out of range\r\n"));
+    EXPECT_EQ(messages[0],
+              QStringLiteral("Error Number: 9\r\nModule: CScheduleCol\r\nProcedure: SpecialRoomName\r\n\r\n"
+                             "Subscript out of range\r\n"));
     EXPECT_TRUE(messages[1].contains(QStringLiteral("Procedure: SpecialProviderColor")));
 }
 
@@ -138,13 +141,16 @@ TEST(CScheduleCol, AddSpecialFillsTheAppointment) {
     col.AddSpecialRoom(QStringLiteral("R1"));
 
     const QChar cr(13);
-    struct Tip { QString category, room, provider, expected; };
+    struct Tip {
+        QString category, room, provider, expected;
+    };
     const QList<Tip> tips = {
         {QString(), QString(), QString(), QStringLiteral("Visit")},
-        {QStringLiteral("Blue"), QString(), QString(), QStringLiteral("Category: Blue") + cr + cr + QStringLiteral("Visit")},
+        {QStringLiteral("Blue"), QString(), QString(),
+         QStringLiteral("Category: Blue") + cr + cr + QStringLiteral("Visit")},
         {QStringLiteral("Blue"), QStringLiteral("R1"), QStringLiteral("Smith"),
-         QStringLiteral("Provider: Smith") + cr + QStringLiteral("Room: R1") + cr + QStringLiteral("Category: Blue") + cr +
-             cr + QStringLiteral("Visit")},
+         QStringLiteral("Provider: Smith") + cr + QStringLiteral("Room: R1") + cr + QStringLiteral("Category: Blue") +
+             cr + cr + QStringLiteral("Visit")},
     };
     int id = 0;
     for (const Tip& t : tips) {
@@ -162,7 +168,11 @@ TEST(CScheduleCol, AddSpecialFillsTheAppointment) {
     EXPECT_DOUBLE_EQ(col.Item(10)->StartDate(), 38414);
     EXPECT_NEAR(col.Item(10)->StartTime(), hm(9, 15), 1e-10);
 
-    struct EventCase { int colStartTime; bool isEvent; int length; };
+    struct EventCase {
+        int colStartTime;
+        bool isEvent;
+        int length;
+    };
     for (const EventCase& c : {EventCase{-1, true, 0}, EventCase{0, false, 30}, EventCase{4, false, 30}}) {
         col.AddSpecial(++id + 100, 0, QString(), 0, 30, QString(), QString(), QString(), c.colStartTime);
         const auto el = col.ItemByCount(col.Count());

@@ -56,7 +56,11 @@ TEST(CIdNameCol, EmptyNamesHaveNoKey) {
 TEST(CIdNameCol, ExistsComparesWholeTextsOfNameOrValue) {
     CIdNameCol list;
     list.Add(QStringLiteral("abcd"), 0, QStringLiteral("Value"));
-    struct Case { QString text; bool useValue; bool expected; };
+    struct Case {
+        QString text;
+        bool useValue;
+        bool expected;
+    };
     for (const Case& c : {Case{QStringLiteral("abc"), false, false}, Case{QStringLiteral("ABCD"), false, true},
                           Case{QStringLiteral("value"), false, false}, Case{QStringLiteral("VALUE"), true, true},
                           Case{QStringLiteral("abcd"), true, false}})

@@ -80,8 +80,7 @@ protected:
         return f;
     }
 
-    template <typename W>
-    static W* child(frmFind* f, const char* name) {
+    template <typename W> static W* child(frmFind* f, const char* name) {
         W* w = f->findChild<W*>(QString::fromLatin1(name));
         EXPECT_NE(w, nullptr) << name;
         return w;
@@ -153,14 +152,19 @@ TEST_F(FindDialog, WordsSearchTheCheckedFields) {
     owner.add(4, QString(), hm(16, 0)); // nothing to find words in
     frmFind* f = open(owner);
 
-    struct Case { QString text; bool matchCase; QStringList found; };
+    struct Case {
+        QString text;
+        bool matchCase;
+        QStringList found;
+    };
     const QList<Case> cases = {
         {QStringLiteral("checkup"), false, {QStringLiteral("Annual Checkup")}},
         {QStringLiteral("checkup"), true, {}},
         {QStringLiteral("blue, smith"), false, {QStringLiteral("Annual Checkup"), QStringLiteral("Call")}},
         {QStringLiteral("r1"), false, {QStringLiteral("Lunch")}},
         // An empty word is in every field that is not empty.
-        {QStringLiteral("zzz,,yyy"), false,
+        {QStringLiteral("zzz,,yyy"),
+         false,
          {QStringLiteral("Annual Checkup"), QStringLiteral("Lunch"), QStringLiteral("Call")}},
     };
     for (const Case& c : cases) {
@@ -210,7 +214,8 @@ TEST_F(FindDialog, DateAndTimeLimitsIncludeTheirBounds) {
     child<QDateTimeEdit>(f, "dtpTimeStart")->setTime(QTime(9, 0));
     child<QDateTimeEdit>(f, "dtpTimeEnd")->setTime(QTime(10, 0));
     search(f, QString());
-    EXPECT_EQ(rows(f), (QStringList{QStringLiteral("60 minutes"), QStringLiteral("event"), QStringLiteral("next day")}));
+    EXPECT_EQ(rows(f),
+              (QStringList{QStringLiteral("60 minutes"), QStringLiteral("event"), QStringLiteral("next day")}));
 
     child<QComboBox>(f, "cboTimeEnd")->setCurrentIndex(0);
     child<QComboBox>(f, "cboDateStart")->setCurrentIndex(1);
@@ -218,8 +223,9 @@ TEST_F(FindDialog, DateAndTimeLimitsIncludeTheirBounds) {
     child<QDateTimeEdit>(f, "dtpDateStart")->setDate(QDate(2005, 3, 3));
     child<QDateTimeEdit>(f, "dtpDateEnd")->setDate(QDate(2005, 3, 3));
     search(f, QString());
-    EXPECT_EQ(rows(f), (QStringList{QStringLiteral("60 minutes"), QStringLiteral("61 minutes"), QStringLiteral("event"),
-                                    QStringLiteral("past midnight")}));
+    EXPECT_EQ(rows(f),
+              (QStringList{QStringLiteral("60 minutes"), QStringLiteral("61 minutes"), QStringLiteral("event"),
+                           QStringLiteral("past midnight")}));
 
     child<QComboBox>(f, "cboTimeEnd")->setCurrentIndex(1);
     child<QDateTimeEdit>(f, "dtpTimeEnd")->setTime(QTime(23, 59));
@@ -301,8 +307,9 @@ TEST_F(FindDialog, SearchSurvivesTheOwnerChangingOrLeaving) {
         }
     };
     search(f, QString());
-    EXPECT_EQ(rows(f), (QStringList{QStringLiteral("Visit 1"), QStringLiteral("Visit 2"), QStringLiteral("Late 3"),
-                                    QStringLiteral("Late 4")}));
+    EXPECT_EQ(rows(f),
+              (QStringList{QStringLiteral("Visit 1"), QStringLiteral("Visit 2"), QStringLiteral("Late 3"),
+                           QStringLiteral("Late 4")}));
     EXPECT_TRUE(first.expired()) << "the search keeps no appointment after it ends";
 
     // The control goes away in the middle of a search: the search ends there.
@@ -370,18 +377,34 @@ TEST_F(FindDialog, ResultRowsAndColumns) {
             out << list->headerItem()->text(c);
         return out;
     };
-    struct Case { QString cat, room, provider; int timeFormat; QStringList headers; QStringList first; QString lateEnd; };
+    struct Case {
+        QString cat, room, provider;
+        int timeFormat;
+        QStringList headers;
+        QStringList first;
+        QString lateEnd;
+    };
     const QList<Case> cases = {
-        {QString(), QString(), QString(), Hour24,
+        {QString(),
+         QString(),
+         QString(),
+         Hour24,
          {QStringLiteral("Items"), QStringLiteral("Date"), QStringLiteral("Time"), QString()},
          {QStringLiteral("Afternoon"), QStringLiteral("3/3/2005"), QStringLiteral("14:05"), QStringLiteral("14:35")},
          QStringLiteral("00:30")},
-        {QStringLiteral("Category"), QString(), QString(), Hour12,
-         {QStringLiteral("Items"), QStringLiteral("Category"), QStringLiteral("Date"), QStringLiteral("Time"), QString()},
+        {QStringLiteral("Category"),
+         QString(),
+         QString(),
+         Hour12,
+         {QStringLiteral("Items"), QStringLiteral("Category"), QStringLiteral("Date"), QStringLiteral("Time"),
+          QString()},
          {QStringLiteral("Afternoon"), QStringLiteral("Blue"), QStringLiteral("3/3/2005"), QStringLiteral("02:05 pm"),
           QStringLiteral("02:35 pm")},
          QStringLiteral("12:30 am")},
-        {QStringLiteral("Category"), QStringLiteral("Room"), QStringLiteral("Provider"), Hour24,
+        {QStringLiteral("Category"),
+         QStringLiteral("Room"),
+         QStringLiteral("Provider"),
+         Hour24,
          {QStringLiteral("Items"), QStringLiteral("Room"), QStringLiteral("Category"), QStringLiteral("Provider"),
           QStringLiteral("Date"), QStringLiteral("Time"), QString()},
          {QStringLiteral("Afternoon"), QStringLiteral("R1"), QStringLiteral("Blue"), QStringLiteral("Smith"),
@@ -455,7 +478,13 @@ TEST_F(FindDialog, AdvancedConditionsHoldAsTabled) {
     const auto day = [](int y, int m, int d) { return ScheduleDates::fromDate(QDate(y, m, d)); };
     const double wednesday = day(2026, 12, 9), sunday = day(2026, 12, 6), saturday = day(2026, 12, 12);
     const QString e;
-    struct Case { QVariant value; int code; QVariant criterion; double today; bool holds; };
+    struct Case {
+        QVariant value;
+        int code;
+        QVariant criterion;
+        double today;
+        bool holds;
+    };
     const QList<Case> cases = {
         {QStringLiteral("Dentist"), 1, QStringLiteral("TIST"), wednesday, true},
         {e, 1, e, wednesday, true},
@@ -531,7 +560,8 @@ TEST_F(FindDialog, AdvancedCriteriaAreCheckedWhenAddedNotPerAppointment) {
     qztest::dialogs().expectMsgBox();
     chooseAdvanced(f, QStringLiteral("Duration"), QStringLiteral("="), QStringLiteral("two"));
     add->click();
-    EXPECT_EQ(qztest::dialogs().messages(), QStringList{QStringLiteral("The value for Duration must be a whole number.")});
+    EXPECT_EQ(qztest::dialogs().messages(),
+              QStringList{QStringLiteral("The value for Duration must be a whole number.")});
     EXPECT_EQ(criteria->topLevelItemCount(), 0);
 
     chooseAdvanced(f, QStringLiteral("Duration"), QStringLiteral("="), QStringLiteral("2.5"));
@@ -578,7 +608,8 @@ TEST_F(FindDialog, AdvancedRowsAreEditedRemovedAndRestored) {
 
     // Double click takes the row back into the edit area; adding puts it at the end.
     criteria->setCurrentItem(criteria->topLevelItem(0));
-    QTest::mouseDClick(criteria->viewport(), Qt::LeftButton, {}, criteria->visualItemRect(criteria->topLevelItem(0)).center());
+    QTest::mouseDClick(criteria->viewport(), Qt::LeftButton, {},
+                       criteria->visualItemRect(criteria->topLevelItem(0)).center());
     EXPECT_EQ(criteria->topLevelItemCount(), 2);
     EXPECT_EQ(child<QComboBox>(f, "cboAdvancedField")->currentText(), QStringLiteral("Room"));
     EXPECT_EQ(child<QComboBox>(f, "cboAdvancedCondition")->currentText(), QStringLiteral("is (exactly)"));
@@ -587,7 +618,8 @@ TEST_F(FindDialog, AdvancedRowsAreEditedRemovedAndRestored) {
     EXPECT_EQ(criteria->topLevelItem(2)->text(0), QStringLiteral("Room"));
 
     criteria->setCurrentItem(criteria->topLevelItem(0));
-    QTest::mouseDClick(criteria->viewport(), Qt::LeftButton, {}, criteria->visualItemRect(criteria->topLevelItem(0)).center());
+    QTest::mouseDClick(criteria->viewport(), Qt::LeftButton, {},
+                       criteria->visualItemRect(criteria->topLevelItem(0)).center());
     EXPECT_EQ(picker->time(), QTime(14, 15));
     EXPECT_EQ(child<QComboBox>(f, "cboAdvancedCondition")->currentText(), QStringLiteral("on or after"));
 

@@ -30,20 +30,28 @@ TEST(Globals, DateHelpers) {
     EXPECT_EQ(Globals::GetMaxHour(Hour12), 12);
     EXPECT_EQ(Globals::GetMaxHour(0), 12);
 
-    struct Days { int month, year, days; };
-    for (const Days& c : {Days{2, 1900, 28}, Days{2, 2000, 29}, Days{2, 2004, 29}, Days{2, 2100, 28},
-                          Days{4, 2005, 30}, Days{12, 2005, 31}, Days{1, 2005, 31}, Days{0, 2005, 0}, Days{13, 2005, 0}})
+    struct Days {
+        int month, year, days;
+    };
+    for (const Days& c : {Days{2, 1900, 28}, Days{2, 2000, 29}, Days{2, 2004, 29}, Days{2, 2100, 28}, Days{4, 2005, 30},
+                          Days{12, 2005, 31}, Days{1, 2005, 31}, Days{0, 2005, 0}, Days{13, 2005, 0}})
         EXPECT_EQ(Globals::GetDaysInMonth(c.month, c.year), c.days) << c.month << "/" << c.year;
 
-    struct Split { double d, time, date; };
-    for (const Split& c : {Split{38000.75, 0.75, 38000}, Split{38000, 0, 38000}, Split{-1.25, -0.25, -1},
-                           Split{0.5, 0.5, 0}}) {
+    struct Split {
+        double d, time, date;
+    };
+    for (const Split& c :
+         {Split{38000.75, 0.75, 38000}, Split{38000, 0, 38000}, Split{-1.25, -0.25, -1}, Split{0.5, 0.5, 0}}) {
         EXPECT_DOUBLE_EQ(Globals::GetTime(c.d), c.time) << c.d;
         EXPECT_DOUBLE_EQ(Globals::GetDate(c.d), c.date) << c.d;
     }
 
     const double t = 38000.5;
-    struct Match { double a, b; int mode; bool expected; };
+    struct Match {
+        double a, b;
+        int mode;
+        bool expected;
+    };
     for (const Match& c : {Match{t, t + 5e-12, 0, true}, Match{t, t + 5e-12, 2, true}, Match{t, t + 5e-12, 1, false},
                            Match{t + 1e-6, t, 0, false}, Match{t + 1e-6, t, 1, true}, Match{t + 1e-6, t, 2, true},
                            Match{t - 1e-6, t, 0, false}, Match{t - 1e-6, t, 1, false}, Match{t - 1e-6, t, 2, false},
@@ -60,11 +68,15 @@ TEST(Globals, ExtractOutsideTheDateRangeIsReported) {
     qztest::dialogs().expectMsgBox();
     EXPECT_EQ(Globals::ExtractYear(1e9), 0);
     ASSERT_EQ(qztest::dialogs().calls().size(), 1);
-    EXPECT_TRUE(qztest::dialogs().calls()[0].text.contains(QStringLiteral("Module: Globals\r\nProcedure: ExtractYear")));
+    EXPECT_TRUE(
+        qztest::dialogs().calls()[0].text.contains(QStringLiteral("Module: Globals\r\nProcedure: ExtractYear")));
 }
 
 TEST(Globals, CheckUnicodeTurnsOnOnlyForWindows9x) {
-    struct Version { int major, minor, platform; bool noUnicode; };
+    struct Version {
+        int major, minor, platform;
+        bool noUnicode;
+    };
     for (const Version& v : {Version{4, 0, 1, true}, Version{4, 10, 1, true}, Version{4, 0, 2, false},
                              Version{5, 0, 2, false}, Version{4, 90, 1, false}, Version{0, 0, 0, false}}) {
         Globals::bNoUnicode = false;

@@ -9,15 +9,17 @@ namespace {
 
 TEST(PropertyBag, DatesRoundTripAndReadFromText) {
     controls::PropertyBag out;
-    out.WriteDate(QStringLiteral("d"), 45292, 0);           // 1/1/2024
-    out.WriteDate(QStringLiteral("t"), 45292.75, 0);        // with a time of day
-    out.WriteDate(QStringLiteral("same"), 45000, 45000);    // the default: left out
+    out.WriteDate(QStringLiteral("d"), 45292, 0); // 1/1/2024
+    out.WriteDate(QStringLiteral("t"), 45292.75, 0); // with a time of day
+    out.WriteDate(QStringLiteral("same"), 45000, 45000); // the default: left out
     EXPECT_EQ(out.values().value(QStringLiteral("d")).toString(), QStringLiteral("2024-01-01"));
     EXPECT_EQ(out.values().value(QStringLiteral("t")).toString(), QStringLiteral("2024-01-01T18:00:00"));
     EXPECT_FALSE(out.values().contains(QStringLiteral("same")));
 
-    const controls::PropertyBag in(QJsonDocument::fromJson(
-        R"({"d":"2024-01-01","t":"2024-01-01T18:00:00","noon":"12:00 pm","serial":45000.5,"Mixed":3})").object());
+    const controls::PropertyBag in(
+        QJsonDocument::fromJson(
+            R"({"d":"2024-01-01","t":"2024-01-01T18:00:00","noon":"12:00 pm","serial":45000.5,"Mixed":3})")
+            .object());
     EXPECT_EQ(in.ReadDate(QStringLiteral("d"), 0), 45292);
     EXPECT_EQ(in.ReadDate(QStringLiteral("t"), 0), 45292.75);
     EXPECT_EQ(in.ReadDate(QStringLiteral("noon"), 0), 0.5);
@@ -27,8 +29,7 @@ TEST(PropertyBag, DatesRoundTripAndReadFromText) {
 }
 
 TEST(PropertyBag, WrongTypesReadTheirDefaultAndAreReportedOncePerKey) {
-    controls::PropertyBag in(
-        QJsonDocument::fromJson(R"({"n":"ten","b":1,"s":5,"d":"someday","ok":true})").object());
+    controls::PropertyBag in(QJsonDocument::fromJson(R"({"n":"ten","b":1,"s":5,"d":"someday","ok":true})").object());
     QStringList reported;
     in.setWrongTypeHook([&](const QString& key) { reported << key; });
     EXPECT_EQ(in.ReadInt(QStringLiteral("n"), 10), 10);
@@ -38,7 +39,8 @@ TEST(PropertyBag, WrongTypesReadTheirDefaultAndAreReportedOncePerKey) {
     EXPECT_EQ(in.ReadDate(QStringLiteral("d"), 2), 2);
     EXPECT_TRUE(in.ReadBool(QStringLiteral("ok"), false));
     EXPECT_EQ(in.ReadInt(QStringLiteral("absent"), 4), 4);
-    EXPECT_EQ(reported, (QStringList{QStringLiteral("n"), QStringLiteral("b"), QStringLiteral("s"), QStringLiteral("d")}));
+    EXPECT_EQ(reported,
+              (QStringList{QStringLiteral("n"), QStringLiteral("b"), QStringLiteral("s"), QStringLiteral("d")}));
 }
 
 TEST(PropertyBag, KeepsTheOrderOfFirstWriting) {

@@ -75,7 +75,7 @@ TEST(ScheduleBag, WrongTypeTakesDefaultReportsOnceAndRestLoads) {
     EXPECT_TRUE(qztest::dialogs().messages()[0].contains(QStringLiteral("rowheight")));
     EXPECT_EQ(loaded.RowHeight(), 24);
     EXPECT_EQ(loaded.ScheduleIncrement(), 30); // 0 would leave nothing to divide by
-    EXPECT_EQ(loaded.TimeLayout(), 7);         // stored values are taken as stored
+    EXPECT_EQ(loaded.TimeLayout(), 7); // stored values are taken as stored
     EXPECT_TRUE(loaded.AllowFind());
     EXPECT_EQ(loaded.TimeMarginWidth(), 56);
 }
@@ -209,8 +209,9 @@ TEST(ScheduleProperties, RangesAndNotifications) {
     c.setAllowColumnResizing(false);
     c.setAllowRowResizing(false);
     c.setCategoryBackColor(5);
-    EXPECT_EQ(notices(changed), (QStringList{QStringLiteral("EventsFrozen [Let]"), QStringLiteral("AllowRowResizing [Let]"),
-                                             QStringLiteral("CategoryBackcolor [Let]")}));
+    EXPECT_EQ(notices(changed),
+              (QStringList{QStringLiteral("EventsFrozen [Let]"), QStringLiteral("AllowRowResizing [Let]"),
+                           QStringLiteral("CategoryBackcolor [Let]")}));
 
     c.setViewMode(1);
     c.setMonthEvenBackColor(0x123456);
@@ -275,8 +276,8 @@ TEST(ScheduleFrame, HitTestAtTheEdgeAndUnderEightBoxes) {
     ASSERT_TRUE(found);
     EXPECT_EQ(found->Id(), 8);
     const QString sep = QStringLiteral("\r_________________________________\r\r");
-    EXPECT_EQ(found->ToolTipShow(), QStringLiteral("t1") + sep + "t2" + sep + "t3" + sep + "t4" + sep + "t5" + sep + "t6" +
-                                        sep + "...");
+    EXPECT_EQ(found->ToolTipShow(),
+              QStringLiteral("t1") + sep + "t2" + sep + "t3" + sep + "t4" + sep + "t5" + sep + "t6" + sep + "...");
     EXPECT_EQ(items->Item(1)->ToolTipShow(), QString());
     EXPECT_FALSE(p.control.HitTest(141, 70));
 }

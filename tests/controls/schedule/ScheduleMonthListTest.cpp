@@ -30,9 +30,10 @@ const double kDec31 = ScheduleDates::fromDate(QDate(2015, 12, 31));
 constexpr double kHour = 1.0 / 24;
 
 void mouse(QWidget* w, QEvent::Type type, QPoint p) {
-    QMouseEvent e(type, QPointF(p), w->mapToGlobal(QPointF(p)), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                  type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ? Qt::LeftButton : Qt::NoButton,
-                  Qt::NoModifier);
+    QMouseEvent e(
+        type, QPointF(p), w->mapToGlobal(QPointF(p)), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+        type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ? Qt::LeftButton : Qt::NoButton,
+        Qt::NoModifier);
     QCoreApplication::sendEvent(w, &e);
 }
 void press(QWidget* w, QPoint p) { mouse(w, QEvent::MouseButtonPress, p); }
@@ -94,7 +95,7 @@ TEST(ScheduleMonthView, DrawsTheMonthWithLinesMarkersAndCounts) {
     EXPECT_EQ(v.m->Month(), 2);
     EXPECT_EQ(v.m->FirstDayOffset(), 0);
     EXPECT_EQ(v.m->ItemHeight(), 53);
-    EXPECT_EQ(v.m->DisplayItems().Count(), 3);          // two lines on the 10th, one on the 11th
+    EXPECT_EQ(v.m->DisplayItems().Count(), 3); // two lines on the 10th, one on the 11th
     ASSERT_EQ(v.m->MoreMarkers().Count(), 1);
     const auto marker = v.m->MoreMarkers().Item(1);
     EXPECT_EQ(marker->StartDate, kFeb1 + 9);
@@ -185,7 +186,7 @@ TEST(ScheduleMonthView, KeysMoveTheDayWithinTheRange) {
     for (int i = 0; i < 6; ++i)
         key(v.m, Qt::Key_Up);
     EXPECT_EQ(v.m->SelDay(), kJan1); // clamped
-    key(v.m, Qt::Key_PageUp);      // the first month: nothing
+    key(v.m, Qt::Key_PageUp); // the first month: nothing
     EXPECT_EQ(v.m->ScrollValue(), 0);
     EXPECT_EQ(months.count(), 1);
     EXPECT_TRUE(v.m->repButton(0)->isHidden());
@@ -252,7 +253,9 @@ TEST(ScheduleMonthView, MarkersAreHitOnTheirEdgesAndTheFirstAddedWins) {
     markers.Add(kFeb1 + 0.75, 10, 20, 23, 27);
     markers.Add(kFeb1 + 1, 20, 20, 33, 27);
     EXPECT_EQ(markers.Item(1)->StartDate, kFeb1); // the date part only
-    const struct { int x, y, expected; } cases[] = {
+    const struct {
+        int x, y, expected;
+    } cases[] = {
         {10, 20, 1}, {23, 27, 1}, {9, 20, 0}, {10, 28, 0}, {21, 22, 1}, {24, 22, 2}, {33, 27, 2},
     };
     for (const auto& c : cases) {

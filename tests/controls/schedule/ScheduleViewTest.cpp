@@ -168,7 +168,7 @@ TEST(ScheduleViews, FillWithoutTheGoverningOptionIsTheAppointmentsOwnColour) {
     v.draw();
     const int l = el->DrawnLeft(), t = el->DrawnTop();
     EXPECT_EQ(v.at(l + 8, t + 2), qRgb(0xFF, 0xFF, 0)); // own colour, not black
-    EXPECT_EQ(v.at(l + 2, t + 2), qRgb(0xFF, 0, 0));    // the category's bar
+    EXPECT_EQ(v.at(l + 2, t + 2), qRgb(0xFF, 0, 0)); // the category's bar
 
     // A category the lists do not hold: own colour, no bar, no message.
     el->setCategoryIndex(7);

@@ -66,7 +66,8 @@ private:
             QPainter painter(&picture);
             painter.drawPixmap(popup->mapToGlobal(QPoint()) - w->mapToGlobal(QPoint()), popup->grab());
         }
-        picture.save(QDir(m_shots).filePath(QStringLiteral("%1-%2.png").arg(++m_shot, 2, 10, QLatin1Char('0')).arg(name)));
+        picture.save(
+            QDir(m_shots).filePath(QStringLiteral("%1-%2.png").arg(++m_shot, 2, 10, QLatin1Char('0')).arg(name)));
     }
 
     // The visible main window, when no dialog or menu stands in front of it.
@@ -148,7 +149,8 @@ private:
         m_busy = true; // a step may run an event loop of its own
         const QString step = m_steps.at(m_next);
         if (attempt(step)) {
-            const QString shown = step.startsWith(QLatin1String("logon ")) ? step.section(QLatin1Char(' '), 0, 1) : step;
+            const QString shown =
+                step.startsWith(QLatin1String("logon ")) ? step.section(QLatin1Char(' '), 0, 1) : step;
             std::printf("walk: %s\n", qPrintable(shown));
             std::fflush(stdout);
             ++m_next;

@@ -59,8 +59,8 @@ TEST(frmExeMaker, FirstStartShowsDefaultsAndClosingWritesTheSettingsFile) {
     EXPECT_EQ(textAt(d, 1217, 50), QStringLiteral("Database Application").leftJustified(50));
     EXPECT_EQ(textAt(d, 3167, 255), QStringLiteral("dbsetup.exe").leftJustified(255));
     EXPECT_EQ(textAt(d, 23057, 255), QStringLiteral("Setup").leftJustified(255));
-    const QByteArray zeros[] = {d.mid(3167 + 255, 24 * 255), d.mid(16172 + 255, 24 * 255), d.mid(617 + 17 * 50, 34 * 50),
-                                d.mid(29687)};
+    const QByteArray zeros[] = {d.mid(3167 + 255, 24 * 255), d.mid(16172 + 255, 24 * 255),
+                                d.mid(617 + 17 * 50, 34 * 50), d.mid(29687)};
     for (const QByteArray& part : zeros)
         EXPECT_EQ(part.count('\0'), part.size());
 }
@@ -90,9 +90,9 @@ TEST(frmExeMaker, ScreenshotsOfSplashTabsAndBalloon) {
 TEST(frmExeMaker, LoadingAWrongIdentifierWarnsOnceAndClosingRewritesIt) {
     KitFolder kit;
     QByteArray bytes(30711, '\0');
-    bytes[0] = char(0xB8);  // 3000
+    bytes[0] = char(0xB8); // 3000
     bytes[1] = 0x0B;
-    bytes[2] = 1;           // MDAC stored as 1: not true
+    bytes[2] = 1; // MDAC stored as 1: not true
     QFile f(kit.settings());
     f.open(QIODevice::WriteOnly);
     f.write(bytes);

@@ -24,10 +24,12 @@ struct SalesKit : KitFolder {
         cipher::setKeyFile(parentPath(QStringLiteral("maker.key")));
         return true;
     }();
-    QString package = writePackage(
-        parentPath(QStringLiteral("sales")),
-        {QStringLiteral("Sales"), {QStringLiteral("qzdata.db"), QStringLiteral("Quillark"), QStringLiteral("dblic.qzl")},
-         4500, cipher::encrypt(QStringLiteral("Pw-1234"))});
+    QString package =
+        writePackage(parentPath(QStringLiteral("sales")),
+                     {QStringLiteral("Sales"),
+                      {QStringLiteral("qzdata.db"), QStringLiteral("Quillark"), QStringLiteral("dblic.qzl")},
+                      4500,
+                      cipher::encrypt(QStringLiteral("Pw-1234"))});
     SalesKit() { qztest::writeExecutable(parentPath(QStringLiteral("setup.exe")), "#!/bin/sh\nexit 0\n"); }
     ~SalesKit() { cipher::setKeyFile(QString()); }
 };
@@ -53,23 +55,25 @@ TEST(SetupBuild, BuildsTheSetupProgramWithTheDatabaseFilesProgramInside) {
     EXPECT_TRUE(w.statusText().startsWith(QStringLiteral("  Build Completed ")));
 
     const QString setup = kit.path(QStringLiteral("dbsetup.exe"));
-    EXPECT_EQ(zipListing(setup), (QStringList{QStringLiteral("sfx.ini"), QStringLiteral("_lang.ini"),
-                                              QStringLiteral("_qzdb.exe"), QStringLiteral("setup.exe"),
-                                              QStringLiteral("_qzInfo.dat")}));
+    EXPECT_EQ(zipListing(setup),
+              (QStringList{QStringLiteral("sfx.ini"), QStringLiteral("_lang.ini"), QStringLiteral("_qzdb.exe"),
+                           QStringLiteral("setup.exe"), QStringLiteral("_qzInfo.dat")}));
     EXPECT_TRUE(QFileInfo(setup).permissions() & QFile::ExeOwner);
     for (const char* working : {"_qzdb.zip", "_qzdb.exe", "dbsetup.exe.qzz", "dbsetup.exe.~qz"})
         EXPECT_FALSE(QFile::exists(kit.path(QLatin1String(working)))) << working;
 
     const QByteArray sfx = unzipEntry(setup, QStringLiteral("sfx.ini"));
-    EXPECT_EQ(sfx, QByteArray("[Options]\r\nDefaultDir=MyApp\r\nPromptDir=1\r\nRun=.\\setup.exe\r\nExtractAll=1\r\n"
-                              "DoneBox=0\r\nTitle=Welcome To This Installation Wizard\r\n"
-                              "Caption=Where can Setup install this application?\r\n"
-                              "Note=Note: The directory will be created if it does not exist. WARNING: Re-Installing "
-                              "overwrites existing database files.\r\nOK=Install\r\nCancel=Cancel\r\n"));
+    EXPECT_EQ(sfx,
+              QByteArray("[Options]\r\nDefaultDir=MyApp\r\nPromptDir=1\r\nRun=.\\setup.exe\r\nExtractAll=1\r\n"
+                         "DoneBox=0\r\nTitle=Welcome To This Installation Wizard\r\n"
+                         "Caption=Where can Setup install this application?\r\n"
+                         "Note=Note: The directory will be created if it does not exist. WARNING: Re-Installing "
+                         "overwrites existing database files.\r\nOK=Install\r\nCancel=Cancel\r\n"));
     const QByteArray lang = unzipEntry(setup, QStringLiteral("_lang.ini"));
     EXPECT_TRUE(lang.startsWith("[Default]\r\nDistDir=Setup\r\nICO=\r\nLicense=\r\nHideProgress=F\r\nIncludeFiles=T\r\n"
                                 "IncludeMDAC=F\r\nDisplayName=Database Application\r\n"));
-    EXPECT_TRUE(lang.endsWith("RepairTitle=Detect And Repair\r\nRepairStatus=Reloading and registering system files.\r\n"));
+    EXPECT_TRUE(
+        lang.endsWith("RepairTitle=Detect And Repair\r\nRepairStatus=Reloading and registering system files.\r\n"));
     EXPECT_EQ(lang.count("\r\n"), 24);
 
     // The packed settings carry the package name of this build.
@@ -81,11 +85,13 @@ TEST(SetupBuild, BuildsTheSetupProgramWithTheDatabaseFilesProgramInside) {
     const QString dest = kit.parentPath(QStringLiteral("dest"));
     QDir().mkpath(dest);
     QProcess unzip;
-    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-q"), setup, QStringLiteral("_qzdb.exe"), QStringLiteral("-d"), dest});
+    unzip.start(QStringLiteral("unzip"),
+                {QStringLiteral("-q"), setup, QStringLiteral("_qzdb.exe"), QStringLiteral("-d"), dest});
     unzip.waitForFinished(30000);
     const QString dbExe = QDir(dest).filePath(QStringLiteral("_qzdb.exe"));
-    EXPECT_EQ(zipListing(dbExe), (QStringList{QStringLiteral("Sales/qzdata.db"), QStringLiteral("Sales/Quillark"),
-                                              QStringLiteral("Sales/dblic.qzl"), QStringLiteral("sfx.ini")}));
+    EXPECT_EQ(zipListing(dbExe),
+              (QStringList{QStringLiteral("Sales/qzdata.db"), QStringLiteral("Sales/Quillark"),
+                           QStringLiteral("Sales/dblic.qzl"), QStringLiteral("sfx.ini")}));
     EXPECT_EQ(unzipEntry(dbExe, QStringLiteral("sfx.ini")),
               QByteArray("[Options]\r\nDefaultDir=.\\\r\nPromptDir=0\r\nRun=\r\nExtractAll=1\r\nDoneBox=0\r\n"
                          "Title=Database Files\r\nCaption=\r\n"));
@@ -120,7 +126,7 @@ TEST(SetupBuild, BuildsTheSetupProgramWithTheDatabaseFilesProgramInside) {
     // As the installed program opens its database: the password deciphered from the
     // package file and added to the connection string.
     const QString database = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") +
-                             QDir(empty).filePath(QStringLiteral("Sales/app.db"));
+        QDir(empty).filePath(QStringLiteral("Sales/app.db"));
     ado::Connection::CreateDatabase(database);
     {
         ado::Connection c;
@@ -158,7 +164,8 @@ TEST(SetupBuild, MissingInputsAreReportedAndTheBuildGoesOn) {
               (QStringList{QStringLiteral("Package not found: \r") + gone,
                            QStringLiteral("File not found: \r") + kit.parentPath(QStringLiteral("sales/Quillark")) +
                                QStringLiteral("\r\rFrom Package: \r") + kit.package,
-                           QStringLiteral("Required File Not Found.\rEnsure file ") + kit.parentPath(QStringLiteral("setup.exe")) +
+                           QStringLiteral("Required File Not Found.\rEnsure file ") +
+                               kit.parentPath(QStringLiteral("setup.exe")) +
                                QStringLiteral(" exists one dir above Kitwright.exe."),
                            QStringLiteral("Required File Not Found.\rEnsure ") + kit.path(QStringLiteral("mdac.exe")) +
                                QStringLiteral(" exists in the Kitwright directory.\rYou may need to download from "
@@ -191,21 +198,28 @@ TEST(SetupBuild, RefusalsWriteNothingAndKeepTheOldSetupProgram) {
         std::function<void(frmExeMaker&)> prepare;
         QString message;
     };
-    const QString dotdot = writePackage(kit.parentPath(QStringLiteral("dd")), {QStringLiteral(".."), {QStringLiteral("a")}});
-    const QString slash = writePackage(kit.parentPath(QStringLiteral("sl")), {QStringLiteral("S"), {QStringLiteral("../x")}});
+    const QString dotdot =
+        writePackage(kit.parentPath(QStringLiteral("dd")), {QStringLiteral(".."), {QStringLiteral("a")}});
+    const QString slash =
+        writePackage(kit.parentPath(QStringLiteral("sl")), {QStringLiteral("S"), {QStringLiteral("../x")}});
     // Its password is no token of this installation: the packed copy could not carry it.
-    const QString foreign = writePackage(kit.parentPath(QStringLiteral("fo")), {QStringLiteral("F"), {QStringLiteral("dblic.qzl")}});
+    const QString foreign =
+        writePackage(kit.parentPath(QStringLiteral("fo")), {QStringLiteral("F"), {QStringLiteral("dblic.qzl")}});
     const Case cases[] = {
-        {"blank display name", [](frmExeMaker& m) { m.setBoxText(QStringLiteral("txtDisplayName"), QStringLiteral("  ")); },
+        {"blank display name",
+         [](frmExeMaker& m) { m.setBoxText(QStringLiteral("txtDisplayName"), QStringLiteral("  ")); },
          QStringLiteral("Display Name is a required value.")},
         {"package named ..", [&](frmExeMaker& m) { m.AddPackage(dotdot); },
-         QStringLiteral("Package name \"..\" in ") + dotdot + QStringLiteral(" is not a valid folder name.\rNothing was built.")},
+         QStringLiteral("Package name \"..\" in ") + dotdot +
+             QStringLiteral(" is not a valid folder name.\rNothing was built.")},
         {"entry with a folder", [&](frmExeMaker& m) { m.AddPackage(slash); },
-         QStringLiteral("File name \"../x\" in package ") + slash + QStringLiteral(" is not a bare file name.\rNothing was built.")},
+         QStringLiteral("File name \"../x\" in package ") + slash +
+             QStringLiteral(" is not a bare file name.\rNothing was built.")},
         {"password that cannot be deciphered", [&](frmExeMaker& m) { m.AddPackage(foreign); },
          QStringLiteral("The database password of package \"F\" (") + foreign +
              QStringLiteral(") can not be deciphered.\rNothing was built.")},
-        {"empty distribution folder", [](frmExeMaker& m) { m.setBoxText(QStringLiteral("txtInstallDistSubDir"), QString()); },
+        {"empty distribution folder",
+         [](frmExeMaker& m) { m.setBoxText(QStringLiteral("txtInstallDistSubDir"), QString()); },
          QStringLiteral("Distributed Files Sub Directory \"\" is not a valid folder name.\rNothing was built.")},
     };
     for (const Case& c : cases) {
@@ -219,7 +233,7 @@ TEST(SetupBuild, RefusalsWriteNothingAndKeepTheOldSetupProgram) {
         EXPECT_EQ(readFile(kit.settings()), settings) << c.what;
         EXPECT_EQ(readFile(old), QByteArray("old setup")) << c.what;
         EXPECT_FALSE(QFile::exists(kit.path(QStringLiteral("_qzdb.zip")))) << c.what;
-        m.hide();  // not closed: closing saves
+        m.hide(); // not closed: closing saves
     }
 }
 

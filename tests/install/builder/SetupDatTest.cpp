@@ -24,7 +24,7 @@ TEST(SetupDat, ReadingStopsAtNulAndOnlyMinusOneIsTrue) {
     QByteArray bytes(kRecordSize, '\0');
     bytes[0] = 0x1C;
     bytes[1] = 0x0C;
-    bytes[2] = 1;  // flag stored as 1
+    bytes[2] = 1; // flag stored as 1
     bytes[4] = bytes[5] = char(0xFF);
     bytes.replace(12, 9, QByteArray("  Ab\0Cd  ", 9));
     QFile f(dir.filePath(QStringLiteral("s.dat")));
@@ -56,11 +56,14 @@ TEST(SetupDat, ShortFileReadsAsZerosAndLongFileKeepsItsTail) {
     EXPECT_EQ(r.load(path), SetupDatRecord::WrongVersion);
     r.setText(kWelcome, QStringLiteral("Where?"));
     ASSERT_TRUE(r.save(path));
-    const QByteArray saved = [&] { f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    const QByteArray saved = [&] {
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
     EXPECT_EQ(saved.size(), 40000);
     EXPECT_EQ(saved.left(2), QByteArray("\x1C\x0C", 2));
     EXPECT_EQ(saved.mid(kRecordSize), QByteArray(40000 - kRecordSize, 'T'));
-    EXPECT_EQ(saved.mid(2, 10), QByteArray(10, 'T'));  // bytes no field sets keep what was loaded
+    EXPECT_EQ(saved.mid(2, 10), QByteArray(10, 'T')); // bytes no field sets keep what was loaded
 }
 
 TEST(SetupDat, UnopenableFilesAreReported) {

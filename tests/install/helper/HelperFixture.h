@@ -57,7 +57,7 @@ inline void writeFile(const QString& path, const QByteArray& content, const QDat
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(content);
-    f.flush();  // else the close would stamp the time of writing
+    f.flush(); // else the close would stamp the time of writing
     if (time.isValid())
         f.setFileTime(time, QFileDevice::FileModificationTime);
 }
@@ -132,8 +132,9 @@ protected:
         r.setText(setupdat::text(28), QStringLiteral("Press Repair to bring the files in %1 up to date."));
         r.setText(setupdat::text(30), QStringLiteral("Acme Orders is repaired."));
         r.setText(setupdat::text(37), QStringLiteral("Select Program Folder."));
-        r.setText(setupdat::text(38), QStringLiteral("Setup will add program icons to the Program Folder below. "
-                                                     "You may type a new folder name, or select one from the list."));
+        r.setText(setupdat::text(38),
+                  QStringLiteral("Setup will add program icons to the Program Folder below. "
+                                 "You may type a new folder name, or select one from the list."));
         r.setText(setupdat::text(39), QStringLiteral("Press Ok to install Acme Orders."));
         r.setText(setupdat::text(41), QStringLiteral("Create Desktop Icons?"));
         r.setText(setupdat::text(43), QStringLiteral("Acme Orders will be removed from/n%1"));
@@ -186,7 +187,7 @@ protected:
         RegistryValueTable table;
         qzload::InitUninstallArray(table);
         const QString key = QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\") +
-                            qzload::UninstallKeyName(name);
+            qzload::UninstallKeyName(name);
         QMap<QString, QString> out;
         if (!win::RegistryKey(win::RegistryRoot::LocalMachine, key).exists())
             return out;

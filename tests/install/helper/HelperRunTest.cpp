@@ -51,18 +51,22 @@ TEST_F(HelperRunTest, FirstInstallWritesEntryLinksAndRegistersWithoutLoading) {
     EXPECT_EQ(e.value(QStringLiteral("DeskTopIcons")), QStringLiteral("0"));
     EXPECT_EQ(e.value(QStringLiteral("InstalledDB")), QStringLiteral("1"));
     EXPECT_EQ(e.value(QStringLiteral("DisplayVersion")), QStringLiteral("2.1"));
-    EXPECT_EQ(e.value(QStringLiteral("UninstallString")), QStringLiteral("\"/opt/helper/_qzLoad\" \"UNINSTALL:") + dir + QLatin1Char('"'));
+    EXPECT_EQ(e.value(QStringLiteral("UninstallString")),
+              QStringLiteral("\"/opt/helper/_qzLoad\" \"UNINSTALL:") + dir + QLatin1Char('"'));
     EXPECT_EQ(e.value(QStringLiteral("ModifyPath")), dir + QStringLiteral("/setup.exe \"") + dir + QLatin1Char('"'));
 
     EXPECT_EQ(readFile(installed("orders.bin")), QByteArray("#!/bin/sh\n"));
-    EXPECT_FALSE(QFileInfo::exists(installed("dblic.qzl")) && readFile(installed("dblic.qzl")) == "not the package file");
+    EXPECT_FALSE(QFileInfo::exists(installed("dblic.qzl")) &&
+                 readFile(installed("dblic.qzl")) == "not the package file");
     EXPECT_EQ(readFile(path("victim")), QByteArray("outside"));
     EXPECT_FALSE(QFileInfo::exists(path("inst/victim")));
 
-    EXPECT_EQ(groupEntries(), (QStringList{QStringLiteral("Acme Orders.desktop"), QStringLiteral("Notes.desktop"),
-                                           QStringLiteral("Uninstall Acme Orders.desktop")}));
+    EXPECT_EQ(groupEntries(),
+              (QStringList{QStringLiteral("Acme Orders.desktop"), QStringLiteral("Notes.desktop"),
+                           QStringLiteral("Uninstall Acme Orders.desktop")}));
     const QString notes = QString::fromUtf8(readFile(programs() + QStringLiteral("Acme/Notes.desktop")));
-    EXPECT_TRUE(notes.contains(QStringLiteral("Exec=\"xdg-open\" \"") + installed("notes.txt") + QLatin1Char('"'))) << notes.toStdString();
+    EXPECT_TRUE(notes.contains(QStringLiteral("Exec=\"xdg-open\" \"") + installed("notes.txt") + QLatin1Char('"')))
+        << notes.toStdString();
     const QString validate = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
     if (!validate.isEmpty()) {
         for (const QString& name : groupEntries()) {
@@ -79,7 +83,7 @@ TEST_F(HelperRunTest, FirstInstallWritesEntryLinksAndRegistersWithoutLoading) {
 TEST_F(HelperRunTest, RepairCopiesNothingAndDesktopChoiceFollowsTheTickBox) {
     run(QStringLiteral("-first INSTALL:") + dir);
     const QDateTime installedTime = QFileInfo(installed("orders.bin")).lastModified();
-    writeFile(installed("notes.txt"), "changed by the user");  // newer than its source
+    writeFile(installed("notes.txt"), "changed by the user"); // newer than its source
     ASSERT_EQ(run(QStringLiteral("MODIFY:") + dir, 1, "qzload_repair"), QStringLiteral("MODIFY"));
     EXPECT_EQ(entry().value(QStringLiteral("DeskTopIcons")), QStringLiteral("1"));
     EXPECT_EQ(entry().value(QStringLiteral("InstalledDB")), QStringLiteral("1")) << "read back without -first";
@@ -104,7 +108,8 @@ TEST_F(HelperRunTest, PackageNamedLikeTheDistributionFolderCopiesNothingButGetsL
     writeFile(setup("tool.bin"), "newer tool");
     run(QStringLiteral("INSTALL:") + dir);
     EXPECT_EQ(readFile(dir + QStringLiteral("/setup/tool.bin")), QByteArray("tool"));
-    EXPECT_EQ(groupEntries(), (QStringList{QStringLiteral("Tool.desktop"), QStringLiteral("Uninstall Acme Orders.desktop")}));
+    EXPECT_EQ(groupEntries(),
+              (QStringList{QStringLiteral("Tool.desktop"), QStringLiteral("Uninstall Acme Orders.desktop")}));
 }
 
 TEST_F(HelperRunTest, SettingsWithoutTextsRunLikeGoAndOnlyPlugInsRegister) {
@@ -136,7 +141,8 @@ TEST_F(HelperRunTest, ATypedGroupThatIsBlankOrNoSingleFolderKeepsTheGroupShown) 
         form->cmdOK()->click();
         const bool taken = typed == QLatin1String("Acme Tools");
         EXPECT_EQ(entry().value(QStringLiteral("StartMenuGroup")), taken ? typed : QStringLiteral("Acme"));
-        EXPECT_TRUE(QFileInfo::exists(programs() + (taken ? typed : QStringLiteral("Acme")) + QStringLiteral("/Notes.desktop")));
+        EXPECT_TRUE(QFileInfo::exists(programs() + (taken ? typed : QStringLiteral("Acme")) +
+                                      QStringLiteral("/Notes.desktop")));
         qzload::DeleteUninstallEntry(s);
     }
     EXPECT_FALSE(QFileInfo::exists(path("data/Elsewhere")));
@@ -156,7 +162,8 @@ TEST_F(HelperRunTest, UninstallOfAFirstInstallationRemovesEverythingItInstalled)
     writeFile(path("data/Brackenfold/wait.gif"), "gif");
     for (const char* name : {"readme.txt", "setup.exe"})
         writeFile(dir + QLatin1Char('/') + QLatin1String(name), "x");
-    for (const char* name : {"zBase.exe", "Setup.exe", "Setup.iss", "orders.bin", "notes.txt", "dblic.qzl", "victim", "plugin.so"})
+    for (const char* name :
+         {"zBase.exe", "Setup.exe", "Setup.iss", "orders.bin", "notes.txt", "dblic.qzl", "victim", "plugin.so"})
         QFile::remove(setup(QLatin1String(name)));
     QDir().rmdir(dir + QStringLiteral("/Setup"));
     ASSERT_EQ(run(QStringLiteral("UNINSTALL:") + dir, -1, "qzload_uninstall"), QStringLiteral("UNINSTALL"));
@@ -176,7 +183,8 @@ TEST_F(HelperRunTest, AForeignFileBringsTheQuestionAndNoKeepsTheFolder) {
     answers.yes = false;
     run(QStringLiteral("UNINSTALL:") + dir);
     ASSERT_EQ(answers.boxes.size(), 1);
-    EXPECT_EQ(answers.boxes[0], QStringLiteral("Files or Sub Folders Exist in\r") + dir + QStringLiteral("\r\rRemove it anyway?"));
+    EXPECT_EQ(answers.boxes[0],
+              QStringLiteral("Files or Sub Folders Exist in\r") + dir + QStringLiteral("\r\rRemove it anyway?"));
     EXPECT_EQ(readFile(installed("mine.doc")), QByteArray("the user's"));
     EXPECT_FALSE(QFileInfo::exists(installed("orders.bin")));
     EXPECT_TRUE(entry().isEmpty());
@@ -198,7 +206,8 @@ TEST_F(HelperRunTest, AnEntryThatCannotBeWrittenStopsTheRunWithABox) {
     win::RegistryKey::setRootFolder(path("blocked/registry"));
     run(QStringLiteral("-reboot -first INSTALL:") + dir);
     ASSERT_EQ(answers.boxes.size(), 1);
-    EXPECT_TRUE(answers.boxes[0].startsWith(QStringLiteral("Error saving to the registry.\rPlease reinstall with Administrator privileges.\r")));
+    EXPECT_TRUE(answers.boxes[0].startsWith(
+        QStringLiteral("Error saving to the registry.\rPlease reinstall with Administrator privileges.\r")));
     EXPECT_FALSE(QFileInfo::exists(installed("orders.bin")));
     EXPECT_FALSE(QFileInfo::exists(programs() + QStringLiteral("Acme")));
     EXPECT_FALSE(answers.rebootAsked) << "no restart offer after a run that did not happen";
@@ -218,7 +227,10 @@ TEST_F(HelperRunTest, HomeAndRootAreRefusedBeforeAnythingChanges) {
 
 TEST_F(HelperRunTest, RestartIsAskedOnlyWithTheFlagAndLaterMakesNoCall) {
     int calls = 0;
-    qzload::setRebootRequester([&] { ++calls; return false; });
+    qzload::setRebootRequester([&] {
+        ++calls;
+        return false;
+    });
     run(QStringLiteral("INSTALL:") + dir);
     EXPECT_FALSE(answers.rebootAsked);
     run(QStringLiteral("-reboot MODIFY:") + dir);

@@ -12,7 +12,7 @@ TEST_F(HelperTest, CopyRuleComparesTimesToTheSecondAndReplacesAtomically) {
     const QDateTime newer = QDateTime::currentDateTime().addDays(-1);
     struct Case {
         const char* name;
-        QDateTime source, target;  // invalid target: none
+        QDateTime source, target; // invalid target: none
         bool copies;
     } cases[] = {
         {"missing target", older, {}, true},
@@ -46,13 +46,14 @@ TEST_F(HelperTest, SettingsFileIsReadOnlyAndItsVersionChecked) {
     const QString missing = path("nowhere/_qzInfo.dat");
     EXPECT_FALSE(qzload::LoadSetupDat(s, missing));
     ASSERT_EQ(answers.boxes.size(), 1);
-    EXPECT_TRUE(answers.boxes[0].startsWith(QStringLiteral("Can't open setup dat file: ") + missing + QLatin1Char('\r')));
+    EXPECT_TRUE(
+        answers.boxes[0].startsWith(QStringLiteral("Can't open setup dat file: ") + missing + QLatin1Char('\r')));
     EXPECT_FALSE(QFileInfo::exists(missing)) << "the settings file is never created";
 
     const QString dat = dir + QStringLiteral("/_qzInfo.dat");
     QFile f(dat);
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-    f.write(QByteArray::fromHex("b80b"));  // 3000
+    f.write(QByteArray::fromHex("b80b")); // 3000
     f.close();
     EXPECT_FALSE(qzload::LoadSetupDat(s, dat));
     EXPECT_EQ(answers.boxes.value(1), QStringLiteral("Setup Dat File Version Error: ") + dat);
@@ -76,7 +77,8 @@ TEST_F(HelperTest, DisplayNameWithSlashStaysOneKey) {
     s.gstrStartMenuGroup = QStringLiteral("Acme");
     qzload::InitUninstallArray(s.UninstallValues);
     ASSERT_TRUE(qzload::SaveUninstallValues(s));
-    EXPECT_EQ(entry(QStringLiteral("Orders/Invoices")).value(QStringLiteral("DisplayName")), QStringLiteral("Orders/Invoices"));
+    EXPECT_EQ(entry(QStringLiteral("Orders/Invoices")).value(QStringLiteral("DisplayName")),
+              QStringLiteral("Orders/Invoices"));
     EXPECT_TRUE(entry(QStringLiteral("Orders")).isEmpty());
     qzload::DeleteUninstallEntry(s);
     EXPECT_TRUE(entry(QStringLiteral("Orders/Invoices")).isEmpty());
@@ -88,7 +90,9 @@ TEST_F(HelperTest, WrongPackageFormatIsReportedAndReadsNothing) {
     qzload::ReadPackageFile(s, pkg);
     EXPECT_TRUE(s.gPackageFiles.isEmpty());
     EXPECT_EQ(answers.boxes, QStringList{QStringLiteral("Error opening install package.\rUnknown package format.")});
-    writePackageFile(pkg, {{QStringLiteral("a.bin"), false, false, QString()}, {QStringLiteral("b.bin"), true, true, QStringLiteral("B")}});
+    writePackageFile(pkg,
+                     {{QStringLiteral("a.bin"), false, false, QString()},
+                      {QStringLiteral("b.bin"), true, true, QStringLiteral("B")}});
     qzload::ReadPackageFile(s, pkg);
     ASSERT_EQ(s.gPackageFiles.size(), 2);
     EXPECT_TRUE(s.gPackageFiles[1].blnFileSelfReg && s.gPackageFiles[1].blnFileStartMenu);

@@ -82,7 +82,7 @@ TEST(ZipStub, DatabaseFilesRunWithoutAnyWindow) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("TMPDIR"), temp);
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), root.path());  // Qt's own, not the stub's
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), root.path()); // Qt's own, not the stub's
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(target);
     p.start(setup, {});
@@ -97,7 +97,8 @@ TEST(ZipStub, DatabaseFilesRunWithoutAnyWindow) {
     ASSERT_TRUE(data.open(QIODevice::ReadOnly));
     EXPECT_EQ(data.readAll(), "package data\n");
     EXPECT_EQ(QFileInfo(data).lastModified(), QDateTime(QDate(2021, 3, 4), QTime(5, 6, 8)));
-    EXPECT_EQ(QFileInfo(out.filePath(QStringLiteral("a.txt"))).lastModified(), QDateTime(QDate(2021, 3, 4), QTime(5, 6, 8)));
+    EXPECT_EQ(QFileInfo(out.filePath(QStringLiteral("a.txt"))).lastModified(),
+              QDateTime(QDate(2021, 3, 4), QTime(5, 6, 8)));
     EXPECT_TRUE(QDir(temp).isEmpty());
 }
 
@@ -121,8 +122,9 @@ TEST(ZipStub, DestinationDialogWithoutSettings) {
         texts << e->text();
     for (const QPushButton* b : dialog.findChildren<QPushButton*>())
         texts << b->text();
-    EXPECT_EQ(texts, (QStringList{QStringLiteral("Choose destination folder"), root.path(), QStringLiteral("..."),
-                                  QStringLiteral("OK"), QStringLiteral("Cancel")}));
+    EXPECT_EQ(texts,
+              (QStringList{QStringLiteral("Choose destination folder"), root.path(), QStringLiteral("..."),
+                           QStringLiteral("OK"), QStringLiteral("Cancel")}));
     saveScreenshot(dialog, QStringLiteral("zipstub-destination"));
 
     // "..." picks another folder.
@@ -205,7 +207,7 @@ TEST(ZipStub, WrongOrNoPasswordStops) {
         qztest::dialogs().expectMsgBox();
         StubRun run(QStringLiteral("twoenc.zip"));
         EXPECT_EQ(qztest::dialogs().messages(), QStringList{QString::fromLatin1(c.message)});
-        EXPECT_EQ(run.read(QStringLiteral("a.txt")), "plain\n");  // earlier entries stay
+        EXPECT_EQ(run.read(QStringLiteral("a.txt")), "plain\n"); // earlier entries stay
         EXPECT_FALSE(QFile::exists(run.file(QStringLiteral("c.txt"))));
     }
 }
@@ -215,7 +217,8 @@ TEST(ZipStub, RunStartsOnlyAFileInsideTheDestination) {
         StubRun run(QStringLiteral("runone.zip"));
         EXPECT_EQ(QDir(run.current).entryList(QDir::Files), QStringList{QStringLiteral("setup.exe")});
         EXPECT_TRUE(QFileInfo(run.file(QStringLiteral("setup.exe"))).isExecutable());
-        EXPECT_EQ(run.host.started, QStringList{run.file(QStringLiteral("setup.exe")) + QLatin1Char('|') + run.current});
+        EXPECT_EQ(run.host.started,
+                  QStringList{run.file(QStringLiteral("setup.exe")) + QLatin1Char('|') + run.current});
     }
     {
         StubRun run(QStringLiteral("runup.zip"));
@@ -233,9 +236,11 @@ TEST(ZipStub, UnsafeEntriesAreRefused) {
         ASSERT_EQ(qztest::dialogs().messages().size(), 1) << archive;
         EXPECT_TRUE(qztest::dialogs().messages()[0].startsWith(QLatin1String("Unsafe file name "))) << archive;
         EXPECT_EQ(QDir(run.root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
-                  QStringList{QStringLiteral("dest")}) << archive;
+                  QStringList{QStringLiteral("dest")})
+            << archive;
         EXPECT_EQ(QDir(run.current).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
-                  QStringList{QStringLiteral("good.txt")}) << archive;
+                  QStringList{QStringLiteral("good.txt")})
+            << archive;
         EXPECT_TRUE(run.host.started.isEmpty()) << archive;
     }
 }
@@ -288,11 +293,11 @@ TEST(ZipStub, FileModes) {
     StubRun run(QStringLiteral("modes.zip"));
     const auto perms = [&](const char* name) { return QFileInfo(run.file(QString::fromLatin1(name))).permissions(); };
     const QFile::Permissions anyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
-    EXPECT_FALSE(perms("ro.txt") & anyWrite);  // DOS read-only
+    EXPECT_FALSE(perms("ro.txt") & anyWrite); // DOS read-only
     EXPECT_TRUE(perms("rw.txt") & QFile::WriteOwner);
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(run.file(QStringLiteral("suid"))).constData(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0755u);  // never a set-id bit
+    EXPECT_EQ(st.st_mode & 07777, 0755u); // never a set-id bit
 }
 
 TEST(ZipStub, EmptiedDestinationIsTheCurrentFolder) {

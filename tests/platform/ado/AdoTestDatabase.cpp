@@ -8,10 +8,10 @@ namespace adotest {
 
 QString engineName(Engine e) {
     switch (e) {
-    case Engine::Sqlite: return QStringLiteral("Sqlite");
-    case Engine::Postgres: return QStringLiteral("Postgres");
-    case Engine::OdbcSqlite: return QStringLiteral("OdbcSqlite");
-    case Engine::OdbcPostgres: return QStringLiteral("OdbcPostgres");
+        case Engine::Sqlite: return QStringLiteral("Sqlite");
+        case Engine::Postgres: return QStringLiteral("Postgres");
+        case Engine::OdbcSqlite: return QStringLiteral("OdbcSqlite");
+        case Engine::OdbcPostgres: return QStringLiteral("OdbcPostgres");
     }
     return {};
 }
@@ -34,8 +34,8 @@ TestDatabase::TestDatabase(Engine engine) : m_engine(engine) {
             const QString file = m_dir.filePath(QStringLiteral("test.db"));
             ado::Connection::CreateDatabase(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + file);
             m_connectionString = engine == Engine::Sqlite
-                                     ? QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + file
-                                     : QStringLiteral("Provider=MSDASQL;Driver=SQLite3;Database=") + file;
+                ? QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + file
+                : QStringLiteral("Provider=MSDASQL;Driver=SQLite3;Database=") + file;
             return;
         }
         if (qEnvironmentVariable("QZ_TEST_PG_HOST").isEmpty()) {
@@ -43,16 +43,16 @@ TestDatabase::TestDatabase(Engine engine) : m_engine(engine) {
             return;
         }
         m_pgName = QStringLiteral("qz_test_%1").arg(QRandomGenerator::global()->generate64(), 0, 16);
-        ado::Connection::CreateDatabase(
-            QStringLiteral("Provider=SQLOLEDB;Data Source=%1;Initial Catalog=%2;User ID=%3")
-                .arg(pgServer(), m_pgName, qEnvironmentVariable("QZ_TEST_PG_USER")));
+        ado::Connection::CreateDatabase(QStringLiteral("Provider=SQLOLEDB;Data Source=%1;Initial Catalog=%2;User ID=%3")
+                                            .arg(pgServer(), m_pgName, qEnvironmentVariable("QZ_TEST_PG_USER")));
         if (engine == Engine::Postgres)
             m_connectionString = QStringLiteral("Provider=SQLOLEDB;Data Source=%1;Initial Catalog=%2;User ID=%3")
                                      .arg(pgServer(), m_pgName, qEnvironmentVariable("QZ_TEST_PG_USER"));
         else
-            m_connectionString = QStringLiteral("Provider=MSDASQL;Driver={PostgreSQL Unicode};Server=%1;Port=%2;Database=%3;Uid=%4")
-                                     .arg(qEnvironmentVariable("QZ_TEST_PG_HOST"), qEnvironmentVariable("QZ_TEST_PG_PORT"),
-                                          m_pgName, qEnvironmentVariable("QZ_TEST_PG_USER"));
+            m_connectionString =
+                QStringLiteral("Provider=MSDASQL;Driver={PostgreSQL Unicode};Server=%1;Port=%2;Database=%3;Uid=%4")
+                    .arg(qEnvironmentVariable("QZ_TEST_PG_HOST"), qEnvironmentVariable("QZ_TEST_PG_PORT"), m_pgName,
+                         qEnvironmentVariable("QZ_TEST_PG_USER"));
     } catch (const vb::Error& e) {
         m_error = e.description();
         m_connectionString.clear();
@@ -66,8 +66,7 @@ TestDatabase::~TestDatabase() {
         ado::Connection admin;
         admin.Open(pgAdmin());
         admin.Execute(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(m_pgName));
-    } catch (const vb::Error&) {
-    }
+    } catch (const vb::Error&) {}
 }
 
 } // namespace adotest

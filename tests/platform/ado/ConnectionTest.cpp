@@ -19,7 +19,10 @@ QString jet(const QString& file, const QString& extra = QString()) {
 }
 
 TEST(ConnectionTest, ProviderKindFollowsTheConnectionString) {
-    const struct { const char* text; ProviderKind kind; } cases[] = {
+    const struct {
+        const char* text;
+        ProviderKind kind;
+    } cases[] = {
         {"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=a.mdb", ProviderJet},
         {"Provider=SQLOLEDB;Data Source=host;Initial Catalog=db", ProviderSqlServer},
         {"Provider=MSDASQL;DSN=x", ProviderOdbc},
@@ -74,7 +77,8 @@ TEST(ConnectionTest, PostgresLiteralsKeepBackslashesWhateverTheServerDefault) {
         Connection c;
         c.Open(db.connectionString());
         qunsetenv("PGOPTIONS");
-        Recordset rs = c.Execute(QStringLiteral("SELECT ") + SqlLiteral(hostile, SqlTarget::Postgres) + QStringLiteral(" AS v"));
+        Recordset rs =
+            c.Execute(QStringLiteral("SELECT ") + SqlLiteral(hostile, SqlTarget::Postgres) + QStringLiteral(" AS v"));
         EXPECT_EQ(rs.Fields(0).Value().toString(), hostile) << adotest::engineName(engine).toStdString();
     }
 }
@@ -87,7 +91,8 @@ TEST(ConnectionTest, OpensThroughADataLinkFileAndReportsState) {
     // Data link files are UTF-16 with a section line and a comment before the string.
     QFile link(dir.filePath(QStringLiteral("a.udl")));
     ASSERT_TRUE(link.open(QIODevice::WriteOnly));
-    const QString text = QStringLiteral("[oledb]\r\n; Everything after this line is an OLE DB initstring\r\n") + jet(file) + QStringLiteral("\r\n");
+    const QString text = QStringLiteral("[oledb]\r\n; Everything after this line is an OLE DB initstring\r\n") +
+        jet(file) + QStringLiteral("\r\n");
     link.write("\xff\xfe");
     link.write(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
     link.close();
@@ -114,14 +119,19 @@ TEST(ConnectionTest, DatabasePasswordIsCheckedAgainstTheStoredHash) {
     const QString file = dir.filePath(QStringLiteral("p.db"));
     Connection::CreateDatabase(jet(file, QStringLiteral(";Jet OLEDB:Database Password=S3cret")));
     // Empty pieces and pieces without "=" before the key do not hide it.
-    const struct { const char* before; const char* password; bool opens; } cases[] = {
-        {";", "S3cret", true}, {";;", "S3cret", true}, {"; junk ;", "S3cret", true},
-        {";", "s3cret", false}, {";", "", false}, {";", "wrong", false},
+    const struct {
+        const char* before;
+        const char* password;
+        bool opens;
+    } cases[] = {
+        {";", "S3cret", true},  {";;", "S3cret", true}, {"; junk ;", "S3cret", true},
+        {";", "s3cret", false}, {";", "", false},       {";", "wrong", false},
     };
     for (const auto& c : cases) {
         Connection conn;
-        const QString cs = jet(file, QString::fromLatin1(c.before) + QStringLiteral("Jet OLEDB:Database Password=") +
-                                         QString::fromLatin1(c.password));
+        const QString cs = jet(file,
+                               QString::fromLatin1(c.before) + QStringLiteral("Jet OLEDB:Database Password=") +
+                                   QString::fromLatin1(c.password));
         if (c.opens) {
             EXPECT_NO_THROW(conn.Open(cs)) << c.password;
         } else {

@@ -11,7 +11,7 @@ using ado::FilterExpression;
 
 namespace {
 
-const QStringList columns = {QStringLiteral("Id"), QStringLiteral("Name"), QStringLiteral("Order Date"),
+const QStringList columns = {QStringLiteral("Id"),     QStringLiteral("Name"),   QStringLiteral("Order Date"),
                              QStringLiteral("Amount"), QStringLiteral("Active"), QStringLiteral("Code")};
 
 // Rows of typed values as a recordset holds them: Long, String, Date, Double, Boolean, String.
@@ -46,7 +46,10 @@ QString matching(const QString& criteria) {
     return ids.join(u',');
 }
 
-const struct { const char* criteria; const char* ids; } selections[] = {
+const struct {
+    const char* criteria;
+    const char* ids;
+} selections[] = {
     {"", "1,2,3,4,5,6"},
     {"  ", "1,2,3,4,5,6"},
     // Text: without regard to case, Null never equal nor unequal.
@@ -115,7 +118,10 @@ TEST(FilterExpression, TruncatedCriteriaParseOrFailCleanly) {
 }
 
 TEST(FilterExpression, MalformedCriteriaAreError3001WithTheReason) {
-    const struct { const char* criteria; const char* reason; } cases[] = {
+    const struct {
+        const char* criteria;
+        const char* reason;
+    } cases[] = {
         {"Name LIKE 'a*b'", "wildcard"},
         {"Name LIKE '*a%b*'", "wildcard"},
         {"Name = 'abc", "not closed"},
@@ -172,8 +178,10 @@ TEST(FilterExpression, ValueOfTheWrongKindForTheFieldIsError3001) {
 }
 
 TEST(FilterExpression, BindsNamesOnceAndRefusesUnknownOnes) {
-    FilterExpression f = FilterExpression::parse(QStringLiteral("[name] = 'x' OR (ID > 2 AND Name LIKE 'a*') OR [Order Date] Is Null"));
-    EXPECT_EQ(f.columnNames(), (QStringList{QStringLiteral("name"), QStringLiteral("ID"), QStringLiteral("Order Date")}));
+    FilterExpression f =
+        FilterExpression::parse(QStringLiteral("[name] = 'x' OR (ID > 2 AND Name LIKE 'a*') OR [Order Date] Is Null"));
+    EXPECT_EQ(f.columnNames(),
+              (QStringList{QStringLiteral("name"), QStringLiteral("ID"), QStringLiteral("Order Date")}));
     const FilterExpression unbound = f;
     f.bind(indexOf);
     const QVariantList row = rows()[3];
@@ -186,7 +194,9 @@ TEST(FilterExpression, BindsNamesOnceAndRefusesUnknownOnes) {
         ADD_FAILURE() << "unknown column accepted";
     } catch (const vb::Error& e) {
         EXPECT_EQ(e.number(), 3265);
-        EXPECT_EQ(e.description(), QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."));
+        EXPECT_EQ(
+            e.description(),
+            QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."));
     }
     FilterExpression empty;
     EXPECT_TRUE(empty.isEmpty());

@@ -20,10 +20,18 @@ inline const QVariant null = QVariant::fromValue(nullptr);
 
 inline const QList<Table>& tables() {
     static const QList<Table> all = {
-        {"Categories", "CategoryID:I CategoryName:T",
-         {{1, "Beverages"}, {2, "Condiments"}, {3, "Confections"}, {4, "Dairy Products"}, {5, "Grains/Cereals"},
-          {6, "Meat/Poultry"}, {7, "Produce"}, {8, "Seafood"}}},
-        {"Customers", "CustomerID:T CompanyName:T ContactName:T City:T Country:T Region:T",
+        {"Categories",
+         "CategoryID:I CategoryName:T",
+         {{1, "Beverages"},
+          {2, "Condiments"},
+          {3, "Confections"},
+          {4, "Dairy Products"},
+          {5, "Grains/Cereals"},
+          {6, "Meat/Poultry"},
+          {7, "Produce"},
+          {8, "Seafood"}}},
+        {"Customers",
+         "CustomerID:T CompanyName:T ContactName:T City:T Country:T Region:T",
          {{"ALFKI", "Alfreds Futterkiste", "Maria Anders", "Berlin", "Germany", null},
           {"ANATR", "Ana Trujillo Emparedados y helados", "Ana Trujillo", "México D.F.", "Mexico", null},
           {"AROUT", "Around the Horn", "Thomas Hardy", "London", "UK", null},
@@ -34,7 +42,8 @@ inline const QList<Table>& tables() {
           {"HANAR", "Hanari Carnes", "Mario Pontes", "Rio de Janeiro", "Brazil", "RJ"},
           {"RATTC", "Rattlesnake Canyon Grocery", "Paula Wilson", "Albuquerque", "USA", "NM"},
           {"VINET", "Vins et alcools Chevalier", "Paul Henriot", "Reims", "France", null}}},
-        {"Employees", "EmployeeID:I LastName:T FirstName:T Title:T BirthDate:D HireDate:D City:T ReportsTo:I",
+        {"Employees",
+         "EmployeeID:I LastName:T FirstName:T Title:T BirthDate:D HireDate:D City:T ReportsTo:I",
          {{1, "Davolio", "Nancy", "Sales Representative", d(1948, 12, 8), d(1992, 5, 1), "Seattle", 2},
           {2, "Fuller", "Andrew", "Vice President, Sales", d(1952, 2, 19), d(1992, 8, 14), "Tacoma", null},
           {3, "Leverling", "Janet", "Sales Representative", d(1963, 8, 30), d(1992, 4, 1), "Kirkland", 2},
@@ -44,15 +53,24 @@ inline const QList<Table>& tables() {
           {7, "King", "Robert", "Sales Representative", d(1960, 5, 29), d(1994, 1, 2), "London", 5},
           {8, "Callahan", "Laura", "Inside Sales Coordinator", d(1958, 1, 9), d(1994, 3, 5), "Seattle", 2},
           {9, "Dodsworth", "Anne", "Sales Representative", d(1966, 1, 27), d(1994, 11, 15), "London", 5}}},
-        {"Products", "ProductID:I ProductName:T CategoryID:I UnitPrice:C UnitsInStock:I Discontinued:B",
-         {{1, "Chai", 1, 18.0, 39, false}, {2, "Chang", 1, 19.0, 17, false}, {3, "Aniseed Syrup", 2, 10.0, 13, false},
-          {4, "Chef Anton's Cajun Seasoning", 2, 22.0, 53, false}, {5, "Chef Anton's Gumbo Mix", 2, 21.35, 0, true},
-          {9, "Mishi Kobe Niku", 6, 97.0, 29, true}, {11, "Queso Cabrales", 4, 21.0, 22, false},
-          {14, "Tofu", 7, 23.25, 35, false}, {17, "Alice Mutton", 6, 39.0, 0, true},
-          {38, "Côte de Blaye", 1, 263.5, 17, false}, {41, "Jack's New England Clam Chowder", 8, 9.65, 85, false},
-          {42, "Singaporean Hokkien Fried Mee", 5, 14.0, 26, true}, {51, "Manjimup Dried Apples", 7, 53.0, 20, false},
+        {"Products",
+         "ProductID:I ProductName:T CategoryID:I UnitPrice:C UnitsInStock:I Discontinued:B",
+         {{1, "Chai", 1, 18.0, 39, false},
+          {2, "Chang", 1, 19.0, 17, false},
+          {3, "Aniseed Syrup", 2, 10.0, 13, false},
+          {4, "Chef Anton's Cajun Seasoning", 2, 22.0, 53, false},
+          {5, "Chef Anton's Gumbo Mix", 2, 21.35, 0, true},
+          {9, "Mishi Kobe Niku", 6, 97.0, 29, true},
+          {11, "Queso Cabrales", 4, 21.0, 22, false},
+          {14, "Tofu", 7, 23.25, 35, false},
+          {17, "Alice Mutton", 6, 39.0, 0, true},
+          {38, "Côte de Blaye", 1, 263.5, 17, false},
+          {41, "Jack's New England Clam Chowder", 8, 9.65, 85, false},
+          {42, "Singaporean Hokkien Fried Mee", 5, 14.0, 26, true},
+          {51, "Manjimup Dried Apples", 7, 53.0, 20, false},
           {72, "Mozzarella di Giovanni", 4, 34.8, 14, false}}},
-        {"Orders", "OrderID:I CustomerID:T EmployeeID:I OrderDate:D ShippedDate:D ShipVia:I Freight:C ShipCity:T",
+        {"Orders",
+         "OrderID:I CustomerID:T EmployeeID:I OrderDate:D ShippedDate:D ShipVia:I Freight:C ShipCity:T",
          {{10248, "VINET", 5, d(1996, 7, 4), d(1996, 7, 16), 3, 32.38, "Reims"},
           {10250, "HANAR", 4, d(1996, 7, 8), d(1996, 7, 12), 2, 65.83, "Rio de Janeiro"},
           {10253, "HANAR", 3, d(1996, 7, 10), d(1996, 7, 16), 2, 58.17, "Rio de Janeiro"},
@@ -65,11 +83,19 @@ inline const QList<Table>& tables() {
           {10453, "AROUT", 1, d(1997, 2, 21), d(1997, 2, 26), 2, 25.36, "London"},
           {10807, "ANATR", 4, d(1997, 12, 31), d(1998, 1, 30), 1, 1.36, "México D.F."},
           {11077, "RATTC", 1, d(1998, 5, 6), null, 2, 8.53, "Albuquerque"}}},
-        {"Order Details", "OrderID:I ProductID:I UnitPrice:C Quantity:I Discount:C",
-         {{10248, 11, 14.0, 12, 0.0}, {10248, 42, 9.8, 10, 0.0}, {10248, 72, 34.8, 5, 0.0},
-          {10250, 41, 7.7, 10, 0.0}, {10250, 51, 42.4, 35, 0.15}, {10253, 49, 16.0, 40, 0.0},
-          {10254, 24, 3.6, 15, 0.15}, {10258, 2, 15.2, 50, 0.2}, {10400, 29, 99.0, 21, 0.0},
-          {10401, 56, 30.4, 70, 0.0}, {11077, 2, 19.0, 24, 0.2}}},
+        {"Order Details",
+         "OrderID:I ProductID:I UnitPrice:C Quantity:I Discount:C",
+         {{10248, 11, 14.0, 12, 0.0},
+          {10248, 42, 9.8, 10, 0.0},
+          {10248, 72, 34.8, 5, 0.0},
+          {10250, 41, 7.7, 10, 0.0},
+          {10250, 51, 42.4, 35, 0.15},
+          {10253, 49, 16.0, 40, 0.0},
+          {10254, 24, 3.6, 15, 0.15},
+          {10258, 2, 15.2, 50, 0.2},
+          {10400, 29, 99.0, 21, 0.0},
+          {10401, 56, 30.4, 70, 0.0},
+          {11077, 2, 19.0, 24, 0.2}}},
     };
     return all;
 }
@@ -81,13 +107,20 @@ inline QString create(ado::SqlTarget target) {
         QStringList defs;
         for (const QString& c : QString::fromLatin1(t.columns).split(u' ')) {
             const QChar type = c.back();
-            const char* sqlType = pg ? (type == u'I' ? "integer" : type == u'T' ? "citext" : type == u'D' ? "timestamp"
-                                        : type == u'C' ? "double precision" : "boolean")
-                                     : (type == u'I' ? "INTEGER" : type == u'T' ? "TEXT COLLATE NOCASE"
-                                        : type == u'D' ? "DATETIME" : type == u'C' ? "REAL" : "BOOLEAN");
+            const char* sqlType = pg ? (type == u'I'       ? "integer"
+                                            : type == u'T' ? "citext"
+                                            : type == u'D' ? "timestamp"
+                                            : type == u'C' ? "double precision"
+                                                           : "boolean")
+                                     : (type == u'I'       ? "INTEGER"
+                                            : type == u'T' ? "TEXT COLLATE NOCASE"
+                                            : type == u'D' ? "DATETIME"
+                                            : type == u'C' ? "REAL"
+                                                           : "BOOLEAN");
             defs << ado::QuoteIdentifier(c.chopped(2), target) + u' ' + QLatin1String(sqlType);
         }
-        sql += QStringLiteral("CREATE TABLE %1 (%2);").arg(ado::QuoteIdentifier(QString::fromLatin1(t.name), target), defs.join(u", "));
+        sql += QStringLiteral("CREATE TABLE %1 (%2);")
+                   .arg(ado::QuoteIdentifier(QString::fromLatin1(t.name), target), defs.join(u", "));
         for (const QVariantList& row : t.rows) {
             QStringList values;
             for (const QVariant& v : row)
@@ -95,7 +128,8 @@ inline QString create(ado::SqlTarget target) {
                                               ? QVariant(v.toString())
                                               : v,
                                           target);
-            sql += QStringLiteral("INSERT INTO %1 VALUES (%2);").arg(ado::QuoteIdentifier(QString::fromLatin1(t.name), target), values.join(u", "));
+            sql += QStringLiteral("INSERT INTO %1 VALUES (%2);")
+                       .arg(ado::QuoteIdentifier(QString::fromLatin1(t.name), target), values.join(u", "));
         }
     }
     return sql;
@@ -134,7 +168,8 @@ inline const Query queries[] = {
      "Products.CategoryID WHERE (((Products.Discontinued)=No) AND Products.UnitsInStock > 50 AND Products.UnitPrice < 10)",
      "41|Jack's New England Clam Chowder|8|9.65|85|0|Seafood"},
     // Yes/No and the conversions.
-    {"SELECT ProductName FROM Products WHERE Discontinued = Yes AND UnitsInStock = 0", "Alice Mutton;Chef Anton's Gumbo Mix"},
+    {"SELECT ProductName FROM Products WHERE Discontinued = Yes AND UnitsInStock = 0",
+     "Alice Mutton;Chef Anton's Gumbo Mix"},
     {"SELECT Count(*) FROM Products WHERE Discontinued = No", "10"},
     {"SELECT CCur(Freight * 1.1), CLng(Freight), CInt(2.5), CInt(3.5), CDbl('1.5') + 1, CStr(ShipVia) & 'x' FROM Orders "
      "WHERE OrderID = 10248",
@@ -209,7 +244,8 @@ inline const Query queries[] = {
      "ORDER BY ProductID",
      "2;24;51"},
     {"SELECT Count(*) FROM (SELECT DISTINCT TOP 3 Discount FROM [Order Details] ORDER BY Discount DESC) AS t", "3"},
-    {"SELECT Count(*) FROM (SELECT DISTINCT TOP 3 * FROM [Order Details] ORDER BY [Order Details].Discount DESC) AS t", "4"},
+    {"SELECT Count(*) FROM (SELECT DISTINCT TOP 3 * FROM [Order Details] ORDER BY [Order Details].Discount DESC) AS t",
+     "4"},
     {"SELECT OrderID FROM (SELECT TOP 3 OrderID, Discount FROM [Order Details] ORDER BY 2 DESC) AS t ORDER BY OrderID",
      "10250;10254;10258;11077"},
     {"SELECT OrderID FROM (SELECT TOP 3 OrderID, Discount * 100 AS Pct FROM [Order Details] ORDER BY Pct DESC) AS t "
@@ -251,8 +287,7 @@ inline const Query queries[] = {
 };
 
 // Creates the tables on db and runs every query, translated with the database's names.
-template <typename Db>
-void runQueries(Db& db, ado::SqlTarget target) {
+template <typename Db> void runQueries(Db& db, ado::SqlTarget target) {
     const auto setup = db.run(create(target));
     ASSERT_TRUE(setup.ok) << setup.error.toStdString();
     const ado::SqlNames names = sqltest::readNames(db, target);

@@ -19,7 +19,8 @@ TEST(NorthwindOnSqlite, TruncatedQueriesTranslateOrAreRefused) {
     ado::SqlNames names;
     for (const northwind::Table& t : northwind::tables())
         for (const QString& c : QString::fromLatin1(t.columns).split(u' '))
-            names.add(QString::fromLatin1(t.name), c.chopped(2), c.endsWith(u'D') ? QStringLiteral("DATETIME") : QStringLiteral("TEXT"));
+            names.add(QString::fromLatin1(t.name), c.chopped(2),
+                      c.endsWith(u'D') ? QStringLiteral("DATETIME") : QStringLiteral("TEXT"));
     for (const northwind::Query& q : northwind::queries) {
         const QString full = QString::fromUtf8(q.sql);
         for (qsizetype n = 0; n <= full.size(); ++n)

@@ -65,11 +65,11 @@ TEST(PostgresBinaryValues, ValuesTheTypeCannotHaveAreRefused) {
         {pg::Decode::Float8, be({0, 0, 0, 0})},
         {pg::Decode::Date, be({0, 0})},
         {pg::Decode::Timestamp, be({0, 0, 0, 0})},
-        {pg::Decode::Numeric, be({0, 0, 0, 0})},                        // shorter than its header
+        {pg::Decode::Numeric, be({0, 0, 0, 0})}, // shorter than its header
         {pg::Decode::Numeric, be({0, 3, 0, 0, 0, 0, 0, 0, 0, 1, 0, 2})}, // three digits announced, two sent
-        {pg::Decode::Numeric, be({0xFF, 0xFF, 0, 0, 0, 0, 0, 0})},      // a negative digit count
-        {pg::Decode::Time, be({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF})},  // before midnight
-        {pg::Decode::Time, be({0, 0, 0, 0x14, 0x1D, 0xD7, 0x60, 0x01})},            // after 24:00:00
+        {pg::Decode::Numeric, be({0xFF, 0xFF, 0, 0, 0, 0, 0, 0})}, // a negative digit count
+        {pg::Decode::Time, be({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF})}, // before midnight
+        {pg::Decode::Time, be({0, 0, 0, 0x14, 0x1D, 0xD7, 0x60, 0x01})}, // after 24:00:00
     };
     for (const auto& c : cases) {
         detail::RowBuilder row;
@@ -80,17 +80,22 @@ TEST(PostgresBinaryValues, ValuesTheTypeCannotHaveAreRefused) {
 }
 
 TEST_F(PostgresValuesTest, BinaryNumbersDatesAndTimesReadAsTheirTexts) {
-    expectTextsAlike("numeric", pg::Decode::Numeric,
-                     QStringLiteral("(0::numeric), (-0.5), (123.4500), (0.0001), (0.00000000000000000001), (10000), (-99999999.00010), "
-                                    "(12345678901234567890.123456789), (1e30), ('NaN'), ('Infinity'), ('-Infinity'), (5.0::numeric(10,3))"));
-    expectTextsAlike("timestamp", pg::Decode::Timestamp,
-                     QStringLiteral("(timestamp '2003-12-31 10:30:00'), ('2000-01-01 00:00:00'), ('1999-12-31 23:59:59.999999'), "
-                                    "('2024-02-29 12:00:00.5'), ('0044-03-15 12:00:00 BC'), ('1899-12-30 00:00:00.000123'), "
-                                    "('12000-01-01 00:00:00'), ('infinity'), ('-infinity')"));
-    expectTextsAlike("date", pg::Decode::Date,
-                     QStringLiteral("(date '2003-12-31'), ('2000-01-01'), ('1899-12-30'), ('0001-01-01 BC'), ('4713-11-24 BC'), "
-                                    "('infinity'), ('-infinity')"));
-    expectTextsAlike("time", pg::Decode::Time, QStringLiteral("(time '00:00:00'), ('10:30:00.25'), ('23:59:59.999999'), ('24:00:00')"));
+    expectTextsAlike(
+        "numeric", pg::Decode::Numeric,
+        QStringLiteral(
+            "(0::numeric), (-0.5), (123.4500), (0.0001), (0.00000000000000000001), (10000), (-99999999.00010), "
+            "(12345678901234567890.123456789), (1e30), ('NaN'), ('Infinity'), ('-Infinity'), (5.0::numeric(10,3))"));
+    expectTextsAlike(
+        "timestamp", pg::Decode::Timestamp,
+        QStringLiteral("(timestamp '2003-12-31 10:30:00'), ('2000-01-01 00:00:00'), ('1999-12-31 23:59:59.999999'), "
+                       "('2024-02-29 12:00:00.5'), ('0044-03-15 12:00:00 BC'), ('1899-12-30 00:00:00.000123'), "
+                       "('12000-01-01 00:00:00'), ('infinity'), ('-infinity')"));
+    expectTextsAlike(
+        "date", pg::Decode::Date,
+        QStringLiteral("(date '2003-12-31'), ('2000-01-01'), ('1899-12-30'), ('0001-01-01 BC'), ('4713-11-24 BC'), "
+                       "('infinity'), ('-infinity')"));
+    expectTextsAlike("time", pg::Decode::Time,
+                     QStringLiteral("(time '00:00:00'), ('10:30:00.25'), ('23:59:59.999999'), ('24:00:00')"));
 }
 
 // A recordset's rows read the same in binary as in text: the second statement has a
@@ -107,7 +112,8 @@ TEST_F(PostgresValuesTest, RowsReadAlikeInBinaryAndText) {
         "'2003-12-31 10:30:00.123456', '10:30:00'), "
         "(NULL, NULL, NULL, NULL, NULL, FALSE, '', '', '', '\\x', NULL, NULL, NULL)"));
     Recordset binary = conn.Execute(QStringLiteral("SELECT * FROM \"Kinds\" ORDER BY \"Id\""));
-    Recordset text = conn.Execute(QStringLiteral("SELECT *, interval '1 day' AS \"Span\" FROM \"Kinds\" ORDER BY \"Id\""));
+    Recordset text =
+        conn.Execute(QStringLiteral("SELECT *, interval '1 day' AS \"Span\" FROM \"Kinds\" ORDER BY \"Id\""));
     int rows = 0;
     for (; !binary.IsEOF() && !text.IsEOF(); binary.MoveNext(), text.MoveNext(), ++rows)
         for (int f = 0; f < binary.Fields().Count(); ++f) {
@@ -122,8 +128,9 @@ TEST_F(PostgresValuesTest, RowsReadAlikeInBinaryAndText) {
     rs.Open(QStringLiteral("SELECT * FROM \"Kinds\" ORDER BY \"Id\""), conn, adOpenKeyset, adLockOptimistic);
     rs.Fields(QStringLiteral("Name")).setValue(QStringLiteral("Bo"));
     EXPECT_NO_THROW(rs.Update());
-    EXPECT_EQ(conn.Execute(QStringLiteral("SELECT \"Name\" FROM \"Kinds\" WHERE \"Id\" = 1")).Fields(0).Value().toString(),
-              QStringLiteral("Bo"));
+    EXPECT_EQ(
+        conn.Execute(QStringLiteral("SELECT \"Name\" FROM \"Kinds\" WHERE \"Id\" = 1")).Fields(0).Value().toString(),
+        QStringLiteral("Bo"));
 }
 
 } // namespace

@@ -30,12 +30,14 @@ protected:
     }
 
     void createCustomers() {
-        exec(pick("CREATE TABLE Customers (Id INTEGER PRIMARY KEY AUTOINCREMENT, Name VARCHAR(50), Notes TEXT, "
-                  "Active BOOLEAN, Joined DATETIME, Score DOUBLE DEFAULT 1.5, Photo BLOB)",
-                  "CREATE TABLE \"Customers\" (\"Id\" SERIAL PRIMARY KEY, \"Name\" VARCHAR(50), \"Notes\" TEXT, "
-                  "\"Active\" BOOLEAN, \"Joined\" TIMESTAMP, \"Score\" DOUBLE PRECISION DEFAULT 1.5, \"Photo\" BYTEA)"));
-        exec(pick("INSERT INTO Customers (Name, Notes, Active) VALUES ('Ann', NULL, 1), ('bob', '', 0), ('Cy', 'x', 1)",
-                  "INSERT INTO \"Customers\" (\"Name\", \"Notes\", \"Active\") VALUES ('Ann', NULL, TRUE), ('bob', '', FALSE), ('Cy', 'x', TRUE)"));
+        exec(
+            pick("CREATE TABLE Customers (Id INTEGER PRIMARY KEY AUTOINCREMENT, Name VARCHAR(50), Notes TEXT, "
+                 "Active BOOLEAN, Joined DATETIME, Score DOUBLE DEFAULT 1.5, Photo BLOB)",
+                 "CREATE TABLE \"Customers\" (\"Id\" SERIAL PRIMARY KEY, \"Name\" VARCHAR(50), \"Notes\" TEXT, "
+                 "\"Active\" BOOLEAN, \"Joined\" TIMESTAMP, \"Score\" DOUBLE PRECISION DEFAULT 1.5, \"Photo\" BYTEA)"));
+        exec(pick(
+            "INSERT INTO Customers (Name, Notes, Active) VALUES ('Ann', NULL, 1), ('bob', '', 0), ('Cy', 'x', 1)",
+            "INSERT INTO \"Customers\" (\"Name\", \"Notes\", \"Active\") VALUES ('Ann', NULL, TRUE), ('bob', '', FALSE), ('Cy', 'x', TRUE)"));
     }
 
     Recordset open(const QString& sql, int lock = adLockOptimistic) {
@@ -66,8 +68,10 @@ TEST_P(RecordsetTest, DescribesColumnsFromTheStatement) {
     EXPECT_EQ(rs.Fields(QStringLiteral("name")).DefinedSize(), 50);
     EXPECT_EQ(rs.Fields(QStringLiteral("Id")).Properties(QStringLiteral("ISAUTOINCREMENT")), QVariant(true));
     EXPECT_EQ(rs.Fields(QStringLiteral("Id")).Properties(QStringLiteral("KEYCOLUMN")), QVariant(true));
-    EXPECT_EQ(rs.Fields(QStringLiteral("Name")).Properties(QStringLiteral("BASETABLENAME")).toString(), QStringLiteral("Customers"));
-    EXPECT_EQ(rs.Fields(QStringLiteral("Name")).Properties(QStringLiteral("BASECOLUMNNAME")).toString(), QStringLiteral("Name"));
+    EXPECT_EQ(rs.Fields(QStringLiteral("Name")).Properties(QStringLiteral("BASETABLENAME")).toString(),
+              QStringLiteral("Customers"));
+    EXPECT_EQ(rs.Fields(QStringLiteral("Name")).Properties(QStringLiteral("BASECOLUMNNAME")).toString(),
+              QStringLiteral("Name"));
     EXPECT_TRUE(vb::IsNull(rs.Fields(QStringLiteral("Twice")).Properties(QStringLiteral("BASECOLUMNNAME"))));
     EXPECT_EQ(rs.Fields(QStringLiteral("Name")).Properties(QStringLiteral("KEYCOLUMN")), QVariant(false));
     EXPECT_EQ(rs.Fields(QStringLiteral("Active")).Type(), adBoolean);
@@ -121,7 +125,8 @@ TEST_P(RecordsetTest, BookmarksSurviveSortAndFilter) {
     rs.MoveNext();
     const QVariant bob = rs.Bookmark();
     rs.setSort(QStringLiteral("Name DESC"));
-    EXPECT_EQ(column(rs, QStringLiteral("Name")), (QStringList{QStringLiteral("Cy"), QStringLiteral("bob"), QStringLiteral("Ann")}));
+    EXPECT_EQ(column(rs, QStringLiteral("Name")),
+              (QStringList{QStringLiteral("Cy"), QStringLiteral("bob"), QStringLiteral("Ann")}));
     rs.setBookmark(bob);
     EXPECT_EQ(rs.Fields(QStringLiteral("Name")).Value().toString(), QStringLiteral("bob"));
     EXPECT_EQ(rs.AbsolutePosition(), 2);
@@ -142,7 +147,10 @@ TEST_P(RecordsetTest, SortsByTypeWithNullsFirst) {
     exec(pick("INSERT INTO T VALUES (1, 10, 'b'), (2, 2, 'A'), (3, NULL, 'c'), (4, 9, NULL)",
               "INSERT INTO \"T\" VALUES (1, 10, 'b'), (2, 2, 'A'), (3, NULL, 'c'), (4, 9, NULL)"));
     Recordset rs = open(QStringLiteral("SELECT Id, N, S FROM T"));
-    const struct { const char* sort; QStringList ids; } cases[] = {
+    const struct {
+        const char* sort;
+        QStringList ids;
+    } cases[] = {
         {"N", {"3", "2", "4", "1"}},
         {"N DESC", {"1", "4", "2", "3"}},
         {"S ASC", {"4", "2", "1", "3"}},
@@ -182,23 +190,30 @@ TEST_P(RecordsetTest, FindValueComparesTextLiterallyWithoutCaseAndNumbersByValue
               "INSERT INTO \"Customers\" (\"Name\", \"Score\") VALUES ('A*B', 2), ('AXB', 7), ('O''Brien', 7), "
               "('50%', NULL), ('7', 0)"));
     Recordset rs = open(QStringLiteral("SELECT Id, Name, Score FROM Customers ORDER BY Id"), adLockReadOnly);
-    const struct { int column; bool prefix; QVariant value; long start; bool forward; long found; } cases[] = {
+    const struct {
+        int column;
+        bool prefix;
+        QVariant value;
+        long start;
+        bool forward;
+        long found;
+    } cases[] = {
         {1, false, QStringLiteral("BOB"), 1, true, 2},
         {1, true, QStringLiteral("a"), 1, true, 1},
-        {1, true, QStringLiteral("a"), 2, true, 4},       // from a later row
-        {1, true, QStringLiteral("A*"), 1, true, 4},      // the star is a letter, not a wildcard
+        {1, true, QStringLiteral("a"), 2, true, 4}, // from a later row
+        {1, true, QStringLiteral("A*"), 1, true, 4}, // the star is a letter, not a wildcard
         {1, true, QStringLiteral("AX"), 1, true, 5},
         {1, false, QStringLiteral("A?B"), 1, true, 0},
         {1, true, QStringLiteral("o'b"), 1, true, 6},
         {1, false, QStringLiteral("50%"), 1, true, 7},
         {1, true, QStringLiteral("5_"), 1, true, 0},
         {1, false, QStringLiteral("[a]"), 1, true, 0},
-        {1, true, QStringLiteral("a"), 6, false, 5},      // backward
-        {1, false, 7.0, 1, true, 8},                      // a text that reads as the number
+        {1, true, QStringLiteral("a"), 6, false, 5}, // backward
+        {1, false, 7.0, 1, true, 8}, // a text that reads as the number
         {2, false, 7, 1, true, 5},
-        {2, false, 1.5, 1, true, 1},                      // the default
-        {2, true, QStringLiteral("1."), 1, true, 1},      // numbers as their text
-        {2, false, QVariant(), 1, true, 0},               // Null equals nothing
+        {2, false, 1.5, 1, true, 1}, // the default
+        {2, true, QStringLiteral("1."), 1, true, 1}, // numbers as their text
+        {2, false, QVariant(), 1, true, 0}, // Null equals nothing
         {1, false, QStringLiteral(""), 1, true, 0},
     };
     for (const auto& c : cases) {
@@ -227,8 +242,16 @@ TEST_P(RecordsetTest, FindFromADeletedRowLooksOnlyTheWayItGoes) {
     exec(pick("CREATE TABLE R (Id INTEGER PRIMARY KEY)", "CREATE TABLE \"R\" (\"Id\" INTEGER PRIMARY KEY)"));
     exec(QStringLiteral("INSERT INTO R (Id) VALUES (1), (2), (3), (4), (5), (6), (7)"));
     Recordset rs = open(QStringLiteral("SELECT Id FROM R ORDER BY Id"));
-    const struct { int deleted; long skip; int direction; const char* found; } cases[] = {
-        {2, 0, adSearchForward, "3"}, {4, 0, adSearchBackward, "3"}, {5, 1, adSearchForward, "6"}, {6, 1, adSearchBackward, "3"},
+    const struct {
+        int deleted;
+        long skip;
+        int direction;
+        const char* found;
+    } cases[] = {
+        {2, 0, adSearchForward, "3"},
+        {4, 0, adSearchBackward, "3"},
+        {5, 1, adSearchForward, "6"},
+        {6, 1, adSearchBackward, "3"},
     };
     for (const auto& c : cases) {
         rs.Find(QStringLiteral("Id = %1").arg(c.deleted), 0, adSearchForward, QVariant(1));
@@ -268,12 +291,15 @@ TEST_P(RecordsetTest, BookmarksFindTheirRowUnderEveryOrderAndCloneViewsStayApart
     const QVariant cy = rs.Bookmark();
     rs.MoveFirst();
     const QVariant ann = rs.Bookmark();
-    Recordset clone = rs.Clone();   // same rows, same order: the clone shares the list
+    Recordset clone = rs.Clone(); // same rows, same order: the clone shares the list
     clone.setSort(QStringLiteral("Name DESC"));
     EXPECT_EQ(rs.Sort(), QString());
     rs.MoveLast();
     EXPECT_EQ(rs.Fields(QStringLiteral("Name")).Value().toString(), QStringLiteral("Cy"));
-    struct Case { const char* sort; QVariant filter; };
+    struct Case {
+        const char* sort;
+        QVariant filter;
+    };
     const Case cases[] = {{"", 0}, {"Name DESC", 0}, {"", QVariantList{cy, ann}}};
     for (const Case& c : cases) {
         clone.setSort(QString::fromLatin1(c.sort));
@@ -341,7 +367,8 @@ TEST_P(RecordsetTest, AddNewReadsBackIdentityAndDefaults) {
 
     rs.AddNew({QStringLiteral("Name"), QStringLiteral("Active")}, {QStringLiteral("Fay"), true});
     EXPECT_EQ(rs.RecordCount(), 5);
-    Recordset check = open(QStringLiteral("SELECT Name, Active, Photo FROM Customers WHERE Id >= 4 ORDER BY Id"), adLockReadOnly);
+    Recordset check =
+        open(QStringLiteral("SELECT Name, Active, Photo FROM Customers WHERE Id >= 4 ORDER BY Id"), adLockReadOnly);
     EXPECT_EQ(check.Fields(QStringLiteral("Photo")).Value().toByteArray(), QByteArray("\x00\x01\xff", 3));
     check.MoveNext();
     EXPECT_EQ(check.Fields(QStringLiteral("Name")).Value().toString(), QStringLiteral("Fay"));
@@ -357,7 +384,8 @@ TEST_P(RecordsetTest, UpdateWritesChangesAndRefusesRowsChangedElsewhere) {
     rs.Update();
     EXPECT_EQ(rs.Fields(QStringLiteral("Notes")).OriginalValue().toString(), QStringLiteral("first"));
 
-    exec(pick("UPDATE Customers SET Name = 'Anne' WHERE Id = 1", "UPDATE \"Customers\" SET \"Name\" = 'Anne' WHERE \"Id\" = 1"));
+    exec(pick("UPDATE Customers SET Name = 'Anne' WHERE Id = 1",
+              "UPDATE \"Customers\" SET \"Name\" = 'Anne' WHERE \"Id\" = 1"));
     EXPECT_EQ(rs.Fields(QStringLiteral("Name")).UnderlyingValue().toString(), QStringLiteral("Anne"));
     rs.Fields(QStringLiteral("Name")).setValue(QStringLiteral("Annie"));
     try {
@@ -387,7 +415,9 @@ TEST_P(RecordsetTest, AssignedValuesTakeTheFieldsType) {
     Recordset rs = open(QStringLiteral("SELECT Id, Name, Active, Joined, Score FROM Customers ORDER BY Id"));
     rs.Update({QStringLiteral("Name"), QStringLiteral("Active"), QStringLiteral("Joined"), QStringLiteral("Score")},
               {12, QStringLiteral("False"), QStringLiteral("12/31/2003"), QStringLiteral("2.5")});
-    Recordset check = open(QStringLiteral("SELECT Name, Active, Joined, Score FROM Customers WHERE Joined > #12/30/2003#"), adLockReadOnly);
+    Recordset check =
+        open(QStringLiteral("SELECT Name, Active, Joined, Score FROM Customers WHERE Joined > #12/30/2003#"),
+             adLockReadOnly);
     ASSERT_EQ(check.RecordCount(), 1);
     EXPECT_EQ(check.Fields(QStringLiteral("Name")).Value(), QVariant(QStringLiteral("12")));
     EXPECT_EQ(check.Fields(QStringLiteral("Active")).Value(), QVariant(false));
@@ -403,7 +433,8 @@ TEST_P(RecordsetTest, WritesWithoutAKeyNeverReachSeveralRows) {
     exec(pick("INSERT INTO Customers (Name) VALUES ('Ann')", "INSERT INTO \"Customers\" (\"Name\") VALUES ('Ann')"));
     Recordset rs = open(QStringLiteral("SELECT Name, Notes FROM Customers")); // two rows read 'Ann', Null
     const auto anns = [&] {
-        return open(QStringLiteral("SELECT Id FROM Customers WHERE Name = 'Ann' AND Notes IS NULL"), adLockReadOnly).RecordCount();
+        return open(QStringLiteral("SELECT Id FROM Customers WHERE Name = 'Ann' AND Notes IS NULL"), adLockReadOnly)
+            .RecordCount();
     };
     rs.Find(QStringLiteral("Name = 'Ann'"));
     ASSERT_FALSE(rs.IsEOF());
@@ -422,10 +453,14 @@ TEST_P(RecordsetTest, WritesWithoutAKeyNeverReachSeveralRows) {
 }
 
 TEST_P(RecordsetTest, WholeNumbersBeyondADoublesDigitsAreWrittenExactly) {
-    exec(pick("CREATE TABLE W (Id INTEGER PRIMARY KEY, B BIGINT)", "CREATE TABLE \"W\" (\"Id\" INTEGER PRIMARY KEY, \"B\" BIGINT)"));
+    exec(pick("CREATE TABLE W (Id INTEGER PRIMARY KEY, B BIGINT)",
+              "CREATE TABLE \"W\" (\"Id\" INTEGER PRIMARY KEY, \"B\" BIGINT)"));
     exec(QStringLiteral("INSERT INTO W (Id, B) VALUES (1, 0)"));
     Recordset rs = open(QStringLiteral("SELECT Id, B FROM W"));
-    const struct { QVariant value; qlonglong stored; } cases[] = {
+    const struct {
+        QVariant value;
+        qlonglong stored;
+    } cases[] = {
         {QVariant(qlonglong(9007199254740993LL)), 9007199254740993LL},
         {QVariant(qlonglong(-9223372036854775807LL)), -9223372036854775807LL},
         {QVariant(QStringLiteral("9007199254740995")), 9007199254740995LL},
@@ -438,7 +473,8 @@ TEST_P(RecordsetTest, WholeNumbersBeyondADoublesDigitsAreWrittenExactly) {
 }
 
 TEST_P(RecordsetTest, DecimalsAreWrittenAsTheyWereGiven) {
-    exec(pick("CREATE TABLE P (Id INTEGER PRIMARY KEY, Amount NUMERIC)", "CREATE TABLE \"P\" (\"Id\" INTEGER PRIMARY KEY, \"Amount\" NUMERIC)"));
+    exec(pick("CREATE TABLE P (Id INTEGER PRIMARY KEY, Amount NUMERIC)",
+              "CREATE TABLE \"P\" (\"Id\" INTEGER PRIMARY KEY, \"Amount\" NUMERIC)"));
     exec(QStringLiteral("INSERT INTO P (Id) VALUES (1)"));
     Recordset rs = open(QStringLiteral("SELECT Id, Amount FROM P"));
     for (const char* amount : {"0.1", "1234.56", "2.675", "-0.3"}) {
@@ -449,7 +485,8 @@ TEST_P(RecordsetTest, DecimalsAreWrittenAsTheyWereGiven) {
 }
 
 TEST_P(RecordsetTest, ResyncReadsChangedAndDeletedRowsBack) {
-    exec(pick("CREATE TABLE R (Id INTEGER PRIMARY KEY, V INTEGER)", "CREATE TABLE \"R\" (\"Id\" INTEGER PRIMARY KEY, \"V\" INTEGER)"));
+    exec(pick("CREATE TABLE R (Id INTEGER PRIMARY KEY, V INTEGER)",
+              "CREATE TABLE \"R\" (\"Id\" INTEGER PRIMARY KEY, \"V\" INTEGER)"));
     for (const int rows : {3, 40}) { // one query per row, and one read of the whole table
         exec(pick("DELETE FROM R", "DELETE FROM \"R\""));
         for (int i = 1; i <= rows; ++i)
@@ -511,12 +548,17 @@ TEST_P(RecordsetTest, RepeatedDatesReadAlikeAndTextsThatAreNoDateStayText) {
     if (db->isPostgres())
         GTEST_SKIP() << "a timestamp column holds only dates";
     exec(QStringLiteral("CREATE TABLE Stamps (Id INTEGER PRIMARY KEY, At DATETIME)"));
-    exec(QStringLiteral("INSERT INTO Stamps (Id, At) VALUES (1, '2003-12-31 10:30:00'), (2, '2003-12-31 10:30:00'), "
-                        "(3, '2003-02-30 10:30:00'), (4, '2003-13-31 10:30:00'), (5, '2003-12-31 24:30:00'), (6, '2003-12-31')"));
+    exec(QStringLiteral(
+        "INSERT INTO Stamps (Id, At) VALUES (1, '2003-12-31 10:30:00'), (2, '2003-12-31 10:30:00'), "
+        "(3, '2003-02-30 10:30:00'), (4, '2003-13-31 10:30:00'), (5, '2003-12-31 24:30:00'), (6, '2003-12-31')"));
     const QDateTime stamp(QDate(2003, 12, 31), QTime(10, 30));
     Recordset rs = open(QStringLiteral("SELECT At FROM Stamps ORDER BY Id"), adLockReadOnly);
-    const QVariantList expected = {stamp, stamp, QStringLiteral("2003-02-30 10:30:00"), QStringLiteral("2003-13-31 10:30:00"),
-                                   QStringLiteral("2003-12-31 24:30:00"), QDateTime(QDate(2003, 12, 31), QTime(0, 0))};
+    const QVariantList expected = {stamp,
+                                   stamp,
+                                   QStringLiteral("2003-02-30 10:30:00"),
+                                   QStringLiteral("2003-13-31 10:30:00"),
+                                   QStringLiteral("2003-12-31 24:30:00"),
+                                   QDateTime(QDate(2003, 12, 31), QTime(0, 0))};
     for (const QVariant& want : expected) {
         const QVariant got = rs.Fields(0).Value();
         EXPECT_EQ(got.metaType(), want.metaType()) << want.toString().toStdString();
@@ -530,10 +572,12 @@ TEST_P(RecordsetTest, RepeatedDatesReadAlikeAndTextsThatAreNoDateStayText) {
 TEST_P(RecordsetTest, AStatementFailingOnALaterRowFailsTheOpenAndLeavesTheConnectionUsable) {
     createCustomers();
     Recordset rs;
-    EXPECT_THROW(rs.Open(pick("SELECT abs(CASE WHEN Id = 2 THEN -9223372036854775807 - 1 ELSE Id END) FROM Customers ORDER BY Id",
-                              "SELECT 1 / (\"Id\" - 2) FROM \"Customers\" ORDER BY \"Id\""),
-                         conn, adOpenKeyset, adLockReadOnly),
-                 vb::Error);
+    EXPECT_THROW(
+        rs.Open(
+            pick("SELECT abs(CASE WHEN Id = 2 THEN -9223372036854775807 - 1 ELSE Id END) FROM Customers ORDER BY Id",
+                 "SELECT 1 / (\"Id\" - 2) FROM \"Customers\" ORDER BY \"Id\""),
+            conn, adOpenKeyset, adLockReadOnly),
+        vb::Error);
     EXPECT_EQ(rs.State(), adStateClosed);
     conn.BeginTrans();
     EXPECT_EQ(open(QStringLiteral("SELECT Id FROM Customers"), adLockReadOnly).RecordCount(), 3);
@@ -548,7 +592,8 @@ TEST_P(RecordsetTest, ReopeningAClosedRecordsetStartsWithoutFilterOrSort) {
     rs.Close();
     rs.Open();
     EXPECT_EQ(rs.Filter(), QVariant(0));
-    EXPECT_EQ(column(rs, QStringLiteral("Name")), (QStringList{QStringLiteral("Ann"), QStringLiteral("bob"), QStringLiteral("Cy")}));
+    EXPECT_EQ(column(rs, QStringLiteral("Name")),
+              (QStringList{QStringLiteral("Ann"), QStringLiteral("bob"), QStringLiteral("Cy")}));
     rs.MoveLast();
     const QVariant cy = rs.Bookmark();
     rs.MoveFirst();
@@ -564,13 +609,17 @@ TEST_P(RecordsetTest, ReopeningAClosedRecordsetStartsWithoutFilterOrSort) {
 TEST_P(RecordsetTest, FilterTextMatchesTheSameWhereInSql) {
     exec(pick("CREATE TABLE Big (Id INTEGER PRIMARY KEY, N INTEGER, S VARCHAR(20) COLLATE NOCASE)",
               "CREATE TABLE \"Big\" (\"Id\" INTEGER PRIMARY KEY, \"N\" INTEGER, \"S\" citext)"));
-    exec(pick("WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM r WHERE i < 10000) "
-              "INSERT INTO Big SELECT i, i % 97, CASE WHEN i % 3 = 0 THEN 'Smith' || i WHEN i % 3 = 1 THEN 'JONES' || i ELSE NULL END FROM r",
-              "INSERT INTO \"Big\" SELECT i, i % 97, CASE WHEN i % 3 = 0 THEN 'Smith' || i WHEN i % 3 = 1 THEN 'JONES' || i ELSE NULL END "
-              "FROM generate_series(1, 10000) AS i"));
+    exec(pick(
+        "WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM r WHERE i < 10000) "
+        "INSERT INTO Big SELECT i, i % 97, CASE WHEN i % 3 = 0 THEN 'Smith' || i WHEN i % 3 = 1 THEN 'JONES' || i ELSE NULL END FROM r",
+        "INSERT INTO \"Big\" SELECT i, i % 97, CASE WHEN i % 3 = 0 THEN 'Smith' || i WHEN i % 3 = 1 THEN 'JONES' || i ELSE NULL END "
+        "FROM generate_series(1, 10000) AS i"));
     Recordset rs = open(QStringLiteral("SELECT Id, N, S FROM Big ORDER BY Id"), adLockReadOnly);
     ASSERT_EQ(rs.RecordCount(), 10000);
-    const struct { const char* filter; const char* where; } cases[] = {
+    const struct {
+        const char* filter;
+        const char* where;
+    } cases[] = {
         {"N > 50 AND N <= 60", "N > 50 AND N <= 60"},
         {"S LIKE 'smith1*' OR N = 3", "S LIKE 'smith1%' OR N = 3"},
         {"(N < 5 OR N > 90) AND S <> 'jones1'", "(N < 5 OR N > 90) AND S <> 'jones1'"},
@@ -578,7 +627,9 @@ TEST_P(RecordsetTest, FilterTextMatchesTheSameWhereInSql) {
     };
     for (const auto& c : cases) {
         rs.setFilter(QString::fromLatin1(c.filter));
-        Recordset sql = open(QStringLiteral("SELECT Id FROM Big WHERE %1 ORDER BY Id").arg(QString::fromLatin1(c.where)), adLockReadOnly);
+        Recordset sql =
+            open(QStringLiteral("SELECT Id FROM Big WHERE %1 ORDER BY Id").arg(QString::fromLatin1(c.where)),
+                 adLockReadOnly);
         EXPECT_EQ(column(rs, QStringLiteral("Id")), column(sql, QStringLiteral("Id"))) << c.filter;
         EXPECT_GT(rs.RecordCount(), 0) << c.filter;
     }
@@ -587,7 +638,8 @@ TEST_P(RecordsetTest, FilterTextMatchesTheSameWhereInSql) {
 TEST_P(RecordsetTest, TextComparisonIgnoresCase) {
     exec(pick("CREATE TABLE qzUsers (qzUserId VARCHAR(50) COLLATE NOCASE PRIMARY KEY, qzFlag BOOLEAN)",
               "CREATE TABLE \"qzUsers\" (\"qzUserId\" citext PRIMARY KEY, \"qzFlag\" BOOLEAN)"));
-    exec(pick("INSERT INTO qzUsers VALUES ('SYSTEM', 1), ('ann', 0)", "INSERT INTO \"qzUsers\" VALUES ('SYSTEM', TRUE), ('ann', FALSE)"));
+    exec(pick("INSERT INTO qzUsers VALUES ('SYSTEM', 1), ('ann', 0)",
+              "INSERT INTO \"qzUsers\" VALUES ('SYSTEM', TRUE), ('ann', FALSE)"));
     Recordset rs = open(QStringLiteral("SELECT qzUserId FROM qzUsers WHERE qzUserId <> 'System'"), adLockReadOnly);
     EXPECT_EQ(column(rs, QStringLiteral("qzUserId")), QStringList{QStringLiteral("ann")});
     Recordset all = open(QStringLiteral("SELECT qzUserId, qzFlag FROM qzUsers"));
@@ -603,29 +655,41 @@ TEST_P(RecordsetTest, JetStyleTextRunsOnEveryEngine) {
               "CREATE TABLE \"My Orders\" (\"Order Id\" INTEGER PRIMARY KEY, d TIMESTAMP, n VARCHAR(10))"));
     for (int i = 1; i <= 9; ++i)
         exec(QStringLiteral("INSERT INTO [My Orders] ([Order Id], d, n) VALUES (%1, #%2/1/2004#, '%3')")
-                 .arg(i).arg(i).arg(i % 4 == 0 ? QStringLiteral("x") : QStringLiteral("ab")));
+                 .arg(i)
+                 .arg(i)
+                 .arg(i % 4 == 0 ? QStringLiteral("x") : QStringLiteral("ab")));
     exec(QStringLiteral("INSERT INTO [My Orders] ([Order Id], d, n) VALUES (10, #12/31/2003#, 'ab')"));
-    Recordset rs = open(QStringLiteral("SELECT TOP 5 [Order Id] FROM [My Orders] WHERE d > #12/31/2003# AND n = 'a' & 'b' ORDER BY [Order Id]"),
-                        adLockReadOnly);
-    EXPECT_EQ(column(rs, QStringLiteral("Order Id")), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
-                                                                   QStringLiteral("5"), QStringLiteral("6")}));
+    Recordset rs = open(
+        QStringLiteral(
+            "SELECT TOP 5 [Order Id] FROM [My Orders] WHERE d > #12/31/2003# AND n = 'a' & 'b' ORDER BY [Order Id]"),
+        adLockReadOnly);
+    EXPECT_EQ(column(rs, QStringLiteral("Order Id")),
+              (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("5"),
+                           QStringLiteral("6")}));
 }
 
 // Names in any case reach the table as the database spells it, also one created after the
 // connection read its names; a crosstab without IN list takes its columns from the data.
 TEST_P(RecordsetTest, NamesInAnyCaseAndCrosstabsFromTheConnection) {
-    exec(pick("CREATE TABLE \"Sales\" (\"SaleId\" INTEGER PRIMARY KEY, \"Region\" TEXT, \"Year\" INTEGER, \"Amount\" INTEGER)",
-              "CREATE TABLE \"Sales\" (\"SaleId\" INTEGER PRIMARY KEY, \"Region\" TEXT, \"Year\" INTEGER, \"Amount\" INTEGER)"));
-    exec(QStringLiteral("insert into sales (saleid, region, year, amount) values (1, 'North', 2003, 10), (2, 'North', 2004, 5), "
-                        "(3, 'South', 2004, 7), (4, 'North', 2004, 1)"));
-    Recordset rs = open(QStringLiteral("select region, sum(AMOUNT) as total from SALES group by region order by REGION"), adLockReadOnly);
+    exec(pick(
+        "CREATE TABLE \"Sales\" (\"SaleId\" INTEGER PRIMARY KEY, \"Region\" TEXT, \"Year\" INTEGER, \"Amount\" INTEGER)",
+        "CREATE TABLE \"Sales\" (\"SaleId\" INTEGER PRIMARY KEY, \"Region\" TEXT, \"Year\" INTEGER, \"Amount\" INTEGER)"));
+    exec(QStringLiteral(
+        "insert into sales (saleid, region, year, amount) values (1, 'North', 2003, 10), (2, 'North', 2004, 5), "
+        "(3, 'South', 2004, 7), (4, 'North', 2004, 1)"));
+    Recordset rs =
+        open(QStringLiteral("select region, sum(AMOUNT) as total from SALES group by region order by REGION"),
+             adLockReadOnly);
     EXPECT_EQ(column(rs, QStringLiteral("total")), (QStringList{QStringLiteral("16"), QStringLiteral("7")}));
     exec(QStringLiteral("CREATE TABLE [Later] ([LaterId] INTEGER)"));
     exec(QStringLiteral("INSERT INTO later (laterid) VALUES (3)"));
-    EXPECT_EQ(column(open(QStringLiteral("later"), adLockReadOnly), QStringLiteral("LaterId")), QStringList{QStringLiteral("3")});
+    EXPECT_EQ(column(open(QStringLiteral("later"), adLockReadOnly), QStringLiteral("LaterId")),
+              QStringList{QStringLiteral("3")});
 
-    rs = open(QStringLiteral("TRANSFORM Sum(Amount) SELECT Region FROM Sales WHERE SaleId < 5 GROUP BY Region ORDER BY Region PIVOT [Year]"),
-              adLockReadOnly);
+    rs = open(
+        QStringLiteral(
+            "TRANSFORM Sum(Amount) SELECT Region FROM Sales WHERE SaleId < 5 GROUP BY Region ORDER BY Region PIVOT [Year]"),
+        adLockReadOnly);
     ASSERT_EQ(rs.Fields().Count(), 3);
     EXPECT_EQ(rs.Fields(1).Name(), QStringLiteral("2003"));
     EXPECT_EQ(column(rs, QStringLiteral("2004")), (QStringList{QStringLiteral("6"), QStringLiteral("7")}));
@@ -634,19 +698,24 @@ TEST_P(RecordsetTest, NamesInAnyCaseAndCrosstabsFromTheConnection) {
 }
 
 TEST_P(RecordsetTest, PrimaryKeysOfTwoColumns) {
-    exec(pick("CREATE TABLE Lines (OrderNo INTEGER, LineNo INTEGER, Item VARCHAR(20), PRIMARY KEY (OrderNo, LineNo))",
-              "CREATE TABLE \"Lines\" (\"OrderNo\" INTEGER, \"LineNo\" INTEGER, \"Item\" VARCHAR(20), PRIMARY KEY (\"OrderNo\", \"LineNo\"))"));
+    exec(pick(
+        "CREATE TABLE Lines (OrderNo INTEGER, LineNo INTEGER, Item VARCHAR(20), PRIMARY KEY (OrderNo, LineNo))",
+        "CREATE TABLE \"Lines\" (\"OrderNo\" INTEGER, \"LineNo\" INTEGER, \"Item\" VARCHAR(20), PRIMARY KEY (\"OrderNo\", \"LineNo\"))"));
     Recordset keys = conn.OpenSchema(adSchemaPrimaryKeys, {QVariant(), QVariant(), QStringLiteral("Lines")});
-    EXPECT_EQ(column(keys, QStringLiteral("COLUMN_NAME")), (QStringList{QStringLiteral("OrderNo"), QStringLiteral("LineNo")}));
-    EXPECT_EQ(column(keys, QStringLiteral("TABLE_NAME")), (QStringList{QStringLiteral("Lines"), QStringLiteral("Lines")}));
+    EXPECT_EQ(column(keys, QStringLiteral("COLUMN_NAME")),
+              (QStringList{QStringLiteral("OrderNo"), QStringLiteral("LineNo")}));
+    EXPECT_EQ(column(keys, QStringLiteral("TABLE_NAME")),
+              (QStringList{QStringLiteral("Lines"), QStringLiteral("Lines")}));
     Recordset rs = open(QStringLiteral("SELECT OrderNo, LineNo, Item FROM Lines"));
     EXPECT_EQ(rs.Fields(QStringLiteral("OrderNo")).Properties(QStringLiteral("KEYCOLUMN")), QVariant(true));
     EXPECT_EQ(rs.Fields(QStringLiteral("LineNo")).Properties(QStringLiteral("KEYCOLUMN")), QVariant(true));
     EXPECT_EQ(rs.Fields(QStringLiteral("LineNo")).Properties(QStringLiteral("ISAUTOINCREMENT")), QVariant(false));
     EXPECT_EQ(rs.Fields(QStringLiteral("Item")).Properties(QStringLiteral("KEYCOLUMN")), QVariant(false));
     // Written rows are found by both key columns.
-    rs.AddNew({QStringLiteral("OrderNo"), QStringLiteral("LineNo"), QStringLiteral("Item")}, {1, 1, QStringLiteral("a")});
-    rs.AddNew({QStringLiteral("OrderNo"), QStringLiteral("LineNo"), QStringLiteral("Item")}, {1, 2, QStringLiteral("b")});
+    rs.AddNew({QStringLiteral("OrderNo"), QStringLiteral("LineNo"), QStringLiteral("Item")},
+              {1, 1, QStringLiteral("a")});
+    rs.AddNew({QStringLiteral("OrderNo"), QStringLiteral("LineNo"), QStringLiteral("Item")},
+              {1, 2, QStringLiteral("b")});
     rs.MoveFirst();
     rs.Update({QStringLiteral("Item")}, {QStringLiteral("c")});
     Recordset check = open(QStringLiteral("SELECT Item FROM Lines ORDER BY LineNo"), adLockReadOnly);
@@ -655,8 +724,9 @@ TEST_P(RecordsetTest, PrimaryKeysOfTwoColumns) {
 
 TEST_P(RecordsetTest, SchemaRowsetsListTablesColumnsForeignKeysAndViews) {
     createCustomers();
-    exec(pick("CREATE TABLE Orders (OrderId INTEGER PRIMARY KEY, CustomerId INTEGER REFERENCES Customers(Id))",
-              "CREATE TABLE \"Orders\" (\"OrderId\" INTEGER PRIMARY KEY, \"CustomerId\" INTEGER REFERENCES \"Customers\"(\"Id\"))"));
+    exec(pick(
+        "CREATE TABLE Orders (OrderId INTEGER PRIMARY KEY, CustomerId INTEGER REFERENCES Customers(Id))",
+        "CREATE TABLE \"Orders\" (\"OrderId\" INTEGER PRIMARY KEY, \"CustomerId\" INTEGER REFERENCES \"Customers\"(\"Id\"))"));
     exec(pick("CREATE VIEW ActiveCustomers AS SELECT Id, Name FROM Customers WHERE Active <> 0",
               "CREATE VIEW \"ActiveCustomers\" AS SELECT \"Id\", \"Name\" FROM \"Customers\" WHERE \"Active\""));
     Recordset tables = conn.OpenSchema(adSchemaTables);
@@ -670,8 +740,9 @@ TEST_P(RecordsetTest, SchemaRowsetsListTablesColumnsForeignKeysAndViews) {
     EXPECT_EQ(tables.Fields(QStringLiteral("TABLE_TYPE")).Value().toString(), QStringLiteral("VIEW"));
 
     Recordset cols = conn.OpenSchema(adSchemaColumns, {QVariant(), QVariant(), QStringLiteral("Customers")});
-    EXPECT_EQ(column(cols, QStringLiteral("COLUMN_NAME")).mid(0, 4),
-              (QStringList{QStringLiteral("Id"), QStringLiteral("Name"), QStringLiteral("Notes"), QStringLiteral("Active")}));
+    EXPECT_EQ(
+        column(cols, QStringLiteral("COLUMN_NAME")).mid(0, 4),
+        (QStringList{QStringLiteral("Id"), QStringLiteral("Name"), QStringLiteral("Notes"), QStringLiteral("Active")}));
     cols.MoveFirst();
     cols.Find(QStringLiteral("COLUMN_NAME = 'Name'"));
     EXPECT_EQ(cols.Fields(QStringLiteral("DATA_TYPE")).Value().toInt(), adVarWChar);
@@ -694,8 +765,9 @@ TEST_P(RecordsetTest, NestedTransactionsAreSavepoints) {
     conn.RollbackTrans();
     conn.CommitTrans();
     EXPECT_EQ(conn.TransactionLevel(), 0);
-    EXPECT_EQ(column(open(QStringLiteral("SELECT Id FROM Customers ORDER BY Id"), adLockReadOnly), QStringLiteral("Id")),
-              (QStringList{QStringLiteral("2"), QStringLiteral("3")}));
+    EXPECT_EQ(
+        column(open(QStringLiteral("SELECT Id FROM Customers ORDER BY Id"), adLockReadOnly), QStringLiteral("Id")),
+        (QStringList{QStringLiteral("2"), QStringLiteral("3")}));
     EXPECT_THROW(conn.CommitTrans(), vb::Error);
 
     conn.BeginTrans();
@@ -724,7 +796,9 @@ TEST_P(RecordsetTest, ErrorsCarryTheEnginesMessage) {
 
 INSTANTIATE_TEST_SUITE_P(Engines, RecordsetTest,
                          ::testing::Values(Engine::Sqlite, Engine::Postgres, Engine::OdbcSqlite, Engine::OdbcPostgres),
-                         [](const ::testing::TestParamInfo<Engine>& info) { return adotest::engineName(info.param).toStdString(); });
+                         [](const ::testing::TestParamInfo<Engine>& info) {
+                             return adotest::engineName(info.param).toStdString();
+                         });
 
 } // namespace
 
@@ -752,12 +826,19 @@ TEST_P(RecordsetTest, BoundValuesStayOutOfTheTextAndSurviveARequery) {
 TEST_P(RecordsetTest, TopKeepsTiedRowsWithBoundValues) {
     createCustomers();
     exec(QStringLiteral("INSERT INTO Customers (Name, Score) VALUES ('Di', 3)"));
-    const struct { const char* sql; QVariantList values; QStringList names; } cases[] = {
-        {"SELECT TOP 2 Name FROM Customers WHERE Name <> ? ORDER BY Score DESC", {QStringLiteral("x")},
+    const struct {
+        const char* sql;
+        QVariantList values;
+        QStringList names;
+    } cases[] = {
+        {"SELECT TOP 2 Name FROM Customers WHERE Name <> ? ORDER BY Score DESC",
+         {QStringLiteral("x")},
          {QStringLiteral("Ann"), QStringLiteral("bob"), QStringLiteral("Cy"), QStringLiteral("Di")}},
         {"SELECT TOP 2 Name, ? AS Tag FROM Customers WHERE Name <> ? ORDER BY 2, Score DESC",
-         {QStringLiteral("t"), QStringLiteral("Ann")}, {QStringLiteral("bob"), QStringLiteral("Cy"), QStringLiteral("Di")}},
-        {"SELECT DISTINCT TOP 1 Score, Name, ? AS Tag FROM Customers WHERE Name <> ? ORDER BY 1", {1, QStringLiteral("x")},
+         {QStringLiteral("t"), QStringLiteral("Ann")},
+         {QStringLiteral("bob"), QStringLiteral("Cy"), QStringLiteral("Di")}},
+        {"SELECT DISTINCT TOP 1 Score, Name, ? AS Tag FROM Customers WHERE Name <> ? ORDER BY 1",
+         {1, QStringLiteral("x")},
          {QStringLiteral("Ann"), QStringLiteral("bob"), QStringLiteral("Cy")}},
     };
     for (const auto& c : cases) {

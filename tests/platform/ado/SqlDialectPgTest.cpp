@@ -36,7 +36,8 @@ TEST_F(SqlDialectPostgres, TranslatedStatementsGiveTheSameRowsAsOnSqlite) {
 TEST_F(SqlDialectPostgres, LiteralsStayValues) {
     const QString hostile = QStringLiteral("x'); DROP TABLE t; --\n'' \\' \u00e9\u4e2d $$");
     const QByteArray bytes("\x00\x01'\xff", 4);
-    ASSERT_TRUE(db.run(QStringLiteral("CREATE TABLE t (s text, b bytea, d double precision, f boolean, w timestamp)")).ok);
+    ASSERT_TRUE(
+        db.run(QStringLiteral("CREATE TABLE t (s text, b bytea, d double precision, f boolean, w timestamp)")).ok);
     const auto r = db.run(
         QStringLiteral("INSERT INTO t VALUES (%1, %2, %3, %4, %5); SELECT s = %1, encode(b, 'hex'), d, f, w FROM t")
             .arg(ado::SqlLiteral(hostile, SqlTarget::Postgres), ado::SqlLiteral(bytes, SqlTarget::Postgres),

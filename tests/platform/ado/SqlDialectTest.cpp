@@ -23,8 +23,7 @@ struct Translation {
 
 const Translation translations[] = {
     // Names: brackets become quotes; on PostgreSQL every bare name is quoted in its exact case.
-    {"SELECT * FROM qzGroup WHERE qzGroup <> 'System'",
-     "SELECT * FROM qzGroup WHERE qzGroup <> 'System'",
+    {"SELECT * FROM qzGroup WHERE qzGroup <> 'System'", "SELECT * FROM qzGroup WHERE qzGroup <> 'System'",
      "SELECT * FROM \"qzGroup\" WHERE \"qzGroup\" <> 'System'"},
     {"SELECT %1.qzGroup, [Group Users].[qzUser]] Id] AS [Who], t.* FROM t",
      "SELECT %1.qzGroup, \"Group Users\".\"qzUser] Id\" AS \"Who\", t.* FROM t",
@@ -32,8 +31,7 @@ const Translation translations[] = {
     {"SELECT Max(qzSeq) As LastSeq FROM qzZSystemTempDetails WHERE NOT qzCaptionOverride IS NULL",
      "SELECT Max(qzSeq) As LastSeq FROM qzZSystemTempDetails WHERE NOT qzCaptionOverride IS NULL",
      "SELECT Max(\"qzSeq\") As \"LastSeq\" FROM \"qzZSystemTempDetails\" WHERE NOT \"qzCaptionOverride\" IS NULL"},
-    {"SELECT User, [Date], Name FROM [a\"b]",
-     "SELECT User, \"Date\", Name FROM \"a\"\"b\"",
+    {"SELECT User, [Date], Name FROM [a\"b]", "SELECT User, \"Date\", Name FROM \"a\"\"b\"",
      "SELECT \"User\", \"Date\", \"Name\" FROM \"a\"\"b\""},
     // TOP n becomes LIMIT n at the end of its own statement or subquery, before comments.
     {"SELECT TOP 5 [Order Id] FROM [My Orders] WHERE d > #12/31/2003# AND n = 'a' & 'b'",
@@ -53,15 +51,13 @@ const Translation translations[] = {
     {"WHERE d BETWEEN #1/1/03# AND #12/31/2003 11:59:59 PM# OR t = #1:30 PM# OR i = #2004-02-29#",
      "WHERE d BETWEEN '2003-01-01 00:00:00' AND '2003-12-31 23:59:59' OR t = '1899-12-30 13:30:00' OR i = '2004-02-29 00:00:00'",
      "WHERE \"d\" BETWEEN TIMESTAMP '2003-01-01 00:00:00' AND TIMESTAMP '2003-12-31 23:59:59' OR \"t\" = TIMESTAMP '1899-12-30 13:30:00' OR \"i\" = TIMESTAMP '2004-02-29 00:00:00'"},
-    {"SELECT a # b, #2/30/2004# FROM t",
-     "SELECT a # b, #2/30/2004# FROM t",
+    {"SELECT a # b, #2/30/2004# FROM t", "SELECT a # b, #2/30/2004# FROM t",
      "SELECT \"a\" # \"b\", #2/30/2004# FROM \"t\""},
     // Yes/no values: numbers on SQLite; on PostgreSQL compared with a column as '0'/'1'.
     {"SELECT * FROM g WHERE qzCatalogId=5 AND qzSelect <> 0 And [qzOn] = True AND 1 = qzX AND True",
      "SELECT * FROM g WHERE qzCatalogId=5 AND qzSelect <> 0 And \"qzOn\" = 1 AND 1 = qzX AND 1",
      "SELECT * FROM \"g\" WHERE \"qzCatalogId\"=5 AND \"qzSelect\" <> '0' And \"qzOn\" = '1' AND '1' = \"qzX\" AND TRUE"},
-    {"UPDATE t SET f = False, n = 1, m = 10 WHERE 1=0",
-     "UPDATE t SET f = 0, n = 1, m = 10 WHERE 1=0",
+    {"UPDATE t SET f = False, n = 1, m = 10 WHERE 1=0", "UPDATE t SET f = 0, n = 1, m = 10 WHERE 1=0",
      "UPDATE \"t\" SET \"f\" = '0', \"n\" = '1', \"m\" = 10 WHERE 1=0"},
     // LIKE wildcards change only in the pattern after LIKE.
     {"SELECT '*?' FROM t WHERE [Name] LIKE '*smi?h*' AND b NOT LIKE 'x%' AND c LIKE '*' & [d] & '?'",
@@ -101,12 +97,17 @@ TEST(SqlDialect, TranslatesConfigurationStyleForEachEngine) {
 }
 
 TEST(SqlDialect, TextsAlreadyInTheTargetDialectPassUnchanged) {
-    const struct { SqlTarget target; const char* sql; } cases[] = {
-        {SqlTarget::Sqlite, "SELECT \"a b\", c FROM \"t\" WHERE c LIKE 'x%' AND d > '2003-12-31 00:00:00' ORDER BY c LIMIT 5 OFFSET 2"},
+    const struct {
+        SqlTarget target;
+        const char* sql;
+    } cases[] = {
+        {SqlTarget::Sqlite,
+         "SELECT \"a b\", c FROM \"t\" WHERE c LIKE 'x%' AND d > '2003-12-31 00:00:00' ORDER BY c LIMIT 5 OFFSET 2"},
         {SqlTarget::Sqlite, "INSERT INTO t (a) VALUES (?1) ON CONFLICT DO NOTHING"},
         {SqlTarget::Sqlite, "SELECT coalesce(a, 'x') || b, x'00ff', -1.5e3 FROM t /* note */ -- more"},
         {SqlTarget::Sqlite, "SELECT substr(a, 1, 2) FROM (SELECT a FROM t) AS s WHERE a IS NOT NULL"},
-        {SqlTarget::Postgres, "SELECT \"a b\", \"c\" FROM \"t\" WHERE \"c\" LIKE 'x%' AND \"d\" > TIMESTAMP '2003-12-31 00:00:00' LIMIT 5"},
+        {SqlTarget::Postgres,
+         "SELECT \"a b\", \"c\" FROM \"t\" WHERE \"c\" LIKE 'x%' AND \"d\" > TIMESTAMP '2003-12-31 00:00:00' LIMIT 5"},
         {SqlTarget::Postgres, "SELECT \"c\" FROM \"t\" ORDER BY \"c\" DESC NULLS FIRST FETCH FIRST 3 ROWS ONLY"},
         {SqlTarget::Postgres, "INSERT INTO \"t\" (\"a\") VALUES ($1) RETURNING \"id\""},
         {SqlTarget::Postgres, "SELECT E'it\\'s', $$a 'b' [c]$$, \"n\"::text FROM \"t\" WHERE \"f\" IS TRUE"},
@@ -139,7 +140,7 @@ TEST(SqlDialect, EachEngineReadsItsOwnQuotesAndComments) {
 TEST(SqlDialect, DeepNestingIsRefused) {
     const auto nested = [](int depth) {
         return QStringLiteral("SELECT ") + QStringLiteral("(").repeated(depth) + QStringLiteral("1") +
-               QStringLiteral(")").repeated(depth);
+            QStringLiteral(")").repeated(depth);
     };
     for (SqlTarget target : {SqlTarget::Sqlite, SqlTarget::Postgres}) {
         try {
@@ -166,7 +167,8 @@ TEST(SqlDialect, TruncatedTextsTranslateWithoutHarm) {
                     const QString out = ado::TranslateSql(full.left(n), target);
                     EXPECT_EQ(out.isEmpty(), n == 0) << full.left(n).toStdString();
                 } catch (const vb::Error& e) {
-                    EXPECT_TRUE(e.description().contains(QLatin1String("cannot be translated"))) << full.left(n).toStdString();
+                    EXPECT_TRUE(e.description().contains(QLatin1String("cannot be translated")))
+                        << full.left(n).toStdString();
                 }
             }
     }
@@ -178,14 +180,19 @@ TEST(SqlDialect, DoubleQuotedTextIsAStringUnlessItNamesSomething) {
     ado::SqlNames names;
     names.add(QStringLiteral("Orders"), QStringLiteral("OrderID"), QStringLiteral("INTEGER"));
     names.add(QStringLiteral("Orders"), QStringLiteral("City"), QStringLiteral("TEXT"));
-    const struct { const char* jet; const char* sqlite; } cases[] = {
-        {"SELECT \"City\", \"x\" AS [K] FROM Orders WHERE City = \"Bern\"", "SELECT \"City\", 'x' AS \"K\" FROM Orders WHERE City = 'Bern'"},
+    const struct {
+        const char* jet;
+        const char* sqlite;
+    } cases[] = {
+        {"SELECT \"City\", \"x\" AS [K] FROM Orders WHERE City = \"Bern\"",
+         "SELECT \"City\", 'x' AS \"K\" FROM Orders WHERE City = 'Bern'"},
         {"SELECT \"x\" FROM Scratch WHERE \"y\" = \"z\"", nullptr},
         {"CREATE TABLE \"New\" (\"Id\" INTEGER, \"Note\" TEXT)", nullptr},
         {"SELECT \"o\".\"City\" FROM \"Orders\" AS \"o\", \"Orders\"", nullptr},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ado::TranslateSql(QString::fromUtf8(c.jet), SqlTarget::Sqlite, &names), QString::fromUtf8(c.sqlite ? c.sqlite : c.jet));
+        EXPECT_EQ(ado::TranslateSql(QString::fromUtf8(c.jet), SqlTarget::Sqlite, &names),
+                  QString::fromUtf8(c.sqlite ? c.sqlite : c.jet));
 }
 
 // Two tables spelling one column differently: each statement takes its own table's spelling.
@@ -193,18 +200,26 @@ TEST(SqlDialect, AColumnTakesTheSpellingOfTheStatementsTable) {
     ado::SqlNames names;
     names.add(QStringLiteral("Tool"), QStringLiteral("qzToolID"), QStringLiteral("int4"));
     names.add(QStringLiteral("ToolParams"), QStringLiteral("qzToolId"), QStringLiteral("int4"));
-    const struct { const char* sql; const char* pg; } cases[] = {
+    const struct {
+        const char* sql;
+        const char* pg;
+    } cases[] = {
         {"SELECT qzToolId FROM Tool", "SELECT \"qzToolID\" FROM \"Tool\""},
         {"SELECT ToolParams.qzToolID FROM ToolParams", "SELECT \"ToolParams\".\"qzToolId\" FROM \"ToolParams\""},
         {"INSERT INTO Tool (qzToolId) VALUES (2)", "INSERT INTO \"Tool\" (\"qzToolID\") VALUES (2)"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ado::TranslateSql(QString::fromUtf8(c.sql), SqlTarget::Postgres, &names), QString::fromUtf8(c.pg)) << c.sql;
+        EXPECT_EQ(ado::TranslateSql(QString::fromUtf8(c.sql), SqlTarget::Postgres, &names), QString::fromUtf8(c.pg))
+            << c.sql;
 }
 
 // What cannot be carried over is refused with the construct named, never passed on.
 TEST(SqlDialect, RefusesWhatItCannotTranslateNamingIt) {
-    const struct { SqlTarget target; const char* sql; const char* named; } cases[] = {
+    const struct {
+        SqlTarget target;
+        const char* sql;
+        const char* named;
+    } cases[] = {
         {SqlTarget::Sqlite, "SELECT CONVERT(varchar(10), d, 120) FROM t", "CONVERT with a style"},
         {SqlTarget::Postgres, "SELECT CONVERT(xml, d) FROM t", "CONVERT to xml"},
         {SqlTarget::Postgres, "SELECT Format(d, 'ww/yyyy') FROM t", "Format(…, \"ww/yyyy\")"},
@@ -216,7 +231,8 @@ TEST(SqlDialect, RefusesWhatItCannotTranslateNamingIt) {
         {SqlTarget::Postgres, "TRANSFORM a SELECT b FROM t GROUP BY b PIVOT c IN (1)", "TRANSFORM a"},
         // TOP shapes whose tied rows cannot be counted the same way on both engines.
         {SqlTarget::Sqlite, "SELECT DISTINCT TOP 2 a FROM t ORDER BY b", "TOP 2 with DISTINCT ordered by b"},
-        {SqlTarget::Sqlite, "SELECT TOP 2 a FROM t UNION SELECT b FROM u ORDER BY c DESC", "TOP 2 with UNION ordered by c"},
+        {SqlTarget::Sqlite, "SELECT TOP 2 a FROM t UNION SELECT b FROM u ORDER BY c DESC",
+         "TOP 2 with UNION ordered by c"},
         {SqlTarget::Sqlite, "SELECT TOP 2 a, b FROM t ORDER BY 3", "ORDER BY 3 beyond the selected columns"},
         {SqlTarget::Postgres, "SELECT a FROM t UNION SELECT TOP 2 b FROM u ORDER BY 1", "TOP 2 after UNION"},
         {SqlTarget::Sqlite, "SELECT TOP 2 a FROM t ORDER BY a LIMIT 5", "TOP 2 together with LIMIT"},
@@ -232,16 +248,32 @@ TEST(SqlDialect, RefusesWhatItCannotTranslateNamingIt) {
 }
 
 TEST(SqlDialect, DateTextsReadAsTheyAreWritten) {
-    const struct { const char* text; const char* sqlite; } cases[] = {
-        {"12/31/2003", "2003-12-31 00:00:00"},   {" 1/2/2004 ", "2004-01-02 00:00:00"},
-        {"1/2/29", "2029-01-02 00:00:00"},       {"1/2/30", "1930-01-02 00:00:00"},
-        {"12/31/2003 1:05:09 PM", "2003-12-31 13:05:09"}, {"12/31/2003 12:00 AM", "2003-12-31 00:00:00"},
-        {"12/31/2003 12:30:00 pm", "2003-12-31 12:30:00"}, {"12/31/2003 23:15", "2003-12-31 23:15:00"},
-        {"2004-02-29", "2004-02-29 00:00:00"},   {"2004-02-29T08:00:00", "2004-02-29 08:00:00"},
-        {"1:30 PM", "1899-12-30 13:30:00"},      {"0:00:00", "1899-12-30 00:00:00"},
-        {"2/30/2004", nullptr}, {"13/1/2004", nullptr}, {"12/31/203", nullptr}, {"12/31", nullptr},
-        {"13:00 PM", nullptr},  {"12/31/2003 25:00", nullptr}, {"a", nullptr}, {"", nullptr},
-        {"12/31/2003 1:05 PM x", nullptr}, {"2004-2-29x", nullptr},
+    const struct {
+        const char* text;
+        const char* sqlite;
+    } cases[] = {
+        {"12/31/2003", "2003-12-31 00:00:00"},
+        {" 1/2/2004 ", "2004-01-02 00:00:00"},
+        {"1/2/29", "2029-01-02 00:00:00"},
+        {"1/2/30", "1930-01-02 00:00:00"},
+        {"12/31/2003 1:05:09 PM", "2003-12-31 13:05:09"},
+        {"12/31/2003 12:00 AM", "2003-12-31 00:00:00"},
+        {"12/31/2003 12:30:00 pm", "2003-12-31 12:30:00"},
+        {"12/31/2003 23:15", "2003-12-31 23:15:00"},
+        {"2004-02-29", "2004-02-29 00:00:00"},
+        {"2004-02-29T08:00:00", "2004-02-29 08:00:00"},
+        {"1:30 PM", "1899-12-30 13:30:00"},
+        {"0:00:00", "1899-12-30 00:00:00"},
+        {"2/30/2004", nullptr},
+        {"13/1/2004", nullptr},
+        {"12/31/203", nullptr},
+        {"12/31", nullptr},
+        {"13:00 PM", nullptr},
+        {"12/31/2003 25:00", nullptr},
+        {"a", nullptr},
+        {"", nullptr},
+        {"12/31/2003 1:05 PM x", nullptr},
+        {"2004-2-29x", nullptr},
     };
     for (const auto& c : cases) {
         const auto parts = ado::ParseDateText(QString::fromUtf8(c.text));
@@ -256,7 +288,11 @@ TEST(SqlDialect, DateTextsReadAsTheyAreWritten) {
 
 TEST(SqlDialect, LiteralsForEachEngine) {
     const QVariant null = vb::Null();
-    const struct { QVariant value; const char* sqlite; const char* postgres; } cases[] = {
+    const struct {
+        QVariant value;
+        const char* sqlite;
+        const char* postgres;
+    } cases[] = {
         {vb::Empty(), "NULL", "NULL"},
         {null, "NULL", "NULL"},
         {QStringLiteral("it's \"x\" \\n"), "'it''s \"x\" \\n'", "'it''s \"x\" \\n'"},
@@ -282,7 +318,8 @@ TEST(SqlDialect, LiteralsForEachEngine) {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     EXPECT_THROW(ado::SqlLiteral(std::numeric_limits<double>::quiet_NaN(), SqlTarget::Sqlite), vb::Error);
     EXPECT_THROW(ado::SqlLiteral(std::numeric_limits<double>::infinity(), SqlTarget::Postgres), vb::Error);
-    EXPECT_EQ(ado::QuoteIdentifier(QStringLiteral("My \"Orders\""), SqlTarget::Postgres), QStringLiteral("\"My \"\"Orders\"\"\""));
+    EXPECT_EQ(ado::QuoteIdentifier(QStringLiteral("My \"Orders\""), SqlTarget::Postgres),
+              QStringLiteral("\"My \"\"Orders\"\"\""));
     EXPECT_EQ(ado::QuoteIdentifier(QStringLiteral("qzGroup"), SqlTarget::Sqlite), QStringLiteral("\"qzGroup\""));
 }
 
@@ -292,9 +329,10 @@ TEST(SqlDialect, LiteralsStayValuesOnSqlite) {
     const QString hostile = QStringLiteral("x'); DROP TABLE t; --\n'' \\' \u00e9\u4e2d");
     const QByteArray bytes("\x00\x01'\xff", 4);
     ASSERT_TRUE(db.run(QStringLiteral("CREATE TABLE t (s TEXT, b BLOB, d REAL)")).ok);
-    const auto r = db.run(QStringLiteral("INSERT INTO t VALUES (%1, %2, %3); SELECT s = %1, hex(b), d FROM t")
-                              .arg(ado::SqlLiteral(hostile, SqlTarget::Sqlite), ado::SqlLiteral(bytes, SqlTarget::Sqlite),
-                                   ado::SqlLiteral(0.1 + 0.2, SqlTarget::Sqlite)));
+    const auto r =
+        db.run(QStringLiteral("INSERT INTO t VALUES (%1, %2, %3); SELECT s = %1, hex(b), d FROM t")
+                   .arg(ado::SqlLiteral(hostile, SqlTarget::Sqlite), ado::SqlLiteral(bytes, SqlTarget::Sqlite),
+                        ado::SqlLiteral(0.1 + 0.2, SqlTarget::Sqlite)));
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_EQ(r.rows, QStringLiteral("1|000127FF|0.3"));
     EXPECT_TRUE(db.run(QStringLiteral("SELECT count(*) FROM t")).ok);

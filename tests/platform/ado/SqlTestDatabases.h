@@ -19,7 +19,7 @@ namespace sqltest {
 
 struct Result {
     bool ok = false;
-    QString rows;  // "a|b;c|d"
+    QString rows; // "a|b;c|d"
     QString error;
 };
 
@@ -78,15 +78,16 @@ public:
         const QByteArray host = qgetenv("QZ_TEST_PG_HOST");
         if (host.isEmpty())
             return;
-        const QByteArray info = "host=" + host + " port=" + qgetenv("QZ_TEST_PG_PORT") + " user=" +
-                                qgetenv("QZ_TEST_PG_USER") + " dbname=postgres connect_timeout=10";
+        const QByteArray info = "host=" + host + " port=" + qgetenv("QZ_TEST_PG_PORT") +
+            " user=" + qgetenv("QZ_TEST_PG_USER") + " dbname=postgres connect_timeout=10";
         m_conn = PQconnectdb(info.constData());
         if (PQstatus(m_conn) != CONNECTION_OK) {
             m_error = QString::fromUtf8(PQerrorMessage(m_conn));
             return;
         }
         // Test programs run side by side: the extension may be in creation elsewhere.
-        for (int attempt = 0; attempt < 20 && !run(QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext")).ok; ++attempt)
+        for (int attempt = 0; attempt < 20 && !run(QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext")).ok;
+             ++attempt)
             usleep(100000);
         m_schema = QStringLiteral("qzlang_%1").arg(getpid());
         run(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(m_schema));
@@ -112,7 +113,8 @@ public:
     // Empty when the server can be used, else why not.
     QString unavailable() const {
         if (qgetenv("QZ_TEST_PG_HOST").isEmpty())
-            return QStringLiteral("QZ_TEST_PG_HOST is not set: run the tests through scripts/test, which starts the server");
+            return QStringLiteral(
+                "QZ_TEST_PG_HOST is not set: run the tests through scripts/test, which starts the server");
         return m_ready ? QString() : QStringLiteral("PostgreSQL test server not usable: ") + m_error;
     }
 
@@ -149,8 +151,7 @@ private:
 };
 
 // The database's names, read with the query connections use.
-template <typename Db>
-ado::SqlNames readNames(Db& db, ado::SqlTarget target) {
+template <typename Db> ado::SqlNames readNames(Db& db, ado::SqlTarget target) {
     ado::SqlNames names;
     const Result r = db.run(ado::SqlNamesQuery(target));
     for (const QString& row : r.rows.split(u';', Qt::SkipEmptyParts))
@@ -162,17 +163,25 @@ ado::SqlNames readNames(Db& db, ado::SqlTarget target) {
 // dates as each engine keeps them, values written through SqlLiteral.
 inline QString fixture(ado::SqlTarget target) {
     const bool pg = target == ado::SqlTarget::Postgres;
-    QString sql = pg ? QStringLiteral(
-                           "CREATE TABLE \"My Orders\" (\"Order Id\" integer PRIMARY KEY, \"d\" timestamp, \"n\" citext,"
-                           " \"qty\" integer, \"flag\" boolean, \"price\" double precision);"
-                           "CREATE TABLE \"qzGroupUsers\" (\"qzUserId\" citext, \"qzSelect\" boolean);")
-                     : QStringLiteral(
-                           "CREATE TABLE \"My Orders\" (\"Order Id\" INTEGER PRIMARY KEY, d TEXT, n TEXT COLLATE NOCASE,"
-                           " qty INTEGER, flag BOOLEAN, price REAL);"
-                           "CREATE TABLE qzGroupUsers (qzUserId TEXT COLLATE NOCASE, qzSelect BOOLEAN);");
-    struct Order { int id; QVariant d; QVariant n; int qty; bool flag; double price; };
+    QString sql = pg
+        ? QStringLiteral("CREATE TABLE \"My Orders\" (\"Order Id\" integer PRIMARY KEY, \"d\" timestamp, \"n\" citext,"
+                         " \"qty\" integer, \"flag\" boolean, \"price\" double precision);"
+                         "CREATE TABLE \"qzGroupUsers\" (\"qzUserId\" citext, \"qzSelect\" boolean);")
+        : QStringLiteral("CREATE TABLE \"My Orders\" (\"Order Id\" INTEGER PRIMARY KEY, d TEXT, n TEXT COLLATE NOCASE,"
+                         " qty INTEGER, flag BOOLEAN, price REAL);"
+                         "CREATE TABLE qzGroupUsers (qzUserId TEXT COLLATE NOCASE, qzSelect BOOLEAN);");
+    struct Order {
+        int id;
+        QVariant d;
+        QVariant n;
+        int qty;
+        bool flag;
+        double price;
+    };
     const QVariant null = QVariant::fromValue(nullptr);
-    auto at = [](int y, int m, int d, int h = 0, int mi = 0) { return QVariant(QDateTime(QDate(y, m, d), QTime(h, mi))); };
+    auto at = [](int y, int m, int d, int h = 0, int mi = 0) {
+        return QVariant(QDateTime(QDate(y, m, d), QTime(h, mi)));
+    };
     const Order orders[] = {
         {1, at(2003, 12, 31), QStringLiteral("ab"), 3, true, 2.5},
         {2, at(2003, 12, 31, 23, 59), QStringLiteral("AB"), 7, false, 0.25},
@@ -189,8 +198,11 @@ inline QString fixture(ado::SqlTarget target) {
             literals << ado::SqlLiteral(v, target);
         sql += QStringLiteral("INSERT INTO \"My Orders\" VALUES (%1);").arg(literals.join(u','));
     }
-    const QVariant users[][2] = {{QStringLiteral("SYSTEM"), true}, {QStringLiteral("System"), true},
-                                 {QStringLiteral("alice"), false}, {QStringLiteral("Bob"), true}, {null, false}};
+    const QVariant users[][2] = {{QStringLiteral("SYSTEM"), true},
+                                 {QStringLiteral("System"), true},
+                                 {QStringLiteral("alice"), false},
+                                 {QStringLiteral("Bob"), true},
+                                 {null, false}};
     for (const auto& u : users)
         sql += QStringLiteral("INSERT INTO \"qzGroupUsers\" VALUES (%1, %2);")
                    .arg(ado::SqlLiteral(u[0], target), ado::SqlLiteral(u[1], target));

@@ -9,8 +9,7 @@
 namespace {
 
 // The error a call throws, as "number: description"; "" when it throws none.
-template <typename F>
-QString errorOf(F&& f) {
+template <typename F> QString errorOf(F&& f) {
     try {
         f();
     } catch (const vb::Error& e) {
@@ -43,33 +42,50 @@ TEST(Objects, PluginToolIsCreatedAndDrivenByName) {
     auto tool = com::CreateObject(QStringLiteral("TEST.tool"));
     ASSERT_TRUE(tool);
     com::SetProperty(tool.get(), QStringLiteral("ConnectString"), QStringLiteral("File Name=x.udl"));
-    com::SetProperty(tool.get(), QStringLiteral("userid"), QStringLiteral("42"));  // case and type as VB allows
+    com::SetProperty(tool.get(), QStringLiteral("userid"), QStringLiteral("42")); // case and type as VB allows
     com::SetProperty(tool.get(), QStringLiteral("Tag"), vb::Null());
     com::SetProperty(tool.get(), QStringLiteral("Cmd"), QStringLiteral("LOAD"));
-    EXPECT_EQ(com::CallMethod(tool.get(), QStringLiteral("Describe")).toString(), QStringLiteral("File Name=x.udl|42|"));
+    EXPECT_EQ(com::CallMethod(tool.get(), QStringLiteral("Describe")).toString(),
+              QStringLiteral("File Name=x.udl|42|"));
     EXPECT_FALSE(com::GetProperty(tool.get(), QStringLiteral("IsRunning")).toBool());
     EXPECT_TRUE(vb::IsEmpty(com::CallMethod(tool.get(), QStringLiteral("Run"))));
     EXPECT_TRUE(com::GetProperty(tool.get(), QStringLiteral("IsRunning")).toBool());
     EXPECT_EQ(com::CallMethod(tool.get(), QStringLiteral("add"), {2, QStringLiteral("3")}).toInt(), 5);
-    EXPECT_EQ(com::CallMethod(tool.get(), QStringLiteral("Add"), {2.5, 0.5}).toInt(), 2);  // halves to even, as CLng
+    EXPECT_EQ(com::CallMethod(tool.get(), QStringLiteral("Add"), {2.5, 0.5}).toInt(), 2); // halves to even, as CLng
     EXPECT_TRUE(vb::IsNull(com::CallMethod(tool.get(), QStringLiteral("Echo"), {vb::Null()})));
 }
 
 TEST(Objects, BindingFailuresAreReportedNotCreated) {
     auto tool = com::CreateObject(QStringLiteral("test.Tool"));
     QObject* t = tool.get();
-    const struct { std::function<void()> call; QString error; } cases[] = {
-        {[&] { com::SetProperty(t, QStringLiteral("NoSuchSetting"), 1); }, QStringLiteral("438: Object doesn't support this property or method")},
-        {[&] { com::GetProperty(t, QStringLiteral("NoSuchSetting")); }, QStringLiteral("438: Object doesn't support this property or method")},
-        {[&] { com::SetProperty(t, QStringLiteral("IsRunning"), true); }, QStringLiteral("438: Object doesn't support this property or method")},
-        {[&] { com::CallMethod(t, QStringLiteral("Launch")); }, QStringLiteral("438: Object doesn't support this property or method")},
-        {[&] { com::CallMethod(t, QStringLiteral("Add"), {1}); }, QStringLiteral("450: Wrong number of arguments or invalid property assignment")},
-        {[&] { com::CallMethod(t, QStringLiteral("Add"), {1, QStringLiteral("x")}); }, QStringLiteral("13: Type mismatch")},
+    const struct {
+        std::function<void()> call;
+        QString error;
+    } cases[] = {
+        {[&] { com::SetProperty(t, QStringLiteral("NoSuchSetting"), 1); },
+         QStringLiteral("438: Object doesn't support this property or method")},
+        {[&] { com::GetProperty(t, QStringLiteral("NoSuchSetting")); },
+         QStringLiteral("438: Object doesn't support this property or method")},
+        {[&] { com::SetProperty(t, QStringLiteral("IsRunning"), true); },
+         QStringLiteral("438: Object doesn't support this property or method")},
+        {[&] { com::CallMethod(t, QStringLiteral("Launch")); },
+         QStringLiteral("438: Object doesn't support this property or method")},
+        {[&] { com::CallMethod(t, QStringLiteral("Add"), {1}); },
+         QStringLiteral("450: Wrong number of arguments or invalid property assignment")},
+        {[&] {
+             com::CallMethod(t, QStringLiteral("Add"), {1, QStringLiteral("x")});
+         },
+         QStringLiteral("13: Type mismatch")},
         {[&] { com::SetProperty(t, QStringLiteral("UserId"), vb::Null()); }, QStringLiteral("94: Invalid use of Null")},
         {[&] { com::SetProperty(t, QStringLiteral("UserId"), 3e9); }, QStringLiteral("6: Overflow")},
-        {[&] { com::CallMethod(t, QStringLiteral("Add"), {qlonglong(5000000000), 1}); }, QStringLiteral("6: Overflow")},
-        {[&] { com::SetProperty(nullptr, QStringLiteral("UserId"), 1); }, QStringLiteral("91: Object variable or With block variable not set")},
-        {[&] { com::CreateObject(QStringLiteral("no.Such")); }, QStringLiteral("429: ActiveX component can't create object")},
+        {[&] {
+             com::CallMethod(t, QStringLiteral("Add"), {qlonglong(5000000000), 1});
+         },
+         QStringLiteral("6: Overflow")},
+        {[&] { com::SetProperty(nullptr, QStringLiteral("UserId"), 1); },
+         QStringLiteral("91: Object variable or With block variable not set")},
+        {[&] { com::CreateObject(QStringLiteral("no.Such")); },
+         QStringLiteral("429: ActiveX component can't create object")},
     };
     for (const auto& c : cases)
         EXPECT_EQ(errorOf(c.call), c.error);
@@ -84,7 +100,7 @@ TEST(Objects, ErrorsRaisedInsideReachTheCaller) {
               QStringLiteral("380: Invalid property value"));
     EXPECT_EQ(errorOf([&] { com::CallMethod(tool.get(), QStringLiteral("Crash")); }),
               QStringLiteral("440: Automation error: bad state"));
-    EXPECT_EQ(com::CallMethod(tool.get(), QStringLiteral("Add"), {1, 1}).toInt(), 2);  // still usable
+    EXPECT_EQ(com::CallMethod(tool.get(), QStringLiteral("Add"), {1, 1}).toInt(), 2); // still usable
 }
 
 TEST(Objects, InProcessClassesAndOverloads) {
@@ -94,7 +110,7 @@ TEST(Objects, InProcessClassesAndOverloads) {
     EXPECT_EQ(com::CallMethod(c.get(), QStringLiteral("Next"), {10}).toInt(), 11);
     EXPECT_EQ(com::GetProperty(c.get(), QStringLiteral("Value")).toInt(), 11);
     EXPECT_EQ(com::CallMethod(c.get(), QStringLiteral("Name")).toString(), QStringLiteral("derived"));
-    com::SetProperty(c.get(), QStringLiteral("Value"), QVariant());  // Empty gives the default
+    com::SetProperty(c.get(), QStringLiteral("Value"), QVariant()); // Empty gives the default
     EXPECT_EQ(com::GetProperty(c.get(), QStringLiteral("Value")).toInt(), 0);
     com::unregisterClass(QStringLiteral("qz.Counter"));
     EXPECT_FALSE(errorOf([] { com::CreateObject(QStringLiteral("qz.Counter")); }).isEmpty());

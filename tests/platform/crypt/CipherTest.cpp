@@ -36,7 +36,8 @@ protected:
 TEST_F(Cipher, RoundTripsAndGivesOnePrintableToken) {
     const QStringList texts = {QString(), QStringLiteral("Provider=SQLOLEDB;Data Source=h;Password=p w"),
                                QStringLiteral("line1\r\nline2\ttab"),
-                               QStringLiteral("\u0391\u03b8\u03ae\u03bd\u03b1 \u5317\u4eac"), QString(3000, QLatin1Char('z'))};
+                               QStringLiteral("\u0391\u03b8\u03ae\u03bd\u03b1 \u5317\u4eac"),
+                               QString(3000, QLatin1Char('z'))};
     for (const QString& text : texts) {
         const QString token = cipher::encrypt(text);
         ASSERT_FALSE(token.isEmpty());
@@ -45,7 +46,7 @@ TEST_F(Cipher, RoundTripsAndGivesOnePrintableToken) {
                      token.contains(QLatin1Char('\n')) || token.contains(QLatin1Char('=')));
         EXPECT_FALSE(token.contains(QLatin1String("PROVIDER="), Qt::CaseInsensitive));
         EXPECT_EQ(cipher::decrypt(token), text);
-        EXPECT_NE(cipher::encrypt(text), token);  // a fresh nonce every time
+        EXPECT_NE(cipher::encrypt(text), token); // a fresh nonce every time
     }
 }
 
@@ -58,15 +59,17 @@ TEST_F(Cipher, KeyFileIsMadeOnceAndPrivate) {
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(key).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
-    cipher::encrypt(QStringLiteral("y"));  // reuses the key
+    cipher::encrypt(QStringLiteral("y")); // reuses the key
     EXPECT_EQ(cipher::decrypt(token), QStringLiteral("x"));
-    EXPECT_EQ(QDir(info.absolutePath()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("cipher.key")});
+    EXPECT_EQ(QDir(info.absolutePath()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("cipher.key")});
 }
 
 TEST_F(Cipher, DamagedForeignOrKeylessTokensGiveEmptyText) {
     const QString token = cipher::encrypt(QStringLiteral("Password=secret"));
-    QStringList bad = {token.left(token.size() - 1), token.left(10), token + QLatin1String("A"),
-                       QStringLiteral("qz1"), QStringLiteral("plain text"), QStringLiteral("qz1!!!!")};
+    QStringList bad = {token.left(token.size() - 1), token.left(10),
+                       token + QLatin1String("A"),   QStringLiteral("qz1"),
+                       QStringLiteral("plain text"), QStringLiteral("qz1!!!!")};
     for (qsizetype at : {qsizetype(3), qsizetype(20), token.size() / 2, token.size() - 2}) {
         QString t = token;
         t[at] = t[at] == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
@@ -76,10 +79,10 @@ TEST_F(Cipher, DamagedForeignOrKeylessTokensGiveEmptyText) {
         EXPECT_EQ(cipher::decrypt(b), QString()) << b.toStdString();
 
     cipher::setKeyFile(dir.filePath(QStringLiteral("other.key")));
-    EXPECT_EQ(cipher::decrypt(token), QString());  // missing key: nothing, and no key is made
+    EXPECT_EQ(cipher::decrypt(token), QString()); // missing key: nothing, and no key is made
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("other.key"))));
     cipher::encrypt(QStringLiteral("makes the other key"));
-    EXPECT_EQ(cipher::decrypt(token), QString());  // a foreign key
+    EXPECT_EQ(cipher::decrypt(token), QString()); // a foreign key
 }
 
 TEST_F(Cipher, TokensPassBetweenProcesses) {
@@ -93,7 +96,7 @@ TEST_F(Cipher, PackageTokensOpenUnderAnyKeyFileButNotWhenDamaged) {
     const QString token = cipher::encryptForPackage(QStringLiteral("Pw-1234"));
     EXPECT_TRUE(token.startsWith(QStringLiteral("qzp1")));
     EXPECT_TRUE(cipher::looksEnciphered(token));
-    EXPECT_FALSE(QFile::exists(key));  // no installation key is needed or made
+    EXPECT_FALSE(QFile::exists(key)); // no installation key is needed or made
     cipher::setKeyFile(dir.filePath(QStringLiteral("other.key")));
     EXPECT_EQ(cipher::decrypt(token), QStringLiteral("Pw-1234"));
     QString damaged = token;
@@ -107,11 +110,11 @@ TEST(PasswordHash, MatchesIgnoringCaseOnly) {
     const QString stored = cipher::hashPassword(QStringLiteral("Secret\u03c2"));
     EXPECT_TRUE(cipher::isPasswordHash(stored));
     EXPECT_FALSE(stored.contains(QLatin1String("ecret"), Qt::CaseInsensitive));
-    EXPECT_NE(cipher::hashPassword(QStringLiteral("Secret\u03c2")), stored);  // salted
+    EXPECT_NE(cipher::hashPassword(QStringLiteral("Secret\u03c2")), stored); // salted
     EXPECT_TRUE(cipher::verifyPassword(QStringLiteral("SECRET\u03a3"), stored));
     EXPECT_TRUE(cipher::verifyPassword(QStringLiteral("sECRET\u03c3"), stored));
     EXPECT_FALSE(cipher::verifyPassword(QStringLiteral("secret"), stored));
     EXPECT_FALSE(cipher::verifyPassword(QString(), stored));
     EXPECT_FALSE(cipher::isPasswordHash(QStringLiteral("secret")));
-    EXPECT_FALSE(cipher::verifyPassword(QStringLiteral("secret"), QStringLiteral("secret")));  // plain value
+    EXPECT_FALSE(cipher::verifyPassword(QStringLiteral("secret"), QStringLiteral("secret"))); // plain value
 }

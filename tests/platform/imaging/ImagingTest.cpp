@@ -10,8 +10,7 @@ using imaging::Picture;
 namespace {
 
 QByteArray encoded(const QImage& image, const char* format, const QString& descriptionKey = {},
-                   const QString& description = {})
-{
+                   const QString& description = {}) {
     QImage copy = image;
     if (!descriptionKey.isEmpty())
         copy.setText(descriptionKey, description);
@@ -23,33 +22,39 @@ QByteArray encoded(const QImage& image, const char* format, const QString& descr
     return bytes;
 }
 
-QImage filled(int w, int h, QColor colour)
-{
+QImage filled(int w, int h, QColor colour) {
     QImage image(w, h, QImage::Format_RGB32);
     image.fill(colour);
     return image;
 }
 
 // A one-pixel grey TIFF carrying an ImageDescription tag (Qt's writer sets none).
-QByteArray describedTiff(const QByteArray& description)
-{
+QByteArray describedTiff(const QByteArray& description) {
     QByteArray text = description + '\0';
     QByteArray tiff("II*\0", 4);
     auto u16 = [&](quint16 v) { tiff.append(char(v & 0xFF)).append(char(v >> 8)); };
-    auto u32 = [&](quint32 v) { u16(quint16(v & 0xFFFF)); u16(quint16(v >> 16)); };
+    auto u32 = [&](quint32 v) {
+        u16(quint16(v & 0xFFFF));
+        u16(quint16(v >> 16));
+    };
     const quint32 ifd = 8, entries = 9, textAt = ifd + 2 + entries * 12 + 4, pixelAt = textAt + quint32(text.size());
     u32(ifd);
     u16(entries);
-    auto entry = [&](quint16 tag, quint16 type, quint32 count, quint32 value) { u16(tag); u16(type); u32(count); u32(value); };
-    entry(256, 3, 1, 1);                          // width
-    entry(257, 3, 1, 1);                          // height
-    entry(258, 3, 1, 8);                          // bits per sample
-    entry(259, 3, 1, 1);                          // no compression
-    entry(262, 3, 1, 1);                          // black is zero
-    entry(270, 2, quint32(text.size()), textAt);  // description
-    entry(273, 4, 1, pixelAt);                    // strip offset
-    entry(278, 3, 1, 1);                          // rows per strip
-    entry(279, 4, 1, 1);                          // strip bytes
+    auto entry = [&](quint16 tag, quint16 type, quint32 count, quint32 value) {
+        u16(tag);
+        u16(type);
+        u32(count);
+        u32(value);
+    };
+    entry(256, 3, 1, 1); // width
+    entry(257, 3, 1, 1); // height
+    entry(258, 3, 1, 8); // bits per sample
+    entry(259, 3, 1, 1); // no compression
+    entry(262, 3, 1, 1); // black is zero
+    entry(270, 2, quint32(text.size()), textAt); // description
+    entry(273, 4, 1, pixelAt); // strip offset
+    entry(278, 3, 1, 1); // rows per strip
+    entry(279, 4, 1, 1); // strip bytes
     u32(0);
     tiff.append(text).append(char(0x80));
     return tiff;
@@ -57,8 +62,7 @@ QByteArray describedTiff(const QByteArray& description)
 
 } // namespace
 
-TEST(Imaging, ReadsOnlyThroughTheNamedCoder)
-{
+TEST(Imaging, ReadsOnlyThroughTheNamedCoder) {
     const QByteArray png = encoded(filled(40, 30, Qt::red), "png");
     const QByteArray jpeg = encoded(filled(40, 30, Qt::red), "jpeg");
     const QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"30\"/>";
@@ -68,10 +72,11 @@ TEST(Imaging, ReadsOnlyThroughTheNamedCoder)
         Coder coder;
         bool readable;
     } cases[] = {
-        {png, Coder::Png, true},     {png, Coder::Tiff, false},   {png, Coder::Jpeg, false},
-        {jpeg, Coder::Jpeg, true},   {jpeg, Coder::Png, false},   {QByteArray("II") + QByteArray(60, 'x'), Coder::Tiff, false},
-        {svg, Coder::Png, false},    {svg, Coder::Pcx, false},    {mvg, Coder::Gif, false},
-        {QByteArray(), Coder::Png, false},
+        {png, Coder::Png, true},   {png, Coder::Tiff, false},
+        {png, Coder::Jpeg, false}, {jpeg, Coder::Jpeg, true},
+        {jpeg, Coder::Png, false}, {QByteArray("II") + QByteArray(60, 'x'), Coder::Tiff, false},
+        {svg, Coder::Png, false},  {svg, Coder::Pcx, false},
+        {mvg, Coder::Gif, false},  {QByteArray(), Coder::Png, false},
     };
     for (const auto& c : cases) {
         const Picture picture = Picture::read(c.bytes, c.coder);
@@ -82,15 +87,15 @@ TEST(Imaging, ReadsOnlyThroughTheNamedCoder)
     EXPECT_EQ(picture.page(0).pixel(5, 5), qRgb(255, 0, 0));
 }
 
-TEST(Imaging, PicturesBeyondTheLimitsAreUnreadable)
-{
-    EXPECT_TRUE(Picture::read(encoded(filled(imaging::Limits::MaxSide + 100, 1, Qt::white), "png"), Coder::Png).isNull());
-    EXPECT_TRUE(Picture::read(encoded(filled(1, imaging::Limits::MaxSide + 100, Qt::white), "png"), Coder::Png).isNull());
+TEST(Imaging, PicturesBeyondTheLimitsAreUnreadable) {
+    EXPECT_TRUE(
+        Picture::read(encoded(filled(imaging::Limits::MaxSide + 100, 1, Qt::white), "png"), Coder::Png).isNull());
+    EXPECT_TRUE(
+        Picture::read(encoded(filled(1, imaging::Limits::MaxSide + 100, Qt::white), "png"), Coder::Png).isNull());
     EXPECT_FALSE(Picture::read(encoded(filled(2000, 1, Qt::white), "png"), Coder::Png).isNull());
 }
 
-TEST(Imaging, ContainersKeepEveryPage)
-{
+TEST(Imaging, ContainersKeepEveryPage) {
     Picture pages = Picture::fromImage(filled(30, 20, Qt::red));
     pages.append(Picture::fromImage(filled(30, 20, Qt::green)));
     pages.append(Picture::fromImage(filled(30, 20, Qt::blue)));
@@ -107,8 +112,7 @@ TEST(Imaging, ContainersKeepEveryPage)
     EXPECT_EQ(pages.pageAt(2).page(0).pixel(0, 0), qRgb(0, 0, 255));
 }
 
-TEST(Imaging, JpegQualityAndResize)
-{
+TEST(Imaging, JpegQualityAndResize) {
     QImage noise(200, 100, QImage::Format_RGB32);
     for (int y = 0; y < 100; ++y)
         for (int x = 0; x < 200; ++x)
@@ -123,8 +127,7 @@ TEST(Imaging, JpegQualityAndResize)
     EXPECT_EQ(Picture::read(picture.encodeJpeg(40), Coder::Jpeg).size(), QSize(50, 25));
 }
 
-TEST(Imaging, EmbeddedDescription)
-{
+TEST(Imaging, EmbeddedDescription) {
     const QImage image = filled(20, 10, Qt::yellow);
     const struct {
         QByteArray bytes;

@@ -12,8 +12,7 @@
 
 using mail::CMailPop3;
 
-TEST(MailLog, LogOnDataNeverReachesTheLog)
-{
+TEST(MailLog, LogOnDataNeverReachesTheLog) {
     mail::MailLog log;
     log.addSecret(QStringLiteral("Pa55'word"));
     struct Case {
@@ -48,8 +47,7 @@ protected:
     qztest::MailTestHome home;
 };
 
-TEST_F(Pop3Test, CountsTheMailboxOverStls)
-{
+TEST_F(Pop3Test, CountsTheMailboxOverStls) {
     ASSERT_TRUE(home.certificateMade());
     qztest::MailServer server(home, qztest::MailServer::Pop3, true);
     ASSERT_TRUE(server.ready());
@@ -78,8 +76,7 @@ TEST_F(Pop3Test, CountsTheMailboxOverStls)
     }
 }
 
-TEST_F(Pop3Test, FailuresComeBackAsTexts)
-{
+TEST_F(Pop3Test, FailuresComeBackAsTexts) {
     qztest::MailServer server(home, qztest::MailServer::Pop3, true);
     ASSERT_TRUE(server.ready());
     {
@@ -97,8 +94,7 @@ TEST_F(Pop3Test, FailuresComeBackAsTexts)
               QStringLiteral("Could not resolve host"));
 }
 
-TEST_F(Pop3Test, AServerWithoutStlsNeverSeesThePassword)
-{
+TEST_F(Pop3Test, AServerWithoutStlsNeverSeesThePassword) {
     qztest::MailServer server(home, qztest::MailServer::Pop3, false);
     ASSERT_TRUE(server.ready());
     CMailPop3 pop;
@@ -111,8 +107,7 @@ TEST_F(Pop3Test, AServerWithoutStlsNeverSeesThePassword)
     }
 }
 
-TEST(Pop3, ASilentServerTimesOutWhileTheWindowsStayLive)
-{
+TEST(Pop3, ASilentServerTimesOutWhileTheWindowsStayLive) {
     // A listener that never greets: the connection opens, no reply ever comes.
     const int s = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
@@ -127,9 +122,9 @@ TEST(Pop3, ASilentServerTimesOutWhileTheWindowsStayLive)
     QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
     timer.start(50);
     CMailPop3 pop;
-    EXPECT_EQ(pop.DoPopLogin(2, QStringLiteral("127.0.0.1"), ntohs(a.sin_port), QStringLiteral("ann"),
-                             QStringLiteral("x")),
-              QStringLiteral("Timeout connecting to host"));
+    EXPECT_EQ(
+        pop.DoPopLogin(2, QStringLiteral("127.0.0.1"), ntohs(a.sin_port), QStringLiteral("ann"), QStringLiteral("x")),
+        QStringLiteral("Timeout connecting to host"));
     EXPECT_GT(ticks, 10) << "the event loop ran while the server was silent";
     ::close(s);
 }

@@ -58,7 +58,7 @@ TEST(Dialogs, HourglassNests) {
 
 TEST(Dialogs, TheFontDialogWithEffectsChoosesAColourToo) {
     ui::Answerer* scripted = ui::answerer();
-    ui::setAnswerer(nullptr);   // the real dialogs, driven below
+    ui::setAnswerer(nullptr); // the real dialogs, driven below
     QTimer::singleShot(0, [] {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
@@ -77,7 +77,8 @@ TEST(Dialogs, TheFontDialogWithEffectsChoosesAColourToo) {
         dialog->accept();
     });
     int ole = 0x0000FF;
-    const QVariant chosen = ui::ChooseFont(QVariant(QFont(QStringLiteral("Sans Serif"), 9)), ui::cfEffects | 0x41, &ole);
+    const QVariant chosen =
+        ui::ChooseFont(QVariant(QFont(QStringLiteral("Sans Serif"), 9)), ui::cfEffects | 0x41, &ole);
     ui::setAnswerer(scripted);
     EXPECT_TRUE(chosen.isValid());
     EXPECT_EQ(ole, 0x302010);

@@ -14,12 +14,31 @@ namespace {
 using vb::Null;
 
 TEST(Convert, WholeNumbersRoundHalfToEven) {
-    const struct { QVariant in; qint32 lng; } cases[] = {
-        {0.5, 0}, {1.5, 2}, {2.5, 2}, {3.5, 4}, {-2.5, -2}, {-3.5, -4}, {2.5000001, 3},
-        {QStringLiteral(" 12 "), 12}, {QStringLiteral("1,000"), 1000}, {QStringLiteral("$5"), 5},
-        {QStringLiteral("(7)"), -7}, {QStringLiteral("-$5"), -5}, {QStringLiteral("1e3"), 1000},
-        {QStringLiteral("&H10"), 16}, {QStringLiteral("&HFFFF"), -1}, {QStringLiteral("&O17"), 15},
-        {true, -1}, {false, 0}, {QVariant(), 0}, {2147483647.4, 2147483647}, {-2147483648.5, -2147483648},
+    const struct {
+        QVariant in;
+        qint32 lng;
+    } cases[] = {
+        {0.5, 0},
+        {1.5, 2},
+        {2.5, 2},
+        {3.5, 4},
+        {-2.5, -2},
+        {-3.5, -4},
+        {2.5000001, 3},
+        {QStringLiteral(" 12 "), 12},
+        {QStringLiteral("1,000"), 1000},
+        {QStringLiteral("$5"), 5},
+        {QStringLiteral("(7)"), -7},
+        {QStringLiteral("-$5"), -5},
+        {QStringLiteral("1e3"), 1000},
+        {QStringLiteral("&H10"), 16},
+        {QStringLiteral("&HFFFF"), -1},
+        {QStringLiteral("&O17"), 15},
+        {true, -1},
+        {false, 0},
+        {QVariant(), 0},
+        {2147483647.4, 2147483647},
+        {-2147483648.5, -2147483648},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.in.toString().toStdString());
@@ -30,7 +49,11 @@ TEST(Convert, WholeNumbersRoundHalfToEven) {
 }
 
 TEST(Convert, ErrorsTheRuntimeRaises) {
-    const struct { std::function<void()> f; int error; const char* what; } cases[] = {
+    const struct {
+        std::function<void()> f;
+        int error;
+        const char* what;
+    } cases[] = {
         {[] { vb::CLng(3000000000.0); }, 6, "CLng beyond Long"},
         {[] { vb::CLng(2147483647.5); }, 6, "rounds to beyond Long"},
         {[] { vb::CInt(32767.5); }, 6, "CInt rounds to 32768"},
@@ -57,19 +80,35 @@ TEST(Convert, ErrorsTheRuntimeRaises) {
 }
 
 TEST(Convert, IsNumericAndIsDate) {
-    const struct { QVariant in; bool numeric; bool date; } cases[] = {
-        {QStringLiteral("1e3"), true, false},     {QStringLiteral("&H10"), true, false},
-        {QStringLiteral(" 12 "), true, false},    {QStringLiteral("1,000"), true, false},
-        {QStringLiteral("$5"), true, false},      {QStringLiteral("-1.5"), true, false},
-        {QStringLiteral(".5"), true, false},      {QStringLiteral("(3)"), true, false},
-        {QStringLiteral(""), false, false},       {QStringLiteral("abc"), false, false},
-        {QStringLiteral("1.2.3"), false, true},  {QStringLiteral("12abc"), false, false},
-        {QStringLiteral("-"), false, false},      {QStringLiteral("$"), false, false},
-        {QStringLiteral("3/15/2023"), false, true}, {QStringLiteral("March 15, 2023"), false, true},
-        {QStringLiteral("13:30"), false, true},   {QStringLiteral("2/30/2023"), false, false},
-        {QStringLiteral("25:00"), false, false},  {QStringLiteral("45000"), true, false},
-        {QVariant(), true, false},                {Null(), false, false},
-        {true, true, false},                      {42, true, false},
+    const struct {
+        QVariant in;
+        bool numeric;
+        bool date;
+    } cases[] = {
+        {QStringLiteral("1e3"), true, false},
+        {QStringLiteral("&H10"), true, false},
+        {QStringLiteral(" 12 "), true, false},
+        {QStringLiteral("1,000"), true, false},
+        {QStringLiteral("$5"), true, false},
+        {QStringLiteral("-1.5"), true, false},
+        {QStringLiteral(".5"), true, false},
+        {QStringLiteral("(3)"), true, false},
+        {QStringLiteral(""), false, false},
+        {QStringLiteral("abc"), false, false},
+        {QStringLiteral("1.2.3"), false, true},
+        {QStringLiteral("12abc"), false, false},
+        {QStringLiteral("-"), false, false},
+        {QStringLiteral("$"), false, false},
+        {QStringLiteral("3/15/2023"), false, true},
+        {QStringLiteral("March 15, 2023"), false, true},
+        {QStringLiteral("13:30"), false, true},
+        {QStringLiteral("2/30/2023"), false, false},
+        {QStringLiteral("25:00"), false, false},
+        {QStringLiteral("45000"), true, false},
+        {QVariant(), true, false},
+        {Null(), false, false},
+        {true, true, false},
+        {42, true, false},
         {QDateTime(QDate(2023, 3, 15), QTime(0, 0)), false, true},
     };
     for (const auto& c : cases) {
@@ -80,7 +119,10 @@ TEST(Convert, IsNumericAndIsDate) {
 }
 
 TEST(Convert, CDateReadsTextAndTwoDigitYears) {
-    const struct { const char* text; QDateTime expected; } cases[] = {
+    const struct {
+        const char* text;
+        QDateTime expected;
+    } cases[] = {
         {"3/15/2023", QDateTime(QDate(2023, 3, 15), QTime(0, 0))},
         {"3/15/29", QDateTime(QDate(2029, 3, 15), QTime(0, 0))},
         {"3/15/30", QDateTime(QDate(1930, 3, 15), QTime(0, 0))},
@@ -110,7 +152,10 @@ TEST(Convert, CDateReadsTextAndTwoDigitYears) {
 TEST(Convert, CDateReadsTextAsTheRuntimeDoes) {
     const int year = QDate::currentDate().year();
     const QDate zero(1899, 12, 30);
-    const struct { const char* text; QDateTime expected; } cases[] = {
+    const struct {
+        const char* text;
+        QDateTime expected;
+    } cases[] = {
         // "h.m" and "h.m.s" are times, alone or beside a date.
         {"0.1.0", QDateTime(zero, QTime(0, 1))},
         {"1.5.2", QDateTime(zero, QTime(1, 5, 2))},
@@ -142,18 +187,34 @@ TEST(Convert, CDateReadsTextAsTheRuntimeDoes) {
 
     const char* const refused[] = {
         "2013-05-14 02:04:12.017", // fractional seconds
-        "02.01.1970", "15.3.2023", "Mar. 15, 2023", // dotted dates
-        "1.5 2", "1 5.2", // a dotted time where no time can stand
-        "1 2.3 4", "2.3 4 5", "1.2 3 4", "1.30 3/15/2023", "2.3 March 4", "1.2.2003 10.30", // dotted time before the date's end
-        "1 2 am 3", "3/15 1:30 PM 2023", // AM/PM between numbers of the date
-        "1:02 3:04", "1:30 2 PM", "PM 1:30", "2/30/2023", "1 2 3 4",
+        "02.01.1970",
+        "15.3.2023",
+        "Mar. 15, 2023", // dotted dates
+        "1.5 2",
+        "1 5.2", // a dotted time where no time can stand
+        "1 2.3 4",
+        "2.3 4 5",
+        "1.2 3 4",
+        "1.30 3/15/2023",
+        "2.3 March 4",
+        "1.2.2003 10.30", // dotted time before the date's end
+        "1 2 am 3",
+        "3/15 1:30 PM 2023", // AM/PM between numbers of the date
+        "1:02 3:04",
+        "1:30 2 PM",
+        "PM 1:30",
+        "2/30/2023",
+        "1 2 3 4",
     };
     for (const char* text : refused) {
         EXPECT_FALSE(vb::IsDate(QString::fromLatin1(text))) << text;
         EXPECT_EQ(errorOf([&] { vb::CDate(QString::fromLatin1(text)); }), 13) << text;
     }
     // A dotted number that cannot be a time is no date text, but CDate reads it as a serial.
-    const struct { const char* text; double serial; } serials[] = {{"45000.5", 45000.5}, {"0.60", 0.6}, {"24.00", 24}};
+    const struct {
+        const char* text;
+        double serial;
+    } serials[] = {{"45000.5", 45000.5}, {"0.60", 0.6}, {"24.00", 24}};
     for (const auto& c : serials) {
         EXPECT_FALSE(vb::IsDate(QString::fromLatin1(c.text))) << c.text;
         EXPECT_EQ(vb::CDate(QString::fromLatin1(c.text)), vb::SerialToDate(c.serial)) << c.text;
@@ -161,45 +222,83 @@ TEST(Convert, CDateReadsTextAsTheRuntimeDoes) {
 }
 
 TEST(Convert, CStrAndCBool) {
-    const struct { QVariant in; const char* text; } cases[] = {
-        {QVariant(), ""}, {true, "True"}, {false, "False"}, {42, "42"}, {-1.5, "-1.5"},
-        {0.1 + 0.2, "0.3"}, {1.0 / 3, "0.333333333333333"}, {123456789012345.0, "123456789012345"},
-        {1e15, "1E+15"}, {1.5e20, "1.5E+20"}, {100.0, "100"}, {0.1f, "0.1"}, {12345678.0f, "1.234568E+07"},
+    const struct {
+        QVariant in;
+        const char* text;
+    } cases[] = {
+        {QVariant(), ""},
+        {true, "True"},
+        {false, "False"},
+        {42, "42"},
+        {-1.5, "-1.5"},
+        {0.1 + 0.2, "0.3"},
+        {1.0 / 3, "0.333333333333333"},
+        {123456789012345.0, "123456789012345"},
+        {1e15, "1E+15"},
+        {1.5e20, "1.5E+20"},
+        {100.0, "100"},
+        {0.1f, "0.1"},
+        {12345678.0f, "1.234568E+07"},
         // Fixed notation while it needs no more digits than the precision shows.
-        {0.0001, "0.0001"}, {0.00001, "0.00001"}, {5.6789e-5, "0.000056789"}, {1.5e-11, "0.000000000015"},
-        {-2.5e-10, "-0.00000000025"}, {1e-15, "0.000000000000001"}, {1e-16, "1E-16"}, {1.5e-15, "1.5E-15"},
-        {1.0 / 30, "3.33333333333333E-02"}, {0.123456789012345, "0.123456789012345"},
-        {1.0 / 1048576, "9.5367431640625E-07"}, {999999999999999.0, "999999999999999"},
-        {1e-7f, "0.0000001"}, {1e-8f, "1E-08"}, {1.0f / 3, "0.3333333"}, {0.01234567f, "1.234567E-02"},
+        {0.0001, "0.0001"},
+        {0.00001, "0.00001"},
+        {5.6789e-5, "0.000056789"},
+        {1.5e-11, "0.000000000015"},
+        {-2.5e-10, "-0.00000000025"},
+        {1e-15, "0.000000000000001"},
+        {1e-16, "1E-16"},
+        {1.5e-15, "1.5E-15"},
+        {1.0 / 30, "3.33333333333333E-02"},
+        {0.123456789012345, "0.123456789012345"},
+        {1.0 / 1048576, "9.5367431640625E-07"},
+        {999999999999999.0, "999999999999999"},
+        {1e-7f, "0.0000001"},
+        {1e-8f, "1E-08"},
+        {1.0f / 3, "0.3333333"},
+        {0.01234567f, "1.234567E-02"},
         {QDateTime(QDate(2023, 3, 15), QTime(0, 0)), "3/15/2023"},
         {QDateTime(QDate(2023, 3, 15), QTime(13, 5, 7)), "3/15/2023 1:05:07 PM"},
         {QDateTime(QDate(1899, 12, 30), QTime(9, 0)), "9:00:00 AM"},
-        {QDateTime(QDate(1899, 12, 30), QTime(0, 0)), "12:00:00 AM"},  // the zero date shows its time
+        {QDateTime(QDate(1899, 12, 30), QTime(0, 0)), "12:00:00 AM"}, // the zero date shows its time
         {QDate(2001, 2, 3), "2/3/2001"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(vb::CStr(c.in), QString::fromLatin1(c.text)) << c.text;
 
-    const struct { QVariant in; bool value; } bools[] = {
-        {QStringLiteral("true"), true}, {QStringLiteral(" FALSE "), false}, {QStringLiteral("0"), false},
-        {QStringLiteral("-1"), true}, {0.0, false}, {0.4, true}, {QVariant(), false},
+    const struct {
+        QVariant in;
+        bool value;
+    } bools[] = {
+        {QStringLiteral("true"), true},
+        {QStringLiteral(" FALSE "), false},
+        {QStringLiteral("0"), false},
+        {QStringLiteral("-1"), true},
+        {0.0, false},
+        {0.4, true},
+        {QVariant(), false},
     };
     for (const auto& c : bools)
         EXPECT_EQ(vb::CBool(c.in), c.value) << c.in.toString().toStdString();
 }
 
 TEST(Convert, ValRoundFixInt) {
-    const struct { const char* text; double value; } vals[] = {
-        {" 12 34abc", 1234}, {"1,000", 1}, {"$5", 0}, {"&HFF", 255}, {"&HFFFF", -1},
-        {"&O17", 15}, {"-1.5e2x", -150}, {"1d2", 100}, {".5", 0.5}, {"", 0}, {"abc", 0},
-        {"\t-\n3", -3},
+    const struct {
+        const char* text;
+        double value;
+    } vals[] = {
+        {" 12 34abc", 1234}, {"1,000", 1}, {"$5", 0},   {"&HFF", 255}, {"&HFFFF", -1}, {"&O17", 15},
+        {"-1.5e2x", -150},   {"1d2", 100}, {".5", 0.5}, {"", 0},       {"abc", 0},     {"\t-\n3", -3},
     };
     for (const auto& c : vals)
         EXPECT_EQ(vb::Val(QString::fromLatin1(c.text)), c.value) << c.text;
 
-    const struct { double in; int digits; double out; } rounds[] = {
-        {2.5, 0, 2}, {3.5, 0, 4}, {-2.5, 0, -2}, {0.125, 2, 0.12}, {0.375, 2, 0.38},
-        {2.675, 2, 2.68}, {1.23456, 3, 1.235}, {2.4999, 0, 2}, {99.95, 1, 100}, {-0.5, 0, 0},
+    const struct {
+        double in;
+        int digits;
+        double out;
+    } rounds[] = {
+        {2.5, 0, 2},      {3.5, 0, 4},         {-2.5, 0, -2},  {0.125, 2, 0.12}, {0.375, 2, 0.38},
+        {2.675, 2, 2.68}, {1.23456, 3, 1.235}, {2.4999, 0, 2}, {99.95, 1, 100},  {-0.5, 0, 0},
     };
     for (const auto& c : rounds)
         EXPECT_DOUBLE_EQ(vb::Round(c.in, c.digits), c.out) << c.in << " " << c.digits;

@@ -10,12 +10,23 @@ namespace {
 QDateTime at(int y, int m, int d, int h = 0, int n = 0, int s = 0) { return QDateTime(QDate(y, m, d), QTime(h, n, s)); }
 
 TEST(DateTime, SerialsCountFromDecember30Of1899) {
-    const struct { double serial; QDateTime date; } cases[] = {
-        {0, at(1899, 12, 30)}, {1, at(1899, 12, 31)}, {2, at(1900, 1, 1)}, {45000, at(2023, 3, 15)},
-        {45000.75, at(2023, 3, 15, 18)}, {0.5, at(1899, 12, 30, 12)},
+    const struct {
+        double serial;
+        QDateTime date;
+    } cases[] = {
+        {0, at(1899, 12, 30)},
+        {1, at(1899, 12, 31)},
+        {2, at(1900, 1, 1)},
+        {45000, at(2023, 3, 15)},
+        {45000.75, at(2023, 3, 15, 18)},
+        {0.5, at(1899, 12, 30, 12)},
         // Before the epoch the fraction still adds the time of day.
-        {-1, at(1899, 12, 29)}, {-1.25, at(1899, 12, 29, 6)}, {-2.5, at(1899, 12, 28, 12)},
-        {-657434, at(100, 1, 1)}, {-657434.5, at(100, 1, 1, 12)}, {2958465, at(9999, 12, 31)},
+        {-1, at(1899, 12, 29)},
+        {-1.25, at(1899, 12, 29, 6)},
+        {-2.5, at(1899, 12, 28, 12)},
+        {-657434, at(100, 1, 1)},
+        {-657434.5, at(100, 1, 1, 12)},
+        {2958465, at(9999, 12, 31)},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(vb::SerialToDate(c.serial), c.date) << c.serial;
@@ -43,7 +54,12 @@ TEST(DateTime, DateSerialAndTimeSerialCarryOver) {
 }
 
 TEST(DateTime, DateAdd) {
-    const struct { const char* interval; double n; QDateTime from; QDateTime to; } cases[] = {
+    const struct {
+        const char* interval;
+        double n;
+        QDateTime from;
+        QDateTime to;
+    } cases[] = {
         {"yyyy", 1, at(2024, 2, 29), at(2025, 2, 28)},
         {"q", 1, at(2023, 11, 30), at(2024, 2, 29)},
         {"m", 1, at(2023, 1, 31), at(2023, 2, 28)},
@@ -65,7 +81,12 @@ TEST(DateTime, DateAdd) {
 }
 
 TEST(DateTime, DateDiffCountsBoundaries) {
-    const struct { const char* interval; QDateTime a; QDateTime b; qint64 diff; } cases[] = {
+    const struct {
+        const char* interval;
+        QDateTime a;
+        QDateTime b;
+        qint64 diff;
+    } cases[] = {
         {"yyyy", at(2022, 12, 31), at(2023, 1, 1), 1},
         {"yyyy", at(2023, 1, 1), at(2023, 12, 31), 0},
         {"q", at(2023, 3, 31), at(2023, 4, 1), 1},
@@ -94,9 +115,11 @@ TEST(DateTime, DateDiffCountsBoundaries) {
 
 TEST(DateTime, DatePartAndWeekday) {
     const QDateTime d = at(2023, 3, 15, 13, 45, 30); // a Wednesday
-    const struct { const char* interval; int part; } cases[] = {
-        {"yyyy", 2023}, {"q", 1}, {"m", 3}, {"y", 74}, {"d", 15}, {"w", 4}, {"ww", 11},
-        {"h", 13}, {"n", 45}, {"s", 30},
+    const struct {
+        const char* interval;
+        int part;
+    } cases[] = {
+        {"yyyy", 2023}, {"q", 1}, {"m", 3}, {"y", 74}, {"d", 15}, {"w", 4}, {"ww", 11}, {"h", 13}, {"n", 45}, {"s", 30},
     };
     for (const auto& c : cases)
         EXPECT_EQ(vb::DatePart(QString::fromLatin1(c.interval), d), c.part) << c.interval;
@@ -106,7 +129,12 @@ TEST(DateTime, DatePartAndWeekday) {
     EXPECT_EQ(vb::Weekday(at(2023, 3, 18), vb::vbSunday), 7);
 
     // Week of the year under the three first-week rules; 1/1/2021 is a Friday.
-    const struct { QDateTime date; vb::FirstDayOfWeek day; vb::FirstWeekOfYear week; int part; } weeks[] = {
+    const struct {
+        QDateTime date;
+        vb::FirstDayOfWeek day;
+        vb::FirstWeekOfYear week;
+        int part;
+    } weeks[] = {
         {at(2021, 1, 1), vb::vbSunday, vb::vbFirstJan1, 1},
         {at(2021, 1, 3), vb::vbSunday, vb::vbFirstJan1, 2},
         {at(2021, 1, 1), vb::vbMonday, vb::vbFirstFourDays, 53},
@@ -130,8 +158,7 @@ TEST(DateTime, NullPropagates) {
     // Other values go through CDate: serials and text.
     EXPECT_EQ(vb::DatePart(QStringLiteral("yyyy"), QVariant(45000.0)), QVariant(2023));
     EXPECT_EQ(vb::Weekday(QVariant(QStringLiteral("3/15/2023"))), QVariant(4));
-    EXPECT_EQ(vb::DateAdd(QStringLiteral("d"), 1, QVariant(QStringLiteral("3/15/2023"))),
-              QVariant(at(2023, 3, 16)));
+    EXPECT_EQ(vb::DateAdd(QStringLiteral("d"), 1, QVariant(QStringLiteral("3/15/2023"))), QVariant(at(2023, 3, 16)));
     EXPECT_EQ(vb::DateDiff(QStringLiteral("d"), QVariant(45000.0), QVariant(QStringLiteral("3/20/2023"))),
               QVariant(qlonglong(5)));
 }

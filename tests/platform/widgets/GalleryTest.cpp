@@ -31,8 +31,7 @@ namespace {
 
 // The window's picture with the open pop-ups painted where they stand (the picture grows
 // to hold pop-ups that reach past the window).
-QImage Shot(QWidget* window, const QList<QWidget*>& popups, const QString& name)
-{
+QImage Shot(QWidget* window, const QList<QWidget*>& popups, const QString& name) {
     QRect area(QPoint(0, 0), window->size());
     for (QWidget* w : popups)
         if (w && w->isVisible())
@@ -53,8 +52,7 @@ QImage Shot(QWidget* window, const QList<QWidget*>& popups, const QString& name)
 
 struct Gallery : ::testing::Test {
     gallery::GalleryWindow w;
-    void SetUp() override
-    {
+    void SetUp() override {
         w.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
         QCoreApplication::processEvents();
@@ -64,8 +62,7 @@ struct Gallery : ::testing::Test {
 
 } // namespace
 
-TEST_F(Gallery, MainWindowWithEveryWidget)
-{
+TEST_F(Gallery, MainWindowWithEveryWidget) {
     const QImage img = Shot(&w, {}, QStringLiteral("gallery-main"));
     EXPECT_EQ(img.size(), w.size());
     EXPECT_EQ(img.pixelColor(0, img.height() / 2).alpha(), 255);
@@ -81,8 +78,7 @@ TEST_F(Gallery, MainWindowWithEveryWidget)
     Shot(w.buttonBar, {}, QStringLiteral("buttonbar-small-icons"));
 }
 
-TEST_F(Gallery, MenusAndDropDownsOpen)
-{
+TEST_F(Gallery, MenusAndDropDownsOpen) {
     QMenu* file = w.tools->tool(QStringLiteral("ID_mnuFile"))->menu();
     w.tools->popupMenu(QStringLiteral("ID_mnuFile"), 0, 300);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
@@ -97,8 +93,8 @@ TEST_F(Gallery, MenusAndDropDownsOpen)
     Shot(&w, {summary}, QStringLiteral("toolbar-dropdown-button"));
     summary->close();
 
-    auto* combo = qobject_cast<QComboBox*>(
-        standard->widgetForAction(w.tools->tool(QStringLiteral("ID_CBOSTYLE"))->action()));
+    auto* combo =
+        qobject_cast<QComboBox*>(standard->widgetForAction(w.tools->tool(QStringLiteral("ID_CBOSTYLE"))->action()));
     ASSERT_TRUE(combo);
     combo->showPopup();
     QWidget* list = combo->view()->window();
@@ -119,8 +115,7 @@ TEST_F(Gallery, MenusAndDropDownsOpen)
     Shot(&w, {}, QStringLiteral("toolbar-coloured"));
 }
 
-TEST_F(Gallery, FieldPopupsOpen)
-{
+TEST_F(Gallery, FieldPopupsOpen) {
     w.inputs.date->openCalendar();
     // Pop-ups below the small offscreen screen are shown but never exposed: grabbed all the same.
     ASSERT_TRUE(w.inputs.date->calendarPopup()->isVisible());

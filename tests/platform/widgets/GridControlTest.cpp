@@ -31,8 +31,7 @@ struct Bound {
     std::unique_ptr<GridControl> grid;
 };
 
-Bound bound(int rows)
-{
+Bound bound(int rows) {
     Bound b{gridtest::people(rows), std::make_unique<GridControl>()};
     b.grid->resize(700, 400);
     b.grid->setRecordset(b.src.get());
@@ -40,8 +39,7 @@ Bound bound(int rows)
 }
 
 // Cell texts of a displayed row, visible columns in the collection's order.
-QStringList texts(GridControl& g, int row)
-{
+QStringList texts(GridControl& g, int row) {
     const GridRowData d = g.rowData(row);
     QStringList out;
     for (int c = 1; c <= g.columnCount(); ++c)
@@ -51,8 +49,7 @@ QStringList texts(GridControl& g, int row)
 
 } // namespace
 
-TEST(GridControl, BindingMakesColumnsOnceAndKeepsThemForTheNextRecordset)
-{
+TEST(GridControl, BindingMakesColumnsOnceAndKeepsThemForTheNextRecordset) {
     auto b = bound(5);
     GridControl& g = *b.grid;
     ASSERT_EQ(g.columnCount(), 7);
@@ -80,8 +77,7 @@ TEST(GridControl, BindingMakesColumnsOnceAndKeepsThemForTheNextRecordset)
     EXPECT_EQ(g.columnCount(), 2);
 }
 
-TEST(GridControl, SortKeysCompareByTheColumnsSortType)
-{
+TEST(GridControl, SortKeysCompareByTheColumnsSortType) {
     MemoryRowSource src({{"Code", 202}, {"When", 7}});
     const char* codes[] = {"10", "9", "100", "b", "A"};
     for (int i = 0; i < 5; ++i)
@@ -94,7 +90,7 @@ TEST(GridControl, SortKeysCompareByTheColumnsSortType)
         QStringList firstColumn;
     } cases[] = {
         {1, SortText, 1, {"", "10", "100", "9", "A", "b"}},
-        {1, SortNumeric, 1, {"b", "A", "", "9", "10", "100"}},   // non-numbers count as null, in source order
+        {1, SortNumeric, 1, {"b", "A", "", "9", "10", "100"}}, // non-numbers count as null, in source order
         {1, SortText, -1, {"b", "A", "9", "100", "10", ""}},
         {2, SortDate, 1, {"", "A", "b", "100", "9", "10"}},
     };
@@ -109,8 +105,7 @@ TEST(GridControl, SortKeysCompareByTheColumnsSortType)
     }
 }
 
-TEST(GridControl, GroupsShowValueAndCountAndRowsMapBothWays)
-{
+TEST(GridControl, GroupsShowValueAndCountAndRowsMapBothWays) {
     auto b = bound(40);
     GridControl& g = *b.grid;
     const int city = g.column("City")->index(), active = g.column("Active")->index();
@@ -126,10 +121,10 @@ TEST(GridControl, GroupsShowValueAndCountAndRowsMapBothWays)
     const GridRowData inner = g.rowData(2);
     EXPECT_EQ(inner.rowType, RowGroupHeader);
     EXPECT_EQ(inner.groupLevel, 2);
-    EXPECT_EQ(inner.groupValueText, "True");   // True (-1) sorts before False (0)
+    EXPECT_EQ(inner.groupValueText, "True"); // True (-1) sorts before False (0)
     const GridRowData rec = g.rowData(3);
     ASSERT_EQ(rec.rowType, RowRecord);
-    EXPECT_EQ(rec.value(1).toInt(), 39);       // ids descending within the group
+    EXPECT_EQ(rec.value(1).toInt(), 39); // ids descending within the group
     // 4 cities, each with 2 inner groups: 8 + 4 headers and 40 records.
     EXPECT_EQ(g.rowCount(), 52);
     g.show();
@@ -139,30 +134,29 @@ TEST(GridControl, GroupsShowValueAndCountAndRowsMapBothWays)
     g.setGroupExpanded(1, true);
 
     // Bookmarks and row indexes land on the same row.
-    ASSERT_TRUE(g.moveToBookmark(b.src->bookmark(6)));   // Id 7: Oslo? 7 % 4 = 3 -> Athens
+    ASSERT_TRUE(g.moveToBookmark(b.src->bookmark(6))); // Id 7: Oslo? 7 % 4 = 3 -> Athens
     EXPECT_EQ(g.rowData(g.row()).value(1).toInt(), 7);
     EXPECT_EQ(g.rowBookmark(g.row()), b.src->bookmark(6));
     EXPECT_TRUE(g.moveToRowIndex(g.rowIndex(g.row())));
     EXPECT_EQ(g.rowData(g.row()).value(1).toInt(), 7);
-    EXPECT_EQ(g.rowIndex(1), 0);   // group rows have no row index
+    EXPECT_EQ(g.rowIndex(1), 0); // group rows have no row index
 
     // Collapsed by default: only the outer headers show; moving to a record opens its group.
     g.options().defaultGroupExpansion = 1;
     g.applyGroupExpansion();
     EXPECT_EQ(g.rowCount(), 4);
-    ASSERT_TRUE(g.moveToBookmark(b.src->bookmark(0)));   // Id 1: berlin
+    ASSERT_TRUE(g.moveToBookmark(b.src->bookmark(0))); // Id 1: berlin
     EXPECT_TRUE(g.isGroupExpanded(2));
     EXPECT_EQ(g.rowData(g.row()).value(1).toInt(), 1);
     EXPECT_FALSE(g.moveToBookmark(9999));
 }
 
-TEST(GridControl, FindRowUsesConditionsFromStartOrCurrentRow)
-{
+TEST(GridControl, FindRowUsesConditionsFromStartOrCurrentRow) {
     auto b = bound(20);
     GridControl& g = *b.grid;
     const int name = g.column("Name")->index(), amount = g.column("Amount")->index();
     EXPECT_EQ(g.findRow(name, FindEqual, "person 005"), 5);
-    EXPECT_EQ(g.findRow(amount, FindGreaterOrEqual, 9), 7);   // 7*7 % 10 = 9
+    EXPECT_EQ(g.findRow(amount, FindGreaterOrEqual, 9), 7); // 7*7 % 10 = 9
     EXPECT_EQ(g.findRow(name, FindContains, "01"), 1);
     g.setRow(10);
     EXPECT_EQ(g.findRow(name, FindContains, "01", false), 11);
@@ -170,8 +164,7 @@ TEST(GridControl, FindRowUsesConditionsFromStartOrCurrentRow)
     EXPECT_EQ(g.findRow(99, FindEqual, 1), 0);
 }
 
-TEST(GridControl, EditingWritesThroughBeforeUpdateAndReportsFailedStores)
-{
+TEST(GridControl, EditingWritesThroughBeforeUpdateAndReportsFailedStores) {
     auto b = bound(3);
     GridControl& g = *b.grid;
     g.show();
@@ -191,10 +184,10 @@ TEST(GridControl, EditingWritesThroughBeforeUpdateAndReportsFailedStores)
         editor->selectAll();
         QTest::keyClicks(editor, text);
         QTest::keyClick(editor, Qt::Key_Return);
-        QCoreApplication::processEvents();   // the editor commits on a queued call
+        QCoreApplication::processEvents(); // the editor commits on a queued call
     };
     typeInto(1, "Ann");
-    EXPECT_EQ(b.src->value(0, 1).toString(), "Person 001");   // cancelled
+    EXPECT_EQ(b.src->value(0, 1).toString(), "Person 001"); // cancelled
     cancelNext = false;
     typeInto(1, "Ann");
     EXPECT_EQ(b.src->value(0, 1).toString(), "Ann");
@@ -215,9 +208,8 @@ TEST(GridControl, EditingWritesThroughBeforeUpdateAndReportsFailedStores)
     EXPECT_FALSE(view->model()->flags(view->currentIndex()) & Qt::ItemIsEditable);
 }
 
-TEST(GridControl, ACheckBoxClickedIsWrittenWithItsRowOrTakenBackWithEscape)
-{
-    QWidget window;   // the grid and a box beside it: leaving the grid stays in the window
+TEST(GridControl, ACheckBoxClickedIsWrittenWithItsRowOrTakenBackWithEscape) {
+    QWidget window; // the grid and a box beside it: leaving the grid stays in the window
     auto b = bound(3);
     GridControl& g = *b.grid;
     g.setParent(&window);
@@ -226,7 +218,7 @@ TEST(GridControl, ACheckBoxClickedIsWrittenWithItsRowOrTakenBackWithEscape)
     window.show();
     QAbstractItemView* view = g.tableView();
     const int active = g.column("Active")->index();
-    const int field = 5;   // the source's Active field
+    const int field = 5; // the source's Active field
     int writes = 0;
     QObject::connect(&g, &GridControl::afterUpdate, [&] { ++writes; });
     auto click = [&](int row) {
@@ -266,12 +258,11 @@ TEST(GridControl, ACheckBoxClickedIsWrittenWithItsRowOrTakenBackWithEscape)
     EXPECT_EQ(b.src->value(0, field).toBool(), first) << "another row was written";
 }
 
-TEST(GridControl, RowFormatStyleIsPaintedOnDrawnRowsOnly)
-{
+TEST(GridControl, RowFormatStyleIsPaintedOnDrawnRowsOnly) {
     auto b = bound(500);
     GridControl& g = *b.grid;
     GridFormatStyle* s = g.addFormatStyle("Style2");
-    s->backColor = 0x0000FF;   // red as an OLE colour
+    s->backColor = 0x0000FF; // red as an OLE colour
     s->foreColor = 0xFFFFFF;
     g.stylesChanged();
     std::set<int> formatted;
@@ -296,7 +287,7 @@ TEST(GridControl, RowFormatStyleIsPaintedOnDrawnRowsOnly)
             EXPECT_NE(c, QColor(255, 0, 0)) << "row " << row;
     }
     EXPECT_FALSE(formatted.empty());
-    EXPECT_LT(formatted.size(), 100u);   // a screenful, not all 500
+    EXPECT_LT(formatted.size(), 100u); // a screenful, not all 500
     EXPECT_EQ(g.rowData(3).rowStyle, "Style2");
 }
 
@@ -305,8 +296,7 @@ namespace {
 // A drop-down list of four cities for `owner`'s CityId column: ids 1 to 4 show Lisbon,
 // Porto, Faro and Braga.
 struct CityList {
-    explicit CityList(GridControl& owner) : rows({{"CityId", 3}, {"CityName", 202}}), grid(&owner)
-    {
+    explicit CityList(GridControl& owner) : rows({{"CityId", 3}, {"CityName", 202}}), grid(&owner) {
         const char* names[] = {"Lisbon", "Porto", "Faro", "Braga"};
         for (int i = 0; i < 4; ++i)
             rows.appendRow({i + 1, names[i]});
@@ -329,8 +319,7 @@ struct PeopleWithCities {
 
 } // namespace
 
-TEST(GridControl, DropDownShowsReplaceTextAndPickingWritesTheBoundValue)
-{
+TEST(GridControl, DropDownShowsReplaceTextAndPickingWritesTheBoundValue) {
     PeopleWithCities t;
     auto& [b, list, cityId] = t;
     GridControl& g = *b.grid;
@@ -339,7 +328,7 @@ TEST(GridControl, DropDownShowsReplaceTextAndPickingWritesTheBoundValue)
     cityId->setDropDown(&dd);
     cityId->setEditType(EditDropDown);
     // Stored keys show as names, in cells and in group captions (in the order of the names).
-    EXPECT_EQ(g.rowData(1).cellText(cityId->index()), "Porto");   // id 1 -> 1 % 4 + 1 = 2
+    EXPECT_EQ(g.rowData(1).cellText(cityId->index()), "Porto"); // id 1 -> 1 % 4 + 1 = 2
     g.addGroup(cityId->index());
     EXPECT_EQ(g.rowData(1).groupValueText, "Braga");
     EXPECT_TRUE(g.rowData(1).groupCaption.contains("Braga"));
@@ -350,7 +339,7 @@ TEST(GridControl, DropDownShowsReplaceTextAndPickingWritesTheBoundValue)
     g.setCol(cityId->index());
     ASSERT_TRUE(g.openDropDown(cityId->index()));
     ASSERT_TRUE(dd.isVisible());
-    EXPECT_EQ(dd.rowData(dd.row()).value(1).toInt(), 2);   // stands on the present value
+    EXPECT_EQ(dd.rowData(dd.row()).value(1).toInt(), 2); // stands on the present value
     gridtest::screenshot(&dd, "dropdown-open");
     // The owner with the pop-up under the cell, as a person would see it.
     QImage shot = g.grab().toImage();
@@ -373,8 +362,7 @@ TEST(GridControl, DropDownShowsReplaceTextAndPickingWritesTheBoundValue)
     EXPECT_EQ(g.rowData(1).cellText(cityId->index()), "Faro Town");
 }
 
-TEST(GridControl, RedrawCountsNestedSuspensions)
-{
+TEST(GridControl, RedrawCountsNestedSuspensions) {
     auto b = bound(10);
     GridControl& g = *b.grid;
     g.setRedraw(false);
@@ -382,16 +370,15 @@ TEST(GridControl, RedrawCountsNestedSuspensions)
     g.column("Name")->setVisible(false);
     g.setRedraw(true);
     EXPECT_FALSE(g.redraw());
-    EXPECT_FALSE(g.columnHeader()->isSectionHidden(1));   // not applied while suspended
+    EXPECT_FALSE(g.columnHeader()->isSectionHidden(1)); // not applied while suspended
     g.setRedraw(true);
     EXPECT_TRUE(g.redraw());
     EXPECT_TRUE(g.columnHeader()->isSectionHidden(1));
-    g.setRedraw(true);   // one too many changes nothing
+    g.setRedraw(true); // one too many changes nothing
     EXPECT_TRUE(g.redraw());
 }
 
-TEST(GridControl, HeaderClickSortsAndReportsLayoutChange)
-{
+TEST(GridControl, HeaderClickSortsAndReportsLayoutChange) {
     auto b = bound(6);
     GridControl& g = *b.grid;
     g.show();
@@ -405,7 +392,7 @@ TEST(GridControl, HeaderClickSortsAndReportsLayoutChange)
     clickHeader();
     EXPECT_EQ(g.sortKeyCount(), 1);
     EXPECT_EQ(g.sortKey(1).order, 1);
-    EXPECT_EQ(g.rowData(1).value(amount).toInt(), 1);   // amounts of ids 1..6: 7 4 1 8 5 2
+    EXPECT_EQ(g.rowData(1).value(amount).toInt(), 1); // amounts of ids 1..6: 7 4 1 8 5 2
     clickHeader();
     EXPECT_EQ(g.sortKey(1).order, -1);
     EXPECT_EQ(g.rowData(1).value(amount).toInt(), 8);
@@ -413,8 +400,7 @@ TEST(GridControl, HeaderClickSortsAndReportsLayoutChange)
     EXPECT_EQ(changes.last().at(0).toInt(), int(ChangeHeaderSort));
 }
 
-TEST(GridControl, CardViewShowsVisibleColumnsWithCaptionPrefix)
-{
+TEST(GridControl, CardViewShowsVisibleColumnsWithCaptionPrefix) {
     auto b = bound(9);
     GridControl& g = *b.grid;
     g.addGroup(g.column("City")->index());
@@ -423,16 +409,15 @@ TEST(GridControl, CardViewShowsVisibleColumnsWithCaptionPrefix)
     g.options().cardWidth = 3750;
     g.setViewMode(ViewCard);
     g.show();
-    EXPECT_EQ(g.rowCount(), 9);   // cards are never grouped
+    EXPECT_EQ(g.rowCount(), 9); // cards are never grouped
     EXPECT_EQ(g.rowData(1).rowType, RowRecord);
     g.setRow(3);
     EXPECT_EQ(g.row(), 3);
     gridtest::screenshot(&g, "card-view");
-    EXPECT_EQ(g.groupCount(), 1);   // the group stays in the layout for the table
+    EXPECT_EQ(g.groupCount(), 1); // the group stays in the layout for the table
 }
 
-TEST(GridControl, FrozenColumnsStayWhenScrollingSideways)
-{
+TEST(GridControl, FrozenColumnsStayWhenScrollingSideways) {
     auto b = bound(30);
     GridControl& g = *b.grid;
     for (int c = 1; c <= g.columnCount(); ++c)
@@ -451,8 +436,7 @@ TEST(GridControl, FrozenColumnsStayWhenScrollingSideways)
     EXPECT_EQ(frozen->verticalScrollBar()->value(), 5);
 }
 
-TEST(GridControl, PrintsGroupedRowsToPdf)
-{
+TEST(GridControl, PrintsGroupedRowsToPdf) {
     auto b = bound(60);
     GridControl& g = *b.grid;
     g.addGroup(g.column("City")->index());
@@ -473,8 +457,7 @@ TEST(GridControl, PrintsGroupedRowsToPdf)
     EXPECT_TRUE(g.exportPdf(dir.filePath("none.pdf"), opts, &error));
 }
 
-TEST(GridControl, RowsDragAsPlainText)
-{
+TEST(GridControl, RowsDragAsPlainText) {
     auto b = bound(3);
     GridControl& g = *b.grid;
     g.column("Joined")->setVisible(false);
@@ -483,8 +466,7 @@ TEST(GridControl, RowsDragAsPlainText)
     EXPECT_EQ(mime->text(), "1\tPerson 001\tberlin\t7\tFalse\t2\n2\tPerson 002\tOslo\t4\tFalse\t3");
 }
 
-TEST(GridControl, TotalsRowAggregatesEveryRecord)
-{
+TEST(GridControl, TotalsRowAggregatesEveryRecord) {
     MemoryRowSource src({{"N", 5}, {"T", 202}});
     for (const QVariant& v : {QVariant(2.0), QVariant(4.0), QVariant::fromValue(nullptr), QVariant(9.0)})
         src.appendRow({v, v.isNull() ? QVariant::fromValue(nullptr) : QVariant(v.toString())});
@@ -523,8 +505,7 @@ TEST(GridControl, TotalsRowAggregatesEveryRecord)
     EXPECT_EQ(g.totalText(1), "25");
 }
 
-TEST(GridControl, PreviewRowShowsItsColumnUnderEachRecord)
-{
+TEST(GridControl, PreviewRowShowsItsColumnUnderEachRecord) {
     auto b = bound(6);
     GridControl& g = *b.grid;
     g.show();
@@ -546,32 +527,30 @@ TEST(GridControl, PreviewRowShowsItsColumnUnderEachRecord)
     EXPECT_EQ(view->visualRect(view->model()->index(0, 0)).height(), plain);
 }
 
-TEST(GridControl, GroupingMovesTheRowsBetweenTreeAndTableKeepingTheCurrentRecord)
-{
+TEST(GridControl, GroupingMovesTheRowsBetweenTreeAndTableKeepingTheCurrentRecord) {
     auto b = bound(40);
     GridControl& g = *b.grid;
     g.options().frozenColumns = 1;
     g.applyOptions();
     g.show();
-    ASSERT_TRUE(g.moveToBookmark(b.src->bookmark(9)));   // Id 10
+    ASSERT_TRUE(g.moveToBookmark(b.src->bookmark(9))); // Id 10
     EXPECT_NE(qobject_cast<QTableView*>(g.tableView()), nullptr);
     g.addGroup(g.column("City")->index());
     ASSERT_NE(qobject_cast<QTreeView*>(g.tableView()), nullptr);
     EXPECT_EQ(g.rowData(g.row()).value(1).toInt(), 10);
-    EXPECT_TRUE(g.isGroupExpanded(1));                    // the default expansion applies to the tree
+    EXPECT_TRUE(g.isGroupExpanded(1)); // the default expansion applies to the tree
     EXPECT_NE(g.findChild<QTreeView*>("frozenTable"), nullptr);
     g.clearGroups();
     ASSERT_NE(qobject_cast<QTableView*>(g.tableView()), nullptr);
     EXPECT_EQ(g.row(), 10);
     EXPECT_EQ(g.rowCount(), 40);
-    QCoreApplication::processEvents();   // the frozen overlay follows on a queued call
+    QCoreApplication::processEvents(); // the frozen overlay follows on a queued call
     auto* frozen = g.findChild<QTableView*>("frozenTable");
     ASSERT_NE(frozen, nullptr);
     EXPECT_TRUE(frozen->isVisible());
 }
 
-TEST(GridControl, RowHeadersMarkTheCurrentRowAndEmptyRowsCarryTheGridLinesDown)
-{
+TEST(GridControl, RowHeadersMarkTheCurrentRowAndEmptyRowsCarryTheGridLinesDown) {
     auto b = bound(3);
     GridControl& g = *b.grid;
     g.options().rowHeaders = true;
@@ -604,8 +583,7 @@ TEST(GridControl, RowHeadersMarkTheCurrentRowAndEmptyRowsCarryTheGridLinesDown)
     EXPECT_NE(img.pixel(under + QPoint(0, -last.height() / 2)), line);
 }
 
-TEST(GridControl, DateDropDownTodayAndNoneButtonsWriteTheDateOrNull)
-{
+TEST(GridControl, DateDropDownTodayAndNoneButtonsWriteTheDateOrNull) {
     auto b = bound(2);
     GridControl& g = *b.grid;
     const int joined = g.column("Joined")->index();
@@ -634,8 +612,7 @@ TEST(GridControl, DateDropDownTodayAndNoneButtonsWriteTheDateOrNull)
     EXPECT_EQ(b.src->value(1, joined - 1).toDateTime().date(), QDate::currentDate());
 }
 
-TEST(GridControl, DraggingARowSelectorsEdgeSetsEveryRowsHeight)
-{
+TEST(GridControl, DraggingARowSelectorsEdgeSetsEveryRowsHeight) {
     auto b = bound(5);
     GridControl& g = *b.grid;
     g.options().rowHeaders = true;
@@ -674,8 +651,7 @@ TEST(GridControl, DraggingARowSelectorsEdgeSetsEveryRowsHeight)
     EXPECT_EQ(view->visualRect(view->model()->index(0, 0)).height(), tall);
 }
 
-TEST(GridControl, ColumnsDroppedOnTheGroupByBoxBecomeGroupLevels)
-{
+TEST(GridControl, ColumnsDroppedOnTheGroupByBoxBecomeGroupLevels) {
     auto b = bound(12);
     GridControl& g = *b.grid;
     g.show();
@@ -691,7 +667,10 @@ TEST(GridControl, ColumnsDroppedOnTheGroupByBoxBecomeGroupLevels)
         return e.isAccepted();
     };
     g.column("Amount")->setColumnType(ColumnNoGroup);
-    const struct { const char* column; bool grouped; } cases[] = {
+    const struct {
+        const char* column;
+        bool grouped;
+    } cases[] = {
         {"City", true}, {"City", false} /* already a level */, {"Amount", false} /* not groupable */, {"Active", true}};
     for (const auto& c : cases)
         EXPECT_EQ(drop(g.column(c.column)->index()), c.grouped) << c.column;
@@ -711,8 +690,7 @@ TEST(GridControl, ColumnsDroppedOnTheGroupByBoxBecomeGroupLevels)
     EXPECT_EQ(g.groupCount(), 5);
 }
 
-TEST(GridControl, SwitchingViewsLeavesNoSelectionModelsBehind)
-{
+TEST(GridControl, SwitchingViewsLeavesNoSelectionModelsBehind) {
     auto b = bound(20);
     GridControl& g = *b.grid;
     g.show();
@@ -737,8 +715,7 @@ TEST(GridControl, SwitchingViewsLeavesNoSelectionModelsBehind)
 namespace {
 
 // Group captions of the outer level, top to bottom.
-QStringList groupTexts(GridControl& g)
-{
+QStringList groupTexts(GridControl& g) {
     QStringList out;
     for (int r = 1; r <= g.rowCount(); ++r)
         if (g.rowData(r).rowType == RowGroupHeader)
@@ -748,8 +725,7 @@ QStringList groupTexts(GridControl& g)
 
 } // namespace
 
-TEST(GridControl, APickListColumnIsOrderedByTheTextItShows)
-{
+TEST(GridControl, APickListColumnIsOrderedByTheTextItShows) {
     PeopleWithCities t;
     GridControl& g = *t.b.grid;
     GridControl& dd = t.list.grid;
@@ -781,8 +757,7 @@ TEST(GridControl, APickListColumnIsOrderedByTheTextItShows)
     EXPECT_EQ(g.rowData(8).cellText(cityId->index()), "7");
 }
 
-TEST(GridControl, CurrentRowFollowsItsRecordAndNeverLiesPastTheRows)
-{
+TEST(GridControl, CurrentRowFollowsItsRecordAndNeverLiesPastTheRows) {
     for (const int mode : {int(ViewTable), int(ViewCard)}) {
         auto b = bound(6);
         GridControl& g = *b.grid;
@@ -790,7 +765,7 @@ TEST(GridControl, CurrentRowFollowsItsRecordAndNeverLiesPastTheRows)
         g.show();
         g.setRow(5);
         ASSERT_EQ(g.row(), 5) << "mode " << mode;
-        g.addSortKey(g.column("Id")->index(), -1);   // the current record moves up with it
+        g.addSortKey(g.column("Id")->index(), -1); // the current record moves up with it
         EXPECT_EQ(g.rowData(g.row()).value(1).toInt(), 5) << "mode " << mode;
         b.src->setView({0, 1});
         EXPECT_EQ(g.rowCount(), 2) << "mode " << mode;
@@ -799,8 +774,7 @@ TEST(GridControl, CurrentRowFollowsItsRecordAndNeverLiesPastTheRows)
     }
 }
 
-TEST(GridControl, AColumnForgetsItsDropDownGridWhenThatGridIsGone)
-{
+TEST(GridControl, AColumnForgetsItsDropDownGridWhenThatGridIsGone) {
     auto b = bound(3);
     GridControl& g = *b.grid;
     MemoryRowSource cities({{"CityId", 3}, {"CityName", 202}});
@@ -817,8 +791,7 @@ TEST(GridControl, AColumnForgetsItsDropDownGridWhenThatGridIsGone)
     EXPECT_EQ(g.rowData(1).cellText(cityId->index()), "2");
 }
 
-TEST(GridControl, MemoryRowsIgnoreViewPositionsThatHoldNoRow)
-{
+TEST(GridControl, MemoryRowsIgnoreViewPositionsThatHoldNoRow) {
     auto src = gridtest::people(2);
     src->setView({1, 7, -1, 0});
     ASSERT_EQ(src->rowCount(), 2);
@@ -827,8 +800,7 @@ TEST(GridControl, MemoryRowsIgnoreViewPositionsThatHoldNoRow)
     EXPECT_EQ(src->rowOfBookmark(src->bookmark(1)), 1);
 }
 
-TEST(GridControl, SelectedRowsAreTheDisplayedRowsOfTheSelectedRecords)
-{
+TEST(GridControl, SelectedRowsAreTheDisplayedRowsOfTheSelectedRecords) {
     auto b = bound(12);
     GridControl& g = *b.grid;
     g.options().multiSelect = true;
@@ -857,8 +829,7 @@ TEST(GridControl, SelectedRowsAreTheDisplayedRowsOfTheSelectedRecords)
     EXPECT_TRUE(g.selectedRows().empty());
 }
 
-TEST(GridControl, ColumnHeaderIsAsTallAsItsTallestCaption)
-{
+TEST(GridControl, ColumnHeaderIsAsTallAsItsTallestCaption) {
     // The grid's header measures one caption for all plain one-line ones; Qt's measures each.
     QPixmap tall(40, 40);
     tall.fill(Qt::red);
@@ -867,7 +838,7 @@ TEST(GridControl, ColumnHeaderIsAsTallAsItsTallestCaption)
     const struct {
         const char* what;
         QStringList captions;
-        int special;   // -1 none, else the section given the icon, the big font or hidden with two lines
+        int special; // -1 none, else the section given the icon, the big font or hidden with two lines
         int role;
     } cases[] = {
         {"one line each", {"Order", "Date", "Shipped", "Amount"}, -1, 0},

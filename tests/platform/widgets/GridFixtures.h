@@ -12,8 +12,7 @@ namespace gridtest {
 
 // Id, Name, City, Amount, Joined, Active, CityId over `rows` rows: ids run from 1, cities
 // cycle through four names (id % 4), amounts are id * 7 % 10, Active is id % 3 == 0.
-inline std::unique_ptr<widgets::MemoryRowSource> people(int rows)
-{
+inline std::unique_ptr<widgets::MemoryRowSource> people(int rows) {
     auto src = std::make_unique<widgets::MemoryRowSource>(std::vector<widgets::MemoryRowSource::Field>{
         {"Id", 3}, {"Name", 202}, {"City", 202}, {"Amount", 5}, {"Joined", 7}, {"Active", 11}, {"CityId", 3}});
     const char* cities[] = {"Paris", "berlin", "Oslo", "Athens"};
@@ -25,8 +24,7 @@ inline std::unique_ptr<widgets::MemoryRowSource> people(int rows)
 }
 
 // Saves a widget's picture for a person to look at; returns the image.
-inline QImage screenshot(QWidget* w, const QString& name)
-{
+inline QImage screenshot(QWidget* w, const QString& name) {
     QDir().mkpath(QStringLiteral(QZ_SCREENSHOT_DIR));
     const QImage img = w->grab().toImage();
     img.save(QStringLiteral(QZ_SCREENSHOT_DIR "/%1.png").arg(name));

@@ -17,8 +17,7 @@ struct Footed {
     std::unique_ptr<MemoryRowSource> src = gridtest::people(12);
     GridControl grid;
 
-    explicit Footed(bool totals)
-    {
+    explicit Footed(bool totals) {
         grid.resize(700, 500);
         grid.setRecordset(src.get());
         GridColumn* amount = grid.column("Amount");
@@ -36,8 +35,7 @@ struct Footed {
 
 } // namespace
 
-TEST(GridGroupFooter, EveryGroupEndsWithItsTotals)
-{
+TEST(GridGroupFooter, EveryGroupEndsWithItsTotals) {
     Footed f(true);
     GridControl& g = f.grid;
     // 12 people in 4 cities (3 each); Active splits every city in two: 4 + 8 headers, 12
@@ -51,16 +49,16 @@ TEST(GridGroupFooter, EveryGroupEndsWithItsTotals)
     // Athens (ids 3, 7, 11): Active True for 3 only, then False for 7 and 11.
     EXPECT_EQ(kinds, (QList<int>{1, 1, 0, 2, 1, 0, 0, 2, 2, 1}));
     EXPECT_EQ(levels.mid(3, 1), QList<int>{2});
-    const GridRowData inner = g.rowData(8);   // the False group of Athens: ids 7 and 11
+    const GridRowData inner = g.rowData(8); // the False group of Athens: ids 7 and 11
     ASSERT_EQ(inner.rowType, RowGroupFooter);
     EXPECT_EQ(inner.groupLevel, 2);
-    EXPECT_EQ(inner.value(g.column("Amount")->index()).toDouble(), 9 + 7);  // 49 % 10, 77 % 10
+    EXPECT_EQ(inner.value(g.column("Amount")->index()).toDouble(), 9 + 7); // 49 % 10, 77 % 10
     EXPECT_EQ(inner.cellText(g.column("Amount")->index()), QStringLiteral("16"));
     EXPECT_EQ(inner.value(g.column("Id")->index()).toDouble(), 2);
     EXPECT_TRUE(inner.cellText(g.column("Name")->index()).isEmpty());
     const GridRowData outer = g.rowData(9);
     EXPECT_EQ(outer.groupLevel, 1);
-    EXPECT_EQ(outer.cellText(g.column("Amount")->index()), QStringLiteral("17"));  // 21 % 10 + 16
+    EXPECT_EQ(outer.cellText(g.column("Amount")->index()), QStringLiteral("17")); // 21 % 10 + 16
     // The grid shows the prefix; the row is read-only and stands for no record.
     g.setRow(8);
     const QModelIndex current = g.tableView()->currentIndex();
@@ -72,8 +70,7 @@ TEST(GridGroupFooter, EveryGroupEndsWithItsTotals)
     gridtest::screenshot(&g, "table-group-footers");
 }
 
-TEST(GridGroupFooter, NoFootersWithoutTotalsOrGroups)
-{
+TEST(GridGroupFooter, NoFootersWithoutTotalsOrGroups) {
     Footed f(false);
     EXPECT_EQ(f.grid.rowCount(), 4 + 8 + 12);
     Footed ungrouped(true);

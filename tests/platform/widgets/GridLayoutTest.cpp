@@ -13,8 +13,7 @@ using namespace widgets;
 namespace {
 
 // A layout with something other than the default in every kind of attribute.
-GridLayout richLayout()
-{
+GridLayout richLayout() {
     GridLayout l;
     GridColumn* id = l.addColumn("Id", "Number");
     id->setWidth(900);
@@ -80,8 +79,7 @@ GridLayout richLayout()
 
 } // namespace
 
-TEST(GridLayout, JsonRoundTripKeepsEveryAttribute)
-{
+TEST(GridLayout, JsonRoundTripKeepsEveryAttribute) {
     const GridLayout l = richLayout();
     const QString text = l.toJson();
     GridLayout back;
@@ -99,8 +97,7 @@ TEST(GridLayout, JsonRoundTripKeepsEveryAttribute)
     EXPECT_FALSE(back.column("Secret")->visible());
 }
 
-TEST(GridLayout, RejectsTextThatIsNoLayoutAndKeepsWhatItHad)
-{
+TEST(GridLayout, RejectsTextThatIsNoLayoutAndKeepsWhatItHad) {
     const struct {
         const char* text;
         const char* why;
@@ -122,8 +119,7 @@ TEST(GridLayout, RejectsTextThatIsNoLayoutAndKeepsWhatItHad)
     }
 }
 
-TEST(GridLayout, GroupsAndSortKeysFollowTheirColumns)
-{
+TEST(GridLayout, GroupsAndSortKeysFollowTheirColumns) {
     // Keys naming a column that is not there are dropped on load.
     GridLayout l;
     ASSERT_TRUE(l.fromJson(R"({"format":"quillark-grid-layout","version":1,
@@ -143,13 +139,12 @@ TEST(GridLayout, GroupsAndSortKeysFollowTheirColumns)
     EXPECT_EQ(l.column(2)->position(), 2);
 }
 
-TEST(GridLayout, StylesByNameAndColourStylesDroppedByExactPrefix)
-{
+TEST(GridLayout, StylesByNameAndColourStylesDroppedByExactPrefix) {
     GridLayout l;
     ASSERT_NE(l.addStyle("Color255"), nullptr);
     ASSERT_NE(l.addStyle("color1"), nullptr);
     ASSERT_NE(l.addStyle("Style1"), nullptr);
-    EXPECT_EQ(l.addStyle("STYLE1"), nullptr);   // names ignore case
+    EXPECT_EQ(l.addStyle("STYLE1"), nullptr); // names ignore case
     EXPECT_EQ(l.addStyle(""), nullptr);
     EXPECT_EQ(l.removeStylesWithPrefix("Color"), 1);
     EXPECT_EQ(l.findStyle("Color255"), nullptr);
@@ -158,8 +153,7 @@ TEST(GridLayout, StylesByNameAndColourStylesDroppedByExactPrefix)
     EXPECT_FALSE(l.removeStyle("NOT_PRESENT"));
 }
 
-TEST(GridLayout, ContainerIsUtf16LeAndReadsRawOrRefusesShortValues)
-{
+TEST(GridLayout, ContainerIsUtf16LeAndReadsRawOrRefusesShortValues) {
     const QString text = QStringLiteral("{\"caf\u00e9\":1}");
     const QByteArray stored = widgets::layoutToBytes(text);
     EXPECT_TRUE(stored.startsWith("PK"));
@@ -179,8 +173,7 @@ TEST(GridLayout, ContainerIsUtf16LeAndReadsRawOrRefusesShortValues)
     EXPECT_FALSE(error.isEmpty());
 }
 
-TEST(GridLayout, ModelBuiltWithoutWidgetLoadsIntoAGrid)
-{
+TEST(GridLayout, ModelBuiltWithoutWidgetLoadsIntoAGrid) {
     // What the catalog build does: a layout made with no window, serialised.
     GridLayout built;
     built.addColumn("Name", "Person")->setWidth(2400);
@@ -197,17 +190,16 @@ TEST(GridLayout, ModelBuiltWithoutWidgetLoadsIntoAGrid)
     grid.resize(600, 300);
     ASSERT_EQ(grid.columnCount(), 3);
     QHeaderView* h = grid.columnHeader();
-    EXPECT_EQ(h->logicalIndex(0), 1);   // City first
+    EXPECT_EQ(h->logicalIndex(0), 1); // City first
     EXPECT_EQ(h->logicalIndex(1), 0);
-    EXPECT_EQ(h->sectionSize(0), 160);  // 2400 twips
+    EXPECT_EQ(h->sectionSize(0), 160); // 2400 twips
     EXPECT_TRUE(h->isSectionHidden(2));
     EXPECT_EQ(grid.tableView()->model()->headerData(0, Qt::Horizontal).toString(), "Person");
     EXPECT_EQ(grid.groupCount(), 1);
     EXPECT_EQ(grid.saveLayout(), text);
 }
 
-TEST(GridLayout, ColumnAttributesMissingFromTheTextTakeANewColumnsDefaults)
-{
+TEST(GridLayout, ColumnAttributesMissingFromTheTextTakeANewColumnsDefaults) {
     GridLayout loaded;
     ASSERT_TRUE(loaded.fromJson(R"({"format":"quillark-grid-layout","version":1,
         "columns":[{"key":"Name"},{"key":"City","caption":"Town"}]})"));
@@ -220,15 +212,13 @@ TEST(GridLayout, ColumnAttributesMissingFromTheTextTakeANewColumnsDefaults)
 
 namespace {
 QStringList g_warnings;
-void collectWarnings(QtMsgType type, const QMessageLogContext&, const QString& message)
-{
+void collectWarnings(QtMsgType type, const QMessageLogContext&, const QString& message) {
     if (type != QtDebugMsg)
         g_warnings << message;
 }
 } // namespace
 
-TEST(GridLayout, AFontWithoutAFamilyIsNotWrittenAndAnOldOneIsReadWithoutAWord)
-{
+TEST(GridLayout, AFontWithoutAFamilyIsNotWrittenAndAnOldOneIsReadWithoutAWord) {
     // A layout the catalog build made without a display: its fonts name no family.
     GridLayout built;
     built.addColumn("Name");

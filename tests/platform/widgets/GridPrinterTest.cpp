@@ -29,15 +29,14 @@ namespace {
 struct OrdersGrid {
     std::unique_ptr<widgets::MemoryRowSource> src = gridtest::people(130);
     GridControl grid;
-    explicit OrdersGrid(int rows = 130)
-    {
+    explicit OrdersGrid(int rows = 130) {
         src = gridtest::people(rows);
         grid.resize(700, 400);
         grid.setRecordset(src.get());
         for (const char* hidden : {"Id", "Joined", "CityId"})
             grid.column(hidden)->setVisible(false);
         grid.column("Active")->setCaption(QStringLiteral("Shipped"));
-        grid.column("Active")->setWidth(300);  // 15 points: narrower than its caption
+        grid.column("Active")->setWidth(300); // 15 points: narrower than its caption
         grid.column("Amount")->setAggregate(widgets::AggSum);
         grid.column("Amount")->setTotalPrefix(QStringLiteral("Total: "));
         grid.column("Amount")->setTextAlignment(widgets::AlignRight);
@@ -47,8 +46,7 @@ struct OrdersGrid {
             grid.setPrintFooterPart(3, QStringLiteral("%1 / %2").arg(page).arg(count));
         });
     }
-    int shown(const QString& key) const
-    {
+    int shown(const QString& key) const {
         int i = 0;
         for (int c : grid.layout().displayOrder()) {
             if (grid.layout().column(c)->key() == key)
@@ -61,8 +59,7 @@ struct OrdersGrid {
 };
 
 // A page painted at twice the point size.
-QImage pageImage(const GridPrinter& printer, int page)
-{
+QImage pageImage(const GridPrinter& printer, int page) {
     const QSizeF paper = printer.settings().page.fullRect(QPageLayout::Point).size();
     QImage img((paper * 2).toSize(), QImage::Format_RGB32);
     img.fill(Qt::white);
@@ -73,8 +70,7 @@ QImage pageImage(const GridPrinter& printer, int page)
 }
 
 // Dark pixels of a page region (points).
-int inkIn(const GridPrinter& printer, int page, const QRectF& points)
-{
+int inkIn(const GridPrinter& printer, int page, const QRectF& points) {
     const QImage img = pageImage(printer, page);
     int dark = 0;
     const QRect r(int(points.left() * 2), int(points.top() * 2), int(points.width() * 2), int(points.height() * 2));
@@ -86,8 +82,7 @@ int inkIn(const GridPrinter& printer, int page, const QRectF& points)
 
 } // namespace
 
-TEST(GridPrinter, AllOrSelectedRowsOverPagesThatPrintAsPreviewed)
-{
+TEST(GridPrinter, AllOrSelectedRowsOverPagesThatPrintAsPreviewed) {
     auto src = gridtest::people(130);
     GridControl g;
     g.resize(700, 400);
@@ -125,8 +120,7 @@ TEST(GridPrinter, AllOrSelectedRowsOverPagesThatPrintAsPreviewed)
     EXPECT_TRUE(out.contains(QStringLiteral("Title:           All People"))) << out.toStdString();
 }
 
-TEST(GridPrintPreview, TellsPaginationAndPages)
-{
+TEST(GridPrintPreview, TellsPaginationAndPages) {
     auto src = gridtest::people(130);
     GridControl g;
     g.setRecordset(src.get());
@@ -144,8 +138,7 @@ TEST(GridPrintPreview, TellsPaginationAndPages)
     EXPECT_EQ(close.count(), 1);
 }
 
-TEST(GridPrinter, FitWidthSpreadsOrNarrowsTheColumnsButNeverCutsACaption)
-{
+TEST(GridPrinter, FitWidthSpreadsOrNarrowsTheColumnsButNeverCutsACaption) {
     OrdersGrid o;
     GridPrinterSettings s;
     const double page = s.page.paintRect(QPageLayout::Point).width();
@@ -159,7 +152,7 @@ TEST(GridPrinter, FitWidthSpreadsOrNarrowsTheColumnsButNeverCutsACaption)
     struct Case {
         const char* name;
         bool fit;
-        int extraColumns;  // copies of Name added, to make the grid wider than the page
+        int extraColumns; // copies of Name added, to make the grid wider than the page
     };
     for (const Case c : {Case{"narrow grid, fit", true, 0}, Case{"narrow grid, as shown", false, 0},
                          Case{"wide grid, fit", true, 8}}) {
@@ -191,8 +184,7 @@ TEST(GridPrinter, FitWidthSpreadsOrNarrowsTheColumnsButNeverCutsACaption)
     }
 }
 
-TEST(GridPrinter, ChecksTotalsAndPageNumbersAsTheGridShowsThem)
-{
+TEST(GridPrinter, ChecksTotalsAndPageNumbersAsTheGridShowsThem) {
     OrdersGrid o;
     GridPrinterSettings s;
     s.footer[1] = QStringLiteral("Dec 13, 2026");
@@ -200,8 +192,8 @@ TEST(GridPrinter, ChecksTotalsAndPageNumbersAsTheGridShowsThem)
     ASSERT_EQ(printer.rowCount(), 130 + 1) << "the rows and the totals row";
     ASSERT_GT(printer.pageCount(), 2);
     const int last = printer.pageCount();
-    EXPECT_EQ(printer.pageFooter(2), (QStringList{QString(), QStringLiteral("Dec 13, 2026"),
-                                                  QStringLiteral("2 / %1").arg(last)}));
+    EXPECT_EQ(printer.pageFooter(2),
+              (QStringList{QString(), QStringLiteral("Dec 13, 2026"), QStringLiteral("2 / %1").arg(last)}));
     EXPECT_EQ(o.grid.totalText(o.grid.column("Amount")->index()).left(7), QStringLiteral("Total: "));
 
     // Row 3 of the first page is shipped (id 3), rows 2 and 4 are not: a box each, ticked
@@ -210,7 +202,8 @@ TEST(GridPrinter, ChecksTotalsAndPageNumbersAsTheGridShowsThem)
     const std::vector<double>& edges = printer.columnEdges();
     const int shipped = o.shown(QStringLiteral("Active"));
     auto checkCell = [&](int row) {
-        return QRectF(body.left() + edges[size_t(shipped)], body.top() + 14 * printer.headerLineCount() + 14 * (row - 1),
+        return QRectF(body.left() + edges[size_t(shipped)],
+                      body.top() + 14 * printer.headerLineCount() + 14 * (row - 1),
                       edges[size_t(shipped) + 1] - edges[size_t(shipped)], 14);
     };
     const int empty = inkIn(printer, 1, checkCell(2)), ticked = inkIn(printer, 1, checkCell(3));
@@ -225,8 +218,7 @@ TEST(GridPrinter, ChecksTotalsAndPageNumbersAsTheGridShowsThem)
     EXPECT_EQ(GridPrinter(o.grid, s, true).rowCount(), 2);
 }
 
-TEST(GridPrintPreview, ShowsTheFittedPageWithItsTotalAndNumber)
-{
+TEST(GridPrintPreview, ShowsTheFittedPageWithItsTotalAndNumber) {
     OrdersGrid o(30);
     o.grid.addGroup(o.grid.column("City")->index());
     o.grid.expandAll();

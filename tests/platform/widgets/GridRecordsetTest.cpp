@@ -20,8 +20,7 @@ namespace {
 constexpr int kRows = 100000;
 
 // People(Id, Name, City of 20, Dept of 5, Amount) written straight through SQLite.
-QString makePeople(const QTemporaryDir& dir)
-{
+QString makePeople(const QTemporaryDir& dir) {
     const QString path = dir.filePath("people.db");
     sqlite3* db = nullptr;
     sqlite3_open(path.toUtf8().constData(), &db);
@@ -42,8 +41,7 @@ struct People {
     std::unique_ptr<RecordsetRowSource> src;
     GridControl grid;
 
-    People()
-    {
+    People() {
         conn.Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + makePeople(dir));
         rs.Open("SELECT * FROM People", conn, ado::adOpenKeyset, ado::adLockOptimistic);
         src = std::make_unique<RecordsetRowSource>(rs);
@@ -55,8 +53,7 @@ struct People {
 
 } // namespace
 
-TEST(GridRecordset, OpensScrollsGroupsSortsAndKeepsItsLayout)
-{
+TEST(GridRecordset, OpensScrollsGroupsSortsAndKeepsItsLayout) {
     People p;
     GridControl& g = p.grid;
     ASSERT_EQ(g.rowCount(), kRows);
@@ -87,11 +84,11 @@ TEST(GridRecordset, OpensScrollsGroupsSortsAndKeepsItsLayout)
     EXPECT_EQ(outer.groupRowCount, kRows / 20);
     EXPECT_EQ(outer.groupCaption, QString("City: City 0 (%1)").arg(kRows / 20));
     const GridRowData inner = g.rowData(2);
-    EXPECT_EQ(inner.groupValueText, "Dept 0");   // i % 20 == 0 means i % 5 == 0
+    EXPECT_EQ(inner.groupValueText, "Dept 0"); // i % 20 == 0 means i % 5 == 0
     EXPECT_EQ(inner.groupRowCount, kRows / 20);
     const GridRowData top = g.rowData(3);
     ASSERT_EQ(top.rowType, RowRecord);
-    EXPECT_EQ(top.value(amount).toDouble(), 245.0);   // the largest amount among ids divisible by 20: 980 / 4
+    EXPECT_EQ(top.value(amount).toDouble(), 245.0); // the largest amount among ids divisible by 20: 980 / 4
     // "City 10" sorts before "City 2": texts compare as texts.
     g.collapseAll();
     EXPECT_EQ(g.rowCount(), 20);
@@ -122,8 +119,7 @@ TEST(GridRecordset, OpensScrollsGroupsSortsAndKeepsItsLayout)
     EXPECT_EQ(other.rowData(1).groupCaption, outer.groupCaption);
 }
 
-TEST(GridRecordset, HonoursTheRecordsetFilterAndWritesThroughUpdate)
-{
+TEST(GridRecordset, HonoursTheRecordsetFilterAndWritesThroughUpdate) {
     People p;
     GridControl& g = p.grid;
     p.rs.setFilter("City = 'City 3' AND Amount > 200");

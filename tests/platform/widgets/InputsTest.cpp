@@ -25,8 +25,7 @@ namespace {
 struct Form {
     QWidget window;
     QLineEdit* other = new QLineEdit(&window);
-    template <class Field> Field* show(Field* field)
-    {
+    template <class Field> Field* show(Field* field) {
         field->setParent(&window);
         other->move(0, 40);
         window.show();
@@ -39,8 +38,7 @@ struct Form {
 
 } // namespace
 
-TEST(MaskedEdit, CaseLengthMaskAndSelection)
-{
+TEST(MaskedEdit, CaseLengthMaskAndSelection) {
     MaskedEdit e;
     e.setLetterCase(LetterCase::Upper);
     e.setMaxLength(5);
@@ -77,8 +75,7 @@ TEST(MaskedEdit, CaseLengthMaskAndSelection)
     EXPECT_EQ(memo.text(), QStringLiteral("one\ntwo"));
 }
 
-TEST(FieldInput, KeysAndFocusAreReportedWithWindowsCodes)
-{
+TEST(FieldInput, KeysAndFocusAreReportedWithWindowsCodes) {
     Form form;
     auto* b = new NumberEdit(&form.window);
     b->move(0, 80);
@@ -99,8 +96,7 @@ TEST(FieldInput, KeysAndFocusAreReportedWithWindowsCodes)
     EXPECT_EQ(in.size(), 1);
 }
 
-TEST(NumberEdit, DisplayFormatLimitsAndEmptying)
-{
+TEST(NumberEdit, DisplayFormatLimitsAndEmptying) {
     Form form;
     auto* n = form.show(new NumberEdit);
     QLineEdit* other = form.other;
@@ -161,8 +157,7 @@ TEST(NumberEdit, DisplayFormatLimitsAndEmptying)
     EXPECT_EQ(n->text(), QStringLiteral("-1.234,50"));
 }
 
-TEST(NumberEdit, SpinStepsWrapAndAnEmptyFieldTakesItsStartValue)
-{
+TEST(NumberEdit, SpinStepsWrapAndAnEmptyFieldTakesItsStartValue) {
     NumberEdit n;
     n.setLimits(1, 10);
     n.setSpin(true, 40000, true, true);
@@ -188,8 +183,7 @@ TEST(NumberEdit, SpinStepsWrapAndAnEmptyFieldTakesItsStartValue)
     EXPECT_EQ(n.value().toDouble(), 2.0);
 }
 
-TEST(NumberEdit, TheDropDownAsksForAPickListOrOpensTheCalculator)
-{
+TEST(NumberEdit, TheDropDownAsksForAPickListOrOpensTheCalculator) {
     NumberEdit n;
     n.show();
     QSignalSpy asks(&n, &NumberEdit::dropDownRequest);
@@ -214,8 +208,7 @@ TEST(NumberEdit, TheDropDownAsksForAPickListOrOpensTheCalculator)
     EXPECT_EQ(asks.size(), 1);
 }
 
-TEST(DateEdit, NullAllowedStartsEmptyAndNoneEmptiesIt)
-{
+TEST(DateEdit, NullAllowedStartsEmptyAndNoneEmptiesIt) {
     DateEdit d;
     d.show();
     EXPECT_TRUE(d.isNull());
@@ -250,8 +243,7 @@ TEST(DateEdit, NullAllowedStartsEmptyAndNoneEmptiesIt)
     EXPECT_EQ(d.value().toDateTime().date(), QDate::currentDate());
 }
 
-TEST(DateEdit, TypedTextThatIsNoDateIsRefusedAndKept)
-{
+TEST(DateEdit, TypedTextThatIsNoDateIsRefusedAndKept) {
     Form form;
     auto* d = form.show(new DateEdit);
     QLineEdit* other = form.other;
@@ -295,8 +287,7 @@ TEST(DateEdit, TypedTextThatIsNoDateIsRefusedAndKept)
     EXPECT_EQ(d->value().toDateTime().date(), QDate(2024, 5, 2));
 }
 
-TEST(DateEdit, ALongDateIsNeverCutByANarrowPlace)
-{
+TEST(DateEdit, ALongDateIsNeverCutByANarrowPlace) {
     // A form places date boxes by a width of its own; the longest long date must still show whole.
     QWidget form;
     auto* d = new DateEdit(&form);
@@ -310,12 +301,12 @@ TEST(DateEdit, ALongDateIsNeverCutByANarrowPlace)
         QCoreApplication::processEvents();
         const QLineEdit* edit = d->lineEdit();
         const int shown = edit->contentsRect().width() - edit->textMargins().left() - edit->textMargins().right();
-        EXPECT_GE(shown, QFontMetrics(edit->font()).horizontalAdvance(d->text())) << points << " " << d->text().toStdString();
+        EXPECT_GE(shown, QFontMetrics(edit->font()).horizontalAdvance(d->text()))
+            << points << " " << d->text().toStdString();
     }
 }
 
-TEST(DateTimePicker, FormatsNullAndLimits)
-{
+TEST(DateTimePicker, FormatsNullAndLimits) {
     DateTimePicker p;
     p.setFormat(PickerFormat::Custom);
     p.setCustomFormat(QStringLiteral("ddd MMM dd, yyy h:m tt"));

@@ -18,8 +18,7 @@ using namespace widgets;
 
 namespace {
 
-QString run(const QString& program, const QStringList& args)
-{
+QString run(const QString& program, const QStringList& args) {
     QProcess p;
     p.start(program, args);
     if (!p.waitForFinished(60000) || p.exitCode() != 0)
@@ -28,8 +27,7 @@ QString run(const QString& program, const QStringList& args)
 }
 
 // Page texts of a PDF, split at the form feeds pdftotext puts between pages.
-QStringList pdfPages(const QString& path)
-{
+QStringList pdfPages(const QString& path) {
     QStringList pages = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")})
                             .split(QLatin1Char('\f'));
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
@@ -37,8 +35,7 @@ QStringList pdfPages(const QString& path)
     return pages;
 }
 
-QString table200Body()
-{
+QString table200Body() {
     QStringList rows;
     for (int i = 1; i <= 200; ++i)
         rows << QStringLiteral("Row %1|%2").arg(i).arg(i * 7);
@@ -47,8 +44,7 @@ QString table200Body()
 
 } // namespace
 
-TEST(PageDocument, TextBoxesMeasureDrawAndMove)
-{
+TEST(PageDocument, TextBoxesMeasureDrawAndMove) {
     PageDocument doc;
     doc.startDoc();
     EXPECT_EQ(doc.currentY(), doc.bodyTop());
@@ -56,10 +52,10 @@ TEST(PageDocument, TextBoxesMeasureDrawAndMove)
     doc.textBox(QStringLiteral("one two three four five six seven"), 1440, 3000, 1200, 0, true, true, false);
     const double measured = doc.textHeight();
     EXPECT_GT(measured, 0);
-    EXPECT_EQ(doc.currentY(), 3000);           // measuring draws nothing and keeps y
+    EXPECT_EQ(doc.currentY(), 3000); // measuring draws nothing and keeps y
     EXPECT_TRUE(doc.stream().isEmpty());
     doc.textBox(QStringLiteral("one"), 1440, 3000, 4000, 0, true, true, false);
-    EXPECT_LT(doc.textHeight(), measured);     // narrow box wraps into more lines
+    EXPECT_LT(doc.textHeight(), measured); // narrow box wraps into more lines
 
     doc.textBox(QStringLiteral("boxed"), 1440, 3000, 2000, 500, true, false, true);
     EXPECT_EQ(doc.currentY(), 3500);
@@ -77,8 +73,7 @@ TEST(PageDocument, TextBoxesMeasureDrawAndMove)
     EXPECT_EQ(doc.stream().last().kind, PageStreamItem::Paragraph);
 }
 
-TEST(PageDocument, TableSettingsAddressCellsAndColumns)
-{
+TEST(PageDocument, TableSettingsAddressCellsAndColumns) {
     PageDocument doc;
     doc.startDoc();
     doc.startTable();
@@ -90,7 +85,7 @@ TEST(PageDocument, TableSettingsAddressCellsAndColumns)
     doc.setTableCell(TableCellText, 3, 0, 3, 0, QStringLiteral("c"));
     doc.setTableCell(TableBackColor, 1, 0, 3, 1, 0x00ff00);
     doc.setTableCell(TableColWidth, 0, 1, 0, 1, 2000);
-    doc.setTableCell(TableCellText, 9, 9, 9, 9, QStringLiteral("outside"));  // ignored
+    doc.setTableCell(TableCellText, 9, 9, 9, 9, QStringLiteral("outside")); // ignored
     EXPECT_EQ(doc.tableCell(TableCellText, 3, 0).toString(), QStringLiteral("c"));
     EXPECT_EQ(doc.tableCell(TableBackColor, 2, 1).toLongLong(), 0x00ff00);
     EXPECT_EQ(doc.tableCell(TableColWidth, 0, 1).toInt(), 2000);
@@ -101,8 +96,7 @@ TEST(PageDocument, TableSettingsAddressCellsAndColumns)
     EXPECT_EQ(table.rows[0][1].text, QStringLiteral("Qty"));
 }
 
-TEST(PageDocument, TheReportsRowSettingsLeaveWidthsAndFontsAlone)
-{
+TEST(PageDocument, TheReportsRowSettingsLeaveWidthsAndFontsAlone) {
     // 8, 11, 30, 32 and 36 are a report's row settings: none of them touches a column's
     // width or a cell's size.
     PageDocument doc;
@@ -131,8 +125,7 @@ TEST(PageDocument, TheReportsRowSettingsLeaveWidthsAndFontsAlone)
     EXPECT_EQ(t.rows[2][0].italic, -1);
 }
 
-TEST(PageDocument, ARowKeptWithTheNextGoesToTheNextPageWithIt)
-{
+TEST(PageDocument, ARowKeptWithTheNextGoesToTheNextPageWithIt) {
     // Rows of one line each; `keep` is kept with the row after it. Gives the pages and
     // where the table ends on the last one.
     const auto layout = [](int rows, int keep) {
@@ -162,8 +155,7 @@ TEST(PageDocument, ARowKeptWithTheNextGoesToTheNextPageWithIt)
     EXPECT_EQ(layout(full + 1, full - 1), plain);
 }
 
-TEST(PageDocument, LongTableBreaksOverPagesWithHeadings)
-{
+TEST(PageDocument, LongTableBreaksOverPagesWithHeadings) {
     QTemporaryDir dir;
     PageDocument doc;
     doc.startDoc();
@@ -175,7 +167,7 @@ TEST(PageDocument, LongTableBreaksOverPagesWithHeadings)
     EXPECT_GT(doc.currentY(), doc.bodyTop());
     EXPECT_LE(doc.currentY(), doc.bodyBottom());
     QDir().mkpath(QStringLiteral(QZ_SCREENSHOT_DIR));
-    const QString pdf = QStringLiteral(QZ_SCREENSHOT_DIR "/pagedoc-table.pdf");  // kept to look at
+    const QString pdf = QStringLiteral(QZ_SCREENSHOT_DIR "/pagedoc-table.pdf"); // kept to look at
     ASSERT_TRUE(writePdf(doc, pdf, {}));
     const QStringList pages = pdfPages(pdf);
     ASSERT_EQ(pages.size(), doc.pageCount());
@@ -197,8 +189,7 @@ TEST(PageDocument, LongTableBreaksOverPagesWithHeadings)
     EXPECT_EQ(endOf7, endOf70);
 }
 
-TEST(PageDocument, HeadersFootersAndDocumentInfoInPdf)
-{
+TEST(PageDocument, HeadersFootersAndDocumentInfoInPdf) {
     QTemporaryDir dir;
     PageDocument doc;
     doc.setOrientation(1);
@@ -231,8 +222,7 @@ TEST(PageDocument, HeadersFootersAndDocumentInfoInPdf)
     }
 }
 
-TEST(PagePreview, ZoomModesPrintAndLazyPainting)
-{
+TEST(PagePreview, ZoomModesPrintAndLazyPainting) {
     PageDocument doc;
     doc.setHeader(QStringLiteral("Preview|Orders|Acme"));
     doc.setFooter(QStringLiteral("||Page %d"));
@@ -285,8 +275,7 @@ TEST(PagePreview, ZoomModesPrintAndLazyPainting)
     EXPECT_FALSE(preview.print(&printer));
 }
 
-TEST(PagePreview, LargeDocumentOpensWithoutPaintingEveryPage)
-{
+TEST(PagePreview, LargeDocumentOpensWithoutPaintingEveryPage) {
     PageDocument doc;
     doc.startDoc();
     for (int p = 0; p < 2000; ++p) {
@@ -305,5 +294,5 @@ TEST(PagePreview, LargeDocumentOpensWithoutPaintingEveryPage)
     EXPECT_GT(preview.paintedPages(), 0);
     EXPECT_LT(preview.paintedPages(), 100);
     preview.goToPage(2000);
-    EXPECT_GT(preview.currentPage(), 1900);  // the last rows of thumbnails are in view
+    EXPECT_GT(preview.currentPage(), 1900); // the last rows of thumbnails are in view
 }

@@ -17,15 +17,13 @@ using namespace widgets;
 
 namespace {
 
-QString readText(const QString& path)
-{
+QString readText(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QStringLiteral("<missing %1>").arg(path);
 }
 
 // A document of `parts` explicit pages, each with a two-column table of `rows` rows.
-void tablePages(PageDocument& doc, int parts, int rows, const QString& firstCell)
-{
+void tablePages(PageDocument& doc, int parts, int rows, const QString& firstCell) {
     doc.startDoc();
     doc.setHeader(QStringLiteral("Left <1>|Centre|Page %d"));
     for (int p = 0; p < parts; ++p) {
@@ -48,8 +46,7 @@ int count(const QString& text, const QString& what) { return int(text.count(what
 
 } // namespace
 
-TEST(HtmlSafe, EscapesTextAndCutsStoredHtmlToWhatCannotRun)
-{
+TEST(HtmlSafe, EscapesTextAndCutsStoredHtmlToWhatCannotRun) {
     EXPECT_EQ(htmlEscaped(QStringLiteral("<b>x</b> & \"q\"\r\nnext")),
               QStringLiteral("&lt;b&gt;x&lt;/b&gt; &amp; &quot;q&quot;<br>next"));
     struct Case {
@@ -84,8 +81,7 @@ TEST(HtmlSafe, EscapesTextAndCutsStoredHtmlToWhatCannotRun)
         EXPECT_EQ(sanitizedHtml(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
 }
 
-TEST(PageHtml, PartsPerPageWithPageCodeLinksAndEscapedCells)
-{
+TEST(PageHtml, PartsPerPageWithPageCodeLinksAndEscapedCells) {
     QTemporaryDir dir;
     PageDocument doc;
     tablePages(doc, 3, 4, QStringLiteral("<b>x</b>"));
@@ -97,12 +93,11 @@ TEST(PageHtml, PartsPerPageWithPageCodeLinksAndEscapedCells)
     doc.endDoc();
     ASSERT_TRUE(doc.lastExportOk()) << doc.lastExportError().toStdString();
 
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
-              (QStringList{"Report1.htm", "Report2.htm", "Report3.htm"}));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{"Report1.htm", "Report2.htm", "Report3.htm"}));
     const QString p1 = readText(dir.filePath(QStringLiteral("Report1.htm")));
     const QString p2 = readText(dir.filePath(QStringLiteral("Report2.htm")));
     const QString p3 = readText(dir.filePath(QStringLiteral("Report3.htm")));
-    EXPECT_EQ(count(p2, QStringLiteral("Part 2 of 3<a")), 2);  // above and below
+    EXPECT_EQ(count(p2, QStringLiteral("Part 2 of 3<a")), 2); // above and below
     EXPECT_TRUE(p2.contains(QStringLiteral("<a href=\"Report1.htm\">first</a><a href=\"Report1.htm\">prev</a>")));
     EXPECT_TRUE(p2.contains(QStringLiteral("<a href=\"Report3.htm\">next</a><a href=\"Report3.htm\">last</a>")));
     EXPECT_TRUE(p1.contains(QStringLiteral("<a>first</a><a>prev</a>Part 1 of 3<a href=\"Report2.htm\">next</a>")));
@@ -114,20 +109,19 @@ TEST(PageHtml, PartsPerPageWithPageCodeLinksAndEscapedCells)
     EXPECT_FALSE(p1.contains(QStringLiteral("<b>x</b>")));
     EXPECT_TRUE(p1.contains(QStringLiteral("Left &lt;1&gt;")));
     EXPECT_TRUE(p2.contains(QStringLiteral(">Page 2<")));
-    EXPECT_TRUE(p1.contains(QStringLiteral("margin-left:auto;margin-right:auto")));  // centred
-    EXPECT_TRUE(p3.contains(QStringLiteral("<hr class=\"raw\">")));                 // raw insert as it is
+    EXPECT_TRUE(p1.contains(QStringLiteral("margin-left:auto;margin-right:auto"))); // centred
+    EXPECT_TRUE(p3.contains(QStringLiteral("<hr class=\"raw\">"))); // raw insert as it is
     EXPECT_TRUE(p1.contains(QStringLiteral("<meta charset=\"utf-8\">")));
 }
 
-TEST(PageHtml, OnePartKeepsTheFileNameAndPlacesBoxesInPixels)
-{
+TEST(PageHtml, OnePartKeepsTheFileNameAndPlacesBoxesInPixels) {
     QTemporaryDir dir;
     PageDocument doc;
     doc.startDoc();
     doc.setFillStyle(0);
     doc.setFillColor(qRgb(0x12, 0x34, 0x56));
     doc.textBox(QStringLiteral("Zoë & co"), 1500, 3000, 1500, 300, true, false, true);
-    doc.newPage();  // nothing after it: no empty second part
+    doc.newPage(); // nothing after it: no empty second part
     const QString path = dir.filePath(QStringLiteral("P.htm"));
     ASSERT_TRUE(writeHtmlPages(doc, path));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"P.htm"});
@@ -138,8 +132,7 @@ TEST(PageHtml, OnePartKeepsTheFileNameAndPlacesBoxesInPixels)
     EXPECT_FALSE(writeHtmlPages(doc, dir.filePath(QStringLiteral("no/such/folder/P.htm"))));
 }
 
-TEST(PageRtf, TablesPagesAndUnicodeReadBackThroughUnrtf)
-{
+TEST(PageRtf, TablesPagesAndUnicodeReadBackThroughUnrtf) {
     QTemporaryDir dir;
     PageDocument doc;
     doc.setOrientation(1);
@@ -200,8 +193,7 @@ TEST(PageRtf, TablesPagesAndUnicodeReadBackThroughUnrtf)
         EXPECT_TRUE(back.contains(QString::fromUtf8(text))) << text << "\n" << html.toStdString();
 }
 
-TEST(PageExports, AHeaderPartOfTwoLinesBreaksAsInPrint)
-{
+TEST(PageExports, AHeaderPartOfTwoLinesBreaksAsInPrint) {
     // Print breaks each part at its line breaks: the title's two lines stand in the
     // middle one under the other, the right part keeps its own first line.
     QTemporaryDir dir;
@@ -225,8 +217,7 @@ TEST(PageExports, AHeaderPartOfTwoLinesBreaksAsInPrint)
         << rtf.constData();
 }
 
-TEST(PageExports, RowSettingsOfAReportReachHtmlAndRtf)
-{
+TEST(PageExports, RowSettingsOfAReportReachHtmlAndRtf) {
     QTemporaryDir dir;
     PageDocument doc;
     doc.startDoc();
@@ -241,8 +232,8 @@ TEST(PageExports, RowSettingsOfAReportReachHtmlAndRtf)
     const QString htmlPath = dir.filePath(QStringLiteral("T.htm"));
     ASSERT_TRUE(writeHtmlPages(doc, htmlPath));
     const QString html = readText(htmlPath);
-    EXPECT_TRUE(html.contains(QStringLiteral(
-        "<tr style=\"border-top:2px solid #000000;page-break-inside:avoid;page-break-after:avoid;\">")))
+    EXPECT_TRUE(html.contains(
+        QStringLiteral("<tr style=\"border-top:2px solid #000000;page-break-inside:avoid;page-break-after:avoid;\">")))
         << html.toStdString();
     EXPECT_EQ(count(html, QStringLiteral("font-weight:bold")), 2 + 2) << "the headings and the group row";
 

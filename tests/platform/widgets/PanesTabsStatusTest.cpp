@@ -14,8 +14,7 @@
 using namespace widgets;
 using widgetstest::ErrorOf;
 
-TEST(PaneHost, PanesAreNumberedInLayoutOrderAndSizedInTwips)
-{
+TEST(PaneHost, PanesAreNumberedInLayoutOrderAndSizedInTwips) {
     PaneHost host;
     host.resize(800, 500);
     host.addPane(QStringLiteral("Title"));
@@ -55,8 +54,7 @@ TEST(PaneHost, PanesAreNumberedInLayoutOrderAndSizedInTwips)
     EXPECT_EQ(host.keyAt(0), QStringLiteral("Title"));
 }
 
-TEST(PaneHost, ASpanningPaneRunsBesideTheWholeGroupAndALockedHeightStays)
-{
+TEST(PaneHost, ASpanningPaneRunsBesideTheWholeGroupAndALockedHeightStays) {
     PaneHost host;
     host.resize(800, 500);
     host.addPane(QStringLiteral("Title"));
@@ -75,8 +73,7 @@ TEST(PaneHost, ASpanningPaneRunsBesideTheWholeGroupAndALockedHeightStays)
     EXPECT_TRUE(host.isHeightLocked(QStringLiteral("title")));
 }
 
-TEST(TabStrip, TabsAreNumberedFromOneAndRemovedByNumber)
-{
+TEST(TabStrip, TabsAreNumberedFromOneAndRemovedByNumber) {
     TabStrip tabs;
     for (const char* t : {"All", "Open", "Closed", "Mine"})
         tabs.addTab(QString::fromLatin1(t), QString::fromLatin1(t).toUpper());
@@ -92,8 +89,7 @@ TEST(TabStrip, TabsAreNumberedFromOneAndRemovedByNumber)
     EXPECT_EQ(tabs.selected(), 1);
 }
 
-TEST(TabStrip, AnAmpersandThatMarksNoLetterShowsAsItself)
-{
+TEST(TabStrip, AnAmpersandThatMarksNoLetterShowsAsItself) {
     TabStrip tabs;
     tabs.addTab(QStringLiteral("Records & Views"), QStringLiteral("A"));
     tabs.addTab(QStringLiteral("&Lines"), QStringLiteral("B"));
@@ -104,8 +100,7 @@ TEST(TabStrip, AnAmpersandThatMarksNoLetterShowsAsItself)
     EXPECT_EQ(tabs.caption(2), QStringLiteral("&Lines & more"));
 }
 
-TEST(TabStrip, ACancelledChangeKeepsTheSelection)
-{
+TEST(TabStrip, ACancelledChangeKeepsTheSelection) {
     TabStrip tabs;
     tabs.resize(400, 200);
     for (const char* t : {"All", "Open", "Closed"})
@@ -131,8 +126,7 @@ TEST(TabStrip, ACancelledChangeKeepsTheSelection)
     EXPECT_EQ(leaving, (QList<int>{1, 1, 1}));
 }
 
-TEST(TabStrip, AFixedThinHeightShrinksTheRowAndAutomaticRestoresIt)
-{
+TEST(TabStrip, AFixedThinHeightShrinksTheRowAndAutomaticRestoresIt) {
     TabStrip tabs;
     tabs.resize(400, 200);
     tabs.addTab(QStringLiteral("All"));
@@ -150,8 +144,7 @@ TEST(TabStrip, AFixedThinHeightShrinksTheRowAndAutomaticRestoresIt)
     EXPECT_EQ(tabs.tabRowHeightTwips(), automatic);
 }
 
-TEST(PanelStatusBar, PanelsHaveFixedWidthsAndOneTakesTheFreeWidth)
-{
+TEST(PanelStatusBar, PanelsHaveFixedWidthsAndOneTakesTheFreeWidth) {
     PanelStatusBar bar;
     bar.resize(600, 22);
     bar.addPanel(QStringLiteral("Status"), 1500, QStringLiteral("Ready"));

@@ -14,8 +14,7 @@
 using namespace widgets;
 using widgetstest::ErrorOf;
 
-TEST(ButtonStrip, KeysFindHiddenButtonsAndPlaceholdersKeepTheirWidth)
-{
+TEST(ButtonStrip, KeysFindHiddenButtonsAndPlaceholdersKeepTheirWidth) {
     ButtonStrip strip;
     gallery::BuildScheduleStrip(strip);
     strip.show();
@@ -37,8 +36,7 @@ TEST(ButtonStrip, KeysFindHiddenButtonsAndPlaceholdersKeepTheirWidth)
     EXPECT_TRUE(strip.actions().isEmpty());
 }
 
-TEST(ButtonStrip, PressingOneOptionReleasesTheOther)
-{
+TEST(ButtonStrip, PressingOneOptionReleasesTheOther) {
     ButtonStrip strip;
     gallery::BuildScheduleStrip(strip);
     QSignalSpy clicks(&strip, &ButtonStrip::buttonClick);
@@ -56,8 +54,7 @@ TEST(ButtonStrip, PressingOneOptionReleasesTheOther)
     EXPECT_EQ(strip.value(QStringLiteral("DAYSACROSS")), 0);
 }
 
-TEST(ButtonBar, GroupsByPositionAndOnePressedButton)
-{
+TEST(ButtonBar, GroupsByPositionAndOnePressedButton) {
     ButtonBar bar;
     bar.addGroup(QStringLiteral("Design"));
     bar.addGroup(QStringLiteral("Sales"), QStringLiteral("Sales catalogs"));
@@ -89,8 +86,7 @@ TEST(ButtonBar, GroupsByPositionAndOnePressedButton)
     EXPECT_FALSE(bar.hasButton(QStringLiteral("K2")));
 }
 
-TEST(ButtonBar, CaptionsShowTheirAmpersandsAsWritten)
-{
+TEST(ButtonBar, CaptionsShowTheirAmpersandsAsWritten) {
     ButtonBar bar;
     bar.addGroup(QStringLiteral("Formats & Settings"));
     bar.addButton(1, QStringLiteral("K1"), QStringLiteral("R&D Projects"));

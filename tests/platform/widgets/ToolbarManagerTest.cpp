@@ -28,23 +28,20 @@ namespace {
 struct MainTools : ::testing::Test {
     QMainWindow window;
     ToolbarManager tools{&window};
-    void SetUp() override
-    {
+    void SetUp() override {
         gallery::BuildMainTools(tools);
         window.resize(900, 500);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     }
-    QToolButton* buttonOn(const QString& band, const QString& id)
-    {
+    QToolButton* buttonOn(const QString& band, const QString& id) {
         return qobject_cast<QToolButton*>(tools.toolBar(band)->widgetForAction(tools.tool(id)->action()));
     }
 };
 
 } // namespace
 
-TEST_F(MainTools, ToolsAreFoundIgnoringCaseAndKeepTheirCreationPosition)
-{
+TEST_F(MainTools, ToolsAreFoundIgnoringCaseAndKeepTheirCreationPosition) {
     Tool* sort = tools.tool(QStringLiteral("id_sort"));
     EXPECT_EQ(sort->id(), QStringLiteral("ID_SORT"));
     EXPECT_EQ(tools.toolAt(4)->id(), QStringLiteral("ID_PRINTPREVIEW"));
@@ -59,11 +56,22 @@ TEST_F(MainTools, ToolsAreFoundIgnoringCaseAndKeepTheirCreationPosition)
     EXPECT_EQ(tools.toolCount(), before);
 }
 
-TEST_F(MainTools, SeparatorsCountedAsTheBandStandsGiveThePlacementTable)
-{
-    const QStringList expected = {"ID_NEW",       "ID_EDIT",     "-",           "ID_PRINT", "ID_PRINTPREVIEW",
-                                  "-",            "ID_SUMMARY",  "ID_SORT",     "-",        "ID_SHOWSCHED",
-                                  "ID_SHOWGROUPBYBOX", "-",      "ID_CBOSTYLE", "-",        "ID_FINDBUTTON"};
+TEST_F(MainTools, SeparatorsCountedAsTheBandStandsGiveThePlacementTable) {
+    const QStringList expected = {"ID_NEW",
+                                  "ID_EDIT",
+                                  "-",
+                                  "ID_PRINT",
+                                  "ID_PRINTPREVIEW",
+                                  "-",
+                                  "ID_SUMMARY",
+                                  "ID_SORT",
+                                  "-",
+                                  "ID_SHOWSCHED",
+                                  "ID_SHOWGROUPBYBOX",
+                                  "-",
+                                  "ID_CBOSTYLE",
+                                  "-",
+                                  "ID_FINDBUTTON"};
     EXPECT_EQ(tools.bandEntries(QStringLiteral("TOOL_STANDARD")), expected);
     EXPECT_EQ(tools.bandToolCount(QStringLiteral("TOOL_STANDARD")), 10);
     EXPECT_EQ(tools.menuEntries(QStringLiteral("ID_mnuFile")),
@@ -71,8 +79,7 @@ TEST_F(MainTools, SeparatorsCountedAsTheBandStandsGiveThePlacementTable)
     EXPECT_EQ(ErrorOf([&] { tools.insertBandSeparator(QStringLiteral("TOOL_STANDARD"), 17); }), 5);
 }
 
-TEST_F(MainTools, CopiesShareStateAndAClickOnAnyIsOneToolClick)
-{
+TEST_F(MainTools, CopiesShareStateAndAClickOnAnyIsOneToolClick) {
     QSignalSpy clicks(&tools, &ToolbarManager::toolClick);
     Tool* sort = tools.tool(QStringLiteral("ID_SORT"));
     QMenu* view = tools.tool(QStringLiteral("ID_mnuView"))->menu();
@@ -98,8 +105,7 @@ TEST_F(MainTools, CopiesShareStateAndAClickOnAnyIsOneToolClick)
     EXPECT_TRUE(tools.tool(QStringLiteral("ID_SHOWSCHED"))->action()->isChecked());
 }
 
-TEST_F(MainTools, ADisabledToolStillTellsItsToolTip)
-{
+TEST_F(MainTools, ADisabledToolStillTellsItsToolTip) {
     Tool* sort = tools.tool(QStringLiteral("ID_SORT"));
     sort->setToolTip(QStringLiteral("Sort ..."));
     sort->setEnabled(false);
@@ -119,8 +125,7 @@ TEST_F(MainTools, ADisabledToolStillTellsItsToolTip)
     QToolTip::hideText();
 }
 
-TEST_F(MainTools, OptionGroupStateButtonsReleaseEachOther)
-{
+TEST_F(MainTools, OptionGroupStateButtonsReleaseEachOther) {
     tools.setOptionGroup(QStringLiteral("ID_SHOWSCHED"), QStringLiteral("panes"));
     tools.setOptionGroup(QStringLiteral("ID_SHOWGROUPBYBOX"), QStringLiteral("PANES"));
     tools.tool(QStringLiteral("ID_SHOWSCHED"))->setChecked(1);
@@ -130,8 +135,7 @@ TEST_F(MainTools, OptionGroupStateButtonsReleaseEachOther)
     EXPECT_EQ(ErrorOf([&] { tools.setOptionGroup(QStringLiteral("ID_SORT"), QStringLiteral("x")); }), 5);
 }
 
-TEST_F(MainTools, CombosAndTextToolsReportChangesAndKeys)
-{
+TEST_F(MainTools, CombosAndTextToolsReportChangesAndKeys) {
     QSignalSpy combos(&tools, &ToolbarManager::comboChange);
     QSignalSpy texts(&tools, &ToolbarManager::textChange);
     QSignalSpy keys(&tools, &ToolbarManager::toolKeyPress);
@@ -142,7 +146,8 @@ TEST_F(MainTools, CombosAndTextToolsReportChangesAndKeys)
     EXPECT_EQ(combos.at(0).at(0).toString(), QStringLiteral("ID_CBOSTYLE"));
     EXPECT_EQ(style->text(), QStringLiteral("Cards"));
     EXPECT_EQ(style->entryData(1).toString(), QStringLiteral("cards"));
-    auto* combo = qobject_cast<QComboBox*>(tools.toolBar(QStringLiteral("TOOL_STANDARD"))->widgetForAction(style->action()));
+    auto* combo =
+        qobject_cast<QComboBox*>(tools.toolBar(QStringLiteral("TOOL_STANDARD"))->widgetForAction(style->action()));
     ASSERT_TRUE(combo);
     EXPECT_EQ(combo->currentIndex(), 1);
     EXPECT_EQ(combo->width(), 90); // 1350 twips
@@ -152,7 +157,8 @@ TEST_F(MainTools, CombosAndTextToolsReportChangesAndKeys)
     EXPECT_EQ(ErrorOf([&] { style->setSelectedIndex(3); }), 5);
 
     Tool* find = tools.tool(QStringLiteral("ID_FINDTEXT"));
-    auto* edit = qobject_cast<QLineEdit*>(tools.toolBar(QStringLiteral("TOOL_FILTER"))->widgetForAction(find->action()));
+    auto* edit =
+        qobject_cast<QLineEdit*>(tools.toolBar(QStringLiteral("TOOL_FILTER"))->widgetForAction(find->action()));
     ASSERT_TRUE(edit);
     edit->setFocus();
     QTest::keyClicks(edit, QStringLiteral("ab"));
@@ -164,8 +170,7 @@ TEST_F(MainTools, CombosAndTextToolsReportChangesAndKeys)
     EXPECT_EQ(keys.at(2).at(1).toInt(), 13);
 }
 
-TEST_F(MainTools, RebuildingAfterRemovingAllLeavesEachIdentifierOnce)
-{
+TEST_F(MainTools, RebuildingAfterRemovingAllLeavesEachIdentifierOnce) {
     tools.removeAllBands();
     tools.removeAllTools();
     EXPECT_EQ(tools.toolCount(), 0);
@@ -183,8 +188,7 @@ TEST_F(MainTools, RebuildingAfterRemovingAllLeavesEachIdentifierOnce)
 // A click that takes every tool and band down (File > Exit closes the window holding the
 // File menu): the menu and the bar that deliver it live until the click has returned, and
 // no key or click reaches their tools any more.
-TEST_F(MainTools, AClickThatRemovesEverythingLeavesItsMenuAndBarUntilItReturns)
-{
+TEST_F(MainTools, AClickThatRemovesEverythingLeavesItsMenuAndBarUntilItReturns) {
     QPointer<QMenu> file = tools.tool(QStringLiteral("ID_mnuFile"))->menu();
     QPointer<QToolBar> bar = tools.toolBar(QStringLiteral("TOOL_STANDARD"));
     QAction* entry = file->actions().at(0);
@@ -209,8 +213,7 @@ TEST_F(MainTools, AClickThatRemovesEverythingLeavesItsMenuAndBarUntilItReturns)
     EXPECT_FALSE(exit);
 }
 
-TEST_F(MainTools, FixedBandsStayAndFloatingBandsLeaveTheDockedHeight)
-{
+TEST_F(MainTools, FixedBandsStayAndFloatingBandsLeaveTheDockedHeight) {
     EXPECT_FALSE(tools.isBandMovable(QStringLiteral("TOOL_STANDARD")));
     EXPECT_TRUE(tools.isBandMovable(QStringLiteral("TOOL_FILTER")));
     EXPECT_EQ(ErrorOf([&] { tools.setBandFloating(QStringLiteral("TOOL_STANDARD"), true); }), 5);
@@ -232,8 +235,7 @@ TEST_F(MainTools, FixedBandsStayAndFloatingBandsLeaveTheDockedHeight)
     EXPECT_EQ(window.toolBarArea(filter), Qt::TopToolBarArea);
 }
 
-TEST_F(MainTools, DropDownButtonsReportWhereTheirArrowIs)
-{
+TEST_F(MainTools, DropDownButtonsReportWhereTheirArrowIs) {
     QSignalSpy drops(&tools, &ToolbarManager::dropDownPressed);
     QToolButton* summary = buttonOn(QStringLiteral("TOOL_STANDARD"), QStringLiteral("ID_SUMMARY"));
     ASSERT_TRUE(summary);

@@ -7,8 +7,7 @@
 
 namespace widgetstest {
 
-inline int ErrorOf(const std::function<void()>& f)
-{
+inline int ErrorOf(const std::function<void()>& f) {
     try {
         f();
     } catch (const vb::Error& e) {

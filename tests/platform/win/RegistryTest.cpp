@@ -26,14 +26,19 @@ TEST_F(Registry, TypedValuesRoundTripPerScope) {
         key.setValue(QStringLiteral("Path"), RegistryType::ExpandString, QStringLiteral("%HOME%\\x"));
         key.setValue(QStringLiteral("Left"), RegistryType::Number, qint32(-2147483647 - 1));
         key.setValue(QStringLiteral("a/b\\c%d"), RegistryType::String, QString());
-        key.setValue(QStringLiteral("Odd text"), RegistryType::String, QStringLiteral("  a, b;\r\n\"q\" @Variant(x) = y  "));
+        key.setValue(QStringLiteral("Odd text"), RegistryType::String,
+                     QStringLiteral("  a, b;\r\n\"q\" @Variant(x) = y  "));
         key.setValue(QStringLiteral("Skipped"), RegistryType::Other, 1);
         key.setValue(QString(), RegistryType::String, QStringLiteral("the key's own value"));
         EXPECT_TRUE(key.flush());
     }
     win::RegistryKey key(win::RegistryRoot::CurrentUser, QStringLiteral("Software/Quillark/Settings/"));
     EXPECT_TRUE(key.exists());
-    const struct { QString name; RegistryType type; QVariant data; } cases[] = {
+    const struct {
+        QString name;
+        RegistryType type;
+        QVariant data;
+    } cases[] = {
         {QStringLiteral("Title"), RegistryType::String, QStringLiteral("A \u00e9 \u5317")},
         {QStringLiteral("Path"), RegistryType::ExpandString, QStringLiteral("%HOME%\\x")},
         {QStringLiteral("Left"), RegistryType::Number, qint32(-2147483647 - 1)},
@@ -48,8 +53,10 @@ TEST_F(Registry, TypedValuesRoundTripPerScope) {
         EXPECT_EQ(v.type, c.type) << c.name.toStdString();
         EXPECT_EQ(v.data, c.data) << c.name.toStdString();
     }
-    EXPECT_FALSE(win::RegistryKey(win::RegistryRoot::LocalMachine, QStringLiteral("Software\\Quillark\\Settings")).exists());
-    EXPECT_NE(win::RegistryKey::fileOf(win::RegistryRoot::CurrentUser), win::RegistryKey::fileOf(win::RegistryRoot::LocalMachine));
+    EXPECT_FALSE(
+        win::RegistryKey(win::RegistryRoot::LocalMachine, QStringLiteral("Software\\Quillark\\Settings")).exists());
+    EXPECT_NE(win::RegistryKey::fileOf(win::RegistryRoot::CurrentUser),
+              win::RegistryKey::fileOf(win::RegistryRoot::LocalMachine));
 }
 
 TEST_F(Registry, ForeignValuesAreOtherAndFailedWritesAreReported) {
@@ -64,7 +71,7 @@ TEST_F(Registry, ForeignValuesAreOtherAndFailedWritesAreReported) {
 
     QFile blocker(dir.filePath(QStringLiteral("file")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    win::RegistryKey::setRootFolder(dir.filePath(QStringLiteral("file/below")));  // cannot become a folder
+    win::RegistryKey::setRootFolder(dir.filePath(QStringLiteral("file/below"))); // cannot become a folder
     win::RegistryKey unwritable(win::RegistryRoot::CurrentUser, QStringLiteral("K"));
     unwritable.setValue(QStringLiteral("X"), win::RegistryType::String, QStringLiteral("x"));
     EXPECT_FALSE(unwritable.flush());

@@ -13,8 +13,9 @@ namespace {
 
 // A program that writes each of its arguments on a line of args.txt in its start folder.
 QString argumentWriter(const QTemporaryDir& dir) {
-    return qztest::writeExecutable(dir.filePath(QStringLiteral("writeargs")),
-                                   "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > args.txt\nsleep 0.3\n");
+    return qztest::writeExecutable(
+        dir.filePath(QStringLiteral("writeargs")),
+        "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > args.txt\nsleep 0.3\n");
 }
 
 void waitFor(qint64 pid) {
@@ -27,11 +28,15 @@ void waitFor(qint64 pid) {
 } // namespace
 
 TEST(Shell, ParametersSplitLikeACommandLineAndNothingMore) {
-    const struct { QString in; QStringList out; } cases[] = {
+    const struct {
+        QString in;
+        QStringList out;
+    } cases[] = {
         {QStringLiteral("\"a b\" c"), {QStringLiteral("a b"), QStringLiteral("c")}},
         {QStringLiteral("  x\t y  "), {QStringLiteral("x"), QStringLiteral("y")}},
         {QStringLiteral("\"; touch x\""), {QStringLiteral("; touch x")}},
-        {QStringLiteral("a;rm -rf $HOME `id`"), {QStringLiteral("a;rm"), QStringLiteral("-rf"), QStringLiteral("$HOME"), QStringLiteral("`id`")}},
+        {QStringLiteral("a;rm -rf $HOME `id`"),
+         {QStringLiteral("a;rm"), QStringLiteral("-rf"), QStringLiteral("$HOME"), QStringLiteral("`id`")}},
         {QStringLiteral("\"say \"\"hi\"\"\" \"\""), {QStringLiteral("say \"hi\""), QString()}},
         {QString(), {}},
     };
@@ -45,10 +50,15 @@ TEST(Shell, ParametersSplitLikeACommandLineAndNothingMore) {
 TEST(Shell, ProgramsGetTheirArgumentsExactlyAndNeverAShell) {
     QTemporaryDir dir;
     const QString program = argumentWriter(dir);
-    const struct { QString parameters; QStringList written; } cases[] = {
+    const struct {
+        QString parameters;
+        QStringList written;
+    } cases[] = {
         {QStringLiteral("\"a b\" c"), {QStringLiteral("a b"), QStringLiteral("c")}},
         {QStringLiteral("\"; touch x\""), {QStringLiteral("; touch x")}},
-        {QStringLiteral("x; touch y $(touch z)"), {QStringLiteral("x;"), QStringLiteral("touch"), QStringLiteral("y"), QStringLiteral("$(touch"), QStringLiteral("z)")}},
+        {QStringLiteral("x; touch y $(touch z)"),
+         {QStringLiteral("x;"), QStringLiteral("touch"), QStringLiteral("y"), QStringLiteral("$(touch"),
+          QStringLiteral("z)")}},
     };
     for (const auto& c : cases) {
         const win::LaunchResult r = win::launch(program, win::splitParameters(c.parameters), dir.path());
@@ -70,18 +80,25 @@ TEST(Shell, DocumentsAndAddressesGoToTheDesktopOnlyWithAllowedSchemes) {
     doc.open(QIODevice::WriteOnly);
     doc.write("%PDF-1.4");
     doc.close();
-    doc.setPermissions(doc.permissions() | QFile::ExeOwner);  // as on a disk mounted with every bit set
+    doc.setPermissions(doc.permissions() | QFile::ExeOwner); // as on a disk mounted with every bit set
     QList<QUrl> opened;
     win::setDesktopOpener([&](const QUrl& u) {
         opened << u;
         return true;
     });
-    const struct { QString target; win::LaunchStatus status; QUrl url; } cases[] = {
-        {QStringLiteral("https://example.org/a?b=1"), win::LaunchStatus::Started, QUrl(QStringLiteral("https://example.org/a?b=1"))},
-        {QStringLiteral("mailto:a@example.org"), win::LaunchStatus::Started, QUrl(QStringLiteral("mailto:a@example.org"))},
+    const struct {
+        QString target;
+        win::LaunchStatus status;
+        QUrl url;
+    } cases[] = {
+        {QStringLiteral("https://example.org/a?b=1"), win::LaunchStatus::Started,
+         QUrl(QStringLiteral("https://example.org/a?b=1"))},
+        {QStringLiteral("mailto:a@example.org"), win::LaunchStatus::Started,
+         QUrl(QStringLiteral("mailto:a@example.org"))},
         {doc.fileName(), win::LaunchStatus::Started, QUrl::fromLocalFile(doc.fileName())},
         {dir.path(), win::LaunchStatus::Started, QUrl::fromLocalFile(dir.path())},
-        {QUrl::fromLocalFile(doc.fileName()).toString(), win::LaunchStatus::Started, QUrl::fromLocalFile(doc.fileName())},
+        {QUrl::fromLocalFile(doc.fileName()).toString(), win::LaunchStatus::Started,
+         QUrl::fromLocalFile(doc.fileName())},
         {QStringLiteral("javascript:alert(1)"), win::LaunchStatus::Refused, QUrl()},
         {QStringLiteral("ftp://example.org/x"), win::LaunchStatus::Refused, QUrl()},
         {QStringLiteral("smb://host/share"), win::LaunchStatus::Refused, QUrl()},

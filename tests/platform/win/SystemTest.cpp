@@ -11,10 +11,13 @@
 #include <sys/stat.h>
 
 TEST(SystemInfo, GuidTextDropsLeadingZerosAndBraces) {
-    const struct { QString uuid, text; } cases[] = {
+    const struct {
+        QString uuid, text;
+    } cases[] = {
         {QStringLiteral("{0A1B2C3D-0E0F-4A4B-8C0D-0E0F10111213}"), QStringLiteral("A1B2C3D-E0F-4A4B-8CDEF10111213")},
         {QStringLiteral("{00000000-0000-0000-0000-000000000000}"), QStringLiteral("0-0-0-00000000")},
-        {QStringLiteral("{FFFFFFFF-FFFF-FFFF-FFFF-FFFFFFFFFFFF}"), QStringLiteral("FFFFFFFF-FFFF-FFFF-FFFFFFFFFFFFFFFF")},
+        {QStringLiteral("{FFFFFFFF-FFFF-FFFF-FFFF-FFFFFFFFFFFF}"),
+         QStringLiteral("FFFFFFFF-FFFF-FFFF-FFFFFFFFFFFFFFFF")},
         {QStringLiteral("{80000000-8000-0001-ab00-00000000ffff}"), QStringLiteral("80000000-8000-1-AB00000FFFF")},
     };
     for (const auto& c : cases)
@@ -37,12 +40,14 @@ TEST(TempFiles, PrivateUniqueAndOnlyOursAreRemoved) {
     }
     const QString one = *seen.begin();
     const QString name = QFileInfo(one).fileName();
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^~qz[0-9A-F]{1,8}\\.tmp$")).match(name).hasMatch()) << name.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^~qz[0-9A-F]{1,8}\\.tmp$")).match(name).hasMatch())
+        << name.toStdString();
     EXPECT_EQ(QFileInfo(one).size(), 0);
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(one).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
-    EXPECT_TRUE(win::createUniqueFile(dir.filePath(QStringLiteral("missing")), QStringLiteral("~qz"), QString()).isEmpty());
+    EXPECT_TRUE(
+        win::createUniqueFile(dir.filePath(QStringLiteral("missing")), QStringLiteral("~qz"), QString()).isEmpty());
 
     EXPECT_TRUE(win::removeOwnTempFile(one));
     EXPECT_FALSE(QFile::exists(one));

@@ -73,7 +73,7 @@ TEST(Archive, RoundTripsEntriesOfEveryKind) {
     const QByteArray archive = zip::writeArchive(entries);
     ASSERT_TRUE(zip::looksZipped(archive));
     EXPECT_TRUE(archive.startsWith(QByteArray("PK\x03\x04", 4)));
-    EXPECT_LT(archive.size(), 5000);  // deflated
+    EXPECT_LT(archive.size(), 5000); // deflated
     const zip::ReadResult r = zip::readArchive(archive);
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     ASSERT_EQ(r.entries.size(), entries.size());
@@ -93,9 +93,10 @@ TEST(Archive, KeepsTheDateOfAnEntry) {
 TEST(Archive, GarbageAndDamageGiveAFailureNotACrash) {
     const QByteArray good = zip::writeArchive({{QStringLiteral("cat.dat"), QByteArray(5000, 'q'), {}}});
     QByteArray flipped = good;
-    flipped[60] = static_cast<char>(flipped[60] ^ 0x55);  // inside the deflated data
-    const QList<QByteArray> bad = {QByteArray(), QByteArray("PK"), QByteArray("not an archive at all"),
-                                   good.left(good.size() / 2), flipped, QByteArray(70000, '\xff')};
+    flipped[60] = static_cast<char>(flipped[60] ^ 0x55); // inside the deflated data
+    const QList<QByteArray> bad = {
+        QByteArray(), QByteArray("PK"),         QByteArray("not an archive at all"), good.left(good.size() / 2),
+        flipped,      QByteArray(70000, '\xff')};
     for (const QByteArray& b : bad) {
         const auto r = zip::readArchive(b);
         EXPECT_FALSE(r.ok) << b.left(20).toHex().toStdString();
@@ -105,9 +106,9 @@ TEST(Archive, GarbageAndDamageGiveAFailureNotACrash) {
 }
 
 TEST(Archive, UnsafeNamesAreRefusedBothWays) {
-    const QStringList unsafe = {QStringLiteral("../x"), QStringLiteral("a/../../x"), QStringLiteral("..\\x"),
-                                QStringLiteral("/etc/passwd"), QStringLiteral("\\x"), QStringLiteral("C:x"),
-                                QStringLiteral("")};
+    const QStringList unsafe = {
+        QStringLiteral("../x"), QStringLiteral("a/../../x"), QStringLiteral("..\\x"), QStringLiteral("/etc/passwd"),
+        QStringLiteral("\\x"),  QStringLiteral("C:x"),       QStringLiteral("")};
     for (const QString& name : unsafe) {
         QString error;
         EXPECT_TRUE(zip::writeArchive({{name, "x", {}}}, 6, &error).isEmpty()) << name.toStdString();
@@ -133,7 +134,7 @@ TEST(Archive, TraditionallyEncryptedArchivesNeedTheRightPassword) {
         const QByteArray archive = foreignArchive("cat.dat", text, "pw#1");
         EXPECT_FALSE(zip::readArchive(archive, QByteArray()).ok);
         EXPECT_FALSE(zip::readArchive(archive, "wrong").ok);
-        EXPECT_FALSE(zip::readArchive(archive).ok);  // the legacy password is another
+        EXPECT_FALSE(zip::readArchive(archive).ok); // the legacy password is another
         const auto r = zip::readArchive(archive, "pw#1");
         ASSERT_TRUE(r.ok) << r.error.toStdString();
         EXPECT_EQ(r.entries.value(0).data, text);

@@ -60,9 +60,11 @@ TEST(ZipFileWriter, StreamsFilesUnderHookedNamesWithTheirModes) {
     const QString data = writeFile(dir.filePath(QStringLiteral("data.bin")), big, QFile::ReadOwner | QFile::WriteOwner);
     zip::ZipFileWriter w;
     ASSERT_TRUE(w.create(dir.filePath(QStringLiteral("out.zip")), 9));
-    w.setStoredNameHook([](const QString& proposed) { return QStringLiteral("Pkg\\") + QFileInfo(proposed).fileName(); });
+    w.setStoredNameHook(
+        [](const QString& proposed) { return QStringLiteral("Pkg\\") + QFileInfo(proposed).fileName(); });
     QStringList progress;
-    w.setProgressHook([&](const QString& file, int percent) { progress << QFileInfo(file).fileName() + QString::number(percent); });
+    w.setProgressHook(
+        [&](const QString& file, int percent) { progress << QFileInfo(file).fileName() + QString::number(percent); });
     EXPECT_TRUE(w.addFile(program));
     EXPECT_TRUE(w.addFile(data));
     EXPECT_TRUE(w.addEntry(QStringLiteral("sfx.ini"), "[Options]\r\n"));
@@ -77,8 +79,9 @@ TEST(ZipFileWriter, StreamsFilesUnderHookedNamesWithTheirModes) {
     EXPECT_EQ(entries[1].mode, 0100600u);
     EXPECT_EQ(entries[2].name, QStringLiteral("sfx.ini"));
     const QDate today = QDate::currentDate();
-    EXPECT_EQ(std::make_tuple(entries[2].year, entries[2].month + 1, entries[2].day, entries[2].hour, entries[2].minute),
-              std::make_tuple(today.year(), today.month(), today.day(), 0, 0));
+    EXPECT_EQ(
+        std::make_tuple(entries[2].year, entries[2].month + 1, entries[2].day, entries[2].hour, entries[2].minute),
+        std::make_tuple(today.year(), today.month(), today.day(), 0, 0));
 
     const zip::ReadResult r = zip::readArchive(readAll(dir.filePath(QStringLiteral("out.zip"))));
     ASSERT_TRUE(r.ok) << r.error.toStdString();

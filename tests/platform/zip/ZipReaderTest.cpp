@@ -26,7 +26,10 @@ QString appended(const QTemporaryDir& dir, const QByteArray& head, const QByteAr
     return path;
 }
 
-const QByteArray kHead = QByteArray("\x7f" "ELF", 4) + QByteArray(70000, 'p');
+const QByteArray kHead = QByteArray("\x7f"
+                                    "ELF",
+                                    4) +
+    QByteArray(70000, 'p');
 
 struct Reader {
     explicit Reader(const QString& path) : a(ZipOpenArchive(path)) {}
@@ -62,7 +65,7 @@ TEST(ZipReader, EncryptedEntryBehindAProgram) {
 
     EXPECT_EQ(ZipOpenEntry(r.a, ""), ZipNoPassword);
     EXPECT_EQ(ZipOpenEntry(r.a, "wrong"), ZipWrongPassword);
-    EXPECT_EQ(ZipReadEntry(r.a, name.data(), 1), ZipBadParameter);  // nothing open after a failure
+    EXPECT_EQ(ZipReadEntry(r.a, name.data(), 1), ZipBadParameter); // nothing open after a failure
     ASSERT_EQ(ZipOpenEntry(r.a, "secret"), ZipOk);
     int rc = 1;
     EXPECT_EQ(r.readAll(&rc), "hello\n");
@@ -70,7 +73,7 @@ TEST(ZipReader, EncryptedEntryBehindAProgram) {
     EXPECT_EQ(ZipCloseEntry(r.a), ZipOk);
     EXPECT_EQ(ZipCloseEntry(r.a), ZipBadParameter);
     EXPECT_EQ(ZipGoToNextEntry(r.a), ZipNoMoreEntries);
-    EXPECT_EQ(ZipGetEntryInfo(r.a, &info, &name), ZipOk);  // the last entry stays current
+    EXPECT_EQ(ZipGetEntryInfo(r.a, &info, &name), ZipOk); // the last entry stays current
 }
 
 TEST(ZipReader, OffsetsAdjustedByZipMinusA) {

@@ -18,15 +18,13 @@ namespace {
 
 QString connect(const QString& path) { return modMain::JetConnectionString(path); }
 
-QByteArray bytes(const QString& path)
-{
+QByteArray bytes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // What the sqlite3 shell dumps of the file: the schema and every row.
-QByteArray dump(const QString& path)
-{
+QByteArray dump(const QString& path) {
     QProcess p;
     p.start(QStringLiteral("sqlite3"), {path, QStringLiteral(".dump")});
     p.waitForFinished(30000);
@@ -34,12 +32,12 @@ QByteArray dump(const QString& path)
 }
 
 // A new file with a table of `rows` rows of 500 characters, an index and a trigger.
-void makeFile(const QString& path, int rows)
-{
+void makeFile(const QString& path, int rows) {
     ado::Connection::CreateDatabase(connect(path));
     ado::Connection c;
     c.Open(connect(path));
-    c.ExecuteNative(QStringLiteral("CREATE TABLE Orders (OrderId INTEGER PRIMARY KEY AUTOINCREMENT, Item TEXT, Note TEXT)"));
+    c.ExecuteNative(
+        QStringLiteral("CREATE TABLE Orders (OrderId INTEGER PRIMARY KEY AUTOINCREMENT, Item TEXT, Note TEXT)"));
     c.ExecuteNative(QStringLiteral("CREATE INDEX OrdersItem ON Orders (Item)"));
     c.ExecuteNative(QStringLiteral("CREATE TRIGGER OrdersNote AFTER INSERT ON Orders BEGIN UPDATE Orders SET Note = "
                                    "'new' WHERE OrderId = NEW.OrderId AND Note IS NULL; END"));
@@ -52,19 +50,18 @@ void makeFile(const QString& path, int rows)
     c.Close();
 }
 
-void run(ado::Connection& c, const QStringList& statements)
-{
+void run(ado::Connection& c, const QStringList& statements) {
     for (const QString& s : statements)
         c.ExecuteNative(s);
 }
 
-QStringList rows(ado::Connection& c, const QString& sql)
-{
+QStringList rows(ado::Connection& c, const QString& sql) {
     QStringList out;
     for (ado::Recordset rs = c.Execute(sql); !rs.IsEOF(); rs.MoveNext()) {
         QStringList row;
         for (int i = 0; i < rs.Fields().Count(); ++i)
-            row << (rs.Fields().Item(i).Value().isNull() ? QStringLiteral("NULL") : rs.Fields().Item(i).Value().toString());
+            row << (rs.Fields().Item(i).Value().isNull() ? QStringLiteral("NULL")
+                                                         : rs.Fields().Item(i).Value().toString());
         out << row.join(QLatin1Char('|'));
     }
     return out;
@@ -74,19 +71,16 @@ class JetHelper : public ::testing::Test {
 protected:
     void SetUp() override { modMain::RegisterJetHelper(); }
 
-    bool compact(const QVariantList& args)
-    {
+    bool compact(const QVariantList& args) {
         const std::unique_ptr<QObject> jet = com::CreateObject(QStringLiteral("qzWizDAO.clsJetDb"));
         return com::CallMethod(jet.get(), QStringLiteral("CompactDatabase"), args).toBool();
     }
-    void sync(const QString& table, const QString& target, const QString& source)
-    {
+    void sync(const QString& table, const QString& target, const QString& source) {
         const std::unique_ptr<QObject> wiz = com::CreateObject(QStringLiteral("qzWizDAO.clsWizDAO"));
         com::CallMethod(wiz.get(), QStringLiteral("ImportSyncDAOProperties"), {table, target, table, source});
     }
     // The one box a failed call shows.
-    void expectOneBox(const QString& start, int icon)
-    {
+    void expectOneBox(const QString& start, int icon) {
         ASSERT_EQ(qztest::dialogs().calls().size(), 1);
         const ui::DialogCall& box = qztest::dialogs().calls()[0];
         EXPECT_TRUE(box.text.startsWith(start)) << box.text.toStdString();
@@ -96,8 +90,7 @@ protected:
     }
 
     // Two new files, source and target, opened on s and t.
-    void makePair(ado::Connection& s, ado::Connection& t)
-    {
+    void makePair(ado::Connection& s, ado::Connection& t) {
         ado::Connection::CreateDatabase(connect(source));
         ado::Connection::CreateDatabase(connect(target));
         s.Open(connect(source));
@@ -111,8 +104,7 @@ protected:
 
 } // namespace
 
-TEST_F(JetHelper, CompactionShrinksTheFileAndKeepsEveryRow)
-{
+TEST_F(JetHelper, CompactionShrinksTheFileAndKeepsEveryRow) {
     // Omitted, empty: both open the file without a password.
     for (const QVariantList& password : {QVariantList{}, QVariantList{QString()}}) {
         const QString db = dir.filePath(QStringLiteral("c%1.db").arg(password.size()));
@@ -133,8 +125,7 @@ TEST_F(JetHelper, CompactionShrinksTheFileAndKeepsEveryRow)
     }
 }
 
-TEST_F(JetHelper, CompactionThatCannotGoOnLeavesTheFileAsItWas)
-{
+TEST_F(JetHelper, CompactionThatCannotGoOnLeavesTheFileAsItWas) {
     const QString db = dir.filePath(QStringLiteral("c.db"));
     makeFile(db, 50);
     const QByteArray before = bytes(db);
@@ -166,8 +157,7 @@ TEST_F(JetHelper, CompactionThatCannotGoOnLeavesTheFileAsItWas)
     EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.TMP")}, QDir::Files), QStringList());
 }
 
-TEST_F(JetHelper, CompactionOfAProtectedFileNeedsItsPassword)
-{
+TEST_F(JetHelper, CompactionOfAProtectedFileNeedsItsPassword) {
     const QString db = dir.filePath(QStringLiteral("p.db"));
     makeFile(db, 50);
     {
@@ -189,8 +179,7 @@ TEST_F(JetHelper, CompactionOfAProtectedFileNeedsItsPassword)
     EXPECT_EQ(rows(c, QStringLiteral("SELECT COUNT(*) FROM Orders")), QStringList{QStringLiteral("50")});
 }
 
-TEST_F(JetHelper, ADamagedFileIsReportedAndLeftAlone)
-{
+TEST_F(JetHelper, ADamagedFileIsReportedAndLeftAlone) {
     const QString db = dir.filePath(QStringLiteral("d.db"));
     makeFile(db, 400);
     // Scribble over a page in the middle of the table's rows.
@@ -210,35 +199,37 @@ TEST_F(JetHelper, ADamagedFileIsReportedAndLeftAlone)
     EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.TMP")}, QDir::Files), QStringList());
 }
 
-TEST_F(JetHelper, PropertiesGoToTheFieldsTheTargetHas)
-{
+TEST_F(JetHelper, PropertiesGoToTheFieldsTheTargetHas) {
     ado::Connection s, t;
     makePair(s, t);
-    run(s, {QStringLiteral("CREATE TABLE T (A INTEGER PRIMARY KEY, B TEXT NOT NULL DEFAULT 'x', C TEXT)"),
-            QStringLiteral("CREATE TABLE qzZSystemFieldProperty (qzTableName TEXT, qzFieldName TEXT, qzPropertyName "
-                           "TEXT, qzPropertyType INTEGER, qzPropertyValue TEXT)"),
-            QStringLiteral("INSERT INTO qzZSystemFieldProperty VALUES ('T', 'A', 'Caption', 10, 'Number'), "
-                           "('T', 'B', 'Caption', 10, 'Bee'), ('T', 'B', 'Description', 12, 'About B'), "
-                           "('T', 'B', 'DecimalPlaces', 2, '3'), ('T', 'C', 'Caption', 10, 'Sea'), "
-                           "('T', 'B', 'Name', 10, 'Z'), ('Other', 'A', 'Caption', 10, 'Elsewhere')")});
+    run(s,
+        {QStringLiteral("CREATE TABLE T (A INTEGER PRIMARY KEY, B TEXT NOT NULL DEFAULT 'x', C TEXT)"),
+         QStringLiteral("CREATE TABLE qzZSystemFieldProperty (qzTableName TEXT, qzFieldName TEXT, qzPropertyName "
+                        "TEXT, qzPropertyType INTEGER, qzPropertyValue TEXT)"),
+         QStringLiteral("INSERT INTO qzZSystemFieldProperty VALUES ('T', 'A', 'Caption', 10, 'Number'), "
+                        "('T', 'B', 'Caption', 10, 'Bee'), ('T', 'B', 'Description', 12, 'About B'), "
+                        "('T', 'B', 'DecimalPlaces', 2, '3'), ('T', 'C', 'Caption', 10, 'Sea'), "
+                        "('T', 'B', 'Name', 10, 'Z'), ('Other', 'A', 'Caption', 10, 'Elsewhere')")});
     // The target was made elsewhere: it has no property table yet; then one with an old caption.
-    run(t, {QStringLiteral("CREATE TABLE T (A INTEGER PRIMARY KEY AUTOINCREMENT, B VARCHAR(20) COLLATE NOCASE)"),
-            QStringLiteral("CREATE INDEX TB ON T (B)"),
-            QStringLiteral("CREATE TRIGGER TUpper AFTER INSERT ON T BEGIN UPDATE T SET B = upper(NEW.B) WHERE A = "
-                           "NEW.A; END"),
-            QStringLiteral("INSERT INTO T (B) VALUES ('one'), ('two')")});
+    run(t,
+        {QStringLiteral("CREATE TABLE T (A INTEGER PRIMARY KEY AUTOINCREMENT, B VARCHAR(20) COLLATE NOCASE)"),
+         QStringLiteral("CREATE INDEX TB ON T (B)"),
+         QStringLiteral("CREATE TRIGGER TUpper AFTER INSERT ON T BEGIN UPDATE T SET B = upper(NEW.B) WHERE A = "
+                        "NEW.A; END"),
+         QStringLiteral("INSERT INTO T (B) VALUES ('one'), ('two')")});
     sync(QStringLiteral("T"), target, source);
     EXPECT_TRUE(qztest::dialogs().calls().isEmpty());
     const QString props = QStringLiteral("SELECT qzFieldName, qzPropertyName, qzPropertyType, qzPropertyValue FROM "
                                          "qzZSystemFieldProperty ORDER BY qzFieldName, qzPropertyName");
-    EXPECT_EQ(rows(t, props), (QStringList{QStringLiteral("A|Caption|10|Number"), QStringLiteral("B|Caption|10|Bee"),
-                                           QStringLiteral("B|DecimalPlaces|2|3"),
-                                           QStringLiteral("B|Description|12|About B")}));
+    EXPECT_EQ(rows(t, props),
+              (QStringList{QStringLiteral("A|Caption|10|Number"), QStringLiteral("B|Caption|10|Bee"),
+                           QStringLiteral("B|DecimalPlaces|2|3"), QStringLiteral("B|Description|12|About B")}));
     EXPECT_FALSE(catalog::HasConfigTables(t)) << "a data file with properties is no application database";
 
     // Again over an existing caption of another type: the value is overwritten, the type kept.
-    run(t, {QStringLiteral("UPDATE qzZSystemFieldProperty SET qzPropertyType = 12, qzPropertyValue = 'Old' WHERE "
-                           "qzFieldName = 'B' AND qzPropertyName = 'Caption'")});
+    run(t,
+        {QStringLiteral("UPDATE qzZSystemFieldProperty SET qzPropertyType = 12, qzPropertyValue = 'Old' WHERE "
+                        "qzFieldName = 'B' AND qzPropertyName = 'Caption'")});
     sync(QStringLiteral("T"), target, source);
     EXPECT_EQ(rows(t, props).value(1), QStringLiteral("B|Caption|12|Bee"));
 
@@ -249,18 +240,20 @@ TEST_F(JetHelper, PropertiesGoToTheFieldsTheTargetHas)
               (QStringList{QStringLiteral("1|ONE"), QStringLiteral("2|TWO")}));
     run(t, {QStringLiteral("DELETE FROM T WHERE A = 2"), QStringLiteral("INSERT INTO T (B) VALUES ('three')")});
     EXPECT_EQ(rows(t, QStringLiteral("SELECT A, B FROM T WHERE B = 'three'")), QStringList{QStringLiteral("3|THREE")});
-    EXPECT_EQ(rows(t, QStringLiteral("SELECT name FROM sqlite_master WHERE tbl_name = 'T' AND type <> 'table' ORDER BY name")),
-              (QStringList{QStringLiteral("TB"), QStringLiteral("TUpper")}));
+    EXPECT_EQ(
+        rows(t,
+             QStringLiteral("SELECT name FROM sqlite_master WHERE tbl_name = 'T' AND type <> 'table' ORDER BY name")),
+        (QStringList{QStringLiteral("TB"), QStringLiteral("TUpper")}));
     EXPECT_EQ(rows(t, QStringLiteral("SELECT A FROM T WHERE B = 'three' COLLATE BINARY")), QStringList());
 }
 
-TEST_F(JetHelper, ARequiredFlagTheRowsRefuseIsPassedOver)
-{
+TEST_F(JetHelper, ARequiredFlagTheRowsRefuseIsPassedOver) {
     ado::Connection s, t;
     makePair(s, t);
     run(s, {QStringLiteral("CREATE TABLE T (A INTEGER PRIMARY KEY, B TEXT NOT NULL, C TEXT DEFAULT 5)")});
-    run(t, {QStringLiteral("CREATE TABLE T (A INTEGER PRIMARY KEY, B TEXT, C TEXT)"),
-            QStringLiteral("INSERT INTO T (A, B) VALUES (1, NULL)")});
+    run(t,
+        {QStringLiteral("CREATE TABLE T (A INTEGER PRIMARY KEY, B TEXT, C TEXT)"),
+         QStringLiteral("INSERT INTO T (A, B) VALUES (1, NULL)")});
     sync(QStringLiteral("T"), target, source);
     EXPECT_TRUE(qztest::dialogs().calls().isEmpty());
     EXPECT_EQ(rows(t, QStringLiteral("SELECT name, \"notnull\", dflt_value FROM pragma_table_info('T')")),
@@ -268,8 +261,7 @@ TEST_F(JetHelper, ARequiredFlagTheRowsRefuseIsPassedOver)
     EXPECT_EQ(rows(t, QStringLiteral("SELECT A, B FROM T")), QStringList{QStringLiteral("1|NULL")});
 }
 
-TEST_F(JetHelper, AMissingTableOrAProtectedFileChangesNothing)
-{
+TEST_F(JetHelper, AMissingTableOrAProtectedFileChangesNothing) {
     {
         ado::Connection s, t;
         makePair(s, t);

@@ -148,8 +148,8 @@ public:
             SQLSetConnectAttr(m_dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(timeout)), 0);
         SQLWCHAR out[1024];
         SQLSMALLINT outLen = 0;
-        const SQLRETURN rc = SQLDriverConnectW(m_dbc, nullptr, const_cast<SQLWCHAR*>(toW(connectionString)), SQL_NTS, out, 1024,
-                                               &outLen, SQL_DRIVER_NOPROMPT);
+        const SQLRETURN rc = SQLDriverConnectW(m_dbc, nullptr, const_cast<SQLWCHAR*>(toW(connectionString)), SQL_NTS,
+                                               out, 1024, &outLen, SQL_DRIVER_NOPROMPT);
         if (!SQL_SUCCEEDED(rc)) {
             const QString message = diagnostics(SQL_HANDLE_DBC, m_dbc);
             SQLFreeHandle(SQL_HANDLE_DBC, m_dbc);
@@ -165,14 +165,16 @@ public:
         else if (dbms.contains(QLatin1String("SQLite"), Qt::CaseInsensitive))
             m_target = SqlTarget::Sqlite;
         else
-            throw vb::Error(ErrOpen, QStringLiteral("The database engine '%1' behind this ODBC driver is not supported.").arg(dbms),
-                            QStringLiteral("ODBC"));
+            throw vb::Error(
+                ErrOpen, QStringLiteral("The database engine '%1' behind this ODBC driver is not supported.").arg(dbms),
+                QStringLiteral("ODBC"));
     }
 
     SqlTarget target() const override { return m_target; }
     std::unique_ptr<Statement> prepare(const QString& sql) override {
         const QString head = sql.trimmed().left(6).toUpper();
-        if (head.startsWith(QLatin1String("CREATE")) || head.startsWith(QLatin1String("ALTER")) || head.startsWith(QLatin1String("DROP")))
+        if (head.startsWith(QLatin1String("CREATE")) || head.startsWith(QLatin1String("ALTER")) ||
+            head.startsWith(QLatin1String("DROP")))
             m_tables.clear();
         return std::make_unique<OdbcStatement>(*this, sql);
     }
@@ -182,15 +184,23 @@ public:
         if (m_target != SqlTarget::Postgres)
             return QStringLiteral("?");
         switch (column.type) {
-        case adBoolean: return QStringLiteral("CAST(? AS boolean)");
-        case adDBTimeStamp: case adDate: return QStringLiteral("CAST(? AS timestamp)");
-        case adDBDate: return QStringLiteral("CAST(? AS date)");
-        case adDBTime: return QStringLiteral("CAST(? AS time)");
-        case adSmallInt: case adInteger: case adBigInt: case adTinyInt: case adUnsignedTinyInt: return QStringLiteral("CAST(? AS bigint)");
-        case adSingle: case adDouble: return QStringLiteral("CAST(? AS double precision)");
-        case adNumeric: case adDecimal: case adCurrency: return QStringLiteral("CAST(? AS numeric)");
-        case adGUID: return QStringLiteral("CAST(? AS uuid)");
-        default: return QStringLiteral("?");
+            case adBoolean: return QStringLiteral("CAST(? AS boolean)");
+            case adDBTimeStamp:
+            case adDate: return QStringLiteral("CAST(? AS timestamp)");
+            case adDBDate: return QStringLiteral("CAST(? AS date)");
+            case adDBTime: return QStringLiteral("CAST(? AS time)");
+            case adSmallInt:
+            case adInteger:
+            case adBigInt:
+            case adTinyInt:
+            case adUnsignedTinyInt: return QStringLiteral("CAST(? AS bigint)");
+            case adSingle:
+            case adDouble: return QStringLiteral("CAST(? AS double precision)");
+            case adNumeric:
+            case adDecimal:
+            case adCurrency: return QStringLiteral("CAST(? AS numeric)");
+            case adGUID: return QStringLiteral("CAST(? AS uuid)");
+            default: return QStringLiteral("?");
         }
     }
     void setCommandTimeout(int seconds) override { m_timeout = seconds; }
@@ -211,13 +221,15 @@ public:
             return *it;
         QHash<QString, TableFacts> facts;
         const QString sql = m_target == SqlTarget::Sqlite
-            ? QStringLiteral("SELECT name, type, pk, \"notnull\", (SELECT count(*) FROM pragma_table_info(?) WHERE pk > 0) FROM pragma_table_info(?)")
-            : QStringLiteral("SELECT a.attname, format_type(a.atttypid, a.atttypmod), COALESCE(a.attnum = ANY(i.indkey), false), "
-                             "a.attnotnull, (a.attidentity <> '' OR COALESCE(pg_get_expr(d.adbin, d.adrelid) LIKE 'nextval(%', false)) "
-                             "FROM pg_class c JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
-                             "LEFT JOIN pg_attrdef d ON d.adrelid = c.oid AND d.adnum = a.attnum "
-                             "LEFT JOIN pg_index i ON i.indrelid = c.oid AND i.indisprimary "
-                             "WHERE c.relname = ? AND pg_table_is_visible(c.oid)");
+            ? QStringLiteral(
+                  "SELECT name, type, pk, \"notnull\", (SELECT count(*) FROM pragma_table_info(?) WHERE pk > 0) FROM pragma_table_info(?)")
+            : QStringLiteral(
+                  "SELECT a.attname, format_type(a.atttypid, a.atttypmod), COALESCE(a.attnum = ANY(i.indkey), false), "
+                  "a.attnotnull, (a.attidentity <> '' OR COALESCE(pg_get_expr(d.adbin, d.adrelid) LIKE 'nextval(%', false)) "
+                  "FROM pg_class c JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
+                  "LEFT JOIN pg_attrdef d ON d.adrelid = c.oid AND d.adnum = a.attnum "
+                  "LEFT JOIN pg_index i ON i.indrelid = c.oid AND i.indisprimary "
+                  "WHERE c.relname = ? AND pg_table_is_visible(c.oid)");
         auto st = std::make_unique<OdbcStatement>(*this, sql, true);
         st->execute(m_target == SqlTarget::Sqlite ? QVariantList{name, name} : QVariantList{name});
         const auto truth = [](const QVariant& x) {
@@ -231,8 +243,8 @@ public:
             f.notNull = truth(r[3]);
             // SQLite: an INTEGER PRIMARY KEY alone is the row id, which the engine assigns.
             f.autoIncrement = m_target == SqlTarget::Sqlite
-                                  ? (f.key && f.declared.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0 && r[4].toInt() == 1)
-                                  : truth(r[4]);
+                ? (f.key && f.declared.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0 && r[4].toInt() == 1)
+                : truth(r[4]);
             facts.insert(r[0].toString().toLower(), f);
         }
         return *m_tables.insert(lower, facts);
@@ -240,7 +252,8 @@ public:
 
 private:
     void autocommit(bool on) {
-        check(SQLSetConnectAttr(m_dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(on ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF), 0),
+        check(SQLSetConnectAttr(m_dbc, SQL_ATTR_AUTOCOMMIT,
+                                reinterpret_cast<SQLPOINTER>(on ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF), 0),
               SQL_HANDLE_DBC, m_dbc);
     }
     void endTransaction(SQLSMALLINT how) {
@@ -257,28 +270,37 @@ private:
 
 void applySqlType(SQLSMALLINT type, SQLULEN size, SQLSMALLINT digits, ColumnInfo& c) {
     switch (type) {
-    case SQL_BIT: return applyDeclaredType(QStringLiteral("BOOLEAN"), c);
-    case SQL_TINYINT: return applyDeclaredType(QStringLiteral("TINYINT"), c);
-    case SQL_SMALLINT: return applyDeclaredType(QStringLiteral("SMALLINT"), c);
-    case SQL_INTEGER: return applyDeclaredType(QStringLiteral("INTEGER"), c);
-    case SQL_BIGINT: return applyDeclaredType(QStringLiteral("BIGINT"), c);
-    case SQL_REAL: return applyDeclaredType(QStringLiteral("FLOAT4"), c);
-    case SQL_FLOAT: case SQL_DOUBLE: return applyDeclaredType(QStringLiteral("DOUBLE"), c);
-    case SQL_NUMERIC: case SQL_DECIMAL: return applyDeclaredType(QStringLiteral("NUMERIC(%1,%2)").arg(size).arg(digits), c);
-    case SQL_TYPE_DATE: return applyDeclaredType(QStringLiteral("DATE"), c);
-    case SQL_TYPE_TIME: return applyDeclaredType(QStringLiteral("TIME"), c);
-    case SQL_TYPE_TIMESTAMP: return applyDeclaredType(QStringLiteral("TIMESTAMP"), c);
-    case SQL_GUID: return applyDeclaredType(QStringLiteral("UUID"), c);
-    case SQL_BINARY: case SQL_VARBINARY: case SQL_LONGVARBINARY: return applyDeclaredType(QStringLiteral("BLOB"), c);
-    case SQL_LONGVARCHAR: case SQL_WLONGVARCHAR: return applyDeclaredType(QStringLiteral("TEXT"), c);
-    case SQL_CHAR: case SQL_WCHAR:
-    case SQL_VARCHAR: case SQL_WVARCHAR:
-        return applyDeclaredType(size > 0 && size <= 65535 ? QStringLiteral("VARCHAR(%1)").arg(size) : QStringLiteral("TEXT"), c);
-    default: applyDeclaredType(QStringLiteral("VARCHAR(255)"), c);
+        case SQL_BIT: return applyDeclaredType(QStringLiteral("BOOLEAN"), c);
+        case SQL_TINYINT: return applyDeclaredType(QStringLiteral("TINYINT"), c);
+        case SQL_SMALLINT: return applyDeclaredType(QStringLiteral("SMALLINT"), c);
+        case SQL_INTEGER: return applyDeclaredType(QStringLiteral("INTEGER"), c);
+        case SQL_BIGINT: return applyDeclaredType(QStringLiteral("BIGINT"), c);
+        case SQL_REAL: return applyDeclaredType(QStringLiteral("FLOAT4"), c);
+        case SQL_FLOAT:
+        case SQL_DOUBLE: return applyDeclaredType(QStringLiteral("DOUBLE"), c);
+        case SQL_NUMERIC:
+        case SQL_DECIMAL: return applyDeclaredType(QStringLiteral("NUMERIC(%1,%2)").arg(size).arg(digits), c);
+        case SQL_TYPE_DATE: return applyDeclaredType(QStringLiteral("DATE"), c);
+        case SQL_TYPE_TIME: return applyDeclaredType(QStringLiteral("TIME"), c);
+        case SQL_TYPE_TIMESTAMP: return applyDeclaredType(QStringLiteral("TIMESTAMP"), c);
+        case SQL_GUID: return applyDeclaredType(QStringLiteral("UUID"), c);
+        case SQL_BINARY:
+        case SQL_VARBINARY:
+        case SQL_LONGVARBINARY: return applyDeclaredType(QStringLiteral("BLOB"), c);
+        case SQL_LONGVARCHAR:
+        case SQL_WLONGVARCHAR: return applyDeclaredType(QStringLiteral("TEXT"), c);
+        case SQL_CHAR:
+        case SQL_WCHAR:
+        case SQL_VARCHAR:
+        case SQL_WVARCHAR:
+            return applyDeclaredType(
+                size > 0 && size <= 65535 ? QStringLiteral("VARCHAR(%1)").arg(size) : QStringLiteral("TEXT"), c);
+        default: applyDeclaredType(QStringLiteral("VARCHAR(255)"), c);
     }
 }
 
-OdbcStatement::OdbcStatement(OdbcBackend& backend, const QString& sql, bool plain) : m_backend(backend), m_plain(plain) {
+OdbcStatement::OdbcStatement(OdbcBackend& backend, const QString& sql, bool plain)
+    : m_backend(backend), m_plain(plain) {
     check(SQLAllocHandle(SQL_HANDLE_STMT, backend.dbc(), &m_stmt), SQL_HANDLE_DBC, backend.dbc());
     try {
         if (backend.timeout() > 0)
@@ -303,7 +325,8 @@ void OdbcStatement::describe() {
         SQLWCHAR name[512];
         SQLSMALLINT nameLen = 0, type = 0, digits = 0, nullable = 0;
         SQLULEN size = 0;
-        check(SQLDescribeColW(m_stmt, i, name, 512, &nameLen, &type, &size, &digits, &nullable), SQL_HANDLE_STMT, m_stmt);
+        check(SQLDescribeColW(m_stmt, i, name, 512, &nameLen, &type, &size, &digits, &nullable), SQL_HANDLE_STMT,
+              m_stmt);
         ColumnInfo c;
         c.name = fromW(name, std::min<SQLSMALLINT>(nameLen, 511));
         applySqlType(type, size, digits, c);
@@ -338,7 +361,8 @@ void OdbcStatement::execute(const QVariantList& given) {
     QVariantList params;
     for (int k : m_order)
         params << given.value(k);
-    if (m_order.empty() || std::any_of(m_order.begin(), m_order.end(), [&](int k) { return k < 0 || k >= given.size(); }))
+    if (m_order.empty() ||
+        std::any_of(m_order.begin(), m_order.end(), [&](int k) { return k < 0 || k >= given.size(); }))
         params = given; // markers that match no value: the driver names the mismatch
     SQLFreeStmt(m_stmt, SQL_CLOSE);
     SQLFreeStmt(m_stmt, SQL_RESET_PARAMS);
@@ -356,46 +380,57 @@ void OdbcStatement::execute(const QVariantList& given) {
         const auto bindText = [&](const QString& text) {
             buffers[k] = QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
             lengths[k] = SQLLEN(buffers[k].size());
-            return SQLBindParameter(m_stmt, n, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WVARCHAR, SQLULEN(std::max<qsizetype>(text.size(), 1)), 0,
-                                    buffers[k].data(), lengths[k], &lengths[k]);
+            return SQLBindParameter(m_stmt, n, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WVARCHAR,
+                                    SQLULEN(std::max<qsizetype>(text.size(), 1)), 0, buffers[k].data(), lengths[k],
+                                    &lengths[k]);
         };
         if (vb::IsNull(v) || vb::IsEmpty(v)) {
             lengths[k] = SQL_NULL_DATA;
             rc = SQLBindParameter(m_stmt, n, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WVARCHAR, 1, 0, nullptr, 0, &lengths[k]);
         } else {
             switch (v.metaType().id()) {
-            case QMetaType::Bool:
-                // Booleans: true/false for PostgreSQL, 1/0 for SQLite.
-                rc = bindText(pg ? (v.toBool() ? QStringLiteral("true") : QStringLiteral("false"))
-                                 : (v.toBool() ? QStringLiteral("1") : QStringLiteral("0")));
-                break;
-            case QMetaType::Int: case QMetaType::LongLong: case QMetaType::Short: case QMetaType::UInt:
-            case QMetaType::UChar: case QMetaType::UShort:
-                integers[k] = v.toLongLong();
-                lengths[k] = 0;
-                rc = SQLBindParameter(m_stmt, n, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0, &integers[k], 0, &lengths[k]);
-                break;
-            case QMetaType::Double: case QMetaType::Float:
-                // PostgreSQL's driver writes a double with 17 digits, which a numeric column
-                // would keep: the shortest exact text goes instead, cast by the marker.
-                if (pg) {
-                    rc = bindText(QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest));
+                case QMetaType::Bool:
+                    // Booleans: true/false for PostgreSQL, 1/0 for SQLite.
+                    rc = bindText(pg ? (v.toBool() ? QStringLiteral("true") : QStringLiteral("false"))
+                                     : (v.toBool() ? QStringLiteral("1") : QStringLiteral("0")));
                     break;
-                }
-                reals[k] = v.toDouble();
-                lengths[k] = 0;
-                rc = SQLBindParameter(m_stmt, n, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 0, 0, &reals[k], 0, &lengths[k]);
-                break;
-            case QMetaType::QByteArray:
-                buffers[k] = v.toByteArray();
-                lengths[k] = SQLLEN(buffers[k].size());
-                rc = SQLBindParameter(m_stmt, n, SQL_PARAM_INPUT, SQL_C_BINARY, SQL_LONGVARBINARY, SQLULEN(std::max<qsizetype>(buffers[k].size(), 1)),
-                                      0, buffers[k].data(), lengths[k], &lengths[k]);
-                break;
-            case QMetaType::QDateTime: case QMetaType::QDate: case QMetaType::QTime:
-                rc = bindText(v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-                break;
-            default: rc = bindText(v.toString());
+                case QMetaType::Int:
+                case QMetaType::LongLong:
+                case QMetaType::Short:
+                case QMetaType::UInt:
+                case QMetaType::UChar:
+                case QMetaType::UShort:
+                    integers[k] = v.toLongLong();
+                    lengths[k] = 0;
+                    rc = SQLBindParameter(m_stmt, n, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0, &integers[k], 0,
+                                          &lengths[k]);
+                    break;
+                case QMetaType::Double:
+                case QMetaType::Float:
+                    // PostgreSQL's driver writes a double with 17 digits, which a numeric column
+                    // would keep: the shortest exact text goes instead, cast by the marker.
+                    if (pg) {
+                        rc = bindText(QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest));
+                        break;
+                    }
+                    reals[k] = v.toDouble();
+                    lengths[k] = 0;
+                    rc = SQLBindParameter(m_stmt, n, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 0, 0, &reals[k], 0,
+                                          &lengths[k]);
+                    break;
+                case QMetaType::QByteArray:
+                    buffers[k] = v.toByteArray();
+                    lengths[k] = SQLLEN(buffers[k].size());
+                    rc = SQLBindParameter(m_stmt, n, SQL_PARAM_INPUT, SQL_C_BINARY, SQL_LONGVARBINARY,
+                                          SQLULEN(std::max<qsizetype>(buffers[k].size(), 1)), 0, buffers[k].data(),
+                                          lengths[k], &lengths[k]);
+                    break;
+                case QMetaType::QDateTime:
+                case QMetaType::QDate:
+                case QMetaType::QTime:
+                    rc = bindText(v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+                    break;
+                default: rc = bindText(v.toString());
             }
         }
         check(rc, SQL_HANDLE_STMT, m_stmt);
@@ -427,59 +462,70 @@ bool OdbcStatement::next(RowBuilder& row) {
         const SQLSMALLINT type = m_sqlTypes[c - 1];
         SQLLEN ind = 0;
         switch (type) {
-        case SQL_TINYINT: case SQL_SMALLINT: case SQL_INTEGER: case SQL_BIGINT: case SQL_BIT: {
-            SQLBIGINT v = 0;
-            check(SQLGetData(m_stmt, c, SQL_C_SBIGINT, &v, 0, &ind), SQL_HANDLE_STMT, m_stmt);
-            ind == SQL_NULL_DATA ? row.addNull() : row.addInteger(v);
-            break;
-        }
-        case SQL_REAL: case SQL_FLOAT: case SQL_DOUBLE: {
-            double v = 0;
-            check(SQLGetData(m_stmt, c, SQL_C_DOUBLE, &v, 0, &ind), SQL_HANDLE_STMT, m_stmt);
-            ind == SQL_NULL_DATA ? row.addNull() : row.addReal(v);
-            break;
-        }
-        case SQL_BINARY: case SQL_VARBINARY: case SQL_LONGVARBINARY: {
-            QByteArray bytes;
-            char buf[8192];
-            for (;;) {
-                const SQLRETURN r = SQLGetData(m_stmt, c, SQL_C_BINARY, buf, sizeof buf, &ind);
-                if (r == SQL_NO_DATA)
-                    break;
-                check(r, SQL_HANDLE_STMT, m_stmt);
-                if (ind == SQL_NULL_DATA)
-                    break;
-                const qsizetype got = (ind == SQL_NO_TOTAL || ind > SQLLEN(sizeof buf)) ? qsizetype(sizeof buf) : qsizetype(ind);
-                bytes.append(buf, got);
-                if (r == SQL_SUCCESS)
-                    break;
+            case SQL_TINYINT:
+            case SQL_SMALLINT:
+            case SQL_INTEGER:
+            case SQL_BIGINT:
+            case SQL_BIT: {
+                SQLBIGINT v = 0;
+                check(SQLGetData(m_stmt, c, SQL_C_SBIGINT, &v, 0, &ind), SQL_HANDLE_STMT, m_stmt);
+                ind == SQL_NULL_DATA ? row.addNull() : row.addInteger(v);
+                break;
             }
-            ind == SQL_NULL_DATA ? row.addNull() : row.addBlob(bytes.constData(), bytes.size());
-            break;
-        }
-        default: {
-            QString text;
-            SQLWCHAR buf[4096];
-            for (;;) {
-                const SQLRETURN r = SQLGetData(m_stmt, c, SQL_C_WCHAR, buf, sizeof buf, &ind);
-                if (r == SQL_NO_DATA)
-                    break;
-                check(r, SQL_HANDLE_STMT, m_stmt);
-                if (ind == SQL_NULL_DATA)
-                    break;
-                const qsizetype room = qsizetype(sizeof buf / sizeof(SQLWCHAR)) - 1;
-                const qsizetype got = (ind == SQL_NO_TOTAL || ind / qsizetype(sizeof(SQLWCHAR)) > room) ? room : ind / qsizetype(sizeof(SQLWCHAR));
-                text += fromW(buf, got);
-                if (r == SQL_SUCCESS)
-                    break;
+            case SQL_REAL:
+            case SQL_FLOAT:
+            case SQL_DOUBLE: {
+                double v = 0;
+                check(SQLGetData(m_stmt, c, SQL_C_DOUBLE, &v, 0, &ind), SQL_HANDLE_STMT, m_stmt);
+                ind == SQL_NULL_DATA ? row.addNull() : row.addReal(v);
+                break;
             }
-            if (ind == SQL_NULL_DATA) {
-                row.addNull();
-            } else {
-                const QByteArray utf8 = text.toUtf8();
-                row.addText(utf8.constData(), utf8.size());
+            case SQL_BINARY:
+            case SQL_VARBINARY:
+            case SQL_LONGVARBINARY: {
+                QByteArray bytes;
+                char buf[8192];
+                for (;;) {
+                    const SQLRETURN r = SQLGetData(m_stmt, c, SQL_C_BINARY, buf, sizeof buf, &ind);
+                    if (r == SQL_NO_DATA)
+                        break;
+                    check(r, SQL_HANDLE_STMT, m_stmt);
+                    if (ind == SQL_NULL_DATA)
+                        break;
+                    const qsizetype got =
+                        (ind == SQL_NO_TOTAL || ind > SQLLEN(sizeof buf)) ? qsizetype(sizeof buf) : qsizetype(ind);
+                    bytes.append(buf, got);
+                    if (r == SQL_SUCCESS)
+                        break;
+                }
+                ind == SQL_NULL_DATA ? row.addNull() : row.addBlob(bytes.constData(), bytes.size());
+                break;
             }
-        }
+            default: {
+                QString text;
+                SQLWCHAR buf[4096];
+                for (;;) {
+                    const SQLRETURN r = SQLGetData(m_stmt, c, SQL_C_WCHAR, buf, sizeof buf, &ind);
+                    if (r == SQL_NO_DATA)
+                        break;
+                    check(r, SQL_HANDLE_STMT, m_stmt);
+                    if (ind == SQL_NULL_DATA)
+                        break;
+                    const qsizetype room = qsizetype(sizeof buf / sizeof(SQLWCHAR)) - 1;
+                    const qsizetype got = (ind == SQL_NO_TOTAL || ind / qsizetype(sizeof(SQLWCHAR)) > room)
+                        ? room
+                        : ind / qsizetype(sizeof(SQLWCHAR));
+                    text += fromW(buf, got);
+                    if (r == SQL_SUCCESS)
+                        break;
+                }
+                if (ind == SQL_NULL_DATA) {
+                    row.addNull();
+                } else {
+                    const QByteArray utf8 = text.toUtf8();
+                    row.addText(utf8.constData(), utf8.size());
+                }
+            }
         }
     }
     return true;
@@ -495,18 +541,22 @@ QString driverString(const ConnectionParams& params) {
             key == QLatin1String("UID") || key == QLatin1String("PWD") || key == QLatin1String("PERSIST SECURITY INFO"))
             continue;
         QString value = it.value();
-        if (!value.startsWith(QLatin1Char('{')) && (value.contains(QLatin1Char(';')) || value.contains(QLatin1Char('}'))))
+        if (!value.startsWith(QLatin1Char('{')) &&
+            (value.contains(QLatin1Char(';')) || value.contains(QLatin1Char('}'))))
             value = QLatin1Char('{') + value.replace(QLatin1Char('}'), QStringLiteral("}}")) + QLatin1Char('}');
         parts << key + QLatin1Char('=') + value;
     }
     // The user name may come from whoever logs on, and not every driver reads a braced UID:
     // a name that could end the value and add keys of its own is refused.
-    if (params.user.contains(QLatin1Char(';')) || params.user.contains(QLatin1Char('{')) || params.user.contains(QLatin1Char('}')))
-        throw vb::Error(ErrOpen, QStringLiteral("A user name cannot hold \";\", \"{\" or \"}\"."), QStringLiteral("ODBC"));
+    if (params.user.contains(QLatin1Char(';')) || params.user.contains(QLatin1Char('{')) ||
+        params.user.contains(QLatin1Char('}')))
+        throw vb::Error(ErrOpen, QStringLiteral("A user name cannot hold \";\", \"{\" or \"}\"."),
+                        QStringLiteral("ODBC"));
     if (!params.user.isEmpty())
         parts << QStringLiteral("UID=") + params.user;
     if (!params.password.isEmpty())
-        parts << QStringLiteral("PWD={") + QString(params.password).replace(QLatin1Char('}'), QStringLiteral("}}")) + QLatin1Char('}');
+        parts << QStringLiteral("PWD={") + QString(params.password).replace(QLatin1Char('}'), QStringLiteral("}}")) +
+                QLatin1Char('}');
     return parts.join(QLatin1Char(';'));
 }
 

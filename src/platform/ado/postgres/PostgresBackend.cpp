@@ -100,12 +100,15 @@ public:
     SqlTarget target() const override { return SqlTarget::Postgres; }
     std::unique_ptr<Statement> prepare(const QString& sql) override {
         const QString head = sql.trimmed().left(6).toUpper();
-        if (head.startsWith(QLatin1String("CREATE")) || head.startsWith(QLatin1String("ALTER")) || head.startsWith(QLatin1String("DROP")))
+        if (head.startsWith(QLatin1String("CREATE")) || head.startsWith(QLatin1String("ALTER")) ||
+            head.startsWith(QLatin1String("DROP")))
             m_tables.clear(); // table definitions may change
         return std::make_unique<PostgresStatement>(*this, sql);
     }
     QString marker(int n, const ColumnInfo&) const override { return QStringLiteral("$%1").arg(n); }
-    void setCommandTimeout(int seconds) override { exec(QStringLiteral("SET statement_timeout = %1").arg(qint64(seconds) * 1000)); }
+    void setCommandTimeout(int seconds) override {
+        exec(QStringLiteral("SET statement_timeout = %1").arg(qint64(seconds) * 1000));
+    }
     void begin() override { exec(QStringLiteral("BEGIN")); }
     void commit() override { exec(QStringLiteral("COMMIT")); }
     void rollback() override { exec(QStringLiteral("ROLLBACK")); }
@@ -137,7 +140,8 @@ public:
         const QByteArray id = QByteArray::number(oid);
         const char* values[] = {id.constData()};
         unnamedOwner = nullptr;
-        Result r = check(PQexecParams(m_conn,
+        Result r = check(PQexecParams(
+            m_conn,
             "SELECT c.relname, a.attnum, a.attname, a.attnotnull, "
             "(a.attidentity <> '' OR COALESCE(pg_get_expr(d.adbin, d.adrelid) LIKE 'nextval(%', false)), "
             "COALESCE(a.attnum = ANY(i.indkey), false) "
@@ -165,7 +169,8 @@ public:
         const QByteArray id = QByteArray::number(oid);
         const char* values[] = {id.constData()};
         unnamedOwner = nullptr;
-        Result r = check(PQexecParams(m_conn, "SELECT typname FROM pg_type WHERE oid = $1::oid", 1, nullptr, values, nullptr, nullptr, 0));
+        Result r = check(PQexecParams(m_conn, "SELECT typname FROM pg_type WHERE oid = $1::oid", 1, nullptr, values,
+                                      nullptr, nullptr, 0));
         const QString name = PQntuples(r.get()) ? QString::fromUtf8(PQgetvalue(r.get(), 0, 0)) : QString();
         m_typeNames.insert(oid, name);
         return name;
@@ -179,31 +184,40 @@ private:
 
 void applyOidType(PostgresBackend& backend, unsigned oid, int mod, ColumnInfo& c) {
     switch (oid) {
-    case BoolOid: return applyDeclaredType(QStringLiteral("BOOLEAN"), c);
-    case Int8Oid: return applyDeclaredType(QStringLiteral("BIGINT"), c);
-    case Int2Oid: return applyDeclaredType(QStringLiteral("SMALLINT"), c);
-    case Int4Oid: case OidOid: return applyDeclaredType(QStringLiteral("INTEGER"), c);
-    case Float4Oid: return applyDeclaredType(QStringLiteral("FLOAT4"), c);
-    case Float8Oid: return applyDeclaredType(QStringLiteral("FLOAT8"), c);
-    case 790: return applyDeclaredType(QStringLiteral("MONEY"), c);
-    case 1700:
-        return applyDeclaredType(mod >= 4 ? QStringLiteral("NUMERIC(%1,%2)").arg((mod - 4) >> 16).arg((mod - 4) & 0xffff)
-                                          : QStringLiteral("NUMERIC"), c);
-    case 25: return applyDeclaredType(QStringLiteral("TEXT"), c);
-    case 1043: return applyDeclaredType(mod >= 4 ? QStringLiteral("VARCHAR(%1)").arg(mod - 4) : QStringLiteral("VARCHAR"), c);
-    case 1042: return applyDeclaredType(mod >= 4 ? QStringLiteral("CHAR(%1)").arg(mod - 4) : QStringLiteral("CHAR"), c);
-    case ByteaOid: return applyDeclaredType(QStringLiteral("BYTEA"), c);
-    case 1082: return applyDeclaredType(QStringLiteral("DATE"), c);
-    case 1083: case 1266: return applyDeclaredType(QStringLiteral("TIME"), c);
-    case 1114: case 1184: return applyDeclaredType(QStringLiteral("TIMESTAMP"), c);
-    case 2950: return applyDeclaredType(QStringLiteral("UUID"), c);
-    default: break;
+        case BoolOid: return applyDeclaredType(QStringLiteral("BOOLEAN"), c);
+        case Int8Oid: return applyDeclaredType(QStringLiteral("BIGINT"), c);
+        case Int2Oid: return applyDeclaredType(QStringLiteral("SMALLINT"), c);
+        case Int4Oid:
+        case OidOid: return applyDeclaredType(QStringLiteral("INTEGER"), c);
+        case Float4Oid: return applyDeclaredType(QStringLiteral("FLOAT4"), c);
+        case Float8Oid: return applyDeclaredType(QStringLiteral("FLOAT8"), c);
+        case 790: return applyDeclaredType(QStringLiteral("MONEY"), c);
+        case 1700:
+            return applyDeclaredType(mod >= 4
+                                         ? QStringLiteral("NUMERIC(%1,%2)").arg((mod - 4) >> 16).arg((mod - 4) & 0xffff)
+                                         : QStringLiteral("NUMERIC"),
+                                     c);
+        case 25: return applyDeclaredType(QStringLiteral("TEXT"), c);
+        case 1043:
+            return applyDeclaredType(mod >= 4 ? QStringLiteral("VARCHAR(%1)").arg(mod - 4) : QStringLiteral("VARCHAR"),
+                                     c);
+        case 1042:
+            return applyDeclaredType(mod >= 4 ? QStringLiteral("CHAR(%1)").arg(mod - 4) : QStringLiteral("CHAR"), c);
+        case ByteaOid: return applyDeclaredType(QStringLiteral("BYTEA"), c);
+        case 1082: return applyDeclaredType(QStringLiteral("DATE"), c);
+        case 1083:
+        case 1266: return applyDeclaredType(QStringLiteral("TIME"), c);
+        case 1114:
+        case 1184: return applyDeclaredType(QStringLiteral("TIMESTAMP"), c);
+        case 2950: return applyDeclaredType(QStringLiteral("UUID"), c);
+        default: break;
     }
     applyDeclaredType(backend.typeName(oid), c);
     c.typeKnown = true; // the engine always knows the type
 }
 
-PostgresStatement::PostgresStatement(PostgresBackend& backend, const QString& sql) : m_backend(backend), m_sql(sql.toUtf8()) {
+PostgresStatement::PostgresStatement(PostgresBackend& backend, const QString& sql)
+    : m_backend(backend), m_sql(sql.toUtf8()) {
     PGconn* conn = backend.conn();
     PGresult* prepared = PQprepare(conn, "", m_sql.constData(), 0, nullptr);
     if (!prepared || PQresultStatus(prepared) != PGRES_COMMAND_OK) {
@@ -270,21 +284,24 @@ void PostgresStatement::execute(const QVariantList& params) {
                 continue;
             }
             switch (v.metaType().id()) {
-            case QMetaType::Bool: data[k] = v.toBool() ? "true" : "false"; break;
-            // The shortest text that reads back as the same double: a numeric column keeps 0.1,
-            // not 0.10000000000000001.
-            case QMetaType::Double: case QMetaType::Float:
-                data[k] = QByteArray::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
-                break;
-            case QMetaType::QByteArray:
-                data[k] = v.toByteArray();
-                formats[k] = 1;
-                types[k] = ByteaOid;
-                break;
-            case QMetaType::QDateTime: case QMetaType::QDate: case QMetaType::QTime:
-                data[k] = v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toUtf8();
-                break;
-            default: data[k] = v.toString().toUtf8();
+                case QMetaType::Bool: data[k] = v.toBool() ? "true" : "false"; break;
+                // The shortest text that reads back as the same double: a numeric column keeps 0.1,
+                // not 0.10000000000000001.
+                case QMetaType::Double:
+                case QMetaType::Float:
+                    data[k] = QByteArray::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
+                    break;
+                case QMetaType::QByteArray:
+                    data[k] = v.toByteArray();
+                    formats[k] = 1;
+                    types[k] = ByteaOid;
+                    break;
+                case QMetaType::QDateTime:
+                case QMetaType::QDate:
+                case QMetaType::QTime:
+                    data[k] = v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toUtf8();
+                    break;
+                default: data[k] = v.toString().toUtf8();
             }
             values[k] = data[k].constData();
             lengths[k] = int(data[k].size());
@@ -294,7 +311,8 @@ void PostgresStatement::execute(const QVariantList& params) {
             // beside them, and a limited read stops without the rest being sent.
             finishStream();
             m_inTransaction = PQtransactionStatus(conn) != PQTRANS_IDLE;
-            if (!PQsendQueryPrepared(conn, "", int(params.size()), values.data(), lengths.data(), formats.data(), m_binary) ||
+            if (!PQsendQueryPrepared(conn, "", int(params.size()), values.data(), lengths.data(), formats.data(),
+                                     m_binary) ||
                 !PQsetSingleRowMode(conn))
                 fail(QString::fromUtf8(PQerrorMessage(conn)));
             m_streaming = true;
@@ -375,17 +393,21 @@ bool PostgresStatement::next(RowBuilder& row) {
             continue;
         }
         switch (m_types[size_t(c)]) {
-        case BoolOid: row.addInteger(*v == 't' ? 1 : 0); break;
-        case Int2Oid: case Int4Oid: case Int8Oid: case OidOid: row.addInteger(wholeNumber(v, n)); break;
-        case Float4Oid: case Float8Oid: row.addReal(realNumber(v, n)); break;
-        case ByteaOid: {
-            size_t len = 0;
-            unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(v), &len);
-            row.addBlob(reinterpret_cast<const char*>(bytes), qsizetype(len));
-            PQfreemem(bytes);
-            break;
-        }
-        default: row.addText(v, n); // numeric stays text, so no digit is lost
+            case BoolOid: row.addInteger(*v == 't' ? 1 : 0); break;
+            case Int2Oid:
+            case Int4Oid:
+            case Int8Oid:
+            case OidOid: row.addInteger(wholeNumber(v, n)); break;
+            case Float4Oid:
+            case Float8Oid: row.addReal(realNumber(v, n)); break;
+            case ByteaOid: {
+                size_t len = 0;
+                unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(v), &len);
+                row.addBlob(reinterpret_cast<const char*>(bytes), qsizetype(len));
+                PQfreemem(bytes);
+                break;
+            }
+            default: row.addText(v, n); // numeric stays text, so no digit is lost
         }
     }
     ++m_row;
@@ -405,7 +427,8 @@ PGconn* connect(const ConnectionParams& params, const QString& database) {
     if (host.compare(QLatin1String("(local)"), Qt::CaseInsensitive) == 0 || host == QLatin1String("."))
         host = QStringLiteral("localhost");
     const QByteArray h = host.toUtf8(), p = port.toUtf8(), db = database.toUtf8(), u = params.user.toUtf8(),
-                     pw = params.password.toUtf8(), timeout = QByteArray::number(params.connectionTimeout > 0 ? params.connectionTimeout : 0);
+                     pw = params.password.toUtf8(),
+                     timeout = QByteArray::number(params.connectionTimeout > 0 ? params.connectionTimeout : 0);
     std::vector<const char*> keys, values;
     const auto add = [&](const char* k, const QByteArray& v) {
         if (!v.isEmpty()) {

@@ -156,7 +156,8 @@ bool addNumeric(const char* v, int n, RowBuilder& row) {
     // Appends the four decimal digits of base-10000 digit i, the first `skip` of them left out.
     const auto append = [&](int i, int skip) {
         const int dig = digit(i);
-        const char four[4] = {char('0' + dig / 1000), char('0' + dig / 100 % 10), char('0' + dig / 10 % 10), char('0' + dig % 10)};
+        const char four[4] = {char('0' + dig / 1000), char('0' + dig / 100 % 10), char('0' + dig / 10 % 10),
+                              char('0' + dig % 10)};
         text.append(four + skip, 4 - skip);
     };
     if (sign == 0x4000)
@@ -186,20 +187,23 @@ bool addNumeric(const char* v, int n, RowBuilder& row) {
 
 bool binaryDecode(unsigned oid, bool textLike, Decode& out) {
     switch (oid) {
-    case BoolOid: out = Decode::Bool; return true;
-    case ByteaOid: out = Decode::Bytea; return true;
-    case Int8Oid: out = Decode::Int8; return true;
-    case Int2Oid: out = Decode::Int2; return true;
-    case Int4Oid: out = Decode::Int4; return true;
-    case OidOid: out = Decode::Oid; return true;
-    case Float4Oid: out = Decode::Float4; return true;
-    case Float8Oid: out = Decode::Float8; return true;
-    case NumericOid: out = Decode::Numeric; return true;
-    case DateOid: out = Decode::Date; return true;
-    case TimeOid: out = Decode::Time; return true;
-    case TimestampOid: out = Decode::Timestamp; return true;
-    case NameOid: case TextOid: case BpcharOid: case VarcharOid: out = Decode::Text; return true;
-    default: break;
+        case BoolOid: out = Decode::Bool; return true;
+        case ByteaOid: out = Decode::Bytea; return true;
+        case Int8Oid: out = Decode::Int8; return true;
+        case Int2Oid: out = Decode::Int2; return true;
+        case Int4Oid: out = Decode::Int4; return true;
+        case OidOid: out = Decode::Oid; return true;
+        case Float4Oid: out = Decode::Float4; return true;
+        case Float8Oid: out = Decode::Float8; return true;
+        case NumericOid: out = Decode::Numeric; return true;
+        case DateOid: out = Decode::Date; return true;
+        case TimeOid: out = Decode::Time; return true;
+        case TimestampOid: out = Decode::Timestamp; return true;
+        case NameOid:
+        case TextOid:
+        case BpcharOid:
+        case VarcharOid: out = Decode::Text; return true;
+        default: break;
     }
     out = Decode::Text;
     return textLike;
@@ -208,11 +212,19 @@ bool binaryDecode(unsigned oid, bool textLike, Decode& out) {
 // The size a value of the decoding has; 0 for those of any size.
 int fixedSize(Decode decode) {
     switch (decode) {
-    case Decode::Bool: return 1;
-    case Decode::Int2: return 2;
-    case Decode::Int4: case Decode::Oid: case Decode::Float4: case Decode::Date: return 4;
-    case Decode::Int8: case Decode::Float8: case Decode::Time: case Decode::Timestamp: return 8;
-    case Decode::Text: case Decode::Bytea: case Decode::Numeric: return 0;
+        case Decode::Bool: return 1;
+        case Decode::Int2: return 2;
+        case Decode::Int4:
+        case Decode::Oid:
+        case Decode::Float4:
+        case Decode::Date: return 4;
+        case Decode::Int8:
+        case Decode::Float8:
+        case Decode::Time:
+        case Decode::Timestamp: return 8;
+        case Decode::Text:
+        case Decode::Bytea:
+        case Decode::Numeric: return 0;
     }
     return 0;
 }
@@ -221,44 +233,44 @@ bool addBinary(Decode decode, const char* v, int n, RowBuilder& row) {
     if (const int size = fixedSize(decode); size != 0 && n != size)
         return false;
     switch (decode) {
-    case Decode::Text: row.addText(v, n); return true;
-    case Decode::Bytea: row.addBlob(v, n); return true;
-    case Decode::Bool: row.addInteger(*v ? 1 : 0); return true;
-    case Decode::Int2: row.addInteger(qint16(be16(v))); return true;
-    case Decode::Int4: row.addInteger(qint32(be32(v))); return true;
-    case Decode::Int8: row.addInteger(qint64(be64(v))); return true;
-    case Decode::Oid: row.addInteger(be32(v)); return true;
-    case Decode::Float4: {
-        // Through its shortest text, as the text form reads: 1.1 stays 1.1, not 1.100000023841858.
-        const std::uint32_t bits = be32(v);
-        float f;
-        std::memcpy(&f, &bits, sizeof f);
-        char text[32];
-        const auto end = std::to_chars(text, text + sizeof text, f).ptr;
-        double d = f;
-        std::from_chars(text, end, d);
-        row.addReal(d);
-        return true;
-    }
-    case Decode::Float8: {
-        const std::uint64_t bits = be64(v);
-        double d;
-        std::memcpy(&d, &bits, sizeof d);
-        row.addReal(d);
-        return true;
-    }
-    case Decode::Numeric: return addNumeric(v, n, row);
-    case Decode::Date: addDate(qint32(be32(v)), row); return true;
-    case Decode::Time: {
-        // A time of day runs from 00:00:00 to 24:00:00.
-        const qint64 usecs = qint64(be64(v));
-        if (usecs < 0 || usecs > UsecsPerDay)
-            return false;
-        char buf[24];
-        row.addText(buf, putTime(buf, usecs) - buf);
-        return true;
-    }
-    case Decode::Timestamp: addTimestamp(qint64(be64(v)), row); return true;
+        case Decode::Text: row.addText(v, n); return true;
+        case Decode::Bytea: row.addBlob(v, n); return true;
+        case Decode::Bool: row.addInteger(*v ? 1 : 0); return true;
+        case Decode::Int2: row.addInteger(qint16(be16(v))); return true;
+        case Decode::Int4: row.addInteger(qint32(be32(v))); return true;
+        case Decode::Int8: row.addInteger(qint64(be64(v))); return true;
+        case Decode::Oid: row.addInteger(be32(v)); return true;
+        case Decode::Float4: {
+            // Through its shortest text, as the text form reads: 1.1 stays 1.1, not 1.100000023841858.
+            const std::uint32_t bits = be32(v);
+            float f;
+            std::memcpy(&f, &bits, sizeof f);
+            char text[32];
+            const auto end = std::to_chars(text, text + sizeof text, f).ptr;
+            double d = f;
+            std::from_chars(text, end, d);
+            row.addReal(d);
+            return true;
+        }
+        case Decode::Float8: {
+            const std::uint64_t bits = be64(v);
+            double d;
+            std::memcpy(&d, &bits, sizeof d);
+            row.addReal(d);
+            return true;
+        }
+        case Decode::Numeric: return addNumeric(v, n, row);
+        case Decode::Date: addDate(qint32(be32(v)), row); return true;
+        case Decode::Time: {
+            // A time of day runs from 00:00:00 to 24:00:00.
+            const qint64 usecs = qint64(be64(v));
+            if (usecs < 0 || usecs > UsecsPerDay)
+                return false;
+            char buf[24];
+            row.addText(buf, putTime(buf, usecs) - buf);
+            return true;
+        }
+        case Decode::Timestamp: addTimestamp(qint64(be64(v)), row); return true;
     }
     return false;
 }

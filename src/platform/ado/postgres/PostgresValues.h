@@ -15,7 +15,21 @@ constexpr unsigned BoolOid = 16, ByteaOid = 17, NameOid = 19, Int8Oid = 20, Int2
                    TimeOid = 1083, TimestampOid = 1114, NumericOid = 1700;
 
 // How a result column's values are read.
-enum class Decode : std::uint8_t { Text, Bool, Int2, Int4, Int8, Oid, Float4, Float8, Numeric, Bytea, Date, Time, Timestamp };
+enum class Decode : std::uint8_t {
+    Text,
+    Bool,
+    Int2,
+    Int4,
+    Int8,
+    Oid,
+    Float4,
+    Float8,
+    Numeric,
+    Bytea,
+    Date,
+    Time,
+    Timestamp
+};
 
 // The decoding of a column of this type in binary results; Text for types read as their
 // bytes (text, varchar, char, name, citext). False when the type is none of these: the

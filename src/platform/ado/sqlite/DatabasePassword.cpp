@@ -10,7 +10,8 @@ namespace {
 const QString kTable = QStringLiteral("qzDatabasePassword");
 
 QString storedHash(Backend& backend) {
-    const QVariantList exists = queryColumn(backend, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?"), {kTable});
+    const QVariantList exists = queryColumn(
+        backend, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?"), {kTable});
     if (exists.value(0).toInt() == 0)
         return {};
     return queryColumn(backend, QStringLiteral("SELECT qzHash FROM qzDatabasePassword")).value(0).toString();
@@ -35,7 +36,8 @@ void setDatabasePassword(Backend& backend, const QString& newPassword, const QSt
     if (sodium_init() < 0)
         throw vb::Error(ErrCommand, QStringLiteral("The password library could not start."), QStringLiteral("SQLite"));
     checkDatabasePassword(backend, oldPassword);
-    backend.prepare(QStringLiteral("CREATE TABLE IF NOT EXISTS qzDatabasePassword (qzHash TEXT NOT NULL)"))->execute({});
+    backend.prepare(QStringLiteral("CREATE TABLE IF NOT EXISTS qzDatabasePassword (qzHash TEXT NOT NULL)"))
+        ->execute({});
     backend.prepare(QStringLiteral("DELETE FROM qzDatabasePassword"))->execute({});
     if (newPassword.isEmpty())
         return;
@@ -43,8 +45,10 @@ void setDatabasePassword(Backend& backend, const QString& newPassword, const QSt
     char hash[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str(hash, p.constData(), size_t(p.size()), crypto_pwhash_OPSLIMIT_INTERACTIVE,
                           crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
-        throw vb::Error(ErrCommand, QStringLiteral("Out of memory while hashing the password."), QStringLiteral("SQLite"));
-    backend.prepare(QStringLiteral("INSERT INTO qzDatabasePassword (qzHash) VALUES (?)"))->execute({QString::fromLatin1(hash)});
+        throw vb::Error(ErrCommand, QStringLiteral("Out of memory while hashing the password."),
+                        QStringLiteral("SQLite"));
+    backend.prepare(QStringLiteral("INSERT INTO qzDatabasePassword (qzHash) VALUES (?)"))
+        ->execute({QString::fromLatin1(hash)});
 }
 
 } // namespace ado::detail

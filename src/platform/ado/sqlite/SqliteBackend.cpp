@@ -59,19 +59,19 @@ public:
         for (int c = 0; c < n; ++c) {
             sqlite3_value* v = sqlite3_column_value(m_stmt, c);
             switch (sqlite3_value_type(v)) {
-            case SQLITE_INTEGER: row.addInteger(sqlite3_value_int64(v)); break;
-            case SQLITE_FLOAT: row.addReal(sqlite3_value_double(v)); break;
-            case SQLITE_TEXT: {
-                const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
-                row.addText(t, sqlite3_value_bytes(v));
-                break;
-            }
-            case SQLITE_BLOB: {
-                const auto* b = static_cast<const char*>(sqlite3_value_blob(v));
-                row.addBlob(b, sqlite3_value_bytes(v));
-                break;
-            }
-            default: row.addNull();
+                case SQLITE_INTEGER: row.addInteger(sqlite3_value_int64(v)); break;
+                case SQLITE_FLOAT: row.addReal(sqlite3_value_double(v)); break;
+                case SQLITE_TEXT: {
+                    const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
+                    row.addText(t, sqlite3_value_bytes(v));
+                    break;
+                }
+                case SQLITE_BLOB: {
+                    const auto* b = static_cast<const char*>(sqlite3_value_blob(v));
+                    row.addBlob(b, sqlite3_value_bytes(v));
+                    break;
+                }
+                default: row.addNull();
             }
         }
         step();
@@ -112,28 +112,35 @@ private:
             rc = sqlite3_bind_null(m_stmt, i);
         } else {
             switch (v.metaType().id()) {
-            // Booleans are stored as 1 and 0, so `flag <> 0` and `flag = 1` both work.
-            case QMetaType::Bool: rc = sqlite3_bind_int64(m_stmt, i, v.toBool() ? 1 : 0); break;
-            case QMetaType::Int: case QMetaType::LongLong: case QMetaType::Short: case QMetaType::UInt:
-            case QMetaType::UChar: case QMetaType::UShort:
-                rc = sqlite3_bind_int64(m_stmt, i, v.toLongLong());
-                break;
-            case QMetaType::Double: case QMetaType::Float: rc = sqlite3_bind_double(m_stmt, i, v.toDouble()); break;
-            case QMetaType::QByteArray: {
-                const QByteArray b = v.toByteArray();
-                rc = sqlite3_bind_blob64(m_stmt, i, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
-                break;
-            }
-            case QMetaType::QDateTime: case QMetaType::QDate: case QMetaType::QTime: {
-                // Dates are kept as ISO texts, which sort and compare in date order.
-                const QByteArray t = v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
-                rc = sqlite3_bind_text64(m_stmt, i, t.constData(), sqlite3_uint64(t.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
-                break;
-            }
-            default: {
-                const QByteArray t = v.toString().toUtf8();
-                rc = sqlite3_bind_text64(m_stmt, i, t.constData(), sqlite3_uint64(t.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
-            }
+                // Booleans are stored as 1 and 0, so `flag <> 0` and `flag = 1` both work.
+                case QMetaType::Bool: rc = sqlite3_bind_int64(m_stmt, i, v.toBool() ? 1 : 0); break;
+                case QMetaType::Int:
+                case QMetaType::LongLong:
+                case QMetaType::Short:
+                case QMetaType::UInt:
+                case QMetaType::UChar:
+                case QMetaType::UShort: rc = sqlite3_bind_int64(m_stmt, i, v.toLongLong()); break;
+                case QMetaType::Double:
+                case QMetaType::Float: rc = sqlite3_bind_double(m_stmt, i, v.toDouble()); break;
+                case QMetaType::QByteArray: {
+                    const QByteArray b = v.toByteArray();
+                    rc = sqlite3_bind_blob64(m_stmt, i, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
+                    break;
+                }
+                case QMetaType::QDateTime:
+                case QMetaType::QDate:
+                case QMetaType::QTime: {
+                    // Dates are kept as ISO texts, which sort and compare in date order.
+                    const QByteArray t = v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
+                    rc = sqlite3_bind_text64(m_stmt, i, t.constData(), sqlite3_uint64(t.size()), SQLITE_TRANSIENT,
+                                             SQLITE_UTF8);
+                    break;
+                }
+                default: {
+                    const QByteArray t = v.toString().toUtf8();
+                    rc = sqlite3_bind_text64(m_stmt, i, t.constData(), sqlite3_uint64(t.size()), SQLITE_TRANSIENT,
+                                             SQLITE_UTF8);
+                }
             }
         }
         if (rc != SQLITE_OK)
@@ -156,11 +163,13 @@ private:
                 const char* type = nullptr;
                 const char* collation = nullptr;
                 int notNull = 0, pk = 0, autoinc = 0;
-                if (sqlite3_table_column_metadata(m_db, dbName, table, origin, &type, &collation, &notNull, &pk, &autoinc) == SQLITE_OK) {
+                if (sqlite3_table_column_metadata(m_db, dbName, table, origin, &type, &collation, &notNull, &pk,
+                                                  &autoinc) == SQLITE_OK) {
                     col.nullable = !notNull;
                     col.key = pk;
                     // An INTEGER PRIMARY KEY alone is the row id, which the engine assigns.
-                    col.autoIncrement = autoinc || (pk && type && QByteArray(type).toUpper() == "INTEGER" && pkCount(col.baseTable) == 1);
+                    col.autoIncrement = autoinc ||
+                        (pk && type && QByteArray(type).toUpper() == "INTEGER" && pkCount(col.baseTable) == 1);
                 }
             }
             m_columns.push_back(col);
@@ -173,7 +182,8 @@ private:
             return *it;
         sqlite3_stmt* st = nullptr;
         int count = 0;
-        if (sqlite3_prepare_v2(m_db, "SELECT count(*) FROM pragma_table_info(?) WHERE pk > 0", -1, &st, nullptr) == SQLITE_OK) {
+        if (sqlite3_prepare_v2(m_db, "SELECT count(*) FROM pragma_table_info(?) WHERE pk > 0", -1, &st, nullptr) ==
+            SQLITE_OK) {
             const QByteArray t = table.toUtf8();
             sqlite3_bind_text(st, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
             if (sqlite3_step(st) == SQLITE_ROW)
@@ -204,7 +214,9 @@ public:
         m_pkCounts.clear(); // a statement may have changed a table's key
         return std::make_unique<SqliteStatement>(m_db, m_pkCounts, sql);
     }
-    void setCommandTimeout(int seconds) override { sqlite3_busy_timeout(m_db, seconds > 0 ? seconds * 1000 : 24 * 3600 * 1000); }
+    void setCommandTimeout(int seconds) override {
+        sqlite3_busy_timeout(m_db, seconds > 0 ? seconds * 1000 : 24 * 3600 * 1000);
+    }
     void begin() override { exec("BEGIN"); }
     void commit() override { exec("COMMIT"); }
     void rollback() override { exec("ROLLBACK"); }
@@ -230,7 +242,8 @@ sqlite3* openFile(const QString& path, int flags) {
     sqlite3_extended_result_codes(db, 0);
     if (!RegisterSqliteFunctions(db)) {
         sqlite3_close_v2(db);
-        throw vb::Error(ErrOpen, QStringLiteral("The database functions could not be registered."), QStringLiteral("SQLite"));
+        throw vb::Error(ErrOpen, QStringLiteral("The database functions could not be registered."),
+                        QStringLiteral("SQLite"));
     }
     return db;
 }
@@ -261,7 +274,8 @@ void createSqliteFile(const QString& path) {
         throw vb::Error(ErrOpen, QStringLiteral("Database already exists."), QStringLiteral("SQLite"));
     sqlite3* db = openFile(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     // Writing the header makes the file a database at once.
-    const int rc = sqlite3_exec(db, "PRAGMA user_version = 0; CREATE TABLE qz_init(x); DROP TABLE qz_init;", nullptr, nullptr, nullptr);
+    const int rc = sqlite3_exec(db, "PRAGMA user_version = 0; CREATE TABLE qz_init(x); DROP TABLE qz_init;", nullptr,
+                                nullptr, nullptr);
     sqlite3_close_v2(db);
     if (rc != SQLITE_OK)
         throw vb::Error(ErrOpen, QStringLiteral("The database file could not be created."), QStringLiteral("SQLite"));

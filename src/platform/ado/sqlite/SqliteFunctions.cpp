@@ -24,21 +24,18 @@ QString text(sqlite3_value* v) {
 // A value as the runtime sees it; dates arrive as the text SQLite keeps them in.
 QVariant variant(sqlite3_value* v) {
     switch (sqlite3_value_type(v)) {
-    case SQLITE_NULL:
-        return vb::Null();
-    case SQLITE_INTEGER:
-        return QVariant(qlonglong(sqlite3_value_int64(v)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_value_double(v));
-    default: {
-        const QString s = text(v);
-        if (s.size() == 19 && s[4] == u'-' && s[10] == u' ') {
-            const QDateTime dt = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-            if (dt.isValid())
-                return dt;
+        case SQLITE_NULL: return vb::Null();
+        case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_value_int64(v)));
+        case SQLITE_FLOAT: return QVariant(sqlite3_value_double(v));
+        default: {
+            const QString s = text(v);
+            if (s.size() == 19 && s[4] == u'-' && s[10] == u' ') {
+                const QDateTime dt = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+                if (dt.isValid())
+                    return dt;
+            }
+            return s;
         }
-        return s;
-    }
     }
 }
 
@@ -53,8 +50,7 @@ void resultError(sqlite3_context* ctx, const vb::Error& e) {
 }
 
 // A function of one value: Null gives Null, a runtime error becomes the statement's error.
-template <void (*F)(sqlite3_context*, const QVariant&)>
-void unary(sqlite3_context* ctx, int, sqlite3_value** argv) {
+template <void (*F)(sqlite3_context*, const QVariant&)> void unary(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
         sqlite3_result_null(ctx);
         return;
@@ -66,7 +62,9 @@ void unary(sqlite3_context* ctx, int, sqlite3_value** argv) {
     }
 }
 void cdate(sqlite3_context* ctx, const QVariant& v) { resultDate(ctx, vb::CDate(v)); }
-void dateValue(sqlite3_context* ctx, const QVariant& v) { resultDate(ctx, QDateTime(vb::CDate(v).date(), QTime(0, 0))); }
+void dateValue(sqlite3_context* ctx, const QVariant& v) {
+    resultDate(ctx, QDateTime(vb::CDate(v).date(), QTime(0, 0)));
+}
 void timeValue(sqlite3_context* ctx, const QVariant& v) {
     resultDate(ctx, QDateTime(QDate(1899, 12, 30), vb::CDate(v).time()));
 }
@@ -89,7 +87,8 @@ void format(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     try {
         QString pattern = argc > 1 ? text(argv[1]) : QString();
         const int type = sqlite3_value_type(argv[0]);
-        if (const auto decimals = detail::CurrencyStyle(pattern); decimals && (type == SQLITE_INTEGER || type == SQLITE_FLOAT))
+        if (const auto decimals = detail::CurrencyStyle(pattern);
+            decimals && (type == SQLITE_INTEGER || type == SQLITE_FLOAT))
             pattern = detail::CurrencyPattern(*decimals); // SQL Server's FORMAT(x, 'c')
         resultText(ctx, vb::Format(variant(argv[0]), pattern));
     } catch (const vb::Error& e) {
@@ -123,8 +122,10 @@ void regexp(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (it == cache.end()) {
         if (cache.size() > 64)
             cache.clear();
-        it = cache.insert(pattern, QRegularExpression(pattern, QRegularExpression::CaseInsensitiveOption |
-                                                                   QRegularExpression::DotMatchesEverythingOption));
+        it = cache.insert(pattern,
+                          QRegularExpression(pattern,
+                                             QRegularExpression::CaseInsensitiveOption |
+                                                 QRegularExpression::DotMatchesEverythingOption));
     }
     if (!it->isValid()) {
         sqlite3_result_error(ctx, "Invalid pattern string", -1);
@@ -138,8 +139,7 @@ struct Pick {
     sqlite3_value* value; // a copy owned by the state
     bool seen;
 };
-template <bool last>
-void pickStep(sqlite3_context* ctx, int, sqlite3_value** argv) {
+template <bool last> void pickStep(sqlite3_context* ctx, int, sqlite3_value** argv) {
     auto* p = static_cast<Pick*>(sqlite3_aggregate_context(ctx, sizeof(Pick)));
     if (!p || (!last && p->seen))
         return;
@@ -174,8 +174,7 @@ void spreadStep(sqlite3_context* ctx, int, sqlite3_value** argv) {
     s->mean += d / double(s->n);
     s->m2 += d * (x - s->mean);
 }
-template <bool population, bool root>
-void spreadFinal(sqlite3_context* ctx) {
+template <bool population, bool root> void spreadFinal(sqlite3_context* ctx) {
     auto* s = static_cast<Spread*>(sqlite3_aggregate_context(ctx, 0));
     const qint64 n = s ? s->n : 0;
     if (n < (population ? 1 : 2)) {
@@ -190,8 +189,12 @@ void spreadFinal(sqlite3_context* ctx) {
 
 bool RegisterSqliteFunctions(sqlite3* db) {
     const Scalar scalars[] = {
-        {"qz_cdate", 1, unary<cdate>},  {"qz_datevalue", 1, unary<dateValue>}, {"qz_timevalue", 1, unary<timeValue>},
-        {"qz_cstr", 1, unary<cstr>},    {"qz_clng", 1, unary<clng>},           {"qz_cint", 1, unary<cint>},
+        {"qz_cdate", 1, unary<cdate>},
+        {"qz_datevalue", 1, unary<dateValue>},
+        {"qz_timevalue", 1, unary<timeValue>},
+        {"qz_cstr", 1, unary<cstr>},
+        {"qz_clng", 1, unary<clng>},
+        {"qz_cint", 1, unary<cint>},
         {"qz_format", 1, format},
         {"qz_format", 2, format},
         {"qz_datepart", 2, datePart},
@@ -203,7 +206,8 @@ bool RegisterSqliteFunctions(sqlite3* db) {
     bool ok = true;
     for (const Scalar& s : scalars)
         ok = sqlite3_create_function_v2(db, s.name, s.args, flags, nullptr, s.call, nullptr, nullptr, nullptr) ==
-                 SQLITE_OK && ok;
+                SQLITE_OK &&
+            ok;
     const struct {
         const char* name;
         void (*step)(sqlite3_context*, int, sqlite3_value**);
@@ -215,7 +219,8 @@ bool RegisterSqliteFunctions(sqlite3* db) {
     };
     for (const auto& a : aggregates)
         ok = sqlite3_create_function_v2(db, a.name, 1, SQLITE_UTF8, nullptr, nullptr, a.step, a.final, nullptr) ==
-                 SQLITE_OK && ok;
+                SQLITE_OK &&
+            ok;
     return ok;
 }
 

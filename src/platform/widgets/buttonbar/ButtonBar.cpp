@@ -11,37 +11,32 @@
 
 namespace widgets {
 
-ButtonBar::ButtonBar(QWidget* parent) : QWidget(parent), m_box(new QToolBox(this))
-{
+ButtonBar::ButtonBar(QWidget* parent) : QWidget(parent), m_box(new QToolBox(this)) {
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(m_box);
     connect(m_box, &QToolBox::currentChanged, this, [this](int i) { emit groupChange(i + 1); });
 }
 
-void ButtonBar::setLargeImages(const QList<QPixmap>& images)
-{
+void ButtonBar::setLargeImages(const QList<QPixmap>& images) {
     m_large = images;
     for (const auto& b : m_buttons)
         applyImage(b);
 }
 
-void ButtonBar::setSmallImages(const QList<QPixmap>& images)
-{
+void ButtonBar::setSmallImages(const QList<QPixmap>& images) {
     m_small = images;
     for (const auto& b : m_buttons)
         applyImage(b);
 }
 
-void ButtonBar::checkGroup(int number) const
-{
+void ButtonBar::checkGroup(int number) const {
     if (number < 1 || number > groupCount())
         throw keyMissing(QString::number(number));
 }
 
 int ButtonBar::addGroup(const QString& caption, const QString& toolTip, bool smallIcons, int position,
-                        const QString& key)
-{
+                        const QString& key) {
     if (position < 0 || position > groupCount() + 1)
         throw vb::Error::invalidProcedureCall();
     if (!key.isEmpty())
@@ -64,8 +59,7 @@ int ButtonBar::addGroup(const QString& caption, const QString& toolTip, bool sma
     return at + 1;
 }
 
-void ButtonBar::removeGroup(int number)
-{
+void ButtonBar::removeGroup(int number) {
     checkGroup(number);
     QWidget* page = m_groups[size_t(number - 1)].page;
     std::erase_if(m_buttons, [&](const Button& b) {
@@ -80,44 +74,38 @@ void ButtonBar::removeGroup(int number)
     delete page;
 }
 
-int ButtonBar::groupIndex(const QString& key) const
-{
+int ButtonBar::groupIndex(const QString& key) const {
     for (size_t i = 0; i < m_groups.size(); ++i)
         if (!key.isEmpty() && m_groups[i].key.compare(key, Qt::CaseInsensitive) == 0)
             return int(i) + 1;
     throw keyMissing(key);
 }
 
-QString ButtonBar::groupCaption(int number) const
-{
+QString ButtonBar::groupCaption(int number) const {
     checkGroup(number);
     return m_groups[size_t(number - 1)].caption;
 }
 
-bool ButtonBar::groupSmallIcons(int number) const
-{
+bool ButtonBar::groupSmallIcons(int number) const {
     checkGroup(number);
     return m_groups[size_t(number - 1)].smallIcons;
 }
 
 int ButtonBar::currentGroup() const { return m_box->currentIndex() + 1; }
 
-void ButtonBar::setCurrentGroup(int number)
-{
+void ButtonBar::setCurrentGroup(int number) {
     checkGroup(number);
     m_box->setCurrentIndex(number - 1);
 }
 
-int ButtonBar::groupOfPage(const QWidget* page) const
-{
+int ButtonBar::groupOfPage(const QWidget* page) const {
     for (size_t i = 0; i < m_groups.size(); ++i)
         if (m_groups[i].page == page)
             return int(i) + 1;
     return 0;
 }
 
-const ButtonBar::Button* ButtonBar::findButton(const QString& key) const
-{
+const ButtonBar::Button* ButtonBar::findButton(const QString& key) const {
     for (const auto& b : m_buttons)
         if (b.key.compare(key, Qt::CaseInsensitive) == 0)
             return &b;
@@ -125,8 +113,7 @@ const ButtonBar::Button* ButtonBar::findButton(const QString& key) const
 }
 
 void ButtonBar::addButton(int group, const QString& key, const QString& caption, int largeImage, int smallImage,
-                          const QString& toolTip)
-{
+                          const QString& toolTip) {
     checkGroup(group);
     if (key.isEmpty())
         throw vb::Error::invalidProcedureCall();
@@ -155,16 +142,14 @@ void ButtonBar::addButton(int group, const QString& key, const QString& caption,
     updateGeometry();
 }
 
-void ButtonBar::applyImage(const Button& b)
-{
+void ButtonBar::applyImage(const Button& b) {
     const bool small = m_groups[size_t(groupOfPage(b.button->parentWidget()) - 1)].smallIcons;
     const QList<QPixmap>& list = small ? m_small : m_large;
     const int n = small ? b.smallImage : b.largeImage;
     b.button->setIcon(n >= 1 && n <= list.size() ? QIcon(list.at(n - 1)) : QIcon());
 }
 
-void ButtonBar::removeButton(const QString& key)
-{
+void ButtonBar::removeButton(const QString& key) {
     const Button* b = findButton(key);
     if (!b)
         throw keyMissing(key);
@@ -176,15 +161,13 @@ void ButtonBar::removeButton(const QString& key)
 
 bool ButtonBar::hasButton(const QString& key) const { return findButton(key) != nullptr; }
 
-int ButtonBar::buttonGroup(const QString& key) const
-{
+int ButtonBar::buttonGroup(const QString& key) const {
     if (const Button* b = findButton(key))
         return groupOfPage(b->button->parentWidget());
     throw keyMissing(key);
 }
 
-QStringList ButtonBar::buttonKeys(int group) const
-{
+QStringList ButtonBar::buttonKeys(int group) const {
     checkGroup(group);
     QStringList out;
     for (const auto& b : m_buttons)
@@ -193,8 +176,7 @@ QStringList ButtonBar::buttonKeys(int group) const
     return out;
 }
 
-QToolButton* ButtonBar::button(const QString& key) const
-{
+QToolButton* ButtonBar::button(const QString& key) const {
     if (const Button* b = findButton(key))
         return b->button;
     throw keyMissing(key);
@@ -203,8 +185,7 @@ QToolButton* ButtonBar::button(const QString& key) const
 QString ButtonBar::buttonCaption(const QString& key) const { return withoutMnemonic(button(key)->text()); }
 QString ButtonBar::buttonToolTip(const QString& key) const { return button(key)->toolTip(); }
 
-void ButtonBar::setPressed(const QString& key)
-{
+void ButtonBar::setPressed(const QString& key) {
     if (!key.isEmpty())
         button(key);
     for (const auto& b : m_buttons)
@@ -212,8 +193,7 @@ void ButtonBar::setPressed(const QString& key)
     m_pressed = key.isEmpty() ? QString() : findButton(key)->key;
 }
 
-void ButtonBar::setBackColor(win::OleColor color)
-{
+void ButtonBar::setBackColor(win::OleColor color) {
     QPalette pal = palette();
     pal.setColor(QPalette::Window, win::OleToColor(color));
     pal.setColor(QPalette::Button, win::OleToColor(color));
@@ -223,24 +203,21 @@ void ButtonBar::setBackColor(win::OleColor color)
         g.page->setAutoFillBackground(true);
 }
 
-void ButtonBar::setForeColor(win::OleColor color)
-{
+void ButtonBar::setForeColor(win::OleColor color) {
     QPalette pal = palette();
     pal.setColor(QPalette::WindowText, win::OleToColor(color));
     pal.setColor(QPalette::ButtonText, win::OleToColor(color));
     setPalette(pal);
 }
 
-void ButtonBar::setButtonFont(const QFont& font)
-{
+void ButtonBar::setButtonFont(const QFont& font) {
     m_buttonFont = font;
     for (const auto& b : m_buttons)
         b.button->setFont(font);
     updateGeometry();
 }
 
-void ButtonBar::setGroupFont(const QFont& font)
-{
+void ButtonBar::setGroupFont(const QFont& font) {
     m_groupFont = font;
     // The captions are the tool box's own buttons, its direct children.
     for (QAbstractButton* caption : m_box->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly))
@@ -248,8 +225,7 @@ void ButtonBar::setGroupFont(const QFont& font)
     updateGeometry();
 }
 
-QSize ButtonBar::minimumSizeHint() const
-{
+QSize ButtonBar::minimumSizeHint() const {
     // A group caption has the tool box's frame and arrow room around its text.
     constexpr int kCaptionRoom = 28;
     int width = 0;
@@ -262,8 +238,7 @@ QSize ButtonBar::minimumSizeHint() const
     return QSize(width + 4, QWidget::minimumSizeHint().height());
 }
 
-int ButtonBar::buttonLargeImage(const QString& key) const
-{
+int ButtonBar::buttonLargeImage(const QString& key) const {
     const Button* b = findButton(key);
     return b ? b->largeImage : 0;
 }

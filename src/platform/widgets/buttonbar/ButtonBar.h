@@ -33,8 +33,8 @@ public:
     QList<QPixmap> smallImages() const { return m_small; }
 
     // Adds a group before number `position` (0: at the end); returns its number.
-    int addGroup(const QString& caption, const QString& toolTip = QString(), bool smallIcons = false,
-                 int position = 0, const QString& key = QString());
+    int addGroup(const QString& caption, const QString& toolTip = QString(), bool smallIcons = false, int position = 0,
+                 const QString& key = QString());
     // Removes group `number` with its buttons.
     void removeGroup(int number);
     int groupCount() const { return int(m_groups.size()); }

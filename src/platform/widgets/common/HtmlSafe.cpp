@@ -9,58 +9,52 @@ namespace widgets {
 namespace {
 
 // Elements dropped with everything inside them.
-bool dropsContent(const QString& name)
-{
-    static const QSet<QString> names{QStringLiteral("script"), QStringLiteral("style"), QStringLiteral("iframe"),
-                                     QStringLiteral("object"), QStringLiteral("applet"), QStringLiteral("noscript"),
+bool dropsContent(const QString& name) {
+    static const QSet<QString> names{QStringLiteral("script"),   QStringLiteral("style"),    QStringLiteral("iframe"),
+                                     QStringLiteral("object"),   QStringLiteral("applet"),   QStringLiteral("noscript"),
                                      QStringLiteral("template"), QStringLiteral("frameset"), QStringLiteral("svg"),
-                                     QStringLiteral("math"), QStringLiteral("textarea"), QStringLiteral("select")};
+                                     QStringLiteral("math"),     QStringLiteral("textarea"), QStringLiteral("select")};
     return names.contains(name);
 }
 
 // Elements dropped as tags; their content (if any) stays as text.
-bool dropsTag(const QString& name)
-{
+bool dropsTag(const QString& name) {
     static const QSet<QString> names{QStringLiteral("embed"), QStringLiteral("frame"), QStringLiteral("meta"),
-                                     QStringLiteral("link"), QStringLiteral("base"),
-                                     QStringLiteral("button"), QStringLiteral("html"),
-                                     QStringLiteral("head"), QStringLiteral("body"), QStringLiteral("title"),
-                                     QStringLiteral("param"), QStringLiteral("xml")};
+                                     QStringLiteral("link"),  QStringLiteral("base"),  QStringLiteral("button"),
+                                     QStringLiteral("html"),  QStringLiteral("head"),  QStringLiteral("body"),
+                                     QStringLiteral("title"), QStringLiteral("param"), QStringLiteral("xml")};
     return names.contains(name);
 }
 
 // Elements kept live: formatting, and the link markups of memo text (anchors, pictures,
 // the forms and inputs of button links). Any other tag is kept as text.
-bool allowedTag(const QString& name)
-{
+bool allowedTag(const QString& name) {
     static const QSet<QString> names{
-        QStringLiteral("b"),     QStringLiteral("i"),       QStringLiteral("u"),     QStringLiteral("s"),
-        QStringLiteral("strike"), QStringLiteral("em"),     QStringLiteral("strong"), QStringLiteral("br"),
-        QStringLiteral("p"),     QStringLiteral("div"),     QStringLiteral("span"),  QStringLiteral("font"),
-        QStringLiteral("h1"),    QStringLiteral("h2"),      QStringLiteral("h3"),    QStringLiteral("h4"),
-        QStringLiteral("h5"),    QStringLiteral("h6"),      QStringLiteral("ul"),    QStringLiteral("ol"),
-        QStringLiteral("li"),    QStringLiteral("dl"),      QStringLiteral("dt"),    QStringLiteral("dd"),
-        QStringLiteral("table"), QStringLiteral("thead"),   QStringLiteral("tbody"), QStringLiteral("tfoot"),
-        QStringLiteral("tr"),    QStringLiteral("td"),      QStringLiteral("th"),    QStringLiteral("caption"),
-        QStringLiteral("col"),   QStringLiteral("colgroup"), QStringLiteral("hr"),   QStringLiteral("sub"),
-        QStringLiteral("sup"),   QStringLiteral("a"),       QStringLiteral("img"),   QStringLiteral("form"),
-        QStringLiteral("input"), QStringLiteral("center"),  QStringLiteral("blockquote"), QStringLiteral("pre")};
+        QStringLiteral("b"),      QStringLiteral("i"),        QStringLiteral("u"),          QStringLiteral("s"),
+        QStringLiteral("strike"), QStringLiteral("em"),       QStringLiteral("strong"),     QStringLiteral("br"),
+        QStringLiteral("p"),      QStringLiteral("div"),      QStringLiteral("span"),       QStringLiteral("font"),
+        QStringLiteral("h1"),     QStringLiteral("h2"),       QStringLiteral("h3"),         QStringLiteral("h4"),
+        QStringLiteral("h5"),     QStringLiteral("h6"),       QStringLiteral("ul"),         QStringLiteral("ol"),
+        QStringLiteral("li"),     QStringLiteral("dl"),       QStringLiteral("dt"),         QStringLiteral("dd"),
+        QStringLiteral("table"),  QStringLiteral("thead"),    QStringLiteral("tbody"),      QStringLiteral("tfoot"),
+        QStringLiteral("tr"),     QStringLiteral("td"),       QStringLiteral("th"),         QStringLiteral("caption"),
+        QStringLiteral("col"),    QStringLiteral("colgroup"), QStringLiteral("hr"),         QStringLiteral("sub"),
+        QStringLiteral("sup"),    QStringLiteral("a"),        QStringLiteral("img"),        QStringLiteral("form"),
+        QStringLiteral("input"),  QStringLiteral("center"),   QStringLiteral("blockquote"), QStringLiteral("pre")};
     return names.contains(name);
 }
 
-bool urlAttribute(const QString& name)
-{
-    static const QSet<QString> names{QStringLiteral("href"), QStringLiteral("src"), QStringLiteral("action"),
-                                     QStringLiteral("formaction"), QStringLiteral("background"),
-                                     QStringLiteral("lowsrc"), QStringLiteral("dynsrc"), QStringLiteral("xlink:href"),
-                                     QStringLiteral("poster"), QStringLiteral("data"), QStringLiteral("srcset"),
-                                     QStringLiteral("codebase"), QStringLiteral("cite")};
+bool urlAttribute(const QString& name) {
+    static const QSet<QString> names{
+        QStringLiteral("href"),       QStringLiteral("src"),    QStringLiteral("action"), QStringLiteral("formaction"),
+        QStringLiteral("background"), QStringLiteral("lowsrc"), QStringLiteral("dynsrc"), QStringLiteral("xlink:href"),
+        QStringLiteral("poster"),     QStringLiteral("data"),   QStringLiteral("srcset"), QStringLiteral("codebase"),
+        QStringLiteral("cite")};
     return names.contains(name);
 }
 
 // The value as a browser reads it for its scheme: entities decoded, blanks and controls gone.
-QString schemeView(const QString& value)
-{
+QString schemeView(const QString& value) {
     QString decoded;
     for (int i = 0; i < value.size(); ++i) {
         if (value.at(i) == QLatin1Char('&')) {
@@ -93,44 +87,40 @@ QString schemeView(const QString& value)
     return out;
 }
 
-bool unsafeUrl(const QString& name, const QString& value)
-{
+bool unsafeUrl(const QString& name, const QString& value) {
     const QString v = schemeView(value);
     if (v.contains(QLatin1String("javascript:")) || v.contains(QLatin1String("vbscript:")) ||
         v.contains(QLatin1String("livescript:")))
         return true;
     if (v.startsWith(QLatin1String("data:")))
         return name != QLatin1String("src") || !v.startsWith(QLatin1String("data:image/")) ||
-               v.startsWith(QLatin1String("data:image/svg"));
+            v.startsWith(QLatin1String("data:image/svg"));
     return false;
 }
 
-bool unsafeStyle(const QString& value)
-{
+bool unsafeStyle(const QString& value) {
     const QString v = schemeView(value);
     return v.contains(QLatin1String("expression(")) || v.contains(QLatin1String("javascript:")) ||
-           v.contains(QLatin1String("vbscript:")) || v.contains(QLatin1String("-moz-binding")) ||
-           v.contains(QLatin1String("behavior:"));
+        v.contains(QLatin1String("vbscript:")) || v.contains(QLatin1String("-moz-binding")) ||
+        v.contains(QLatin1String("behavior:"));
 }
 
-bool nameChar(QChar c)
-{
+bool nameChar(QChar c) {
     return c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char('_') || c == QLatin1Char(':') ||
-           c == QLatin1Char('.');
+        c == QLatin1Char('.');
 }
 
 struct Tag {
-    QString name;         // lower case
-    QString rawName;      // as written
+    QString name; // lower case
+    QString rawName; // as written
     bool closing = false;
     bool selfClosing = false;
-    QList<QPair<QString, QString>> attributes;  // value null: no value
+    QList<QPair<QString, QString>> attributes; // value null: no value
     QStringList rawAttributeNames;
 };
 
 // Reads the tag that starts at html[i] == '<'; false when it is no tag (a lone "<").
-bool readTag(const QString& html, int& i, Tag& tag)
-{
+bool readTag(const QString& html, int& i, Tag& tag) {
     int p = i + 1;
     if (p < html.size() && html.at(p) == QLatin1Char('/')) {
         tag.closing = true;
@@ -192,43 +182,39 @@ bool readTag(const QString& html, int& i, Tag& tag)
     return false; // no ">": no complete tag
 }
 
-QString attributeValue(const QString& v)
-{
+QString attributeValue(const QString& v) {
     QString out = v;
-    out.replace(QLatin1Char('"'), QLatin1String("&quot;")).replace(QLatin1Char('<'), QLatin1String("&lt;"))
+    out.replace(QLatin1Char('"'), QLatin1String("&quot;"))
+        .replace(QLatin1Char('<'), QLatin1String("&lt;"))
         .replace(QLatin1Char('>'), QLatin1String("&gt;"));
     return out;
 }
 
 } // namespace
 
-QString htmlEscaped(const QString& text, bool lineBreaks)
-{
+QString htmlEscaped(const QString& text, bool lineBreaks) {
     QString out;
     out.reserve(text.size() + text.size() / 8);
     for (int i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
         switch (c.unicode()) {
-        case '<': out += QLatin1String("&lt;"); break;
-        case '>': out += QLatin1String("&gt;"); break;
-        case '&': out += QLatin1String("&amp;"); break;
-        case '"': out += QLatin1String("&quot;"); break;
-        case '\'': out += QLatin1String("&#39;"); break;
-        case '\r':
-            if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
-                ++i;
-            Q_FALLTHROUGH();
-        case '\n':
-            out += lineBreaks ? QLatin1String("<br>") : QLatin1String(" ");
-            break;
-        default: out += c; break;
+            case '<': out += QLatin1String("&lt;"); break;
+            case '>': out += QLatin1String("&gt;"); break;
+            case '&': out += QLatin1String("&amp;"); break;
+            case '"': out += QLatin1String("&quot;"); break;
+            case '\'': out += QLatin1String("&#39;"); break;
+            case '\r':
+                if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
+                    ++i;
+                Q_FALLTHROUGH();
+            case '\n': out += lineBreaks ? QLatin1String("<br>") : QLatin1String(" "); break;
+            default: out += c; break;
         }
     }
     return out;
 }
 
-QString sanitizedHtml(const QString& html)
-{
+QString sanitizedHtml(const QString& html) {
     QString out;
     out.reserve(html.size());
     int i = 0;
@@ -315,7 +301,8 @@ QString sanitizedHtml(const QString& html)
         if (!dropped)
             out += html.mid(tagStart, next - tagStart);
         else
-            out += QLatin1Char('<') + tag.rawName + kept + (tag.selfClosing ? QLatin1String(" />") : QLatin1String(">"));
+            out +=
+                QLatin1Char('<') + tag.rawName + kept + (tag.selfClosing ? QLatin1String(" />") : QLatin1String(">"));
     }
     return out;
 }

@@ -6,14 +6,10 @@
 
 namespace widgets {
 
-inline vb::Error keyTaken(const QString& key)
-{
+inline vb::Error keyTaken(const QString& key) {
     return vb::Error(35602, QStringLiteral("Key is not unique in collection"), key);
 }
 
-inline vb::Error keyMissing(const QString& key)
-{
-    return vb::Error(35601, QStringLiteral("Element not found"), key);
-}
+inline vb::Error keyMissing(const QString& key) { return vb::Error(35601, QStringLiteral("Element not found"), key); }
 
 } // namespace widgets

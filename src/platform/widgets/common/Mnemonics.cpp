@@ -2,14 +2,12 @@
 
 namespace widgets {
 
-QString literalCaption(const QString& text)
-{
+QString literalCaption(const QString& text) {
     QString out = text;
     return out.replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
-QString captionWithStrayAmpersands(const QString& caption)
-{
+QString captionWithStrayAmpersands(const QString& caption) {
     QString out;
     out.reserve(caption.size() + 2);
     for (qsizetype i = 0; i < caption.size(); ++i) {
@@ -25,8 +23,7 @@ QString captionWithStrayAmpersands(const QString& caption)
     return out;
 }
 
-QString withoutMnemonic(const QString& caption)
-{
+QString withoutMnemonic(const QString& caption) {
     QString out;
     out.reserve(caption.size());
     for (qsizetype i = 0; i < caption.size(); ++i) {

@@ -5,8 +5,7 @@
 
 namespace widgets {
 
-void PlacePopup(QWidget* popup, const QWidget* field, bool alignRight)
-{
+void PlacePopup(QWidget* popup, const QWidget* field, bool alignRight) {
     popup->adjustSize();
     const QSize size = popup->size();
     const QPoint below = field->mapToGlobal(QPoint(alignRight ? field->width() - size.width() : 0, field->height()));

@@ -34,8 +34,7 @@ namespace {
 const char* kColumnMime = "application/x-quillark-grid-column";
 }
 
-GridControl::GridControl(QWidget* parent) : QWidget(parent)
-{
+GridControl::GridControl(QWidget* parent) : QWidget(parent) {
     m_layout.options.font = font();
     m_layout.options.columnHeaderFont = font();
     m_layout.setObserver(this);
@@ -93,8 +92,7 @@ GridControl::GridControl(QWidget* parent) : QWidget(parent)
     syncView();
 }
 
-QHeaderView* GridControl::headerOf(const QAbstractItemView* view)
-{
+QHeaderView* GridControl::headerOf(const QAbstractItemView* view) {
     if (const auto* tree = qobject_cast<const QTreeView*>(view))
         return tree->header();
     return static_cast<const QTableView*>(view)->horizontalHeader();
@@ -103,8 +101,7 @@ QHeaderView* GridControl::headerOf(const QAbstractItemView* view)
 QHeaderView* GridControl::columnHeader() const { return headerOf(m_view); }
 
 // Both table views report to the grid the same way; only the one holding the model is shown.
-void GridControl::wireView(QAbstractItemView* view)
-{
+void GridControl::wireView(QAbstractItemView* view) {
     view->setItemDelegate(new GridDelegate(this, view));
     QHeaderView* header = headerOf(view);
     header->setStretchLastSection(false);
@@ -144,8 +141,7 @@ void GridControl::wireView(QAbstractItemView* view)
 
 // The model on m_view; each setModel brings a new selection model. The grid hears of a
 // reset after the view has taken it, so that the expansion it applies is not wiped.
-void GridControl::attachModel()
-{
+void GridControl::attachModel() {
     setViewModel(m_view, m_model);
     disconnect(m_model, &QAbstractItemModel::modelReset, this, &GridControl::rowsReset);
     connect(m_model, &QAbstractItemModel::modelReset, this, &GridControl::rowsReset);
@@ -168,8 +164,7 @@ void GridControl::attachModel()
 
 // A view and its headers make a new selection model on every setModel and leave the old
 // one behind, still listening to the model: those no view uses any more go.
-void GridControl::setViewModel(QAbstractItemView* view, QAbstractItemModel* model)
-{
+void GridControl::setViewModel(QAbstractItemView* view, QAbstractItemModel* model) {
     view->setModel(model);
     QSet<QItemSelectionModel*> used;
     for (const QAbstractItemView* v : view->findChildren<QAbstractItemView*>())
@@ -184,8 +179,7 @@ void GridControl::setViewModel(QAbstractItemView* view, QAbstractItemModel* mode
 }
 
 // New rows or a new order: grouped rows need the tree, and the default expansion applies again.
-void GridControl::rowsReset()
-{
+void GridControl::rowsReset() {
     m_totals->invalidate();
     m_rowHeaders->update();
     if (!chooseView())
@@ -195,8 +189,7 @@ void GridControl::rowsReset()
     updateNavigator();
 }
 
-bool GridControl::chooseView()
-{
+bool GridControl::chooseView() {
     QAbstractItemView* wanted = m_model->groupCount() > 0 ? static_cast<QAbstractItemView*>(m_tree) : m_flat;
     if (wanted == m_view)
         return false;
@@ -206,13 +199,12 @@ bool GridControl::chooseView()
     setViewModel(m_view, nullptr);
     m_view = wanted;
     attachModel();
-    syncView();   // measures the flat view's rows too
+    syncView(); // measures the flat view's rows too
     applyGroupExpansion();
     return true;
 }
 
-GridControl::~GridControl()
-{
+GridControl::~GridControl() {
     // The owned row source goes first: as a child it would go after the models.
     if (m_source)
         disconnect(m_source, nullptr, this, nullptr);
@@ -233,8 +225,7 @@ GridControl::~GridControl()
 
 // ---- binding ----
 
-void GridControl::createColumnsFromSource()
-{
+void GridControl::createColumnsFromSource() {
     if (!m_source || m_layout.columnCount() > 0)
         return;
     m_syncing = true;
@@ -243,35 +234,30 @@ void GridControl::createColumnsFromSource()
     m_syncing = false;
 }
 
-void GridControl::setRecordset(GridRowSource* source)
-{
+void GridControl::setRecordset(GridRowSource* source) {
     if (m_source)
         disconnect(m_source, nullptr, this, nullptr);
     m_source = source;
     forgetReplacements();
     if (m_source) {
-        connect(m_source, &GridRowSource::reset, this, [this] {
-            forgetReplacements();
-        });
+        connect(m_source, &GridRowSource::reset, this, [this] { forgetReplacements(); });
         connect(m_source, &QObject::destroyed, this, [this] { setRecordset(nullptr); });
     }
     createColumnsFromSource();
-    m_table->setSource(m_source);   // resets: the group model rebuilds
+    m_table->setSource(m_source); // resets: the group model rebuilds
     // The reset maps the columns as they are now: a held column change is done with.
     m_pendingStructure = false;
     syncView();
 }
 
-void GridControl::setAdoRecordset(const ado::Recordset& rs)
-{
+void GridControl::setAdoRecordset(const ado::Recordset& rs) {
     GridRowSource* old = m_ownedSource;
     m_ownedSource = new RecordsetRowSource(rs, this);
     setRecordset(m_ownedSource);
     delete old;
 }
 
-void GridControl::clearAdoRecordset()
-{
+void GridControl::clearAdoRecordset() {
     GridRowSource* old = m_ownedSource;
     m_ownedSource = nullptr;
     if (old && m_source == old)
@@ -279,47 +265,39 @@ void GridControl::clearAdoRecordset()
     delete old;
 }
 
-std::optional<ado::Recordset> GridControl::adoRecordset() const
-{
+std::optional<ado::Recordset> GridControl::adoRecordset() const {
     if (const auto* source = qobject_cast<const RecordsetRowSource*>(m_source.data()))
         return source->recordset();
     return std::nullopt;
 }
 
-int GridControl::headerHeightTwips() const
-{
+int GridControl::headerHeightTwips() const {
     if (!m_layout.options.columnHeaders)
         return 0;
     const QHeaderView* h = columnHeader();
     const int px = h && h->height() > 0 && h->isVisible() ? h->height()
-                   : h                                    ? h->sizeHint().height()
-                                                          : QFontMetrics(m_layout.options.columnHeaderFont).height() + 6;
+        : h                                               ? h->sizeHint().height()
+            : QFontMetrics(m_layout.options.columnHeaderFont).height() + 6;
     return pixelsToTwips(px);
 }
 
-int GridControl::rowHeightTwips() const
-{
+int GridControl::rowHeightTwips() const {
     return pixelsToTwips(gridRowHeight(this, QFontMetrics(m_layout.options.font).height() + 4));
 }
 
-void GridControl::clearFields()
-{
-    m_layout.clearColumns();
-}
+void GridControl::clearFields() { m_layout.clearColumns(); }
 
-void GridControl::refetch()
-{
+void GridControl::refetch() {
     forgetReplacements();
     if (m_source)
-        m_source->refresh();   // the table model resets on the source's reset
+        m_source->refresh(); // the table model resets on the source's reset
     else
         m_table->relayout();
 }
 
 void GridControl::rebind() { refetch(); }
 
-void GridControl::refreshRowByBookmark(double bookmark)
-{
+void GridControl::refreshRowByBookmark(double bookmark) {
     if (!m_source)
         return;
     const int src = m_source->rowOfBookmark(bookmark);
@@ -331,8 +309,7 @@ void GridControl::refreshRowByBookmark(double bookmark)
         m_view->viewport()->update(m_view->visualRect(i));
 }
 
-void GridControl::setRedraw(bool on)
-{
+void GridControl::setRedraw(bool on) {
     if (!on) {
         if (m_redrawHold++ == 0) {
             setUpdatesEnabled(false);
@@ -354,8 +331,7 @@ void GridControl::setRedraw(bool on)
 
 // ---- layout ----
 
-void GridControl::layoutTouched(bool structural)
-{
+void GridControl::layoutTouched(bool structural) {
     if (m_syncing)
         return;
     forgetReplacements();
@@ -369,14 +345,12 @@ void GridControl::layoutTouched(bool structural)
         syncView();
 }
 
-void GridControl::rebuildColumns()
-{
-    m_table->relayout();   // the group model rebuilds on the reset
+void GridControl::rebuildColumns() {
+    m_table->relayout(); // the group model rebuilds on the reset
     syncView();
 }
 
-void GridControl::setLayout(const GridLayout& layout)
-{
+void GridControl::setLayout(const GridLayout& layout) {
     m_syncing = true;
     m_layout = layout;
     m_syncing = false;
@@ -386,8 +360,7 @@ void GridControl::setLayout(const GridLayout& layout)
         rebuildColumns();
 }
 
-bool GridControl::loadLayout(const QString& text, QString* error)
-{
+bool GridControl::loadLayout(const QString& text, QString* error) {
     GridLayout next;
     if (!next.fromJson(text, error))
         return false;
@@ -397,8 +370,7 @@ bool GridControl::loadLayout(const QString& text, QString* error)
 
 void GridControl::applyOptions() { layoutTouched(false); }
 
-void GridControl::syncView()
-{
+void GridControl::syncView() {
     if (m_redrawHold > 0)
         return;
     const GridOptions& o = m_layout.options;
@@ -422,8 +394,7 @@ void GridControl::syncView()
     m_view->setFont(o.font);
     h->setFont(o.columnHeaderFont);
     h->setSectionsMovable(o.allowColumnDrag);
-    m_view->setSelectionMode(o.multiSelect ? QAbstractItemView::ExtendedSelection
-                                           : QAbstractItemView::SingleSelection);
+    m_view->setSelectionMode(o.multiSelect ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
     m_view->setDragEnabled(!o.actAsDropDown);
     m_view->setDragDropMode(o.actAsDropDown ? QAbstractItemView::NoDragDrop : QAbstractItemView::DragOnly);
     QPalette pal = m_view->palette();
@@ -439,11 +410,10 @@ void GridControl::syncView()
     for (int c = 1; c <= m_layout.columnCount(); ++c) {
         const GridColumn* col = m_layout.column(c);
         if (col->dropDown()) {
-            connect(col->dropDown()->m_model, &QAbstractItemModel::modelReset, this,
-                    &GridControl::dropDownRowsChanged, Qt::UniqueConnection);
-            // Gone, it replaces no texts: the cells show their own values again.
-            connect(col->dropDown(), &QObject::destroyed, this, &GridControl::dropDownDestroyed,
+            connect(col->dropDown()->m_model, &QAbstractItemModel::modelReset, this, &GridControl::dropDownRowsChanged,
                     Qt::UniqueConnection);
+            // Gone, it replaces no texts: the cells show their own values again.
+            connect(col->dropDown(), &QObject::destroyed, this, &GridControl::dropDownDestroyed, Qt::UniqueConnection);
         }
         h->setSectionHidden(c - 1, !col->visible());
         if (!o.columnAutoResize)
@@ -476,8 +446,7 @@ void GridControl::syncView()
 }
 
 // Frozen leading columns: a second view over the same model laid on the left edge.
-void GridControl::syncFrozen()
-{
+void GridControl::syncFrozen() {
     const int n = m_layout.options.frozenColumns;
     if (n <= 0 || m_layout.options.viewMode != ViewTable) {
         if (m_frozen)
@@ -509,7 +478,8 @@ void GridControl::syncFrozen()
                 &QScrollBar::setValue);
         connect(frozen->verticalScrollBar(), &QScrollBar::valueChanged, m_view->verticalScrollBar(),
                 &QScrollBar::setValue);
-        connect(m_model, &QAbstractItemModel::modelReset, frozen, [this] { syncFrozen(); }, Qt::QueuedConnection);
+        connect(
+            m_model, &QAbstractItemModel::modelReset, frozen, [this] { syncFrozen(); }, Qt::QueuedConnection);
     }
     QHeaderView* h = columnHeader();
     QHeaderView* fh = headerOf(m_frozen);
@@ -546,23 +516,20 @@ void GridControl::syncFrozen()
     m_frozen->raise();
 }
 
-void GridControl::resizeEvent(QResizeEvent* e)
-{
+void GridControl::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     if (m_frozen && m_frozen->isVisible())
         QTimer::singleShot(0, this, &GridControl::syncFrozen);
 }
 
-void GridControl::updateNavigator()
-{
+void GridControl::updateNavigator() {
     if (!m_layout.options.recordNavigator)
         return;
     const int idx = rowIndex(row());
     m_navigator->setText(QStringLiteral("%1 of %2").arg(idx).arg(recordCount()));
 }
 
-void GridControl::reportError(const QString& description)
-{
+void GridControl::reportError(const QString& description) {
     bool show = true;
     emit error(description, &show);
     if (show)
@@ -571,8 +538,7 @@ void GridControl::reportError(const QString& description)
 
 // ---- groups and sort keys ----
 
-void GridControl::rebuildRows()
-{
+void GridControl::rebuildRows() {
     const int current = m_source ? m_model->sourceRow(m_view->currentIndex()) : -1;
     m_model->rebuild();
     syncView();
@@ -583,36 +549,31 @@ void GridControl::rebuildRows()
     }
 }
 
-void GridControl::addGroup(int column, int order)
-{
+void GridControl::addGroup(int column, int order) {
     if (!m_layout.column(column))
         return;
     m_layout.groups.push_back({column, order < 0 ? -1 : 1});
     rebuildRows();
 }
 
-void GridControl::clearGroups()
-{
+void GridControl::clearGroups() {
     m_layout.groups.clear();
     rebuildRows();
 }
 
-void GridControl::addSortKey(int column, int order)
-{
+void GridControl::addSortKey(int column, int order) {
     if (!m_layout.column(column))
         return;
     m_layout.sortKeys.push_back({column, order < 0 ? -1 : 1});
     rebuildRows();
 }
 
-void GridControl::clearSortKeys()
-{
+void GridControl::clearSortKeys() {
     m_layout.sortKeys.clear();
     rebuildRows();
 }
 
-void GridControl::applyGroupExpansion()
-{
+void GridControl::applyGroupExpansion() {
     if (m_view != m_tree)
         return;
     // No rows, nothing to expand: the reset has left the view its own layout to do, and
@@ -632,36 +593,31 @@ void GridControl::applyGroupExpansion()
     syncFrozen();
 }
 
-void GridControl::expandAll()
-{
+void GridControl::expandAll() {
     if (m_view == m_tree)
         m_tree->expandAll();
     syncFrozen();
 }
 
-void GridControl::collapseAll()
-{
+void GridControl::collapseAll() {
     if (m_view == m_tree)
         m_tree->collapseAll();
     syncFrozen();
 }
 
-void GridControl::setGroupExpanded(int row, bool expanded)
-{
+void GridControl::setGroupExpanded(int row, bool expanded) {
     const QModelIndex i = indexOfRow(row);
     if (m_model->isGroup(i))
         m_tree->setExpanded(i, expanded);
     syncFrozen();
 }
 
-bool GridControl::isGroupExpanded(int row) const
-{
+bool GridControl::isGroupExpanded(int row) const {
     const QModelIndex i = indexOfRow(row);
     return m_model->isGroup(i) && m_tree->isExpanded(i);
 }
 
-void GridControl::headerClicked(int section)
-{
+void GridControl::headerClicked(int section) {
     if (m_layout.options.actAsDropDown || !m_layout.column(section + 1))
         return;
     if (!m_layout.options.automaticSort) {
@@ -679,8 +635,7 @@ void GridControl::headerClicked(int section)
 
 // ---- view ----
 
-void GridControl::setViewMode(int mode)
-{
+void GridControl::setViewMode(int mode) {
     m_layout.options.viewMode = mode == ViewCard ? ViewCard : ViewTable;
     rebuildRows();
 }
@@ -696,8 +651,7 @@ void GridControl::stylesChanged() { layoutTouched(false); }
 namespace {
 
 // Displayed rows under an expanded-or-not group, the header included.
-int visibleSize(const QTreeView* view, const GridGroupModel* m, const QModelIndex& g)
-{
+int visibleSize(const QTreeView* view, const GridGroupModel* m, const QModelIndex& g) {
     int n = 1;
     if (!view->isExpanded(g))
         return n;
@@ -713,8 +667,7 @@ int visibleSize(const QTreeView* view, const GridGroupModel* m, const QModelInde
 
 } // namespace
 
-QModelIndex GridControl::indexOfRow(int row) const
-{
+QModelIndex GridControl::indexOfRow(int row) const {
     if (row < 1)
         return {};
     if (m_layout.groups.empty() || m_layout.options.viewMode != ViewTable)
@@ -746,8 +699,7 @@ QModelIndex GridControl::indexOfRow(int row) const
     }
 }
 
-int GridControl::rowOfIndex(const QModelIndex& index) const
-{
+int GridControl::rowOfIndex(const QModelIndex& index) const {
     if (!index.isValid())
         return 0;
     const QModelIndex first = index.sibling(index.row(), 0);
@@ -760,7 +712,7 @@ int GridControl::rowOfIndex(const QModelIndex& index) const
     QModelIndex parent;
     for (const QModelIndex& i : chain) {
         if (parent.isValid() && !m_tree->isExpanded(parent))
-            return 0;   // hidden inside a collapsed group
+            return 0; // hidden inside a collapsed group
         if (m_model->isGroup(i) || m_model->isFooter(i)) {
             for (int r = 0; r < i.row(); ++r)
                 row += visibleSize(m_tree, m_model, m_model->index(r, 0, parent));
@@ -773,8 +725,7 @@ int GridControl::rowOfIndex(const QModelIndex& index) const
     return row;
 }
 
-int GridControl::rowCount() const
-{
+int GridControl::rowCount() const {
     if (m_layout.groups.empty() || m_layout.options.viewMode != ViewTable)
         return m_model->rowCount();
     int n = 0;
@@ -785,15 +736,13 @@ int GridControl::rowCount() const
 
 int GridControl::recordCount() const { return m_source ? m_source->rowCount() : 0; }
 
-int GridControl::row() const
-{
+int GridControl::row() const {
     if (m_layout.options.viewMode == ViewCard)
         return m_cards->current() + 1;
     return rowOfIndex(m_view->currentIndex());
 }
 
-void GridControl::setRow(int row)
-{
+void GridControl::setRow(int row) {
     const QModelIndex i = indexOfRow(row);
     if (!i.isValid())
         return;
@@ -804,57 +753,49 @@ void GridControl::setRow(int row)
     m_view->scrollTo(i);
 }
 
-int GridControl::col() const
-{
+int GridControl::col() const {
     if (m_layout.options.viewMode == ViewCard)
         return m_layout.columnCount() > 0 ? 1 : 0;
     const QModelIndex i = m_view->currentIndex();
     return i.isValid() ? i.column() + 1 : 0;
 }
 
-void GridControl::setCol(int column)
-{
+void GridControl::setCol(int column) {
     const QModelIndex i = m_view->currentIndex();
     if (i.isValid() && m_layout.column(column))
         m_view->setCurrentIndex(i.sibling(i.row(), column - 1));
 }
 
-int GridControl::rowIndex(int row) const
-{
+int GridControl::rowIndex(int row) const {
     const int src = m_model->sourceRow(indexOfRow(row));
     return src < 0 ? 0 : m_model->orderPosition(src) + 1;
 }
 
-double GridControl::rowBookmark(int row) const
-{
+double GridControl::rowBookmark(int row) const {
     const int src = m_model->sourceRow(indexOfRow(row));
     return src < 0 || !m_source ? 0 : m_source->bookmark(src);
 }
 
-int GridControl::firstRow() const
-{
+int GridControl::firstRow() const {
     if (m_layout.options.viewMode == ViewCard)
         return m_cards->cardAt(QPoint(1, 1)) + 1;
     return rowOfIndex(m_view->indexAt(QPoint(1, 1)));
 }
 
-void GridControl::setFirstRow(int row)
-{
+void GridControl::setFirstRow(int row) {
     const QModelIndex i = indexOfRow(row);
     if (i.isValid())
         m_view->scrollTo(i, QAbstractItemView::PositionAtTop);
 }
 
-bool GridControl::moveToRowIndex(int rowIndex)
-{
+bool GridControl::moveToRowIndex(int rowIndex) {
     const int src = m_model->sourceOfPosition(rowIndex - 1);
     if (src < 0 || !m_source)
         return false;
     return moveToBookmark(m_source->bookmark(src));
 }
 
-bool GridControl::moveToBookmark(double bookmark)
-{
+bool GridControl::moveToBookmark(double bookmark) {
     if (!m_source)
         return false;
     const int src = m_source->rowOfBookmark(bookmark);
@@ -871,8 +812,7 @@ bool GridControl::moveToBookmark(double bookmark)
     return true;
 }
 
-bool GridControl::setCellValue(int row, int column, const QVariant& value)
-{
+bool GridControl::setCellValue(int row, int column, const QVariant& value) {
     const QModelIndex first = indexOfRow(row);
     if (!first.isValid() || column < 1 || column > m_layout.columnCount())
         return false;
@@ -882,8 +822,7 @@ bool GridControl::setCellValue(int row, int column, const QVariant& value)
     return m_model->setData(cell, value, Qt::EditRole);
 }
 
-GridRowData GridControl::rowData(int row) const
-{
+GridRowData GridControl::rowData(int row) const {
     const QModelIndex i = indexOfRow(row);
     if (!i.isValid()) {
         GridRowData none;
@@ -897,8 +836,7 @@ GridRowData GridControl::rowData(int row) const
 
 namespace {
 
-bool meets(const QVariant& v, int condition, const QVariant& wanted, int sortType)
-{
+bool meets(const QVariant& v, int condition, const QVariant& wanted, int sortType) {
     if (!v.isValid() || v.metaType().id() == QMetaType::Nullptr)
         return condition == FindNotEqual && wanted.isValid();
     int cmp = 0;
@@ -917,20 +855,19 @@ bool meets(const QVariant& v, int condition, const QVariant& wanted, int sortTyp
         cmp = v.toString().compare(wanted.toString(), Qt::CaseInsensitive);
     }
     switch (condition) {
-    case FindEqual: return cmp == 0;
-    case FindNotEqual: return cmp != 0;
-    case FindGreater: return cmp > 0;
-    case FindLess: return cmp < 0;
-    case FindGreaterOrEqual: return cmp >= 0;
-    case FindLessOrEqual: return cmp <= 0;
-    default: return false;
+        case FindEqual: return cmp == 0;
+        case FindNotEqual: return cmp != 0;
+        case FindGreater: return cmp > 0;
+        case FindLess: return cmp < 0;
+        case FindGreaterOrEqual: return cmp >= 0;
+        case FindLessOrEqual: return cmp <= 0;
+        default: return false;
     }
 }
 
 } // namespace
 
-int GridControl::findRow(int column, int condition, const QVariant& value, bool fromStart) const
-{
+int GridControl::findRow(int column, int condition, const QVariant& value, bool fromStart) const {
     const GridColumn* c = m_layout.column(column);
     if (!c || !m_source)
         return 0;
@@ -954,8 +891,7 @@ int GridControl::findRow(int column, int condition, const QVariant& value, bool 
 
 // Counted from the selection's ranges, row intervals merged per parent: selecting all of
 // a large grid is one range, and counting it must not make an index per row.
-int GridControl::selectedCount() const
-{
+int GridControl::selectedCount() const {
     std::vector<std::tuple<QModelIndex, int, int>> spans;
     for (const QItemSelectionRange& r : m_view->selectionModel()->selection())
         if (r.isValid() && r.left() == 0)
@@ -976,8 +912,7 @@ int GridControl::selectedCount() const
     return count;
 }
 
-std::vector<int> GridControl::selectedRows() const
-{
+std::vector<int> GridControl::selectedRows() const {
     std::vector<int> rows;
     // A record hidden inside a collapsed group has no displayed row to give.
     for (const QModelIndex& i : m_view->selectionModel()->selectedRows())
@@ -989,8 +924,7 @@ std::vector<int> GridControl::selectedRows() const
 
 void GridControl::clearSelection() { m_view->clearSelection(); }
 
-bool GridControl::editPending() const
-{
+bool GridControl::editPending() const {
     return (m_view == m_tree ? m_tree->editing() : m_flat->editing()) || m_model->hasPendingChecks();
 }
 
@@ -1003,8 +937,7 @@ QWidget* GridControl::groupByBox() const { return m_box; }
 
 // ---- drop-down ----
 
-const GridControl::Replacement* GridControl::replacement(const QVariant& boundValue)
-{
+const GridControl::Replacement* GridControl::replacement(const QVariant& boundValue) {
     const int bound = m_layout.options.boundColumnIndex, shown = m_layout.options.replaceColumnIndex;
     if (!m_source || shown < 1 || !m_layout.column(bound) || !m_layout.column(shown))
         return nullptr;
@@ -1023,20 +956,17 @@ const GridControl::Replacement* GridControl::replacement(const QVariant& boundVa
     return it == m_replaceCache.constEnd() ? nullptr : &*it;
 }
 
-QString GridControl::replaceText(const QVariant& boundValue)
-{
+QString GridControl::replaceText(const QVariant& boundValue) {
     const Replacement* r = replacement(boundValue);
     return r ? r->text : QString();
 }
 
-QVariant GridControl::replaceValue(const QVariant& boundValue)
-{
+QVariant GridControl::replaceValue(const QVariant& boundValue) {
     const Replacement* r = replacement(boundValue);
     return r ? m_table->value(r->row, m_layout.options.replaceColumnIndex - 1) : QVariant();
 }
 
-bool GridControl::openDropDown(int column)
-{
+bool GridControl::openDropDown(int column) {
     GridColumn* c = m_layout.column(column);
     const QModelIndex cur = m_view->currentIndex();
     if (!c || !c->dropDown() || !cur.isValid() || m_model->sourceRow(cur) < 0)
@@ -1070,16 +1000,14 @@ bool GridControl::openDropDown(int column)
     return true;
 }
 
-void GridControl::dropDownDestroyed(QObject* gone)
-{
+void GridControl::dropDownDestroyed(QObject* gone) {
     for (int c = 1; c <= m_layout.columnCount(); ++c)
         if (GridColumn* col = m_layout.column(c); static_cast<QObject*>(col->dropDown()) == gone)
             col->setDropDown(nullptr);
     dropDownRowsChanged();
 }
 
-void GridControl::dropDownRowsChanged()
-{
+void GridControl::dropDownRowsChanged() {
     m_model->invalidateFormats();
     m_totals->invalidate();
     // Rows ordered by what a list shows take the list's new texts.
@@ -1096,8 +1024,7 @@ void GridControl::dropDownRowsChanged()
         rebuildRows();
 }
 
-void GridControl::pickCurrentRow()
-{
+void GridControl::pickCurrentRow() {
     const int bound = m_layout.options.boundColumnIndex;
     const int src = m_model->sourceRow(m_view->currentIndex());
     if (src < 0 || !m_layout.column(bound))
@@ -1110,8 +1037,7 @@ void GridControl::pickCurrentRow()
         m_dropDownOwner->dropDownChosen(this, value);
 }
 
-void GridControl::dropDownChosen(GridControl* dropDown, const QVariant& bound)
-{
+void GridControl::dropDownChosen(GridControl* dropDown, const QVariant& bound) {
     const int column = dropDown->m_dropDownColumn;
     const QModelIndex cur = m_view->currentIndex();
     m_openDropDown = nullptr;
@@ -1123,8 +1049,7 @@ void GridControl::dropDownChosen(GridControl* dropDown, const QVariant& bound)
 
 // ---- header drags into the group-by box ----
 
-bool GridControl::eventFilter(QObject* o, QEvent* e)
-{
+bool GridControl::eventFilter(QObject* o, QEvent* e) {
     QPoint& pressAt = m_headerPressAt;
     int& pressed = m_headerPressed;
     if (o != columnHeader()->viewport())
@@ -1147,8 +1072,8 @@ bool GridControl::eventFilter(QObject* o, QEvent* e)
             // The header lets go of the section where it was pressed: it would otherwise
             // keep drawing it as being moved once the column shows again.
             QMouseEvent release(QEvent::MouseButtonRelease, QPointF(pressAt),
-                                columnHeader()->viewport()->mapToGlobal(QPointF(pressAt)), Qt::LeftButton,
-                                Qt::NoButton, Qt::NoModifier);
+                                columnHeader()->viewport()->mapToGlobal(QPointF(pressAt)), Qt::LeftButton, Qt::NoButton,
+                                Qt::NoModifier);
             QCoreApplication::sendEvent(columnHeader()->viewport(), &release);
             drag->exec(Qt::MoveAction);
             return true;
@@ -1159,20 +1084,17 @@ bool GridControl::eventFilter(QObject* o, QEvent* e)
 
 // ---- group-by box ----
 
-GridGroupByBox::GridGroupByBox(GridControl* grid, QWidget* parent) : QWidget(parent), m_grid(grid)
-{
+GridGroupByBox::GridGroupByBox(GridControl* grid, QWidget* parent) : QWidget(parent), m_grid(grid) {
     setAcceptDrops(true);
     setObjectName("groupByBox");
 }
 
-QSize GridGroupByBox::sizeHint() const
-{
+QSize GridGroupByBox::sizeHint() const {
     const int line = fontMetrics().height();
     return QSize(200, std::max(line + 12, int(m_grid->m_layout.groups.size()) * 6 + line + 14));
 }
 
-QRect GridGroupByBox::chipRect(int level) const
-{
+QRect GridGroupByBox::chipRect(int level) const {
     const auto& groups = m_grid->m_layout.groups;
     int x = 6;
     const int h = fontMetrics().height() + 6;
@@ -1187,8 +1109,7 @@ QRect GridGroupByBox::chipRect(int level) const
     return {};
 }
 
-void GridGroupByBox::paintEvent(QPaintEvent*)
-{
+void GridGroupByBox::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const GridOptions& o = m_grid->m_layout.options;
     p.fillRect(rect(), gridColor(o.backColorTop));
@@ -1212,18 +1133,16 @@ void GridGroupByBox::paintEvent(QPaintEvent*)
     }
 }
 
-void GridGroupByBox::dragEnterEvent(QDragEnterEvent* e)
-{
+void GridGroupByBox::dragEnterEvent(QDragEnterEvent* e) {
     if (e->mimeData()->hasFormat(kColumnMime) && int(m_grid->m_layout.groups.size()) < kMaxLevels)
         e->acceptProposedAction();
 }
 
-void GridGroupByBox::dropEvent(QDropEvent* e)
-{
+void GridGroupByBox::dropEvent(QDropEvent* e) {
     const int column = e->mimeData()->data(kColumnMime).toInt();
     const GridColumn* c = m_grid->m_layout.column(column);
-    if (!c || c->columnType() == ColumnNoGroup || c->isGrouped()
-        || int(m_grid->m_layout.groups.size()) >= GridGroupByBox::kMaxLevels)
+    if (!c || c->columnType() == ColumnNoGroup || c->isGrouped() ||
+        int(m_grid->m_layout.groups.size()) >= GridGroupByBox::kMaxLevels)
         return;
     e->acceptProposedAction();
     m_grid->addGroup(column, 1);
@@ -1233,8 +1152,7 @@ void GridGroupByBox::dropEvent(QDropEvent* e)
 }
 
 // A click on a level turns its order; a right click takes the level away.
-void GridGroupByBox::mousePressEvent(QMouseEvent* e)
-{
+void GridGroupByBox::mousePressEvent(QMouseEvent* e) {
     auto& groups = m_grid->m_layout.groups;
     for (int i = 1; i <= int(groups.size()); ++i) {
         if (!chipRect(i).contains(e->position().toPoint()))
@@ -1258,16 +1176,14 @@ void GridGroupByBox::mousePressEvent(QMouseEvent* e)
 
 // ---- totals row ----
 
-GridTotalsBar::GridTotalsBar(GridControl* grid, QWidget* parent) : QWidget(parent), m_grid(grid)
-{
+GridTotalsBar::GridTotalsBar(GridControl* grid, QWidget* parent) : QWidget(parent), m_grid(grid) {
     setObjectName("totals");
     hide();
 }
 
 QSize GridTotalsBar::sizeHint() const { return QSize(200, fontMetrics().height() + 8); }
 
-QString GridTotalsBar::text(int column)
-{
+QString GridTotalsBar::text(int column) {
     const GridColumn* c = m_grid->m_layout.column(column);
     if (!c || c->aggregate() == AggNone)
         return QString();
@@ -1275,15 +1191,14 @@ QString GridTotalsBar::text(int column)
     if (cached != m_cache.constEnd())
         return *cached;
     const GridTableModel* table = m_grid->m_table;
-    const QVariant total = gridAggregate(c->aggregate(), table->rowCount(),
-                                         [&](int r) { return table->value(r, column - 1); });
+    const QVariant total =
+        gridAggregate(c->aggregate(), table->rowCount(), [&](int r) { return table->value(r, column - 1); });
     const QString out = gridTotalText(*c, total);
     m_cache.insert(column, out);
     return out;
 }
 
-void GridTotalsBar::paintEvent(QPaintEvent*)
-{
+void GridTotalsBar::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const GridOptions& o = m_grid->m_layout.options;
     p.fillRect(rect(), gridColor(o.backColorHeader));
@@ -1299,8 +1214,11 @@ void GridTotalsBar::paintEvent(QPaintEvent*)
             continue;
         const QRect r(x0 + h->sectionViewportPosition(c - 1) + 3, 0, h->sectionSize(c - 1) - 6, height());
         const int a = m_grid->m_layout.column(c)->textAlignment();
-        p.drawText(r, (a == AlignRight ? Qt::AlignRight : a == AlignCenter ? Qt::AlignHCenter : Qt::AlignLeft)
-                          | Qt::AlignVCenter,
+        p.drawText(r,
+                   (a == AlignRight        ? Qt::AlignRight
+                        : a == AlignCenter ? Qt::AlignHCenter
+                                           : Qt::AlignLeft) |
+                       Qt::AlignVCenter,
                    t);
     }
 }

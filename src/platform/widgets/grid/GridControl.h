@@ -49,8 +49,16 @@ struct GridPrintOptions {
 enum GridLayoutChange { ChangeColumnMoved = 1, ChangeColumnResized = 2, ChangeGroupBox = 3, ChangeHeaderSort = 4 };
 
 // Conditions of findRow.
-enum GridFindCondition { FindEqual = 0, FindNotEqual, FindGreater, FindLess, FindGreaterOrEqual,
-                         FindLessOrEqual, FindBeginsWith, FindContains };
+enum GridFindCondition {
+    FindEqual = 0,
+    FindNotEqual,
+    FindGreater,
+    FindLess,
+    FindGreaterOrEqual,
+    FindLessOrEqual,
+    FindBeginsWith,
+    FindContains
+};
 
 class GridControl : public QWidget, private GridLayoutObserver {
     Q_OBJECT
@@ -124,7 +132,7 @@ public:
     void setViewMode(int mode);
 
     // ---- format styles ----
-    GridFormatStyle* addFormatStyle(const QString& name);   // null when the name exists
+    GridFormatStyle* addFormatStyle(const QString& name); // null when the name exists
     GridFormatStyle* formatStyle(const QString& name) { return m_layout.findStyle(name); }
     bool removeFormatStyle(const QString& name);
     // After changing a style's colours.
@@ -132,11 +140,11 @@ public:
 
     // ---- rows ----
     int rowCount() const;
-    int row() const;                 // current displayed row, 0 when none
+    int row() const; // current displayed row, 0 when none
     void setRow(int row);
-    int col() const;                 // current column index, 0 when none
+    int col() const; // current column index, 0 when none
     void setCol(int column);
-    int rowIndex(int row) const;     // record position of a displayed record row, 0 otherwise
+    int rowIndex(int row) const; // record position of a displayed record row, 0 otherwise
     double rowBookmark(int row) const;
     int firstRow() const;
     void setFirstRow(int row);
@@ -167,9 +175,15 @@ public:
     // Value of the replace column for a bound-column value; invalid when no row holds it.
     QVariant replaceValue(const QVariant& boundValue);
     int boundColumnIndex() const { return m_layout.options.boundColumnIndex; }
-    void setBoundColumnIndex(int c) { m_layout.options.boundColumnIndex = c; forgetReplacements(); }
+    void setBoundColumnIndex(int c) {
+        m_layout.options.boundColumnIndex = c;
+        forgetReplacements();
+    }
     int replaceColumnIndex() const { return m_layout.options.replaceColumnIndex; }
-    void setReplaceColumnIndex(int c) { m_layout.options.replaceColumnIndex = c; forgetReplacements(); }
+    void setReplaceColumnIndex(int c) {
+        m_layout.options.replaceColumnIndex = c;
+        forgetReplacements();
+    }
     // Opens the drop-down of `column` under the current cell; false when it has none.
     bool openDropDown(int column);
     GridControl* openDropDownGrid() const { return m_openDropDown; }
@@ -278,8 +292,7 @@ private slots:
     void rowsReset();
 
 private:
-    template <class View>
-    friend class GridItemView;
+    template <class View> friend class GridItemView;
     friend class GridTreeView;
     friend class GridFlatView;
     friend class GridCardView;
@@ -311,15 +324,15 @@ private:
     GridRowSource* m_ownedSource = nullptr;
     GridTableModel* m_table = nullptr;
     GridGroupModel* m_model = nullptr;
-    GridTreeView* m_tree = nullptr;        // grouped rows
-    GridFlatView* m_flat = nullptr;        // ungrouped rows
-    QAbstractItemView* m_view = nullptr;   // whichever of the two holds the model
+    GridTreeView* m_tree = nullptr; // grouped rows
+    GridFlatView* m_flat = nullptr; // ungrouped rows
+    QAbstractItemView* m_view = nullptr; // whichever of the two holds the model
     QAbstractItemView* m_frozen = nullptr; // frozen leading columns, over m_view
     GridCardView* m_cards = nullptr;
     GridGroupByBox* m_box = nullptr;
     GridTotalsBar* m_totals = nullptr;
     QStackedWidget* m_stack = nullptr;
-    QWidget* m_tablePage = nullptr;        // the row headers and the two table views
+    QWidget* m_tablePage = nullptr; // the row headers and the two table views
     QStackedWidget* m_views = nullptr;
     GridRowHeaders* m_rowHeaders = nullptr;
     QLabel* m_navigator = nullptr;
@@ -335,8 +348,7 @@ private:
         QString text;
     };
     const Replacement* replacement(const QVariant& boundValue);
-    void forgetReplacements()
-    {
+    void forgetReplacements() {
         m_replaceCache.clear();
         m_replaceCacheBuilt = false;
     }
@@ -349,7 +361,7 @@ private:
     int m_headerPressed = -1;
     QPersistentModelIndex m_currentSeen; // the current cell as last reported
     bool m_hostCustomEditors = false;
-    QPointer<QWidget> m_customHolder;   // stands in the view for the host's custom editor
+    QPointer<QWidget> m_customHolder; // stands in the view for the host's custom editor
     int m_customColumn = 0;
     QStringList m_footerParts{QString(), QString(), QString()};
 };

@@ -5,28 +5,31 @@
 
 namespace widgets {
 
-GridFieldClass ClassifyFieldType(int adoType)
-{
+GridFieldClass ClassifyFieldType(int adoType) {
     switch (adoType) {
-    case ado::adSmallInt: case ado::adInteger: case ado::adSingle: case ado::adDouble: case ado::adCurrency:
-    case ado::adDecimal: case ado::adTinyInt: case ado::adUnsignedTinyInt: case 18: case 19: case ado::adBigInt:
-    case 21: case ado::adNumeric:
-        return {SortNumeric, false};
-    case ado::adBoolean:
-        return {SortNumeric, true};
-    case ado::adDBDate:
-        return {SortDate, false};
-    case ado::adDBTime:
-        return {SortTime, false};
-    case ado::adDate: case ado::adDBTimeStamp:
-        return {SortDateTime, false};
-    default:
-        return {SortText, false};
+        case ado::adSmallInt:
+        case ado::adInteger:
+        case ado::adSingle:
+        case ado::adDouble:
+        case ado::adCurrency:
+        case ado::adDecimal:
+        case ado::adTinyInt:
+        case ado::adUnsignedTinyInt:
+        case 18:
+        case 19:
+        case ado::adBigInt:
+        case 21:
+        case ado::adNumeric: return {SortNumeric, false};
+        case ado::adBoolean: return {SortNumeric, true};
+        case ado::adDBDate: return {SortDate, false};
+        case ado::adDBTime: return {SortTime, false};
+        case ado::adDate:
+        case ado::adDBTimeStamp: return {SortDateTime, false};
+        default: return {SortText, false};
     }
 }
 
-void ApplyFieldClass(GridColumn& column, int adoType)
-{
+void ApplyFieldClass(GridColumn& column, int adoType) {
     const GridFieldClass k = ClassifyFieldType(adoType);
     column.setSortType(k.sortType);
     if (k.checkBox) {

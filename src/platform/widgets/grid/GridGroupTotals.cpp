@@ -14,8 +14,7 @@
 
 namespace widgets {
 
-QVariant gridAggregate(int aggregate, int count, const std::function<QVariant(int i)>& value)
-{
+QVariant gridAggregate(int aggregate, int count, const std::function<QVariant(int i)>& value) {
     if (aggregate == AggNone)
         return {};
     double sum = 0, sumSq = 0, nonNull = 0;
@@ -38,29 +37,27 @@ QVariant gridAggregate(int aggregate, int count, const std::function<QVariant(in
         }
     }
     switch (aggregate) {
-    case AggCount: return double(count);
-    case AggSum: return sum;
-    case AggAverage: return nonNull > 0 ? QVariant(sum / nonNull) : QVariant();
-    case AggMin: return lo;
-    case AggMax: return hi;
-    case AggStdDev:
-        return nonNull > 1 ? QVariant(std::sqrt(std::max(0.0, (sumSq - sum * sum / nonNull) / (nonNull - 1))))
-                           : QVariant();
-    case AggValueCount: return nonNull;
-    default: return {};
+        case AggCount: return double(count);
+        case AggSum: return sum;
+        case AggAverage: return nonNull > 0 ? QVariant(sum / nonNull) : QVariant();
+        case AggMin: return lo;
+        case AggMax: return hi;
+        case AggStdDev:
+            return nonNull > 1 ? QVariant(std::sqrt(std::max(0.0, (sumSq - sum * sum / nonNull) / (nonNull - 1))))
+                               : QVariant();
+        case AggValueCount: return nonNull;
+        default: return {};
     }
 }
 
-QString gridTotalText(const GridColumn& column, const QVariant& total)
-{
+QString gridTotalText(const GridColumn& column, const QVariant& total) {
     if (column.aggregate() == AggNone)
         return QString();
     return column.totalPrefix() + gridFormat(total, column.totalFormat());
 }
 
 
-bool groupFootersWanted(const GridLayout& layout, size_t groupLevels)
-{
+bool groupFootersWanted(const GridLayout& layout, size_t groupLevels) {
     if (groupLevels == 0 || layout.options.totalsRow == 0)
         return false;
     for (int c = 1; c <= layout.columnCount(); ++c)
@@ -70,8 +67,7 @@ bool groupFootersWanted(const GridLayout& layout, size_t groupLevels)
 }
 
 GridRowData groupFooterRow(const GridLayout& layout, int groupColumn, int level, int count,
-                           const std::function<QVariant(int record, int column)>& value)
-{
+                           const std::function<QVariant(int record, int column)>& value) {
     GridRowData d;
     d.rowType = RowGroupFooter;
     d.status = 2;
@@ -92,31 +88,29 @@ GridRowData groupFooterRow(const GridLayout& layout, int groupColumn, int level,
     return d;
 }
 
-QVariant groupFooterData(const GridLayout& layout, const GridRowData& row, int column, int role)
-{
+QVariant groupFooterData(const GridLayout& layout, const GridRowData& row, int column, int role) {
     const GridColumn* col = layout.column(column);
     switch (role) {
-    case Qt::DisplayRole:
-    case Qt::ToolTipRole:
-        return col && col->aggregate() != AggNone ? QVariant(col->totalPrefix() + row.cellText(column)) : QVariant();
-    case ValueRole:
-        return row.value(column);
-    case Qt::BackgroundRole:
-        return QBrush(gridColor(layout.options.groupRowBackColor));
-    case Qt::ForegroundRole:
-        return QBrush(gridColor(layout.options.groupRowForeColor));
-    case Qt::FontRole: {
-        QFont f = layout.options.font;
-        f.setBold(true);
-        return f;
-    }
-    case Qt::TextAlignmentRole: {
-        const int a = col ? col->textAlignment() : 0;
-        return int((a == AlignRight ? Qt::AlignRight : a == AlignCenter ? Qt::AlignHCenter : Qt::AlignLeft) |
-                   Qt::AlignVCenter);
-    }
-    default:
-        return {};
+        case Qt::DisplayRole:
+        case Qt::ToolTipRole:
+            return col && col->aggregate() != AggNone ? QVariant(col->totalPrefix() + row.cellText(column))
+                                                      : QVariant();
+        case ValueRole: return row.value(column);
+        case Qt::BackgroundRole: return QBrush(gridColor(layout.options.groupRowBackColor));
+        case Qt::ForegroundRole: return QBrush(gridColor(layout.options.groupRowForeColor));
+        case Qt::FontRole: {
+            QFont f = layout.options.font;
+            f.setBold(true);
+            return f;
+        }
+        case Qt::TextAlignmentRole: {
+            const int a = col ? col->textAlignment() : 0;
+            return int((a == AlignRight        ? Qt::AlignRight
+                            : a == AlignCenter ? Qt::AlignHCenter
+                                               : Qt::AlignLeft) |
+                       Qt::AlignVCenter);
+        }
+        default: return {};
     }
 }
 

@@ -13,8 +13,7 @@
 
 namespace widgets {
 
-bool GridControl::editCurrentCell()
-{
+bool GridControl::editCurrentCell() {
     const QModelIndex cur = m_view->currentIndex();
     if (!cur.isValid() || m_model->isGroup(cur) || !(m_model->flags(cur) & Qt::ItemIsEditable))
         return false;
@@ -27,16 +26,14 @@ bool GridControl::editCurrentCell()
     return true;
 }
 
-bool GridControl::editorModified() const
-{
+bool GridControl::editorModified() const {
     if (!editPending())
         return false;
     const auto* line = qobject_cast<const QLineEdit*>(m_view->indexWidget(m_view->currentIndex()));
     return line && line->isModified();
 }
 
-bool GridControl::updatePendingEdit()
-{
+bool GridControl::updatePendingEdit() {
     if (!editPending())
         return true;
     if (m_model->hasPendingChecks() && !(m_view == m_tree ? m_tree->editing() : m_flat->editing())) {
@@ -53,7 +50,8 @@ bool GridControl::updatePendingEdit()
     if (!editor || !delegate)
         return false;
     bool written = false;
-    const QMetaObject::Connection wrote = connect(this, &GridControl::afterUpdate, this, [&written] { written = true; });
+    const QMetaObject::Connection wrote =
+        connect(this, &GridControl::afterUpdate, this, [&written] { written = true; });
     emit delegate->commitData(editor);
     disconnect(wrote);
     if (written)
@@ -61,8 +59,7 @@ bool GridControl::updatePendingEdit()
     return !editPending();
 }
 
-bool GridControl::setCurrentValue(int column, const QVariant& value)
-{
+bool GridControl::setCurrentValue(int column, const QVariant& value) {
     const QModelIndex cur = m_view->currentIndex();
     if (!cur.isValid() || m_model->isGroup(cur) || !m_layout.column(column))
         return false;
@@ -72,8 +69,7 @@ bool GridControl::setCurrentValue(int column, const QVariant& value)
     return written;
 }
 
-bool GridControl::deleteSelectedRows()
-{
+bool GridControl::deleteSelectedRows() {
     const GridOptions& o = m_layout.options;
     if (!m_source || !o.allowDelete || o.lockType == 1 || o.actAsDropDown || editPending() || m_source->readOnly())
         return false;
@@ -83,8 +79,9 @@ bool GridControl::deleteSelectedRows()
             bookmarks.push_back(m_source->bookmark(src));
     if (bookmarks.empty())
         return false;
-    const QString question = bookmarks.size() == 1 ? QStringLiteral("Delete the selected row?")
-                                                   : QStringLiteral("Delete the %1 selected rows?").arg(bookmarks.size());
+    const QString question = bookmarks.size() == 1
+        ? QStringLiteral("Delete the selected row?")
+        : QStringLiteral("Delete the %1 selected rows?").arg(bookmarks.size());
     if (ui::MsgBox(question, ui::vbYesNo | ui::vbQuestion) != ui::vbYes)
         return false;
     int deleted = 0;
@@ -105,8 +102,7 @@ bool GridControl::deleteSelectedRows()
     return true;
 }
 
-void GridControl::endCustomEdit(bool commit)
-{
+void GridControl::endCustomEdit(bool commit) {
     QWidget* holder = m_customHolder;
     if (!holder)
         return;
@@ -118,8 +114,7 @@ void GridControl::endCustomEdit(bool commit)
     m_view->setFocus();
 }
 
-void GridControl::setPrintFooterPart(int part, const QString& text)
-{
+void GridControl::setPrintFooterPart(int part, const QString& text) {
     if (part >= 1 && part <= m_footerParts.size())
         m_footerParts[part - 1] = text;
 }

@@ -11,16 +11,14 @@ namespace widgets {
 
 // ---- GridColumn ----
 
-void GridColumn::touch(bool structural)
-{
+void GridColumn::touch(bool structural) {
     if (m_owner)
         m_owner->touch(structural);
 }
 
 GridControl* GridColumn::dropDown() const { return m_dropDown; }
 
-void GridColumn::setDropDown(GridControl* g, bool sortByStoredValue)
-{
+void GridColumn::setDropDown(GridControl* g, bool sortByStoredValue) {
     const bool reorder = isOrdered() && (m_dropDown != g || m_sortByStoredValue != sortByStoredValue);
     m_dropDown = g;
     m_sortByStoredValue = sortByStoredValue;
@@ -28,25 +26,22 @@ void GridColumn::setDropDown(GridControl* g, bool sortByStoredValue)
     touch(reorder);
 }
 
-bool GridColumn::sortsByShownValue() const
-{
+bool GridColumn::sortsByShownValue() const {
     return m_dropDown && !m_sortByStoredValue && m_dropDown->replaceColumnIndex() > 0;
 }
 
-bool GridColumn::isOrdered() const
-{
+bool GridColumn::isOrdered() const {
     if (!m_owner)
         return false;
     const int me = index();
     const auto mine = [me](const GridSortKey& k) { return k.column == me; };
-    return std::any_of(m_owner->groups.begin(), m_owner->groups.end(), mine)
-           || std::any_of(m_owner->sortKeys.begin(), m_owner->sortKeys.end(), mine);
+    return std::any_of(m_owner->groups.begin(), m_owner->groups.end(), mine) ||
+        std::any_of(m_owner->sortKeys.begin(), m_owner->sortKeys.end(), mine);
 }
 
 int GridColumn::index() const { return m_owner ? m_owner->columnIndexOf(this) : 0; }
 
-int GridColumn::position() const
-{
+int GridColumn::position() const {
     if (!m_owner)
         return m_position;
     const auto order = m_owner->displayOrder();
@@ -57,16 +52,14 @@ int GridColumn::position() const
     return 0;
 }
 
-void GridColumn::setPosition(int pos)
-{
+void GridColumn::setPosition(int pos) {
     if (m_owner)
         m_owner->moveColumn(index(), pos);
     else
         m_position = pos;
 }
 
-bool GridColumn::isGrouped() const
-{
+bool GridColumn::isGrouped() const {
     if (!m_owner)
         return false;
     const int me = index();
@@ -76,8 +69,7 @@ bool GridColumn::isGrouped() const
 
 // ---- GridLayout ----
 
-GridLayout& GridLayout::operator=(const GridLayout& other)
-{
+GridLayout& GridLayout::operator=(const GridLayout& other) {
     if (this == &other)
         return *this;
     m_columns.clear();
@@ -94,45 +86,34 @@ GridLayout& GridLayout::operator=(const GridLayout& other)
     return *this;
 }
 
-GridColumn* GridLayout::column(int index)
-{
+GridColumn* GridLayout::column(int index) {
     return index >= 1 && index <= columnCount() ? m_columns[size_t(index - 1)].get() : nullptr;
 }
 
-const GridColumn* GridLayout::column(int index) const
-{
-    return const_cast<GridLayout*>(this)->column(index);
-}
+const GridColumn* GridLayout::column(int index) const { return const_cast<GridLayout*>(this)->column(index); }
 
-GridColumn* GridLayout::column(const QString& key)
-{
+GridColumn* GridLayout::column(const QString& key) {
     for (auto& c : m_columns)
         if (c->m_key.compare(key, Qt::CaseInsensitive) == 0)
             return c.get();
     return nullptr;
 }
 
-const GridColumn* GridLayout::column(const QString& key) const
-{
-    return const_cast<GridLayout*>(this)->column(key);
-}
+const GridColumn* GridLayout::column(const QString& key) const { return const_cast<GridLayout*>(this)->column(key); }
 
-int GridLayout::columnIndexOf(const GridColumn* c) const
-{
+int GridLayout::columnIndexOf(const GridColumn* c) const {
     for (size_t i = 0; i < m_columns.size(); ++i)
         if (m_columns[i].get() == c)
             return int(i) + 1;
     return 0;
 }
 
-GridColumn* GridLayout::columnAtPosition(int position)
-{
+GridColumn* GridLayout::columnAtPosition(int position) {
     const auto order = displayOrder();
     return position >= 1 && position <= int(order.size()) ? column(order[size_t(position - 1)]) : nullptr;
 }
 
-GridColumn* GridLayout::addColumn(const QString& key, const QString& caption)
-{
+GridColumn* GridLayout::addColumn(const QString& key, const QString& caption) {
     auto c = std::make_unique<GridColumn>();
     c->m_owner = this;
     c->m_key = key;
@@ -148,8 +129,7 @@ GridColumn* GridLayout::addColumn(const QString& key, const QString& caption)
     return m_columns.back().get();
 }
 
-void GridLayout::removeColumn(int index)
-{
+void GridLayout::removeColumn(int index) {
     if (!column(index))
         return;
     m_columns.erase(m_columns.begin() + (index - 1));
@@ -164,16 +144,14 @@ void GridLayout::removeColumn(int index)
     touch(true);
 }
 
-void GridLayout::clearColumns()
-{
+void GridLayout::clearColumns() {
     m_columns.clear();
     groups.clear();
     sortKeys.clear();
     touch(true);
 }
 
-std::vector<int> GridLayout::displayOrder() const
-{
+std::vector<int> GridLayout::displayOrder() const {
     std::vector<int> order(m_columns.size());
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = int(i) + 1;
@@ -183,15 +161,13 @@ std::vector<int> GridLayout::displayOrder() const
     return order;
 }
 
-void GridLayout::normalisePositions()
-{
+void GridLayout::normalisePositions() {
     const auto order = displayOrder();
     for (size_t i = 0; i < order.size(); ++i)
         m_columns[size_t(order[i] - 1)]->m_position = int(i) + 1;
 }
 
-void GridLayout::moveColumn(int index, int newPosition)
-{
+void GridLayout::moveColumn(int index, int newPosition) {
     if (!column(index))
         return;
     auto order = displayOrder();
@@ -203,21 +179,18 @@ void GridLayout::moveColumn(int index, int newPosition)
     touch(false);
 }
 
-GridFormatStyle* GridLayout::findStyle(const QString& name)
-{
+GridFormatStyle* GridLayout::findStyle(const QString& name) {
     for (auto& s : formatStyles)
         if (s.name.compare(name, Qt::CaseInsensitive) == 0)
             return &s;
     return nullptr;
 }
 
-const GridFormatStyle* GridLayout::findStyle(const QString& name) const
-{
+const GridFormatStyle* GridLayout::findStyle(const QString& name) const {
     return const_cast<GridLayout*>(this)->findStyle(name);
 }
 
-GridFormatStyle* GridLayout::addStyle(const QString& name)
-{
+GridFormatStyle* GridLayout::addStyle(const QString& name) {
     if (name.isEmpty() || findStyle(name))
         return nullptr;
     GridFormatStyle style;
@@ -227,30 +200,25 @@ GridFormatStyle* GridLayout::addStyle(const QString& name)
     return &formatStyles.back();
 }
 
-bool GridLayout::removeStyle(const QString& name)
-{
-    const auto n = std::erase_if(formatStyles, [&](const GridFormatStyle& s) {
-        return s.name.compare(name, Qt::CaseInsensitive) == 0;
-    });
+bool GridLayout::removeStyle(const QString& name) {
+    const auto n = std::erase_if(
+        formatStyles, [&](const GridFormatStyle& s) { return s.name.compare(name, Qt::CaseInsensitive) == 0; });
     if (n)
         touch(false);
     return n > 0;
 }
 
-int GridLayout::removeStylesWithPrefix(const QString& prefix)
-{
-    const auto n = std::erase_if(formatStyles, [&](const GridFormatStyle& s) {
-        return s.name.startsWith(prefix, Qt::CaseSensitive);
-    });
+int GridLayout::removeStylesWithPrefix(const QString& prefix) {
+    const auto n = std::erase_if(
+        formatStyles, [&](const GridFormatStyle& s) { return s.name.startsWith(prefix, Qt::CaseSensitive); });
     if (n)
         touch(false);
     return int(n);
 }
 
-bool GridLayout::operator==(const GridLayout& o) const
-{
-    if (columnCount() != o.columnCount() || formatStyles != o.formatStyles || groups != o.groups
-        || sortKeys != o.sortKeys || !(options == o.options))
+bool GridLayout::operator==(const GridLayout& o) const {
+    if (columnCount() != o.columnCount() || formatStyles != o.formatStyles || groups != o.groups ||
+        sortKeys != o.sortKeys || !(options == o.options))
         return false;
     return toJson() == o.toJson();
 }
@@ -260,13 +228,9 @@ bool GridLayout::operator==(const GridLayout& o) const
 namespace {
 
 QJsonValue colourValue(const std::optional<int>& c) { return c ? QJsonValue(*c) : QJsonValue(); }
-std::optional<int> colourOf(const QJsonValue& v)
-{
-    return v.isDouble() ? std::optional<int>(v.toInt()) : std::nullopt;
-}
+std::optional<int> colourOf(const QJsonValue& v) { return v.isDouble() ? std::optional<int>(v.toInt()) : std::nullopt; }
 
-QJsonValue variantValue(const QVariant& v)
-{
+QJsonValue variantValue(const QVariant& v) {
     if (!v.isValid())
         return QJsonValue(QJsonValue::Undefined);
     if (v.metaType().id() == QMetaType::Nullptr)
@@ -276,8 +240,7 @@ QJsonValue variantValue(const QVariant& v)
     return QJsonValue::fromVariant(v);
 }
 
-QVariant variantOf(const QJsonValue& v)
-{
+QVariant variantOf(const QJsonValue& v) {
     if (v.isUndefined())
         return QVariant();
     if (v.isNull())
@@ -287,16 +250,14 @@ QVariant variantOf(const QJsonValue& v)
     return v.toVariant();
 }
 
-QJsonArray keysJson(const std::vector<GridSortKey>& keys)
-{
+QJsonArray keysJson(const std::vector<GridSortKey>& keys) {
     QJsonArray a;
     for (const auto& k : keys)
         a.append(QJsonObject{{"column", k.column}, {"order", k.order}});
     return a;
 }
 
-std::vector<GridSortKey> keysOf(const QJsonValue& v)
-{
+std::vector<GridSortKey> keysOf(const QJsonValue& v) {
     std::vector<GridSortKey> keys;
     for (const auto& e : v.toArray())
         keys.push_back({e.toObject().value("column").toInt(), e.toObject().value("order").toInt(1) < 0 ? -1 : 1});
@@ -304,35 +265,61 @@ std::vector<GridSortKey> keysOf(const QJsonValue& v)
 }
 
 // The options as a field table, so that save and load cannot drift apart.
-template <class F> void eachOption(GridOptions& o, F&& f)
-{
-    f("borderStyle", o.borderStyle); f("headerStyle", o.headerStyle);
-    f("scrollToolTips", o.scrollToolTips); f("showToolTips", o.showToolTips);
+template <class F> void eachOption(GridOptions& o, F&& f) {
+    f("borderStyle", o.borderStyle);
+    f("headerStyle", o.headerStyle);
+    f("scrollToolTips", o.scrollToolTips);
+    f("showToolTips", o.showToolTips);
     f("scrollToolTipColumn", o.scrollToolTipColumn);
-    f("columnHeaders", o.columnHeaders); f("rowHeaders", o.rowHeaders);
-    f("groupByBoxVisible", o.groupByBoxVisible); f("useEvenOddColor", o.useEvenOddColor);
-    f("evenRowColor", o.evenRowColor); f("oddRowColor", o.oddRowColor);
-    f("recordNavigator", o.recordNavigator); f("columnAutoResize", o.columnAutoResize);
-    f("emptyRows", o.emptyRows); f("allowRowSizing", o.allowRowSizing); f("rowHeight", o.rowHeight);
-    f("allowColumnDrag", o.allowColumnDrag); f("automaticSort", o.automaticSort);
-    f("selectionStyle", o.selectionStyle); f("multiSelect", o.multiSelect);
-    f("gridLines", o.gridLines); f("gridLineStyle", o.gridLineStyle);
-    f("actAsDropDown", o.actAsDropDown); f("continuousScroll", o.continuousScroll);
-    f("allowEdit", o.allowEdit); f("allowDelete", o.allowDelete); f("allowAddNew", o.allowAddNew);
-    f("lockType", o.lockType); f("totalsRow", o.totalsRow); f("frozenColumns", o.frozenColumns);
-    f("previewColumn", o.previewColumn); f("previewLines", o.previewLines);
-    f("previewIndent", o.previewIndent); f("viewMode", o.viewMode);
-    f("cardWidth", o.cardWidth); f("cardCaptionHeight", o.cardCaptionHeight);
-    f("cardCaptionPrefix", o.cardCaptionPrefix); f("cardColumnHeaders", o.cardColumnHeaders);
+    f("columnHeaders", o.columnHeaders);
+    f("rowHeaders", o.rowHeaders);
+    f("groupByBoxVisible", o.groupByBoxVisible);
+    f("useEvenOddColor", o.useEvenOddColor);
+    f("evenRowColor", o.evenRowColor);
+    f("oddRowColor", o.oddRowColor);
+    f("recordNavigator", o.recordNavigator);
+    f("columnAutoResize", o.columnAutoResize);
+    f("emptyRows", o.emptyRows);
+    f("allowRowSizing", o.allowRowSizing);
+    f("rowHeight", o.rowHeight);
+    f("allowColumnDrag", o.allowColumnDrag);
+    f("automaticSort", o.automaticSort);
+    f("selectionStyle", o.selectionStyle);
+    f("multiSelect", o.multiSelect);
+    f("gridLines", o.gridLines);
+    f("gridLineStyle", o.gridLineStyle);
+    f("actAsDropDown", o.actAsDropDown);
+    f("continuousScroll", o.continuousScroll);
+    f("allowEdit", o.allowEdit);
+    f("allowDelete", o.allowDelete);
+    f("allowAddNew", o.allowAddNew);
+    f("lockType", o.lockType);
+    f("totalsRow", o.totalsRow);
+    f("frozenColumns", o.frozenColumns);
+    f("previewColumn", o.previewColumn);
+    f("previewLines", o.previewLines);
+    f("previewIndent", o.previewIndent);
+    f("viewMode", o.viewMode);
+    f("cardWidth", o.cardWidth);
+    f("cardCaptionHeight", o.cardCaptionHeight);
+    f("cardCaptionPrefix", o.cardCaptionPrefix);
+    f("cardColumnHeaders", o.cardColumnHeaders);
     f("defaultGroupExpansion", o.defaultGroupExpansion);
-    f("groupByBoxInfoText", o.groupByBoxInfoText); f("noneCaption", o.noneCaption);
+    f("groupByBoxInfoText", o.groupByBoxInfoText);
+    f("noneCaption", o.noneCaption);
     f("todayCaption", o.todayCaption);
-    f("backColor", o.backColor); f("backColorBkg", o.backColorBkg); f("backColorTop", o.backColorTop);
-    f("backColorHeader", o.backColorHeader); f("groupRowBackColor", o.groupRowBackColor);
-    f("foreColor", o.foreColor); f("foreColorHeader", o.foreColorHeader);
+    f("backColor", o.backColor);
+    f("backColorBkg", o.backColorBkg);
+    f("backColorTop", o.backColorTop);
+    f("backColorHeader", o.backColorHeader);
+    f("groupRowBackColor", o.groupRowBackColor);
+    f("foreColor", o.foreColor);
+    f("foreColorHeader", o.foreColorHeader);
     f("groupRowForeColor", o.groupRowForeColor);
-    f("boundColumnIndex", o.boundColumnIndex); f("replaceColumnIndex", o.replaceColumnIndex);
-    f("font", o.font); f("columnHeaderFont", o.columnHeaderFont);
+    f("boundColumnIndex", o.boundColumnIndex);
+    f("replaceColumnIndex", o.replaceColumnIndex);
+    f("font", o.font);
+    f("columnHeaderFont", o.columnHeaderFont);
 }
 
 struct OptionWriter {
@@ -342,8 +329,7 @@ struct OptionWriter {
     void operator()(const char* k, const QString& v) { out.insert(k, v); }
     // A font nobody chose (no family: a layout made without a display) is left out, so the
     // grid that loads the layout keeps its own.
-    void operator()(const char* k, const QFont& v)
-    {
+    void operator()(const char* k, const QFont& v) {
         if (!v.family().isEmpty())
             out.insert(k, v.toString());
     }
@@ -351,13 +337,21 @@ struct OptionWriter {
 
 struct OptionReader {
     const QJsonObject& in;
-    void operator()(const char* k, int& v) { if (in.value(k).isDouble()) v = in.value(k).toInt(); }
-    void operator()(const char* k, bool& v) { if (in.value(k).isBool()) v = in.value(k).toBool(); }
-    void operator()(const char* k, QString& v) { if (in.value(k).isString()) v = in.value(k).toString(); }
+    void operator()(const char* k, int& v) {
+        if (in.value(k).isDouble())
+            v = in.value(k).toInt();
+    }
+    void operator()(const char* k, bool& v) {
+        if (in.value(k).isBool())
+            v = in.value(k).toBool();
+    }
+    void operator()(const char* k, QString& v) {
+        if (in.value(k).isString())
+            v = in.value(k).toString();
+    }
     // Layouts stored before fonts without a family were left out hold ",-1,-1,...": such a
     // description names no font and keeps the grid's own.
-    void operator()(const char* k, QFont& v)
-    {
+    void operator()(const char* k, QFont& v) {
         const QString description = in.value(k).toString();
         if (!description.section(QLatin1Char(','), 0, 0).trimmed().isEmpty())
             v.fromString(description);
@@ -366,23 +360,35 @@ struct OptionReader {
 
 } // namespace
 
-QString GridLayout::toJson() const
-{
+QString GridLayout::toJson() const {
     QJsonObject root;
     root.insert("format", "quillark-grid-layout");
     root.insert("version", kVersion);
     QJsonArray cols;
     for (const auto& c : m_columns) {
-        QJsonObject o{
-            {"key", c->m_key}, {"dataField", c->m_dataField}, {"caption", c->m_caption},
-            {"markerText", c->m_markerText}, {"width", c->m_width}, {"visible", c->m_visible},
-            {"position", c->m_position}, {"columnType", c->m_columnType}, {"editType", c->m_editType},
-            {"sortType", c->m_sortType}, {"textAlignment", c->m_textAlignment},
-            {"headerAlignment", c->m_headerAlignment}, {"format", c->m_format},
-            {"maxLength", c->m_maxLength}, {"emptyValue", c->m_emptyValue}, {"valueKind", c->m_valueKind},
-            {"isText", c->m_isText}, {"lines", c->m_lines}, {"maxLines", c->m_maxLines},
-            {"calculated", c->m_calculated}, {"aggregate", c->m_aggregate},
-            {"totalFormat", c->m_totalFormat}, {"totalPrefix", c->m_totalPrefix}};
+        QJsonObject o{{"key", c->m_key},
+                      {"dataField", c->m_dataField},
+                      {"caption", c->m_caption},
+                      {"markerText", c->m_markerText},
+                      {"width", c->m_width},
+                      {"visible", c->m_visible},
+                      {"position", c->m_position},
+                      {"columnType", c->m_columnType},
+                      {"editType", c->m_editType},
+                      {"sortType", c->m_sortType},
+                      {"textAlignment", c->m_textAlignment},
+                      {"headerAlignment", c->m_headerAlignment},
+                      {"format", c->m_format},
+                      {"maxLength", c->m_maxLength},
+                      {"emptyValue", c->m_emptyValue},
+                      {"valueKind", c->m_valueKind},
+                      {"isText", c->m_isText},
+                      {"lines", c->m_lines},
+                      {"maxLines", c->m_maxLines},
+                      {"calculated", c->m_calculated},
+                      {"aggregate", c->m_aggregate},
+                      {"totalFormat", c->m_totalFormat},
+                      {"totalPrefix", c->m_totalPrefix}};
         const QJsonValue dv = variantValue(c->m_defaultValue);
         if (!dv.isUndefined())
             o.insert("defaultValue", dv);
@@ -391,10 +397,14 @@ QString GridLayout::toJson() const
     root.insert("columns", cols);
     QJsonArray styles;
     for (const auto& s : formatStyles)
-        styles.append(QJsonObject{{"name", s.name}, {"backColor", colourValue(s.backColor)},
-                                  {"foreColor", colourValue(s.foreColor)}, {"bold", s.bold},
-                                  {"italic", s.italic}, {"strikeOut", s.strikeOut},
-                                  {"underline", s.underline}, {"predefined", s.predefined}});
+        styles.append(QJsonObject{{"name", s.name},
+                                  {"backColor", colourValue(s.backColor)},
+                                  {"foreColor", colourValue(s.foreColor)},
+                                  {"bold", s.bold},
+                                  {"italic", s.italic},
+                                  {"strikeOut", s.strikeOut},
+                                  {"underline", s.underline},
+                                  {"predefined", s.predefined}});
     root.insert("formatStyles", styles);
     root.insert("groups", keysJson(groups));
     root.insert("sortKeys", keysJson(sortKeys));
@@ -404,8 +414,7 @@ QString GridLayout::toJson() const
     return QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Compact));
 }
 
-bool GridLayout::fromJson(const QString& text, QString* error)
-{
+bool GridLayout::fromJson(const QString& text, QString* error) {
     QJsonParseError pe;
     const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &pe);
     const QJsonObject root = doc.object();
@@ -485,8 +494,7 @@ bool GridLayout::fromJson(const QString& text, QString* error)
 
 namespace {
 
-QByteArray utf16le(const QString& s)
-{
+QByteArray utf16le(const QString& s) {
     QByteArray out(s.size() * 2, Qt::Uninitialized);
     for (qsizetype i = 0; i < s.size(); ++i) {
         const char16_t u = s.at(i).unicode();
@@ -496,8 +504,7 @@ QByteArray utf16le(const QString& s)
     return out;
 }
 
-QString fromUtf16le(const QByteArray& b)
-{
+QString fromUtf16le(const QByteArray& b) {
     QString s(b.size() / 2, Qt::Uninitialized);
     for (qsizetype i = 0; i < s.size(); ++i)
         s[i] = QChar(char16_t(uchar(b[2 * i]) | (uchar(b[2 * i + 1]) << 8)));
@@ -508,8 +515,7 @@ QString fromUtf16le(const QByteArray& b)
 
 QByteArray layoutToBytes(const QString& layoutText) { return zip::zipBytes(utf16le(layoutText)); }
 
-std::optional<QString> layoutFromBytes(const QByteArray& bytes, QString* error)
-{
+std::optional<QString> layoutFromBytes(const QByteArray& bytes, QString* error) {
     if (bytes.size() < 2) {
         if (error)
             *error = QStringLiteral("The stored layout is too short.");

@@ -20,8 +20,14 @@ namespace widgets {
 class GridControl;
 
 // Cell editors by column.
-enum GridEditType { EditNone = 0, EditTextBox = 1, EditCheckBox = 2, EditCalendarCombo = 4, EditDropDown = 5,
-                    EditCustom = -1 };
+enum GridEditType {
+    EditNone = 0,
+    EditTextBox = 1,
+    EditCheckBox = 2,
+    EditCalendarCombo = 4,
+    EditDropDown = 5,
+    EditCustom = -1
+};
 // Typed comparisons for sorting and grouping; anything else compares as text.
 enum GridSortType { SortText = 1, SortNumeric = 2, SortDate = 3, SortDateTime = 4, SortTime = 5 };
 // Column kinds: a column of type 1 is never offered for grouping; 3 is a check box.
@@ -31,8 +37,16 @@ enum GridViewMode { ViewTable = 0, ViewCard = 1 };
 // A row that is none (status 0) also reads as RowOther.
 enum GridRowType { RowRecord = 0, RowGroupHeader = 1, RowGroupFooter = 2, RowOther = 2 };
 // Footer totals.
-enum GridAggregate { AggNone = 0, AggCount = 1, AggSum = 2, AggAverage = 3, AggMin = 4, AggMax = 5,
-                     AggStdDev = 6, AggValueCount = 7 };
+enum GridAggregate {
+    AggNone = 0,
+    AggCount = 1,
+    AggSum = 2,
+    AggAverage = 3,
+    AggMin = 4,
+    AggMax = 5,
+    AggStdDev = 6,
+    AggValueCount = 7
+};
 
 // What a layout change was about; the grid widget listens through this.
 class GridLayoutObserver {
@@ -46,53 +60,120 @@ class GridLayout;
 // One column. Setters tell the owning layout's observer (the widget) to repaint or rebuild.
 class GridColumn {
 public:
-    QString key() const { return m_key; }           // the data field's name, as created
-    void setKey(const QString& v) { m_key = v; touch(true); }
+    QString key() const { return m_key; } // the data field's name, as created
+    void setKey(const QString& v) {
+        m_key = v;
+        touch(true);
+    }
     QString dataField() const { return m_dataField; }
-    void setDataField(const QString& v) { m_dataField = v; touch(true); }
+    void setDataField(const QString& v) {
+        m_dataField = v;
+        touch(true);
+    }
     QString caption() const { return m_caption; }
-    void setCaption(const QString& v) { m_caption = v; touch(false); }
+    void setCaption(const QString& v) {
+        m_caption = v;
+        touch(false);
+    }
     // The second caption the view dialogs list.
     QString markerText() const { return m_markerText; }
-    void setMarkerText(const QString& v) { m_markerText = v; touch(false); }
-    int width() const { return m_width; }           // twips
-    void setWidth(int twips) { m_width = twips < 0 ? 0 : twips; touch(false); }
+    void setMarkerText(const QString& v) {
+        m_markerText = v;
+        touch(false);
+    }
+    int width() const { return m_width; } // twips
+    void setWidth(int twips) {
+        m_width = twips < 0 ? 0 : twips;
+        touch(false);
+    }
     bool visible() const { return m_visible; }
-    void setVisible(bool v) { m_visible = v; touch(false); }
+    void setVisible(bool v) {
+        m_visible = v;
+        touch(false);
+    }
     int columnType() const { return m_columnType; }
-    void setColumnType(int v) { m_columnType = v; touch(false); }
+    void setColumnType(int v) {
+        m_columnType = v;
+        touch(false);
+    }
     int editType() const { return m_editType; }
-    void setEditType(int v) { m_editType = v; touch(false); }
+    void setEditType(int v) {
+        m_editType = v;
+        touch(false);
+    }
     int sortType() const { return m_sortType; }
-    void setSortType(int v) { m_sortType = v; touch(true); }
+    void setSortType(int v) {
+        m_sortType = v;
+        touch(true);
+    }
     int textAlignment() const { return m_textAlignment; }
-    void setTextAlignment(int v) { m_textAlignment = v; touch(false); }
+    void setTextAlignment(int v) {
+        m_textAlignment = v;
+        touch(false);
+    }
     int headerAlignment() const { return m_headerAlignment; }
-    void setHeaderAlignment(int v) { m_headerAlignment = v; touch(false); }
+    void setHeaderAlignment(int v) {
+        m_headerAlignment = v;
+        touch(false);
+    }
     QString format() const { return m_format; }
-    void setFormat(const QString& v) { m_format = v; touch(false); }
+    void setFormat(const QString& v) {
+        m_format = v;
+        touch(false);
+    }
     int maxLength() const { return m_maxLength; }
-    void setMaxLength(int v) { m_maxLength = v < 0 ? 0 : v; touch(false); }
+    void setMaxLength(int v) {
+        m_maxLength = v < 0 ? 0 : v;
+        touch(false);
+    }
     QVariant defaultValue() const { return m_defaultValue; }
-    void setDefaultValue(const QVariant& v) { m_defaultValue = v; touch(false); }
+    void setDefaultValue(const QVariant& v) {
+        m_defaultValue = v;
+        touch(false);
+    }
     // How an empty value is stored: 0 zero, 1 null, 2 empty text.
     int emptyValue() const { return m_emptyValue; }
-    void setEmptyValue(int v) { m_emptyValue = v; touch(false); }
+    void setEmptyValue(int v) {
+        m_emptyValue = v;
+        touch(false);
+    }
     int valueKind() const { return m_valueKind; }
-    void setValueKind(int v) { m_valueKind = v; touch(false); }
+    void setValueKind(int v) {
+        m_valueKind = v;
+        touch(false);
+    }
     bool isText() const { return m_isText; }
-    void setIsText(bool v) { m_isText = v; touch(false); }
+    void setIsText(bool v) {
+        m_isText = v;
+        touch(false);
+    }
     int wordWrapLines() const { return m_lines; }
     int maxLines() const { return m_maxLines; }
-    void setLines(int lines, int maxLines) { m_lines = lines; m_maxLines = maxLines; touch(false); }
+    void setLines(int lines, int maxLines) {
+        m_lines = lines;
+        m_maxLines = maxLines;
+        touch(false);
+    }
     bool calculated() const { return m_calculated; }
-    void setCalculated(bool v) { m_calculated = v; touch(false); }
+    void setCalculated(bool v) {
+        m_calculated = v;
+        touch(false);
+    }
     int aggregate() const { return m_aggregate; }
-    void setAggregate(int v) { m_aggregate = v; touch(false); }
+    void setAggregate(int v) {
+        m_aggregate = v;
+        touch(false);
+    }
     QString totalFormat() const { return m_totalFormat; }
-    void setTotalFormat(const QString& v) { m_totalFormat = v; touch(false); }
+    void setTotalFormat(const QString& v) {
+        m_totalFormat = v;
+        touch(false);
+    }
     QString totalPrefix() const { return m_totalPrefix; }
-    void setTotalPrefix(const QString& v) { m_totalPrefix = v; touch(false); }
+    void setTotalPrefix(const QString& v) {
+        m_totalPrefix = v;
+        touch(false);
+    }
     // Display position, 1-based, among all columns.
     int position() const;
     void setPosition(int pos);
@@ -129,7 +210,7 @@ private:
     int m_lines = 1, m_maxLines = 1;
     bool m_calculated = false;
     int m_aggregate = AggNone;
-    int m_position = 0;   // display order key; normalised by the layout
+    int m_position = 0; // display order key; normalised by the layout
     QPointer<GridControl> m_dropDown;
     bool m_sortByStoredValue = false;
 };
@@ -137,10 +218,10 @@ private:
 // A named style for rows and cells (row formats, colour cells).
 struct GridFormatStyle {
     QString name;
-    std::optional<int> backColor;   // OLE colours; unset = the grid's own
+    std::optional<int> backColor; // OLE colours; unset = the grid's own
     std::optional<int> foreColor;
     bool bold = false, italic = false, strikeOut = false, underline = false;
-    int predefined = 0;             // kept for the layouts that set it
+    int predefined = 0; // kept for the layouts that set it
     bool operator==(const GridFormatStyle&) const = default;
 };
 
@@ -161,22 +242,22 @@ struct GridOptions {
     int evenRowColor = 0x00FFFFFF, oddRowColor = 0x00F0F0F0;
     bool recordNavigator = false, columnAutoResize = false, emptyRows = false;
     bool allowRowSizing = true, allowColumnDrag = true, automaticSort = true;
-    int rowHeight = 0;              // twips, the preview lines not counted; 0 follows the font
+    int rowHeight = 0; // twips, the preview lines not counted; 0 follows the font
     int selectionStyle = 0;
     bool multiSelect = false;
     int gridLines = -1, gridLineStyle = 2;
     bool actAsDropDown = false, continuousScroll = true;
     bool allowEdit = true, allowDelete = false, allowAddNew = false;
     int lockType = 3;
-    int totalsRow = 0;              // 2 = a totals row under the rows
-    int frozenColumns = 0;          // leading visible columns that stay when scrolling
-    QString previewColumn;          // key of the column shown under each row
+    int totalsRow = 0; // 2 = a totals row under the rows
+    int frozenColumns = 0; // leading visible columns that stay when scrolling
+    QString previewColumn; // key of the column shown under each row
     int previewLines = 0, previewIndent = 0;
     int viewMode = ViewTable;
     int cardWidth = 3750, cardCaptionHeight = 300;
     QString cardCaptionPrefix;
     bool cardColumnHeaders = true;
-    int defaultGroupExpansion = 0;  // 0 all expanded, otherwise all collapsed
+    int defaultGroupExpansion = 0; // 0 all expanded, otherwise all collapsed
     QString groupByBoxInfoText = QStringLiteral("Drag a column header here to group by that column.");
     QString noneCaption = QStringLiteral("None"), todayCaption = QStringLiteral("Today");
     int backColor = int(0x80000005), backColorBkg = int(0x80000005), backColorTop = int(0x8000000C);
@@ -233,7 +314,10 @@ public:
 
     // Set by the widget that shows this layout.
     void setObserver(GridLayoutObserver* o) { m_observer = o; }
-    void touch(bool structural) { if (m_observer) m_observer->layoutTouched(structural); }
+    void touch(bool structural) {
+        if (m_observer)
+            m_observer->layoutTouched(structural);
+    }
 
 private:
     friend class GridColumn;

@@ -28,30 +28,24 @@ bool isNullish(const QVariant& v) { return !v.isValid() || v.metaType().id() == 
 
 // The runtime's Format, but a byte field shows nothing and a number without a format
 // keeps its full precision.
-QString defaultFormat(const QVariant& v, const QString& format)
-{
+QString defaultFormat(const QVariant& v, const QString& format) {
     if (v.metaType().id() == QMetaType::QByteArray)
         return QString();
     return vb::Format(v, format);
 }
 
-GridFormatter& formatter()
-{
+GridFormatter& formatter() {
     static GridFormatter f = defaultFormat;
     return f;
 }
 
 } // namespace
 
-bool gridShowsCheckBox(const GridColumn& column)
-{
+bool gridShowsCheckBox(const GridColumn& column) {
     return column.editType() == EditCheckBox || column.columnType() == ColumnCheckBox;
 }
 
-bool gridChecked(const QVariant& value)
-{
-    return !isNullish(value) && (value.toBool() || value.toDouble() != 0);
-}
+bool gridChecked(const QVariant& value) { return !isNullish(value) && (value.toBool() || value.toDouble() != 0); }
 
 void setGridFormatter(GridFormatter f) { formatter() = f ? std::move(f) : GridFormatter(defaultFormat); }
 QString gridFormat(const QVariant& value, const QString& format) { return formatter()(value, format); }
@@ -60,8 +54,7 @@ QString gridFormat(const QVariant& value, const QString& format) { return format
 
 GridTableModel::GridTableModel(GridLayout* layout, QObject* parent) : QAbstractTableModel(parent), m_layout(layout) {}
 
-void GridTableModel::setSource(GridRowSource* source)
-{
+void GridTableModel::setSource(GridRowSource* source) {
     beginResetModel();
     if (m_source)
         disconnect(m_source, nullptr, this, nullptr);
@@ -72,47 +65,38 @@ void GridTableModel::setSource(GridRowSource* source)
             m_rows = m_source ? m_source->rowCount() : 0;
             endResetModel();
         });
-        connect(m_source, &GridRowSource::rowChanged, this, [this](int row) {
-            emit dataChanged(index(row, 0), index(row, std::max(0, columnCount() - 1)));
-        });
+        connect(m_source, &GridRowSource::rowChanged, this,
+                [this](int row) { emit dataChanged(index(row, 0), index(row, std::max(0, columnCount() - 1))); });
     }
     remap();
     endResetModel();
 }
 
-void GridTableModel::relayout()
-{
+void GridTableModel::relayout() {
     beginResetModel();
     remap();
     endResetModel();
 }
 
-void GridTableModel::remap()
-{
+void GridTableModel::remap() {
     m_fieldOf.clear();
     for (int c = 1; c <= m_layout->columnCount(); ++c)
         m_fieldOf.push_back(m_source ? m_source->fieldIndex(m_layout->column(c)->dataField()) : -1);
     m_rows = m_source ? m_source->rowCount() : 0;
 }
 
-int GridTableModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() || !m_source ? 0 : m_rows;
-}
+int GridTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() || !m_source ? 0 : m_rows; }
 
-int GridTableModel::columnCount(const QModelIndex& parent) const
-{
+int GridTableModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : m_layout->columnCount();
 }
 
-QVariant GridTableModel::value(int row, int column) const
-{
+QVariant GridTableModel::value(int row, int column) const {
     const int f = fieldOf(column);
     return f < 0 || !m_source ? QVariant() : m_source->value(row, f);
 }
 
-QString GridTableModel::textOf(const QVariant& v, int column) const
-{
+QString GridTableModel::textOf(const QVariant& v, int column) const {
     const GridColumn* col = m_layout->column(column + 1);
     if (!col)
         return QString();
@@ -126,23 +110,18 @@ QString GridTableModel::textOf(const QVariant& v, int column) const
 
 QString GridTableModel::text(int row, int column) const { return textOf(value(row, column), column); }
 
-QVariant GridTableModel::data(const QModelIndex& index, int role) const
-{
+QVariant GridTableModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid())
         return QVariant();
     switch (role) {
-    case Qt::DisplayRole:
-        return text(index.row(), index.column());
-    case Qt::EditRole:
-    case ValueRole:
-        return value(index.row(), index.column());
-    default:
-        return QVariant();
+        case Qt::DisplayRole: return text(index.row(), index.column());
+        case Qt::EditRole:
+        case ValueRole: return value(index.row(), index.column());
+        default: return QVariant();
     }
 }
 
-QVariant GridTableModel::headerData(int section, Qt::Orientation o, int role) const
-{
+QVariant GridTableModel::headerData(int section, Qt::Orientation o, int role) const {
     const GridColumn* col = m_layout->column(section + 1);
     if (o == Qt::Horizontal && col && role == Qt::DisplayRole)
         return col->caption();
@@ -152,8 +131,7 @@ QVariant GridTableModel::headerData(int section, Qt::Orientation o, int role) co
 // ---- GridGroupModel ----
 
 GridGroupModel::GridGroupModel(GridTableModel* table, GridLayout* layout, QObject* parent)
-    : QAbstractItemModel(parent), m_table(table), m_layout(layout)
-{
+    : QAbstractItemModel(parent), m_table(table), m_layout(layout) {
     // New rows from the source: a check box clicked in the old ones no longer has its row.
     connect(table, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
         m_checks.clear();
@@ -176,40 +154,37 @@ namespace {
 // text as its rank among the column's distinct texts. Nulls sort first.
 constexpr double kNullKey = -std::numeric_limits<double>::infinity();
 
-double typedKey(const QVariant& v, int sortType)
-{
+double typedKey(const QVariant& v, int sortType) {
     if (isNullish(v))
         return kNullKey;
     switch (sortType) {
-    case SortNumeric: {
-        if (v.metaType().id() == QMetaType::Bool)
-            return v.toBool() ? -1 : 0;
-        bool ok = false;
-        const double d = v.toDouble(&ok);
-        return ok ? d : kNullKey;
-    }
-    case SortDate:
-    case SortDateTime: {
-        const QDateTime dt = v.toDateTime();
-        if (!dt.isValid())
-            return kNullKey;
-        const double ms = double(dt.toMSecsSinceEpoch());
-        return sortType == SortDate ? std::floor(ms / 86400000.0) : ms;
-    }
-    case SortTime: {
-        const QTime t = v.metaType().id() == QMetaType::QTime ? v.toTime() : v.toDateTime().time();
-        return t.isValid() ? t.msecsSinceStartOfDay() : kNullKey;
-    }
-    default:
-        return 0;
+        case SortNumeric: {
+            if (v.metaType().id() == QMetaType::Bool)
+                return v.toBool() ? -1 : 0;
+            bool ok = false;
+            const double d = v.toDouble(&ok);
+            return ok ? d : kNullKey;
+        }
+        case SortDate:
+        case SortDateTime: {
+            const QDateTime dt = v.toDateTime();
+            if (!dt.isValid())
+                return kNullKey;
+            const double ms = double(dt.toMSecsSinceEpoch());
+            return sortType == SortDate ? std::floor(ms / 86400000.0) : ms;
+        }
+        case SortTime: {
+            const QTime t = v.metaType().id() == QMetaType::QTime ? v.toTime() : v.toDateTime().time();
+            return t.isValid() ? t.msecsSinceStartOfDay() : kNullKey;
+        }
+        default: return 0;
     }
 }
 
 // The keys of one column's rows. A column whose drop-down replaces its values is ordered
 // by what it shows, as the list's replacing column sorts: by the replacing value, or by
 // the shown text (a value the list lacks keeps its own).
-std::vector<double> columnKeys(const GridTableModel& table, const GridColumn& col, int rows)
-{
+std::vector<double> columnKeys(const GridTableModel& table, const GridColumn& col, int rows) {
     const int column = col.index() - 1;
     GridControl* shown = col.sortsByShownValue() ? col.dropDown() : nullptr;
     const GridColumn* replacing = shown ? shown->column(shown->replaceColumnIndex()) : nullptr;
@@ -267,8 +242,7 @@ std::vector<double> columnKeys(const GridTableModel& table, const GridColumn& co
 
 } // namespace
 
-void GridGroupModel::rebuild()
-{
+void GridGroupModel::rebuild() {
     beginResetModel();
     m_formatCache.clear();
     m_order.clear();
@@ -314,9 +288,9 @@ void GridGroupModel::rebuild()
                 const int firstChild = int(m_nodes.size());
                 int start = first;
                 for (int p = first + 1; p <= first + count; ++p) {
-                    const bool boundary = p == first + count
-                                          || values[size_t(level)][size_t(m_order[size_t(p)])]
-                                                 != values[size_t(level)][size_t(m_order[size_t(start)])];
+                    const bool boundary = p == first + count ||
+                        values[size_t(level)][size_t(m_order[size_t(p)])] !=
+                            values[size_t(level)][size_t(m_order[size_t(start)])];
                     if (boundary) {
                         Node n;
                         n.parent = parent;
@@ -348,36 +322,31 @@ void GridGroupModel::rebuild()
     endResetModel();
 }
 
-void GridGroupModel::invalidateFormats()
-{
+void GridGroupModel::invalidateFormats() {
     m_formatCache.clear();
     if (rowCount() > 0)
         emit dataChanged(index(0, 0), index(rowCount() - 1, std::max(0, columnCount() - 1)));
 }
 
-int GridGroupModel::childCountOf(int node) const
-{
+int GridGroupModel::childCountOf(int node) const {
     if (node < 0)
         return m_levels == 0 ? m_table->rowCount() : m_rootGroups;
     return contentCountOf(node) + (m_footers ? 1 : 0);
 }
 
-int GridGroupModel::contentCountOf(int node) const
-{
+int GridGroupModel::contentCountOf(int node) const {
     const Node& n = m_nodes[size_t(node)];
     return size_t(n.level) + 1 == m_levels ? n.count : n.childCount;
 }
 
-bool GridGroupModel::isFooter(const QModelIndex& index) const
-{
+bool GridGroupModel::isFooter(const QModelIndex& index) const {
     if (!m_footers || !index.isValid() || index.internalId() == 0)
         return false;
     return index.row() == contentCountOf(int(index.internalId()) - 1);
 }
 
 // internalId: the parent node id + 1 (0 = root).
-QModelIndex GridGroupModel::index(int row, int column, const QModelIndex& parent) const
-{
+QModelIndex GridGroupModel::index(int row, int column, const QModelIndex& parent) const {
     int parentNode = -1;
     if (parent.isValid()) {
         if (!isGroup(parent))
@@ -391,8 +360,7 @@ QModelIndex GridGroupModel::index(int row, int column, const QModelIndex& parent
     return createIndex(row, column, quintptr(parentNode + 1));
 }
 
-QModelIndex GridGroupModel::parent(const QModelIndex& child) const
-{
+QModelIndex GridGroupModel::parent(const QModelIndex& child) const {
     if (!child.isValid() || child.internalId() == 0)
         return {};
     const int parentNode = int(child.internalId()) - 1;
@@ -400,8 +368,7 @@ QModelIndex GridGroupModel::parent(const QModelIndex& child) const
     return createIndex(n.rowInParent, 0, quintptr(n.parent + 1));
 }
 
-int GridGroupModel::rowCount(const QModelIndex& parent) const
-{
+int GridGroupModel::rowCount(const QModelIndex& parent) const {
     if (!parent.isValid())
         return childCountOf(-1);
     if (parent.column() != 0 || !isGroup(parent))
@@ -412,13 +379,11 @@ int GridGroupModel::rowCount(const QModelIndex& parent) const
 
 int GridGroupModel::columnCount(const QModelIndex&) const { return m_layout->columnCount(); }
 
-bool GridGroupModel::hasChildren(const QModelIndex& parent) const
-{
+bool GridGroupModel::hasChildren(const QModelIndex& parent) const {
     return !parent.isValid() ? rowCount() > 0 : parent.column() == 0 && isGroup(parent);
 }
 
-bool GridGroupModel::isGroup(const QModelIndex& index) const
-{
+bool GridGroupModel::isGroup(const QModelIndex& index) const {
     if (!index.isValid() || m_levels == 0)
         return false;
     const int pp = int(index.internalId()) - 1;
@@ -426,8 +391,7 @@ bool GridGroupModel::isGroup(const QModelIndex& index) const
     return pp < 0 || (size_t(m_nodes[size_t(pp)].level) + 1 < m_levels && !isFooter(index));
 }
 
-int GridGroupModel::sourceRow(const QModelIndex& index) const
-{
+int GridGroupModel::sourceRow(const QModelIndex& index) const {
     if (!index.isValid() || isGroup(index) || isFooter(index))
         return -1;
     const int pp = int(index.internalId()) - 1;
@@ -435,8 +399,7 @@ int GridGroupModel::sourceRow(const QModelIndex& index) const
     return sourceAt(pos);
 }
 
-int GridGroupModel::orderPosition(int sourceRow) const
-{
+int GridGroupModel::orderPosition(int sourceRow) const {
     if (sourceRow < 0 || sourceRow >= m_table->rowCount())
         return -1;
     if (m_order.empty())
@@ -449,8 +412,7 @@ int GridGroupModel::orderPosition(int sourceRow) const
     return m_inverse[size_t(sourceRow)];
 }
 
-QModelIndex GridGroupModel::indexOfSourceRow(int sourceRow) const
-{
+QModelIndex GridGroupModel::indexOfSourceRow(int sourceRow) const {
     const int pos = orderPosition(sourceRow);
     if (pos < 0)
         return {};
@@ -473,8 +435,7 @@ QModelIndex GridGroupModel::indexOfSourceRow(int sourceRow) const
     return index(pos - m_nodes[size_t(node)].first, 0, parentIndex);
 }
 
-std::vector<QModelIndex> GridGroupModel::groupIndexes() const
-{
+std::vector<QModelIndex> GridGroupModel::groupIndexes() const {
     std::vector<QModelIndex> out;
     std::vector<QModelIndex> todo;
     for (int r = 0; r < rowCount() && m_levels > 0; ++r)
@@ -492,8 +453,7 @@ std::vector<QModelIndex> GridGroupModel::groupIndexes() const
     return out;
 }
 
-GridRowData GridGroupModel::makeRowData(const QModelIndex& idx) const
-{
+GridRowData GridGroupModel::makeRowData(const QModelIndex& idx) const {
     GridRowData d;
     const int columns = columnCount();
     if (isFooter(idx)) {
@@ -516,8 +476,8 @@ GridRowData GridGroupModel::makeRowData(const QModelIndex& idx) const
         d.groupValueText = m_table->textOf(d.groupValue, g.column - 1);
         d.groupRowCount = n.count;
         const GridColumn* col = m_layout->column(g.column);
-        d.groupCaption = QStringLiteral("%1: %2 (%3)").arg(col ? col->caption() : QString(), d.groupValueText)
-                             .arg(n.count);
+        d.groupCaption =
+            QStringLiteral("%1: %2 (%3)").arg(col ? col->caption() : QString(), d.groupValueText).arg(n.count);
         return d;
     }
     const int src = sourceRow(idx);
@@ -536,8 +496,7 @@ GridRowData GridGroupModel::makeRowData(const QModelIndex& idx) const
     return d;
 }
 
-GridRowData GridGroupModel::rowData(const QModelIndex& idx) const
-{
+GridRowData GridGroupModel::rowData(const QModelIndex& idx) const {
     const QModelIndex first = idx.sibling(idx.row(), 0);
     if (m_pendingRow >= 0 && sourceRow(first) == m_pendingRow) {
         // Checks before a write see the row as it will be written.
@@ -568,8 +527,7 @@ GridRowData GridGroupModel::rowData(const QModelIndex& idx) const
     return d;
 }
 
-QVariant GridGroupModel::data(const QModelIndex& idx, int role) const
-{
+QVariant GridGroupModel::data(const QModelIndex& idx, int role) const {
     if (!idx.isValid())
         return {};
     const bool group = isGroup(idx);
@@ -594,83 +552,80 @@ QVariant GridGroupModel::data(const QModelIndex& idx, int role) const
     }
     const int src = sourceRow(idx);
     switch (role) {
-    case Qt::EditRole:
-    case ValueRole:
-        return m_table->value(src, idx.column());
-    case BookmarkRole:
-        return m_table->source() ? m_table->source()->bookmark(src) : QVariant();
-    case Qt::ToolTipRole:
-        return m_layout->options.showToolTips ? rowData(idx).cellText(idx.column() + 1) : QVariant();
-    case Qt::DisplayRole: {
-        if (col && gridShowsCheckBox(*col))
-            return QVariant();
-        return rowData(idx).cellText(idx.column() + 1);
-    }
-    case Qt::CheckStateRole:
-        if (col && gridShowsCheckBox(*col)) {
-            if (src == m_checkRow) {
-                const auto held = m_checks.find(idx.column());
-                if (held != m_checks.end())
-                    return held->second ? Qt::Checked : Qt::Unchecked;
+        case Qt::EditRole:
+        case ValueRole: return m_table->value(src, idx.column());
+        case BookmarkRole: return m_table->source() ? m_table->source()->bookmark(src) : QVariant();
+        case Qt::ToolTipRole:
+            return m_layout->options.showToolTips ? rowData(idx).cellText(idx.column() + 1) : QVariant();
+        case Qt::DisplayRole: {
+            if (col && gridShowsCheckBox(*col))
+                return QVariant();
+            return rowData(idx).cellText(idx.column() + 1);
+        }
+        case Qt::CheckStateRole:
+            if (col && gridShowsCheckBox(*col)) {
+                if (src == m_checkRow) {
+                    const auto held = m_checks.find(idx.column());
+                    if (held != m_checks.end())
+                        return held->second ? Qt::Checked : Qt::Unchecked;
+                }
+                return gridChecked(m_table->value(src, idx.column())) ? Qt::Checked : Qt::Unchecked;
             }
-            return gridChecked(m_table->value(src, idx.column())) ? Qt::Checked : Qt::Unchecked;
+            return {};
+        case Qt::DecorationRole: {
+            const QPixmap p = rowData(idx).cellPicture(idx.column() + 1);
+            return p.isNull() ? QVariant() : QVariant(p);
         }
-        return {};
-    case Qt::DecorationRole: {
-        const QPixmap p = rowData(idx).cellPicture(idx.column() + 1);
-        return p.isNull() ? QVariant() : QVariant(p);
-    }
-    case Qt::TextAlignmentRole: {
-        const int a = col ? col->textAlignment() : 0;
-        return int((a == AlignRight ? Qt::AlignRight : a == AlignCenter ? Qt::AlignHCenter : Qt::AlignLeft)
-                   | Qt::AlignVCenter);
-    }
-    case StyleNameRole:
-        return rowData(idx).rowStyle;
-    case Qt::BackgroundRole:
-    case Qt::ForegroundRole:
-    case Qt::FontRole: {
-        const GridRowData d = rowData(idx);
-        const GridFormatStyle* cell = m_layout->findStyle(d.cellStyle(idx.column() + 1));
-        const GridFormatStyle* row = m_layout->findStyle(d.rowStyle);
-        if (role == Qt::FontRole) {
-            const GridFormatStyle* s = cell ? cell : row;
-            if (!s)
-                return {};
-            QFont f = m_layout->options.font;
-            f.setBold(s->bold);
-            f.setItalic(s->italic);
-            f.setStrikeOut(s->strikeOut);
-            f.setUnderline(s->underline);
-            return f;
+        case Qt::TextAlignmentRole: {
+            const int a = col ? col->textAlignment() : 0;
+            return int((a == AlignRight        ? Qt::AlignRight
+                            : a == AlignCenter ? Qt::AlignHCenter
+                                               : Qt::AlignLeft) |
+                       Qt::AlignVCenter);
         }
-        auto pick = [&](const std::optional<int> GridFormatStyle::*m) -> std::optional<int> {
-            if (cell && (cell->*m))
-                return cell->*m;
-            if (row && (row->*m))
-                return row->*m;
-            return std::nullopt;
-        };
-        const auto c = pick(role == Qt::BackgroundRole ? &GridFormatStyle::backColor : &GridFormatStyle::foreColor);
-        if (c)
-            return QBrush(gridColor(*c));
-        if (role == Qt::BackgroundRole && m_layout->options.useEvenOddColor) {
-            const int pos = d.rowIndex;
-            return QBrush(gridColor(pos % 2 == 0 ? m_layout->options.evenRowColor : m_layout->options.oddRowColor));
+        case StyleNameRole: return rowData(idx).rowStyle;
+        case Qt::BackgroundRole:
+        case Qt::ForegroundRole:
+        case Qt::FontRole: {
+            const GridRowData d = rowData(idx);
+            const GridFormatStyle* cell = m_layout->findStyle(d.cellStyle(idx.column() + 1));
+            const GridFormatStyle* row = m_layout->findStyle(d.rowStyle);
+            if (role == Qt::FontRole) {
+                const GridFormatStyle* s = cell ? cell : row;
+                if (!s)
+                    return {};
+                QFont f = m_layout->options.font;
+                f.setBold(s->bold);
+                f.setItalic(s->italic);
+                f.setStrikeOut(s->strikeOut);
+                f.setUnderline(s->underline);
+                return f;
+            }
+            auto pick = [&](const std::optional<int> GridFormatStyle::*m) -> std::optional<int> {
+                if (cell && (cell->*m))
+                    return cell->*m;
+                if (row && (row->*m))
+                    return row->*m;
+                return std::nullopt;
+            };
+            const auto c = pick(role == Qt::BackgroundRole ? &GridFormatStyle::backColor : &GridFormatStyle::foreColor);
+            if (c)
+                return QBrush(gridColor(*c));
+            if (role == Qt::BackgroundRole && m_layout->options.useEvenOddColor) {
+                const int pos = d.rowIndex;
+                return QBrush(gridColor(pos % 2 == 0 ? m_layout->options.evenRowColor : m_layout->options.oddRowColor));
+            }
+            if (role == Qt::BackgroundRole && uint(m_layout->options.backColor) != 0x80000005u)
+                return QBrush(gridColor(m_layout->options.backColor));
+            if (role == Qt::ForegroundRole && uint(m_layout->options.foreColor) != 0x80000008u)
+                return QBrush(gridColor(m_layout->options.foreColor));
+            return {};
         }
-        if (role == Qt::BackgroundRole && uint(m_layout->options.backColor) != 0x80000005u)
-            return QBrush(gridColor(m_layout->options.backColor));
-        if (role == Qt::ForegroundRole && uint(m_layout->options.foreColor) != 0x80000008u)
-            return QBrush(gridColor(m_layout->options.foreColor));
-        return {};
-    }
-    default:
-        return {};
+        default: return {};
     }
 }
 
-bool GridGroupModel::setData(const QModelIndex& idx, const QVariant& value, int role)
-{
+bool GridGroupModel::setData(const QModelIndex& idx, const QVariant& value, int role) {
     if (!idx.isValid() || sourceRow(idx) < 0 || !m_table->source())
         return false;
     const int src = sourceRow(idx);
@@ -724,8 +679,7 @@ bool GridGroupModel::setData(const QModelIndex& idx, const QVariant& value, int 
     return true;
 }
 
-std::vector<std::pair<QModelIndex, bool>> GridGroupModel::takeChecks()
-{
+std::vector<std::pair<QModelIndex, bool>> GridGroupModel::takeChecks() {
     const QModelIndex row = indexOfSourceRow(m_checkRow);
     std::map<int, bool> checks;
     checks.swap(m_checks);
@@ -737,8 +691,7 @@ std::vector<std::pair<QModelIndex, bool>> GridGroupModel::takeChecks()
     return cells;
 }
 
-bool GridGroupModel::commitChecks()
-{
+bool GridGroupModel::commitChecks() {
     bool written = true;
     for (const auto& [cell, ticked] : takeChecks()) {
         written = written && setData(cell, ticked, Qt::EditRole);
@@ -747,14 +700,12 @@ bool GridGroupModel::commitChecks()
     return written;
 }
 
-void GridGroupModel::dropChecks()
-{
+void GridGroupModel::dropChecks() {
     for (const auto& entry : takeChecks())
         emit dataChanged(entry.first, entry.first, {Qt::CheckStateRole});
 }
 
-Qt::ItemFlags GridGroupModel::flags(const QModelIndex& idx) const
-{
+Qt::ItemFlags GridGroupModel::flags(const QModelIndex& idx) const {
     if (!idx.isValid())
         return Qt::NoItemFlags;
     if (isGroup(idx))
@@ -764,17 +715,15 @@ Qt::ItemFlags GridGroupModel::flags(const QModelIndex& idx) const
     // Records never have children: the tree view then keeps no state for them.
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemNeverHasChildren;
     const GridColumn* col = m_layout->column(idx.column() + 1);
-    const bool editable = col && col->editType() != EditNone && m_layout->options.allowEdit
-                          && m_layout->options.lockType != 1 && !m_layout->options.actAsDropDown
-                          && m_table->fieldOf(idx.column()) >= 0 && m_table->source()
-                          && !m_table->source()->readOnly();
+    const bool editable = col && col->editType() != EditNone && m_layout->options.allowEdit &&
+        m_layout->options.lockType != 1 && !m_layout->options.actAsDropDown && m_table->fieldOf(idx.column()) >= 0 &&
+        m_table->source() && !m_table->source()->readOnly();
     if (editable)
         f |= col->editType() == EditCheckBox ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;
     return f;
 }
 
-QVariant GridGroupModel::headerData(int section, Qt::Orientation o, int role) const
-{
+QVariant GridGroupModel::headerData(int section, Qt::Orientation o, int role) const {
     const GridColumn* col = m_layout->column(section + 1);
     if (o != Qt::Horizontal || !col)
         return {};
@@ -782,8 +731,10 @@ QVariant GridGroupModel::headerData(int section, Qt::Orientation o, int role) co
         return col->caption();
     if (role == Qt::TextAlignmentRole) {
         const int a = col->headerAlignment();
-        return int((a == AlignRight ? Qt::AlignRight : a == AlignCenter ? Qt::AlignHCenter : Qt::AlignLeft)
-                   | Qt::AlignVCenter);
+        return int((a == AlignRight        ? Qt::AlignRight
+                        : a == AlignCenter ? Qt::AlignHCenter
+                                           : Qt::AlignLeft) |
+                   Qt::AlignVCenter);
     }
     if (role == Qt::FontRole)
         return m_layout->options.columnHeaderFont;
@@ -793,8 +744,7 @@ QVariant GridGroupModel::headerData(int section, Qt::Orientation o, int role) co
 QStringList GridGroupModel::mimeTypes() const { return {QStringLiteral("text/plain")}; }
 
 // Rows drag out as plain text: cells joined by tabs, rows by line breaks.
-QMimeData* GridGroupModel::mimeData(const QModelIndexList& indexes) const
-{
+QMimeData* GridGroupModel::mimeData(const QModelIndexList& indexes) const {
     QMap<int, QModelIndex> rows;
     for (const auto& i : indexes)
         if (sourceRow(i) >= 0)
@@ -814,11 +764,9 @@ QMimeData* GridGroupModel::mimeData(const QModelIndexList& indexes) const
     return mime;
 }
 
-size_t GridGroupModel::bytesPerRow() const
-{
+size_t GridGroupModel::bytesPerRow() const {
     const size_t rows = size_t(std::max(1, m_table->rowCount()));
-    return (m_order.capacity() + m_inverse.capacity()) * sizeof(int) / rows
-           + m_nodes.capacity() * sizeof(Node) / rows;
+    return (m_order.capacity() + m_inverse.capacity()) * sizeof(int) / rows + m_nodes.capacity() * sizeof(Node) / rows;
 }
 
 } // namespace widgets

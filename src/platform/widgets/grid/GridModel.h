@@ -53,14 +53,16 @@ public:
     QVariant value(int row, int column) const;
     QString text(int row, int column) const;
     QString textOf(const QVariant& v, int column) const;
-    int fieldOf(int column) const { return column >= 0 && column < int(m_fieldOf.size()) ? m_fieldOf[size_t(column)] : -1; }
+    int fieldOf(int column) const {
+        return column >= 0 && column < int(m_fieldOf.size()) ? m_fieldOf[size_t(column)] : -1;
+    }
 
 private:
     GridLayout* m_layout;
     void remap();
     QPointer<GridRowSource> m_source;
     std::vector<int> m_fieldOf;
-    int m_rows = 0;   // the source's count, read once per reset: views ask for it per row
+    int m_rows = 0; // the source's count, read once per reset: views ask for it per row
 };
 
 class GridGroupModel : public QAbstractItemModel {
@@ -122,16 +124,16 @@ public:
 
 private:
     struct Node {
-        int parent = -1;   // node id, -1 for root
+        int parent = -1; // node id, -1 for root
         int level = 0;
-        int first = 0;     // first position in the order
-        int count = 0;     // records under it
+        int first = 0; // first position in the order
+        int count = 0; // records under it
         int firstChild = -1, childCount = 0;
         int rowInParent = 0;
     };
     int sourceAt(int orderPos) const { return m_order.empty() ? orderPos : m_order[size_t(orderPos)]; }
-    int childCountOf(int node) const;     // the footer included
-    int contentCountOf(int node) const;   // groups or records only
+    int childCountOf(int node) const; // the footer included
+    int contentCountOf(int node) const; // groups or records only
     GridRowData makeRowData(const QModelIndex& index) const;
     // The clicked boxes taken out of the model, each with its cell as shown now.
     std::vector<std::pair<QModelIndex, bool>> takeChecks();
@@ -139,9 +141,9 @@ private:
     GridTableModel* m_table;
     GridLayout* m_layout;
     std::vector<int> m_order;
-    mutable std::vector<int> m_inverse;   // source row -> order position, built on demand
+    mutable std::vector<int> m_inverse; // source row -> order position, built on demand
     std::vector<Node> m_nodes;
-    std::vector<GridSortKey> m_groups;   // as of the last rebuild: the layout may change before the next
+    std::vector<GridSortKey> m_groups; // as of the last rebuild: the layout may change before the next
     int m_rootGroups = 0;
     size_t m_levels = 0;
     bool m_footers = false;
@@ -150,8 +152,8 @@ private:
     // The value being written while BeforeUpdate runs: the row shows it to the checks.
     int m_pendingRow = -1, m_pendingColumn = 0;
     QVariant m_pendingValue;
-    int m_checkRow = -1;             // source row of the clicked check boxes
-    std::map<int, bool> m_checks;    // their columns (0-based) and states
+    int m_checkRow = -1; // source row of the clicked check boxes
+    std::map<int, bool> m_checks; // their columns (0-based) and states
 };
 
 } // namespace widgets

@@ -13,8 +13,7 @@
 
 namespace widgets {
 
-bool GridControl::printTo(QPagedPaintDevice* device, const GridPrintOptions& opts, QString* error)
-{
+bool GridControl::printTo(QPagedPaintDevice* device, const GridPrintOptions& opts, QString* error) {
     GridPrinterSettings s;
     s.header[0] = opts.subtitle.isEmpty() ? opts.title : opts.title + QLatin1Char('\n') + opts.subtitle;
     if (opts.printDate)
@@ -26,8 +25,7 @@ bool GridControl::printTo(QPagedPaintDevice* device, const GridPrintOptions& opt
     return GridPrinter(*this, s, opts.selectedOnly).print(*device, error);
 }
 
-bool GridControl::exportPdf(const QString& path, const GridPrintOptions& opts, QString* error)
-{
+bool GridControl::exportPdf(const QString& path, const GridPrintOptions& opts, QString* error) {
     QPdfWriter pdf(path);
     pdf.setResolution(300);
     pdf.setTitle(opts.title);
@@ -37,8 +35,7 @@ bool GridControl::exportPdf(const QString& path, const GridPrintOptions& opts, Q
 
 bool GridControl::pageSetup() { return ui::PrintSetup(); }
 
-bool GridControl::printGrid(const GridPrintOptions& opts)
-{
+bool GridControl::printGrid(const GridPrintOptions& opts) {
     if (!ui::PrintSetup())
         return false;
     QPrinter printer;

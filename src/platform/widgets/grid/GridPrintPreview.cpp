@@ -17,8 +17,7 @@ namespace widgets {
 // Paints the current page (and the next) scaled to fit, on a grey desk.
 class GridPreviewPages : public QWidget {
 public:
-    explicit GridPreviewPages(GridPrintPreview* owner) : QWidget(owner), m_owner(owner)
-    {
+    explicit GridPreviewPages(GridPrintPreview* owner) : QWidget(owner), m_owner(owner) {
         setAutoFillBackground(true);
         QPalette pal = palette();
         pal.setColor(QPalette::Window, QColor(128, 128, 128));
@@ -27,8 +26,7 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override
-    {
+    void paintEvent(QPaintEvent*) override {
         GridPrinter* printer = m_owner->printer();
         if (!printer || m_owner->currentPage() < 1)
             return;
@@ -36,8 +34,8 @@ protected:
         const QSizeF paper = printer->settings().page.fullRect(QPageLayout::Point).size();
         const int count = two ? 2 : 1;
         const double gap = 16;
-        const double scale = qMin((width() - gap * (count + 1)) / (paper.width() * count),
-                                  (height() - 2 * gap) / paper.height());
+        const double scale =
+            qMin((width() - gap * (count + 1)) / (paper.width() * count), (height() - 2 * gap) / paper.height());
         if (scale <= 0)
             return;
         const double pw = paper.width() * scale, ph = paper.height() * scale;
@@ -62,8 +60,7 @@ private:
     GridPrintPreview* m_owner;
 };
 
-GridPrintPreview::GridPrintPreview(QWidget* parent) : QWidget(parent)
-{
+GridPrintPreview::GridPrintPreview(QWidget* parent) : QWidget(parent) {
     cmdClose = new QPushButton(QStringLiteral("&Close"), this);
     cmdPageSetup = new QPushButton(QStringLiteral("Page Set&up..."), this);
     cmdPrint = new QPushButton(QStringLiteral("&Print..."), this);
@@ -105,14 +102,12 @@ void GridPrintPreview::setCloseText(const QString& text) { cmdClose->setText(tex
 void GridPrintPreview::setPageSetupText(const QString& text) { cmdPageSetup->setText(text); }
 void GridPrintPreview::setPrintText(const QString& text) { cmdPrint->setText(text); }
 
-void GridPrintPreview::setPrinter(std::unique_ptr<GridPrinter> printer)
-{
+void GridPrintPreview::setPrinter(std::unique_ptr<GridPrinter> printer) {
     m_printer = std::move(printer);
     paginate();
 }
 
-void GridPrintPreview::paginate()
-{
+void GridPrintPreview::paginate() {
     m_page = 0;
     emit paginationStarted();
     if (m_printer)
@@ -124,8 +119,7 @@ void GridPrintPreview::setTwoPages(bool two) { chkTwoPages->setChecked(two); }
 bool GridPrintPreview::twoPages() const { return chkTwoPages->isChecked(); }
 int GridPrintPreview::pageCount() const { return m_printer ? m_printer->pageCount() : 0; }
 
-void GridPrintPreview::goToPage(int page)
-{
+void GridPrintPreview::goToPage(int page) {
     if (!m_printer)
         return;
     m_page = qBound(1, page, pageCount());
@@ -135,8 +129,7 @@ void GridPrintPreview::goToPage(int page)
     emit pageChanged();
 }
 
-void GridPrintPreview::keyPressEvent(QKeyEvent* event)
-{
+void GridPrintPreview::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_PageDown)
         goToPage(m_page + 1);
     else if (event->key() == Qt::Key_PageUp)
@@ -149,16 +142,14 @@ void GridPrintPreview::keyPressEvent(QKeyEvent* event)
         QWidget::keyPressEvent(event);
 }
 
-bool GridPrintPreview::askPrinter(QPrinter& printer)
-{
+bool GridPrintPreview::askPrinter(QPrinter& printer) {
     if (!m_printer)
         return false;
     printer.setPageLayout(m_printer->settings().page);
     return ui::PrintDialog(&printer, this);
 }
 
-void GridPrintPreview::pageSetup()
-{
+void GridPrintPreview::pageSetup() {
     QPrinter printer;
     if (!askPrinter(printer))
         return;
@@ -166,8 +157,7 @@ void GridPrintPreview::pageSetup()
     paginate();
 }
 
-void GridPrintPreview::print()
-{
+void GridPrintPreview::print() {
     QPrinter printer;
     if (!askPrinter(printer))
         return;

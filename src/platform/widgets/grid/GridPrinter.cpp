@@ -14,37 +14,31 @@ namespace widgets {
 
 namespace {
 
-constexpr double kRowHeight = 14;  // points
-constexpr double kFontSize = 9;    // points, as pixels of the point-scaled painter
-constexpr double kPad = 2;         // points left and right of a cell's text
-constexpr double kBox = 8;         // points, the side of a printed check box
+constexpr double kRowHeight = 14; // points
+constexpr double kFontSize = 9; // points, as pixels of the point-scaled painter
+constexpr double kPad = 2; // points left and right of a cell's text
+constexpr double kBox = 8; // points, the side of a printed check box
 constexpr int kMostHeaderLines = 3;
 
-int headerLines(const QString& text)
-{
-    return text.isEmpty() ? 0 : int(text.count(QLatin1Char('\n')) + 1);
-}
+int headerLines(const QString& text) { return text.isEmpty() ? 0 : int(text.count(QLatin1Char('\n')) + 1); }
 
-Qt::Alignment cellAlign(int a)
-{
+Qt::Alignment cellAlign(int a) {
     return (a == AlignRight ? Qt::AlignRight : a == AlignCenter ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter;
 }
 
 // A caption wraps at its blanks only when each word fits the width; else it is cut short
 // with an ellipsis on one line, never drawn into its neighbour.
-bool wrapsWithin(const QFontMetricsF& fm, const QString& text, double width)
-{
+bool wrapsWithin(const QFontMetricsF& fm, const QString& text, double width) {
     for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
         if (fm.horizontalAdvance(word) > width)
             return false;
     return true;
 }
 
-void drawCheckBox(QPainter& p, const QRectF& cell, int align, bool ticked)
-{
-    const double x = align == AlignCenter  ? cell.center().x() - kBox / 2
-                     : align == AlignRight ? cell.right() - kBox
-                                           : cell.left();
+void drawCheckBox(QPainter& p, const QRectF& cell, int align, bool ticked) {
+    const double x = align == AlignCenter ? cell.center().x() - kBox / 2
+        : align == AlignRight             ? cell.right() - kBox
+                                          : cell.left();
     const QRectF box(x, cell.center().y() - kBox / 2, kBox, kBox);
     p.save();
     p.setPen(QPen(Qt::black, 0.6));
@@ -64,11 +58,10 @@ void drawCheckBox(QPainter& p, const QRectF& cell, int align, bool ticked)
 } // namespace
 
 GridPrinter::GridPrinter(GridControl& grid, const GridPrinterSettings& settings, bool selectedOnly)
-    : m_grid(&grid), m_settings(settings), m_base(grid.layout().options.font)
-{
+    : m_grid(&grid), m_settings(settings), m_base(grid.layout().options.font) {
     // Parts break into lines at a carriage return, a line feed or both.
-    for (QString* text : {&m_settings.header[0], &m_settings.header[1], &m_settings.header[2],
-                          &m_settings.footer[0], &m_settings.footer[1], &m_settings.footer[2]})
+    for (QString* text : {&m_settings.header[0], &m_settings.header[1], &m_settings.header[2], &m_settings.footer[0],
+                          &m_settings.footer[1], &m_settings.footer[2]})
         text->replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     const GridLayout& layout = grid.layout();
     const QFontMetricsF bold(font(true));
@@ -144,8 +137,7 @@ GridPrinter::GridPrinter(GridControl& grid, const GridPrinterSettings& settings,
     paginate();
 }
 
-QFont GridPrinter::font(bool bold, double size) const
-{
+QFont GridPrinter::font(bool bold, double size) const {
     QFont f = m_base;
     f.setPixelSize(int(size > 0 ? size : kFontSize));
     f.setBold(bold);
@@ -154,22 +146,19 @@ QFont GridPrinter::font(bool bold, double size) const
     return f;
 }
 
-void GridPrinter::setPageLayout(const QPageLayout& page)
-{
+void GridPrinter::setPageLayout(const QPageLayout& page) {
     m_settings.page = page;
     paginate();
 }
 
-double GridPrinter::headerHeight() const
-{
+double GridPrinter::headerHeight() const {
     int lines = 0;
     for (const QString& h : m_settings.header)
         lines = qMax(lines, headerLines(h));
     return lines * kRowHeight + (lines ? kRowHeight / 2 : 0);
 }
 
-void GridPrinter::paginate()
-{
+void GridPrinter::paginate() {
     const QRectF body = m_settings.page.paintRect(QPageLayout::Point);
     m_edges.assign(1, 0);
     for (double w : fittedWidths(body.width()))
@@ -182,21 +171,20 @@ void GridPrinter::paginate()
         if (bold.horizontalAdvance(m_captions[i]) <= width || !wrapsWithin(bold, m_captions[i], width))
             continue;
         const QRectF need = bold.boundingRect(QRectF(0, 0, width, 1000), Qt::TextWordWrap, m_captions[i]);
-        m_headerLines = qBound(m_headerLines, int(std::ceil(need.height() / bold.lineSpacing() - 0.01)),
-                               kMostHeaderLines);
+        m_headerLines =
+            qBound(m_headerLines, int(std::ceil(need.height() / bold.lineSpacing() - 0.01)), kMostHeaderLines);
     }
 
     const double footer = kRowHeight * 1.5;
-    const double rowsHeight = body.height() - headerHeight() - footer
-                              - (m_settings.printColumnHeaders ? m_headerLines * kRowHeight : 0);
+    const double rowsHeight =
+        body.height() - headerHeight() - footer - (m_settings.printColumnHeaders ? m_headerLines * kRowHeight : 0);
     m_rowsPerPage = qMax(1, int(rowsHeight / kRowHeight));
     m_pageStarts.clear();
     for (int r = 0; r < int(m_rows.size()) || m_pageStarts.empty(); r += m_rowsPerPage)
         m_pageStarts.push_back(r);
 }
 
-std::vector<double> GridPrinter::fittedWidths(double page) const
-{
+std::vector<double> GridPrinter::fittedWidths(double page) const {
     std::vector<double> widths = m_widths;
     double total = 0, least = 0;
     for (size_t i = 0; i < widths.size(); ++i)
@@ -225,8 +213,7 @@ std::vector<double> GridPrinter::fittedWidths(double page) const
     return widths;
 }
 
-QStringList GridPrinter::pageFooter(int page) const
-{
+QStringList GridPrinter::pageFooter(int page) const {
     QStringList parts{m_settings.footer[0], m_settings.footer[1], m_settings.footer[2]};
     if (!m_grid)
         return parts;
@@ -239,8 +226,7 @@ QStringList GridPrinter::pageFooter(int page) const
     return parts;
 }
 
-void GridPrinter::paintPage(QPainter& p, int page) const
-{
+void GridPrinter::paintPage(QPainter& p, int page) const {
     if (page < 1 || page > pageCount())
         return;
     const QStringList footer = pageFooter(page);
@@ -284,8 +270,8 @@ void GridPrinter::paintPage(QPainter& p, int page) const
         p.fillRect(QRectF(0, y, right, height), QColor(230, 230, 230));
         for (int i = 0; i < columns; ++i) {
             const QRectF r = cell(i, y, height);
-            if (m_headerLines > 1 && fm.horizontalAdvance(m_captions[i]) > r.width()
-                && wrapsWithin(fm, m_captions[i], r.width())) {
+            if (m_headerLines > 1 && fm.horizontalAdvance(m_captions[i]) > r.width() &&
+                wrapsWithin(fm, m_captions[i], r.width())) {
                 p.save();
                 p.setClipRect(r.adjusted(0, 0, kPad, 0), Qt::IntersectClip);
                 p.drawText(r, cellAlign(m_headerAligns[size_t(i)]) | Qt::TextWordWrap, m_captions[i]);
@@ -308,38 +294,38 @@ void GridPrinter::paintPage(QPainter& p, int page) const
         const Row& row = m_rows[size_t(r)];
         const QRectF line(0, y, right, kRowHeight);
         switch (row.kind) {
-        case GroupHeader:
-            p.setFont(font(true));
-            p.fillRect(line, QColor(240, 240, 240));
-            drawCell(QRectF((row.level - 1) * 12 + kPad, y, right - (row.level - 1) * 12 - 2 * kPad, kRowHeight),
-                     AlignLeft, row.caption);
-            break;
-        case Record: {
-            QFont f = font(row.bold);
-            f.setItalic(row.italic);
-            p.setFont(f);
-            if (row.backColor)
-                p.fillRect(line, gridColor(*row.backColor));
-            p.setPen(row.foreColor ? gridColor(*row.foreColor) : QColor(Qt::black));
-            for (int i = 0; i < columns && i < row.cells.size(); ++i) {
-                if (row.ticks[size_t(i)] >= 0)
-                    drawCheckBox(p, cell(i, y, kRowHeight), m_aligns[size_t(i)], row.ticks[size_t(i)] == 1);
-                else
-                    drawCell(cell(i, y, kRowHeight), m_aligns[size_t(i)], row.cells[i]);
+            case GroupHeader:
+                p.setFont(font(true));
+                p.fillRect(line, QColor(240, 240, 240));
+                drawCell(QRectF((row.level - 1) * 12 + kPad, y, right - (row.level - 1) * 12 - 2 * kPad, kRowHeight),
+                         AlignLeft, row.caption);
+                break;
+            case Record: {
+                QFont f = font(row.bold);
+                f.setItalic(row.italic);
+                p.setFont(f);
+                if (row.backColor)
+                    p.fillRect(line, gridColor(*row.backColor));
+                p.setPen(row.foreColor ? gridColor(*row.foreColor) : QColor(Qt::black));
+                for (int i = 0; i < columns && i < row.cells.size(); ++i) {
+                    if (row.ticks[size_t(i)] >= 0)
+                        drawCheckBox(p, cell(i, y, kRowHeight), m_aligns[size_t(i)], row.ticks[size_t(i)] == 1);
+                    else
+                        drawCell(cell(i, y, kRowHeight), m_aligns[size_t(i)], row.cells[i]);
+                }
+                p.setPen(Qt::black);
+                break;
             }
-            p.setPen(Qt::black);
-            break;
-        }
-        case GroupFooter:
-        case Totals:
-            p.setFont(font(true));
-            if (row.kind == GroupFooter)
-                p.fillRect(line, QColor(248, 248, 248));
-            else
-                p.drawLine(QPointF(0, y + 0.5), QPointF(right, y + 0.5));
-            for (int i = 0; i < columns && i < row.cells.size(); ++i)
-                drawCell(cell(i, y, kRowHeight), m_aligns[size_t(i)], row.cells[i]);
-            break;
+            case GroupFooter:
+            case Totals:
+                p.setFont(font(true));
+                if (row.kind == GroupFooter)
+                    p.fillRect(line, QColor(248, 248, 248));
+                else
+                    p.drawLine(QPointF(0, y + 0.5), QPointF(right, y + 0.5));
+                for (int i = 0; i < columns && i < row.cells.size(); ++i)
+                    drawCell(cell(i, y, kRowHeight), m_aligns[size_t(i)], row.cells[i]);
+                break;
         }
         y += kRowHeight;
     }
@@ -352,8 +338,7 @@ void GridPrinter::paintPage(QPainter& p, int page) const
     p.restore();
 }
 
-bool GridPrinter::print(QPagedPaintDevice& device, QString* error) const
-{
+bool GridPrinter::print(QPagedPaintDevice& device, QString* error) const {
     if (auto* printer = dynamic_cast<QPrinter*>(&device))
         printer->setDocName(m_settings.jobName);
     device.setPageLayout(m_settings.page);

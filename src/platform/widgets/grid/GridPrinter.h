@@ -30,8 +30,8 @@ struct GridPrinterSettings {
     QString footer[3];
     bool fitWidth = true;
     QString jobName;
-    QPageLayout page = QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(36, 36, 36, 36),
-                                   QPageLayout::Point);
+    QPageLayout page =
+        QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(36, 36, 36, 36), QPageLayout::Point);
 };
 
 class GridPrinter {
@@ -61,9 +61,9 @@ private:
         RowKind kind = Record;
         int level = 0;
         QStringList cells;
-        std::vector<char> ticks;  // per column: -1 no box, 0 empty box, 1 ticked
+        std::vector<char> ticks; // per column: -1 no box, 0 empty box, 1 ticked
         QString caption;
-        std::optional<int> backColor, foreColor;  // OLE colours of the row's format style
+        std::optional<int> backColor, foreColor; // OLE colours of the row's format style
         bool bold = false, italic = false;
     };
     void paginate();
@@ -78,9 +78,9 @@ private:
     QStringList m_captions;
     std::vector<int> m_aligns, m_headerAligns;
     std::vector<bool> m_checkColumns;
-    std::vector<double> m_widths;  // points, wide enough for each caption, before fitting
-    std::vector<double> m_leasts;  // points, the longest word of each caption: narrower cuts it
-    std::vector<double> m_edges;   // points, after fitting
+    std::vector<double> m_widths; // points, wide enough for each caption, before fitting
+    std::vector<double> m_leasts; // points, the longest word of each caption: narrower cuts it
+    std::vector<double> m_edges; // points, after fitting
     std::vector<Row> m_rows;
     std::vector<int> m_pageStarts;
     int m_headerLines = 1;

@@ -14,11 +14,11 @@ namespace widgets {
 
 class GridRowData {
 public:
-    int rowType = 0;          // GridRowType: 0 record, 1 group header, 2 other
-    int status = 0;           // 2 and above for rows that stand for a record or a group
-    int position = 0;         // 1-based displayed row
-    int rowIndex = 0;         // 1-based record position in the grid's order (records only)
-    double bookmark = 0;      // records only
+    int rowType = 0; // GridRowType: 0 record, 1 group header, 2 other
+    int status = 0; // 2 and above for rows that stand for a record or a group
+    int position = 0; // 1-based displayed row
+    int rowIndex = 0; // 1-based record position in the grid's order (records only)
+    double bookmark = 0; // records only
     int sourceRow = -1;
 
     // Columns are 1-based layout indexes.
@@ -33,16 +33,15 @@ public:
     QString rowStyle;
 
     // Group header rows.
-    int groupColumn = 0;      // 1-based column index
-    int groupLevel = 0;       // 1 = outermost
+    int groupColumn = 0; // 1-based column index
+    int groupLevel = 0; // 1 = outermost
     QVariant groupValue;
     QString groupValueText;
     int groupRowCount = 0;
-    QString groupCaption;     // what the header shows; the hook may set it
+    QString groupCaption; // what the header shows; the hook may set it
 
     // Filled by the grid.
-    void setValues(std::vector<QVariant> values, std::vector<QString> texts)
-    {
+    void setValues(std::vector<QVariant> values, std::vector<QString> texts) {
         m_values = std::move(values);
         m_baseTexts = std::move(texts);
     }
@@ -56,8 +55,7 @@ private:
     QHash<int, QPixmap> m_pictures;
 };
 
-inline QString GridRowData::cellText(int column) const
-{
+inline QString GridRowData::cellText(int column) const {
     if (m_texts.contains(column))
         return m_texts.value(column);
     return column >= 1 && column <= int(m_baseTexts.size()) ? m_baseTexts[size_t(column - 1)] : QString();

@@ -2,8 +2,7 @@
 
 namespace widgets {
 
-int GridRowSource::fieldIndex(const QString& name) const
-{
+int GridRowSource::fieldIndex(const QString& name) const {
     for (int f = 0; f < fieldCount(); ++f)
         if (fieldName(f).compare(name, Qt::CaseInsensitive) == 0)
             return f;
@@ -11,28 +10,23 @@ int GridRowSource::fieldIndex(const QString& name) const
 }
 
 MemoryRowSource::MemoryRowSource(std::vector<Field> fields, QObject* parent)
-    : GridRowSource(parent), m_fields(std::move(fields))
-{
-}
+    : GridRowSource(parent), m_fields(std::move(fields)) {}
 
-void MemoryRowSource::appendRow(std::vector<QVariant> values)
-{
+void MemoryRowSource::appendRow(std::vector<QVariant> values) {
     values.resize(m_fields.size());
     m_rows.push_back(std::move(values));
     if (m_hasView)
         m_view.push_back(int(m_rows.size()) - 1);
 }
 
-void MemoryRowSource::clearRows()
-{
+void MemoryRowSource::clearRows() {
     m_rows.clear();
     m_view.clear();
     m_hasView = false;
     emit reset();
 }
 
-void MemoryRowSource::setView(std::vector<int> rowsInOrder)
-{
+void MemoryRowSource::setView(std::vector<int> rowsInOrder) {
     m_view = std::move(rowsInOrder);
     // A position that holds no row would be read past the stored rows.
     std::erase_if(m_view, [n = int(m_rows.size())](int s) { return s < 0 || s >= n; });
@@ -42,15 +36,13 @@ void MemoryRowSource::setView(std::vector<int> rowsInOrder)
 
 int MemoryRowSource::rowCount() const { return int(m_hasView ? m_view.size() : m_rows.size()); }
 
-int MemoryRowSource::stored(int row) const
-{
+int MemoryRowSource::stored(int row) const {
     if (row < 0 || row >= rowCount())
         return -1;
     return m_hasView ? m_view[size_t(row)] : row;
 }
 
-QVariant MemoryRowSource::value(int row, int field) const
-{
+QVariant MemoryRowSource::value(int row, int field) const {
     const int s = stored(row);
     if (s < 0 || field < 0 || field >= fieldCount())
         return QVariant();
@@ -58,14 +50,12 @@ QVariant MemoryRowSource::value(int row, int field) const
 }
 
 // Bookmarks are the stored row numbers plus one: stable across views.
-double MemoryRowSource::bookmark(int row) const
-{
+double MemoryRowSource::bookmark(int row) const {
     const int s = stored(row);
     return s < 0 ? 0 : s + 1;
 }
 
-int MemoryRowSource::rowOfBookmark(double bookmark) const
-{
+int MemoryRowSource::rowOfBookmark(double bookmark) const {
     const int s = int(bookmark) - 1;
     if (s < 0 || s >= int(m_rows.size()))
         return -1;
@@ -77,8 +67,7 @@ int MemoryRowSource::rowOfBookmark(double bookmark) const
     return -1;
 }
 
-bool MemoryRowSource::setValue(int row, int field, const QVariant& value, QString* error)
-{
+bool MemoryRowSource::setValue(int row, int field, const QVariant& value, QString* error) {
     const int s = stored(row);
     QString why = m_readOnly ? QStringLiteral("The rows cannot be changed.") : m_failWrites;
     if (s < 0 || field < 0 || field >= fieldCount())

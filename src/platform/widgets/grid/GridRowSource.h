@@ -31,8 +31,7 @@ public:
     virtual bool setValue(int row, int field, const QVariant& value, QString* error) = 0;
     virtual bool readOnly() const { return false; }
     // Deletes a record; the caller reads the rows again. False with the reason when it cannot.
-    virtual bool deleteRow(int /*row*/, QString* error)
-    {
+    virtual bool deleteRow(int /*row*/, QString* error) {
         if (error)
             *error = QStringLiteral("The rows cannot be deleted.");
         return false;

@@ -26,17 +26,14 @@ namespace widgets {
 
 template <class View>
 GridItemView<View>::GridItemView(GridControl* grid, bool frozen, QWidget* parent)
-    : View(parent), m_grid(grid), m_frozen(frozen)
-{
+    : View(parent), m_grid(grid), m_frozen(frozen) {
     this->setSelectionBehavior(QAbstractItemView::SelectRows);
-    this->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                          | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    this->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                          QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
     this->setObjectName(frozen ? "frozenTable" : "table");
 }
 
-template <class View>
-void GridItemView<View>::paintEvent(QPaintEvent* e)
-{
+template <class View> void GridItemView<View>::paintEvent(QPaintEvent* e) {
     View::paintEvent(e);
     const GridOptions& o = m_grid->layout().options;
     const int height = this->viewport()->height(), step = uniformRowHeight();
@@ -61,17 +58,13 @@ void GridItemView<View>::paintEvent(QPaintEvent* e)
         painter.drawLine(0, y, right, y);
 }
 
-template <class View>
-void GridItemView<View>::scrollContentsBy(int dx, int dy)
-{
+template <class View> void GridItemView<View>::scrollContentsBy(int dx, int dy) {
     View::scrollContentsBy(dx, dy);
     if (dy != 0 && !m_frozen)
         m_grid->m_rowHeaders->update();
 }
 
-template <class View>
-void GridItemView<View>::currentChanged(const QModelIndex& current, const QModelIndex& previous)
-{
+template <class View> void GridItemView<View>::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     // Check boxes clicked in the row left are written with it.
     auto* model = qobject_cast<GridGroupModel*>(this->model());
     if (model && model->hasPendingChecks() && model->sourceRow(current) != model->pendingCheckRow())
@@ -85,8 +78,7 @@ namespace {
 
 // Raises the grid's key events; the host's answer: 0 when it took the key (accepted),
 // 13 for Enter, else the key's own code.
-int hostKeyAnswer(GridControl* grid, QKeyEvent* e)
-{
+int hostKeyAnswer(GridControl* grid, QKeyEvent* e) {
     const int code = win::VirtualKey(*e), shift = win::ShiftState(e->modifiers());
     emit grid->keyDown(code, shift);
     int answer = code;
@@ -98,9 +90,7 @@ int hostKeyAnswer(GridControl* grid, QKeyEvent* e)
 
 } // namespace
 
-template <class View>
-void GridItemView<View>::keyPressEvent(QKeyEvent* e)
-{
+template <class View> void GridItemView<View>::keyPressEvent(QKeyEvent* e) {
     m_doubleClickTaken = false;
     const int code = win::VirtualKey(*e);
     const int answer = hostKeyAnswer(m_grid, e);
@@ -111,13 +101,13 @@ void GridItemView<View>::keyPressEvent(QKeyEvent* e)
         View::keyPressEvent(&enter);
         return;
     }
-    if (answer == 46 && !m_frozen && m_grid->deleteSelectedRows()) {   // Delete
+    if (answer == 46 && !m_frozen && m_grid->deleteSelectedRows()) { // Delete
         e->accept();
         return;
     }
     // Enter writes the check boxes clicked in the row, Escape takes them back.
-    if (auto* model = qobject_cast<GridGroupModel*>(this->model()); model && model->hasPendingChecks()
-        && this->state() != QAbstractItemView::EditingState) {
+    if (auto* model = qobject_cast<GridGroupModel*>(this->model());
+        model && model->hasPendingChecks() && this->state() != QAbstractItemView::EditingState) {
         if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
             model->commitChecks();
             e->accept();
@@ -144,54 +134,44 @@ void GridItemView<View>::keyPressEvent(QKeyEvent* e)
     View::keyPressEvent(e);
 }
 
-template <class View>
-void GridItemView<View>::keyReleaseEvent(QKeyEvent* e)
-{
+template <class View> void GridItemView<View>::keyReleaseEvent(QKeyEvent* e) {
     emit m_grid->keyUp(win::VirtualKey(*e), win::ShiftState(e->modifiers()));
     View::keyReleaseEvent(e);
 }
 
-template <class View>
-void GridItemView<View>::mousePressEvent(QMouseEvent* e)
-{
+template <class View> void GridItemView<View>::mousePressEvent(QMouseEvent* e) {
     m_doubleClickTaken = false;
     // A click on a check box edits its row: that row becomes the current one first (the
     // box itself would keep the press to itself).
     const QModelIndex at = this->indexAt(e->position().toPoint());
-    if (e->button() == Qt::LeftButton && at.isValid() && (at.flags() & Qt::ItemIsUserCheckable)
-        && at != this->currentIndex())
+    if (e->button() == Qt::LeftButton && at.isValid() && (at.flags() & Qt::ItemIsUserCheckable) &&
+        at != this->currentIndex())
         this->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     View::mousePressEvent(e);
     emit m_grid->click();
 }
 
-template <class View>
-void GridItemView<View>::mouseReleaseEvent(QMouseEvent* e)
-{
+template <class View> void GridItemView<View>::mouseReleaseEvent(QMouseEvent* e) {
     View::mouseReleaseEvent(e);
     // A drop-down picks the row clicked.
-    if (m_grid->layout().options.actAsDropDown && m_grid->isWindow()
-        && this->indexAt(e->position().toPoint()).isValid())
+    if (m_grid->layout().options.actAsDropDown && m_grid->isWindow() &&
+        this->indexAt(e->position().toPoint()).isValid())
         m_grid->pickCurrentRow();
 }
 
-template <class View>
-void GridItemView<View>::focusOutEvent(QFocusEvent* e)
-{
+template <class View> void GridItemView<View>::focusOutEvent(QFocusEvent* e) {
     View::focusOutEvent(e);
     // The grid left for another control: the row's clicked boxes are written, as an editor
     // is. A popup, a message or another window only borrows the focus.
     const Qt::FocusReason reason = e->reason();
     auto* model = qobject_cast<GridGroupModel*>(this->model());
     QWidget* next = QApplication::focusWidget();
-    if (model && model->hasPendingChecks() && reason != Qt::PopupFocusReason
-        && reason != Qt::ActiveWindowFocusReason && !(next && m_grid->isAncestorOf(next)))
+    if (model && model->hasPendingChecks() && reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
+        !(next && m_grid->isAncestorOf(next)))
         model->commitChecks();
 }
 
-template <class View>
-void GridItemView<View>::mouseDoubleClickEvent(QMouseEvent* e)
-{
+template <class View> void GridItemView<View>::mouseDoubleClickEvent(QMouseEvent* e) {
     emit m_grid->dblClick();
     // A host that listens answers the double click (it opens the row's record form, or
     // picks the row): the cell is not also put into editing, now or by the click before.
@@ -204,17 +184,14 @@ void GridItemView<View>::mouseDoubleClickEvent(QMouseEvent* e)
 }
 
 template <class View>
-bool GridItemView<View>::edit(const QModelIndex& index, QAbstractItemView::EditTrigger trigger, QEvent* event)
-{
+bool GridItemView<View>::edit(const QModelIndex& index, QAbstractItemView::EditTrigger trigger, QEvent* event) {
     if (m_doubleClickTaken)
-        return true;   // taken: the double click was the host's
+        return true; // taken: the double click was the host's
     return View::edit(index, trigger, event);
 }
 
 // Rows drag out as their display texts; the host may narrow the actions and change the data.
-template <class View>
-void GridItemView<View>::startDrag(Qt::DropActions supportedActions)
-{
+template <class View> void GridItemView<View>::startDrag(Qt::DropActions supportedActions) {
     const QModelIndexList rows = this->selectionModel()->selectedRows();
     if (rows.isEmpty())
         return;
@@ -233,8 +210,7 @@ template class GridItemView<QTreeView>;
 template class GridItemView<QTableView>;
 
 void gridPaintRowExtras(QPainter* painter, const GridControl* grid, const QHeaderView* h, const QPalette& palette,
-                        const QRect& r, const QModelIndex& index, int indent)
-{
+                        const QRect& r, const QModelIndex& index, int indent) {
     const GridOptions& o = grid->layout().options;
     if (const int lines = gridPreviewLines(grid)) {
         // The preview text runs under the cells, across the row.
@@ -245,7 +221,8 @@ void gridPaintRowExtras(QPainter* painter, const GridControl* grid, const QHeade
         painter->save();
         painter->setFont(o.font);
         painter->setPen(palette.color(QPalette::Link));
-        painter->drawText(at, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, model->rowData(index).cellText(pc->index()));
+        painter->drawText(at, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                          model->rowData(index).cellText(pc->index()));
         painter->restore();
     }
     if (o.gridLines == 0)
@@ -255,7 +232,7 @@ void gridPaintRowExtras(QPainter* painter, const GridControl* grid, const QHeade
     pen.setStyle(o.gridLineStyle == 0 ? Qt::SolidLine : o.gridLineStyle == 1 ? Qt::DashLine : Qt::DotLine);
     painter->setPen(pen);
     painter->drawLine(r.left(), r.bottom(), r.right(), r.bottom());
-    if (o.gridLines != 2) {   // 2 is the setting for rows with a preview: lines between rows only
+    if (o.gridLines != 2) { // 2 is the setting for rows with a preview: lines between rows only
         for (int v = 0; v < h->count(); ++v) {
             const int logical = h->logicalIndex(v);
             if (h->isSectionHidden(logical))
@@ -267,17 +244,15 @@ void gridPaintRowExtras(QPainter* painter, const GridControl* grid, const QHeade
     painter->restore();
 }
 
-GridHeaderView::GridHeaderView(QWidget* parent) : QHeaderView(Qt::Horizontal, parent)
-{
+GridHeaderView::GridHeaderView(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
     setSectionsClickable(true);
     setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 }
 
-bool GridHeaderView::isOneLine(int logicalIndex) const
-{
+bool GridHeaderView::isOneLine(int logicalIndex) const {
     const QAbstractItemModel* m = model();
-    if (m->headerData(logicalIndex, orientation(), Qt::SizeHintRole).isValid()
-        || m->headerData(logicalIndex, orientation(), Qt::DecorationRole).isValid())
+    if (m->headerData(logicalIndex, orientation(), Qt::SizeHintRole).isValid() ||
+        m->headerData(logicalIndex, orientation(), Qt::DecorationRole).isValid())
         return false;
     // Letters beyond Latin-1 may come from a fallback font with a taller line.
     const QString text = m->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
@@ -289,8 +264,7 @@ bool GridHeaderView::isOneLine(int logicalIndex) const
     return true;
 }
 
-QSize GridHeaderView::sizeHint() const
-{
+QSize GridHeaderView::sizeHint() const {
     if (!model())
         return QHeaderView::sizeHint();
     QSize hint(0, 0);
@@ -309,8 +283,7 @@ QSize GridHeaderView::sizeHint() const
     return hint;
 }
 
-GridTreeView::GridTreeView(GridControl* grid, bool frozen, QWidget* parent) : GridItemView(grid, frozen, parent)
-{
+GridTreeView::GridTreeView(GridControl* grid, bool frozen, QWidget* parent) : GridItemView(grid, frozen, parent) {
     auto* columns = new GridHeaderView(this);
     columns->setSectionsMovable(true);
     setHeader(columns);
@@ -324,8 +297,7 @@ GridTreeView::GridTreeView(GridControl* grid, bool frozen, QWidget* parent) : Gr
 // On a model reset the header hears of it first and would lay out every row at once, only
 // for the view's own reset to throw that away and lay them out again: over a large recordset
 // that doubles the cost of binding. The geometry waits for the view's own (delayed) layout.
-void GridTreeView::setModel(QAbstractItemModel* model)
-{
+void GridTreeView::setModel(QAbstractItemModel* model) {
     if (this->model())
         disconnect(this->model(), &QAbstractItemModel::modelAboutToBeReset, this, nullptr);
     QTreeView::setModel(model);
@@ -333,20 +305,17 @@ void GridTreeView::setModel(QAbstractItemModel* model)
         connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_modelResetting = true; });
 }
 
-void GridTreeView::reset()
-{
+void GridTreeView::reset() {
     m_modelResetting = false;
     QTreeView::reset();
 }
 
-void GridTreeView::updateGeometries()
-{
+void GridTreeView::updateGeometries() {
     if (!m_modelResetting)
         QTreeView::updateGeometries();
 }
 
-int GridTreeView::rowsBottom() const
-{
+int GridTreeView::rowsBottom() const {
     // Only rows inside the viewport matter: the walk stops at its bottom.
     QModelIndex i = indexAt(QPoint(1, 0));
     if (!i.isValid())
@@ -361,18 +330,16 @@ int GridTreeView::rowsBottom() const
     return bottom;
 }
 
-int GridTreeView::uniformRowHeight() const
-{
+int GridTreeView::uniformRowHeight() const {
     const QModelIndex first = model() ? model()->index(0, 0) : QModelIndex();
     return first.isValid() ? visualRect(first).height() : 0;
 }
 
-void GridTreeView::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
-{
+void GridTreeView::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const auto* model = static_cast<const GridGroupModel*>(this->model());
     const GridOptions& o = m_grid->layout().options;
     if (!model->isGroup(index)) {
-        if (model->isFooter(index))  // the whole row in the group colour, indentation included
+        if (model->isFooter(index)) // the whole row in the group colour, indentation included
             painter->fillRect(option.rect, gridColor(o.groupRowBackColor));
         QTreeView::drawRow(painter, option, index);
         const int indent = twipsToPixels(o.previewIndent) + indentation();
@@ -400,10 +367,9 @@ void GridTreeView::drawRow(QPainter* painter, const QStyleOptionViewItem& option
     painter->restore();
 }
 
-GridFlatView::GridFlatView(GridControl* grid, bool frozen, QWidget* parent) : GridItemView(grid, frozen, parent)
-{
+GridFlatView::GridFlatView(GridControl* grid, bool frozen, QWidget* parent) : GridItemView(grid, frozen, parent) {
     setHorizontalHeader(new GridHeaderView(this));
-    setShowGrid(false);   // drawn with the row, in the grid's own line styles
+    setShowGrid(false); // drawn with the row, in the grid's own line styles
     setWordWrap(false);
     setCornerButtonEnabled(false);
     verticalHeader()->hide();
@@ -413,10 +379,10 @@ GridFlatView::GridFlatView(GridControl* grid, bool frozen, QWidget* parent) : Gr
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 }
 
-void GridFlatView::measureRows()
-{
+void GridFlatView::measureRows() {
     int height = gridRowHeight(m_grid, QFontMetrics(m_grid->layout().options.font).height() + 4);
-    if (QAbstractItemModel* m = model(); m_grid->layout().options.rowHeight <= 0 && m && m->rowCount() > 0 && itemDelegate()) {
+    if (QAbstractItemModel* m = model();
+        m_grid->layout().options.rowHeight <= 0 && m && m->rowCount() > 0 && itemDelegate()) {
         QStyleOptionViewItem option;
         initViewItemOption(&option);
         for (int c = 0; c < m->columnCount(); ++c)
@@ -428,16 +394,14 @@ void GridFlatView::measureRows()
         verticalHeader()->setDefaultSectionSize(height);
 }
 
-int GridFlatView::rowsBottom() const
-{
+int GridFlatView::rowsBottom() const {
     const int rows = model() ? model()->rowCount() : 0;
     return rows > 0 ? rowViewportPosition(rows - 1) + rowHeight(rows - 1) : 0;
 }
 
 int GridFlatView::uniformRowHeight() const { return verticalHeader()->defaultSectionSize(); }
 
-void GridFlatView::paintEvent(QPaintEvent* e)
-{
+void GridFlatView::paintEvent(QPaintEvent* e) {
     GridItemView::paintEvent(e);
     const GridOptions& o = m_grid->layout().options;
     if ((o.gridLines == 0 && gridPreviewLines(m_grid) == 0) || !model())
@@ -455,38 +419,34 @@ void GridFlatView::paintEvent(QPaintEvent* e)
     }
 }
 
-int gridPreviewHeight(const GridControl* grid)
-{
+int gridPreviewHeight(const GridControl* grid) {
     const int lines = gridPreviewLines(grid);
     return lines > 0 ? lines * QFontMetrics(grid->layout().options.font).height() + 2 : 0;
 }
 
-int gridRowHeight(const GridControl* grid, int cellHeight)
-{
+int gridRowHeight(const GridControl* grid, int cellHeight) {
     const int set = grid->layout().options.rowHeight;
     return (set > 0 ? std::max(4, twipsToPixels(set)) : cellHeight) + gridPreviewHeight(grid);
 }
 
-int gridPreviewLines(const GridControl* grid)
-{
+int gridPreviewLines(const GridControl* grid) {
     const GridOptions& o = grid->layout().options;
-    if (o.previewLines <= 0 || o.previewColumn.isEmpty() || o.viewMode != ViewTable || !grid->layout().column(o.previewColumn))
+    if (o.previewLines <= 0 || o.previewColumn.isEmpty() || o.viewMode != ViewTable ||
+        !grid->layout().column(o.previewColumn))
         return 0;
     return o.previewLines;
 }
 
 // ---- row headers ----
 
-GridRowHeaders::GridRowHeaders(GridControl* grid, QWidget* parent) : QWidget(parent), m_grid(grid)
-{
+GridRowHeaders::GridRowHeaders(GridControl* grid, QWidget* parent) : QWidget(parent), m_grid(grid) {
     setObjectName("rowHeaders");
     hide();
 }
 
 QSize GridRowHeaders::sizeHint() const { return QSize(twipsToPixels(280), 20); }
 
-void GridRowHeaders::paintEvent(QPaintEvent*)
-{
+void GridRowHeaders::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const GridOptions& o = m_grid->layout().options;
     const QAbstractItemView* view = m_grid->m_view;
@@ -523,13 +483,11 @@ void GridRowHeaders::paintEvent(QPaintEvent*)
     }
 }
 
-int GridRowHeaders::viewTop() const
-{
+int GridRowHeaders::viewTop() const {
     return m_grid->m_view->viewport()->mapTo(m_grid, QPoint(0, 0)).y() - mapTo(m_grid, QPoint(0, 0)).y();
 }
 
-int GridRowHeaders::edgeRowHeight(int y) const
-{
+int GridRowHeaders::edgeRowHeight(int y) const {
     const QAbstractItemView* view = m_grid->m_view;
     const int at = y - viewTop();
     for (const int probe : {at - 3, at + 3}) {
@@ -543,15 +501,14 @@ int GridRowHeaders::edgeRowHeight(int y) const
     return 0;
 }
 
-void GridRowHeaders::mousePressEvent(QMouseEvent* e)
-{
+void GridRowHeaders::mousePressEvent(QMouseEvent* e) {
     const int y = e->position().toPoint().y();
-    if (e->button() == Qt::LeftButton && m_grid->layout().options.allowRowSizing && (m_dragHeight = edgeRowHeight(y)) > 0)
+    if (e->button() == Qt::LeftButton && m_grid->layout().options.allowRowSizing &&
+        (m_dragHeight = edgeRowHeight(y)) > 0)
         m_dragFrom = y;
 }
 
-void GridRowHeaders::mouseMoveEvent(QMouseEvent* e)
-{
+void GridRowHeaders::mouseMoveEvent(QMouseEvent* e) {
     const int y = e->position().toPoint().y();
     if (m_dragFrom < 0) {
         const bool edge = m_grid->layout().options.allowRowSizing && edgeRowHeight(y) > 0;
@@ -570,8 +527,7 @@ void GridRowHeaders::mouseReleaseEvent(QMouseEvent*) { m_dragFrom = -1; }
 
 // ---- card view ----
 
-GridCardView::GridCardView(GridControl* grid, QWidget* parent) : QAbstractScrollArea(parent), m_grid(grid)
-{
+GridCardView::GridCardView(GridControl* grid, QWidget* parent) : QAbstractScrollArea(parent), m_grid(grid) {
     setObjectName("cards");
     setFocusPolicy(Qt::StrongFocus);
     verticalScrollBar()->setSingleStep(20);
@@ -579,8 +535,7 @@ GridCardView::GridCardView(GridControl* grid, QWidget* parent) : QAbstractScroll
 
 int GridCardView::cardWidth() const { return std::max(60, twipsToPixels(m_grid->layout().options.cardWidth)); }
 
-int GridCardView::cardHeight() const
-{
+int GridCardView::cardHeight() const {
     int lines = 0;
     const GridLayout& l = m_grid->layout();
     for (int c = 1; c <= l.columnCount(); ++c)
@@ -590,16 +545,14 @@ int GridCardView::cardHeight() const
     return captionHeight() + std::max(1, lines) * line + 8;
 }
 
-int GridCardView::captionHeight() const
-{
+int GridCardView::captionHeight() const {
     const GridOptions& o = m_grid->layout().options;
     return std::max(QFontMetrics(o.columnHeaderFont).height() + 4, twipsToPixels(o.cardCaptionHeight));
 }
 
 int GridCardView::perRow() const { return std::max(1, (viewport()->width() - 8) / (cardWidth() + 8)); }
 
-void GridCardView::layoutCards()
-{
+void GridCardView::layoutCards() {
     const int rows = m_grid->m_model->rowCount();
     const int lines = (rows + perRow() - 1) / perRow();
     const int total = lines * (cardHeight() + 8) + 8;
@@ -608,16 +561,14 @@ void GridCardView::layoutCards()
     viewport()->update();
 }
 
-QRect GridCardView::cardRect(int position) const
-{
+QRect GridCardView::cardRect(int position) const {
     const int per = perRow();
     const int x = 8 + (position % per) * (cardWidth() + 8);
     const int y = 8 + (position / per) * (cardHeight() + 8) - verticalScrollBar()->value();
     return QRect(x, y, cardWidth(), cardHeight());
 }
 
-int GridCardView::cardAt(const QPoint& pos) const
-{
+int GridCardView::cardAt(const QPoint& pos) const {
     const int per = perRow();
     const int y = pos.y() + verticalScrollBar()->value() - 8;
     const int x = pos.x() - 8;
@@ -628,8 +579,7 @@ int GridCardView::cardAt(const QPoint& pos) const
     return p < m_grid->m_model->rowCount() ? p : -1;
 }
 
-void GridCardView::ensureVisible(int position)
-{
+void GridCardView::ensureVisible(int position) {
     const QRect r = cardRect(position);
     if (r.top() < 0)
         verticalScrollBar()->setValue(verticalScrollBar()->value() + r.top() - 8);
@@ -637,14 +587,12 @@ void GridCardView::ensureVisible(int position)
         verticalScrollBar()->setValue(verticalScrollBar()->value() + r.bottom() - viewport()->height() + 8);
 }
 
-int GridCardView::current() const
-{
+int GridCardView::current() const {
     const QModelIndex i = m_grid->m_view->currentIndex();
     return i.isValid() && !i.parent().isValid() ? i.row() : -1;
 }
 
-void GridCardView::setCurrent(int position)
-{
+void GridCardView::setCurrent(int position) {
     if (position < 0 || position >= m_grid->m_model->rowCount())
         return;
     ensureVisible(position);
@@ -652,8 +600,7 @@ void GridCardView::setCurrent(int position)
     m_grid->m_view->setCurrentIndex(m_grid->m_model->index(position, 0));
 }
 
-void GridCardView::paintEvent(QPaintEvent*)
-{
+void GridCardView::paintEvent(QPaintEvent*) {
     QPainter p(viewport());
     const GridLayout& l = m_grid->layout();
     const GridOptions& o = l.options;
@@ -702,14 +649,12 @@ void GridCardView::paintEvent(QPaintEvent*)
     }
 }
 
-void GridCardView::resizeEvent(QResizeEvent* e)
-{
+void GridCardView::resizeEvent(QResizeEvent* e) {
     QAbstractScrollArea::resizeEvent(e);
     layoutCards();
 }
 
-void GridCardView::mousePressEvent(QMouseEvent* e)
-{
+void GridCardView::mousePressEvent(QMouseEvent* e) {
     const int p = cardAt(e->position().toPoint());
     if (p >= 0 && cardRect(p).contains(e->position().toPoint()))
         setCurrent(p);
@@ -718,22 +663,21 @@ void GridCardView::mousePressEvent(QMouseEvent* e)
 
 void GridCardView::mouseDoubleClickEvent(QMouseEvent*) { emit m_grid->dblClick(); }
 
-void GridCardView::keyPressEvent(QKeyEvent* e)
-{
+void GridCardView::keyPressEvent(QKeyEvent* e) {
     if (hostKeyAnswer(m_grid, e) == 0)
         return;
     const int per = perRow();
     int next = current();
     switch (e->key()) {
-    case Qt::Key_Right: next += 1; break;
-    case Qt::Key_Left: next -= 1; break;
-    case Qt::Key_Down: next += per; break;
-    case Qt::Key_Up: next -= per; break;
-    case Qt::Key_Home: next = 0; break;
-    case Qt::Key_End: next = m_grid->m_model->rowCount() - 1; break;
-    default: QAbstractScrollArea::keyPressEvent(e); return;
+        case Qt::Key_Right: next += 1; break;
+        case Qt::Key_Left: next -= 1; break;
+        case Qt::Key_Down: next += per; break;
+        case Qt::Key_Up: next -= per; break;
+        case Qt::Key_Home: next = 0; break;
+        case Qt::Key_End: next = m_grid->m_model->rowCount() - 1; break;
+        default: QAbstractScrollArea::keyPressEvent(e); return;
     }
-    if (m_grid->m_model->rowCount() > 0)   // no cards: nothing to move to
+    if (m_grid->m_model->rowCount() > 0) // no cards: nothing to move to
         setCurrent(std::clamp(next, 0, m_grid->m_model->rowCount() - 1));
 }
 
@@ -741,8 +685,8 @@ void GridCardView::keyPressEvent(QKeyEvent* e)
 
 GridDelegate::GridDelegate(GridControl* grid, QObject* parent) : QStyledItemDelegate(parent), m_grid(grid) {}
 
-QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const
-{
+QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                    const QModelIndex& index) const {
     const int column = index.column() + 1;
     GridColumn* col = m_grid->column(column);
     if (!col)
@@ -752,46 +696,44 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     if (cancel)
         return nullptr;
     switch (col->editType()) {
-    case EditDropDown:
-        if (col->dropDown()) {
-            // The drop-down grid is the editor: it opens under the cell once editing starts.
-            QTimer::singleShot(0, m_grid, [g = m_grid, column] { g->openDropDown(column); });
-            return nullptr;
+        case EditDropDown:
+            if (col->dropDown()) {
+                // The drop-down grid is the editor: it opens under the cell once editing starts.
+                QTimer::singleShot(0, m_grid, [g = m_grid, column] { g->openDropDown(column); });
+                return nullptr;
+            }
+            break;
+        case EditCalendarCombo: {
+            const GridOptions& o = m_grid->layout().options;
+            auto* e = new GridDateEditor(o.todayCaption, o.noneCaption, parent);
+            // Today or None ends the edit at once.
+            connect(e, &GridDateEditor::picked, this, [this, e] {
+                emit const_cast<GridDelegate*>(this)->commitData(e);
+                emit const_cast<GridDelegate*>(this)->closeEditor(e);
+            });
+            return e;
         }
-        break;
-    case EditCalendarCombo: {
-        const GridOptions& o = m_grid->layout().options;
-        auto* e = new GridDateEditor(o.todayCaption, o.noneCaption, parent);
-        // Today or None ends the edit at once.
-        connect(e, &GridDateEditor::picked, this, [this, e] {
-            emit const_cast<GridDelegate*>(this)->commitData(e);
-            emit const_cast<GridDelegate*>(this)->closeEditor(e);
-        });
-        return e;
-    }
-    case EditCustom: {
-        emit m_grid->customEditorStart(column, &cancel);
-        if (cancel)
-            return nullptr;
-        if (m_grid->hostCustomEditors()) {
-            // The host shows its own editor over the cell; this keeps the cell in edit mode.
-            auto* holder = new QWidget(parent);
-            holder->setObjectName("customEditorHolder");
-            holder->setFocusPolicy(Qt::NoFocus);
-            m_grid->m_customHolder = holder;
-            m_grid->m_customColumn = column;
-            return holder;
+        case EditCustom: {
+            emit m_grid->customEditorStart(column, &cancel);
+            if (cancel)
+                return nullptr;
+            if (m_grid->hostCustomEditors()) {
+                // The host shows its own editor over the cell; this keeps the cell in edit mode.
+                auto* holder = new QWidget(parent);
+                holder->setObjectName("customEditorHolder");
+                holder->setFocusPolicy(Qt::NoFocus);
+                m_grid->m_customHolder = holder;
+                m_grid->m_customColumn = column;
+                return holder;
+            }
+            auto* e = new QLineEdit(parent);
+            e->setObjectName("customEditor");
+            emit m_grid->customEditorShow(column, e);
+            return e;
         }
-        auto* e = new QLineEdit(parent);
-        e->setObjectName("customEditor");
-        emit m_grid->customEditorShow(column, e);
-        return e;
-    }
-    case EditCheckBox:
-    case EditNone:
-        return nullptr;
-    default:
-        break;
+        case EditCheckBox:
+        case EditNone: return nullptr;
+        default: break;
     }
     auto* e = new QLineEdit(parent);
     if (col->maxLength() > 0)
@@ -801,15 +743,13 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     return e;
 }
 
-QSize GridDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
-{
+QSize GridDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     QSize s = QStyledItemDelegate::sizeHint(option, index);
     s.setHeight(gridRowHeight(m_grid, s.height()));
     return s;
 }
 
-void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
-{
+void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     QStyleOptionViewItem top = option;
     if (const int preview = gridPreviewHeight(m_grid)) {
         // The back colour spans the whole row; the cell's own text keeps the first line.
@@ -822,19 +762,17 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
 }
 
 void GridDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
-                                        const QModelIndex& index) const
-{
+                                        const QModelIndex& index) const {
     QStyleOptionViewItem top = option;
     top.rect.setHeight(option.rect.height() - gridPreviewHeight(m_grid));
     QStyledItemDelegate::updateEditorGeometry(editor, top, index);
     if (editor == m_grid->m_customHolder && editor->parentWidget())
-        emit m_grid->customEditorPlace(index.column() + 1,
-                                       QRect(editor->parentWidget()->mapTo(m_grid, top.rect.topLeft()), top.rect.size()),
-                                       true);
+        emit m_grid->customEditorPlace(
+            index.column() + 1, QRect(editor->parentWidget()->mapTo(m_grid, top.rect.topLeft()), top.rect.size()),
+            true);
 }
 
-void GridDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) const
-{
+void GridDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) const {
     if (editor == m_grid->m_customHolder) {
         m_grid->m_customHolder = nullptr;
         emit m_grid->customEditorPlace(index.column() + 1, QRect(), false);
@@ -842,15 +780,13 @@ void GridDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) cons
     QStyledItemDelegate::destroyEditor(editor, index);
 }
 
-bool GridDelegate::eventFilter(QObject* object, QEvent* event)
-{
+bool GridDelegate::eventFilter(QObject* object, QEvent* event) {
     if (object == m_grid->m_customHolder && (event->type() == QEvent::FocusOut || event->type() == QEvent::KeyPress))
         return false;
     return QStyledItemDelegate::eventFilter(object, event);
 }
 
-void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
-{
+void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
     const QVariant v = index.data(Qt::EditRole);
     if (auto* d = qobject_cast<GridDateEditor*>(editor)) {
         d->setValue(v);
@@ -864,8 +800,7 @@ void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
     QStyledItemDelegate::setEditorData(editor, index);
 }
 
-void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
-{
+void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
     if (editor == m_grid->m_customHolder) {
         // The host writes its editor's value itself.
         emit m_grid->customEditorEnd(index.column() + 1, QVariant());
@@ -900,8 +835,7 @@ void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, cons
 // ---- date editor ----
 
 GridDateEditor::GridDateEditor(const QString& todayCaption, const QString& noneCaption, QWidget* parent)
-    : QWidget(parent), m_edit(new QDateEdit(this))
-{
+    : QWidget(parent), m_edit(new QDateEdit(this)) {
     setObjectName("dateEditor");
     setAutoFillBackground(true);
     m_edit->setCalendarPopup(true);
@@ -937,15 +871,13 @@ GridDateEditor::GridDateEditor(const QString& todayCaption, const QString& noneC
     connect(m_edit, &QDateEdit::dateChanged, this, [this] { m_none = false; });
 }
 
-void GridDateEditor::setValue(const QVariant& v)
-{
+void GridDateEditor::setValue(const QVariant& v) {
     const QDateTime d = v.toDateTime();
     m_edit->setDate(d.isValid() ? d.date() : QDate::currentDate());
     m_none = false;
 }
 
-QVariant GridDateEditor::value() const
-{
+QVariant GridDateEditor::value() const {
     return m_none ? QVariant::fromValue(nullptr) : QVariant(QDateTime(m_edit->date(), QTime(0, 0)));
 }
 

@@ -30,8 +30,7 @@ private:
 
 // What both table-mode views share: the grid's key and mouse events, and the drop-down's
 // pick on Enter or click.
-template <class View>
-class GridItemView : public View {
+template <class View> class GridItemView : public View {
 public:
     GridItemView(GridControl* grid, bool frozen, QWidget* parent);
     bool editing() const { return this->state() == QAbstractItemView::EditingState; }
@@ -56,7 +55,7 @@ protected:
 
     GridControl* m_grid;
     bool m_frozen;
-    bool m_doubleClickTaken = false;   // until the next press of a key or a button
+    bool m_doubleClickTaken = false; // until the next press of a key or a button
 };
 
 // Table mode with groups: record rows under group header rows drawn across the whole row.
@@ -97,8 +96,8 @@ class GridCardView : public QAbstractScrollArea {
 public:
     GridCardView(GridControl* grid, QWidget* parent);
     void layoutCards();
-    int cardAt(const QPoint& viewportPos) const;   // record position (0-based), -1 when none
-    QRect cardRect(int position) const;            // in viewport coordinates
+    int cardAt(const QPoint& viewportPos) const; // record position (0-based), -1 when none
+    QRect cardRect(int position) const; // in viewport coordinates
     void ensureVisible(int position);
     // The hidden table's current row: resets and new orders move it the same way.
     int current() const;
@@ -127,7 +126,7 @@ public:
     // Levels a user can build by dragging: the Group By dialog shows no more.
     static constexpr int kMaxLevels = 4;
     QSize sizeHint() const override;
-    QRect chipRect(int level) const;   // 1-based group level
+    QRect chipRect(int level) const; // 1-based group level
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -145,8 +144,11 @@ class GridTotalsBar : public QWidget {
 public:
     GridTotalsBar(GridControl* grid, QWidget* parent);
     QSize sizeHint() const override;
-    void invalidate() { m_cache.clear(); update(); }
-    QString text(int column);   // 1-based; empty without a total
+    void invalidate() {
+        m_cache.clear();
+        update();
+    }
+    QString text(int column); // 1-based; empty without a total
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -229,7 +231,7 @@ int gridRowHeight(const GridControl* grid, int cellHeight);
 
 // The preview text and grid lines of one record row; `rect` spans the row in viewport
 // coordinates, `indent` is where the preview text starts.
-void gridPaintRowExtras(QPainter* painter, const GridControl* grid, const QHeaderView* header,
-                        const QPalette& palette, const QRect& rect, const QModelIndex& index, int indent);
+void gridPaintRowExtras(QPainter* painter, const GridControl* grid, const QHeaderView* header, const QPalette& palette,
+                        const QRect& rect, const QModelIndex& index, int indent);
 
 } // namespace widgets

@@ -10,8 +10,7 @@ ado::Recordset readerOf(const ado::Recordset& rs) { return rs.CloneView(ado::adL
 } // namespace
 
 RecordsetRowSource::RecordsetRowSource(const ado::Recordset& recordset, QObject* parent)
-    : GridRowSource(parent), m_rs(recordset), m_reader(readerOf(recordset)), m_readerFields(m_reader.Fields())
-{
+    : GridRowSource(parent), m_rs(recordset), m_reader(readerOf(recordset)), m_readerFields(m_reader.Fields()) {
     const ado::Fields f = m_rs.Fields();
     for (int i = 0; i < f.Count(); ++i) {
         m_names.push_back(f.Item(i).Name());
@@ -24,8 +23,7 @@ int RecordsetRowSource::fieldCount() const { return int(m_names.size()); }
 QString RecordsetRowSource::fieldName(int field) const { return m_names.at(size_t(field)); }
 int RecordsetRowSource::fieldType(int field) const { return m_types.at(size_t(field)); }
 
-bool RecordsetRowSource::position(int row) const
-{
+bool RecordsetRowSource::position(int row) const {
     if (row < 0 || row >= rowCount())
         return false;
     if (m_reader.AbsolutePosition() != row + 1)
@@ -33,19 +31,17 @@ bool RecordsetRowSource::position(int row) const
     return true;
 }
 
-QVariant RecordsetRowSource::value(int row, int field) const
-{
+QVariant RecordsetRowSource::value(int row, int field) const {
     try {
         if (!position(row) || field < 0 || field >= fieldCount())
             return QVariant();
         return m_readerFields.Item(field).Value();
     } catch (const vb::Error&) {
-        return QVariant();   // a row deleted under the grid shows empty until the refetch
+        return QVariant(); // a row deleted under the grid shows empty until the refetch
     }
 }
 
-double RecordsetRowSource::bookmark(int row) const
-{
+double RecordsetRowSource::bookmark(int row) const {
     try {
         return position(row) ? m_reader.Bookmark().toDouble() : 0;
     } catch (const vb::Error&) {
@@ -53,8 +49,7 @@ double RecordsetRowSource::bookmark(int row) const
     }
 }
 
-int RecordsetRowSource::rowOfBookmark(double bookmark) const
-{
+int RecordsetRowSource::rowOfBookmark(double bookmark) const {
     try {
         m_reader.setBookmark(bookmark);
         return int(m_reader.AbsolutePosition()) - 1;
@@ -65,8 +60,7 @@ int RecordsetRowSource::rowOfBookmark(double bookmark) const
 
 bool RecordsetRowSource::readOnly() const { return m_rs.LockType() == ado::adLockReadOnly; }
 
-void RecordsetRowSource::setCurrentRow(int row)
-{
+void RecordsetRowSource::setCurrentRow(int row) {
     try {
         if (row >= 0 && m_rs.State() == ado::adStateOpen)
             m_rs.setBookmark(bookmark(row));
@@ -75,8 +69,7 @@ void RecordsetRowSource::setCurrentRow(int row)
     }
 }
 
-bool RecordsetRowSource::setValue(int row, int field, const QVariant& value, QString* error)
-{
+bool RecordsetRowSource::setValue(int row, int field, const QVariant& value, QString* error) {
     try {
         m_rs.setBookmark(bookmark(row));
         m_rs.Fields(field).setValue(value);
@@ -84,8 +77,7 @@ bool RecordsetRowSource::setValue(int row, int field, const QVariant& value, QSt
     } catch (const vb::Error& e) {
         try {
             m_rs.CancelUpdate();
-        } catch (const vb::Error&) {
-        }
+        } catch (const vb::Error&) {}
         if (error)
             *error = e.description();
         return false;
@@ -94,8 +86,7 @@ bool RecordsetRowSource::setValue(int row, int field, const QVariant& value, QSt
     return true;
 }
 
-bool RecordsetRowSource::deleteRow(int row, QString* error)
-{
+bool RecordsetRowSource::deleteRow(int row, QString* error) {
     try {
         m_rs.setBookmark(bookmark(row));
         m_rs.Delete();
@@ -107,8 +98,7 @@ bool RecordsetRowSource::deleteRow(int row, QString* error)
     return true;
 }
 
-void RecordsetRowSource::refresh()
-{
+void RecordsetRowSource::refresh() {
     try {
         m_reader = readerOf(m_rs);
         m_readerFields = m_reader.Fields();

@@ -7,8 +7,7 @@
 
 namespace widgets {
 
-Calculator::Calculator(QWidget* parent) : QFrame(parent), m_display(new QLineEdit(QStringLiteral("0")))
-{
+Calculator::Calculator(QWidget* parent) : QFrame(parent), m_display(new QLineEdit(QStringLiteral("0"))) {
     setFrameStyle(QFrame::Panel | QFrame::Raised);
     m_display->setReadOnly(true);
     m_display->setAlignment(Qt::AlignRight);
@@ -49,8 +48,7 @@ Calculator::Calculator(QWidget* parent) : QFrame(parent), m_display(new QLineEdi
     setFocusPolicy(Qt::StrongFocus);
 }
 
-void Calculator::setValue(double v)
-{
+void Calculator::setValue(double v) {
     m_display->setText(QString::number(v, 'g', 15));
     m_acc = 0;
     m_op = QChar();
@@ -60,24 +58,22 @@ void Calculator::setValue(double v)
 double Calculator::value() const { return m_display->text().toDouble(); }
 QString Calculator::display() const { return m_display->text(); }
 
-void Calculator::finishPending()
-{
+void Calculator::finishPending() {
     if (m_op.isNull())
         return;
     const double b = value();
     double r = m_acc;
     switch (m_op.unicode()) {
-    case '+': r = m_acc + b; break;
-    case '-': r = m_acc - b; break;
-    case '*': r = m_acc * b; break;
-    case '/': r = b == 0 ? 0 : m_acc / b; break;
+        case '+': r = m_acc + b; break;
+        case '-': r = m_acc - b; break;
+        case '*': r = m_acc * b; break;
+        case '/': r = b == 0 ? 0 : m_acc / b; break;
     }
     m_display->setText(m_op == QLatin1Char('/') && b == 0 ? QStringLiteral("0") : QString::number(r, 'g', 15));
     m_op = QChar();
 }
 
-void Calculator::press(const QString& key)
-{
+void Calculator::press(const QString& key) {
     if (key.isEmpty())
         return;
     const QChar c = key.at(0);
@@ -108,8 +104,7 @@ void Calculator::press(const QString& key)
     }
 }
 
-void Calculator::keyPressEvent(QKeyEvent* e)
-{
+void Calculator::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
         finishPending();
         emit picked(value());

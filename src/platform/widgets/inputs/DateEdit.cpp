@@ -23,8 +23,7 @@
 
 namespace widgets {
 
-DateEdit::DateEdit(QWidget* parent) : FieldInput(parent), m_edit(new QLineEdit), m_dropButton(new QToolButton)
-{
+DateEdit::DateEdit(QWidget* parent) : FieldInput(parent), m_edit(new QLineEdit), m_dropButton(new QToolButton) {
     auto* l = new QHBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(0);
@@ -39,21 +38,14 @@ DateEdit::DateEdit(QWidget* parent) : FieldInput(parent), m_edit(new QLineEdit),
     fitLongestDate();
 }
 
-DateEdit::~DateEdit()
-{
-    delete m_popup;
-}
+DateEdit::~DateEdit() { delete m_popup; }
 
-QVariant DateEdit::value() const
-{
-    return m_date.isValid() ? QVariant(QDateTime(m_date, QTime(0, 0))) : vb::Null();
-}
+QVariant DateEdit::value() const { return m_date.isValid() ? QVariant(QDateTime(m_date, QTime(0, 0))) : vb::Null(); }
 
-bool DateEdit::setValue(const QVariant& value)
-{
+bool DateEdit::setValue(const QVariant& value) {
     QDate d;
-    const bool empty = !value.isValid() || vb::IsNull(value)
-                       || (value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty());
+    const bool empty = !value.isValid() || vb::IsNull(value) ||
+        (value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty());
     if (empty) {
         if (!m_allowNull)
             return false;
@@ -73,15 +65,13 @@ bool DateEdit::setValue(const QVariant& value)
     return true;
 }
 
-void DateEdit::setAllowNull(bool on)
-{
+void DateEdit::setAllowNull(bool on) {
     m_allowNull = on;
     if (m_none)
         m_none->setVisible(on);
 }
 
-void DateEdit::setDateFormat(const QString& format)
-{
+void DateEdit::setDateFormat(const QString& format) {
     // Text typed and not taken yet is the user's date: take it before another format shows.
     if (m_edit->isModified())
         commit();
@@ -91,8 +81,7 @@ void DateEdit::setDateFormat(const QString& format)
     fitLongestDate();
 }
 
-void DateEdit::changeEvent(QEvent* e)
-{
+void DateEdit::changeEvent(QEvent* e) {
     FieldInput::changeEvent(e);
     if (e->type() == QEvent::FontChange)
         fitLongestDate();
@@ -101,8 +90,7 @@ void DateEdit::changeEvent(QEvent* e)
 // A long date runs to weekday and month names, wider than the place a form gives a date
 // field in most fonts: the box is never narrower than the longest date of its format, so
 // no date shows cut.
-void DateEdit::fitLongestDate()
-{
+void DateEdit::fitLongestDate() {
     const QFontMetrics fm(m_edit->font());
     const int year = QDate::currentDate().year();
     // A form holds many date boxes of a few formats and fonts: each pair is measured once.
@@ -112,9 +100,10 @@ void DateEdit::fitLongestDate()
     if (it == measured.constEnd()) {
         int longest = 0;
         for (int month = 1; month <= 12; ++month)
-            for (int day = 22; day <= 28; ++day)   // every weekday, days of two digits
-                longest = std::max(longest, fm.horizontalAdvance(
-                                                vb::Format(QDateTime(QDate(year, month, day), QTime(0, 0)), m_format)));
+            for (int day = 22; day <= 28; ++day) // every weekday, days of two digits
+                longest = std::max(
+                    longest,
+                    fm.horizontalAdvance(vb::Format(QDateTime(QDate(year, month, day), QTime(0, 0)), m_format)));
         it = measured.insert(key, longest);
     }
     const int longest = *it;
@@ -123,42 +112,36 @@ void DateEdit::fitLongestDate()
     setMinimumWidth(longest + std::max(0, edges) + m_dropButton->sizeHint().width());
 }
 
-void DateEdit::setNullText(const QString& text)
-{
+void DateEdit::setNullText(const QString& text) {
     m_nullText = text;
     m_edit->setPlaceholderText(text);
 }
 
-void DateEdit::setTodayCaption(const QString& caption)
-{
+void DateEdit::setTodayCaption(const QString& caption) {
     m_todayCaption = caption;
     if (m_today)
         m_today->setText(caption);
 }
 
-void DateEdit::setNoneCaption(const QString& caption)
-{
+void DateEdit::setNoneCaption(const QString& caption) {
     m_noneCaption = caption;
     if (m_none)
         m_none->setText(caption);
 }
 
-void DateEdit::setAlignment(int alignment)
-{
+void DateEdit::setAlignment(int alignment) {
     const Qt::Alignment a = alignment == 1 ? Qt::AlignRight : alignment == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
     m_edit->setAlignment(a | Qt::AlignVCenter);
 }
 
-void DateEdit::setReadOnly(bool on)
-{
+void DateEdit::setReadOnly(bool on) {
     m_edit->setReadOnly(on);
     m_dropButton->setEnabled(!on);
 }
 
 QString DateEdit::text() const { return m_edit->text(); }
 
-void DateEdit::refresh()
-{
+void DateEdit::refresh() {
     if (!refusedText().isEmpty())
         return;
     if (!m_date.isValid()) {
@@ -169,8 +152,7 @@ void DateEdit::refresh()
     m_edit->setText(vb::Format(dt, m_edit->hasFocus() ? QStringLiteral("Short Date") : m_format));
 }
 
-bool DateEdit::commit()
-{
+bool DateEdit::commit() {
     const QString t = m_edit->text().trimmed();
     // The text shown unchanged stays the same date, whatever format shows it.
     if (m_date.isValid() && t == vb::Format(QDateTime(m_date, QTime(0, 0)), m_format))
@@ -181,16 +163,14 @@ bool DateEdit::commit()
     return ok;
 }
 
-void DateEdit::pick(const QDate& date)
-{
+void DateEdit::pick(const QDate& date) {
     if (m_popup)
         m_popup->hide();
     setValue(date.isValid() ? QVariant(QDateTime(date, QTime(0, 0))) : vb::Null());
     m_edit->setFocus();
 }
 
-void DateEdit::openCalendar()
-{
+void DateEdit::openCalendar() {
     if (!m_popup) {
         m_popup = new QFrame(nullptr, Qt::Popup);
         m_popup->setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -220,8 +200,7 @@ void DateEdit::openCalendar()
     m_calendar->setFocus();
 }
 
-bool DateEdit::eventFilter(QObject* o, QEvent* e)
-{
+bool DateEdit::eventFilter(QObject* o, QEvent* e) {
     if (o == m_edit) {
         if (e->type() == QEvent::FocusOut) {
             if (!commit())
@@ -234,7 +213,8 @@ bool DateEdit::eventFilter(QObject* o, QEvent* e)
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
                 if (commit())
                     refresh();
-            } else if (key == Qt::Key_F4 || (key == Qt::Key_Down && (static_cast<QKeyEvent*>(e)->modifiers() & Qt::AltModifier))) {
+            } else if (key == Qt::Key_F4 ||
+                       (key == Qt::Key_Down && (static_cast<QKeyEvent*>(e)->modifiers() & Qt::AltModifier))) {
                 openCalendar();
                 return true;
             }

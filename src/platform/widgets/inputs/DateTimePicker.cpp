@@ -11,8 +11,7 @@
 
 namespace widgets {
 
-QString PickerFormatToQt(const QString& f)
-{
+QString PickerFormatToQt(const QString& f) {
     QString out;
     for (int i = 0; i < f.size();) {
         const QChar c = f.at(i);
@@ -20,29 +19,29 @@ QString PickerFormatToQt(const QString& f)
         while (i + run < f.size() && f.at(i + run) == c)
             ++run;
         switch (c.unicode()) {
-        case '\'': {
-            // Quoted text is copied with its quotes; '' inside stays a quote.
-            const int end = int(f.indexOf(QLatin1Char('\''), i + 1));
-            const int stop = end < 0 ? int(f.size()) : end + 1;
-            out += f.mid(i, stop - i);
-            if (end < 0)
-                out += QLatin1Char('\'');
-            i = stop;
-            continue;
-        }
-        case 'd': out += QString(qMin(run, 4), c); break;
-        case 'M': out += QString(qMin(run, 4), c); break;
-        case 'h':
-        case 'H':
-        case 'm':
-        case 's': out += QString(qMin(run, 2), c); break;
-        case 'y': out += run <= 2 ? QStringLiteral("yy") : QStringLiteral("yyyy"); break;
-        case 't': out += QStringLiteral("AP"); break;
-        default:
-            if (c.isLetter())
-                out += QLatin1Char('\'') + QString(run, c) + QLatin1Char('\'');
-            else
-                out += QString(run, c);
+            case '\'': {
+                // Quoted text is copied with its quotes; '' inside stays a quote.
+                const int end = int(f.indexOf(QLatin1Char('\''), i + 1));
+                const int stop = end < 0 ? int(f.size()) : end + 1;
+                out += f.mid(i, stop - i);
+                if (end < 0)
+                    out += QLatin1Char('\'');
+                i = stop;
+                continue;
+            }
+            case 'd': out += QString(qMin(run, 4), c); break;
+            case 'M': out += QString(qMin(run, 4), c); break;
+            case 'h':
+            case 'H':
+            case 'm':
+            case 's': out += QString(qMin(run, 2), c); break;
+            case 'y': out += run <= 2 ? QStringLiteral("yy") : QStringLiteral("yyyy"); break;
+            case 't': out += QStringLiteral("AP"); break;
+            default:
+                if (c.isLetter())
+                    out += QLatin1Char('\'') + QString(run, c) + QLatin1Char('\'');
+                else
+                    out += QString(run, c);
         }
         i += run;
     }
@@ -50,8 +49,7 @@ QString PickerFormatToQt(const QString& f)
 }
 
 DateTimePicker::DateTimePicker(QWidget* parent)
-    : FieldInput(parent), m_check(new QCheckBox), m_edit(new QDateTimeEdit)
-{
+    : FieldInput(parent), m_check(new QCheckBox), m_edit(new QDateTimeEdit) {
     auto* l = new QHBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(2);
@@ -73,18 +71,11 @@ DateTimePicker::DateTimePicker(QWidget* parent)
     applyFormat();
 }
 
-QVariant DateTimePicker::value() const
-{
-    return isNull() ? vb::Null() : QVariant(m_value);
-}
+QVariant DateTimePicker::value() const { return isNull() ? vb::Null() : QVariant(m_value); }
 
-bool DateTimePicker::isNull() const
-{
-    return m_hasCheckBox && !m_check->isChecked();
-}
+bool DateTimePicker::isNull() const { return m_hasCheckBox && !m_check->isChecked(); }
 
-bool DateTimePicker::setValue(const QVariant& value)
-{
+bool DateTimePicker::setValue(const QVariant& value) {
     if (!value.isValid() || vb::IsNull(value)) {
         if (!m_hasCheckBox)
             return false;
@@ -110,8 +101,7 @@ bool DateTimePicker::setValue(const QVariant& value)
     return true;
 }
 
-void DateTimePicker::edited(const QDateTime& shown)
-{
+void DateTimePicker::edited(const QDateTime& shown) {
     const auto sections = m_edit->displayedSections();
     const bool dates = sections & QDateTimeEdit::DateSections_Mask;
     const bool times = sections & QDateTimeEdit::TimeSections_Mask;
@@ -119,40 +109,35 @@ void DateTimePicker::edited(const QDateTime& shown)
     emit change();
 }
 
-void DateTimePicker::setCheckBox(bool on)
-{
+void DateTimePicker::setCheckBox(bool on) {
     m_hasCheckBox = on;
     m_check->setVisible(on);
     if (!on)
         m_check->setChecked(true);
 }
 
-void DateTimePicker::setFormat(PickerFormat format)
-{
+void DateTimePicker::setFormat(PickerFormat format) {
     m_format = format;
     applyFormat();
 }
 
-void DateTimePicker::setCustomFormat(const QString& format)
-{
+void DateTimePicker::setCustomFormat(const QString& format) {
     m_custom = format;
     applyFormat();
 }
 
-void DateTimePicker::setUpDown(bool on)
-{
+void DateTimePicker::setUpDown(bool on) {
     m_upDown = on;
     applyFormat();
 }
 
-void DateTimePicker::applyFormat()
-{
+void DateTimePicker::applyFormat() {
     QString f;
     switch (m_format) {
-    case PickerFormat::LongDate: f = QStringLiteral("dddd, MMMM d, yyyy"); break;
-    case PickerFormat::ShortDate: f = QStringLiteral("M/d/yyyy"); break;
-    case PickerFormat::Time: f = QStringLiteral("h:mm:ss AP"); break;
-    case PickerFormat::Custom: f = PickerFormatToQt(m_custom); break;
+        case PickerFormat::LongDate: f = QStringLiteral("dddd, MMMM d, yyyy"); break;
+        case PickerFormat::ShortDate: f = QStringLiteral("M/d/yyyy"); break;
+        case PickerFormat::Time: f = QStringLiteral("h:mm:ss AP"); break;
+        case PickerFormat::Custom: f = PickerFormatToQt(m_custom); break;
     }
     // The editor narrows its range to the shown parts; the whole range comes back first.
     const QSignalBlocker block(m_edit);
@@ -167,24 +152,21 @@ void DateTimePicker::applyFormat()
 QDateTime DateTimePicker::minimum() const { return m_min; }
 QDateTime DateTimePicker::maximum() const { return m_max; }
 
-void DateTimePicker::setMinimum(const QDateTime& min)
-{
+void DateTimePicker::setMinimum(const QDateTime& min) {
     m_min = min;
     m_max = qMax(m_min, m_max);
     m_value = qBound(m_min, m_value, m_max);
     applyFormat();
 }
 
-void DateTimePicker::setMaximum(const QDateTime& max)
-{
+void DateTimePicker::setMaximum(const QDateTime& max) {
     m_max = max;
     m_min = qMin(m_min, m_max);
     m_value = qBound(m_min, m_value, m_max);
     applyFormat();
 }
 
-void DateTimePicker::setReadOnly(bool on)
-{
+void DateTimePicker::setReadOnly(bool on) {
     m_edit->setReadOnly(on);
     m_check->setEnabled(!on);
 }

@@ -6,16 +6,14 @@
 
 namespace widgets {
 
-FieldInput::FieldInput(QWidget* parent) : QWidget(parent), m_reporter(new KeyReporter(this))
-{
+FieldInput::FieldInput(QWidget* parent) : QWidget(parent), m_reporter(new KeyReporter(this)) {
     connect(m_reporter, &KeyReporter::gotFocus, this, &FieldInput::gotFocus);
     connect(m_reporter, &KeyReporter::lostFocus, this, &FieldInput::lostFocus);
     connect(m_reporter, &KeyReporter::keyDown, this, &FieldInput::keyDown);
     connect(m_reporter, &KeyReporter::keyUp, this, &FieldInput::keyUp);
 }
 
-void FieldInput::reportRefused(const QFocusEvent* leaving)
-{
+void FieldInput::reportRefused(const QFocusEvent* leaving) {
     if (m_refusedText.isEmpty())
         return;
     const Qt::FocusReason reason = leaving->reason();
@@ -23,8 +21,7 @@ void FieldInput::reportRefused(const QFocusEvent* leaving)
         emit inputRefused(m_refusedText);
 }
 
-void FieldInput::setFocusPart(QWidget* part)
-{
+void FieldInput::setFocusPart(QWidget* part) {
     setFocusProxy(part);
     m_reporter->watch(part);
 }
@@ -33,9 +30,6 @@ void FieldInput::setFocusPart(QWidget* part)
 
 namespace widgets {
 
-void FieldInput::watchPart(QWidget* part)
-{
-    m_reporter->watch(part);
-}
+void FieldInput::watchPart(QWidget* part) { m_reporter->watch(part); }
 
 } // namespace widgets

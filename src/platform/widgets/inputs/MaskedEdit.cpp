@@ -12,35 +12,32 @@ namespace {
 
 // Our mask in the line edit's own notation: every position optional, so that a half
 // filled mask can be left; letter case is applied apart.
-QString lineEditMask(const QString& mask, LetterCase letterCase)
-{
+QString lineEditMask(const QString& mask, LetterCase letterCase) {
     static const QString Special = QStringLiteral("AaNnXx90Dd#HhBb><![]{}\\;");
     QString out;
     for (const QChar c : mask) {
         switch (c.unicode()) {
-        case '&': out += QLatin1Char('x'); break;
-        case '#': out += QLatin1Char('0'); break;
-        case '?': out += QLatin1Char('a'); break;
-        case 'A': out += QLatin1Char('n'); break;
-        default:
-            if (Special.contains(c))
-                out += QLatin1Char('\\');
-            out += c;
+            case '&': out += QLatin1Char('x'); break;
+            case '#': out += QLatin1Char('0'); break;
+            case '?': out += QLatin1Char('a'); break;
+            case 'A': out += QLatin1Char('n'); break;
+            default:
+                if (Special.contains(c))
+                    out += QLatin1Char('\\');
+                out += c;
         }
     }
     if (out.isEmpty())
         return out;
-    const QString caseMark = letterCase == LetterCase::Upper   ? QStringLiteral(">")
-                             : letterCase == LetterCase::Lower ? QStringLiteral("<")
-                                                               : QString();
+    const QString caseMark = letterCase == LetterCase::Upper ? QStringLiteral(">")
+        : letterCase == LetterCase::Lower                    ? QStringLiteral("<")
+                                                             : QString();
     return caseMark + out + QStringLiteral(";_");
 }
 
 } // namespace
 
-MaskedEdit::MaskedEdit(QWidget* parent)
-    : FieldInput(parent), m_stack(new QStackedLayout(this)), m_line(new QLineEdit)
-{
+MaskedEdit::MaskedEdit(QWidget* parent) : FieldInput(parent), m_stack(new QStackedLayout(this)), m_line(new QLineEdit) {
     m_stack->setContentsMargins(0, 0, 0, 0);
     m_stack->addWidget(m_line);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -50,8 +47,7 @@ MaskedEdit::MaskedEdit(QWidget* parent)
 
 // The multi-line part is made when first needed: most fields are one line, and a form
 // holds hundreds of them.
-QPlainTextEdit* MaskedEdit::multi()
-{
+QPlainTextEdit* MaskedEdit::multi() {
     if (m_multi)
         return m_multi;
     const QScopedValueRollback guard(m_adjusting, true);
@@ -69,21 +65,16 @@ QPlainTextEdit* MaskedEdit::multi()
     return m_multi;
 }
 
-QString MaskedEdit::text() const
-{
-    return m_multiLine ? m_multi->toPlainText() : m_line->text();
-}
+QString MaskedEdit::text() const { return m_multiLine ? m_multi->toPlainText() : m_line->text(); }
 
-QString MaskedEdit::fitted(const QString& text) const
-{
+QString MaskedEdit::fitted(const QString& text) const {
     QString t = m_case == LetterCase::Upper ? text.toUpper() : m_case == LetterCase::Lower ? text.toLower() : text;
     if (m_maxLength > 0 && t.size() > m_maxLength)
         t.truncate(m_maxLength);
     return t;
 }
 
-void MaskedEdit::setText(const QString& text)
-{
+void MaskedEdit::setText(const QString& text) {
     const QScopedValueRollback guard(m_adjusting, true);
     const QString t = fitted(text);
     // Laying the same text out again is most of a field's set-up time.
@@ -96,8 +87,7 @@ void MaskedEdit::setText(const QString& text)
     emit change();
 }
 
-void MaskedEdit::edited()
-{
+void MaskedEdit::edited() {
     if (m_adjusting)
         return;
     const QScopedValueRollback guard(m_adjusting, true);
@@ -126,8 +116,7 @@ void MaskedEdit::edited()
     emit change();
 }
 
-void MaskedEdit::setAlignment(int alignment)
-{
+void MaskedEdit::setAlignment(int alignment) {
     m_alignment = alignment;
     const Qt::Alignment a = alignment == 1 ? Qt::AlignRight : alignment == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
     m_line->setAlignment(a | Qt::AlignVCenter);
@@ -138,8 +127,7 @@ void MaskedEdit::setAlignment(int alignment)
     m_multi->document()->setDefaultTextOption(opt);
 }
 
-void MaskedEdit::setMultiLine(bool on)
-{
+void MaskedEdit::setMultiLine(bool on) {
     const QString t = text();
     if (on)
         multi();
@@ -152,38 +140,33 @@ void MaskedEdit::setMultiLine(bool on)
     applyEchoAndMask();
 }
 
-void MaskedEdit::setPasswordChar(const QString& c)
-{
+void MaskedEdit::setPasswordChar(const QString& c) {
     m_passwordChar = c.left(1);
     applyEchoAndMask();
 }
 
-void MaskedEdit::setLetterCase(LetterCase c)
-{
+void MaskedEdit::setLetterCase(LetterCase c) {
     m_case = c;
     applyEchoAndMask();
     setText(text());
 }
 
-void MaskedEdit::setMask(const QString& mask)
-{
+void MaskedEdit::setMask(const QString& mask) {
     m_mask = mask;
     applyEchoAndMask();
 }
 
-void MaskedEdit::setMaxLength(int length)
-{
+void MaskedEdit::setMaxLength(int length) {
     m_maxLength = qMax(0, length);
     m_line->setMaxLength(m_maxLength > 0 ? m_maxLength : 32767);
     setText(text());
 }
 
-void MaskedEdit::applyEchoAndMask()
-{
+void MaskedEdit::applyEchoAndMask() {
     m_line->setEchoMode(m_passwordChar.isEmpty() ? QLineEdit::Normal : QLineEdit::Password);
-    const QString sheet = m_passwordChar.isEmpty() ? QString()
-                                                   : QStringLiteral("QLineEdit { lineedit-password-character: %1; }")
-                                                         .arg(m_passwordChar.at(0).unicode());
+    const QString sheet = m_passwordChar.isEmpty()
+        ? QString()
+        : QStringLiteral("QLineEdit { lineedit-password-character: %1; }").arg(m_passwordChar.at(0).unicode());
     // Setting a style sheet re-polishes the box even when it is the same.
     if (m_line->styleSheet() != sheet)
         m_line->setStyleSheet(sheet);
@@ -199,32 +182,25 @@ void MaskedEdit::applyEchoAndMask()
 }
 
 bool MaskedEdit::isReadOnly() const { return m_line->isReadOnly(); }
-void MaskedEdit::setReadOnly(bool on)
-{
+void MaskedEdit::setReadOnly(bool on) {
     m_line->setReadOnly(on);
     if (m_multi)
         m_multi->setReadOnly(on);
 }
 
-QSize MaskedEdit::sizeHint() const
-{
-    return m_multiLine ? m_multi->sizeHint() : m_line->sizeHint();
-}
+QSize MaskedEdit::sizeHint() const { return m_multiLine ? m_multi->sizeHint() : m_line->sizeHint(); }
 
-QSize MaskedEdit::minimumSizeHint() const
-{
+QSize MaskedEdit::minimumSizeHint() const {
     return m_multiLine ? m_multi->minimumSizeHint() : m_line->minimumSizeHint();
 }
 
-int MaskedEdit::selStart() const
-{
+int MaskedEdit::selStart() const {
     if (m_multiLine)
         return m_multi->textCursor().selectionStart();
     return m_line->hasSelectedText() ? m_line->selectionStart() : m_line->cursorPosition();
 }
 
-int MaskedEdit::selLength() const
-{
+int MaskedEdit::selLength() const {
     if (m_multiLine) {
         const QTextCursor c = m_multi->textCursor();
         return c.selectionEnd() - c.selectionStart();
@@ -232,13 +208,11 @@ int MaskedEdit::selLength() const
     return m_line->selectionLength();
 }
 
-QString MaskedEdit::selText() const
-{
+QString MaskedEdit::selText() const {
     return m_multiLine ? m_multi->textCursor().selectedText() : m_line->selectedText();
 }
 
-void MaskedEdit::setSelection(int start, int length)
-{
+void MaskedEdit::setSelection(int start, int length) {
     const int size = int(text().size());
     start = qBound(0, start, size);
     length = qBound(0, length, size - start);

@@ -67,7 +67,7 @@ private:
     QString m_passwordChar;
     LetterCase m_case = LetterCase::AsTyped;
     QString m_mask;
-    QString m_lineMask;   // the mask as the line edit has it
+    QString m_lineMask; // the mask as the line edit has it
     int m_maxLength = 0;
     bool m_adjusting = false;
 };

@@ -19,8 +19,7 @@
 namespace widgets {
 
 NumberEdit::NumberEdit(QWidget* parent)
-    : FieldInput(parent), m_edit(new QLineEdit), m_dropButton(new QToolButton), m_spinBox(new QWidget)
-{
+    : FieldInput(parent), m_edit(new QLineEdit), m_dropButton(new QToolButton), m_spinBox(new QWidget) {
     auto* l = new QHBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(0);
@@ -51,20 +50,14 @@ NumberEdit::NumberEdit(QWidget* parent)
     refresh();
 }
 
-NumberEdit::~NumberEdit()
-{
-    delete m_calculator;
-}
+NumberEdit::~NumberEdit() { delete m_calculator; }
 
-QVariant NumberEdit::value() const
-{
-    return m_value ? QVariant(*m_value) : vb::Null();
-}
+QVariant NumberEdit::value() const { return m_value ? QVariant(*m_value) : vb::Null(); }
 
-bool NumberEdit::setValue(const QVariant& value)
-{
+bool NumberEdit::setValue(const QVariant& value) {
     std::optional<double> v;
-    if (value.isValid() && !vb::IsNull(value) && !(value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty())) {
+    if (value.isValid() && !vb::IsNull(value) &&
+        !(value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty())) {
         try {
             v = vb::CDbl(value);
         } catch (const vb::Error&) {
@@ -82,59 +75,50 @@ bool NumberEdit::setValue(const QVariant& value)
     return true;
 }
 
-void NumberEdit::setLimits(double min, double max)
-{
+void NumberEdit::setLimits(double min, double max) {
     m_min = qMin(min, max);
     m_max = qMax(min, max);
 }
 
-void NumberEdit::setSeparators(QChar decimalPoint, QChar group)
-{
+void NumberEdit::setSeparators(QChar decimalPoint, QChar group) {
     m_decimal = decimalPoint;
     m_group = group;
     refresh();
 }
 
-void NumberEdit::setDisplayFormat(const QString& format)
-{
+void NumberEdit::setDisplayFormat(const QString& format) {
     m_displayFormat = format;
     refresh();
 }
 
-void NumberEdit::setEditFormat(const QString& format)
-{
+void NumberEdit::setEditFormat(const QString& format) {
     m_editFormat = format;
     refresh();
 }
 
-void NumberEdit::setAlignment(int alignment)
-{
+void NumberEdit::setAlignment(int alignment) {
     m_edit->setAlignment((alignment == 1 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
 }
 
-void NumberEdit::changeEvent(QEvent* e)
-{
+void NumberEdit::changeEvent(QEvent* e) {
     FieldInput::changeEvent(e);
     if (e->type() == QEvent::PaletteChange)
         refresh();
 }
 
-void NumberEdit::setNegativeColor(win::OleColor color)
-{
+void NumberEdit::setNegativeColor(win::OleColor color) {
     m_negative = color;
     m_hasNegative = true;
     refresh();
 }
 
-void NumberEdit::setReadOnly(bool on)
-{
+void NumberEdit::setReadOnly(bool on) {
     m_edit->setReadOnly(on);
     m_dropButton->setEnabled(!on);
     m_spinBox->setEnabled(!on);
 }
 
-int NumberEdit::editDecimals() const
-{
+int NumberEdit::editDecimals() const {
     const QString first = m_editFormat.section(QLatin1Char(';'), 0, 0);
     const int dot = int(first.indexOf(QLatin1Char('.')));
     if (m_editFormat.isEmpty())
@@ -147,8 +131,7 @@ int NumberEdit::editDecimals() const
     return n;
 }
 
-QString NumberEdit::formatted(double v) const
-{
+QString NumberEdit::formatted(double v) const {
     // Format speaks en_US; the field's own separators take the place of "," and ".".
     QString t = vb::Format(v, m_displayFormat);
     if (v == 0 && t.isEmpty())
@@ -162,8 +145,7 @@ QString NumberEdit::formatted(double v) const
     return t;
 }
 
-void NumberEdit::refresh()
-{
+void NumberEdit::refresh() {
     if (!refusedText().isEmpty())
         return;
     QString t;
@@ -185,14 +167,13 @@ void NumberEdit::refresh()
     m_edit->setText(t);
     m_shownText = t;
     QPalette pal = m_edit->palette();
-    pal.setColor(QPalette::Text, m_hasNegative && m_value && *m_value < 0 && !m_edit->hasFocus()
-                                     ? win::OleToColor(m_negative)
-                                     : palette().color(QPalette::Text));
+    pal.setColor(QPalette::Text,
+                 m_hasNegative && m_value && *m_value < 0 && !m_edit->hasFocus() ? win::OleToColor(m_negative)
+                                                                                 : palette().color(QPalette::Text));
     m_edit->setPalette(pal);
 }
 
-bool NumberEdit::commit()
-{
+bool NumberEdit::commit() {
     // Text shown and not edited leaves the value exact (the shown text may be rounded).
     if (m_value && m_edit->text() == m_shownText)
         return true;
@@ -211,14 +192,12 @@ bool NumberEdit::commit()
     return ok;
 }
 
-void NumberEdit::setDropDown(NumberDropDown mode)
-{
+void NumberEdit::setDropDown(NumberDropDown mode) {
     m_dropDown = mode;
     m_dropButton->setVisible(mode != NumberDropDown::None);
 }
 
-void NumberEdit::openDropDown()
-{
+void NumberEdit::openDropDown() {
     if (m_dropDown == NumberDropDown::PickList) {
         emit dropDownRequest();
         return;
@@ -242,8 +221,7 @@ void NumberEdit::openDropDown()
     m_calculator->setFocus();
 }
 
-void NumberEdit::setSpin(bool visible, int increment, bool wrap, bool arrowKeys)
-{
+void NumberEdit::setSpin(bool visible, int increment, bool wrap, bool arrowKeys) {
     m_spin = visible;
     m_increment = increment < 1 || increment > 32767 ? 1 : increment;
     m_wrap = wrap;
@@ -254,8 +232,7 @@ void NumberEdit::setSpin(bool visible, int increment, bool wrap, bool arrowKeys)
 void NumberEdit::stepUp() { step(1); }
 void NumberEdit::stepDown() { step(-1); }
 
-void NumberEdit::step(int direction)
-{
+void NumberEdit::step(int direction) {
     if (m_edit->isReadOnly())
         return;
     commit();
@@ -277,33 +254,31 @@ void NumberEdit::step(int direction)
 
 QString NumberEdit::text() const { return m_edit->text(); }
 
-bool NumberEdit::eventFilter(QObject* o, QEvent* e)
-{
+bool NumberEdit::eventFilter(QObject* o, QEvent* e) {
     if (o == m_edit) {
         switch (e->type()) {
-        case QEvent::FocusIn:
-        case QEvent::FocusOut:
-            if (e->type() == QEvent::FocusOut && !commit())
-                reportRefused(static_cast<QFocusEvent*>(e));
-            // Shown after the focus changed: plain for editing, formatted otherwise.
-            QMetaObject::invokeMethod(this, &NumberEdit::refresh, Qt::QueuedConnection);
-            break;
-        case QEvent::KeyPress: {
-            const int key = static_cast<QKeyEvent*>(e)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                if (commit())
-                    refresh();
-            } else if (key == Qt::Key_F4 && m_dropDown != NumberDropDown::None) {
-                openDropDown();
-                return true;
-            } else if (m_arrowKeys && (key == Qt::Key_Up || key == Qt::Key_Down)) {
-                step(key == Qt::Key_Up ? 1 : -1);
-                return true;
+            case QEvent::FocusIn:
+            case QEvent::FocusOut:
+                if (e->type() == QEvent::FocusOut && !commit())
+                    reportRefused(static_cast<QFocusEvent*>(e));
+                // Shown after the focus changed: plain for editing, formatted otherwise.
+                QMetaObject::invokeMethod(this, &NumberEdit::refresh, Qt::QueuedConnection);
+                break;
+            case QEvent::KeyPress: {
+                const int key = static_cast<QKeyEvent*>(e)->key();
+                if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                    if (commit())
+                        refresh();
+                } else if (key == Qt::Key_F4 && m_dropDown != NumberDropDown::None) {
+                    openDropDown();
+                    return true;
+                } else if (m_arrowKeys && (key == Qt::Key_Up || key == Qt::Key_Down)) {
+                    step(key == Qt::Key_Up ? 1 : -1);
+                    return true;
+                }
+                break;
             }
-            break;
-        }
-        default:
-            break;
+            default: break;
         }
     }
     return FieldInput::eventFilter(o, e);

@@ -109,7 +109,7 @@ private:
     QChar m_group = QLatin1Char(',');
     QString m_displayFormat;
     QString m_editFormat;
-    QString m_shownText;   // what refresh() last showed
+    QString m_shownText; // what refresh() last showed
     win::OleColor m_negative = 0;
     bool m_hasNegative = false;
     NumberDropDown m_dropDown = NumberDropDown::None;

@@ -16,14 +16,13 @@ namespace widgets {
 
 namespace {
 
-constexpr double kCellPadX = 60;   // twips inside a table cell, left and right
-constexpr double kCellPadY = 30;   // and above and below its text
-constexpr double kFramePen = 10;   // half a point
+constexpr double kCellPadX = 60; // twips inside a table cell, left and right
+constexpr double kCellPadY = 30; // and above and below its text
+constexpr double kFramePen = 10; // half a point
 constexpr double kRuleHeight = 20; // a rule over a row: one point
 constexpr QRgb kHeadingBack = 0xffe4e4e4;
 
-std::map<int, PageDocument::ExportWriter>& exportWriters()
-{
+std::map<int, PageDocument::ExportWriter>& exportWriters() {
     static std::map<int, PageDocument::ExportWriter> writers;
     return writers;
 }
@@ -35,8 +34,7 @@ struct Line {
 
 // Breaks one text into lines of at most `width` twips; a text that fits is measured once.
 void wrapInto(const QFontMetricsF& fm, const QFont& font, const QString& text, double width, bool wordWrap,
-              QVector<Line>& out)
-{
+              QVector<Line>& out) {
     const auto addParagraph = [&](const QString& par) {
         const double w = fm.horizontalAdvance(par);
         if (!wordWrap || w <= width || par.isEmpty()) {
@@ -69,16 +67,14 @@ void wrapInto(const QFontMetricsF& fm, const QFont& font, const QString& text, d
 }
 
 // Latin text without marks: one glyph per character, no shaping needed.
-bool simpleText(const QString& text)
-{
+bool simpleText(const QString& text) {
     for (const QChar c : text)
         if (c.unicode() >= 0x0250 || c.category() == QChar::Mark_NonSpacing)
             return false;
     return true;
 }
 
-double alignedX(double left, double width, double lineWidth, int align)
-{
+double alignedX(double left, double width, double lineWidth, int align) {
     if (align == PageAlignRight)
         return left + width - lineWidth;
     if (align == PageAlignCenter)
@@ -86,23 +82,20 @@ double alignedX(double left, double width, double lineWidth, int align)
     return left;
 }
 
-int bandLines(const QString& text)
-{
+int bandLines(const QString& text) {
     int lines = 1;
     for (const QString& part : text.split(QLatin1Char('|')))
         lines = qMax(lines, int(bandPartLines(part).size()));
     return lines;
 }
 
-QStringList threeParts(const QString& text, int page)
-{
+QStringList threeParts(const QString& text, int page) {
     QString t = text;
     return bandParts(t.replace(QLatin1String("%d"), QString::number(page)));
 }
 
 // A cell's picture at its own size (96-dpi pixels), made smaller only to fit the cell.
-QSizeF cellPictureSize(const QImage& image, const QSizeF& room)
-{
+QSizeF cellPictureSize(const QImage& image, const QSizeF& room) {
     const QSizeF natural(image.width() * 15.0, image.height() * 15.0);
     if (natural.width() <= room.width() && natural.height() <= room.height())
         return natural;
@@ -112,8 +105,7 @@ QSizeF cellPictureSize(const QImage& image, const QSizeF& room)
 // Metrics of the laid-out fonts, kept per font index.
 struct MetricsCache {
     std::vector<QFontMetricsF> metrics;
-    const QFontMetricsF& get(const QVector<QFont>& fonts, int index)
-    {
+    const QFontMetricsF& get(const QVector<QFont>& fonts, int index) {
         while (int(metrics.size()) <= index)
             metrics.emplace_back(fonts.at(int(metrics.size())));
         return metrics[size_t(index)];
@@ -122,36 +114,31 @@ struct MetricsCache {
 
 } // namespace
 
-QStringList bandPartLines(const QString& part)
-{
+QStringList bandPartLines(const QString& part) {
     static const QRegularExpression breaks(QStringLiteral("\\r\\n|\\r|\\n"));
     return part.split(breaks);
 }
 
-QStringList bandParts(const QString& text)
-{
+QStringList bandParts(const QString& text) {
     QStringList parts = text.split(QLatin1Char('|'));
     while (parts.size() < 3)
         parts.append(QString());
     return parts;
 }
 
-bool blankParts(const QString& text)
-{
+bool blankParts(const QString& text) {
     QString t = text;
     return t.remove(QLatin1Char('|')).trimmed().isEmpty();
 }
 
-PageDocument::PageDocument()
-{
+PageDocument::PageDocument() {
     m_font = QFont(QStringLiteral("Arial"), 10);
     m_headerFont = QFont(QStringLiteral("Arial"), 10, QFont::Bold);
 }
 
 PageDocument::~PageDocument() = default;
 
-QFont PageDocument::layoutFont(const QFont& font)
-{
+QFont PageDocument::layoutFont(const QFont& font) {
     QFont f(font);
     double pt = font.pointSizeF();
     if (pt <= 0)
@@ -161,8 +148,7 @@ QFont PageDocument::layoutFont(const QFont& font)
     return f;
 }
 
-QStringList PageDocument::breakLines(const QFont& layout, const QString& text, double width, bool wordWrap)
-{
+QStringList PageDocument::breakLines(const QFont& layout, const QString& text, double width, bool wordWrap) {
     QVector<Line> lines;
     wrapInto(QFontMetricsF(layout), layout, text, width, wordWrap, lines);
     QStringList out;
@@ -171,56 +157,46 @@ QStringList PageDocument::breakLines(const QFont& layout, const QString& text, d
     return out;
 }
 
-void PageDocument::setOrientation(int landscape)
-{
+void PageDocument::setOrientation(int landscape) {
     const int lo = qMin(m_pageW, m_pageH), hi = qMax(m_pageW, m_pageH);
     m_pageW = landscape ? hi : lo;
     m_pageH = landscape ? lo : hi;
 }
 
-void PageDocument::setMargins(int left, int top, int right, int bottom)
-{
+void PageDocument::setMargins(int left, int top, int right, int bottom) {
     m_marginL = left;
     m_marginT = top;
     m_marginR = right;
     m_marginB = bottom;
 }
 
-int PageDocument::headerHeight() const
-{
+int PageDocument::headerHeight() const {
     if (blankParts(m_header))
         return 0;
     return qRound(QFontMetricsF(layoutFont(m_headerFont)).lineSpacing() * (bandLines(m_header) + 1));
 }
 
-int PageDocument::footerHeight() const
-{
+int PageDocument::footerHeight() const {
     if (blankParts(m_footer))
         return 0;
     return qRound(QFontMetricsF(layoutFont(m_headerFont)).lineSpacing() * (bandLines(m_footer) + 1));
 }
 
-void PageDocument::setHeader(const QString& text)
-{
+void PageDocument::setHeader(const QString& text) {
     m_header = text;
     if (!m_pages.isEmpty())
         m_pages.last().header = text;
 }
 
-void PageDocument::setFooter(const QString& text)
-{
+void PageDocument::setFooter(const QString& text) {
     m_footer = text;
     if (!m_pages.isEmpty())
         m_pages.last().footer = text;
 }
 
-void PageDocument::setHtmlPageCode(int part, const QString& code)
-{
-    m_pageCode[part == 0 ? 0 : 1] = code;
-}
+void PageDocument::setHtmlPageCode(int part, const QString& code) { m_pageCode[part == 0 ? 0 : 1] = code; }
 
-void PageDocument::registerExportWriter(int format, ExportWriter writer)
-{
+void PageDocument::registerExportWriter(int format, ExportWriter writer) {
     // An empty writer takes the registration back.
     if (writer)
         exportWriters()[format] = std::move(writer);
@@ -228,8 +204,7 @@ void PageDocument::registerExportWriter(int format, ExportWriter writer)
         exportWriters().erase(format);
 }
 
-int PageDocument::fontIndex(const QFont& layout)
-{
+int PageDocument::fontIndex(const QFont& layout) {
     for (int i = m_fonts.size() - 1; i >= 0; --i)
         if (m_fonts.at(i) == layout)
             return i;
@@ -237,8 +212,7 @@ int PageDocument::fontIndex(const QFont& layout)
     return m_fonts.size() - 1;
 }
 
-void PageDocument::startDoc()
-{
+void PageDocument::startDoc() {
     m_pages.clear();
     m_stream.clear();
     m_fonts.clear();
@@ -251,8 +225,7 @@ void PageDocument::startDoc()
     addPage(false);
 }
 
-void PageDocument::addPage(bool toStream)
-{
+void PageDocument::addPage(bool toStream) {
     Page p;
     p.header = m_header;
     p.footer = m_footer;
@@ -269,8 +242,7 @@ void PageDocument::addPage(bool toStream)
     }
 }
 
-void PageDocument::newPage()
-{
+void PageDocument::newPage() {
     if (!m_open)
         startDoc();
     if (m_table)
@@ -278,8 +250,7 @@ void PageDocument::newPage()
     addPage(true);
 }
 
-void PageDocument::endDoc()
-{
+void PageDocument::endDoc() {
     if (!m_open)
         return;
     if (m_table)
@@ -297,15 +268,14 @@ void PageDocument::endDoc()
         m_exportOk = writeRtf(*this, m_exportFile, &m_exportError);
 }
 
-void PageDocument::drawLines(const QStringList& lines, const QFont& layout, const QRectF& box, int align, QRgb color)
-{
+void PageDocument::drawLines(const QStringList& lines, const QFont& layout, const QRectF& box, int align, QRgb color) {
     const int fi = fontIndex(layout);
     const QFontMetricsF fm(layout);
     const double lh = fm.lineSpacing();
     double y = box.top() + fm.ascent();
     for (const QString& line : lines) {
         if (box.height() > 0 && y - fm.ascent() + lh > box.bottom() + 1 && y - fm.ascent() > box.top())
-            break;  // the box is full
+            break; // the box is full
         Op op;
         op.kind = Op::Text;
         op.font = fi;
@@ -318,8 +288,7 @@ void PageDocument::drawLines(const QStringList& lines, const QFont& layout, cons
 }
 
 void PageDocument::textBox(const QString& text, double left, double top, double width, double height, bool wordWrap,
-                           bool measureOnly, bool framed)
-{
+                           bool measureOnly, bool framed) {
     if (width <= 0)
         width = m_pageW - m_marginR - left;
     const QFont layout = layoutFont(m_font);
@@ -350,8 +319,7 @@ void PageDocument::textBox(const QString& text, double left, double top, double 
     m_y = box.bottom();
 }
 
-void PageDocument::paragraph(const QString& text)
-{
+void PageDocument::paragraph(const QString& text) {
     if (!m_open)
         startDoc();
     if (m_table)
@@ -380,8 +348,7 @@ void PageDocument::paragraph(const QString& text)
     m_textHeight = 0;
 }
 
-void PageDocument::rectangle(double left, double top, double right, double bottom)
-{
+void PageDocument::rectangle(double left, double top, double right, double bottom) {
     if (!m_open)
         startDoc();
     const QRectF r(QPointF(left, top), QPointF(right, bottom));
@@ -390,15 +357,14 @@ void PageDocument::rectangle(double left, double top, double right, double botto
     m_pages.last().ops.append({Op::Frame, 0, 0, 0xff000000, r, QString()});
 }
 
-void PageDocument::picture(const QImage& image, double left, double top, double width, double height, int mode)
-{
+void PageDocument::picture(const QImage& image, double left, double top, double width, double height, int mode) {
     if (!m_open)
         startDoc();
     if (image.isNull())
         return;
     QRectF r(left, top, width, height);
     if (width <= 0 || height <= 0) {
-        r.setSize(QSizeF(image.width() * 15.0, image.height() * 15.0));  // 96 dpi pixels
+        r.setSize(QSizeF(image.width() * 15.0, image.height() * 15.0)); // 96 dpi pixels
     } else if (mode == 1) {
         const QSizeF fit = QSizeF(image.size()).scaled(r.size(), Qt::KeepAspectRatio);
         r = QRectF(left, top, fit.width(), fit.height());
@@ -413,8 +379,7 @@ void PageDocument::picture(const QImage& image, double left, double top, double 
     m_stream.append(std::move(item));
 }
 
-void PageDocument::rawHtml(const QString& html)
-{
+void PageDocument::rawHtml(const QString& html) {
     PageStreamItem item;
     item.kind = PageStreamItem::RawHtml;
     item.text = html;
@@ -424,8 +389,7 @@ void PageDocument::rawHtml(const QString& html)
 
 // ---- tables ----
 
-QFont PageTable::cellFont(const PageTableCell& cell) const
-{
+QFont PageTable::cellFont(const PageTableCell& cell) const {
     QFont f(font);
     if (cell.bold >= 0)
         f.setBold(cell.bold == 1);
@@ -436,8 +400,7 @@ QFont PageTable::cellFont(const PageTableCell& cell) const
     return f;
 }
 
-void PageDocument::startTable()
-{
+void PageDocument::startTable() {
     if (!m_open)
         startDoc();
     if (m_table)
@@ -447,8 +410,7 @@ void PageDocument::startTable()
     m_table->rowHeights.resize(1);
 }
 
-void PageDocument::addTable(const QString& format, const QString& headings, const QString& body)
-{
+void PageDocument::addTable(const QString& format, const QString& headings, const QString& body) {
     if (!m_table)
         startTable();
     PageTable& t = *m_table;
@@ -501,15 +463,13 @@ void PageDocument::addTable(const QString& format, const QString& headings, cons
     }
 }
 
-PageTableCell* PageDocument::cellAt(int row, int col)
-{
+PageTableCell* PageDocument::cellAt(int row, int col) {
     if (!m_table || row < 0 || row >= m_table->rows.size() || col < 0 || col >= m_table->columnCount())
         return nullptr;
     return &m_table->rows[row][col];
 }
 
-void PageDocument::setTableCell(int setting, int row1, int col1, int row2, int col2, const QVariant& value)
-{
+void PageDocument::setTableCell(int setting, int row1, int col1, int row2, int col2, const QVariant& value) {
     if (!m_table)
         return;
     PageTable& t = *m_table;
@@ -518,35 +478,34 @@ void PageDocument::setTableCell(int setting, int row1, int col1, int row2, int c
     if (col2 < col1)
         col2 = col1;
     switch (setting) {
-    case TableRows: {
-        const int n = qMax(0, value.toInt());
-        t.rows.resize(n + 1);
-        t.rowHeights.resize(n + 1);
-        t.rowSettings.resize(n + 1);
-        for (auto& row : t.rows)
-            row.resize(t.columnCount());
-        return;
-    }
-    case TableRowHeight:
-        for (int r = qMax(0, row1); r <= row2 && r < t.rowHeights.size(); ++r)
-            t.rowHeights[r] = value.toInt();
-        return;
-    case TableKeepWithNext:
-    case TableKeepTogether:
-    case TableRuleAbove:
-        for (int r = qMax(0, row1); r <= row2 && r < t.rowSettings.size(); ++r) {
-            PageTableRow& settings = t.rowSettings[r];
-            (setting == TableKeepWithNext ? settings.keepWithNext
-             : setting == TableKeepTogether ? settings.keepTogether
-                                            : settings.ruleAbove) = value.toBool();
+        case TableRows: {
+            const int n = qMax(0, value.toInt());
+            t.rows.resize(n + 1);
+            t.rowHeights.resize(n + 1);
+            t.rowSettings.resize(n + 1);
+            for (auto& row : t.rows)
+                row.resize(t.columnCount());
+            return;
         }
-        return;
-    case TableColWidth:
-        for (int c = qMax(0, col1); c <= col2 && c < t.columnCount(); ++c)
-            t.colWidths[c] = value.toInt();
-        return;
-    default:
-        break;
+        case TableRowHeight:
+            for (int r = qMax(0, row1); r <= row2 && r < t.rowHeights.size(); ++r)
+                t.rowHeights[r] = value.toInt();
+            return;
+        case TableKeepWithNext:
+        case TableKeepTogether:
+        case TableRuleAbove:
+            for (int r = qMax(0, row1); r <= row2 && r < t.rowSettings.size(); ++r) {
+                PageTableRow& settings = t.rowSettings[r];
+                (setting == TableKeepWithNext       ? settings.keepWithNext
+                     : setting == TableKeepTogether ? settings.keepTogether
+                                                    : settings.ruleAbove) = value.toBool();
+            }
+            return;
+        case TableColWidth:
+            for (int c = qMax(0, col1); c <= col2 && c < t.columnCount(); ++c)
+                t.colWidths[c] = value.toInt();
+            return;
+        default: break;
     }
     for (int r = row1; r <= row2; ++r) {
         for (int c = col1; c <= col2; ++c) {
@@ -554,65 +513,64 @@ void PageDocument::setTableCell(int setting, int row1, int col1, int row2, int c
             if (!cell)
                 continue;
             switch (setting) {
-            case TableColSpan: cell->span = qMax(1, value.toInt()); break;
-            case TableCellText: cell->text = value.toString(); break;
-            case TableCellAlign: cell->align = value.toInt(); break;
-            case TableBackColor:
-                cell->hasBack = value.toLongLong() >= 0;
-                cell->back = QRgb(value.toLongLong()) | 0xff000000;
-                break;
-            case TableForeColor: cell->fore = QRgb(value.toLongLong()) | 0xff000000; break;
-            case TableCellPicture: cell->picture = value.value<QImage>(); break;
-            case TableCellPictureFile: cell->pictureFile = value.toString(); break;
-            case TableFontBold:
-            case TableRowEmphasis: cell->bold = value.toBool() ? 1 : 0; break;
-            case TablePictureFit: cell->stretchPicture = value.toInt() != 0; break;
-            case TableFontItalic: cell->italic = value.toBool() ? 1 : 0; break;
-            case TableFontSize: cell->fontSize = value.toFloat(); break;
-            default: break;
+                case TableColSpan: cell->span = qMax(1, value.toInt()); break;
+                case TableCellText: cell->text = value.toString(); break;
+                case TableCellAlign: cell->align = value.toInt(); break;
+                case TableBackColor:
+                    cell->hasBack = value.toLongLong() >= 0;
+                    cell->back = QRgb(value.toLongLong()) | 0xff000000;
+                    break;
+                case TableForeColor: cell->fore = QRgb(value.toLongLong()) | 0xff000000; break;
+                case TableCellPicture: cell->picture = value.value<QImage>(); break;
+                case TableCellPictureFile: cell->pictureFile = value.toString(); break;
+                case TableFontBold:
+                case TableRowEmphasis: cell->bold = value.toBool() ? 1 : 0; break;
+                case TablePictureFit: cell->stretchPicture = value.toInt() != 0; break;
+                case TableFontItalic: cell->italic = value.toBool() ? 1 : 0; break;
+                case TableFontSize: cell->fontSize = value.toFloat(); break;
+                default: break;
             }
         }
     }
 }
 
-QVariant PageDocument::tableCell(int setting, int row, int col) const
-{
+QVariant PageDocument::tableCell(int setting, int row, int col) const {
     if (!m_table)
         return QVariant();
     const PageTable& t = *m_table;
     switch (setting) {
-    case TableRows: return t.bodyRows();
-    case TableRowHeight: return row >= 0 && row < t.rowHeights.size() ? QVariant(t.rowHeights[row]) : QVariant();
-    case TableKeepWithNext:
-    case TableKeepTogether:
-    case TableRuleAbove: {
-        if (row < 0 || row >= t.rowSettings.size())
-            return QVariant();
-        const PageTableRow& settings = t.rowSettings[row];
-        return setting == TableKeepWithNext   ? settings.keepWithNext
-               : setting == TableKeepTogether ? settings.keepTogether
-                                              : settings.ruleAbove;
-    }
-    case TableColWidth: return col >= 0 && col < t.columnCount() ? QVariant(t.colWidths[col]) : QVariant();
-    default: break;
+        case TableRows: return t.bodyRows();
+        case TableRowHeight: return row >= 0 && row < t.rowHeights.size() ? QVariant(t.rowHeights[row]) : QVariant();
+        case TableKeepWithNext:
+        case TableKeepTogether:
+        case TableRuleAbove: {
+            if (row < 0 || row >= t.rowSettings.size())
+                return QVariant();
+            const PageTableRow& settings = t.rowSettings[row];
+            return setting == TableKeepWithNext ? settings.keepWithNext
+                : setting == TableKeepTogether  ? settings.keepTogether
+                                                : settings.ruleAbove;
+        }
+        case TableColWidth: return col >= 0 && col < t.columnCount() ? QVariant(t.colWidths[col]) : QVariant();
+        default: break;
     }
     if (row < 0 || row >= t.rows.size() || col < 0 || col >= t.columnCount())
         return QVariant();
     const PageTableCell& c = t.rows[row][col];
     switch (setting) {
-    case TableColSpan: return c.span;
-    case TableCellText: return c.text;
-    case TableCellAlign: return c.align < 0 ? t.colAligns[col] : c.align;
-    case TableBackColor: return c.hasBack ? QVariant(qint64(c.back & 0xffffff)) : QVariant(-1);
-    case TableForeColor: return qint64(c.fore & 0xffffff);
-    case TableCellPicture: return c.picture;
-    case TableCellPictureFile: return c.pictureFile;
-    case TableFontBold:
-    case TableRowEmphasis: return c.bold == 1;
-    case TablePictureFit: return c.stretchPicture ? 1 : 0;
-    case TableFontItalic: return c.italic == 1;
-    case TableFontSize: return c.fontSize > 0 ? double(c.fontSize) : t.font.pointSizeF();
-    default: return QVariant();
+        case TableColSpan: return c.span;
+        case TableCellText: return c.text;
+        case TableCellAlign: return c.align < 0 ? t.colAligns[col] : c.align;
+        case TableBackColor: return c.hasBack ? QVariant(qint64(c.back & 0xffffff)) : QVariant(-1);
+        case TableForeColor: return qint64(c.fore & 0xffffff);
+        case TableCellPicture: return c.picture;
+        case TableCellPictureFile: return c.pictureFile;
+        case TableFontBold:
+        case TableRowEmphasis: return c.bold == 1;
+        case TablePictureFit: return c.stretchPicture ? 1 : 0;
+        case TableFontItalic: return c.italic == 1;
+        case TableFontSize: return c.fontSize > 0 ? double(c.fontSize) : t.font.pointSizeF();
+        default: return QVariant();
     }
 }
 
@@ -631,15 +589,13 @@ struct RowLayout {
 
 } // namespace
 
-void PageDocument::endTable()
-{
+void PageDocument::endTable() {
     if (!m_table)
         return;
     layoutTable();
 }
 
-void PageDocument::layoutTable()
-{
+void PageDocument::layoutTable() {
     std::shared_ptr<PageTable> table(m_table.release());
     PageTable& t = *table;
     const int cols = t.columnCount();
@@ -731,7 +687,8 @@ void PageDocument::layoutTable()
             ops.append({Op::Frame, 0, 0, 0xff000000, box, QString()});
         }
         if (t.rowSettings.value(r).ruleAbove)
-            ops.append({Op::Fill, 0, 0, 0xff000000, QRectF(lefts[0], y, lefts[cols] - lefts[0], kRuleHeight), QString()});
+            ops.append(
+                {Op::Fill, 0, 0, 0xff000000, QRectF(lefts[0], y, lefts[cols] - lefts[0], kRuleHeight), QString()});
     };
 
     PageStreamItem item;
@@ -786,8 +743,7 @@ void PageDocument::layoutTable()
     m_x = m_marginL;
 }
 
-QString PageDocument::pageText(int index) const
-{
+QString PageDocument::pageText(int index) const {
     if (index < 0 || index >= m_pages.size())
         return QString();
     QStringList lines;
@@ -797,8 +753,7 @@ QString PageDocument::pageText(int index) const
     return lines.join(QLatin1Char('\n'));
 }
 
-void PageDocument::paintPage(QPainter& painter, int index) const
-{
+void PageDocument::paintPage(QPainter& painter, int index) const {
     if (index < 0 || index >= m_pages.size())
         return;
     const Page& page = m_pages.at(index);

@@ -40,39 +40,39 @@ QStringList bandPartLines(const QString& part);
 // 1000 are the printer control's, which reports give as their format says; the others are
 // this layer's own and never meet them.
 enum PageTableSetting {
-    TableRows = 1,        // number of body rows (any cell address)
-    TableRowHeight = 7,   // fixed row height in twips, 0 = fits the text
+    TableRows = 1, // number of body rows (any cell address)
+    TableRowHeight = 7, // fixed row height in twips, 0 = fits the text
     TableRowEmphasis = 8, // 1: the row's text is bold (a report's outermost group rows)
     TableKeepWithNext = 11, // true: no page break between this row and the next
-    TableColWidth = 13,   // column width in twips
-    TableColSpan = 17,    // the cell spans this many columns
+    TableColWidth = 13, // column width in twips
+    TableColSpan = 17, // the cell spans this many columns
     TableCellText = 18,
-    TableCellAlign = 19,  // PageAlign
-    TableBackColor = 20,  // QRgb; -1 = none
-    TableForeColor = 21,  // QRgb
-    TableCellPicture = 29,// QImage
+    TableCellAlign = 19, // PageAlign
+    TableBackColor = 20, // QRgb; -1 = none
+    TableForeColor = 21, // QRgb
+    TableCellPicture = 29, // QImage
     TablePictureFit = 30, // 0: the picture keeps its proportions inside the cell; else it fills it
     TableKeepTogether = 32, // true: the row is never split over two pages (RTF keeps it so)
-    TableRuleAbove = 36,  // 1: a rule over the row's top edge (between a report's outermost groups)
+    TableRuleAbove = 36, // 1: a rule over the row's top edge (between a report's outermost groups)
     // Ours, no control setting.
     TableFontBold = 1030,
-    TableFontSize = 1032,  // points
+    TableFontSize = 1032, // points
     TableFontItalic = 1036,
     TableCellPictureFile = 1029, // HTML output shows this picture file (beside the pages) in the cell
 };
 
 struct PageTableCell {
     QString text;
-    int align = -1;          // -1: the column's alignment
+    int align = -1; // -1: the column's alignment
     int span = 1;
     QRgb back = 0;
     bool hasBack = false;
     QRgb fore = 0xff000000;
     QImage picture;
-    QString pictureFile;     // HTML: a picture file beside the pages
-    signed char bold = -1;   // -1: the table's font
+    QString pictureFile; // HTML: a picture file beside the pages
+    signed char bold = -1; // -1: the table's font
     signed char italic = -1;
-    float fontSize = 0;      // 0: the table's font
+    float fontSize = 0; // 0: the table's font
     bool stretchPicture = false;
 };
 
@@ -87,13 +87,13 @@ struct PageTableRow {
 struct PageTable {
     QVector<int> colWidths;
     QVector<int> colAligns;
-    QVector<QVector<PageTableCell>> rows;  // rows[0] = headings
-    QVector<int> rowHeights;               // 0 = fits the text
-    QVector<PageTableRow> rowSettings;     // one per row, headings included
+    QVector<QVector<PageTableCell>> rows; // rows[0] = headings
+    QVector<int> rowHeights; // 0 = fits the text
+    QVector<PageTableRow> rowSettings; // one per row, headings included
     bool hasHeadings = false;
-    int align = 0;                         // PageAlign of the whole table on the page
+    int align = 0; // PageAlign of the whole table on the page
     QFont font;
-    int left = 0;                          // where it was laid out
+    int left = 0; // where it was laid out
     int columnCount() const { return colWidths.size(); }
     int bodyRows() const { return rows.size() - 1; }
     // The table's font with the cell's own bold, italic and size.
@@ -105,12 +105,12 @@ struct PageStreamItem {
     enum Kind { TextBox, Paragraph, Table, Picture, RawHtml, PageBreak };
     Kind kind = TextBox;
     QString text;
-    QRectF rect;                          // twips; page-relative for boxes and pictures
-    int page = 0;                         // 0-based page it starts on
+    QRectF rect; // twips; page-relative for boxes and pictures
+    int page = 0; // 0-based page it starts on
     int align = PageAlignLeft;
     QFont font;
     QRgb color = 0xff000000;
-    QRgb fill = 0;                        // text boxes drawn filled
+    QRgb fill = 0; // text boxes drawn filled
     bool filled = false;
     bool framed = false;
     std::shared_ptr<const PageTable> table;
@@ -125,7 +125,7 @@ public:
     PageDocument& operator=(const PageDocument&) = delete;
 
     // ---- page set-up (twips; Letter portrait with one-inch margins by default) ----
-    void setOrientation(int landscape);   // 0 portrait, 1 landscape: swaps width and height to fit
+    void setOrientation(int landscape); // 0 portrait, 1 landscape: swaps width and height to fit
     int orientation() const { return m_pageW > m_pageH ? 1 : 0; }
     void setPageWidth(int twips) { m_pageW = twips; }
     void setPageHeight(int twips) { m_pageH = twips; }
@@ -145,7 +145,7 @@ public:
 
     // ---- document ----
     void startDoc();
-    void endDoc();     // lays out an open table; writes the export file when one is set
+    void endDoc(); // lays out an open table; writes the export file when one is set
     void newPage();
     bool isOpen() const { return m_open; }
     int pageCount() const { return m_pages.size(); }
@@ -170,7 +170,7 @@ public:
     int textAlign() const { return m_align; }
     void setTextColor(QRgb c) { m_textColor = c; }
     void setFillColor(QRgb c) { m_fillColor = c; }
-    void setFillStyle(int style) { m_fillStyle = style; }  // 0 filled, 1 none
+    void setFillStyle(int style) { m_fillStyle = style; } // 0 filled, 1 none
 
     // A text box at (left, top). width <= 0: to the right margin; height <= 0: as high as
     // the text. Measuring only sets textHeight(); drawing also moves y below the box.
@@ -223,7 +223,9 @@ public:
     void setPageHandler(std::function<bool(int page)> handler) { m_onPage = std::move(handler); }
     bool stopped() const { return m_stopped; }
     // The header a page (0-based) was begun with, "%d" not yet replaced.
-    QString pageHeader(int index) const { return index >= 0 && index < m_pages.size() ? m_pages.at(index).header : QString(); }
+    QString pageHeader(int index) const {
+        return index >= 0 && index < m_pages.size() ? m_pages.at(index).header : QString();
+    }
 
     // The font as laid out: sized in twips, hinting off.
     static QFont layoutFont(const QFont& font);
@@ -236,7 +238,7 @@ private:
         enum Kind : unsigned char { Text, Frame, Fill, Image };
         Kind kind = Text;
         unsigned char align = 0;
-        int font = 0;            // index into m_fonts, or into m_images for Image
+        int font = 0; // index into m_fonts, or into m_images for Image
         QRgb color = 0;
         QRectF rect;
         QString text;
@@ -265,7 +267,7 @@ private:
     QVector<Page> m_pages;
     std::function<bool(int)> m_onPage;
     bool m_stopped = false;
-    QVector<QFont> m_fonts;       // laid-out fonts the ops point into
+    QVector<QFont> m_fonts; // laid-out fonts the ops point into
     QVector<QImage> m_images;
     QVector<PageStreamItem> m_stream;
     std::unique_ptr<PageTable> m_table;

@@ -17,15 +17,13 @@ int px(double twips) { return int(twips / kTwipsPerPixel); }
 
 QString cssColor(QRgb c) { return QLatin1Char('#') + QString::number(c & 0xffffff, 16).rightJustified(6, '0'); }
 
-QString cssAlign(int align)
-{
+QString cssAlign(int align) {
     return align == PageAlignRight ? QStringLiteral("right")
-         : align == PageAlignCenter ? QStringLiteral("center")
-                                    : QStringLiteral("left");
+        : align == PageAlignCenter ? QStringLiteral("center")
+                                   : QStringLiteral("left");
 }
 
-QString cssFont(const QFont& f)
-{
+QString cssFont(const QFont& f) {
     QString family = f.family();
     family.remove(QLatin1Char('\'')).remove(QLatin1Char('"')).remove(QLatin1Char(';'));
     double pt = f.pointSizeF();
@@ -39,8 +37,7 @@ QString cssFont(const QFont& f)
     return css;
 }
 
-QString dataUri(const QImage& image)
-{
+QString dataUri(const QImage& image) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -49,8 +46,7 @@ QString dataUri(const QImage& image)
 }
 
 // "left|centre|right" as a three-cell band; "%d" is the part number.
-QString band(const QString& text, int part, const QFont& font)
-{
+QString band(const QString& text, int part, const QFont& font) {
     if (blankParts(text))
         return QString();
     QString t = text;
@@ -68,8 +64,7 @@ QString band(const QString& text, int part, const QFont& font)
     return out + QLatin1String("</tr></table>\n");
 }
 
-QString cellHtml(const PageTable& t, const PageTableCell& cell, int col, int span, bool heading)
-{
+QString cellHtml(const PageTable& t, const PageTableCell& cell, int col, int span, bool heading) {
     const QString tag = heading ? QStringLiteral("th") : QStringLiteral("td");
     QString style = QStringLiteral("text-align:") + cssAlign(cell.align >= 0 ? cell.align : t.colAligns.value(col));
     if (cell.hasBack)
@@ -94,8 +89,7 @@ QString cellHtml(const PageTable& t, const PageTableCell& cell, int col, int spa
     return out + QLatin1String("</") + tag + QLatin1String(">");
 }
 
-QString rowHtml(const PageTable& t, int r, bool heading)
-{
+QString rowHtml(const PageTable& t, int r, bool heading) {
     const PageTableRow settings = t.rowSettings.value(r);
     QString style;
     if (settings.ruleAbove)
@@ -114,13 +108,12 @@ QString rowHtml(const PageTable& t, int r, bool heading)
     return out + QLatin1String("</tr>\n");
 }
 
-QString tableHtml(const PageDocument& doc, const PageTable& t)
-{
+QString tableHtml(const PageDocument& doc, const PageTable& t) {
     int width = 0;
     for (const int w : t.colWidths)
         width += w;
-    QString style = QStringLiteral("border-collapse:collapse;table-layout:fixed;width:%1px;").arg(px(width)) +
-                    cssFont(t.font);
+    QString style =
+        QStringLiteral("border-collapse:collapse;table-layout:fixed;width:%1px;").arg(px(width)) + cssFont(t.font);
     if (t.align == PageAlignCenter)
         style += QLatin1String("margin-left:auto;margin-right:auto;");
     else if (t.left > doc.marginLeft())
@@ -137,15 +130,14 @@ QString tableHtml(const PageDocument& doc, const PageTable& t)
     return out + QLatin1String("</tbody></table>\n");
 }
 
-QString boxHtml(const PageStreamItem& item)
-{
+QString boxHtml(const PageStreamItem& item) {
     QString style = QStringLiteral("position:absolute;left:%1px;top:%2px;width:%3px;height:%4px;text-align:%5;")
                         .arg(px(item.rect.left()))
                         .arg(px(item.rect.top()))
                         .arg(px(item.rect.width()))
                         .arg(px(item.rect.height()))
                         .arg(cssAlign(item.align)) +
-                    cssFont(item.font);
+        cssFont(item.font);
     if ((item.color & 0xffffff) != 0)
         style += QLatin1String("color:") + cssColor(item.color) + QLatin1Char(';');
     if (item.filled)
@@ -153,16 +145,15 @@ QString boxHtml(const PageStreamItem& item)
     if (item.framed)
         style += QLatin1String("border:1px solid #000000;");
     return QStringLiteral("<div style=\"") + style + QLatin1String("\">") + htmlEscaped(item.text) +
-           QLatin1String("</div>\n");
+        QLatin1String("</div>\n");
 }
 
 QString partHtml(const PageDocument& doc, const QVector<const PageStreamItem*>& items, int part, int count,
-                 const QStringList& names)
-{
+                 const QStringList& names) {
     QString out = QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">\n<title>") +
-                  htmlEscaped(QStringLiteral("Part %1 of %2").arg(part).arg(count), false) +
-                  QLatin1String("</title>\n<style>table.grid td,table.grid th{border:1px solid #000000;"
-                                "padding:2px 4px;overflow:hidden}</style>\n</head><body>\n");
+        htmlEscaped(QStringLiteral("Part %1 of %2").arg(part).arg(count), false) +
+        QLatin1String("</title>\n<style>table.grid td,table.grid th{border:1px solid #000000;"
+                      "padding:2px 4px;overflow:hidden}</style>\n</head><body>\n");
     out += fillHtmlPageCode(doc.htmlPageCode(0), names, part) + QLatin1Char('\n');
     // The page in pixels from its top left corner, as the boxes and pictures placed on it
     // (also those of raw inserts) count; it is as high as what stands on it absolutely.
@@ -179,42 +170,39 @@ QString partHtml(const PageDocument& doc, const QVector<const PageStreamItem*>& 
                    .arg(px(doc.marginLeft()))
                    .arg(px(doc.marginTop()))
                    .arg(px(doc.bodyWidth())) +
-               header + QLatin1String("</div>\n");
+            header + QLatin1String("</div>\n");
     bool flowed = false;
     for (const PageStreamItem* item : items) {
         switch (item->kind) {
-        case PageStreamItem::TextBox:
-            out += boxHtml(*item);
-            break;
-        case PageStreamItem::Picture:
-            out += QStringLiteral("<img style=\"position:absolute;left:%1px;top:%2px;width:%3px;height:%4px\" "
-                                  "src=\"%5\">\n")
-                       .arg(px(item->rect.left()))
-                       .arg(px(item->rect.top()))
-                       .arg(px(item->rect.width()))
-                       .arg(px(item->rect.height()))
-                       .arg(dataUri(item->picture));
-            break;
-        case PageStreamItem::Paragraph:
-        case PageStreamItem::Table: {
-            // The first flowing block starts where it was laid out, below what stands above it.
-            if (!flowed && item->rect.top() > 0)
-                out += QStringLiteral("<div style=\"height:%1px\"></div>\n").arg(px(item->rect.top()));
-            flowed = true;
-            if (item->kind == PageStreamItem::Table && item->table)
-                out += tableHtml(doc, *item->table);
-            else
-                out += QStringLiteral("<div style=\"text-align:%1;%2color:%3\">%4</div>\n")
-                           .arg(cssAlign(item->align), cssFont(item->font), cssColor(item->color),
-                                htmlEscaped(item->text));
-            break;
-        }
-        case PageStreamItem::RawHtml:
-            flowed = true;
-            out += item->text + QLatin1Char('\n');
-            break;
-        case PageStreamItem::PageBreak:
-            break;
+            case PageStreamItem::TextBox: out += boxHtml(*item); break;
+            case PageStreamItem::Picture:
+                out += QStringLiteral("<img style=\"position:absolute;left:%1px;top:%2px;width:%3px;height:%4px\" "
+                                      "src=\"%5\">\n")
+                           .arg(px(item->rect.left()))
+                           .arg(px(item->rect.top()))
+                           .arg(px(item->rect.width()))
+                           .arg(px(item->rect.height()))
+                           .arg(dataUri(item->picture));
+                break;
+            case PageStreamItem::Paragraph:
+            case PageStreamItem::Table: {
+                // The first flowing block starts where it was laid out, below what stands above it.
+                if (!flowed && item->rect.top() > 0)
+                    out += QStringLiteral("<div style=\"height:%1px\"></div>\n").arg(px(item->rect.top()));
+                flowed = true;
+                if (item->kind == PageStreamItem::Table && item->table)
+                    out += tableHtml(doc, *item->table);
+                else
+                    out += QStringLiteral("<div style=\"text-align:%1;%2color:%3\">%4</div>\n")
+                               .arg(cssAlign(item->align), cssFont(item->font), cssColor(item->color),
+                                    htmlEscaped(item->text));
+                break;
+            }
+            case PageStreamItem::RawHtml:
+                flowed = true;
+                out += item->text + QLatin1Char('\n');
+                break;
+            case PageStreamItem::PageBreak: break;
         }
     }
     out += QLatin1String("</div>\n");
@@ -225,8 +213,7 @@ QString partHtml(const PageDocument& doc, const QVector<const PageStreamItem*>& 
 
 } // namespace
 
-QStringList htmlPartFiles(const QString& path, int parts)
-{
+QStringList htmlPartFiles(const QString& path, int parts) {
     if (parts <= 1)
         return {path};
     const QFileInfo fi(path);
@@ -238,14 +225,13 @@ QStringList htmlPartFiles(const QString& path, int parts)
     return out;
 }
 
-QString fillHtmlPageCode(const QString& code, const QStringList& partNames, int part)
-{
+QString fillHtmlPageCode(const QString& code, const QStringList& partNames, int part) {
     const int count = int(partNames.size());
     const auto link = [&](int target) {
         if (target < 1 || target > count || target == part)
             return QString();
         return QStringLiteral(" href=\"") + htmlEscaped(QFileInfo(partNames.at(target - 1)).fileName(), false) +
-               QLatin1Char('"');
+            QLatin1Char('"');
     };
     const QString links[4] = {link(1), link(part - 1), link(part + 1), link(count)};
     const QString numbers[2] = {QString::number(part), QString::number(count)};
@@ -270,8 +256,7 @@ QString fillHtmlPageCode(const QString& code, const QStringList& partNames, int 
     return out;
 }
 
-bool writeHtmlPages(const PageDocument& doc, const QString& path, QString* error)
-{
+bool writeHtmlPages(const PageDocument& doc, const QString& path, QString* error) {
     QVector<QVector<const PageStreamItem*>> parts(1);
     for (const PageStreamItem& item : doc.stream()) {
         if (item.kind == PageStreamItem::PageBreak)

@@ -12,15 +12,13 @@ namespace widgets {
 
 namespace {
 
-QPageSize pageSizeOf(const PageDocument& doc)
-{
+QPageSize pageSizeOf(const PageDocument& doc) {
     return QPageSize(QSizeF(doc.pageWidth() / 20.0, doc.pageHeight() / 20.0), QPageSize::Point, QString(),
                      QPageSize::ExactMatch);
 }
 
 // A PDF text string: UTF-16 with its byte-order mark, written in hex.
-QByteArray pdfText(const QString& text)
-{
+QByteArray pdfText(const QString& text) {
     QByteArray out("<FEFF");
     for (const QChar c : text)
         out += QByteArray::number(c.unicode(), 16).rightJustified(4, '0').toUpper();
@@ -30,8 +28,7 @@ QByteArray pdfText(const QString& text)
 // QPdfWriter in Qt 6.4 writes only the title and the creator. The author and the subject
 // go in with an incremental update: a new copy of the information dictionary, a one-entry
 // cross-reference section and a trailer that points back to the first.
-bool addAuthorAndSubject(const QString& path, const QString& author, const QString& subject)
-{
+bool addAuthorAndSubject(const QString& path, const QString& author, const QString& subject) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
@@ -62,14 +59,14 @@ bool addAuthorAndSubject(const QString& path, const QString& author, const QStri
     if (!data.endsWith('\n'))
         data += '\n';
     const qsizetype objOffset = data.size();
-    data += num + " 0 obj\n<<" + dict + "/Author " + pdfText(author) + "\n/Subject " + pdfText(subject) +
-            "\n>>\nendobj\n";
+    data +=
+        num + " 0 obj\n<<" + dict + "/Author " + pdfText(author) + "\n/Subject " + pdfText(subject) + "\n>>\nendobj\n";
     const qsizetype xrefOffset = data.size();
-    data += "xref\n0 1\n0000000000 65535 f \n" + num + " 1\n" +
-            QByteArray::number(objOffset).rightJustified(10, '0') + " 00000 n \n";
-    data += "trailer\n<< /Size " + size.captured(1).toLatin1() + " /Root " + root.captured(1).toLatin1() +
-            " R /Info " + num + " 0 R /Prev " + start.captured(1).toLatin1() + " >>\nstartxref\n" +
-            QByteArray::number(xrefOffset) + "\n%%EOF\n";
+    data += "xref\n0 1\n0000000000 65535 f \n" + num + " 1\n" + QByteArray::number(objOffset).rightJustified(10, '0') +
+        " 00000 n \n";
+    data += "trailer\n<< /Size " + size.captured(1).toLatin1() + " /Root " + root.captured(1).toLatin1() + " R /Info " +
+        num + " 0 R /Prev " + start.captured(1).toLatin1() + " >>\nstartxref\n" + QByteArray::number(xrefOffset) +
+        "\n%%EOF\n";
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     return file.write(data) == data.size();
@@ -77,8 +74,7 @@ bool addAuthorAndSubject(const QString& path, const QString& author, const QStri
 
 } // namespace
 
-bool writePdf(const PageDocument& doc, const QString& path, const PdfDocumentInfo& info, QString* error)
-{
+bool writePdf(const PageDocument& doc, const QString& path, const PdfDocumentInfo& info, QString* error) {
     {
         QPdfWriter writer(path);
         writer.setResolution(1440);
@@ -108,8 +104,7 @@ bool writePdf(const PageDocument& doc, const QString& path, const PdfDocumentInf
 }
 
 int printDocument(const PageDocument& doc, QPrinter& printer, int fromPage, int toPage,
-                  const std::function<bool(int page)>& progress)
-{
+                  const std::function<bool(int page)>& progress) {
     const int first = fromPage > 0 ? fromPage : 1;
     const int last = toPage > 0 ? qMin(toPage, doc.pageCount()) : doc.pageCount();
     if (first > last)

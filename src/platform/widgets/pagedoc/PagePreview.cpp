@@ -20,8 +20,7 @@ namespace widgets {
 // The scrolling page area: a grid of pages, one or more per row.
 class PageView : public QAbstractScrollArea {
 public:
-    explicit PageView(QWidget* parent) : QAbstractScrollArea(parent)
-    {
+    explicit PageView(QWidget* parent) : QAbstractScrollArea(parent) {
         setBackgroundRole(QPalette::Dark);
         viewport()->setAutoFillBackground(true);
         viewport()->setBackgroundRole(QPalette::Dark);
@@ -36,8 +35,7 @@ public:
     int percent = 100;
     int painted = 0;
 
-    void relayout()
-    {
+    void relayout() {
         const int rows = doc ? (doc->pageCount() + columns() - 1) / columns() : 0;
         const int total = rows * rowHeight() + kGap;
         verticalScrollBar()->setPageStep(viewport()->height());
@@ -49,8 +47,7 @@ public:
         viewport()->update();
     }
 
-    void goTo(int page)
-    {
+    void goTo(int page) {
         if (!doc || doc->pageCount() == 0)
             return;
         page = qBound(1, page, doc->pageCount());
@@ -58,8 +55,7 @@ public:
         emitPage();
     }
 
-    int current() const
-    {
+    int current() const {
         if (!doc || doc->pageCount() == 0)
             return 0;
         const int row = (verticalScrollBar()->value() + rowHeight() / 3) / rowHeight();
@@ -67,14 +63,12 @@ public:
     }
 
 protected:
-    void resizeEvent(QResizeEvent* e) override
-    {
+    void resizeEvent(QResizeEvent* e) override {
         QAbstractScrollArea::resizeEvent(e);
         relayout();
     }
 
-    void paintEvent(QPaintEvent*) override
-    {
+    void paintEvent(QPaintEvent*) override {
         if (!doc || doc->pageCount() == 0)
             return;
         QPainter p(viewport());
@@ -112,14 +106,12 @@ private:
     static constexpr int kGap = 12;
     static constexpr int kThumbWidth = 120;
 
-    void emitPage()
-    {
+    void emitPage() {
         if (onPage)
             onPage(current());
     }
 
-    int columns() const
-    {
+    int columns() const {
         if (mode == PagePreview::ZoomTwoPages)
             return 2;
         if (mode == PagePreview::ZoomThumbnail)
@@ -128,18 +120,17 @@ private:
     }
 
     // Pixels per twip.
-    double scale() const
-    {
+    double scale() const {
         if (!doc)
             return 1;
         const double w = doc->pageWidth(), h = doc->pageHeight();
         const double vw = qMax(50, viewport()->width()), vh = qMax(50, viewport()->height());
         switch (mode) {
-        case PagePreview::ZoomPageWidth: return (vw - 2 * kGap) / w;
-        case PagePreview::ZoomTwoPages: return qMin((vw - 3 * kGap) / (2 * w), (vh - 2 * kGap) / h);
-        case PagePreview::ZoomThumbnail: return kThumbWidth / w;
-        case PagePreview::ZoomPercent: return percent / 100.0 * logicalDpiX() / 1440.0;
-        case PagePreview::ZoomWholePage: break;
+            case PagePreview::ZoomPageWidth: return (vw - 2 * kGap) / w;
+            case PagePreview::ZoomTwoPages: return qMin((vw - 3 * kGap) / (2 * w), (vh - 2 * kGap) / h);
+            case PagePreview::ZoomThumbnail: return kThumbWidth / w;
+            case PagePreview::ZoomPercent: return percent / 100.0 * logicalDpiX() / 1440.0;
+            case PagePreview::ZoomWholePage: break;
         }
         return qMin((vw - 2 * kGap) / w, (vh - 2 * kGap) / h);
     }
@@ -147,10 +138,9 @@ private:
     int rowHeight() const { return qMax(1, int(doc ? doc->pageHeight() * scale() : 0) + kGap); }
 };
 
-PagePreview::PagePreview(QWidget* parent) : QWidget(parent)
-{
+PagePreview::PagePreview(QWidget* parent) : QWidget(parent) {
     auto* bar = m_bar = new QToolBar(this);
-    bar->setToolButtonStyle(Qt::ToolButtonIconOnly);  // actions without an icon show their text
+    bar->setToolButtonStyle(Qt::ToolButtonIconOnly); // actions without an icon show their text
     QAction* printAction = bar->addAction(QStringLiteral("&Print"));
     connect(printAction, &QAction::triggered, this, [this] { print(); });
     bar->addSeparator();
@@ -196,8 +186,7 @@ PagePreview::PagePreview(QWidget* parent) : QWidget(parent)
 
 PagePreview::~PagePreview() = default;
 
-void PagePreview::setDocument(const PageDocument* doc)
-{
+void PagePreview::setDocument(const PageDocument* doc) {
     m_view->doc = doc;
     m_view->painted = 0;
     m_view->relayout();
@@ -205,13 +194,9 @@ void PagePreview::setDocument(const PageDocument* doc)
     updatePageLabel();
 }
 
-const PageDocument* PagePreview::document() const
-{
-    return m_view->doc;
-}
+const PageDocument* PagePreview::document() const { return m_view->doc; }
 
-void PagePreview::setZoomMode(ZoomMode mode)
-{
+void PagePreview::setZoomMode(ZoomMode mode) {
     const int page = currentPage();
     m_view->mode = mode;
     if (mode >= 0 && mode < m_zoomActions.size())
@@ -220,8 +205,7 @@ void PagePreview::setZoomMode(ZoomMode mode)
     m_view->goTo(page);
 }
 
-void PagePreview::setZoomPercent(int percent)
-{
+void PagePreview::setZoomPercent(int percent) {
     const int page = currentPage();
     m_view->percent = percent;
     m_view->mode = ZoomPercent;
@@ -231,39 +215,22 @@ void PagePreview::setZoomPercent(int percent)
     m_view->goTo(page);
 }
 
-int PagePreview::zoomPercent() const
-{
-    return m_view->percent;
-}
+int PagePreview::zoomPercent() const { return m_view->percent; }
 
-PagePreview::ZoomMode PagePreview::zoomMode() const
-{
-    return m_view->mode;
-}
+PagePreview::ZoomMode PagePreview::zoomMode() const { return m_view->mode; }
 
-int PagePreview::currentPage() const
-{
-    return m_view->current();
-}
+int PagePreview::currentPage() const { return m_view->current(); }
 
-void PagePreview::goToPage(int page)
-{
-    m_view->goTo(page);
-}
+void PagePreview::goToPage(int page) { m_view->goTo(page); }
 
-int PagePreview::paintedPages() const
-{
-    return m_view->painted;
-}
+int PagePreview::paintedPages() const { return m_view->painted; }
 
-void PagePreview::updatePageLabel()
-{
+void PagePreview::updatePageLabel() {
     const int count = m_view->doc ? m_view->doc->pageCount() : 0;
     m_pageLabel->setText(QStringLiteral("Page %1 of %2").arg(currentPage()).arg(count));
 }
 
-bool PagePreview::print(QPrinter* target)
-{
+bool PagePreview::print(QPrinter* target) {
     const PageDocument* doc = m_view->doc;
     if (!doc || doc->pageCount() == 0)
         return false;
@@ -275,8 +242,7 @@ bool PagePreview::print(QPrinter* target)
     int from = printer.fromPage(), to = printer.toPage();
     if (printer.printRange() != QPrinter::PageRange)
         from = to = 0;
-    const QString printerName =
-        printer.printerName().isEmpty() ? printer.outputFileName() : printer.printerName();
+    const QString printerName = printer.printerName().isEmpty() ? printer.outputFileName() : printer.printerName();
     QProgressDialog progress(this);
     progress.setWindowTitle(QStringLiteral("Printing..."));
     progress.setCancelButtonText(QStringLiteral("Cancel"));

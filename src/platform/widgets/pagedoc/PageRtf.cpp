@@ -9,8 +9,7 @@ namespace widgets {
 
 // Text as RTF: control characters escaped, line breaks as \line, everything beyond ASCII
 // as \uN? (UTF-16 units, signed).
-QByteArray RtfText(const QString& text)
-{
+QByteArray RtfText(const QString& text) {
     QByteArray out;
     out.reserve(text.size() + 8);
     for (int i = 0; i < text.size(); ++i) {
@@ -35,16 +34,14 @@ QByteArray RtfText(const QString& text)
     return out;
 }
 
-QByteArray RtfRowStart(int left)
-{
+QByteArray RtfRowStart(int left) {
     return "\\trowd\\trgaph" + QByteArray::number(kRtfCellGap) + "\\trleft" + QByteArray::number(left);
 }
 
-QByteArray RtfCellBorders(bool ruleAbove)
-{
+QByteArray RtfCellBorders(bool ruleAbove) {
     // A rule over the row is its cells' top border drawn heavier.
     return QByteArray(ruleAbove ? "\\clbrdrt\\brdrs\\brdrw30" : "\\clbrdrt\\brdrs\\brdrw10") +
-           "\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10";
+        "\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10";
 }
 
 namespace {
@@ -55,24 +52,23 @@ class RtfWriter {
 public:
     explicit RtfWriter(const PageDocument& doc) : m_doc(doc) {}
 
-    QByteArray write()
-    {
+    QByteArray write() {
         QByteArray body;
         body += bandGroup("\\header", m_doc.header());
         body += bandGroup("\\footer", m_doc.footer());
         for (const PageStreamItem& item : m_doc.stream()) {
             switch (item.kind) {
-            case PageStreamItem::TextBox: body += textBox(item); break;
-            case PageStreamItem::Paragraph: body += paragraph(item); break;
-            case PageStreamItem::Table:
-                if (item.table)
-                    body += table(*item.table);
-                break;
-            case PageStreamItem::Picture:
-                body += "\\pard\\plain " + picture(item.picture, item.rect.width(), item.rect.height()) + "\\par\n";
-                break;
-            case PageStreamItem::PageBreak: body += "\\pard\\plain\\page\n"; break;
-            case PageStreamItem::RawHtml: break;
+                case PageStreamItem::TextBox: body += textBox(item); break;
+                case PageStreamItem::Paragraph: body += paragraph(item); break;
+                case PageStreamItem::Table:
+                    if (item.table)
+                        body += table(*item.table);
+                    break;
+                case PageStreamItem::Picture:
+                    body += "\\pard\\plain " + picture(item.picture, item.rect.width(), item.rect.height()) + "\\par\n";
+                    break;
+                case PageStreamItem::PageBreak: body += "\\pard\\plain\\page\n"; break;
+                case PageStreamItem::RawHtml: break;
             }
         }
         QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n{\\fonttbl";
@@ -81,12 +77,12 @@ public:
         out += "}\n{\\colortbl;";
         for (const QRgb c : m_colors)
             out += "\\red" + QByteArray::number(qRed(c)) + "\\green" + QByteArray::number(qGreen(c)) + "\\blue" +
-                   QByteArray::number(qBlue(c)) + ';';
+                QByteArray::number(qBlue(c)) + ';';
         out += "}\n";
         out += "\\paperw" + num(m_doc.pageWidth()) + "\\paperh" + num(m_doc.pageHeight()) + "\\margl" +
-               num(m_doc.marginLeft()) + "\\margr" + num(m_doc.marginRight()) + "\\margt" + num(m_doc.bodyTop()) +
-               "\\margb" + num(m_doc.pageHeight() - m_doc.bodyBottom()) + "\\headery" + num(m_doc.marginTop()) +
-               "\\footery" + num(m_doc.marginBottom());
+            num(m_doc.marginLeft()) + "\\margr" + num(m_doc.marginRight()) + "\\margt" + num(m_doc.bodyTop()) +
+            "\\margb" + num(m_doc.pageHeight() - m_doc.bodyBottom()) + "\\headery" + num(m_doc.marginTop()) +
+            "\\footery" + num(m_doc.marginBottom());
         if (m_doc.orientation() == 1)
             out += "\\landscape";
         out += "\n";
@@ -94,8 +90,7 @@ public:
     }
 
 private:
-    int fontIndex(const QFont& f)
-    {
+    int fontIndex(const QFont& f) {
         const QString family = f.family().isEmpty() ? QStringLiteral("Arial") : f.family();
         int i = int(m_fonts.indexOf(family));
         if (i < 0) {
@@ -105,8 +100,7 @@ private:
         return i;
     }
     // 1-based: entry 0 of the table is the automatic colour.
-    int colorIndex(QRgb c)
-    {
+    int colorIndex(QRgb c) {
         c |= 0xff000000;
         int i = int(m_colors.indexOf(c));
         if (i < 0) {
@@ -115,32 +109,29 @@ private:
         }
         return i + 1;
     }
-    QByteArray fontCodes(const QFont& f, QRgb color)
-    {
+    QByteArray fontCodes(const QFont& f, QRgb color) {
         double pt = f.pointSizeF();
         if (pt <= 0)
             pt = 10;
         QByteArray out = "\\f" + QByteArray::number(fontIndex(f)) + "\\fs" + num(pt * 2) + "\\cf" +
-                         QByteArray::number(colorIndex(color));
+            QByteArray::number(colorIndex(color));
         if (f.bold())
             out += "\\b";
         if (f.italic())
             out += "\\i";
         return out + ' ';
     }
-    static QByteArray alignCode(int align)
-    {
+    static QByteArray alignCode(int align) {
         return align == PageAlignRight ? "\\qr" : align == PageAlignCenter ? "\\qc" : "\\ql";
     }
 
-    QByteArray bandGroup(const char* word, const QString& text)
-    {
+    QByteArray bandGroup(const char* word, const QString& text) {
         if (blankParts(text))
             return {};
         const QStringList parts = bandParts(text);
         const int w = m_doc.bodyWidth();
         QByteArray out = QByteArray("{") + word + "\\pard\\plain\\tqc\\tx" + num(w / 2.0) + "\\tqr\\tx" + num(w) + ' ' +
-                         fontCodes(m_doc.headerFont(), 0xff000000);
+            fontCodes(m_doc.headerFont(), 0xff000000);
         // Each part breaks into its lines as print breaks it: line n of the left, centre
         // and right parts share the band's line n.
         QList<QStringList> lines;
@@ -167,12 +158,11 @@ private:
         return out + "\\par}\n";
     }
 
-    QByteArray textBox(const PageStreamItem& item)
-    {
+    QByteArray textBox(const PageStreamItem& item) {
         // A frame at its place on the page, as high as the box at least.
         QByteArray out = "\\pard\\plain\\pvpg\\phpg\\posx" + num(item.rect.left()) + "\\posy" + num(item.rect.top()) +
-                         "\\absw" + num(qMax(1.0, item.rect.width())) + "\\absh" + num(qMax(1.0, item.rect.height())) +
-                         "\\dxfrtext0\\dfrmtxtx0\\dfrmtxty0";
+            "\\absw" + num(qMax(1.0, item.rect.width())) + "\\absh" + num(qMax(1.0, item.rect.height())) +
+            "\\dxfrtext0\\dfrmtxtx0\\dfrmtxty0";
         if (item.framed)
             out += "\\box\\brdrs\\brdrw10";
         if (item.filled)
@@ -180,16 +170,14 @@ private:
         return out + alignCode(item.align) + ' ' + fontCodes(item.font, item.color) + RtfText(item.text) + "\\par\n";
     }
 
-    QByteArray paragraph(const PageStreamItem& item)
-    {
+    QByteArray paragraph(const PageStreamItem& item) {
         QByteArray out = "\\pard\\plain" + alignCode(item.align);
         if (item.rect.left() > m_doc.marginLeft())
             out += "\\li" + num(item.rect.left() - m_doc.marginLeft());
         return out + ' ' + fontCodes(item.font, item.color) + RtfText(item.text) + "\\par\n";
     }
 
-    QByteArray picture(const QImage& image, double width, double height)
-    {
+    QByteArray picture(const QImage& image, double width, double height) {
         if (image.isNull())
             return {};
         QByteArray png;
@@ -201,12 +189,11 @@ private:
             height = image.height() * 15.0;
         }
         return "{\\pict\\pngblip\\picw" + QByteArray::number(image.width()) + "\\pich" +
-               QByteArray::number(image.height()) + "\\picwgoal" + num(width) + "\\pichgoal" + num(height) + '\n' +
-               png.toHex() + "}";
+            QByteArray::number(image.height()) + "\\picwgoal" + num(width) + "\\pichgoal" + num(height) + '\n' +
+            png.toHex() + "}";
     }
 
-    QByteArray table(const PageTable& t)
-    {
+    QByteArray table(const PageTable& t) {
         const int cols = t.columnCount();
         QVector<int> rights(cols);
         int x = t.left - m_doc.marginLeft();
@@ -238,8 +225,8 @@ private:
                         out += "\\clcbpat" + QByteArray::number(colorIndex(cell.back));
                     out += "\\cellx" + QByteArray::number(rights[c + k]) + '\n';
                 }
-                cells += "\\pard\\plain\\intbl" + alignCode(cell.align >= 0 ? cell.align : t.colAligns.value(c)) +
-                         ' ' + fontCodes(t.cellFont(cell), cell.fore);
+                cells += "\\pard\\plain\\intbl" + alignCode(cell.align >= 0 ? cell.align : t.colAligns.value(c)) + ' ' +
+                    fontCodes(t.cellFont(cell), cell.fore);
                 if (!cell.picture.isNull())
                     cells += picture(cell.picture, qMin<double>(cell.picture.width() * 15.0, t.colWidths[c]),
                                      cell.picture.height() * 15.0 *
@@ -263,8 +250,7 @@ private:
 
 QByteArray rtfOf(const PageDocument& doc) { return RtfWriter(doc).write(); }
 
-bool writeRtf(const PageDocument& doc, const QString& path, QString* error)
-{
+bool writeRtf(const PageDocument& doc, const QString& path, QString* error) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(rtfOf(doc)) < 0 || !file.commit()) {
         if (error)

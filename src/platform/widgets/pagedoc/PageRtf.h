@@ -18,7 +18,7 @@ class PageDocument;
 QByteArray RtfText(const QString& text);
 // Table rows as every RTF writer here writes them: the row start with its cell padding,
 // and the single borders of a cell (each cell then ends its definition with \cellxN).
-constexpr int kRtfCellGap = 60;  // twips of padding on each side of a cell's text
+constexpr int kRtfCellGap = 60; // twips of padding on each side of a cell's text
 QByteArray RtfRowStart(int left);
 QByteArray RtfCellBorders(bool ruleAbove = false);
 

@@ -13,16 +13,14 @@ const char* const PaneKeyProperty = "qzPaneKey";
 const char* const LockedProperty = "qzPaneLocked";
 } // namespace
 
-PaneHost::PaneHost(QWidget* parent) : QWidget(parent)
-{
+PaneHost::PaneHost(QWidget* parent) : QWidget(parent) {
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     m_root = newSplitter(Qt::Horizontal);
     l->addWidget(m_root);
 }
 
-QSplitter* PaneHost::newSplitter(Qt::Orientation o)
-{
+QSplitter* PaneHost::newSplitter(Qt::Orientation o) {
     auto* s = new QSplitter(o);
     s->setChildrenCollapsible(false);
     s->setHandleWidth(4);
@@ -30,8 +28,7 @@ QSplitter* PaneHost::newSplitter(Qt::Orientation o)
     return s;
 }
 
-void PaneHost::collectPanes(QWidget* w, QList<QWidget*>& out) const
-{
+void PaneHost::collectPanes(QWidget* w, QList<QWidget*>& out) const {
     if (auto* s = qobject_cast<QSplitter*>(w)) {
         for (int i = 0; i < s->count(); ++i)
             collectPanes(s->widget(i), out);
@@ -40,30 +37,26 @@ void PaneHost::collectPanes(QWidget* w, QList<QWidget*>& out) const
     }
 }
 
-QList<QWidget*> PaneHost::panes() const
-{
+QList<QWidget*> PaneHost::panes() const {
     QList<QWidget*> out;
     collectPanes(m_root, out);
     return out;
 }
 
-QWidget* PaneHost::find(const QString& key) const
-{
+QWidget* PaneHost::find(const QString& key) const {
     for (QWidget* p : panes())
         if (p->property(PaneKeyProperty).toString().compare(key, Qt::CaseInsensitive) == 0)
             return p;
     return nullptr;
 }
 
-QWidget* PaneHost::pane(const QString& key) const
-{
+QWidget* PaneHost::pane(const QString& key) const {
     if (QWidget* p = find(key))
         return p;
     throw keyMissing(key);
 }
 
-void PaneHost::addPane(const QString& key, const QString& relativeTo, PaneSide side, bool spanning)
-{
+void PaneHost::addPane(const QString& key, const QString& relativeTo, PaneSide side, bool spanning) {
     if (key.isEmpty())
         throw vb::Error::invalidProcedureCall();
     if (find(key))
@@ -110,8 +103,7 @@ void PaneHost::addPane(const QString& key, const QString& relativeTo, PaneSide s
     parent->insertWidget(after ? at + 1 : at, p);
 }
 
-void PaneHost::removePane(const QString& key)
-{
+void PaneHost::removePane(const QString& key) {
     QWidget* p = pane(key);
     auto* parent = static_cast<QSplitter*>(p->parentWidget());
     delete p;
@@ -126,8 +118,7 @@ void PaneHost::removePane(const QString& key)
     }
 }
 
-void PaneHost::rekey(const QString& key, const QString& newKey)
-{
+void PaneHost::rekey(const QString& key, const QString& newKey) {
     QWidget* p = pane(key);
     if (newKey.isEmpty())
         throw vb::Error::invalidProcedureCall();
@@ -140,29 +131,23 @@ void PaneHost::rekey(const QString& key, const QString& newKey)
 int PaneHost::count() const { return int(panes().size()); }
 bool PaneHost::hasPane(const QString& key) const { return find(key) != nullptr; }
 
-int PaneHost::indexOf(const QString& key) const
-{
-    return int(panes().indexOf(pane(key)));
-}
+int PaneHost::indexOf(const QString& key) const { return int(panes().indexOf(pane(key))); }
 
-QString PaneHost::keyAt(int index) const
-{
+QString PaneHost::keyAt(int index) const {
     const auto all = panes();
     if (index < 0 || index >= all.size())
         throw keyMissing(QString::number(index));
     return all.at(index)->property(PaneKeyProperty).toString();
 }
 
-QStringList PaneHost::keys() const
-{
+QStringList PaneHost::keys() const {
     QStringList out;
     for (QWidget* p : panes())
         out << p->property(PaneKeyProperty).toString();
     return out;
 }
 
-void PaneHost::attach(const QString& key, QWidget* control)
-{
+void PaneHost::attach(const QString& key, QWidget* control) {
     QWidget* p = pane(key);
     detach(key);
     if (control) {
@@ -171,8 +156,7 @@ void PaneHost::attach(const QString& key, QWidget* control)
     }
 }
 
-QWidget* PaneHost::detach(const QString& key)
-{
+QWidget* PaneHost::detach(const QString& key) {
     QWidget* c = control(key);
     if (c) {
         pane(key)->layout()->removeWidget(c);
@@ -182,8 +166,7 @@ QWidget* PaneHost::detach(const QString& key)
     return c;
 }
 
-QWidget* PaneHost::control(const QString& key) const
-{
+QWidget* PaneHost::control(const QString& key) const {
     QLayoutItem* item = pane(key)->layout()->itemAt(0);
     return item ? item->widget() : nullptr;
 }
@@ -193,8 +176,7 @@ int PaneHost::heightTwips(const QString& key) const { return win::PixelsToTwips(
 void PaneHost::setWidthTwips(const QString& key, int twips) { setExtent(key, Qt::Horizontal, twips); }
 void PaneHost::setHeightTwips(const QString& key, int twips) { setExtent(key, Qt::Vertical, twips); }
 
-void PaneHost::setExtent(const QString& key, Qt::Orientation o, int twips)
-{
+void PaneHost::setExtent(const QString& key, Qt::Orientation o, int twips) {
     // The nearest splitter running that way sizes the branch holding the pane.
     QWidget* branch = pane(key);
     if (o == Qt::Vertical && branch->property(LockedProperty).toBool())
@@ -215,8 +197,7 @@ void PaneHost::setExtent(const QString& key, Qt::Orientation o, int twips)
     s->setSizes(sizes);
 }
 
-void PaneHost::setHeightLocked(const QString& key, bool locked)
-{
+void PaneHost::setHeightLocked(const QString& key, bool locked) {
     QWidget* p = pane(key);
     p->setProperty(LockedProperty, locked);
     if (locked)
@@ -229,9 +210,6 @@ void PaneHost::setHeightLocked(const QString& key, bool locked)
     }
 }
 
-bool PaneHost::isHeightLocked(const QString& key) const
-{
-    return pane(key)->property(LockedProperty).toBool();
-}
+bool PaneHost::isHeightLocked(const QString& key) const { return pane(key)->property(LockedProperty).toBool(); }
 
 } // namespace widgets

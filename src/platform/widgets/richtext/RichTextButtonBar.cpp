@@ -84,15 +84,15 @@ RichTextButtonBar::RichTextButtonBar(QWidget* parent) : QToolBar(parent) {
         m_editor->ApplyCharFormat(f);
         m_editor->setFocus();
     };
-    connect(m_bold, &QAction::triggered, this,
-            [=](bool on) { charFormat([on](QTextCharFormat& f) { f.setFontWeight(on ? QFont::Bold : QFont::Normal); }); });
+    connect(m_bold, &QAction::triggered, this, [=](bool on) {
+        charFormat([on](QTextCharFormat& f) { f.setFontWeight(on ? QFont::Bold : QFont::Normal); });
+    });
     connect(m_italic, &QAction::triggered, this,
             [=](bool on) { charFormat([on](QTextCharFormat& f) { f.setFontItalic(on); }); });
     connect(m_underline, &QAction::triggered, this,
             [=](bool on) { charFormat([on](QTextCharFormat& f) { f.setFontUnderline(on); }); });
-    connect(m_font, &QFontComboBox::textActivated, this, [=](const QString& family) {
-        charFormat([&](QTextCharFormat& f) { f.setFontFamilies({family}); });
-    });
+    connect(m_font, &QFontComboBox::textActivated, this,
+            [=](const QString& family) { charFormat([&](QTextCharFormat& f) { f.setFontFamilies({family}); }); });
     connect(m_size, &QComboBox::textActivated, this, [=](const QString& text) {
         const double size = text.toDouble();
         if (size > 0 && size <= 1638)

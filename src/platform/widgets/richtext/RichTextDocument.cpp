@@ -10,8 +10,7 @@
 
 namespace widgets {
 
-QVariant SafeTextDocument::loadResource(int type, const QUrl& name)
-{
+QVariant SafeTextDocument::loadResource(int type, const QUrl& name) {
     if (name.scheme().compare(QLatin1String("data"), Qt::CaseInsensitive) == 0)
         return QTextDocument::loadResource(type, name);
     if (type != QTextDocument::ImageResource)
@@ -32,8 +31,7 @@ QVariant SafeTextDocument::loadResource(int type, const QUrl& name)
 }
 
 namespace {
-std::function<QImage(const QByteArray&)>& pictureLoader()
-{
+std::function<QImage(const QByteArray&)>& pictureLoader() {
     static std::function<QImage(const QByteArray&)> loader;
     return loader;
 }
@@ -41,8 +39,7 @@ std::function<QImage(const QByteArray&)>& pictureLoader()
 
 void SetPictureLoader(std::function<QImage(const QByteArray&)> loader) { pictureLoader() = std::move(loader); }
 
-QImage LocalPicture(const QString& address)
-{
+QImage LocalPicture(const QString& address) {
     static const QString prefix = QStringLiteral("file://///");
     if (!address.startsWith(prefix, Qt::CaseInsensitive) || !pictureLoader())
         return QImage();
@@ -58,8 +55,7 @@ QImage LocalPicture(const QString& address)
     return pictureLoader()(file.readAll());
 }
 
-QString HtmlDocumentText(const QString& html)
-{
+QString HtmlDocumentText(const QString& html) {
     SafeTextDocument doc;
     doc.setUndoRedoEnabled(false);
     doc.setHtml(html);

@@ -306,7 +306,7 @@ void RichTextEdit::keyPressEvent(QKeyEvent* e) {
         const bool back = e->key() == Qt::Key_Backspace || e->matches(QKeySequence::DeleteStartOfWord);
         const bool forward = e->key() == Qt::Key_Delete || e->matches(QKeySequence::DeleteEndOfWord);
         const bool edits = back || forward || e->matches(QKeySequence::Cut) || e->matches(QKeySequence::Paste) ||
-                           (!text.isEmpty() && (text.at(0).unicode() >= 32 || text.at(0) == QLatin1Char('\r')));
+            (!text.isEmpty() && (text.at(0).unicode() >= 32 || text.at(0) == QLatin1Char('\r')));
         if (edits && EditTouchesField(back, forward)) {
             e->accept();
             return;
@@ -327,10 +327,10 @@ namespace {
 
 int vbButton(Qt::MouseButton b) {
     switch (b) {
-    case Qt::LeftButton: return 1;
-    case Qt::RightButton: return 2;
-    case Qt::MiddleButton: return 4;
-    default: return 0;
+        case Qt::LeftButton: return 1;
+        case Qt::RightButton: return 2;
+        case Qt::MiddleButton: return 4;
+        default: return 0;
     }
 }
 
@@ -349,8 +349,7 @@ void RichTextEdit::mouseReleaseEvent(QMouseEvent* e) {
     QTextEdit::mouseReleaseEvent(e);
     if (e->button() != Qt::LeftButton || textCursor().hasSelection())
         return;
-    const QPoint at = e->position().toPoint() +
-                      QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    const QPoint at = e->position().toPoint() + QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
     const int pos = document()->documentLayout()->hitTest(at, Qt::ExactHit);
     if (pos < 0)
         return;

@@ -66,8 +66,8 @@ public:
     void placeChild(QWidget* child, const QRect& twips);
 
     // Editing state.
-    int UndoState() const;  // UndoKind of the step Undo takes back
-    int RedoState() const;  // 10 typing, 11 deletion, 12 formatting, 0 nothing to redo
+    int UndoState() const; // UndoKind of the step Undo takes back
+    int RedoState() const; // 10 typing, 11 deletion, 12 formatting, 0 nothing to redo
     int EditMode() const { return isReadOnly() ? (m_editMode ? m_editMode : 1) : 0; }
     void setEditMode(int mode);
     // Undo and redo of one step, keeping what each step did (keys and menus use these).
@@ -140,8 +140,8 @@ public:
     // Turns the characters [start, end) into field `number` showing `text`; with
     // linkLook the text is blue and underlined; with placeCaret the caret goes behind it.
     // No undo step of its own.
-    void MakeField(int start, int end, const QString& text, int number, int kind, const QString& tag,
-                   bool linkLook, bool placeCaret = false);
+    void MakeField(int start, int end, const QString& text, int number, int kind, const QString& tag, bool linkLook,
+                   bool placeCaret = false);
     // The number the next inserted field gets.
     int NextFieldNumber() const { return m_nextField; }
     void setNextFieldNumber(int n) { m_nextField = std::max(1, n); }
@@ -197,16 +197,16 @@ public:
     void RaiseError(int number, const QString& description);
 
 signals:
-    void contentChanged();                                  // 1
-    void caretMoved();                                      // 5
-    void keyDown(int keyCode, int shift);                   // 8
-    void keyPress(int charCode);                            // 9
-    void mouseDown(int button, int shift, int x, int y);    // 13, x and y in twips
-    void linkClicked(int field);                            // 15
-    void imageClicked(int image);                           // 20
-    void caretPlacedByMouse();                              // 23
-    void error(RichTextError& e);                           // 25
-    void fieldEntered(int field);                           // 37
+    void contentChanged(); // 1
+    void caretMoved(); // 5
+    void keyDown(int keyCode, int shift); // 8
+    void keyPress(int charCode); // 9
+    void mouseDown(int button, int shift, int x, int y); // 13, x and y in twips
+    void linkClicked(int field); // 15
+    void imageClicked(int image); // 20
+    void caretPlacedByMouse(); // 23
+    void error(RichTextError& e); // 25
+    void fieldEntered(int field); // 37
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -235,7 +235,7 @@ private:
     mutable QVector<quint8> m_redoKinds;
     mutable int m_undoCount = 0; // the document's undo count when last looked at
     bool m_inUndoRedo = false;
-    UndoKind m_intent = UndoNone;  // what the edit in progress does, when known
+    UndoKind m_intent = UndoNone; // what the edit in progress does, when known
     mutable UndoKind m_changed = UndoNone; // what the last content change looked like
     int m_nextField = 1;
     int m_currentField = 0;

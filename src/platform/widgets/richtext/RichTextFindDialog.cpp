@@ -49,8 +49,8 @@ RichTextFindDialog::RichTextFindDialog(RichTextEdit* editor, bool replace, QWidg
 bool RichTextFindDialog::findNext() {
     if (!m_editor || m_find->text().isEmpty())
         return false;
-    const QTextDocument::FindFlags flags = m_case->isChecked() ? QTextDocument::FindCaseSensitively
-                                                               : QTextDocument::FindFlags();
+    const QTextDocument::FindFlags flags =
+        m_case->isChecked() ? QTextDocument::FindCaseSensitively : QTextDocument::FindFlags();
     QTextCursor found = m_editor->document()->find(m_find->text(), m_editor->textCursor(), flags);
     if (found.isNull())
         found = m_editor->document()->find(m_find->text(), 0, flags);
@@ -72,8 +72,8 @@ void RichTextFindDialog::replaceOne() {
 int RichTextFindDialog::replaceAll() {
     if (!m_editor || !m_replace || m_find->text().isEmpty() || m_editor->EditMode() != 0)
         return 0;
-    const QTextDocument::FindFlags flags = m_case->isChecked() ? QTextDocument::FindCaseSensitively
-                                                               : QTextDocument::FindFlags();
+    const QTextDocument::FindFlags flags =
+        m_case->isChecked() ? QTextDocument::FindCaseSensitively : QTextDocument::FindFlags();
     int n = 0;
     m_editor->editAs(RichTextEdit::UndoTyping, [&] {
         QTextCursor edit(m_editor->document());

@@ -13,22 +13,21 @@ namespace {
 
 constexpr int FieldNumberProperty = QTextFormat::UserProperty + 1;
 
-QString escaped(const QString& text)
-{
+QString escaped(const QString& text) {
     QString out;
     out.reserve(text.size() + 16);
     for (const QChar c : text) {
         switch (c.unicode()) {
-        case '<': out += QLatin1String("&lt;"); break;
-        case '>': out += QLatin1String("&gt;"); break;
-        case '&': out += QLatin1String("&amp;"); break;
-        case '"': out += QLatin1String("&quot;"); break;
-        case 0xAB: out += QLatin1String("&laquo;"); break;
-        case 0xBB: out += QLatin1String("&raquo;"); break;
-        case 0xA0: out += QLatin1String("&nbsp;"); break;
-        case 0x2028: out += QLatin1String("<br>"); break;
-        case 0x200B: break;
-        default: out += c; break;
+            case '<': out += QLatin1String("&lt;"); break;
+            case '>': out += QLatin1String("&gt;"); break;
+            case '&': out += QLatin1String("&amp;"); break;
+            case '"': out += QLatin1String("&quot;"); break;
+            case 0xAB: out += QLatin1String("&laquo;"); break;
+            case 0xBB: out += QLatin1String("&raquo;"); break;
+            case 0xA0: out += QLatin1String("&nbsp;"); break;
+            case 0x2028: out += QLatin1String("<br>"); break;
+            case 0x200B: break;
+            default: out += c; break;
         }
     }
     return out;
@@ -36,8 +35,7 @@ QString escaped(const QString& text)
 
 // An address inside double quotes; the quote and angle brackets percent-encoded, as
 // entities would turn back into markup when the text is stored.
-QString urlAttribute(const QString& url)
-{
+QString urlAttribute(const QString& url) {
     return QString(url)
         .replace(QLatin1Char('"'), QLatin1String("%22"))
         .replace(QLatin1Char('<'), QLatin1String("%3C"))
@@ -49,12 +47,9 @@ QString colourName(const QColor& c) { return c.name(QColor::HexRgb).toUpper(); }
 class Writer {
 public:
     Writer(const QTextDocument* doc, const std::function<QString(int)>& fieldText)
-        : m_doc(doc), m_fieldText(fieldText), m_base(doc->defaultFont())
-    {
-    }
+        : m_doc(doc), m_fieldText(fieldText), m_base(doc->defaultFont()) {}
 
-    QString run()
-    {
+    QString run() {
         m_out.reserve(m_doc->characterCount() + m_doc->characterCount() / 4);
         m_out += QLatin1String("<html><body bgcolor=\"#FFFFFF\">\r\n");
         writeFrame(m_doc->rootFrame());
@@ -64,8 +59,7 @@ public:
     }
 
 private:
-    void writeFrame(QTextFrame* frame)
-    {
+    void writeFrame(QTextFrame* frame) {
         for (auto it = frame->begin(); !it.atEnd(); ++it) {
             if (QTextFrame* child = it.currentFrame()) {
                 closeList();
@@ -80,8 +74,7 @@ private:
         }
     }
 
-    void writeTable(QTextTable* table)
-    {
+    void writeTable(QTextTable* table) {
         m_out += QLatin1String("<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\">");
         for (int r = 0; r < table->rows(); ++r) {
             m_out += QLatin1String("<tr>");
@@ -111,16 +104,14 @@ private:
         m_out += QLatin1String("</table>");
     }
 
-    void closeList()
-    {
+    void closeList() {
         if (m_list) {
             m_out += m_listTag == 'u' ? QLatin1String("</ul>") : QLatin1String("</ol>");
             m_list = nullptr;
         }
     }
 
-    void writeBlock(const QTextBlock& block)
-    {
+    void writeBlock(const QTextBlock& block) {
         QTextList* list = block.textList();
         if (list != m_list)
             closeList();
@@ -128,10 +119,10 @@ private:
             if (!m_list) {
                 const int style = list->format().style();
                 m_listTag = style == QTextListFormat::ListDecimal || style == QTextListFormat::ListLowerAlpha ||
-                                    style == QTextListFormat::ListUpperAlpha || style == QTextListFormat::ListLowerRoman ||
-                                    style == QTextListFormat::ListUpperRoman
-                                ? 'o'
-                                : 'u';
+                        style == QTextListFormat::ListUpperAlpha || style == QTextListFormat::ListLowerRoman ||
+                        style == QTextListFormat::ListUpperRoman
+                    ? 'o'
+                    : 'u';
                 m_out += m_listTag == 'u' ? QLatin1String("<ul>") : QLatin1String("<ol>");
                 m_list = list;
             }
@@ -146,9 +137,9 @@ private:
         m_firstBlock = false;
         const Qt::Alignment align = block.blockFormat().alignment() & Qt::AlignHorizontal_Mask;
         const char* alignName = align == Qt::AlignHCenter ? "center"
-                                : align == Qt::AlignRight ? "right"
-                                : align == Qt::AlignJustify ? "justify"
-                                                            : nullptr;
+            : align == Qt::AlignRight                     ? "right"
+            : align == Qt::AlignJustify                   ? "justify"
+                                                          : nullptr;
         if (alignName)
             m_out += QStringLiteral("<div align=\"%1\">").arg(QLatin1String(alignName));
         writeInline(block);
@@ -156,8 +147,7 @@ private:
             m_out += QLatin1String("</div>");
     }
 
-    void writeInline(const QTextBlock& block)
-    {
+    void writeInline(const QTextBlock& block) {
         int lastField = 0;
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment frag = it.fragment();
@@ -175,8 +165,7 @@ private:
         }
     }
 
-    void writeImage(const QTextImageFormat& f, int count)
-    {
+    void writeImage(const QTextImageFormat& f, int count) {
         const QString name = f.name();
         for (int i = 0; i < count; ++i) {
             m_out += QLatin1String("<img src=\"") + urlAttribute(name) + QLatin1Char('"');
@@ -192,8 +181,7 @@ private:
         }
     }
 
-    void writeRun(const QTextCharFormat& f, const QString& text, const QString& href)
-    {
+    void writeRun(const QTextCharFormat& f, const QString& text, const QString& href) {
         QString open, close;
         auto wrap = [&](const QString& tag, const QString& attrs = QString()) {
             open += QLatin1Char('<') + tag + attrs + QLatin1Char('>');
@@ -243,8 +231,7 @@ private:
 
 } // namespace
 
-QString RichTextEdit::ExportHtml(const std::function<QString(int field)>& fieldText) const
-{
+QString RichTextEdit::ExportHtml(const std::function<QString(int field)>& fieldText) const {
     return Writer(document(), fieldText).run();
 }
 

@@ -15,22 +15,20 @@ class RtfOut {
 public:
     explicit RtfOut(const QTextDocument* doc) : m_doc(doc) {}
 
-    QByteArray write()
-    {
+    QByteArray write() {
         QByteArray body;
         writeFrame(m_doc->rootFrame(), body);
         QByteArray colours = "{\\colortbl;";
         for (const QRgb c : m_colours)
             colours += "\\red" + QByteArray::number(qRed(c)) + "\\green" + QByteArray::number(qGreen(c)) + "\\blue" +
-                       QByteArray::number(qBlue(c)) + ';';
+                QByteArray::number(qBlue(c)) + ';';
         colours += "}\n";
         return "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0 " + widgets::RtfText(m_doc->defaultFont().family()) +
-               ";}}\n" + colours + body + "}\n";
+            ";}}\n" + colours + body + "}\n";
     }
 
 private:
-    void writeFrame(QTextFrame* frame, QByteArray& out)
-    {
+    void writeFrame(QTextFrame* frame, QByteArray& out) {
         for (auto it = frame->begin(); !it.atEnd(); ++it) {
             if (QTextFrame* child = it.currentFrame()) {
                 if (auto* table = qobject_cast<QTextTable*>(child))
@@ -43,8 +41,7 @@ private:
         }
     }
 
-    void writeTable(QTextTable* t, QByteArray& out)
-    {
+    void writeTable(QTextTable* t, QByteArray& out) {
         const int width = 9000 / qMax(1, t->columns());
         for (int r = 0; r < t->rows(); ++r) {
             out += widgets::RtfRowStart(0) + '\n';
@@ -67,14 +64,12 @@ private:
         }
     }
 
-    static QByteArray alignment(const QTextBlock& b)
-    {
+    static QByteArray alignment(const QTextBlock& b) {
         const Qt::Alignment a = b.blockFormat().alignment() & Qt::AlignHorizontal_Mask;
         return a == Qt::AlignHCenter ? "\\qc" : a == Qt::AlignRight ? "\\qr" : a == Qt::AlignJustify ? "\\qj" : "";
     }
 
-    QByteArray runs(const QTextBlock& b)
-    {
+    QByteArray runs(const QTextBlock& b) {
         QByteArray out;
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment f = it.fragment();
@@ -103,8 +98,7 @@ private:
         return out;
     }
 
-    int colourIndex(QRgb c)
-    {
+    int colourIndex(QRgb c) {
         c |= 0xFF000000;
         int i = int(m_colours.indexOf(c));
         if (i < 0) {
@@ -122,8 +116,7 @@ class RtfIn {
 public:
     RtfIn(const QByteArray& rtf, QTextDocument* doc) : m_in(rtf), m_cursor(doc) {}
 
-    void read()
-    {
+    void read() {
         QVector<State> stack;
         State st;
         for (int i = 0; i < m_in.size();) {
@@ -232,9 +225,9 @@ public:
                 st.halfPoints = n;
             } else if (word == "qc" || word == "qr" || word == "qj" || word == "ql") {
                 st.align = word == "qc" ? Qt::AlignHCenter
-                           : word == "qr" ? Qt::AlignRight
-                           : word == "qj" ? Qt::AlignJustify
-                                          : Qt::AlignLeft;
+                    : word == "qr"      ? Qt::AlignRight
+                    : word == "qj"      ? Qt::AlignJustify
+                                        : Qt::AlignLeft;
                 applyBlock(st);
             }
         }
@@ -249,8 +242,7 @@ private:
         Qt::Alignment align = Qt::AlignLeft;
     };
 
-    void readColours(int& i)
-    {
+    void readColours(int& i) {
         QRgb c = qRgb(0, 0, 0);
         bool any = false;
         m_colours = {qRgb(0, 0, 0)};
@@ -285,15 +277,13 @@ private:
         }
     }
 
-    void applyBlock(const State& st)
-    {
+    void applyBlock(const State& st) {
         QTextBlockFormat f = m_cursor.blockFormat();
         f.setAlignment(st.align);
         m_cursor.setBlockFormat(f);
     }
 
-    void insert(const QString& text, const State& st)
-    {
+    void insert(const QString& text, const State& st) {
         if (text.isEmpty())
             return;
         QTextCharFormat f;
@@ -317,8 +307,7 @@ private:
 
 QByteArray RichTextEdit::ExportRtf() const { return RtfOut(document()).write(); }
 
-void RichTextEdit::LoadRtf(const QByteArray& rtf)
-{
+void RichTextEdit::LoadRtf(const QByteArray& rtf) {
     LoadHtml(QString());
     document()->setUndoRedoEnabled(false);
     RtfIn(rtf, document()).read();

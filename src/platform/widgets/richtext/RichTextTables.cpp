@@ -25,9 +25,10 @@ void RichTextEdit::TableInsert(int rows, int columns, int position) {
     if (rows < 1 || columns < 1)
         return;
     if (rows > MaxTableRows || columns > MaxTableColumns)
-        throw vb::Error(380, QStringLiteral("A table can have at most %1 rows and %2 columns.")
-                                 .arg(QLocale().toString(MaxTableRows))
-                                 .arg(MaxTableColumns));
+        throw vb::Error(380,
+                        QStringLiteral("A table can have at most %1 rows and %2 columns.")
+                            .arg(QLocale().toString(MaxTableRows))
+                            .arg(MaxTableColumns));
     editAs(UndoTyping, [&] {
         QTextCursor c = textCursor();
         if (position >= 0)

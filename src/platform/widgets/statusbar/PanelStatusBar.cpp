@@ -12,34 +12,29 @@ namespace {
 constexpr int Gap = 2; // pixels between panels
 }
 
-PanelStatusBar::PanelStatusBar(QWidget* parent) : QWidget(parent)
-{
+PanelStatusBar::PanelStatusBar(QWidget* parent) : QWidget(parent) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
-int PanelStatusBar::slot(const QString& key) const
-{
+int PanelStatusBar::slot(const QString& key) const {
     for (size_t i = 0; i < m_panels.size(); ++i)
         if (m_panels[i].key.compare(key, Qt::CaseInsensitive) == 0)
             return int(i);
     return -1;
 }
 
-PanelStatusBar::Panel& PanelStatusBar::find(const QString& key)
-{
+PanelStatusBar::Panel& PanelStatusBar::find(const QString& key) {
     const int i = slot(key);
     if (i < 0)
         throw keyMissing(key);
     return m_panels[size_t(i)];
 }
 
-const PanelStatusBar::Panel& PanelStatusBar::find(const QString& key) const
-{
+const PanelStatusBar::Panel& PanelStatusBar::find(const QString& key) const {
     return const_cast<PanelStatusBar*>(this)->find(key);
 }
 
-void PanelStatusBar::addPanel(const QString& key, int widthTwips, const QString& text, int position)
-{
+void PanelStatusBar::addPanel(const QString& key, int widthTwips, const QString& text, int position) {
     if (key.isEmpty() || widthTwips < 0 || position < 0 || position > count() + 1)
         throw vb::Error::invalidProcedureCall();
     if (slot(key) >= 0)
@@ -55,8 +50,7 @@ void PanelStatusBar::addPanel(const QString& key, int widthTwips, const QString&
     relayout();
 }
 
-void PanelStatusBar::removePanel(const QString& key)
-{
+void PanelStatusBar::removePanel(const QString& key) {
     const int i = slot(key);
     if (i < 0)
         throw keyMissing(key);
@@ -69,8 +63,7 @@ void PanelStatusBar::removePanel(const QString& key)
 
 bool PanelStatusBar::hasPanel(const QString& key) const { return slot(key) >= 0; }
 
-QStringList PanelStatusBar::keys() const
-{
+QStringList PanelStatusBar::keys() const {
     QStringList out;
     for (const auto& p : m_panels)
         out << p.key;
@@ -83,28 +76,24 @@ QString PanelStatusBar::toolTip(const QString& key) const { return find(key).lab
 void PanelStatusBar::setToolTip(const QString& key, const QString& tip) { find(key).label->setToolTip(tip); }
 bool PanelStatusBar::isPanelVisible(const QString& key) const { return !find(key).label->isHidden(); }
 
-void PanelStatusBar::setPanelVisible(const QString& key, bool visible)
-{
+void PanelStatusBar::setPanelVisible(const QString& key, bool visible) {
     find(key).label->setVisible(visible);
     relayout();
 }
 
-int PanelStatusBar::widthTwips(const QString& key) const
-{
+int PanelStatusBar::widthTwips(const QString& key) const {
     const Panel& p = find(key);
     return m_spring.compare(key, Qt::CaseInsensitive) == 0 ? win::PixelsToTwips(p.label->width()) : p.widthTwips;
 }
 
-void PanelStatusBar::setWidthTwips(const QString& key, int twips)
-{
+void PanelStatusBar::setWidthTwips(const QString& key, int twips) {
     if (twips < 0)
         throw vb::Error::invalidProcedureCall();
     find(key).widthTwips = twips;
     relayout();
 }
 
-void PanelStatusBar::setSpring(const QString& key)
-{
+void PanelStatusBar::setSpring(const QString& key) {
     if (!key.isEmpty())
         find(key);
     m_spring = key;
@@ -116,16 +105,14 @@ int PanelStatusBar::leftTwips(const QString& key) const { return win::PixelsToTw
 QRect PanelStatusBar::rectTwips(const QString& key) const { return win::PixelsToTwips(find(key).label->geometry()); }
 QLabel* PanelStatusBar::panelLabel(const QString& key) const { return find(key).label; }
 
-QSize PanelStatusBar::sizeHint() const
-{
+QSize PanelStatusBar::sizeHint() const {
     int w = 0;
     for (const auto& p : m_panels)
         w += win::TwipsToPixels(p.widthTwips) + Gap;
     return {w, fontMetrics().height() + 8};
 }
 
-void PanelStatusBar::relayout()
-{
+void PanelStatusBar::relayout() {
     int fixed = 0;
     int shown = 0;
     for (const auto& p : m_panels)
@@ -146,14 +133,12 @@ void PanelStatusBar::relayout()
     }
 }
 
-void PanelStatusBar::resizeEvent(QResizeEvent* e)
-{
+void PanelStatusBar::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     relayout();
 }
 
-bool PanelStatusBar::eventFilter(QObject* o, QEvent* e)
-{
+bool PanelStatusBar::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::MouseButtonRelease)
         emit panelClick(o->objectName());
     return QWidget::eventFilter(o, e);

@@ -17,20 +17,17 @@ public:
     QSize fixedSize;
 
 protected:
-    QSize tabSizeHint(int index) const override
-    {
+    QSize tabSizeHint(int index) const override {
         if (fixedSize.isEmpty())
             return QTabBar::tabSizeHint(index);
         return fixedSize;
     }
-    QSize minimumTabSizeHint(int index) const override
-    {
+    QSize minimumTabSizeHint(int index) const override {
         return fixedSize.isEmpty() ? QTabBar::minimumTabSizeHint(index) : fixedSize;
     }
 };
 
-TabStrip::TabStrip(QWidget* parent) : QWidget(parent), m_bar(new TabStripBar(this))
-{
+TabStrip::TabStrip(QWidget* parent) : QWidget(parent), m_bar(new TabStripBar(this)) {
     m_bar->setDrawBase(true);
     m_bar->setExpanding(false);
     m_bar->setUsesScrollButtons(true);
@@ -41,14 +38,12 @@ TabStrip::TabStrip(QWidget* parent) : QWidget(parent), m_bar(new TabStripBar(thi
 QTabBar* TabStrip::tabBar() const { return m_bar; }
 int TabStrip::count() const { return m_bar->count(); }
 
-void TabStrip::checkNumber(int number) const
-{
+void TabStrip::checkNumber(int number) const {
     if (number < 1 || number > count())
         throw keyMissing(QString::number(number));
 }
 
-int TabStrip::addTab(const QString& caption, const QString& key, int position)
-{
+int TabStrip::addTab(const QString& caption, const QString& key, int position) {
     if (position < 0 || position > count() + 1)
         throw vb::Error::invalidProcedureCall();
     if (!key.isEmpty()) {
@@ -67,8 +62,7 @@ int TabStrip::addTab(const QString& caption, const QString& key, int position)
     return at + 1;
 }
 
-void TabStrip::removeTab(int number)
-{
+void TabStrip::removeTab(int number) {
     checkNumber(number);
     {
         const QScopedValueRollback guard(m_internal, true);
@@ -78,52 +72,51 @@ void TabStrip::removeTab(int number)
     layoutBar();
 }
 
-void TabStrip::clear()
-{
+void TabStrip::clear() {
     while (count() > 0)
         removeTab(count());
 }
 
-int TabStrip::indexOf(const QString& key) const
-{
+int TabStrip::indexOf(const QString& key) const {
     for (int i = 0; i < count(); ++i)
         if (!key.isEmpty() && m_bar->tabData(i).toString().compare(key, Qt::CaseInsensitive) == 0)
             return i + 1;
     throw keyMissing(key);
 }
 
-QString TabStrip::key(int number) const { checkNumber(number); return m_bar->tabData(number - 1).toString(); }
-QString TabStrip::caption(int number) const
-{
+QString TabStrip::key(int number) const {
+    checkNumber(number);
+    return m_bar->tabData(number - 1).toString();
+}
+QString TabStrip::caption(int number) const {
     checkNumber(number);
     // The shown text doubles the ampersands that mark nothing; the caption has them single.
     static const QRegularExpression doubled(QStringLiteral("&&(?![\\p{L}\\p{N}])"));
     return m_bar->tabText(number - 1).replace(doubled, QStringLiteral("&"));
 }
-void TabStrip::setCaption(int number, const QString& caption)
-{
+void TabStrip::setCaption(int number, const QString& caption) {
     checkNumber(number);
     m_bar->setTabText(number - 1, captionWithStrayAmpersands(caption));
     layoutBar();
 }
-QString TabStrip::toolTip(int number) const { checkNumber(number); return m_bar->tabToolTip(number - 1); }
-void TabStrip::setToolTip(int number, const QString& tip)
-{
+QString TabStrip::toolTip(int number) const {
+    checkNumber(number);
+    return m_bar->tabToolTip(number - 1);
+}
+void TabStrip::setToolTip(int number, const QString& tip) {
     checkNumber(number);
     m_bar->setTabToolTip(number - 1, tip);
 }
 
 int TabStrip::selected() const { return m_current + 1; }
 
-bool TabStrip::setSelected(int number)
-{
+bool TabStrip::setSelected(int number) {
     checkNumber(number);
     m_bar->setCurrentIndex(number - 1);
     return m_bar->currentIndex() == number - 1;
 }
 
-void TabStrip::changed(int index)
-{
+void TabStrip::changed(int index) {
     if (m_internal || index == m_current)
         return;
     bool cancel = false;
@@ -139,8 +132,7 @@ void TabStrip::changed(int index)
 
 int TabStrip::tabRowHeightTwips() const { return win::PixelsToTwips(m_bar->height()); }
 
-void TabStrip::setFixedTabSize(int widthTwips, int heightTwips)
-{
+void TabStrip::setFixedTabSize(int widthTwips, int heightTwips) {
     if (widthTwips < 0 || heightTwips < 0)
         throw vb::Error::invalidProcedureCall();
     m_bar->fixedSize = widthTwips == 0 && heightTwips == 0
@@ -154,13 +146,11 @@ void TabStrip::setFixedTabSize(int widthTwips, int heightTwips)
     layoutBar();
 }
 
-QRect TabStrip::clientRectTwips() const
-{
+QRect TabStrip::clientRectTwips() const {
     return win::PixelsToTwips(QRect(0, m_bar->height(), width(), qMax(0, height() - m_bar->height())));
 }
 
-void TabStrip::layoutBar()
-{
+void TabStrip::layoutBar() {
     const int h = m_bar->fixedSize.isEmpty() ? m_bar->sizeHint().height() : m_bar->fixedSize.height();
     const QRect old = m_bar->geometry();
     m_bar->setGeometry(0, 0, width(), count() > 0 || !m_bar->fixedSize.isEmpty() ? h : m_bar->sizeHint().height());
@@ -168,15 +158,13 @@ void TabStrip::layoutBar()
         emit clientAreaChanged();
 }
 
-void TabStrip::resizeEvent(QResizeEvent* e)
-{
+void TabStrip::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     layoutBar();
     emit clientAreaChanged();
 }
 
-void TabStrip::setBackColor(win::OleColor color)
-{
+void TabStrip::setBackColor(win::OleColor color) {
     QPalette pal = palette();
     pal.setColor(QPalette::Window, win::OleToColor(color));
     pal.setColor(QPalette::Button, win::OleToColor(color));
@@ -184,8 +172,7 @@ void TabStrip::setBackColor(win::OleColor color)
     setAutoFillBackground(true);
 }
 
-void TabStrip::setForeColor(win::OleColor color)
-{
+void TabStrip::setForeColor(win::OleColor color) {
     QPalette pal = palette();
     pal.setColor(QPalette::WindowText, win::OleToColor(color));
     pal.setColor(QPalette::ButtonText, win::OleToColor(color));

@@ -9,8 +9,7 @@
 
 namespace widgets {
 
-ButtonStrip::ButtonStrip(QWidget* parent) : QToolBar(parent)
-{
+ButtonStrip::ButtonStrip(QWidget* parent) : QToolBar(parent) {
     setMovable(false);
     setFloatable(false);
     setIconSize(QSize(16, 16));
@@ -18,36 +17,31 @@ ButtonStrip::ButtonStrip(QWidget* parent) : QToolBar(parent)
     showDisabledToolTips(this);
 }
 
-void ButtonStrip::setImages(const QList<QPixmap>& images)
-{
+void ButtonStrip::setImages(const QList<QPixmap>& images) {
     m_images = images;
     for (auto& b : m_buttons)
         setImage(b.key, b.image);
 }
 
-int ButtonStrip::slot(const QString& key) const
-{
+int ButtonStrip::slot(const QString& key) const {
     for (size_t i = 0; i < m_buttons.size(); ++i)
         if (m_buttons[i].key.compare(key, Qt::CaseInsensitive) == 0)
             return int(i);
     return -1;
 }
 
-ButtonStrip::Button& ButtonStrip::find(const QString& key)
-{
+ButtonStrip::Button& ButtonStrip::find(const QString& key) {
     const int i = slot(key);
     if (i < 0)
         throw keyMissing(key);
     return m_buttons[size_t(i)];
 }
 
-const ButtonStrip::Button& ButtonStrip::find(const QString& key) const
-{
+const ButtonStrip::Button& ButtonStrip::find(const QString& key) const {
     return const_cast<ButtonStrip*>(this)->find(key);
 }
 
-void ButtonStrip::addButton(const QString& key, StripStyle style, const QString& caption, int image, int position)
-{
+void ButtonStrip::addButton(const QString& key, StripStyle style, const QString& caption, int image, int position) {
     if (key.isEmpty() && style != StripStyle::Separator)
         throw vb::Error::invalidProcedureCall();
     if (!key.isEmpty() && slot(key) >= 0)
@@ -75,8 +69,7 @@ void ButtonStrip::addButton(const QString& key, StripStyle style, const QString&
         setImage(key, image);
 }
 
-void ButtonStrip::pressed(const QString& key)
-{
+void ButtonStrip::pressed(const QString& key) {
     Button& b = find(key);
     if (b.style == StripStyle::OptionGroup) {
         // An option button stays pressed when clicked again, and releases its neighbours.
@@ -85,8 +78,7 @@ void ButtonStrip::pressed(const QString& key)
     emit buttonClick(b.key);
 }
 
-void ButtonStrip::removeButton(const QString& key)
-{
+void ButtonStrip::removeButton(const QString& key) {
     const int i = slot(key);
     if (i < 0)
         throw keyMissing(key);
@@ -95,8 +87,7 @@ void ButtonStrip::removeButton(const QString& key)
     m_buttons.erase(m_buttons.begin() + i);
 }
 
-void ButtonStrip::clear()
-{
+void ButtonStrip::clear() {
     for (auto& b : m_buttons)
         delete b.action;
     m_buttons.clear();
@@ -104,16 +95,14 @@ void ButtonStrip::clear()
 
 bool ButtonStrip::hasButton(const QString& key) const { return slot(key) >= 0; }
 
-QStringList ButtonStrip::keys() const
-{
+QStringList ButtonStrip::keys() const {
     QStringList out;
     for (const auto& b : m_buttons)
         out << b.key;
     return out;
 }
 
-int ButtonStrip::indexOf(const QString& key) const
-{
+int ButtonStrip::indexOf(const QString& key) const {
     const int i = slot(key);
     if (i < 0)
         throw keyMissing(key);
@@ -127,8 +116,7 @@ QString ButtonStrip::toolTip(const QString& key) const { return find(key).action
 void ButtonStrip::setToolTip(const QString& key, const QString& tip) { find(key).action->setToolTip(tip); }
 int ButtonStrip::image(const QString& key) const { return find(key).image; }
 
-void ButtonStrip::setImage(const QString& key, int image)
-{
+void ButtonStrip::setImage(const QString& key, int image) {
     Button& b = find(key);
     b.image = image;
     b.action->setIcon(image >= 1 && image <= m_images.size() ? QIcon(m_images.at(image - 1)) : QIcon());
@@ -136,8 +124,7 @@ void ButtonStrip::setImage(const QString& key, int image)
 
 int ButtonStrip::value(const QString& key) const { return find(key).action->isChecked() ? 1 : 0; }
 
-void ButtonStrip::setValue(const QString& key, int value)
-{
+void ButtonStrip::setValue(const QString& key, int value) {
     Button& b = find(key);
     if (!b.action->isCheckable())
         return;
@@ -157,8 +144,7 @@ void ButtonStrip::setButtonEnabled(const QString& key, bool on) { find(key).acti
 bool ButtonStrip::isButtonVisible(const QString& key) const { return find(key).action->isVisible(); }
 void ButtonStrip::setButtonVisible(const QString& key, bool on) { find(key).action->setVisible(on); }
 
-int ButtonStrip::widthTwips(const QString& key) const
-{
+int ButtonStrip::widthTwips(const QString& key) const {
     const Button& b = find(key);
     if (b.placeholder)
         return b.widthTwips;
@@ -166,8 +152,7 @@ int ButtonStrip::widthTwips(const QString& key) const
     return w ? win::PixelsToTwips(w->sizeHint().width()) : 0;
 }
 
-void ButtonStrip::setWidthTwips(const QString& key, int twips)
-{
+void ButtonStrip::setWidthTwips(const QString& key, int twips) {
     Button& b = find(key);
     if (!b.placeholder)
         throw vb::Error::invalidProcedureCall();
@@ -175,8 +160,7 @@ void ButtonStrip::setWidthTwips(const QString& key, int twips)
     b.placeholder->setFixedWidth(win::TwipsToPixels(b.widthTwips));
 }
 
-QRect ButtonStrip::rectTwips(const QString& key) const
-{
+QRect ButtonStrip::rectTwips(const QString& key) const {
     const Button& b = find(key);
     const QWidget* w = widgetForAction(b.action);
     if (!w || !b.action->isVisible())

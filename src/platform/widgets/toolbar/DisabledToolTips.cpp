@@ -17,8 +17,7 @@ public:
     using QObject::QObject;
 
 protected:
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
+    bool eventFilter(QObject* o, QEvent* e) override {
         if (e->type() == QEvent::ChildPolished) {
             if (auto* b = qobject_cast<QToolButton*>(static_cast<QChildEvent*>(e)->child()))
                 b->installEventFilter(this);
@@ -38,8 +37,7 @@ protected:
 
 } // namespace
 
-void showDisabledToolTips(QToolBar* bar)
-{
+void showDisabledToolTips(QToolBar* bar) {
     auto* filter = new DisabledTipFilter(bar);
     bar->installEventFilter(filter);
     for (QToolButton* b : bar->findChildren<QToolButton*>())

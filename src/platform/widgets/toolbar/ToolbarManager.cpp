@@ -24,24 +24,19 @@ namespace {
 
 const char* const ToolIdProperty = "qzToolId";
 
-QString foldKey(const QString& key)
-{
-    return key.toCaseFolded();
-}
+QString foldKey(const QString& key) { return key.toCaseFolded(); }
 
-Qt::ToolBarArea toArea(BandDock dock)
-{
+Qt::ToolBarArea toArea(BandDock dock) {
     switch (dock) {
-    case BandDock::Bottom: return Qt::BottomToolBarArea;
-    case BandDock::Left: return Qt::LeftToolBarArea;
-    case BandDock::Right: return Qt::RightToolBarArea;
-    case BandDock::Top: break;
+        case BandDock::Bottom: return Qt::BottomToolBarArea;
+        case BandDock::Left: return Qt::LeftToolBarArea;
+        case BandDock::Right: return Qt::RightToolBarArea;
+        case BandDock::Top: break;
     }
     return Qt::TopToolBarArea;
 }
 
-QStringList entriesOf(const QWidget* w)
-{
+QStringList entriesOf(const QWidget* w) {
     QStringList out;
     for (QAction* a : w->actions())
         out << (a->isSeparator() ? QStringLiteral("-") : a->property(ToolIdProperty).toString());
@@ -49,8 +44,7 @@ QStringList entriesOf(const QWidget* w)
 }
 
 // The action standing at 1-based `position` of `w`, null past the end.
-QAction* actionAt(const QWidget* w, int position)
-{
+QAction* actionAt(const QWidget* w, int position) {
     const auto actions = w->actions();
     if (position < 1 || position > actions.size() + 1)
         throw vb::Error::invalidProcedureCall();
@@ -67,8 +61,7 @@ public:
     using QWidgetAction::createdWidgets;
 
 protected:
-    QWidget* createWidget(QWidget* parent) override
-    {
+    QWidget* createWidget(QWidget* parent) override {
         const int width = win::TwipsToPixels(m_tool->m_widthTwips);
         if (m_tool->kind() == ToolKind::Combo) {
             auto* combo = new QComboBox(parent);
@@ -99,25 +92,19 @@ struct ToolbarManager::Band {
     BandKind kind;
     BandDock dock;
     bool fixed;
-    QToolBar* bar = nullptr;  // null for the menu bar band
+    QToolBar* bar = nullptr; // null for the menu bar band
     QWidget* widget = nullptr; // the tool bar or the menu bar
 };
 
 // ---------------------------------------------------------------- Tool
 
 Tool::Tool(ToolbarManager* owner, const QString& id, ToolKind kind)
-    : QObject(owner), m_owner(owner), m_id(id), m_kind(kind)
-{
+    : QObject(owner), m_owner(owner), m_id(id), m_kind(kind) {
     switch (kind) {
-    case ToolKind::Separator:
-        return;
-    case ToolKind::Combo:
-    case ToolKind::TextBox:
-        m_action = new ToolWidgetAction(this);
-        break;
-    default:
-        m_action = new QAction(this);
-        break;
+        case ToolKind::Separator: return;
+        case ToolKind::Combo:
+        case ToolKind::TextBox: m_action = new ToolWidgetAction(this); break;
+        default: m_action = new QAction(this); break;
     }
     m_action->setProperty(ToolIdProperty, id);
     if (kind == ToolKind::StateButton)
@@ -146,20 +133,15 @@ Tool::Tool(ToolbarManager* owner, const QString& id, ToolKind kind)
         });
 }
 
-Tool::~Tool()
-{
+Tool::~Tool() {
     delete m_action;
     delete m_menu;
 }
 
-int Tool::position() const
-{
-    return m_owner->toolIndex(this) + 1;
-}
+int Tool::position() const { return m_owner->toolIndex(this) + 1; }
 
 QString Tool::caption() const { return m_action ? m_action->text() : QString(); }
-void Tool::setCaption(const QString& caption)
-{
+void Tool::setCaption(const QString& caption) {
     if (m_action) {
         m_action->setText(caption);
         if (m_menu)
@@ -168,8 +150,7 @@ void Tool::setCaption(const QString& caption)
 }
 
 QString Tool::toolTip() const { return m_action ? m_action->toolTip() : QString(); }
-void Tool::setToolTip(const QString& tip)
-{
+void Tool::setToolTip(const QString& tip) {
     if (!m_action)
         return;
     m_action->setToolTip(tip);
@@ -178,20 +159,17 @@ void Tool::setToolTip(const QString& tip)
             w->setToolTip(tip);
 }
 
-void Tool::setPicture(const QPixmap& picture)
-{
+void Tool::setPicture(const QPixmap& picture) {
     m_picture = picture;
     updateIcon();
 }
 
-void Tool::setPressedPicture(const QPixmap& picture)
-{
+void Tool::setPressedPicture(const QPixmap& picture) {
     m_pressedPicture = picture;
     updateIcon();
 }
 
-void Tool::updateIcon()
-{
+void Tool::updateIcon() {
     if (!m_action)
         return;
     QIcon icon;
@@ -206,70 +184,60 @@ void Tool::updateIcon()
 
 QIcon Tool::icon() const { return m_action ? m_action->icon() : QIcon(); }
 QKeySequence Tool::shortcut() const { return m_action ? m_action->shortcut() : QKeySequence(); }
-void Tool::setShortcut(const QKeySequence& keys)
-{
+void Tool::setShortcut(const QKeySequence& keys) {
     if (m_action)
         m_action->setShortcut(keys);
 }
 
 bool Tool::isEnabled() const { return !m_action || m_action->isEnabled(); }
-void Tool::setEnabled(bool on)
-{
+void Tool::setEnabled(bool on) {
     if (m_action)
         m_action->setEnabled(on);
 }
 
 bool Tool::isVisible() const { return !m_action || m_action->isVisible(); }
-void Tool::setVisible(bool on)
-{
+void Tool::setVisible(bool on) {
     if (m_action)
         m_action->setVisible(on);
 }
 
-void Tool::setDisplay(ToolDisplay style)
-{
+void Tool::setDisplay(ToolDisplay style) {
     m_display = style;
     m_owner->applyDisplay(this);
 }
 
 int Tool::checked() const { return m_action && m_action->isChecked() ? 1 : 0; }
-void Tool::setChecked(int value)
-{
+void Tool::setChecked(int value) {
     if (m_kind != ToolKind::StateButton)
         throw vb::Error::invalidProcedureCall();
     m_action->setChecked(value != 0);
 }
 
-void Tool::addEntry(const QString& text, const QVariant& itemData)
-{
+void Tool::addEntry(const QString& text, const QVariant& itemData) {
     m_entries.push_back({text, itemData});
     syncWidgets();
 }
 
-void Tool::clearEntries()
-{
+void Tool::clearEntries() {
     m_entries.clear();
     m_index = -1;
     m_text.clear();
     syncWidgets();
 }
 
-QString Tool::entryText(int index) const
-{
+QString Tool::entryText(int index) const {
     if (index < 0 || index >= entryCount())
         throw vb::Error::invalidProcedureCall();
     return m_entries[size_t(index)].text;
 }
 
-QVariant Tool::entryData(int index) const
-{
+QVariant Tool::entryData(int index) const {
     if (index < 0 || index >= entryCount())
         throw vb::Error::invalidProcedureCall();
     return m_entries[size_t(index)].data;
 }
 
-void Tool::setSelectedIndex(int index)
-{
+void Tool::setSelectedIndex(int index) {
     if (m_kind != ToolKind::Combo || index < -1 || index >= entryCount())
         throw vb::Error::invalidProcedureCall();
     m_index = index;
@@ -279,8 +247,7 @@ void Tool::setSelectedIndex(int index)
     emit m_owner->comboChange(m_id);
 }
 
-void Tool::setText(const QString& text)
-{
+void Tool::setText(const QString& text) {
     if (m_kind == ToolKind::Combo) {
         // The entry of that text is picked; a text no entry has leaves none picked.
         int found = -1;
@@ -300,14 +267,12 @@ void Tool::setText(const QString& text)
     emit m_owner->textChange(m_id);
 }
 
-void Tool::setWidthTwips(int twips)
-{
+void Tool::setWidthTwips(int twips) {
     m_widthTwips = qMax(0, twips);
     syncWidgets();
 }
 
-void Tool::syncWidgets()
-{
+void Tool::syncWidgets() {
     auto* wa = dynamic_cast<ToolWidgetAction*>(m_action);
     if (!wa)
         return;
@@ -328,14 +293,12 @@ void Tool::syncWidgets()
     }
 }
 
-void Tool::userPickedIndex(int index)
-{
+void Tool::userPickedIndex(int index) {
     if (index != m_index)
         setSelectedIndex(index);
 }
 
-void Tool::userEditedText(const QString& text)
-{
+void Tool::userEditedText(const QString& text) {
     m_text = text;
     syncWidgets();
     const ToolbarManager::Delivering delivering(m_owner);
@@ -346,14 +309,12 @@ void Tool::userEditedText(const QString& text)
 
 ToolbarManager::ToolbarManager(QMainWindow* window) : QObject(window), m_window(window) {}
 
-ToolbarManager::~ToolbarManager()
-{
+ToolbarManager::~ToolbarManager() {
     // Tools first: their actions leave the bands the window still owns.
     qDeleteAll(m_tools);
 }
 
-Tool* ToolbarManager::addTool(const QString& id, ToolKind kind, const QString& caption)
-{
+Tool* ToolbarManager::addTool(const QString& id, ToolKind kind, const QString& caption) {
     if (id.isEmpty())
         throw vb::Error::invalidProcedureCall();
     if (findTool(id))
@@ -365,8 +326,7 @@ Tool* ToolbarManager::addTool(const QString& id, ToolKind kind, const QString& c
     return t;
 }
 
-Tool* ToolbarManager::findTool(const QString& id) const
-{
+Tool* ToolbarManager::findTool(const QString& id) const {
     const QString k = foldKey(id);
     for (Tool* t : m_tools)
         if (foldKey(t->id()) == k)
@@ -374,30 +334,26 @@ Tool* ToolbarManager::findTool(const QString& id) const
     return nullptr;
 }
 
-Tool* ToolbarManager::tool(const QString& id) const
-{
+Tool* ToolbarManager::tool(const QString& id) const {
     if (Tool* t = findTool(id))
         return t;
     throw keyMissing(id);
 }
 
-Tool* ToolbarManager::toolAt(int position) const
-{
+Tool* ToolbarManager::toolAt(int position) const {
     if (position < 1 || position > toolCount())
         throw keyMissing(QString::number(position));
     return m_tools[size_t(position - 1)];
 }
 
-int ToolbarManager::toolIndex(const Tool* t) const
-{
+int ToolbarManager::toolIndex(const Tool* t) const {
     for (size_t i = 0; i < m_tools.size(); ++i)
         if (m_tools[i] == t)
             return int(i);
     return -1;
 }
 
-void ToolbarManager::setOptionGroup(const QString& id, const QString& group)
-{
+void ToolbarManager::setOptionGroup(const QString& id, const QString& group) {
     Tool* t = tool(id);
     if (t->kind() != ToolKind::StateButton)
         throw vb::Error::invalidProcedureCall();
@@ -414,8 +370,7 @@ void ToolbarManager::setOptionGroup(const QString& id, const QString& group)
     g->addAction(t->m_action);
 }
 
-void ToolbarManager::removeAllTools()
-{
+void ToolbarManager::removeAllTools() {
     const auto tools = std::move(m_tools);
     m_tools.clear();
     for (Tool* t : tools)
@@ -425,16 +380,14 @@ void ToolbarManager::removeAllTools()
     m_groups.clear();
 }
 
-void ToolbarManager::discard(QObject* o)
-{
+void ToolbarManager::discard(QObject* o) {
     if (m_delivering)
         o->deleteLater();
     else
         delete o;
 }
 
-void ToolbarManager::discard(Tool* t)
-{
+void ToolbarManager::discard(Tool* t) {
     // Its action leaves every bar and menu now and reports nothing more.
     if (m_delivering && t->m_action) {
         for (QObject* o : t->m_action->associatedObjects())
@@ -445,8 +398,7 @@ void ToolbarManager::discard(Tool* t)
     discard(static_cast<QObject*>(t));
 }
 
-ToolbarManager::Band* ToolbarManager::findBand(const QString& key) const
-{
+ToolbarManager::Band* ToolbarManager::findBand(const QString& key) const {
     const QString k = foldKey(key);
     for (const auto& b : m_bands)
         if (foldKey(b->key) == k)
@@ -454,15 +406,13 @@ ToolbarManager::Band* ToolbarManager::findBand(const QString& key) const
     return nullptr;
 }
 
-ToolbarManager::Band& ToolbarManager::band(const QString& key) const
-{
+ToolbarManager::Band& ToolbarManager::band(const QString& key) const {
     if (Band* b = findBand(key))
         return *b;
     throw keyMissing(key);
 }
 
-void ToolbarManager::addBand(const QString& key, BandKind kind, BandDock dock, bool newRow, bool fixed)
-{
+void ToolbarManager::addBand(const QString& key, BandKind kind, BandDock dock, bool newRow, bool fixed) {
     if (key.isEmpty())
         throw vb::Error::invalidProcedureCall();
     if (findBand(key) || (kind == BandKind::MenuBar && m_menuBar))
@@ -493,21 +443,16 @@ void ToolbarManager::addBand(const QString& key, BandKind kind, BandDock dock, b
     m_bands.push_back(std::move(b));
 }
 
-bool ToolbarManager::hasBand(const QString& key) const
-{
-    return findBand(key) != nullptr;
-}
+bool ToolbarManager::hasBand(const QString& key) const { return findBand(key) != nullptr; }
 
-QStringList ToolbarManager::bandKeys() const
-{
+QStringList ToolbarManager::bandKeys() const {
     QStringList out;
     for (const auto& b : m_bands)
         out << b->key;
     return out;
 }
 
-void ToolbarManager::removeBand(const QString& key)
-{
+void ToolbarManager::removeBand(const QString& key) {
     Band& b = band(key);
     if (b.kind == BandKind::MenuBar) {
         m_menuBar->clear();
@@ -520,14 +465,12 @@ void ToolbarManager::removeBand(const QString& key)
     std::erase_if(m_bands, [&](const auto& p) { return p.get() == &b; });
 }
 
-void ToolbarManager::removeAllBands()
-{
+void ToolbarManager::removeAllBands() {
     while (!m_bands.empty())
         removeBand(m_bands.back()->key);
 }
 
-void ToolbarManager::placeTool(Band& b, Tool* t, QAction* before)
-{
+void ToolbarManager::placeTool(Band& b, Tool* t, QAction* before) {
     QWidget* w = b.widget;
     if (t->kind() == ToolKind::Separator) {
         auto* sep = new QAction(w);
@@ -549,14 +492,12 @@ void ToolbarManager::placeTool(Band& b, Tool* t, QAction* before)
     }
 }
 
-void ToolbarManager::addToBand(const QString& key, const QString& id)
-{
+void ToolbarManager::addToBand(const QString& key, const QString& id) {
     Band& b = band(key);
     placeTool(b, tool(id), nullptr);
 }
 
-void ToolbarManager::insertBandSeparator(const QString& key, int position)
-{
+void ToolbarManager::insertBandSeparator(const QString& key, int position) {
     Band& b = band(key);
     QWidget* w = b.widget;
     QAction* before = actionAt(w, position);
@@ -565,45 +506,36 @@ void ToolbarManager::insertBandSeparator(const QString& key, int position)
     w->insertAction(before, sep);
 }
 
-QStringList ToolbarManager::bandEntries(const QString& key) const
-{
+QStringList ToolbarManager::bandEntries(const QString& key) const {
     const Band& b = band(key);
     return entriesOf(b.widget);
 }
 
-int ToolbarManager::bandToolCount(const QString& key) const
-{
+int ToolbarManager::bandToolCount(const QString& key) const {
     return int(bandEntries(key).size() - bandEntries(key).count(QStringLiteral("-")));
 }
 
-void ToolbarManager::setBandVisible(const QString& key, bool visible)
-{
+void ToolbarManager::setBandVisible(const QString& key, bool visible) {
     Band& b = band(key);
     QWidget* w = b.widget;
     w->setVisible(visible);
 }
 
-bool ToolbarManager::isBandVisible(const QString& key) const
-{
+bool ToolbarManager::isBandVisible(const QString& key) const {
     const Band& b = band(key);
     const QWidget* w = b.widget;
     return !w->isHidden();
 }
 
-void ToolbarManager::setBandCaption(const QString& key, const QString& caption)
-{
+void ToolbarManager::setBandCaption(const QString& key, const QString& caption) {
     Band& b = band(key);
     if (b.bar)
         b.bar->setWindowTitle(caption);
 }
 
-BandDock ToolbarManager::bandDock(const QString& key) const
-{
-    return band(key).dock;
-}
+BandDock ToolbarManager::bandDock(const QString& key) const { return band(key).dock; }
 
-void ToolbarManager::setBandDock(const QString& key, BandDock dock)
-{
+void ToolbarManager::setBandDock(const QString& key, BandDock dock) {
     Band& b = band(key);
     if (!b.bar)
         return;
@@ -614,14 +546,12 @@ void ToolbarManager::setBandDock(const QString& key, BandDock dock)
     b.bar->show();
 }
 
-bool ToolbarManager::isBandMovable(const QString& key) const
-{
+bool ToolbarManager::isBandMovable(const QString& key) const {
     const Band& b = band(key);
     return b.bar && b.bar->isMovable();
 }
 
-void ToolbarManager::setBandFloating(const QString& key, bool floating)
-{
+void ToolbarManager::setBandFloating(const QString& key, bool floating) {
     Band& b = band(key);
     if (!b.bar || floating == b.bar->isWindow())
         return;
@@ -639,48 +569,39 @@ void ToolbarManager::setBandFloating(const QString& key, bool floating)
     b.bar->setVisible(shown);
 }
 
-bool ToolbarManager::isBandFloating(const QString& key) const
-{
+bool ToolbarManager::isBandFloating(const QString& key) const {
     const Band& b = band(key);
     return b.bar && b.bar->isWindow();
 }
 
-void ToolbarManager::moveFloatingBand(const QString& key, int leftTwips, int topTwips)
-{
+void ToolbarManager::moveFloatingBand(const QString& key, int leftTwips, int topTwips) {
     Band& b = band(key);
     if (!b.bar || !b.bar->isWindow())
         throw vb::Error::invalidProcedureCall();
     b.bar->move(win::TwipsToPixels(leftTwips), win::TwipsToPixels(topTwips));
 }
 
-QRect ToolbarManager::bandRectTwips(const QString& key) const
-{
+QRect ToolbarManager::bandRectTwips(const QString& key) const {
     const Band& b = band(key);
     const QWidget* w = b.widget;
     return win::PixelsToTwips(w->geometry());
 }
 
-int ToolbarManager::dockedTopHeightTwips() const
-{
+int ToolbarManager::dockedTopHeightTwips() const {
     if (QLayout* l = m_window->layout())
         l->activate();
     QRect area;
     if (m_menuBar && !m_menuBar->isHidden())
         area = m_menuBar->geometry();
     for (const auto& b : m_bands)
-        if (b->bar && !b->bar->isHidden() && !b->bar->isWindow()
-            && m_window->toolBarArea(b->bar) == Qt::TopToolBarArea)
+        if (b->bar && !b->bar->isHidden() && !b->bar->isWindow() && m_window->toolBarArea(b->bar) == Qt::TopToolBarArea)
             area |= b->bar->geometry();
     return area.isEmpty() ? 0 : win::PixelsToTwips(area.bottom() + 1 - qMin(area.top(), 0));
 }
 
-QToolBar* ToolbarManager::toolBar(const QString& key) const
-{
-    return band(key).bar;
-}
+QToolBar* ToolbarManager::toolBar(const QString& key) const { return band(key).bar; }
 
-void ToolbarManager::addToMenu(const QString& menuId, const QString& id)
-{
+void ToolbarManager::addToMenu(const QString& menuId, const QString& id) {
     Tool* m = tool(menuId);
     if (!m->m_menu)
         throw vb::Error::invalidProcedureCall();
@@ -694,38 +615,34 @@ void ToolbarManager::addToMenu(const QString& menuId, const QString& id)
     m->m_menu->addAction(t->m_action);
 }
 
-void ToolbarManager::insertMenuSeparator(const QString& menuId, int position)
-{
+void ToolbarManager::insertMenuSeparator(const QString& menuId, int position) {
     Tool* m = tool(menuId);
     if (!m->m_menu)
         throw vb::Error::invalidProcedureCall();
     m->m_menu->insertSeparator(actionAt(m->m_menu, position));
 }
 
-QStringList ToolbarManager::menuEntries(const QString& menuId) const
-{
+QStringList ToolbarManager::menuEntries(const QString& menuId) const {
     Tool* m = tool(menuId);
     return m->m_menu ? entriesOf(m->m_menu) : QStringList();
 }
 
-void ToolbarManager::popupMenu(const QString& menuId, int xTwips, int yTwips)
-{
+void ToolbarManager::popupMenu(const QString& menuId, int xTwips, int yTwips) {
     Tool* m = tool(menuId);
     if (!m->m_menu)
         throw vb::Error::invalidProcedureCall();
     m->m_menu->popup(m_window->mapToGlobal(QPoint(win::TwipsToPixels(xTwips), win::TwipsToPixels(yTwips))));
 }
 
-void ToolbarManager::applyDisplay(Tool* t)
-{
+void ToolbarManager::applyDisplay(Tool* t) {
     if (!t->m_action)
         return;
     Qt::ToolButtonStyle style = Qt::ToolButtonFollowStyle;
     switch (t->m_display) {
-    case ToolDisplay::IconOnly: style = Qt::ToolButtonIconOnly; break;
-    case ToolDisplay::TextOnly: style = Qt::ToolButtonTextOnly; break;
-    case ToolDisplay::IconAndText: style = Qt::ToolButtonTextBesideIcon; break;
-    case ToolDisplay::Default: break;
+        case ToolDisplay::IconOnly: style = Qt::ToolButtonIconOnly; break;
+        case ToolDisplay::TextOnly: style = Qt::ToolButtonTextOnly; break;
+        case ToolDisplay::IconAndText: style = Qt::ToolButtonTextBesideIcon; break;
+        case ToolDisplay::Default: break;
     }
     for (const auto& b : m_bands)
         if (b->bar)
@@ -733,29 +650,25 @@ void ToolbarManager::applyDisplay(Tool* t)
                 button->setToolButtonStyle(style == Qt::ToolButtonFollowStyle ? b->bar->toolButtonStyle() : style);
 }
 
-void ToolbarManager::setBackColor(win::OleColor color)
-{
+void ToolbarManager::setBackColor(win::OleColor color) {
     m_backColor = color;
     m_hasBackColor = true;
     redraw();
 }
 
-void ToolbarManager::setForeColor(win::OleColor color)
-{
+void ToolbarManager::setForeColor(win::OleColor color) {
     m_foreColor = color;
     m_hasForeColor = true;
     redraw();
 }
 
-void ToolbarManager::setBackgroundPicture(const QPixmap& picture, PictureStyle style)
-{
+void ToolbarManager::setBackgroundPicture(const QPixmap& picture, PictureStyle style) {
     m_picture = picture;
     m_pictureStyle = style;
     redraw();
 }
 
-void ToolbarManager::applyLook(QWidget* w)
-{
+void ToolbarManager::applyLook(QWidget* w) {
     if (!w)
         return;
     QPalette pal = w->palette();
@@ -770,30 +683,28 @@ void ToolbarManager::applyLook(QWidget* w)
     // The menu bar paints its background with the palette's brush: the picture goes there.
     // Tool bars are painted with the picture by the event filter.
     if (qobject_cast<QMenuBar*>(w) && !m_picture.isNull())
-        pal.setBrush(QPalette::Window, QBrush(pal.color(QPalette::Window),
-                                              pictureCanvas(w->size(), pal.color(QPalette::Window))));
+        pal.setBrush(QPalette::Window,
+                     QBrush(pal.color(QPalette::Window), pictureCanvas(w->size(), pal.color(QPalette::Window))));
     w->setPalette(pal);
     w->setAutoFillBackground(m_hasBackColor);
     w->update();
 }
 
-QPixmap ToolbarManager::pictureCanvas(const QSize& size, const QColor& base) const
-{
+QPixmap ToolbarManager::pictureCanvas(const QSize& size, const QColor& base) const {
     QPixmap canvas(size.expandedTo(QSize(1, 1)));
     canvas.fill(base);
     QPainter p(&canvas);
     switch (m_pictureStyle) {
-    case PictureStyle::Tiled: p.drawTiledPixmap(canvas.rect(), m_picture); break;
-    case PictureStyle::Stretched: p.drawPixmap(canvas.rect(), m_picture); break;
-    case PictureStyle::Centred:
-        p.drawPixmap((size.width() - m_picture.width()) / 2, (size.height() - m_picture.height()) / 2, m_picture);
-        break;
+        case PictureStyle::Tiled: p.drawTiledPixmap(canvas.rect(), m_picture); break;
+        case PictureStyle::Stretched: p.drawPixmap(canvas.rect(), m_picture); break;
+        case PictureStyle::Centred:
+            p.drawPixmap((size.width() - m_picture.width()) / 2, (size.height() - m_picture.height()) / 2, m_picture);
+            break;
     }
     return canvas;
 }
 
-void ToolbarManager::applyMenuFont(const QFont& font)
-{
+void ToolbarManager::applyMenuFont(const QFont& font) {
     if (m_menuBar)
         m_menuBar->setFont(font);
     for (Tool* t : m_tools)
@@ -801,8 +712,7 @@ void ToolbarManager::applyMenuFont(const QFont& font)
             t->m_menu->setFont(font);
 }
 
-void ToolbarManager::redraw()
-{
+void ToolbarManager::redraw() {
     applyLook(m_menuBar);
     for (const auto& b : m_bands)
         if (b->bar) {
@@ -814,15 +724,13 @@ void ToolbarManager::redraw()
             applyLook(t->m_menu);
 }
 
-void ToolbarManager::setDrawing(bool on)
-{
+void ToolbarManager::setDrawing(bool on) {
     for (const auto& b : m_bands)
         if (b->bar)
             b->bar->setUpdatesEnabled(on);
 }
 
-bool ToolbarManager::eventFilter(QObject* o, QEvent* e)
-{
+bool ToolbarManager::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::Paint && !m_picture.isNull() && qobject_cast<QToolBar*>(o)) {
         auto* w = static_cast<QWidget*>(o);
         QPainter(w).drawPixmap(0, 0, pictureCanvas(w->size(), w->palette().color(QPalette::Window)));
@@ -833,14 +741,14 @@ bool ToolbarManager::eventFilter(QObject* o, QEvent* e)
         auto* k = static_cast<QKeyEvent*>(e);
         int ascii = 0;
         switch (k->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter: ascii = 13; break;
-        case Qt::Key_Escape: ascii = 27; break;
-        case Qt::Key_Backspace: ascii = 8; break;
-        case Qt::Key_Tab: ascii = 9; break;
-        default:
-            if (!k->text().isEmpty() && k->text().at(0).isPrint())
-                ascii = k->text().at(0).unicode();
+            case Qt::Key_Return:
+            case Qt::Key_Enter: ascii = 13; break;
+            case Qt::Key_Escape: ascii = 27; break;
+            case Qt::Key_Backspace: ascii = 8; break;
+            case Qt::Key_Tab: ascii = 9; break;
+            default:
+                if (!k->text().isEmpty() && k->text().at(0).isPrint())
+                    ascii = k->text().at(0).unicode();
         }
         if (ascii) {
             const Delivering delivering(this);

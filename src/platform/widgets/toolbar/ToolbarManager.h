@@ -49,7 +49,7 @@ public:
     ToolKind kind() const { return m_kind; }
     int position() const; // 1-based creation order
 
-    QString caption() const;           // with its "&" accelerator
+    QString caption() const; // with its "&" accelerator
     void setCaption(const QString& caption);
     QString toolTip() const;
     void setToolTip(const QString& tip);
@@ -133,9 +133,9 @@ public:
 
     // ---- tools ----
     Tool* addTool(const QString& id, ToolKind kind, const QString& caption = QString());
-    Tool* tool(const QString& id) const;     // raises 35601 when missing
+    Tool* tool(const QString& id) const; // raises 35601 when missing
     Tool* findTool(const QString& id) const; // null when missing
-    Tool* toolAt(int position) const;        // 1-based; raises 35601 out of range
+    Tool* toolAt(int position) const; // 1-based; raises 35601 out of range
     int toolCount() const { return int(m_tools.size()); }
     // Makes state button `id` one of an option group (pressing one releases the others).
     void setOptionGroup(const QString& id, const QString& group);
@@ -222,8 +222,7 @@ private:
     // once the event has returned.
     struct Delivering {
         explicit Delivering(ToolbarManager* m) : manager(m) { ++manager->m_delivering; }
-        ~Delivering()
-        {
+        ~Delivering() {
             if (manager)
                 --manager->m_delivering;
         }

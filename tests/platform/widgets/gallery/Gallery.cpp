@@ -25,8 +25,7 @@ namespace gallery {
 
 using namespace widgets;
 
-QPixmap Icon(const QColor& colour, const QString& letter, int size)
-{
+QPixmap Icon(const QColor& colour, const QString& letter, int size) {
     QPixmap pm(size, size);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
@@ -43,8 +42,7 @@ QPixmap Icon(const QColor& colour, const QString& letter, int size)
     return pm;
 }
 
-void BuildMainTools(ToolbarManager& tools)
-{
+void BuildMainTools(ToolbarManager& tools) {
     struct Def {
         const char* id;
         ToolKind kind;
@@ -111,8 +109,8 @@ void BuildMainTools(ToolbarManager& tools)
         tools.addToMenu(QStringLiteral("ID_SUMMARY"), QString::fromLatin1(id));
 
     tools.addBand(QStringLiteral("TOOL_STANDARD"), BandKind::ToolBar, BandDock::Top, false, true);
-    for (const char* id : {"ID_NEW", "ID_EDIT", "ID_PRINT", "ID_PRINTPREVIEW", "ID_SUMMARY", "ID_SORT",
-                           "ID_SHOWSCHED", "ID_SHOWGROUPBYBOX", "ID_CBOSTYLE", "ID_FINDBUTTON"})
+    for (const char* id : {"ID_NEW", "ID_EDIT", "ID_PRINT", "ID_PRINTPREVIEW", "ID_SUMMARY", "ID_SORT", "ID_SHOWSCHED",
+                           "ID_SHOWGROUPBYBOX", "ID_CBOSTYLE", "ID_FINDBUTTON"})
         tools.addToBand(QStringLiteral("TOOL_STANDARD"), QString::fromLatin1(id));
     for (int before : {3, 6, 9, 12, 14})
         tools.insertBandSeparator(QStringLiteral("TOOL_STANDARD"), before);
@@ -122,8 +120,7 @@ void BuildMainTools(ToolbarManager& tools)
         tools.addToBand(QStringLiteral("TOOL_FILTER"), QString::fromLatin1(id));
 }
 
-void BuildScheduleStrip(ButtonStrip& strip)
-{
+void BuildScheduleStrip(ButtonStrip& strip) {
     strip.setImages({Icon(QColor(0, 131, 143), QStringLiteral("D")), Icon(QColor(0, 105, 92), QStringLiteral("A")),
                      Icon(QColor(69, 90, 100), QStringLiteral("P")), Icon(QColor(239, 108, 0), QStringLiteral("T"))});
     strip.addButton(QStringLiteral("TODAY"), StripStyle::Plain, QStringLiteral("Today"), 4);
@@ -140,8 +137,7 @@ void BuildScheduleStrip(ButtonStrip& strip)
     strip.setValue(QStringLiteral("DAYSDOWN"), 1);
 }
 
-QWidget* BuildInputs(Inputs& out)
-{
+QWidget* BuildInputs(Inputs& out) {
     auto* w = new QWidget;
     auto* form = new QFormLayout(w);
     out.text = new MaskedEdit;
@@ -191,8 +187,7 @@ QWidget* BuildInputs(Inputs& out)
     return w;
 }
 
-GalleryWindow::GalleryWindow()
-{
+GalleryWindow::GalleryWindow() {
     setWindowTitle(QStringLiteral("Widget gallery"));
     tools = new ToolbarManager(this);
     BuildMainTools(*tools);
@@ -267,9 +262,8 @@ GalleryWindow::GalleryWindow()
         const char* key;
         int width;
         const char* text;
-    } panels[] = {{"Status", 3000, "Ready"}, {"Notify", 900, "2 new"}, {"Progress", 1800, ""},
-                  {"Memory", 900, ""},       {"CAPS", 600, "CAPS"},    {"NUM", 600, "NUM"},
-                  {"INS", 600, "INS"},       {"User", 1500, "admin"}};
+    } panels[] = {{"Status", 3000, "Ready"}, {"Notify", 900, "2 new"}, {"Progress", 1800, ""}, {"Memory", 900, ""},
+                  {"CAPS", 600, "CAPS"},     {"NUM", 600, "NUM"},      {"INS", 600, "INS"},    {"User", 1500, "admin"}};
     for (const auto& p : panels)
         status->addPanel(QString::fromLatin1(p.key), p.width, QString::fromLatin1(p.text));
     status->setSpring(QStringLiteral("Status"));
@@ -291,8 +285,7 @@ GalleryWindow::GalleryWindow()
 
 namespace gallery {
 
-void GalleryWindow::placeOverlays()
-{
+void GalleryWindow::placeOverlays() {
     progress->setGeometry(win::TwipsToPixels(status->rectTwips(QStringLiteral("Progress"))).adjusted(1, 1, -1, -1));
     // The date box covers the strip's placeholder.
     if (!dateBox) {
@@ -304,8 +297,7 @@ void GalleryWindow::placeOverlays()
     dateBox->setGeometry(win::TwipsToPixels(scheduleStrip->rectTwips(QStringLiteral("DATEBOX"))));
 }
 
-void GalleryWindow::resizeEvent(QResizeEvent* e)
-{
+void GalleryWindow::resizeEvent(QResizeEvent* e) {
     QMainWindow::resizeEvent(e);
     QMetaObject::invokeMethod(this, &GalleryWindow::placeOverlays, Qt::QueuedConnection);
 }
