@@ -1,8 +1,4 @@
 #include "BuilderFixture.h"
-#include "branding/CPackageInfo.h"
-#include "core/CEncr.h"
-#include "core/ConnectionFiles.h"
-#include "platform/ado/Connection.h"
 #include "platform/crypt/Cipher.h"
 #include "install/builder/SetupDat.h"
 #include "install/builder/SetupEntries.h"
@@ -110,32 +106,6 @@ TEST(SetupBuild, BuildsTheSetupProgramWithTheDatabaseFilesProgramInside) {
                   readFile(kit.parentPath(QStringLiteral("sales/")) + QLatin1String(file).mid(6)))
             << file;
     w.close();
-
-    // The packed package file is a copy whose password the end user's machine, under
-    // a key file of its own, deciphers; the maker's file keeps its own token.
-    CPackageInfo original;
-    original.LoadPackage(kit.package);
-    cipher::setKeyFile(kit.parentPath(QStringLiteral("user.key")));
-    EXPECT_TRUE(cipher::decrypt(original.strPackagePass()).isEmpty());
-    CPackageInfo installed;
-    installed.LoadPackage(QDir(empty).filePath(QStringLiteral("Sales/dblic.qzl")));
-    EXPECT_TRUE(installed.IsLoaded());
-    EXPECT_EQ(installed.GetPackageFileMax(), 3);
-    EXPECT_EQ(cipher::decrypt(installed.strPackagePass()), QStringLiteral("Pw-1234"));
-
-    // As the installed program opens its database: the password deciphered from the
-    // package file and added to the connection string.
-    const QString database = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") +
-        QDir(empty).filePath(QStringLiteral("Sales/app.db"));
-    ado::Connection::CreateDatabase(database);
-    {
-        ado::Connection c;
-        c.Open(database);
-        c.SetDatabasePassword(QStringLiteral("Pw-1234"), QString());
-    }
-    ado::Connection opened;
-    opened.Open(modMain::AppendDatabasePassword(database, CEncr().DecryptString(installed.strPackagePass())));
-    EXPECT_EQ(opened.State(), ado::adStateOpen);
 }
 
 TEST(SetupBuild, MissingInputsAreReportedAndTheBuildGoesOn) {

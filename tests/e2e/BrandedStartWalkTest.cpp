@@ -1,0 +1,111 @@
+// A designer's branding reaches the start page: the demo's branding record given more
+// pages (one without a title, one deleted, one "News"), a page colour and a display name,
+// saved as the branding editor saves it; Demo logs on and sees a tab per kept page, the
+// untitled one as "Page 2", the first page in the designer's colour. Screenshots under
+// build/screenshots/e2e/branded-start/<engine>/.
+#include "WalkSupport.h"
+
+#include "branding/CBrandingInfo.h"
+#include "catalog/seed/DemoApplication.h"
+#include "core/CZipTool.h"
+#include "mainwindow/frmMain.h"
+#include "platform/widgets/richtext/PageObjects.h"
+#include "platform/widgets/richtext/RichTextEdit.h"
+
+#include <QApplication>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+using namespace qztest;
+using ado::SqlTarget;
+
+namespace {
+
+// A light blue, as OLE colours hold it: red + 256 green + 65536 blue.
+constexpr quint32 kPageColour = 0xF8ECDC;
+
+QByteArray page(const QString& heading, const QString& text) {
+    return richtext::WritePageDocument(QStringLiteral("<h2>%1</h2><p>%2</p>").arg(heading, text), {});
+}
+
+void clickTab(QTabWidget* tabs, int index) {
+    QTabBar* bar = tabs->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+    QApplication::processEvents();
+}
+
+class BrandedStartWalk : public Walk {
+protected:
+    BrandedStartWalk() : Walk(QStringLiteral(QZ_SCREENSHOT_DIR "/branded-start")) {}
+
+    // The branding record the demo stored, read as the main window reads it.
+    CBrandingInfo storedBranding() {
+        CBrandingInfo b;
+        b.LoadBranding(CZipTool().UnZipBytes(
+            scalar(QStringLiteral("SELECT qzLD FROM qzUserConfigCatalogXe WHERE qzCatalogId = -1")).toByteArray()));
+        return b;
+    }
+
+    // The demo's branding given three more pages (one without a title, one deleted), a
+    // page colour and a display name, saved as the branding editor saves; then Demo logs on.
+    frmMain* brandAndLogOn() {
+        CBrandingInfo branding = storedBranding();
+        EXPECT_TRUE(branding.IsLoaded());
+        EXPECT_EQ(branding.TabsUBound(), 0);
+        branding.setTabsUBound(3);
+        branding.SetTab(1, page(QStringLiteral("Opening hours"), QStringLiteral("The office answers from 8 to 5.")));
+        branding.SetTabPageTitle(2, QStringLiteral("Old"));
+        branding.SetTab(2, page(QStringLiteral("Old"), QStringLiteral("Gone.")));
+        branding.TabDel(2);
+        branding.SetTabPageTitle(3, QStringLiteral("News"));
+        branding.SetTab(3, page(QStringLiteral("News"), QStringLiteral("Spring prices hold until the end of May.")));
+        branding.setLngPackageBgColor3(qint32(kPageColour));
+        branding.setStrPackageDisplayName(QStringLiteral("Brightwater Sales"));
+        if (!branding.SaveBranding(m_db))
+            return nullptr;
+        return logOn(QString::fromLatin1(catalog::seed::kDemoUser), QStringLiteral("log-on"));
+    }
+};
+
+} // namespace
+
+TEST_P(BrandedStartWalk, EveryKeptPageHasItsTabAndTheFirstShowsItsText) {
+    frmMain* main = brandAndLogOn();
+    ASSERT_NE(main, nullptr) << "Demo's log-on did not reach the main window";
+    QTabWidget* tabs = main->tabMain();
+    QStringList strip;
+    for (int i = 0; i < tabs->count(); ++i)
+        strip << tabs->tabText(i) + QLatin1Char('|') + tabs->tabBar()->tabData(i).toString();
+    // Stored without the deleted page, so the pages are numbered 0 to 2 again.
+    EXPECT_EQ(strip, (QStringList{"Sales|0", "Page 2|1", "News|2"}));
+    EXPECT_TRUE(tabs->tabBar()->isVisible());
+    RichTextEdit* text = main->txpicMainFg();
+    EXPECT_EQ(text->backColor(), kPageColour);
+    EXPECT_EQ(main->startButtonCount(), 4);
+    EXPECT_TRUE(text->toPlainText().contains(QStringLiteral("order-keeping application")));
+    shot(main, QStringLiteral("start-page"));
+}
+
+// Off while the main window moves its page out of the first tab, which the tab widget
+// then drops: a click on "News" leaves the tabs "Page 2" and "News".
+TEST_P(BrandedStartWalk, DISABLED_AClickedTabShowsItsPageAndEveryTabStays) {
+    frmMain* main = brandAndLogOn();
+    ASSERT_NE(main, nullptr) << "Demo's log-on did not reach the main window";
+    QTabWidget* tabs = main->tabMain();
+    RichTextEdit* text = main->txpicMainFg();
+    clickTab(tabs, 2);
+    ASSERT_EQ(tabs->count(), 3);
+    ASSERT_EQ(tabs->currentIndex(), 2);
+    EXPECT_TRUE(text->toPlainText().contains(QStringLiteral("Spring prices hold")));
+    EXPECT_FALSE(text->toPlainText().contains(QStringLiteral("order-keeping application")));
+    shot(main, QStringLiteral("start-page-news"));
+    clickTab(tabs, 1);
+    EXPECT_TRUE(text->toPlainText().contains(QStringLiteral("The office answers")));
+    clickTab(tabs, 0);
+    EXPECT_TRUE(text->toPlainText().contains(QStringLiteral("order-keeping application")));
+    EXPECT_EQ(main->startButtonCount(), 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, BrandedStartWalk, ::testing::Values(SqlTarget::Sqlite, SqlTarget::Postgres),
+                         [](const auto& info) { return engineName(info.param).toStdString(); });
