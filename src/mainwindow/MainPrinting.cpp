@@ -9,6 +9,7 @@
 #include "reports/GridPrinting.h"
 #include "reports/GridReportSource.h"
 #include "reports/PreviewSettings.h"
+#include "reports/ReportRequest.h"
 #include "reports/frmPrintPreview2.h"
 
 #include <QLabel>
@@ -32,18 +33,12 @@ void frmMain::PrintPreviewGrid() {
                                 m_oEnv->bSystemMode());
         const QFont header = m_grid->layout().options.columnHeaderFont;
         pm.SetFontHeader(header.family(), header.pointSizeF(), header.bold());
-        int typView = s.glngLastOutputType;
-        bool emailOn = s.gbLastEmailOn;
-        QString emailData = s.gvLastEmailData;
-        modMain::ValidateDefaultPreviewSettings(pm, s.gstrDefaultRepFormat, typView, emailOn, emailData);
+        reports::ReportRequest request = reports::ReportRequest::Remembered();
+        modMain::ValidateDefaultPreviewSettings(pm, request);
         ado::Connection conn = m_oEnv->conn();
         auto* output = new reports::frmPrintPreview2;
-        output->ShowForm(this, {m_grid}, pm, false, conn, -1, typView, emailOn, emailData, QString(), QString(),
-                         QString(), QString());
-        s.glngLastOutputType = typView;
-        s.gbLastEmailOn = emailOn;
-        if (emailOn)
-            s.gvLastEmailData = emailData;
+        output->ShowForm(this, pm, conn, request, m_grid);
+        request.Remember();
     } catch (const std::exception& e) {
         ui::MsgBox(QString::fromUtf8(e.what()), ui::vbExclamation);
     }

@@ -5,6 +5,7 @@
 #include "core/SessionState.h"
 #include "core/SystemInfo.h"
 #include "core/ValueReaders.h"
+#include "reports/ReportOutputType.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
 #include "platform/ado/SqlDialect.h"
@@ -48,10 +49,23 @@ std::shared_ptr<StdFont>& ensure(std::shared_ptr<StdFont>& font) {
 template <typename F> void step(F&& f) {
     try {
         f();
-    } catch (...) {}
+    } catch (...) {
+        // Its target keeps the value it had (a default or the text unexpanded); the next step runs.
+    }
 }
 
 } // namespace
+
+bool CPreviewManual::HidesOutput(int typView) const {
+    switch (typView) {
+        case OutputRegular: return blnHideDefaultViewer;
+        case OutputGrid: return blnHideGridViewer;
+        case OutputPdf: return blnHidePdfViewer;
+        case OutputWord: return blnHideWordViewer;
+        case OutputHtml: return blnHideHtmlViewer;
+        default: return false;
+    }
+}
 
 std::shared_ptr<StdFont> CPreviewManual::fntData() { return ensure(m_fntData); }
 std::shared_ptr<StdFont> CPreviewManual::fntCaptions() { return ensure(m_fntCaptions); }

@@ -91,6 +91,8 @@ public:
     bool blnHideDefaultViewer = false, blnHideGridViewer = false, blnHideWordViewer = false;
     bool blnHideHtmlViewer = false, blnHidePdfViewer = false, blnHideEmail = false;
     QString strEmailTo, strExportDir, strExportPrefix;
+    // Whether the format hides output type typView from the user (false for no type).
+    bool HidesOutput(int typView) const;
     QString strHeader1Center, strHeader2Center, strHeaderLeft, strHeaderRight;
     bool blnLogoAlignRight = false;
     qint32 lngLogo = 0;

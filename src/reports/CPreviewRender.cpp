@@ -11,9 +11,7 @@
 #include "reports/ReportOutputType.h"
 
 #include <QCoreApplication>
-#include <QCursor>
 #include <QFontMetricsF>
-#include <QGuiApplication>
 #include <QPixmap>
 #include <QPointer>
 
@@ -444,7 +442,7 @@ void CPreviewManual::DrawLogo(PageDocument& vs) {
 }
 
 void CPreviewManual::DoReport(PageDocument& vs, int typView, QWidget* parent) {
-    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    ui::WaitCursor busy;
     typCurView = typView;
     m_rendered = false;
     QPointer<frmPrintPreviewWait> wait;
@@ -477,12 +475,11 @@ void CPreviewManual::DoReport(PageDocument& vs, int typView, QWidget* parent) {
         }
     } catch (const std::exception& e) {
         closeWait();
-        QGuiApplication::restoreOverrideCursor();
+        busy.reset();
         ui::MsgBox(QStringLiteral("Report engine error.\r") + errorText(e));
         return;
     }
     closeWait();
-    QGuiApplication::restoreOverrideCursor();
 }
 
 void CPreviewManual::RenderCardReport(PageDocument& vs, int rep) {

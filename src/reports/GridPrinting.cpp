@@ -59,6 +59,21 @@ void PrintGrid(widgets::GridControl* grid, const QString& strTitle, const QStrin
     }
 }
 
+void PlaceOnWorkArea(QWidget* form, QWidget* frmOwner) {
+    constexpr int kTwipsPerPixel = 15;
+    try {
+        int left = 0, top = 0, width = 0, height = 0;
+        GetWorkArea(left, top, width, height);
+        if (width > 0 && height > 0)
+            form->setGeometry(left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel,
+                              height / kTwipsPerPixel);
+        if (frmOwner && frmOwner->isMaximized())
+            form->setWindowState(form->windowState() | Qt::WindowMaximized);
+    } catch (const std::exception&) {
+        // The window stays where it opened, at its own size: all of it is still there to use.
+    }
+}
+
 void PrintPreviewGrid(widgets::GridControl* grid, const QString& strHeader, const QString& strText, QWidget* frmOwner,
                       bool blnFitWidth) {
     QPointer<reports::frmPrintPreview> form;
@@ -66,14 +81,7 @@ void PrintPreviewGrid(widgets::GridControl* grid, const QString& strHeader, cons
         if (!grid)
             return;
         form = new reports::frmPrintPreview(Session().gbInteractive ? frmOwner : frmBase());
-        try {
-            int left = 0, top = 0, width = 0, height = 0;
-            GetWorkArea(left, top, width, height);
-            if (width > 0 && height > 0)
-                form->setGeometry(left / 15, top / 15, width / 15, height / 15);
-            if (frmOwner && frmOwner->isMaximized())
-                form->setWindowState(form->windowState() | Qt::WindowMaximized);
-        } catch (const std::exception&) {}
+        PlaceOnWorkArea(form, frmOwner);
         if (!Session().gbInteractive)
             form->setWindowModality(Qt::ApplicationModal);
         form->show();

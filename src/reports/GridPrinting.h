@@ -24,6 +24,9 @@ widgets::GridPrinterSettings GridPrintSettings(const QString& header, const QStr
 // Prints all rows (blnAll) or the selected ones, after the print dialog.
 void PrintGrid(widgets::GridControl* grid, const QString& strTitle, const QString& strSubTitle, bool blnAll);
 
+// A preview window over the whole work area, maximized along with a maximized owner.
+void PlaceOnWorkArea(QWidget* form, QWidget* frmOwner);
+
 // Opens frmPrintPreview over the grid; only the selected rows when more than one is selected.
 void PrintPreviewGrid(widgets::GridControl* grid, const QString& strHeader, const QString& strText, QWidget* frmOwner,
                       bool blnFitWidth);

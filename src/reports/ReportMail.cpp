@@ -5,27 +5,25 @@
 #include "platform/ui/Dialogs.h"
 #include "reports/CPreviewManual.h"
 #include "reports/ReportOutput.h"
+#include "reports/ReportRequest.h"
 #include "reports/frmEmailFrom.h"
 
 namespace reports {
 
-void frmPrintPreview2::mailFile(QWidget* frmParent, ado::Connection& objCon, QString& strPreviewEmailFrom,
-                                const QString& file, const CPreviewManual& pm, const QString& strEmailTo,
-                                const QString& strSubject, const QString& strBody,
-                                const QString& strSuppressAttachment) {
-    Q_UNUSED(frmParent)
+void frmPrintPreview2::mailFile(ado::Connection& objCon, ReportRequest& request, const QString& file,
+                                const CPreviewManual& pm) {
     web::SmtpHandle smtp;
-    if (!modMain::EmailLogon(strPreviewEmailFrom, smtp, objCon) || !smtp)
+    if (!modMain::EmailLogon(request.strEmailFrom, smtp, objCon) || !smtp)
         return;
     if (!pm.strEmailTo.isEmpty())
         smtp->AddRecipient(QString(), pm.strEmailTo, web::SmtpMail::RecipientBcc);
-    if (!strEmailTo.isEmpty())
-        smtp->AddRecipient(QString(), strEmailTo, web::SmtpMail::RecipientTo);
-    if (!SuppressAttachment(strSuppressAttachment))
+    if (!request.strEmailTo.isEmpty())
+        smtp->AddRecipient(QString(), request.strEmailTo, web::SmtpMail::RecipientTo);
+    if (!SuppressAttachment(request.strSuppressAttachment))
         smtp->AddAttachment(file, 0);
-    smtp->Subject = strSubject;
+    smtp->Subject = request.strSubject;
 
-    const MailBodySource body = MailBodyFor(strBody, Session().gstrAppPath);
+    const MailBodySource body = MailBodyFor(request.strBody, Session().gstrAppPath);
     if (body.fromFile && body.html) {
         smtp->BodyFormat = web::SmtpMail::BodyHtml;
         smtp->ImportBodyTextEx(body.path, 6);
@@ -34,7 +32,7 @@ void frmPrintPreview2::mailFile(QWidget* frmParent, ado::Connection& objCon, QSt
         smtp->ImportBodyText(body.path);
     } else {
         smtp->BodyFormat = web::SmtpMail::BodyPlain;
-        smtp->BodyText = strBody;
+        smtp->BodyText = request.strBody;
     }
 
     // An HTML body goes at once; a plain one through the "New Message" window.

@@ -208,7 +208,9 @@ void frmEmailFrom::SaveAccount(const QString& address, const QString& account, c
                 rs.CancelUpdate();
             if (rs.State() != 0)
                 rs.Close();
-        } catch (const std::exception&) {}
+        } catch (const std::exception&) {
+            // Only the clean-up failed: the error that stopped the save is reported below.
+        }
         ui::MsgBox(QStringLiteral("Error creating email information.\r") + QString::fromUtf8(e.what()), ui::vbOKOnly,
                    windowTitle());
     }

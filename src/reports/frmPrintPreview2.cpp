@@ -1,7 +1,6 @@
 #include "reports/frmPrintPreview2.h"
 
 #include "core/CLang.h"
-#include "core/ColourHelpers.h"
 #include "core/SessionState.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vb/Error.h"
@@ -11,7 +10,7 @@
 #include "reports/CPreviewManual.h"
 #include "reports/GridPrinting.h"
 #include "reports/ReportOutput.h"
-#include "reports/ReportOutputType.h"
+#include "reports/ReportRequest.h"
 #include "reports/frmPrintPreviewType.h"
 
 #include <QCloseEvent>
@@ -68,19 +67,10 @@ void frmPrintPreview2::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
 }
 
-void frmPrintPreview2::placeOnWorkArea(QWidget* frmParent) {
-    int left = 0, top = 0, w = 0, h = 0;
-    modMain::GetWorkArea(left, top, w, h);
-    if (w > 0 && h > 0)
-        setGeometry(left / kTwipsPerPixel, top / kTwipsPerPixel, w / kTwipsPerPixel, h / kTwipsPerPixel);
-    if (frmParent && frmParent->isMaximized())
-        setWindowState(windowState() | Qt::WindowMaximized);
-}
-
 void frmPrintPreview2::SetUpPage(widgets::PageDocument& vs, const CPreviewManual& pm, int typView) {
     const ReportPageSetup page = PageSetupFor(pm.lngWidthActual());
     vs.setOrientation(page.orientation);
-    const int margin = typView == OutputHtml ? 20 : 1440;
+    const int margin = typView == OutputHtml ? 20 : 1440; // HTML pages run almost to the edge
     // The paper keeps its size; side margins give way to the widest line (up to the
     // orientation's limit) so no column is cut off.
     const int side = page.width > 0 ? qBound(0, (vs.pageWidth() - page.width) / 2, margin) : margin;
@@ -93,75 +83,65 @@ void frmPrintPreview2::SetUpPage(widgets::PageDocument& vs, const CPreviewManual
     vs.setFillStyle(1);
 }
 
-void frmPrintPreview2::ShowForm(QWidget* frmParent, const QList<widgets::GridControl*>& grGrid, CPreviewManual& pm,
-                                bool blnGridIsArray, ado::Connection& objCon, int lngDefGridIndex, int& typPreferedView,
-                                bool& blnPreviewEmailOn, QString& strPreviewEmailFrom, const QString& strEmailTo,
-                                const QString& strSubject, const QString& strBody,
-                                const QString& strSuppressAttachment) {
-    bool blnGridFitWidth = true;
+void frmPrintPreview2::ShowForm(QWidget* frmParent, CPreviewManual& pm, ado::Connection& objCon, ReportRequest& request,
+                                widgets::GridControl* grdGrid) {
     bool chosen = true;
     QString claimed; // a file this run made, removed again when nothing was written into it
     try {
         // 1. The output type.
         if (pm.blnHideChoices) {
-            blnPreviewEmailOn = !pm.blnHideEmail;
+            request.blnGridFitWidth = true;
+            request.blnEmailOn = !pm.blnHideEmail;
         } else {
             frmPrintPreviewType chooser;
-            chosen = chooser.ShowForm(frmParent, typPreferedView, blnPreviewEmailOn, pm, blnGridFitWidth);
+            chosen = chooser.ShowForm(frmParent, request, pm);
             chooser.close();
             ui::DoEvents();
         }
-        if (chosen && typPreferedView == OutputGrid) {
+        const int typView = request.typView;
+        if (chosen && typView == OutputGrid) {
             // 2. Grid output goes to the grid's own preview.
-            widgets::GridControl* grid =
-                !blnGridIsArray ? grGrid.value(0) : (lngDefGridIndex >= 0 ? grGrid.value(lngDefGridIndex) : nullptr);
-            if (grid)
-                modMain::PrintPreviewGrid(grid, pm.strHeader1Center + QLatin1Char('\r') + pm.strHeader2Center,
-                                          pm.strHeader2Center, frmParent, blnGridFitWidth);
+            if (grdGrid)
+                modMain::PrintPreviewGrid(grdGrid, pm.strHeader1Center + QLatin1Char('\r') + pm.strHeader2Center,
+                                          pm.strHeader2Center, frmParent, request.blnGridFitWidth);
         } else if (chosen) {
             // 3. The window.
             m_pm = &pm;
             setWindowTitle(modMain::Lang().GetLang(5));
-            try {
-                placeOnWorkArea(frmParent);
-            } catch (const std::exception&) {}
+            modMain::PlaceOnWorkArea(this, frmParent);
 
             // 4. The export target.
-            const ReportExportFiles files = ExportFilesFor(typPreferedView, pm.strExportDir, pm.strExportPrefix);
+            const ReportExportFiles files = ExportFilesFor(typView, pm.strExportDir, pm.strExportPrefix);
             widgets::PageDocument& vs = *m_doc;
             vs.setExportFile(QString());
-            vs.setExportFormat(0);
-            if (typPreferedView == OutputHtml) {
+            vs.setExportFormat(request.exportFormat());
+            if (typView == OutputHtml) {
                 if (QFileInfo::exists(files.folder) || !QDir().mkdir(files.folder))
                     throw vb::Error(75, QStringLiteral("Cannot create the folder ") + files.folder);
                 pm.setExportFile(files.written);
                 vs.setExportFile(files.written);
-                vs.setExportFormat(6);
                 vs.setHtmlPageCode(0, pm.strHtmlPageCode);
                 vs.setHtmlPageCode(1, vs.htmlPageCode(0));
-            } else if (typPreferedView == OutputWord) {
+            } else if (typView == OutputWord || typView == OutputPdf) {
                 claimNewFile(files.written);
                 claimed = files.written;
-                vs.setExportFile(files.written);
-                vs.setExportFormat(5);
-            } else if (typPreferedView == OutputPdf) {
-                claimNewFile(files.written);
-                claimed = files.written;
+                if (typView == OutputWord)
+                    vs.setExportFile(files.written);
             }
 
             // 5-7. The page, the report, the end of the document (which writes an export).
-            SetUpPage(vs, pm, typPreferedView);
-            pm.DoReport(vs, typPreferedView);
+            SetUpPage(vs, pm, typView);
+            pm.DoReport(vs, typView);
             vs.endDoc();
             if (!vs.exportFile().isEmpty()) {
                 // The RTF file was claimed empty above: an export that wrote nothing left it so.
                 const QFileInfo written(vs.exportFile());
-                if (!vs.lastExportOk() || !written.exists() || (typPreferedView == OutputWord && written.size() == 0))
+                if (!vs.lastExportOk() || !written.exists() || (typView == OutputWord && written.size() == 0))
                     throw vb::Error(75, QStringLiteral("The export file could not be written: ") + vs.exportFile());
             }
 
             // 8. PDF.
-            if (typPreferedView == OutputPdf) {
+            if (typView == OutputPdf) {
                 widgets::PdfDocumentInfo info;
                 info.author = Session().gstrUser + QStringLiteral(", ") + Session().gstrCompanyName;
                 info.creator = QStringLiteral("Quillark");
@@ -175,13 +155,12 @@ void frmPrintPreview2::ShowForm(QWidget* frmParent, const QList<widgets::GridCon
             vs.setExportFile(QString());
 
             // 10. The result.
-            const QString opened = OpenedExportFile(typPreferedView, files);
+            const QString opened = OpenedExportFile(typView, files);
             if (!opened.isEmpty()) {
-                if (typPreferedView == OutputHtml)
+                if (typView == OutputHtml)
                     RunReportLink(frmParent, QStringLiteral("URL,") + opened);
-                else if (blnPreviewEmailOn)
-                    mailFile(frmParent, objCon, strPreviewEmailFrom, opened, pm, strEmailTo, strSubject, strBody,
-                             strSuppressAttachment);
+                else if (request.mailsFile())
+                    mailFile(objCon, request, opened, pm);
                 else
                     RunReportLink(frmParent, QStringLiteral("DOC,") + opened);
             } else {
@@ -211,7 +190,7 @@ void frmPrintPreview2::ShowForm(QWidget* frmParent, const QList<widgets::GridCon
     }
     // 11. The end.
     m_pm = nullptr;
-    if (!chosen || typPreferedView != OutputRegular || !isVisible())
+    if (!chosen || request.typView != OutputRegular || !isVisible())
         close();
 }
 

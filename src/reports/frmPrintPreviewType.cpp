@@ -1,7 +1,7 @@
 #include "reports/frmPrintPreviewType.h"
 
 #include "reports/CPreviewManual.h"
-#include "reports/ReportOutputType.h"
+#include "reports/ReportRequest.h"
 #include "core/CLang.h"
 #include "platform/ui/Dialogs.h"
 
@@ -70,7 +70,15 @@ void frmPrintPreviewType::optionClicked(QRadioButton* o, bool selected) {
     chkEmailRtf->setVisible(o == optWord && selected && !m_emailHidden);
 }
 
-void frmPrintPreviewType::Prepare(int typView, bool blnPreviewEmailOn, const CPreviewManual& pm) {
+std::array<frmPrintPreviewType::TypeOption, 5> frmPrintPreviewType::typeOptions() const {
+    return {{{optRegular, OutputRegular, nullptr},
+             {optGrid, OutputGrid, nullptr},
+             {optPdf, OutputPdf, chkEmailPdf},
+             {optWord, OutputWord, chkEmailRtf},
+             {optHtml, OutputHtml, nullptr}}};
+}
+
+void frmPrintPreviewType::Prepare(const ReportRequest& request, const CPreviewManual& pm) {
     m_okPressed = false;
     CLang& lang = modMain::Lang();
     setWindowTitle(lang.GetLang(5));
@@ -92,28 +100,18 @@ void frmPrintPreviewType::Prepare(int typView, bool blnPreviewEmailOn, const CPr
     chkGridFitWidth->setChecked(true);
     m_emailHidden = pm.blnHideEmail;
 
-    const struct {
-        QRadioButton* option;
-        int type;
-        bool hidden;
-        QCheckBox* email;
-    } types[] = {{optRegular, OutputRegular, pm.blnHideDefaultViewer, nullptr},
-                 {optGrid, OutputGrid, pm.blnHideGridViewer, nullptr},
-                 {optPdf, OutputPdf, pm.blnHidePdfViewer, chkEmailPdf},
-                 {optWord, OutputWord, pm.blnHideWordViewer, chkEmailRtf},
-                 {optHtml, OutputHtml, pm.blnHideHtmlViewer, nullptr}};
     int slot = 0;
     const int slotTops[] = {360, 840, 1320, 1800, 2280};
-    for (const auto& t : types) {
-        if (t.hidden) {
+    for (const TypeOption& t : typeOptions()) {
+        if (pm.HidesOutput(t.type)) {
             t.option->setVisible(false);
             continue;
         }
-        if (typView == t.type) {
+        if (request.typView == t.type) {
             t.option->setChecked(true);
             optionClicked(t.option, true);
             if (t.email && !m_emailHidden)
-                t.email->setChecked(blnPreviewEmailOn);
+                t.email->setChecked(request.blnEmailOn);
         }
         // Visible options take the slots from the top, so a hidden type leaves no gap.
         const int top = slotTops[slot++];
@@ -123,11 +121,10 @@ void frmPrintPreviewType::Prepare(int typView, bool blnPreviewEmailOn, const CPr
     }
 }
 
-bool frmPrintPreviewType::ShowForm(QWidget* frmParent, int& typView, bool& blnPreviewEmailOn, const CPreviewManual& pm,
-                                   bool& blnGridFitWidth) {
-    blnGridFitWidth = true;
+bool frmPrintPreviewType::ShowForm(QWidget* frmParent, ReportRequest& request, const CPreviewManual& pm) {
+    request.blnGridFitWidth = true;
     try {
-        Prepare(typView, blnPreviewEmailOn, pm);
+        Prepare(request, pm);
         if (frmParent) {
             setParent(frmParent, windowFlags());
             move(frmParent->geometry().center() - rect().center());
@@ -136,19 +133,15 @@ bool frmPrintPreviewType::ShowForm(QWidget* frmParent, int& typView, bool& blnPr
         exec();
         if (!m_okPressed)
             return false;
-        if (optRegular->isChecked()) {
-            typView = OutputRegular;
-        } else if (optGrid->isChecked()) {
-            typView = OutputGrid;
-            blnGridFitWidth = chkGridFitWidth->isChecked();
-        } else if (optPdf->isChecked()) {
-            typView = OutputPdf;
-            blnPreviewEmailOn = chkEmailPdf->isChecked();
-        } else if (optWord->isChecked()) {
-            typView = OutputWord;
-            blnPreviewEmailOn = chkEmailRtf->isChecked();
-        } else if (optHtml->isChecked()) {
-            typView = OutputHtml;
+        for (const TypeOption& t : typeOptions()) {
+            if (!t.option->isChecked())
+                continue;
+            request.typView = t.type;
+            if (t.type == OutputGrid)
+                request.blnGridFitWidth = chkGridFitWidth->isChecked();
+            if (t.email)
+                request.blnEmailOn = t.email->isChecked();
+            break;
         }
         return true;
     } catch (const std::exception& e) {

@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include <array>
+
 class QCheckBox;
 class QGroupBox;
 class QPushButton;
@@ -12,19 +14,19 @@ class QRadioButton;
 namespace reports {
 
 class CPreviewManual;
+struct ReportRequest;
 
 class frmPrintPreviewType : public QDialog {
     Q_OBJECT
 public:
     explicit frmPrintPreviewType(QWidget* parent = nullptr);
 
-    // Shows the dialog modally over frmParent. True when OK was pressed: typView then holds
-    // the chosen type (unchanged when none was chosen), blnGridFitWidth the Grid box and
-    // blnPreviewEmailOn the e-mail box of a chosen PDF or Word.
-    bool ShowForm(QWidget* frmParent, int& typView, bool& blnPreviewEmailOn, const CPreviewManual& objPreviewManual,
-                  bool& blnGridFitWidth);
+    // Shows the dialog modally over frmParent. True when OK was pressed: the request then
+    // holds the chosen type (unchanged when none was chosen), "Fit Width On Page" for Grid
+    // and the e-mail box of a chosen PDF or Word. The fit box is on again whatever happens.
+    bool ShowForm(QWidget* frmParent, ReportRequest& request, const CPreviewManual& objPreviewManual);
     // Steps before the dialog shows: captions, options, boxes and the packed layout.
-    void Prepare(int typView, bool blnPreviewEmailOn, const CPreviewManual& objPreviewManual);
+    void Prepare(const ReportRequest& request, const CPreviewManual& objPreviewManual);
 
     QGroupBox* fraViewFormat = nullptr;
     QRadioButton *optRegular = nullptr, *optGrid = nullptr, *optPdf = nullptr, *optWord = nullptr, *optHtml = nullptr;
@@ -35,6 +37,13 @@ public:
     static int topTwips(const QWidget* w);
 
 private:
+    // Each option with its output type and its e-mail box, in the order they are shown.
+    struct TypeOption {
+        QRadioButton* option;
+        int type;
+        QCheckBox* email;
+    };
+    std::array<TypeOption, 5> typeOptions() const;
     void optionClicked(QRadioButton* option, bool selected);
 
     bool m_okPressed = false;

@@ -7,6 +7,7 @@
 #include "platform/ado/Connection.h"
 #include "reports/CPreviewManual.h"
 #include "reports/PreviewSettings.h"
+#include "reports/ReportRequest.h"
 #include "reports/frmPrintPreviewType.h"
 
 #include <QRadioButton>
@@ -87,22 +88,25 @@ QZ_PROBE("modMain.ValidatePreviewSettings") {
     CPreviewManual pm;
     applyHidden(pm, args.value(0));
     pm.strEmailTo = args.value(4);
-    int type = args.value(1).toInt();
-    bool on = args.value(2) == QLatin1String("True");
-    QString email = args.value(3);
-    modMain::ValidatePreviewSettings(pm, type, on, email);
-    return settingsLines(type, on, email);
+    reports::ReportRequest request;
+    request.typView = args.value(1).toInt();
+    request.blnEmailOn = args.value(2) == QLatin1String("True");
+    request.strEmailFrom = args.value(3);
+    modMain::ValidatePreviewSettings(pm, request);
+    return settingsLines(request.typView, request.blnEmailOn, request.strEmailFrom);
 }
 
 // modMain.ValidateDefaultPreviewSettings <hidden> <format key> <type> <e-mail choice> <e-mail value>
 QZ_PROBE("modMain.ValidateDefaultPreviewSettings") {
     CPreviewManual pm;
     applyHidden(pm, args.value(0));
-    int type = args.value(2).toInt();
-    bool on = args.value(3) == QLatin1String("True");
-    QString email = args.value(4);
-    modMain::ValidateDefaultPreviewSettings(pm, args.value(1), type, on, email);
-    return settingsLines(type, on, email);
+    reports::ReportRequest request;
+    request.strReportFormat = args.value(1);
+    request.typView = args.value(2).toInt();
+    request.blnEmailOn = args.value(3) == QLatin1String("True");
+    request.strEmailFrom = args.value(4);
+    modMain::ValidateDefaultPreviewSettings(pm, request);
+    return settingsLines(request.typView, request.blnEmailOn, request.strEmailFrom);
 }
 
 // frmPrintPreviewType.Layout <hidden>: "<control>=<top>" of each visible option and its e-mail box.
@@ -110,7 +114,7 @@ QZ_PROBE("frmPrintPreviewType.Layout") {
     CPreviewManual pm;
     applyHidden(pm, args.value(0));
     reports::frmPrintPreviewType dlg;
-    dlg.Prepare(0, false, pm);
+    dlg.Prepare(reports::ReportRequest(), pm);
     QStringList out;
     const auto line = [&](const char* name, QWidget* w) {
         out << QStringLiteral("%1=%2").arg(QLatin1String(name)).arg(reports::frmPrintPreviewType::topTwips(w));

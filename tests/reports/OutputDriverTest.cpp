@@ -16,6 +16,7 @@
 #include "reports/CPreviewManual.h"
 #include "reports/ReportOutput.h"
 #include "reports/ReportOutputType.h"
+#include "reports/ReportRequest.h"
 #include "reports/frmEmailFrom.h"
 #include "reports/frmPrintPreview.h"
 #include "reports/frmPrintPreview2.h"
@@ -61,6 +62,12 @@ QString infoLine(const QString& info, const QString& key) {
     return {};
 }
 
+// A stand-in RTF writer: a file with an empty document in it.
+bool writeStubRtf(const widgets::PageDocument&, const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write("{\\rtf1 }") > 0;
+}
+
 // One run of ShowForm with everything it needs.
 struct DriverRun {
     QTemporaryDir dir;
@@ -88,13 +95,27 @@ struct DriverRun {
     }
     ~DriverRun() { reports::SetReportLinkRunner({}); }
     QString base() { return dir.path() + QStringLiteral("/B%1").arg(n); }
-    void show(const QList<widgets::GridControl*>& grids = {}, bool isArray = false, int index = -1,
-              const QString& to = QString(), const QString& body = QString(), const QString& suppress = QString()) {
+    void show(widgets::GridControl* grid = nullptr, const QString& to = QString(), const QString& body = QString(),
+              const QString& suppress = QString()) {
         ++n;
         pm.strExportDir = base();
-        auto* w = new frmPrintPreview2;
-        w->ShowForm(nullptr, grids, pm, isArray, conn, index, type, emailOn, from, to, QStringLiteral("Orders"), body,
-                    suppress);
+        produce(new frmPrintPreview2, nullptr, grid, to, QStringLiteral("Orders"), body, suppress);
+    }
+    // One request through the driver; the type, mail choice and sender come back here.
+    void produce(frmPrintPreview2* w, QWidget* owner, widgets::GridControl* grid = nullptr, const QString& to = {},
+                 const QString& subject = {}, const QString& body = {}, const QString& suppress = {}) {
+        reports::ReportRequest request;
+        request.typView = type;
+        request.blnEmailOn = emailOn;
+        request.strEmailFrom = from;
+        request.strEmailTo = to;
+        request.strSubject = subject;
+        request.strBody = body;
+        request.strSuppressAttachment = suppress;
+        w->ShowForm(owner, pm, conn, request, grid);
+        type = request.typView;
+        emailOn = request.blnEmailOn;
+        from = request.strEmailFrom;
     }
 };
 
@@ -139,16 +160,15 @@ TEST(OutputDriver, ExportFilesAndTheLinksThatOpenThem) {
     run.pm.AddGridReport(gridOfWidth(3000, 30), [](const QString&) { return QStringLiteral("T"); });
     // Stand-in writers: they leave the files an export leaves (parts or one file).
     bool parts = true;
-    widgets::PageDocument::registerExportWriter(6, [&parts](const widgets::PageDocument&, const QString& path) {
-        QFile(path).open(QIODevice::WriteOnly);
-        if (parts)
-            QFile(QString(path).replace(QStringLiteral(".htm"), QStringLiteral("1.htm"))).open(QIODevice::WriteOnly);
-        return true;
-    });
-    widgets::PageDocument::registerExportWriter(5, [](const widgets::PageDocument&, const QString& path) {
-        QFile f(path);
-        return f.open(QIODevice::WriteOnly) && f.write("{\\rtf1 }") > 0;
-    });
+    widgets::PageDocument::registerExportWriter(
+        widgets::PageDocument::ExportHtml, [&parts](const widgets::PageDocument&, const QString& path) {
+            QFile(path).open(QIODevice::WriteOnly);
+            if (parts)
+                QFile(QString(path).replace(QStringLiteral(".htm"), QStringLiteral("1.htm")))
+                    .open(QIODevice::WriteOnly);
+            return true;
+        });
+    widgets::PageDocument::registerExportWriter(widgets::PageDocument::ExportRtf, writeStubRtf);
 
     run.type = reports::OutputHtml;
     run.show();
@@ -170,8 +190,8 @@ TEST(OutputDriver, ExportFilesAndTheLinksThatOpenThem) {
     EXPECT_TRUE(qztest::dialogs().messages()[0].startsWith(QStringLiteral("Error showing report.\r")));
     EXPECT_TRUE(QFile::exists(run.dir.path() + QStringLiteral("/B4.rtf"))); // left as it was
     EXPECT_EQ(QFileInfo(run.dir.path() + QStringLiteral("/B4.rtf")).size(), 0);
-    widgets::PageDocument::registerExportWriter(5, {});
-    widgets::PageDocument::registerExportWriter(6, {});
+    widgets::PageDocument::registerExportWriter(widgets::PageDocument::ExportRtf, {});
+    widgets::PageDocument::registerExportWriter(widgets::PageDocument::ExportHtml, {});
 }
 
 TEST(OutputDriver, ACancelledChooserWritesNothing) {
@@ -193,17 +213,15 @@ TEST(OutputDriver, GridOutputGoesToTheGridPreview) {
     auto src = gridtest::people(120);
     widgets::GridControl grid;
     grid.setRecordset(src.get());
-    // A control array without an index: nothing at all.
-    run.show({&grid}, true, -1);
+    // No grid to preview: nothing at all.
+    run.show();
     for (QWidget* w : QApplication::topLevelWidgets())
         EXPECT_FALSE(qobject_cast<reports::frmPrintPreview*>(w) && w->isVisible());
 
     QWidget owner;
     owner.showMaximized();
     run.pm.strHeader2Center.clear();
-    auto* w = new frmPrintPreview2;
-    w->ShowForm(&owner, {&grid}, run.pm, false, run.conn, -1, run.type, run.emailOn, run.from, QString(), QString(),
-                QString(), QString());
+    run.produce(new frmPrintPreview2, &owner, &grid);
     reports::frmPrintPreview* preview = nullptr;
     for (QWidget* top : QApplication::topLevelWidgets())
         if (auto* p = qobject_cast<reports::frmPrintPreview*>(top); p && p->isVisible())
@@ -237,8 +255,7 @@ TEST(OutputDriver, RegularOutputStaysOpenAsThePreview) {
     run.pm.AddGridReport(gridOfWidth(9000, 60), [](const QString&) { return QStringLiteral("T"); });
     ++run.n;
     QPointer<frmPrintPreview2> w = new frmPrintPreview2;
-    w->ShowForm(nullptr, {}, run.pm, false, run.conn, -1, run.type, run.emailOn, run.from, QString(), QString(),
-                QString(), QString());
+    run.produce(w, nullptr);
     ASSERT_TRUE(w);
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->preview()->document(), &w->VSPrinter());
@@ -311,7 +328,7 @@ TEST(OutputDriver, MailsThePdfFromTheStoredAccount) {
 
     MailUser user;
     // 1. A plain body through the New Message window, with the PDF attached.
-    run.show({}, false, -1, QStringLiteral("bob@example.org"), QStringLiteral("See the report."));
+    run.show(nullptr, QStringLiteral("bob@example.org"), QStringLiteral("See the report."));
     const QString pdf = run.base() + QStringLiteral(".pdf");
     EXPECT_TRUE(run.emailOn);
     EXPECT_TRUE(run.links.isEmpty()) << "a mailed file is not opened";
@@ -330,7 +347,7 @@ TEST(OutputDriver, MailsThePdfFromTheStoredAccount) {
     EXPECT_EQ(server.file(atts[0].toObject().value(QStringLiteral("file")).toString()), pdfFile.readAll());
 
     // 2. An HTML body file of the application goes at once; "True" suppresses the file.
-    run.show({}, false, -1, QString(), htmlBody, QStringLiteral("True"));
+    run.show(nullptr, QString(), htmlBody, QStringLiteral("True"));
     EXPECT_EQ(user.newMessages, 1);
     m = server.message(2);
     EXPECT_EQ(m.value(QStringLiteral("body_type")).toString(), QStringLiteral("text/html"));
@@ -339,12 +356,9 @@ TEST(OutputDriver, MailsThePdfFromTheStoredAccount) {
 
     // 3. A body path outside the application folder is sent as the text it is.
     run.type = reports::OutputWord;
-    widgets::PageDocument::registerExportWriter(5, [](const widgets::PageDocument&, const QString& path) {
-        QFile f(path);
-        return f.open(QIODevice::WriteOnly) && f.write("{\\rtf1 }") > 0;
-    });
-    run.show({}, false, -1, QStringLiteral("bob@example.org"), outside);
-    widgets::PageDocument::registerExportWriter(5, {});
+    widgets::PageDocument::registerExportWriter(widgets::PageDocument::ExportRtf, writeStubRtf);
+    run.show(nullptr, QStringLiteral("bob@example.org"), outside);
+    widgets::PageDocument::registerExportWriter(widgets::PageDocument::ExportRtf, {});
     EXPECT_EQ(user.newMessages, 2);
     m = server.message(3);
     EXPECT_EQ(m.value(QStringLiteral("body")).toString().trimmed(), outside);

@@ -8,6 +8,7 @@
 #include "platform/ado/SqlDialect.h"
 #include "platform/vb/Format.h"
 #include "reports/CPreviewManual.h"
+#include "reports/ReportRequest.h"
 #include "reports/frmPrintPreviewType.h"
 
 #include <gtest/gtest.h>
@@ -157,8 +158,10 @@ TEST(ReportFormat, ChooserPacksOptionsAndCancelChangesNothing) {
     pm.blnHideDefaultViewer = true;
     pm.blnHideGridViewer = true;
     reports::frmPrintPreviewType dlg;
-    int type = 2;
-    bool email = true, fit = false;
+    reports::ReportRequest request;
+    request.typView = 2;
+    request.blnEmailOn = true;
+    request.blnGridFitWidth = false;
     QTimer::singleShot(0, &dlg, [&] {
         EXPECT_TRUE(dlg.optPdf->isChecked());
         EXPECT_TRUE(dlg.chkEmailPdf->isVisible() && dlg.chkEmailPdf->isChecked());
@@ -171,22 +174,22 @@ TEST(ReportFormat, ChooserPacksOptionsAndCancelChangesNothing) {
         EXPECT_FALSE(dlg.chkEmailPdf->isVisible());
         dlg.cmdCancel->click();
     });
-    EXPECT_FALSE(dlg.ShowForm(nullptr, type, email, pm, fit));
-    EXPECT_EQ(type, 2);
-    EXPECT_TRUE(email);
-    EXPECT_TRUE(fit);
+    EXPECT_FALSE(dlg.ShowForm(nullptr, request, pm));
+    EXPECT_EQ(request.typView, 2);
+    EXPECT_TRUE(request.blnEmailOn);
+    EXPECT_TRUE(request.blnGridFitWidth);
 
     CPreviewManual all;
     reports::frmPrintPreviewType grid;
-    type = 1;
-    email = false;
+    request.typView = 1;
+    request.blnEmailOn = false;
     QTimer::singleShot(0, &grid, [&] {
         EXPECT_TRUE(grid.optGrid->isChecked());
         EXPECT_TRUE(grid.chkGridFitWidth->isVisible() && grid.chkGridFitWidth->isChecked());
         grid.chkGridFitWidth->click();
         grid.cmdOk->click();
     });
-    EXPECT_TRUE(grid.ShowForm(nullptr, type, email, all, fit));
-    EXPECT_EQ(type, 1);
-    EXPECT_FALSE(fit);
+    EXPECT_TRUE(grid.ShowForm(nullptr, request, all));
+    EXPECT_EQ(request.typView, 1);
+    EXPECT_FALSE(request.blnGridFitWidth);
 }

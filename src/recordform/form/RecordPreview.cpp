@@ -22,6 +22,7 @@
 #include "reports/CPreviewManual.h"
 #include "reports/GridReportSource.h"
 #include "reports/PreviewSettings.h"
+#include "reports/ReportRequest.h"
 #include "reports/frmPrintPreview2.h"
 #include "reports/frmPrintPreviewWait.h"
 
@@ -140,35 +141,26 @@ void frmSingle::ViewSubHandler(RecordFormViewRequest& request) {
         pm.LoadRepFormatOptions(bOverride ? request.strRepFormatOverride : s.gstrDefaultRepFormat,
                                 request.strHeaderLine1, request.strHeaderLine2, m_env->conn(), m_env->bSystemMode());
 
-        int typView = 0;
-        bool bEmailOn = false;
-        QString vEmailData;
-        if (bOverride) {
-            typView = request.enuPreferedView;
-        } else {
-            typView = s.glngLastOutputType;
-            bEmailOn = s.gbLastEmailOn;
-            vEmailData = s.gvLastEmailData;
-            modMain::ValidateDefaultPreviewSettings(pm, s.gstrDefaultRepFormat, typView, bEmailOn, vEmailData);
-        }
-        modMain::ValidatePreviewSettings(pm, typView, bEmailOn, vEmailData);
+        reports::ReportRequest report = bOverride
+            ? reports::ReportRequest::Override(request.strRepFormatOverride, request.enuPreferedView)
+            : reports::ReportRequest::Remembered();
+        if (!bOverride)
+            modMain::ValidateDefaultPreviewSettings(pm, report);
+        modMain::ValidatePreviewSettings(pm, report);
 
         AddPreviewReports(pm, request.strPrtCat);
         busy.reset();
 
-        QList<widgets::GridControl*> grids;
-        for (int slot = 0; slot < kGridSlots; ++slot)
-            grids << gridEditSingle(slot);
+        // The link's fields: the mail's recipient, subject and body.
+        report.strEmailTo = request.strField1;
+        report.strSubject = request.strField2;
+        report.strBody = request.strField3;
+        report.strSuppressAttachment = request.strSuppressAttachment;
+        const int nGrid = int(request.lngDefIndex);
         ado::Connection conn = m_env->conn();
         auto* output = new reports::frmPrintPreview2;
-        output->ShowForm(this, grids, pm, true, conn, int(request.lngDefIndex), typView, bEmailOn, vEmailData,
-                         request.strField1, request.strField2, request.strField3, request.strSuppressAttachment);
-        if (!bOverride) {
-            s.glngLastOutputType = typView;
-            s.gbLastEmailOn = bEmailOn;
-            if (bEmailOn)
-                s.gvLastEmailData = vEmailData;
-        }
+        output->ShowForm(this, pm, conn, report, nGrid >= 0 && nGrid < kGridSlots ? gridEditSingle(nGrid) : nullptr);
+        report.Remember();
     } catch (const std::exception& e) {
         ui::MsgBox(QStringLiteral("Preview Error") + QLatin1Char('\r') + QString::fromUtf8(e.what()), ui::vbExclamation,
                    windowTitle());
