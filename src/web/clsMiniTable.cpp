@@ -21,6 +21,9 @@ QString clsMiniTable::ShowMiniTable(QVariant& objCurConn, int lngCatId, int lngP
         m_html.reset();
         clsParse parse;
         QString source = parse.BuildCatInfo(objCurConn, lngCatId, lngPageId, strASP_PAGES, strMyFont, strSOFTIMAGES);
+        // Its failure text is no record source: say it rather than run it.
+        if (source.startsWith(QLatin1String("BuildCatInfo")))
+            throw vb::Error(5, source);
         const long rowsToShow = parse.lngItemsPerPage();
         QVariant phrase = strSearchPhrase;
         source = parse.qzMakeSearch(source, phrase);

@@ -211,6 +211,38 @@ TEST(WebPages, TheSitesPagesReachBothClassesByNameAndReadEveryProperty) {
               QStringLiteral("SELECT * FROM T WHERE Name = 'red blue'"));
     EXPECT_EQ(search[1], QVariant(QStringLiteral("red blue")));
 
+    QVariantList rating{site.conn,
+                        1,
+                        kNews,
+                        300,
+                        QStringLiteral("#000080"),
+                        QStringLiteral("#F0F0F0"),
+                        QStringLiteral("rate.asp"),
+                        3,
+                        QStringLiteral("news.asp"),
+                        QStringLiteral("#DDDDDD"),
+                        QStringLiteral("Arial"),
+                        QStringLiteral("#FFFFFF"),
+                        QStringLiteral("#333333"),
+                        QStringLiteral("Item heading"),
+                        QStringLiteral("comment.asp"),
+                        QStringLiteral("Write a comment"),
+                        QStringLiteral("Read the comments")};
+    EXPECT_EQ(com::CallMethodByRef(parse.get(), QStringLiteral("qzShowSurvey"), rating).toString(),
+              survey(site, *static_cast<web::clsParse*>(parse.get()), 1));
+    QVariantList page{QVariant::fromValue(site.open(QStringLiteral("SELECT * FROM Items ORDER BY Id"))),
+                      kNews,
+                      1,
+                      4,
+                      QStringLiteral("#EEEEEE"),
+                      QString(),
+                      3,
+                      2,
+                      QStringLiteral("list.asp"),
+                      QStringLiteral("Verdana")};
+    EXPECT_EQ(com::CallMethodByRef(parse.get(), QStringLiteral("ShowMainTable"), page).toString(),
+              mainTable(site, *static_cast<web::clsParse*>(parse.get()), 1));
+
     const std::unique_ptr<QObject> mini = com::CreateObject(QStringLiteral("qzWeb.clsMiniTable"));
     QVariantList miniArgs{site.conn,
                           kNews,
@@ -362,7 +394,7 @@ TEST(WebPages, TheMiniTableListsOnePageOfItems) {
     EXPECT_EQ(count(html.mid(banner, footer - banner), QStringLiteral("</DIV></font>")), 4);
     EXPECT_EQ(show(kNews, 40000), QStringLiteral("ShowMiniTable: Overflow"));
     EXPECT_EQ(show(kEmpty, 3), QString());
-    EXPECT_TRUE(show(kNoSettings, 3).startsWith(QLatin1String("ShowMiniTable: ")));
+    EXPECT_EQ(show(kNoSettings, 3), QStringLiteral("ShowMiniTable: BuildCatInfo: Catalog 7 Not Found."));
     QVariant none;
     EXPECT_TRUE(mini.ShowMiniTable(none, kNews, 3, QString(), kNews, QString(), QString(), QString())
                     .startsWith(QLatin1String("ShowMiniTable: ")));
