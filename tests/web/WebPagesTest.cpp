@@ -323,6 +323,13 @@ TEST(WebPages, ShowContentDrawsTheShortOrTheFullItemBox) {
     expectGolden("content_full.html", full);
     EXPECT_EQ(count(full, QStringLiteral("<IMG ")), 3);
 
+    // A title holding a link is markup: kept as such, and no alternative text of the images.
+    QVariant linked = QVariant::fromValue(site.open(QStringLiteral("SELECT * FROM Items WHERE Id = 2")));
+    const QString anchor = parse.ShowContent(QStringLiteral("PARTIAL"), linked, QStringLiteral("Right"), QString(),
+                                             kNews, 3, QStringLiteral("<a hRef=\"x.asp\">Item</a>"));
+    EXPECT_TRUE(anchor.contains(QLatin1String("alt=\"Click Here\"")));
+    EXPECT_TRUE(anchor.contains(QLatin1String("<b><a hRef=\"x.asp\">Item</a></b>")));
+
     // The item's own template page: missing, Null, numeric.
     EXPECT_TRUE(box(QStringLiteral("SELECT * FROM Items WHERE Id = 3"), "PARTIAL")
                     .contains(QLatin1String("\"/asp/qzWebStyle1.asp?id=3&catid=5&pg=3&cpg=qzWebStyle1.asp\"")));
