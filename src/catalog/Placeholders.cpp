@@ -258,6 +258,29 @@ QString sourceValue(MarkerSource source, bool display, const ExpansionSources& s
 
 } // namespace
 
+QString ReplaceSqlMarkers(const QString& sql, const QList<std::pair<QString, QString>>& markerValues,
+                          std::optional<ado::SqlTarget> target) {
+    QString out;
+    qsizetype from = 0;
+    for (;;) {
+        qsizetype at = -1;
+        const std::pair<QString, QString>* hit = nullptr;
+        for (const auto& mv : markerValues) {
+            const qsizetype i = mv.first.isEmpty() ? -1 : sql.indexOf(mv.first, from);
+            if (i >= 0 && (at < 0 || i < at)) {
+                at = i;
+                hit = &mv;
+            }
+        }
+        if (!hit)
+            break;
+        out += QStringView(sql).sliced(from, at - from);
+        out += sqlSafeValue(hit->second, placeAtEnd(out, target), false);
+        from = at + hit->first.size();
+    }
+    return out + sql.mid(from);
+}
+
 void SetPlaceholderSession(std::function<PlaceholderSession()> source) { sessionSource() = std::move(source); }
 
 void SplitNameAndFormat(QString& text, QString& format) {

@@ -100,6 +100,12 @@ std::optional<ado::Recordset> OpenExpandedRecordset(const ado::Recordset* rs, ca
                                                     const QString& strSQL, const ado::Connection& conn,
                                                     const QString& strFormInstance, double nBeginTime, bool bFromForm,
                                                     int lockType, const catalog::CatalogFields* oEnv);
+// Every marker (exact case) in an SQL text replaced by its value, made safe where each
+// one stands as Sql mode places values (quotes doubled inside a literal, a number or a
+// quoted literal when bare), in one pass: an inserted value is never searched again.
+// Throws vb::Error 5 where no value can be placed safely.
+QString ReplaceSqlMarkers(const QString& sql, const QList<std::pair<QString, QString>>& markerValues,
+                          std::optional<ado::SqlTarget> target = std::nullopt);
 // Sort type 1..5 -> "String", "Numeric", "Date", "DateTime", "Time"; others leave typeWord.
 void SortTypeToAsType(int sortType, QString& typeWord);
 
