@@ -157,21 +157,23 @@ void frmMain::tlbMain_ToolClick(const QString& id) {
 }
 
 void frmMain::reloadPickLists() {
-    if (m_oEnv)
-        modMain::LoadPickList(*m_grid, *m_grDropDown, m_strFormId, *m_oEnv, m_nBeginTime, 0, nullptr, nullptr);
+    if (m_catalogs->env())
+        modMain::LoadPickList(*m_grid, *m_grDropDown, m_catalogs->formInstance(), *m_catalogs->env(),
+                              m_catalogs->beginTime(), 0, nullptr, nullptr);
 }
 
-int frmMain::selectedFilterTab() const { return m_oEnv && m_oEnv->FiltersCount() >= 0 ? m_tabFilters->selected() : 0; }
+int frmMain::selectedFilterTab() const {
+    return m_catalogs->env() && m_catalogs->env()->FiltersCount() >= 0 ? m_tabFilters->selected() : 0;
+}
 
 // The grid filtered anew from the tab and the find bar, then the schedule and the picker.
 void frmMain::filterFromFindBar(bool allowChooser, bool withSchedule) {
-    if (!m_oEnv)
+    if (!m_catalogs->env())
         return;
-    modMain::BuildFilterFromFindBar(*m_grid, *m_tlbMain, *m_oEnv, selectedFilterTab(), allowChooser, m_strFormId,
-                                    m_nBeginTime);
-    if (withSchedule && !m_oEnv->strSchedule().isEmpty()) {
-        CSchedLink().RebuildSchedItems(*m_schedMain, *m_grid, m_progress, *m_oEnv, m_lblSched, m_strFormId,
-                                       m_nBeginTime);
+    modMain::BuildFilterFromFindBar(*m_grid, *m_tlbMain, *m_catalogs->env(), selectedFilterTab(), allowChooser,
+                                    m_catalogs->formInstance(), m_catalogs->beginTime());
+    if (withSchedule && !m_catalogs->env()->strSchedule().isEmpty()) {
+        CSchedLink().RebuildSchedItems(*m_grid);
         SyncDatePicker();
     }
     if (m_grid->rowCount() > 0)
@@ -193,16 +195,18 @@ void frmMain::ToggleFindBar(bool on) {
         }
         modMain::ShowMainFindBar(*m_tlbMain, false);
     }
-    if (!filtered && selectedFilterTab() >= 1 && m_oEnv)
-        modMain::BuildFilterFromFindBar(*m_grid, *m_tlbMain, *m_oEnv, selectedFilterTab(), false, m_strFormId,
-                                        m_nBeginTime);
+    if (!filtered && selectedFilterTab() >= 1 && m_catalogs->env())
+        modMain::BuildFilterFromFindBar(*m_grid, *m_tlbMain, *m_catalogs->env(), selectedFilterTab(), false,
+                                        m_catalogs->formInstance(), m_catalogs->beginTime());
 }
 
 void frmMain::FindNext() {
     try {
         Session().gstrFindValuePrefix.clear();
         filterFromFindBar(true, true);
-    } catch (const std::exception&) {}
+    } catch (const std::exception&) {
+        // The filter reports its own errors; the grid keeps its rows.
+    }
 }
 
 void frmMain::ToggleSchedulePane(bool on) {
