@@ -99,6 +99,7 @@ frmMain::~frmMain() = default;
 
 void frmMain::createControls() {
     connectCatalogSwitcher();
+    registerMainCommands();
     m_tlbMain = new widgets::ToolbarManager(this);
     connect(m_tlbMain, &widgets::ToolbarManager::toolClick, this, &frmMain::tlbMain_ToolClick);
     connect(m_tlbMain, &widgets::ToolbarManager::textChange, this, &frmMain::tlbMain_TextChange);

@@ -10,10 +10,12 @@
 // "Status", "Notify", "Progress", "Memory", "CAPS", "NUM", "INS", "User". Widths in twips.
 //
 // The catalog on show (its configuration, view, find preset, form instance) belongs to the
-// catalog switcher; the window's parts follow its signals (frmMainSwitch.cpp). Views, the
+// catalog switcher; the window's parts follow its signals (frmMainSwitch.cpp). The main
+// commands are a table of the command registry (frmMainCommands.cpp). Views, the
 // record-update notification and the catalog grid's events are in frmMainActivation.cpp
 // and frmMainGridEvents.cpp.
 
+#include "commands/MainCommands.h"
 #include "commands/MainTools.h"
 #include "commands/RecordUpdateReceiver.h"
 #include "core/CRegistry.h"
@@ -220,7 +222,9 @@ public:
     void PrintGrid(int mode);
     void PrintPreviewGrid();
     // ---- main toolbar commands ----
+    // Runs the key's command from the table (frmMainCommands.cpp) when the window allows it.
     void tlbMain_ToolClick(const QString& id);
+    const modMain::MainCommandRegistry& mainCommands() const { return m_commands; }
     void tlbMain_TextChange(const QString& id);
     void tlbMain_KeyPress(const QString& id, int keyAscii);
     // The grid filtered from the tab and the find bar, the clarification chooser allowed.
@@ -371,6 +375,10 @@ private:
     void barFollow(long id);
     void titleFollow(long id);
     void switchFailed();
+    // The main commands by tool key; the toolbar and the menus are enabled from it.
+    modMain::MainCommandRegistry m_commands;
+    void registerMainCommands();
+    modMain::CommandState commandState(bool catalogView) const;
 
     // Window state shared by the main window's parts.
     bool m_bToolbarEnabled = false; // the ready flag: bar, tree and view loading wait on it

@@ -40,11 +40,9 @@ namespace {
 
 void processEvents() { QApplication::processEvents(); }
 
-// The view tools that follow the toolbar's state; ID_SHOWSCHED is handled apart.
-const char* const kViewTools[] = {"ID_CBOSTYLE",     "ID_FINDBUTTON",    "ID_SHOWGROUPBYBOX", "ID_PRINT",
-                                  "ID_PRINTPREVIEW", "ID_PRINTSELECTED", "ID_PAGESETUP",      "ID_FLDSHOW",
-                                  "ID_SORT",         "ID_GROUPBY",       "ID_FORMAT",         "ID_EXPCOL",
-                                  "ID_SUMMARY"};
+// The view tools that are no commands (the view list and the expand/collapse drop-down);
+// the commands' tools follow the command table, ID_SHOWSCHED is handled apart.
+const char* const kViewLists[] = {"ID_CBOSTYLE", "ID_EXPCOL"};
 
 } // namespace
 
@@ -310,9 +308,10 @@ void frmMain::SetToolBar(bool enable) {
         m_schedMain->setEnabledProperty(enable);
         widgets::Tool* list = m_tlbMain->findTool(QStringLiteral("ID_CBOSTYLE"));
         const bool views = list && list->entryCount() > 0;
-        for (const char* id : kViewTools)
+        for (const char* id : kViewLists)
             if (widgets::Tool* t = m_tlbMain->findTool(QLatin1String(id)))
                 t->setEnabled(views && enable);
+        m_commands.applyTo(*m_tlbMain, commandState(views && enable));
         if (widgets::Tool* sched = m_tlbMain->findTool(QStringLiteral("ID_SHOWSCHED")); sched && (!views || !enable))
             sched->setEnabled(false);
         // The grid's painting follows the flag; it is suspended once, however often asked.
