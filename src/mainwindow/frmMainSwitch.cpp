@@ -184,6 +184,8 @@ void frmMain::viewFollow(long id) {
             m_tlbMain->setBandVisible(QStringLiteral("TOOL_FILTER"), false);
         m_gridVisible = false;
         m_schedVisible = false;
+        // The start page takes the grid's pane back now, not at the window's next resize.
+        Form_Resize();
         return;
     }
     const cCodeEnv& env = *m_catalogs->env();
