@@ -224,7 +224,6 @@ public:
     // ---- main toolbar commands ----
     // Runs the key's command from the table (frmMainCommands.cpp) when the window allows it.
     void tlbMain_ToolClick(const QString& id);
-    const modMain::MainCommandRegistry& mainCommands() const { return m_commands; }
     void tlbMain_TextChange(const QString& id);
     void tlbMain_KeyPress(const QString& id, int keyAscii);
     // The grid filtered from the tab and the find bar, the clarification chooser allowed.
