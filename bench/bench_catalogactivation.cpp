@@ -99,7 +99,8 @@ int main(int argc, char** argv) {
     w->SetUpToolbars(QString(), QString());
     w->resize(1200, 800);
     w->show();
-    w->ShowCatalog(12, env);
+    w->catalogSwitcher().setEnvSource([env](long) { return env; });
+    w->SetNewCatalog(12);
     widgets::GridControl* grid = w->jsgxMain();
     widgets::Tool* views = w->tlbMain()->tool(QStringLiteral("ID_CBOSTYLE"));
 

@@ -24,18 +24,18 @@ void frmMain::PrintGrid(int mode) {
 
 void frmMain::PrintPreviewGrid() {
     try {
-        if (!m_oEnv)
+        if (!m_catalogs->env())
             return;
         SessionState& s = Session();
         reports::CPreviewManual pm;
-        pm.AddGridReport(std::make_shared<reports::GridReportSource>(m_grid), *m_oEnv);
-        pm.LoadRepFormatOptions(s.gstrDefaultRepFormat, s.gstrCompanyName, m_lblFront->text(), m_oEnv->conn(),
-                                m_oEnv->bSystemMode());
+        pm.AddGridReport(std::make_shared<reports::GridReportSource>(m_grid), *m_catalogs->env());
+        pm.LoadRepFormatOptions(s.gstrDefaultRepFormat, s.gstrCompanyName, m_lblFront->text(),
+                                m_catalogs->env()->conn(), m_catalogs->env()->bSystemMode());
         const QFont header = m_grid->layout().options.columnHeaderFont;
         pm.SetFontHeader(header.family(), header.pointSizeF(), header.bold());
         reports::ReportRequest request = reports::ReportRequest::Remembered();
         modMain::ValidateDefaultPreviewSettings(pm, request);
-        ado::Connection conn = m_oEnv->conn();
+        ado::Connection conn = m_catalogs->env()->conn();
         auto* output = new reports::frmPrintPreview2;
         output->ShowForm(this, pm, conn, request, m_grid);
         request.Remember();

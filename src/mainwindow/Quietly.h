@@ -9,7 +9,9 @@ namespace mainwindow {
 template <class Step> void quietly(Step step) {
     try {
         step();
-    } catch (const vb::Error&) {}
+    } catch (const vb::Error&) {
+        // The step's failure is the caller's to drop; the next step runs.
+    }
 }
 
 } // namespace mainwindow

@@ -51,7 +51,9 @@ qint32 ParseTagNumber(const QVariant& value, qint32 defaultValue) {
             return -1;
         if (text == QLatin1String("FALSE"))
             return 0;
-    } catch (const vb::Error&) {}
+    } catch (const vb::Error&) {
+        // A value that does not convert reads as 0, as the tag format says.
+    }
     return defaultValue;
 }
 

@@ -98,6 +98,8 @@ frmMain::frmMain() {
 frmMain::~frmMain() = default;
 
 void frmMain::createControls() {
+    connectCatalogSwitcher();
+    registerMainCommands();
     m_tlbMain = new widgets::ToolbarManager(this);
     connect(m_tlbMain, &widgets::ToolbarManager::toolClick, this, &frmMain::tlbMain_ToolClick);
     connect(m_tlbMain, &widgets::ToolbarManager::textChange, this, &frmMain::tlbMain_TextChange);
@@ -328,29 +330,28 @@ void frmMain::ShowForm() {
 }
 
 void frmMain::RefreshCatalog() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ui::WaitCursor wait;
     try {
-        if (m_lngCurView > 0 && m_oEnv) {
+        if (m_catalogs->view() > 0 && m_catalogs->env()) {
             m_grid->setRedraw(false);
             // A failed rebuild has shown its message; the window keeps the object it had.
-            modMain::CodeEnvPtr env = m_oEnv;
+            modMain::CodeEnvPtr env = m_catalogs->env();
             modMain::RebuildCodeEnv(env);
             if (env) {
-                m_oEnv = env;
+                m_catalogs->replaceEnv(env);
                 const std::optional<ado::Recordset> rs = m_grid->adoRecordset();
-                modMain::RecalculateGridPickLists(*m_grid, *m_oEnv, rs ? &*rs : nullptr, nullptr, nullptr, m_strFormId,
-                                                  m_nBeginTime, 0);
+                modMain::RecalculateGridPickLists(*m_grid, *m_catalogs->env(), rs ? &*rs : nullptr, nullptr, nullptr,
+                                                  m_catalogs->formInstance(), m_catalogs->beginTime(), 0);
                 m_bGridRefresh = true;
                 modMain::RefreshGrid(*m_grid, modMain::RefreshRequery);
                 m_bGridRefresh = false;
                 const int tab = selectedFilterTab();
                 const widgets::Tool* find = m_tlbMain->findTool(QStringLiteral("ID_FINDVALUE"));
                 if ((find && !find->text().isEmpty()) || tab > 0)
-                    modMain::BuildFilterFromFindBar(*m_grid, *m_tlbMain, *m_oEnv, tab, false, m_strFormId,
-                                                    m_nBeginTime);
-                if (!m_oEnv->strSchedule().isEmpty()) {
-                    CSchedLink().RebuildSchedItems(*m_schedMain, *m_grid, m_progress, *m_oEnv, m_lblSched, m_strFormId,
-                                                   m_nBeginTime);
+                    modMain::BuildFilterFromFindBar(*m_grid, *m_tlbMain, *m_catalogs->env(), tab, false,
+                                                    m_catalogs->formInstance(), m_catalogs->beginTime());
+                if (!m_catalogs->env()->strSchedule().isEmpty()) {
+                    CSchedLink().RebuildSchedItems(*m_grid);
                     SyncDatePicker();
                 }
             }
@@ -360,13 +361,13 @@ void frmMain::RefreshCatalog() {
     } catch (const vb::Error& e) {
         m_grid->setRedraw(true);
         m_bGridRefresh = false;
+        wait.reset();
         ui::MsgBox(QStringLiteral("Refresh Catalog Error.\r") + e.description(), ui::vbCritical);
     }
-    QApplication::restoreOverrideCursor();
 }
 
 QString frmMain::CurrentCatalogKey() const {
-    return m_lngCurCat > 0 && m_oEnv ? m_oEnv->strCollectionKey() : QStringLiteral("err");
+    return m_catalogs->id() > 0 && m_catalogs->env() ? m_catalogs->env()->strCollectionKey() : QStringLiteral("err");
 }
 
 
@@ -606,13 +607,17 @@ void frmMain::Form_Resize() {
                 SplitScheduleAndGrid(p.schedIndex, p.gridIndex);
             }
         }
-    } catch (const vb::Error&) {}
+    } catch (const vb::Error&) {
+        // The panes keep their last arrangement; the next resize tries again.
+    }
     try {
         const QRect panel = win::TwipsToPixels(m_status->rectTwips(QStringLiteral("Progress")));
         m_progress->setGeometry(panel.left(), win::TwipsToPixels(5), panel.width(),
                                 qMax(1, m_status->height() - win::TwipsToPixels(10)));
         m_status->update();
-    } catch (const vb::Error&) {}
+    } catch (const vb::Error&) {
+        // The progress bar keeps its place until the next resize.
+    }
     if (m_startPageVisible)
         modMain::FitToTabClientArea(m_page, m_tabMain, 60);
 }
@@ -636,7 +641,9 @@ bool frmMain::AskToCloseRunningForms() {
         QString key;
         try {
             key = modMain::RunningItemKey(item);
-        } catch (const vb::Error&) {}
+        } catch (const vb::Error&) {
+            // An item without a key is a form like any other and closes below.
+        }
         if (key.left(6).compare(QLatin1String("Extern"), Qt::CaseInsensitive) == 0)
             continue;
         if (auto* w = qobject_cast<QWidget*>(item.data()))
@@ -664,7 +671,7 @@ void frmMain::SaveSettingsOnClose() {
         return; // the stored values stay
     }
     modMain::InitRegistryArray(m_settings, m_settingsKey, s.gstrAppTitle, s.gstrUser);
-    modMain::SaveWindowSettings(m_settings, m_settingsKey, this, int(m_lngCurCat), tree, iconBar, iconBarWidth,
+    modMain::SaveWindowSettings(m_settings, m_settingsKey, this, int(m_catalogs->id()), tree, iconBar, iconBarWidth,
                                 treeWidth, s.glngLastOutputType, s.gbLastEmailOn, s.gvLastEmailData);
 }
 
@@ -706,7 +713,7 @@ void frmMain::closeEvent(QCloseEvent* event) {
         UnloadViewOnClose();
         s.glngFormCount = 0;
         modMain::RemoveAllCodeEnvs();
-        m_oEnv.reset();
+        m_catalogs->releaseEnv();
         s.goPackage.reset();
         s.goBranding.reset();
         s.gdicSmallIcons.Clear();
@@ -714,6 +721,7 @@ void frmMain::closeEvent(QCloseEvent* event) {
         s.gdicUserViews.Clear();
         m_bar->setLargeImages({});
         m_bar->setSmallImages({});
+        m_catalogs->clearRegistry();
         m_tree->clear();
         m_iml16.clear();
         m_iml32.clear();

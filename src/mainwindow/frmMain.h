@@ -9,16 +9,19 @@
 // nodes and bar buttons are "K" + catalog id ("K0" the start page). Status panels
 // "Status", "Notify", "Progress", "Memory", "CAPS", "NUM", "INS", "User". Widths in twips.
 //
-// Views, the record-update notification and the catalog grid's events are in
-// frmMainActivation.cpp and frmMainGridEvents.cpp. Catalog switching, the grid's commands
-// and the timer's work come later; their members are declared here and do the least a
-// start page needs.
+// The catalog on show (its configuration, view, find preset, form instance) belongs to the
+// catalog switcher; the window's parts follow its signals (frmMainSwitch.cpp). The main
+// commands are a table of the command registry (frmMainCommands.cpp). Views, the
+// record-update notification and the catalog grid's events are in frmMainActivation.cpp
+// and frmMainGridEvents.cpp.
 
+#include "commands/MainCommands.h"
 #include "commands/MainTools.h"
 #include "commands/RecordUpdateReceiver.h"
 #include "core/CRegistry.h"
 #include "core/StartUp.h"
 #include "mainwindow/CatalogList.h"
+#include "mainwindow/CatalogSwitcher.h"
 #include "mainwindow/IconLibrary.h"
 #include "platform/ado/Connection.h"
 #include "platform/widgets/richtext/PageObjects.h"
@@ -127,15 +130,15 @@ public:
     void SetUpToolbars(const QString& helpText, const QString& aboutText);
     bool isReady() const { return m_bReady; }
     bool isSystemUser() const { return m_bSystemUser; }
-    // Switches to catalog `id` (0 the start page): saves the view left, fetches the
-    // catalog's configuration, fills filter tabs, views and find bar, loads the view.
+    // Switches to catalog `id` (0 the start page): the catalog switcher's activate.
     void SetNewCatalog(long id);
     // The view tools, grid and schedule follow `enable`; the ready flag takes its value.
     void SetToolBar(bool enable);
     // The tree's node click: selects the node, then OpenCatalogNode.
     void tvwCatalog_NodeClick(QTreeWidgetItem* node);
-    // Switches to the catalog of the tree's selected node and shows its button and icon.
+    // Switches to the catalog of the tree's selected node (the switcher's openNode).
     void OpenCatalogNode(QTreeWidgetItem* node);
+    // Switches to the catalog of a bar button (the switcher's openButton).
     void jsbbMain_ButtonClick(const QString& key);
     void SelectCatalogNode(long id, bool showFirst);
     bool CatalogNodeExists(long id) const;
@@ -143,9 +146,6 @@ public:
     void ShowOrOpenDirect();
     // Saves the view on show and loads the one chosen in ID_CBOSTYLE (its combo change).
     void LoadSelectedView();
-    // Puts a catalog and its view list on show without the catalog switch: the tests and
-    // the start's first catalog use it until the switch lands. Loads the last-used view.
-    void ShowCatalog(long id, std::shared_ptr<cCodeEnv> env);
     // Opens the record form of the grid's current record, or of a new one. Virtual for tests.
     virtual void ShowEditScreen(bool bAdd);
     void RefreshCatalog();
@@ -222,6 +222,7 @@ public:
     void PrintGrid(int mode);
     void PrintPreviewGrid();
     // ---- main toolbar commands ----
+    // Runs the key's command from the table (frmMainCommands.cpp) when the window allows it.
     void tlbMain_ToolClick(const QString& id);
     void tlbMain_TextChange(const QString& id);
     void tlbMain_KeyPress(const QString& id, int keyAscii);
@@ -261,7 +262,9 @@ public:
     QLabel* lblfront() const { return m_lblFront; }
     QPushButton* btnHome() const { return m_btnHome; }
     QLabel* imgCat() const { return m_imgCat; }
-    const std::shared_ptr<cCodeEnv>& codeEnv() const { return m_oEnv; }
+    // The catalog on show, its configuration and view: the switcher's.
+    mainwindow::CatalogSwitcher& catalogSwitcher() const { return *m_catalogs; }
+    const std::shared_ptr<cCodeEnv>& codeEnv() const;
     widgets::ButtonBar* jsbbMain() const { return m_bar; }
     QTreeWidget* tvwCatalog() const { return m_tree; }
     QTabWidget* tabMain() const { return m_tabMain; }
@@ -269,8 +272,8 @@ public:
     QProgressBar* prgBar() const { return m_progress; }
     QTimer* TimerProc() const { return m_timer; }
     const modMain::KeyedImages& imlTlb() const { return m_imlTlb; }
-    long currentCatalog() const { return m_lngCurCat; }
-    long currentView() const { return m_lngCurView; }
+    long currentCatalog() const;
+    long currentView() const;
     widgets::GridControl* jsgxMain() const { return m_grid; }
     Schedule* SchedMain() const { return m_schedMain; }
     widgets::DateTimePicker* datSelect() const { return m_datSelect; }
@@ -354,12 +357,29 @@ private:
     int m_iconBarWidth = 1200;
     int m_treeWidth = 1800;
 
+    // The catalog on show; the window's parts follow its signals (frmMainSwitch.cpp).
+    mainwindow::CatalogSwitcher* m_catalogs = nullptr;
+    void connectCatalogSwitcher();
+    bool mayOpenCatalog(mainwindow::CatalogSwitcher::Origin origin);
+    void leaveCatalog(long oldId, long newId);
+    void titleAboutToChange(long oldId, long newId);
+    void prepareStartPage(long oldId, long newId);
+    void filterTabsFollow(long id);
+    void startPageFollow(long id);
+    void viewFollow(long id);
+    void toolStateFollow(long id);
+    void scheduleFollow(long id);
+    void panesFollow(long id);
+    void treeFollow(long id);
+    void barFollow(long id);
+    void titleFollow(long id);
+    void switchFailed();
+    // The main commands by tool key; the toolbar and the menus are enabled from it.
+    modMain::MainCommandRegistry m_commands;
+    void registerMainCommands();
+    modMain::CommandState commandState(bool catalogView) const;
+
     // Window state shared by the main window's parts.
-    long m_lngCurCat = -1; // -1 until the first switch, 0 the start page
-    long m_lngCurView = 0;
-    std::shared_ptr<cCodeEnv> m_oEnv;
-    QString m_strFormId;
-    double m_nBeginTime = 0;
     bool m_bToolbarEnabled = false; // the ready flag: bar, tree and view loading wait on it
     bool m_bSystemUser = false; // SYSTEM is logged on: the system set's tables
     bool m_bReady = false;
@@ -369,13 +389,6 @@ private:
     bool m_bGridRefresh = false;
     bool m_bSchedSync = false;
     bool m_gridPaintHeld = false;
-    // A start-page filter link's find bar for the next switch only.
-    struct FindPreset {
-        bool pending = false;
-        bool bFilterOn = false;
-        QString strField, strOperator, strValue;
-    };
-    FindPreset m_findPreset;
     int m_startTextCount = 0, m_startReportCount = 0, m_startButtonCount = 0;
     // The start page's objects: element 0 of each list is the hidden pattern.
     QList<RichTextEdit*> m_txCommentBox;

@@ -42,14 +42,6 @@
 
 namespace {
 
-QTreeWidgetItem* findNode(QTreeWidget* tree, long id) {
-    const QString key = QStringLiteral("K%1").arg(id);
-    for (QTreeWidgetItemIterator it(tree); *it; ++it)
-        if ((*it)->data(0, Qt::UserRole).toString() == key)
-            return *it;
-    return nullptr;
-}
-
 // "-A" read as a Boolean; a text that is none counts as False.
 bool startAddFlag(const QString& text) {
     try {
@@ -65,7 +57,8 @@ bool startAddFlag(const QString& text) {
 
 void frmMain::SelectCatalogNode(long id, bool showFirst) {
     try {
-        if (QTreeWidgetItem* node = findNode(m_tree, id)) {
+        const auto* entry = m_catalogs->entry(id);
+        if (QTreeWidgetItem* node = entry ? entry->node : nullptr) {
             if (showFirst)
                 ShowOrOpenDirect();
             m_tree->setCurrentItem(node);
@@ -76,35 +69,14 @@ void frmMain::SelectCatalogNode(long id, bool showFirst) {
             if (showFirst)
                 ShowOrOpenDirect();
         }
-    } catch (const std::exception&) {}
+    } catch (const std::exception&) {
+        // The switch and the start page report their own errors.
+    }
 }
 
 bool frmMain::CatalogNodeExists(long id) const {
-    try {
-        return findNode(m_tree, id) != nullptr;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
-void frmMain::jsbbMain_ButtonClick(const QString& key) {
-    try {
-        if (!m_bToolbarEnabled)
-            return;
-        // The start page's viewers after the empty template place.
-        const QList<ReportViewer*> viewers = QList<ReportViewer*>{nullptr} + m_tabMain->findChildren<ReportViewer*>();
-        if (modMain::ReportViewersBusy(true, viewers))
-            return;
-        for (QTreeWidgetItemIterator it(m_tree); *it; ++it) {
-            if ((*it)->data(0, Qt::UserRole).toString() == key) {
-                m_tree->setCurrentItem(*it);
-                tvwCatalog_NodeClick(*it);
-                return;
-            }
-        }
-    } catch (const std::exception& e) {
-        ui::MsgBox(QStringLiteral("Button bar click error.\r") + QString::fromUtf8(e.what()));
-    }
+    const auto* entry = m_catalogs->entry(id);
+    return entry && entry->node;
 }
 
 void frmMain::ShowOrOpenDirect() {
@@ -114,17 +86,18 @@ void frmMain::ShowOrOpenDirect() {
             // Direct start: the record form is the window the user sees.
             const bool add = startAddFlag(s.gstrStartAdd);
             const QString condition = add ? QString() : s.gstrStartKey;
-            modMain::OpenLinkedRecord(long(vb::CDbl(s.gstrStartCatalog)), m_connection, s.gbSystemMode, m_nBeginTime,
-                                      m_strFormId, false, nullptr, ado::Recordset(), nullptr, this, s.gstrAppTitle, add,
-                                      QIcon(), 0, condition);
+            modMain::OpenLinkedRecord(long(vb::CDbl(s.gstrStartCatalog)), m_connection, s.gbSystemMode,
+                                      m_catalogs->beginTime(), m_catalogs->formInstance(), false, nullptr,
+                                      ado::Recordset(), nullptr, this, s.gstrAppTitle, add, QIcon(), 0, condition);
             return;
         }
         if (s.gbInteractive) {
             show();
             return;
         }
-        // A single-catalog start by name: modal over frmBase until the work ends.
-        QApplication::restoreOverrideCursor();
+        // A single-catalog start by name: modal over frmBase until the work ends, with the
+        // start's hourglass over.
+        ui::ResetWait();
         if (modMain::frmBase())
             setParent(modMain::frmBase(), Qt::Window);
         setWindowModality(Qt::ApplicationModal);
@@ -139,29 +112,6 @@ void frmMain::ShowOrOpenDirect() {
 
 // ---------------------------------------------------------------- views
 
-void frmMain::ShowCatalog(long id, std::shared_ptr<cCodeEnv> env) {
-    if (!env)
-        return;
-    m_bToolbarEnabled = false;
-    m_lngCurCat = id;
-    m_oEnv = std::move(env);
-    m_bLayoutChanged = false;
-    m_grid->setTag(QStringLiteral("0"));
-    m_startPageVisible = false;
-    m_gridVisible = true;
-    m_grid->show();
-    ShowGridPane();
-    if (widgets::Tool* views = m_tlbMain->findTool(QStringLiteral("ID_CBOSTYLE"))) {
-        modMain::LastUsedView last;
-        // Selecting the entry raises the combo change, which loads the view.
-        const int position = modMain::LoadViewList(qint32(id), m_oEnv->conn(), Session().gbSystemMode, *views, last);
-        if (views->entryCount() > 0)
-            views->setSelectedIndex(position);
-    }
-    Form_Resize();
-    m_bToolbarEnabled = true;
-}
-
 void frmMain::LoadSelectedView() {
     SessionState& s = Session();
     ui::WaitCursor wait;
@@ -170,21 +120,21 @@ void frmMain::LoadSelectedView() {
     try {
         widgets::Tool* views = m_tlbMain->findTool(QStringLiteral("ID_CBOSTYLE"));
         const int index = views ? views->selectedIndex() : -1;
-        if (index < 0 || !m_oEnv) {
-            m_lngCurView = 0;
+        if (index < 0 || !m_catalogs->env()) {
+            m_catalogs->setView(0);
         } else {
             const long oldView = m_grid->tag().toLong();
             if (oldView > 0) {
-                modMain::SaveMainView(qint32(oldView), *m_grid, m_oEnv->conn(), s.gbSystemMode, m_tlbMain,
-                                      m_bLayoutChanged, qint32(m_lngCurCat), m_schedMain);
+                modMain::SaveMainView(qint32(oldView), *m_grid, m_catalogs->env()->conn(), s.gbSystemMode, m_tlbMain,
+                                      m_bLayoutChanged, qint32(m_catalogs->id()), m_schedMain);
                 m_grid->clearAdoRecordset();
                 modMain::UnloadGrid(*m_grid);
             }
-            m_lngCurView = long(views->entryData(index).toLongLong());
-            if (m_lngCurView > 0) {
-                m_grid->setTag(QString::number(m_lngCurView));
-                modMain::LoadView(qint32(m_lngCurView), *m_grid, *m_grDropDown, m_strFormId, m_nBeginTime, 0, nullptr,
-                                  nullptr, *m_oEnv);
+            m_catalogs->setView(long(views->entryData(index).toLongLong()));
+            if (m_catalogs->view() > 0) {
+                m_grid->setTag(QString::number(m_catalogs->view()));
+                modMain::LoadView(qint32(m_catalogs->view()), *m_grid, *m_grDropDown, m_catalogs->formInstance(),
+                                  m_catalogs->beginTime(), 0, nullptr, nullptr, *m_catalogs->env());
                 bindDropDownEvents();
                 // The main grid selects several rows and deletes them, and sorts by its
                 // header-click rule rather than by its own.
@@ -205,30 +155,30 @@ void frmMain::LoadSelectedView() {
                 if (widgets::Tool* t = tool("ID_EXPCOL"))
                     t->setVisible(table);
                 if (widgets::Tool* t = tool("ID_NEW"))
-                    t->setEnabled(m_oEnv->bAllowAdd());
+                    t->setEnabled(m_catalogs->env()->bAllowAdd());
                 if (widgets::Tool* t = tool("ID_EDIT"))
-                    t->setEnabled(m_oEnv->bAllowEdit());
+                    t->setEnabled(m_catalogs->env()->bAllowEdit());
                 const int tab = selectedFilterTab();
 
                 ScriptContext ctx;
-                ctx.strFormInstance = m_strFormId;
-                ctx.nBeginTime = m_nBeginTime;
+                ctx.strFormInstance = m_catalogs->formInstance();
+                ctx.nBeginTime = m_catalogs->beginTime();
                 ctx.frmParentShow = this;
                 bool bSet = false;
                 QVariant vReturn;
-                m_oEnv->qzEvents(EventHooks::On_SelectView, QStringLiteral("0"), ctx, true, bSet, vReturn);
-                QString source = modMain::ApplyViewSqlOverride(bSet, vReturn, m_oEnv->strDataSource());
-                modMain::LoadMainCatalog(*m_grid, m_strFormId, source, m_nBeginTime, *m_tlbMain, *m_oEnv, tab);
+                m_catalogs->env()->qzEvents(EventHooks::On_SelectView, QStringLiteral("0"), ctx, true, bSet, vReturn);
+                QString source = modMain::ApplyViewSqlOverride(bSet, vReturn, m_catalogs->env()->strDataSource());
+                QString formId = m_catalogs->formInstance(); // the loader takes it by reference
+                modMain::LoadMainCatalog(*m_grid, formId, source, m_catalogs->beginTime(), *m_tlbMain,
+                                         *m_catalogs->env(), tab);
                 m_gridView = std::make_unique<catalog::GridControlView>(*m_grid);
 
-                if (!m_oEnv->strSchedule().isEmpty()) {
+                if (!m_catalogs->env()->strSchedule().isEmpty()) {
                     if (m_bToolbarEnabled) {
-                        CSchedLink().RebuildSchedItems(*m_schedMain, *m_grid, m_progress, *m_oEnv, m_lblSched,
-                                                       m_strFormId, m_nBeginTime);
+                        CSchedLink().RebuildSchedItems(*m_grid);
                     } else {
                         const std::optional<ado::Recordset> rs = m_grid->adoRecordset();
-                        CSchedLink().LoadMainSched(*m_schedMain, rs ? &*rs : nullptr, *m_grid, *m_oEnv, m_lblSched,
-                                                   m_progress, m_strFormId, m_nBeginTime);
+                        CSchedLink().LoadMainSched(rs ? &*rs : nullptr);
                     }
                     SyncDatePicker();
                 }
@@ -249,7 +199,7 @@ void frmMain::LoadSelectedView() {
         // The grid paints again: a failed load must not leave it frozen.
         m_grid->setRedraw(true);
         wait.reset();
-        ui::MsgBox(QStringLiteral("Error (on view selection drop list) loading view %1.\r").arg(m_lngCurView) +
+        ui::MsgBox(QStringLiteral("Error (on view selection drop list) loading view %1.\r").arg(m_catalogs->view()) +
                        QString::fromUtf8(e.what()),
                    ui::vbExclamation);
     }
@@ -260,13 +210,13 @@ void frmMain::LoadSelectedView() {
 void frmMain::OnRecordUpdate(const QVariant& Bookmark, bool bAdd, bool bDelete, widgets::GridControl* grGrid,
                              cCodeEnv* oEnv) {
     try {
-        if (!oEnv || !grGrid || !m_oEnv || oEnv->nCatalog() != m_lngCurCat || m_lngCurCat == 0)
+        if (!oEnv || !grGrid || !m_catalogs->env() || oEnv->nCatalog() != m_catalogs->id() || m_catalogs->id() == 0)
             return;
         bool moveFailed = false;
         m_bGridRefresh = true;
         try {
             modMain::RefreshGridAfterUpdate(Bookmark, moveFailed, bDelete, bAdd, *grGrid, *oEnv, nullptr, nullptr,
-                                            m_strFormId, m_nBeginTime);
+                                            m_catalogs->formInstance(), m_catalogs->beginTime());
         } catch (...) {
             m_bGridRefresh = false;
             throw;
@@ -275,15 +225,15 @@ void frmMain::OnRecordUpdate(const QVariant& Bookmark, bool bAdd, bool bDelete, 
         const int tab = oEnv->FiltersCount() >= 0 ? m_tabFilters->selected() : 0;
         const widgets::Tool* find = m_tlbMain->findTool(QStringLiteral("ID_FINDVALUE"));
         if ((find && !find->text().isEmpty()) || tab > 0)
-            modMain::BuildFilterFromFindBar(*grGrid, *m_tlbMain, *oEnv, tab, false, m_strFormId, m_nBeginTime);
+            modMain::BuildFilterFromFindBar(*grGrid, *m_tlbMain, *oEnv, tab, false, m_catalogs->formInstance(),
+                                            m_catalogs->beginTime());
         if (!oEnv->strSchedule().isEmpty()) {
             if (bDelete || moveFailed)
-                CSchedLink().RebuildSchedItems(*m_schedMain, *grGrid, m_progress, *m_oEnv, m_lblSched, m_strFormId,
-                                               m_nBeginTime);
+                CSchedLink().RebuildSchedItems(*grGrid);
             else if (bAdd)
-                CSchedLink().SchedAddItem(*grGrid, *m_schedMain);
+                CSchedLink().SchedAddItem(*grGrid);
             else
-                CSchedLink().SchedUpdateItem(*grGrid, *m_schedMain);
+                CSchedLink().SchedUpdateItem(*grGrid);
             SyncDatePicker();
         }
     } catch (...) {
@@ -294,11 +244,15 @@ void frmMain::OnRecordUpdate(const QVariant& Bookmark, bool bAdd, bool bDelete, 
 
 ScheduleLink& frmMain::CSchedLink() {
     if (!m_schedLink)
-        m_schedLink = std::make_unique<StandInScheduleLink>();
+        setScheduleLink(std::make_unique<StandInScheduleLink>());
     return *m_schedLink;
 }
 
-void frmMain::setScheduleLink(std::unique_ptr<ScheduleLink> link) { m_schedLink = std::move(link); }
+void frmMain::setScheduleLink(std::unique_ptr<ScheduleLink> link) {
+    m_schedLink = std::move(link);
+    if (m_schedLink)
+        m_schedLink->attach({m_schedMain, m_grid, m_tlbSched, m_tlbMain, m_lblSched, m_progress}, *m_catalogs);
+}
 
 // ---------------------------------------------------------------- small events
 
@@ -322,7 +276,9 @@ void frmMain::GoToPickedDate() {
         const QDateTime first = vb::SerialToDate(firstDay);
         if (first.date() != m_datSelect->value().toDateTime().date())
             m_datSelect->setValue(first);
-    } catch (const std::exception&) {}
+    } catch (const std::exception&) {
+        // The picker keeps its day; the schedule is left where it was.
+    }
 }
 
 // The drop-down grids the view's pick lists loaded report their errors and row formats here.
@@ -349,7 +305,9 @@ void frmMain::grDropDown_RowFormat(int index, widgets::GridRowData& row) {
     try {
         if (widgets::GridControl* dd = m_grDropDown->item(index))
             modMain::FormatColorCells(*dd, row);
-    } catch (const std::exception&) {}
+    } catch (const std::exception&) {
+        // A row without its colours still shows its values.
+    }
 }
 
 void frmMain::crwViewer_Event(int /*index*/) { modMain::ChgDirToAppPath(); }
@@ -362,5 +320,7 @@ void frmMain::gra2D_Event(int /*index*/, QWidget* picture, ReportViewer* viewer)
             viewer->setGeometry(0, 0, m_page->width(), m_page->height());
             viewer->raise();
         }
-    } catch (const std::exception&) {}
+    } catch (const std::exception&) {
+        // The page object stays where it was; nothing is lost.
+    }
 }

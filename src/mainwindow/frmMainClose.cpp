@@ -16,9 +16,9 @@ void frmMain::UnloadViewOnClose() {
     if (!m_grid->adoRecordset())
         return;
     const long view = m_grid->tag().isEmpty() ? 0 : m_grid->tag().toLong();
-    if (view > 0 && m_oEnv)
-        modMain::SaveMainView(qint32(view), *m_grid, m_oEnv->conn(), Session().gbSystemMode, m_tlbMain,
-                              m_bLayoutChanged, qint32(m_lngCurCat), m_schedMain);
+    if (view > 0 && m_catalogs->env())
+        modMain::SaveMainView(qint32(view), *m_grid, m_catalogs->env()->conn(), Session().gbSystemMode, m_tlbMain,
+                              m_bLayoutChanged, qint32(m_catalogs->id()), m_schedMain);
     m_grid->clearAdoRecordset();
     modMain::UnloadGrid(*m_grid);
     m_grid->setTag(QStringLiteral("0"));

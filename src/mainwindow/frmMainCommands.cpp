@@ -1,10 +1,11 @@
-// The main toolbar's commands: one dispatch by identifier (without regard to case, first
-// match in the table's order), the find bar and its value box, the schedule switch, and
-// the commands that open the view dialogs, the build screens, help, tips and about.
+// The main toolbar's commands: the table of keys, needs and handlers the registry
+// dispatches by (without regard to case), the find bar and its value box, the schedule
+// switch, and the commands that open the view dialogs, the build screens, help, tips and about.
 #include "mainwindow/frmMain.h"
 
 #include "catalog/cCodeEnv.h"
 #include "commands/ExternalObjects.h"
+#include "commands/MainCommands.h"
 #include "controls/schedule/Schedule.h"
 #include "core/SessionState.h"
 #include "core/ShellLauncher.h"
@@ -34,144 +35,138 @@ bool is(const QString& id, const char* name) { return id.compare(QLatin1String(n
 
 } // namespace
 
-void frmMain::tlbMain_ToolClick(const QString& id) {
+// The table of the main commands: tool key, what it needs, its handler. A view command
+// marks the layout changed before it acts.
+void frmMain::registerMainCommands() {
+    using modMain::CommandNeeds;
+    using modMain::ToolFollows;
     SessionState& s = Session();
+    const CommandNeeds view = CommandNeeds::CatalogView;
+    auto marking = [this](std::function<void()> act) {
+        return [this, act = std::move(act)](const QString&) {
+            m_bLayoutChanged = true;
+            act();
+        };
+    };
+    auto checked = [this](const QString& id) { return m_tlbMain->tool(id)->checked() == 1; };
+    modMain::MainCommandRegistry& c = m_commands;
+    // New and Edit follow the catalog's add and change rights, the schedule switch its own rule.
+    c.add(
+        QStringLiteral("ID_NEW"), view, [this](const QString&) { ShowEditScreen(true); }, ToolFollows::Window);
+    c.add(
+        QStringLiteral("ID_EDIT"), view, [this](const QString&) { ShowEditScreen(false); }, ToolFollows::Window);
+    c.add(QStringLiteral("ID_PAGESETUP"), view, [this](const QString&) { m_grid->pageSetup(); });
+    c.add(QStringLiteral("ID_PRINTPREVIEW"), view, [this](const QString&) { PrintPreviewGrid(); });
+    c.add(QStringLiteral("ID_PRINT"), view, [this](const QString&) { PrintGrid(0); });
+    c.add(QStringLiteral("ID_PRINTSELECTED"), view, [this](const QString&) { PrintGrid(1); });
+    c.add(QStringLiteral("ID_RESTART"), CommandNeeds::Nothing, [this](const QString&) { Restart(); });
+    c.add(QStringLiteral("ID_LOGOFF"), CommandNeeds::Nothing, [this](const QString&) { LogOff(); });
+    c.add(QStringLiteral("ID_EXIT"), CommandNeeds::Nothing, [this](const QString&) { close(); });
+    c.add(QStringLiteral("ID_FLDSHOW"), view, marking([this] {
+              frmShowfields().ShowFields(*m_grid);
+              reloadPickLists();
+          }));
+    c.add(QStringLiteral("ID_SORT"), view, marking([this] { frmSort().SortGrid(*m_grid); }));
+    c.add(QStringLiteral("ID_GROUPBY"), view, marking([this] { frmGroupBy().GroupGrid(*m_grid); }));
+    c.add(QStringLiteral("ID_FORMAT"), view, marking([this] {
+              if (m_grid->viewMode() != widgets::ViewTable)
+                  frmCardView().FormatGrid(*m_grid);
+              else
+                  frmTableview().FormatGrid(*m_grid);
+          }));
+    c.add(QStringLiteral("ID_SUMMARY"), view, marking([this] {
+              frmSummary().ShowSummary(*m_grid);
+              reloadPickLists();
+          }));
+    c.add(QStringLiteral("ID_SHOWBUTTONBAR"), CommandNeeds::Nothing, [this](const QString&) {
+        ShowButtonBarPane();
+        Form_Resize();
+    });
+    c.add(QStringLiteral("ID_SHOWFOLDERLIST"), CommandNeeds::Nothing, [this](const QString&) {
+        ShowFolderListPane();
+        Form_Resize();
+    });
+    c.add(QStringLiteral("ID_SHOWGROUPBYBOX"), view, [this, checked](const QString& id) {
+        m_bLayoutChanged = true;
+        m_grid->options().groupByBoxVisible = checked(id);
+        m_grid->applyOptions();
+    });
+    c.add(
+        QStringLiteral("ID_SHOWSCHED"), view,
+        [this, checked](const QString& id) {
+            m_bLayoutChanged = true;
+            ToggleSchedulePane(checked(id));
+        },
+        ToolFollows::Window);
+    c.add(QStringLiteral("ID_EXPALL"), view, marking([this] {
+              m_grid->options().defaultGroupExpansion = 0;
+              m_grid->expandAll();
+          }));
+    c.add(QStringLiteral("ID_COLALL"), view, marking([this] {
+              m_grid->options().defaultGroupExpansion = 1;
+              m_grid->collapseAll();
+          }));
+    c.add(QStringLiteral("ID_BUILDLAYOUTS"), CommandNeeds::DesignerRights,
+          [this](const QString&) { LoadBuildScreen(); });
+    c.add(QStringLiteral("ID_BUILDSYSLAYOUTS"), CommandNeeds::SystemMode,
+          [this](const QString&) { qzBuildSystemView(); });
+    c.add(QStringLiteral("ID_QUERYBUILDER"), CommandNeeds::SystemMode,
+          [&s](const QString&) { modMain::RunQueryDesigner(s.gcolRunning, 0, QString()); });
+    // The branding editor is a later work: only SYSTEM could open it.
+    c.add(QStringLiteral("ID_BRANDING"), CommandNeeds::SystemMode, [](const QString&) {});
+    c.add(QStringLiteral("ID_COMPACT"), CommandNeeds::DesignerRights, [this](const QString&) { CompactAndRepair(); });
+    c.add(QStringLiteral("ID_HELP"), CommandNeeds::Nothing,
+          [this, &s](const QString&) { CShellExecute().LaunchShell(this, s.gstrHelpFile); });
+    c.add(QStringLiteral("ID_TIPS"), CommandNeeds::Nothing, [this, &s](const QString&) {
+        if (m_tips)
+            m_tips->activateWindow();
+        else
+            m_tips = frmTipOfTheDay::ShowForm(this, m_connection, s.gbSystemMode);
+    });
+    c.add(QStringLiteral("ID_ABOUT"), CommandNeeds::Nothing, [this, &s](const QString&) {
+        if (s.gbDesignerMode) {
+            frmAbout about(this);
+            about.exec();
+        } else {
+            frmAboutApp::ShowForm();
+        }
+    });
+    c.add(QStringLiteral("ID_FINDBUTTON"), view, [this, checked](const QString& id) { ToggleFindBar(checked(id)); });
+    c.add(QStringLiteral("ID_FINDNEXT"), CommandNeeds::Nothing, [this](const QString&) { FindNext(); });
+}
+
+// What the commands are measured against now; `catalogView` as the caller knows it.
+modMain::CommandState frmMain::commandState(bool catalogView) const {
+    return {catalogView, m_bSystemUser, Session().gbSystemMode};
+}
+
+void frmMain::tlbMain_ToolClick(const QString& id) {
     try {
         // Grid commands act only while a catalog with a view is on show.
-        const bool grid = m_grid->isVisible();
-        if (is(id, "ID_NEW")) {
-            if (grid)
-                ShowEditScreen(true);
-        } else if (is(id, "ID_EDIT")) {
-            if (grid)
-                ShowEditScreen(false);
-        } else if (is(id, "ID_PAGESETUP")) {
-            if (grid)
-                m_grid->pageSetup();
-        } else if (is(id, "ID_PRINTPREVIEW")) {
-            if (grid)
-                PrintPreviewGrid();
-        } else if (is(id, "ID_PRINT")) {
-            if (grid)
-                PrintGrid(0);
-        } else if (is(id, "ID_PRINTSELECTED")) {
-            if (grid)
-                PrintGrid(1);
-        } else if (is(id, "ID_RESTART")) {
-            Restart();
-        } else if (is(id, "ID_LOGOFF")) {
-            LogOff();
-        } else if (is(id, "ID_EXIT")) {
-            close();
-        } else if (is(id, "ID_FLDSHOW")) {
-            if (grid) {
-                m_bLayoutChanged = true;
-                frmShowfields().ShowFields(*m_grid);
-                reloadPickLists();
-            }
-        } else if (is(id, "ID_SORT")) {
-            if (grid) {
-                m_bLayoutChanged = true;
-                frmSort().SortGrid(*m_grid);
-            }
-        } else if (is(id, "ID_GROUPBY")) {
-            if (grid) {
-                m_bLayoutChanged = true;
-                frmGroupBy().GroupGrid(*m_grid);
-            }
-        } else if (is(id, "ID_FORMAT")) {
-            if (grid) {
-                m_bLayoutChanged = true;
-                if (m_grid->viewMode() != widgets::ViewTable)
-                    frmCardView().FormatGrid(*m_grid);
-                else
-                    frmTableview().FormatGrid(*m_grid);
-            }
-        } else if (is(id, "ID_SUMMARY")) {
-            if (grid) {
-                m_bLayoutChanged = true;
-                frmSummary().ShowSummary(*m_grid);
-                reloadPickLists();
-            }
-        } else if (is(id, "ID_SHOWBUTTONBAR")) {
-            ShowButtonBarPane();
-            Form_Resize();
-        } else if (is(id, "ID_SHOWFOLDERLIST")) {
-            ShowFolderListPane();
-            Form_Resize();
-        } else if (is(id, "ID_SHOWGROUPBYBOX")) {
-            if (grid) {
-                m_bLayoutChanged = true;
-                m_grid->options().groupByBoxVisible = m_tlbMain->tool(id)->checked() == 1;
-                m_grid->applyOptions();
-            }
-        } else if (is(id, "ID_SHOWSCHED")) {
-            if (grid) {
-                m_bLayoutChanged = true;
-                ToggleSchedulePane(m_tlbMain->tool(id)->checked() == 1);
-            }
-        } else if (is(id, "ID_EXPALL")) {
-            if (grid) {
-                m_bLayoutChanged = true;
-                m_grid->options().defaultGroupExpansion = 0;
-                m_grid->expandAll();
-            }
-        } else if (is(id, "ID_COLALL")) {
-            if (grid) {
-                m_bLayoutChanged = true;
-                m_grid->options().defaultGroupExpansion = 1;
-                m_grid->collapseAll();
-            }
-        } else if (is(id, "ID_BUILDLAYOUTS")) {
-            LoadBuildScreen();
-        } else if (is(id, "ID_BUILDSYSLAYOUTS")) {
-            qzBuildSystemView();
-        } else if (is(id, "ID_QUERYBUILDER")) {
-            modMain::RunQueryDesigner(s.gcolRunning, 0, QString());
-        } else if (is(id, "ID_BRANDING")) {
-            // The branding editor is a later work: only SYSTEM could open it.
-        } else if (is(id, "ID_COMPACT")) {
-            CompactAndRepair();
-        } else if (is(id, "ID_HELP")) {
-            CShellExecute().LaunchShell(this, s.gstrHelpFile);
-        } else if (is(id, "ID_TIPS")) {
-            if (m_tips)
-                m_tips->activateWindow();
-            else
-                m_tips = frmTipOfTheDay::ShowForm(this, m_connection, s.gbSystemMode);
-        } else if (is(id, "ID_ABOUT")) {
-            if (s.gbDesignerMode) {
-                frmAbout about(this);
-                about.exec();
-            } else {
-                frmAboutApp::ShowForm();
-            }
-        } else if (is(id, "ID_FINDBUTTON")) {
-            ToggleFindBar(m_tlbMain->tool(id)->checked() == 1);
-        } else if (is(id, "ID_FINDNEXT")) {
-            FindNext();
-        }
+        m_commands.run(id, commandState(m_grid->isVisible()));
     } catch (const std::exception& e) {
         ui::MsgBox(QStringLiteral("Toolbar Error.\r") + QString::fromUtf8(e.what()), ui::vbOKOnly, QString());
     }
 }
 
 void frmMain::reloadPickLists() {
-    if (m_oEnv)
-        modMain::LoadPickList(*m_grid, *m_grDropDown, m_strFormId, *m_oEnv, m_nBeginTime, 0, nullptr, nullptr);
+    if (m_catalogs->env())
+        modMain::LoadPickList(*m_grid, *m_grDropDown, m_catalogs->formInstance(), *m_catalogs->env(),
+                              m_catalogs->beginTime(), 0, nullptr, nullptr);
 }
 
-int frmMain::selectedFilterTab() const { return m_oEnv && m_oEnv->FiltersCount() >= 0 ? m_tabFilters->selected() : 0; }
+int frmMain::selectedFilterTab() const {
+    return m_catalogs->env() && m_catalogs->env()->FiltersCount() >= 0 ? m_tabFilters->selected() : 0;
+}
 
 // The grid filtered anew from the tab and the find bar, then the schedule and the picker.
 void frmMain::filterFromFindBar(bool allowChooser, bool withSchedule) {
-    if (!m_oEnv)
+    if (!m_catalogs->env())
         return;
-    modMain::BuildFilterFromFindBar(*m_grid, *m_tlbMain, *m_oEnv, selectedFilterTab(), allowChooser, m_strFormId,
-                                    m_nBeginTime);
-    if (withSchedule && !m_oEnv->strSchedule().isEmpty()) {
-        CSchedLink().RebuildSchedItems(*m_schedMain, *m_grid, m_progress, *m_oEnv, m_lblSched, m_strFormId,
-                                       m_nBeginTime);
+    modMain::BuildFilterFromFindBar(*m_grid, *m_tlbMain, *m_catalogs->env(), selectedFilterTab(), allowChooser,
+                                    m_catalogs->formInstance(), m_catalogs->beginTime());
+    if (withSchedule && !m_catalogs->env()->strSchedule().isEmpty()) {
+        CSchedLink().RebuildSchedItems(*m_grid);
         SyncDatePicker();
     }
     if (m_grid->rowCount() > 0)
@@ -193,16 +188,18 @@ void frmMain::ToggleFindBar(bool on) {
         }
         modMain::ShowMainFindBar(*m_tlbMain, false);
     }
-    if (!filtered && selectedFilterTab() >= 1 && m_oEnv)
-        modMain::BuildFilterFromFindBar(*m_grid, *m_tlbMain, *m_oEnv, selectedFilterTab(), false, m_strFormId,
-                                        m_nBeginTime);
+    if (!filtered && selectedFilterTab() >= 1 && m_catalogs->env())
+        modMain::BuildFilterFromFindBar(*m_grid, *m_tlbMain, *m_catalogs->env(), selectedFilterTab(), false,
+                                        m_catalogs->formInstance(), m_catalogs->beginTime());
 }
 
 void frmMain::FindNext() {
     try {
         Session().gstrFindValuePrefix.clear();
         filterFromFindBar(true, true);
-    } catch (const std::exception&) {}
+    } catch (const std::exception&) {
+        // The filter reports its own errors; the grid keeps its rows.
+    }
 }
 
 void frmMain::ToggleSchedulePane(bool on) {

@@ -13,7 +13,7 @@
 
 void frmMain::ShowEditScreen(bool bAdd) {
     try {
-        if (m_lngCurCat == 0 || !m_oEnv)
+        if (m_catalogs->id() == 0 || !m_catalogs->env())
             return;
         if (m_grid->editPending()) {
             const CLang& lang = modMain::Lang();
@@ -33,7 +33,8 @@ void frmMain::ShowEditScreen(bool bAdd) {
         const std::optional<ado::Recordset> rs = m_grid->adoRecordset();
         if (!rs)
             return;
-        modMain::EditFormSingle(m_oEnv, *rs, m_grid, bAdd, nullptr, m_strFormId, m_nBeginTime, this);
+        modMain::EditFormSingle(m_catalogs->env(), *rs, m_grid, bAdd, nullptr, m_catalogs->formInstance(),
+                                m_catalogs->beginTime(), this);
     } catch (const vb::Error& e) {
         ui::MsgBox(QStringLiteral("Error showing edit screen.\r") + e.description(), ui::vbCritical, QString());
     }
@@ -43,7 +44,9 @@ void frmMain::UnloadForm(const QString& formKey) {
     try {
         modMain::UnloadRunningForm(formKey);
         modMain::ShowFreeResources();
-    } catch (const vb::Error&) {}
+    } catch (const vb::Error&) {
+        // A form that is already gone has nothing left to unload.
+    }
 }
 
 QVariant frmMain::FindControlValue(const QString&, qint32&, bool) { return QString(); }

@@ -28,7 +28,7 @@ void frmMain::ClearFilterTabs() {
 void frmMain::LoadFilterTabs() {
     ClearFilterTabs();
     quietly([&] { m_tabFilters->setUpdatesEnabled(false); });
-    const int last = m_oEnv ? m_oEnv->FiltersCount() : -1;
+    const int last = m_catalogs->env() ? m_catalogs->env()->FiltersCount() : -1;
     if (last == -1) {
         quietly([&] { m_tabFilters->hide(); });
         quietly([&] { m_tabFilters->setUpdatesEnabled(true); });
@@ -40,7 +40,7 @@ void frmMain::LoadFilterTabs() {
     });
     for (int i = 0; i <= last; ++i)
         quietly([&] {
-            const QString name = m_oEnv->GetFilterName(i);
+            const QString name = m_catalogs->env()->GetFilterName(i);
             // The strip owns its first tab; a fresh strip has none yet.
             if (i == 0 && m_tabFilters->count() >= 1)
                 m_tabFilters->setCaption(1, name);
@@ -52,17 +52,16 @@ void frmMain::LoadFilterTabs() {
 }
 
 void frmMain::tabFilters_TabClick() {
-    if (m_lngCurCat <= 0 || !m_oEnv)
+    if (m_catalogs->id() <= 0 || !m_catalogs->env())
         return;
     int tab = 0;
     quietly([&] { tab = selectedFilterTab(); });
-    quietly(
-        [&] { modMain::BuildFilterFromFindBar(*m_grid, *m_tlbMain, *m_oEnv, tab, false, m_strFormId, m_nBeginTime); });
-    if (!m_oEnv->strSchedule().isEmpty()) {
-        quietly([&] {
-            CSchedLink().RebuildSchedItems(*m_schedMain, *m_grid, m_progress, *m_oEnv, m_lblSched, m_strFormId,
-                                           m_nBeginTime);
-        });
+    quietly([&] {
+        modMain::BuildFilterFromFindBar(*m_grid, *m_tlbMain, *m_catalogs->env(), tab, false, m_catalogs->formInstance(),
+                                        m_catalogs->beginTime());
+    });
+    if (!m_catalogs->env()->strSchedule().isEmpty()) {
+        quietly([&] { CSchedLink().RebuildSchedItems(*m_grid); });
         SyncDatePicker();
     }
     quietly([&] {

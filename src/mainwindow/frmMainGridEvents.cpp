@@ -112,10 +112,10 @@ bool frmMain::isTableView() const { return m_grid->viewMode() == widgets::ViewTa
 // ---------------------------------------------------------------- editing a cell
 
 void frmMain::jsgxMain_BeforeColEdit(int column, bool* cancel) {
-    if (!m_oEnv)
+    if (!m_catalogs->env())
         return;
     try {
-        *cancel = modMain::CheckEditCancel(qint16(column), *m_grid, *m_oEnv);
+        *cancel = modMain::CheckEditCancel(qint16(column), *m_grid, *m_catalogs->env());
     } catch (const std::exception& e) {
         // A check that failed has not vouched for the cell.
         ui::MsgBox(QStringLiteral("Edit Error\r") + errorText(e));
@@ -124,23 +124,27 @@ void frmMain::jsgxMain_BeforeColEdit(int column, bool* cancel) {
 }
 
 void frmMain::jsgxMain_DropDownOpening(int column) {
-    if (!m_oEnv)
+    if (!m_catalogs->env())
         return;
     try {
         const std::optional<ado::Recordset> rs = m_grid->adoRecordset();
-        modMain::RecalculateGridPickLists(*m_grid, *m_oEnv, rs ? &*rs : nullptr, nullptr, nullptr, m_strFormId,
-                                          m_nBeginTime, qint16(column));
-    } catch (const std::exception&) {}
+        modMain::RecalculateGridPickLists(*m_grid, *m_catalogs->env(), rs ? &*rs : nullptr, nullptr, nullptr,
+                                          m_catalogs->formInstance(), m_catalogs->beginTime(), qint16(column));
+    } catch (const std::exception&) {
+        // The pick list keeps the rows it had; the cell is edited as before.
+    }
 }
 
 void frmMain::jsgxMain_NotInList(int column, const QVariant& /*value*/, bool* refuse) {
-    if (!m_oEnv)
+    if (!m_catalogs->env())
         return;
     try {
         const widgets::GridColumn* col = m_grid->column(column);
-        const int entry = col ? m_oEnv->DDFindName(col->key()) : -1;
-        *refuse = entry >= 0 && m_oEnv->DDGetEnforce(entry);
-    } catch (const std::exception&) {}
+        const int entry = col ? m_catalogs->env()->DDFindName(col->key()) : -1;
+        *refuse = entry >= 0 && m_catalogs->env()->DDGetEnforce(entry);
+    } catch (const std::exception&) {
+        // Without its entry the value is not enforced, as for a column without a list.
+    }
 }
 
 // ---------------------------------------------------------------- custom editors
@@ -149,13 +153,13 @@ void frmMain::jsgxMain_CustomEditorStart(int column, bool* /*cancel*/) {
     try {
         m_cboColorPicker->setProperty(kTag, QString());
         m_fpTxtPassword->setProperty(kTag, QString());
-        if (!m_oEnv)
+        if (!m_catalogs->env())
             return;
         const widgets::GridColumn* col = m_grid->column(column);
-        const int field = col ? m_oEnv->CatDetFindName(col->key()) : -1;
+        const int field = col ? m_catalogs->env()->CatDetFindName(col->key()) : -1;
         if (field < 0)
             return;
-        const QString letter = m_oEnv->CatDet.qzFieldDataType(field).toUpper();
+        const QString letter = m_catalogs->env()->CatDet.qzFieldDataType(field).toUpper();
         const widgets::GridOptions& o = m_grid->options();
         const QVariant value = m_grid->rowData(m_grid->row()).value(column);
         const bool blank = vb::IsNull(value) || !value.isValid();
@@ -226,22 +230,22 @@ void frmMain::endCustomEditor(bool commit) { m_grid->endCustomEdit(commit); }
 // ---------------------------------------------------------------- writing a row
 
 void frmMain::jsgxMain_BeforeUpdate(bool* cancel) {
-    if (!m_oEnv)
+    if (!m_catalogs->env())
         return;
     try {
-        if (modMain::CheckGridMustInput(*m_grid, m_strFormId, *m_oEnv)) {
+        if (modMain::CheckGridMustInput(*m_grid, m_catalogs->formInstance(), *m_catalogs->env())) {
             *cancel = true;
             return;
         }
-        if (modMain::CheckGridRangeValues(*m_grid, m_strFormId, *m_oEnv)) {
+        if (modMain::CheckGridRangeValues(*m_grid, m_catalogs->formInstance(), *m_catalogs->env())) {
             *cancel = true;
             return;
         }
         const std::optional<ado::Recordset> rs = m_grid->adoRecordset();
         catalog::RecordForm* none = nullptr;
         catalog::RecordForm* noScreen = nullptr;
-        if (!modMain::ValidateWriteEvent(*m_oEnv, m_strFormId, m_nBeginTime, none, rs ? &*rs : nullptr, noScreen, false,
-                                         m_grid, windowTitle(), this))
+        if (!modMain::ValidateWriteEvent(*m_catalogs->env(), m_catalogs->formInstance(), m_catalogs->beginTime(), none,
+                                         rs ? &*rs : nullptr, noScreen, false, m_grid, windowTitle(), this))
             *cancel = true;
     } catch (const std::exception& e) {
         // A check that failed has not vouched for the row: it is not written.
@@ -252,8 +256,8 @@ void frmMain::jsgxMain_BeforeUpdate(bool* cancel) {
 
 void frmMain::jsgxMain_AfterUpdate() {
     try {
-        if (m_oEnv && !m_oEnv->strSchedule().isEmpty())
-            CSchedLink().SchedUpdateItem(*m_grid, *m_schedMain);
+        if (m_catalogs->env() && !m_catalogs->env()->strSchedule().isEmpty())
+            CSchedLink().SchedUpdateItem(*m_grid);
     } catch (const std::exception& e) {
         ui::MsgBox(QStringLiteral("After update error.\r") + errorText(e), ui::vbExclamation);
     }
@@ -261,9 +265,8 @@ void frmMain::jsgxMain_AfterUpdate() {
 
 void frmMain::jsgxMain_AfterDelete() {
     try {
-        if (m_oEnv && !m_oEnv->strSchedule().isEmpty()) {
-            CSchedLink().RebuildSchedItems(*m_schedMain, *m_grid, m_progress, *m_oEnv, m_lblSched, m_strFormId,
-                                           m_nBeginTime);
+        if (m_catalogs->env() && !m_catalogs->env()->strSchedule().isEmpty()) {
+            CSchedLink().RebuildSchedItems(*m_grid);
             SyncDatePicker();
         }
     } catch (const std::exception& e) {
@@ -286,21 +289,25 @@ void frmMain::jsgxMain_CurrentCellChanged(int previousRow, int previousColumn) {
 void frmMain::jsgxMain_Click() {
     try {
         // A click on the cell just moved to that finds it in edit mode completes a double click.
-        if (!m_oEnv || !isTableView() || m_grid->selectedCount() != 1)
+        if (!m_catalogs->env() || !isTableView() || m_grid->selectedCount() != 1)
             return;
         if (!m_grid->editPending() || m_grid->editorModified())
             return;
         const qint64 now = m_clock ? m_clock() : m_monotonic.elapsed();
-        if (double(now - m_cellChangeTime) / 1000.0 < 0.5 && m_oEnv->bAllowEdit())
+        if (double(now - m_cellChangeTime) / 1000.0 < 0.5 && m_catalogs->env()->bAllowEdit())
             ShowEditScreen(false);
-    } catch (const std::exception&) {}
+    } catch (const std::exception&) {
+        // A click that cannot open the record leaves the grid as it is.
+    }
 }
 
 void frmMain::jsgxMain_DblClick() {
     try {
-        if (m_oEnv && m_oEnv->bAllowEdit())
+        if (m_catalogs->env() && m_catalogs->env()->bAllowEdit())
             ShowEditScreen(false);
-    } catch (const std::exception&) {}
+    } catch (const std::exception&) {
+        // A click that cannot open the record leaves the grid as it is.
+    }
 }
 
 void frmMain::jsgxMain_KeyDown(int* keyCode, int shift) {
@@ -331,7 +338,9 @@ void frmMain::jsgxMain_KeyDown(int* keyCode, int shift) {
                 break;
             default: break;
         }
-    } catch (const std::exception&) {}
+    } catch (const std::exception&) {
+        // The key passes unchanged to the grid.
+    }
 }
 
 // ---------------------------------------------------------------- sorting and grouping
@@ -364,22 +373,27 @@ void frmMain::jsgxMain_GroupHeaderClick(int /*level*/) {
         m_bLayoutChanged = true;
         ui::WaitCursor wait;
         m_grid->applyGroupExpansion();
-    } catch (const std::exception&) {}
+    } catch (const std::exception&) {
+        // The groups keep their expansion; nothing is written.
+    }
 }
 
 void frmMain::jsgxMain_GroupChange(int column, int code) {
     try {
         modMain::ApplyGroupChange(m_grid->layout(), column, code);
-    } catch (const std::exception&) {}
+    } catch (const std::exception&) {
+        // The column keeps its visibility; the grouping itself has changed.
+    }
 }
 
 // ---------------------------------------------------------------- painting
 
 void frmMain::jsgxMain_RowFormat(widgets::GridRowData& row) {
-    if (!m_oEnv)
+    if (!m_catalogs->env())
         return;
     PaintTimeMessages quiet;
-    modMain::FormatGridRow(row, *m_grid, *m_oEnv, m_lblFront->text(), m_gridView.get(), m_strFormId, m_nBeginTime);
+    modMain::FormatGridRow(row, *m_grid, *m_catalogs->env(), m_lblFront->text(), m_gridView.get(),
+                           m_catalogs->formInstance(), m_catalogs->beginTime());
     if (quiet.first.isEmpty())
         return;
     // What failed stays empty; the first failure of the view load is told once.
@@ -402,14 +416,17 @@ void frmMain::jsgxMain_SelectionChange() {
                           mainwindow::SelectionStatusText(selected, m_grid->rowCount(), m_status->text(status)));
         if (selected >= 2)
             return;
-        if (m_grid->rowCount() > 0 && m_oEnv && !m_oEnv->strSchedule().isEmpty() && !m_bGridRefresh) {
-            const qint32 id = CSchedLink().GetSchedIndexFromGrid(*m_schedMain, *m_grid);
+        if (m_grid->rowCount() > 0 && m_catalogs->env() && !m_catalogs->env()->strSchedule().isEmpty() &&
+            !m_bGridRefresh) {
+            const qint32 id = CSchedLink().GetSchedIndexFromGrid();
             if (id > 0) {
                 m_bSchedSync = true;
                 try {
                     if (const auto item = m_schedMain->ShowItem(id))
                         m_schedMain->setSelectedItemId(item->Id());
-                } catch (const std::exception&) {}
+                } catch (const std::exception&) {
+                    // The schedule keeps its selection; the grid row is current all the same.
+                }
                 m_bSchedSync = false;
             }
         }

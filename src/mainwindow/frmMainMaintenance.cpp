@@ -15,6 +15,7 @@
 #include "platform/vb/Error.h"
 
 #include <QApplication>
+#include <optional>
 
 namespace {
 
@@ -109,7 +110,7 @@ QStringList frmMain::ReseedAutoNumbers(ado::Connection& c) {
 
 void frmMain::CompactAndRepair() {
     SessionState& s = Session();
-    bool waiting = false;
+    std::optional<ui::WaitCursor> waiting;
     try {
         const QString cs = m_connection.ConnectionString();
         if (modMain::GetProviderKind(cs) != 1) {
@@ -125,8 +126,7 @@ void frmMain::CompactAndRepair() {
         if (ui::MsgBox(QStringLiteral("Compact And Repair Database Now?"), ui::vbExclamation | ui::vbOKCancel,
                        s.gstrAppTitle) != ui::vbOK)
             return;
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        waiting = true;
+        waiting.emplace();
         QApplication::processEvents();
         bool compacted = false;
         try {
@@ -147,8 +147,7 @@ void frmMain::CompactAndRepair() {
             modMain::OpenDatabaseConnection(m_connection, cs, s.gstrUser, s.gstrPassword);
             throw;
         }
-        QApplication::restoreOverrideCursor();
-        waiting = false;
+        waiting.reset();
         modMain::OpenDatabaseConnection(m_connection, cs, s.gstrUser, s.gstrPassword);
         // A compaction that failed has said so; the session works on as it was.
         if (!compacted)
@@ -160,8 +159,7 @@ void frmMain::CompactAndRepair() {
             modMain::Main();
         }
     } catch (const vb::Error& e) {
-        if (waiting)
-            QApplication::restoreOverrideCursor();
+        waiting.reset();
         ui::MsgBox(QStringLiteral("Error processing compact and repair.\r") + e.description(), ui::vbCritical,
                    s.gstrAppTitle);
     }

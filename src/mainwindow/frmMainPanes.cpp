@@ -128,9 +128,9 @@ void frmMain::LayoutSchedulePane() {
 
 void frmMain::SchedMain_Edit(int id) {
     try {
-        if (!m_oEnv || !m_oEnv->bAllowEdit())
+        if (!m_catalogs->env() || !m_catalogs->env()->bAllowEdit())
             return;
-        if (CSchedLink().SyncGridToSchedItem(*m_grid, id))
+        if (CSchedLink().SyncGridToSchedItem(id))
             ShowEditScreen(false);
     } catch (const vb::Error& e) {
         ui::MsgBox(QStringLiteral("Error editing via the schedule.\r") + e.description(), ui::vbOKOnly, QString());
@@ -143,7 +143,7 @@ void frmMain::SchedMain_SelectedItemChange(int id) {
     try {
         m_bGridRefresh = true;
         if (id != 0)
-            CSchedLink().SyncGridToSchedItem(*m_grid, id);
+            CSchedLink().SyncGridToSchedItem(id);
         else
             m_grid->clearSelection();
         m_bGridRefresh = false;
@@ -167,9 +167,11 @@ void frmMain::SchedMain_SelectedDateChanged(double newDate) {
 
 void frmMain::tlbSched_ButtonClick(const QString& key) {
     try {
-        CSchedLink().qzProcTlbSched(*m_schedMain, *m_grid, key, *m_tlbSched);
+        CSchedLink().qzProcTlbSched(key);
         m_datSelect->setValue(vb::SerialToDate(m_schedMain->GetFirstVisibleDay()));
-    } catch (const vb::Error&) {}
+    } catch (const vb::Error&) {
+        // The schedule link reports its own failure; the picker keeps its day.
+    }
 }
 
 void frmMain::SyncDatePicker() {
@@ -182,12 +184,14 @@ void frmMain::SyncDatePicker() {
         const QDateTime first = vb::SerialToDate(m_schedMain->GetFirstVisibleDay());
         if (m_datSelect->value().toDateTime() != first)
             m_datSelect->setValue(qBound(m_datSelect->minimum(), first, m_datSelect->maximum()));
-    } catch (const vb::Error&) {}
+    } catch (const vb::Error&) {
+        // The picker keeps its day; the schedule is unchanged.
+    }
 }
 
 void frmMain::SetFindPreset(bool bFilterOn, const QString& strField, const QString& strOperator,
                             const QString& strValue) {
-    m_findPreset = FindPreset{true, bFilterOn, strField, strOperator, strValue};
+    m_catalogs->setFindPreset(mainwindow::FindPreset{true, bFilterOn, strField, strOperator, strValue});
 }
 
 void frmMain::SetStartPageCounts(int texts, int reports, int buttons) {

@@ -348,16 +348,18 @@ void frmMain::htFilter_Click(int index) {
         ctx.hWnd = this;
         ctx.lngTool = index;
         ctx.strDisplayName = Session().gstrAppTitle;
-        ctx.strFormInstance = m_strFormId;
-        ctx.nBeginTime = m_nBeginTime;
-        ctx.oEnv = m_oEnv.get();
+        ctx.strFormInstance = m_catalogs->formInstance();
+        ctx.nBeginTime = m_catalogs->beginTime();
+        ctx.oEnv = m_catalogs->env().get();
         ctx.frmParentShow = this;
         modMain::ExecuteLink(args, ctx);
-    } catch (const vb::Error&) {}
+    } catch (const vb::Error&) {
+        // The link reports its own failure.
+    }
 }
 
 void frmMain::btnHome_Click() {
-    if (Session().gbSystemMode || m_lngCurCat == 0)
+    if (Session().gbSystemMode || m_catalogs->id() == 0)
         return;
     SelectCatalogNode(0, false);
 }

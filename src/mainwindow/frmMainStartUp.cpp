@@ -153,13 +153,15 @@ void frmMain::ApplyCursorLocations(const QString& programFile) {
     s.glngGridCursorLocation = s.glngCursorLocation;
     try {
         m_connection.setCursorLocation(s.glngCursorLocation);
-    } catch (const vb::Error&) {}
+    } catch (const vb::Error&) {
+        // The connection keeps its own cursor location, which works, only slower.
+    }
 }
 
 bool frmMain::StartUpApplication() {
     SessionState& s = Session();
     m_bReady = false;
-    m_strFormId = modMain::NewGUID();
+    m_catalogs->startSession(modMain::NewGUID());
     m_bSchedSelecting = false;
     if (!LogOn())
         return false;
@@ -243,7 +245,6 @@ bool frmMain::StartUpApplication() {
         if (!mainwindow::LoadUserViews(m_connection, s.gdicUserViews, m_bSystemUser, s.gstrUser))
             s.gdicUserViews.Clear();
 
-        m_lngCurCat = -1;
         modMain::ShowProgramIcon(m_picIcon, m_imgCat);
         vb::Collection<QPixmap> programIcon;
         if (modMain::AddProgramIcon(m_picIcon, programIcon, QStringLiteral("MAINICON"), this)) {
@@ -393,7 +394,9 @@ void frmMain::InitButtonBar() {
 bool frmMain::FillCatalogTree(const mainwindow::CatalogList& list) {
     SessionState& s = Session();
     m_tree->clear();
+    m_catalogs->clearRegistry();
     auto* root = new QTreeWidgetItem(m_tree, {s.gstrAppTitle});
+    m_catalogs->add(0, root, QStringLiteral("K0"), 0);
     root->setData(0, Qt::UserRole, QStringLiteral("K0"));
     root->setData(0, Qt::UserRole + 1, 0);
     const int mainIcon =
@@ -437,6 +440,8 @@ bool frmMain::FillCatalogTree(const mainwindow::CatalogList& list) {
         }
         m_bar->addButton(groupCounter, key, e.name, largePos, smallImage,
                          e.description + QStringLiteral(": ") + e.name);
+        // The design-time group 1 goes below, so the button's group is one less.
+        m_catalogs->add(e.id, node, key, groupCounter - 1);
         lastCatalog = e.id;
     }
     m_bar->setSmallImages(barSmall);

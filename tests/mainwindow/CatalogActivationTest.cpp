@@ -1,6 +1,7 @@
 // Catalog activation in the main window: the view load (On_SelectView, saving the view
 // left, the tools), the direct start, the record-update notification and the catalog
-// grid's events. Catalog 12 "Items" of the grid fixture is put on show directly.
+// grid's events. Catalog 12 "Items" of the grid fixture is switched to with the fixture's
+// configuration object.
 // Runs on SQLite and on the PostgreSQL of scripts/services.
 #include "../grid/ViewsFixture.h"
 
@@ -57,17 +58,11 @@ QString command(int n, const QString& event, const QString& qualifier, const QSt
 struct RecordingLink : ScheduleLink {
     int loads = 0, rebuilds = 0, adds = 0, updates = 0;
     qint32 id = 0;
-    void LoadMainSched(Schedule&, const ado::Recordset*, widgets::GridControl&, cCodeEnv&, QLabel*, QProgressBar*,
-                       const QString&, double) override {
-        ++loads;
-    }
-    void RebuildSchedItems(Schedule&, widgets::GridControl&, QProgressBar*, cCodeEnv&, QLabel*, const QString&,
-                           double) override {
-        ++rebuilds;
-    }
-    void SchedAddItem(widgets::GridControl&, Schedule&) override { ++adds; }
-    void SchedUpdateItem(widgets::GridControl&, Schedule&) override { ++updates; }
-    qint32 GetSchedIndexFromGrid(Schedule&, widgets::GridControl&) override { return id; }
+    void LoadMainSched(const ado::Recordset*) override { ++loads; }
+    void RebuildSchedItems(widgets::GridControl&) override { ++rebuilds; }
+    void SchedAddItem(widgets::GridControl&) override { ++adds; }
+    void SchedUpdateItem(widgets::GridControl&) override { ++updates; }
+    qint32 GetSchedIndexFromGrid() override { return id; }
 };
 
 // The record forms opened, by the Id of their record (0 for a new one).
@@ -142,6 +137,11 @@ protected:
         qztest::closeAllWindows();
         g_opened.clear();
     }
+    // Switches to catalog `id` with `shown` as its configuration.
+    void show(long id, std::shared_ptr<cCodeEnv> shown) {
+        w->catalogSwitcher().setEnvSource([shown](long) { return shown; });
+        w->SetNewCatalog(id);
+    }
     widgets::GridControl& grid() { return *w->jsgxMain(); }
     widgets::Tool* tool(const char* id) { return w->tlbMain()->tool(QLatin1String(id)); }
     QString cell(int row, const char* column) {
@@ -166,7 +166,7 @@ TEST_P(Activation, TheViewScriptOrdersOrReplacesTheRecordSource) {
     cat.catalogExtras[2] = QStringLiteral("SELECT * FROM Items");
     if (!open({command(1, "On_SelectView", "0", "DEFINE STRING s s = 'ORDER BY Name DESC' RETURN s")}))
         GTEST_SKIP() << cat.db->error().toStdString();
-    w->ShowCatalog(12, env);
+    show(12, env);
     EXPECT_EQ(w->currentView(), tableView);
     EXPECT_EQ(grid().tag(), QString::number(tableView));
     ASSERT_EQ(grid().recordCount(), 60);
@@ -182,8 +182,13 @@ TEST_P(Activation, TheViewScriptOrdersOrReplacesTheRecordSource) {
         GetParam(), 60, 15,
         {command(1, "On_SelectView", "0", "DEFINE STRING s s = 'SELECT * FROM Items WHERE Quantity > 45' RETURN s")}));
     viewtest::createViewTables(other);
-    viewtest::addView(other, QStringLiteral("T"));
-    w->ShowCatalog(12, std::shared_ptr<cCodeEnv>(&other.env, [](cCodeEnv*) {}));
+    // The view has the columns of the one left, as the switch unloads the grid between them.
+    viewtest::addView(other, QStringLiteral("T"), modMain::ViewLayoutBytes(grid()));
+    // The window leaves for the start page and works on the other database from there.
+    w->SetNewCatalog(0);
+    w->connection().Close();
+    w->connection().Open(other.db->connectionString());
+    show(12, std::shared_ptr<cCodeEnv>(&other.env, [](cCodeEnv*) {}));
     EXPECT_EQ(grid().recordCount(), 5);
     w->close();
 }
@@ -192,7 +197,7 @@ TEST_P(Activation, AViewChangeSavesTheViewLeftAndFollowsTheCatalogsPermissions) 
     cat.general[24] = QStringLiteral("False"); // no adding
     if (!open())
         GTEST_SKIP() << cat.db->error().toStdString();
-    w->ShowCatalog(12, env);
+    show(12, env);
     ASSERT_EQ(w->currentView(), tableView);
     EXPECT_FALSE(tool("ID_NEW")->isEnabled());
     EXPECT_TRUE(tool("ID_EDIT")->isEnabled());
@@ -246,6 +251,9 @@ TEST_P(Activation, TheButtonBarWaitsForTheToolbarAndAMissingCatalogOpensTheStart
     root->setData(0, Qt::UserRole, QStringLiteral("K0"));
     auto* node = new QTreeWidgetItem(root);
     node->setData(0, Qt::UserRole, QStringLiteral("K12"));
+    // The catalogs the window may open, as the start's tree fill registers them.
+    w->catalogSwitcher().add(0, root, QStringLiteral("K0"), 0);
+    w->catalogSwitcher().add(12, node, QStringLiteral("K12"), 1);
     EXPECT_TRUE(w->CatalogNodeExists(12));
     EXPECT_FALSE(w->CatalogNodeExists(99));
 
@@ -321,18 +329,18 @@ TEST_P(Activation, ARecordUpdateBringsGridFilterAndScheduleUpToDate) {
     auto link = std::make_unique<RecordingLink>();
     RecordingLink* seen = link.get();
     w->setScheduleLink(std::move(link));
-    w->ShowCatalog(12, env);
+    show(12, env);
     EXPECT_EQ(seen->loads, 1) << "a catalog switch fills the schedule afresh";
     EXPECT_EQ(seen->rebuilds, 0);
 
     // A form of another catalog changes nothing here.
-    w->ShowCatalog(13, env);
+    show(13, env);
     const int loads = seen->loads;
     w->OnRecordUpdate(grid().rowBookmark(2), false, false, &grid(), &cat.env);
     EXPECT_EQ(seen->updates + seen->adds + seen->rebuilds, 0);
     EXPECT_EQ(seen->loads, loads);
 
-    w->ShowCatalog(12, env);
+    show(12, env);
     // A change of a row the grid finds: the row and its appointment; no filter again.
     cat.exec(QStringLiteral("UPDATE Items SET Name = 'Changed' WHERE Id = 4"));
     w->OnRecordUpdate(grid().rowBookmark(4), false, false, &grid(), &cat.env);
@@ -362,7 +370,7 @@ TEST_P(Activation, ARowIsCheckedBeforeItIsWritten) {
     if (!open({command(1, "On_ValidateChange", "", "DEFINE STRING s s = 'Not today' RETURN s")}))
         GTEST_SKIP() << cat.db->error().toStdString();
     cat.exec(QStringLiteral("UPDATE Items SET Quantity = 120 WHERE Id = 3"));
-    w->ShowCatalog(12, env);
+    show(12, env);
     grid().column(QStringLiteral("Name"))->setEditType(widgets::EditTextBox);
     const int name = grid().column(QStringLiteral("Name"))->index();
     grid().setRow(3);
@@ -399,7 +407,7 @@ TEST_P(Activation, HeaderClicksSortAndGroupChangesHideAndShowTheColumn) {
         GTEST_SKIP() << "one engine is enough";
     if (!open())
         GTEST_SKIP() << cat.db->error().toStdString();
-    w->ShowCatalog(12, env);
+    show(12, env);
     const int quantity = grid().column(QStringLiteral("Quantity"))->index();
     const int name = grid().column(QStringLiteral("Name"))->index();
     grid().layout().sortKeys = {{name, 1}, {quantity, 1}};
@@ -432,7 +440,7 @@ TEST_P(Activation, TheCustomEditorsOpenOnTheCellsValueAndWriteItBack) {
     if (!open())
         GTEST_SKIP() << cat.db->error().toStdString();
     cat.exec(QStringLiteral("UPDATE Items SET Colour = NULL, Secret = NULL WHERE Id = 2"));
-    w->ShowCatalog(12, env);
+    show(12, env);
     const int colour = grid().column(QStringLiteral("Colour"))->index();
     const int secret = grid().column(QStringLiteral("Secret"))->index();
     grid().column(colour)->setEditType(widgets::EditCustom);
@@ -488,7 +496,7 @@ TEST_P(Activation, KeysClicksAndTheSelectionCount) {
         GTEST_SKIP() << cat.db->error().toStdString();
     qint64 now = 10000;
     w->setMillisecondClock([&now] { return now; });
-    w->ShowCatalog(12, env);
+    show(12, env);
     const int name = grid().column(QStringLiteral("Name"))->index();
     grid().column(name)->setEditType(widgets::EditTextBox);
 
@@ -556,7 +564,7 @@ TEST_P(Activation, PaintingShowsNoBoxAndPrintedPagesAreNumbered) {
         GTEST_SKIP() << "one engine is enough";
     if (!open())
         GTEST_SKIP() << cat.db->error().toStdString();
-    w->ShowCatalog(12, env);
+    show(12, env);
     // Notes holds no formula: calculating it fails while the grid paints.
     const int notes = grid().column(QStringLiteral("Notes"))->index();
     grid().column(notes)->setCalculated(true);

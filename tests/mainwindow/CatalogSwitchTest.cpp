@@ -103,6 +103,11 @@ TEST_P(CatalogSwitch, FilterTabsFollowTheCatalogOnShowAndTheStartPageHasNone) {
 
     open(w, "K0");
     EXPECT_EQ(w->currentCatalog(), 0);
+    // The start page takes the grid's pane back at once, not at the next resize.
+    EXPECT_TRUE(w->SSSplitter()->hasPane(QStringLiteral("StartUp")));
+    EXPECT_FALSE(w->SSSplitter()->hasPane(QStringLiteral("Grid")));
+    EXPECT_TRUE(w->tabMain()->isVisible());
+    EXPECT_TRUE(w->SSSplitter()->isAncestorOf(w->tabMain()));
     EXPECT_FALSE(w->tabFilters()->isVisible());
     EXPECT_FALSE(toolVisible(w, "ID_NEW"));
     EXPECT_FALSE(toolVisible(w, "ID_EDIT"));

@@ -61,8 +61,15 @@ TEST_P(MainCommands, GridCommandsWaitForAGridAndACancelledSortStillMarksTheLayou
         w->tlbMain_ToolClick(QLatin1String(id));
     EXPECT_TRUE(qztest::dialogs().messages().isEmpty());
     EXPECT_EQ(Session().gcolRunning.Count(), 0);
+    // Their tools and menu entries follow the same table: off here, on with a view.
+    const char* const viewCommands[] = {"ID_SORT", "ID_PRINT", "ID_EXPALL", "ID_COLALL"};
+    for (const char* id : viewCommands)
+        EXPECT_FALSE(tool(w, id)->isEnabled()) << id;
+    EXPECT_TRUE(tool(w, "ID_EXIT")->isEnabled());
 
     open(w, 12);
+    for (const char* id : viewCommands)
+        EXPECT_TRUE(tool(w, id)->isEnabled()) << id;
     const int before = lastUsedLayouts();
     cancelNextDialog();
     w->tlbMain_ToolClick(QStringLiteral("id_sort")); // identifiers without regard to case
