@@ -8,6 +8,7 @@
 #include "catalog/seed/SystemSet.h"
 #include "platform/ado/Field.h"
 #include "platform/ado/Recordset.h"
+#include "platform/ado/SqlDialect.h"
 #include "platform/crypt/PasswordHash.h"
 #include "platform/vb/Error.h"
 
