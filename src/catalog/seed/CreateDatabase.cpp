@@ -36,7 +36,9 @@ template <typename Work> void inTransaction(ado::Connection& conn, Work&& work) 
     } catch (...) {
         try {
             conn.RollbackTrans();
-        } catch (...) {}
+        } catch (...) {
+            // The failure that matters is rethrown below; nothing was committed either way.
+        }
         throw;
     }
 }
@@ -115,7 +117,9 @@ void createDatabase(const QString& connectionString, const QString& systemPasswo
         // The new database holds nothing of ours: it goes, so that a second try can make it.
         try {
             ado::Connection::DropDatabase(connectionString, userId, password);
-        } catch (const vb::Error&) {}
+        } catch (const vb::Error&) {
+            // The creation's own failure is rethrown below; a database that cannot be dropped is empty.
+        }
         throw;
     }
 }
