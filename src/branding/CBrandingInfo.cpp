@@ -144,10 +144,14 @@ bool CBrandingInfo::SaveBranding(const ado::Connection& conCur) {
     } catch (const vb::Error&) {
         try {
             rs->CancelUpdate();
-        } catch (const vb::Error&) {}
+        } catch (const vb::Error&) {
+            // The result (false) tells the caller; nothing pending to cancel.
+        }
     }
     try {
         rs->Close();
-    } catch (const vb::Error&) {}
+    } catch (const vb::Error&) {
+        // Already closed.
+    }
     return stored;
 }

@@ -42,7 +42,9 @@ QVariant CalculateGridCell(const catalog::CatalogFields* oEnv, catalog::GridView
             value = SolveFormula(formula, QStringLiteral("N"));
         }
         result = FormatCellValue(columns->displayFormat(nColIndex), value, true);
-    } catch (const vb::Error&) {}
+    } catch (const vb::Error&) {
+        // A formula that cannot be solved shows an empty cell; the stored row is untouched.
+    }
     return result;
 }
 

@@ -2,6 +2,7 @@
 
 #include "catalog/ConfigSchema.h"
 #include "platform/ado/Recordset.h"
+#include "platform/ado/SqlDialect.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vb/Error.h"
 

@@ -75,7 +75,9 @@ void SetFieldDefault(QVariant& vDefault, const QString& strType, bool bEvaluate,
         QString shown;
         try {
             shown = vb::CStr(vDefault);
-        } catch (const std::exception&) {}
+        } catch (const std::exception&) {
+            // The default has no text form: the box below still names the error.
+        }
         ui::MsgBox(QStringLiteral("Error setting field default value.\rDefault=") + shown + QLatin1Char('\r') +
                        description + QStringLiteral(" (") + QString::number(number) + QLatin1Char(')'),
                    ui::vbExclamation, Session().gstrAppTitle);

@@ -38,7 +38,9 @@ void FormatColorCells(widgets::GridControl& grid, widgets::GridRowData& row) {
                 continue;
             SetColorCell(grid, row, c);
         }
-    } catch (const std::exception&) {}
+    } catch (const std::exception&) {
+        // A colour that cannot be applied leaves the cell in the grid's colours; no data is touched.
+    }
 }
 
 void SetColorCell(widgets::GridControl& grid, widgets::GridRowData& row, int column) {
@@ -83,7 +85,9 @@ bool SaveRecord(ado::Recordset& rs, const QString& strTitle) {
                 rs.CancelUpdate();
                 if (rs.CursorLocation() == ado::adUseClient)
                     rs.Resync(ado::adAffectAllChapters, ado::adResyncAllValues);
-            } catch (const std::exception&) {}
+            } catch (const std::exception&) {
+                // The box above reported the failed save and the caller is told by false.
+            }
         }
         return false;
     }
@@ -94,14 +98,20 @@ void RequeryRecordset(ado::Recordset& rs, const QString& strNewSource, int curso
     try {
         const long position = rs.AbsolutePosition();
         place = position > 0 ? position - 1 : 0;
-    } catch (const std::exception&) {}
+    } catch (const std::exception&) {
+        // No position to return to: the requery starts at the first row.
+    }
     try {
         rs.Close();
-    } catch (const std::exception&) {}
+    } catch (const std::exception&) {
+        // Already closed: the requery below opens it.
+    }
     try {
         if (!strNewSource.isEmpty() && strNewSource != rs.Source())
             rs.setSource(strNewSource);
-    } catch (const std::exception&) {}
+    } catch (const std::exception&) {
+        // The source stays the one it had; the requery below reports a source it cannot open.
+    }
     try {
         int location = cursorLocation ? cursorLocation : Session().glngCursorLocation;
         if (location != ado::adUseServer && location != ado::adUseClient)
@@ -117,7 +127,9 @@ void RequeryRecordset(ado::Recordset& rs, const QString& strNewSource, int curso
             rs.MoveFirst();
             rs.Move(place);
         }
-    } catch (const std::exception&) {}
+    } catch (const std::exception&) {
+        // The rows changed under the position: the first row stays current.
+    }
 }
 
 qint32 GetFieldDefinedSize(const ado::Recordset& rs, qint32 nField, bool bDefault) {

@@ -152,7 +152,9 @@ QString isoDateOf(const QString& value) {
     try {
         if (vb::IsDate(v))
             return isoDate(vb::CDate(v));
-    } catch (const vb::Error&) {}
+    } catch (const vb::Error&) {
+        // Not a date: the value is compared as written.
+    }
     return isoDate(vb::SerialToDate(0));
 }
 
@@ -229,7 +231,9 @@ qint32 controlKind(catalog::RecordForm* frm, const QString& name) {
     qint32 kind = 0;
     try {
         frm->FindControlValue(name, kind, false);
-    } catch (const vb::Error&) {}
+    } catch (const vb::Error&) {
+        // The form cannot say: the kind stays unknown (0) and the value is placed as text.
+    }
     return kind;
 }
 
@@ -363,7 +367,9 @@ QString RecordsetFieldText(const ado::Recordset* rs, const QString& fieldName, c
             QString typeWord;
             text = DropDownDisplayValue(columns, fieldName, text, typeWord);
         }
-    } catch (const vb::Error&) {}
+    } catch (const vb::Error&) {
+        // A value that cannot be turned into text leaves the marker empty, as a blank field does.
+    }
     return text;
 }
 
@@ -438,14 +444,18 @@ QString ResolveConstant(const QString& inner, const QString& formInstance, doubl
             if (frm) {
                 try {
                     value = frm->GetSelectedTab();
-                } catch (const vb::Error&) {}
+                } catch (const vb::Error&) {
+                    // No tab to name: the first (0).
+                }
             }
         } else if (name == QLatin1String("@MODE")) {
             value = session().gstrEditMode;
             if (value.isEmpty() && frm) {
                 try {
                     value = frm->GetMode();
-                } catch (const vb::Error&) {}
+                } catch (const vb::Error&) {
+                    // No mode to name: empty, as before any mode is set.
+                }
             }
         } else if (name == QLatin1String("@CURWEBPAGE") || name == QLatin1String("@KEYVALUE") ||
                    name == QLatin1String("@NUMSEARCH") || name == QLatin1String("@SEARCHPHRASE")) {

@@ -143,7 +143,9 @@ void ScriptEngine::RunCommand(int nSlot, ScriptStatement& st, ScriptContext& ctx
         try {
             if (v.rsValue)
                 m_host.RequeryRecordset(*v.rsValue, QString());
-        } catch (...) {}
+        } catch (...) {
+            // The recordset keeps its rows as they were; the script's next step reads them.
+        }
     } else if (is("RUN")) {
         PerformLink(nSlot, data, ctx);
     } else if (is("NEWITEM")) {
@@ -171,7 +173,9 @@ void ScriptEngine::RunCommand(int nSlot, ScriptStatement& st, ScriptContext& ctx
         try {
             if (modMain::FileExists(data))
                 QFile::remove(data);
-        } catch (...) {}
+        } catch (...) {
+            // A file that cannot be deleted stays as it was; the script goes on, as its DELETE is a tidy-up.
+        }
     } else if (is("FILE_STAT")) {
         StatFile(nSlot, data);
     } else if (is("TRX_BEGIN")) {

@@ -221,5 +221,7 @@ void ScriptEngine::MirrorScreenVariable(const QString& strName, const QVariant& 
         return;
     try {
         frmCur->ReLoadField(strName.mid(7), vValue);
-    } catch (...) {}
+    } catch (...) {
+        // The variable keeps its value; only the form's mirror of it is not refreshed.
+    }
 }

@@ -27,7 +27,9 @@ public:
         try {
             while (m_conn.State() == ado::adStateOpen && m_conn.TransactionLevel() > m_level)
                 m_conn.RollbackTrans();
-        } catch (...) {}
+        } catch (...) {
+            // The script's own error is reported by the run; an open transaction ends with the connection.
+        }
     }
     RunTransactions(const RunTransactions&) = delete;
     RunTransactions& operator=(const RunTransactions&) = delete;

@@ -57,7 +57,9 @@ QString ApplyViewSqlOverride(bool bReturned, const QVariant& vReturn, const QStr
     try {
         if (bReturned)
             script = vb::CStr(vReturn).trimmed();
-    } catch (const vb::Error&) {}
+    } catch (const vb::Error&) {
+        // A returned value with no text form leaves the source unchanged.
+    }
     if (script.size() > 6 && script.left(6).toUpper() == QLatin1String("SELECT"))
         return script;
     return script.isEmpty() ? strSource : strSource + QLatin1Char(' ') + script;
@@ -115,7 +117,9 @@ QString FormatCellValue(const QString& strFormat, const QVariant& value, bool bB
             text.clear();
         if (!strFormat.trimmed().isEmpty())
             text = vb::Format(QVariant(text), strFormat);
-    } catch (const vb::Error&) {}
+    } catch (const vb::Error&) {
+        // A format that does not apply shows the value as it is.
+    }
     return text;
 }
 

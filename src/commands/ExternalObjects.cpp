@@ -28,13 +28,17 @@ using Running = vb::Collection<QPointer<QObject>>;
 void TrySet(QObject* object, const char* name, const QVariant& value) {
     try {
         com::SetProperty(object, QLatin1String(name), value);
-    } catch (const vb::Error&) {}
+    } catch (const vb::Error&) {
+        // See above: a tool need not take every setting.
+    }
 }
 
 void TryCall(QObject* object, const char* name, const QVariantList& args) {
     try {
         com::CallMethod(object, QLatin1String(name), args);
-    } catch (const vb::Error&) {}
+    } catch (const vb::Error&) {
+        // A tool need not know every method.
+    }
 }
 
 // The kept object under the key, or nullptr (a failed look-up counts as absent).
@@ -134,13 +138,17 @@ void RunExternalObject(ScriptRecordForm* frmCur, bool bModal, long lngCalledFrom
         bool running = true;
         try {
             running = vb::CBool(com::GetProperty(tool.get(), QStringLiteral("IsRunning")));
-        } catch (const vb::Error&) {}
+        } catch (const vb::Error&) {
+            // A tool that cannot say is taken as running.
+        }
         if (bModal || !running)
             return; // released here
         try {
             s.gcolRunning.Add(QPointer<QObject>(tool.get()), strKey);
             tool.release(); // the collection owns it now
-        } catch (const vb::Error&) {}
+        } catch (const vb::Error&) {
+            // A key already taken: the tool ends here, as a modal one does.
+        }
     } catch (const vb::Error& e) {
         ui::MsgBox(QStringLiteral("RunDll Error.\r") + context +
                        QStringLiteral("\rPlease ensure you have the appropriate software installed.\r") +
@@ -209,12 +217,16 @@ void PruneExternalObjects(vb::Collection<QPointer<QObject>>& colRunning) {
             bool running = false;
             try {
                 running = vb::CBool(com::GetProperty(item, QStringLiteral("IsRunning")));
-            } catch (const vb::Error&) {}
+            } catch (const vb::Error&) {
+                // A tool that cannot say is taken as ended.
+            }
             if (!running) {
                 colRunning.Remove(key);
                 delete item;
             }
-        } catch (const vb::Error&) {}
+        } catch (const vb::Error&) {
+            // A tool that cannot be asked or removed stays listed; the next sweep tries again.
+        }
     }
 }
 

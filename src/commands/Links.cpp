@@ -134,7 +134,9 @@ void ExecuteLink(QStringList& LinkArgs, const LinkContext& ctx) {
     try {
         if (vb::IsNumeric(LinkArgs[2]))
             callingCatalog = vb::CLng(LinkArgs[2]);
-    } catch (const vb::Error&) {}
+    } catch (const vb::Error&) {
+        // No calling catalog: 0, as for a link from the button bar.
+    }
 
     if (ctx.bFromForm)
         for (qsizetype i = 3; i < LinkArgs.size(); i += 2) {

@@ -151,11 +151,15 @@ void ClearToolbars(widgets::ToolbarManager& host) {
     try {
         s.gbToolbarsBusy = true;
         host.removeAllBands();
-    } catch (const vb::Error&) {}
+    } catch (const vb::Error&) {
+        // Bands left over are replaced by the next load.
+    }
     s.gbToolbarsBusy = false;
     try {
         host.removeAllTools();
-    } catch (const vb::Error&) {}
+    } catch (const vb::Error&) {
+        // Tools left over are replaced by the next load.
+    }
 }
 
 void BuildMainTools(widgets::ToolbarManager& host, const KeyedImages& imlTlb, const QList<QPixmap>& iml16,

@@ -22,12 +22,6 @@
 namespace modMain {
 namespace {
 
-// The hourglass for one request; restored however the request ends.
-struct Hourglass {
-    Hourglass() { ui::BeginWait(); }
-    ~Hourglass() { ui::EndWait(); }
-};
-
 ScriptContext EventContext(const QString& strFormInstance, double nBeginTime, ScriptRecordForm* frmCur,
                            const ado::Recordset& rsCur, ScriptRecordForm* frmCallingScreen, catalog::GridView* grid,
                            QObject* frmParentShow) {
@@ -93,7 +87,7 @@ void EditFormSingle(const CodeEnvPtr& oEnv, const ado::Recordset& rsCur, widgets
                     QObject* frmParentShow) {
     QElapsedTimer clock;
     clock.start();
-    Hourglass hourglass;
+    ui::WaitCursor hourglass; // restored however the request ends
     SessionState& s = Session();
     try {
         if (!oEnv)
@@ -144,7 +138,9 @@ void EditFormSingle(const CodeEnvPtr& oEnv, const ado::Recordset& rsCur, widgets
             form->setKey(key);
             try {
                 s.gcolRunning.Add(QPointer<QObject>(form->window()), key);
-            } catch (const vb::Error&) {}
+            } catch (const vb::Error&) {
+                // The form opens untracked: only the bringing forward of a second open of it is lost.
+            }
         }
         form->setOGlobalEnv(oEnv);
         RecordFormOpen open{rsCur, strFormInstance, nBeginTime, frmCallingScreen, grGrid, frmParentShow};
@@ -265,7 +261,9 @@ void RekeyRecordForm(const QString& strOldKey, vb::Collection<QPointer<QObject>>
         colRunning.Remove(strOldKey);
         form->setKey(newKey);
         colRunning.Add(item, newKey);
-    } catch (const vb::Error&) {}
+    } catch (const vb::Error&) {
+        // The form keeps its old key: only the bringing forward of a second open of it is lost.
+    }
 }
 
 } // namespace modMain

@@ -13,7 +13,9 @@ using widgets::StripStyle;
 void ClearButtons(widgets::ButtonStrip& toolbar) {
     try {
         toolbar.clear();
-    } catch (const vb::Error&) {}
+    } catch (const vb::Error&) {
+        // Buttons left over are replaced by the next load.
+    }
 }
 
 void BuildSingleToolbar(const QString& style, widgets::ButtonStrip& toolbar, const QList<QPixmap>& images) {

@@ -256,7 +256,9 @@ void CLang::InitLangFromTable(const ado::Connection& conn) {
     }
     try {
         rs.Close();
-    } catch (const vb::Error&) {}
+    } catch (const vb::Error&) {
+        // Already closed; the texts read so far stay in use.
+    }
 }
 
 namespace modMain {

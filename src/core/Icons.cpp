@@ -178,7 +178,9 @@ void ShowProgramIcon(PictureBox* box, QLabel* image) {
     try {
         if (drawProgramIcon(box, 32, win::vbButtonShadow, 28) && image)
             image->setPixmap(QPixmap::fromImage(box->currentImage().copy(0, 0, 32, 32)));
-    } catch (const vb::Error&) {}
+    } catch (const vb::Error&) {
+        // The box keeps its picture; looks only.
+    }
 }
 
 } // namespace modMain

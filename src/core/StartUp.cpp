@@ -52,7 +52,9 @@ struct StartWindows {
                 try {
                     com::SetProperty(icons.get(), QStringLiteral("strCmd"), QStringLiteral("SPLASH_OFF"));
                     com::CallMethod(icons.get(), QStringLiteral("Run"));
-                } catch (const vb::Error&) {}
+                } catch (const vb::Error&) {
+                    // An icon library that cannot close the splash leaves it to close with the library.
+                }
                 icons.reset();
             }
             unload(g_ide);
@@ -80,7 +82,7 @@ bool RunningFromIDE() { return !qEnvironmentVariableIsEmpty("QZ_DEVELOPER"); }
 void Main() {
     SessionState& s = Session();
     StartWindows windows;
-    ui::BeginWait();
+    ui::WaitCursor wait;
     try {
         s.gbInteractive = true;
         ParseCommandLine();
@@ -131,10 +133,10 @@ void Main() {
         form->ShowForm(); // may have deleted the form when the log-on failed
         s.gbUserGiven = false;
         windows.close(s.gbInteractive);
-        ui::EndWait();
+        wait.reset();
     } catch (const std::exception& e) {
         const auto* error = dynamic_cast<const vb::Error*>(&e);
-        ui::EndWait();
+        wait.reset();
         ui::MsgBox(QStringLiteral("Main Error.\r") + (error ? error->description() : QString::fromUtf8(e.what())),
                    ui::vbCritical, ProgramName());
         windows.close(s.gbInteractive);

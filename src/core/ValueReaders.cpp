@@ -79,8 +79,24 @@ qint32 ReadLongValue(const ado::Field& field, qint32 defaultValue, bool showErro
 }
 
 bool ReadBooleanValue(const ado::Recordset* rs, const QString& column, bool showErrors) {
+    return ReadBooleanValueFrom([&] { return currentValue(rs, column); }, column, showErrors);
+}
+
+QString ReadStringValueFrom(const std::function<QVariant()>& read, const QString& column, const QString& defaultValue,
+                            bool showErrors) {
+    return readString(
+        read, [&] { return column; }, defaultValue, showErrors);
+}
+
+qint32 ReadLongValueFrom(const std::function<QVariant()>& read, const QString& column, qint32 defaultValue,
+                         bool showErrors) {
+    return readLong(
+        read, [&] { return column; }, defaultValue, showErrors);
+}
+
+bool ReadBooleanValueFrom(const std::function<QVariant()>& read, const QString& column, bool showErrors) {
     try {
-        const QVariant v = currentValue(rs, column);
+        const QVariant v = read();
         if (v.isValid() && !vb::IsNull(v))
             return vb::CLng(v) != 0;
     } catch (const std::exception& e) {

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
+#include <functional>
 
 namespace ado {
 class Field;
@@ -28,6 +29,13 @@ qint32 ReadLongValue(const ado::Field& field, qint32 defaultValue, bool showErro
 // True when the value rounded half to even is not 0 (0.5 is false); false for Null and the
 // end of the rows. On failure false (box with showErrors).
 bool ReadBooleanValue(const ado::Recordset* rs, const QString& column, bool showErrors);
+// The same rules on a value got by `read` (which may throw), for values that come from
+// elsewhere than a recordset (a form's controls); `column` names it in the box.
+QString ReadStringValueFrom(const std::function<QVariant()>& read, const QString& column, const QString& defaultValue,
+                            bool showErrors);
+qint32 ReadLongValueFrom(const std::function<QVariant()>& read, const QString& column, qint32 defaultValue,
+                         bool showErrors);
+bool ReadBooleanValueFrom(const std::function<QVariant()>& read, const QString& column, bool showErrors);
 // The column's date (a date value or a text that reads as one; numbers are not dates),
 // else the default. A failure always shows an information box and gives the default.
 QDateTime ReadDateValue(const ado::Recordset* rs, const QString& column, const QDateTime& defaultValue);

@@ -144,9 +144,8 @@ void frmAbout::Label1Click(int index) {
     const QString target = LinkTarget(index);
     if (target.isEmpty())
         return;
-    ui::BeginWait();
+    ui::WaitCursor wait;
     CShellExecute().LaunchShell(this, target, QStringLiteral("open"));
-    ui::EndWait();
 }
 
 bool frmAbout::eventFilter(QObject* watched, QEvent* event) {

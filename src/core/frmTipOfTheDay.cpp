@@ -112,7 +112,9 @@ void frmTipOfTheDay::CheckIfTipsExist(const ado::Connection& conCur, bool blnDev
         ado::Recordset rs = openTips(conCur, blnDeveSystem);
         Session().gbTipsExist = rs.RecordCount() > 0;
         rs.Close();
-    } catch (const vb::Error&) {}
+    } catch (const vb::Error&) {
+        // No tips to read: none are offered.
+    }
 }
 
 frmTipOfTheDay* frmTipOfTheDay::ShowForm(QWidget* frmParent, const ado::Connection& conCur, bool blnDeveSystem) {
@@ -167,7 +169,6 @@ void frmTipOfTheDay::OpenLink(const QString& markup) {
     const QString target = CHtml().LinkTarget(markup);
     if (target.trimmed().isEmpty())
         return;
-    ui::BeginWait();
+    ui::WaitCursor wait;
     CShellExecute().LaunchShell(this, target, QStringLiteral("open"));
-    ui::EndWait();
 }

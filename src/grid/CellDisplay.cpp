@@ -85,7 +85,9 @@ void FormatGridRow(widgets::GridRowData& RowBuffer, widgets::GridControl& grid, 
         catalog::FormatCatalogGridRow(*view, grid, RowBuffer, oEnv.strRowFormat(), oEnv.FormRows(), &fields,
                                       strFormInstance, nBeginTime);
         GetFieldDisplayText(grid, RowBuffer, oEnv);
-    } catch (const std::exception&) {}
+    } catch (const std::exception&) {
+        // The row shows its values unformatted; the stored row is untouched.
+    }
 }
 
 void GetFieldDisplayText(widgets::GridControl& grid, widgets::GridRowData& RowBuffer, const cCodeEnv& oEnv) {
@@ -119,7 +121,9 @@ void GetFieldDisplayText(widgets::GridControl& grid, widgets::GridRowData& RowBu
                     break;
                 default: break;
             }
-        } catch (const std::exception&) {}
+        } catch (const std::exception&) {
+            // The cell shows its value without the picture; the stored row is untouched.
+        }
     }
 }
 

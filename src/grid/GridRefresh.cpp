@@ -30,7 +30,9 @@ std::optional<widgets::GridRowData> GetGridRowData(widgets::GridControl& grid, l
 void BindGridRecordset(widgets::GridControl& grid, const ado::Recordset& rs) {
     try {
         grid.setAdoRecordset(rs);
-    } catch (const std::exception&) {}
+    } catch (const std::exception&) {
+        // The grid keeps the rows it shows; the next refresh binds again.
+    }
 }
 
 void RefreshGrid(widgets::GridControl& grid, int nMode, const QString& strNewSource) {
@@ -62,7 +64,9 @@ void RefreshGrid(widgets::GridControl& grid, int nMode, const QString& strNewSou
         if (column > 0 && grid.row() > 0)
             grid.setCol(column);
         RestoreGridPosition(grid);
-    } catch (const std::exception&) {}
+    } catch (const std::exception&) {
+        // The grid keeps the rows it shows; only the position is not restored.
+    }
 }
 
 void RestoreGridPosition(widgets::GridControl& grid) {
@@ -73,7 +77,9 @@ void RestoreGridPosition(widgets::GridControl& grid) {
         grid.applyGroupExpansion();
         if (grid.firstRow() != first)
             grid.setFirstRow(first);
-    } catch (const std::exception&) {}
+    } catch (const std::exception&) {
+        // Groups stay as they are drawn; no rows are touched.
+    }
 }
 
 bool HasComputedColumns(const ado::Recordset& rs) {
@@ -122,7 +128,9 @@ void RefreshGridAfterUpdate(const QVariant& Bookmark, bool& bMoveFailed, bool bD
             : bDelete                 ? RefreshRebind
                                       : RefreshRefetch;
         RefreshGrid(grGrid, mode);
-    } catch (const std::exception&) {}
+    } catch (const std::exception&) {
+        // The grid keeps the rows it shows; the write itself has already been reported or made.
+    }
 }
 
 void UnloadGridArray(DropDownGridArray& grArray) {
@@ -134,7 +142,9 @@ void UnloadGridArray(DropDownGridArray& grArray) {
             }
             if (i > 0)
                 grArray.Unload(i);
-        } catch (const std::exception&) {}
+        } catch (const std::exception&) {
+            // A grid that cannot be emptied goes with its window.
+        }
     }
 }
 

@@ -161,7 +161,9 @@ void SizeDropDownToColumns(widgets::GridControl& grid, qint32 nMaxWidth) {
         const int height = grid.headerHeightTwips() + grid.rowHeightTwips() * rows + 2 * win::PixelsToTwips(1);
         grid.resize(grid.width(), widgets::twipsToPixels(height));
         grid.resize(widgets::twipsToPixels(int(width)), grid.height());
-    } catch (const std::exception&) {}
+    } catch (const std::exception&) {
+        // The grid keeps its size; looks only.
+    }
 }
 
 } // namespace modMain

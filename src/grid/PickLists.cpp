@@ -119,7 +119,9 @@ void ReloadGridPickLists(int nGrid, const std::vector<widgets::GridControl*>& gr
         if (wasOn)
             grid.setRedraw(true);
         ui::DoEvents();
-    } catch (const std::exception&) {}
+    } catch (const std::exception&) {
+        // Drop-downs that stay attached are replaced by the next load.
+    }
     LoadPickList(grid, grArray, strFormInstance, oEnv, nBeginTime, nGrid + 1, frmCur, frmCallingScreen);
 }
 

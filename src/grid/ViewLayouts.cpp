@@ -131,7 +131,9 @@ void applyCardStyle(widgets::GridControl& grid, const QString& prefix) {
     const auto attempt = [](const std::function<void()>& step) {
         try {
             step();
-        } catch (const std::exception&) {}
+        } catch (const std::exception&) {
+            // A card setting the grid refuses keeps the grid's own; no data is touched.
+        }
     };
     attempt([&] { grid.setRedraw(false); });
     attempt([&] {
@@ -275,7 +277,9 @@ void SetCardViewTexts(widgets::GridControl& grid) {
     applyCardStyle(grid, QStringLiteral("Card"));
     try {
         grid.setRedraw(true);
-    } catch (const std::exception&) {}
+    } catch (const std::exception&) {
+        // The next change of view redraws.
+    }
 }
 
 void SetHeaderViewTexts(widgets::GridControl& grid, qint32 nDescColumn) {
@@ -283,7 +287,9 @@ void SetHeaderViewTexts(widgets::GridControl& grid, qint32 nDescColumn) {
     for (int c = 1; c <= grid.columnCount(); ++c) {
         try {
             grid.column(c)->setVisible(c == nDescColumn);
-        } catch (const std::exception&) {}
+        } catch (const std::exception&) {
+            // The column keeps its visibility; no data is touched.
+        }
     }
 }
 

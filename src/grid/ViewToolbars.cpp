@@ -58,7 +58,9 @@ void placeOver(QWidget& control, const widgets::ButtonStrip& strip, const QStrin
         if (control.parentWidget())
             at = control.parentWidget()->mapFromGlobal(at);
         control.setGeometry(at.x(), at.y(), win::TwipsToPixels(r.width()), heightPx >= 0 ? heightPx : control.height());
-    } catch (const std::exception&) {}
+    } catch (const std::exception&) {
+        // The control keeps its place; looks only.
+    }
 }
 
 } // namespace

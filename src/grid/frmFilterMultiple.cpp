@@ -128,7 +128,9 @@ QString frmFilterMultiple::ShowForm(const QString& strSearch, const QString& str
         m_grid->setAdoRecordset(m_rs);
         modMain::ApplyGridFonts(*m_grid);
         m_grid->setTag(grPick.tag());
-    } catch (const std::exception&) {}
+    } catch (const std::exception&) {
+        // The list opens empty; the user cancels or types the value.
+    }
     m_txtFilter->setText(strSearch);
     m_strFilterDD = strFilterDD;
 
@@ -140,7 +142,9 @@ QString frmFilterMultiple::ShowForm(const QString& strSearch, const QString& str
             if (!m_matches.contains(key))
                 m_matches.insert(key, fieldText(walk, m_nDisplay - 1));
         }
-    } catch (const std::exception&) {}
+    } catch (const std::exception&) {
+        // No matches to mark: every value shows as present.
+    }
     try {
         if (std::optional<ado::Recordset> searched = grGrid.adoRecordset(); searched && column) {
             ado::Recordset clone = searched->Clone();
@@ -169,7 +173,9 @@ QString frmFilterMultiple::ShowForm(const QString& strSearch, const QString& str
                     m_present.insert(value);
             }
         }
-    } catch (const std::exception&) {}
+    } catch (const std::exception&) {
+        // No matches to mark: every value shows as present.
+    }
 
     try {
         m_tabs->blockSignals(true);
@@ -188,7 +194,9 @@ QString frmFilterMultiple::ShowForm(const QString& strSearch, const QString& str
             m_grid->addFormatStyle(QStringLiteral("NOT_PRESENT"));
         m_grid->formatStyle(QStringLiteral("NOT_PRESENT"))->foreColor = int(win::vbButtonShadow);
         m_grid->stylesChanged();
-    } catch (const std::exception&) {}
+    } catch (const std::exception&) {
+        // Looks only: the tabs and the grid keep their sizes and styles.
+    }
     placeGrid();
     if (QAbstractItemView* view = m_grid->tableView())
         view->viewport()->installEventFilter(this);
@@ -210,7 +218,9 @@ void frmFilterMultiple::ChooseCurrentRow() {
         m_strChosen = fieldText(m_rs, m_nBound - 1);
         m_bChosen = true;
         accept();
-    } catch (const std::exception&) {}
+    } catch (const std::exception&) {
+        // Nothing is chosen: the list stays open for another choice or Cancel.
+    }
 }
 
 void frmFilterMultiple::tabClicked() {
@@ -223,7 +233,9 @@ void frmFilterMultiple::tabClicked() {
         const QString filter = TabFilter(m_strFilterDD, field, caption);
         m_rs.setFilter(filter.isEmpty() ? QVariant(0) : QVariant(filter));
         modMain::BindGridRecordset(*m_grid, m_rs);
-    } catch (const std::exception&) {}
+    } catch (const std::exception&) {
+        // The list keeps its rows; another tab can be chosen.
+    }
 }
 
 QString frmFilterMultiple::SelectedRowsText() const {

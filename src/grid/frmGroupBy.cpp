@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <optional>
 
 #include <vector>
 
@@ -192,32 +193,27 @@ void GroupSortDialog::write(GridControl& grid) {
 
 void GroupSortDialog::run(GridControl& grid) {
     const bool group = m_kind == GroupBy;
-    bool waiting = false;
+    std::optional<ui::WaitCursor> waiting;
     try {
         setCaptions();
         fill(grid);
         m_ok = false;
         viewdlg::showModal(this);
         if (m_ok && differs(grid)) {
-            ui::BeginWait();
-            waiting = true;
+            waiting.emplace();
             write(grid);
             if (!group && grid.rowCount() > 0)
                 grid.regroup();
-            if (!group) {
-                waiting = false;
-                ui::EndWait();
-            }
+            if (!group)
+                waiting.reset();
         }
         if (group) {
             grid.options().defaultGroupExpansion = cboExpand->currentData().toInt() == 0 ? 0 : 1;
             grid.applyGroupExpansion();
         }
-        if (waiting)
-            ui::EndWait();
+        waiting.reset();
     } catch (const vb::Error& e) {
-        if (waiting)
-            ui::EndWait();
+        waiting.reset();
         hide();
         ui::MsgBox((group ? QStringLiteral("Group grid error.\r") : QStringLiteral("Sort Grid Error.\r")) +
                        e.description(),

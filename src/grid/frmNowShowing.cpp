@@ -214,7 +214,9 @@ void frmNowShowing::ShowForm(PickHost* frmCur, cCodeEnv& oEnv, catalog::RecordFo
     long count = -1;
     try {
         count = rs->RecordCount();
-    } catch (const vb::Error&) {}
+    } catch (const vb::Error&) {
+        // Count unknown: the find box shows, as for a long list.
+    }
     const bool find = count < 0 || count > 15;
     rsData = rs->Clone();
 

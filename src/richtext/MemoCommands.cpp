@@ -45,9 +45,8 @@ void saveAs(RichTextEdit* tx, QWidget* owner) {
                             QString(), path, extension);
     if (path.isEmpty())
         return;
-    ui::BeginWait();
+    ui::WaitCursor wait;
     SaveMemoFile(tx, path, MemoFileFormat(extension));
-    ui::EndWait();
 }
 
 void load(RichTextEdit* tx, QWidget* owner) {
@@ -58,9 +57,8 @@ void load(RichTextEdit* tx, QWidget* owner) {
         QString(), path, extension);
     if (path.isEmpty() || !modMain::FileExists(path))
         return;
-    ui::BeginWait();
+    ui::WaitCursor wait;
     LoadMemoFile(tx, path, MemoFileFormat(extension));
-    ui::EndWait();
 }
 
 void print(RichTextEdit* tx, QWidget* owner) {

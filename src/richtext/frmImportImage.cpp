@@ -41,12 +41,6 @@ void removeViewedFiles() {
     viewed().clear();
 }
 
-// The hourglass while a picture is read, converted or written.
-class Hourglass {
-public:
-    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Hourglass() { QApplication::restoreOverrideCursor(); }
-};
 
 // An empty field holds no bytes or the one zero byte of a deleted picture.
 bool isEmptyField(const QByteArray& bytes) { return bytes.size() <= 1; }
@@ -80,7 +74,7 @@ bool frmImportImage::ShowForm(qint32, qint32 lngOptIdx, QWidget* parent, QByteAr
 }
 
 QByteArray frmImportImage::AddPages(const QByteArray& field, const imaging::Picture& pages) {
-    Hourglass wait;
+    ui::WaitCursor wait;
     const modMain::LoadedPicture holder = modMain::LoadPicture(field);
     const QString type = holder.description.size() < 4 ? QStringLiteral("TIF") : holder.description.left(3);
     imaging::Picture all;
@@ -120,7 +114,7 @@ bool frmImportImage::importFile(QWidget* parent, QByteArray& bytCur) {
     const QByteArray bytes = modMain::ReadFileBytes(path);
     modMain::LoadedPicture loaded;
     {
-        Hourglass wait;
+        ui::WaitCursor wait;
         loaded = modMain::LoadPicture(bytes);
     }
     if (loaded.type.isEmpty()) {
@@ -140,7 +134,7 @@ bool frmImportImage::importScanner(QWidget* parent, QByteArray& bytCur) {
         return false;
     QImage image;
     {
-        Hourglass wait;
+        ui::WaitCursor wait;
         image = imaging::scan(device);
     }
     if (image.isNull())
@@ -214,7 +208,7 @@ QRect frmImportImage::PlacePicture(const QSize& usable, const QSize& pixels) {
 }
 
 bool frmImportImage::WritePicturePdf(const QByteArray& bytes, const QString& path) {
-    Hourglass wait;
+    ui::WaitCursor wait;
     const modMain::LoadedPicture loaded = modMain::LoadPicture(bytes);
     if (loaded.type.isEmpty())
         return false;

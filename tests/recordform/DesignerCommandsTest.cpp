@@ -1,5 +1,5 @@
-// The designer's commands on a catalog row: the settings read from the form, the quick
-// build's check, and TEST building the catalog and opening it on a new record.
+// The designer's commands on a catalog row: the quick build's check, and TEST building the
+// catalog and opening it on a new record.
 #include "RecordCycleFixture.h"
 
 #include "catalog/CodeEnvCollection.h"
@@ -7,43 +7,11 @@
 #include "commands/RecordFormHost.h"
 #include "platform/widgets/inputs/MaskedEdit.h"
 #include "platform/widgets/toolbar/ToolbarManager.h"
-#include "recordform/form/DesignerCommands.h"
 
 using namespace cycletest;
 using recordform::frmSingle;
 
 namespace {
-
-catalog::CatalogBuildSettings readRow(const QHash<QString, QVariant>& row) {
-    return recordform::ReadCatalogRow([&](const char* c) { return row.value(QLatin1String(c), QString()); });
-}
-
-TEST(DesignerRow, TypeDependentColumnsAreReadOnlyForTheirType) {
-    const QHash<QString, QVariant> row = {{"qzCatalogId", 30},           {"qzDescriptionColumn", 0},
-                                          {"qzFilter", "Active = 1"},    {"qzWebSettingId", 4},
-                                          {"qzObjectFlag", true},        {"qzIconIndex", 9},
-                                          {"qzIconSortOrder", 2},        {"qzButtonGroup", 3},
-                                          {"qzDropDownLinkColumnId", 5}, {"qzDropDownLinkReplaceColumnId", 6},
-                                          {"qzEnforceValidation", true}, {"qzLockColumns", 2}};
-    auto with = [&](const QString& type) {
-        QHash<QString, QVariant> r = row;
-        r.insert("qzCatalogType", type);
-        return readRow(r);
-    };
-    const auto m = with("M"), lower = with("m"), c = with("C");
-    EXPECT_EQ(m.mCat, 30);
-    EXPECT_EQ(m.lngDescColumn, 1);
-    EXPECT_EQ(m.nLockColumns, 2);
-    EXPECT_EQ(m.strFilter, "Active = 1");
-    EXPECT_EQ(std::tuple(m.lngSchedule, m.bObjectFlag, m.nIcon, m.lngIconSort, m.lngButtonGroup),
-              std::tuple(4L, true, 9L, 2L, 3L));
-    EXPECT_EQ(std::tuple(m.lngLinkCol, m.lngLinkRepCol, m.blnEnforce), std::tuple(0L, 0L, false));
-    EXPECT_EQ(lower.strFilter, "");
-    EXPECT_EQ(std::tuple(lower.lngSchedule, lower.bObjectFlag, lower.nIcon, lower.lngIconSort, lower.lngButtonGroup),
-              std::tuple(0L, false, 1L, 0L, 0L));
-    EXPECT_EQ(std::tuple(c.lngLinkCol, c.lngLinkRepCol, c.blnEnforce), std::tuple(5L, 6L, true));
-    EXPECT_EQ(c.nIcon, 1);
-}
 
 class Designer : public Cycle {
 protected:

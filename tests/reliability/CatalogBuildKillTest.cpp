@@ -6,6 +6,7 @@
 #include "catalog/seed/CreateDatabase.h"
 #include "platform/ado/Field.h"
 #include "platform/ado/Recordset.h"
+#include "platform/ado/SqlDialect.h"
 #include "platform/vb/Convert.h"
 #include "platform/vb/Variant.h"
 #include "platform/zip/Archive.h"

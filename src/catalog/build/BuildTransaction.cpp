@@ -10,7 +10,9 @@ BuildTransaction::BuildTransaction(const ado::Connection& conn) : m_conn(conn) {
     try {
         m_conn.BeginTrans();
         m_open = true;
-    } catch (const std::exception&) {}
+    } catch (const std::exception&) {
+        // Statements then run on their own (see the header); the next one meets the same fault and reports it.
+    }
 }
 
 void BuildTransaction::Commit() {
@@ -22,7 +24,9 @@ void BuildTransaction::Rollback() {
     try {
         if (std::exchange(m_open, false))
             m_conn.RollbackTrans();
-    } catch (const std::exception&) {}
+    } catch (const std::exception&) {
+        // The build reports the failure that led here; an unfinished transaction ends with the connection.
+    }
 }
 
 bool SaveBuildRow(ado::Recordset& rs, const QString& title) {

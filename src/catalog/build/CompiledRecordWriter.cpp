@@ -30,42 +30,6 @@ QString emptyValues(int n) { return QString(n - 1, QLatin1Char(',')); }
 
 } // namespace
 
-std::optional<CatalogBuildSettings> ReadCatalogBuildSettings(const ado::Connection& conn, bool bSystemMode,
-                                                             long nCatalog) {
-    modMain::OptionalRecordset rs = modMain::OpenCatalogInfo(nCatalog, conn, bSystemMode);
-    if (!rs || rs->IsEOF())
-        return std::nullopt;
-    CatalogBuildSettings s;
-    const auto str = [&](const char* c) { return readString(*rs, QLatin1String(c)); };
-    const auto num = [&](const char* c, qint32 def = 0) { return readLong(*rs, QLatin1String(c), def); };
-    s.mCat = num("qzCatalogId");
-    s.strCatalogType = str("qzCatalogType");
-    s.strDataSource = modMain::NormalizeWhitespace(str("qzDataSource"));
-    s.strFormGenerator = str("qzFormGenerator");
-    s.strTabs = str("qzTabs");
-    s.strToolbarName = str("qzToolbarName");
-    s.strRowFormat = str("qzFormatRowName");
-    s.strCollection = str("qzCollection");
-    s.nLockColumns = num("qzLockColumns");
-    s.lngDescColumn = num("qzDescriptionColumn", 1);
-    s.strDefaultGroupBy = str("qzGroupColumn");
-    s.strDisplayName = str("qzDisplayName");
-    if (s.strCatalogType == QLatin1String("M")) {
-        s.strFilter = str("qzFilter");
-        s.lngSchedule = num("qzWebSettingId");
-        s.nIcon = num("qzIconIndex", 1);
-        s.bObjectFlag = readBool(*rs, QStringLiteral("qzObjectFlag"));
-        s.lngIconSort = num("qzIconSortOrder");
-        s.lngButtonGroup = num("qzButtonGroup");
-    }
-    if (s.strCatalogType == QLatin1String("C")) {
-        s.lngLinkCol = num("qzDropDownLinkColumnId");
-        s.lngLinkRepCol = num("qzDropDownLinkReplaceColumnId");
-        s.blnEnforce = readBool(*rs, QStringLiteral("qzEnforceValidation"));
-    }
-    return s;
-}
-
 CompiledRecordWriter::CompiledRecordWriter(const ado::Connection& conn, bool bSystemFileSet)
     : m_conn(conn), m_bSystemFileSet(bSystemFileSet) {}
 
@@ -93,7 +57,9 @@ bool CompiledRecordWriter::WriteCatalogConfig(const CatalogBuildSettings& s, con
         if (rs) {
             try {
                 rs->CancelUpdate();
-            } catch (const std::exception&) {}
+            } catch (const std::exception&) {
+                // Nothing pending to cancel; the failure is reported below.
+            }
         }
         const auto* v = dynamic_cast<const vb::Error*>(&e);
         ui::MsgBox(QStringLiteral("ConfigCatalogXe Error\r") +
@@ -238,7 +204,9 @@ QString CompiledRecordWriter::BuildPickFields(long nLinkedCatalog, const QString
                          << encodeText(format) << encodeText(GetPickGridFormat(type, format)) << QString::number(width)
                          << QString::number(maxChars) << QString::number(displayChars) << QString::number(gridWidth);
             }
-        } catch (const std::exception&) {}
+        } catch (const std::exception&) {
+            // A linked catalog whose fields cannot be read builds without pick data, as one without fields does.
+        }
     }
     const QStringList values = {QString::number(linkCol),
                                 QString::number(replaceCol),
@@ -391,7 +359,9 @@ QString CompiledRecordWriter::BuildToolBarRecords(const QString& strToolbarName,
                 line += QStringLiteral(",,");
             lines << line;
         }
-    } catch (const std::exception&) {}
+    } catch (const std::exception&) {
+        // A tool row that cannot be read ends the walk; the buttons built so far stay in the record.
+    }
     count = int(lines.size());
     return lines.join(kCrLf);
 }

@@ -9,6 +9,7 @@
 //   w.setKeyFlags(flags);                       // key flags of the record source's columns
 //   if (auto s = catalog::ReadCatalogBuildSettings(conn, bSystemMode, 12)) w.WriteCatalogConfig(*s, layout);
 
+#include "catalog/build/CatalogBuildSettings.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
 
@@ -18,36 +19,6 @@
 #include <optional>
 
 namespace catalog {
-
-// The catalog settings the record carries, as the build passes them: values that only
-// one catalog type uses hold their neutral value for the other types.
-struct CatalogBuildSettings {
-    long mCat = 0;
-    QString strCatalogType;
-    QString strDataSource; // on one line (NormalizeWhitespace)
-    QString strFormGenerator; // selects the XG row
-    QString strTabs; // selects the XT rows
-    QString strToolbarName;
-    QString strRowFormat;
-    QString strCollection;
-    QString strFilter; // type M only
-    long lngSchedule = 0; // type M only
-    long nIcon = 1; // type M only
-    bool bObjectFlag = false; // type M only
-    long nLockColumns = 0;
-    long lngDescColumn = 1; // 0 read as 1
-    QString strDefaultGroupBy;
-    QString strDisplayName;
-    long lngIconSort = 0; // type M only
-    long lngLinkCol = 0; // type C only
-    long lngLinkRepCol = 0; // type C only
-    bool blnEnforce = false; // type C only
-    long lngButtonGroup = 0; // type M only
-};
-
-// The settings of a catalog row of the set; nothing when the row cannot be read.
-std::optional<CatalogBuildSettings> ReadCatalogBuildSettings(const ado::Connection& conn, bool bSystemMode,
-                                                             long nCatalog);
 
 // A result column of the catalog's record source and whether it is a key column.
 struct KeyFlag {

@@ -283,7 +283,9 @@ void frmBuildProc::BuildGridLayout(long mCat, widgets::GridLayout& grid, const a
     } catch (const std::exception& e) {
         try {
             firstRow(rsDetails);
-        } catch (const std::exception&) {}
+        } catch (const std::exception&) {
+            // The error is reported below; the details stay where they were.
+        }
         ui::MsgBox(QStringLiteral("Update Views:  Catalog Id ") + QString::number(mCat) + QLatin1Char('\r') +
                        ErrorDescription(e),
                    ui::vbExclamation);

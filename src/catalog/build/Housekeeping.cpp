@@ -184,7 +184,9 @@ void UpdateAllCatalogGroups(const ado::Connection& conn, bool bSystemMode) {
                 } catch (const std::exception&) {
                     try {
                         grants.CancelUpdate();
-                    } catch (const std::exception&) {}
+                    } catch (const std::exception&) {
+                        // The grant is written again by the next build; nothing pending to cancel.
+                    }
                 }
             }
         }

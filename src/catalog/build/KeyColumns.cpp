@@ -36,7 +36,9 @@ void frmBuildProc::ReadKeyColumns(const ado::Connection& conn, const QList<ado::
         }
         for (int i = 0; i < columns.size(); ++i)
             m_keyFlags[i].isKey = IsKey(columns.at(i), kind);
-    } catch (const std::exception&) {}
+    } catch (const std::exception&) {
+        // A source without key facts marks no column as a key; the record builds all the same.
+    }
 }
 
 bool frmBuildProc::IsKey(const ado::ColumnInfo& column, ado::ProviderKind kind) const {

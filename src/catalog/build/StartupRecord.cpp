@@ -81,7 +81,9 @@ void WriteStartupConfig(bool bSystemMode, const ado::Connection& m_conn) {
     } catch (const std::exception&) {
         try {
             rs->CancelUpdate();
-        } catch (const std::exception&) {}
+        } catch (const std::exception&) {
+            // Nothing pending to cancel; the previous start-up record stays in place.
+        }
     }
 }
 

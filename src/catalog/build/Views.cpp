@@ -189,7 +189,9 @@ void frmBuildProc::AddNewView(ado::Recordset& rsViews, long mCat, const QString&
                    ui::vbExclamation);
         try {
             rsViews.CancelUpdate();
-        } catch (const std::exception&) {}
+        } catch (const std::exception&) {
+            // The box above reported the failure; nothing is left pending to cancel.
+        }
         return;
     }
     SaveBuildRow(rsViews, QStringLiteral("Adding New View"));

@@ -308,7 +308,9 @@ void frmBuildProc::BuildField(int i, const CatalogBuildSettings& s, bool bSystem
 void frmBuildProc::CleanUp() {
     try {
         m_layout.clearColumns();
-    } catch (const std::exception&) {}
+    } catch (const std::exception&) {
+        // A layout already cleared has nothing left to lose.
+    }
     m_rsGenerator.reset();
     m_rsRowFormat.reset();
     m_rsTabs.reset();

@@ -8,6 +8,7 @@
 #include "catalog/seed/SystemSet.h"
 #include "platform/ado/Field.h"
 #include "platform/ado/Recordset.h"
+#include "platform/ado/SqlDialect.h"
 #include "platform/crypt/PasswordHash.h"
 #include "platform/vb/Error.h"
 
@@ -35,7 +36,9 @@ template <typename Work> void inTransaction(ado::Connection& conn, Work&& work) 
     } catch (...) {
         try {
             conn.RollbackTrans();
-        } catch (...) {}
+        } catch (...) {
+            // The failure that matters is rethrown below; nothing was committed either way.
+        }
         throw;
     }
 }
@@ -114,7 +117,9 @@ void createDatabase(const QString& connectionString, const QString& systemPasswo
         // The new database holds nothing of ours: it goes, so that a second try can make it.
         try {
             ado::Connection::DropDatabase(connectionString, userId, password);
-        } catch (const vb::Error&) {}
+        } catch (const vb::Error&) {
+            // The creation's own failure is rethrown below; a database that cannot be dropped is empty.
+        }
         throw;
     }
 }

@@ -9,6 +9,7 @@
 #include "core/CZipTool.h"
 #include "platform/ado/Field.h"
 #include "platform/ado/Recordset.h"
+#include "platform/ado/SqlDialect.h"
 #include "platform/crypt/PasswordHash.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Variant.h"

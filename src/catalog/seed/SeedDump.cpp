@@ -6,6 +6,7 @@
 #include "core/CZipTool.h"
 #include "platform/ado/Field.h"
 #include "platform/ado/Recordset.h"
+#include "platform/ado/SqlDialect.h"
 #include "platform/vb/Variant.h"
 
 #include <QRegularExpression>

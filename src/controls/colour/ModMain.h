@@ -38,7 +38,9 @@ template <class F> bool Trap(const char* module, const char* procedure, F&& body
 template <class F> void Quiet(F&& body) {
     try {
         body();
-    } catch (...) {}
+    } catch (...) {
+        // By design (see above): these steps repeat on the next resize, timer or close.
+    }
 }
 
 } // namespace TnColorCombo::modMain

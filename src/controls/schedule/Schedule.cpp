@@ -181,7 +181,9 @@ void Schedule::Terminate() {
     m_propertiesBusy = true;
     try {
         CloseAllFindWindows();
-    } catch (...) {}
+    } catch (...) {
+        // Find windows that cannot close go with the control.
+    }
     m_selectedItemId = 0;
     if (m_scheduleItems)
         m_scheduleItems->Clear(false);
@@ -260,7 +262,9 @@ void Schedule::Refresh() {
 void Schedule::ClrScreen() {
     try {
         m_picScreen->clear(m_backColor);
-    } catch (...) {}
+    } catch (...) {
+        // The next paint clears the screen again.
+    }
 }
 
 void Schedule::ResetSizes() {

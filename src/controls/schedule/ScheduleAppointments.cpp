@@ -89,7 +89,9 @@ void Schedule::DrawAppt(ScheduleCanvas& dc, CScheduleEl& el, bool selected, cons
             colour = listColour(false, el);
         if (colour >= 0)
             fill = colour;
-    } catch (...) {}
+    } catch (...) {
+        // No category colour: the appointment keeps its own.
+    }
     if (selected) {
         textColour = kHighlightText;
         fill = kHighlight;
@@ -98,19 +100,25 @@ void Schedule::DrawAppt(ScheduleCanvas& dc, CScheduleEl& el, bool selected, cons
     try {
         dc.rectangle(left, top, left + width, top + height, border);
         dc.rectangle(left + 1, top + 1, left + width - 1, top + height - 1, fill, fill);
-    } catch (...) {}
+    } catch (...) {
+        // Drawing only; the next paint draws it again.
+    }
     el.setDrawnLeft(left);
     el.setDrawnTop(top);
     try {
         if (markerNow)
             DrawApptIconsLeft(dc, el);
-    } catch (...) {}
+    } catch (...) {
+        // Drawing only; the next paint draws it again.
+    }
     try {
         const int flags = height - 5 > 22 ? Globals::DT_WORDBREAK
             : width > 60                  ? Globals::DT_SINGLELINE | Globals::DT_WORD_ELLIPSIS
                                           : Globals::DT_SINGLELINE;
         dc.text(el.DisplayText(), RECT{left + 11, top + 5, left + width - 1, top + height}, textColour, flags);
-    } catch (...) {}
+    } catch (...) {
+        // Drawing only; the next paint draws it again.
+    }
     try {
         int bar = -1;
         bool applies = false;
@@ -123,7 +131,9 @@ void Schedule::DrawAppt(ScheduleCanvas& dc, CScheduleEl& el, bool selected, cons
         }
         if (applies && bar >= 0)
             dc.rectangle(left, top, std::min(left + 5, left + width), top + height, border, bar);
-    } catch (...) {}
+    } catch (...) {
+        // Drawing only; the next paint draws it again.
+    }
     el.setDrawnLeft(left);
     el.setDrawnTop(top);
     el.setDrawnWidth(width);
@@ -166,5 +176,7 @@ void Schedule::MarkSharedPositions(ScheduleCanvas& dc, int first, int last) {
                 DrawApptIconsLeft(dc, *el);
             }
         }
-    } catch (...) {}
+    } catch (...) {
+        // Drawing only; the next paint draws it again.
+    }
 }

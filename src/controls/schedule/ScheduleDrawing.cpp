@@ -254,7 +254,9 @@ void Schedule::DrawHeaderCell(int left, int top, int right, int bottom, int text
         dc.edge(left, top, right, bottom, controls::PixelPainter::RaisedInner);
         const int inset = bottom - top == GetLineHeight + 4 ? 2 : 4;
         dc.text(text, RECT{left + 2, top + inset, right - 2, bottom - inset}, textColour, format);
-    } catch (...) {}
+    } catch (...) {
+        // Drawing only; the next paint draws it again.
+    }
 }
 
 void Schedule::DrawEventHeader() {

@@ -334,7 +334,9 @@ void ScheduleList::btnPagePrev_Click() {
             return;
         setDisplayDate(m_displayDate - 1);
         RefreshAfterDateSet();
-    } catch (...) {}
+    } catch (...) {
+        // The list stays on the date it shows.
+    }
 }
 
 void ScheduleList::btnPageNext_Click() {
@@ -343,5 +345,7 @@ void ScheduleList::btnPageNext_Click() {
             return;
         setDisplayDate(m_displayDate + 1);
         RefreshAfterDateSet();
-    } catch (...) {}
+    } catch (...) {
+        // The list stays on the date it shows.
+    }
 }

@@ -360,7 +360,9 @@ void Schedule::SetToolTipClear() {
     try {
         SetToolTip(QString(), 0, 0, 0, 0, 0, false, true);
         m_lblToolTip->hide();
-    } catch (...) {}
+    } catch (...) {
+        // A tip that cannot be cleared is replaced by the next one.
+    }
 }
 
 void Schedule::ShowLabelTip(const QString& text, int X, int Y, int anchor, QLabel* label) {
@@ -391,7 +393,9 @@ void Schedule::ShowLabelTip(const QString& text, int X, int Y, int anchor, QLabe
             label->show();
             label->raise();
         }
-    } catch (...) {}
+    } catch (...) {
+        // A tip that cannot be placed is not shown; the next move tries again.
+    }
 }
 
 void Schedule::GoFind() {
@@ -405,7 +409,9 @@ void Schedule::GoFind() {
                     shown->setWindowState(Qt::WindowNoState);
                 shown->activateWindow();
                 shown->setFocus();
-            } catch (...) {}
+            } catch (...) {
+                // The window stays open where it is; the user can bring it forward.
+            }
             return;
         }
         frmFind* find = frmFind::instance();

@@ -195,7 +195,7 @@ void frmConfirm::okClicked() {
 }
 
 void frmConfirm::runInstall() {
-    ui::BeginWait();
+    ui::WaitCursor wait;
     const QString picture = m_s.gstrCommonFilesDir + QStringLiteral("Brackenfold/wait.gif");
     if (QFileInfo(picture).isFile()) {
         m_movie = new QMovie(picture, QByteArray(), this);
@@ -214,7 +214,7 @@ void frmConfirm::runInstall() {
     if (m_movie)
         m_movie->stop();
     m_wait->hide();
-    ui::EndWait();
+    wait.reset();
     ui::DoEvents();
 }
 
@@ -279,9 +279,10 @@ void frmUninstall::uninstallClicked() {
     m_running = true;
     m_status->clear();
     m_msg->clear();
-    ui::BeginWait();
-    RunUninstall(m_s, this);
-    ui::EndWait();
+    {
+        ui::WaitCursor wait;
+        RunUninstall(m_s, this);
+    }
     m_running = false;
     m_ran = true;
     makeBold(m_status, 14);

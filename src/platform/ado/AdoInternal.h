@@ -7,6 +7,7 @@
 #include "platform/ado/Connection.h"
 #include "platform/ado/FilterExpression.h"
 #include "platform/ado/RowSet.h"
+#include "platform/ado/SqlDialect.h"
 
 #include "platform/vb/Error.h"
 

@@ -5,7 +5,7 @@
 
 #include "platform/ado/AdoTypes.h"
 #include "platform/ado/RowSet.h"
-#include "platform/ado/SqlDialect.h"
+#include "platform/ado/SqlTarget.h"
 
 #include <QHash>
 #include <QString>
@@ -45,6 +45,21 @@ public:
     virtual void setMaxRows(qint64 count) { Q_UNUSED(count); }
 };
 
+// The rows of one schema rowset, in the column order OpenSchema (Schema.cpp) declares.
+using SchemaRows = QList<QVariantList>;
+class Backend;
+
+// The schema rowsets as one engine's own catalog gives them, one hook per rowset, read by
+// plain SQL through any backend that reaches the engine (its own, or ODBC). Unqualified
+// names stay Null; restrictions are applied by the layer.
+struct SchemaHooks {
+    SchemaRows (*tables)(Backend&); // TABLE, VIEW or SYSTEM TABLE
+    SchemaRows (*columns)(Backend&);
+    SchemaRows (*primaryKeys)(Backend&);
+    SchemaRows (*foreignKeys)(Backend&);
+    SchemaRows (*views)(Backend&);
+};
+
 class Backend {
 public:
     virtual ~Backend() = default;
@@ -73,11 +88,20 @@ public:
     }
     // True when the server asked for the password given at the open and accepted it.
     virtual bool serverCheckedPassword() const { return false; }
+    // The schema rowsets of the engine this backend reaches.
+    virtual const SchemaHooks& schema() const = 0;
 };
 
 std::unique_ptr<Backend> openSqlite(const ConnectionParams& params);
 std::unique_ptr<Backend> openPostgres(const ConnectionParams& params);
 std::unique_ptr<Backend> openOdbc(const ConnectionParams& params);
+// A row of the columns rowset; type, size, precision and scale come from the declared type
+// as applyDeclaredType reads it. A column has a default when defaultValue is not Null.
+QVariantList schemaColumnRow(const QVariant& schema, const QVariant& table, const QVariant& column, int ordinal,
+                             const QVariant& defaultValue, bool nullable, const QString& declared);
+// The schema rowsets of each engine (sqlite/SqliteSchema.cpp, postgres/PostgresSchema.cpp).
+const SchemaHooks& sqliteSchema();
+const SchemaHooks& postgresSchema();
 // Creates the database named by "Initial Catalog" on the server of the parameters.
 void createPostgresDatabase(const ConnectionParams& params);
 void dropPostgresDatabase(const ConnectionParams& params);

@@ -318,7 +318,9 @@ void Connection::Close() {
     if (d->transactionLevel > 0) {
         try {
             d->backend->rollback();
-        } catch (const vb::Error&) {}
+        } catch (const vb::Error&) {
+            // Closing ends the engine's transaction anyway: its changes are discarded either way.
+        }
     }
     d->transactionLevel = 0;
     d->backend.reset();

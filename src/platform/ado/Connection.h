@@ -8,7 +8,7 @@
 // Failures throw vb::Error with the engine's own message; Errors() keeps the last ones.
 
 #include "platform/ado/AdoTypes.h"
-#include "platform/ado/SqlDialect.h"
+#include "platform/ado/SqlTarget.h"
 
 #include <QList>
 #include <QString>

@@ -4,6 +4,8 @@
 // IIF, True/False, * and ? wildcards in LIKE, Now(), Date()); every text the program
 // sends goes through TranslateSql for the engine it reaches.
 
+#include "platform/ado/SqlTarget.h"
+
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -12,9 +14,6 @@
 #include <QVariantList>
 
 namespace ado {
-
-// The engine a text is sent to (an ODBC connection names the engine behind its driver).
-enum class SqlTarget { Sqlite, Postgres };
 
 // The tables, views and columns of one database as it spells them, so that names written
 // in any case reach PostgreSQL, whose quoted names heed case, in the stored spelling.

@@ -3,7 +3,7 @@
 // engines: conversions, Format, DatePart, spread and first/last aggregates, CONVERT,
 // concat. Internal to the data layer.
 
-#include "platform/ado/SqlDialect.h"
+#include "platform/ado/SqlTarget.h"
 
 #include <QStringList>
 #include <optional>

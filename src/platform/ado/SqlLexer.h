@@ -10,7 +10,7 @@
 // PostgreSQL: E'...' (backslash escapes), $$...$$ and $tag$...$tag$, nested /* /* */ */.
 // A run without its end runs to the end of the text, as the engine reads it.
 
-#include "platform/ado/SqlDialect.h"
+#include "platform/ado/SqlTarget.h"
 
 #include <QString>
 

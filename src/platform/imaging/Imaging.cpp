@@ -155,7 +155,9 @@ void Picture::resize(const QSize& pixels) {
         for (Magick::Image& page : data->pages)
             page.resize(geometry);
         d = data;
-    } catch (const std::exception&) {}
+    } catch (const std::exception&) {
+        // The picture keeps its size; the copy is dropped.
+    }
 }
 
 void Picture::append(const Picture& other) {

@@ -4,10 +4,10 @@
 // all build into the application's set.
 
 #include "recordform/form/frmSingle.h"
-#include "recordform/form/DesignerCommands.h"
 
 #include "catalog/CodeEnvCollection.h"
 #include "catalog/CodeEnvFields.h"
+#include "catalog/build/CatalogBuildSettings.h"
 #include "catalog/build/frmBuild.h"
 #include "catalog/build/frmBuildProc.h"
 #include "catalog/cCodeEnv.h"
@@ -23,44 +23,10 @@
 
 namespace recordform {
 
-catalog::CatalogBuildSettings ReadCatalogRow(const std::function<QVariant(const char* column)>& value) {
-    auto text = [&](const char* c) { return value(c).toString(); };
-    auto number = [&](const char* c) { return long(value(c).toDouble()); };
-    auto flag = [&](const char* c) { return value(c).toBool(); };
-    catalog::CatalogBuildSettings s;
-    s.mCat = number("qzCatalogId");
-    s.strDataSource = text("qzDataSource");
-    s.strFormGenerator = text("qzFormGenerator");
-    s.strTabs = text("qzTabs");
-    s.strCatalogType = text("qzCatalogType");
-    s.nLockColumns = number("qzLockColumns");
-    s.strRowFormat = text("qzFormatRowName");
-    s.lngDescColumn = number("qzDescriptionColumn");
-    if (s.lngDescColumn == 0)
-        s.lngDescColumn = 1;
-    s.strToolbarName = text("qzToolbarName");
-    s.strCollection = text("qzCollection");
-    s.strDisplayName = text("qzDisplayName");
-    s.strDefaultGroupBy = text("qzGroupColumn");
-    if (s.strCatalogType == QLatin1String("M")) {
-        s.strFilter = text("qzFilter");
-        s.lngSchedule = number("qzWebSettingId");
-        s.bObjectFlag = flag("qzObjectFlag");
-        s.nIcon = number("qzIconIndex");
-        s.lngIconSort = number("qzIconSortOrder");
-        s.lngButtonGroup = number("qzButtonGroup");
-    } else if (s.strCatalogType == QLatin1String("C")) {
-        s.lngLinkCol = number("qzDropDownLinkColumnId");
-        s.lngLinkRepCol = number("qzDropDownLinkReplaceColumnId");
-        s.blnEnforce = flag("qzEnforceValidation");
-    }
-    return s;
-}
-
 namespace {
 
 catalog::CatalogBuildSettings readCatalogRow(frmSingle& form) {
-    return ReadCatalogRow([&form](const char* column) {
+    return catalog::ReadCatalogBuildSettings([&form](const char* column) {
         qint32 type = 0;
         return form.FindControlValue(QLatin1String(column), type, false);
     });

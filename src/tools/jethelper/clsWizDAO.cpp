@@ -364,7 +364,9 @@ void clsWizDAO::ImportSyncDAOProperties(const QString& strTargetTable, const QSt
                 }
                 propertyTableReady = true;
                 setUserProperty(target, targetTable, tc->name, p);
-            } catch (const vb::Error&) {}
+            } catch (const vb::Error&) {
+                // A property the target cannot hold is left out; the table and its rows are copied all the same.
+            }
         }
     }
     if (!wanted.isEmpty()) {
@@ -377,7 +379,9 @@ void clsWizDAO::ImportSyncDAOProperties(const QString& strTargetTable, const QSt
                 for (auto w = wanted.cbegin(); w != wanted.cend(); ++w) {
                     try {
                         rebuildTable(target, targetTable, {{w.key(), w.value()}});
-                    } catch (const vb::Error&) {}
+                    } catch (const vb::Error&) {
+                        // That one change is left out; the table keeps its rows and the others are made.
+                    }
                 }
         }
     }

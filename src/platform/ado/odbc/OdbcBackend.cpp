@@ -209,6 +209,10 @@ public:
     void begin() override { autocommit(false); }
     void commit() override { endTransaction(SQL_COMMIT); }
     void rollback() override { endTransaction(SQL_ROLLBACK); }
+    // The catalog of the engine behind the driver, asked through the same connection.
+    const SchemaHooks& schema() const override {
+        return m_target == SqlTarget::Sqlite ? sqliteSchema() : postgresSchema();
+    }
 
     SQLHDBC dbc() const { return m_dbc; }
     int timeout() const { return m_timeout; }

@@ -98,6 +98,7 @@ public:
     ~PostgresBackend() override { PQfinish(m_conn); }
 
     SqlTarget target() const override { return SqlTarget::Postgres; }
+    const SchemaHooks& schema() const override { return postgresSchema(); }
     std::unique_ptr<Statement> prepare(const QString& sql) override {
         const QString head = sql.trimmed().left(6).toUpper();
         if (head.startsWith(QLatin1String("CREATE")) || head.startsWith(QLatin1String("ALTER")) ||

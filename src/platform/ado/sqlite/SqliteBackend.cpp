@@ -220,6 +220,7 @@ public:
     void begin() override { exec("BEGIN"); }
     void commit() override { exec("COMMIT"); }
     void rollback() override { exec("ROLLBACK"); }
+    const SchemaHooks& schema() const override { return sqliteSchema(); }
 
 private:
     void exec(const char* sql) {

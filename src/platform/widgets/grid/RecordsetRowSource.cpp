@@ -77,7 +77,9 @@ bool RecordsetRowSource::setValue(int row, int field, const QVariant& value, QSt
     } catch (const vb::Error& e) {
         try {
             m_rs.CancelUpdate();
-        } catch (const vb::Error&) {}
+        } catch (const vb::Error&) {
+            // The caller gets the write's own error below; nothing pending to cancel.
+        }
         if (error)
             *error = e.description();
         return false;

@@ -1,0 +1,96 @@
+// The schema rowsets of a PostgreSQL database, from information_schema (every schema but
+// the server's own).
+
+#include "platform/ado/Backend.h"
+#include "platform/vb/Variant.h"
+
+namespace ado::detail {
+
+namespace {
+
+const QVariant N = vb::Null();
+const QString userSchemas = QStringLiteral("NOT IN ('pg_catalog', 'information_schema', 'pg_toast')");
+
+SchemaRows tables(Backend& e) {
+    SchemaRows out;
+    for (const QVariantList& r :
+         queryRows(e,
+                   QStringLiteral("SELECT table_schema, table_name, table_type FROM information_schema.tables "
+                                  "WHERE table_schema ") +
+                       userSchemas + QStringLiteral(" ORDER BY table_name")))
+        out << QVariantList{N, r[0], r[1],
+                            r[2].toString() == QLatin1String("VIEW") ? QStringLiteral("VIEW") : QStringLiteral("TABLE"),
+                            N};
+    return out;
+}
+
+SchemaRows columns(Backend& e) {
+    SchemaRows out;
+    for (
+        const QVariantList& r : queryRows(
+            e,
+            QStringLiteral(
+                "SELECT table_schema, table_name, column_name, ordinal_position, column_default, is_nullable, data_type, udt_name, "
+                "character_maximum_length, numeric_precision, numeric_scale FROM information_schema.columns WHERE table_schema ") +
+                userSchemas + QStringLiteral(" ORDER BY table_name, ordinal_position"))) {
+        QString declared = r[6].toString() == QLatin1String("USER-DEFINED") ? r[7].toString() : r[6].toString();
+        if (!vb::IsNull(r[8]))
+            declared += QStringLiteral("(%1)").arg(r[8].toLongLong());
+        else if (declared == QLatin1String("numeric") && !vb::IsNull(r[9]))
+            declared += QStringLiteral("(%1,%2)").arg(r[9].toInt()).arg(r[10].toInt());
+        out << schemaColumnRow(r[0], r[1], r[2], r[3].toInt(), r[4], r[5].toString() == QLatin1String("YES"), declared);
+    }
+    return out;
+}
+
+SchemaRows primaryKeys(Backend& e) {
+    SchemaRows out;
+    for (
+        const QVariantList& r : queryRows(
+            e,
+            QStringLiteral(
+                "SELECT tc.table_schema, tc.table_name, kcu.column_name, kcu.ordinal_position, tc.constraint_name "
+                "FROM information_schema.table_constraints tc JOIN information_schema.key_column_usage kcu "
+                "ON kcu.constraint_name = tc.constraint_name AND kcu.table_schema = tc.table_schema AND kcu.table_name = tc.table_name "
+                "WHERE tc.constraint_type = 'PRIMARY KEY' AND tc.table_schema ") +
+                userSchemas + QStringLiteral(" ORDER BY tc.table_name, kcu.ordinal_position")))
+        out << QVariantList{N, r[0], r[1], r[2], r[3].toInt(), r[4]};
+    return out;
+}
+
+SchemaRows foreignKeys(Backend& e) {
+    SchemaRows out;
+    for (
+        const QVariantList& r : queryRows(
+            e,
+            QStringLiteral(
+                "SELECT kp.table_schema, kp.table_name, kp.column_name, kf.table_schema, kf.table_name, kf.column_name, "
+                "kf.ordinal_position, rc.update_rule, rc.delete_rule, rc.unique_constraint_name, rc.constraint_name "
+                "FROM information_schema.referential_constraints rc "
+                "JOIN information_schema.key_column_usage kf ON kf.constraint_name = rc.constraint_name AND kf.constraint_schema = rc.constraint_schema "
+                "JOIN information_schema.key_column_usage kp ON kp.constraint_name = rc.unique_constraint_name "
+                "AND kp.constraint_schema = rc.unique_constraint_schema AND kp.ordinal_position = kf.position_in_unique_constraint "
+                "ORDER BY kf.table_name, rc.constraint_name, kf.ordinal_position")))
+        out << QVariantList{N, r[0], r[1], r[2], N, r[3], r[4], r[5], r[6].toInt(), r[7], r[8], r[9], r[10]};
+    return out;
+}
+
+SchemaRows views(Backend& e) {
+    SchemaRows out;
+    for (const QVariantList& r :
+         queryRows(e,
+                   QStringLiteral("SELECT table_schema, table_name, view_definition, is_updatable "
+                                  "FROM information_schema.views WHERE table_schema ") +
+                       userSchemas + QStringLiteral(" ORDER BY table_name")))
+        out << QVariantList{N, r[0], r[1], r[2], N, r[3].toString() == QLatin1String("YES"), N};
+    return out;
+}
+
+} // namespace
+
+const SchemaHooks& postgresSchema() {
+    static const SchemaHooks hooks{tables, columns, primaryKeys, foreignKeys, views};
+    return hooks;
+}
+
+} // namespace ado::detail

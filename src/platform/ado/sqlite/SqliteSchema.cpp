@@ -1,0 +1,92 @@
+// The schema rowsets of an SQLite database, from sqlite_master and the table pragmas.
+
+#include "platform/ado/Backend.h"
+#include "platform/vb/Variant.h"
+
+namespace ado::detail {
+
+namespace {
+
+const QVariant N = vb::Null();
+
+SchemaRows tables(Backend& e) {
+    SchemaRows out;
+    for (const QVariantList& r : queryRows(
+             e, QStringLiteral("SELECT name, type FROM sqlite_master WHERE type IN ('table', 'view') ORDER BY name"))) {
+        const QString name = r[0].toString();
+        const QString type = r[1].toString() == QLatin1String("view")        ? QStringLiteral("VIEW")
+            : name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive) ? QStringLiteral("SYSTEM TABLE")
+                                                                             : QStringLiteral("TABLE");
+        out << QVariantList{N, N, name, type, N};
+    }
+    return out;
+}
+
+// The tables and views the pragmas are asked about (the engine's own tables left out).
+QStringList tableNames(Backend& e) {
+    QStringList out;
+    for (const QVariantList& r : tables(e))
+        if (r[3].toString() != QLatin1String("SYSTEM TABLE"))
+            out << r[2].toString();
+    return out;
+}
+
+SchemaRows columns(Backend& e) {
+    SchemaRows out;
+    for (const QString& t : tableNames(e)) {
+        for (const QVariantList& r :
+             queryRows(e,
+                       QStringLiteral(
+                           "SELECT cid, name, type, \"notnull\", dflt_value FROM pragma_table_info(?) ORDER BY cid"),
+                       {t})) {
+            out << schemaColumnRow(N, t, r[1], r[0].toInt() + 1, r[4], r[3].toInt() == 0, r[2].toString());
+        }
+    }
+    return out;
+}
+
+SchemaRows primaryKeys(Backend& e) {
+    SchemaRows out;
+    for (const QString& t : tableNames(e))
+        for (const QVariantList& r :
+             queryRows(e, QStringLiteral("SELECT name, pk FROM pragma_table_info(?) WHERE pk > 0 ORDER BY pk"), {t}))
+            out << QVariantList{N, N, t, r[0], r[1].toInt(), N};
+    return out;
+}
+
+SchemaRows foreignKeys(Backend& e) {
+    SchemaRows out;
+    for (const QString& t : tableNames(e)) {
+        for (const QVariantList& r :
+             queryRows(e,
+                       QStringLiteral("SELECT id, seq, \"table\", \"from\", \"to\", on_update, on_delete "
+                                      "FROM pragma_foreign_key_list(?) ORDER BY id, seq"),
+                       {t})) {
+            QVariant pkColumn = r[4];
+            if (vb::IsNull(pkColumn)) { // the referenced table's own key
+                const SchemaRows pk = queryRows(e, QStringLiteral("SELECT name FROM pragma_table_info(?) WHERE pk = ?"),
+                                                {r[2], r[1].toInt() + 1});
+                pkColumn = pk.isEmpty() ? N : pk[0][0];
+            }
+            out << QVariantList{N, N, r[2], pkColumn, N, N, t, r[3], r[1].toInt() + 1, r[5], r[6], N, N};
+        }
+    }
+    return out;
+}
+
+SchemaRows views(Backend& e) {
+    SchemaRows out;
+    for (const QVariantList& r :
+         queryRows(e, QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'view' ORDER BY name")))
+        out << QVariantList{N, N, r[0], r[1], N, false, N};
+    return out;
+}
+
+} // namespace
+
+const SchemaHooks& sqliteSchema() {
+    static const SchemaHooks hooks{tables, columns, primaryKeys, foreignKeys, views};
+    return hooks;
+}
+
+} // namespace ado::detail
