@@ -20,6 +20,13 @@ void RecordCycle::open(const ado::Recordset& source, bool adding) {
     }
 }
 
+void RecordCycle::finishOpening() {
+    m_bIgnoreChange = false;
+    m_form.ApplyFieldSetRules();
+    m_bLoading = false;
+    m_bSkipCompletion = false;
+}
+
 void RecordCycle::release() {
     m_rsForm = ado::Recordset();
     m_loadedRow.clear();

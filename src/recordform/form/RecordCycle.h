@@ -12,8 +12,6 @@
 #include <QVariant>
 #include <vector>
 
-class QCloseEvent;
-
 namespace recordform {
 
 class frmSingle;

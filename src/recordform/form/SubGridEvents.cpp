@@ -23,7 +23,6 @@
 #include "platform/widgets/tabs/TabStrip.h"
 #include "platform/win/Keys.h"
 
-#include <QApplication>
 #include <QDateTime>
 #include <QTimer>
 

@@ -32,7 +32,6 @@
 #include "platform/widgets/toolbar/ButtonStrip.h"
 #include "recordform/layout/FormControls.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSignalBlocker>

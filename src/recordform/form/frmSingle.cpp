@@ -199,10 +199,7 @@ void frmSingle::open(const RecordFormOpen& request, bool adding) {
         return;
     }
     auto finish = [this] {
-        m_cycle->setIgnoreChange(false);
-        ApplyFieldSetRules();
-        m_cycle->setLoading(false);
-        m_cycle->setSkipCompletion(false);
+        m_cycle->finishOpening();
         m_controls->RefreshTimePickers();
     };
     PlaceFloatingToolbars();
