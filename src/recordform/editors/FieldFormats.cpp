@@ -18,7 +18,9 @@ void SeparatorsFromSample(const QString& sample, QString& strThousands, QString&
 void GetLocaleSeparators(QString& strThousands, QString& strDecimal) {
     try {
         SeparatorsFromSample(vb::Format(-1234.56, QStringLiteral("Currency")), strThousands, strDecimal);
-    } catch (const vb::Error&) {}
+    } catch (const vb::Error&) {
+        // The separators stay as passed in; a mask then keeps the characters Format gave it.
+    }
 }
 
 void NormalizeMaskSeparators(const QString& strThousands, const QString& strDecimal, QString& strMask) {
@@ -47,7 +49,9 @@ void BuildNumberMask(QString& strFormat) {
             return s;
         };
         strFormat = part(1111111111111.22) + QLatin1Char(';') + part(-1111111111111.22);
-    } catch (const vb::Error&) {}
+    } catch (const vb::Error&) {
+        // strFormat stays as the designer wrote it, and the field uses that.
+    }
 }
 
 TextEditSettings TextEditRules(bool bCellFormat, const QString& strFormat, qint32 nHeightTwips) {

@@ -109,7 +109,7 @@ void frmSingle::CreateToolbar() {
             if (const DesignerButton* d = FindDesignerButton(command)) {
                 key = QString::fromLatin1(d->key);
                 caption = command;
-                enabled = !(m_bAddMode && key == QLatin1String("ID_SYS_FULL_BUILD"));
+                enabled = !(m_cycle->bAddMode() && key == QLatin1String("ID_SYS_FULL_BUILD"));
             } else if (catalog <= 0) {
                 caption = env.GetToolBarString(cCaption, r);
                 args << ModePairs(mode, env.GetToolBarString(cArgument, r), env.GetToolBarString(cTarget, r),
@@ -255,7 +255,9 @@ void frmSingle::PlaceFloatingToolbars() {
             bar->hide();
             bar->show();
         }
-    } catch (const vb::Error&) {}
+    } catch (const vb::Error&) {
+        // The floating bars stay where the toolbar host put them; every tool still works.
+    }
 }
 
 qint32 frmSingle::TlbSingleGetDockedHeight() {

@@ -127,7 +127,7 @@ void frmSingle::ConnectFieldEvents() {
                     QMetaObject::invokeMethod(
                         this,
                         [this, field = QPointer<FormControl>(c)] {
-                            if (field && isVisible() && m_nButtonInProgress == 0)
+                            if (field && isVisible() && m_cycle->nButtonInProgress() == 0)
                                 SayRefusedInput(field);
                         },
                         Qt::QueuedConnection);
@@ -172,7 +172,9 @@ void frmSingle::RaiseFieldEvent(int tokEvent, qint32 Index, qint32 typField, con
         QVariant v;
         m_env->qzEvents(tokEvent, qualifier, ctx, false, bSet, v);
         m_frmCallingScreen = ctx.frmCallingScreen;
-    } catch (const std::exception&) {}
+    } catch (const std::exception&) {
+        // The script host reports a failing script itself; the field keeps its value.
+    }
 }
 
 void frmSingle::ProcessPickit(int Index, int typField, ado::Recordset& rsPick) {
@@ -190,15 +192,15 @@ void frmSingle::OnFieldLostFocus(qint32 Index, qint32 typField) {
 }
 
 void frmSingle::OnFieldChange(qint32 Index, qint32 typField, bool bHasValue) {
-    if (m_bLoading)
+    if (m_cycle->bLoading())
         return;
     bool skip = false;
-    if (m_bSkipCompletion) {
-        m_bSkipCompletion = false;
+    if (m_cycle->bSkipCompletion()) {
+        m_cycle->setSkipCompletion(false);
         skip = bHasValue;
     }
-    const bool was = m_bIgnoreChange;
-    m_bIgnoreChange = true;
+    const bool was = m_cycle->bIgnoreChange();
+    m_cycle->setIgnoreChange(true);
     if (!was) {
         if (!skip && completes(typField)) {
             // A script behind the pick event may close the form.
@@ -215,12 +217,12 @@ void frmSingle::OnFieldChange(qint32 Index, qint32 typField, bool bHasValue) {
             SetDependentFields(n, bHasValue);
         }
     }
-    m_bIgnoreChange = was;
+    m_cycle->setIgnoreChange(was);
 }
 
 void frmSingle::OnFieldKeyDown(qint32, int KeyCode, int, qint32) {
     if (KeyCode == kDelete || KeyCode == kBackspace)
-        m_bSkipCompletion = true;
+        m_cycle->setSkipCompletion(true);
     else if (KeyCode == kEnter)
         focusNextChild();
 }
@@ -267,7 +269,9 @@ void frmSingle::DateFieldLostFocus(FormControl* c) {
         const QString format =
             r >= 0 && r <= m_env->CatDet.Top() ? m_env->CatDet.row(r).qzstrCellFormatDispEdit : QString();
         box->setDateFormat(format.isEmpty() ? QStringLiteral("Long Date") : format);
-    } catch (const std::exception&) {}
+    } catch (const std::exception&) {
+        // The field shows the date in the long format instead; its value is untouched.
+    }
 }
 
 bool frmSingle::SayRefusedInput(FormControl* c) {

@@ -110,7 +110,9 @@ void frmSingle::ResolvePickValue(qint32 nControlIndex, qint32 tokDataType, bool 
     int n = -1;
     try {
         n = m_env ? m_env->IXGetArrayIndex(nControlIndex, tokDataType) : -1;
-    } catch (const vb::Error&) {}
+    } catch (const vb::Error&) {
+        // n stays -1: no control of that kind, so there is no pick value to resolve.
+    }
     if (n < 0 || n >= m_controls->nFieldInfoCount)
         return;
     // The list and the form may go while a script behind On_FieldPicked runs.
@@ -132,11 +134,11 @@ void frmSingle::ResolvePickValue(qint32 nControlIndex, qint32 tokDataType, bool 
             fi.bPickValueEmpty = o.bPickValueEmpty;
             if (o.bComplete) {
                 FormControl* c = m_controls->ControlOf(n);
-                const bool was = m_bIgnoreChange;
-                m_bIgnoreChange = true;
+                const bool was = m_cycle->bIgnoreChange();
+                m_cycle->setIgnoreChange(true);
                 if (c && IsPickTextKind(fi.nKind))
                     showCompletion(c, o.strDisplay, int(o.nTyped));
-                m_bIgnoreChange = was;
+                m_cycle->setIgnoreChange(was);
                 ado::Recordset picked = *rs; // the form's own handle stays if a script closes it
                 ProcessPickit(nControlIndex, c ? c->Tag().toInt() : tokDataType, picked);
                 if (!alive)
@@ -171,11 +173,14 @@ void frmSingle::ShowPickList(qint32 Index, qint32 typField) {
             rsData = *list;
         catalog::RecordForm* calling = m_frmCallingScreen;
         ado::Recordset rsCur = GetCurrentRecordset();
-        frmNowShowing::instance().ShowForm(
-            this, *m_env, calling, m_bAddMode ? nullptr : &rsCur, array, Index, dd, fi.nPickLink, fi.nPickReplace,
-            fi.nSubCatalogId, expand(fi.strPickDataSource, ExpandMode::Sql), m_strFormInstance, m_nBeginTime, rsData);
+        frmNowShowing::instance().ShowForm(this, *m_env, calling, m_cycle->bAddMode() ? nullptr : &rsCur, array, Index,
+                                           dd, fi.nPickLink, fi.nPickReplace, fi.nSubCatalogId,
+                                           expand(fi.strPickDataSource, ExpandMode::Sql), m_strFormInstance,
+                                           m_nBeginTime, rsData);
         m_frmCallingScreen = dynamic_cast<ScriptRecordForm*>(calling);
-    } catch (const std::exception&) {}
+    } catch (const std::exception&) {
+        // A pop-up that cannot open leaves the field as typed; nothing was changed yet.
+    }
 }
 
 // ---- what the pop-up needs of the form ----

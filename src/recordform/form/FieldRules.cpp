@@ -30,7 +30,7 @@ void frmSingle::ApplyFieldSetRules() {
 }
 
 void frmSingle::CheckFieldSetRule(qint32 nInfo) {
-    if (m_bIgnoreChange || nInfo < 0 || nInfo >= m_controls->nFieldInfoCount)
+    if (m_cycle->bIgnoreChange() || nInfo < 0 || nInfo >= m_controls->nFieldInfoCount)
         return;
     try {
         const EditFieldInfo& fi = m_controls->aFieldInfo[size_t(nInfo)];
@@ -43,7 +43,9 @@ void frmSingle::CheckFieldSetRule(qint32 nInfo) {
             value = ReadControlValue(*m_controls, nInfo, true, 0);
         }
         SetDependentFields(nInfo, FieldCountsAsSet(fi.nKind, value));
-    } catch (const std::exception&) {}
+    } catch (const std::exception&) {
+        // An enable rule not applied leaves the fields enabled as they were; no value changes.
+    }
 }
 
 void frmSingle::SetDependentFields(qint32 nInfo, bool bHasValue) {
@@ -64,7 +66,9 @@ void frmSingle::SetDependentFields(qint32 nInfo, bool bHasValue) {
             if (isFieldControl(m_controls->aFieldInfo[size_t(dep)].nKind))
                 m_controls->SetFieldState(dep, active == m_env->SFGetEnableIfSet(r), false);
         }
-    } catch (const std::exception&) {}
+    } catch (const std::exception&) {
+        // As above: the dependent fields keep their state, the values stay as typed.
+    }
 }
 
 } // namespace recordform

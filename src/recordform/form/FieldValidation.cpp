@@ -28,7 +28,6 @@
 #include "recordform/editors/PictureView.h"
 #include "recordform/layout/FormControls.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QTextEdit>
@@ -133,7 +132,7 @@ QVariant frmSingle::FindControlValue(const QString& strControl, qint32& typCurFi
         const FormControls& f = *m_controls;
         int i = m_env ? m_env->IXGetArrayIndexByRealFieldName(strControl) : -1;
         // While the form is built, a field not yet given its value answers from the record.
-        if (!m_bFormBuilt && i >= 0 && (size_t(i) >= m_loaded.size() || !m_loaded[size_t(i)].bSetUp))
+        if (!m_bFormBuilt && i >= 0 && !m_cycle->bValueSetUp(i))
             i = -1;
         QVariant value;
         if (i >= 0 && i < f.nFieldInfoCount && size_t(i) < f.aFieldInfo.size()) {
@@ -148,9 +147,9 @@ QVariant frmSingle::FindControlValue(const QString& strControl, qint32& typCurFi
         } else {
             typCurFieldType = 0;
             value = QString();
-            if (!m_bAddMode) {
+            if (!m_cycle->bAddMode()) {
                 try {
-                    value = vb::CStr(m_rsForm.Fields(strControl).Value());
+                    value = vb::CStr(m_cycle->rsForm().Fields(strControl).Value());
                 } catch (const std::exception&) {
                     value = QString();
                 }
@@ -165,8 +164,8 @@ QVariant frmSingle::FindControlValue(const QString& strControl, qint32& typCurFi
     }
 }
 
-bool frmSingle::ValidateFieldValue(const QString& vFieldName, QVariant& vWrite, bool& bBlank, const QVariant& vValue,
-                                   qint32 nInfo, qint32 nKind) {
+bool RecordCycle::ValidateFieldValue(const QString& vFieldName, QVariant& vWrite, bool& bBlank, const QVariant& vValue,
+                                     qint32 nInfo, qint32 nKind) {
     bBlank = IsBlank(vValue);
     vWrite = bBlank ? vb::Null() : vValue;
     try {
@@ -177,10 +176,10 @@ bool frmSingle::ValidateFieldValue(const QString& vFieldName, QVariant& vWrite, 
             return !bBlank;
         return DiffersFromRecord(nKind, w, m_rsForm.Fields(vFieldName).Value());
     } catch (const std::exception& e) {
-        QApplication::restoreOverrideCursor();
-        ui::MsgBox(QStringLiteral("Error validating field: ") + m_controls->aFieldInfo[size_t(nInfo)].strPrompt +
+        ui::ResetWait();
+        ui::MsgBox(QStringLiteral("Error validating field: ") + m_form.m_controls->aFieldInfo[size_t(nInfo)].strPrompt +
                        QLatin1Char('\r') + QString::fromUtf8(e.what()),
-                   ui::vbCritical, windowTitle());
+                   ui::vbCritical, m_form.windowTitle());
         return false;
     }
 }

@@ -10,7 +10,6 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/vb/Error.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QPushButton>
 
@@ -23,24 +22,21 @@ namespace {
 // Sets the button being handled for the life of its handler, whatever happens.
 class ButtonInProgress {
 public:
-    ButtonInProgress(QPointer<frmSingle> form, qint32& slot, qint32 value) : m_form(form), m_slot(slot) {
-        m_slot = value;
-    }
+    ButtonInProgress(frmSingle* form, qint32 value) : m_form(form) { form->cycle().setButtonInProgress(value); }
     ~ButtonInProgress() {
         if (m_form)
-            m_slot = 0;
+            m_form->cycle().setButtonInProgress(0);
     }
 
 private:
     QPointer<frmSingle> m_form;
-    qint32& m_slot;
 };
 
 } // namespace
 
 void frmSingle::ConnectBottomButtons() {
     connect(m_buttons[0], &QPushButton::clicked, this, [this] {
-        ButtonInProgress busy(this, m_nButtonInProgress, 1);
+        ButtonInProgress busy(this, 1);
         try {
             close();
         } catch (const std::exception& e) {
@@ -49,15 +45,15 @@ void frmSingle::ConnectBottomButtons() {
         }
     });
     connect(m_buttons[1], &QPushButton::clicked, this, [this] {
-        ButtonInProgress busy(this, m_nButtonInProgress, 2);
+        ButtonInProgress busy(this, 2);
         CancelRecord();
     });
     connect(m_buttons[2], &QPushButton::clicked, this, [this] {
-        ButtonInProgress busy(this, m_nButtonInProgress, 3);
+        ButtonInProgress busy(this, 3);
         ApplyChanges();
     });
     connect(m_buttons[3], &QPushButton::clicked, this, [this] {
-        ButtonInProgress busy(this, m_nButtonInProgress, 4);
+        ButtonInProgress busy(this, 4);
         const int answer = ui::MsgBox(Lang().GetLang(158), ui::vbYesNo | ui::vbExclamation | ui::vbDefaultButton2,
                                       Lang().GetLang(159));
         if (answer == ui::vbYes)
@@ -65,46 +61,55 @@ void frmSingle::ConnectBottomButtons() {
     });
 }
 
-void frmSingle::CancelRecord() {
+void RecordCycle::CancelRecord() {
     try {
         m_bSaveOnUnload = false;
-        raiseEvent(EventHooks::On_ClickButtonCancel);
-        close();
+        m_form.raiseEvent(EventHooks::On_ClickButtonCancel);
+        m_form.close();
     } catch (const std::exception& e) {
         ui::MsgBox(QStringLiteral("Cancel Error.") + QLatin1Char('\r') + QString::fromUtf8(e.what()), ui::vbOKOnly,
-                   windowTitle());
+                   m_form.windowTitle());
     }
 }
 
-void frmSingle::DeleteRecord() {
+void RecordCycle::DeleteRecord() {
+    frmSingle& form = m_form;
     try {
         m_rsForm.Delete(ado::adAffectCurrent);
     } catch (const std::exception& e) {
-        ui::MsgBox(Lang().GetLang(162) + QLatin1Char('\r') + QString::fromUtf8(e.what()), ui::vbOKOnly, windowTitle());
+        ui::MsgBox(Lang().GetLang(162) + QLatin1Char('\r') + QString::fromUtf8(e.what()), ui::vbOKOnly,
+                   form.windowTitle());
         try {
             m_rsForm.CancelUpdate();
-        } catch (const std::exception&) {}
+        } catch (const std::exception&) {
+            // No delete was pending: the row stands as it was, and the user has been told.
+        }
         return;
     }
     // The row is gone: no later step may try to save it.
     m_bSaveOnUnload = false;
     try {
-        m_rsForm = ado::Recordset();
-        m_loadedRow.clear();
-        NotifyOwner(false, true);
-        raiseEvent(EventHooks::On_ClickButtonDelete);
-        close();
+        release();
+        form.NotifyOwner(false, true);
+        form.raiseEvent(EventHooks::On_ClickButtonDelete);
+        form.close();
     } catch (const std::exception& e) {
-        ui::MsgBox(Lang().GetLang(163) + QLatin1Char('\r') + QString::fromUtf8(e.what()), ui::vbOKOnly, windowTitle());
+        ui::MsgBox(Lang().GetLang(163) + QLatin1Char('\r') + QString::fromUtf8(e.what()), ui::vbOKOnly,
+                   form.windowTitle());
     }
 }
 
-bool frmSingle::UnloadForm(QCloseEvent*) {
-    if (m_bSaveOnUnload && m_bFormBuilt && !ApplyChanges()) {
-        while (QApplication::overrideCursor())
-            QApplication::restoreOverrideCursor();
+bool RecordCycle::SaveOnUnload() {
+    if (m_bSaveOnUnload && m_form.m_bFormBuilt && !ApplyChanges()) {
+        ui::ResetWait();
         return false;
     }
+    return true;
+}
+
+bool frmSingle::UnloadForm(QCloseEvent*) {
+    if (!m_cycle->SaveOnUnload())
+        return false;
     QString stage;
     try {
         stage = QStringLiteral("Unable to save views");
@@ -117,7 +122,7 @@ bool frmSingle::UnloadForm(QCloseEvent*) {
         InitLoadFlags();
         stage = QStringLiteral("Unable to close record sets");
         m_pickLists.clear();
-        m_rsForm = ado::Recordset();
+        m_cycle->release();
         stage.clear();
     } catch (const std::exception& e) {
         ui::MsgBox(QStringLiteral("Error on form unload.") + QLatin1Char('\r') + stage + QLatin1Char('\r') +

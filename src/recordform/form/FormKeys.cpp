@@ -130,7 +130,7 @@ void frmSingle::NewSubRecord(int nIndex) {
     const GridSlot& slot = m_gridSlots.at(size_t(nIndex));
     if (!slot.oGridEnv || !slot.oGridEnv->bAllowAdd())
         return;
-    if (m_bAddMode)
+    if (m_cycle->bAddMode())
         ui::MsgBox(modMain::Lang().GetLang(173), ui::vbInformation, windowTitle());
     else
         ShowSubEditScreen(nIndex, true);

@@ -72,7 +72,9 @@ QVariant FindPickDisplayValue(qint32 linkCol, qint32 displayCol, ado::Recordset*
         const QVariant shown = rs->Fields(displayCol).Value();
         if (!modMain::IsBlank(shown))
             display = shown;
-    } catch (const std::exception&) {}
+    } catch (const std::exception&) {
+        // The field then shows the stored value itself, which is what the record holds.
+    }
     return display;
 }
 

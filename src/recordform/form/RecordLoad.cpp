@@ -31,8 +31,8 @@ ScriptContext frmSingle::scriptContext(bool withRecord) {
     ctx.strFormInstance = m_strFormInstance;
     ctx.nBeginTime = m_nBeginTime;
     ctx.frmCur = this;
-    if (withRecord && !m_bAddMode && m_rsForm.State() != 0)
-        ctx.rsCur = m_rsForm;
+    if (withRecord && !m_cycle->bAddMode() && m_cycle->rsForm().State() != 0)
+        ctx.rsCur = m_cycle->rsForm();
     ctx.frmCallingScreen = m_frmCallingScreen;
     ctx.frmParentShow = this;
     return ctx;
@@ -50,43 +50,51 @@ void frmSingle::raiseEvent(int nEvent, const QString& strQualifier) {
 
 int frmSingle::SelectedTabIndex() const { return m_bHasTabStrip ? m_tabStrip->selected() : 0; }
 
-void frmSingle::LoadRecord() {
-    if (!m_env)
+void RecordCycle::LoadRecord() {
+    frmSingle& f = m_form;
+    if (!f.m_env)
         return;
     ui::WaitCursor busy;
     m_bLoading = true;
     try {
-        const QString oldKey = m_key;
-        RekeyRecordForm(oldKey, Session().gcolRunning, m_env->nCatalog(), m_vBookmark);
-    } catch (const std::exception&) {}
-    m_loaded.assign(size_t(std::max<qint32>(m_controls->nFieldInfoCount, 0)), LoadedValue());
-    const CCatDet& cd = m_env->CatDet;
+        const QString oldKey = f.m_key;
+        RekeyRecordForm(oldKey, Session().gcolRunning, f.m_env->nCatalog(), m_vBookmark);
+    } catch (const std::exception&) {
+        // The form stays under its old key: it is still found, and closed, by that one.
+    }
+    m_loaded.assign(size_t(std::max<qint32>(f.m_controls->nFieldInfoCount, 0)), LoadedValue());
+    const CCatDet& cd = f.m_env->CatDet;
     for (int r = 0; r <= cd.Top(); ++r) {
         try {
             const CatDetRow& row = cd.row(r);
             if (row.qzFieldDataType == QLatin1String("F")) {
                 // Tab captions may name fields of the record.
                 const int page = std::max<qint32>(row.qzFieldTabDialogPage, 1);
-                if (m_bHasTabStrip && page <= m_tabStrip->count())
-                    m_tabStrip->setCaption(page, expand(row.qzFieldPrompt));
+                if (f.m_bHasTabStrip && page <= f.m_tabStrip->count())
+                    f.m_tabStrip->setCaption(page, f.expand(row.qzFieldPrompt));
                 continue;
             }
-            const int i = m_env->IXGetArrayIndexByRealFieldName(row.qzFieldName);
-            if (i < 0 || i >= m_controls->nFieldInfoCount)
+            const int i = f.m_env->IXGetArrayIndexByRealFieldName(row.qzFieldName);
+            if (i < 0 || i >= f.m_controls->nFieldInfoCount)
                 continue;
-            RefreshLinkedPickList(i);
-            InitFieldControl(r, i, row.qzFieldAmendOnly);
-        } catch (const std::exception&) {}
+            f.RefreshLinkedPickList(i);
+            f.InitFieldControl(r, i, row.qzFieldAmendOnly);
+        } catch (const std::exception&) {
+            // A screen refresh: the control keeps its value, and a field that reads wrongly
+            // says so itself (InitFieldControl reports its own errors).
+        }
     }
     NoteLoadedRow();
     m_bIgnoreChange = false;
-    ApplyFieldSetRules();
+    f.ApplyFieldSetRules();
     m_bLoading = false;
     m_bSkipCompletion = false;
     try {
-        raiseEvent(EventHooks::On_BeginFormChange);
-        SetFormCaption();
-    } catch (const std::exception&) {}
+        f.raiseEvent(EventHooks::On_BeginFormChange);
+        f.SetFormCaption();
+    } catch (const std::exception&) {
+        // The record is loaded; a failing script event or caption leaves nothing undone.
+    }
 }
 
 void frmSingle::RefreshLinkedPickList(qint32 nInfo) {
@@ -97,67 +105,72 @@ void frmSingle::RefreshLinkedPickList(qint32 nInfo) {
     if (!list)
         return;
     catalog::CodeEnvFields fields(*m_env);
-    ado::Recordset rs = m_rsForm;
+    ado::Recordset rs = m_cycle->rsForm();
     ado::Recordset& pick = *list;
     std::optional<ado::SqlTarget> target;
     try {
         target = pick.ActiveConnection().Target();
-    } catch (const std::exception&) {}
-    const QString sql = ExpandPlaceholders(m_bAddMode ? nullptr : &rs, m_frmCallingScreen, this, nullptr,
+    } catch (const std::exception&) {
+        // A closed list has no connection: the placeholders are expanded without quoting rules.
+    }
+    const QString sql = ExpandPlaceholders(m_cycle->bAddMode() ? nullptr : &rs, m_frmCallingScreen, this, nullptr,
                                            MakeSelectStatement(fi.strPickDataSource), m_strFormInstance, true,
                                            m_nBeginTime, &fields, ExpandMode::Sql, nullptr, target);
     RequeryRecordset(pick, sql);
 }
 
-void frmSingle::ReLoadField(const QString& strUpdateField, const QVariant& varOverride) {
-    ReLoadFieldAs(strUpdateField, varOverride, true);
-}
-
-void frmSingle::ReLoadFieldAs(const QString& strUpdateField, const QVariant& varOverride, bool bByScript) {
-    if (!m_env)
+void RecordCycle::ReLoadFieldAs(const QString& strUpdateField, const QVariant& varOverride, bool bByScript) {
+    frmSingle& f = m_form;
+    if (!f.m_env)
         return;
     try {
-        const int r = m_env->CatDetFindName(strUpdateField);
+        const int r = f.m_env->CatDetFindName(strUpdateField);
         if (r < 0)
             return;
-        const CatDetRow& row = m_env->CatDet.row(r);
+        const CatDetRow& row = f.m_env->CatDet.row(r);
         if (row.qzFieldDataType == QLatin1String("F")) {
             const int page = std::max<qint32>(row.qzFieldTabDialogPage, 1);
-            if (m_bHasTabStrip && page <= m_tabStrip->count())
-                m_tabStrip->setCaption(page, expand(row.qzFieldPrompt));
+            if (f.m_bHasTabStrip && page <= f.m_tabStrip->count())
+                f.m_tabStrip->setCaption(page, f.expand(row.qzFieldPrompt));
         }
-        const int i = m_env->IXGetArrayIndexByRealFieldName(row.qzFieldName);
-        if (i < 0 || i >= m_controls->nFieldInfoCount)
+        const int i = f.m_env->IXGetArrayIndexByRealFieldName(row.qzFieldName);
+        if (i < 0 || i >= f.m_controls->nFieldInfoCount)
             return;
         const LoadedValue before = size_t(i) < m_loaded.size() ? m_loaded[size_t(i)] : LoadedValue();
-        RefreshLinkedPickList(i);
-        InitFieldControl(r, i, row.qzFieldAmendOnly, true, varOverride);
+        f.RefreshLinkedPickList(i);
+        f.InitFieldControl(r, i, row.qzFieldAmendOnly, true, varOverride);
         // A refreshed pick-replace text is no change; a script's value is.
         if (!bByScript && size_t(i) < m_loaded.size())
             m_loaded[size_t(i)].bByLoad = before.bByLoad;
-        const EditFieldInfo& fi = m_controls->aFieldInfo[size_t(i)];
-        if (FormControl* c = m_controls->ControlOf(i))
-            c->setVisible(fi.bShowWithPage && fi.nPage == (m_bHasTabStrip ? m_tabStrip->selected() : 1));
-    } catch (const std::exception&) {}
+        const EditFieldInfo& fi = f.m_controls->aFieldInfo[size_t(i)];
+        if (FormControl* c = f.m_controls->ControlOf(i))
+            c->setVisible(fi.bShowWithPage && fi.nPage == (f.m_bHasTabStrip ? f.m_tabStrip->selected() : 1));
+    } catch (const std::exception&) {
+        // A screen refresh: the control keeps what it showed, and a write still compares
+        // against what the load noted.
+    }
 }
 
-void frmSingle::LoadRecord_RefreshOverlay() {
-    if (!m_env)
+void RecordCycle::LoadRecord_RefreshOverlay() {
+    frmSingle& f = m_form;
+    if (!f.m_env)
         return;
     ui::WaitCursor busy;
     const bool loading = m_bLoading;
     m_bLoading = true;
-    const CCatDet& cd = m_env->CatDet;
+    const CCatDet& cd = f.m_env->CatDet;
     for (int r = 0; r <= cd.Top(); ++r) {
         try {
             const QString name = cd.row(r).qzFieldName;
-            const int i = m_env->IXGetArrayIndexByRealFieldName(name);
-            if (i < 0 || i >= m_controls->nFieldInfoCount)
+            const int i = f.m_env->IXGetArrayIndexByRealFieldName(name);
+            if (i < 0 || i >= f.m_controls->nFieldInfoCount)
                 continue;
-            const EditFieldInfo& fi = m_controls->aFieldInfo[size_t(i)];
+            const EditFieldInfo& fi = f.m_controls->aFieldInfo[size_t(i)];
             if (fi.nPickReplace > 0)
                 ReLoadFieldAs(name, fi.bPickValueEmpty ? vb::Null() : fi.vPickValue, false);
-        } catch (const std::exception&) {}
+        } catch (const std::exception&) {
+            // A screen refresh: the field keeps the text it showed.
+        }
     }
     m_bLoading = loading;
 }
@@ -166,7 +179,9 @@ void frmSingle::GlobalRefreshLinkReplaceColumns() {
     auto& running = Session().gcolRunning;
     try {
         PruneExternalObjects(running);
-    } catch (const std::exception&) {}
+    } catch (const std::exception&) {
+        // Pruning only tidies the list; the loop below skips what is gone.
+    }
     // A copy: a refresh may open or close forms.
     QList<QPointer<QObject>> items;
     for (const QPointer<QObject>& item : running)
@@ -179,17 +194,52 @@ void frmSingle::GlobalRefreshLinkReplaceColumns() {
                 continue;
             if (auto* form = dynamic_cast<frmSingle*>(RunningRecordForm(item)))
                 form->LoadRecord_RefreshOverlay();
-        } catch (const std::exception&) {}
+        } catch (const std::exception&) {
+            // A screen refresh of another form: the rest are refreshed all the same.
+        }
     }
 }
 
-void frmSingle::NoteLoadedValue(qint32 nInfo, bool bByLoad) {
+// The computed columns of the record source (an order's total over its lines) read afresh
+// after the sub-grid rows changed.
+void RecordCycle::RereadComputedFields() {
+    if (m_rsForm.IsBOF() || m_rsForm.IsEOF())
+        return;
+    QStringList computed;
+    QList<QPair<QString, QVariant>> key;
+    const ado::Fields fields = m_rsForm.Fields();
+    for (int i = 0; i < fields.Count(); ++i) {
+        const ado::Field f = fields.Item(i);
+        if (vb::IsNull(f.Properties(QStringLiteral("BASETABLENAME"))))
+            computed << f.Name();
+        else if (f.Properties(QStringLiteral("KEYCOLUMN")).toBool())
+            key.append({f.Name(), f.Value()});
+    }
+    if (computed.isEmpty() || key.isEmpty())
+        return;
+    // The record source again, on its own: the form's rows stay those it was opened on.
+    ado::Recordset fresh;
+    fresh.Open(m_rsForm.Source(), m_rsForm.ActiveConnection(), ado::adOpenStatic, ado::adLockReadOnly);
+    for (; !fresh.IsEOF(); fresh.MoveNext()) {
+        bool same = true;
+        for (const auto& [name, value] : key)
+            same = same && fresh.Fields(name).Value() == value;
+        if (!same)
+            continue;
+        for (const QString& name : computed)
+            ReLoadFieldAs(name, fresh.Fields(name).Value(), false);
+        break;
+    }
+    fresh.Close();
+}
+
+void RecordCycle::NoteLoadedValue(qint32 nInfo, bool bByLoad) {
     if (nInfo < 0)
         return;
     if (m_loaded.size() <= size_t(nInfo))
         m_loaded.resize(size_t(nInfo) + 1);
     LoadedValue& v = m_loaded[size_t(nInfo)];
-    const EditFieldInfo& fi = m_controls->aFieldInfo[size_t(nInfo)];
+    const EditFieldInfo& fi = m_form.m_controls->aFieldInfo[size_t(nInfo)];
     v.bSetUp = true;
     v.bByLoad = bByLoad;
     v.vPickValue = fi.vPickValue;
@@ -199,12 +249,14 @@ void frmSingle::NoteLoadedValue(qint32 nInfo, bool bByLoad) {
     if (fi.nKind == kindOle || fi.nKind == kindImage || fi.nKind == kindBlob || fi.nKind >= kindGrid)
         return;
     try {
-        v.vShown = ReadControlValue(*m_controls, nInfo, true, 0);
+        v.vShown = ReadControlValue(*m_form.m_controls, nInfo, true, 0);
         v.bNoted = true;
-    } catch (const std::exception&) {}
+    } catch (const std::exception&) {
+        // Not noted: the write then counts the field as changed, so nothing is lost.
+    }
 }
 
-void frmSingle::NoteLoadedRow() {
+void RecordCycle::NoteLoadedRow() {
     m_loadedRow.clear();
     if (m_bAddMode || m_rsForm.State() == 0)
         return;
@@ -221,18 +273,18 @@ void frmSingle::NoteLoadedRow() {
     }
 }
 
-bool frmSingle::UnchangedSinceLoad(qint32 nInfo) {
+bool RecordCycle::UnchangedSinceLoad(qint32 nInfo) {
     if (nInfo < 0 || size_t(nInfo) >= m_loaded.size())
         return false;
     const LoadedValue& v = m_loaded[size_t(nInfo)];
     if (!v.bNoted || v.bByLoad)
         return false;
-    const EditFieldInfo& fi = m_controls->aFieldInfo[size_t(nInfo)];
+    const EditFieldInfo& fi = m_form.m_controls->aFieldInfo[size_t(nInfo)];
     if (fi.nPickReplace > 0 &&
         (fi.bPickValueEmpty != v.bPickValueEmpty || (!fi.bPickValueEmpty && fi.vPickValue != v.vPickValue)))
         return false;
     try {
-        return SameControlValue(ReadControlValue(*m_controls, nInfo, true, 0), v.vShown);
+        return SameControlValue(ReadControlValue(*m_form.m_controls, nInfo, true, 0), v.vShown);
     } catch (const std::exception&) {
         return false;
     }

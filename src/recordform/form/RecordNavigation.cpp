@@ -37,36 +37,40 @@ QString ownerCatalogKey(QObject* owner) {
 
 } // namespace
 
-bool frmSingle::RefuseNavigation() {
+bool RecordCycle::RefuseNavigation() {
+    const frmSingle& self = m_form;
     int children = 0, siblings = -1;
-    const QString mine = catalogKey(m_env);
+    const QString mine = catalogKey(self.m_env);
     auto& running = Session().gcolRunning;
     for (int i = 1; i <= running.Count(); ++i) {
         auto* form = dynamic_cast<frmSingle*>(modMain::RunningRecordForm(running.Item(i).data()));
         if (!form)
             continue;
         const QString key = catalogKey(form->m_env);
-        if (form->m_strFormInstance == m_strFormInstance) {
+        if (form->m_strFormInstance == self.m_strFormInstance) {
             if (key == mine)
                 ++siblings;
-            if (form->m_frmCallingScreen && modMain::FormWindow(form->m_frmCallingScreen) == this)
+            if (form->m_frmCallingScreen && modMain::FormWindow(form->m_frmCallingScreen) == &self)
                 ++children;
         } else if (!form->m_frmCallingScreen && key == mine) {
             ++siblings;
         }
     }
     if (children > 0) {
-        ui::MsgBox(QStringLiteral("Please close child screens before navigating."), ui::vbInformation, windowTitle());
+        ui::MsgBox(QStringLiteral("Please close child screens before navigating."), ui::vbInformation,
+                   self.windowTitle());
         return true;
     }
     if (siblings > 0) {
-        ui::MsgBox(QStringLiteral("Please close sibling screens before navigating."), ui::vbInformation, windowTitle());
+        ui::MsgBox(QStringLiteral("Please close sibling screens before navigating."), ui::vbInformation,
+                   self.windowTitle());
         return true;
     }
     return false;
 }
 
-void frmSingle::NavigateRecord(int nDirection) {
+void RecordCycle::NavigateRecord(int nDirection) {
+    frmSingle& form = m_form;
     struct Done {
         qint32& flag;
         ~Done() { flag = 0; }
@@ -74,15 +78,15 @@ void frmSingle::NavigateRecord(int nDirection) {
     try {
         if (RefuseNavigation())
             return;
-        auto* grid = qobject_cast<widgets::GridControl*>(m_grCallingGrid.data());
+        auto* grid = qobject_cast<widgets::GridControl*>(form.m_grCallingGrid.data());
         if (!grid) {
             ui::MsgBox(QStringLiteral("Navigation is not possible since a parent grid is not available."),
-                       ui::vbInformation, windowTitle());
+                       ui::vbInformation, form.windowTitle());
             return;
         }
-        if (!m_frmCallingScreen && ownerCatalogKey(m_frmParentShow) != catalogKey(m_env)) {
+        if (!form.m_frmCallingScreen && ownerCatalogKey(form.m_frmParentShow) != catalogKey(form.m_env)) {
             ui::MsgBox(QStringLiteral("Navigation is not possible since the parent grid is not available."),
-                       ui::vbInformation, windowTitle());
+                       ui::vbInformation, form.windowTitle());
             return;
         }
         bool ok = false;
@@ -90,7 +94,7 @@ void frmSingle::NavigateRecord(int nDirection) {
         auto onRow = [&] { return ok && grid->row() > 0 && grid->rowBookmark(grid->row()) == mark; };
         if (!onRow() && !(ok && grid->moveToBookmark(mark))) {
             ui::MsgBox(QStringLiteral("Navigation is not possible since the parent grid has become disconnected."),
-                       ui::vbInformation, windowTitle());
+                       ui::vbInformation, form.windowTitle());
             return;
         }
         m_nButtonInProgress = 1; // saved as OK saves, without asking
@@ -104,13 +108,16 @@ void frmSingle::NavigateRecord(int nDirection) {
             return;
         m_vBookmark = grid->rowBookmark(target);
         m_rsForm.setBookmark(m_vBookmark);
-        if (!m_frmCallingScreen) {
-            m_strFormInstance = modMain::NewGUID();
-            m_nBeginTime = vb::DateToSerial(QDateTime::currentDateTime());
+        if (!form.m_frmCallingScreen) {
+            form.m_strFormInstance = modMain::NewGUID();
+            form.m_nBeginTime = vb::DateToSerial(QDateTime::currentDateTime());
         }
         LoadRecord();
-        ShowCurrentTabPage();
-    } catch (const vb::Error&) {}
+        form.ShowCurrentTabPage();
+    } catch (const vb::Error&) {
+        // The record was saved before the step, or the save said why not: a step the grid
+        // or the rows refuse loses nothing.
+    }
 }
 
 void frmSingle::EnableNavButtons(bool bEnabled) {

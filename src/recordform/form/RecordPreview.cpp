@@ -103,7 +103,9 @@ void frmSingle::imgCaption_Click() {
         if (m_bHasTabStrip)
             nTab = m_tabStrip->selected() >= 1 ? m_tabStrip->selected() - 1 : 0;
         ShowCaptionView(nTab);
-    } catch (const std::exception&) {}
+    } catch (const std::exception&) {
+        // The view link reports its own failures (ExecuteLink); the record is untouched.
+    }
 }
 
 modMain::LinkContext frmSingle::FormLinkContext() {
@@ -127,7 +129,9 @@ void frmSingle::ShowCaptionView(qint32 nTabIndex) {
         modMain::LinkContext ctx = FormLinkContext();
         ctx.lngDefIndex = nTabIndex;
         modMain::ExecuteLink(LinkArgs, ctx);
-    } catch (const std::exception&) {}
+    } catch (const std::exception&) {
+        // As above: the link reports its own failures.
+    }
 }
 
 void frmSingle::ViewSubHandler(RecordFormViewRequest& request) {

@@ -28,7 +28,6 @@
 #include "platform/vb/Variant.h"
 #include "platform/widgets/grid/GridControl.h"
 
-#include <QApplication>
 
 using namespace modMain;
 
@@ -84,34 +83,36 @@ Secret secretOf(qint32 kind, const QString& column) {
 
 } // namespace
 
-bool frmSingle::ApplyChanges() {
+bool RecordCycle::ApplyChanges() {
+    frmSingle& form = m_form;
     try {
         // A date or number the field could not take is not lost for the one it last held.
-        if (RefusedInputShown())
+        if (form.RefusedInputShown())
             return false;
-        if (!UpdateSubGrids())
+        if (!form.UpdateSubGrids())
             return false;
         if (!WriteRecord())
             return false;
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        raiseEvent(EventHooks::On_ClickButtonOk);
-        QApplication::restoreOverrideCursor();
+        {
+            ui::WaitCursor busy;
+            form.raiseEvent(EventHooks::On_ClickButtonOk);
+        }
         if (m_nButtonInProgress == 3) {
             LoadRecord();
-            ShowCurrentTabPage();
+            form.ShowCurrentTabPage();
         }
         return true;
     } catch (const std::exception& e) {
-        while (QApplication::overrideCursor())
-            QApplication::restoreOverrideCursor();
+        ui::ResetWait();
         ui::MsgBox(QStringLiteral("Error applying changes.") + QLatin1Char('\r') + QString::fromUtf8(e.what()),
-                   ui::vbOKOnly, windowTitle());
+                   ui::vbOKOnly, form.windowTitle());
         return false;
     }
 }
 
-bool frmSingle::WriteRecord() {
-    if (!m_env)
+bool RecordCycle::WriteRecord() {
+    frmSingle& form = m_form;
+    if (!form.m_env)
         return true;
     QStringList names;
     QVariantList values;
@@ -119,15 +120,15 @@ bool frmSingle::WriteRecord() {
     QList<qint32> pictures; // their change flags are cleared once written
     QStringList errors;
     bool writing = false;
-    const QString caption = windowTitle();
+    const QString caption = form.windowTitle();
     try {
-        FormControls& f = *m_controls;
+        FormControls& f = *form.m_controls;
         for (qint32 k = 0; k < f.nFieldInfoCount; ++k) {
             EditFieldInfo& fi = f.aFieldInfo[size_t(k)];
             if (fi.nKind == kindGrid || fi.nKind == kindTab || fi.nKind == kindPrompt || fi.nKind == kindNone)
                 continue;
-            const int r = m_env->IXGetCatDetIndex(fi.nControlIndex, fi.nKind);
-            const CatDetRow* row = r >= 0 && r <= m_env->CatDet.Top() ? &m_env->CatDet.row(r) : nullptr;
+            const int r = form.m_env->IXGetCatDetIndex(fi.nControlIndex, fi.nKind);
+            const CatDetRow* row = r >= 0 && r <= form.m_env->CatDet.Top() ? &form.m_env->CatDet.row(r) : nullptr;
             const bool calculated = row && row->qzCalculated;
             const bool replace = fi.nPickReplace >= 1;
             qint32 judge = fi.nKind;
@@ -135,7 +136,7 @@ bool frmSingle::WriteRecord() {
             QVariant value, shown;
             bool pickEmpty = false;
             if (!replace) {
-                value = ReadFieldValue(k, true, 0);
+                value = form.ReadFieldValue(k, true, 0);
                 shown = value;
                 if (fi.nKind == kindOle && !calculated && !vb::IsNull(value))
                     longs.append({column, FieldValueToBytes(value)});
@@ -155,7 +156,7 @@ bool frmSingle::WriteRecord() {
                 if (IsPickTextKind(fi.nKind) || IsPickNumberKind(fi.nKind)) {
                     bool blank = false;
                     QVariant typed;
-                    ResolvePickValue(fi.nControlIndex, fi.nKind, true, blank, typed);
+                    form.ResolvePickValue(fi.nControlIndex, fi.nKind, true, blank, typed);
                 }
                 pickEmpty = fi.bPickValueEmpty;
                 if (fi.nKind == kindDate || fi.nKind == kindBoolean || fi.nKind == kindTime ||
@@ -164,7 +165,7 @@ bool frmSingle::WriteRecord() {
                 else if (fi.nKind == kindOle || fi.nKind == kindHtml || fi.nKind == kindImage || fi.nKind == kindBlob)
                     shown = fi.vPickValue;
                 else
-                    shown = ReadFieldValue(k, true, 0);
+                    shown = form.ReadFieldValue(k, true, 0);
                 if (pickEmpty)
                     value = vb::Null();
                 else if (isTextKind(judge))
@@ -185,7 +186,7 @@ bool frmSingle::WriteRecord() {
                         if (msg.isEmpty())
                             msg = Lang().GetLang(172).replace(QStringLiteral("%1"), row->qzFieldPrompt);
                     }
-                    errors << expand(msg);
+                    errors << form.expand(msg);
                 }
             }
 
@@ -196,9 +197,10 @@ bool frmSingle::WriteRecord() {
                     : judge == kindDate || judge == kindTime || judge == kindDateTime ? QStringLiteral("Date")
                                                                                       : QStringLiteral("String");
                 ado::Recordset rs = m_rsForm;
-                catalog::RecordForm* calling = m_frmCallingScreen;
-                const QString range = CheckFieldRange(value, r, type, true, m_strFormInstance, *m_env,
-                                                      m_bAddMode ? nullptr : &rs, calling, this, nullptr, m_nBeginTime);
+                catalog::RecordForm* calling = form.m_frmCallingScreen;
+                const QString range =
+                    CheckFieldRange(value, r, type, true, form.m_strFormInstance, *form.m_env,
+                                    m_bAddMode ? nullptr : &rs, calling, &form, nullptr, form.m_nBeginTime);
                 if (!range.isEmpty())
                     errors << range;
             }
@@ -241,7 +243,7 @@ bool frmSingle::WriteRecord() {
                 vWrite = secret == Secret::LogOn ? cipher::hashPassword(vWrite.toString())
                                                  : catalog::StoredMailPassword(vWrite.toString());
             }
-            if (!skip && IsPickListEnforced(k, vWrite)) {
+            if (!skip && form.IsPickListEnforced(k, vWrite)) {
                 QString prompt = fi.strPrompt.trimmed();
                 const int amp = prompt.indexOf(QLatin1Char('&'));
                 if (amp >= 0)
@@ -276,20 +278,21 @@ bool frmSingle::WriteRecord() {
             return false;
         }
         {
-            catalog::RecordForm* cur = this;
-            catalog::RecordForm* calling = m_frmCallingScreen;
+            catalog::RecordForm* cur = &form;
+            catalog::RecordForm* calling = form.m_frmCallingScreen;
             ado::Recordset rs = m_rsForm;
-            const bool ok = ValidateWriteEvent(*m_env, m_strFormInstance, m_nBeginTime, cur, m_bAddMode ? nullptr : &rs,
-                                               calling, m_bAddMode, nullptr, caption, this);
-            m_frmCallingScreen = dynamic_cast<ScriptRecordForm*>(calling);
+            const bool ok =
+                ValidateWriteEvent(*form.m_env, form.m_strFormInstance, form.m_nBeginTime, cur,
+                                   m_bAddMode ? nullptr : &rs, calling, m_bAddMode, nullptr, caption, &form);
+            form.m_frmCallingScreen = dynamic_cast<ScriptRecordForm*>(calling);
             if (!ok)
                 return false;
         }
         if (!names.isEmpty())
-            FireBeforeWriteFieldEvents1(m_bAddMode, names, values);
+            form.FireBeforeWriteFieldEvents1(m_bAddMode, names, values);
         if (!names.isEmpty() || !longs.isEmpty()) {
             qint32 upper = qint32(names.size()) - 1;
-            FireBeforeWriteFieldEvents2(m_bAddMode, upper, names, values);
+            form.FireBeforeWriteFieldEvents2(m_bAddMode, upper, names, values);
         }
 
         if (!m_bAddMode) {
@@ -339,7 +342,9 @@ bool frmSingle::WriteRecord() {
             try {
                 if (m_rsForm.CursorLocation() == ado::adUseClient)
                     m_rsForm.Resync(ado::adAffectCurrent, ado::adResyncAllValues);
-            } catch (const std::exception&) {}
+            } catch (const std::exception&) {
+                // The row is saved; without the resync it shows the values as written.
+            }
         }
         for (qint32 k : pictures)
             f.aFieldInfo[size_t(k)].bImageChanged = false;
@@ -350,7 +355,7 @@ bool frmSingle::WriteRecord() {
         }
         if (m_bAddMode)
             m_vBookmark = m_rsForm.Bookmark();
-        NotifyOwner(m_bAddMode, false);
+        form.NotifyOwner(m_bAddMode, false);
         if (m_bAddMode) {
             m_bAddMode = false;
             m_vBookmark = m_rsForm.Bookmark();
@@ -358,12 +363,13 @@ bool frmSingle::WriteRecord() {
         NoteLoadedRow();
         return true;
     } catch (const std::exception& e) {
-        while (QApplication::overrideCursor())
-            QApplication::restoreOverrideCursor();
+        ui::ResetWait();
         if (writing) {
             try {
                 m_rsForm.CancelUpdate();
-            } catch (const std::exception&) {}
+            } catch (const std::exception&) {
+                // Nothing was pending to cancel; the failure itself is reported below.
+            }
         }
         ui::MsgBox(Lang().GetLang(161) + QLatin1Char('\r') + QString::fromUtf8(e.what()),
                    writing ? ui::vbCritical : ui::vbExclamation, caption);
@@ -371,7 +377,7 @@ bool frmSingle::WriteRecord() {
     }
 }
 
-bool frmSingle::RowChangedElsewhere(const QStringList& columns) const {
+bool RecordCycle::RowChangedElsewhere(const QStringList& columns) const {
     if (m_bAddMode || m_loadedRow.isEmpty())
         return false;
     for (const QString& column : columns) {
@@ -449,7 +455,7 @@ void frmSingle::FireBeforeWriteFieldEvents2(bool bAdding, qint32& nUpper, QStrin
 void frmSingle::NotifyOwner(bool bAdd, bool bDelete) {
     if (!m_grCallingGrid || !m_frmParentShow)
         return;
-    NotifyRecordUpdate(m_frmParentShow, m_vBookmark, bAdd, bDelete,
+    NotifyRecordUpdate(m_frmParentShow, m_cycle->vBookmark(), bAdd, bDelete,
                        qobject_cast<widgets::GridControl*>(m_grCallingGrid.data()), m_env.get());
 }
 

@@ -23,7 +23,6 @@
 #include "platform/widgets/tabs/TabStrip.h"
 #include "platform/win/Keys.h"
 
-#include <QApplication>
 #include <QDateTime>
 #include <QTimer>
 
@@ -70,7 +69,9 @@ void frmSingle::ConnectSubGrid(qint32 nIndex) {
             const std::optional<ado::Recordset> rs = grid->adoRecordset();
             modMain::RecalculateGridPickLists(*grid, *slot.oGridEnv, rs ? &*rs : nullptr, m_frmCallingScreen, this,
                                               m_strFormInstance, m_nBeginTime, qint16(column));
-        } catch (const std::exception&) {}
+        } catch (const std::exception&) {
+            // The drop-down shows its list as last computed; the cell's value is untouched.
+        }
     });
     connect(grid, &G::notInList, this, [&slot, grid](int column, const QVariant&, bool* refuse) {
         widgets::GridColumn* c = grid->column(column);
@@ -101,7 +102,9 @@ void frmSingle::ConnectSubGrid(qint32 nIndex) {
                 modMain::FormatGridRow(row, *grid, *slot.oGridEnv,
                                        m_bHasTabStrip ? m_tabStrip->caption(m_tabStrip->selected()) : QString(),
                                        nullptr, m_strFormInstance, m_nBeginTime);
-        } catch (const std::exception&) {}
+        } catch (const std::exception&) {
+            // Row colours only: the row is shown unformatted.
+        }
     });
     connect(grid, &G::error, this, [this](const QString& description, bool* showMessage) {
         ui::MsgBox(description, ui::vbExclamation, windowTitle());
@@ -135,7 +138,9 @@ void frmSingle::ConnectSubGridDropDowns() {
         connect(dd, &widgets::GridControl::rowFormat, this, [dd](widgets::GridRowData& row) {
             try {
                 modMain::FormatColorCells(*dd, row);
-            } catch (const std::exception&) {}
+            } catch (const std::exception&) {
+                // Cell colours only: the row is shown unformatted.
+            }
         });
     }
 }
@@ -234,10 +239,9 @@ void frmSingle::ShowSubEditScreen(int nIndex, bool bAdd) {
             return;
         modMain::EditFormSingle(slot.oGridEnv, *rs, grid, bAdd, this, m_strFormInstance, m_nBeginTime, this);
     } catch (const std::exception& e) {
-        QApplication::setOverrideCursor(Qt::ArrowCursor);
+        ui::ResetWait();
         ui::MsgBox(withDescription(QStringLiteral("Error showing sub edit screen."), e), ui::vbExclamation,
                    windowTitle());
-        QApplication::restoreOverrideCursor();
     }
 }
 

@@ -165,7 +165,9 @@ void frmSingle::FindInSubGrid(int nIndex) {
             return;
         modMain::SetFindBoxTag(*find, QString());
         modMain::FilterSingleGrid(*grid, *cboFind(nIndex), *cboOperator(nIndex), *find, *slot.oGridEnv, true);
-    } catch (const std::exception&) {}
+    } catch (const std::exception&) {
+        // FilterSingleGrid reports its own failures; the grid keeps the rows it shows.
+    }
 }
 
 void frmSingle::PrintSubGrid(int nIndex) {

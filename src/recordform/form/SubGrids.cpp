@@ -32,7 +32,6 @@
 #include "platform/widgets/toolbar/ButtonStrip.h"
 #include "recordform/layout/FormControls.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -51,27 +50,6 @@ template <class T> T* element(FormControls* f, const char* array, int nIndex) {
 QString withDescription(const QString& sentence, const std::exception& e) {
     return sentence + QLatin1Char('\r') + QString::fromUtf8(e.what());
 }
-
-// The remembered mouse pointer comes back on every way out.
-class PointerKeeper {
-public:
-    PointerKeeper() {
-        if (const QCursor* c = QApplication::overrideCursor())
-            m_shape = c->shape(), m_had = true;
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~PointerKeeper() {
-        QApplication::restoreOverrideCursor();
-        if (m_had && QApplication::overrideCursor())
-            QApplication::changeOverrideCursor(m_shape);
-    }
-    PointerKeeper(const PointerKeeper&) = delete;
-    PointerKeeper& operator=(const PointerKeeper&) = delete;
-
-private:
-    Qt::CursorShape m_shape = Qt::ArrowCursor;
-    bool m_had = false;
-};
 
 } // namespace
 
@@ -145,7 +123,7 @@ void frmSingle::LoadEditGrids(int nIndex) {
     GridSlot& slot = m_gridSlots[size_t(nIndex)];
     if (slot.nGridCatalog <= 0)
         return;
-    PointerKeeper pointer;
+    ui::WaitCursor wait;
     try {
         if (slot.bGridLoaded) {
             RequeryMini(nIndex);
@@ -186,9 +164,8 @@ void frmSingle::LoadEditGrids(int nIndex) {
         grid->setVisible(true);
         slot.bGridLayoutChanged = false;
     } catch (const std::exception& e) {
-        QApplication::setOverrideCursor(Qt::ArrowCursor);
+        ui::ResetWait();
         ui::MsgBox(withDescription(QStringLiteral("Error loading edit grids."), e), ui::vbCritical, windowTitle());
-        QApplication::restoreOverrideCursor();
     }
 }
 
@@ -198,7 +175,7 @@ void frmSingle::Combo1_Click(int nIndex) {
     QComboBox* views = Combo1(nIndex);
     if (!grid || !views)
         return;
-    PointerKeeper pointer;
+    ui::WaitCursor wait;
     grid->setRedraw(false);
     try {
         if (views->currentIndex() >= 0 && slot.oGridEnv) {
@@ -233,14 +210,13 @@ void frmSingle::Combo1_Click(int nIndex) {
         grid->setRedraw(true);
     } catch (const std::exception& e) {
         grid->setRedraw(true);
-        QApplication::setOverrideCursor(Qt::ArrowCursor);
+        ui::ResetWait();
         ui::MsgBox(withDescription(QStringLiteral("Error loading view."), e), ui::vbOKOnly, windowTitle());
-        QApplication::restoreOverrideCursor();
     }
 }
 
 void frmSingle::RequeryMini(int nIndex) {
-    PointerKeeper pointer;
+    ui::WaitCursor wait;
     widgets::GridControl* grid = nullptr;
     bool drawing = false;
     try {
@@ -286,9 +262,8 @@ void frmSingle::RequeryMini(int nIndex) {
     } catch (const std::exception& e) {
         if (grid && !grid->redraw())
             grid->setRedraw(true);
-        QApplication::setOverrideCursor(Qt::ArrowCursor);
+        ui::ResetWait();
         ui::MsgBox(withDescription(QStringLiteral("Refresh Sub Catalog Error."), e), ui::vbCritical, windowTitle());
-        QApplication::restoreOverrideCursor();
     }
 }
 
@@ -331,7 +306,9 @@ void frmSingle::SaveSubGridViews() {
                                         slot.nGridCatalog, nullptr, nullptr, nullptr, nullptr, nullptr);
             grid->clearAdoRecordset();
             modMain::UnloadGrid(*grid);
-        } catch (const std::exception&) {}
+        } catch (const std::exception&) {
+            // SaveSingleView reports its own failure; the other grids are still stored and unloaded.
+        }
     }
 }
 
@@ -390,50 +367,25 @@ void frmSingle::OnRecordUpdate(const QVariant& Bookmark, bool bAdd, bool bDelete
             if (drawing)
                 grid->update();
         }
-    } catch (const std::exception&) {}
+    } catch (const std::exception&) {
+        // The rows are saved by the form that sent this; the grid shows them at its next re-read.
+    }
     SubRowsChanged();
 }
 
 void frmSingle::SubRowsChanged() {
-    if (m_bAddMode || !m_env || m_rsForm.State() == 0)
+    if (m_cycle->bAddMode() || !m_env || m_cycle->rsForm().State() == 0)
         return;
     try {
         RereadComputedFields();
-    } catch (const std::exception&) {}
+    } catch (const std::exception&) {
+        // The computed fields keep the values they show; the record itself is saved.
+    }
     try {
         NotifyOwner(false, false);
-    } catch (const std::exception&) {}
-}
-
-void frmSingle::RereadComputedFields() {
-    if (m_rsForm.IsBOF() || m_rsForm.IsEOF())
-        return;
-    QStringList computed;
-    QList<QPair<QString, QVariant>> key;
-    const ado::Fields fields = m_rsForm.Fields();
-    for (int i = 0; i < fields.Count(); ++i) {
-        const ado::Field f = fields.Item(i);
-        if (vb::IsNull(f.Properties(QStringLiteral("BASETABLENAME"))))
-            computed << f.Name();
-        else if (f.Properties(QStringLiteral("KEYCOLUMN")).toBool())
-            key.append({f.Name(), f.Value()});
+    } catch (const std::exception&) {
+        // Only a notice to the opener; the opener's grid shows the rows at its next re-read.
     }
-    if (computed.isEmpty() || key.isEmpty())
-        return;
-    // The record source again, on its own: the form's rows stay those it was opened on.
-    ado::Recordset fresh;
-    fresh.Open(m_rsForm.Source(), m_rsForm.ActiveConnection(), ado::adOpenStatic, ado::adLockReadOnly);
-    for (; !fresh.IsEOF(); fresh.MoveNext()) {
-        bool same = true;
-        for (const auto& [name, value] : key)
-            same = same && fresh.Fields(name).Value() == value;
-        if (!same)
-            continue;
-        for (const QString& name : computed)
-            ReLoadFieldAs(name, fresh.Fields(name).Value(), false);
-        break;
-    }
-    fresh.Close();
 }
 
 } // namespace recordform

@@ -27,14 +27,18 @@ void frmSingle::TabStrip_BeforeClick() {
     const ui::WaitCursor wait;
     try {
         ShowTabPage(false, m_tabStrip->selected());
-    } catch (const std::exception&) {}
+    } catch (const std::exception&) {
+        // Only hides the page being left; the page chosen is shown after it all the same.
+    }
 }
 
 void frmSingle::TabStrip_Click() {
     const ui::WaitCursor wait;
     try {
         SelectTabPage(m_tabStrip->selected());
-    } catch (const std::exception&) {}
+    } catch (const std::exception&) {
+        // A screen change only: the record and its fields are untouched.
+    }
 }
 
 void frmSingle::ShowTabPage(bool bShow, int nPage) {
@@ -77,7 +81,9 @@ void frmSingle::LeaveObjectField(FormControl* c) {
         m_oleNoticed[ole] = ole->openings();
         ui::MsgBox(QStringLiteral("Please close ") + ole->FileName() + QStringLiteral(" before changing tabs."),
                    ui::vbInformation, windowTitle());
-    } catch (const std::exception&) {}
+    } catch (const std::exception&) {
+        // Only a notice; the object's own window keeps its changes.
+    }
 }
 
 void frmSingle::SelectTabPage(int nTab) {
@@ -92,7 +98,9 @@ void frmSingle::SelectTabPage(int nTab) {
     // The page's script runs before its sub-grid loads and before it shows.
     try {
         raiseEvent(EventHooks::On_SelectTab, QString::number(nTab));
-    } catch (const std::exception&) {}
+    } catch (const std::exception&) {
+        // The page's script failed; the page and its sub-grid are shown regardless.
+    }
     if (self)
         ShowPage(nTab);
 }
@@ -101,14 +109,18 @@ void frmSingle::SelectTabPage(int nTab) {
 void frmSingle::ShowPage(int nPage) {
     try {
         LoadEditGrids(nPage - 1);
-    } catch (const std::exception&) {}
+    } catch (const std::exception&) {
+        // The sub-grid keeps its rows as they were; LoadEditGrids reports its own errors.
+    }
     try {
         ShowTabPage(true, nPage);
         if (nPage >= 1 && nPage < kGridSlots && gridSlot(nPage - 1).bGridLoaded)
             ArrangeSubGridFind(nPage - 1);
         ArrangePageSubGrid();
         modMain::ShowFreeResources();
-    } catch (const std::exception&) {}
+    } catch (const std::exception&) {
+        // Arranging the page only: the record and the grid's rows are untouched.
+    }
 }
 
 // Without tabs page 1 shows and no tab event fires; its sub-grid loads all the same.

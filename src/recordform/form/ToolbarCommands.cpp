@@ -90,15 +90,17 @@ void frmSingle::tlbSinglePushButton(qint32 lngBut) {
     try {
         if (m_tlbSingle)
             tlbSingle_ToolClick(m_tlbSingle->toolAt(int(lngBut)));
-    } catch (const vb::Error&) {}
+    } catch (const vb::Error&) {
+        // A script's push of a button that does not exist: nothing to run.
+    }
 }
 
 void frmSingle::RunScriptButton(const QString& strQualifier) {
     try {
         raiseEvent(EventHooks::On_ToolClick, strQualifier);
-    } catch (const vb::Error&) {}
+    } catch (const vb::Error&) {
+        // The script host reports a failing script itself; the form goes on.
+    }
 }
-
-ado::Recordset frmSingle::GetCurrentRecordset() const { return m_bAddMode ? ado::Recordset() : m_rsForm; }
 
 } // namespace recordform

@@ -69,7 +69,7 @@ bool isRightAlignedType(const QString& t) {
 
 } // namespace
 
-frmSingle::frmSingle(QWidget* owner) : QMainWindow(owner, Qt::Window) {
+frmSingle::frmSingle(QWidget* owner) : QMainWindow(owner, Qt::Window), m_cycle(std::make_unique<RecordCycle>(*this)) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(kDesignCaption);
     m_body = new QWidget(this);
@@ -145,8 +145,6 @@ void frmSingle::NewRecord(const RecordFormOpen& request) { open(request, true); 
 void frmSingle::open(const RecordFormOpen& request, bool adding) {
     m_bIsRunning = true;
     InitLoadFlags();
-    m_bAddMode = adding;
-    m_bSaveOnUnload = true;
     if (request.rs.State() == 0) {
         ui::MsgBox(QStringLiteral("No table specified."), ui::vbExclamation, windowTitle());
         dropKey();
@@ -154,11 +152,7 @@ void frmSingle::open(const RecordFormOpen& request, bool adding) {
         return;
     }
     try {
-        m_rsForm = request.rs.Clone();
-        if (!adding) {
-            m_vBookmark = request.rs.Bookmark();
-            m_rsForm.setBookmark(m_vBookmark);
-        }
+        m_cycle->open(request.rs, adding);
         if (request.frmCallingScreen) {
             m_strFormInstance = request.strCurFormId;
             m_nBeginTime = request.nCurBeginTime;
@@ -190,7 +184,7 @@ void frmSingle::open(const RecordFormOpen& request, bool adding) {
             m_buttons[3]->setEnabled(false);
         }
         InitializeForm();
-        NoteLoadedRow();
+        m_cycle->NoteLoadedRow();
         if (m_env && m_env->scriptHost()) {
             ScriptContext ctx = scriptContext();
             bool bSet = false;
@@ -205,10 +199,7 @@ void frmSingle::open(const RecordFormOpen& request, bool adding) {
         return;
     }
     auto finish = [this] {
-        m_bIgnoreChange = false;
-        ApplyFieldSetRules();
-        m_bLoading = false;
-        m_bSkipCompletion = false;
+        m_cycle->finishOpening();
         m_controls->RefreshTimePickers();
     };
     PlaceFloatingToolbars();
@@ -233,8 +224,8 @@ void frmSingle::open(const RecordFormOpen& request, bool adding) {
 // that showed the form as the parent.
 ScriptContext frmSingle::scriptContext() {
     ScriptContext ctx = scriptContext(false);
-    if (!m_bAddMode)
-        ctx.rsCur = m_rsForm;
+    if (!m_cycle->bAddMode())
+        ctx.rsCur = m_cycle->rsForm();
     ctx.frmParentShow = m_frmParentShow;
     return ctx;
 }
@@ -243,11 +234,11 @@ QString frmSingle::expand(const QString& text, modMain::ExpandMode mode, bool* c
     if (!m_env)
         return text;
     catalog::CodeEnvFields fields(*m_env);
-    ado::Recordset rs = m_bAddMode ? ado::Recordset() : m_rsForm;
+    ado::Recordset rs = m_cycle->GetCurrentRecordset();
     std::optional<ado::SqlTarget> target;
     if (mode == modMain::ExpandMode::Sql && m_env->conn().State() == ado::adStateOpen)
         target = m_env->conn().Target();
-    return modMain::ExpandPlaceholders(m_bAddMode ? nullptr : &rs, m_frmCallingScreen, this, nullptr, text,
+    return modMain::ExpandPlaceholders(m_cycle->bAddMode() ? nullptr : &rs, m_frmCallingScreen, this, nullptr, text,
                                        m_strFormInstance, true, m_nBeginTime, &fields, mode, complete, target);
 }
 
@@ -260,8 +251,8 @@ void frmSingle::InitializeForm() {
     if (!m_oSizer)
         m_oSizer = std::make_unique<FormSizer>();
     m_bHasTabStrip = false;
-    m_bIgnoreChange = true;
-    m_bLoading = true;
+    m_cycle->setIgnoreChange(true);
+    m_cycle->setLoading(true);
     m_bFormBuilt = false;
     CreateToolbar();
     qint32 tabIndex = 0;
@@ -491,7 +482,7 @@ void frmSingle::UpdateFieldInfo(int r, qint32 i, int page) {
     fi.nPage = page;
     fi.strDescription = row.qzFieldDescription;
     fi.strDefaultValue = row.qzFieldDefaultValue;
-    fi.bReadOnly = (row.qzNoChange && !m_bAddMode) || row.qzDisplayOnly;
+    fi.bReadOnly = (row.qzNoChange && !m_cycle->bAddMode()) || row.qzDisplayOnly;
     fi.bAlignRight = isRightAlignedType(fi.strDataType);
 }
 
@@ -574,16 +565,17 @@ void frmSingle::InitFieldControl(int r, qint32 nInfo, bool bAmendOnly, bool bUse
         }
         // Shown with the selected page once built; a reload then shows nothing twice.
         ctl->setVisible(m_bFormBuilt && fi.bShowWithPage && fi.nPage == (m_bHasTabStrip ? m_tabStrip->selected() : 1));
+        const bool adding = m_cycle->bAddMode();
         if (fi.nKind == kindPrompt) {
             if (auto* label = ctl->as<QLabel>()) {
-                label->setText(PromptCaption(fi.strPrompt, row.qzMustInput, m_bAddMode));
+                label->setText(PromptCaption(fi.strPrompt, row.qzMustInput, adding));
                 label->setFont(m_captionFont.toQFont());
                 label->setAlignment(Qt::AlignRight | Qt::AlignTop);
             }
             return;
         }
         FieldSetupInput in;
-        in.bAdding = m_bAddMode;
+        in.bAdding = adding;
         in.dataFont = m_dataFont;
         in.row = {row.qzDBZero,
                   row.qzMinimumValue,
@@ -599,21 +591,21 @@ void frmSingle::InitFieldControl(int r, qint32 nInfo, bool bAmendOnly, bool bUse
             QVariant raw;
             if (bUseOverride) {
                 raw = varOverride;
-            } else if (m_bAddMode) {
+            } else if (adding) {
                 if (!fi.strDefaultValue.isEmpty())
                     raw = expand(fi.strDefaultValue);
             } else {
                 raw = storedFieldValue(row, source);
             }
             bool present = bUseOverride || !modMain::IsBlank(raw);
-            if (m_bAddMode && !bUseOverride)
+            if (adding && !bUseOverride)
                 byLoad = present;
             if (m_env->scriptHost() && !bUseOverride) {
                 ScriptContext ctx = scriptContext();
                 bool bSet = false;
                 QVariant ret = raw;
-                m_env->qzEvents(m_bAddMode ? EventHooks::On_BeginFieldAdd : EventHooks::On_BeginFieldChange, source,
-                                ctx, true, bSet, ret);
+                m_env->qzEvents(adding ? EventHooks::On_BeginFieldAdd : EventHooks::On_BeginFieldChange, source, ctx,
+                                true, bSet, ret);
                 m_frmCallingScreen = ctx.frmCallingScreen;
                 if (bSet) {
                     raw = ret;
@@ -621,7 +613,7 @@ void frmSingle::InitFieldControl(int r, qint32 nInfo, bool bAmendOnly, bool bUse
                 }
             }
             QVariant display = displayFieldValue(fi, raw, present);
-            const FieldDefault d = SetFieldDefault(display, fi.strDataType, m_bAddMode);
+            const FieldDefault d = SetFieldDefault(display, fi.strDataType, m_cycle->bAddMode());
             in.value.bHasText = d.bText;
             in.value.strText = d.strText;
             in.value.bHasNumber = d.bNumber;
@@ -636,7 +628,7 @@ void frmSingle::InitFieldControl(int r, qint32 nInfo, bool bAmendOnly, bool bUse
             in.value = {d.bText, d.strText, d.bNumber, d.dNumber, d.bValue, d.vValue.toByteArray()};
         }
         SetUpFieldControl(*m_controls, nInfo, in);
-        NoteLoadedValue(nInfo, byLoad);
+        m_cycle->NoteLoadedValue(nInfo, byLoad);
     } catch (const vb::Error& e) {
         ui::MsgBox(QStringLiteral("Error with control ") + fi.strFieldName + QStringLiteral(" on page ") +
                        QString::number(fi.nPage) + QLatin1Char('\r') + step + QLatin1Char('\r') + e.description(),
@@ -674,9 +666,9 @@ void frmSingle::resizeEvent(QResizeEvent* event) {
 QString frmSingle::BuildWhere(const QString& strFilter1, const QString& strValue1, const QString& strFilter2,
                               const QString& strValue2, const QString& strFilter3, const QString& strValue3) {
     try {
-        const ado::Connection conn = m_rsForm.State() != 0 ? m_rsForm.ActiveConnection()
-            : m_env                                        ? m_env->conn()
-                                                           : ado::Connection();
+        const ado::Connection conn = m_cycle->rsForm().State() != 0 ? m_cycle->rsForm().ActiveConnection()
+            : m_env                                                 ? m_env->conn()
+                                                                    : ado::Connection();
         const ado::SqlTarget target = conn.Target();
         const QString* values[] = {&strValue1, &strValue2, &strValue3};
         return BuildWhereCondition(strFilter1, strFilter2, strFilter3, [&](int n) {

@@ -12,6 +12,7 @@
 #include "recordform/form/FormGeometry.h"
 #include "recordform/form/FormSizer.h"
 #include "recordform/form/PickLists.h"
+#include "recordform/form/RecordCycle.h"
 #include "recordform/layout/FormControls.h"
 
 #include <QMainWindow>
@@ -71,7 +72,7 @@ public:
     // ScriptRecordForm
     QVariant FindControlValue(const QString& strControl, qint32& typCurFieldType, bool bGetOverlayType) override;
     QString GetSelectedTab() override;
-    QString GetMode() override { return m_bAddMode ? QStringLiteral("A") : QStringLiteral("C"); }
+    QString GetMode() override;
     int actionToolCount() override;
     void setActionToolEnabled(int tool, bool enabled) override;
     void tlbSinglePushButton(qint32 lngBut) override;
@@ -113,9 +114,11 @@ public:
     void Form_Resize();
     void PaintBackground();
 
-    // The record cycle: loading, the enable and disable rules, reading and validating,
-    // writing, deleting and closing (RecordLoad, FieldRules, FieldValidation, RecordWrite
-    // and FormClose .cpp).
+    // The record and its cycle: loading, writing, checking, navigating and deleting run in
+    // the cycle (RecordCycle.h); the procedures of those names here forward to it. The
+    // enable and disable rules, reading the controls and closing stay with the form
+    // (FieldRules, FieldValidation and FormClose .cpp).
+    RecordCycle& cycle() const { return *m_cycle; }
     void OnRecordUpdate(const QVariant& Bookmark, bool bAdd, bool bDelete, widgets::GridControl* grGrid,
                         cCodeEnv* oEnv) override;
     void LoadRecord();
@@ -127,9 +130,9 @@ public:
     QVariant ReadFieldValue(qint32 nInfo, bool bDisplayed, qint32 nFormat);
     bool IsPickListEnforced(qint32 nInfo, const QVariant& vValue);
     bool ApplyChanges();
-    bool bAddMode() const { return m_bAddMode; }
-    QVariant vBookmark() const { return m_vBookmark; }
-    ado::Recordset rsForm() const { return m_rsForm; }
+    bool bAddMode() const;
+    QVariant vBookmark() const;
+    ado::Recordset rsForm() const;
     ado::Recordset GetCurrentRecordset() const;
 
     // The action toolbar (ActionToolbar.cpp) and its commands (ToolbarCommands.cpp).
@@ -243,6 +246,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    friend class RecordCycle;
     void open(const RecordFormOpen& request, bool adding);
     void InitializeForm();
     void buildRow(int r, int& currentPage, bool& tallPlaced, qint32& lowest, qint32& rightmost, qint32& tabIndex);
@@ -272,31 +276,22 @@ private:
     void InitMemoEditors();
     void raiseMemoEvent(int hook, qint32 index);
 
-    // The record cycle's own steps.
-    struct LoadedValue {
-        bool bSetUp = false; // the control has been given its value
-        bool bNoted = false;
-        bool bByLoad = false; // a default or a script's value: a change the load made
-        QVariant vShown; // what the control held after the load
-        QVariant vPickValue;
-        bool bPickValueEmpty = true;
-    };
-    ScriptContext scriptContext(bool withRecord);
-    void raiseEvent(int nEvent, const QString& strQualifier = QString());
-    void ConnectBottomButtons();
+    // Forwards to the record cycle.
     void CancelRecord();
     void DeleteRecord();
-    bool UnloadForm(QCloseEvent* event);
-    bool UpdateSubGrids();
     bool WriteRecord();
     bool ValidateFieldValue(const QString& vFieldName, QVariant& vWrite, bool& bBlank, const QVariant& vValue,
                             qint32 nInfo, qint32 nKind);
+    // What the record cycle asks of the form: scripts, buttons, sub-grids, the opener.
+    ScriptContext scriptContext(bool withRecord);
+    void raiseEvent(int nEvent, const QString& strQualifier = QString());
+    void ConnectBottomButtons();
+    bool UnloadForm(QCloseEvent* event);
+    bool UpdateSubGrids();
     void FireBeforeWriteFieldEvents1(bool bAdding, const QStringList& names, QVariantList& values);
     void FireBeforeWriteFieldEvents2(bool bAdding, qint32& nUpper, QStringList& names, QVariantList& values);
-    bool RowChangedElsewhere(const QStringList& columns) const;
     void NotifyOwner(bool bAdd, bool bDelete);
     void RefreshLinkedPickList(qint32 nInfo);
-    void ReLoadFieldAs(const QString& strUpdateField, const QVariant& varOverride, bool bByScript);
     int SelectedTabIndex() const;
     // Tab pages and resizing: the strip's events, the shown page's sub-grid and scroll
     // bars, the notice for an object left open.
@@ -308,9 +303,6 @@ private:
     void LeaveObjectField(FormControl* c);
     QHash<const QObject*, int> m_oleNoticed; // object field -> openings already told about
     QSize m_pageDesignSize; // the page container's scrollable area as built
-    void NoteLoadedValue(qint32 nInfo, bool bByLoad);
-    void NoteLoadedRow();
-    bool UnchangedSinceLoad(qint32 nInfo);
 
     // The action toolbar's own steps.
     struct ToolbarRow {
@@ -348,28 +340,18 @@ private:
     QToolButton* m_cmdPrev = nullptr;
     QToolButton* m_cmdNext = nullptr;
 
-    qint32 m_nButtonInProgress = 0;
-    std::vector<LoadedValue> m_loaded;
-    QHash<QString, QVariant> m_loadedRow; // column (lower case) -> value as loaded
-
     QString m_key;
     std::shared_ptr<cCodeEnv> m_env;
-    ado::Recordset m_rsForm;
-    QVariant m_vBookmark;
+    std::unique_ptr<RecordCycle> m_cycle;
     QString m_strFormInstance;
     double m_nBeginTime = 0;
     QPointer<QObject> m_frmParentShow;
     ScriptRecordForm* m_frmCallingScreen = nullptr;
     QPointer<QObject> m_callingForm; // the same form, gone once it closes
     QPointer<QWidget> m_grCallingGrid;
-    bool m_bAddMode = false;
-    bool m_bSaveOnUnload = true;
     bool m_bFormBuilt = false;
     bool m_bHasTabStrip = false;
     bool m_bNoToolbar = true;
-    bool m_bIgnoreChange = true;
-    bool m_bLoading = true;
-    bool m_bSkipCompletion = false;
     bool m_bIsRunning = false;
     QString m_captionFontSize, m_dataFontSize;
     StdFont m_captionFont, m_dataFont;

@@ -19,7 +19,7 @@ QString frmSingle::InitEditMemoFieldsGet() const {
 }
 
 void frmSingle::raiseMemoEvent(int hook, qint32 index) {
-    if (!m_env || !m_env->scriptHost() || m_bLoading)
+    if (!m_env || !m_env->scriptHost() || m_cycle->bLoading())
         return;
     QString field;
     const FormControls& f = *m_controls;
@@ -48,7 +48,7 @@ void frmSingle::InitMemoEditors() {
         raiseMemoEvent(EventHooks::On_FieldLostFocus, i);
     };
     h.change = [this](qint32 i, qint32, bool) {
-        if (!m_bIgnoreChange)
+        if (!m_cycle->bIgnoreChange())
             raiseMemoEvent(EventHooks::On_FieldChange, i);
     };
     h.helpMessage = [this](const QString& text) { m_status->setText(QStringLiteral("HelpMessage"), text); };

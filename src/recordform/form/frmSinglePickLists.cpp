@@ -50,7 +50,7 @@ QVariant frmSingle::storedFieldValue(const CatDetRow& row, const QString& source
         return QVariant();
     QVariant raw;
     try {
-        raw = m_rsForm.Fields(source).Value();
+        raw = m_cycle->rsForm().Fields(source).Value();
     } catch (const vb::Error&) {
         raw = QVariant();
     }

@@ -97,7 +97,9 @@ void frmSingle::ArrangePageSubGrid() {
     try {
         if (gridShown)
             ArrangeSubGridFind(slot);
-    } catch (const std::exception&) {}
+    } catch (const std::exception&) {
+        // Placing the find controls only; the grid itself was resized.
+    }
     const Qt::ScrollBarPolicy policy = gridShown ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded;
     m_picBox->setHorizontalScrollBarPolicy(policy);
     m_picBox->setVerticalScrollBarPolicy(policy);
@@ -125,7 +127,9 @@ void frmSingle::PaintBackground() {
         if (m_bHasTabStrip)
             m_background->paintOn(m_tabStrip);
         m_background->paintOn(m_picBox->viewport());
-    } catch (const std::exception&) {}
+    } catch (const std::exception&) {
+        // The background picture only: the form works without it.
+    }
     if (!m_env->bOverrideBodyColor())
         return;
     // The prompts and the tab captions take the body's text colour; fields keep theirs.
