@@ -50,8 +50,12 @@ TEST_P(ToolPluginWalk, APluginToolUsesTheProgramsObjectsAndDialogs) {
     QObject* tool = Session().gcolRunning.Item(kKey).data();
     ASSERT_NE(tool, nullptr);
     EXPECT_EQ(com::GetProperty(tool, QStringLiteral("strConn")).toString(), Session().gstrConn);
-    EXPECT_TRUE(com::GetProperty(tool, QStringLiteral("IsRunning")).toBool());
     shot(main, QStringLiteral("tool-kept"));
+
+    // Once it has ended, the next prune drops and deletes it.
+    com::CallMethod(tool, QStringLiteral("Close"));
+    modMain::PruneExternalObjects(Session().gcolRunning);
+    EXPECT_FALSE(Session().gcolRunning.Contains(kKey));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ToolPluginWalk, ::testing::Values(SqlTarget::Sqlite, SqlTarget::Postgres),

@@ -44,32 +44,34 @@ private:
     bool m_running = false;
 };
 
-// "LOAD" (or "LOAD_MODAL") counts the program's icons and asks whether to stay open.
+// "LOAD" (or "LOAD_MODAL") counts the program's icons and asks whether to stay open;
+// Close ends it as closing its window would.
 class IconTool : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString Key MEMBER m_key)
     Q_PROPERTY(QString strConn MEMBER m_connect)
     Q_PROPERTY(QString DisplayName MEMBER m_displayName)
     Q_PROPERTY(QString Cmd MEMBER m_cmd)
-    Q_PROPERTY(bool IsRunning MEMBER m_running)
-    Q_PROPERTY(int Icons MEMBER m_icons)
+    Q_PROPERTY(bool IsRunning READ isRunning)
 public:
+    bool isRunning() const { return m_running; }
+
     Q_INVOKABLE QString Run() {
         if (!m_cmd.startsWith(QLatin1String("LOAD")))
             return {};
         const std::unique_ptr<QObject> icons = com::CreateObject(QStringLiteral("prjIcons.clsIcons"));
-        m_icons = com::CallMethod(icons.get(), QStringLiteral("GetPictureMax")).toInt();
+        const int count = com::CallMethod(icons.get(), QStringLiteral("GetPictureMax")).toInt();
         const int answer =
-            ui::MsgBox(QStringLiteral("%1 icons for %2. Keep the tool open?").arg(m_icons).arg(m_displayName),
+            ui::MsgBox(QStringLiteral("%1 icons for %2. Keep the tool open?").arg(count).arg(m_displayName),
                        ui::vbYesNo | ui::vbQuestion);
         m_running = answer == ui::vbYes && m_cmd == QLatin1String("LOAD");
         return {};
     }
+    Q_INVOKABLE void Close() { m_running = false; }
 
 private:
     QString m_key, m_connect, m_displayName, m_cmd;
     bool m_running = false;
-    int m_icons = 0;
 };
 
 class Factory : public QObject, public com::ClassFactory {
