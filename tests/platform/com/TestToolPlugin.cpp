@@ -1,5 +1,9 @@
-// A tool object reached only by name: properties, a command, a result and failures.
+// A tool object reached only by name: properties, a command, a result and failures. And a
+// tool started as the program starts its tools, which uses what the program offers: an
+// object the program serves in-process and a question through the dialog seam.
 #include "platform/com/ClassFactory.h"
+#include "platform/com/Objects.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/vb/Error.h"
 
 #include <QObject>
@@ -40,13 +44,47 @@ private:
     bool m_running = false;
 };
 
+// "LOAD" (or "LOAD_MODAL") counts the program's icons and asks whether to stay open;
+// Close ends it as closing its window would.
+class IconTool : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString Key MEMBER m_key)
+    Q_PROPERTY(QString strConn MEMBER m_connect)
+    Q_PROPERTY(QString DisplayName MEMBER m_displayName)
+    Q_PROPERTY(QString Cmd MEMBER m_cmd)
+    Q_PROPERTY(bool IsRunning READ isRunning)
+public:
+    bool isRunning() const { return m_running; }
+
+    Q_INVOKABLE QString Run() {
+        if (!m_cmd.startsWith(QLatin1String("LOAD")))
+            return {};
+        const std::unique_ptr<QObject> icons = com::CreateObject(QStringLiteral("prjIcons.clsIcons"));
+        const int count = com::CallMethod(icons.get(), QStringLiteral("GetPictureMax")).toInt();
+        const int answer =
+            ui::MsgBox(QStringLiteral("%1 icons for %2. Keep the tool open?").arg(count).arg(m_displayName),
+                       ui::vbYesNo | ui::vbQuestion);
+        m_running = answer == ui::vbYes && m_cmd == QLatin1String("LOAD");
+        return {};
+    }
+    Q_INVOKABLE void Close() { m_running = false; }
+
+private:
+    QString m_key, m_connect, m_displayName, m_cmd;
+    bool m_running = false;
+};
+
 class Factory : public QObject, public com::ClassFactory {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID QZ_COM_CLASS_FACTORY_IID FILE "TestTool.json")
     Q_INTERFACES(com::ClassFactory)
 public:
     QObject* create(const QString& progId) override {
-        return progId.compare(QLatin1String("test.Tool"), Qt::CaseInsensitive) == 0 ? new TestTool : nullptr;
+        if (progId.compare(QLatin1String("test.Tool"), Qt::CaseInsensitive) == 0)
+            return new TestTool;
+        if (progId.compare(QLatin1String("test.IconTool"), Qt::CaseInsensitive) == 0)
+            return new IconTool;
+        return nullptr;
     }
 };
 
