@@ -79,6 +79,26 @@ inline void printRatio(const char* what, const Runs& side, const char* floorName
                 side.best() / floor.best(), goalText, goal, met ? "met" : "MISSED");
 }
 
+// The highest resident size of this process since it started or since resetPeak().
+inline qint64 peakBytes() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return 0;
+}
+
+inline void resetPeak() {
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+// The rows of a run at scale (the flag --scale; not run in CI).
+constexpr int ScaleRows = 10000000;
+
 // The line every judged bench ends its header with.
 inline void printRounds(int rounds, const QString& loadBefore) {
     std::printf("%d interleaved rounds, goals judged on the median; %s before, %s after\n", rounds,

@@ -41,17 +41,6 @@ qint64 residentBytes() {
     return parts.value(1).toLongLong() * sysconf(_SC_PAGESIZE);
 }
 
-// The highest resident size of this process so far.
-qint64 peakBytes() {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
-    return 0;
-}
-
 // Walks every value of an open recordset to its end.
 void walk(ado::Recordset& rs) {
     const int fields = rs.Fields().Count();
@@ -70,7 +59,7 @@ void walk(ado::Recordset& rs) {
 // growth while opening.
 int openAndWalk(const QString& cs, const QString& sql) {
     try {
-        const qint64 before = residentBytes(), peakBefore = peakBytes();
+        const qint64 before = residentBytes(), peakBefore = bench::peakBytes();
         QElapsedTimer t;
         t.start();
         ado::Connection conn;
@@ -78,7 +67,7 @@ int openAndWalk(const QString& cs, const QString& sql) {
         ado::Recordset rs;
         rs.Open(sql, conn, ado::adOpenStatic, ado::adLockReadOnly);
         const double opened = double(t.nsecsElapsed()) / 1e6;
-        const qint64 held = residentBytes() - before, peak = peakBytes() - peakBefore;
+        const qint64 held = residentBytes() - before, peak = bench::peakBytes() - peakBefore;
         walk(rs);
         const double walked = double(t.nsecsElapsed()) / 1e6 - opened;
         std::printf("%.3f %.3f %lld %lld\n", opened, walked, qlonglong(held), qlonglong(peak));
@@ -114,7 +103,8 @@ Child runChild(const QString& program, const QStringList& arguments) {
 // `raw` is the data's own size; `memoryGoal` is judged on `peak` (growth while opening)
 // when set, else on the bytes the rows hold.
 void compareProcesses(const char* engine, const QString& cs, const QString& sql, const QString& readerMode,
-                      const QString& readerTarget, qint64 raw, double memoryGoal, bool judgePeak) {
+                      const QString& readerTarget, const QString& readerSql, qint64 raw, double memoryGoal,
+                      bool judgePeak) {
     const QString self = QCoreApplication::applicationFilePath();
     const QString reader = QCoreApplication::applicationDirPath() + QStringLiteral("/bench_ado_reader");
     bench::Runs opens, walks;
@@ -122,7 +112,7 @@ void compareProcesses(const char* engine, const QString& cs, const QString& sql,
     const QString load = bench::loadText();
     const auto runs = bench::interleaved(Rounds,
                                          {[&] {
-                                              return runChild(reader, {readerMode, readerTarget, sql}).ms;
+                                              return runChild(reader, {readerMode, readerTarget, readerSql}).ms;
                                           },
                                           [&] {
                                               const Child c = runChild(self, {QStringLiteral("--open"), cs, sql});
@@ -177,8 +167,9 @@ void postgresBench() {
         const qint64 raw = sizes.Fields(0).Value().toLongLong();
         sizes.Close();
         conn.Close();
-        compareProcesses("PostgreSQL", cs, QStringLiteral("SELECT * FROM Big"), QStringLiteral("pq"), conninfo, raw,
-                         1.3, true);
+        // The table was made through the data layer, which names it in its exact case.
+        compareProcesses("PostgreSQL", cs, QStringLiteral("SELECT * FROM Big"), QStringLiteral("pq"), conninfo,
+                         QStringLiteral("SELECT * FROM \"Big\""), raw, 1.3, true);
     }
     ado::Connection::DropDatabase(cs);
 }
@@ -242,7 +233,7 @@ int main(int argc, char** argv) {
         conn.Close();
 
         const QString all = QStringLiteral("SELECT * FROM Big");
-        compareProcesses("SQLite", cs, all, QStringLiteral("sqlite"), file, raw, 2.0, false);
+        compareProcesses("SQLite", cs, all, QStringLiteral("sqlite"), file, all, raw, 2.0, false);
 
         // The Filter works on rows already held: it is timed in this process, against the
         // same WHERE run by the C reader here.
