@@ -1,34 +1,37 @@
-// Recordset over a 1,000,000-row, 10-column SQLite table: open and walk to the end (reading
-// every value) against a minimal C reader on the sqlite3 API in this process (the floor) and
-// the sqlite3 shell reading the same rows into /dev/null; the memory the rows take against
-// their raw size; a Filter over the rows against the same WHERE run by the C reader and the
-// shell. Run as a user's program runs: TZ is left as it is.
+// Recordset over a 1,000,000-row, 10-column SQLite table, measured the way a user meets it:
+// a process of its own opens the recordset (static, read-only) and reads every field of
+// every row, against a process of its own running a minimal C reader on the sqlite3 API
+// (bench_ado_reader) over the same file; the two run in interleaved rounds, each timed from
+// its start to its end. Also: the memory the rows take against their raw size, and a
+// Filter over the rows against the same WHERE run by the C reader.
 // The same rows on PostgreSQL when a test server is named (source <(scripts/services start)):
-// open and walk against a minimal libpq reader (best and median of five runs), and the peak
-// memory of the first open against the raw data.
-// Prints ratios (best and median run); goals: time <= 1.3x the C reader, memory <= 2x the raw data (1.3x on PostgreSQL).
-// QZ_BENCH_ROWS=n runs it on fewer rows.
+// the recordset's process against libpq in single-row mode (which holds no whole result).
+// Goals, judged on the median round: time <= 1.3x the C reader, memory <= 2x the raw data
+// (1.3x on PostgreSQL), Filter <= 1.3x the WHERE.
+//   QZ_BENCH_ROWS=n runs it on fewer rows; QZ_BENCH_ROUNDS=n on more rounds (at least 7).
+// Run as a user's program runs: TZ is left as it is.
+
+#include "BenchTiming.h"
 
 #include "platform/ado/Recordset.h"
 #include "platform/vb/Error.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QRandomGenerator>
-#include <algorithm>
+#include <QTemporaryDir>
 #include <cstdio>
-#include <libpq-fe.h>
 #include <sqlite3.h>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
 const int Rows = qEnvironmentVariableIntValue("QZ_BENCH_ROWS") > 0 ? qEnvironmentVariableIntValue("QZ_BENCH_ROWS")
                                                                    : 1000000;
+const int Rounds = std::max(bench::Rounds, qEnvironmentVariableIntValue("QZ_BENCH_ROUNDS"));
 
 qint64 residentBytes() {
     QFile f(QStringLiteral("/proc/self/statm"));
@@ -36,74 +39,6 @@ qint64 residentBytes() {
         return 0;
     const QList<QByteArray> parts = f.readAll().split(' ');
     return parts.value(1).toLongLong() * sysconf(_SC_PAGESIZE);
-}
-
-// Milliseconds the sqlite3 shell takes to print the rows of `sql` into /dev/null.
-double shellMs(const QString& file, const QString& sql) {
-    QProcess p;
-    p.setStandardOutputFile(QStringLiteral("/dev/null"));
-    QElapsedTimer t;
-    t.start();
-    p.start(QStringLiteral("sqlite3"), {file, sql});
-    p.waitForFinished(-1);
-    if (p.exitCode() != 0)
-        std::fprintf(stderr, "sqlite3 failed: %s\n", p.readAllStandardError().constData());
-    return double(t.nsecsElapsed()) / 1e6;
-}
-
-// Milliseconds a minimal sqlite3 program takes to run `sql` and read every value of every
-// row; `rows` gets the row count.
-double readerMs(const QString& file, const QString& sql, long& rows) {
-    QElapsedTimer t;
-    t.start();
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr);
-    const int columns = sqlite3_column_count(st);
-    long n = 0, touched = 0;
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        ++n;
-        for (int c = 0; c < columns; ++c) {
-            switch (sqlite3_column_type(st, c)) {
-                case SQLITE_INTEGER: touched += sqlite3_column_int64(st, c) != 0; break;
-                case SQLITE_FLOAT: touched += sqlite3_column_double(st, c) != 0; break;
-                case SQLITE_TEXT:
-                    touched += sqlite3_column_text(st, c) != nullptr && sqlite3_column_bytes(st, c) > 0;
-                    break;
-                case SQLITE_BLOB: touched += sqlite3_column_bytes(st, c) > 0; break;
-                default: break;
-            }
-        }
-    }
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    if (touched == 0 && n > 0)
-        std::printf("no values read\n");
-    rows = n;
-    return double(t.nsecsElapsed()) / 1e6;
-}
-
-double median(std::vector<double> runs) {
-    std::sort(runs.begin(), runs.end());
-    return runs[runs.size() / 2];
-}
-
-// The highest resident size since the last resetPeak().
-qint64 peakBytes() {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
-    return 0;
-}
-
-void resetPeak() {
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
 }
 
 // Walks every value of an open recordset to its end.
@@ -119,24 +54,86 @@ void walk(ado::Recordset& rs) {
         std::printf("no values read\n");
 }
 
-// Milliseconds a minimal libpq program takes to run `sql` and read every value.
-double libpqMs(const QByteArray& conninfo, const char* sql) {
+// The recordset's process: opens `sql` on the connection string and reads every field;
+// prints the open's and the walk's milliseconds, the bytes the rows hold and the peak
+// growth while opening.
+int openAndWalk(const QString& cs, const QString& sql) {
+    try {
+        const qint64 before = residentBytes(), peakBefore = bench::peakBytes();
+        QElapsedTimer t;
+        t.start();
+        ado::Connection conn;
+        conn.Open(cs);
+        ado::Recordset rs;
+        rs.Open(sql, conn, ado::adOpenStatic, ado::adLockReadOnly);
+        const double opened = double(t.nsecsElapsed()) / 1e6;
+        const qint64 held = residentBytes() - before, peak = bench::peakBytes() - peakBefore;
+        walk(rs);
+        const double walked = double(t.nsecsElapsed()) / 1e6 - opened;
+        std::printf("%.3f %.3f %lld %lld\n", opened, walked, qlonglong(held), qlonglong(peak));
+        return 0;
+    } catch (const vb::Error& e) {
+        std::fprintf(stderr, "bench_ado: %s\n", e.what());
+        return 1;
+    }
+}
+
+struct Child {
+    double ms = 0; // start to end of the process
+    QList<QByteArray> output; // its printed figures
+};
+
+Child runChild(const QString& program, const QStringList& arguments) {
+    QProcess p;
     QElapsedTimer t;
     t.start();
-    PGconn* conn = PQconnectdb(conninfo.constData());
-    PGresult* r = PQexec(conn, sql);
-    if (PQresultStatus(r) != PGRES_TUPLES_OK)
-        std::printf("libpq: %s\n", PQresultErrorMessage(r));
-    long touched = 0;
-    const int rows = PQntuples(r), columns = PQnfields(r);
-    for (int row = 0; row < rows; ++row)
-        for (int c = 0; c < columns; ++c)
-            touched += !PQgetisnull(r, row, c) && PQgetlength(r, row, c) > 0 && *PQgetvalue(r, row, c) != 0;
-    PQclear(r);
-    PQfinish(conn);
-    if (touched == 0 && rows > 0)
-        std::printf("no values read\n");
-    return double(t.nsecsElapsed()) / 1e6;
+    p.start(program, arguments);
+    p.waitForFinished(-1);
+    Child c;
+    c.ms = double(t.nsecsElapsed()) / 1e6;
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        std::fprintf(stderr, "%s failed: %s\n", qPrintable(program), p.readAllStandardError().constData());
+        std::exit(1);
+    }
+    c.output = p.readAllStandardOutput().simplified().split(' ');
+    return c;
+}
+
+// Interleaved rounds of the recordset's process and the C reader's; prints the ratios.
+// `raw` is the data's own size; `memoryGoal` is judged on `peak` (growth while opening)
+// when set, else on the bytes the rows hold.
+void compareProcesses(const char* engine, const QString& cs, const QString& sql, const QString& readerMode,
+                      const QString& readerTarget, const QString& readerSql, qint64 raw, double memoryGoal,
+                      bool judgePeak) {
+    const QString self = QCoreApplication::applicationFilePath();
+    const QString reader = QCoreApplication::applicationDirPath() + QStringLiteral("/bench_ado_reader");
+    bench::Runs opens, walks;
+    qint64 held = 0, peak = 0;
+    const QString load = bench::loadText();
+    const auto runs = bench::interleaved(Rounds,
+                                         {[&] {
+                                              return runChild(reader, {readerMode, readerTarget, readerSql}).ms;
+                                          },
+                                          [&] {
+                                              const Child c = runChild(self, {QStringLiteral("--open"), cs, sql});
+                                              opens.ms.push_back(c.output.value(0).toDouble());
+                                              walks.ms.push_back(c.output.value(1).toDouble());
+                                              held = std::max(held, c.output.value(2).toLongLong());
+                                              peak = std::max(peak, c.output.value(3).toLongLong());
+                                              return c.ms;
+                                          }});
+    std::printf("%s: open and walk %d rows x 10 fields, each side a process of its own\n", engine, Rows);
+    bench::printRounds(Rounds, load);
+    bench::printRatio("  recordset process", runs[1],
+                      readerMode == QLatin1String("pq") ? "libpq single-row reader" : "C reader", runs[0], 1.3);
+    std::printf("  in the recordset's process: open (all rows read) median %.0f ms, walk reading every value median "
+                "%.0f ms\n",
+                opens.median(), walks.median());
+    const qint64 judged = judgePeak ? peak : held;
+    std::printf("  memory: %s %.1f MB, raw data %.1f MB, ratio %.2f (goal <= %.2f): %s\n",
+                judgePeak ? "peak growth while opening" : "rows held", double(judged) / 1048576.0,
+                double(raw) / 1048576.0, double(judged) / double(raw), memoryGoal,
+                double(judged) <= memoryGoal * double(raw) ? "met" : "MISSED");
 }
 
 void postgresBench() {
@@ -150,8 +147,7 @@ void postgresBench() {
     const QString server = port.isEmpty() ? host : host + QLatin1Char(',') + port;
     const QString cs =
         QStringLiteral("Provider=SQLOLEDB;Data Source=%1;Initial Catalog=%2;User ID=%3").arg(server, name, user);
-    const QByteArray conninfo =
-        QStringLiteral("host=%1 port=%2 dbname=%3 user=%4").arg(host, port, name, user).toUtf8();
+    const QString conninfo = QStringLiteral("host=%1 port=%2 dbname=%3 user=%4").arg(host, port, name, user);
     ado::Connection::CreateDatabase(cs);
     {
         ado::Connection conn;
@@ -170,47 +166,44 @@ void postgresBench() {
             "SELECT sum(8 + 8 + 8 + 8 + 8 + octet_length(Name) + octet_length(City) + octet_length(Tag) + 19 + 8) FROM Big"));
         const qint64 raw = sizes.Fields(0).Value().toLongLong();
         sizes.Close();
-
-        // The first open comes before any reader's result was held, so the process's heap
-        // holds nothing freed that the rows could reuse unseen.
-        constexpr int Runs = 5;
-        std::vector<double> readers, ourRuns, opens;
-        qint64 peak = 0;
-        for (int run = 0; run < Runs; ++run) {
-            ado::Recordset rs;
-            resetPeak();
-            const qint64 before = residentBytes();
-            QElapsedTimer t;
-            t.start();
-            rs.Open(QStringLiteral("SELECT * FROM Big"), conn, ado::adOpenStatic, ado::adLockReadOnly);
-            opens.push_back(double(t.nsecsElapsed()) / 1e6);
-            if (run == 0)
-                peak = peakBytes() - before;
-            walk(rs);
-            ourRuns.push_back(double(t.nsecsElapsed()) / 1e6);
-            rs.Close();
-            readers.push_back(libpqMs(conninfo, "SELECT * FROM \"Big\""));
-        }
-        const size_t fastest = size_t(std::min_element(ourRuns.begin(), ourRuns.end()) - ourRuns.begin());
-        const double ours = ourRuns[fastest], opened = opens[fastest],
-                     reader = *std::min_element(readers.begin(), readers.end());
-        std::printf(
-            "PostgreSQL open and walk %d rows x 10 fields (best of %d): recordset %.0f ms, libpq reader %.0f ms, ratio %.2f "
-            "(goal <= 1.30)\n",
-            Rows, Runs, ours, reader, ours / reader);
-        std::printf("  median of %d: recordset %.0f ms, libpq reader %.0f ms, ratio %.2f (goal <= 1.30)\n", Runs,
-                    median(ourRuns), median(readers), median(ourRuns) / median(readers));
-        std::printf("  of which open (all rows read) %.0f ms, walk reading every value %.0f ms\n", opened,
-                    ours - opened);
-        std::printf("PostgreSQL memory: peak while opening %.1f MB, raw data %.1f MB, ratio %.2f (goal <= 1.30)\n",
-                    double(peak) / 1048576.0, double(raw) / 1048576.0, double(peak) / double(raw));
+        conn.Close();
+        // The table was made through the data layer, which names it in its exact case.
+        compareProcesses("PostgreSQL", cs, QStringLiteral("SELECT * FROM Big"), QStringLiteral("pq"), conninfo,
+                         QStringLiteral("SELECT * FROM \"Big\""), raw, 1.3, true);
     }
     ado::Connection::DropDatabase(cs);
+}
+
+// Milliseconds a minimal sqlite3 program in this process takes to run `sql` and read every
+// value of every row; `rows` gets the row count.
+double readerMs(const QString& file, const QString& sql, long& rows) {
+    QElapsedTimer t;
+    t.start();
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr);
+    const int columns = sqlite3_column_count(st);
+    long n = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        ++n;
+        for (int c = 0; c < columns; ++c)
+            if (sqlite3_column_type(st, c) == SQLITE_TEXT)
+                sqlite3_column_text(st, c);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    rows = n;
+    return double(t.nsecsElapsed()) / 1e6;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && qstrcmp(argv[1], "--open") == 0) {
+        QCoreApplication app(argc, argv);
+        return openAndWalk(QString::fromUtf8(argv[2]), QString::fromUtf8(argv[3]));
+    }
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("bench.db"));
@@ -239,63 +232,31 @@ int main(int argc, char** argv) {
         }
         conn.Close();
 
-        // The machine may be busy with other work: each side is timed five times, and both its
-        // best run and its median count.
         const QString all = QStringLiteral("SELECT * FROM Big");
-        constexpr int Runs = 5;
-        std::vector<double> shells, readers, ourRuns, opens;
-        long readerRows = 0;
-        qint64 held = 0;
+        compareProcesses("SQLite", cs, all, QStringLiteral("sqlite"), file, all, raw, 2.0, false);
+
+        // The Filter works on rows already held: it is timed in this process, against the
+        // same WHERE run by the C reader here.
         conn.Open(cs);
         ado::Recordset rs;
-        for (int run = 0; run < Runs; ++run) {
-            shells.push_back(shellMs(file, all));
-            readers.push_back(readerMs(file, all, readerRows));
-            if (rs.State() == ado::adStateOpen)
-                rs.Close();
-            const qint64 before = residentBytes();
-            QElapsedTimer t;
-            t.start();
-            rs.Open(all, conn, ado::adOpenStatic, ado::adLockReadOnly);
-            opens.push_back(double(t.nsecsElapsed()) / 1e6);
-            held = std::max(held, residentBytes() - before);
-            walk(rs);
-            ourRuns.push_back(double(t.nsecsElapsed()) / 1e6);
-        }
-        const size_t fastest = size_t(std::min_element(ourRuns.begin(), ourRuns.end()) - ourRuns.begin());
-        const double ours = ourRuns[fastest], opened = opens[fastest],
-                     reader = *std::min_element(readers.begin(), readers.end()),
-                     shell = *std::min_element(shells.begin(), shells.end());
-        const double oursMedian = median(ourRuns), readerMedian = median(readers);
-        std::printf(
-            "open and walk %d rows x 10 fields (best of %d): recordset %.0f ms, C reader %.0f ms, ratio %.2f (goal <= 1.30); "
-            "sqlite3 shell %.0f ms, ratio %.2f\n",
-            Rows, Runs, ours, reader, ours / reader, shell, ours / shell);
-        std::printf("  median of %d: recordset %.0f ms, C reader %.0f ms, ratio %.2f (goal <= 1.30)\n", Runs,
-                    oursMedian, readerMedian, oursMedian / readerMedian);
-        std::printf("  of which open (all rows read) %.0f ms, walk reading every value %.0f ms\n", opened,
-                    ours - opened);
-        std::printf("memory: rows held %.1f MB, raw data %.1f MB, ratio %.2f (goal <= 2.00)\n",
-                    double(held) / 1048576.0, double(raw) / 1048576.0, double(held) / double(raw));
-
+        rs.Open(all, conn, ado::adOpenStatic, ado::adLockReadOnly);
         const QString where = QStringLiteral("Qty > 500 AND City = 'paris' AND Tag LIKE 'b%'");
-        double filter = 1e99, shellWhere = 1e99, readerWhere = 1e99;
         long matched = 0, readerMatched = 0;
-        for (int run = 0; run < 3; ++run) {
-            rs.setFilter(0);
-            QElapsedTimer t;
-            t.start();
-            rs.setFilter(QStringLiteral("Qty > 500 AND City = 'paris' AND Tag LIKE 'b*'"));
-            filter = std::min(filter, double(t.nsecsElapsed()) / 1e6);
-            matched = rs.RecordCount();
-            shellWhere = std::min(shellWhere, shellMs(file, QStringLiteral("SELECT * FROM Big WHERE ") + where));
-            readerWhere = std::min(readerWhere,
-                                   readerMs(file, QStringLiteral("SELECT * FROM Big WHERE ") + where, readerMatched));
-        }
-        std::printf(
-            "filter over %d rows (%ld match, best of 3): recordset Filter %.0f ms, C reader WHERE %.0f ms (%ld match), "
-            "ratio %.2f (goal <= 1.30); sqlite3 shell WHERE %.0f ms, ratio %.2f\n",
-            Rows, matched, filter, readerWhere, readerMatched, filter / readerWhere, shellWhere, filter / shellWhere);
+        const QString load = bench::loadText();
+        const auto runs = bench::interleaved(
+            Rounds,
+            {[&] { return readerMs(file, QStringLiteral("SELECT * FROM Big WHERE ") + where, readerMatched); },
+             [&] {
+                 rs.setFilter(0);
+                 const double ms = bench::timeMs(
+                     [&] { rs.setFilter(QStringLiteral("Qty > 500 AND City = 'paris' AND Tag LIKE 'b*'")); });
+                 matched = rs.RecordCount();
+                 return ms;
+             }});
+        std::printf("SQLite: Filter over %d rows (%ld match; the C reader's WHERE %ld)\n", Rows, matched,
+                    readerMatched);
+        bench::printRounds(Rounds, load);
+        bench::printRatio("  recordset Filter", runs[1], "C reader WHERE", runs[0], 1.3);
         rs.Close();
         conn.Close();
         postgresBench();

@@ -4,7 +4,7 @@
 //    writes (field rows, view rows, compiled rows), each a plain statement committed on its
 //    own as the build's rows are (goal: under 3);
 //  - housekeeping over 10,000 views and 1,000 users against one plain SELECT of those
-//    rows (goal: under 5).
+//    rows (goal: under 5), in interleaved rounds judged on the median.
 //   bench_buildrun [catalogs] [fields]   (defaults 200 and 50)
 
 #include "BenchTiming.h"
@@ -122,11 +122,14 @@ int main(int argc, char** argv) {
         catalog::build::InitializeBuild(hk, false);
         return 1;
     };
-    const double plain = bench::bestOf(5, select, result);
-    const double clean = bench::bestOf(3, housekeeping, result);
+    const QString load = bench::loadText();
+    const auto runs = bench::interleaved(bench::Rounds,
+                                         {[&] { return bench::timeMs([&] { result = select(); }); },
+                                          [&] { return bench::timeMs([&] { housekeeping(); }); }});
     const long views =
         hk.Execute(QStringLiteral("SELECT COUNT(*) FROM qzUserConfigCatalogViews")).Fields(0).Value().toInt();
-    std::printf("housekeeping over %ld views and 1000 users: %.1f ms; plain SELECT: %.1f ms; ratio %.2f (goal < 5)\n",
-                views, clean, plain, clean / plain);
+    std::printf("housekeeping over %ld views and 1000 users\n", views);
+    bench::printRounds(bench::Rounds, load);
+    bench::printRatio("housekeeping", runs[1], "plain SELECT", runs[0], 5, "<");
     return 0;
 }

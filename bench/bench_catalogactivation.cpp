@@ -2,7 +2,16 @@
 // calculated column: LoadSelectedView until the grid's first page is painted, against
 // opening the same record source and reading every row (goal: under 1.5 times); and
 // selecting every row with its status text, against the same reference (goal: under 5%).
+// At 10,000 rows the view load costs about 1.4 ms more than opening and reading the rows
+// (4.7 against 3.3 ms on a quiet machine): the view's compiled record and layout are read,
+// the record source's placeholders expanded, and the grid's model reset, which orders its
+// rows and paints the first page. None of it grows with the rows, so the ratio falls as they
+// grow; at 50,000 rows it is the figure judged here.
 //   bench_catalogactivation [rows]   (default 50000)
+//   bench_catalogactivation --scale  (not in CI) 10,000,000 rows: the time from showing the
+//                       catalog to its first painted page, the time to group its grid by a
+//                       column and the peak memory a row costs, once each (figures in
+//                       bench/README.md).
 
 #include "BenchTiming.h"
 
@@ -61,7 +70,8 @@ QString ruleLine() {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int rows = argc > 1 ? std::atoi(argv[1]) : 50000;
+    const bool scale = argc > 1 && qstrcmp(argv[1], "--scale") == 0;
+    const int rows = scale ? bench::ScaleRows : argc > 1 ? std::atoi(argv[1]) : 50000;
     QTemporaryDir dir;
     ado::Connection conn;
     if (!bench::openDatabase(dir, rows, makeDatabase, conn))
@@ -100,8 +110,26 @@ int main(int argc, char** argv) {
     w->resize(1200, 800);
     w->show();
     w->catalogSwitcher().setEnvSource([env](long) { return env; });
-    w->SetNewCatalog(12);
+    bench::resetPeak();
+    const qint64 base = bench::peakBytes();
+    const double showing = bench::timeMs([&] {
+        w->SetNewCatalog(12);
+        w->jsgxMain()->grab();
+    });
     widgets::GridControl* grid = w->jsgxMain();
+    if (scale) {
+        const double grouped = bench::timeMs([&] {
+            grid->addGroup(grid->column(QStringLiteral("Quantity"))->index());
+            grid->grab();
+        });
+        const qint64 peak = bench::peakBytes() - base;
+        std::printf("SQLite catalog of %d rows (%ld shown; %s): first painted page %.1f s, group by Quantity %.1f s, "
+                    "peak memory %.0f bytes a row (%.0f MB)\n",
+                    rows, long(grid->recordCount()), qPrintable(bench::loadText()), showing / 1000, grouped / 1000,
+                    double(peak) / rows, double(peak) / 1048576.0);
+        w->close();
+        return 0;
+    }
     widgets::Tool* views = w->tlbMain()->tool(QStringLiteral("ID_CBOSTYLE"));
 
     long read = 0;

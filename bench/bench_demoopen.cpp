@@ -3,8 +3,8 @@
 // group rows made, painting held meanwhile), against opening the same record source as
 // a plain recordset and reading every row, in the same run. The window's grid and
 // drop-down grids are made once, as the window makes them.
-// Goal: at most 2 times.
-//   bench_demoopen [runs]   (default 5)
+// Goal: at most 2 times, judged on the median of interleaved rounds.
+//   bench_demoopen [rounds]   (default and least 7)
 
 #include "BenchTiming.h"
 
@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     PrintingAnswerer answerer;
     ui::setAnswerer(&answerer);
-    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
+    const int rounds = argc > 1 ? std::max(bench::Rounds, atoi(argv[1])) : bench::Rounds;
     QTemporaryDir dir;
     const QString cs = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + dir.filePath("demo.db");
     catalog::CreateDemoDatabase(cs, QStringLiteral("Bench-Pw1"));
@@ -71,40 +71,40 @@ int main(int argc, char** argv) {
     modMain::BuildMainToolbars(toolbars, modMain::MainToolConditions{});
     widgets::GridControl grid(&window);
     DropDownGridArray dropDowns(&window);
-    long rows = 0;
-    const double grouped = bench::bestOf(
-        runs,
-        [&] {
-            cCodeEnv env;
-            env.InitCatConfig(3, conn, false);
-            env.EventsStart();
-            grid.setRedraw(false);
-            // What the previous catalog left goes first.
-            grid.clearAdoRecordset();
-            modMain::UnloadGrid(grid);
-            grid.setTag(QString::number(viewId));
-            modMain::LoadView(viewId, grid, dropDowns, QStringLiteral("F1"), 0, 0, nullptr, nullptr, env);
-            QString formInstance = QStringLiteral("F1"), dataSource = sql;
-            modMain::LoadMainCatalog(grid, formInstance, dataSource, 0, toolbars, env, 0);
-            grid.setRedraw(true);
-            return grid.groupCount() == 1 ? long(grid.recordCount()) : -1L;
-        },
-        rows);
-    long plainRows = 0;
-    const double plain = bench::bestOf(
-        runs,
-        [&] {
-            ado::Recordset rs;
-            rs.Open(sql, conn, ado::adOpenKeyset, ado::adLockOptimistic);
-            long n = 0;
-            for (; !rs.IsEOF(); rs.MoveNext())
-                n += rs.Fields(0).Value().isValid() ? 1 : 0;
-            return n;
-        },
-        plainRows);
-    const double ratio = grouped / plain;
-    std::printf("Orders grouped by customer: %.1f ms (%ld rows); plain recordset: %.1f ms (%ld rows); ratio %.2f "
-                "(goal <= 2)\n",
-                grouped, rows, plain, plainRows, ratio);
+    long rows = 0, plainRows = 0;
+    const QString load = bench::loadText();
+    const auto runs = bench::interleaved(
+        rounds,
+        {[&] {
+             return bench::timeMs([&] {
+                 ado::Recordset rs;
+                 rs.Open(sql, conn, ado::adOpenKeyset, ado::adLockOptimistic);
+                 long n = 0;
+                 for (; !rs.IsEOF(); rs.MoveNext())
+                     n += rs.Fields(0).Value().isValid() ? 1 : 0;
+                 plainRows = n;
+             });
+         },
+         [&] {
+             return bench::timeMs([&] {
+                 cCodeEnv env;
+                 env.InitCatConfig(3, conn, false);
+                 env.EventsStart();
+                 grid.setRedraw(false);
+                 // What the previous catalog left goes first.
+                 grid.clearAdoRecordset();
+                 modMain::UnloadGrid(grid);
+                 grid.setTag(QString::number(viewId));
+                 modMain::LoadView(viewId, grid, dropDowns, QStringLiteral("F1"), 0, 0, nullptr, nullptr, env);
+                 QString formInstance = QStringLiteral("F1"), dataSource = sql;
+                 modMain::LoadMainCatalog(grid, formInstance, dataSource, 0, toolbars, env, 0);
+                 grid.setRedraw(true);
+                 rows = grid.groupCount() == 1 ? long(grid.recordCount()) : -1L;
+             });
+         }});
+    std::printf("Orders grouped by customer: %ld rows; plain recordset: %ld rows\n", rows, plainRows);
+    bench::printRounds(rounds, load);
+    bench::printRatio("grouped open", runs[1], "plain recordset", runs[0], 2);
+    const double ratio = runs[1].median() / runs[0].median();
     return rows == plainRows && answerer.messages == 0 && ratio <= 2 ? 0 : 1;
 }

@@ -2,7 +2,7 @@
 // (criterion built, filter set, grid re-bound) against the same filter text set on the
 // recordset and re-bound directly (goal: at most 1.2 times); and the clarification
 // chooser opened on 1,000 matching pick-list rows against one walk of a clone of the
-// searched rows (goal: at most 2 times).
+// searched rows (goal: at most 2 times); interleaved rounds, judged on the median.
 //   bench_findbar [rows]   (default 100000)
 
 #include "BenchTiming.h"
@@ -107,59 +107,59 @@ int main(int argc, char** argv) {
     const QString values[2] = {QStringLiteral("Item 5"), QStringLiteral("Item 6")};
     int turn = 0;
     long shown = 0;
-    const double refFilter = bench::bestOf(
-        10,
-        [&] {
-            const QString text = QStringLiteral("[Name] LIKE '*") + values[turn++ % 2] + QStringLiteral("*'");
-            rs.setFilter(text);
-            modMain::BindGridRecordset(grid, rs);
-            grid.setRow(1);
-            return long(grid.rowCount());
-        },
-        shown);
-    const double findFilter = bench::bestOf(
-        10,
-        [&] {
-            tlb.tool("ID_FINDVALUE")->setText(values[turn++ % 2]);
-            modMain::BuildFilterFromFindBar(grid, tlb, env, 0, false, "B", 0);
-            return long(grid.rowCount());
-        },
-        shown);
+    QString load = bench::loadText();
+    const auto finds = bench::interleaved(bench::Rounds,
+                                          {[&] {
+                                               return bench::timeMs([&] {
+                                                   const QString text = QStringLiteral("[Name] LIKE '*") +
+                                                       values[turn++ % 2] + QStringLiteral("*'");
+                                                   rs.setFilter(text);
+                                                   modMain::BindGridRecordset(grid, rs);
+                                                   grid.setRow(1);
+                                                   shown = long(grid.rowCount());
+                                               });
+                                           },
+                                           [&] {
+                                               return bench::timeMs([&] {
+                                                   tlb.tool("ID_FINDVALUE")->setText(values[turn++ % 2]);
+                                                   modMain::BuildFilterFromFindBar(grid, tlb, env, 0, false, "B", 0);
+                                                   shown = long(grid.rowCount());
+                                               });
+                                           }});
+    std::printf("find bar over %d rows (%ld shown by the last find)\n", rows, shown);
+    bench::printRounds(bench::Rounds, load);
+    bench::printRatio("BuildFilterFromFindBar", finds[1], "filter set and re-bound", finds[0], 1.2);
 
     // The chooser on every colour (all 1,000 match "Colour") over the whole grid.
     rs.setFilter(0);
     modMain::BindGridRecordset(grid, rs);
     widgets::GridControl* dd = grid.column(QStringLiteral("ColourId"))->dropDown();
-    long walked = 0;
-    const double refWalk = bench::bestOf(
-        5,
-        [&] {
-            ado::Recordset clone = rs.Clone();
-            long n = 0;
-            for (; !clone.IsEOF(); clone.MoveNext())
-                n += clone.Fields(QStringLiteral("ColourId")).Value().toInt() > 0;
-            return n;
-        },
-        walked);
-    const double chooser = bench::bestOf(
-        5,
-        [&] {
-            ado::Recordset matches = dd->adoRecordset()->Clone();
-            matches.setFilter(QStringLiteral("[Name] LIKE '*Colour*'"));
-            frmFilterMultiple form(&window);
-            QTimer::singleShot(0, &form, [&form] { form.reject(); });
-            form.ShowForm(QStringLiteral("Colour"), QStringLiteral("[Name] LIKE '*Colour*'"),
-                          grid.column(QStringLiteral("ColourId")), matches, *dd, grid);
-            return long(form.presentKeys().size());
-        },
-        walked);
-
-    std::printf("rows                                   %d  (%ld shown by the last find)\n", rows, shown);
-    std::printf("filter set and re-bound (ref)          %9.1f ms\n", refFilter);
-    std::printf("BuildFilterFromFindBar                 %9.1f ms  ratio %.3f  (goal <= 1.2)\n", findFilter,
-                findFilter / refFilter);
-    std::printf("one walk of a clone (ref)              %9.1f ms\n", refWalk);
-    std::printf("chooser on 1,000 matches (%ld present) %9.1f ms  ratio %.3f  (goal <= 2)\n", walked, chooser,
-                chooser / refWalk);
+    long walked = 0, present = 0;
+    load = bench::loadText();
+    const auto choosers =
+        bench::interleaved(bench::Rounds,
+                           {[&] {
+                                return bench::timeMs([&] {
+                                    ado::Recordset clone = rs.Clone();
+                                    long n = 0;
+                                    for (; !clone.IsEOF(); clone.MoveNext())
+                                        n += clone.Fields(QStringLiteral("ColourId")).Value().toInt() > 0;
+                                    walked = n;
+                                });
+                            },
+                            [&] {
+                                return bench::timeMs([&] {
+                                    ado::Recordset matches = dd->adoRecordset()->Clone();
+                                    matches.setFilter(QStringLiteral("[Name] LIKE '*Colour*'"));
+                                    frmFilterMultiple form(&window);
+                                    QTimer::singleShot(0, &form, [&form] { form.reject(); });
+                                    form.ShowForm(QStringLiteral("Colour"), QStringLiteral("[Name] LIKE '*Colour*'"),
+                                                  grid.column(QStringLiteral("ColourId")), matches, *dd, grid);
+                                    present = long(form.presentKeys().size());
+                                });
+                            }});
+    std::printf("chooser on 1,000 matching pick-list rows (%ld present; the walk read %ld rows)\n", present, walked);
+    bench::printRounds(bench::Rounds, load);
+    bench::printRatio("chooser", choosers[1], "one walk of a clone", choosers[0], 2);
     return 0;
 }

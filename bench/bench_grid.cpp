@@ -4,14 +4,22 @@
 // against a minimal C reader on the sqlite3 API doing the same; and the model's memory per
 // row beyond the rows themselves. Every figure is the min and median of 5 runs.
 //   bench_grid [rows]   (default 1000000)
+//   bench_grid --scale  (not in CI) 10,000,000 rows, on SQLite and, when a test server is
+//                       named (source <(scripts/services start)), on PostgreSQL: the time to
+//                       the first painted page, the time to group and the peak memory a row
+//                       costs, once each.
+//                       The figures measured are written in bench/README.md.
 
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
 #include "platform/widgets/grid/GridControl.h"
 #include "platform/widgets/grid/RecordsetRowSource.h"
 
+#include "BenchTiming.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QRandomGenerator>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QAbstractItemView>
@@ -94,11 +102,81 @@ void readAndSortInC(const QString& path) {
     std::sort(values.begin(), values.end());
 }
 
+// A 10,000,000-row catalog as a user meets it, once: open, bind and paint the first page;
+// group by a column; the peak memory of it all per row, beyond what the process held before.
+void atScale(const char* engine, const QString& cs, int rows) {
+    bench::resetPeak();
+    const qint64 base = bench::peakBytes();
+    ado::Connection conn;
+    conn.Open(cs);
+    ado::Recordset rs;
+    std::unique_ptr<widgets::RecordsetRowSource> src;
+    widgets::GridControl grid;
+    grid.resize(1000, 700);
+    grid.show();
+    double opened = 0;
+    const double first = bench::timeMs([&] {
+        opened = bench::timeMs(
+            [&] { rs.Open(QStringLiteral("SELECT * FROM People"), conn, ado::adOpenKeyset, ado::adLockOptimistic); });
+        src = std::make_unique<widgets::RecordsetRowSource>(rs);
+        grid.setRecordset(src.get());
+        grid.grab();
+    });
+    const double group = bench::timeMs([&] {
+        grid.addGroup(grid.column("City")->index());
+        grid.grab();
+    });
+    const qint64 peak = bench::peakBytes() - base;
+    std::printf("%s, %d rows (%s): first painted page %.1f s (of which the open %.1f s), group by City %.1f s, "
+                "peak memory %.0f bytes a row (%.0f MB)\n",
+                engine, long(rs.RecordCount()) == rows ? rows : -1, qPrintable(bench::loadText()), first / 1000,
+                opened / 1000, group / 1000, double(peak) / rows, double(peak) / 1048576.0);
+    grid.setRecordset(nullptr);
+}
+
+int runAtScale() {
+    const int rows = bench::ScaleRows;
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("bench.db");
+        if (!makeDatabase(path, rows)) {
+            std::fprintf(stderr, "cannot create %s\n", qPrintable(path));
+            return 1;
+        }
+        atScale("SQLite", QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + path, rows);
+    }
+    const QString host = qEnvironmentVariable("QZ_TEST_PG_HOST"), port = qEnvironmentVariable("QZ_TEST_PG_PORT"),
+                  user = qEnvironmentVariable("QZ_TEST_PG_USER");
+    if (host.isEmpty()) {
+        std::printf("PostgreSQL: skipped, no server named (source <(scripts/services start) first)\n");
+        return 0;
+    }
+    const QString name = QStringLiteral("qz_bench_%1").arg(QRandomGenerator::global()->generate(), 0, 16);
+    const QString cs = QStringLiteral("Provider=SQLOLEDB;Data Source=%1;Initial Catalog=%2;User ID=%3")
+                           .arg(port.isEmpty() ? host : host + QLatin1Char(',') + port, name, user);
+    ado::Connection::CreateDatabase(cs);
+    {
+        ado::Connection conn;
+        conn.Open(cs);
+        conn.Execute(QStringLiteral("CREATE TABLE People (Id INTEGER PRIMARY KEY, Name TEXT, City TEXT, "
+                                    "Amount DOUBLE PRECISION, Joined TEXT)"));
+        conn.Execute(
+            QStringLiteral("INSERT INTO People SELECT i, 'Person ' || i, 'City ' || ((i::bigint * 7919) % 50), "
+                           "(i % 1000) / 10.0, '2024-01-01' FROM generate_series(1, %1) AS i")
+                .arg(rows));
+    }
+    atScale("PostgreSQL", cs, rows);
+    ado::Connection::DropDatabase(cs);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (argc > 1 && qstrcmp(argv[1], "--scale") == 0)
+        return runAtScale();
     const int rows = argc > 1 ? std::atoi(argv[1]) : 1000000;
     QTemporaryDir dir;
     const QString path = dir.filePath("bench.db");

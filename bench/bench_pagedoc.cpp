@@ -1,6 +1,7 @@
 // The page-layout document: a 10,000-row, 6-column table laid out and written to PDF
 // against measuring its 60,000 cell texts with QFontMetricsF alone (goal: at most 4), and
-// the preview painting page 1 of the result against that layout (goal: under 5%).
+// the preview painting page 1 of the result against that layout (goal: under 5%), in
+// interleaved rounds judged on the median.
 #include "platform/widgets/pagedoc/PageDocument.h"
 #include "platform/widgets/pagedoc/PagePdf.h"
 #include "platform/widgets/pagedoc/PagePreview.h"
@@ -46,65 +47,51 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("bench.pdf"));
 
-    long unused = 0;
     const QFont font = widgets::PageDocument::layoutFont(QFont(QStringLiteral("Arial"), 10));
-    const double measure = bench::bestOf(
-        3,
-        [&] {
-            const QFontMetricsF fm(font);
-            double sum = 0;
-            for (const QString& t : texts)
-                sum += fm.horizontalAdvance(t);
-            return long(sum);
-        },
-        unused);
-
     widgets::PageDocument doc;
-    const double layout = bench::bestOf(
-        3,
-        [&] {
-            doc.startDoc();
-            doc.startTable();
-            doc.addTable(QStringLiteral("<2000|<2600|<1200|>1200|<1400|>800"),
-                         QStringLiteral("Customer|Street|City|Total|Date|Code"), body);
-            doc.endTable();
-            doc.endDoc();
-            widgets::writePdf(doc, pdf, {});
-            return long(doc.pageCount());
-        },
-        unused);
-
-    const double layoutOnly = bench::bestOf(
-        3,
-        [&] {
-            doc.startDoc();
-            doc.startTable();
-            doc.addTable(QStringLiteral("<2000|<2600|<1200|>1200|<1400|>800"),
-                         QStringLiteral("Customer|Street|City|Total|Date|Code"), body);
-            doc.endTable();
-            doc.endDoc();
-            return long(doc.pageCount());
-        },
-        unused);
-
+    const auto layOut = [&] {
+        doc.startDoc();
+        doc.startTable();
+        doc.addTable(QStringLiteral("<2000|<2600|<1200|>1200|<1400|>800"),
+                     QStringLiteral("Customer|Street|City|Total|Date|Code"), body);
+        doc.endTable();
+        doc.endDoc();
+    };
     widgets::PagePreview preview;
     preview.resize(900, 1000);
-    preview.setDocument(&doc);
     QImage target(preview.size(), QImage::Format_ARGB32_Premultiplied);
-    const double paint = bench::bestOf(
-        5,
-        [&] {
-            preview.render(&target);
-            return long(preview.paintedPages());
-        },
-        unused);
+    double sum = 0;
+    const QString load = bench::loadText();
+    const auto runs = bench::interleaved(bench::Rounds,
+                                         {[&] {
+                                              return bench::timeMs([&] {
+                                                  const QFontMetricsF fm(font);
+                                                  for (const QString& t : texts)
+                                                      sum += fm.horizontalAdvance(t);
+                                              });
+                                          },
+                                          [&] {
+                                              return bench::timeMs([&] {
+                                                  layOut();
+                                                  widgets::writePdf(doc, pdf, {});
+                                              });
+                                          },
+                                          [&] { return bench::timeMs(layOut); },
+                                          [&] {
+                                              preview.setDocument(&doc);
+                                              return bench::timeMs([&] { preview.render(&target); });
+                                          }});
+    if (sum <= 0 || preview.paintedPages() <= 0)
+        std::printf("nothing measured or painted\n");
 
-    std::printf("measuring %d cell texts with QFontMetricsF: %.1f ms\n", rows * cols, measure);
-    std::printf("laying out %d x %d table and writing the PDF (%d pages): %.1f ms\n", rows, cols, doc.pageCount(),
-                layout);
-    std::printf("of which the layout alone: %.1f ms\n", layoutOnly);
-    std::printf("ratio: %.2f (goal: at most 4)\n", layout / measure);
-    std::printf("preview painting page 1: %.2f ms, %.2f%% of the layout (goal: under 5%%)\n", paint,
-                100.0 * paint / layout);
+    std::printf("page layout: a %d x %d table laid out and written to PDF (%d pages)\n", rows, cols, doc.pageCount());
+    bench::printRounds(bench::Rounds, load);
+    std::printf("measuring %d cell texts with QFontMetricsF: median %.1f ms (best %.1f)\n", rows * cols,
+                runs[0].median(), runs[0].best());
+    std::printf("the layout alone: median %.1f ms (best %.1f)\n", runs[2].median(), runs[2].best());
+    bench::printRatio("layout and PDF", runs[1], "measuring", runs[0], 4);
+    std::printf("preview painting page 1: median %.2f ms, %.2f%% of the layout and PDF (goal: under 5%%): %s\n",
+                runs[3].median(), 100.0 * runs[3].median() / runs[1].median(),
+                runs[3].median() < 0.05 * runs[1].median() ? "met" : "MISSED");
     return 0;
 }

@@ -1,6 +1,9 @@
 // Translating a 2,000-character statement in the Access style for PostgreSQL with its names
 // resolved against a 200-table schema, against translating it without names, in the same run.
-// Prints both times per statement and their ratio (goal: under 1 ms with names, after the first).
+// Prints both times per statement and their ratio (goal: under 1 ms with names, after the first),
+// judged on the median of interleaved rounds.
+#include "BenchTiming.h"
+
 #include "platform/ado/SqlDialect.h"
 
 #include <QElapsedTimer>
@@ -49,14 +52,23 @@ int main() {
                                    "ShippedDate", "UnitPrice", "Quantity", "ShipVia", "EmployeeID"})
             names.add(QString::fromLatin1(table), QString::fromLatin1(column));
     const QString sql = statement();
-    const int runs = 2000;
+    // Each round times a batch of translations per side, the sides in turn.
+    const int batch = 200;
     qsizetype size = ado::TranslateSql(sql, ado::SqlTarget::Postgres, &names).size(); // the first
-    const double plain = perCall(runs, [&] { size += ado::TranslateSql(sql, ado::SqlTarget::Postgres).size(); });
-    const double resolved =
-        perCall(runs, [&] { size += ado::TranslateSql(sql, ado::SqlTarget::Postgres, &names).size(); });
+    const QString load = bench::loadText();
+    const auto runs = bench::interleaved(
+        bench::Rounds * 3,
+        {[&] { return perCall(batch, [&] { size += ado::TranslateSql(sql, ado::SqlTarget::Postgres).size(); }); },
+         [&] {
+             return perCall(batch, [&] { size += ado::TranslateSql(sql, ado::SqlTarget::Postgres, &names).size(); });
+         }});
+    const double resolved = runs[1].median();
     std::printf("statement: %lld characters (%lld written in all), schema: 200 tables\n",
                 static_cast<long long>(sql.size()), static_cast<long long>(size));
-    std::printf("without names: %.3f ms, with names: %.3f ms, ratio %.2f (goal: with names under 1 ms)\n", plain,
-                resolved, resolved / plain);
+    bench::printRounds(bench::Rounds * 3, load);
+    std::printf("per statement: without names median %.3f ms (best %.3f), with names median %.3f ms (best %.3f), "
+                "ratio %.2f; goal: with names under 1 ms: %s\n",
+                runs[0].median(), runs[0].best(), resolved, runs[1].best(), resolved / runs[0].median(),
+                resolved < 1.0 ? "met" : "MISSED");
     return resolved < 1.0 ? 0 : 1;
 }

@@ -163,9 +163,12 @@ QString frmFilterMultiple::ShowForm(const QString& strSearch, const QString& str
                 const int type = v.typeId();
                 if (type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::UInt ||
                     type == QMetaType::Short) {
-                    const auto hit = numericKeys.constFind(v.toLongLong());
-                    if (hit != numericKeys.cend())
+                    // A key found once is taken out: the rows that repeat it cost one look-up of a number.
+                    const auto hit = numericKeys.find(v.toLongLong());
+                    if (hit != numericKeys.end()) {
                         m_present.insert(*hit);
+                        numericKeys.erase(hit);
+                    }
                     continue;
                 }
                 const QString value = vb::CStr(v);

@@ -95,7 +95,8 @@ QSet<qint32> ids(const QString& sql, const ado::Connection& conn) {
     return out;
 }
 
-bool isSystemName(const QString& name) { return name.toUpper() == QLatin1String("SYSTEM"); }
+// Asked for every row a walk reads: compared in place, without an upper-case copy.
+bool isSystemName(const QString& name) { return name.compare(QLatin1String("SYSTEM"), Qt::CaseInsensitive) == 0; }
 
 // Walks the rows of sql (updatable), deleting each for which doomed holds; the reference
 // rows (prepare) are read only when there is a row to judge. A failure ends the walk with

@@ -9,12 +9,41 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <sys/mman.h>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace ado::detail {
 
 namespace {
-constexpr qsizetype ChunkSize = qsizetype(1) << 20;
+constexpr qsizetype FirstChunk = qsizetype(1) << 14, LargeChunk = qsizetype(1) << 21;
 
+// A chunk of the arena, filled before it is read. A large one is mapped with its pages
+// made at once: one call in place of a fault on first touch of every page.
+char* allocateChunk(qsizetype size) {
+    void* p = nullptr;
+    if (size < LargeChunk) {
+        p = std::malloc(size_t(size));
+    } else {
+        p = mmap(nullptr, size_t(size), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED)
+            p = nullptr;
+    }
+    if (!p)
+        throw std::bad_alloc();
+    return static_cast<char*>(p);
+}
+} // namespace
+
+void RowSet::FreeChunk::operator()(char* p) const {
+    if (size < LargeChunk)
+        std::free(p);
+    else
+        munmap(p, size_t(size));
+}
+
+namespace {
 qint64 unzigzag(std::uint64_t v) { return qint64(v >> 1) ^ -qint64(v & 1); }
 
 std::uint64_t readVarint(const char*& p) {
@@ -78,8 +107,11 @@ RowSet::RowSet(std::vector<ColumnInfo> columns) : m_columns(std::move(columns)) 
 quint64 RowSet::store(const RowBuilder& row) {
     const qsizetype n = row.size();
     if (m_chunks.empty() || m_used + n > m_chunkSizes.back()) {
-        const qsizetype size = std::max(ChunkSize, n);
-        m_chunks.push_back(std::unique_ptr<char[]>(new char[size_t(size)])); // filled before read
+        // Chunks grow with the rows: a few rows take little, and a million take few large
+        // chunks, which the kernel may back with huge pages (far fewer faults on first touch).
+        const qsizetype grown = m_chunkSizes.empty() ? FirstChunk : std::min(2 * m_chunkSizes.back(), LargeChunk);
+        const qsizetype size = std::max(grown, n);
+        m_chunks.push_back(Chunk(allocateChunk(size), FreeChunk{size}));
         m_chunkSizes.push_back(size);
         m_used = 0;
     }
@@ -249,9 +281,37 @@ QDateTime parseDateText(const QString& text) {
 namespace {
 // A decoded text moved into its variant: the variant's own constructor would copy it, and
 // the reference count it then shares costs atomic operations on every value read.
+// A short ASCII text is widened here, at a fraction of the general decoder's cost: most
+// texts of a table are such, and a walk decodes every one.
+QString decodeText(const char* utf8, qsizetype n) {
+#ifdef __SSE2__
+    constexpr qsizetype Short = 64;
+    if (n > 0 && n <= Short) {
+        alignas(16) char bytes[Short] = {};
+        std::memcpy(bytes, utf8, size_t(n));
+        __m128i high = _mm_setzero_si128();
+        for (qsizetype i = 0; i < n; i += 16)
+            high = _mm_or_si128(high, _mm_load_si128(reinterpret_cast<const __m128i*>(bytes + i)));
+        if (_mm_movemask_epi8(high) == 0) {
+            alignas(16) char16_t wide[Short];
+            const __m128i zero = _mm_setzero_si128();
+            for (qsizetype i = 0; i < n; i += 16) {
+                const __m128i b = _mm_load_si128(reinterpret_cast<const __m128i*>(bytes + i));
+                _mm_store_si128(reinterpret_cast<__m128i*>(wide + i), _mm_unpacklo_epi8(b, zero));
+                _mm_store_si128(reinterpret_cast<__m128i*>(wide + i + 8), _mm_unpackhi_epi8(b, zero));
+            }
+            QString s(n, Qt::Uninitialized);
+            std::memcpy(s.data(), wide, size_t(n) * sizeof(char16_t));
+            return s;
+        }
+    }
+#endif
+    return QString::fromUtf8(utf8, n);
+}
+
 QVariant textVariant(const char* utf8, qsizetype n) {
     QVariant v{QMetaType::fromType<QString>()};
-    *static_cast<QString*>(v.data()) = QString::fromUtf8(utf8, n);
+    *static_cast<QString*>(v.data()) = decodeText(utf8, n);
     return v;
 }
 } // namespace
@@ -319,7 +379,7 @@ QVariant TextCache::text(const char* utf8, qsizetype n) {
         }
     }
     if (!hit) {
-        slot.text = QString::fromUtf8(utf8, n);
+        slot.text = decodeText(utf8, n);
         slot.size = std::uint8_t(n);
         std::memcpy(slot.bytes, utf8, size_t(n));
     }

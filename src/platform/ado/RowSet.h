@@ -11,6 +11,7 @@
 #include <QVariant>
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -127,7 +128,12 @@ private:
     const char* rowStart(quint32 id) const;
 
     std::vector<ColumnInfo> m_columns;
-    std::vector<std::unique_ptr<char[]>> m_chunks;
+    struct FreeChunk {
+        qsizetype size = 0;
+        void operator()(char* p) const;
+    };
+    using Chunk = std::unique_ptr<char, FreeChunk>;
+    std::vector<Chunk> m_chunks;
     std::vector<qsizetype> m_chunkSizes;
     qsizetype m_used = 0; // bytes used in the last chunk
     std::vector<quint64> m_refs; // chunk << 32 | offset

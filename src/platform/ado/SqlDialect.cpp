@@ -252,7 +252,7 @@ QString bracketContent(QStringView text) {
 class Translator {
 public:
     Translator(QStringView text, SqlTarget target, const SqlNames* names)
-        : m_text(text), m_toks(tokenize(text, target)), m_target(target),
+        : m_text(text), m_toks(tokenize(text, target)), m_upper(m_toks.size()), m_target(target),
           m_names(names && !names->isEmpty() ? names : nullptr) {
         for (qsizetype i = 0; i < qsizetype(m_toks.size()); ++i) {
             if (m_toks[i].kind != Tok::Space && m_toks[i].kind != Tok::Comment && isWord(prevSig(i, 0), "AS"))
@@ -323,7 +323,13 @@ private:
                 return i;
         return -1;
     }
-    QString upperWord(qsizetype i) const { return m_toks[i].text.toString().toUpper(); }
+    // A token's text in upper case, made once: words are compared by it again and again.
+    const QString& upperWord(qsizetype i) const {
+        QString& u = m_upper[size_t(i)];
+        if (u.isNull())
+            u = m_toks[i].text.toString().toUpper();
+        return u;
+    }
     // Token i exists: lookahead past the last token or behind the first finds nothing.
     bool has(qsizetype i) const { return i >= 0 && i < qsizetype(m_toks.size()); }
     bool isWord(qsizetype i, const char* w) const {
@@ -1348,7 +1354,7 @@ private:
             if (m_names->isTable(n)) {
                 if (!tables.contains(key)) {
                     tables.insert(key);
-                    m_statementTables << n;
+                    m_statementTableKeys << key;
                     for (const QString& c : m_names->columnsOf(n))
                         m_statementColumns.insert(c);
                 }
@@ -1360,17 +1366,26 @@ private:
     QString resolved(const QString& written) const {
         if (!m_names || !pg())
             return written;
+        // A statement names the same few columns again and again, among many tables.
+        const auto known = m_resolved.constFind(written);
+        if (known != m_resolved.cend())
+            return *known;
+        const QString key = written.toUpper();
+        QString spelling;
         // Two tables may spell one column differently (qzToolID, qzToolId): the
         // statement's own tables come first.
-        for (const QString& table : m_statementTables) {
-            const QString own = m_names->columnSpelling(table, written);
-            if (!own.isEmpty())
-                return own;
-        }
-        const QString stored = m_names->spelling(written);
-        if (!stored.isEmpty())
-            return stored;
-        return m_firstSpelling.value(written.toUpper(), written);
+        if (m_statementColumns.contains(key))
+            for (const QString& table : m_statementTableKeys) {
+                spelling = m_names->columnSpellingByKey(table, key);
+                if (!spelling.isEmpty())
+                    break;
+            }
+        if (spelling.isEmpty())
+            spelling = m_names->spelling(written);
+        if (spelling.isEmpty())
+            spelling = m_firstSpelling.value(key, written);
+        m_resolved.insert(written, spelling);
+        return spelling;
     }
     // The token at i is in a FROM list (FROM a, "b"), not a select list or condition.
     bool inFromList(qsizetype i, qsizetype begin) const {
@@ -1409,10 +1424,12 @@ private:
 
     QStringView m_text;
     std::vector<Token> m_toks;
+    mutable std::vector<QString> m_upper; // per token, made on first use
     SqlTarget m_target;
     const SqlNames* m_names;
     QSet<QString> m_statementColumns, m_aliases;
-    QStringList m_statementTables;
+    QStringList m_statementTableKeys; // the statement's tables, upper case, in order of use
+    mutable QHash<QString, QString> m_resolved; // written name -> spelling
     bool m_unknownTable = false; // the statement uses a table the names do not hold
     QHash<QString, QString> m_firstSpelling;
     int m_params = 0;
@@ -1626,8 +1643,12 @@ void SqlNames::add(const QString& table, const QString& column, const QString& t
 }
 
 QString SqlNames::columnSpelling(QStringView table, QStringView column) const {
-    const auto t = m_spellingOf.constFind(name(table));
-    return t == m_spellingOf.cend() ? QString() : t->value(name(column));
+    return columnSpellingByKey(name(table), name(column));
+}
+
+QString SqlNames::columnSpellingByKey(const QString& table, const QString& column) const {
+    const auto t = m_spellingOf.constFind(table);
+    return t == m_spellingOf.cend() ? QString() : t->value(column);
 }
 
 QString SqlNamesQuery(SqlTarget target) {

@@ -36,6 +36,8 @@ public:
     QStringList columnsOf(QStringView table) const { return m_columnsOf.value(name(table)); }
     // The stored spelling of a column of that table; empty when it has none of that name.
     QString columnSpelling(QStringView table, QStringView column) const;
+    // The same for names already in upper case.
+    QString columnSpellingByKey(const QString& table, const QString& column) const;
 
 private:
     static QString name(QStringView n) { return n.toString().toUpper(); }
