@@ -106,7 +106,7 @@ void storeCatalogs(ado::Connection& conn) {
     lines << QStringLiteral("XA,%1,0,0,0,0,0,0").arg(rows.size());
     bench::storeCatalog(conn, 12, lines);
 
-    QStringList sub{catalogLine(13, QStringLiteral("SELECT * FROM OrderLine WHERE CustomerId = {{Id}} ORDER BY Id"),
+    QStringList sub{catalogLine(13, QStringLiteral("SELECT * FROM OrderLine WHERE CustomerId = {Id} ORDER BY Id"),
                                 QStringLiteral("Lines")),
                     rights()};
     const char* columns[][2] = {{"Id", "N"}, {"CustomerId", "N"}, {"Item", "A"}, {"Qty", "N"}, {"Price", "N"}};
