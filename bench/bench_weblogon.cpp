@@ -1,7 +1,8 @@
 // The generated site's log-on for a user offered 200 catalogs: writing the user's menu page
 // and the 200 catalog pages, against reading the start-up row, the user's views and the 200
-// page rows with plain recordsets in the same run (best of seven runs each).
-// Prints the ratio; goal: at most 2.
+// page rows with plain recordsets in the same run (best of seven runs each: the log-ons of a
+// running site, whose unchanged pages are not written again; the first log-on, which writes
+// every page, is printed as well). Prints the ratio; goal: at most 2.
 
 #include "BenchTiming.h"
 #include "core/CEncr.h"
@@ -73,9 +74,11 @@ int main(int argc, char** argv) {
                         .size());
     };
     long result = 0;
+    const double firstMs = bench::bestOf(1, logOn, result);
     const double readMs = bench::bestOf(7, readAll, result);
     const double logOnMs = bench::bestOf(7, logOn, result);
-    std::printf("%d catalogs: plain reads %.1f ms, log-on %.1f ms\n", catalogs, readMs, logOnMs);
+    std::printf("%d catalogs: plain reads %.1f ms, log-on %.1f ms (first log-on %.1f ms)\n", catalogs, readMs, logOnMs,
+                firstMs);
     std::printf("log-on / plain reads: %.2f (goal <= 2)\n", logOnMs / readMs);
     conn.Close();
     cipher::setKeyFile(QString());

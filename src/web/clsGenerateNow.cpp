@@ -24,13 +24,18 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
-#include <QTemporaryFile>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <functional>
 #include <optional>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace web {
 
@@ -201,20 +206,45 @@ QString generatedFile(const QString& dir, const QString& name) {
 // Writes the text (ANSI, nothing added) beside the path and renames it over, so that a
 // page read while another log-on writes it is always whole. "" or the error text.
 QString WriteTextFile(const QString& path, const QString& text) {
-    QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
-    auto failed = [&](const QString& description) { return description + QStringLiteral(", File: ") + path; };
-    if (!file.open())
-        return failed(file.errorString());
+    // A name of this writer's own: the process and a counter of its writes.
+    static std::atomic<quint64> writes{0};
+    const QString temporary = path + QStringLiteral(".") + QString::number(QCoreApplication::applicationPid()) +
+        QLatin1Char('-') + QString::number(++writes) + QStringLiteral(".tmp");
+    const QByteArray from = QFile::encodeName(temporary);
+    const auto failed = [&](int error) {
+        ::unlink(from.constData());
+        return QString::fromLocal8Bit(std::strerror(error)) + QStringLiteral(", File: ") + path;
+    };
+    const int fd = ::open(from.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return QString::fromLocal8Bit(std::strerror(errno)) + QStringLiteral(", File: ") + path;
     const QByteArray bytes = modMain::TextToAnsi(text);
-    if (file.write(bytes) != bytes.size() || !file.flush())
-        return failed(file.errorString());
-    // The site's server reads the pages under its own account.
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                        QFileDevice::ReadOther);
-    if (std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
-        return failed(QStringLiteral("Path/File access error"));
-    file.setAutoRemove(false);
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            const int error = n < 0 ? errno : EIO;
+            ::close(fd);
+            return failed(error);
+        }
+        done += n;
+    }
+    if (::close(fd) != 0 || ::rename(from.constData(), QFile::encodeName(path).constData()) != 0)
+        return failed(errno);
     return {};
+}
+
+// A catalog page as WriteTextFile writes it; a page that already holds the text is left
+// alone, so that the log-ons of a busy site rewrite only what changed.
+void WriteCatalogPage(const QString& path, const QString& text) {
+    const QByteArray bytes = modMain::TextToAnsi(text);
+    QFile existing(path);
+    if (existing.open(QIODevice::ReadOnly) && existing.size() == bytes.size() && existing.readAll() == bytes)
+        return;
+    existing.close();
+    // A page that cannot be written now is written at the next log-on.
+    WriteTextFile(path, text);
 }
 
 void DeleteUserMenu(const QString& dir, const QString& userKey) {
@@ -464,9 +494,8 @@ QString clsGenerateNow::GenForUser(QVariant& varconCur, const QString& strGenera
             }
             if (e.id != lastCatalog) {
                 const QString page = QStringLiteral("NS") + QString::number(e.id) + QStringLiteral(".asp");
-                // A page that cannot be written now is written at the next log-on.
-                WriteTextFile(generatedFile(strGenerateDir, page),
-                              conn ? ReadCatalogPage(*conn, e.id, systemTables) : QString());
+                WriteCatalogPage(generatedFile(strGenerateDir, page),
+                                 conn ? ReadCatalogPage(*conn, e.id, systemTables) : QString());
                 add(QLatin1Char('\t') +
                     fillLine("treeData.add(new LinkNode('%1','%2','%3/%4','','%5'));",
                              {folderId, jsQuoted(e.displayName), QStringLiteral("generated"), page,

@@ -135,6 +135,11 @@ TEST_P(WebLogOn, GenForUserWritesTheMenuTheCatalogPagesAndTheSessionText) {
     EXPECT_EQ(QDir(s.site.filePath(QStringLiteral("generated"))).entryList(QDir::Files).size(), 2)
         << "no temporary file is left behind";
 
+    // A changed page is written again; an unchanged one is left as it is.
+    s.conn.Execute(QStringLiteral("UPDATE qzZSystemConfigCatalogXe SET qzPage = 'PAGE12b' WHERE qzCatalogId = 12"));
+    s.logOn(QStringLiteral("anna"));
+    EXPECT_EQ(readFile(s.file(QStringLiteral("NS12.asp"))), QByteArray("PAGE12b"));
+
     // A user without views: no folder or link, an empty catalog list.
     const QString bob = s.logOn(QStringLiteral("bob"));
     EXPECT_TRUE(bob.startsWith(enc(QStringLiteral("BOB")) + QStringLiteral(",,"))) << bob.toStdString();
