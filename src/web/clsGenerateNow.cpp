@@ -82,14 +82,13 @@ QString configTable(bool systemTables, const char* suffix) {
     return QString::fromLatin1(systemTables ? "qzZSystemConfig" : "qzUserConfig") + QString::fromLatin1(suffix);
 }
 
-// The qzPage of a catalog's compiled row; "" unless exactly one row holds it. The id is
-// a whole number written as digits, so it cannot change the statement.
+// The qzPage of a catalog's compiled row; "" unless exactly one row holds it.
 QString ReadCatalogPage(const ado::Connection& conn, qint32 catalogId, bool systemTables) {
     try {
         ado::Recordset rs;
         rs.Open(QStringLiteral("SELECT qzPage FROM ") + configTable(systemTables, "CatalogXe") +
-                    QStringLiteral(" WHERE qzCatalogId=") + QString::number(catalogId),
-                conn, ado::adOpenKeyset, ado::adLockReadOnly);
+                    QStringLiteral(" WHERE qzCatalogId=?"),
+                conn, ado::adOpenKeyset, ado::adLockReadOnly, QVariantList{catalogId});
         const QString page = rs.RecordCount() == 1 ? clsParse::readAlpha(rs, QStringLiteral("qzPage")) : QString();
         rs.Close();
         return page;
@@ -139,7 +138,7 @@ QSet<qint32> VisibleCatalogs(const ado::Connection* conn, bool systemTables, con
                             .arg(views);
     try {
         ado::Recordset rs;
-        rs.Open(sql, *conn, ado::adOpenKeyset, ado::adLockReadOnly, {user, user});
+        rs.Open(sql, *conn, ado::adOpenKeyset, ado::adLockReadOnly, QVariantList{user, user});
         for (; !rs.IsEOF(); rs.MoveNext())
             visible.insert(qint32(clsParse::readNum(rs, QStringLiteral("qzCatalogId"))));
         rs.Close();
