@@ -3,10 +3,14 @@
 #include "core/FieldKinds.h"
 #include "core/ValueReaders.h"
 #include "platform/ado/SqlDialect.h"
+#include "platform/ado/SqlLexer.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vb/Convert.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Format.h"
+
+#include <algorithm>
+#include <initializer_list>
 
 namespace modMain {
 
@@ -121,6 +125,59 @@ QString FormatCellValue(const QString& strFormat, const QVariant& value, bool bB
         // A format that does not apply shows the value as it is.
     }
     return text;
+}
+
+namespace {
+
+bool IsKeyword(QStringView word, std::initializer_list<const char*> words) {
+    for (const char* w : words)
+        if (word.compare(QLatin1String(w), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+QString LinkedRecordSql(const QString& strSource, const QString& strCondition, ado::SqlTarget target) {
+    if (strCondition.isEmpty())
+        return strSource;
+    const QStringView text(strSource);
+    qsizetype where = -1, tail = -1;
+    int depth = 0;
+    for (qsizetype i = 0; i < text.size();) {
+        const ado::SqlRunSpan run = ado::SqlRunAt(text, i, target);
+        if (run.kind != ado::SqlRun::Code) {
+            i = run.end;
+            continue;
+        }
+        const QChar c = text[i];
+        if (c == QLatin1Char('(')) {
+            ++depth;
+        } else if (c == QLatin1Char(')')) {
+            depth = std::max(0, depth - 1);
+        } else if (const qsizetype len = ado::SqlWordAt(text, i, target); len > 0) {
+            const QStringView word = text.mid(i, len);
+            if (depth == 0 && where < 0 && IsKeyword(word, {"WHERE"}))
+                where = i;
+            else if (depth == 0 && IsKeyword(word, {"GROUP", "HAVING", "ORDER", "LIMIT"})) {
+                tail = i;
+                break;
+            }
+            i += len;
+            continue;
+        }
+        ++i;
+    }
+    if (where >= 0)
+        return strSource.left(where + 5) + QStringLiteral(" (") + strCondition + QStringLiteral(") AND") +
+            strSource.mid(where + 5);
+    if (tail >= 0) {
+        QString head = strSource.left(tail);
+        while (!head.isEmpty() && head.back().isSpace())
+            head.chop(1);
+        return head + QStringLiteral(" WHERE ") + strCondition + QLatin1Char(' ') + strSource.mid(tail);
+    }
+    return strSource + QStringLiteral(" WHERE ") + strCondition;
 }
 
 } // namespace modMain

@@ -1,6 +1,8 @@
 #pragma once
 // Text routines around record sources, SQL texts and values of the configuration.
 
+#include "platform/ado/SqlTarget.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -31,5 +33,12 @@ void FormatCriteriaLiteral(qint32 kind, bool& bNotUsable, QVariant& value, QStri
 // A cell's display text: the value formatted with the display format (when not blank);
 // "" for a zero number when bBlankZero is set.
 QString FormatCellValue(const QString& strFormat, const QVariant& value, bool bBlankZero);
+
+// The record source with the condition joined in: after the top-level WHERE as
+// "WHERE (<condition>) AND ..." (any letter case; words inside strings, comments and
+// parentheses do not count), else " WHERE <condition>" before a top-level GROUP BY,
+// HAVING, ORDER BY or LIMIT, else at the end. An empty condition leaves it unchanged.
+QString LinkedRecordSql(const QString& strSource, const QString& strCondition,
+                        ado::SqlTarget target = ado::SqlTarget::Sqlite);
 
 } // namespace modMain

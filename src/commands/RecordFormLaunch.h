@@ -34,13 +34,6 @@ void OpenLinkedRecord(long lngCatalog, const ado::Connection& conn, bool bSystem
                       const QString& strDisplayName, bool bAdd, const QIcon& icoPicture, long lngRow,
                       const QString& strWhere);
 
-// The record source with the condition joined in: after the top-level WHERE as
-// "WHERE (<condition>) AND ..." (any letter case; words inside strings, comments and
-// parentheses do not count), else " WHERE <condition>" before a top-level GROUP BY,
-// HAVING, ORDER BY or LIMIT, else at the end. An empty condition leaves it unchanged.
-QString LinkedRecordSql(const QString& strSource, const QString& strCondition,
-                        ado::SqlTarget target = ado::SqlTarget::Sqlite);
-
 // Moves a "Cat..." form to the key of the record it now shows. When another form holds
 // that key the form stays under its old key. Never reports.
 void RekeyRecordForm(const QString& strOldKey, vb::Collection<QPointer<QObject>>& colRunning, long lngCatalog,

@@ -1,12 +1,41 @@
 #include "web/clsGenerateNow.h"
 
+#include "catalog/Placeholders.h"
+#include "catalog/SqlText.h"
+#include "core/AnsiText.h"
 #include "core/CEncr.h"
 #include "core/clsEncodeEncr.h"
+#include "platform/ado/Connection.h"
+#include "platform/ado/Recordset.h"
 #include "platform/crypt/Cipher.h"
+#include "platform/vb/Convert.h"
+#include "platform/vb/DateTime.h"
+#include "platform/vb/Error.h"
+#include "platform/vb/Format.h"
+#include "platform/vb/Variant.h"
+#include "platform/widgets/common/HtmlSafe.h"
+#include "web/clsDb.h"
+#include "web/clsParse.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
 
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <exception>
+#include <functional>
+#include <optional>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace web {
 
@@ -21,7 +50,496 @@ template <typename Work> QString textOf(Work work) {
     }
 }
 
+// A variant as text; Null, Empty and anything without a text reading give "".
+QString textOfValue(const QVariant& v) {
+    if (!v.isValid() || vb::IsNull(v))
+        return {};
+    try {
+        return vb::CStr(v);
+    } catch (const std::exception&) {
+        return {}; // a value without a text counts as empty
+    }
+}
+
+// ---- Log-on: the menu page and the catalog pages ----------------------------------------
+
+struct StartupEntry {
+    qint32 id = 0;
+    qint32 group = 0;
+    QString groupDescription;
+    QString displayName;
+};
+
+qint32 wholeOr0(const QString& text) {
+    try {
+        return vb::CLng(QVariant(text));
+    } catch (const std::exception&) {
+        return 0; // a field that does not convert counts as 0
+    }
+}
+
+QString configTable(bool systemTables, const char* suffix) {
+    return QString::fromLatin1(systemTables ? "qzZSystemConfig" : "qzUserConfig") + QString::fromLatin1(suffix);
+}
+
+// The qzPage of a catalog's compiled row; "" unless exactly one row holds it.
+QString ReadCatalogPage(const ado::Connection& conn, qint32 catalogId, bool systemTables) {
+    try {
+        ado::Recordset rs;
+        rs.Open(QStringLiteral("SELECT qzPage FROM ") + configTable(systemTables, "CatalogXe") +
+                    QStringLiteral(" WHERE qzCatalogId=?"),
+                conn, ado::adOpenKeyset, ado::adLockReadOnly, QVariantList{catalogId});
+        const QString page = rs.RecordCount() == 1 ? clsParse::readAlpha(rs, QStringLiteral("qzPage")) : QString();
+        rs.Close();
+        return page;
+    } catch (const std::exception&) {
+        return {}; // a missing row or table gives an empty page; the menu still works
+    }
+}
+
+// The six-field groups of an "SC" line, from its fourth field on; the first of an id wins.
+void ParseStartupEntries(const QStringList& fields, QList<StartupEntry>& entries) {
+    const clsEncodeEncr encoder;
+    for (qsizetype i = 3; i + 6 <= fields.size(); i += 6) {
+        StartupEntry e;
+        e.id = wholeOr0(fields[i]);
+        e.group = wholeOr0(fields[i + 2]);
+        e.groupDescription = encoder.DecodeString(fields[i + 4]);
+        e.displayName = encoder.DecodeString(fields[i + 5]);
+        if (std::none_of(entries.begin(), entries.end(), [&](const StartupEntry& k) { return k.id == e.id; }))
+            entries.push_back(e);
+    }
+}
+
+QList<StartupEntry> ReadStartupConfig(const ado::Connection* conn, bool systemTables) {
+    QList<StartupEntry> entries;
+    if (!conn)
+        return entries;
+    const QString page = ReadCatalogPage(*conn, -1, systemTables);
+    for (const QString& line : page.split(QStringLiteral("\r\n"))) {
+        const QStringList fields = line.split(QLatin1Char(','));
+        if (fields.first() == QLatin1String("SC"))
+            ParseStartupEntries(fields, entries);
+    }
+    return entries;
+}
+
+// The catalogs one of whose views is granted to a group of the user, shared or the
+// user's own. The user name is bound, never part of the statement.
+QSet<qint32> VisibleCatalogs(const ado::Connection* conn, bool systemTables, const QString& user) {
+    QSet<qint32> visible;
+    if (!conn)
+        return visible;
+    const QString views = configTable(systemTables, "CatalogViews");
+    const QString sql = QStringLiteral("SELECT DISTINCT %1.qzCatalogId FROM qzGroupUsersContainer, %1 "
+                                       "WHERE (qzGroupUsersContainer.qzGroup = %1.qzGroup) AND "
+                                       "((qzGroupUsersContainer.qzUserId = ?) AND "
+                                       "((%1.qzUserId = '') OR (%1.qzUserId = ?) OR (%1.qzUserId IS NULL)))")
+                            .arg(views);
+    try {
+        ado::Recordset rs;
+        rs.Open(sql, *conn, ado::adOpenKeyset, ado::adLockReadOnly, QVariantList{user, user});
+        for (; !rs.IsEOF(); rs.MoveNext())
+            visible.insert(qint32(clsParse::readNum(rs, QStringLiteral("qzCatalogId"))));
+        rs.Close();
+    } catch (const std::exception&) {
+        // A failing view query shows fewer catalogs; the log-on still succeeds.
+    }
+    return visible;
+}
+
+// A text inside a single-quoted JavaScript string of the menu's script block: it can
+// neither end the string nor the script element.
+QString jsQuoted(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        switch (c.unicode()) {
+            case '\\': out += QLatin1String("\\\\"); break;
+            case '\'': out += QLatin1String("\\'"); break;
+            case '\r': out += QLatin1String("\\r"); break;
+            case '\n': out += QLatin1String("\\n"); break;
+            case 0x2028: out += QLatin1String("\\u2028"); break;
+            case 0x2029: out += QLatin1String("\\u2029"); break;
+            case '/':
+                out += i > 0 && text[i - 1] == QLatin1Char('<') ? QLatin1String("\\/") : QLatin1String("/");
+                break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+// "%1" ... "%9" of a line template filled in one pass: an inserted value is never read again.
+QString fillLine(const char* latin1, const QStringList& values) {
+    const QString line = QString::fromLatin1(latin1);
+    QString out;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (line[i] == QLatin1Char('%') && i + 1 < line.size() && line[i + 1].isDigit()) {
+            const int n = line[i + 1].digitValue();
+            if (n >= 1 && n <= values.size()) {
+                out += values[n - 1];
+                ++i;
+                continue;
+            }
+        }
+        out += line[i];
+    }
+    return out;
+}
+
+// The site's folder: a relative one lies in the program's folder; "\" separates as "/".
+QString siteFolder(const QString& dir) {
+    QString folder = dir;
+    folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (QDir::isRelativePath(folder))
+        folder = QCoreApplication::applicationDirPath() + QLatin1Char('/') + folder;
+    return folder;
+}
+
+QString generatedFile(const QString& dir, const QString& name) {
+    return siteFolder(dir) + QStringLiteral("/generated/") + name;
+}
+
+// Writes the text (ANSI, nothing added) beside the path and renames it over, so that a
+// page read while another log-on writes it is always whole. "" or the error text.
+QString WriteTextFile(const QString& path, const QString& text) {
+    // A name of this writer's own: the process and a counter of its writes.
+    static std::atomic<quint64> writes{0};
+    const QString temporary = path + QStringLiteral(".") + QString::number(QCoreApplication::applicationPid()) +
+        QLatin1Char('-') + QString::number(++writes) + QStringLiteral(".tmp");
+    const QByteArray from = QFile::encodeName(temporary);
+    const auto failed = [&](int error) {
+        ::unlink(from.constData());
+        return QString::fromLocal8Bit(std::strerror(error)) + QStringLiteral(", File: ") + path;
+    };
+    const int fd = ::open(from.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return QString::fromLocal8Bit(std::strerror(errno)) + QStringLiteral(", File: ") + path;
+    const QByteArray bytes = modMain::TextToAnsi(text);
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            const int error = n < 0 ? errno : EIO;
+            ::close(fd);
+            return failed(error);
+        }
+        done += n;
+    }
+    if (::close(fd) != 0 || ::rename(from.constData(), QFile::encodeName(path).constData()) != 0)
+        return failed(errno);
+    return {};
+}
+
+// A catalog page as WriteTextFile writes it; a page that already holds the text is left
+// alone, so that the log-ons of a busy site rewrite only what changed.
+void WriteCatalogPage(const QString& path, const QString& text) {
+    const QByteArray bytes = modMain::TextToAnsi(text);
+    QFile existing(path);
+    if (existing.open(QIODevice::ReadOnly) && existing.size() == bytes.size() && existing.readAll() == bytes)
+        return;
+    existing.close();
+    // A page that cannot be written now is written at the next log-on.
+    WriteTextFile(path, text);
+}
+
+void DeleteUserMenu(const QString& dir, const QString& userKey) {
+    if (clsGenerateNow::IsUserKey(userKey))
+        QFile::remove(generatedFile(dir, QStringLiteral("NR") + userKey + QStringLiteral(".html")));
+}
+
+// ---- List requests ---------------------------------------------------------------------
+
+// Marks standing for placed values while the brackets are read, so that a value's own
+// brackets are never read as placeholders; private-use characters no statement holds.
+constexpr char16_t kValueOpen = 0xE000;
+constexpr char16_t kValueClose = 0xE001;
+
+QString valueMark(qsizetype n) { return QChar(kValueOpen) + QString::number(n) + QChar(kValueClose); }
+
+double nowSerial() { return vb::DateToSerial(QDateTime::currentDateTime()); }
+
+void SplitNameAndFormat(QString& contents, QString& format) { modMain::SplitNameAndFormat(contents, format); }
+
+QString ResolveSystemVariable(const QString& contents, const QString& user) {
+    QString name = contents;
+    QString format;
+    SplitNameAndFormat(name, format);
+    name = name.toUpper();
+    QVariant value;
+    if (name == QLatin1String("@USER") || name == QLatin1String("@WINDOWSUSER"))
+        value = user;
+    else if (name == QLatin1String("@NOW"))
+        value = nowSerial();
+    else if (name == QLatin1String("@DATE"))
+        value = vb::Int(nowSerial());
+    else if (name == QLatin1String("@TIME")) {
+        const double now = nowSerial();
+        value = now - vb::Int(now);
+    } else if (name == QLatin1String("@FORMID") || name == QLatin1String("@GLOBALID"))
+        value = QStringLiteral("1");
+    else if (name == QLatin1String("@MACHINENAME"))
+        value = QStringLiteral("MACHINE");
+    else if (name == QLatin1String("@SCREENSAVERACTIVE"))
+        value = QStringLiteral("False");
+    else if (name == QLatin1String("@BEGINTIME") || name == QLatin1String("@TIMER") ||
+             name == QLatin1String("@SELECTEDTAB") || name == QLatin1String("@CURWEBPAGE") ||
+             name == QLatin1String("@KEYVALUE") || name == QLatin1String("@NUMSEARCH") ||
+             name == QLatin1String("@SEARCHPHRASE"))
+        value = QStringLiteral("0");
+    else
+        return {};
+    const bool clock =
+        name == QLatin1String("@NOW") || name == QLatin1String("@DATE") || name == QLatin1String("@TIME");
+    // Serials are written with "." whatever the machine's locale.
+    QString text = clock ? QString::number(value.toDouble(), 'g', 15) : value.toString();
+    if (!format.isEmpty()) {
+        try {
+            text = vb::Format(clock ? QVariant(vb::SerialToDate(value.toDouble())) : QVariant(text), format);
+        } catch (const std::exception&) {
+            // The value keeps its plain text.
+        }
+    }
+    return text;
+}
+
+// One bracket width: each placeholder becomes a value mark (a system variable) or nothing.
+QString ExpandBraces(const QString& open, const QString& close, const QString& text, const QString& user,
+                     QStringList& values) {
+    QString result;
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype at = text.indexOf(open, from, Qt::CaseInsensitive);
+        if (at < 0)
+            break;
+        const qsizetype end = text.indexOf(close, at + open.size(), Qt::CaseInsensitive);
+        if (end < 0)
+            break;
+        result += QStringView(text).sliced(from, at - from);
+        const QString contents = text.mid(at + open.size(), end - at - open.size());
+        if (contents.startsWith(QLatin1Char('@'))) {
+            const QString value = ResolveSystemVariable(contents, user);
+            if (!value.isEmpty()) {
+                result += valueMark(values.size());
+                values << value;
+            }
+        }
+        from = end + close.size();
+    }
+    return result + text.mid(from);
+}
+
+// The value at an index of an array argument as text; "" when it has none.
+QString elementText(const QVariant& array, qsizetype index) {
+    const QVariantList list = array.toList();
+    return index < list.size() ? textOfValue(list[index]) : QString();
+}
+
+// Decodes the array's elements 0..top in place; missing elements stay missing.
+void decodeElements(QVariant& array, qsizetype top, const std::function<QString(const QString&)>& change) {
+    if (!array.canConvert<QVariantList>())
+        return;
+    QVariantList list = array.toList();
+    for (qsizetype i = 0; i <= top && i < list.size(); ++i)
+        list[i] = change(textOfValue(list[i]));
+    array = list;
+}
+
+// The condition of one field for the phrase, or "" when the phrase does not fit its type.
+// Numbers and dates are written from their parsed values, never as typed.
+QString fieldCondition(QChar type, const QString& name, const QString& phrase) {
+    const QString column = QStringLiteral(" [") + name + QStringLiteral("] ");
+    switch (type.unicode()) {
+        case 'R':
+        case 'N':
+        case 'C':
+        case 'B':
+            if (!vb::IsNumeric(QVariant(phrase)))
+                return {};
+            return column + QStringLiteral("= ") + vb::CStr(vb::CDbl(QVariant(phrase)));
+        case 'D':
+        case 'T':
+        case 'S': {
+            if (!vb::IsDate(QVariant(phrase)))
+                return {};
+            const QDateTime d = vb::CDate(QVariant(phrase));
+            const bool timeTyped = phrase.contains(QLatin1Char(':')) || d.time() != QTime(0, 0);
+            return column + QStringLiteral("= #") +
+                vb::Format(QVariant(d), timeTyped ? QStringLiteral("m/d/yyyy hh:nn:ss") : QStringLiteral("m/d/yyyy")) +
+                QLatin1Char('#');
+        }
+        case 'A':
+        case 'J':
+        case 'K':
+        case 'P': return column + QStringLiteral("LIKE '%") + phrase + QStringLiteral("%'");
+        default: return {};
+    }
+}
+
+// A picture address the list page may load: relative, http or https.
+bool isPictureAddress(const QString& source) {
+    const qsizetype colon = source.indexOf(QLatin1Char(':'));
+    if (colon < 0)
+        return true;
+    const qsizetype pathStart = source.indexOf(QRegularExpression(QStringLiteral("[/?#]")));
+    if (pathStart >= 0 && pathStart < colon)
+        return true; // the colon lies in the path or query of a relative address
+    const QString scheme = source.left(colon).trimmed().toLower();
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
+}
+
+QString leftDiv(const QString& html) { return QStringLiteral("<DIV ALIGN=LEFT>") + html + QStringLiteral("</DIV>"); }
+
+QString shortened(const QString& text, qint32 maxLen) {
+    if (maxLen >= 4 && text.size() > maxLen)
+        return text.left(maxLen - 4) + QStringLiteral(" ...");
+    return text;
+}
+
+QString displayText(const QString& type, const QString& text, bool masked, qint32 maxLen) {
+    const QString safe = widgets::htmlEscaped(text, false);
+    if (type == QLatin1String("R")) {
+        QString shown = text;
+        if (vb::IsNumeric(QVariant(text))) {
+            try {
+                shown = (QStringLiteral("000000") + QString::number(quint32(vb::CLng(QVariant(text))), 16).toUpper())
+                            .right(6);
+            } catch (const std::exception&) {
+                // Out of range for a colour: the text as it is.
+            }
+        }
+        return leftDiv(widgets::htmlEscaped(shown, false));
+    }
+    if (type == QLatin1String("N") || type == QLatin1String("C"))
+        return masked ? QStringLiteral("<DIV ALIGN=RIGHT>") + safe + QStringLiteral("</DIV>") : leftDiv(safe);
+    if (type == QLatin1String("D") || type == QLatin1String("T") || type == QLatin1String("S"))
+        return leftDiv(safe);
+    if (type == QLatin1String("A") || type == QLatin1String("K"))
+        return widgets::htmlEscaped(shortened(text, maxLen), false);
+    if (type == QLatin1String("E") || type == QLatin1String("H"))
+        return widgets::sanitizedHtml(shortened(text, maxLen));
+    if (type == QLatin1String("J"))
+        return isPictureAddress(text) ? QStringLiteral("<IMG SRC=\"") + safe + QStringLiteral("\">") : QString();
+    if (type == QLatin1String("B")) {
+        bool yes = false;
+        if (vb::IsNumeric(QVariant(text))) {
+            try {
+                yes = vb::CDbl(QVariant(text)) != 0;
+            } catch (const std::exception&) {
+                yes = false; // no number after all
+            }
+        }
+        return yes ? QStringLiteral("Yes") : QString();
+    }
+    if (type == QLatin1String("P"))
+        return QStringLiteral("*****");
+    if (type == QLatin1String("I") || type == QLatin1String("L"))
+        return {};
+    return safe;
+}
+
 } // namespace
+
+// ---- Log-on --------------------------------------------------------------------------------
+
+QString clsGenerateNow::GenForUser(QVariant& varconCur, const QString& strGenerateDir, const QString& vstrUser,
+                                   const QString& vstrPass, const QString& vstrDSN, const QString& strCompany,
+                                   const QString& strSystemMode, const QString& strDeveSystem,
+                                   const QString& strLogout) {
+    try {
+        const QString userKey = clsEncodeEncr().EncodeString(vstrUser.toUpper());
+        const QString password = GetDES(vstrPass);
+        const QString dsn = GetDES(vstrDSN);
+
+        std::optional<ado::Connection> conn;
+        if (varconCur.metaType() == QMetaType::fromType<ado::Connection>())
+            conn = varconCur.value<ado::Connection>();
+        const auto startsWithF = [](const QString& s) { return s.startsWith(QLatin1Char('F'), Qt::CaseInsensitive); };
+        const bool systemTables = !startsWithF(strSystemMode);
+        const bool restricted = systemTables && startsWithF(strDeveSystem);
+
+        const QList<StartupEntry> entries = ReadStartupConfig(conn ? &*conn : nullptr, systemTables);
+        const QSet<qint32> visible = VisibleCatalogs(conn ? &*conn : nullptr, systemTables, vstrUser);
+
+        QString script;
+        auto add = [&](const QString& line) { script += line + QStringLiteral("\r\n"); };
+        add(QStringLiteral("<SCRIPT LANGUAGE=\"JavaScript\">"));
+        add(QStringLiteral("<!-- Begin Hiding"));
+        add(QStringLiteral("function loadData() {"));
+        add(QStringLiteral("treeData = new Collection();"));
+        add(fillLine("treeData.add(new RootNode('root','%1','blank.html','',''));", {jsQuoted(strCompany)}));
+        DeleteUserMenu(strGenerateDir, userKey);
+
+        int folderCounter = 1;
+        QString folderId;
+        qint16 lastGroup = 0;
+        qint32 lastCatalog = 0;
+        QString catalogList = QStringLiteral("-");
+        for (const StartupEntry& e : entries) {
+            if (!visible.contains(e.id))
+                continue;
+            if (restricted && e.id != 6 && e.id != 30)
+                continue;
+            if (e.group < -32768 || e.group > 32767)
+                throw vb::Error::overflow();
+            if (qint16(e.group) != lastGroup) {
+                folderId = QStringLiteral("K") + QString::number(folderCounter++);
+                add(fillLine("treeData.add(new FolderNode('%1','root','%2','',''));",
+                             {folderId, jsQuoted(e.groupDescription)}));
+                lastGroup = qint16(e.group);
+            }
+            if (e.id != lastCatalog) {
+                const QString page = QStringLiteral("NS") + QString::number(e.id) + QStringLiteral(".asp");
+                WriteCatalogPage(generatedFile(strGenerateDir, page),
+                                 conn ? ReadCatalogPage(*conn, e.id, systemTables) : QString());
+                add(QLatin1Char('\t') +
+                    fillLine("treeData.add(new LinkNode('%1','%2','%3/%4','','%5'));",
+                             {folderId, jsQuoted(e.displayName), QStringLiteral("generated"), page,
+                              QStringLiteral("img-page-globe.gif")}));
+                catalogList += QString::number(e.id) + QLatin1Char('-');
+                lastCatalog = e.id;
+            }
+        }
+        add(QStringLiteral("treeData.add(new LinkNode('root','") + jsQuoted(strLogout) +
+            QStringLiteral("','login.asp?lo=t','_top','img-exit.gif'));"));
+        for (const char* line :
+             {"structureStyle = 0;", "backgroundColor = '#ffffff';", "textColor = '#000000';", "linkColor = '#000000';",
+              "aLinkColor = '#000000';", "vLinkColor = '#000000';", "backgroundImage = '';",
+              "defaultTargetFrame = 'pageFrame';", "defaultImageURL = 'images/';",
+              "defaultLinkIcon = 'img-page-globe.gif';", "strTreeFont = 'Tahoma,Arial,Helvetica';",
+              "intTreeFontSize = 2;", "}", "// End Hiding -->", "</SCRIPT>"})
+            add(QString::fromLatin1(line));
+
+        const QString written = WriteTextFile(
+            generatedFile(strGenerateDir, QStringLiteral("NR") + userKey + QStringLiteral(".html")), script);
+        if (!written.isEmpty())
+            return QStringLiteral("GenForUser: ") + written;
+        if (catalogList == QLatin1String("-"))
+            catalogList.clear();
+        return userKey + QLatin1Char(',') + catalogList + QLatin1Char(',') + password + QLatin1Char(',') + dsn;
+    } catch (const std::exception& e) {
+        return QStringLiteral("GenForUser: ") + QString::fromUtf8(e.what());
+    }
+}
+
+void clsGenerateNow::LogOutUser(const QString& strGenerateDir, const QString& vstrUser) {
+    try {
+        DeleteUserMenu(strGenerateDir, vstrUser);
+    } catch (const std::exception&) {
+        // Log-off reports nothing; a page left behind is replaced at the next log-on.
+    }
+}
+
+bool clsGenerateNow::IsUserKey(const QString& key) {
+    return std::all_of(key.begin(), key.end(), [](QChar c) {
+        return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
+    });
+}
+
+// ---- Cipher and encoder wrappers ------------------------------------------------------------
 
 QString clsGenerateNow::GetDES(const QString& vstrIn) {
     // Only under the installation's own key: a key made here would give tokens nothing
@@ -37,6 +555,108 @@ QString clsGenerateNow::ObfuscateString(const QString& vstrIn) {
 
 QString clsGenerateNow::UnobfuscateString(const QString& vstrIn) {
     return textOf([&] { return clsEncodeEncr().DecodeString(vstrIn); });
+}
+
+// ---- List requests ----------------------------------------------------------------------------
+
+QString clsGenerateNow::LookUpSource(const QString& source) {
+    if (!source.isEmpty() && source.left(7).toUpper() != QLatin1String("SELECT "))
+        return QStringLiteral("SELECT * FROM [") + source + QLatin1Char(']');
+    return source;
+}
+
+QString clsGenerateNow::NormalizeSearchPhrase(const QString& phrase) {
+    QString s = modMain::NormalizeWhitespace(phrase);
+    for (const char c : {';', ',', '&', '"', '/'})
+        s.remove(QLatin1Char(c));
+    s.remove(QStringLiteral("\\\\"));
+    s.remove(QLatin1Char('\''));
+    for (const char* word : {" and ", " And ", " ANd ", " AND ", " or ", " Or ", " OR "})
+        s.replace(QLatin1String(word), QLatin1String(" "));
+    while (s.contains(QLatin1String("  ")))
+        s.replace(QLatin1String("  "), QLatin1String(" "));
+    return s;
+}
+
+QString clsGenerateNow::ExpandSystemVariables(const QString& sql, const QString& user) {
+    QStringList values;
+    QString text = sql;
+    for (const auto& [open, close] : {std::pair{"{{{", "}}}"}, std::pair{"{{", "}}"}, std::pair{"{", "}"}})
+        text = ExpandBraces(QString::fromLatin1(open), QString::fromLatin1(close), text, user, values);
+    if (values.isEmpty())
+        return text;
+    // Each value placed as the data layer places values for where it stands: one literal,
+    // its quotes doubled inside a string.
+    QList<std::pair<QString, QString>> marks;
+    for (qsizetype i = 0; i < values.size(); ++i)
+        marks.append({valueMark(i), values[i]});
+    return modMain::ReplaceSqlMarkers(text, marks);
+}
+
+QString clsGenerateNow::PreProcess(const QVariant& varRs, const QVariant& varPhrase, const QVariant& varUser,
+                                   const QVariant& varDataType, const QVariant& varDispList,
+                                   const QVariant& varSearchFd, const QVariant& intLookUpTop, QVariant& varrLookUpSQL,
+                                   QVariant& varrFieldPrompts, QVariant& varrFieldNames, QVariant& varPageTitle) {
+    const clsEncodeEncr encoder;
+    const auto decode = [&](const QString& s) { return encoder.DecodeString(s); };
+    QString sql = decode(textOfValue(varRs));
+    try {
+        sql = ExpandSystemVariables(sql, textOfValue(varUser));
+    } catch (const std::exception&) {
+        // A value that cannot be placed safely: the record source stays unexpanded.
+    }
+    try {
+        if (!textOfValue(intLookUpTop).trimmed().isEmpty() && vb::IsNumeric(intLookUpTop))
+            decodeElements(varrLookUpSQL, vb::CLng(intLookUpTop),
+                           [&](const QString& s) { return LookUpSource(decode(s)); });
+    } catch (const std::exception&) {
+        // The lookup sources stay as they were.
+    }
+    varPageTitle = decode(textOfValue(varPageTitle));
+    const QString types = textOfValue(varDataType);
+    decodeElements(varrFieldPrompts, types.size() - 1, decode);
+    decodeElements(varrFieldNames, types.size() - 1, decode);
+
+    const QString phrase = NormalizeSearchPhrase(textOfValue(varPhrase)).trimmed();
+    if (phrase.isEmpty())
+        return sql;
+    const QString listed = textOfValue(varDispList);
+    const QString searchable = textOfValue(varSearchFd);
+    QStringList conditions;
+    for (qsizetype i = 0; i < types.size(); ++i) {
+        if (searchable.mid(i, 1) != QLatin1String("1") || listed.mid(i, 1) != QLatin1String("1"))
+            continue;
+        try {
+            const QString condition = fieldCondition(types[i], elementText(varrFieldNames, i), phrase);
+            if (!condition.isEmpty())
+                conditions << condition;
+        } catch (const std::exception&) {
+            // A phrase this field's type cannot read gives it no condition.
+        }
+    }
+    return modMain::LinkedRecordSql(sql, conditions.join(QStringLiteral(" OR ")));
+}
+
+// ---- Value display ---------------------------------------------------------------------------
+
+void clsGenerateNow::MaskValue(const QVariant& vstrDataType, const QVariant& vstrMask, QVariant& varCur,
+                               const QVariant& vlngMaxLen) {
+    QString text = textOfValue(varCur);
+    const QString mask = clsEncodeEncr().DecodeString(textOfValue(vstrMask)).trimmed();
+    if (!mask.isEmpty()) {
+        try {
+            text = vb::Format(QVariant(text), mask);
+        } catch (const std::exception&) {
+            // A value that cannot be formatted keeps its plain text.
+        }
+    }
+    qint32 maxLen = 0;
+    try {
+        maxLen = vb::IsNull(vlngMaxLen) ? 0 : vb::CLng(vlngMaxLen);
+    } catch (const std::exception&) {
+        maxLen = 0; // no usable length: the text stays whole
+    }
+    varCur = displayText(textOfValue(vstrDataType), text, !mask.isEmpty(), maxLen);
 }
 
 } // namespace web

@@ -1,20 +1,55 @@
 #pragma once
-// The generated web site's server-side helper, created by name as "qzWeb.clsGenerateNow".
-// Here its cipher and encoder wrappers; every member returns a text and throws nothing.
+// The generated web site's server-side helper, created by name as "qzWeb.clsGenerateNow":
+// at log-on it writes the user's menu page and the catalog pages and returns the web
+// session text; a list page has it prepare the record source of a request and turn each
+// value into its cell's HTML. Every member returns a text (or fills its by-reference
+// arguments) and throws nothing; it keeps no state between calls.
 
 #include <QObject>
 #include <QString>
+#include <QVariant>
 
 namespace web {
 
 class clsGenerateNow : public QObject {
     Q_OBJECT
 public:
+    // Writes "generated/NR<key>.html" and "generated/NS<id>.asp" under strGenerateDir and
+    // returns "<key>,<-id-id-...>,<password token>,<connection token>", or "GenForUser: "
+    // and the error text. varconCur holds the open ado::Connection.
+    Q_INVOKABLE QString GenForUser(QVariant& varconCur, const QString& strGenerateDir, const QString& vstrUser,
+                                   const QString& vstrPass, const QString& vstrDSN, const QString& strCompany,
+                                   const QString& strSystemMode, const QString& strDeveSystem,
+                                   const QString& strLogout);
     // The text enciphered with the installation's key; "" when there is no key.
     Q_INVOKABLE QString GetDES(const QString& vstrIn);
     // The keyless field encoding of the text, and back ("abc" <-> "162636").
     Q_INVOKABLE QString ObfuscateString(const QString& vstrIn);
     Q_INVOKABLE QString UnobfuscateString(const QString& vstrIn);
+    // Deletes the menu page of a user key (the session text's first field); a key that is
+    // not made of 0-9 and A-F names no file.
+    Q_INVOKABLE void LogOutUser(const QString& strGenerateDir, const QString& vstrUser);
+    // varCur becomes the cell's HTML: the value formatted with the (encoded) mask and shown
+    // by its data-type letter, every value made safe for the page.
+    Q_INVOKABLE void MaskValue(const QVariant& vstrDataType, const QVariant& vstrMask, QVariant& varCur,
+                               const QVariant& vlngMaxLen = 0);
+    // The SQL to run for a list request: the record source decoded, its system variables
+    // placed and the search condition joined in. The lookup sources, prompts, names and
+    // title are decoded in place.
+    Q_INVOKABLE QString PreProcess(const QVariant& varRs, const QVariant& varPhrase, const QVariant& varUser,
+                                   const QVariant& varDataType, const QVariant& varDispList,
+                                   const QVariant& varSearchFd, const QVariant& intLookUpTop, QVariant& varrLookUpSQL,
+                                   QVariant& varrFieldPrompts, QVariant& varrFieldNames, QVariant& varPageTitle);
+
+    // A lookup source as a statement: a table or view name becomes "SELECT * FROM [name]".
+    static QString LookUpSource(const QString& source);
+    // The search phrase on one line, without the characters and words a search ignores.
+    static QString NormalizeSearchPhrase(const QString& phrase);
+    // Every "{...}", "{{...}}" and "{{{...}}}" replaced: system variables by their values,
+    // placed safely for where they stand in the SQL; anything else by nothing.
+    static QString ExpandSystemVariables(const QString& sql, const QString& user);
+    // A user key names files only when made of 0-9 and A-F.
+    static bool IsUserKey(const QString& key);
 };
 
 } // namespace web

@@ -3,6 +3,7 @@
 #include "Probe.h"
 #include "ProbeDialogs.h"
 
+#include "catalog/SqlText.h"
 #include "commands/Links.h"
 #include "commands/RecordFormLaunch.h"
 #include "core/SessionState.h"
