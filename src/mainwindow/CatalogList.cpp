@@ -62,7 +62,7 @@ QStringList ParseStartupText(const QString& text, CatalogList& list) {
 }
 
 bool LoadUserViews(const ado::Connection& conn, vb::Collection<QVariant>& views, bool bSystemMode,
-                   const QString& userId) {
+                   const QString& userId, QString* error) {
     static const QRegularExpression kSet(QStringLiteral("%1_"), QRegularExpression::CaseInsensitiveOption);
     QString sql =
         QStringLiteral("SELECT qzGroupUsersContainer.qzUserId, %1_CatalogViews.qzViewId, %1_CatalogViews.qzViewStyle, "
@@ -76,11 +76,16 @@ bool LoadUserViews(const ado::Connection& conn, vb::Collection<QVariant>& views,
     ado::Recordset rs;
     try {
         rs.Open(sql, conn, ado::adOpenKeyset, ado::adLockReadOnly, QVariantList{userId, userId});
-    } catch (const vb::Error&) {
+    } catch (const vb::Error& e) {
+        if (error)
+            *error = e.description();
         return false;
     }
-    if (rs.State() != ado::adStateOpen)
+    if (rs.State() != ado::adStateOpen) {
+        if (error)
+            *error = QStringLiteral("The user views could not be read.");
         return false;
+    }
     views.Clear();
     const QString prefix = bSystemMode ? QStringLiteral("S") : QStringLiteral("K");
     // Arrays are gathered first so each view costs one append, not a copy.

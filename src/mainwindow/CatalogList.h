@@ -46,8 +46,9 @@ QStringList ParseStartupText(const QString& text, CatalogList& list);
 // The views the user's groups grant, keyed "S"/"K" + catalog id, each an array
 // [catalog id, view id, name, view id, name, ...] in view-id order. User and group
 // names compare without regard to case; the user name is a bound value. False (and
-// `views` untouched) when the query cannot be opened; a later error keeps what was read.
+// `views` untouched, the reason in `error`) when the query cannot be opened; a later
+// error keeps what was read.
 bool LoadUserViews(const ado::Connection& conn, vb::Collection<QVariant>& views, bool bSystemMode,
-                   const QString& userId);
+                   const QString& userId, QString* error = nullptr);
 
 } // namespace mainwindow

@@ -198,7 +198,13 @@ void frmMain::createControls() {
     m_tabMain = new QTabWidget(this);
     m_page = new RichTextEdit;
     m_page->setReadOnly(true);
-    m_tabMain->addTab(m_page, QString());
+    // The first tab holds the page in a holder of its own, as every later tab does: the
+    // page moves to the tab clicked, and a tab whose widget left would be dropped.
+    auto* firstTab = new QWidget;
+    auto* firstBox = new QVBoxLayout(firstTab);
+    firstBox->setContentsMargins(0, 0, 0, 0);
+    firstBox->addWidget(m_page);
+    m_tabMain->addTab(firstTab, QString());
     m_tabMain->tabBar()->hide();
     // A tab change is taken back while a report is still read; else the tab's page loads.
     connect(m_tabMain, &QTabWidget::currentChanged, this, [this](int index) {

@@ -130,6 +130,8 @@ public:
     void SetUpToolbars(const QString& helpText, const QString& aboutText);
     bool isReady() const { return m_bReady; }
     bool isSystemUser() const { return m_bSystemUser; }
+    // The user SYSTEM works on the system set, designer rights or not; start-up sets it.
+    void setSystemUser(bool on) { m_bSystemUser = on; }
     // Switches to catalog `id` (0 the start page): the catalog switcher's activate.
     void SetNewCatalog(long id);
     // The view tools, grid and schedule follow `enable`; the ready flag takes its value.
@@ -262,6 +264,7 @@ public:
     QLabel* lblfront() const { return m_lblFront; }
     QPushButton* btnHome() const { return m_btnHome; }
     QLabel* imgCat() const { return m_imgCat; }
+    QLabel* lblSched() const { return m_lblSched; }
     // The catalog on show, its configuration and view: the switcher's.
     mainwindow::CatalogSwitcher& catalogSwitcher() const { return *m_catalogs; }
     const std::shared_ptr<cCodeEnv>& codeEnv() const;

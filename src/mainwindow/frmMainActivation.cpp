@@ -51,6 +51,16 @@ bool startAddFlag(const QString& text) {
     }
 }
 
+// What the catalog's settings allow its grid, whatever a stored layout says: a layout
+// saved under wider settings, or by an older program that let every main grid delete,
+// never widens them.
+void keepCatalogRights(widgets::GridOptions& o, const cCodeEnv& env) {
+    const bool displayOnly = env.bDisplayOnlyGrid();
+    o.allowDelete = env.bAllowDelete() && !displayOnly;
+    o.allowEdit = o.allowEdit && env.bAllowEdit() && !displayOnly;
+    o.allowAddNew = o.allowAddNew && env.bAllowAdd();
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- catalog nodes
@@ -86,7 +96,7 @@ void frmMain::ShowOrOpenDirect() {
             // Direct start: the record form is the window the user sees.
             const bool add = startAddFlag(s.gstrStartAdd);
             const QString condition = add ? QString() : s.gstrStartKey;
-            modMain::OpenLinkedRecord(long(vb::CDbl(s.gstrStartCatalog)), m_connection, s.gbSystemMode,
+            modMain::OpenLinkedRecord(long(vb::CDbl(s.gstrStartCatalog)), m_connection, m_bSystemUser,
                                       m_catalogs->beginTime(), m_catalogs->formInstance(), false, nullptr,
                                       ado::Recordset(), nullptr, this, s.gstrAppTitle, add, QIcon(), 0, condition);
             return;
@@ -125,7 +135,7 @@ void frmMain::LoadSelectedView() {
         } else {
             const long oldView = m_grid->tag().toLong();
             if (oldView > 0) {
-                modMain::SaveMainView(qint32(oldView), *m_grid, m_catalogs->env()->conn(), s.gbSystemMode, m_tlbMain,
+                modMain::SaveMainView(qint32(oldView), *m_grid, m_catalogs->env()->conn(), m_bSystemUser, m_tlbMain,
                                       m_bLayoutChanged, qint32(m_catalogs->id()), m_schedMain);
                 m_grid->clearAdoRecordset();
                 modMain::UnloadGrid(*m_grid);
@@ -136,11 +146,11 @@ void frmMain::LoadSelectedView() {
                 modMain::LoadView(qint32(m_catalogs->view()), *m_grid, *m_grDropDown, m_catalogs->formInstance(),
                                   m_catalogs->beginTime(), 0, nullptr, nullptr, *m_catalogs->env());
                 bindDropDownEvents();
-                // The main grid selects several rows and deletes them, and sorts by its
-                // header-click rule rather than by its own.
+                // The main grid selects several rows and sorts by its header-click rule
+                // rather than by its own.
                 m_grid->options().automaticSort = false;
                 m_grid->options().multiSelect = true;
-                m_grid->options().allowDelete = true;
+                keepCatalogRights(m_grid->options(), *m_catalogs->env());
                 m_grid->applyOptions();
                 m_grid->setHostCustomEditors(true);
                 const bool table = m_grid->viewMode() == widgets::ViewTable;

@@ -17,7 +17,7 @@ void frmMain::UnloadViewOnClose() {
         return;
     const long view = m_grid->tag().isEmpty() ? 0 : m_grid->tag().toLong();
     if (view > 0 && m_catalogs->env())
-        modMain::SaveMainView(qint32(view), *m_grid, m_catalogs->env()->conn(), Session().gbSystemMode, m_tlbMain,
+        modMain::SaveMainView(qint32(view), *m_grid, m_catalogs->env()->conn(), m_bSystemUser, m_tlbMain,
                               m_bLayoutChanged, qint32(m_catalogs->id()), m_schedMain);
     m_grid->clearAdoRecordset();
     modMain::UnloadGrid(*m_grid);

@@ -77,7 +77,7 @@ StartPageLinkAction StartPageLink(const QString& tag) {
 void frmMain::LoadStartPageTabs() {
     SessionState& s = Session();
     m_startLoadError = false;
-    if (s.gbSystemMode)
+    if (m_bSystemUser)
         return;
     const BrandingInfo* branding = s.goBranding.get();
     quietly([&] { m_page->setBackColor(win::OleColor(branding ? branding->lngPackageBgColor3() : 0xFFFFFF)); });
@@ -359,7 +359,7 @@ void frmMain::htFilter_Click(int index) {
 }
 
 void frmMain::btnHome_Click() {
-    if (Session().gbSystemMode || m_catalogs->id() == 0)
+    if (m_bSystemUser || m_catalogs->id() == 0)
         return;
     SelectCatalogNode(0, false);
 }

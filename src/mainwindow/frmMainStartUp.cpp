@@ -126,7 +126,7 @@ bool frmMain::LogOn() {
             break;
         if (attempt < s.glngLoginAttempts && !s.gbSecure)
             ui::MsgBox(QStringLiteral("Verification Failed - Try Again"), ui::vbCritical);
-        s.gbUserGiven = false; // the next attempt asks
+        // Credentials given on the command line are tried again as they are: no dialog.
     }
     if (m_connection.State() == ado::adStateOpen)
         m_connection.Close();
@@ -186,8 +186,6 @@ bool frmMain::StartUpApplication() {
             captionFont = siteText(site, "qzDefaultCaptionFont");
         }
         site.Close();
-        if (s.gstrAppTitle.isEmpty())
-            s.gstrAppTitle = modMain::ProgramName();
 
         m_bSystemUser = s.gstrUser.compare(QLatin1String("SYSTEM"), Qt::CaseInsensitive) == 0;
         mainwindow::CatalogList catalogs;
@@ -235,6 +233,10 @@ bool frmMain::StartUpApplication() {
         InitButtonBar();
         modMain::Lang().InitFontDefaults(menuFont, dataFont, captionFont);
         applyInterfaceFonts();
+        QFont schedCaption = m_lblSched->font();
+        schedCaption.setPointSize(14);
+        m_lblSched->setFont(schedCaption);
+        m_lblSched->resize(m_lblSched->width(), m_lblSched->sizeHint().height() + 4);
 
         m_datSelect->setFocusPolicy(Qt::NoFocus);
         m_datSelect->setMinimum(QDateTime(QDate(100, 1, 1), QTime(0, 0)));
@@ -242,8 +244,13 @@ bool frmMain::StartUpApplication() {
         m_datSelect->setCustomFormat(QStringLiteral("MMM d, yyyy"));
         m_datSelect->setFormat(widgets::PickerFormat::Custom);
 
-        if (!mainwindow::LoadUserViews(m_connection, s.gdicUserViews, m_bSystemUser, s.gstrUser))
+        QString viewsError;
+        if (!mainwindow::LoadUserViews(m_connection, s.gdicUserViews, m_bSystemUser, s.gstrUser, &viewsError)) {
             s.gdicUserViews.Clear();
+            // Without the user views the catalogs there are cannot be placed.
+            if (!catalogs.entries().isEmpty())
+                throw vb::Error(3078, viewsError);
+        }
 
         modMain::ShowProgramIcon(m_picIcon, m_imgCat);
         vb::Collection<QPixmap> programIcon;

@@ -51,7 +51,7 @@ const char* const kViewLists[] = {"ID_CBOSTYLE", "ID_EXPCOL"};
 void frmMain::connectCatalogSwitcher() {
     using mainwindow::CatalogSwitcher;
     m_catalogs = new CatalogSwitcher(this);
-    m_catalogs->setEnvSource([this](long id) { return modMain::GetCodeEnv(m_connection, id, Session().gbSystemMode); });
+    m_catalogs->setEnvSource([this](long id) { return modMain::GetCodeEnv(m_connection, id, m_bSystemUser); });
     m_catalogs->setOpenGuard([this](CatalogSwitcher::Origin origin) { return mayOpenCatalog(origin); });
     // Before anything moves: the busy stretch, the view left saved, the title and the
     // start page's tabs for the catalog to come.
@@ -120,7 +120,7 @@ void frmMain::leaveCatalog(long oldId, long newId) {
 
     m_catalogs->setView(m_grid->tag().isEmpty() ? 0 : m_grid->tag().toLong());
     if (m_catalogs->view() > 0) {
-        modMain::SaveMainView(qint32(m_catalogs->view()), *m_grid, m_connection, Session().gbSystemMode, m_tlbMain,
+        modMain::SaveMainView(qint32(m_catalogs->view()), *m_grid, m_connection, m_bSystemUser, m_tlbMain,
                               m_bLayoutChanged, qint32(oldId), m_schedMain);
         m_grid->clearAdoRecordset();
         modMain::UnloadGrid(*m_grid);
@@ -135,7 +135,7 @@ void frmMain::prepareStartPage(long /*oldId*/, long newId) {
         return;
     SessionState& s = Session();
     bool startObjects = false;
-    if (s.goBranding && s.goBranding->IsLoaded() && !s.gbSystemMode) {
+    if (s.goBranding && s.goBranding->IsLoaded() && !m_bSystemUser) {
         if (!s.gbStartTabsDone) {
             m_page->hide();
             LoadStartPageTabs();
@@ -164,7 +164,7 @@ void frmMain::startPageFollow(long id) {
     if (id != 0)
         return;
     SessionState& s = Session();
-    m_btnHome->setVisible(s.goBranding && s.goBranding->IsLoaded() && !s.gbSystemMode && hasStartPageObjects());
+    m_btnHome->setVisible(s.goBranding && s.goBranding->IsLoaded() && !m_bSystemUser && hasStartPageObjects());
     LoadStartPageTabs();
     m_startPageVisible = true;
 }
@@ -194,7 +194,7 @@ void frmMain::viewFollow(long id) {
     widgets::Tool* list = m_tlbMain->findTool(QStringLiteral("ID_CBOSTYLE"));
     if (list) {
         const QSignalBlocker quiet(m_tlbMain);
-        position = modMain::LoadViewList(qint32(id), m_connection, s.gbSystemMode, *list, last);
+        position = modMain::LoadViewList(qint32(id), m_connection, m_bSystemUser, *list, last);
     }
     if (const mainwindow::FindPreset& preset = m_catalogs->findPreset(); preset.pending) {
         last.bFilterOn = preset.bFilterOn;

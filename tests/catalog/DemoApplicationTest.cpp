@@ -6,6 +6,7 @@
 #include "branding/CBrandingInfo.h"
 #include "catalog/CatalogTestDb.h"
 #include "catalog/ConfigReaders.h"
+#include "catalog/build/BuildDriver.h"
 #include "catalog/build/StartupRecord.h"
 #include "catalog/seed/DemoApplication.h"
 #include "core/CZipTool.h"
@@ -138,6 +139,28 @@ TEST_P(DemoCreation, GivesTheSalesCatalogsAndTheSameRowsTwice) {
     }
     ASSERT_GT(dumps[0].size(), 1500);
     EXPECT_EQ(dumps[0], dumps[1]);
+}
+
+// A designer who builds Orders again keeps the demo's grouped view, its id and its layout.
+TEST_P(DemoCreation, ARebuildOfOrdersKeepsTheGroupedView) {
+    QTemporaryDir dir;
+    auto target = qztest::NewDatabaseTarget::make(GetParam(), dir.path());
+    ASSERT_TRUE(target) << qztest::CatalogTestDb::lastError().toStdString();
+    catalog::CreateDemoDatabase(target->connectionString(), kPassword, {}, {}, kToday);
+    ado::Connection conn;
+    conn.Open(target->connectionString());
+    const QString grouped = QStringLiteral("SELECT qzViewId, qzLayout FROM qzUserConfigCatalogViews WHERE "
+                                           "qzDisplayName = 'Users: By Customer'");
+    ado::Recordset before = conn.Execute(grouped);
+    ASSERT_FALSE(before.IsEOF());
+    const QVariant id = before.Fields(0).Value();
+    const QByteArray layout = before.Fields(1).Value().toByteArray();
+    before.Close();
+    ASSERT_TRUE(catalog::build::Run(conn, false, {3}));
+    ado::Recordset after = conn.Execute(grouped);
+    ASSERT_FALSE(after.IsEOF()) << "the build dropped the grouped view";
+    EXPECT_EQ(after.Fields(0).Value().toLongLong(), id.toLongLong());
+    EXPECT_EQ(after.Fields(1).Value().toByteArray(), layout);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, DemoCreation, ::testing::Values(SqlTarget::Sqlite, SqlTarget::Postgres),

@@ -1,21 +1,26 @@
 // A designer's branding reaches the start page: the demo's branding record given more
 // pages (one without a title, one deleted, one "News"), a page colour and a display name,
 // saved as the branding editor saves it; Demo logs on and sees a tab per kept page, the
-// untitled one as "Page 2", the first page in the designer's colour. Screenshots under
-// build/screenshots/e2e/branded-start/<engine>/.
+// untitled one as "Page 2", the first page in the designer's colour; SYSTEM sees none of
+// it. Screenshots under build/screenshots/e2e/branded-start/<engine>/.
 #include "WalkSupport.h"
 
 #include "branding/CBrandingInfo.h"
 #include "catalog/seed/DemoApplication.h"
 #include "core/CZipTool.h"
+#include "core/SessionState.h"
 #include "mainwindow/frmMain.h"
+#include "platform/widgets/buttonbar/ButtonBar.h"
+#include "platform/widgets/grid/GridControl.h"
 #include "platform/widgets/richtext/PageObjects.h"
 #include "platform/widgets/richtext/RichTextEdit.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTreeWidget>
 
 using namespace qztest;
 using ado::SqlTarget;
@@ -87,9 +92,8 @@ TEST_P(BrandedStartWalk, EveryKeptPageHasItsTabAndTheFirstShowsItsText) {
     shot(main, QStringLiteral("start-page"));
 }
 
-// Off while the main window moves its page out of the first tab, which the tab widget
-// then drops: a click on "News" leaves the tabs "Page 2" and "News".
-TEST_P(BrandedStartWalk, DISABLED_AClickedTabShowsItsPageAndEveryTabStays) {
+// The page moves to the tab clicked; every tab stays, the first one too.
+TEST_P(BrandedStartWalk, AClickedTabShowsItsPageAndEveryTabStays) {
     frmMain* main = brandAndLogOn();
     ASSERT_NE(main, nullptr) << "Demo's log-on did not reach the main window";
     QTabWidget* tabs = main->tabMain();
@@ -105,6 +109,65 @@ TEST_P(BrandedStartWalk, DISABLED_AClickedTabShowsItsPageAndEveryTabStays) {
     clickTab(tabs, 0);
     EXPECT_TRUE(text->toPlainText().contains(QStringLiteral("order-keeping application")));
     EXPECT_EQ(main->startButtonCount(), 4);
+}
+
+// SYSTEM on the branded demo, with designer rights (the branding record holds the password
+// typed) and without (it holds another): either way SYSTEM works on the system set, so
+// Users (6) and Groups (30) open with their views and rows, and the start page is the plain
+// one without the branded tabs or the home button; only the designer sees the other system
+// catalogs.
+TEST_P(BrandedStartWalk, SystemOpensUsersAndGroupsAndThePlainStartPageWithOrWithoutDesignerRights) {
+    for (const bool designer : {true, false}) {
+        SCOPED_TRACE(designer ? "designer rights" : "no designer rights");
+        const QString as = designer ? QStringLiteral("designer") : QStringLiteral("administrator");
+        if (!designer) {
+            // The branding record keeps another system password, as the branding editor saves it.
+            CBrandingInfo branding = storedBranding();
+            branding.setStrPackageSystemPass(QStringLiteral("Another-Pw9"));
+            ASSERT_TRUE(branding.SaveBranding(m_db));
+        }
+        frmMain* main = logOn(QStringLiteral("SYSTEM"), as + QStringLiteral("-log-on"));
+        ASSERT_NE(main, nullptr) << "SYSTEM's log-on did not reach the main window";
+        EXPECT_TRUE(main->isSystemUser());
+        EXPECT_EQ(Session().gbDesignerMode, designer);
+        EXPECT_TRUE(main->windowTitle().endsWith(QStringLiteral(" - Set Up")));
+        EXPECT_EQ(main->jsbbMain()->hasButton(QStringLiteral("K1")), designer) << "Catalogs is the designer's";
+
+        // The plain start page: no branded tabs, no home button.
+        EXPECT_EQ(main->currentCatalog(), 0);
+        EXPECT_EQ(main->startButtonCount(), 0);
+        EXPECT_FALSE(main->btnHome()->isVisibleTo(main));
+        shot(main, as + QStringLiteral("-start-page"));
+
+        const struct {
+            int id;
+            const char* rows;
+        } catalogs[] = {{6, "SELECT COUNT(*) FROM qzGroupUsers"},
+                        {30, "SELECT COUNT(*) FROM qzGroup WHERE qzGroup <> 'System'"}};
+        for (const auto& c : catalogs) {
+            SCOPED_TRACE(c.id);
+            widgets::GridControl* grid = openCatalog(main, c.id);
+            ASSERT_NE(grid, nullptr) << "no button for catalog " << c.id;
+            EXPECT_GT(main->currentView(), 0) << "no view of the system set";
+            EXPECT_GT(grid->columnCount(), 0);
+            const long rows = count(QString::fromLatin1(c.rows));
+            EXPECT_GT(rows, 0);
+            EXPECT_EQ(grid->recordCount(), rows);
+            EXPECT_FALSE(main->btnHome()->isVisibleTo(main));
+            shot(main, as + QStringLiteral("-catalog-%1").arg(c.id));
+        }
+
+        // Back to the start page through the tree's root, as a click on it does.
+        QTreeWidgetItem* root = main->tvwCatalog()->topLevelItem(0);
+        ASSERT_NE(root, nullptr);
+        main->tvwCatalog()->setCurrentItem(root);
+        main->OpenCatalogNode(root);
+        QApplication::processEvents();
+        EXPECT_EQ(main->currentCatalog(), 0);
+        EXPECT_EQ(main->startButtonCount(), 0);
+        EXPECT_FALSE(main->btnHome()->isVisibleTo(main));
+        logOff(main);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, BrandedStartWalk, ::testing::Values(SqlTarget::Sqlite, SqlTarget::Postgres),

@@ -23,15 +23,18 @@
 #include "platform/widgets/panes/PaneHost.h"
 #include "platform/widgets/richtext/RichTextEdit.h"
 #include "platform/widgets/statusbar/PanelStatusBar.h"
+#include "platform/widgets/tabs/TabStrip.h"
 #include "platform/widgets/toolbar/ToolbarManager.h"
 #include "platform/vb/DateTime.h"
 #include "support/TestSupport.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -154,6 +157,9 @@ protected:
                               .arg(view));
     }
 
+    // Opens catalog 12 with these generator rights and checks what the grid allows.
+    void expectRights(const char* allowDelete, const char* displayOnly, bool deletes);
+
     gridtest::Catalog cat;
     CountingMain* w = nullptr;
     std::shared_ptr<cCodeEnv> env;
@@ -241,6 +247,82 @@ TEST_P(Activation, AViewChangeSavesTheViewLeftAndFollowsTheCatalogsPermissions) 
     EXPECT_EQ(grid().columnCount(), columns);
     EXPECT_EQ(lastUsedView(), QString());
 }
+
+// The rights a catalog gives its grid, against stored view layouts that allow everything
+// (as the program saved every main grid's layout before): each view is loaded, refreshed
+// and filtered by each tab, and the Delete key is pressed on a row as a user does.
+void Activation::expectRights(const char* allowDelete, const char* displayOnly, bool deletes) {
+    cat.general[25] = QLatin1String(allowDelete);
+    cat.general[35] = QLatin1String(displayOnly);
+    cat.filters = {{QStringLiteral("All"), QString()}, {QStringLiteral("Low"), QStringLiteral("Quantity < 30")}};
+    if (!open())
+        GTEST_SKIP() << cat.db->error().toStdString();
+    widgets::GridOptions& o = cat.grid->options();
+    o.allowDelete = o.allowEdit = o.allowAddNew = true;
+    ado::Recordset views;
+    views.Open(QStringLiteral("SELECT * FROM qzUserConfigCatalogViews"), cat.conn, ado::adOpenKeyset,
+               ado::adLockOptimistic);
+    for (; !views.IsEOF(); views.MoveNext()) {
+        views.Fields(QStringLiteral("qzLayout")).setValue(modMain::ViewLayoutBytes(*cat.grid));
+        views.Update();
+    }
+    views.Close();
+    // The window's own configuration object, which a refresh builds anew.
+    env = modMain::GetCodeEnv(w->connection(), 12, false);
+    ASSERT_NE(env, nullptr);
+    show(12, env);
+    const auto items = [this] { return cat.scalar(QStringLiteral("SELECT COUNT(*) FROM Items")).toLong(); };
+    const bool editable = QLatin1String(displayOnly) != QLatin1String("True");
+    int deleted = 0;
+    const auto pressDelete = [&](const char* step) {
+        SCOPED_TRACE(step);
+        QAbstractItemView* view = nullptr;
+        for (QAbstractItemView* v : grid().findChildren<QAbstractItemView*>())
+            if (v->isVisible() && v->model() && v->model()->rowCount() > 0 && (!view || v->width() > view->width()))
+                view = v;
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(grid().options().allowEdit, editable);
+        const long before = items();
+        view->setFocus();
+        view->setCurrentIndex(view->model()->index(0, 0));
+        view->selectionModel()->select(view->currentIndex(),
+                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        if (deletes)
+            qztest::dialogs().expectMsgBox(ui::vbYes);
+        QTest::keyClick(view, Qt::Key_Delete);
+        QApplication::processEvents();
+        EXPECT_EQ(items(), before - (deletes ? 1 : 0));
+        EXPECT_TRUE(qztest::dialogs().allAnswered());
+        deleted += int(before - items());
+    };
+    for (int v : {0, 1}) {
+        tool("ID_CBOSTYLE")->setSelectedIndex(v);
+        pressDelete("view loaded");
+        w->RefreshCatalog();
+        pressDelete("refreshed");
+        for (int tab : {2, 1}) {
+            w->tabFilters()->setSelected(tab);
+            QApplication::processEvents();
+            pressDelete("filter tab clicked");
+        }
+    }
+    EXPECT_EQ(items(), 60 - deleted);
+    EXPECT_EQ(deleted, deletes ? 8 : 0);
+    if (!deletes) {
+        tool("ID_CBOSTYLE")->setSelectedIndex(0);
+        shoot(w, QStringLiteral("mainwindow-rights-refused-%1").arg(adotest::engineName(GetParam())));
+    }
+}
+
+TEST_P(Activation, NoViewLoadRefreshOrFilterTabLetsACatalogWithoutDeleteRightDelete) {
+    expectRights("False", "False", false);
+}
+
+TEST_P(Activation, NoViewLoadRefreshOrFilterTabLetsADisplayOnlyGridEditOrDelete) {
+    expectRights("True", "True", false);
+}
+
+TEST_P(Activation, ACatalogWithDeleteRightDeletesTheRowTheUserPicks) { expectRights("True", "False", true); }
 
 TEST_P(Activation, TheButtonBarWaitsForTheToolbarAndAMissingCatalogOpensTheStartPage) {
     if (GetParam() != Engine::Sqlite)

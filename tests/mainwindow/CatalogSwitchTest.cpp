@@ -227,11 +227,11 @@ TEST_P(CatalogSwitch, TheHomeButtonNeedsBrandingAUserAndStartPageObjects) {
             open(w, "K12");
             EXPECT_EQ(w->btnHome()->isVisibleTo(w), c.shown) << c.texts << c.reports << c.buttons;
         }
-        Session().gbSystemMode = c.system;
+        w->setSystemUser(c.system);
         w->SetNewCatalog(0);
         EXPECT_EQ(w->btnHome()->isVisibleTo(w), c.shown) << c.texts << c.reports << c.buttons << c.system;
     }
-    Session().gbSystemMode = false;
+    w->setSystemUser(false);
 }
 
 TEST_P(CatalogSwitch, TabsFilterTheGridAndLeavingACatalogKeepsItsLastUsedRow) {

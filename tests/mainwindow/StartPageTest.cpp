@@ -148,10 +148,10 @@ TEST_F(StartPage, NoTabsLeaveThePageEmptyAndSystemModeShowsNoPage) {
     EXPECT_EQ(w->currentCatalog(), 14);
     EXPECT_FALSE(w->tlbMain()->isBandVisible(QStringLiteral("TOOL_FILTER")));
 
-    Session().gbSystemMode = true;
+    w->setSystemUser(true);
     w->btnHome_Click();
-    EXPECT_EQ(w->currentCatalog(), 14) << "the home button does nothing in system mode";
-    Session().gbSystemMode = false;
+    EXPECT_EQ(w->currentCatalog(), 14) << "the home button does nothing for SYSTEM";
+    w->setSystemUser(false);
 }
 
 TEST(PageDocument, ReadsWhatItWritesAndRefusesOtherBytes) {

@@ -3,11 +3,14 @@
 #include "../platform/ado/AdoTestDatabase.h"
 #include "LogOnFixture.h"
 #include "core/BrandingInfo.h"
+#include "core/frmLogin.h"
 #include "platform/widgets/toolbar/ToolbarManager.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -78,6 +81,59 @@ TEST_F(StartUpTitleHelp, AUsersHelpEntryNeedsItsFile) {
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(Session().gstrHelpFile, m_dir.filePath(QStringLiteral("ledger.html")));
     EXPECT_TRUE(caption(w, "ID_HELP").contains(QStringLiteral("Ledger Help")));
+}
+
+TEST_F(StartUpTitleHelp, AWrongGivenPasswordIsTriedAgainAsGivenAndThenTheProgramCloses) {
+    // A log-on dialog would be the fault: it is counted and cancelled.
+    int logOnDialogs = 0;
+    QTimer watch;
+    watch.setInterval(10);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (auto* d = qobject_cast<LoginDialog*>(QApplication::activeModalWidget())) {
+            ++logOnDialogs;
+            d->reject();
+        }
+    });
+    watch.start();
+    for (int i = 0; i < 3; ++i)
+        qztest::dialogs().expectMsgBox();
+    EXPECT_EQ(logOn("anna", "wrong"), nullptr);
+    watch.stop();
+    EXPECT_EQ(logOnDialogs, 0);
+    EXPECT_EQ(qztest::dialogs().messages(),
+              QStringList({"Verification Failed - Try Again", "Verification Failed - Try Again",
+                           "Verification Failed - Closing Application"}));
+}
+
+TEST_F(StartUpTitleHelp, AnEmptyApplicationNameGivesAnEmptyTitleAndTheScheduleCaptionIsFourteenPoints) {
+    ado::Connection c;
+    c.Open(m_db->connectionString());
+    c.Execute(QStringLiteral("UPDATE qzUserConfigSiteInfo SET qzAppName = ''"));
+    frmMain* w = logOn("anna", "pw");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(Session().gstrAppTitle, QString());
+    EXPECT_EQ(w->windowTitle(), QString());
+    EXPECT_EQ(w->lblSched()->font().pointSize(), 14);
+    EXPECT_GE(w->lblSched()->height(), w->lblSched()->sizeHint().height()) << "the caption bar holds its text";
+    qztest::closeAllWindows();
+
+    qztest::dialogs().expectMsgBox(); // no catalogs of the system set for SYSTEM here
+    w = logOn("SYSTEM", "Sys-pw");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral(" - Set Up"));
+}
+
+TEST_F(StartUpTitleHelp, ADatabaseWithoutTheViewTableEndsWithErrorLoadingCatalogSettings) {
+    ado::Connection c;
+    c.Open(m_db->connectionString());
+    c.Execute(QStringLiteral("DROP TABLE qzUserConfigCatalogViews"));
+    c.Close();
+    qztest::dialogs().expectMsgBox();
+    EXPECT_EQ(logOn("anna", "pw"), nullptr);
+    const QStringList shown = qztest::dialogs().messages();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Error loading catalog settings.\r"))) << shown[0].toStdString();
+    EXPECT_GT(shown[0].size(), QStringLiteral("Error loading catalog settings.\r").size()) << "with the reason";
 }
 
 namespace {
