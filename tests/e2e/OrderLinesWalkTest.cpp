@@ -79,6 +79,11 @@ protected:
     GridClicksWalk() : OrdersWalk("grid-clicks") {}
 };
 
+class LinesGridWalk : public OrdersWalk {
+protected:
+    LinesGridWalk() : OrdersWalk("lines-grid") {}
+};
+
 // The find bar's value box of the main window.
 QLineEdit* findValue(frmMain* main) {
     for (QLineEdit* e : main->findChildren<QLineEdit*>())
@@ -111,6 +116,15 @@ QList<frmSingle*> openForms() {
         if (auto* f = qobject_cast<frmSingle*>(w); f && f->isVisible())
             forms << f;
     return forms;
+}
+
+// The order form's Lines page, its tab clicked: the page's sub-grid, shown (else null).
+widgets::GridControl* linesPage(frmSingle* form) {
+    QTabBar* tabs = form->tabStrip()->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    QApplication::processEvents();
+    widgets::GridControl* lines = form->gridEditSingle(1);
+    return lines && lines->isVisible() ? lines : nullptr;
 }
 
 // A grid cell's centre in its view's viewport.
@@ -188,12 +202,8 @@ TEST_P(OrderLinesWalk, ALineAddedFromItsOrderTakesOrderAndPriceAndEveryTotalFoll
     EXPECT_EQ(orderDate->refusedText(), QString());
 
     // The Lines page and its New button: a line form for this order.
-    QTabBar* tabs = form->tabStrip()->tabBar();
-    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
-    QApplication::processEvents();
-    widgets::GridControl* lines = form->gridEditSingle(1);
+    widgets::GridControl* lines = linesPage(form);
     ASSERT_NE(lines, nullptr);
-    ASSERT_TRUE(lines->isVisible());
     const int linesBefore = lines->recordCount();
     widgets::ButtonStrip* strip = form->tlbMain(1);
     ASSERT_NE(strip, nullptr);
@@ -345,10 +355,77 @@ TEST_P(GridClicksWalk, ACheckBoxIsWrittenWithItsRowADoubleClickOnlyOpensAndAnUng
     shot(main, QStringLiteral("ungrouped"));
 }
 
+TEST_P(LinesGridWalk, ADoubleClickOnALineOpensOneFormAndEscapeTakesBackAPickedProduct) {
+    frmMain* main = openOrders();
+    ASSERT_NE(main, nullptr);
+    widgets::GridControl* grid = main->jsgxMain();
+    ASSERT_GT(grid->rowCount(), 0);
+    grid->setRow(1);
+    frmSingle* form = openForm(main, "ID_EDIT");
+    ASSERT_NE(form, nullptr);
+    widgets::GridControl* lines = linesPage(form);
+    ASSERT_NE(lines, nullptr);
+    ASSERT_GE(lines->rowCount(), 2) << "the order has too few lines";
+    QAbstractItemView* view = lines->tableView();
+
+    // A double click on another line: that line's form, once.
+    const int quantity = lines->column(QStringLiteral("Quantity"))->index();
+    lines->setRow(1);
+    const QPoint second = cellCentre(lines, 2, quantity);
+    lines->setRow(1);
+    lines->setCol(1);
+    QTest::qWait(600); // the move above is no longer recent
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, second);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, second);
+    QApplication::processEvents();
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    QList<frmSingle*> forms = openForms();
+    EXPECT_EQ(forms.size(), 2) << "one double click opened " << forms.size() - 1 << " line forms";
+    shot(forms.last(), QStringLiteral("double-click"));
+    for (frmSingle* f : forms)
+        if (f != form)
+            EXPECT_TRUE(closeWith(f, "Cancel"));
+
+    // A letter in the Product cell opens its list; Escape leaves the line as it was.
+    const int product = lines->column(QStringLiteral("ProductId"))->index();
+    const int lineColumn = lines->column(QStringLiteral("LineId"))->index();
+    lines->setRow(1);
+    lines->setCol(product);
+    const long lineId = lines->rowData(1).value(lineColumn).toLongLong();
+    const QString stored = QStringLiteral("SELECT ProductId FROM OrderLines WHERE LineId = %1").arg(lineId);
+    const QVariant before = scalar(stored);
+    const QVariant shownBefore = lines->rowData(1).value(product);
+    view->setFocus();
+    QTest::qWait(600);
+    QTest::keyClick(view, Qt::Key_C);
+    QApplication::processEvents();
+    QTest::qWait(50);
+    shot(form, QStringLiteral("product-typed"));
+    // A letter in the open list moves to a product; Escape goes where the keys go now.
+    QWidget* keys = QApplication::focusWidget();
+    ASSERT_NE(keys, nullptr);
+    QTest::keyClick(keys, Qt::Key_B);
+    QApplication::processEvents();
+    keys = QApplication::focusWidget();
+    QTest::keyClick(keys ? keys : view, Qt::Key_Escape);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    QTest::qWait(50);
+    EXPECT_EQ(lines->rowData(1).value(product), shownBefore) << "Escape left a new product in the row";
+    EXPECT_FALSE(lines->editPending());
+    // Leaving the row writes nothing either.
+    lines->setRow(2);
+    QApplication::processEvents();
+    EXPECT_EQ(scalar(stored), before) << "the product was written";
+    shot(form, QStringLiteral("product-escaped"));
+    EXPECT_TRUE(closeWith(form, "Cancel"));
+}
+
 const auto engineOf = [](const ::testing::TestParamInfo<SqlTarget>& info) {
     return engineName(info.param).toStdString();
 };
 INSTANTIATE_TEST_SUITE_P(Backends, OrderLinesWalk, ::testing::Values(SqlTarget::Sqlite, SqlTarget::Postgres), engineOf);
 INSTANTIATE_TEST_SUITE_P(Backends, GridClicksWalk, ::testing::Values(SqlTarget::Sqlite, SqlTarget::Postgres), engineOf);
+INSTANTIATE_TEST_SUITE_P(Backends, LinesGridWalk, ::testing::Values(SqlTarget::Sqlite, SqlTarget::Postgres), engineOf);
 
 } // namespace
