@@ -110,7 +110,19 @@ frmNowShowing& frmNowShowing::instance() {
     return *g_popup;
 }
 
-void frmNowShowing::unload() { delete g_popup.data(); }
+void frmNowShowing::unload() {
+    frmNowShowing* popup = g_popup.data();
+    if (!popup)
+        return;
+    g_popup.clear();
+    if (!popup->isVisible()) {
+        delete popup;
+        return;
+    }
+    // In use: its own pick or modal wait may still be running below this call.
+    popup->ClosePopup();
+    popup->deleteLater();
+}
 
 qint64 frmNowShowing::clock() {
     // A monotonic clock that never reads 0, the value of "closed some other way".
