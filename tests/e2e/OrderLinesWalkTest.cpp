@@ -5,8 +5,10 @@
 // refused until it is mended); the key and the computed total that take no typing; an
 // emptied find value that shows every order again; a check box clicked in the grid (written
 // with its row); a double click that opens the form and nothing else; and a grouping taken
-// away with its column still in the grid. On SQLite and PostgreSQL, with a numbered
-// screenshot per step under build/screenshots/e2e/order-lines-<engine>/ and grid-clicks-<engine>/.
+// away with its column still in the grid. In the order's Lines grid: a double click that
+// opens one line form, a changed line left with Cancel or closed and not saved, and a
+// product list left with Escape. On SQLite and PostgreSQL, with a numbered screenshot per
+// step under build/screenshots/e2e/order-lines/, grid-clicks/ and lines-grid/.
 #include "WalkSupport.h"
 
 #include "catalog/seed/DemoApplication.h"
@@ -355,7 +357,7 @@ TEST_P(GridClicksWalk, ACheckBoxIsWrittenWithItsRowADoubleClickOnlyOpensAndAnUng
     shot(main, QStringLiteral("ungrouped"));
 }
 
-TEST_P(LinesGridWalk, ADoubleClickOnALineOpensOneFormAndEscapeTakesBackAPickedProduct) {
+TEST_P(LinesGridWalk, ADoubleClickOpensOneLineFormChangesAreLeftAsAskedAndEscapeKeepsTheProduct) {
     frmMain* main = openOrders();
     ASSERT_NE(main, nullptr);
     widgets::GridControl* grid = main->jsgxMain();
@@ -381,14 +383,50 @@ TEST_P(LinesGridWalk, ADoubleClickOnALineOpensOneFormAndEscapeTakesBackAPickedPr
     QTest::qWait(QApplication::doubleClickInterval() + 100);
     QList<frmSingle*> forms = openForms();
     EXPECT_EQ(forms.size(), 2) << "one double click opened " << forms.size() - 1 << " line forms";
-    shot(forms.last(), QStringLiteral("double-click"));
+    shot(forms.first() == form ? forms.last() : forms.first(), QStringLiteral("double-click"));
     for (frmSingle* f : forms)
         if (f != form)
             EXPECT_TRUE(closeWith(f, "Cancel"));
 
+    // The line's quantity changed, then Cancel: gone without a question; changed again and
+    // the window closed: asked, No writes nothing.
+    const int lineColumn = lines->column(QStringLiteral("LineId"))->index();
+    const long secondLine = lines->rowData(2).value(lineColumn).toLongLong();
+    const QString storedQuantity = QStringLiteral("SELECT Quantity FROM OrderLines WHERE LineId = %1").arg(secondLine);
+    const long quantityBefore = count(storedQuantity);
+    for (const bool closeBox : {false, true}) {
+        lines->setRow(2);
+        QTest::qWait(600);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cellCentre(lines, 2, quantity));
+        QApplication::processEvents();
+        const QList<frmSingle*> open = openForms();
+        ASSERT_EQ(open.size(), 2) << "the double click opened no line form";
+        frmSingle* line = open.first() == form ? open.last() : open.first();
+        widgets::NumberEdit* box = nullptr; // the line's number may show the same value, disabled
+        for (auto* n : line->findChildren<widgets::NumberEdit*>())
+            if (n->isVisible() && n->isEnabled() && !vb::IsNull(n->value()) &&
+                n->value().toDouble() == double(quantityBefore))
+                box = n;
+        ASSERT_NE(box, nullptr) << "no box shows the line's quantity";
+        typeInto(box->lineEdit(), QString::number(quantityBefore + 5));
+        qztest::dialogs().clear();
+        if (closeBox) {
+            qztest::dialogs().expectMsgBox(ui::vbNo);
+            shot(line, QStringLiteral("line-changed"));
+            line->close();
+            QApplication::processEvents();
+            ASSERT_FALSE(qztest::dialogs().calls().isEmpty()) << "closed without a question";
+            EXPECT_EQ(qztest::dialogs().calls().last().text, "Do you want to save the changes you made?");
+        } else {
+            EXPECT_TRUE(closeWith(line, "Cancel"));
+            EXPECT_TRUE(qztest::dialogs().calls().isEmpty());
+        }
+        EXPECT_EQ(openForms().size(), 1);
+        EXPECT_EQ(count(storedQuantity), quantityBefore);
+    }
+
     // A letter in the Product cell opens its list; Escape leaves the line as it was.
     const int product = lines->column(QStringLiteral("ProductId"))->index();
-    const int lineColumn = lines->column(QStringLiteral("LineId"))->index();
     lines->setRow(1);
     lines->setCol(product);
     const long lineId = lines->rowData(1).value(lineColumn).toLongLong();
