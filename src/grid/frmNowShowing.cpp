@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
@@ -115,13 +116,12 @@ void frmNowShowing::unload() {
     if (!popup)
         return;
     g_popup.clear();
-    if (!popup->isVisible()) {
-        delete popup;
-        return;
-    }
-    // In use: its own pick or modal wait may still be running below this call.
+    const bool inUse = popup->m_picking || g_modalLoop;
     popup->ClosePopup();
-    popup->deleteLater();
+    if (inUse) // its own pick or modal wait is still running below this call
+        popup->deleteLater();
+    else
+        delete popup;
 }
 
 qint64 frmNowShowing::clock() {
@@ -316,6 +316,7 @@ qint64 frmNowShowing::TimeDown(int intCallingIndex, const QString& strCallingFie
 }
 
 void frmNowShowing::PickIt() {
+    const QScopedValueRollback picking(m_picking, true);
     widgets::GridControl& grid = *grDD();
     try {
         const int row = grid.row();
