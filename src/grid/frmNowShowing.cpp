@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
@@ -110,7 +111,18 @@ frmNowShowing& frmNowShowing::instance() {
     return *g_popup;
 }
 
-void frmNowShowing::unload() { delete g_popup.data(); }
+void frmNowShowing::unload() {
+    frmNowShowing* popup = g_popup.data();
+    if (!popup)
+        return;
+    g_popup.clear();
+    const bool inUse = popup->m_picking || g_modalLoop;
+    popup->ClosePopup();
+    if (inUse) // its own pick or modal wait is still running below this call
+        popup->deleteLater();
+    else
+        delete popup;
+}
 
 qint64 frmNowShowing::clock() {
     // A monotonic clock that never reads 0, the value of "closed some other way".
@@ -304,6 +316,7 @@ qint64 frmNowShowing::TimeDown(int intCallingIndex, const QString& strCallingFie
 }
 
 void frmNowShowing::PickIt() {
+    const QScopedValueRollback picking(m_picking, true);
     widgets::GridControl& grid = *grDD();
     try {
         const int row = grid.row();

@@ -124,4 +124,5 @@ private:
     long m_linkCol = 0, m_replaceCol = 0;
     qint64 m_deactivated = 0;
     int m_findBand = 0; // twips
+    bool m_picking = false;
 };

@@ -5,8 +5,10 @@
 // refused until it is mended); the key and the computed total that take no typing; an
 // emptied find value that shows every order again; a check box clicked in the grid (written
 // with its row); a double click that opens the form and nothing else; and a grouping taken
-// away with its column still in the grid. On SQLite and PostgreSQL, with a numbered
-// screenshot per step under build/screenshots/e2e/order-lines-<engine>/ and grid-clicks-<engine>/.
+// away with its column still in the grid. In the order's Lines grid: a double click that
+// opens one line form, a changed line left with Cancel or closed and not saved, and a
+// product list left with Escape. On SQLite and PostgreSQL, with a numbered screenshot per
+// step under build/screenshots/e2e/order-lines/, grid-clicks/ and lines-grid/.
 #include "WalkSupport.h"
 
 #include "catalog/seed/DemoApplication.h"
@@ -79,6 +81,11 @@ protected:
     GridClicksWalk() : OrdersWalk("grid-clicks") {}
 };
 
+class LinesGridWalk : public OrdersWalk {
+protected:
+    LinesGridWalk() : OrdersWalk("lines-grid") {}
+};
+
 // The find bar's value box of the main window.
 QLineEdit* findValue(frmMain* main) {
     for (QLineEdit* e : main->findChildren<QLineEdit*>())
@@ -111,6 +118,15 @@ QList<frmSingle*> openForms() {
         if (auto* f = qobject_cast<frmSingle*>(w); f && f->isVisible())
             forms << f;
     return forms;
+}
+
+// The order form's Lines page, its tab clicked: the page's sub-grid, shown (else null).
+widgets::GridControl* linesPage(frmSingle* form) {
+    QTabBar* tabs = form->tabStrip()->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    QApplication::processEvents();
+    widgets::GridControl* lines = form->gridEditSingle(1);
+    return lines && lines->isVisible() ? lines : nullptr;
 }
 
 // A grid cell's centre in its view's viewport.
@@ -188,12 +204,8 @@ TEST_P(OrderLinesWalk, ALineAddedFromItsOrderTakesOrderAndPriceAndEveryTotalFoll
     EXPECT_EQ(orderDate->refusedText(), QString());
 
     // The Lines page and its New button: a line form for this order.
-    QTabBar* tabs = form->tabStrip()->tabBar();
-    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
-    QApplication::processEvents();
-    widgets::GridControl* lines = form->gridEditSingle(1);
+    widgets::GridControl* lines = linesPage(form);
     ASSERT_NE(lines, nullptr);
-    ASSERT_TRUE(lines->isVisible());
     const int linesBefore = lines->recordCount();
     widgets::ButtonStrip* strip = form->tlbMain(1);
     ASSERT_NE(strip, nullptr);
@@ -345,10 +357,113 @@ TEST_P(GridClicksWalk, ACheckBoxIsWrittenWithItsRowADoubleClickOnlyOpensAndAnUng
     shot(main, QStringLiteral("ungrouped"));
 }
 
+TEST_P(LinesGridWalk, ADoubleClickOpensOneLineFormChangesAreLeftAsAskedAndEscapeKeepsTheProduct) {
+    frmMain* main = openOrders();
+    ASSERT_NE(main, nullptr);
+    widgets::GridControl* grid = main->jsgxMain();
+    ASSERT_GT(grid->rowCount(), 0);
+    grid->setRow(1);
+    frmSingle* form = openForm(main, "ID_EDIT");
+    ASSERT_NE(form, nullptr);
+    widgets::GridControl* lines = linesPage(form);
+    ASSERT_NE(lines, nullptr);
+    ASSERT_GE(lines->rowCount(), 2) << "the order has too few lines";
+    QAbstractItemView* view = lines->tableView();
+
+    // A double click on another line: that line's form, once.
+    const int quantity = lines->column(QStringLiteral("Quantity"))->index();
+    lines->setRow(1);
+    const QPoint second = cellCentre(lines, 2, quantity);
+    lines->setRow(1);
+    lines->setCol(1);
+    QTest::qWait(600); // the move above is no longer recent
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, second);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, second);
+    QApplication::processEvents();
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    QList<frmSingle*> forms = openForms();
+    EXPECT_EQ(forms.size(), 2) << "one double click opened " << forms.size() - 1 << " line forms";
+    shot(forms.first() == form ? forms.last() : forms.first(), QStringLiteral("double-click"));
+    for (frmSingle* f : forms)
+        if (f != form)
+            EXPECT_TRUE(closeWith(f, "Cancel"));
+
+    // The line's quantity changed, then Cancel: gone without a question; changed again and
+    // the window closed: asked, No writes nothing.
+    const int lineColumn = lines->column(QStringLiteral("LineId"))->index();
+    const long secondLine = lines->rowData(2).value(lineColumn).toLongLong();
+    const QString storedQuantity = QStringLiteral("SELECT Quantity FROM OrderLines WHERE LineId = %1").arg(secondLine);
+    const long quantityBefore = count(storedQuantity);
+    for (const bool closeBox : {false, true}) {
+        lines->setRow(2);
+        QTest::qWait(600);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cellCentre(lines, 2, quantity));
+        QApplication::processEvents();
+        const QList<frmSingle*> open = openForms();
+        ASSERT_EQ(open.size(), 2) << "the double click opened no line form";
+        frmSingle* line = open.first() == form ? open.last() : open.first();
+        widgets::NumberEdit* box = nullptr; // the line's number may show the same value, disabled
+        for (auto* n : line->findChildren<widgets::NumberEdit*>())
+            if (n->isVisible() && n->isEnabled() && !vb::IsNull(n->value()) &&
+                n->value().toDouble() == double(quantityBefore))
+                box = n;
+        ASSERT_NE(box, nullptr) << "no box shows the line's quantity";
+        typeInto(box->lineEdit(), QString::number(quantityBefore + 5));
+        qztest::dialogs().clear();
+        if (closeBox) {
+            qztest::dialogs().expectMsgBox(ui::vbNo);
+            shot(line, QStringLiteral("line-changed"));
+            line->close();
+            QApplication::processEvents();
+            ASSERT_FALSE(qztest::dialogs().calls().isEmpty()) << "closed without a question";
+            EXPECT_EQ(qztest::dialogs().calls().last().text, "Do you want to save the changes you made?");
+        } else {
+            EXPECT_TRUE(closeWith(line, "Cancel"));
+            EXPECT_TRUE(qztest::dialogs().calls().isEmpty());
+        }
+        EXPECT_EQ(openForms().size(), 1);
+        EXPECT_EQ(count(storedQuantity), quantityBefore);
+    }
+
+    // A letter in the Product cell opens its list; Escape leaves the line as it was.
+    const int product = lines->column(QStringLiteral("ProductId"))->index();
+    lines->setRow(1);
+    lines->setCol(product);
+    const long lineId = lines->rowData(1).value(lineColumn).toLongLong();
+    const QString stored = QStringLiteral("SELECT ProductId FROM OrderLines WHERE LineId = %1").arg(lineId);
+    const QVariant before = scalar(stored);
+    const QVariant shownBefore = lines->rowData(1).value(product);
+    view->setFocus();
+    QTest::qWait(600);
+    QTest::keyClick(view, Qt::Key_C);
+    QApplication::processEvents();
+    QTest::qWait(50);
+    shot(form, QStringLiteral("product-typed"));
+    // A letter in the open list moves to a product; Escape goes where the keys go now.
+    QWidget* keys = QApplication::focusWidget();
+    ASSERT_NE(keys, nullptr);
+    QTest::keyClick(keys, Qt::Key_B);
+    QApplication::processEvents();
+    keys = QApplication::focusWidget();
+    QTest::keyClick(keys ? keys : view, Qt::Key_Escape);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    QTest::qWait(50);
+    EXPECT_EQ(lines->rowData(1).value(product), shownBefore) << "Escape left a new product in the row";
+    EXPECT_FALSE(lines->editPending());
+    // Leaving the row writes nothing either.
+    lines->setRow(2);
+    QApplication::processEvents();
+    EXPECT_EQ(scalar(stored), before) << "the product was written";
+    shot(form, QStringLiteral("product-escaped"));
+    EXPECT_TRUE(closeWith(form, "Cancel"));
+}
+
 const auto engineOf = [](const ::testing::TestParamInfo<SqlTarget>& info) {
     return engineName(info.param).toStdString();
 };
 INSTANTIATE_TEST_SUITE_P(Backends, OrderLinesWalk, ::testing::Values(SqlTarget::Sqlite, SqlTarget::Postgres), engineOf);
 INSTANTIATE_TEST_SUITE_P(Backends, GridClicksWalk, ::testing::Values(SqlTarget::Sqlite, SqlTarget::Postgres), engineOf);
+INSTANTIATE_TEST_SUITE_P(Backends, LinesGridWalk, ::testing::Values(SqlTarget::Sqlite, SqlTarget::Postgres), engineOf);
 
 } // namespace

@@ -42,6 +42,10 @@ TEST(FormGeometry, ControlsAndCompanions) {
     d = SetControlDimensions(kindHtml, 0, {500, 800, 8000, 390}, false, false, false);
     EXPECT_EQ(placed(d, QString()).height, 375);
 
+    // The import button at its design size, 50 twips left of the object box, 600 below its top.
+    d = SetControlDimensions(kindOle, 0, {3000, 1000, 2400, 1800}, false, false, false);
+    EXPECT_EQ(placed(d, "cmdImportOLE"), (TwipRect{3000 - 855 - 50, 1600, 855, 375}));
+
     d = SetControlDimensions(kindImage, 1, {3000, 1000, 2000, 2000}, false, false, false);
     const qint32 tops[] = {1400, 1685, 1970, 2255};
     for (qint32 i = 0; i < 4; ++i) {

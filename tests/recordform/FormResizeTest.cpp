@@ -192,7 +192,29 @@ TEST_P(FormRuntime, WithoutAWatermarkTheGradientRunsFromTheButtonFaceToTheLightC
         }
     }
     EXPECT_EQ(f->tabStrip()->tabBar()->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    // The selected tab in the second colour and the bold second font.
+    widgets::TabStrip* strip = f->tabStrip();
+    EXPECT_TRUE(strip->selectedLook());
+    EXPECT_EQ(strip->selectedForeColor(), QColor(255, 0, 0));
+    EXPECT_TRUE(strip->selectedFont().bold());
+    EXPECT_FALSE(strip->tabBar()->font().bold()) << "the other tabs keep the first font";
+    // Drawn so: the bold caption covers more pixels in the body colour than the plain one.
+    auto captionInk = [strip] {
+        const QRect first = strip->tabBar()->tabRect(0);
+        const QImage bar = strip->tabBar()->grab().toImage();
+        int ink = 0;
+        for (int x = first.left(); x <= first.right(); ++x)
+            for (int y = first.top(); y <= first.bottom(); ++y)
+                if (const QColor c = bar.pixelColor(x, y); c.red() > 150 && c.green() < 110 && c.blue() < 110)
+                    ++ink;
+        return ink;
+    };
+    const int bold = captionInk();
+    strip->setSelectedFontBold(false);
+    EXPECT_GT(bold, captionInk());
+    strip->setSelectedFontBold(true);
     shoot(f, "frmSingle-gradient");
+    shoot(strip, "frmSingle-tabstrip-selected-bold");
     f->button(1)->click();
 }
 

@@ -13,6 +13,7 @@
 #include "platform/widgets/tabs/TabStrip.h"
 #include "recordform/form/FieldValues.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QTextEdit>
@@ -280,6 +281,35 @@ TEST_P(Cycle, ClosingAsksAboutChangesAndCancelDoesNot) {
     click(h, CANCEL); // no question, nothing written
     EXPECT_FALSE(h && h->isVisible());
     EXPECT_EQ(stored("Name"), "Cleo");
+}
+
+TEST_P(Cycle, TheQuestionAndTheRefusalComeWithTheDefaultPointer) {
+    auto env = makeEnv({with(named(field("Name", "A", 300), "Name"), {{cMustInput, "True"}}),
+                        with(named(field("Qty", "N", 700), "Qty"), {{cMin, "1"}, {cMax, "10"}})});
+    ado::Recordset rs = records();
+    QPointer<frmSingle> f = open(env, rs, false);
+    ASSERT_TRUE(f);
+    qztest::PointerAtDialogs pointer;
+    type(f, "Name", "Cleo");
+    {
+        // Waits nested two deep: the box ends them both, and they change nothing later.
+        ui::WaitCursor outer;
+        ui::WaitCursor inner;
+        qztest::dialogs().expectMsgBox(ui::vbCancel);
+        f->close();
+    }
+    ASSERT_TRUE(f && f->isVisible());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    type(f, "Name", " ");
+    controlOf(f, "Qty")->as<widgets::NumberEdit>()->setValue(12);
+    {
+        ui::WaitCursor wait;
+        qztest::dialogs().expectMsgBox();
+        click(f, APPLY);
+    }
+    EXPECT_EQ(qztest::dialogs().messages().size(), 2);
+    EXPECT_EQ(pointer.hourglass, (QList<bool>{false, false}));
+    click(f, CANCEL);
 }
 
 TEST_P(Cycle, AReadOnlySourceKeepsTheInput) {

@@ -3,6 +3,7 @@
 // the container's scroll bars, a picture's own links, and an object left open.
 #include "SubGridFixture.h"
 
+#include "grid/frmNowShowing.h"
 #include "platform/ui/ScriptedAnswerer.h"
 #include "platform/widgets/tabs/TabStrip.h"
 #include "platform/widgets/toolbar/ButtonStrip.h"
@@ -215,6 +216,24 @@ TEST_P(TabPages, APictureShowsItsOwnLinksAndAnOpenObjectIsToldOncePerOpening) {
     EXPECT_EQ(qztest::dialogs().messages().size(), 2);
     recordform::ObjectField::setOpener({});
     f->button(1)->click();
+}
+
+TEST_P(TabPages, ClosingLetsGoOfOpenObjectsAndUnloadsThePickPopup) {
+    auto env = makeEnv({field("Name", "A", 300), with(field("Country", "L", 800), {{26, "1500"}})});
+    QPointer<frmSingle> f = openCustomer(env);
+    ASSERT_TRUE(f);
+    QPointer<recordform::ObjectField> object = controlOf(f, "Country")->as<recordform::ObjectField>();
+    ASSERT_TRUE(object);
+    recordform::ObjectField::setOpener([](const QString&) { return true; });
+    object->LoadBytes(recordform::ObjectField::Pack("Text", "notes.txt", "hello"));
+    ASSERT_TRUE(object->OpenCopy());
+    EXPECT_TRUE(object->IsRunning());
+    QPointer<frmNowShowing> popup = &frmNowShowing::instance();
+    f->button(1)->click();
+    // The field may already be gone with its form; while it stands it no longer watches.
+    EXPECT_FALSE(object && object->IsRunning()) << "the closed form still reads the copy's saves";
+    EXPECT_FALSE(popup) << "the pick-list pop-up outlived the form";
+    recordform::ObjectField::setOpener({});
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TabPages, ::testing::Values(Engine::Sqlite, Engine::Postgres),

@@ -122,6 +122,8 @@ void ObjectField::detachCopies() {
         m_watcher->removePaths(m_watcher->files());
 }
 
+bool ObjectField::IsRunning() const { return m_watcher && !m_watcher->files().isEmpty(); }
+
 void ObjectField::LoadBytes(const QByteArray& bytes) {
     detachCopies();
     setBytes(bytes);

@@ -53,6 +53,11 @@ public:
     // the content is refused; the refusal is told to the user.
     bool OpenCopy();
     QStringList openCopies() const { return m_copies; }
+    // An opened copy is still watched for saves.
+    bool IsRunning() const;
+    // Stops watching the opened copies (the form closes). The application they were
+    // handed to keeps them open: it is the desktop's, not ours to end.
+    void CloseObject() { detachCopies(); }
     // How many times a copy was opened with an application.
     int openings() const { return m_openings; }
     // Opens a path with the desktop's default application; true when it started. Tests

@@ -52,6 +52,7 @@ void frmSingle::GenerateCatalogDetails() {
             ui::MsgBox(proc.notes().join(QStringLiteral("\r\r")), ui::vbInformation, windowTitle());
         }
     } catch (const vb::Error& e) {
+        ui::ResetWait();
         ui::MsgBox(QStringLiteral("Error generating catalog details.\r") + e.description(), ui::vbExclamation,
                    windowTitle());
     }
@@ -64,6 +65,7 @@ void frmSingle::GenerateCatalogViews() {
         catalog::build::frmBuild screen(this);
         screen.Build(m_env->conn(), false, true, s);
     } catch (const vb::Error& e) {
+        ui::ResetWait();
         ui::MsgBox(QStringLiteral("Error generating catalog views.\r") + e.description(), ui::vbExclamation,
                    windowTitle());
     }

@@ -7,7 +7,9 @@
 #include "catalog/EventHooks.h"
 #include "catalog/cCodeEnv.h"
 #include "core/CLang.h"
+#include "grid/frmNowShowing.h"
 #include "platform/ui/Dialogs.h"
+#include "recordform/editors/ObjectField.h"
 #include "platform/vb/Error.h"
 
 #include <QCloseEvent>
@@ -107,9 +109,24 @@ bool RecordCycle::SaveOnUnload() {
     return true;
 }
 
+// The copies of embedded objects this form handed to the desktop's applications cannot be
+// closed from here: the form lets go of them, so a later save there changes no field of
+// a form that is going.
+void frmSingle::CloseObjects() {
+    for (FormControl* c : m_controls->arrays().elements(QStringLiteral("fldOLE"))) {
+        try {
+            if (auto* ole = c ? c->as<ObjectField>() : nullptr)
+                ole->CloseObject();
+        } catch (const std::exception&) {
+            // Closing goes on whatever one object does.
+        }
+    }
+}
+
 bool frmSingle::UnloadForm(QCloseEvent*) {
     if (!m_cycle->SaveOnUnload())
         return false;
+    CloseObjects();
     QString stage;
     try {
         stage = QStringLiteral("Unable to save views");
@@ -124,6 +141,8 @@ bool frmSingle::UnloadForm(QCloseEvent*) {
         m_pickLists.clear();
         m_cycle->release();
         stage.clear();
+        // The pop-up may still point at this form's fields.
+        frmNowShowing::unload();
     } catch (const std::exception& e) {
         ui::MsgBox(QStringLiteral("Error on form unload.") + QLatin1Char('\r') + stage + QLatin1Char('\r') +
                        QString::fromUtf8(e.what()),

@@ -45,7 +45,8 @@ ControlDimensions SetControlDimensions(qint32 nKind, qint32 nIndex, TwipRect d, 
             break;
         case kindOle:
             r.placed.append({QString(), nIndex, c});
-            companion("cmdImportOLE", nIndex, {c.left - widths.importOle - 50, c.top + 600, widths.importOle, -1});
+            companion("cmdImportOLE", nIndex,
+                      {c.left - widths.importOle - 50, c.top + 600, widths.importOle, widths.importOleHeight});
             break;
         case kindHtml: {
             companion("txMemoButtonBar", nIndex, {c.left, c.top, 7875, 360});

@@ -27,9 +27,10 @@ struct ControlDimensions {
     bool sizeRefused = false; // a negative size after the reserve: the control keeps its width
 };
 
-// Widths of companions that keep their design width.
+// Sizes of companions that keep their design size.
 struct CompanionWidths {
-    qint32 importOle = 1215; // cmdImportOLE
+    qint32 importOle = 855; // cmdImportOLE, 855 x 375
+    qint32 importOleHeight = 375;
     qint32 imageLink = 1575; // fldImageOpt
 };
 

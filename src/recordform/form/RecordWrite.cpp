@@ -259,6 +259,7 @@ bool RecordCycle::WriteRecord() {
         }
 
         if (m_nButtonInProgress == 0 && (!names.isEmpty() || !longs.isEmpty())) {
+            ui::ResetWait();
             const int answer = ui::MsgBox(Lang().GetLang(157), ui::vbYesNoCancel | ui::vbInformation, caption);
             if (answer == ui::vbCancel)
                 return false;
@@ -266,6 +267,7 @@ bool RecordCycle::WriteRecord() {
                 return true;
         }
         if (!errors.isEmpty()) {
+            ui::ResetWait();
             ui::MsgBox(errors.join(QLatin1Char('\r')), ui::vbExclamation, caption);
             return false;
         }

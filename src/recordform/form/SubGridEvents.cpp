@@ -23,6 +23,7 @@
 #include "platform/widgets/tabs/TabStrip.h"
 #include "platform/win/Keys.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QTimer>
 
@@ -31,6 +32,12 @@ namespace recordform {
 namespace {
 
 qint64 millisecondTimer() { return QDateTime::currentMSecsSinceEpoch(); }
+
+// The first click of a double click opens the row's form: its second press and the
+// double click itself belong to the same gesture.
+bool rowFormJustOpened(const frmSingle::GridSlot& slot) {
+    return millisecondTimer() - slot.nRowFormOpenTime < QApplication::doubleClickInterval();
+}
 
 QString withDescription(const QString& sentence, const std::exception& e) {
     return sentence + QLatin1Char('\r') + QString::fromUtf8(e.what());
@@ -91,8 +98,10 @@ void frmSingle::ConnectSubGrid(qint32 nIndex) {
     });
     connect(grid, &G::click, this, [this, nIndex] { SubGridClick(nIndex); });
     connect(grid, &G::dblClick, this, [this, &slot, nIndex] {
-        if (slot.oGridEnv && slot.oGridEnv->bAllowEdit())
+        if (slot.oGridEnv && slot.oGridEnv->bAllowEdit() && !rowFormJustOpened(slot)) {
+            slot.nRowFormOpenTime = millisecondTimer();
             ShowSubEditScreen(nIndex, false);
+        }
     });
     connect(grid, &G::beforeKeyDown, this,
             [this, nIndex](int* keyCode, int shift) { SubGridKeyDown(nIndex, keyCode, shift); });
@@ -182,15 +191,17 @@ void frmSingle::SubGridBeforeUpdate(int nIndex, bool* cancel) {
 }
 
 void frmSingle::SubGridClick(int nIndex) {
-    const GridSlot& slot = m_gridSlots.at(size_t(nIndex));
+    GridSlot& slot = m_gridSlots.at(size_t(nIndex));
     widgets::GridControl* grid = gridEditSingle(nIndex);
     if (!grid || !slot.oGridEnv)
         return;
     // A click right after the current cell moved onto a row opens that row.
     const bool soon = double(millisecondTimer() - slot.nGridCellMoveTime) / 1000.0 < 0.5;
     if (grid->viewMode() == widgets::ViewTable && grid->selectedCount() == 1 && !grid->editPending() && soon &&
-        slot.oGridEnv->bAllowEdit())
+        slot.oGridEnv->bAllowEdit() && !rowFormJustOpened(slot)) {
+        slot.nRowFormOpenTime = millisecondTimer();
         ShowSubEditScreen(nIndex, false);
+    }
 }
 
 void frmSingle::SubGridKeyDown(int nIndex, int* keyCode, int shift) {

@@ -193,6 +193,7 @@ void frmSingle::open(const RecordFormOpen& request, bool adding) {
                             false, bSet, v);
         }
     } catch (const vb::Error& e) {
+        ui::ResetWait();
         ui::MsgBox((adding ? QStringLiteral("Error adding record.") : QStringLiteral("Error editing record.")) +
                        QLatin1Char('\r') + e.description(),
                    ui::vbCritical, windowTitle());

@@ -187,6 +187,9 @@ public:
         bool bGridLayoutChanged = false;
         std::shared_ptr<cCodeEnv> oGridEnv;
         qint64 nGridCellMoveTime = 0;
+        // When a click or double click last opened a row's form: the rest of the same
+        // double click opens nothing more.
+        qint64 nRowFormOpenTime = 0;
         // The record source of the chosen view before expansion: a view script's own
         // source is read again at every re-read.
         QString strSource;
@@ -287,6 +290,7 @@ private:
     void raiseEvent(int nEvent, const QString& strQualifier = QString());
     void ConnectBottomButtons();
     bool UnloadForm(QCloseEvent* event);
+    void CloseObjects();
     bool UpdateSubGrids();
     void FireBeforeWriteFieldEvents1(bool bAdding, const QStringList& names, QVariantList& values);
     void FireBeforeWriteFieldEvents2(bool bAdding, qint32& nUpper, QStringList& names, QVariantList& values);

@@ -111,6 +111,8 @@ void frmSingle::ArrangePageSubGrid() {
 void frmSingle::PaintBackground() {
     if (!m_env)
         return;
+    if (m_bHasTabStrip)
+        m_tabStrip->setSelectedLook(true);
     try {
         const QPalette pal = QApplication::palette();
         if (m_env->nBodyWatermarkId() != 0) {
@@ -132,13 +134,17 @@ void frmSingle::PaintBackground() {
     }
     if (!m_env->bOverrideBodyColor())
         return;
-    // The prompts and the tab captions take the body's text colour; fields keep theirs.
+    // The prompts and the tab captions take the body's text colour, the selected tab's in
+    // bold; fields keep theirs.
     const auto color = win::OleColor(m_env->nBodyForeColor());
     for (FormControl* label : m_controls->arrays().elements(QStringLiteral("lblField")))
         if (label)
             label->setForeColor(color);
-    if (m_bHasTabStrip)
+    if (m_bHasTabStrip) {
         m_tabStrip->setForeColor(color);
+        m_tabStrip->setSelectedForeColor(color);
+        m_tabStrip->setSelectedFontBold(true);
+    }
 }
 
 } // namespace recordform

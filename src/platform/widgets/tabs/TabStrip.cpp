@@ -6,24 +6,59 @@
 
 #include <QRegularExpression>
 #include <QScopedValueRollback>
+#include <QStyleOptionTab>
+#include <QStylePainter>
 #include <QTabBar>
 
 namespace widgets {
 
-// A tab bar whose tabs may all have one fixed size.
+// A tab bar whose tabs may all have one fixed size, and whose selected tab may be drawn
+// in a look of its own (the second text colour and font).
 class TabStripBar : public QTabBar {
 public:
     using QTabBar::QTabBar;
     QSize fixedSize;
+    bool selectedLook = false;
+    QColor selectedColor; // invalid: the strip's text colour
+    bool selectedBold = false;
+
+    QFont selectedFont() const {
+        QFont f = font();
+        f.setBold(selectedBold);
+        return f;
+    }
 
 protected:
     QSize tabSizeHint(int index) const override {
-        if (fixedSize.isEmpty())
-            return QTabBar::tabSizeHint(index);
-        return fixedSize;
+        if (!fixedSize.isEmpty())
+            return fixedSize;
+        QSize hint = QTabBar::tabSizeHint(index);
+        // Room for the caption in the selected look, whichever tab is selected.
+        if (selectedLook && selectedBold)
+            hint.rwidth() += QFontMetrics(selectedFont()).horizontalAdvance(tabText(index)) -
+                fontMetrics().horizontalAdvance(tabText(index));
+        return hint;
     }
     QSize minimumTabSizeHint(int index) const override {
         return fixedSize.isEmpty() ? QTabBar::minimumTabSizeHint(index) : fixedSize;
+    }
+    void paintEvent(QPaintEvent* e) override {
+        QTabBar::paintEvent(e);
+        const int current = currentIndex();
+        if (!selectedLook || current < 0 || (!selectedBold && !selectedColor.isValid()))
+            return;
+        // The selected tab drawn again over itself, its caption in the second colour and font.
+        QStylePainter p(this);
+        QStyleOptionTab tab;
+        initStyleOption(&tab, current);
+        p.drawControl(QStyle::CE_TabBarTabShape, tab);
+        if (selectedColor.isValid()) {
+            tab.palette.setColor(QPalette::WindowText, selectedColor);
+            tab.palette.setColor(QPalette::ButtonText, selectedColor);
+        }
+        p.setFont(selectedFont());
+        tab.fontMetrics = QFontMetrics(selectedFont());
+        p.drawControl(QStyle::CE_TabBarTabLabel, tab);
     }
 };
 
@@ -139,11 +174,7 @@ void TabStrip::setFixedTabSize(int widthTwips, int heightTwips) {
         ? QSize()
         : QSize(qMax(1, win::TwipsToPixels(widthTwips ? widthTwips : 1200)),
                 qMax(1, win::TwipsToPixels(heightTwips ? heightTwips : 300)));
-    // The bar caches its tab sizes; a text change makes it measure them again.
-    for (int i = 0; i < count(); ++i)
-        m_bar->setTabText(i, m_bar->tabText(i));
-    m_bar->updateGeometry();
-    layoutBar();
+    remeasure();
 }
 
 QRect TabStrip::clientRectTwips() const {
@@ -177,6 +208,34 @@ void TabStrip::setForeColor(win::OleColor color) {
     pal.setColor(QPalette::WindowText, win::OleToColor(color));
     pal.setColor(QPalette::ButtonText, win::OleToColor(color));
     setPalette(pal);
+}
+
+void TabStrip::setSelectedLook(bool on) {
+    m_bar->selectedLook = on;
+    remeasure();
+}
+
+void TabStrip::setSelectedForeColor(win::OleColor color) {
+    m_bar->selectedColor = win::OleToColor(color);
+    m_bar->update();
+}
+
+void TabStrip::setSelectedFontBold(bool bold) {
+    m_bar->selectedBold = bold;
+    remeasure();
+}
+
+bool TabStrip::selectedLook() const { return m_bar->selectedLook; }
+QColor TabStrip::selectedForeColor() const { return m_bar->selectedColor; }
+QFont TabStrip::selectedFont() const { return m_bar->selectedFont(); }
+
+void TabStrip::remeasure() {
+    // The bar caches its tab sizes; a text change makes it measure them again.
+    for (int i = 0; i < count(); ++i)
+        m_bar->setTabText(i, m_bar->tabText(i));
+    m_bar->updateGeometry();
+    m_bar->update();
+    layoutBar();
 }
 
 } // namespace widgets

@@ -49,6 +49,14 @@ public:
 
     void setBackColor(win::OleColor color);
     void setForeColor(win::OleColor color);
+    // Setting 1: the selected tab shows its caption in the second text colour and the
+    // second font (the strip's font, bold when asked); off, every tab looks alike.
+    void setSelectedLook(bool on);
+    void setSelectedForeColor(win::OleColor color);
+    void setSelectedFontBold(bool bold);
+    bool selectedLook() const;
+    QColor selectedForeColor() const; // invalid until set
+    QFont selectedFont() const;
     QTabBar* tabBar() const;
 
 signals:
@@ -64,6 +72,7 @@ private:
     void checkNumber(int number) const;
     void changed(int index);
     void layoutBar();
+    void remeasure();
 
     TabStripBar* m_bar;
     int m_current = -1;
