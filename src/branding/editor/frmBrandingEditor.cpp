@@ -471,7 +471,8 @@ bool frmBrandingEditor::SavePackageAndBranding() {
             return false;
         if (!m_branding->SaveBranding(m_conCur))
             return false;
-        if (!s.goPackage)
+        // A session started without the branding part holds a stand-in that reads nothing.
+        if (!dynamic_cast<CPackageInfo*>(s.goPackage.get()))
             s.goPackage = std::make_shared<CPackageInfo>();
         s.goPackage->LoadPackage(s.goPackage->GetPackageFileName(s.gstrAppPath));
         if (!s.goPackage->IsLoaded())
