@@ -15,7 +15,11 @@
 #include "support/TestSupport.h"
 
 #include <QApplication>
+#include <QAction>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QMenu>
+#include <QTest>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -293,6 +297,96 @@ TEST_P(BrandingEditor, InsertImageSetsTheAboutPictureAndTypeOnlyInTheAboutView) 
     EXPECT_TRUE(e.branding().AboutBg().isEmpty());
     // The session's own branding is untouched until a save.
     EXPECT_TRUE(Session().goBranding->AboutBg().isEmpty());
+}
+
+TEST_P(BrandingEditor, PanelShowsTheFramesOfTheSelectedObjectAndWritesOnlyWhatTheUserChanges) {
+    frmBrandingEditor& e = open();
+    e.Toolbar1_ToolClick(QStringLiteral("ID_STARTUP"));
+    auto top = [&](const char* frame) {
+        auto* f = e.propertyPanel()->findChild<QGroupBox*>(QString::fromLatin1(frame));
+        return f && f->isVisible() ? f->y() * 15 : -1;
+    };
+    e.tlbObjects_ButtonClick(QStringLiteral("BOX"));
+    EXPECT_EQ(top("fraBox"), 60);
+    screenshot(e, QStringLiteral("frmBrandingEditor-panel-box"));
+
+    // A new button takes the link type the list shows: "External Link" after a reset.
+    e.tlbObjects_ButtonClick(QStringLiteral("LINK"));
+    auto* button = e.pageEditor()->findChild<QPushButton*>();
+    ASSERT_TRUE(button);
+    const QString tag = button->property("Tag").toString();
+    EXPECT_EQ(tag.split(QLatin1Char('^')).value(8), QStringLiteral("3"));
+    EXPECT_EQ(top("fraButtonInfo"), 60);
+    EXPECT_EQ(top("fraLinkExternal"), 1425);
+    EXPECT_EQ(top("fraButton"), 2070);
+    EXPECT_EQ(top("fraBox"), -1);
+    screenshot(e, QStringLiteral("frmBrandingEditor-panel-external"));
+
+    // Filter, with fields 10 to 13 filled, then New Item: the style frame moves, the fields stay.
+    auto* linkType = e.propertyPanel()->findChild<QGroupBox*>(QStringLiteral("fraButtonInfo"))->findChild<QComboBox*>();
+    ASSERT_TRUE(linkType);
+    QStringList fields = button->property("Tag").toString().split(QLatin1Char('^'));
+    fields[10] = QStringLiteral("12");
+    fields[11] = QStringLiteral("Name");
+    fields[12] = QStringLiteral("=");
+    fields[13] = QStringLiteral("Smith");
+    button->setProperty("Tag", fields.join(QLatin1Char('^')));
+    linkType->setCurrentIndex(2);
+    emit linkType->activated(2);
+    EXPECT_EQ(top("fraLinkFilter"), 1425);
+    EXPECT_EQ(top("fraButton"), 3150);
+    screenshot(e, QStringLiteral("frmBrandingEditor-panel-filter"));
+    linkType->setCurrentIndex(1);
+    emit linkType->activated(1);
+    EXPECT_EQ(top("fraButton"), 2430);
+    screenshot(e, QStringLiteral("frmBrandingEditor-panel-edit"));
+    linkType->setCurrentIndex(0);
+    emit linkType->activated(0);
+    EXPECT_EQ(top("fraMainCatNew"), 1425);
+    EXPECT_EQ(top("fraButton"), 2070);
+    EXPECT_EQ(top("fraLinkFilter"), -1);
+    const QStringList after = button->property("Tag").toString().split(QLatin1Char('^'));
+    EXPECT_EQ(after.mid(10, 4), fields.mid(10, 4));
+    EXPECT_EQ(after.value(8), QStringLiteral("0"));
+
+    // Apply Style To All Buttons changes only field 7 of the other buttons.
+    e.tlbObjects_ButtonClick(QStringLiteral("LINK"));
+    QList<QPushButton*> buttons = e.pageEditor()->findChildren<QPushButton*>();
+    ASSERT_EQ(buttons.size(), 2);
+    QPushButton* other = buttons[0]->property("Tag").toString().split(QLatin1Char('^')).value(4) == QLatin1String("2")
+        ? buttons[1]
+        : buttons[0];
+    QStringList before = other->property("Tag").toString().split(QLatin1Char('^'));
+    e.selectObjectEntry(e.objectEntries().indexOf(QStringLiteral("Link - 2")));
+    auto* style = e.propertyPanel()->findChild<QGroupBox*>(QStringLiteral("fraButton"))->findChild<QComboBox*>();
+    ASSERT_TRUE(style);
+    style->setCurrentIndex(0);
+    emit style->activated(0);
+    e.propertyPanel()->findChild<QPushButton*>(QStringLiteral("cmdApplyButtons"))->click();
+    QStringList now = other->property("Tag").toString().split(QLatin1Char('^'));
+    EXPECT_EQ(now.value(7), QStringLiteral("0"));
+    now[7] = before.value(7);
+    EXPECT_EQ(now, before);
+}
+
+TEST_P(BrandingEditor, EditMenuCaptionsFollowTheTextBox) {
+    frmBrandingEditor& e = open();
+    e.Toolbar1_ToolClick(QStringLiteral("ID_STARTUP"));
+    RichTextEdit* page = e.pageEditor();
+    page->setFocus();
+    QTest::keyClicks(page, QStringLiteral("Welcome to the shop"));
+    page->selectAll();
+    QTest::keyClick(page, Qt::Key_Delete);
+    e.ShowEditMenu(page, e.mapToGlobal(QPoint(120, 200)));
+    QApplication::processEvents();
+    const QList<QAction*> actions = e.editMenu()->actions();
+    EXPECT_EQ(actions[0]->text(), QStringLiteral("Undo Delete"));
+    EXPECT_TRUE(actions[0]->isEnabled());
+    EXPECT_EQ(actions[1]->text(), QStringLiteral("Redo"));
+    EXPECT_FALSE(actions[1]->isEnabled());
+    EXPECT_FALSE(actions[3]->isEnabled()); // Cut: nothing selected
+    qztest::screenshot(*e.editMenu(), QStringLiteral("frmBrandingEditor-edit-menu"));
+    e.editMenu()->hide();
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, BrandingEditor, ::testing::Values(SqlTarget::Sqlite, SqlTarget::Postgres), name);

@@ -35,3 +35,15 @@ QZ_PROBE("frmBrandingEditor.EditMenu") {
                     : item.caption + (item.enabled ? QStringLiteral("|True") : QStringLiteral("|False")));
     return out;
 }
+
+// kind, link type: "name top" per frame shown, from the top, then the scrollable area's
+// "width height".
+QZ_PROBE("frmBrandingEditor.PanelLayout") {
+    int width = 0, height = 0;
+    QStringList out;
+    for (const auto& frame : branding::PanelLayout(int(probe::number(probe::arg(args, 0))),
+                                                   int(probe::number(probe::arg(args, 1))), width, height))
+        out << frame.name + QLatin1Char(' ') + QString::number(frame.top);
+    out << QString::number(width) + QLatin1Char(' ') + QString::number(height);
+    return out;
+}

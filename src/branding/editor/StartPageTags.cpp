@@ -61,6 +61,41 @@ QString StatusHint(int view) {
     }
 }
 
+int PanelFrameHeight(const QString& name) {
+    static const QList<QPair<QString, int>> heights = {
+        {QStringLiteral("fraBox"), 720},          {QStringLiteral("fraGraph"), 2160},
+        {QStringLiteral("fraButtonInfo"), 1335},  {QStringLiteral("fraMainCatNew"), 615},
+        {QStringLiteral("fraMainCatEdit"), 975},  {QStringLiteral("fraLinkFilter"), 1695},
+        {QStringLiteral("fraLinkExternal"), 615}, {QStringLiteral("fraButton"), 1425}};
+    for (const auto& [frame, height] : heights)
+        if (frame == name)
+            return height;
+    return 0;
+}
+
+QList<PanelFrame> PanelLayout(int kind, int linkType, int& areaWidth, int& areaHeight) {
+    constexpr int kTop = 60, kGap = 30, kWidth = 3180;
+    QList<PanelFrame> frames;
+    auto add = [&](const QString& name, int top) {
+        frames.append({name, top, PanelFrameHeight(name)});
+        return top + frames.last().height;
+    };
+    areaWidth = kWidth;
+    areaHeight = 0;
+    if (kind == 1 || kind == 2) {
+        areaHeight = add(kind == 1 ? QStringLiteral("fraBox") : QStringLiteral("fraGraph"), kTop) + kTop;
+    } else if (kind == 3) {
+        static const char* const linkFrames[] = {"fraMainCatNew", "fraMainCatEdit", "fraLinkFilter", "fraLinkExternal"};
+        int bottom = add(QStringLiteral("fraButtonInfo"), kTop);
+        if (linkType >= 0 && linkType <= 3)
+            bottom = add(QString::fromLatin1(linkFrames[linkType]), bottom + kGap);
+        areaHeight = add(QStringLiteral("fraButton"), bottom + kGap) + kTop;
+    } else {
+        areaWidth = 0;
+    }
+    return frames;
+}
+
 QList<EditMenuItem> EditMenuItems(int undoKind, int redoKind, bool canCopy, bool canPaste) {
     const int undoText = undoKind == 1 ? 113 : undoKind == 2 ? 114 : undoKind == 3 ? 115 : 116;
     const int redoText = redoKind == 10 ? 117 : redoKind == 11 ? 118 : redoKind == 12 ? 119 : 120;

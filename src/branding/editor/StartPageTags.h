@@ -19,6 +19,17 @@ QString GetTagField(const QString& tag, int field);
 // The status bar's hint of a page view (0 About box, 1 splash screen, 2 start-up page).
 QString StatusHint(int view);
 
+// The property panel's frames for an object of `kind` (a button link of `linkType`): each
+// frame's name and top (twips) from the top, and the scrollable area they need.
+struct PanelFrame {
+    QString name;
+    int top = 0;
+    int height = 0;
+};
+QList<PanelFrame> PanelLayout(int kind, int linkType, int& areaWidth, int& areaHeight);
+// The frame's design height (twips); 0 for an unknown name.
+int PanelFrameHeight(const QString& name);
+
 // One entry of the text controls' pop-up Edit menu; a separator has an empty caption.
 struct EditMenuItem {
     QString caption;

@@ -63,8 +63,8 @@ template <typename F> void quietly(F&& step) {
     }
 }
 
-// The property panel's width (twips), room for the objects tool bar above it.
-constexpr int kPanelWidth = 4200;
+// The property panel's width (twips): its widest frame, and room for the objects tool bar above it.
+constexpr int kPanelWidth = 4000;
 
 struct CommandRow {
     const char* id;
@@ -356,6 +356,7 @@ void frmBrandingEditor::ShowPageView(int view) {
             m_panes->setHeightTwips(QStringLiteral("hdr"), win::PixelsToTwips(m_propHeader->sizeHint().height()));
             m_panes->setHeightLocked(QStringLiteral("hdr"), true);
             m_panes->setWidthTwips(QStringLiteral("props"), kPanelWidth + m_scrollMargin);
+            HidePropertyFrames();
             for (QWidget* w : {static_cast<QWidget*>(m_props), m_propHeader, static_cast<QWidget*>(m_tlbStartUp),
                                static_cast<QWidget*>(m_tabs)})
                 w->show();

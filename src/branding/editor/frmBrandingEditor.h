@@ -7,6 +7,7 @@
 #include "platform/ado/Connection.h"
 #include "platform/widgets/richtext/PageObjects.h"
 
+#include <QHash>
 #include <QMainWindow>
 #include <QPointer>
 #include <memory>
@@ -15,7 +16,9 @@ class CBrandingInfo;
 class CPackageInfo;
 class PictureBox;
 class RichTextEdit;
+class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -72,6 +75,7 @@ public:
     QLineEdit* tabNameBox() const { return m_tabName; }
     QMenu* editMenu() const { return m_mnuEdit; }
     QComboBox* catalogList(int which) const; // 0 New Item, 1 Edit Item, 2 Filter
+    QWidget* propertyPanel() const { return m_panel; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -109,7 +113,8 @@ private:
     void DeleteObject();
     void MapObject(int kind, QWidget* control, int id);
     void AddObjectEntry(int kind, int index, int id, const QString& caption);
-    void switchingTab(int index);
+    void BuildPanel();
+    void HidePropertyFrames();
     bool unloadAllowed();
 
     struct PageItem {
@@ -118,6 +123,16 @@ private:
         int index = 0;
         QPointer<QWidget> control;
     };
+
+    PageItem* selectedItem();
+    QString tagOf(const PageItem& item) const;
+    void setTagField(PageItem& item, int field, const QString& value);
+    void panelTextChanged(int field, const QString& text);
+    void placeFrames(int kind, int linkType);
+    int ShowLinkFrames(PageItem& item);
+    void LoadPropertyPanel(PageItem& item);
+    void LoadLinkFields(int catalogId);
+    void ApplyStyleToAllButtons();
 
     ado::Connection m_conCur;
     std::shared_ptr<CBrandingInfo> m_branding;
@@ -143,6 +158,17 @@ private:
     widgets::ButtonStrip* m_tlbObjects = nullptr;
     QComboBox* m_cboObjects = nullptr;
     QScrollArea* m_props = nullptr;
+    QWidget* m_panel = nullptr;
+    QHash<QString, QGroupBox*> m_frames;
+    QCheckBox* m_chkBorder = nullptr;
+    QCheckBox* m_chkReport[5] = {};
+    QLineEdit* m_txtRepFileName = nullptr;
+    QLineEdit* m_txtCaption = nullptr;
+    QLineEdit* m_txtToolTip = nullptr;
+    QLineEdit* m_txtMainCatRow = nullptr;
+    QLineEdit* m_txtValue = nullptr;
+    QLineEdit* m_txtWww = nullptr;
+    QComboBox* m_cboFieldLink = nullptr;
     QComboBox* m_cboCatalogs[3] = {};
     QComboBox* m_cboOperator = nullptr;
     QComboBox* m_cboKind = nullptr;

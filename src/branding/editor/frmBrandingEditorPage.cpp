@@ -17,6 +17,7 @@
 #include "richtext/SpellCheck.h"
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QContextMenuEvent>
 #include <QFormLayout>
 #include <QLabel>
@@ -110,22 +111,8 @@ void frmBrandingEditor::BuildStartPage() {
 
     m_props = new QScrollArea(this);
     m_props->setObjectName(QStringLiteral("picProps"));
-    auto* panel = new QWidget;
-    auto* form = new QFormLayout(panel);
-    for (int i = 0; i < 3; ++i)
-        m_cboCatalogs[i] = new QComboBox(panel);
-    m_cboOperator = new QComboBox(panel);
-    m_cboKind = new QComboBox(panel);
-    m_cboLinkType = new QComboBox(panel);
-    form->addRow(QStringLiteral("Style:"), m_cboKind);
-    form->addRow(QStringLiteral("Link Type:"), m_cboLinkType);
-    form->addRow(QStringLiteral("Catalog:"), m_cboCatalogs[0]);
-    form->addRow(QStringLiteral("Catalog:"), m_cboCatalogs[1]);
-    form->addRow(QStringLiteral("Catalog:"), m_cboCatalogs[2]);
-    form->addRow(QStringLiteral("Operator:"), m_cboOperator);
-    m_props->setWidget(panel);
-    m_props->setWidgetResizable(true);
     m_props->hide();
+    BuildPanel();
 
     m_mnuEdit = new QMenu(QStringLiteral("Edit"), this);
     const auto active = [this] { return m_activeText.data(); };
@@ -350,6 +337,7 @@ void frmBrandingEditor::LoadTabPage(int lngTab) {
     m_loading = true;
     const bool visible = m_page->isVisible();
     m_page->hide();
+    quietly([&] { HidePropertyFrames(); });
     quietly([&] { ClearPageObjects(); });
     quietly([&] {
         modMain::ResetTextControl(m_page);
@@ -502,6 +490,9 @@ void frmBrandingEditor::AddObject(int kind) {
     for (int k = 1; k < 4; ++k)
         m_counts[k] = std::max(m_counts[k], counts[k]);
     m_loading = false;
+    for (PageItem& item : m_objects)
+        if (item.id == id)
+            LoadPropertyPanel(item);
 }
 
 void frmBrandingEditor::DeleteObject() {
@@ -529,6 +520,9 @@ void frmBrandingEditor::DeleteObject() {
             cursor.removeSelectedText();
             break;
         }
+    m_loading = true;
     m_cboObjects->removeItem(entry);
+    m_loading = false;
+    HidePropertyFrames();
     m_cboObjects->setFocus();
 }
