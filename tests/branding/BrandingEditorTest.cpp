@@ -204,11 +204,33 @@ TEST_P(BrandingEditor, TabsAreAddedNamedAndDeletedWithoutAsking) {
     e.tlbStartUp_ButtonClick(QStringLiteral("newtab"));
     EXPECT_EQ(e.tabStrip()->count(), 4);
 
+    // Deleting the selected tab loads the one now selected, as it was stored.
+    e.pageEditor()->setPlainText(QStringLiteral("Gone with the tab"));
+    e.tlbStartUp_ButtonClick(QStringLiteral("DELTAB"));
+    EXPECT_TRUE(e.branding().IsTabDeleted(3));
+    EXPECT_FALSE(e.pageEditor()->toPlainText().contains(QStringLiteral("Gone")));
     for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(QString::fromUtf8(e.branding().GetTab(i)).contains(QStringLiteral("Gone")));
+    for (int i = 0; i < 2; ++i)
         e.tlbStartUp_ButtonClick(QStringLiteral("DELTAB"));
     EXPECT_EQ(e.tabStrip()->count(), 1);
     EXPECT_TRUE(qztest::dialogs().calls().isEmpty());
     EXPECT_EQ(e.tabStrip()->tabBar()->maximumHeight(), 1);
+}
+
+TEST_P(BrandingEditor, ATabStoredAsOneByteLoadsEmptyAndNewTabStopsAtTheReadersLimit) {
+    auto b = std::make_shared<CBrandingInfo>();
+    b->setTabsUBound(CBrandingInfo::kMaxTabs - 1);
+    b->SetTab(0, QByteArray(1, '\x01'));
+    Session().goBranding = b;
+    frmBrandingEditor& e = open();
+    EXPECT_TRUE(e.pageEditor()->toPlainText().isEmpty());
+    EXPECT_GT(e.branding().GetTab(0).size(), 1);
+    e.Toolbar1_ToolClick(QStringLiteral("ID_STARTUP"));
+    qztest::dialogs().expectMsgBox();
+    e.tlbStartUp_ButtonClick(QStringLiteral("NEWTAB"));
+    EXPECT_EQ(qztest::dialogs().messages().last(), QStringLiteral("A start page can have at most 250 tabs."));
+    EXPECT_EQ(e.branding().TabsUBound(), CBrandingInfo::kMaxTabs - 1);
 }
 
 TEST_P(BrandingEditor, ObjectsFollowThePlacingRulesAndComeBackFromTheStoredPage) {

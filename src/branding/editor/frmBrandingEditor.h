@@ -133,6 +133,7 @@ private:
     void LoadPropertyPanel(PageItem& item);
     void LoadLinkFields(int catalogId);
     void ApplyStyleToAllButtons();
+    void MoveObjectInZOrder(bool front);
 
     ado::Connection m_conCur;
     std::shared_ptr<CBrandingInfo> m_branding;

@@ -27,6 +27,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace {
@@ -104,9 +105,23 @@ void frmBrandingEditor::BuildStartPage() {
     connect(m_tlbObjects, &widgets::ButtonStrip::buttonClick, this, &frmBrandingEditor::tlbObjects_ButtonClick);
     header->addWidget(m_tlbObjects);
     header->addWidget(new QLabel(QStringLiteral("Properties"), m_propHeader));
+    // The objects list with the bring-to-front and send-to-back buttons to its right.
+    auto* row = new QHBoxLayout;
+    row->setSpacing(0);
     m_cboObjects = new QComboBox(m_propHeader);
     m_cboObjects->setObjectName(QStringLiteral("cboObjects"));
-    header->addWidget(m_cboObjects);
+    row->addWidget(m_cboObjects, 1);
+    const int side = m_cboObjects->sizeHint().height();
+    for (const bool front : {true, false}) {
+        auto* b = new QToolButton(m_propHeader);
+        b->setObjectName(front ? QStringLiteral("cmdFront") : QStringLiteral("cmdBack"));
+        b->setToolTip(front ? QStringLiteral("Bring To Font") : QStringLiteral("Send To Back"));
+        b->setArrowType(front ? Qt::UpArrow : Qt::DownArrow);
+        b->setFixedSize(side, side);
+        connect(b, &QToolButton::clicked, this, [this, front] { MoveObjectInZOrder(front); });
+        row->addWidget(b);
+    }
+    header->addLayout(row);
     m_propHeader->hide();
 
     m_props = new QScrollArea(this);
@@ -434,6 +449,17 @@ QStringList frmBrandingEditor::objectEntries() const {
 }
 
 void frmBrandingEditor::selectObjectEntry(int index) { m_cboObjects->setCurrentIndex(index); }
+
+// The selected object goes above or below the page's other objects; no tag changes.
+void frmBrandingEditor::MoveObjectInZOrder(bool front) {
+    PageItem* item = selectedItem();
+    if (!item || !item->control)
+        return;
+    if (front)
+        item->control->raise();
+    else
+        item->control->lower();
+}
 
 void frmBrandingEditor::tlbObjects_ButtonClick(const QString& key) {
     if (key == QLatin1String("BOX"))
