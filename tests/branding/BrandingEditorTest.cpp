@@ -10,6 +10,7 @@
 #include "platform/ado/Recordset.h"
 #include "platform/crypt/Cipher.h"
 #include "platform/widgets/panes/PaneHost.h"
+#include "reports/ReportViewer.h"
 #include "platform/widgets/richtext/RichTextEdit.h"
 #include "platform/widgets/toolbar/ToolbarManager.h"
 #include "support/TestSupport.h"
@@ -272,6 +273,11 @@ TEST_P(BrandingEditor, ObjectsFollowThePlacingRulesAndComeBackFromTheStoredPage)
     e.tlbStartUp_ButtonClick(QStringLiteral("NEWTAB"));
     e.tlbObjects_ButtonClick(QStringLiteral("GRAPH"));
     EXPECT_EQ(e.objectEntries(), QStringList{QStringLiteral("Report - 1")});
+    // The viewer lies under its placeholder over the whole page; with no file it shows no report.
+    auto* viewer = e.pageEditor()->findChild<ReportViewer*>();
+    ASSERT_TRUE(viewer);
+    EXPECT_EQ(viewer->size(), e.pageEditor()->viewport()->size());
+    EXPECT_FALSE(viewer->hasReportSource());
     qztest::dialogs().expectMsgBox();
     e.tlbObjects_ButtonClick(QStringLiteral("BOX"));
     EXPECT_EQ(qztest::dialogs().messages().last(),

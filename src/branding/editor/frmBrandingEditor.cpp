@@ -531,11 +531,7 @@ void frmBrandingEditor::ShowPackageSettings() {
 }
 
 bool frmBrandingEditor::unloadAllowed() {
-    QList<ReportViewer*> viewers{nullptr};
-    for (const PageItem& item : m_objects)
-        if (auto* v = qobject_cast<ReportViewer*>(item.control.data()))
-            viewers << v;
-    if (modMain::ReportViewersBusy(true, viewers))
+    if (modMain::ReportViewersBusy(true, reportViewers()))
         return false;
     if (m_closeDecided)
         return true;
@@ -571,6 +567,7 @@ void frmBrandingEditor::resizeEvent(QResizeEvent* event) {
     if (m_lngPageView == 2) {
         quietly([&] { SetActiveTextControl(m_page); });
         quietly([&] { FitPage(); });
+        quietly([&] { FitReportToTab(); });
     } else {
         quietly([&] { SetActiveTextControl(nullptr); });
     }

@@ -5,6 +5,7 @@
 // of the branding becomes the session's only when a save has written both stores.
 
 #include "platform/ado/Connection.h"
+#include "reports/StoredReport.h"
 #include "platform/widgets/richtext/PageObjects.h"
 
 #include <QHash>
@@ -15,6 +16,7 @@
 class CBrandingInfo;
 class CPackageInfo;
 class PictureBox;
+class ReportViewer;
 class RichTextEdit;
 class QCheckBox;
 class QComboBox;
@@ -122,6 +124,7 @@ private:
         int kind = 0;
         int index = 0;
         QPointer<QWidget> control;
+        QPointer<ReportViewer> viewer; // a report's viewer under its placeholder
     };
 
     PageItem* selectedItem();
@@ -134,6 +137,8 @@ private:
     void LoadLinkFields(int catalogId);
     void ApplyStyleToAllButtons();
     void MoveObjectInZOrder(bool front);
+    void FitReportToTab();
+    QList<ReportViewer*> reportViewers() const;
 
     ado::Connection m_conCur;
     std::shared_ptr<CBrandingInfo> m_branding;
@@ -178,6 +183,7 @@ private:
 
     // The page's objects by page object id, and the control counters of each kind.
     QList<PageItem> m_objects;
+    reports::StoredReportPtr m_report; // the report the page's viewer shows
     int m_counts[4] = {};
     int m_nextId = 1;
 };

@@ -160,11 +160,7 @@ void frmBrandingEditor::BuildStartPage() {
 bool frmBrandingEditor::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_tabs->tabBar() && event->type() == QEvent::MouseButtonPress) {
         // Leaving a tab stores its page first; a busy report keeps the tab.
-        QList<ReportViewer*> viewers{nullptr};
-        for (const PageItem& item : m_objects)
-            if (auto* v = qobject_cast<ReportViewer*>(item.control.data()))
-                viewers << v;
-        if (modMain::ReportViewersBusy(true, viewers))
+        if (modMain::ReportViewersBusy(true, reportViewers()))
             return true;
         quietly([&] { StoreTabContent(selectedRecordTab()); });
     }
@@ -339,8 +335,11 @@ void frmBrandingEditor::LoadCatalogCombos() {
 
 void frmBrandingEditor::ClearPageObjects() {
     m_layout->clear();
-    for (int i = m_objects.size() - 1; i >= 0; --i)
+    for (int i = m_objects.size() - 1; i >= 0; --i) {
+        delete m_objects[i].viewer.data();
         delete m_objects[i].control.data();
+    }
+    m_report.reset();
     m_objects.clear();
     for (int& c : m_counts)
         c = 0;
@@ -414,6 +413,11 @@ QWidget* frmBrandingEditor::objectWindow(int id, int kind) {
     }
     ++m_counts[kind];
     MapObject(kind, control, id);
+    if (kind == 2) {
+        auto* viewer = new ReportViewer(m_page->viewport());
+        viewer->hide();
+        m_objects.last().viewer = viewer;
+    }
     m_nextId = std::max(m_nextId, id + 1);
     return control;
 }
@@ -424,6 +428,15 @@ void frmBrandingEditor::objectData(int id, const QString& data) {
             continue;
         item.control->setProperty("Tag", data);
         modMain::ApplyObjectTag(item.kind, data, item.control);
+        if (item.kind == 2 && item.viewer) {
+            // The report opens on the editor's connection, fills the tab and shows its switches.
+            m_report.reset();
+            modMain::LoadReportIntoViewer(branding::GetTagField(data, 2), m_conCur, m_report, item.viewer);
+            FitReportToTab();
+            modMain::ApplyReportViewerTag(data, item.viewer);
+            item.viewer->show();
+            item.control->raise();
+        }
         QString caption;
         if (item.kind == 3)
             caption = branding::GetTagField(data, 4);
@@ -449,6 +462,30 @@ QStringList frmBrandingEditor::objectEntries() const {
 }
 
 void frmBrandingEditor::selectObjectEntry(int index) { m_cboObjects->setCurrentIndex(index); }
+
+QList<ReportViewer*> frmBrandingEditor::reportViewers() const {
+    // Index 0 stands for the template the busy check passes over.
+    QList<ReportViewer*> viewers{nullptr};
+    for (const PageItem& item : m_objects)
+        if (item.viewer)
+            viewers << item.viewer.data();
+    return viewers;
+}
+
+// The page's report (there is one at most) covers the tab's client area.
+void frmBrandingEditor::FitReportToTab() {
+    if (m_counts[2] != 1)
+        return;
+    const QRect area = m_page->viewport()->rect();
+    for (const PageItem& item : m_objects) {
+        if (item.kind != 2)
+            continue;
+        if (item.control)
+            item.control->setGeometry(area);
+        if (item.viewer)
+            item.viewer->setGeometry(area);
+    }
+}
 
 // The selected object goes above or below the page's other objects; no tag changes.
 void frmBrandingEditor::MoveObjectInZOrder(bool front) {
