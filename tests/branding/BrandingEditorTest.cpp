@@ -26,6 +26,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPointer>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -249,6 +250,19 @@ TEST_P(BrandingEditor, ObjectsFollowThePlacingRulesAndComeBackFromTheStoredPage)
     EXPECT_EQ(button->text(), QStringLiteral("1"));
     EXPECT_EQ(button->size(), QSize(1215 / 15, 375 / 15));
     screenshot(e, QStringLiteral("frmBrandingEditor-objects"));
+
+    // Alt and the mouse on the button's lower right corner make it larger; its tag follows.
+    const QPoint corner(button->width() - 3, button->height() - 3);
+    QTest::mousePress(button, Qt::LeftButton, Qt::AltModifier, corner);
+    QMouseEvent drag(QEvent::MouseMove, QPointF(corner + QPoint(30, 10)),
+                     QPointF(button->mapToGlobal(corner + QPoint(30, 10))), Qt::NoButton, Qt::LeftButton,
+                     Qt::AltModifier);
+    QApplication::sendEvent(button, &drag);
+    QTest::mouseRelease(button, Qt::LeftButton, Qt::AltModifier, corner + QPoint(30, 10));
+    EXPECT_EQ(button->size(), QSize(1215 / 15 + 30, 375 / 15 + 10));
+    EXPECT_EQ(button->property("Tag").toString().section(QLatin1Char('^'), 0, 1),
+              QStringLiteral("%1^%2").arg((1215 / 15 + 30) * 15).arg((375 / 15 + 10) * 15));
+    button->resize(1215 / 15, 375 / 15);
 
     // A button captioned "Go" in its tag is listed by its caption after the page comes back.
     QString tag = button->property("Tag").toString();

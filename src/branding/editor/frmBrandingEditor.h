@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
+#include <QTextCursor>
 #include <memory>
 
 class CBrandingInfo;
@@ -138,6 +139,9 @@ private:
     void ApplyStyleToAllButtons();
     void MoveObjectInZOrder(bool front);
     void FitReportToTab();
+    bool altDrag(QWidget* object, QEvent* event);
+    void placeObjectAt(int id, const QPoint& at);
+    QTextCursor objectPlace(int id) const;
     QList<ReportViewer*> reportViewers() const;
 
     ado::Connection m_conCur;
@@ -184,6 +188,13 @@ private:
     // The page's objects by page object id, and the control counters of each kind.
     QList<PageItem> m_objects;
     reports::StoredReportPtr m_report; // the report the page's viewer shows
+    // An object being moved or resized with Alt held down.
+    struct Drag {
+        QPointer<QWidget> object;
+        QPoint start; // global
+        QRect from;
+        bool resize = false;
+    } m_drag;
     int m_counts[4] = {};
     int m_nextId = 1;
 };

@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QContextMenuEvent>
+#include <QMouseEvent>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -163,6 +164,13 @@ bool frmBrandingEditor::eventFilter(QObject* watched, QEvent* event) {
         if (modMain::ReportViewersBusy(true, reportViewers()))
             return true;
         quietly([&] { StoreTabContent(selectedRecordTab()); });
+    }
+    if (auto* w = qobject_cast<QWidget*>(watched)) {
+        QWidget* object = w;
+        if (object->parentWidget() && object->parentWidget() != m_page->viewport())
+            object = object->parentWidget(); // a text box's viewport
+        if (object->parentWidget() == m_page->viewport() && altDrag(object, event))
+            return true;
     }
     if (event->type() == QEvent::ContextMenu) {
         QWidget* w = qobject_cast<QWidget*>(watched);
@@ -411,6 +419,7 @@ QWidget* frmBrandingEditor::objectWindow(int id, int kind) {
         case 3: control = new LinkButton(m_page->viewport()); break;
         default: return nullptr;
     }
+    control->installEventFilter(this);
     ++m_counts[kind];
     MapObject(kind, control, id);
     if (kind == 2) {
@@ -485,6 +494,67 @@ void frmBrandingEditor::FitReportToTab() {
         if (item.viewer)
             item.viewer->setGeometry(area);
     }
+}
+
+// With Alt held down the mouse moves an object, or resizes it from its lower right corner.
+// A move puts the object's place in the text where it is dropped; sizes go into the page
+// (and a button's tag) when it is stored.
+bool frmBrandingEditor::altDrag(QWidget* object, QEvent* event) {
+    const auto type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
+        return false;
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    if (type == QEvent::MouseButtonPress) {
+        if (!(mouse->modifiers() & Qt::AltModifier) || mouse->button() != Qt::LeftButton)
+            return false;
+        const QPoint inside = object->mapFromGlobal(mouse->globalPosition().toPoint());
+        m_drag = {object, mouse->globalPosition().toPoint(), object->geometry(),
+                  inside.x() > object->width() - 8 && inside.y() > object->height() - 8};
+        return true;
+    }
+    if (m_drag.object != object)
+        return false;
+    const QPoint delta = mouse->globalPosition().toPoint() - m_drag.start;
+    if (type == QEvent::MouseMove) {
+        if (m_drag.resize)
+            object->resize(std::max(8, m_drag.from.width() + delta.x()), std::max(8, m_drag.from.height() + delta.y()));
+        else
+            object->move(m_drag.from.topLeft() + delta);
+        return true;
+    }
+    m_drag.object = nullptr;
+    for (PageItem& item : m_objects) {
+        if (item.control != object)
+            continue;
+        if (item.kind == 3) {
+            setTagField(item, 0, QString::number(win::PixelsToTwips(object->width())));
+            setTagField(item, 1, QString::number(win::PixelsToTwips(object->height())));
+        }
+        if (!m_drag.resize)
+            placeObjectAt(item.id, object->geometry().topLeft());
+    }
+    m_layout->relayout();
+    return true;
+}
+
+// The object's place in the text, selected; a null cursor when it has none.
+QTextCursor frmBrandingEditor::objectPlace(int id) const {
+    const QString name = QStringLiteral("qzobject:%1").arg(id);
+    QTextCursor found(m_page->document());
+    while (!(found = m_page->document()->find(QString(QChar::ObjectReplacementCharacter), found)).isNull())
+        if (found.charFormat().isImageFormat() && found.charFormat().toImageFormat().name() == name)
+            return found;
+    return {};
+}
+
+void frmBrandingEditor::placeObjectAt(int id, const QPoint& at) {
+    QTextCursor found = objectPlace(id);
+    if (found.isNull())
+        return;
+    const QTextImageFormat place = found.charFormat().toImageFormat();
+    found.removeSelectedText();
+    QTextCursor drop = m_page->cursorForPosition(at);
+    drop.insertImage(place);
 }
 
 // The selected object goes above or below the page's other objects; no tag changes.
@@ -576,13 +646,9 @@ void frmBrandingEditor::DeleteObject() {
         break;
     }
     // The object's place leaves the text with it.
-    QTextCursor cursor(m_page->document());
-    const QString name = QStringLiteral("qzobject:%1").arg(id);
-    while (!(cursor = m_page->document()->find(QString(QChar::ObjectReplacementCharacter), cursor)).isNull())
-        if (cursor.charFormat().isImageFormat() && cursor.charFormat().toImageFormat().name() == name) {
-            cursor.removeSelectedText();
-            break;
-        }
+    QTextCursor place = objectPlace(id);
+    if (!place.isNull())
+        place.removeSelectedText();
     m_loading = true;
     m_cboObjects->removeItem(entry);
     m_loading = false;
