@@ -2,7 +2,7 @@
 // and run on the open connection, and what each failing step says.
 #include "../platform/ado/AdoTestDatabase.h"
 #include "core/SessionState.h"
-#include "mainwindow/StartPageObjects.h"
+#include "branding/editor/StartPageObjects.h"
 #include "platform/ado/Connection.h"
 #include "platform/widgets/pagedoc/PageDocument.h"
 #include "platform/widgets/pagedoc/PagePreview.h"

@@ -11,7 +11,7 @@
 #include "core/PictureBox.h"
 #include "core/SessionState.h"
 #include "richtext/MemoCommands.h"
-#include "mainwindow/StartPageObjects.h"
+#include "branding/editor/StartPageObjects.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vb/Error.h"
 #include "platform/widgets/panes/PaneHost.h"

@@ -6,7 +6,7 @@
 #include "core/SessionState.h"
 #include "core/ValueReaders.h"
 #include "grid/FilterBuilding.h"
-#include "mainwindow/StartPageObjects.h"
+#include "branding/editor/StartPageObjects.h"
 #include "platform/ado/Recordset.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vb/Error.h"

@@ -4,7 +4,7 @@
 #include "branding/editor/frmBrandingEditor.h"
 #include "catalog/CodeEnvCollection.h"
 #include "catalog/cCodeEnv.h"
-#include "mainwindow/StartPageObjects.h"
+#include "branding/editor/StartPageObjects.h"
 #include "platform/widgets/richtext/RichTextEdit.h"
 #include "platform/win/Twips.h"
 

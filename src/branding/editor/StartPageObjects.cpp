@@ -1,4 +1,4 @@
-#include "mainwindow/StartPageObjects.h"
+#include "branding/editor/StartPageObjects.h"
 
 #include "core/FileHelpers.h"
 #include "core/SessionState.h"
