@@ -25,7 +25,7 @@
 #include "mainwindow/ScheduleLink.h"
 #include "core/frmLogin.h"
 #include "core/frmTipOfTheDay.h"
-#include "mainwindow/StartPageObjects.h"
+#include "branding/editor/StartPageObjects.h"
 #include "platform/ado/Recordset.h"
 #include "platform/ado/SqlDialect.h"
 #include "platform/ui/Dialogs.h"

@@ -24,7 +24,7 @@
 #include "grid/RecordSourceLoading.h"
 #include "grid/ViewLayouts.h"
 #include "mainwindow/ScheduleLink.h"
-#include "mainwindow/StartPageObjects.h"
+#include "branding/editor/StartPageObjects.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vb/Convert.h"
 #include "platform/vb/DateTime.h"

@@ -3,6 +3,7 @@
 // switch, and the commands that open the view dialogs, the build screens, help, tips and about.
 #include "mainwindow/frmMain.h"
 
+#include "branding/editor/frmBrandingEditor.h"
 #include "catalog/cCodeEnv.h"
 #include "commands/ExternalObjects.h"
 #include "commands/MainCommands.h"
@@ -112,8 +113,8 @@ void frmMain::registerMainCommands() {
           [this](const QString&) { qzBuildSystemView(); });
     c.add(QStringLiteral("ID_QUERYBUILDER"), CommandNeeds::SystemMode,
           [&s](const QString&) { modMain::RunQueryDesigner(s.gcolRunning, 0, QString()); });
-    // The branding editor is a later work: only SYSTEM could open it.
-    c.add(QStringLiteral("ID_BRANDING"), CommandNeeds::SystemMode, [](const QString&) {});
+    c.add(QStringLiteral("ID_BRANDING"), CommandNeeds::SystemMode,
+          [this](const QString&) { frmBrandingEditor::ShowForm(this, m_connection); });
     c.add(QStringLiteral("ID_COMPACT"), CommandNeeds::DesignerRights, [this](const QString&) { CompactAndRepair(); });
     c.add(QStringLiteral("ID_HELP"), CommandNeeds::Nothing,
           [this, &s](const QString&) { CShellExecute().LaunchShell(this, s.gstrHelpFile); });

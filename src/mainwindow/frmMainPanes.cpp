@@ -6,7 +6,7 @@
 #include "controls/schedule/CScheduleCol.h"
 #include "controls/schedule/Schedule.h"
 #include "mainwindow/PaneLayouts.h"
-#include "mainwindow/StartPageObjects.h"
+#include "branding/editor/StartPageObjects.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vb/DateTime.h"
 #include "platform/vb/Error.h"

@@ -6,7 +6,7 @@
 #include "core/BrandingInfo.h"
 #include "core/SessionState.h"
 #include "mainwindow/Quietly.h"
-#include "mainwindow/StartPageObjects.h"
+#include "branding/editor/StartPageObjects.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vb/Convert.h"
 #include "platform/vb/Error.h"

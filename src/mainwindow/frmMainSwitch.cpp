@@ -16,7 +16,7 @@
 #include "grid/ViewToolbars.h"
 #include "catalog/GridServices.h"
 #include "mainwindow/CatalogSwitcher.h"
-#include "mainwindow/StartPageObjects.h"
+#include "branding/editor/StartPageObjects.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vb/Error.h"
 #include "platform/widgets/buttonbar/ButtonBar.h"

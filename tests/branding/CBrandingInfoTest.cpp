@@ -1,6 +1,7 @@
 // The branding object: its record through a save and a load, the system password and
 // the start-up row on SQLite and PostgreSQL.
 #include "branding/CBrandingInfo.h"
+#include "BrandingTestSupport.h"
 #include "catalog/CatalogTestDb.h"
 #include "catalog/ConfigReaders.h"
 #include "catalog/seed/CreateDatabase.h"
@@ -81,13 +82,7 @@ TEST(CBrandingInfo, MoreTabsThanAReaderTakesAreRefused) {
 
 class BrandingRow : public ::testing::TestWithParam<SqlTarget> {
 protected:
-    void SetUp() override {
-        m_target = qztest::NewDatabaseTarget::make(GetParam(), m_dir.path());
-        ASSERT_TRUE(m_target) << qztest::CatalogTestDb::lastError().toStdString();
-        ado::Connection::CreateDatabase(m_target->connectionString());
-        m_conn.Open(m_target->connectionString());
-        catalog::CreateConfigTables(m_conn, QStringLiteral("Pw-1234"));
-    }
+    void SetUp() override { qztest::openConfigDatabase(GetParam(), m_dir.path(), m_target, m_conn); }
     void TearDown() override { m_conn.Close(); }
 
     QStringList rows(const QString& table) {

@@ -1,6 +1,7 @@
 // The package files and package settings dialogs on a package object, with the boxes
 // answered by the test; each dialog leaves a screenshot of itself filled.
 #include "branding/CBrandingInfo.h"
+#include "BrandingTestSupport.h"
 #include "PackageFiles.h"
 #include "branding/CPackageInfo.h"
 #include "branding/dialogs/frmPackageFiles.h"
@@ -24,12 +25,7 @@
 
 namespace {
 
-void screenshot(QWidget& w, const QString& name) {
-    w.show();
-    QApplication::processEvents();
-    QDir().mkpath(QStringLiteral(QZ_SCREENSHOT_DIR));
-    w.grab().save(QStringLiteral(QZ_SCREENSHOT_DIR "/%1.png").arg(name));
-}
+using qztest::screenshot;
 
 void add(CPackageInfo& p, const QString& name, bool startMenu = false, const QString& caption = QString()) {
     p.setStrFile(name);

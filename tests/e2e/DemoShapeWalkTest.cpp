@@ -13,7 +13,7 @@
 
 #include "grid/frmGroupBy.h"
 #include "grid/frmNowShowing.h"
-#include "mainwindow/StartPageObjects.h"
+#include "branding/editor/StartPageObjects.h"
 #include "platform/widgets/buttonbar/ButtonBar.h"
 #include "platform/widgets/grid/GridControl.h"
 #include "platform/widgets/richtext/RichTextEdit.h"

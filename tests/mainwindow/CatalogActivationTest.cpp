@@ -15,7 +15,7 @@
 #include "controls/schedule/Schedule.h"
 #include "core/SessionState.h"
 #include "mainwindow/ScheduleLink.h"
-#include "mainwindow/StartPageObjects.h"
+#include "branding/editor/StartPageObjects.h"
 #include "mainwindow/frmMain.h"
 #include "platform/ado/Recordset.h"
 #include "platform/widgets/grid/GridControl.h"

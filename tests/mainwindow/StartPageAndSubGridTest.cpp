@@ -1,7 +1,7 @@
 // The sub-grid toolbar on its button strip, and the start page's objects.
 #include "commands/MainTools.h"
 #include "commands/SingleToolbar.h"
-#include "mainwindow/StartPageObjects.h"
+#include "branding/editor/StartPageObjects.h"
 #include "platform/widgets/richtext/RichTextEdit.h"
 #include "platform/widgets/toolbar/ButtonStrip.h"
 #include "platform/win/Twips.h"

@@ -2,7 +2,7 @@
 // and run on the open connection, and what each failing step says.
 #include "../platform/ado/AdoTestDatabase.h"
 #include "core/SessionState.h"
-#include "mainwindow/StartPageObjects.h"
+#include "branding/editor/StartPageObjects.h"
 #include "platform/ado/Connection.h"
 #include "platform/widgets/pagedoc/PageDocument.h"
 #include "platform/widgets/pagedoc/PagePreview.h"
@@ -87,12 +87,15 @@ TEST_F(StartPageReport, AReportFileRunsOnTheOpenConnectionIntoItsViewer) {
 TEST_F(StartPageReport, NoFileLoadsNothingAndEachFailingStepIsNamed) {
     write("nosource.qzr", "Title=Nothing\n");
     write("badtable.qzr", "Source=SELECT * FROM Nowhere\n");
-    for (const char* name : {"", "missing.qzr", "sub/"}) {
+    // A name from a tag opens only a plain file of the application folder, even one that exists.
+    const QString around = QStringLiteral("../") + QDir(m_dir.path()).dirName() + QStringLiteral("/nosource.qzr");
+    for (const QString& name : {QString(), QStringLiteral("missing.qzr"), QStringLiteral("sub/"),
+                                QStringLiteral("./nosource.qzr"), QStringLiteral(".\\nosource.qzr"), around}) {
         reports::StoredReportPtr slot;
         ReportViewer viewer;
-        modMain::LoadReportIntoViewer(QString::fromLatin1(name), m_conn, slot, &viewer);
-        EXPECT_EQ(slot, nullptr) << name;
-        EXPECT_FALSE(viewer.hasReportSource()) << name;
+        modMain::LoadReportIntoViewer(name, m_conn, slot, &viewer);
+        EXPECT_EQ(slot, nullptr) << name.toStdString();
+        EXPECT_FALSE(viewer.hasReportSource()) << name.toStdString();
     }
     EXPECT_TRUE(qztest::dialogs().messages().isEmpty());
 

@@ -10,7 +10,7 @@
 #include "core/CommandLine.h"
 #include "core/SessionState.h"
 #include "core/StartUp.h"
-#include "mainwindow/StartPageObjects.h"
+#include "branding/editor/StartPageObjects.h"
 #include "mainwindow/frmMain.h"
 #include "platform/ado/Connection.h"
 #include "platform/widgets/richtext/PageObjects.h"

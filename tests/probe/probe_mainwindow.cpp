@@ -10,7 +10,7 @@
 #include "mainwindow/PaneLayouts.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/SelectionStatus.h"
-#include "mainwindow/StartPageObjects.h"
+#include "branding/editor/StartPageObjects.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
 #include "platform/widgets/toolbar/ButtonStrip.h"

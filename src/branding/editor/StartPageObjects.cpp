@@ -1,4 +1,4 @@
-#include "mainwindow/StartPageObjects.h"
+#include "branding/editor/StartPageObjects.h"
 
 #include "core/FileHelpers.h"
 #include "core/SessionState.h"
@@ -110,8 +110,9 @@ void LoadReportIntoViewer(const QString& fileName, const ado::Connection& conn, 
                           ReportViewer* viewer) {
     const SessionState& s = Session();
     const QString path = QDir(s.gstrAppPath).filePath(fileName);
-    if (fileName.isEmpty() || fileName.endsWith(QLatin1Char('/')) || fileName.endsWith(QLatin1Char('\\')) ||
-        !FileExists(path))
+    // The name comes from a stored tag: only a plain name in the application folder opens.
+    if (fileName.isEmpty() || fileName.contains(QLatin1Char('/')) || fileName.contains(QLatin1Char('\\')) ||
+        fileName.contains(QLatin1String("..")) || !FileExists(path))
         return;
     QString step;
     try {

@@ -45,8 +45,8 @@ void ApplyObjectTag(int kind, const QString& tag, QWidget* object);
 // Fields 3 to 7: toolbar, group tree, tabs, border, background edge.
 void ApplyReportViewerTag(const QString& tag, ReportViewer* viewer);
 // Opens the report file (a name in the application folder) into the slot and shows it in
-// the viewer, its rows read on the open connection; an empty name or a missing file does
-// nothing. A failing step says "Error Loading Report: " with the path and the step.
+// the viewer, its rows read on the open connection; an empty name, a name holding a folder
+// separator or "..", or a missing file does nothing. A failing step says "Error Loading Report: " with the path and the step.
 void LoadReportIntoViewer(const QString& fileName, const ado::Connection& conn, reports::StoredReportPtr& slot,
                           ReportViewer* viewer);
 // The slots become 0 to n, keeping the reports they hold; slot n is emptied.

@@ -1,0 +1,657 @@
+// The start-up page of the editor: the tab strip and its page editor, the tab tool bar,
+// the page's objects with their tags, the lists the objects use and the Edit pop-up menu.
+#include "branding/CBrandingInfo.h"
+#include "branding/editor/StartPageTags.h"
+#include "branding/editor/frmBrandingEditor.h"
+#include "core/SessionState.h"
+#include "core/ValueReaders.h"
+#include "grid/FilterBuilding.h"
+#include "branding/editor/StartPageObjects.h"
+#include "platform/ado/Recordset.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/vb/Error.h"
+#include "platform/widgets/richtext/RichTextButtonBar.h"
+#include "platform/widgets/richtext/RichTextEdit.h"
+#include "platform/widgets/toolbar/ButtonStrip.h"
+#include "platform/win/Twips.h"
+#include "richtext/SpellCheck.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QContextMenuEvent>
+#include <QMouseEvent>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScrollArea>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace {
+
+const char* const kPrefix[] = {"", "Box - ", "Report - ", "Link - "};
+
+template <typename F> void quietly(F&& step) {
+    try {
+        step();
+    } catch (const std::exception&) {
+        // Best effort: the remaining steps still run.
+    }
+}
+
+void info(const QString& text) { ui::MsgBox(text, ui::vbInformation); }
+
+} // namespace
+
+void frmBrandingEditor::BuildStartPage() {
+
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("tabStartMain"));
+    m_tabs->hide();
+    m_page = new RichTextEdit(m_tabs);
+    m_page->setObjectName(QStringLiteral("TXTextControl5"));
+    m_page->installEventFilter(this);
+    m_page->viewport()->installEventFilter(this);
+    m_layout = new richtext::PageObjectLayout(m_page);
+    m_tabs->tabBar()->installEventFilter(this);
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
+        if (m_loading)
+            return;
+        quietly([&] {
+            m_tabName->blockSignals(true);
+            m_tabName->setText(m_tabs->tabText(index));
+            m_tabName->blockSignals(false);
+        });
+        LoadTabPage(m_tabs->tabBar()->tabData(index).isValid() ? m_tabs->tabBar()->tabData(index).toInt() : -1);
+    });
+
+    m_tlbStartUp = new widgets::ButtonStrip(this);
+    m_tlbStartUp->setObjectName(QStringLiteral("tlbStartUp"));
+    m_tlbStartUp->addButton(QStringLiteral("TABLABEL"), widgets::StripStyle::Plain, QStringLiteral("Tab Name:"));
+    m_tlbStartUp->addButton(QStringLiteral("TABLIST"), widgets::StripStyle::Placeholder);
+    m_tlbStartUp->setWidthTwips(QStringLiteral("TABLIST"), 2400);
+    m_tlbStartUp->addButton(QStringLiteral("NEWTAB"), widgets::StripStyle::Plain, QStringLiteral("New Tab"));
+    m_tlbStartUp->setToolTip(QStringLiteral("NEWTAB"), QStringLiteral("Insert a new tab"));
+    m_tlbStartUp->addButton(QStringLiteral("DELTAB"), widgets::StripStyle::Plain, QStringLiteral("Delete Tab"));
+    m_tlbStartUp->setToolTip(QStringLiteral("DELTAB"), QStringLiteral("Delete the current tab"));
+    m_tabName = new QLineEdit(m_tlbStartUp);
+    m_tabName->setObjectName(QStringLiteral("txtTabName"));
+    m_tabName->setFixedWidth(win::TwipsToPixels(2300));
+    m_tlbStartUp->hide();
+    connect(m_tlbStartUp, &widgets::ButtonStrip::buttonClick, this, &frmBrandingEditor::tlbStartUp_ButtonClick);
+    connect(m_tabName, &QLineEdit::textChanged, this, [this](const QString& text) {
+        quietly([&] { m_branding->SetTabPageTitle(selectedRecordTab(), text); });
+        quietly([&] { m_tabs->setTabText(m_tabs->currentIndex(), text); });
+    });
+
+    m_propHeader = new QWidget(this);
+    m_propHeader->setObjectName(QStringLiteral("picPropHeader"));
+    auto* header = new QVBoxLayout(m_propHeader);
+    header->setContentsMargins(0, 0, 0, 0);
+    header->setSpacing(0);
+    m_tlbObjects = new widgets::ButtonStrip(m_propHeader);
+    m_tlbObjects->setObjectName(QStringLiteral("tlbObjects"));
+    const QStringList objectButtons[] = {{"New Box", "BOX", "Insert New Text Box"},
+                                         {"New Link", "LINK", "Insert New Button Link"},
+                                         {"New Rpt", "GRAPH", "Insert New Crystal Report"},
+                                         {"Delete", "DELETE", "Delete Currently Selected Item"}};
+    for (const QStringList& b : objectButtons) {
+        m_tlbObjects->addButton(b[1], widgets::StripStyle::Plain, b[0]);
+        m_tlbObjects->setToolTip(b[1], b[2]);
+    }
+    connect(m_tlbObjects, &widgets::ButtonStrip::buttonClick, this, &frmBrandingEditor::tlbObjects_ButtonClick);
+    header->addWidget(m_tlbObjects);
+    header->addWidget(new QLabel(QStringLiteral("Properties"), m_propHeader));
+    // The objects list with the bring-to-front and send-to-back buttons to its right.
+    auto* row = new QHBoxLayout;
+    row->setSpacing(0);
+    m_cboObjects = new QComboBox(m_propHeader);
+    m_cboObjects->setObjectName(QStringLiteral("cboObjects"));
+    row->addWidget(m_cboObjects, 1);
+    const int side = m_cboObjects->sizeHint().height();
+    for (const bool front : {true, false}) {
+        auto* b = new QToolButton(m_propHeader);
+        b->setObjectName(front ? QStringLiteral("cmdFront") : QStringLiteral("cmdBack"));
+        b->setToolTip(front ? QStringLiteral("Bring To Font") : QStringLiteral("Send To Back"));
+        b->setArrowType(front ? Qt::UpArrow : Qt::DownArrow);
+        b->setFixedSize(side, side);
+        connect(b, &QToolButton::clicked, this, [this, front] { MoveObjectInZOrder(front); });
+        row->addWidget(b);
+    }
+    header->addLayout(row);
+    m_propHeader->hide();
+
+    m_props = new QScrollArea(this);
+    m_props->setObjectName(QStringLiteral("picProps"));
+    m_props->hide();
+    BuildPanel();
+
+    m_mnuEdit = new QMenu(QStringLiteral("Edit"), this);
+    const auto active = [this] { return m_activeText.data(); };
+    auto item = [&](const QString& caption, const QKeySequence& keys, std::function<void(RichTextEdit*)> act) {
+        QAction* a = m_mnuEdit->addAction(caption);
+        a->setShortcut(keys);
+        connect(a, &QAction::triggered, this, [active, act] {
+            if (RichTextEdit* box = active())
+                quietly([&] { act(box); });
+        });
+    };
+    item(QStringLiteral("Undo"), {}, [](RichTextEdit* b) { b->Undo(); });
+    item(QStringLiteral("Redo"), {}, [](RichTextEdit* b) { b->Redo(); });
+    m_mnuEdit->addSeparator();
+    item(QStringLiteral("&Cut"), QKeySequence(QStringLiteral("Ctrl+X")), [](RichTextEdit* b) { b->Clip(1); });
+    item(QStringLiteral("&Copy"), QKeySequence(QStringLiteral("Ctrl+C")), [](RichTextEdit* b) { b->Clip(2); });
+    item(QStringLiteral("&Paste"), QKeySequence(QStringLiteral("Ctrl+V")), [](RichTextEdit* b) { b->Clip(3); });
+    m_mnuEdit->addSeparator();
+    item(QStringLiteral("&Delete"), QKeySequence(Qt::Key_Delete), [](RichTextEdit* b) { b->setSelText(QString()); });
+    m_mnuEdit->addSeparator();
+    item(QStringLiteral("&Select All"), {}, [](RichTextEdit* b) {
+        b->setSelStart(0);
+        b->setSelLength(-1);
+    });
+    m_mnuEdit->addSeparator();
+    item(QStringLiteral("&Spell Check"), {}, [](RichTextEdit* b) { modMain::SpellCheckControl(b); });
+    item(QStringLiteral("&Thesaurus"), {}, [](RichTextEdit* b) { modMain::ThesaurusLookup(b); });
+}
+
+bool frmBrandingEditor::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_tabs->tabBar() && event->type() == QEvent::MouseButtonPress) {
+        // Leaving a tab stores its page first; a busy report keeps the tab.
+        if (modMain::ReportViewersBusy(true, reportViewers()))
+            return true;
+        quietly([&] { StoreTabContent(selectedRecordTab()); });
+    }
+    if (auto* w = qobject_cast<QWidget*>(watched)) {
+        QWidget* object = w;
+        if (object->parentWidget() && object->parentWidget() != m_page->viewport())
+            object = object->parentWidget(); // a text box's viewport
+        if (object->parentWidget() == m_page->viewport() && altDrag(object, event))
+            return true;
+    }
+    if (event->type() == QEvent::ContextMenu) {
+        QWidget* w = qobject_cast<QWidget*>(watched);
+        RichTextEdit* box = qobject_cast<RichTextEdit*>(w);
+        if (!box && w)
+            box = qobject_cast<RichTextEdit*>(w->parentWidget());
+        if (box && m_lngPageView == 2) {
+            ShowEditMenu(box, static_cast<QContextMenuEvent*>(event)->globalPos());
+            return true;
+        }
+    }
+    if (event->type() == QEvent::FocusIn)
+        if (auto* box = qobject_cast<RichTextEdit*>(watched))
+            SetActiveTextControl(box);
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void frmBrandingEditor::ShowEditMenu(RichTextEdit* box, const QPoint& at) {
+    quietly([&] { box->setFocus(); });
+    SetActiveTextControl(box);
+    const QList<branding::EditMenuItem> items =
+        branding::EditMenuItems(box->UndoState(), box->RedoState(), box->CanCopy(), box->CanPaste());
+    const QList<QAction*> actions = m_mnuEdit->actions();
+    for (int i = 0; i < actions.size() && i < items.size(); ++i) {
+        if (actions[i]->isSeparator())
+            continue;
+        actions[i]->setText(items[i].caption);
+        actions[i]->setEnabled(items[i].enabled);
+    }
+    m_mnuEdit->popup(at);
+}
+
+QComboBox* frmBrandingEditor::catalogList(int which) const {
+    return which >= 0 && which < 3 ? m_cboCatalogs[which] : nullptr;
+}
+
+int frmBrandingEditor::selectedRecordTab() const {
+    const QVariant data = m_tabs->tabBar()->tabData(m_tabs->currentIndex());
+    return data.isValid() ? data.toInt() : 0;
+}
+
+// The tab-name box lies over the tool bar's "TABLIST" place.
+void frmBrandingEditor::PlaceTabNameBox() {
+    const QRect slot = m_tlbStartUp->rectTwips(QStringLiteral("TABLIST"));
+    if (slot.isEmpty())
+        return;
+    m_tabName->setGeometry(
+        win::TwipsToPixels(QRect(slot.left(), slot.top() + 45, slot.width() - 100, slot.height() - 90)));
+    m_tabName->raise();
+    m_tabName->show();
+}
+
+void frmBrandingEditor::FitPage() {
+    QWidget* client = m_tabs->currentWidget();
+    if (client) {
+        m_page->setParent(client);
+        m_page->setGeometry(client->rect());
+        m_page->show();
+    }
+    modMain::FitToTabClientArea(m_page, m_tabs, m_scrollMargin);
+    m_layout->relayout();
+}
+
+void frmBrandingEditor::tlbStartUp_ButtonClick(const QString& key) {
+    if (key == QLatin1String("TABLABEL"))
+        m_tabName->setFocus();
+    else if (key == QLatin1String("NEWTAB"))
+        NewTab();
+    else if (key == QLatin1String("DELTAB"))
+        DeleteTab();
+}
+
+void frmBrandingEditor::NewTab() {
+    if (m_branding->TabsCount() + 1 >= CBrandingInfo::kMaxTabs) {
+        info(QStringLiteral("A start page can have at most 250 tabs."));
+        return;
+    }
+    quietly([&] { StoreTabContent(selectedRecordTab()); });
+    const int n = m_branding->TabsUBound() + 1;
+    m_branding->setTabsUBound(n);
+    m_loading = true;
+    const int at = m_tabs->addTab(new QWidget, QStringLiteral("Page %1").arg(n + 1));
+    m_tabs->tabBar()->setTabData(at, n);
+    m_loading = false;
+    SizeTabHeaders();
+    m_tabs->setCurrentIndex(at);
+}
+
+void frmBrandingEditor::DeleteTab() {
+    const int index = m_tabs->currentIndex();
+    if (index < 0)
+        return;
+    const QVariant data = m_tabs->tabBar()->tabData(index);
+    m_branding->TabDel(data.isValid() ? data.toInt() : 0);
+    // The page of the deleted tab is not stored anywhere: the tab now selected is loaded as stored.
+    m_loading = true;
+    if (m_page->parentWidget() == m_tabs->widget(index))
+        m_page->setParent(m_tabs);
+    QWidget* page = m_tabs->widget(index);
+    m_tabs->removeTab(index);
+    delete page;
+    m_loading = false;
+    if (m_tabs->count() > 0) {
+        m_tabName->setText(m_tabs->tabText(m_tabs->currentIndex()));
+        LoadTabPage(selectedRecordTab());
+    } else {
+        ClearPageObjects();
+        modMain::ResetTextControl(m_page);
+        m_page->hide();
+    }
+    SizeTabHeaders();
+}
+
+// One tab needs no header: a thin line of it is left; more tabs size their headers.
+void frmBrandingEditor::SizeTabHeaders() {
+    QTabBar* bar = m_tabs->tabBar();
+    if (m_tabs->count() < 2) {
+        bar->setFixedHeight(1);
+    } else {
+        bar->setMinimumHeight(0);
+        bar->setMaximumHeight(QWIDGETSIZE_MAX);
+    }
+}
+
+void frmBrandingEditor::ResetEditor() {
+    m_loading = true;
+    quietly([&] { ClearPageObjects(); });
+    quietly([&] { LoadCatalogCombos(); });
+    quietly([&] { modMain::InitOperatorList(*m_cboOperator); });
+    quietly([&] {
+        m_cboKind->clear();
+        m_cboKind->addItem(QStringLiteral("XP"), 0);
+        m_cboKind->addItem(QStringLiteral("Alternate"), 1);
+        m_cboKind->setCurrentIndex(1);
+    });
+    quietly([&] {
+        m_cboLinkType->clear();
+        const QStringList types = {"New Item Link", "Edit Item Link", "Filter Link", "External Link"};
+        for (int i = 0; i < types.size(); ++i)
+            m_cboLinkType->addItem(types[i], i);
+        m_cboLinkType->setCurrentIndex(3);
+    });
+    quietly([&] { modMain::ResetTextControl(m_page); });
+    m_loading = false;
+}
+
+void frmBrandingEditor::LoadCatalogCombos() {
+    for (QComboBox* list : m_cboCatalogs)
+        list->clear();
+    if (m_conCur.State() != ado::adStateOpen)
+        return;
+    try {
+        ado::Recordset rs;
+        rs.Open(QStringLiteral("SELECT qzCatalogId, qzDisplayName FROM ") +
+                    QStringLiteral("qzUserConfigCatalog WHERE qzCatalogType = 'M'"),
+                m_conCur, ado::adOpenKeyset, ado::adLockReadOnly);
+        while (!rs.IsEOF()) {
+            const qint32 id = modMain::ReadLongValue(&rs, QStringLiteral("qzCatalogId"), 0, true);
+            const QString name = modMain::ReadStringValue(&rs, QStringLiteral("qzDisplayName"), QString(), true);
+            for (QComboBox* list : {m_cboCatalogs[1], m_cboCatalogs[0], m_cboCatalogs[2]}) {
+                list->addItem(name + QStringLiteral("  (") + QString::number(id) + QLatin1Char(')'), id);
+                list->setCurrentIndex(list->count() - 1);
+            }
+            rs.MoveNext();
+        }
+    } catch (const vb::Error& e) {
+        ui::MsgBox(QStringLiteral("Error loading catalog combo boxes.\r") + e.description(), ui::vbOKOnly);
+    }
+}
+
+void frmBrandingEditor::ClearPageObjects() {
+    m_layout->clear();
+    for (int i = m_objects.size() - 1; i >= 0; --i) {
+        delete m_objects[i].viewer.data();
+        delete m_objects[i].control.data();
+    }
+    m_report.reset();
+    m_objects.clear();
+    for (int& c : m_counts)
+        c = 0;
+    m_nextId = 1;
+    m_cboObjects->clear();
+}
+
+void frmBrandingEditor::LoadTabPage(int lngTab) {
+    m_loading = true;
+    const bool visible = m_page->isVisible();
+    m_page->hide();
+    quietly([&] { HidePropertyFrames(); });
+    quietly([&] { ClearPageObjects(); });
+    quietly([&] {
+        modMain::ResetTextControl(m_page);
+        m_page->setBackColor(m_branding->lngPackageBgColor3());
+    });
+    m_shownTab = lngTab;
+    quietly([&] {
+        if (lngTab > m_branding->TabsUBound() || lngTab < 0)
+            return;
+        const QByteArray bytes = m_branding->GetTab(lngTab);
+        if (bytes.size() <= 1) {
+            m_loading = false;
+            StoreTabContent(lngTab);
+            m_loading = true;
+        } else if (!m_layout->load(bytes, *this)) {
+            m_page->setPlainText(QString::fromUtf8(bytes));
+        }
+        m_page->setBackColor(m_branding->lngPackageBgColor3());
+    });
+    quietly([&] { FitPage(); });
+    m_loading = false;
+    m_page->setVisible(visible || m_lngPageView == 2);
+    if (m_page->isVisible())
+        m_page->setFocus();
+}
+
+void frmBrandingEditor::StoreTabContent(int lngTab) {
+    QList<richtext::PageObject> objects;
+    for (const PageItem& item : m_objects) {
+        if (!item.control)
+            continue;
+        objects.append({item.id, item.kind, item.control->property("Tag").toString(),
+                        win::PixelsToTwips(item.control->width()), win::PixelsToTwips(item.control->height())});
+    }
+    m_branding->SetTab(lngTab, richtext::WritePageDocument(m_page->toHtml(), objects));
+}
+
+QWidget* frmBrandingEditor::objectWindow(int id, int kind) {
+    QWidget* control = nullptr;
+    switch (kind) {
+        case 1: {
+            auto* box = new RichTextEdit(m_page->viewport());
+            box->installEventFilter(this);
+            box->viewport()->installEventFilter(this);
+            modMain::ResetTextControl(box);
+            control = box;
+            break;
+        }
+        case 2: {
+            auto* placeholder = new QLabel(QStringLiteral("Report"), m_page->viewport());
+            placeholder->setFrameShape(QFrame::Box);
+            placeholder->setAlignment(Qt::AlignCenter);
+            placeholder->setToolTip(QStringLiteral("Press 'v' to view."));
+            control = placeholder;
+            break;
+        }
+        case 3: control = new LinkButton(m_page->viewport()); break;
+        default: return nullptr;
+    }
+    control->installEventFilter(this);
+    ++m_counts[kind];
+    MapObject(kind, control, id);
+    if (kind == 2) {
+        auto* viewer = new ReportViewer(m_page->viewport());
+        viewer->hide();
+        m_objects.last().viewer = viewer;
+    }
+    m_nextId = std::max(m_nextId, id + 1);
+    return control;
+}
+
+void frmBrandingEditor::objectData(int id, const QString& data) {
+    for (PageItem& item : m_objects) {
+        if (item.id != id || !item.control)
+            continue;
+        item.control->setProperty("Tag", data);
+        modMain::ApplyObjectTag(item.kind, data, item.control);
+        if (item.kind == 2 && item.viewer) {
+            // The report opens on the editor's connection, fills the tab and shows its switches.
+            m_report.reset();
+            modMain::LoadReportIntoViewer(branding::GetTagField(data, 2), m_conCur, m_report, item.viewer);
+            FitReportToTab();
+            modMain::ApplyReportViewerTag(data, item.viewer);
+            item.viewer->show();
+            item.control->raise();
+        }
+        QString caption;
+        if (item.kind == 3)
+            caption = branding::GetTagField(data, 4);
+        AddObjectEntry(item.kind, item.index, id, caption);
+    }
+}
+
+void frmBrandingEditor::MapObject(int kind, QWidget* control, int id) {
+    m_objects.append({id, kind, m_counts[kind], control});
+}
+
+void frmBrandingEditor::AddObjectEntry(int kind, int index, int id, const QString& caption) {
+    m_cboObjects->addItem(QString::fromLatin1(kPrefix[kind]) + (caption.isEmpty() ? QString::number(index) : caption),
+                          id);
+    m_cboObjects->setCurrentIndex(m_cboObjects->count() - 1);
+}
+
+QStringList frmBrandingEditor::objectEntries() const {
+    QStringList out;
+    for (int i = 0; i < m_cboObjects->count(); ++i)
+        out << m_cboObjects->itemText(i);
+    return out;
+}
+
+void frmBrandingEditor::selectObjectEntry(int index) { m_cboObjects->setCurrentIndex(index); }
+
+QList<ReportViewer*> frmBrandingEditor::reportViewers() const {
+    // Index 0 stands for the template the busy check passes over.
+    QList<ReportViewer*> viewers{nullptr};
+    for (const PageItem& item : m_objects)
+        if (item.viewer)
+            viewers << item.viewer.data();
+    return viewers;
+}
+
+// The page's report (there is one at most) covers the tab's client area.
+void frmBrandingEditor::FitReportToTab() {
+    if (m_counts[2] != 1)
+        return;
+    const QRect area = m_page->viewport()->rect();
+    for (const PageItem& item : m_objects) {
+        if (item.kind != 2)
+            continue;
+        if (item.control)
+            item.control->setGeometry(area);
+        if (item.viewer)
+            item.viewer->setGeometry(area);
+    }
+}
+
+// With Alt held down the mouse moves an object, or resizes it from its lower right corner.
+// A move puts the object's place in the text where it is dropped; sizes go into the page
+// (and a button's tag) when it is stored.
+bool frmBrandingEditor::altDrag(QWidget* object, QEvent* event) {
+    const auto type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
+        return false;
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    if (type == QEvent::MouseButtonPress) {
+        if (!(mouse->modifiers() & Qt::AltModifier) || mouse->button() != Qt::LeftButton)
+            return false;
+        const QPoint inside = object->mapFromGlobal(mouse->globalPosition().toPoint());
+        m_drag = {object, mouse->globalPosition().toPoint(), object->geometry(),
+                  inside.x() > object->width() - 8 && inside.y() > object->height() - 8};
+        return true;
+    }
+    if (m_drag.object != object)
+        return false;
+    const QPoint delta = mouse->globalPosition().toPoint() - m_drag.start;
+    if (type == QEvent::MouseMove) {
+        if (m_drag.resize)
+            object->resize(std::max(8, m_drag.from.width() + delta.x()), std::max(8, m_drag.from.height() + delta.y()));
+        else
+            object->move(m_drag.from.topLeft() + delta);
+        return true;
+    }
+    m_drag.object = nullptr;
+    for (PageItem& item : m_objects) {
+        if (item.control != object)
+            continue;
+        if (item.kind == 3) {
+            setTagField(item, 0, QString::number(win::PixelsToTwips(object->width())));
+            setTagField(item, 1, QString::number(win::PixelsToTwips(object->height())));
+        }
+        if (!m_drag.resize)
+            placeObjectAt(item.id, object->geometry().topLeft());
+    }
+    m_layout->relayout();
+    return true;
+}
+
+// The object's place in the text, selected; a null cursor when it has none.
+QTextCursor frmBrandingEditor::objectPlace(int id) const {
+    const QString name = QStringLiteral("qzobject:%1").arg(id);
+    QTextCursor found(m_page->document());
+    while (!(found = m_page->document()->find(QString(QChar::ObjectReplacementCharacter), found)).isNull())
+        if (found.charFormat().isImageFormat() && found.charFormat().toImageFormat().name() == name)
+            return found;
+    return {};
+}
+
+void frmBrandingEditor::placeObjectAt(int id, const QPoint& at) {
+    QTextCursor found = objectPlace(id);
+    if (found.isNull())
+        return;
+    const QTextImageFormat place = found.charFormat().toImageFormat();
+    found.removeSelectedText();
+    QTextCursor drop = m_page->cursorForPosition(at);
+    drop.insertImage(place);
+}
+
+// The selected object goes above or below the page's other objects; no tag changes.
+void frmBrandingEditor::MoveObjectInZOrder(bool front) {
+    PageItem* item = selectedItem();
+    if (!item || !item->control)
+        return;
+    if (front)
+        item->control->raise();
+    else
+        item->control->lower();
+}
+
+void frmBrandingEditor::tlbObjects_ButtonClick(const QString& key) {
+    if (key == QLatin1String("BOX"))
+        AddObject(1);
+    else if (key == QLatin1String("GRAPH"))
+        AddObject(2);
+    else if (key == QLatin1String("LINK"))
+        AddObject(3);
+    else if (key == QLatin1String("DELETE"))
+        DeleteObject();
+}
+
+// A new object goes in at the start of the page: the page is stored with the object's
+// place and read back, which gives the object its control like every stored one.
+void frmBrandingEditor::AddObject(int kind) {
+    if (kind != 2 && m_counts[2] > 0) {
+        info(QStringLiteral("No other objects can be placed on a tab that contains a report."));
+        return;
+    }
+    if (kind == 2 && (m_counts[1] > 0 || m_counts[3] > 0)) {
+        info(QStringLiteral("Insert reports on empty tabs only."));
+        return;
+    }
+    if (kind == 2 && m_counts[2] == 1) {
+        info(QStringLiteral("Only one report is supported per tab page."));
+        return;
+    }
+    if (m_counts[kind] >= 32767) {
+        ui::MsgBox(QStringLiteral("Error getting object."), ui::vbOKOnly);
+        return;
+    }
+    SetActiveTextControl(m_page);
+    const int id = m_nextId;
+    const int index = m_counts[kind] + 1;
+    QTextCursor cursor(m_page->document());
+    cursor.movePosition(QTextCursor::Start);
+    QTextImageFormat place;
+    place.setName(QStringLiteral("qzobject:%1").arg(id));
+    cursor.insertImage(place);
+    const int width = kind == 1 ? 1335 : kind == 2 ? 4500 : 1215;
+    const int height = kind == 1 ? 495 : kind == 2 ? 9000 : 375;
+    QList<richtext::PageObject> objects;
+    for (const PageItem& item : m_objects)
+        if (item.control)
+            objects.append({item.id, item.kind, item.control->property("Tag").toString(),
+                            win::PixelsToTwips(item.control->width()), win::PixelsToTwips(item.control->height())});
+    objects.append({id, kind, branding::NewObjectTag(kind, QString::number(index)), width, height});
+    const QByteArray bytes = richtext::WritePageDocument(m_page->toHtml(), objects);
+    m_loading = true;
+    const QList<int> counts(std::begin(m_counts), std::end(m_counts));
+    ClearPageObjects();
+    m_layout->load(bytes, *this);
+    // Counters never go down while the page is shown.
+    for (int k = 1; k < 4; ++k)
+        m_counts[k] = std::max(m_counts[k], counts[k]);
+    m_loading = false;
+    for (PageItem& item : m_objects)
+        if (item.id == id)
+            LoadPropertyPanel(item);
+}
+
+void frmBrandingEditor::DeleteObject() {
+    const int entry = m_cboObjects->currentIndex();
+    if (entry < 0)
+        return;
+    const int id = m_cboObjects->itemData(entry).toInt();
+    if (id < 1)
+        return;
+    if (ui::MsgBox(QStringLiteral("Delete ") + m_cboObjects->itemText(entry), ui::vbYesNo | ui::vbInformation) !=
+        ui::vbYes)
+        return;
+    for (int i = 0; i < m_objects.size(); ++i) {
+        if (m_objects[i].id != id)
+            continue;
+        delete m_objects[i].control.data();
+        m_objects.removeAt(i);
+        break;
+    }
+    // The object's place leaves the text with it.
+    QTextCursor place = objectPlace(id);
+    if (!place.isNull())
+        place.removeSelectedText();
+    m_loading = true;
+    m_cboObjects->removeItem(entry);
+    m_loading = false;
+    HidePropertyFrames();
+    m_cboObjects->setFocus();
+}

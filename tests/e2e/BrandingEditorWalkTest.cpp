@@ -1,0 +1,89 @@
+// SYSTEM opens the branding editor from the Tools menu, names the start page's tab and
+// writes on it, closes by the close box answering Yes to "Save Package Changes?", and
+// opens the editor again to find both; Demo then logs on and sees the tab on the start
+// page. Screenshots under build/screenshots/e2e/branding-editor/<engine>/.
+#include "WalkSupport.h"
+
+#include "branding/editor/frmBrandingEditor.h"
+#include "catalog/seed/DemoApplication.h"
+#include "core/SessionState.h"
+#include "mainwindow/frmMain.h"
+#include "platform/ui/ScriptedAnswerer.h"
+#include "platform/widgets/richtext/RichTextEdit.h"
+#include "platform/widgets/toolbar/ToolbarManager.h"
+#include "support/TestSupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTest>
+
+using namespace qztest;
+using ado::SqlTarget;
+
+namespace {
+
+class BrandingEditorWalk : public Walk {
+protected:
+    BrandingEditorWalk() : Walk(QStringLiteral(QZ_SCREENSHOT_DIR "/branding-editor")) {}
+
+    // Tools > Branding, as the designer picks it; the editor window it opened.
+    frmBrandingEditor* openEditor(frmMain* main) {
+        main->tlbMain()->tool(QStringLiteral("ID_BRANDING"))->action()->trigger();
+        QApplication::processEvents();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* e = qobject_cast<frmBrandingEditor*>(w); e && e->isVisible())
+                return e;
+        return nullptr;
+    }
+};
+
+} // namespace
+
+TEST_P(BrandingEditorWalk, SystemEditsTheStartPageSavesOnCloseAndFindsItAgain) {
+    frmMain* main = logOn(QStringLiteral("SYSTEM"), QStringLiteral("system-log-on"));
+    ASSERT_NE(main, nullptr);
+    // The package file goes to the application folder: the test's own here.
+    Session().gstrAppPath = m_dir.path();
+    frmBrandingEditor* editor = openEditor(main);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->windowTitle(), QStringLiteral("New Package"));
+    shot(editor, QStringLiteral("editor-about"));
+
+    editor->toolbar()->tool(QStringLiteral("ID_STARTUP"))->action()->trigger();
+    QApplication::processEvents();
+    editor->tabNameBox()->selectAll();
+    QTest::keyClicks(editor->tabNameBox(), QStringLiteral("Welcome"));
+    editor->pageEditor()->setFocus();
+    QTest::keyClicks(editor->pageEditor(), QStringLiteral("Orders ship within two days."));
+    shot(editor, QStringLiteral("editor-start-page-typed"));
+
+    dialogs().expectMsgBox(ui::vbYes); // "Do you want to save your changes?"
+    editor->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(QFile::exists(m_dir.filePath(QStringLiteral("dblic.qzl"))));
+
+    editor = openEditor(main);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->windowTitle(), m_dir.filePath(QStringLiteral("dblic.qzl")));
+    editor->toolbar()->tool(QStringLiteral("ID_STARTUP"))->action()->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(editor->tabStrip()->tabText(0), QStringLiteral("Welcome"));
+    EXPECT_TRUE(editor->pageEditor()->toPlainText().contains(QStringLiteral("Orders ship within two days.")))
+        << editor->pageEditor()->toPlainText().toStdString();
+    shot(editor, QStringLiteral("editor-reopened"));
+    dialogs().expectMsgBox(ui::vbNo);
+    editor->close();
+    QApplication::processEvents();
+    logOff(main);
+
+    main = logOn(QString::fromLatin1(catalog::seed::kDemoUser), QStringLiteral("demo-log-on"));
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->tabMain()->tabText(0), QStringLiteral("Welcome"));
+    shot(main, QStringLiteral("demo-start-page"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, BrandingEditorWalk, ::testing::Values(SqlTarget::Sqlite, SqlTarget::Postgres),
+                         [](const auto& info) { return engineName(info.param).toStdString(); });
