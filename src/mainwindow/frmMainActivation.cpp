@@ -5,6 +5,8 @@
 
 #include "mainwindow/frmMain.h"
 
+#include "schedulelink/CSchedLink.h"
+
 #include "catalog/EventHooks.h"
 #include "catalog/GridControlSources.h"
 #include "catalog/GridServices.h"
@@ -244,7 +246,7 @@ void frmMain::OnRecordUpdate(const QVariant& Bookmark, bool bAdd, bool bDelete, 
 
 ScheduleLink& frmMain::CSchedLink() {
     if (!m_schedLink)
-        setScheduleLink(std::make_unique<StandInScheduleLink>());
+        setScheduleLink(std::make_unique<::CSchedLink>());
     return *m_schedLink;
 }
 
