@@ -140,6 +140,7 @@ QZ_PROBE("CSchedLink.Fill") {
     tlbMain.addTool(QStringLiteral("ID_SHOWSCHED"), widgets::ToolKind::StateButton);
     QWidget pane;
     auto* sched = new Schedule(&pane);
+    sched->InitProperties();
     auto* strip = new widgets::ButtonStrip(&pane);
     auto* caption = new QLabel(&pane);
     auto* progress = new QProgressBar(&pane);
