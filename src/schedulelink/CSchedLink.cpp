@@ -38,41 +38,65 @@ constexpr int kProviderColour = 0xFFFF;
 
 QString errorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
-// The key of a pick-list value in the name dictionaries: whole numbers of any width as one
-// key, anything else as its text.
-QString dictKey(const QVariant& v) {
-    if (vb::IsNumeric(v)) {
-        const double d = vb::CDbl(v);
-        if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 9.0e15)
-            return QString::number(qint64(d));
-        return vb::CStr(v);
+// A value's number, read the quick way for the number types a recordset delivers; false
+// for a value that is not numeric.
+bool numberOf(const QVariant& v, double& d) {
+    switch (v.typeId()) {
+        case QMetaType::Int: d = *static_cast<const int*>(v.constData()); return true;
+        case QMetaType::LongLong: d = double(*static_cast<const qlonglong*>(v.constData())); return true;
+        case QMetaType::Double: d = *static_cast<const double*>(v.constData()); return true;
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::UInt:
+        case QMetaType::ULongLong:
+        case QMetaType::Float: d = v.toDouble(); return true;
+        case QMetaType::QDateTime:
+        case QMetaType::QDate: return false;
+        default:
+            if (!v.isValid() || vb::IsNull(v) || !vb::IsNumeric(v))
+                return false;
+            d = vb::CDbl(v);
+            return true;
     }
-    return QStringLiteral("s:") + vb::CStr(v);
 }
+
+bool isWhole(double d) { return std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 9.0e15; }
 
 // A usable appointment key: a whole number in the 32-bit range.
 bool keyOf(const QVariant& v, qint32& id) {
-    if (!v.isValid() || vb::IsNull(v) || !vb::IsNumeric(v))
-        return false;
-    const double d = vb::CDbl(v);
-    if (!std::isfinite(d) || d != std::floor(d) || d < std::numeric_limits<qint32>::min() ||
+    double d = 0;
+    if (!numberOf(v, d) || !isWhole(d) || d < std::numeric_limits<qint32>::min() ||
         d > std::numeric_limits<qint32>::max())
         return false;
     id = qint32(d);
     return true;
 }
 
+// A date-time value's serial; false for anything else (numbers included).
+bool serialOf(const QVariant& v, double& serial) {
+    if (v.typeId() == QMetaType::QDateTime) {
+        serial = vb::DateToSerial(v.toDateTime());
+        return true;
+    }
+    double d = 0;
+    if (!v.isValid() || vb::IsNull(v) || numberOf(v, d) || !vb::IsDate(v))
+        return false;
+    serial = vb::DateToSerial(vb::CDate(v));
+    return true;
+}
+
 double dateOnly(const QVariant& v) {
-    if (!v.isValid() || vb::IsNull(v) || !vb::IsDate(v) || vb::IsNumeric(v))
-        return 0;
-    return std::floor(vb::DateToSerial(vb::CDate(v)));
+    double serial = 0;
+    return serialOf(v, serial) ? std::floor(serial) : 0;
 }
 
 double timeOnly(const QVariant& v) {
-    if (!v.isValid() || vb::IsNull(v) || !vb::IsDate(v) || vb::IsNumeric(v))
+    double serial = 0;
+    if (!serialOf(v, serial))
         return 0;
-    const QTime t = vb::CDate(v).time();
-    return (t.hour() * 60 + t.minute()) / 1440.0;
+    // To the minute, as "hh:mm" would give it.
+    const double minutes = std::floor(std::round((serial - std::floor(serial)) * 86400.0) / 60.0);
+    return std::fmod(minutes, 1440.0) / 1440.0;
 }
 
 } // namespace
@@ -423,20 +447,50 @@ void CSchedLink::SetScheduleDateLimits(double date) {
 // ---------------------------------------------------------------- filling
 
 qint32 CSchedLink::LengthOf(const QVariant& hours) const {
-    if (hours.isValid() && !vb::IsNull(hours) && vb::IsNumeric(hours))
-        return std::max(qint32(vb::Round(vb::CDbl(hours) * 60.0)), m_s.lngTimeIncrementMinutes);
+    double h = 0;
+    // nearbyint rounds halves to the even number, as whole-number conversion does.
+    if (numberOf(hours, h) && std::isfinite(h))
+        return std::max(qint32(std::nearbyint(h * 60.0)), m_s.lngTimeIncrementMinutes);
     return std::max<qint32>(120, m_s.lngTimeIncrementMinutes);
 }
 
+void CSchedLink::Names::clear() {
+    numbers.clear();
+    texts.clear();
+}
+
+const QString* CSchedLink::Names::find(const QVariant& key) const {
+    double d = 0;
+    if (numberOf(key, d)) {
+        if (!isWhole(d))
+            return nullptr;
+        const auto it = numbers.constFind(qint64(d));
+        return it == numbers.constEnd() ? nullptr : &*it;
+    }
+    const auto it = texts.constFind(vb::CStr(key));
+    return it == texts.constEnd() ? nullptr : &*it;
+}
+
+void CSchedLink::Names::add(const QVariant& key, const QString& name) {
+    double d = 0;
+    if (numberOf(key, d)) {
+        if (isWhole(d))
+            numbers.insert(qint64(d), name);
+        else
+            texts.insert(vb::CStr(key), name);
+    } else {
+        texts.insert(vb::CStr(key), name);
+    }
+}
+
 QString CSchedLink::Translate(List which, const QVariant& v) const {
-    if (!v.isValid() || modMain::IsBlank(v))
+    double d = 0;
+    const bool number = numberOf(v, d);
+    if (!number && (!v.isValid() || modMain::IsBlank(v)))
         return {};
-    const QHash<QString, QString>& names = m_names[int(which)];
-    if (vb::IsNumeric(v))
-        return names.value(dictKey(v));
-    const QString text = vb::CStr(v);
-    const auto it = names.constFind(dictKey(v));
-    return it != names.constEnd() ? *it : text;
+    if (const QString* name = m_names[int(which)].find(v))
+        return *name;
+    return number ? QString() : vb::CStr(v);
 }
 
 void CSchedLink::LoadMainSched(const ado::Recordset* rs) { LoadMainSched(rs, env()); }
@@ -501,8 +555,8 @@ void CSchedLink::GetPickListData(List which, cCodeEnv& objEnv, const ado::Record
                     items->AddSpecialProvider(name, colour);
                 else if (which == List::Pivot && !items->SpecialRoomExists(name))
                     items->AddSpecialRoom(name);
-                if (nLinkRep >= 1 && !vb::IsNull(keyValue) && !m_names[int(which)].contains(dictKey(keyValue)))
-                    m_names[int(which)].insert(dictKey(keyValue), name);
+                if (nLinkRep >= 1 && !vb::IsNull(keyValue) && !m_names[int(which)].find(keyValue))
+                    m_names[int(which)].add(keyValue, name);
             }
         }
         rs->Close();
@@ -583,6 +637,7 @@ void CSchedLink::LoadMainSched(const ado::Recordset* rsIn, cCodeEnv* objEnv) {
             const std::shared_ptr<CScheduleCol> items = sched->ScheduleItems();
             int unusable = 0, drawn = 0;
             QSet<qint32> seen;
+            seen.reserve(n + 1);
             for (int r = 0; r <= n; ++r) {
                 const auto& row = rows[size_t(r)];
                 auto at = [&](int i) { return pos[size_t(i)] >= 0 ? row[size_t(i)] : QVariant(); };

@@ -95,7 +95,15 @@ private:
     qint32 LengthOf(const QVariant& hours) const;
     cCodeEnv* env() const;
 
+    // Pick-list keys to names: whole numbers of any width as one key, other keys by text.
+    struct Names {
+        QHash<qint64, QString> numbers;
+        QHash<QString, QString> texts;
+        void clear();
+        const QString* find(const QVariant& key) const;
+        void add(const QVariant& key, const QString& name);
+    };
+
     Settings m_s;
-    // Pick-list key (as text of a whole number, or the text key) to name.
-    QHash<QString, QString> m_names[3];
+    Names m_names[3];
 };
