@@ -9,7 +9,6 @@
 #include "BenchCatalog.h"
 #include "controls/schedule/CScheduleCol.h"
 #include "controls/schedule/Schedule.h"
-#include "mainwindow/CatalogSwitcher.h"
 #include "platform/widgets/grid/GridControl.h"
 #include "schedulelink/CSchedLink.h"
 
@@ -82,11 +81,8 @@ int main(int argc, char** argv) {
     auto* grid = new widgets::GridControl(&pane);
     auto* caption = new QLabel(&pane);
     auto* progress = new QProgressBar(&pane);
-    mainwindow::CatalogSwitcher catalogs;
-    catalogs.setEnvSource([env](long) { return env; });
-    catalogs.activate(12);
     CSchedLink link;
-    link.attach({sched, grid, nullptr, nullptr, caption, progress}, catalogs);
+    link.attach({sched, grid, nullptr, nullptr, caption, progress}, {[env] { return env.get(); }, {}, {}});
     link.qzTlbSchedSetDefaults(true, 7);
     ado::Recordset bound;
     bound.Open(QStringLiteral("SELECT * FROM Appts"), conn, ado::adOpenKeyset, ado::adLockOptimistic);

@@ -253,7 +253,9 @@ ScheduleLink& frmMain::CSchedLink() {
 void frmMain::setScheduleLink(std::unique_ptr<ScheduleLink> link) {
     m_schedLink = std::move(link);
     if (m_schedLink)
-        m_schedLink->attach({m_schedMain, m_grid, m_tlbSched, m_tlbMain, m_lblSched, m_progress}, *m_catalogs);
+        m_schedLink->attach({m_schedMain, m_grid, m_tlbSched, m_tlbMain, m_lblSched, m_progress},
+                            {[this] { return m_catalogs->env().get(); }, [this] { return m_catalogs->formInstance(); },
+                             [this] { return m_catalogs->beginTime(); }});
 }
 
 // ---------------------------------------------------------------- small events

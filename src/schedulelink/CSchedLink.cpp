@@ -9,7 +9,6 @@
 #include "controls/schedule/Schedule.h"
 #include "core/ValueReaders.h"
 #include "grid/RecordChecks.h"
-#include "mainwindow/CatalogSwitcher.h"
 #include "platform/ado/AdoTypes.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/Field.h"
@@ -291,7 +290,7 @@ void CSchedLink::qzProcTlbSched(const QString& key) {
     }
 }
 
-cCodeEnv* CSchedLink::env() const { return catalogs() ? catalogs()->env().get() : nullptr; }
+cCodeEnv* CSchedLink::env() const { return catalogEnv(); }
 
 void CSchedLink::qzTlbSchedSetDefaults(bool bSchedOn, qint32 lngSchedType) {
     qzTlbSchedSetDefaults(bSchedOn, lngSchedType, env());
@@ -515,9 +514,7 @@ void CSchedLink::GetPickListData(List which, cCodeEnv& objEnv, const ado::Record
             if (panes().grid)
                 view.emplace(*panes().grid);
             rs = modMain::OpenExpandedRecordset(rsData, nullptr, nullptr, view ? &*view : nullptr, sql, objEnv.conn(),
-                                                catalogs() ? catalogs()->formInstance() : QString(),
-                                                catalogs() ? catalogs()->beginTime() : 0.0, false, ado::adLockReadOnly,
-                                                &fieldsOf);
+                                                formInstance(), beginTime(), false, ado::adLockReadOnly, &fieldsOf);
         }
     } catch (const std::exception& e) {
         ui::MsgBox(QStringLiteral("Error getting pick list data.") + CR + errorText(e));

@@ -1,21 +1,20 @@
 #pragma once
 // What the main window asks of the schedule link: fill the schedule from the grid, rebuild
 // it, add or update the appointment of the grid's current row, and read that row's
-// appointment id. The link is given the window's schedule pane and the catalog switcher
-// once; it reads the catalog on show, the form instance and the begin time from the
-// switcher. CSchedLink is the link; StandInScheduleLink keeps the schedule empty for
+// appointment id. The link is given the window's schedule pane and where the catalog on
+// show comes from once (the window hands its catalog switcher's answers, so that the link
+// does not depend on the window); calls take only what varies. CSchedLink is the link; StandInScheduleLink keeps the schedule empty for
 // tests that want none. Each operation reports its own failure.
 
 #include <QString>
+#include <functional>
 
 class QLabel;
+class cCodeEnv;
 class QProgressBar;
 class Schedule;
 namespace ado {
 class Recordset;
-}
-namespace mainwindow {
-class CatalogSwitcher;
 }
 namespace widgets {
 class ButtonStrip;
@@ -35,10 +34,17 @@ public:
         QProgressBar* progress = nullptr;
     };
 
+    // The catalog on show (null for none), the window's form instance and begin time.
+    struct Catalog {
+        std::function<cCodeEnv*()> env;
+        std::function<QString()> formInstance;
+        std::function<double()> beginTime;
+    };
+
     virtual ~ScheduleLink() = default;
-    void attach(const Panes& panes, const mainwindow::CatalogSwitcher& catalogs) {
+    void attach(const Panes& panes, Catalog catalog) {
         m_panes = panes;
-        m_catalogs = &catalogs;
+        m_catalog = std::move(catalog);
     }
 
     // The schedule filled afresh from the grid's records (a catalog or view newly shown).
@@ -63,12 +69,13 @@ public:
 
 protected:
     const Panes& panes() const { return m_panes; }
-    // The catalog on show, its form instance and begin time.
-    const mainwindow::CatalogSwitcher* catalogs() const { return m_catalogs; }
+    cCodeEnv* catalogEnv() const { return m_catalog.env ? m_catalog.env() : nullptr; }
+    QString formInstance() const { return m_catalog.formInstance ? m_catalog.formInstance() : QString(); }
+    double beginTime() const { return m_catalog.beginTime ? m_catalog.beginTime() : 0.0; }
 
 private:
     Panes m_panes;
-    const mainwindow::CatalogSwitcher* m_catalogs = nullptr;
+    Catalog m_catalog;
 };
 
 class StandInScheduleLink : public ScheduleLink {

@@ -10,7 +10,6 @@
 #include "controls/schedule/CScheduleCol.h"
 #include "controls/schedule/CScheduleEl.h"
 #include "controls/schedule/Schedule.h"
-#include "mainwindow/CatalogSwitcher.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
 #include "platform/vb/Convert.h"
@@ -62,11 +61,10 @@ QZ_PROBE("CSchedLink.LoadScheduleSettings") {
 // CSchedLink.qzApptTlbInit: key|image|style|tooltip per entry of the filled strip.
 QZ_PROBE("CSchedLink.qzApptTlbInit") {
     widgets::ButtonStrip strip;
-    mainwindow::CatalogSwitcher catalogs;
     CSchedLink link;
     ScheduleLink::Panes panes;
     panes.tlbSched = &strip;
-    link.attach(panes, catalogs);
+    link.attach(panes, {});
     probe::PrintingAnswerer boxes;
     strip.addButton(QStringLiteral("OLD"), widgets::StripStyle::Plain);
     link.qzApptTlbInit();
@@ -145,11 +143,8 @@ QZ_PROBE("CSchedLink.Fill") {
     auto* caption = new QLabel(&pane);
     auto* progress = new QProgressBar(&pane);
     auto* grid = new widgets::GridControl(&pane);
-    mainwindow::CatalogSwitcher catalogs;
-    catalogs.setEnvSource([env](long) { return env; });
-    catalogs.activate(catalogId);
     CSchedLink link;
-    link.attach({sched, grid, strip, &tlbMain, caption, progress}, catalogs);
+    link.attach({sched, grid, strip, &tlbMain, caption, progress}, {[env] { return env.get(); }, {}, {}});
     link.qzApptTlbInit();
     link.qzTlbSchedSetDefaults(true, savedMode);
     ado::Recordset rs;

@@ -7,7 +7,6 @@
 #include "controls/schedule/CScheduleCol.h"
 #include "controls/schedule/CScheduleEl.h"
 #include "controls/schedule/Schedule.h"
-#include "mainwindow/CatalogSwitcher.h"
 #include "platform/ado/Recordset.h"
 #include "platform/vb/DateTime.h"
 #include "platform/widgets/grid/GridControl.h"
@@ -105,9 +104,7 @@ protected:
         rows.Open(sql, cat.conn, ado::adOpenKeyset, ado::adLockOptimistic);
         cat.grid->clearFields();
         cat.grid->setAdoRecordset(rows);
-        switcher.setEnvSource([this](long) { return std::shared_ptr<cCodeEnv>(&cat.env, [](cCodeEnv*) {}); });
-        switcher.activate(12);
-        link.attach({sched, cat.grid, tlb, tlbMain, caption, bar}, switcher);
+        link.attach({sched, cat.grid, tlb, tlbMain, caption, bar}, {[this] { return &cat.env; }, {}, {}});
         link.qzApptTlbInit();
         pane->show();
         sched->show();
@@ -158,7 +155,6 @@ protected:
     widgets::ToolbarManager* tlbMain = nullptr;
     QLabel* caption = nullptr;
     QProgressBar* bar = nullptr;
-    mainwindow::CatalogSwitcher switcher;
     CSchedLink link;
 };
 
