@@ -689,16 +689,17 @@ void CSchedLink::LoadMainSched(const ado::Recordset* rsIn, cCodeEnv* objEnv) {
 
 // ---------------------------------------------------------------- grid and schedule in step
 
-qint32 CSchedLink::GetSchedIndexFromGrid() {
+qint32 CSchedLink::GetSchedIndexFromGrid() { return panes().grid ? IndexFromGrid(*panes().grid) : 0; }
+
+qint32 CSchedLink::IndexFromGrid(widgets::GridControl& grid) const {
     try {
-        widgets::GridControl* grid = panes().grid;
-        if (!grid || m_s.strFldKey.isEmpty())
+        if (m_s.strFldKey.isEmpty())
             return 0;
-        widgets::GridColumn* col = grid->column(m_s.strFldKey);
-        if (!col || col->index() <= 0 || grid->row() <= 0)
+        widgets::GridColumn* col = grid.column(m_s.strFldKey);
+        if (!col || col->index() <= 0 || grid.row() <= 0)
             return 0;
         qint32 id = 0;
-        return keyOf(grid->rowData(grid->row()).value(col->index()), id) ? id : 0;
+        return keyOf(grid.rowData(grid.row()).value(col->index()), id) ? id : 0;
     } catch (...) {
         return 0; // no key field, no current row: no appointment
     }
@@ -756,10 +757,11 @@ void CSchedLink::RebuildSchedItems(widgets::GridControl& grid) {
             SchedClear();
             ado::Recordset clone = rs->Clone();
             const QVariant filter = rs->Filter();
-            if (!(filter.isValid() && vb::IsNumeric(filter) && vb::CDbl(filter) == 0) && filter.isValid())
+            // No filter reads as the number 0.
+            if (filter.isValid() && !(vb::IsNumeric(filter) && vb::CDbl(filter) == 0))
                 clone.setFilter(filter);
             LoadMainSched(&clone);
-            qint32 id = GetSchedIndexFromGrid();
+            qint32 id = IndexFromGrid(grid);
             if (id > 0) {
                 const std::shared_ptr<CScheduleEl> el = sched->ShowItem(id);
                 id = el ? el->Id() : 0;
@@ -851,7 +853,7 @@ void CSchedLink::SchedUpdateItem(widgets::GridControl& grid) {
     if (!sched)
         return;
     try {
-        const qint32 id = GetSchedIndexFromGrid();
+        const qint32 id = IndexFromGrid(grid);
         QVariant v[8];
         for (int i = 1; i < 8; ++i)
             v[i] = GetGridValue(grid, i);

@@ -86,6 +86,8 @@ private:
     void EnableSchedToolbarButtons(bool blnHasStartTime);
     void InitScheduleView(bool blnHasStartTime);
     void SelectSchedItemForGrid();
+    // The key of `grid`'s current row as an appointment id; 0 for none.
+    qint32 IndexFromGrid(widgets::GridControl& grid) const;
     void SetItemToolTip(CScheduleEl& el) const;
     void SetScheduleDateLimits(double date);
     void LoadScheduleLists(cCodeEnv& env, const ado::Recordset* rs);
