@@ -10,6 +10,7 @@
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -34,6 +35,21 @@ inline QString field(int n, const QString& name, const QString& letter, bool fil
     for (const QString& s : v)
         out += QLatin1Char(',') + enc(s);
     return out;
+}
+
+// The XC line of catalog 12, a menu catalog over `source` whose rows are called "Rows";
+// `more` fills further catalog values by position.
+inline QString catalogLine(const QString& source, const QMap<int, QString>& more = {}) {
+    QStringList values(19);
+    values[0] = QStringLiteral("12");
+    values[1] = QStringLiteral("M");
+    values[2] = source;
+    values[18] = QStringLiteral("Rows");
+    for (auto it = more.cbegin(); it != more.cend(); ++it)
+        values[it.key()] = it.value();
+    for (QString& v : values)
+        v = enc(v);
+    return QStringLiteral("XC,1,") + values.join(QLatin1Char(','));
 }
 
 // One pick column of a pick-list entry.

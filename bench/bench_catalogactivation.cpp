@@ -44,17 +44,6 @@ bool makeDatabase(const QString& path, int rows) {
     return made;
 }
 
-QString catalogLine() {
-    QStringList values(19);
-    values[0] = QStringLiteral("12");
-    values[1] = QStringLiteral("M");
-    values[2] = QStringLiteral("SELECT * FROM Items");
-    values[18] = QStringLiteral("Rows");
-    for (QString& v : values)
-        v = bench::enc(v);
-    return QStringLiteral("XC,1,") + values.join(QLatin1Char(','));
-}
-
 QString ruleLine() {
     QStringList values(19);
     values[6] = QStringLiteral("{{Quantity}}");
@@ -77,7 +66,7 @@ int main(int argc, char** argv) {
     if (!bench::openDatabase(dir, rows, makeDatabase, conn))
         return 1;
     bench::prepareViewSession(conn);
-    const QStringList lines{catalogLine(),
+    const QStringList lines{bench::catalogLine(QStringLiteral("SELECT * FROM Items")),
                             bench::field(1, "Id", "N"),
                             bench::field(2, "Name", "A"),
                             bench::field(3, "Quantity", "N"),

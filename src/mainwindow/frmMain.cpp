@@ -180,6 +180,8 @@ void frmMain::createControls() {
     m_datSelect = new widgets::DateTimePicker(m_sched);
     m_datSelect->resize(m_datSelect->sizeHint());
     m_schedMain = new Schedule(m_sched);
+    // The container's notice of a control placed anew: the control draws only after it.
+    m_schedMain->InitProperties();
     connect(m_schedMain, &Schedule::Edit, this, &frmMain::SchedMain_Edit);
     connect(m_schedMain, &Schedule::SelectedItemChange, this, &frmMain::SchedMain_SelectedItemChange);
     connect(m_schedMain, &Schedule::SelectedDateChanged, this, &frmMain::SchedMain_SelectedDateChanged);
@@ -733,7 +735,7 @@ void frmMain::closeEvent(QCloseEvent* event) {
         m_iml32.clear();
         statusBar()->hide();
         m_splitter->hide();
-        m_tlbSched->clear();
+        CSchedLink().qzApptTlbClear();
         modMain::ClearToolbars(*m_tlbMain);
         if (m_connection.State() == ado::adStateOpen)
             m_connection.Close();

@@ -5,6 +5,8 @@
 
 #include "mainwindow/frmMain.h"
 
+#include "schedulelink/CSchedLink.h"
+
 #include "catalog/EventHooks.h"
 #include "catalog/GridControlSources.h"
 #include "catalog/GridServices.h"
@@ -254,14 +256,16 @@ void frmMain::OnRecordUpdate(const QVariant& Bookmark, bool bAdd, bool bDelete, 
 
 ScheduleLink& frmMain::CSchedLink() {
     if (!m_schedLink)
-        setScheduleLink(std::make_unique<StandInScheduleLink>());
+        setScheduleLink(std::make_unique<::CSchedLink>());
     return *m_schedLink;
 }
 
 void frmMain::setScheduleLink(std::unique_ptr<ScheduleLink> link) {
     m_schedLink = std::move(link);
     if (m_schedLink)
-        m_schedLink->attach({m_schedMain, m_grid, m_tlbSched, m_tlbMain, m_lblSched, m_progress}, *m_catalogs);
+        m_schedLink->attach({m_schedMain, m_grid, m_tlbSched, m_tlbMain, m_lblSched, m_progress},
+                            {[this] { return m_catalogs->env().get(); }, [this] { return m_catalogs->formInstance(); },
+                             [this] { return m_catalogs->beginTime(); }});
 }
 
 // ---------------------------------------------------------------- small events

@@ -19,6 +19,7 @@
 #include "core/frmLogin.h"
 #include "core/frmTipOfTheDay.h"
 #include "mainwindow/IconLibrary.h"
+#include "mainwindow/ScheduleLink.h"
 #include "platform/com/Objects.h"
 #include "platform/ado/Recordset.h"
 #include "platform/ui/Dialogs.h"
@@ -286,6 +287,7 @@ void frmMain::SetUpToolbars(const QString& helpText, const QString& aboutText) {
     try {
         modMain::BuildMainTools(*m_tlbMain, m_imlTlb, m_iml16, c);
         modMain::BuildMainToolbars(*m_tlbMain, c);
+        CSchedLink().qzApptTlbInit();
     } catch (const vb::Error& e) {
         ui::MsgBox(QStringLiteral("Error loading toolbar icons.\r") + e.description(), ui::vbCritical);
     }

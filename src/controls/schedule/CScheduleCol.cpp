@@ -9,12 +9,21 @@
 namespace {
 const QString kModule = QStringLiteral("CScheduleCol");
 
-int indexOf(const QHash<QString, int>& index, const QString& name) { return index.value(name.toUpper(), -1) + 1; }
+// Names are keyed in capitals, and as listed too: appointments mostly carry a name as
+// listed, found then without making its capitals. Empty names are never listed.
+int indexOf(const QHash<QString, int>& index, const QString& name) {
+    if (name.isEmpty())
+        return 0;
+    const auto it = index.constFind(name);
+    return (it != index.constEnd() ? *it : index.value(name.toUpper(), -1)) + 1;
+}
 
 void addKey(QHash<QString, int>& index, const QString& name, int slot) {
     const QString key = name.toUpper();
-    if (!index.contains(key))
-        index.insert(key, slot);
+    if (index.contains(key))
+        return;
+    index.insert(key, slot);
+    index.insert(name, slot);
 }
 
 // The entry at a 1-based position, or a subscript report naming the member.
@@ -143,20 +152,26 @@ void CScheduleCol::AddSpecial(int Id, double dtStartDate, const QString& sRoom, 
     el->setProvider(sProvider);
     el->setProviderIndex(SpecialProviderIndex(sProvider));
 
-    // Each present value goes in front, so the provider line ends up first.
-    const QChar cr(13);
-    QString tip = cr + sDisplayText;
-    bool prefixed = false;
-    const auto prefix = [&](const QString& heading, const QString& value) {
-        if (value.isEmpty())
-            return;
-        tip = heading + QStringLiteral(": ") + value + cr + tip;
-        prefixed = true;
-    };
-    prefix(m_categoryHeader, sCategory);
-    prefix(m_roomHeader, sRoom);
-    prefix(m_providerHeader, sProvider);
-    el->setToolTipText(prefixed ? tip : sDisplayText);
+    // Provider, room and category lines over an empty line and the text; the text alone
+    // when none of them has a value. Built in one piece: a load adds many.
+    if (sCategory.isEmpty() && sRoom.isEmpty() && sProvider.isEmpty()) {
+        el->setToolTipText(sDisplayText);
+    } else {
+        const QChar cr(13);
+        const QLatin1String colon(": ");
+        QString tip;
+        tip.reserve(sDisplayText.size() + sCategory.size() + sRoom.size() + sProvider.size() + m_categoryHeader.size() +
+                    m_roomHeader.size() + m_providerHeader.size() + 10);
+        const auto line = [&](const QString& heading, const QString& value) {
+            if (!value.isEmpty())
+                tip.append(heading).append(colon).append(value).append(cr);
+        };
+        line(m_providerHeader, sProvider);
+        line(m_roomHeader, sRoom);
+        line(m_categoryHeader, sCategory);
+        tip.append(cr).append(sDisplayText);
+        el->setToolTipText(tip);
+    }
     store(el);
 }
 

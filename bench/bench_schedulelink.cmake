@@ -1,0 +1,2 @@
+pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
+target_link_libraries(bench_schedulelink PRIVATE qz_schedulelink PkgConfig::SQLITE3)

@@ -1,0 +1,123 @@
+// The schedule pane walked as a user walks it: Orders given schedule settings (the order
+// date as the day, the customer as category and text), Demo opens Orders and shows the
+// schedule with its toolbar button; the month is filled, choosing an appointment moves
+// the grid to its order, a new order appears in the schedule, and Customers, which has no
+// schedule, leaves it empty and the button released. Screenshots under
+// build/screenshots/e2e/<engine>/ and build/screenshots/schedule-pane.png.
+#include "WalkSupport.h"
+
+#include "catalog/build/BuildDriver.h"
+#include "catalog/seed/DemoApplication.h"
+#include "controls/schedule/CScheduleCol.h"
+#include "controls/schedule/CScheduleEl.h"
+#include "controls/schedule/Schedule.h"
+#include "mainwindow/frmMain.h"
+#include "platform/ado/Recordset.h"
+#include "platform/widgets/grid/GridControl.h"
+#include "platform/widgets/toolbar/ButtonStrip.h"
+#include "platform/widgets/toolbar/ToolbarManager.h"
+#include "recordform/form/frmSingle.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QLabel>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+class ScheduleWalk : public qztest::Walk {
+protected:
+    ScheduleWalk() : Walk(QStringLiteral(QZ_SCREENSHOT_DIR)) {}
+
+    // Settings row 1 for Orders, compiled into its configuration.
+    void giveOrdersASchedule() {
+        ado::Recordset rs;
+        rs.Open(QStringLiteral("SELECT * FROM qzZSystemMasterSettings"), m_db, ado::adOpenKeyset,
+                ado::adLockOptimistic);
+        rs.AddNew({QStringLiteral("qzSettingId"), QStringLiteral("qzSettingDescription"),
+                   QStringLiteral("qzUniqueIdColumn"), QStringLiteral("qzDescriptionColumn"),
+                   QStringLiteral("qzStartDateColumn"), QStringLiteral("qzCategoryColumn"),
+                   QStringLiteral("qzDateHeading"), QStringLiteral("qzCategoryHeading")},
+                  {1, QStringLiteral("Orders by date"), QStringLiteral("OrderId"), QStringLiteral("CustomerId"),
+                   QStringLiteral("OrderDate"), QStringLiteral("CustomerId"), QStringLiteral("Orders by date"),
+                   QStringLiteral("Customer")});
+        m_db.Execute(QStringLiteral("UPDATE qzUserConfigCatalog SET qzWebSettingId = 1 WHERE qzCatalogId = 3"));
+        ASSERT_TRUE(catalog::build::Run(m_db, false, {3}));
+    }
+};
+
+QStringList ids(Schedule* sched) {
+    QStringList out;
+    const auto items = sched->ScheduleItems();
+    for (int i = 1; i <= items->Count(); ++i)
+        out << QString::number(items->ItemByCount(i)->Id());
+    return out;
+}
+
+} // namespace
+
+TEST_P(ScheduleWalk, OrdersShowInTheScheduleAndFollowTheGrid) {
+    giveOrdersASchedule();
+    frmMain* main = logOn(QString::fromLatin1(catalog::seed::kDemoUser), QStringLiteral("log-on"));
+    ASSERT_NE(main, nullptr);
+    widgets::GridControl* grid = qztest::openCatalog(main, 3);
+    ASSERT_NE(grid, nullptr) << "Orders did not open";
+    auto* sched = main->findChild<Schedule*>();
+    ASSERT_NE(sched, nullptr);
+
+    // The schedule button shows the pane: every order an appointment, named by customer.
+    QToolButton* show = qztest::toolButton(main, "ID_SHOWSCHED");
+    ASSERT_NE(show, nullptr) << "no schedule button on the toolbar";
+    if (main->tlbMain()->findTool(QStringLiteral("ID_SHOWSCHED"))->checked() == 0)
+        QTest::mouseClick(show, Qt::LeftButton);
+    QApplication::processEvents();
+    const long orders = count(QStringLiteral("SELECT COUNT(*) FROM Orders"));
+    EXPECT_EQ(sched->ScheduleItems()->Count(), orders);
+    EXPECT_EQ(sched->ViewMode(), 7);
+    const auto first = sched->ScheduleItems()->Item(1);
+    ASSERT_TRUE(first);
+    const QString customer = scalar(QStringLiteral("SELECT c.CustomerName FROM Orders o JOIN Customers c ON "
+                                                   "c.CustomerId = o.CustomerId WHERE o.OrderId = 1"))
+                                 .toString();
+    EXPECT_EQ(first->DisplayText(), customer);
+    EXPECT_EQ(first->Category(), customer);
+    EXPECT_TRUE(first->IsEvent()) << "without a start time every order is a day event";
+    auto* strip = main->findChild<widgets::ButtonStrip*>();
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->value(QStringLiteral("DAY31")), 1);
+    EXPECT_FALSE(strip->isButtonVisible(QStringLiteral("DAYSACROSS")));
+    shot(main, QStringLiteral("schedule-pane"));
+    if (GetParam() == ado::SqlTarget::Sqlite) {
+        QDir().mkpath(QStringLiteral(QZ_SCREENSHOT_DIR "/.."));
+        main->grab().save(QStringLiteral(QZ_SCREENSHOT_DIR "/../schedule-pane.png"));
+    }
+
+    // Choosing an appointment moves the grid to its order.
+    emit sched->SelectedItemChange(165);
+    QApplication::processEvents();
+    ASSERT_GT(grid->row(), 0);
+    EXPECT_EQ(grid->rowData(grid->row()).value(grid->column(QStringLiteral("OrderId"))->index()).toInt(), 165);
+
+    // A new order written through the record form appears as an appointment.
+    recordform::frmSingle* form = qztest::openForm(main, "ID_NEW");
+    ASSERT_NE(form, nullptr) << "no record form for a new order";
+    QWidget* list = qztest::openPickList(form);
+    ASSERT_NE(list, nullptr) << "no customer list opened";
+    qztest::pickNextWithKeys(list);
+    EXPECT_TRUE(qztest::closeWith(form, "Ok")) << "the new order's form stayed open";
+    const long added = count(QStringLiteral("SELECT MAX(OrderId) FROM Orders"));
+    ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Orders")), orders + 1);
+    EXPECT_TRUE(ids(sched).contains(QString::number(added))) << "the new order is not in the schedule";
+    shot(main, QStringLiteral("schedule-new-order"));
+
+    // Customers has no schedule: the control is emptied and the button released.
+    ASSERT_NE(qztest::openCatalog(main, 1), nullptr);
+    EXPECT_EQ(sched->ScheduleItems()->Count(), 0);
+    EXPECT_EQ(main->tlbMain()->findTool(QStringLiteral("ID_SHOWSCHED"))->checked(), 0);
+    shot(main, QStringLiteral("no-schedule"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ScheduleWalk, ::testing::Values(ado::SqlTarget::Sqlite, ado::SqlTarget::Postgres),
+                         [](const auto& info) { return qztest::engineName(info.param).toStdString(); });

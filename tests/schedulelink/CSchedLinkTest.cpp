@@ -1,0 +1,341 @@
+// The schedule link over a catalog: settings, filling from the grid's records, the
+// toolbar's view modes, and grid and schedule kept in step.
+// Runs on SQLite and on the PostgreSQL of scripts/services.
+#include "../grid/GridFixture.h"
+
+#include "catalog/ConfigSchema.h"
+#include "controls/schedule/CScheduleCol.h"
+#include "controls/schedule/CScheduleEl.h"
+#include "controls/schedule/Schedule.h"
+#include "platform/ado/Recordset.h"
+#include "platform/vb/DateTime.h"
+#include "platform/widgets/grid/GridControl.h"
+#include "platform/widgets/toolbar/ButtonStrip.h"
+#include "platform/widgets/toolbar/ToolbarManager.h"
+#include "schedulelink/CSchedLink.h"
+#include "support/TestSupport.h"
+
+#include <QLabel>
+#include <QMainWindow>
+#include <QProgressBar>
+#include <gtest/gtest.h>
+
+namespace {
+
+using adotest::Engine;
+
+double day(int y, int m, int d) { return vb::DateToSerial(QDateTime(QDate(y, m, d), QTime(0, 0))); }
+QDateTime at(int y, int m, int d, int h, int n) { return QDateTime(QDate(y, m, d), QTime(h, n)); }
+
+class SchedLink : public ::testing::TestWithParam<Engine> {
+protected:
+    // Catalog 12 with schedule settings row 1 over the six appointments of Appts, its grid
+    // showing them, and the link attached to a schedule pane.
+    bool open(const QString& keyType = QStringLiteral("INTEGER")) {
+        cat.catalogExtras[6] = QStringLiteral("1");
+        if (!cat.open(GetParam(), 3))
+            return false;
+        const bool pg = cat.db->isPostgres();
+        const QString ts = pg ? QStringLiteral("TIMESTAMP") : QStringLiteral("DATETIME");
+        cat.exec(QStringLiteral("CREATE TABLE Appts (Id %1, Title VARCHAR(40), Day %2, StartAt %2, Hours FLOAT, "
+                                "CatId INTEGER)")
+                     .arg(keyType, ts));
+        cat.exec("CREATE TABLE Cats (Id INTEGER, Name VARCHAR(20), Clr VARCHAR(20))");
+        cat.exec("INSERT INTO Cats (Id, Name, Clr) VALUES (1, 'Red', '255'), (2, 'Zero', '0'), "
+                 "(3, 'system', '5'), (4, 'Blue', 'blue')");
+        const QString table = QStringLiteral("qzZSystemMasterSettings");
+        for (const QString& sql : catalog::ConfigSchema::createTableStatements(*catalog::ConfigSchema::find(table),
+                                                                               table, cat.conn.Target()))
+            cat.exec(sql);
+        cat.env.DDAddNext(QStringLiteral("CatId"), 30, 2, 1,
+                          QStringLiteral("SELECT Id, Name, Clr FROM Cats ORDER BY Id"), false, QString(), 2, false,
+                          QString());
+        return true;
+    }
+    void addAppt(const QVariant& id, const char* title, const QVariant& day, const QVariant& start,
+                 const QVariant& hours, const QVariant& cat_) {
+        ado::Recordset rs;
+        rs.Open(QStringLiteral("SELECT * FROM Appts"), cat.conn, ado::adOpenKeyset, ado::adLockOptimistic);
+        rs.AddNew({QStringLiteral("Id"), QStringLiteral("Title"), QStringLiteral("Day"), QStringLiteral("StartAt"),
+                   QStringLiteral("Hours"), QStringLiteral("CatId")},
+                  {id, QString::fromLatin1(title), day, start, hours, cat_});
+    }
+    void addSix() {
+        const QVariant null = vb::Null();
+        addAppt(1, "Alpha", at(2026, 1, 5, 0, 0), at(2026, 1, 5, 9, 0), 1.875, 1);
+        addAppt(2, "Beta", at(2026, 1, 10, 0, 0), at(2026, 1, 10, 10, 30), 0.25, 2);
+        addAppt(3, "Gamma", null, null, 2.5, 3);
+        addAppt(4, "Delta", at(2026, 1, 7, 0, 0), at(2026, 1, 7, 8, 0), null, 1);
+        addAppt(5, "Eps", at(2026, 1, 8, 0, 0), null, null, null);
+        addAppt(6, "Zeta", at(2026, 1, 6, 0, 0), at(2026, 1, 6, 13, 0), 3, 4);
+    }
+    // Settings row 1; `start` the daily start time, `startField` the start-time column.
+    void settings(const QString& description = QStringLiteral("Title"), const QTime& start = QTime(7, 0),
+                  int increment = 30, const QString& startField = QStringLiteral("StartAt"), int length = 11) {
+        ado::Recordset rs;
+        rs.Open(QStringLiteral("SELECT * FROM qzZSystemMasterSettings"), cat.conn, ado::adOpenKeyset,
+                ado::adLockOptimistic);
+        rs.AddNew({QStringLiteral("qzSettingId"), QStringLiteral("qzUniqueIdColumn"),
+                   QStringLiteral("qzDescriptionColumn"), QStringLiteral("qzStartDateColumn"),
+                   QStringLiteral("qzStartTimeColumn"), QStringLiteral("qzDurationHoursColumn"),
+                   QStringLiteral("qzCategoryColumn"), QStringLiteral("qzDateHeading"),
+                   QStringLiteral("qzDailyStartTime"), QStringLiteral("qzTimeIncrementMinutes"),
+                   QStringLiteral("qzDayLengthInHours"), QStringLiteral("qz24HourClock")},
+                  {1, QStringLiteral("Id"), description, QStringLiteral("Day"),
+                   startField.isEmpty() ? vb::Null() : QVariant(startField), QStringLiteral("Hours"),
+                   QStringLiteral("CatId"), QStringLiteral("Appointments"), QDateTime(QDate(1899, 12, 30), start),
+                   increment, length, 0});
+    }
+    // The window's parts, the grid showing `sql`, the link attached to them.
+    void attach(const QString& sql = QStringLiteral("SELECT * FROM Appts ORDER BY Id")) {
+        pane = std::make_unique<QWidget>();
+        pane->resize(900, 600);
+        sched = new Schedule(pane.get());
+        sched->resize(880, 500);
+        tlb = new widgets::ButtonStrip(pane.get());
+        caption = new QLabel(pane.get());
+        bar = new QProgressBar(pane.get());
+        bar->hide();
+        mainWindow = std::make_unique<QMainWindow>();
+        tlbMain = new widgets::ToolbarManager(mainWindow.get());
+        widgets::Tool* show = tlbMain->addTool(QStringLiteral("ID_SHOWSCHED"), widgets::ToolKind::StateButton);
+        show->setChecked(1);
+        rows = ado::Recordset();
+        rows.Open(sql, cat.conn, ado::adOpenKeyset, ado::adLockOptimistic);
+        cat.grid->clearFields();
+        cat.grid->setAdoRecordset(rows);
+        link.attach({sched, cat.grid, tlb, tlbMain, caption, bar}, {[this] { return &cat.env; }, {}, {}});
+        link.qzApptTlbInit();
+        pane->show();
+        sched->show();
+    }
+    // The six appointments with the default settings, switched to and loaded.
+    bool openSix() {
+        if (!open())
+            return false;
+        addSix();
+        settings();
+        attach();
+        fill();
+        return true;
+    }
+    // The catalog switch and the view load, as the main window does them.
+    void fill(bool on = true, int mode = 7) {
+        link.qzTlbSchedSetDefaults(on, mode);
+        const std::optional<ado::Recordset> rs = cat.grid->adoRecordset();
+        link.LoadMainSched(rs ? &*rs : nullptr);
+    }
+    // Id|length|category|text per appointment, in collection order.
+    QStringList appts() {
+        QStringList out;
+        const auto items = sched->ScheduleItems();
+        for (int i = 1; i <= items->Count(); ++i) {
+            const auto el = items->ItemByCount(i);
+            out << QStringLiteral("%1|%2|%3|%4").arg(el->Id()).arg(el->Length()).arg(el->Category(), el->DisplayText());
+        }
+        return out;
+    }
+    QStringList categories() {
+        QStringList out;
+        const auto items = sched->ScheduleItems();
+        for (int i = 1; i <= items->SpecialCategoryCount(); ++i)
+            out << QStringLiteral("%1=%2")
+                       .arg(items->SpecialCategoryName(i))
+                       .arg(items->SpecialCategoryColor(i), 0, 16);
+        return out;
+    }
+    void TearDown() override { qztest::closeAllWindows(); }
+
+    gridtest::Catalog cat;
+    ado::Recordset rows;
+    std::unique_ptr<QMainWindow> mainWindow;
+    std::unique_ptr<QWidget> pane;
+    Schedule* sched = nullptr;
+    widgets::ButtonStrip* tlb = nullptr;
+    widgets::ToolbarManager* tlbMain = nullptr;
+    QLabel* caption = nullptr;
+    QProgressBar* bar = nullptr;
+    CSchedLink link;
+};
+
+} // namespace
+
+TEST_P(SchedLink, TheSixRowFixtureFillsTheSchedule) {
+    if (!openSix())
+        GTEST_SKIP() << cat.db->error().toStdString();
+    EXPECT_EQ(qztest::dialogs().messages(), QStringList());
+    EXPECT_EQ(appts(),
+              (QStringList{"1|112|Red|Alpha", "2|30|Zero|Beta", "3|150||Gamma", "4|120|Red|Delta", "5|120||Eps",
+                           "6|180|Blue|Zeta"}));
+    EXPECT_EQ(categories(), (QStringList{"Red=ff", "Zero=ffff00", "Blue=ffff00"}));
+    EXPECT_EQ(sched->MinDate(), day(2026, 1, 5));
+    EXPECT_EQ(sched->MaxDate(), day(2026, 1, 10));
+    EXPECT_EQ(caption->text(), QStringLiteral("  Appointments"));
+    EXPECT_EQ(sched->ViewMode(), 7);
+    EXPECT_EQ(tlb->value(QStringLiteral("DAY31")), 1);
+    EXPECT_TRUE(tlb->isButtonVisible(QStringLiteral("DAYSACROSS")));
+    const auto el = sched->ScheduleItems()->Item(2);
+    ASSERT_TRUE(el);
+    EXPECT_EQ(el->StartDate(), day(2026, 1, 10));
+    EXPECT_NEAR(el->StartTime(), 10.5 / 24.0, 1e-9);
+    EXPECT_FALSE(el->IsEvent());
+
+    // Choosing an appointment moves the grid to its row; a key without a row does not.
+    EXPECT_TRUE(link.SyncGridToSchedItem(4));
+    EXPECT_EQ(link.GetSchedIndexFromGrid(), 4);
+    EXPECT_FALSE(link.SyncGridToSchedItem(99));
+    EXPECT_EQ(link.GetSchedIndexFromGrid(), 4);
+
+    // A changed row updates its appointment: text, length and category with its colour.
+    cat.exec("UPDATE Appts SET Title = 'Delta 2', Hours = 4, CatId = 2 WHERE Id = 4");
+    rows.Requery();
+    cat.grid->setAdoRecordset(rows);
+    ASSERT_TRUE(link.SyncGridToSchedItem(4));
+    link.SchedUpdateItem(*cat.grid);
+    const auto four = sched->ScheduleItems()->Item(4);
+    EXPECT_EQ(four->DisplayText(), QStringLiteral("Delta 2"));
+    EXPECT_EQ(four->Length(), 240);
+    EXPECT_EQ(four->Category(), QStringLiteral("Zero"));
+    EXPECT_EQ(four->CategoryIndex(), sched->ScheduleItems()->SpecialCategoryIndex(QStringLiteral("Zero")));
+    EXPECT_EQ(four->ToolTipText(), QStringLiteral("Category: Zero\r\rDelta 2"));
+
+    // An added row becomes an appointment and widens the range.
+    addAppt(7, "Eta", at(2026, 1, 12, 0, 0), at(2026, 1, 12, 11, 0), 1, 1);
+    rows.Requery();
+    cat.grid->setAdoRecordset(rows);
+    ASSERT_TRUE(link.SyncGridToSchedItem(7));
+    link.SchedAddItem(*cat.grid);
+    ASSERT_TRUE(sched->ScheduleItems()->Item(7));
+    EXPECT_EQ(sched->ScheduleItems()->Item(7)->Category(), QStringLiteral("Red"));
+    EXPECT_EQ(sched->MaxDate(), day(2026, 1, 12));
+    EXPECT_EQ(qztest::dialogs().messages(), QStringList());
+}
+
+TEST_P(SchedLink, AMissingFieldIsReportedAndNothingIsAdded) {
+    if (!open())
+        GTEST_SKIP() << cat.db->error().toStdString();
+    addSix();
+    settings();
+    attach(QStringLiteral("SELECT Id, Day, StartAt, Hours, CatId FROM Appts ORDER BY Id"));
+    qztest::dialogs().expectMsgBox();
+    fill();
+    EXPECT_EQ(qztest::dialogs().messages(),
+              QStringList{QStringLiteral("Schedule Error.\r\rSchedule description field Title does not exist in the "
+                                         "recordset.\r")});
+    EXPECT_EQ(sched->ScheduleItems()->Count(), 0);
+}
+
+TEST_P(SchedLink, KeysThatAreNoWholeNumbersAreLeftOutWithANotice) {
+    if (!open(QStringLiteral("VARCHAR(10)")))
+        GTEST_SKIP() << cat.db->error().toStdString();
+    for (const char* key : {"x", "2", "2.5", "3"})
+        addAppt(QString::fromLatin1(key), "Row", at(2026, 1, 5, 0, 0), at(2026, 1, 5, 9, 0), 1, 1);
+    addAppt(QStringLiteral("3"), "Again", at(2026, 1, 6, 0, 0), at(2026, 1, 6, 9, 0), 1, 1);
+    settings();
+    attach();
+    qztest::dialogs().expectMsgBox();
+    fill();
+    QStringList ids;
+    const auto items = sched->ScheduleItems();
+    for (int i = 1; i <= items->Count(); ++i)
+        ids << QString::number(items->ItemByCount(i)->Id());
+    EXPECT_EQ(ids, (QStringList{"2", "3"}));
+    ASSERT_EQ(qztest::dialogs().calls().size(), 1);
+    EXPECT_EQ(qztest::dialogs().calls()[0].title, QStringLiteral("Notice"));
+    EXPECT_EQ(qztest::dialogs().calls()[0].text,
+              QStringLiteral("Note - Only 2 of 5 items\rhave been drawn in the schedule window.\r3 rows have no usable "
+                             "key in Id or repeat another row's key."));
+}
+
+TEST_P(SchedLink, ViewModesFollowTheSettings) {
+    if (GetParam() != Engine::Sqlite)
+        GTEST_SKIP() << "one engine is enough";
+    if (!open())
+        GTEST_SKIP() << cat.db->error().toStdString();
+    addSix();
+    // Without a start-time field the time-based views go and a saved mode 3 opens as 7.
+    settings(QStringLiteral("Title"), QTime(7, 0), 30, QString(), 11);
+    attach();
+    fill(true, 3);
+    EXPECT_EQ(sched->ViewMode(), 7);
+    EXPECT_FALSE(tlb->isButtonVisible(QStringLiteral("DAYSACROSS")));
+    EXPECT_FALSE(tlb->isButtonVisible(QStringLiteral("DATETIMEPIVOTACROSS")));
+    EXPECT_TRUE(tlb->isButtonVisible(QStringLiteral("PIVOTDOWN")));
+    EXPECT_EQ(sched->DayLength(), 1);
+    EXPECT_EQ(sched->ScheduleIncrement(), 30);
+    EXPECT_TRUE(sched->ScheduleItems()->Item(1)->IsEvent());
+    for (int saved : {0, 9, -1}) {
+        fill(true, saved);
+        EXPECT_EQ(sched->ViewMode(), 7) << saved;
+    }
+    // The toolbar: keys compared exactly; a view key selects the grid's appointment.
+    fill(true, 7);
+    link.qzProcTlbSched(QStringLiteral("planner"));
+    EXPECT_EQ(sched->ViewMode(), 7);
+    link.qzProcTlbSched(QStringLiteral("PLANNER"));
+    EXPECT_EQ(sched->ViewMode(), 8);
+    EXPECT_FALSE(tlbMain->findTool(QStringLiteral("ID_SHOWSCHED"))->checked() == 0);
+    fill(false, 7);
+    EXPECT_EQ(tlbMain->findTool(QStringLiteral("ID_SHOWSCHED"))->checked(), 0);
+}
+
+TEST_P(SchedLink, AnIncrementOf45AndAStartAtHalfPast) {
+    if (GetParam() != Engine::Sqlite)
+        GTEST_SKIP() << "one engine is enough";
+    if (!open())
+        GTEST_SKIP() << cat.db->error().toStdString();
+    addSix();
+    settings(QStringLiteral("Title"), QTime(7, 0), 45);
+    attach();
+    fill();
+    EXPECT_EQ(sched->ScheduleIncrement(), 30);
+    EXPECT_EQ(sched->ScheduleItems()->Item(2)->Length(), 45) << "0.25 hours last the increment";
+
+    // A refused start time is told; the settings after it still apply.
+    cat.exec("UPDATE qzZSystemMasterSettings SET qzDateHeading = 'Half past', qz24HourClock = 1");
+    ado::Recordset s;
+    s.Open(QStringLiteral("SELECT * FROM qzZSystemMasterSettings"), cat.conn, ado::adOpenKeyset, ado::adLockOptimistic);
+    s.Fields(QStringLiteral("qzDailyStartTime")).setValue(QDateTime(QDate(1899, 12, 30), QTime(7, 30)));
+    s.Update();
+    qztest::dialogs().expectMsgBox();
+    fill();
+    EXPECT_EQ(qztest::dialogs().messages(),
+              QStringList{QStringLiteral("Error initializing the schedule view.\rThe daily start time must be at the "
+                                         "top of an hour.")});
+    EXPECT_EQ(sched->Title(), QStringLiteral("Half past"));
+    EXPECT_EQ(sched->TimeFormat(), 2);
+}
+
+TEST_P(SchedLink, ARebuildFollowsTheGridsFilterAndKeepsItsRecord) {
+    if (!openSix())
+        GTEST_SKIP() << cat.db->error().toStdString();
+    rows.setFilter(QStringLiteral("CatId=1"));
+    cat.grid->setAdoRecordset(rows);
+    ASSERT_TRUE(link.SyncGridToSchedItem(4));
+    link.RebuildSchedItems(*cat.grid);
+    QStringList ids;
+    const auto items = sched->ScheduleItems();
+    for (int i = 1; i <= items->Count(); ++i)
+        ids << QString::number(items->ItemByCount(i)->Id());
+    EXPECT_EQ(ids, (QStringList{"1", "4"}));
+    EXPECT_EQ(link.GetSchedIndexFromGrid(), 4);
+    EXPECT_EQ(sched->SelectedItemId(), 4);
+    EXPECT_FALSE(sched->EventsFrozen());
+    EXPECT_TRUE(cat.grid->redraw());
+}
+
+TEST_P(SchedLink, SettingsWithoutARowAreTheDefaults) {
+    if (!open())
+        GTEST_SKIP() << cat.db->error().toStdString();
+    attach();
+    link.settings().strFldKey = QStringLiteral("Left over");
+    link.LoadScheduleSettings(QStringLiteral("7"), cat.conn);
+    EXPECT_EQ(CSchedLink::SettingLines(link.settings()), CSchedLink::SettingLines(CSchedLink::DefaultSettings()));
+    qztest::dialogs().expectMsgBox();
+    link.LoadScheduleSettings(QStringLiteral("1; DROP TABLE Cats"), cat.conn);
+    EXPECT_EQ(qztest::dialogs().messages().value(0).left(32), QStringLiteral("Error initializing the schedule."));
+    EXPECT_EQ(cat.scalar(QStringLiteral("SELECT COUNT(*) FROM Cats")), QStringLiteral("4"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, SchedLink, ::testing::Values(Engine::Sqlite, Engine::Postgres),
+                         [](const auto& info) { return adotest::engineName(info.param).toStdString(); });

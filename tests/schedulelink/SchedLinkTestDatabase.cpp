@@ -1,0 +1,2 @@
+// The throwaway databases of the data-layer tests, for the schedule link.
+#include "../platform/ado/AdoTestDatabase.cpp"
