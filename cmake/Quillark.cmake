@@ -39,18 +39,25 @@ function(qz_target_defaults target)
   endif()
 endfunction()
 
-# qz_library(<target> [SHARED|MODULE] SOURCES ... PUBLIC_LIBS ... PRIVATE_LIBS ...)
+# qz_library(<target> [STATIC|MODULE] SOURCES ... PUBLIC_LIBS ... PRIVATE_LIBS ...)
 # A folder's library; its folder is on the include path of everything that links it
 # as <folder-relative-to-src>/Header.h.
+# Shared unless told otherwise: several libraries keep process state (object registry,
+# dialog seam, settings root, session, registered writers), and the program, its tests and
+# every plug-in it loads must see one copy of each. STATIC is for the self-extractor's own
+# copies (<target>_static, from the same sources), which run where none of ours is.
 function(qz_library target)
-  cmake_parse_arguments(A "SHARED;MODULE" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
-  set(kind STATIC)
-  if(A_SHARED)
-    set(kind SHARED)
+  cmake_parse_arguments(A "STATIC;MODULE" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
+  set(kind SHARED)
+  if(A_STATIC)
+    set(kind STATIC)
   elseif(A_MODULE)
     set(kind MODULE)
   endif()
   add_library(${target} ${kind} ${A_SOURCES})
+  # No <target>_EXPORTS define: every symbol is visible anyway, and the same flags as a
+  # static build let the compiler cache serve either.
+  set_target_properties(${target} PROPERTIES DEFINE_SYMBOL "")
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${target} PUBLIC ${A_PUBLIC_LIBS} PRIVATE ${A_PRIVATE_LIBS})
   qz_target_defaults(${target})

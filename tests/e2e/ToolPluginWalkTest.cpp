@@ -1,7 +1,7 @@
 // A tool plug-in from the program's plug-in folder, started as a link starts it, works in
 // the program's process: it creates the icon library the program serves in-process and
 // its question reaches the answerer the test installed, whose answer decides whether the
-// tool stays open.
+// tool stays open, and its export goes through the writer the test registered.
 #include "WalkSupport.h"
 
 #include "commands/ExternalObjects.h"
@@ -9,6 +9,7 @@
 #include "mainwindow/frmMain.h"
 #include "platform/com/Objects.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/widgets/pagedoc/PageDocument.h"
 #include "support/TestSupport.h"
 
 using ado::SqlTarget;
@@ -51,6 +52,17 @@ TEST_P(ToolPluginWalk, APluginToolUsesTheProgramsObjectsAndDialogs) {
     ASSERT_NE(tool, nullptr);
     EXPECT_EQ(com::GetProperty(tool, QStringLiteral("strConn")).toString(), Session().gstrConn);
     shot(main, QStringLiteral("tool-kept"));
+
+    // The writer registered here is the one the tool's export finds: one copy of the widgets.
+    QStringList written;
+    widgets::PageDocument::registerExportWriter(widgets::PageDocument::ExportRtf,
+                                                [&written](const widgets::PageDocument&, const QString& path) {
+                                                    written << path;
+                                                    return true;
+                                                });
+    com::CallMethod(tool, QStringLiteral("Export"), {QStringLiteral("tool.rtf")});
+    widgets::PageDocument::registerExportWriter(widgets::PageDocument::ExportRtf, {});
+    EXPECT_EQ(written, QStringList{QStringLiteral("tool.rtf")});
 
     // Once it has ended, the next prune drops and deletes it.
     com::CallMethod(tool, QStringLiteral("Close"));

@@ -1,10 +1,12 @@
 // A tool object reached only by name: properties, a command, a result and failures. And a
 // tool started as the program starts its tools, which uses what the program offers: an
-// object the program serves in-process and a question through the dialog seam.
+// object the program serves in-process, a question through the dialog seam and an export
+// through the writer the program registered.
 #include "platform/com/ClassFactory.h"
 #include "platform/com/Objects.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vb/Error.h"
+#include "platform/widgets/pagedoc/PageDocument.h"
 
 #include <QObject>
 #include <QVariant>
@@ -68,6 +70,16 @@ public:
         return {};
     }
     Q_INVOKABLE void Close() { m_running = false; }
+    // A one-line document exported as RTF to `path`: whether the export went through.
+    Q_INVOKABLE bool Export(const QString& path) {
+        widgets::PageDocument doc;
+        doc.setExportFile(path);
+        doc.setExportFormat(widgets::PageDocument::ExportRtf);
+        doc.startDoc();
+        doc.paragraph(m_displayName);
+        doc.endDoc();
+        return doc.lastExportOk();
+    }
 
 private:
     QString m_key, m_connect, m_displayName, m_cmd;
