@@ -459,6 +459,49 @@ TEST_P(LinesGridWalk, ADoubleClickOpensOneLineFormChangesAreLeftAsAskedAndEscape
     EXPECT_TRUE(closeWith(form, "Cancel"));
 }
 
+TEST_P(OrderLinesWalk, ACustomerNotInTheListIsNamedOnOkAndTheProductBoxShowsWholeNames) {
+    frmMain* main = openOrders();
+    ASSERT_NE(main, nullptr);
+    const long orders = count(QStringLiteral("SELECT COUNT(*) FROM Orders"));
+
+    // A new order with a customer typed that the list does not know: OK says why it stays.
+    frmSingle* form = openForm(main, "ID_NEW");
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(qztest::typeInto(form, QStringLiteral("CustomerId"), QStringLiteral("Nobody Known")));
+    qztest::dialogs().clear();
+    qztest::dialogs().expectMsgBox(ui::vbOK);
+    shot(form, QStringLiteral("unknown-customer"));
+    EXPECT_FALSE(closeWith(form, "Ok")) << "OK closed the form";
+    ASSERT_FALSE(qztest::dialogs().calls().isEmpty()) << "OK kept the form without a word";
+    EXPECT_TRUE(
+        qztest::dialogs().calls().last().text.contains(QStringLiteral("Customer Nobody Known is not in the list.")))
+        << qztest::dialogs().calls().last().text.toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Orders")), orders);
+    qztest::dialogs().clear();
+    EXPECT_TRUE(closeWith(form, "Cancel"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Orders")), orders);
+
+    // A line of an order: its product box holds a whole product name.
+    main->jsgxMain()->setRow(1);
+    form = openForm(main, "ID_EDIT");
+    ASSERT_NE(form, nullptr);
+    widgets::GridControl* lines = linesPage(form);
+    ASSERT_NE(lines, nullptr);
+    ASSERT_GE(lines->rowCount(), 1);
+    frmSingle* line = openPageRecord(form, QStringLiteral("Lines"), "NEW");
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(qztest::typeInto(line, QStringLiteral("ProductId"), QStringLiteral("Beeswax Candle")));
+    QWidget* box = fieldBox(line, QStringLiteral("ProductId"));
+    ASSERT_NE(box, nullptr);
+    QLineEdit* text = qobject_cast<QLineEdit*>(box) ? qobject_cast<QLineEdit*>(box) : box->findChild<QLineEdit*>();
+    ASSERT_NE(text, nullptr);
+    const QString longest = QStringLiteral("Beeswax Candle"); // the demo's longest product name
+    EXPECT_GE(text->width(), text->fontMetrics().horizontalAdvance(longest) + 8) << longest.toStdString() << " is cut";
+    shot(line, QStringLiteral("product-box"));
+    EXPECT_TRUE(closeWith(line, "Cancel"));
+    EXPECT_TRUE(closeWith(form, "Cancel"));
+}
+
 const auto engineOf = [](const ::testing::TestParamInfo<SqlTarget>& info) {
     return engineName(info.param).toStdString();
 };

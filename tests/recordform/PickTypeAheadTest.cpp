@@ -11,6 +11,8 @@
 
 #include <QDir>
 #include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QTest>
 
 #include <functional>
@@ -168,6 +170,16 @@ TEST_P(TypeAhead, AnEnforcedListStoresNothingForTextItDoesNotHold) {
     EXPECT_FALSE(nothingStored(f));
     set(QString());
     EXPECT_TRUE(nothingStored(f));
+
+    // Apply on a name the list lacks says so, names what was typed and keeps the
+    // text for the user to mend.
+    set("O'B");
+    QPointer<frmSingle> alive(f);
+    const QStringList said = boxes([&] { f->button(2)->click(); });
+    ASSERT_TRUE(alive);
+    EXPECT_EQ(said, QStringList{"City O'B is not in the list."});
+    EXPECT_EQ(edit->text(), "O'B");
+    set(QString());
     qztest::dialogs().clear();
     qztest::dialogs().expectMsgBox(ui::vbNo);
     f->close();

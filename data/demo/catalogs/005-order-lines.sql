@@ -41,6 +41,7 @@ UPDATE qzUserConfigCatalogDetails
    SET qzFieldPrompt = 'Product',
        qzShortPrompt = 'Product',
        qzSubCatalogId = 42,
+       qzFieldDisplayChars = 30,
        qzMustInput = TRUE,
        qzMustInputErrorMsg = 'Choose the product.'
  WHERE qzCatalogId = 5 AND qzFieldName = 'ProductId';

@@ -152,13 +152,14 @@ bool RecordCycle::WriteRecord() {
                 if (judge >= kindGrid && judge <= kindNone)
                     continue;
                 // Typed text is looked up once more: Backspace after a completion leaves
-                // the earlier row's value behind until then.
+                // the earlier row's value behind until then. What counts as empty here is the
+                // box: a name typed that the list lacks is no empty field but a value to refuse.
                 if (IsPickTextKind(fi.nKind) || IsPickNumberKind(fi.nKind)) {
-                    bool blank = false;
                     QVariant typed;
-                    form.ResolvePickValue(fi.nControlIndex, fi.nKind, true, blank, typed);
+                    form.ResolvePickValue(fi.nControlIndex, fi.nKind, true, pickEmpty, typed);
+                } else {
+                    pickEmpty = fi.bPickValueEmpty;
                 }
-                pickEmpty = fi.bPickValueEmpty;
                 if (fi.nKind == kindDate || fi.nKind == kindBoolean || fi.nKind == kindTime ||
                     fi.nKind == kindDateTime || fi.nKind == kindColor)
                     shown = numberOrZero(fi.vPickValue);
@@ -251,7 +252,8 @@ bool RecordCycle::WriteRecord() {
                 errors << Lang()
                               .GetLang(160)
                               .replace(QStringLiteral("%1"), prompt)
-                              .replace(QStringLiteral("%2"), blank ? QStringLiteral("NULL") : vb::CStr(shown));
+                              .replace(QStringLiteral("%2"),
+                                       (replace ? pickEmpty : blank) ? QStringLiteral("NULL") : vb::CStr(shown));
                 continue;
             }
             names << column;
