@@ -178,8 +178,14 @@ void ValidateCriteria(const widgets::GridColumn* column, const QString& strValue
 }
 
 QString LookupFindValue(const QString& strValue, QString& strChosenKey, widgets::GridColumn* column,
-                        widgets::GridControl& grid, const QString& strOperator, bool bAllowChooser) {
+                        widgets::GridControl& grid, const QString& strOperator, bool bAllowChooser, bool* pbRefused) {
     QString value = strValue;
+    if (pbRefused)
+        *pbRefused = false;
+    const auto refuse = [&](const QString& message) {
+        showTypeMessage(message, nullptr);
+        value.clear();
+    };
     try {
         // Nothing typed is no criterion, also on Enter: emptying the find value and pressing
         // Enter shows the rows again.
@@ -191,8 +197,9 @@ QString LookupFindValue(const QString& strValue, QString& strChosenKey, widgets:
         if (!dd || !ddRs) {
             ValidateCriteria(column, value, type, message, nullptr);
             if (!message.isEmpty()) {
-                showTypeMessage(message, nullptr);
-                value.clear();
+                refuse(message);
+                if (pbRefused)
+                    *pbRefused = true;
             }
             BuildCriteriaText(type, strOperator, value, column ? column->dataField() : QString(), criteria);
             return criteria;
@@ -205,10 +212,8 @@ QString LookupFindValue(const QString& strValue, QString& strChosenKey, widgets:
             } else {
                 const widgets::GridColumn* displayColumn = dd->column(display);
                 ValidateCriteria(displayColumn, value, type, message, nullptr);
-                if (!message.isEmpty()) {
-                    showTypeMessage(message, nullptr);
-                    value.clear();
-                }
+                if (!message.isEmpty())
+                    refuse(message);
                 QString pickCriteria;
                 if (!value.isEmpty())
                     BuildCriteriaText(type, QStringLiteral("="), value,
@@ -280,9 +285,14 @@ void BuildFilterFromFindBar(widgets::GridControl& grid, widgets::ToolbarManager&
             value = tlbMain.tool(QStringLiteral("ID_FINDVALUE"))->text();
             key = value.isEmpty() ? QString() : Session().gstrFindValuePrefix;
         }
-        const QString criteria = findOn ? LookupFindValue(value, key, column, grid, op, bAllowChooser) : QString();
+        bool refused = false;
+        const QString criteria =
+            findOn ? LookupFindValue(value, key, column, grid, op, bAllowChooser, &refused) : QString();
         if (findOn)
             Session().gstrFindValuePrefix = key;
+        // The refused value leaves the box, so that it is neither searched nor kept as last used.
+        if (refused)
+            tlbMain.tool(QStringLiteral("ID_FINDVALUE"))->setText(QString());
         strFilter = joinFilter(strTab, criteria);
         if (currentFilterText(*rs) != strFilter)
             applyFilter(grid, *rs, strFilter, settingFailed);
@@ -322,7 +332,10 @@ void FilterSingleGrid(widgets::GridControl& grid, QComboBox& cboField, QComboBox
         const QString op = cboOperator.currentIndex() >= 0 ? cboOperator.currentText() : QStringLiteral("LIKE");
         const QString value = txtValue.text();
         QString key = value.isEmpty() ? QString() : FindBoxTag(txtValue);
-        strFilter = LookupFindValue(value, key, column, grid, op, bAllowChooser);
+        bool refused = false;
+        strFilter = LookupFindValue(value, key, column, grid, op, bAllowChooser, &refused);
+        if (refused)
+            txtValue.clear();
         SetFindBoxTag(txtValue, key);
         applyFilter(grid, *rs, strFilter, settingFailed);
     } catch (const std::exception& e) {

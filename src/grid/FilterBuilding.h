@@ -35,12 +35,15 @@ void ValidateCriteria(const widgets::GridColumn* column, const QString& strValue
                       const widgets::GridColumn* overrideColumn);
 
 // The criterion of one find: strChosenKey is the pick-list key chosen before (used instead
-// of a lookup) and comes back with the key this find resolved to.
+// of a lookup) and comes back with the key this find resolved to. *pbRefused is set when
+// the value did not fit a plain column's type and its message was shown.
 QString LookupFindValue(const QString& strValue, QString& strChosenKey, widgets::GridColumn* column,
-                        widgets::GridControl& grid, const QString& strOperator, bool bAllowChooser);
+                        widgets::GridControl& grid, const QString& strOperator, bool bAllowChooser,
+                        bool* pbRefused = nullptr);
 
 // Filters the main grid from filter tab nTab (1-based; 0 for none) and the main toolbar's
-// find bar. The filter is set, and the grid re-bound, only when its text changed.
+// find bar. The filter is set, and the grid re-bound, only when its text changed. A value
+// that does not fit a plain find column's type is emptied in its box after the message.
 void BuildFilterFromFindBar(widgets::GridControl& grid, widgets::ToolbarManager& tlbMain, cCodeEnv& oEnv, int nTab,
                             bool bAllowChooser, const QString& strFormInstance, double nBeginTime);
 

@@ -4,7 +4,9 @@
 // customer column sorts and groups by the names it shows (header click, Group By dialog,
 // the designed view); the pick lists show and search names; SYSTEM's button bar shows its
 // captions whole; a second start keeps the window's last size. Screenshots under
-// build/screenshots/e2e/demo-start-<engine>/ and system-bar-<engine>/.
+// build/screenshots/e2e/demo-start-<engine>/ and system-bar-<engine>/. A letter find for
+// the numeric Order field is refused at once and not carried to the next log-on
+// (find-bar/<engine>/); the View menu names its view list (view-menu/<engine>/).
 #include "WalkSupport.h"
 
 #include "catalog/seed/DemoApplication.h"
@@ -30,7 +32,10 @@
 #include <QToolButton>
 #include <QDate>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
@@ -65,6 +70,16 @@ protected:
 class SystemBarWalk : public TypedLogOn {
 protected:
     SystemBarWalk() : TypedLogOn(QStringLiteral("system-bar")) {}
+};
+
+class FindBarWalk : public TypedLogOn {
+protected:
+    FindBarWalk() : TypedLogOn(QStringLiteral("find-bar")) {}
+};
+
+class ViewMenuWalk : public TypedLogOn {
+protected:
+    ViewMenuWalk() : TypedLogOn(QStringLiteral("view-menu")) {}
 };
 
 // The size a first start opens at: most of the screen, never below the window's least.
@@ -282,8 +297,73 @@ TEST_P(SystemBarWalk, SystemSeesWholeCaptionsAndTheWindowKeepsItsSize) {
     EXPECT_EQ(main->size(), own);
 }
 
+// Letters typed for the numeric Order field: the message comes with the find, the value is
+// dropped, and the next log-on opens Orders with every order and no message.
+TEST_P(FindBarWalk, ATextForANumberIsRefusedAtTheFindAndNotCarriedToTheNextStart) {
+    frmMain* main = logOn(QString::fromLatin1(catalog::seed::kDemoUser));
+    ASSERT_NE(main, nullptr);
+    widgets::GridControl* grid = openCatalog(main, 3);
+    ASSERT_NE(grid, nullptr);
+    const long all = count(QStringLiteral("SELECT COUNT(*) FROM Orders"));
+    ASSERT_EQ(grid->recordCount(), all);
+    widgets::Tool* find = main->tlbMain()->findTool(QStringLiteral("ID_FINDBUTTON"));
+    if (find->checked() != 1)
+        find->action()->trigger();
+    QApplication::processEvents();
+    dialogs().clear();
+    dialogs().expectMsgBox();
+    QLineEdit* box = findInBar(main, QStringLiteral("Order"), QStringLiteral("abc"));
+    ASSERT_NE(box, nullptr) << "no find bar offering Order";
+    EXPECT_EQ(dialogs().messages(), QStringList{"Error - Numeric Value Required"});
+    EXPECT_TRUE(box->text().isEmpty()) << box->text().toStdString();
+    EXPECT_EQ(main->tlbMain()->findTool(QStringLiteral("ID_FINDVALUE"))->text(), QString());
+    EXPECT_EQ(grid->recordCount(), 0);
+    shot(main, QStringLiteral("numeric-value-required"));
+
+    main->tlbMain()->findTool(QStringLiteral("ID_LOGOFF"))->action()->trigger();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(modMain::TakeNewSessionRequest());
+    dialogs().clear();
+    main = logOn(QString::fromLatin1(catalog::seed::kDemoUser));
+    ASSERT_NE(main, nullptr);
+    grid = openCatalog(main, 3);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(dialogs().messages(), QStringList{});
+    EXPECT_EQ(main->tlbMain()->findTool(QStringLiteral("ID_FINDVALUE"))->text(), QString());
+    EXPECT_EQ(grid->recordCount(), all);
+    shot(main, QStringLiteral("next-start-every-order"));
+}
+
+// The View menu's first entry is the view list under its caption, showing the view on show.
+TEST_P(ViewMenuWalk, TheViewMenuOffersTheCurrentViewByItsCaption) {
+    frmMain* main = logOn(QString::fromLatin1(catalog::seed::kDemoUser));
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(openCatalog(main, 3), nullptr);
+    widgets::ToolbarManager* tools = main->tlbMain();
+    const widgets::Tool* views = tools->findTool(QStringLiteral("ID_CBOSTYLE"));
+    ASSERT_EQ(tools->menuEntries(QStringLiteral("ID_mnuView")).value(0), QStringLiteral("ID_CBOSTYLE"));
+    QMenu* menu = tools->findTool(QStringLiteral("ID_mnuView"))->menu();
+    QMenuBar* bar = main->menuBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+    QApplication::processEvents();
+    ASSERT_TRUE(menu->isVisible());
+    auto* caption = menu->findChild<QLabel*>();
+    ASSERT_NE(caption, nullptr) << "the view list stands in the menu without its caption";
+    EXPECT_EQ(caption->text(), QStringLiteral("&Current View"));
+    EXPECT_TRUE(caption->isVisible());
+    auto* list = qobject_cast<QComboBox*>(caption->buddy());
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(list->currentText(), views->text());
+    EXPECT_EQ(list->count(), views->entryCount());
+    shot(menu, QStringLiteral("view-menu"));
+    menu->close();
+}
+
 const auto engine = [](const ::testing::TestParamInfo<SqlTarget>& info) {
     return engineName(info.param).toStdString();
 };
 INSTANTIATE_TEST_SUITE_P(Backends, DemoStartWalk, ::testing::Values(SqlTarget::Sqlite, SqlTarget::Postgres), engine);
 INSTANTIATE_TEST_SUITE_P(Backends, SystemBarWalk, ::testing::Values(SqlTarget::Sqlite, SqlTarget::Postgres), engine);
+INSTANTIATE_TEST_SUITE_P(Backends, FindBarWalk, ::testing::Values(SqlTarget::Sqlite, SqlTarget::Postgres), engine);
+INSTANTIATE_TEST_SUITE_P(Backends, ViewMenuWalk, ::testing::Values(SqlTarget::Sqlite, SqlTarget::Postgres), engine);

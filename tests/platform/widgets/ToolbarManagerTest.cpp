@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHelpEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
@@ -168,6 +169,37 @@ TEST_F(MainTools, CombosAndTextToolsReportChangesAndKeys) {
     ASSERT_EQ(keys.size(), 3);
     EXPECT_EQ(keys.at(2).at(0).toString(), QStringLiteral("ID_FINDTEXT"));
     EXPECT_EQ(keys.at(2).at(1).toInt(), 13);
+}
+
+// A combo tool on a menu stands after its caption, in step with its other copies, and a
+// pick from it closes the menu.
+TEST_F(MainTools, AComboOnAMenuShowsItsCaptionAndClosesTheMenuWhenPicked) {
+    QSignalSpy combos(&tools, &ToolbarManager::comboChange);
+    Tool* style = tools.tool(QStringLiteral("ID_CBOSTYLE"));
+    tools.addToMenu(QStringLiteral("ID_mnuView"), QStringLiteral("ID_CBOSTYLE"));
+    QMenu* view = tools.tool(QStringLiteral("ID_mnuView"))->menu();
+    view->popup(window.mapToGlobal(QPoint(10, 10)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+    QComboBox* combo = nullptr;
+    QLabel* caption = nullptr;
+    for (QComboBox* c : view->findChildren<QComboBox*>())
+        combo = c;
+    for (QLabel* l : view->findChildren<QLabel*>())
+        caption = l;
+    ASSERT_TRUE(combo && caption);
+    EXPECT_EQ(caption->text(), QStringLiteral("Style"));
+    EXPECT_EQ(caption->buddy(), combo);
+    EXPECT_TRUE(combo->isVisible());
+    EXPECT_EQ(combo->width(), 90);
+    style->setSelectedIndex(1);
+    EXPECT_EQ(combo->currentIndex(), 1);
+    style->setCaption(QStringLiteral("&Current View"));
+    EXPECT_EQ(caption->text(), QStringLiteral("&Current View"));
+
+    emit combo->activated(2); // the user's pick
+    EXPECT_EQ(style->selectedIndex(), 2);
+    EXPECT_EQ(combos.size(), 2);
+    EXPECT_FALSE(view->isVisible());
 }
 
 TEST_F(MainTools, RebuildingAfterRemovingAllLeavesEachIdentifierOnce) {

@@ -7,13 +7,16 @@
 #include <QActionGroup>
 #include <QComboBox>
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidgetAction>
@@ -62,6 +65,26 @@ public:
 
 protected:
     QWidget* createWidget(QWidget* parent) override {
+        if (!qobject_cast<QMenu*>(parent))
+            return createBox(parent);
+        // On a menu the box stands after the tool's caption, which says what it holds.
+        auto* row = new QWidget(parent);
+        auto* layout = new QHBoxLayout(row);
+        const int indent = row->style()->pixelMetric(QStyle::PM_SmallIconSize) + 8;
+        layout->setContentsMargins(indent, 2, 4, 2);
+        auto* label = new QLabel(text(), row);
+        QWidget* box = createBox(row);
+        label->setBuddy(box);
+        layout->addWidget(label);
+        layout->addWidget(box);
+        // A pick is the menu's command: the menu closes as after any other.
+        if (auto* combo = qobject_cast<QComboBox*>(box))
+            connect(combo, &QComboBox::activated, parent, [menu = static_cast<QMenu*>(parent)] { menu->close(); });
+        return row;
+    }
+
+private:
+    QWidget* createBox(QWidget* parent) {
         const int width = win::TwipsToPixels(m_tool->m_widthTwips);
         if (m_tool->kind() == ToolKind::Combo) {
             auto* combo = new QComboBox(parent);
@@ -83,9 +106,17 @@ protected:
         return edit;
     }
 
-private:
     Tool* m_tool;
 };
+
+// The combo or text box of a widget made for a tool (on a menu it stands in a row).
+static QWidget* boxOf(QWidget* w) {
+    if (qobject_cast<QComboBox*>(w) || qobject_cast<QLineEdit*>(w))
+        return w;
+    if (auto* combo = w->findChild<QComboBox*>())
+        return combo;
+    return w->findChild<QLineEdit*>();
+}
 
 struct ToolbarManager::Band {
     QString key;
@@ -146,6 +177,10 @@ void Tool::setCaption(const QString& caption) {
         m_action->setText(caption);
         if (m_menu)
             m_menu->setTitle(caption);
+        if (auto* wa = dynamic_cast<ToolWidgetAction*>(m_action))
+            for (QWidget* w : wa->createdWidgets())
+                if (auto* label = w->findChild<QLabel*>())
+                    label->setText(caption);
     }
 }
 
@@ -277,7 +312,10 @@ void Tool::syncWidgets() {
     if (!wa)
         return;
     const int width = win::TwipsToPixels(m_widthTwips);
-    for (QWidget* w : wa->createdWidgets()) {
+    for (QWidget* row : wa->createdWidgets()) {
+        QWidget* w = boxOf(row);
+        if (!w)
+            continue;
         const QSignalBlocker block(w);
         w->setFixedWidth(width);
         if (auto* combo = qobject_cast<QComboBox*>(w)) {
