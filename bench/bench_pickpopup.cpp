@@ -40,20 +40,8 @@ bool makeDatabase(const QString& path, int rows) {
     return true;
 }
 
-QString enc(const QString& t) { return catalog::compiled::encodeText(t); }
-
-QString pickColumn(const QString& name, const QString& letter) {
-    return QStringList{enc(name),
-                       enc(name),
-                       letter,
-                       QString(),
-                       QString(),
-                       QStringLiteral("1200"),
-                       QStringLiteral("20"),
-                       QStringLiteral("10"),
-                       QStringLiteral("-1")}
-        .join(QLatin1Char('^'));
-}
+using bench::enc;
+using bench::pickColumn;
 
 const QStringList kTyped{"1", "12", "123", "1234", "12345"};
 
