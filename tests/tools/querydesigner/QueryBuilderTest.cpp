@@ -224,6 +224,45 @@ TEST(QueryBuilder, NamesAreQuotedOnlyWhereNeededInEachSyntaxsWay) {
                              "[Order]\nHAVING SUM(Amount) > 10\nORDER BY [Order]"));
 }
 
+// Each text is read and written again in the same syntax.
+TEST(QueryBuilder, ParsedTextsAreWrittenBackInTheirSyntax) {
+    const struct {
+        int syntax;
+        const char* text;
+        const char* written;
+    } cases[] = {
+        {qbGeneric, "select top 5 percent * from Orders", "SELECT TOP 5 PERCENT *\nFROM Orders"},
+        {qbGeneric, "SELECT DISTINCT o.Amount AS Total FROM Orders o, Customers c WHERE o.CustomerId = c.Id",
+         "SELECT DISTINCT o.Amount AS Total\nFROM Orders AS o, Customers AS c\nWHERE o.CustomerId = c.Id"},
+        {qbGeneric, "SELECT c.Name FROM Customers c RIGHT OUTER JOIN Orders o ON c.Id = o.CustomerId AND c.Id = o.Id",
+         "SELECT c.Name\nFROM Customers AS c RIGHT JOIN Orders AS o ON c.Id = o.CustomerId AND c.Id = o.Id"},
+        {qbAccess,
+         "SELECT o.Id FROM (Orders AS o LEFT JOIN Customers AS c ON o.CustomerId = c.Id) WHERE (o.OrderDate < "
+         "#1/31/2024#) AND (c.Name LIKE 'B?av*' OR c.Name IS NULL)",
+         "SELECT o.Id\nFROM Orders AS o LEFT JOIN Customers AS c ON o.CustomerId = c.Id\nWHERE o.OrderDate < "
+         "#2024-01-31# AND (c.Name LIKE 'B?av*' OR c.Name IS NULL)"},
+        {qbGeneric, "SELECT o.Id FROM Orders o WHERE o.Id IN (1, 2) OR o.Id = 5 OR o.Amount >= 10 ORDER BY 1",
+         "SELECT o.Id\nFROM Orders AS o\nWHERE (o.Id IN (1, 2)) OR (o.Id = 5) OR (o.Amount >= 10)\nORDER BY 1"},
+        {qbGeneric, "SELECT Amount * 2 AS Twice FROM Orders;", "SELECT Amount * 2 AS Twice\nFROM Orders"},
+    };
+    for (const auto& c : cases) {
+        QueryModel m;
+        m.parse(QString::fromLatin1(c.text), c.syntax);
+        EXPECT_EQ(m.sql(c.syntax), QString::fromLatin1(c.written)) << c.text;
+        QueryModel again;
+        again.parse(m.sql(c.syntax), c.syntax);
+        EXPECT_EQ(again.sql(c.syntax), m.sql(c.syntax)) << c.text;
+    }
+    // More alternatives than the grid has columns for, or a join that is no comparison.
+    for (const char* bad : {"SELECT * FROM Orders WHERE Id = 1 OR Id = 2 OR Id = 3 OR Id = 4",
+                            "SELECT * FROM Orders o INNER JOIN Customers c ON o.Amount > c.Id",
+                            "SELECT * FROM Orders INNER JOIN Orders ON Orders.Id = Orders.Id",
+                            "SELECT * FROM (SELECT Id FROM Orders) AS x", "DELETE FROM Orders"}) {
+        QueryModel m;
+        EXPECT_THROW(m.parse(QString::fromLatin1(bad), qbGeneric), vb::Error) << bad;
+    }
+}
+
 TEST(QueryBuilder, RefusedQueryFilesLoadAsFalseAndLeaveTheQuery) {
     QTemporaryDir dir;
     const auto write = [&dir](const QString& name, const QByteArray& content) {

@@ -4,6 +4,8 @@
 #include "tools/querydesigner/QueryFixture.h"
 
 #include "platform/widgets/grid/GridControl.h"
+#include "platform/widgets/grid/GridPrintPreview.h"
+#include "platform/widgets/grid/GridPrinter.h"
 #include "platform/widgets/panes/SplitterBar.h"
 #include "platform/widgets/querybuilder/QueryBuilder.h"
 #include "platform/widgets/statusbar/PanelStatusBar.h"
@@ -36,6 +38,13 @@ void shot(QWidget* w, const QString& name) {
     QDir().mkpath(kShots);
     settle();
     w->grab().save(QDir(kShots).filePath(QStringLiteral("querydesigner-%1.png").arg(name)));
+}
+
+reports::frmPrintPreview* shownPreview() {
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<reports::frmPrintPreview*>(top); p && p->isVisible())
+            return p;
+    return nullptr;
 }
 
 int topOf(QWidget* w) { return win::PixelsToTwips(w->y()); }
@@ -265,15 +274,39 @@ TEST_F(QueryDesigner, TwoJoinedTablesAndThePrintPreviewOfTheResults) {
     settle();
     w->tbrQuery_ButtonClick(QStringLiteral("printpreview"));
     settle();
-    reports::frmPrintPreview* preview = nullptr;
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* p = qobject_cast<reports::frmPrintPreview*>(top); p && p->isVisible())
-            preview = p;
+    reports::frmPrintPreview* preview = shownPreview();
     ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->GEXPreview1->printer()->rowCount(), 3);
     EXPECT_TRUE(preview->fixedTexts());
     EXPECT_TRUE(preview->isMaximized());
     EXPECT_EQ(preview->stbPreview->currentMessage(), QStringLiteral("Page 1 of 1"));
     shot(preview, QStringLiteral("print-preview"));
+    preview->close();
+    settle();
+
+    // With two rows selected only those two are printed.
+    QAbstractItemView* view = w->grdQuery->tableView();
+    view->selectionModel()->select(view->model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    view->selectionModel()->select(view->model()->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    ASSERT_EQ(w->grdQuery->selectedRows().size(), 2u);
+    w->PreviewResults();
+    settle();
+    preview = shownPreview();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->GEXPreview1->printer()->rowCount(), 2);
+}
+
+TEST_F(QueryDesigner, AStatementTheBuilderCannotShowIsReportedAndTheQueryStays) {
+    QueryFixture db(Engine::Sqlite);
+    auto e = entry(db.connection());
+    e->Run();
+    ASSERT_NE(window(), nullptr);
+    e->setSqlStatement(QStringLiteral("SELECT Name FROM Customers"));
+    qztest::dialogs().expectMsgBox(ui::vbOK);
+    e->setSqlStatement(QStringLiteral("SELECT 1 UNION SELECT 2"));
+    ASSERT_EQ(qztest::dialogs().calls().size(), 1);
+    EXPECT_EQ(qztest::dialogs().calls().front().title, QStringLiteral("Run SQL"));
+    EXPECT_EQ(e->SqlStatement(), QStringLiteral("SELECT Name\nFROM Customers"));
 }
 
 class QueryDesignerEngines : public QueryDesigner, public ::testing::WithParamInterface<Engine> {};

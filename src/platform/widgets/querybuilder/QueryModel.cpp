@@ -416,7 +416,9 @@ void QueryModel::removeTable(const QString& caption) {
 QString QueryModel::sql(int syntax) const {
     if (tables.empty())
         return QString();
-    const bool multi = tables.size() > 1;
+    // Names are qualified when more than one table is used, or the one table has an alias.
+    const bool multi =
+        tables.size() > 1 || tables.front().caption.compare(tables.front().name, Qt::CaseInsensitive) != 0;
     const auto field = [&](const qbGridRow& r) {
         if (r.table.isEmpty())
             return qbWriteExpression(r.expression, syntax);
@@ -503,8 +505,11 @@ QString QueryModel::sql(int syntax) const {
     const auto term = [&](const qbGridRow& r, const QString& cell) {
         Toks t = tokenize(cell, qbAccess);
         const QString crit = writeToks(t, qbAccess, syntax);
-        return value(r) + (t.empty() || comparisonStart(t.front()) ? QStringLiteral(" ") : QStringLiteral(" = ")) +
-            crit;
+        const QString text =
+            value(r) + (t.empty() || comparisonStart(t.front()) ? QStringLiteral(" ") : QStringLiteral(" = ")) + crit;
+        // A cell with alternatives of its own stays one term among the others.
+        const bool alternatives = split(t, [](const Toks& x, size_t i) { return x[i].word("OR"); }).size() > 1;
+        return alternatives ? QLatin1Char('(') + text + QLatin1Char(')') : text;
     };
     const auto condition = [&](bool having) {
         QStringList ors;
