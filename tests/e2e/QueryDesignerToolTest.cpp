@@ -1,8 +1,11 @@
 // The query designer started as the main program starts it: created by "qzSQL.CRunSQL"
 // from the program's plug-in folder, loaded with the session's connection, then given the
 // catalog's SQL text; a refused connection answers with one box and leaves nothing running.
+#include "WalkSupport.h"
+
 #include "commands/ExternalObjects.h"
 #include "core/SessionState.h"
+#include "mainwindow/frmMain.h"
 #include "platform/com/Objects.h"
 #include "platform/ui/Dialogs.h"
 #include "support/TestSupport.h"
@@ -92,5 +95,49 @@ TEST_F(QueryDesignerTool, ARefusedConnectionIsOneBoxAndNothingRuns) {
     modMain::PruneExternalObjects(Session().gcolRunning);
     EXPECT_FALSE(Session().gcolRunning.Contains(QStringLiteral("Extern8")));
 }
+
+// The system user opens the designer from the main window over the demo database.
+class QueryDesignerWalk : public qztest::Walk {
+protected:
+    QueryDesignerWalk() : Walk(QStringLiteral(QZ_TEST_BUILD_DIR "/screenshots/querydesigner-walk")) {}
+};
+
+TEST_P(QueryDesignerWalk, TheSystemUserDesignsAQueryOverTheDemoData) {
+    frmMain* main = logOn(QStringLiteral("SYSTEM"), QStringLiteral("log-on"));
+    ASSERT_NE(main, nullptr);
+    main->tlbMain_ToolClick(QStringLiteral("ID_QUERYBUILDER"));
+    EXPECT_TRUE(qztest::dialogs().calls().isEmpty()) << "an empty catalog text opens an empty query";
+    QWidget* w = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == QLatin1String("frmSQL") && top->isVisible())
+            w = top;
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(Session().gcolRunning.Contains(QStringLiteral("Extern0")));
+    QObject* tool = Session().gcolRunning.Item(QStringLiteral("Extern0")).data();
+    EXPECT_EQ(com::GetProperty(tool, QStringLiteral("SqlStatement")).toString(), QString());
+
+    const QString sql = QStringLiteral("SELECT c.CustomerName, o.OrderDate FROM Customers AS c INNER JOIN Orders AS o "
+                                       "ON c.CustomerId = o.CustomerId ORDER BY o.OrderDate DESC");
+    com::SetProperty(tool, QStringLiteral("SqlStatement"), sql);
+    const QString shown = com::GetProperty(tool, QStringLiteral("SqlStatement")).toString();
+    EXPECT_EQ(shown,
+              QStringLiteral("SELECT c.CustomerName, o.OrderDate\nFROM Customers AS c INNER JOIN Orders AS o ON "
+                             "c.CustomerId = o.CustomerId\nORDER BY o.OrderDate DESC"));
+    // The text the designer shows runs on the engine and gives every order with its customer.
+    const long joined = count(QStringLiteral("SELECT COUNT(*) FROM Orders AS o INNER JOIN Customers AS c ON "
+                                             "c.CustomerId = o.CustomerId"));
+    EXPECT_GT(joined, 0);
+    EXPECT_EQ(m_db.Execute(shown).RecordCount(), joined);
+    QApplication::processEvents();
+    shot(w, QStringLiteral("designer"));
+    w->close();
+    EXPECT_FALSE(com::GetProperty(tool, QStringLiteral("IsRunning")).toBool());
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, QueryDesignerWalk,
+                         ::testing::Values(ado::SqlTarget::Sqlite, ado::SqlTarget::Postgres),
+                         [](const ::testing::TestParamInfo<ado::SqlTarget>& info) {
+                             return qztest::engineName(info.param).toStdString();
+                         });
 
 } // namespace

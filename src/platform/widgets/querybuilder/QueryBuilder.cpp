@@ -188,6 +188,12 @@ void qbQueryBuilder::clearTables() {
 int qbQueryBuilder::syntax() const { return m_sql ? m_sql->syntax() : qbGeneric; }
 
 void qbQueryBuilder::parse(const QString& text) {
+    if (text.trimmed().isEmpty()) {
+        // No statement: an empty query (the designer opened without a catalog's text).
+        m_model.clear();
+        modelChanged();
+        return;
+    }
     QueryModel m = m_model;
     m.parse(text, syntax(), [this](const QString& table) {
         emit progress(qbReadingObject, table);

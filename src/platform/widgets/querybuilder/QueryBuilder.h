@@ -79,7 +79,8 @@ public:
     // The SQL pane's syntax (0 without a pane).
     int syntax() const;
     QString sql() const { return m_model.sql(syntax()); }
-    // Replaces the query by a parsed text; throws vb::Error and keeps the query otherwise.
+    // Replaces the query by a parsed text (an empty text: an empty query); throws vb::Error
+    // and keeps the query otherwise.
     void parse(const QString& text);
 
     // True when loaded; false for a missing, foreign, damaged or newer file.
