@@ -267,6 +267,33 @@ TEST_F(QueryDesigner, TwoJoinedTablesAndThePrintPreviewOfTheResults) {
     EXPECT_EQ(w->qbQueryBuilder1->model().tables[1].selectedItem, 3);
     shot(w, QStringLiteral("joined-tables"));
 
+    // A field dropped on a field of the other table joins them.
+    QList<QVariant> progress;
+    QObject::connect(w->qbQueryBuilder1, &widgets::qbQueryBuilder::progress,
+                     [&](int action, const QVariant&) { progress << action; });
+    const QPoint from = w->qbDiagramPane1->fieldRect(0, 4).center(), to = w->qbDiagramPane1->fieldRect(1, 3).center();
+    QTest::mousePress(w->qbDiagramPane1, Qt::LeftButton, {}, from);
+    QTest::mouseMove(w->qbDiagramPane1, to);
+    QTest::mouseRelease(w->qbDiagramPane1, Qt::LeftButton, {}, to);
+    ASSERT_EQ(w->qbQueryBuilder1->model().joins.size(), 2u);
+    EXPECT_EQ(w->qbQueryBuilder1->model().joins[1].sourceField, QStringLiteral("Amount"));
+    EXPECT_EQ(w->qbQueryBuilder1->model().joins[1].targetField, QStringLiteral("Name"));
+    EXPECT_TRUE(progress.contains(widgets::qbJoinCreated));
+    w->qbQueryBuilder1->removeJoin(1);
+
+    // A criterion typed into the grid, and one given through the zoom box of the current cell.
+    w->qbGridPane1->item(0, widgets::qbGridPane::ColCriteria)->setText(QStringLiteral("> 1"));
+    EXPECT_TRUE(w->qbSQLPane1->text().contains(QStringLiteral("WHERE o.Id > 1 AND o.Amount > 5")))
+        << w->qbSQLPane1->text().toStdString();
+    settle();
+    w->qbGridPane1->setCurrentCell1(1, widgets::qbGridPane::ColOr1 + 1);
+    EXPECT_EQ(w->qbGridPane1->currentRowNumber(), 1);
+    EXPECT_EQ(w->qbGridPane1->currentColumnNumber(), widgets::qbGridPane::ColOr1 + 1);
+    qztest::dialogs().expect(QStringLiteral("InputBox"), QStringLiteral("= 4"));
+    w->qbGridPane1->zoom();
+    EXPECT_TRUE(w->qbSQLPane1->text().contains(QStringLiteral("WHERE (o.Id > 1 AND o.Amount > 5) OR (o.Id = 4)")))
+        << w->qbSQLPane1->text().toStdString();
+
     // Three rows in the result grid, previewed with the fixed texts.
     w->grdQuery->setAdoRecordset(
         w->qbQueryBuilder1->connection().Execute(QStringLiteral("SELECT Id, Name FROM Customers ORDER BY Id")));
