@@ -137,9 +137,16 @@ TEST_P(QueryBuilderEngines, ParsingRebuildsTablesJoinsAndRows) {
               QStringLiteral("SELECT o.Id, c.Name\nFROM Orders AS o INNER JOIN Customers AS c ON "
                              "o.CustomerId = c.Id\nWHERE o.Amount > 5\nORDER BY c.Name DESC"));
     EXPECT_EQ(QueryFixture::rows(m_qb.connection(), m_sql.text()).split(';').size(), 5);
+    const QString parsed = m_sql.text();
+
+    // A name written in another case finds the table's columns.
+    m_qb.parse(QStringLiteral("SELECT * FROM customers"));
+    EXPECT_EQ(fieldNames(m_qb.model().tables[0]), QStringList({"*", "Id(key)", "Name"}));
+    EXPECT_EQ(QueryFixture::rows(m_qb.connection(), m_sql.text()).split(';').size(), 3);
+    m_qb.parse(parsed);
 
     // Anything else fails, and the query stays.
-    const QString before = m_sql.text();
+    const QString& before = parsed;
     for (const char* bad : {"SELECT 1 UNION SELECT 2", "UPDATE Orders SET Amount = 1", "SELECT * FROM",
                             "SELECT Id FROM Orders; DELETE FROM Orders", "SELECT * FROM Orders WHERE (Amount > 1"}) {
         EXPECT_THROW(m_qb.parse(QString::fromLatin1(bad)), vb::Error) << bad;

@@ -74,7 +74,18 @@ std::vector<qbField> qbQueryBuilder::columnsOf(const QString& table) {
     std::vector<qbField> out;
     if (!isConnected())
         return out;
-    const QVariantList restriction = {QVariant(), QVariant(), table};
+    // The database's own spelling: a name written in another case still finds its columns.
+    QString stored = table;
+    for (ado::Recordset t = m_conn.OpenSchema(ado::adSchemaTables); !t.IsEOF(); t.MoveNext()) {
+        const QString name = t.Fields(QStringLiteral("TABLE_NAME")).Value().toString();
+        if (name == table) {
+            stored = name;
+            break;
+        }
+        if (name.compare(table, Qt::CaseInsensitive) == 0)
+            stored = name;
+    }
+    const QVariantList restriction = {QVariant(), QVariant(), stored};
     std::map<int, qbField> ordered;
     ado::Recordset cols = m_conn.OpenSchema(ado::adSchemaColumns, restriction);
     for (; !cols.IsEOF(); cols.MoveNext()) {
@@ -89,7 +100,7 @@ std::vector<qbField> qbQueryBuilder::columnsOf(const QString& table) {
         keys << pk.Fields(QStringLiteral("COLUMN_NAME")).Value().toString();
     QHash<QString, QString> references;
     ado::Recordset fk = m_conn.OpenSchema(ado::adSchemaForeignKeys,
-                                          {QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), table});
+                                          {QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), stored});
     for (; !fk.IsEOF(); fk.MoveNext())
         references.insert(fk.Fields(QStringLiteral("FK_COLUMN_NAME")).Value().toString().toUpper(),
                           fk.Fields(QStringLiteral("PK_TABLE_NAME")).Value().toString() + QLatin1Char('.') +
