@@ -11,6 +11,8 @@
 #include "support/TestSupport.h"
 
 #include <QApplication>
+#include <QPushButton>
+#include <QTimer>
 
 using ado::SqlTarget;
 
@@ -54,6 +56,22 @@ TEST_P(WizardPluginWalk, TheWizardPluginUsesTheProgramsIconLibrary) {
     EXPECT_FALSE(bar->largeImages()[0].isNull());
     EXPECT_EQ(bar->buttonLargeImage(item), 1);
     shot(wizard, QStringLiteral("wizard"));
+
+    // The data link file is the one beside the plug-in: the dialog opens on it, modeless.
+    QString dataLinkFile;
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = wizard->findChild<QWidget*>(QStringLiteral("frmDataLink"));
+        ASSERT_NE(dialog, nullptr);
+        dataLinkFile = dialog->property("path").toString();
+        qztest::dialogs().clear();
+        qztest::dialogs().expectMsgBox(); // a file that holds no connection yet cannot be opened
+        dialog->close();
+    });
+    auto* findDb = wizard->findChild<QPushButton*>(QStringLiteral("cmdFindDb"));
+    ASSERT_NE(findDb, nullptr);
+    findDb->click();
+    EXPECT_EQ(dataLinkFile, com::pluginFolder() + QStringLiteral("/dbother.udl"));
+    qztest::dialogs().clear();
 
     // A second start activates the kept object; closing ends it.
     modMain::RunExternalObject(nullptr, false, 0, 0, kWizard, kKey, QStringLiteral("Wizard"), {kWizard}, m_db, false);

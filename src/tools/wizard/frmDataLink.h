@@ -19,6 +19,7 @@ namespace qzWizardDB {
 
 class frmDataLink : public QDialog {
     Q_OBJECT
+    Q_PROPERTY(QString path READ path)
 public:
     enum Page { PageSqlite = 0, PagePostgres = 1, PageOdbc = 2 };
 

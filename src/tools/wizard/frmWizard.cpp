@@ -111,6 +111,7 @@ frmWizard::frmWizard() {
     txtConnectString->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     place(txtConnectString, 2760, 3720, 5175, 915);
     cmdFindDb = new QPushButton(QStringLiteral("..."), fraStep[0]);
+    cmdFindDb->setObjectName(QStringLiteral("cmdFindDb"));
     place(cmdFindDb, 7920, 3720, 375, 375);
 
     place(lblStep[1], 2760, 90, 3960, 1230);
