@@ -509,6 +509,9 @@ QString ConnectionStringValue(const QString& connectionString, const QString& ke
 QString ReadDataLink(const QString& path) { return readDataLink(path); }
 
 void WriteDataLink(const QString& path, const QString& connectionString) {
+    // The string is one line of the file: a line break would hand its rest to nobody.
+    if (connectionString.contains(QLatin1Char('\r')) || connectionString.contains(QLatin1Char('\n')))
+        raise(5, QStringLiteral("A connection string cannot hold a line break."));
     const QString text = QStringLiteral("[oledb]\r\n; Everything after this line is an OLE DB initstring\r\n") +
         connectionString + QStringLiteral("\r\n");
     QByteArray bytes("\xff\xfe", 2);

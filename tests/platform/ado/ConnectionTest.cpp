@@ -152,6 +152,8 @@ TEST(ConnectionTest, ADataLinkFileIsWrittenAsTheEditorWritesItAndReadBack) {
     }
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_THROW(WriteDataLink(dir.filePath(QStringLiteral("none/a.udl")), jet(file)), vb::Error);
+    EXPECT_THROW(WriteDataLink(link, jet(file) + QStringLiteral("\r\nProvider=Other")), vb::Error);
+    EXPECT_EQ(ReadDataLink(link), jet(file));
     EXPECT_THROW(ReadDataLink(dir.filePath(QStringLiteral("none.udl"))), vb::Error);
 }
 
