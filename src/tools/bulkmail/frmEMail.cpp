@@ -391,6 +391,9 @@ void frmEMail::closeEvent(QCloseEvent* e) {
 
 void frmEMail::Form_Unload() {
     Settings().IsRunning = false;
+    // Gone for the library at once: a "LOAD" before the deletion makes a new window.
+    if (theWindow() == this)
+        theWindow() = nullptr;
     try {
         if (mconCur.State() != 0)
             mconCur.Close();

@@ -45,6 +45,13 @@ protected:
     }
     static QString address(int i) { return QStringLiteral("s%1@x.test").arg(i); }
 
+    // The account "news@x.test" on `server` and `n` subscribers, the window opened over them.
+    frmEMail* openWith(const MailServer& server, int n) {
+        db.addAccount(QStringLiteral("news@x.test"), QStringLiteral("127.0.0.1"), server.port());
+        subscribers(n);
+        return open();
+    }
+
     frmEMail* open() {
         frmEMail* form = bulkmailtest::OpenMailer(db.connectionString(), QStringLiteral("3"));
         EXPECT_NE(form, nullptr);
@@ -65,9 +72,7 @@ protected:
 TEST_P(SendTest, SendsTheLetterToEveryRemainingSubscriberAndRecordsIt) {
     MailServer server(home, MailServer::Smtp, false);
     ASSERT_TRUE(server.ready());
-    db.addAccount(QStringLiteral("news@x.test"), QStringLiteral("127.0.0.1"), server.port());
-    subscribers(3);
-    frmEMail* form = open();
+    frmEMail* form = openWith(server, 3);
     ASSERT_TRUE(form && form->lvwRemaining->count() == 3);
     form->txtSubject->setText(QStringLiteral("Summer, typed"));
     // The address is read afresh for each message.
@@ -107,9 +112,7 @@ TEST_P(SendTest, SendsTheLetterToEveryRemainingSubscriberAndRecordsIt) {
 TEST_P(SendTest, CancelStopsBetweenMessagesAndTheRestGoNextTime) {
     MailServer server(home, MailServer::Smtp, false);
     ASSERT_TRUE(server.ready());
-    db.addAccount(QStringLiteral("news@x.test"), QStringLiteral("127.0.0.1"), server.port());
-    subscribers(5);
-    frmEMail* form = open();
+    frmEMail* form = openWith(server, 5);
     ASSERT_TRUE(form && form->lvwRemaining->count() == 5);
 
     // Pressed while message 1 goes out: the press waits for the run's first pause.
@@ -138,9 +141,7 @@ TEST_P(SendTest, CancelStopsBetweenMessagesAndTheRestGoNextTime) {
 TEST_P(SendTest, ARefusedRecipientEndsTheRunAndStaysFirst) {
     MailServer server(home, MailServer::Smtp, false, QStringLiteral("ann"), kPassword, 3, {QString(), address(2)});
     ASSERT_TRUE(server.ready());
-    db.addAccount(QStringLiteral("news@x.test"), QStringLiteral("127.0.0.1"), server.port());
-    subscribers(3);
-    frmEMail* form = open();
+    frmEMail* form = openWith(server, 3);
     ASSERT_NE(form, nullptr);
     qztest::dialogs().expectMsgBox();
     form->cmdSend_Click();
@@ -158,6 +159,24 @@ TEST_P(SendTest, ARefusedRecipientEndsTheRunAndStaysFirst) {
     EXPECT_EQ(keys(form->lvwRemaining), (QStringList{QStringLiteral("K12"), QStringLiteral("K13")}));
     EXPECT_TRUE(form->cmdSend->isEnabled());
     EXPECT_EQ(form->cmdCancel->text(), QStringLiteral("&Close"));
+}
+
+TEST_P(SendTest, ASubscriberGoneSinceLoadingGetsNoOnesAddress) {
+    MailServer server(home, MailServer::Smtp, false);
+    ASSERT_TRUE(server.ready());
+    frmEMail* form = openWith(server, 3);
+    ASSERT_NE(form, nullptr);
+    db.conn().Execute(QStringLiteral("DELETE FROM qzZSystemWebMailingList WHERE qzNameId = 12"));
+    qztest::dialogs().expectMsgBox();
+    form->cmdSend_Click();
+
+    ASSERT_EQ(qztest::dialogs().messages().size(), 1);
+    EXPECT_TRUE(qztest::dialogs().messages().first().startsWith(
+        QStringLiteral("Error sending to the SMTP server.\rEmail name: \r")))
+        << qztest::dialogs().messages().first().toStdString();
+    EXPECT_EQ(received(server), QStringList{address(1)});
+    EXPECT_EQ(db.deliveries(kLetterId).size(), 1);
+    EXPECT_EQ(keys(form->lvwRemaining), (QStringList{QStringLiteral("K12"), QStringLiteral("K13")}));
 }
 
 TEST_P(SendTest, NoServerWritesNothing) {
@@ -215,9 +234,7 @@ TEST_P(SendTest, AnAccountWithADomainAuthenticatesAfterStarttls) {
 TEST_P(SendTest, ClosingDuringARunAsksAndClosesAfterTheCurrentMessage) {
     MailServer server(home, MailServer::Smtp, false);
     ASSERT_TRUE(server.ready());
-    db.addAccount(QStringLiteral("news@x.test"), QStringLiteral("127.0.0.1"), server.port());
-    subscribers(4);
-    frmEMail* form = open();
+    frmEMail* form = openWith(server, 4);
     ASSERT_NE(form, nullptr);
     QPointer<frmEMail> alive(form);
 
