@@ -274,12 +274,14 @@ void frmEMail::LoadRecipients(qint32 lngLetterId) {
         lvwSent->clear();
         lvwRemaining->clear();
         const qint32 list = ListNumber();
-        // Who has the letter: read once, then looked up per subscriber.
+        // Who has the letter: read once, then looked up per subscriber. Both reads take only
+        // the columns the split uses.
         QSet<qint32> served;
         {
             ado::Recordset sent;
-            sent.Open(QStringLiteral("SELECT * FROM qzZSystemWebMailingListSent WHERE qzLetterId=? ORDER BY qzSentId"),
-                      mconCur, ado::adOpenKeyset, ado::adLockReadOnly, QVariantList{lngLetterId});
+            sent.Open(
+                QStringLiteral("SELECT qzNameId FROM qzZSystemWebMailingListSent WHERE qzLetterId=? ORDER BY qzSentId"),
+                mconCur, ado::adOpenKeyset, ado::adLockReadOnly, QVariantList{lngLetterId});
             served.reserve(sent.RecordCount());
             const ado::Field sentNameId = sent.Fields(QStringLiteral("qzNameId"));
             for (; !sent.IsEOF(); sent.MoveNext())
@@ -287,8 +289,9 @@ void frmEMail::LoadRecipients(qint32 lngLetterId) {
             sent.Close();
         }
         ado::Recordset rs;
-        rs.Open(QStringLiteral("SELECT * FROM qzZSystemWebMailingList WHERE qzListId=? ORDER BY qzNameId"), mconCur,
-                ado::adOpenKeyset, ado::adLockReadOnly, QVariantList{list});
+        rs.Open(
+            QStringLiteral("SELECT qzNameId, qzEmail FROM qzZSystemWebMailingList WHERE qzListId=? ORDER BY qzNameId"),
+            mconCur, ado::adOpenKeyset, ado::adLockReadOnly, QVariantList{list});
         // Of several rows with one address (blanks and case aside) only the first counts.
         QSet<QString> seen;
         seen.reserve(rs.RecordCount());
