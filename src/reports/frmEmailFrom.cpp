@@ -4,7 +4,7 @@
 #include "core/CLang.h"
 #include "core/SessionState.h"
 #include "core/ValueReaders.h"
-#include "platform/ado/Recordset.h"
+#include "platform/ado/RecordsetCleanup.h"
 #include "platform/ui/Dialogs.h"
 #include "web/clsEMail.h"
 
@@ -203,14 +203,7 @@ void frmEmailFrom::SaveAccount(const QString& address, const QString& account, c
         rs.Update();
         rs.Close();
     } catch (const std::exception& e) {
-        try {
-            if (rs.State() != 0 && rs.EditMode() != 0)
-                rs.CancelUpdate();
-            if (rs.State() != 0)
-                rs.Close();
-        } catch (const std::exception&) {
-            // Only the clean-up failed: the error that stopped the save is reported below.
-        }
+        ado::AbandonAndClose(rs);
         ui::MsgBox(QStringLiteral("Error creating email information.\r") + QString::fromUtf8(e.what()), ui::vbOKOnly,
                    windowTitle());
     }

@@ -212,6 +212,8 @@ TEST_F(SmtpTest, RefusalsGiveTheTextOfTheirStep) {
     } cases[] = {
         {QStringLiteral("spam@example.test"), QStringLiteral("bob@example.test"), 7},
         {QStringLiteral("news@example.test"), QStringLiteral("nobody@example.test"), 8},
+        // No address at all: nothing goes out, and that is no success.
+        {QStringLiteral("news@example.test"), QStringLiteral(" "), 8},
         {QStringLiteral("news@example.test"), QStringLiteral("bob@example.test"), 0},
     };
     clsEMail m;

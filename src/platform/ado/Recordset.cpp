@@ -1,6 +1,7 @@
 #include "platform/ado/Recordset.h"
 
 #include "platform/ado/AdoInternal.h"
+#include "platform/ado/RecordsetCleanup.h"
 #include "platform/ado/SqlLexer.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Variant.h"
@@ -681,6 +682,17 @@ Field Recordset::Fields(int index) const {
     if (index >= d->shared->rows.columnCount())
         raiseItemNotFound();
     return Field(d, index);
+}
+
+void AbandonAndClose(Recordset& rs) {
+    try {
+        if (rs.State() != adStateClosed && rs.EditMode() != adEditNone)
+            rs.CancelUpdate();
+        if (rs.State() != adStateClosed)
+            rs.Close();
+    } catch (const std::exception&) {
+        // See above.
+    }
 }
 
 } // namespace ado

@@ -36,6 +36,9 @@ MailResult SmtpClient::send(const MailMessage& message) {
     for (const QString& r : message.recipients())
         if (!envelope(r).isEmpty())
             request.recipients << envelope(r);
+    // Without a recipient the transfer would send no mail and still report success.
+    if (request.recipients.isEmpty())
+        return MailResult::RecipientRefused;
     request.upload = &mime;
     return m_transfer->perform(request);
 }
