@@ -12,10 +12,15 @@
 #include "platform/widgets/panes/PaneHost.h"
 #include "reports/ReportViewer.h"
 #include "platform/widgets/richtext/RichTextEdit.h"
+#include "platform/widgets/richtext/RichTextRuler.h"
+#include "platform/win/OleColor.h"
+#include "platform/win/Twips.h"
 #include "platform/widgets/toolbar/ToolbarManager.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
 #include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
@@ -30,6 +35,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -301,6 +307,138 @@ TEST_P(BrandingEditor, ObjectsFollowThePlacingRulesAndComeBackFromTheStoredPage)
     EXPECT_EQ(qztest::dialogs().messages().last(), QStringLiteral("Only one report is supported per tab page."));
 }
 
+// The text a designer types into a text box is the box's own: it stays when another
+// object goes in (the page is read back then), is saved, and is there when the editor
+// opens again.
+TEST_P(BrandingEditor, TextTypedIntoATextBoxIsSavedAndComesBack) {
+    frmBrandingEditor& e = open();
+    e.Toolbar1_ToolClick(QStringLiteral("ID_STARTUP"));
+    e.tlbObjects_ButtonClick(QStringLiteral("BOX"));
+    auto boxes = [this] {
+        QList<RichTextEdit*> out;
+        RichTextEdit* page = m_editor->pageEditor();
+        for (RichTextEdit* b : page->findChildren<RichTextEdit*>())
+            if (b->parentWidget() == page->viewport())
+                out << b;
+        return out;
+    };
+    ASSERT_EQ(boxes().size(), 1);
+    RichTextEdit* box = boxes().first();
+    EXPECT_FALSE(box->isReadOnly());
+    QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::keyClicks(box, QStringLiteral("Closed on Sundays"));
+    e.tlbObjects_ButtonClick(QStringLiteral("LINK"));
+    ASSERT_EQ(boxes().size(), 1);
+    EXPECT_EQ(boxes().first()->toPlainText(), QStringLiteral("Closed on Sundays"));
+    ASSERT_TRUE(closeAnswering(ui::vbYes));
+
+    frmBrandingEditor& again = open();
+    again.Toolbar1_ToolClick(QStringLiteral("ID_STARTUP"));
+    EXPECT_EQ(again.objectEntries(), (QStringList{"Box - 1", "Link - 1"}));
+    ASSERT_EQ(boxes().size(), 1);
+    EXPECT_EQ(boxes().first()->toPlainText(), QStringLiteral("Closed on Sundays"));
+    EXPECT_FALSE(boxes().first()->isReadOnly());
+    screenshot(again, QStringLiteral("frmBrandingEditor-text-box-kept"));
+}
+
+// The ruler below the formatting bar shows the page width of the active text control,
+// from where its text begins, and follows the focus from the page to a text box.
+TEST_P(BrandingEditor, TheRulerFollowsTheActiveTextControl) {
+    frmBrandingEditor& e = open();
+    RichTextRuler* ruler = e.ruler();
+    ASSERT_TRUE(ruler);
+    EXPECT_TRUE(ruler->isVisible());
+    EXPECT_EQ(ruler->pageRight(), 0) << "no text control in the About view";
+
+    e.Toolbar1_ToolClick(QStringLiteral("ID_STARTUP"));
+    QApplication::processEvents();
+    RichTextEdit* page = e.pageEditor();
+    EXPECT_EQ(ruler->editor(), page);
+    const int pageLeft = page->viewport()->mapTo(&e, QPoint(0, 0)).x() - ruler->mapTo(&e, QPoint(0, 0)).x() +
+        int(page->document()->documentMargin());
+    EXPECT_EQ(ruler->textLeft(), pageLeft);
+    EXPECT_EQ(ruler->pageRight() - ruler->textLeft(), win::TwipsToPixels(page->pageWidthTwips()));
+    EXPECT_GT(page->pageWidthTwips(), 0);
+
+    e.tlbObjects_ButtonClick(QStringLiteral("BOX"));
+    RichTextEdit* box = nullptr;
+    for (RichTextEdit* b : page->findChildren<RichTextEdit*>())
+        if (b->parentWidget() == page->viewport())
+            box = b;
+    ASSERT_TRUE(box);
+    box->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(e.activeTextControl(), box);
+    EXPECT_EQ(ruler->editor(), box);
+    EXPECT_EQ(ruler->textLeft(),
+              box->viewport()->mapTo(&e, QPoint(0, 0)).x() - ruler->mapTo(&e, QPoint(0, 0)).x() +
+                  int(box->document()->documentMargin()));
+    // A box wraps at its own width, and the ruler shows that.
+    EXPECT_EQ(box->pageWidthTwips(), 0);
+    EXPECT_EQ(ruler->pageRight() - ruler->textLeft(),
+              box->viewport()->width() - 2 * int(box->document()->documentMargin()));
+    screenshot(e, QStringLiteral("frmBrandingEditor-ruler-text-box"));
+
+    page->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(ruler->editor(), page);
+    page->setPageWidthTwips(7200);
+    EXPECT_EQ(ruler->pageRight() - ruler->textLeft(), win::TwipsToPixels(7200));
+    e.Toolbar1_ToolClick(QStringLiteral("ID_ABOUTBOX"));
+    EXPECT_TRUE(ruler->isVisible()) << "the ruler stays in every view";
+}
+
+// The objects header: tool bar, the title "Properties" in the inactive caption's colours
+// and the objects list across the panel's width, the two order buttons as squares of the
+// list's height at its right, also after the window changes size. The order buttons keep
+// a report's placeholder above its viewer.
+TEST_P(BrandingEditor, TheObjectsHeaderSpansThePanelAndTheOrderButtonsKeepAReportsPlaceholderOnTop) {
+    frmBrandingEditor& e = open();
+    e.Toolbar1_ToolClick(QStringLiteral("ID_STARTUP"));
+    QApplication::processEvents();
+    QWidget* header = e.propertyHeader();
+    auto* title = header->findChild<QLabel*>(QStringLiteral("lblPropTitle"));
+    auto* list = header->findChild<QComboBox*>(QStringLiteral("cboObjects"));
+    auto* front = header->findChild<QToolButton*>(QStringLiteral("cmdFront"));
+    auto* back = header->findChild<QToolButton*>(QStringLiteral("cmdBack"));
+    ASSERT_TRUE(title && list && front && back);
+    EXPECT_EQ(title->text(), QStringLiteral("Properties"));
+    EXPECT_EQ(title->palette().color(QPalette::Window), win::OleToColor(win::vbInactiveTitleBar));
+    EXPECT_EQ(title->palette().color(QPalette::WindowText), win::OleToColor(win::vbInactiveCaptionText));
+    EXPECT_EQ(front->toolTip(), QStringLiteral("Bring To Font"));
+    EXPECT_EQ(back->toolTip(), QStringLiteral("Send To Back"));
+    for (const QSize& size : {e.size(), QSize(e.width() - 120, e.height())}) {
+        e.resize(size);
+        QApplication::processEvents();
+        const int w = header->width(), side = list->height();
+        EXPECT_GT(w, 0);
+        EXPECT_EQ(title->geometry(), QRect(0, title->y(), w, title->height()));
+        EXPECT_EQ(list->geometry(), QRect(0, title->geometry().bottom() + 1, w - 2 * side, side));
+        EXPECT_EQ(front->geometry(), QRect(w - 2 * side, list->y(), side, side));
+        EXPECT_EQ(back->geometry(), QRect(w - side, list->y(), side, side));
+        EXPECT_GE(header->height(), list->geometry().bottom() + 1);
+    }
+    screenshot(e, QStringLiteral("frmBrandingEditor-objects-header"));
+
+    e.tlbObjects_ButtonClick(QStringLiteral("GRAPH"));
+    auto* viewer = e.pageEditor()->findChild<ReportViewer*>();
+    ASSERT_TRUE(viewer);
+    QWidget* placeholder = nullptr;
+    for (QLabel* l : e.pageEditor()->viewport()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+        if (l->toolTip() == QStringLiteral("Press 'v' to view."))
+            placeholder = l;
+    ASSERT_TRUE(placeholder);
+    screenshot(e, QStringLiteral("frmBrandingEditor-panel-report"));
+    const auto above = [&] {
+        const QObjectList order = viewer->parentWidget()->children();
+        return order.indexOf(placeholder) > order.indexOf(viewer);
+    };
+    back->click();
+    EXPECT_TRUE(above());
+    front->click();
+    EXPECT_TRUE(above());
+}
+
 TEST_P(BrandingEditor, CatalogListsShowMenuCatalogsByNameAndId) {
     m_conn.Execute(QStringLiteral("DELETE FROM qzUserConfigCatalog"));
     m_conn.Execute(QStringLiteral(
@@ -390,6 +528,23 @@ TEST_P(BrandingEditor, PanelShowsTheFramesOfTheSelectedObjectAndWritesOnlyWhatTh
     const QStringList after = button->property("Tag").toString().split(QLatin1Char('^'));
     EXPECT_EQ(after.mid(10, 4), fields.mid(10, 4));
     EXPECT_EQ(after.value(8), QStringLiteral("0"));
+
+    // Every caption shows whole and ends before the box of its row, which stays inside its frame.
+    for (QGroupBox* frame : e.propertyPanel()->findChildren<QGroupBox*>()) {
+        const QList<QWidget*> children = frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        for (QWidget* w : children) {
+            EXPECT_LE(w->geometry().right(), frame->width()) << qPrintable(frame->objectName());
+            auto* caption = qobject_cast<QLabel*>(w);
+            auto* check = qobject_cast<QCheckBox*>(w);
+            if (!caption && !check)
+                continue;
+            const QString text = caption ? caption->text() : check->text();
+            EXPECT_GE(w->width(), w->sizeHint().width()) << qPrintable(text);
+            for (QWidget* box : children)
+                if (box != w && box->y() == w->y() && box->x() > w->x())
+                    EXPECT_LE(w->geometry().right(), box->x()) << qPrintable(text);
+        }
+    }
 
     // Apply Style To All Buttons changes only field 7 of the other buttons.
     e.tlbObjects_ButtonClick(QStringLiteral("LINK"));

@@ -13,6 +13,7 @@
 #include "platform/widgets/richtext/RichTextButtonBar.h"
 #include "platform/widgets/richtext/RichTextEdit.h"
 #include "platform/widgets/toolbar/ButtonStrip.h"
+#include "platform/win/OleColor.h"
 #include "platform/win/Twips.h"
 #include "richtext/SpellCheck.h"
 
@@ -20,7 +21,6 @@
 #include <QGroupBox>
 #include <QContextMenuEvent>
 #include <QMouseEvent>
-#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -28,8 +28,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
-#include <QHBoxLayout>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -88,11 +86,11 @@ void frmBrandingEditor::BuildStartPage() {
         quietly([&] { m_tabs->setTabText(m_tabs->currentIndex(), text); });
     });
 
+    // The objects header: the objects tool bar, the title, the objects list and the two
+    // order buttons, placed by LayoutPropHeader as the window's width changes.
     m_propHeader = new QWidget(this);
     m_propHeader->setObjectName(QStringLiteral("picPropHeader"));
-    auto* header = new QVBoxLayout(m_propHeader);
-    header->setContentsMargins(0, 0, 0, 0);
-    header->setSpacing(0);
+    m_propHeader->installEventFilter(this);
     m_tlbObjects = new widgets::ButtonStrip(m_propHeader);
     m_tlbObjects->setObjectName(QStringLiteral("tlbObjects"));
     const QStringList objectButtons[] = {{"New Box", "BOX", "Insert New Text Box"},
@@ -104,25 +102,24 @@ void frmBrandingEditor::BuildStartPage() {
         m_tlbObjects->setToolTip(b[1], b[2]);
     }
     connect(m_tlbObjects, &widgets::ButtonStrip::buttonClick, this, &frmBrandingEditor::tlbObjects_ButtonClick);
-    header->addWidget(m_tlbObjects);
-    header->addWidget(new QLabel(QStringLiteral("Properties"), m_propHeader));
-    // The objects list with the bring-to-front and send-to-back buttons to its right.
-    auto* row = new QHBoxLayout;
-    row->setSpacing(0);
+    m_lblPropTitle = new QLabel(QStringLiteral("Properties"), m_propHeader);
+    m_lblPropTitle->setObjectName(QStringLiteral("lblPropTitle"));
+    m_lblPropTitle->setAutoFillBackground(true);
+    QPalette title = m_lblPropTitle->palette();
+    title.setColor(QPalette::Window, win::OleToColor(win::vbInactiveTitleBar));
+    title.setColor(QPalette::WindowText, win::OleToColor(win::vbInactiveCaptionText));
+    m_lblPropTitle->setPalette(title);
     m_cboObjects = new QComboBox(m_propHeader);
     m_cboObjects->setObjectName(QStringLiteral("cboObjects"));
-    row->addWidget(m_cboObjects, 1);
-    const int side = m_cboObjects->sizeHint().height();
     for (const bool front : {true, false}) {
         auto* b = new QToolButton(m_propHeader);
         b->setObjectName(front ? QStringLiteral("cmdFront") : QStringLiteral("cmdBack"));
         b->setToolTip(front ? QStringLiteral("Bring To Font") : QStringLiteral("Send To Back"));
         b->setArrowType(front ? Qt::UpArrow : Qt::DownArrow);
-        b->setFixedSize(side, side);
         connect(b, &QToolButton::clicked, this, [this, front] { MoveObjectInZOrder(front); });
-        row->addWidget(b);
+        (front ? m_cmdFront : m_cmdBack) = b;
     }
-    header->addLayout(row);
+    LayoutPropHeader();
     m_propHeader->hide();
 
     m_props = new QScrollArea(this);
@@ -158,7 +155,28 @@ void frmBrandingEditor::BuildStartPage() {
     item(QStringLiteral("&Thesaurus"), {}, [](RichTextEdit* b) { modMain::ThesaurusLookup(b); });
 }
 
+// Tool bar, title and objects list across the header's width; the order buttons are
+// squares of the list's height at its right.
+void frmBrandingEditor::LayoutPropHeader() {
+    const int width = m_propHeader->width();
+    const int bar = m_tlbObjects->sizeHint().height();
+    const int title = m_lblPropTitle->sizeHint().height();
+    const int side = m_cboObjects->sizeHint().height();
+    m_tlbObjects->setGeometry(0, 0, width, bar);
+    m_lblPropTitle->setGeometry(0, bar, width, title);
+    const int list = std::max(0, width - 2 * side);
+    m_cboObjects->setGeometry(0, bar + title, list, side);
+    m_cmdFront->setGeometry(list, bar + title, side, side);
+    m_cmdBack->setGeometry(list + side, bar + title, side, side);
+}
+
+int frmBrandingEditor::propHeaderHeight() const {
+    return m_tlbObjects->sizeHint().height() + m_lblPropTitle->sizeHint().height() + m_cboObjects->sizeHint().height();
+}
+
 bool frmBrandingEditor::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_propHeader && event->type() == QEvent::Resize)
+        quietly([&] { LayoutPropHeader(); });
     if (watched == m_tabs->tabBar() && event->type() == QEvent::MouseButtonPress) {
         // Leaving a tab stores its page first; a busy report keeps the tab.
         if (modMain::ReportViewersBusy(true, reportViewers()))
@@ -386,15 +404,23 @@ void frmBrandingEditor::LoadTabPage(int lngTab) {
         m_page->setFocus();
 }
 
-void frmBrandingEditor::StoreTabContent(int lngTab) {
+// The page's objects as the page document keeps them: tag, size and a text box's own text.
+QList<richtext::PageObject> frmBrandingEditor::pageObjects() const {
     QList<richtext::PageObject> objects;
     for (const PageItem& item : m_objects) {
         if (!item.control)
             continue;
-        objects.append({item.id, item.kind, item.control->property("Tag").toString(),
-                        win::PixelsToTwips(item.control->width()), win::PixelsToTwips(item.control->height())});
+        richtext::PageObject o{item.id, item.kind, item.control->property("Tag").toString(),
+                               win::PixelsToTwips(item.control->width()), win::PixelsToTwips(item.control->height())};
+        if (auto* box = qobject_cast<RichTextEdit*>(item.control.data()); box && !box->document()->isEmpty())
+            o.text = box->toHtml();
+        objects.append(o);
     }
-    m_branding->SetTab(lngTab, richtext::WritePageDocument(m_page->toHtml(), objects));
+    return objects;
+}
+
+void frmBrandingEditor::StoreTabContent(int lngTab) {
+    m_branding->SetTab(lngTab, richtext::WritePageDocument(m_page->toHtml(), pageObjects()));
 }
 
 QWidget* frmBrandingEditor::objectWindow(int id, int kind) {
@@ -562,10 +588,14 @@ void frmBrandingEditor::MoveObjectInZOrder(bool front) {
     PageItem* item = selectedItem();
     if (!item || !item->control)
         return;
-    if (front)
+    // A report's placeholder stays above its viewer: to the back goes the placeholder, then the viewer.
+    if (front) {
         item->control->raise();
-    else
+    } else {
         item->control->lower();
+        if (item->viewer)
+            item->viewer->lower();
+    }
 }
 
 void frmBrandingEditor::tlbObjects_ButtonClick(const QString& key) {
@@ -608,11 +638,7 @@ void frmBrandingEditor::AddObject(int kind) {
     cursor.insertImage(place);
     const int width = kind == 1 ? 1335 : kind == 2 ? 4500 : 1215;
     const int height = kind == 1 ? 495 : kind == 2 ? 9000 : 375;
-    QList<richtext::PageObject> objects;
-    for (const PageItem& item : m_objects)
-        if (item.control)
-            objects.append({item.id, item.kind, item.control->property("Tag").toString(),
-                            win::PixelsToTwips(item.control->width()), win::PixelsToTwips(item.control->height())});
+    QList<richtext::PageObject> objects = pageObjects();
     objects.append({id, kind, branding::NewObjectTag(kind, QString::number(index)), width, height});
     const QByteArray bytes = richtext::WritePageDocument(m_page->toHtml(), objects);
     m_loading = true;
