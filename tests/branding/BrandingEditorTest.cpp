@@ -19,6 +19,8 @@
 #include "support/TestSupport.h"
 
 #include <QApplication>
+#include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QCheckBox>
 #include <QLabel>
 #include <QAction>
@@ -112,6 +114,13 @@ TEST_P(BrandingEditor, OpensInTheAboutViewWithOneEmptyTabAndSwitchesViews) {
 
     e.Toolbar1_ToolClick(QStringLiteral("ID_SPLASH"));
     EXPECT_EQ(e.statusHint(), QStringLiteral("Image Area: Width 518 by Height 343 pixels."));
+    // A menu entry passed over with the mouse sends its empty tip: the hint stays on show.
+    QStatusTipEvent tip{QString()};
+    QApplication::sendEvent(&e, &tip);
+    auto* hint = e.statusBar()->findChild<QLabel*>();
+    ASSERT_TRUE(hint);
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_EQ(hint->text(), QStringLiteral("Image Area: Width 518 by Height 343 pixels."));
     EXPECT_EQ(e.toolbar()->tool(QStringLiteral("ID_ABOUTBOX"))->checked(), 0);
     screenshot(e, QStringLiteral("frmBrandingEditor-splash"));
 
@@ -437,6 +446,72 @@ TEST_P(BrandingEditor, TheObjectsHeaderSpansThePanelAndTheOrderButtonsKeepARepor
     EXPECT_TRUE(above());
     front->click();
     EXPECT_TRUE(above());
+    // "v" on the placeholder shows the viewer.
+    QTest::keyClick(placeholder, Qt::Key_V);
+    EXPECT_FALSE(above());
+}
+
+// Found by walking the editor by hand: a page read back had its last object's entry
+// selected with an empty panel, and a click on another object left that entry selected,
+// so Delete asked for (and took) the wrong object; text typed before an object on its line
+// slid under it; changing a link's type sent the focus to a text box.
+TEST_P(BrandingEditor, TheObjectClickedIsTheOneSelectedAndObjectsFollowTheirPlaces) {
+    frmBrandingEditor& e = open();
+    e.Toolbar1_ToolClick(QStringLiteral("ID_STARTUP"));
+    e.tlbObjects_ButtonClick(QStringLiteral("BOX"));
+    e.tlbObjects_ButtonClick(QStringLiteral("LINK"));
+    e.StoreTabContent(0);
+    e.LoadTabPage(0);
+    QApplication::processEvents();
+    auto* list = e.propertyHeader()->findChild<QComboBox*>(QStringLiteral("cboObjects"));
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->count(), 2);
+    EXPECT_EQ(list->currentIndex(), -1) << "an entry read back is not selected";
+
+    RichTextEdit* box = nullptr;
+    for (RichTextEdit* b : e.pageEditor()->viewport()->findChildren<RichTextEdit*>(Qt::FindDirectChildrenOnly))
+        box = b;
+    ASSERT_TRUE(box);
+    QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, QPoint(4, 4));
+    QApplication::processEvents();
+    EXPECT_EQ(list->currentText(), QStringLiteral("Box - 1"));
+    auto* boxFrame = e.propertyPanel()->findChild<QGroupBox*>(QStringLiteral("fraBox"));
+    EXPECT_TRUE(boxFrame->isVisible());
+    qztest::dialogs().expectMsgBox(ui::vbNo);
+    e.tlbObjects_ButtonClick(QStringLiteral("DELETE"));
+    EXPECT_EQ(qztest::dialogs().messages().last(), QStringLiteral("Delete Box - 1"));
+
+    // The link's type changes; the focus stays in the list it was changed in.
+    auto* button = e.pageEditor()->findChild<QPushButton*>();
+    ASSERT_TRUE(button);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(list->currentText(), QStringLiteral("Link - 1"));
+    auto* linkType = e.propertyPanel()->findChild<QGroupBox*>(QStringLiteral("fraButtonInfo"))->findChild<QComboBox*>();
+    ASSERT_TRUE(linkType);
+    QApplication::setActiveWindow(&e);
+    linkType->setFocus();
+    ASSERT_TRUE(linkType->hasFocus());
+    linkType->setCurrentIndex(2);
+    emit linkType->activated(2);
+    QApplication::processEvents();
+    EXPECT_TRUE(linkType->hasFocus());
+
+    // Text typed before a new box on its line moves the box along.
+    e.tlbStartUp_ButtonClick(QStringLiteral("NEWTAB"));
+    e.pageEditor()->setFocus();
+    QTest::keyClicks(e.pageEditor(), QStringLiteral("after"));
+    e.tlbObjects_ButtonClick(QStringLiteral("BOX"));
+    QApplication::processEvents();
+    box = nullptr;
+    for (RichTextEdit* b : e.pageEditor()->viewport()->findChildren<RichTextEdit*>(Qt::FindDirectChildrenOnly))
+        box = b;
+    ASSERT_TRUE(box);
+    const int before = box->x();
+    e.pageEditor()->setFocus();
+    e.pageEditor()->moveCursor(QTextCursor::Start);
+    QTest::keyClicks(e.pageEditor(), QStringLiteral("k l"));
+    QApplication::processEvents();
+    EXPECT_GT(box->x(), before + 5);
 }
 
 TEST_P(BrandingEditor, CatalogListsShowMenuCatalogsByNameAndId) {

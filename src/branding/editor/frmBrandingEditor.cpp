@@ -135,6 +135,9 @@ frmBrandingEditor::frmBrandingEditor(QWidget* parent) : QMainWindow(parent, Qt::
     m_status = new QStatusBar(this);
     m_status->setSizeGripEnabled(true);
     setStatusBar(m_status);
+    // The view's hint is a label of the bar, so the menus' passing tips do not wipe it.
+    m_hint = new QLabel(m_status);
+    m_status->addWidget(m_hint, 1);
 
     m_imgAbout = new PictureBox(this);
     m_imgSplash = new PictureBox(this);
@@ -323,7 +326,7 @@ void frmBrandingEditor::OpenPackage() {
     });
 }
 
-QString frmBrandingEditor::statusHint() const { return m_status->currentMessage(); }
+QString frmBrandingEditor::statusHint() const { return m_hint->text(); }
 
 void frmBrandingEditor::ShowPageView(int view) {
     guarded("Wizard Page Error.", [&] {
@@ -337,7 +340,7 @@ void frmBrandingEditor::ShowPageView(int view) {
              {static_cast<QWidget*>(m_imgAbout), static_cast<QWidget*>(m_imgSplash), static_cast<QWidget*>(m_tabs),
               static_cast<QWidget*>(m_props), m_propHeader, static_cast<QWidget*>(m_tlbStartUp)})
             w->hide();
-        m_status->clearMessage();
+        m_hint->clear();
         if (auto* bar = findChild<RichTextButtonBar*>())
             bar->hide();
         if (view != 2) {
@@ -379,7 +382,7 @@ void frmBrandingEditor::ShowPageView(int view) {
             m_page->setEnabled(true);
             m_page->show();
         }
-        m_status->showMessage(branding::StatusHint(view));
+        m_hint->setText(branding::StatusHint(view));
     });
 }
 

@@ -119,7 +119,8 @@ private:
     void AddObject(int kind);
     void DeleteObject();
     void MapObject(int kind, QWidget* control, int id);
-    void AddObjectEntry(int kind, int index, int id, const QString& caption);
+    void AddObjectEntry(int kind, int index, int id, const QString& caption, bool select);
+    void SelectObjectOf(QWidget* control);
     void BuildPanel();
     void LayoutPropHeader();
     int propHeaderHeight() const;
@@ -164,6 +165,7 @@ private:
     widgets::ToolbarManager* m_toolbar = nullptr;
     widgets::PaneHost* m_panes = nullptr;
     QStatusBar* m_status = nullptr;
+    QLabel* m_hint = nullptr;
     PictureBox* m_imgAbout = nullptr;
     PictureBox* m_imgSplash = nullptr;
     QTabWidget* m_tabs = nullptr;

@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -200,9 +201,27 @@ bool frmBrandingEditor::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    if (event->type() == QEvent::FocusIn)
+    if (event->type() == QEvent::FocusIn) {
         if (auto* box = qobject_cast<RichTextEdit*>(watched))
             SetActiveTextControl(box);
+        if (auto* w = qobject_cast<QWidget*>(watched); w && w != m_page && !m_loading)
+            SelectObjectOf(w);
+    }
+    // "v" on a report's placeholder shows its viewer; the placeholder covers it again when
+    // the viewer loses the focus.
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::FocusOut)
+        for (const PageItem& item : std::as_const(m_objects)) {
+            if (item.kind != 2 || !item.viewer || !item.control)
+                continue;
+            if (watched == item.control && event->type() == QEvent::KeyPress &&
+                static_cast<QKeyEvent*>(event)->key() == Qt::Key_V) {
+                item.viewer->raise();
+                item.viewer->setFocus();
+                return true;
+            }
+            if (watched == item.viewer && event->type() == QEvent::FocusOut)
+                item.control->raise();
+        }
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -439,6 +458,7 @@ QWidget* frmBrandingEditor::objectWindow(int id, int kind) {
             placeholder->setFrameShape(QFrame::Box);
             placeholder->setAlignment(Qt::AlignCenter);
             placeholder->setToolTip(QStringLiteral("Press 'v' to view."));
+            placeholder->setFocusPolicy(Qt::StrongFocus);
             control = placeholder;
             break;
         }
@@ -451,6 +471,7 @@ QWidget* frmBrandingEditor::objectWindow(int id, int kind) {
     if (kind == 2) {
         auto* viewer = new ReportViewer(m_page->viewport());
         viewer->hide();
+        viewer->installEventFilter(this);
         m_objects.last().viewer = viewer;
     }
     m_nextId = std::max(m_nextId, id + 1);
@@ -475,7 +496,7 @@ void frmBrandingEditor::objectData(int id, const QString& data) {
         QString caption;
         if (item.kind == 3)
             caption = branding::GetTagField(data, 4);
-        AddObjectEntry(item.kind, item.index, id, caption);
+        AddObjectEntry(item.kind, item.index, id, caption, false);
     }
 }
 
@@ -483,10 +504,31 @@ void frmBrandingEditor::MapObject(int kind, QWidget* control, int id) {
     m_objects.append({id, kind, m_counts[kind], control});
 }
 
-void frmBrandingEditor::AddObjectEntry(int kind, int index, int id, const QString& caption) {
+// An entry read back with its page is not selected: the list shows none until the
+// designer picks an object, so the list never names another object than the panel's.
+void frmBrandingEditor::AddObjectEntry(int kind, int index, int id, const QString& caption, bool select) {
+    const bool loading = m_loading;
+    m_loading = true;
     m_cboObjects->addItem(QString::fromLatin1(kPrefix[kind]) + (caption.isEmpty() ? QString::number(index) : caption),
                           id);
-    m_cboObjects->setCurrentIndex(m_cboObjects->count() - 1);
+    m_cboObjects->setCurrentIndex(select ? m_cboObjects->count() - 1 : -1);
+    m_loading = loading;
+}
+
+// An object that gets the focus becomes the selected one, with its settings in the panel.
+void frmBrandingEditor::SelectObjectOf(QWidget* control) {
+    for (PageItem& item : m_objects) {
+        if (item.control != control)
+            continue;
+        const int entry = m_cboObjects->findData(item.id);
+        if (entry < 0)
+            return;
+        m_loading = true;
+        m_cboObjects->setCurrentIndex(entry);
+        m_loading = false;
+        LoadPropertyPanel(item);
+        return;
+    }
 }
 
 QStringList frmBrandingEditor::objectEntries() const {
@@ -650,8 +692,12 @@ void frmBrandingEditor::AddObject(int kind) {
         m_counts[k] = std::max(m_counts[k], counts[k]);
     m_loading = false;
     for (PageItem& item : m_objects)
-        if (item.id == id)
+        if (item.id == id) {
+            m_loading = true;
+            m_cboObjects->setCurrentIndex(m_cboObjects->findData(id));
+            m_loading = false;
             LoadPropertyPanel(item);
+        }
 }
 
 void frmBrandingEditor::DeleteObject() {

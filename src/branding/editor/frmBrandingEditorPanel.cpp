@@ -178,8 +178,11 @@ void frmBrandingEditor::BuildPanel() {
         if (m_loading)
             return;
         if (PageItem* item = selectedItem()) {
+            // The focus goes to the object; its panel is loaded here, once.
+            m_loading = true;
             if (item->control)
                 item->control->setFocus();
+            m_loading = false;
             LoadPropertyPanel(*item);
         }
     });
@@ -233,7 +236,11 @@ void frmBrandingEditor::placeFrames(int kind, int linkType) {
     const QList<branding::PanelFrame> shown = branding::PanelLayout(kind, linkType, width, height);
     m_props->horizontalScrollBar()->setValue(0);
     m_props->verticalScrollBar()->setValue(0);
-    HidePropertyFrames();
+    // Only the frames that go are hidden: hiding the one with the focus would send the focus
+    // on to the page's objects.
+    for (auto it = m_frames.cbegin(); it != m_frames.cend(); ++it)
+        if (std::none_of(shown.begin(), shown.end(), [&](const branding::PanelFrame& f) { return f.name == it.key(); }))
+            it.value()->hide();
     for (const branding::PanelFrame& f : shown)
         if (QGroupBox* frame = m_frames.value(f.name)) {
             frame->move(0, win::TwipsToPixels(f.top));

@@ -89,6 +89,10 @@ PageObjectLayout::PageObjectLayout(RichTextEdit* page) : QObject(page), m_page(p
     m_page->viewport()->installEventFilter(this);
     connect(m_page->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
             &PageObjectLayout::relayout);
+    // Text typed before an object on its line moves the object's place without changing
+    // the document's size.
+    connect(m_page->document()->documentLayout(), &QAbstractTextDocumentLayout::update, this,
+            &PageObjectLayout::relayout);
     connect(m_page->verticalScrollBar(), &QScrollBar::valueChanged, this, &PageObjectLayout::relayout);
     connect(m_page->horizontalScrollBar(), &QScrollBar::valueChanged, this, &PageObjectLayout::relayout);
 }
