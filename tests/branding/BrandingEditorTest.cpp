@@ -297,6 +297,10 @@ TEST_P(BrandingEditor, ObjectsFollowThePlacingRulesAndComeBackFromTheStoredPage)
     qztest::dialogs().expectMsgBox(ui::vbYes);
     e.tlbObjects_ButtonClick(QStringLiteral("DELETE"));
     EXPECT_EQ(e.objectEntries(), (QStringList{"Box - 1", "Box - 2"}));
+    // No other entry is left selected: a second Delete asks nothing.
+    e.tlbObjects_ButtonClick(QStringLiteral("DELETE"));
+    EXPECT_EQ(qztest::dialogs().messages().last(), QStringLiteral("Delete Link - Go"));
+    EXPECT_EQ(e.objectEntries().size(), 2);
 
     // A report on an empty tab, then nothing else beside it.
     e.tlbStartUp_ButtonClick(QStringLiteral("NEWTAB"));

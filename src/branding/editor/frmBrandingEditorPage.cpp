@@ -721,8 +721,10 @@ void frmBrandingEditor::DeleteObject() {
     QTextCursor place = objectPlace(id);
     if (!place.isNull())
         place.removeSelectedText();
+    // No other entry takes the deleted one's place: the panel shows nothing now.
     m_loading = true;
     m_cboObjects->removeItem(entry);
+    m_cboObjects->setCurrentIndex(-1);
     m_loading = false;
     HidePropertyFrames();
     m_cboObjects->setFocus();
