@@ -343,6 +343,7 @@ TEST_P(BrandingEditor, TextTypedIntoATextBoxIsSavedAndComesBack) {
     e.tlbObjects_ButtonClick(QStringLiteral("LINK"));
     ASSERT_EQ(boxes().size(), 1);
     EXPECT_EQ(boxes().first()->toPlainText(), QStringLiteral("Closed on Sundays"));
+    EXPECT_FALSE(e.pageEditor()->toPlainText().contains(QStringLiteral("Closed")));
     ASSERT_TRUE(closeAnswering(ui::vbYes));
 
     frmBrandingEditor& again = open();
@@ -499,6 +500,13 @@ TEST_P(BrandingEditor, TheObjectClickedIsTheOneSelectedAndObjectsFollowTheirPlac
     emit linkType->activated(2);
     QApplication::processEvents();
     EXPECT_TRUE(linkType->hasFocus());
+
+    // Keys pressed on a button link are not typed into the page (they were, without the
+    // spaces, which pressed the button).
+    const QString page = e.pageEditor()->toPlainText();
+    button->setFocus();
+    QTest::keyClicks(button, QStringLiteral("Go shop"));
+    EXPECT_EQ(e.pageEditor()->toPlainText(), page);
 
     // Text typed before a new box on its line moves the box along.
     e.tlbStartUp_ButtonClick(QStringLiteral("NEWTAB"));

@@ -176,6 +176,10 @@ int frmBrandingEditor::propHeaderHeight() const {
 }
 
 bool frmBrandingEditor::eventFilter(QObject* watched, QEvent* event) {
+    // Keys an object leaves alone (a button's letters) would go on up to the page and be
+    // typed there, the space pressing the button on the way: they stop at the object.
+    if (watched == m_page->viewport() && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease))
+        return true;
     if (watched == m_propHeader && event->type() == QEvent::Resize)
         quietly([&] { LayoutPropHeader(); });
     if (watched == m_tabs->tabBar() && event->type() == QEvent::MouseButtonPress) {

@@ -313,6 +313,9 @@ void frmBrandingEditor::LoadPropertyPanel(PageItem& item) {
 
 void frmBrandingEditor::LoadLinkFields(int catalogId) {
     m_cboFieldLink->clear();
+    // A filter link whose catalog is not chosen yet has no fields (and no catalog to read).
+    if (catalogId < 1)
+        return;
     try {
         // The application's catalogs are read afresh, so the designer's latest changes show.
         modMain::RemoveCodeEnvs(false);
