@@ -12,10 +12,17 @@
 #include "platform/widgets/panes/PaneHost.h"
 #include "reports/ReportViewer.h"
 #include "platform/widgets/richtext/RichTextEdit.h"
+#include "platform/widgets/richtext/RichTextRuler.h"
+#include "platform/win/OleColor.h"
+#include "platform/win/Twips.h"
 #include "platform/widgets/toolbar/ToolbarManager.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QCheckBox>
+#include <QLabel>
 #include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
@@ -30,6 +37,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -106,6 +114,13 @@ TEST_P(BrandingEditor, OpensInTheAboutViewWithOneEmptyTabAndSwitchesViews) {
 
     e.Toolbar1_ToolClick(QStringLiteral("ID_SPLASH"));
     EXPECT_EQ(e.statusHint(), QStringLiteral("Image Area: Width 518 by Height 343 pixels."));
+    // A menu entry passed over with the mouse sends its empty tip: the hint stays on show.
+    QStatusTipEvent tip{QString()};
+    QApplication::sendEvent(&e, &tip);
+    auto* hint = e.statusBar()->findChild<QLabel*>();
+    ASSERT_TRUE(hint);
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_EQ(hint->text(), QStringLiteral("Image Area: Width 518 by Height 343 pixels."));
     EXPECT_EQ(e.toolbar()->tool(QStringLiteral("ID_ABOUTBOX"))->checked(), 0);
     screenshot(e, QStringLiteral("frmBrandingEditor-splash"));
 
@@ -282,6 +297,10 @@ TEST_P(BrandingEditor, ObjectsFollowThePlacingRulesAndComeBackFromTheStoredPage)
     qztest::dialogs().expectMsgBox(ui::vbYes);
     e.tlbObjects_ButtonClick(QStringLiteral("DELETE"));
     EXPECT_EQ(e.objectEntries(), (QStringList{"Box - 1", "Box - 2"}));
+    // No other entry is left selected: a second Delete asks nothing.
+    e.tlbObjects_ButtonClick(QStringLiteral("DELETE"));
+    EXPECT_EQ(qztest::dialogs().messages().last(), QStringLiteral("Delete Link - Go"));
+    EXPECT_EQ(e.objectEntries().size(), 2);
 
     // A report on an empty tab, then nothing else beside it.
     e.tlbStartUp_ButtonClick(QStringLiteral("NEWTAB"));
@@ -299,6 +318,212 @@ TEST_P(BrandingEditor, ObjectsFollowThePlacingRulesAndComeBackFromTheStoredPage)
     qztest::dialogs().expectMsgBox();
     e.tlbObjects_ButtonClick(QStringLiteral("GRAPH"));
     EXPECT_EQ(qztest::dialogs().messages().last(), QStringLiteral("Only one report is supported per tab page."));
+}
+
+// The text a designer types into a text box is the box's own: it stays when another
+// object goes in (the page is read back then), is saved, and is there when the editor
+// opens again.
+TEST_P(BrandingEditor, TextTypedIntoATextBoxIsSavedAndComesBack) {
+    frmBrandingEditor& e = open();
+    e.Toolbar1_ToolClick(QStringLiteral("ID_STARTUP"));
+    e.tlbObjects_ButtonClick(QStringLiteral("BOX"));
+    auto boxes = [this] {
+        QList<RichTextEdit*> out;
+        RichTextEdit* page = m_editor->pageEditor();
+        for (RichTextEdit* b : page->findChildren<RichTextEdit*>())
+            if (b->parentWidget() == page->viewport())
+                out << b;
+        return out;
+    };
+    ASSERT_EQ(boxes().size(), 1);
+    RichTextEdit* box = boxes().first();
+    EXPECT_FALSE(box->isReadOnly());
+    QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::keyClicks(box, QStringLiteral("Closed on Sundays"));
+    e.tlbObjects_ButtonClick(QStringLiteral("LINK"));
+    ASSERT_EQ(boxes().size(), 1);
+    EXPECT_EQ(boxes().first()->toPlainText(), QStringLiteral("Closed on Sundays"));
+    EXPECT_FALSE(e.pageEditor()->toPlainText().contains(QStringLiteral("Closed")));
+    ASSERT_TRUE(closeAnswering(ui::vbYes));
+
+    frmBrandingEditor& again = open();
+    again.Toolbar1_ToolClick(QStringLiteral("ID_STARTUP"));
+    EXPECT_EQ(again.objectEntries(), (QStringList{"Box - 1", "Link - 1"}));
+    ASSERT_EQ(boxes().size(), 1);
+    EXPECT_EQ(boxes().first()->toPlainText(), QStringLiteral("Closed on Sundays"));
+    EXPECT_FALSE(boxes().first()->isReadOnly());
+    screenshot(again, QStringLiteral("frmBrandingEditor-text-box-kept"));
+}
+
+// The ruler below the formatting bar shows the page width of the active text control,
+// from where its text begins, and follows the focus from the page to a text box.
+TEST_P(BrandingEditor, TheRulerFollowsTheActiveTextControl) {
+    frmBrandingEditor& e = open();
+    RichTextRuler* ruler = e.ruler();
+    ASSERT_TRUE(ruler);
+    EXPECT_TRUE(ruler->isVisible());
+    EXPECT_EQ(ruler->pageRight(), 0) << "no text control in the About view";
+
+    e.Toolbar1_ToolClick(QStringLiteral("ID_STARTUP"));
+    QApplication::processEvents();
+    RichTextEdit* page = e.pageEditor();
+    EXPECT_EQ(ruler->editor(), page);
+    const int pageLeft = page->viewport()->mapTo(&e, QPoint(0, 0)).x() - ruler->mapTo(&e, QPoint(0, 0)).x() +
+        int(page->document()->documentMargin());
+    EXPECT_EQ(ruler->textLeft(), pageLeft);
+    EXPECT_EQ(ruler->pageRight() - ruler->textLeft(), win::TwipsToPixels(page->pageWidthTwips()));
+    EXPECT_GT(page->pageWidthTwips(), 0);
+
+    e.tlbObjects_ButtonClick(QStringLiteral("BOX"));
+    RichTextEdit* box = nullptr;
+    for (RichTextEdit* b : page->findChildren<RichTextEdit*>())
+        if (b->parentWidget() == page->viewport())
+            box = b;
+    ASSERT_TRUE(box);
+    box->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(e.activeTextControl(), box);
+    EXPECT_EQ(ruler->editor(), box);
+    EXPECT_EQ(ruler->textLeft(),
+              box->viewport()->mapTo(&e, QPoint(0, 0)).x() - ruler->mapTo(&e, QPoint(0, 0)).x() +
+                  int(box->document()->documentMargin()));
+    // A box wraps at its own width, and the ruler shows that.
+    EXPECT_EQ(box->pageWidthTwips(), 0);
+    EXPECT_EQ(ruler->pageRight() - ruler->textLeft(),
+              box->viewport()->width() - 2 * int(box->document()->documentMargin()));
+    screenshot(e, QStringLiteral("frmBrandingEditor-ruler-text-box"));
+
+    page->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(ruler->editor(), page);
+    page->setPageWidthTwips(7200);
+    EXPECT_EQ(ruler->pageRight() - ruler->textLeft(), win::TwipsToPixels(7200));
+    e.Toolbar1_ToolClick(QStringLiteral("ID_ABOUTBOX"));
+    EXPECT_TRUE(ruler->isVisible()) << "the ruler stays in every view";
+}
+
+// The objects header: tool bar, the title "Properties" in the inactive caption's colours
+// and the objects list across the panel's width, the two order buttons as squares of the
+// list's height at its right, also after the window changes size. The order buttons keep
+// a report's placeholder above its viewer.
+TEST_P(BrandingEditor, TheObjectsHeaderSpansThePanelAndTheOrderButtonsKeepAReportsPlaceholderOnTop) {
+    frmBrandingEditor& e = open();
+    e.Toolbar1_ToolClick(QStringLiteral("ID_STARTUP"));
+    QApplication::processEvents();
+    QWidget* header = e.propertyHeader();
+    auto* title = header->findChild<QLabel*>(QStringLiteral("lblPropTitle"));
+    auto* list = header->findChild<QComboBox*>(QStringLiteral("cboObjects"));
+    auto* front = header->findChild<QToolButton*>(QStringLiteral("cmdFront"));
+    auto* back = header->findChild<QToolButton*>(QStringLiteral("cmdBack"));
+    ASSERT_TRUE(title && list && front && back);
+    EXPECT_EQ(title->text(), QStringLiteral("Properties"));
+    EXPECT_EQ(title->palette().color(QPalette::Window), win::OleToColor(win::vbInactiveTitleBar));
+    EXPECT_EQ(title->palette().color(QPalette::WindowText), win::OleToColor(win::vbInactiveCaptionText));
+    EXPECT_EQ(front->toolTip(), QStringLiteral("Bring To Font"));
+    EXPECT_EQ(back->toolTip(), QStringLiteral("Send To Back"));
+    for (const QSize& size : {e.size(), QSize(e.width() - 120, e.height())}) {
+        e.resize(size);
+        QApplication::processEvents();
+        const int w = header->width(), side = list->height();
+        EXPECT_GT(w, 0);
+        EXPECT_EQ(title->geometry(), QRect(0, title->y(), w, title->height()));
+        EXPECT_EQ(list->geometry(), QRect(0, title->geometry().bottom() + 1, w - 2 * side, side));
+        EXPECT_EQ(front->geometry(), QRect(w - 2 * side, list->y(), side, side));
+        EXPECT_EQ(back->geometry(), QRect(w - side, list->y(), side, side));
+        EXPECT_GE(header->height(), list->geometry().bottom() + 1);
+    }
+    screenshot(e, QStringLiteral("frmBrandingEditor-objects-header"));
+
+    e.tlbObjects_ButtonClick(QStringLiteral("GRAPH"));
+    auto* viewer = e.pageEditor()->findChild<ReportViewer*>();
+    ASSERT_TRUE(viewer);
+    QWidget* placeholder = nullptr;
+    for (QLabel* l : e.pageEditor()->viewport()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+        if (l->toolTip() == QStringLiteral("Press 'v' to view."))
+            placeholder = l;
+    ASSERT_TRUE(placeholder);
+    screenshot(e, QStringLiteral("frmBrandingEditor-panel-report"));
+    const auto above = [&] {
+        const QObjectList order = viewer->parentWidget()->children();
+        return order.indexOf(placeholder) > order.indexOf(viewer);
+    };
+    back->click();
+    EXPECT_TRUE(above());
+    front->click();
+    EXPECT_TRUE(above());
+    // "v" on the placeholder shows the viewer.
+    QTest::keyClick(placeholder, Qt::Key_V);
+    EXPECT_FALSE(above());
+}
+
+// Found by walking the editor by hand: a page read back had its last object's entry
+// selected with an empty panel, and a click on another object left that entry selected,
+// so Delete asked for (and took) the wrong object; text typed before an object on its line
+// slid under it; changing a link's type sent the focus to a text box.
+TEST_P(BrandingEditor, TheObjectClickedIsTheOneSelectedAndObjectsFollowTheirPlaces) {
+    frmBrandingEditor& e = open();
+    e.Toolbar1_ToolClick(QStringLiteral("ID_STARTUP"));
+    e.tlbObjects_ButtonClick(QStringLiteral("BOX"));
+    e.tlbObjects_ButtonClick(QStringLiteral("LINK"));
+    e.StoreTabContent(0);
+    e.LoadTabPage(0);
+    QApplication::processEvents();
+    auto* list = e.propertyHeader()->findChild<QComboBox*>(QStringLiteral("cboObjects"));
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->count(), 2);
+    EXPECT_EQ(list->currentIndex(), -1) << "an entry read back is not selected";
+
+    RichTextEdit* box = nullptr;
+    for (RichTextEdit* b : e.pageEditor()->viewport()->findChildren<RichTextEdit*>(Qt::FindDirectChildrenOnly))
+        box = b;
+    ASSERT_TRUE(box);
+    QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, QPoint(4, 4));
+    QApplication::processEvents();
+    EXPECT_EQ(list->currentText(), QStringLiteral("Box - 1"));
+    auto* boxFrame = e.propertyPanel()->findChild<QGroupBox*>(QStringLiteral("fraBox"));
+    EXPECT_TRUE(boxFrame->isVisible());
+    qztest::dialogs().expectMsgBox(ui::vbNo);
+    e.tlbObjects_ButtonClick(QStringLiteral("DELETE"));
+    EXPECT_EQ(qztest::dialogs().messages().last(), QStringLiteral("Delete Box - 1"));
+
+    // The link's type changes; the focus stays in the list it was changed in.
+    auto* button = e.pageEditor()->findChild<QPushButton*>();
+    ASSERT_TRUE(button);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(list->currentText(), QStringLiteral("Link - 1"));
+    auto* linkType = e.propertyPanel()->findChild<QGroupBox*>(QStringLiteral("fraButtonInfo"))->findChild<QComboBox*>();
+    ASSERT_TRUE(linkType);
+    QApplication::setActiveWindow(&e);
+    linkType->setFocus();
+    ASSERT_TRUE(linkType->hasFocus());
+    linkType->setCurrentIndex(2);
+    emit linkType->activated(2);
+    QApplication::processEvents();
+    EXPECT_TRUE(linkType->hasFocus());
+
+    // Keys pressed on a button link are not typed into the page (they were, without the
+    // spaces, which pressed the button).
+    const QString page = e.pageEditor()->toPlainText();
+    button->setFocus();
+    QTest::keyClicks(button, QStringLiteral("Go shop"));
+    EXPECT_EQ(e.pageEditor()->toPlainText(), page);
+
+    // Text typed before a new box on its line moves the box along.
+    e.tlbStartUp_ButtonClick(QStringLiteral("NEWTAB"));
+    e.pageEditor()->setFocus();
+    QTest::keyClicks(e.pageEditor(), QStringLiteral("after"));
+    e.tlbObjects_ButtonClick(QStringLiteral("BOX"));
+    QApplication::processEvents();
+    box = nullptr;
+    for (RichTextEdit* b : e.pageEditor()->viewport()->findChildren<RichTextEdit*>(Qt::FindDirectChildrenOnly))
+        box = b;
+    ASSERT_TRUE(box);
+    const int before = box->x();
+    e.pageEditor()->setFocus();
+    e.pageEditor()->moveCursor(QTextCursor::Start);
+    QTest::keyClicks(e.pageEditor(), QStringLiteral("k l"));
+    QApplication::processEvents();
+    EXPECT_GT(box->x(), before + 5);
 }
 
 TEST_P(BrandingEditor, CatalogListsShowMenuCatalogsByNameAndId) {
@@ -390,6 +615,23 @@ TEST_P(BrandingEditor, PanelShowsTheFramesOfTheSelectedObjectAndWritesOnlyWhatTh
     const QStringList after = button->property("Tag").toString().split(QLatin1Char('^'));
     EXPECT_EQ(after.mid(10, 4), fields.mid(10, 4));
     EXPECT_EQ(after.value(8), QStringLiteral("0"));
+
+    // Every caption shows whole and ends before the box of its row, which stays inside its frame.
+    for (QGroupBox* frame : e.propertyPanel()->findChildren<QGroupBox*>()) {
+        const QList<QWidget*> children = frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        for (QWidget* w : children) {
+            EXPECT_LE(w->geometry().right(), frame->width()) << qPrintable(frame->objectName());
+            auto* caption = qobject_cast<QLabel*>(w);
+            auto* check = qobject_cast<QCheckBox*>(w);
+            if (!caption && !check)
+                continue;
+            const QString text = caption ? caption->text() : check->text();
+            EXPECT_GE(w->width(), w->sizeHint().width()) << qPrintable(text);
+            for (QWidget* box : children)
+                if (box != w && box->y() == w->y() && box->x() > w->x())
+                    EXPECT_LE(w->geometry().right(), box->x()) << qPrintable(text);
+        }
+    }
 
     // Apply Style To All Buttons changes only field 7 of the other buttons.
     e.tlbObjects_ButtonClick(QStringLiteral("LINK"));

@@ -1,7 +1,7 @@
 // SYSTEM opens the branding editor from the Tools menu, names the start page's tab and
-// writes on it, closes by the close box answering Yes to "Save Package Changes?", and
-// opens the editor again to find both; Demo then logs on and sees the tab on the start
-// page. Screenshots under build/screenshots/e2e/branding-editor/<engine>/.
+// writes on it and in a text box, closes by the close box answering Yes to "Save Package Changes?", and
+// opens the editor again to find all; Demo then logs on and sees the tab and the box's
+// text on the start page. Screenshots under build/screenshots/e2e/branding-editor/<engine>/.
 #include "WalkSupport.h"
 
 #include "branding/editor/frmBrandingEditor.h"
@@ -38,6 +38,13 @@ protected:
                 return e;
         return nullptr;
     }
+    // The page's text box (the test places one).
+    static RichTextEdit* textBox(RichTextEdit* page) {
+        for (auto* b : page->viewport()->findChildren<RichTextEdit*>(Qt::FindDirectChildrenOnly))
+            if (!b->isHidden())
+                return b;
+        return nullptr;
+    }
 };
 
 } // namespace
@@ -58,6 +65,12 @@ TEST_P(BrandingEditorWalk, SystemEditsTheStartPageSavesOnCloseAndFindsItAgain) {
     QTest::keyClicks(editor->tabNameBox(), QStringLiteral("Welcome"));
     editor->pageEditor()->setFocus();
     QTest::keyClicks(editor->pageEditor(), QStringLiteral("Orders ship within two days."));
+    // A text box, written in after a click into it.
+    editor->tlbObjects_ButtonClick(QStringLiteral("BOX"));
+    RichTextEdit* box = textBox(editor->pageEditor());
+    ASSERT_NE(box, nullptr);
+    QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, QPoint(4, 4));
+    QTest::keyClicks(box, QStringLiteral("Closed on Sundays"));
     shot(editor, QStringLiteral("editor-start-page-typed"));
 
     dialogs().expectMsgBox(ui::vbYes); // "Do you want to save your changes?"
@@ -73,6 +86,9 @@ TEST_P(BrandingEditorWalk, SystemEditsTheStartPageSavesOnCloseAndFindsItAgain) {
     EXPECT_EQ(editor->tabStrip()->tabText(0), QStringLiteral("Welcome"));
     EXPECT_TRUE(editor->pageEditor()->toPlainText().contains(QStringLiteral("Orders ship within two days.")))
         << editor->pageEditor()->toPlainText().toStdString();
+    box = textBox(editor->pageEditor());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->toPlainText(), QStringLiteral("Closed on Sundays"));
     shot(editor, QStringLiteral("editor-reopened"));
     dialogs().expectMsgBox(ui::vbNo);
     editor->close();
@@ -82,6 +98,10 @@ TEST_P(BrandingEditorWalk, SystemEditsTheStartPageSavesOnCloseAndFindsItAgain) {
     main = logOn(QString::fromLatin1(catalog::seed::kDemoUser), QStringLiteral("demo-log-on"));
     ASSERT_NE(main, nullptr);
     EXPECT_EQ(main->tabMain()->tabText(0), QStringLiteral("Welcome"));
+    box = textBox(main->txpicMainFg());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->toPlainText(), QStringLiteral("Closed on Sundays"));
+    EXPECT_TRUE(box->isReadOnly());
     shot(main, QStringLiteral("demo-start-page"));
 }
 

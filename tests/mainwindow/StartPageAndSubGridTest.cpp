@@ -86,6 +86,9 @@ TEST(StartPageObjects, ShortTagsStopWithTheirMessageAndLeaveNoTag) {
     EXPECT_EQ(box.borderStyle(), 0);
     modMain::ApplyObjectTag(1, QStringLiteral("^x"), &box);
     EXPECT_EQ(box.borderStyle(), 1);
+    // Edit mode 0, no scroll bars: the text is written in and wraps at the box's width.
+    EXPECT_FALSE(box.isReadOnly());
+    EXPECT_EQ(box.pageWidthTwips(), 0);
 }
 
 TEST(StartPageObjects, ThePageFitsItsTabAndResetsToLetterSize) {

@@ -82,7 +82,7 @@ TEST_F(StartPage, APageWithItsObjectsAndTheTabRowFromTheSecondShowingOn) {
     auto branding = std::make_shared<TestBranding>();
     branding->captions = {QStringLiteral("Welcome")};
     branding->pages = {
-        pageWith({{4, 1, kTextTag, 3000, 900},
+        pageWith({{4, 1, kTextTag, 3000, 900, QStringLiteral("<p>Open <b>every</b> day</p>")},
                   {7, 2, kReportTag, 2000, 600},
                   {9, 2, kReportTag, 2000, 600},
                   {10, 3, buttonTag(QStringLiteral("Smiths"), 2, 12, QStringLiteral("Name^=^smith")), 1500, 375},
@@ -96,6 +96,10 @@ TEST_F(StartPage, APageWithItsObjectsAndTheTabRowFromTheSecondShowingOn) {
     EXPECT_EQ(w->startTextCount(), 1);
     EXPECT_EQ(w->startReportCount(), 2);
     EXPECT_EQ(w->startButtonCount(), 2) << "an object of kind 4 gets no control";
+    // The text box shows the designer's text, read-only.
+    ASSERT_EQ(w->txCommentBox().size(), 2);
+    EXPECT_EQ(w->txCommentBox().at(1)->toPlainText(), QStringLiteral("Open every day"));
+    EXPECT_TRUE(w->txCommentBox().at(1)->isReadOnly());
     EXPECT_EQ(w->GetReportTagField(7, 2), QStringLiteral("missing.rpt"));
     EXPECT_EQ(w->GetButtonTagField(1, 4), QStringLiteral("Smiths"));
     EXPECT_EQ(w->GetReportTagField(12, 2), QString());
@@ -155,17 +159,27 @@ TEST_F(StartPage, NoTabsLeaveThePageEmptyAndSystemModeShowsNoPage) {
 }
 
 TEST(PageDocument, ReadsWhatItWritesAndRefusesOtherBytes) {
-    const QList<richtext::PageObject> objects{{3, 1, QStringLiteral("1^^^"), 3000, 900},
+    const QList<richtext::PageObject> objects{{3, 1, QStringLiteral("1^^^"), 3000, 900, QStringLiteral("<p>a^\"b</p>")},
                                               {5, 3, QStringLiteral("a\"b^c"), 1500, 375}};
     QString html;
     QList<richtext::PageObject> read;
-    ASSERT_TRUE(
-        richtext::ParsePageDocument(richtext::WritePageDocument(QStringLiteral("<p>x</p>"), objects), html, read));
+    const QByteArray bytes = richtext::WritePageDocument(QStringLiteral("<p>x</p>"), objects);
+    ASSERT_TRUE(richtext::ParsePageDocument(bytes, html, read));
     EXPECT_EQ(html, QStringLiteral("<p>x</p>"));
     ASSERT_EQ(read.size(), 2);
     EXPECT_EQ(read[1].id, 5);
     EXPECT_EQ(read[1].tag, QStringLiteral("a\"b^c"));
     EXPECT_EQ(read[0].heightTwips, 900);
+    EXPECT_EQ(read[0].text, QStringLiteral("<p>a^\"b</p>"));
+    EXPECT_EQ(read[1].text, QString());
+    EXPECT_EQ(bytes.count("\"text\""), 1) << "an object without text writes none";
+    // A page written before objects kept text reads with none.
+    const QByteArray older("\x20\x03{\"format\":\"qzpage\",\"version\":1,\"html\":\"<p>y</p>\","
+                           "\"objects\":[{\"id\":2,\"kind\":1,\"tag\":\"0^^^\",\"width\":1335,\"height\":495}]}");
+    ASSERT_TRUE(richtext::ParsePageDocument(older, html, read));
+    ASSERT_EQ(read.size(), 1);
+    EXPECT_EQ(read[0].tag, QStringLiteral("0^^^"));
+    EXPECT_EQ(read[0].text, QString());
     for (const QByteArray& bad : {QByteArray("{\\rtf1 hello}"), QByteArray("{\"format\":\"other\"}"),
                                   QByteArray("{\"format\":\"qzpage\",\"objects\":[{\"id\":70000}]}")})
         EXPECT_FALSE(richtext::ParsePageDocument(bad, html, read)) << bad.constData();

@@ -66,7 +66,10 @@ void ApplyObjectTag(int kind, const QString& tag, QWidget* object) {
                 if (auto* box = qobject_cast<RichTextEdit*>(object)) {
                     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
                     box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-                    box->setReadOnly(true);
+                    // Edit mode 0: the designer writes in it; the start page makes it read-only.
+                    box->setReadOnly(false);
+                    // Without scroll bars the text wraps at the box's own width.
+                    box->setPageWidthTwips(0);
                     box->setBorderStyle(ParseTagNumber(field(fields, 0), 1));
                     box->setBackColor(0xFFFFFF);
                     box->setVisible(true);

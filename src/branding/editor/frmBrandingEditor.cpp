@@ -17,6 +17,7 @@
 #include "platform/widgets/panes/PaneHost.h"
 #include "platform/widgets/richtext/RichTextButtonBar.h"
 #include "platform/widgets/richtext/RichTextEdit.h"
+#include "platform/widgets/richtext/RichTextRuler.h"
 #include "platform/widgets/toolbar/ButtonStrip.h"
 #include "platform/widgets/toolbar/ToolbarManager.h"
 #include "platform/win/Twips.h"
@@ -34,6 +35,7 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolBar>
 
 using widgets::ToolKind;
 
@@ -133,6 +135,9 @@ frmBrandingEditor::frmBrandingEditor(QWidget* parent) : QMainWindow(parent, Qt::
     m_status = new QStatusBar(this);
     m_status->setSizeGripEnabled(true);
     setStatusBar(m_status);
+    // The view's hint is a label of the bar, so the menus' passing tips do not wipe it.
+    m_hint = new QLabel(m_status);
+    m_status->addWidget(m_hint, 1);
 
     m_imgAbout = new PictureBox(this);
     m_imgSplash = new PictureBox(this);
@@ -225,6 +230,16 @@ void frmBrandingEditor::BuildToolbars() {
         addToolBar(Qt::TopToolBarArea, formatting);
         formatting->hide();
     }
+    // The ruler of the active text control, below the formatting bar; it stays in every view.
+    if (!m_ruler) {
+        m_ruler = new RichTextRuler(this);
+        auto* strip = new QToolBar(QStringLiteral("Ruler"), this);
+        strip->setObjectName(QStringLiteral("rulerBar"));
+        strip->setMovable(false);
+        strip->addWidget(m_ruler);
+        addToolBarBreak();
+        addToolBar(Qt::TopToolBarArea, strip);
+    }
 }
 
 void frmBrandingEditor::Toolbar1_ToolClick(const QString& id) {
@@ -311,7 +326,7 @@ void frmBrandingEditor::OpenPackage() {
     });
 }
 
-QString frmBrandingEditor::statusHint() const { return m_status->currentMessage(); }
+QString frmBrandingEditor::statusHint() const { return m_hint->text(); }
 
 void frmBrandingEditor::ShowPageView(int view) {
     guarded("Wizard Page Error.", [&] {
@@ -325,7 +340,7 @@ void frmBrandingEditor::ShowPageView(int view) {
              {static_cast<QWidget*>(m_imgAbout), static_cast<QWidget*>(m_imgSplash), static_cast<QWidget*>(m_tabs),
               static_cast<QWidget*>(m_props), m_propHeader, static_cast<QWidget*>(m_tlbStartUp)})
             w->hide();
-        m_status->clearMessage();
+        m_hint->clear();
         if (auto* bar = findChild<RichTextButtonBar*>())
             bar->hide();
         if (view != 2) {
@@ -353,7 +368,7 @@ void frmBrandingEditor::ShowPageView(int view) {
             }
             m_panes->setHeightTwips(QStringLiteral("tabs"), win::PixelsToTwips(m_tlbStartUp->sizeHint().height()));
             m_panes->setHeightLocked(QStringLiteral("tabs"), true);
-            m_panes->setHeightTwips(QStringLiteral("hdr"), win::PixelsToTwips(m_propHeader->sizeHint().height()));
+            m_panes->setHeightTwips(QStringLiteral("hdr"), win::PixelsToTwips(propHeaderHeight()));
             m_panes->setHeightLocked(QStringLiteral("hdr"), true);
             m_panes->setWidthTwips(QStringLiteral("props"), kPanelWidth + m_scrollMargin);
             HidePropertyFrames();
@@ -367,7 +382,7 @@ void frmBrandingEditor::ShowPageView(int view) {
             m_page->setEnabled(true);
             m_page->show();
         }
-        m_status->showMessage(branding::StatusHint(view));
+        m_hint->setText(branding::StatusHint(view));
     });
 }
 
@@ -388,11 +403,16 @@ void frmBrandingEditor::RemoveStartPagePanes() {
     });
 }
 
+RichTextEdit* frmBrandingEditor::activeTextControl() const { return m_activeText; }
+
 void frmBrandingEditor::SetActiveTextControl(RichTextEdit* control) {
     m_activeText = control;
-    if (control)
-        if (auto* bar = findChild<RichTextButtonBar*>())
-            bar->setEditor(control);
+    if (!control)
+        return;
+    if (auto* bar = findChild<RichTextButtonBar*>())
+        bar->setEditor(control);
+    if (m_ruler)
+        m_ruler->setEditor(control);
 }
 
 void frmBrandingEditor::ChooseBackgroundColor() {
@@ -567,6 +587,7 @@ void frmBrandingEditor::resizeEvent(QResizeEvent* event) {
     if (m_lngPageView == 2) {
         quietly([&] { SetActiveTextControl(m_page); });
         quietly([&] { FitPage(); });
+        quietly([&] { LayoutPropHeader(); });
         quietly([&] { FitReportToTab(); });
     } else {
         quietly([&] { SetActiveTextControl(nullptr); });

@@ -19,6 +19,7 @@ class CPackageInfo;
 class PictureBox;
 class ReportViewer;
 class RichTextEdit;
+class RichTextRuler;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -79,6 +80,9 @@ public:
     QMenu* editMenu() const { return m_mnuEdit; }
     QComboBox* catalogList(int which) const; // 0 New Item, 1 Edit Item, 2 Filter
     QWidget* propertyPanel() const { return m_panel; }
+    QWidget* propertyHeader() const { return m_propHeader; }
+    RichTextRuler* ruler() const { return m_ruler; }
+    RichTextEdit* activeTextControl() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -115,8 +119,11 @@ private:
     void AddObject(int kind);
     void DeleteObject();
     void MapObject(int kind, QWidget* control, int id);
-    void AddObjectEntry(int kind, int index, int id, const QString& caption);
+    void AddObjectEntry(int kind, int index, int id, const QString& caption, bool select);
+    void SelectObjectOf(QWidget* control);
     void BuildPanel();
+    void LayoutPropHeader();
+    int propHeaderHeight() const;
     void HidePropertyFrames();
     bool unloadAllowed();
 
@@ -142,6 +149,7 @@ private:
     bool altDrag(QWidget* object, QEvent* event);
     void placeObjectAt(int id, const QPoint& at);
     QTextCursor objectPlace(int id) const;
+    QList<richtext::PageObject> pageObjects() const;
     QList<ReportViewer*> reportViewers() const;
 
     ado::Connection m_conCur;
@@ -157,6 +165,7 @@ private:
     widgets::ToolbarManager* m_toolbar = nullptr;
     widgets::PaneHost* m_panes = nullptr;
     QStatusBar* m_status = nullptr;
+    QLabel* m_hint = nullptr;
     PictureBox* m_imgAbout = nullptr;
     PictureBox* m_imgSplash = nullptr;
     QTabWidget* m_tabs = nullptr;
@@ -167,6 +176,9 @@ private:
     QWidget* m_propHeader = nullptr;
     widgets::ButtonStrip* m_tlbObjects = nullptr;
     QComboBox* m_cboObjects = nullptr;
+    QLabel* m_lblPropTitle = nullptr;
+    QToolButton* m_cmdFront = nullptr;
+    QToolButton* m_cmdBack = nullptr;
     QScrollArea* m_props = nullptr;
     QWidget* m_panel = nullptr;
     QHash<QString, QGroupBox*> m_frames;
@@ -184,6 +196,7 @@ private:
     QComboBox* m_cboKind = nullptr;
     QComboBox* m_cboLinkType = nullptr;
     QMenu* m_mnuEdit = nullptr;
+    RichTextRuler* m_ruler = nullptr;
 
     // The page's objects by page object id, and the control counters of each kind.
     QList<PageItem> m_objects;

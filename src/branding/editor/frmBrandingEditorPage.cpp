@@ -13,14 +13,15 @@
 #include "platform/widgets/richtext/RichTextButtonBar.h"
 #include "platform/widgets/richtext/RichTextEdit.h"
 #include "platform/widgets/toolbar/ButtonStrip.h"
+#include "platform/win/OleColor.h"
 #include "platform/win/Twips.h"
 #include "richtext/SpellCheck.h"
 
 #include <QComboBox>
 #include <QGroupBox>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
-#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -28,8 +29,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
-#include <QHBoxLayout>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -88,11 +87,11 @@ void frmBrandingEditor::BuildStartPage() {
         quietly([&] { m_tabs->setTabText(m_tabs->currentIndex(), text); });
     });
 
+    // The objects header: the objects tool bar, the title, the objects list and the two
+    // order buttons, placed by LayoutPropHeader as the window's width changes.
     m_propHeader = new QWidget(this);
     m_propHeader->setObjectName(QStringLiteral("picPropHeader"));
-    auto* header = new QVBoxLayout(m_propHeader);
-    header->setContentsMargins(0, 0, 0, 0);
-    header->setSpacing(0);
+    m_propHeader->installEventFilter(this);
     m_tlbObjects = new widgets::ButtonStrip(m_propHeader);
     m_tlbObjects->setObjectName(QStringLiteral("tlbObjects"));
     const QStringList objectButtons[] = {{"New Box", "BOX", "Insert New Text Box"},
@@ -104,25 +103,24 @@ void frmBrandingEditor::BuildStartPage() {
         m_tlbObjects->setToolTip(b[1], b[2]);
     }
     connect(m_tlbObjects, &widgets::ButtonStrip::buttonClick, this, &frmBrandingEditor::tlbObjects_ButtonClick);
-    header->addWidget(m_tlbObjects);
-    header->addWidget(new QLabel(QStringLiteral("Properties"), m_propHeader));
-    // The objects list with the bring-to-front and send-to-back buttons to its right.
-    auto* row = new QHBoxLayout;
-    row->setSpacing(0);
+    m_lblPropTitle = new QLabel(QStringLiteral("Properties"), m_propHeader);
+    m_lblPropTitle->setObjectName(QStringLiteral("lblPropTitle"));
+    m_lblPropTitle->setAutoFillBackground(true);
+    QPalette title = m_lblPropTitle->palette();
+    title.setColor(QPalette::Window, win::OleToColor(win::vbInactiveTitleBar));
+    title.setColor(QPalette::WindowText, win::OleToColor(win::vbInactiveCaptionText));
+    m_lblPropTitle->setPalette(title);
     m_cboObjects = new QComboBox(m_propHeader);
     m_cboObjects->setObjectName(QStringLiteral("cboObjects"));
-    row->addWidget(m_cboObjects, 1);
-    const int side = m_cboObjects->sizeHint().height();
     for (const bool front : {true, false}) {
         auto* b = new QToolButton(m_propHeader);
         b->setObjectName(front ? QStringLiteral("cmdFront") : QStringLiteral("cmdBack"));
         b->setToolTip(front ? QStringLiteral("Bring To Font") : QStringLiteral("Send To Back"));
         b->setArrowType(front ? Qt::UpArrow : Qt::DownArrow);
-        b->setFixedSize(side, side);
         connect(b, &QToolButton::clicked, this, [this, front] { MoveObjectInZOrder(front); });
-        row->addWidget(b);
+        (front ? m_cmdFront : m_cmdBack) = b;
     }
-    header->addLayout(row);
+    LayoutPropHeader();
     m_propHeader->hide();
 
     m_props = new QScrollArea(this);
@@ -158,7 +156,32 @@ void frmBrandingEditor::BuildStartPage() {
     item(QStringLiteral("&Thesaurus"), {}, [](RichTextEdit* b) { modMain::ThesaurusLookup(b); });
 }
 
+// Tool bar, title and objects list across the header's width; the order buttons are
+// squares of the list's height at its right.
+void frmBrandingEditor::LayoutPropHeader() {
+    const int width = m_propHeader->width();
+    const int bar = m_tlbObjects->sizeHint().height();
+    const int title = m_lblPropTitle->sizeHint().height();
+    const int side = m_cboObjects->sizeHint().height();
+    m_tlbObjects->setGeometry(0, 0, width, bar);
+    m_lblPropTitle->setGeometry(0, bar, width, title);
+    const int list = std::max(0, width - 2 * side);
+    m_cboObjects->setGeometry(0, bar + title, list, side);
+    m_cmdFront->setGeometry(list, bar + title, side, side);
+    m_cmdBack->setGeometry(list + side, bar + title, side, side);
+}
+
+int frmBrandingEditor::propHeaderHeight() const {
+    return m_tlbObjects->sizeHint().height() + m_lblPropTitle->sizeHint().height() + m_cboObjects->sizeHint().height();
+}
+
 bool frmBrandingEditor::eventFilter(QObject* watched, QEvent* event) {
+    // Keys an object leaves alone (a button's letters) would go on up to the page and be
+    // typed there, the space pressing the button on the way: they stop at the object.
+    if (watched == m_page->viewport() && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease))
+        return true;
+    if (watched == m_propHeader && event->type() == QEvent::Resize)
+        quietly([&] { LayoutPropHeader(); });
     if (watched == m_tabs->tabBar() && event->type() == QEvent::MouseButtonPress) {
         // Leaving a tab stores its page first; a busy report keeps the tab.
         if (modMain::ReportViewersBusy(true, reportViewers()))
@@ -182,9 +205,27 @@ bool frmBrandingEditor::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    if (event->type() == QEvent::FocusIn)
+    if (event->type() == QEvent::FocusIn) {
         if (auto* box = qobject_cast<RichTextEdit*>(watched))
             SetActiveTextControl(box);
+        if (auto* w = qobject_cast<QWidget*>(watched); w && w != m_page && !m_loading)
+            SelectObjectOf(w);
+    }
+    // "v" on a report's placeholder shows its viewer; the placeholder covers it again when
+    // the viewer loses the focus.
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::FocusOut)
+        for (const PageItem& item : std::as_const(m_objects)) {
+            if (item.kind != 2 || !item.viewer || !item.control)
+                continue;
+            if (watched == item.control && event->type() == QEvent::KeyPress &&
+                static_cast<QKeyEvent*>(event)->key() == Qt::Key_V) {
+                item.viewer->raise();
+                item.viewer->setFocus();
+                return true;
+            }
+            if (watched == item.viewer && event->type() == QEvent::FocusOut)
+                item.control->raise();
+        }
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -386,15 +427,23 @@ void frmBrandingEditor::LoadTabPage(int lngTab) {
         m_page->setFocus();
 }
 
-void frmBrandingEditor::StoreTabContent(int lngTab) {
+// The page's objects as the page document keeps them: tag, size and a text box's own text.
+QList<richtext::PageObject> frmBrandingEditor::pageObjects() const {
     QList<richtext::PageObject> objects;
     for (const PageItem& item : m_objects) {
         if (!item.control)
             continue;
-        objects.append({item.id, item.kind, item.control->property("Tag").toString(),
-                        win::PixelsToTwips(item.control->width()), win::PixelsToTwips(item.control->height())});
+        richtext::PageObject o{item.id, item.kind, item.control->property("Tag").toString(),
+                               win::PixelsToTwips(item.control->width()), win::PixelsToTwips(item.control->height())};
+        if (auto* box = qobject_cast<RichTextEdit*>(item.control.data()); box && !box->document()->isEmpty())
+            o.text = box->toHtml();
+        objects.append(o);
     }
-    m_branding->SetTab(lngTab, richtext::WritePageDocument(m_page->toHtml(), objects));
+    return objects;
+}
+
+void frmBrandingEditor::StoreTabContent(int lngTab) {
+    m_branding->SetTab(lngTab, richtext::WritePageDocument(m_page->toHtml(), pageObjects()));
 }
 
 QWidget* frmBrandingEditor::objectWindow(int id, int kind) {
@@ -413,6 +462,7 @@ QWidget* frmBrandingEditor::objectWindow(int id, int kind) {
             placeholder->setFrameShape(QFrame::Box);
             placeholder->setAlignment(Qt::AlignCenter);
             placeholder->setToolTip(QStringLiteral("Press 'v' to view."));
+            placeholder->setFocusPolicy(Qt::StrongFocus);
             control = placeholder;
             break;
         }
@@ -425,6 +475,7 @@ QWidget* frmBrandingEditor::objectWindow(int id, int kind) {
     if (kind == 2) {
         auto* viewer = new ReportViewer(m_page->viewport());
         viewer->hide();
+        viewer->installEventFilter(this);
         m_objects.last().viewer = viewer;
     }
     m_nextId = std::max(m_nextId, id + 1);
@@ -449,7 +500,7 @@ void frmBrandingEditor::objectData(int id, const QString& data) {
         QString caption;
         if (item.kind == 3)
             caption = branding::GetTagField(data, 4);
-        AddObjectEntry(item.kind, item.index, id, caption);
+        AddObjectEntry(item.kind, item.index, id, caption, false);
     }
 }
 
@@ -457,10 +508,31 @@ void frmBrandingEditor::MapObject(int kind, QWidget* control, int id) {
     m_objects.append({id, kind, m_counts[kind], control});
 }
 
-void frmBrandingEditor::AddObjectEntry(int kind, int index, int id, const QString& caption) {
+// An entry read back with its page is not selected: the list shows none until the
+// designer picks an object, so the list never names another object than the panel's.
+void frmBrandingEditor::AddObjectEntry(int kind, int index, int id, const QString& caption, bool select) {
+    const bool loading = m_loading;
+    m_loading = true;
     m_cboObjects->addItem(QString::fromLatin1(kPrefix[kind]) + (caption.isEmpty() ? QString::number(index) : caption),
                           id);
-    m_cboObjects->setCurrentIndex(m_cboObjects->count() - 1);
+    m_cboObjects->setCurrentIndex(select ? m_cboObjects->count() - 1 : -1);
+    m_loading = loading;
+}
+
+// An object that gets the focus becomes the selected one, with its settings in the panel.
+void frmBrandingEditor::SelectObjectOf(QWidget* control) {
+    for (PageItem& item : m_objects) {
+        if (item.control != control)
+            continue;
+        const int entry = m_cboObjects->findData(item.id);
+        if (entry < 0)
+            return;
+        m_loading = true;
+        m_cboObjects->setCurrentIndex(entry);
+        m_loading = false;
+        LoadPropertyPanel(item);
+        return;
+    }
 }
 
 QStringList frmBrandingEditor::objectEntries() const {
@@ -562,10 +634,14 @@ void frmBrandingEditor::MoveObjectInZOrder(bool front) {
     PageItem* item = selectedItem();
     if (!item || !item->control)
         return;
-    if (front)
+    // A report's placeholder stays above its viewer: to the back goes the placeholder, then the viewer.
+    if (front) {
         item->control->raise();
-    else
+    } else {
         item->control->lower();
+        if (item->viewer)
+            item->viewer->lower();
+    }
 }
 
 void frmBrandingEditor::tlbObjects_ButtonClick(const QString& key) {
@@ -608,11 +684,7 @@ void frmBrandingEditor::AddObject(int kind) {
     cursor.insertImage(place);
     const int width = kind == 1 ? 1335 : kind == 2 ? 4500 : 1215;
     const int height = kind == 1 ? 495 : kind == 2 ? 9000 : 375;
-    QList<richtext::PageObject> objects;
-    for (const PageItem& item : m_objects)
-        if (item.control)
-            objects.append({item.id, item.kind, item.control->property("Tag").toString(),
-                            win::PixelsToTwips(item.control->width()), win::PixelsToTwips(item.control->height())});
+    QList<richtext::PageObject> objects = pageObjects();
     objects.append({id, kind, branding::NewObjectTag(kind, QString::number(index)), width, height});
     const QByteArray bytes = richtext::WritePageDocument(m_page->toHtml(), objects);
     m_loading = true;
@@ -624,8 +696,12 @@ void frmBrandingEditor::AddObject(int kind) {
         m_counts[k] = std::max(m_counts[k], counts[k]);
     m_loading = false;
     for (PageItem& item : m_objects)
-        if (item.id == id)
+        if (item.id == id) {
+            m_loading = true;
+            m_cboObjects->setCurrentIndex(m_cboObjects->findData(id));
+            m_loading = false;
             LoadPropertyPanel(item);
+        }
 }
 
 void frmBrandingEditor::DeleteObject() {
@@ -649,8 +725,10 @@ void frmBrandingEditor::DeleteObject() {
     QTextCursor place = objectPlace(id);
     if (!place.isNull())
         place.removeSelectedText();
+    // No other entry takes the deleted one's place: the panel shows nothing now.
     m_loading = true;
     m_cboObjects->removeItem(entry);
+    m_cboObjects->setCurrentIndex(-1);
     m_loading = false;
     HidePropertyFrames();
     m_cboObjects->setFocus();

@@ -9,6 +9,7 @@
 #include "platform/win/Twips.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -45,15 +46,26 @@ void frmBrandingEditor::BuildPanel() {
         frame->hide();
         m_frames.insert(name, frame);
     }
-    auto label = [](QWidget* frame, const QString& text, int top) {
+    // The caption labels take what their texts need in this font (at least the 840 twips
+    // the layout gives them); the boxes start after them and keep their right edge.
+    const QFontMetrics metrics(m_panel->font());
+    const auto captionTwips = [&metrics](const QString& text, int least) {
+        return std::max(least, win::PixelsToTwips(metrics.horizontalAdvance(text) + 6));
+    };
+    int labelWidth = 840;
+    for (const char* caption : {"Link Type:", "Button Text:", "Button Tip:", "Catalog:", "Row:", "Filter Field:",
+                                "Operator:", "Filter Value:", "External:"})
+        labelWidth = captionTwips(QString::fromLatin1(caption), labelWidth);
+    const int fieldLeft = 120 + labelWidth, fieldRight = 960 + 2055;
+    auto label = [labelWidth](QWidget* frame, const QString& text, int top) {
         auto* l = new QLabel(text, frame);
-        l->setGeometry(px(120, top, 840, 315));
+        l->setGeometry(px(120, top, labelWidth, 315));
     };
     auto line = [&](const QString& frame, const QString& caption, int top, int field) {
         QWidget* f = m_frames.value(frame);
         label(f, caption, top);
         auto* box = new QLineEdit(f);
-        box->setGeometry(px(960, top, 2055, 315));
+        box->setGeometry(px(fieldLeft, top, fieldRight - fieldLeft, 315));
         connect(box, &QLineEdit::textChanged, this,
                 [this, field](const QString& text) { panelTextChanged(field, text); });
         return box;
@@ -62,7 +74,7 @@ void frmBrandingEditor::BuildPanel() {
         QWidget* f = m_frames.value(frame);
         label(f, caption, top);
         auto* combo = new QComboBox(f);
-        combo->setGeometry(px(960, top, width, 315));
+        combo->setGeometry(px(fieldLeft, top, width == 2055 ? fieldRight - fieldLeft : width, 315));
         return combo;
     };
 
@@ -80,9 +92,10 @@ void frmBrandingEditor::BuildPanel() {
     QWidget* graph = m_frames.value(QStringLiteral("fraGraph"));
     auto* fileLabel = new QLabel(QStringLiteral("File Name:"), graph);
     fileLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    fileLabel->setGeometry(px(120, 360, 900, 315));
+    const int fileLabelWidth = captionTwips(fileLabel->text(), 900);
+    fileLabel->setGeometry(px(120, 360, fileLabelWidth, 315));
     m_txtRepFileName = new QLineEdit(graph);
-    m_txtRepFileName->setGeometry(px(1080, 360, 1935, 315));
+    m_txtRepFileName->setGeometry(px(180 + fileLabelWidth, 360, fieldRight - 180 - fileLabelWidth, 315));
     connect(m_txtRepFileName, &QLineEdit::textChanged, this,
             [this](const QString& text) { panelTextChanged(2, text); });
     const QStringList reportFlags = {"Show Crystal Toolbar", "Show Crystal Group Tree", "Show Crystal Tabs",
@@ -136,9 +149,10 @@ void frmBrandingEditor::BuildPanel() {
     apply->setGeometry(px(480, 360, 2415, 375));
     connect(apply, &QPushButton::clicked, this, &frmBrandingEditor::ApplyStyleToAllButtons);
     auto* styleLabel = new QLabel(QStringLiteral("Style:"), style);
-    styleLabel->setGeometry(px(120, 960, 600, 330));
+    const int styleLabelWidth = captionTwips(styleLabel->text(), 600);
+    styleLabel->setGeometry(px(120, 960, styleLabelWidth, 330));
     m_cboKind = new QComboBox(style);
-    m_cboKind->setGeometry(px(720, 960, 2175, 330));
+    m_cboKind->setGeometry(px(120 + styleLabelWidth, 960, 2775 - styleLabelWidth, 330));
     connect(m_cboKind, &QComboBox::activated, this, [this](int index) {
         PageItem* item = selectedItem();
         if (m_loading || !item || item->kind != 3)
@@ -148,14 +162,27 @@ void frmBrandingEditor::BuildPanel() {
         setTagField(*item, 7, QString::number(index));
     });
 
+    // Check boxes take what their captions need, and a frame grows to what it holds.
+    for (QGroupBox* frame : std::as_const(m_frames)) {
+        int right = 0;
+        for (QWidget* w : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (qobject_cast<QCheckBox*>(w))
+                w->resize(std::max(w->width(), w->sizeHint().width()), std::max(w->height(), w->sizeHint().height()));
+            right = std::max(right, w->geometry().right() + 1);
+        }
+        frame->resize(std::max(frame->width(), right + win::TwipsToPixels(120)), frame->height());
+    }
     m_props->setWidget(m_panel);
     m_props->setWidgetResizable(false);
     connect(m_cboObjects, &QComboBox::currentIndexChanged, this, [this] {
         if (m_loading)
             return;
         if (PageItem* item = selectedItem()) {
+            // The focus goes to the object; its panel is loaded here, once.
+            m_loading = true;
             if (item->control)
                 item->control->setFocus();
+            m_loading = false;
             LoadPropertyPanel(*item);
         }
     });
@@ -209,13 +236,21 @@ void frmBrandingEditor::placeFrames(int kind, int linkType) {
     const QList<branding::PanelFrame> shown = branding::PanelLayout(kind, linkType, width, height);
     m_props->horizontalScrollBar()->setValue(0);
     m_props->verticalScrollBar()->setValue(0);
-    HidePropertyFrames();
+    // Only the frames that go are hidden: hiding the one with the focus would send the focus
+    // on to the page's objects.
+    for (auto it = m_frames.cbegin(); it != m_frames.cend(); ++it)
+        if (std::none_of(shown.begin(), shown.end(), [&](const branding::PanelFrame& f) { return f.name == it.key(); }))
+            it.value()->hide();
     for (const branding::PanelFrame& f : shown)
         if (QGroupBox* frame = m_frames.value(f.name)) {
             frame->move(0, win::TwipsToPixels(f.top));
             frame->show();
         }
-    m_panel->resize(win::TwipsToPixels(width), win::TwipsToPixels(height));
+    int pixels = win::TwipsToPixels(width);
+    for (const branding::PanelFrame& f : shown)
+        if (const QGroupBox* frame = m_frames.value(f.name))
+            pixels = std::max(pixels, frame->width());
+    m_panel->resize(pixels, win::TwipsToPixels(height));
 }
 
 int frmBrandingEditor::ShowLinkFrames(PageItem& item) {
@@ -278,6 +313,9 @@ void frmBrandingEditor::LoadPropertyPanel(PageItem& item) {
 
 void frmBrandingEditor::LoadLinkFields(int catalogId) {
     m_cboFieldLink->clear();
+    // A filter link whose catalog is not chosen yet has no fields (and no catalog to read).
+    if (catalogId < 1)
+        return;
     try {
         // The application's catalogs are read afresh, so the designer's latest changes show.
         modMain::RemoveCodeEnvs(false);

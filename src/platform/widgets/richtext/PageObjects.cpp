@@ -57,6 +57,7 @@ bool ParsePageDocument(const QByteArray& bytes, QString& html, QList<PageObject>
         p.tag = o.value(QStringLiteral("tag")).toString();
         p.widthTwips = qMax(0, o.value(QStringLiteral("width")).toInt());
         p.heightTwips = qMax(0, o.value(QStringLiteral("height")).toInt());
+        p.text = o.value(QStringLiteral("text")).toString();
         // Object ids are the page's 16-bit numbers.
         if (p.id < 0 || p.id > 0x7FFF)
             return false;
@@ -67,12 +68,16 @@ bool ParsePageDocument(const QByteArray& bytes, QString& html, QList<PageObject>
 
 QByteArray WritePageDocument(const QString& html, const QList<PageObject>& objects) {
     QJsonArray list;
-    for (const PageObject& p : objects)
-        list.append(QJsonObject{{QStringLiteral("id"), p.id},
-                                {QStringLiteral("kind"), p.kind},
-                                {QStringLiteral("tag"), p.tag},
-                                {QStringLiteral("width"), p.widthTwips},
-                                {QStringLiteral("height"), p.heightTwips}});
+    for (const PageObject& p : objects) {
+        QJsonObject o{{QStringLiteral("id"), p.id},
+                      {QStringLiteral("kind"), p.kind},
+                      {QStringLiteral("tag"), p.tag},
+                      {QStringLiteral("width"), p.widthTwips},
+                      {QStringLiteral("height"), p.heightTwips}};
+        if (!p.text.isEmpty())
+            o.insert(QStringLiteral("text"), p.text);
+        list.append(o);
+    }
     const QJsonObject root{{QStringLiteral("format"), QStringLiteral("qzpage")},
                            {QStringLiteral("version"), 1},
                            {QStringLiteral("html"), html},
@@ -83,6 +88,10 @@ QByteArray WritePageDocument(const QString& html, const QList<PageObject>& objec
 PageObjectLayout::PageObjectLayout(RichTextEdit* page) : QObject(page), m_page(page) {
     m_page->viewport()->installEventFilter(this);
     connect(m_page->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+            &PageObjectLayout::relayout);
+    // Text typed before an object on its line moves the object's place without changing
+    // the document's size.
+    connect(m_page->document()->documentLayout(), &QAbstractTextDocumentLayout::update, this,
             &PageObjectLayout::relayout);
     connect(m_page->verticalScrollBar(), &QScrollBar::valueChanged, this, &PageObjectLayout::relayout);
     connect(m_page->horizontalScrollBar(), &QScrollBar::valueChanged, this, &PageObjectLayout::relayout);
@@ -113,6 +122,8 @@ bool PageObjectLayout::load(const QByteArray& bytes, PageObjectHost& host) {
             m_placed.append({p.id, w->height(), w});
         }
         host.objectData(p.id, p.tag);
+        if (auto* box = qobject_cast<RichTextEdit*>(w); box && !p.text.isEmpty())
+            box->LoadHtml(p.text);
     }
     relayout();
     return true;

@@ -5,12 +5,16 @@
 //
 //   {"format": "qzpage", "version": 1,
 //    "html": "<p>Welcome</p><p><img src=\"qzobject:3\"></p>",
-//    "objects": [{"id": 3, "kind": 1, "tag": "1^^^", "width": 3000, "height": 900}]}
+//    "objects": [{"id": 3, "kind": 1, "tag": "1^^^", "width": 3000, "height": 900,
+//                 "text": "<p>Open daily</p>"}]}
 //
 // An object stands in the text where an image named "qzobject:<id>" stands; its width and
-// height are twips. Loading lays the text out with room for each object, asks the host
-// for a widget per object (id and kind), hands the widget's object its tag, and keeps the
-// widgets over their places as the page scrolls or flows anew.
+// height are twips. "text" is the HTML a text object holds of its own; it is written only
+// when there is some, so pages without it (all written before it existed) read as before.
+// Loading lays the text out with room for each object, asks the host for a widget per
+// object (id and kind), hands the widget's object its tag, puts an object's text into a
+// rich-text widget, and keeps the widgets over their places as the page scrolls or flows
+// anew.
 
 #include <QByteArray>
 #include <QList>
@@ -29,6 +33,7 @@ struct PageObject {
     QString tag;
     int widthTwips = 0;
     int heightTwips = 0;
+    QString text; // HTML of a text object's own content; empty for none
 };
 
 // What a page asks of its host while it loads.

@@ -56,7 +56,10 @@ void RichTextEdit::LoadHtml(const QString& html, const std::function<void()>& af
 }
 
 void RichTextEdit::setPageWidthTwips(int twips) {
+    const bool changed = twips != m_pageWidth;
     m_pageWidth = twips;
+    if (changed)
+        emit pageWidthChanged(twips);
     // Without a page width the text wraps at the window's width.
     if (twips <= 0) {
         setLineWrapMode(QTextEdit::WidgetWidth);

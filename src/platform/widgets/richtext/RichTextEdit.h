@@ -207,6 +207,7 @@ signals:
     void caretPlacedByMouse(); // 23
     void error(RichTextError& e); // 25
     void fieldEntered(int field); // 37
+    void pageWidthChanged(int twips); // for a ruler over the editor
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
