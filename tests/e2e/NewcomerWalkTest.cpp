@@ -1,0 +1,84 @@
+// The demo walked as a newcomer walks it, where earlier walks did not go: the Tab key
+// through a new record of each Sales catalog visits its fields in their order (a box made
+// of parts, such as a text box or a date, once took no place in that order, so Tab jumped
+// from the customer's name to the notes). On SQLite and PostgreSQL, with screenshots under
+// build/screenshots/e2e/newcomer/<engine>/.
+#include "WalkSupport.h"
+
+#include "catalog/seed/DemoApplication.h"
+#include "mainwindow/frmMain.h"
+#include "recordform/form/frmSingle.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+
+using namespace qztest;
+using ado::SqlTarget;
+using recordform::frmSingle;
+
+namespace {
+
+class NewcomerWalk : public Walk {
+protected:
+    NewcomerWalk() : Walk(QStringLiteral(QZ_SCREENSHOT_DIR "/newcomer")) {}
+    frmMain* logOnDemo() { return logOn(QString::fromLatin1(catalog::seed::kDemoUser), QStringLiteral("log-on")); }
+};
+
+// The field of `fields` whose box holds the keyboard focus, or "" (a pick button, or
+// nothing of the fields).
+QString focusedField(frmSingle* form, const QStringList& fields) {
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || qobject_cast<QPushButton*>(focus))
+        return QString();
+    for (const QString& field : fields)
+        if (QWidget* box = fieldBox(form, field); box && (box == focus || box->isAncestorOf(focus)))
+            return field;
+    return QStringLiteral("?") + focus->metaObject()->className() + QLatin1Char(' ') + focus->objectName();
+}
+
+TEST_P(NewcomerWalk, TabVisitsTheFieldsOfANewRecordInTheirOrder) {
+    frmMain* main = logOnDemo();
+    ASSERT_NE(main, nullptr);
+    struct Case {
+        int catalog;
+        QStringList fields; // the boxes that take typing, in the order of the form
+    };
+    const Case cases[] = {
+        {1, {"CustomerName", "City", "Country", "Phone", "Notes"}},
+        {2, {"ProductName", "UnitPrice", "Discontinued"}},
+        {3, {"OrderDate", "CustomerId", "DueDate", "Shipped", "Notes"}},
+        {4, {"CustomerId", "ContactName", "Email"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.catalog);
+        ASSERT_NE(openCatalog(main, c.catalog), nullptr);
+        frmSingle* form = openForm(main, "ID_NEW");
+        ASSERT_NE(form, nullptr);
+        form->activateWindow();
+        QWidget* first = fieldBox(form, c.fields.first());
+        ASSERT_NE(first, nullptr);
+        first->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        QStringList visited{focusedField(form, c.fields)};
+        // Tab until the last field is reached; pick buttons between fields are passed.
+        for (int keys = 0; keys < 3 * c.fields.size() && visited.last() != c.fields.last(); ++keys) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QApplication::processEvents();
+            const QString field = focusedField(form, c.fields);
+            if (!field.isEmpty() && field != visited.last())
+                visited << field;
+        }
+        shot(form, QStringLiteral("tab-%1").arg(c.catalog));
+        EXPECT_EQ(visited, c.fields);
+        qztest::dialogs().clear();
+        EXPECT_TRUE(closeWith(form, "Cancel"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, NewcomerWalk, ::testing::Values(SqlTarget::Sqlite, SqlTarget::Postgres),
+                         [](const ::testing::TestParamInfo<SqlTarget>& info) {
+                             return engineName(info.param).toStdString();
+                         });
+
+} // namespace
