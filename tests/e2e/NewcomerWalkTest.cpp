@@ -1,7 +1,8 @@
 // The demo walked as a newcomer walks it, where earlier walks did not go: the Tab key
 // through a new record of each Sales catalog visits its fields in their order (a box made
 // of parts, such as a text box or a date, once took no place in that order, so Tab jumped
-// from the customer's name to the notes). On SQLite and PostgreSQL, with screenshots under
+// from the customer's name to the notes); a single click on another cell of an order's
+// Lines grid moves there and opens no line form. On SQLite and PostgreSQL, with screenshots under
 // build/screenshots/e2e/newcomer/<engine>/.
 #include "WalkSupport.h"
 
@@ -9,6 +10,9 @@
 #include "mainwindow/frmMain.h"
 #include "recordform/form/frmSingle.h"
 
+#include "platform/widgets/grid/GridControl.h"
+
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
@@ -74,6 +78,41 @@ TEST_P(NewcomerWalk, TabVisitsTheFieldsOfANewRecordInTheirOrder) {
         qztest::dialogs().clear();
         EXPECT_TRUE(closeWith(form, "Cancel"));
     }
+}
+
+// A click on another cell of an order's Lines grid, as a user clicks to change a
+// quantity: the cell is current, and no line form opens over the order.
+TEST_P(NewcomerWalk, AClickOnAnotherCellOfTheLinesOpensNoLineForm) {
+    frmMain* main = logOnDemo();
+    ASSERT_NE(main, nullptr);
+    widgets::GridControl* orders = openCatalog(main, 3);
+    ASSERT_NE(orders, nullptr);
+    orders->setRow(1);
+    frmSingle* form = openForm(main, "ID_EDIT");
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(showPage(form, QStringLiteral("Lines")));
+    widgets::GridControl* lines = visibleSubGrid(form);
+    ASSERT_NE(lines, nullptr);
+    ASSERT_GE(lines->rowCount(), 2);
+    QAbstractItemView* view = lines->tableView();
+    for (const char* key : {"ProductId", "Quantity"}) {
+        SCOPED_TRACE(key);
+        const int column = lines->column(QString::fromLatin1(key))->index();
+        QTest::qWait(600); // what moved the cell before is no longer recent
+        const QRect cell = view->visualRect(view->model()->index(1, column - 1));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+        QApplication::processEvents();
+        QTest::qWait(QApplication::doubleClickInterval() + 100);
+        EXPECT_EQ(lines->row(), 2);
+        EXPECT_EQ(lines->col(), column);
+        EXPECT_EQ(openRecordForm(form), nullptr) << "a single click opened the line's form";
+        if (frmSingle* line = openRecordForm(form))
+            closeWith(line, "Cancel");
+        QTest::keyClick(view, Qt::Key_Escape);
+        QApplication::processEvents();
+    }
+    shot(form, QStringLiteral("lines-clicked"));
+    EXPECT_TRUE(closeWith(form, "Cancel"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, NewcomerWalk, ::testing::Values(SqlTarget::Sqlite, SqlTarget::Postgres),
