@@ -2,7 +2,8 @@
 // through a new record of each Sales catalog visits its fields in their order (a box made
 // of parts, such as a text box or a date, once took no place in that order, so Tab jumped
 // from the customer's name to the notes); a single click on another cell of an order's
-// Lines grid moves there and opens no line form. On SQLite and PostgreSQL, with screenshots under
+// Lines grid moves there and opens no line form; a number beyond its whole-number column
+// is refused as it is typed. On SQLite and PostgreSQL, with screenshots under
 // build/screenshots/e2e/newcomer/<engine>/.
 #include "WalkSupport.h"
 
@@ -113,6 +114,38 @@ TEST_P(NewcomerWalk, AClickOnAnotherCellOfTheLinesOpensNoLineForm) {
     }
     shot(form, QStringLiteral("lines-clicked"));
     EXPECT_TRUE(closeWith(form, "Cancel"));
+}
+
+// SYSTEM types a sort order beyond a whole-number column into the Orders catalog's form:
+// named at once and refused, so neither the write fails on PostgreSQL nor the next build
+// on SQLite ("Unable to determine long value for qzIconSortOrder").
+TEST_P(NewcomerWalk, ANumberBeyondItsWholeNumberColumnIsRefusedAsItIsTyped) {
+    frmMain* main = logOn(QStringLiteral("SYSTEM"), QStringLiteral("system-log-on"));
+    ASSERT_NE(main, nullptr);
+    widgets::GridControl* catalogs = openCatalog(main, 1);
+    ASSERT_NE(catalogs, nullptr);
+    ASSERT_TRUE(selectRow(catalogs, QStringLiteral("qzCatalogId"), QStringLiteral("3")));
+    frmSingle* form = openForm(main, "ID_EDIT");
+    ASSERT_NE(form, nullptr);
+    const QString stored = QStringLiteral("SELECT qzIconSortOrder FROM qzUserConfigCatalog WHERE qzCatalogId = 3");
+    const long before = count(stored);
+
+    qztest::dialogs().clear();
+    qztest::dialogs().expectMsgBox();
+    ASSERT_TRUE(typeInto(form, QStringLiteral("qzIconSortOrder"), QStringLiteral("99999999999")));
+    EXPECT_EQ(qztest::dialogs().messages(),
+              QStringList{"Sort Order: \"99999999999\" is not between -2147483648 and 2147483647."});
+    shot(form, QStringLiteral("sort-order-refused"));
+    qztest::dialogs().clear();
+    qztest::dialogs().expectMsgBox();
+    EXPECT_FALSE(closeWith(form, "Ok")) << "the form took the number";
+    EXPECT_EQ(count(stored), before);
+
+    qztest::dialogs().clear();
+    ASSERT_TRUE(typeInto(form, QStringLiteral("qzIconSortOrder"), QStringLiteral("2147483647")));
+    EXPECT_TRUE(qztest::dialogs().messages().isEmpty()) << qztest::dialogs().messages().join('|').toStdString();
+    EXPECT_TRUE(closeWith(form, "Ok"));
+    EXPECT_EQ(count(stored), 2147483647L);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, NewcomerWalk, ::testing::Values(SqlTarget::Sqlite, SqlTarget::Postgres),
