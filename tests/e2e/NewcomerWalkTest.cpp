@@ -3,7 +3,8 @@
 // of parts, such as a text box or a date, once took no place in that order, so Tab jumped
 // from the customer's name to the notes); a single click on another cell of an order's
 // Lines grid moves there and opens no line form; a number beyond its whole-number column
-// is refused as it is typed. On SQLite and PostgreSQL, with screenshots under
+// is refused as it is typed; a find on a pick-list column that the view hides looks the
+// typed name up. On SQLite and PostgreSQL, with screenshots under
 // build/screenshots/e2e/newcomer/<engine>/.
 #include "WalkSupport.h"
 
@@ -15,8 +16,10 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 using namespace qztest;
 using ado::SqlTarget;
@@ -146,6 +149,33 @@ TEST_P(NewcomerWalk, ANumberBeyondItsWholeNumberColumnIsRefusedAsItIsTyped) {
     EXPECT_TRUE(qztest::dialogs().messages().isEmpty()) << qztest::dialogs().messages().join('|').toStdString();
     EXPECT_TRUE(closeWith(form, "Ok"));
     EXPECT_EQ(count(stored), 2147483647L);
+}
+
+// Contacts in the view that shows names only: a find on the customer, typed by the name
+// the list shows, finds that customer's contacts as the table view does (the hidden
+// column had no list, so the name was looked for among the numbers and nothing was found).
+TEST_P(NewcomerWalk, AFindOnAPickListColumnTheViewHidesLooksTheNameUp) {
+    frmMain* main = logOnDemo();
+    ASSERT_NE(main, nullptr);
+    widgets::GridControl* grid = openCatalog(main, 4);
+    ASSERT_NE(grid, nullptr);
+    QComboBox* views = viewList(main, QStringLiteral("Demo: Card Header"));
+    ASSERT_NE(views, nullptr);
+    pickWithKeys(views, QStringLiteral("Demo: Card Header"));
+    QTest::keyClick(views, Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_FALSE(grid->column(QStringLiteral("CustomerId"))->visible()) << "the view shows the customer";
+    QToolButton* find = toolButton(main, "ID_FINDBUTTON");
+    ASSERT_NE(find, nullptr);
+    QTest::mouseClick(find, Qt::LeftButton);
+    QApplication::processEvents();
+    const long expected = count(QStringLiteral("SELECT COUNT(*) FROM Contacts WHERE CustomerId = "
+                                               "(SELECT CustomerId FROM Customers WHERE CustomerName = "
+                                               "'Dunlow Outfitters')"));
+    ASSERT_GT(expected, 1);
+    ASSERT_NE(findInBar(main, QStringLiteral("Customer"), QStringLiteral("Dunlow Outfitters")), nullptr);
+    EXPECT_EQ(grid->recordCount(), expected);
+    shot(main, QStringLiteral("card-find"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, NewcomerWalk, ::testing::Values(SqlTarget::Sqlite, SqlTarget::Postgres),
