@@ -5,7 +5,7 @@
 // Lines grid moves there and opens no line form; a number beyond its whole-number column
 // is refused as it is typed; a find on a pick-list column that the view hides looks the
 // typed name up. On SQLite and PostgreSQL, with screenshots under
-// build/screenshots/e2e/newcomer/<engine>/.
+// build/screenshots/e2e/newcomer/<engine>/<test>/.
 #include "WalkSupport.h"
 
 #include "catalog/seed/DemoApplication.h"
@@ -30,6 +30,11 @@ namespace {
 class NewcomerWalk : public Walk {
 protected:
     NewcomerWalk() : Walk(QStringLiteral(QZ_SCREENSHOT_DIR "/newcomer")) {}
+    // A folder per test, so that one test's pictures do not take another's place.
+    QString shotFolder() const override {
+        const QString test = QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        return Walk::shotFolder() + QLatin1Char('/') + test.section(QLatin1Char('/'), 0, 0);
+    }
     frmMain* logOnDemo() { return logOn(QString::fromLatin1(catalog::seed::kDemoUser), QStringLiteral("log-on")); }
 };
 
