@@ -28,7 +28,7 @@ qint32 screenWidthTwips() {
 
 void LoadPickList(widgets::GridControl& grGrid, DropDownGridArray& grArray, const QString& strFormInstance,
                   cCodeEnv& oEnv, double nBeginTime, int nOwner, catalog::RecordForm* frmCur,
-                  catalog::RecordForm* frmCallingScreen) {
+                  catalog::RecordForm* frmCallingScreen, const QString& strAlsoField) {
     QString strFieldName;
     long nCatDD = 0;
     try {
@@ -47,7 +47,8 @@ void LoadPickList(widgets::GridControl& grGrid, DropDownGridArray& grArray, cons
                            ui::vbExclamation, ui::applicationTitle());
                 return;
             }
-            if (!col->visible() && !col->isGrouped())
+            if (!col->visible() && !col->isGrouped() &&
+                (strAlsoField.isEmpty() || strFieldName.compare(strAlsoField, Qt::CaseInsensitive) != 0))
                 continue;
             int nMember = int(FindDropDownIndex(grArray, nOwner, nIndex, oEnv.nCatalog()));
             catalog::RecordForm* form = frmCur;

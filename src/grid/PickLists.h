@@ -20,12 +20,13 @@ class GridControl;
 
 namespace modMain {
 
-// Loads the list of every entry whose column is visible or grouped and hangs it under the
-// column; an editable column becomes a drop-down list (edit type 5). An entry whose field
-// has no column stops the loading with the "rebuild the views" message.
+// Loads the list of every entry whose column is visible or grouped, and of the field
+// strAlsoField whatever its column shows (a find on it looks its names up), and hangs it
+// under the column; an editable column becomes a drop-down list (edit type 5). An entry
+// whose field has no column stops the loading with the "rebuild the views" message.
 void LoadPickList(widgets::GridControl& grGrid, DropDownGridArray& grArray, const QString& strFormInstance,
                   cCodeEnv& oEnv, double nBeginTime, int nOwner, catalog::RecordForm* frmCur,
-                  catalog::RecordForm* frmCallingScreen);
+                  catalog::RecordForm* frmCallingScreen, const QString& strAlsoField = QString());
 
 // The member to use for a list: the one tagged "owner,entry,catalog", else the first
 // member without a tag, else a new member at Count. -1 when the array cannot tell.

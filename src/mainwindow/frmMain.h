@@ -304,6 +304,8 @@ private:
     void reloadPickLists();
     int selectedFilterTab() const;
     void filterFromFindBar(bool allowChooser, bool withSchedule);
+    // The find field's pick list, when the view hides its column: the find looks names up.
+    void loadFindPickList();
     // Takes a pane's control out and keeps it hidden under this window.
     QWidget* takeControl(const QString& key);
     void setPaneWidth(const QString& key, int twips);

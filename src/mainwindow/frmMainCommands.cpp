@@ -160,10 +160,24 @@ int frmMain::selectedFilterTab() const {
     return m_catalogs->env() && m_catalogs->env()->FiltersCount() >= 0 ? m_tabFilters->selected() : 0;
 }
 
+void frmMain::loadFindPickList() {
+    const std::shared_ptr<cCodeEnv>& env = m_catalogs->env();
+    const widgets::Tool* find = m_tlbMain->findTool(QStringLiteral("ID_FINDBUTTON"));
+    const widgets::Tool* field = m_tlbMain->findTool(QStringLiteral("ID_FINDFIELD"));
+    if (!env || !find || find->checked() != 1 || !field || field->selectedIndex() < 0)
+        return;
+    const QString name = env->CatDet.qzFieldName(field->entryData(field->selectedIndex()).toInt());
+    const widgets::GridColumn* column = m_grid->column(name);
+    if (column && !column->dropDown() && env->DDFindName(name) >= 0)
+        modMain::LoadPickList(*m_grid, *m_grDropDown, m_catalogs->formInstance(), *env, m_catalogs->beginTime(), 0,
+                              nullptr, nullptr, name);
+}
+
 // The grid filtered anew from the tab and the find bar, then the schedule and the picker.
 void frmMain::filterFromFindBar(bool allowChooser, bool withSchedule) {
     if (!m_catalogs->env())
         return;
+    loadFindPickList();
     modMain::BuildFilterFromFindBar(*m_grid, *m_tlbMain, *m_catalogs->env(), selectedFilterTab(), allowChooser,
                                     m_catalogs->formInstance(), m_catalogs->beginTime());
     if (withSchedule && !m_catalogs->env()->strSchedule().isEmpty()) {

@@ -59,6 +59,18 @@ TEST_P(SubGrids, RowsOpenTheirRecordFormsOnlyWhenTheyMay) {
     QTest::qWait(600);
     f->SubGridClick(0);
     EXPECT_EQ(openForms(), before + 1);
+
+    // A click that only moved to another cell opens nothing either; one that finds the
+    // cell just moved to in its editor, nothing typed, ends a double click and opens it.
+    grid->setRow(2);
+    f->SubGridClick(0);
+    EXPECT_EQ(openForms(), before + 1);
+    QTest::qWait(600);
+    grid->setRow(1);
+    grid->editCurrentCell();
+    ASSERT_TRUE(grid->editPending());
+    f->SubGridClick(0);
+    EXPECT_EQ(openForms(), before + 2);
 }
 
 TEST_P(SubGrids, KeysInASubGrid) {

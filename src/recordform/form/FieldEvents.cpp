@@ -292,7 +292,8 @@ bool frmSingle::SayRefusedInput(FormControl* c) {
         bool numeric = false;
         QLocale::c().toDouble(t, &numeric);
         if (numeric)
-            why = QStringLiteral("is not between %1 and %2").arg(number->minValue()).arg(number->maxValue());
+            why = QStringLiteral("is not between %1 and %2")
+                      .arg(QString::number(number->minValue(), 'g', 15), QString::number(number->maxValue(), 'g', 15));
     }
     ui::MsgBox(prompt + QStringLiteral(": \"") + typed + QStringLiteral("\" ") + why + QLatin1Char('.'),
                ui::vbExclamation, windowTitle());

@@ -195,10 +195,15 @@ void frmSingle::SubGridClick(int nIndex) {
     widgets::GridControl* grid = gridEditSingle(nIndex);
     if (!grid || !slot.oGridEnv)
         return;
-    // A click right after the current cell moved onto a row opens that row.
+    // A click right after the current cell moved that finds the cell being edited, nothing
+    // typed yet, is the second click of a double click the cell's editor took: it opens the
+    // row. A single click that only moves to another cell opens nothing.
     const bool soon = double(millisecondTimer() - slot.nGridCellMoveTime) / 1000.0 < 0.5;
-    if (grid->viewMode() == widgets::ViewTable && grid->selectedCount() == 1 && !grid->editPending() && soon &&
-        slot.oGridEnv->bAllowEdit() && !rowFormJustOpened(slot)) {
+    if (grid->viewMode() == widgets::ViewTable && grid->selectedCount() == 1 && grid->editPending() &&
+        !grid->editorModified() && soon && slot.oGridEnv->bAllowEdit() && !rowFormJustOpened(slot)) {
+        // The editor holds nothing typed: it closes without a change, so the row opens.
+        if (!grid->updatePendingEdit())
+            return;
         slot.nRowFormOpenTime = millisecondTimer();
         ShowSubEditScreen(nIndex, false);
     }

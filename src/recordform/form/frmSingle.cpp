@@ -15,6 +15,7 @@
 #include "core/SessionState.h"
 #include "core/ValueReaders.h"
 #include "grid/DropDownGridArray.h"
+#include "platform/ado/Field.h"
 #include "platform/ado/SqlDialect.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vb/Convert.h"
@@ -22,6 +23,7 @@
 #include "platform/vb/Error.h"
 #include "platform/vb/Variant.h"
 #include "platform/widgets/grid/GridControl.h"
+#include "platform/widgets/inputs/NumberEdit.h"
 #include "platform/widgets/statusbar/PanelStatusBar.h"
 #include "platform/widgets/tabs/TabStrip.h"
 #include "platform/widgets/toolbar/ToolbarManager.h"
@@ -538,6 +540,33 @@ void frmSingle::describe(qint32 i, FormControl* ctl, qint32 nClass, qint32 page,
     fi.nControlIndex = ctl->Index();
 }
 
+namespace {
+
+// A whole-number column holds only what its type holds: its box refuses the rest as it
+// is typed, instead of the write failing on one engine and a later reader on the other.
+void LimitToColumnType(FormControl* ctl, const ado::Recordset& rs, const QString& column) {
+    auto* box = ctl ? ctl->as<widgets::NumberEdit>() : nullptr;
+    if (!box)
+        return;
+    int type = ado::adEmpty;
+    try {
+        type = rs.Fields(column).Type();
+    } catch (const std::exception&) {
+        return; // a field the source does not hold keeps the box's own limits
+    }
+    double low = 0, high = 0;
+    switch (type) {
+        case ado::adTinyInt: low = -128, high = 127; break;
+        case ado::adUnsignedTinyInt: low = 0, high = 255; break;
+        case ado::adSmallInt: low = -32768, high = 32767; break;
+        case ado::adInteger: low = -2147483648.0, high = 2147483647.0; break;
+        default: return;
+    }
+    box->setLimits(std::max(box->minValue(), low), std::min(box->maxValue(), high));
+}
+
+} // namespace
+
 void frmSingle::InitFieldControl(int r, qint32 nInfo, bool bAmendOnly, bool bUseOverride, const QVariant& varOverride) {
     FormControl* ctl = m_controls->ControlOf(nInfo);
     if (!ctl)
@@ -629,6 +658,8 @@ void frmSingle::InitFieldControl(int r, qint32 nInfo, bool bAmendOnly, bool bUse
             in.value = {d.bText, d.strText, d.bNumber, d.dNumber, d.bValue, d.vValue.toByteArray()};
         }
         SetUpFieldControl(*m_controls, nInfo, in);
+        if (fi.nPickReplace < 1)
+            LimitToColumnType(ctl, m_cycle->rsForm(), fi.strFieldName);
         m_cycle->NoteLoadedValue(nInfo, byLoad);
     } catch (const vb::Error& e) {
         ui::MsgBox(QStringLiteral("Error with control ") + fi.strFieldName + QStringLiteral(" on page ") +

@@ -46,6 +46,18 @@ void FormControls::PutControlOnPage(qint32 nKind, FormControl*& ctl, qint32& nIn
         ui::MsgBox(placed.strError, ui::vbCritical, m_caption);
 }
 
+namespace {
+
+// The widget that takes the keyboard for a control: a box made of parts hands the focus
+// to its part, and Qt orders only widgets that take the focus themselves.
+QWidget* tabStop(QWidget* w) {
+    while (w && w->focusProxy() && w->focusProxy() != w)
+        w = w->focusProxy();
+    return w;
+}
+
+} // namespace
+
 void FormControls::ApplyTabOrder() {
     QList<FormControl*> ordered;
     for (const QString& array : ControlArrays::ArrayNames())
@@ -54,8 +66,22 @@ void FormControls::ApplyTabOrder() {
                 ordered.append(c);
     std::stable_sort(ordered.begin(), ordered.end(),
                      [](const FormControl* a, const FormControl* b) { return a->TabIndex() < b->TabIndex(); });
-    for (qsizetype i = 1; i < ordered.size(); ++i)
-        QWidget::setTabOrder(ordered[i - 1]->widget(), ordered[i]->widget());
+    QList<QWidget*> stops;
+    for (FormControl* c : ordered)
+        if (QWidget* w = tabStop(c->widget()))
+            stops.append(w);
+    // A part that takes no focus now (a disabled picker) still gets its place for later;
+    // Qt leaves such widgets out of an ordering, so each takes the focus while it is placed.
+    QList<QWidget*> lent;
+    for (QWidget* w : stops)
+        if (w->focusPolicy() == Qt::NoFocus) {
+            w->setFocusPolicy(Qt::TabFocus);
+            lent.append(w);
+        }
+    for (qsizetype i = 1; i < stops.size(); ++i)
+        QWidget::setTabOrder(stops[i - 1], stops[i]);
+    for (QWidget* w : lent)
+        w->setFocusPolicy(Qt::NoFocus);
 }
 
 bool FormControls::HasOleObject(qint32 nIndex) const {
