@@ -255,9 +255,15 @@ void rebuildWith(Connection& c, const QString& table, const QString& constraint)
         c.ExecuteNative(QStringLiteral("ALTER TABLE ") + q(temp, t) + QStringLiteral(" RENAME TO ") + q(table, t));
         for (const QString& d : dependants)
             c.ExecuteNative(d);
-        if (!seq.isEmpty())
-            c.ExecuteNative(QStringLiteral("UPDATE sqlite_sequence SET seq = MAX(seq, ") +
-                            SqlLiteral(seq.first().toLongLong(), t) + QStringLiteral(") WHERE name = ") + lit);
+        if (!seq.isEmpty()) { // the numbers given out stay given out, rows or none
+            const QString last = SqlLiteral(seq.first().toLongLong(), t);
+            c.ExecuteNative(QStringLiteral("UPDATE sqlite_sequence SET seq = MAX(seq, ") + last +
+                            QStringLiteral(") WHERE name = ") + lit);
+            c.ExecuteNative(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) SELECT ") + lit +
+                            QStringLiteral(", ") + last +
+                            QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM sqlite_sequence WHERE name = ") + lit +
+                            QLatin1Char(')'));
+        }
         c.CommitTrans();
     } catch (...) {
         c.RollbackTrans();

@@ -131,6 +131,14 @@ TEST_P(AdoxTest, ReadsAFixturesColumnsKeysIndexesAndViews) {
                   .remove(QLatin1Char(';')),
               pg() ? QStringLiteral("SELECT Parent.Name FROM Parent") : QStringLiteral("SELECT Name FROM Parent"));
     EXPECT_THROW(cat.Tables().Item(QStringLiteral("Missing")), vb::Error);
+
+    // A view made from the text of another, and dropped again.
+    cat.Views().Append(QStringLiteral("[Copy]"), cat.Views().Item(QStringLiteral("Names")).CommandText());
+    EXPECT_EQ(catalog().Views().Count(), 2);
+    Recordset rs = conn.Execute(QStringLiteral("SELECT COUNT(*) FROM Copy"));
+    EXPECT_EQ(rs.Fields().Item(0).Value().toInt(), 0);
+    cat.Views().Delete(QStringLiteral("Copy"));
+    EXPECT_THROW(catalog().Views().Item(QStringLiteral("Copy")), vb::Error);
 }
 
 TEST_P(AdoxTest, ANewTableOfEveryTypeReadsBackTheSameCodes) {
@@ -258,6 +266,34 @@ TEST_P(AdoxTest, KeysAndIndexesAppendedToTablesThatExist) {
     Recordset rs = conn.Execute(QStringLiteral("SELECT Id, ParentId, Code FROM Child"));
     ASSERT_FALSE(rs.IsEOF());
     EXPECT_EQ(rs.Fields().Item(0).Value().toInt(), 5);
+
+    // Rebuilding a table with an auto-number (SQLite) keeps the numbers given out.
+    Table counted;
+    counted.setName(QStringLiteral("Counted"));
+    counted.Columns()
+        .Append(QStringLiteral("Id"), adInteger)
+        .Properties()
+        .Item(QStringLiteral("Autoincrement"))
+        .setValue(true);
+    counted.Columns().Append(QStringLiteral("ParentId"), adInteger);
+    cat.Tables().Append(counted);
+    for (int i = 0; i < 3; ++i)
+        conn.Execute(QStringLiteral("INSERT INTO Counted (ParentId) VALUES (1)"));
+    conn.Execute(QStringLiteral("DELETE FROM Counted WHERE Id = 3"));
+    Key countedFk;
+    countedFk.setName(QStringLiteral("ParentCounted"));
+    countedFk.setType(adKeyForeign);
+    countedFk.setRelatedTable(QStringLiteral("[Parent]"));
+    countedFk.Columns().Append(QStringLiteral("ParentId")).setRelatedColumn(QStringLiteral("Id"));
+    cat.Tables().Item(QStringLiteral("Counted")).Keys().Append(countedFk);
+    conn.Execute(QStringLiteral("INSERT INTO Counted (ParentId) VALUES (1)"));
+    Recordset ids = conn.Execute(QStringLiteral("SELECT MAX(Id), COUNT(*) FROM Counted"));
+    EXPECT_EQ(ids.Fields().Item(0).Value().toInt(), 4);
+    EXPECT_EQ(ids.Fields().Item(1).Value().toInt(), 3);
+    // On SQLite an auto-number is the row id, hence the key.
+    EXPECT_EQ(keyLines(catalog().Tables().Item(QStringLiteral("Counted"))).join(QLatin1Char(';')),
+              pg() ? QStringLiteral("2 Parent 0 0 ParentId>Id")
+                   : QStringLiteral("1 - 0 0 Id;2 Parent 0 0 ParentId>Id"));
 
     // An index name taken by another table's index is made the table's own.
     Index again;
