@@ -239,7 +239,8 @@ QString selectOfView(const QString& sql) {
 
 } // namespace
 
-void load(TableData& t) {
+void load(const std::shared_ptr<TableData>& table) {
+    TableData& t = *table;
     if (t.loaded)
         return;
     auto catalog = t.catalog.lock();
@@ -254,6 +255,7 @@ void load(TableData& t) {
     loadIndexes(c, t);
     for (auto& col : t.columns) {
         col->parent = catalog;
+        col->table = table;
     }
     t.loaded = true;
 }
@@ -353,7 +355,7 @@ struct Columns::Owner {
     std::shared_ptr<IndexData> index;
     std::vector<std::shared_ptr<ColumnData>>& list() {
         if (table) {
-            load(*table);
+            load(table);
             return table->columns;
         }
         return key ? key->columns : index->columns;
@@ -429,19 +431,19 @@ Keys::Keys(std::shared_ptr<TableData> table) : m_table(std::move(table)), m_keep
 Indexes::Indexes(std::shared_ptr<TableData> table) : m_table(std::move(table)), m_keep(m_table->catalog.lock()) {}
 
 int Keys::Count() const {
-    load(*m_table);
+    load(m_table);
     return int(m_table->keys.size());
 }
 Key Keys::Item(int index) const {
-    load(*m_table);
+    load(m_table);
     return Key(byIndex(m_table->keys, index));
 }
 Key Keys::Item(const QString& name) const {
-    load(*m_table);
+    load(m_table);
     return Key(required(m_table->keys, name));
 }
 void Keys::Append(const Key& key) {
-    load(*m_table);
+    load(m_table);
     if (key.d->appended || (key.d->type != adKeyPrimary && byName(m_table->keys, key.d->name)))
         throw vb::Error(-2147217858, QStringLiteral("Object '%1' is already in the collection.").arg(key.d->name));
     if (m_table->appended)
@@ -451,19 +453,19 @@ void Keys::Append(const Key& key) {
 }
 
 int Indexes::Count() const {
-    load(*m_table);
+    load(m_table);
     return int(m_table->indexes.size());
 }
 Index Indexes::Item(int index) const {
-    load(*m_table);
+    load(m_table);
     return Index(byIndex(m_table->indexes, index));
 }
 Index Indexes::Item(const QString& name) const {
-    load(*m_table);
+    load(m_table);
     return Index(required(m_table->indexes, name));
 }
 void Indexes::Append(const Index& index) {
-    load(*m_table);
+    load(m_table);
     // A primary key is checked by its columns (the one it has already is no second one).
     if (index.d->appended || (!index.d->primaryKey && byName(m_table->indexes, index.d->name)))
         throw vb::Error(-2147217858, QStringLiteral("Object '%1' is already in the collection.").arg(index.d->name));

@@ -94,7 +94,7 @@ struct CatalogData {
 std::shared_ptr<TableData> findTable(const std::shared_ptr<CatalogData>& catalog, const QString& name);
 
 // Reads a table's columns, keys and indexes (once) from the schema rowsets.
-void load(TableData& table);
+void load(const std::shared_ptr<TableData>& table);
 [[noreturn]] void itemNotFound();
 [[noreturn]] void refuse(const QString& description);
 
