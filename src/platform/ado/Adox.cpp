@@ -4,6 +4,7 @@
 #include "platform/ado/AdoxInternal.h"
 #include "platform/ado/Recordset.h"
 #include "platform/ado/SqlDialect.h"
+#include "platform/ado/SqlLexer.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Variant.h"
 
@@ -268,6 +269,42 @@ QString PlainName(const QString& name) {
     if (name.size() >= 2 && name.startsWith(QLatin1Char('[')) && name.endsWith(QLatin1Char(']')))
         return name.mid(1, name.size() - 2).replace(QLatin1String("]]"), QLatin1String("]"));
     return name;
+}
+
+bool IsSingleSelect(const QString& text, SqlTarget target) {
+    QStringList words;
+    bool ended = false; // a ";" was seen: only space and comments may follow
+    for (qsizetype i = 0; i < text.size();) {
+        const SqlRunSpan run = SqlRunAt(text, i, target);
+        if (run.kind != SqlRun::Code) {
+            if (ended && run.kind != SqlRun::LineComment && run.kind != SqlRun::BlockComment)
+                return false;
+            i = run.end;
+            continue;
+        }
+        const QChar ch = text[i];
+        if (const qsizetype n = SqlWordAt(text, i, target)) {
+            if (ended)
+                return false;
+            words << text.mid(i, n).toUpper();
+            i += n;
+        } else {
+            if (ch == QLatin1Char(';'))
+                ended = true;
+            else if (ended && !ch.isSpace())
+                return false;
+            ++i;
+        }
+    }
+    if (words.isEmpty() || (words.first() != QLatin1String("SELECT") && words.first() != QLatin1String("WITH")))
+        return false;
+    // A WITH may carry statements that write (PostgreSQL).
+    static const QStringList writes{QStringLiteral("INSERT"), QStringLiteral("UPDATE"), QStringLiteral("DELETE"),
+                                    QStringLiteral("MERGE")};
+    for (const QString& w : writes)
+        if (words.contains(w))
+            return false;
+    return true;
 }
 
 // ---- Property ----
@@ -611,6 +648,8 @@ View Views::Item(const QString& name) const {
 }
 void Views::Append(const QString& name, const QString& commandText) {
     Connection& c = m_catalog->open();
+    if (!IsSingleSelect(commandText, c.Target()))
+        throw vb::Error(3001, QStringLiteral("The view's statement is not a single SELECT."));
     c.Execute(QStringLiteral("CREATE VIEW ") + QuoteIdentifier(PlainName(name), c.Target()) + QStringLiteral(" AS ") +
               commandText);
     m_catalog->viewsLoaded = false;

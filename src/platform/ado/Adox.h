@@ -256,7 +256,8 @@ public:
     View Item(int index) const;
     View Item(const QString& name) const;
     View operator()(const QString& name) const { return Item(name); }
-    // CREATE VIEW name AS text (the text translated for the engine, as Execute does).
+    // CREATE VIEW name AS text (the text translated for the engine, as Execute does). Only
+    // one SELECT (or WITH ... SELECT) is taken: any other text is refused (3001) unrun.
     void Append(const QString& name, const QString& commandText);
     void Delete(const QString& name);
     void Refresh();
@@ -291,5 +292,9 @@ private:
 
 // "[x]" (with "]]" for "]") is x; any other name as it is.
 QString PlainName(const QString& name);
+
+// True when the text is one SELECT, or WITH ... SELECT that changes nothing, as the engine
+// reads it (a ";" at its end allowed).
+bool IsSingleSelect(const QString& text, SqlTarget target);
 
 } // namespace ado::adox

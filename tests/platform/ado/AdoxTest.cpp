@@ -152,6 +152,32 @@ TEST_P(AdoxTest, ReadsAFixturesColumnsKeysIndexesAndViews) {
     EXPECT_EQ(rs.Fields().Item(0).Value().toInt(), 0);
     cat.Views().Delete(QStringLiteral("Copy"));
     EXPECT_THROW(catalog().Views().Item(QStringLiteral("Copy")), vb::Error);
+    // A text of more than one SELECT makes nothing.
+    EXPECT_THROW(cat.Views().Append(QStringLiteral("Bad"), QStringLiteral("SELECT 1 AS x; DROP TABLE Child")),
+                 vb::Error);
+    EXPECT_EQ(catalog().Views().Count(), 1);
+    EXPECT_EQ(catalog().Tables().Item(QStringLiteral("Child")).Name(), QStringLiteral("Child"));
+}
+
+TEST(AdoxViewText, OnlyOneSelectIsAView) {
+    const struct {
+        const char* text;
+        bool select;
+    } cases[] = {
+        {"SELECT a FROM t", true},
+        {"  select a from t ; -- done", true},
+        {"WITH x AS (SELECT 1 AS a) SELECT a FROM x", true},
+        {"SELECT 'a;b', \"c;d\" FROM t", true},
+        {"SELECT 1; DROP TABLE t", false},
+        {"SELECT 1; SELECT 2", false},
+        {"DELETE FROM t", false},
+        {"WITH x AS (DELETE FROM t RETURNING *) SELECT * FROM x", false},
+        {"", false},
+        {"-- SELECT", false},
+    };
+    for (const auto& c : cases)
+        for (const SqlTarget target : {SqlTarget::Sqlite, SqlTarget::Postgres})
+            EXPECT_EQ(IsSingleSelect(QString::fromLatin1(c.text), target), c.select) << c.text;
 }
 
 TEST_P(AdoxTest, ANewTableOfEveryTypeReadsBackTheSameCodes) {
@@ -345,6 +371,35 @@ TEST_P(AdoxTest, RefusesForeignKeysToMissingTablesAndSecondPrimaryKeys) {
     EXPECT_THROW(existing.Indexes().Append(pkIndex("Ref")), vb::Error);
     EXPECT_EQ(keyLines(catalog().Tables().Item(QStringLiteral("Keyed"))), QStringList{QStringLiteral("1 - 0 0 Id")});
     EXPECT_THROW(cat.Tables().Append(newTable("keyed")), vb::Error);
+}
+
+// The import's road to a server database: bracketed names, the key, Null and default set
+// on the columns before the append.
+TEST_P(AdoxTest, KeyNullAndDefaultSetOnColumnsBeforeTheAppend) {
+    Catalog cat = catalog();
+    Table t;
+    t.setName(QStringLiteral("[Flags]"));
+    t.setParentCatalog(cat);
+    Column id = t.Columns().Append(QStringLiteral("[Id]"), adInteger, 4);
+    id.setParentCatalog(cat);
+    id.Properties().Item(QStringLiteral("Primary Key")).setValue(true);
+    id.Properties().Item(QStringLiteral("Nullable")).setValue(false);
+    Column on = t.Columns().Append(QStringLiteral("[On]"), adBoolean, 2);
+    on.Properties().Item(QStringLiteral("Nullable")).setValue(false);
+    on.Properties().Item(QStringLiteral("Default")).setValue(0);
+    t.Columns()
+        .Append(QStringLiteral("[Note]"), adVarWChar, 20)
+        .Properties()
+        .Item(QStringLiteral("Nullable"))
+        .setValue(true);
+    cat.Tables().Append(t);
+
+    const Table back = catalog().Tables().Item(QStringLiteral("Flags"));
+    EXPECT_EQ(columnLines(back), (QStringList{"Id 3 4 a0 n0 k1", "On 11 2 a0 n0 k0", "Note 202 20 a0 n1 k0"}));
+    conn.Execute(QStringLiteral("INSERT INTO Flags (Id) VALUES (1)"));
+    Recordset rs = conn.Execute(QStringLiteral("SELECT [On], Note FROM Flags"));
+    EXPECT_EQ(rs.Fields().Item(0).Value(), QVariant(false));
+    EXPECT_TRUE(vb::IsNull(rs.Fields().Item(1).Value()));
 }
 
 // The table import's road to an SQLite application database, from a source on each engine:
