@@ -55,9 +55,11 @@ QString sqlType(const ColumnData& c, SqlTarget t) {
         case adCurrency: return pg ? QStringLiteral("MONEY") : QStringLiteral("CURRENCY");
         case adDecimal:
         case adNumeric: {
-            const int precision = c.precision > 0 && c.precision <= 38 ? c.precision : 18;
-            const int scale = c.scale > 0 && c.scale <= precision ? c.scale : 0;
-            return QStringLiteral("NUMERIC(%1,%2)").arg(precision).arg(scale);
+            // Without a precision given, any number fits (a default of 18,0 would round).
+            if (c.precision <= 0 || c.precision > 1000)
+                return QStringLiteral("NUMERIC");
+            const int scale = c.scale > 0 && c.scale <= c.precision ? c.scale : 0;
+            return QStringLiteral("NUMERIC(%1,%2)").arg(c.precision).arg(scale);
         }
         case adDate:
         case adDBTimeStamp: return pg ? QStringLiteral("TIMESTAMP") : QStringLiteral("DATETIME");
@@ -68,8 +70,10 @@ QString sqlType(const ColumnData& c, SqlTarget t) {
         case adWChar: return QStringLiteral("CHAR(%1)").arg(size > 0 ? size : 1) + nocase;
         case adVarChar:
         case adVarWChar:
-            if (size <= 0 || size > 65535)
+            if (size <= 0)
                 return QStringLiteral("VARCHAR(255)") + nocase;
+            if (size > 10485760) // beyond any engine's limit: a long text, so nothing is cut
+                return QStringLiteral("TEXT") + nocase;
             return QStringLiteral("VARCHAR(%1)").arg(size) + nocase;
         case adLongVarChar:
         case adLongVarWChar: return QStringLiteral("TEXT") + nocase;

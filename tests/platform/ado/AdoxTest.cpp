@@ -220,6 +220,9 @@ TEST_P(AdoxTest, ANewTableOfEveryTypeReadsBackTheSameCodes) {
     text.Properties().Item(QStringLiteral("Default")).setValue(QStringLiteral("it's"));
     text.Properties().Item(QStringLiteral("Description")).setValue(QStringLiteral("A short text"));
     t.Columns().Item(QStringLiteral("c11")).Properties().Item(QStringLiteral("Default")).setValue(0);
+    Column scaled = t.Columns().Append(QStringLiteral("Scaled"), adNumeric);
+    scaled.setPrecision(10);
+    scaled.setNumericScale(2);
     cat.Tables().Append(t);
 
     // Settings of the engine's own are fixed once the table exists; descriptions are not.
@@ -233,6 +236,8 @@ TEST_P(AdoxTest, ANewTableOfEveryTypeReadsBackTheSameCodes) {
             << "type " << c.type;
     EXPECT_EQ(back.Columns().Item(QStringLiteral("c202")).DefinedSize(), 40);
     EXPECT_EQ(back.Columns().Item(QStringLiteral("c130")).DefinedSize(), 8);
+    EXPECT_EQ(back.Columns().Item(QStringLiteral("Scaled")).Precision(), 10);
+    EXPECT_EQ(back.Columns().Item(QStringLiteral("Scaled")).NumericScale(), 2);
     const Column idBack = back.Columns().Item(QStringLiteral("Id"));
     EXPECT_EQ(flag(idBack, "Autoincrement"), QStringLiteral("1"));
     const Column textBack = back.Columns().Item(QStringLiteral("c202"));
@@ -242,8 +247,10 @@ TEST_P(AdoxTest, ANewTableOfEveryTypeReadsBackTheSameCodes) {
     EXPECT_EQ(textBack.Properties().Item(QStringLiteral("Description")).Type(), adVarWChar);
 
     // Rows take the defaults and the next number.
-    conn.Execute(QStringLiteral("INSERT INTO [All Types] (c3) VALUES (7)"));
-    Recordset rs = conn.Execute(QStringLiteral("SELECT c202, c11, Id FROM [All Types]"));
+    // A number without a precision given keeps its decimals.
+    conn.Execute(QStringLiteral("INSERT INTO [All Types] (c3, c131) VALUES (7, 1.25)"));
+    Recordset rs = conn.Execute(QStringLiteral("SELECT c202, c11, Id, c131 FROM [All Types]"));
+    EXPECT_EQ(rs.Fields().Item(3).Value().toDouble(), 1.25);
     EXPECT_EQ(rs.Fields().Item(0).Value().toString(), QStringLiteral("it's"));
     EXPECT_EQ(rs.Fields().Item(1).Value().toBool(), false);
     EXPECT_EQ(rs.Fields().Item(2).Value().toInt(), 1);
