@@ -250,8 +250,14 @@ void rebuildWith(Connection& c, const QString& table, const QString& constraint)
         column0(c, QStringLiteral("SELECT name FROM sqlite_master WHERE name = 'sqlite_sequence'")).isEmpty()
         ? QStringList()
         : column0(c, QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ") + lit);
+    // Dropping the table must not delete rows that refer to it (when the engine enforces
+    // foreign keys), and renaming must not trip over views of it.
+    const bool enforced = column0(c, QStringLiteral("PRAGMA foreign_keys")).value(0) == QLatin1String("1");
+    if (enforced)
+        c.ExecuteNative(QStringLiteral("PRAGMA foreign_keys = OFF"));
     c.BeginTrans();
     try {
+        c.ExecuteNative(QStringLiteral("PRAGMA legacy_alter_table = ON"));
         c.ExecuteNative(QStringLiteral("CREATE TABLE ") + q(temp, t) + QLatin1Char(' ') + sql.mid(open, close - open) +
                         QStringLiteral(", ") + constraint + sql.mid(close));
         c.ExecuteNative(QStringLiteral("INSERT INTO ") + q(temp, t) + QStringLiteral(" SELECT * FROM ") + q(table, t));
@@ -268,11 +274,17 @@ void rebuildWith(Connection& c, const QString& table, const QString& constraint)
                             QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM sqlite_sequence WHERE name = ") + lit +
                             QLatin1Char(')'));
         }
+        c.ExecuteNative(QStringLiteral("PRAGMA legacy_alter_table = OFF"));
         c.CommitTrans();
     } catch (...) {
         c.RollbackTrans();
+        c.ExecuteNative(QStringLiteral("PRAGMA legacy_alter_table = OFF"));
+        if (enforced)
+            c.ExecuteNative(QStringLiteral("PRAGMA foreign_keys = ON"));
         throw;
     }
+    if (enforced)
+        c.ExecuteNative(QStringLiteral("PRAGMA foreign_keys = ON"));
 }
 
 // Adds a constraint to a table that exists.

@@ -287,6 +287,8 @@ TEST_P(AdoxTest, KeysAndIndexesAppendedToTablesThatExist) {
     pkParent.Columns().Append(QStringLiteral("Id"));
     cat.Tables().Item(QStringLiteral("Parent")).Indexes().Append(pkParent);
 
+    // A view of the table does not hold back its rebuilding (SQLite).
+    conn.Execute(QStringLiteral("CREATE VIEW ChildCodes AS SELECT Code FROM Child"));
     Table target = cat.Tables().Item(QStringLiteral("Child"));
     target.Keys().Append(foreignKey("ParentChild", "ParentId", "Parent", adRICascade));
     Index pk;
@@ -306,6 +308,7 @@ TEST_P(AdoxTest, KeysAndIndexesAppendedToTablesThatExist) {
     Recordset rs = conn.Execute(QStringLiteral("SELECT Id, ParentId, Code FROM Child"));
     ASSERT_FALSE(rs.IsEOF());
     EXPECT_EQ(rs.Fields().Item(0).Value().toInt(), 5);
+    EXPECT_FALSE(conn.Execute(QStringLiteral("SELECT Code FROM ChildCodes")).IsEOF());
 
     // Rebuilding a table with an auto-number (SQLite) keeps the numbers given out.
     Table counted;
