@@ -230,8 +230,8 @@ QString selectOfView(const QString& sql) {
             ++depth;
         } else if (ch == QLatin1Char(')')) {
             --depth;
-        } else if (depth == 0 && (ch == QLatin1Char('A') || ch == QLatin1Char('a')) && i > 0 && sql[i - 1].isSpace() &&
-                   sql.mid(i, 3).compare(QLatin1String("AS "), Qt::CaseInsensitive) == 0) {
+        } else if (depth == 0 && i > 0 && sql[i - 1].isSpace() && i + 2 < sql.size() &&
+                   sql.mid(i, 2).compare(QLatin1String("AS"), Qt::CaseInsensitive) == 0 && sql[i + 2].isSpace()) {
             return sql.mid(i + 3).trimmed();
         }
     }

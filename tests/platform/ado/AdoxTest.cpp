@@ -115,7 +115,7 @@ TEST_P(AdoxTest, ReadsAFixturesColumnsKeysIndexesAndViews) {
         "\"Done\" BOOLEAN NOT NULL DEFAULT false, \"Memo\" TEXT, PRIMARY KEY (\"A\", \"B\"), CONSTRAINT \"ChildParent\" "
         "FOREIGN KEY (\"ParentId\") REFERENCES \"Parent\" (\"Id\") ON DELETE CASCADE)");
     run("CREATE UNIQUE INDEX ChildCode ON Child (Code)", "CREATE UNIQUE INDEX \"ChildCode\" ON \"Child\" (\"Code\")");
-    run("CREATE VIEW Names AS SELECT Name FROM Parent", "CREATE VIEW \"Names\" AS SELECT \"Name\" FROM \"Parent\"");
+    run("CREATE VIEW Names\nAS\nSELECT Name FROM Parent", "CREATE VIEW \"Names\" AS SELECT \"Name\" FROM \"Parent\"");
 
     Catalog cat = catalog();
     Table parent = cat.Tables().Item(QStringLiteral("[parent]"));
