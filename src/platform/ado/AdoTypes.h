@@ -39,6 +39,7 @@ enum CommandTypeEnum {
 };
 enum SchemaEnum {
     adSchemaColumns = 4,
+    adSchemaIndexes = 12,
     adSchemaTables = 20,
     adSchemaViews = 23,
     adSchemaForeignKeys = 27,

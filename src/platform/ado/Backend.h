@@ -58,6 +58,7 @@ struct SchemaHooks {
     SchemaRows (*primaryKeys)(Backend&);
     SchemaRows (*foreignKeys)(Backend&);
     SchemaRows (*views)(Backend&);
+    SchemaRows (*indexes)(Backend&); // one row per index column
 };
 
 class Backend {

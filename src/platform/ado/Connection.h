@@ -85,7 +85,8 @@ public:
     QList<ErrorItem> Errors() const;
 
     // Schema rowsets: adSchemaTables (20), adSchemaColumns (4), adSchemaPrimaryKeys (28),
-    // adSchemaForeignKeys (27), adSchemaViews (23), with the ADO column names.
+    // adSchemaForeignKeys (27), adSchemaViews (23), adSchemaIndexes (12), with the ADO column
+    // names (indexes: one row per index column).
     // restrictions: as ADO orders them (catalog, schema, table, ...); Empty ones match all.
     Recordset OpenSchema(int schema, const QVariantList& restrictions = {});
 

@@ -1,4 +1,4 @@
-// Schema rowsets (tables, columns, primary keys, foreign keys, views) with the ADO column
+// Schema rowsets (tables, columns, primary keys, foreign keys, views, indexes) with the ADO column
 // names. Each engine reads its rows from its own catalog (Backend::schema); the columns,
 // their types and the restrictions are the same for all.
 
@@ -146,6 +146,14 @@ Recordset Connection::OpenSchema(int schema, const QVariantList& restrictions) {
                         {"DESCRIPTION", adVarWChar}};
                 rows = engine.schema().views(engine);
                 restricted = {0, 1, 2};
+                break;
+            case adSchemaIndexes:
+                cols = {{"TABLE_CATALOG", adVarWChar}, {"TABLE_SCHEMA", adVarWChar},    {"TABLE_NAME", adVarWChar},
+                        {"INDEX_CATALOG", adVarWChar}, {"INDEX_SCHEMA", adVarWChar},    {"INDEX_NAME", adVarWChar},
+                        {"PRIMARY_KEY", adBoolean},    {"UNIQUE", adBoolean},           {"CLUSTERED", adBoolean},
+                        {"NULLS", adInteger},          {"ORDINAL_POSITION", adInteger}, {"COLUMN_NAME", adVarWChar}};
+                rows = engine.schema().indexes(engine);
+                restricted = {0, 1, 5, -1, 2}; // catalog, schema, index name, type, table name
                 break;
             default:
                 raise(3251, QStringLiteral("Operation requested by the application is not supported by the provider."));

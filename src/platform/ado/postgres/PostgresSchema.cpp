@@ -33,7 +33,10 @@ SchemaRows columns(Backend& e) {
                 "SELECT table_schema, table_name, column_name, ordinal_position, column_default, is_nullable, data_type, udt_name, "
                 "character_maximum_length, numeric_precision, numeric_scale FROM information_schema.columns WHERE table_schema ") +
                 userSchemas + QStringLiteral(" ORDER BY table_name, ordinal_position"))) {
-        QString declared = r[6].toString() == QLatin1String("USER-DEFINED") ? r[7].toString() : r[6].toString();
+        // udt_name for a domain or extension type, and for real, which is single precision here.
+        QString declared = r[6].toString() == QLatin1String("USER-DEFINED") || r[6].toString() == QLatin1String("real")
+            ? r[7].toString()
+            : r[6].toString();
         if (!vb::IsNull(r[8]))
             declared += QStringLiteral("(%1)").arg(r[8].toLongLong());
         else if (declared == QLatin1String("numeric") && !vb::IsNull(r[9]))
@@ -86,10 +89,32 @@ SchemaRows views(Backend& e) {
     return out;
 }
 
+SchemaRows indexes(Backend& e) {
+    SchemaRows out;
+    for (
+        const QVariantList& r : queryRows(
+            e,
+            QStringLiteral(
+                "SELECT n.nspname, t.relname, i.relname, x.indisprimary, x.indisunique, x.indisclustered, k.ord, a.attname "
+                "FROM pg_index x JOIN pg_class t ON t.oid = x.indrelid JOIN pg_class i ON i.oid = x.indexrelid "
+                "JOIN pg_namespace n ON n.oid = t.relnamespace "
+                "CROSS JOIN LATERAL unnest(x.indkey::smallint[]) WITH ORDINALITY AS k(attnum, ord) "
+                "JOIN pg_attribute a ON a.attrelid = t.oid AND a.attnum = k.attnum WHERE n.nspname ") +
+                userSchemas + QStringLiteral(" ORDER BY t.relname, i.relname, k.ord"))) {
+        const auto truth = [](const QVariant& v) {
+            const QString t = v.toString().toLower();
+            return t == QLatin1String("t") || t == QLatin1String("true") || t == QLatin1String("1");
+        };
+        const bool pk = truth(r[3]);
+        out << QVariantList{N, r[0], r[1], N, r[0], r[2], pk, truth(r[4]), truth(r[5]), pk ? 1 : 0, r[6].toInt(), r[7]};
+    }
+    return out;
+}
+
 } // namespace
 
 const SchemaHooks& postgresSchema() {
-    static const SchemaHooks hooks{tables, columns, primaryKeys, foreignKeys, views};
+    static const SchemaHooks hooks{tables, columns, primaryKeys, foreignKeys, views, indexes};
     return hooks;
 }
 

@@ -82,10 +82,40 @@ SchemaRows views(Backend& e) {
     return out;
 }
 
+// Indexes by pragma; a primary key is always "PrimaryKey" (a row-id key has no index of
+// its own, and the engine's names for the others cannot be used again).
+SchemaRows indexes(Backend& e) {
+    SchemaRows out;
+    const auto row = [](const QString& t, const QVariant& name, bool pk, bool unique, int ordinal,
+                        const QVariant& column) {
+        return QVariantList{N, N, t, N, N, name, pk, unique, false, pk ? 1 : 0, ordinal, column};
+    };
+    for (const QString& t : tableNames(e)) {
+        bool keyIndexed = false;
+        for (const QVariantList& ix : queryRows(
+                 e, QStringLiteral("SELECT name, \"unique\", origin FROM pragma_index_list(?) ORDER BY name"), {t})) {
+            const bool pk = ix[2].toString() == QLatin1String("pk");
+            keyIndexed = keyIndexed || pk;
+            for (const QVariantList& c :
+                 queryRows(e,
+                           QStringLiteral(
+                               "SELECT seqno, name FROM pragma_index_info(?) WHERE name IS NOT NULL ORDER BY seqno"),
+                           {ix[0]}))
+                out << row(t, pk ? QVariant(QStringLiteral("PrimaryKey")) : ix[0], pk, pk || ix[1].toInt() != 0,
+                           c[0].toInt() + 1, c[1]);
+        }
+        if (!keyIndexed)
+            for (const QVariantList& c : queryRows(
+                     e, QStringLiteral("SELECT name, pk FROM pragma_table_info(?) WHERE pk > 0 ORDER BY pk"), {t}))
+                out << row(t, QStringLiteral("PrimaryKey"), true, true, c[1].toInt(), c[0]);
+    }
+    return out;
+}
+
 } // namespace
 
 const SchemaHooks& sqliteSchema() {
-    static const SchemaHooks hooks{tables, columns, primaryKeys, foreignKeys, views};
+    static const SchemaHooks hooks{tables, columns, primaryKeys, foreignKeys, views, indexes};
     return hooks;
 }
 
