@@ -6,6 +6,7 @@
 #include "commands/ExternalObjects.h"
 #include "core/SessionState.h"
 #include "mainwindow/frmMain.h"
+#include "platform/ado/Recordset.h"
 #include "platform/com/Objects.h"
 #include "platform/win/Shell.h"
 #include "support/TestSupport.h"
