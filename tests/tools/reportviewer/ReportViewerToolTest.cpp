@@ -464,3 +464,75 @@ TEST_F(ReportViewerTool, PageSetupShowsInchesAndWritesTwips) {
     EXPECT_EQ(report->rightMargin(), 1440);
     EXPECT_EQ(loads.size(), 1);
 }
+
+TEST_F(ReportViewerTool, TypedBoxesLoadingEventsAndAFailingCommand) {
+    QByteArray many = "Title=Many\nSource=SELECT Country, Name FROM Customers ORDER BY Id\n";
+    auto rep = entry(writeReport(many));
+    rep->setCmd(QStringLiteral("LOAD"));
+    rep->Run();
+    settle();
+    frmRepView* window = frmRepView::instance();
+    ASSERT_NE(window, nullptr);
+    window->resize(900, 700);
+    settle();
+    const int last = window->viewer()->lastPageNumber();
+    ASSERT_GT(last, 1);
+    EXPECT_EQ(tool("ID_CURRENT_PAGE")->caption(), QStringLiteral("of %1").arg(last));
+    EXPECT_FALSE(tool("ID_VCR_FIRST")->isEnabled() || tool("ID_VCR_PREV")->isEnabled());
+
+    // Typed into the page box and taken with Enter; a text that is no number shows page 1.
+    QToolBar* bar = window->toolbar()->toolBar(QStringLiteral("TOOL_STANDARD"));
+    QLineEdit* pageBox = bar->widgetForAction(tool("ID_CURRENT_PAGE")->action())->findChild<QLineEdit*>();
+    ASSERT_NE(pageBox, nullptr);
+    pageBox->setFocus();
+    pageBox->selectAll();
+    QTest::keyClicks(pageBox, QString::number(last));
+    QTest::keyClick(pageBox, Qt::Key_Return);
+    EXPECT_EQ(window->viewer()->currentPage(), last);
+    EXPECT_FALSE(tool("ID_VCR_NEXT")->isEnabled() || tool("ID_VCR_LAST")->isEnabled());
+    EXPECT_TRUE(tool("ID_VCR_FIRST")->isEnabled());
+    pageBox->selectAll();
+    QTest::keyClicks(pageBox, QStringLiteral("abc"));
+    QTest::keyClick(pageBox, Qt::Key_Tab);
+    EXPECT_EQ(window->viewer()->currentPage(), 1);
+    EXPECT_EQ(tool("ID_CURRENT_PAGE")->text(), QStringLiteral("1"));
+
+    // The find box: blanks do nothing; a word is found, and again further on with F3.
+    tool("ID_SEARCH")->setText(QStringLiteral("   "));
+    window->FindInReport();
+    EXPECT_EQ(window->viewer()->currentPage(), 1);
+    tool("ID_SEARCH")->setText(QStringLiteral("Customer 59"));
+    tool("ID_SEARCH")->action()->trigger();
+    EXPECT_EQ(window->viewer()->currentPage(), last);
+
+    // Two loadings begun and one ended: still loading; the second end brings the tools back.
+    emit window->viewer()->loadingStarted();
+    emit window->viewer()->loadingStarted();
+    EXPECT_TRUE(tool("ID_VCR_STOP")->isEnabled());
+    EXPECT_TRUE(window->busyTimerActive());
+    EXPECT_FALSE(tool("ID_PRINT")->isEnabled());
+    emit window->viewer()->loadingFinished();
+    EXPECT_TRUE(tool("ID_VCR_STOP")->isEnabled());
+    emit window->viewer()->loadingFinished();
+    EXPECT_FALSE(tool("ID_VCR_STOP")->isEnabled());
+    EXPECT_FALSE(window->busyTimerActive());
+    EXPECT_TRUE(tool("ID_PRINT")->isEnabled());
+
+    // A command that fails says so in the viewer's own box and leaves the window open.
+    Settings().ExportDir = m_dir.filePath(QStringLiteral("missing/Inv"));
+    qztest::dialogs().expectMsgBox();
+    tool("ID_APP_RTF")->action()->trigger();
+    ASSERT_EQ(qztest::dialogs().calls().size(), 1);
+    const ui::DialogCall& box = qztest::dialogs().calls()[0];
+    EXPECT_TRUE(box.text.startsWith(QStringLiteral("Viewer Toolbar Error.\rThe export file could not be written: ")))
+        << box.text.toStdString();
+    EXPECT_EQ(box.title, QStringLiteral("External Reports"));
+    EXPECT_EQ(box.flags, int(ui::vbCritical));
+    EXPECT_TRUE(m_opened.isEmpty());
+
+    // Exit closes the window and ends the run.
+    tool("ID_EXIT")->action()->trigger();
+    settle();
+    EXPECT_EQ(frmRepView::instance(), nullptr);
+    EXPECT_FALSE(rep->isRunning());
+}
