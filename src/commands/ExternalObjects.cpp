@@ -65,7 +65,7 @@ void HandOverSettings(QObject* tool, ScriptRecordForm* frmCur, long lngCalledFro
                       const QString& exportDir, const QString& exportPrefix) {
     const SessionState& s = Session();
     TrySet(tool, "Key", strKey);
-    TrySet(tool, "strConn", ResolveDataFolder(s.gstrConn));
+    TrySet(tool, "strConn", s.gstrConn);
     TrySet(tool, "CompanyName", s.gstrCompanyName);
     TrySet(tool, "User", s.gstrUser);
     TrySet(tool, "Password", s.gstrPassword);
