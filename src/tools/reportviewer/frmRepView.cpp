@@ -112,7 +112,6 @@ void frmRepView::setPrinter(QPrinter* printer) { g_printer = printer; }
 
 frmRepView::frmRepView() {
     setObjectName(QStringLiteral("frmRepView"));
-    setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Report Viewer"));
     resize(win::TwipsToPixels(9285), win::TwipsToPixels(8295));
     // The bands are not the user's to hide or move.
@@ -382,17 +381,29 @@ void frmRepView::unload() {
         return;
     m_unloaded = true;
     ignoringErrors([this] { m_timer->stop(); });
+    hide();
+    // A report still being read stops at its next page; the viewer lets go of it once its
+    // run has returned (the run may have let the event loop close this window).
     ignoringErrors([this] {
         if (m_report)
             m_report->CancelPrinting();
+    });
+    ignoringErrors([] { modCrwReports::ChgDirToAppPath(); });
+    Settings().running = false;
+    emit unloadedSignal();
+    if (m_viewer->isBusy())
+        connect(m_viewer, &ReportViewer::loadingFinished, this,
+                [this] { QTimer::singleShot(0, this, &frmRepView::release); });
+    else
+        release();
+}
+
+void frmRepView::release() {
+    ignoringErrors([this] {
         m_viewer->setReportSource(nullptr);
         m_report.reset();
     });
     ignoringErrors([this] { m_conn = ado::Connection(); });
-    ignoringErrors([] { modCrwReports::ChgDirToAppPath(); });
-    Settings().running = false;
-    hide();
-    emit unloadedSignal();
     deleteLater();
 }
 

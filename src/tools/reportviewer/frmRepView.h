@@ -86,6 +86,8 @@ private:
     void viewReport();
     void failed(const QString& description, const QString& step);
     void unload();
+    // Lets go of the report and the connection, and of the window itself.
+    void release();
 
     void onLoadingStarted();
     void onLoadingFinished();

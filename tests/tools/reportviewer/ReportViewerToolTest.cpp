@@ -536,3 +536,21 @@ TEST_F(ReportViewerTool, TypedBoxesLoadingEventsAndAFailingCommand) {
     EXPECT_EQ(frmRepView::instance(), nullptr);
     EXPECT_FALSE(rep->isRunning());
 }
+
+TEST_F(ReportViewerTool, ClosingWhileTheReportLoadsEndsTheRunSafely) {
+    auto rep = entry(writeReport("Title=Many\nSource=SELECT Country, Name FROM Customers ORDER BY Id\n"));
+    rep->setCmd(QStringLiteral("LOAD"));
+    rep->Run();
+    frmRepView* window = frmRepView::instance();
+    ASSERT_NE(window, nullptr);
+    // The window closes while the viewer lays out page 2, as an event handled meanwhile would.
+    QObject::connect(window->report().get(), &reports::StoredReport::pageStarting, window, [window](int page) {
+        if (page == 2)
+            window->close();
+    });
+    settle();
+    EXPECT_EQ(frmRepView::instance(), nullptr);
+    EXPECT_FALSE(rep->isRunning());
+    EXPECT_EQ(QDir::currentPath(), m_appDir);
+    EXPECT_TRUE(qztest::dialogs().calls().isEmpty()) << qztest::dialogs().messages().join("|").toStdString();
+}
