@@ -7,6 +7,7 @@
 #include "tools/reportviewer/ReportSettings.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -27,6 +28,17 @@ QFont fontOf(const QString& name, double size, const QFont& base) {
     return f;
 }
 
+// A label reaching up to the box beside it, its font made smaller where its caption would
+// run under the box.
+void fitBeforeBox(QLabel* label) {
+    const int room = win::TwipsToPixels(1440 - 45) - label->x();
+    label->resize(qMax(label->width(), room), label->height());
+    QFont f = label->font();
+    while (QFontMetrics(f).horizontalAdvance(label->text()) > room && f.pointSizeF() > 6)
+        f.setPointSizeF(f.pointSizeF() - 0.5);
+    label->setFont(f);
+}
+
 } // namespace
 
 frmPageSetup::frmPageSetup(QWidget* parent)
@@ -38,9 +50,6 @@ frmPageSetup::frmPageSetup(QWidget* parent)
         auto* l = new QLabel(QLatin1String(text), this);
         l->setObjectName(QLatin1String(name));
         l->setGeometry(at);
-        // A caption font wider than the one the dialog was laid out for still shows whole.
-        l->setMinimumWidth(qMin(l->sizeHint().width(), win::TwipsToPixels(1440 - 60) - at.left()));
-        l->resize(qMax(at.width(), l->minimumWidth()), at.height());
         return l;
     };
     const auto box = [this](const char* name, const QRect& at) {
@@ -89,6 +98,9 @@ bool frmPageSetup::ShowForm(QWidget* frmParent, const reports::StoredReportPtr& 
         for (QWidget* w : dlg->findChildren<QWidget*>())
             if (qobject_cast<QLabel*>(w) || qobject_cast<QPushButton*>(w))
                 w->setFont(fontOf(s.CaptionFontName, s.CaptionFontSize, w->font()));
+        for (QLabel* l : dlg->findChildren<QLabel*>())
+            if (l->x() < dlg->txtTop->x())
+                fitBeforeBox(l);
         dlg->cmdCancel->setText(s.TextCancel);
         dlg->cmdOK->setText(s.TextOk);
         QLineEdit* const boxes[] = {dlg->txtTop, dlg->txtLeft, dlg->txtBottom, dlg->txtRight};
