@@ -530,6 +530,28 @@ TEST_F(ReportViewerTool, TypedBoxesLoadingEventsAndAFailingCommand) {
     EXPECT_EQ(box.flags, int(ui::vbCritical));
     EXPECT_TRUE(m_opened.isEmpty());
 
+    // Printer set-up confirmed lays the pages out again; cancelled, it does not. The print
+    // dialog prints to the chosen printer; Export asks for the file and its format.
+    QSignalSpy loads(window->viewer(), &ReportViewer::loadingFinished);
+    qztest::dialogs().clear();
+    qztest::dialogs().expect(QStringLiteral("Print"), true);
+    tool("ID_PRINTER_CONFIG")->action()->trigger();
+    qztest::dialogs().expect(QStringLiteral("Print"), false);
+    tool("ID_PRINTER_CONFIG")->action()->trigger();
+    EXPECT_EQ(loads.size(), 1);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(m_dir.filePath(QStringLiteral("dialog.pdf")));
+    frmRepView::setPrinter(&printer);
+    qztest::dialogs().expect(QStringLiteral("Print"), true);
+    tool("ID_SELECT_PRINTER_AND_PRINT")->action()->trigger();
+    EXPECT_TRUE(pdfText(printer.outputFileName()).contains(QStringLiteral("Customer 59")));
+    const QString asked = m_dir.filePath(QStringLiteral("asked.rtf"));
+    qztest::dialogs().expect(QStringLiteral("Save"), QVariantList{asked, 2});
+    window->toolbar()->tool(QStringLiteral("ID_EXPORT"))->action()->trigger();
+    EXPECT_EQ(m_opened, QStringList{asked});
+    EXPECT_TRUE(qztest::dialogs().allAnswered());
+
     // Exit closes the window and ends the run.
     tool("ID_EXIT")->action()->trigger();
     settle();
