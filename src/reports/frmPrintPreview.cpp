@@ -7,7 +7,8 @@
 
 namespace reports {
 
-frmPrintPreview::frmPrintPreview(QWidget* parent) : QWidget(parent, Qt::Window) {
+frmPrintPreview::frmPrintPreview(QWidget* parent, bool fixedTexts)
+    : QWidget(parent, Qt::Window), m_fixedTexts(fixedTexts) {
     setObjectName(QStringLiteral("frmPrintPreview"));
     setAttribute(Qt::WA_DeleteOnClose);
     resize(8115 / 15, 7350 / 15);
@@ -23,11 +24,12 @@ frmPrintPreview::frmPrintPreview(QWidget* parent) : QWidget(parent, Qt::Window) 
     GEXPreview1->setPrintText(lang.GetLang(6));
 
     connect(GEXPreview1, &widgets::GridPrintPreview::closeRequested, this, &QWidget::close);
-    connect(GEXPreview1, &widgets::GridPrintPreview::paginationStarted, this,
-            [this] { stbPreview->showMessage(QStringLiteral("...")); });
+    connect(GEXPreview1, &widgets::GridPrintPreview::paginationStarted, this, [this] {
+        stbPreview->showMessage(m_fixedTexts ? QStringLiteral("Paginating...") : QStringLiteral("..."));
+    });
     connect(GEXPreview1, &widgets::GridPrintPreview::pageChanged, this, [this] {
-        stbPreview->showMessage(
-            PageText(GEXPreview1->currentPage(), GEXPreview1->pageCount(), GEXPreview1->twoPages()));
+        const auto text = m_fixedTexts ? &frmPrintPreview::FixedPageText : &frmPrintPreview::PageText;
+        stbPreview->showMessage(text(GEXPreview1->currentPage(), GEXPreview1->pageCount(), GEXPreview1->twoPages()));
     });
 }
 
@@ -35,6 +37,12 @@ QString frmPrintPreview::PageText(int page, int count, bool twoPages) {
     if (twoPages && page < count)
         return QStringLiteral("%1 - %2 / %3").arg(page).arg(page + 1).arg(count);
     return QStringLiteral("%1 / %2").arg(page).arg(count);
+}
+
+QString frmPrintPreview::FixedPageText(int page, int count, bool twoPages) {
+    if (twoPages && page < count)
+        return QStringLiteral("Page %1 - %2 of %3").arg(page).arg(page + 1).arg(count);
+    return QStringLiteral("Page %1 of %2").arg(page).arg(count);
 }
 
 void frmPrintPreview::resizeEvent(QResizeEvent* event) {

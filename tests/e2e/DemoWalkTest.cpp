@@ -8,7 +8,6 @@
 #include "WalkSupport.h"
 #include "support/MailServers.h"
 
-#include "catalog/UserPasswords.h"
 #include "catalog/seed/DemoApplication.h"
 #include "commands/Links.h"
 #include "core/CommandLine.h"
@@ -20,7 +19,6 @@
 #include "platform/ado/Field.h"
 #include "platform/ado/Recordset.h"
 #include "platform/ado/SqlDialect.h"
-#include "platform/crypt/Cipher.h"
 #include "platform/vb/Error.h"
 #include "platform/widgets/buttonbar/ButtonBar.h"
 #include "platform/widgets/grid/GridControl.h"
@@ -69,7 +67,6 @@ using recordform::frmSingle;
 namespace {
 
 const QString kPassword = qztest::kWalkPassword;
-const QString kMailPassword = QStringLiteral("Mail-Pw1");
 
 using qztest::closeWith;
 using qztest::engineName;
@@ -82,6 +79,7 @@ using qztest::viewList;
 class DemoWalk : public qztest::Walk {
 protected:
     DemoWalk() : Walk(QStringLiteral(QZ_SCREENSHOT_DIR)) {}
+    void mailTheReport(frmMain* main, const QStringList& opened);
 };
 
 // Answers the report's output chooser while it lives: the wanted output, e-mail or not.
@@ -130,6 +128,83 @@ template <class Window> Window* shownWindow() {
     return shown;
 }
 
+// The report mailed as a user mails it: the PDF with its e-mail box ticked; no sender is
+// stored yet, so the mail settings open on "Create New Sender:", where the server, the
+// address and the name are typed; then the address typed into the new message and Send.
+// A sender made there always logs on at port 25 without an account, so the tests' server
+// listens on port 25 of a loopback address of its own.
+void DemoWalk::mailTheReport(frmMain* main, const QStringList& opened) {
+    QString why;
+    const qztest::MailEndpoint at = qztest::loopbackPort25(&why);
+    if (at.host.isEmpty())
+        GTEST_SKIP() << "the mail step needs an SMTP server on port 25: " << why.toStdString();
+    qztest::MailTestHome home;
+    qztest::MailServer server(home, qztest::MailServer::Smtp, false, at);
+    ASSERT_TRUE(server.ready()) << "no SMTP server at " << at.host.toStdString() << ":25";
+    const QString sender = QStringLiteral("ann@example.org");
+    const auto typeInto = [](QLineEdit* box, const QString& text) {
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTest::keyClicks(box, text);
+    };
+    int senderDialogs = 0;
+    bool sawNewSender = false, okClicked = false, gaveUp = false;
+    QTimer mailUser;
+    mailUser.setInterval(30);
+    QObject::connect(&mailUser, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* from = qobject_cast<reports::frmEmailFrom*>(modal)) {
+            if (!okClicked) {
+                ++senderDialogs;
+                okClicked = true;
+                sawNewSender = from->optManual->isChecked() && !from->cboFrom->isEnabled();
+                typeInto(from->txtServer, at.host);
+                typeInto(from->txtEmailName, sender);
+                typeInto(from->txtDisplayName, QStringLiteral("Ann Example"));
+                shot(from, QStringLiteral("mail-sender-typed"));
+                QTest::mouseClick(from->cmdOk, Qt::LeftButton);
+            } else if (from->cmdCancel->isEnabled()) {
+                // The log-on failed and the settings stayed open.
+                gaveUp = true;
+                QTest::mouseClick(from->cmdCancel, Qt::LeftButton);
+            }
+        } else if (auto* message = qobject_cast<web::frmNewMessage*>(modal)) {
+            mailUser.stop();
+            QTest::keyClicks(message->txtTo, QStringLiteral("office@example.org"));
+            QTest::keyClicks(message->txtSubject, QStringLiteral("Orders by customer"));
+            shot(message, QStringLiteral("report-mail"));
+            QTest::mouseClick(message->cmdSend, Qt::LeftButton);
+        }
+    });
+    mailUser.start();
+    {
+        const ChooserAnswer chooser(ChooserAnswer::Pdf, true);
+        QTest::mouseClick(toolButton(main, "ID_PRINTPREVIEW"), Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_TRUE(chooser.answered) << "no output chooser";
+    }
+    mailUser.stop();
+    EXPECT_EQ(senderDialogs, 1) << "no sender was asked for";
+    EXPECT_TRUE(sawNewSender) << "the mail settings did not open on a new sender";
+    EXPECT_FALSE(gaveUp) << "the log-on failed: " << qztest::dialogs().messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(opened.size(), 1) << "a mailed report is not opened";
+
+    // The typed sender is kept for the next time: the server, port 25 and the name.
+    const QString row = QStringLiteral("SELECT %1 FROM qzZSystemWebAccounts WHERE qzEmailName = 'ann@example.org'");
+    EXPECT_EQ(scalar(row.arg(QStringLiteral("qzSmtpServer"))).toString(), at.host);
+    EXPECT_EQ(scalar(row.arg(QStringLiteral("qzSmtpPort"))).toInt(), 25);
+    EXPECT_EQ(scalar(row.arg(QStringLiteral("qzDescription"))).toString(), QStringLiteral("Ann Example"));
+
+    const QJsonObject mail = server.message(1);
+    ASSERT_FALSE(mail.isEmpty()) << "nothing reached the SMTP server";
+    EXPECT_EQ(mail.value(QStringLiteral("mail_from")).toString(), sender);
+    EXPECT_FALSE(mail.value(QStringLiteral("authenticated")).toBool());
+    EXPECT_EQ(mail.value(QStringLiteral("to")).toString(), QStringLiteral("office@example.org"));
+    EXPECT_EQ(mail.value(QStringLiteral("subject")).toString(), QStringLiteral("Orders by customer"));
+    const QJsonArray attachments = mail.value(QStringLiteral("attachments")).toArray();
+    ASSERT_EQ(attachments.size(), 1);
+    EXPECT_TRUE(attachments[0].toObject().value(QStringLiteral("name")).toString().endsWith(QLatin1String(".pdf")));
+    EXPECT_TRUE(server.file(attachments[0].toObject().value(QStringLiteral("file")).toString()).startsWith("%PDF-"));
+}
 
 TEST_P(DemoWalk, SystemDesignsAndDemoWorksWithTheSalesCatalogs) {
     ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Orders")), 320);
@@ -151,7 +226,9 @@ TEST_P(DemoWalk, SystemDesignsAndDemoWorksWithTheSalesCatalogs) {
     shot(main, QStringLiteral("designer"));
 
     // Log off with the keys of the File menu: the window closes, a new session is asked.
+    // On a real display the keys reach the menu only once the window is active.
     main->activateWindow();
+    (void)QTest::qWaitForWindowActive(main, 2000);
     QTest::keyClick(main, Qt::Key_F11, Qt::ControlModifier);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(Session().gbLoggedOff);
@@ -368,54 +445,7 @@ TEST_P(DemoWalk, SystemDesignsAndDemoWorksWithTheSalesCatalogs) {
     gridPreview->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-    // Mailed: the mail settings hold the user's account at the tests' SMTP server; the PDF
-    // with its e-mail box ticked, the sender chosen from the stored ones, the address typed
-    // into the new message and Send.
-    qztest::MailTestHome home;
-    qztest::MailServer server(home, qztest::MailServer::Smtp, true, QStringLiteral("ann"), kMailPassword);
-    ASSERT_TRUE(server.ready());
-    cipher::setKeyFile(home.path() + QStringLiteral("/cipher.key"));
-    m_db.Execute(QStringLiteral("INSERT INTO qzZSystemWebAccounts (qzEmailName, qzAccountName, qzPassword, "
-                                "qzSmtpServer, qzSmtpPort, qzDomainName) VALUES ('ann@example.org', 'ann', %1, "
-                                "'127.0.0.1', %2, 'example.org')")
-                     .arg(ado::SqlLiteral(catalog::StoredMailPassword(kMailPassword), m_db.Target()))
-                     .arg(server.port()));
-    int senderDialogs = 0;
-    QTimer mailUser;
-    mailUser.setInterval(30);
-    QObject::connect(&mailUser, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (auto* from = qobject_cast<reports::frmEmailFrom*>(modal)) {
-            if (senderDialogs++ == 0)
-                pickWithKeys(from->cboFrom, QStringLiteral("ann@example.org"));
-            if (from->cmdOk->isEnabled())
-                QTest::mouseClick(from->cmdOk, Qt::LeftButton);
-        } else if (auto* message = qobject_cast<web::frmNewMessage*>(modal)) {
-            mailUser.stop();
-            QTest::keyClicks(message->txtTo, QStringLiteral("office@example.org"));
-            QTest::keyClicks(message->txtSubject, QStringLiteral("Orders by customer"));
-            shot(message, QStringLiteral("report-mail"));
-            QTest::mouseClick(message->cmdSend, Qt::LeftButton);
-        }
-    });
-    mailUser.start();
-    {
-        const ChooserAnswer chooser(ChooserAnswer::Pdf, true);
-        QTest::mouseClick(toolButton(main, "ID_PRINTPREVIEW"), Qt::LeftButton);
-        QApplication::processEvents();
-        EXPECT_TRUE(chooser.answered) << "no output chooser";
-    }
-    mailUser.stop();
-    EXPECT_GT(senderDialogs, 0) << "no sender was asked for";
-    EXPECT_EQ(opened.size(), 1) << "a mailed report is not opened";
-    const QJsonObject mail = server.message(1);
-    ASSERT_FALSE(mail.isEmpty()) << "nothing reached the SMTP server";
-    EXPECT_EQ(mail.value(QStringLiteral("to")).toString(), QStringLiteral("office@example.org"));
-    EXPECT_EQ(mail.value(QStringLiteral("subject")).toString(), QStringLiteral("Orders by customer"));
-    const QJsonArray attachments = mail.value(QStringLiteral("attachments")).toArray();
-    ASSERT_EQ(attachments.size(), 1);
-    EXPECT_TRUE(attachments[0].toObject().value(QStringLiteral("name")).toString().endsWith(QLatin1String(".pdf")));
-    EXPECT_TRUE(server.file(attachments[0].toObject().value(QStringLiteral("file")).toString()).startsWith("%PDF-"));
+    mailTheReport(main, opened);
     reports::SetReportLinkRunner({});
 
     // Log off again, with the File menu's entry.

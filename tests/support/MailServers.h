@@ -1,8 +1,8 @@
 #pragma once
 // The loopback mail servers of the tests: an SMTP server (aiosmtpd) and a POP3 server
-// of our own, each a short python3 script started on a free port of 127.0.0.1 with a
-// certificate made here by openssl, and stopped when the object goes. Their files
-// (command logs, received messages) lie under build/mailtest/.
+// of our own, each a short python3 script started on a free port of 127.0.0.1 (or where a
+// test says) with a certificate made here by openssl, and stopped when the object goes.
+// Their files (command logs, received messages) lie under build/mailtest/.
 
 #include "platform/win/Registry.h"
 
@@ -12,8 +12,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstring>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -34,6 +38,44 @@ inline int freeLoopbackPort() {
         port = ntohs(a.sin_port);
     ::close(s);
     return port;
+}
+
+// Where a server listens.
+struct MailEndpoint {
+    QString host;
+    int port = 0;
+};
+
+// Port 25 of a random loopback address (127.x.y.z, never 127.0.0.x, so runs side by side
+// and tests expecting nobody at 127.0.0.1:25 are not disturbed), for a mail path that
+// always uses port 25. An empty host and the reason in `why` when port 25 cannot be bound
+// here: that needs root or CAP_NET_BIND_SERVICE.
+inline MailEndpoint loopbackPort25(QString* why) {
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        QRandomGenerator* r = QRandomGenerator::global();
+        const QString host =
+            QStringLiteral("127.%1.%2.%3").arg(r->bounded(1, 255)).arg(r->bounded(0, 256)).arg(r->bounded(1, 255));
+        const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+        const int on = 1;
+        ::setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(25);
+        ::inet_pton(AF_INET, host.toLatin1().constData(), &a.sin_addr);
+        const int bound = ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        const int error = errno;
+        ::close(s);
+        if (bound == 0)
+            return {host, 25};
+        if (why)
+            *why = QStringLiteral("port 25 of %1 cannot be bound: %2%3")
+                       .arg(host, QString::fromLocal8Bit(std::strerror(error)),
+                            error == EACCES ? QStringLiteral(" (ports below 1024 need root or CAP_NET_BIND_SERVICE)")
+                                            : QString());
+        if (error != EADDRINUSE)
+            break;
+    }
+    return {};
 }
 
 // A loopback port that takes connections (the kernel completes them) and never answers.
@@ -107,11 +149,20 @@ public:
     // tls false: a server that offers no encryption.
     MailServer(const MailTestHome& home, Kind kind, bool tls, const QString& user = QStringLiteral("ann"),
                const QString& password = QStringLiteral("Pa55'word"), int mailboxCount = 3, const Refusals& refuse = {})
-        : m_port(freeLoopbackPort()),
+        : MailServer(home, kind, tls, MailEndpoint{QStringLiteral("127.0.0.1"), freeLoopbackPort()}, user, password,
+                     mailboxCount, refuse) {}
+    // At a given address; only the SMTP server listens elsewhere than on 127.0.0.1.
+    MailServer(const MailTestHome& home, Kind kind, bool tls, const MailEndpoint& at,
+               const QString& user = QStringLiteral("ann"), const QString& password = QStringLiteral("Pa55'word"),
+               int mailboxCount = 3, const Refusals& refuse = {})
+        : m_host(at.host), m_port(at.port),
           m_out(home.path() + (kind == Smtp ? QStringLiteral("/smtp%1") : QStringLiteral("/pop%1")).arg(m_port)) {
         const QString script = QStringLiteral(QZ_TEST_SUPPORT_DIR) +
             (kind == Smtp ? QStringLiteral("/mail/smtp_server.py") : QStringLiteral("/mail/pop3_server.py"));
-        QStringList args{script, QString::number(m_port), m_out, tls ? QStringLiteral("tls") : QStringLiteral("plain")};
+        const QString where = m_host == QLatin1String("127.0.0.1")
+            ? QString::number(m_port)
+            : m_host + QLatin1Char(':') + QString::number(m_port);
+        QStringList args{script, where, m_out, tls ? QStringLiteral("tls") : QStringLiteral("plain")};
         if (kind == Pop3 || tls)
             args << home.cert() << home.key() << user << password;
         if (kind == Pop3)
@@ -144,6 +195,7 @@ public:
         QFile f(m_out + QStringLiteral("/connections.txt"));
         return f.open(QIODevice::ReadOnly) ? int(f.readAll().count('\n')) : 0;
     }
+    QString host() const { return m_host; }
     int port() const { return m_port; }
     QString folder() const { return m_out; }
     // The commands the server received: "VERB tls=0|1" lines.
@@ -164,6 +216,7 @@ public:
     }
 
 private:
+    QString m_host;
     int m_port;
     QString m_out;
     QProcess m_process;

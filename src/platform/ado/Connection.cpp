@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace ado {
@@ -166,6 +167,68 @@ QString readDataLink(const QString& path) {
     }
     raise(ErrOpen, QStringLiteral("The data link file '%1' holds no connection string.").arg(path));
 }
+
+// The pieces of a connection string, split at the semicolons outside quoted values, each
+// as written.
+QStringList connectionPieces(const QString& text) {
+    QStringList out;
+    QString piece;
+    QChar quote, closed;
+    bool keyDone = false, valueStarted = false;
+    for (const QChar c : text) {
+        if (!quote.isNull()) {
+            if (c == quote) {
+                closed = quote;
+                quote = QChar();
+            }
+            piece += c;
+            continue;
+        }
+        if (!closed.isNull() && c == closed) { // a doubled quote inside the value
+            quote = closed;
+            closed = QChar();
+            piece += c;
+            continue;
+        }
+        closed = QChar();
+        if (c == QLatin1Char(';')) {
+            out << piece;
+            piece.clear();
+            keyDone = valueStarted = false;
+            continue;
+        } else if (!keyDone) {
+            keyDone = c == QLatin1Char('=');
+        } else if (!valueStarted && c != QLatin1Char(' ')) {
+            valueStarted = true;
+            if (c == QLatin1Char('"') || c == QLatin1Char('\''))
+                quote = c;
+        }
+        piece += c;
+    }
+    out << piece;
+    return out;
+}
+
+QString pieceKey(const QString& piece) { return piece.section(QLatin1Char('='), 0, 0).trimmed().toUpper(); }
+
+// The string a data link file holds, with the other keys of `text` after it; "" when
+// `text` names no data link file.
+QString linkedConnectionString(const QString& text) {
+    QString link;
+    QStringList others;
+    for (const QString& piece : connectionPieces(text)) {
+        if (pieceKey(piece) == QLatin1String("FILE NAME"))
+            link = splitPairs(piece).value(QStringLiteral("FILE NAME"));
+        else if (!piece.trimmed().isEmpty())
+            others << piece;
+    }
+    if (link.isEmpty())
+        return {};
+    QString linked = readDataLink(link);
+    for (const QString& piece : others)
+        linked += QLatin1Char(';') + piece;
+    return linked;
+}
 } // namespace
 
 QHash<QString, QString> parseConnectionString(const QString& text) {
@@ -305,6 +368,9 @@ void Connection::Open(const QString& connectionString, const QString& userId, co
             queryRows(*backend, QStringLiteral("COMMIT"));
         }
         d->backend = std::move(backend);
+        // Opened through a data link file, it reports the string the file holds, as ADO does.
+        if (const QString linked = linkedConnectionString(d->connectionString); !linked.isEmpty())
+            d->connectionString = linked;
         d->transactionLevel = 0;
         d->errors.clear();
     } catch (const vb::Error& e) {
@@ -438,6 +504,38 @@ QList<ErrorItem> Connection::Errors() const { return d->errors; }
 
 QString ConnectionStringValue(const QString& connectionString, const QString& key) {
     return detail::parseConnectionString(connectionString).value(key.toUpper());
+}
+
+QString ReadDataLink(const QString& path) { return readDataLink(path); }
+
+void WriteDataLink(const QString& path, const QString& connectionString) {
+    // The string is one line of the file: a line break would hand its rest to nobody.
+    if (connectionString.contains(QLatin1Char('\r')) || connectionString.contains(QLatin1Char('\n')))
+        raise(5, QStringLiteral("A connection string cannot hold a line break."));
+    const QString text = QStringLiteral("[oledb]\r\n; Everything after this line is an OLE DB initstring\r\n") +
+        connectionString + QStringLiteral("\r\n");
+    QByteArray bytes("\xff\xfe", 2);
+    for (const QChar c : text) {
+        bytes += char(c.unicode() & 0xff);
+        bytes += char(c.unicode() >> 8);
+    }
+    // Written beside the file and renamed over it: a failed write leaves the old file whole.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+        file.write(bytes) != bytes.size() || !file.commit())
+        throw vb::Error(
+            75, QStringLiteral("The data link file '%1' could not be written: %2").arg(path, file.errorString()),
+            QStringLiteral("ADODB"));
+}
+
+QString MaskedConnectionString(const QString& connectionString) {
+    QStringList pieces = connectionPieces(connectionString);
+    for (QString& piece : pieces) {
+        const QString key = pieceKey(piece);
+        if (key == QLatin1String("PASSWORD") || key == QLatin1String("PWD"))
+            piece = piece.section(QLatin1Char('='), 0, 0) + QStringLiteral("=****");
+    }
+    return pieces.join(QLatin1Char(';'));
 }
 
 } // namespace ado

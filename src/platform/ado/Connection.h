@@ -3,7 +3,8 @@
 //   Provider=Microsoft.Jet.OLEDB.4.0;Data Source=<file>      the embedded SQLite file (kind 1)
 //   Provider=SQLOLEDB;Data Source=<host[,port]>;Initial Catalog=<db>   PostgreSQL (kind 2)
 //   Provider=MSDASQL;DSN=<dsn> or Driver=<driver>;...          unixODBC (kind 3)
-//   File Name=<file.udl>                                       a data link file holding one of these
+//   File Name=<file.udl>                                       a data link file holding one of these;
+//                                                               once open, the connection reports that string
 // Connection is a handle: copies refer to the same connection, as object references do.
 // Failures throw vb::Error with the engine's own message; Errors() keeps the last ones.
 
@@ -119,5 +120,18 @@ ProviderKind ProviderKindOf(const QString& connectionString);
 // The value of one key of a connection string ("Data Source"), as the layer reads it:
 // keys without regard to case, quoted values unquoted; "" when the key is missing.
 QString ConnectionStringValue(const QString& connectionString, const QString& key);
+
+// The connection string a data link file holds: the first line (of UTF-16 with its
+// byte-order mark, or UTF-8) that is neither a section nor a comment. Raises when the
+// file cannot be read or holds none.
+QString ReadDataLink(const QString& path);
+// Writes a data link file: UTF-16LE with a byte-order mark, the lines "[oledb]",
+// "; Everything after this line is an OLE DB initstring" and the string, each ended by
+// CR LF; owner-only (0600). A file that cannot be written raises error 75 and keeps
+// its former content.
+void WriteDataLink(const QString& path, const QString& connectionString);
+
+// The connection string as it may be shown: the values of "Password" and "PWD" as "****".
+QString MaskedConnectionString(const QString& connectionString);
 
 } // namespace ado

@@ -2,8 +2,10 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QFileInfo>
 #include <QSysInfo>
 
+#include <dlfcn.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -30,6 +32,13 @@ QString guidText(const QUuid& id) {
     for (uchar b : id.data4)
         text += QString::number(b, 16);
     return text.toUpper();
+}
+
+QString moduleFolder(const void* address) {
+    Dl_info info{};
+    if (!::dladdr(address, &info) || !info.dli_fname)
+        return {};
+    return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).canonicalPath();
 }
 
 } // namespace win

@@ -18,4 +18,8 @@ bool screenSaverEnabled();
 // and no braces: {0A1B2C3D-0E0F-4A4B-8C0D-0E0F10111213} is A1B2C3D-E0F-4A4B-8CDEF10111213.
 QString guidText(const QUuid& id);
 
+// The folder of the program or library whose code holds `address` (a function of it):
+// a plug-in's own folder from code inside the plug-in. "" when it cannot be told.
+QString moduleFolder(const void* address);
+
 } // namespace win

@@ -114,6 +114,64 @@ TEST(ConnectionTest, OpensThroughADataLinkFileAndReportsState) {
     EXPECT_EQ(missing.Errors().size(), 1);
 }
 
+TEST(ConnectionTest, ADataLinkFileIsWrittenAsTheEditorWritesItAndReadBack) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("a.db"));
+    Connection::CreateDatabase(jet(file));
+    const QString link = dir.filePath(QStringLiteral("a.udl"));
+    WriteDataLink(link, jet(file));
+    QFile written(link);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QString text = QStringLiteral("[oledb]\r\n; Everything after this line is an OLE DB initstring\r\n") +
+        jet(file) + QStringLiteral("\r\n");
+    EXPECT_EQ(written.readAll(),
+              QByteArray("\xff\xfe", 2) + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2));
+    EXPECT_EQ(QFile::permissions(link) & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+              QFile::Permissions());
+    EXPECT_EQ(ReadDataLink(link), jet(file));
+
+    // Opened through the file, the connection reports the file's string, open and closed.
+    Connection conn;
+    conn.Open(QStringLiteral("File Name=") + link + QLatin1Char(';'));
+    EXPECT_EQ(conn.ConnectionString(), jet(file));
+    conn.Close();
+    EXPECT_EQ(conn.ConnectionString(), jet(file));
+
+    // A file that cannot be written is named, and the one there stays as it was.
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+    const bool folderLocked = !QFile(dir.filePath(QStringLiteral("probe"))).open(QIODevice::WriteOnly);
+    if (folderLocked) {
+        try {
+            WriteDataLink(link, QStringLiteral("Provider=Other"));
+            ADD_FAILURE() << "written into a read-only folder";
+        } catch (const vb::Error& e) {
+            EXPECT_EQ(e.number(), 75);
+            EXPECT_TRUE(e.description().contains(link));
+        }
+        EXPECT_EQ(ReadDataLink(link), jet(file));
+    }
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_THROW(WriteDataLink(dir.filePath(QStringLiteral("none/a.udl")), jet(file)), vb::Error);
+    EXPECT_THROW(WriteDataLink(link, jet(file) + QStringLiteral("\r\nProvider=Other")), vb::Error);
+    EXPECT_EQ(ReadDataLink(link), jet(file));
+    EXPECT_THROW(ReadDataLink(dir.filePath(QStringLiteral("none.udl"))), vb::Error);
+}
+
+TEST(ConnectionTest, PasswordsAreMaskedForShowing) {
+    const struct {
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {"Provider=SQLOLEDB;Data Source=h;User ID=sa;Password=secret;Persist Security Info=True",
+         "Provider=SQLOLEDB;Data Source=h;User ID=sa;Password=****;Persist Security Info=True"},
+        {"DSN=x; pwd = \"a;b\";UID=u", "DSN=x; pwd =****;UID=u"},
+        {"Password='it''s;x';Data Source=f", "Password=****;Data Source=f"},
+        {"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=a.mdb", "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=a.mdb"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MaskedConnectionString(QString::fromUtf8(c.text)), QString::fromUtf8(c.shown)) << c.text;
+}
+
 TEST(ConnectionTest, DatabasePasswordIsCheckedAgainstTheStoredHash) {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("p.db"));

@@ -1,6 +1,7 @@
 """Loopback SMTP server of the tests (aiosmtpd, Debian's python3).
 
-smtp_server.py PORT OUTDIR MODE [CERT KEY USER PASSWORD]
+smtp_server.py [HOST:]PORT OUTDIR MODE [CERT KEY USER PASSWORD]
+HOST defaults to 127.0.0.1.
 MODE "tls": STARTTLS required before AUTH and mail, one account; "plain": neither.
 Writes OUTDIR/commands.txt (one line per command: the verb and whether TLS was on),
 OUTDIR/msgN.json per message (envelope, headers, body, attachments saved beside it)
@@ -19,7 +20,8 @@ import time
 from aiosmtpd.controller import Controller
 from aiosmtpd.smtp import AuthResult
 
-port, outdir, mode = int(sys.argv[1]), sys.argv[2], sys.argv[3]
+host, _, port = sys.argv[1].rpartition(":")
+host, port, outdir, mode = host or "127.0.0.1", int(port), sys.argv[2], sys.argv[3]
 os.makedirs(outdir, exist_ok=True)
 count = 0
 started = False
@@ -108,7 +110,7 @@ if mode == "tls":
 else:
     kwargs = dict(auth_require_tls=False)
 
-controller = LoggingController(Handler(), hostname="127.0.0.1", port=port, **kwargs)
+controller = LoggingController(Handler(), hostname=host, port=port, **kwargs)
 controller.start()
 started = True
 print("READY", flush=True)

@@ -1,0 +1,590 @@
+#include "tools/querydesigner/frmSQL.h"
+
+#include "platform/ado/Connection.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/vb/Error.h"
+#include "platform/vb/Format.h"
+#include "platform/widgets/grid/GridControl.h"
+#include "platform/widgets/grid/GridPrintPreview.h"
+#include "platform/widgets/grid/GridPrinter.h"
+#include "platform/widgets/panes/SplitterBar.h"
+#include "platform/widgets/querybuilder/QueryBuilder.h"
+#include "platform/widgets/statusbar/PanelStatusBar.h"
+#include "platform/widgets/tabs/TabStrip.h"
+#include "platform/widgets/toolbar/ButtonStrip.h"
+#include "platform/win/Twips.h"
+#include "reports/frmPrintPreview.h"
+#include "tools/querydesigner/CRunSQL.h"
+#include "tools/querydesigner/modQBDemo.h"
+
+#include <QCloseEvent>
+#include <QDate>
+#include <QDir>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QStyle>
+#include <QTabBar>
+#include <QTreeWidget>
+
+#include <cfenv>
+#include <cmath>
+
+namespace {
+
+const QString kTitle = QStringLiteral("Query Designer");
+
+constexpr int kPixel = win::TwipsPerPixel;
+
+int px(int twips) { return win::TwipsToPixels(twips); }
+int tw(int pixels) { return win::PixelsToTwips(pixels); }
+
+// Whole twips held in 16 bits: a value outside them skips the step that uses it.
+int r16(double x) {
+    const double r = std::nearbyint(x); // the default rounding mode halves to even
+    if (r < -32768 || r > 32767)
+        throw vb::Error(6, QStringLiteral("Overflow"));
+    return int(r);
+}
+
+// Each layout step goes on when one fails.
+template <typename F> void step(F&& f) {
+    try {
+        f();
+    } catch (const std::exception&) {}
+}
+
+void placeTwips(QWidget* w, int left, int top, int width, int height) {
+    w->setGeometry(px(left), px(top), std::max(0, px(width)), std::max(0, px(height)));
+}
+
+QPixmap glyph(const QString& text, const QColor& colour) {
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    QFont f(QStringLiteral("Sans"));
+    f.setPixelSize(13);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(colour);
+    p.drawText(pm.rect(), Qt::AlignCenter, text);
+    return pm;
+}
+
+const QStringList kButtons = {"load",      "save",      "remove_tables",    "execute_query",
+                              "group_by",  "join_prop", "build_expression", "zoom_expression",
+                              "parse_sql", "excel",     "objects",          "printpreview",
+                              "cardview"};
+const QStringList kTips = {"Import Query",
+                           "Export Query",
+                           "Clear All Tables",
+                           "Execute Query",
+                           "Group By",
+                           "Join Properties",
+                           "Build Expression",
+                           "Zoom Expression",
+                           "Parse SQL",
+                           "Analyse data with Excel",
+                           "View Objects Pane",
+                           "Print preview query results",
+                           "Results shown in card view"};
+
+// A provider's message without the connection string's secrets in it.
+QString withoutSecrets(QString message, const QString& connectionString) {
+    for (const char* key : {"Password", "Pwd", "Jet OLEDB:Database Password"}) {
+        const QString secret = ado::ConnectionStringValue(connectionString, QLatin1String(key));
+        if (!secret.isEmpty())
+            message.replace(secret, QStringLiteral("****"));
+    }
+    if (!connectionString.isEmpty())
+        message.replace(connectionString, QStringLiteral("(connection)"));
+    return message;
+}
+
+} // namespace
+
+PageLayoutPlaces frmSQL::PageLayout(int H, double diagramShare, double gridShare, int pixel) {
+    PageLayoutPlaces p;
+    step([&] {
+        p.diagramHeight = r16(H * diagramShare);
+        p.gridHeight = r16(H * gridShare);
+    });
+    step([&] {
+        p.gridTop = r16(kSizerHeight + p.diagramHeight);
+        p.sizer2Top = r16(double(p.gridTop) + p.gridHeight);
+        p.sqlHeight = r16(double(H) - p.sizer2Top - 2 * pixel);
+    });
+    p.sizer1Top = p.diagramTop + p.diagramHeight;
+    p.sqlTop = kSizerHeight + p.sizer2Top;
+    p.greatest1 = p.sizer2Top - 4 * pixel;
+    p.least1 = p.diagramTop + 4 * pixel;
+    p.least2 = p.gridTop + 4 * pixel;
+    p.greatest2 = H - 4 * pixel;
+    return p;
+}
+
+WindowLayoutPlaces frmSQL::WindowLayout(int innerWidth, int innerHeight, int toolbarHeight, int browserWidth,
+                                        bool objects, int pixel) {
+    WindowLayoutPlaces w;
+    const int offset = objects ? browserWidth + kSizerHeight : 0;
+    w.browserGreatest = innerWidth - kBrowserLeast;
+    w.tabLeft = offset;
+    w.tabTop = toolbarHeight + 2 * pixel;
+    w.tabWidth = innerWidth - offset;
+    w.tabHeight = innerHeight - toolbarHeight - 2 * pixel;
+    return w;
+}
+
+frmSQL::frmSQL(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setObjectName(QStringLiteral("frmSQL"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    modQBDemo::SetStatusText(QStringLiteral("Initializing Query Form..."), true);
+    setWindowTitle(kTitle);
+    resize(9480 / kPixel, 6540 / kPixel);
+    setFont(QFont(QStringLiteral("Tahoma"), 8));
+
+    tbrQuery = new widgets::ButtonStrip(this);
+    tbrQuery->setObjectName(QStringLiteral("tbrQuery"));
+    for (int i = 0; i < kButtons.size(); ++i) {
+        const bool twoState = kButtons[i] == QLatin1String("objects") || kButtons[i] == QLatin1String("group_by") ||
+            kButtons[i] == QLatin1String("cardview");
+        tbrQuery->addButton(kButtons[i], twoState ? widgets::StripStyle::Check : widgets::StripStyle::Plain);
+        tbrQuery->setToolTip(kButtons[i], kTips[i]);
+        if (i == 3 || i == 9)
+            tbrQuery->addButton(QStringLiteral("sep%1").arg(i), widgets::StripStyle::Separator);
+    }
+    tbrQuery->setValue(QStringLiteral("objects"), 1);
+    connect(tbrQuery, &widgets::ButtonStrip::buttonClick, this, &frmSQL::tbrQuery_ButtonClick);
+
+    sbrMain = new widgets::PanelStatusBar(this);
+    sbrMain->setObjectName(QStringLiteral("sbrMain"));
+    sbrMain->addPanel(QStringLiteral("status"), 3000, QStringLiteral("Ready"));
+    sbrMain->addPanel(QStringLiteral("sql_syntax"), 2400);
+    sbrMain->setSpring(QStringLiteral("status"));
+
+    picBrowser = new QWidget(this);
+    picBrowser->setObjectName(QStringLiteral("picBrowser"));
+    picBrowser->resize(px(3015), picBrowser->height());
+    const auto header = [](QLabel* l) {
+        l->setAutoFillBackground(true);
+        QPalette pal = l->palette();
+        pal.setColor(QPalette::Window, pal.color(QPalette::Dark)); // button shadow
+        pal.setColor(QPalette::WindowText, pal.color(QPalette::Light)); // button highlight
+        l->setPalette(pal);
+    };
+    lblBrowser = new QLabel(QStringLiteral(" Browser"), picBrowser);
+    header(lblBrowser);
+    lblBrowser->setGeometry(0, 0, picBrowser->width(), px(225));
+    tvwBrowser = new QTreeWidget(picBrowser);
+    tvwBrowser->setObjectName(QStringLiteral("tvwBrowser"));
+    tvwBrowser->setHeaderHidden(true);
+    tvwBrowser->move(0, px(240));
+    szrProp = new widgets::SplitterBar(Qt::Horizontal, picBrowser);
+    szrProp->resize(picBrowser->width(), px(kSizerHeight));
+    lblProp = new QLabel(QStringLiteral(" Object Properties"), picBrowser);
+    header(lblProp);
+    lblProp->resize(picBrowser->width(), px(225));
+    picProp = new QWidget(picBrowser);
+    lvwProp = new QTreeWidget(picProp);
+    lvwProp->setObjectName(QStringLiteral("lvwProp"));
+    lvwProp->setHeaderLabels({QStringLiteral("Property"), QStringLiteral("Value")});
+    lvwProp->setRootIsDecorated(false);
+    szrBrowser = new widgets::SplitterBar(Qt::Vertical, this);
+    szrBrowser->setObjectName(QStringLiteral("szrBrowser"));
+    szrBrowser->resize(px(kSizerHeight), szrBrowser->height());
+    szrBrowser->setLeastTwips(kBrowserLeast);
+
+    tabQuery = new widgets::TabStrip(this);
+    tabQuery->setObjectName(QStringLiteral("tabQuery"));
+    tabQuery->addTab(QStringLiteral("Design Query"), QStringLiteral("build_query"));
+    tabQuery->addTab(QStringLiteral("Results"), QStringLiteral("results"));
+    for (int i = 0; i < 2; ++i) {
+        picTab[i] = new QWidget(this);
+        picTab[i]->setObjectName(QStringLiteral("picTab%1").arg(i));
+        picTab[i]->installEventFilter(this);
+    }
+    qbDiagramPane1 = new widgets::qbDiagramPane(picTab[0]);
+    qbDiagramPane1->entityBackColor = palette().color(QPalette::Base);
+    qbDiagramPane1->entityTextColor = palette().color(QPalette::Text);
+    qbDiagramPane1->entityFrameColor = palette().color(QPalette::Button);
+    siSizer1 = new widgets::SplitterBar(Qt::Horizontal, picTab[0]);
+    siSizer1->setObjectName(QStringLiteral("siSizer1"));
+    siSizer1->resize(siSizer1->width(), px(kSizerHeight));
+    qbGridPane1 = new widgets::qbGridPane(picTab[0]);
+    siSizer2 = new widgets::SplitterBar(Qt::Horizontal, picTab[0]);
+    siSizer2->setObjectName(QStringLiteral("siSizer2"));
+    siSizer2->resize(siSizer2->width(), px(kSizerHeight));
+    qbSQLPane1 = new widgets::qbSQLPane(picTab[0]);
+    qbSQLPane1->setPredictiveText(true);
+    qbSQLPane1->setLocked(false);
+    qbQueryBuilder1 = new widgets::qbQueryBuilder(this);
+    grdQuery = new widgets::GridControl(picTab[1]);
+    grdQuery->setObjectName(QStringLiteral("grdQuery"));
+    grdQuery->setLockType(1); // read-only
+
+    connect(siSizer1, &widgets::SplitterBar::moved, this, &frmSQL::siSizer1_Moved);
+    connect(siSizer2, &widgets::SplitterBar::moved, this, &frmSQL::siSizer2_Moved);
+    connect(szrProp, &widgets::SplitterBar::moved, this, &frmSQL::szrProp_Moved);
+    connect(szrBrowser, &widgets::SplitterBar::moved, this, &frmSQL::szrBrowser_Moved);
+    connect(tabQuery, &widgets::TabStrip::click, this, &frmSQL::tabQuery_Click);
+    tabQuery->tabBar()->installEventFilter(this);
+    picBrowser->installEventFilter(this);
+    picProp->installEventFilter(this);
+    connect(qbSQLPane1, &widgets::qbSQLPane::change, this, [this] { mblnQueryChanged = true; });
+
+    try {
+        Form_Load();
+    } catch (const std::exception& e) {
+        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+    }
+}
+
+frmSQL::~frmSQL() {
+    if (!m_unloaded)
+        Form_Unload();
+}
+
+void frmSQL::Form_Load() {
+    hide();
+    // Icons of the toolbar and the tabs, and the field pictures of the diagram.
+    const QStyle* st = style();
+    const QHash<QString, QStyle::StandardPixmap> standard = {{"load", QStyle::SP_DialogOpenButton},
+                                                             {"save", QStyle::SP_DialogSaveButton},
+                                                             {"remove_tables", QStyle::SP_TrashIcon},
+                                                             {"execute_query", QStyle::SP_MediaPlay},
+                                                             {"group_by", QStyle::SP_FileDialogListView},
+                                                             {"join_prop", QStyle::SP_FileDialogInfoView},
+                                                             {"parse_sql", QStyle::SP_BrowserReload},
+                                                             {"objects", QStyle::SP_DirIcon},
+                                                             {"printpreview", QStyle::SP_FileIcon},
+                                                             {"cardview", QStyle::SP_FileDialogContentsView},
+                                                             {"build_query", QStyle::SP_FileDialogDetailedView},
+                                                             {"results", QStyle::SP_FileDialogListView},
+                                                             {"connect", QStyle::SP_DriveNetIcon},
+                                                             {"disconnect", QStyle::SP_DialogCloseButton},
+                                                             {"add_tables", QStyle::SP_FileDialogNewFolder}};
+    for (auto it = standard.begin(); it != standard.end(); ++it)
+        imlIcons.insert(it.key(), st->standardIcon(it.value()).pixmap(16, 16));
+    imlIcons.insert(QStringLiteral("build_expression"), glyph(QStringLiteral("f"), QColor(0, 0, 160)));
+    imlIcons.insert(QStringLiteral("zoom_expression"), glyph(QStringLiteral("Q"), QColor(0, 100, 0)));
+    imlIcons.insert(QStringLiteral("excel"), glyph(QStringLiteral("X"), QColor(0, 120, 60)));
+    QPixmap key(16, 16);
+    key.fill(Qt::transparent);
+    {
+        QPainter p(&key);
+        widgets::drawKey(p, key.rect());
+    }
+    ImageList1 = {{QStringLiteral("keyfield"), key},
+                  {QStringLiteral("allfields"), glyph(QStringLiteral("*"), QColor(80, 80, 80))},
+                  {QStringLiteral("field"), QPixmap()}};
+
+    QList<QPixmap> images;
+    QStringList imageKeys;
+    for (auto it = imlIcons.begin(); it != imlIcons.end(); ++it)
+        imageKeys << it.key();
+    imageKeys.sort();
+    for (const QString& k : imageKeys)
+        images << imlIcons.value(k);
+    tbrQuery->setImages(images);
+    for (const QString& key : tbrQuery->keys())
+        if (!key.isEmpty() && imlIcons.contains(key))
+            tbrQuery->setImage(key, int(imageKeys.indexOf(key)) + 1);
+    tabQuery->tabBar()->setTabIcon(0, QIcon(imlIcons.value(QStringLiteral("build_query"))));
+    tabQuery->tabBar()->setTabIcon(1, QIcon(imlIcons.value(QStringLiteral("results"))));
+
+    qbQueryBuilder1->setDiagramPane(qbDiagramPane1);
+    qbQueryBuilder1->setGridPane(qbGridPane1);
+    qbQueryBuilder1->setSQLPane(qbSQLPane1);
+    msngDiagramShare = 0.35;
+    msngGridShare = 0.35;
+    msngTreeShare = 0.75;
+    tabQuery_Click();
+    modQBDemo::SetStatusText(QString(), true);
+    qbDiagramPane1->setImages(ImageList1);
+    szrBrowser->hide();
+    picBrowser->hide();
+    WindowLayout();
+    szrBrowser->show();
+    picBrowser->show();
+    WindowLayout();
+    setWindowState(windowState() | Qt::WindowMaximized);
+    show();
+}
+
+int frmSQL::innerWidth() const { return tw(width()); }
+
+// The status bar is not part of the area the panes share.
+int frmSQL::innerHeight() const { return tw(height() - sbrMain->sizeHint().height()); }
+
+int frmSQL::toolbarHeight() const { return tw(tbrQuery->sizeHint().height()); }
+
+void frmSQL::Resize() {
+    WindowLayout();
+    PageLayout(0);
+    PageLayout(1);
+}
+
+void frmSQL::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    step([&] { tbrQuery->setGeometry(0, 0, width(), tbrQuery->sizeHint().height()); });
+    step([&] {
+        const int bar = sbrMain->sizeHint().height();
+        sbrMain->setGeometry(0, height() - bar, width(), bar);
+    });
+    WindowLayout();
+}
+
+void frmSQL::WindowLayout() {
+    const bool objects = tbrQuery->value(QStringLiteral("objects")) == 1;
+    const int top = toolbarHeight();
+    step([&] {
+        const int h = innerHeight() - top;
+        picBrowser->setGeometry(0, px(top), picBrowser->width(), std::max(0, px(h)));
+        szrBrowser->setGeometry(picBrowser->width(), px(top), px(kSizerHeight), std::max(0, px(h)));
+    });
+    const WindowLayoutPlaces w = WindowLayout(innerWidth(), innerHeight(), top, tw(picBrowser->width()),
+                                              objects && picBrowser->isVisibleTo(this));
+    step([&] { szrBrowser->setGreatestTwips(w.browserGreatest); });
+    step([&] { placeTwips(tabQuery, w.tabLeft, w.tabTop, w.tabWidth, w.tabHeight); });
+    for (QWidget* page : picTab)
+        step([&] {
+            const QRect client = tabQuery->clientRectTwips();
+            placeTwips(page, w.tabLeft + client.left(), w.tabTop + client.top(), client.width(), client.height());
+        });
+}
+
+void frmSQL::BrowserLayout() {
+    const int W = tw(picBrowser->width()), H = tw(picBrowser->height());
+    const int treeTop = tw(tvwBrowser->y());
+    step([&] { lblBrowser->resize(px(W), lblBrowser->height()); });
+    step([&] { placeTwips(tvwBrowser, 0, treeTop, W, r16((H - treeTop) * msngTreeShare)); });
+    step([&] { placeTwips(szrProp, 0, treeTop + tw(tvwBrowser->height()), W, kSizerHeight); });
+    step([&] { placeTwips(lblProp, 0, tw(szrProp->y()) + kSizerHeight, W, 225); });
+    step([&] {
+        const int top = tw(lblProp->y()) + 225;
+        placeTwips(picProp, 0, top, W, H - top);
+    });
+    step([&] {
+        szrProp->setLeastTwips(tw(lblBrowser->y()) + 225 + 8 * kPixel);
+        szrProp->setGreatestTwips(H - 8 * kPixel - 225);
+    });
+}
+
+void frmSQL::PropertiesLayout() {
+    step([&] { lvwProp->setGeometry(0, 0, picProp->width(), picProp->height()); });
+    step([&] { lvwProp->setColumnWidth(1, lvwProp->width() - lvwProp->columnWidth(0) - 4); });
+}
+
+void frmSQL::PageLayout(int index) {
+    const int W = tw(picTab[index]->width()), H = tw(picTab[index]->height());
+    if (index == 0) {
+        const PageLayoutPlaces p = PageLayout(H, msngDiagramShare, msngGridShare);
+        step([&] { placeTwips(qbDiagramPane1, 0, p.diagramTop, W, p.diagramHeight); });
+        step([&] { placeTwips(siSizer1, 0, p.sizer1Top, W, kSizerHeight); });
+        step([&] { placeTwips(qbGridPane1, 0, p.gridTop, W, p.gridHeight); });
+        step([&] { placeTwips(siSizer2, 0, p.sizer2Top, W, kSizerHeight); });
+        step([&] { placeTwips(qbSQLPane1, 0, p.sqlTop, W, p.sqlHeight); });
+    } else {
+        step([&] { placeTwips(grdQuery, 0, 0, W, H - kPixel); });
+    }
+    step([&] {
+        siSizer1->setGreatestTwips(tw(siSizer2->y()) - 4 * kPixel);
+        siSizer1->setLeastTwips(tw(qbDiagramPane1->y()) + 4 * kPixel);
+        siSizer2->setLeastTwips(tw(qbGridPane1->y()) + 4 * kPixel);
+        siSizer2->setGreatestTwips(tw(picTab[0]->height()) - 4 * kPixel);
+    });
+}
+
+bool frmSQL::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::Resize) {
+        if (o == picTab[0])
+            PageLayout(0);
+        else if (o == picTab[1])
+            PageLayout(1);
+        else if (o == picBrowser)
+            BrowserLayout();
+        else if (o == picProp)
+            PropertiesLayout();
+    } else if (e->type() == QEvent::MouseButtonRelease && o == tabQuery->tabBar()) {
+        // A click on the tab already selected repeats the click.
+        QMetaObject::invokeMethod(this, &frmSQL::tabQuery_Click, Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+void frmSQL::siSizer1_Moved(int y) {
+    try {
+        msngDiagramShare = double(y) / tw(picTab[0]->height());
+        siSizer2_Moved(tw(siSizer2->y()));
+    } catch (const std::exception& e) {
+        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+    }
+}
+
+void frmSQL::siSizer2_Moved(int y) {
+    try {
+        msngGridShare = double(y - kSizerHeight) / tw(picTab[0]->height()) - msngDiagramShare;
+        PageLayout(0);
+    } catch (const std::exception& e) {
+        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+    }
+}
+
+void frmSQL::szrProp_Moved(int y) {
+    try {
+        msngTreeShare = double(y - 225) / (tw(picBrowser->height()) - 225);
+        BrowserLayout();
+    } catch (const std::exception& e) {
+        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+    }
+}
+
+void frmSQL::szrBrowser_Moved(int x) {
+    try {
+        picBrowser->resize(px(x), picBrowser->height());
+        WindowLayout();
+    } catch (const std::exception& e) {
+        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+    }
+}
+
+void frmSQL::tabQuery_Click() {
+    const int i = tabQuery->selected();
+    if (i < 1 || i > 2)
+        return;
+    picTab[i - 1]->raise();
+    UpdateMenus(true);
+    if (isVisible())
+        (i == 1 ? static_cast<QWidget*>(qbGridPane1) : grdQuery)->setFocus();
+}
+
+void frmSQL::tbrQuery_ButtonClick(const QString& key) {
+    try {
+        if (key == QLatin1String("objects")) {
+            const bool on = tbrQuery->value(key) == 1;
+            szrBrowser->setVisible(on);
+            picBrowser->setVisible(on);
+            WindowLayout();
+        } else if (key == QLatin1String("printpreview")) {
+            PreviewResults();
+        }
+    } catch (const std::exception& e) {
+        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+    }
+}
+
+void frmSQL::FillBrowser() {}
+
+void frmSQL::UpdateMenus(bool IsActive) { Q_UNUSED(IsActive); }
+
+void frmSQL::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange)
+        UpdateMenus(isActiveWindow());
+}
+
+void frmSQL::setStatus(const QString& text) { sbrMain->setText(QStringLiteral("status"), text); }
+
+QString frmSQL::statusText() const { return sbrMain->text(QStringLiteral("status")); }
+
+bool frmSQL::Connect(const QString& ConnectionString) {
+    try {
+        qbQueryBuilder1->connect(ConnectionString);
+        FillBrowser();
+        return true;
+    } catch (const std::exception& e) {
+        ui::ResetWait();
+        ui::MsgBox(withoutSecrets(QString::fromUtf8(e.what()), ConnectionString), ui::vbCritical, kTitle);
+        return false;
+    }
+}
+
+void frmSQL::Disconnect() { qbQueryBuilder1->disconnect(); }
+
+bool frmSQL::MakeConnection() {
+    // Each step goes on after a failure, which shows as a warning.
+    const auto run = [](auto&& f) {
+        try {
+            f();
+        } catch (const std::exception& e) {
+            ui::MsgBox(QString::fromUtf8(e.what()), ui::vbExclamation, kTitle);
+        }
+    };
+    bool ok = false;
+    run([&] { modQBDemo::SetStatusText(QStringLiteral("Connecting to data source..."), true); });
+    run([&] { ok = Connect(mstrConn); });
+    if (!ok) {
+        close();
+        modQBDemo::SetStatusText(QString(), true);
+        return false;
+    }
+    run([&] {
+        setWindowState(windowState() | Qt::WindowMaximized);
+        show();
+    });
+    run([&] {
+        if (qbQueryBuilder1->isConnected()) {
+            const int kind = modQBDemo::GetProviderKind(mstrConn);
+            qbSQLPane1->setSyntax(kind == 2 || kind == 3 ? widgets::qbMSSQL : widgets::qbGeneric);
+            qbSQLPane1->reformat();
+        }
+    });
+    run([&] { modQBDemo::SetStatusText(QString(), true); });
+    return true;
+}
+
+void frmSQL::closeEvent(QCloseEvent* e) {
+    if (!m_unloaded)
+        Form_Unload();
+    e->accept();
+}
+
+void frmSQL::Form_Unload() {
+    m_unloaded = true;
+    step([&] { qbQueryBuilder1->disconnect(); });
+    step([&] { qbDiagramPane1->clearTables(); });
+    step([&] {
+        qbQueryBuilder1->setDiagramPane(nullptr);
+        qbQueryBuilder1->setGridPane(nullptr);
+        qbQueryBuilder1->setSQLPane(nullptr);
+    });
+    step([&] { UpdateMenus(false); });
+    step([&] {
+        tvwBrowser->clear();
+        lvwProp->clear();
+    });
+    step([&] {
+        grdQuery->clearAdoRecordset();
+        grdQuery->clearFields();
+    });
+    if (const QString path = Library().CurAppPath; !path.isEmpty())
+        QDir::setCurrent(path); // a failure leaves the folder as it is
+    if (Library().primary == this)
+        Library().primary = nullptr;
+    Library().IsRunning = false;
+}
+
+void frmSQL::PreviewResults() {
+    QPointer<reports::frmPrintPreview> form;
+    try {
+        widgets::GridPrinterSettings settings;
+        settings.printColumnHeaders = true;
+        settings.printGroupRows = true;
+        settings.header[0] = Library().CompanyName;
+        settings.footer[1] = vb::Format(QVariant(QDate::currentDate()), QStringLiteral("Medium Date"));
+        settings.jobName = kTitle;
+        form = new reports::frmPrintPreview(this, true);
+        form->setWindowState(form->windowState() | Qt::WindowMaximized);
+        form->show();
+        ui::WaitCursor wait;
+        const bool selectedOnly = grdQuery->selectedRows().size() > 1;
+        form->GEXPreview1->setPrinter(std::make_unique<widgets::GridPrinter>(*grdQuery, settings, selectedOnly));
+    } catch (const std::exception& e) {
+        ui::ResetWait();
+        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbExclamation, kTitle);
+        if (form)
+            form->close();
+    }
+}

@@ -1,0 +1,45 @@
+#pragma once
+// What the wizard library keeps for all its entry objects of the process: the settings the
+// caller gives, the running flag, and the library's own folder (where "dbother.udl" lies).
+// Nothing here is cleared when the wizard window unloads.
+
+#include <QFont>
+#include <QString>
+
+namespace vb {
+class Error;
+}
+
+namespace qzWizardDB {
+
+struct LibrarySettings {
+    bool running = false;
+    QString strConn;
+    QString User;
+    QString Password;
+    bool Secure = false;
+    QString CompanyName;
+    QString ParamOne;
+    QString ParamTwo;
+    QString DisplayName;
+    QString CurAppPath;
+};
+
+LibrarySettings& Settings();
+
+// The library's folder: the plug-in's own, unless a test has set another.
+QString LibraryFolder();
+void setLibraryFolder(const QString& folder);
+
+// The library's windows' font: Tahoma 8.25, or a face of the same width where it is missing,
+// so that the texts stay inside their places.
+QFont LibraryFont();
+
+// The title of the library's message boxes.
+inline QString LibraryTitle() { return QStringLiteral("Application Wizard"); }
+
+// The failure box of the library's windows: the fixed sentence, a carriage return and the
+// error's description, an OK button and no icon.
+void FailBox(const QString& sentence, const vb::Error& e);
+
+} // namespace qzWizardDB

@@ -1,0 +1,103 @@
+#pragma once
+// The wizard's one main window: three steps in one window (the introduction with the
+// choice of an external database, the external tables to import, the menu on the button
+// bar) and four navigation buttons. It runs modeless; closing it makes CurAppPath current
+// and ends the library's run. Geometry is in twips as designed.
+
+#include "platform/ado/Connection.h"
+#include "tools/wizard/WizardSteps.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+
+class QCheckBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QStatusBar;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace widgets {
+class ButtonBar;
+}
+
+namespace qzWizardDB {
+
+class frmWizard : public QWidget {
+    Q_OBJECT
+public:
+    // The library's window, while it is open.
+    static frmWizard* instance();
+    // Creates the window when there is none, loads it, sizes it to 8625 x 5745 twips and
+    // shows it modeless without an owner.
+    static void ShowForm();
+    // Restores a minimised window and gives it the focus; error 91 without a window.
+    static void Activate();
+
+    // Adds an item to the bar's current section with the icon library's pictures of
+    // `iconIndex` under the key "K<index>" (a failing icon library leaves it without);
+    // returns the item's key.
+    Q_INVOKABLE QString AddBarItem(const QString& caption, int iconIndex);
+
+    // Beeps and shows "Incomplete Data".
+    Q_INVOKABLE void IncompleteData(const QVariant& unused = QVariant());
+
+    int CurrentStep() const { return m_nav.step; }
+    bool FinishReady() const { return m_nav.finishReady; }
+
+    QWidget* fraStep[3] = {};
+    QLabel* imgStep[3] = {};
+    QLabel* lblStep[3] = {};
+    QPushButton* cmdDetails = nullptr;
+    QCheckBox* chkImportExternal = nullptr;
+    QPlainTextEdit* txtConnectString = nullptr;
+    QPushButton* cmdFindDb = nullptr;
+    QTreeWidget* tvwBrowser = nullptr;
+    widgets::ButtonBar* ButtonBar1 = nullptr;
+    QPushButton* cmdNav[4] = {};
+    QStatusBar* picNav = nullptr;
+
+    // The two connections: the application database and the external one, whose string
+    // comes from the data link file only.
+    ado::Connection conCur;
+    ado::Connection conExternal;
+
+    // The key and tag of a tree node ("tables"/"TABLE" for the root, "k<name>"/"table").
+    static QString nodeKey(const QTreeWidgetItem* node);
+    static QString nodeTag(const QTreeWidgetItem* node);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    frmWizard();
+    void formLoad();
+    void LoadMenuModel();
+    void LayoutSteps();
+    void SetStep(int step);
+    void SetNavButtons(int step);
+    void SetStepTexts();
+    void navClick(NavButton button);
+    void importClick();
+    void findDbClick();
+    void FillBrowserNode(QTreeWidgetItem* node = nullptr);
+    QTreeWidgetItem* addNode(QTreeWidgetItem* parent, const QString& key, const QString& text, const QString& image,
+                             const QString& tag);
+    void treeExpand(QTreeWidgetItem* node);
+    void treeNodeCheck(QTreeWidgetItem* node);
+    void unload();
+    void place(QWidget* w, int left, int top, int width, int height);
+
+    NavState m_nav;
+    bool m_waitingForDataLink = false;
+    bool m_checking = false;
+    QHash<QString, int> m_iconImages; // "K<index>" -> image number on the bar
+    int m_barItems = 0;
+};
+
+} // namespace qzWizardDB

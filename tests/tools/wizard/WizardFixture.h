@@ -1,0 +1,68 @@
+#pragma once
+// What the wizard tests share: an application database file for the library's settings,
+// a library folder of the test's own, screenshots, and waiting on the event loop.
+
+#include "support/TestSupport.h"
+#include "platform/ado/Connection.h"
+#include "tools/wizard/WizardSettings.h"
+#include "tools/wizard/frmWizard.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace wizardtest {
+
+inline QString jet(const QString& file) {
+    return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + file;
+}
+
+inline void shot(QWidget* w, const QString& name) {
+    QDir().mkpath(QStringLiteral(QZ_SCREENSHOT_DIR));
+    w->grab().save(QStringLiteral(QZ_SCREENSHOT_DIR "/%1.png").arg(name));
+}
+
+// Lets the event loop run until `done` holds or `ms` have passed; returns `done()`.
+template <typename F> bool waitFor(F&& done, int ms = 3000) {
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms)
+        QTest::qWait(20);
+    return done();
+}
+
+class WizardTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_appDb = m_dir.filePath(QStringLiteral("app.db"));
+        ado::Connection::CreateDatabase(jet(m_appDb));
+        m_libFolder = m_dir.filePath(QStringLiteral("lib"));
+        QDir().mkpath(m_libFolder);
+        qzWizardDB::setLibraryFolder(m_libFolder);
+        qzWizardDB::Settings() = {};
+        qzWizardDB::Settings().strConn = jet(m_appDb);
+        m_oldCurrent = QDir::currentPath();
+    }
+    void TearDown() override {
+        if (qzWizardDB::frmWizard* w = qzWizardDB::frmWizard::instance())
+            w->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        qztest::closeAllWindows();
+        QDir::setCurrent(m_oldCurrent);
+        qzWizardDB::setLibraryFolder(QString());
+    }
+    // The wizard window, opened as "LOAD" opens it.
+    qzWizardDB::frmWizard* openWizard() {
+        qzWizardDB::frmWizard::ShowForm();
+        return qzWizardDB::frmWizard::instance();
+    }
+
+    QTemporaryDir m_dir;
+    QString m_appDb;
+    QString m_libFolder;
+    QString m_oldCurrent;
+};
+
+} // namespace wizardtest

@@ -1,0 +1,246 @@
+// The wizard window: its steps and navigation, the data link run on "dbother.udl" and the
+// tree of the external database's tables, on SQLite files and on the test PostgreSQL server.
+#include "WizardFixture.h"
+
+#include "catalog/CatalogTestDb.h"
+#include "platform/widgets/buttonbar/ButtonBar.h"
+#include "platform/win/Twips.h"
+#include "tools/wizard/CShellExecute.h"
+#include "tools/wizard/frmDataLink.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTimer>
+#include <QTreeWidget>
+
+using namespace wizardtest;
+using qzWizardDB::frmDataLink;
+using qzWizardDB::frmWizard;
+
+namespace {
+
+class WizardWindowTest : public WizardTest {
+protected:
+    void press(frmWizard* w, int button) { QTest::mouseClick(w->cmdNav[button], Qt::LeftButton); }
+    QString udl() const { return QDir(m_libFolder).filePath(QStringLiteral("dbother.udl")); }
+
+    // Clicks "..." and, once the data link dialog is up, lets `fill` work it.
+    void runDataLink(frmWizard* w, const std::function<void(frmDataLink*)>& fill) {
+        QTimer::singleShot(0, [&] {
+            frmDataLink* dialog = w->findChild<frmDataLink*>();
+            ASSERT_NE(dialog, nullptr);
+            fill(dialog);
+        });
+        QTest::mouseClick(w->cmdFindDb, Qt::LeftButton);
+    }
+    // Runs the statements on `connection`, as the engine takes them.
+    static void build(const QString& connection, std::initializer_list<const char*> statements) {
+        ado::Connection c;
+        c.Open(connection);
+        for (const char* sql : statements)
+            c.ExecuteNative(QString::fromLatin1(sql));
+        c.Close();
+    }
+    // A new database on the test server, dropped at the end.
+    std::unique_ptr<qztest::NewDatabaseTarget> newServerDatabase() {
+        auto target = qztest::NewDatabaseTarget::make(ado::SqlTarget::Postgres, m_dir.path());
+        if (target)
+            ado::Connection::CreateDatabase(target->connectionString());
+        return target;
+    }
+    QStringList tableNodes(frmWizard* w) {
+        QStringList out;
+        if (QTreeWidgetItem* root = w->tvwBrowser->topLevelItem(0))
+            for (int i = 0; i < root->childCount(); ++i)
+                out << root->child(i)->text(0);
+        return out;
+    }
+};
+
+TEST_F(WizardWindowTest, NavigationOverTheThreeSteps) {
+    frmWizard* w = openWizard();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->chkImportExternal->isChecked());
+    EXPECT_FALSE(w->cmdNav[1]->isEnabled());
+    EXPECT_FALSE(w->cmdNav[3]->isEnabled());
+    EXPECT_EQ(w->ButtonBar1->groupCaption(1), QStringLiteral("Items"));
+    shot(w, QStringLiteral("wizard-step0"));
+
+    // Checked and empty: the message, and no step.
+    qztest::dialogs().expectMsgBox();
+    press(w, 2);
+    EXPECT_EQ(qztest::dialogs().messages(),
+              QStringList{QStringLiteral("Please specify a connect string before continuing.")});
+    EXPECT_EQ(qztest::dialogs().calls()[0].flags, int(ui::vbInformation));
+    EXPECT_EQ(w->CurrentStep(), 0);
+
+    // Cleared: straight to the menu and back, Finish then enabled on step 0; no tree.
+    w->chkImportExternal->click();
+    EXPECT_FALSE(w->chkImportExternal->isChecked());
+    EXPECT_TRUE(w->txtConnectString->isHidden());
+    EXPECT_TRUE(w->cmdFindDb->isHidden());
+    press(w, 2);
+    EXPECT_EQ(w->CurrentStep(), 2);
+    EXPECT_TRUE(w->cmdNav[3]->isEnabled());
+    EXPECT_FALSE(w->cmdNav[2]->isEnabled());
+    EXPECT_EQ(w->fraStep[2]->x(), 0);
+    shot(w, QStringLiteral("wizard-step2"));
+    press(w, 1);
+    EXPECT_EQ(w->CurrentStep(), 0);
+    EXPECT_TRUE(w->cmdNav[3]->isEnabled());
+    EXPECT_EQ(w->tvwBrowser->topLevelItemCount(), 0);
+
+    // A typed text passes the check, but the tree finds no connection: a critical box and
+    // a root without tables. Back from step 1 fixes the choice.
+    w->chkImportExternal->click();
+    w->txtConnectString->setPlainText(QStringLiteral("typed by hand"));
+    qztest::dialogs().clear();
+    qztest::dialogs().expectMsgBox();
+    press(w, 2);
+    EXPECT_EQ(w->CurrentStep(), 1);
+    EXPECT_FALSE(w->cmdNav[3]->isEnabled());
+    ASSERT_EQ(qztest::dialogs().calls().size(), 1);
+    EXPECT_EQ(qztest::dialogs().calls()[0].flags, int(ui::vbCritical));
+    ASSERT_EQ(w->tvwBrowser->topLevelItemCount(), 1);
+    EXPECT_EQ(w->tvwBrowser->topLevelItem(0)->text(0), QStringLiteral("Tables"));
+    EXPECT_EQ(w->tvwBrowser->topLevelItem(0)->childCount(), 0);
+    press(w, 1);
+    EXPECT_EQ(w->CurrentStep(), 0);
+    EXPECT_FALSE(w->cmdNav[3]->isEnabled());
+    EXPECT_FALSE(w->chkImportExternal->isEnabled());
+    EXPECT_FALSE(w->txtConnectString->isEnabled());
+    EXPECT_FALSE(w->cmdFindDb->isEnabled());
+
+    // Finish unloads the window.
+    press(w, 2);
+    press(w, 2);
+    EXPECT_EQ(w->CurrentStep(), 2);
+    press(w, 3);
+    EXPECT_EQ(frmWizard::instance(), nullptr);
+    EXPECT_FALSE(qzWizardDB::Settings().running);
+}
+
+TEST_F(WizardWindowTest, TheNavigationStripGivesWayInANarrowWindow) {
+    frmWizard* w = openWizard();
+    ASSERT_NE(w, nullptr);
+    const auto finishLeft = [w] { return win::PixelsToTwips(w->cmdNav[3]->x()); };
+    const auto innerWidth = [w] { return win::PixelsToTwips(w->width()); };
+    EXPECT_TRUE(w->picNav->isVisible());
+    EXPECT_NEAR(finishLeft(), innerWidth() - 550 - 1092, 15);
+    EXPECT_NEAR(win::PixelsToTwips(w->cmdNav[0]->x()), innerWidth() - 550 - 4 * 1092 - 900, 15);
+    w->resize(win::TwipsToPixels(5700), w->height());
+    EXPECT_FALSE(w->picNav->isVisible());
+    EXPECT_NEAR(finishLeft(), innerWidth() - 1092, 15);
+    EXPECT_NEAR(win::PixelsToTwips(w->cmdNav[0]->x()), innerWidth() - 4 * 1092, 15);
+}
+
+TEST_F(WizardWindowTest, AMissingDataLinkFileIsNamedAndTheTextKept) {
+    frmWizard* w = openWizard();
+    ASSERT_NE(w, nullptr);
+    w->txtConnectString->setPlainText(QStringLiteral("kept"));
+    qztest::dialogs().expectMsgBox();
+    qztest::dialogs().expectMsgBox();
+    QTest::mouseClick(w->cmdFindDb, Qt::LeftButton);
+    const QStringList boxes = qztest::dialogs().messages();
+    ASSERT_EQ(boxes.size(), 2);
+    EXPECT_EQ(boxes[0], QStringLiteral("Error on LaunchDocument: 2"));
+    EXPECT_TRUE(boxes[1].startsWith(QStringLiteral("Error launching ") + udl() +
+                                    QStringLiteral("\rPlease ensure this file exists.\r")))
+        << boxes[1].toStdString();
+    EXPECT_GT(boxes[1].size(), (QStringLiteral("Error launching ") + udl()).size() + 33);
+    EXPECT_EQ(qztest::dialogs().calls()[1].title, QStringLiteral("Application Wizard"));
+    EXPECT_EQ(w->txtConnectString->toPlainText(), QStringLiteral("kept"));
+}
+
+TEST_F(WizardWindowTest, AnSqliteFileChosenInTheDataLinkDialogListsItsTables) {
+    const QString external = m_dir.filePath(QStringLiteral("external.db"));
+    ado::Connection::CreateDatabase(jet(external));
+    build(jet(external),
+          {"CREATE TABLE Customers (id INTEGER)", "CREATE TABLE Orders (id INTEGER)",
+           "CREATE TABLE qzUserConfigX (id INTEGER)", "CREATE VIEW BigOrders AS SELECT * FROM Orders"});
+    ado::WriteDataLink(udl(), QString());
+    frmWizard* w = openWizard();
+    ASSERT_NE(w, nullptr);
+    runDataLink(w, [&](frmDataLink* dialog) {
+        EXPECT_TRUE(w->isEnabled()); // the wizard stays usable while the dialog is open
+        dialog->cboProvider->setCurrentIndex(frmDataLink::PageSqlite);
+        dialog->txtFile->setText(external);
+        QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
+    });
+    EXPECT_EQ(w->txtConnectString->toPlainText(), jet(external));
+    EXPECT_EQ(w->conExternal.ConnectionString(), jet(external));
+    EXPECT_EQ(w->conExternal.State(), ado::adStateClosed);
+
+    press(w, 2);
+    EXPECT_EQ(w->CurrentStep(), 1);
+    EXPECT_EQ(tableNodes(w), (QStringList{QStringLiteral("Customers"), QStringLiteral("Orders")}));
+    EXPECT_EQ(frmWizard::nodeKey(w->tvwBrowser->topLevelItem(0)->child(1)), QStringLiteral("kOrders"));
+    EXPECT_TRUE(w->tvwBrowser->topLevelItem(0)->isExpanded());
+    EXPECT_TRUE(qztest::dialogs().calls().isEmpty());
+}
+
+TEST_F(WizardWindowTest, APostgresServerWithASavedPasswordListsItsBaseTables) {
+    const auto target = newServerDatabase();
+    ASSERT_NE(target, nullptr) << "no PostgreSQL test server (scripts/services start)";
+    build(target->connectionString(),
+          {"CREATE TABLE \"Customers\" (id integer)", "CREATE TABLE \"Orders\" (id integer)",
+           "CREATE TABLE \"qzUserConfigX\" (id integer)", "CREATE TABLE \"qzGroupY\" (id integer)",
+           "CREATE TABLE \"QZGROUPZ\" (id integer)", "CREATE VIEW \"BigOrders\" AS SELECT * FROM \"Orders\""});
+    const QString database = ado::ConnectionStringValue(target->connectionString(), QStringLiteral("Initial Catalog"));
+    ado::WriteDataLink(udl(), QString());
+    frmWizard* w = openWizard();
+    ASSERT_NE(w, nullptr);
+    runDataLink(w, [&](frmDataLink* dialog) {
+        EXPECT_FALSE(dialog->chkSavePassword->isChecked());
+        dialog->cboProvider->setCurrentIndex(frmDataLink::PagePostgres);
+        QTest::keyClicks(dialog->txtServer, qEnvironmentVariable("QZ_TEST_PG_HOST"));
+        QTest::keyClicks(dialog->txtPort, qEnvironmentVariable("QZ_TEST_PG_PORT"));
+        QTest::keyClicks(dialog->txtDatabase, database);
+        QTest::keyClicks(dialog->txtUser, qEnvironmentVariable("QZ_TEST_PG_USER"));
+        QTest::keyClicks(dialog->txtPassword, QStringLiteral("s;cret"));
+        dialog->chkSavePassword->click();
+        shot(dialog, QStringLiteral("wizard-datalink"));
+        QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
+    });
+    const QString shown = w->txtConnectString->toPlainText();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Password=****"))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("s;cret")));
+    EXPECT_EQ(ado::ConnectionStringValue(w->conExternal.ConnectionString(), QStringLiteral("Password")),
+              QStringLiteral("s;cret"));
+
+    press(w, 2);
+    EXPECT_EQ(tableNodes(w),
+              (QStringList{QStringLiteral("Customers"), QStringLiteral("Orders"), QStringLiteral("QZGROUPZ")}));
+    QTreeWidgetItem* root = w->tvwBrowser->topLevelItem(0);
+    root->setCheckState(0, Qt::Checked);
+    for (int i = 0; i < root->childCount(); ++i)
+        EXPECT_EQ(root->child(i)->checkState(0), Qt::Checked);
+    shot(w, QStringLiteral("wizard-step1"));
+    root->setCheckState(0, Qt::Unchecked);
+    EXPECT_EQ(root->child(0)->checkState(0), Qt::Unchecked);
+    EXPECT_TRUE(qztest::dialogs().calls().isEmpty());
+}
+
+TEST_F(WizardWindowTest, ATableNamedTwiceInTwoSchemasStopsTheTree) {
+    const auto target = newServerDatabase();
+    ASSERT_NE(target, nullptr) << "no PostgreSQL test server (scripts/services start)";
+    build(target->connectionString(),
+          {"CREATE TABLE \"Alpha\" (id integer)", "CREATE SCHEMA other", "CREATE TABLE \"Beta\" (id integer)",
+           "CREATE TABLE other.\"Beta\" (id integer)", "CREATE TABLE \"Gamma\" (id integer)"});
+    ado::WriteDataLink(udl(), target->connectionString());
+    frmWizard* w = openWizard();
+    ASSERT_NE(w, nullptr);
+    runDataLink(w, [](frmDataLink* dialog) { QTest::mouseClick(dialog->cmdOK, Qt::LeftButton); });
+    qztest::dialogs().expectMsgBox();
+    press(w, 2);
+    ASSERT_EQ(qztest::dialogs().messages(), QStringList{QStringLiteral("Key is not unique in collection")});
+    EXPECT_EQ(qztest::dialogs().calls()[0].flags, int(ui::vbCritical));
+    EXPECT_EQ(tableNodes(w), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Beta")}));
+    EXPECT_EQ(w->conExternal.State(), ado::adStateClosed);
+}
+
+} // namespace
