@@ -280,3 +280,64 @@ TEST_F(MainTools, DropDownButtonsReportWhereTheirArrowIs) {
     EXPECT_EQ(drops.at(0).at(1).toInt(), corner.x() * 15);
     EXPECT_EQ(drops.at(0).at(2).toInt(), corner.y() * 15);
 }
+
+// Boxes placed on two bands share their text; an editable combo keeps a typed text no entry
+// has; a box shown with its caption carries it beside the box on every copy; a box's
+// shortcut takes the user into it and is one tool click.
+TEST(ToolbarBoxes, EditableCombosAndCaptionedBoxesKeepEveryCopyInStep) {
+    QMainWindow window;
+    ToolbarManager tools(&window);
+    Tool* zoom = tools.addTool(QStringLiteral("ID_ZOOM"), ToolKind::Combo, QStringLiteral("Zoom"));
+    zoom->setEditable(true);
+    Tool* page = tools.addTool(QStringLiteral("ID_PAGE"), ToolKind::TextBox, QStringLiteral("of "));
+    page->setDisplay(ToolDisplay::IconAndText);
+    page->setCaptionAfterBox(true);
+    page->setShortcut(QKeySequence(QStringLiteral("Ctrl+J")));
+    for (const char* band : {"ONE", "TWO"}) {
+        tools.addBand(QLatin1String(band), BandKind::ToolBar);
+        tools.addToBand(QLatin1String(band), QStringLiteral("ID_ZOOM"));
+        tools.addToBand(QLatin1String(band), QStringLiteral("ID_PAGE"));
+    }
+    zoom->addEntry(QStringLiteral("Whole Page"), 2);
+    zoom->addEntry(QStringLiteral("75%"), 75);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QSignalSpy combos(&tools, &ToolbarManager::comboChange), texts(&tools, &ToolbarManager::textChange);
+    QSignalSpy clicks(&tools, &ToolbarManager::toolClick), keys(&tools, &ToolbarManager::toolKeyPress);
+
+    QList<QComboBox*> boxes;
+    for (const char* band : {"ONE", "TWO"})
+        boxes << qobject_cast<QComboBox*>(tools.toolBar(QLatin1String(band))->widgetForAction(zoom->action()));
+    ASSERT_TRUE(boxes[0] && boxes[1] && boxes[0]->isEditable());
+    zoom->setText(QStringLiteral("150%"));
+    EXPECT_EQ(zoom->selectedIndex(), -1);
+    EXPECT_EQ(boxes[1]->currentText(), QStringLiteral("150%"));
+    EXPECT_EQ(texts.size(), 1);
+    zoom->setText(QStringLiteral("75%"));
+    EXPECT_EQ(zoom->selectedIndex(), 1);
+    EXPECT_EQ(combos.size(), 1);
+    boxes[0]->lineEdit()->setFocus();
+    boxes[0]->lineEdit()->selectAll();
+    QTest::keyClicks(boxes[0]->lineEdit(), QStringLiteral("33"));
+    QTest::keyClick(boxes[0]->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(zoom->text(), QStringLiteral("33"));
+    EXPECT_EQ(boxes[1]->currentText(), QStringLiteral("33"));
+    ASSERT_FALSE(keys.isEmpty());
+    EXPECT_EQ(keys.last().at(1).toInt(), 13);
+
+    // The caption stands after the box on both bands and follows every change.
+    for (const char* band : {"ONE", "TWO"}) {
+        QWidget* row = tools.toolBar(QLatin1String(band))->widgetForAction(page->action());
+        ASSERT_TRUE(row);
+        auto* label = row->findChild<QLabel*>();
+        auto* edit = row->findChild<QLineEdit*>();
+        ASSERT_TRUE(label && edit);
+        page->setCaption(QStringLiteral("of 12+"));
+        EXPECT_EQ(label->text(), QStringLiteral("of 12+"));
+        EXPECT_GT(label->x(), edit->x());
+    }
+    QTest::keyClick(&window, Qt::Key_J, Qt::ControlModifier);
+    ASSERT_EQ(clicks.size(), 1);
+    EXPECT_EQ(clicks.at(0).at(0).toString(), QStringLiteral("ID_PAGE"));
+    EXPECT_TRUE(QApplication::focusWidget() && qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+}

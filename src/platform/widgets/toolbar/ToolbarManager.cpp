@@ -65,8 +65,21 @@ public:
 
 protected:
     QWidget* createWidget(QWidget* parent) override {
-        if (!qobject_cast<QMenu*>(parent))
-            return createBox(parent);
+        if (!qobject_cast<QMenu*>(parent)) {
+            if (m_tool->m_display != ToolDisplay::IconAndText)
+                return createBox(parent);
+            // On a tool bar the caption shown stands beside the box.
+            auto* row = new QWidget(parent);
+            row->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+            auto* layout = new QHBoxLayout(row);
+            layout->setContentsMargins(2, 0, 2, 0);
+            auto* label = new QLabel(text(), row);
+            QWidget* box = createBox(row);
+            label->setBuddy(box);
+            layout->addWidget(m_tool->m_captionAfter ? box : label);
+            layout->addWidget(m_tool->m_captionAfter ? label : box);
+            return row;
+        }
         // On a menu the box stands after the tool's caption, which says what it holds.
         auto* row = new QWidget(parent);
         auto* layout = new QHBoxLayout(row);
@@ -89,11 +102,19 @@ private:
         if (m_tool->kind() == ToolKind::Combo) {
             auto* combo = new QComboBox(parent);
             combo->setFixedWidth(width);
+            combo->setEditable(m_tool->m_editable);
             for (const auto& e : m_tool->m_entries)
                 combo->addItem(e.text, e.data);
             combo->setCurrentIndex(m_tool->m_index);
             combo->setToolTip(toolTip());
             connect(combo, &QComboBox::activated, m_tool, [t = m_tool](int i) { t->userPickedIndex(i); });
+            if (QLineEdit* edit = combo->lineEdit()) {
+                combo->setInsertPolicy(QComboBox::NoInsert);
+                edit->setText(m_tool->m_text);
+                edit->setProperty(ToolIdProperty, m_tool->id());
+                edit->installEventFilter(m_tool->m_owner);
+                connect(edit, &QLineEdit::textEdited, m_tool, [t = m_tool](const QString& s) { t->userEditedText(s); });
+            }
             return combo;
         }
         auto* edit = new QLineEdit(parent);
@@ -157,8 +178,15 @@ Tool::Tool(ToolbarManager* owner, const QString& id, ToolKind kind)
             const ToolbarManager::Delivering delivering(m_owner);
             emit m_owner->dropDownPressed(m_id, win::PixelsToTwips(at.x()), win::PixelsToTwips(at.y()));
         });
-    if (kind != ToolKind::Menu && kind != ToolKind::Combo && kind != ToolKind::TextBox)
+    if (kind != ToolKind::Menu)
         connect(m_action, &QAction::triggered, this, [this] {
+            // A box's shortcut also takes the user into the box.
+            if (auto* wa = dynamic_cast<ToolWidgetAction*>(m_action))
+                for (QWidget* w : wa->createdWidgets())
+                    if (QWidget* box = boxOf(w); box && box->isVisible()) {
+                        box->setFocus(Qt::ShortcutFocusReason);
+                        break;
+                    }
             const ToolbarManager::Delivering delivering(m_owner);
             emit m_owner->toolClick(m_id);
         });
@@ -284,22 +312,37 @@ void Tool::setSelectedIndex(int index) {
 
 void Tool::setText(const QString& text) {
     if (m_kind == ToolKind::Combo) {
-        // The entry of that text is picked; a text no entry has leaves none picked.
+        // The entry of that text is picked; a text no entry has leaves none picked (an
+        // editable combo keeps the text).
         int found = -1;
         for (int i = 0; i < entryCount() && found < 0; ++i)
             if (m_entries[size_t(i)].text.compare(text, Qt::CaseInsensitive) == 0)
                 found = i;
-        setSelectedIndex(found);
-        return;
+        if (found >= 0 || !m_editable) {
+            setSelectedIndex(found);
+            return;
+        }
+        m_index = -1;
     }
-    if (m_kind != ToolKind::TextBox)
+    if (m_kind != ToolKind::TextBox && !(m_kind == ToolKind::Combo && m_editable))
         throw vb::Error::invalidProcedureCall();
-    if (m_text == text)
+    if (m_text == text && m_kind == ToolKind::TextBox)
         return;
     m_text = text;
     syncWidgets();
     const ToolbarManager::Delivering delivering(m_owner);
     emit m_owner->textChange(m_id);
+}
+
+void Tool::setEditable(bool on) {
+    if (m_kind != ToolKind::Combo)
+        throw vb::Error::invalidProcedureCall();
+    m_editable = on;
+    auto* wa = dynamic_cast<ToolWidgetAction*>(m_action);
+    for (QWidget* row : wa->createdWidgets())
+        if (auto* combo = qobject_cast<QComboBox*>(boxOf(row)))
+            combo->setEditable(on);
+    syncWidgets();
 }
 
 void Tool::setWidthTwips(int twips) {
@@ -325,6 +368,8 @@ void Tool::syncWidgets() {
                     combo->addItem(e.text, e.data);
             }
             combo->setCurrentIndex(m_index);
+            if (combo->isEditable() && combo->currentText() != m_text)
+                combo->setEditText(m_text);
         } else if (auto* edit = qobject_cast<QLineEdit*>(w); edit && edit->text() != m_text) {
             edit->setText(m_text);
         }

@@ -89,6 +89,14 @@ public:
     void setText(const QString& text);
     int widthTwips() const { return m_widthTwips; }
     void setWidthTwips(int twips);
+    // An editable combo keeps a typed text that no entry has (its index then -1); typing
+    // gives textChange, Enter and Tab a toolKeyPress.
+    bool isEditable() const { return m_editable; }
+    void setEditable(bool on);
+    // A combo or text box shown with its caption (display IconAndText) on a tool bar has the
+    // caption before the box, or after it when set here ("[3] of 12").
+    void setCaptionAfterBox(bool after) { m_captionAfter = after; }
+    bool captionAfterBox() const { return m_captionAfter; }
 
     // The shared action (buttons, menus); for a menu tool also its drop-down menu.
     QAction* action() const { return m_action; }
@@ -122,6 +130,8 @@ private:
     int m_index = -1;
     QString m_text;
     int m_widthTwips = 1500;
+    bool m_editable = false;
+    bool m_captionAfter = false;
 };
 
 class ToolbarManager : public QObject {

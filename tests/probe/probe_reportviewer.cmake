@@ -1,0 +1,1 @@
+target_link_libraries(qzprobe PRIVATE qz_reportviewer_lib)
