@@ -12,6 +12,7 @@
 #include <QCursor>
 #include <QLabel>
 #include <QMenu>
+#include <QSet>
 #include <QTreeWidget>
 
 using namespace querydesigner;
@@ -52,13 +53,21 @@ QString frmSQL::ColumnNodeText(const QString& name, int adoType) {
 void frmSQL::FillBrowser(QTreeWidgetItem* folder) {
     modQBDemo::SetStatusText(QStringLiteral("Retrieving list of tables and views..."), true);
     try {
-        const auto node = [this](QTreeWidgetItem* parent, const QString& key, const QString& text, const QString& image,
-                                 const QString& tag) {
+        // Keys are unique in the whole tree; only folders and their tables and views carry one.
+        QSet<QString> keys;
+        if (folder)
+            for (int i = 0; i < tvwBrowser->topLevelItemCount(); ++i) {
+                QTreeWidgetItem* f = tvwBrowser->topLevelItem(i);
+                keys.insert(f->data(0, kKeyRole).toString());
+                for (int j = 0; j < f->childCount(); ++j)
+                    keys.insert(f->child(j)->data(0, kKeyRole).toString());
+            }
+        const auto node = [this, &keys](QTreeWidgetItem* parent, const QString& key, const QString& text,
+                                        const QString& image, const QString& tag) {
             if (!key.isEmpty()) {
-                // Keys are unique in the whole tree.
-                for (QTreeWidgetItemIterator it(tvwBrowser); *it; ++it)
-                    if ((*it)->data(0, kKeyRole).toString() == key)
-                        throw vb::Error(35602, QStringLiteral("Key is not unique in collection"));
+                if (keys.contains(key))
+                    throw vb::Error(35602, QStringLiteral("Key is not unique in collection"));
+                keys.insert(key);
             }
             auto* n = parent ? new QTreeWidgetItem(parent, {text}) : new QTreeWidgetItem(tvwBrowser, {text});
             n->setData(0, kKeyRole, key);

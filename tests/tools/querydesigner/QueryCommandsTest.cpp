@@ -468,6 +468,26 @@ TEST_P(QueryCommandsEngines, BrowserKeysPropertiesAndParentTable) {
     EXPECT_EQ(status(w), QStringLiteral("Ready"));
 }
 
+TEST_F(QueryCommands, ASecondTableOfOneNameStopsTheFolderWithTheTreesMessage) {
+    QueryFixture db(Engine::Postgres);
+    ASSERT_FALSE(db.connection().isEmpty()) << "QZ_TEST_PG_HOST is not set: no PostgreSQL server";
+    {
+        ado::Connection c;
+        c.Open(db.connection());
+        c.ExecuteNative(QStringLiteral("CREATE SCHEMA other"));
+        c.ExecuteNative(QStringLiteral("CREATE TABLE other.\"Orders\" (\"Id\" integer)"));
+    }
+    frmSQL* w = open(db.connection());
+    ASSERT_NE(w, nullptr);
+    QTreeWidgetItem* tables = w->tvwBrowser->topLevelItem(0);
+    qztest::dialogs().expectMsgBox(ui::vbOK);
+    tables->setExpanded(true);
+    ASSERT_EQ(qztest::dialogs().calls().size(), 1);
+    EXPECT_EQ(qztest::dialogs().calls()[0].text, QStringLiteral("Key is not unique in collection"));
+    EXPECT_EQ(children(tables), QStringList({"Customers", "Orders"}));
+    EXPECT_EQ(status(w), QStringLiteral("Ready"));
+}
+
 TEST_P(QueryCommandsEngines, TheWorkbookHoldsTheDataAndAPivotTableAndNoConnection) {
     QueryFixture db(GetParam());
     ASSERT_FALSE(db.connection().isEmpty()) << "QZ_TEST_PG_HOST is not set: no PostgreSQL server";
