@@ -3,6 +3,7 @@
 // (goal at most 10 times on SQLite, 20 on PostgreSQL when a test server is named: source
 // <(scripts/services start)). (2) The workbook export of 200,000 rows of 5 columns, against
 // libxlsxwriter writing the same values from memory (goal at most 2 times).
+#include "BenchPostgres.h"
 #include "BenchTiming.h"
 
 #include "platform/ado/Connection.h"
@@ -132,15 +133,9 @@ int main(int argc, char** argv) {
         browser("SQLite", cs, 10);
     }
     workbook(dir.path());
-    const QString host = qEnvironmentVariable("QZ_TEST_PG_HOST"), port = qEnvironmentVariable("QZ_TEST_PG_PORT"),
-                  user = qEnvironmentVariable("QZ_TEST_PG_USER");
-    if (host.isEmpty()) {
-        std::printf("PostgreSQL: skipped, no server named (source <(scripts/services start) first)\n");
+    const QString cs = bench::postgresDatabase();
+    if (cs.isEmpty())
         return 0;
-    }
-    const QString name = QStringLiteral("qz_bench_%1").arg(QRandomGenerator::global()->generate(), 0, 16);
-    const QString cs = QStringLiteral("Provider=SQLOLEDB;Data Source=%1;Initial Catalog=%2;User ID=%3")
-                           .arg(port.isEmpty() ? host : host + QLatin1Char(',') + port, name, user);
     ado::Connection::CreateDatabase(cs);
     browser("PostgreSQL", cs, 20);
     ado::Connection::DropDatabase(cs);
