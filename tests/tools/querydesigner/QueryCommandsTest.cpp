@@ -4,6 +4,7 @@
 #include "tools/querydesigner/DesignerSupport.h"
 
 #include "platform/ado/Connection.h"
+#include "platform/ado/Recordset.h"
 #include "platform/widgets/grid/GridControl.h"
 #include "platform/widgets/querybuilder/QueryBuilder.h"
 #include "platform/widgets/statusbar/PanelStatusBar.h"
@@ -466,6 +467,29 @@ TEST_P(QueryCommandsEngines, BrowserKeysPropertiesAndParentTable) {
         {QStringLiteral("Orders"), QStringLiteral("CustomerId"), QStringLiteral("Customers"), QStringLiteral("Id")});
     EXPECT_EQ(w->qbQueryBuilder1->model().joins.size(), joins + 1);
     EXPECT_EQ(status(w), QStringLiteral("Ready"));
+}
+
+TEST_F(QueryCommands, AFieldInTwoForeignKeysKeepsTheFirstAndATableWithoutKeysIsPlain) {
+    QueryFixture db(Engine::Sqlite);
+    ado::Connection c;
+    c.Open(db.connection());
+    c.ExecuteNative(QStringLiteral("CREATE TABLE Notes (Id INTEGER PRIMARY KEY, Ref INTEGER REFERENCES Customers(Id), "
+                                   "FOREIGN KEY (Ref) REFERENCES Orders(Id))"));
+    const QVariant E;
+    ado::Recordset keys = c.OpenSchema(ado::adSchemaForeignKeys, {E, E, E, E, E, QStringLiteral("Notes")});
+    ASSERT_EQ(keys.RecordCount(), 2);
+    const QString first = keys.Fields(QStringLiteral("PK_TABLE_NAME")).Value().toString() + QStringLiteral(".Id");
+    widgets::qbQueryBuilder engine;
+    engine.connect(db.connection());
+    widgets::qbTable notes = engine.addTable(QStringLiteral("Notes"));
+    frmSQL::MarkKeys(engine.connection(), notes, true);
+    EXPECT_EQ(notes.fields[2].properties.value(QStringLiteral("FK")).toString(), first);
+    widgets::qbTable groups = engine.addTable(QStringLiteral("qzGroupUsers"));
+    frmSQL::MarkKeys(engine.connection(), groups, true);
+    for (const widgets::qbField& f : groups.fields) {
+        EXPECT_FALSE(f.properties.contains(QStringLiteral("FK"))) << f.name.toStdString();
+        EXPECT_NE(f.textColor, 0xFF0000) << f.name.toStdString();
+    }
 }
 
 TEST_F(QueryCommands, ASecondTableOfOneNameStopsTheFolderWithTheTreesMessage) {
