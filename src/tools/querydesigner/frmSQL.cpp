@@ -19,12 +19,12 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QKeyEvent>
-#include <QMenuBar>
 #include <QDate>
 #include <QDir>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPointer>
 #include <QStyle>
@@ -464,7 +464,7 @@ bool frmSQL::eventFilter(QObject* o, QEvent* e) {
         }
         return false;
     }
-    if (o == lvwProp && e->type() == QEvent::MouseButtonPress)
+    if (o == lvwProp->viewport() && e->type() == QEvent::MouseButtonPress)
         picProp->setFocus();
     if (e->type() == QEvent::Resize) {
         if (o == picTab[0])

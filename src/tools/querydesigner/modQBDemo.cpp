@@ -2,11 +2,11 @@
 
 #include "core/ConnectionFiles.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/vb/Convert.h"
 #include "platform/vb/Error.h"
 #include "tools/querydesigner/CRunSQL.h"
 #include "tools/querydesigner/frmSQL.h"
 #include "tools/querydesigner/frmSelectTop.h"
-#include "platform/vb/Convert.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -17,8 +17,6 @@ namespace {
 bool g_busy = false;
 std::function<void(frmSelectTop&)> g_selectTopDriver;
 
-// A number as text without a needless fraction or exponent.
-QString numberText(double v) { return vb::CStr(v); }
 } // namespace
 
 int GetProviderKind(const QString& connectionString) { return modMain::GetProviderKind(connectionString); }
@@ -45,7 +43,7 @@ bool StatusBusy() { return g_busy; }
 QString PromptSelectTop(const QString& current) {
     frmSelectTop dialog(Library().primary);
     if (!current.trimmed().isEmpty())
-        dialog.txtValue->setText(numberText(vb::Val(current)));
+        dialog.txtValue->setText(vb::CStr(vb::Val(current)));
     dialog.chkPercent->setChecked(current.endsWith(QLatin1Char('%')));
     if (g_selectTopDriver) {
         dialog.show();
@@ -56,7 +54,7 @@ QString PromptSelectTop(const QString& current) {
     }
     if (dialog.Tag == QLatin1String("CANCEL") || dialog.result() != QDialog::Accepted)
         return current;
-    QString result = numberText(vb::Val(dialog.txtValue->text()));
+    QString result = vb::CStr(vb::Val(dialog.txtValue->text()));
     if (dialog.chkPercent->isChecked())
         result += QLatin1Char('%');
     return result;

@@ -5,14 +5,14 @@
 #include "platform/win/OleColor.h"
 
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScopeGuard>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QPainterPath>
+#include <QScopeGuard>
 #include <QTextBlock>
 
 namespace widgets {
