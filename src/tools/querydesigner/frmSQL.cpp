@@ -252,6 +252,7 @@ frmSQL::frmSQL(QWidget* parent) : QWidget(parent, Qt::Window) {
     // The list never keeps the focus or a selected row.
     lvwProp->setFocusPolicy(Qt::NoFocus);
     lvwProp->setSelectionMode(QAbstractItemView::NoSelection);
+    lvwProp->viewport()->installEventFilter(this);
     picProp->setFocusPolicy(Qt::StrongFocus);
     connect(grdQuery, &widgets::GridControl::dragStart, this,
             [](Qt::DropActions* allowed) { *allowed = Qt::CopyAction; });
@@ -269,7 +270,8 @@ frmSQL::frmSQL(QWidget* parent) : QWidget(parent, Qt::Window) {
     });
     connect(qbSQLPane1, &QPlainTextEdit::selectionChanged, this, [this] { UpdateEditMenu(isActiveWindow()); });
     // The window sees every key first (Ctrl+E).
-    qApp->installEventFilter(this);
+    m_keyPreview = new KeyPreview(this);
+    qApp->installEventFilter(m_keyPreview);
 
     try {
         Form_Load();
@@ -450,20 +452,23 @@ void frmSQL::PageLayout(int index) {
     });
 }
 
-bool frmSQL::eventFilter(QObject* o, QEvent* e) {
-    if (e->type() == QEvent::KeyPress) {
-        // Ctrl+E (Ctrl alone) runs the query; the key still goes on to the focused control.
-        // The key is seen once, at the control it is first sent to.
-        const auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() == Qt::Key_E && (k->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier &&
-            !k->isAutoRepeat() && o->isWidgetType() && !m_unloaded) {
-            auto* w = static_cast<QWidget*>(o);
-            if (w->window() == this &&
-                (w == QApplication::focusWidget() || (!QApplication::focusWidget() && w == this)))
-                QMetaObject::invokeMethod(this, &frmSQL::ExecuteQuery, Qt::QueuedConnection);
-        }
+// Ctrl+E (Ctrl alone) runs the query; the key still goes on to the focused control. The
+// key is seen once, at the control it is first sent to.
+bool frmSQL::KeyPreview::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() != QEvent::KeyPress || !o->isWidgetType())
         return false;
+    auto* form = static_cast<frmSQL*>(parent());
+    const auto* k = static_cast<QKeyEvent*>(e);
+    if (k->key() == Qt::Key_E && (k->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier && !k->isAutoRepeat() &&
+        !form->m_unloaded) {
+        auto* w = static_cast<QWidget*>(o);
+        if (w->window() == form && (w == QApplication::focusWidget() || (!QApplication::focusWidget() && w == form)))
+            QMetaObject::invokeMethod(form, &frmSQL::ExecuteQuery, Qt::QueuedConnection);
     }
+    return false;
+}
+
+bool frmSQL::eventFilter(QObject* o, QEvent* e) {
     if (o == lvwProp->viewport() && e->type() == QEvent::MouseButtonPress)
         picProp->setFocus();
     if (e->type() == QEvent::Resize) {
@@ -646,7 +651,7 @@ void frmSQL::closeEvent(QCloseEvent* e) {
 
 void frmSQL::Form_Unload() {
     m_unloaded = true;
-    qApp->removeEventFilter(this);
+    qApp->removeEventFilter(m_keyPreview);
     step([&] { qbQueryBuilder1->disconnect(); });
     step([&] { qbDiagramPane1->clearTables(); });
     step([&] {

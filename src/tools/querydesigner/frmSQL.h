@@ -229,6 +229,13 @@ private:
     // The window's widget that has the focus, or nullptr.
     QWidget* focused() const;
 
+    // Sees every key of the program before its control does.
+    class KeyPreview : public QObject {
+    public:
+        using QObject::QObject;
+        bool eventFilter(QObject* o, QEvent* e) override;
+    };
+    KeyPreview* m_keyPreview = nullptr;
     bool m_unloaded = false;
     QString m_fileName;
 };
