@@ -291,7 +291,10 @@ TEST_F(QueryCommands, MenusFollowThePageTheFocusAndTheActivation) {
     EXPECT_FALSE(w->mnuExecute->isEnabled());
     EXPECT_FALSE(w->mnuParseSQL->isEnabled());
     EXPECT_FALSE(w->tbrQuery->isButtonEnabled(QStringLiteral("execute_query")));
-    emit w->mnuPopup->aboutToShow();
+    w->mnuPopup->popup(w->mapToGlobal(QPoint(40, 20)));
+    settle();
+    shot(w->mnuPopup, QStringLiteral("query-menu"));
+    w->mnuPopup->hide();
     EXPECT_TRUE(w->mnuExecute->isEnabled());
     EXPECT_FALSE(w->mnuParseSQL->isEnabled());
     EXPECT_FALSE(w->tbrQuery->isButtonEnabled(QStringLiteral("execute_query")));
