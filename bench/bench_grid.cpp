@@ -15,6 +15,7 @@
 #include "platform/widgets/grid/GridControl.h"
 #include "platform/widgets/grid/RecordsetRowSource.h"
 
+#include "BenchPostgres.h"
 #include "BenchTiming.h"
 
 #include <QApplication>
@@ -145,15 +146,9 @@ int runAtScale() {
         }
         atScale("SQLite", QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + path, rows);
     }
-    const QString host = qEnvironmentVariable("QZ_TEST_PG_HOST"), port = qEnvironmentVariable("QZ_TEST_PG_PORT"),
-                  user = qEnvironmentVariable("QZ_TEST_PG_USER");
-    if (host.isEmpty()) {
-        std::printf("PostgreSQL: skipped, no server named (source <(scripts/services start) first)\n");
+    const QString cs = bench::postgresDatabase();
+    if (cs.isEmpty())
         return 0;
-    }
-    const QString name = QStringLiteral("qz_bench_%1").arg(QRandomGenerator::global()->generate(), 0, 16);
-    const QString cs = QStringLiteral("Provider=SQLOLEDB;Data Source=%1;Initial Catalog=%2;User ID=%3")
-                           .arg(port.isEmpty() ? host : host + QLatin1Char(',') + port, name, user);
     ado::Connection::CreateDatabase(cs);
     {
         ado::Connection conn;

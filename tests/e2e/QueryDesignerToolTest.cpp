@@ -8,6 +8,7 @@
 #include "mainwindow/frmMain.h"
 #include "platform/com/Objects.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/widgets/grid/GridControl.h"
 #include "support/TestSupport.h"
 #include "tools/querydesigner/QueryFixture.h"
 
@@ -130,6 +131,19 @@ TEST_P(QueryDesignerWalk, TheSystemUserDesignsAQueryOverTheDemoData) {
     EXPECT_EQ(m_db.Execute(shown).RecordCount(), joined);
     QApplication::processEvents();
     shot(w, QStringLiteral("designer"));
+
+    // Ctrl+E runs the text into the result grid on the results page.
+    w->activateWindow();
+    QApplication::processEvents();
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus && w->isAncestorOf(focus) ? focus : w, Qt::Key_E, Qt::ControlModifier);
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    auto* grid = w->findChild<widgets::GridControl*>(QStringLiteral("grdQuery"));
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->rowCount(), joined);
+    EXPECT_TRUE(qztest::dialogs().calls().isEmpty());
+    shot(w, QStringLiteral("results"));
     w->close();
     EXPECT_FALSE(com::GetProperty(tool, QStringLiteral("IsRunning")).toBool());
 }

@@ -1,1 +1,1 @@
-target_link_libraries(qzprobe PRIVATE qz_querydesigner_lib)
+target_link_libraries(qzprobe PRIVATE qz_querydesigner_lib qz_platform_zip)

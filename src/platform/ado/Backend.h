@@ -54,9 +54,10 @@ class Backend;
 // names stay Null; restrictions are applied by the layer.
 struct SchemaHooks {
     SchemaRows (*tables)(Backend&); // TABLE, VIEW or SYSTEM TABLE
-    SchemaRows (*columns)(Backend&);
+    // With a table name only that table's rows are read (empty: every table).
+    SchemaRows (*columns)(Backend&, const QString& table);
     SchemaRows (*primaryKeys)(Backend&);
-    SchemaRows (*foreignKeys)(Backend&);
+    SchemaRows (*foreignKeys)(Backend&, const QString& table);
     SchemaRows (*views)(Backend&);
     SchemaRows (*indexes)(Backend&); // one row per index column
 };

@@ -58,6 +58,12 @@ Rows restrict(const Rows& rows, const QVariantList& restrictions, const std::vec
     return out;
 }
 
+// The table a restriction names, read alone by the engine; empty when it names none.
+QString restrictedName(const QVariantList& restrictions, qsizetype i) {
+    const QVariant v = restrictions.value(i);
+    return vb::IsEmpty(v) || vb::IsNull(v) ? QString() : v.toString();
+}
+
 std::vector<ColumnInfo> describe(const std::vector<Col>& cols) {
     std::vector<ColumnInfo> out;
     for (const Col& c : cols) {
@@ -121,7 +127,7 @@ Recordset Connection::OpenSchema(int schema, const QVariantList& restrictions) {
                         {"COLUMN_DEFAULT", adLongVarWChar}, {"IS_NULLABLE", adBoolean},
                         {"DATA_TYPE", adInteger},           {"CHARACTER_MAXIMUM_LENGTH", adInteger},
                         {"NUMERIC_PRECISION", adInteger},   {"NUMERIC_SCALE", adInteger}};
-                rows = engine.schema().columns(engine);
+                rows = engine.schema().columns(engine, restrictedName(restrictions, 2));
                 restricted = {0, 1, 2, 3};
                 break;
             case adSchemaPrimaryKeys:
@@ -137,7 +143,7 @@ Recordset Connection::OpenSchema(int schema, const QVariantList& restrictions) {
                     {"FK_TABLE_NAME", adVarWChar},    {"FK_COLUMN_NAME", adVarWChar},   {"ORDINAL", adInteger},
                     {"UPDATE_RULE", adVarWChar},      {"DELETE_RULE", adVarWChar},      {"PK_NAME", adVarWChar},
                     {"FK_NAME", adVarWChar}};
-                rows = engine.schema().foreignKeys(engine);
+                rows = engine.schema().foreignKeys(engine, restrictedName(restrictions, 5));
                 restricted = {0, 1, 2, 4, 5, 6};
                 break;
             case adSchemaViews:

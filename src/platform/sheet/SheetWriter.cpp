@@ -18,6 +18,11 @@ lxw_datetime dateTimeOf(const QDateTime& t) {
 
 bool writeWorkbook(const QString& path, const QString& sheetName, const QStringList& captions,
                    const QVector<QVariantList>& rows, QString* error) {
+    return writeWorkbook(path, sheetName, captions, rows, {}, 0, error);
+}
+
+bool writeWorkbook(const QString& path, const QString& sheetName, const QStringList& captions,
+                   const QVector<QVariantList>& rows, const QStringList& emptySheets, int active, QString* error) {
     const QByteArray file = path.toLocal8Bit();
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE; // rows go out as they are written
@@ -76,6 +81,13 @@ bool writeWorkbook(const QString& path, const QString& sheetName, const QStringL
                     break;
             }
         }
+    }
+    for (int i = 0; i < emptySheets.size() && status == LXW_NO_ERROR; ++i) {
+        lxw_worksheet* extra = workbook_add_worksheet(book, emptySheets[i].toUtf8().constData());
+        if (!extra)
+            status = LXW_ERROR_SHEETNAME_ALREADY_USED;
+        else if (i + 1 == active)
+            worksheet_activate(extra);
     }
     const lxw_error closed = workbook_close(book);
     if (status == LXW_NO_ERROR)

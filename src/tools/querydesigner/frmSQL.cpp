@@ -17,11 +17,14 @@
 #include "tools/querydesigner/CRunSQL.h"
 #include "tools/querydesigner/modQBDemo.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
 #include <QDir>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPointer>
 #include <QStyle>
@@ -223,6 +226,8 @@ frmSQL::frmSQL(QWidget* parent) : QWidget(parent, Qt::Window) {
     grdQuery = new widgets::GridControl(picTab[1]);
     grdQuery->setObjectName(QStringLiteral("grdQuery"));
     grdQuery->setLockType(1); // read-only
+    grdQuery->options().multiSelect = true; // rows are copied and dragged out together
+    grdQuery->applyOptions();
 
     connect(siSizer1, &widgets::SplitterBar::moved, this, &frmSQL::siSizer1_Moved);
     connect(siSizer2, &widgets::SplitterBar::moved, this, &frmSQL::siSizer2_Moved);
@@ -233,6 +238,40 @@ frmSQL::frmSQL(QWidget* parent) : QWidget(parent, Qt::Window) {
     picBrowser->installEventFilter(this);
     picProp->installEventFilter(this);
     connect(qbSQLPane1, &widgets::qbSQLPane::change, this, [this] { mblnQueryChanged = true; });
+    connect(qbQueryBuilder1, &widgets::qbQueryBuilder::progress, this, &frmSQL::qbQueryBuilder1_Progress);
+    connect(qbDiagramPane1, &widgets::qbDiagramPane::objectSelected, this, &frmSQL::qbDiagramPane1_ObjectSelected);
+    connect(qbDiagramPane1, &widgets::qbDiagramPane::selectionCleared, this, &frmSQL::qbDiagramPane1_SelectionCleared);
+    connect(qbDiagramPane1, &widgets::qbDiagramPane::mouseButton, this,
+            [this](int button, int, int x, int y) { qbDiagramPane1_MouseButton(button, x, y); });
+    connect(qbDiagramPane1, &widgets::qbDiagramPane::dragDrop, this,
+            [this](QObject* source, int, int) { qbDiagramPane1_DragDrop(source); });
+    connect(tvwBrowser, &QTreeWidget::itemExpanded, this, &frmSQL::tvwBrowser_Expand);
+    // The tree is the dragged source; the drop reads its selected node.
+    tvwBrowser->setDragEnabled(true);
+    tvwBrowser->setDragDropMode(QAbstractItemView::DragOnly);
+    // The list never keeps the focus or a selected row.
+    lvwProp->setFocusPolicy(Qt::NoFocus);
+    lvwProp->setSelectionMode(QAbstractItemView::NoSelection);
+    lvwProp->viewport()->installEventFilter(this);
+    picProp->setFocusPolicy(Qt::StrongFocus);
+    connect(grdQuery, &widgets::GridControl::dragStart, this,
+            [](Qt::DropActions* allowed) { *allowed = Qt::CopyAction; });
+    connect(grdQuery, &widgets::GridControl::rowFormat, this, [](widgets::GridRowData& row) {
+        if (row.rowType == 1)
+            row.groupCaption = row.groupCaption + QStringLiteral(" (") + QString::number(row.groupRowCount) +
+                QStringLiteral(" records) ");
+    });
+    buildMenus();
+    // Edit entries follow the focus and the SQL pane's selection, so their keys act only
+    // where the entry would.
+    connect(qApp, &QApplication::focusChanged, this, [this] {
+        if (!m_unloaded)
+            UpdateEditMenu(isActiveWindow());
+    });
+    connect(qbSQLPane1, &QPlainTextEdit::selectionChanged, this, [this] { UpdateEditMenu(isActiveWindow()); });
+    // The window sees every key first (Ctrl+E).
+    m_keyPreview = new KeyPreview(this);
+    qApp->installEventFilter(m_keyPreview);
 
     try {
         Form_Load();
@@ -267,6 +306,14 @@ void frmSQL::Form_Load() {
                                                              {"add_tables", QStyle::SP_FileDialogNewFolder}};
     for (auto it = standard.begin(); it != standard.end(); ++it)
         imlIcons.insert(it.key(), st->standardIcon(it.value()).pixmap(16, 16));
+    // The browser's pictures.
+    const QHash<QString, QStyle::StandardPixmap> browser = {{"folder", QStyle::SP_DirIcon},
+                                                            {"table", QStyle::SP_FileDialogDetailedView},
+                                                            {"view", QStyle::SP_FileDialogContentsView},
+                                                            {"link", QStyle::SP_FileLinkIcon},
+                                                            {"field", QStyle::SP_FileIcon}};
+    for (auto it = browser.begin(); it != browser.end(); ++it)
+        imlImages.insert(it.key(), st->standardIcon(it.value()).pixmap(16, 16));
     imlIcons.insert(QStringLiteral("build_expression"), glyph(QStringLiteral("f"), QColor(0, 0, 160)));
     imlIcons.insert(QStringLiteral("zoom_expression"), glyph(QStringLiteral("Q"), QColor(0, 100, 0)));
     imlIcons.insert(QStringLiteral("excel"), glyph(QStringLiteral("X"), QColor(0, 120, 60)));
@@ -318,7 +365,10 @@ int frmSQL::innerWidth() const { return tw(width()); }
 // The status bar is not part of the area the panes share.
 int frmSQL::innerHeight() const { return tw(height() - sbrMain->sizeHint().height()); }
 
-int frmSQL::toolbarHeight() const { return tw(tbrQuery->sizeHint().height()); }
+// The menu bar stands above the toolbar; both are counted as the toolbar's height.
+int frmSQL::toolbarHeight() const {
+    return tw(tbrQuery->sizeHint().height() + (menuBar ? menuBar->sizeHint().height() : 0));
+}
 
 void frmSQL::Resize() {
     WindowLayout();
@@ -328,7 +378,12 @@ void frmSQL::Resize() {
 
 void frmSQL::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
-    step([&] { tbrQuery->setGeometry(0, 0, width(), tbrQuery->sizeHint().height()); });
+    const int menuHeight = menuBar ? menuBar->sizeHint().height() : 0;
+    step([&] {
+        if (menuBar)
+            menuBar->setGeometry(0, 0, width(), menuHeight);
+    });
+    step([&] { tbrQuery->setGeometry(0, menuHeight, width(), tbrQuery->sizeHint().height()); });
     step([&] {
         const int bar = sbrMain->sizeHint().height();
         sbrMain->setGeometry(0, height() - bar, width(), bar);
@@ -397,7 +452,25 @@ void frmSQL::PageLayout(int index) {
     });
 }
 
+// Ctrl+E (Ctrl alone) runs the query; the key still goes on to the focused control. The
+// key is seen once, at the control it is first sent to.
+bool frmSQL::KeyPreview::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() != QEvent::KeyPress || !o->isWidgetType())
+        return false;
+    auto* form = static_cast<frmSQL*>(parent());
+    const auto* k = static_cast<QKeyEvent*>(e);
+    if (k->key() == Qt::Key_E && (k->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier && !k->isAutoRepeat() &&
+        !form->m_unloaded) {
+        auto* w = static_cast<QWidget*>(o);
+        if (w->window() == form && (w == QApplication::focusWidget() || (!QApplication::focusWidget() && w == form)))
+            QMetaObject::invokeMethod(form, &frmSQL::ExecuteQuery, Qt::QueuedConnection);
+    }
+    return false;
+}
+
 bool frmSQL::eventFilter(QObject* o, QEvent* e) {
+    if (o == lvwProp->viewport() && e->type() == QEvent::MouseButtonPress)
+        picProp->setFocus();
     if (e->type() == QEvent::Resize) {
         if (o == picTab[0])
             PageLayout(0);
@@ -469,15 +542,35 @@ void frmSQL::tbrQuery_ButtonClick(const QString& key) {
             WindowLayout();
         } else if (key == QLatin1String("printpreview")) {
             PreviewResults();
+        } else if (key == QLatin1String("load")) {
+            mnuLoad_Click();
+        } else if (key == QLatin1String("save")) {
+            mnuSave_Click();
+        } else if (key == QLatin1String("remove_tables")) {
+            ClearTable();
+        } else if (key == QLatin1String("execute_query")) {
+            ExecuteQuery();
+        } else if (key == QLatin1String("group_by")) {
+            qbGridPane1->setShowGroupBy(tbrQuery->value(key) == 1);
+        } else if (key == QLatin1String("join_prop")) {
+            const widgets::qbSelection s = qbDiagramPane1->selectedObject();
+            if (s.kind == widgets::qbSelection::Join)
+                qbQueryBuilder1->joinProperties(s.index);
+        } else if (key == QLatin1String("build_expression")) {
+            BuildExpression();
+        } else if (key == QLatin1String("zoom_expression")) {
+            ZoomExpression();
+        } else if (key == QLatin1String("parse_sql")) {
+            ParseSQL();
+        } else if (key == QLatin1String("excel")) {
+            ExportToSpreadsheet();
+        } else if (key == QLatin1String("cardview")) {
+            grdQuery->setViewMode(tbrQuery->value(key) == 1 ? 1 : 0);
         }
     } catch (const std::exception& e) {
         ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
     }
 }
-
-void frmSQL::FillBrowser() {}
-
-void frmSQL::UpdateMenus(bool IsActive) { Q_UNUSED(IsActive); }
 
 void frmSQL::changeEvent(QEvent* e) {
     QWidget::changeEvent(e);
@@ -536,6 +629,21 @@ bool frmSQL::MakeConnection() {
 }
 
 void frmSQL::closeEvent(QCloseEvent* e) {
+    if (!m_unloaded && mblnQueryChanged) {
+        int answer = ui::vbNo;
+        try {
+            answer = ui::MsgBox(QStringLiteral("Do you want to export the query to a file?"),
+                                ui::vbQuestion | ui::vbYesNoCancel, kTitle);
+        } catch (const std::exception& ex) {
+            ui::MsgBox(QString::fromUtf8(ex.what()), ui::vbCritical, kTitle);
+            answer = ui::vbCancel;
+        }
+        // A failed export keeps the window, and the query, open; a cancelled dialog closes.
+        if (answer == ui::vbCancel || (answer == ui::vbYes && exportQuery() == ExportFailed)) {
+            e->ignore();
+            return;
+        }
+    }
     if (!m_unloaded)
         Form_Unload();
     e->accept();
@@ -543,6 +651,7 @@ void frmSQL::closeEvent(QCloseEvent* e) {
 
 void frmSQL::Form_Unload() {
     m_unloaded = true;
+    qApp->removeEventFilter(m_keyPreview);
     step([&] { qbQueryBuilder1->disconnect(); });
     step([&] { qbDiagramPane1->clearTables(); });
     step([&] {

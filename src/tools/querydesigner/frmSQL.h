@@ -8,8 +8,14 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <functional>
+
+class QAction;
 class QLabel;
+class QMenu;
+class QMenuBar;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace widgets {
 class ButtonStrip;
@@ -39,6 +45,24 @@ struct WindowLayoutPlaces {
     int browserGreatest = 0;
 };
 
+// The states of the edit menu's entries.
+struct EditMenuStates {
+    bool copy = false, cut = false, paste = false, del = false, selectAll = false;
+};
+
+// A row of the object-properties list: bold for the "Fields:" heading, blue for a foreign key.
+struct PropertyRow {
+    QString label, value;
+    enum Look { Plain, Bold, Blue } look = Plain;
+};
+
+namespace ado {
+class Connection;
+}
+namespace widgets {
+struct qbTable;
+}
+
 class frmSQL : public QWidget {
     Q_OBJECT
 public:
@@ -56,6 +80,20 @@ public:
     // The connection string the window connects with (set by the entry object; never shown).
     QString mstrConn;
     bool MakeConnection();
+
+    // Which folder a row of the tables rowset goes to: "Tables table", "Views view",
+    // "Tables link", or "hidden".
+    static QString BrowserNodeKind(const QString& name, const QString& type);
+    // A column node's text: the name and its type's name in brackets.
+    static QString ColumnNodeText(const QString& name, int adoType);
+    // The edit menu for the focused control: 0 none, 1 the SQL pane, 2 the result grid, 3 another.
+    static EditMenuStates EditMenu(int focus, const QString& selectedText, bool locked, bool IsActive);
+    // Field pictures, and foreign keys (in blue, with their "FK" property) from the database.
+    static void MarkKeys(ado::Connection& connection, widgets::qbTable& table, bool images);
+    static QList<PropertyRow> EntityRows(const widgets::qbTable& table);
+    // The query's result as a workbook: the sheet "Query Data" and an empty pivot table over
+    // it on "Pivot Report". Throws vb::Error; leaves no file behind on a failure.
+    static void WriteWorkbook(ado::Connection& connection, const QString& sql, const QString& path);
     bool Connect(const QString& ConnectionString);
     void Disconnect();
     // Lays the whole window out: the window, then both pages.
@@ -101,9 +139,72 @@ public:
     void PropertiesLayout();
     void PageLayout(int index);
 
-    // The schema browser and the menus (filled by the query commands).
-    void FillBrowser();
+    // The schema browser: without a folder it is reset to its two folders; with one it
+    // loads that folder's tables or views with their columns.
+    void FillBrowser(QTreeWidgetItem* folder = nullptr);
+    void tvwBrowser_Expand(QTreeWidgetItem* node);
+    // A node of the browser dropped on the diagram: tables and views are added.
+    void qbDiagramPane1_DragDrop(QObject* source);
+    void RemoveCurrent();
+    void ShowEntityProperties(int table);
+    void ShowRelationshipProperties(int join);
+    QTreeWidgetItem* AddPropertyRow(const QString& label, const QString& value);
+
+    // The query commands.
+    void ExecuteQuery();
+    void SelectTopRecords();
+    void DistinctRecords();
+    void SetAlias();
+    void ParseSQL();
+    void AddParentTable();
+    void ClearTable();
+    void ClearTable(const QString& Table);
+    void ZoomExpression();
+    void BuildExpression();
+    void UsePredictiveText();
+    void ViewQueryBuilder();
+    void ViewQueryResults();
+
+    // Query files and the spreadsheet export.
+    QString FileName() const { return m_fileName; }
+    void setFileName(const QString& NewValue);
+    void LoadQuery(const QString& FileName);
+    void SaveQuery(const QString& FileName);
+    void mnuLoad_Click();
+    void mnuSave_Click();
+    void mnuSaveAs_Click();
+    void ExportToSpreadsheet();
+
+    // Menus, edit commands and their rules.
     void UpdateMenus(bool IsActive);
+    void UpdateEditMenu(bool IsActive);
+    void PreparePopupMenu();
+    void EditCopy();
+    void EditCut();
+    void EditDelete();
+    void EditPaste();
+    void EditSelectAll();
+    void mnuSyntax_Click(int index);
+    // The engine's reports and the diagram's events.
+    void qbQueryBuilder1_Progress(int action, const QVariant& parameter);
+    void qbDiagramPane1_ObjectSelected(int kind, int index);
+    void qbDiagramPane1_SelectionCleared();
+    void qbDiagramPane1_MouseButton(int button, int x, int y);
+    // Tests see the pop-up menu here in place of its modal display (nullptr: shown).
+    static void setPopupDriver(std::function<void(QMenu&)> driver);
+
+    QMenuBar* menuBar = nullptr;
+    QMenu *mnuConnection = nullptr, *mnuEdit = nullptr, *mnuView = nullptr, *mnuPopup = nullptr,
+          *mnuRecordSelection = nullptr, *mnuSyntaxMain = nullptr;
+    QAction *mnuLoad = nullptr, *mnuSave = nullptr, *mnuSaveAs = nullptr, *mnuExit = nullptr;
+    QAction *mnuEditCopy = nullptr, *mnuEditCut = nullptr, *mnuEditPaste = nullptr, *mnuEditDelete = nullptr,
+            *mnuEditSelAll = nullptr;
+    QAction *mnuViewBuilder = nullptr, *mnuViewResults = nullptr, *mnuViewZoom = nullptr,
+            *mnuViewExpressionBuilder = nullptr;
+    QAction *mnuAddParentTable = nullptr, *mnuRemove = nullptr, *mnuClearAll = nullptr, *mnuTableAlias = nullptr,
+            *mnuPredictive = nullptr, *mnuParseSQL = nullptr, *mnuExecute = nullptr, *mnuRecordSelectionEntry = nullptr,
+            *mnuRecordsTop = nullptr, *mnuRecordsDistinct = nullptr, *mnuSyntaxMainEntry = nullptr;
+    QAction* mnuSyntax[5] = {};
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
@@ -117,6 +218,24 @@ private:
     int innerWidth() const;
     int innerHeight() const;
     int toolbarHeight() const;
+    void buildMenus();
+    // The table selected in the diagram; throws vb::Error 91 without one.
+    widgets::qbTable& selectedTable();
+    enum ExportOutcome { Exported, ExportCancelled, ExportFailed };
+    ExportOutcome exportQuery();
+    ExportOutcome exportQueryAs();
+    bool saveQuery(const QString& path);
+    void refreshSyntaxChecks();
+    // The window's widget that has the focus, or nullptr.
+    QWidget* focused() const;
 
+    // Sees every key of the program before its control does.
+    class KeyPreview : public QObject {
+    public:
+        using QObject::QObject;
+        bool eventFilter(QObject* o, QEvent* e) override;
+    };
+    KeyPreview* m_keyPreview = nullptr;
     bool m_unloaded = false;
+    QString m_fileName;
 };

@@ -754,6 +754,19 @@ TEST_P(RecordsetTest, SchemaRowsetsListTablesColumnsForeignKeysAndViews) {
     EXPECT_EQ(fks.Fields(QStringLiteral("PK_COLUMN_NAME")).Value().toString(), QStringLiteral("Id"));
     EXPECT_EQ(fks.Fields(QStringLiteral("FK_TABLE_NAME")).Value().toString(), QStringLiteral("Orders"));
     EXPECT_EQ(fks.Fields(QStringLiteral("FK_COLUMN_NAME")).Value().toString(), QStringLiteral("CustomerId"));
+
+    // A restriction naming a table reads that table alone, under exactly its name.
+    const QVariant E;
+    EXPECT_EQ(conn.OpenSchema(adSchemaForeignKeys, {E, E, E, E, E, QStringLiteral("Orders")}).RecordCount(), 1);
+    EXPECT_EQ(conn.OpenSchema(adSchemaForeignKeys, {E, E, E, E, E, QStringLiteral("Customers")}).RecordCount(), 0);
+    EXPECT_EQ(conn.OpenSchema(adSchemaForeignKeys, {E, E, E, E, E, QStringLiteral("orders")}).RecordCount(), 0);
+    EXPECT_EQ(column(conn.OpenSchema(adSchemaColumns, {E, E, QStringLiteral("Orders")}), QStringLiteral("COLUMN_NAME")),
+              (QStringList{QStringLiteral("OrderId"), QStringLiteral("CustomerId")}));
+    EXPECT_EQ(conn.OpenSchema(adSchemaColumns, {E, E, QStringLiteral("orders")}).RecordCount(), 0);
+    EXPECT_EQ(conn.OpenSchema(adSchemaColumns, {E, E, QStringLiteral("Nowhere")}).RecordCount(), 0);
+    EXPECT_EQ(column(conn.OpenSchema(adSchemaColumns, {E, E, QStringLiteral("ActiveCustomers")}),
+                     QStringLiteral("COLUMN_NAME")),
+              (QStringList{QStringLiteral("Id"), QStringLiteral("Name")}));
 }
 
 TEST_P(RecordsetTest, NestedTransactionsAreSavepoints) {

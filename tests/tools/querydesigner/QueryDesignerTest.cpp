@@ -1,7 +1,7 @@
 // The designer window as the main program drives it through its entry object: load,
 // connection, activation, one window for every object, unload, the layout of its panes and
 // splitters, and the print preview of the results.
-#include "tools/querydesigner/QueryFixture.h"
+#include "tools/querydesigner/DesignerSupport.h"
 
 #include "platform/widgets/grid/GridControl.h"
 #include "platform/widgets/grid/GridPrintPreview.h"
@@ -24,21 +24,10 @@
 
 using qdtest::Engine;
 using qdtest::QueryFixture;
+using qdtest::settle;
+using qdtest::shot;
 
 namespace {
-
-const QString kShots = QStringLiteral(QZ_SCREENSHOT_DIR);
-
-void settle() {
-    for (int i = 0; i < 5; ++i)
-        QApplication::processEvents();
-}
-
-void shot(QWidget* w, const QString& name) {
-    QDir().mkpath(kShots);
-    settle();
-    w->grab().save(QDir(kShots).filePath(QStringLiteral("querydesigner-%1.png").arg(name)));
-}
 
 reports::frmPrintPreview* shownPreview() {
     for (QWidget* top : QApplication::topLevelWidgets())
@@ -50,29 +39,7 @@ reports::frmPrintPreview* shownPreview() {
 int topOf(QWidget* w) { return win::PixelsToTwips(w->y()); }
 int heightOf(QWidget* w) { return win::PixelsToTwips(w->height()); }
 
-class QueryDesigner : public ::testing::Test {
-protected:
-    void SetUp() override { m_cwd = QDir::currentPath(); }
-    void TearDown() override {
-        qztest::closeAllWindows();
-        Library() = SqlLibrary();
-        QDir::setCurrent(m_cwd);
-    }
-    // An entry object set up as the main program sets it up.
-    std::unique_ptr<CRunSQL> entry(const QString& conn, const QString& cmd = QString()) {
-        auto e = std::make_unique<CRunSQL>();
-        e->setKey(QStringLiteral("Extern0"));
-        e->setStrConn(conn);
-        e->setCompanyName(QStringLiteral("Brightwater Traders"));
-        e->setCurAppPath(QString());
-        if (!cmd.isEmpty())
-            e->setCmd(cmd);
-        return e;
-    }
-    frmSQL* window() const { return Library().primary; }
-
-    QString m_cwd;
-};
+using QueryDesigner = qdtest::DesignerTest;
 
 TEST_F(QueryDesigner, RunShowsTheDesignerAndSqlStatementShowsTheQuery) {
     QueryFixture db(Engine::Sqlite);

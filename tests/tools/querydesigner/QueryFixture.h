@@ -1,6 +1,6 @@
 #pragma once
 // A small application database for the query designer's tests: Customers, Orders referring
-// to Customers, and a view, as a file database or on the tests' PostgreSQL server (a new
+// to Customers, a view, and three of the system's own tables (two of them hidden by the browser), as a file database or on the tests' PostgreSQL server (a new
 // database, dropped again at the end).
 
 #include "platform/ado/Connection.h"
@@ -30,7 +30,10 @@ public:
             ddl = {"CREATE TABLE Customers (Id INTEGER PRIMARY KEY, Name TEXT COLLATE NOCASE)",
                    "CREATE TABLE Orders (Id INTEGER PRIMARY KEY, CustomerId INTEGER REFERENCES Customers(Id), "
                    "Amount DOUBLE, OrderDate DATETIME)",
-                   "CREATE VIEW BigOrders AS SELECT * FROM Orders WHERE Amount > 25"};
+                   "CREATE VIEW BigOrders AS SELECT * FROM Orders WHERE Amount > 25",
+                   "CREATE TABLE qzUserConfigCatalog (Id INTEGER PRIMARY KEY, Setting TEXT)",
+                   "CREATE TABLE qzZSystemLanguage (Id INTEGER PRIMARY KEY, Caption TEXT)",
+                   "CREATE TABLE qzGroupUsers (GroupId INTEGER, UserName TEXT)"};
         } else {
             const QString host = qEnvironmentVariable("QZ_TEST_PG_HOST");
             if (host.isEmpty())
@@ -42,7 +45,10 @@ public:
             ddl = {"CREATE TABLE \"Customers\" (\"Id\" integer PRIMARY KEY, \"Name\" text)",
                    "CREATE TABLE \"Orders\" (\"Id\" integer PRIMARY KEY, \"CustomerId\" integer REFERENCES "
                    "\"Customers\"(\"Id\"), \"Amount\" double precision, \"OrderDate\" timestamp)",
-                   "CREATE VIEW \"BigOrders\" AS SELECT * FROM \"Orders\" WHERE \"Amount\" > 25"};
+                   "CREATE VIEW \"BigOrders\" AS SELECT * FROM \"Orders\" WHERE \"Amount\" > 25",
+                   "CREATE TABLE \"qzUserConfigCatalog\" (\"Id\" integer PRIMARY KEY, \"Setting\" text)",
+                   "CREATE TABLE \"qzZSystemLanguage\" (\"Id\" integer PRIMARY KEY, \"Caption\" text)",
+                   "CREATE TABLE \"qzGroupUsers\" (\"GroupId\" integer, \"UserName\" text)"};
         }
         ado::Connection c;
         c.Open(m_conn);

@@ -24,7 +24,7 @@ SchemaRows tables(Backend& e) {
     return out;
 }
 
-SchemaRows columns(Backend& e) {
+SchemaRows columns(Backend& e, const QString& table) {
     SchemaRows out;
     for (
         const QVariantList& r : queryRows(
@@ -32,7 +32,9 @@ SchemaRows columns(Backend& e) {
             QStringLiteral(
                 "SELECT table_schema, table_name, column_name, ordinal_position, column_default, is_nullable, data_type, udt_name, "
                 "character_maximum_length, numeric_precision, numeric_scale FROM information_schema.columns WHERE table_schema ") +
-                userSchemas + QStringLiteral(" ORDER BY table_name, ordinal_position"))) {
+                userSchemas + (table.isEmpty() ? QString() : QStringLiteral(" AND table_name::text = $1")) +
+                QStringLiteral(" ORDER BY table_name, ordinal_position"),
+            table.isEmpty() ? QVariantList{} : QVariantList{table})) {
         // udt_name for a domain or extension type, and for real, which is single precision here.
         QString declared = r[6].toString() == QLatin1String("USER-DEFINED") || r[6].toString() == QLatin1String("real")
             ? r[7].toString()
@@ -61,7 +63,7 @@ SchemaRows primaryKeys(Backend& e) {
     return out;
 }
 
-SchemaRows foreignKeys(Backend& e) {
+SchemaRows foreignKeys(Backend& e, const QString& table) {
     SchemaRows out;
     for (
         const QVariantList& r : queryRows(
@@ -73,7 +75,9 @@ SchemaRows foreignKeys(Backend& e) {
                 "JOIN information_schema.key_column_usage kf ON kf.constraint_name = rc.constraint_name AND kf.constraint_schema = rc.constraint_schema "
                 "JOIN information_schema.key_column_usage kp ON kp.constraint_name = rc.unique_constraint_name "
                 "AND kp.constraint_schema = rc.unique_constraint_schema AND kp.ordinal_position = kf.position_in_unique_constraint "
-                "ORDER BY kf.table_name, rc.constraint_name, kf.ordinal_position")))
+                "%1ORDER BY kf.table_name, rc.constraint_name, kf.ordinal_position")
+                .arg(table.isEmpty() ? QString() : QStringLiteral("WHERE kf.table_name::text = $1 ")),
+            table.isEmpty() ? QVariantList{} : QVariantList{table}))
         out << QVariantList{N, r[0], r[1], r[2], N, r[3], r[4], r[5], r[6].toInt(), r[7], r[8], r[9], r[10]};
     return out;
 }

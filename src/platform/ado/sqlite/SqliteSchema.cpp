@@ -31,9 +31,23 @@ QStringList tableNames(Backend& e) {
     return out;
 }
 
-SchemaRows columns(Backend& e) {
+// Every table, or only the one named (when it exists under exactly that name).
+QStringList tableNames(Backend& e, const QString& table) {
+    if (table.isEmpty())
+        return tableNames(e);
+    QStringList out;
+    for (const QVariantList& r :
+         queryRows(e,
+                   QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table', 'view') AND name = ? "
+                                  "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"),
+                   {table}))
+        out << r[0].toString();
+    return out;
+}
+
+SchemaRows columns(Backend& e, const QString& table) {
     SchemaRows out;
-    for (const QString& t : tableNames(e)) {
+    for (const QString& t : tableNames(e, table)) {
         for (const QVariantList& r :
              queryRows(e,
                        QStringLiteral(
@@ -54,9 +68,9 @@ SchemaRows primaryKeys(Backend& e) {
     return out;
 }
 
-SchemaRows foreignKeys(Backend& e) {
+SchemaRows foreignKeys(Backend& e, const QString& table) {
     SchemaRows out;
-    for (const QString& t : tableNames(e)) {
+    for (const QString& t : tableNames(e, table)) {
         for (const QVariantList& r :
              queryRows(e,
                        QStringLiteral("SELECT id, seq, \"table\", \"from\", \"to\", on_update, on_delete "

@@ -144,6 +144,8 @@ signals:
     void selectionCleared();
     void objectSelected(int kind, int index);
     void mouseButton(int button, int shift, int x, int y);
+    // Something of this program was dropped on the pane (place in twips).
+    void dragDrop(QObject* source, int x, int y);
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -151,6 +153,9 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
 
 private:
     int rowHeight() const;

@@ -413,6 +413,25 @@ void QueryModel::removeTable(const QString& caption) {
     std::erase_if(rows, [&](const qbGridRow& r) { return same(r.table); });
 }
 
+void QueryModel::renameTable(const QString& caption, const QString& newCaption) {
+    const auto same = [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; };
+    qbTable* t = table(caption);
+    if (!t || t->caption == newCaption)
+        return;
+    if (!same(caption, newCaption) && table(newCaption))
+        throw vb::Error(5, QStringLiteral("The name %1 is already used in the query.").arg(newCaption));
+    t->caption = newCaption;
+    for (qbJoin& j : joins) {
+        if (same(j.source, caption))
+            j.source = newCaption;
+        if (same(j.target, caption))
+            j.target = newCaption;
+    }
+    for (qbGridRow& r : rows)
+        if (same(r.table, caption))
+            r.table = newCaption;
+}
+
 QString QueryModel::sql(int syntax) const {
     if (tables.empty())
         return QString();

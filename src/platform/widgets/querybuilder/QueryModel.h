@@ -83,6 +83,9 @@ public:
     const qbTable* table(const QString& caption) const;
     // A caption not yet used for a copy of `name`: the name, then name_1, name_2, ...
     QString freeCaption(const QString& name) const;
+    // Gives a table another caption (its alias), in its joins and grid rows too. Throws
+    // vb::Error when another table already has that caption.
+    void renameTable(const QString& caption, const QString& newCaption);
     // Removes a table with its joins and grid rows.
     void removeTable(const QString& caption);
 

@@ -5,11 +5,14 @@
 #include "platform/win/OleColor.h"
 
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScopeGuard>
 #include <QTextBlock>
 
 namespace widgets {
@@ -65,6 +68,7 @@ void drawKey(QPainter& p, const QRect& r) {
 qbDiagramPane::qbDiagramPane(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("qbDiagramPane"));
     setMouseTracking(false);
+    setAcceptDrops(true);
     setFocusPolicy(Qt::StrongFocus);
     setFont(QFont(QStringLiteral("Tahoma"), 8));
 }
@@ -255,7 +259,9 @@ void qbDiagramPane::paintEvent(QPaintEvent*) {
 
 void qbDiagramPane::mousePressEvent(QMouseEvent* e) {
     const QPoint pos = e->position().toPoint();
-    emit mouseButton(int(e->button()), int(e->modifiers() >> 25), pos.x() * kTwips, pos.y() * kTwips);
+    // The host hears of the button after the selection it made (its pop-up menu reads it).
+    const auto report = qScopeGuard(
+        [&] { emit mouseButton(int(e->button()), int(e->modifiers() >> 25), pos.x() * kTwips, pos.y() * kTwips); });
     int table = -1, field = 0;
     if (hit(pos, table, field)) {
         if (field > 0)
@@ -271,6 +277,22 @@ void qbDiagramPane::mousePressEvent(QMouseEvent* e) {
     } else if (m_selection.kind != qbSelection::None) {
         clearSelection();
     }
+}
+
+void qbDiagramPane::dragEnterEvent(QDragEnterEvent* e) {
+    if (e->source())
+        e->acceptProposedAction();
+}
+
+void qbDiagramPane::dragMoveEvent(QDragMoveEvent* e) {
+    if (e->source())
+        e->acceptProposedAction();
+}
+
+void qbDiagramPane::dropEvent(QDropEvent* e) {
+    const QPoint pos = e->position().toPoint();
+    e->acceptProposedAction();
+    emit dragDrop(e->source(), pos.x() * kTwips, pos.y() * kTwips);
 }
 
 void qbDiagramPane::mouseMoveEvent(QMouseEvent* e) {

@@ -1,0 +1,2 @@
+pkg_check_modules(XLSXWRITER REQUIRED IMPORTED_TARGET xlsxwriter)
+target_link_libraries(bench_querydesigner PRIVATE qz_querydesigner_lib PkgConfig::XLSXWRITER Qt6::Widgets)

@@ -1,0 +1,89 @@
+// The query's result handed to the spreadsheet program: a workbook with the data sheet and an
+// empty pivot table over it, written as a private temporary file and opened by the desktop.
+// The workbook holds values only, never the connection.
+#include "platform/ado/Connection.h"
+#include "platform/ado/Recordset.h"
+#include "platform/sheet/SheetWriter.h"
+#include "platform/vb/Variant.h"
+#include "platform/widgets/querybuilder/QueryBuilder.h"
+#include "platform/win/Shell.h"
+#include "platform/win/TempFiles.h"
+#include "tools/querydesigner/frmSQL.h"
+#include "tools/querydesigner/frmSQLInternal.h"
+#include "tools/querydesigner/modQBDemo.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+using namespace querydesigner;
+
+namespace {
+const QString kDataSheet = QStringLiteral("Query Data");
+const QString kPivotSheet = QStringLiteral("Pivot Report");
+} // namespace
+
+void frmSQL::WriteWorkbook(ado::Connection& connection, const QString& sql, const QString& path) {
+    ado::Recordset rs;
+    rs.setCursorLocation(ado::adUseClient);
+    rs.Open(sql, connection, ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdUnspecified);
+    QStringList captions;
+    const int columns = rs.Fields().Count();
+    for (int c = 0; c < columns; ++c)
+        captions << rs.Fields(c).Name();
+    QVector<QVariantList> rows;
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+        if (rows.size() + 1 >= sheet::kMaxSheetRows)
+            throw vb::Error(1004,
+                            QStringLiteral("The query returns more rows than a worksheet holds (%1).")
+                                .arg(sheet::kMaxSheetRows - 1));
+        QVariantList row;
+        row.reserve(columns);
+        for (int c = 0; c < columns; ++c) {
+            const QVariant v = rs.Fields(c).Value();
+            row << (vb::IsNull(v) ? QVariant() : v);
+        }
+        rows << std::move(row);
+    }
+    rs.Close();
+    // Written beside the target first, so that a failure leaves no partial workbook.
+    const QFileInfo target(path);
+    const QString work = win::createUniqueFile(target.absolutePath(), QStringLiteral("~qz"), QStringLiteral(".part"));
+    if (work.isEmpty())
+        throw vb::Error(75, QStringLiteral("Path/File access error: %1").arg(target.absolutePath()));
+    QString error;
+    bool written = sheet::writeWorkbook(work, kDataSheet, captions, rows, {kPivotSheet}, 1, &error);
+    if (written) {
+        modQBDemo::SetStatusText(QStringLiteral("Creating Pivot Report..."), false);
+        written = sheet::addPivotTable(work, kDataSheet, 2, kDataSheet, captions, int(rows.size()), &error);
+    }
+    if (!written || (QFile::exists(path) && !QFile::remove(path)) || !QFile::rename(work, path)) {
+        QFile::remove(work);
+        throw vb::Error(75, error.isEmpty() ? QStringLiteral("Path/File access error: %1").arg(path) : error);
+    }
+}
+
+void frmSQL::ExportToSpreadsheet() {
+    QString file;
+    try {
+        modQBDemo::SetStatusText(QStringLiteral("Creating workbook..."), true);
+        file = win::createUniqueFile(win::tempFolder(), QStringLiteral("~qz"), QStringLiteral(".xlsx"));
+        if (file.isEmpty())
+            throw vb::Error(75, QStringLiteral("Path/File access error: %1").arg(win::tempFolder()));
+        modQBDemo::SetStatusText(QStringLiteral("Creating Data Sheet..."), true);
+        const QString sql = qbSQLPane1->text();
+        ado::Connection& conn = qbQueryBuilder1->connection();
+        try {
+            WriteWorkbook(conn, sql, file);
+        } catch (...) {
+            win::removeOwnTempFile(file);
+            throw;
+        }
+        const win::LaunchResult opened = win::launch(file);
+        if (opened.status != win::LaunchStatus::Started)
+            throw vb::Error(5, QStringLiteral("The workbook %1 could not be opened.").arg(file));
+        modQBDemo::SetStatusText(QString(), true);
+    } catch (const std::exception& e) {
+        errorBox(e);
+        modQBDemo::SetStatusText(QString(), true);
+    }
+}
