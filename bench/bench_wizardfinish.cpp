@@ -109,6 +109,8 @@ int main(int argc, char** argv) {
                  const int g = bar.addGroup(QStringLiteral("Section %1").arg(s));
                  bar.setGroupTag(g, QStringLiteral("0"));
              }
+             // The loading gives the model every stored group, System among them.
+             menu->GroupAdd(QStringLiteral("System"));
              for (int g = 0; g < kGroups; ++g)
                  menu->GroupAdd(groupName(g));
              menu->GeneratorAdd(QStringLiteral("Standard"), true, true, true);

@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 
 using namespace wizardtest;
@@ -326,6 +327,27 @@ TEST_P(MenuWriteBackTest, MessagesOfTheRunOfferViewDetails) {
     EXPECT_EQ(p->cmdViewDetails->x(), win::TwipsToPixels(1200));
     EXPECT_EQ(p->cmdClose->x(), win::TwipsToPixels(3240));
     EXPECT_FALSE(p->cmdClose->isHidden());
+}
+
+// A secured database: the log-on of the loading serves the update run, kept in memory only.
+TEST_P(MenuWriteBackTest, TheUpdateRunLogsOnAsTheLoadingDid) {
+    if (GetParam() != ado::SqlTarget::Postgres)
+        GTEST_SKIP() << "a file takes no log-on";
+    QString withoutUser = m_conn;
+    withoutUser.remove(QRegularExpression(QStringLiteral(";User ID=[^;]*")));
+    ASSERT_NE(withoutUser, m_conn);
+    qzWizardDB::Settings().strConn = withoutUser;
+    qzWizardDB::Settings().Secure = true;
+    qzWizardDB::Settings().User = qEnvironmentVariable("QZ_TEST_PG_USER");
+    frmWizard* w = openWizard();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(qztest::dialogs().messages().isEmpty()) << qztest::dialogs().messages().join('|').toStdString();
+    // The settings may change meanwhile; the run logs on as the loading did.
+    qzWizardDB::Settings().User = QStringLiteral("nobody_here");
+    ASSERT_TRUE(qzWizardDB::TheMenu()->GroupAdd(QStringLiteral("Sales")));
+    w->Finish();
+    EXPECT_TRUE(qztest::dialogs().messages().isEmpty()) << qztest::dialogs().messages().join('|').toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT qzGroup FROM qzGroup WHERE qzGroup <> 'System'")), QStringList{"Sales"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, MenuWriteBackTest,
