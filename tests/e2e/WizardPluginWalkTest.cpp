@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTimer>
 
 using ado::SqlTarget;
@@ -52,9 +53,9 @@ TEST_P(WizardPluginWalk, TheWizardPluginUsesTheProgramsIconLibrary) {
         com::CallMethod(wizard, QStringLiteral("AddBarItem"), {QStringLiteral("Orders"), 3}).toString();
     auto* bar = wizard->findChild<widgets::ButtonBar*>(QStringLiteral("ButtonBar1"));
     ASSERT_NE(bar, nullptr);
-    ASSERT_EQ(bar->largeImages().size(), 1);
-    EXPECT_FALSE(bar->largeImages()[0].isNull());
-    EXPECT_EQ(bar->buttonLargeImage(item), 1);
+    ASSERT_FALSE(item.isEmpty());
+    EXPECT_TRUE(bar->hasKeyedLargeImage(QStringLiteral("K3")));
+    EXPECT_FALSE(bar->button(item)->icon().isNull());
     shot(wizard, QStringLiteral("wizard"));
 
     // The data link file is the one beside the plug-in: the dialog opens on it, modeless.

@@ -1,11 +1,24 @@
 // Probe verbs of the application wizard: its field readers, provider kinds, step rules,
-// shell launcher, and the data link writer.
+// shell launcher, the data link writer, the menu model, and the loading and Finish of the
+// wizard window.
 #include "Probe.h"
 #include "ProbeDialogs.h"
 
+#include "core/Icons.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
+#include "platform/widgets/buttonbar/ButtonBar.h"
+#include "tools/wizard/CMenu.h"
 #include "tools/wizard/CShellExecute.h"
+#include "tools/wizard/WizardSettings.h"
+#include "tools/wizard/frmProgress.h"
+#include "tools/wizard/frmWizard.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+
+#include <optional>
 #include "tools/wizard/WizardSteps.h"
 #include "tools/wizard/modWizardDB.h"
 
@@ -27,7 +40,280 @@ QStringList launchResult(qzWizardDB::CShellExecute& shell, int result, const QSt
     return QStringList(boxes) << QString::number(result) << trueFalse(shell.StillExecuting());
 }
 
+bool isTrue(const QString& text) { return text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0; }
+
+// A groups array given as names joined by ",".
+QVariantList groupsOf(const QString& text) {
+    QVariantList out;
+    if (!text.isEmpty())
+        for (const QString& name : text.split(QLatin1Char(',')))
+            out << name;
+    return out;
+}
+
+QString groupsText(const QVariantList& groups) {
+    QStringList names;
+    for (const QVariant& g : groups)
+        names << g.toString();
+    return names.join(QLatin1Char(','));
+}
+
+qzWizardDB::MenuItemFields fieldsOf(const QStringList& p, int from) {
+    qzWizardDB::MenuItemFields f;
+    f.strDisplayName = p.value(from);
+    f.intIcon = qint16(p.value(from + 1).toInt());
+    f.strGenerator = p.value(from + 2);
+    f.vararrGroups = groupsOf(p.value(from + 3));
+    f.lngGroupTop = p.value(from + 4, QStringLiteral("-1")).toInt();
+    f.blnUseTable = isTrue(p.value(from + 5));
+    f.blnUseCatalog = isTrue(p.value(from + 6));
+    f.blnUseSQL = isTrue(p.value(from + 7));
+    f.strTableName = p.value(from + 8);
+    f.strCatId = p.value(from + 9);
+    f.strSQL = p.value(from + 10);
+    return f;
+}
+
+// One `Member|arg|...` call on the model: its result, "-" for none, or its outputs joined
+// by "|". Unknown members give null.
+std::optional<QString> scriptCall(qzWizardDB::CMenu& m, const QString& call) {
+    const QStringList p = call.split(QLatin1Char('|'));
+    const QString& member = p.value(0);
+    const auto n = [&](int i) { return p.value(i).toInt(); };
+    const QString none = QStringLiteral("-");
+    if (member == QLatin1String("MenuAdd"))
+        return QString::number(m.MenuAdd(fieldsOf(p, 1)));
+    if (member == QLatin1String("MenuEdit")) {
+        m.MenuEdit(n(1), fieldsOf(p, 2));
+        return none;
+    }
+    if (member == QLatin1String("MenuRead")) {
+        qzWizardDB::MenuItemFields f;
+        m.MenuRead(n(1), f);
+        return QStringList{f.strDisplayName,
+                           QString::number(f.intIcon),
+                           f.strGenerator,
+                           groupsText(f.vararrGroups),
+                           QString::number(f.lngGroupTop),
+                           trueFalse(f.blnUseTable),
+                           trueFalse(f.blnUseCatalog),
+                           trueFalse(f.blnUseSQL),
+                           f.strTableName,
+                           f.strCatId,
+                           f.strSQL}
+            .join(QLatin1Char('|'));
+    }
+    if (member == QLatin1String("MenuDelete")) {
+        m.MenuDelete(n(1));
+        return none;
+    }
+    if (member == QLatin1String("GeneratorTop"))
+        return QString::number(m.GeneratorTop());
+    if (member == QLatin1String("GetGeneratorName"))
+        return m.GetGeneratorName(n(1));
+    if (member == QLatin1String("GeneratorAdd"))
+        return trueFalse(m.GeneratorAdd(p.value(1), isTrue(p.value(2)), isTrue(p.value(3)), isTrue(p.value(4))));
+    if (member == QLatin1String("GeneratorDelete")) {
+        m.GeneratorDelete(p.value(1));
+        return none;
+    }
+    if (member == QLatin1String("GeneratorRead")) {
+        bool add = false, modify = false, del = false;
+        m.GeneratorRead(p.value(1), add, modify, del);
+        return QStringList{trueFalse(add), trueFalse(modify), trueFalse(del)}.join(QLatin1Char('|'));
+    }
+    if (member == QLatin1String("GroupTop"))
+        return QString::number(m.GroupTop());
+    if (member == QLatin1String("GetGroupName"))
+        return m.GetGroupName(n(1));
+    if (member == QLatin1String("GroupAdd"))
+        return trueFalse(m.GroupAdd(p.value(1)));
+    if (member == QLatin1String("GroupDelete")) {
+        m.GroupDelete(p.value(1));
+        return none;
+    }
+    if (member == QLatin1String("TableTop"))
+        return QString::number(m.TableTop());
+    if (member == QLatin1String("GetTableName"))
+        return m.GetTableName(n(1));
+    if (member == QLatin1String("TableAdd")) {
+        m.TableAdd(p.value(1), isTrue(p.value(2)), isTrue(p.value(3)));
+        return none;
+    }
+    if (member == QLatin1String("TableClearAll")) {
+        m.TableClearAll();
+        return none;
+    }
+    if (member == QLatin1String("CatalogTop"))
+        return QString::number(m.CatalogTop());
+    if (member == QLatin1String("GetCatalogName"))
+        return m.GetCatalogName(n(1));
+    if (member == QLatin1String("GetCatalogId"))
+        return m.GetCatalogId(n(1));
+    if (member == QLatin1String("CatalogAdd")) {
+        m.CatalogAdd(p.value(1), p.value(2));
+        return none;
+    }
+    if (member == QLatin1String("ErrTop"))
+        return QString::number(m.ErrTop());
+    if (member == QLatin1String("GetErrDetails")) {
+        QString msg, table, column;
+        m.GetErrDetails(n(1), msg, table, column);
+        return QStringList{msg, table, column}.join(QLatin1Char('|'));
+    }
+    if (member == QLatin1String("ErrAdd")) {
+        m.ErrAdd(p.value(1), p.value(2), p.value(3));
+        return none;
+    }
+    return std::nullopt;
+}
+
+// Runs the calls, each line after the boxes it showed.
+QStringList runScript(qzWizardDB::CMenu& m, const QStringList& calls) {
+    probe::PrintingAnswerer boxes;
+    QStringList out;
+    for (const QString& call : calls) {
+        const std::optional<QString> result = scriptCall(m, call);
+        out << boxes.lines;
+        boxes.lines.clear();
+        out << result.value_or(QStringLiteral("unknown call ") + call);
+    }
+    return out;
+}
+
+// The wizard window loaded from `connection` as "LOAD" loads it.
+qzWizardDB::frmWizard* loadWizard(const QString& connection) {
+    modMain::RegisterIconLibrary();
+    qzWizardDB::Settings() = {};
+    qzWizardDB::Settings().strConn = connection;
+    qzWizardDB::Settings().running = true;
+    qzWizardDB::frmWizard::ShowForm();
+    return qzWizardDB::frmWizard::instance();
+}
+
+QStringList describeLoaded(qzWizardDB::frmWizard* w) {
+    QStringList out;
+    widgets::ButtonBar* bar = w->ButtonBar1;
+    for (int g = 1; g <= bar->groupCount(); ++g) {
+        out << QStringLiteral("section %1|%2|%3").arg(bar->groupCaption(g), bar->groupTag(g)).arg(bar->groupStyle(g));
+        for (int k = 1; k <= bar->itemCount(g); ++k)
+            out << QStringLiteral("item %1|%2").arg(bar->itemCaption(g, k), bar->itemTag(g, k));
+    }
+    const std::shared_ptr<qzWizardDB::CMenu> m = qzWizardDB::TheMenu();
+    for (qint32 i = 0; i <= m->menuTop(); ++i) {
+        if (m->menuDeleted(i))
+            continue;
+        qzWizardDB::MenuItemFields f;
+        m->MenuRead(i, f);
+        out << QStringLiteral("menu %1|%2|%3|%4|%5|%6")
+                   .arg(i)
+                   .arg(f.strDisplayName)
+                   .arg(f.intIcon)
+                   .arg(f.strGenerator, groupsText(f.vararrGroups), f.strCatId);
+    }
+    for (qint32 i = 0; i <= m->GeneratorTop(); ++i) {
+        const QString name = m->GetGeneratorName(i);
+        if (name.isEmpty())
+            continue;
+        bool add = false, modify = false, del = false;
+        m->GeneratorRead(name, add, modify, del);
+        out << QStringLiteral("generator %1|%2|%3|%4").arg(name, trueFalse(add), trueFalse(modify), trueFalse(del));
+    }
+    for (qint32 i = 0; i <= m->GroupTop(); ++i)
+        if (!m->GetGroupName(i).isEmpty())
+            out << QStringLiteral("group ") + m->GetGroupName(i);
+    for (qint32 i = 0; i <= m->CatalogTop(); ++i)
+        out << QStringLiteral("catalog %1|%2").arg(m->GetCatalogId(i), m->GetCatalogName(i));
+    return out;
+}
+
+// A step of frmWizard.Finish on the bar; false when it is no bar step.
+bool barStep(qzWizardDB::frmWizard* w, const QString& step) {
+    const QStringList p = step.split(QLatin1Char('|'));
+    widgets::ButtonBar* bar = w->ButtonBar1;
+    const auto n = [&](int i) { return p.value(i).toInt(); };
+    const QString& verb = p.value(0);
+    if (verb == QLatin1String("Section")) {
+        const int g = bar->addGroup(p.value(1));
+        bar->setGroupTag(g, QStringLiteral("0"));
+        bar->setGroupStyle(g, n(2));
+        bar->setCurrentGroup(g);
+    } else if (verb == QLatin1String("Current")) {
+        bar->setCurrentGroup(n(1));
+    } else if (verb == QLatin1String("Caption")) {
+        bar->setGroupCaption(n(1), p.value(2));
+    } else if (verb == QLatin1String("RemoveSection")) {
+        bar->removeGroup(n(1));
+    } else if (verb == QLatin1String("BarItem")) {
+        qzWizardDB::MenuItemFields f;
+        qzWizardDB::TheMenu()->MenuRead(n(1), f);
+        const QString key = w->AddBarItem(f.strDisplayName, f.intIcon);
+        const int g = bar->buttonGroup(key);
+        bar->setItemTag(g, bar->buttonKeys(g).indexOf(key) + 1, QString::number(n(1)));
+    } else if (verb == QLatin1String("RemoveItem")) {
+        bar->removeItem(n(1), n(2));
+    } else {
+        return false;
+    }
+    return true;
+}
+
+qzWizardDB::frmProgress* progressWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<qzWizardDB::frmProgress*>(w); p && p->isVisible())
+            return p;
+    return nullptr;
+}
+
 } // namespace
+
+// CMenu.Script <call>...: a new model; per call its result, "-" for none, or its outputs.
+QZ_PROBE("CMenu.Script") {
+    qzWizardDB::CMenu m;
+    return runScript(m, args);
+}
+
+// frmWizard.LoadMenu <connection string>: the bar's sections and items, then the model.
+QZ_PROBE("frmWizard.LoadMenu") {
+    probe::PrintingAnswerer boxes;
+    qzWizardDB::frmWizard* w = loadWizard(probe::arg(args, 0));
+    QStringList out = boxes.lines;
+    out << describeLoaded(w);
+    w->close();
+    return out;
+}
+
+// frmWizard.Finish <connection string> <step>...: loads, applies the steps (bar steps or
+// model calls), presses Finish and prints the progress window as it ends.
+QZ_PROBE("frmWizard.Finish") {
+    probe::PrintingAnswerer boxes;
+    qzWizardDB::frmWizard* w = loadWizard(probe::arg(args, 0));
+    QStringList out = boxes.lines;
+    boxes.lines.clear();
+    for (const QString& step : args.mid(1)) {
+        if (barStep(w, step))
+            continue;
+        const std::optional<QString> result = scriptCall(*qzWizardDB::TheMenu(), step);
+        out << boxes.lines;
+        boxes.lines.clear();
+        if (!result)
+            out << QStringLiteral("unknown step ") + step;
+    }
+    if (w->LoadFailed()) {
+        out << QStringLiteral("Finish disabled");
+        w->close();
+        return out;
+    }
+    w->Finish();
+    out << boxes.lines;
+    if (qzWizardDB::frmProgress* p = progressWindow()) {
+        out << QStringLiteral("lblShow ") + p->lblShow->text() << QStringLiteral("lblTable ") + p->lblTable->text();
+        out << (p->cmdViewDetails->isHidden() ? QStringLiteral("buttons Close")
+                                              : QStringLiteral("buttons View Details, Close"));
+        p->close();
+    }
+    return out;
+}
 
 // modWizardDB.GetProviderKind <connection string>: 0 other, 1 Jet, 2 SQL Server, 3 ODBC.
 QZ_PROBE("modWizardDB.GetProviderKind") { return modWizardDB::GetProviderKind(probe::arg(args, 0)); }

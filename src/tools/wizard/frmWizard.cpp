@@ -6,6 +6,7 @@
 #include "platform/widgets/buttonbar/ButtonBar.h"
 #include "platform/widgets/common/KeyedErrors.h"
 #include "platform/win/Twips.h"
+#include "tools/wizard/CMenu.h"
 #include "tools/wizard/CShellExecute.h"
 #include "tools/wizard/WizardSettings.h"
 #include "tools/wizard/modWizardDB.h"
@@ -126,6 +127,8 @@ frmWizard::frmWizard() {
     ButtonBar1->setObjectName(QStringLiteral("ButtonBar1"));
     ButtonBar1->setFont(font);
     ButtonBar1->addGroup(QStringLiteral("Items"));
+    // Like every section not yet stored: an empty tag would match no stored row.
+    ButtonBar1->setGroupTag(1, QStringLiteral("0"));
     place(ButtonBar1, 2640, 0, 1575, 4695);
 
     picNav = new QStatusBar(this);
@@ -200,37 +203,199 @@ void frmWizard::Activate() {
 void frmWizard::LoadMenuModel() {
     try {
         const LibrarySettings& s = Settings();
-        if (s.Secure)
-            conCur.Open(s.strConn, s.User, s.Password);
-        else
-            conCur.Open(s.strConn, QString(), QString());
-        // The stored menu is read into the model and laid out on the bar here.
+        const QString user = s.Secure ? s.User : QString(), password = s.Secure ? s.Password : QString();
+        conCur.Open(s.strConn, user, password);
+        // Every later opening by the wizard logs on as this one did.
+        RememberAppLogin(user, password);
+        const std::shared_ptr<CMenu> menu = TheMenu();
+        ado::Recordset rs;
+        rs.Open(QStringLiteral("SELECT * FROM qzUserConfigCatalogGenerator"), conCur, ado::adOpenKeyset,
+                ado::adLockReadOnly);
+        while (!rs.IsEOF()) {
+            menu->GeneratorAdd(modWizardDB::FieldText(rs, QStringLiteral("qzFormGenerator"), QString()),
+                               modWizardDB::FieldBool(rs, QStringLiteral("qzAllowAdd")),
+                               modWizardDB::FieldBool(rs, QStringLiteral("qzAllowModify")),
+                               modWizardDB::FieldBool(rs, QStringLiteral("qzAllowDelete")));
+            rs.MoveNext();
+        }
+        rs.Close();
+        rs.Open(QStringLiteral("SELECT * FROM qzGroup"), conCur, ado::adOpenKeyset, ado::adLockReadOnly);
+        while (!rs.IsEOF()) {
+            menu->GroupAdd(modWizardDB::FieldText(rs, QStringLiteral("qzGroup"), QString()));
+            rs.MoveNext();
+        }
+        rs.Close();
+        rs.Open(QStringLiteral("SELECT * FROM qzUserConfigCatalog WHERE qzCatalogType='M'"), conCur, ado::adOpenKeyset,
+                ado::adLockReadOnly);
+        while (!rs.IsEOF()) {
+            menu->CatalogAdd(modWizardDB::FieldText(rs, QStringLiteral("qzDisplayName"), QString()),
+                             QString::number(modWizardDB::FieldLong(rs, QStringLiteral("qzCatalogId"), 0)));
+            rs.MoveNext();
+        }
+        rs.Close();
+        LoadButtonBar();
         conCur.Close();
     } catch (const vb::Error& e) {
+        m_loadFailed = true;
         FailBox(QStringLiteral("Init menus error."), e);
+    }
+    if (m_loadFailed)
+        cmdNav[int(NavButton::Finish)]->setEnabled(false);
+}
+
+void frmWizard::LoadButtonBar() {
+    try {
+        const std::shared_ptr<CMenu> menu = TheMenu();
+        ado::Recordset rights;
+        rights.Open(QStringLiteral("SELECT * FROM qzUserConfigCatalogGroups ") +
+                        QStringLiteral("WHERE qzSelect <> 0 And qzGroup <> 'System' ") +
+                        QStringLiteral("ORDER BY qzCatalogId, qzGroup"),
+                    conCur, ado::adOpenKeyset, ado::adLockReadOnly);
+        ado::Recordset rs;
+        rs.Open(QStringLiteral("SELECT qzUserConfigButtonGroup.*, qzUserConfigCatalog.* ") +
+                    QStringLiteral("FROM qzUserConfigButtonGroup, qzUserConfigCatalog ") +
+                    QStringLiteral("WHERE qzUserConfigButtonGroup.qzUserConfigButtonGroup = ") +
+                    QStringLiteral("qzUserConfigCatalog.qzButtonGroup And qzCatalogType='M' ") +
+                    QStringLiteral("ORDER BY qzUserConfigButtonGroup.qzUserConfigButtonGroup, ") +
+                    QStringLiteral("qzUserConfigCatalog.qzIconSortOrder, ") +
+                    QStringLiteral("qzUserConfigCatalog.qzCatalogId;"),
+                conCur, ado::adOpenKeyset, ado::adLockReadOnly);
+        // Only a model with a group of its own besides the system group takes rights.
+        bool groupsKnown = false;
+        for (qint32 g = 0; g <= menu->GroupTop(); ++g) {
+            const QString name = menu->GetGroupName(g);
+            groupsKnown = groupsKnown || (!name.isEmpty() && name.toUpper() != QLatin1String("SYSTEM"));
+        }
+        const int rightsId = rights.State() == ado::adStateOpen && rights.Fields().Count() > 0
+            ? [&] {
+                  for (int i = 0; i < rights.Fields().Count(); ++i)
+                      if (rights.Fields(i).Name().compare(QLatin1String("qzCatalogId"), Qt::CaseInsensitive) == 0)
+                          return i;
+                  return 0;
+              }()
+            : 0;
+        QString lastCaption;
+        bool laidOut = false;
+        while (!rs.IsEOF()) {
+            const QString sectionId =
+                QString::number(modWizardDB::FieldLong(rs, QStringLiteral("qzUserConfigButtonGroup"), 0));
+            const QString caption =
+                modWizardDB::FieldText(rs, QStringLiteral("qzUserConfigButtonDesc"), QStringLiteral("Section"));
+            if (caption != lastCaption || !laidOut) {
+                const int style = modWizardDB::FieldBool(rs, QStringLiteral("qzUseSmallIcons")) ? 1 : 0;
+                int section = 1;
+                if (laidOut)
+                    section = ButtonBar1->addGroup(caption, QString(), false, ButtonBar1->currentGroup() + 1);
+                else
+                    ButtonBar1->setGroupCaption(1, caption);
+                ButtonBar1->setGroupStyle(section, style);
+                ButtonBar1->setGroupTag(section, sectionId);
+                ButtonBar1->setCurrentGroup(section);
+                laidOut = true;
+                lastCaption = caption;
+            }
+            const QString name = modWizardDB::FieldText(rs, QStringLiteral("qzDisplayName"), QString());
+            const auto icon = qint16(modWizardDB::FieldLong(rs, QStringLiteral("qzIconIndex"), 1));
+            const qint32 catalogId = modWizardDB::FieldLong(rs, QStringLiteral("qzCatalogId"), 0);
+            QVariantList groups;
+            if (rights.RecordCount() > 0) {
+                rights.MoveFirst();
+                ado::ColumnFind find;
+                find.column = rightsId;
+                find.value = catalogId;
+                rights.FindValue(find);
+                while (!rights.IsEOF() &&
+                       modWizardDB::FieldLong(rights, QStringLiteral("qzCatalogId"), 0) == catalogId) {
+                    if (groupsKnown)
+                        groups << modWizardDB::FieldText(rights, QStringLiteral("qzGroup"), QString());
+                    rights.MoveNext();
+                }
+            }
+            const QString item = AddBarItem(name, icon);
+            const QString generator = modWizardDB::FieldText(rs, QStringLiteral("qzFormGenerator"), QString());
+            const qint32 index = menu->MenuAdd(name, icon, generator, groups, qint32(groups.size()) - 1, false, true,
+                                               false, QString(), QString::number(catalogId), QString());
+            if (item.isEmpty())
+                throw vb::Error(91, QStringLiteral("Object variable or With block variable not set"));
+            const int section = ButtonBar1->buttonGroup(item);
+            ButtonBar1->setItemTag(section, ButtonBar1->buttonKeys(section).indexOf(item) + 1, QString::number(index));
+            rs.MoveNext();
+        }
+        rs.Close();
+        rights.Close();
+    } catch (const vb::Error& e) {
+        m_loadFailed = true;
+        FailBox(QStringLiteral("Error initializing the button bar."), e);
     }
 }
 
 QString frmWizard::AddBarItem(const QString& caption, int iconIndex) {
-    const QString iconKey = QStringLiteral("K%1").arg(iconIndex);
     try {
-        if (!m_iconImages.contains(iconKey)) {
-            const std::unique_ptr<QObject> icons = com::CreateObject(QStringLiteral("prjIcons.clsIcons"));
-            com::SetProperty(icons.get(), QStringLiteral("intIndex"), iconIndex);
-            QList<QPixmap> large = ButtonBar1->largeImages(), small = ButtonBar1->smallImages();
-            large << com::CallMethod(icons.get(), QStringLiteral("GetPicture32")).value<QPixmap>();
-            small << com::CallMethod(icons.get(), QStringLiteral("GetPicture16")).value<QPixmap>();
-            ButtonBar1->setLargeImages(large);
-            ButtonBar1->setSmallImages(small);
-            m_iconImages.insert(iconKey, int(large.size()));
+        const QString iconKey = QStringLiteral("K%1").arg(iconIndex);
+        std::unique_ptr<QObject> icons = com::CreateObject(QStringLiteral("prjIcons.clsIcons"));
+        com::SetProperty(icons.get(), QStringLiteral("intIndex"), iconIndex);
+        try {
+            ButtonBar1->addKeyedLargeImage(
+                iconKey, com::CallMethod(icons.get(), QStringLiteral("GetPicture32")).value<QPixmap>());
+            ButtonBar1->addKeyedSmallImage(
+                iconKey, com::CallMethod(icons.get(), QStringLiteral("GetPicture16")).value<QPixmap>());
+        } catch (const vb::Error&) {
+            // A key already in the collections keeps its pictures.
         }
-    } catch (const vb::Error&) {
-        // The item goes on the bar without its picture.
+        icons.reset();
+        const int section = std::max(1, ButtonBar1->currentGroup());
+        const int position = ButtonBar1->addItem(section, caption, iconKey, iconKey);
+        return ButtonBar1->itemKey(section, position);
+    } catch (const vb::Error& e) {
+        ui::MsgBox(QStringLiteral("Error adding item to the button bar (") + caption + QStringLiteral(").\r") +
+                       e.description(),
+                   ui::vbOKOnly, LibraryTitle());
+        return {};
     }
-    const QString key = QStringLiteral("item%1").arg(++m_barItems);
-    const int image = m_iconImages.value(iconKey);
-    ButtonBar1->addButton(std::max(1, ButtonBar1->currentGroup()), key, caption, image, image);
-    return key;
+}
+
+void frmWizard::InitTableItems(QTreeWidgetItem* node, bool isTable, bool isView) {
+    try {
+        const std::shared_ptr<CMenu> menu = TheMenu();
+        for (int i = 0; i < node->childCount(); ++i)
+            if (node->child(i)->checkState(0) == Qt::Checked)
+                menu->TableAdd(node->child(i)->text(0), isTable, isView);
+    } catch (const vb::Error& e) {
+        ui::MsgBox(QStringLiteral("Error initializing table items.\r") + e.description(), ui::vbCritical,
+                   LibraryTitle());
+    }
+}
+
+void frmWizard::InitTableList() {
+    try {
+        if (tvwBrowser->topLevelItemCount() == 0)
+            return;
+        QTreeWidgetItemIterator it(tvwBrowser);
+        for (; *it; ++it)
+            if (nodeKey(*it) == QLatin1String("tables")) {
+                InitTableItems(*it, true, false);
+                return;
+            }
+        throw widgets::keyMissing(QStringLiteral("tables"));
+    } catch (const vb::Error& e) {
+        ui::MsgBox(QStringLiteral("Error initializing table list.\r") + e.description(), ui::vbCritical,
+                   LibraryTitle());
+    }
+}
+
+void frmWizard::Finish() {
+    if (m_loadFailed)
+        return;
+    ui::WaitCursor wait;
+    const std::shared_ptr<CMenu> menu = TheMenu();
+    menu->TableClearAll();
+    InitTableList();
+    conCur.setConnectionString(Settings().strConn);
+    if (!chkImportExternal->isChecked())
+        conExternal.setConnectionString(QString());
+    menu->WizUpdNow(ButtonBar1, conCur, conExternal);
+    wait.reset();
+    close();
 }
 
 void frmWizard::IncompleteData(const QVariant&) {
@@ -296,7 +461,7 @@ void frmWizard::SetNavButtons(int step) {
         enterStep(m_nav, step);
         cmdNav[int(NavButton::Back)]->setEnabled(backEnabled(step));
         cmdNav[int(NavButton::Next)]->setEnabled(nextEnabled(step));
-        cmdNav[int(NavButton::Finish)]->setEnabled(m_nav.finishReady);
+        cmdNav[int(NavButton::Finish)]->setEnabled(m_nav.finishReady && !m_loadFailed);
     } catch (const vb::Error& e) {
         FailBox(QStringLiteral("Set nav buttons error."), e);
     }
@@ -321,13 +486,7 @@ void frmWizard::navClick(NavButton button) {
     try {
         switch (button) {
             case NavButton::Cancel: close(); return;
-            case NavButton::Finish: {
-                ui::WaitCursor wait;
-                // The menu's update run goes here; its progress window stays open after it.
-                wait.reset();
-                close();
-                return;
-            }
+            case NavButton::Finish: Finish(); return;
             case NavButton::Back:
             case NavButton::Next: break;
         }
@@ -387,9 +546,9 @@ void frmWizard::unload() {
                 c->Close();
         } catch (const vb::Error&) {}
     }
-    ButtonBar1->setLargeImages({});
-    ButtonBar1->setSmallImages({});
-    m_iconImages.clear();
+    ButtonBar1->clearKeyedImages();
+    ReleaseMenu();
+    ForgetAppLogin();
     tvwBrowser->clear();
     theWindow().clear();
     const QString path = Settings().CurAppPath;

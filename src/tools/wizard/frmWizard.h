@@ -7,7 +7,6 @@
 #include "platform/ado/Connection.h"
 #include "tools/wizard/WizardSteps.h"
 
-#include <QHash>
 #include <QPointer>
 #include <QWidget>
 
@@ -37,14 +36,23 @@ public:
     static void Activate();
 
     // Adds an item to the bar's current section with the icon library's pictures of
-    // `iconIndex` under the key "K<index>" (a failing icon library leaves it without);
-    // returns the item's key.
+    // `iconIndex` under the key "K<index>" (pictures that cannot be added are passed over);
+    // returns the item's bar-wide key, empty after a failure, which it reports.
     Q_INVOKABLE QString AddBarItem(const QString& caption, int iconIndex);
+    // Puts the ticked children of `node` into the model's table list.
+    void InitTableItems(QTreeWidgetItem* node, bool isTable, bool isView);
+    // Fills the model's table list from the tree of external tables.
+    void InitTableList();
+    // Finish: fills the table list, runs the update and unloads. False when the loading
+    // failed and Finish is refused.
+    void Finish();
 
     // Beeps and shows "Incomplete Data".
     Q_INVOKABLE void IncompleteData(const QVariant& unused = QVariant());
 
     int CurrentStep() const { return m_nav.step; }
+    // The stored menu could not be loaded whole: Finish stays refused.
+    bool LoadFailed() const { return m_loadFailed; }
     bool FinishReady() const { return m_nav.finishReady; }
 
     QWidget* fraStep[3] = {};
@@ -78,6 +86,7 @@ private:
     frmWizard();
     void formLoad();
     void LoadMenuModel();
+    void LoadButtonBar();
     void LayoutSteps();
     void SetStep(int step);
     void SetNavButtons(int step);
@@ -96,8 +105,8 @@ private:
     NavState m_nav;
     bool m_waitingForDataLink = false;
     bool m_checking = false;
-    QHash<QString, int> m_iconImages; // "K<index>" -> image number on the bar
-    int m_barItems = 0;
+    // The loading failed: a write-back would delete every stored row the model missed.
+    bool m_loadFailed = false;
 };
 
 } // namespace qzWizardDB

@@ -98,3 +98,43 @@ TEST(ButtonBar, CaptionsShowTheirAmpersandsAsWritten) {
     EXPECT_EQ(box->itemText(0), QStringLiteral("Formats && Settings"));
     EXPECT_EQ(bar.button(QStringLiteral("K1"))->text(), QStringLiteral("R&&D Projects"));
 }
+
+TEST(ButtonBar, DesignedSectionsAndItemsByPositionWithKeyedPictures) {
+    ButtonBar bar;
+    bar.addGroup(QStringLiteral("Items"));
+    bar.setGroupTag(1, QStringLiteral("0"));
+    const int second = bar.addGroup(QStringLiteral("Admin"));
+    bar.setGroupTag(second, QStringLiteral("7"));
+    bar.setGroupStyle(second, 1);
+    bar.setGroupCaption(1, QStringLiteral("Sales"));
+    EXPECT_EQ(bar.groupCaption(1), QStringLiteral("Sales"));
+    EXPECT_EQ(bar.groupTag(second), QStringLiteral("7"));
+    EXPECT_EQ(bar.groupStyle(1), 0);
+    EXPECT_EQ(bar.groupStyle(second), 1);
+
+    QPixmap red(28, 28), blue(16, 16);
+    red.fill(Qt::red);
+    blue.fill(Qt::blue);
+    bar.addKeyedLargeImage(QStringLiteral("K3"), red);
+    bar.addKeyedSmallImage(QStringLiteral("K3"), blue);
+    EXPECT_EQ(ErrorOf([&] { bar.addKeyedLargeImage(QStringLiteral("K3"), red); }), 35602);
+
+    EXPECT_EQ(bar.addItem(1, QStringLiteral("A"), QStringLiteral("K3"), QStringLiteral("K3")), 1);
+    EXPECT_EQ(bar.addItem(1, QStringLiteral("B"), QStringLiteral("K9"), QStringLiteral("K9")), 2);
+    EXPECT_EQ(bar.addItem(second, QStringLiteral("C"), QStringLiteral("K3"), QStringLiteral("K3")), 1);
+    bar.setItemTag(1, 2, QStringLiteral("5"));
+    bar.setItemCaption(1, 2, QStringLiteral("B & Co"));
+    EXPECT_EQ(bar.itemCaption(1, 2), QStringLiteral("B & Co"));
+    // Large pictures in a large-icon section, small ones in a small-icon section; an unknown key shows none.
+    EXPECT_EQ(bar.button(bar.itemKey(1, 1))->icon().pixmap(28, 28).toImage().pixelColor(5, 5), QColor(Qt::red));
+    EXPECT_TRUE(bar.button(bar.itemKey(1, 2))->icon().isNull());
+    EXPECT_EQ(bar.button(bar.itemKey(second, 1))->icon().pixmap(16, 16).toImage().pixelColor(5, 5), QColor(Qt::blue));
+
+    bar.removeItem(1, 1);
+    EXPECT_EQ(bar.itemCount(1), 1);
+    EXPECT_EQ(bar.itemTag(1, 1), QStringLiteral("5"));
+    EXPECT_EQ(ErrorOf([&] { bar.itemTag(1, 2); }), 35601);
+    bar.clearKeyedImages();
+    EXPECT_FALSE(bar.hasKeyedLargeImage(QStringLiteral("K3")));
+    EXPECT_TRUE(bar.button(bar.itemKey(second, 1))->icon().isNull());
+}

@@ -66,6 +66,7 @@ TEST_F(WizardEntryTest, OtherCommandWordsDoNothingAndActivateWithoutAWindowIsAnE
 TEST_F(WizardEntryTest, TheLastObjectsSettingsServeBothAndClosingEndsTheRun) {
     const QString other = m_dir.filePath(QStringLiteral("other.db"));
     ado::Connection::CreateDatabase(jet(other));
+    addMenuTables(jet(other));
     CWizardDB first, second;
     com::SetProperty(&first, QStringLiteral("Key"), QStringLiteral("Extern1"));
     com::SetProperty(&first, QStringLiteral("strConn"), jet(m_dir.filePath(QStringLiteral("missing.db"))));

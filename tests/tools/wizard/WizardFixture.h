@@ -3,6 +3,8 @@
 // a library folder of the test's own, screenshots, and waiting on the event loop.
 
 #include "support/TestSupport.h"
+#include "catalog/ConfigSchema.h"
+#include "core/Icons.h"
 #include "platform/ado/Connection.h"
 #include "tools/wizard/WizardSettings.h"
 #include "tools/wizard/frmWizard.h"
@@ -33,11 +35,26 @@ template <typename F> bool waitFor(F&& done, int ms = 3000) {
     return done();
 }
 
+// The configuration tables the wizard loads its menu from, empty.
+inline void addMenuTables(const QString& connection) {
+    ado::Connection c;
+    c.Open(connection);
+    for (const char* name : {"qzUserConfigButtonGroup", "qzGroup", "qzUserConfigCatalogGenerator",
+                             "qzUserConfigCatalog", "qzUserConfigCatalogGroups"})
+        for (const QString& sql : catalog::ConfigSchema::createTableStatements(
+                 *catalog::ConfigSchema::find(QString::fromLatin1(name)), QString::fromLatin1(name), c.Target()))
+            c.ExecuteNative(sql);
+    c.Close();
+}
+
 class WizardTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The program serves the icon library the bar's items take their pictures from.
+        modMain::RegisterIconLibrary();
         m_appDb = m_dir.filePath(QStringLiteral("app.db"));
         ado::Connection::CreateDatabase(jet(m_appDb));
+        addMenuTables(jet(m_appDb));
         m_libFolder = m_dir.filePath(QStringLiteral("lib"));
         QDir().mkpath(m_libFolder);
         qzWizardDB::setLibraryFolder(m_libFolder);

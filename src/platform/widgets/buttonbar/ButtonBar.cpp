@@ -144,6 +144,12 @@ void ButtonBar::addButton(int group, const QString& key, const QString& caption,
 
 void ButtonBar::applyImage(const Button& b) {
     const bool small = m_groups[size_t(groupOfPage(b.button->parentWidget()) - 1)].smallIcons;
+    const QString& pictureKey = small ? b.smallKey : b.largeKey;
+    if (!pictureKey.isEmpty()) {
+        const QHash<QString, QPixmap>& keyed = small ? m_keyedSmall : m_keyedLarge;
+        b.button->setIcon(keyed.contains(pictureKey) ? QIcon(keyed.value(pictureKey)) : QIcon());
+        return;
+    }
     const QList<QPixmap>& list = small ? m_small : m_large;
     const int n = small ? b.smallImage : b.largeImage;
     b.button->setIcon(n >= 1 && n <= list.size() ? QIcon(list.at(n - 1)) : QIcon());
@@ -241,6 +247,110 @@ QSize ButtonBar::minimumSizeHint() const {
 int ButtonBar::buttonLargeImage(const QString& key) const {
     const Button* b = findButton(key);
     return b ? b->largeImage : 0;
+}
+
+// ---- sections and items as a designer edits them
+
+QString ButtonBar::groupTag(int number) const {
+    checkGroup(number);
+    return m_groups[size_t(number - 1)].tag;
+}
+
+void ButtonBar::setGroupTag(int number, const QString& tag) {
+    checkGroup(number);
+    m_groups[size_t(number - 1)].tag = tag;
+}
+
+void ButtonBar::setGroupCaption(int number, const QString& caption) {
+    checkGroup(number);
+    m_groups[size_t(number - 1)].caption = caption;
+    m_box->setItemText(number - 1, literalCaption(caption));
+    updateGeometry();
+}
+
+void ButtonBar::setGroupStyle(int number, int style) {
+    checkGroup(number);
+    Group& g = m_groups[size_t(number - 1)];
+    g.smallIcons = style == 1;
+    g.page->layout()->setSpacing(g.smallIcons ? 0 : 4);
+    for (const auto& b : m_buttons) {
+        if (b.button->parentWidget() != g.page)
+            continue;
+        b.button->setToolButtonStyle(g.smallIcons ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonTextUnderIcon);
+        b.button->setIconSize(g.smallIcons ? QSize(16, 16) : QSize(28, 28));
+        applyImage(b);
+    }
+}
+
+ButtonBar::Button& ButtonBar::itemAt(int group, int position) {
+    return const_cast<Button&>(std::as_const(*this).itemAt(group, position));
+}
+
+const ButtonBar::Button& ButtonBar::itemAt(int group, int position) const {
+    const QStringList keys = buttonKeys(group);
+    if (position < 1 || position > keys.size())
+        throw keyMissing(QString::number(position));
+    return *findButton(keys.at(position - 1));
+}
+
+int ButtonBar::addItem(int group, const QString& caption, const QString& largeKey, const QString& smallKey) {
+    QString key;
+    do
+        key = QStringLiteral("#item%1").arg(++m_lastItem);
+    while (findButton(key));
+    addButton(group, key, caption);
+    Button& b = m_buttons.back();
+    b.largeKey = largeKey;
+    b.smallKey = smallKey;
+    applyImage(b);
+    return itemCount(group);
+}
+
+void ButtonBar::removeItem(int group, int position) { removeButton(itemAt(group, position).key); }
+
+QString ButtonBar::itemKey(int group, int position) const { return itemAt(group, position).key; }
+QString ButtonBar::itemTag(int group, int position) const { return itemAt(group, position).tag; }
+void ButtonBar::setItemTag(int group, int position, const QString& tag) { itemAt(group, position).tag = tag; }
+
+QString ButtonBar::itemCaption(int group, int position) const {
+    return withoutMnemonic(itemAt(group, position).button->text());
+}
+
+void ButtonBar::setItemCaption(int group, int position, const QString& caption) {
+    itemAt(group, position).button->setText(literalCaption(caption));
+    updateGeometry();
+}
+
+void ButtonBar::setItemIconKeys(int group, int position, const QString& largeKey, const QString& smallKey) {
+    Button& b = itemAt(group, position);
+    b.largeKey = largeKey;
+    b.smallKey = smallKey;
+    applyImage(b);
+}
+
+QString ButtonBar::itemLargeIconKey(int group, int position) const { return itemAt(group, position).largeKey; }
+
+void ButtonBar::addKeyedImage(QHash<QString, QPixmap>& images, const QString& key, const QPixmap& picture) {
+    if (images.contains(key))
+        throw keyTaken(key);
+    images.insert(key, picture);
+    for (const auto& b : m_buttons)
+        applyImage(b);
+}
+
+void ButtonBar::addKeyedLargeImage(const QString& key, const QPixmap& picture) {
+    addKeyedImage(m_keyedLarge, key, picture);
+}
+
+void ButtonBar::addKeyedSmallImage(const QString& key, const QPixmap& picture) {
+    addKeyedImage(m_keyedSmall, key, picture);
+}
+
+void ButtonBar::clearKeyedImages() {
+    m_keyedLarge.clear();
+    m_keyedSmall.clear();
+    for (const auto& b : m_buttons)
+        applyImage(b);
 }
 
 } // namespace widgets

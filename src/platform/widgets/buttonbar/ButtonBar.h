@@ -8,6 +8,7 @@
 #include "platform/win/OleColor.h"
 
 #include <QFont>
+#include <QHash>
 #include <QList>
 #include <QPixmap>
 #include <QWidget>
@@ -56,6 +57,34 @@ public:
     // The button's large image number, 0 for none or an unknown key.
     int buttonLargeImage(const QString& key) const;
 
+    // Sections as a designer edits them: a tag of the caller's, the caption, and the style
+    // (0 large icons, 1 small ones).
+    QString groupTag(int number) const;
+    void setGroupTag(int number, const QString& tag);
+    void setGroupCaption(int number, const QString& caption);
+    int groupStyle(int number) const { return groupSmallIcons(number) ? 1 : 0; }
+    void setGroupStyle(int number, int style);
+
+    // A section's items by position from 1: each with a tag of the caller's and its pictures
+    // named by keys of the keyed image collections below. An item gets a bar-wide key of
+    // its own, which the keyed calls above take.
+    int itemCount(int group) const { return int(buttonKeys(group).size()); }
+    int addItem(int group, const QString& caption, const QString& largeKey, const QString& smallKey);
+    void removeItem(int group, int position);
+    QString itemKey(int group, int position) const;
+    QString itemTag(int group, int position) const;
+    void setItemTag(int group, int position, const QString& tag);
+    QString itemCaption(int group, int position) const;
+    void setItemCaption(int group, int position, const QString& caption);
+    void setItemIconKeys(int group, int position, const QString& largeKey, const QString& smallKey);
+    QString itemLargeIconKey(int group, int position) const;
+
+    // Two picture collections by key (large and small); adding a taken key raises 35602.
+    void addKeyedLargeImage(const QString& key, const QPixmap& picture);
+    void addKeyedSmallImage(const QString& key, const QPixmap& picture);
+    bool hasKeyedLargeImage(const QString& key) const { return m_keyedLarge.contains(key); }
+    void clearKeyedImages();
+
     // The pressed button's key, empty when none.
     QString pressed() const { return m_pressed; }
     void setPressed(const QString& key);
@@ -81,23 +110,32 @@ private:
         QString caption;
         bool smallIcons;
         QWidget* page;
+        QString tag = {};
     };
     struct Button {
         QString key;
         QToolButton* button;
         int largeImage;
         int smallImage;
+        QString tag;
+        QString largeKey; // pictures of the keyed collections, when set
+        QString smallKey;
     };
+    Button& itemAt(int group, int position);
+    const Button& itemAt(int group, int position) const;
     void checkGroup(int number) const;
     int groupOfPage(const QWidget* page) const;
     const Button* findButton(const QString& key) const;
     void applyImage(const Button& b);
+    void addKeyedImage(QHash<QString, QPixmap>& images, const QString& key, const QPixmap& picture);
 
     QToolBox* m_box;
     std::vector<Group> m_groups;
     std::vector<Button> m_buttons;
     QList<QPixmap> m_large;
     QList<QPixmap> m_small;
+    QHash<QString, QPixmap> m_keyedLarge, m_keyedSmall;
+    int m_lastItem = 0;
     QString m_pressed;
     std::optional<QFont> m_buttonFont, m_groupFont;
 };

@@ -1,5 +1,6 @@
-// The wizard library as the program loads it: its two creatable classes by identifier.
+// The wizard library as the program loads it: its creatable classes by identifier.
 #include "platform/com/ClassFactory.h"
+#include "tools/wizard/CMenu.h"
 #include "tools/wizard/CShellExecute.h"
 #include "tools/wizard/CWizardDB.h"
 
@@ -17,6 +18,8 @@ public:
             return new qzWizardDB::CWizardDB;
         if (progId.compare(QLatin1String("qzWizardDB.CShellExecute"), Qt::CaseInsensitive) == 0)
             return new qzWizardDB::CShellExecute;
+        if (progId.compare(QLatin1String("qzWizardDB.CMenu"), Qt::CaseInsensitive) == 0)
+            return new qzWizardDB::CMenu;
         return nullptr;
     }
 };

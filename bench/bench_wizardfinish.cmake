@@ -1,0 +1,1 @@
+target_link_libraries(bench_wizardfinish PRIVATE qz_wizardlib qz_catalog_seed Qt6::Widgets)

@@ -1,0 +1,161 @@
+#pragma once
+// The wizard's model of the menu being designed: menu items, form generators, user groups,
+// the table list, the application's existing menu catalogs and the import's messages. Every
+// list is indexed from 0 with a top index (-1 when empty); entries never move, and menu
+// items, generators and groups are only marked deleted, so an index handed out names the
+// same entry for the model's life. Sections are not held here: they live on the button bar,
+// whose item tags hold menu indices. At Finish WizUpdNow writes the model into the
+// configuration tables.
+
+#include "platform/ado/Connection.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QVariantList>
+
+#include <memory>
+#include <vector>
+
+namespace widgets {
+class ButtonBar;
+}
+
+namespace qzWizardDB {
+
+class frmProgress;
+
+// One menu item's fields in the order MenuAdd takes them.
+struct MenuItemFields {
+    QString strDisplayName;
+    qint16 intIcon = 0;
+    QString strGenerator;
+    QVariantList vararrGroups;
+    qint32 lngGroupTop = -1;
+    bool blnUseTable = false;
+    bool blnUseCatalog = false;
+    bool blnUseSQL = false;
+    QString strTableName;
+    QString strCatId;
+    QString strSQL;
+};
+
+class CMenu : public QObject, public std::enable_shared_from_this<CMenu> {
+    Q_OBJECT
+public:
+    CMenu();
+    ~CMenu() override;
+
+    Q_INVOKABLE qint32 MenuAdd(const QString& strDisplayName, qint16 intIcon, const QString& strGenerator,
+                               const QVariantList& vararrGroups, qint32 lngGroupTop, bool blnUseTable,
+                               bool blnUseCatalog, bool blnUseSQL, const QString& strTableName, const QString& strCatId,
+                               const QString& strSQL);
+    qint32 MenuAdd(const MenuItemFields& f);
+    void MenuEdit(qint32 lngMenuItem, const MenuItemFields& f);
+    // Leaves `out` as it was for an index out of range.
+    void MenuRead(qint32 lngMenuItem, MenuItemFields& out);
+    Q_INVOKABLE void MenuDelete(qint32 lngMenuItem);
+
+    Q_INVOKABLE qint32 GeneratorTop() const { return qint32(m_generators.size()) - 1; }
+    Q_INVOKABLE QString GetGeneratorName(qint32 lngItem) const;
+    Q_INVOKABLE bool GeneratorAdd(const QString& strGeneratorName, bool blnAllowAdd, bool blnAllowModify,
+                                  bool blnAllowDelete);
+    Q_INVOKABLE void GeneratorDelete(const QString& strGeneratorName);
+    void GeneratorRead(const QString& strGeneratorName, bool& blnAllowAdd, bool& blnAllowModify, bool& blnAllowDelete);
+
+    Q_INVOKABLE qint32 GroupTop() const { return qint32(m_groups.size()) - 1; }
+    Q_INVOKABLE QString GetGroupName(qint32 lngItem) const;
+    Q_INVOKABLE bool GroupAdd(const QString& strGroupName);
+    Q_INVOKABLE void GroupDelete(const QString& strGroupName);
+
+    Q_INVOKABLE qint32 TableTop() const { return qint32(m_tables.size()) - 1; }
+    Q_INVOKABLE QString GetTableName(qint32 lngItem) const;
+    Q_INVOKABLE void TableAdd(const QString& strTableName, bool blnTable, bool blnView);
+    Q_INVOKABLE void TableClearAll();
+
+    Q_INVOKABLE qint32 CatalogTop() const { return qint32(m_catalogs.size()) - 1; }
+    Q_INVOKABLE QString GetCatalogName(qint32 lngItem) const;
+    Q_INVOKABLE QString GetCatalogId(qint32 lngItem) const;
+    Q_INVOKABLE void CatalogAdd(const QString& strCatalogName, const QString& strCatId);
+
+    // Writes the model into the configuration tables of `conCur`, then imports from
+    // `conExternal` when its string is set. Both arrive closed and come back closed.
+    void WizUpdNow(widgets::ButtonBar* btnBar, ado::Connection& conCur, ado::Connection& conExternal);
+
+    Q_INVOKABLE qint32 ErrTop() const { return qint32(m_errors.size()) - 1; }
+    // Leaves the outputs as they were for an index out of range.
+    void GetErrDetails(qint32 lngItem, QString& strErrMsg, QString& strErrTbl, QString& strErrCol) const;
+    Q_INVOKABLE void ErrAdd(const QString& strErrMsg, const QString& strErrTbl, const QString& strErrCol);
+
+    // For the wizard's own windows: the top menu index and an entry's deleted mark.
+    qint32 menuTop() const { return qint32(m_menu.size()) - 1; }
+    bool menuDeleted(qint32 item) const { return item >= 0 && item <= menuTop() && m_menu[size_t(item)].deleted; }
+
+    // The progress window of the last update run, while it is open.
+    frmProgress* progressWindow() const;
+
+    // The section id of the section whose bar item carries `item`, else 0.
+    static qint32 FindSection(widgets::ButtonBar* btnBar, qint32 item);
+
+private:
+    struct MenuItemEntry {
+        MenuItemFields f;
+        bool deleted = false;
+    };
+    struct GeneratorEntry {
+        QString name;
+        bool allowAdd, allowModify, allowDelete;
+        bool deleted;
+    };
+    struct GroupEntry {
+        QString name;
+        bool deleted;
+    };
+    struct TableEntry {
+        QString name;
+        bool isTable, isView;
+    };
+    struct CatalogEntry {
+        QString id;
+        QString name;
+    };
+    struct ErrEntry {
+        QString table, column, message;
+    };
+
+    bool liveGroup(const QString& name) const;
+    bool liveGenerator(const QString& name) const;
+    void UpdateButtonGroups(widgets::ButtonBar* btnBar, ado::Connection& conCur);
+    void UpdateUserGroups(ado::Connection& conCur);
+    void UpdateGenerators(ado::Connection& conCur);
+    void UpdateCatalogs(widgets::ButtonBar* btnBar, ado::Connection& conCur);
+    void ImportTablesAndViews(ado::Connection& conCur, ado::Connection& conExternal);
+    void SyncDaoProperties(ado::Connection& conCur, ado::Connection& conExternal);
+    ado::Recordset openTable(ado::Connection& conCur, const QString& statement, bool clientCursor) const;
+
+    std::vector<MenuItemEntry> m_menu;
+    std::vector<GeneratorEntry> m_generators;
+    std::vector<GroupEntry> m_groups;
+    std::vector<TableEntry> m_tables;
+    std::vector<CatalogEntry> m_catalogs;
+    std::vector<ErrEntry> m_errors;
+    int m_appProviderKind = 0;
+    int m_externalProviderKind = 0;
+    QPointer<frmProgress> m_progress;
+};
+
+// The one model of a wizard run, created on first use.
+std::shared_ptr<CMenu> TheMenu();
+// Drops the library's reference; the model ends once its progress window has closed too.
+void ReleaseMenu();
+
+// Lets the message loop run until `seconds` have passed, at least once.
+void WaitSeconds(qint16 seconds);
+
+// The user and password of the wizard's first opening of the application database, kept in
+// memory for its later openings of it.
+void RememberAppLogin(const QString& user, const QString& password);
+void ForgetAppLogin();
+void OpenApp(ado::Connection& conCur);
+
+} // namespace qzWizardDB

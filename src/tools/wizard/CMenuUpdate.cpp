@@ -1,0 +1,427 @@
+// The write-back of the menu model into the configuration tables, and the update run.
+// Each writer reads its whole table, deletes the rows the model no longer holds, then edits
+// or adds one row per live entry, storing every row on its own. Names and ids are looked up
+// as values, never pasted into a criterion.
+#include "tools/wizard/CMenu.h"
+
+#include "catalog/ConfigSchema.h"
+#include "platform/ado/Recordset.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/vb/Error.h"
+#include "platform/widgets/buttonbar/ButtonBar.h"
+#include "tools/wizard/WizardSettings.h"
+#include "tools/wizard/frmProgress.h"
+#include "tools/wizard/modWizardDB.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+
+namespace qzWizardDB {
+namespace {
+
+int columnOf(const ado::Recordset& rs, const QString& name) {
+    const ado::Fields fields = rs.Fields();
+    for (int i = 0; i < fields.Count(); ++i)
+        if (fields.Item(i).Name().compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    throw vb::Error(3265,
+                    QStringLiteral("Item cannot be found in the collection corresponding to the requested name "
+                                   "or ordinal."));
+}
+
+// Stands on the first row whose `field` holds `value`, texts compared exactly; false (at
+// the end) when there is none.
+bool lookUp(ado::Recordset& rs, const QString& field, const QVariant& value) {
+    if (rs.RecordCount() <= 0)
+        return false;
+    rs.MoveFirst();
+    ado::ColumnFind find;
+    find.column = columnOf(rs, field);
+    find.value = value;
+    while (rs.FindValue(find)) {
+        if (value.typeId() != QMetaType::QString || modWizardDB::FieldText(rs, field, QString()) == value.toString())
+            return true;
+        // The search ignores letter case; names compare exactly.
+        rs.MoveNext();
+    }
+    return false;
+}
+
+bool isWholeNumber(const QString& text, qint32* value = nullptr) {
+    bool ok = false;
+    const qint32 v = text.trimmed().toInt(&ok);
+    if (ok && value)
+        *value = v;
+    return ok;
+}
+
+bool isSystemGroup(const QString& name) { return name.toUpper() == QLatin1String("SYSTEM"); }
+
+// The record source over a table: the plain name as it stands, any other name bracketed.
+QString tableSource(const QString& table) {
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (plain.match(table).hasMatch())
+        return QStringLiteral("SELECT * FROM ") + table;
+    return QStringLiteral("SELECT * FROM [") + QString(table).replace(QLatin1Char(']'), QStringLiteral("]]")) +
+        QLatin1Char(']');
+}
+
+// One writer's error trap: a failing row delete or store is cancelled, reported and passed
+// over; any other failure ends the writer.
+class Writer {
+public:
+    explicit Writer(const char* sentence) : m_sentence(QString::fromLatin1(sentence)) {}
+
+    template <typename F> void row(ado::Recordset& rs, F&& change) {
+        try {
+            change();
+        } catch (const vb::Error& e) {
+            try {
+                if (rs.State() == ado::adStateOpen && rs.EditMode() != ado::adEditNone)
+                    rs.CancelUpdate();
+            } catch (const vb::Error&) {}
+            FailBox(m_sentence, e);
+        }
+    }
+    // The delete pass: every row `keep` refuses is deleted.
+    template <typename F> void sweep(ado::Recordset& rs, F&& keep) {
+        if (rs.RecordCount() <= 0)
+            return;
+        rs.MoveFirst();
+        while (!rs.IsEOF()) {
+            if (!keep())
+                row(rs, [&] { rs.Delete(); });
+            rs.MoveNext();
+        }
+    }
+    template <typename F> void run(F&& work) {
+        try {
+            work();
+        } catch (const vb::Error& e) {
+            FailBox(m_sentence, e);
+        }
+    }
+
+private:
+    QString m_sentence;
+};
+
+void pumpOnce() { QCoreApplication::processEvents(); }
+
+} // namespace
+
+ado::Recordset CMenu::openTable(ado::Connection& conCur, const QString& statement, bool clientCursor) const {
+    ado::Recordset rs;
+    if (clientCursor && m_appProviderKind == 3)
+        rs.setCursorLocation(ado::adUseClient);
+    rs.Open(statement, conCur, ado::adOpenKeyset, ado::adLockOptimistic, ado::adCmdUnspecified);
+    return rs;
+}
+
+// ---- sections
+
+void CMenu::UpdateButtonGroups(widgets::ButtonBar* btnBar, ado::Connection& conCur) {
+    Writer w("Error updating button section changes.");
+    w.run([&] {
+        const QString key = QStringLiteral("qzUserConfigButtonGroup");
+        const int n = btnBar->groupCount();
+        ado::Recordset rs = openTable(conCur, QStringLiteral("SELECT * FROM qzUserConfigButtonGroup"), true);
+        // New ids follow the highest key kept, whatever order the rows come in.
+        qint32 nextId = 1;
+        w.sweep(rs, [&] {
+            const qint32 id = modWizardDB::FieldLong(rs, key, 0);
+            bool kept = false;
+            for (int g = 1; g <= n && !kept; ++g)
+                kept = btnBar->groupTag(g) == QString::number(id);
+            if (kept)
+                nextId = std::max(nextId, id + 1);
+            return kept;
+        });
+        bool added = false;
+        for (int g = 1; g <= n; ++g) {
+            const QString tag = btnBar->groupTag(g);
+            qint32 id = 0;
+            const bool found = tag != QLatin1String("0") && isWholeNumber(tag, &id) && lookUp(rs, key, id);
+            w.row(rs, [&] {
+                if (!found) {
+                    rs.AddNew();
+                    rs.Fields(key).setValue(nextId);
+                    btnBar->setGroupTag(g, QString::number(nextId));
+                    ++nextId;
+                    added = true;
+                }
+                rs.Fields(QStringLiteral("qzUserConfigButtonDesc")).setValue(btnBar->groupCaption(g));
+                rs.Fields(QStringLiteral("qzUseSmallIcons")).setValue(btnBar->groupStyle(g) == 1);
+                rs.Update();
+            });
+        }
+        rs.Close();
+        // Rows were added with explicit keys: a later default id must come after them.
+        if (added && conCur.Target() == ado::SqlTarget::Postgres)
+            if (const catalog::TableDef* t = catalog::ConfigSchema::find(key))
+                for (const QString& sql : catalog::ConfigSchema::resyncIdentityStatements(*t, key, conCur.Target()))
+                    conCur.ExecuteNative(sql);
+    });
+}
+
+// ---- user groups
+
+void CMenu::UpdateUserGroups(ado::Connection& conCur) {
+    Writer w("Error updating user group changes.");
+    w.run([&] {
+        const QString key = QStringLiteral("qzGroup");
+        ado::Recordset rs = openTable(conCur, QStringLiteral("SELECT * FROM qzGroup"), true);
+        w.sweep(rs, [&] { return liveGroup(modWizardDB::FieldText(rs, key, QString())); });
+        for (const GroupEntry& g : m_groups) {
+            if (g.deleted || lookUp(rs, key, g.name))
+                continue;
+            w.row(rs, [&] {
+                rs.AddNew();
+                rs.Fields(key).setValue(g.name);
+                rs.Fields(QStringLiteral("qzDescription")).setValue(g.name);
+                rs.Update();
+            });
+        }
+        rs.Close();
+    });
+}
+
+// ---- form generators
+
+void CMenu::UpdateGenerators(ado::Connection& conCur) {
+    Writer w("Error updating generator changes.");
+    w.run([&] {
+        const QString key = QStringLiteral("qzFormGenerator");
+        ado::Recordset rs = openTable(conCur, QStringLiteral("SELECT * FROM qzUserConfigCatalogGenerator"), true);
+        w.sweep(rs, [&] { return liveGenerator(modWizardDB::FieldText(rs, key, QString())); });
+        for (const GeneratorEntry& g : m_generators) {
+            if (g.deleted)
+                continue;
+            const bool found = lookUp(rs, key, g.name);
+            w.row(rs, [&] {
+                if (!found) {
+                    rs.AddNew();
+                    const std::pair<const char*, QVariant> fresh[] = {
+                        {"qzFormGenerator", g.name},
+                        {"qzMemoRows", 8},
+                        {"qzPublicDirectoryView", false},
+                        {"qzPublicCardView", false},
+                        {"qzPublicHeaderView", false},
+                        {"qzUserDirectoryView", true},
+                        {"qzUserCardView", true},
+                        {"qzUserHeaderView", true},
+                        {"qzDirectoryViewName", QStringLiteral("Directory")},
+                        {"qzCardViewName", QStringLiteral("Card")},
+                        {"qzCardHeaderViewName", QStringLiteral("Card Header")},
+                        {"qzShowGroupByBox", true},
+                        {"qzShowColumnHeaders", true},
+                        {"qzShowAutoPreview", true},
+                        {"qzAutoPreviewLines", 3},
+                    };
+                    for (const auto& [column, value] : fresh)
+                        rs.Fields(QString::fromLatin1(column)).setValue(value);
+                }
+                rs.Fields(QStringLiteral("qzAllowAdd")).setValue(g.allowAdd);
+                rs.Fields(QStringLiteral("qzAllowDelete")).setValue(g.allowDelete);
+                rs.Fields(QStringLiteral("qzAllowModify")).setValue(g.allowModify);
+                rs.Update();
+            });
+        }
+        rs.Close();
+    });
+}
+
+// ---- the section of a menu item
+
+qint32 CMenu::FindSection(widgets::ButtonBar* btnBar, qint32 item) {
+    try {
+        const int groups = btnBar->groupCount();
+        for (int g = 1; g <= groups; ++g) {
+            const int items = btnBar->itemCount(g);
+            for (int k = 1; k <= items; ++k) {
+                qint32 tag = 0;
+                if (isWholeNumber(btnBar->itemTag(g, k), &tag) && tag == item) {
+                    qint32 section = 0;
+                    return isWholeNumber(btnBar->groupTag(g), &section) ? section : 0;
+                }
+            }
+        }
+    } catch (const vb::Error& e) {
+        FailBox(QStringLiteral("Error finding section."), e);
+    }
+    return 0;
+}
+
+// ---- menu catalogs and their rights
+
+void CMenu::UpdateCatalogs(widgets::ButtonBar* btnBar, ado::Connection& conCur) {
+    Writer w("Error updating catalog changes.");
+    w.run([&] {
+        const QString id = QStringLiteral("qzCatalogId");
+        const QString group = QStringLiteral("qzGroup");
+        ado::Recordset rs =
+            openTable(conCur, QStringLiteral("SELECT * FROM qzUserConfigCatalog WHERE qzCatalogType='M'"), true);
+        w.sweep(rs, [&] {
+            const QString rowId = QString::number(modWizardDB::FieldLong(rs, id, 0));
+            return std::any_of(m_menu.begin(), m_menu.end(), [&](const MenuItemEntry& m) {
+                return !m.deleted && m.f.blnUseCatalog && m.f.strCatId.trimmed() == rowId;
+            });
+        });
+        for (size_t i = 0; i < m_menu.size(); ++i) {
+            const MenuItemEntry& m = m_menu[i];
+            if (m.deleted)
+                continue;
+            const MenuItemFields& f = m.f;
+            if (f.blnUseCatalog) {
+                qint32 existing = 0;
+                if (!isWholeNumber(f.strCatId, &existing) || !lookUp(rs, id, existing)) {
+                    ui::MsgBox(QStringLiteral("Can not find existing catalog ") + f.strCatId, ui::vbExclamation,
+                               LibraryTitle());
+                    continue;
+                }
+            }
+            bool stored = false;
+            w.row(rs, [&] {
+                if (!f.blnUseCatalog) {
+                    rs.AddNew();
+                    rs.Fields(QStringLiteral("qzCatalogType")).setValue(QStringLiteral("M"));
+                }
+                rs.Fields(QStringLiteral("qzDisplayName")).setValue(f.strDisplayName);
+                rs.Fields(QStringLiteral("qzIconIndex")).setValue(int(f.intIcon));
+                rs.Fields(QStringLiteral("qzFormGenerator")).setValue(f.strGenerator);
+                if (f.blnUseSQL)
+                    rs.Fields(QStringLiteral("qzDataSource")).setValue(f.strSQL);
+                if (f.blnUseTable)
+                    rs.Fields(QStringLiteral("qzDataSource")).setValue(tableSource(f.strTableName));
+                rs.Fields(QStringLiteral("qzButtonGroup")).setValue(FindSection(btnBar, qint32(i)));
+                rs.Update();
+                stored = true;
+            });
+            if (!stored)
+                continue;
+            const qint32 catalogId = modWizardDB::FieldLong(rs, id, 0);
+
+            // Rights of groups no longer live go, for every catalog; the system group's stay.
+            ado::Recordset sweep = openTable(conCur, QStringLiteral("SELECT * FROM qzUserConfigCatalogGroups"), false);
+            w.sweep(sweep, [&] {
+                const QString name = modWizardDB::FieldText(sweep, group, QString());
+                return isSystemGroup(name) || liveGroup(name);
+            });
+            sweep.Close();
+
+            for (const GroupEntry& g : m_groups) {
+                if (g.deleted || isSystemGroup(g.name))
+                    continue;
+                ado::Recordset right;
+                right.Open(QStringLiteral("SELECT * FROM qzUserConfigCatalogGroups WHERE qzCatalogId=? and qzGroup=?"),
+                           conCur, ado::adOpenKeyset, ado::adLockOptimistic, QVariantList{catalogId, g.name});
+                w.row(right, [&] {
+                    if (right.IsEOF()) {
+                        right.AddNew();
+                        right.Fields(id).setValue(catalogId);
+                        right.Fields(group).setValue(g.name);
+                    }
+                    bool granted = false;
+                    for (qint32 k = 0; k <= f.lngGroupTop && k < f.vararrGroups.size() && !granted; ++k)
+                        granted = f.vararrGroups.at(k).toString() == g.name;
+                    right.Fields(QStringLiteral("qzSelect")).setValue(granted);
+                    right.Update();
+                });
+                right.Close();
+            }
+        }
+        rs.Close();
+    });
+}
+
+// ---- the import, which comes with the table import
+
+void CMenu::ImportTablesAndViews(ado::Connection&, ado::Connection&) {}
+void CMenu::SyncDaoProperties(ado::Connection&, ado::Connection&) {}
+
+// ---- the update run
+
+void CMenu::WizUpdNow(widgets::ButtonBar* btnBar, ado::Connection& conCur, ado::Connection& conExternal) {
+    const auto closeApp = [&] {
+        try {
+            if (conCur.State() == ado::adStateOpen)
+                conCur.Close();
+        } catch (const vb::Error&) {}
+    };
+    frmProgress* progress = nullptr;
+    try {
+        m_appProviderKind = modWizardDB::GetProviderKind(conCur.ConnectionString());
+        OpenApp(conCur);
+        progress = new frmProgress;
+        m_progress = progress;
+        progress->cmdViewDetails->hide();
+    } catch (const vb::Error& e) {
+        delete progress;
+        closeApp();
+        ui::MsgBox(QStringLiteral("Error updating wizard changes.\r") + e.description(), ui::vbOKOnly, LibraryTitle());
+        return;
+    }
+
+    // From here on a failing step never stops the run; each reports on its own.
+    const auto ignoring = [](auto&& step) {
+        try {
+            step();
+        } catch (const vb::Error&) {}
+    };
+    ignoring([&] {
+        try {
+            progress->ShowForm(weak_from_this().lock());
+        } catch (const vb::Error& e) {
+            ui::MsgBox(QStringLiteral("Error showing progress screen.\r") + e.description(), ui::vbOKOnly,
+                       LibraryTitle());
+        }
+    });
+    ignoring([&] {
+        if (m_progress)
+            m_progress->lblShow->setText(QStringLiteral("Updating ... Please Wait"));
+        pumpOnce();
+    });
+    ignoring([&] { UpdateButtonGroups(btnBar, conCur); });
+    ignoring([&] { UpdateUserGroups(conCur); });
+    ignoring([&] { UpdateGenerators(conCur); });
+    ignoring([&] {
+        if (m_progress)
+            m_progress->lblShow->setText(QStringLiteral("Updating Catalogs ... Please Wait"));
+        pumpOnce();
+        UpdateCatalogs(btnBar, conCur);
+    });
+    if (!conExternal.ConnectionString().isEmpty()) {
+        ignoring([&] {
+            conExternal.Open(QString(), QString(), QString());
+            m_externalProviderKind = modWizardDB::GetProviderKind(conExternal.ConnectionString());
+            if (m_progress)
+                m_progress->lblShow->setText(QStringLiteral("Importing Tables ... Please Wait"));
+            pumpOnce();
+        });
+        ignoring([&] { ImportTablesAndViews(conCur, conExternal); });
+        ignoring([&] { SyncDaoProperties(conCur, conExternal); });
+        ignoring([&] {
+            if (conExternal.State() == ado::adStateOpen)
+                conExternal.Close();
+        });
+    }
+
+    try {
+        conCur.Close();
+        if (m_progress) {
+            m_progress->ShowButtons(ErrTop() >= 0);
+            m_progress->lblShow->setText(QStringLiteral("This database wizard has completed the requested changes."));
+            m_progress->lblTable->setText(
+                QStringLiteral("You will need to 'Build Layouts' before the changes will take affect."));
+        }
+    } catch (const vb::Error& e) {
+        closeApp();
+        if (m_progress)
+            m_progress->ShowButtons(ErrTop() >= 0);
+        ui::MsgBox(QStringLiteral("Error updating wizard changes.\r") + e.description(), ui::vbOKOnly, LibraryTitle());
+    }
+}
+
+} // namespace qzWizardDB
