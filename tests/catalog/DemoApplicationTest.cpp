@@ -121,7 +121,20 @@ void expectTheDemo(ado::Connection& conn) {
     EXPECT_EQ(tabs.Fields(0).Value().toString(), "This year");
 }
 
-class DemoCreation : public ::testing::TestWithParam<SqlTarget> {};
+class DemoCreation : public ::testing::TestWithParam<SqlTarget> {
+protected:
+    // A demo created in a new database, open on `conn`.
+    void openNewDemo(ado::Connection& conn) {
+        m_target = qztest::NewDatabaseTarget::make(GetParam(), m_dir.path());
+        ASSERT_TRUE(m_target) << qztest::CatalogTestDb::lastError().toStdString();
+        catalog::CreateDemoDatabase(m_target->connectionString(), kPassword, {}, {}, kToday);
+        conn.Open(m_target->connectionString());
+    }
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<qztest::NewDatabaseTarget> m_target;
+};
 
 TEST_P(DemoCreation, GivesTheSalesCatalogsAndTheSameRowsTwice) {
     QTemporaryDir dirs[2];
@@ -143,12 +156,8 @@ TEST_P(DemoCreation, GivesTheSalesCatalogsAndTheSameRowsTwice) {
 
 // A designer who builds Orders again keeps the demo's grouped view, its id and its layout.
 TEST_P(DemoCreation, ARebuildOfOrdersKeepsTheGroupedView) {
-    QTemporaryDir dir;
-    auto target = qztest::NewDatabaseTarget::make(GetParam(), dir.path());
-    ASSERT_TRUE(target) << qztest::CatalogTestDb::lastError().toStdString();
-    catalog::CreateDemoDatabase(target->connectionString(), kPassword, {}, {}, kToday);
     ado::Connection conn;
-    conn.Open(target->connectionString());
+    ASSERT_NO_FATAL_FAILURE(openNewDemo(conn));
     const QString grouped = QStringLiteral("SELECT qzViewId, qzLayout FROM qzUserConfigCatalogViews WHERE "
                                            "qzDisplayName = 'Users: By Customer'");
     ado::Recordset before = conn.Execute(grouped);
@@ -166,12 +175,8 @@ TEST_P(DemoCreation, ARebuildOfOrdersKeepsTheGroupedView) {
 // However an order is deleted (here by plain SQL, as a script or a tool would), its lines
 // go with it and no other order's.
 TEST_P(DemoCreation, ADeletedOrderTakesItsLinesAlong) {
-    QTemporaryDir dir;
-    auto target = qztest::NewDatabaseTarget::make(GetParam(), dir.path());
-    ASSERT_TRUE(target) << qztest::CatalogTestDb::lastError().toStdString();
-    catalog::CreateDemoDatabase(target->connectionString(), kPassword, {}, {}, kToday);
     ado::Connection conn;
-    conn.Open(target->connectionString());
+    ASSERT_NO_FATAL_FAILURE(openNewDemo(conn));
     const long before = scalar(conn, "SELECT COUNT(*) FROM OrderLines").toInt();
     const long ofOrders = scalar(conn, "SELECT COUNT(*) FROM OrderLines WHERE OrderId IN (7, 9)").toInt();
     ASSERT_GT(ofOrders, 1);
