@@ -1,7 +1,8 @@
 -- The demo's own tables. Each CREATE TABLE is made for the engine by the loader: COUNTER
 -- is the key the database numbers, VARCHAR(n) a short text, MEMO a long text, DOUBLE a
 -- number with decimals, BOOLEAN a yes/no, DATETIME a date, BLOB a picture; PRIMARY KEY
--- after a type makes that column the key, INDEX (columns) an index.
+-- after a type makes that column the key, DELETED WITH table after a type deletes the row
+-- with the row of that table whose key the column holds, INDEX (columns) an index.
 -- @rows
 CREATE TABLE Countries (CountryName VARCHAR(40) PRIMARY KEY);
 CREATE TABLE Customers (CustomerId COUNTER, CustomerName VARCHAR(80), City VARCHAR(60),
@@ -10,7 +11,7 @@ CREATE TABLE Products (ProductId COUNTER, ProductName VARCHAR(80), UnitPrice DOU
   Discontinued BOOLEAN);
 CREATE TABLE Orders (OrderId COUNTER, OrderDate DATETIME, CustomerId INTEGER, DueDate DATETIME,
   Shipped BOOLEAN, Notes MEMO, INDEX (CustomerId));
-CREATE TABLE OrderLines (LineId COUNTER, OrderId INTEGER, ProductId INTEGER, Quantity INTEGER,
-  UnitPrice DOUBLE, INDEX (OrderId));
+CREATE TABLE OrderLines (LineId COUNTER, OrderId INTEGER DELETED WITH Orders, ProductId INTEGER,
+  Quantity INTEGER, UnitPrice DOUBLE, INDEX (OrderId));
 CREATE TABLE Contacts (ContactId COUNTER, CustomerId INTEGER, ContactName VARCHAR(80),
   Email VARCHAR(80), Photo BLOB, INDEX (CustomerId));

@@ -1,8 +1,8 @@
 // The demo application as created beside the system set: the same rows for two creations,
 // the catalogs in the button group "Sales", the grouped view of Orders, the order amounts
 // its record source computes, the sample dates moved to the day of creation, the start
-// page of its branding record, and the table statements the loader understands. On SQLite
-// and PostgreSQL.
+// page of its branding record, an order's lines deleted with it, and the table statements
+// the loader understands. On SQLite and PostgreSQL.
 #include "branding/CBrandingInfo.h"
 #include "catalog/CatalogTestDb.h"
 #include "catalog/ConfigReaders.h"
@@ -121,7 +121,20 @@ void expectTheDemo(ado::Connection& conn) {
     EXPECT_EQ(tabs.Fields(0).Value().toString(), "This year");
 }
 
-class DemoCreation : public ::testing::TestWithParam<SqlTarget> {};
+class DemoCreation : public ::testing::TestWithParam<SqlTarget> {
+protected:
+    // A demo created in a new database, open on `conn`.
+    void openNewDemo(ado::Connection& conn) {
+        m_target = qztest::NewDatabaseTarget::make(GetParam(), m_dir.path());
+        ASSERT_TRUE(m_target) << qztest::CatalogTestDb::lastError().toStdString();
+        catalog::CreateDemoDatabase(m_target->connectionString(), kPassword, {}, {}, kToday);
+        conn.Open(m_target->connectionString());
+    }
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<qztest::NewDatabaseTarget> m_target;
+};
 
 TEST_P(DemoCreation, GivesTheSalesCatalogsAndTheSameRowsTwice) {
     QTemporaryDir dirs[2];
@@ -143,12 +156,8 @@ TEST_P(DemoCreation, GivesTheSalesCatalogsAndTheSameRowsTwice) {
 
 // A designer who builds Orders again keeps the demo's grouped view, its id and its layout.
 TEST_P(DemoCreation, ARebuildOfOrdersKeepsTheGroupedView) {
-    QTemporaryDir dir;
-    auto target = qztest::NewDatabaseTarget::make(GetParam(), dir.path());
-    ASSERT_TRUE(target) << qztest::CatalogTestDb::lastError().toStdString();
-    catalog::CreateDemoDatabase(target->connectionString(), kPassword, {}, {}, kToday);
     ado::Connection conn;
-    conn.Open(target->connectionString());
+    ASSERT_NO_FATAL_FAILURE(openNewDemo(conn));
     const QString grouped = QStringLiteral("SELECT qzViewId, qzLayout FROM qzUserConfigCatalogViews WHERE "
                                            "qzDisplayName = 'Users: By Customer'");
     ado::Recordset before = conn.Execute(grouped);
@@ -163,15 +172,31 @@ TEST_P(DemoCreation, ARebuildOfOrdersKeepsTheGroupedView) {
     EXPECT_EQ(after.Fields(1).Value().toByteArray(), layout);
 }
 
+// However an order is deleted (here by plain SQL, as a script or a tool would), its lines
+// go with it and no other order's.
+TEST_P(DemoCreation, ADeletedOrderTakesItsLinesAlong) {
+    ado::Connection conn;
+    ASSERT_NO_FATAL_FAILURE(openNewDemo(conn));
+    const long before = scalar(conn, "SELECT COUNT(*) FROM OrderLines").toInt();
+    const long ofOrders = scalar(conn, "SELECT COUNT(*) FROM OrderLines WHERE OrderId IN (7, 9)").toInt();
+    ASSERT_GT(ofOrders, 1);
+    conn.Execute("DELETE FROM Orders WHERE OrderId IN (7, 9)", nullptr, ado::adCmdText);
+    EXPECT_EQ(scalar(conn, "SELECT COUNT(*) FROM OrderLines WHERE OrderId IN (7, 9)").toInt(), 0);
+    EXPECT_EQ(scalar(conn, "SELECT COUNT(*) FROM OrderLines").toInt(), before - ofOrders);
+    EXPECT_EQ(scalar(conn, "SELECT COUNT(*) FROM Orders").toInt(), 318);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, DemoCreation, ::testing::Values(SqlTarget::Sqlite, SqlTarget::Postgres),
                          [](const ::testing::TestParamInfo<SqlTarget>& info) {
                              return info.param == SqlTarget::Sqlite ? std::string("Sqlite") : std::string("Postgres");
                          });
 
 TEST(DemoTables, ReadTheirTypesKeysAndIndexesAndRefuseTheRest) {
+    QList<catalog::seed::DeletedWith> deletedWith;
     const catalog::TableDef t = catalog::seed::ParseDemoTable(
         "CREATE TABLE Lines (LineId COUNTER, Note VARCHAR(30), Body MEMO, At DATETIME,\n  Price DOUBLE, Done BOOLEAN, "
-        "Photo BLOB, OrderId INTEGER, INDEX (OrderId, At))");
+        "Photo BLOB, OrderId INTEGER DELETED WITH Orders, INDEX (OrderId, At))",
+        &deletedWith);
     EXPECT_EQ(t.name, "Lines");
     EXPECT_EQ(t.primaryKey, QStringList{"LineId"});
     ASSERT_EQ(t.columns.size(), 8u);
@@ -180,6 +205,10 @@ TEST(DemoTables, ReadTheirTypesKeysAndIndexesAndRefuseTheRest) {
     EXPECT_EQ(t.columns[2].type, catalog::ColumnType::Memo);
     EXPECT_EQ(t.columns[6].type, catalog::ColumnType::Binary);
     EXPECT_EQ(t.indexes, QList<QStringList>{QStringList({"OrderId", "At"})});
+    ASSERT_EQ(deletedWith.size(), 1);
+    EXPECT_EQ(deletedWith[0].table, "Lines");
+    EXPECT_EQ(deletedWith[0].column, "OrderId");
+    EXPECT_EQ(deletedWith[0].parent, "Orders");
     EXPECT_EQ(catalog::seed::ParseDemoTable("CREATE TABLE C (Name VARCHAR(40) PRIMARY KEY)").primaryKey,
               QStringList{"Name"});
 
@@ -190,6 +219,8 @@ TEST(DemoTables, ReadTheirTypesKeysAndIndexesAndRefuseTheRest) {
         {"CREATE TABLE T (A INTEGER)", "the table has no key"},
         {"CREATE TABLE T (A COUNTER, B TEXT)", "a column it does not understand: B TEXT"},
         {"CREATE TABLE T (A COUNTER, B INTEGER DEFAULT 1)", "a column it does not understand: B INTEGER DEFAULT 1"},
+        {"CREATE TABLE T (A COUNTER, B INTEGER DELETED WITH)",
+         "a column it does not understand: B INTEGER DELETED WITH"},
         {"INSERT INTO T (A) VALUES (1)", "not a CREATE TABLE statement"},
     };
     for (const auto& c : refused) {

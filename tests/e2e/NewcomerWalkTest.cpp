@@ -4,7 +4,7 @@
 // from the customer's name to the notes); a single click on another cell of an order's
 // Lines grid moves there and opens no line form; a number beyond its whole-number column
 // is refused as it is typed; a find on a pick-list column that the view hides looks the
-// typed name up. On SQLite and PostgreSQL, with screenshots under
+// typed name up; a deleted order takes its lines along. On SQLite and PostgreSQL, with screenshots under
 // build/screenshots/e2e/newcomer/<engine>/<test>/.
 #include "WalkSupport.h"
 
@@ -181,6 +181,49 @@ TEST_P(NewcomerWalk, AFindOnAPickListColumnTheViewHidesLooksTheNameUp) {
     ASSERT_NE(findInBar(main, QStringLiteral("Customer"), QStringLiteral("Dunlow Outfitters")), nullptr);
     EXPECT_EQ(grid->recordCount(), expected);
     shot(main, QStringLiteral("card-find"));
+}
+
+// An order deleted with its form's Delete button, and another with the Delete key in the
+// Orders grid: their lines go with them, and every other order keeps its lines.
+TEST_P(NewcomerWalk, ADeletedOrderTakesItsLinesAlong) {
+    frmMain* main = logOnDemo();
+    ASSERT_NE(main, nullptr);
+    widgets::GridControl* orders = openCatalog(main, 3);
+    ASSERT_NE(orders, nullptr);
+    const auto linesOf = [this](const char* order) {
+        return count(QStringLiteral("SELECT COUNT(*) FROM OrderLines WHERE OrderId = %1").arg(order));
+    };
+    const QString allLines = QStringLiteral("SELECT COUNT(*) FROM OrderLines");
+    const long before = count(allLines), ofForm = linesOf("7"), ofGrid = linesOf("8");
+    ASSERT_GT(ofForm, 0);
+    ASSERT_GT(ofGrid, 0);
+
+    ASSERT_TRUE(selectRow(orders, QStringLiteral("OrderId"), QStringLiteral("7")));
+    frmSingle* form = openForm(main, "ID_EDIT");
+    ASSERT_NE(form, nullptr);
+    qztest::dialogs().clear();
+    qztest::dialogs().expectMsgBox(ui::vbYes); // "Are you sure?"
+    EXPECT_TRUE(closeWith(form, "Delete"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Orders WHERE OrderId = 7")), 0);
+    EXPECT_EQ(linesOf("7"), 0);
+    EXPECT_EQ(count(allLines), before - ofForm);
+    shot(main, QStringLiteral("deleted-from-the-form"));
+
+    ASSERT_TRUE(selectRow(orders, QStringLiteral("OrderId"), QStringLiteral("8")));
+    QAbstractItemView* view = orders->tableView();
+    view->setFocus();
+    qztest::dialogs().clear();
+    qztest::dialogs().expectMsgBox(ui::vbYes); // "Delete the selected row?"
+    QTest::keyClick(view, Qt::Key_Delete);
+    QApplication::processEvents();
+    EXPECT_EQ(qztest::dialogs().messages(), QStringList{"Delete the selected row?"});
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Orders WHERE OrderId = 8")), 0);
+    EXPECT_EQ(linesOf("8"), 0);
+    EXPECT_EQ(count(allLines), before - ofForm - ofGrid);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM OrderLines WHERE OrderId NOT IN (SELECT OrderId FROM "
+                                   "Orders)")),
+              0);
+    shot(main, QStringLiteral("deleted-in-the-grid"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, NewcomerWalk, ::testing::Values(SqlTarget::Sqlite, SqlTarget::Postgres),

@@ -21,6 +21,8 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace catalog::seed {
 
 namespace {
@@ -68,11 +70,33 @@ QStringList namesIn(const QString& parenthesised) {
     return names;
 }
 
-QList<TableDef> demoTables() {
+QList<TableDef> demoTables(QList<DeletedWith>* deletedWith = nullptr) {
     QList<TableDef> tables;
     for (const QString& statement : ReadSeedFile(kTablesFile).rows)
-        tables << ParseDemoTable(statement);
+        tables << ParseDemoTable(statement, deletedWith);
     return tables;
+}
+
+// A trigger on the parent, so that every way of deleting (a record form, the grid, a
+// script, plain SQL) takes the child rows along on both engines. A foreign key would not
+// do: SQLite enforces one only on a connection that asked for it.
+QStringList deletedWithStatements(const DeletedWith& rule, const QList<TableDef>& tables, ado::SqlTarget target) {
+    const auto parent =
+        std::find_if(tables.begin(), tables.end(), [&](const TableDef& t) { return t.name == rule.parent; });
+    if (parent == tables.end() || parent->primaryKey.size() != 1)
+        refuse(QStringLiteral("%1.%2 DELETED WITH %3").arg(rule.table, rule.column, rule.parent),
+               QStringLiteral("the parent is no table with a one-column key"));
+    const auto q = [target](const QString& n) { return ado::QuoteIdentifier(n, target); };
+    const QString name = q(QStringLiteral("%1_%2_DeletedWith").arg(rule.table, rule.column));
+    const QString del = QStringLiteral("DELETE FROM %1 WHERE %2 = OLD.%3;")
+                            .arg(q(rule.table), q(rule.column), q(parent->primaryKey.first()));
+    if (target == ado::SqlTarget::Postgres)
+        return {QStringLiteral("CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS %2")
+                    .arg(name, ado::SqlLiteral(QStringLiteral("BEGIN %1 RETURN OLD; END").arg(del), target)),
+                QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON %2 FOR EACH ROW EXECUTE FUNCTION %1()")
+                    .arg(name, q(rule.parent))};
+    return {QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON %2 FOR EACH ROW BEGIN %3 END")
+                .arg(name, q(rule.parent), del)};
 }
 
 long scalar(ado::Connection& conn, const QString& sql) {
@@ -278,12 +302,12 @@ QStringList brandingLines(ado::Connection& conn) {
 
 } // namespace
 
-TableDef ParseDemoTable(const QString& statement) {
+TableDef ParseDemoTable(const QString& statement, QList<DeletedWith>* deletedWith) {
     static const QRegularExpression shape(QStringLiteral("^\\s*CREATE TABLE (\\w+) \\((.*)\\)\\s*$"),
                                           QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression column(
         QStringLiteral("^(\\w+)\\s+(COUNTER|INTEGER|VARCHAR\\((\\d+)\\)|MEMO|DOUBLE|BOOLEAN|DATETIME|BLOB)"
-                       "(\\s+PRIMARY KEY)?$"));
+                       "(\\s+PRIMARY KEY)?(\\s+DELETED WITH (\\w+))?$"));
     static const QRegularExpression index(QStringLiteral("^INDEX\\s*\\(([\\w\\s,]+)\\)$"));
     const QRegularExpressionMatch m = shape.match(statement);
     if (!m.hasMatch())
@@ -325,6 +349,8 @@ TableDef ParseDemoTable(const QString& statement) {
         }
         if (!c.captured(4).isEmpty())
             t.primaryKey = {def.name};
+        if (!c.captured(5).isEmpty() && deletedWith)
+            deletedWith->append({t.name, def.name, c.captured(6)});
         t.columns.push_back(def);
     }
     if (t.primaryKey.isEmpty())
@@ -337,9 +363,13 @@ void LoadDemo(ado::Connection& conn, const QDate& today, const QString& demoPass
     const QString hash = cipher::hashPassword(demoPassword);
     if (demoPassword.isEmpty() || hash.isEmpty())
         throw vb::Error(kErrDemo, QStringLiteral("The demo user needs a password."));
-    const QList<TableDef> tables = demoTables();
+    QList<DeletedWith> deletedWith;
+    const QList<TableDef> tables = demoTables(&deletedWith);
     for (const TableDef& t : tables)
         for (const QString& s : ConfigSchema::createTableStatements(t, t.name, conn.Target()))
+            conn.ExecuteNative(s);
+    for (const DeletedWith& rule : deletedWith)
+        for (const QString& s : deletedWithStatements(rule, tables, conn.Target()))
             conn.ExecuteNative(s);
     LoadRows(
         conn, kCommonFile,

@@ -29,10 +29,19 @@ inline constexpr const char* kDemoTitle = "Quillark Demo";
 // The user who works with the demo's catalogs.
 inline constexpr const char* kDemoUser = "Demo";
 
-// A demo table statement: "CREATE TABLE name (column TYPE [PRIMARY KEY], ..., INDEX (c, ...))"
-// with the types COUNTER, INTEGER, VARCHAR(n), MEMO, DOUBLE, BOOLEAN, DATETIME, BLOB.
+// A column "c INTEGER DELETED WITH parent": deleting a row of the table `parent` deletes
+// the rows of `table` whose c holds that row's key.
+struct DeletedWith {
+    QString table;
+    QString column;
+    QString parent;
+};
+
+// A demo table statement: "CREATE TABLE name (column TYPE [PRIMARY KEY] [DELETED WITH
+// parent], ..., INDEX (c, ...))" with the types COUNTER, INTEGER, VARCHAR(n), MEMO, DOUBLE,
+// BOOLEAN, DATETIME, BLOB. A DELETED WITH is appended to `deletedWith` when given.
 // Throws vb::Error naming what it does not understand.
-TableDef ParseDemoTable(const QString& statement);
+TableDef ParseDemoTable(const QString& statement, QList<DeletedWith>* deletedWith = nullptr);
 
 // Loads the demo into a database that holds a new system set and the application's base
 // rows: tables, catalogs, the user Demo, sample rows, the build's two passes, the start-up
