@@ -11,6 +11,10 @@
 #include "tools/wizard/CMenu.h"
 #include "tools/wizard/frmProgress.h"
 #include "tools/wizard/modWizardDB.h"
+#include "platform/widgets/buttonbar/ButtonBar.h"
+
+#include <QLabel>
+#include <QPushButton>
 
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -307,6 +311,49 @@ TEST_F(TableImportTest, OdbcSourcesAndTargetsThroughTheSqliteDriver) {
     EXPECT_TRUE(qztest::dialogs().messages().isEmpty()) << qztest::dialogs().messages().join('\n').toStdString();
     EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
     EXPECT_EQ(rows(back, all), (QStringList{QStringLiteral("5|7|five"), QStringLiteral("Null|0|Null")}));
+}
+
+// The update run's own road: Finish writes the menu, then imports into the application
+// database, and the progress window keeps its failure lines.
+TEST_F(WizardTest, TheUpdateRunImportsTheListedTables) {
+    modMain::RegisterJetHelper();
+    const QString source = jet(m_dir.filePath(QStringLiteral("external.db")));
+    ado::Connection::CreateDatabase(source);
+    {
+        ado::Connection c;
+        c.Open(source);
+        c.ExecuteNative(QStringLiteral("CREATE TABLE People (Id INTEGER, Age INTEGER)"));
+        c.ExecuteNative(QStringLiteral("INSERT INTO People VALUES (1, 20), (2, 120), (3, 30)"));
+        c.ExecuteNative(QStringLiteral("CREATE TABLE Places (Name VARCHAR(20))"));
+        c.ExecuteNative(QStringLiteral("INSERT INTO Places VALUES ('here')"));
+        c.Close();
+        c.Open(jet(m_appDb));
+        c.ExecuteNative(QStringLiteral("CREATE TABLE People (Id INTEGER, Age INTEGER CHECK (Age < 100))"));
+        c.Close();
+    }
+    qztest::dialogs().expectMsgBox(ui::vbOK);
+    qztest::dialogs().expectMsgBox(ui::vbNo);
+    auto menu = std::make_shared<qzWizardDB::CMenu>();
+    menu->TableAdd(QStringLiteral("People"), true, false);
+    menu->TableAdd(QStringLiteral("Places"), true, false);
+    widgets::ButtonBar bar;
+    ado::Connection conCur, conExternal;
+    conCur.setConnectionString(jet(m_appDb));
+    conExternal.setConnectionString(source);
+    menu->WizUpdNow(&bar, conCur, conExternal);
+
+    qzWizardDB::frmProgress* progress = menu->progressWindow();
+    ASSERT_NE(progress, nullptr);
+    EXPECT_EQ(progress->txtStatus->toPlainText(), QStringLiteral("Failed to import 1 rows into People"));
+    EXPECT_EQ(progress->ProgressBar1->value(), 2);
+    EXPECT_FALSE(progress->cmdViewDetails->isHidden());
+    shot(progress, QStringLiteral("wizard-import-progress"));
+    ado::Connection c;
+    c.Open(jet(m_appDb));
+    ado::Recordset rs = c.Execute(QStringLiteral("SELECT COUNT(*) FROM People"));
+    EXPECT_EQ(rs.Fields(0).Value().toInt(), 2);
+    rs = c.Execute(QStringLiteral("SELECT Name FROM Places"));
+    EXPECT_EQ(rs.Fields(0).Value().toString(), QStringLiteral("here"));
 }
 
 } // namespace
