@@ -163,6 +163,19 @@ TEST_F(TableImportTest, SqliteTablesKeepKeysIndexesRowsAndNullsAndAViewComesAlon
               QVariant(QStringLiteral("The code")));
 }
 
+TEST_F(TableImportTest, AViewOfThatNameIsReplaced) {
+    exec(m_source,
+         {"CREATE TABLE T (N INTEGER)", "INSERT INTO T VALUES (1), (2)",
+          "CREATE VIEW Big AS SELECT N FROM T WHERE N > 1"});
+    exec(m_target, {"CREATE TABLE T (N INTEGER)", "INSERT INTO T VALUES (5), (6)", "CREATE VIEW Big AS SELECT 0 AS N"});
+    import({QStringLiteral("view:Big")});
+    EXPECT_TRUE(qztest::dialogs().messages().isEmpty());
+    EXPECT_EQ(rows(m_target, QStringLiteral("SELECT N FROM Big ORDER BY N")),
+              (QStringList{QStringLiteral("5"), QStringLiteral("6")}));
+    EXPECT_EQ(rows(m_target, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'Big'")),
+              QStringList{QStringLiteral("1")});
+}
+
 // A table of that name exists and refuses two rows: the creation box, one row box (Yes
 // silences the rest), one message per refused row, the status line.
 TEST_F(TableImportTest, RowsTheExistingTableRefusesAreEachRecorded) {
