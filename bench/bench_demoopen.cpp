@@ -6,6 +6,7 @@
 // Goal: at most 2 times, judged on the median of interleaved rounds.
 //   bench_demoopen [rounds]   (default and least 7)
 
+#include "BenchAnswerer.h"
 #include "BenchTiming.h"
 
 #include "catalog/cCodeEnv.h"
@@ -28,25 +29,10 @@
 
 #include <cstdio>
 
-namespace {
-
-// A message of the program would wait for a click: it is printed, and the run fails.
-class PrintingAnswerer : public ui::Answerer {
-public:
-    QVariant answer(const ui::DialogCall& call) override {
-        std::fprintf(stderr, "message: %s\n", qPrintable(call.text));
-        ++messages;
-        return int(ui::vbOK);
-    }
-    int messages = 0;
-};
-
-} // namespace
-
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    PrintingAnswerer answerer;
+    bench::PrintingAnswerer answerer;
     ui::setAnswerer(&answerer);
     const int rounds = argc > 1 ? std::max(bench::Rounds, atoi(argv[1])) : bench::Rounds;
     QTemporaryDir dir;

@@ -6,6 +6,7 @@
 // Goal: at most 4 times, judged on the median of interleaved rounds.
 //   bench_wizardfinish [rounds]   (default and least 7)
 
+#include "BenchAnswerer.h"
 #include "BenchTiming.h"
 
 #include "catalog/seed/CreateDatabase.h"
@@ -26,17 +27,6 @@ namespace {
 constexpr int kItems = 500;
 constexpr int kSections = 20;
 constexpr int kGroups = 10;
-
-// A message of the program would wait for a click: it is printed, and the run fails.
-class PrintingAnswerer : public ui::Answerer {
-public:
-    QVariant answer(const ui::DialogCall& call) override {
-        std::fprintf(stderr, "message: %s\n", qPrintable(call.text));
-        ++messages;
-        return int(ui::vbOK);
-    }
-    int messages = 0;
-};
 
 void emptyMenuTables(ado::Connection& conn) {
     for (const char* sql : {"DELETE FROM qzUserConfigCatalogGroups",
@@ -64,7 +54,7 @@ long count(ado::Connection& conn, const char* sql) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    PrintingAnswerer answerer;
+    bench::PrintingAnswerer answerer;
     ui::setAnswerer(&answerer);
     const int rounds = argc > 1 ? std::max(bench::Rounds, atoi(argv[1])) : bench::Rounds;
     QTemporaryDir dir;

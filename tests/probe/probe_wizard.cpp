@@ -8,6 +8,7 @@
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
 #include "platform/widgets/buttonbar/ButtonBar.h"
+#include "tools/jethelper/clsJetDb.h"
 #include "tools/wizard/CMenu.h"
 #include "tools/wizard/CShellExecute.h"
 #include "tools/wizard/WizardSettings.h"
@@ -16,6 +17,8 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 
 #include <optional>
@@ -258,6 +261,57 @@ bool barStep(qzWizardDB::frmWizard* w, const QString& step) {
     return true;
 }
 
+// Prints the boxes as PrintingAnswerer does; asking boxes take the answers given in order
+// (OK, Cancel, Yes, No), then their first button.
+class ListAnswerer : public probe::PrintingAnswerer {
+public:
+    explicit ListAnswerer(const QString& answers) {
+        if (!answers.isEmpty())
+            m_answers = answers.split(QLatin1Char(','));
+    }
+    QVariant answer(const ui::DialogCall& call) override {
+        probe::PrintingAnswerer::answer(call);
+        const int buttons = call.flags & 7;
+        if (buttons == ui::vbOKOnly)
+            return int(ui::vbOK);
+        if (!m_answers.isEmpty()) {
+            const QString a = m_answers.takeFirst().trimmed().toLower();
+            if (a == QLatin1String("cancel"))
+                return int(ui::vbCancel);
+            if (a == QLatin1String("yes"))
+                return int(ui::vbYes);
+            if (a == QLatin1String("no"))
+                return int(ui::vbNo);
+            if (a == QLatin1String("ok"))
+                return int(ui::vbOK);
+        }
+        return int(buttons == ui::vbYesNo || buttons == ui::vbYesNoCancel ? ui::vbYes : ui::vbOK);
+    }
+
+private:
+    QStringList m_answers;
+};
+
+QStringList messageLines(const qzWizardDB::CMenu& m) {
+    QStringList out;
+    for (qint32 i = 0; i <= m.ErrTop(); ++i) {
+        QString message, table, column;
+        m.GetErrDetails(i, message, table, column);
+        out << QStringLiteral("message ") + message + QLatin1Char('|') + table + QLatin1Char('|') + column;
+    }
+    return out;
+}
+
+// Opens both connections as the update run does and gives the model their kinds.
+void openForImport(qzWizardDB::CMenu& m, ado::Connection& target, ado::Connection& source, const QStringList& args) {
+    target.setConnectionString(probe::arg(args, 0));
+    qzWizardDB::OpenApp(target);
+    source.setConnectionString(probe::arg(args, 1));
+    source.Open(QString(), QString(), QString());
+    m.setProviderKinds(modWizardDB::GetProviderKind(target.ConnectionString()),
+                       modWizardDB::GetProviderKind(source.ConnectionString()));
+}
+
 qzWizardDB::frmProgress* progressWindow() {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* p = qobject_cast<qzWizardDB::frmProgress*>(w); p && p->isVisible())
@@ -312,6 +366,46 @@ QZ_PROBE("frmWizard.Finish") {
                                               : QStringLiteral("buttons View Details, Close"));
         p->close();
     }
+    return out;
+}
+
+// CMenu.MdbPathFromConnect <connection string>: the path, or an empty line.
+QZ_PROBE("CMenu.MdbPathFromConnect") { return qzWizardDB::CMenu::MdbPathFromConnect(probe::arg(args, 0)); }
+
+// CMenu.ImportTable <target> <source> <table> [<answers>]: the boxes, the messages, the result.
+QZ_PROBE("CMenu.ImportTable") {
+    ListAnswerer boxes(args.value(3));
+    qzWizardDB::CMenu m;
+    ado::Connection target, source;
+    openForImport(m, target, source, args);
+    const qint32 result = m.ImportTable(probe::arg(args, 2), target, probe::arg(args, 2), source);
+    return QStringList(boxes.lines) << messageLines(m) << QStringLiteral("result ") + QString::number(result);
+}
+
+// CMenu.ImportTablesAndViews <target> <source> <answers> <entry>...: entries "view:<name>"
+// are views. The boxes, the status lines, the messages and the progress bar at the end.
+QZ_PROBE("CMenu.ImportTablesAndViews") {
+    modMain::RegisterJetHelper();
+    ListAnswerer boxes(args.value(2));
+    qzWizardDB::CMenu m;
+    for (const QString& entry : args.mid(3)) {
+        const bool view = entry.startsWith(QLatin1String("view:"));
+        m.TableAdd(view ? entry.mid(5) : entry, !view, view);
+    }
+    ado::Connection target, source;
+    openForImport(m, target, source, args);
+    qzWizardDB::frmProgress progress;
+    m.setProgressWindow(&progress);
+    m.ImportTablesAndViews(target, source);
+    m.SyncDaoProperties(target, source);
+    QStringList out = boxes.lines;
+    if (!progress.txtStatus->isHidden())
+        for (const QString& line : progress.txtStatus->toPlainText().split(QLatin1Char('\n')))
+            out << QStringLiteral("status ") + line;
+    out << messageLines(m);
+    out << QStringLiteral("progress %1 of %2")
+               .arg(progress.ProgressBar1->value())
+               .arg(progress.ProgressBar1->maximum());
     return out;
 }
 

@@ -94,6 +94,23 @@ public:
     // The progress window of the last update run, while it is open.
     frmProgress* progressWindow() const;
 
+    // The import phase of the update run, with both connections open. The provider kinds
+    // are those of the application (target) and the external (source) connection.
+    void setProviderKinds(int appKind, int externalKind) {
+        m_appProviderKind = appKind;
+        m_externalProviderKind = externalKind;
+    }
+    void setProgressWindow(frmProgress* progress);
+    // Failed rows (0 or more), or -1 when the table could not be imported.
+    qint32 ImportTable(const QString& strTargetTable, ado::Connection& conTarget, const QString& strSourceTable,
+                       ado::Connection& conSource);
+    void ImportView(const QString& strTargetView, ado::Connection& conTarget, const QString& strSourceView,
+                    ado::Connection& conSource);
+    void ImportTablesAndViews(ado::Connection& conCur, ado::Connection& conExternal);
+    void SyncDaoProperties(ado::Connection& conCur, ado::Connection& conExternal);
+    // The ".mdb" path of a "Data Source=" item followed by ";", else empty.
+    static QString MdbPathFromConnect(const QString& strConnect);
+
     // The section id of the section whose bar item carries `item`, else 0.
     static qint32 FindSection(widgets::ButtonBar* btnBar, qint32 item);
 
@@ -129,8 +146,6 @@ private:
     void UpdateUserGroups(ado::Connection& conCur);
     void UpdateGenerators(ado::Connection& conCur);
     void UpdateCatalogs(widgets::ButtonBar* btnBar, ado::Connection& conCur);
-    void ImportTablesAndViews(ado::Connection& conCur, ado::Connection& conExternal);
-    void SyncDaoProperties(ado::Connection& conCur, ado::Connection& conExternal);
     ado::Recordset openTable(ado::Connection& conCur, const QString& statement, bool clientCursor) const;
 
     std::vector<MenuItemEntry> m_menu;

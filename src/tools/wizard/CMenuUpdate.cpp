@@ -336,11 +336,6 @@ void CMenu::UpdateCatalogs(widgets::ButtonBar* btnBar, ado::Connection& conCur) 
     });
 }
 
-// ---- the import, which comes with the table import
-
-void CMenu::ImportTablesAndViews(ado::Connection&, ado::Connection&) {}
-void CMenu::SyncDaoProperties(ado::Connection&, ado::Connection&) {}
-
 // ---- the update run
 
 void CMenu::WizUpdNow(widgets::ButtonBar* btnBar, ado::Connection& conCur, ado::Connection& conExternal) {

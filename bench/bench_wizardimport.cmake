@@ -1,0 +1,1 @@
+target_link_libraries(bench_wizardimport PRIVATE qz_wizardlib Qt6::Widgets)

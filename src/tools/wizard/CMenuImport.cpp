@@ -1,0 +1,487 @@
+// The update run's import phase: tables of the external database copied into the
+// application database with their structure and rows, views re-created from their text,
+// and the Jet database helper's copy of field properties between two database files.
+#include "tools/wizard/CMenu.h"
+
+#include "catalog/ConfigSchema.h"
+#include "platform/ado/Adox.h"
+#include "platform/ado/Recordset.h"
+#include "platform/ado/SqlDialect.h"
+#include "platform/com/Objects.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/vb/Error.h"
+#include "platform/vb/Variant.h"
+#include "tools/wizard/WizardSettings.h"
+#include "tools/wizard/frmProgress.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+
+namespace qzWizardDB {
+
+namespace {
+
+using namespace ado::adox;
+
+constexpr int kJet = 1, kSqlServer = 2, kOdbc = 3;
+
+// A property's value, Empty when the column lacks the property.
+QVariant propertyValue(const Column& column, const QString& name) {
+    try {
+        return column.Properties().Item(name).Value();
+    } catch (const vb::Error&) {
+        return {};
+    }
+}
+
+bool nonZero(const QVariant& v) {
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    return ok && d != 0;
+}
+
+// A table named like one of the configuration tables would write into them (an SQLite
+// target goes on into the existing table when the creation fails), so it is never imported.
+bool isConfigTable(const QString& name) {
+    const QString plain = PlainName(name);
+    for (const QString& config : catalog::ConfigSchema::allTableNames())
+        if (config.compare(plain, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+template <typename F> void ignoring(F&& step) {
+    try {
+        step();
+    } catch (const vb::Error&) {}
+}
+
+void pumpOnce() { QCoreApplication::processEvents(); }
+
+} // namespace
+
+void CMenu::setProgressWindow(frmProgress* progress) { m_progress = progress; }
+
+qint32 CMenu::ImportTable(const QString& strTargetTable, ado::Connection& conTarget, const QString& strSourceTable,
+                          ado::Connection& conSource) {
+    const int targetKind = m_appProviderKind, sourceKind = m_externalProviderKind;
+    qint32 failedRows = 0;
+    qint32 rowNumber = 0;
+    bool inUpdate = false, suppress = false;
+    QString step;
+    Catalog catTarget, catSource;
+    ado::Recordset rsSource, rsTarget;
+    // The rows go in one transaction with a savepoint per row, committed before any box and
+    // at the end: a refused row is that row alone, and saved rows stay after a failure.
+    bool inTransaction = false, inRow = false;
+    const auto commitRows = [&] {
+        if (inRow) {
+            inRow = false;
+            ignoring([&] { conTarget.RollbackTrans(); });
+        }
+        if (inTransaction) {
+            inTransaction = false;
+            conTarget.CommitTrans();
+        }
+    };
+    const auto detach = [&] {
+        ignoring([&] { catTarget.Detach(); });
+        ignoring([&] { catSource.Detach(); });
+    };
+    const auto record = [&](const QString& message, const QString& column) { ErrAdd(message, strTargetTable, column); };
+
+    try {
+        if (isConfigTable(strTargetTable) || isConfigTable(strSourceTable))
+            throw vb::Error(5, QStringLiteral("The name belongs to a configuration table of the application."));
+        catTarget.setActiveConnection(conTarget);
+        catSource.setActiveConnection(conSource);
+
+        if (sourceKind == kOdbc)
+            rsSource.setCursorLocation(ado::adUseClient);
+        const QString sourceStatement =
+            QStringLiteral("SELECT * FROM ") + ado::QuoteIdentifier(PlainName(strSourceTable), conSource.Target());
+        step = QStringLiteral("unable to open ") + strSourceTable;
+        rsSource.Open(sourceStatement, conSource, ado::adOpenKeyset, ado::adLockReadOnly);
+
+        step = QStringLiteral("unable to copy all fields from the source to target table");
+        Table newTable;
+        newTable.setName(strTargetTable);
+        newTable.setParentCatalog(catTarget);
+        const Table sourceTable = catSource.Tables().Item(strSourceTable);
+        const ado::Fields fields = rsSource.Fields();
+        for (int i = 0; i < fields.Count(); ++i) {
+            const ado::Field field = fields.Item(i);
+            const QString name = field.Name();
+            const int sourceType = field.Type();
+            const Column sourceColumn = sourceTable.Columns().Item(name);
+            int type = sourceType;
+            QString change;
+            if (targetKind == kSqlServer && sourceType == ado::adDate) {
+                type = ado::adDBTimeStamp;
+                change = QStringLiteral("Date to DateTime.");
+            } else if (targetKind == kOdbc && sourceKind == kJet && sourceType == ado::adVarWChar) {
+                type = ado::adVarChar;
+                change = QStringLiteral("VarWChar to VarChar.");
+            }
+            if (!change.isEmpty())
+                record(QStringLiteral("Warning - To avert failure, column type has been changed from ") + change, name);
+
+            Column column = newTable.Columns().Append(name, type, field.DefinedSize());
+            column.setParentCatalog(catTarget);
+            if (targetKind == kSqlServer) {
+                ignoring([&] {
+                    const QVariant key = propertyValue(sourceColumn, QStringLiteral("Primary Key"));
+                    bool isKey =
+                        vb::IsEmpty(key) ? nonZero(field.Properties(QStringLiteral("KEYCOLUMN"))) : nonZero(key);
+                    int keyColumns = 0;
+                    for (int x = 0; x < sourceTable.Indexes().Count(); ++x) {
+                        const Index index = sourceTable.Indexes().Item(x);
+                        if (!index.PrimaryKey())
+                            continue;
+                        for (int c = 0; c < index.Columns().Count(); ++c) {
+                            ++keyColumns;
+                            if (index.Columns().Item(c).Name() == name)
+                                isKey = true;
+                        }
+                    }
+                    if (isKey && keyColumns == 1)
+                        column.Properties().Item(QStringLiteral("Primary Key")).setValue(true);
+                    else if (isKey)
+                        record(QStringLiteral("Please manually create a multiple segment primary key for this table."),
+                               QString());
+                    const QVariant autoNumber = propertyValue(sourceColumn, QStringLiteral("Autoincrement"));
+                    if (vb::IsEmpty(autoNumber) ? nonZero(field.Properties(QStringLiteral("ISAUTOINCREMENT")))
+                                                : nonZero(autoNumber))
+                        record(QStringLiteral("Please ensure the column in this table is set as auto increment."),
+                               name);
+                    const bool isBoolean = sourceType == ado::adBoolean;
+                    column.Properties().Item(QStringLiteral("Nullable")).setValue(!(isKey || isBoolean));
+                    if (isBoolean)
+                        column.Properties().Item(QStringLiteral("Default")).setValue(0);
+                });
+            } else if (targetKind == kJet) {
+                ignoring([&] {
+                    if (nonZero(propertyValue(sourceColumn, QStringLiteral("Autoincrement"))))
+                        column.Properties().Item(QStringLiteral("Autoincrement")).setValue(true);
+                });
+                // Our provider takes these before the append only, so the copy of the
+                // column properties after the rows could not carry them.
+                ignoring([&] {
+                    const QVariant nullable = propertyValue(sourceColumn, QStringLiteral("Nullable"));
+                    if (!vb::IsEmpty(nullable))
+                        column.Properties().Item(QStringLiteral("Nullable")).setValue(nullable);
+                });
+                if (sourceKind == kJet) // a default is an expression of the source's engine
+                    ignoring([&] {
+                        const QVariant value = propertyValue(sourceColumn, QStringLiteral("Default"));
+                        if (!vb::IsEmpty(value) && !vb::IsNull(value) && !value.toString().isEmpty())
+                            column.Properties().Item(QStringLiteral("Default")).setValue(value);
+                    });
+            }
+        }
+
+        try {
+            catTarget.Tables().Append(newTable);
+        } catch (const vb::Error& e) {
+            const int answer =
+                ui::MsgBox(QStringLiteral("Failed to create table ") + strTargetTable + QStringLiteral(".\r") +
+                               e.description() + QStringLiteral("\rDo you want to continue to import the data?"),
+                           ui::vbExclamation | ui::vbOKCancel, LibraryTitle());
+            if (answer == ui::vbCancel) {
+                ignoring([&] { rsSource.Close(); });
+                detach();
+                return 0;
+            }
+            record(QStringLiteral("Warning - Failed to create table. ") + e.description(), QString());
+        }
+
+        if (targetKind == kJet) {
+            step = QStringLiteral("unable to copy any foreign keys from the source to target table");
+            int keyCount = 0;
+            ignoring([&] { keyCount = sourceTable.Keys().Count(); });
+            for (int k = 0; k < keyCount; ++k) {
+                const Key from = sourceTable.Keys().Item(k);
+                if (from.Type() != adKeyForeign)
+                    continue;
+                Key key;
+                key.setName(from.Name());
+                key.setType(from.Type());
+                key.setRelatedTable(from.RelatedTable());
+                key.setUpdateRule(from.UpdateRule());
+                key.setDeleteRule(from.DeleteRule());
+                for (int c = 0; c < from.Columns().Count(); ++c) {
+                    const Column fromColumn = from.Columns().Item(c);
+                    key.Columns().Append(fromColumn.Name()).setRelatedColumn(fromColumn.RelatedColumn());
+                }
+                ignoring([&] { catTarget.Tables().Item(strTargetTable).Keys().Append(key); });
+            }
+
+            step = QStringLiteral("unable to copy indexes from the source to the target table");
+            int indexCount = 0;
+            ignoring([&] { indexCount = sourceTable.Indexes().Count(); });
+            for (int x = 0; x < indexCount; ++x) {
+                const Index from = sourceTable.Indexes().Item(x);
+                Index index;
+                ignoring([&] {
+                    index.setName(from.Name());
+                    if (from.IndexNulls() != index.IndexNulls())
+                        index.setIndexNulls(from.IndexNulls());
+                    index.setPrimaryKey(from.PrimaryKey());
+                    index.setClustered(from.Clustered());
+                    index.setUnique(from.Unique());
+                    for (int c = 0; c < from.Columns().Count(); ++c)
+                        index.Columns().Append(from.Columns().Item(c).Name());
+                });
+                ignoring([&] { catTarget.Tables().Item(strTargetTable).Indexes().Append(index); });
+            }
+        }
+
+        step = QStringLiteral("unable to open the target schema");
+        conTarget.OpenSchema(ado::adSchemaTables).Close();
+        conTarget.OpenSchema(ado::adSchemaColumns).Close();
+        catTarget.Detach();
+        conTarget.Close();
+        WaitSeconds(2);
+        OpenApp(conTarget);
+        catTarget.setActiveConnection(conTarget.ConnectionString());
+
+        step = QStringLiteral("unable to open the new table ") + strTargetTable;
+        const QString targetName = ado::QuoteIdentifier(PlainName(strTargetTable), conTarget.Target());
+        rsTarget.Open(QStringLiteral("SELECT * FROM ") + targetName, conTarget, ado::adOpenKeyset,
+                      ado::adLockOptimistic);
+        rsTarget.Requery();
+        if (rsTarget.Fields().Count() == 0)
+            ui::MsgBox(QStringLiteral("Field count 0 in new ") + strTargetTable, ui::vbExclamation, LibraryTitle());
+
+        step = QStringLiteral("unable to copy data from the source to the target table");
+        rowNumber = 1;
+        conTarget.BeginTrans();
+        inTransaction = true;
+        const int fieldCount = fields.Count();
+        while (!rsSource.IsEOF()) {
+            conTarget.BeginTrans();
+            inRow = true;
+            rsTarget.AddNew();
+            for (int i = 0; i < fieldCount; ++i) {
+                const ado::Field from = fields.Item(i);
+                const QVariant value = from.Value();
+                // Null stays Null (or the column's default): an empty text or 0 would be data.
+                if (vb::IsNull(value) || vb::IsEmpty(value))
+                    continue;
+                ado::Field to = rsTarget.Fields().Item(from.Name());
+                if (to.Name() != from.Name())
+                    continue;
+                try {
+                    to.setValue(value);
+                } catch (const vb::Error& e) {
+                    record(QStringLiteral("Error setting the specific column value for record #") +
+                               QString::number(rowNumber) + QLatin1Char(' ') + e.description(),
+                           from.Name());
+                }
+            }
+            try {
+                inUpdate = true;
+                rsTarget.Update();
+                inUpdate = false;
+                inRow = false;
+                conTarget.CommitTrans();
+            } catch (const vb::Error& e) {
+                if (!inUpdate)
+                    throw;
+                inUpdate = false;
+                ++failedRows;
+                ignoring([&] { rsTarget.CancelUpdate(); });
+                commitRows();
+                if (!suppress) {
+                    const int answer = ui::MsgBox(e.description() + QStringLiteral("\rTable: ") + strTargetTable +
+                                                      QStringLiteral("\rSuppress further errors for this table?"),
+                                                  ui::vbCritical | ui::vbYesNo, QStringLiteral("Import Error"));
+                    suppress = answer == ui::vbYes;
+                }
+                record(QStringLiteral("Error importing row #") + QString::number(rowNumber) +
+                           QStringLiteral(" into table. ") + e.description(),
+                       QString());
+                conTarget.BeginTrans();
+                inTransaction = true;
+            }
+            ++rowNumber;
+            rsSource.MoveNext();
+        }
+        commitRows();
+        rsTarget.Close();
+
+        if (targetKind == kJet) {
+            step = QStringLiteral("unable to copy field properties from the source to the target table");
+            const Table madeTable = catTarget.Tables().Item(strTargetTable);
+            for (int i = 0; i < fieldCount; ++i) {
+                const QString name = fields.Item(i).Name();
+                const Column from = sourceTable.Columns().Item(name);
+                const Column to = madeTable.Columns().Item(name);
+                const ado::adox::Properties fromProperties = from.Properties();
+                for (int p = 0; p < fromProperties.Count(); ++p) {
+                    ignoring([&] {
+                        const Property source = fromProperties.Item(p);
+                        Property own = to.Properties().Item(source.Name());
+                        if (own.Name() == source.Name() && own.Type() == source.Type() && !vb::IsEmpty(source.Value()))
+                            own.setValue(source.Value());
+                    });
+                }
+            }
+        }
+
+        step.clear();
+        rsSource.Close();
+        detach();
+        return failedRows;
+    } catch (const vb::Error& e) {
+        ignoring(commitRows);
+        ignoring([&] { rsTarget.CancelUpdate(); });
+        detach();
+        ui::MsgBox(QStringLiteral("Error importing table ") + strSourceTable + QStringLiteral("\rAdditional info: ") +
+                       step + QLatin1Char('\r') + e.description(),
+                   ui::vbCritical, LibraryTitle());
+        ErrAdd(QStringLiteral("Error importing table. ") + step + QLatin1Char(' ') + e.description(), strSourceTable,
+               QString());
+        return -1;
+    }
+}
+
+void CMenu::ImportView(const QString& strTargetView, ado::Connection& conTarget, const QString& strSourceView,
+                       ado::Connection& conSource) {
+    Catalog catTarget, catSource;
+    QString text;
+    try {
+        catTarget.setActiveConnection(conTarget);
+        catSource.setActiveConnection(conSource);
+        text = catSource.Views().Item(strSourceView).CommandText();
+        // Views are made from one query alone: nothing else in the text may run.
+        if (!IsSingleSelect(text, conTarget.Target()))
+            throw vb::Error(3001, QStringLiteral("The view's statement is not a single SELECT."));
+    } catch (const vb::Error& e) {
+        ui::MsgBox(QStringLiteral("Error importing view ") + strSourceView + QLatin1Char('\r') + e.description(),
+                   ui::vbCritical, LibraryTitle());
+        return;
+    }
+    // The earlier view of that name is replaced in one transaction, so a failed creation
+    // keeps it.
+    ignoring([&] {
+        conTarget.BeginTrans();
+        try {
+            ignoring([&] { catTarget.Views().Delete(strTargetView); });
+            catTarget.Views().Append(strTargetView, text);
+            conTarget.CommitTrans();
+        } catch (const vb::Error&) {
+            conTarget.RollbackTrans();
+        }
+    });
+}
+
+void CMenu::ImportTablesAndViews(ado::Connection& conCur, ado::Connection& conExternal) {
+    try {
+        ado::Recordset tables = conExternal.OpenSchema(ado::adSchemaTables);
+        frmProgress* progress = m_progress;
+        if (progress && !m_tables.empty()) {
+            progress->ProgressBar1->setMaximum(int(m_tables.size()));
+            progress->ProgressBar1->setMinimum(0);
+            if (progress->ProgressBar1->value() < 0) // a fresh bar stands at 0
+                progress->ProgressBar1->setValue(0);
+            progress->ProgressBar1->show();
+        }
+        bool anyStatus = false;
+        for (size_t i = 0; i < m_tables.size(); ++i) {
+            const TableEntry entry = m_tables[i];
+            progress = m_progress;
+            if (progress)
+                progress->lblTable->setText(QStringLiteral("Currently Importing ") + entry.name);
+            pumpOnce();
+            if (entry.isTable) {
+                const qint32 failed = ImportTable(entry.name, conCur, entry.name, conExternal);
+                progress = m_progress;
+                if (failed > 0 && progress) {
+                    const QString line = QStringLiteral("Failed to import ") + QString::number(failed) +
+                        QStringLiteral(" rows into ") + entry.name;
+                    if (!anyStatus) {
+                        progress->txtStatus->show();
+                        progress->txtStatus->setPlainText(line);
+                    } else {
+                        progress->txtStatus->appendPlainText(line);
+                    }
+                    anyStatus = true;
+                }
+            } else {
+                ImportView(entry.name, conCur, entry.name, conExternal);
+            }
+            progress = m_progress;
+            if (progress && progress->ProgressBar1->maximum() > progress->ProgressBar1->value()) {
+                progress->ProgressBar1->setValue(progress->ProgressBar1->value() + 1);
+                pumpOnce();
+            }
+        }
+        if (m_progress)
+            m_progress->lblTable->clear();
+        tables.Close();
+    } catch (const vb::Error& e) {
+        ui::MsgBox(QStringLiteral("Error importing tables/views.\r") + e.description(), ui::vbOKOnly, LibraryTitle());
+    }
+}
+
+QString CMenu::MdbPathFromConnect(const QString& strConnect) {
+    static const QString item = QStringLiteral("Data Source=");
+    const qsizetype at = strConnect.indexOf(item, 0, Qt::CaseInsensitive);
+    if (at < 0)
+        return QString();
+    const qsizetype start = at + item.size();
+    const qsizetype end = strConnect.indexOf(QStringLiteral(".mdb;"), start, Qt::CaseInsensitive);
+    if (end <= start)
+        return QString();
+    return strConnect.mid(start, end + 4 - start);
+}
+
+namespace {
+
+// Our Jet files are SQLite files of any name: the "Data Source" value of a kind-1 string.
+QString jetPath(const QString& connectionString) {
+    QString path = CMenu::MdbPathFromConnect(connectionString);
+    if (!path.isEmpty() || ado::ProviderKindOf(connectionString) != ado::ProviderJet)
+        return path;
+    for (const QString& part : connectionString.split(QLatin1Char(';'))) {
+        const qsizetype eq = part.indexOf(QLatin1Char('='));
+        if (eq > 0 && part.left(eq).trimmed().compare(QLatin1String("Data Source"), Qt::CaseInsensitive) == 0)
+            return part.mid(eq + 1).trimmed();
+    }
+    return QString();
+}
+
+} // namespace
+
+void CMenu::SyncDaoProperties(ado::Connection& conCur, ado::Connection& conExternal) {
+    std::unique_ptr<QObject> helper;
+    QString sourcePath, targetPath;
+    try {
+        helper = com::CreateObject(QStringLiteral("qzWizDAO.clsWizDAO"));
+        sourcePath = jetPath(conExternal.ConnectionString());
+        targetPath = jetPath(conCur.ConnectionString());
+    } catch (const vb::Error& e) {
+        ui::MsgBox(
+            QStringLiteral("Error updating DAO properties.\rYou may not be able to import some properties if DAO "
+                           "3.6+ is not installed.\r(Some properties are:  Required, Caption, and Default "
+                           "Value)\r") +
+                e.description(),
+            ui::vbOKOnly, LibraryTitle());
+        return;
+    }
+    if (sourcePath.isEmpty() || targetPath.isEmpty())
+        return;
+    for (const TableEntry& entry : m_tables) {
+        if (!entry.isTable || isConfigTable(entry.name))
+            continue;
+        ignoring([&] {
+            com::CallMethod(helper.get(), QStringLiteral("ImportSyncDAOProperties"),
+                            {entry.name, targetPath, entry.name, sourcePath});
+        });
+    }
+}
+
+} // namespace qzWizardDB

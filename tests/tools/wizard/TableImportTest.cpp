@@ -1,0 +1,372 @@
+// The update run's import phase: tables of an external database copied into the
+// application database with their keys, indexes, properties and rows; refused rows, missing
+// tables and configuration names; views; the Jet database helper's property copy.
+#include "WizardFixture.h"
+
+#include "catalog/CatalogTestDb.h"
+#include "platform/ado/Adox.h"
+#include "platform/ado/Recordset.h"
+#include "platform/vb/Variant.h"
+#include "tools/jethelper/clsJetDb.h"
+#include "tools/wizard/CMenu.h"
+#include "tools/wizard/frmProgress.h"
+#include "tools/wizard/modWizardDB.h"
+#include "platform/widgets/buttonbar/ButtonBar.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+#include <QPlainTextEdit>
+#include <QProgressBar>
+
+using namespace wizardtest;
+
+namespace {
+
+class TableImportTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        modMain::RegisterJetHelper();
+        m_source = jet(m_dir.filePath(QStringLiteral("source.db")));
+        m_target = jet(m_dir.filePath(QStringLiteral("target.db")));
+        ado::Connection::CreateDatabase(m_source);
+        ado::Connection::CreateDatabase(m_target);
+    }
+    void TearDown() override {
+        m_progress.reset();
+        qztest::closeAllWindows();
+    }
+
+    static void exec(const QString& connection, const QStringList& statements) {
+        ado::Connection c;
+        c.Open(connection);
+        for (const QString& sql : statements)
+            c.ExecuteNative(sql);
+        c.Close();
+    }
+    static QStringList rows(const QString& connection, const QString& statement) {
+        ado::Connection c;
+        c.Open(connection);
+        ado::Recordset rs = c.Execute(statement);
+        QStringList out;
+        for (; !rs.IsEOF(); rs.MoveNext()) {
+            QStringList cells;
+            for (int i = 0; i < rs.Fields().Count(); ++i) {
+                const QVariant v = rs.Fields().Item(i).Value();
+                cells << (vb::IsNull(v) ? QStringLiteral("Null") : v.toString());
+            }
+            out << cells.join(QLatin1Char('|'));
+        }
+        return out;
+    }
+    // Runs the import phase as the update run does, with a progress window.
+    void import(const QStringList& entries, const QString& target = QString(), const QString& source = QString()) {
+        m_menu = std::make_shared<qzWizardDB::CMenu>();
+        for (const QString& e : entries) {
+            const bool view = e.startsWith(QLatin1String("view:"));
+            m_menu->TableAdd(view ? e.mid(5) : e, !view, view);
+        }
+        ado::Connection conCur, conExternal;
+        conCur.setConnectionString(target.isEmpty() ? m_target : target);
+        qzWizardDB::OpenApp(conCur);
+        try { // the update run goes on when the external database does not open
+            conExternal.Open(source.isEmpty() ? m_source : source);
+        } catch (const vb::Error&) {}
+        m_menu->setProviderKinds(modWizardDB::GetProviderKind(conCur.ConnectionString()),
+                                 modWizardDB::GetProviderKind(conExternal.ConnectionString()));
+        m_progress = std::make_unique<qzWizardDB::frmProgress>();
+        m_progress->show();
+        m_menu->setProgressWindow(m_progress.get());
+        m_menu->ImportTablesAndViews(conCur, conExternal);
+        m_menu->SyncDaoProperties(conCur, conExternal);
+        conCur.Close();
+        if (conExternal.State() == ado::adStateOpen)
+            conExternal.Close();
+    }
+    QStringList messages() const {
+        QStringList out;
+        for (qint32 i = 0; i <= m_menu->ErrTop(); ++i) {
+            QString message, table, column;
+            m_menu->GetErrDetails(i, message, table, column);
+            out << message + QLatin1Char('|') + table + QLatin1Char('|') + column;
+        }
+        return out;
+    }
+    QStringList statusLines() const {
+        return m_progress->txtStatus->isHidden() ? QStringList()
+                                                 : m_progress->txtStatus->toPlainText().split(QLatin1Char('\n'));
+    }
+
+    QTemporaryDir m_dir;
+    QString m_source, m_target;
+    std::shared_ptr<qzWizardDB::CMenu> m_menu;
+    std::unique_ptr<qzWizardDB::frmProgress> m_progress;
+};
+
+TEST_F(TableImportTest, SqliteTablesKeepKeysIndexesRowsAndNullsAndAViewComesAlong) {
+    exec(m_source,
+         {"CREATE TABLE Parent (Id INTEGER PRIMARY KEY AUTOINCREMENT, Name VARCHAR(30) NOT NULL)",
+          "CREATE TABLE Child (Id INTEGER PRIMARY KEY AUTOINCREMENT, ParentId INTEGER REFERENCES Parent (Id), "
+          "Code VARCHAR(10), Title VARCHAR(40) NOT NULL, Done BOOLEAN, Note VARCHAR(50))",
+          "CREATE UNIQUE INDEX ChildCode ON Child (Code)",
+          "INSERT INTO Parent (Id, Name) VALUES (1, 'one'), (4, 'four')",
+          "INSERT INTO Child (Id, ParentId, Code, Title, Done, Note) VALUES (1, 1, 'a', 'first', 1, NULL), "
+          "(2, NULL, NULL, 'second', 0, 'n'), (5, 4, 'c', 'third', NULL, '')",
+          "CREATE VIEW ChildTitles AS SELECT Title FROM Child WHERE Done = 1"});
+    {
+        ado::Connection c;
+        c.Open(m_source);
+        ado::adox::Catalog cat;
+        cat.setActiveConnection(c);
+        cat.Tables()
+            .Item(QStringLiteral("Child"))
+            .Columns()
+            .Item(QStringLiteral("Code"))
+            .Properties()
+            .Item(QStringLiteral("Description"))
+            .setValue(QStringLiteral("The code"));
+    }
+
+    import({QStringLiteral("Parent"), QStringLiteral("Child"), QStringLiteral("view:ChildTitles")});
+
+    EXPECT_TRUE(qztest::dialogs().messages().isEmpty()) << qztest::dialogs().messages().join('\n').toStdString();
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+    EXPECT_EQ(m_progress->ProgressBar1->maximum(), 3);
+    EXPECT_EQ(m_progress->ProgressBar1->value(), 3);
+    EXPECT_TRUE(statusLines().isEmpty());
+    const QString all = QStringLiteral("SELECT * FROM Child ORDER BY Id");
+    EXPECT_EQ(rows(m_target, all), rows(m_source, all));
+    EXPECT_EQ(rows(m_target, all).value(0), QStringLiteral("1|1|a|first|true|Null"));
+    EXPECT_EQ(rows(m_target, QStringLiteral("SELECT name, type, \"notnull\" FROM pragma_table_info('Child')")),
+              rows(m_source, QStringLiteral("SELECT name, type, \"notnull\" FROM pragma_table_info('Child')")));
+    EXPECT_EQ(
+        rows(m_target, QStringLiteral("SELECT \"table\", \"from\", \"to\" FROM pragma_foreign_key_list('Child')")),
+        QStringList{QStringLiteral("Parent|ParentId|Id")});
+    EXPECT_EQ(
+        rows(m_target, QStringLiteral("SELECT name, \"unique\" FROM pragma_index_list('Child') WHERE origin = 'c'")),
+        QStringList{QStringLiteral("ChildCode|1")});
+    EXPECT_EQ(rows(m_target, QStringLiteral("SELECT * FROM ChildTitles")), QStringList{QStringLiteral("first")});
+    exec(m_target, {"INSERT INTO Parent (Name) VALUES ('next')"});
+    EXPECT_EQ(rows(m_target, QStringLiteral("SELECT MAX(Id) FROM Parent")), QStringList{QStringLiteral("5")});
+
+    ado::Connection c;
+    c.Open(m_target);
+    ado::adox::Catalog cat;
+    cat.setActiveConnection(c);
+    EXPECT_EQ(cat.Tables()
+                  .Item(QStringLiteral("Child"))
+                  .Columns()
+                  .Item(QStringLiteral("Code"))
+                  .Properties()
+                  .Item(QStringLiteral("Description"))
+                  .Value(),
+              QVariant(QStringLiteral("The code")));
+}
+
+TEST_F(TableImportTest, AViewOfThatNameIsReplaced) {
+    exec(m_source,
+         {"CREATE TABLE T (N INTEGER)", "INSERT INTO T VALUES (1), (2)",
+          "CREATE VIEW Big AS SELECT N FROM T WHERE N > 1"});
+    exec(m_target, {"CREATE TABLE T (N INTEGER)", "INSERT INTO T VALUES (5), (6)", "CREATE VIEW Big AS SELECT 0 AS N"});
+    import({QStringLiteral("view:Big")});
+    EXPECT_TRUE(qztest::dialogs().messages().isEmpty());
+    EXPECT_EQ(rows(m_target, QStringLiteral("SELECT N FROM Big ORDER BY N")),
+              (QStringList{QStringLiteral("5"), QStringLiteral("6")}));
+    EXPECT_EQ(rows(m_target, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'Big'")),
+              QStringList{QStringLiteral("1")});
+}
+
+// A table of that name exists and refuses two rows: the creation box, one row box (Yes
+// silences the rest), one message per refused row, the status line.
+TEST_F(TableImportTest, RowsTheExistingTableRefusesAreEachRecorded) {
+    exec(m_source,
+         {"CREATE TABLE People (Id INTEGER, Age INTEGER)",
+          "INSERT INTO People VALUES (1, 20), (2, 120), (3, 30), (4, 150)"});
+    exec(m_target, {"CREATE TABLE People (Id INTEGER, Age INTEGER CHECK (Age < 100))"});
+    qztest::dialogs().expectMsgBox(ui::vbOK);
+    qztest::dialogs().expectMsgBox(ui::vbYes);
+
+    import({QStringLiteral("People")});
+
+    const QStringList boxes = qztest::dialogs().messages();
+    ASSERT_EQ(boxes.size(), 2) << boxes.join('\n').toStdString();
+    EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("Failed to create table People.\r")));
+    EXPECT_TRUE(boxes[0].endsWith(QStringLiteral("\rDo you want to continue to import the data?")));
+    EXPECT_TRUE(boxes[1].endsWith(QStringLiteral("\rTable: People\rSuppress further errors for this table?")));
+    EXPECT_EQ(qztest::dialogs().calls().at(1).title, QStringLiteral("Import Error"));
+    const QStringList m = messages();
+    ASSERT_EQ(m.size(), 3) << m.join('\n').toStdString();
+    EXPECT_TRUE(m[0].startsWith(QStringLiteral("Warning - Failed to create table. ")));
+    EXPECT_TRUE(m[1].startsWith(QStringLiteral("Error importing row #2 into table. ")));
+    EXPECT_TRUE(m[2].startsWith(QStringLiteral("Error importing row #4 into table. ")));
+    EXPECT_TRUE(m[2].endsWith(QStringLiteral("|People|")));
+    EXPECT_EQ(statusLines(), QStringList{QStringLiteral("Failed to import 2 rows into People")});
+    EXPECT_EQ(rows(m_target, QStringLiteral("SELECT Id, Age FROM People ORDER BY Id")),
+              (QStringList{QStringLiteral("1|20"), QStringLiteral("3|30")}));
+    shot(m_progress.get(), QStringLiteral("wizard-import-status"));
+}
+
+TEST_F(TableImportTest, CancelAtTheCreationBoxCopiesAndRecordsNothing) {
+    exec(m_source, {"CREATE TABLE People (Id INTEGER)", "INSERT INTO People VALUES (1)"});
+    exec(m_target, {"CREATE TABLE People (Id INTEGER)"});
+    qztest::dialogs().expectMsgBox(ui::vbCancel);
+    import({QStringLiteral("People")});
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_TRUE(statusLines().isEmpty());
+    EXPECT_TRUE(rows(m_target, QStringLiteral("SELECT * FROM People")).isEmpty());
+}
+
+TEST_F(TableImportTest, AMissingTableEndsInTheFatalBoxAndTheNextIsImported) {
+    exec(m_source, {"CREATE TABLE People (Id INTEGER)", "INSERT INTO People VALUES (7)"});
+    qztest::dialogs().expectMsgBox();
+    qztest::dialogs().expectMsgBox(); // the Jet database helper finds no Orders either
+    import({QStringLiteral("Orders"), QStringLiteral("People")});
+    const QStringList boxes = qztest::dialogs().messages();
+    ASSERT_EQ(boxes.size(), 2);
+    EXPECT_TRUE(boxes[1].startsWith(QStringLiteral("Error updating DAO properties for Orders")));
+    EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("Error importing table Orders\rAdditional info: unable to open "
+                                                   "Orders\r")));
+    EXPECT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages().value(0).startsWith(QStringLiteral("Error importing table. unable to open Orders ")));
+    EXPECT_EQ(rows(m_target, QStringLiteral("SELECT * FROM People")), QStringList{QStringLiteral("7")});
+}
+
+TEST_F(TableImportTest, ASourceThatIsNoDatabaseEndsInOneBox) {
+    QFile file(m_dir.filePath(QStringLiteral("source.db")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QByteArray(4096, 'x'));
+    file.close();
+    qztest::dialogs().expectMsgBox();
+    qztest::dialogs().expectMsgBox(); // the Jet database helper's own
+    import({QStringLiteral("People")});
+    ASSERT_EQ(qztest::dialogs().messages().size(), 2);
+    EXPECT_TRUE(qztest::dialogs().messages()[0].startsWith(QStringLiteral("Error importing tables/views.\r")));
+    EXPECT_TRUE(qztest::dialogs().messages()[1].startsWith(QStringLiteral("Error updating DAO properties for People")));
+    EXPECT_TRUE(rows(m_target, QStringLiteral("SELECT name FROM sqlite_master")).isEmpty());
+}
+
+// A configuration table's name would write into the application's own tables.
+TEST_F(TableImportTest, AConfigurationTablesNameIsRefused) {
+    exec(m_source,
+         {"CREATE TABLE QZGROUPUSERS (qzUser VARCHAR(20), qzGroup VARCHAR(20))",
+          "INSERT INTO QZGROUPUSERS VALUES ('eve', 'System')"});
+    const catalog::TableDef* def = catalog::ConfigSchema::find(QStringLiteral("qzGroupUsers"));
+    ASSERT_NE(def, nullptr);
+    ado::Connection c;
+    c.Open(m_target);
+    for (const QString& sql :
+         catalog::ConfigSchema::createTableStatements(*def, QStringLiteral("qzGroupUsers"), c.Target()))
+        c.ExecuteNative(sql);
+    c.Close();
+    qztest::dialogs().expectMsgBox();
+    import({QStringLiteral("QZGROUPUSERS")});
+    ASSERT_EQ(qztest::dialogs().messages().size(), 1);
+    EXPECT_TRUE(qztest::dialogs().messages()[0].startsWith(QStringLiteral("Error importing table QZGROUPUSERS\r")));
+    EXPECT_TRUE(rows(m_target, QStringLiteral("SELECT * FROM qzGroupUsers")).isEmpty());
+}
+
+// A PostgreSQL application database: the key by the fixed rules, with notices.
+TEST_F(TableImportTest, APostgresTargetGetsKeysNullsAndDefaultsByTheRules) {
+    auto server = qztest::NewDatabaseTarget::make(ado::SqlTarget::Postgres, m_dir.path());
+    ASSERT_NE(server, nullptr) << "no PostgreSQL test server (scripts/services start)";
+    exec(m_source,
+         {"CREATE TABLE Things (Id INTEGER PRIMARY KEY AUTOINCREMENT, Flag BOOLEAN NOT NULL, Data BLOB)",
+          "INSERT INTO Things VALUES (3, 1, X'0001FF')",
+          "CREATE TABLE Pairs (A INTEGER, B INTEGER, Note VARCHAR(10), PRIMARY KEY (A, B))",
+          "INSERT INTO Pairs VALUES (1, 2, NULL)"});
+    const QString pg = server->connectionString();
+    ado::Connection::CreateDatabase(pg);
+    import({QStringLiteral("Things"), QStringLiteral("Pairs")}, pg);
+
+    EXPECT_TRUE(qztest::dialogs().messages().isEmpty()) << qztest::dialogs().messages().join('\n').toStdString();
+    EXPECT_EQ(messages(),
+              (QStringList{QStringLiteral("Please ensure the column in this table is set as auto "
+                                          "increment.|Things|Id"),
+                           QStringLiteral("Please manually create a multiple segment primary key for this "
+                                          "table.|Pairs|")}));
+    EXPECT_EQ(rows(pg,
+                   QStringLiteral("SELECT column_name, is_nullable, column_default, data_type FROM "
+                                  "information_schema.columns WHERE table_name = 'Things' ORDER BY ordinal_position")),
+              (QStringList{QStringLiteral("Id|NO|Null|integer"), QStringLiteral("Flag|NO|false|boolean"),
+                           QStringLiteral("Data|YES|Null|bytea")}));
+    EXPECT_EQ(rows(pg,
+                   QStringLiteral("SELECT kcu.column_name FROM information_schema.table_constraints tc JOIN "
+                                  "information_schema.key_column_usage kcu ON kcu.constraint_name = "
+                                  "tc.constraint_name WHERE tc.constraint_type = 'PRIMARY KEY' AND tc.table_name "
+                                  "IN ('Things', 'Pairs')")),
+              QStringList{QStringLiteral("Id")});
+    EXPECT_EQ(rows(pg, QStringLiteral("SELECT \"Id\", \"Flag\", encode(\"Data\", 'hex') FROM \"Things\"")),
+              QStringList{QStringLiteral("3|true|0001ff")});
+    EXPECT_EQ(rows(pg, QStringLiteral("SELECT * FROM \"Pairs\"")), QStringList{QStringLiteral("1|2|Null")});
+}
+
+// ODBC sources keep their small integers; ODBC targets get their columns and rows.
+TEST_F(TableImportTest, OdbcSourcesAndTargetsThroughTheSqliteDriver) {
+    const auto odbc = [this](const char* file) {
+        return QStringLiteral("Provider=MSDASQL;Driver=SQLite3;Database=") + m_dir.filePath(QString::fromLatin1(file));
+    };
+    exec(m_source,
+         {"CREATE TABLE Counts (N SMALLINT, T TINYINT, Name VARCHAR(20))",
+          "INSERT INTO Counts VALUES (5, 7, 'five'), (NULL, 0, NULL)"});
+    import({QStringLiteral("Counts")}, odbc("odbc-target.db"));
+    EXPECT_TRUE(qztest::dialogs().messages().isEmpty()) << qztest::dialogs().messages().join('\n').toStdString();
+    EXPECT_EQ(messages(),
+              QStringList{QStringLiteral("Warning - To avert failure, column type has been changed from "
+                                         "VarWChar to VarChar.|Counts|Name")});
+    const QString all = QStringLiteral("SELECT N, T, Name FROM Counts ORDER BY T DESC");
+    EXPECT_EQ(rows(odbc("odbc-target.db"), all),
+              (QStringList{QStringLiteral("5|7|five"), QStringLiteral("Null|0|Null")}));
+
+    // Back into a new SQLite file from the ODBC database: 5 stays 5.
+    const QString back = jet(m_dir.filePath(QStringLiteral("back.db")));
+    ado::Connection::CreateDatabase(back);
+    import({QStringLiteral("Counts")}, back, odbc("odbc-target.db"));
+    EXPECT_TRUE(qztest::dialogs().messages().isEmpty()) << qztest::dialogs().messages().join('\n').toStdString();
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+    EXPECT_EQ(rows(back, all), (QStringList{QStringLiteral("5|7|five"), QStringLiteral("Null|0|Null")}));
+}
+
+// The update run's own road: Finish writes the menu, then imports into the application
+// database, and the progress window keeps its failure lines.
+TEST_F(WizardTest, TheUpdateRunImportsTheListedTables) {
+    modMain::RegisterJetHelper();
+    const QString source = jet(m_dir.filePath(QStringLiteral("external.db")));
+    ado::Connection::CreateDatabase(source);
+    {
+        ado::Connection c;
+        c.Open(source);
+        c.ExecuteNative(QStringLiteral("CREATE TABLE People (Id INTEGER, Age INTEGER)"));
+        c.ExecuteNative(QStringLiteral("INSERT INTO People VALUES (1, 20), (2, 120), (3, 30)"));
+        c.ExecuteNative(QStringLiteral("CREATE TABLE Places (Name VARCHAR(20))"));
+        c.ExecuteNative(QStringLiteral("INSERT INTO Places VALUES ('here')"));
+        c.Close();
+        c.Open(jet(m_appDb));
+        c.ExecuteNative(QStringLiteral("CREATE TABLE People (Id INTEGER, Age INTEGER CHECK (Age < 100))"));
+        c.Close();
+    }
+    qztest::dialogs().expectMsgBox(ui::vbOK);
+    qztest::dialogs().expectMsgBox(ui::vbNo);
+    auto menu = std::make_shared<qzWizardDB::CMenu>();
+    menu->TableAdd(QStringLiteral("People"), true, false);
+    menu->TableAdd(QStringLiteral("Places"), true, false);
+    widgets::ButtonBar bar;
+    ado::Connection conCur, conExternal;
+    conCur.setConnectionString(jet(m_appDb));
+    conExternal.setConnectionString(source);
+    menu->WizUpdNow(&bar, conCur, conExternal);
+
+    qzWizardDB::frmProgress* progress = menu->progressWindow();
+    ASSERT_NE(progress, nullptr);
+    EXPECT_EQ(progress->txtStatus->toPlainText(), QStringLiteral("Failed to import 1 rows into People"));
+    EXPECT_EQ(progress->ProgressBar1->value(), 2);
+    EXPECT_FALSE(progress->cmdViewDetails->isHidden());
+    shot(progress, QStringLiteral("wizard-import-progress"));
+    ado::Connection c;
+    c.Open(jet(m_appDb));
+    ado::Recordset rs = c.Execute(QStringLiteral("SELECT COUNT(*) FROM People"));
+    EXPECT_EQ(rs.Fields(0).Value().toInt(), 2);
+    rs = c.Execute(QStringLiteral("SELECT Name FROM Places"));
+    EXPECT_EQ(rs.Fields(0).Value().toString(), QStringLiteral("here"));
+}
+
+} // namespace
