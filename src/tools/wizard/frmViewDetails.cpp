@@ -149,8 +149,14 @@ void frmViewDetails::PrintPreviewGrid(widgets::GridControl& grid, const QString&
         settings.footer[1] = vb::Format(QVariant(QDate::currentDate()), QStringLiteral("Medium Date"));
         settings.jobName = QStringLiteral("Application Wizard Details");
         // One preview, shown again for the next print.
-        if (!m_preview)
+        if (!m_preview) {
             m_preview = new reports::frmPrintPreview(caller, true);
+            // This library's copy keeps the preview control's own texts.
+            m_preview->setWindowTitle(QStringLiteral("Print Preview"));
+            m_preview->GEXPreview1->setPageSetupText(QStringLiteral("Page Set&up..."));
+            m_preview->GEXPreview1->setPrintText(QStringLiteral("&Print..."));
+            m_preview->GEXPreview1->setCloseText(QStringLiteral("&Close"));
+        }
         if (caller->isMaximized())
             m_preview->setWindowState(m_preview->windowState() | Qt::WindowMaximized);
         else

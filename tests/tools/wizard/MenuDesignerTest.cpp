@@ -532,6 +532,12 @@ TEST_F(MenuDesignerTest, MessagesListedByTableAndPrintedThroughThePreview) {
     ASSERT_TRUE(waitFor([&] { return preview->isVisible(); }));
     EXPECT_EQ(preview->windowTitle(), QStringLiteral("Print Preview"));
     EXPECT_TRUE(preview->fixedTexts());
+    QStringList buttons;
+    for (QAbstractButton* b : preview->findChildren<QAbstractButton*>())
+        buttons << b->text();
+    EXPECT_TRUE(buttons.contains(QStringLiteral("Page Set&up..."))) << buttons.join('|').toStdString();
+    EXPECT_TRUE(buttons.contains(QStringLiteral("&Print...")));
+    EXPECT_TRUE(buttons.contains(QStringLiteral("&Close")));
     ASSERT_NE(preview->GEXPreview1->printer(), nullptr);
     EXPECT_TRUE(
         preview->GEXPreview1->printer()->settings().header[0].startsWith(QStringLiteral("Application Wizard Details")));
