@@ -9,6 +9,8 @@
 #include "platform/win/Twips.h"
 #include "tools/wizard/CMenu.h"
 #include "tools/wizard/frmProgress.h"
+#include "tools/wizard/frmViewDetails.h"
+#include "platform/widgets/grid/GridControl.h"
 #include "tools/wizard/WizardSteps.h"
 #include "tools/wizard/modWizardDB.h"
 
@@ -332,6 +334,14 @@ TEST_P(MenuWriteBackTest, MessagesOfTheRunOfferViewDetails) {
     EXPECT_EQ(p->cmdViewDetails->x(), win::TwipsToPixels(1200));
     EXPECT_EQ(p->cmdClose->x(), win::TwipsToPixels(3240));
     EXPECT_FALSE(p->cmdClose->isHidden());
+    // View Details lists the run's messages; closing the progress window takes the list along.
+    QTest::mouseClick(p->cmdViewDetails, Qt::LeftButton);
+    QPointer<qzWizardDB::frmViewDetails> list = p->findChild<qzWizardDB::frmViewDetails*>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(list->grDetails->rowCount(), 2);
+    p->close();
+    EXPECT_TRUE(waitFor([&] { return !list || !list->isVisible(); }));
 }
 
 // A secured database: the log-on of the loading serves the update run, kept in memory only.
