@@ -11,7 +11,9 @@
 #include "tools/jethelper/clsJetDb.h"
 #include "tools/wizard/CMenu.h"
 #include "tools/wizard/CShellExecute.h"
+#include "tools/wizard/MenuDesignerRules.h"
 #include "tools/wizard/WizardSettings.h"
+#include "tools/wizard/frmInfo.h"
 #include "tools/wizard/frmProgress.h"
 #include "tools/wizard/frmWizard.h"
 
@@ -496,3 +498,43 @@ QZ_PROBE("ado.WriteDataLink") {
     ado::WriteDataLink(probe::arg(args, 0), probe::arg(args, 1));
     return QStringList();
 }
+
+// frmCatalog.CheckItem <display name> <icon text> <icon count> <generator> <checked groups>
+// <source table|catalog|sql|none> <value>: the message of the first failing check, or OK.
+QZ_PROBE("frmCatalog.CheckItem") {
+    qzWizardDB::ItemState item;
+    item.displayName = probe::arg(args, 0);
+    item.iconText = probe::arg(args, 1);
+    item.iconCount = int(probe::number(probe::arg(args, 2)));
+    item.generatorSelected = !probe::arg(args, 3).isEmpty();
+    item.groupChecked = !probe::arg(args, 4).isEmpty();
+    const QString source = probe::arg(args, 5).toLower();
+    item.source = source == QLatin1String("table") ? qzWizardDB::ItemSource::Table
+        : source == QLatin1String("catalog")       ? qzWizardDB::ItemSource::Catalog
+        : source == QLatin1String("sql")           ? qzWizardDB::ItemSource::Sql
+                                                   : qzWizardDB::ItemSource::None;
+    item.value = args.value(6);
+    const QString message = qzWizardDB::firstFailingCheck(item);
+    return message.isEmpty() ? QStringLiteral("OK") : message;
+}
+
+// frmCatalog.IconNumber <text>: the icon number the icon box's text gives.
+QZ_PROBE("frmCatalog.IconNumber") { return int(qzWizardDB::iconNumber(probe::arg(args, 0))); }
+
+// frmWizard.BarMenu <button> <hit test result> <current Style>: the menu a mouse button opens.
+QZ_PROBE("frmWizard.BarMenu") {
+    const qzWizardDB::BarMenu m =
+        qzWizardDB::barMenuFor(int(probe::number(probe::arg(args, 0))), int(probe::number(probe::arg(args, 1))),
+                               int(probe::number(probe::arg(args, 2))));
+    switch (m.kind) {
+        case qzWizardDB::BarMenuKind::None: return QStringLiteral("none");
+        case qzWizardDB::BarMenuKind::Group: return QStringLiteral("mnuGroup");
+        case qzWizardDB::BarMenuKind::Item: break;
+    }
+    return QStringList{QStringLiteral("mnuItem"), trueFalse(m.deleteEnabled), trueFalse(m.editEnabled),
+                       trueFalse(m.largeIconsChecked)}
+        .join(QLatin1Char(' '));
+}
+
+// frmInfo.Text: the import information text, one line per line.
+QZ_PROBE("frmInfo.Text") { return qzWizardDB::InfoText().split(QStringLiteral("\r\n")); }

@@ -3,6 +3,9 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/vb/Error.h"
 #include "platform/win/SystemInfo.h"
+#include "platform/win/Twips.h"
+
+#include <QWidget>
 
 namespace qzWizardDB {
 namespace {
@@ -36,5 +39,10 @@ void FailBox(const QString& sentence, const vb::Error& e) {
 }
 
 void setLibraryFolder(const QString& folder) { folderOverride() = folder; }
+
+void PlaceTwips(QWidget* w, int left, int top, int width, int height) {
+    w->setGeometry(win::TwipsToPixels(left), win::TwipsToPixels(top), win::TwipsToPixels(width),
+                   win::TwipsToPixels(height));
+}
 
 } // namespace qzWizardDB

@@ -6,6 +6,8 @@
 #include <QFont>
 #include <QString>
 
+class QWidget;
+
 namespace vb {
 class Error;
 }
@@ -34,6 +36,9 @@ void setLibraryFolder(const QString& folder);
 // The library's windows' font: Tahoma 8.25, or a face of the same width where it is missing,
 // so that the texts stay inside their places.
 QFont LibraryFont();
+
+// Places a control of the library's windows, given in twips.
+void PlaceTwips(QWidget* w, int left, int top, int width, int height);
 
 // The title of the library's message boxes.
 inline QString LibraryTitle() { return QStringLiteral("Application Wizard"); }

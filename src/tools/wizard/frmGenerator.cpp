@@ -12,15 +12,6 @@
 #include <QPushButton>
 
 namespace qzWizardDB {
-namespace {
-
-void placeTwips(QWidget* w, int left, int top, int width, int height) {
-    w->setGeometry(win::TwipsToPixels(left), win::TwipsToPixels(top), win::TwipsToPixels(width),
-                   win::TwipsToPixels(height));
-}
-
-} // namespace
-
 frmGenerator::frmGenerator(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName(QStringLiteral("frmGenerator"));
@@ -30,26 +21,26 @@ frmGenerator::frmGenerator(QWidget* owner)
     setFixedSize(win::TwipsToPixels(5640), win::TwipsToPixels(2475));
     lblName = new QLabel(QStringLiteral("&Generator "), this);
     lblName->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    placeTwips(lblName, 120, 240, 855, 255);
+    PlaceTwips(lblName, 120, 240, 855, 255);
     txtName = new QLineEdit(this);
     txtName->setObjectName(QStringLiteral("txtName"));
-    placeTwips(txtName, 1080, 240, 3015, 285);
+    PlaceTwips(txtName, 1080, 240, 3015, 285);
     lblName->setBuddy(txtName);
     fraSecurity = new QGroupBox(QStringLiteral("Security Settings"), this);
-    placeTwips(fraSecurity, 120, 720, 3975, 1575);
+    PlaceTwips(fraSecurity, 120, 720, 3975, 1575);
     chkAdd = new QCheckBox(QStringLiteral("Allow &Add"), fraSecurity);
-    placeTwips(chkAdd, 1440, 360, 1695, 255);
+    PlaceTwips(chkAdd, 1440, 360, 1695, 255);
     chkModify = new QCheckBox(QStringLiteral("Allow &Modify"), fraSecurity);
-    placeTwips(chkModify, 1440, 720, 1695, 255);
+    PlaceTwips(chkModify, 1440, 720, 1695, 255);
     chkDelete = new QCheckBox(QStringLiteral("Allow &Delete"), fraSecurity);
-    placeTwips(chkDelete, 1440, 1080, 1695, 255);
+    PlaceTwips(chkDelete, 1440, 1080, 1695, 255);
     cmdClose = new QPushButton(QStringLiteral("Ok"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
-    placeTwips(cmdClose, 4320, 120, 1215, 375);
+    PlaceTwips(cmdClose, 4320, 120, 1215, 375);
     cmdClose->setDefault(true);
     cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    placeTwips(cmdCancel, 4320, 600, 1215, 375);
+    PlaceTwips(cmdCancel, 4320, 600, 1215, 375);
     connect(cmdClose, &QPushButton::clicked, this, [this] { okClick(); });
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -1,4 +1,5 @@
 #include "tools/wizard/frmProgress.h"
+#include "tools/wizard/frmViewDetails.h"
 
 #include "platform/win/Twips.h"
 #include "tools/wizard/CMenu.h"
@@ -57,8 +58,12 @@ frmProgress::frmProgress() {
     place(cmdClose, 3240, 4080, 1335, 375);
     cmdClose->hide();
 
-    // The message list comes with the import; until then View Details opens nothing.
-    connect(cmdViewDetails, &QPushButton::clicked, this, [] {});
+    connect(cmdViewDetails, &QPushButton::clicked, this, [this] {
+        // The list is a convenience: nothing that fails here keeps the window from closing.
+        try {
+            frmViewDetails::ShowForm(this, m_parent);
+        } catch (...) {}
+    });
     connect(cmdClose, &QPushButton::clicked, this, [this] {
         hide();
         close();

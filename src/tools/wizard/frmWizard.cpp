@@ -9,6 +9,7 @@
 #include "tools/wizard/CMenu.h"
 #include "tools/wizard/CShellExecute.h"
 #include "tools/wizard/WizardSettings.h"
+#include "tools/wizard/frmInfo.h"
 #include "tools/wizard/modWizardDB.h"
 
 #include <QApplication>
@@ -104,6 +105,13 @@ frmWizard::frmWizard() {
     place(lblStep[0], 2760, 0, 5040, 3015);
     cmdDetails = new QPushButton(QStringLiteral("Information ..."), fraStep[0]);
     place(cmdDetails, 2760, 3000, 1335, 375);
+    connect(cmdDetails, &QPushButton::clicked, this, [this] {
+        // The advice is a convenience: nothing that fails here stops the wizard.
+        try {
+            frmInfo info(this);
+            info.exec();
+        } catch (...) {}
+    });
     chkImportExternal = new QCheckBox(QStringLiteral("Import From An External Database?"), fraStep[0]);
     place(chkImportExternal, 2760, 3480, 3255, 255);
     chkImportExternal->setChecked(true);
@@ -130,6 +138,7 @@ frmWizard::frmWizard() {
     // Like every section not yet stored: an empty tag would match no stored row.
     ButtonBar1->setGroupTag(1, QStringLiteral("0"));
     place(ButtonBar1, 2640, 0, 1575, 4695);
+    makeBarMenus();
 
     picNav = new QStatusBar(this);
     picNav->setSizeGripEnabled(false);
@@ -331,18 +340,7 @@ void frmWizard::LoadButtonBar() {
 
 QString frmWizard::AddBarItem(const QString& caption, int iconIndex) {
     try {
-        const QString iconKey = QStringLiteral("K%1").arg(iconIndex);
-        std::unique_ptr<QObject> icons = com::CreateObject(QStringLiteral("prjIcons.clsIcons"));
-        com::SetProperty(icons.get(), QStringLiteral("intIndex"), iconIndex);
-        try {
-            ButtonBar1->addKeyedLargeImage(
-                iconKey, com::CallMethod(icons.get(), QStringLiteral("GetPicture32")).value<QPixmap>());
-            ButtonBar1->addKeyedSmallImage(
-                iconKey, com::CallMethod(icons.get(), QStringLiteral("GetPicture16")).value<QPixmap>());
-        } catch (const vb::Error&) {
-            // A key already in the collections keeps its pictures.
-        }
-        icons.reset();
+        const QString iconKey = addIconPictures(iconIndex);
         const int section = std::max(1, ButtonBar1->currentGroup());
         const int position = ButtonBar1->addItem(section, caption, iconKey, iconKey);
         return ButtonBar1->itemKey(section, position);

@@ -11,7 +11,9 @@
 #include <QWidget>
 
 class QCheckBox;
+class QAction;
 class QLabel;
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QStatusBar;
@@ -47,6 +49,9 @@ public:
     // failed and Finish is refused.
     void Finish();
 
+    // Adds the application database's own tables, not the system's, to the model's table list.
+    void PopulateExistingTables();
+
     // Beeps and shows "Incomplete Data".
     Q_INVOKABLE void IncompleteData(const QVariant& unused = QVariant());
 
@@ -66,6 +71,31 @@ public:
     widgets::ButtonBar* ButtonBar1 = nullptr;
     QPushButton* cmdNav[4] = {};
     QStatusBar* picNav = nullptr;
+
+    // The bar's hidden pop-up menus and their entries.
+    QMenu* mnuGroup = nullptr;
+    QAction* mnuGroupAddTab = nullptr;
+    QAction* mnuGroupRemoveTab = nullptr;
+    QAction* mnuGroupRenameTab = nullptr;
+    QMenu* mnuItem = nullptr;
+    QAction* mnuItemAddTab = nullptr;
+    QAction* mnuItemAddItem = nullptr;
+    QAction* mnuItemDelete = nullptr;
+    QAction* mnuItemRename = nullptr;
+    QAction* mnuStyleLargeIcons = nullptr;
+    // The point of the right click that opened the last pop-up menu (twips, the bar's own).
+    float BarClickX = 0, BarClickY = 0;
+
+    // The bar's mouse-button event: a right click opens the pop-up menu for what it hit.
+    void barMouseDown(int button, int shift, double x, double y);
+    void groupAddTab();
+    void groupRemoveTab();
+    void groupRenameTab();
+    void itemAddTab();
+    void itemAddItem();
+    void itemDelete();
+    void itemRename();
+    void styleLargeIcons();
 
     // The two connections: the application database and the external one, whose string
     // comes from the data link file only.
@@ -101,6 +131,12 @@ private:
     void treeNodeCheck(QTreeWidgetItem* node);
     void unload();
     void place(QWidget* w, int left, int top, int width, int height);
+    void makeBarMenus();
+    // Puts the icon library's pictures of `iconIndex` into the bar's collections under the
+    // key "K<index>" and returns the key; pictures that cannot be added are passed over, a
+    // missing library raises.
+    QString addIconPictures(int iconIndex);
+    void refillTableList();
 
     NavState m_nav;
     bool m_waitingForDataLink = false;

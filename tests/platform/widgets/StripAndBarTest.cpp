@@ -5,6 +5,7 @@
 #include "platform/widgets/buttonbar/ButtonBar.h"
 #include "platform/widgets/toolbar/ButtonStrip.h"
 
+#include <QAbstractButton>
 #include <QSignalSpy>
 #include <QToolBox>
 #include <QTest>
@@ -137,4 +138,63 @@ TEST(ButtonBar, DesignedSectionsAndItemsByPositionWithKeyedPictures) {
     bar.clearKeyedImages();
     EXPECT_FALSE(bar.hasKeyedLargeImage(QStringLiteral("K3")));
     EXPECT_TRUE(bar.button(bar.itemKey(second, 1))->icon().isNull());
+}
+
+TEST(ButtonBar, HitTestAndMouseButtonsInTwips) {
+    ButtonBar bar;
+    bar.addGroup(QStringLiteral("Items"));
+    bar.addGroup(QStringLiteral("Admin"));
+    bar.addItem(1, QStringLiteral("Customers"), QString(), QString());
+    bar.addItem(1, QStringLiteral("Orders"), QString(), QString());
+    bar.resize(105, 313);
+    bar.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+    const auto twips = [&](QWidget* w, QPoint at) {
+        const QPoint p = w->mapTo(&bar, at);
+        return std::pair{p.x() * 15.0, p.y() * 15.0};
+    };
+    QList<QAbstractButton*> headers =
+        bar.findChild<QToolBox*>()->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly);
+    std::sort(headers.begin(), headers.end(), [](auto* l, auto* r) { return l->y() < r->y(); });
+    ASSERT_EQ(headers.size(), 2);
+    QToolButton* orders = bar.button(bar.itemKey(1, 2));
+    QWidget* page = orders->parentWidget();
+
+    struct Case {
+        const char* what;
+        std::pair<double, double> at;
+        int hit, group, item;
+    };
+    const Case cases[] = {
+        {"first header", twips(headers[0], headers[0]->rect().center()), 1, 1, 0},
+        {"second header", twips(headers[1], headers[1]->rect().center()), 1, 2, 0},
+        {"an item", twips(orders, orders->rect().center()), 2, 1, 2},
+        {"free area", twips(page, QPoint(page->width() / 2, page->height() - 3)), 3, 1, 0},
+        {"outside", {-150.0, 30.0}, 0, 0, 0},
+        {"below the bar", {30.0, 313 * 15.0 + 150}, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(bar.hitTest(c.at.first, c.at.second), c.hit);
+        EXPECT_EQ(bar.groupAtPoint(c.at.first, c.at.second), c.group);
+        EXPECT_EQ(bar.itemAtPoint(c.at.first, c.at.second), c.item);
+    }
+
+    QSignalSpy downs(&bar, &ButtonBar::mouseDown);
+    QTest::mouseClick(orders, Qt::RightButton, Qt::NoModifier, QPoint(4, 5));
+    QTest::mouseClick(headers[1], Qt::LeftButton, Qt::ShiftModifier, QPoint(4, 5));
+    ASSERT_EQ(downs.size(), 2);
+    const auto [ox, oy] = twips(orders, QPoint(4, 5));
+    EXPECT_EQ(downs[0], (QVariantList{2, 0, ox, oy}));
+    EXPECT_EQ(downs[1].at(0).toInt(), 1);
+    EXPECT_EQ(downs[1].at(1).toInt(), 1);
+    // An item added later is found and reports its clicks too.
+    bar.setCurrentGroup(1);
+    QTest::qWait(20);
+    bar.addItem(1, QStringLiteral("Stock"), QString(), QString());
+    QToolButton* stock = bar.button(bar.itemKey(1, 3));
+    const auto [sx, sy] = twips(stock, stock->rect().center());
+    EXPECT_EQ(bar.itemAtPoint(sx, sy), 3);
+    QTest::mouseClick(bar.button(bar.itemKey(1, 3)), Qt::RightButton);
+    EXPECT_EQ(downs.size(), 3);
 }

@@ -9,9 +9,16 @@
 #include "platform/win/Twips.h"
 #include "tools/wizard/CMenu.h"
 #include "tools/wizard/frmProgress.h"
+#include "tools/wizard/frmViewDetails.h"
+#include "platform/widgets/grid/GridControl.h"
+#include "tools/wizard/WizardSteps.h"
 #include "tools/wizard/modWizardDB.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
 #include <QLabel>
 #include <QProcess>
 #include <QRegularExpression>
@@ -327,6 +334,14 @@ TEST_P(MenuWriteBackTest, MessagesOfTheRunOfferViewDetails) {
     EXPECT_EQ(p->cmdViewDetails->x(), win::TwipsToPixels(1200));
     EXPECT_EQ(p->cmdClose->x(), win::TwipsToPixels(3240));
     EXPECT_FALSE(p->cmdClose->isHidden());
+    // View Details lists the run's messages; closing the progress window takes the list along.
+    QTest::mouseClick(p->cmdViewDetails, Qt::LeftButton);
+    QPointer<qzWizardDB::frmViewDetails> list = p->findChild<qzWizardDB::frmViewDetails*>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(list->grDetails->rowCount(), 2);
+    p->close();
+    EXPECT_TRUE(waitFor([&] { return !list || !list->isVisible(); }));
 }
 
 // A secured database: the log-on of the loading serves the update run, kept in memory only.
@@ -348,6 +363,49 @@ TEST_P(MenuWriteBackTest, TheUpdateRunLogsOnAsTheLoadingDid) {
     w->Finish();
     EXPECT_TRUE(qztest::dialogs().messages().isEmpty()) << qztest::dialogs().messages().join('|').toStdString();
     EXPECT_EQ(rows(QStringLiteral("SELECT qzGroup FROM qzGroup WHERE qzGroup <> 'System'")), QStringList{"Sales"});
+}
+
+// The designer's way: a section from the bar's menu, an item from the editor over one of the
+// application's tables, Finish; opened again the bar shows both.
+TEST_P(MenuWriteBackTest, ASectionAndAnItemMadeInTheDesignerSurviveFinish) {
+    exec({"CREATE TABLE Orders (Id INTEGER PRIMARY KEY, Total NUMERIC)"});
+    frmWizard* w = openWizard();
+    ASSERT_NE(w, nullptr);
+    const std::shared_ptr<qzWizardDB::CMenu> m = qzWizardDB::TheMenu();
+    ASSERT_TRUE(m->GroupAdd(QStringLiteral("Sales")));
+    ASSERT_TRUE(m->GeneratorAdd(QStringLiteral("Standard"), true, true, false));
+    qztest::dialogs().expect(QStringLiteral("InputBox"), QStringLiteral("Reports"));
+    w->mnuGroupAddTab->trigger();
+    ASSERT_EQ(w->ButtonBar1->currentGroup(), 2);
+    QStringList tables;
+    onItemEditor([&](qzWizardDB::frmCatalog* d) {
+        for (int i = 0; i < d->cboTables->count(); ++i)
+            tables << d->cboTables->itemText(i);
+        d->txtName->setText(QStringLiteral("Orders"));
+        d->txtIcon->setText(QStringLiteral("7"));
+        d->cboGenerator->setCurrentIndex(0);
+        d->lvwGroups->item(0)->setCheckState(Qt::Checked);
+        d->optTableOrView->click();
+        d->cboTables->setCurrentIndex(d->cboTables->findText(QStringLiteral("orders"), Qt::MatchFixedString));
+        d->cmdClose->click();
+    });
+    w->mnuItemAddItem->trigger();
+    EXPECT_TRUE(tables.contains(QStringLiteral("orders"), Qt::CaseInsensitive)) << tables.join('|').toStdString();
+    for (const QString& t : tables)
+        EXPECT_FALSE(qzWizardDB::IsSystemTable(t)) << t.toStdString();
+    w->Finish();
+    EXPECT_TRUE(qztest::dialogs().messages().isEmpty()) << qztest::dialogs().messages().join('|').toStdString();
+    if (qzWizardDB::frmProgress* p = progress())
+        p->close();
+
+    w = openWizard();
+    ASSERT_NE(w, nullptr);
+    // The section holding the item, stored with an id of its own; an empty one is not kept.
+    const QStringList bar = barOf(w);
+    ASSERT_EQ(bar.size(), 2) << bar.join(',').toStdString();
+    EXPECT_TRUE(bar[0].startsWith(QStringLiteral("Reports|"))) << bar[0].toStdString();
+    EXPECT_NE(bar[0], QStringLiteral("Reports|0|0"));
+    EXPECT_EQ(bar[1], QStringLiteral("  Orders|0"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, MenuWriteBackTest,

@@ -7,13 +7,17 @@
 #include "core/Icons.h"
 #include "platform/ado/Connection.h"
 #include "tools/wizard/WizardSettings.h"
+#include "tools/wizard/frmCatalog.h"
 #include "tools/wizard/frmWizard.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace wizardtest {
 
@@ -33,6 +37,21 @@ template <typename F> bool waitFor(F&& done, int ms = 3000) {
     while (!done() && t.elapsed() < ms)
         QTest::qWait(20);
     return done();
+}
+
+// Runs `work` on the menu item editor once it shows; the command that opens it runs after.
+inline void onItemEditor(std::function<void(qzWizardDB::frmCatalog*)> work) {
+    auto* timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, work] {
+        qzWizardDB::frmCatalog* d = qzWizardDB::frmCatalog::current();
+        if (!d || !d->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        work(d);
+    });
+    timer->start();
 }
 
 // The configuration tables the wizard loads its menu from, empty.

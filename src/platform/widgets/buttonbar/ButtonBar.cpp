@@ -2,9 +2,14 @@
 
 #include "platform/widgets/common/KeyedErrors.h"
 #include "platform/widgets/common/Mnemonics.h"
+#include "platform/win/Twips.h"
 
 #include <QAbstractButton>
+
+#include <algorithm>
 #include <QFontMetrics>
+#include <QMouseEvent>
+#include <QScrollArea>
 #include <QToolBox>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -16,6 +21,44 @@ ButtonBar::ButtonBar(QWidget* parent) : QWidget(parent), m_box(new QToolBox(this
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(m_box);
     connect(m_box, &QToolBox::currentChanged, this, [this](int i) { emit groupChange(i + 1); });
+    watchMouse(m_box);
+}
+
+void ButtonBar::watchMouse(QWidget* w) {
+    w->installEventFilter(this);
+    for (QWidget* child : w->findChildren<QWidget*>())
+        child->installEventFilter(this);
+}
+
+bool ButtonBar::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ChildAdded) {
+        if (auto* w = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child()))
+            watchMouse(w);
+    } else if (event->type() == QEvent::MouseButtonPress) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        auto* me = static_cast<QMouseEvent*>(event);
+        const QPoint at = w ? w->mapTo(this, me->position().toPoint()) : QPoint();
+        // A press the widget under the mouse passes on reaches its parents too: report it once.
+        QWidget* under = childAt(at);
+        if (w && (w == this || isAncestorOf(w)) && w == (under ? under : this)) {
+            int button = 0;
+            if (me->button() == Qt::LeftButton)
+                button = 1;
+            else if (me->button() == Qt::RightButton)
+                button = 2;
+            else if (me->button() == Qt::MiddleButton)
+                button = 4;
+            int shift = 0;
+            if (me->modifiers() & Qt::ShiftModifier)
+                shift |= 1;
+            if (me->modifiers() & Qt::ControlModifier)
+                shift |= 2;
+            if (me->modifiers() & Qt::AltModifier)
+                shift |= 4;
+            emit mouseDown(button, shift, win::PixelsToTwips(at.x()), win::PixelsToTwips(at.y()));
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ButtonBar::setLargeImages(const QList<QPixmap>& images) {
@@ -133,6 +176,11 @@ void ButtonBar::addButton(int group, const QString& key, const QString& caption,
         b->setFont(*m_buttonFont);
     auto* l = static_cast<QVBoxLayout*>(g.page->layout());
     l->insertWidget(l->count() - 1, b); // above the closing stretch
+    // Placed at once, so that the hit test finds it before the event loop runs again.
+    if (g.page->isVisible()) {
+        b->show();
+        l->activate();
+    }
     m_buttons.push_back(Button{key, b, largeImage, smallImage});
     applyImage(m_buttons.back());
     connect(b, &QToolButton::clicked, this, [this, key] {
@@ -247,6 +295,52 @@ QSize ButtonBar::minimumSizeHint() const {
 int ButtonBar::buttonLargeImage(const QString& key) const {
     const Button* b = findButton(key);
     return b ? b->largeImage : 0;
+}
+
+// ---- what lies at a point
+
+QWidget* ButtonBar::widgetAtTwips(double xTwips, double yTwips) const {
+    const QPoint at(win::TwipsToPixels(xTwips), win::TwipsToPixels(yTwips));
+    if (!rect().contains(at))
+        return nullptr;
+    return childAt(at);
+}
+
+int ButtonBar::groupAtPoint(double xTwips, double yTwips) const {
+    // The tool box's headers are its direct child buttons, stacked in the order of its pages.
+    QList<QAbstractButton*> headers = m_box->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly);
+    std::sort(headers.begin(), headers.end(), [](auto* l, auto* r) { return l->y() < r->y(); });
+    for (QWidget* w = widgetAtTwips(xTwips, yTwips); w && w != this; w = w->parentWidget()) {
+        if (const auto i = headers.indexOf(w); i >= 0)
+            return int(i) + 1;
+        if (qobject_cast<QScrollArea*>(w) && w->parentWidget() == m_box)
+            return currentGroup(); // only the current page's area shows
+    }
+    return 0;
+}
+
+int ButtonBar::itemAtPoint(double xTwips, double yTwips) const {
+    const int current = currentGroup();
+    if (current < 1)
+        return 0;
+    QWidget* w = widgetAtTwips(xTwips, yTwips);
+    const QStringList keys = buttonKeys(current);
+    for (; w && w != this; w = w->parentWidget())
+        for (int i = 0; i < keys.size(); ++i)
+            if (findButton(keys.at(i))->button == w)
+                return i + 1;
+    return 0;
+}
+
+int ButtonBar::hitTest(double xTwips, double yTwips) const {
+    if (itemAtPoint(xTwips, yTwips))
+        return 2;
+    if (!groupAtPoint(xTwips, yTwips))
+        return 0;
+    for (QWidget* w = widgetAtTwips(xTwips, yTwips); w && w != this; w = w->parentWidget())
+        if (qobject_cast<QScrollArea*>(w) && w->parentWidget() == m_box)
+            return 3;
+    return 1;
 }
 
 // ---- sections and items as a designer edits them

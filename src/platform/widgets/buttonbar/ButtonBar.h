@@ -97,12 +97,26 @@ public:
     void setButtonFont(const QFont& font);
     void setGroupFont(const QFont& font);
 
+    // What lies at a point of the bar (twips, the bar's own coordinates): 1 a section's
+    // header, 2 an item of the current section, 3 the current section's free area, 0 else.
+    int hitTest(double xTwips, double yTwips) const;
+    // The section (number from 1) and the current section's item (position from 1) at a
+    // point, 0 for none.
+    int groupAtPoint(double xTwips, double yTwips) const;
+    int itemAtPoint(double xTwips, double yTwips) const;
+
     // Wide enough for every button's and group's caption, whole.
     QSize minimumSizeHint() const override;
 
 signals:
     void buttonClick(const QString& key);
     void groupChange(int number);
+    // A mouse button pressed over the bar: button 1 left, 2 right, 4 middle; shift 1 Shift,
+    // 2 Ctrl, 4 Alt; the point in twips in the bar's coordinates.
+    void mouseDown(int button, int shift, double xTwips, double yTwips);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct Group {
@@ -128,6 +142,8 @@ private:
     const Button* findButton(const QString& key) const;
     void applyImage(const Button& b);
     void addKeyedImage(QHash<QString, QPixmap>& images, const QString& key, const QPixmap& picture);
+    QWidget* widgetAtTwips(double xTwips, double yTwips) const;
+    void watchMouse(QWidget* w);
 
     QToolBox* m_box;
     std::vector<Group> m_groups;
