@@ -146,6 +146,9 @@ TEST_P(QueryDesignerWalk, TheSystemUserDesignsAQueryOverTheDemoData) {
     shot(w, QStringLiteral("results"));
     w->close();
     EXPECT_FALSE(com::GetProperty(tool, QStringLiteral("IsRunning")).toBool());
+    // Closed, the tool is released at the next prune as every finished tool is.
+    modMain::PruneExternalObjects(Session().gcolRunning);
+    EXPECT_FALSE(Session().gcolRunning.Contains(QStringLiteral("Extern0")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, QueryDesignerWalk,

@@ -37,12 +37,14 @@ void RichTextRuler::watch(bool on) {
         m_watches.clear();
         if (m_editor)
             m_editor->removeEventFilter(this);
+        m_watched = nullptr;
         return;
     }
     if (!m_editor)
         return;
     auto repaint = [this] { update(); };
     m_editor->installEventFilter(this);
+    m_watched = m_editor.data();
     m_watches << connect(m_editor->horizontalScrollBar(), &QScrollBar::valueChanged, this, repaint)
               << connect(m_editor, &QTextEdit::cursorPositionChanged, this, repaint)
               << connect(m_editor, &RichTextEdit::pageWidthChanged, this, repaint)
@@ -50,7 +52,8 @@ void RichTextRuler::watch(bool on) {
 }
 
 bool RichTextRuler::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_editor &&
+    // By address only: the editor may be half destroyed when its last events arrive.
+    if (watched == m_watched &&
         (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Show ||
          event->type() == QEvent::Hide))
         update();

@@ -30,5 +30,6 @@ private:
     void watch(bool on);
 
     QPointer<RichTextEdit> m_editor;
+    const QObject* m_watched = nullptr;
     QList<QMetaObject::Connection> m_watches;
 };
