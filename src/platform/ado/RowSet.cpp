@@ -344,15 +344,9 @@ double numberOf(const RawValue& raw, bool* ok) {
         default: *ok = false; return 0;
     }
 }
-} // namespace
 
-QVariant TextCache::text(const char* utf8, qsizetype n) {
-    if (n > MaxBytes || m_off)
-        return textVariant(utf8, n);
-    constexpr size_t Slots = 1024;
+std::uint64_t textHash(const char* utf8, qsizetype n) {
     constexpr std::uint64_t Mix = 0x9E3779B97F4A7C15ull;
-    if (m_slots.empty())
-        m_slots.resize(Slots);
     std::uint64_t h = std::uint64_t(n) * Mix;
     qsizetype i = 0;
     for (; i + 8 <= n; i += 8) {
@@ -368,7 +362,29 @@ QVariant TextCache::text(const char* utf8, qsizetype n) {
         h = (h ^ w) * Mix;
         h ^= h >> 29;
     }
-    Slot& slot = m_slots[size_t(h >> 40) & (Slots - 1)];
+    return h;
+}
+} // namespace
+
+QVariant TextCache::text(const char* utf8, qsizetype n) {
+    if (n > MaxBytes || m_off)
+        return textVariant(utf8, n);
+    // A record read once (a form's fields) looks up a few texts per column: it starts with a
+    // few slots and takes the full table only when the column is walked.
+    constexpr size_t FirstSlots = 16;
+    constexpr size_t Slots = 1024;
+    constexpr int Walked = 32;
+    if (m_slots.empty()) {
+        m_slots.resize(FirstSlots);
+    } else if (m_lookups == Walked && m_slots.size() < Slots) {
+        std::vector<Slot> first(Slots);
+        first.swap(m_slots);
+        for (Slot& old : first)
+            if (old.size != 0xff)
+                m_slots[size_t(textHash(old.bytes, old.size) >> 40) & (Slots - 1)] = std::move(old);
+    }
+    const std::uint64_t h = textHash(utf8, n);
+    Slot& slot = m_slots[size_t(h >> 40) & (m_slots.size() - 1)];
     const bool hit = slot.size == n && std::memcmp(slot.bytes, utf8, size_t(n)) == 0;
     if (m_lookups < Trial) {
         m_hits += hit;

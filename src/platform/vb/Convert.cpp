@@ -274,6 +274,17 @@ double Val(const QString& text) {
 double Round(double value, int digits) {
     if (digits < 0)
         throw Error::invalidProcedureCall();
+    // To a whole number, away from a half, the decimal digits cannot change the answer: below
+    // 1e9 the fifteen digits keep the fraction to within 1e-6 (colour bands call this often).
+    if (digits == 0 && std::fabs(value) < 1e9) {
+        const double a = std::fabs(value);
+        const double whole = std::floor(a);
+        const double fraction = a - whole;
+        if (std::fabs(fraction - 0.5) > 1e-5) {
+            const double r = fraction < 0.5 ? whole : whole + 1;
+            return r == 0 ? 0.0 : (value < 0 ? -r : r);
+        }
+    }
     detail::Decimal d = detail::toDecimal(value);
     detail::roundTo(d, digits, true);
     return d.toDouble();

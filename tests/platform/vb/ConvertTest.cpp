@@ -302,6 +302,16 @@ TEST(Convert, ValRoundFixInt) {
     };
     for (const auto& c : rounds)
         EXPECT_DOUBLE_EQ(vb::Round(c.in, c.digits), c.out) << c.in << " " << c.digits;
+    // To whole numbers a value a hair off a half rounds as its fifteen digits read.
+    const struct {
+        double in;
+        double out;
+    } wholes[] = {
+        {3.4999999999999996, 4}, {0.5000000000000001, 0}, {-2.7, -3},        {-0.3, 0},
+        {123456.75, 123457},     {2e9 + 0.5, 2e9},        {41.00000001, 41}, {6.99999999, 7},
+    };
+    for (const auto& c : wholes)
+        EXPECT_DOUBLE_EQ(vb::Round(c.in), c.out) << c.in;
 
     EXPECT_EQ(vb::Fix(-2.5), -2);
     EXPECT_EQ(vb::Int(-2.5), -3);

@@ -409,10 +409,10 @@ Tool* ToolbarManager::addTool(const QString& id, ToolKind kind, const QString& c
     return t;
 }
 
+// Compared in place, not folded to new texts: a catalog switch looks up every tool.
 Tool* ToolbarManager::findTool(const QString& id) const {
-    const QString k = foldKey(id);
     for (Tool* t : m_tools)
-        if (foldKey(t->id()) == k)
+        if (t->id().compare(id, Qt::CaseInsensitive) == 0)
             return t;
     return nullptr;
 }
@@ -482,9 +482,8 @@ void ToolbarManager::discard(Tool* t) {
 }
 
 ToolbarManager::Band* ToolbarManager::findBand(const QString& key) const {
-    const QString k = foldKey(key);
     for (const auto& b : m_bands)
-        if (foldKey(b->key) == k)
+        if (b->key.compare(key, Qt::CaseInsensitive) == 0)
             return b.get();
     return nullptr;
 }
