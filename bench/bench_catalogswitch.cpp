@@ -2,7 +2,8 @@
 // from one to the other until the grid's first page is painted, against LoadMainCatalog
 // of the same record source alone until it is painted (goal: under 1.3 times); and a filter-tab
 // click on 50,000 rows, against the recordset's own filter with the same text (goal: under
-// 1.5 times; the page painted after it is shown apart).
+// 1.5 times; the page painted after it is shown apart). Interleaved rounds, judged on the
+// median.
 //   bench_catalogswitch [rows]   (default 50000)
 
 #include "BenchTiming.h"
@@ -119,32 +120,35 @@ int main(int argc, char** argv) {
     auto painted = [&] { QApplication::processEvents(); };
 
     // The reference: the catalog's record source loaded into the grid with its view, painted.
+    // The switch side switches away and back; one switch is half of it.
     QString formId;
     QString source = w->codeEnv()->strDataSource();
-    long loaded = 0;
-    const double reference = bench::bestOf(
-        5,
-        [&] {
-            modMain::LoadMainCatalog(*grid, formId, source, 0, *w->tlbMain(), *w->codeEnv(), 0);
-            grid->update();
-            painted();
-            return long(grid->recordCount());
-        },
-        loaded);
-
-    // Each run switches away and back; one switch is half of it.
-    long shown = 0;
-    const double pair = bench::bestOf(
-        5,
-        [&] {
-            w->SetNewCatalog(13);
-            painted();
-            w->SetNewCatalog(12);
-            painted();
-            return long(grid->recordCount());
-        },
-        shown);
-    const double oneSwitch = pair / 2;
+    long loaded = 0, shown = 0;
+    QString load = bench::loadText();
+    const auto switches =
+        bench::interleaved(bench::Rounds,
+                           {[&] {
+                                return bench::timeMs([&] {
+                                    modMain::LoadMainCatalog(*grid, formId, source, 0, *w->tlbMain(), *w->codeEnv(), 0);
+                                    grid->update();
+                                    painted();
+                                    loaded = long(grid->recordCount());
+                                });
+                            },
+                            [&] {
+                                return bench::timeMs([&] {
+                                           w->SetNewCatalog(13);
+                                           painted();
+                                           w->SetNewCatalog(12);
+                                           painted();
+                                           shown = long(grid->recordCount());
+                                       }) /
+                                    2;
+                            }});
+    std::printf("rows per catalog %d (%ld loaded, %ld shown)\n", rows, loaded, shown);
+    bench::printRounds(bench::Rounds, load);
+    bench::printRatio("switch catalogs to the first page", switches[1], "LoadMainCatalog of the source", switches[0],
+                      1.3, "<");
 
     // A filter-tab click, from the first tab ("All") to the second, until the grid holds the
     // filtered rows; the page it then paints is timed apart. The way back is not timed.
@@ -154,42 +158,32 @@ int main(int argc, char** argv) {
         tabs->setSelected(tab);
         w->tabFilters_TabClick();
     };
-    double tabClick = 1e300, paint = 1e300;
-    long filtered = 0;
-    for (int i = 0; i < 5; ++i) {
-        click(1);
-        grid->grab();
-        QElapsedTimer t;
-        t.start();
-        click(2);
-        tabClick = std::min(tabClick, t.nsecsElapsed() / 1e6);
-        filtered = long(grid->recordCount());
-        t.restart();
-        grid->grab();
-        paint = std::min(paint, t.nsecsElapsed() / 1e6);
-    }
     ado::Recordset own;
     own.Open(source, conn, ado::adOpenKeyset, ado::adLockOptimistic);
-    long ownCount = 0;
-    const double ownFilter = bench::bestOf(
-        5,
-        [&] {
-            own.setFilter(0);
-            own.setFilter(kFilter);
-            return long(own.RecordCount());
-        },
-        ownCount);
-
-    std::printf("rows per catalog                        %d  (%ld loaded, %ld shown; %ld filtered, %ld by the "
-                "recordset)\n",
-                rows, loaded, shown, filtered, ownCount);
-    std::printf("LoadMainCatalog of the source (ref)     %9.1f ms\n", reference);
-    std::printf("switch catalogs to the first page       %9.1f ms  ratio %.3f  (goal < 1.3)\n", oneSwitch,
-                oneSwitch / reference);
-    std::printf("the recordset's own filter (ref)        %9.1f ms\n", ownFilter);
-    std::printf("filter-tab click                        %9.1f ms  ratio %.3f  (goal < 1.5)\n", tabClick,
-                tabClick / ownFilter);
-    std::printf("  then painting the first page          %9.1f ms\n", paint);
+    bench::Runs paint;
+    long filtered = 0, ownCount = 0;
+    load = bench::loadText();
+    const auto filters = bench::interleaved(bench::Rounds,
+                                            {[&] {
+                                                 return bench::timeMs([&] {
+                                                     own.setFilter(0);
+                                                     own.setFilter(kFilter);
+                                                     ownCount = long(own.RecordCount());
+                                                 });
+                                             },
+                                             [&] {
+                                                 click(1);
+                                                 grid->grab();
+                                                 const double ms = bench::timeMs([&] { click(2); });
+                                                 filtered = long(grid->recordCount());
+                                                 paint.ms.push_back(bench::timeMs([&] { grid->grab(); }));
+                                                 return ms;
+                                             }});
+    std::printf("filter %s on %d rows (%ld filtered, %ld by the recordset)\n", qPrintable(kFilter), rows, filtered,
+                ownCount);
+    bench::printRounds(bench::Rounds, load);
+    bench::printRatio("filter-tab click", filters[1], "the recordset's own filter", filters[0], 1.5, "<");
+    std::printf("  then painting the first page: median %.1f ms (best %.1f)\n", paint.median(), paint.best());
     w->close();
     return 0;
 }

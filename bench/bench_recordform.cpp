@@ -1,7 +1,8 @@
 // Building and showing the record form of a 200-field catalog with 40 pick lists, against
 // showing a window of 200 labelled line edits at the same places and opening the same 40
-// pick-list recordsets, in the same run (goal: under 3 times).
-//   bench_recordform [runs]   (default 5)
+// pick-list recordsets, in the same run (goal: under 3 times, judged on the median of
+// interleaved rounds).
+//   bench_recordform [rounds]   (default and least 7)
 
 #include "BenchAppDatabase.h"
 #include "BenchTiming.h"
@@ -124,7 +125,7 @@ long recordForm(const std::shared_ptr<cCodeEnv>& env, ado::Recordset& rs) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    const int rounds = argc > 1 ? std::max(bench::Rounds, std::atoi(argv[1])) : bench::Rounds;
     Session().gbInteractive = true;
     Session().glngCursorLocation = 3;
     QTemporaryDir dir;
@@ -142,12 +143,12 @@ int main(int argc, char** argv) {
     rs.Open(QStringLiteral("SELECT * FROM Big"), conn, ado::adOpenKeyset, ado::adLockOptimistic);
 
     long rows = 0, lists = 0;
-    const double plain = bench::bestOf(
-        runs, [&] { return plainWindow(conn); }, rows);
-    const double form = bench::bestOf(
-        runs, [&] { return recordForm(env, rs); }, lists);
+    const QString load = bench::loadText();
+    const auto runs = bench::interleaved(rounds,
+                                         {[&] { return bench::timeMs([&] { rows = plainWindow(conn); }); },
+                                          [&] { return bench::timeMs([&] { lists = recordForm(env, rs); }); }});
     std::printf("fields %d, pick lists %ld (%ld list rows)\n", kFields, lists, rows);
-    std::printf("plain labelled edits + 40 recordsets (ref) %9.1f ms\n", plain);
-    std::printf("record form built and shown                %9.1f ms  ratio %.2f  (goal < 3)\n", form, form / plain);
+    bench::printRounds(rounds, load);
+    bench::printRatio("record form built and shown", runs[1], "plain labelled edits + 40 recordsets", runs[0], 3, "<");
     return 0;
 }
