@@ -710,6 +710,14 @@ TEST(GridControl, SwitchingViewsLeavesNoSelectionModelsBehind) {
     changes = 0;
     g.setRow(3);
     EXPECT_EQ(changes, 1);
+    // Rows refilled to none drop the selection, and the grid says so (after a held redraw).
+    MemoryRowSource none({{"Id", 3}});
+    g.setRedraw(false);
+    g.setRecordset(&none);
+    EXPECT_EQ(changes, 1);
+    g.setRedraw(true);
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(g.selectedCount(), 0);
 }
 
 namespace {

@@ -187,6 +187,12 @@ void GridControl::rowsReset() {
     if (m_view == m_flat)
         m_flat->measureRows();
     updateNavigator();
+    // A reset drops the selection without a word from the selection model: say so, so that
+    // what reads the selection (the status text) does not keep the rows that went.
+    if (m_redrawHold > 0)
+        m_pendingSelection = true;
+    else
+        emit selectionChange();
 }
 
 bool GridControl::chooseView() {
@@ -326,6 +332,10 @@ void GridControl::setRedraw(bool on) {
         syncView();
         setUpdatesEnabled(true);
         update();
+        if (m_pendingSelection) {
+            m_pendingSelection = false;
+            emit selectionChange();
+        }
     }
 }
 
