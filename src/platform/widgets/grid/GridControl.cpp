@@ -432,8 +432,10 @@ void GridControl::syncView() {
     h->setSectionResizeMode(o.columnAutoResize ? QHeaderView::Stretch : QHeaderView::Interactive);
     if (!m_layout.sortKeys.empty()) {
         h->setSortIndicatorShown(true);
+        // The header draws Qt's ascending indicator pointing down; ours points up for
+        // ascending and down for descending, so the order is handed over turned round.
         h->setSortIndicator(m_layout.sortKeys.front().column - 1,
-                            m_layout.sortKeys.front().order < 0 ? Qt::DescendingOrder : Qt::AscendingOrder);
+                            m_layout.sortKeys.front().order < 0 ? Qt::AscendingOrder : Qt::DescendingOrder);
     } else {
         h->setSortIndicatorShown(false);
     }
