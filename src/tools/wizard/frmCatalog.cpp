@@ -21,6 +21,8 @@
 #include <QRadioButton>
 #include <QScrollBar>
 
+#include <algorithm>
+
 namespace qzWizardDB {
 namespace {
 
@@ -33,6 +35,11 @@ QLabel* rightLabel(const QString& caption, QWidget* parent, int left, int top, i
     auto* l = new QLabel(caption, parent);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     PlaceTwips(l, left, top, width, height);
+    // A caption wider than its place in this font grows to the left, where it has room,
+    // rather than losing its first letters.
+    const int need = std::min(l->sizeHint().width() - l->width(), l->x());
+    if (need > 0)
+        l->setGeometry(l->x() - need, l->y(), l->width() + need, l->height());
     return l;
 }
 

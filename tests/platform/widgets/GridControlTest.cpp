@@ -389,13 +389,30 @@ TEST(GridControl, HeaderClickSortsAndReportsLayoutChange) {
         QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
                           QPoint(h->sectionViewportPosition(amount - 1) + 5, h->height() / 2));
     };
+    // The arrow at the section's right end, by the widths of its top and bottom rows:
+    // 1 pointing up, -1 pointing down, 0 none.
+    auto arrow = [&] {
+        const int right = h->sectionViewportPosition(amount - 1) + h->sectionSize(amount - 1);
+        const QImage img = h->viewport()->grab(QRect(right - 16, 0, 16, h->height())).toImage();
+        QList<int> widths;
+        for (int y = 0; y < img.height(); ++y) {
+            int n = 0;
+            for (int x = 0; x < img.width(); ++x)
+                n += qGray(img.pixel(x, y)) < 140;
+            if (n)
+                widths << n;
+        }
+        return widths.isEmpty() ? 0 : widths.first() < widths.last() ? 1 : widths.first() > widths.last() ? -1 : 0;
+    };
     clickHeader();
     EXPECT_EQ(g.sortKeyCount(), 1);
     EXPECT_EQ(g.sortKey(1).order, 1);
     EXPECT_EQ(g.rowData(1).value(amount).toInt(), 1); // amounts of ids 1..6: 7 4 1 8 5 2
+    EXPECT_EQ(arrow(), 1);
     clickHeader();
     EXPECT_EQ(g.sortKey(1).order, -1);
     EXPECT_EQ(g.rowData(1).value(amount).toInt(), 8);
+    EXPECT_EQ(arrow(), -1);
     ASSERT_GE(changes.size(), 2);
     EXPECT_EQ(changes.last().at(0).toInt(), int(ChangeHeaderSort));
 }
@@ -710,6 +727,14 @@ TEST(GridControl, SwitchingViewsLeavesNoSelectionModelsBehind) {
     changes = 0;
     g.setRow(3);
     EXPECT_EQ(changes, 1);
+    // Rows refilled to none drop the selection, and the grid says so (after a held redraw).
+    MemoryRowSource none({{"Id", 3}});
+    g.setRedraw(false);
+    g.setRecordset(&none);
+    EXPECT_EQ(changes, 1);
+    g.setRedraw(true);
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(g.selectedCount(), 0);
 }
 
 namespace {

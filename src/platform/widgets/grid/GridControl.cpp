@@ -187,6 +187,12 @@ void GridControl::rowsReset() {
     if (m_view == m_flat)
         m_flat->measureRows();
     updateNavigator();
+    // A reset drops the selection without a word from the selection model: say so, so that
+    // what reads the selection (the status text) does not keep the rows that went.
+    if (m_redrawHold > 0)
+        m_pendingSelection = true;
+    else
+        emit selectionChange();
 }
 
 bool GridControl::chooseView() {
@@ -326,6 +332,10 @@ void GridControl::setRedraw(bool on) {
         syncView();
         setUpdatesEnabled(true);
         update();
+        if (m_pendingSelection) {
+            m_pendingSelection = false;
+            emit selectionChange();
+        }
     }
 }
 
@@ -422,8 +432,10 @@ void GridControl::syncView() {
     h->setSectionResizeMode(o.columnAutoResize ? QHeaderView::Stretch : QHeaderView::Interactive);
     if (!m_layout.sortKeys.empty()) {
         h->setSortIndicatorShown(true);
+        // The header draws Qt's ascending indicator pointing down; ours points up for
+        // ascending and down for descending, so the order is handed over turned round.
         h->setSortIndicator(m_layout.sortKeys.front().column - 1,
-                            m_layout.sortKeys.front().order < 0 ? Qt::DescendingOrder : Qt::AscendingOrder);
+                            m_layout.sortKeys.front().order < 0 ? Qt::AscendingOrder : Qt::DescendingOrder);
     } else {
         h->setSortIndicatorShown(false);
     }

@@ -342,6 +342,7 @@ private:
     int m_rowHeightShown = 0;
     bool m_syncing = false;
     bool m_pendingStructure = false;
+    bool m_pendingSelection = false; // rows reset while redraw was held
     // Bound value (as text) to the first row holding it and that row's replace text.
     struct Replacement {
         int row;
