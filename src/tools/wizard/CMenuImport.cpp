@@ -267,9 +267,16 @@ qint32 CMenu::ImportTable(const QString& strTargetTable, ado::Connection& conTar
             for (int i = 0; i < fieldCount; ++i) {
                 const ado::Field from = fields.Item(i);
                 const QVariant value = from.Value();
-                // Null stays Null (or the column's default): an empty text or 0 would be data.
-                if (vb::IsNull(value) || vb::IsEmpty(value))
+                if (vb::IsNull(value) || vb::IsEmpty(value)) {
+                    // Null stays Null: an empty text or 0 would be data, and so would the
+                    // column's default; only a column that refuses Null keeps its default.
+                    ignoring([&] {
+                        ado::Field to = rsTarget.Fields().Item(from.Name());
+                        if (to.Name() == from.Name() && (to.Attributes() & ado::adFldIsNullable))
+                            to.setValue(vb::Null());
+                    });
                     continue;
+                }
                 ado::Field to = rsTarget.Fields().Item(from.Name());
                 if (to.Name() != from.Name())
                     continue;

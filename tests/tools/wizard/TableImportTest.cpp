@@ -107,11 +107,11 @@ TEST_F(TableImportTest, SqliteTablesKeepKeysIndexesRowsAndNullsAndAViewComesAlon
     exec(m_source,
          {"CREATE TABLE Parent (Id INTEGER PRIMARY KEY AUTOINCREMENT, Name VARCHAR(30) NOT NULL)",
           "CREATE TABLE Child (Id INTEGER PRIMARY KEY AUTOINCREMENT, ParentId INTEGER REFERENCES Parent (Id), "
-          "Code VARCHAR(10), Title VARCHAR(40) NOT NULL, Done BOOLEAN, Note VARCHAR(50))",
+          "Code VARCHAR(10), Title VARCHAR(40) NOT NULL, Done BOOLEAN, Note VARCHAR(50), Rating INTEGER DEFAULT 3)",
           "CREATE UNIQUE INDEX ChildCode ON Child (Code)",
           "INSERT INTO Parent (Id, Name) VALUES (1, 'one'), (4, 'four')",
-          "INSERT INTO Child (Id, ParentId, Code, Title, Done, Note) VALUES (1, 1, 'a', 'first', 1, NULL), "
-          "(2, NULL, NULL, 'second', 0, 'n'), (5, 4, 'c', 'third', NULL, '')",
+          "INSERT INTO Child (Id, ParentId, Code, Title, Done, Note, Rating) VALUES (1, 1, 'a', 'first', 1, NULL, 5), "
+          "(2, NULL, NULL, 'second', 0, 'n', NULL), (5, 4, 'c', 'third', NULL, '', 3)",
           "CREATE VIEW ChildTitles AS SELECT Title FROM Child WHERE Done = 1"});
     {
         ado::Connection c;
@@ -136,7 +136,9 @@ TEST_F(TableImportTest, SqliteTablesKeepKeysIndexesRowsAndNullsAndAViewComesAlon
     EXPECT_TRUE(statusLines().isEmpty());
     const QString all = QStringLiteral("SELECT * FROM Child ORDER BY Id");
     EXPECT_EQ(rows(m_target, all), rows(m_source, all));
-    EXPECT_EQ(rows(m_target, all).value(0), QStringLiteral("1|1|a|first|true|Null"));
+    EXPECT_EQ(rows(m_target, all).value(0), QStringLiteral("1|1|a|first|true|Null|5"));
+    // A Null stays Null, also where the column has a default.
+    EXPECT_EQ(rows(m_target, all).value(1), QStringLiteral("2|Null|Null|second|false|n|Null"));
     EXPECT_EQ(rows(m_target, QStringLiteral("SELECT name, type, \"notnull\" FROM pragma_table_info('Child')")),
               rows(m_source, QStringLiteral("SELECT name, type, \"notnull\" FROM pragma_table_info('Child')")));
     EXPECT_EQ(
