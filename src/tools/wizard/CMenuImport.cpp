@@ -195,6 +195,7 @@ qint32 CMenu::ImportTable(const QString& strTargetTable, ado::Connection& conTar
                 return 0;
             }
             record(QStringLiteral("Warning - Failed to create table. ") + e.description(), QString());
+            m_foundTables.insert(strTargetTable);
         }
 
         if (targetKind == kJet) {
@@ -482,7 +483,9 @@ void CMenu::SyncDaoProperties(ado::Connection& conCur, ado::Connection& conExter
     if (sourcePath.isEmpty() || targetPath.isEmpty())
         return;
     for (const TableEntry& entry : m_tables) {
-        if (!entry.isTable || isConfigTable(entry.name))
+        // A table of that name that was there already keeps its own Required, Default and
+        // captions: rows were added to it, its definition is the application's.
+        if (!entry.isTable || isConfigTable(entry.name) || m_foundTables.contains(entry.name))
             continue;
         ignoring([&] {
             com::CallMethod(helper.get(), QStringLiteral("ImportSyncDAOProperties"),

@@ -182,7 +182,7 @@ TEST_F(TableImportTest, AViewOfThatNameIsReplaced) {
 // silences the rest), one message per refused row, the status line.
 TEST_F(TableImportTest, RowsTheExistingTableRefusesAreEachRecorded) {
     exec(m_source,
-         {"CREATE TABLE People (Id INTEGER, Age INTEGER)",
+         {"CREATE TABLE People (Id INTEGER NOT NULL DEFAULT 7, Age INTEGER)",
           "INSERT INTO People VALUES (1, 20), (2, 120), (3, 30), (4, 150)"});
     exec(m_target, {"CREATE TABLE People (Id INTEGER, Age INTEGER CHECK (Age < 100))"});
     qztest::dialogs().expectMsgBox(ui::vbOK);
@@ -205,6 +205,9 @@ TEST_F(TableImportTest, RowsTheExistingTableRefusesAreEachRecorded) {
     EXPECT_EQ(statusLines(), QStringList{QStringLiteral("Failed to import 2 rows into People")});
     EXPECT_EQ(rows(m_target, QStringLiteral("SELECT Id, Age FROM People ORDER BY Id")),
               (QStringList{QStringLiteral("1|20"), QStringLiteral("3|30")}));
+    // The table was the application's: it keeps its own clauses, not the source's.
+    EXPECT_EQ(rows(m_target, QStringLiteral("SELECT name, \"notnull\", dflt_value FROM pragma_table_info('People')")),
+              (QStringList{QStringLiteral("Id|0|Null"), QStringLiteral("Age|0|Null")}));
     shot(m_progress.get(), QStringLiteral("wizard-import-status"));
 }
 
