@@ -301,6 +301,8 @@ void rebuildTable(ado::Connection& c, const QString& table, const QHash<QString,
         const QStringList seq = counted
             ? column0(c, QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ") + lit(table))
             : QStringList();
+        // Views of the table must not stop the rename: they read it again once it is back.
+        c.ExecuteNative(QStringLiteral("PRAGMA legacy_alter_table = ON"));
         c.ExecuteNative(newCreate);
         c.ExecuteNative(QStringLiteral("INSERT INTO ") + quote(temp) + QStringLiteral(" SELECT * FROM ") +
                         quote(table));
@@ -311,9 +313,11 @@ void rebuildTable(ado::Connection& c, const QString& table, const QHash<QString,
         if (!seq.isEmpty())
             c.ExecuteNative(QStringLiteral("UPDATE sqlite_sequence SET seq = MAX(seq, ") + seq.first() +
                             QStringLiteral(") WHERE name = ") + lit(table));
+        c.ExecuteNative(QStringLiteral("PRAGMA legacy_alter_table = OFF"));
         c.CommitTrans();
     } catch (...) {
         c.RollbackTrans();
+        c.ExecuteNative(QStringLiteral("PRAGMA legacy_alter_table = OFF"));
         throw;
     }
 }

@@ -11,6 +11,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 #include <QVariantList>
 
@@ -152,6 +153,9 @@ private:
     std::vector<GeneratorEntry> m_generators;
     std::vector<GroupEntry> m_groups;
     std::vector<TableEntry> m_tables;
+    // Tables the import could not make and went on with: the rows went into the table that was
+    // there, whose field properties stay its own.
+    QSet<QString> m_foundTables;
     std::vector<CatalogEntry> m_catalogs;
     std::vector<ErrEntry> m_errors;
     int m_appProviderKind = 0;

@@ -195,6 +195,7 @@ qint32 CMenu::ImportTable(const QString& strTargetTable, ado::Connection& conTar
                 return 0;
             }
             record(QStringLiteral("Warning - Failed to create table. ") + e.description(), QString());
+            m_foundTables.insert(strTargetTable);
         }
 
         if (targetKind == kJet) {
@@ -267,9 +268,16 @@ qint32 CMenu::ImportTable(const QString& strTargetTable, ado::Connection& conTar
             for (int i = 0; i < fieldCount; ++i) {
                 const ado::Field from = fields.Item(i);
                 const QVariant value = from.Value();
-                // Null stays Null (or the column's default): an empty text or 0 would be data.
-                if (vb::IsNull(value) || vb::IsEmpty(value))
+                if (vb::IsNull(value) || vb::IsEmpty(value)) {
+                    // Null stays Null: an empty text or 0 would be data, and so would the
+                    // column's default; only a column that refuses Null keeps its default.
+                    ignoring([&] {
+                        ado::Field to = rsTarget.Fields().Item(from.Name());
+                        if (to.Name() == from.Name() && (to.Attributes() & ado::adFldIsNullable))
+                            to.setValue(vb::Null());
+                    });
                     continue;
+                }
                 ado::Field to = rsTarget.Fields().Item(from.Name());
                 if (to.Name() != from.Name())
                     continue;
@@ -475,7 +483,9 @@ void CMenu::SyncDaoProperties(ado::Connection& conCur, ado::Connection& conExter
     if (sourcePath.isEmpty() || targetPath.isEmpty())
         return;
     for (const TableEntry& entry : m_tables) {
-        if (!entry.isTable || isConfigTable(entry.name))
+        // A table of that name that was there already keeps its own Required, Default and
+        // captions: rows were added to it, its definition is the application's.
+        if (!entry.isTable || isConfigTable(entry.name) || m_foundTables.contains(entry.name))
             continue;
         ignoring([&] {
             com::CallMethod(helper.get(), QStringLiteral("ImportSyncDAOProperties"),

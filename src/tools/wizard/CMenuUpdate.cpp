@@ -14,6 +14,7 @@
 #include "tools/wizard/modWizardDB.h"
 
 #include <QCoreApplication>
+#include <QSet>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -194,8 +195,18 @@ void CMenu::UpdateGenerators(ado::Connection& conCur) {
     Writer w("Error updating generator changes.");
     w.run([&] {
         const QString key = QStringLiteral("qzFormGenerator");
+        // A generator a catalog still names stays, settings and all: renaming "Default" in
+        // the item editor otherwise took the form settings from every catalog built on it.
+        QSet<QString> named;
+        for (ado::Recordset c =
+                 conCur.Execute(QStringLiteral("SELECT DISTINCT qzFormGenerator FROM qzUserConfigCatalog"));
+             !c.IsEOF(); c.MoveNext())
+            named << modWizardDB::FieldText(c, key, QString());
         ado::Recordset rs = openTable(conCur, QStringLiteral("SELECT * FROM qzUserConfigCatalogGenerator"), true);
-        w.sweep(rs, [&] { return liveGenerator(modWizardDB::FieldText(rs, key, QString())); });
+        w.sweep(rs, [&] {
+            const QString name = modWizardDB::FieldText(rs, key, QString());
+            return liveGenerator(name) || named.contains(name);
+        });
         for (const GeneratorEntry& g : m_generators) {
             if (g.deleted)
                 continue;

@@ -62,7 +62,10 @@ frmDataLink::frmDataLink(const QString& path, QWidget* parent) : QDialog(parent)
     auto* fileRow = new QHBoxLayout;
     fileRow->addWidget(txtFile);
     fileRow->addWidget(cmdBrowse);
-    sqliteForm->addRow(QStringLiteral("&Database file:"), fileRow);
+    // A row of two controls gets no buddy of its own: without one the label shows its '&'.
+    auto* lblFile = new QLabel(QStringLiteral("&Database file:"), sqlite);
+    lblFile->setBuddy(txtFile);
+    sqliteForm->addRow(lblFile, fileRow);
     pages->addWidget(sqlite);
 
     auto* pg = new QWidget(pages);

@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QStatusBar>
+#include <QStyle>
 
 namespace qzWizardDB {
 namespace {
@@ -52,6 +53,7 @@ private:
 };
 
 constexpr int kToolbarHeight = 630, kStatusHeight = 255, kGap = 15;
+constexpr int kPreviewLines = 6; // the most a message shows under its row
 
 } // namespace
 
@@ -80,7 +82,7 @@ frmViewDetails::frmViewDetails(QWidget* owner) : QWidget(owner, Qt::Window) {
         grDetails->column(i)->setDataField(grDetails->column(i)->key());
     widgets::GridOptions& o = grDetails->options();
     o.previewColumn = QStringLiteral("DetailMsg");
-    o.previewLines = 6;
+    o.previewLines = kPreviewLines;
     o.allowEdit = false;
     o.allowDelete = false;
     o.allowAddNew = false;
@@ -111,6 +113,7 @@ frmViewDetails* frmViewDetails::ShowForm(QWidget* frmParent, const std::shared_p
     w->grDetails->setRecordset(w->m_rows);
     if (objParent && objParent->ErrTop() >= 0)
         w->grDetails->rebind();
+    w->fitPreviewLines();
     if (frmParent)
         w->move(frmParent->geometry().center() - w->rect().center());
     w->show();
@@ -124,6 +127,31 @@ void frmViewDetails::resizeEvent(QResizeEvent* event) {
     StatusBar1->setGeometry(0, height() - status, width(), status);
     const int top = toolbar + win::TwipsToPixels(kGap);
     grDetails->setGeometry(0, top, width(), std::max(0, height() - top - status));
+    fitPreviewLines();
+}
+
+// Rows are as tall as the longest message needs at this width, up to the most a message
+// shows: six empty lines under every one-line message made the list mostly blank.
+void frmViewDetails::fitPreviewLines() {
+    if (!m_menu || m_menu->ErrTop() < 0)
+        return;
+    const widgets::GridOptions& o = grDetails->layout().options;
+    const QFontMetrics metrics(o.font);
+    // The text runs from the group's indentation to the scroll bar, less the margins drawn.
+    const int room = std::max(1, grDetails->width() - 40 - style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    int lines = 1;
+    for (qint32 i = 0; i <= m_menu->ErrTop() && lines < kPreviewLines; ++i) {
+        QString message, table, column;
+        m_menu->GetErrDetails(i, message, table, column);
+        const QRect needed = metrics.boundingRect(QRect(0, 0, room, 1 << 20), Qt::TextWordWrap, message);
+        const int spacing = std::max(1, metrics.lineSpacing()); // n lines are n spacings and a pixel or so
+        lines = std::max(lines, (needed.height() + spacing / 2) / spacing);
+    }
+    lines = std::min(lines, kPreviewLines);
+    if (lines != o.previewLines) {
+        grDetails->options().previewLines = lines;
+        grDetails->applyOptions();
+    }
 }
 
 void frmViewDetails::closeEvent(QCloseEvent* event) {

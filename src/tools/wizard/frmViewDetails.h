@@ -45,6 +45,7 @@ private:
     explicit frmViewDetails(QWidget* owner);
     void toolbarClick(const QString& key);
     void PrintPreviewGrid(widgets::GridControl& grid, const QString& header, QWidget* caller);
+    void fitPreviewLines();
 
     std::shared_ptr<CMenu> m_menu;
     widgets::GridRowSource* m_rows = nullptr;

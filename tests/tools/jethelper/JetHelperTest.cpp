@@ -261,6 +261,25 @@ TEST_F(JetHelper, ARequiredFlagTheRowsRefuseIsPassedOver) {
     EXPECT_EQ(rows(t, QStringLiteral("SELECT A, B FROM T")), QStringList{QStringLiteral("1|NULL")});
 }
 
+// A view of the target table (as the wizard's import brings along) must not stop the table
+// from being made again with the source's clauses, nor lose its rows.
+TEST_F(JetHelper, ATableAViewReadsTakesItsClausesAndTheViewStillReadsIt) {
+    ado::Connection s, t;
+    makePair(s, t);
+    run(s, {QStringLiteral("CREATE TABLE T (A INTEGER PRIMARY KEY, B TEXT NOT NULL DEFAULT 'x')")});
+    run(t,
+        {QStringLiteral("CREATE TABLE T (A INTEGER PRIMARY KEY, B TEXT)"),
+         QStringLiteral("INSERT INTO T (A, B) VALUES (1, 'one'), (2, 'two')"),
+         QStringLiteral("CREATE VIEW V AS SELECT A, B FROM T WHERE A > 1")});
+    sync(QStringLiteral("T"), target, source);
+    EXPECT_TRUE(qztest::dialogs().calls().isEmpty());
+    EXPECT_EQ(rows(t, QStringLiteral("SELECT name, \"notnull\", dflt_value FROM pragma_table_info('T')")),
+              (QStringList{QStringLiteral("A|0|NULL"), QStringLiteral("B|1|'x'")}));
+    EXPECT_EQ(rows(t, QStringLiteral("SELECT A, B FROM V")), QStringList{QStringLiteral("2|two")});
+    EXPECT_EQ(rows(t, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name LIKE 'qzRebuild%'")),
+              QStringList{QStringLiteral("0")});
+}
+
 TEST_F(JetHelper, AMissingTableOrAProtectedFileChangesNothing) {
     {
         ado::Connection s, t;

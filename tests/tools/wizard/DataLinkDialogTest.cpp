@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -54,6 +55,24 @@ TEST_F(DataLinkDialogTest, OpensOnTheFilesStringAndSavesItBack) {
         QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
         EXPECT_EQ(ado::ReadDataLink(udl()), QString::fromUtf8(c.saved));
     }
+}
+
+// A label with a shortcut shows it underlined only with a field to go to; without one the
+// '&' itself shows ("&Database file:").
+TEST_F(DataLinkDialogTest, EveryShortcutLabelLeadsToItsField) {
+    ado::WriteDataLink(udl(), QString());
+    auto* dialog = new frmDataLink(udl());
+    dialog->show();
+    const QList<QLabel*> labels = dialog->findChildren<QLabel*>();
+    ASSERT_FALSE(labels.isEmpty());
+    for (const QLabel* label : labels)
+        if (label->text().contains(QLatin1Char('&')))
+            EXPECT_NE(label->buddy(), nullptr) << label->text().toStdString();
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    QTest::keyClick(dialog, Qt::Key_D, Qt::AltModifier);
+    EXPECT_TRUE(dialog->txtFile->hasFocus());
+    dialog->close();
 }
 
 TEST_F(DataLinkDialogTest, APasswordIsSavedOnlyWhenAllowed) {

@@ -526,6 +526,9 @@ TEST_F(MenuDesignerTest, MessagesListedByTableAndPrintedThroughThePreview) {
     EXPECT_EQ(shown,
               (QStringList{"group Customers", "Region: Default dropped", "group Orders", "Total: Type not mapped",
                            "Id: Index skipped"}));
+    // One-line messages take one line under their row, not six.
+    const int line = QFontMetrics(list->grDetails->layout().options.font).height();
+    EXPECT_LE(win::TwipsToPixels(list->grDetails->rowHeightTwips()), 2 * line + 8);
     shot(list, QStringLiteral("wizard-message-list"));
 
     const auto printButton = [&] { emit list->tlbMain->buttonClick(QStringLiteral("Print")); };
@@ -552,6 +555,14 @@ TEST_F(MenuDesignerTest, MessagesListedByTableAndPrintedThroughThePreview) {
     EXPECT_EQ(list->preview(), preview.data());
     list->close();
     EXPECT_TRUE(waitFor([&] { return !list && !preview; }));
+
+    // A long message shows six lines at most.
+    menu->ErrAdd(QString(2000, QLatin1Char('x')).replace(QStringLiteral("xxxxxxx"), QStringLiteral("xxxxxx ")),
+                 QStringLiteral("Orders"), QStringLiteral("Notes"));
+    list = qzWizardDB::frmViewDetails::ShowForm(&owner, menu);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list));
+    EXPECT_NEAR(win::TwipsToPixels(list->grDetails->rowHeightTwips()), 7 * line, 8) << "its row and six lines";
+    list->close();
 }
 
 } // namespace

@@ -295,6 +295,26 @@ TEST_P(MenuWriteBackTest, FinishWritesTheDesignedMenuAndASecondFinishChangesNoth
     }
 }
 
+// Renaming a generator in the item editor takes the old name out of the model; a catalog that
+// still names it keeps it in the table with its settings, while one no catalog names goes.
+TEST_P(MenuWriteBackTest, AGeneratorACatalogStillNamesIsKept) {
+    add("qzUserConfigCatalogGenerator", {"qzFormGenerator", "qzMemoRows"}, {QStringLiteral("Default"), 5});
+    add("qzUserConfigCatalogGenerator", {"qzFormGenerator", "qzMemoRows"}, {QStringLiteral("Spare"), 6});
+    add("qzUserConfigCatalog", {"qzCatalogType", "qzDisplayName", "qzFormGenerator", "qzDataSource"},
+        {QStringLiteral("C"), QStringLiteral("Pick List"), QStringLiteral("Default"), QStringLiteral("SELECT 1")});
+    frmWizard* w = openWizard();
+    ASSERT_NE(w, nullptr);
+    const std::shared_ptr<qzWizardDB::CMenu> m = qzWizardDB::TheMenu();
+    m->GeneratorDelete(QStringLiteral("Default"));
+    m->GeneratorDelete(QStringLiteral("Spare"));
+    ASSERT_TRUE(m->GeneratorAdd(QStringLiteral("ReadOnly"), false, true, false));
+    w->Finish();
+    EXPECT_TRUE(qztest::dialogs().messages().isEmpty()) << qztest::dialogs().messages().join('|').toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT qzFormGenerator, qzMemoRows FROM qzUserConfigCatalogGenerator "
+                                  "ORDER BY qzFormGenerator")),
+              (QStringList{"Default|5", "ReadOnly|8"}));
+}
+
 TEST_P(MenuWriteBackTest, AMissingCatalogIsReportedAndTheOtherItemsWritten) {
     frmWizard* w = openWizard();
     ASSERT_NE(w, nullptr);

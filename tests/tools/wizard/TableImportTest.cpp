@@ -107,11 +107,11 @@ TEST_F(TableImportTest, SqliteTablesKeepKeysIndexesRowsAndNullsAndAViewComesAlon
     exec(m_source,
          {"CREATE TABLE Parent (Id INTEGER PRIMARY KEY AUTOINCREMENT, Name VARCHAR(30) NOT NULL)",
           "CREATE TABLE Child (Id INTEGER PRIMARY KEY AUTOINCREMENT, ParentId INTEGER REFERENCES Parent (Id), "
-          "Code VARCHAR(10), Title VARCHAR(40) NOT NULL, Done BOOLEAN, Note VARCHAR(50))",
+          "Code VARCHAR(10), Title VARCHAR(40) NOT NULL, Done BOOLEAN, Note VARCHAR(50), Rating INTEGER DEFAULT 3)",
           "CREATE UNIQUE INDEX ChildCode ON Child (Code)",
           "INSERT INTO Parent (Id, Name) VALUES (1, 'one'), (4, 'four')",
-          "INSERT INTO Child (Id, ParentId, Code, Title, Done, Note) VALUES (1, 1, 'a', 'first', 1, NULL), "
-          "(2, NULL, NULL, 'second', 0, 'n'), (5, 4, 'c', 'third', NULL, '')",
+          "INSERT INTO Child (Id, ParentId, Code, Title, Done, Note, Rating) VALUES (1, 1, 'a', 'first', 1, NULL, 5), "
+          "(2, NULL, NULL, 'second', 0, 'n', NULL), (5, 4, 'c', 'third', NULL, '', 3)",
           "CREATE VIEW ChildTitles AS SELECT Title FROM Child WHERE Done = 1"});
     {
         ado::Connection c;
@@ -136,7 +136,9 @@ TEST_F(TableImportTest, SqliteTablesKeepKeysIndexesRowsAndNullsAndAViewComesAlon
     EXPECT_TRUE(statusLines().isEmpty());
     const QString all = QStringLiteral("SELECT * FROM Child ORDER BY Id");
     EXPECT_EQ(rows(m_target, all), rows(m_source, all));
-    EXPECT_EQ(rows(m_target, all).value(0), QStringLiteral("1|1|a|first|true|Null"));
+    EXPECT_EQ(rows(m_target, all).value(0), QStringLiteral("1|1|a|first|true|Null|5"));
+    // A Null stays Null, also where the column has a default.
+    EXPECT_EQ(rows(m_target, all).value(1), QStringLiteral("2|Null|Null|second|false|n|Null"));
     EXPECT_EQ(rows(m_target, QStringLiteral("SELECT name, type, \"notnull\" FROM pragma_table_info('Child')")),
               rows(m_source, QStringLiteral("SELECT name, type, \"notnull\" FROM pragma_table_info('Child')")));
     EXPECT_EQ(
@@ -180,7 +182,7 @@ TEST_F(TableImportTest, AViewOfThatNameIsReplaced) {
 // silences the rest), one message per refused row, the status line.
 TEST_F(TableImportTest, RowsTheExistingTableRefusesAreEachRecorded) {
     exec(m_source,
-         {"CREATE TABLE People (Id INTEGER, Age INTEGER)",
+         {"CREATE TABLE People (Id INTEGER NOT NULL DEFAULT 7, Age INTEGER)",
           "INSERT INTO People VALUES (1, 20), (2, 120), (3, 30), (4, 150)"});
     exec(m_target, {"CREATE TABLE People (Id INTEGER, Age INTEGER CHECK (Age < 100))"});
     qztest::dialogs().expectMsgBox(ui::vbOK);
@@ -203,6 +205,9 @@ TEST_F(TableImportTest, RowsTheExistingTableRefusesAreEachRecorded) {
     EXPECT_EQ(statusLines(), QStringList{QStringLiteral("Failed to import 2 rows into People")});
     EXPECT_EQ(rows(m_target, QStringLiteral("SELECT Id, Age FROM People ORDER BY Id")),
               (QStringList{QStringLiteral("1|20"), QStringLiteral("3|30")}));
+    // The table was the application's: it keeps its own clauses, not the source's.
+    EXPECT_EQ(rows(m_target, QStringLiteral("SELECT name, \"notnull\", dflt_value FROM pragma_table_info('People')")),
+              (QStringList{QStringLiteral("Id|0|Null"), QStringLiteral("Age|0|Null")}));
     shot(m_progress.get(), QStringLiteral("wizard-import-status"));
 }
 
