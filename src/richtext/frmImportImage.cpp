@@ -29,6 +29,7 @@ namespace {
 // "*.*" would pass by the many files here that have no extension.
 const QString kAllFiles = QStringLiteral("All Files (*)|*");
 const QString kNoPicture = QStringLiteral("The file is not a picture that can be read.");
+const QString kTooLarge = QStringLiteral("The pictures are too large to be kept as pages of one field.");
 
 QStringList& viewed() {
     static QStringList files;
@@ -85,6 +86,9 @@ QByteArray frmImportImage::AddPages(const QByteArray& field, const imaging::Pict
     } else {
         all = holder.allPages().pageAt(0); // rewritten as a one-page TIF
     }
+    // A field picture the engine cannot hold is kept, not replaced by the new pages.
+    if (!holder.type.isEmpty() && all.isNull())
+        return {};
     all.append(pages);
     QByteArray out = all.write(coder);
     // An icon file takes no page beyond its size limit; such pages go into a TIF.
@@ -122,7 +126,17 @@ bool frmImportImage::importFile(QWidget* parent, QByteArray& bytCur) {
         return false;
     }
     // A one-page file goes into an empty field byte for byte.
-    return takePicture(bytCur, loaded.allPages(), loaded.pageCount() <= 1 ? bytes : QByteArray());
+    if (isEmptyField(bytCur) && loaded.pageCount() <= 1) {
+        bytCur = bytes;
+        return true;
+    }
+    // Added pages go through the imaging engine, whose limits are tighter than the reader's.
+    const imaging::Picture pages = loaded.allPages();
+    if (pages.isNull() || !takePicture(bytCur, pages, QByteArray())) {
+        ui::MsgBox(kTooLarge, ui::vbExclamation);
+        return false;
+    }
+    return true;
 }
 
 bool frmImportImage::importScanner(QWidget* parent, QByteArray& bytCur) {

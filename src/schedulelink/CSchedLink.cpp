@@ -35,6 +35,8 @@ const QChar CR = QLatin1Char('\r');
 constexpr int kCategoryColour = 0xFFFF00;
 constexpr int kProviderColour = 0xFFFF;
 
+double today() { return vb::DateToSerial(QDateTime(QDate::currentDate(), QTime(0, 0))); }
+
 QString errorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
 // A value's number, read the quick way for the number types a recordset delivers; false
@@ -578,7 +580,10 @@ void CSchedLink::LoadMainSched(const ado::Recordset* rsIn, cCodeEnv* objEnv) {
         sched->IsLoadedNowSetDefaults();
         const long count = rsIn ? rsIn->RecordCount() : -1;
         if (count < 1) {
-            sched->SetMinMaxDate(0, 0);
+            // An empty range would show the zero date, December 1899: an empty schedule
+            // shows today instead, and a first record widens the range from there.
+            sched->SetMinMaxDate(today(), today());
+            sched->ShowDay(today());
         } else {
             ado::Recordset rs = *rsIn;
             rs.MoveFirst();
@@ -667,7 +672,7 @@ void CSchedLink::LoadMainSched(const ado::Recordset* rsIn, cCodeEnv* objEnv) {
                                    .arg(m_s.strFldKey),
                            ui::vbInformation, QStringLiteral("Notice"));
             }
-            double day = vb::DateToSerial(QDateTime(QDate::currentDate(), QTime(0, 0)));
+            double day = today();
             if (day < sched->MinDate() || day > sched->MaxDate())
                 day = sched->MinDate();
             if (day > 0 && !sched->IsDayVisible(day))

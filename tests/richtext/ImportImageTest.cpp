@@ -125,6 +125,36 @@ TEST_F(ImportImage, AMultiPageFileGoesThroughTheAddPagePath) {
     EXPECT_EQ(modMain::LoadPicture(jpeg).pages.pageCount(), 2);
 }
 
+// A picture the reader takes but the imaging engine cannot hold (6000 x 6000 is over its
+// memory limit): it goes into an empty field as it is, and never costs another picture.
+TEST_F(ImportImage, APictureBeyondTheEnginesLimitsIsKeptOrRefusedWhole) {
+    const QByteArray big = png(6000, 6000, Qt::darkGreen);
+    ASSERT_FALSE(modMain::LoadPicture(big).image.isNull());
+    ASSERT_TRUE(imaging::Picture::fromImage(filled(6000, 6000, Qt::darkGreen)).isNull());
+    QByteArray field;
+    ASSERT_TRUE(import(field, big, "big.png"));
+    EXPECT_EQ(field, big);
+
+    const QByteArray small = png(30, 20, Qt::red);
+    struct Case {
+        const char* what;
+        QByteArray field, file;
+    };
+    for (const Case& c :
+         {Case{"a big page added to a picture", small, big}, Case{"a page added to a big picture", big, small}}) {
+        QByteArray bytes = c.field;
+        qztest::dialogs().expect(QStringLiteral("Open"), write(QStringLiteral("add.png"), c.file));
+        qztest::dialogs().expectMsgBox();
+        EXPECT_FALSE(frmImportImage().ShowForm(0, frmImportImage::ImportFile, nullptr, bytes)) << c.what;
+        EXPECT_EQ(bytes, c.field) << c.what << ": the field keeps its picture";
+        ASSERT_FALSE(qztest::dialogs().messages().isEmpty()) << c.what;
+        EXPECT_EQ(qztest::dialogs().messages().last(),
+                  QStringLiteral("The pictures are too large to be kept as pages of one field."))
+            << c.what;
+    }
+    EXPECT_TRUE(qztest::dialogs().allAnswered());
+}
+
 TEST_F(ImportImage, CancelTextAndDeleteChangeOnlyWhenMeant) {
     const QByteArray picture = png(10, 10, Qt::red);
     QByteArray field = picture;

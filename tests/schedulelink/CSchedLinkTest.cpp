@@ -324,6 +324,31 @@ TEST_P(SchedLink, ARebuildFollowsTheGridsFilterAndKeepsItsRecord) {
     EXPECT_TRUE(cat.grid->redraw());
 }
 
+// A grid emptied by a filter leaves nothing to date the schedule by: every view shows
+// today, not the zero date of December 1899.
+TEST_P(SchedLink, AnEmptyScheduleShowsToday) {
+    if (GetParam() != Engine::Sqlite)
+        GTEST_SKIP() << "one engine is enough";
+    if (!openSix())
+        GTEST_SKIP() << cat.db->error().toStdString();
+    const double today = vb::DateToSerial(QDateTime(QDate::currentDate(), QTime(0, 0)));
+    for (const char* key : {"DAY31", "PLANNER", "DAYSACROSS", "PIVOTDOWN"}) {
+        link.qzProcTlbSched(QString::fromLatin1(key));
+        rows.setFilter(QStringLiteral("CatId=99"));
+        cat.grid->setAdoRecordset(rows);
+        link.RebuildSchedItems(*cat.grid);
+        EXPECT_EQ(sched->ScheduleItems()->Count(), 0) << key;
+        EXPECT_TRUE(sched->IsDayVisible(today)) << key;
+        EXPECT_GT(sched->GetFirstVisibleDay(), day(2000, 1, 1)) << key;
+        // Records back: the range is theirs again.
+        rows.setFilter(QVariant());
+        cat.grid->setAdoRecordset(rows);
+        link.RebuildSchedItems(*cat.grid);
+        EXPECT_EQ(sched->MinDate(), day(2026, 1, 5)) << key;
+    }
+    EXPECT_EQ(qztest::dialogs().messages(), QStringList());
+}
+
 TEST_P(SchedLink, SettingsWithoutARowAreTheDefaults) {
     if (!open())
         GTEST_SKIP() << cat.db->error().toStdString();

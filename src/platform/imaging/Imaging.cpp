@@ -114,10 +114,24 @@ Picture Picture::fromImage(const QImage& image) {
     if (image.isNull())
         return picture;
     const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    if (argb.isNull())
+        return picture;
+    // The pixels go in by hand: the engine's one-call constructor aborts the program when
+    // a picture is beyond the memory limits, where this path fails.
+    MagickCore::Image* page = MagickCore::AcquireImage(nullptr);
+    if (!page)
+        return picture;
+    page->depth = 8;
+    page->matte = MagickCore::MagickTrue;
+    if (!MagickCore::SetImageExtent(page, size_t(argb.width()), size_t(argb.height())) ||
+        !MagickCore::ImportImagePixels(page, 0, 0, size_t(argb.width()), size_t(argb.height()), "BGRA",
+                                       MagickCore::CharPixel, argb.constBits())) {
+        MagickCore::DestroyImage(page);
+        return picture;
+    }
     try {
-        Magick::Image page(size_t(argb.width()), size_t(argb.height()), "BGRA", Magick::CharPixel, argb.constBits());
-        page.quiet(true);
-        picture.d->pages.push_back(page);
+        picture.d->pages.emplace_back(page);
+        picture.d->pages.back().quiet(true);
     } catch (const std::exception&) {
         picture.d->pages.clear();
     }

@@ -93,6 +93,13 @@ TEST(Imaging, PicturesBeyondTheLimitsAreUnreadable) {
     EXPECT_TRUE(
         Picture::read(encoded(filled(1, imaging::Limits::MaxSide + 100, Qt::white), "png"), Coder::Png).isNull());
     EXPECT_FALSE(Picture::read(encoded(filled(2000, 1, Qt::white), "png"), Coder::Png).isNull());
+    // Within the sides but beyond the memory limit: a null picture, not an abort.
+    EXPECT_TRUE(Picture::fromImage(filled(6000, 6000, Qt::white)).isNull());
+    QImage halfClear(4, 3, QImage::Format_ARGB32);
+    halfClear.fill(qRgba(255, 0, 0, 128));
+    const Picture kept = Picture::fromImage(halfClear);
+    ASSERT_FALSE(kept.isNull());
+    EXPECT_EQ(kept.page(0).pixel(1, 1), qRgba(255, 0, 0, 128));
 }
 
 TEST(Imaging, ContainersKeepEveryPage) {
