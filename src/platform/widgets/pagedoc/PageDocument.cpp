@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QRawFont>
 #include <QTextLayout>
+#include <QVarLengthArray>
 
 #include <map>
 
@@ -775,44 +776,66 @@ void PageDocument::paintPage(QPainter& painter, int index) const {
         painter.setBrush(Qt::NoBrush);
         painter.drawRects(frames.constData(), int(frames.size()));
     }
+    // Simple text goes as glyphs straight from the font: shaping it again for every cell
+    // is most of the cost of a long table in a PDF. Consecutive texts of one font, colour
+    // and baseline (a table row) go out as one glyph run with every glyph at its place, so
+    // a PDF holds one text object for them rather than one (with its state) per cell; each
+    // line's first glyph still stands at its absolute place. Other scripts are shaped.
     int lastFont = -1;
     QRgb lastColor = 0;
     bool penSet = false;
     QRawFont raw;
     QGlyphRun run;
-    QVector<QPointF> positions;
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+    QVarLengthArray<QPointF, 64> advances;
+    const auto flush = [&] {
+        if (glyphs.isEmpty())
+            return;
+        run.setGlyphIndexes(glyphs);
+        run.setPositions(positions);
+        painter.drawGlyphRun(QPointF(0, 0), run);
+        glyphs.clear();
+        positions.clear();
+    };
     for (const Op& op : page.ops) {
         if (op.kind != Op::Text)
             continue;
         if (op.font != lastFont) {
+            flush();
             painter.setFont(m_fonts.at(op.font));
             raw = QRawFont::fromFont(m_fonts.at(op.font));
             run.setRawFont(raw);
             lastFont = op.font;
         }
         if (!penSet || op.color != lastColor) {
+            flush();
             painter.setPen(QPen(QColor::fromRgb(op.color), 0));
             lastColor = op.color;
             penSet = true;
         }
-        // Simple text goes as glyphs straight from the font: shaping it again for every
-        // cell is most of the cost of a long table in a PDF. Other scripts are shaped.
-        if (raw.isValid() && simpleText(op.text)) {
-            const QList<quint32> glyphs = raw.glyphIndexesForString(op.text);
-            const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs, QRawFont::KernedAdvances);
-            positions.resize(glyphs.size());
-            QPointF at(0, 0);
-            for (qsizetype i = 0; i < glyphs.size(); ++i) {
-                positions[i] = at;
-                at += advances.at(i);
-            }
-            run.setGlyphIndexes(glyphs);
-            run.setPositions(positions);
-            painter.drawGlyphRun(op.rect.topLeft(), run);
-        } else {
+        if (!positions.isEmpty() && positions.last().y() != op.rect.top())
+            flush();
+        if (!raw.isValid() || !simpleText(op.text)) {
+            flush();
             painter.drawText(op.rect.topLeft(), op.text);
+            continue;
+        }
+        const qsizetype first = glyphs.size();
+        int count = int(op.text.size());
+        glyphs.resize(first + count);
+        if (count > 0 && !raw.glyphIndexesForChars(op.text.constData(), count, glyphs.data() + first, &count))
+            count = 0;
+        glyphs.resize(first + count);
+        advances.resize(count);
+        raw.advancesForGlyphIndexes(glyphs.constData() + first, advances.data(), count, QRawFont::KernedAdvances);
+        QPointF at(0, 0);
+        for (int i = 0; i < count; ++i) {
+            positions.append(op.rect.topLeft() + at);
+            at += advances[i];
         }
     }
+    flush();
     // Header and footer: left, centre and right part, "%d" the page number.
     const QFont hf = layoutFont(m_headerFont);
     const QFontMetricsF fm(hf);
