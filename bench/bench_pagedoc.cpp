@@ -2,6 +2,11 @@
 // against measuring its 60,000 cell texts with QFontMetricsF alone (goal: at most 4), and
 // the preview painting page 1 of the result against that layout (goal: under 5%), in
 // interleaved rounds judged on the median; the compared sides are timed warm.
+//
+// Where the time goes (perf, layout and PDF side): about three quarters is the PDF, and of
+// that about three quarters is Qt's writer itself: it deflates every page (nearly half) and
+// writes a positioning operator for every glyph (about 30%). The layout's measuring is
+// the floor's own work, done once for each distinct text of a font.
 #include "platform/widgets/pagedoc/PageDocument.h"
 #include "platform/widgets/pagedoc/PagePdf.h"
 #include "platform/widgets/pagedoc/PagePreview.h"
