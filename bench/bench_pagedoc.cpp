@@ -1,7 +1,12 @@
 // The page-layout document: a 10,000-row, 6-column table laid out and written to PDF
 // against measuring its 60,000 cell texts with QFontMetricsF alone (goal: at most 4), and
 // the preview painting page 1 of the result against that layout (goal: under 5%), in
-// interleaved rounds judged on the median.
+// interleaved rounds judged on the median; the compared sides are timed warm.
+//
+// Where the time goes (perf, layout and PDF side): about three quarters is the PDF, and of
+// that about three quarters is Qt's writer itself: it deflates every page (nearly half) and
+// writes a positioning operator for every glyph (about 30%). The layout's measuring is
+// the floor's own work, done once for each distinct text of a font.
 #include "platform/widgets/pagedoc/PageDocument.h"
 #include "platform/widgets/pagedoc/PagePdf.h"
 #include "platform/widgets/pagedoc/PagePreview.h"
@@ -61,22 +66,26 @@ int main(int argc, char** argv) {
     preview.resize(900, 1000);
     QImage target(preview.size(), QImage::Format_ARGB32_Premultiplied);
     double sum = 0;
+    const auto measure = [&] {
+        const QFontMetricsF fm(font);
+        for (const QString& t : texts)
+            sum += fm.horizontalAdvance(t);
+    };
+    const auto layOutAndWrite = [&] {
+        layOut();
+        widgets::writePdf(doc, pdf, {});
+    };
+    // Each compared side is timed on its second run in a row: its first run after the
+    // other sides' work meets cold caches, which disturbed the short measuring side far
+    // more than the long ones.
+    const auto warmMs = [](const std::function<void()>& work) {
+        work();
+        return bench::timeMs(work);
+    };
     const QString load = bench::loadText();
     const auto runs = bench::interleaved(bench::Rounds,
-                                         {[&] {
-                                              return bench::timeMs([&] {
-                                                  const QFontMetricsF fm(font);
-                                                  for (const QString& t : texts)
-                                                      sum += fm.horizontalAdvance(t);
-                                              });
-                                          },
-                                          [&] {
-                                              return bench::timeMs([&] {
-                                                  layOut();
-                                                  widgets::writePdf(doc, pdf, {});
-                                              });
-                                          },
-                                          [&] { return bench::timeMs(layOut); },
+                                         {[&] { return warmMs(measure); }, [&] { return warmMs(layOutAndWrite); },
+                                          [&] { return warmMs(layOut); },
                                           [&] {
                                               preview.setDocument(&doc);
                                               return bench::timeMs([&] { preview.render(&target); });

@@ -10,8 +10,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QPainter>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 using namespace widgets;
@@ -187,6 +189,97 @@ TEST(PageDocument, LongTableBreaksOverPagesWithHeadings) {
     }
     ASSERT_GT(endOf7, 0);
     EXPECT_EQ(endOf7, endOf70);
+}
+
+// Cells of one row in fonts, colours and scripts of their own, and a value met again in
+// another font: each word keeps its own place in the PDF and the page keeps its colours.
+TEST(PageDocument, CellsOfOwnFontColourAndScriptKeepTheirPlaces) {
+    PageDocument doc;
+    doc.startDoc();
+    doc.startTable();
+    // Column 1 is right-aligned: whatever the font, its words end at one edge.
+    doc.addTable(QStringLiteral("<_2400|>_2400|<_2400"), QString(),
+                 QStringLiteral("Berlin|Berlin|plain;Lyon|Berlin|"
+                                "\u05E9\u05DC\u05D5\u05DD;Berlin|Berlin|tail;Berlin|Lyon|Red"));
+    doc.setTableCell(TableFontBold, 3, 1, 3, 1, true);
+    doc.setTableCell(TableFontSize, 2, 0, 2, 0, 14.0);
+    doc.setTableCell(TableForeColor, 4, 2, 4, 2, 0xff0000);
+    doc.endTable();
+    doc.endDoc();
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("cells.pdf"));
+    ASSERT_TRUE(writePdf(doc, pdf, {}));
+    struct Word {
+        QString text;
+        double x0, y0, x1, y1;
+    };
+    QVector<Word> words;
+    static const QRegularExpression wordTag(QStringLiteral(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    const QString boxes = run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    for (auto m = wordTag.globalMatch(boxes); m.hasNext();) {
+        const auto w = m.next();
+        words.append({w.captured(5), w.captured(1).toDouble(), w.captured(2).toDouble(), w.captured(3).toDouble(),
+                      w.captured(4).toDouble()});
+    }
+    // Cells (in points) 72-192, 192-312 and 312-432; text 3 points inside each.
+    const auto column = [](const Word& w) { return w.x0 < 192 ? 0 : w.x0 < 312 ? 1 : 2; };
+    // The right-to-left word is shaped and may come out a letter at a time; its letters
+    // stand in column 2 on the line of their row's column 1.
+    const QString hebrew = QStringLiteral("\u05E9\u05DC\u05D5\u05DD");
+    QStringList seen;
+    QVector<double> column1Bottoms, hebrewBottoms;
+    double rightEdge = -1, hebrewLeft = 1e9;
+    for (const Word& w : words) {
+        if (hebrew.contains(w.text)) {
+            EXPECT_EQ(column(w), 2);
+            hebrewBottoms.append(w.y1);
+            hebrewLeft = qMin(hebrewLeft, w.x0);
+            continue;
+        }
+        seen << QStringLiteral("%1:%2").arg(column(w)).arg(w.text);
+        if (column(w) == 1)
+            column1Bottoms.append(w.y1);
+        if (column(w) == 1) {
+            if (rightEdge < 0)
+                rightEdge = w.x1;
+            EXPECT_NEAR(w.x1, rightEdge, 0.2) << w.text.toStdString();
+        } else {
+            EXPECT_NEAR(w.x0, column(w) == 0 ? 75 : 315, 0.01) << w.text.toStdString();
+        }
+    }
+    EXPECT_NEAR(rightEdge, 309, 0.2);
+    EXPECT_NEAR(hebrewLeft, 315, 0.5);
+    ASSERT_EQ(hebrewBottoms.size(), 4);
+    ASSERT_EQ(column1Bottoms.size(), 4);
+    for (const double bottom : hebrewBottoms)
+        EXPECT_NEAR(bottom, column1Bottoms[1], 2);
+    seen.sort();
+    EXPECT_EQ(seen.join(' '),
+              QStringLiteral("0:Berlin 0:Berlin 0:Berlin 0:Lyon 1:Berlin 1:Berlin 1:Berlin 1:Lyon "
+                             "2:Red 2:plain 2:tail"));
+
+    // Painted at 144 dpi (two pixels a point), only the red cell's text is red.
+    const Word redWord = words.last();
+    ASSERT_EQ(redWord.text, QStringLiteral("Red"));
+    const QRect redBox = QRectF(QPointF(redWord.x0 * 2, redWord.y0 * 2), QPointF(redWord.x1 * 2, redWord.y1 * 2))
+                             .toAlignedRect()
+                             .adjusted(-2, -2, 2, 2);
+    QImage image(1224, 600, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.scale(0.1, 0.1);
+    doc.paintPage(painter, 0);
+    painter.end();
+    int red = 0, redOutside = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 150 && c.green() < 100 && c.blue() < 100)
+                ++(redBox.contains(x, y) ? red : redOutside);
+        }
+    EXPECT_GT(red, 10);
+    EXPECT_EQ(redOutside, 0);
 }
 
 TEST(PageDocument, HeadersFootersAndDocumentInfoInPdf) {

@@ -9,8 +9,10 @@
 #include <QRegularExpression>
 #include <QRawFont>
 #include <QTextLayout>
+#include <QVarLengthArray>
 
 #include <map>
+#include <unordered_map>
 
 namespace widgets {
 
@@ -32,11 +34,30 @@ struct Line {
     double width;
 };
 
+// Widths of texts already measured. The hash is a plain one over the characters: the texts
+// are short and many, and the seeded string hash cost as much as measuring them again.
+struct TextHash {
+    size_t operator()(const QString& text) const noexcept {
+        quint64 h = 14695981039346656037ull;
+        for (const QChar c : text)
+            h = (h ^ c.unicode()) * 1099511628211ull;
+        return size_t(h);
+    }
+};
+using KnownWidths = std::unordered_map<QString, double, TextHash>;
+
 // Breaks one text into lines of at most `width` twips; a text that fits is measured once.
+// `known`, when given, keeps the widths measured so far: a text met again is not measured again.
 void wrapInto(const QFontMetricsF& fm, const QFont& font, const QString& text, double width, bool wordWrap,
-              QVector<Line>& out) {
+              QVector<Line>& out, KnownWidths* known = nullptr) {
+    const auto measure = [&](const QString& par) {
+        if (!known)
+            return fm.horizontalAdvance(par);
+        const auto it = known->find(par);
+        return it != known->end() ? it->second : known->emplace(par, fm.horizontalAdvance(par)).first->second;
+    };
     const auto addParagraph = [&](const QString& par) {
-        const double w = fm.horizontalAdvance(par);
+        const double w = measure(par);
         if (!wordWrap || w <= width || par.isEmpty()) {
             out.append({par, w});
             return;
@@ -102,13 +123,24 @@ QSizeF cellPictureSize(const QImage& image, const QSizeF& room) {
     return natural.scaled(room.expandedTo(QSizeF(1, 1)), Qt::KeepAspectRatio);
 }
 
-// Metrics of the laid-out fonts, kept per font index.
+// Metrics of the laid-out fonts, kept per font index, with the widths of the texts
+// measured in them: a table's columns repeat their values (cities, dates, codes) and each
+// is measured once.
+struct FontMeasures {
+    explicit FontMeasures(const QFont& font)
+        : metrics(font), lineSpacing(metrics.lineSpacing()), ascent(metrics.ascent()) {}
+    QFontMetricsF metrics;
+    double lineSpacing;
+    double ascent;
+    KnownWidths widths;
+};
+
 struct MetricsCache {
-    std::vector<QFontMetricsF> metrics;
-    const QFontMetricsF& get(const QVector<QFont>& fonts, int index) {
-        while (int(metrics.size()) <= index)
-            metrics.emplace_back(fonts.at(int(metrics.size())));
-        return metrics[size_t(index)];
+    std::vector<std::unique_ptr<FontMeasures>> fonts;
+    FontMeasures& get(const QVector<QFont>& laidOut, int index) {
+        while (int(fonts.size()) <= index)
+            fonts.push_back(std::make_unique<FontMeasures>(laidOut.at(int(fonts.size()))));
+        return *fonts[size_t(index)];
     }
 };
 
@@ -638,11 +670,12 @@ void PageDocument::layoutTable() {
                 lastItalic = cell.italic;
                 lastSize = cell.fontSize;
             }
-            const QFontMetricsF& fm = cache.get(m_fonts, lc.font);
-            double h = fm.lineSpacing();
+            FontMeasures& fm = cache.get(m_fonts, lc.font);
+            double h = fm.lineSpacing;
             if (!cell.text.isEmpty()) {
-                wrapInto(fm, m_fonts.at(lc.font), cell.text, qMax(1.0, lc.width - 2 * kCellPadX), true, lc.lines);
-                h = lc.lines.size() * fm.lineSpacing();
+                wrapInto(fm.metrics, m_fonts.at(lc.font), cell.text, qMax(1.0, lc.width - 2 * kCellPadX), true,
+                         lc.lines, &fm.widths);
+                h = lc.lines.size() * fm.lineSpacing;
             }
             if (!cell.picture.isNull())
                 h = qMax(h, cellPictureSize(cell.picture, QSizeF(lc.width - 2 * kCellPadX, 2880)).height());
@@ -673,16 +706,16 @@ void PageDocument::layoutTable() {
                 ops.append({Op::Image, 0, int(m_images.size() - 1), 0,
                             QRectF(x, y + kCellPadY, fit.width(), fit.height()), QString()});
             }
-            const QFontMetricsF& fm = cache.get(m_fonts, lc.font);
+            const FontMeasures& fm = cache.get(m_fonts, lc.font);
             const int align = cell.align >= 0 ? cell.align : t.colAligns[c];
-            double ly = y + kCellPadY + fm.ascent();
+            double ly = y + kCellPadY + fm.ascent;
             const double inner = lc.width - 2 * kCellPadX;
             for (const Line& line : lc.lines) {
-                if (ly - fm.ascent() + fm.lineSpacing() > box.bottom() + 1 && ly - fm.ascent() > y + kCellPadY)
+                if (ly - fm.ascent + fm.lineSpacing > box.bottom() + 1 && ly - fm.ascent > y + kCellPadY)
                     break;
                 ops.append({Op::Text, 0, lc.font, cell.fore,
                             QRectF(alignedX(box.left() + kCellPadX, inner, line.width, align), ly, 0, 0), line.text});
-                ly += fm.lineSpacing();
+                ly += fm.lineSpacing;
             }
             ops.append({Op::Frame, 0, 0, 0xff000000, box, QString()});
         }
@@ -775,44 +808,66 @@ void PageDocument::paintPage(QPainter& painter, int index) const {
         painter.setBrush(Qt::NoBrush);
         painter.drawRects(frames.constData(), int(frames.size()));
     }
+    // Simple text goes as glyphs straight from the font: shaping it again for every cell
+    // is most of the cost of a long table in a PDF. Consecutive texts of one font, colour
+    // and baseline (a table row) go out as one glyph run with every glyph at its place, so
+    // a PDF holds one text object for them rather than one (with its state) per cell; each
+    // line's first glyph still stands at its absolute place. Other scripts are shaped.
     int lastFont = -1;
     QRgb lastColor = 0;
     bool penSet = false;
     QRawFont raw;
     QGlyphRun run;
-    QVector<QPointF> positions;
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+    QVarLengthArray<QPointF, 64> advances;
+    const auto flush = [&] {
+        if (glyphs.isEmpty())
+            return;
+        run.setGlyphIndexes(glyphs);
+        run.setPositions(positions);
+        painter.drawGlyphRun(QPointF(0, 0), run);
+        glyphs.clear();
+        positions.clear();
+    };
     for (const Op& op : page.ops) {
         if (op.kind != Op::Text)
             continue;
         if (op.font != lastFont) {
+            flush();
             painter.setFont(m_fonts.at(op.font));
             raw = QRawFont::fromFont(m_fonts.at(op.font));
             run.setRawFont(raw);
             lastFont = op.font;
         }
         if (!penSet || op.color != lastColor) {
+            flush();
             painter.setPen(QPen(QColor::fromRgb(op.color), 0));
             lastColor = op.color;
             penSet = true;
         }
-        // Simple text goes as glyphs straight from the font: shaping it again for every
-        // cell is most of the cost of a long table in a PDF. Other scripts are shaped.
-        if (raw.isValid() && simpleText(op.text)) {
-            const QList<quint32> glyphs = raw.glyphIndexesForString(op.text);
-            const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs, QRawFont::KernedAdvances);
-            positions.resize(glyphs.size());
-            QPointF at(0, 0);
-            for (qsizetype i = 0; i < glyphs.size(); ++i) {
-                positions[i] = at;
-                at += advances.at(i);
-            }
-            run.setGlyphIndexes(glyphs);
-            run.setPositions(positions);
-            painter.drawGlyphRun(op.rect.topLeft(), run);
-        } else {
+        if (!positions.isEmpty() && positions.last().y() != op.rect.top())
+            flush();
+        if (!raw.isValid() || !simpleText(op.text)) {
+            flush();
             painter.drawText(op.rect.topLeft(), op.text);
+            continue;
+        }
+        const qsizetype first = glyphs.size();
+        int count = int(op.text.size());
+        glyphs.resize(first + count);
+        if (count > 0 && !raw.glyphIndexesForChars(op.text.constData(), count, glyphs.data() + first, &count))
+            count = 0;
+        glyphs.resize(first + count);
+        advances.resize(count);
+        raw.advancesForGlyphIndexes(glyphs.constData() + first, advances.data(), count, QRawFont::KernedAdvances);
+        QPointF at(0, 0);
+        for (int i = 0; i < count; ++i) {
+            positions.append(op.rect.topLeft() + at);
+            at += advances[i];
         }
     }
+    flush();
     // Header and footer: left, centre and right part, "%d" the page number.
     const QFont hf = layoutFont(m_headerFont);
     const QFontMetricsF fm(hf);
