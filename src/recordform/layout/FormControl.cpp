@@ -157,12 +157,11 @@ void FormControl::applyColours() {
     const QColor fore = win::OleToColor(m_foreColor, app);
     const QColor back = win::OleToColor(m_backColor, app);
     QPalette pal = m_widget->palette();
-    // Disabled fields keep the chosen colours instead of the style's own grey.
-    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        for (auto role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
-            pal.setColor(group, role, fore);
-        pal.setColor(group, QPalette::Base, back);
-    }
+    // Disabled fields keep the chosen colours instead of the style's own grey: each role
+    // is set for every group at once.
+    for (auto role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+        pal.setColor(role, fore);
+    pal.setColor(QPalette::Base, back);
     if (!(m_widget->testAttribute(Qt::WA_SetPalette) && m_widget->palette() == pal))
         m_widget->setPalette(pal);
 }
