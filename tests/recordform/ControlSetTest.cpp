@@ -127,6 +127,13 @@ TEST_F(ControlSet, FieldStatesWithoutCatalogStyles) {
     EXPECT_EQ(c->BackColor(), win::vbWindowBackground);
     EXPECT_EQ(c->BorderStyle(), 3);
     EXPECT_FALSE(c->widget()->isEnabled());
+    // The widget shows both colours in every state, and the properties read back.
+    for (auto group : {QPalette::Active, QPalette::Disabled}) {
+        EXPECT_EQ(c->widget()->palette().color(group, QPalette::Text), win::OleToColor(win::vbGrayText));
+        EXPECT_EQ(c->widget()->palette().color(group, QPalette::Base), win::OleToColor(win::vbWindowBackground));
+    }
+    EXPECT_EQ(c->get(QStringLiteral("ForeColor")).toLongLong(), qint64(win::vbGrayText));
+    EXPECT_EQ(c->get(QStringLiteral("BackColor")).toLongLong(), qint64(win::vbWindowBackground));
 
     form.SetFieldState(f, true, true);
     EXPECT_TRUE(c->Enabled());

@@ -147,6 +147,13 @@ void FormControl::setBackColor(win::OleColor color) {
     applyColours();
 }
 
+void FormControl::setColours(const QVariant& fore, const QVariant& back) {
+    m_extra.insert(QStringLiteral("ForeColor"), fore);
+    m_extra.insert(QStringLiteral("BackColor"), back);
+    m_backColor = win::OleColor(back.toLongLong());
+    setForeColor(win::OleColor(fore.toLongLong()));
+}
+
 void FormControl::applyColours() {
     if (auto* combo = qobject_cast<TnColorCombo::ColorCombo*>(m_widget.data())) {
         combo->setForeColor(int(m_foreColor));
