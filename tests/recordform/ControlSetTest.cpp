@@ -50,6 +50,32 @@ TEST_F(ControlSet, DesignElementsAndLoadedElementsShareContainerAndSettings) {
     }
 }
 
+// Design elements are made when first asked for, yet stack as if made with the form: beneath
+// every loaded element, in the order of the arrays, whatever order they were asked in.
+TEST_F(ControlSet, DesignElementsMadeOnDemandStackBeneathInArrayOrder) {
+    form.arrays().Load(QStringLiteral("fpDate"), 1);
+    const auto pageWidgets = [&] { return container->findChildren<QWidget*>(Qt::FindDirectChildrenOnly); };
+    EXPECT_EQ(pageWidgets().size(), 1);
+    EXPECT_EQ(form.arrays().elements(QStringLiteral("fpDate")).size(), 1);
+    EXPECT_EQ(form.arrays().made(QStringLiteral("fldStr"), 0), nullptr);
+
+    QWidget* label = control("lblField", 0)->widget();
+    QWidget* date = control("fpDate", 0)->widget();
+    QWidget* text = control("fldStr", 0)->widget();
+    QWidget* loaded = control("fpDate", 1)->widget();
+    EXPECT_EQ(pageWidgets(), (QList<QWidget*>{text, date, label, loaded}));
+    EXPECT_EQ(control("fldStr", 0)->widget(), text); // made once
+    EXPECT_EQ(form.arrays().elements(QStringLiteral("fpDate")).size(), 2);
+    EXPECT_EQ(control("noSuchArray", 0), nullptr);
+    for (const char* array : {"fldStr", "gridEditSingle"})
+        try {
+            form.arrays().Load(QString::fromLatin1(array), 0);
+            FAIL() << array << ": element 0 loaded";
+        } catch (const vb::Error& e) {
+            EXPECT_EQ(e.number(), 360);
+        }
+}
+
 TEST_F(ControlSet, GeometryIsTwipsAndPixelsOnlyAtTheWidget) {
     const qint32 f = addField({kindAlpha, 1, 0, QRect(1500, 300, 3000, 285)});
     FormControl* c = control(f);
@@ -101,6 +127,13 @@ TEST_F(ControlSet, FieldStatesWithoutCatalogStyles) {
     EXPECT_EQ(c->BackColor(), win::vbWindowBackground);
     EXPECT_EQ(c->BorderStyle(), 3);
     EXPECT_FALSE(c->widget()->isEnabled());
+    // The widget shows both colours in every state, and the properties read back.
+    for (auto group : {QPalette::Active, QPalette::Disabled}) {
+        EXPECT_EQ(c->widget()->palette().color(group, QPalette::Text), win::OleToColor(win::vbGrayText));
+        EXPECT_EQ(c->widget()->palette().color(group, QPalette::Base), win::OleToColor(win::vbWindowBackground));
+    }
+    EXPECT_EQ(c->get(QStringLiteral("ForeColor")).toLongLong(), qint64(win::vbGrayText));
+    EXPECT_EQ(c->get(QStringLiteral("BackColor")).toLongLong(), qint64(win::vbWindowBackground));
 
     form.SetFieldState(f, true, true);
     EXPECT_TRUE(c->Enabled());

@@ -289,6 +289,9 @@ ado::Recordset frmSingle::GetGridLink(const QString& strCodeExpression) {
 // only when a find text is given.
 void frmSingle::SaveSubGridViews() {
     for (int s = 0; s < kGridSlots - 1; ++s) {
+        // A grid never made holds no view.
+        if (!m_controls->arrays().made(QStringLiteral("gridEditSingle"), s))
+            continue;
         widgets::GridControl* grid = gridEditSingle(s);
         if (!grid)
             continue;

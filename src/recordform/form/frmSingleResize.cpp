@@ -92,8 +92,9 @@ void frmSingle::ArrangePageSubGrid() {
     if (!m_bHasTabStrip || m_tabStrip->selected() < 1)
         return;
     const int slot = m_tabStrip->selected() - 1;
-    const widgets::GridControl* grid = slot < kGridSlots ? gridEditSingle(slot) : nullptr;
-    const bool gridShown = grid && grid->isEnabled() && gridSlot(slot).bGridLoaded;
+    // A page without a loaded grid does not make the grid's design element.
+    const widgets::GridControl* grid = slot < kGridSlots && gridSlot(slot).bGridLoaded ? gridEditSingle(slot) : nullptr;
+    const bool gridShown = grid && grid->isEnabled();
     try {
         if (gridShown)
             ArrangeSubGridFind(slot);

@@ -48,7 +48,7 @@ QStringList ControlArrays::ArrayNames() {
 
 ControlArrays::ControlArrays(QWidget* pageContainer) : m_container(pageContainer) {
     for (const QString& array : ArrayNames())
-        make(array, 0);
+        m_arrays[array];
 }
 
 ControlArrays::~ControlArrays() = default;
@@ -59,7 +59,7 @@ void ControlArrays::Load(const QString& array, qint32 index) {
         throw vb::Error(340,
                         QStringLiteral("Control array element '") + QString::number(index) +
                             QStringLiteral("' doesn't exist"));
-    if (a->second.count(index))
+    if (index == 0 || a->second.count(index))
         throw vb::Error(360, QStringLiteral("Object already loaded"));
     if (index < 0 || index > 32767)
         throw vb::Error(340,
@@ -68,12 +68,32 @@ void ControlArrays::Load(const QString& array, qint32 index) {
     make(array, index);
 }
 
-FormControl* ControlArrays::control(const QString& array, qint32 index) const {
+FormControl* ControlArrays::made(const QString& array, qint32 index) const {
     const auto a = m_arrays.find(array);
     if (a == m_arrays.end())
         return nullptr;
     const auto e = a->second.find(index);
     return e == a->second.end() ? nullptr : e->second;
+}
+
+FormControl* ControlArrays::control(const QString& array, qint32 index) const {
+    if (FormControl* c = made(array, index))
+        return c;
+    return index == 0 && m_arrays.count(array) ? makeDesignElement(array) : nullptr;
+}
+
+FormControl* ControlArrays::makeDesignElement(const QString& array) const {
+    FormControl* element = make(array, 0);
+    // Made with the form, the design elements would lie beneath every other control, in
+    // the order of the arrays: the ones made so far are put back in that order.
+    element->widget()->lower();
+    const QStringList names = ArrayNames();
+    for (qsizetype i = names.indexOf(array) - 1; i >= 0; --i) {
+        const auto& elements = m_arrays[names[i]];
+        if (const auto e = elements.find(0); e != elements.end())
+            e->second->widget()->lower();
+    }
+    return element;
 }
 
 ControlRef ControlArrays::find(const QWidget* widget) const {
@@ -100,7 +120,7 @@ QIcon PickButtonIcon() {
 }
 
 // The widget of each array with its design settings; every element gets the same.
-FormControl* ControlArrays::make(const QString& array, qint32 index) {
+FormControl* ControlArrays::make(const QString& array, qint32 index) const {
     QWidget* w = nullptr;
     QSize twips;
     bool enabled = true;

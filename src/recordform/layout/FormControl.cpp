@@ -147,6 +147,13 @@ void FormControl::setBackColor(win::OleColor color) {
     applyColours();
 }
 
+void FormControl::setColours(const QVariant& fore, const QVariant& back) {
+    m_extra.insert(QStringLiteral("ForeColor"), fore);
+    m_extra.insert(QStringLiteral("BackColor"), back);
+    m_backColor = win::OleColor(back.toLongLong());
+    setForeColor(win::OleColor(fore.toLongLong()));
+}
+
 void FormControl::applyColours() {
     if (auto* combo = qobject_cast<TnColorCombo::ColorCombo*>(m_widget.data())) {
         combo->setForeColor(int(m_foreColor));
@@ -157,12 +164,11 @@ void FormControl::applyColours() {
     const QColor fore = win::OleToColor(m_foreColor, app);
     const QColor back = win::OleToColor(m_backColor, app);
     QPalette pal = m_widget->palette();
-    // Disabled fields keep the chosen colours instead of the style's own grey.
-    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        for (auto role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
-            pal.setColor(group, role, fore);
-        pal.setColor(group, QPalette::Base, back);
-    }
+    // Disabled fields keep the chosen colours instead of the style's own grey: each role
+    // is set for every group at once.
+    for (auto role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+        pal.setColor(role, fore);
+    pal.setColor(QPalette::Base, back);
     if (!(m_widget->testAttribute(Qt::WA_SetPalette) && m_widget->palette() == pal))
         m_widget->setPalette(pal);
 }

@@ -63,6 +63,8 @@ public:
     void setForeColor(win::OleColor color);
     win::OleColor BackColor() const { return m_backColor; }
     void setBackColor(win::OleColor color);
+    // The ForeColor and BackColor properties together, applied to the widget once.
+    void setColours(const QVariant& fore, const QVariant& back);
     // Text boxes: 0 none (3-D frame of the style), 3 flat; pictures 0 flat, 4 sunken.
     qint32 BorderStyle() const { return m_borderStyle; }
     void setBorderStyle(qint32 style);

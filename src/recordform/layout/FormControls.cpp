@@ -110,12 +110,22 @@ void FormControls::SetFieldState(qint32 nInfo, bool bEnabled, bool bForce) {
         in.nLeft = control->Left();
         in.bHasOleObject = fi.nKind == kindOle && HasOleObject(fi.nControlIndex);
         in.bCutIsCut = Lang().GetLang(108) == QLatin1String("Cut");
-        for (const PropertySetting& s : FieldStateSettings(in, ReadEditStyles(m_env))) {
+        const QList<PropertySetting> settings = FieldStateSettings(in, ReadEditStyles(m_env));
+        for (qsizetype n = 0; n < settings.size(); ++n) {
+            const PropertySetting& s = settings[n];
             FormControl* target = s.array.isEmpty() ? control : m_arrays.control(s.array, s.index);
             if (!target)
                 throw vb::Error(340,
                                 QStringLiteral("Control array element '") + QString::number(s.index) +
                                     QStringLiteral("' doesn't exist"));
+            // A fore colour with its back colour next: the widget's colours change once.
+            if (const PropertySetting* next = n + 1 < settings.size() ? &settings[n + 1] : nullptr; next &&
+                s.property == QLatin1String("ForeColor") && next->property == QLatin1String("BackColor") &&
+                next->array == s.array && next->index == s.index) {
+                target->setColours(s.value, next->value);
+                ++n;
+                continue;
+            }
             target->set(s.property, s.value);
         }
     } catch (const vb::Error& e) {

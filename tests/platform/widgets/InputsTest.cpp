@@ -12,6 +12,7 @@
 #include <QFontMetrics>
 #include <QFrame>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -73,6 +74,35 @@ TEST(MaskedEdit, CaseLengthMaskAndSelection) {
     memo.setMultiLine(true);
     memo.setText(QStringLiteral("one\ntwo"));
     EXPECT_EQ(memo.text(), QStringLiteral("one\ntwo"));
+}
+
+// One part shows at a time, filling the box at every size, and the focus goes along when
+// the box turns multi-line and back.
+TEST(MaskedEdit, ShownPartFillsTheBoxAndKeepsTheFocus) {
+    QWidget window;
+    auto* box = new MaskedEdit(&window);
+    box->setGeometry(10, 10, 120, 22);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    box->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box->lineEdit()->hasFocus(); }));
+    EXPECT_EQ(box->lineEdit()->geometry(), box->rect());
+
+    box->setMultiLine(true);
+    auto* multi = box->findChild<QPlainTextEdit*>();
+    ASSERT_NE(multi, nullptr);
+    EXPECT_TRUE(multi->isVisible());
+    EXPECT_FALSE(box->lineEdit()->isVisible());
+    EXPECT_TRUE(multi->hasFocus());
+    box->resize(200, 60);
+    EXPECT_EQ(multi->geometry(), box->rect());
+
+    box->setMultiLine(false);
+    EXPECT_TRUE(box->lineEdit()->isVisible());
+    EXPECT_FALSE(multi->isVisible());
+    EXPECT_TRUE(box->lineEdit()->hasFocus());
+    EXPECT_EQ(box->lineEdit()->geometry(), QRect(0, 0, 200, 60));
 }
 
 TEST(FieldInput, KeysAndFocusAreReportedWithWindowsCodes) {

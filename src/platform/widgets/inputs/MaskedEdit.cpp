@@ -3,7 +3,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
-#include <QStackedLayout>
 #include <QTextBlock>
 
 namespace widgets {
@@ -37,9 +36,10 @@ QString lineEditMask(const QString& mask, LetterCase letterCase) {
 
 } // namespace
 
-MaskedEdit::MaskedEdit(QWidget* parent) : FieldInput(parent), m_stack(new QStackedLayout(this)), m_line(new QLineEdit) {
-    m_stack->setContentsMargins(0, 0, 0, 0);
-    m_stack->addWidget(m_line);
+// The shown part fills the box; no layout: a form holds hundreds of boxes, and a layout
+// for each costs more to make, show and drop than the box itself.
+MaskedEdit::MaskedEdit(QWidget* parent) : FieldInput(parent), m_line(new QLineEdit(this)) {
+    m_line->setGeometry(rect());
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setFocusPart(m_line);
     connect(m_line, &QLineEdit::textEdited, this, &MaskedEdit::edited);
@@ -51,8 +51,9 @@ QPlainTextEdit* MaskedEdit::multi() {
     if (m_multi)
         return m_multi;
     const QScopedValueRollback guard(m_adjusting, true);
-    m_multi = new QPlainTextEdit;
-    m_stack->addWidget(m_multi);
+    m_multi = new QPlainTextEdit(this);
+    m_multi->setGeometry(rect());
+    m_multi->setVisible(m_multiLine);
     m_multi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_multi->setReadOnly(m_line->isReadOnly());
     m_multi->setPlainText(m_line->text());
@@ -132,7 +133,16 @@ void MaskedEdit::setMultiLine(bool on) {
     if (on)
         multi();
     m_multiLine = on;
-    m_stack->setCurrentWidget(on ? static_cast<QWidget*>(m_multi) : m_line);
+    QWidget* shown = on ? static_cast<QWidget*>(m_multi) : m_line;
+    QWidget* hidden = on ? static_cast<QWidget*>(m_line) : m_multi;
+    if (hidden && hidden != shown) {
+        // The focus goes along to the part now shown.
+        const bool focused = hidden->hasFocus();
+        shown->show();
+        hidden->hide();
+        if (focused)
+            shown->setFocus();
+    }
     setSizePolicy(QSizePolicy::Preferred, on ? QSizePolicy::Expanding : QSizePolicy::Fixed);
     updateGeometry();
     setFocusProxy(on ? static_cast<QWidget*>(m_multi) : m_line);
@@ -186,6 +196,13 @@ void MaskedEdit::setReadOnly(bool on) {
     m_line->setReadOnly(on);
     if (m_multi)
         m_multi->setReadOnly(on);
+}
+
+void MaskedEdit::resizeEvent(QResizeEvent* event) {
+    FieldInput::resizeEvent(event);
+    m_line->setGeometry(rect());
+    if (m_multi)
+        m_multi->setGeometry(rect());
 }
 
 QSize MaskedEdit::sizeHint() const { return m_multiLine ? m_multi->sizeHint() : m_line->sizeHint(); }

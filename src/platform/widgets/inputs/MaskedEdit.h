@@ -8,7 +8,6 @@
 
 class QLineEdit;
 class QPlainTextEdit;
-class QStackedLayout;
 
 namespace widgets {
 
@@ -50,6 +49,9 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 signals:
     void change();
 
@@ -59,7 +61,6 @@ private:
     QString fitted(const QString& text) const;
     QPlainTextEdit* multi();
 
-    QStackedLayout* m_stack;
     QLineEdit* m_line;
     QPlainTextEdit* m_multi = nullptr;
     int m_alignment = 0;
