@@ -1437,7 +1437,7 @@ private:
                     m_tablePlace[size_t(e->tableId)] = tables++;
             } else if (k != Tok::Word || !syntax(i)) {
                 const QString n = nameText(i);
-                m_firstSpelling.insert_or_assign(n, n); // the first use wins
+                m_firstSpelling.try_emplace(n, n); // the first use wins
             }
         }
     }
