@@ -6,6 +6,7 @@
 #include "platform/ado/SqlFunctions.h"
 #include "platform/vb/DateTime.h"
 #include "platform/vb/Error.h"
+#include "platform/vb/TextHash.h"
 #include "platform/vb/Variant.h"
 
 #include <QDateTime>
@@ -267,23 +268,6 @@ QString quoteName(QStringView name) {
     appendQuotedName(out, name);
     return out;
 }
-
-// FNV-1a over the text's UTF-16 units (with ASCII letters in upper case when fold is set):
-// far cheaper than the general string hash for the short names the translator looks up.
-size_t nameHash(QStringView text, bool fold) {
-    size_t h = 1469598103934665603ull;
-    for (QChar c : text) {
-        h ^= fold ? asciiUpper(c.unicode()) : c.unicode();
-        h *= 1099511628211ull;
-    }
-    return h;
-}
-
-// A name's key as written, case and all: a statement's own names are cached by it.
-struct ExactHash {
-    using is_transparent = void;
-    size_t operator()(QStringView text) const { return nameHash(text, false); }
-};
 
 // The content of a 'quoted' or "quoted" text, with the doubled quote read as one.
 QString unquoted(QStringView text) {
@@ -1526,7 +1510,7 @@ private:
     mutable std::vector<std::optional<const SqlNames::Entry*>> m_entries;
     std::vector<int> m_tablePlace; // per table of the names: its place among the statement's, or -1
     std::unordered_set<QString, SqlNames::CaselessHash, SqlNames::CaselessEqual> m_aliases;
-    mutable std::unordered_map<QString, QString, ExactHash, std::equal_to<>> m_resolved; // written -> spelling
+    mutable std::unordered_map<QString, QString, vb::TextHash, std::equal_to<>> m_resolved; // written -> spelling
     bool m_unknownTable = false; // the statement uses a table the names do not hold
     std::unordered_map<QString, QString, SqlNames::CaselessHash, SqlNames::CaselessEqual> m_firstSpelling;
     int m_params = 0;
@@ -1748,7 +1732,7 @@ void SqlNames::add(const QString& table, const QString& column, const QString& t
 
 size_t SqlNames::CaselessHash::operator()(QStringView name) const {
     // A name beyond ASCII hashes its full upper case.
-    return isAscii(name) ? nameHash(name, true) : nameHash(name.toString().toUpper(), false);
+    return isAscii(name) ? vb::TextHash::hash(name, true) : vb::TextHash::hash(name.toString().toUpper(), false);
 }
 
 bool SqlNames::CaselessEqual::operator()(QStringView a, QStringView b) const {
