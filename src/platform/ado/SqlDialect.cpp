@@ -435,8 +435,8 @@ private:
             case Tok::BracketIdent: return true;
             case Tok::Word: {
                 const QString& u = upperWord(k);
-                return !syntax(k) || u == u"TRUE" || u == u"FALSE" || u == u"NULL" || u == u"LEFT" || u == u"RIGHT" ||
-                    u == u"ISNULL" || u == u"CAST";
+                return !syntax(k) || textIs(u, u"TRUE") || textIs(u, u"FALSE") || textIs(u, u"NULL") ||
+                    textIs(u, u"LEFT") || textIs(u, u"RIGHT") || textIs(u, u"ISNULL") || textIs(u, u"CAST");
             }
             default: return false;
         }
@@ -557,6 +557,11 @@ private:
         return t.kind == Tok::QuotedIdent || (t.kind == Tok::String && t.text.startsWith(u'\'')) ? unquoted(t.text)
                                                                                                  : t.text.toString();
     }
+    // The name token at k is SQL Server's owner "dbo" (asked of every qualified name).
+    bool isDbo(qsizetype k) const {
+        return m_toks[k].kind == Tok::Word ? m_toks[k].text.compare(u"dbo", Qt::CaseInsensitive) == 0
+                                           : nameText(k).compare(u"dbo", Qt::CaseInsensitive) == 0;
+    }
     // For the first part of "db.dbo.name", "db..name" or "dbo.name", the index of the name
     // the qualifiers lead to; i for anything else. SQL Server's owner and database are
     // the connection's own here.
@@ -567,9 +572,9 @@ private:
             return i + 3;
         if (!isNameToken(i + 2) || i + 2 >= end)
             return i;
-        if (nameText(i + 2).compare(u"dbo", Qt::CaseInsensitive) == 0 && isPunct(i + 3, u".") && isNameToken(i + 4))
+        if (isDbo(i + 2) && isPunct(i + 3, u".") && isNameToken(i + 4))
             return i + 4;
-        if (nameText(i).compare(u"dbo", Qt::CaseInsensitive) == 0)
+        if (isDbo(i))
             return i + 2;
         return i;
     }
@@ -661,16 +666,16 @@ private:
         const QString name = upperWord(f);
         if (text.contains(name))
             return true;
-        if (name == u"CAST") { // CAST(x AS varchar(10))
+        if (textIs(name, u"CAST")) { // CAST(x AS varchar(10))
             for (qsizetype k = close; k > open; --k)
                 if (isWord(k, "AS"))
                     return has(nextSig(k, close)) && textTypes.contains(upperWord(nextSig(k, close)));
             return false;
         }
         const qsizetype first = nextSig(open, close);
-        if (name == u"CONVERT") // CONVERT(varchar(10), x)
+        if (textIs(name, u"CONVERT")) // CONVERT(varchar(10), x)
             return first >= 0 && m_toks[first].kind == Tok::Word && textTypes.contains(upperWord(first));
-        if (name == u"ISNULL" || name == u"NZ" || name == u"COALESCE")
+        if (textIs(name, u"ISNULL") || textIs(name, u"NZ") || textIs(name, u"COALESCE"))
             return first >= 0 && textStartsAt(first, open + 1, close);
         return false;
     }
@@ -745,15 +750,15 @@ private:
             return false;
         const QString& u = upperWord(i);
         const qsizetype prev = prevSig(i, begin);
-        if ((u == u"FIRST" || u == u"LAST") && isWord(prev, "NULLS"))
+        if ((textIs(u, u"FIRST") || textIs(u, u"LAST")) && isWord(prev, "NULLS"))
             return false;
-        if (u == u"KEY" && (isWord(prev, "PRIMARY") || isWord(prev, "FOREIGN")))
+        if (textIs(u, u"KEY") && (isWord(prev, "PRIMARY") || isWord(prev, "FOREIGN")))
             return false;
         if (isPunct(prev, u"::"))
             return false;
         // A typed literal: TIMESTAMP '2003-12-31 00:00:00'.
-        if ((u == u"TIMESTAMP" || u == u"DATE" || u == u"TIME" || u == u"INTERVAL") && i + 2 < end &&
-            m_toks[i + 1].kind == Tok::Space && m_toks[i + 2].kind == Tok::String)
+        if ((textIs(u, u"TIMESTAMP") || textIs(u, u"DATE") || textIs(u, u"TIME") || textIs(u, u"INTERVAL")) &&
+            i + 2 < end && m_toks[i + 1].kind == Tok::Space && m_toks[i + 2].kind == Tok::String)
             return false;
         return !isPunct(nextSig(i, end), u"(") || namePositionBeforeParen(prev, ctx); // else a function
     }
@@ -1044,17 +1049,17 @@ private:
     QString function(qsizetype i, qsizetype open, qsizetype close, const Context& ctx) {
         const QString name = upperWord(i);
         Context inner = ctx;
-        inner.castArg = name == u"CAST";
+        inner.castArg = textIs(name, u"CAST");
         QString rawFirst;
         const QStringList a = arguments(open, close, inner, &rawFirst);
         const auto n = a.size();
         const bool lite = !pg();
         auto call = [](const QString& f, const QStringList& args) { return f + u'(' + args.join(u", ") + u')'; };
-        if (name == u"IIF" && n == 3)
+        if (textIs(name, u"IIF") && n == 3)
             return QStringLiteral("CASE WHEN %1 THEN %2 ELSE %3 END").arg(a[0], a[1], a[2]);
-        if (name == u"NZ" && n == 1)
+        if (textIs(name, u"NZ") && n == 1)
             return call(QStringLiteral("coalesce"), {a[0], QStringLiteral("''")});
-        if ((name == u"NZ" || name == u"ISNULL") && n == 2) {
+        if ((textIs(name, u"NZ") || textIs(name, u"ISNULL")) && n == 2) {
             // The replacement takes the first argument's type, as on SQL Server: on PostgreSQL
             // a number written as an untyped literal does (ISNULL(Region, 0) on a text column).
             static const QRegularExpression number(QStringLiteral(R"(^-?\d+(\.\d*)?$)"));
@@ -1062,45 +1067,45 @@ private:
                 return call(QStringLiteral("coalesce"), {a[0], u'\'' + a[1] + u'\''});
             return call(QStringLiteral("coalesce"), a);
         }
-        if (name == u"ISNULL" && n == 1)
+        if (textIs(name, u"ISNULL") && n == 1)
             return u'(' + a[0] + QStringLiteral(" IS NULL)");
-        if (name == u"UCASE")
+        if (textIs(name, u"UCASE"))
             return call(QStringLiteral("upper"), a);
-        if (name == u"LCASE")
+        if (textIs(name, u"LCASE"))
             return call(QStringLiteral("lower"), a);
-        if (name == u"LEN")
+        if (textIs(name, u"LEN"))
             return call(QStringLiteral("length"), a);
-        if (name == u"MID" && (n == 2 || n == 3))
+        if (textIs(name, u"MID") && (n == 2 || n == 3))
             return call(QStringLiteral("substr"), a);
-        if (name == u"LEFT" && n == 2)
+        if (textIs(name, u"LEFT") && n == 2)
             return call(QStringLiteral("substr"), {a[0], QStringLiteral("1"), a[1]});
-        if (name == u"RIGHT" && n == 2)
+        if (textIs(name, u"RIGHT") && n == 2)
             return lite ? QStringLiteral("substr(%1, max(length(%1) - (%2) + 1, 1))").arg(a[0], a[1])
                         : call(QStringLiteral("right"), a);
         // Searches ignore case, as every text comparison does.
-        if ((name == u"INSTR" || name == u"CHARINDEX") && n == 2) {
-            const QString& text = name == u"INSTR" ? a[0] : a[1];
-            const QString& sought = name == u"INSTR" ? a[1] : a[0];
+        if ((textIs(name, u"INSTR") || textIs(name, u"CHARINDEX")) && n == 2) {
+            const QString& text = textIs(name, u"INSTR") ? a[0] : a[1];
+            const QString& sought = textIs(name, u"INSTR") ? a[1] : a[0];
             return QStringLiteral("%1(upper(%2), upper(%3))")
                 .arg(lite ? QStringLiteral("instr") : QStringLiteral("strpos"), text, sought);
         }
-        if ((name == u"NOW" || name == u"GETDATE") && a.isEmpty())
+        if ((textIs(name, u"NOW") || textIs(name, u"GETDATE")) && a.isEmpty())
             return lite ? QStringLiteral("datetime('now', 'localtime')") : QStringLiteral("LOCALTIMESTAMP(0)");
-        if (name == u"DATE" && a.isEmpty())
+        if (textIs(name, u"DATE") && a.isEmpty())
             return lite ? QStringLiteral("datetime('now', 'localtime', 'start of day')")
                         : QStringLiteral("CAST(CURRENT_DATE AS TIMESTAMP)");
-        if ((name == u"YEAR" || name == u"MONTH" || name == u"DAY") && n == 1) {
+        if ((textIs(name, u"YEAR") || textIs(name, u"MONTH") || textIs(name, u"DAY")) && n == 1) {
             if (lite) {
-                const char* f = name == u"YEAR" ? "%Y" : name == u"MONTH" ? "%m" : "%d";
+                const char* f = textIs(name, u"YEAR") ? "%Y" : textIs(name, u"MONTH") ? "%m" : "%d";
                 return QStringLiteral("CAST(strftime('%1', %2) AS INTEGER)").arg(QLatin1String(f), a[0]);
             }
             return QStringLiteral("CAST(EXTRACT(%1 FROM %2) AS INTEGER)").arg(name, a[0]);
         }
         // PostgreSQL rounds to places only on numeric; the result is a Double, as on Jet.
-        if (name == u"ROUND" && n == 2 && !lite)
+        if (textIs(name, u"ROUND") && n == 2 && !lite)
             return QStringLiteral("CAST(round(CAST(%1 AS numeric), %2) AS double precision)").arg(a[0], a[1]);
         // SQLite keeps yes/no as 1 and 0: CStr of a yes/no column or literal is True or False.
-        if (name == u"CSTR" && n == 1 && lite && isYesNo(rawFirst))
+        if (textIs(name, u"CSTR") && n == 1 && lite && isYesNo(rawFirst))
             return QStringLiteral("CASE WHEN (%1) IS NULL THEN NULL WHEN (%1) <> 0 THEN 'True' ELSE 'False' END")
                 .arg(a[0]);
         if (auto other = detail::TranslateFunction(name, a, rawFirst, m_target))
@@ -1170,12 +1175,12 @@ private:
     // the operator, where it cannot begin a join condition); a column of that name stays one.
     bool jetYesNo(qsizetype i, qsizetype prev, qsizetype next) const {
         const QString& u = upperWord(i);
-        if (u != u"YES" && u != u"NO" && u != u"ON" && u != u"OFF")
+        if (!textIs(u, u"YES") && !textIs(u, u"NO") && !textIs(u, u"ON") && !textIs(u, u"OFF"))
             return false;
         if (m_names && names(i) && !names(i)->spelling().isEmpty())
             return false;
         const bool after = prev >= 0 && (isComparison(m_toks[prev]) || isWord(prev, "THEN") || isWord(prev, "ELSE"));
-        return after || (u != u"ON" && next >= 0 && isComparison(m_toks[next]));
+        return after || (!textIs(u, u"ON") && next >= 0 && isComparison(m_toks[next]));
     }
 
     // One word of a range; may consume the tokens of a function call or mark "TOP n" skipped.
@@ -1183,7 +1188,8 @@ private:
               qsizetype& skipTo) {
         const Token& t = m_toks[i];
         const QString& u = upperWord(i);
-        if (std::exchange(L.statementStart, false) && (u == u"CREATE" || u == u"ALTER" || u == u"DROP"))
+        if (std::exchange(L.statementStart, false) &&
+            (textIs(u, u"CREATE") || textIs(u, u"ALTER") || textIs(u, u"DROP")))
             ctx.ddl = true;
         const qsizetype prev = prevSig(i, begin);
         const qsizetype next = nextSig(i, end);
@@ -1192,7 +1198,7 @@ private:
             L.likeOperand = false;
         // A call whose ")" is missing is copied as it stands, for the engine to refuse.
         if (isPunct(next, u"(") && !namePositionBeforeParen(prev, ctx) &&
-            (!syntax(i) || u == u"LEFT" || u == u"RIGHT" || u == u"ISNULL" || u == u"CAST")) {
+            (!syntax(i) || textIs(u, u"LEFT") || textIs(u, u"RIGHT") || textIs(u, u"ISNULL") || textIs(u, u"CAST"))) {
             if (const qsizetype close = closing(next, end); close < end) {
                 put(L, function(i, next, close, ctx));
                 i = close;
@@ -1200,9 +1206,10 @@ private:
             }
         }
         const bool typeHere = (ctx.castArg && isWord(prev, "AS")) || isPunct(prev, u"::");
-        const bool fetchWord =
-            L.fetch && (u == u"FIRST" || u == u"NEXT" || u == u"ROW" || u == u"ROWS" || u == u"ONLY");
-        if (u == u"SELECT") {
+        const bool fetchWord = L.fetch &&
+            (textIs(u, u"FIRST") || textIs(u, u"NEXT") || textIs(u, u"ROW") || textIs(u, u"ROWS") ||
+             textIs(u, u"ONLY"));
+        if (textIs(u, u"SELECT")) {
             QString limit;
             bool percent = false;
             const auto [top, last] = topClause(i, end, limit, percent);
@@ -1216,20 +1223,20 @@ private:
                 skipFrom = top;
                 skipTo = last;
             }
-        } else if (u == u"TRUE" || u == u"FALSE" || jetYesNo(i, prev, next)) {
-            const bool yes = u == u"TRUE" || u == u"YES" || u == u"ON";
+        } else if (textIs(u, u"TRUE") || textIs(u, u"FALSE") || jetYesNo(i, prev, next)) {
+            const bool yes = textIs(u, u"TRUE") || textIs(u, u"YES") || textIs(u, u"ON");
             if (!pg())
                 put(L, yes ? QStringLiteral("1") : QStringLiteral("0"));
             else if (comparedWithColumn(i, begin, end, ctx))
                 put(L, yes ? QStringLiteral("'1'") : QStringLiteral("'0'"));
             else
                 put(L, yes ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
-        } else if (u == u"MOD") {
+        } else if (textIs(u, u"MOD")) {
             put(L, QStringLiteral("%"));
-        } else if (u == u"DISTINCTROW" || u == u"DISTINCT") {
+        } else if (textIs(u, u"DISTINCTROW") || textIs(u, u"DISTINCT")) {
             L.distinct = true;
-            put(L, u == u"DISTINCT" ? t.text.toString() : QStringLiteral("DISTINCT"));
-        } else if ((u == u"LIKE" || u == u"ILIKE") && next >= 0 && m_toks[next].kind == Tok::String &&
+            put(L, textIs(u, u"DISTINCT") ? t.text.toString() : QStringLiteral("DISTINCT"));
+        } else if ((textIs(u, u"LIKE") || textIs(u, u"ILIKE")) && next >= 0 && m_toks[next].kind == Tok::String &&
                    hasCharacterList(m_toks[next].text)) {
             // Character lists ([A-D], [!A-D], [^A-D]) have no LIKE form: a regular expression
             // that ignores case as every text comparison does.
@@ -1247,35 +1254,35 @@ private:
                 L.out += m_toks[k].text;
             put(L, likeRegex(m_toks[next].text));
             i = next;
-        } else if (u == u"LIKE" || u == u"ILIKE") {
+        } else if (textIs(u, u"LIKE") || textIs(u, u"ILIKE")) {
             L.likeOperand = true;
             put(L, t.text);
-        } else if (u == u"ORDER" && isWord(next, "BY")) {
+        } else if (textIs(u, u"ORDER") && isWord(next, "BY")) {
             endOrderItem(L);
             L.orderBy = false;
             L.orderByPending = true;
             L.orderOut = L.out.size();
             put(L, t.text);
-        } else if (u == u"BY" && orderByPending) {
+        } else if (textIs(u, u"BY") && orderByPending) {
             put(L, t.text);
             L.orderKeysOut = L.out.size();
             L.orderBy = pg();
             L.itemHasContent = false;
-        } else if (u == u"FROM" && L.fromOut < 0 && !L.pendingLimit.isEmpty()) {
+        } else if (textIs(u, u"FROM") && L.fromOut < 0 && !L.pendingLimit.isEmpty()) {
             L.fromOut = L.out.size();
             put(L, t.text);
-        } else if (u == u"LIMIT" || u == u"OFFSET" || u == u"FETCH" || u == u"UNION" || u == u"EXCEPT" ||
-                   u == u"INTERSECT" || (u == u"FOR" && L.orderBy)) {
+        } else if (textIs(u, u"LIMIT") || textIs(u, u"OFFSET") || textIs(u, u"FETCH") || textIs(u, u"UNION") ||
+                   textIs(u, u"EXCEPT") || textIs(u, u"INTERSECT") || (textIs(u, u"FOR") && L.orderBy)) {
             endOrderItem(L);
             L.orderBy = false;
-            L.fetch = L.fetch || u == u"FETCH";
-            L.setOperation = L.setOperation || u == u"UNION" || u == u"EXCEPT" || u == u"INTERSECT";
-            L.ownLimit = L.ownLimit || u == u"LIMIT" || u == u"FETCH" || u == u"OFFSET";
+            L.fetch = L.fetch || textIs(u, u"FETCH");
+            L.setOperation = L.setOperation || textIs(u, u"UNION") || textIs(u, u"EXCEPT") || textIs(u, u"INTERSECT");
+            L.ownLimit = L.ownLimit || textIs(u, u"LIMIT") || textIs(u, u"FETCH") || textIs(u, u"OFFSET");
             put(L, t.text);
-        } else if (L.orderBy && (u == u"ASC" || u == u"DESC")) {
-            L.itemDesc = u == u"DESC";
+        } else if (L.orderBy && (textIs(u, u"ASC") || textIs(u, u"DESC"))) {
+            L.itemDesc = textIs(u, u"DESC");
             put(L, t.text);
-        } else if (L.orderBy && u == u"NULLS") {
+        } else if (L.orderBy && textIs(u, u"NULLS")) {
             L.itemHasNulls = true;
             put(L, t.text);
         } else {
@@ -1288,6 +1295,13 @@ private:
 
     QString range(qsizetype begin, qsizetype end, Context ctx) {
         Level L;
+        // Room for the range as written and a quarter more: growing the text as it is
+        // written would copy it again and again.
+        if (begin < end) {
+            const QStringView last = m_toks[size_t(end - 1)].text;
+            const qsizetype written = last.data() + last.size() - m_toks[size_t(begin)].text.data();
+            L.out.reserve(written + written / 4 + 16);
+        }
         L.likeOperand = std::exchange(ctx.like, false);
         const std::map<qsizetype, Chain> concatenations = chains(begin, end);
         qsizetype skipFrom = -1, skipTo = -1;
@@ -1476,9 +1490,10 @@ private:
                 return false;
             else if (depth == 0 && m_toks[k].kind == Tok::Word) {
                 const QString& u = upperWord(k);
-                if (u == u"FROM" || u == u"JOIN")
+                if (textIs(u, u"FROM") || textIs(u, u"JOIN"))
                     return true;
-                if (u == u"SELECT" || u == u"WHERE" || u == u"ON" || u == u"SET" || u == u"BY" || u == u"HAVING")
+                if (textIs(u, u"SELECT") || textIs(u, u"WHERE") || textIs(u, u"ON") || textIs(u, u"SET") ||
+                    textIs(u, u"BY") || textIs(u, u"HAVING"))
                     return false;
             }
         }
@@ -1547,6 +1562,9 @@ struct Crosstab {
 };
 
 std::optional<Crosstab> parseCrosstab(QStringView text) {
+    // Every statement is asked: most are no crosstab, and say so without being read as tokens.
+    if (!text.contains(QLatin1String("TRANSFORM"), Qt::CaseInsensitive))
+        return std::nullopt;
     // Jet text, before translation: its strings and names read as SQLite reads them.
     const std::vector<Token> toks = tokenize(text, SqlTarget::Sqlite);
     auto sig = [&](size_t k) { return toks[k].kind != Tok::Space && toks[k].kind != Tok::Comment; };
