@@ -7,6 +7,7 @@
 #include "platform/ado/Field.h"
 #include "platform/ado/Recordset.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/vb/TextHash.h"
 #include "platform/vb/Variant.h"
 
 #include <QCoreApplication>
@@ -15,6 +16,8 @@
 #include <QSet>
 #include <cstring>
 #include <functional>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -76,9 +79,13 @@ private:
     QElapsedTimer m_timer;
 };
 
+// Names matched in a walk, once a row: Qt's seeded string hash would cost more than the row.
+using NameSet = std::unordered_set<QString, vb::TextHash, std::equal_to<>>;
+template <class T> using ByName = std::unordered_map<QString, T, vb::TextHash, std::equal_to<>>;
+
 // The texts of one column of every row.
-QSet<QString> names(const QString& sql, const ado::Connection& conn, const char* column) {
-    QSet<QString> out;
+NameSet names(const QString& sql, const ado::Connection& conn, const char* column) {
+    NameSet out;
     ado::Recordset rs = open(sql, conn, ado::adLockReadOnly);
     const RowReader row(rs);
     for (; !rs.IsEOF(); rs.MoveNext())
@@ -158,8 +165,8 @@ void UpdateAllCatalogGroups(const ado::Connection& conn, bool bSystemMode) {
             catalogs.append({id(rs, "qzCatalogId", 0), text(rs, "qzCatalogType")});
 
         // Every grant row, by group: one read instead of one per group.
-        QHash<QString, QSet<qint32>> granted;
-        QHash<QString, int> counts;
+        ByName<QSet<qint32>> granted;
+        ByName<int> counts;
         ado::Recordset grants = open(QStringLiteral("SELECT * FROM %1").arg(table("CatalogGroups", bSystemMode)), conn,
                                      ado::adLockOptimistic);
         const RowReader grant(grants);
@@ -169,7 +176,7 @@ void UpdateAllCatalogGroups(const ado::Connection& conn, bool bSystemMode) {
             ++counts[group];
         }
         for (const QString& group : groups) {
-            if (counts.value(group) >= catalogs.size())
+            if (const auto count = counts.find(group); count != counts.end() && count->second >= catalogs.size())
                 continue;
             const QSet<qint32>& have = granted[group];
             for (const auto& [nCat, type] : catalogs) {
@@ -198,7 +205,7 @@ void UpdateAllCatalogGroups(const ado::Connection& conn, bool bSystemMode) {
 
 void CleanCatalogGroups(const ado::Connection& conn, bool bSystemMode) {
     QSet<qint32> catalogs;
-    QSet<QString> groups;
+    NameSet groups;
     cleanRows(
         conn, QStringLiteral("SELECT qzCatalogId, qzGroup FROM %1").arg(table("CatalogGroups", bSystemMode)),
         "Error cleaning catalog groups.",
@@ -221,9 +228,9 @@ void CleanCatalogViews(const ado::Connection& conn, bool bSystemMode) {
                 nameH = QStringLiteral("Card Header");
     };
     QHash<qint32, QString> catalogs; // id -> generator name
-    QSet<QString> users;
-    QSet<std::pair<QString, qint32>> refusals;
-    QHash<QString, Offer> generators;
+    NameSet users;
+    ByName<QSet<qint32>> refusals; // group -> catalogs it may not open
+    ByName<Offer> generators;
     cleanRows(
         conn,
         QStringLiteral("SELECT qzViewId, qzCatalogId, qzUserId, qzGroup, qzViewStyle, qzDisplayName FROM %1")
@@ -240,7 +247,7 @@ void CleanCatalogViews(const ado::Connection& conn, bool bSystemMode) {
                                               .arg(table("CatalogGroups", bSystemMode)),
                                           c, ado::adLockReadOnly);
                  !rs.IsEOF(); rs.MoveNext())
-                refusals.insert({text(rs, "qzGroup"), id(rs, "qzCatalogId", 0)});
+                refusals[text(rs, "qzGroup")].insert(id(rs, "qzCatalogId", 0));
             for (ado::Recordset rs =
                      open(QStringLiteral("SELECT * FROM %1").arg(table("CatalogGenerator", bSystemMode)), c,
                           ado::adLockReadOnly);
@@ -252,11 +259,12 @@ void CleanCatalogViews(const ado::Connection& conn, bool bSystemMode) {
                     return modMain::ReadStringValue(&rs, QString::fromLatin1(column), QString::fromLatin1(fallback),
                                                     true);
                 };
-                generators.insert(text(rs, "qzFormGenerator"),
-                                  Offer{on("qzPublicDirectoryView"), on("qzPublicCardView"), on("qzPublicHeaderView"),
-                                        on("qzUserDirectoryView"), on("qzUserCardView"), on("qzUserHeaderView"),
-                                        name("qzDirectoryViewName", "Directory"), name("qzCardViewName", "Card"),
-                                        name("qzCardHeaderViewName", "Card Header")});
+                generators.insert_or_assign(
+                    text(rs, "qzFormGenerator"),
+                    Offer{on("qzPublicDirectoryView"), on("qzPublicCardView"), on("qzPublicHeaderView"),
+                          on("qzUserDirectoryView"), on("qzUserCardView"), on("qzUserHeaderView"),
+                          name("qzDirectoryViewName", "Directory"), name("qzCardViewName", "Card"),
+                          name("qzCardHeaderViewName", "Card Header")});
             }
         },
         [&](const RowReader& row) {
@@ -265,13 +273,13 @@ void CleanCatalogViews(const ado::Connection& conn, bool bSystemMode) {
             if (catalog == catalogs.constEnd())
                 return true;
             const QString& generator = *catalog;
-            const auto offer = generators.constFind(generator);
-            if (!generator.isEmpty() && offer == generators.constEnd())
+            const auto offer = generator.isEmpty() ? generators.end() : generators.find(generator);
+            if (!generator.isEmpty() && offer == generators.end())
                 return true;
             const QString user = row.text("qzUserId");
             const bool shared = user.trimmed().isEmpty();
             const QString style = row.text("qzViewStyle");
-            const Offer o = generator.isEmpty() ? Offer{} : *offer;
+            const Offer o = generator.isEmpty() ? Offer{} : offer->second;
             bool offered = false, known = true;
             QString viewName;
             if (generator.isEmpty()) {
@@ -298,7 +306,7 @@ void CleanCatalogViews(const ado::Connection& conn, bool bSystemMode) {
             if (!shared && !users.contains(user))
                 return true;
             const QString group = row.text("qzGroup");
-            if (refusals.contains({group, nCat}))
+            if (const auto refused = refusals.find(group); refused != refusals.end() && refused->second.contains(nCat))
                 return true;
             return !bSystemMode && isSystemName(group);
         });
@@ -321,7 +329,7 @@ void CleanCatalogDetails(const ado::Connection& conn, bool bSystemMode) {
 
 void CleanLastUsedViews(const ado::Connection& conn) {
     QHash<qint32, qint32> userViews, systemViews; // view id -> catalog id
-    QSet<QString> users;
+    NameSet users;
     cleanRows(
         conn, QStringLiteral("SELECT qzUserId, qzCatalogId, qzViewId FROM qzGroupUsersViewsLastUsed"),
         "Error cleaning last catalog view settings.",
@@ -348,7 +356,7 @@ void CleanLastUsedViews(const ado::Connection& conn) {
 }
 
 void CleanGroupUsers(const ado::Connection& conn) {
-    QSet<QString> users, groups;
+    NameSet users, groups;
     cleanRows(
         conn, QStringLiteral("SELECT qzUserId, qzGroup FROM qzGroupUsersContainer"), "Error cleaning groups and users.",
         [&](const ado::Connection& c) {

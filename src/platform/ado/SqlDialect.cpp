@@ -6,12 +6,18 @@
 #include "platform/ado/SqlFunctions.h"
 #include "platform/vb/DateTime.h"
 #include "platform/vb/Error.h"
+#include "platform/vb/TextHash.h"
 #include "platform/vb/Variant.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 #include <map>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace ado {
@@ -30,6 +36,15 @@ struct Token {
     QStringView text;
     DateParts date; // for Date
 };
+
+// The text is the literal p, compared without counting the literal at run time: the
+// translator asks it of every token, again and again.
+template <size_t N> bool textIs(QStringView text, const char16_t (&p)[N]) {
+    if constexpr (N == 2)
+        return text.size() == 1 && text[0].unicode() == p[0];
+    else
+        return text == QStringView(p, qsizetype(N - 1));
+}
 
 bool isWordStart(QChar c) { return c.isLetter() || c == u'_'; }
 bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'; }
@@ -125,104 +140,132 @@ std::vector<Token> tokenize(QStringView s, SqlTarget target) {
 // Words that are syntax, never column or table names. Words that are also common column
 // names (User, Date, Name, Text, Key, First, Last, ...) are syntax only in their context.
 
-const QSet<QString>& keywords() {
-    static const QSet<QString> set = [] {
-        QSet<QString> s;
-        for (const char* w : {"SELECT",       "FROM",
-                              "WHERE",        "AND",
-                              "OR",           "NOT",
-                              "NULL",         "IS",
-                              "IN",           "LIKE",
-                              "ILIKE",        "GLOB",
-                              "BETWEEN",      "AS",
-                              "ON",           "USING",
-                              "JOIN",         "INNER",
-                              "LEFT",         "RIGHT",
-                              "OUTER",        "FULL",
-                              "CROSS",        "NATURAL",
-                              "ORDER",        "BY",
-                              "GROUP",        "HAVING",
-                              "ASC",          "DESC",
-                              "DISTINCT",     "DISTINCTROW",
-                              "ALL",          "ANY",
-                              "SOME",         "UNION",
-                              "EXCEPT",       "INTERSECT",
-                              "INSERT",       "INTO",
-                              "VALUES",       "UPDATE",
-                              "SET",          "DELETE",
-                              "CASE",         "WHEN",
-                              "THEN",         "ELSE",
-                              "END",          "EXISTS",
-                              "LIMIT",        "OFFSET",
-                              "FETCH",        "TRUE",
-                              "FALSE",        "NULLS",
-                              "ESCAPE",       "COLLATE",
-                              "WITH",         "RECURSIVE",
-                              "OVER",         "PARTITION",
-                              "RETURNING",    "DEFAULT",
-                              "CAST",         "CURRENT_DATE",
-                              "CURRENT_TIME", "CURRENT_TIMESTAMP",
-                              "LOCALTIME",    "LOCALTIMESTAMP",
-                              "BEGIN",        "COMMIT",
-                              "ROLLBACK",     "SAVEPOINT",
-                              "RELEASE",      "TRANSACTION",
-                              "WORK",         "TO",
-                              "CREATE",       "DROP",
-                              "ALTER",        "TABLE",
-                              "VIEW",         "INDEX",
-                              "UNIQUE",       "PRIMARY",
-                              "FOREIGN",      "REFERENCES",
-                              "CONSTRAINT",   "CHECK",
-                              "TOP",          "PERCENT",
-                              "MOD",          "ISNULL",
-                              "NOTNULL",      "SIMILAR",
-                              "LATERAL",      "EXPLAIN",
-                              "PRAGMA",       "VACUUM",
-                              "CONFLICT",     "DO",
-                              "NOTHING",      "IGNORE",
-                              "TEMP",         "TEMPORARY",
-                              "IF",           "FOR",
-                              "SHARE",        "NOWAIT"})
-            s.insert(QString::fromLatin1(w));
-        return s;
-    }();
-    return set;
-}
+constexpr const char* kKeywords[] = {"SELECT",       "FROM",
+                                     "WHERE",        "AND",
+                                     "OR",           "NOT",
+                                     "NULL",         "IS",
+                                     "IN",           "LIKE",
+                                     "ILIKE",        "GLOB",
+                                     "BETWEEN",      "AS",
+                                     "ON",           "USING",
+                                     "JOIN",         "INNER",
+                                     "LEFT",         "RIGHT",
+                                     "OUTER",        "FULL",
+                                     "CROSS",        "NATURAL",
+                                     "ORDER",        "BY",
+                                     "GROUP",        "HAVING",
+                                     "ASC",          "DESC",
+                                     "DISTINCT",     "DISTINCTROW",
+                                     "ALL",          "ANY",
+                                     "SOME",         "UNION",
+                                     "EXCEPT",       "INTERSECT",
+                                     "INSERT",       "INTO",
+                                     "VALUES",       "UPDATE",
+                                     "SET",          "DELETE",
+                                     "CASE",         "WHEN",
+                                     "THEN",         "ELSE",
+                                     "END",          "EXISTS",
+                                     "LIMIT",        "OFFSET",
+                                     "FETCH",        "TRUE",
+                                     "FALSE",        "NULLS",
+                                     "ESCAPE",       "COLLATE",
+                                     "WITH",         "RECURSIVE",
+                                     "OVER",         "PARTITION",
+                                     "RETURNING",    "DEFAULT",
+                                     "CAST",         "CURRENT_DATE",
+                                     "CURRENT_TIME", "CURRENT_TIMESTAMP",
+                                     "LOCALTIME",    "LOCALTIMESTAMP",
+                                     "BEGIN",        "COMMIT",
+                                     "ROLLBACK",     "SAVEPOINT",
+                                     "RELEASE",      "TRANSACTION",
+                                     "WORK",         "TO",
+                                     "CREATE",       "DROP",
+                                     "ALTER",        "TABLE",
+                                     "VIEW",         "INDEX",
+                                     "UNIQUE",       "PRIMARY",
+                                     "FOREIGN",      "REFERENCES",
+                                     "CONSTRAINT",   "CHECK",
+                                     "TOP",          "PERCENT",
+                                     "MOD",          "ISNULL",
+                                     "NOTNULL",      "SIMILAR",
+                                     "LATERAL",      "EXPLAIN",
+                                     "PRAGMA",       "VACUUM",
+                                     "CONFLICT",     "DO",
+                                     "NOTHING",      "IGNORE",
+                                     "TEMP",         "TEMPORARY",
+                                     "IF",           "FOR",
+                                     "SHARE",        "NOWAIT"};
 
 // Further words that are syntax inside CREATE, ALTER and DROP statements: types and clauses.
-const QSet<QString>& ddlKeywords() {
-    static const QSet<QString> set = [] {
-        QSet<QString> s;
-        for (const char* w :
-             {"ADD",        "COLUMN",  "KEY",       "AUTOINCREMENT", "INTEGER",   "INT",       "SMALLINT",
-              "BIGINT",     "TINYINT", "BIT",       "REAL",          "FLOAT",     "DOUBLE",    "PRECISION",
-              "NUMERIC",    "DECIMAL", "MONEY",     "CURRENCY",      "TEXT",      "MEMO",      "CHAR",
-              "VARCHAR",    "NCHAR",   "NVARCHAR",  "NTEXT",         "CHARACTER", "VARYING",   "BOOLEAN",
-              "BOOL",       "YESNO",   "LOGICAL",   "DATE",          "TIME",      "DATETIME",  "TIMESTAMP",
-              "WITHOUT",    "ZONE",    "BLOB",      "BYTEA",         "IMAGE",     "BINARY",    "VARBINARY",
-              "LONGBINARY", "SERIAL",  "BIGSERIAL", "SMALLSERIAL",   "CITEXT",    "COUNTER",   "IDENTITY",
-              "NOCASE",     "CASCADE", "RESTRICT",  "RENAME",        "TYPE",      "EXTENSION", "GENERATED",
-              "ALWAYS",     "STORED",  "ROWID"})
-            s.insert(QString::fromLatin1(w));
-        return s;
+constexpr const char* kDdlKeywords[] = {
+    "ADD",      "COLUMN",    "KEY",        "AUTOINCREMENT", "INTEGER",   "INT",         "SMALLINT",  "BIGINT",
+    "TINYINT",  "BIT",       "REAL",       "FLOAT",         "DOUBLE",    "PRECISION",   "NUMERIC",   "DECIMAL",
+    "MONEY",    "CURRENCY",  "TEXT",       "MEMO",          "CHAR",      "VARCHAR",     "NCHAR",     "NVARCHAR",
+    "NTEXT",    "CHARACTER", "VARYING",    "BOOLEAN",       "BOOL",      "YESNO",       "LOGICAL",   "DATE",
+    "TIME",     "DATETIME",  "TIMESTAMP",  "WITHOUT",       "ZONE",      "BLOB",        "BYTEA",     "IMAGE",
+    "BINARY",   "VARBINARY", "LONGBINARY", "SERIAL",        "BIGSERIAL", "SMALLSERIAL", "CITEXT",    "COUNTER",
+    "IDENTITY", "NOCASE",    "CASCADE",    "RESTRICT",      "RENAME",    "TYPE",        "EXTENSION", "GENERATED",
+    "ALWAYS",   "STORED",    "ROWID"};
+
+enum : quint8 { Syntax = 1, DdlSyntax = 2 };
+
+char16_t asciiUpper(char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c; }
+
+bool isAscii(QStringView s) {
+    return std::all_of(s.begin(), s.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+// Syntax and DdlSyntax bits of a word, read without an upper-case copy: every word of a
+// statement is asked, several times over.
+quint8 keywordBits(QStringView word) {
+    static const std::unordered_map<std::string_view, quint8> bits = [] {
+        std::unordered_map<std::string_view, quint8> m;
+        for (const char* w : kKeywords)
+            m[w] |= Syntax;
+        for (const char* w : kDdlKeywords)
+            m[w] |= DdlSyntax;
+        return m;
     }();
-    return set;
+    QString upper; // beyond ASCII, as its upper case reads
+    if (!isAscii(word)) {
+        upper = word.toString().toUpper();
+        word = upper;
+    }
+    char ascii[24];
+    if (word.size() > qsizetype(sizeof ascii))
+        return 0;
+    for (qsizetype k = 0; k < word.size(); ++k) {
+        const char16_t c = word[k].unicode();
+        if (c >= 0x80)
+            return 0;
+        ascii[k] = char(asciiUpper(c));
+    }
+    const auto found = bits.find(std::string_view(ascii, size_t(word.size())));
+    return found == bits.end() ? 0 : found->second;
 }
 
 bool isComparison(const Token& t) {
-    return t.kind == Tok::Punct && (t.text == u"=" || t.text == u"<>" || t.text == u"!=" || t.text == u"==");
+    return t.kind == Tok::Punct &&
+        (textIs(t.text, u"=") || textIs(t.text, u"<>") || textIs(t.text, u"!=") || textIs(t.text, u"=="));
+}
+
+void appendQuotedName(QString& out, QStringView name) {
+    out += u'"';
+    for (qsizetype from = 0;;) {
+        const qsizetype quote = name.indexOf(u'"', from);
+        out += name.sliced(from, (quote < 0 ? name.size() : quote + 1) - from);
+        if (quote < 0)
+            break;
+        out += u'"';
+        from = quote + 1;
+    }
+    out += u'"';
 }
 
 QString quoteName(QStringView name) {
     QString out;
     out.reserve(name.size() + 2);
-    out += u'"';
-    for (QChar c : name) {
-        if (c == u'"')
-            out += u'"';
-        out += c;
-    }
-    out += u'"';
+    appendQuotedName(out, name);
     return out;
 }
 
@@ -252,11 +295,11 @@ QString bracketContent(QStringView text) {
 class Translator {
 public:
     Translator(QStringView text, SqlTarget target, const SqlNames* names)
-        : m_text(text), m_toks(tokenize(text, target)), m_upper(m_toks.size()), m_target(target),
-          m_names(names && !names->isEmpty() ? names : nullptr) {
+        : m_text(text), m_toks(tokenize(text, target)), m_upper(m_toks.size()), m_keywords(m_toks.size(), 0),
+          m_target(target), m_names(names && !names->isEmpty() ? names : nullptr) {
         for (qsizetype i = 0; i < qsizetype(m_toks.size()); ++i) {
-            if (m_toks[i].kind != Tok::Space && m_toks[i].kind != Tok::Comment && isWord(prevSig(i, 0), "AS"))
-                m_aliases.insert(nameText(i).toUpper());
+            if (m_toks[i].kind == Tok::Word)
+                m_keywords[size_t(i)] = keywordBits(m_toks[i].text);
             m_numberParams = m_numberParams || (target == SqlTarget::Sqlite && isWord(i, "TOP"));
         }
         if (m_names)
@@ -269,11 +312,11 @@ public:
         constexpr int kMaxNesting = 500;
         int depth = 0;
         for (const Token& t : m_toks) {
-            if (t.kind == Tok::Punct && t.text == u"(" && ++depth > kMaxNesting)
+            if (t.kind == Tok::Punct && textIs(t.text, u"(") && ++depth > kMaxNesting)
                 throw vb::Error(detail::ErrCommand,
                                 QStringLiteral("The statement is nested too deeply to translate: ") +
                                     m_text.left(200).toString());
-            if (t.kind == Tok::Punct && t.text == u")" && depth > 0)
+            if (t.kind == Tok::Punct && textIs(t.text, u")") && depth > 0)
                 --depth;
         }
         Context top;
@@ -330,14 +373,18 @@ private:
             u = m_toks[i].text.toString().toUpper();
         return u;
     }
+    // The word at i is syntax (in a table definition, ddl: also a type or clause there).
+    bool syntax(qsizetype i, bool ddl = false) const {
+        return m_keywords[size_t(i)] & (ddl ? Syntax | DdlSyntax : Syntax);
+    }
     // Token i exists: lookahead past the last token or behind the first finds nothing.
     bool has(qsizetype i) const { return i >= 0 && i < qsizetype(m_toks.size()); }
-    bool isWord(qsizetype i, const char* w) const {
-        return has(i) && m_toks[i].kind == Tok::Word &&
-            m_toks[i].text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0;
+    template <size_t N> bool isWord(qsizetype i, const char (&w)[N]) const {
+        return has(i) && m_toks[i].kind == Tok::Word && m_toks[i].text.size() == qsizetype(N - 1) &&
+            m_toks[i].text.compare(QLatin1String(w, qsizetype(N - 1)), Qt::CaseInsensitive) == 0;
     }
-    bool isPunct(qsizetype i, const char16_t* p) const {
-        return has(i) && m_toks[i].kind == Tok::Punct && m_toks[i].text == QStringView(p);
+    template <size_t N> bool isPunct(qsizetype i, const char16_t (&p)[N]) const {
+        return has(i) && m_toks[i].kind == Tok::Punct && textIs(m_toks[i].text, p);
     }
     // The index of the ")" closing the "(" at i, or end when it is missing.
     qsizetype closing(qsizetype i, qsizetype end) const {
@@ -373,8 +420,8 @@ private:
         if (t.kind == Tok::Word)
             return t.text.compare(QLatin1String("MOD"), Qt::CaseInsensitive) == 0;
         return t.kind == Tok::Punct &&
-            (t.text == u"+" || t.text == u"-" || t.text == u"*" || t.text == u"/" || t.text == u"%" ||
-             t.text == u"||" || t.text == u"::");
+            (textIs(t.text, u"+") || textIs(t.text, u"-") || textIs(t.text, u"*") || textIs(t.text, u"/") ||
+             textIs(t.text, u"%") || textIs(t.text, u"||") || textIs(t.text, u"::"));
     }
     bool isPrimary(qsizetype k) const {
         if (!has(k))
@@ -387,9 +434,9 @@ private:
             case Tok::QuotedIdent:
             case Tok::BracketIdent: return true;
             case Tok::Word: {
-                const QString u = upperWord(k);
-                return !keywords().contains(u) || u == u"TRUE" || u == u"FALSE" || u == u"NULL" || u == u"LEFT" ||
-                    u == u"RIGHT" || u == u"ISNULL" || u == u"CAST";
+                const QString& u = upperWord(k);
+                return !syntax(k) || textIs(u, u"TRUE") || textIs(u, u"FALSE") || textIs(u, u"NULL") ||
+                    textIs(u, u"LEFT") || textIs(u, u"RIGHT") || textIs(u, u"ISNULL") || textIs(u, u"CAST");
             }
             default: return false;
         }
@@ -510,6 +557,11 @@ private:
         return t.kind == Tok::QuotedIdent || (t.kind == Tok::String && t.text.startsWith(u'\'')) ? unquoted(t.text)
                                                                                                  : t.text.toString();
     }
+    // The name token at k is SQL Server's owner "dbo" (asked of every qualified name).
+    bool isDbo(qsizetype k) const {
+        return m_toks[k].kind == Tok::Word ? m_toks[k].text.compare(u"dbo", Qt::CaseInsensitive) == 0
+                                           : nameText(k).compare(u"dbo", Qt::CaseInsensitive) == 0;
+    }
     // For the first part of "db.dbo.name", "db..name" or "dbo.name", the index of the name
     // the qualifiers lead to; i for anything else. SQL Server's owner and database are
     // the connection's own here.
@@ -520,9 +572,9 @@ private:
             return i + 3;
         if (!isNameToken(i + 2) || i + 2 >= end)
             return i;
-        if (nameText(i + 2).compare(u"dbo", Qt::CaseInsensitive) == 0 && isPunct(i + 3, u".") && isNameToken(i + 4))
+        if (isDbo(i + 2) && isPunct(i + 3, u".") && isNameToken(i + 4))
             return i + 4;
-        if (nameText(i).compare(u"dbo", Qt::CaseInsensitive) == 0)
+        if (isDbo(i))
             return i + 2;
         return i;
     }
@@ -554,11 +606,10 @@ private:
                 return false;
             const qsizetype f = prevSig(open, begin);
             const bool call = f >= 0 && m_toks[f].kind == Tok::Word &&
-                (!keywords().contains(upperWord(f)) || isWord(f, "CAST") || isWord(f, "LEFT") || isWord(f, "RIGHT") ||
-                 isWord(f, "ISNULL"));
+                (!syntax(f) || isWord(f, "CAST") || isWord(f, "LEFT") || isWord(f, "RIGHT") || isWord(f, "ISNULL"));
             return call ? textCall(f, open, k, end) : textGroup(open + 1, k);
         }
-        return isNameToken(k) && m_names && m_names->isTextColumn(nameText(k)) && !isPunct(nextSig(k, end), u"(");
+        return isNameToken(k) && m_names && names(k) && names(k)->text && !isPunct(nextSig(k, end), u"(");
     }
     // The operand whose first token is k is a text.
     bool textStartsAt(qsizetype k, qsizetype begin, qsizetype end) const {
@@ -615,16 +666,16 @@ private:
         const QString name = upperWord(f);
         if (text.contains(name))
             return true;
-        if (name == u"CAST") { // CAST(x AS varchar(10))
+        if (textIs(name, u"CAST")) { // CAST(x AS varchar(10))
             for (qsizetype k = close; k > open; --k)
                 if (isWord(k, "AS"))
                     return has(nextSig(k, close)) && textTypes.contains(upperWord(nextSig(k, close)));
             return false;
         }
         const qsizetype first = nextSig(open, close);
-        if (name == u"CONVERT") // CONVERT(varchar(10), x)
+        if (textIs(name, u"CONVERT")) // CONVERT(varchar(10), x)
             return first >= 0 && m_toks[first].kind == Tok::Word && textTypes.contains(upperWord(first));
-        if (name == u"ISNULL" || name == u"NZ" || name == u"COALESCE")
+        if (textIs(name, u"ISNULL") || textIs(name, u"NZ") || textIs(name, u"COALESCE"))
             return first >= 0 && textStartsAt(first, open + 1, close);
         return false;
     }
@@ -648,7 +699,7 @@ private:
         auto dateColumn = [&](qsizetype k) {
             while (isPunct(k + 1, u".") && isNameToken(k + 2))
                 k += 2; // [Orders].[OrderDate]
-            return isNameToken(k) && m_names->isDateColumn(nameText(k)) && !isPunct(nextSig(k, end), u"(");
+            return isNameToken(k) && names(k) && names(k)->date && !isPunct(nextSig(k, end), u"(");
         };
         auto columnBefore = [&](qsizetype op) {
             qsizetype k = prevSig(op, begin);
@@ -674,7 +725,8 @@ private:
             return false;
         const Token& t = m_toks[k];
         return isComparison(t) || isWord(k, "LIKE") || isWord(k, "ILIKE") ||
-            (t.kind == Tok::Punct && (t.text == u"<" || t.text == u">" || t.text == u"<=" || t.text == u">="));
+            (t.kind == Tok::Punct &&
+             (textIs(t.text, u"<") || textIs(t.text, u">") || textIs(t.text, u"<=") || textIs(t.text, u">=")));
     }
     QString chain(qsizetype first, const Chain& c, qsizetype begin, qsizetype end, const Context& ctx) {
         Context inner = ctx;
@@ -694,19 +746,19 @@ private:
     bool isNameWord(qsizetype i, qsizetype begin, qsizetype end, const Context& ctx) const {
         if (!has(i) || m_toks[i].kind != Tok::Word)
             return false;
-        const QString u = upperWord(i);
-        if (keywords().contains(u) || (ctx.ddl && ddlKeywords().contains(u)))
+        if (syntax(i, ctx.ddl))
             return false;
+        const QString& u = upperWord(i);
         const qsizetype prev = prevSig(i, begin);
-        if ((u == u"FIRST" || u == u"LAST") && isWord(prev, "NULLS"))
+        if ((textIs(u, u"FIRST") || textIs(u, u"LAST")) && isWord(prev, "NULLS"))
             return false;
-        if (u == u"KEY" && (isWord(prev, "PRIMARY") || isWord(prev, "FOREIGN")))
+        if (textIs(u, u"KEY") && (isWord(prev, "PRIMARY") || isWord(prev, "FOREIGN")))
             return false;
         if (isPunct(prev, u"::"))
             return false;
         // A typed literal: TIMESTAMP '2003-12-31 00:00:00'.
-        if ((u == u"TIMESTAMP" || u == u"DATE" || u == u"TIME" || u == u"INTERVAL") && i + 2 < end &&
-            m_toks[i + 1].kind == Tok::Space && m_toks[i + 2].kind == Tok::String)
+        if ((textIs(u, u"TIMESTAMP") || textIs(u, u"DATE") || textIs(u, u"TIME") || textIs(u, u"INTERVAL")) &&
+            i + 2 < end && m_toks[i + 1].kind == Tok::Space && m_toks[i + 2].kind == Tok::String)
             return false;
         return !isPunct(nextSig(i, end), u"(") || namePositionBeforeParen(prev, ctx); // else a function
     }
@@ -732,8 +784,13 @@ private:
         return n >= 0 && isComparison(m_toks[n]) && isNameOperand(nextSig(n, end), begin, end, ctx);
     }
 
-    void put(Level& L, const QString& text) {
+    void put(Level& L, QStringView text) {
         L.out += text;
+        L.lastSigEnd = L.out.size();
+    }
+    // A name, quoted; with names on PostgreSQL as the database spells it.
+    void putName(Level& L, QStringView written) {
+        appendQuotedName(L.out, m_names && pg() ? QStringView(resolved(written)) : written);
         L.lastSigEnd = L.out.size();
     }
     void insertAtSig(Level& L, const QString& text) {
@@ -753,11 +810,11 @@ private:
         int depth = 0;
         QString item;
         for (const Token& t : toks) {
-            if (t.kind == Tok::Punct && t.text == u"(")
+            if (t.kind == Tok::Punct && textIs(t.text, u"("))
                 ++depth;
-            else if (t.kind == Tok::Punct && t.text == u")")
+            else if (t.kind == Tok::Punct && textIs(t.text, u")"))
                 --depth;
-            if (depth == 0 && t.kind == Tok::Punct && t.text == u",") {
+            if (depth == 0 && t.kind == Tok::Punct && textIs(t.text, u",")) {
                 out.push_back(item.trimmed());
                 item.clear();
             } else {
@@ -776,7 +833,7 @@ private:
         qsizetype as = -1;
         for (size_t k = 0; k < toks.size(); ++k) {
             const Token& t = toks[k];
-            depth += t.kind == Tok::Punct ? (t.text == u"(" ? 1 : t.text == u")" ? -1 : 0) : 0;
+            depth += t.kind == Tok::Punct ? (textIs(t.text, u"(") ? 1 : textIs(t.text, u")") ? -1 : 0) : 0;
             if (depth == 0 && t.kind == Tok::Word && t.text.compare(QLatin1String("AS"), Qt::CaseInsensitive) == 0)
                 as = qsizetype(k);
         }
@@ -992,17 +1049,17 @@ private:
     QString function(qsizetype i, qsizetype open, qsizetype close, const Context& ctx) {
         const QString name = upperWord(i);
         Context inner = ctx;
-        inner.castArg = name == u"CAST";
+        inner.castArg = textIs(name, u"CAST");
         QString rawFirst;
         const QStringList a = arguments(open, close, inner, &rawFirst);
         const auto n = a.size();
         const bool lite = !pg();
         auto call = [](const QString& f, const QStringList& args) { return f + u'(' + args.join(u", ") + u')'; };
-        if (name == u"IIF" && n == 3)
+        if (textIs(name, u"IIF") && n == 3)
             return QStringLiteral("CASE WHEN %1 THEN %2 ELSE %3 END").arg(a[0], a[1], a[2]);
-        if (name == u"NZ" && n == 1)
+        if (textIs(name, u"NZ") && n == 1)
             return call(QStringLiteral("coalesce"), {a[0], QStringLiteral("''")});
-        if ((name == u"NZ" || name == u"ISNULL") && n == 2) {
+        if ((textIs(name, u"NZ") || textIs(name, u"ISNULL")) && n == 2) {
             // The replacement takes the first argument's type, as on SQL Server: on PostgreSQL
             // a number written as an untyped literal does (ISNULL(Region, 0) on a text column).
             static const QRegularExpression number(QStringLiteral(R"(^-?\d+(\.\d*)?$)"));
@@ -1010,45 +1067,45 @@ private:
                 return call(QStringLiteral("coalesce"), {a[0], u'\'' + a[1] + u'\''});
             return call(QStringLiteral("coalesce"), a);
         }
-        if (name == u"ISNULL" && n == 1)
+        if (textIs(name, u"ISNULL") && n == 1)
             return u'(' + a[0] + QStringLiteral(" IS NULL)");
-        if (name == u"UCASE")
+        if (textIs(name, u"UCASE"))
             return call(QStringLiteral("upper"), a);
-        if (name == u"LCASE")
+        if (textIs(name, u"LCASE"))
             return call(QStringLiteral("lower"), a);
-        if (name == u"LEN")
+        if (textIs(name, u"LEN"))
             return call(QStringLiteral("length"), a);
-        if (name == u"MID" && (n == 2 || n == 3))
+        if (textIs(name, u"MID") && (n == 2 || n == 3))
             return call(QStringLiteral("substr"), a);
-        if (name == u"LEFT" && n == 2)
+        if (textIs(name, u"LEFT") && n == 2)
             return call(QStringLiteral("substr"), {a[0], QStringLiteral("1"), a[1]});
-        if (name == u"RIGHT" && n == 2)
+        if (textIs(name, u"RIGHT") && n == 2)
             return lite ? QStringLiteral("substr(%1, max(length(%1) - (%2) + 1, 1))").arg(a[0], a[1])
                         : call(QStringLiteral("right"), a);
         // Searches ignore case, as every text comparison does.
-        if ((name == u"INSTR" || name == u"CHARINDEX") && n == 2) {
-            const QString& text = name == u"INSTR" ? a[0] : a[1];
-            const QString& sought = name == u"INSTR" ? a[1] : a[0];
+        if ((textIs(name, u"INSTR") || textIs(name, u"CHARINDEX")) && n == 2) {
+            const QString& text = textIs(name, u"INSTR") ? a[0] : a[1];
+            const QString& sought = textIs(name, u"INSTR") ? a[1] : a[0];
             return QStringLiteral("%1(upper(%2), upper(%3))")
                 .arg(lite ? QStringLiteral("instr") : QStringLiteral("strpos"), text, sought);
         }
-        if ((name == u"NOW" || name == u"GETDATE") && a.isEmpty())
+        if ((textIs(name, u"NOW") || textIs(name, u"GETDATE")) && a.isEmpty())
             return lite ? QStringLiteral("datetime('now', 'localtime')") : QStringLiteral("LOCALTIMESTAMP(0)");
-        if (name == u"DATE" && a.isEmpty())
+        if (textIs(name, u"DATE") && a.isEmpty())
             return lite ? QStringLiteral("datetime('now', 'localtime', 'start of day')")
                         : QStringLiteral("CAST(CURRENT_DATE AS TIMESTAMP)");
-        if ((name == u"YEAR" || name == u"MONTH" || name == u"DAY") && n == 1) {
+        if ((textIs(name, u"YEAR") || textIs(name, u"MONTH") || textIs(name, u"DAY")) && n == 1) {
             if (lite) {
-                const char* f = name == u"YEAR" ? "%Y" : name == u"MONTH" ? "%m" : "%d";
+                const char* f = textIs(name, u"YEAR") ? "%Y" : textIs(name, u"MONTH") ? "%m" : "%d";
                 return QStringLiteral("CAST(strftime('%1', %2) AS INTEGER)").arg(QLatin1String(f), a[0]);
             }
             return QStringLiteral("CAST(EXTRACT(%1 FROM %2) AS INTEGER)").arg(name, a[0]);
         }
         // PostgreSQL rounds to places only on numeric; the result is a Double, as on Jet.
-        if (name == u"ROUND" && n == 2 && !lite)
+        if (textIs(name, u"ROUND") && n == 2 && !lite)
             return QStringLiteral("CAST(round(CAST(%1 AS numeric), %2) AS double precision)").arg(a[0], a[1]);
         // SQLite keeps yes/no as 1 and 0: CStr of a yes/no column or literal is True or False.
-        if (name == u"CSTR" && n == 1 && lite && isYesNo(rawFirst))
+        if (textIs(name, u"CSTR") && n == 1 && lite && isYesNo(rawFirst))
             return QStringLiteral("CASE WHEN (%1) IS NULL THEN NULL WHEN (%1) <> 0 THEN 'True' ELSE 'False' END")
                 .arg(a[0]);
         if (auto other = detail::TranslateFunction(name, a, rawFirst, m_target))
@@ -1061,7 +1118,7 @@ private:
         QString last;
         int count = 0;
         for (const Token& t : tokenize(written, m_target)) {
-            if (t.kind == Tok::Space || t.kind == Tok::Comment || (t.kind == Tok::Punct && t.text == u"."))
+            if (t.kind == Tok::Space || t.kind == Tok::Comment || (t.kind == Tok::Punct && textIs(t.text, u".")))
                 continue;
             if (t.kind != Tok::Word && t.kind != Tok::BracketIdent && t.kind != Tok::QuotedIdent)
                 return false;
@@ -1073,7 +1130,10 @@ private:
         if (count == 1 &&
             (last.compare(u"True", Qt::CaseInsensitive) == 0 || last.compare(u"False", Qt::CaseInsensitive) == 0))
             return true;
-        return count > 0 && m_names && m_names->isBooleanColumn(last);
+        if (count == 0 || !m_names)
+            return false;
+        const SqlNames::Entry* e = m_names->find(last);
+        return e && e->boolean;
     }
 
     // "SELECT [DISTINCT|ALL|DISTINCTROW] TOP n [PERCENT]": the first and last token of the
@@ -1114,30 +1174,31 @@ private:
     // Jet's Yes, No, On and Off compared with something are True and False (On only after
     // the operator, where it cannot begin a join condition); a column of that name stays one.
     bool jetYesNo(qsizetype i, qsizetype prev, qsizetype next) const {
-        const QString u = upperWord(i);
-        if (u != u"YES" && u != u"NO" && u != u"ON" && u != u"OFF")
+        const QString& u = upperWord(i);
+        if (!textIs(u, u"YES") && !textIs(u, u"NO") && !textIs(u, u"ON") && !textIs(u, u"OFF"))
             return false;
-        if (m_names && !m_names->spelling(m_toks[i].text).isEmpty())
+        if (m_names && names(i) && !names(i)->spelling().isEmpty())
             return false;
         const bool after = prev >= 0 && (isComparison(m_toks[prev]) || isWord(prev, "THEN") || isWord(prev, "ELSE"));
-        return after || (u != u"ON" && next >= 0 && isComparison(m_toks[next]));
+        return after || (!textIs(u, u"ON") && next >= 0 && isComparison(m_toks[next]));
     }
 
     // One word of a range; may consume the tokens of a function call or mark "TOP n" skipped.
     void word(Level& L, qsizetype& i, qsizetype begin, qsizetype end, Context& ctx, qsizetype& skipFrom,
               qsizetype& skipTo) {
         const Token& t = m_toks[i];
-        const QString u = upperWord(i);
-        if (std::exchange(L.statementStart, false) && (u == u"CREATE" || u == u"ALTER" || u == u"DROP"))
+        const QString& u = upperWord(i);
+        if (std::exchange(L.statementStart, false) &&
+            (textIs(u, u"CREATE") || textIs(u, u"ALTER") || textIs(u, u"DROP")))
             ctx.ddl = true;
         const qsizetype prev = prevSig(i, begin);
         const qsizetype next = nextSig(i, end);
         const bool orderByPending = std::exchange(L.orderByPending, false);
-        if (keywords().contains(u)) // AND, ESCAPE, THEN, ORDER, ... end a LIKE pattern
+        if (syntax(i)) // AND, ESCAPE, THEN, ORDER, ... end a LIKE pattern
             L.likeOperand = false;
         // A call whose ")" is missing is copied as it stands, for the engine to refuse.
         if (isPunct(next, u"(") && !namePositionBeforeParen(prev, ctx) &&
-            (!keywords().contains(u) || u == u"LEFT" || u == u"RIGHT" || u == u"ISNULL" || u == u"CAST")) {
+            (!syntax(i) || textIs(u, u"LEFT") || textIs(u, u"RIGHT") || textIs(u, u"ISNULL") || textIs(u, u"CAST"))) {
             if (const qsizetype close = closing(next, end); close < end) {
                 put(L, function(i, next, close, ctx));
                 i = close;
@@ -1145,13 +1206,14 @@ private:
             }
         }
         const bool typeHere = (ctx.castArg && isWord(prev, "AS")) || isPunct(prev, u"::");
-        const bool fetchWord =
-            L.fetch && (u == u"FIRST" || u == u"NEXT" || u == u"ROW" || u == u"ROWS" || u == u"ONLY");
-        if (u == u"SELECT") {
+        const bool fetchWord = L.fetch &&
+            (textIs(u, u"FIRST") || textIs(u, u"NEXT") || textIs(u, u"ROW") || textIs(u, u"ROWS") ||
+             textIs(u, u"ONLY"));
+        if (textIs(u, u"SELECT")) {
             QString limit;
             bool percent = false;
             const auto [top, last] = topClause(i, end, limit, percent);
-            put(L, t.text.toString());
+            put(L, t.text);
             if (top >= 0) {
                 if (L.setOperation)
                     Untranslatable(QStringLiteral("TOP %1 after UNION, EXCEPT or INTERSECT").arg(limit));
@@ -1161,20 +1223,20 @@ private:
                 skipFrom = top;
                 skipTo = last;
             }
-        } else if (u == u"TRUE" || u == u"FALSE" || jetYesNo(i, prev, next)) {
-            const bool yes = u == u"TRUE" || u == u"YES" || u == u"ON";
+        } else if (textIs(u, u"TRUE") || textIs(u, u"FALSE") || jetYesNo(i, prev, next)) {
+            const bool yes = textIs(u, u"TRUE") || textIs(u, u"YES") || textIs(u, u"ON");
             if (!pg())
                 put(L, yes ? QStringLiteral("1") : QStringLiteral("0"));
             else if (comparedWithColumn(i, begin, end, ctx))
                 put(L, yes ? QStringLiteral("'1'") : QStringLiteral("'0'"));
             else
                 put(L, yes ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
-        } else if (u == u"MOD") {
+        } else if (textIs(u, u"MOD")) {
             put(L, QStringLiteral("%"));
-        } else if (u == u"DISTINCTROW" || u == u"DISTINCT") {
+        } else if (textIs(u, u"DISTINCTROW") || textIs(u, u"DISTINCT")) {
             L.distinct = true;
-            put(L, u == u"DISTINCT" ? t.text.toString() : QStringLiteral("DISTINCT"));
-        } else if ((u == u"LIKE" || u == u"ILIKE") && next >= 0 && m_toks[next].kind == Tok::String &&
+            put(L, textIs(u, u"DISTINCT") ? t.text.toString() : QStringLiteral("DISTINCT"));
+        } else if ((textIs(u, u"LIKE") || textIs(u, u"ILIKE")) && next >= 0 && m_toks[next].kind == Tok::String &&
                    hasCharacterList(m_toks[next].text)) {
             // Character lists ([A-D], [!A-D], [^A-D]) have no LIKE form: a regular expression
             // that ignores case as every text comparison does.
@@ -1192,47 +1254,54 @@ private:
                 L.out += m_toks[k].text;
             put(L, likeRegex(m_toks[next].text));
             i = next;
-        } else if (u == u"LIKE" || u == u"ILIKE") {
+        } else if (textIs(u, u"LIKE") || textIs(u, u"ILIKE")) {
             L.likeOperand = true;
-            put(L, t.text.toString());
-        } else if (u == u"ORDER" && isWord(next, "BY")) {
+            put(L, t.text);
+        } else if (textIs(u, u"ORDER") && isWord(next, "BY")) {
             endOrderItem(L);
             L.orderBy = false;
             L.orderByPending = true;
             L.orderOut = L.out.size();
-            put(L, t.text.toString());
-        } else if (u == u"BY" && orderByPending) {
-            put(L, t.text.toString());
+            put(L, t.text);
+        } else if (textIs(u, u"BY") && orderByPending) {
+            put(L, t.text);
             L.orderKeysOut = L.out.size();
             L.orderBy = pg();
             L.itemHasContent = false;
-        } else if (u == u"FROM" && L.fromOut < 0 && !L.pendingLimit.isEmpty()) {
+        } else if (textIs(u, u"FROM") && L.fromOut < 0 && !L.pendingLimit.isEmpty()) {
             L.fromOut = L.out.size();
-            put(L, t.text.toString());
-        } else if (u == u"LIMIT" || u == u"OFFSET" || u == u"FETCH" || u == u"UNION" || u == u"EXCEPT" ||
-                   u == u"INTERSECT" || (u == u"FOR" && L.orderBy)) {
+            put(L, t.text);
+        } else if (textIs(u, u"LIMIT") || textIs(u, u"OFFSET") || textIs(u, u"FETCH") || textIs(u, u"UNION") ||
+                   textIs(u, u"EXCEPT") || textIs(u, u"INTERSECT") || (textIs(u, u"FOR") && L.orderBy)) {
             endOrderItem(L);
             L.orderBy = false;
-            L.fetch = L.fetch || u == u"FETCH";
-            L.setOperation = L.setOperation || u == u"UNION" || u == u"EXCEPT" || u == u"INTERSECT";
-            L.ownLimit = L.ownLimit || u == u"LIMIT" || u == u"FETCH" || u == u"OFFSET";
-            put(L, t.text.toString());
-        } else if (L.orderBy && (u == u"ASC" || u == u"DESC")) {
-            L.itemDesc = u == u"DESC";
-            put(L, t.text.toString());
-        } else if (L.orderBy && u == u"NULLS") {
+            L.fetch = L.fetch || textIs(u, u"FETCH");
+            L.setOperation = L.setOperation || textIs(u, u"UNION") || textIs(u, u"EXCEPT") || textIs(u, u"INTERSECT");
+            L.ownLimit = L.ownLimit || textIs(u, u"LIMIT") || textIs(u, u"FETCH") || textIs(u, u"OFFSET");
+            put(L, t.text);
+        } else if (L.orderBy && (textIs(u, u"ASC") || textIs(u, u"DESC"))) {
+            L.itemDesc = textIs(u, u"DESC");
+            put(L, t.text);
+        } else if (L.orderBy && textIs(u, u"NULLS")) {
             L.itemHasNulls = true;
-            put(L, t.text.toString());
+            put(L, t.text);
         } else {
             if (pg() && !typeHere && !fetchWord && isNameWord(i, begin, end, ctx))
-                put(L, quoteName(resolved(t.text.toString())));
+                putName(L, t.text);
             else
-                put(L, t.text.toString());
+                put(L, t.text);
         }
     }
 
     QString range(qsizetype begin, qsizetype end, Context ctx) {
         Level L;
+        // Room for the range as written and a quarter more: growing the text as it is
+        // written would copy it again and again.
+        if (begin < end) {
+            const QStringView last = m_toks[size_t(end - 1)].text;
+            const qsizetype written = last.data() + last.size() - m_toks[size_t(begin)].text.data();
+            L.out.reserve(written + written / 4 + 16);
+        }
         L.likeOperand = std::exchange(ctx.like, false);
         const std::map<qsizetype, Chain> concatenations = chains(begin, end);
         qsizetype skipFrom = -1, skipTo = -1;
@@ -1244,13 +1313,13 @@ private:
                 L.out += t.text;
                 continue;
             }
-            if (L.orderBy && !(t.kind == Tok::Punct && t.text == u","))
+            if (L.orderBy && !(t.kind == Tok::Punct && textIs(t.text, u",")))
                 L.itemHasContent = true;
             if (const qsizetype name = qualifiedName(i, begin, end); name > i) {
                 i = name - 1; // [Northwind].[dbo].[Orders], dbo.Orders: the name alone
                 continue;
             }
-            if (t.kind == Tok::Punct && t.text == u"+" && joinsText(i, begin, end)) {
+            if (t.kind == Tok::Punct && textIs(t.text, u"+") && joinsText(i, begin, end)) {
                 put(L, QStringLiteral("||"));
                 continue;
             }
@@ -1284,10 +1353,13 @@ private:
                         if (literal.isEmpty())
                             literal = SqlLiteral(unquoted(t.text), m_target);
                         put(L, L.likeOperand ? likePattern(literal) : literal);
-                    } else
-                        put(L, m_names && pg() ? quoteName(resolved(unquoted(t.text))) : t.text.toString());
+                    } else if (m_names && pg()) {
+                        putName(L, unquoted(t.text));
+                    } else {
+                        put(L, t.text);
+                    }
                     break;
-                case Tok::BracketIdent: put(L, quoteName(resolved(bracketContent(t.text)))); break;
+                case Tok::BracketIdent: putName(L, bracketContent(t.text)); break;
                 case Tok::Date: put(L, dateLiteral(t.date)); break;
                 case Tok::Number:
                     // A number compared with a date column is the date serial it stands for.
@@ -1295,39 +1367,41 @@ private:
                         serial > -657435 && serial < 2958466) { // years 100-9999
                         const QDateTime date = vb::SerialToDate(serial);
                         put(L, dateLiteral({date.date(), date.time()}));
-                    } else if (pg() && (t.text == u"0" || t.text == u"1") && comparedWithColumn(i, begin, end, ctx))
+                    } else if (pg() && (textIs(t.text, u"0") || textIs(t.text, u"1")) &&
+                               comparedWithColumn(i, begin, end, ctx))
                         put(L, u'\'' + t.text.toString() + u'\'');
                     else
-                        put(L, t.text.toString());
+                        put(L, t.text);
                     break;
                 case Tok::Param:
                     // SQLite: numbered where TOP may repeat a part of the statement, so that a
                     // repeated marker takes the same value.
-                    if (t.text == u"?" && (pg() || m_numberParams))
+                    if (textIs(t.text, u"?") && (pg() || m_numberParams))
                         put(L, (pg() ? QStringLiteral("$%1") : QStringLiteral("?%1")).arg(++m_params));
                     else
-                        put(L, t.text.toString());
+                        put(L, t.text);
                     break;
                 case Tok::Punct:
-                    if (t.text == u"(") {
+                    if (textIs(t.text, u"(")) {
                         const qsizetype close = closing(i, end);
                         put(L, u'(' + range(i + 1, close, ctx) + (close < end ? QStringLiteral(")") : QString()));
                         i = close;
-                    } else if (t.text == u";") {
+                    } else if (textIs(t.text, u";")) {
                         endStatement(L);
                         ctx.ddl = false;
                         put(L, QStringLiteral(";"));
                         L.statementOut = L.out.size();
-                    } else if (t.text == u",") {
+                    } else if (textIs(t.text, u",")) {
                         endOrderItem(L);
                         L.likeOperand = false;
                         put(L, QStringLiteral(","));
-                    } else if (t.text == u"&") {
+                    } else if (textIs(t.text, u"&")) {
                         put(L, QStringLiteral("||"));
                     } else {
-                        if (isComparison(t) || t.text == u"<" || t.text == u">" || t.text == u"<=" || t.text == u">=")
+                        if (isComparison(t) || textIs(t.text, u"<") || textIs(t.text, u">") || textIs(t.text, u"<=") ||
+                            textIs(t.text, u">="))
                             L.likeOperand = false;
-                        put(L, t.text.toString());
+                        put(L, t.text);
                     }
                     break;
                 case Tok::Word: word(L, i, begin, end, ctx, skipFrom, skipTo); break;
@@ -1337,54 +1411,73 @@ private:
         return L.out;
     }
 
-    // What the statement names: the columns of its tables, its aliases and the spelling
+    // What the statement names: its tables in order of use, its aliases and the spelling
     // of each name the database does not have, at its first use.
     void collectNames() {
-        QSet<QString> tables;
-        for (qsizetype i = 0; i < qsizetype(m_toks.size()); ++i) {
+        const qsizetype size = qsizetype(m_toks.size());
+        m_entries.resize(size_t(size));
+        m_tablePlace.assign(size_t(m_names->tableCount()), -1);
+        int tables = 0;
+        for (qsizetype i = 0; i < size; ++i) {
+            if (significant(i) && isWord(prevSig(i, 0), "AS"))
+                m_aliases.insert(nameText(i));
             const Tok k = m_toks[i].kind;
             if (k != Tok::Word && k != Tok::BracketIdent && k != Tok::QuotedIdent)
                 continue;
-            const QString n = nameText(i);
-            const QString key = n.toUpper();
+            const SqlNames::Entry* e = names(i);
             const qsizetype p = prevSig(i, 0);
-            if ((isWord(p, "FROM") || isWord(p, "JOIN") || isWord(p, "INTO") || isWord(p, "UPDATE")) &&
-                !m_names->isTable(nameText(qualifiedName(i, 0, qsizetype(m_toks.size())))))
-                m_unknownTable = true;
-            if (m_names->isTable(n)) {
-                if (!tables.contains(key)) {
-                    tables.insert(key);
-                    m_statementTableKeys << key;
-                    for (const QString& c : m_names->columnsOf(n))
-                        m_statementColumns.insert(c);
-                }
-            } else if (k != Tok::Word || !keywords().contains(key))
-                m_firstSpelling.insert(key, n); // the first use wins
+            if (isWord(p, "FROM") || isWord(p, "JOIN") || isWord(p, "INTO") || isWord(p, "UPDATE")) {
+                const SqlNames::Entry* table = names(qualifiedName(i, 0, size));
+                m_unknownTable = m_unknownTable || !table || !table->isTable;
+            }
+            if (e && e->isTable) {
+                if (m_tablePlace[size_t(e->tableId)] < 0)
+                    m_tablePlace[size_t(e->tableId)] = tables++;
+            } else if (k != Tok::Word || !syntax(i)) {
+                const QString n = nameText(i);
+                m_firstSpelling.try_emplace(n, n); // the first use wins
+            }
         }
     }
-    // A name as the database spells it (on PostgreSQL, where quoted names heed case).
-    QString resolved(const QString& written) const {
-        if (!m_names || !pg())
-            return written;
+    // The database's entry for the name at token i (names given), looked up once.
+    const SqlNames::Entry* names(qsizetype i) const {
+        std::optional<const SqlNames::Entry*>& e = m_entries[size_t(i)];
+        if (!e)
+            e = m_toks[i].kind == Tok::Word ? m_names->find(m_toks[i].text) : m_names->find(nameText(i));
+        return *e;
+    }
+    // A column of one of the statement's tables.
+    bool ofStatementTable(const SqlNames::Entry* e) const {
+        return e && std::any_of(e->tables.begin(), e->tables.end(), [&](const auto& t) {
+                   return m_tablePlace[size_t(t.first)] >= 0;
+               });
+    }
+    // A name as the database spells it (on PostgreSQL, where quoted names heed case; names given).
+    QString resolved(QStringView written) const {
         // A statement names the same few columns again and again, among many tables.
-        const auto known = m_resolved.constFind(written);
-        if (known != m_resolved.cend())
-            return *known;
-        const QString key = written.toUpper();
+        const auto known = m_resolved.find(written);
+        if (known != m_resolved.end())
+            return known->second;
         QString spelling;
-        // Two tables may spell one column differently (qzToolID, qzToolId): the
-        // statement's own tables come first.
-        if (m_statementColumns.contains(key))
-            for (const QString& table : m_statementTableKeys) {
-                spelling = m_names->columnSpellingByKey(table, key);
-                if (!spelling.isEmpty())
-                    break;
+        if (const SqlNames::Entry* e = m_names->find(written)) {
+            // Two tables may spell one column differently (qzToolID, qzToolId): the
+            // statement's own tables come first.
+            int first = -1;
+            for (const auto& [table, columnSpelling] : e->tables) {
+                const int place = m_tablePlace[size_t(table)];
+                if (place >= 0 && (first < 0 || place < first) && !columnSpelling.isEmpty()) {
+                    first = place;
+                    spelling = columnSpelling;
+                }
             }
-        if (spelling.isEmpty())
-            spelling = m_names->spelling(written);
-        if (spelling.isEmpty())
-            spelling = m_firstSpelling.value(key, written);
-        m_resolved.insert(written, spelling);
+            if (spelling.isEmpty())
+                spelling = e->spelling();
+        }
+        if (spelling.isEmpty()) {
+            const auto f = m_firstSpelling.find(written);
+            spelling = f != m_firstSpelling.end() ? f->second : written.toString();
+        }
+        m_resolved.emplace(written.toString(), spelling);
         return spelling;
     }
     // The token at i is in a FROM list (FROM a, "b"), not a select list or condition.
@@ -1396,10 +1489,11 @@ private:
             else if (isPunct(k, u"(") && --depth < 0)
                 return false;
             else if (depth == 0 && m_toks[k].kind == Tok::Word) {
-                const QString u = upperWord(k);
-                if (u == u"FROM" || u == u"JOIN")
+                const QString& u = upperWord(k);
+                if (textIs(u, u"FROM") || textIs(u, u"JOIN"))
                     return true;
-                if (u == u"SELECT" || u == u"WHERE" || u == u"ON" || u == u"SET" || u == u"BY" || u == u"HAVING")
+                if (textIs(u, u"SELECT") || textIs(u, u"WHERE") || textIs(u, u"ON") || textIs(u, u"SET") ||
+                    textIs(u, u"BY") || textIs(u, u"HAVING"))
                     return false;
             }
         }
@@ -1411,27 +1505,29 @@ private:
         // (a temporary one, another schema's) a column cannot be told from a string.
         if (!m_names || ctx.ddl || m_unknownTable)
             return true;
-        const QString key = unquoted(m_toks[i].text).toUpper();
-        if (m_statementColumns.contains(key) || m_aliases.contains(key))
+        if (ofStatementTable(names(i)) || m_aliases.contains(unquoted(m_toks[i].text)))
             return true;
         const qsizetype p = prevSig(i, begin);
         if (isPunct(p, u".") || isPunct(nextSig(i, end), u".") || isWord(p, "AS"))
             return true;
         if (isWord(p, "FROM") || isWord(p, "JOIN") || isWord(p, "INTO") || isWord(p, "UPDATE") || isWord(p, "TABLE"))
             return true;
-        return isPunct(p, u",") && m_names->isTable(unquoted(m_toks[i].text)) && inFromList(i, begin);
+        return isPunct(p, u",") && names(i) && names(i)->isTable && inFromList(i, begin);
     }
 
     QStringView m_text;
     std::vector<Token> m_toks;
     mutable std::vector<QString> m_upper; // per token, made on first use
+    std::vector<quint8> m_keywords; // per token: its Syntax and DdlSyntax bits
     SqlTarget m_target;
     const SqlNames* m_names;
-    QSet<QString> m_statementColumns, m_aliases;
-    QStringList m_statementTableKeys; // the statement's tables, upper case, in order of use
-    mutable QHash<QString, QString> m_resolved; // written name -> spelling
+    // With names: per token, the database's entry for it once looked up.
+    mutable std::vector<std::optional<const SqlNames::Entry*>> m_entries;
+    std::vector<int> m_tablePlace; // per table of the names: its place among the statement's, or -1
+    std::unordered_set<QString, SqlNames::CaselessHash, SqlNames::CaselessEqual> m_aliases;
+    mutable std::unordered_map<QString, QString, vb::TextHash, std::equal_to<>> m_resolved; // written -> spelling
     bool m_unknownTable = false; // the statement uses a table the names do not hold
-    QHash<QString, QString> m_firstSpelling;
+    std::unordered_map<QString, QString, SqlNames::CaselessHash, SqlNames::CaselessEqual> m_firstSpelling;
     int m_params = 0;
     bool m_numberParams = false; // SQLite: ? markers become ?1, ?2, ...
 };
@@ -1466,6 +1562,9 @@ struct Crosstab {
 };
 
 std::optional<Crosstab> parseCrosstab(QStringView text) {
+    // Every statement is asked: most are no crosstab, and say so without being read as tokens.
+    if (!text.contains(QLatin1String("TRANSFORM"), Qt::CaseInsensitive))
+        return std::nullopt;
     // Jet text, before translation: its strings and names read as SQLite reads them.
     const std::vector<Token> toks = tokenize(text, SqlTarget::Sqlite);
     auto sig = [&](size_t k) { return toks[k].kind != Tok::Space && toks[k].kind != Tok::Comment; };
@@ -1561,13 +1660,13 @@ QString crosstabSelect(const Crosstab& c) {
     qsizetype open = -1, close = -1;
     for (size_t k = 0; k + 1 < toks.size() && open < 0; ++k) {
         if (toks[k].kind != Tok::Word || !aggregates.contains(toks[k].text.toString().toUpper()) ||
-            toks[k + 1].text != u"(")
+            !textIs(toks[k + 1].text, u"("))
             continue;
         open = toks[k + 1].text.data() - c.aggregate.data();
         int d = 0;
         for (size_t j = k + 1; j < toks.size(); ++j) {
             if (toks[j].kind == Tok::Punct)
-                d += toks[j].text == u"(" ? 1 : toks[j].text == u")" ? -1 : 0;
+                d += textIs(toks[j].text, u"(") ? 1 : textIs(toks[j].text, u")") ? -1 : 0;
             if (d == 0) {
                 close = toks[j].text.data() - c.aggregate.data();
                 break;
@@ -1623,32 +1722,47 @@ QString CrosstabWithValues(const QString& text, const QVariantList& values) {
 }
 
 void SqlNames::add(const QString& table, const QString& column, const QString& type) {
-    const QString key = name(table);
-    if (type.contains(QLatin1String("DATE"), Qt::CaseInsensitive) ||
-        type.contains(QLatin1String("TIME"), Qt::CaseInsensitive))
-        m_dateColumns.insert(name(column));
-    if (type.contains(QLatin1String("CHAR"), Qt::CaseInsensitive) ||
+    Entry& t = m_entries[table.toUpper()];
+    if (!t.isTable) {
+        t.isTable = true;
+        t.tableId = m_tableCount++;
+    }
+    t.table = table;
+    Entry& c = m_entries[column.toUpper()]; // references stay valid as the map grows
+    c.isColumn = true;
+    c.column = column;
+    c.date = c.date || type.contains(QLatin1String("DATE"), Qt::CaseInsensitive) ||
+        type.contains(QLatin1String("TIME"), Qt::CaseInsensitive);
+    c.text = c.text || type.contains(QLatin1String("CHAR"), Qt::CaseInsensitive) ||
         type.contains(QLatin1String("TEXT"), Qt::CaseInsensitive) ||
-        type.contains(QLatin1String("MEMO"), Qt::CaseInsensitive))
-        m_textColumns.insert(name(column));
-    if (type.contains(QLatin1String("BOOL"), Qt::CaseInsensitive) ||
+        type.contains(QLatin1String("MEMO"), Qt::CaseInsensitive);
+    c.boolean = c.boolean || type.contains(QLatin1String("BOOL"), Qt::CaseInsensitive) ||
         type.compare(QLatin1String("BIT"), Qt::CaseInsensitive) == 0 ||
         type.compare(QLatin1String("YESNO"), Qt::CaseInsensitive) == 0 ||
-        type.compare(QLatin1String("LOGICAL"), Qt::CaseInsensitive) == 0)
-        m_booleanColumns.insert(name(column));
-    m_tables.insert(key, table);
-    m_columns.insert(name(column), column);
-    m_columnsOf[key] << name(column);
-    m_spellingOf[key].insert(name(column), column);
+        type.compare(QLatin1String("LOGICAL"), Qt::CaseInsensitive) == 0;
+    for (auto& [id, spelling] : c.tables)
+        if (id == t.tableId) {
+            spelling = column;
+            return;
+        }
+    c.tables.emplace_back(t.tableId, column);
 }
 
-QString SqlNames::columnSpelling(QStringView table, QStringView column) const {
-    return columnSpellingByKey(name(table), name(column));
+size_t SqlNames::CaselessHash::operator()(QStringView name) const {
+    // A name beyond ASCII hashes its full upper case.
+    return isAscii(name) ? vb::TextHash::hash(name, true) : vb::TextHash::hash(name.toString().toUpper(), false);
 }
 
-QString SqlNames::columnSpellingByKey(const QString& table, const QString& column) const {
-    const auto t = m_spellingOf.constFind(table);
-    return t == m_spellingOf.cend() ? QString() : t->value(column);
+bool SqlNames::CaselessEqual::operator()(QStringView a, QStringView b) const {
+    if (isAscii(a) && isAscii(b)) {
+        if (a.size() != b.size())
+            return false;
+        for (qsizetype k = 0; k < a.size(); ++k)
+            if (asciiUpper(a[k].unicode()) != asciiUpper(b[k].unicode()))
+                return false;
+        return true;
+    }
+    return a.toString().toUpper() == b.toString().toUpper();
 }
 
 QString SqlNamesQuery(SqlTarget target) {
@@ -1657,14 +1771,6 @@ QString SqlNamesQuery(SqlTarget target) {
                          "WHERE table_schema = ANY (current_schemas(false)) ORDER BY table_name, ordinal_position")
         : QStringLiteral("SELECT m.name, p.name, p.type FROM sqlite_master AS m, pragma_table_info(m.name) AS p "
                          "WHERE m.type IN ('table', 'view') ORDER BY m.name, p.cid");
-}
-
-QString SqlNames::spelling(QStringView n) const {
-    const QString key = name(n);
-    const auto t = m_tables.constFind(key);
-    if (t != m_tables.cend())
-        return *t;
-    return m_columns.value(key);
 }
 
 QString TranslateSql(const QString& text, SqlTarget target, const SqlNames* names) {

@@ -6,12 +6,14 @@
 
 #include "platform/ado/SqlTarget.h"
 
-#include <QHash>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace ado {
 
@@ -19,32 +21,42 @@ namespace ado {
 // in any case reach PostgreSQL, whose quoted names heed case, in the stored spelling.
 class SqlNames {
 public:
+    // A name's key: the same for every case it may be written in (as its upper case
+    // compares), found without an upper-case copy; the translator asks for every name.
+    struct CaselessHash {
+        using is_transparent = void;
+        size_t operator()(QStringView name) const;
+    };
+    struct CaselessEqual {
+        using is_transparent = void;
+        bool operator()(QStringView a, QStringView b) const;
+    };
+    // What the database holds under one name, written in any case.
+    struct Entry {
+        bool isTable = false; // a table or view of that name
+        int tableId = -1; // its number among the tables (0, 1, ...)
+        QString table; // its stored spelling
+        bool isColumn = false; // a column of that name (in some table)
+        QString column; // its stored spelling
+        bool date = false, text = false, boolean = false; // in some table it holds dates, text, yes/no
+        std::vector<std::pair<int, QString>> tables; // the tables holding the column, with their spelling of it
+        // The stored spelling of the table, else of the column.
+        const QString& spelling() const { return isTable ? table : column; }
+    };
+
     // Adds a column of a table or view with its declared type (a row of SqlNamesQuery).
     void add(const QString& table, const QString& column, const QString& type = QString());
-    bool isEmpty() const { return m_tables.isEmpty(); }
-    // The stored spelling of a table, view or column name written in any case; empty when
-    // the database has no such name.
-    QString spelling(QStringView name) const;
-    bool isTable(QStringView name) const { return m_tables.contains(name.toString().toUpper()); }
-    // A column of that name holds dates (in some table).
-    bool isDateColumn(QStringView column) const { return m_dateColumns.contains(name(column)); }
-    // A column of that name holds text (in some table).
-    bool isTextColumn(QStringView column) const { return m_textColumns.contains(name(column)); }
-    // A column of that name holds yes/no values (in some table).
-    bool isBooleanColumn(QStringView column) const { return m_booleanColumns.contains(name(column)); }
-    // The columns of a table or view, in upper case.
-    QStringList columnsOf(QStringView table) const { return m_columnsOf.value(name(table)); }
-    // The stored spelling of a column of that table; empty when it has none of that name.
-    QString columnSpelling(QStringView table, QStringView column) const;
-    // The same for names already in upper case.
-    QString columnSpellingByKey(const QString& table, const QString& column) const;
+    bool isEmpty() const { return m_tableCount == 0; }
+    int tableCount() const { return m_tableCount; }
+    // The entry of a name written in any case; null when the database has no such name.
+    const Entry* find(QStringView name) const {
+        const auto e = m_entries.find(name);
+        return e == m_entries.end() ? nullptr : &e->second;
+    }
 
 private:
-    static QString name(QStringView n) { return n.toString().toUpper(); }
-    QHash<QString, QString> m_tables, m_columns; // upper case -> stored spelling
-    QHash<QString, QStringList> m_columnsOf;
-    QHash<QString, QHash<QString, QString>> m_spellingOf; // table -> column upper case -> spelling
-    QSet<QString> m_dateColumns, m_textColumns, m_booleanColumns;
+    std::unordered_map<QString, Entry, CaselessHash, CaselessEqual> m_entries; // upper case -> entry
+    int m_tableCount = 0;
 };
 
 // The catalog query whose rows (table or view, column, declared type) fill SqlNames.

@@ -195,11 +195,13 @@ TEST(SqlDialect, DoubleQuotedTextIsAStringUnlessItNamesSomething) {
                   QString::fromUtf8(c.sqlite ? c.sqlite : c.jet));
 }
 
-// Two tables spelling one column differently: each statement takes its own table's spelling.
+// Two tables spelling one column differently: each statement takes its own table's spelling;
+// an alias is spelled as where it is first written.
 TEST(SqlDialect, AColumnTakesTheSpellingOfTheStatementsTable) {
     ado::SqlNames names;
     names.add(QStringLiteral("Tool"), QStringLiteral("qzToolID"), QStringLiteral("int4"));
     names.add(QStringLiteral("ToolParams"), QStringLiteral("qzToolId"), QStringLiteral("int4"));
+    names.add(QStringLiteral("Kunden"), QStringLiteral("Straße"), QStringLiteral("text"));
     const struct {
         const char* sql;
         const char* pg;
@@ -207,6 +209,11 @@ TEST(SqlDialect, AColumnTakesTheSpellingOfTheStatementsTable) {
         {"SELECT qzToolId FROM Tool", "SELECT \"qzToolID\" FROM \"Tool\""},
         {"SELECT ToolParams.qzToolID FROM ToolParams", "SELECT \"ToolParams\".\"qzToolId\" FROM \"ToolParams\""},
         {"INSERT INTO Tool (qzToolId) VALUES (2)", "INSERT INTO \"Tool\" (\"qzToolID\") VALUES (2)"},
+        // Beyond ASCII a name matches as its upper case does (ß as SS).
+        {"SELECT STRASSE, kunden.straße FROM KUNDEN", "SELECT \"Straße\", \"Kunden\".\"Straße\" FROM \"Kunden\""},
+        // A name the database does not hold keeps the spelling of its first use.
+        {"SELECT qzToolId AS Total FROM Tool ORDER BY total",
+         "SELECT \"qzToolID\" AS \"Total\" FROM \"Tool\" ORDER BY \"Total\" NULLS FIRST"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ado::TranslateSql(QString::fromUtf8(c.sql), SqlTarget::Postgres, &names), QString::fromUtf8(c.pg))

@@ -3,6 +3,7 @@
 #include "platform/widgets/grid/GridGroupTotals.h"
 
 #include "platform/vb/Format.h"
+#include "platform/vb/TextHash.h"
 #include "platform/widgets/grid/GridColor.h"
 #include "platform/widgets/grid/GridControl.h"
 #include "platform/widgets/grid/GridRowSource.h"
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <unordered_map>
 
 namespace widgets {
 
@@ -202,8 +204,9 @@ std::vector<double> columnKeys(const GridTableModel& table, const GridColumn& co
         }
         return keys;
     }
-    // Text: rank the distinct values once, then compare ranks.
-    QHash<QString, int> ids;
+    // Text: rank the distinct values once, then compare ranks (found by a plain hash: Qt's
+    // seeded one would cost more than the rest of the grouping).
+    std::unordered_map<QString, int, vb::TextHash, std::equal_to<>> ids;
     std::vector<QString> distinct;
     std::vector<int> idOf(static_cast<size_t>(rows));
     for (int r = 0; r < rows; ++r) {
@@ -213,12 +216,10 @@ std::vector<double> columnKeys(const GridTableModel& table, const GridColumn& co
             continue;
         }
         const QString s = replacing ? table.textOf(v, column) : v.toString();
-        auto it = ids.find(s);
-        if (it == ids.end()) {
-            it = ids.insert(s, int(distinct.size()));
+        const auto [it, added] = ids.try_emplace(s, int(distinct.size()));
+        if (added)
             distinct.push_back(s);
-        }
-        idOf[size_t(r)] = it.value();
+        idOf[size_t(r)] = it->second;
     }
     std::vector<int> byText(distinct.size());
     for (size_t i = 0; i < byText.size(); ++i)
