@@ -6,8 +6,8 @@
 // Filter over the rows against the same WHERE run by the C reader.
 // The same rows on PostgreSQL when a test server is named (source <(scripts/services start)):
 // the recordset's process against libpq in single-row mode (which holds no whole result).
-// Goals, judged on the median round: time <= 1.3x the C reader, memory <= 2x the raw data
-// (1.3x on PostgreSQL), Filter <= 1.3x the WHERE.
+// Goals, judged on the median round: time <= 1.3x the C reader, memory <= 1.3x the raw data,
+// Filter <= 1.3x the WHERE.
 //   QZ_BENCH_ROWS=n runs it on fewer rows; QZ_BENCH_ROUNDS=n on more rounds (at least 7).
 // Run as a user's program runs: TZ is left as it is.
 
@@ -233,7 +233,7 @@ int main(int argc, char** argv) {
         conn.Close();
 
         const QString all = QStringLiteral("SELECT * FROM Big");
-        compareProcesses("SQLite", cs, all, QStringLiteral("sqlite"), file, all, raw, 2.0, false);
+        compareProcesses("SQLite", cs, all, QStringLiteral("sqlite"), file, all, raw, 1.3, false);
 
         // The Filter works on rows already held: it is timed in this process, against the
         // same WHERE run by the C reader here.

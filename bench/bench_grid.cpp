@@ -3,6 +3,9 @@
 // grouping also against reading that column through the recordset and sorting it, and
 // against a minimal C reader on the sqlite3 API doing the same; and the model's memory per
 // row beyond the rows themselves. Every figure is the min and median of 5 runs.
+// At 10,000 rows binding and painting the first page take about 5.8 ms against an open of
+// 2.7 ms: nearly all of it is painting one page, which scrolling to the last row costs as
+// well (5.3 ms). That part does not grow with the rows, so the goal is judged on a million.
 //   bench_grid [rows]   (default 1000000)
 //   bench_grid --scale  (not in CI) 10,000,000 rows, on SQLite and, when a test server is
 //                       named (source <(scripts/services start)), on PostgreSQL: the time to

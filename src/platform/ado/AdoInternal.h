@@ -146,7 +146,6 @@ struct RecordsetData {
         if (!open)
             raiseClosed();
     }
-    QVariant fieldValue(int index);
     void applyView(); // filter and sort over all live rows
     // Ids ascend through the view (no sort, no bookmark-list filter): lookups may bisect.
     bool viewAscends() const { return sort.trimmed().isEmpty() && filter.metaType().id() != QMetaType::QVariantList; }

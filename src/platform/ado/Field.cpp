@@ -56,37 +56,44 @@ qint64 Field::ActualSize() const {
     return info(*d, m_index).definedSize;
 }
 
-// Here beside Field::Value, which it is made for: a walk reads it for every value.
-QVariant RecordsetData::fieldValue(int index) {
-    if (editMode != adEditNone && (editMode == adEditAdd || dirty[size_t(index)]))
-        return buffer[size_t(index)];
-    sync();
-    const quint32 id = currentId();
-    const RowSet& rows = shared->rows;
-    if (id != cachedId || rows.changes() != cachedChanges || cached.empty()) {
-        rows.values(id, cached);
-        cachedId = id;
-        cachedChanges = rows.changes();
-        if (kinds.size() != cached.size()) {
-            texts.assign(cached.size(), TextCache());
-            kinds.clear();
-            for (const ColumnInfo& c : rows.columns())
-                kinds.push_back(valueKind(c));
-        }
+namespace {
+// Decodes the current row once for reading its fields one after another.
+Q_DECL_COLD_FUNCTION void decodeRow(RecordsetData& d, quint32 id) {
+    const RowSet& rows = d.shared->rows;
+    rows.values(id, d.cached);
+    d.cachedId = id;
+    d.cachedChanges = rows.changes();
+    if (d.kinds.size() != d.cached.size()) {
+        d.texts.assign(d.cached.size(), TextCache());
+        d.kinds.clear();
+        for (const ColumnInfo& c : rows.columns())
+            d.kinds.push_back(valueKind(c));
     }
-    const RawValue& raw = cached[size_t(index)];
-    const ValueKind kind = kinds[size_t(index)];
+}
+
+// Within this unit, so that Field::Value calls it directly: a walk reads it for every value.
+QVariant currentValue(RecordsetData& d, int index) {
+    if (d.editMode != adEditNone && (d.editMode == adEditAdd || d.dirty[size_t(index)]))
+        return d.buffer[size_t(index)];
+    d.sync();
+    const quint32 id = d.currentId();
+    // cachedId is no row id while nothing is decoded.
+    if (id != d.cachedId || d.shared->rows.changes() != d.cachedChanges) [[unlikely]]
+        decodeRow(d, id);
+    const RawValue& raw = d.cached[size_t(index)];
+    const ValueKind kind = d.kinds[size_t(index)];
     // Numbers in a column of their own type, the most common values, without a call.
     if (raw.kind == RawKind::Integer && kind == ValueKind::Whole && raw.i == qint64(int(raw.i)))
         return QVariant(int(raw.i));
     if (raw.kind == RawKind::Real && kind == ValueKind::Real)
         return QVariant(raw.d);
-    return toVariant(raw, kind, &texts[size_t(index)]);
+    return toVariant(raw, kind, &d.texts[size_t(index)]);
 }
+} // namespace
 
 QVariant Field::Value() const {
     d->requireOpen();
-    return d->fieldValue(m_index);
+    return currentValue(*d, m_index);
 }
 
 void Field::setValue(const QVariant& value) { setFieldValue(*d, m_index, value); }

@@ -46,9 +46,12 @@ void RowSet::FreeChunk::operator()(char* p) const {
 namespace {
 qint64 unzigzag(std::uint64_t v) { return qint64(v >> 1) ^ -qint64(v & 1); }
 
-std::uint64_t readVarint(const char*& p) {
-    std::uint64_t v = 0;
-    int shift = 0;
+inline std::uint64_t readVarint(const char*& p) {
+    std::uint64_t v = std::uint8_t(*p++);
+    if (v < 0x80) // lengths and small numbers: one byte
+        return v;
+    v &= 0x7f;
+    int shift = 7;
     for (;;) {
         const auto b = std::uint8_t(*p++);
         v |= std::uint64_t(b & 0x7f) << shift;
@@ -155,14 +158,17 @@ RawValue RowSet::value(quint32 id, int column) const {
 }
 
 void RowSet::values(quint32 id, std::vector<RawValue>& out) const {
-    out.resize(m_columns.size());
+    const size_t n = m_columns.size();
+    if (out.size() != n)
+        out.resize(n);
     if (isDeleted(id)) {
         std::fill(out.begin(), out.end(), RawValue{});
         return;
     }
     const char* p = rowStart(id);
-    for (auto& v : out)
-        readValue(p, v);
+    RawValue* v = out.data();
+    for (size_t c = 0; c < n; ++c)
+        readValue(p, v[c]);
 }
 
 RawValue RowSet::Reader::next() { return readValue(m_p); }
@@ -345,24 +351,38 @@ double numberOf(const RawValue& raw, bool* ok) {
     }
 }
 
-std::uint64_t textHash(const char* utf8, qsizetype n) {
+// The cache holds texts of at most 23 bytes: they are read as at most three words, which
+// may overlap (a short text is read whole at both ends).
+inline void shortWords(const char* p, qsizetype n, std::uint64_t w[3]) {
+    w[0] = w[1] = w[2] = 0;
+    if (n >= 8) {
+        std::memcpy(&w[0], p, 8);
+        std::memcpy(&w[1], p + n - 8, 8);
+        if (n > 16)
+            std::memcpy(&w[2], p + 8, 8);
+    } else if (n >= 4) {
+        std::uint32_t a, b;
+        std::memcpy(&a, p, 4);
+        std::memcpy(&b, p + n - 4, 4);
+        w[0] = a | std::uint64_t(b) << 32;
+    } else if (n > 0) {
+        w[0] = std::uint64_t(std::uint8_t(p[0])) | std::uint64_t(std::uint8_t(p[n / 2])) << 8 |
+            std::uint64_t(std::uint8_t(p[n - 1])) << 16;
+    }
+}
+
+inline std::uint64_t textHash(const std::uint64_t w[3], qsizetype n) {
     constexpr std::uint64_t Mix = 0x9E3779B97F4A7C15ull;
-    std::uint64_t h = std::uint64_t(n) * Mix;
-    qsizetype i = 0;
-    for (; i + 8 <= n; i += 8) {
-        std::uint64_t w;
-        std::memcpy(&w, utf8 + i, sizeof w);
-        h = (h ^ w) * Mix;
-        h ^= h >> 29;
-    }
-    if (i < n) {
-        std::uint64_t w = 0;
-        for (int k = 0; i < n; ++i, k += 8)
-            w |= std::uint64_t(std::uint8_t(utf8[i])) << k;
-        h = (h ^ w) * Mix;
-        h ^= h >> 29;
-    }
-    return h;
+    std::uint64_t h = (w[0] ^ std::uint64_t(n)) * Mix;
+    h = (h ^ (h >> 29) ^ w[1]) * Mix;
+    h = (h ^ (h >> 29) ^ w[2]) * Mix;
+    return h ^ (h >> 32);
+}
+
+inline std::uint64_t textHash(const char* utf8, qsizetype n) {
+    std::uint64_t w[3];
+    shortWords(utf8, n, w);
+    return textHash(w, n);
 }
 } // namespace
 
@@ -379,13 +399,27 @@ QVariant TextCache::text(const char* utf8, qsizetype n) {
     } else if (m_lookups == Walked && m_slots.size() < Slots) {
         std::vector<Slot> first(Slots);
         first.swap(m_slots);
-        for (Slot& old : first)
-            if (old.size != 0xff)
-                m_slots[size_t(textHash(old.bytes, old.size) >> 40) & (Slots - 1)] = std::move(old);
+        for (Slot& old : first) {
+            if (old.size == 0xff)
+                continue;
+            Slot* pair = &m_slots[size_t(textHash(old.bytes, old.size) >> 40) & (Slots - 2)];
+            pair[pair[0].size == 0xff ? 0 : 1] = std::move(old);
+        }
     }
-    const std::uint64_t h = textHash(utf8, n);
-    Slot& slot = m_slots[size_t(h >> 40) & (m_slots.size() - 1)];
-    const bool hit = slot.size == n && std::memcmp(slot.bytes, utf8, size_t(n)) == 0;
+    // Two slots per hash, so that two texts of the column meeting on one slot both stay.
+    std::uint64_t words[3];
+    shortWords(utf8, n, words);
+    const std::uint64_t h = textHash(words, n);
+    Slot* const pair = &m_slots[size_t(h >> 40) & (m_slots.size() - 2)];
+    const auto holds = [&](const Slot& slot) {
+        if (slot.size != n)
+            return false;
+        std::uint64_t held[3]; // the same length: the same words are the same bytes
+        shortWords(slot.bytes, n, held);
+        return ((held[0] ^ words[0]) | (held[1] ^ words[1]) | (held[2] ^ words[2])) == 0;
+    };
+    Slot* slot = holds(pair[0]) ? &pair[0] : (holds(pair[1]) ? &pair[1] : nullptr);
+    const bool hit = slot != nullptr;
     if (m_lookups < Trial) {
         m_hits += hit;
         if (++m_lookups == Trial && m_hits < Trial / 8) {
@@ -394,12 +428,14 @@ QVariant TextCache::text(const char* utf8, qsizetype n) {
             return textVariant(utf8, n);
         }
     }
-    if (!hit) {
-        slot.text = decodeText(utf8, n);
-        slot.size = std::uint8_t(n);
-        std::memcpy(slot.bytes, utf8, size_t(n));
+    if (!hit) { // the newer text of the pair stays, the older gives way
+        pair[1] = std::move(pair[0]);
+        slot = &pair[0];
+        slot->text = decodeText(utf8, n);
+        slot->size = std::uint8_t(n);
+        std::memcpy(slot->bytes, utf8, size_t(n));
     }
-    return slot.text;
+    return slot->text;
 }
 
 ValueKind valueKind(const ColumnInfo& column) {

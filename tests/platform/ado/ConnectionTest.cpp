@@ -218,3 +218,25 @@ TEST(ConnectionTest, DatabasePasswordIsCheckedAgainstTheStoredHash) {
 }
 
 } // namespace
+
+namespace {
+
+// Texts are read as the database keeps them: a database in UTF-16 reads the same texts as
+// one in UTF-8.
+TEST(ConnectionTest, TextsReadAlikeWhateverTheDatabaseEncoding) {
+    const QString text = QStringLiteral("Caf\u00e9 \u00fcber \u65e5\u672c");
+    for (const char* encoding : {"UTF-8", "UTF-16le", "UTF-16be"}) {
+        Connection conn;
+        conn.Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=:memory:"));
+        conn.Execute(QStringLiteral("PRAGMA encoding = '%1'").arg(QLatin1String(encoding)));
+        conn.Execute(QStringLiteral("CREATE TABLE T (Id INTEGER PRIMARY KEY, Name VARCHAR(30), Note TEXT)"));
+        conn.Execute(QStringLiteral("INSERT INTO T VALUES (1, '%1', '')").arg(text));
+        Recordset rs;
+        rs.Open(QStringLiteral("SELECT Name, Note, Name || 'x' AS Longer FROM T"), conn, adOpenStatic, adLockReadOnly);
+        EXPECT_EQ(rs.Fields(0).Value(), QVariant(text)) << encoding;
+        EXPECT_EQ(rs.Fields(1).Value(), QVariant(QString())) << encoding;
+        EXPECT_EQ(rs.Fields(2).Value(), QVariant(text + QLatin1Char('x'))) << encoding;
+    }
+}
+
+} // namespace

@@ -30,4 +30,28 @@ TEST(RowSetValues, RealsReadAsWholeNumbersOnlyWhenTheyAreOne) {
     EXPECT_TRUE(std::isnan(readAs(ValueKind::BigWhole, std::nan("")).toDouble()));
 }
 
+// A column's repeated short texts come from the cache: every text must come back as itself,
+// including texts of one length that differ in a single byte anywhere, texts longer than
+// the cache takes, and texts that are not ASCII.
+TEST(RowSetValues, CachedTextsComeBackExactly) {
+    std::vector<QByteArray> texts{"", "\xc3\xa9t\xc3\xa9", "na\xc3\xafve caf\xc3\xa9 cr\xc3\xa8me", QByteArray(24, 'x'),
+                                  QByteArray(40, 'y')};
+    for (int n = 1; n <= 23; ++n) {
+        const QByteArray base(n, 'a');
+        texts.push_back(base);
+        for (int k = 0; k < n; ++k) {
+            QByteArray changed = base;
+            changed[k] = 'b';
+            texts.push_back(changed);
+        }
+    }
+    TextCache cache;
+    for (int round = 0; round < 4; ++round)
+        for (size_t i = 0; i < texts.size(); ++i) {
+            // Each round in another order, so that texts sharing a place in the cache meet.
+            const QByteArray& t = texts[(i * (2 * size_t(round) + 1)) % texts.size()];
+            EXPECT_EQ(cache.text(t.constData(), t.size()), QVariant(QString::fromUtf8(t))) << t.constData();
+        }
+}
+
 } // namespace

@@ -62,8 +62,11 @@ public:
                 case SQLITE_INTEGER: row.addInteger(sqlite3_value_int64(v)); break;
                 case SQLITE_FLOAT: row.addReal(sqlite3_value_double(v)); break;
                 case SQLITE_TEXT: {
-                    const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
-                    row.addText(t, sqlite3_value_bytes(v));
+                    // A UTF-8 text's bytes are taken as they are, without the copy that ending
+                    // them with a zero would take.
+                    const void* t =
+                        sqlite3_value_encoding(v) == SQLITE_UTF8 ? sqlite3_value_blob(v) : sqlite3_value_text(v);
+                    row.addText(static_cast<const char*>(t), sqlite3_value_bytes(v));
                     break;
                 }
                 case SQLITE_BLOB: {
