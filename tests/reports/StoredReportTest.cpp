@@ -10,6 +10,8 @@
 #include "support/TestSupport.h"
 
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -191,4 +193,58 @@ TEST(StoredReportRun, TitleFieldsAndPrompting) {
     EXPECT_TRUE(errorOf([&] { r->Run(conn); }).contains(QStringLiteral("{?MIN}")));
     EXPECT_EQ(qztest::dialogs().calls().size(), 2);
     EXPECT_FALSE(r->HasSavedData());
+}
+
+namespace {
+
+// The right edge (twips) of what page 1 draws, read from its picture at 96 dpi.
+double rightmostInk(const widgets::PageDocument& doc) {
+    QImage image(doc.pageWidth() / 15, doc.pageHeight() / 15, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.scale(1 / 15.0, 1 / 15.0);
+        doc.paintPage(painter, 0);
+    }
+    for (int x = image.width() - 1; x >= 0; --x)
+        for (int y = 0; y < image.height(); ++y)
+            if (qGray(image.pixel(x, y)) < 128)
+                return (x + 1) * 15.0;
+    return 0;
+}
+
+} // namespace
+
+// Wider margins than the table leaves room for narrow its columns: none runs off the paper.
+TEST(StoredReportRun, NarrowedMarginsKeepEveryColumnOnThePaper) {
+    adotest::TestDatabase db(Engine::Sqlite);
+    ado::Connection conn;
+    conn.Open(db.connectionString());
+    conn.Execute(QStringLiteral("CREATE TABLE T (Country VARCHAR(40), Customer VARCHAR(80), OrderId INTEGER, "
+                                "OrderDate VARCHAR(20), Quantity INTEGER, UnitPrice DOUBLE)"));
+    for (int i = 0; i < 30; ++i)
+        conn.Execute(QStringLiteral("INSERT INTO T VALUES ('Austria', 'Calilton Outfitters %1', %1, '8/17/2025', 5, "
+                                    "40.5)")
+                         .arg(i));
+    QTemporaryDir dir;
+    const auto r = StoredReport::Open(
+        writeReport(dir, "Title=All lines\nSource=SELECT * FROM T ORDER BY OrderId\nGroup=Country\n"), 1);
+    r->Run(conn);
+    const widgets::PageDocument* doc = r->document();
+    ASSERT_NE(doc, nullptr);
+    const double edge = doc->pageWidth() - doc->marginRight();
+    const double wide = rightmostInk(*doc);
+    ASSERT_GT(wide, 0);
+    EXPECT_LE(wide, edge + 30);
+
+    const struct { int left, right; } margins[] = {{3600, 1440}, {1440, 4320}, {4000, 4000}};
+    for (const auto& m : margins) {
+        r->setLeftMargin(m.left);
+        r->setRightMargin(m.right);
+        r->Relayout();
+        doc = r->document();
+        ASSERT_EQ(doc->marginLeft(), m.left);
+        EXPECT_LE(rightmostInk(*doc), doc->pageWidth() - m.right + 30) << m.left << " " << m.right;
+        EXPECT_TRUE(doc->pageText(0).contains(QStringLiteral("40.5")));
+    }
 }
