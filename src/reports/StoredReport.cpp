@@ -25,6 +25,8 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 
+#include <sys/stat.h>
+
 namespace reports {
 
 namespace {
@@ -600,6 +602,24 @@ const ExportKind kExports[] = {
     {ExportExcel, "Excel Workbook (*.xls)|*.xls", ".xls"},
 };
 
+// Read and write for everyone but what the process's file-creation mask takes away.
+QFileDevice::Permissions newFileMode() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    const std::pair<mode_t, QFileDevice::Permissions> bits[] = {
+        {S_IRUSR, QFileDevice::ReadOwner | QFileDevice::ReadUser},
+        {S_IWUSR, QFileDevice::WriteOwner | QFileDevice::WriteUser},
+        {S_IRGRP, QFileDevice::ReadGroup},
+        {S_IWGRP, QFileDevice::WriteGroup},
+        {S_IROTH, QFileDevice::ReadOther},
+        {S_IWOTH, QFileDevice::WriteOther}};
+    QFileDevice::Permissions mode;
+    for (const auto& [bit, permission] : bits)
+        if (!(mask & bit))
+            mode |= permission;
+    return mode;
+}
+
 // Writes through a file beside the target and puts it in place only once whole.
 void writeWhole(const QString& path, const std::function<bool(const QString& temp, QString* error)>& write) {
     const QFileInfo target(path);
@@ -612,10 +632,14 @@ void writeWhole(const QString& path, const std::function<bool(const QString& tem
         throw vb::Error(75,
                         QStringLiteral("The export file could not be written: ") + path +
                             (error.isEmpty() ? QString() : QStringLiteral("\r") + error));
+    // The temporary file is the owner's alone: the export takes the mode of the file it
+    // replaces, else the one any new file gets.
+    const QFileDevice::Permissions mode = target.exists() ? QFile::permissions(path) : newFileMode();
     QFile::remove(path);
     if (!temp.rename(path))
         throw vb::Error(75, QStringLiteral("The export file could not be written: ") + path);
     temp.setAutoRemove(false);
+    QFile::setPermissions(path, mode);
 }
 
 } // namespace
@@ -680,7 +704,11 @@ bool StoredReport::Export(int format, const QString& givenPath) {
         path = ui::GetSaveFileName(QStringLiteral("Export Report"), filters.join(QLatin1Char('|')), path, 0, &index);
         if (path.isEmpty())
             return false;
-        format = kExports[qBound(1, index, int(std::size(kExports))) - 1].format;
+        const ExportKind& chosen = kExports[qBound(1, index, int(std::size(kExports))) - 1];
+        format = chosen.format;
+        // A name typed without extension gets the chosen type's, so the file opens as one.
+        if (QFileInfo(path).suffix().isEmpty())
+            path += QLatin1String(chosen.suffix);
     }
     switch (format) {
         case ExportPdf: {

@@ -6,6 +6,7 @@
 #include "platform/ado/Recordset.h"
 #include "platform/vb/Error.h"
 #include "platform/widgets/pagedoc/PageDocument.h"
+#include "platform/win/Shell.h"
 #include "reports/StoredReport.h"
 #include "support/TestSupport.h"
 
@@ -13,7 +14,10 @@
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using adotest::Engine;
 using reports::StoredReport;
@@ -157,12 +161,24 @@ TEST_P(StoredReportOnEngine, GroupsNestByLevelAndAnUnknownNameIsNamed) {
 INSTANTIATE_TEST_SUITE_P(Engines, StoredReportOnEngine, ::testing::Values(Engine::Sqlite, Engine::Postgres),
                          [](const auto& info) { return adotest::engineName(info.param).toStdString(); });
 
-TEST(StoredReportRun, TitleFieldsAndPrompting) {
-    adotest::TestDatabase db(Engine::Sqlite);
+namespace {
+
+// Table T with N = 1, 2, 3 on a new SQLite database.
+struct Numbers {
+    Numbers() {
+        conn.Open(db.connectionString());
+        conn.Execute(QStringLiteral("CREATE TABLE T (N INTEGER)"));
+        conn.Execute(QStringLiteral("INSERT INTO T (N) VALUES (1), (2), (3)"));
+    }
+    adotest::TestDatabase db{Engine::Sqlite};
     ado::Connection conn;
-    conn.Open(db.connectionString());
-    conn.Execute(QStringLiteral("CREATE TABLE T (N INTEGER)"));
-    conn.Execute(QStringLiteral("INSERT INTO T (N) VALUES (1), (2), (3)"));
+};
+
+} // namespace
+
+TEST(StoredReportRun, TitleFieldsAndPrompting) {
+    Numbers numbers;
+    ado::Connection& conn = numbers.conn;
     QTemporaryDir dir;
     const auto r = StoredReport::Open(writeReport(dir,
                                                   "Formula={@REPORTTITLE}=\nTitle=Orders of {@REPORTTITLE}\n"
@@ -247,4 +263,40 @@ TEST(StoredReportRun, NarrowedMarginsKeepEveryColumnOnThePaper) {
         EXPECT_LE(rightmostInk(*doc), doc->pageWidth() - m.right + 30) << m.left << " " << m.right;
         EXPECT_TRUE(doc->pageText(0).contains(QStringLiteral("40.5")));
     }
+}
+
+// The export dialog's answer: a name without extension takes the chosen type's; the file
+// gets the mode any new file gets, not the owner-only mode of the file it was written through.
+TEST(StoredReportRun, AnAskedExportTakesItsTypesExtensionAndTheUsualMode) {
+    Numbers numbers;
+    QTemporaryDir dir;
+    const auto r = StoredReport::Open(writeReport(dir, "Title=Numbers\nSource=SELECT N FROM T\n"), 1);
+    r->Run(numbers.conn);
+    QStringList opened;
+    win::setDesktopOpener([&opened](const QUrl& url) {
+        opened << url.toLocalFile();
+        return true;
+    });
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    const struct {
+        QString typed;
+        int filter;
+        QString written;
+    } cases[] = {{QStringLiteral("plain"), 1, QStringLiteral("plain.pdf")},
+                 {QStringLiteral("sheet"), 4, QStringLiteral("sheet.xls")},
+                 {QStringLiteral("named.rtf"), 1, QStringLiteral("named.rtf")}};
+    for (const auto& c : cases) {
+        qztest::dialogs().clear();
+        qztest::dialogs().expect(QStringLiteral("Save"), QVariantList{dir.filePath(c.typed), c.filter});
+        EXPECT_TRUE(r->Export(reports::ExportAsk));
+        const QString path = dir.filePath(c.written);
+        ASSERT_TRUE(QFile::exists(path)) << c.written.toStdString();
+        EXPECT_EQ(opened.last(), path);
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask) << c.written.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("plain"))));
+    win::setDesktopOpener(nullptr);
 }
