@@ -25,6 +25,8 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 
+#include <sys/stat.h>
+
 namespace reports {
 
 namespace {
@@ -448,11 +450,14 @@ void StoredReport::Relayout(QWidget* parent) {
 
 namespace {
 
-// Rows first..last of a grid source, and no row after a cancel.
+// Rows first..last of a grid source, and no row after a cancel; the columns' widths times
+// `scale`, so that the table fits between margins the user has narrowed.
 class RowRange : public SourceOver {
 public:
-    RowRange(ReportGridPtr inner, int first, int last, const bool* cancel)
-        : SourceOver(std::move(inner)), m_first(first), m_last(last), m_cancel(cancel) {}
+    RowRange(ReportGridPtr inner, int first, int last, const bool* cancel, double scale = 1.0)
+        : SourceOver(std::move(inner)), m_first(first), m_last(last), m_cancel(cancel), m_scale(scale) {}
+    ReportGridColumn columnAt(int p) const override { return scaled(m_inner->columnAt(p)); }
+    ReportGridColumn columnByIndex(int i) const override { return scaled(m_inner->columnByIndex(i)); }
     int rowCount() const override { return m_cancel && *m_cancel ? 0 : m_last - m_first + 1; }
     int rowType(int row) const override { return m_inner->rowType(row + m_first - 1); }
     QVariant value(int row, int column) const override { return m_inner->value(row + m_first - 1, column); }
@@ -461,21 +466,32 @@ public:
     QString groupCaption(int row) const override { return m_inner->groupCaption(row + m_first - 1); }
 
 private:
+    ReportGridColumn scaled(ReportGridColumn c) const {
+        if (m_scale < 1.0)
+            c.width = int(c.width * m_scale);
+        return c;
+    }
+
     int m_first, m_last;
     const bool* m_cancel;
+    double m_scale;
 };
 
 } // namespace
 
 std::unique_ptr<widgets::PageDocument> StoredReport::pagesOf(int firstRow, int lastRow, QWidget* parent,
                                                              bool watched) const {
-    CPreviewManual pm;
-    // Every column of the statement is shown, as text.
-    pm.AddGridReport(std::make_shared<RowRange>(m_rows, firstRow, lastRow, watched ? &m_cancel : nullptr),
-                     [](const QString&) { return QStringLiteral("A"); });
-    pm.strHeader1Center = m_runTitle;
+    const auto model = [&](double scale) {
+        auto pm = std::make_unique<CPreviewManual>();
+        // Every column of the statement is shown, as text.
+        pm->AddGridReport(std::make_shared<RowRange>(m_rows, firstRow, lastRow, watched ? &m_cancel : nullptr, scale),
+                          [](const QString&) { return QStringLiteral("A"); });
+        pm->strHeader1Center = m_runTitle;
+        return pm;
+    };
+    std::unique_ptr<CPreviewManual> pm = model(1.0);
     auto document = std::make_unique<widgets::PageDocument>();
-    frmPrintPreview2::SetUpPage(*document, pm, OutputRegular);
+    frmPrintPreview2::SetUpPage(*document, *pm, OutputRegular);
     if (m_margins[0] >= 0 || m_margins[1] >= 0 || m_margins[2] >= 0 || m_margins[3] >= 0) {
         const int l = m_margins[0] >= 0 ? m_margins[0] : document->marginLeft();
         const int t = m_margins[1] >= 0 ? m_margins[1] : document->marginTop();
@@ -483,6 +499,14 @@ std::unique_ptr<widgets::PageDocument> StoredReport::pagesOf(int firstRow, int l
         const int b = m_margins[3] >= 0 ? m_margins[3] : document->marginBottom();
         document->setMargins(l, t, r, b);
         document->startDoc();
+        // Narrower margins than the table needs would push its right columns off the
+        // paper: the columns narrow instead (the gaps between them stay, hence twice).
+        const int room = document->pageWidth() - l - r;
+        double scale = 1.0;
+        for (int attempt = 0; attempt < 2 && room > 0 && pm->lngWidthActual() > room; ++attempt) {
+            scale *= double(room) / pm->lngWidthActual();
+            pm = model(scale);
+        }
     }
     auto* self = const_cast<StoredReport*>(this);
     // The document under way answers lastPageNumber while its pages are laid out.
@@ -499,7 +523,7 @@ std::unique_ptr<widgets::PageDocument> StoredReport::pagesOf(int firstRow, int l
         // The first page was begun with the document.
         emit self->pageStarting(1);
     }
-    pm.DoReport(*document, OutputRegular, parent);
+    pm->DoReport(*document, OutputRegular, parent);
     document->endDoc();
     document->setPageHandler({});
     return document;
@@ -578,6 +602,24 @@ const ExportKind kExports[] = {
     {ExportExcel, "Excel Workbook (*.xls)|*.xls", ".xls"},
 };
 
+// Read and write for everyone but what the process's file-creation mask takes away.
+QFileDevice::Permissions newFileMode() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    const std::pair<mode_t, QFileDevice::Permissions> bits[] = {
+        {S_IRUSR, QFileDevice::ReadOwner | QFileDevice::ReadUser},
+        {S_IWUSR, QFileDevice::WriteOwner | QFileDevice::WriteUser},
+        {S_IRGRP, QFileDevice::ReadGroup},
+        {S_IWGRP, QFileDevice::WriteGroup},
+        {S_IROTH, QFileDevice::ReadOther},
+        {S_IWOTH, QFileDevice::WriteOther}};
+    QFileDevice::Permissions mode;
+    for (const auto& [bit, permission] : bits)
+        if (!(mask & bit))
+            mode |= permission;
+    return mode;
+}
+
 // Writes through a file beside the target and puts it in place only once whole.
 void writeWhole(const QString& path, const std::function<bool(const QString& temp, QString* error)>& write) {
     const QFileInfo target(path);
@@ -590,10 +632,14 @@ void writeWhole(const QString& path, const std::function<bool(const QString& tem
         throw vb::Error(75,
                         QStringLiteral("The export file could not be written: ") + path +
                             (error.isEmpty() ? QString() : QStringLiteral("\r") + error));
+    // The temporary file is the owner's alone: the export takes the mode of the file it
+    // replaces, else the one any new file gets.
+    const QFileDevice::Permissions mode = target.exists() ? QFile::permissions(path) : newFileMode();
     QFile::remove(path);
     if (!temp.rename(path))
         throw vb::Error(75, QStringLiteral("The export file could not be written: ") + path);
     temp.setAutoRemove(false);
+    QFile::setPermissions(path, mode);
 }
 
 } // namespace
@@ -658,7 +704,11 @@ bool StoredReport::Export(int format, const QString& givenPath) {
         path = ui::GetSaveFileName(QStringLiteral("Export Report"), filters.join(QLatin1Char('|')), path, 0, &index);
         if (path.isEmpty())
             return false;
-        format = kExports[qBound(1, index, int(std::size(kExports))) - 1].format;
+        const ExportKind& chosen = kExports[qBound(1, index, int(std::size(kExports))) - 1];
+        format = chosen.format;
+        // A name typed without extension gets the chosen type's, so the file opens as one.
+        if (QFileInfo(path).suffix().isEmpty())
+            path += QLatin1String(chosen.suffix);
     }
     switch (format) {
         case ExportPdf: {

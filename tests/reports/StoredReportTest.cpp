@@ -6,12 +6,18 @@
 #include "platform/ado/Recordset.h"
 #include "platform/vb/Error.h"
 #include "platform/widgets/pagedoc/PageDocument.h"
+#include "platform/win/Shell.h"
 #include "reports/StoredReport.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using adotest::Engine;
 using reports::StoredReport;
@@ -155,12 +161,24 @@ TEST_P(StoredReportOnEngine, GroupsNestByLevelAndAnUnknownNameIsNamed) {
 INSTANTIATE_TEST_SUITE_P(Engines, StoredReportOnEngine, ::testing::Values(Engine::Sqlite, Engine::Postgres),
                          [](const auto& info) { return adotest::engineName(info.param).toStdString(); });
 
-TEST(StoredReportRun, TitleFieldsAndPrompting) {
-    adotest::TestDatabase db(Engine::Sqlite);
+namespace {
+
+// Table T with N = 1, 2, 3 on a new SQLite database.
+struct Numbers {
+    Numbers() {
+        conn.Open(db.connectionString());
+        conn.Execute(QStringLiteral("CREATE TABLE T (N INTEGER)"));
+        conn.Execute(QStringLiteral("INSERT INTO T (N) VALUES (1), (2), (3)"));
+    }
+    adotest::TestDatabase db{Engine::Sqlite};
     ado::Connection conn;
-    conn.Open(db.connectionString());
-    conn.Execute(QStringLiteral("CREATE TABLE T (N INTEGER)"));
-    conn.Execute(QStringLiteral("INSERT INTO T (N) VALUES (1), (2), (3)"));
+};
+
+} // namespace
+
+TEST(StoredReportRun, TitleFieldsAndPrompting) {
+    Numbers numbers;
+    ado::Connection& conn = numbers.conn;
     QTemporaryDir dir;
     const auto r = StoredReport::Open(writeReport(dir,
                                                   "Formula={@REPORTTITLE}=\nTitle=Orders of {@REPORTTITLE}\n"
@@ -191,4 +209,94 @@ TEST(StoredReportRun, TitleFieldsAndPrompting) {
     EXPECT_TRUE(errorOf([&] { r->Run(conn); }).contains(QStringLiteral("{?MIN}")));
     EXPECT_EQ(qztest::dialogs().calls().size(), 2);
     EXPECT_FALSE(r->HasSavedData());
+}
+
+namespace {
+
+// The right edge (twips) of what page 1 draws, read from its picture at 96 dpi.
+double rightmostInk(const widgets::PageDocument& doc) {
+    QImage image(doc.pageWidth() / 15, doc.pageHeight() / 15, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.scale(1 / 15.0, 1 / 15.0);
+        doc.paintPage(painter, 0);
+    }
+    for (int x = image.width() - 1; x >= 0; --x)
+        for (int y = 0; y < image.height(); ++y)
+            if (qGray(image.pixel(x, y)) < 128)
+                return (x + 1) * 15.0;
+    return 0;
+}
+
+} // namespace
+
+// Wider margins than the table leaves room for narrow its columns: none runs off the paper.
+TEST(StoredReportRun, NarrowedMarginsKeepEveryColumnOnThePaper) {
+    adotest::TestDatabase db(Engine::Sqlite);
+    ado::Connection conn;
+    conn.Open(db.connectionString());
+    conn.Execute(QStringLiteral("CREATE TABLE T (Country VARCHAR(40), Customer VARCHAR(80), OrderId INTEGER, "
+                                "OrderDate VARCHAR(20), Quantity INTEGER, UnitPrice DOUBLE)"));
+    for (int i = 0; i < 30; ++i)
+        conn.Execute(QStringLiteral("INSERT INTO T VALUES ('Austria', 'Calilton Outfitters %1', %1, '8/17/2025', 5, "
+                                    "40.5)")
+                         .arg(i));
+    QTemporaryDir dir;
+    const auto r = StoredReport::Open(
+        writeReport(dir, "Title=All lines\nSource=SELECT * FROM T ORDER BY OrderId\nGroup=Country\n"), 1);
+    r->Run(conn);
+    const widgets::PageDocument* doc = r->document();
+    ASSERT_NE(doc, nullptr);
+    const double edge = doc->pageWidth() - doc->marginRight();
+    const double wide = rightmostInk(*doc);
+    ASSERT_GT(wide, 0);
+    EXPECT_LE(wide, edge + 30);
+
+    const struct { int left, right; } margins[] = {{3600, 1440}, {1440, 4320}, {4000, 4000}};
+    for (const auto& m : margins) {
+        r->setLeftMargin(m.left);
+        r->setRightMargin(m.right);
+        r->Relayout();
+        doc = r->document();
+        ASSERT_EQ(doc->marginLeft(), m.left);
+        EXPECT_LE(rightmostInk(*doc), doc->pageWidth() - m.right + 30) << m.left << " " << m.right;
+        EXPECT_TRUE(doc->pageText(0).contains(QStringLiteral("40.5")));
+    }
+}
+
+// The export dialog's answer: a name without extension takes the chosen type's; the file
+// gets the mode any new file gets, not the owner-only mode of the file it was written through.
+TEST(StoredReportRun, AnAskedExportTakesItsTypesExtensionAndTheUsualMode) {
+    Numbers numbers;
+    QTemporaryDir dir;
+    const auto r = StoredReport::Open(writeReport(dir, "Title=Numbers\nSource=SELECT N FROM T\n"), 1);
+    r->Run(numbers.conn);
+    QStringList opened;
+    win::setDesktopOpener([&opened](const QUrl& url) {
+        opened << url.toLocalFile();
+        return true;
+    });
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    const struct {
+        QString typed;
+        int filter;
+        QString written;
+    } cases[] = {{QStringLiteral("plain"), 1, QStringLiteral("plain.pdf")},
+                 {QStringLiteral("sheet"), 4, QStringLiteral("sheet.xls")},
+                 {QStringLiteral("named.rtf"), 1, QStringLiteral("named.rtf")}};
+    for (const auto& c : cases) {
+        qztest::dialogs().clear();
+        qztest::dialogs().expect(QStringLiteral("Save"), QVariantList{dir.filePath(c.typed), c.filter});
+        EXPECT_TRUE(r->Export(reports::ExportAsk));
+        const QString path = dir.filePath(c.written);
+        ASSERT_TRUE(QFile::exists(path)) << c.written.toStdString();
+        EXPECT_EQ(opened.last(), path);
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask) << c.written.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("plain"))));
+    win::setDesktopOpener(nullptr);
 }

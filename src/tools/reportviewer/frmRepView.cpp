@@ -349,7 +349,10 @@ void frmRepView::ShowPrinterSetup() {
 void frmRepView::ExportAndLaunch(int format, const QString& extension) {
     if (!WaitWhileBusy())
         return;
-    m_report->Export(format, Settings().ExportDir + extension);
+    // Without an export folder the name would be the bare extension, a hidden file beside
+    // the program: the user is asked for the file instead, the format chosen.
+    const QString base = Settings().ExportDir;
+    m_report->Export(format, base.trimmed().isEmpty() ? QString() : base + extension);
 }
 
 void frmRepView::viewReport() {
@@ -573,7 +576,9 @@ void frmRepView::FindInReport() {
     const QString text = m_tlb->tool(QStringLiteral("ID_SEARCH"))->text();
     if (text.trimmed().isEmpty())
         return;
-    m_viewer->SearchForText(text);
+    // A search that finds nothing would otherwise look like one that did nothing.
+    if (!m_viewer->SearchForText(text))
+        ui::MsgBox(QStringLiteral("\"%1\" was not found in the report.").arg(text), ui::vbInformation, kLibraryTitle);
 }
 
 void frmRepView::UpdatePageDisplay() {

@@ -559,6 +559,53 @@ TEST_F(ReportViewerTool, TypedBoxesLoadingEventsAndAFailingCommand) {
     EXPECT_FALSE(rep->isRunning());
 }
 
+// A search that finds nothing says so; without an export folder the export tools ask for
+// the file (the format chosen) instead of writing a bare ".pdf" beside the program.
+TEST_F(ReportViewerTool, ANotFoundSearchSaysSoAndAnExportWithoutFolderAsks) {
+    auto rep = entry(writeReport("Title=Many\nSource=SELECT Country, Name FROM Customers ORDER BY Id\n"));
+    rep->setCmd(QStringLiteral("LOAD"));
+    rep->Run();
+    settle();
+    frmRepView* window = frmRepView::instance();
+    ASSERT_NE(window, nullptr);
+    tool("ID_VCR_LAST")->action()->trigger();
+    const int last = window->viewer()->currentPage();
+    ASSERT_GT(last, 1);
+    qztest::dialogs().expectMsgBox();
+    tool("ID_SEARCH")->setText(QStringLiteral("Customer 600"));
+    window->FindInReport();
+    ASSERT_EQ(qztest::dialogs().calls().size(), 1);
+    const ui::DialogCall box = qztest::dialogs().calls()[0];
+    EXPECT_EQ(box.text, QStringLiteral("\"Customer 600\" was not found in the report."));
+    EXPECT_EQ(box.title, QStringLiteral("External Reports"));
+    EXPECT_EQ(window->viewer()->currentPage(), last);
+    // Found text says nothing.
+    tool("ID_SEARCH")->setText(QStringLiteral("Customer 3"));
+    window->FindInReport();
+    EXPECT_EQ(qztest::dialogs().calls().size(), 1);
+
+    Settings().ExportDir = QString();
+    const struct {
+        const char* id;
+        int filter;
+        QString file;
+    } exports[] = {{"ID_APP_PDF", 1, m_dir.filePath(QStringLiteral("chosen.pdf"))},
+                   {"ID_APP_EXCEL", 4, m_dir.filePath(QStringLiteral("chosen.xls"))}};
+    for (const auto& e : exports) {
+        qztest::dialogs().clear();
+        qztest::dialogs().expect(QStringLiteral("Save"), QVariantList{e.file, e.filter});
+        tool(e.id)->action()->trigger();
+        ASSERT_EQ(qztest::dialogs().calls().size(), 1) << e.id;
+        EXPECT_EQ(qztest::dialogs().calls()[0].kind, QStringLiteral("Save")) << e.id;
+        EXPECT_TRUE(QFile::exists(e.file)) << e.id;
+    }
+    EXPECT_EQ(m_opened, (QStringList{exports[0].file, exports[1].file}));
+    EXPECT_TRUE(QDir(QDir::currentPath())
+                    .entryList({QStringLiteral(".pdf"), QStringLiteral(".xls")}, QDir::Hidden | QDir::Files)
+                    .isEmpty());
+    EXPECT_FALSE(QFile::exists(m_appDir + QStringLiteral("/.pdf")));
+}
+
 TEST_F(ReportViewerTool, ClosingWhileTheReportLoadsEndsTheRunSafely) {
     auto rep = entry(writeReport("Title=Many\nSource=SELECT Country, Name FROM Customers ORDER BY Id\n"));
     rep->setCmd(QStringLiteral("LOAD"));
