@@ -16,7 +16,7 @@ struct TextHash {
     size_t operator()(QStringView text) const noexcept { return hash(text, false); }
     // With foldAscii, a..z hash as A..Z (for keys compared without regard to ASCII case).
     static size_t hash(QStringView text, bool foldAscii) noexcept {
-        size_t h = 1469598103934665603ull;
+        size_t h = 14695981039346656037ull;
         for (QChar c : text) {
             char16_t u = c.unicode();
             if (foldAscii && u >= u'a' && u <= u'z')

@@ -1,5 +1,6 @@
 #include "platform/widgets/pagedoc/PageDocument.h"
 
+#include "platform/vb/TextHash.h"
 #include "platform/widgets/pagedoc/PageHtml.h"
 #include "platform/widgets/pagedoc/PageRtf.h"
 
@@ -34,17 +35,9 @@ struct Line {
     double width;
 };
 
-// Widths of texts already measured. The hash is a plain one over the characters: the texts
-// are short and many, and the seeded string hash cost as much as measuring them again.
-struct TextHash {
-    size_t operator()(const QString& text) const noexcept {
-        quint64 h = 14695981039346656037ull;
-        for (const QChar c : text)
-            h = (h ^ c.unicode()) * 1099511628211ull;
-        return size_t(h);
-    }
-};
-using KnownWidths = std::unordered_map<QString, double, TextHash>;
+// Widths of texts already measured: the texts are short and many, and Qt's seeded string
+// hash cost as much as measuring them again.
+using KnownWidths = std::unordered_map<QString, double, vb::TextHash, std::equal_to<>>;
 
 // Breaks one text into lines of at most `width` twips; a text that fits is measured once.
 // `known`, when given, keeps the widths measured so far: a text met again is not measured again.
