@@ -9,10 +9,16 @@
 #include "platform/com/Objects.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/widgets/grid/GridControl.h"
+#include "platform/widgets/statusbar/PanelStatusBar.h"
+#include "platform/widgets/toolbar/ButtonStrip.h"
 #include "support/TestSupport.h"
 #include "tools/querydesigner/QueryFixture.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QToolButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -147,6 +153,121 @@ TEST_P(QueryDesignerWalk, TheSystemUserDesignsAQueryOverTheDemoData) {
     w->close();
     EXPECT_FALSE(com::GetProperty(tool, QStringLiteral("IsRunning")).toBool());
     // Closed, the tool is released at the next prune as every finished tool is.
+    modMain::PruneExternalObjects(Session().gcolRunning);
+    EXPECT_FALSE(Session().gcolRunning.Contains(QStringLiteral("Extern0")));
+}
+
+// The designer on the screen after the user chose Tools > Query Builder.
+QWidget* openDesigner(frmMain* main) {
+    main->tlbMain_ToolClick(QStringLiteral("ID_QUERYBUILDER"));
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == QLatin1String("frmSQL") && top->isVisible())
+            return top;
+    return nullptr;
+}
+
+// Clicks the designer's toolbar button with that tip, as the user does.
+bool clickTool(QWidget* designer, const QString& tip) {
+    auto* strip = designer->findChild<widgets::ButtonStrip*>(QStringLiteral("tbrQuery"));
+    for (QToolButton* b : strip ? strip->findChildren<QToolButton*>() : QList<QToolButton*>())
+        if (b->defaultAction() && b->defaultAction()->toolTip() == tip && b->isEnabled()) {
+            QTest::mouseClick(b, Qt::LeftButton);
+            QApplication::processEvents();
+            return true;
+        }
+    return false;
+}
+
+// Types a new statement into the SQL pane over what stood there, as the user does.
+void typeSql(QWidget* designer, const QString& sql) {
+    auto* pane = designer->findChild<QPlainTextEdit*>(QStringLiteral("qbSQLPane"));
+    ASSERT_NE(pane, nullptr);
+    pane->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(pane, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(pane, Qt::Key_Delete);
+    QTest::keyClicks(pane, sql);
+}
+
+void pressCtrlE(QWidget* designer) {
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus && designer->isAncestorOf(focus) ? focus : designer, Qt::Key_E, Qt::ControlModifier);
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+}
+
+QStringList gridCaptions(widgets::GridControl* grid) {
+    QStringList out;
+    for (int c = 1; c <= grid->columnCount(); ++c)
+        out << grid->layout().column(c)->caption();
+    return out;
+}
+
+QString statusOf(QWidget* designer) {
+    auto* bar = designer->findChild<widgets::PanelStatusBar*>(QStringLiteral("sbrMain"));
+    return bar ? bar->text(QStringLiteral("status")) : QString();
+}
+
+// A newcomer runs one query, then another with other columns, mistypes a third and asks
+// for it to be read, and exports into a folder that cannot be written.
+TEST_P(QueryDesignerWalk, ANewcomerRunsQueriesOneAfterAnotherAndMistypesOne) {
+    frmMain* main = logOn(QStringLiteral("SYSTEM"), QStringLiteral("log-on"));
+    ASSERT_NE(main, nullptr);
+    QWidget* w = openDesigner(main);
+    ASSERT_NE(w, nullptr);
+    w->activateWindow();
+    QApplication::processEvents();
+    auto* grid = w->findChild<widgets::GridControl*>(QStringLiteral("grdQuery"));
+    ASSERT_NE(grid, nullptr);
+
+    typeSql(w, QStringLiteral("SELECT CustomerName FROM Customers"));
+    pressCtrlE(w);
+    EXPECT_EQ(gridCaptions(grid), QStringList{QStringLiteral("CustomerName")});
+    EXPECT_EQ(grid->rowCount(), count(QStringLiteral("SELECT COUNT(*) FROM Customers")));
+
+    // The second query's columns replace the first's.
+    w->findChild<QAction*>(QStringLiteral("mnuViewBuilder"))->trigger();
+    typeSql(w, QStringLiteral("SELECT OrderId, OrderDate, CustomerId FROM Orders WHERE OrderId < 4"));
+    pressCtrlE(w);
+    ASSERT_EQ(gridCaptions(grid),
+              (QStringList{QStringLiteral("OrderId"), QStringLiteral("OrderDate"), QStringLiteral("CustomerId")}));
+    ASSERT_EQ(grid->rowCount(), 3);
+    const auto value = [grid](int row, const char* column) {
+        return grid->rowData(row).value(grid->column(QLatin1String(column))->index());
+    };
+    EXPECT_EQ(value(1, "OrderId").toLongLong(), 1);
+    EXPECT_EQ(value(1, "CustomerId").toLongLong(),
+              count(QStringLiteral("SELECT CustomerId FROM Orders WHERE OrderId = 1")));
+    EXPECT_TRUE(qztest::dialogs().calls().isEmpty());
+    shot(w, QStringLiteral("second-query"));
+
+    // A text the builder cannot read: one warning, then the status and the pointer are back.
+    w->findChild<QAction*>(QStringLiteral("mnuViewBuilder"))->trigger();
+    typeSql(w, QStringLiteral("SELECT * FROM Orders WHERE"));
+    qztest::dialogs().expectMsgBox(ui::vbOK);
+    ASSERT_TRUE(clickTool(w, QStringLiteral("Parse SQL")));
+    ASSERT_EQ(qztest::dialogs().calls().size(), 1);
+    EXPECT_EQ(qztest::dialogs().calls()[0].text, QStringLiteral("The WHERE clause is empty."));
+    EXPECT_EQ(statusOf(w), QStringLiteral("Ready"));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the hourglass stayed after the refused text";
+
+    // An export into a place that cannot be written (a folder that is a file): its error box,
+    // then the same.
+    qztest::dialogs().clear();
+    const QString notAFolder = m_dir.filePath(QStringLiteral("plain-file"));
+    QFile(notAFolder).open(QIODevice::WriteOnly);
+    qztest::dialogs().expect(QStringLiteral("Save"), notAFolder + QStringLiteral("/query.qzq"));
+    qztest::dialogs().expectMsgBox(ui::vbOK);
+    w->findChild<QAction*>(QStringLiteral("mnuSaveAs"))->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(qztest::dialogs().calls().size(), 2);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Query Designer"));
+    EXPECT_EQ(statusOf(w), QStringLiteral("Ready"));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the hourglass stayed after the failed export";
+
+    qztest::dialogs().clear();
+    qztest::dialogs().expectMsgBox(ui::vbNo); // the close question: the query was typed
+    w->close();
     modMain::PruneExternalObjects(Session().gcolRunning);
     EXPECT_FALSE(Session().gcolRunning.Contains(QStringLiteral("Extern0")));
 }
