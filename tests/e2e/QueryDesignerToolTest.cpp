@@ -241,6 +241,29 @@ TEST_P(QueryDesignerWalk, ANewcomerRunsQueriesOneAfterAnotherAndMistypesOne) {
     EXPECT_TRUE(qztest::dialogs().calls().isEmpty());
     shot(w, QStringLiteral("second-query"));
 
+    // Two tables' Notes side by side: each column shows its own table's text.
+    w->findChild<QAction*>(QStringLiteral("mnuViewBuilder"))->trigger();
+    const QString firstWithBoth =
+        QStringLiteral("SELECT MIN(o.OrderId) FROM Orders o INNER JOIN Customers c ON o.CustomerId = c.CustomerId "
+                       "WHERE c.Notes IS NOT NULL AND o.Notes IS NULL");
+    const long order = count(firstWithBoth);
+    ASSERT_GT(order, 0);
+    typeSql(w,
+            QStringLiteral("SELECT o.OrderId, o.Notes, c.Notes FROM Orders AS o INNER JOIN Customers AS c "
+                           "ON o.CustomerId = c.CustomerId WHERE o.OrderId = %1")
+                .arg(order));
+    pressCtrlE(w);
+    ASSERT_EQ(grid->columnCount(), 3);
+    ASSERT_EQ(grid->rowCount(), 1);
+    EXPECT_EQ(gridCaptions(grid),
+              (QStringList{QStringLiteral("OrderId"), QStringLiteral("Notes"), QStringLiteral("Notes")}));
+    EXPECT_TRUE(grid->rowData(1).value(2).isNull() || grid->rowData(1).value(2).toString().isEmpty());
+    EXPECT_EQ(grid->rowData(1).value(3).toString(),
+              scalar(QStringLiteral("SELECT c.Notes FROM Orders o INNER JOIN Customers c ON "
+                                    "o.CustomerId = c.CustomerId WHERE o.OrderId = %1")
+                         .arg(order))
+                  .toString());
+
     // A text the builder cannot read: one warning, then the status and the pointer are back.
     w->findChild<QAction*>(QStringLiteral("mnuViewBuilder"))->trigger();
     typeSql(w, QStringLiteral("SELECT * FROM Orders WHERE"));
