@@ -157,12 +157,15 @@ TEST_P(QueryDesignerWalk, TheSystemUserDesignsAQueryOverTheDemoData) {
     EXPECT_FALSE(Session().gcolRunning.Contains(QStringLiteral("Extern0")));
 }
 
-// The designer on the screen after the user chose Tools > Query Builder.
+// The designer on the screen, active, after the user chose Tools > Query Builder.
 QWidget* openDesigner(frmMain* main) {
     main->tlbMain_ToolClick(QStringLiteral("ID_QUERYBUILDER"));
     for (QWidget* top : QApplication::topLevelWidgets())
-        if (top->objectName() == QLatin1String("frmSQL") && top->isVisible())
+        if (top->objectName() == QLatin1String("frmSQL") && top->isVisible()) {
+            top->activateWindow();
+            QApplication::processEvents();
             return top;
+        }
     return nullptr;
 }
 
@@ -215,8 +218,6 @@ TEST_P(QueryDesignerWalk, ANewcomerRunsQueriesOneAfterAnotherAndMistypesOne) {
     ASSERT_NE(main, nullptr);
     QWidget* w = openDesigner(main);
     ASSERT_NE(w, nullptr);
-    w->activateWindow();
-    QApplication::processEvents();
     auto* grid = w->findChild<widgets::GridControl*>(QStringLiteral("grdQuery"));
     ASSERT_NE(grid, nullptr);
 
@@ -291,6 +292,59 @@ TEST_P(QueryDesignerWalk, ANewcomerRunsQueriesOneAfterAnotherAndMistypesOne) {
     qztest::dialogs().clear();
     qztest::dialogs().expectMsgBox(ui::vbNo); // the close question: the query was typed
     w->close();
+    modMain::PruneExternalObjects(Session().gcolRunning);
+    EXPECT_FALSE(Session().gcolRunning.Contains(QStringLiteral("Extern0")));
+}
+
+// The designer chosen again after an imported query's window was closed comes back with the
+// query the user was working on.
+TEST_P(QueryDesignerWalk, ClosingAnImportedQueryKeepsTheDesignerAndItsQuery) {
+    frmMain* main = logOn(QStringLiteral("SYSTEM"), QStringLiteral("log-on"));
+    ASSERT_NE(main, nullptr);
+    QWidget* w = openDesigner(main);
+    ASSERT_NE(w, nullptr);
+    auto* pane = w->findChild<QPlainTextEdit*>(QStringLiteral("qbSQLPane"));
+    ASSERT_NE(pane, nullptr);
+
+    // A query exported to a file, then another one the user goes on working on.
+    typeSql(w, QStringLiteral("SELECT CustomerName FROM Customers"));
+    ASSERT_TRUE(clickTool(w, QStringLiteral("Parse SQL")));
+    const QString file = m_dir.filePath(QStringLiteral("customers.qzq"));
+    qztest::dialogs().expect(QStringLiteral("Save"), file);
+    w->findChild<QAction*>(QStringLiteral("mnuSaveAs"))->trigger();
+    ASSERT_TRUE(QFile::exists(file));
+    typeSql(w, QStringLiteral("SELECT OrderId FROM Orders"));
+    ASSERT_TRUE(clickTool(w, QStringLiteral("Parse SQL")));
+    const QString working = pane->toPlainText();
+
+    // Import opens the file in a window of its own; the user looks and closes it.
+    qztest::dialogs().expect(QStringLiteral("Open"), file);
+    w->findChild<QAction*>(QStringLiteral("mnuLoad"))->trigger();
+    QApplication::processEvents();
+    QWidget* imported = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == QLatin1String("frmSQL") && top->isVisible() && top != w)
+            imported = top;
+    ASSERT_NE(imported, nullptr);
+    EXPECT_EQ(imported->windowTitle(), file);
+    imported->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(qztest::dialogs().calls().size() == 2) << "nothing asked on closing the unchanged import";
+
+    // Tools > Query Builder again: the designer comes back as it was.
+    EXPECT_EQ(openDesigner(main), w);
+    EXPECT_EQ(pane->toPlainText(), working);
+    ASSERT_TRUE(Session().gcolRunning.Contains(QStringLiteral("Extern0")));
+    EXPECT_TRUE(
+        com::GetProperty(Session().gcolRunning.Item(QStringLiteral("Extern0")).data(), QStringLiteral("IsRunning"))
+            .toBool());
+
+    qztest::dialogs().clear();
+    qztest::dialogs().expectMsgBox(ui::vbNo);
+    w->close();
+    EXPECT_FALSE(
+        com::GetProperty(Session().gcolRunning.Item(QStringLiteral("Extern0")).data(), QStringLiteral("IsRunning"))
+            .toBool());
     modMain::PruneExternalObjects(Session().gcolRunning);
     EXPECT_FALSE(Session().gcolRunning.Contains(QStringLiteral("Extern0")));
 }

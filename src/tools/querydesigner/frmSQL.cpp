@@ -670,9 +670,13 @@ void frmSQL::Form_Unload() {
     });
     if (const QString path = Library().CurAppPath; !path.isEmpty())
         QDir::setCurrent(path); // a failure leaves the folder as it is
-    if (Library().primary == this)
+    // The library runs while its primary window is open: closing a window that Import Query
+    // opened leaves it running, so choosing the designer again brings the primary back as it
+    // is instead of loading it anew over the user's query.
+    if (Library().primary == this || !Library().primary) {
         Library().primary = nullptr;
-    Library().IsRunning = false;
+        Library().IsRunning = false;
+    }
 }
 
 void frmSQL::PreviewResults() {
