@@ -221,6 +221,14 @@ TEST_P(QueryDesignerWalk, ANewcomerRunsQueriesOneAfterAnotherAndMistypesOne) {
     auto* grid = w->findChild<widgets::GridControl*>(QStringLiteral("grdQuery"));
     ASSERT_NE(grid, nullptr);
 
+    // Run before anything was designed: nothing to run, said once, the design page stays.
+    qztest::dialogs().expectMsgBox(ui::vbOK);
+    ASSERT_TRUE(clickTool(w, QStringLiteral("Execute Query")));
+    EXPECT_EQ(qztest::dialogs().calls().size(), 1);
+    EXPECT_EQ(grid->columnCount(), 0);
+    EXPECT_EQ(statusOf(w), QStringLiteral("Ready"));
+    qztest::dialogs().clear();
+
     typeSql(w, QStringLiteral("SELECT CustomerName FROM Customers"));
     pressCtrlE(w);
     EXPECT_EQ(gridCaptions(grid), QStringList{QStringLiteral("CustomerName")});
