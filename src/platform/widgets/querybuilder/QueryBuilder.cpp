@@ -246,13 +246,21 @@ bool qbQueryBuilder::loadQueryFile(const QString& path) {
     if (m_sql)
         m_sql->setSyntax(s);
     modelChanged();
+    // A text typed in the SQL pane and saved before it was read comes back as it was typed.
+    if (const QString typed = o.value(QStringLiteral("sql")).toString(); m_sql && !typed.isEmpty())
+        m_sql->setText(typed);
     return true;
 }
 
 void qbQueryBuilder::saveQueryFile(const QString& path) {
     emit progress(qbSaving, path);
     const auto done = qScopeGuard([this] { emit progress(qbDone, QVariant()); });
-    qbSaveQueryFile(path, m_model.toJson(syntax()));
+    QJsonObject query = m_model.toJson(syntax());
+    // The SQL pane's text is the user's latest word, even when it has not been read back into
+    // the diagram and the grid.
+    if (m_sql)
+        query.insert(QStringLiteral("sql"), m_sql->text());
+    qbSaveQueryFile(path, query);
 }
 
 void qbQueryBuilder::modelChanged(QObject* from) {
