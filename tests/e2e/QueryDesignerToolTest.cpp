@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QTableWidget>
 #include <QToolButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -355,6 +356,47 @@ TEST_P(QueryDesignerWalk, ClosingAnImportedQueryKeepsTheDesignerAndItsQuery) {
             .toBool());
     modMain::PruneExternalObjects(Session().gcolRunning);
     EXPECT_FALSE(Session().gcolRunning.Contains(QStringLiteral("Extern0")));
+}
+
+// A query built in the grid alone is asked for on closing; a designer left as it opened is not.
+TEST_P(QueryDesignerWalk, AQueryBuiltInTheGridIsAskedForOnClosing) {
+    frmMain* main = logOn(QStringLiteral("SYSTEM"), QStringLiteral("log-on"));
+    ASSERT_NE(main, nullptr);
+    QWidget* w = openDesigner(main);
+    ASSERT_NE(w, nullptr);
+    w->findChild<QAction*>(QStringLiteral("mnuExit"))->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(qztest::dialogs().calls().isEmpty()) << "nothing asked of an untouched designer";
+    EXPECT_FALSE(w->isVisible());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    w = openDesigner(main);
+    ASSERT_NE(w, nullptr);
+    auto* grid = w->findChild<QTableWidget*>(QStringLiteral("qbGridPane"));
+    ASSERT_NE(grid, nullptr);
+    grid->setFocus();
+    grid->setCurrentCell(0, 0);
+    grid->edit(grid->model()->index(0, 0));
+    QApplication::processEvents();
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("CustomerName"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_NE(grid->item(0, 0), nullptr);
+    EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("CustomerName"));
+
+    qztest::dialogs().expectMsgBox(ui::vbCancel);
+    w->findChild<QAction*>(QStringLiteral("mnuExit"))->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(qztest::dialogs().calls().size(), 1);
+    EXPECT_EQ(qztest::dialogs().calls()[0].text, QStringLiteral("Do you want to export the query to a file?"));
+    EXPECT_TRUE(w->isVisible()) << "Cancel keeps the designer and its query";
+    qztest::dialogs().expectMsgBox(ui::vbNo);
+    w->findChild<QAction*>(QStringLiteral("mnuExit"))->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(qztest::dialogs().calls().size(), 2);
+    EXPECT_FALSE(w->isVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, QueryDesignerWalk,

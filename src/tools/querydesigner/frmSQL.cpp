@@ -238,6 +238,11 @@ frmSQL::frmSQL(QWidget* parent) : QWidget(parent, Qt::Window) {
     picBrowser->installEventFilter(this);
     picProp->installEventFilter(this);
     connect(qbSQLPane1, &widgets::qbSQLPane::change, this, [this] { mblnQueryChanged = true; });
+    // A query built in the diagram or the grid is as much the user's work as a typed one.
+    connect(qbQueryBuilder1, &widgets::qbQueryBuilder::queryChanged, this, [this] {
+        if (!m_unloaded)
+            mblnQueryChanged = true;
+    });
     connect(qbQueryBuilder1, &widgets::qbQueryBuilder::progress, this, &frmSQL::qbQueryBuilder1_Progress);
     connect(qbDiagramPane1, &widgets::qbDiagramPane::objectSelected, this, &frmSQL::qbDiagramPane1_ObjectSelected);
     connect(qbDiagramPane1, &widgets::qbDiagramPane::selectionCleared, this, &frmSQL::qbDiagramPane1_SelectionCleared);
