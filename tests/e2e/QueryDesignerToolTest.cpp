@@ -9,10 +9,17 @@
 #include "platform/com/Objects.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/widgets/grid/GridControl.h"
+#include "platform/widgets/statusbar/PanelStatusBar.h"
+#include "platform/widgets/toolbar/ButtonStrip.h"
 #include "support/TestSupport.h"
 #include "tools/querydesigner/QueryFixture.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+#include <QToolButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -149,6 +156,247 @@ TEST_P(QueryDesignerWalk, TheSystemUserDesignsAQueryOverTheDemoData) {
     // Closed, the tool is released at the next prune as every finished tool is.
     modMain::PruneExternalObjects(Session().gcolRunning);
     EXPECT_FALSE(Session().gcolRunning.Contains(QStringLiteral("Extern0")));
+}
+
+// The designer on the screen, active, after the user chose Tools > Query Builder.
+QWidget* openDesigner(frmMain* main) {
+    main->tlbMain_ToolClick(QStringLiteral("ID_QUERYBUILDER"));
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == QLatin1String("frmSQL") && top->isVisible()) {
+            top->activateWindow();
+            QApplication::processEvents();
+            return top;
+        }
+    return nullptr;
+}
+
+// Clicks the designer's toolbar button with that tip, as the user does.
+bool clickTool(QWidget* designer, const QString& tip) {
+    auto* strip = designer->findChild<widgets::ButtonStrip*>(QStringLiteral("tbrQuery"));
+    for (QToolButton* b : strip ? strip->findChildren<QToolButton*>() : QList<QToolButton*>())
+        if (b->defaultAction() && b->defaultAction()->toolTip() == tip && b->isEnabled()) {
+            QTest::mouseClick(b, Qt::LeftButton);
+            QApplication::processEvents();
+            return true;
+        }
+    return false;
+}
+
+// Types a new statement into the SQL pane over what stood there, as the user does.
+void typeSql(QWidget* designer, const QString& sql) {
+    auto* pane = designer->findChild<QPlainTextEdit*>(QStringLiteral("qbSQLPane"));
+    ASSERT_NE(pane, nullptr);
+    pane->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(pane, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(pane, Qt::Key_Delete);
+    QTest::keyClicks(pane, sql);
+}
+
+void pressCtrlE(QWidget* designer) {
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus && designer->isAncestorOf(focus) ? focus : designer, Qt::Key_E, Qt::ControlModifier);
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+}
+
+QStringList gridCaptions(widgets::GridControl* grid) {
+    QStringList out;
+    for (int c = 1; c <= grid->columnCount(); ++c)
+        out << grid->layout().column(c)->caption();
+    return out;
+}
+
+QString statusOf(QWidget* designer) {
+    auto* bar = designer->findChild<widgets::PanelStatusBar*>(QStringLiteral("sbrMain"));
+    return bar ? bar->text(QStringLiteral("status")) : QString();
+}
+
+// A newcomer runs one query, then another with other columns, mistypes a third and asks
+// for it to be read, and exports into a folder that cannot be written.
+TEST_P(QueryDesignerWalk, ANewcomerRunsQueriesOneAfterAnotherAndMistypesOne) {
+    frmMain* main = logOn(QStringLiteral("SYSTEM"), QStringLiteral("log-on"));
+    ASSERT_NE(main, nullptr);
+    QWidget* w = openDesigner(main);
+    ASSERT_NE(w, nullptr);
+    auto* grid = w->findChild<widgets::GridControl*>(QStringLiteral("grdQuery"));
+    ASSERT_NE(grid, nullptr);
+
+    // Run before anything was designed: nothing to run, said once, the design page stays.
+    qztest::dialogs().expectMsgBox(ui::vbOK);
+    ASSERT_TRUE(clickTool(w, QStringLiteral("Execute Query")));
+    EXPECT_EQ(qztest::dialogs().calls().size(), 1);
+    EXPECT_EQ(grid->columnCount(), 0);
+    EXPECT_EQ(statusOf(w), QStringLiteral("Ready"));
+    qztest::dialogs().clear();
+
+    typeSql(w, QStringLiteral("SELECT CustomerName FROM Customers"));
+    pressCtrlE(w);
+    EXPECT_EQ(gridCaptions(grid), QStringList{QStringLiteral("CustomerName")});
+    EXPECT_EQ(grid->rowCount(), count(QStringLiteral("SELECT COUNT(*) FROM Customers")));
+
+    // The second query's columns replace the first's.
+    w->findChild<QAction*>(QStringLiteral("mnuViewBuilder"))->trigger();
+    typeSql(w, QStringLiteral("SELECT OrderId, OrderDate, CustomerId FROM Orders WHERE OrderId < 4"));
+    pressCtrlE(w);
+    ASSERT_EQ(gridCaptions(grid),
+              (QStringList{QStringLiteral("OrderId"), QStringLiteral("OrderDate"), QStringLiteral("CustomerId")}));
+    ASSERT_EQ(grid->rowCount(), 3);
+    const auto value = [grid](int row, const char* column) {
+        return grid->rowData(row).value(grid->column(QLatin1String(column))->index());
+    };
+    EXPECT_EQ(value(1, "OrderId").toLongLong(), 1);
+    EXPECT_EQ(value(1, "CustomerId").toLongLong(),
+              count(QStringLiteral("SELECT CustomerId FROM Orders WHERE OrderId = 1")));
+    EXPECT_TRUE(qztest::dialogs().calls().isEmpty());
+    shot(w, QStringLiteral("second-query"));
+
+    // Two tables' Notes side by side: each column shows its own table's text.
+    w->findChild<QAction*>(QStringLiteral("mnuViewBuilder"))->trigger();
+    const QString firstWithBoth =
+        QStringLiteral("SELECT MIN(o.OrderId) FROM Orders o INNER JOIN Customers c ON o.CustomerId = c.CustomerId "
+                       "WHERE c.Notes IS NOT NULL AND o.Notes IS NULL");
+    const long order = count(firstWithBoth);
+    ASSERT_GT(order, 0);
+    typeSql(w,
+            QStringLiteral("SELECT o.OrderId, o.Notes, c.Notes FROM Orders AS o INNER JOIN Customers AS c "
+                           "ON o.CustomerId = c.CustomerId WHERE o.OrderId = %1")
+                .arg(order));
+    pressCtrlE(w);
+    ASSERT_EQ(grid->columnCount(), 3);
+    ASSERT_EQ(grid->rowCount(), 1);
+    EXPECT_EQ(gridCaptions(grid),
+              (QStringList{QStringLiteral("OrderId"), QStringLiteral("Notes"), QStringLiteral("Notes")}));
+    EXPECT_TRUE(grid->rowData(1).value(2).isNull() || grid->rowData(1).value(2).toString().isEmpty());
+    EXPECT_EQ(grid->rowData(1).value(3).toString(),
+              scalar(QStringLiteral("SELECT c.Notes FROM Orders o INNER JOIN Customers c ON "
+                                    "o.CustomerId = c.CustomerId WHERE o.OrderId = %1")
+                         .arg(order))
+                  .toString());
+
+    // A text the builder cannot read: one warning, then the status and the pointer are back.
+    w->findChild<QAction*>(QStringLiteral("mnuViewBuilder"))->trigger();
+    typeSql(w, QStringLiteral("SELECT * FROM Orders WHERE"));
+    qztest::dialogs().expectMsgBox(ui::vbOK);
+    ASSERT_TRUE(clickTool(w, QStringLiteral("Parse SQL")));
+    ASSERT_EQ(qztest::dialogs().calls().size(), 1);
+    EXPECT_EQ(qztest::dialogs().calls()[0].text, QStringLiteral("The WHERE clause is empty."));
+    EXPECT_EQ(statusOf(w), QStringLiteral("Ready"));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the hourglass stayed after the refused text";
+
+    // An export into a place that cannot be written (a folder that is a file): its error box,
+    // then the same.
+    qztest::dialogs().clear();
+    const QString notAFolder = m_dir.filePath(QStringLiteral("plain-file"));
+    QFile(notAFolder).open(QIODevice::WriteOnly);
+    qztest::dialogs().expect(QStringLiteral("Save"), notAFolder + QStringLiteral("/query.qzq"));
+    qztest::dialogs().expectMsgBox(ui::vbOK);
+    w->findChild<QAction*>(QStringLiteral("mnuSaveAs"))->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(qztest::dialogs().calls().size(), 2);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Query Designer"));
+    EXPECT_EQ(statusOf(w), QStringLiteral("Ready"));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the hourglass stayed after the failed export";
+
+    qztest::dialogs().clear();
+    qztest::dialogs().expectMsgBox(ui::vbNo); // the close question: the query was typed
+    w->close();
+    modMain::PruneExternalObjects(Session().gcolRunning);
+    EXPECT_FALSE(Session().gcolRunning.Contains(QStringLiteral("Extern0")));
+}
+
+// The designer chosen again after an imported query's window was closed comes back with the
+// query the user was working on.
+TEST_P(QueryDesignerWalk, ClosingAnImportedQueryKeepsTheDesignerAndItsQuery) {
+    frmMain* main = logOn(QStringLiteral("SYSTEM"), QStringLiteral("log-on"));
+    ASSERT_NE(main, nullptr);
+    QWidget* w = openDesigner(main);
+    ASSERT_NE(w, nullptr);
+    auto* pane = w->findChild<QPlainTextEdit*>(QStringLiteral("qbSQLPane"));
+    ASSERT_NE(pane, nullptr);
+
+    // A query exported to a file, then another one the user goes on working on.
+    typeSql(w, QStringLiteral("SELECT CustomerName FROM Customers"));
+    ASSERT_TRUE(clickTool(w, QStringLiteral("Parse SQL")));
+    const QString file = m_dir.filePath(QStringLiteral("customers.qzq"));
+    qztest::dialogs().expect(QStringLiteral("Save"), file);
+    w->findChild<QAction*>(QStringLiteral("mnuSaveAs"))->trigger();
+    ASSERT_TRUE(QFile::exists(file));
+    typeSql(w, QStringLiteral("SELECT OrderId FROM Orders"));
+    ASSERT_TRUE(clickTool(w, QStringLiteral("Parse SQL")));
+    const QString working = pane->toPlainText();
+
+    // Import opens the file in a window of its own; the user looks and closes it.
+    qztest::dialogs().expect(QStringLiteral("Open"), file);
+    w->findChild<QAction*>(QStringLiteral("mnuLoad"))->trigger();
+    QApplication::processEvents();
+    QWidget* imported = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == QLatin1String("frmSQL") && top->isVisible() && top != w)
+            imported = top;
+    ASSERT_NE(imported, nullptr);
+    EXPECT_EQ(imported->windowTitle(), file);
+    imported->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(qztest::dialogs().calls().size() == 2) << "nothing asked on closing the unchanged import";
+
+    // Tools > Query Builder again: the designer comes back as it was.
+    EXPECT_EQ(openDesigner(main), w);
+    EXPECT_EQ(pane->toPlainText(), working);
+    ASSERT_TRUE(Session().gcolRunning.Contains(QStringLiteral("Extern0")));
+    EXPECT_TRUE(
+        com::GetProperty(Session().gcolRunning.Item(QStringLiteral("Extern0")).data(), QStringLiteral("IsRunning"))
+            .toBool());
+
+    qztest::dialogs().clear();
+    qztest::dialogs().expectMsgBox(ui::vbNo);
+    w->close();
+    EXPECT_FALSE(
+        com::GetProperty(Session().gcolRunning.Item(QStringLiteral("Extern0")).data(), QStringLiteral("IsRunning"))
+            .toBool());
+    modMain::PruneExternalObjects(Session().gcolRunning);
+    EXPECT_FALSE(Session().gcolRunning.Contains(QStringLiteral("Extern0")));
+}
+
+// A query built in the grid alone is asked for on closing; a designer left as it opened is not.
+TEST_P(QueryDesignerWalk, AQueryBuiltInTheGridIsAskedForOnClosing) {
+    frmMain* main = logOn(QStringLiteral("SYSTEM"), QStringLiteral("log-on"));
+    ASSERT_NE(main, nullptr);
+    QWidget* w = openDesigner(main);
+    ASSERT_NE(w, nullptr);
+    w->findChild<QAction*>(QStringLiteral("mnuExit"))->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(qztest::dialogs().calls().isEmpty()) << "nothing asked of an untouched designer";
+    EXPECT_FALSE(w->isVisible());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    w = openDesigner(main);
+    ASSERT_NE(w, nullptr);
+    auto* grid = w->findChild<QTableWidget*>(QStringLiteral("qbGridPane"));
+    ASSERT_NE(grid, nullptr);
+    grid->setFocus();
+    grid->setCurrentCell(0, 0);
+    grid->edit(grid->model()->index(0, 0));
+    QApplication::processEvents();
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("CustomerName"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_NE(grid->item(0, 0), nullptr);
+    EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("CustomerName"));
+
+    qztest::dialogs().expectMsgBox(ui::vbCancel);
+    w->findChild<QAction*>(QStringLiteral("mnuExit"))->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(qztest::dialogs().calls().size(), 1);
+    EXPECT_EQ(qztest::dialogs().calls()[0].text, QStringLiteral("Do you want to export the query to a file?"));
+    EXPECT_TRUE(w->isVisible()) << "Cancel keeps the designer and its query";
+    qztest::dialogs().expectMsgBox(ui::vbNo);
+    w->findChild<QAction*>(QStringLiteral("mnuExit"))->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(qztest::dialogs().calls().size(), 2);
+    EXPECT_FALSE(w->isVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, QueryDesignerWalk,

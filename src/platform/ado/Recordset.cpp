@@ -357,6 +357,8 @@ void Recordset::Open() {
         raise(3709,
               QStringLiteral("The connection cannot be used to perform this operation. "
                              "It is either closed or invalid in this context."));
+    if (d->source.trimmed().isEmpty())
+        raise(-2147217908, QStringLiteral("Command text was not set for the command object."));
     Backend& engine = d->conn->engine();
     try {
         static const QRegularExpression bareName(QStringLiteral("^\\s*(\\[[^\\]]+\\]|[A-Za-z_][A-Za-z0-9_]*)\\s*$"));

@@ -69,8 +69,12 @@ QString CRunSQL::SqlStatement() const {
 void CRunSQL::setSqlStatement(const QString& text) {
     try {
         // A window that closed (or never connected) is not opened for a text: it is dropped.
-        if (frmSQL* w = Library().primary)
+        if (frmSQL* w = Library().primary) {
+            // The caller's text is no change of the user's.
+            const bool changed = w->mblnQueryChanged;
             w->qbSQLPane1->parse(text);
+            w->mblnQueryChanged = changed;
+        }
     } catch (const std::exception& e) {
         ui::MsgBox(QString::fromUtf8(e.what()), ui::vbOKOnly, kEntryTitle);
     }

@@ -238,6 +238,11 @@ frmSQL::frmSQL(QWidget* parent) : QWidget(parent, Qt::Window) {
     picBrowser->installEventFilter(this);
     picProp->installEventFilter(this);
     connect(qbSQLPane1, &widgets::qbSQLPane::change, this, [this] { mblnQueryChanged = true; });
+    // A query built in the diagram or the grid is as much the user's work as a typed one.
+    connect(qbQueryBuilder1, &widgets::qbQueryBuilder::queryChanged, this, [this] {
+        if (!m_unloaded)
+            mblnQueryChanged = true;
+    });
     connect(qbQueryBuilder1, &widgets::qbQueryBuilder::progress, this, &frmSQL::qbQueryBuilder1_Progress);
     connect(qbDiagramPane1, &widgets::qbDiagramPane::objectSelected, this, &frmSQL::qbDiagramPane1_ObjectSelected);
     connect(qbDiagramPane1, &widgets::qbDiagramPane::selectionCleared, this, &frmSQL::qbDiagramPane1_SelectionCleared);
@@ -670,9 +675,13 @@ void frmSQL::Form_Unload() {
     });
     if (const QString path = Library().CurAppPath; !path.isEmpty())
         QDir::setCurrent(path); // a failure leaves the folder as it is
-    if (Library().primary == this)
+    // The library runs while its primary window is open: closing a window that Import Query
+    // opened leaves it running, so choosing the designer again brings the primary back as it
+    // is instead of loading it anew over the user's query.
+    if (Library().primary == this || !Library().primary) {
         Library().primary = nullptr;
-    Library().IsRunning = false;
+        Library().IsRunning = false;
+    }
 }
 
 void frmSQL::PreviewResults() {

@@ -22,6 +22,8 @@ void frmSQL::ExecuteQuery() {
         rs.setCursorLocation(ado::adUseClient);
         rs.Open(qbSQLPane1->text(), qbQueryBuilder1->connection(), ado::adOpenKeyset, ado::adLockReadOnly,
                 ado::adCmdUnspecified);
+        // Another query brings other columns: the grid makes its columns afresh from this one.
+        grdQuery->clearFields();
         grdQuery->setAdoRecordset(rs);
         tabQuery->setSelected(2);
         tabQuery_Click();

@@ -81,6 +81,26 @@ TEST_P(RecordsetTest, DescribesColumnsFromTheStatement) {
     EXPECT_EQ(rs.Fields(4).Value().toInt(), 2);
 }
 
+TEST_P(RecordsetTest, ATextWithoutAStatementOpensNothingAndBreaksNothing) {
+    createCustomers();
+    for (const char* blank : {"", "   ", "\n\t"}) {
+        SCOPED_TRACE(blank);
+        Recordset rs;
+        try {
+            rs.Open(QString::fromUtf8(blank), conn, adOpenKeyset, adLockReadOnly);
+            ADD_FAILURE() << "a blank text opened";
+        } catch (const vb::Error& e) {
+            EXPECT_EQ(e.description(), QStringLiteral("Command text was not set for the command object."));
+        }
+    }
+    // Comments alone run nothing on SQLite (the text has no statement to step through); the
+    // connection serves the next statement.
+    if (GetParam() == Engine::Sqlite)
+        EXPECT_NO_THROW(exec(QStringLiteral("-- only a note")));
+    EXPECT_EQ(column(open(QStringLiteral("SELECT Name FROM Customers ORDER BY Id")), QStringLiteral("Name")),
+              (QStringList{QStringLiteral("Ann"), QStringLiteral("bob"), QStringLiteral("Cy")}));
+}
+
 TEST_P(RecordsetTest, ValuesKeepNullApartFromEmptyText) {
     createCustomers();
     Recordset rs = open(QStringLiteral("SELECT Id, Name, Notes, Active FROM Customers ORDER BY Id"));

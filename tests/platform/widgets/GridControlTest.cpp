@@ -75,6 +75,17 @@ TEST(GridControl, BindingMakesColumnsOnceAndKeepsThemForTheNextRecordset) {
     g.clearFields();
     g.setRecordset(&other);
     EXPECT_EQ(g.columnCount(), 2);
+
+    // A result that repeats a name (two joined tables' Notes): each column shows its own field.
+    MemoryRowSource joined({{"Id", 3}, {"Notes", 202}, {"Id", 3}, {"notes", 202}});
+    joined.appendRow({7, "Gift wrap", 48, "Closed on Mondays"});
+    g.clearFields();
+    g.setRecordset(&joined);
+    ASSERT_EQ(g.columnCount(), 4);
+    EXPECT_EQ(texts(g, 1), (QStringList{"7", "Gift wrap", "48", "Closed on Mondays"}));
+    EXPECT_EQ(g.column(4)->caption(), "notes");
+    EXPECT_NE(g.column(2)->key().compare(g.column(4)->key(), Qt::CaseInsensitive), 0)
+        << "each column keeps a key of its own";
 }
 
 TEST(GridControl, SortKeysCompareByTheColumnsSortType) {

@@ -29,6 +29,10 @@ class DesignerTest : public ::testing::Test {
 protected:
     void SetUp() override { m_cwd = QDir::currentPath(); }
     void TearDown() override {
+        // What a test built is not kept: the windows close without the export question.
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* w = qobject_cast<frmSQL*>(top))
+                w->mblnQueryChanged = false;
         qztest::closeAllWindows();
         Library() = SqlLibrary();
         QDir::setCurrent(m_cwd);

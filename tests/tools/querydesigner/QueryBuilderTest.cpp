@@ -185,6 +185,19 @@ TEST_P(QueryBuilderEngines, ASavedQueryLoadsIntoAFreshEngine) {
     EXPECT_EQ(fieldNames(fresh.model().tables[1]), QStringList({"*", "Id(key)", "Name"}));
     ASSERT_EQ(fresh.model().joins.size(), 1u);
     EXPECT_EQ(fresh.model().joins[0].sourceField, QStringLiteral("CustomerId"));
+
+    // A text typed into the SQL pane and exported before it was read keeps what was typed,
+    // even one the builder cannot show.
+    const QString typed = QStringLiteral("SELECT Id FROM Orders UNION SELECT Id FROM Customers");
+    m_sql.setPlainText(typed);
+    m_qb.saveQueryFile(path);
+    qbQueryBuilder again;
+    qbSQLPane againPane;
+    again.setSQLPane(&againPane);
+    again.connect(m_fixture->connection());
+    ASSERT_TRUE(again.loadQueryFile(path));
+    EXPECT_EQ(againPane.text(), typed);
+    EXPECT_EQ(again.model().tables.size(), 2u) << "the design itself loads as it was";
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, QueryBuilderEngines, ::testing::Values(Engine::Sqlite, Engine::Postgres),

@@ -32,6 +32,12 @@ public:
     const std::vector<ColumnInfo>& columns() override { return m_columns; }
 
     void execute(const QVariantList& params) override {
+        if (!m_stmt) {
+            // A text of blanks or comments holds no statement: nothing runs, no rows.
+            m_rc = SQLITE_DONE;
+            m_changes = 0;
+            return;
+        }
         sqlite3_reset(m_stmt);
         sqlite3_clear_bindings(m_stmt);
         for (int i = 0; i < params.size(); ++i)

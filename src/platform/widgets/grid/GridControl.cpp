@@ -235,8 +235,16 @@ void GridControl::createColumnsFromSource() {
     if (!m_source || m_layout.columnCount() > 0)
         return;
     m_syncing = true;
-    for (int f = 0; f < m_source->fieldCount(); ++f)
-        ApplyFieldClass(*m_layout.addColumn(m_source->fieldName(f)), m_source->fieldType(f));
+    for (int f = 0; f < m_source->fieldCount(); ++f) {
+        const QString name = m_source->fieldName(f);
+        // A name the result repeats keeps its caption and field; its key is made unique.
+        QString key = name;
+        for (int n = 2; m_layout.column(key); ++n)
+            key = QStringLiteral("%1 (%2)").arg(name).arg(n);
+        GridColumn* column = m_layout.addColumn(key, name);
+        column->setDataField(name);
+        ApplyFieldClass(*column, m_source->fieldType(f));
+    }
     m_syncing = false;
 }
 

@@ -82,8 +82,11 @@ void GridTableModel::relayout() {
 
 void GridTableModel::remap() {
     m_fieldOf.clear();
-    for (int c = 1; c <= m_layout->columnCount(); ++c)
-        m_fieldOf.push_back(m_source ? m_source->fieldIndex(m_layout->column(c)->dataField()) : -1);
+    QHash<QString, int> seen; // columns bound to each name so far
+    for (int c = 1; c <= m_layout->columnCount(); ++c) {
+        const QString field = m_layout->column(c)->dataField();
+        m_fieldOf.push_back(m_source ? m_source->fieldIndex(field, seen[field.toLower()]++) : -1);
+    }
     m_rows = m_source ? m_source->rowCount() : 0;
 }
 

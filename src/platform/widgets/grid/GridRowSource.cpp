@@ -9,6 +9,18 @@ int GridRowSource::fieldIndex(const QString& name) const {
     return -1;
 }
 
+int GridRowSource::fieldIndex(const QString& name, int occurrence) const {
+    int first = -1;
+    for (int f = 0; f < fieldCount(); ++f)
+        if (fieldName(f).compare(name, Qt::CaseInsensitive) == 0) {
+            if (occurrence-- == 0)
+                return f;
+            if (first < 0)
+                first = f;
+        }
+    return first;
+}
+
 MemoryRowSource::MemoryRowSource(std::vector<Field> fields, QObject* parent)
     : GridRowSource(parent), m_fields(std::move(fields)) {}
 

@@ -43,6 +43,10 @@ public:
 
     // 0-based field index by name ignoring case, -1 when missing.
     int fieldIndex(const QString& name) const;
+    // The field of the `occurrence`-th (0-based) column bound to `name`: a result that repeats a
+    // name (two tables' "Notes") gives each column its own field; the first when the name is
+    // there fewer times.
+    int fieldIndex(const QString& name, int occurrence) const;
 
 signals:
     // Rows, fields, filter or order changed: everything is read again.

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
@@ -199,6 +200,8 @@ void qbQueryBuilder::clearTables() {
 int qbQueryBuilder::syntax() const { return m_sql ? m_sql->syntax() : qbGeneric; }
 
 void qbQueryBuilder::parse(const QString& text) {
+    // Done is reported whether the text was read or refused, so no progress text stays behind.
+    const auto done = qScopeGuard([this] { emit progress(qbDone, QVariant()); });
     if (text.trimmed().isEmpty()) {
         // No statement: an empty query (the designer opened without a catalog's text).
         m_model.clear();
@@ -226,18 +229,16 @@ void qbQueryBuilder::parse(const QString& text) {
         }
     }
     modelChanged();
-    emit progress(qbDone, QVariant());
 }
 
 bool qbQueryBuilder::loadQueryFile(const QString& path) {
     emit progress(qbLoading, path);
+    const auto done = qScopeGuard([this] { emit progress(qbDone, QVariant()); });
     QJsonObject o;
     QueryModel m;
     int s = qbGeneric;
-    if (!qbLoadQueryFile(path, o) || !m.fromJson(o, &s)) {
-        emit progress(qbDone, QVariant());
+    if (!qbLoadQueryFile(path, o) || !m.fromJson(o, &s))
         return false;
-    }
     for (qbTable& t : m.tables)
         for (const qbField& f : columnsOf(t.name))
             t.fields.push_back(f);
@@ -245,14 +246,21 @@ bool qbQueryBuilder::loadQueryFile(const QString& path) {
     if (m_sql)
         m_sql->setSyntax(s);
     modelChanged();
-    emit progress(qbDone, QVariant());
+    // A text typed in the SQL pane and saved before it was read comes back as it was typed.
+    if (const QString typed = o.value(QStringLiteral("sql")).toString(); m_sql && !typed.isEmpty())
+        m_sql->setText(typed);
     return true;
 }
 
 void qbQueryBuilder::saveQueryFile(const QString& path) {
     emit progress(qbSaving, path);
-    qbSaveQueryFile(path, m_model.toJson(syntax()));
-    emit progress(qbDone, QVariant());
+    const auto done = qScopeGuard([this] { emit progress(qbDone, QVariant()); });
+    QJsonObject query = m_model.toJson(syntax());
+    // The SQL pane's text is the user's latest word, even when it has not been read back into
+    // the diagram and the grid.
+    if (m_sql)
+        query.insert(QStringLiteral("sql"), m_sql->text());
+    qbSaveQueryFile(path, query);
 }
 
 void qbQueryBuilder::modelChanged(QObject* from) {
