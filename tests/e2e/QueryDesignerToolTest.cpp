@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QTest>
@@ -364,10 +365,12 @@ TEST_P(QueryDesignerWalk, AQueryBuiltInTheGridIsAskedForOnClosing) {
     ASSERT_NE(main, nullptr);
     QWidget* w = openDesigner(main);
     ASSERT_NE(w, nullptr);
+    // The closed window may already be gone once events ran.
+    const QPointer<QWidget> first = w;
     w->findChild<QAction*>(QStringLiteral("mnuExit"))->trigger();
     QApplication::processEvents();
     EXPECT_TRUE(qztest::dialogs().calls().isEmpty()) << "nothing asked of an untouched designer";
-    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(first.isNull() || !first->isVisible());
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     w = openDesigner(main);
@@ -393,10 +396,13 @@ TEST_P(QueryDesignerWalk, AQueryBuiltInTheGridIsAskedForOnClosing) {
     EXPECT_EQ(qztest::dialogs().calls()[0].text, QStringLiteral("Do you want to export the query to a file?"));
     EXPECT_TRUE(w->isVisible()) << "Cancel keeps the designer and its query";
     qztest::dialogs().expectMsgBox(ui::vbNo);
+    const QPointer<QWidget> second = w;
     w->findChild<QAction*>(QStringLiteral("mnuExit"))->trigger();
     QApplication::processEvents();
     EXPECT_EQ(qztest::dialogs().calls().size(), 2);
-    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(second.isNull() || !second->isVisible());
+    modMain::PruneExternalObjects(Session().gcolRunning);
+    EXPECT_FALSE(Session().gcolRunning.Contains(QStringLiteral("Extern0")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, QueryDesignerWalk,
