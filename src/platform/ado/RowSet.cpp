@@ -316,8 +316,10 @@ QString decodeText(const char* utf8, qsizetype n) {
 }
 
 QVariant textVariant(const char* utf8, qsizetype n) {
-    QVariant v{QMetaType::fromType<QString>()};
-    *static_cast<QString*>(v.data()) = decodeText(utf8, n);
+    // Made from a null text (no reference to count) and filled in place, as setValue does
+    // for a variant of its own: a new variant holds its text inline and is not shared.
+    QVariant v{QString()};
+    *static_cast<QString*>(const_cast<void*>(v.constData())) = decodeText(utf8, n);
     return v;
 }
 } // namespace
