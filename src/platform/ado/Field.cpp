@@ -82,11 +82,16 @@ QVariant currentValue(RecordsetData& d, int index) {
         decodeRow(d, id);
     const RawValue& raw = d.cached[size_t(index)];
     const ValueKind kind = d.kinds[size_t(index)];
-    // Numbers in a column of their own type, the most common values, without a call.
+    // Numbers, flags and texts in a column of their own type, the most common values, without
+    // the general conversion.
     if (raw.kind == RawKind::Integer && kind == ValueKind::Whole && raw.i == qint64(int(raw.i)))
         return QVariant(int(raw.i));
     if (raw.kind == RawKind::Real && kind == ValueKind::Real)
         return QVariant(raw.d);
+    if (raw.kind == RawKind::Integer && kind == ValueKind::Boolean)
+        return QVariant(raw.i != 0);
+    if (raw.kind == RawKind::Text && kind == ValueKind::Text)
+        return d.texts[size_t(index)].text(raw.p, raw.n);
     return toVariant(raw, kind, &d.texts[size_t(index)]);
 }
 } // namespace

@@ -8,7 +8,6 @@
 #include <QTimeZone>
 #include <cmath>
 #include <cstring>
-#include <optional>
 #include <sys/mman.h>
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -183,7 +182,7 @@ qsizetype RowSet::memoryUsed() const {
 namespace {
 // The number two ASCII digits at p write; -1 when either is no digit. Every date value
 // reads six of these.
-inline int twoDigits(const char* p) {
+Q_ALWAYS_INLINE int twoDigits(const char* p) {
     const unsigned tens = unsigned(p[0]) - unsigned('0'), ones = unsigned(p[1]) - unsigned('0');
     return tens > 9 || ones > 9 ? -1 : int(tens * 10 + ones);
 }
@@ -194,7 +193,9 @@ inline int twoDigits(const char* p) {
 // repeats its values often, and the same wall-clock value always makes the same date-time.
 [[maybe_unused]] const bool zonePinned = vb::PinLocalZone();
 
-std::optional<QDateTime> localDateTime(int y, int mo, int d, int h, int mi, int sec) {
+// The date-time is returned in its slot, valid until the thread makes the next one: the
+// caller copies it once, into the field's value.
+const QDateTime* localDateTime(int y, int mo, int d, int h, int mi, int sec) {
     struct Made {
         quint64 key = 0; // 0: empty (no valid date packs to 0, as months start at 1)
         QDateTime value;
@@ -202,7 +203,7 @@ std::optional<QDateTime> localDateTime(int y, int mo, int d, int h, int mi, int 
     constexpr size_t Slots = size_t(1) << 14, Probes = 8;
     static thread_local std::vector<Made> made(Slots);
     if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || sec > 59)
-        return std::nullopt; // no valid date or time, and the key below holds only these ranges
+        return nullptr; // no valid date or time, and the key below holds only these ranges
     const quint64 key =
         (((((quint64(quint32(y)) << 4 | quint64(mo)) << 5 | quint64(d)) << 5 | quint64(h)) << 6 | quint64(mi)) << 6) |
         quint64(sec);
@@ -214,7 +215,7 @@ std::optional<QDateTime> localDateTime(int y, int mo, int d, int h, int mi, int 
     for (size_t i = 0; i < Probes; ++i) {
         Made& m = made[(home + i) & (Slots - 1)];
         if (m.key == key)
-            return m.value;
+            return &m.value;
         if (m.key == 0) {
             slot = &m;
             break;
@@ -225,30 +226,30 @@ std::optional<QDateTime> localDateTime(int y, int mo, int d, int h, int mi, int 
     const QDate date(y, mo, d);
     const QTime time(h, mi, sec);
     if (!date.isValid() || !time.isValid())
-        return std::nullopt;
+        return nullptr;
     slot->key = key;
     slot->value = QDateTime(date, time);
-    return slot->value;
+    return &slot->value;
 }
 
 // "yyyy-MM-dd" optionally followed by " HH:mm:ss" or "THH:mm:ss", read straight from the
 // bytes: the form SQLite texts and PostgreSQL timestamps take, and the common case.
-std::optional<QDateTime> fastDate(const char* p, qsizetype n) {
+const QDateTime* fastDate(const char* p, qsizetype n) {
     if ((n != 10 && n != 19) || p[4] != '-' || p[7] != '-')
-        return std::nullopt;
+        return nullptr;
     const int century = twoDigits(p), year = twoDigits(p + 2), mo = twoDigits(p + 5), d = twoDigits(p + 8);
     if ((century | year | mo | d) < 0)
-        return std::nullopt;
+        return nullptr;
     const int y = century * 100 + year;
     int h = 0, mi = 0, sec = 0;
     if (n == 19) {
         if ((p[10] != ' ' && p[10] != 'T') || p[13] != ':' || p[16] != ':')
-            return std::nullopt;
+            return nullptr;
         h = twoDigits(p + 11);
         mi = twoDigits(p + 14);
         sec = twoDigits(p + 17);
         if ((h | mi | sec) < 0)
-            return std::nullopt;
+            return nullptr;
     }
     return localDateTime(y, mo, d, h, mi, sec);
 }
@@ -316,8 +317,10 @@ QString decodeText(const char* utf8, qsizetype n) {
 }
 
 QVariant textVariant(const char* utf8, qsizetype n) {
-    QVariant v{QMetaType::fromType<QString>()};
-    *static_cast<QString*>(v.data()) = decodeText(utf8, n);
+    // Made from a null text (no reference to count) and filled in place, as setValue does
+    // for a variant of its own: a new variant holds its text inline and is not shared.
+    QVariant v{QString()};
+    *static_cast<QString*>(const_cast<void*>(v.constData())) = decodeText(utf8, n);
     return v;
 }
 } // namespace
@@ -502,7 +505,7 @@ QVariant toVariant(const RawValue& raw, ValueKind kind, TextCache* texts) {
         }
         case ValueKind::Date:
             if (raw.kind == RawKind::Text) {
-                if (const auto fast = fastDate(raw.p, raw.n))
+                if (const QDateTime* fast = fastDate(raw.p, raw.n))
                     return *fast;
                 const QDateTime dt = parseDateText(QString::fromUtf8(raw.p, raw.n));
                 if (dt.isValid())
