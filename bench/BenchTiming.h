@@ -9,6 +9,7 @@
 #include <QThread>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -28,6 +29,9 @@ inline double bestOf(int runs, const std::function<long()>& work, long& result) 
 
 // The rounds measured must be at least this many for a goal to be judged on them.
 constexpr int Rounds = 7;
+
+// The rounds a bench's first argument asks for, never fewer than a goal needs.
+inline int roundsFrom(int argc, char** argv) { return argc > 1 ? std::max(Rounds, std::atoi(argv[1])) : Rounds; }
 
 // The milliseconds of one side's rounds.
 struct Runs {

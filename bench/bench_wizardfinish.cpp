@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     bench::PrintingAnswerer answerer;
     ui::setAnswerer(&answerer);
-    const int rounds = argc > 1 ? std::max(bench::Rounds, atoi(argv[1])) : bench::Rounds;
+    const int rounds = bench::roundsFrom(argc, argv);
     QTemporaryDir dir;
     const QString cs = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + dir.filePath("app.db");
     catalog::CreateApplicationDatabase(cs, QStringLiteral("Bench-Pw1"));

@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     bench::PrintingAnswerer answerer;
     ui::setAnswerer(&answerer);
-    const int rounds = argc > 1 ? std::max(bench::Rounds, atoi(argv[1])) : bench::Rounds;
+    const int rounds = bench::roundsFrom(argc, argv);
     const int rows = argc > 2 ? atoi(argv[2]) : 100000;
     QTemporaryDir dir;
     const QString source = jet(dir.filePath(QStringLiteral("source.db")));
