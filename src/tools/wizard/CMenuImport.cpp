@@ -19,6 +19,8 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 
+#include <functional>
+
 namespace qzWizardDB {
 
 namespace {
@@ -59,6 +61,42 @@ template <typename F> void ignoring(F&& step) {
 }
 
 void pumpOnce() { QCoreApplication::processEvents(); }
+
+// The listed tables with every listed parent of a table's foreign keys before it (a key is
+// refused while the table it refers to is missing); otherwise in the order given. Tables
+// that refer to each other stay as listed.
+template <typename Entry> std::vector<Entry> parentsFirst(const std::vector<Entry>& entries, ado::Connection& source) {
+    Catalog catalog;
+    ignoring([&] { catalog.setActiveConnection(source); });
+    auto parentsOf = [&](const Entry& entry) {
+        QStringList parents;
+        ignoring([&] {
+            const Keys keys = catalog.Tables().Item(entry.name).Keys();
+            for (int k = 0; k < keys.Count(); ++k)
+                if (keys.Item(k).Type() == adKeyForeign)
+                    parents << keys.Item(k).RelatedTable();
+        });
+        return parents;
+    };
+    std::vector<Entry> ordered;
+    std::vector<bool> placed(entries.size()), visiting(entries.size());
+    std::function<void(size_t)> place = [&](size_t i) {
+        if (placed[i] || visiting[i])
+            return;
+        visiting[i] = true;
+        if (entries[i].isTable)
+            for (const QString& parent : parentsOf(entries[i]))
+                for (size_t j = 0; j < entries.size(); ++j)
+                    if (j != i && entries[j].isTable && entries[j].name.compare(parent, Qt::CaseInsensitive) == 0)
+                        place(j);
+        visiting[i] = false;
+        placed[i] = true;
+        ordered.push_back(entries[i]);
+    };
+    for (size_t i = 0; i < entries.size(); ++i)
+        place(i);
+    return ordered;
+}
 
 } // namespace
 
@@ -398,8 +436,8 @@ void CMenu::ImportTablesAndViews(ado::Connection& conCur, ado::Connection& conEx
             progress->ProgressBar1->show();
         }
         bool anyStatus = false;
-        for (size_t i = 0; i < m_tables.size(); ++i) {
-            const TableEntry entry = m_tables[i];
+        const std::vector<TableEntry> entries = parentsFirst(m_tables, conExternal);
+        for (const TableEntry& entry : entries) {
             progress = m_progress;
             if (progress)
                 progress->lblTable->setText(QStringLiteral("Currently Importing ") + entry.name);

@@ -165,6 +165,25 @@ TEST_F(TableImportTest, SqliteTablesKeepKeysIndexesRowsAndNullsAndAViewComesAlon
               QVariant(QStringLiteral("The code")));
 }
 
+// The tree lists tables by name, so a child can come before its parent: the parent is
+// made first, else the child's key is refused and dropped.
+TEST_F(TableImportTest, AChildListedBeforeItsParentKeepsItsForeignKeyAndRows) {
+    exec(m_source,
+         {"CREATE TABLE Alpha (Id INTEGER PRIMARY KEY, ZuluId INTEGER REFERENCES Zulu (Id))",
+          "CREATE TABLE Zulu (Id INTEGER PRIMARY KEY, Name VARCHAR(20))", "CREATE TABLE Solo (Id INTEGER PRIMARY KEY)",
+          "INSERT INTO Zulu VALUES (7, 'z')", "INSERT INTO Alpha VALUES (1, 7)"});
+
+    import({QStringLiteral("Solo"), QStringLiteral("Alpha"), QStringLiteral("Zulu")});
+
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+    EXPECT_EQ(
+        rows(m_target, QStringLiteral("SELECT \"table\", \"from\", \"to\" FROM pragma_foreign_key_list('Alpha')")),
+        QStringList{QStringLiteral("Zulu|ZuluId|Id")});
+    EXPECT_EQ(rows(m_target, QStringLiteral("SELECT * FROM Alpha")), QStringList{QStringLiteral("1|7")});
+    EXPECT_EQ(rows(m_target, QStringLiteral("SELECT * FROM Zulu")), QStringList{QStringLiteral("7|z")});
+    EXPECT_EQ(m_progress->ProgressBar1->value(), 3);
+}
+
 TEST_F(TableImportTest, AViewOfThatNameIsReplaced) {
     exec(m_source,
          {"CREATE TABLE T (N INTEGER)", "INSERT INTO T VALUES (1), (2)",
