@@ -620,9 +620,13 @@ void frmMain::Form_Resize() {
     }
     try {
         const QRect panel = win::TwipsToPixels(m_status->rectTwips(QStringLiteral("Progress")));
-        m_progress->setGeometry(panel.left(), win::TwipsToPixels(5), panel.width(),
-                                qMax(1, m_status->height() - win::TwipsToPixels(10)));
-        m_status->update();
+        const QRect progress(panel.left(), win::TwipsToPixels(5), panel.width(),
+                             qMax(1, m_status->height() - win::TwipsToPixels(10)));
+        // The status bar is drawn again where the progress bar moved; in place it is as it was.
+        if (progress != m_progress->geometry()) {
+            m_progress->setGeometry(progress);
+            m_status->update();
+        }
     } catch (const vb::Error&) {
         // The progress bar keeps its place until the next resize.
     }

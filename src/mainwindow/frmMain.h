@@ -312,6 +312,8 @@ private:
     bool AskToCloseRunningForms();
     void setToolVisible(const QString& id, bool visible);
     bool hasStartPageObjects() const;
+    // Whether the filter strip is on show with exactly these tab captions.
+    bool showsFilterTabs(const QStringList& names) const;
     void setTabMainBackColor(win::OleColor color);
     void placePageOnCurrentTab();
     void coverPageWithViewers();

@@ -12,6 +12,7 @@
 #include "platform/win/OleColor.h"
 
 #include <QProgressBar>
+#include <QSignalBlocker>
 
 using mainwindow::quietly;
 
@@ -26,29 +27,56 @@ void frmMain::ClearFilterTabs() {
 }
 
 void frmMain::LoadFilterTabs() {
+    const int last = m_catalogs->env() ? m_catalogs->env()->FiltersCount() : -1;
+    QStringList names;
+    for (int i = 0; i <= last; ++i)
+        quietly([&] { names << m_catalogs->env()->GetFilterName(i); });
+    const auto colours = [&] {
+        quietly([&] {
+            m_tabFilters->setForeColor(win::vbButtonText);
+            m_tabFilters->setBackColor(win::vbButtonFace);
+        });
+    };
+    // A strip already showing these very tabs (the catalog left had the same quick filters)
+    // stays as it is, back on its first tab as emptying and refilling it would leave it.
+    if (last >= 0 && showsFilterTabs(names)) {
+        colours();
+        quietly([&] {
+            const QSignalBlocker quiet(m_tabFilters);
+            m_tabFilters->setSelected(1);
+        });
+        return;
+    }
     ClearFilterTabs();
     quietly([&] { m_tabFilters->setUpdatesEnabled(false); });
-    const int last = m_catalogs->env() ? m_catalogs->env()->FiltersCount() : -1;
     if (last == -1) {
         quietly([&] { m_tabFilters->hide(); });
         quietly([&] { m_tabFilters->setUpdatesEnabled(true); });
         return;
     }
-    quietly([&] {
-        m_tabFilters->setForeColor(win::vbButtonText);
-        m_tabFilters->setBackColor(win::vbButtonFace);
-    });
-    for (int i = 0; i <= last; ++i)
+    colours();
+    for (qsizetype i = 0; i < names.size(); ++i)
         quietly([&] {
-            const QString name = m_catalogs->env()->GetFilterName(i);
             // The strip owns its first tab; a fresh strip has none yet.
             if (i == 0 && m_tabFilters->count() >= 1)
-                m_tabFilters->setCaption(1, name);
+                m_tabFilters->setCaption(1, names[i]);
             else
-                m_tabFilters->addTab(name);
+                m_tabFilters->addTab(names[i]);
         });
     quietly([&] { m_tabFilters->setUpdatesEnabled(true); });
     quietly([&] { m_tabFilters->show(); });
+}
+
+bool frmMain::showsFilterTabs(const QStringList& names) const {
+    if (m_tabFilters->isHidden() || m_tabFilters->count() != names.size())
+        return false;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        bool same = false;
+        quietly([&] { same = m_tabFilters->caption(int(i) + 1) == names[i]; });
+        if (!same)
+            return false;
+    }
+    return true;
 }
 
 void frmMain::tabFilters_TabClick() {

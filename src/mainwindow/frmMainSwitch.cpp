@@ -110,7 +110,10 @@ void frmMain::leaveCatalog(long oldId, long newId) {
     m_page->hide();
     modMain::ChgDirToAppPath();
     setTabMainBackColor(0xFFFFFF);
-    m_tabMain->show();
+    // The start page's tab control covers its pane for the busy stretch. While a catalog is
+    // on show it has no pane: shown, it would only lie over the window's corner.
+    if (m_tabMain->parentWidget() != this)
+        m_tabMain->show();
 
     m_gridVisible = false;
     m_schedVisible = false;
@@ -306,6 +309,9 @@ void frmMain::switchFailed() {
 
 void frmMain::SetToolBar(bool enable) {
     try {
+        // Drawing stops before the tools change: the bars keep the picture they had.
+        if (!enable)
+            m_tlbMain->setDrawing(false);
         m_grid->setEnabled(enable);
         m_schedMain->setEnabledProperty(enable);
         widgets::Tool* list = m_tlbMain->findTool(QStringLiteral("ID_CBOSTYLE"));

@@ -253,6 +253,31 @@ TEST_P(CatalogSwitch, TabsFilterTheGridAndLeavingACatalogKeepsItsLastUsedRow) {
     EXPECT_EQ(lastUsed(14).size(), 1);
 }
 
+// A switch to a catalog with the very quick filters on show keeps the strip, back on its
+// first tab as a rebuilt strip would be, and the grid is not filtered by the tab left.
+TEST_P(CatalogSwitch, ASwitchToTheSameQuickFiltersStartsOnTheFirstTab) {
+    frmMain* w = logOn();
+    ASSERT_NE(w, nullptr);
+    open(w, "K12");
+    w->tabFilters()->setSelected(3);
+    QApplication::processEvents();
+    ASSERT_EQ(w->jsgxMain()->rowCount(), 2) << "tab 3, filter A names";
+    w->SetNewCatalog(12);
+    EXPECT_EQ(captions(w->tabFilters()), QStringList({"North", "South", "A names"}));
+    EXPECT_TRUE(w->tabFilters()->isVisible());
+    EXPECT_EQ(w->tabFilters()->selected(), 1);
+    EXPECT_EQ(w->jsgxMain()->rowCount(), 3) << "tab 1, filter North";
+
+    w->tabFilters()->setSelected(2);
+    open(w, "K14");
+    EXPECT_EQ(captions(w->tabFilters()), QStringList({"East", "West"}));
+    EXPECT_EQ(w->tabFilters()->selected(), 1);
+    open(w, "K12");
+    EXPECT_EQ(captions(w->tabFilters()), QStringList({"North", "South", "A names"}));
+    EXPECT_EQ(w->tabFilters()->selected(), 1);
+    EXPECT_EQ(w->jsgxMain()->rowCount(), 3) << "tab 1, filter North";
+}
+
 TEST_P(CatalogSwitch, F5AfterACatalogRebuildWorksWithTheNewConfigurationAndKeepsTabsAndColumns) {
     frmMain* w = logOn();
     ASSERT_NE(w, nullptr);

@@ -12,7 +12,10 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPaintEvent>
 #include <QPointer>
+#include <QScreen>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -279,6 +282,83 @@ TEST_F(MainTools, DropDownButtonsReportWhereTheirArrowIs) {
     const QPoint corner = summary->mapTo(&window, QPoint(0, summary->height()));
     EXPECT_EQ(drops.at(0).at(1).toInt(), corner.x() * 15);
     EXPECT_EQ(drops.at(0).at(2).toInt(), corner.y() * 15);
+}
+
+namespace {
+
+// The paint events the widgets of one bar receive, and the region the bar itself paints.
+struct BarPaints : QObject {
+    QToolBar* bar;
+    QSet<QObject*> painted;
+    QRegion barRegion;
+    explicit BarPaints(QToolBar* b) : bar(b) { qApp->installEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Paint && (o == bar || bar->isAncestorOf(qobject_cast<QWidget*>(o)))) {
+            painted.insert(o);
+            if (o == bar)
+                barRegion += static_cast<QPaintEvent*>(e)->region();
+        }
+        return false;
+    }
+    void clear() {
+        painted.clear();
+        barRegion = QRegion();
+    }
+};
+
+} // namespace
+
+// Drawing off around work that leaves the bar as it was (tools disabled and enabled again)
+// repaints only the tools that changed; a repaint over the bar meanwhile, or a tool that
+// moves the others, has the whole bar painted again. The screen shows the bar as it now is.
+TEST_F(MainTools, DrawingOffAndOnRepaintsWhatChangedAndTheScreenShowsTheBarAsItIs) {
+    QToolBar* bar = tools.toolBar(QStringLiteral("TOOL_STANDARD"));
+    QToolButton* sort = buttonOn(QStringLiteral("TOOL_STANDARD"), QStringLiteral("ID_SORT"));
+    QToolButton* print = buttonOn(QStringLiteral("TOOL_STANDARD"), QStringLiteral("ID_PRINT"));
+    ASSERT_TRUE(sort && print);
+    auto onScreen = [&] {
+        QApplication::processEvents();
+        const QImage shown = window.screen()->grabWindow(window.winId()).toImage();
+        return shown.copy(QRect(bar->mapTo(&window, QPoint()), bar->size()));
+    };
+    auto drawn = [&] { return bar->grab().toImage().convertToFormat(onScreen().format()); };
+    const QStringList ids{QStringLiteral("ID_NEW"), QStringLiteral("ID_PRINT"), QStringLiteral("ID_SORT"),
+                          QStringLiteral("ID_CBOSTYLE")};
+    onScreen();
+    BarPaints paints(bar);
+
+    tools.setDrawing(false);
+    for (const QString& id : ids)
+        tools.tool(id)->setEnabled(false);
+    for (const QString& id : ids)
+        tools.tool(id)->setEnabled(id != QLatin1String("ID_SORT"));
+    tools.setDrawing(true);
+    QImage shown = onScreen();
+    EXPECT_TRUE(paints.painted.contains(sort));
+    EXPECT_FALSE(paints.painted.contains(print));
+    EXPECT_TRUE(paints.barRegion.intersects(sort->geometry()));
+    EXPECT_FALSE(paints.barRegion.intersects(print->geometry()));
+    EXPECT_EQ(shown, drawn());
+
+    // Painted over while off: the bar drew its disabled Print then.
+    paints.clear();
+    tools.setDrawing(false);
+    tools.tool(QStringLiteral("ID_PRINT"))->setEnabled(false);
+    window.repaint();
+    tools.tool(QStringLiteral("ID_PRINT"))->setEnabled(true);
+    tools.setDrawing(true);
+    shown = onScreen();
+    EXPECT_TRUE(paints.barRegion.intersects(print->geometry()));
+    EXPECT_EQ(shown, drawn());
+
+    // A hidden tool moves the ones after it.
+    paints.clear();
+    tools.setDrawing(false);
+    tools.tool(QStringLiteral("ID_NEW"))->setVisible(false);
+    tools.setDrawing(true);
+    shown = onScreen();
+    EXPECT_TRUE(paints.barRegion.intersects(print->geometry()));
+    EXPECT_EQ(shown, drawn());
 }
 
 // Boxes placed on two bands share their text; an editable combo keeps a typed text no entry

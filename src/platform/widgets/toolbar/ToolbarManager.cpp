@@ -4,6 +4,7 @@
 #include "platform/widgets/toolbar/DisabledToolTips.h"
 #include "platform/win/Twips.h"
 
+#include <QAbstractButton>
 #include <QActionGroup>
 #include <QComboBox>
 #include <QEvent>
@@ -15,11 +16,15 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidgetAction>
+
+#include <optional>
+#include <utility>
 
 namespace widgets {
 
@@ -139,6 +144,77 @@ static QWidget* boxOf(QWidget* w) {
     return w->findChild<QLineEdit*>();
 }
 
+namespace {
+
+// What one widget of a tool bar shows: its place and everything its picture is drawn from.
+struct WidgetLook {
+    QWidget* widget = nullptr;
+    QRect geometry;
+    bool hidden = false, enabled = false, hovered = false, focused = false;
+    bool checked = false, down = false;
+    qint64 icon = 0;
+    QString text;
+    QPalette palette;
+    QFont font;
+    // Where it stands (placed, shown, drawn in the same colours and font) apart from its own state.
+    bool samePlace(const WidgetLook& o) const {
+        return widget == o.widget && geometry == o.geometry && hidden == o.hidden && palette == o.palette &&
+            font == o.font;
+    }
+    bool sameState(const WidgetLook& o) const {
+        return enabled == o.enabled && hovered == o.hovered && focused == o.focused && checked == o.checked &&
+            down == o.down && icon == o.icon && text == o.text;
+    }
+};
+
+WidgetLook lookOf(QWidget* w) {
+    WidgetLook l;
+    l.widget = w;
+    l.geometry = w->geometry();
+    l.hidden = w->isHidden();
+    l.enabled = w->isEnabled();
+    l.hovered = w->testAttribute(Qt::WA_UnderMouse);
+    l.focused = w->hasFocus();
+    l.palette = w->palette();
+    l.font = w->font();
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+        l.checked = b->isChecked();
+        l.down = b->isDown();
+        l.icon = b->icon().cacheKey();
+        l.text = b->text();
+        if (auto* t = qobject_cast<QToolButton*>(w))
+            l.icon ^= qint64(t->toolButtonStyle()) << 56;
+    } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+        l.text = c->currentText();
+    } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        l.text = e->text();
+    } else if (auto* label = qobject_cast<QLabel*>(w)) {
+        l.text = label->text();
+        l.icon = label->pixmap().cacheKey();
+    }
+    return l;
+}
+
+// A bar and every widget in it, in a fixed order.
+std::vector<WidgetLook> lookOfBar(QToolBar* bar) {
+    std::vector<WidgetLook> look{lookOf(bar)};
+    for (QWidget* w : bar->findChildren<QWidget*>())
+        if (!w->isWindow())
+            look.push_back(lookOf(w));
+    return look;
+}
+
+// Updates back on as QWidget::setUpdatesEnabled(true) turns them on, without the repaint of
+// the whole widget it asks for: the caller knows the picture on screen is still right.
+void resumeUpdatesQuietly(QWidget* w) {
+    w->setAttribute(Qt::WA_UpdatesDisabled, false);
+    for (QObject* o : w->children())
+        if (auto* c = qobject_cast<QWidget*>(o); c && !c->isWindow() && !c->testAttribute(Qt::WA_ForceUpdatesDisabled))
+            resumeUpdatesQuietly(c);
+}
+
+} // namespace
+
 struct ToolbarManager::Band {
     QString key;
     BandKind kind;
@@ -146,6 +222,10 @@ struct ToolbarManager::Band {
     bool fixed;
     QToolBar* bar = nullptr; // null for the menu bar band
     QWidget* widget = nullptr; // the tool bar or the menu bar
+    // While its drawing is off: the bar's look when it was switched off, and whether it
+    // painted meanwhile (another widget's repaint over it draws its state of the moment).
+    std::optional<std::vector<WidgetLook>> held = std::nullopt;
+    bool paintedWhileHeld = false;
 };
 
 // ---------------------------------------------------------------- Tool
@@ -807,12 +887,54 @@ void ToolbarManager::redraw() {
 }
 
 void ToolbarManager::setDrawing(bool on) {
-    for (const auto& b : m_bands)
-        if (b->bar)
-            b->bar->setUpdatesEnabled(on);
+    if (on)
+        m_window->removeEventFilter(this);
+    for (const auto& b : m_bands) {
+        QToolBar* bar = b->bar;
+        if (!bar)
+            continue;
+        if (!on) {
+            if (bar->updatesEnabled() && !b->held && !bar->isWindow()) {
+                b->held = lookOfBar(bar);
+                b->paintedWhileHeld = false;
+                // A repaint of the window over the bar paints the window's background there.
+                m_window->installEventFilter(this);
+            }
+            bar->setUpdatesEnabled(false);
+            continue;
+        }
+        std::optional<std::vector<WidgetLook>> held = std::exchange(b->held, std::nullopt);
+        const bool parentDraws = bar->parentWidget() == m_window && m_window->updatesEnabled();
+        if (!held || b->paintedWhileHeld || !parentDraws || bar->updatesEnabled() ||
+            !bar->testAttribute(Qt::WA_ForceUpdatesDisabled)) {
+            bar->setUpdatesEnabled(true);
+            continue;
+        }
+        // Switched off and on around work that leaves the bar as it was (a catalog switch
+        // disables the tools and enables them again), the bar repaints only what changed.
+        const std::vector<WidgetLook> now = lookOfBar(bar);
+        bool samePlaces = now.size() == held->size();
+        for (size_t i = 0; samePlaces && i < now.size(); ++i)
+            samePlaces = now[i].samePlace((*held)[i]);
+        if (!samePlaces || !now.front().sameState(held->front())) {
+            bar->setUpdatesEnabled(true);
+            continue;
+        }
+        bar->setAttribute(Qt::WA_ForceUpdatesDisabled, false);
+        resumeUpdatesQuietly(bar);
+        for (size_t i = 1; i < now.size(); ++i)
+            if (!now[i].sameState((*held)[i]))
+                now[i].widget->update();
+    }
 }
 
 bool ToolbarManager::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::Paint)
+        for (const auto& b : m_bands)
+            if (b->held &&
+                (b->bar == o ||
+                 (o == m_window && static_cast<QPaintEvent*>(e)->region().intersects(b->bar->geometry()))))
+                b->paintedWhileHeld = true;
     if (e->type() == QEvent::Paint && !m_picture.isNull() && qobject_cast<QToolBar*>(o)) {
         auto* w = static_cast<QWidget*>(o);
         QPainter(w).drawPixmap(0, 0, pictureCanvas(w->size(), w->palette().color(QPalette::Window)));

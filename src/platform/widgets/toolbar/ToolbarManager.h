@@ -199,7 +199,7 @@ public:
     void applyMenuFont(const QFont& font);
     void redraw();
     // The drawing switch of the tool bars: while off they keep their last picture; turned on
-    // they paint once with everything changed meanwhile.
+    // they paint once what changed meanwhile (nothing when they look as they did).
     void setDrawing(bool on);
 
     QMainWindow* window() const { return m_window; }
