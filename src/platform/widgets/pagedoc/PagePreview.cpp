@@ -15,6 +15,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace widgets {
 
 // The scrolling page area: a grid of pages, one or more per row.
@@ -89,7 +91,13 @@ protected:
                 if (index >= doc->pageCount())
                     return;
                 const QRectF page(x0 + col * (pw + kGap), kGap + row * rh - top, pw, ph);
+                // The shadow is blended only where the page does not cover it whole.
+                const QRect covered(QPoint(int(std::ceil(page.left())), int(std::ceil(page.top()))),
+                                    QPoint(int(std::floor(page.right())) - 1, int(std::floor(page.bottom())) - 1));
+                p.save();
+                p.setClipRegion(QRegion(page.translated(3, 3).toAlignedRect()).subtracted(QRegion(covered)));
                 p.fillRect(page.translated(3, 3), QColor(0, 0, 0, 90));
+                p.restore();
                 p.fillRect(page, Qt::white);
                 p.save();
                 p.setClipRect(page);

@@ -102,8 +102,10 @@ struct PdfGlyphText::Face {
     int glyphCount = 0;
     bool longLoca = false;
     QByteArray name;
-    std::map<quint32, double> widths; // each glyph used, its advance in thousandths of `size`
-    std::map<quint32, char16_t> chars; // the character a glyph was met for first
+    // By glyph id: the advance in thousandths of `size` (-1 while the glyph is not used)
+    // and the character it was met for first.
+    std::vector<double> widths;
+    std::vector<char16_t> chars;
 
     bool glyphData(quint32 g, qsizetype& from, qsizetype& to) const {
         if (int(g) >= glyphCount)
@@ -118,8 +120,9 @@ struct PdfGlyphText::Face {
     QByteArray subset() const {
         std::set<quint32> keep{0};
         std::vector<quint32> todo;
-        for (const auto& w : widths)
-            todo.push_back(w.first);
+        for (size_t g = 0; g < widths.size(); ++g)
+            if (widths[g] >= 0)
+                todo.push_back(quint32(g));
         while (!todo.empty()) {
             const quint32 g = todo.back();
             todo.pop_back();
@@ -205,7 +208,10 @@ struct PdfGlyphText::Face {
                          "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
                          "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
                          "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
-        std::vector<std::pair<quint32, char16_t>> pairs(chars.begin(), chars.end());
+        std::vector<std::pair<quint32, char16_t>> pairs;
+        for (size_t g = 1; g < chars.size(); ++g)
+            if (chars[g])
+                pairs.emplace_back(quint32(g), chars[g]);
         for (size_t i = 0; i < pairs.size(); i += 100) {
             const size_t n = std::min<size_t>(100, pairs.size() - i);
             map += QByteArray::number(qulonglong(n)) + " beginbfchar\n";
@@ -225,7 +231,10 @@ struct PdfGlyphText::Face {
         QByteArray w = "[";
         quint32 next = 0;
         bool open = false;
-        for (const auto& [g, width] : widths) {
+        for (quint32 g = 0; g < widths.size(); ++g) {
+            const double width = widths[g];
+            if (width < 0)
+                continue;
             if (!open || g != next) {
                 if (open)
                     w += "]\n";
@@ -342,6 +351,8 @@ int PdfGlyphText::faceOf(const QRawFont& font) {
             !(font.weight() >= QFont::Bold && !(macStyle & 1)) &&
             !(font.style() != QFont::StyleNormal && !(macStyle & 2));
         if (usable) {
+            face->widths.assign(size_t(face->glyphCount), -1);
+            face->chars.assign(size_t(face->glyphCount), 0);
             face->name = postScriptName(font.fontTable("name"), font);
             m_faces.push_back(std::move(face));
             index = int(m_faces.size() - 1);
@@ -364,14 +375,16 @@ bool PdfGlyphText::add(int page, const PageGlyphRun& run) {
     const auto fixed = [](double v) { return std::round(v * 64) / 64; };
     for (qsizetype i = 0; i < n; ++i) {
         const quint32 g = run.glyphs[i];
-        if (face.widths.find(g) == face.widths.end()) {
+        if (g >= face.widths.size())
+            return false;
+        if (face.widths[g] < 0) {
             // The advance Qt gives the glyph at the face's first size, exactly: text of
             // that size then needs no shifts at all.
             QPointF advance;
             face.raw.advancesForGlyphIndexes(&g, &advance, 1);
-            face.widths.emplace(g, std::round(advance.x() * 1000 / face.size * 1e6) / 1e6);
-            if (i < run.chars.size() && g != 0)
-                face.chars.emplace(g, run.chars[i].unicode());
+            face.widths[g] = std::round(advance.x() * 1000 / face.size * 1e6) / 1e6;
+            if (i < run.chars.size())
+                face.chars[g] = run.chars[i].unicode();
         }
     }
     auto& faces = m_pageFaces[page];
@@ -391,21 +404,29 @@ bool PdfGlyphText::add(int page, const PageGlyphRun& run) {
     putNumber(out, fixed(run.positions[0].x()));
     out += ' ';
     putNumber(out, fixed(run.positions[0].y()));
-    out += " Tm\n[<";
+    out += " Tm\n[(";
     for (qsizetype i = 0; i < n; ++i) {
-        putHex4(out, run.glyphs[i]);
+        // Two bytes a glyph id, as they are: a string in a content stream may hold any byte.
+        for (const char c : {char(run.glyphs[i] >> 8), char(run.glyphs[i] & 0xff)}) {
+            if (c == '(' || c == ')' || c == '\\')
+                out += '\\';
+            if (c == '\r')
+                out += "\\r";
+            else
+                out += c;
+        }
         if (i + 1 == n)
             break;
         // The glyph moves the pen by its width; a kerned pair or the next cell shifts it.
         const double step = fixed(run.positions[i + 1].x()) - fixed(run.positions[i].x());
         const double shift = face.widths[run.glyphs[i]] - step * 1000 / size;
         if (std::abs(shift) > 1e-7) {
-            out += '>';
+            out += ')';
             putNumber(out, shift);
-            out += '<';
+            out += '(';
         }
     }
-    out += ">] TJ\nET\n";
+    out += ")] TJ\nET\n";
     return true;
 }
 
