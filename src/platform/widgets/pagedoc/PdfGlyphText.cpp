@@ -318,7 +318,8 @@ int PdfGlyphText::faceOf(const QRawFont& font) {
     for (size_t i = 0; i < m_faces.size() && index < 0; ++i) {
         const QRawFont& other = m_faces[i]->raw;
         if (other.familyName() == font.familyName() && other.styleName() == font.styleName() &&
-            other.weight() == font.weight() && other.style() == font.style())
+            other.weight() == font.weight() && other.style() == font.style() &&
+            m_faces[i]->head == font.fontTable("head"))
             index = int(i);
     }
     if (index < 0) {
@@ -341,13 +342,15 @@ int PdfGlyphText::faceOf(const QRawFont& font) {
         const quint16 macStyle = u16(face->head, 44);
         const quint16 fsType = u16(face->os2, 8);
         qsizetype from = 0, to = 0;
-        // Only outlines we can copy, fonts that allow it, and faces Qt draws as they are:
-        // a bold or italic it makes up from a plain face stays with Qt's writer.
+        // Only outlines we can copy as they are drawn (no variable or colour fonts), fonts
+        // that allow it, and faces Qt draws as they are: a bold or italic it makes up from
+        // a plain face stays with Qt's writer.
         const bool usable = face->size > 0 && face->head.size() >= 54 && face->hhea.size() >= 36 &&
             face->maxp.size() >= 6 && !face->glyf.isEmpty() && face->glyphCount > 0 && u16(face->hhea, 34) > 0 &&
             face->hmtx.size() >= 4 * qsizetype(u16(face->hhea, 34)) &&
             face->loca.size() >= (face->glyphCount + 1) * (face->longLoca ? 4 : 2) &&
             face->glyphData(quint32(face->glyphCount - 1), from, to) && fsType != 2 && !(fsType & 0x200) &&
+            font.fontTable("fvar").isEmpty() && font.fontTable("COLR").isEmpty() &&
             !(font.weight() >= QFont::Bold && !(macStyle & 1)) &&
             !(font.style() != QFont::StyleNormal && !(macStyle & 2));
         if (usable) {
