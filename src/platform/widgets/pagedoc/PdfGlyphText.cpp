@@ -98,7 +98,7 @@ QByteArray object(int number, const QByteArray& body) {
 struct PdfGlyphText::Face {
     QRawFont raw; // at the size first met: the widths are written for it
     double size = 0;
-    QByteArray head, hhea, maxp, loca, glyf, hmtx, cvt, fpgm, prep, os2, post;
+    QByteArray head, hhea, maxp, loca, glyf, hmtx, cvt, fpgm, prep, os2, post, names;
     int glyphCount = 0;
     bool longLoca = false;
     QByteArray name;
@@ -165,9 +165,11 @@ struct PdfGlyphText::Face {
         QByteArray newHead = head;
         qToBigEndian<quint16>(1, newHead.data() + 50); // long offsets
         qToBigEndian<quint32>(0, newHead.data() + 8);
+        // In the order of their tags, as the table directory wants them.
         const std::vector<std::pair<const char*, const QByteArray*>> tables = {
-            {"cvt ", &cvt},  {"fpgm", &fpgm},    {"glyf", &newGlyf}, {"head", &newHead}, {"hhea", &hhea},
-            {"hmtx", &hmtx}, {"loca", &newLoca}, {"maxp", &maxp},    {"prep", &prep}};
+            {"OS/2", &os2},     {"cvt ", &cvt},   {"fpgm", &fpgm}, {"glyf", &newGlyf},
+            {"head", &newHead}, {"hhea", &hhea},  {"hmtx", &hmtx}, {"loca", &newLoca},
+            {"maxp", &maxp},    {"name", &names}, {"prep", &prep}};
         int count = 0;
         for (const auto& t : tables)
             count += t.second->isEmpty() ? 0 : 1;
@@ -356,7 +358,8 @@ int PdfGlyphText::faceOf(const QRawFont& font) {
         if (usable) {
             face->widths.assign(size_t(face->glyphCount), -1);
             face->chars.assign(size_t(face->glyphCount), 0);
-            face->name = postScriptName(font.fontTable("name"), font);
+            face->names = font.fontTable("name");
+            face->name = postScriptName(face->names, font);
             m_faces.push_back(std::move(face));
             index = int(m_faces.size() - 1);
         }
