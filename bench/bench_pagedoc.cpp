@@ -3,10 +3,11 @@
 // the preview painting page 1 of the result against that layout (goal: under 5%), in
 // interleaved rounds judged on the median; the compared sides are timed warm.
 //
-// Where the time goes (perf, layout and PDF side): about three quarters is the PDF, and of
-// that about three quarters is Qt's writer itself: it deflates every page (nearly half) and
-// writes a positioning operator for every glyph (about 30%). The layout's measuring is
-// the floor's own work, done once for each distinct text of a font.
+// Where the time goes (perf, layout and PDF side): a little over half is the PDF, the rest
+// the layout, whose measuring is the floor's own work done once for each distinct text of
+// a font. Of the PDF, Qt's writer painting and deflating the frames and fills is about a
+// third; the text goes out as one glyph string a line, which we write (a third, with
+// finding the glyphs) and deflate (a fifth).
 #include "platform/widgets/pagedoc/PageDocument.h"
 #include "platform/widgets/pagedoc/PagePdf.h"
 #include "platform/widgets/pagedoc/PagePreview.h"

@@ -37,6 +37,11 @@ QStringList pdfPages(const QString& path) {
     return pages;
 }
 
+void printToPdf(QPrinter& printer, const QString& path) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+}
+
 QString table200Body() {
     QStringList rows;
     for (int i = 1; i <= 200; ++i)
@@ -282,6 +287,86 @@ TEST(PageDocument, CellsOfOwnFontColourAndScriptKeepTheirPlaces) {
     EXPECT_EQ(redOutside, 0);
 }
 
+// The PDF export writes the table's text itself; a PDF printer draws it all through Qt.
+// Both must carry the same words at the same places, in fonts embedded with their
+// characters, and the export must read without complaint.
+TEST(PageDocument, PdfExportTextMatchesPrintingAndKeepsItsFonts) {
+    PageDocument doc;
+    doc.setHeader(QStringLiteral("Orders|\u05E9\u05DC\u05D5\u05DD|Page %d"));
+    doc.startDoc();
+    doc.paragraph(QStringLiteral("AVATAR Toyota office caf\u00e9 na\u00efve"));
+    doc.startTable();
+    QStringList rows;
+    for (int r = 1; r <= 90; ++r)
+        rows << QStringLiteral("Wave %1|T\u00e9l %2|%3").arg(r).arg(r * 7).arg(r * 12.5, 0, 'f', 2);
+    doc.addTable(QStringLiteral("<2400|^2400|>2000"), QStringLiteral("Name|Phone|Total"), rows.join(';'));
+    doc.setTableCell(TableFontBold, 2, 0, 2, 2, true);
+    doc.setTableCell(TableFontItalic, 3, 0, 3, 2, true);
+    doc.setTableCell(TableFontSize, 4, 1, 4, 1, 14.0);
+    doc.setTableCell(TableForeColor, 5, 2, 5, 2, 0xc00000);
+    doc.endTable();
+    doc.endDoc();
+    ASSERT_GE(doc.pageCount(), 2);
+
+    QTemporaryDir dir;
+    const QString exported = dir.filePath(QStringLiteral("e.pdf")), printed = dir.filePath(QStringLiteral("p.pdf"));
+    ASSERT_TRUE(writePdf(doc, exported, {}));
+    QPrinter printer(QPrinter::HighResolution);
+    printToPdf(printer, printed);
+    ASSERT_EQ(printDocument(doc, printer), doc.pageCount());
+
+    static const QRegularExpression wordTag(QStringLiteral(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    struct Word {
+        QString text;
+        double box[4];
+    };
+    const auto words = [](const QString& pdf) {
+        QVector<Word> out;
+        const QString boxes = run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+        for (auto m = wordTag.globalMatch(boxes); m.hasNext();) {
+            const auto w = m.next();
+            out.append({w.captured(5),
+                        {w.captured(1).toDouble(), w.captured(2).toDouble(), w.captured(3).toDouble(),
+                         w.captured(4).toDouble()}});
+        }
+        return out;
+    };
+    const QVector<Word> a = words(exported), b = words(printed);
+    ASSERT_GT(a.size(), 270);
+    ASSERT_EQ(a.size(), b.size());
+    QString text;
+    int differing = 0;
+    for (int i = 0; i < a.size(); ++i) {
+        text += a[i].text + QLatin1Char(' ');
+        // Printing goes through another resolution: places agree to a few hundredths of a point.
+        bool same = a[i].text == b[i].text;
+        for (int k = 0; k < 4; ++k)
+            same = same && qAbs(a[i].box[k] - b[i].box[k]) < 0.05;
+        if (!same && ++differing < 5)
+            ADD_FAILURE() << a[i].text.toStdString() << " at " << a[i].box[0] << "," << a[i].box[1] << " | "
+                          << b[i].text.toStdString() << " at " << b[i].box[0] << "," << b[i].box[1];
+    }
+    for (const char* expected : {"AVATAR Toyota office caf\u00e9 na\u00efve", "Wave 90 ", "T\u00e9l 630 ", "1125.00 "})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+
+    // Every font embedded, each with its map back to the characters.
+    const QStringList fonts = run(QStringLiteral("pdffonts"), {exported}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_GT(fonts.size(), 3) << fonts.join('\n').toStdString();
+    for (const QString& line : fonts.mid(2))
+        EXPECT_TRUE(line.contains(QRegularExpression(QStringLiteral("\\byes\\s+\\w+\\s+yes\\s+\\d+\\s+0\\s*$"))))
+            << line.toStdString();
+    for (const char* face : {"LiberationSans ", "LiberationSans-Bold ", "LiberationSans-Italic "})
+        EXPECT_TRUE(fonts.join('\n').contains(QLatin1String(face))) << face;
+
+    QProcess render;
+    render.start(QStringLiteral("pdftoppm"),
+                 {QStringLiteral("-r"), QStringLiteral("36"), exported, dir.filePath(QStringLiteral("r"))});
+    ASSERT_TRUE(render.waitForFinished(60000));
+    EXPECT_EQ(render.exitCode(), 0);
+    EXPECT_EQ(QString::fromUtf8(render.readAllStandardError()), QString());
+}
+
 TEST(PageDocument, HeadersFootersAndDocumentInfoInPdf) {
     QTemporaryDir dir;
     PageDocument doc;
@@ -355,8 +440,7 @@ TEST(PagePreview, ZoomModesPrintAndLazyPainting) {
     const QString exported = dir.filePath(QStringLiteral("e.pdf")), printed = dir.filePath(QStringLiteral("p.pdf"));
     ASSERT_TRUE(writePdf(doc, exported, {}));
     QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(printed);
+    printToPdf(printer, printed);
     ui::ScriptedAnswerer answers;
     ui::ScopedAnswerer scope(answers);
     answers.expect(QStringLiteral("Print"), true);

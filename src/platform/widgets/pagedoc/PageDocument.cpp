@@ -779,7 +779,7 @@ QString PageDocument::pageText(int index) const {
     return lines.join(QLatin1Char('\n'));
 }
 
-void PageDocument::paintPage(QPainter& painter, int index) const {
+void PageDocument::paintPage(QPainter& painter, int index, const PageGlyphSink& sink) const {
     if (index < 0 || index >= m_pages.size())
         return;
     const Page& page = m_pages.at(index);
@@ -813,15 +813,19 @@ void PageDocument::paintPage(QPainter& painter, int index) const {
     QGlyphRun run;
     QList<quint32> glyphs;
     QList<QPointF> positions;
+    QString chars;
     QVarLengthArray<QPointF, 64> advances;
     const auto flush = [&] {
         if (glyphs.isEmpty())
             return;
-        run.setGlyphIndexes(glyphs);
-        run.setPositions(positions);
-        painter.drawGlyphRun(QPointF(0, 0), run);
+        if (!sink || !sink(PageGlyphRun{raw, lastColor, glyphs, positions, chars})) {
+            run.setGlyphIndexes(glyphs);
+            run.setPositions(positions);
+            painter.drawGlyphRun(QPointF(0, 0), run);
+        }
         glyphs.clear();
         positions.clear();
+        chars.clear();
     };
     for (const Op& op : page.ops) {
         if (op.kind != Op::Text)
@@ -852,6 +856,7 @@ void PageDocument::paintPage(QPainter& painter, int index) const {
         if (count > 0 && !raw.glyphIndexesForChars(op.text.constData(), count, glyphs.data() + first, &count))
             count = 0;
         glyphs.resize(first + count);
+        chars += QStringView(op.text).left(count);
         advances.resize(count);
         raw.advancesForGlyphIndexes(glyphs.constData() + first, advances.data(), count, QRawFont::KernedAdvances);
         QPointF at(0, 0);

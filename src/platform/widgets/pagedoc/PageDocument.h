@@ -12,6 +12,7 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QRawFont>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
@@ -117,6 +118,18 @@ struct PageStreamItem {
     QImage picture;
 };
 
+// A run of simple text (one glyph a character) on one line in one font and colour: its
+// glyphs, their places in twips and the character each stands for.
+struct PageGlyphRun {
+    const QRawFont& font;
+    QRgb color;
+    const QList<quint32>& glyphs;
+    const QList<QPointF>& positions;
+    const QString& chars;
+};
+// Takes a run in place of the painter (true) or leaves it to be painted (false).
+using PageGlyphSink = std::function<bool(const PageGlyphRun&)>;
+
 class PageDocument {
 public:
     PageDocument();
@@ -214,8 +227,9 @@ public:
 
     const QVector<PageStreamItem>& stream() const { return m_stream; }
 
-    // Paints page `index` (0-based) in twips onto a painter already scaled to twips.
-    void paintPage(QPainter& painter, int index) const;
+    // Paints page `index` (0-based) in twips onto a painter already scaled to twips; the
+    // simple text runs a sink takes are left to it.
+    void paintPage(QPainter& painter, int index, const PageGlyphSink& sink = {}) const;
     // The text drawn on a page (0-based), one drawn line a line, in drawing order.
     QString pageText(int index) const;
     // Told each page's number (1-based) as it begins; false stops a table's layout there,

@@ -15,6 +15,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace widgets {
 
 // The scrolling page area: a grid of pages, one or more per row.
@@ -89,7 +91,18 @@ protected:
                 if (index >= doc->pageCount())
                     return;
                 const QRectF page(x0 + col * (pw + kGap), kGap + row * rh - top, pw, ph);
-                p.fillRect(page.translated(3, 3), QColor(0, 0, 0, 90));
+                // The shadow is blended only where the page does not cover it whole: a band
+                // right of the page and one below it.
+                const QRectF shadow = page.translated(3, 3);
+                const QRect outer = shadow.toAlignedRect();
+                const int right = int(std::floor(page.right())), bottom = int(std::floor(page.bottom()));
+                for (const QRect& band : {QRect(QPoint(right, outer.top()), outer.bottomRight()),
+                                          QRect(QPoint(outer.left(), bottom), QPoint(right - 1, outer.bottom()))}) {
+                    p.save();
+                    p.setClipRect(band);
+                    p.fillRect(shadow, QColor(0, 0, 0, 90));
+                    p.restore();
+                }
                 p.fillRect(page, Qt::white);
                 p.save();
                 p.setClipRect(page);
