@@ -1767,8 +1767,17 @@ bool SqlNames::CaselessEqual::operator()(QStringView a, QStringView b) const {
 
 QString SqlNamesQuery(SqlTarget target) {
     return target == SqlTarget::Postgres
-        ? QStringLiteral("SELECT table_name, column_name, udt_name FROM information_schema.columns "
-                         "WHERE table_schema = ANY (current_schemas(false)) ORDER BY table_name, ordinal_position")
+        // What information_schema.columns gives (a domain's column by its base type), read from
+        // the catalogs themselves at a fraction of the cost; as texts, so that reading the
+        // rows needs no look-up of their types or tables.
+        ? QStringLiteral(
+              "SELECT c.relname::text, a.attname::text, COALESCE(bt.typname, t.typname)::text "
+              "FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid JOIN pg_namespace n ON n.oid = c.relnamespace "
+              "JOIN pg_type t ON t.oid = a.atttypid LEFT JOIN pg_type bt ON t.typtype = 'd' AND bt.oid = t.typbasetype "
+              "WHERE n.nspname = ANY (current_schemas(false)) AND NOT pg_is_other_temp_schema(n.oid) AND a.attnum > 0 "
+              "AND NOT a.attisdropped AND c.relkind IN ('r', 'v', 'f', 'p') AND (pg_has_role(c.relowner, 'USAGE') "
+              "OR has_column_privilege(c.oid, a.attnum, 'SELECT, INSERT, UPDATE, REFERENCES')) "
+              "ORDER BY c.relname, a.attnum")
         : QStringLiteral("SELECT m.name, p.name, p.type FROM sqlite_master AS m, pragma_table_info(m.name) AS p "
                          "WHERE m.type IN ('table', 'view') ORDER BY m.name, p.cid");
 }

@@ -5,6 +5,7 @@
 
 #include "platform/ado/Recordset.h"
 #include "platform/ado/postgres/PostgresValues.h"
+#include "platform/vb/Error.h"
 
 #include <QDateTime>
 #include <charconv>
@@ -131,6 +132,39 @@ TEST_F(PostgresValuesTest, RowsReadAlikeInBinaryAndText) {
     EXPECT_EQ(
         conn.Execute(QStringLiteral("SELECT \"Name\" FROM \"Kinds\" WHERE \"Id\" = 1")).Fields(0).Value().toString(),
         QStringLiteral("Bo"));
+}
+
+// Looking up a table's keys in the catalogs takes the server's unnamed statement, so the
+// first open of a table sends its text again with the values; the next runs it as
+// prepared. Values of each kind select the same row either way.
+TEST_F(PostgresValuesTest, BoundValuesSelectAlikeWhetherTheTextGoesAgainOrRunsPrepared) {
+    conn.Execute(
+        QStringLiteral("CREATE TABLE \"Params\" (\"Id\" INTEGER PRIMARY KEY, \"Bytes\" BYTEA, \"At\" TIMESTAMP, "
+                       "\"Name\" VARCHAR(10), \"Amount\" DOUBLE PRECISION, \"Flag\" BOOLEAN)"));
+    conn.Execute(
+        QStringLiteral("INSERT INTO \"Params\" VALUES (1, '\\x00ff', '2003-12-31 10:30:00', 'Ann', 0.1, TRUE), "
+                       "(2, '\\x01', '2004-01-01 00:00:00', 'Bo', 2, FALSE)"));
+    const QVariantList values = {QByteArray("\x00\xff", 2), QDateTime(QDate(2003, 12, 31), QTime(10, 30)),
+                                 QStringLiteral("Ann"), 0.1, true};
+    for (const char* how : {"sent again", "prepared"}) {
+        Recordset rs;
+        rs.Open(QStringLiteral(
+                    "SELECT \"Id\", \"Name\" FROM \"Params\" WHERE \"Bytes\" = ? AND \"At\" = ? AND \"Name\" = ? "
+                    "AND \"Amount\" = ? AND \"Flag\" = ?"),
+                conn, adOpenStatic, adLockReadOnly, values);
+        ASSERT_EQ(rs.RecordCount(), 1) << how;
+        EXPECT_EQ(rs.Fields(0).Value().toInt(), 1) << how;
+    }
+    // A statement that fails leaves no prepared text behind that a later one could run.
+    Recordset bad;
+    EXPECT_THROW(bad.Open(QStringLiteral("SELECT 1 / (\"Id\" - 2) FROM \"Params\" ORDER BY \"Id\""), conn, adOpenStatic,
+                          adLockReadOnly),
+                 vb::Error);
+    Recordset after;
+    after.Open(QStringLiteral("SELECT \"Name\" FROM \"Params\" WHERE \"Id\" = ?"), conn, adOpenStatic, adLockReadOnly,
+               QVariantList{2});
+    ASSERT_EQ(after.RecordCount(), 1);
+    EXPECT_EQ(after.Fields(0).Value().toString(), QStringLiteral("Bo"));
 }
 
 } // namespace

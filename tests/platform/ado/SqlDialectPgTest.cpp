@@ -47,6 +47,29 @@ TEST_F(SqlDialectPostgres, LiteralsStayValues) {
     EXPECT_EQ(r.rows, QStringLiteral("1|000127ff|0.30000000000000004|1|1899-12-30 13:30:00"));
 }
 
+// The names a connection reads are what information_schema.columns lists: tables, views and
+// partitioned tables of the schemas searched, a domain's column by its base type, arrays by
+// their element type's array, no dropped column and no materialized view.
+TEST_F(SqlDialectPostgres, NamesReadAsTheInformationSchemaListsThem) {
+    ASSERT_TRUE(db.run(QStringLiteral("SELECT set_config('search_path', current_schema(), false)")).ok);
+    const auto setup = db.run(QStringLiteral(
+        "CREATE DOMAIN amount AS numeric(10,2); "
+        "CREATE TABLE \"Things\" (\"Id\" serial PRIMARY KEY, \"Price\" amount, \"Tags\" text[], gone int, \"Code\" varchar(5)); "
+        "ALTER TABLE \"Things\" DROP COLUMN gone; CREATE VIEW cheap AS SELECT \"Id\", \"Price\" FROM \"Things\"; "
+        "CREATE MATERIALIZED VIEW kept AS SELECT 1 AS x; CREATE TABLE parts (a int, b date) PARTITION BY RANGE (b); "
+        "CREATE TABLE parts1 PARTITION OF parts FOR VALUES FROM ('2000-01-01') TO ('2001-01-01'); "
+        "CREATE TABLE sums (s amount[])"));
+    ASSERT_TRUE(setup.ok) << setup.error.toStdString();
+    const auto names = db.run(ado::SqlNamesQuery(SqlTarget::Postgres));
+    const auto listed =
+        db.run(QStringLiteral("SELECT table_name, column_name, udt_name FROM information_schema.columns WHERE "
+                              "table_schema = ANY (current_schemas(false)) ORDER BY table_name, ordinal_position"));
+    ASSERT_TRUE(names.ok) << names.error.toStdString();
+    ASSERT_TRUE(listed.ok) << listed.error.toStdString();
+    EXPECT_EQ(names.rows, listed.rows);
+    EXPECT_TRUE(names.rows.contains(QLatin1String("Things|Price|numeric"))) << names.rows.toStdString();
+}
+
 TEST_F(SqlDialectPostgres, NorthwindQueriesGiveTheSameRowsAsOnSqlite) {
     northwind::runQueries(db, SqlTarget::Postgres);
 }

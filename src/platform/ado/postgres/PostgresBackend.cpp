@@ -269,10 +269,11 @@ void PostgresStatement::execute(const QVariantList& params) {
             fail(QStringLiteral("A text of several statements cannot take parameters."));
         m_result = m_backend.check(PQexec(conn, m_sql.constData()));
     } else {
-        if (m_backend.unnamedOwner != this) {
-            m_backend.check(PQprepare(conn, "", m_sql.constData(), 0, nullptr));
-            m_backend.unnamedOwner = this;
-        }
+        // When catalog look-ups took the unnamed statement, the text goes again with the
+        // values in the same round trip; the server reads it as it read it when prepared.
+        // A statement that failed may have left it empty: it then goes again too.
+        const bool reparse = m_backend.unnamedOwner != this;
+        m_backend.unnamedOwner = nullptr;
         std::vector<QByteArray> data(size_t(params.size()));
         std::vector<const char*> values(size_t(params.size()));
         std::vector<int> lengths(size_t(params.size())), formats(size_t(params.size()));
@@ -312,17 +313,23 @@ void PostgresStatement::execute(const QVariantList& params) {
             // beside them, and a limited read stops without the rest being sent.
             finishStream();
             m_inTransaction = PQtransactionStatus(conn) != PQTRANS_IDLE;
-            if (!PQsendQueryPrepared(conn, "", int(params.size()), values.data(), lengths.data(), formats.data(),
-                                     m_binary) ||
-                !PQsetSingleRowMode(conn))
+            const bool sent = reparse ? PQsendQueryParams(conn, m_sql.constData(), int(params.size()), nullptr,
+                                                          values.data(), lengths.data(), formats.data(), m_binary)
+                                      : PQsendQueryPrepared(conn, "", int(params.size()), values.data(), lengths.data(),
+                                                            formats.data(), m_binary);
+            if (!sent || !PQsetSingleRowMode(conn))
                 fail(QString::fromUtf8(PQerrorMessage(conn)));
+            m_backend.unnamedOwner = this; // until an error says otherwise
             m_streaming = true;
             m_result.reset();
             m_affected = 0;
             return;
         }
-        m_result = m_backend.check(
-            PQexecPrepared(conn, "", int(params.size()), values.data(), lengths.data(), formats.data(), m_binary));
+        m_result = m_backend.check(reparse ? PQexecParams(conn, m_sql.constData(), int(params.size()), nullptr,
+                                                          values.data(), lengths.data(), formats.data(), m_binary)
+                                           : PQexecPrepared(conn, "", int(params.size()), values.data(), lengths.data(),
+                                                            formats.data(), m_binary));
+        m_backend.unnamedOwner = this;
     }
     m_affected = QByteArray(PQcmdTuples(m_result.get())).toLongLong();
     if (m_simple) { // the columns of the last statement's rows
@@ -369,8 +376,11 @@ bool PostgresStatement::next(RowBuilder& row) {
                 PQclear(rest);
             m_streaming = false;
             m_result.reset();
-            if (failed)
+            if (failed) {
+                if (m_backend.unnamedOwner == this)
+                    m_backend.unnamedOwner = nullptr;
                 fail(message);
+            }
             return false;
         }
     }
@@ -378,6 +388,14 @@ bool PostgresStatement::next(RowBuilder& row) {
     if ((status != PGRES_TUPLES_OK && status != PGRES_SINGLE_TUPLE) || m_row >= PQntuples(m_result.get()))
         return false;
     PGresult* r = m_result.get();
+    if (m_binary) {
+        int bad = -1;
+        if (!pg::addBinaryRow(r, m_row, m_decode, row, bad))
+            fail(QStringLiteral("The server sent a value that column %1 cannot hold.")
+                     .arg(QString::fromUtf8(PQfname(r, bad))));
+        ++m_row;
+        return true;
+    }
     const int fields = PQnfields(r);
     for (int c = 0; c < fields; ++c) {
         // A null has length 0, so only an empty value needs asking whether it is one.
@@ -387,12 +405,6 @@ bool PostgresStatement::next(RowBuilder& row) {
             continue;
         }
         const char* v = PQgetvalue(r, m_row, c);
-        if (m_binary) {
-            if (!pg::addBinary(m_decode[size_t(c)], v, n, row))
-                fail(QStringLiteral("The server sent a value that column %1 cannot hold.")
-                         .arg(QString::fromUtf8(PQfname(r, c))));
-            continue;
-        }
         switch (m_types[size_t(c)]) {
             case BoolOid: row.addInteger(*v == 't' ? 1 : 0); break;
             case Int2Oid:
@@ -464,11 +476,10 @@ std::unique_ptr<Backend> openPostgres(const ConnectionParams& params) {
         database = params.value("DATABASE");
     auto backend = std::make_unique<PostgresBackend>(connect(params, database));
     backend->m_passwordGiven = !params.password.isEmpty();
-    // Dates come back as ISO texts whatever the server's default.
-    backend->exec(QStringLiteral("SET datestyle TO ISO, MDY"));
-    // Literals double their apostrophes and nothing else: a backslash must stay a plain
-    // character, whatever the server was told.
-    backend->exec(QStringLiteral("SET standard_conforming_strings TO on"));
+    // Dates come back as ISO texts whatever the server's default. Literals double their
+    // apostrophes and nothing else: a backslash must stay a plain character, whatever the
+    // server was told. Both in one round trip.
+    backend->exec(QStringLiteral("SET datestyle TO ISO, MDY; SET standard_conforming_strings TO on"));
     return backend;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/ado/postgres/PostgresValues.h"
 
 #include <QByteArray>
+#include <libpq-fe.h>
 #include <algorithm>
 #include <charconv>
 #include <cstring>
@@ -183,32 +184,6 @@ bool addNumeric(const char* v, int n, RowBuilder& row) {
     return true;
 }
 
-} // namespace
-
-bool binaryDecode(unsigned oid, bool textLike, Decode& out) {
-    switch (oid) {
-        case BoolOid: out = Decode::Bool; return true;
-        case ByteaOid: out = Decode::Bytea; return true;
-        case Int8Oid: out = Decode::Int8; return true;
-        case Int2Oid: out = Decode::Int2; return true;
-        case Int4Oid: out = Decode::Int4; return true;
-        case OidOid: out = Decode::Oid; return true;
-        case Float4Oid: out = Decode::Float4; return true;
-        case Float8Oid: out = Decode::Float8; return true;
-        case NumericOid: out = Decode::Numeric; return true;
-        case DateOid: out = Decode::Date; return true;
-        case TimeOid: out = Decode::Time; return true;
-        case TimestampOid: out = Decode::Timestamp; return true;
-        case NameOid:
-        case TextOid:
-        case BpcharOid:
-        case VarcharOid: out = Decode::Text; return true;
-        default: break;
-    }
-    out = Decode::Text;
-    return textLike;
-}
-
 // The size a value of the decoding has; 0 for those of any size.
 int fixedSize(Decode decode) {
     switch (decode) {
@@ -229,7 +204,8 @@ int fixedSize(Decode decode) {
     return 0;
 }
 
-bool addBinary(Decode decode, const char* v, int n, RowBuilder& row) {
+// One value, inline in the loop over a row's fields.
+inline bool decodeBinary(Decode decode, const char* v, int n, RowBuilder& row) {
     if (const int size = fixedSize(decode); size != 0 && n != size)
         return false;
     switch (decode) {
@@ -273,6 +249,49 @@ bool addBinary(Decode decode, const char* v, int n, RowBuilder& row) {
         case Decode::Timestamp: addTimestamp(qint64(be64(v)), row); return true;
     }
     return false;
+}
+
+} // namespace
+
+bool binaryDecode(unsigned oid, bool textLike, Decode& out) {
+    switch (oid) {
+        case BoolOid: out = Decode::Bool; return true;
+        case ByteaOid: out = Decode::Bytea; return true;
+        case Int8Oid: out = Decode::Int8; return true;
+        case Int2Oid: out = Decode::Int2; return true;
+        case Int4Oid: out = Decode::Int4; return true;
+        case OidOid: out = Decode::Oid; return true;
+        case Float4Oid: out = Decode::Float4; return true;
+        case Float8Oid: out = Decode::Float8; return true;
+        case NumericOid: out = Decode::Numeric; return true;
+        case DateOid: out = Decode::Date; return true;
+        case TimeOid: out = Decode::Time; return true;
+        case TimestampOid: out = Decode::Timestamp; return true;
+        case NameOid:
+        case TextOid:
+        case BpcharOid:
+        case VarcharOid: out = Decode::Text; return true;
+        default: break;
+    }
+    out = Decode::Text;
+    return textLike;
+}
+
+bool addBinary(Decode decode, const char* v, int n, RowBuilder& row) { return decodeBinary(decode, v, n, row); }
+
+bool addBinaryRow(const PGresult* r, int index, const std::vector<Decode>& decode, RowBuilder& row, int& badColumn) {
+    const int fields = int(decode.size());
+    for (int c = 0; c < fields; ++c) {
+        // A null has length 0, so only an empty value needs asking whether it is one.
+        const int n = PQgetlength(r, index, c);
+        if (n == 0 && PQgetisnull(r, index, c)) {
+            row.addNull();
+        } else if (!decodeBinary(decode[size_t(c)], PQgetvalue(r, index, c), n, row)) {
+            badColumn = c;
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace ado::detail::pg

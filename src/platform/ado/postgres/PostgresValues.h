@@ -6,6 +6,9 @@
 #include "platform/ado/RowSet.h"
 
 #include <cstdint>
+#include <vector>
+
+struct pg_result;
 
 namespace ado::detail::pg {
 
@@ -41,5 +44,9 @@ bool binaryDecode(unsigned oid, bool textLike, Decode& out);
 // have: another size than the type's, a numeric shorter than its digits, a time of day
 // outside the day.
 bool addBinary(Decode decode, const char* v, int n, RowBuilder& row);
+
+// Adds row `index` of a binary result, each field by its column's `decode`. False, with the
+// field in `badColumn`, for a value its type cannot have.
+bool addBinaryRow(const pg_result* r, int index, const std::vector<Decode>& decode, RowBuilder& row, int& badColumn);
 
 } // namespace ado::detail::pg
