@@ -36,6 +36,7 @@ public:
         sqlite3_stmt* stmt = nullptr;
         std::vector<ColumnInfo> columns;
         int reprepared = 0;
+        quint64 used = 0; // when it was last given back
     };
 
     // Forgets what was kept if the schema has changed since it was looked at last.
@@ -67,10 +68,20 @@ public:
     }
 
     void give(const QByteArray& text, Kept k) {
-        if (m_schema < 0 || m_kept.size() >= kMaxKept || m_kept.count(text)) {
+        if (m_schema < 0 || m_kept.count(text)) {
             sqlite3_finalize(k.stmt);
             return;
         }
+        // Full, the statement given back longest ago goes.
+        if (m_kept.size() >= kMaxKept) {
+            auto oldest = m_kept.begin();
+            for (auto it = m_kept.begin(); it != m_kept.end(); ++it)
+                if (it->second.used < oldest->second.used)
+                    oldest = it;
+            sqlite3_finalize(oldest->second.stmt);
+            m_kept.erase(oldest);
+        }
+        k.used = ++m_uses;
         m_kept.emplace(text, std::move(k));
     }
 
@@ -95,6 +106,7 @@ private:
     sqlite3* m_db;
     sqlite3_stmt* m_version = nullptr;
     qint64 m_schema = -1;
+    quint64 m_uses = 0;
     std::unordered_map<QByteArray, Kept> m_kept;
     QHash<QString, int> m_pkCounts;
 };
@@ -121,7 +133,7 @@ public:
         const auto cache = m_cache.lock();
         if (cache && m_alone && (m_rc == SQLITE_ROW || m_rc == SQLITE_DONE) && sqlite3_reset(m_stmt) == SQLITE_OK &&
             sqlite3_clear_bindings(m_stmt) == SQLITE_OK) {
-            cache->give(m_text, {m_stmt, std::move(m_columns), m_reprepared});
+            cache->give(m_text, {m_stmt, std::move(m_columns), m_reprepared, 0});
             return;
         }
         sqlite3_finalize(m_stmt);
