@@ -23,7 +23,13 @@ QColor GradientEndColor(const QColor& buttonFace, const QColor& light) {
     return buttonFace == QColor(224, 223, 227) ? QColor(233, 234, 233) : light;
 }
 
+// Every form paints the same gradient: the last one is kept (its pixels are shared by the
+// forms showing it) and drawn again only for other colours.
 QImage GradientPicture(const QColor& top, const QColor& bottom) {
+    static QColor lastTop, lastBottom;
+    static QImage last;
+    if (!last.isNull() && top == lastTop && bottom == lastBottom)
+        return last;
     PictureBox box;
     box.resize(100, 400);
     CGradient gradient;
@@ -32,7 +38,10 @@ QImage GradientPicture(const QColor& top, const QColor& bottom) {
     gradient.setStartColor(win::ColorToOle(bottom));
     gradient.setEndColor(win::ColorToOle(top));
     gradient.Draw();
-    return box.currentImage().copy(0, 0, 100, 400);
+    last = box.currentImage().copy(0, 0, 100, 400);
+    lastTop = top;
+    lastBottom = bottom;
+    return last;
 }
 
 void BodyBackground::setPicture(const QImage& picture, int style) {

@@ -240,3 +240,55 @@ TEST(ConnectionTest, TextsReadAlikeWhateverTheDatabaseEncoding) {
 }
 
 } // namespace
+
+namespace {
+
+QStringList fieldNames(const Recordset& rs) {
+    QStringList names;
+    for (int i = 0; i < rs.Fields().Count(); ++i)
+        names << rs.Fields(i).Name();
+    return names;
+}
+
+Recordset openAll(Connection& conn) {
+    Recordset rs;
+    rs.Open(QStringLiteral("SELECT * FROM T"), conn, adOpenKeyset, adLockOptimistic);
+    return rs;
+}
+
+// A text asked again is answered as if it were new, whatever changed the schema in between:
+// this connection, a transaction rolled back, or another connection on the same file.
+TEST(ConnectionTest, ATextAskedAgainFollowsEveryChangeOfTheSchema) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("schema.db"));
+    Connection::CreateDatabase(jet(file));
+    Connection conn, other;
+    conn.Open(jet(file));
+    other.Open(jet(file));
+    conn.Execute(QStringLiteral("CREATE TABLE T (Id INTEGER PRIMARY KEY, Name VARCHAR(10))"));
+    conn.Execute(QStringLiteral("INSERT INTO T VALUES (1, 'a')"));
+    EXPECT_EQ(fieldNames(openAll(conn)), (QStringList{QStringLiteral("Id"), QStringLiteral("Name")}));
+    EXPECT_EQ(openAll(conn).Fields(QStringLiteral("Id")).Properties(QStringLiteral("ISAUTOINCREMENT")), QVariant(true));
+
+    conn.Execute(QStringLiteral("ALTER TABLE T ADD COLUMN Extra INTEGER"));
+    EXPECT_EQ(fieldNames(openAll(conn)).size(), 3);
+
+    conn.BeginTrans();
+    conn.Execute(QStringLiteral("ALTER TABLE T ADD COLUMN Passing INTEGER"));
+    EXPECT_EQ(fieldNames(openAll(conn)).size(), 4);
+    conn.RollbackTrans();
+    EXPECT_EQ(fieldNames(openAll(conn)).size(), 3);
+
+    // Another connection makes the table anew, with a key of two columns: its Id is no
+    // longer the row id.
+    other.Execute(QStringLiteral("DROP TABLE T"));
+    other.Execute(
+        QStringLiteral("CREATE TABLE T (Id INTEGER, Code INTEGER, Name VARCHAR(10), PRIMARY KEY (Id, Code))"));
+    other.Execute(QStringLiteral("INSERT INTO T VALUES (7, 8, 'b')"));
+    const Recordset rs = openAll(conn);
+    EXPECT_EQ(fieldNames(rs), (QStringList{QStringLiteral("Id"), QStringLiteral("Code"), QStringLiteral("Name")}));
+    EXPECT_EQ(rs.Fields(QStringLiteral("Id")).Properties(QStringLiteral("ISAUTOINCREMENT")), QVariant(false));
+    EXPECT_EQ(rs.Fields(QStringLiteral("Code")).Value().toInt(), 8);
+}
+
+} // namespace

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <sqlite3.h>
+#include <unordered_map>
 
 namespace ado::detail {
 
@@ -21,14 +22,122 @@ namespace {
     throw vb::Error(number, QString::fromUtf8(db ? sqlite3_errmsg(db) : "out of memory"), QStringLiteral("SQLite"));
 }
 
+// Prepared statements kept for their texts, with what describing them found. Opening a
+// catalog asks the same few texts again and again, and preparing and describing them is
+// most of the time of a small open. Anything kept was made under one version of the
+// database's schema: when the schema's version changes (here or through another
+// connection) everything kept goes, the tables' key counts with it.
+class StatementCache {
+public:
+    explicit StatementCache(sqlite3* db) : m_db(db) {}
+    ~StatementCache() { clear(); }
+
+    struct Kept {
+        sqlite3_stmt* stmt = nullptr;
+        std::vector<ColumnInfo> columns;
+        int reprepared = 0;
+        quint64 used = 0; // when it was last given back
+    };
+
+    // Forgets what was kept if the schema has changed since it was looked at last.
+    void checkSchema() {
+        if (!m_version &&
+            sqlite3_prepare_v3(m_db, "PRAGMA schema_version", -1, SQLITE_PREPARE_PERSISTENT, &m_version, nullptr) !=
+                SQLITE_OK) {
+            sqlite3_finalize(m_version);
+            m_version = nullptr;
+            clear();
+            return;
+        }
+        const qint64 version = sqlite3_step(m_version) == SQLITE_ROW ? sqlite3_column_int64(m_version, 0) : -1;
+        sqlite3_reset(m_version);
+        if (version < 0 || version != m_schema) {
+            clear();
+            m_schema = version;
+        }
+    }
+
+    // A kept statement of the text, taken out (each statement has one user at a time).
+    Kept take(const QByteArray& text) {
+        const auto it = m_kept.find(text);
+        if (it == m_kept.end())
+            return {};
+        Kept k = std::move(it->second);
+        m_kept.erase(it);
+        return k;
+    }
+
+    void give(const QByteArray& text, Kept k) {
+        if (m_schema < 0 || m_kept.count(text)) {
+            sqlite3_finalize(k.stmt);
+            return;
+        }
+        // Full, the statement given back longest ago goes.
+        if (m_kept.size() >= kMaxKept) {
+            auto oldest = m_kept.begin();
+            for (auto it = m_kept.begin(); it != m_kept.end(); ++it)
+                if (it->second.used < oldest->second.used)
+                    oldest = it;
+            sqlite3_finalize(oldest->second.stmt);
+            m_kept.erase(oldest);
+        }
+        k.used = ++m_uses;
+        m_kept.emplace(text, std::move(k));
+    }
+
+    QHash<QString, int>& pkCounts() { return m_pkCounts; }
+
+    void clear() {
+        for (auto& [text, k] : m_kept)
+            sqlite3_finalize(k.stmt);
+        m_kept.clear();
+        m_pkCounts.clear();
+        m_schema = -1;
+    }
+
+    void close() {
+        clear();
+        sqlite3_finalize(m_version);
+        m_version = nullptr;
+    }
+
+private:
+    static constexpr size_t kMaxKept = 64;
+    sqlite3* m_db;
+    sqlite3_stmt* m_version = nullptr;
+    qint64 m_schema = -1;
+    quint64 m_uses = 0;
+    std::unordered_map<QByteArray, Kept> m_kept;
+    QHash<QString, int> m_pkCounts;
+};
+
 class SqliteStatement final : public Statement {
 public:
-    SqliteStatement(sqlite3* db, QHash<QString, int>& pkCounts, const QString& sql) : m_db(db), m_pkCounts(pkCounts) {
+    SqliteStatement(sqlite3* db, const std::shared_ptr<StatementCache>& cache, const QString& sql)
+        : m_db(db), m_cache(cache) {
         m_text = sql.toUtf8();
+        StatementCache::Kept kept = cache->take(m_text);
+        if (kept.stmt) {
+            m_stmt = kept.stmt;
+            m_columns = std::move(kept.columns);
+            m_reprepared = kept.reprepared;
+            m_tail = m_text.size();
+            m_alone = true;
+            return;
+        }
         prepareAt(0);
+        m_alone = m_stmt && restIsBlank();
     }
-    ~SqliteStatement() override { sqlite3_finalize(m_stmt); }
-
+    ~SqliteStatement() override {
+        // A statement alone in its text is kept for the next time it is asked.
+        const auto cache = m_cache.lock();
+        if (cache && m_alone && (m_rc == SQLITE_ROW || m_rc == SQLITE_DONE) && sqlite3_reset(m_stmt) == SQLITE_OK &&
+            sqlite3_clear_bindings(m_stmt) == SQLITE_OK) {
+            cache->give(m_text, {m_stmt, std::move(m_columns), m_reprepared, 0});
+            return;
+        }
+        sqlite3_finalize(m_stmt);
+    }
     const std::vector<ColumnInfo>& columns() override { return m_columns; }
 
     void execute(const QVariantList& params) override {
@@ -44,12 +153,22 @@ public:
             bind(i + 1, params[i]);
         m_changes = 0;
         step();
+        // Run again after a change of the schema, the engine prepared the text anew: its
+        // columns are described again.
+        if (const int n = sqlite3_stmt_status(m_stmt, SQLITE_STMTSTATUS_REPREPARE, 0); n != m_reprepared) {
+            m_reprepared = n;
+            describe();
+        }
         // Further statements of the text run one after another; the last one's rows are the result.
         while (!restIsBlank()) {
             while (m_rc == SQLITE_ROW)
                 step();
             sqlite3_finalize(m_stmt);
             m_stmt = nullptr;
+            m_alone = false;
+            // The statements before may have changed the schema.
+            if (const auto cache = m_cache.lock())
+                cache->checkSchema();
             prepareAt(m_tail);
             if (m_stmt)
                 step();
@@ -96,8 +215,10 @@ private:
         if (sqlite3_prepare_v2(m_db, start, int(m_text.size() - offset), &m_stmt, &tail) != SQLITE_OK)
             fail(m_db);
         m_tail = tail ? tail - m_text.constData() : m_text.size();
-        if (m_stmt)
+        if (m_stmt) {
+            m_reprepared = sqlite3_stmt_status(m_stmt, SQLITE_STMTSTATUS_REPREPARE, 0);
             describe();
+        }
     }
 
     bool restIsBlank() const {
@@ -186,9 +307,12 @@ private:
     }
 
     int pkCount(const QString& table) {
-        const auto it = m_pkCounts.constFind(table.toLower());
-        if (it != m_pkCounts.constEnd())
-            return *it;
+        const auto cache = m_cache.lock();
+        if (cache) {
+            const auto it = cache->pkCounts().constFind(table.toLower());
+            if (it != cache->pkCounts().constEnd())
+                return *it;
+        }
         sqlite3_stmt* st = nullptr;
         int count = 0;
         if (sqlite3_prepare_v2(m_db, "SELECT count(*) FROM pragma_table_info(?) WHERE pk > 0", -1, &st, nullptr) ==
@@ -199,13 +323,16 @@ private:
                 count = sqlite3_column_int(st, 0);
         }
         sqlite3_finalize(st);
-        m_pkCounts.insert(table.toLower(), count);
+        if (cache)
+            cache->pkCounts().insert(table.toLower(), count);
         return count;
     }
 
     sqlite3* m_db;
-    QHash<QString, int>& m_pkCounts;
+    std::weak_ptr<StatementCache> m_cache;
     sqlite3_stmt* m_stmt = nullptr;
+    bool m_alone = false; // the text holds this one statement
+    int m_reprepared = 0; // the engine's count of preparing it anew when it was described
     QByteArray m_text;
     qsizetype m_tail = 0;
     int m_rc = SQLITE_DONE;
@@ -215,13 +342,16 @@ private:
 
 class SqliteBackend final : public Backend {
 public:
-    explicit SqliteBackend(sqlite3* db) : m_db(db) {}
-    ~SqliteBackend() override { sqlite3_close_v2(m_db); }
+    explicit SqliteBackend(sqlite3* db) : m_db(db), m_cache(std::make_shared<StatementCache>(db)) {}
+    ~SqliteBackend() override {
+        m_cache->close();
+        sqlite3_close_v2(m_db);
+    }
 
     SqlTarget target() const override { return SqlTarget::Sqlite; }
     std::unique_ptr<Statement> prepare(const QString& sql) override {
-        m_pkCounts.clear(); // a statement may have changed a table's key
-        return std::make_unique<SqliteStatement>(m_db, m_pkCounts, sql);
+        m_cache->checkSchema();
+        return std::make_unique<SqliteStatement>(m_db, m_cache, sql);
     }
     void setCommandTimeout(int seconds) override {
         sqlite3_busy_timeout(m_db, seconds > 0 ? seconds * 1000 : 24 * 3600 * 1000);
@@ -237,7 +367,7 @@ private:
             fail(m_db);
     }
     sqlite3* m_db;
-    QHash<QString, int> m_pkCounts;
+    std::shared_ptr<StatementCache> m_cache;
 };
 
 sqlite3* openFile(const QString& path, int flags) {

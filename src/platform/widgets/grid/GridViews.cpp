@@ -744,9 +744,45 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
 }
 
 QSize GridDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
-    QSize s = QStyledItemDelegate::sizeHint(option, index);
+    QSize s = cellSizeHint(option, index);
     s.setHeight(gridRowHeight(m_grid, s.height()));
     return s;
+}
+
+// The view asks for the same cells' sizes again and again (each layout of the rows, each
+// change of their data) and the style lays the text out every time: its answers for the
+// last few looks are kept.
+QSize GridDelegate::cellSizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    if (index.data(Qt::SizeHintRole).isValid())
+        return QStyledItemDelegate::sizeHint(option, index);
+    QStyleOptionViewItem o = option;
+    initStyleOption(&o, index);
+    const QWidget* widget = option.widget;
+    CellLook look{o.text,
+                  o.font,
+                  o.decorationSize,
+                  o.rect.size(),
+                  o.icon.cacheKey(),
+                  int(o.features),
+                  int(o.state),
+                  int(o.checkState),
+                  int(o.displayAlignment),
+                  int(o.decorationAlignment),
+                  int(o.decorationPosition),
+                  int(o.textElideMode),
+                  int(o.direction),
+                  int(o.viewItemPosition),
+                  widget ? widget->logicalDpiY() : 0,
+                  widget,
+                  widget ? widget->style() : QApplication::style()};
+    for (const auto& [known, size] : m_cellSizes)
+        if (known == look)
+            return size;
+    const QSize size = QStyledItemDelegate::sizeHint(option, index);
+    if (m_cellSizes.size() >= 16)
+        m_cellSizes.erase(m_cellSizes.begin());
+    m_cellSizes.emplace_back(std::move(look), size);
+    return size;
 }
 
 void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {

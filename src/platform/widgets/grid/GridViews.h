@@ -6,6 +6,8 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTreeView>
+#include <utility>
+#include <vector>
 
 class QDateEdit;
 
@@ -202,7 +204,22 @@ protected:
     bool eventFilter(QObject* object, QEvent* event) override;
 
 private:
+    // What the style measures a cell by: cells alike in all of it measure alike.
+    struct CellLook {
+        QString text;
+        QFont font;
+        QSize decorationSize, rect;
+        qint64 icon = 0;
+        int features = 0, state = 0, checkState = 0, alignment = 0, decorationAlignment = 0, decorationPosition = 0,
+            elide = 0, direction = 0, position = 0, dpi = 0;
+        const QWidget* widget = nullptr;
+        const QStyle* style = nullptr;
+        bool operator==(const CellLook&) const = default;
+    };
+    QSize cellSizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const;
+
     GridControl* m_grid;
+    mutable std::vector<std::pair<CellLook, QSize>> m_cellSizes; // the last cells measured
 };
 
 // The date drop-down's editor: a date with the calendar's Today and None buttons. None
