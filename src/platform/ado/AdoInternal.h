@@ -5,6 +5,7 @@
 
 #include "platform/ado/Backend.h"
 #include "platform/ado/Connection.h"
+#include "platform/ado/Field.h"
 #include "platform/ado/FilterExpression.h"
 #include "platform/ado/RowSet.h"
 #include "platform/ado/SqlDialect.h"
@@ -91,7 +92,7 @@ private:
 [[noreturn]] void raiseOpen();
 [[noreturn]] void raiseItemNotFound();
 
-struct RecordsetData {
+struct RecordsetData : FieldAnchor {
     std::shared_ptr<ConnectionData> conn;
     std::shared_ptr<SharedRows> shared;
     QString source;
@@ -150,6 +151,9 @@ struct RecordsetData {
     // Ids ascend through the view (no sort, no bookmark-list filter): lookups may bisect.
     bool viewAscends() const { return sort.trimmed().isEmpty() && filter.metaType().id() != QMetaType::QVariantList; }
 };
+
+// A new recordset's state, kept while field handles on it remain.
+std::shared_ptr<RecordsetData> newRecordsetData();
 
 // The parsed connection string: keys in upper case; "File Name=" data links resolved.
 QHash<QString, QString> parseConnectionString(const QString& text);

@@ -7,12 +7,21 @@
 #include <QString>
 #include <QVariant>
 #include <memory>
+#include <utility>
 
 namespace ado {
 
 namespace detail {
 struct RecordsetData;
-}
+// What Field handles hold of their recordset's state: it lives on while any handle on it
+// does, after the recordset itself is gone. A walk makes and drops a handle for every value
+// it reads, so the count is a plain one: a recordset and its fields belong to one thread.
+struct FieldAnchor {
+    int fieldHandles = 0;
+    bool orphaned = false; // no recordset holds it any more: the last handle deletes it
+};
+void releaseOrphan(FieldAnchor* anchor);
+} // namespace detail
 
 class Field {
 public:
@@ -38,11 +47,24 @@ public:
 
     int Index() const { return m_index; }
 
+    Field(const Field& other) noexcept : a(other.a), m_index(other.m_index) { ++a->fieldHandles; }
+    Field& operator=(const Field& other) noexcept {
+        Field copy(other);
+        std::swap(a, copy.a);
+        m_index = other.m_index;
+        return *this;
+    }
+    ~Field() {
+        if (--a->fieldHandles == 0 && a->orphaned) [[unlikely]]
+            detail::releaseOrphan(a);
+    }
+
 private:
     friend class Recordset;
     friend class Fields;
-    Field(std::shared_ptr<detail::RecordsetData> d, int index) : d(std::move(d)), m_index(index) {}
-    std::shared_ptr<detail::RecordsetData> d;
+    Field(detail::FieldAnchor* anchor, int index) noexcept : a(anchor), m_index(index) { ++a->fieldHandles; }
+    detail::RecordsetData* data() const;
+    detail::FieldAnchor* a;
     int m_index = 0;
 };
 

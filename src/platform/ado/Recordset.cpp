@@ -274,7 +274,7 @@ void fillFromStatement(RecordsetData& rs, Statement& st) {
 
 using namespace detail;
 
-Recordset::Recordset() : d(std::make_shared<RecordsetData>()) {}
+Recordset::Recordset() : d(newRecordsetData()) {}
 
 int Recordset::CursorLocation() const { return d->cursorLocation; }
 void Recordset::setCursorLocation(int location) {
@@ -683,7 +683,7 @@ Field Recordset::Fields(int index) const {
     d->requireOpen();
     if (index >= d->shared->rows.columnCount())
         raiseItemNotFound();
-    return Field(d, index);
+    return Field(d.get(), index);
 }
 
 void AbandonAndClose(Recordset& rs) {

@@ -10,6 +10,7 @@
 
 #include <QDateTime>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace ado;
 using adotest::Engine;
@@ -570,7 +571,8 @@ TEST_P(RecordsetTest, RepeatedDatesReadAlikeAndTextsThatAreNoDateStayText) {
     exec(QStringLiteral("CREATE TABLE Stamps (Id INTEGER PRIMARY KEY, At DATETIME)"));
     exec(QStringLiteral(
         "INSERT INTO Stamps (Id, At) VALUES (1, '2003-12-31 10:30:00'), (2, '2003-12-31 10:30:00'), "
-        "(3, '2003-02-30 10:30:00'), (4, '2003-13-31 10:30:00'), (5, '2003-12-31 24:30:00'), (6, '2003-12-31')"));
+        "(3, '2003-02-30 10:30:00'), (4, '2003-13-31 10:30:00'), (5, '2003-12-31 24:30:00'), (6, '2003-12-31'), "
+        "(7, '2003-12-31T10:30:00'), (8, '2003-12-31'), (9, '2003-12-31 10:30:01')"));
     const QDateTime stamp(QDate(2003, 12, 31), QTime(10, 30));
     Recordset rs = open(QStringLiteral("SELECT At FROM Stamps ORDER BY Id"), adLockReadOnly);
     const QVariantList expected = {stamp,
@@ -578,13 +580,42 @@ TEST_P(RecordsetTest, RepeatedDatesReadAlikeAndTextsThatAreNoDateStayText) {
                                    QStringLiteral("2003-02-30 10:30:00"),
                                    QStringLiteral("2003-13-31 10:30:00"),
                                    QStringLiteral("2003-12-31 24:30:00"),
-                                   QDateTime(QDate(2003, 12, 31), QTime(0, 0))};
+                                   QDateTime(QDate(2003, 12, 31), QTime(0, 0)),
+                                   stamp,
+                                   QDateTime(QDate(2003, 12, 31), QTime(0, 0)),
+                                   QDateTime(QDate(2003, 12, 31), QTime(10, 30, 1))};
     for (const QVariant& want : expected) {
         const QVariant got = rs.Fields(0).Value();
         EXPECT_EQ(got.metaType(), want.metaType()) << want.toString().toStdString();
         EXPECT_EQ(got, want);
         rs.MoveNext();
     }
+}
+
+// A field handle keeps its recordset's rows: kept after the recordset is gone it still
+// reads the row the recordset stood on; a closed recordset's fields refuse to read.
+TEST_P(RecordsetTest, AFieldKeptOutlivesItsRecordsetAndAClosedOnesFieldsRefuse) {
+    createCustomers();
+    std::optional<Field> kept;
+    {
+        Recordset rs = open(QStringLiteral("SELECT Id, Name FROM Customers ORDER BY Id"), adLockReadOnly);
+        rs.MoveNext();
+        kept.emplace(rs.Fields(1));
+        Field other = rs.Fields(0);
+        other = *kept;
+        EXPECT_EQ(other.Value().toString(), QStringLiteral("bob"));
+    }
+    EXPECT_EQ(kept->Value().toString(), QStringLiteral("bob"));
+    EXPECT_EQ(kept->Name(), QStringLiteral("Name"));
+    kept.reset();
+
+    Recordset rs = open(QStringLiteral("SELECT Id, Name FROM Customers ORDER BY Id"), adLockReadOnly);
+    const Field name = rs.Fields(1);
+    EXPECT_EQ(name.Value().toString(), QStringLiteral("Ann"));
+    rs.Close();
+    EXPECT_THROW(name.Value(), vb::Error);
+    rs.Open();
+    EXPECT_EQ(name.Value().toString(), QStringLiteral("Ann"));
 }
 
 // Rows may come one at a time: a statement that fails on a later row still fails the
