@@ -128,7 +128,9 @@ struct RecordsetData : FieldAnchor {
     quint64 cachedChanges = 0;
     std::vector<RawValue> cached;
     std::vector<TextCache> texts; // per column
-    std::vector<ValueKind> kinds; // per column, with texts
+    // Per column, with texts; empty until a row is decoded and again once the rows are closed or
+    // read anew (Recordset::Fields relies on it).
+    std::vector<ValueKind> kinds;
 
     // Brings the view up to date with rows added or deleted through other cursors.
     void sync() {

@@ -678,6 +678,9 @@ ado::Fields Recordset::Fields() const { return ado::Fields(d); }
 
 // As Fields().Item(index), without the collection handle: fields are read per value.
 Field Recordset::Fields(int index) const {
+    // A column of a row decoded since the open is a column of the open rows.
+    if (size_t(unsigned(index)) < d->kinds.size()) [[likely]]
+        return Field(d.get(), index);
     if (index < 0)
         raiseItemNotFound();
     d->requireOpen();

@@ -347,6 +347,22 @@ QDateTime parseDateText(const QString& text) {
 }
 
 namespace {
+#ifdef __SSE2__
+// Calls `use` on the text's bytes in blocks of 16 (`at` their place) or, for a text shorter
+// than 16, of 8: blocks overlap at the end, so nothing outside the text is read.
+template <typename Use> Q_ALWAYS_INLINE void forBlocks(const char* p, qsizetype n, Use use) {
+    if (n >= 16) {
+        for (qsizetype i = 0; i < n; i += 16) {
+            const qsizetype at = std::min(i, n - 16);
+            use(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at)), at, true);
+        }
+    } else if (n >= 8) {
+        use(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), qsizetype(0), false);
+        use(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + n - 8)), n - 8, false);
+    }
+}
+#endif
+
 // A decoded text moved into its variant: the variant's own constructor would copy it, and
 // the reference count it then shares costs atomic operations on every value read.
 // A short ASCII text is widened here, at a fraction of the general decoder's cost: most
@@ -354,26 +370,34 @@ namespace {
 QString decodeText(const char* utf8, qsizetype n) {
 #ifdef __SSE2__
     constexpr qsizetype Short = 64;
-    if (n > 0 && n <= Short) {
-        alignas(16) char bytes[Short] = {};
-        std::memcpy(bytes, utf8, size_t(n));
+    if (n >= 8 && n <= Short) {
         __m128i high = _mm_setzero_si128();
-        for (qsizetype i = 0; i < n; i += 16)
-            high = _mm_or_si128(high, _mm_load_si128(reinterpret_cast<const __m128i*>(bytes + i)));
+        forBlocks(utf8, n, [&](__m128i b, qsizetype, bool) { high = _mm_or_si128(high, b); });
         if (_mm_movemask_epi8(high) == 0) {
-            alignas(16) char16_t wide[Short];
-            const __m128i zero = _mm_setzero_si128();
-            for (qsizetype i = 0; i < n; i += 16) {
-                const __m128i b = _mm_load_si128(reinterpret_cast<const __m128i*>(bytes + i));
-                _mm_store_si128(reinterpret_cast<__m128i*>(wide + i), _mm_unpacklo_epi8(b, zero));
-                _mm_store_si128(reinterpret_cast<__m128i*>(wide + i + 8), _mm_unpackhi_epi8(b, zero));
-            }
             QString s(n, Qt::Uninitialized);
-            std::memcpy(s.data(), wide, size_t(n) * sizeof(char16_t));
+            char16_t* wide = reinterpret_cast<char16_t*>(s.data());
+            const __m128i zero = _mm_setzero_si128();
+            forBlocks(utf8, n, [&](__m128i b, qsizetype at, bool full) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(wide + at), _mm_unpacklo_epi8(b, zero));
+                if (full)
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(wide + at + 8), _mm_unpackhi_epi8(b, zero));
+            });
             return s;
         }
     }
 #endif
+    if (n > 0 && n < 8) {
+        unsigned high = 0;
+        for (qsizetype i = 0; i < n; ++i)
+            high |= std::uint8_t(utf8[i]);
+        if (high < 0x80) {
+            QString s(n, Qt::Uninitialized);
+            char16_t* wide = reinterpret_cast<char16_t*>(s.data());
+            for (qsizetype i = 0; i < n; ++i)
+                wide[i] = char16_t(std::uint8_t(utf8[i]));
+            return s;
+        }
+    }
     return QString::fromUtf8(utf8, n);
 }
 
@@ -417,13 +441,41 @@ double numberOf(const RawValue& raw, bool* ok) {
 
 } // namespace
 
+namespace {
+// The slot of `table` (two per hash, so that two texts of the column meeting on one slot
+// both stay) holding the text whose words are `words`, or nullptr; `pair` gets the pair.
+template <typename Slot>
+Q_ALWAYS_INLINE Slot* findSlot(std::vector<Slot>& table, qsizetype n, const std::uint64_t words[3], Slot*& pair) {
+    pair = &table[size_t(textHash(words, n) >> 40) & (table.size() - 2)];
+    const auto holds = [&](const Slot& slot) {
+        if (slot.size != n)
+            return false;
+        std::uint64_t held[3]; // the same length: the same words are the same bytes
+        shortWords(slot.bytes, n, held);
+        return ((held[0] ^ words[0]) | (held[1] ^ words[1]) | (held[2] ^ words[2])) == 0;
+    };
+    return holds(pair[0]) ? &pair[0] : (holds(pair[1]) ? &pair[1] : nullptr);
+}
+} // namespace
+
 QVariant TextCache::text(const char* utf8, qsizetype n) {
+    // A walked column past its trial: a text found comes straight back.
+    if (m_lookups == Trial && !m_off && n <= MaxBytes) [[likely]] {
+        std::uint64_t words[3];
+        shortWords(utf8, n, words);
+        Slot* pair;
+        if (const Slot* slot = findSlot(m_slots, n, words, pair))
+            return slot->text;
+    }
+    return lookUp(utf8, n);
+}
+
+QVariant TextCache::lookUp(const char* utf8, qsizetype n) {
     if (n > MaxBytes || m_off)
         return textVariant(utf8, n);
     // A record read once (a form's fields) looks up a few texts per column: it starts with a
     // few slots and takes the full table only when the column is walked.
     constexpr size_t FirstSlots = 16;
-    constexpr size_t Slots = 1024;
     constexpr int Walked = 32;
     if (m_slots.empty()) {
         m_slots.resize(FirstSlots);
@@ -437,19 +489,10 @@ QVariant TextCache::text(const char* utf8, qsizetype n) {
             pair[pair[0].size == 0xff ? 0 : 1] = std::move(old);
         }
     }
-    // Two slots per hash, so that two texts of the column meeting on one slot both stay.
     std::uint64_t words[3];
     shortWords(utf8, n, words);
-    const std::uint64_t h = textHash(words, n);
-    Slot* const pair = &m_slots[size_t(h >> 40) & (m_slots.size() - 2)];
-    const auto holds = [&](const Slot& slot) {
-        if (slot.size != n)
-            return false;
-        std::uint64_t held[3]; // the same length: the same words are the same bytes
-        shortWords(slot.bytes, n, held);
-        return ((held[0] ^ words[0]) | (held[1] ^ words[1]) | (held[2] ^ words[2])) == 0;
-    };
-    Slot* slot = holds(pair[0]) ? &pair[0] : (holds(pair[1]) ? &pair[1] : nullptr);
+    Slot* pair;
+    Slot* slot = findSlot(m_slots, n, words, pair);
     const bool hit = slot != nullptr;
     if (m_lookups < Trial) {
         m_hits += hit;

@@ -42,8 +42,15 @@ TEST(RowSetValues, RealsReadAsWholeNumbersOnlyWhenTheyAreOne) {
 // including texts of one length that differ in a single byte anywhere, texts longer than
 // the cache takes, and texts that are not ASCII.
 TEST(RowSetValues, CachedTextsComeBackExactly) {
-    std::vector<QByteArray> texts{"", "\xc3\xa9t\xc3\xa9", "na\xc3\xafve caf\xc3\xa9 cr\xc3\xa8me", QByteArray(24, 'x'),
-                                  QByteArray(40, 'y')};
+    std::vector<QByteArray> texts{"",
+                                  "\xc3\xa9t\xc3\xa9",
+                                  "na\xc3\xafve caf\xc3\xa9 cr\xc3\xa8me",
+                                  QByteArray(24, 'x'),
+                                  QByteArray(40, 'y'),
+                                  QByteArray(64, 'z'),
+                                  QByteArray(65, 'w'),
+                                  "sixteen letters \xc3\xa9",
+                                  "eight \xc3\xa9"};
     for (int n = 1; n <= 23; ++n) {
         const QByteArray base(n, 'a');
         texts.push_back(base);
