@@ -16,7 +16,7 @@ void detail::releaseOrphan(FieldAnchor* anchor) { delete static_cast<RecordsetDa
 std::shared_ptr<RecordsetData> detail::newRecordsetData() {
     // Handles on a field may outlive every recordset handle: the state then waits for them.
     return std::shared_ptr<RecordsetData>(new RecordsetData, [](RecordsetData* d) {
-        if (d->fieldHandles > 0)
+        if (d->handlesLive())
             d->orphaned = true;
         else
             delete d;
@@ -112,16 +112,18 @@ Q_NEVER_INLINE QVariant currentValue(RecordsetData& d, int index) {
     // cachedId is no row id while nothing is decoded.
     if (id != d.cachedId || d.shared->rows.changes() != d.cachedChanges)
         decodeRow(d, id);
+    d.cachedPos = d.pos;
+    d.cachedViewStamp = d.view.stamp();
     return fieldValue(d, d.cached[size_t(index)], index);
 }
 } // namespace
 
 QVariant Field::Value() const {
     RecordsetData& d = *data();
-    // Still on the row decoded last, no row changed since (so no sync is due) and no edit:
-    // a walk reads value after value this way.
-    if (d.open && d.editMode == adEditNone && d.hasCurrent() && d.view[size_t(d.pos)] == d.cachedId &&
-        d.shared->rows.changes() == d.cachedChanges) [[likely]]
+    // Still where the row decoded last was read, in the same view, no row changed since (so no
+    // sync is due) and no edit: a walk reads value after value this way.
+    if (d.pos == d.cachedPos && d.view.stamp() == d.cachedViewStamp && d.editMode == adEditNone && d.open &&
+        !d.currentDeleted && d.shared->rows.changes() == d.cachedChanges) [[likely]]
         return fieldValue(d, d.cached[size_t(m_index)], m_index);
     return currentValue(d, m_index);
 }

@@ -15,10 +15,13 @@ namespace detail {
 struct RecordsetData;
 // What Field handles hold of their recordset's state: it lives on while any handle on it
 // does, after the recordset itself is gone. A walk makes and drops a handle for every value
-// it reads, so the count is a plain one: a recordset and its fields belong to one thread.
+// it reads, so the counts are plain ones (a recordset and its fields belong to one thread),
+// and handles made and handles dropped are counted apart: neither waits on the other.
 struct FieldAnchor {
-    int fieldHandles = 0;
+    quint64 handlesMade = 0;
+    quint64 handlesDropped = 0;
     bool orphaned = false; // no recordset holds it any more: the last handle deletes it
+    bool handlesLive() const { return handlesMade != handlesDropped; }
 };
 void releaseOrphan(FieldAnchor* anchor);
 } // namespace detail
@@ -47,7 +50,7 @@ public:
 
     int Index() const { return m_index; }
 
-    Field(const Field& other) noexcept : a(other.a), m_index(other.m_index) { ++a->fieldHandles; }
+    Field(const Field& other) noexcept : a(other.a), m_index(other.m_index) { ++a->handlesMade; }
     Field& operator=(const Field& other) noexcept {
         Field copy(other);
         std::swap(a, copy.a);
@@ -55,14 +58,15 @@ public:
         return *this;
     }
     ~Field() {
-        if (--a->fieldHandles == 0 && a->orphaned) [[unlikely]]
+        ++a->handlesDropped;
+        if (a->orphaned && !a->handlesLive()) [[unlikely]]
             detail::releaseOrphan(a);
     }
 
 private:
     friend class Recordset;
     friend class Fields;
-    Field(detail::FieldAnchor* anchor, int index) noexcept : a(anchor), m_index(index) { ++a->fieldHandles; }
+    Field(detail::FieldAnchor* anchor, int index) noexcept : a(anchor), m_index(index) { ++a->handlesMade; }
     detail::RecordsetData* data() const;
     detail::FieldAnchor* a;
     int m_index = 0;

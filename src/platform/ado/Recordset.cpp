@@ -8,6 +8,7 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <atomic>
 #include <limits>
 
 namespace ado {
@@ -87,6 +88,11 @@ void variantToRaw(const QVariant& v, RowBuilder& row) {
             row.addText(t.constData(), t.size());
         }
     }
+}
+
+void ViewIds::restamp() {
+    static std::atomic<quint64> next{1};
+    m_stamp = next.fetch_add(1, std::memory_order_relaxed);
 }
 
 void RecordsetData::syncRows() {
@@ -232,6 +238,7 @@ void fillFromStatement(RecordsetData& rs, Statement& st) {
     rs.texts.clear();
     rs.kinds.clear();
     rs.cachedId = ~0u;
+    rs.cachedPos = -2;
     RowSet& rows = rs.shared->rows;
     RowBuilder row;
     const long limit = rs.maxRecords;
@@ -398,6 +405,7 @@ void Recordset::Close() {
     d->texts.clear();
     d->kinds.clear();
     d->cachedId = ~0u;
+    d->cachedPos = -2;
 }
 
 // A clone on the first row of the list `from` has, shared until either changes it.

@@ -592,6 +592,35 @@ TEST_P(RecordsetTest, RepeatedDatesReadAlikeAndTextsThatAreNoDateStayText) {
     }
 }
 
+// A value read again shows the current row of that moment: every change of what stands at
+// the same position (order, filter, a write or a delete through another cursor, a requery,
+// an edit) is seen by the next read.
+TEST_P(RecordsetTest, AValueReadAgainFollowsWhateverRowStandsAtThePosition) {
+    createCustomers();
+    Recordset rs = open(QStringLiteral("SELECT Id, Name FROM Customers ORDER BY Id"));
+    const auto name = [&] { return rs.Fields(1).Value().toString(); };
+    EXPECT_EQ(name(), QStringLiteral("Ann"));
+    rs.setSort(QStringLiteral("Name DESC"));
+    EXPECT_EQ(name(), QStringLiteral("Cy"));
+    rs.setFilter(QStringLiteral("Name = 'bob'"));
+    EXPECT_EQ(name(), QStringLiteral("bob"));
+    rs.setFilter(0);
+    rs.setSort(QString());
+    EXPECT_EQ(name(), QStringLiteral("Ann"));
+    Recordset other = rs.Clone();
+    other.Fields(1).setValue(QStringLiteral("Al"));
+    other.Update();
+    EXPECT_EQ(name(), QStringLiteral("Al"));
+    rs.Fields(1).setValue(QStringLiteral("Alma"));
+    EXPECT_EQ(name(), QStringLiteral("Alma"));
+    rs.CancelUpdate();
+    EXPECT_EQ(name(), QStringLiteral("Al"));
+    other.Delete();
+    EXPECT_THROW(name(), vb::Error);
+    rs.Requery();
+    EXPECT_EQ(name(), QStringLiteral("bob"));
+}
+
 // A field handle keeps its recordset's rows: kept after the recordset is gone it still
 // reads the row the recordset stood on; a closed recordset's fields refuse to read.
 TEST_P(RecordsetTest, AFieldKeptOutlivesItsRecordsetAndAClosedOnesFieldsRefuse) {
