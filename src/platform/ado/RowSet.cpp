@@ -459,8 +459,10 @@ Q_ALWAYS_INLINE Slot* findSlot(std::vector<Slot>& table, qsizetype n, const std:
 } // namespace
 
 QVariant TextCache::text(const char* utf8, qsizetype n) {
+    if (n > MaxBytes || m_off)
+        return textVariant(utf8, n);
     // A walked column past its trial: a text found comes straight back.
-    if (m_lookups == Trial && !m_off && n <= MaxBytes) [[likely]] {
+    if (m_lookups == Trial) [[likely]] {
         std::uint64_t words[3];
         shortWords(utf8, n, words);
         Slot* pair;
@@ -471,8 +473,6 @@ QVariant TextCache::text(const char* utf8, qsizetype n) {
 }
 
 QVariant TextCache::lookUp(const char* utf8, qsizetype n) {
-    if (n > MaxBytes || m_off)
-        return textVariant(utf8, n);
     // A record read once (a form's fields) looks up a few texts per column: it starts with a
     // few slots and takes the full table only when the column is walked.
     constexpr size_t FirstSlots = 16;

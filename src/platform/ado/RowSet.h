@@ -149,7 +149,7 @@ public:
     QVariant text(const char* utf8, qsizetype n);
 
 private:
-    QVariant lookUp(const char* utf8, qsizetype n);
+    QVariant lookUp(const char* utf8, qsizetype n); // a text the cache may take
     static constexpr qsizetype MaxBytes = 23;
     static constexpr int Trial = 512;
     static constexpr size_t Slots = 1024; // once walked
