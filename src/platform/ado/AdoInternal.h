@@ -5,6 +5,7 @@
 
 #include "platform/ado/Backend.h"
 #include "platform/ado/Connection.h"
+#include "platform/ado/Field.h"
 #include "platform/ado/FilterExpression.h"
 #include "platform/ado/RowSet.h"
 #include "platform/ado/SqlDialect.h"
@@ -70,19 +71,31 @@ public:
     quint32 operator[](size_t i) const { return (*m_ids)[i]; }
     const quint32* begin() const { return m_ids ? m_ids->data() : nullptr; }
     const quint32* end() const { return begin() + size(); }
-    void clear() { m_ids.reset(); }
-    void assign(std::vector<quint32> ids) { m_ids = std::make_shared<std::vector<quint32>>(std::move(ids)); }
+    void clear() {
+        m_ids.reset();
+        restamp();
+    }
+    void assign(std::vector<quint32> ids) {
+        m_ids = std::make_shared<std::vector<quint32>>(std::move(ids));
+        restamp();
+    }
     // The list to change, copied first when another cursor shares it.
     std::vector<quint32>& edit() {
         if (!m_ids)
             m_ids = std::make_shared<std::vector<quint32>>();
         else if (m_ids.use_count() > 1)
             m_ids = std::make_shared<std::vector<quint32>>(*m_ids);
+        restamp();
         return *m_ids;
     }
+    // Names the ids the list holds: a number no other list had, new whenever they may change
+    // (copies of a list hold its ids and its stamp).
+    quint64 stamp() const { return m_stamp; }
 
 private:
+    void restamp();
     std::shared_ptr<std::vector<quint32>> m_ids;
+    quint64 m_stamp = 0;
 };
 
 [[noreturn]] void raise(int number, const QString& description);
@@ -91,7 +104,7 @@ private:
 [[noreturn]] void raiseOpen();
 [[noreturn]] void raiseItemNotFound();
 
-struct RecordsetData {
+struct RecordsetData : FieldAnchor {
     std::shared_ptr<ConnectionData> conn;
     std::shared_ptr<SharedRows> shared;
     QString source;
@@ -122,12 +135,18 @@ struct RecordsetData {
     std::vector<bool> dirty;
     qsizetype posBeforeAdd = -1;
 
-    // The current row decoded once for reading its fields one after another.
+    // The current row decoded once for reading its fields one after another, and the place
+    // it was last read at: while the position, the view and the rows stay as they were, it is
+    // still the current row.
     quint32 cachedId = ~0u;
     quint64 cachedChanges = 0;
+    qsizetype cachedPos = -2; // no position
+    quint64 cachedViewStamp = 0;
     std::vector<RawValue> cached;
     std::vector<TextCache> texts; // per column
-    std::vector<ValueKind> kinds; // per column, with texts
+    // Per column, with texts; empty until a row is decoded and again once the rows are closed or
+    // read anew (Recordset::Fields relies on it).
+    std::vector<ValueKind> kinds;
 
     // Brings the view up to date with rows added or deleted through other cursors.
     void sync() {
@@ -150,6 +169,9 @@ struct RecordsetData {
     // Ids ascend through the view (no sort, no bookmark-list filter): lookups may bisect.
     bool viewAscends() const { return sort.trimmed().isEmpty() && filter.metaType().id() != QMetaType::QVariantList; }
 };
+
+// A new recordset's state, kept while field handles on it remain.
+std::shared_ptr<RecordsetData> newRecordsetData();
 
 // The parsed connection string: keys in upper case; "File Name=" data links resolved.
 QHash<QString, QString> parseConnectionString(const QString& text);

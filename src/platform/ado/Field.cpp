@@ -8,6 +8,21 @@ namespace ado {
 
 using namespace detail;
 
+// Within this unit: a walk reaches the recordset's state through it for every value.
+inline RecordsetData* Field::data() const { return static_cast<RecordsetData*>(a); }
+
+void detail::releaseOrphan(FieldAnchor* anchor) { delete static_cast<RecordsetData*>(anchor); }
+
+std::shared_ptr<RecordsetData> detail::newRecordsetData() {
+    // Handles on a field may outlive every recordset handle: the state then waits for them.
+    return std::shared_ptr<RecordsetData>(new RecordsetData, [](RecordsetData* d) {
+        if (d->handlesLive())
+            d->orphaned = true;
+        else
+            delete d;
+    });
+}
+
 namespace {
 const ColumnInfo& info(const RecordsetData& d, int index) {
     d.requireOpen();
@@ -21,14 +36,14 @@ bool isFixed(int type) {
 }
 } // namespace
 
-QString Field::Name() const { return info(*d, m_index).name; }
-int Field::Type() const { return info(*d, m_index).type; }
-qint64 Field::DefinedSize() const { return info(*d, m_index).definedSize; }
-int Field::Precision() const { return info(*d, m_index).precision; }
-int Field::NumericScale() const { return info(*d, m_index).numericScale; }
+QString Field::Name() const { return info(*data(), m_index).name; }
+int Field::Type() const { return info(*data(), m_index).type; }
+qint64 Field::DefinedSize() const { return info(*data(), m_index).definedSize; }
+int Field::Precision() const { return info(*data(), m_index).precision; }
+int Field::NumericScale() const { return info(*data(), m_index).numericScale; }
 
 long Field::Attributes() const {
-    const ColumnInfo& c = info(*d, m_index);
+    const ColumnInfo& c = info(*data(), m_index);
     long a = 0;
     if (!c.baseColumn.isEmpty() && !c.autoIncrement)
         a |= adFldUpdatable;
@@ -53,7 +68,7 @@ qint64 Field::ActualSize() const {
         return v.toString().size();
     if (v.metaType().id() == QMetaType::QByteArray)
         return v.toByteArray().size();
-    return info(*d, m_index).definedSize;
+    return info(*data(), m_index).definedSize;
 }
 
 namespace {
@@ -71,19 +86,10 @@ Q_DECL_COLD_FUNCTION void decodeRow(RecordsetData& d, quint32 id) {
     }
 }
 
-// Within this unit, so that Field::Value calls it directly: a walk reads it for every value.
-QVariant currentValue(RecordsetData& d, int index) {
-    if (d.editMode != adEditNone && (d.editMode == adEditAdd || d.dirty[size_t(index)]))
-        return d.buffer[size_t(index)];
-    d.sync();
-    const quint32 id = d.currentId();
-    // cachedId is no row id while nothing is decoded.
-    if (id != d.cachedId || d.shared->rows.changes() != d.cachedChanges) [[unlikely]]
-        decodeRow(d, id);
-    const RawValue& raw = d.cached[size_t(index)];
+// A stored value as the field's value: numbers, flags and texts in a column of their own
+// type, the most common values, without the general conversion.
+Q_ALWAYS_INLINE QVariant fieldValue(RecordsetData& d, const RawValue& raw, int index) {
     const ValueKind kind = d.kinds[size_t(index)];
-    // Numbers, flags and texts in a column of their own type, the most common values, without
-    // the general conversion.
     if (raw.kind == RawKind::Integer && kind == ValueKind::Whole && raw.i == qint64(int(raw.i)))
         return QVariant(int(raw.i));
     if (raw.kind == RawKind::Real && kind == ValueKind::Real)
@@ -94,34 +100,57 @@ QVariant currentValue(RecordsetData& d, int index) {
         return d.texts[size_t(index)].text(raw.p, raw.n);
     return toVariant(raw, kind, &d.texts[size_t(index)]);
 }
+
+// Any current value: of the edit buffer, or of a row to decode first. Kept out of
+// Field::Value, whose common case then saves no registers.
+Q_NEVER_INLINE QVariant currentValue(RecordsetData& d, int index) {
+    d.requireOpen();
+    if (d.editMode != adEditNone && (d.editMode == adEditAdd || d.dirty[size_t(index)]))
+        return d.buffer[size_t(index)];
+    d.sync();
+    const quint32 id = d.currentId();
+    // cachedId is no row id while nothing is decoded.
+    if (id != d.cachedId || d.shared->rows.changes() != d.cachedChanges)
+        decodeRow(d, id);
+    d.cachedPos = d.pos;
+    d.cachedViewStamp = d.view.stamp();
+    return fieldValue(d, d.cached[size_t(index)], index);
+}
 } // namespace
 
 QVariant Field::Value() const {
-    d->requireOpen();
-    return currentValue(*d, m_index);
+    RecordsetData& d = *data();
+    // Still where the row decoded last was read, in the same view, no row changed since (so no
+    // sync is due) and no edit: a walk reads value after value this way.
+    if (d.pos == d.cachedPos && d.view.stamp() == d.cachedViewStamp && d.editMode == adEditNone && d.open &&
+        !d.currentDeleted && d.shared->rows.changes() == d.cachedChanges) [[likely]]
+        return fieldValue(d, d.cached[size_t(m_index)], m_index);
+    return currentValue(d, m_index);
 }
 
-void Field::setValue(const QVariant& value) { setFieldValue(*d, m_index, value); }
+void Field::setValue(const QVariant& value) { setFieldValue(*data(), m_index, value); }
 
 QVariant Field::OriginalValue() const {
-    d->requireOpen();
-    if (d->editMode == adEditAdd)
+    RecordsetData& d = *data();
+    d.requireOpen();
+    if (d.editMode == adEditAdd)
         return vb::Null();
-    d->sync();
-    return toVariant(d->shared->rows.value(d->currentId(), m_index), info(*d, m_index));
+    d.sync();
+    return toVariant(d.shared->rows.value(d.currentId(), m_index), info(d, m_index));
 }
 
 QVariant Field::UnderlyingValue() const {
-    const ColumnInfo& c = info(*d, m_index);
-    if (d->editMode == adEditAdd)
+    RecordsetData& d = *data();
+    const ColumnInfo& c = info(d, m_index);
+    if (d.editMode == adEditAdd)
         return vb::Null();
-    d->sync();
-    const quint32 id = d->currentId();
-    prepareWrites(*d);
-    const SharedRows& s = *d->shared;
+    d.sync();
+    const quint32 id = d.currentId();
+    prepareWrites(d);
+    const SharedRows& s = *d.shared;
     if (c.baseColumn.isEmpty() || s.keyFields.empty())
         return toVariant(s.rows.value(id, m_index), c);
-    Backend& engine = d->conn->engine();
+    Backend& engine = d.conn->engine();
     QVariantList params;
     QStringList where;
     for (int k : s.keyFields) {
@@ -142,7 +171,7 @@ QVariant Field::UnderlyingValue() const {
 }
 
 QVariant Field::Properties(const QString& name) const {
-    const ColumnInfo& c = info(*d, m_index);
+    const ColumnInfo& c = info(*data(), m_index);
     const QString n = name.toUpper();
     if (n == QLatin1String("BASETABLENAME"))
         return c.baseTable.isEmpty() ? vb::Null() : QVariant(c.baseTable);
@@ -172,14 +201,14 @@ int Fields::IndexOf(const QString& name) const {
 Field Fields::Item(int index) const {
     if (index < 0 || index >= Count())
         raiseItemNotFound();
-    return Field(d, index);
+    return Field(d.get(), index);
 }
 
 Field Fields::Item(const QString& name) const {
     const int i = IndexOf(name);
     if (i < 0)
         raiseItemNotFound();
-    return Field(d, i);
+    return Field(d.get(), i);
 }
 
 } // namespace ado

@@ -7,12 +7,24 @@
 #include <QString>
 #include <QVariant>
 #include <memory>
+#include <utility>
 
 namespace ado {
 
 namespace detail {
 struct RecordsetData;
-}
+// What Field handles hold of their recordset's state: it lives on while any handle on it
+// does, after the recordset itself is gone. A walk makes and drops a handle for every value
+// it reads, so the counts are plain ones (a recordset and its fields belong to one thread),
+// and handles made and handles dropped are counted apart: neither waits on the other.
+struct FieldAnchor {
+    quint64 handlesMade = 0;
+    quint64 handlesDropped = 0;
+    bool orphaned = false; // no recordset holds it any more: the last handle deletes it
+    bool handlesLive() const { return handlesMade != handlesDropped; }
+};
+void releaseOrphan(FieldAnchor* anchor);
+} // namespace detail
 
 class Field {
 public:
@@ -38,11 +50,25 @@ public:
 
     int Index() const { return m_index; }
 
+    Field(const Field& other) noexcept : a(other.a), m_index(other.m_index) { ++a->handlesMade; }
+    Field& operator=(const Field& other) noexcept {
+        Field copy(other);
+        std::swap(a, copy.a);
+        m_index = other.m_index;
+        return *this;
+    }
+    ~Field() {
+        ++a->handlesDropped;
+        if (a->orphaned && !a->handlesLive()) [[unlikely]]
+            detail::releaseOrphan(a);
+    }
+
 private:
     friend class Recordset;
     friend class Fields;
-    Field(std::shared_ptr<detail::RecordsetData> d, int index) : d(std::move(d)), m_index(index) {}
-    std::shared_ptr<detail::RecordsetData> d;
+    Field(detail::FieldAnchor* anchor, int index) noexcept : a(anchor), m_index(index) { ++a->handlesMade; }
+    detail::RecordsetData* data() const;
+    detail::FieldAnchor* a;
     int m_index = 0;
 };
 

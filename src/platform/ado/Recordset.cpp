@@ -8,6 +8,7 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <atomic>
 #include <limits>
 
 namespace ado {
@@ -87,6 +88,11 @@ void variantToRaw(const QVariant& v, RowBuilder& row) {
             row.addText(t.constData(), t.size());
         }
     }
+}
+
+void ViewIds::restamp() {
+    static std::atomic<quint64> next{1};
+    m_stamp = next.fetch_add(1, std::memory_order_relaxed);
 }
 
 void RecordsetData::syncRows() {
@@ -232,6 +238,7 @@ void fillFromStatement(RecordsetData& rs, Statement& st) {
     rs.texts.clear();
     rs.kinds.clear();
     rs.cachedId = ~0u;
+    rs.cachedPos = -2;
     RowSet& rows = rs.shared->rows;
     RowBuilder row;
     const long limit = rs.maxRecords;
@@ -274,7 +281,7 @@ void fillFromStatement(RecordsetData& rs, Statement& st) {
 
 using namespace detail;
 
-Recordset::Recordset() : d(std::make_shared<RecordsetData>()) {}
+Recordset::Recordset() : d(newRecordsetData()) {}
 
 int Recordset::CursorLocation() const { return d->cursorLocation; }
 void Recordset::setCursorLocation(int location) {
@@ -398,6 +405,7 @@ void Recordset::Close() {
     d->texts.clear();
     d->kinds.clear();
     d->cachedId = ~0u;
+    d->cachedPos = -2;
 }
 
 // A clone on the first row of the list `from` has, shared until either changes it.
@@ -678,12 +686,15 @@ ado::Fields Recordset::Fields() const { return ado::Fields(d); }
 
 // As Fields().Item(index), without the collection handle: fields are read per value.
 Field Recordset::Fields(int index) const {
+    // A column of a row decoded since the open is a column of the open rows.
+    if (size_t(unsigned(index)) < d->kinds.size()) [[likely]]
+        return Field(d.get(), index);
     if (index < 0)
         raiseItemNotFound();
     d->requireOpen();
     if (index >= d->shared->rows.columnCount())
         raiseItemNotFound();
-    return Field(d, index);
+    return Field(d.get(), index);
 }
 
 void AbandonAndClose(Recordset& rs) {

@@ -180,8 +180,41 @@ qsizetype RowSet::memoryUsed() const {
 }
 
 namespace {
-// The number two ASCII digits at p write; -1 when either is no digit. Every date value
-// reads six of these.
+// Texts of at most 23 bytes (the text cache's, dates) are read as at most three words, which
+// may overlap (a short text is read whole at both ends).
+inline void shortWords(const char* p, qsizetype n, std::uint64_t w[3]) {
+    w[0] = w[1] = w[2] = 0;
+    if (n >= 8) {
+        std::memcpy(&w[0], p, 8);
+        std::memcpy(&w[1], p + n - 8, 8);
+        if (n > 16)
+            std::memcpy(&w[2], p + 8, 8);
+    } else if (n >= 4) {
+        std::uint32_t a, b;
+        std::memcpy(&a, p, 4);
+        std::memcpy(&b, p + n - 4, 4);
+        w[0] = a | std::uint64_t(b) << 32;
+    } else if (n > 0) {
+        w[0] = std::uint64_t(std::uint8_t(p[0])) | std::uint64_t(std::uint8_t(p[n / 2])) << 8 |
+            std::uint64_t(std::uint8_t(p[n - 1])) << 16;
+    }
+}
+
+inline std::uint64_t textHash(const std::uint64_t w[3], qsizetype n) {
+    constexpr std::uint64_t Mix = 0x9E3779B97F4A7C15ull;
+    std::uint64_t h = (w[0] ^ std::uint64_t(n)) * Mix;
+    h = (h ^ (h >> 29) ^ w[1]) * Mix;
+    h = (h ^ (h >> 29) ^ w[2]) * Mix;
+    return h ^ (h >> 32);
+}
+
+inline std::uint64_t textHash(const char* utf8, qsizetype n) {
+    std::uint64_t w[3];
+    shortWords(utf8, n, w);
+    return textHash(w, n);
+}
+
+// The number two ASCII digits at p write; -1 when either is no digit.
 Q_ALWAYS_INLINE int twoDigits(const char* p) {
     const unsigned tens = unsigned(p[0]) - unsigned('0'), ones = unsigned(p[1]) - unsigned('0');
     return tens > 9 || ones > 9 ? -1 : int(tens * 10 + ones);
@@ -189,69 +222,97 @@ Q_ALWAYS_INLINE int twoDigits(const char* p) {
 
 // Dates are wall-clock values made as local date-times, in the zone fixed for the run (so
 // a miss costs no look at the zone file). Making one still costs the C library's mktime, so
-// each thread keeps the ones it made in a small open-addressed table: a column of dates
-// repeats its values often, and the same wall-clock value always makes the same date-time.
+// each thread keeps the ones it made in a small open-addressed table, by their text: a
+// column of dates repeats its values often, the same text always makes the same date-time,
+// and a text found again needs no reading of its digits.
 [[maybe_unused]] const bool zonePinned = vb::PinLocalZone();
 
-// The date-time is returned in its slot, valid until the thread makes the next one: the
-// caller copies it once, into the field's value.
-const QDateTime* localDateTime(int y, int mo, int d, int h, int mi, int sec) {
-    struct Made {
-        quint64 key = 0; // 0: empty (no valid date packs to 0, as months start at 1)
-        QDateTime value;
+struct MadeDate {
+    std::uint64_t words[3] = {}; // the text as shortWords reads it; all 0: empty (no date text reads so)
+    QDateTime value;
+};
+constexpr size_t DateSlots = size_t(1) << 14, DateProbes = 8;
+
+Q_DECL_COLD_FUNCTION MadeDate* newDateTable();
+
+// The thread's table, reached without a call: a walk looks a date up for every date it reads.
+thread_local MadeDate* dateTable __attribute__((tls_model("initial-exec"))) = nullptr;
+
+MadeDate* newDateTable() {
+    struct Owned {
+        std::vector<MadeDate> made = std::vector<MadeDate>(DateSlots);
+        ~Owned() { dateTable = nullptr; }
     };
-    constexpr size_t Slots = size_t(1) << 14, Probes = 8;
-    static thread_local std::vector<Made> made(Slots);
+    static thread_local Owned owned; // freed with its thread
+    return owned.made.data();
+}
+
+// The date-time `y`-`mo`-`d` `h`:`mi`:`sec` makes; invalid when it names none.
+QDateTime localDateTime(int y, int mo, int d, int h, int mi, int sec) {
     if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || sec > 59)
-        return nullptr; // no valid date or time, and the key below holds only these ranges
-    const quint64 key =
-        (((((quint64(quint32(y)) << 4 | quint64(mo)) << 5 | quint64(d)) << 5 | quint64(h)) << 6 | quint64(mi)) << 6) |
-        quint64(sec);
-    // Nearby wall-clock minutes sit in nearby slots, so a column walked in time order reads
-    // the table in order rather than at random; days step by a prime past a day's minutes.
-    const size_t day = size_t(y) * 372 + size_t(mo) * 31 + size_t(d);
-    const size_t home = day * 1447 + size_t(h * 60 + mi) + size_t(sec) * 24571;
-    Made* slot = nullptr;
-    for (size_t i = 0; i < Probes; ++i) {
-        Made& m = made[(home + i) & (Slots - 1)];
-        if (m.key == key)
-            return &m.value;
-        if (m.key == 0) {
-            slot = &m;
-            break;
-        }
-    }
-    if (!slot) // a full run: one of it, picked by the key, gives way
-        slot = &made[(home + key % Probes) & (Slots - 1)];
+        return {};
     const QDate date(y, mo, d);
     const QTime time(h, mi, sec);
     if (!date.isValid() || !time.isValid())
-        return nullptr;
-    slot->key = key;
-    slot->value = QDateTime(date, time);
-    return &slot->value;
+        return {};
+    return QDateTime(date, time);
 }
 
 // "yyyy-MM-dd" optionally followed by " HH:mm:ss" or "THH:mm:ss", read straight from the
 // bytes: the form SQLite texts and PostgreSQL timestamps take, and the common case.
-const QDateTime* fastDate(const char* p, qsizetype n) {
-    if ((n != 10 && n != 19) || p[4] != '-' || p[7] != '-')
-        return nullptr;
+Q_DECL_COLD_FUNCTION QDateTime readDate(const char* p, qsizetype n) {
+    if (p[4] != '-' || p[7] != '-')
+        return {};
     const int century = twoDigits(p), year = twoDigits(p + 2), mo = twoDigits(p + 5), d = twoDigits(p + 8);
     if ((century | year | mo | d) < 0)
-        return nullptr;
+        return {};
     const int y = century * 100 + year;
     int h = 0, mi = 0, sec = 0;
     if (n == 19) {
         if ((p[10] != ' ' && p[10] != 'T') || p[13] != ':' || p[16] != ':')
-            return nullptr;
+            return {};
         h = twoDigits(p + 11);
         mi = twoDigits(p + 14);
         sec = twoDigits(p + 17);
         if ((h | mi | sec) < 0)
-            return nullptr;
+            return {};
     }
     return localDateTime(y, mo, d, h, mi, sec);
+}
+
+// The date-time of a text in the common form, from the thread's table; nullptr when the text
+// is in no such form. Valid until the thread makes the next one: the caller copies it once.
+const QDateTime* fastDate(const char* p, qsizetype n) {
+    if (n != 10 && n != 19)
+        return nullptr;
+    std::uint64_t words[3];
+    shortWords(p, n, words);
+    // The same words are the same text: the third is 0 for the short form, and holds the
+    // separator (no NUL) for the long one. Texts of NULs, no dates, would meet empty slots.
+    if ((words[0] | words[1]) == 0 || (n == 19 && words[2] == 0))
+        return nullptr;
+    const std::uint64_t h = textHash(words, n);
+    MadeDate* table = dateTable;
+    if (!table) [[unlikely]]
+        table = dateTable = newDateTable();
+    MadeDate* slot = nullptr;
+    for (size_t i = 0; i < DateProbes; ++i) {
+        MadeDate& m = table[(h + i) & (DateSlots - 1)];
+        if (((m.words[0] ^ words[0]) | (m.words[1] ^ words[1]) | (m.words[2] ^ words[2])) == 0)
+            return &m.value;
+        if ((m.words[0] | m.words[1] | m.words[2]) == 0) {
+            slot = &m;
+            break;
+        }
+    }
+    QDateTime made = readDate(p, n);
+    if (!made.isValid())
+        return nullptr;
+    if (!slot) // a full run: one of it, picked by the hash, gives way
+        slot = &table[(h + (h >> 32) % DateProbes) & (DateSlots - 1)];
+    std::memcpy(slot->words, words, sizeof words);
+    slot->value = std::move(made);
+    return &slot->value;
 }
 } // namespace
 
@@ -286,6 +347,22 @@ QDateTime parseDateText(const QString& text) {
 }
 
 namespace {
+#ifdef __SSE2__
+// Calls `use` on the text's bytes in blocks of 16 (`at` their place) or, for a text shorter
+// than 16, of 8: blocks overlap at the end, so nothing outside the text is read.
+template <typename Use> Q_ALWAYS_INLINE void forBlocks(const char* p, qsizetype n, Use use) {
+    if (n >= 16) {
+        for (qsizetype i = 0; i < n; i += 16) {
+            const qsizetype at = std::min(i, n - 16);
+            use(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at)), at, true);
+        }
+    } else if (n >= 8) {
+        use(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), qsizetype(0), false);
+        use(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + n - 8)), n - 8, false);
+    }
+}
+#endif
+
 // A decoded text moved into its variant: the variant's own constructor would copy it, and
 // the reference count it then shares costs atomic operations on every value read.
 // A short ASCII text is widened here, at a fraction of the general decoder's cost: most
@@ -293,26 +370,34 @@ namespace {
 QString decodeText(const char* utf8, qsizetype n) {
 #ifdef __SSE2__
     constexpr qsizetype Short = 64;
-    if (n > 0 && n <= Short) {
-        alignas(16) char bytes[Short] = {};
-        std::memcpy(bytes, utf8, size_t(n));
+    if (n >= 8 && n <= Short) {
         __m128i high = _mm_setzero_si128();
-        for (qsizetype i = 0; i < n; i += 16)
-            high = _mm_or_si128(high, _mm_load_si128(reinterpret_cast<const __m128i*>(bytes + i)));
+        forBlocks(utf8, n, [&](__m128i b, qsizetype, bool) { high = _mm_or_si128(high, b); });
         if (_mm_movemask_epi8(high) == 0) {
-            alignas(16) char16_t wide[Short];
-            const __m128i zero = _mm_setzero_si128();
-            for (qsizetype i = 0; i < n; i += 16) {
-                const __m128i b = _mm_load_si128(reinterpret_cast<const __m128i*>(bytes + i));
-                _mm_store_si128(reinterpret_cast<__m128i*>(wide + i), _mm_unpacklo_epi8(b, zero));
-                _mm_store_si128(reinterpret_cast<__m128i*>(wide + i + 8), _mm_unpackhi_epi8(b, zero));
-            }
             QString s(n, Qt::Uninitialized);
-            std::memcpy(s.data(), wide, size_t(n) * sizeof(char16_t));
+            char16_t* wide = reinterpret_cast<char16_t*>(s.data());
+            const __m128i zero = _mm_setzero_si128();
+            forBlocks(utf8, n, [&](__m128i b, qsizetype at, bool full) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(wide + at), _mm_unpacklo_epi8(b, zero));
+                if (full)
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(wide + at + 8), _mm_unpackhi_epi8(b, zero));
+            });
             return s;
         }
     }
 #endif
+    if (n > 0 && n < 8) {
+        unsigned high = 0;
+        for (qsizetype i = 0; i < n; ++i)
+            high |= std::uint8_t(utf8[i]);
+        if (high < 0x80) {
+            QString s(n, Qt::Uninitialized);
+            char16_t* wide = reinterpret_cast<char16_t*>(s.data());
+            for (qsizetype i = 0; i < n; ++i)
+                wide[i] = char16_t(std::uint8_t(utf8[i]));
+            return s;
+        }
+    }
     return QString::fromUtf8(utf8, n);
 }
 
@@ -354,48 +439,43 @@ double numberOf(const RawValue& raw, bool* ok) {
     }
 }
 
-// The cache holds texts of at most 23 bytes: they are read as at most three words, which
-// may overlap (a short text is read whole at both ends).
-inline void shortWords(const char* p, qsizetype n, std::uint64_t w[3]) {
-    w[0] = w[1] = w[2] = 0;
-    if (n >= 8) {
-        std::memcpy(&w[0], p, 8);
-        std::memcpy(&w[1], p + n - 8, 8);
-        if (n > 16)
-            std::memcpy(&w[2], p + 8, 8);
-    } else if (n >= 4) {
-        std::uint32_t a, b;
-        std::memcpy(&a, p, 4);
-        std::memcpy(&b, p + n - 4, 4);
-        w[0] = a | std::uint64_t(b) << 32;
-    } else if (n > 0) {
-        w[0] = std::uint64_t(std::uint8_t(p[0])) | std::uint64_t(std::uint8_t(p[n / 2])) << 8 |
-            std::uint64_t(std::uint8_t(p[n - 1])) << 16;
-    }
-}
+} // namespace
 
-inline std::uint64_t textHash(const std::uint64_t w[3], qsizetype n) {
-    constexpr std::uint64_t Mix = 0x9E3779B97F4A7C15ull;
-    std::uint64_t h = (w[0] ^ std::uint64_t(n)) * Mix;
-    h = (h ^ (h >> 29) ^ w[1]) * Mix;
-    h = (h ^ (h >> 29) ^ w[2]) * Mix;
-    return h ^ (h >> 32);
-}
-
-inline std::uint64_t textHash(const char* utf8, qsizetype n) {
-    std::uint64_t w[3];
-    shortWords(utf8, n, w);
-    return textHash(w, n);
+namespace {
+// The slot of `table` (two per hash, so that two texts of the column meeting on one slot
+// both stay) holding the text whose words are `words`, or nullptr; `pair` gets the pair.
+template <typename Slot>
+Q_ALWAYS_INLINE Slot* findSlot(std::vector<Slot>& table, qsizetype n, const std::uint64_t words[3], Slot*& pair) {
+    pair = &table[size_t(textHash(words, n) >> 40) & (table.size() - 2)];
+    const auto holds = [&](const Slot& slot) {
+        if (slot.size != n)
+            return false;
+        std::uint64_t held[3]; // the same length: the same words are the same bytes
+        shortWords(slot.bytes, n, held);
+        return ((held[0] ^ words[0]) | (held[1] ^ words[1]) | (held[2] ^ words[2])) == 0;
+    };
+    return holds(pair[0]) ? &pair[0] : (holds(pair[1]) ? &pair[1] : nullptr);
 }
 } // namespace
 
 QVariant TextCache::text(const char* utf8, qsizetype n) {
     if (n > MaxBytes || m_off)
         return textVariant(utf8, n);
+    // A walked column past its trial: a text found comes straight back.
+    if (m_lookups == Trial) [[likely]] {
+        std::uint64_t words[3];
+        shortWords(utf8, n, words);
+        Slot* pair;
+        if (const Slot* slot = findSlot(m_slots, n, words, pair))
+            return slot->text;
+    }
+    return lookUp(utf8, n);
+}
+
+QVariant TextCache::lookUp(const char* utf8, qsizetype n) {
     // A record read once (a form's fields) looks up a few texts per column: it starts with a
     // few slots and takes the full table only when the column is walked.
     constexpr size_t FirstSlots = 16;
-    constexpr size_t Slots = 1024;
     constexpr int Walked = 32;
     if (m_slots.empty()) {
         m_slots.resize(FirstSlots);
@@ -409,19 +489,10 @@ QVariant TextCache::text(const char* utf8, qsizetype n) {
             pair[pair[0].size == 0xff ? 0 : 1] = std::move(old);
         }
     }
-    // Two slots per hash, so that two texts of the column meeting on one slot both stay.
     std::uint64_t words[3];
     shortWords(utf8, n, words);
-    const std::uint64_t h = textHash(words, n);
-    Slot* const pair = &m_slots[size_t(h >> 40) & (m_slots.size() - 2)];
-    const auto holds = [&](const Slot& slot) {
-        if (slot.size != n)
-            return false;
-        std::uint64_t held[3]; // the same length: the same words are the same bytes
-        shortWords(slot.bytes, n, held);
-        return ((held[0] ^ words[0]) | (held[1] ^ words[1]) | (held[2] ^ words[2])) == 0;
-    };
-    Slot* slot = holds(pair[0]) ? &pair[0] : (holds(pair[1]) ? &pair[1] : nullptr);
+    Slot* pair;
+    Slot* slot = findSlot(m_slots, n, words, pair);
     const bool hit = slot != nullptr;
     if (m_lookups < Trial) {
         m_hits += hit;

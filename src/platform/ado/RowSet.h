@@ -149,8 +149,10 @@ public:
     QVariant text(const char* utf8, qsizetype n);
 
 private:
+    QVariant lookUp(const char* utf8, qsizetype n); // a text the cache may take
     static constexpr qsizetype MaxBytes = 23;
     static constexpr int Trial = 512;
+    static constexpr size_t Slots = 1024; // once walked
     struct Slot {
         std::uint8_t size = 0xff; // 0xff: empty
         char bytes[MaxBytes];

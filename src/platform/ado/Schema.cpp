@@ -165,7 +165,7 @@ Recordset Connection::OpenSchema(int schema, const QVariantList& restrictions) {
                 raise(3251, QStringLiteral("Operation requested by the application is not supported by the provider."));
         }
         RowsStatement st(describe(cols), restrict(rows, restrictions, restricted));
-        auto data = std::make_shared<RecordsetData>();
+        auto data = newRecordsetData();
         data->conn = d;
         data->cursorType = adOpenStatic;
         data->lockType = adLockReadOnly;

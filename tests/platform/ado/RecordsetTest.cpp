@@ -10,6 +10,7 @@
 
 #include <QDateTime>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace ado;
 using adotest::Engine;
@@ -570,7 +571,8 @@ TEST_P(RecordsetTest, RepeatedDatesReadAlikeAndTextsThatAreNoDateStayText) {
     exec(QStringLiteral("CREATE TABLE Stamps (Id INTEGER PRIMARY KEY, At DATETIME)"));
     exec(QStringLiteral(
         "INSERT INTO Stamps (Id, At) VALUES (1, '2003-12-31 10:30:00'), (2, '2003-12-31 10:30:00'), "
-        "(3, '2003-02-30 10:30:00'), (4, '2003-13-31 10:30:00'), (5, '2003-12-31 24:30:00'), (6, '2003-12-31')"));
+        "(3, '2003-02-30 10:30:00'), (4, '2003-13-31 10:30:00'), (5, '2003-12-31 24:30:00'), (6, '2003-12-31'), "
+        "(7, '2003-12-31T10:30:00'), (8, '2003-12-31'), (9, '2003-12-31 10:30:01')"));
     const QDateTime stamp(QDate(2003, 12, 31), QTime(10, 30));
     Recordset rs = open(QStringLiteral("SELECT At FROM Stamps ORDER BY Id"), adLockReadOnly);
     const QVariantList expected = {stamp,
@@ -578,13 +580,71 @@ TEST_P(RecordsetTest, RepeatedDatesReadAlikeAndTextsThatAreNoDateStayText) {
                                    QStringLiteral("2003-02-30 10:30:00"),
                                    QStringLiteral("2003-13-31 10:30:00"),
                                    QStringLiteral("2003-12-31 24:30:00"),
-                                   QDateTime(QDate(2003, 12, 31), QTime(0, 0))};
+                                   QDateTime(QDate(2003, 12, 31), QTime(0, 0)),
+                                   stamp,
+                                   QDateTime(QDate(2003, 12, 31), QTime(0, 0)),
+                                   QDateTime(QDate(2003, 12, 31), QTime(10, 30, 1))};
     for (const QVariant& want : expected) {
         const QVariant got = rs.Fields(0).Value();
         EXPECT_EQ(got.metaType(), want.metaType()) << want.toString().toStdString();
         EXPECT_EQ(got, want);
         rs.MoveNext();
     }
+}
+
+// A value read again shows the current row of that moment: every change of what stands at
+// the same position (order, filter, a write or a delete through another cursor, a requery,
+// an edit) is seen by the next read.
+TEST_P(RecordsetTest, AValueReadAgainFollowsWhateverRowStandsAtThePosition) {
+    createCustomers();
+    Recordset rs = open(QStringLiteral("SELECT Id, Name FROM Customers ORDER BY Id"));
+    const auto name = [&] { return rs.Fields(1).Value().toString(); };
+    EXPECT_EQ(name(), QStringLiteral("Ann"));
+    rs.setSort(QStringLiteral("Name DESC"));
+    EXPECT_EQ(name(), QStringLiteral("Cy"));
+    rs.setFilter(QStringLiteral("Name = 'bob'"));
+    EXPECT_EQ(name(), QStringLiteral("bob"));
+    rs.setFilter(0);
+    rs.setSort(QString());
+    EXPECT_EQ(name(), QStringLiteral("Ann"));
+    Recordset other = rs.Clone();
+    other.Fields(1).setValue(QStringLiteral("Al"));
+    other.Update();
+    EXPECT_EQ(name(), QStringLiteral("Al"));
+    rs.Fields(1).setValue(QStringLiteral("Alma"));
+    EXPECT_EQ(name(), QStringLiteral("Alma"));
+    rs.CancelUpdate();
+    EXPECT_EQ(name(), QStringLiteral("Al"));
+    other.Delete();
+    EXPECT_THROW(name(), vb::Error);
+    rs.Requery();
+    EXPECT_EQ(name(), QStringLiteral("bob"));
+}
+
+// A field handle keeps its recordset's rows: kept after the recordset is gone it still
+// reads the row the recordset stood on; a closed recordset's fields refuse to read.
+TEST_P(RecordsetTest, AFieldKeptOutlivesItsRecordsetAndAClosedOnesFieldsRefuse) {
+    createCustomers();
+    std::optional<Field> kept;
+    {
+        Recordset rs = open(QStringLiteral("SELECT Id, Name FROM Customers ORDER BY Id"), adLockReadOnly);
+        rs.MoveNext();
+        kept.emplace(rs.Fields(1));
+        Field other = rs.Fields(0);
+        other = *kept;
+        EXPECT_EQ(other.Value().toString(), QStringLiteral("bob"));
+    }
+    EXPECT_EQ(kept->Value().toString(), QStringLiteral("bob"));
+    EXPECT_EQ(kept->Name(), QStringLiteral("Name"));
+    kept.reset();
+
+    Recordset rs = open(QStringLiteral("SELECT Id, Name FROM Customers ORDER BY Id"), adLockReadOnly);
+    const Field name = rs.Fields(1);
+    EXPECT_EQ(name.Value().toString(), QStringLiteral("Ann"));
+    rs.Close();
+    EXPECT_THROW(name.Value(), vb::Error);
+    rs.Open();
+    EXPECT_EQ(name.Value().toString(), QStringLiteral("Ann"));
 }
 
 // Rows may come one at a time: a statement that fails on a later row still fails the

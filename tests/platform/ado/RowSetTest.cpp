@@ -4,6 +4,7 @@
 #include "platform/ado/RowSet.h"
 #include "platform/vb/Variant.h"
 
+#include <QDateTime>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
@@ -15,6 +16,13 @@ namespace {
 QVariant readAs(ValueKind kind, double stored) {
     RowBuilder row;
     row.addReal(stored);
+    RowSet set({ado::ColumnInfo()});
+    return toVariant(set.value(set.append(row), 0), kind);
+}
+
+QVariant readAs(ValueKind kind, const QByteArray& stored) {
+    RowBuilder row;
+    row.addText(stored.constData(), stored.size());
     RowSet set({ado::ColumnInfo()});
     return toVariant(set.value(set.append(row), 0), kind);
 }
@@ -34,8 +42,15 @@ TEST(RowSetValues, RealsReadAsWholeNumbersOnlyWhenTheyAreOne) {
 // including texts of one length that differ in a single byte anywhere, texts longer than
 // the cache takes, and texts that are not ASCII.
 TEST(RowSetValues, CachedTextsComeBackExactly) {
-    std::vector<QByteArray> texts{"", "\xc3\xa9t\xc3\xa9", "na\xc3\xafve caf\xc3\xa9 cr\xc3\xa8me", QByteArray(24, 'x'),
-                                  QByteArray(40, 'y')};
+    std::vector<QByteArray> texts{"",
+                                  "\xc3\xa9t\xc3\xa9",
+                                  "na\xc3\xafve caf\xc3\xa9 cr\xc3\xa8me",
+                                  QByteArray(24, 'x'),
+                                  QByteArray(40, 'y'),
+                                  QByteArray(64, 'z'),
+                                  QByteArray(65, 'w'),
+                                  "sixteen letters \xc3\xa9",
+                                  "eight \xc3\xa9"};
     for (int n = 1; n <= 23; ++n) {
         const QByteArray base(n, 'a');
         texts.push_back(base);
@@ -51,6 +66,37 @@ TEST(RowSetValues, CachedTextsComeBackExactly) {
             // Each round in another order, so that texts sharing a place in the cache meet.
             const QByteArray& t = texts[(i * (2 * size_t(round) + 1)) % texts.size()];
             EXPECT_EQ(cache.text(t.constData(), t.size()), QVariant(QString::fromUtf8(t))) << t.constData();
+        }
+}
+
+// Date texts are found again by their bytes: each must come back as its own date, texts one
+// digit or separator apart included, whichever was read first; texts that name no date
+// (a bad digit, NULs) stay texts.
+TEST(RowSetValues, DateTextsReadAgainComeBackExactly) {
+    const QDateTime stamp(QDate(2003, 12, 31), QTime(10, 30, 45));
+    std::vector<std::pair<QByteArray, QVariant>> cases{
+        {"2003-12-31 10:30:45", stamp},
+        {"2003-12-31T10:30:45", stamp},
+        {"2003-12-31", QDateTime(QDate(2003, 12, 31), QTime(0, 0))},
+        {"1999-01-01 00:00:00", QDateTime(QDate(1999, 1, 1), QTime(0, 0))},
+        {QByteArray(10, '\0'), QString(10, QChar(0))},
+        {QByteArray(19, '\0'), QString(19, QChar(0))},
+        {QByteArray("2003-12-31") + QByteArray(9, '\0'),
+         QString::fromLatin1(QByteArray("2003-12-31") + QByteArray(9, '\0'))},
+    };
+    for (const QByteArray base : {QByteArray("2003-12-31 10:30:45"), QByteArray("2003-12-31")})
+        for (qsizetype k = 0; k < base.size(); ++k) {
+            QByteArray changed = base;
+            changed[k] = base[k] == '1' ? '2' : '1';
+            const QDateTime general = parseDateText(QString::fromLatin1(changed));
+            cases.emplace_back(changed, general.isValid() ? QVariant(general) : QVariant(QString::fromLatin1(changed)));
+        }
+    for (int round = 0; round < 3; ++round)
+        for (size_t i = 0; i < cases.size(); ++i) {
+            const auto& [text, want] = cases[(i * (2 * size_t(round) + 1)) % cases.size()];
+            const QVariant got = readAs(ValueKind::Date, text);
+            EXPECT_EQ(got.metaType(), want.metaType()) << text.toHex().constData();
+            EXPECT_EQ(got, want) << text.toHex().constData();
         }
 }
 
