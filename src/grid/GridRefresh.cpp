@@ -119,7 +119,13 @@ void RefreshGridAfterUpdate(const QVariant& Bookmark, bool& bMoveFailed, bool bD
             else if (!bDelete)
                 grGrid.refreshRowByBookmark(bookmark);
         }
+        // The lists' new texts may order the rows again, and a reorder keeps the current row
+        // by its place in the source: after a delete that place holds the source's next row,
+        // not the one that followed in the grid. The grid's own place is kept instead.
+        const int place = bDelete ? grGrid.rowIndex(grGrid.row()) : 0;
         RecalculateGridPickLists(grGrid, oEnv, &*rs, frmCallingScreen, frmCur, strFormInstance, nBeginTime, 0);
+        if (place > 0 && grGrid.rowIndex(grGrid.row()) != place)
+            grGrid.moveToRowIndex(place);
         // A column the record source computes (a sum over other rows, say) changes with
         // the edit only when the source is read again.
         const bool computed = !bAdd && !bDelete && !bMoveFailed && HasComputedColumns(*rs);

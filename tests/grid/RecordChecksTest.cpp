@@ -78,6 +78,24 @@ TEST_P(GridRecords, RefreshKeepsThePlaceThroughRequeryAddChangeAndDelete) {
     EXPECT_EQ(cat.scalar("SELECT COUNT(*) FROM Items WHERE Name = 'Item 020'"), "0");
 }
 
+// A record form deletes a row of a grid sorted by a pick list's text: recalculating the
+// lists orders the rows again, and the grid stays at the sorted place, on the row that
+// followed the deleted one there (not on the row that followed it in the source's order).
+TEST_P(GridRecords, DeleteInAGridSortedByAPickListKeepsTheSortedPlace) {
+    modMain::LoadPickList(*cat.grid, *cat.dropDowns, "F1", cat.env, 0, 0, nullptr, nullptr);
+    cat.grid->addSortKey(col("ColourId"), 1);
+    ASSERT_TRUE(cat.grid->moveToRowIndex(20));
+    const QString next = cat.grid->rowData(cat.grid->row() + 1).value(col("Name")).toString();
+    ado::Recordset form = cat.rs.Clone();
+    form.setBookmark(cat.grid->rowBookmark(cat.grid->row()));
+    const QVariant gone = form.Bookmark();
+    form.Delete();
+    bool moveFailed = true;
+    modMain::RefreshGridAfterUpdate(gone, moveFailed, true, false, *cat.grid, cat.env, nullptr, nullptr, "F1", 0);
+    EXPECT_EQ(cat.grid->rowIndex(cat.grid->row()), 20);
+    EXPECT_EQ(current("Name").toString(), next);
+}
+
 TEST_P(GridRecords, CollapsedGroupsKeepTheFirstVisibleRow) {
     cat.grid->options().defaultGroupExpansion = 1;
     cat.grid->applyOptions();
