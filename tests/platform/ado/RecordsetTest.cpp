@@ -94,10 +94,10 @@ TEST_P(RecordsetTest, ATextWithoutAStatementOpensNothingAndBreaksNothing) {
             EXPECT_EQ(e.description(), QStringLiteral("Command text was not set for the command object."));
         }
     }
-    // Comments alone run nothing on SQLite (the text has no statement to step through); the
-    // connection serves the next statement.
-    if (GetParam() == Engine::Sqlite)
-        EXPECT_NO_THROW(exec(QStringLiteral("-- only a note")));
+    // Comments alone run nothing (the text has no statement to step through) and open an
+    // empty recordset; the connection serves the next statement.
+    EXPECT_NO_THROW(exec(QStringLiteral("-- only a note")));
+    EXPECT_NO_THROW(open(QStringLiteral("/* only */ -- a note")));
     EXPECT_EQ(column(open(QStringLiteral("SELECT Name FROM Customers ORDER BY Id")), QStringLiteral("Name")),
               (QStringList{QStringLiteral("Ann"), QStringLiteral("bob"), QStringLiteral("Cy")}));
 }

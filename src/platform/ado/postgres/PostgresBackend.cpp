@@ -125,7 +125,9 @@ public:
     Result check(PGresult* r) {
         Result result(r, &PQclear);
         const auto status = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
-        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+        // A text of comments alone runs nothing, as on the other engines (the server has no
+        // error text for it).
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_EMPTY_QUERY)
             fail(errorText(r, m_conn));
         return result;
     }
@@ -367,7 +369,8 @@ bool PostgresStatement::next(RowBuilder& row) {
             m_result.reset(r);
             m_row = 0;
         } else {
-            const bool failed = r && PQresultStatus(r) != PGRES_TUPLES_OK && PQresultStatus(r) != PGRES_COMMAND_OK;
+            const bool failed = r && PQresultStatus(r) != PGRES_TUPLES_OK && PQresultStatus(r) != PGRES_COMMAND_OK &&
+                PQresultStatus(r) != PGRES_EMPTY_QUERY;
             if (r && !failed)
                 m_affected = QByteArray(PQcmdTuples(r)).toLongLong();
             const QString message = r ? errorText(r, m_backend.conn()) : QString();
