@@ -147,6 +147,14 @@ struct RecordsetData : FieldAnchor {
     // Per column, with texts; empty until a row is decoded and again once the rows are closed or
     // read anew (Recordset::Fields relies on it).
     std::vector<ValueKind> kinds;
+    // Nothing decoded: the rows are closed or about to be read anew.
+    void forgetDecodedRow() {
+        cached.clear();
+        texts.clear();
+        kinds.clear();
+        cachedId = ~0u;
+        cachedPos = -2;
+    }
 
     // Brings the view up to date with rows added or deleted through other cursors.
     void sync() {

@@ -234,11 +234,7 @@ void RecordsetData::applyView() {
 
 void fillFromStatement(RecordsetData& rs, Statement& st) {
     rs.shared = std::make_shared<SharedRows>(st.columns());
-    rs.cached.clear();
-    rs.texts.clear();
-    rs.kinds.clear();
-    rs.cachedId = ~0u;
-    rs.cachedPos = -2;
+    rs.forgetDecodedRow();
     RowSet& rows = rs.shared->rows;
     RowBuilder row;
     const long limit = rs.maxRecords;
@@ -401,11 +397,7 @@ void Recordset::Close() {
     d->editMode = adEditNone;
     d->buffer.clear();
     d->dirty.clear();
-    d->cached.clear();
-    d->texts.clear();
-    d->kinds.clear();
-    d->cachedId = ~0u;
-    d->cachedPos = -2;
+    d->forgetDecodedRow();
 }
 
 // A clone on the first row of the list `from` has, shared until either changes it.
