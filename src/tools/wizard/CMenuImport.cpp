@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QRegularExpression>
 
 #include <functional>
 
@@ -42,6 +43,32 @@ bool nonZero(const QVariant& v) {
     bool ok = false;
     const double d = v.toDouble(&ok);
     return ok && d != 0;
+}
+
+bool isWholeNumber(int type) {
+    return type == ado::adTinyInt || type == ado::adUnsignedTinyInt || type == ado::adSmallInt ||
+        type == ado::adInteger || type == ado::adBigInt;
+}
+
+// Whether the source column takes Null: its "Nullable" property, else the field's attributes.
+bool takesNull(const Column& column, const ado::Field& field) {
+    const QVariant nullable = propertyValue(column, QStringLiteral("Nullable"));
+    if (!vb::IsEmpty(nullable) && !vb::IsNull(nullable))
+        return nullable.toBool();
+    return (field.Attributes() & ado::adFldIsNullable) != 0;
+}
+
+// A default of another engine that means the same on ours: a number, a quoted text, true or
+// false, or the current date or time, under the casts and brackets PostgreSQL writes
+// ('x'::character varying, (-1)). Anything else (nextval(...), other functions) is an
+// expression of that engine alone.
+bool isPortableDefault(const QString& text) {
+    static const QRegularExpression literal(
+        QStringLiteral("^\\(?\\s*([+-]?(\\d+(\\.\\d*)?|\\.\\d+)([eE][+-]?\\d+)?|'([^']|'')*'|true|false|"
+                       "current_timestamp|now\\(\\)|current_date|current_time)\\s*\\)?"
+                       "(::[A-Za-z_ ]+(\\(\\d+(,\\d+)?\\))?(\\[\\])?)?$"),
+        QRegularExpression::CaseInsensitiveOption);
+    return literal.match(text.trimmed()).hasMatch();
 }
 
 // A table named like one of the configuration tables would write into them (an SQLite
@@ -111,6 +138,7 @@ qint32 CMenu::ImportTable(const QString& strTargetTable, ado::Connection& conTar
     QString step;
     Catalog catTarget, catSource;
     ado::Recordset rsSource, rsTarget;
+    QStringList identityColumns;
     // The rows go in one transaction with a savepoint per row, committed before any box and
     // at the end: a refused row is that row alone, and saved rows stay after a failure.
     bool inTransaction = false, inRow = false;
@@ -191,11 +219,22 @@ qint32 CMenu::ImportTable(const QString& strTargetTable, ado::Connection& conTar
                                QString());
                     const QVariant autoNumber = propertyValue(sourceColumn, QStringLiteral("Autoincrement"));
                     if (vb::IsEmpty(autoNumber) ? nonZero(field.Properties(QStringLiteral("ISAUTOINCREMENT")))
-                                                : nonZero(autoNumber))
+                                                : nonZero(autoNumber)) {
                         record(QStringLiteral("Please ensure the column in this table is set as auto increment."),
                                name);
+                        // Numbered by the database as in the source: without it the table
+                        // refuses every new row that does not bring its own key.
+                        if (isWholeNumber(type)) {
+                            column.Properties().Item(QStringLiteral("Autoincrement")).setValue(true);
+                            identityColumns << name;
+                        }
+                    }
+                    // A Boolean refuses Null only where the source's does: a Null would
+                    // otherwise arrive as False.
                     const bool isBoolean = sourceType == ado::adBoolean;
-                    column.Properties().Item(QStringLiteral("Nullable")).setValue(!(isKey || isBoolean));
+                    column.Properties()
+                        .Item(QStringLiteral("Nullable"))
+                        .setValue(!(isKey || (isBoolean && !takesNull(sourceColumn, field))));
                     if (isBoolean)
                         column.Properties().Item(QStringLiteral("Default")).setValue(0);
                 });
@@ -211,12 +250,13 @@ qint32 CMenu::ImportTable(const QString& strTargetTable, ado::Connection& conTar
                     if (!vb::IsEmpty(nullable))
                         column.Properties().Item(QStringLiteral("Nullable")).setValue(nullable);
                 });
-                if (sourceKind == kJet) // a default is an expression of the source's engine
-                    ignoring([&] {
-                        const QVariant value = propertyValue(sourceColumn, QStringLiteral("Default"));
-                        if (!vb::IsEmpty(value) && !vb::IsNull(value) && !value.toString().isEmpty())
-                            column.Properties().Item(QStringLiteral("Default")).setValue(value);
-                    });
+                // Another engine's default comes along where it means the same here.
+                ignoring([&] {
+                    const QVariant value = propertyValue(sourceColumn, QStringLiteral("Default"));
+                    if (!vb::IsEmpty(value) && !vb::IsNull(value) && !value.toString().isEmpty() &&
+                        (sourceKind == kJet || isPortableDefault(value.toString())))
+                        column.Properties().Item(QStringLiteral("Default")).setValue(value);
+                });
             }
         }
 
@@ -357,6 +397,15 @@ qint32 CMenu::ImportTable(const QString& strTargetTable, ado::Connection& conTar
         }
         commitRows();
         rsTarget.Close();
+        // The rows brought their own numbers: the next number given comes after them.
+        if (!identityColumns.isEmpty()) {
+            catalog::TableDef identities;
+            for (const QString& name : identityColumns)
+                identities.columns.push_back({.name = name, .identity = true});
+            for (const QString& sql : catalog::ConfigSchema::resyncIdentityStatements(
+                     identities, PlainName(strTargetTable), conTarget.Target()))
+                ignoring([&] { conTarget.ExecuteNative(sql); });
+        }
 
         if (targetKind == kJet) {
             step = QStringLiteral("unable to copy field properties from the source to the target table");

@@ -294,8 +294,8 @@ TEST_F(TableImportTest, APostgresTargetGetsKeysNullsAndDefaultsByTheRules) {
     auto server = qztest::NewDatabaseTarget::make(ado::SqlTarget::Postgres, m_dir.path());
     ASSERT_NE(server, nullptr) << "no PostgreSQL test server (scripts/services start)";
     exec(m_source,
-         {"CREATE TABLE Things (Id INTEGER PRIMARY KEY AUTOINCREMENT, Flag BOOLEAN NOT NULL, Data BLOB)",
-          "INSERT INTO Things VALUES (3, 1, X'0001FF')",
+         {"CREATE TABLE Things (Id INTEGER PRIMARY KEY AUTOINCREMENT, Flag BOOLEAN NOT NULL, Data BLOB, Maybe BOOLEAN)",
+          "INSERT INTO Things VALUES (3, 1, X'0001FF', NULL), (5, 0, NULL, 1)",
           "CREATE TABLE Pairs (A INTEGER, B INTEGER, Note VARCHAR(10), PRIMARY KEY (A, B))",
           "INSERT INTO Pairs VALUES (1, 2, NULL)"});
     const QString pg = server->connectionString();
@@ -308,20 +308,56 @@ TEST_F(TableImportTest, APostgresTargetGetsKeysNullsAndDefaultsByTheRules) {
                                           "increment.|Things|Id"),
                            QStringLiteral("Please manually create a multiple segment primary key for this "
                                           "table.|Pairs|")}));
+    // The key stays numbered by the database; a Boolean that took Null still does.
     EXPECT_EQ(rows(pg,
-                   QStringLiteral("SELECT column_name, is_nullable, column_default, data_type FROM "
-                                  "information_schema.columns WHERE table_name = 'Things' ORDER BY ordinal_position")),
-              (QStringList{QStringLiteral("Id|NO|Null|integer"), QStringLiteral("Flag|NO|false|boolean"),
-                           QStringLiteral("Data|YES|Null|bytea")}));
+                   QStringLiteral("SELECT column_name, is_nullable, column_default, data_type, is_identity FROM "
+                                  "information_schema.columns WHERE table_name = 'Things' ORDER BY "
+                                  "ordinal_position")),
+              (QStringList{QStringLiteral("Id|NO|Null|integer|YES"), QStringLiteral("Flag|NO|false|boolean|NO"),
+                           QStringLiteral("Data|YES|Null|bytea|NO"), QStringLiteral("Maybe|YES|false|boolean|NO")}));
     EXPECT_EQ(rows(pg,
                    QStringLiteral("SELECT kcu.column_name FROM information_schema.table_constraints tc JOIN "
                                   "information_schema.key_column_usage kcu ON kcu.constraint_name = "
                                   "tc.constraint_name WHERE tc.constraint_type = 'PRIMARY KEY' AND tc.table_name "
                                   "IN ('Things', 'Pairs')")),
               QStringList{QStringLiteral("Id")});
-    EXPECT_EQ(rows(pg, QStringLiteral("SELECT \"Id\", \"Flag\", encode(\"Data\", 'hex') FROM \"Things\"")),
-              QStringList{QStringLiteral("3|true|0001ff")});
+    EXPECT_EQ(rows(pg,
+                   QStringLiteral("SELECT \"Id\", \"Flag\", encode(\"Data\", 'hex'), \"Maybe\" FROM \"Things\" "
+                                  "ORDER BY \"Id\"")),
+              (QStringList{QStringLiteral("3|true|0001ff|Null"), QStringLiteral("5|false|Null|true")}));
+    // A new row without a key takes the number after the imported ones.
+    exec(pg, {"INSERT INTO \"Things\" (\"Flag\") VALUES (true)"});
+    EXPECT_EQ(rows(pg, QStringLiteral("SELECT MAX(\"Id\") FROM \"Things\"")), QStringList{QStringLiteral("6")});
     EXPECT_EQ(rows(pg, QStringLiteral("SELECT * FROM \"Pairs\"")), QStringList{QStringLiteral("1|2|Null")});
+}
+
+// From PostgreSQL into SQLite: the key stays auto-numbered, and every default that means the
+// same on SQLite comes along (casts dropped); an expression of PostgreSQL alone does not.
+TEST_F(TableImportTest, APostgresSourceBringsItsDefaultsAndItsNumberedKey) {
+    auto server = qztest::NewDatabaseTarget::make(ado::SqlTarget::Postgres, m_dir.path());
+    ASSERT_NE(server, nullptr) << "no PostgreSQL test server (scripts/services start)";
+    const QString pg = server->connectionString();
+    ado::Connection::CreateDatabase(pg);
+    exec(pg,
+         {"CREATE TABLE \"Stock\" (\"Id\" serial PRIMARY KEY, \"Name\" varchar(20) DEFAULT 'it''s', "
+          "\"Qty\" integer DEFAULT 0, \"Price\" numeric(8,2) DEFAULT -1.5, \"Active\" boolean DEFAULT true, "
+          "\"Made\" timestamp DEFAULT now(), \"Code\" text DEFAULT upper('x'), \"Note\" text)",
+          "INSERT INTO \"Stock\" (\"Id\", \"Name\", \"Qty\", \"Active\", \"Note\") VALUES "
+          "(4, 'a', 2, NULL, NULL)"});
+
+    import({QStringLiteral("Stock")}, QString(), pg);
+
+    EXPECT_TRUE(qztest::dialogs().messages().isEmpty()) << qztest::dialogs().messages().join('\n').toStdString();
+    EXPECT_EQ(rows(m_target, QStringLiteral("SELECT name, dflt_value FROM pragma_table_info('Stock')")),
+              (QStringList{QStringLiteral("Id|Null"), QStringLiteral("Name|'it''s'"), QStringLiteral("Qty|0"),
+                           QStringLiteral("Price|'-1.5'"), QStringLiteral("Active|1"),
+                           QStringLiteral("Made|CURRENT_TIMESTAMP"), QStringLiteral("Code|Null"),
+                           QStringLiteral("Note|Null")}));
+    EXPECT_EQ(rows(m_target, QStringLiteral("SELECT Id, Name, Qty, Active, Note FROM Stock")),
+              QStringList{QStringLiteral("4|a|2|Null|Null")});
+    exec(m_target, {"INSERT INTO Stock (Note) VALUES ('new')"});
+    EXPECT_EQ(rows(m_target, QStringLiteral("SELECT Id, Name, Qty, Price, Active FROM Stock WHERE Note = 'new'")),
+              QStringList{QStringLiteral("5|it's|0|-1.5|true")});
 }
 
 // ODBC sources keep their small integers; ODBC targets get their columns and rows.
