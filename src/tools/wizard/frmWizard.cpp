@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDir>
 #include <QEventLoop>
 #include <QKeyEvent>
@@ -586,7 +587,10 @@ void frmWizard::findDbClick() {
         } else {
             if (frmDataLink* dialog = shell.dataLinkDialog())
                 connect(dialog, &frmDataLink::saved, this, [this, dialog] {
-                    m_linkPassword = dialog->chkSavePassword->isChecked() ? QString() : dialog->txtPassword->text();
+                    // Saved in the file, or a database file that logs on without one.
+                    const bool nothingToKeep = dialog->chkSavePassword->isChecked() ||
+                        dialog->cboProvider->currentIndex() == frmDataLink::PageSqlite;
+                    m_linkPassword = nothingToKeep ? QString() : dialog->txtPassword->text();
                 });
             // The window stays usable while the dialog is open.
             m_waitingForDataLink = true;
