@@ -45,19 +45,6 @@ bool nonZero(const QVariant& v) {
     return ok && d != 0;
 }
 
-bool isWholeNumber(int type) {
-    return type == ado::adTinyInt || type == ado::adUnsignedTinyInt || type == ado::adSmallInt ||
-        type == ado::adInteger || type == ado::adBigInt;
-}
-
-// Whether the source column takes Null: its "Nullable" property, else the field's attributes.
-bool takesNull(const Column& column, const ado::Field& field) {
-    const QVariant nullable = propertyValue(column, QStringLiteral("Nullable"));
-    if (!vb::IsEmpty(nullable) && !vb::IsNull(nullable))
-        return nullable.toBool();
-    return (field.Attributes() & ado::adFldIsNullable) != 0;
-}
-
 // A default of another engine that means the same on ours: a number, a quoted text, true or
 // false, or the current date or time, under the casts and brackets PostgreSQL writes
 // ('x'::character varying, (-1)). Anything else (nextval(...), other functions) is an
@@ -138,7 +125,6 @@ qint32 CMenu::ImportTable(const QString& strTargetTable, ado::Connection& conTar
     QString step;
     Catalog catTarget, catSource;
     ado::Recordset rsSource, rsTarget;
-    QStringList identityColumns;
     // The rows go in one transaction with a savepoint per row, committed before any box and
     // at the end: a refused row is that row alone, and saved rows stay after a failure.
     bool inTransaction = false, inRow = false;
@@ -219,22 +205,11 @@ qint32 CMenu::ImportTable(const QString& strTargetTable, ado::Connection& conTar
                                QString());
                     const QVariant autoNumber = propertyValue(sourceColumn, QStringLiteral("Autoincrement"));
                     if (vb::IsEmpty(autoNumber) ? nonZero(field.Properties(QStringLiteral("ISAUTOINCREMENT")))
-                                                : nonZero(autoNumber)) {
+                                                : nonZero(autoNumber))
                         record(QStringLiteral("Please ensure the column in this table is set as auto increment."),
                                name);
-                        // Numbered by the database as in the source: without it the table
-                        // refuses every new row that does not bring its own key.
-                        if (isWholeNumber(type)) {
-                            column.Properties().Item(QStringLiteral("Autoincrement")).setValue(true);
-                            identityColumns << name;
-                        }
-                    }
-                    // A Boolean refuses Null only where the source's does: a Null would
-                    // otherwise arrive as False.
                     const bool isBoolean = sourceType == ado::adBoolean;
-                    column.Properties()
-                        .Item(QStringLiteral("Nullable"))
-                        .setValue(!(isKey || (isBoolean && !takesNull(sourceColumn, field))));
+                    column.Properties().Item(QStringLiteral("Nullable")).setValue(!(isKey || isBoolean));
                     if (isBoolean)
                         column.Properties().Item(QStringLiteral("Default")).setValue(0);
                 });
@@ -397,15 +372,6 @@ qint32 CMenu::ImportTable(const QString& strTargetTable, ado::Connection& conTar
         }
         commitRows();
         rsTarget.Close();
-        // The rows brought their own numbers: the next number given comes after them.
-        if (!identityColumns.isEmpty()) {
-            catalog::TableDef identities;
-            for (const QString& name : identityColumns)
-                identities.columns.push_back({.name = name, .identity = true});
-            for (const QString& sql : catalog::ConfigSchema::resyncIdentityStatements(
-                     identities, PlainName(strTargetTable), conTarget.Target()))
-                ignoring([&] { conTarget.ExecuteNative(sql); });
-        }
 
         if (targetKind == kJet) {
             step = QStringLiteral("unable to copy field properties from the source to the target table");
