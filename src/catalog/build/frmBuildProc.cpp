@@ -210,6 +210,7 @@ void frmBuildProc::BuildField(int i, const CatalogBuildSettings& s, bool bSystem
     }
 
     const bool computed = info.baseColumn.isEmpty();
+    const bool autoNumbered = info.autoIncrement;
     const bool text = column->sortType() == widgets::SortText;
     const qint64 nDefinedSize = computed && text ? 255 : info.definedSize;
     QString letter = LetterFromColumn(column->sortType(), column->editType() == widgets::EditCheckBox, nDefinedSize);
@@ -228,6 +229,11 @@ void frmBuildProc::BuildField(int i, const CatalogBuildSettings& s, bool bSystem
             set(rs, "qzOverrideGridColWidth", 0);
             for (const char* c : {"qzFieldDisplayChars", "qzGridColWidth", "qzSkipLinesBefore", "qzSubCatalogId"})
                 set(rs, c, vb::Null());
+        } else if (!computed && !autoNumbered) {
+            // A namesake is display only where its own column was numbered by the database or
+            // computed (an order's key, where an order line's order is typed): a column that
+            // takes input here stays fillable.
+            set(rs, "qzDisplayOnly", 0);
         }
     }
     const QVariant sub = rs.Fields(QStringLiteral("qzSubCatalogId")).Value();
@@ -257,7 +263,7 @@ void frmBuildProc::BuildField(int i, const CatalogBuildSettings& s, bool bSystem
     const bool key = i - 1 < m_keyFlags.size() && m_keyFlags.at(i - 1).isKey;
     if (computed)
         set(rs, "qzDisplayOnly", 1);
-    if (info.autoIncrement) {
+    if (autoNumbered) {
         set(rs, "qzDisplayOnly", 1);
         set(rs, "qzDBZero", 0);
     } else if (key) {

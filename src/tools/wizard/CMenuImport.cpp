@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QRegularExpression>
 
 #include <functional>
 
@@ -42,6 +43,19 @@ bool nonZero(const QVariant& v) {
     bool ok = false;
     const double d = v.toDouble(&ok);
     return ok && d != 0;
+}
+
+// A default of another engine that means the same on ours: a number, a quoted text, true or
+// false, or the current date or time, under the casts and brackets PostgreSQL writes
+// ('x'::character varying, (-1)). Anything else (nextval(...), other functions) is an
+// expression of that engine alone.
+bool isPortableDefault(const QString& text) {
+    static const QRegularExpression literal(
+        QStringLiteral("^\\(?\\s*([+-]?(\\d+(\\.\\d*)?|\\.\\d+)([eE][+-]?\\d+)?|'([^']|'')*'|true|false|"
+                       "current_timestamp|now\\(\\)|current_date|current_time)\\s*\\)?"
+                       "(::[A-Za-z_ ]+(\\(\\d+(,\\d+)?\\))?(\\[\\])?)?$"),
+        QRegularExpression::CaseInsensitiveOption);
+    return literal.match(text.trimmed()).hasMatch();
 }
 
 // A table named like one of the configuration tables would write into them (an SQLite
@@ -211,12 +225,13 @@ qint32 CMenu::ImportTable(const QString& strTargetTable, ado::Connection& conTar
                     if (!vb::IsEmpty(nullable))
                         column.Properties().Item(QStringLiteral("Nullable")).setValue(nullable);
                 });
-                if (sourceKind == kJet) // a default is an expression of the source's engine
-                    ignoring([&] {
-                        const QVariant value = propertyValue(sourceColumn, QStringLiteral("Default"));
-                        if (!vb::IsEmpty(value) && !vb::IsNull(value) && !value.toString().isEmpty())
-                            column.Properties().Item(QStringLiteral("Default")).setValue(value);
-                    });
+                // Another engine's default comes along where it means the same here.
+                ignoring([&] {
+                    const QVariant value = propertyValue(sourceColumn, QStringLiteral("Default"));
+                    if (!vb::IsEmpty(value) && !vb::IsNull(value) && !value.toString().isEmpty() &&
+                        (sourceKind == kJet || isPortableDefault(value.toString())))
+                        column.Properties().Item(QStringLiteral("Default")).setValue(value);
+                });
             }
         }
 

@@ -235,6 +235,7 @@ void frmDataLink::testConnection() {
 void frmDataLink::save() {
     try {
         ado::WriteDataLink(m_path, connectionString(false));
+        emit saved();
         close();
     } catch (const vb::Error& e) {
         ui::MsgBox(e.description(), ui::vbCritical, kTitle);

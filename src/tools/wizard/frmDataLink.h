@@ -48,6 +48,10 @@ public:
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
 
+signals:
+    // OK wrote the string into the file; the fields still hold what was typed.
+    void saved();
+
 private:
     void loadFrom(const QString& text);
     void providerChanged();

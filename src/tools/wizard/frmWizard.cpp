@@ -9,16 +9,19 @@
 #include "tools/wizard/CMenu.h"
 #include "tools/wizard/CShellExecute.h"
 #include "tools/wizard/WizardSettings.h"
+#include "tools/wizard/frmDataLink.h"
 #include "tools/wizard/frmInfo.h"
 #include "tools/wizard/modWizardDB.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDir>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
@@ -547,6 +550,7 @@ void frmWizard::unload() {
     ButtonBar1->clearKeyedImages();
     ReleaseMenu();
     ForgetAppLogin();
+    m_linkPassword.clear();
     tvwBrowser->clear();
     theWindow().clear();
     const QString path = Settings().CurAppPath;
@@ -581,6 +585,13 @@ void frmWizard::findDbClick() {
         if (result != CShellExecute::seeNoError) {
             ui::MsgBox(QStringLiteral("Error on LaunchDocument: %1").arg(result), ui::vbOKOnly, LibraryTitle());
         } else {
+            if (frmDataLink* dialog = shell.dataLinkDialog())
+                connect(dialog, &frmDataLink::saved, this, [this, dialog] {
+                    // Saved in the file, or a database file that logs on without one.
+                    const bool nothingToKeep = dialog->chkSavePassword->isChecked() ||
+                        dialog->cboProvider->currentIndex() == frmDataLink::PageSqlite;
+                    m_linkPassword = nothingToKeep ? QString() : dialog->txtPassword->text();
+                });
             // The window stays usable while the dialog is open.
             m_waitingForDataLink = true;
             while (shell.StillExecuting()) {
@@ -592,7 +603,11 @@ void frmWizard::findDbClick() {
             }
             m_waitingForDataLink = false;
         }
-        conExternal.setConnectionString(QStringLiteral("File Name=") + file + QLatin1Char(';'));
+        QString link = QStringLiteral("File Name=") + file + QLatin1Char(';');
+        if (!m_linkPassword.isEmpty()) // the keys after the file name win over the file's
+            link += QStringLiteral("Password=\"") +
+                QString(m_linkPassword).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QStringLiteral("\";");
+        conExternal.setConnectionString(link);
         conExternal.Open(QString(), QString(), QString());
         // The box shows the string without its password; the connection keeps the real one.
         txtConnectString->setPlainText(ado::MaskedConnectionString(conExternal.ConnectionString()));

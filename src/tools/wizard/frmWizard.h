@@ -140,6 +140,9 @@ private:
 
     NavState m_nav;
     bool m_waitingForDataLink = false;
+    // The password typed into the data link dialog when it was not to be saved: the
+    // external database takes it for this run of the wizard, never written or shown.
+    QString m_linkPassword;
     bool m_checking = false;
     // The loading failed: a write-back would delete every stored row the model missed.
     bool m_loadFailed = false;

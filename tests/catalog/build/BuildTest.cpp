@@ -154,6 +154,26 @@ TEST_P(CatalogBuild, NamesakesComeFromTheLowestEarlierCatalog) {
     EXPECT_EQ(row(2, "Code", "qzFieldPrompt, qzShortPrompt, qzFieldDescription"), "Code,Code,");
 }
 
+// An order's number is display only (numbered by the database); the order line's order of
+// the same name is typed: it takes the namesake's prompt but stays fillable.
+TEST_P(CatalogBuild, ANamesakeOverANumberedKeyLeavesATypedColumnFillable) {
+    exec(db->pick("CREATE TABLE Orders (OrderId INTEGER PRIMARY KEY AUTOINCREMENT, Total INTEGER)",
+                  "CREATE TABLE Orders (OrderId SERIAL PRIMARY KEY, Total INTEGER)"));
+    exec(db->pick("CREATE TABLE Lines (LineId INTEGER PRIMARY KEY AUTOINCREMENT, OrderId INTEGER, Qty INTEGER)",
+                  "CREATE TABLE Lines (LineId SERIAL PRIMARY KEY, OrderId INTEGER, Qty INTEGER)"));
+    addCatalog(3, "SELECT OrderId, Total, Total * 2 AS Twice FROM Orders");
+    build(3);
+    exec("UPDATE qzUserConfigCatalogDetails SET qzFieldPrompt='Order' WHERE qzFieldName='OrderId'");
+    exec("UPDATE qzUserConfigCatalogDetails SET qzFieldPrompt='Double' WHERE qzFieldName='Twice'");
+    addCatalog(5, "SELECT LineId, OrderId, Qty, Qty * 2 AS Twice FROM Lines");
+    build(5);
+    const QString cols = "qzFieldPrompt, qzDisplayOnly";
+    EXPECT_EQ(row(3, "OrderId", cols), "Order,1");
+    EXPECT_EQ(row(5, "OrderId", cols), "Order,0") << "a typed column stays fillable";
+    EXPECT_EQ(row(5, "Twice", cols), "Double,1") << "an expression stays display only";
+    EXPECT_EQ(row(5, "LineId", cols), "Line Id,1");
+}
+
 TEST_P(CatalogBuild, RefusedRecordSourcesChangeNothing) {
     exec("CREATE TABLE T (Id INTEGER PRIMARY KEY, Name VARCHAR(20))");
     exec("INSERT INTO T (Id, Name) VALUES (1, 'one')");

@@ -115,6 +115,36 @@ TEST_P(QueryBuilderEngines, EachSyntaxWritesItsOwnTextAndGivesTheSameRows) {
     }
 }
 
+// A name typed without its table, that two tables of the query hold, is written with the
+// first of them wherever it stands (column, expression, criteria, sort): the engine would
+// otherwise refuse it as ambiguous.
+TEST_P(QueryBuilderEngines, ANameTwoTablesShareIsQualifiedWithItsTable) {
+    m_qb.addTable(QStringLiteral("Orders"));
+    m_qb.addTable(QStringLiteral("Customers"));
+    m_qb.tablesAdded();
+    m_qb.addJoin({QStringLiteral("Orders"), QStringLiteral("CustomerId"), QStringLiteral("Customers"),
+                  QStringLiteral("Id"), qbInnerJoin});
+    qbGridRow id;
+    id.expression = QStringLiteral("Id");
+    id.criteria = QStringLiteral("> 4");
+    id.sortType = qbSortAscending;
+    id.sortOrder = 1;
+    qbGridRow name;
+    name.expression = QStringLiteral("Name");
+    name.table = QStringLiteral("Customers");
+    qbGridRow ten;
+    ten.expression = QStringLiteral("Id * 10 + Amount");
+    ten.alias = QStringLiteral("Ten");
+    m_qb.model().rows = {id, name, ten};
+    m_sql.setSyntax(qbGeneric);
+    m_sql.reformat();
+    EXPECT_EQ(m_sql.text(),
+              QStringLiteral("SELECT Orders.Id, Customers.Name, Orders.Id * 10 + Amount AS Ten\n"
+                             "FROM Orders INNER JOIN Customers ON Orders.CustomerId = Customers.Id\n"
+                             "WHERE Orders.Id > 4\nORDER BY Orders.Id"));
+    EXPECT_EQ(QueryFixture::rows(m_qb.connection(), m_sql.text()), QStringLiteral("5|Acme|53;6|Acme|90"));
+}
+
 TEST_P(QueryBuilderEngines, ParsingRebuildsTablesJoinsAndRows) {
     m_qb.parse(QStringLiteral("SELECT [o].[Id], c.Name FROM Orders AS o INNER JOIN Customers c ON o.CustomerId = "
                               "c.Id WHERE o.Amount > 5 ORDER BY c.Name DESC"));

@@ -324,6 +324,35 @@ TEST_F(TableImportTest, APostgresTargetGetsKeysNullsAndDefaultsByTheRules) {
     EXPECT_EQ(rows(pg, QStringLiteral("SELECT * FROM \"Pairs\"")), QStringList{QStringLiteral("1|2|Null")});
 }
 
+// From PostgreSQL into SQLite: the key stays auto-numbered, and every default that means the
+// same on SQLite comes along (casts dropped); an expression of PostgreSQL alone does not.
+TEST_F(TableImportTest, APostgresSourceBringsItsDefaultsAndItsNumberedKey) {
+    auto server = qztest::NewDatabaseTarget::make(ado::SqlTarget::Postgres, m_dir.path());
+    ASSERT_NE(server, nullptr) << "no PostgreSQL test server (scripts/services start)";
+    const QString pg = server->connectionString();
+    ado::Connection::CreateDatabase(pg);
+    exec(pg,
+         {"CREATE TABLE \"Stock\" (\"Id\" serial PRIMARY KEY, \"Name\" varchar(20) DEFAULT 'it''s', "
+          "\"Qty\" integer DEFAULT 0, \"Price\" numeric(8,2) DEFAULT -1.5, \"Active\" boolean DEFAULT true, "
+          "\"Made\" timestamp DEFAULT now(), \"Code\" text DEFAULT upper('x'), \"Note\" text)",
+          "INSERT INTO \"Stock\" (\"Id\", \"Name\", \"Qty\", \"Active\", \"Note\") VALUES "
+          "(4, 'a', 2, NULL, NULL)"});
+
+    import({QStringLiteral("Stock")}, QString(), pg);
+
+    EXPECT_TRUE(qztest::dialogs().messages().isEmpty()) << qztest::dialogs().messages().join('\n').toStdString();
+    EXPECT_EQ(rows(m_target, QStringLiteral("SELECT name, dflt_value FROM pragma_table_info('Stock')")),
+              (QStringList{QStringLiteral("Id|Null"), QStringLiteral("Name|'it''s'"), QStringLiteral("Qty|0"),
+                           QStringLiteral("Price|'-1.5'"), QStringLiteral("Active|1"),
+                           QStringLiteral("Made|CURRENT_TIMESTAMP"), QStringLiteral("Code|Null"),
+                           QStringLiteral("Note|Null")}));
+    EXPECT_EQ(rows(m_target, QStringLiteral("SELECT Id, Name, Qty, Active, Note FROM Stock")),
+              QStringList{QStringLiteral("4|a|2|Null|Null")});
+    exec(m_target, {"INSERT INTO Stock (Note) VALUES ('new')"});
+    EXPECT_EQ(rows(m_target, QStringLiteral("SELECT Id, Name, Qty, Price, Active FROM Stock WHERE Note = 'new'")),
+              QStringList{QStringLiteral("5|it's|0|-1.5|true")});
+}
+
 // ODBC sources keep their small integers; ODBC targets get their columns and rows.
 TEST_F(TableImportTest, OdbcSourcesAndTargetsThroughTheSqliteDriver) {
     const auto odbc = [this](const char* file) {

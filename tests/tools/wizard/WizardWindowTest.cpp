@@ -37,6 +37,15 @@ protected:
         });
         QTest::mouseClick(w->cmdFindDb, Qt::LeftButton);
     }
+    // The PostgreSQL page filled for the test server, as a user types it.
+    static void typeServer(frmDataLink* dialog, const QString& database, const QString& password) {
+        dialog->cboProvider->setCurrentIndex(frmDataLink::PagePostgres);
+        QTest::keyClicks(dialog->txtServer, qEnvironmentVariable("QZ_TEST_PG_HOST"));
+        QTest::keyClicks(dialog->txtPort, qEnvironmentVariable("QZ_TEST_PG_PORT"));
+        QTest::keyClicks(dialog->txtDatabase, database);
+        QTest::keyClicks(dialog->txtUser, qEnvironmentVariable("QZ_TEST_PG_USER"));
+        QTest::keyClicks(dialog->txtPassword, password);
+    }
     // Runs the statements on `connection`, as the engine takes them.
     static void build(const QString& connection, std::initializer_list<const char*> statements) {
         ado::Connection c;
@@ -196,12 +205,7 @@ TEST_F(WizardWindowTest, APostgresServerWithASavedPasswordListsItsBaseTables) {
     ASSERT_NE(w, nullptr);
     runDataLink(w, [&](frmDataLink* dialog) {
         EXPECT_FALSE(dialog->chkSavePassword->isChecked());
-        dialog->cboProvider->setCurrentIndex(frmDataLink::PagePostgres);
-        QTest::keyClicks(dialog->txtServer, qEnvironmentVariable("QZ_TEST_PG_HOST"));
-        QTest::keyClicks(dialog->txtPort, qEnvironmentVariable("QZ_TEST_PG_PORT"));
-        QTest::keyClicks(dialog->txtDatabase, database);
-        QTest::keyClicks(dialog->txtUser, qEnvironmentVariable("QZ_TEST_PG_USER"));
-        QTest::keyClicks(dialog->txtPassword, QStringLiteral("s;cret"));
+        typeServer(dialog, database, QStringLiteral("s;cret"));
         dialog->chkSavePassword->click();
         shot(dialog, QStringLiteral("wizard-datalink"));
         QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
@@ -223,6 +227,31 @@ TEST_F(WizardWindowTest, APostgresServerWithASavedPasswordListsItsBaseTables) {
     root->setCheckState(0, Qt::Unchecked);
     EXPECT_EQ(root->child(0)->checkState(0), Qt::Unchecked);
     EXPECT_TRUE(qztest::dialogs().calls().isEmpty());
+}
+
+// "Allow saving password" off: the file gets no password, yet the wizard's connection logs on
+// with the one typed for as long as the wizard runs.
+TEST_F(WizardWindowTest, APasswordNotSavedServesTheWizardButStaysOutOfTheFile) {
+    const auto target = newServerDatabase();
+    ASSERT_NE(target, nullptr) << "no PostgreSQL test server (scripts/services start)";
+    build(target->connectionString(), {"CREATE TABLE \"Customers\" (id integer)"});
+    const QString database = ado::ConnectionStringValue(target->connectionString(), QStringLiteral("Initial Catalog"));
+    ado::WriteDataLink(udl(), QString());
+    frmWizard* w = openWizard();
+    ASSERT_NE(w, nullptr);
+    runDataLink(w, [&](frmDataLink* dialog) {
+        typeServer(dialog, database, QStringLiteral("s\"c;ret"));
+        EXPECT_FALSE(dialog->chkSavePassword->isChecked());
+        QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
+    });
+    EXPECT_TRUE(qztest::dialogs().calls().isEmpty()) << qztest::dialogs().messages().join('\n').toStdString();
+    const QString saved = ado::ReadDataLink(udl());
+    EXPECT_TRUE(ado::ConnectionStringValue(saved, QStringLiteral("Password")).isEmpty()) << saved.toStdString();
+    EXPECT_FALSE(w->txtConnectString->toPlainText().contains(QStringLiteral("c;ret")));
+    EXPECT_EQ(ado::ConnectionStringValue(w->conExternal.ConnectionString(), QStringLiteral("Password")),
+              QStringLiteral("s\"c;ret"));
+    press(w, 2);
+    EXPECT_EQ(tableNodes(w), QStringList{QStringLiteral("Customers")});
 }
 
 TEST_F(WizardWindowTest, ATableNamedTwiceInTwoSchemasStopsTheTree) {

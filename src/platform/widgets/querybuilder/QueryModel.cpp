@@ -207,8 +207,12 @@ QString patternFromNeutral(const QString& p) {
 
 bool afterLike(const Toks& toks, size_t i) { return i > 0 && toks[i - 1].word("LIKE"); }
 
+// Names that more than one table of the query holds (lower case), each with the first of
+// those tables: a bare name of that kind is written qualified with it.
+using Owners = QHash<QString, QString>;
+
 // Writes tokens read in `from` for `to`.
-QString writeToks(const Toks& toks, size_t begin, size_t end, int from, int to) {
+QString writeToks(const Toks& toks, size_t begin, size_t end, int from, int to, const Owners* owners = nullptr) {
     QString out;
     const bool percentFrom = from != qbAccess, percentTo = to != qbAccess;
     for (size_t i = begin; i < end; ++i) {
@@ -218,10 +222,15 @@ QString writeToks(const Toks& toks, size_t begin, size_t end, int from, int to) 
         switch (t.kind) {
             case Tok::Name: {
                 const bool call = i + 1 < end && toks[i + 1].sym("(") && !t.quoted;
-                if (!t.quoted && (reserved(t.text) || call))
+                const bool bare = !(i > begin && toks[i - 1].sym(".")) && !(i + 1 < end && toks[i + 1].sym("."));
+                if (!t.quoted && (reserved(t.text) || call)) {
                     out += reserved(t.text) ? t.text.toUpper() : t.text;
-                else
+                } else {
+                    if (bare && owners)
+                        if (const auto owner = owners->constFind(t.text.toLower()); owner != owners->cend())
+                            out += quoteName(*owner, to) + QLatin1Char('.');
                     out += quoteName(t.text, to);
+                }
                 break;
             }
             case Tok::String: {
@@ -241,7 +250,9 @@ QString writeToks(const Toks& toks, size_t begin, size_t end, int from, int to) 
     return out;
 }
 
-QString writeToks(const Toks& toks, int from, int to) { return writeToks(toks, 0, toks.size(), from, to); }
+QString writeToks(const Toks& toks, int from, int to, const Owners* owners = nullptr) {
+    return writeToks(toks, 0, toks.size(), from, to, owners);
+}
 
 const QStringList kAggregates = {"Sum", "Avg", "Min", "Max", "Count"};
 
@@ -438,9 +449,24 @@ QString QueryModel::sql(int syntax) const {
     // Names are qualified when more than one table is used, or the one table has an alias.
     const bool multi =
         tables.size() > 1 || tables.front().caption.compare(tables.front().name, Qt::CaseInsensitive) != 0;
+    // A name two tables share is ambiguous to the engine unless qualified.
+    Owners shared;
+    if (tables.size() > 1) {
+        QHash<QString, int> holders;
+        for (const qbTable& t : tables)
+            for (const qbField& f : t.fields)
+                if (f.name != QLatin1String("*") && ++holders[f.name.toLower()] == 2)
+                    shared.insert(f.name.toLower(), QString());
+        for (auto it = shared.begin(); it != shared.end(); ++it)
+            for (const qbTable& t : tables)
+                if (t.indexOf(it.key()) > 0) {
+                    *it = t.caption;
+                    break;
+                }
+    }
     const auto field = [&](const qbGridRow& r) {
         if (r.table.isEmpty())
-            return qbWriteExpression(r.expression, syntax);
+            return writeToks(tokenize(r.expression, qbAccess), qbAccess, syntax, &shared);
         const QString name = quoteName(r.expression, syntax);
         return multi ? quoteName(r.table, syntax) + QLatin1Char('.') + name : name;
     };
@@ -523,7 +549,7 @@ QString QueryModel::sql(int syntax) const {
     // Criteria: AND within a column, OR between the criteria column and the two "or" ones.
     const auto term = [&](const qbGridRow& r, const QString& cell) {
         Toks t = tokenize(cell, qbAccess);
-        const QString crit = writeToks(t, qbAccess, syntax);
+        const QString crit = writeToks(t, qbAccess, syntax, &shared);
         const QString text =
             value(r) + (t.empty() || comparisonStart(t.front()) ? QStringLiteral(" ") : QStringLiteral(" = ")) + crit;
         // A cell with alternatives of its own stays one term among the others.
