@@ -5,7 +5,7 @@
 // Lines grid moves there and opens no line form; a number beyond its whole-number column
 // is refused as it is typed; a find on a pick-list column that the view hides looks the
 // typed name up; a deleted order takes its lines along; the grid's own Delete leaves the next
-// record current; a row font chosen in Format View stays with the view. On SQLite and PostgreSQL, with screenshots under
+// record current; a new order is shown whole; a row font chosen in Format View stays with the view. On SQLite and PostgreSQL, with screenshots under
 // build/screenshots/e2e/newcomer/<engine>/<test>/.
 #include "WalkSupport.h"
 
@@ -375,6 +375,32 @@ TEST_P(NewcomerWalk, ARowFontChosenInFormatViewStaysWithTheView) {
     orders = openCatalog(main, 3);
     ASSERT_NE(orders, nullptr);
     rowFontKept("logged-on-anew");
+}
+
+// A new order written with its form's OK lands at the bottom of the Orders grid: the grid
+// stands on it, selected and shown whole (the top row the grid kept once pushed it half
+// under the bottom edge).
+TEST_P(NewcomerWalk, ANewOrderIsCurrentAndShownWhole) {
+    frmMain* main = logOnDemo();
+    ASSERT_NE(main, nullptr);
+    widgets::GridControl* orders = openCatalog(main, 3);
+    ASSERT_NE(orders, nullptr);
+    frmSingle* form = openForm(main, "ID_NEW");
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(typeInto(form, QStringLiteral("CustomerId"), QStringLiteral("Fenanham & Sons")));
+    qztest::dialogs().clear();
+    ASSERT_TRUE(closeWith(form, "Ok")) << qztest::dialogs().messages().join(QLatin1Char('|')).toStdString();
+    const QString newest = scalar(QStringLiteral("SELECT MAX(OrderId) FROM Orders")).toString();
+    ASSERT_GT(orders->row(), 0);
+    EXPECT_EQ(orders->rowData(orders->row()).cellText(orders->column(QStringLiteral("OrderId"))->index()).trimmed(),
+              newest);
+    EXPECT_EQ(orders->selectedCount(), 1);
+    QAbstractItemView* view = orders->tableView();
+    const QRect shown = view->visualRect(view->currentIndex());
+    EXPECT_TRUE(view->viewport()->rect().contains(shown))
+        << "the new order's row " << shown.top() << ".." << shown.bottom() << " lies outside the rows shown, 0.."
+        << view->viewport()->height() - 1;
+    shot(main, QStringLiteral("new-order"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, NewcomerWalk, ::testing::Values(SqlTarget::Sqlite, SqlTarget::Postgres),

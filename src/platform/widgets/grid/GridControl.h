@@ -149,6 +149,8 @@ public:
     int firstRow() const;
     void setFirstRow(int row);
     bool moveToRowIndex(int rowIndex);
+    // Scrolls, when it must, so that the displayed row shows whole; the selection stays.
+    void ensureRowVisible(int row);
     bool moveToBookmark(double bookmark);
     // Row data of a displayed row (the row-format event applied); rowType 2 when out of range.
     GridRowData rowData(int row) const;
