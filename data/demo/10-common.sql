@@ -33,9 +33,11 @@ SCREEN_OrderDate = {@DATE}');
 INSERT INTO qzUserConfigCatalogCollection (qzCollection, qzCommandId, qzDescription, qzEventName, qzQualifier)
 VALUES ('Orders', 1, 'A new order is dated today', 'On_BeginFormAdd', '');
 -- The site prints with it: the catalog's name heads the page, so Orders prints as
--- Orders (its grouped rows and totals come from the view shown).
+-- Orders (its grouped rows and totals come from the view shown); the foot names the user,
+-- the day and the page. Every catalog's exports are named after the application, whose
+-- format this is.
 INSERT INTO qzUserConfigFormatReport (qzReportFormat, qzReportName, qzHeaderLeft, qzHeader1Center,
   qzHeader2Center, qzFooterLeft, qzFooterRight, qzIncludeMainEditData, qzDrawEditBoxLines,
   qzExportFilePrefix, qzHtmlGridLinesPerPage)
-VALUES ('2', 'Orders', '%n', '%c', 'Sales', '%u', '%md', FALSE, TRUE, 'Orders', 100);
+VALUES ('2', 'Orders', '%n', '%c', 'Sales', '%u, %md', 'Page %d', FALSE, TRUE, 'Sales', 100);
 UPDATE qzUserConfigSiteInfo SET qzDefaultRepFormat = '2';

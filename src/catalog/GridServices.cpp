@@ -14,10 +14,11 @@ namespace modMain {
 void ApplyGridFonts(widgets::GridLayout& layout) {
     CLang& lang = Lang();
     widgets::GridOptions& o = layout.options;
-    // Each step on its own: a missing font leaves the grid's own.
-    if (const auto f = lang.DataFont())
+    // Each step on its own: a missing font leaves the grid's own, and so does a font the
+    // user chose for the view (Format View), which its layout keeps.
+    if (const auto f = lang.DataFont(); f && !o.fontChosen)
         o.font = f->toQFont();
-    if (const auto f = lang.CaptionFont())
+    if (const auto f = lang.CaptionFont(); f && !o.columnHeaderFontChosen)
         o.columnHeaderFont = f->toQFont();
     o.groupByBoxInfoText = lang.GetLang(31);
     o.noneCaption = lang.GetLang(33);

@@ -134,6 +134,10 @@ void RefreshGridAfterUpdate(const QVariant& Bookmark, bool& bMoveFailed, bool bD
             : bDelete                 ? RefreshRebind
                                       : RefreshRefetch;
         RefreshGrid(grGrid, mode);
+        // Keeping the first visible row may push the record just written (a new one at the
+        // bottom) partly out of sight: the user sees the record the grid stands on.
+        if (!bDelete && !bMoveFailed && grGrid.row() > 0)
+            grGrid.ensureRowVisible(grGrid.row());
     } catch (const std::exception&) {
         // The grid keeps the rows it shows; the write itself has already been reported or made.
     }

@@ -183,6 +183,7 @@ void FormatDialog::chooseFont(int n) {
         working.Underline = chosen.Underline;
         working.Weight = chosen.Weight;
         m_color[n] = dlg.Color();
+        m_chosen[n] = true;
         showFonts();
     } catch (const vb::Error& e) {
         ui::MsgBox((m_kind == Card ? QStringLiteral("Card font selection error.\r")
@@ -194,6 +195,7 @@ void FormatDialog::chooseFont(int n) {
 
 void FormatDialog::run(widgets::GridControl& grid) {
     m_ok = false;
+    m_chosen[0] = m_chosen[1] = false;
     widgets::GridOptions& o = grid.options();
     // Copies: a font chosen and then cancelled never reaches the grid.
     m_font[0] = fromQFont(o.columnHeaderFont);
@@ -225,6 +227,9 @@ void FormatDialog::write(widgets::GridControl& grid) {
     widgets::GridOptions& o = grid.options();
     o.columnHeaderFont = m_font[0].toQFont();
     o.font = m_font[1].toQFont();
+    // A font chosen here is the view's from now on: loading the view again keeps it.
+    o.columnHeaderFontChosen = o.columnHeaderFontChosen || m_chosen[0];
+    o.fontChosen = o.fontChosen || m_chosen[1];
     o.foreColorHeader = m_color[0];
     o.foreColor = m_color[1];
     if (m_kind == Card) {

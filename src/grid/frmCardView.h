@@ -85,6 +85,7 @@ private:
     bool m_ok = false;
     StdFont m_font[2];
     int m_color[2] = {};
+    bool m_chosen[2] = {}; // a font was chosen with the Font button
     bool m_shadeAtOpen = false;
 };
 

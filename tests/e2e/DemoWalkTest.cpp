@@ -407,6 +407,11 @@ TEST_P(DemoWalk, SystemDesignsAndDemoWorksWithTheSalesCatalogs) {
     reports::frmPrintPreview2* preview = shownWindow<reports::frmPrintPreview2>();
     ASSERT_NE(preview, nullptr) << "no report preview";
     EXPECT_GT(preview->VSPrinter().pageCount(), 1);
+    // Its foot names the user and the day on the left and numbers the page on the right.
+    EXPECT_TRUE(preview->VSPrinter().footer().startsWith(QStringLiteral("Demo, ")))
+        << preview->VSPrinter().footer().toStdString();
+    EXPECT_TRUE(preview->VSPrinter().footer().endsWith(QStringLiteral("|Page %d")))
+        << preview->VSPrinter().footer().toStdString();
     shot(preview, QStringLiteral("report-preview"));
     preview->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -425,9 +430,10 @@ TEST_P(DemoWalk, SystemDesignsAndDemoWorksWithTheSalesCatalogs) {
     QFile pdf(opened.first().mid(4));
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly)) << opened.first().toStdString();
     EXPECT_TRUE(pdf.read(5) == "%PDF-");
-    // The archive lies in the user's documents, never in the program's folder.
+    // The archive lies in the user's documents, never in the program's folder; the file is
+    // named after the application, whatever catalog was shown.
     EXPECT_TRUE(
-        pdf.fileName().startsWith(QDir(qztest::TestHome::documents()).filePath(QStringLiteral("Report_Archive"))))
+        pdf.fileName().startsWith(QDir(qztest::TestHome::documents()).filePath(QStringLiteral("Report_Archive/Sal"))))
         << pdf.fileName().toStdString();
     pdf.close();
 

@@ -4,22 +4,30 @@
 // from the customer's name to the notes); a single click on another cell of an order's
 // Lines grid moves there and opens no line form; a number beyond its whole-number column
 // is refused as it is typed; a find on a pick-list column that the view hides looks the
-// typed name up; a deleted order takes its lines along. On SQLite and PostgreSQL, with screenshots under
+// typed name up; a deleted order takes its lines along; the grid's own Delete leaves the next
+// record current; a new order is shown whole; a row font chosen in Format View stays with the view. On SQLite and PostgreSQL, with screenshots under
 // build/screenshots/e2e/newcomer/<engine>/<test>/.
 #include "WalkSupport.h"
 
 #include "catalog/seed/DemoApplication.h"
+#include "grid/frmCardView.h"
 #include "mainwindow/frmMain.h"
 #include "recordform/form/frmSingle.h"
 
 #include "platform/widgets/grid/GridControl.h"
+#include "platform/widgets/statusbar/PanelStatusBar.h"
+#include "platform/widgets/toolbar/ToolbarManager.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
+
+#include <functional>
 
 using namespace qztest;
 using ado::SqlTarget;
@@ -37,6 +45,16 @@ protected:
     }
     frmMain* logOnDemo() { return logOn(QString::fromLatin1(catalog::seed::kDemoUser), QStringLiteral("log-on")); }
 };
+
+// The Delete key in the grid on its selected rows, "Delete the selected row?" answered Yes.
+void pressDeleteAndConfirm(widgets::GridControl* grid) {
+    QAbstractItemView* view = grid->tableView();
+    view->setFocus();
+    qztest::dialogs().clear();
+    qztest::dialogs().expectMsgBox(ui::vbYes);
+    QTest::keyClick(view, Qt::Key_Delete);
+    QApplication::processEvents();
+}
 
 // The field of `fields` whose box holds the keyboard focus, or "" (a pick button, or
 // nothing of the fields).
@@ -210,12 +228,7 @@ TEST_P(NewcomerWalk, ADeletedOrderTakesItsLinesAlong) {
     shot(main, QStringLiteral("deleted-from-the-form"));
 
     ASSERT_TRUE(selectRow(orders, QStringLiteral("OrderId"), QStringLiteral("8")));
-    QAbstractItemView* view = orders->tableView();
-    view->setFocus();
-    qztest::dialogs().clear();
-    qztest::dialogs().expectMsgBox(ui::vbYes); // "Delete the selected row?"
-    QTest::keyClick(view, Qt::Key_Delete);
-    QApplication::processEvents();
+    pressDeleteAndConfirm(orders);
     EXPECT_EQ(qztest::dialogs().messages(), QStringList{"Delete the selected row?"});
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Orders WHERE OrderId = 8")), 0);
     EXPECT_EQ(linesOf("8"), 0);
@@ -224,6 +237,170 @@ TEST_P(NewcomerWalk, ADeletedOrderTakesItsLinesAlong) {
                                    "Orders)")),
               0);
     shot(main, QStringLiteral("deleted-in-the-grid"));
+}
+
+// The Delete key on an order in the grid, as the table is shown plainly, sorted, grouped
+// and filtered: the record shown after the deleted one is current and selected with the
+// status text of any move (the last one before it when the last went, none when the grid
+// is empty), so the user goes on without a click (the grid once stood on no row at all).
+TEST_P(NewcomerWalk, TheGridsDeleteLeavesTheNextRecordCurrent) {
+    frmMain* main = logOnDemo();
+    ASSERT_NE(main, nullptr);
+    widgets::GridControl* orders = openCatalog(main, 3);
+    ASSERT_NE(orders, nullptr);
+    const int idColumn = orders->column(QStringLiteral("OrderId"))->index();
+    const auto idAt = [&](int row) { return orders->rowData(row).cellText(idColumn).trimmed(); };
+    // The record row shown next to `row` in the direction `step`; 0 when none.
+    const auto recordFrom = [&](int row, int step) {
+        for (int r = row + step; r >= 1 && r <= orders->rowCount(); r += step)
+            if (orders->rowIndex(r) > 0)
+                return r;
+        return 0;
+    };
+    const auto deleteAt = [&](int row) {
+        orders->setRow(row);
+        QApplication::processEvents();
+        pressDeleteAndConfirm(orders);
+    };
+    const QString status = QStringLiteral("Status");
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        std::function<int()> pick; // the row deleted
+        int step; // where the record left current lies: 1 after, -1 before
+    };
+    const auto column = [&](const char* key) { return orders->column(QString::fromLatin1(key))->index(); };
+    const Case cases[] = {
+        {"plain", [] {}, [&] { return recordFrom(4, 1); }, 1},
+        {"last", [] {}, [&] { return recordFrom(orders->rowCount() + 1, -1); }, -1},
+        {"sorted", [&] { orders->addSortKey(column("Amount"), -1); }, [&] { return recordFrom(2, 1); }, 1},
+        {"grouped",
+         [&] {
+             orders->clearSortKeys();
+             orders->addGroup(column("Shipped"));
+         },
+         // The last order of the first group: the next record lies beyond the next group's heading.
+         [&] {
+             int r = recordFrom(0, 1);
+             while (r > 0 && r < orders->rowCount() && orders->rowIndex(r + 1) > 0)
+                 ++r;
+             return r;
+         },
+         1},
+        {"filtered",
+         [&] {
+             orders->clearGroups();
+             QTest::mouseClick(toolButton(main, "ID_FINDBUTTON"), Qt::LeftButton);
+             QApplication::processEvents();
+             findInBar(main, QStringLiteral("Customer"), QStringLiteral("Fenanham & Sons"));
+         },
+         [&] { return recordFrom(0, 1); }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.arrange();
+        const int row = c.pick();
+        ASSERT_GT(row, 0);
+        const QString gone = idAt(row), next = idAt(recordFrom(row, c.step));
+        ASSERT_FALSE(next.isEmpty());
+        deleteAt(row);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Orders WHERE OrderId = %1").arg(gone)), 0);
+        ASSERT_GT(orders->row(), 0) << "no row is current";
+        EXPECT_EQ(idAt(orders->row()), next);
+        EXPECT_EQ(orders->selectedCount(), 1);
+        EXPECT_EQ(main->StatusBarMain()->text(status), QStringLiteral("1 item selected."));
+        shot(main, QStringLiteral("deleted-%1").arg(QLatin1String(c.name)));
+    }
+    // The filtered orders deleted to the last: the last one left stays current each time, and
+    // the empty grid has none.
+    ASSERT_GT(orders->rowCount(), 0);
+    while (orders->rowCount() > 1) {
+        const QString before = idAt(recordFrom(orders->rowCount(), -1));
+        deleteAt(orders->rowCount());
+        EXPECT_EQ(idAt(orders->row()), before);
+    }
+    deleteAt(1);
+    EXPECT_EQ(orders->rowCount(), 0);
+    EXPECT_EQ(orders->row(), 0);
+    EXPECT_EQ(main->StatusBarMain()->text(status), QString());
+}
+
+// A row font chosen in Format View (the View menu) stays with the Orders view when the
+// catalog is shown again and after logging on anew (every load of the view once put the
+// interface font back); the heading font nobody chose still follows the interface font.
+TEST_P(NewcomerWalk, ARowFontChosenInFormatViewStaysWithTheView) {
+    frmMain* main = logOnDemo();
+    ASSERT_NE(main, nullptr);
+    widgets::GridControl* orders = openCatalog(main, 3);
+    ASSERT_NE(orders, nullptr);
+    const QFont heading = orders->options().columnHeaderFont;
+    QFont chosen(QStringLiteral("Liberation Serif"));
+    chosen.setPointSize(12);
+    chosen.setItalic(true);
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<frmTableview*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        shown = true;
+        qztest::dialogs().clear();
+        qztest::dialogs().expect(QStringLiteral("Font"), QVariantList{chosen, 0x000080});
+        dialog->cmdfont[1]->click();
+        shot(dialog, QStringLiteral("format-view"));
+        dialog->cmdOK->click();
+    });
+    main->tlbMain()->findTool(QStringLiteral("ID_FORMAT"))->action()->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(shown) << "Format View did not open";
+    const auto rowFontKept = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const QFont font = orders->options().font;
+        EXPECT_EQ(font.family(), chosen.family());
+        EXPECT_EQ(font.pointSize(), 12);
+        EXPECT_TRUE(font.italic());
+        EXPECT_EQ(orders->options().foreColor, 0x000080);
+        EXPECT_EQ(orders->options().columnHeaderFont.family(), heading.family());
+        EXPECT_EQ(orders->options().columnHeaderFont.pointSizeF(), heading.pointSizeF());
+        shot(main, QLatin1String(when));
+    };
+    rowFontKept("chosen");
+
+    ASSERT_NE(openCatalog(main, 1), nullptr);
+    ASSERT_NE(openCatalog(main, 3), nullptr);
+    rowFontKept("shown-again");
+
+    logOff(main);
+    main = logOnDemo();
+    ASSERT_NE(main, nullptr);
+    orders = openCatalog(main, 3);
+    ASSERT_NE(orders, nullptr);
+    rowFontKept("logged-on-anew");
+}
+
+// A new order written with its form's OK lands at the bottom of the Orders grid: the grid
+// stands on it, selected and shown whole (the top row the grid kept once pushed it half
+// under the bottom edge).
+TEST_P(NewcomerWalk, ANewOrderIsCurrentAndShownWhole) {
+    frmMain* main = logOnDemo();
+    ASSERT_NE(main, nullptr);
+    widgets::GridControl* orders = openCatalog(main, 3);
+    ASSERT_NE(orders, nullptr);
+    frmSingle* form = openForm(main, "ID_NEW");
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(typeInto(form, QStringLiteral("CustomerId"), QStringLiteral("Fenanham & Sons")));
+    qztest::dialogs().clear();
+    ASSERT_TRUE(closeWith(form, "Ok")) << qztest::dialogs().messages().join(QLatin1Char('|')).toStdString();
+    const QString newest = scalar(QStringLiteral("SELECT MAX(OrderId) FROM Orders")).toString();
+    ASSERT_GT(orders->row(), 0);
+    EXPECT_EQ(orders->rowData(orders->row()).cellText(orders->column(QStringLiteral("OrderId"))->index()).trimmed(),
+              newest);
+    EXPECT_EQ(orders->selectedCount(), 1);
+    QAbstractItemView* view = orders->tableView();
+    const QRect shown = view->visualRect(view->currentIndex());
+    EXPECT_TRUE(view->viewport()->rect().contains(shown))
+        << "the new order's row " << shown.top() << ".." << shown.bottom() << " lies outside the rows shown, 0.."
+        << view->viewport()->height() - 1;
+    shot(main, QStringLiteral("new-order"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, NewcomerWalk, ::testing::Values(SqlTarget::Sqlite, SqlTarget::Postgres),

@@ -69,6 +69,7 @@ GridLayout richLayout() {
     o.font = QFont("Liberation Serif", 13);
     o.font.setItalic(true);
     o.columnHeaderFont = QFont("Liberation Sans", 7);
+    o.fontChosen = true;
     o.groupByBoxInfoText = "Drop here";
     o.todayCaption = "Heute";
     o.lockType = 1;

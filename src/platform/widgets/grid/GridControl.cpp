@@ -808,6 +808,16 @@ void GridControl::setFirstRow(int row) {
         m_view->scrollTo(i, QAbstractItemView::PositionAtTop);
 }
 
+void GridControl::ensureRowVisible(int row) {
+    const QModelIndex i = indexOfRow(row);
+    if (!i.isValid())
+        return;
+    if (m_layout.options.viewMode == ViewCard)
+        m_cards->setCurrent(row - 1);
+    else
+        m_view->scrollTo(i, QAbstractItemView::EnsureVisible);
+}
+
 bool GridControl::moveToRowIndex(int rowIndex) {
     const int src = m_model->sourceOfPosition(rowIndex - 1);
     if (src < 0 || !m_source)

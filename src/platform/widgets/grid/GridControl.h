@@ -149,6 +149,8 @@ public:
     int firstRow() const;
     void setFirstRow(int row);
     bool moveToRowIndex(int rowIndex);
+    // Scrolls, when it must, so that the displayed row shows whole; the selection stays.
+    void ensureRowVisible(int row);
     bool moveToBookmark(double bookmark);
     // Row data of a displayed row (the row-format event applied); rowType 2 when out of range.
     GridRowData rowData(int row) const;
@@ -216,8 +218,9 @@ public:
     // mode and tells where the cell lies (customEditorPlace); endCustomEdit finishes it.
     void setHostCustomEditors(bool on) { m_hostCustomEditors = on; }
     bool hostCustomEditors() const { return m_hostCustomEditors; }
-    // Deletes the selected records (asking first) when the grid allows deleting; raises
-    // afterDelete once the rows are read again. False when nothing was deleted.
+    // Deletes the selected records (asking first) when the grid allows deleting; the record
+    // shown after them (else the one before) is then current and selected, and afterDelete
+    // is raised. False when nothing was deleted.
     bool deleteSelectedRows();
     // Ends the host's custom edit; with commit the grid raises customEditorEnd first.
     void endCustomEdit(bool commit);
@@ -315,6 +318,9 @@ private:
     void reportError(const QString& description);
     QModelIndex indexOfRow(int row) const;
     int rowOfIndex(const QModelIndex& index) const;
+    // The bookmark of the record a delete of `going` (the selected records) leaves current:
+    // the first shown after them, else the last shown before them; 0 when none stays.
+    double recordAfterDelete(const std::vector<double>& going) const;
     void createColumnsFromSource();
     void headerClicked(int section);
     void dropDownChosen(GridControl* dropDown, const QVariant& bound);

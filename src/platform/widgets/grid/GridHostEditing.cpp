@@ -11,6 +11,8 @@
 #include <QAbstractItemDelegate>
 #include <QLineEdit>
 
+#include <algorithm>
+
 namespace widgets {
 
 bool GridControl::editCurrentCell() {
@@ -84,6 +86,7 @@ bool GridControl::deleteSelectedRows() {
         : QStringLiteral("Delete the %1 selected rows?").arg(bookmarks.size());
     if (ui::MsgBox(question, ui::vbYesNo | ui::vbQuestion) != ui::vbYes)
         return false;
+    const double stay = recordAfterDelete(bookmarks);
     int deleted = 0;
     for (double bookmark : bookmarks) {
         QString error;
@@ -98,8 +101,29 @@ bool GridControl::deleteSelectedRows() {
     if (deleted == 0)
         return false;
     refetch();
+    // The user goes on from where the rows were, as after any move: that row current and selected.
+    if (stay != 0)
+        moveToBookmark(stay);
     emit afterDelete();
     return true;
+}
+
+double GridControl::recordAfterDelete(const std::vector<double>& going) const {
+    const std::vector<int> shown = selectedRows();
+    if (shown.empty())
+        return 0;
+    const auto staying = [&](int row) {
+        const double bookmark = rowIndex(row) > 0 ? rowBookmark(row) : 0;
+        return bookmark != 0 && std::find(going.begin(), going.end(), bookmark) == going.end() ? bookmark : 0;
+    };
+    // The record shown after the last of them, else (the last rows went) the one before the first.
+    for (int row = shown.back() + 1, rows = rowCount(); row <= rows; ++row)
+        if (const double bookmark = staying(row))
+            return bookmark;
+    for (int row = shown.front() - 1; row >= 1; --row)
+        if (const double bookmark = staying(row))
+            return bookmark;
+    return 0;
 }
 
 void GridControl::endCustomEdit(bool commit) {

@@ -320,6 +320,8 @@ template <class F> void eachOption(GridOptions& o, F&& f) {
     f("replaceColumnIndex", o.replaceColumnIndex);
     f("font", o.font);
     f("columnHeaderFont", o.columnHeaderFont);
+    f("fontChosen", o.fontChosen);
+    f("columnHeaderFontChosen", o.columnHeaderFontChosen);
 }
 
 struct OptionWriter {

@@ -265,6 +265,9 @@ struct GridOptions {
     int foreColor = int(0x80000008), foreColorHeader = int(0x80000012), groupRowForeColor = int(0x80000012);
     int boundColumnIndex = 0, replaceColumnIndex = 0;
     QFont font, columnHeaderFont;
+    // A font the user chose for this grid: it stays with the layout where the grid would
+    // otherwise take the program's interface font.
+    bool fontChosen = false, columnHeaderFontChosen = false;
     bool operator==(const GridOptions&) const = default;
 };
 
