@@ -1,14 +1,17 @@
 // The main window's catalog switch over two catalogs of 50,000 rows each: SetNewCatalog
 // from one to the other until the grid's first page is painted, against LoadMainCatalog
-// of the same record source alone until it is painted (goal: under 1.3 times); and a filter-tab
-// click on 50,000 rows, against the recordset's own filter with the same text (goal: under
-// 1.5 times; the page painted after it is shown apart). Interleaved rounds, judged on the
-// median.
+// of the same two record sources in the same order, each painted (goal: under 1.3 times).
+// The floor reads both tables as the switches do: reading again the table just read would
+// find it in SQLite's page cache, which a switch to another catalog never does. And a
+// filter-tab click on 50,000 rows, against the recordset's own filter with the same text
+// (goal: under 1.5 times; the page painted after it is shown apart). Interleaved rounds,
+// judged on the median.
 //   bench_catalogswitch [rows]   (default 50000)
 
 #include "BenchTiming.h"
 
 #include "BenchCatalog.h"
+#include "catalog/cCodeEnv.h"
 #include "grid/RecordSourceLoading.h"
 #include "grid/ViewLayouts.h"
 #include "mainwindow/frmMain.h"
@@ -109,8 +112,10 @@ int main(int argc, char** argv) {
     w->show();
     widgets::GridControl* grid = w->jsgxMain();
     w->SetNewCatalog(13);
+    const std::shared_ptr<cCodeEnv> partsEnv = w->codeEnv();
     w->SetNewCatalog(12);
-    if (w->currentCatalog() != 12 || !w->codeEnv() || grid->recordCount() != rows) {
+    const std::shared_ptr<cCodeEnv> itemsEnv = w->codeEnv();
+    if (w->currentCatalog() != 12 || !partsEnv || !itemsEnv || grid->recordCount() != rows) {
         std::fprintf(stderr, "the switch did not show catalog 12 (%ld rows)\n", long(grid->recordCount()));
         return 1;
     }
@@ -119,21 +124,27 @@ int main(int argc, char** argv) {
     // on screen: the switch paints on its way, and a grab after it would paint once more.
     auto painted = [&] { QApplication::processEvents(); };
 
-    // The reference: the catalog's record source loaded into the grid with its view, painted.
-    // The switch side switches away and back; one switch is half of it.
+    // The reference: each catalog's record source loaded into the grid with its own
+    // configuration, painted, in the switch's order. Each side does two; one is half of it.
     QString formId;
-    QString source = w->codeEnv()->strDataSource();
+    QString source = itemsEnv->strDataSource();
     long loaded = 0, shown = 0;
+    auto loadPainted = [&](cCodeEnv& env) {
+        QString text = env.strDataSource();
+        modMain::LoadMainCatalog(*grid, formId, text, 0, *w->tlbMain(), env, 0);
+        grid->update();
+        painted();
+    };
     QString load = bench::loadText();
     const auto switches =
         bench::interleaved(bench::Rounds,
                            {[&] {
                                 return bench::timeMs([&] {
-                                    modMain::LoadMainCatalog(*grid, formId, source, 0, *w->tlbMain(), *w->codeEnv(), 0);
-                                    grid->update();
-                                    painted();
-                                    loaded = long(grid->recordCount());
-                                });
+                                           loadPainted(*partsEnv);
+                                           loadPainted(*itemsEnv);
+                                           loaded = long(grid->recordCount());
+                                       }) /
+                                    2;
                             },
                             [&] {
                                 return bench::timeMs([&] {
