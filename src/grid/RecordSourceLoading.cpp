@@ -9,7 +9,6 @@
 #include "platform/vb/Error.h"
 #include "platform/widgets/grid/GridControl.h"
 #include "platform/widgets/toolbar/ToolbarManager.h"
-#include "platform/win/VectorState.h"
 
 #include <QLineEdit>
 
@@ -32,9 +31,6 @@ void LoadMainCatalog(widgets::GridControl& grid, QString& strFormInstance, QStri
     ui::WaitCursor wait;
     try {
         const catalog::CodeEnvFields fields(oEnv);
-        // Look-ups before this one (the view, the tools) may have left the vector registers
-        // in a state that would slow every row read.
-        win::ClearVectorUpperHalves();
         const std::optional<ado::Recordset> rs =
             OpenExpandedRecordset(nullptr, nullptr, nullptr, nullptr, strDataSource, oEnv.conn(), strFormInstance,
                                   nBeginTime, false, ado::adLockOptimistic, &fields);

@@ -5,6 +5,7 @@
 #include "platform/ado/SqlLexer.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Variant.h"
+#include "platform/win/VectorState.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -238,6 +239,9 @@ void fillFromStatement(RecordsetData& rs, Statement& st) {
     RowSet& rows = rs.shared->rows;
     RowBuilder row;
     const long limit = rs.maxRecords;
+    // Look-ups before the rows (Qt's string hash among them) may have left the vector
+    // registers in a state that slows every row read after them: see VectorState.h.
+    win::ClearVectorUpperHalves();
     while (limit <= 0 || long(rows.idCount()) < limit) {
         row.clear();
         if (!st.next(row))
@@ -271,6 +275,7 @@ void fillFromStatement(RecordsetData& rs, Statement& st) {
     rs.open = true;
     rs.editMode = adEditNone;
     rs.applyView();
+    win::ClearVectorUpperHalves(); // the same for the caller's walk over the rows
 }
 
 } // namespace detail
