@@ -140,6 +140,12 @@ RowSet::~RowSet() = default;
 void RowSet::endOfRead() {
     m_ahead.reset();
     m_readDone = true;
+    // A chunk made ahead has all its pages: those the rows did not reach are given back.
+    if (!m_chunks.empty() && m_chunkSizes.back() == LargeChunk) {
+        const qsizetype page = sysconf(_SC_PAGESIZE), used = (m_used + page - 1) / page * page;
+        if (used < LargeChunk)
+            madvise(m_chunks.back().get() + used, size_t(LargeChunk - used), MADV_DONTNEED);
+    }
 }
 
 quint64 RowSet::store(const RowBuilder& row) {
