@@ -72,49 +72,6 @@ struct RowSet::ChunkAhead {
 };
 
 namespace {
-qint64 unzigzag(std::uint64_t v) { return qint64(v >> 1) ^ -qint64(v & 1); }
-
-inline std::uint64_t readVarint(const char*& p) {
-    std::uint64_t v = std::uint8_t(*p++);
-    if (v < 0x80) // lengths and small numbers: one byte
-        return v;
-    v &= 0x7f;
-    int shift = 7;
-    for (;;) {
-        const auto b = std::uint8_t(*p++);
-        v |= std::uint64_t(b & 0x7f) << shift;
-        if (!(b & 0x80))
-            return v;
-        shift += 7;
-    }
-}
-
-// Reads one value at p into v and advances p past it.
-inline void readValue(const char*& p, RawValue& v) {
-    v.kind = RawKind(*p++);
-    switch (v.kind) {
-        case RawKind::Integer:
-            v.i = unzigzag(readVarint(p));
-            v.n = 0;
-            break;
-        case RawKind::Real:
-            std::memcpy(&v.d, p, sizeof v.d);
-            v.n = 0;
-            p += sizeof v.d;
-            break;
-        case RawKind::Text:
-        case RawKind::Blob:
-            v.n = qsizetype(readVarint(p));
-            v.p = p;
-            p += v.n;
-            break;
-        default:
-            v.i = 0;
-            v.n = 0;
-            break;
-    }
-}
-
 RawValue readValue(const char*& p) {
     RawValue v;
     readValue(p, v);
@@ -203,11 +160,6 @@ void RowSet::remove(quint32 id) {
     ++m_changes;
 }
 
-const char* RowSet::rowStart(quint32 id) const {
-    const quint64 ref = m_refs[id];
-    return m_chunks[size_t(ref >> 32)].get() + (ref & 0xffffffffu);
-}
-
 RawValue RowSet::value(quint32 id, int column) const {
     if (isDeleted(id))
         return {};
@@ -230,8 +182,6 @@ void RowSet::values(quint32 id, std::vector<RawValue>& out) const {
     for (size_t c = 0; c < n; ++c)
         readValue(p, v[c]);
 }
-
-RawValue RowSet::Reader::next() { return readValue(m_p); }
 
 qsizetype RowSet::memoryUsed() const {
     qsizetype total = qsizetype(m_refCapacity * sizeof(quint64));

@@ -31,6 +31,50 @@ struct RawValue {
     qsizetype n = 0;
 };
 
+inline qint64 unzigzag(std::uint64_t v) { return qint64(v >> 1) ^ -qint64(v & 1); }
+
+inline std::uint64_t readVarint(const char*& p) {
+    std::uint64_t v = std::uint8_t(*p++);
+    if (v < 0x80) // lengths and small numbers: one byte
+        return v;
+    v &= 0x7f;
+    int shift = 7;
+    for (;;) {
+        const auto b = std::uint8_t(*p++);
+        v |= std::uint64_t(b & 0x7f) << shift;
+        if (!(b & 0x80))
+            return v;
+        shift += 7;
+    }
+}
+
+// Reads one stored value at p into v and advances p past it. Inline: rows are read value
+// by value wherever they are searched or walked.
+inline void readValue(const char*& p, RawValue& v) {
+    v.kind = RawKind(*p++);
+    switch (v.kind) {
+        case RawKind::Integer:
+            v.i = unzigzag(readVarint(p));
+            v.n = 0;
+            break;
+        case RawKind::Real:
+            std::memcpy(&v.d, p, sizeof v.d);
+            v.n = 0;
+            p += sizeof v.d;
+            break;
+        case RawKind::Text:
+        case RawKind::Blob:
+            v.n = qsizetype(readVarint(p));
+            v.p = p;
+            p += v.n;
+            break;
+        default:
+            v.i = 0;
+            v.n = 0;
+            break;
+    }
+}
+
 // Builds one encoded row, column by column in order. Adding a value is inline: rows are
 // built once per row read from the engine.
 class RowBuilder {
@@ -111,7 +155,11 @@ public:
     class Reader {
     public:
         Reader() = default;
-        RawValue next();
+        RawValue next() {
+            RawValue v;
+            readValue(m_p, v);
+            return v;
+        }
 
     private:
         friend class RowSet;
@@ -130,7 +178,10 @@ public:
 private:
     static constexpr quint64 Deleted = ~quint64(0);
     quint64 store(const RowBuilder& row);
-    const char* rowStart(quint32 id) const;
+    const char* rowStart(quint32 id) const {
+        const quint64 ref = m_refs[id];
+        return m_chunks[size_t(ref >> 32)].get() + (ref & 0xffffffffu);
+    }
 
     std::vector<ColumnInfo> m_columns;
     struct FreeChunk {
