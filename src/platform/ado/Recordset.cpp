@@ -248,6 +248,7 @@ void fillFromStatement(RecordsetData& rs, Statement& st) {
             break;
         rows.append(row);
     }
+    rows.endOfRead();
     // An expression's type shows only in its values.
     auto& columns = rows.columns();
     for (size_t c = 0; c < columns.size(); ++c) {

@@ -9,6 +9,10 @@
 #include <cmath>
 #include <cstring>
 #include <sys/mman.h>
+#include <system_error>
+#include <thread>
+#include <unistd.h>
+#include <utility>
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -18,8 +22,7 @@ namespace ado::detail {
 namespace {
 constexpr qsizetype FirstChunk = qsizetype(1) << 14, LargeChunk = qsizetype(1) << 21;
 
-// A chunk of the arena, filled before it is read. A large one is mapped with its pages
-// made at once: one call in place of a fault on first touch of every page.
+// A chunk of the arena, filled before it is read; a large one is mapped on its own.
 char* allocateChunk(qsizetype size) {
     void* p = nullptr;
     if (size < LargeChunk) {
@@ -42,50 +45,33 @@ void RowSet::FreeChunk::operator()(char* p) const {
         munmap(p, size_t(size));
 }
 
+struct RowSet::ChunkAhead {
+    char* made = nullptr; // nullptr when the mapping failed
+    std::thread maker;
+
+    ChunkAhead() {
+        maker = std::thread([this] {
+            void* p = mmap(nullptr, size_t(LargeChunk), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (p == MAP_FAILED)
+                return;
+            const long page = sysconf(_SC_PAGESIZE);
+            for (qsizetype at = 0; at < LargeChunk; at += page)
+                static_cast<volatile char*>(p)[at] = 0;
+            made = static_cast<char*>(p);
+        });
+    }
+    ~ChunkAhead() {
+        if (char* p = take())
+            munmap(p, size_t(LargeChunk));
+    }
+    char* take() {
+        if (maker.joinable())
+            maker.join();
+        return std::exchange(made, nullptr);
+    }
+};
+
 namespace {
-qint64 unzigzag(std::uint64_t v) { return qint64(v >> 1) ^ -qint64(v & 1); }
-
-inline std::uint64_t readVarint(const char*& p) {
-    std::uint64_t v = std::uint8_t(*p++);
-    if (v < 0x80) // lengths and small numbers: one byte
-        return v;
-    v &= 0x7f;
-    int shift = 7;
-    for (;;) {
-        const auto b = std::uint8_t(*p++);
-        v |= std::uint64_t(b & 0x7f) << shift;
-        if (!(b & 0x80))
-            return v;
-        shift += 7;
-    }
-}
-
-// Reads one value at p into v and advances p past it.
-inline void readValue(const char*& p, RawValue& v) {
-    v.kind = RawKind(*p++);
-    switch (v.kind) {
-        case RawKind::Integer:
-            v.i = unzigzag(readVarint(p));
-            v.n = 0;
-            break;
-        case RawKind::Real:
-            std::memcpy(&v.d, p, sizeof v.d);
-            v.n = 0;
-            p += sizeof v.d;
-            break;
-        case RawKind::Text:
-        case RawKind::Blob:
-            v.n = qsizetype(readVarint(p));
-            v.p = p;
-            p += v.n;
-            break;
-        default:
-            v.i = 0;
-            v.n = 0;
-            break;
-    }
-}
-
 RawValue readValue(const char*& p) {
     RawValue v;
     readValue(p, v);
@@ -106,6 +92,19 @@ void RowBuilder::addRaw(const RawValue& v) {
 
 RowSet::RowSet(std::vector<ColumnInfo> columns) : m_columns(std::move(columns)) {}
 
+RowSet::~RowSet() = default;
+
+void RowSet::endOfRead() {
+    m_ahead.reset();
+    m_readDone = true;
+    // A chunk made ahead has all its pages: those the rows did not reach are given back.
+    if (!m_chunks.empty() && m_chunkSizes.back() == LargeChunk) {
+        const qsizetype page = sysconf(_SC_PAGESIZE), used = (m_used + page - 1) / page * page;
+        if (used < LargeChunk)
+            madvise(m_chunks.back().get() + used, size_t(LargeChunk - used), MADV_DONTNEED);
+    }
+}
+
 quint64 RowSet::store(const RowBuilder& row) {
     const qsizetype n = row.size();
     if (m_chunks.empty() || m_used + n > m_chunkSizes.back()) {
@@ -113,7 +112,17 @@ quint64 RowSet::store(const RowBuilder& row) {
         // chunks, which the kernel may back with huge pages (far fewer faults on first touch).
         const qsizetype grown = m_chunkSizes.empty() ? FirstChunk : std::min(2 * m_chunkSizes.back(), LargeChunk);
         const qsizetype size = std::max(grown, n);
-        m_chunks.push_back(Chunk(allocateChunk(size), FreeChunk{size}));
+        char* made = nullptr;
+        if (size == LargeChunk && !m_readDone) {
+            if (m_ahead)
+                made = m_ahead->take();
+            try {
+                m_ahead = std::make_unique<ChunkAhead>();
+            } catch (const std::system_error&) {
+                m_ahead.reset(); // no thread to spare: the chunks are made here
+            }
+        }
+        m_chunks.push_back(Chunk(made ? made : allocateChunk(size), FreeChunk{size}));
         m_chunkSizes.push_back(size);
         m_used = 0;
     }
@@ -124,10 +133,19 @@ quint64 RowSet::store(const RowBuilder& row) {
 }
 
 quint32 RowSet::append(const RowBuilder& row) {
-    m_refs.push_back(store(row));
+    if (m_refCount == m_refCapacity) {
+        const size_t capacity = m_refCapacity ? std::min<size_t>(2 * size_t(m_refCapacity), 0xffffffffu) : 256;
+        void* grown = capacity > m_refCapacity ? std::realloc(m_refs.get(), capacity * sizeof(quint64)) : nullptr;
+        if (!grown)
+            throw std::bad_alloc();
+        (void)m_refs.release();
+        m_refs.reset(static_cast<quint64*>(grown));
+        m_refCapacity = quint32(capacity);
+    }
+    m_refs[m_refCount] = store(row);
     ++m_version;
     ++m_changes;
-    return quint32(m_refs.size() - 1);
+    return m_refCount++;
 }
 
 // A changed row is written anew; its old bytes stay unused in the arena.
@@ -140,11 +158,6 @@ void RowSet::remove(quint32 id) {
     m_refs[id] = Deleted;
     ++m_version;
     ++m_changes;
-}
-
-const char* RowSet::rowStart(quint32 id) const {
-    const quint64 ref = m_refs[id];
-    return m_chunks[size_t(ref >> 32)].get() + (ref & 0xffffffffu);
 }
 
 RawValue RowSet::value(quint32 id, int column) const {
@@ -170,10 +183,8 @@ void RowSet::values(quint32 id, std::vector<RawValue>& out) const {
         readValue(p, v[c]);
 }
 
-RawValue RowSet::Reader::next() { return readValue(m_p); }
-
 qsizetype RowSet::memoryUsed() const {
-    qsizetype total = qsizetype(m_refs.capacity() * sizeof(quint64));
+    qsizetype total = qsizetype(m_refCapacity * sizeof(quint64));
     for (qsizetype s : m_chunkSizes)
         total += s;
     return total;
@@ -363,40 +374,49 @@ template <typename Use> Q_ALWAYS_INLINE void forBlocks(const char* p, qsizetype 
 }
 #endif
 
-// A decoded text moved into its variant: the variant's own constructor would copy it, and
-// the reference count it then shares costs atomic operations on every value read.
-// A short ASCII text is widened here, at a fraction of the general decoder's cost: most
-// texts of a table are such, and a walk decodes every one.
-QString decodeText(const char* utf8, qsizetype n) {
+// Texts up to this many bytes are checked for ASCII and widened here, at a fraction of the
+// general decoder's cost: most texts of a table are such, and a walk decodes every one.
+constexpr qsizetype ShortText = 64;
+
+// Whether a text of 1 to ShortText bytes is all ASCII.
+Q_ALWAYS_INLINE bool shortAscii(const char* utf8, qsizetype n) {
 #ifdef __SSE2__
-    constexpr qsizetype Short = 64;
-    if (n >= 8 && n <= Short) {
+    if (n >= 8) {
         __m128i high = _mm_setzero_si128();
         forBlocks(utf8, n, [&](__m128i b, qsizetype, bool) { high = _mm_or_si128(high, b); });
-        if (_mm_movemask_epi8(high) == 0) {
-            QString s(n, Qt::Uninitialized);
-            char16_t* wide = reinterpret_cast<char16_t*>(s.data());
-            const __m128i zero = _mm_setzero_si128();
-            forBlocks(utf8, n, [&](__m128i b, qsizetype at, bool full) {
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(wide + at), _mm_unpacklo_epi8(b, zero));
-                if (full)
-                    _mm_storeu_si128(reinterpret_cast<__m128i*>(wide + at + 8), _mm_unpackhi_epi8(b, zero));
-            });
-            return s;
-        }
+        return _mm_movemask_epi8(high) == 0;
     }
 #endif
-    if (n > 0 && n < 8) {
-        unsigned high = 0;
-        for (qsizetype i = 0; i < n; ++i)
-            high |= std::uint8_t(utf8[i]);
-        if (high < 0x80) {
-            QString s(n, Qt::Uninitialized);
-            char16_t* wide = reinterpret_cast<char16_t*>(s.data());
-            for (qsizetype i = 0; i < n; ++i)
-                wide[i] = char16_t(std::uint8_t(utf8[i]));
-            return s;
-        }
+    unsigned high = 0;
+    for (qsizetype i = 0; i < n; ++i)
+        high |= std::uint8_t(utf8[i]);
+    return high < 0x80;
+}
+
+// Widens an ASCII text of 1 to ShortText bytes into n characters at `wide`.
+Q_ALWAYS_INLINE void widenShortAscii(const char* utf8, qsizetype n, char16_t* wide) {
+#ifdef __SSE2__
+    if (n >= 8) {
+        const __m128i zero = _mm_setzero_si128();
+        forBlocks(utf8, n, [&](__m128i b, qsizetype at, bool full) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(wide + at), _mm_unpacklo_epi8(b, zero));
+            if (full)
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(wide + at + 8), _mm_unpackhi_epi8(b, zero));
+        });
+        return;
+    }
+#endif
+    for (qsizetype i = 0; i < n; ++i)
+        wide[i] = char16_t(std::uint8_t(utf8[i]));
+}
+
+// A decoded text moved into its variant: the variant's own constructor would copy it, and
+// the reference count it then shares costs atomic operations on every value read.
+QString decodeText(const char* utf8, qsizetype n) {
+    if (n > 0 && n <= ShortText && shortAscii(utf8, n)) {
+        QString s(n, Qt::Uninitialized);
+        widenShortAscii(utf8, n, reinterpret_cast<char16_t*>(s.data()));
+        return s;
     }
     return QString::fromUtf8(utf8, n);
 }
@@ -458,9 +478,26 @@ Q_ALWAYS_INLINE Slot* findSlot(std::vector<Slot>& table, qsizetype n, const std:
 }
 } // namespace
 
+QVariant TextCache::fresh(const char* utf8, qsizetype n) {
+    if (n <= 0 || n > ReusedChars)
+        return textVariant(utf8, n);
+    if (n <= ShortText && shortAscii(utf8, n)) {
+        // Nobody holds the last text: its buffer takes this one in place.
+        if (!m_last.isDetached() || m_last.capacity() < n) {
+            m_last = QString();
+            m_last.reserve(std::max<qsizetype>(n, 32)); // room for the texts that follow
+        }
+        m_last.resize(n);
+        widenShortAscii(utf8, n, reinterpret_cast<char16_t*>(m_last.data()));
+        return m_last;
+    }
+    m_last = QString::fromUtf8(utf8, n);
+    return m_last;
+}
+
 QVariant TextCache::text(const char* utf8, qsizetype n) {
     if (n > MaxBytes || m_off)
-        return textVariant(utf8, n);
+        return fresh(utf8, n);
     // A walked column past its trial: a text found comes straight back.
     if (m_lookups == Trial) [[likely]] {
         std::uint64_t words[3];
@@ -499,7 +536,7 @@ QVariant TextCache::lookUp(const char* utf8, qsizetype n) {
         if (++m_lookups == Trial && m_hits < Trial / 8) {
             m_off = true;
             m_slots = {};
-            return textVariant(utf8, n);
+            return fresh(utf8, n);
         }
     }
     if (!hit) { // the newer text of the pair stays, the older gives way

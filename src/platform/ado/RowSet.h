@@ -31,6 +31,50 @@ struct RawValue {
     qsizetype n = 0;
 };
 
+inline qint64 unzigzag(std::uint64_t v) { return qint64(v >> 1) ^ -qint64(v & 1); }
+
+inline std::uint64_t readVarint(const char*& p) {
+    std::uint64_t v = std::uint8_t(*p++);
+    if (v < 0x80) // lengths and small numbers: one byte
+        return v;
+    v &= 0x7f;
+    int shift = 7;
+    for (;;) {
+        const auto b = std::uint8_t(*p++);
+        v |= std::uint64_t(b & 0x7f) << shift;
+        if (!(b & 0x80))
+            return v;
+        shift += 7;
+    }
+}
+
+// Reads one stored value at p into v and advances p past it. Inline: rows are read value
+// by value wherever they are searched or walked.
+inline void readValue(const char*& p, RawValue& v) {
+    v.kind = RawKind(*p++);
+    switch (v.kind) {
+        case RawKind::Integer:
+            v.i = unzigzag(readVarint(p));
+            v.n = 0;
+            break;
+        case RawKind::Real:
+            std::memcpy(&v.d, p, sizeof v.d);
+            v.n = 0;
+            p += sizeof v.d;
+            break;
+        case RawKind::Text:
+        case RawKind::Blob:
+            v.n = qsizetype(readVarint(p));
+            v.p = p;
+            p += v.n;
+            break;
+        default:
+            v.i = 0;
+            v.n = 0;
+            break;
+    }
+}
+
 // Builds one encoded row, column by column in order. Adding a value is inline: rows are
 // built once per row read from the engine.
 class RowBuilder {
@@ -87,15 +131,20 @@ private:
 class RowSet {
 public:
     explicit RowSet(std::vector<ColumnInfo> columns);
+    ~RowSet();
+    RowSet(const RowSet&) = delete;
+    RowSet& operator=(const RowSet&) = delete;
 
     const std::vector<ColumnInfo>& columns() const { return m_columns; }
     std::vector<ColumnInfo>& columns() { return m_columns; }
     int columnCount() const { return int(m_columns.size()); }
 
     // Row ids run from 0 to idCount()-1; deleted ones stay counted.
-    quint32 idCount() const { return quint32(m_refs.size()); }
+    quint32 idCount() const { return m_refCount; }
     bool isDeleted(quint32 id) const { return m_refs[id] == Deleted; }
     quint32 append(const RowBuilder& row);
+    // The rows read from the engine are all in: no chunk is made ahead any more.
+    void endOfRead();
     void replace(quint32 id, const RowBuilder& row);
     void remove(quint32 id);
 
@@ -106,7 +155,11 @@ public:
     class Reader {
     public:
         Reader() = default;
-        RawValue next();
+        RawValue next() {
+            RawValue v;
+            readValue(m_p, v);
+            return v;
+        }
 
     private:
         friend class RowSet;
@@ -125,7 +178,10 @@ public:
 private:
     static constexpr quint64 Deleted = ~quint64(0);
     quint64 store(const RowBuilder& row);
-    const char* rowStart(quint32 id) const;
+    const char* rowStart(quint32 id) const {
+        const quint64 ref = m_refs[id];
+        return m_chunks[size_t(ref >> 32)].get() + (ref & 0xffffffffu);
+    }
 
     std::vector<ColumnInfo> m_columns;
     struct FreeChunk {
@@ -133,10 +189,22 @@ private:
         void operator()(char* p) const;
     };
     using Chunk = std::unique_ptr<char, FreeChunk>;
+    // Many rows read at once fill large chunks one after another: the next one is mapped and
+    // its pages made by a helper thread meanwhile, so that the reading meets no page faults.
+    struct ChunkAhead;
+    std::unique_ptr<ChunkAhead> m_ahead;
+    bool m_readDone = false;
     std::vector<Chunk> m_chunks;
     std::vector<qsizetype> m_chunkSizes;
     qsizetype m_used = 0; // bytes used in the last chunk
-    std::vector<quint64> m_refs; // chunk << 32 | offset
+    // chunk << 32 | offset, by row id. Grown by realloc: a large block moves by remapping its
+    // pages, where a vector would copy every ref into new pages at each doubling.
+    struct FreeRefs {
+        void operator()(quint64* p) const { std::free(p); }
+    };
+    std::unique_ptr<quint64[], FreeRefs> m_refs;
+    quint32 m_refCount = 0;
+    quint32 m_refCapacity = 0;
     quint64 m_version = 0;
     quint64 m_changes = 0;
 };
@@ -144,12 +212,17 @@ private:
 // Short texts of one column decoded lately, by their bytes: a column's values repeat
 // often, and a copy of a decoded text costs no allocation. A column whose values rarely
 // repeat (names, keys) stops looking after a trial and decodes each text straight away.
+// A text it does not keep is decoded into the buffer of the last such text when nobody
+// holds that any more (a walk drops each value before it reads the next): a name or key
+// per row then costs no allocation.
 class TextCache {
 public:
     QVariant text(const char* utf8, qsizetype n);
 
 private:
     QVariant lookUp(const char* utf8, qsizetype n); // a text the cache may take
+    QVariant fresh(const char* utf8, qsizetype n); // a text it does not keep
+    static constexpr qsizetype ReusedChars = 256; // a longer last text is not kept
     static constexpr qsizetype MaxBytes = 23;
     static constexpr int Trial = 512;
     static constexpr size_t Slots = 1024; // once walked
@@ -162,6 +235,7 @@ private:
     int m_lookups = 0;
     int m_hits = 0;
     bool m_off = false;
+    QString m_last; // the last text fresh() made, while short
 };
 
 // What a column's stored values become as field values, resolved once from its ADO type so

@@ -114,6 +114,30 @@ TEST_P(RecordsetTest, ValuesKeepNullApartFromEmptyText) {
     EXPECT_EQ(rs.Fields(QStringLiteral("Name")).ActualSize(), 3);
 }
 
+// Each part of a compound statement gives its rows from values of its own: every row reads
+// as its part made it, constants and Nulls included.
+TEST_P(RecordsetTest, RowsOfEachPartOfACompoundStatementReadAsMade) {
+    createCustomers();
+    Recordset rs = open(QStringLiteral("SELECT Id, Name, Notes, Score FROM Customers WHERE Id = 1 UNION ALL "
+                                       "SELECT Id + 10, Name, Notes, Score * 2 FROM Customers WHERE Id = 2 UNION ALL "
+                                       "SELECT 99, 'lit', NULL, 2.5"),
+                        adLockReadOnly);
+    const std::vector<QVariantList> want{{1, QStringLiteral("Ann"), vb::Null(), 1.5},
+                                         {12, QStringLiteral("bob"), QString(), 3.0},
+                                         {99, QStringLiteral("lit"), vb::Null(), 2.5}};
+    for (const QVariantList& row : want) {
+        ASSERT_FALSE(rs.IsEOF());
+        for (int f = 0; f < 4; ++f) {
+            const QVariant got = rs.Fields(f).Value();
+            EXPECT_EQ(vb::IsNull(got), vb::IsNull(row[f])) << f;
+            if (!vb::IsNull(row[f]))
+                EXPECT_EQ(got.toString(), row[f].toString()) << f;
+        }
+        rs.MoveNext();
+    }
+    EXPECT_TRUE(rs.IsEOF());
+}
+
 TEST_P(RecordsetTest, MovesAndCountsAndStopsAtTheEnds) {
     createCustomers();
     Recordset rs = open(QStringLiteral("SELECT Id, Name FROM Customers ORDER BY Id"));

@@ -69,6 +69,64 @@ TEST(RowSetValues, CachedTextsComeBackExactly) {
         }
 }
 
+// A column whose texts never repeat decodes each into the buffer of the one before when
+// nobody holds that any more: a value kept while the next ones are read must stay as it
+// was, and every text must come back as itself (empty, not ASCII, short and long).
+TEST(RowSetValues, TextsThatNeverRepeatComeBackExactlyAndStayAsRead) {
+    TextCache cache;
+    for (int i = 0; i < 600; ++i) { // past the trial: the cache stops looking
+        const QByteArray t = "Customer " + QByteArray::number(i);
+        ASSERT_EQ(cache.text(t.constData(), t.size()), QVariant(QString::fromLatin1(t)));
+    }
+    const std::vector<QByteArray> texts{"Customer 1000000",
+                                        "short",
+                                        "",
+                                        "Customer 99",
+                                        QByteArray(63, 'q'),
+                                        QByteArray(64, 'r'),
+                                        QByteArray(65, 's'),
+                                        QByteArray(300, 't'),
+                                        "caf\xc3\xa9 cr\xc3\xa8me",
+                                        "x",
+                                        "Customer 7"};
+    std::vector<QVariant> kept;
+    for (int round = 0; round < 2; ++round)
+        for (const QByteArray& t : texts) {
+            const QVariant want = QString::fromUtf8(t);
+            const QVariant got = cache.text(t.constData(), t.size());
+            EXPECT_EQ(got, want) << t.constData();
+            EXPECT_EQ(got.toString().isNull(), want.toString().isNull()) << t.constData();
+            if (round == 1)
+                kept.push_back(got);
+        }
+    for (size_t i = 0; i < texts.size(); ++i)
+        EXPECT_EQ(kept[i], QVariant(QString::fromUtf8(texts[i]))) << texts[i].constData();
+}
+
+// Rows enough to fill many large chunks, of growing sizes and with a row larger than any
+// chunk among them, each read back as written.
+TEST(RowSetValues, ManyRowsReadBackAsWritten) {
+    RowSet set({ado::ColumnInfo(), ado::ColumnInfo()});
+    RowBuilder row;
+    const auto text = [](quint32 i) { return QByteArray(int(i % 200), char('a' + i % 26)); };
+    constexpr quint32 Rows = 120000, Large = 70000;
+    const QByteArray large(5 << 20, 'L');
+    for (quint32 i = 0; i < Rows; ++i) {
+        row.clear();
+        row.addInteger(qint64(i) * 7919);
+        const QByteArray t = i == Large ? large : text(i);
+        row.addText(t.constData(), t.size());
+        ASSERT_EQ(set.append(row), i);
+    }
+    set.endOfRead();
+    for (quint32 i = 0; i < Rows; ++i) {
+        const RawValue n = set.value(i, 0), t = set.value(i, 1);
+        ASSERT_EQ(n.kind, RawKind::Integer);
+        ASSERT_EQ(n.i, qint64(i) * 7919);
+        ASSERT_EQ(QByteArray(t.p, t.n), i == Large ? large : text(i)) << i;
+    }
+}
+
 // Date texts are found again by their bytes: each must come back as its own date, texts one
 // digit or separator apart included, whichever was read first; texts that name no date
 // (a bad digit, NULs) stay texts.

@@ -181,8 +181,17 @@ public:
         // The column's value is fetched once and read through the value functions, which
         // skip the per-call statement checks of the column functions.
         const int n = sqlite3_column_count(m_stmt);
+        // A row's values are one array (the statement's result registers): when the last value
+        // stands where the first and the array's stride put it, those between are found there
+        // without a checked call each.
+        auto* const first = n > 2 ? reinterpret_cast<char*>(sqlite3_column_value(m_stmt, 0)) : nullptr;
+        if (first && !m_stride)
+            m_stride = reinterpret_cast<char*>(sqlite3_column_value(m_stmt, 1)) - first;
+        const bool inArray = first && m_stride > 0 &&
+            reinterpret_cast<char*>(sqlite3_column_value(m_stmt, n - 1)) == first + (n - 1) * m_stride;
         for (int c = 0; c < n; ++c) {
-            sqlite3_value* v = sqlite3_column_value(m_stmt, c);
+            sqlite3_value* v =
+                inArray ? reinterpret_cast<sqlite3_value*>(first + c * m_stride) : sqlite3_column_value(m_stmt, c);
             switch (sqlite3_value_type(v)) {
                 case SQLITE_INTEGER: row.addInteger(sqlite3_value_int64(v)); break;
                 case SQLITE_FLOAT: row.addReal(sqlite3_value_double(v)); break;
@@ -337,6 +346,7 @@ private:
     qsizetype m_tail = 0;
     int m_rc = SQLITE_DONE;
     qint64 m_changes = 0;
+    std::ptrdiff_t m_stride = 0; // bytes from one result value to the next, once seen
     std::vector<ColumnInfo> m_columns;
 };
 
