@@ -171,6 +171,10 @@ QString jsQuoted(const QString& text) {
     return out;
 }
 
+// A label of the menu tree (company, folder, catalog, log-out): the tree script writes it into
+// the page as HTML, so it is escaped for HTML first and then quoted for the script string.
+QString treeLabel(const QString& text) { return jsQuoted(widgets::htmlEscaped(text, false)); }
+
 // "%1" ... "%9" of a line template filled in one pass: an inserted value is never read again.
 QString fillLine(const char* latin1, const QStringList& values) {
     const QString line = QString::fromLatin1(latin1);
@@ -470,7 +474,7 @@ QString clsGenerateNow::GenForUser(QVariant& varconCur, const QString& strGenera
         add(QStringLiteral("<!-- Begin Hiding"));
         add(QStringLiteral("function loadData() {"));
         add(QStringLiteral("treeData = new Collection();"));
-        add(fillLine("treeData.add(new RootNode('root','%1','blank.html','',''));", {jsQuoted(strCompany)}));
+        add(fillLine("treeData.add(new RootNode('root','%1','blank.html','',''));", {treeLabel(strCompany)}));
         DeleteUserMenu(strGenerateDir, userKey);
 
         int folderCounter = 1;
@@ -488,7 +492,7 @@ QString clsGenerateNow::GenForUser(QVariant& varconCur, const QString& strGenera
             if (qint16(e.group) != lastGroup) {
                 folderId = QStringLiteral("K") + QString::number(folderCounter++);
                 add(fillLine("treeData.add(new FolderNode('%1','root','%2','',''));",
-                             {folderId, jsQuoted(e.groupDescription)}));
+                             {folderId, treeLabel(e.groupDescription)}));
                 lastGroup = qint16(e.group);
             }
             if (e.id != lastCatalog) {
@@ -497,13 +501,13 @@ QString clsGenerateNow::GenForUser(QVariant& varconCur, const QString& strGenera
                                  conn ? ReadCatalogPage(*conn, e.id, systemTables) : QString());
                 add(QLatin1Char('\t') +
                     fillLine("treeData.add(new LinkNode('%1','%2','%3/%4','','%5'));",
-                             {folderId, jsQuoted(e.displayName), QStringLiteral("generated"), page,
+                             {folderId, treeLabel(e.displayName), QStringLiteral("generated"), page,
                               QStringLiteral("img-page-globe.gif")}));
                 catalogList += QString::number(e.id) + QLatin1Char('-');
                 lastCatalog = e.id;
             }
         }
-        add(QStringLiteral("treeData.add(new LinkNode('root','") + jsQuoted(strLogout) +
+        add(QStringLiteral("treeData.add(new LinkNode('root','") + treeLabel(strLogout) +
             QStringLiteral("','login.asp?lo=t','_top','img-exit.gif'));"));
         for (const char* line :
              {"structureStyle = 0;", "backgroundColor = '#ffffff';", "textColor = '#000000';", "linkColor = '#000000';",

@@ -197,14 +197,16 @@ TEST_P(WebLogOn, NamesAndLabelsStayTextInTheScriptAndTheUserNameStaysOneValue) {
     const QString tricky = QStringLiteral("x') OR ('1'='1");
     EXPECT_TRUE(s.logOn(tricky).startsWith(enc(tricky.toUpper()) + QStringLiteral(",,")));
     s.member(QStringLiteral("o'neil"), QStringLiteral("Staff"));
+    // The tree script writes its labels into the page as HTML: a label is HTML text inside a
+    // script string, escaped for both, and neither ends the string nor the script element.
     EXPECT_TRUE(s.logOn(QStringLiteral("o'neil"), QString(), QStringLiteral("True"),
-                        QStringLiteral("O'Hara \\ </script>\r\nCo"), QStringLiteral("Bye'"))
+                        QStringLiteral("Smith & <Sons> \"O'Hara\" \\ </script>\r\nCo"), QStringLiteral("Bye' <b>"))
                     .contains(QLatin1String(",-12-,")));
     EXPECT_EQ(readFile(s.file(QStringLiteral("NR") + enc(QStringLiteral("O'NEIL")) + QStringLiteral(".html"))),
-              menuPage(QStringLiteral("O\\'Hara \\\\ <\\/script>\\r\\nCo"),
-                       {folderLine(QStringLiteral("K1"), QStringLiteral("Sa\\'les")),
+              menuPage(QStringLiteral("Smith &amp; &lt;Sons&gt; &quot;O&#39;Hara&quot; \\\\ &lt;/script&gt; Co"),
+                       {folderLine(QStringLiteral("K1"), QStringLiteral("Sa&#39;les")),
                         linkLine(QStringLiteral("K1"), QStringLiteral("A%3B"), 12)},
-                       QStringLiteral("Bye\\'")));
+                       QStringLiteral("Bye&#39; &lt;b&gt;")));
 }
 
 TEST_P(WebLogOn, ConcurrentLogOnsLeaveWholeCatalogPages) {

@@ -239,9 +239,16 @@ frmSQL::frmSQL(QWidget* parent) : QWidget(parent, Qt::Window) {
     picProp->installEventFilter(this);
     connect(qbSQLPane1, &widgets::qbSQLPane::change, this, [this] { mblnQueryChanged = true; });
     // A query built in the diagram or the grid is as much the user's work as a typed one.
+    // The properties show the selected object as it now is: a parse or an alias may have
+    // renamed it, changed its fields or taken it away.
     connect(qbQueryBuilder1, &widgets::qbQueryBuilder::queryChanged, this, [this] {
-        if (!m_unloaded)
-            mblnQueryChanged = true;
+        if (m_unloaded)
+            return;
+        mblnQueryChanged = true;
+        const widgets::qbSelection s = qbDiagramPane1->selectedObject();
+        qbDiagramPane1_SelectionCleared();
+        if (s.kind != widgets::qbSelection::None)
+            qbDiagramPane1_ObjectSelected(int(s.kind), s.index);
     });
     connect(qbQueryBuilder1, &widgets::qbQueryBuilder::progress, this, &frmSQL::qbQueryBuilder1_Progress);
     connect(qbDiagramPane1, &widgets::qbDiagramPane::objectSelected, this, &frmSQL::qbDiagramPane1_ObjectSelected);

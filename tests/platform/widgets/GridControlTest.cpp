@@ -533,6 +533,46 @@ TEST(GridControl, TotalsRowAggregatesEveryRecord) {
     EXPECT_EQ(g.totalText(1), "25");
 }
 
+// A larger row font: the totals row grows with it, and a total wider than its column is cut
+// at its end, as the cells are, never at its start (a tail such as "913.50" reads as a
+// wrong total).
+TEST(GridControl, TotalsRowFollowsTheRowFontAndCutsATotalAtItsEnd) {
+    MemoryRowSource src({{"N", 5}});
+    for (double v : {600000.0, 27913.5})
+        src.appendRow({v});
+    GridControl g;
+    g.resize(500, 300);
+    g.setRecordset(&src);
+    g.options().totalsRow = 2;
+    GridColumn* n = g.column("N");
+    n->setAggregate(AggSum);
+    n->setTotalFormat("#,##0.00");
+    n->setTextAlignment(AlignRight);
+    n->setWidth(1500); // 100 pixels
+    g.applyOptions();
+    g.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+    auto* bar = g.findChild<GridTotalsBar*>("totals");
+    ASSERT_NE(bar, nullptr);
+    const QString total = g.totalText(1);
+    ASSERT_EQ(total, "627,913.50");
+    const int width = g.columnHeader()->sectionSize(0) - 6;
+    EXPECT_EQ(bar->shownText(1), total); // the small font: whole
+
+    QFont big = g.options().font;
+    big.setPointSize(24);
+    g.options().font = big;
+    g.applyOptions();
+    QApplication::processEvents();
+    const QFontMetrics fm(big);
+    EXPECT_GE(bar->height(), fm.height());
+    ASSERT_GT(fm.horizontalAdvance(total), width) << "the column must be too narrow for the total";
+    const QString shown = bar->shownText(1);
+    EXPECT_LE(fm.horizontalAdvance(shown), width);
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_TRUE(shown.startsWith(total.left(2))) << shown.toStdString();
+}
+
 TEST(GridControl, PreviewRowShowsItsColumnUnderEachRecord) {
     auto b = bound(6);
     GridControl& g = *b.grid;

@@ -3,6 +3,7 @@
 // page with whole captions, check boxes, totals and numbered pages.
 #include "GridFixtures.h"
 
+#include "platform/ui/Dialogs.h"
 #include "platform/widgets/grid/GridPrintPreview.h"
 #include "platform/widgets/grid/GridPrinter.h"
 
@@ -12,11 +13,15 @@
 #include <QApplication>
 #include <QItemSelectionModel>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
+
+#include <functional>
 
 using widgets::GridControl;
 using widgets::GridPrinter;
@@ -136,6 +141,36 @@ TEST(GridPrintPreview, TellsPaginationAndPages) {
     EXPECT_GE(changed.count(), 2);
     preview.cmdClose->click();
     EXPECT_EQ(close.count(), 1);
+}
+
+// The preview's Print offers the job name to the print dialog, as the direct print does: a
+// print to a file is named after it, not "print.pdf".
+TEST(GridPrintPreview, ThePrintDialogIsOfferedTheJobName) {
+    auto src = gridtest::people(3);
+    GridControl g;
+    g.setRecordset(src.get());
+    widgets::GridPrintPreview preview;
+    GridPrinterSettings settings;
+    settings.jobName = QStringLiteral("Orders");
+    preview.setPrinter(std::make_unique<GridPrinter>(g, settings, false));
+    // The real dialog, looked at and cancelled as a user would.
+    ui::Answerer* previous = ui::answerer();
+    ui::setAnswerer(nullptr);
+    QStringList offered;
+    std::function<void()> look = [&] {
+        if (auto* d = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
+            offered << d->printer()->docName();
+            d->reject();
+        } else {
+            QTimer::singleShot(20, look);
+        }
+    };
+    for (QPushButton* button : {preview.cmdPrint, preview.cmdPageSetup}) {
+        QTimer::singleShot(0, look);
+        button->click();
+    }
+    ui::setAnswerer(previous);
+    EXPECT_EQ(offered, QStringList({"Orders", "Orders"}));
 }
 
 TEST(GridPrinter, FitWidthSpreadsOrNarrowsTheColumnsButNeverCutsACaption) {

@@ -54,6 +54,14 @@ QTreeWidgetItem* child(QTreeWidgetItem* node, const QString& text) {
     return nullptr;
 }
 
+// The rows of the object properties list, "label=value".
+QStringList propertyRows(frmSQL* w) {
+    QStringList rows;
+    for (int i = 0; i < w->lvwProp->topLevelItemCount(); ++i)
+        rows << w->lvwProp->topLevelItem(i)->text(0) + QLatin1Char('=') + w->lvwProp->topLevelItem(i)->text(1);
+    return rows;
+}
+
 // Counts the Ctrl+E presses that reach a control.
 class KeyCounter : public QObject {
 public:
@@ -431,10 +439,7 @@ TEST_P(QueryCommandsEngines, BrowserKeysPropertiesAndParentTable) {
 
     // Its properties list CustomerId with the foreign key under it, in blue.
     w->qbDiagramPane1->selectTable(0);
-    QStringList rows;
-    for (int i = 0; i < w->lvwProp->topLevelItemCount(); ++i)
-        rows << w->lvwProp->topLevelItem(i)->text(0) + QLatin1Char('=') + w->lvwProp->topLevelItem(i)->text(1);
-    EXPECT_EQ(rows,
+    EXPECT_EQ(propertyRows(w),
               QStringList({"Caption=Orders", "Table Name=Orders", "=",
                            "Fields:=", "Id=", "CustomerId=", "  Foreign Key=Customers.Id", "Amount=", "OrderDate="}));
     EXPECT_EQ(w->lvwProp->topLevelItem(6)->foreground(1).color(), QColor(0, 0, 255));
@@ -470,6 +475,39 @@ TEST_P(QueryCommandsEngines, BrowserKeysPropertiesAndParentTable) {
         {QStringLiteral("Orders"), QStringLiteral("CustomerId"), QStringLiteral("Customers"), QStringLiteral("Id")});
     EXPECT_EQ(w->qbQueryBuilder1->model().joins.size(), joins + 1);
     EXPECT_EQ(status(w), QStringLiteral("Ready"));
+}
+
+// The properties show the selected table as it now is: renamed by Parse SQL or by an alias,
+// and gone with it.
+TEST_P(QueryCommandsEngines, PropertiesFollowTheSelectedTableThroughParseAndAlias) {
+    QueryFixture db(GetParam());
+    ASSERT_FALSE(db.connection().isEmpty()) << "QZ_TEST_PG_HOST is not set: no PostgreSQL server";
+    frmSQL* w = open(db.connection());
+    ASSERT_NE(w, nullptr);
+    const auto parse = [w](const char* sql) {
+        w->qbSQLPane1->setText(QString::fromLatin1(sql));
+        w->ParseSQL();
+        settle();
+    };
+    const auto heading = [w](const QStringList& rows) { return rows.mid(0, 2); };
+    parse("SELECT Orders.Id FROM Orders");
+    w->qbDiagramPane1->selectTable(0);
+    EXPECT_EQ(heading(propertyRows(w)), QStringList({"Caption=Orders", "Table Name=Orders"}));
+
+    parse("SELECT o.Id FROM Orders AS o");
+    EXPECT_EQ(w->qbDiagramPane1->selectedObject().kind, widgets::qbSelection::Table);
+    EXPECT_EQ(heading(propertyRows(w)), QStringList({"Caption=o", "Table Name=Orders"}));
+    EXPECT_TRUE(propertyRows(w).contains(QStringLiteral("Amount=")));
+    EXPECT_EQ(w->lblProp->text().trimmed(), QStringLiteral("Object Properties (Entity)"));
+
+    qztest::dialogs().expect(QStringLiteral("InputBox"), QStringLiteral("ord"));
+    w->SetAlias();
+    EXPECT_EQ(heading(propertyRows(w)), QStringList({"Caption=ord", "Table Name=Orders"}));
+
+    parse("");
+    EXPECT_EQ(w->qbDiagramPane1->selectedObject().kind, widgets::qbSelection::None);
+    EXPECT_TRUE(propertyRows(w).isEmpty());
+    EXPECT_EQ(w->lblProp->text().trimmed(), QStringLiteral("Object Properties"));
 }
 
 TEST_F(QueryCommands, AFieldInTwoForeignKeysKeepsTheFirstAndATableWithoutKeysIsPlain) {

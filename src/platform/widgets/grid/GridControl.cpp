@@ -407,6 +407,8 @@ void GridControl::syncView() {
     m_box->update();
     m_navigator->setVisible(o.recordNavigator);
     m_totals->setVisible(o.totalsRow != 0 && !cards);
+    // The totals are written in the rows' font: the bar grows with it.
+    m_totals->setFont(o.font);
     m_totals->invalidate();
     h->setHidden(!o.columnHeaders);
     m_view->setFont(o.font);
@@ -1228,23 +1230,31 @@ QString GridTotalsBar::text(int column) {
     return out;
 }
 
+// The total as it fits its column: cut at its end, as the cells are, never at its start.
+QString GridTotalsBar::shownText(int column) {
+    const QHeaderView* h = m_grid->columnHeader();
+    if (h->isSectionHidden(column - 1))
+        return QString();
+    return fontMetrics().elidedText(text(column), m_grid->m_view->textElideMode(), textRect(column).width());
+}
+
+QRect GridTotalsBar::textRect(int column) const {
+    const QHeaderView* h = m_grid->columnHeader();
+    const int x0 = m_grid->m_view->viewport()->x();
+    return QRect(x0 + h->sectionViewportPosition(column - 1) + 3, 0, h->sectionSize(column - 1) - 6, height());
+}
+
 void GridTotalsBar::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const GridOptions& o = m_grid->m_layout.options;
     p.fillRect(rect(), gridColor(o.backColorHeader));
     p.setPen(gridColor(o.foreColorHeader));
-    p.setFont(o.font);
-    const QHeaderView* h = m_grid->columnHeader();
-    const int x0 = m_grid->m_view->viewport()->x();
     for (int c = 1; c <= m_grid->m_layout.columnCount(); ++c) {
-        if (h->isSectionHidden(c - 1))
-            continue;
-        const QString t = text(c);
+        const QString t = shownText(c);
         if (t.isEmpty())
             continue;
-        const QRect r(x0 + h->sectionViewportPosition(c - 1) + 3, 0, h->sectionSize(c - 1) - 6, height());
         const int a = m_grid->m_layout.column(c)->textAlignment();
-        p.drawText(r,
+        p.drawText(textRect(c),
                    (a == AlignRight        ? Qt::AlignRight
                         : a == AlignCenter ? Qt::AlignHCenter
                                            : Qt::AlignLeft) |

@@ -146,6 +146,8 @@ bool GridPrintPreview::askPrinter(QPrinter& printer) {
     if (!m_printer)
         return false;
     printer.setPageLayout(m_printer->settings().page);
+    // Named before the dialog, which offers the name for a print to a file.
+    printer.setDocName(m_printer->settings().jobName);
     return ui::PrintDialog(&printer, this);
 }
 

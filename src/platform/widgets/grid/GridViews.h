@@ -151,11 +151,13 @@ public:
         update();
     }
     QString text(int column); // 1-based; empty without a total
+    QString shownText(int column); // the total as the bar shows it under its column
 
 protected:
     void paintEvent(QPaintEvent* e) override;
 
 private:
+    QRect textRect(int column) const;
     GridControl* m_grid;
     QHash<int, QString> m_cache;
 };
