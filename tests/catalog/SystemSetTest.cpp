@@ -185,6 +185,32 @@ TEST_F(SystemSet, UsersListsSystemAndGroupsHidesTheDesignersGroup) {
     EXPECT_FALSE(groups.contains("System"));
 }
 
+// A new row of Web Page Settings saved as it comes must give readable pages: every text
+// colour differs from the background it stands on.
+TEST_F(SystemSet, NewWebPageSettingsStartWithReadableColours) {
+    const auto colour = [&](const char* field) {
+        const QString v = scalarText(m_conn,
+                                     QStringLiteral("SELECT qzFieldDefaultValue FROM "
+                                                    "qzZSystemConfigCatalogDetails WHERE qzCatalogId = 28 "
+                                                    "AND qzFieldName = '%1'")
+                                         .arg(QLatin1String(field)));
+        bool number = false;
+        const long value = v.toLong(&number);
+        EXPECT_TRUE(number) << field << " has no colour of its own: " << v.toStdString();
+        return value;
+    };
+    const char* const onBackgrounds[][2] = {{"qzTitleColor", "qzTitleBgColor"},
+                                            {"qzContentColor", "qzContentBgColor"},
+                                            {"qzContentColor", "qzHeaderRowBgColor"},
+                                            {"qzContentColor", "qzTableDarkColor"},
+                                            {"qzContentColor", "qzTableLightColor"},
+                                            {"qzContentColor", "qzItemBorderColor"},
+                                            {"qzTableBannerColor", "qzTableBannerBgColor"}};
+    for (const auto& pair : onBackgrounds)
+        EXPECT_NE(colour(pair[0]), colour(pair[1])) << pair[0] << " on " << pair[1];
+    EXPECT_NE(colour("qzTableBorderColor"), colour("qzItemBorderColor")) << "the lines between items show";
+}
+
 TEST_F(SystemSet, FormsStayWithinTheRightLimitAndFifteenLinesAPage) {
     ado::Recordset rs = m_conn.Execute(
         "SELECT qzCatalogId, qzFieldName, qzFieldTabDialogPage, qzFieldX, qzFieldY, qzFieldWidth, qzFieldHeight "
