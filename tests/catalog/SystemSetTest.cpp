@@ -186,9 +186,9 @@ TEST_F(SystemSet, UsersListsSystemAndGroupsHidesTheDesignersGroup) {
 }
 
 // A new row of Web Page Settings saved as it comes must give readable pages: every text
-// colour differs from the background it stands on.
-TEST_F(SystemSet, NewWebPageSettingsStartWithReadableColours) {
-    const auto colour = [&](const char* field) {
+// colour differs from the background it stands on, and no text is drawn at size 0.
+TEST_F(SystemSet, NewWebPageSettingsStartReadable) {
+    const auto defaultOf = [&](const char* field) {
         const QString v = scalarText(m_conn,
                                      QStringLiteral("SELECT qzFieldDefaultValue FROM "
                                                     "qzZSystemConfigCatalogDetails WHERE qzCatalogId = 28 "
@@ -196,7 +196,7 @@ TEST_F(SystemSet, NewWebPageSettingsStartWithReadableColours) {
                                          .arg(QLatin1String(field)));
         bool number = false;
         const long value = v.toLong(&number);
-        EXPECT_TRUE(number) << field << " has no colour of its own: " << v.toStdString();
+        EXPECT_TRUE(number) << field << " has no default: " << v.toStdString();
         return value;
     };
     const char* const onBackgrounds[][2] = {{"qzTitleColor", "qzTitleBgColor"},
@@ -207,8 +207,11 @@ TEST_F(SystemSet, NewWebPageSettingsStartWithReadableColours) {
                                             {"qzContentColor", "qzItemBorderColor"},
                                             {"qzTableBannerColor", "qzTableBannerBgColor"}};
     for (const auto& pair : onBackgrounds)
-        EXPECT_NE(colour(pair[0]), colour(pair[1])) << pair[0] << " on " << pair[1];
-    EXPECT_NE(colour("qzTableBorderColor"), colour("qzItemBorderColor")) << "the lines between items show";
+        EXPECT_NE(defaultOf(pair[0]), defaultOf(pair[1])) << pair[0] << " on " << pair[1];
+    EXPECT_NE(defaultOf("qzTableBorderColor"), defaultOf("qzItemBorderColor")) << "the lines between items show";
+    // A text size of 0 is the smallest a browser draws.
+    for (const char* size : {"qzTitleSize", "qzContentSize", "qzTableBannerSize"})
+        EXPECT_GE(defaultOf(size), 2) << size;
 }
 
 TEST_F(SystemSet, FormsStayWithinTheRightLimitAndFifteenLinesAPage) {

@@ -22,7 +22,8 @@ INSERT INTO qzZSystemConfigCatalogTabs (qzTabs, qzPage, qzName, qzSubCatalogId, 
 VALUES ('SysWebPage', 2, 'Colours & Sizes', 0, 'Colours and text sizes of the web page', NULL);
 -- @fields
 -- New settings start readable: dark text on white, silver lines and banner (colour
--- numbers, red in the low byte), as the generated site's own pages are.
+-- numbers, red in the low byte) and the browser's usual text sizes, as the generated
+-- site's own pages are.
 UPDATE qzZSystemConfigCatalogDetails
    SET qzFieldPrompt = 'Web Settings Id',
        qzShortPrompt = 'Web Settings Id',
@@ -117,3 +118,12 @@ UPDATE qzZSystemConfigCatalogDetails
        qzFieldBuddy = TRUE,
        qzFieldDefaultValue = '12632256'
  WHERE qzCatalogId = 28 AND qzFieldName = 'qzTableBannerBgColor';
+UPDATE qzZSystemConfigCatalogDetails
+   SET qzFieldDefaultValue = '4'
+ WHERE qzCatalogId = 28 AND qzFieldName = 'qzTitleSize';
+UPDATE qzZSystemConfigCatalogDetails
+   SET qzFieldDefaultValue = '3'
+ WHERE qzCatalogId = 28 AND qzFieldName = 'qzContentSize';
+UPDATE qzZSystemConfigCatalogDetails
+   SET qzFieldDefaultValue = '3'
+ WHERE qzCatalogId = 28 AND qzFieldName = 'qzTableBannerSize';
