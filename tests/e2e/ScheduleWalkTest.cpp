@@ -47,6 +47,27 @@ protected:
         m_db.Execute(QStringLiteral("UPDATE qzUserConfigCatalog SET qzWebSettingId = 1 WHERE qzCatalogId = 3"));
         ASSERT_TRUE(catalog::build::Run(m_db, false, {3}));
     }
+
+    // Demo opens Orders and shows the schedule with its toolbar button; null where a step
+    // did not get there.
+    struct Opened {
+        frmMain* main = nullptr;
+        widgets::GridControl* grid = nullptr;
+        Schedule* sched = nullptr;
+    };
+    Opened openOrdersSchedule() {
+        Opened o;
+        o.main = logOn(QString::fromLatin1(catalog::seed::kDemoUser), QStringLiteral("log-on"));
+        if (!o.main)
+            return o;
+        o.grid = qztest::openCatalog(o.main, 3);
+        o.sched = o.main->findChild<Schedule*>();
+        QToolButton* show = qztest::toolButton(o.main, "ID_SHOWSCHED");
+        if (show && o.main->tlbMain()->findTool(QStringLiteral("ID_SHOWSCHED"))->checked() == 0)
+            QTest::mouseClick(show, Qt::LeftButton);
+        QApplication::processEvents();
+        return o;
+    }
 };
 
 // The month the schedule shows and the day in the picker above it.
@@ -65,19 +86,13 @@ QStringList ids(Schedule* sched) {
 
 TEST_P(ScheduleWalk, OrdersShowInTheScheduleAndFollowTheGrid) {
     giveOrdersASchedule();
-    frmMain* main = logOn(QString::fromLatin1(catalog::seed::kDemoUser), QStringLiteral("log-on"));
+    const auto [main, grid, sched] = openOrdersSchedule();
     ASSERT_NE(main, nullptr);
-    widgets::GridControl* grid = qztest::openCatalog(main, 3);
     ASSERT_NE(grid, nullptr) << "Orders did not open";
-    auto* sched = main->findChild<Schedule*>();
     ASSERT_NE(sched, nullptr);
 
     // The schedule button shows the pane: every order an appointment, named by customer.
-    QToolButton* show = qztest::toolButton(main, "ID_SHOWSCHED");
-    ASSERT_NE(show, nullptr) << "no schedule button on the toolbar";
-    if (main->tlbMain()->findTool(QStringLiteral("ID_SHOWSCHED"))->checked() == 0)
-        QTest::mouseClick(show, Qt::LeftButton);
-    QApplication::processEvents();
+    ASSERT_NE(qztest::toolButton(main, "ID_SHOWSCHED"), nullptr) << "no schedule button on the toolbar";
     const long orders = count(QStringLiteral("SELECT COUNT(*) FROM Orders"));
     EXPECT_EQ(sched->ScheduleItems()->Count(), orders);
     EXPECT_EQ(sched->ViewMode(), 7);
@@ -132,23 +147,36 @@ TEST_P(ScheduleWalk, OrdersShowInTheScheduleAndFollowTheGrid) {
     shot(main, QStringLiteral("no-schedule"));
 }
 
+// Orders sorted newest first and opened again: the schedule shows the first row's month,
+// and the picker above it names that month, not the month of the oldest order.
+TEST_P(ScheduleWalk, ThePickerNamesTheMonthOfTheFirstRowAfterAReload) {
+    giveOrdersASchedule();
+    auto [main, grid, sched] = openOrdersSchedule();
+    ASSERT_NE(grid, nullptr) << "Orders did not open";
+    ASSERT_NE(sched, nullptr);
+    const int date = grid->column(QStringLiteral("OrderDate"))->index();
+    qztest::clickHeader(grid, date);
+    qztest::clickHeader(grid, date);
+    ASSERT_NE(qztest::openCatalog(main, 1), nullptr);
+    grid = qztest::openCatalog(main, 3);
+    ASSERT_NE(grid, nullptr);
+    const QDate newest = scalar(QStringLiteral("SELECT MAX(OrderDate) FROM Orders")).toDateTime().date();
+    ASSERT_EQ(grid->rowData(1).value(date).toDateTime().date(), newest) << "the newest order is not first";
+    EXPECT_EQ(shownMonth(sched), QDate(newest.year(), newest.month(), 1));
+    EXPECT_EQ(pickedDay(main), shownMonth(sched));
+    shot(main, QStringLiteral("schedule-newest-first"));
+}
+
 // A mapped field the record source lacks: the user is told, and the empty schedule and its
 // picker show this month, not the zero date's December 1899.
 TEST_P(ScheduleWalk, AScheduleThatFailsToLoadShowsThisMonth) {
     giveOrdersASchedule(QStringLiteral("NoSuchColumn"));
-    frmMain* main = logOn(QString::fromLatin1(catalog::seed::kDemoUser), QStringLiteral("log-on"));
-    ASSERT_NE(main, nullptr);
     // The load tells it once for the view and once for the pane.
     for (int i = 0; i < 4; ++i)
         qztest::dialogs().expectMsgBox(ui::vbOK);
-    ASSERT_NE(qztest::openCatalog(main, 3), nullptr) << "Orders did not open";
-    auto* sched = main->findChild<Schedule*>();
+    const auto [main, grid, sched] = openOrdersSchedule();
+    ASSERT_NE(grid, nullptr) << "Orders did not open";
     ASSERT_NE(sched, nullptr);
-    QToolButton* show = qztest::toolButton(main, "ID_SHOWSCHED");
-    ASSERT_NE(show, nullptr);
-    if (main->tlbMain()->findTool(QStringLiteral("ID_SHOWSCHED"))->checked() == 0)
-        QTest::mouseClick(show, Qt::LeftButton);
-    QApplication::processEvents();
     const QStringList told = qztest::dialogs().messages();
     ASSERT_FALSE(told.isEmpty()) << "the failed load was not told";
     EXPECT_TRUE(told.first().startsWith(QStringLiteral("Schedule Error."))) << told.join('|').toStdString();
