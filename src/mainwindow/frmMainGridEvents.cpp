@@ -422,8 +422,12 @@ void frmMain::jsgxMain_SelectionChange() {
             if (id > 0) {
                 m_bSchedSync = true;
                 try {
-                    if (const auto item = m_schedMain->ShowItem(id))
+                    if (const auto item = m_schedMain->ShowItem(id)) {
+                        // While a catalog loads the schedule tells nobody it moved: the
+                        // picker is told here.
+                        SyncDatePicker();
                         m_schedMain->setSelectedItemId(item->Id());
+                    }
                 } catch (const std::exception&) {
                     // The schedule keeps its selection; the grid row is current all the same.
                 }

@@ -176,6 +176,13 @@ void frmMain::tlbSched_ButtonClick(const QString& key) {
 
 void frmMain::SyncDatePicker() {
     try {
+        // A load that failed leaves the schedule without a range, and every view would show
+        // the zero date, December 1899: it shows today instead, as an empty schedule does.
+        if (m_schedMain->MinDate() == 0 || m_schedMain->MaxDate() == 0) {
+            const double today = vb::DateToSerial(QDateTime(QDate::currentDate(), QTime(0, 0)));
+            m_schedMain->SetMinMaxDate(today, today);
+            m_schedMain->ShowDay(today);
+        }
         const auto items = m_schedMain->ScheduleItems();
         if (!items || items->Count() == 0) {
             m_datSelect->setValue(QDateTime(QDate::currentDate(), QTime(0, 0)));

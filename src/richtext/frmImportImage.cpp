@@ -30,6 +30,7 @@ namespace {
 const QString kAllFiles = QStringLiteral("All Files (*)|*");
 const QString kNoPicture = QStringLiteral("The file is not a picture that can be read.");
 const QString kTooLarge = QStringLiteral("The pictures are too large to be kept as pages of one field.");
+const QString kNoViewer = QStringLiteral("The picture could not be shown: no program is set up to open PDF files.");
 
 QStringList& viewed() {
     static QStringList files;
@@ -168,9 +169,11 @@ bool frmImportImage::viewImage(QWidget* parent, const QByteArray& bytCur) {
         win::removeOwnTempFile(path);
         return false;
     }
-    // LaunchShell is True when nothing took the file.
+    // LaunchShell is True when nothing took the file: the user is told, else the click
+    // would seem to do nothing.
     if (CShellExecute().LaunchShell(parent, path)) {
         win::removeOwnTempFile(path);
+        ui::MsgBox(kNoViewer, ui::vbExclamation);
         return false;
     }
     if (viewed().isEmpty())

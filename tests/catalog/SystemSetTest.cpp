@@ -185,6 +185,35 @@ TEST_F(SystemSet, UsersListsSystemAndGroupsHidesTheDesignersGroup) {
     EXPECT_FALSE(groups.contains("System"));
 }
 
+// A new row of Web Page Settings saved as it comes must give readable pages: every text
+// colour differs from the background it stands on, and no text is drawn at size 0.
+TEST_F(SystemSet, NewWebPageSettingsStartReadable) {
+    const auto defaultOf = [&](const char* field) {
+        const QString v = scalarText(m_conn,
+                                     QStringLiteral("SELECT qzFieldDefaultValue FROM "
+                                                    "qzZSystemConfigCatalogDetails WHERE qzCatalogId = 28 "
+                                                    "AND qzFieldName = '%1'")
+                                         .arg(QLatin1String(field)));
+        bool number = false;
+        const long value = v.toLong(&number);
+        EXPECT_TRUE(number) << field << " has no default: " << v.toStdString();
+        return value;
+    };
+    const char* const onBackgrounds[][2] = {{"qzTitleColor", "qzTitleBgColor"},
+                                            {"qzContentColor", "qzContentBgColor"},
+                                            {"qzContentColor", "qzHeaderRowBgColor"},
+                                            {"qzContentColor", "qzTableDarkColor"},
+                                            {"qzContentColor", "qzTableLightColor"},
+                                            {"qzContentColor", "qzItemBorderColor"},
+                                            {"qzTableBannerColor", "qzTableBannerBgColor"}};
+    for (const auto& pair : onBackgrounds)
+        EXPECT_NE(defaultOf(pair[0]), defaultOf(pair[1])) << pair[0] << " on " << pair[1];
+    EXPECT_NE(defaultOf("qzTableBorderColor"), defaultOf("qzItemBorderColor")) << "the lines between items show";
+    // A text size of 0 is the smallest a browser draws.
+    for (const char* size : {"qzTitleSize", "qzContentSize", "qzTableBannerSize"})
+        EXPECT_GE(defaultOf(size), 2) << size;
+}
+
 TEST_F(SystemSet, FormsStayWithinTheRightLimitAndFifteenLinesAPage) {
     ado::Recordset rs = m_conn.Execute(
         "SELECT qzCatalogId, qzFieldName, qzFieldTabDialogPage, qzFieldX, qzFieldY, qzFieldWidth, qzFieldHeight "

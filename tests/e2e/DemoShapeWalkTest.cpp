@@ -31,7 +31,6 @@
 #include <QTest>
 #include <QToolButton>
 #include <QDate>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -109,13 +108,6 @@ bool inNameOrder(const QStringList& texts) {
     return !texts.isEmpty();
 }
 
-void clickHeader(widgets::GridControl* grid, int column) {
-    QHeaderView* header = grid->columnHeader();
-    const int x = header->sectionViewportPosition(column - 1) + header->sectionSize(column - 1) / 2;
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
-    QApplication::processEvents();
-}
-
 } // namespace
 
 TEST_P(DemoStartWalk, DemoFindsTheSalesCatalogsAndEveryOrder) {
@@ -178,7 +170,7 @@ TEST_P(DemoStartWalk, DemoFindsTheSalesCatalogsAndEveryOrder) {
 
     // The customer column sorted with a click on its header: by the names it shows.
     const int customer = grid->column(QStringLiteral("CustomerId"))->index();
-    clickHeader(grid, customer);
+    qztest::clickHeader(grid, customer);
     ASSERT_EQ(grid->sortKeyCount(), 1);
     EXPECT_TRUE(inNameOrder(shownTexts(grid, customer, false))) << "the grid sorts customers by their numbers";
     shot(main, QStringLiteral("orders-sorted-by-customer"));

@@ -13,6 +13,8 @@
 #include "controls/schedule/Schedule.h"
 #include "mainwindow/frmMain.h"
 #include "platform/ado/Recordset.h"
+#include "platform/vb/DateTime.h"
+#include "platform/widgets/inputs/DateTimePicker.h"
 #include "platform/widgets/grid/GridControl.h"
 #include "platform/widgets/toolbar/ButtonStrip.h"
 #include "platform/widgets/toolbar/ToolbarManager.h"
@@ -32,21 +34,45 @@ protected:
     ScheduleWalk() : Walk(QStringLiteral(QZ_SCREENSHOT_DIR)) {}
 
     // Settings row 1 for Orders, compiled into its configuration.
-    void giveOrdersASchedule() {
+    void giveOrdersASchedule(const QString& description = QStringLiteral("CustomerId")) {
         ado::Recordset rs;
         rs.Open(QStringLiteral("SELECT * FROM qzZSystemMasterSettings"), m_db, ado::adOpenKeyset,
                 ado::adLockOptimistic);
-        rs.AddNew({QStringLiteral("qzSettingId"), QStringLiteral("qzSettingDescription"),
-                   QStringLiteral("qzUniqueIdColumn"), QStringLiteral("qzDescriptionColumn"),
-                   QStringLiteral("qzStartDateColumn"), QStringLiteral("qzCategoryColumn"),
-                   QStringLiteral("qzDateHeading"), QStringLiteral("qzCategoryHeading")},
-                  {1, QStringLiteral("Orders by date"), QStringLiteral("OrderId"), QStringLiteral("CustomerId"),
-                   QStringLiteral("OrderDate"), QStringLiteral("CustomerId"), QStringLiteral("Orders by date"),
-                   QStringLiteral("Customer")});
+        rs.AddNew(
+            {QStringLiteral("qzSettingId"), QStringLiteral("qzSettingDescription"), QStringLiteral("qzUniqueIdColumn"),
+             QStringLiteral("qzDescriptionColumn"), QStringLiteral("qzStartDateColumn"),
+             QStringLiteral("qzCategoryColumn"), QStringLiteral("qzDateHeading"), QStringLiteral("qzCategoryHeading")},
+            {1, QStringLiteral("Orders by date"), QStringLiteral("OrderId"), description, QStringLiteral("OrderDate"),
+             QStringLiteral("CustomerId"), QStringLiteral("Orders by date"), QStringLiteral("Customer")});
         m_db.Execute(QStringLiteral("UPDATE qzUserConfigCatalog SET qzWebSettingId = 1 WHERE qzCatalogId = 3"));
         ASSERT_TRUE(catalog::build::Run(m_db, false, {3}));
     }
+
+    // Demo opens Orders and shows the schedule with its toolbar button; null where a step
+    // did not get there.
+    struct Opened {
+        frmMain* main = nullptr;
+        widgets::GridControl* grid = nullptr;
+        Schedule* sched = nullptr;
+    };
+    Opened openOrdersSchedule() {
+        Opened o;
+        o.main = logOn(QString::fromLatin1(catalog::seed::kDemoUser), QStringLiteral("log-on"));
+        if (!o.main)
+            return o;
+        o.grid = qztest::openCatalog(o.main, 3);
+        o.sched = o.main->findChild<Schedule*>();
+        QToolButton* show = qztest::toolButton(o.main, "ID_SHOWSCHED");
+        if (show && o.main->tlbMain()->findTool(QStringLiteral("ID_SHOWSCHED"))->checked() == 0)
+            QTest::mouseClick(show, Qt::LeftButton);
+        QApplication::processEvents();
+        return o;
+    }
 };
+
+// The month the schedule shows and the day in the picker above it.
+QDate shownMonth(Schedule* sched) { return vb::SerialToDate(sched->GetFirstVisibleDay()).date(); }
+QDate pickedDay(frmMain* main) { return main->datSelect()->value().toDateTime().date(); }
 
 QStringList ids(Schedule* sched) {
     QStringList out;
@@ -60,19 +86,13 @@ QStringList ids(Schedule* sched) {
 
 TEST_P(ScheduleWalk, OrdersShowInTheScheduleAndFollowTheGrid) {
     giveOrdersASchedule();
-    frmMain* main = logOn(QString::fromLatin1(catalog::seed::kDemoUser), QStringLiteral("log-on"));
+    const auto [main, grid, sched] = openOrdersSchedule();
     ASSERT_NE(main, nullptr);
-    widgets::GridControl* grid = qztest::openCatalog(main, 3);
     ASSERT_NE(grid, nullptr) << "Orders did not open";
-    auto* sched = main->findChild<Schedule*>();
     ASSERT_NE(sched, nullptr);
 
     // The schedule button shows the pane: every order an appointment, named by customer.
-    QToolButton* show = qztest::toolButton(main, "ID_SHOWSCHED");
-    ASSERT_NE(show, nullptr) << "no schedule button on the toolbar";
-    if (main->tlbMain()->findTool(QStringLiteral("ID_SHOWSCHED"))->checked() == 0)
-        QTest::mouseClick(show, Qt::LeftButton);
-    QApplication::processEvents();
+    ASSERT_NE(qztest::toolButton(main, "ID_SHOWSCHED"), nullptr) << "no schedule button on the toolbar";
     const long orders = count(QStringLiteral("SELECT COUNT(*) FROM Orders"));
     EXPECT_EQ(sched->ScheduleItems()->Count(), orders);
     EXPECT_EQ(sched->ViewMode(), 7);
@@ -88,6 +108,14 @@ TEST_P(ScheduleWalk, OrdersShowInTheScheduleAndFollowTheGrid) {
     ASSERT_NE(strip, nullptr);
     EXPECT_EQ(strip->value(QStringLiteral("DAY31")), 1);
     EXPECT_FALSE(strip->isButtonVisible(QStringLiteral("DAYSACROSS")));
+    // The picker names the month shown, which is the first row's.
+    const QDate firstOrder =
+        scalar(QStringLiteral("SELECT OrderDate FROM Orders WHERE OrderId = %1")
+                   .arg(grid->rowData(1).value(grid->column(QStringLiteral("OrderId"))->index()).toInt()))
+            .toDateTime()
+            .date();
+    EXPECT_EQ(shownMonth(sched), QDate(firstOrder.year(), firstOrder.month(), 1));
+    EXPECT_EQ(pickedDay(main), shownMonth(sched));
     shot(main, QStringLiteral("schedule-pane"));
     if (GetParam() == ado::SqlTarget::Sqlite) {
         QDir().mkpath(QStringLiteral(QZ_SCREENSHOT_DIR "/.."));
@@ -117,6 +145,58 @@ TEST_P(ScheduleWalk, OrdersShowInTheScheduleAndFollowTheGrid) {
     EXPECT_EQ(sched->ScheduleItems()->Count(), 0);
     EXPECT_EQ(main->tlbMain()->findTool(QStringLiteral("ID_SHOWSCHED"))->checked(), 0);
     shot(main, QStringLiteral("no-schedule"));
+}
+
+// Orders sorted newest first and opened again: the schedule shows the first row's month,
+// and the picker above it names that month, not the month of the oldest order.
+TEST_P(ScheduleWalk, ThePickerNamesTheMonthOfTheFirstRowAfterAReload) {
+    giveOrdersASchedule();
+    auto [main, grid, sched] = openOrdersSchedule();
+    ASSERT_NE(grid, nullptr) << "Orders did not open";
+    ASSERT_NE(sched, nullptr);
+    const int date = grid->column(QStringLiteral("OrderDate"))->index();
+    qztest::clickHeader(grid, date);
+    qztest::clickHeader(grid, date);
+    ASSERT_NE(qztest::openCatalog(main, 1), nullptr);
+    grid = qztest::openCatalog(main, 3);
+    ASSERT_NE(grid, nullptr);
+    const QDate newest = scalar(QStringLiteral("SELECT MAX(OrderDate) FROM Orders")).toDateTime().date();
+    ASSERT_EQ(grid->rowData(1).value(date).toDateTime().date(), newest) << "the newest order is not first";
+    EXPECT_EQ(shownMonth(sched), QDate(newest.year(), newest.month(), 1));
+    EXPECT_EQ(pickedDay(main), shownMonth(sched));
+    shot(main, QStringLiteral("schedule-newest-first"));
+}
+
+// A mapped field the record source lacks: the user is told, and the empty schedule and its
+// picker show this month, not the zero date's December 1899.
+TEST_P(ScheduleWalk, AScheduleThatFailsToLoadShowsThisMonth) {
+    giveOrdersASchedule(QStringLiteral("NoSuchColumn"));
+    // The load tells it once for the view and once for the pane.
+    for (int i = 0; i < 4; ++i)
+        qztest::dialogs().expectMsgBox(ui::vbOK);
+    const auto [main, grid, sched] = openOrdersSchedule();
+    ASSERT_NE(grid, nullptr) << "Orders did not open";
+    ASSERT_NE(sched, nullptr);
+    const QStringList told = qztest::dialogs().messages();
+    ASSERT_FALSE(told.isEmpty()) << "the failed load was not told";
+    EXPECT_TRUE(told.first().startsWith(QStringLiteral("Schedule Error."))) << told.join('|').toStdString();
+    EXPECT_TRUE(told.first().contains(QStringLiteral("NoSuchColumn"))) << told.first().toStdString();
+    EXPECT_EQ(sched->ScheduleItems()->Count(), 0);
+    const QDate today = QDate::currentDate();
+    EXPECT_EQ(shownMonth(sched), QDate(today.year(), today.month(), 1));
+    EXPECT_EQ(pickedDay(main).year(), today.year());
+    EXPECT_EQ(pickedDay(main).month(), today.month());
+    shot(main, QStringLiteral("schedule-failed-load"));
+
+    // The planner (a list of days) starts at today as well.
+    auto* strip = main->findChild<widgets::ButtonStrip*>();
+    ASSERT_NE(strip, nullptr);
+    emit strip->buttonClick(QStringLiteral("PLANNER"));
+    QApplication::processEvents();
+    EXPECT_EQ(sched->ViewMode(), 8);
+    EXPECT_EQ(shownMonth(sched), today);
+    EXPECT_EQ(pickedDay(main), today);
+    shot(main, QStringLiteral("schedule-failed-load-planner"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ScheduleWalk, ::testing::Values(ado::SqlTarget::Sqlite, ado::SqlTarget::Postgres),

@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabBar>
@@ -222,6 +223,13 @@ QWidget* openPickList(recordform::frmSingle* form) {
 void pickNextWithKeys(QWidget* list) {
     QTest::keyClick(list, Qt::Key_Down);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+}
+
+void clickHeader(widgets::GridControl* grid, int column) {
+    QHeaderView* header = grid->columnHeader();
+    const int x = header->sectionViewportPosition(column - 1) + header->sectionSize(column - 1) / 2;
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
     QApplication::processEvents();
 }
 

@@ -98,6 +98,8 @@ void pickWithKeys(QComboBox* combo, const QString& entry);
 QWidget* openPickList(recordform::frmSingle* form);
 // Picks the entry below the list's current one with Down and Enter.
 void pickNextWithKeys(QWidget* list);
+// Clicks the header of the grid's column (1-based) in its middle, as a user sorts.
+void clickHeader(widgets::GridControl* grid, int column);
 // Finds `value` in the find bar's field `field` (its short prompt): the field chosen with
 // the keys, the value typed over the box's text and Enter. The value box, or null without
 // such a field or box.

@@ -129,16 +129,20 @@ TEST_P(PictureImport, TheThirdPicturesLinksImportViewAndDeleteItsPicture) {
     EXPECT_FALSE(third.bImageChanged);
     EXPECT_EQ(third.bytImage, picture);
     EXPECT_TRUE(link(f, 10)->Enabled());
-    // A file no application took is removed at once.
+    // A file no application took is removed at once, and the user is told why nothing opened.
     win::setDesktopOpener([&](const QUrl& u) {
         opened << u;
         return false;
     });
+    qztest::dialogs().clear();
+    qztest::dialogs().expectMsgBox(ui::vbOK);
     emit link(f, 10)->click();
     win::setDesktopOpener(nullptr);
     ASSERT_EQ(opened.size(), 2);
     EXPECT_FALSE(QFile::exists(opened[1].toLocalFile()));
     EXPECT_TRUE(QFile::exists(pdf));
+    EXPECT_EQ(qztest::dialogs().messages(),
+              QStringList{QStringLiteral("The picture could not be shown: no program is set up to open PDF files.")});
 
     // Deleting asks first; No keeps the picture, Yes leaves one zero byte.
     qztest::dialogs().clear();

@@ -225,6 +225,23 @@ TEST_F(ImportImage, ViewWritesOnePdfPagePerPicturePage) {
     EXPECT_TRUE(pdfInfo(wide[0]).value("Page size").startsWith("792 x 612")) << "landscape";
 }
 
+TEST_F(ImportImage, ViewWithoutAPdfViewerSaysSoAndLeavesNoFile) {
+    QStringList tried;
+    win::setDesktopOpener([&](const QUrl& u) {
+        tried << u.toLocalFile();
+        return false;
+    });
+    qztest::dialogs().expectMsgBox(ui::vbOK);
+    QByteArray field = png(40, 30, Qt::red);
+    EXPECT_FALSE(frmImportImage().ShowForm(0, frmImportImage::ViewImage, nullptr, field));
+    win::setDesktopOpener(nullptr);
+    ASSERT_EQ(tried.size(), 1);
+    EXPECT_FALSE(QFile::exists(tried[0])) << "the unread PDF is removed";
+    ASSERT_TRUE(qztest::dialogs().allAnswered()) << "no box told the user";
+    EXPECT_EQ(qztest::dialogs().messages().last(),
+              QStringLiteral("The picture could not be shown: no program is set up to open PDF files."));
+}
+
 TEST(PlacePicture, ShrinksAndCentres) {
     const struct {
         QSize usable, pixels;

@@ -21,6 +21,9 @@ VALUES ('SysWebPage', 1, 'Content', 0, 'Which fields the web page shows', 'qzQue
 INSERT INTO qzZSystemConfigCatalogTabs (qzTabs, qzPage, qzName, qzSubCatalogId, qzComment, qzLastFieldOnPage)
 VALUES ('SysWebPage', 2, 'Colours & Sizes', 0, 'Colours and text sizes of the web page', NULL);
 -- @fields
+-- New settings start readable: dark text on white, silver lines and banner (colour
+-- numbers, red in the low byte) and the browser's usual text sizes, as the generated
+-- site's own pages are.
 UPDATE qzZSystemConfigCatalogDetails
    SET qzFieldPrompt = 'Web Settings Id',
        qzShortPrompt = 'Web Settings Id',
@@ -69,38 +72,58 @@ UPDATE qzZSystemConfigCatalogDetails
        qzSubCatalogId = 56
  WHERE qzCatalogId = 28 AND qzFieldName = 'qzQuestionId';
 UPDATE qzZSystemConfigCatalogDetails
-   SET qzFormatName = 'CAST COLOR'
+   SET qzFormatName = 'CAST COLOR',
+       qzFieldDefaultValue = '0'
  WHERE qzCatalogId = 28 AND qzFieldName = 'qzTitleColor';
 UPDATE qzZSystemConfigCatalogDetails
    SET qzFormatName = 'CAST COLOR',
-       qzFieldBuddy = TRUE
+       qzFieldBuddy = TRUE,
+       qzFieldDefaultValue = '16777215'
  WHERE qzCatalogId = 28 AND qzFieldName = 'qzTitleBgColor';
 UPDATE qzZSystemConfigCatalogDetails
-   SET qzFormatName = 'CAST COLOR'
+   SET qzFormatName = 'CAST COLOR',
+       qzFieldDefaultValue = '0'
  WHERE qzCatalogId = 28 AND qzFieldName = 'qzContentColor';
 UPDATE qzZSystemConfigCatalogDetails
    SET qzFormatName = 'CAST COLOR',
-       qzFieldBuddy = TRUE
+       qzFieldBuddy = TRUE,
+       qzFieldDefaultValue = '16777215'
  WHERE qzCatalogId = 28 AND qzFieldName = 'qzContentBgColor';
 UPDATE qzZSystemConfigCatalogDetails
-   SET qzFormatName = 'CAST COLOR'
+   SET qzFormatName = 'CAST COLOR',
+       qzFieldDefaultValue = '16777215'
  WHERE qzCatalogId = 28 AND qzFieldName = 'qzHeaderRowBgColor';
 UPDATE qzZSystemConfigCatalogDetails
-   SET qzFormatName = 'CAST COLOR'
+   SET qzFormatName = 'CAST COLOR',
+       qzFieldDefaultValue = '16777215'
  WHERE qzCatalogId = 28 AND qzFieldName = 'qzTableDarkColor';
 UPDATE qzZSystemConfigCatalogDetails
-   SET qzFormatName = 'CAST COLOR'
+   SET qzFormatName = 'CAST COLOR',
+       qzFieldDefaultValue = '16777215'
  WHERE qzCatalogId = 28 AND qzFieldName = 'qzTableLightColor';
 UPDATE qzZSystemConfigCatalogDetails
-   SET qzFormatName = 'CAST COLOR'
+   SET qzFormatName = 'CAST COLOR',
+       qzFieldDefaultValue = '12632256'
  WHERE qzCatalogId = 28 AND qzFieldName = 'qzTableBorderColor';
 UPDATE qzZSystemConfigCatalogDetails
-   SET qzFormatName = 'CAST COLOR'
+   SET qzFormatName = 'CAST COLOR',
+       qzFieldDefaultValue = '16777215'
  WHERE qzCatalogId = 28 AND qzFieldName = 'qzItemBorderColor';
 UPDATE qzZSystemConfigCatalogDetails
-   SET qzFormatName = 'CAST COLOR'
+   SET qzFormatName = 'CAST COLOR',
+       qzFieldDefaultValue = '0'
  WHERE qzCatalogId = 28 AND qzFieldName = 'qzTableBannerColor';
 UPDATE qzZSystemConfigCatalogDetails
    SET qzFormatName = 'CAST COLOR',
-       qzFieldBuddy = TRUE
+       qzFieldBuddy = TRUE,
+       qzFieldDefaultValue = '12632256'
  WHERE qzCatalogId = 28 AND qzFieldName = 'qzTableBannerBgColor';
+UPDATE qzZSystemConfigCatalogDetails
+   SET qzFieldDefaultValue = '4'
+ WHERE qzCatalogId = 28 AND qzFieldName = 'qzTitleSize';
+UPDATE qzZSystemConfigCatalogDetails
+   SET qzFieldDefaultValue = '3'
+ WHERE qzCatalogId = 28 AND qzFieldName = 'qzContentSize';
+UPDATE qzZSystemConfigCatalogDetails
+   SET qzFieldDefaultValue = '3'
+ WHERE qzCatalogId = 28 AND qzFieldName = 'qzTableBannerSize';

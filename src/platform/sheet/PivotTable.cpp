@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QSet>
 
 namespace sheet {
 
@@ -38,6 +39,29 @@ bool insertBefore(QByteArray& doc, const QByteArray& marker, const QByteArray& t
     return true;
 }
 
+// The cache's field names, each once: a spreadsheet program refuses a cache that names a
+// field twice. A repeated name takes the first free number, as the program itself would
+// ("Name", "Name2"), and no column's own name is taken from it.
+QStringList uniqueFieldNames(const QStringList& names) {
+    QSet<QString> taken;
+    for (const QString& n : names)
+        taken.insert(n.toCaseFolded());
+    QSet<QString> used;
+    QStringList out;
+    for (const QString& n : names) {
+        QString name = n;
+        if (used.contains(name.toCaseFolded()))
+            for (int i = 2;; ++i) {
+                name = n + QString::number(i);
+                if (!taken.contains(name.toCaseFolded()) && !used.contains(name.toCaseFolded()))
+                    break;
+            }
+        used.insert(name.toCaseFolded());
+        out << name;
+    }
+    return out;
+}
+
 } // namespace
 
 bool addPivotTable(const QString& path, const QString& dataSheet, int pivotSheet, const QString& name,
@@ -59,7 +83,7 @@ bool addPivotTable(const QString& path, const QString& dataSheet, int pivotSheet
 
     const QString ref = QStringLiteral("A1:%1%2").arg(columnName(int(fieldNames.size()))).arg(rowCount + 1);
     QByteArray fields;
-    for (const QString& f : fieldNames)
+    for (const QString& f : uniqueFieldNames(fieldNames))
         fields += QStringLiteral("<cacheField name=\"%1\" numFmtId=\"0\"><sharedItems/></cacheField>")
                       .arg(xmlText(f))
                       .toUtf8();

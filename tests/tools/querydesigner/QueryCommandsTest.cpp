@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -592,6 +593,21 @@ TEST_P(QueryCommandsEngines, TheWorkbookHoldsTheDataAndAPivotTableAndNoConnectio
         EXPECT_FALSE(it.value().contains(db.folder())) << it.key().toStdString();
         EXPECT_FALSE(it.value().contains(QStringLiteral("Password"), Qt::CaseInsensitive)) << it.key().toStdString();
     }
+    // A name the query repeats is numbered in the cache, as the spreadsheet program numbers
+    // it, keeping the name another column already has.
+    const QString twice = QDir(db.folder()).filePath(QStringLiteral("twice.xlsx"));
+    frmSQL::WriteWorkbook(c, QStringLiteral("SELECT Id, Amount, Id, Amount AS Id2 FROM Orders WHERE Id <= 3"), twice);
+    QFile t(twice);
+    ASSERT_TRUE(t.open(QIODevice::ReadOnly));
+    QStringList cacheNames;
+    for (const zip::Entry& e : zip::readArchive(t.readAll(), QByteArray()).entries)
+        if (e.name == QLatin1String("xl/pivotCache/pivotCacheDefinition1.xml")) {
+            static const QRegularExpression field(QStringLiteral("<cacheField name=\"([^\"]*)\""));
+            for (const auto& m : field.globalMatch(QString::fromUtf8(e.data)))
+                cacheNames << m.captured(1).toLower();
+        }
+    EXPECT_EQ(cacheNames, QStringList({"id", "amount", "id3", "id2"}));
+
     // A failing statement leaves no file.
     const QString bad = QDir(db.folder()).filePath(QStringLiteral("bad.xlsx"));
     EXPECT_THROW(frmSQL::WriteWorkbook(c, QStringLiteral("SELEC x"), bad), vb::Error);
