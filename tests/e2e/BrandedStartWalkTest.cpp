@@ -2,7 +2,7 @@
 // pages (one without a title, one deleted, one "News"), a page colour and a display name,
 // saved as the branding editor saves it; Demo logs on and sees a tab per kept page, the
 // untitled one as "Page 2", the first page in the designer's colour; SYSTEM sees none of
-// it. Screenshots under build/screenshots/e2e/branded-start/<engine>/.
+// it. Screenshots under build/screenshots/e2e/branded-start/<engine>/<test>/.
 #include "WalkSupport.h"
 
 #include "branding/CBrandingInfo.h"

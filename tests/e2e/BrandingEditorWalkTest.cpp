@@ -1,7 +1,7 @@
 // SYSTEM opens the branding editor from the Tools menu, names the start page's tab and
 // writes on it and in a text box, closes by the close box answering Yes to "Save Package Changes?", and
 // opens the editor again to find all; Demo then logs on and sees the tab and the box's
-// text on the start page. Screenshots under build/screenshots/e2e/branding-editor/<engine>/.
+// text on the start page. Screenshots under build/screenshots/e2e/branding-editor/<engine>/<test>/.
 #include "WalkSupport.h"
 
 #include "branding/editor/frmBrandingEditor.h"

@@ -4,7 +4,7 @@
 // through their buttons and keys: an order found, changed and saved, one added and
 // deleted, a change cancelled, the Orders report previewed, written as PDF and mailed to
 // the tests' SMTP server. Every step is checked in the window and in the database, and
-// leaves a numbered screenshot under build/screenshots/e2e/ (one folder per engine).
+// leaves a numbered screenshot under build/screenshots/e2e/ (one folder per engine and test).
 #include "WalkSupport.h"
 #include "support/MailServers.h"
 

@@ -4,7 +4,7 @@
 // layouts built; Demo then finds it, sees the caption and the filter, and adds a
 // supplier; the right taken away again, Demo no longer sees it. Demo's own arrangement of
 // Orders outlives every build. Each step leaves a numbered screenshot under
-// build/screenshots/e2e-designer/ (one folder per engine).
+// build/screenshots/e2e-designer/ (one folder per engine and test).
 #include "WalkSupport.h"
 
 #include "catalog/build/frmBuild.h"

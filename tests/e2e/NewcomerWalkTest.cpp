@@ -38,11 +38,6 @@ namespace {
 class NewcomerWalk : public Walk {
 protected:
     NewcomerWalk() : Walk(QStringLiteral(QZ_SCREENSHOT_DIR "/newcomer")) {}
-    // A folder per test, so that one test's pictures do not take another's place.
-    QString shotFolder() const override {
-        const QString test = QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
-        return Walk::shotFolder() + QLatin1Char('/') + test.section(QLatin1Char('/'), 0, 0);
-    }
     frmMain* logOnDemo() { return logOn(QString::fromLatin1(catalog::seed::kDemoUser), QStringLiteral("log-on")); }
 };
 

@@ -29,12 +29,6 @@ class SystemForms : public qztest::Walk {
 protected:
     SystemForms() : Walk(QStringLiteral(QZ_SCREENSHOT_DIR "-system-forms")) {}
 
-    // One folder per test: both walk the same forms.
-    QString shotFolder() const override {
-        const QString test = QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
-        return Walk::shotFolder() + QLatin1Char('/') + test.section(QLatin1Char('/'), 0, 0);
-    }
-
     void SetUp() override {
         Walk::SetUp();
         if (HasFatalFailure())

@@ -89,7 +89,12 @@ void Walk::SetUp() {
     modMain::SetCommandArguments({QStringLiteral("-D"), m_target->connection()});
 }
 
-QString Walk::shotFolder() const { return m_screenshots + QLatin1Char('/') + engineName(GetParam()); }
+// A folder per test: tests of one suite run side by side, and each empties its own.
+QString Walk::shotFolder() const {
+    const QString test = QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    return m_screenshots + QLatin1Char('/') + engineName(GetParam()) + QLatin1Char('/') +
+        test.section(QLatin1Char('/'), 0, 0);
+}
 
 void Walk::TearDown() {
     Session().gcolRunning.Clear();

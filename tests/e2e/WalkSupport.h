@@ -55,8 +55,8 @@ protected:
     explicit Walk(QString screenshots) : m_screenshots(std::move(screenshots)) {}
     void SetUp() override;
     void TearDown() override;
-    // Where the screenshots of this test go.
-    virtual QString shotFolder() const;
+    // Where the screenshots of this test go: <engine>/<test> under the walk's folder.
+    QString shotFolder() const;
 
     // The step's picture, numbered in walking order.
     void shot(QWidget* w, const QString& step);

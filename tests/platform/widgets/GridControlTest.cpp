@@ -905,6 +905,34 @@ TEST(GridControl, SelectedRowsAreTheDisplayedRowsOfTheSelectedRecords) {
     EXPECT_TRUE(g.selectedRows().empty());
 }
 
+// Delete acts on the selection: a move by keys, Ctrl held or not, selects the row it reaches.
+TEST(GridControl, CtrlWithAMoveSelectsTheRowItGoesTo) {
+    auto b = bound(12);
+    GridControl& g = *b.grid;
+    g.options().multiSelect = true;
+    g.applyOptions();
+    g.show();
+    QAbstractItemView* view = g.tableView();
+    view->setFocus();
+    view->selectionModel()->setCurrentIndex(view->model()->index(1, 0),
+                                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        std::vector<int> selected;
+    } steps[] = {
+        {Qt::Key_End, Qt::ControlModifier, {12}},
+        {Qt::Key_Home, Qt::ControlModifier, {1}},
+        {Qt::Key_Down, Qt::ControlModifier, {2}},
+        {Qt::Key_Down, Qt::NoModifier, {3}},
+        {Qt::Key_Down, Qt::ShiftModifier | Qt::ControlModifier, {3, 4}}, // Shift still extends
+    };
+    for (const auto& s : steps) {
+        QTest::keyClick(view, s.key, s.mods);
+        EXPECT_EQ(g.selectedRows(), s.selected) << int(s.key) << " " << int(s.mods);
+    }
+}
+
 TEST(GridControl, ColumnHeaderIsAsTallAsItsTallestCaption) {
     // The grid's header measures one caption for all plain one-line ones; Qt's measures each.
     QPixmap tall(40, 40);

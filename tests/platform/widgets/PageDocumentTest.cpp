@@ -445,6 +445,7 @@ TEST(PagePreview, ZoomModesPrintAndLazyPainting) {
     ui::ScopedAnswerer scope(answers);
     answers.expect(QStringLiteral("Print"), true);
     ASSERT_TRUE(preview.print(&printer));
+    EXPECT_EQ(printer.docName(), QStringLiteral("Orders")); // what a print to a file is named after
     const QStringList a = pdfPages(exported), b = pdfPages(printed);
     ASSERT_EQ(a.size(), doc.pageCount());
     EXPECT_EQ(a, b);

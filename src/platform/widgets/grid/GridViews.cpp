@@ -134,6 +134,30 @@ template <class View> void GridItemView<View>::keyPressEvent(QKeyEvent* e) {
     View::keyPressEvent(e);
 }
 
+template <class View>
+QItemSelectionModel::SelectionFlags GridItemView<View>::selectionCommand(const QModelIndex& index,
+                                                                         const QEvent* event) const {
+    if (event && event->type() == QEvent::KeyPress && this->selectionMode() == QAbstractItemView::ExtendedSelection) {
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        const Qt::KeyboardModifiers mods = key->modifiers();
+        switch (key->key()) {
+            case Qt::Key_Up:
+            case Qt::Key_Down:
+            case Qt::Key_Home:
+            case Qt::Key_End:
+            case Qt::Key_PageUp:
+            case Qt::Key_PageDown:
+                if (mods & Qt::ControlModifier) // with Shift it extends, as Shift alone does
+                    return ((mods & Qt::ShiftModifier) ? QItemSelectionModel::SelectCurrent
+                                                       : QItemSelectionModel::ClearAndSelect) |
+                        QItemSelectionModel::Rows;
+                break;
+            default: break;
+        }
+    }
+    return View::selectionCommand(index, event);
+}
+
 template <class View> void GridItemView<View>::keyReleaseEvent(QKeyEvent* e) {
     emit m_grid->keyUp(win::VirtualKey(*e), win::ShiftState(e->modifiers()));
     View::keyReleaseEvent(e);

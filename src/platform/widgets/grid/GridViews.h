@@ -54,6 +54,9 @@ protected:
     void startDrag(Qt::DropActions supportedActions) override;
     // No cell editor opens behind a double click the host answered.
     bool edit(const QModelIndex& index, QAbstractItemView::EditTrigger trigger, QEvent* event) override;
+    // Ctrl with a key that moves to another row selects as the key does without Ctrl: the
+    // grid's Delete acts on the selection, which must be the row the user went to.
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index, const QEvent* event) const override;
 
     GridControl* m_grid;
     bool m_frozen;

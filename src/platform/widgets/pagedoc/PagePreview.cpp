@@ -250,6 +250,9 @@ bool PagePreview::print(QPrinter* target) {
     QPrinter local(QPrinter::HighResolution);
     QPrinter& printer = target ? *target : local;
     printer.setFromTo(1, doc->pageCount());
+    // Named before the dialog, which offers the name for a print to a file.
+    if (printer.docName().isEmpty())
+        printer.setDocName(m_name);
     if (!ui::PrintDialog(&printer, this))
         return false;
     int from = printer.fromPage(), to = printer.toPage();
