@@ -9,6 +9,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -73,6 +74,7 @@ frmDataLink::frmDataLink(const QString& path, QWidget* parent) : QDialog(parent)
     txtServer = new QLineEdit(pg);
     txtPort = new QLineEdit(pg);
     txtPort->setPlaceholderText(QStringLiteral("5432"));
+    txtPort->setValidator(new QIntValidator(1, 65535, txtPort)); // a port is a number
     txtDatabase = new QLineEdit(pg);
     pgForm->addRow(QStringLiteral("&Server name:"), txtServer);
     pgForm->addRow(QStringLiteral("P&ort:"), txtPort);

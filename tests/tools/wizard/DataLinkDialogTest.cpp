@@ -57,6 +57,16 @@ TEST_F(DataLinkDialogTest, OpensOnTheFilesStringAndSavesItBack) {
     }
 }
 
+// The port takes a number only: letters typed there never reach the connection.
+TEST_F(DataLinkDialogTest, ThePortTakesDigitsOnly) {
+    auto* dialog = new frmDataLink(udl());
+    dialog->show();
+    dialog->cboProvider->setCurrentIndex(frmDataLink::PagePostgres);
+    QTest::keyClicks(dialog->txtPort, QStringLiteral("5a4b3-2"));
+    EXPECT_EQ(dialog->txtPort->text(), QStringLiteral("5432"));
+    delete dialog;
+}
+
 // A label with a shortcut shows it underlined only with a field to go to; without one the
 // '&' itself shows ("&Database file:").
 TEST_F(DataLinkDialogTest, EveryShortcutLabelLeadsToItsField) {
