@@ -931,6 +931,14 @@ TEST(GridControl, CtrlWithAMoveSelectsTheRowItGoesTo) {
         QTest::keyClick(view, s.key, s.mods);
         EXPECT_EQ(g.selectedRows(), s.selected) << int(s.key) << " " << int(s.mods);
     }
+    // A host that takes Down for Enter (the main window does) still moves to the next row.
+    QObject::connect(&g, &GridControl::beforeKeyDown, [](int* code, int) {
+        if (*code == 40)
+            *code = 13;
+    });
+    QTest::keyClick(view, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(view, Qt::Key_Down);
+    EXPECT_EQ(g.selectedRows(), std::vector<int>{2});
 }
 
 TEST(GridControl, ColumnHeaderIsAsTallAsItsTallestCaption) {

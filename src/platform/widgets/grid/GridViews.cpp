@@ -97,6 +97,11 @@ template <class View> void GridItemView<View>::keyPressEvent(QKeyEvent* e) {
     if (answer == 0)
         return;
     if (answer == 13 && code != 13) {
+        // Enter moves a grid that is not editing to the next row: the key itself does that.
+        if (!editing()) {
+            View::keyPressEvent(e);
+            return;
+        }
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, e->modifiers());
         View::keyPressEvent(&enter);
         return;
