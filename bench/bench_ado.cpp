@@ -56,7 +56,8 @@ void walk(ado::Recordset& rs) {
 
 // The recordset's process: opens `sql` on the connection string and reads every field;
 // prints the open's and the walk's milliseconds, the bytes the rows hold and the peak
-// growth while opening.
+// growth, both once every row is in (a large result's rows after its first ones arrive
+// during the walk).
 int openAndWalk(const QString& cs, const QString& sql) {
     try {
         const qint64 before = residentBytes(), peakBefore = bench::peakBytes();
@@ -67,9 +68,9 @@ int openAndWalk(const QString& cs, const QString& sql) {
         ado::Recordset rs;
         rs.Open(sql, conn, ado::adOpenStatic, ado::adLockReadOnly);
         const double opened = double(t.nsecsElapsed()) / 1e6;
-        const qint64 held = residentBytes() - before, peak = bench::peakBytes() - peakBefore;
         walk(rs);
         const double walked = double(t.nsecsElapsed()) / 1e6 - opened;
+        const qint64 held = residentBytes() - before, peak = bench::peakBytes() - peakBefore;
         std::printf("%.3f %.3f %lld %lld\n", opened, walked, qlonglong(held), qlonglong(peak));
         return 0;
     } catch (const vb::Error& e) {
@@ -126,12 +127,12 @@ void compareProcesses(const char* engine, const QString& cs, const QString& sql,
     bench::printRounds(Rounds, load);
     bench::printRatio("  recordset process", runs[1],
                       readerMode == QLatin1String("pq") ? "libpq single-row reader" : "C reader", runs[0], 1.3);
-    std::printf("  in the recordset's process: open (all rows read) median %.0f ms, walk reading every value median "
-                "%.0f ms\n",
+    std::printf("  in the recordset's process: open median %.0f ms, walk reading every value median %.0f ms (on "
+                "PostgreSQL the rows after the first 10,000 arrive during the walk)\n",
                 opens.median(), walks.median());
     const qint64 judged = judgePeak ? peak : held;
     std::printf("  memory: %s %.1f MB, raw data %.1f MB, ratio %.2f (goal <= %.2f): %s\n",
-                judgePeak ? "peak growth while opening" : "rows held", double(judged) / 1048576.0,
+                judgePeak ? "peak growth, all rows in" : "rows held", double(judged) / 1048576.0,
                 double(raw) / 1048576.0, double(judged) / double(raw), memoryGoal,
                 double(judged) <= memoryGoal * double(raw) ? "met" : "MISSED");
 }

@@ -12,9 +12,16 @@
 
 #include "platform/vb/Error.h"
 
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 namespace ado::detail {
+
+class ArrivingRows;
 
 struct ConnectionData {
     QString connectionString;
@@ -28,7 +35,11 @@ struct ConnectionData {
 
     std::shared_ptr<SqlNames> names; // the database's names, read on first use
 
-    Backend& engine(); // error 3709 when closed
+    Backend& engine(); // error 3709 when closed (waits for a reading thread first)
+    // The rows of a recordset that a thread still reads through this connection; nothing else
+    // may use the engine until it has read the last.
+    std::weak_ptr<ArrivingRows> reading;
+    void waitForReading();
     // Prepares a statement written in the configuration dialect, its names resolved
     // against the database's own. When the engine refuses it, the names are read again
     // (a table may have come or gone) and, if that changes the text, it is tried once more.
@@ -52,6 +63,34 @@ struct FoldedColumn {
     std::vector<bool> null; // Null, a blob or a deleted row: matches no text
 };
 
+// The rows of a large result after its first ones: a thread reads them from the engine into
+// batches while the caller already walks the rows before them, so that reading the result
+// and walking it overlap. The connection is the thread's until it has read the last row.
+class ArrivingRows {
+public:
+    explicit ArrivingRows(std::unique_ptr<Statement> statement);
+    ~ArrivingRows(); // stops the reading (the engine drops the rest) and waits for the thread
+    ArrivingRows(const ArrivingRows&) = delete;
+    ArrivingRows& operator=(const ArrivingRows&) = delete;
+
+    enum class Wait { No, ForMore, ForEnd };
+    // Appends the rows arrived to `rows`, after waiting as asked; false once the last row is
+    // in (the reading's error, if it failed, is thrown then).
+    bool takeInto(RowSet& rows, Wait wait);
+    void waitUntilRead(); // the thread has read the last row and left the connection
+
+private:
+    void read();
+    std::unique_ptr<Statement> m_statement;
+    std::mutex m_mutex;
+    std::condition_variable m_arrived;
+    std::vector<RowSet::Batch> m_batches;
+    bool m_done = false;
+    std::exception_ptr m_error;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
 // A recordset's rows and what all its clones share about writing them.
 struct SharedRows {
     explicit SharedRows(std::vector<ColumnInfo> columns) : rows(std::move(columns)) {}
@@ -60,6 +99,9 @@ struct SharedRows {
     QString writeTable; // base table of the writes; empty: not writable
     std::vector<int> keyFields; // positions of its key columns among the fields
     bool writeInfoReady = false;
+    // Rows still arriving after the open returned; gone once the last is in rows. Declared
+    // after rows: it stops its thread before they go.
+    std::shared_ptr<ArrivingRows> arriving;
 };
 
 // The row ids a cursor shows, in its order. Clones of an unfiltered, unsorted recordset
@@ -156,12 +198,25 @@ struct RecordsetData : FieldAnchor {
         cachedPos = -2;
     }
 
-    // Brings the view up to date with rows added or deleted through other cursors.
+    // Brings the view up to date with rows added or deleted through other cursors, and with
+    // every row of the result when some are still arriving.
     void sync() {
+        if (open && shared->arriving) [[unlikely]]
+            takeArrived(ArrivingRows::Wait::ForEnd);
+        if (open && shared->rows.version() != seenVersion)
+            syncRows();
+    }
+    // The same, where only the row at view position `needed` matters (a walk's next row):
+    // rows still arriving are waited for only while the view does not reach it yet.
+    void syncAhead(qsizetype needed) {
+        if (open && shared->arriving) [[unlikely]]
+            takeArrivedAhead(needed);
         if (open && shared->rows.version() != seenVersion)
             syncRows();
     }
     void syncRows();
+    void takeArrived(ArrivingRows::Wait wait) const; // the reading's error is the connection's
+    void takeArrivedAhead(qsizetype needed);
     bool hasCurrent() const { return pos >= 0 && pos < qsizetype(view.size()) && !currentDeleted; }
     // error 3021 without a current row
     quint32 currentId() const {
@@ -169,7 +224,15 @@ struct RecordsetData : FieldAnchor {
             raiseNoCurrentRow();
         return view[size_t(pos)];
     }
-    void requireOpen() const { // error 3704 when closed
+    // Error 3704 when closed; every row of the result is in once it returns.
+    void requireOpen() const {
+        if (!open)
+            raiseClosed();
+        if (shared->arriving) [[unlikely]]
+            takeArrived(ArrivingRows::Wait::ForEnd);
+    }
+    // Error 3704 when closed; for what the columns tell, while rows may still arrive.
+    void requireColumns() const {
         if (!open)
             raiseClosed();
     }
@@ -189,6 +252,9 @@ QHash<QString, QString> parseConnectionString(const QString& text);
 namespace ado::detail {
 // Reads every row of an executed statement into a new row set of the recordset and opens it.
 void fillFromStatement(RecordsetData& rs, Statement& st);
+// The same; of a large result that may be read on another thread only the first rows are
+// read here, and `st` is taken for the rest to keep arriving (RecordsetData::sync).
+void fillFromStatement(RecordsetData& rs, std::unique_ptr<Statement>& st);
 } // namespace ado::detail
 
 namespace ado::detail {

@@ -43,6 +43,10 @@ public:
     // A recordset will read the rows at once after execute(), at most this many (0: all);
     // set before execute() so that an engine can send them one at a time and stop early.
     virtual void setMaxRows(qint64 count) { Q_UNUSED(count); }
+    // True when next() may go on on another thread while nothing else uses the connection
+    // (it then touches nothing but the statement and the connection): the rows of a large
+    // result keep arriving there after the recordset's open has returned.
+    virtual bool readsOnAnotherThread() const { return false; }
 };
 
 // The rows of one schema rowset, in the column order OpenSchema (Schema.cpp) declares.

@@ -30,7 +30,14 @@ Backend& ConnectionData::engine() {
         raise(3709,
               QStringLiteral("The connection cannot be used to perform this operation. "
                              "It is either closed or invalid in this context."));
+    waitForReading();
     return *backend;
+}
+
+void ConnectionData::waitForReading() {
+    if (const std::shared_ptr<ArrivingRows> rows = reading.lock())
+        rows->waitUntilRead(); // its recordset takes the rows read when it next looks
+    reading.reset();
 }
 
 namespace {
@@ -315,7 +322,7 @@ int Connection::CommandTimeout() const { return d->commandTimeout; }
 void Connection::setCommandTimeout(int seconds) {
     d->commandTimeout = seconds;
     if (d->backend)
-        d->backend->setCommandTimeout(seconds);
+        d->engine().setCommandTimeout(seconds);
 }
 int Connection::Mode() const { return d->mode; }
 void Connection::setMode(int mode) {
@@ -336,7 +343,7 @@ void Connection::setCursorLocation(int location) {
 int Connection::State() const { return d->backend ? adStateOpen : adStateClosed; }
 ProviderKind Connection::Kind() const { return ProviderKindOf(d->connectionString); }
 SqlTarget Connection::Target() const { return d->engine().target(); }
-bool Connection::ServerCheckedPassword() const { return d->backend && d->backend->serverCheckedPassword(); }
+bool Connection::ServerCheckedPassword() const { return d->backend && d->engine().serverCheckedPassword(); }
 
 void Connection::Open(const QString& connectionString, const QString& userId, const QString& password) {
     if (d->backend)
@@ -381,6 +388,7 @@ void Connection::Open(const QString& connectionString, const QString& userId, co
 void Connection::Close() {
     if (!d->backend)
         raiseClosed();
+    d->waitForReading();
     if (d->transactionLevel > 0) {
         try {
             d->backend->rollback();

@@ -25,7 +25,7 @@ std::shared_ptr<RecordsetData> detail::newRecordsetData() {
 
 namespace {
 const ColumnInfo& info(const RecordsetData& d, int index) {
-    d.requireOpen();
+    d.requireColumns();
     return d.shared->rows.columns()[size_t(index)];
 }
 
@@ -104,10 +104,10 @@ Q_ALWAYS_INLINE QVariant fieldValue(RecordsetData& d, const RawValue& raw, int i
 // Any current value: of the edit buffer, or of a row to decode first. Kept out of
 // Field::Value, whose common case then saves no registers.
 Q_NEVER_INLINE QVariant currentValue(RecordsetData& d, int index) {
-    d.requireOpen();
+    d.requireColumns();
     if (d.editMode != adEditNone && (d.editMode == adEditAdd || d.dirty[size_t(index)]))
         return d.buffer[size_t(index)];
-    d.sync();
+    d.syncAhead(d.pos);
     const quint32 id = d.currentId();
     // cachedId is no row id while nothing is decoded.
     if (id != d.cachedId || d.shared->rows.changes() != d.cachedChanges)
@@ -185,12 +185,12 @@ QVariant Field::Properties(const QString& name) const {
 }
 
 int Fields::Count() const {
-    d->requireOpen();
+    d->requireColumns();
     return d->shared->rows.columnCount();
 }
 
 int Fields::IndexOf(const QString& name) const {
-    d->requireOpen();
+    d->requireColumns();
     const auto& columns = d->shared->rows.columns();
     for (size_t i = 0; i < columns.size(); ++i)
         if (columns[i].name.compare(name, Qt::CaseInsensitive) == 0)

@@ -126,6 +126,8 @@ void RecordsetData::syncRows() {
 }
 
 void RecordsetData::applyView() {
+    if (shared->arriving) // a filter or a sort looks at every row
+        takeArrived(ArrivingRows::Wait::ForEnd);
     const RowSet& rows = shared->rows;
     std::vector<quint32> ids;
     ids.reserve(rows.idCount());
@@ -233,16 +235,30 @@ void RecordsetData::applyView() {
     currentDeleted = false;
 }
 
-void fillFromStatement(RecordsetData& rs, Statement& st) {
+namespace {
+// Rows a large result's open reads itself before the rest arrive on another thread: a
+// result this small (most are) is read whole before the open returns.
+constexpr quint32 RowsReadAtOpen = 10000;
+
+// `owner` owns `st` when the rows may go on arriving on another thread.
+void fillRows(RecordsetData& rs, Statement& st, std::unique_ptr<Statement>* owner) {
     rs.shared = std::make_shared<SharedRows>(st.columns());
     rs.forgetDecodedRow();
     RowSet& rows = rs.shared->rows;
     RowBuilder row;
     const long limit = rs.maxRecords;
+    const bool typed =
+        std::all_of(st.columns().begin(), st.columns().end(), [](const ColumnInfo& c) { return c.typeKnown; });
+    const quint32 readHere = owner && limit <= 0 && typed && st.readsOnAnotherThread() ? RowsReadAtOpen : ~0u;
+    bool more = false;
     // Look-ups before the rows (Qt's string hash among them) may have left the vector
     // registers in a state that slows every row read after them: see VectorState.h.
     win::ClearVectorUpperHalves();
     while (limit <= 0 || long(rows.idCount()) < limit) {
+        if (rows.idCount() == readHere) {
+            more = true;
+            break;
+        }
         row.clear();
         if (!st.next(row))
             break;
@@ -276,7 +292,49 @@ void fillFromStatement(RecordsetData& rs, Statement& st) {
     rs.open = true;
     rs.editMode = adEditNone;
     rs.applyView();
+    if (more) {
+        rs.shared->arriving = std::make_shared<ArrivingRows>(std::move(*owner));
+        rs.conn->reading = rs.shared->arriving;
+    }
     win::ClearVectorUpperHalves(); // the same for the caller's walk over the rows
+}
+} // namespace
+
+void fillFromStatement(RecordsetData& rs, Statement& st) { fillRows(rs, st, nullptr); }
+
+void fillFromStatement(RecordsetData& rs, std::unique_ptr<Statement>& st) { fillRows(rs, *st, &st); }
+
+void RecordsetData::takeArrived(ArrivingRows::Wait wait) const {
+    try {
+        if (!shared->arriving->takeInto(shared->rows, wait))
+            shared->arriving.reset();
+    } catch (const vb::Error& e) {
+        shared->arriving.reset();
+        if (conn)
+            conn->fail(e);
+        throw;
+    }
+}
+
+void RecordsetData::takeArrivedAhead(qsizetype needed) {
+    RowSet& rows = shared->rows;
+    // Rows are taken only when the view runs out: a walk then meets a lock once a batch.
+    while (shared->arriving && qsizetype(view.size()) <= needed) {
+        const bool current = rows.version() == seenVersion && seenIds == rows.idCount();
+        const quint32 from = rows.idCount();
+        takeArrived(ArrivingRows::Wait::ForMore);
+        if (current && rows.idCount() > from) {
+            // Only rows after the others came (nothing is filtered or sorted while they arrive):
+            // the view takes them at its end without looking at the rows it holds.
+            std::vector<quint32>& ids = view.edit();
+            for (quint32 id = from; id < rows.idCount(); ++id)
+                ids.push_back(id);
+            seenIds = rows.idCount();
+            seenVersion = rows.version();
+        } else if (rows.version() != seenVersion) {
+            syncRows();
+        }
+    }
 }
 
 } // namespace detail
@@ -368,7 +426,7 @@ void Recordset::Open() {
                              "It is either closed or invalid in this context."));
     if (d->source.trimmed().isEmpty())
         raise(-2147217908, QStringLiteral("Command text was not set for the command object."));
-    Backend& engine = d->conn->engine();
+    d->conn->engine(); // error 3709 when the connection is closed
     try {
         static const QRegularExpression bareName(QStringLiteral("^\\s*(\\[[^\\]]+\\]|[A-Za-z_][A-Za-z0-9_]*)\\s*$"));
         const auto m = bareName.match(d->source);
@@ -388,7 +446,7 @@ void Recordset::Open() {
         d->filter = 0;
         d->filterExpr.reset();
         d->sort.clear();
-        fillFromStatement(*d, *st);
+        fillFromStatement(*d, st);
         d->conn->errors.clear();
     } catch (const vb::Error& e) {
         d->conn->fail(e);
@@ -396,7 +454,7 @@ void Recordset::Open() {
 }
 
 void Recordset::Close() {
-    d->requireOpen();
+    d->requireColumns(); // rows still arriving are dropped with the rest
     d->open = false;
     d->shared.reset();
     d->view.clear();
@@ -468,18 +526,18 @@ Recordset Recordset::CloneView(int lockType) const {
 }
 
 bool Recordset::IsBOF() const {
-    d->requireOpen();
+    d->requireColumns();
     if (d->editMode == adEditAdd)
         return false;
-    d->sync();
+    d->syncAhead(0);
     return d->view.empty() || d->pos < 0;
 }
 
 bool Recordset::IsEOF() const {
-    d->requireOpen();
+    d->requireColumns();
     if (d->editMode == adEditAdd)
         return false;
-    d->sync();
+    d->syncAhead(d->pos);
     return d->view.empty() || d->pos >= qsizetype(d->view.size());
 }
 
@@ -563,10 +621,10 @@ void Recordset::MoveLast() {
 }
 
 void Recordset::MoveNext() {
-    d->requireOpen();
+    d->requireColumns();
     if (d->editMode != adEditNone)
         Update();
-    d->sync();
+    d->syncAhead(d->pos + 1);
     if (d->currentDeleted) {
         d->currentDeleted = false; // already on the row after the deleted one
         return;
@@ -689,7 +747,7 @@ Field Recordset::Fields(int index) const {
         return Field(d.get(), index);
     if (index < 0)
         raiseItemNotFound();
-    d->requireOpen();
+    d->requireColumns();
     if (index >= d->shared->rows.columnCount())
         raiseItemNotFound();
     return Field(d.get(), index);

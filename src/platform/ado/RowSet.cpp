@@ -132,20 +132,57 @@ quint64 RowSet::store(const RowBuilder& row) {
     return ref;
 }
 
+void RowSet::reserveRefs(size_t count) {
+    if (m_refCount + count <= m_refCapacity)
+        return;
+    size_t capacity = m_refCapacity ? size_t(m_refCapacity) : 256;
+    while (capacity < m_refCount + count)
+        capacity *= 2;
+    capacity = std::min<size_t>(capacity, 0xffffffffu);
+    void* grown = capacity >= m_refCount + count ? std::realloc(m_refs.get(), capacity * sizeof(quint64)) : nullptr;
+    if (!grown)
+        throw std::bad_alloc();
+    (void)m_refs.release();
+    m_refs.reset(static_cast<quint64*>(grown));
+    m_refCapacity = quint32(capacity);
+}
+
 quint32 RowSet::append(const RowBuilder& row) {
-    if (m_refCount == m_refCapacity) {
-        const size_t capacity = m_refCapacity ? std::min<size_t>(2 * size_t(m_refCapacity), 0xffffffffu) : 256;
-        void* grown = capacity > m_refCapacity ? std::realloc(m_refs.get(), capacity * sizeof(quint64)) : nullptr;
-        if (!grown)
-            throw std::bad_alloc();
-        (void)m_refs.release();
-        m_refs.reset(static_cast<quint64*>(grown));
-        m_refCapacity = quint32(capacity);
-    }
+    if (m_refCount == m_refCapacity)
+        reserveRefs(1);
     m_refs[m_refCount] = store(row);
     ++m_version;
     ++m_changes;
     return m_refCount++;
+}
+
+bool RowSet::Batch::add(const RowBuilder& row) {
+    const qsizetype n = row.size();
+    if (!m_chunk) {
+        m_size = std::max(LargeChunk, n);
+        m_chunk = Chunk(allocateChunk(m_size), FreeChunk{m_size});
+    } else if (m_used + n > m_size) {
+        return false;
+    }
+    std::memcpy(m_chunk.get() + m_used, row.data(), size_t(n));
+    m_offsets.push_back(quint32(m_used));
+    m_used += n;
+    return true;
+}
+
+void RowSet::adopt(Batch&& batch) {
+    if (batch.empty())
+        return;
+    reserveRefs(batch.m_offsets.size());
+    const quint64 chunk = quint64(m_chunks.size()) << 32;
+    m_chunks.push_back(std::move(batch.m_chunk));
+    m_chunkSizes.push_back(batch.m_size);
+    m_used = batch.m_size; // rows written later go to a chunk of their own
+    for (const quint32 offset : batch.m_offsets)
+        m_refs[m_refCount++] = chunk | offset;
+    batch.m_offsets.clear();
+    ++m_version;
+    ++m_changes;
 }
 
 // A changed row is written anew; its old bytes stay unused in the arena.

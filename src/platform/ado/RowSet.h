@@ -129,7 +129,29 @@ private:
 };
 
 class RowSet {
+    struct FreeChunk {
+        qsizetype size = 0;
+        void operator()(char* p) const;
+    };
+    using Chunk = std::unique_ptr<char, FreeChunk>;
+
 public:
+    // Rows encoded into a chunk of their own by a thread that reads them from the engine,
+    // handed to the row set whole (adopt) while the rows before them are already read.
+    class Batch {
+    public:
+        // False, taking nothing, when the row does not fit; an empty batch takes any row.
+        bool add(const RowBuilder& row);
+        bool empty() const { return m_offsets.empty(); }
+
+    private:
+        friend class RowSet;
+        Chunk m_chunk{nullptr, FreeChunk{0}};
+        qsizetype m_size = 0;
+        qsizetype m_used = 0;
+        std::vector<quint32> m_offsets; // where each row starts in the chunk
+    };
+
     explicit RowSet(std::vector<ColumnInfo> columns);
     ~RowSet();
     RowSet(const RowSet&) = delete;
@@ -143,6 +165,8 @@ public:
     quint32 idCount() const { return m_refCount; }
     bool isDeleted(quint32 id) const { return m_refs[id] == Deleted; }
     quint32 append(const RowBuilder& row);
+    // Appends a batch's rows after the others, under the next ids.
+    void adopt(Batch&& batch);
     // The rows read from the engine are all in: no chunk is made ahead any more.
     void endOfRead();
     void replace(quint32 id, const RowBuilder& row);
@@ -178,17 +202,13 @@ public:
 private:
     static constexpr quint64 Deleted = ~quint64(0);
     quint64 store(const RowBuilder& row);
+    void reserveRefs(size_t count); // room for `count` more row ids
     const char* rowStart(quint32 id) const {
         const quint64 ref = m_refs[id];
         return m_chunks[size_t(ref >> 32)].get() + (ref & 0xffffffffu);
     }
 
     std::vector<ColumnInfo> m_columns;
-    struct FreeChunk {
-        qsizetype size = 0;
-        void operator()(char* p) const;
-    };
-    using Chunk = std::unique_ptr<char, FreeChunk>;
     // Many rows read at once fill large chunks one after another: the next one is mapped and
     // its pages made by a helper thread meanwhile, so that the reading meets no page faults.
     struct ChunkAhead;

@@ -10,6 +10,7 @@
 
 #include <QDateTime>
 #include <gtest/gtest.h>
+#include <functional>
 #include <optional>
 
 using namespace ado;
@@ -39,6 +40,16 @@ protected:
         exec(pick(
             "INSERT INTO Customers (Name, Notes, Active) VALUES ('Ann', NULL, 1), ('bob', '', 0), ('Cy', 'x', 1)",
             "INSERT INTO \"Customers\" (\"Name\", \"Notes\", \"Active\") VALUES ('Ann', NULL, TRUE), ('bob', '', FALSE), ('Cy', 'x', TRUE)"));
+    }
+
+    // More rows than an open reads itself: the others arrive while the caller walks the first.
+    static constexpr int LargeRows = 25000;
+    void createNumbers() {
+        exec(pick("CREATE TABLE Numbers (Id INTEGER PRIMARY KEY, Name VARCHAR(20))",
+                  "CREATE TABLE \"Numbers\" (\"Id\" INTEGER PRIMARY KEY, \"Name\" VARCHAR(20))"));
+        exec(pick("WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM r WHERE i < 25000) "
+                  "INSERT INTO Numbers SELECT i, 'n' || i FROM r",
+                  "INSERT INTO \"Numbers\" SELECT i, 'n' || i FROM generate_series(1, 25000) AS i"));
     }
 
     Recordset open(const QString& sql, int lock = adLockOptimistic) {
@@ -909,6 +920,131 @@ TEST_P(RecordsetTest, ErrorsCarryTheEnginesMessage) {
     Recordset rs = conn.Execute(pick("SELECT Id FROM T ORDER BY Id", "SELECT \"Id\" FROM \"T\" ORDER BY \"Id\""));
     EXPECT_TRUE(conn.Errors().isEmpty());
     EXPECT_EQ(rs.RecordCount(), 2);
+}
+
+// A large result comes whole whatever the caller does with the recordset or the connection
+// while its rows arrive.
+TEST_P(RecordsetTest, ALargeResultComesWholeWhateverHappensDuringTheWalk) {
+    createNumbers();
+    const QString all = QStringLiteral("SELECT Id, Name FROM Numbers ORDER BY Id");
+    const struct {
+        const char* name;
+        std::function<void(Recordset&)> meanwhile; // done on row 12,000
+        bool walkOn;
+    } cases[] = {
+        {"nothing", [](Recordset&) {}, true},
+        {"count", [](Recordset& rs) { EXPECT_EQ(rs.RecordCount(), LargeRows); }, true},
+        {"execute",
+         [&](Recordset&) {
+             EXPECT_EQ(conn.Execute(QStringLiteral("SELECT COUNT(*) FROM Numbers")).Fields(0).Value().toInt(),
+                       LargeRows);
+         },
+         true},
+        {"another large result",
+         [&](Recordset&) {
+             Recordset other;
+             other.Open(all, conn, adOpenStatic, adLockReadOnly);
+             int n = 0;
+             for (; !other.IsEOF(); other.MoveNext())
+                 EXPECT_EQ(other.Fields(0).Value().toInt(), ++n);
+             EXPECT_EQ(n, LargeRows);
+         },
+         true},
+        {"clone", [](Recordset& rs) { EXPECT_EQ(rs.Clone().RecordCount(), LargeRows); }, true},
+        {"move last",
+         [](Recordset& rs) {
+             rs.MoveLast();
+             EXPECT_EQ(rs.Fields(1).Value().toString(), QStringLiteral("n%1").arg(LargeRows));
+             rs.Move(-(LargeRows - 12000));
+         },
+         true},
+        {"filter",
+         [](Recordset& rs) {
+             rs.setFilter(QStringLiteral("Id > 24990"));
+             EXPECT_EQ(rs.RecordCount(), 10);
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Recordset rs;
+        rs.Open(all, conn, adOpenStatic, adLockReadOnly);
+        int n = 0;
+        bool broken = false;
+        for (; !rs.IsEOF(); rs.MoveNext()) {
+            ++n;
+            if (rs.Fields(0).Value().toInt() != n || rs.Fields(1).Value().toString() != QStringLiteral("n%1").arg(n)) {
+                broken = true;
+                break;
+            }
+            if (n == 12000) {
+                c.meanwhile(rs);
+                if (!c.walkOn)
+                    break;
+            }
+        }
+        EXPECT_FALSE(broken) << "row " << n;
+        if (c.walkOn) {
+            EXPECT_EQ(n, LargeRows);
+        }
+    }
+}
+
+TEST_P(RecordsetTest, ALargeResultLeftEarlyLeavesTheConnectionFree) {
+    createNumbers();
+    const QString all = QStringLiteral("SELECT Id, Name FROM Numbers ORDER BY Id");
+    {
+        Recordset rs;
+        rs.Open(all, conn, adOpenStatic, adLockReadOnly);
+        rs.MoveNext();
+        rs.Close();
+        EXPECT_EQ(conn.Execute(QStringLiteral("SELECT COUNT(*) FROM Numbers")).Fields(0).Value().toInt(), LargeRows);
+    }
+    {
+        Recordset rs;
+        rs.Open(all, conn, adOpenStatic, adLockReadOnly);
+    } // dropped unread
+    // Inside a transaction the rest is read and dropped: the transaction goes on.
+    conn.BeginTrans();
+    {
+        Recordset rs;
+        rs.Open(all, conn, adOpenStatic, adLockReadOnly);
+        rs.MoveNext();
+    }
+    conn.Execute(db->pick(QStringLiteral("INSERT INTO Numbers VALUES (0, 'zero')"),
+                          QStringLiteral("INSERT INTO \"Numbers\" VALUES (0, 'zero')")));
+    conn.CommitTrans();
+    EXPECT_EQ(conn.Execute(QStringLiteral("SELECT COUNT(*) FROM Numbers")).Fields(0).Value().toInt(), LargeRows + 1);
+    // Closed while a result is still arriving: the connection opens again.
+    Recordset rs;
+    rs.Open(all, conn, adOpenStatic, adLockReadOnly);
+    conn.Close();
+    EXPECT_EQ(rs.RecordCount(), LargeRows + 1);
+    conn.Open(db->connectionString());
+    EXPECT_EQ(conn.Execute(QStringLiteral("SELECT COUNT(*) FROM Numbers")).Fields(0).Value().toInt(), LargeRows + 1);
+}
+
+TEST_P(RecordsetTest, AnErrorAfterTheFirstRowsOfALargeResultReachesTheWalk) {
+    if (!db->isPostgres())
+        GTEST_SKIP() << "SQLite divides by zero into Null";
+    createNumbers();
+    int n = 0;
+    try {
+        // Unsorted, the server sends the rows before the one that fails.
+        Recordset rs;
+        rs.Open(QStringLiteral("SELECT Id, 100 / (Id - 20000) AS Q FROM Numbers"), conn, adOpenStatic, adLockReadOnly);
+        for (; !rs.IsEOF(); rs.MoveNext())
+            ++n;
+        ADD_FAILURE() << "no error after " << n << " rows";
+    } catch (const vb::Error& e) {
+        EXPECT_TRUE(e.description().contains(QStringLiteral("division by zero"))) << e.what();
+        ASSERT_EQ(conn.Errors().size(), 1);
+    }
+    if (GetParam() == Engine::Postgres) { // through ODBC the open reads every row
+        EXPECT_GE(n, 10000);
+    }
+    EXPECT_LT(n, 20000);
+    EXPECT_EQ(conn.Execute(QStringLiteral("SELECT COUNT(*) FROM Numbers")).Fields(0).Value().toInt(), LargeRows);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, RecordsetTest,

@@ -71,6 +71,7 @@ public:
     bool next(RowBuilder& row) override;
     qint64 rowsAffected() override { return m_affected; }
     void setMaxRows(qint64) override { m_stream = true; }
+    bool readsOnAnotherThread() const override { return m_streaming; }
     ~PostgresStatement() override { finishStream(); }
 
 private:

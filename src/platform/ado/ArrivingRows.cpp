@@ -1,0 +1,75 @@
+#include "platform/ado/AdoInternal.h"
+
+namespace ado::detail {
+
+ArrivingRows::ArrivingRows(std::unique_ptr<Statement> statement) : m_statement(std::move(statement)) {
+    m_thread = std::thread([this] { read(); });
+}
+
+ArrivingRows::~ArrivingRows() {
+    m_stop = true;
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void ArrivingRows::read() {
+    RowBuilder row;
+    RowSet::Batch batch;
+    const auto hand = [this](RowSet::Batch& full) {
+        const std::lock_guard lock(m_mutex);
+        m_batches.push_back(std::move(full));
+        full = RowSet::Batch();
+        m_arrived.notify_all();
+    };
+    std::exception_ptr error;
+    try {
+        while (!m_stop) {
+            row.clear();
+            if (!m_statement->next(row))
+                break;
+            if (!batch.add(row)) {
+                hand(batch);
+                batch.add(row);
+            }
+        }
+    } catch (...) {
+        error = std::current_exception();
+    }
+    // A reading stopped short is cancelled by the statement as it goes; either way the
+    // connection is free once it is gone.
+    try {
+        m_statement.reset();
+    } catch (...) {}
+    const std::lock_guard lock(m_mutex);
+    if (!batch.empty())
+        m_batches.push_back(std::move(batch));
+    m_error = error;
+    m_done = true;
+    m_arrived.notify_all();
+}
+
+bool ArrivingRows::takeInto(RowSet& rows, Wait wait) {
+    std::vector<RowSet::Batch> batches;
+    bool done = false;
+    {
+        std::unique_lock lock(m_mutex);
+        if (wait == Wait::ForEnd)
+            m_arrived.wait(lock, [this] { return m_done; });
+        else if (wait == Wait::ForMore)
+            m_arrived.wait(lock, [this] { return m_done || !m_batches.empty(); });
+        batches.swap(m_batches);
+        done = m_done;
+    }
+    for (RowSet::Batch& b : batches)
+        rows.adopt(std::move(b));
+    if (done && m_error)
+        std::rethrow_exception(std::exchange(m_error, nullptr));
+    return !done;
+}
+
+void ArrivingRows::waitUntilRead() {
+    std::unique_lock lock(m_mutex);
+    m_arrived.wait(lock, [this] { return m_done; });
+}
+
+} // namespace ado::detail
