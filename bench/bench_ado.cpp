@@ -2,8 +2,9 @@
 // a process of its own opens the recordset (static, read-only) and reads every field of
 // every row, against a process of its own running a minimal C reader on the sqlite3 API
 // (bench_ado_reader) over the same file; the two run in interleaved rounds, each timed from
-// its start to its end. Also: the memory the rows take against their raw size, and a
-// Filter over the rows against the same WHERE run by the C reader.
+// its start to its end (the open returns after the first rows; the others arrive while the
+// walk reads them). Also: the memory the rows take against their raw size, and a Filter over
+// the rows against the same WHERE run by the C reader.
 // The same rows on PostgreSQL when a test server is named (source <(scripts/services start)):
 // the recordset's process against libpq in single-row mode (which holds no whole result).
 // Goals, judged on the median round: time <= 1.3x the C reader, memory <= 1.3x the raw data,
@@ -127,8 +128,8 @@ void compareProcesses(const char* engine, const QString& cs, const QString& sql,
     bench::printRounds(Rounds, load);
     bench::printRatio("  recordset process", runs[1],
                       readerMode == QLatin1String("pq") ? "libpq single-row reader" : "C reader", runs[0], 1.3);
-    std::printf("  in the recordset's process: open median %.0f ms, walk reading every value median %.0f ms (on "
-                "PostgreSQL the rows after the first 10,000 arrive during the walk)\n",
+    std::printf("  in the recordset's process: open median %.0f ms, walk reading every value median %.0f ms (the "
+                "rows after the first 10,000 arrive during the walk)\n",
                 opens.median(), walks.median());
     const qint64 judged = judgePeak ? peak : held;
     std::printf("  memory: %s %.1f MB, raw data %.1f MB, ratio %.2f (goal <= %.2f): %s\n",

@@ -216,6 +216,8 @@ public:
     }
 
     qint64 rowsAffected() override { return m_changes; }
+    // A read's steps touch only the connection (the statement cache when it ends).
+    bool readsOnAnotherThread() const override { return m_rc == SQLITE_ROW && sqlite3_stmt_readonly(m_stmt); }
 
 private:
     void prepareAt(qsizetype offset) {
