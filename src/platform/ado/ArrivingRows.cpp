@@ -1,5 +1,7 @@
 #include "platform/ado/AdoInternal.h"
 
+#include <pthread.h>
+
 namespace ado::detail {
 
 ArrivingRows::ArrivingRows(std::unique_ptr<Statement> statement) : m_statement(std::move(statement)) {
@@ -13,6 +15,7 @@ ArrivingRows::~ArrivingRows() {
 }
 
 void ArrivingRows::read() {
+    pthread_setname_np(pthread_self(), "rows arriving"); // as profilers and debuggers show it
     RowBuilder row;
     RowSet::Batch batch;
     const auto hand = [this](RowSet::Batch& full) {
