@@ -68,7 +68,9 @@ struct FoldedColumn {
 // and walking it overlap. The connection is the thread's until it has read the last row.
 class ArrivingRows {
 public:
-    explicit ArrivingRows(std::unique_ptr<Statement> statement);
+    // Takes `statement` and starts reading its rows; nullptr, leaving it, without a thread
+    // to spare.
+    static std::shared_ptr<ArrivingRows> start(std::unique_ptr<Statement>& statement);
     ~ArrivingRows(); // stops the reading (the engine drops the rest) and waits for the thread
     ArrivingRows(const ArrivingRows&) = delete;
     ArrivingRows& operator=(const ArrivingRows&) = delete;
@@ -80,6 +82,7 @@ public:
     void waitUntilRead(); // the thread has read the last row and left the connection
 
 private:
+    ArrivingRows() = default;
     void read();
     std::unique_ptr<Statement> m_statement;
     std::mutex m_mutex;

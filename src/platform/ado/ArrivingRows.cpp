@@ -1,11 +1,20 @@
 #include "platform/ado/AdoInternal.h"
 
 #include <pthread.h>
+#include <system_error>
 
 namespace ado::detail {
 
-ArrivingRows::ArrivingRows(std::unique_ptr<Statement> statement) : m_statement(std::move(statement)) {
-    m_thread = std::thread([this] { read(); });
+std::shared_ptr<ArrivingRows> ArrivingRows::start(std::unique_ptr<Statement>& statement) {
+    std::shared_ptr<ArrivingRows> rows(new ArrivingRows);
+    rows->m_statement = std::move(statement);
+    try {
+        rows->m_thread = std::thread([r = rows.get()] { r->read(); });
+    } catch (const std::system_error&) {
+        statement = std::move(rows->m_statement);
+        return nullptr;
+    }
+    return rows;
 }
 
 ArrivingRows::~ArrivingRows() {

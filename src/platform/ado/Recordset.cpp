@@ -250,14 +250,16 @@ void fillRows(RecordsetData& rs, Statement& st, std::unique_ptr<Statement>* owne
     const bool typed =
         std::all_of(st.columns().begin(), st.columns().end(), [](const ColumnInfo& c) { return c.typeKnown; });
     const quint32 readHere = owner && limit <= 0 && typed && st.readsOnAnotherThread() ? RowsReadAtOpen : ~0u;
-    bool more = false;
     // Look-ups before the rows (Qt's string hash among them) may have left the vector
     // registers in a state that slows every row read after them: see VectorState.h.
     win::ClearVectorUpperHalves();
+    std::shared_ptr<ArrivingRows> arriving;
     while (limit <= 0 || long(rows.idCount()) < limit) {
         if (rows.idCount() == readHere) {
-            more = true;
-            break;
+            // The statement is the reading thread's from here; without one the rest is read here.
+            arriving = ArrivingRows::start(*owner);
+            if (arriving)
+                break;
         }
         row.clear();
         if (!st.next(row))
@@ -292,9 +294,9 @@ void fillRows(RecordsetData& rs, Statement& st, std::unique_ptr<Statement>* owne
     rs.open = true;
     rs.editMode = adEditNone;
     rs.applyView();
-    if (more) {
-        rs.shared->arriving = std::make_shared<ArrivingRows>(std::move(*owner));
-        rs.conn->reading = rs.shared->arriving;
+    if (arriving) {
+        rs.shared->arriving = arriving;
+        rs.conn->reading = arriving;
     }
     win::ClearVectorUpperHalves(); // the same for the caller's walk over the rows
 }
