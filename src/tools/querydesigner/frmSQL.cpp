@@ -27,6 +27,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPointer>
+#include <QScreen>
 #include <QStyle>
 #include <QTabBar>
 #include <QTreeWidget>
@@ -39,6 +40,7 @@ namespace {
 const QString kTitle = QStringLiteral("Query Designer");
 
 constexpr int kPixel = win::TwipsPerPixel;
+constexpr QSize kDesignSize(9480 / kPixel, 6540 / kPixel);
 
 int px(int twips) { return win::TwipsToPixels(twips); }
 int tw(int pixels) { return win::PixelsToTwips(pixels); }
@@ -145,7 +147,7 @@ frmSQL::frmSQL(QWidget* parent) : QWidget(parent, Qt::Window) {
     setAttribute(Qt::WA_DeleteOnClose);
     modQBDemo::SetStatusText(QStringLiteral("Initializing Query Form..."), true);
     setWindowTitle(kTitle);
-    resize(9480 / kPixel, 6540 / kPixel);
+    resize(kDesignSize);
     setFont(QFont(QStringLiteral("Tahoma"), 8));
 
     tbrQuery = new widgets::ButtonStrip(this);
@@ -368,6 +370,25 @@ void frmSQL::Form_Load() {
     szrBrowser->show();
     picBrowser->show();
     WindowLayout();
+    ShowMaximised();
+}
+
+void frmSQL::ShowMaximised() {
+    if (!m_placed) {
+        // Where no window manager maximises it, the window would stay at its design size in
+        // the screen's corner: it takes the size of the window it was opened from, at least
+        // its design size, centred over that window.
+        m_placed = true;
+        const QWidget* owner = QApplication::activeWindow();
+        const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+        const QRect area = screen ? screen->availableGeometry() : QRect();
+        const QRect over = owner && owner != this ? owner->geometry() : area;
+        QSize size = over.size().expandedTo(kDesignSize);
+        if (area.isValid())
+            size = size.boundedTo(area.size());
+        if (over.isValid())
+            setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, over));
+    }
     setWindowState(windowState() | Qt::WindowMaximized);
     show();
 }
@@ -625,10 +646,7 @@ bool frmSQL::MakeConnection() {
         modQBDemo::SetStatusText(QString(), true);
         return false;
     }
-    run([&] {
-        setWindowState(windowState() | Qt::WindowMaximized);
-        show();
-    });
+    run([&] { ShowMaximised(); });
     run([&] {
         if (qbQueryBuilder1->isConnected()) {
             const int kind = modQBDemo::GetProviderKind(mstrConn);
