@@ -40,7 +40,26 @@ namespace {
 const QString kTitle = QStringLiteral("Query Designer");
 
 constexpr int kPixel = win::TwipsPerPixel;
-constexpr QSize kDesignSize(9480 / kPixel, 6540 / kPixel);
+
+// Shows `w` maximised. Where no window manager maximises it, a window would stay at its own
+// size in the screen's corner: before it first shows, its restored place is set over `owner`
+// (or the screen's work area), at the owner's size but no smaller than its own.
+void showMaximisedOver(QWidget* w, const QWidget* owner) {
+    if (!w->isVisible()) {
+        if (owner == w)
+            owner = nullptr;
+        const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+        const QRect area = screen ? screen->availableGeometry() : QRect();
+        const QRect over = owner ? owner->normalGeometry() : area;
+        QSize size = over.size().expandedTo(w->size());
+        if (area.isValid())
+            size = size.boundedTo(area.size());
+        if (over.isValid())
+            w->setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, over));
+    }
+    w->setWindowState(w->windowState() | Qt::WindowMaximized);
+    w->show();
+}
 
 int px(int twips) { return win::TwipsToPixels(twips); }
 int tw(int pixels) { return win::PixelsToTwips(pixels); }
@@ -147,7 +166,7 @@ frmSQL::frmSQL(QWidget* parent) : QWidget(parent, Qt::Window) {
     setAttribute(Qt::WA_DeleteOnClose);
     modQBDemo::SetStatusText(QStringLiteral("Initializing Query Form..."), true);
     setWindowTitle(kTitle);
-    resize(kDesignSize);
+    resize(9480 / kPixel, 6540 / kPixel);
     setFont(QFont(QStringLiteral("Tahoma"), 8));
 
     tbrQuery = new widgets::ButtonStrip(this);
@@ -373,25 +392,7 @@ void frmSQL::Form_Load() {
     ShowMaximised();
 }
 
-void frmSQL::ShowMaximised() {
-    if (!m_placed) {
-        // Where no window manager maximises it, the window would stay at its design size in
-        // the screen's corner: it takes the size of the window it was opened from, at least
-        // its design size, centred over that window.
-        m_placed = true;
-        const QWidget* owner = QApplication::activeWindow();
-        const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
-        const QRect area = screen ? screen->availableGeometry() : QRect();
-        const QRect over = owner && owner != this ? owner->geometry() : area;
-        QSize size = over.size().expandedTo(kDesignSize);
-        if (area.isValid())
-            size = size.boundedTo(area.size());
-        if (over.isValid())
-            setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, over));
-    }
-    setWindowState(windowState() | Qt::WindowMaximized);
-    show();
-}
+void frmSQL::ShowMaximised() { showMaximisedOver(this, QApplication::activeWindow()); }
 
 int frmSQL::innerWidth() const { return tw(width()); }
 
@@ -719,8 +720,7 @@ void frmSQL::PreviewResults() {
         settings.footer[1] = vb::Format(QVariant(QDate::currentDate()), QStringLiteral("Medium Date"));
         settings.jobName = kTitle;
         form = new reports::frmPrintPreview(this, true);
-        form->setWindowState(form->windowState() | Qt::WindowMaximized);
-        form->show();
+        showMaximisedOver(form, this);
         ui::WaitCursor wait;
         const bool selectedOnly = grdQuery->selectedRows().size() > 1;
         form->GEXPreview1->setPrinter(std::make_unique<widgets::GridPrinter>(*grdQuery, settings, selectedOnly));

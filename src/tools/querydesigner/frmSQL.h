@@ -98,7 +98,7 @@ public:
     void Disconnect();
     // Lays the whole window out: the window, then both pages.
     void Resize();
-    // Shows the window maximised; its restored place, the first time, lies over the
+    // Shows the window maximised; its restored place, when it first shows, lies over the
     // window it was opened from.
     void ShowMaximised();
     void PreviewResults();
@@ -231,7 +231,6 @@ private:
     void refreshSyntaxChecks();
     // The window's widget that has the focus, or nullptr.
     QWidget* focused() const;
-    bool m_placed = false; // its restored place is set once, when it first shows
 
     // Sees every key of the program before its control does.
     class KeyPreview : public QObject {

@@ -311,6 +311,9 @@ TEST_F(QueryDesigner, TwoJoinedTablesAndThePrintPreviewOfTheResults) {
     EXPECT_EQ(preview->GEXPreview1->printer()->rowCount(), 3);
     EXPECT_TRUE(preview->fixedTexts());
     EXPECT_TRUE(preview->isMaximized());
+    // Restored, it lies over the designer, not small in the screen's corner.
+    EXPECT_EQ(preview->normalGeometry().center(), w->normalGeometry().center());
+    EXPECT_EQ(preview->normalGeometry().size(), w->normalGeometry().size());
     EXPECT_EQ(preview->stbPreview->currentMessage(), QStringLiteral("Page 1 of 1"));
     shot(preview, QStringLiteral("print-preview"));
     preview->close();
