@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QStatusBar>
 
 namespace reports {
@@ -65,6 +66,15 @@ void frmPrintPreview2::resizeEvent(QResizeEvent* event) {
 void frmPrintPreview2::closeEvent(QCloseEvent* event) {
     m_preview->setDocument(nullptr);
     QWidget::closeEvent(event);
+}
+
+// The preview has no close button of its own: Escape leaves it, as it leaves a dialog.
+void frmPrintPreview2::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && isVisible()) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void frmPrintPreview2::SetUpPage(widgets::PageDocument& vs, const CPreviewManual& pm, int typView) {

@@ -47,6 +47,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void mailFile(ado::Connection& objCon, ReportRequest& request, const QString& file, const CPreviewManual& pm);

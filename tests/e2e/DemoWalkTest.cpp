@@ -31,12 +31,14 @@
 #include "reports/frmEmailFrom.h"
 #include "platform/widgets/grid/GridPrintPreview.h"
 #include "platform/widgets/grid/GridPrinter.h"
+#include "platform/widgets/pagedoc/PagePreview.h"
 #include "reports/frmPrintPreview.h"
 #include "reports/frmPrintPreview2.h"
 #include "reports/frmPrintPreviewType.h"
 #include "support/TestSupport.h"
 #include "web/frmNewMessage.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QAction>
 #include <QAbstractItemView>
@@ -413,8 +415,11 @@ TEST_P(DemoWalk, SystemDesignsAndDemoWorksWithTheSalesCatalogs) {
     EXPECT_TRUE(preview->VSPrinter().footer().endsWith(QStringLiteral("|Page %d")))
         << preview->VSPrinter().footer().toStdString();
     shot(preview, QStringLiteral("report-preview"));
-    preview->close();
+    // The reader leaves it with Escape: it has no close button of its own.
+    const QPointer<reports::frmPrintPreview2> left(preview);
+    QTest::keyClick(preview->preview()->findChild<QAbstractScrollArea*>(), Qt::Key_Escape);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(left.isNull()) << "Escape left the preview open";
 
     // Written as PDF: the file lies in the report archive and is opened.
     {

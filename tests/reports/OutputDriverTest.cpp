@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QComboBox>
 #include <QJsonArray>
@@ -32,6 +33,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 using reports::CPreviewManual;
@@ -264,7 +266,8 @@ TEST(OutputDriver, RegularOutputStaysOpenAsThePreview) {
     EXPECT_TRUE(run.links.isEmpty());
     w->resize(900, 700);
     gridtest::screenshot(w, QStringLiteral("report_regular_preview"));
-    w->close();
+    // It has no close button: Escape on the pages leaves it.
+    QTest::keyClick(w->preview()->findChild<QAbstractScrollArea*>(), Qt::Key_Escape);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(w);
 }

@@ -77,6 +77,8 @@ public:
     bool readOnly() const override { return m_rows.readOnly(); }
     void setCurrentRow(int row) override { m_rows.setCurrentRow(row == newRow() ? -1 : row); }
     void refresh() override { m_rows.refresh(); }
+    // Sorted by a heading, the catalogs change places; the new-row line stays last.
+    int trailingRows() const override { return 1; }
 
 private:
     static constexpr double kNewRowBookmark = -1;
@@ -394,11 +396,12 @@ void frmBuild::placeStatus() {
     auto* status = findChild<QStatusBar*>();
     if (!status || !m_grid)
         return;
-    // As tall as the wrapped hint needs; the grid keeps its margins and ends above it.
+    // As tall as the wrapped hint needs; the grid keeps its margins and ends above it. The
+    // bar's own size hint is no measure: a wrapping label hints at a narrow, tall shape.
     const QMargins margins = status->contentsMargins();
     const int textWidth = width() - margins.left() - margins.right() - 12;
-    const int h =
-        qMax(status->sizeHint().height(), m_help->heightForWidth(textWidth) + margins.top() + margins.bottom() + 6);
+    const int text = qMax(m_help->fontMetrics().height(), m_help->heightForWidth(textWidth));
+    const int h = text + margins.top() + margins.bottom() + 6;
     status->setGeometry(0, height() - h, width(), h);
     if (m_loadedInner.isEmpty())
         return;

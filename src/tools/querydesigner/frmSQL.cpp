@@ -27,6 +27,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPointer>
+#include <QScreen>
 #include <QStyle>
 #include <QTabBar>
 #include <QTreeWidget>
@@ -39,6 +40,26 @@ namespace {
 const QString kTitle = QStringLiteral("Query Designer");
 
 constexpr int kPixel = win::TwipsPerPixel;
+
+// Shows `w` maximised. Where no window manager maximises it, a window would stay at its own
+// size in the screen's corner: before it first shows, its restored place is set over `owner`
+// (or the screen's work area), at the owner's size but no smaller than its own.
+void showMaximisedOver(QWidget* w, const QWidget* owner) {
+    if (!w->isVisible()) {
+        if (owner == w)
+            owner = nullptr;
+        const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+        const QRect area = screen ? screen->availableGeometry() : QRect();
+        const QRect over = owner ? owner->normalGeometry() : area;
+        QSize size = over.size().expandedTo(w->size());
+        if (area.isValid())
+            size = size.boundedTo(area.size());
+        if (over.isValid())
+            w->setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, over));
+    }
+    w->setWindowState(w->windowState() | Qt::WindowMaximized);
+    w->show();
+}
 
 int px(int twips) { return win::TwipsToPixels(twips); }
 int tw(int pixels) { return win::PixelsToTwips(pixels); }
@@ -368,9 +389,10 @@ void frmSQL::Form_Load() {
     szrBrowser->show();
     picBrowser->show();
     WindowLayout();
-    setWindowState(windowState() | Qt::WindowMaximized);
-    show();
+    ShowMaximised();
 }
+
+void frmSQL::ShowMaximised() { showMaximisedOver(this, QApplication::activeWindow()); }
 
 int frmSQL::innerWidth() const { return tw(width()); }
 
@@ -625,10 +647,7 @@ bool frmSQL::MakeConnection() {
         modQBDemo::SetStatusText(QString(), true);
         return false;
     }
-    run([&] {
-        setWindowState(windowState() | Qt::WindowMaximized);
-        show();
-    });
+    run([&] { ShowMaximised(); });
     run([&] {
         if (qbQueryBuilder1->isConnected()) {
             const int kind = modQBDemo::GetProviderKind(mstrConn);
@@ -701,8 +720,7 @@ void frmSQL::PreviewResults() {
         settings.footer[1] = vb::Format(QVariant(QDate::currentDate()), QStringLiteral("Medium Date"));
         settings.jobName = kTitle;
         form = new reports::frmPrintPreview(this, true);
-        form->setWindowState(form->windowState() | Qt::WindowMaximized);
-        form->show();
+        showMaximisedOver(form, this);
         ui::WaitCursor wait;
         const bool selectedOnly = grdQuery->selectedRows().size() > 1;
         form->GEXPreview1->setPrinter(std::make_unique<widgets::GridPrinter>(*grdQuery, settings, selectedOnly));

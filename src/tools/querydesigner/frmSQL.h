@@ -98,6 +98,9 @@ public:
     void Disconnect();
     // Lays the whole window out: the window, then both pages.
     void Resize();
+    // Shows the window maximised; its restored place, when it first shows, lies over the
+    // window it was opened from.
+    void ShowMaximised();
     void PreviewResults();
     void setStatus(const QString& text);
     QString statusText() const;

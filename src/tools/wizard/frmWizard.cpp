@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -578,6 +579,7 @@ void frmWizard::findDbClick() {
     const QString folder = LibraryFolder();
     const QString file = QDir(folder).filePath(QStringLiteral("dbother.udl"));
     const QPointer<frmWizard> self(this);
+    bool connecting = false;
     try {
         CShellExecute shell;
         const int result = shell.LaunchDocument(QVariant::fromValue<QObject*>(this), QStringLiteral("dbother.udl"),
@@ -608,6 +610,7 @@ void frmWizard::findDbClick() {
             link += QStringLiteral("Password=\"") +
                 QString(m_linkPassword).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QStringLiteral("\";");
         conExternal.setConnectionString(link);
+        connecting = true;
         conExternal.Open(QString(), QString(), QString());
         // The box shows the string without its password; the connection keeps the real one.
         txtConnectString->setPlainText(ado::MaskedConnectionString(conExternal.ConnectionString()));
@@ -616,9 +619,12 @@ void frmWizard::findDbClick() {
         if (!self)
             return;
         m_waitingForDataLink = false;
-        ui::MsgBox(QStringLiteral("Error launching ") + file + QStringLiteral("\rPlease ensure this file exists.\r") +
-                       e.description(),
-                   ui::vbOKOnly, LibraryTitle());
+        // The file is there and names a database that does not answer: asking to make sure
+        // the file exists would send the designer looking in the wrong place.
+        const QString what = connecting && QFileInfo(file).isFile()
+            ? QStringLiteral("Error connecting to the database in ") + file + QLatin1Char('\r')
+            : QStringLiteral("Error launching ") + file + QStringLiteral("\rPlease ensure this file exists.\r");
+        ui::MsgBox(what + e.description(), ui::vbOKOnly, LibraryTitle());
     }
 }
 

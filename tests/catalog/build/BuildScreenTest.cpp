@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QDir>
+#include <QHeaderView>
+#include <QTest>
 #include <QToolBar>
 
 namespace {
@@ -69,6 +71,10 @@ TEST_P(BuildScreen, AddAllThenBuildEmptiesTheList) {
     bool shot = false;
     bool disabled = false;
     QObject::connect(&f, &catalog::build::frmBuild::statusChanged, [&](const QString& text) {
+        // Each text takes the room it needs below the grid, whole, and no more.
+        const int needed = std::max(hint->fontMetrics().height(), hint->heightForWidth(hint->width()));
+        EXPECT_GE(hint->height(), hint->heightForWidth(hint->width())) << text.toStdString();
+        EXPECT_LE(hint->parentWidget()->height(), needed + 12) << text.toStdString();
         if (!shot && text.startsWith("Building Catalog")) {
             shot = true;
             disabled = !button(f, "&Build")->isEnabled() && !button(f, "&Add All")->isEnabled();
@@ -89,6 +95,7 @@ TEST_P(BuildScreen, AddAllThenBuildEmptiesTheList) {
     EXPECT_TRUE(f.listedIds().isEmpty());
     EXPECT_EQ(listRows(), 0);
     EXPECT_TRUE(button(f, "&Build")->isEnabled());
+    screenshot(&f, "build_screen_built");
 }
 
 TEST_P(BuildScreen, TheHourglassStaysForTheWholeRunAndEachCatalogShowsItsProgress) {
@@ -157,6 +164,20 @@ TEST_P(BuildScreen, OnlyTheNewRowLineTakesACatalog) {
     EXPECT_EQ(grid->row(), 3) << "the new-row line is ready for the next choice";
     EXPECT_EQ(grid->rowData(1).cellText(3), "Items S") << "the catalog shows by its name";
     screenshot(&f, "build_screen_new_row_line");
+
+    // Sorted by the catalog's heading, either way, the catalogs change places and the
+    // new-row line stays last: it is no catalog of the list.
+    QHeaderView* heading = grid->columnHeader();
+    for (const QStringList& names : {QStringList{"Items M", "Items S"}, QStringList{"Items S", "Items M"}}) {
+        QTest::mouseClick(heading->viewport(), Qt::LeftButton, {},
+                          QPoint(heading->sectionViewportPosition(2) + 5, heading->height() / 2));
+        QCoreApplication::processEvents();
+        SCOPED_TRACE(names.join(',').toStdString());
+        EXPECT_EQ(grid->rowData(1).cellText(3), names[0]);
+        EXPECT_EQ(grid->rowData(2).cellText(3), names[1]);
+        EXPECT_EQ(f.newRowLine(), 3);
+    }
+    screenshot(&f, "build_screen_sorted");
 
     grid->setRow(1);
     EXPECT_FALSE(editable(1)) << "a listed catalog is changed only by deleting its row";

@@ -18,6 +18,7 @@
 #include "tools/querydesigner/frmSQL.h"
 #include "tools/querydesigner/modQBDemo.h"
 
+#include <QScreen>
 #include <QStatusBar>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -40,6 +41,43 @@ int topOf(QWidget* w) { return win::PixelsToTwips(w->y()); }
 int heightOf(QWidget* w) { return win::PixelsToTwips(w->height()); }
 
 using QueryDesigner = qdtest::DesignerTest;
+
+// Opened maximised; restored (and where no window manager maximises it) it lies over the
+// window it was opened from, at that window's size but never below its own design size.
+TEST_F(QueryDesigner, ItsRestoredPlaceLiesOverTheWindowItWasOpenedFrom) {
+    QueryFixture db(Engine::Sqlite);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize design(win::TwipsToPixels(9480), win::TwipsToPixels(6540));
+    const struct {
+        QRect main;
+        QSize expected;
+    } cases[] = {
+        {screen.adjusted(60, 40, -100, -50), screen.adjusted(60, 40, -100, -50).size()},
+        {QRect(screen.center(), QSize(300, 200)), design},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.main.width());
+        QWidget main;
+        main.setGeometry(c.main);
+        main.show();
+        main.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+        auto e = entry(db.connection());
+        e->Run();
+        frmSQL* w = window();
+        ASSERT_NE(w, nullptr);
+        settle();
+        EXPECT_TRUE(w->isMaximized());
+        const QRect restored = w->normalGeometry();
+        EXPECT_EQ(restored.size(), c.expected);
+        EXPECT_LE(qAbs(restored.center().x() - c.main.center().x()), 1);
+        EXPECT_LE(qAbs(restored.center().y() - c.main.center().y()), 1);
+        w->mblnQueryChanged = false;
+        w->close();
+        settle();
+        Library() = SqlLibrary();
+    }
+}
 
 TEST_F(QueryDesigner, RunShowsTheDesignerAndSqlStatementShowsTheQuery) {
     QueryFixture db(Engine::Sqlite);
@@ -273,6 +311,9 @@ TEST_F(QueryDesigner, TwoJoinedTablesAndThePrintPreviewOfTheResults) {
     EXPECT_EQ(preview->GEXPreview1->printer()->rowCount(), 3);
     EXPECT_TRUE(preview->fixedTexts());
     EXPECT_TRUE(preview->isMaximized());
+    // Restored, it lies over the designer, not small in the screen's corner.
+    EXPECT_EQ(preview->normalGeometry().center(), w->normalGeometry().center());
+    EXPECT_EQ(preview->normalGeometry().size(), w->normalGeometry().size());
     EXPECT_EQ(preview->stbPreview->currentMessage(), QStringLiteral("Page 1 of 1"));
     shot(preview, QStringLiteral("print-preview"));
     preview->close();

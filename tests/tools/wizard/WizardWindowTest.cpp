@@ -165,6 +165,51 @@ TEST_F(WizardWindowTest, AMissingDataLinkFileIsNamedAndTheTextKept) {
     EXPECT_EQ(w->txtConnectString->toPlainText(), QStringLiteral("kept"));
 }
 
+// The file is there but the database it names does not answer: the box says so, and does not
+// send the designer looking for the file.
+TEST_F(WizardWindowTest, ADatabaseThatDoesNotAnswerIsNotCalledAMissingFile) {
+    const QString nowhere = m_dir.filePath(QStringLiteral("no-such-folder/external.db"));
+    const struct {
+        const char* engine;
+        std::function<void(frmDataLink*)> fill;
+    } cases[] = {
+        {"SQLite",
+         [&](frmDataLink* dialog) {
+             dialog->cboProvider->setCurrentIndex(frmDataLink::PageSqlite);
+             QTest::keyClicks(dialog->txtFile, nowhere);
+         }},
+        {"PostgreSQL",
+         [](frmDataLink* dialog) {
+             dialog->cboProvider->setCurrentIndex(frmDataLink::PagePostgres);
+             QTest::keyClicks(dialog->txtServer, QStringLiteral("no-such-server.invalid"));
+             QTest::keyClicks(dialog->txtDatabase, QStringLiteral("demo"));
+             QTest::keyClicks(dialog->txtUser, QStringLiteral("demo"));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.engine);
+        ado::WriteDataLink(udl(), QString());
+        frmWizard* w = openWizard();
+        ASSERT_NE(w, nullptr);
+        w->txtConnectString->setPlainText(QStringLiteral("kept"));
+        qztest::dialogs().clear();
+        qztest::dialogs().expectMsgBox();
+        runDataLink(w, [&](frmDataLink* dialog) {
+            c.fill(dialog);
+            QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
+        });
+        const QStringList boxes = qztest::dialogs().messages();
+        ASSERT_EQ(boxes.size(), 1);
+        const QString head = QStringLiteral("Error connecting to the database in ") + udl() + QLatin1Char('\r');
+        EXPECT_TRUE(boxes[0].startsWith(head)) << boxes[0].toStdString();
+        EXPECT_GT(boxes[0].size(), head.size());
+        EXPECT_FALSE(boxes[0].contains(QStringLiteral("ensure this file exists")));
+        EXPECT_EQ(qztest::dialogs().calls()[0].title, QStringLiteral("Application Wizard"));
+        EXPECT_EQ(w->txtConnectString->toPlainText(), QStringLiteral("kept"));
+        w->close();
+    }
+}
+
 TEST_F(WizardWindowTest, AnSqliteFileChosenInTheDataLinkDialogListsItsTables) {
     const QString external = m_dir.filePath(QStringLiteral("external.db"));
     ado::Connection::CreateDatabase(jet(external));

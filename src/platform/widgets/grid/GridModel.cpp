@@ -278,7 +278,9 @@ void GridGroupModel::rebuild() {
         m_order.resize(static_cast<size_t>(rows));
         for (int r = 0; r < rows; ++r)
             m_order[size_t(r)] = r;
-        std::stable_sort(m_order.begin(), m_order.end(), [&](int a, int b) {
+        const GridRowSource* source = m_table->source();
+        const int trailing = std::clamp(source ? source->trailingRows() : 0, 0, rows);
+        std::stable_sort(m_order.begin(), m_order.end() - trailing, [&](int a, int b) {
             for (size_t i = 0; i < keys.size(); ++i) {
                 const double x = values[i][size_t(a)], y = values[i][size_t(b)];
                 if (x != y)

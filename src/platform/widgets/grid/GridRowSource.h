@@ -40,6 +40,8 @@ public:
     virtual void setCurrentRow(int row) {}
     // Reads rows, filter and order again from the underlying data, then raises reset().
     virtual void refresh() { emit reset(); }
+    // Rows at the end that the grid's own sort leaves there (a line for adding a row).
+    virtual int trailingRows() const { return 0; }
 
     // 0-based field index by name ignoring case, -1 when missing.
     int fieldIndex(const QString& name) const;
