@@ -12,6 +12,12 @@
 // here. Boolean columns read as True/False on every engine; SQLite holds them as 1 and 0.
 // Bookmarks are numbers that stay with their row for the life of the row set (across Sort,
 // Filter and clones); Requery starts a new row set.
+//
+// Of a large result the open reads the first rows and returns; a thread reads the others
+// while the caller walks the first (MoveNext and IsEOF wait only when they reach the rows
+// not yet read). Whatever needs every row (RecordCount, Filter, Sort, MoveLast, a write, a
+// clone, another statement on the connection) waits for the last. An error the engine
+// raises after the first rows is raised there, once.
 
 #include "platform/ado/AdoTypes.h"
 #include "platform/ado/Connection.h"
