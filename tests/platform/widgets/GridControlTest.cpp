@@ -422,6 +422,25 @@ TEST(GridControl, RedrawCountsNestedSuspensions) {
     EXPECT_TRUE(g.redraw());
 }
 
+// Rows read while painting is held keep their looks when it resumes, unless the layout
+// changed after them: a style added then reaches them.
+TEST(GridControl, AStyleAddedWhilePaintingIsHeldReachesTheRowsReadBeforeIt) {
+    auto b = bound(5);
+    GridControl& g = *b.grid;
+    bool hot = false;
+    QObject::connect(&g, &GridControl::rowFormat, [&](GridRowData& d) {
+        if (hot && d.rowType == RowRecord)
+            d.rowStyle = QStringLiteral("Hot");
+    });
+    g.setRedraw(false);
+    g.setRecordset(b.src.get());
+    EXPECT_EQ(g.rowData(1).rowStyle, QString());
+    hot = true;
+    g.addFormatStyle(QStringLiteral("Hot"))->bold = true;
+    g.setRedraw(true);
+    EXPECT_EQ(g.rowData(1).rowStyle, QStringLiteral("Hot"));
+}
+
 TEST(GridControl, HeaderClickSortsAndReportsLayoutChange) {
     auto b = bound(6);
     GridControl& g = *b.grid;
