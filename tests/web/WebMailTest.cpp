@@ -113,6 +113,9 @@ TEST_F(SmtpTest, LogOnFailuresAreTexts) {
         EXPECT_FALSE(c.startsWith(QLatin1String("AUTH"))) << c.toStdString();
     EXPECT_EQ(m.DoSmtpLogin(s, 30, host, qztest::freeLoopbackPort()),
               QStringLiteral("Error connecting to the mail server."));
+    // A port no server can have (typed into the account's SMTP Port) is no "Unknown error".
+    for (const int port : {-1, 65536, 99999})
+        EXPECT_EQ(m.DoSmtpLogin(s, 30, host, port), QStringLiteral("Error connecting to the mail server.")) << port;
     EXPECT_EQ(m.DoSmtpLogin(s, 30, QString(), 25), QStringLiteral("No mail server specified."));
     // Without an account the log-on is plain: no TLS asked for.
     EXPECT_EQ(m.DoSmtpLogin(s, 30, host, plain.port()), QString());

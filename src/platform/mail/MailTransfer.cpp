@@ -158,6 +158,10 @@ MailResult MailTransfer::perform(const Request& request) {
         return MailResult::NoServer;
     if (!m_easy || !m_multi || !validHost(m_host))
         return m_easy && m_multi ? MailResult::CannotResolve : MailResult::Other;
+    // No server listens on such a port (a typing slip in the account): told as a failed
+    // connection, not left to the URL parser's unnamed failure. 0 stays the protocol's own.
+    if (m_port < 0 || m_port > 65535)
+        return MailResult::CannotConnect;
 
     CURL* e = easy(m_easy);
     curl_easy_reset(e);
