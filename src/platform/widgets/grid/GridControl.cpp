@@ -27,7 +27,6 @@
 
 #include <cmath>
 #include <tuple>
-#include <utility>
 
 namespace widgets {
 
@@ -190,12 +189,10 @@ void GridControl::rowsReset() {
     updateNavigator();
     // A reset drops the selection without a word from the selection model: say so, so that
     // what reads the selection (the status text) does not keep the rows that went.
-    if (m_redrawHold > 0) {
+    if (m_redrawHold > 0)
         m_pendingSelection = true;
-        m_rowsFresh = true;
-    } else {
+    else
         emit selectionChange();
-    }
 }
 
 bool GridControl::chooseView() {
@@ -330,7 +327,6 @@ void GridControl::setRedraw(bool on) {
     if (!on) {
         if (m_redrawHold++ == 0) {
             setUpdatesEnabled(false);
-            m_rowsFresh = false;
         }
         return;
     }
@@ -341,7 +337,7 @@ void GridControl::setRedraw(bool on) {
             m_pendingStructure = false;
             rebuildColumns();
         }
-        syncView(std::exchange(m_rowsFresh, false));
+        syncView();
         setUpdatesEnabled(true);
         update();
         if (m_pendingSelection) {
@@ -356,7 +352,6 @@ void GridControl::setRedraw(bool on) {
 void GridControl::layoutTouched(bool structural) {
     if (m_syncing)
         return;
-    m_rowsFresh = false;
     forgetReplacements();
     if (m_redrawHold > 0) {
         m_pendingStructure = m_pendingStructure || structural;
@@ -374,7 +369,6 @@ void GridControl::rebuildColumns() {
 }
 
 void GridControl::setLayout(const GridLayout& layout) {
-    m_rowsFresh = false;
     m_syncing = true;
     m_layout = layout;
     m_syncing = false;
@@ -394,7 +388,7 @@ bool GridControl::loadLayout(const QString& text, QString* error) {
 
 void GridControl::applyOptions() { layoutTouched(false); }
 
-void GridControl::syncView(bool rowsFresh) {
+void GridControl::syncView() {
     if (m_redrawHold > 0)
         return;
     const GridOptions& o = m_layout.options;
@@ -466,9 +460,7 @@ void GridControl::syncView(bool rowsFresh) {
     }
     if (m_view == m_flat)
         m_flat->measureRows();
-    // Rows read under the layout as it is need no second look; else their formats go.
-    if (!rowsFresh)
-        m_model->invalidateFormats();
+    m_model->invalidateFormats();
     syncFrozen();
     m_cards->layoutCards();
     updateNavigator();
