@@ -75,9 +75,9 @@ public:
     ArrivingRows(const ArrivingRows&) = delete;
     ArrivingRows& operator=(const ArrivingRows&) = delete;
 
-    enum class Wait { No, ForMore, ForEnd };
-    // Appends the rows arrived to `rows`, after waiting as asked; false once the last row is
-    // in (the reading's error, if it failed, is thrown then).
+    enum class Wait { ForMore, ForEnd };
+    // Appends the rows arrived to `rows`, after waiting for at least one more batch or for the
+    // last row; false once the last row is in (the reading's error, if it failed, is thrown then).
     bool takeInto(RowSet& rows, Wait wait);
     void waitUntilRead(); // the thread has read the last row and left the connection
 

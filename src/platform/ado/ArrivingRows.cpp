@@ -65,10 +65,7 @@ bool ArrivingRows::takeInto(RowSet& rows, Wait wait) {
     bool done = false;
     {
         std::unique_lock lock(m_mutex);
-        if (wait == Wait::ForEnd)
-            m_arrived.wait(lock, [this] { return m_done; });
-        else if (wait == Wait::ForMore)
-            m_arrived.wait(lock, [this] { return m_done || !m_batches.empty(); });
+        m_arrived.wait(lock, [&] { return m_done || (wait == Wait::ForMore && !m_batches.empty()); });
         batches.swap(m_batches);
         done = m_done;
     }
