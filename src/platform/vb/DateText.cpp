@@ -199,15 +199,22 @@ std::optional<QDateTime> dateOfText(const QString& text) {
     }
     if (timeAt.size() > 3)
         return std::nullopt;
-    // A dotted time stands alone or after the date ("3/15/2023 13.30"); before the date or
-    // among its numbers ("2.3 4 5", "1 2.3 4") the runtime reads no date.
+    // A dotted time stands alone, before the date or after it ("1.2 3 4" is 3/4 1:02,
+    // "3/15/2023 13.30"), never among the date's numbers and names ("1 2.3 4").
     bool dotted = false;
     for (const Piece& piece : p)
         dotted = dotted || (piece.kind == Piece::TimeSeparator && piece.value == 1);
-    if (dotted)
-        for (qsizetype i = timeAt.last() + 1; i < p.size(); ++i)
-            if (p[i].kind != Piece::Marker)
-                return std::nullopt;
+    if (dotted) {
+        const auto isDatePart = [&](qsizetype i) {
+            return (p[i].kind == Piece::Number && !timeAt.contains(i)) || p[i].kind == Piece::Month;
+        };
+        bool before = false, after = false;
+        for (qsizetype i = 0; i < p.size(); ++i)
+            if (isDatePart(i))
+                (i < timeAt.first() ? before : after) = true;
+        if (before && after)
+            return std::nullopt;
+    }
 
     QList<Number> numbers;
     bool beforeMarker = false, afterMarker = false;

@@ -10,7 +10,7 @@ namespace vb::detail {
 
 // The date and time a text stands for, or nothing when the runtime would refuse it.
 // Times are written "h:m:s" or "h.m.s" with an optional AM/PM, or "h AM" (a dotted time
-// alone or after the date, never before it or among its numbers); numbers of
+// alone, before or after the date, never among its numbers); numbers of
 // the date are month, day, year, and year first or day first when that cannot be.
 // A time alone is on 12/30/1899; a date without a year is in the current year.
 std::optional<QDateTime> dateOfText(const QString& text);

@@ -163,6 +163,14 @@ TEST(Convert, CDateReadsTextAsTheRuntimeDoes) {
         {"3/15/2023 13.30", QDateTime(QDate(2023, 3, 15), QTime(13, 30))},
         {"March 15, 2023 1.30 pm", QDateTime(QDate(2023, 3, 15), QTime(13, 30))},
         {"1 2 3.4", QDateTime(QDate(year, 1, 2), QTime(3, 4))},
+        // A dotted time before the date: its numbers, "." or ":" between them, are the time.
+        {"1.2 3 4", QDateTime(QDate(year, 3, 4), QTime(1, 2))},
+        {"2.3 4 5", QDateTime(QDate(year, 4, 5), QTime(2, 3))},
+        {"1.2.3 4 5", QDateTime(QDate(year, 4, 5), QTime(1, 2, 3))},
+        {"10.30 3/15/2023", QDateTime(QDate(2023, 3, 15), QTime(10, 30))},
+        {"1.30 pm 3/15/2023", QDateTime(QDate(2023, 3, 15), QTime(13, 30))},
+        {"2.3 March 4", QDateTime(QDate(year, 3, 4), QTime(2, 3))},
+        {"1:2 3 4", QDateTime(QDate(year, 3, 4), QTime(1, 2))},
         // Hours 0 and 12 take AM/PM; hours above 12 keep the 24-hour reading.
         {"00:00 AM", QDateTime(zero, QTime(0, 0))},
         {"00:00 PM", QDateTime(zero, QTime(12, 0))},
@@ -193,11 +201,9 @@ TEST(Convert, CDateReadsTextAsTheRuntimeDoes) {
         "1.5 2",
         "1 5.2", // a dotted time where no time can stand
         "1 2.3 4",
-        "2.3 4 5",
-        "1.2 3 4",
-        "1.30 3/15/2023",
-        "2.3 March 4",
-        "1.2.2003 10.30", // dotted time before the date's end
+        "3 1.2 4 2023",
+        "March 1.2 4",
+        "1.2.2003 10.30", // dotted time among the date's numbers, or two times
         "1 2 am 3",
         "3/15 1:30 PM 2023", // AM/PM between numbers of the date
         "1:02 3:04",
