@@ -26,8 +26,7 @@ namespace richtext {
 
 namespace {
 
-// "*.*" would pass by the many files here that have no extension.
-const QString kAllFiles = QStringLiteral("All Files (*)|*");
+const QString kAllFiles = QStringLiteral("All Files (*.*)|*.*");
 const QString kNoPicture = QStringLiteral("The file is not a picture that can be read.");
 const QString kTooLarge = QStringLiteral("The pictures are too large to be kept as pages of one field.");
 const QString kNoViewer = QStringLiteral("The picture could not be shown: no program is set up to open PDF files.");

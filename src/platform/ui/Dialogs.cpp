@@ -33,23 +33,30 @@ QVariant ask(const DialogCall& call) { return g_answerer ? g_answerer->answer(ca
 
 QString effectiveTitle(const QString& title) { return title.isEmpty() ? g_title : title; }
 
-// "Text (*.txt)|*.txt|All|*.*" -> "Text (*.txt);;All (*.*)"
-QString toQtFilter(const QString& filter) {
+} // namespace
+
+// "Text (*.txt)|*.txt|All Files (*.*)|*.*" -> "Text (*.txt)", "All Files (*)": a file
+// dialog reads its patterns from the label's brackets, and "*.*" is every file, as on
+// Windows, names without a dot included.
+QStringList NameFilters(const QString& filter) {
     const QStringList parts = filter.split(QLatin1Char('|'));
     QStringList out;
     for (int i = 0; i + 1 < parts.size(); i += 2) {
-        QString label = parts[i];
-        QString patterns = parts[i + 1];
-        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        if (!label.contains(QLatin1Char('(')))
-            label += QStringLiteral(" (") + patterns + QLatin1Char(')');
-        else if (!label.contains(patterns))
-            label = label.left(label.indexOf(QLatin1Char('('))).trimmed() + QStringLiteral(" (") + patterns +
-                QLatin1Char(')');
-        out << label;
+        QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (QString& p : patterns) {
+            p = p.trimmed();
+            if (p == QLatin1String("*.*"))
+                p = QStringLiteral("*");
+        }
+        const QString label = parts[i];
+        const QString name = label.contains(QLatin1Char('(')) ? label.left(label.indexOf(QLatin1Char('('))).trimmed()
+                                                              : label.trimmed();
+        out << name + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
     }
-    return out.join(QStringLiteral(";;"));
+    return out;
 }
+
+namespace {
 
 int toOle(const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
 QColor fromOle(int ole) { return QColor(ole & 0xFF, (ole >> 8) & 0xFF, (ole >> 16) & 0xFF); }
@@ -140,7 +147,7 @@ QString fileDialog(bool open, const QString& title, const QString& filter, const
         dialog.setDirectory(info.absolutePath());
         dialog.selectFile(info.fileName());
     }
-    const QStringList filters = toQtFilter(filter).split(QStringLiteral(";;"), Qt::SkipEmptyParts);
+    const QStringList filters = NameFilters(filter);
     if (!filters.isEmpty()) {
         dialog.setNameFilters(filters);
         const int index = filterIndex ? *filterIndex : 0;

@@ -77,6 +77,8 @@ QString GetOpenFileName(const QString& title, const QString& filter, const QStri
 QString GetSaveFileName(const QString& title, const QString& filter, const QString& initialPath = QString(),
                         int flags = 0, int* filterIndex = nullptr);
 QString BrowseForFolder(const QString& title, const QString& initialDir = QString());
+// The file dialog's name filters of a common-dialog filter, one a pair.
+QStringList NameFilters(const QString& filter);
 
 // OLE colour (0x00BBGGRR) chosen, or an invalid QVariant when cancelled.
 QVariant ChooseColor(int initialOleColor, int flags = 0);

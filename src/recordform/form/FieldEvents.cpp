@@ -43,7 +43,7 @@ namespace {
 
 const QString kHelp = QStringLiteral("HelpMessage");
 constexpr int kEnter = 13, kDelete = 46, kBackspace = 8, kF4 = 115, kDown = 40, kAlt = 4;
-const QString kAllFiles = QStringLiteral("All Files (*)|*");
+const QString kAllFiles = QStringLiteral("All Files (*.*)|*.*");
 
 qint32 kindOf(const FormControl* c) { return c ? c->Tag().toInt() : kindNone; }
 

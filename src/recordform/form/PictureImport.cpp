@@ -21,7 +21,7 @@ namespace {
 
 // The links of picture field k are fldImageOpt(4k) to fldImageOpt(4k + 3).
 constexpr qint32 kLinksPerPicture = 4;
-const QString kAllFiles = QStringLiteral("All Files (*)|*");
+const QString kAllFiles = QStringLiteral("All Files (*.*)|*.*");
 
 // A vb::Error's what() is its description.
 QString errorText(const std::exception& e) { return QString::fromUtf8(e.what()); }

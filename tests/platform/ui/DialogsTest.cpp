@@ -31,6 +31,22 @@ TEST(Dialogs, CancelledInputIsNullButEmptyAnswerIsNot) {
     EXPECT_TRUE(empty.isEmpty());
 }
 
+// The dialog reads the patterns in a label's brackets; "*.*" takes names without a dot too.
+TEST(Dialogs, NameFiltersShowTheirPatternsAndAllFilesMeansEveryFile) {
+    const struct {
+        const char* filter;
+        QStringList filters;
+    } cases[] = {
+        {"All Files (*.*)|*.*", {"All Files (*)"}},
+        {"Text (*.txt)|*.txt|All|*.*", {"Text (*.txt)", "All (*)"}},
+        {"Hypertext Markup Language (*.htm,*.html)|*.htm;*.html", {"Hypertext Markup Language (*.htm *.html)"}},
+        {"Pictures|*.png; *.jpg", {"Pictures (*.png *.jpg)"}},
+        {"", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ui::NameFilters(QString::fromLatin1(c.filter)), c.filters) << c.filter;
+}
+
 TEST(Dialogs, UnexpectedDialogFailsWithItsTextInsteadOfBlocking) {
     EXPECT_NONFATAL_FAILURE(ui::MsgBox(QStringLiteral("Nobody expects this box")), "Nobody expects this box");
 }
