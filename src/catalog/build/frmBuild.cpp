@@ -75,6 +75,10 @@ public:
         return row == newRow() || m_rows.setValue(row, field, value, error);
     }
     bool readOnly() const override { return m_rows.readOnly(); }
+    bool deleteRow(int row, QString* error) override {
+        // The new-row line holds no row to delete.
+        return row != newRow() && m_rows.deleteRow(row, error);
+    }
     void setCurrentRow(int row) override { m_rows.setCurrentRow(row == newRow() ? -1 : row); }
     void refresh() override { m_rows.refresh(); }
     // Sorted by a heading, the catalogs change places; the new-row line stays last.
@@ -85,19 +89,21 @@ private:
     widgets::RecordsetRowSource m_rows;
 };
 
-// The screen's own rows, first one first; a built row leaves the table and the grid.
+// The screen's own rows in the order the grid shows them, first one first; a built row
+// leaves the table and the grid.
 class TableBuildList : public BuildList {
 public:
     explicit TableBuildList(frmBuild& f) : m_f(f) {}
     std::optional<long> First() override {
-        const QList<long> ids = m_f.listedIds();
-        return ids.isEmpty() ? std::nullopt : std::optional(ids.first());
+        const int row = m_f.firstListedRow();
+        if (row < 0)
+            return std::nullopt;
+        return modMain::ReadLongValue(&*m_f.m_rsList, QStringLiteral("qzNum1"), 0, true);
     }
     void RemoveFirst() override {
-        ado::Recordset& rs = *m_f.m_rsList;
-        rs.Requery();
-        if (!rs.IsEOF())
-            rs.Delete();
+        const int row = m_f.firstListedRow();
+        if (row >= 0)
+            m_f.m_rsList->Delete();
         m_f.reloadList();
     }
 
@@ -365,6 +371,20 @@ void frmBuild::BuildSelected() {
     setStatus(kBuiltHint);
     if (!driver.notes().isEmpty())
         ui::MsgBox(withNotes(QStringLiteral("Build complete."), driver.notes()), ui::vbInformation);
+}
+
+int frmBuild::firstListedRow() {
+    if (!m_listSource)
+        return -1;
+    for (int row = 1, rows = m_grid->rowCount(); row <= rows; ++row) {
+        const int source = m_grid->rowData(row).sourceRow;
+        if (source < 0 || source == m_listSource->newRow())
+            continue;
+        // The list follows the grid's row: the recordset stands on it.
+        m_rsList->setBookmark(m_listSource->bookmark(source));
+        return source;
+    }
+    return -1;
 }
 
 QList<long> frmBuild::listedIds() {

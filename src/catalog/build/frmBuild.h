@@ -51,6 +51,9 @@ public:
     QString statusText() const;
     // The catalog ids listed, in list order.
     QList<long> listedIds();
+    // The source row of the first catalog the grid shows, the list's recordset standing on
+    // it; -1 when the grid shows none.
+    int firstListedRow();
 
 signals:
     void statusChanged(const QString& text);

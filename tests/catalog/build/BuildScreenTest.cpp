@@ -58,7 +58,7 @@ TEST_P(BuildScreen, AddAllThenBuildEmptiesTheList) {
     button(f, "&Add All")->trigger();
     button(f, "&Add All")->trigger();
     EXPECT_EQ(f.listedIds(), (QList<long>{14, 12, 13, 14, 12, 13}));
-    EXPECT_EQ(f.listGrid()->recordCount(), 7) << "six listed rows and the new-row line";
+    EXPECT_EQ(f.listGrid()->recordCount(), 6) << "the new-row line is no catalog of the list";
     screenshot(&f, "build_screen_list");
 
     f.AddCatalogRow("not a number");
@@ -192,6 +192,52 @@ TEST_P(BuildScreen, OnlyTheNewRowLineTakesACatalog) {
     grid->setRow(f.newRowLine());
     EXPECT_TRUE(editable(3));
     EXPECT_TRUE(startEdit()) << "editing the new-row line opens the catalog drop-down";
+}
+
+// Sorted by a heading, the list is built in the order the grid shows; its counter counts
+// the listed catalogs only, and a row deleted in the grid leaves the list.
+TEST_P(BuildScreen, TheBuildFollowsTheGridsOrder) {
+    catalog::build::frmBuild f;
+    f.Build(conn, false, false);
+    f.show();
+    widgets::GridControl* grid = f.listGrid();
+    f.AddCatalogRow(13);
+    f.AddCatalogRow(12);
+    f.AddCatalogRow(14);
+    QCoreApplication::processEvents();
+    const auto* counter = grid->findChild<QLabel*>(QStringLiteral("navigator"));
+    ASSERT_NE(counter, nullptr);
+    grid->setRow(1);
+    EXPECT_EQ(counter->text(), QStringLiteral("1 of 3"));
+    grid->setRow(f.newRowLine());
+    EXPECT_EQ(counter->text(), QStringLiteral("0 of 3"));
+
+    QHeaderView* heading = grid->columnHeader();
+    QTest::mouseClick(heading->viewport(), Qt::LeftButton, {},
+                      QPoint(heading->sectionViewportPosition(2) + 5, heading->height() / 2));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(grid->rowData(1).cellText(3), QStringLiteral("Items C"));
+    ASSERT_EQ(grid->rowData(2).cellText(3), QStringLiteral("Items M"));
+
+    // The first row the grid shows goes, asked first.
+    grid->setRow(1);
+    grid->tableView()->selectRow(0);
+    qztest::dialogs().expectMsgBox(ui::vbYes);
+    EXPECT_TRUE(grid->deleteSelectedRows());
+    EXPECT_EQ(qztest::dialogs().messages(), QStringList{QStringLiteral("Delete the selected row?")});
+    EXPECT_EQ(f.listedIds(), (QList<long>{13, 12}));
+    EXPECT_EQ(grid->rowData(1).cellText(3), QStringLiteral("Items M"));
+
+    QStringList built;
+    QObject::connect(&f, &catalog::build::frmBuild::statusChanged, [&](const QString& text) {
+        if (text.startsWith(QStringLiteral("Building Catalog")))
+            built << text;
+    });
+    qztest::dialogs().clear();
+    qztest::dialogs().expectMsgBox(); // the menu catalog no group may open yet
+    f.BuildSelected();
+    EXPECT_EQ(built, (QStringList{"Building Catalog 12 ...", "Building Catalog 13 ..."}));
+    EXPECT_TRUE(f.listedIds().isEmpty());
 }
 
 TEST_P(BuildScreen, AutoStartBuildsOneCatalogAndSaysSo) {

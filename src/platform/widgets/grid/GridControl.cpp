@@ -756,7 +756,8 @@ int GridControl::rowCount() const {
     return n;
 }
 
-int GridControl::recordCount() const { return m_source ? m_source->rowCount() : 0; }
+// A line for adding a row is no record.
+int GridControl::recordCount() const { return m_source ? m_source->rowCount() - m_source->trailingRows() : 0; }
 
 int GridControl::row() const {
     if (m_layout.options.viewMode == ViewCard)
@@ -790,7 +791,9 @@ void GridControl::setCol(int column) {
 
 int GridControl::rowIndex(int row) const {
     const int src = m_model->sourceRow(indexOfRow(row));
-    return src < 0 ? 0 : m_model->orderPosition(src) + 1;
+    if (src < 0 || src >= recordCount())
+        return 0;
+    return m_model->orderPosition(src) + 1;
 }
 
 double GridControl::rowBookmark(int row) const {
