@@ -330,6 +330,26 @@ TEST_F(MemoFields, LinksImagesTablesAndLineSpacing) {
     f->close();
 }
 
+// An HTML field reads as the HTML it stores, as RTF and as plain text; a memo field is
+// plain text in every form.
+TEST_F(MemoFields, AnHtmlFieldReadsAsHtmlRtfOrPlainText) {
+    QPointer<frmSingle> f = open();
+    const int notes = f->oGlobalEnv()->IXGetArrayIndexByRealFieldName(QStringLiteral("Notes"));
+    const int remarks = f->oGlobalEnv()->IXGetArrayIndexByRealFieldName(QStringLiteral("Remarks"));
+    ASSERT_GE(notes, 0);
+    ASSERT_GE(remarks, 0);
+    const QString html = f->ReadFieldValue(notes, true, 0).toString();
+    EXPECT_TRUE(html.contains(QStringLiteral("Hello"))) << html.toStdString();
+    EXPECT_FALSE(html.startsWith(QStringLiteral("{\\rtf"))) << html.toStdString();
+    const QString rtf = f->ReadFieldValue(notes, true, 1).toString();
+    EXPECT_TRUE(rtf.startsWith(QStringLiteral("{\\rtf"))) << rtf.toStdString();
+    EXPECT_TRUE(rtf.contains(QStringLiteral("Hello"))) << rtf.toStdString();
+    EXPECT_EQ(f->ReadFieldValue(notes, true, 2).toString().trimmed(), QStringLiteral("Hello"));
+    for (int format : {0, 1, 2})
+        EXPECT_EQ(f->ReadFieldValue(remarks, true, format).toString(), QStringLiteral("plain")) << format;
+    EXPECT_TRUE(qztest::dialogs().messages().isEmpty());
+}
+
 TEST_F(MemoFields, ScreenshotOfAnHtmlFieldWithItsBarAndMenu) {
     QPointer<frmSingle> f = open();
     RichTextEdit* tx = editor(f, 0);

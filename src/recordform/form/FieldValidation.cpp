@@ -95,6 +95,8 @@ QVariant ReadControlValue(FormControls& form, qint32 nInfo, bool bDisplayed, qin
             auto* editor = widgetOf<RichTextEdit>(c);
             if (nFormat == 2)
                 return CHtml().qzExtractPlainTextFromTx(editor);
+            if (nFormat == 1)
+                return CHtml().qzExtractRtfFromTx(editor);
             // An empty editor holds no document worth storing.
             return editor->document()->isEmpty() ? QVariant(QString()) : QVariant(CHtml().qzExtractHtmlFromTx(editor));
         }
