@@ -3,6 +3,7 @@
 #include "core/CHtml.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/widgets/richtext/RichTextEdit.h"
+#include "platform/vb/Error.h"
 #include "richtext/HtmlCommands.h"
 
 #include <QGridLayout>
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QTextBlock>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace richtext {
 
@@ -31,21 +33,31 @@ struct Shape {
     const char* secondLabel; // null: no second box
     bool secondLines;
     const char* confirm;
+    // What a failing step says; null: nothing (the step is skipped).
+    const char* showFailed;
+    const char* confirmFailed;
+    const char* cancelFailed;
 };
 
 const Shape& shapeOf(HtmlLinkDialog::Form form) {
     static const Shape shapes[] = {
-        {"frmHtmlLinkNewLink", "New Link", "Link Properties", "txtLink", "URL", false, "Display Text", true, "&Add"},
+        {"frmHtmlLinkNewLink", "New Link", "Link Properties", "txtLink", "URL", false, "Display Text", true, "&Add",
+         "Problem showing new link form.", "Problem closing/adding new link.", "Problem canceling new link form."},
         {"frmHtmlLinkNewEmail", "New Email Link", "Email Properties", "txtLink", "Email Name", false, "Display Name",
-         false, "&Add"},
+         false, "&Add", "Problem showing new email link form.", "Problem closing/adding new email link.",
+         "Problem canceling new link form."},
         {"frmHtmlLinkNewButLink", "New Button Link", "Button Link Properties", "txtLink", "URL", false, "Button Text",
-         true, "&Add"},
+         true, "&Add", "Problem showing new link form.", "Problem closing/adding new link.",
+         "Problem canceling new link form."},
         {"frmHtmlLinkNewButDL", "New Download Now Button", "Download Now Button Properties", "txtLink", "File URL",
-         false, "Button Text", true, "&Add"},
+         false, "Button Text", true, "&Add", "Problem showing new link form.", "Problem closing/adding new link.",
+         "Problem canceling new link form."},
         {"frmHtmlLinkNewImageLink", "New Image Link", "Image Link", "txtGraphicLink", "Graphic URL", true, nullptr,
-         false, "&Add"},
-        {"frmHtmlLinkEdit", "Link Properties", "Link Properties", "txtLink", "URL", true, "Display Text", true, "&Ok"},
-        {"frmHtmlLinkEditImage", "Display Image #", nullptr, "txtImage", "Image", true, nullptr, false, "&Ok"},
+         false, "&Add", "Problem showing new link form.", nullptr, nullptr},
+        {"frmHtmlLinkEdit", "Link Properties", "Link Properties", "txtLink", "URL", true, "Display Text", true, "&Ok",
+         "Problem showing link form.", "Problem with close.", "Problem with cancel."},
+        {"frmHtmlLinkEditImage", "Display Image #", nullptr, "txtImage", "Image", true, nullptr, false, "&Ok",
+         "Problem showing image link form.", "Problem with close.", "Problem with cancel."},
     };
     return shapes[form];
 }
@@ -84,6 +96,24 @@ void lock(QWidget* box, bool locked) {
 }
 
 void warn(const QString& message) { ui::MsgBox(message, ui::vbExclamation); }
+
+QString describe(const std::exception& e) {
+    const auto* v = dynamic_cast<const vb::Error*>(&e);
+    return v ? v->description() : QString::fromUtf8(e.what());
+}
+
+// Runs one step of a dialog; a failure says `sentence` and its description, or nothing
+// when there is no sentence. True when the step ran to its end.
+template <class Fn> bool attempt(const char* sentence, Fn fn) {
+    try {
+        fn();
+        return true;
+    } catch (const std::exception& e) {
+        if (sentence)
+            ui::MsgBox(QString::fromLatin1(sentence) + QLatin1Char('\r') + describe(e), ui::vbCritical);
+        return false;
+    }
+}
 
 // Calls fn(cursor over the image, format) for image `number` (from 1); false without it.
 template <class Fn> bool withPicture(RichTextEdit* tx, int number, Fn fn) {
@@ -177,12 +207,24 @@ HtmlLinkDialog::HtmlLinkDialog(Form form, RichTextEdit* tx, int number, QWidget*
     buttons->addWidget(cmdCancel);
     layout->addLayout(buttons);
     connect(cmdClose, &QPushButton::clicked, this, &HtmlLinkDialog::confirm);
-    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cmdCancel, &QPushButton::clicked, this, &HtmlLinkDialog::cancel);
     setMinimumWidth(420);
 
-    const QString selected = tx ? tx->textCursor().selectedText() : QString();
+    fill();
+}
+
+RichTextEdit* HtmlLinkDialog::tx() const {
+    if (!m_tx)
+        throw vb::Error(91, QStringLiteral("Object variable or With block variable not set"));
+    return m_tx;
+}
+
+void HtmlLinkDialog::fill() {
+    RichTextEdit* tx = this->tx();
+    const int number = m_number;
+    const QString selected = tx->textCursor().selectedText();
     const CHtml html;
-    switch (form) {
+    switch (m_form) {
         case NewLink:
         case NewEmail: setSecondText(selected); break;
         case NewButLink:
@@ -230,12 +272,30 @@ void HtmlLinkDialog::setSecondText(const QString& text) {
 }
 
 void HtmlLinkDialog::confirm() {
+    const char* sentence = shapeOf(m_form).confirmFailed;
+    if (m_form == NewImageLink) {
+        // Each step that fails is passed over: the dialog still closes.
+        CHtml::NewLink link;
+        attempt(nullptr, [&] { link = CHtml::NewLinkMarkup(Word(m_form), firstText(), secondText()); });
+        if (link.markup.isEmpty() && !link.shown.isEmpty()) {
+            warn(link.shown);
+            return;
+        }
+        if (!link.markup.isEmpty())
+            attempt(nullptr, [&] { CHtml().qzTxLinkInsertCurrent(tx(), link.markup, link.shown, link.htmlLink); });
+        accept();
+        return;
+    }
+    attempt(sentence, [&] { confirmStep(); });
+}
+
+void HtmlLinkDialog::confirmStep() {
     const CHtml html;
     if (m_form == EditImage) {
         if (firstText().trimmed().isEmpty())
             warn(QStringLiteral("Please enter an image URL."));
         else
-            SetPictureSource(m_tx, m_number, firstText());
+            SetPictureSource(tx(), m_number, firstText());
         accept();
         return;
     }
@@ -245,7 +305,7 @@ void HtmlLinkDialog::confirm() {
             warn(link.shown);
             return;
         }
-        html.qzTxLinkInsertCurrent(m_tx, link.markup, link.shown, link.htmlLink);
+        html.qzTxLinkInsertCurrent(tx(), link.markup, link.shown, link.htmlLink);
         accept();
         return;
     }
@@ -259,7 +319,7 @@ void HtmlLinkDialog::confirm() {
         warn(QStringLiteral("Please enter some display text."));
         return;
     }
-    QString markup = html.qzTxtLinkFindTag(m_tx, m_number, false); // kept for images and unknown kinds
+    QString markup = html.qzTxtLinkFindTag(tx(), m_number, false); // kept for images and unknown kinds
     if (m_endTag == QLatin1String("</form>")) {
         markup = url + display + m_endTag;
     } else if (m_endTag == QLatin1String("</a>")) {
@@ -272,22 +332,35 @@ void HtmlLinkDialog::confirm() {
     } else if (m_endTag == QStringLiteral("»»") || m_endTag == QStringLiteral("»")) {
         markup = display;
     }
-    m_tx->SetFieldTag(m_number, markup);
-    html.qzResetOneHtmlField(m_tx, m_number);
+    tx()->SetFieldTag(m_number, markup);
+    html.qzResetOneHtmlField(tx(), m_number);
     accept();
 }
 
 void HtmlLinkDialog::remove() {
-    m_tx->setFieldCurrent(m_number);
-    m_tx->FieldDelete(m_number);
-    accept();
+    attempt("Problem with delete.", [&] {
+        RichTextEdit* editor = tx();
+        editor->setFieldCurrent(m_number);
+        editor->FieldDelete(m_number);
+        accept();
+    });
+}
+
+void HtmlLinkDialog::cancel() {
+    attempt(shapeOf(m_form).cancelFailed, [&] { reject(); });
 }
 
 void ShowLinkForm(HtmlLinkDialog::Form form, RichTextEdit* tx, int number) {
-    if (!tx)
+    // A dialog that cannot be filled is not shown.
+    std::unique_ptr<HtmlLinkDialog> dlg;
+    if (!attempt(shapeOf(form).showFailed, [&] {
+            if (!tx)
+                throw vb::Error(91, QStringLiteral("Object variable or With block variable not set"));
+            dlg = std::make_unique<HtmlLinkDialog>(form, tx, number,
+                                                   form == HtmlLinkDialog::EditImage ? nullptr : tx->window());
+        }))
         return;
-    HtmlLinkDialog dlg(form, tx, number, form == HtmlLinkDialog::EditImage ? nullptr : tx->window());
-    dlg.exec();
+    dlg->exec();
 }
 
 void RegisterLinkDialogs() {

@@ -5,6 +5,7 @@
 // modal over the editor's form; its effect is the changed editor content.
 
 #include <QDialog>
+#include <QPointer>
 
 class CHtml;
 class QLabel;
@@ -19,7 +20,8 @@ public:
     // The seven forms; New* add a link for the command word of the same kind.
     enum Form { NewLink, NewEmail, NewButLink, NewButDL, NewImageLink, Edit, EditImage };
 
-    // Filled as the form opens on tx (for Edit the field, for EditImage the picture number).
+    // Filled as the form opens on tx (for Edit the field, for EditImage the picture number);
+    // throws when there is no editor.
     HtmlLinkDialog(Form form, RichTextEdit* tx, int number, QWidget* owner);
 
     QString firstText() const;
@@ -36,11 +38,16 @@ public:
     static QString Word(Form form);
 
 private:
+    // The editor; error 91 once it is gone.
+    RichTextEdit* tx() const;
+    void fill();
     void confirm();
+    void confirmStep();
     void remove();
+    void cancel();
 
     Form m_form;
-    RichTextEdit* m_tx;
+    QPointer<RichTextEdit> m_tx;
     int m_number;
     QString m_endTag;
     QString m_startTag;

@@ -211,6 +211,53 @@ TEST_F(LinkDialogs, EditImageChangesThePictureAddress) {
     EXPECT_EQ(richtext::PictureSource(&tx, 1), QStringLiteral("file://///srv/b.png"));
 }
 
+// A step that fails says its dialog's sentence and the error: opening without an editor,
+// and confirming or deleting once the editor is gone; the new image link says nothing.
+TEST_F(LinkDialogs, AFailingStepSaysItsDialogsSentence) {
+    const struct {
+        HtmlLinkDialog::Form form;
+        const char* opening;
+        const char* confirming;
+    } cases[] = {
+        {HtmlLinkDialog::NewLink, "Problem showing new link form.", "Problem closing/adding new link."},
+        {HtmlLinkDialog::NewEmail, "Problem showing new email link form.", "Problem closing/adding new email link."},
+        {HtmlLinkDialog::NewButLink, "Problem showing new link form.", "Problem closing/adding new link."},
+        {HtmlLinkDialog::NewButDL, "Problem showing new link form.", "Problem closing/adding new link."},
+        {HtmlLinkDialog::NewImageLink, "Problem showing new link form.", nullptr},
+        {HtmlLinkDialog::Edit, "Problem showing link form.", "Problem with close."},
+        {HtmlLinkDialog::EditImage, "Problem showing image link form.", "Problem with close."},
+    };
+    const QString gone = QStringLiteral("\rObject variable or With block variable not set");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.opening);
+        qztest::dialogs().clear();
+        qztest::dialogs().expectMsgBox();
+        richtext::ShowLinkForm(c.form, nullptr, 1);
+        EXPECT_EQ(qztest::dialogs().messages(), QStringList{QString::fromLatin1(c.opening) + gone});
+        EXPECT_EQ(qztest::dialogs().calls().last().flags, ui::vbCritical);
+
+        auto* editor = new RichTextEdit;
+        html.qzImportHtmlFromMemory(editor,
+                                    QStringLiteral("<a href=\"u\">L</a> x<img src=\"file://///srv/a.png\" border=\"0\">"));
+        HtmlLinkDialog dlg(c.form, editor, 1, nullptr);
+        dlg.setFirstText(QStringLiteral("someone@example.org"));
+        dlg.setSecondText(QStringLiteral("Text"));
+        delete editor;
+        qztest::dialogs().clear();
+        if (c.confirming)
+            qztest::dialogs().expectMsgBox();
+        dlg.confirmButton()->click();
+        EXPECT_EQ(qztest::dialogs().messages(),
+                  c.confirming ? QStringList{QString::fromLatin1(c.confirming) + gone} : QStringList());
+        if (c.form == HtmlLinkDialog::Edit) {
+            qztest::dialogs().expectMsgBox();
+            dlg.deleteButton()->click();
+            EXPECT_EQ(qztest::dialogs().messages().last(), QStringLiteral("Problem with delete.") + gone);
+        }
+    }
+    EXPECT_TRUE(qztest::dialogs().allAnswered());
+}
+
 TEST_F(LinkDialogs, WordsOpenTheirDialogsAndTheWaitWindowShows) {
     richtext::RegisterLinkDialogs();
     QString seen;
