@@ -508,7 +508,8 @@ TEST_P(BrandingEditor, TheObjectClickedIsTheOneSelectedAndObjectsFollowTheirPlac
     QTest::keyClicks(button, QStringLiteral("Go shop"));
     EXPECT_EQ(e.pageEditor()->toPlainText(), page);
 
-    // Text typed before a new box on its line moves the box along.
+    // A new box stands 2000 twips from the left and about 1000 from the top, below the
+    // page's short text; text typed before it on its line moves it along.
     e.tlbStartUp_ButtonClick(QStringLiteral("NEWTAB"));
     e.pageEditor()->setFocus();
     QTest::keyClicks(e.pageEditor(), QStringLiteral("after"));
@@ -518,12 +519,117 @@ TEST_P(BrandingEditor, TheObjectClickedIsTheOneSelectedAndObjectsFollowTheirPlac
     for (RichTextEdit* b : e.pageEditor()->viewport()->findChildren<RichTextEdit*>(Qt::FindDirectChildrenOnly))
         box = b;
     ASSERT_TRUE(box);
+    const int margin = int(e.pageEditor()->document()->documentMargin());
+    const int line = e.pageEditor()->fontMetrics().lineSpacing() + 4;
+    EXPECT_NEAR(box->x(), win::TwipsToPixels(2000) + margin, 2);
+    EXPECT_NEAR(box->y(), win::TwipsToPixels(1000) + margin, line);
+    EXPECT_TRUE(e.pageEditor()->toPlainText().startsWith(QStringLiteral("after")));
     const int before = box->x();
     e.pageEditor()->setFocus();
-    e.pageEditor()->moveCursor(QTextCursor::Start);
+    QTextCursor place = e.pageEditor()->document()->find(QString(QChar::ObjectReplacementCharacter));
+    ASSERT_FALSE(place.isNull());
+    place.movePosition(QTextCursor::StartOfBlock);
+    e.pageEditor()->setTextCursor(place);
     QTest::keyClicks(e.pageEditor(), QStringLiteral("k l"));
     QApplication::processEvents();
     EXPECT_GT(box->x(), before + 5);
+}
+
+// A field past the end of a tag is refused with its reader's or writer's message, and the
+// tag stays as it was; fields inside it are written as ever.
+TEST_P(BrandingEditor, AFieldPastTheTagsEndIsRefusedAndTheTagStays) {
+    frmBrandingEditor& e = open();
+    e.Toolbar1_ToolClick(QStringLiteral("ID_STARTUP"));
+    const QString past = QStringLiteral("\rSubscript out of range");
+    const QString getButton = QStringLiteral("Unable to get single button tag item.") + past;
+    const QString setButton = QStringLiteral("Unable to update single button tag item.") + past;
+    auto reselect = [&] {
+        e.selectObjectEntry(-1);
+        e.selectObjectEntry(0);
+    };
+    auto answerAll = [](int n) {
+        qztest::dialogs().clear();
+        for (int i = 0; i < n; ++i)
+            qztest::dialogs().expectMsgBox();
+    };
+
+    e.tlbObjects_ButtonClick(QStringLiteral("LINK"));
+    auto* button = e.pageEditor()->findChild<QPushButton*>();
+    ASSERT_TRUE(button);
+    const QString seven = QStringLiteral("1215^375^^^Go^^"); // fields 0 to 6
+    button->setProperty("Tag", seven);
+    // The panel reads the link type (8), writes the list's type for it, and reads an
+    // external link's catalog (10) and target (14).
+    answerAll(4);
+    reselect();
+    EXPECT_EQ(qztest::dialogs().messages(), (QStringList{getButton, setButton, getButton, getButton}));
+    EXPECT_EQ(button->property("Tag").toString(), seven);
+
+    QGroupBox* info = e.propertyPanel()->findChild<QGroupBox*>(QStringLiteral("fraButtonInfo"));
+    QGroupBox* external = e.propertyPanel()->findChild<QGroupBox*>(QStringLiteral("fraLinkExternal"));
+    QGroupBox* style = e.propertyPanel()->findChild<QGroupBox*>(QStringLiteral("fraButton"));
+    ASSERT_TRUE(info && external && style);
+    const QList<QLineEdit*> texts = info->findChildren<QLineEdit*>();
+    ASSERT_EQ(texts.size(), 2);
+    QLineEdit* tip = texts[0]->y() > texts[1]->y() ? texts[0] : texts[1];
+    answerAll(0);
+    tip->setText(QStringLiteral("Opens it"));
+    EXPECT_EQ(button->property("Tag").toString(), QStringLiteral("1215^375^^^Go^Opens it^"));
+    answerAll(1);
+    external->findChild<QLineEdit*>()->setText(QStringLiteral("URL,http://x.test"));
+    EXPECT_EQ(qztest::dialogs().messages(), QStringList{setButton});
+    answerAll(1);
+    auto* kind = style->findChild<QComboBox*>();
+    kind->setCurrentIndex(0);
+    emit kind->activated(0);
+    EXPECT_EQ(qztest::dialogs().messages(), QStringList{QStringLiteral("Unable to update tag.") + past});
+    EXPECT_EQ(button->property("Tag").toString(), QStringLiteral("1215^375^^^Go^Opens it^"));
+
+    // A report whose tag ends after its file name: its five switches cannot be read or set.
+    e.tlbStartUp_ButtonClick(QStringLiteral("NEWTAB"));
+    e.tlbObjects_ButtonClick(QStringLiteral("GRAPH"));
+    QLabel* placeholder = nullptr;
+    for (QLabel* l : e.pageEditor()->viewport()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+        if (l->toolTip() == QLatin1String("Press 'v' to view."))
+            placeholder = l;
+    ASSERT_TRUE(placeholder);
+    placeholder->setProperty("Tag", QStringLiteral("^^a.rpt"));
+    answerAll(5);
+    reselect();
+    EXPECT_EQ(qztest::dialogs().messages(),
+              QStringList(5, QStringLiteral("Unable to get report tag item.") + past));
+    answerAll(1);
+    e.propertyPanel()->findChild<QGroupBox*>(QStringLiteral("fraGraph"))->findChild<QCheckBox*>()->click();
+    EXPECT_EQ(qztest::dialogs().messages(), QStringList{QStringLiteral("Unable to update report tag item.") + past});
+    EXPECT_EQ(placeholder->property("Tag").toString(), QStringLiteral("^^a.rpt"));
+    EXPECT_TRUE(qztest::dialogs().allAnswered());
+}
+
+// Deleting a text box takes it off the page and the list; its control stays, hidden, until
+// the page is loaded again. A button's control goes at once.
+TEST_P(BrandingEditor, ADeletedTextBoxKeepsItsControlUntilThePageIsLoaded) {
+    frmBrandingEditor& e = open();
+    e.Toolbar1_ToolClick(QStringLiteral("ID_STARTUP"));
+    e.tlbObjects_ButtonClick(QStringLiteral("BOX"));
+    e.tlbObjects_ButtonClick(QStringLiteral("LINK"));
+    QWidget* viewport = e.pageEditor()->viewport();
+    QPointer<RichTextEdit> box = viewport->findChild<RichTextEdit*>(QString(), Qt::FindDirectChildrenOnly);
+    QPointer<QPushButton> button = viewport->findChild<QPushButton*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_TRUE(box && button);
+    for (const QString& entry : {QStringLiteral("Box - 1"), QStringLiteral("Link - 1")}) {
+        e.selectObjectEntry(e.objectEntries().indexOf(entry));
+        qztest::dialogs().expectMsgBox(ui::vbYes);
+        e.tlbObjects_ButtonClick(QStringLiteral("DELETE"));
+    }
+    EXPECT_TRUE(e.objectEntries().isEmpty());
+    EXPECT_FALSE(button);
+    ASSERT_TRUE(box);
+    EXPECT_FALSE(box->isVisible());
+    EXPECT_FALSE(e.pageEditor()->toPlainText().contains(QChar::ObjectReplacementCharacter));
+    e.StoreTabContent(0);
+    e.LoadTabPage(0);
+    EXPECT_FALSE(box);
+    EXPECT_TRUE(e.objectEntries().isEmpty());
 }
 
 TEST_P(BrandingEditor, CatalogListsShowMenuCatalogsByNameAndId) {

@@ -137,7 +137,13 @@ private:
 
     PageItem* selectedItem();
     QString tagOf(const PageItem& item) const;
+    // One field of a report's or button's tag, read and written by the panel; a field past
+    // the tag's end is refused with a message.
+    QString tagField(const PageItem& item, int field) const;
     void setTagField(PageItem& item, int field, const QString& value);
+    // A field that follows the control's own state (border, size, style).
+    void updateTagFromControl(PageItem& item, int field, const QString& value);
+    void writeTagField(PageItem& item, int field, const QString& value, const char* sentence);
     void panelTextChanged(int field, const QString& text);
     void placeFrames(int kind, int linkType);
     int ShowLinkFrames(PageItem& item);
@@ -148,6 +154,8 @@ private:
     void FitReportToTab();
     bool altDrag(QWidget* object, QEvent* event);
     void placeObjectAt(int id, const QPoint& at);
+    // The text position for a new object at a point of the page (twips from its top left).
+    QTextCursor placeFor(const QPoint& twips);
     QTextCursor objectPlace(int id) const;
     QList<richtext::PageObject> pageObjects() const;
     QList<ReportViewer*> reportViewers() const;
@@ -200,6 +208,8 @@ private:
 
     // The page's objects by page object id, and the control counters of each kind.
     QList<PageItem> m_objects;
+    // Text boxes and reports deleted from the page: their controls stay until it is cleared.
+    QList<PageItem> m_deleted;
     reports::StoredReportPtr m_report; // the report the page's viewer shows
     // An object being moved or resized with Alt held down.
     struct Drag {

@@ -18,6 +18,9 @@
 #include "richtext/SpellCheck.h"
 
 #include <QComboBox>
+#include <QTextDocument>
+#include <QTextBlock>
+#include <QAbstractTextDocumentLayout>
 #include <QGroupBox>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -384,12 +387,14 @@ void frmBrandingEditor::LoadCatalogCombos() {
 
 void frmBrandingEditor::ClearPageObjects() {
     m_layout->clear();
-    for (int i = m_objects.size() - 1; i >= 0; --i) {
-        delete m_objects[i].viewer.data();
-        delete m_objects[i].control.data();
-    }
+    for (QList<PageItem>* items : {&m_objects, &m_deleted})
+        for (int i = items->size() - 1; i >= 0; --i) {
+            delete (*items)[i].viewer.data();
+            delete (*items)[i].control.data();
+        }
     m_report.reset();
     m_objects.clear();
+    m_deleted.clear();
     for (int& c : m_counts)
         c = 0;
     m_nextId = 1;
@@ -505,7 +510,11 @@ void frmBrandingEditor::objectData(int id, const QString& data) {
 }
 
 void frmBrandingEditor::MapObject(int kind, QWidget* control, int id) {
-    m_objects.append({id, kind, m_counts[kind], control});
+    try {
+        m_objects.append({id, kind, m_counts[kind], control});
+    } catch (const std::exception& e) {
+        ui::MsgBox(QStringLiteral("Error setting object.\r") + QString::fromUtf8(e.what()), ui::vbOKOnly);
+    }
 }
 
 // An entry read back with its page is not selected: the list shows none until the
@@ -599,8 +608,8 @@ bool frmBrandingEditor::altDrag(QWidget* object, QEvent* event) {
         if (item.control != object)
             continue;
         if (item.kind == 3) {
-            setTagField(item, 0, QString::number(win::PixelsToTwips(object->width())));
-            setTagField(item, 1, QString::number(win::PixelsToTwips(object->height())));
+            updateTagFromControl(item, 0, QString::number(win::PixelsToTwips(object->width())));
+            updateTagFromControl(item, 1, QString::number(win::PixelsToTwips(object->height())));
         }
         if (!m_drag.resize)
             placeObjectAt(item.id, object->geometry().topLeft());
@@ -655,8 +664,10 @@ void frmBrandingEditor::tlbObjects_ButtonClick(const QString& key) {
         DeleteObject();
 }
 
-// A new object goes in at the start of the page: the page is stored with the object's
-// place and read back, which gives the object its control like every stored one.
+// A new object goes in where the page's text is nearest to its place (a text box 2000
+// twips from the left and 1000 from the top, a button where its template stands, the report
+// at the top left): the page is stored with the object's place and read back, which gives
+// the object its control like every stored one.
 void frmBrandingEditor::AddObject(int kind) {
     if (kind != 2 && m_counts[2] > 0) {
         info(QStringLiteral("No other objects can be placed on a tab that contains a report."));
@@ -671,37 +682,66 @@ void frmBrandingEditor::AddObject(int kind) {
         return;
     }
     if (m_counts[kind] >= 32767) {
-        ui::MsgBox(QStringLiteral("Error getting object."), ui::vbOKOnly);
+        ui::MsgBox(QStringLiteral("Error getting object.\r") + vb::Error::overflow().description(), ui::vbOKOnly);
         return;
     }
-    SetActiveTextControl(m_page);
-    const int id = m_nextId;
-    const int index = m_counts[kind] + 1;
-    QTextCursor cursor(m_page->document());
-    cursor.movePosition(QTextCursor::Start);
-    QTextImageFormat place;
-    place.setName(QStringLiteral("qzobject:%1").arg(id));
-    cursor.insertImage(place);
-    const int width = kind == 1 ? 1335 : kind == 2 ? 4500 : 1215;
-    const int height = kind == 1 ? 495 : kind == 2 ? 9000 : 375;
-    QList<richtext::PageObject> objects = pageObjects();
-    objects.append({id, kind, branding::NewObjectTag(kind, QString::number(index)), width, height});
-    const QByteArray bytes = richtext::WritePageDocument(m_page->toHtml(), objects);
-    m_loading = true;
-    const QList<int> counts(std::begin(m_counts), std::end(m_counts));
-    ClearPageObjects();
-    m_layout->load(bytes, *this);
-    // Counters never go down while the page is shown.
-    for (int k = 1; k < 4; ++k)
-        m_counts[k] = std::max(m_counts[k], counts[k]);
-    m_loading = false;
-    for (PageItem& item : m_objects)
-        if (item.id == id) {
-            m_loading = true;
-            m_cboObjects->setCurrentIndex(m_cboObjects->findData(id));
-            m_loading = false;
-            LoadPropertyPanel(item);
-        }
+    const char* failed = kind == 1 ? "Unable to add comment box." : kind == 2 ? "Unable to add graph." : "Unable to add button.";
+    try {
+        SetActiveTextControl(m_page);
+        const int id = m_nextId;
+        const int index = m_counts[kind] + 1;
+        QTextCursor cursor = kind == 1 ? placeFor(QPoint(2000, 1000))
+            : kind == 3                ? placeFor(QPoint(0, 1560 + 500))
+                                       : placeFor(QPoint(0, 0));
+        QTextImageFormat place;
+        place.setName(QStringLiteral("qzobject:%1").arg(id));
+        cursor.insertImage(place);
+        const int width = kind == 1 ? 1335 : kind == 2 ? 4500 : 1215;
+        const int height = kind == 1 ? 495 : kind == 2 ? 9000 : 375;
+        QList<richtext::PageObject> objects = pageObjects();
+        objects.append({id, kind, branding::NewObjectTag(kind, QString::number(index)), width, height});
+        const QByteArray bytes = richtext::WritePageDocument(m_page->toHtml(), objects);
+        m_loading = true;
+        const QList<int> counts(std::begin(m_counts), std::end(m_counts));
+        ClearPageObjects();
+        m_layout->load(bytes, *this);
+        // Counters never go down while the page is shown.
+        for (int k = 1; k < 4; ++k)
+            m_counts[k] = std::max(m_counts[k], counts[k]);
+        m_loading = false;
+        for (PageItem& item : m_objects)
+            if (item.id == id) {
+                m_loading = true;
+                m_cboObjects->setCurrentIndex(m_cboObjects->findData(id));
+                m_loading = false;
+                LoadPropertyPanel(item);
+            }
+    } catch (const std::exception& e) {
+        m_loading = false;
+        ui::MsgBox(QString::fromLatin1(failed) + QLatin1Char('\r') + QString::fromUtf8(e.what()), ui::vbOKOnly);
+    }
+}
+
+// Empty paragraphs below the text carry the place down to the point; an empty one takes
+// the point's distance from the left as its indent.
+QTextCursor frmBrandingEditor::placeFor(const QPoint& twips) {
+    QTextDocument* doc = m_page->document();
+    QAbstractTextDocumentLayout* layout = doc->documentLayout();
+    const QPointF at(win::TwipsToPixels(twips.x()) + doc->documentMargin(),
+                     win::TwipsToPixels(twips.y()) + doc->documentMargin());
+    QTextCursor end(doc);
+    end.movePosition(QTextCursor::End);
+    for (int guard = 0; guard < 1000 && layout->documentSize().height() - doc->documentMargin() <= at.y(); ++guard)
+        end.insertBlock();
+    const int position = layout->hitTest(at, Qt::FuzzyHit);
+    QTextCursor cursor(doc);
+    cursor.setPosition(position < 0 ? doc->characterCount() - 1 : position);
+    if (cursor.block().length() <= 1 && twips.x() > 0) {
+        QTextBlockFormat indent = cursor.blockFormat();
+        indent.setTextIndent(win::TwipsToPixels(twips.x()));
+        cursor.setBlockFormat(indent);
+    }
+    return cursor;
 }
 
 void frmBrandingEditor::DeleteObject() {
@@ -714,22 +754,36 @@ void frmBrandingEditor::DeleteObject() {
     if (ui::MsgBox(QStringLiteral("Delete ") + m_cboObjects->itemText(entry), ui::vbYesNo | ui::vbInformation) !=
         ui::vbYes)
         return;
-    for (int i = 0; i < m_objects.size(); ++i) {
-        if (m_objects[i].id != id)
-            continue;
-        delete m_objects[i].control.data();
-        m_objects.removeAt(i);
-        break;
+    try {
+        // A button goes at once; a text box's or report's control stays, hidden, until the
+        // page is cleared.
+        for (int i = 0; i < m_objects.size(); ++i) {
+            if (m_objects[i].id != id)
+                continue;
+            PageItem item = m_objects.takeAt(i);
+            if (item.kind == 3) {
+                delete item.control.data();
+            } else {
+                for (QWidget* w : {item.control.data(), static_cast<QWidget*>(item.viewer.data())})
+                    if (w)
+                        w->hide();
+                m_deleted.append(item);
+            }
+            break;
+        }
+        // The object's place leaves the text with it.
+        QTextCursor place = objectPlace(id);
+        if (!place.isNull())
+            place.removeSelectedText();
+        // No other entry takes the deleted one's place: the panel shows nothing now.
+        m_loading = true;
+        m_cboObjects->removeItem(entry);
+        m_cboObjects->setCurrentIndex(-1);
+        m_loading = false;
+        HidePropertyFrames();
+        m_cboObjects->setFocus();
+    } catch (const std::exception& e) {
+        m_loading = false;
+        ui::MsgBox(QStringLiteral("Unable to delete object.\r") + QString::fromUtf8(e.what()), ui::vbOKOnly);
     }
-    // The object's place leaves the text with it.
-    QTextCursor place = objectPlace(id);
-    if (!place.isNull())
-        place.removeSelectedText();
-    // No other entry takes the deleted one's place: the panel shows nothing now.
-    m_loading = true;
-    m_cboObjects->removeItem(entry);
-    m_cboObjects->setCurrentIndex(-1);
-    m_loading = false;
-    HidePropertyFrames();
-    m_cboObjects->setFocus();
 }

@@ -5,6 +5,8 @@
 #include "catalog/CodeEnvCollection.h"
 #include "catalog/cCodeEnv.h"
 #include "branding/editor/StartPageObjects.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/vb/Error.h"
 #include "platform/widgets/richtext/RichTextEdit.h"
 #include "platform/win/Twips.h"
 
@@ -86,7 +88,7 @@ void frmBrandingEditor::BuildPanel() {
             return;
         if (auto* box = qobject_cast<RichTextEdit*>(item->control.data()))
             box->setBorderStyle(on ? 1 : 0);
-        setTagField(*item, 0, on ? QStringLiteral("1") : QStringLiteral("0"));
+        updateTagFromControl(*item, 0, on ? QStringLiteral("1") : QStringLiteral("0"));
     });
 
     QWidget* graph = m_frames.value(QStringLiteral("fraGraph"));
@@ -159,7 +161,7 @@ void frmBrandingEditor::BuildPanel() {
             return;
         if (auto* b = qobject_cast<LinkButton*>(item->control.data()))
             b->setTheme(index == 1);
-        setTagField(*item, 7, QString::number(index));
+        updateTagFromControl(*item, 7, QString::number(index));
     });
 
     // Check boxes take what their captions need, and a frame grows to what it holds.
@@ -203,9 +205,55 @@ QString frmBrandingEditor::tagOf(const PageItem& item) const {
     return item.control ? item.control->property("Tag").toString() : QString();
 }
 
+namespace {
+
+// The fields of an object's tag; a tag that holds none is the empty tag of its kind.
+QStringList tagFields(const QString& tag, int kind, int index) {
+    return (tag.isEmpty() ? branding::NewObjectTag(kind, QString::number(index)) : tag).split(QLatin1Char('^'));
+}
+
+void tagFailed(const char* sentence, const std::exception& e) {
+    const auto* v = dynamic_cast<const vb::Error*>(&e);
+    ui::MsgBox(QString::fromLatin1(sentence) + QLatin1Char('\r') + (v ? v->description() : QString::fromUtf8(e.what())),
+               ui::vbOKOnly);
+}
+
+} // namespace
+
+// A field past the tag's last one is refused: the tag keeps its fields.
+void frmBrandingEditor::writeTagField(PageItem& item, int field, const QString& value, const char* sentence) {
+    try {
+        if (!item.control)
+            return;
+        QStringList fields = tagFields(tagOf(item), item.kind, item.index);
+        if (field < 0 || field >= fields.size())
+            throw vb::Error::subscriptOutOfRange();
+        fields[field] = value;
+        item.control->setProperty("Tag", branding::JoinTag(fields));
+    } catch (const std::exception& e) {
+        tagFailed(sentence, e);
+    }
+}
+
 void frmBrandingEditor::setTagField(PageItem& item, int field, const QString& value) {
-    if (item.control)
-        item.control->setProperty("Tag", branding::SetTagField(tagOf(item), field, value));
+    writeTagField(item, field, value,
+                  item.kind == 2 ? "Unable to update report tag item." : "Unable to update single button tag item.");
+}
+
+void frmBrandingEditor::updateTagFromControl(PageItem& item, int field, const QString& value) {
+    writeTagField(item, field, value, "Unable to update tag.");
+}
+
+QString frmBrandingEditor::tagField(const PageItem& item, int field) const {
+    try {
+        const QStringList fields = tagFields(tagOf(item), item.kind, item.index);
+        if (field < 0 || field >= fields.size())
+            throw vb::Error::subscriptOutOfRange();
+        return fields[field];
+    } catch (const std::exception& e) {
+        tagFailed(item.kind == 2 ? "Unable to get report tag item." : "Unable to get single button tag item.", e);
+        return QString();
+    }
 }
 
 void frmBrandingEditor::panelTextChanged(int field, const QString& text) {
@@ -255,7 +303,7 @@ void frmBrandingEditor::placeFrames(int kind, int linkType) {
 
 int frmBrandingEditor::ShowLinkFrames(PageItem& item) {
     bool numeric = false;
-    int linkType = branding::GetTagField(tagOf(item), 8).toInt(&numeric);
+    int linkType = tagField(item, 8).toInt(&numeric);
     if (!numeric) {
         linkType = m_cboLinkType->currentIndex() < 0 ? 3 : m_cboLinkType->currentIndex();
         setTagField(item, 8, QString::number(linkType));
@@ -266,8 +314,7 @@ int frmBrandingEditor::ShowLinkFrames(PageItem& item) {
 
 void frmBrandingEditor::LoadPropertyPanel(PageItem& item) {
     m_loading = true;
-    const QString tag = tagOf(item);
-    auto field = [&](int n) { return branding::GetTagField(tag, n); };
+    auto field = [&](int n) { return tagField(item, n); };
     auto selectCatalog = [](QComboBox* list, int id) { list->setCurrentIndex(list->findData(id)); };
     if (item.kind == 1) {
         placeFrames(1, 0);
@@ -346,6 +393,6 @@ void frmBrandingEditor::ApplyStyleToAllButtons() {
             to->resize(from->size());
             to->setTheme(from->theme());
         }
-        setTagField(item, 7, QString::number(m_cboKind->currentIndex()));
+        updateTagFromControl(item, 7, QString::number(m_cboKind->currentIndex()));
     }
 }
