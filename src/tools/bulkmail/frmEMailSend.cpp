@@ -55,12 +55,6 @@ void frmEMail::cmdSend_Click() {
         ShowMessage(QStringLiteral("Error, Letter Or 'From' not selected."));
         return;
     }
-    // An empty letter would reach every subscriber as an empty message, past recall.
-    if (mstrLetterPlain.trimmed().isEmpty() && !mstrLetterHtml.contains(QLatin1String("<img"), Qt::CaseInsensitive)) {
-        cmdCancel->setText(kClose);
-        ShowMessage(QStringLiteral("Error, the letter has no text."));
-        return;
-    }
     cmdCancel->setText(kCancel);
     mblnStop = false;
     m_closeAfterRun = false;

@@ -197,40 +197,22 @@ TEST_P(SendTest, NoServerWritesNothing) {
     EXPECT_EQ(form->cmdCancel->text(), QStringLiteral("&Close"));
 }
 
-// A letter with nothing to read would reach every subscriber empty: refused, nothing
-// written; a letter that is only a picture still goes.
-TEST_P(SendTest, ALetterWithoutTextIsNotSent) {
+// The run refuses only a missing letter or sender: a letter with no text goes as it is.
+TEST_P(SendTest, ALetterWithoutTextIsSentAsItIs) {
     MailServer server(home, MailServer::Smtp, false);
     ASSERT_TRUE(server.ready());
-    const QString blanks[] = {QString(), QStringLiteral("<p>&nbsp;</p><p> </p><br>")};
-    db.addLetter(8, 3, QStringLiteral("Blank"), blanks[0]);
-    db.addLetter(9, 3, QStringLiteral("Spaces"), blanks[1]);
-    db.addLetter(10, 3, QStringLiteral("Picture"), QStringLiteral("<p><img src=\"https://x.test/a.png\"></p>"));
+    db.addLetter(8, 3, QStringLiteral("Blank"), QStringLiteral("<p>&nbsp;</p><p> </p><br>"));
     frmEMail* form = openWith(server, 2);
     ASSERT_NE(form, nullptr);
-    for (const QString& name : {QStringLiteral("Blank"), QStringLiteral("Spaces")}) {
-        form->cboLetter->setCurrentIndex(form->cboLetter->findText(name));
-        form->cboLetter_Click();
-        ASSERT_TRUE(form->cmdSend->isEnabled()) << name.toStdString();
-        qztest::dialogs().clear();
-        qztest::dialogs().expectMsgBox();
-        form->cmdSend_Click();
-        EXPECT_EQ(qztest::dialogs().messages(), QStringList{QStringLiteral("Error, the letter has no text.")})
-            << name.toStdString();
-        EXPECT_EQ(form->lvwRemaining->count(), 2);
-        EXPECT_TRUE(form->cmdSend->isEnabled());
-        EXPECT_EQ(form->cmdCancel->text(), QStringLiteral("&Close"));
-    }
-    EXPECT_TRUE(received(server).isEmpty());
-    EXPECT_TRUE(db.deliveries(8).isEmpty() && db.deliveries(9).isEmpty());
-    EXPECT_FALSE(db.letterDateSent(8).toDateTime().isValid());
-
-    form->cboLetter->setCurrentIndex(form->cboLetter->findText(QStringLiteral("Picture")));
+    form->cboLetter->setCurrentIndex(form->cboLetter->findText(QStringLiteral("Blank")));
     form->cboLetter_Click();
+    ASSERT_TRUE(form->cmdSend->isEnabled());
     qztest::dialogs().clear();
     form->cmdSend_Click();
     EXPECT_TRUE(qztest::dialogs().messages().isEmpty()) << qztest::dialogs().messages().join('|').toStdString();
     EXPECT_EQ(received(server), (QStringList{address(1), address(2)}));
+    EXPECT_EQ(db.deliveries(8).size(), 2);
+    EXPECT_EQ(form->lvwRemaining->count(), 0);
 }
 
 TEST_P(SendTest, AnAccountWithADomainAuthenticatesAfterStarttls) {
