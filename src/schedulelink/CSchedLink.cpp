@@ -91,13 +91,16 @@ double dateOnly(const QVariant& v) {
     return serialOf(v, serial) ? std::floor(serial) : 0;
 }
 
-double timeOnly(const QVariant& v) {
+// The time of day to the second; to the minute, as "hh:mm" would give it, for a row read
+// from the grid.
+double timeOnly(const QVariant& v, bool toMinute) {
     double serial = 0;
     if (!serialOf(v, serial))
         return 0;
-    // To the minute, as "hh:mm" would give it.
-    const double minutes = std::floor(std::round((serial - std::floor(serial)) * 86400.0) / 60.0);
-    return std::fmod(minutes, 1440.0) / 1440.0;
+    double seconds = std::fmod(std::round((serial - std::floor(serial)) * 86400.0), 86400.0);
+    if (toMinute)
+        seconds -= std::fmod(seconds, 60.0);
+    return seconds / 86400.0;
 }
 
 } // namespace
@@ -657,7 +660,7 @@ void CSchedLink::LoadMainSched(const ado::Recordset* rsIn, cCodeEnv* objEnv) {
                     : describedBy == 7                      ? room
                     : at(1).isValid() && !vb::IsNull(at(1)) ? vb::CStr(at(1))
                                                             : QString();
-                items->AddSpecial(id, pos[2] >= 0 ? dateOnly(row[2]) : 0, room, pos[3] >= 0 ? timeOnly(row[3]) : 0,
+                items->AddSpecial(id, pos[2] >= 0 ? dateOnly(row[2]) : 0, room, pos[3] >= 0 ? timeOnly(row[3], false) : 0,
                                   LengthOf(at(4)), text, category, provider,
                                   m_s.strFldStartTime.isEmpty() ? -1 : pos[3]);
                 ++drawn;
@@ -823,7 +826,7 @@ QVariant CSchedLink::GetGridValue(widgets::GridControl& grid, int nWhich) {
             }
             case 1: return row.cellText(col->index());
             case 2: return dateOnly(v);
-            case 3: return timeOnly(v);
+            case 3: return timeOnly(v, true);
             case 4: return LengthOf(v);
             default: return Translate(List(nWhich - 5), v);
         }

@@ -199,8 +199,9 @@ TEST_P(SchedLink, TheSixRowFixtureFillsTheSchedule) {
     EXPECT_EQ(four->CategoryIndex(), sched->ScheduleItems()->SpecialCategoryIndex(QStringLiteral("Zero")));
     EXPECT_EQ(four->ToolTipText(), QStringLiteral("Category: Zero\r\rDelta 2"));
 
-    // An added row becomes an appointment and widens the range.
-    addAppt(7, "Eta", at(2026, 1, 12, 0, 0), at(2026, 1, 12, 11, 0), 1, 1);
+    // An added row becomes an appointment and widens the range; its start time is read
+    // to the minute, while a whole load keeps the seconds.
+    addAppt(7, "Eta", at(2026, 1, 12, 0, 0), QDateTime(QDate(2026, 1, 12), QTime(11, 0, 40)), 1, 1);
     rows.Requery();
     cat.grid->setAdoRecordset(rows);
     ASSERT_TRUE(link.SyncGridToSchedItem(7));
@@ -208,6 +209,10 @@ TEST_P(SchedLink, TheSixRowFixtureFillsTheSchedule) {
     ASSERT_TRUE(sched->ScheduleItems()->Item(7));
     EXPECT_EQ(sched->ScheduleItems()->Item(7)->Category(), QStringLiteral("Red"));
     EXPECT_EQ(sched->MaxDate(), day(2026, 1, 12));
+    EXPECT_NEAR(sched->ScheduleItems()->Item(7)->StartTime(), 11.0 / 24.0, 1e-9);
+    link.RebuildSchedItems(*cat.grid);
+    ASSERT_TRUE(sched->ScheduleItems()->Item(7));
+    EXPECT_NEAR(sched->ScheduleItems()->Item(7)->StartTime(), (11 * 3600 + 40) / 86400.0, 1e-9);
     EXPECT_EQ(qztest::dialogs().messages(), QStringList());
 }
 
