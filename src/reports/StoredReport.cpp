@@ -226,7 +226,8 @@ QVariant StoredReport::fieldValue(QChar kind, const QString& rawName) {
     Parameter& p = parameter(name);
     if (!p.set && m_prompting) {
         const QString answer = ui::InputBox(QStringLiteral("Enter a value for {?%1}:").arg(p.name), m_title);
-        if (answer.isEmpty())
+        // Cancel stops the run; an empty answer is the empty text.
+        if (answer.isNull())
             throw vb::Error(3001, QStringLiteral("No value was given for the parameter field {?%1}.").arg(p.name));
         p.value = answer;
         p.set = true;

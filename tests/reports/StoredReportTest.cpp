@@ -198,16 +198,21 @@ TEST(StoredReportRun, TitleFieldsAndPrompting) {
     EXPECT_EQ(r->recordCount(), 0);
     EXPECT_TRUE(qztest::dialogs().calls().isEmpty());
 
-    // On: one input box; its answer is used, and Cancel ends the run naming the field.
+    // On: one input box; its answer is used, an empty answer is the empty text, and
+    // Cancel ends the run naming the field.
     r->setParameterPrompting(true);
     qztest::dialogs().expect(QStringLiteral("InputBox"), QStringLiteral("3"));
     r->Run(conn);
     EXPECT_EQ(r->recordCount(), 1);
     EXPECT_EQ(qztest::dialogs().calls().size(), 1);
     r->clearParameterValue(QStringLiteral("MIN"));
+    qztest::dialogs().expect(QStringLiteral("InputBox"), QStringLiteral(""));
+    EXPECT_TRUE(errorOf([&] { r->Run(conn); }).isEmpty());
+    EXPECT_EQ(qztest::dialogs().calls().size(), 2);
+    r->clearParameterValue(QStringLiteral("MIN"));
     qztest::dialogs().expect(QStringLiteral("InputBox"), QString());
     EXPECT_TRUE(errorOf([&] { r->Run(conn); }).contains(QStringLiteral("{?MIN}")));
-    EXPECT_EQ(qztest::dialogs().calls().size(), 2);
+    EXPECT_EQ(qztest::dialogs().calls().size(), 3);
     EXPECT_FALSE(r->HasSavedData());
 }
 
