@@ -211,6 +211,10 @@ inline const Query queries[] = {
     {"SELECT e.LastName FROM Northwind.dbo.Employees AS e JOIN dbo.Employees AS m ON e.ReportsTo = m.EmployeeID "
      "WHERE m.LastName = 'buchanan'",
      "Dodsworth;King;Suyama"},
+    // UCase, LCase and InStr change every letter's case, not ASCII letters alone.
+    {"SELECT UCase(City), LCase(CompanyName), InStr(City, 'å'), UCase('côte') FROM Customers "
+     "WHERE Country IN ('Sweden', 'Mexico') ORDER BY City",
+     "LULEÅ|berglunds snabbköp|5|CÔTE;MÉXICO D.F.|ana trujillo emparedados y helados|0|CÔTE"},
     // Wildcards with character lists, without case.
     {"SELECT CustomerID FROM Customers WHERE CompanyName LIKE '[A-C]*'", "ALFKI;ANATR;AROUT;BERGS;CHOPS"},
     {"SELECT CustomerID FROM Customers WHERE CompanyName LIKE '[!a-r]*' OR ContactName LIKE '[^a-o]%' AND City NOT LIKE '[l]%'",

@@ -185,6 +185,17 @@ template <bool population, bool root> void spreadFinal(sqlite3_context* ctx) {
     sqlite3_result_double(ctx, root ? std::sqrt(v) : v);
 }
 
+// UCase and LCase of every letter, as PostgreSQL and the runtime change them; SQLite's own
+// upper and lower change only ASCII letters ("Côte" would be "CôTE").
+template <bool up> void changeCase(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QString s = text(argv[0]);
+    resultText(ctx, up ? s.toUpper() : s.toLower());
+}
+
 } // namespace
 
 bool RegisterSqliteFunctions(sqlite3* db) {
@@ -201,6 +212,8 @@ bool RegisterSqliteFunctions(sqlite3* db) {
         {"qz_datepart", 3, datePart},
         {"qz_datepart", 4, datePart},
         {"regexp", 2, regexp},
+        {"upper", 1, changeCase<true>},
+        {"lower", 1, changeCase<false>},
     };
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     bool ok = true;
