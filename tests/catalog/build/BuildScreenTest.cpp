@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QDir>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QTest>
 #include <QToolBar>
 
@@ -221,7 +222,9 @@ TEST_P(BuildScreen, TheBuildFollowsTheGridsOrder) {
 
     // The first row the grid shows goes, asked first.
     grid->setRow(1);
-    grid->tableView()->selectRow(0);
+    QAbstractItemView* view = grid->tableView();
+    view->selectionModel()->select(view->model()->index(0, 0),
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     qztest::dialogs().expectMsgBox(ui::vbYes);
     EXPECT_TRUE(grid->deleteSelectedRows());
     EXPECT_EQ(qztest::dialogs().messages(), QStringList{QStringLiteral("Delete the selected row?")});
