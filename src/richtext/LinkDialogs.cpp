@@ -97,10 +97,8 @@ void lock(QWidget* box, bool locked) {
 
 void warn(const QString& message) { ui::MsgBox(message, ui::vbExclamation); }
 
-QString describe(const std::exception& e) {
-    const auto* v = dynamic_cast<const vb::Error*>(&e);
-    return v ? v->description() : QString::fromUtf8(e.what());
-}
+// A vb::Error's what() is its description.
+QString describe(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
 // Runs one step of a dialog; a failure says `sentence` and its description, or nothing
 // when there is no sentence. True when the step ran to its end.
