@@ -1,8 +1,8 @@
 // The wizard's Finish over a large menu: 500 menu items in 20 sections with 10 groups,
 // written into the configuration tables of a SQLite application database by the update
 // run, against the same catalog and rights rows written by single-row INSERTs through the
-// data layer, one statement each, in the same run. Every round starts from the same emptied
-// menu tables (untimed).
+// data layer, one statement each, in one transaction as the Finish writes them, in the
+// same run. Every round starts from the same emptied menu tables (untimed).
 // Goal: at most 4 times, judged on the median of interleaved rounds.
 //   bench_wizardfinish [rounds]   (default and least 7)
 
@@ -70,6 +70,7 @@ int main(int argc, char** argv) {
         {[&] {
              emptyMenuTables(conn);
              const double ms = bench::timeMs([&] {
+                 conn.BeginTrans();
                  for (int i = 0; i < kItems; ++i) {
                      conn.Execute(QStringLiteral("INSERT INTO qzUserConfigCatalog (qzCatalogType, qzDisplayName, "
                                                  "qzIconIndex, qzFormGenerator, qzDataSource, qzButtonGroup) VALUES "
@@ -87,6 +88,7 @@ int main(int argc, char** argv) {
                                  .arg(catalogId)
                                  .arg(groupName(g), granted(i, g) ? QStringLiteral("1") : QStringLiteral("0")));
                  }
+                 conn.CommitTrans();
              });
              insertRows = count(conn, "SELECT COUNT(*) FROM qzUserConfigCatalogGroups");
              return ms;

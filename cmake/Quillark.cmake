@@ -21,21 +21,40 @@ macro(qz_add_folders)
   endforeach()
 endmacro()
 
-# One precompiled header for every target: a GCC PCH of the Qt core headers is over
-# 100 MB, so a copy per target would fill the disk of a small build machine.
+# One precompiled header for every target: a GCC PCH of the Qt headers is over 200 MB, so
+# a copy per target would fill the disk of a small build machine. It holds the Qt Widgets
+# and Gui headers most windows include too. It takes their include folders but not their
+# defines (QT_WIDGETS_LIB ...): a target that links Qt Core alone must find the same
+# defines in it, which clang checks.
 add_library(qz_pch OBJECT ${CMAKE_CURRENT_LIST_DIR}/pch.cpp)
 target_link_libraries(qz_pch PRIVATE Qt6::Core)
+target_include_directories(qz_pch SYSTEM PRIVATE $<TARGET_PROPERTY:Qt6::Widgets,INTERFACE_INCLUDE_DIRECTORIES>)
 target_compile_options(qz_pch PRIVATE -Wall -Wextra -Wpedantic -Wno-unused-parameter)
 target_precompile_headers(qz_pch PRIVATE
   <QtCore/QString> <QtCore/QVariant> <QtCore/QList> <QtCore/QHash>
   <QtCore/QDateTime> <QtCore/QStringList> <QtCore/QByteArray>
+  <QtCore/QDir> <QtCore/QFile> <QtCore/QFileInfo> <QtCore/QPointer> <QtCore/QTimer>
+  <QtCore/QRegularExpression>
+  <QtGui/QPainter> <QtGui/QKeyEvent> <QtGui/QImage> <QtGui/QFont> <QtGui/QPixmap>
+  <QtWidgets/QApplication> <QtWidgets/QWidget> <QtWidgets/QDialog> <QtWidgets/QPushButton>
+  <QtWidgets/QLabel> <QtWidgets/QLineEdit> <QtWidgets/QComboBox> <QtWidgets/QCheckBox>
+  <QtWidgets/QToolButton> <QtWidgets/QBoxLayout> <QtWidgets/QAbstractItemView>
+  <QtWidgets/QTreeWidget> <QtWidgets/QStyle> <QtWidgets/QMenu> <QtWidgets/QTabWidget>
+  <QtWidgets/QScrollBar> <QtWidgets/QStatusBar> <QtWidgets/QToolBar> <QtWidgets/QMainWindow>
+  <QtWidgets/QPlainTextEdit>
   <memory> <vector> <functional>)
 
 function(qz_target_defaults target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-unused-parameter)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-unused-parameter
+    # In a unity batch each source is an included file, for which GCC takes a class with a
+    # member of a file-local type for one seen by several files.
+    $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   get_target_property(_type ${target} TYPE)
   if(NOT _type STREQUAL "INTERFACE_LIBRARY")
     target_precompile_headers(${target} REUSE_FROM qz_pch)
+    # The header lists Qt Widgets headers: a target of Qt Core alone finds them too.
+    target_include_directories(${target} SYSTEM PRIVATE
+      $<TARGET_PROPERTY:Qt6::Widgets,INTERFACE_INCLUDE_DIRECTORIES>)
   endif()
 endfunction()
 
@@ -61,6 +80,18 @@ function(qz_library target)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${target} PUBLIC ${A_PUBLIC_LIBS} PRIVATE ${A_PRIVATE_LIBS})
   qz_target_defaults(${target})
+endfunction()
+
+# qz_resources(<target> <file.qrc> ...): the compiled resources join <target> from an object
+# library of their own. A target's own custom commands (rcc) wait until everything it links
+# is linked, and every compile of the target would wait with them.
+function(qz_resources target)
+  if(ARGN)
+    add_library(${target}_resources OBJECT ${ARGN})
+    set_target_properties(${target}_resources PROPERTIES AUTORCC ON AUTOMOC OFF)
+    target_link_libraries(${target}_resources PRIVATE Qt6::Core)
+    target_link_libraries(${target} PRIVATE ${target}_resources)
+  endif()
 endfunction()
 
 # qz_test(<name> SOURCES ... LIBS ...): one GoogleTest program whose cases become ctest tests,

@@ -14,4 +14,4 @@ CREATE TABLE Orders (OrderId COUNTER, OrderDate DATETIME, CustomerId INTEGER, Du
 CREATE TABLE OrderLines (LineId COUNTER, OrderId INTEGER DELETED WITH Orders, ProductId INTEGER,
   Quantity INTEGER, UnitPrice DOUBLE, INDEX (OrderId));
 CREATE TABLE Contacts (ContactId COUNTER, CustomerId INTEGER, ContactName VARCHAR(80),
-  Email VARCHAR(80), Photo BLOB, INDEX (CustomerId));
+  Email VARCHAR(80), Phone VARCHAR(30), Photo BLOB, INDEX (CustomerId));

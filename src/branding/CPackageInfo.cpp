@@ -22,11 +22,25 @@ const QString kDuplicate = QStringLiteral("File is already in the list.\rUnable 
 void CPackageInfo::LoadPackage(const QString& path, bool showVersionError) {
     m_loaded = false;
     m_entries.clear();
+    m_loadError.clear();
     if (!QFileInfo(path).isFile())
         return;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // A package is read whole or not at all: a damaged one must not start an
+    // application without its splash, or install it without some of its files.
+    const auto damaged = [&](const QString& what) {
+        m_entries.clear();
+        m_splash.clear();
+        m_loadError = QStringLiteral("The package file %1 is damaged: %2.").arg(path, what);
+        if (showVersionError)
+            ui::MsgBox(m_loadError, ui::vbCritical);
+    };
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_loadError = QStringLiteral("The package file %1 cannot be opened: %2.").arg(path, file.errorString());
+        if (showVersionError)
+            ui::MsgBox(m_loadError, ui::vbCritical);
         return;
+    }
     QDataStream in(&file);
     in.setByteOrder(QDataStream::LittleEndian);
     in >> m_id >> m_bgColor2;
@@ -36,23 +50,25 @@ void CPackageInfo::LoadPackage(const QString& path, bool showVersionError) {
     m_special = readText(in);
     m_splashImageType = readText(in);
     if (in.status() != QDataStream::Ok)
-        return;
+        return damaged(QStringLiteral("its header ends early"));
     if (m_id != kPackageFileID) {
         if (showVersionError)
             ui::MsgBox(QStringLiteral("File License Version Error (%1):\r%2").arg(m_id).arg(path), ui::vbCritical);
         return;
     }
+    if (m_fileCount < 0)
+        return damaged(QStringLiteral("its file count is %1").arg(m_fileCount));
     // Names are kept as stored: the installer builder and the installation helper
     // refuse unsafe ones themselves.
     QSet<QString> seen; // large packages: no pass over the earlier entries per entry
-    for (qint32 i = 0; i < m_fileCount && in.status() == QDataStream::Ok; ++i) {
+    for (qint32 i = 0; i < m_fileCount; ++i) {
         Entry e;
         e.file = readText(in);
         e.selfReg = readBool(in);
         e.startMenu = readBool(in);
         e.startMenuCaption = readText(in);
         if (in.status() != QDataStream::Ok)
-            break;
+            return damaged(QStringLiteral("it ends in file entry %1 of %2").arg(i + 1).arg(m_fileCount));
         if (seen.contains(e.file)) {
             ui::MsgBox(kDuplicate, ui::vbExclamation);
         } else {
@@ -61,6 +77,10 @@ void CPackageInfo::LoadPackage(const QString& path, bool showVersionError) {
         }
     }
     m_splash = readBlock(in);
+    if (in.status() != QDataStream::Ok)
+        return damaged(QStringLiteral("its splash picture ends early"));
+    if (!in.atEnd())
+        return damaged(QStringLiteral("data follows its splash picture (%1 bytes)").arg(file.size() - file.pos()));
     m_loaded = true;
 }
 

@@ -18,10 +18,14 @@ public:
 
     // Empties the entries and reads the file at the path; a missing file reads nothing.
     // Entries and picture are read only under the right format identifier. A file
-    // named twice is refused with a box; its number stays empty at the end. Another
-    // format identifier is shown in a box unless the caller reports it itself.
+    // named twice is refused with a box; its number stays empty at the end. A file
+    // that ends early or runs on past its splash is damaged: nothing of it is loaded.
+    // Another format identifier and a damaged file are shown in a box unless the
+    // caller reports them itself (loadError()).
     void LoadPackage(const QString& path) override { LoadPackage(path, true); }
     void LoadPackage(const QString& path, bool showVersionError);
+    // Why the last load of a file that exists failed ("" for a wrong identifier).
+    QString loadError() const { return m_loadError; }
     // Writes the package file of the folder whole: a temporary file renamed over the old
     // one, so a failed save (shown in a box) keeps the old file. True when stored.
     bool SavePackage(const QString& strPath);
@@ -91,6 +95,7 @@ private:
     bool listedElsewhere(const QString& name, qint32 except) const;
 
     bool m_loaded = false;
+    QString m_loadError;
     qint16 m_id = 0;
     qint32 m_bgColor2 = 0xFFFFFF;
     QString m_name;

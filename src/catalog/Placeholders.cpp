@@ -260,6 +260,17 @@ QString sourceValue(MarkerSource source, bool display, const ExpansionSources& s
     return QString();
 }
 
+// A column the row has, without a value (a column it lacks is not Null: it takes its default).
+bool gridRowValueIsNull(const QString& name, const ExpansionSources& s) {
+    if (!s.gridRow || !s.gridColumns)
+        return false;
+    try {
+        return IsBlank(s.gridRow->value(s.gridColumns->indexOf(name)));
+    } catch (const vb::Error&) {
+        return false;
+    }
+}
+
 } // namespace
 
 QString ReplaceSqlMarkers(const QString& sql, const QList<std::pair<QString, QString>>& markerValues,
@@ -566,8 +577,11 @@ QString ExpandMarkerPair(const QString& opener, const QString& closer, MarkerSou
                     value = vb::CStr(QVariant(vb::SerialToDate(vb::CDbl(QVariant(value)))));
                 if (typeWord == QLatin1String("Date") && value == QLatin1String("0"))
                     value.clear();
-                if (value.isEmpty())
+                if (value.isEmpty()) {
+                    if (sources.sawNull && source == MarkerSource::GridRow && gridRowValueIsNull(inner, sources))
+                        *sources.sawNull = true;
                     value = defaultValue;
+                }
                 if (!format.isEmpty() && !value.isEmpty())
                     value = vb::Format(QVariant(value), format);
                 dateValue = typeWord == QLatin1String("Date") && format.isEmpty();

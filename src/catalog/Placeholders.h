@@ -43,6 +43,7 @@ struct ExpansionSources {
     ExpandMode mode = ExpandMode::Text;
     std::optional<ado::SqlTarget> target; // the engine an Sql text goes to; unknown: both must agree
     bool shieldValues = false; // inserted values are hidden from later passes (unshield after)
+    bool* sawNull = nullptr; // set when a grid row's field had no value (its default went in)
 };
 
 // The session values the constants read ("@USER", "@DATABASEPASSWORD", "@MODE").

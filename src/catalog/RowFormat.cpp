@@ -45,7 +45,8 @@ bool RowFormatConditionHolds(const QString& strField, int nOperator, const QStri
         sources.gridColumns = ColData;
         sources.env = oEnv;
         QString t1, t2;
-        bool ok1 = true, ok2 = true;
+        bool ok1 = true, ok2 = true, sawNull = false;
+        sources.sawNull = &sawNull;
         const QString field = expandFromRow(strField, sources, t1, ok1);
         const QString value = expandFromRow(strValue, sources, t2, ok2);
         if (!ok1 || !ok2)
@@ -58,6 +59,10 @@ bool RowFormatConditionHolds(const QString& strField, int nOperator, const QStri
                 return !field.contains(value);
             return compare(nOperator, field, value);
         }
+        // A number or date without a value is neither less nor more than anything (a row
+        // without a due date is not overdue), whatever its stand-in zero would compare as.
+        if (sawNull)
+            return false;
         const double f = modMain::SolveFormula(field, QStringLiteral("N")).toDouble();
         const double v = modMain::SolveFormula(value, QStringLiteral("N")).toDouble();
         return compare(nOperator, f, v);

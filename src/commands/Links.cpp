@@ -48,10 +48,10 @@ void DesktopLaunch(const LinkLaunch& l) {
     if (refused) {
         // A document no program opens still lies somewhere: say where, so the user can find it.
         const QFileInfo file(l.target);
-        if (IsOneOf(l.mode, {"DOC", "URL"}) && file.isFile())
-            throw vb::Error(53,
-                            QStringLiteral("No application is set up to open this kind of file. It is saved in %1.")
-                                .arg(QDir::toNativeSeparators(file.absolutePath())));
+        if (IsOneOf(l.mode, {"DOC", "URL"}) && file.isFile()) {
+            SayFileSaved(l.parent, file.absoluteFilePath());
+            return;
+        }
         throw vb::Error(53, QStringLiteral("The item could not be opened."));
     }
     if (l.mode == QLatin1String("PROG_BLOCK"))
@@ -79,6 +79,18 @@ QString ResolveName(const QString& name, const LinkContext& ctx) {
 }
 
 } // namespace
+
+void SayFileSaved(QWidget* owner, const QString& path) {
+    const QString folder = QFileInfo(path).absolutePath();
+    if (ui::MsgBox(QStringLiteral("No application is set up to open this kind of file. It is saved as %1.\r\r"
+                                  "Open the folder that holds it?")
+                       .arg(QDir::toNativeSeparators(path)),
+                   ui::vbYesNo | ui::vbInformation, Session().gstrAppTitle) != ui::vbYes)
+        return;
+    // Without a file manager the folder is shown in the program's own file window.
+    if (CShellExecute().LaunchShell(owner, folder))
+        ui::GetOpenFileName(QStringLiteral("Saved Files"), QStringLiteral("All Files (*.*)|*.*"), folder);
+}
 
 QWidget* FormWindow(ScriptRecordForm* form) {
     if (auto* f = dynamic_cast<CommandRecordForm*>(form))

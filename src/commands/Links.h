@@ -68,6 +68,10 @@ void SetLinkLauncher(LinkLauncher launcher);
 void LaunchLinkTarget(QWidget* hWnd, const QString& strMode, const QString& strTarget, const QString& strStartIn,
                       const QStringList& LinkArgs);
 
+// Tells where a document that nothing opens was saved and offers to open its folder (in
+// the program's own file window when the desktop has nothing to show folders with).
+void SayFileSaved(QWidget* owner, const QString& path);
+
 // The connection string with every ".\qzdata" (any case) made the application's data folder.
 QString ResolveDataFolder(const QString& strConn);
 

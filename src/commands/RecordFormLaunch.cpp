@@ -74,6 +74,18 @@ void StartObjectCatalog(const CodeEnvPtr& oEnv, const ado::Recordset& rsCur, boo
 
 } // namespace
 
+bool MayOpenCatalog(long lngCatalog, bool bSystemMode) {
+    const SessionState& s = Session();
+    // The designer's own set and the designer himself open everything, as the tree shows them.
+    if (bSystemMode || s.gstrUser.compare(QLatin1String("SYSTEM"), Qt::CaseInsensitive) == 0)
+        return true;
+    return s.gdicUserViews.Contains(QStringLiteral("K") + QString::number(lngCatalog));
+}
+
+QString CatalogRefusal(long lngCatalog) {
+    return QStringLiteral("Catalog %1 is not configured for this user.").arg(lngCatalog);
+}
+
 void EditFormSingle(const CodeEnvPtr& oEnv, const ado::Recordset& rsCur, widgets::GridControl* grGrid, bool bAdd,
                     ScriptRecordForm* frmCallingScreen, const QString& strFormInstance, double nBeginTime,
                     QObject* frmParentShow) {
@@ -84,6 +96,19 @@ void EditFormSingle(const CodeEnvPtr& oEnv, const ado::Recordset& rsCur, widgets
     try {
         if (!oEnv)
             throw vb::Error(91, QStringLiteral("Object variable or With block variable not set"));
+        // Every record form opens here, whatever asked for it: only for a catalog the user's
+        // groups may open, and only as the catalog allows adding or changing its records.
+        if (!MayOpenCatalog(oEnv->nCatalog(), oEnv->bSystemMode())) {
+            ui::MsgBox(CatalogRefusal(oEnv->nCatalog()), ui::vbExclamation, s.gstrAppTitle);
+            return;
+        }
+        if (bAdd ? !oEnv->bAllowAdd() : !oEnv->bAllowEdit()) {
+            ui::MsgBox(
+                (bAdd ? QStringLiteral("Adding to %1 is not allowed.") : QStringLiteral("Changing %1 is not allowed."))
+                    .arg(oEnv->strScreenName()),
+                ui::vbExclamation, s.gstrAppTitle);
+            return;
+        }
         std::optional<catalog::GridControlView> view;
         if (grGrid)
             view.emplace(*grGrid);
@@ -155,6 +180,12 @@ void OpenLinkedRecord(long lngCatalog, const ado::Connection& conn, bool bSystem
                       const QString& strDisplayName, bool bAdd, const QIcon& icoPicture, long lngRow,
                       const QString& strWhere) {
     try {
+        // The direct start, links, tools and scripts name a catalog: one the user's groups
+        // may not open is not even read (the form's own opening checks again).
+        if (!MayOpenCatalog(lngCatalog, bSystemMode)) {
+            ui::MsgBox(CatalogRefusal(lngCatalog), ui::vbExclamation, strDisplayName);
+            return;
+        }
         const CodeEnvPtr env = GetCodeEnv(conn, lngCatalog, bSystemMode, icoPicture);
         if (!env)
             return; // GetCodeEnv said why

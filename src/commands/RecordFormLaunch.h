@@ -15,7 +15,9 @@
 
 namespace modMain {
 
-// Runs the catalog's On_BeginForm (a numeric value other than 0 vetoes silently), then:
+// Every record form opens here. Refused, with a message, for a catalog the user may not
+// open (MayOpenCatalog) and for adding (changing) where the catalog allows none. Then it
+// runs the catalog's On_BeginForm (a numeric value other than 0 vetoes silently), then:
 // an object catalog starts its tool through a WIZ link; a request from a grid with no
 // calling form reuses the form open under "Cat<catalog>-<record key>" (brought to the
 // front) or opens one under that key; any other request opens a new form under "Sub<n>".
@@ -23,6 +25,12 @@ namespace modMain {
 void EditFormSingle(const CodeEnvPtr& oEnv, const ado::Recordset& rsCur, widgets::GridControl* grGrid, bool bAdd,
                     ScriptRecordForm* frmCallingScreen, const QString& strFormInstance, double nBeginTime,
                     QObject* frmParentShow);
+
+// Whether the user's groups may open the catalog: it has a view of theirs, as the catalog
+// tree lists it; the user SYSTEM and the designer's own set open every catalog.
+bool MayOpenCatalog(long lngCatalog, bool bSystemMode);
+// What a refused open says.
+QString CatalogRefusal(long lngCatalog);
 
 // Opens catalog lngCatalog's record in a new form: its record source narrowed by strWhere
 // ("1=0" when adding), after On_SelectView may replace or extend the statement; lngRow > 0

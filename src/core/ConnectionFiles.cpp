@@ -8,27 +8,71 @@
 #include "core/SessionState.h"
 #include "core/StartUp.h"
 #include "platform/ado/Connection.h"
+#include "platform/crypt/Cipher.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vb/Error.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace modMain {
 
 namespace {
 
-bool isPlain(const QString& text) { return text.size() <= 1 || text.toUpper().contains(QLatin1String("PROVIDER=")); }
+// A connection string is short; anything far larger is not one, and reading it whole
+// would only hold up the log-on.
+constexpr qint64 kMaxConnectionFile = 64 * 1024;
 
-// A connection file's text, deciphered when it is not plain.
+bool isPlain(const QString& text) {
+    return text.size() <= 1 || text.contains(QLatin1String("PROVIDER="), Qt::CaseInsensitive);
+}
+
+void refuseConnectionFile(const QString& path, const QString& why) {
+    ui::MsgBox(QStringLiteral("The connection file ") + QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()) +
+                   QStringLiteral(" cannot be used:\r") + why,
+               ui::vbCritical, ProgramName());
+}
+
+// Why an enciphered connection file gave no text.
+QString undecipheredReason(const QString& text) {
+    if (!cipher::looksEnciphered(text))
+        return QStringLiteral("it holds neither a connection string (\"Provider=...\") nor an enciphered one.");
+    const QString key = QDir::toNativeSeparators(cipher::keyFile());
+    if (!text.startsWith(QLatin1String("qzp1")) && !QFileInfo::exists(cipher::keyFile()))
+        return QStringLiteral("it is enciphered, and this installation's key file ") + key +
+            QStringLiteral(" is missing.");
+    return QStringLiteral("it does not decipher with this installation's key file ") + key +
+        QStringLiteral(": it was enciphered on another installation, or it is damaged.");
+}
+
+// A connection file's text, deciphered when it is not plain; "" after a message naming
+// the file when it is empty, too large, unreadable or does not decipher.
 QString readConnectionFile(const QString& path) {
+    const qint64 size = QFileInfo(path).size();
+    if (size > kMaxConnectionFile) {
+        refuseConnectionFile(path, QStringLiteral("it holds %1 bytes; a connection file holds at most %2.")
+                                       .arg(size)
+                                       .arg(kMaxConnectionFile));
+        return QString();
+    }
     QString text;
     try {
         text = ReadTextFileLines(path);
-    } catch (const vb::Error&) {
+    } catch (const vb::Error& e) {
+        refuseConnectionFile(path, QStringLiteral("it cannot be read (") + e.description() + QStringLiteral(")."));
         return QString();
     }
-    return isPlain(text) ? text : DecryptText(text);
+    if (text.trimmed().isEmpty()) {
+        refuseConnectionFile(path, QStringLiteral("it is empty."));
+        return QString();
+    }
+    if (isPlain(text))
+        return text;
+    const QString plain = DecryptText(text);
+    if (plain.isEmpty())
+        refuseConnectionFile(path, undecipheredReason(text));
+    return plain;
 }
 
 bool hasIntegratedSecurity(const QString& connectionString) {
@@ -48,13 +92,15 @@ QString safeDescription(QString text, const QStringList& secrets) {
 } // namespace
 
 int GetProviderKind(const QString& connectionString) {
-    const QString upper = connectionString.toUpper();
+    const auto names = [&](const char* what) {
+        return connectionString.contains(QLatin1String(what), Qt::CaseInsensitive);
+    };
     int kind = 0;
-    if (upper.contains(QLatin1String(".JET.")))
+    if (names(".JET."))
         kind = 1;
-    if (upper.contains(QLatin1String("SQLOLEDB")))
+    if (names("SQLOLEDB"))
         kind = 2;
-    if (upper.contains(QLatin1String("MSDASQL")))
+    if (names("MSDASQL"))
         kind = 3;
     return kind;
 }

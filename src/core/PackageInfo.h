@@ -28,6 +28,15 @@ public:
     virtual QString strPackageSpecialInstructions() const = 0;
 };
 
+// Where the package of the application on `connection` (the "-D" text, empty for the
+// application of the program folder's connection files) is written: a folder of the
+// user's data, one per application, named after the connection without its credentials.
+// Nothing is written into the program folder at run time.
+QString PackageDataFolder(const QString& connection);
+// Where it is read from: that folder once it holds a package, else the program folder
+// `programFolder`, where an installation puts the package it shipped.
+QString PackageReadFolder(const QString& connection, const QString& programFolder);
+
 // A package that reads no file: never loaded, no splash, no password, no help.
 class EmptyPackageInfo : public PackageInfo {
 public:

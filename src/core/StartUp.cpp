@@ -96,7 +96,8 @@ void Main() {
             g_ide = newOwnerWindow(Qt::Tool | Qt::FramelessWindowHint, 480, 465);
             g_ide->show();
             g_ide->hide();
-            s.goPackage->LoadPackage(s.goPackage->GetPackageFileName(s.gstrAppPath));
+            s.goPackage->LoadPackage(
+                s.goPackage->GetPackageFileName(PackageReadFolder(s.gstrStartConn, s.gstrAppPath)));
             if (s.goPackage->IsLoaded() && !s.goPackage->strSplashImageType().isEmpty() && g_parts.showPackageSplash) {
                 windows.splash = g_parts.showPackageSplash(g_ide);
             } else {

@@ -14,6 +14,7 @@
 #include "platform/win/Twips.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -117,6 +118,44 @@ void frmTipOfTheDay::CheckIfTipsExist(const ado::Connection& conCur, bool blnDev
     }
 }
 
+namespace {
+
+void showNow(QWidget* form) {
+    form->show();
+    form->raise();
+    form->activateWindow();
+}
+
+// Shows the tip the moment its owner is shown: no later, or it would take the focus from
+// whatever the user has opened meanwhile.
+class ShowWithOwner : public QObject {
+public:
+    ShowWithOwner(QWidget* form, QWidget* owner) : QObject(form), m_form(form) { owner->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* owner, QEvent* e) override {
+        if (e->type() == QEvent::Show) {
+            owner->removeEventFilter(this);
+            showNow(m_form);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_form;
+};
+
+// Shown once the owner is on screen, above it.
+void showOverOwner(QWidget* form, QWidget* owner) {
+    if (owner && !owner->isVisible())
+        new ShowWithOwner(form, owner);
+    else
+        showNow(form);
+}
+
+} // namespace
+
 frmTipOfTheDay* frmTipOfTheDay::ShowForm(QWidget* frmParent, const ado::Connection& conCur, bool blnDeveSystem) {
     const QString tip = GetNextTip(conCur, blnDeveSystem);
     if (tip.isEmpty())
@@ -141,7 +180,9 @@ frmTipOfTheDay* frmTipOfTheDay::ShowForm(QWidget* frmParent, const ado::Connecti
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         form->move(screen->availableGeometry().center() - form->rect().center());
     if (Session().gbInteractive) {
-        form->show();
+        // At log-on the main window is not on screen yet: shown before it, the tip would
+        // lie under it. It follows once the window is there.
+        showOverOwner(form, frmParent ? frmParent->window() : nullptr);
         return form;
     }
     form->exec();

@@ -107,16 +107,23 @@ void BuildCriteriaText(const QString& strType, QString strOperator, const QStrin
     QString literal;
     try {
         if (strType == QLatin1String("STRING")) {
-            QString rest = strValue;
-            for (const QChar c : {u'\'', u'*', u'%', u'_', u','})
-                rest.remove(c);
-            if (rest.isEmpty()) {
+            // The value as typed, its apostrophes doubled inside the quotes. "=" finds the
+            // value anywhere in the text, or, with "*" or "?" in it, the texts the pattern
+            // matches as a whole; the other operators compare with the value itself.
+            QString quoted = strValue;
+            quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
+            if (strValue.isEmpty()) {
                 literal = kNoMatchString;
                 strOperator = QStringLiteral("=");
+            } else if (strOperator == QLatin1String("=") || strOperator.compare(QLatin1String("LIKE"), Qt::CaseInsensitive) == 0) {
+                // Only "*" and "?" are wildcards here: the filter's other pattern characters are meant literally.
+                quoted.replace(QLatin1Char('['), QStringLiteral("[[]")).replace(QLatin1Char('%'), QStringLiteral("[%]"));
+                const bool pattern = strValue.contains(QLatin1Char('*')) || strValue.contains(QLatin1Char('?'));
+                literal = pattern ? QLatin1Char('\'') + quoted + QLatin1Char('\'')
+                                  : QStringLiteral("'*") + quoted + QStringLiteral("*'");
+                strOperator = QStringLiteral("LIKE");
             } else {
-                literal = QStringLiteral("'*") + rest + QStringLiteral("*'");
-                if (strOperator == QLatin1String("="))
-                    strOperator = QStringLiteral("LIKE");
+                literal = QLatin1Char('\'') + quoted + QLatin1Char('\'');
             }
         } else if (strType == QLatin1String("DATE")) {
             if (!IsBlank(strValue) && vb::IsDate(strValue)) {

@@ -8,6 +8,7 @@
 #include "platform/vb/Error.h"
 #include "platform/win/Twips.h"
 #include "platform/widgets/toolbar/ButtonStrip.h"
+#include "platform/widgets/common/Mnemonics.h"
 #include "platform/widgets/toolbar/ToolbarManager.h"
 
 #include <QComboBox>
@@ -111,7 +112,12 @@ void SetViewToolbarDefaults(widgets::ToolbarManager& tlbMain, const cCodeEnv& oE
             Session().gstrFindValuePrefix.clear();
             ShowMainFindBar(tlbMain, false);
         }
-        tlbMain.tool(QStringLiteral("ID_SHOWSCHED"))->setEnabled(!oEnv.strSchedule().isEmpty());
+        // A grey schedule button says why it is grey.
+        widgets::Tool* sched = tlbMain.tool(QStringLiteral("ID_SHOWSCHED"));
+        const bool schedule = !oEnv.strSchedule().isEmpty();
+        const QString caption = widgets::withoutMnemonic(sched->caption());
+        sched->setEnabled(schedule);
+        sched->setToolTip(schedule ? caption : caption + QStringLiteral(" (this catalog has no schedule)"));
     } catch (const std::exception& e) {
         ui::MsgBox(QStringLiteral("Unable to set the view toolbar defaults.\r") + QString::fromUtf8(e.what()),
                    ui::vbOKOnly, ui::applicationTitle());

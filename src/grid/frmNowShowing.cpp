@@ -155,7 +155,7 @@ frmNowShowing::frmNowShowing() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindow
     connect(cmdCancel, &QPushButton::clicked, this, &frmNowShowing::ClosePopup);
     connect(txtFind, &QLineEdit::textChanged, this, &frmNowShowing::filterList);
     txtFind->installEventFilter(this);
-    connect(grid, &widgets::GridControl::click, this, &frmNowShowing::PickIt);
+    // A click chooses a row, as in any list with Ok and Cancel; a double click picks it.
     connect(grid, &widgets::GridControl::dblClick, this, &frmNowShowing::PickIt);
     connect(grid, &widgets::GridControl::keyDown, this, [this](int key, int) {
         if (key == win::vbKeyEscape)
@@ -267,12 +267,15 @@ void frmNowShowing::ShowForm(PickHost* frmCur, cCodeEnv& oEnv, catalog::RecordFo
 
     if (Session().gbInteractive) {
         show();
+        // A window manager places a new window where it likes: under the field again.
+        placeUnderField();
         raise();
         activateWindow();
         ui::DoEvents();
     } else {
         setWindowModality(Qt::ApplicationModal);
         show();
+        placeUnderField();
         QEventLoop loop;
         g_modalLoop = &loop;
         loop.exec();

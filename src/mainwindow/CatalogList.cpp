@@ -1,7 +1,9 @@
 #include "mainwindow/CatalogList.h"
 
+#include "catalog/build/frmBuildProc.h"
 #include "core/clsEncodeEncr.h"
 #include "platform/ado/Recordset.h"
+#include "platform/ado/SqlDialect.h"
 #include "platform/vb/Error.h"
 
 #include <QHash>
@@ -115,6 +117,41 @@ bool LoadUserViews(const ado::Connection& conn, vb::Collection<QVariant>& views,
     for (qsizetype i = 0; i < arrays.size(); ++i)
         views.Add(arrays[i], keys[i]);
     return true;
+}
+
+void MakeMissingUserViews(const ado::Connection& conn, const QString& userId) {
+    // Catalogs with views are built; one the user's group may open and that gives the user
+    // no view of that group is missing the user's.
+    static const QString kMissing = QStringLiteral(
+        "SELECT DISTINCT g.qzCatalogId, c.qzFormGenerator FROM qzUserConfigCatalogGroups g, qzGroupUsersContainer u, "
+        "qzUserConfigCatalog c WHERE UCASE(g.qzGroup) = UCASE(u.qzGroup) AND UCASE(u.qzUserId) = UCASE(?) AND "
+        "g.qzSelect <> 0 AND c.qzCatalogId = g.qzCatalogId AND "
+        "g.qzCatalogId IN (SELECT qzCatalogId FROM qzUserConfigCatalogViews) AND NOT EXISTS (SELECT 1 FROM "
+        "qzUserConfigCatalogViews v WHERE v.qzCatalogId = g.qzCatalogId AND UCASE(v.qzGroup) = UCASE(g.qzGroup) AND "
+        "(v.qzUserId IS NULL OR v.qzUserId = '' OR UCASE(v.qzUserId) = UCASE(?)))");
+    QList<std::pair<long, QString>> missing;
+    try {
+        ado::Recordset rs;
+        rs.Open(kMissing, conn, ado::adOpenKeyset, ado::adLockReadOnly, QVariantList{userId, userId});
+        for (; rs.State() == ado::adStateOpen && !rs.IsEOF(); rs.MoveNext()) {
+            const QVariant generator = rs.Fields(QStringLiteral("qzFormGenerator")).Value();
+            missing.append({long(rs.Fields(QStringLiteral("qzCatalogId")).Value().toLongLong()),
+                            generator.isNull() ? QString() : generator.toString()});
+        }
+    } catch (const vb::Error&) {
+        return; // the log-on goes on with the views there are
+    }
+    for (const auto& [id, generator] : missing) {
+        try {
+            ado::Recordset rsGenerator;
+            rsGenerator.Open(QStringLiteral("SELECT * FROM qzUserConfigCatalogGenerator WHERE qzFormGenerator=") +
+                                 ado::SqlLiteral(generator, conn.Target()),
+                             conn, ado::adOpenKeyset, ado::adLockReadOnly);
+            catalog::build::frmBuildProc::UpdateViews(&rsGenerator, id, conn, false, QByteArray(), nullptr);
+        } catch (const vb::Error&) {
+            // That catalog stays without the user's views until its next build.
+        }
+    }
 }
 
 } // namespace mainwindow

@@ -51,4 +51,10 @@ QStringList ParseStartupText(const QString& text, CatalogList& list);
 bool LoadUserViews(const ado::Connection& conn, vb::Collection<QVariant>& views, bool bSystemMode,
                    const QString& userId, QString* error = nullptr);
 
+// A user added to a group after the catalogs were built has no views of them yet: the
+// views of each built catalog that the user's groups may open and that shows the user
+// nothing are renewed as the build renews them. The application's set only; silent when
+// nothing is missing.
+void MakeMissingUserViews(const ado::Connection& conn, const QString& userId);
+
 } // namespace mainwindow

@@ -48,6 +48,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
@@ -160,6 +161,9 @@ void frmMain::createControls() {
 
     m_tree = new QTreeWidget(this);
     m_tree->setHeaderHidden(true);
+    // A name wider than the pane is scrolled to, never cut short.
+    m_tree->header()->setStretchLastSection(false);
+    m_tree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* n) { tvwCatalog_NodeClick(n); });
 
     // Schedule pane: scheduling toolbar, caption bar with the date picker over it, then
@@ -642,7 +646,10 @@ bool frmMain::AskToCloseRunningForms() {
     if (s.gcolRunning.Count() == 0)
         return true;
     CLang& lang = modMain::Lang();
-    if (ui::MsgBox(lang.GetLang(164) + QLatin1Char('\r') + lang.GetLang(165), ui::vbYesNo) != ui::vbNo)
+    // "Please close these screens first." Yes closes them, No (or the close box) stays, as
+    // a user reads the buttons; staying is the default.
+    if (ui::MsgBox(lang.GetLang(164) + QLatin1Char('\r') + lang.GetLang(165), ui::vbYesNo | ui::vbDefaultButton2) !=
+        ui::vbYes)
         return false;
     // Each record form closes through its own close, so one with changes asks its own
     // question; a form that stays open keeps the window open too.

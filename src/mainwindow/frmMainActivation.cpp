@@ -37,6 +37,7 @@
 #include "platform/widgets/tabs/TabStrip.h"
 #include "platform/widgets/toolbar/ToolbarManager.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QEventLoop>
 #include <QProgressBar>
@@ -105,6 +106,11 @@ void frmMain::ShowOrOpenDirect() {
         }
         if (s.gbInteractive) {
             show();
+            // The keys work at once: the grid, or the start page, has the focus.
+            activateWindow();
+            QWidget* work = m_gridVisible ? static_cast<QWidget*>(m_grid->tableView()) : m_page;
+            if (work && work->isVisible())
+                work->setFocus(Qt::ActiveWindowFocusReason);
             return;
         }
         // A single-catalog start by name: modal over frmBase until the work ends, with the
@@ -125,7 +131,6 @@ void frmMain::ShowOrOpenDirect() {
 // ---------------------------------------------------------------- views
 
 void frmMain::LoadSelectedView() {
-    SessionState& s = Session();
     ui::WaitCursor wait;
     m_grid->setRedraw(false);
     m_bPaintFailureShown = false;

@@ -325,6 +325,13 @@ void frmMain::jsgxMain_KeyDown(int* keyCode, int shift) {
                     modMain::frmZoom::ShowForm(this, m_grid);
                 }
                 break;
+            case 13: // Enter opens the record the grid stands on, as a double click does
+                if (shift == 0 && !m_grid->editPending() && m_grid->rowIndex(m_grid->row()) > 0 &&
+                    m_catalogs->env() && m_catalogs->env()->bAllowEdit()) {
+                    *keyCode = 0;
+                    ShowEditScreen(false);
+                }
+                break;
             case 40: // Down
                 if (isTableView())
                     *keyCode = 13;

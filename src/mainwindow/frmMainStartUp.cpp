@@ -97,6 +97,8 @@ void startRelink(const SessionState& s) {
 bool frmMain::LogOn() {
     SessionState& s = Session();
     const QString conn = modMain::ChooseConnectionString();
+    if (conn.isEmpty())
+        return false; // the reason was shown: there is nothing to log on to
     startRelink(s);
     const bool special =
         s.goPackage && s.goPackage->IsLoaded() && !s.goPackage->strPackageSpecialInstructions().isEmpty();
@@ -246,6 +248,8 @@ bool frmMain::StartUpApplication() {
         m_datSelect->setFormat(widgets::PickerFormat::Custom);
 
         QString viewsError;
+        if (!m_bSystemUser)
+            mainwindow::MakeMissingUserViews(m_connection, s.gstrUser);
         if (!mainwindow::LoadUserViews(m_connection, s.gdicUserViews, m_bSystemUser, s.gstrUser, &viewsError)) {
             s.gdicUserViews.Clear();
             // Without the user views the catalogs there are cannot be placed.

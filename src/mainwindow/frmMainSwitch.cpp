@@ -38,7 +38,7 @@
 
 namespace {
 
-void processEvents() { QApplication::processEvents(); }
+void mainSwitchProcessEvents() { QApplication::processEvents(); }
 
 // The view tools that are no commands (the view list and the expand/collapse drop-down);
 // the commands' tools follow the command table, ID_SHOWSCHED is handled apart.
@@ -175,7 +175,6 @@ void frmMain::startPageFollow(long id) {
 // The view list and the last-used view (or a start-page link's find bar), the view tools,
 // the schedule link's defaults, then the view itself and the panes it needs.
 void frmMain::viewFollow(long id) {
-    SessionState& s = Session();
     m_grid->setTag(QStringLiteral("0"));
     if (id == 0) {
         m_catalogs->setView(0);
@@ -257,7 +256,7 @@ void frmMain::panesFollow(long id) {
         m_page->show();
     }
     // The window shows its new state once, at the end of the switch.
-    processEvents();
+    mainSwitchProcessEvents();
     m_bLayoutChanged = false;
     if (Session().gbRunningFromIDE)
         m_status->setText(QStringLiteral("Status"),

@@ -92,14 +92,14 @@ void CPreviewManual::SetFontHeader(const QString& strFontName, double dblFontSiz
 }
 
 QString CPreviewManual::DefaultHtmlPageCode() {
-    const QString e7(QChar(0x00E7)), e8(QChar(0x00E8));
+    // First, previous, next and last as characters every browser's own fonts hold.
     return QStringLiteral("<p style=\"background-color:black\";>") +
-        QStringLiteral("<font face=Wingdings size=2 color=white><b> <a%s style=\"color:white\">") + e7 + e7 +
-        QStringLiteral("</a> <a%s style=\"color:white\">") + e7 + QStringLiteral("</a> </b></font>") +
+        QStringLiteral("<font face=Tahoma size=2 color=white><b> <a%s style=\"color:white\">&laquo;</a> "
+                       "<a%s style=\"color:white\">&lsaquo;</a> </b></font>") +
         QStringLiteral("<font face=Tahoma size=2 color=white>|<b>&nbsp;&nbsp;&nbsp;&nbsp;Part %d of "
                        "%d&nbsp;&nbsp;&nbsp;&nbsp;</b>|</font>") +
-        QStringLiteral("<font face=Wingdings size=2 color=white><b> <a%s style=\"color:white\">") + e8 +
-        QStringLiteral("</a> <a%s style=\"color:white\">") + e8 + e8 + QStringLiteral("</a> </b></font>") +
+        QStringLiteral("<font face=Tahoma size=2 color=white><b> <a%s style=\"color:white\">&rsaquo;</a> "
+                       "<a%s style=\"color:white\">&raquo;</a> </b></font>") +
         QStringLiteral("</p>");
 }
 

@@ -35,13 +35,14 @@ void frmPrintPreview2::mailFile(ado::Connection& objCon, ReportRequest& request,
         smtp->BodyText = request.strBody;
     }
 
-    // An HTML body goes at once; a plain one through the "New Message" window.
-    const int answer =
-        body.fromFile && body.html ? web::SmtpMail::SendChosen : smtp->DoSendDlg(0, QStringLiteral("New Message"), 32);
+    // An HTML body goes at once; a plain one from the "New Message" window, which keeps
+    // what was typed while a send fails.
+    int answer = web::SmtpMail::SendChosen;
+    if (!(body.fromFile && body.html))
+        answer = smtp->DoSendDlg(0, QStringLiteral("New Message"), 32);
+    else if (smtp->Send() != 0)
+        ui::MsgBox(QStringLiteral("Send Error\r") + smtp->LastError(), ui::vbExclamation);
     if (answer == web::SmtpMail::SendChosen) {
-        // A mail that did not go is said so (the send result was not looked at before).
-        if (smtp->Send() != 0)
-            ui::MsgBox(QStringLiteral("Send Error\r") + smtp->LastError(), ui::vbExclamation);
         const QString logoff = modMain::EmailLogoff(smtp);
         if (!logoff.isEmpty())
             ui::MsgBox(logoff, ui::vbInformation);

@@ -41,6 +41,11 @@ bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::Case
 
 vb::Error badFile(const QString& text) { return vb::Error(3001, text); }
 
+// Every level heads each group of rows: without bounds a file of many Group lines would
+// lay out more headings than any page could show.
+constexpr int kMaxGroupLevels = 16;
+constexpr int kMaxHeadingRows = 50000;
+
 // The field of that name (any case), or null.
 template <class Fields> auto byName(Fields& fields, const QString& name) -> decltype(&fields[0]) {
     for (auto& f : fields)
@@ -104,6 +109,10 @@ std::shared_ptr<StoredReport> StoredReport::Open(const QString& path, int option
         } else if (sameName(key, QStringLiteral("Group"))) {
             if (value.isEmpty())
                 throw badFile(QStringLiteral("The report file's group names no column."));
+            if (report->m_groups.size() >= kMaxGroupLevels)
+                throw badFile(QStringLiteral("The report file has more than %1 Group lines; a report groups "
+                                             "its rows at %1 levels at most.")
+                                  .arg(kMaxGroupLevels));
             report->m_order.append({GroupField, int(report->m_groups.size())});
             report->m_groups.append(value);
         }
@@ -331,6 +340,10 @@ public:
             if (previous)
                 while (from < levels && compareValues(keys[size_t(r)][from], keys[size_t(previous)][from]) == 0)
                     ++from;
+            if (nodes.size() + qsizetype(levels - from) > kMaxHeadingRows)
+                throw vb::Error(3001, QStringLiteral("The report's groups would head more than %1 groups; "
+                                                     "narrow its rows or group them at fewer levels.")
+                                          .arg(kMaxHeadingRows));
             for (size_t l = from; l < levels; ++l) {
                 const int entry = int(m_entries.size()) + 1;
                 if (open[l] >= 0)
@@ -690,7 +703,7 @@ bool StoredReport::PrintOut(bool promptUser, QPrinter* printer) {
 
 int StoredReport::PrinterSetup() { return ui::PrintSetup() ? 0 : 1; }
 
-bool StoredReport::Export(int format, const QString& givenPath) {
+bool StoredReport::Export(int format, const QString& givenPath, QString* written) {
     if (!m_document || !m_grid)
         throw vb::Error(91, QStringLiteral("The report has not run."));
     QString path = givenPath;
@@ -730,6 +743,8 @@ bool StoredReport::Export(int format, const QString& givenPath) {
             break;
         default: throw vb::Error(5, QStringLiteral("Invalid procedure call or argument"));
     }
+    if (written)
+        *written = path;
     win::launch(path);
     return true;
 }

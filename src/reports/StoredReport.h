@@ -5,7 +5,8 @@
 //   Title=Clients of {@HEADING}                                  the page header (optional)
 //   Parameter={?CITY}          a parameter field (repeatable; file order is the report's order)
 //   Formula={@HEADING}="North" a formula field and its formula (repeatable)
-//   Group=City                 a group level by result column, outermost first (repeatable)
+//   Group=City                 a group level by result column, outermost first (repeatable,
+//                              16 levels at most; a run heads 50,000 groups at most)
 // A formula is one literal: a text in double quotes ("" for a quote), a number (digits with
 // an optional sign and decimal point), True, False, or nothing (Null).
 // {?NAME} and {@NAME} (any case) in the statement are bound as values, never made part of
@@ -145,7 +146,8 @@ public:
     // Writes the last run's pages (ExportAsk: asks where, the filter chosen giving the
     // format) and opens the file. Throws vb::Error when nothing was run or the file cannot
     // be written; no half-written file is left. False when the user cancels the question.
-    bool Export(int format, const QString& path = QString());
+    // The file written goes to `written` when given.
+    bool Export(int format, const QString& path = QString(), QString* written = nullptr);
     const widgets::PageDocument* document() const { return m_document.get(); }
     // Of the last run: its records and its group tree in order (outer nodes before the
     // nodes within them).

@@ -5,6 +5,7 @@
 #include "core/SessionState.h"
 #include "core/ValueReaders.h"
 #include "platform/ado/RecordsetCleanup.h"
+#include "platform/mail/MailTransfer.h"
 #include "platform/ui/Dialogs.h"
 #include "web/clsEMail.h"
 
@@ -21,13 +22,13 @@ namespace reports {
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
+constexpr int kEmailFromTwipsPerPixel = 15;
 // Captions here run wider than the form was drawn for: the boxes, the frame and the
 // buttons move right by this much so "Send From Email:" fits before its box.
 constexpr int kWiden = 600;
 
 void place(QWidget* w, int left, int top, int width, int height) {
-    w->setGeometry(left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel, height / kTwipsPerPixel);
+    w->setGeometry(left / kEmailFromTwipsPerPixel, top / kEmailFromTwipsPerPixel, width / kEmailFromTwipsPerPixel, height / kEmailFromTwipsPerPixel);
 }
 
 } // namespace
@@ -36,7 +37,7 @@ frmEmailFrom::frmEmailFrom(QWidget* parent) : QDialog(parent ? parent : ui::defa
     setObjectName(QStringLiteral("frmEmailFrom"));
     setWindowTitle(QStringLiteral("Email Settings"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize((7020 + kWiden) / kTwipsPerPixel, 3225 / kTwipsPerPixel);
+    setFixedSize((7020 + kWiden) / kEmailFromTwipsPerPixel, 3225 / kEmailFromTwipsPerPixel);
     cmdOk = new QPushButton(this);
     cmdCancel = new QPushButton(this);
     place(cmdOk, 5640 + kWiden, 360, 1095, 375);
@@ -45,7 +46,7 @@ frmEmailFrom::frmEmailFrom(QWidget* parent) : QDialog(parent ? parent : ui::defa
     fraSettings = new QGroupBox(this);
     place(fraSettings, 240, 120, 5175 + kWiden, 2775);
     picMain = new QWidget(fraSettings);
-    picMain->setGeometry(1, 1, (5175 + kWiden) / kTwipsPerPixel - 2, 2775 / kTwipsPerPixel - 2);
+    picMain->setGeometry(1, 1, (5175 + kWiden) / kEmailFromTwipsPerPixel - 2, 2775 / kEmailFromTwipsPerPixel - 2);
     optPreset = new QRadioButton(QStringLiteral("Sender:"), picMain);
     place(optPreset, 240, 240, 1215, 255);
     cboFrom = new QComboBox(picMain);
@@ -62,7 +63,8 @@ frmEmailFrom::frmEmailFrom(QWidget* parent) : QDialog(parent ? parent : ui::defa
     lblEmailName = label(QStringLiteral("Send From Email:"), 0, 1470, 1455 + kWiden);
     lblDisplayName = label(QStringLiteral("Display Name:"), 0, 1830, 1455 + kWiden);
     txtServer = new QLineEdit(picMain);
-    txtServer->setToolTip(QStringLiteral("Enter the name or IP number of your SMTP mail server."));
+    txtServer->setToolTip(QStringLiteral("Enter the name or IP number of your SMTP mail server.") +
+                          QStringLiteral(" Add \":\" and the port when it is not 25 (mail.example.com:587)."));
     place(txtServer, 1560 + kWiden, 1080, 3255, 285);
     txtEmailName = new QLineEdit(picMain);
     place(txtEmailName, 1560 + kWiden, 1440, 3255, 285);
@@ -213,6 +215,7 @@ void frmEmailFrom::cmdOk_Click() {
     setButtonsEnabled(false);
     ui::DoEvents();
     MailAccount a;
+    bool newSender = false;
     try {
         if (optPreset->isChecked()) {
             if (cboFrom->currentIndex() >= 0) {
@@ -224,12 +227,14 @@ void frmEmailFrom::cmdOk_Click() {
                 ui::MsgBox(QStringLiteral("Please add an email name to send from."), ui::vbInformation);
             }
         } else {
+            // The server may name its port: "mail.example.com:587".
+            const mail::ServerAddress server = mail::SplitServer(txtServer->text(), 25);
             a.address = txtEmailName->text().trimmed();
-            a.smtpServer = txtServer->text().trimmed();
+            a.smtpServer = server.host;
             a.popPort = 110;
-            a.smtpPort = 25;
+            a.smtpPort = server.port;
             if (!a.address.isEmpty() && !a.smtpServer.isEmpty()) {
-                SaveAccount(a.address, QString(), QString(), QString(), 110, a.smtpServer, 25, txtDisplayName->text());
+                newSender = true;
                 m_blnOk = true;
             } else {
                 ui::MsgBox(QStringLiteral("Please enter required mail values."), ui::vbInformation);
@@ -241,24 +246,40 @@ void frmEmailFrom::cmdOk_Click() {
     }
 
     if (m_blnOk) {
+        // A stored server text may name its port too; the log-on and the message use it.
+        const mail::ServerAddress server = mail::SplitServer(a.smtpServer, a.smtpPort);
         web::clsEMail mailer;
         web::SmtpHandle session;
         const QString result = a.domain.isEmpty()
-            ? mailer.DoSmtpLogin(session, 30, a.smtpServer, a.smtpPort)
-            : mailer.DoESmtpAuthLogin(session, 30, a.smtpServer, a.smtpPort, true, a.account, a.password, a.domain,
+            ? mailer.DoSmtpLogin(session, 30, server.host, server.port)
+            : mailer.DoESmtpAuthLogin(session, 30, server.host, server.port, true, a.account, a.password, a.domain,
                                       true, QStringLiteral("elog.txt"));
+        const auto saveNewSender = [&] {
+            SaveAccount(a.address, QString(), QString(), QString(), a.popPort, a.smtpServer, a.smtpPort,
+                        txtDisplayName->text());
+        };
         if (!session) {
             m_blnOk = false;
             ui::MsgBox(QStringLiteral("SMTP DLL connection problem."), ui::vbInformation,
                        QStringLiteral("Server Error"));
         } else if (!result.isEmpty()) {
             m_blnOk = false;
-            ui::MsgBox(result + QStringLiteral("\r\nServer: ") + a.smtpServer + QStringLiteral("\r\nPort: ") +
-                           QString::number(a.smtpPort),
-                       ui::vbInformation, QStringLiteral("Server Error"));
+            const QString said = result + QStringLiteral("\r\nServer: ") + server.host + QStringLiteral("\r\nPort: ") +
+                QString::number(server.port);
+            // A new sender that could not log on is kept only when the user says so.
+            if (!newSender)
+                ui::MsgBox(said, ui::vbInformation, QStringLiteral("Server Error"));
+            else if (ui::MsgBox(said + QStringLiteral("\r\n\r\nSave this sender anyway?"),
+                                ui::vbYesNo | ui::vbExclamation | ui::vbDefaultButton2,
+                                QStringLiteral("Server Error")) == ui::vbYes) {
+                saveNewSender();
+                FillSenderList(a.address);
+            }
         } else {
             session->FromAddr = a.address;
             m_objSMTP = session;
+            if (newSender)
+                saveNewSender();
         }
     }
     if (m_blnOk) {

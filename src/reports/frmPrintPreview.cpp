@@ -1,14 +1,17 @@
 #include "reports/frmPrintPreview.h"
 
 #include "core/CLang.h"
+#include "platform/ui/OwnedWindow.h"
 #include "platform/widgets/grid/GridPrintPreview.h"
 
+#include <QKeyEvent>
 #include <QStatusBar>
 
 namespace reports {
 
 frmPrintPreview::frmPrintPreview(QWidget* parent, bool fixedTexts)
     : QWidget(parent, Qt::Window), m_fixedTexts(fixedTexts) {
+    ui::SetOwner(this, parent);
     setObjectName(QStringLiteral("frmPrintPreview"));
     setAttribute(Qt::WA_DeleteOnClose);
     resize(8115 / 15, 7350 / 15);
@@ -50,6 +53,14 @@ void frmPrintPreview::resizeEvent(QResizeEvent* event) {
     const int bar = stbPreview->sizeHint().height();
     GEXPreview1->setGeometry(0, 0, width(), qMax(0, height() - bar));
     stbPreview->setGeometry(0, qMax(0, height() - bar), width(), bar);
+}
+
+// Escape closes the preview as its Close button does; the pages and buttons pass it up.
+void frmPrintPreview::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
+        close();
+    else
+        QWidget::keyPressEvent(event);
 }
 
 void frmPrintPreview::closeEvent(QCloseEvent* event) {

@@ -3,6 +3,7 @@
 #include "core/CLang.h"
 #include "core/SessionState.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/OwnedWindow.h"
 #include "platform/vb/Error.h"
 #include "platform/widgets/grid/GridControl.h"
 #include "platform/widgets/pagedoc/PagePdf.h"
@@ -26,7 +27,7 @@ namespace reports {
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
+constexpr int kPrintPreview2TwipsPerPixel = 15;
 constexpr int kStatusHeight = 330;
 
 // A file of the run is made by this run alone: an existing one is never written over.
@@ -45,7 +46,7 @@ frmPrintPreview2::frmPrintPreview2(QWidget* parent)
     setObjectName(QStringLiteral("frmPrintPreview2"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Print Preview"));
-    resize(8820 / kTwipsPerPixel, 6810 / kTwipsPerPixel);
+    resize(8820 / kPrintPreview2TwipsPerPixel, 6810 / kPrintPreview2TwipsPerPixel);
     m_preview = new widgets::PagePreview(this);
     m_stbPreview = new QStatusBar(this);
     m_stbPreview->setSizeGripEnabled(false);
@@ -58,7 +59,7 @@ frmPrintPreview2::~frmPrintPreview2() {
 
 void frmPrintPreview2::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    const int bar = kStatusHeight / kTwipsPerPixel;
+    const int bar = kStatusHeight / kPrintPreview2TwipsPerPixel;
     m_preview->setGeometry(0, 0, width(), qMax(0, height() - bar));
     m_stbPreview->setGeometry(0, qMax(0, height() - bar), width(), bar);
 }
@@ -145,9 +146,10 @@ void frmPrintPreview2::ShowForm(QWidget* frmParent, CPreviewManual& pm, ado::Con
             vs.endDoc();
             if (!vs.exportFile().isEmpty()) {
                 // The RTF file was claimed empty above: an export that wrote nothing left it so.
-                const QFileInfo written(vs.exportFile());
+                // HTML of several pages is written as numbered parts, the first part opened.
+                const QFileInfo written(typView == OutputHtml ? OpenedExportFile(typView, files) : vs.exportFile());
                 if (!vs.lastExportOk() || !written.exists() || (typView == OutputWord && written.size() == 0))
-                    throw vb::Error(75, QStringLiteral("The export file could not be written: ") + vs.exportFile());
+                    throw vb::Error(75, QStringLiteral("The export file could not be written: ") + written.filePath());
             }
 
             // 8. PDF.
@@ -178,7 +180,7 @@ void frmPrintPreview2::ShowForm(QWidget* frmParent, CPreviewManual& pm, ado::Con
                 m_preview->setDocumentName(pm.strHeader1Center);
                 if (Session().gbInteractive) {
                     if (frmParent)
-                        setParent(frmParent, Qt::Window);
+                        ui::SetOwner(this, frmParent);
                     show();
                 } else {
                     setWindowModality(Qt::ApplicationModal);

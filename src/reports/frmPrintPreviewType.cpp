@@ -14,28 +14,28 @@ namespace reports {
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
+constexpr int kPrintPreviewTypeTwipsPerPixel = 15;
 // Captions here run wider than the form was drawn for: the frame and the buttons move
 // right by this much so "Email As Attachment" fits beside its option.
-constexpr int kWiden = 600;
+constexpr int kPrintPreviewTypeWiden = 600;
 
-void place(QWidget* w, int left, int top, int width, int height) {
-    w->setGeometry(left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel, height / kTwipsPerPixel);
+void printPreviewTypePlace(QWidget* w, int left, int top, int width, int height) {
+    w->setGeometry(left / kPrintPreviewTypeTwipsPerPixel, top / kPrintPreviewTypeTwipsPerPixel, width / kPrintPreviewTypeTwipsPerPixel, height / kPrintPreviewTypeTwipsPerPixel);
 }
 
 } // namespace
 
-int frmPrintPreviewType::topTwips(const QWidget* w) { return w->y() * kTwipsPerPixel; }
+int frmPrintPreviewType::topTwips(const QWidget* w) { return w->y() * kPrintPreviewTypeTwipsPerPixel; }
 
 frmPrintPreviewType::frmPrintPreviewType(QWidget* parent) : QDialog(parent) {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize((5535 + kWiden) / kTwipsPerPixel, 3345 / kTwipsPerPixel);
+    setFixedSize((5535 + kPrintPreviewTypeWiden) / kPrintPreviewTypeTwipsPerPixel, 3345 / kPrintPreviewTypeTwipsPerPixel);
     fraViewFormat = new QGroupBox(QStringLiteral("View Format"), this);
-    place(fraViewFormat, 360, 240, 4815 + kWiden, 2895);
+    printPreviewTypePlace(fraViewFormat, 360, 240, 4815 + kPrintPreviewTypeWiden, 2895);
     const auto option = [this](const QString& caption, int top, int width) {
         auto* o = new QRadioButton(caption, fraViewFormat);
         o->setAutoExclusive(true);
-        place(o, 120, top, width, 495);
+        printPreviewTypePlace(o, 120, top, width, 495);
         connect(o, &QRadioButton::clicked, this, [this, o] { optionClicked(o, o->isChecked()); });
         return o;
     };
@@ -46,7 +46,7 @@ frmPrintPreviewType::frmPrintPreviewType(QWidget* parent) : QDialog(parent) {
     optHtml = option(QStringLiteral("HTML"), 2280, 1215);
     const auto check = [this](const QString& caption, int top) {
         auto* c = new QCheckBox(caption, fraViewFormat);
-        place(c, 1440, top, 1815 + kWiden, 255);
+        printPreviewTypePlace(c, 1440, top, 1815 + kPrintPreviewTypeWiden, 255);
         return c;
     };
     chkGridFitWidth = check(QStringLiteral("Fit Width On Page"), 960);
@@ -54,8 +54,8 @@ frmPrintPreviewType::frmPrintPreviewType(QWidget* parent) : QDialog(parent) {
     chkEmailRtf = check(QStringLiteral("Email As Attachment"), 1920);
     cmdOk = new QPushButton(fraViewFormat);
     cmdCancel = new QPushButton(fraViewFormat);
-    place(cmdOk, 3480 + kWiden, 240, 1095, 375);
-    place(cmdCancel, 3480 + kWiden, 720, 1095, 375);
+    printPreviewTypePlace(cmdOk, 3480 + kPrintPreviewTypeWiden, 240, 1095, 375);
+    printPreviewTypePlace(cmdCancel, 3480 + kPrintPreviewTypeWiden, 720, 1095, 375);
     cmdOk->setDefault(true);
     connect(cmdOk, &QPushButton::clicked, this, [this] {
         m_okPressed = true;
@@ -115,9 +115,9 @@ void frmPrintPreviewType::Prepare(const ReportRequest& request, const CPreviewMa
         }
         // Visible options take the slots from the top, so a hidden type leaves no gap.
         const int top = slotTops[slot++];
-        place(t.option, 120, top, t.option->width() * kTwipsPerPixel, 495);
+        printPreviewTypePlace(t.option, 120, top, t.option->width() * kPrintPreviewTypeTwipsPerPixel, 495);
         if (t.email)
-            place(t.email, 1440, top + 120, 1815 + kWiden, 255);
+            printPreviewTypePlace(t.email, 1440, top + 120, 1815 + kPrintPreviewTypeWiden, 255);
     }
 }
 

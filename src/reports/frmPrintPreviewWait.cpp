@@ -10,10 +10,10 @@ namespace reports {
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
+constexpr int kPrintPreviewWaitTwipsPerPixel = 15;
 
-void place(QWidget* w, int left, int top, int width, int height) {
-    w->setGeometry(left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel, height / kTwipsPerPixel);
+void printPreviewWaitPlace(QWidget* w, int left, int top, int width, int height) {
+    w->setGeometry(left / kPrintPreviewWaitTwipsPerPixel, top / kPrintPreviewWaitTwipsPerPixel, width / kPrintPreviewWaitTwipsPerPixel, height / kPrintPreviewWaitTwipsPerPixel);
 }
 
 } // namespace
@@ -21,13 +21,13 @@ void place(QWidget* w, int left, int top, int width, int height) {
 frmPrintPreviewWait::frmPrintPreviewWait(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Print Preview"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
-    resize(4680 / kTwipsPerPixel, 3090 / kTwipsPerPixel);
+    resize(4680 / kPrintPreviewWaitTwipsPerPixel, 3090 / kPrintPreviewWaitTwipsPerPixel);
     Label1 = new QLabel(QStringLiteral("Generating Preview ... Please Wait"), this);
     Label1->setAlignment(Qt::AlignCenter);
-    place(Label1, 240, 600, 4215, 255);
+    printPreviewWaitPlace(Label1, 240, 600, 4215, 255);
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setTextVisible(false);
-    place(ProgressBar1, 240, 960, 4335, 375);
+    printPreviewWaitPlace(ProgressBar1, 240, 960, 4335, 375);
 }
 
 void frmPrintPreviewWait::ShowPrintPreviewWait(QWidget* frmParent, int lngMax, int lngMin, bool blnSizeToParent) {

@@ -36,8 +36,9 @@ public:
     // The file's text as the body (options ignored); 0 on success, 1 when it cannot be read.
     int ImportBodyText(const QString& path);
     int ImportBodyTextEx(const QString& path, int options);
-    // The "New Message" window over the prepared mail: SendChosen when the user sends
-    // (edits to subject and body kept), SendCancelled otherwise.
+    // The "New Message" window over the prepared mail: SendChosen once the user sent it
+    // (edits kept; the window sends, and stays open after a failed send), SendCancelled
+    // when the user left without a mail sent.
     int DoSendDlg(int hWnd, const QString& title, int flags);
     // Sends the prepared mail; 0 on success, else 1 with the reason in LastError().
     int Send();

@@ -76,7 +76,7 @@ QString clsEMail::ErrorText(mail::MailResult r, bool authenticating) {
     if (r == mail::MailResult::NoEncryption)
         return mail::CMailPop3::noEncryptionText();
     if (r == mail::MailResult::Certificate)
-        return QStringLiteral("The mail server's certificate could not be verified.");
+        return mail::CMailPop3::certificateText();
     return r == mail::MailResult::Ok ? QString() : GetSmtpErrMsg(ResultCode(r, authenticating));
 }
 

@@ -353,17 +353,26 @@ void decodeElements(QVariant& array, qsizetype top, const std::function<QString(
 }
 
 // The condition of one field for the phrase, or "" when the phrase does not fit its type.
-// Numbers and dates are written from their parsed values, never as typed.
-QString fieldCondition(QChar type, const QString& name, const QString& phrase) {
+// Numbers and dates are written from their parsed values, never as typed; with `bound`
+// the value is a marker and goes to the list instead.
+QString fieldCondition(QChar type, const QString& name, const QString& phrase, QVariantList* bound = nullptr) {
     const QString column = QStringLiteral(" [") + name + QStringLiteral("] ");
+    const auto place = [&](const QVariant& value, const QString& literal) {
+        if (!bound)
+            return literal;
+        bound->append(value);
+        return QStringLiteral("?");
+    };
     switch (type.unicode()) {
         case 'R':
         case 'N':
         case 'C':
-        case 'B':
+        case 'B': {
             if (!vb::IsNumeric(QVariant(phrase)))
                 return {};
-            return column + QStringLiteral("= ") + vb::CStr(vb::CDbl(QVariant(phrase)));
+            const double number = vb::CDbl(QVariant(phrase));
+            return column + QStringLiteral("= ") + place(number, vb::CStr(number));
+        }
         case 'D':
         case 'T':
         case 'S': {
@@ -371,16 +380,41 @@ QString fieldCondition(QChar type, const QString& name, const QString& phrase) {
                 return {};
             const QDateTime d = vb::CDate(QVariant(phrase));
             const bool timeTyped = phrase.contains(QLatin1Char(':')) || d.time() != QTime(0, 0);
-            return column + QStringLiteral("= #") +
-                vb::Format(QVariant(d), timeTyped ? QStringLiteral("m/d/yyyy hh:nn:ss") : QStringLiteral("m/d/yyyy")) +
-                QLatin1Char('#');
+            return column + QStringLiteral("= ") +
+                place(d, QLatin1Char('#') +
+                          vb::Format(QVariant(d), timeTyped ? QStringLiteral("m/d/yyyy hh:nn:ss")
+                                                            : QStringLiteral("m/d/yyyy")) +
+                          QLatin1Char('#'));
         }
         case 'A':
         case 'J':
         case 'K':
-        case 'P': return column + QStringLiteral("LIKE '%") + phrase + QStringLiteral("%'");
+        case 'P':
+            return column + QStringLiteral("LIKE ") +
+                place(QLatin1Char('%') + phrase + QLatin1Char('%'), QStringLiteral("'%") + phrase + QStringLiteral("%'"));
         default: return {};
     }
+}
+
+// The conditions of the listed, searchable fields joined by " OR ".
+QString searchConditions(const QString& phrase, const QString& types, const std::function<QString(qsizetype)>& name,
+                         const QString& listed, const QString& searchable, QVariantList* bound) {
+    QStringList conditions;
+    for (qsizetype i = 0; i < types.size(); ++i) {
+        if (searchable.mid(i, 1) != QLatin1String("1") || listed.mid(i, 1) != QLatin1String("1"))
+            continue;
+        try {
+            const qsizetype before = bound ? bound->size() : 0;
+            const QString condition = fieldCondition(types[i], name(i), phrase, bound);
+            if (!condition.isEmpty())
+                conditions << condition;
+            else if (bound)
+                bound->resize(before);
+        } catch (const std::exception&) {
+            // A phrase this field's type cannot read gives it no condition.
+        }
+    }
+    return conditions.join(QStringLiteral(" OR "));
 }
 
 // A picture address the list page may load: relative, http or https.
@@ -424,7 +458,7 @@ QString displayText(const QString& type, const QString& text, bool masked, qint3
     if (type == QLatin1String("A") || type == QLatin1String("K"))
         return widgets::htmlEscaped(shortened(text, maxLen), false);
     if (type == QLatin1String("E") || type == QLatin1String("H"))
-        return widgets::sanitizedHtml(shortened(text, maxLen));
+        return widgets::sanitizedHtml(shortened(text, maxLen), widgets::UnsafeMarkup::ShowAsText);
     if (type == QLatin1String("J"))
         return isPictureAddress(text) ? QStringLiteral("<IMG SRC=\"") + safe + QStringLiteral("\">") : QString();
     if (type == QLatin1String("B")) {
@@ -624,21 +658,22 @@ QString clsGenerateNow::PreProcess(const QVariant& varRs, const QVariant& varPhr
     const QString phrase = NormalizeSearchPhrase(textOfValue(varPhrase)).trimmed();
     if (phrase.isEmpty())
         return sql;
-    const QString listed = textOfValue(varDispList);
-    const QString searchable = textOfValue(varSearchFd);
-    QStringList conditions;
-    for (qsizetype i = 0; i < types.size(); ++i) {
-        if (searchable.mid(i, 1) != QLatin1String("1") || listed.mid(i, 1) != QLatin1String("1"))
-            continue;
-        try {
-            const QString condition = fieldCondition(types[i], elementText(varrFieldNames, i), phrase);
-            if (!condition.isEmpty())
-                conditions << condition;
-        } catch (const std::exception&) {
-            // A phrase this field's type cannot read gives it no condition.
-        }
-    }
-    return modMain::LinkedRecordSql(sql, conditions.join(QStringLiteral(" OR ")));
+    return modMain::LinkedRecordSql(
+        sql, searchConditions(
+                 phrase, types, [&](qsizetype i) { return elementText(varrFieldNames, i); },
+                 textOfValue(varDispList), textOfValue(varSearchFd), nullptr));
+}
+
+QString clsGenerateNow::BoundSearch(const QString& sql, const QString& phrase, const QString& types,
+                                    const QStringList& names, const QString& listed, const QString& searchable,
+                                    QVariantList& bound) {
+    const QString normal = NormalizeSearchPhrase(phrase).trimmed();
+    if (normal.isEmpty())
+        return sql;
+    return modMain::LinkedRecordSql(
+        sql, searchConditions(
+                 normal, types, [&](qsizetype i) { return i < names.size() ? names[i] : QString(); }, listed,
+                 searchable, &bound));
 }
 
 // ---- Value display ---------------------------------------------------------------------------

@@ -41,6 +41,12 @@ public:
                                    const QVariant& varSearchFd, const QVariant& intLookUpTop, QVariant& varrLookUpSQL,
                                    QVariant& varrFieldPrompts, QVariant& varrFieldNames, QVariant& varPageTitle);
 
+    // PreProcess's search for a statement run with bound values: the conditions of the
+    // listed, searchable fields joined into `sql` with markers, their values appended to
+    // `bound`; `names` are the decoded column names.
+    static QString BoundSearch(const QString& sql, const QString& phrase, const QString& types,
+                               const QStringList& names, const QString& listed, const QString& searchable,
+                               QVariantList& bound);
     // A lookup source as a statement: a table or view name becomes "SELECT * FROM [name]".
     static QString LookUpSource(const QString& source);
     // The search phrase on one line, without the characters and words a search ignores.

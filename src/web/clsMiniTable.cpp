@@ -55,7 +55,7 @@ QString clsMiniTable::ShowMiniTable(QVariant& objCurConn, int lngCatId, int lngP
                                tpl("~ size=~") + QString::number(parse.lngTitleSize()) + tpl("~ color=~#") +
                                text(parse.strTitleColor()) + tpl("~><DIV align=~left~>"));
                 if (!title.isEmpty())
-                    m_html.addLine(widgets::sanitizedHtml(title));
+                    m_html.addLine(widgets::sanitizedHtml(title, widgets::UnsafeMarkup::ShowAsText));
                 const QString address = parse.BuildItemUrl(rs, key, lngPickCatId, page);
                 if (!picture.isEmpty()) {
                     const QString alt = title.isEmpty() || title.toUpper().contains(QLatin1String("HREF="))

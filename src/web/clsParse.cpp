@@ -369,7 +369,7 @@ QString clsParse::showContent(const QString& strRunType, const ado::Recordset& r
         m_html.addLine(QStringLiteral("<FONT FACE=") + font + QStringLiteral(" SIZE=") +
                        QString::number(m.lngTitleSize) + QStringLiteral(" COLOR=\"#") + text(m.strTitleColor) +
                        QStringLiteral("\">"));
-        m_html.addLine(QStringLiteral("<b>") + widgets::sanitizedHtml(strTitle) + QStringLiteral("</b></FONT>"));
+        m_html.addLine(QStringLiteral("<b>") + widgets::sanitizedHtml(strTitle, widgets::UnsafeMarkup::ShowAsText) + QStringLiteral("</b></FONT>"));
         m_html.addLine(QStringLiteral("</TD></TR>"));
 
         const QString prompts[3] = {m.strHeader1Prompt, m.strHeader2Prompt, m.strHeader3Prompt};
@@ -402,7 +402,7 @@ QString clsParse::showContent(const QString& strRunType, const ado::Recordset& r
             m_html.addLine(markup::MakeImageLink(address, alt, text(strImgPosition), images + urlPart(image1, true)));
         m_html.addLine(QStringLiteral("<DIV align=\"justify\" style=\"margin-left: 6; margin-right: 6\">"));
 
-        const auto paragraph = [&](int from, int to) { return widgets::sanitizedHtml(paragraphs(content, from, to)); };
+        const auto paragraph = [&](int from, int to) { return widgets::sanitizedHtml(paragraphs(content, from, to), widgets::UnsafeMarkup::ShowAsText); };
         if (strRunType == QLatin1String("PARTIAL")) {
             m_html.addLine(paragraph(1, 1));
             if (m.blnForceLink || !paragraphs(content, 2, 2).trimmed().isEmpty()) {

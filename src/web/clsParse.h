@@ -7,7 +7,7 @@
 // No member shows a message or throws: a failure comes back as a text beginning with
 // the member's name and ": ". Every value from the database or the request is made safe
 // for where it lands in the page (web/WebMarkup.h); titles and content are markup by
-// design and pass the one sanitiser.
+// design and pass the one sanitiser, which shows what it would not run as text.
 
 #include "platform/ado/Connection.h"
 #include "web/clsDb.h"

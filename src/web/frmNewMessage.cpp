@@ -72,6 +72,14 @@ void frmNewMessage::sendClicked() {
     m_mail.setToRecipients(to);
     m_mail.Subject = txtSubject->text();
     m_mail.BodyText = txtBody->toPlainText();
+    // The mail goes from here: when it does not, the window stays with what was typed.
+    cmdSend->setEnabled(false);
+    const int failed = m_mail.Send();
+    cmdSend->setEnabled(true);
+    if (failed) {
+        ui::MsgBox(QStringLiteral("Send Error\r") + m_mail.LastError(), ui::vbExclamation, windowTitle());
+        return;
+    }
     accept();
 }
 

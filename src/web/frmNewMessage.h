@@ -1,7 +1,8 @@
 #pragma once
 // "New Message": the mail prepared on an SMTP object before it goes: the To line (typed
 // addresses, separated by "," or ";"), the blind copies (marked "Bcc", not editable),
-// subject, body and the attached files. Send keeps the edits; Cancel keeps nothing.
+// subject, body and the attached files. Send keeps the edits and sends the mail; a mail
+// that did not go is said so and the window stays with what was typed. Cancel keeps nothing.
 
 #include <QDialog>
 

@@ -50,6 +50,8 @@ using qztest::screenshot;
 class BrandingEditor : public ::testing::TestWithParam<SqlTarget> {
 protected:
     void SetUp() override {
+        // The package goes to the user's data folder: the test's own.
+        m_home = std::make_unique<qztest::TestHome>(m_dir.filePath(QStringLiteral("home")));
         Session().gstrAppPath = m_dir.path();
         Session().gbSystemMode = true;
         Session().goBranding = std::make_shared<CBrandingInfo>();
@@ -68,6 +70,7 @@ protected:
         Session().goBranding.reset();
         Session().goPackage.reset();
         Session().gbSystemMode = false;
+        m_home.reset();
     }
 
     frmBrandingEditor& open() {
@@ -90,7 +93,13 @@ protected:
         return rs.IsEOF() ? QByteArray() : CZipTool().UnZipBytes(rs.Fields(0).Value().toByteArray());
     }
 
+    // Where the editor saves the package of the session's application.
+    static QString savedPackage() {
+        return CPackageInfo().GetPackageFileName(PackageDataFolder(Session().gstrStartConn));
+    }
+
     QTemporaryDir m_dir;
+    std::unique_ptr<qztest::TestHome> m_home;
     std::unique_ptr<qztest::NewDatabaseTarget> m_target;
     ado::Connection m_conn;
     QPointer<frmBrandingEditor> m_editor;
@@ -109,25 +118,34 @@ TEST_P(BrandingEditor, OpensInTheAboutViewWithOneEmptyTabAndSwitchesViews) {
     EXPECT_EQ(e.toolbar()->tool(QStringLiteral("ID_ABOUTBOX"))->checked(), 1);
     EXPECT_EQ(e.branding().TabsUBound(), 0);
     EXPECT_GT(e.branding().GetTab(0).size(), 1);
-    EXPECT_EQ(e.statusHint(), QStringLiteral("Image Area: Width 347 by Height 223 pixels."));
+    EXPECT_EQ(
+        e.statusHint(),
+        QStringLiteral(
+            "Image Area: Width 347 by Height 223 pixels. A picture only (Background, Insert Image): no text is shown."));
     screenshot(e, QStringLiteral("frmBrandingEditor-about"));
 
     e.Toolbar1_ToolClick(QStringLiteral("ID_SPLASH"));
-    EXPECT_EQ(e.statusHint(), QStringLiteral("Image Area: Width 518 by Height 343 pixels."));
+    EXPECT_EQ(
+        e.statusHint(),
+        QStringLiteral(
+            "Image Area: Width 518 by Height 343 pixels. A picture only (Background, Insert Image): no text is shown."));
     // A menu entry passed over with the mouse sends its empty tip: the hint stays on show.
     QStatusTipEvent tip{QString()};
     QApplication::sendEvent(&e, &tip);
     auto* hint = e.statusBar()->findChild<QLabel*>();
     ASSERT_TRUE(hint);
     EXPECT_TRUE(hint->isVisible());
-    EXPECT_EQ(hint->text(), QStringLiteral("Image Area: Width 518 by Height 343 pixels."));
+    EXPECT_EQ(
+        hint->text(),
+        QStringLiteral(
+            "Image Area: Width 518 by Height 343 pixels. A picture only (Background, Insert Image): no text is shown."));
     EXPECT_EQ(e.toolbar()->tool(QStringLiteral("ID_ABOUTBOX"))->checked(), 0);
     screenshot(e, QStringLiteral("frmBrandingEditor-splash"));
 
     e.Toolbar1_ToolClick(QStringLiteral("ID_STARTUP"));
     e.Toolbar1_ToolClick(QStringLiteral("ID_STARTUP"));
     EXPECT_EQ(e.panes()->count(), 4);
-    EXPECT_TRUE(e.statusHint().startsWith(QStringLiteral("To Move Or Resize Items Press The [Alt] Key")));
+    EXPECT_TRUE(e.statusHint().startsWith(QStringLiteral("To Move Or Resize Items Press The [Alt] Or [Ctrl] Key")));
     screenshot(e, QStringLiteral("frmBrandingEditor-startup"));
     e.Toolbar1_ToolClick(QStringLiteral("ID_ABOUTBOX"));
     EXPECT_EQ(e.panes()->count(), 1);
@@ -162,6 +180,7 @@ TEST_P(BrandingEditor, CloseBoxAsksEvenUnchangedAndNoLeavesTheSessionsBrandingAl
     EXPECT_EQ(qztest::dialogs().calls()[0].title, QStringLiteral("Save Package Changes?"));
     EXPECT_TRUE(closeAnswering(ui::vbNo));
     EXPECT_EQ(Session().goBranding->TabsUBound(), -1);
+    EXPECT_FALSE(QFile::exists(savedPackage()));
     EXPECT_FALSE(QFile::exists(CPackageInfo().GetPackageFileName(m_dir.path())));
     EXPECT_TRUE(storedRecord().isEmpty());
 }
@@ -182,7 +201,8 @@ TEST_P(BrandingEditor, CloseSavesBothStoresWithTheTextJustTypedAndRemoveAnswered
     QApplication::processEvents();
     EXPECT_EQ(qztest::dialogs().calls().size(), asked);
     EXPECT_TRUE(m_editor.isNull() || !m_editor->isVisible());
-    EXPECT_TRUE(QFile::exists(CPackageInfo().GetPackageFileName(m_dir.path())));
+    EXPECT_TRUE(QFile::exists(savedPackage()));
+    EXPECT_FALSE(QFile::exists(CPackageInfo().GetPackageFileName(m_dir.path()))) << "written into the program folder";
     EXPECT_TRUE(Session().goPackage->IsLoaded());
 
     CBrandingInfo back;
@@ -197,7 +217,7 @@ TEST_P(BrandingEditor, SaveOutsideSystemModeWritesNothing) {
     frmBrandingEditor& e = open();
     Session().gbSystemMode = false;
     EXPECT_FALSE(e.SavePackageAndBranding());
-    EXPECT_FALSE(QFile::exists(CPackageInfo().GetPackageFileName(m_dir.path())));
+    EXPECT_FALSE(QFile::exists(savedPackage()));
     EXPECT_TRUE(storedRecord().isEmpty());
     qztest::dialogs().expectMsgBox(ui::vbOK);
     e.Toolbar1_ToolClick(QStringLiteral("ID_CLOSE_SAVE"));
@@ -266,18 +286,21 @@ TEST_P(BrandingEditor, ObjectsFollowThePlacingRulesAndComeBackFromTheStoredPage)
     EXPECT_EQ(button->size(), QSize(1215 / 15, 375 / 15));
     screenshot(e, QStringLiteral("frmBrandingEditor-objects"));
 
-    // Alt and the mouse on the button's lower right corner make it larger; its tag follows.
-    const QPoint corner(button->width() - 3, button->height() - 3);
-    QTest::mousePress(button, Qt::LeftButton, Qt::AltModifier, corner);
-    QMouseEvent drag(QEvent::MouseMove, QPointF(corner + QPoint(30, 10)),
-                     QPointF(button->mapToGlobal(corner + QPoint(30, 10))), Qt::NoButton, Qt::LeftButton,
-                     Qt::AltModifier);
-    QApplication::sendEvent(button, &drag);
-    QTest::mouseRelease(button, Qt::LeftButton, Qt::AltModifier, corner + QPoint(30, 10));
-    EXPECT_EQ(button->size(), QSize(1215 / 15 + 30, 375 / 15 + 10));
-    EXPECT_EQ(button->property("Tag").toString().section(QLatin1Char('^'), 0, 1),
-              QStringLiteral("%1^%2").arg((1215 / 15 + 30) * 15).arg((375 / 15 + 10) * 15));
-    button->resize(1215 / 15, 375 / 15);
+    // Alt (or Ctrl, where the window manager keeps Alt-drag for itself) and the mouse on
+    // the button's lower right corner make it larger; its tag follows.
+    for (const Qt::KeyboardModifier modifier : {Qt::AltModifier, Qt::ControlModifier}) {
+        SCOPED_TRACE(int(modifier));
+        const QPoint corner(button->width() - 3, button->height() - 3);
+        QTest::mousePress(button, Qt::LeftButton, modifier, corner);
+        QMouseEvent drag(QEvent::MouseMove, QPointF(corner + QPoint(30, 10)),
+                         QPointF(button->mapToGlobal(corner + QPoint(30, 10))), Qt::NoButton, Qt::LeftButton, modifier);
+        QApplication::sendEvent(button, &drag);
+        QTest::mouseRelease(button, Qt::LeftButton, modifier, corner + QPoint(30, 10));
+        EXPECT_EQ(button->size(), QSize(1215 / 15 + 30, 375 / 15 + 10));
+        EXPECT_EQ(button->property("Tag").toString().section(QLatin1Char('^'), 0, 1),
+                  QStringLiteral("%1^%2").arg((1215 / 15 + 30) * 15).arg((375 / 15 + 10) * 15));
+        button->resize(1215 / 15, 375 / 15);
+    }
 
     // A button captioned "Go" in its tag is listed by its caption after the page comes back.
     QString tag = button->property("Tag").toString();

@@ -1,8 +1,10 @@
 #include "PackageFileWriter.h"
 #include "PackageFiles.h"
 #include "branding/CPackageInfo.h"
+#include "install/helper/HelperState.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -66,17 +68,56 @@ TEST(CPackageInfo, FileNamedTwiceIsRefusedLeavingAGapAtTheEnd) {
     EXPECT_TRUE(p.strFile().isEmpty());
 }
 
-TEST(CPackageInfo, TruncatedFileIsReadAsFarAsItGoes) {
+TEST(CPackageInfo, ADamagedFileIsRefusedWholeWithItsReason) {
     QTemporaryDir dir;
     const QString path =
         writePackage(dir.path(), {QStringLiteral("Sales"), {QStringLiteral("a"), QStringLiteral("b")}});
     QFile f(path);
-    ASSERT_TRUE(f.resize(40));
-    CPackageInfo p;
-    p.LoadPackage(path);
-    EXPECT_EQ(p.strPackageName(), QStringLiteral("Sales"));
-    p.DataGetRec(2);
-    EXPECT_TRUE(p.strFile().isEmpty());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray whole = f.readAll();
+    f.close();
+    QByteArray flipped = whole;
+    flipped[whole.size() - 5] = char(flipped[whole.size() - 5] ^ 0x40); // the splash's size
+    QByteArray negative = whole;
+    negative.replace(6 + 2 + 5, 4, QByteArray::fromHex("FFFFFFFF")); // the file count
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* reason;
+    } cases[] = {
+        {"cut in the header", whole.left(10), "its header ends early"},
+        {"cut in an entry", whole.left(40), "it ends in file entry 1 of 2"},
+        {"cut in the splash", whole.chopped(1), "its splash picture ends early"},
+        {"a bit flipped in the splash's size", flipped, "its splash picture ends early"},
+        {"bytes after the splash", whole + "zz", "data follows its splash picture (2 bytes)"},
+        {"a negative count", negative, "its file count is -1"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.bytes);
+        f.close();
+        qztest::dialogs().clear();
+        qztest::dialogs().expectMsgBox();
+        CPackageInfo p;
+        p.LoadPackage(path);
+        EXPECT_FALSE(p.IsLoaded()) << c.name;
+        EXPECT_EQ(qztest::dialogs().messages(),
+                  QStringList{QStringLiteral("The package file %1 is damaged: %2.").arg(path, QLatin1String(c.reason))})
+            << c.name;
+        EXPECT_EQ(p.loadError(), qztest::dialogs().messages().value(0)) << c.name;
+        p.DataGetRec(1);
+        EXPECT_TRUE(p.strFile().isEmpty()) << c.name;
+        EXPECT_TRUE(p.SplashBg().isEmpty()) << c.name;
+        // The installation helper says the same in its own box.
+        qzload::HelperState s;
+        qztest::dialogs().clear();
+        qztest::dialogs().expectMsgBox();
+        qzload::ReadPackageFile(s, path);
+        EXPECT_TRUE(s.gPackageFiles.isEmpty()) << c.name;
+        EXPECT_EQ(qztest::dialogs().messages(),
+                  QStringList{QStringLiteral("Error opening install package.\r") + p.loadError()})
+            << c.name;
+    }
 }
 
 namespace {
@@ -165,4 +206,35 @@ TEST(CPackageInfo, FailedSaveIsReportedAndRemoveAsksFirst) {
     qztest::dialogs().expectMsgBox();
     EXPECT_FALSE(p.RemovePackage(dir.path()));
     EXPECT_EQ(qztest::dialogs().messages().last(), QStringLiteral("Package does not exist.\r") + path);
+}
+
+TEST(CPackageInfo, EachApplicationKeepsItsPackageInTheUsersDataNotTheProgramFolder) {
+    QTemporaryDir dir;
+    qztest::TestHome home(dir.filePath(QStringLiteral("home")));
+    const QString sales = QStringLiteral("Provider=SQLOLEDB;Data Source=db,5432;Initial Catalog=sales;User ID=ann");
+    const struct {
+        QString a, b;
+        bool same;
+    } cases[] = {
+        {sales, sales + QStringLiteral(";Password=one"), true}, // a new password is the same application
+        {sales + QStringLiteral(";PWD=one"), sales + QStringLiteral(";pwd=two"), true},
+        {sales, QString(sales).replace(QStringLiteral("sales"), QStringLiteral("stock")), false},
+        {QString(), QStringLiteral(" "), true},
+        {QString(), sales, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.a.toStdString() + " | " + c.b.toStdString());
+        EXPECT_EQ(PackageDataFolder(c.a) == PackageDataFolder(c.b), c.same);
+        EXPECT_TRUE(PackageDataFolder(c.a).startsWith(dir.filePath(QStringLiteral("home"))));
+        EXPECT_FALSE(PackageDataFolder(c.a + QStringLiteral(";Password=secret")).contains(QStringLiteral("secret")));
+    }
+
+    // Read from the program folder until the application has its own.
+    const QString program = dir.filePath(QStringLiteral("program"));
+    EXPECT_EQ(PackageReadFolder(sales, program), program);
+    QDir().mkpath(PackageDataFolder(sales));
+    CPackageInfo p;
+    ASSERT_TRUE(p.SavePackage(PackageDataFolder(sales)));
+    EXPECT_EQ(PackageReadFolder(sales, program), PackageDataFolder(sales));
+    EXPECT_EQ(PackageReadFolder(QString(), program), program) << "another application's package is not this one's";
 }

@@ -17,7 +17,7 @@ QString commandLine(int n, const QString& event, const QString& qualifier, const
     return out;
 }
 
-void load(cCodeEnv& env, const QStringList& commands) {
+void codeEnvScriptsLoad(cCodeEnv& env, const QStringList& commands) {
     QStringList lines = commands;
     lines << QStringLiteral("XA,0,0,%1,0,0,0,0").arg(commands.size());
     QByteArray bytes = CZipTool().ZipUpData(lines.join(QStringLiteral("\r\n")));
@@ -26,7 +26,7 @@ void load(cCodeEnv& env, const QStringList& commands) {
 
 TEST(CodeEnvScripts, EventsOfTheCompiledRecordRunThroughTheObject) {
     cCodeEnv env;
-    load(env,
+    codeEnvScriptsLoad(env,
          {commandLine(1, "On_SelectView", "0", "view", "DEFINE STRING s s = 'ORDER BY A' RETURN s"),
           commandLine(2, "On_BeginForm", "", "open", "DEFINE NUMBER n n = 1 RETURN n")});
     env.EventsStart();
@@ -47,7 +47,7 @@ TEST(CodeEnvScripts, EventsOfTheCompiledRecordRunThroughTheObject) {
 
 TEST(CodeEnvScripts, AWrongCaseEventNameStopsTheRegistration) {
     cCodeEnv env;
-    load(env,
+    codeEnvScriptsLoad(env,
          {commandLine(1, "On_BeginForm", "", "first", "DEFINE NUMBER a"),
           commandLine(2, "On_selectView", "0", "Pick view", "DEFINE NUMBER b"),
           commandLine(3, "On_SelectView", "0", "later", "DEFINE NUMBER c c = 3 RETURN c")});
@@ -64,7 +64,7 @@ TEST(CodeEnvScripts, AWrongCaseEventNameStopsTheRegistration) {
 
 TEST(CodeEnvScripts, LinksGoToTheInstalledExecutor) {
     cCodeEnv env;
-    load(env, {});
+    codeEnvScriptsLoad(env, {});
     env.EventsStart();
     QStringList performed;
     modMain::SetScriptLinkExecutor([&](const ScriptLinkCall& call, cCodeEnv&) { performed << call.linkText; });

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -56,6 +57,10 @@ TEST(CreateDatabaseProgram, TakesThePasswordFromEnvironmentOrInputAndRefusesASec
     ProgramRun r = createDb({jet + a}, "from-env");
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(cipher::verifyPassword("FROM-ENV", storedPassword(a)));
+    // It holds the password hashes: its owner alone reads it, whatever the umask.
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(a).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
 
     r = createDb({jet + b}, QString(), "from-stdin\n");
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();

@@ -25,7 +25,7 @@ using ado::SqlTarget;
 
 namespace {
 
-const QString kPassword = QStringLiteral("Demo-Pw1");
+const QString kDemoApplicationPassword = QStringLiteral("Demo-Pw1");
 const QDate kToday(2027, 3, 15);
 
 QVariant scalar(ado::Connection& conn, const QString& sql) {
@@ -93,7 +93,7 @@ void expectTheDemo(ado::Connection& conn) {
     branding.LoadBranding(CZipTool().UnZipBytes(
         scalar(conn, "SELECT qzLD FROM qzUserConfigCatalogXe WHERE qzCatalogId = -1").toByteArray()));
     ASSERT_TRUE(branding.IsLoaded());
-    EXPECT_TRUE(branding.IsSystemPassword(kPassword));
+    EXPECT_TRUE(branding.IsSystemPassword(kDemoApplicationPassword));
     ASSERT_EQ(branding.TabsUBound(), 0);
     EXPECT_EQ(branding.GetTabPageTitle(0), "Sales");
     QString html;
@@ -127,7 +127,7 @@ protected:
     void openNewDemo(ado::Connection& conn) {
         m_target = qztest::NewDatabaseTarget::make(GetParam(), m_dir.path());
         ASSERT_TRUE(m_target) << qztest::CatalogTestDb::lastError().toStdString();
-        catalog::CreateDemoDatabase(m_target->connectionString(), kPassword, {}, {}, kToday);
+        catalog::CreateDemoDatabase(m_target->connectionString(), kDemoApplicationPassword, {}, {}, kToday);
         conn.Open(m_target->connectionString());
     }
 
@@ -142,7 +142,7 @@ TEST_P(DemoCreation, GivesTheSalesCatalogsAndTheSameRowsTwice) {
     for (QStringList& dump : dumps) {
         auto target = qztest::NewDatabaseTarget::make(GetParam(), dirs[&dump - dumps].path());
         ASSERT_TRUE(target) << qztest::CatalogTestDb::lastError().toStdString();
-        catalog::CreateDemoDatabase(target->connectionString(), kPassword, {}, {}, kToday);
+        catalog::CreateDemoDatabase(target->connectionString(), kDemoApplicationPassword, {}, {}, kToday);
         ado::Connection conn;
         conn.Open(target->connectionString());
         if (&dump == &dumps[0])

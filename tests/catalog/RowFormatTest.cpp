@@ -7,6 +7,7 @@
 #include "platform/ado/Recordset.h"
 #include "support/TestSupport.h"
 
+#include <QDateTime>
 #include <gtest/gtest.h>
 
 using namespace catalog;
@@ -86,6 +87,35 @@ TEST_F(RowFormatTest, ConditionsCompareTextsOrNumbersByTheFieldsType) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(holds(c.field, c.op, c.value), c.holds) << c.field << " " << c.op << " " << c.value;
+}
+
+TEST_F(RowFormatTest, ANumberOrDateWithoutAValueMeetsNoComparison) {
+    // Due is a date column; the row has no due date and no amount.
+    cols.add("Due", 3);
+    fields.types.insert("Due", "D");
+    row.values = {QVariant("Smith Ltd"), QVariant(), QVariant()};
+    const struct {
+        const char* field;
+        int op;
+        const char* value;
+        bool holds;
+    } cases[] = {
+        {"{{Due}}", opLess, "{{@DATE}}", false}, // no due date is not overdue
+        {"{{Due}}", opGreater, "0", false},
+        {"{{Due}}", opEqual, "0", false},
+        {"{{Due}}", opNotEqual, "0", false},
+        {"{{Amount}}", opLess, "5", false},
+        {"{{Amount}}", opEqual, "0", false},
+        {"5", opGreater, "{{Amount}}", false}, // on either side
+        {"{{Name}}", opContains, "Smith", true}, // the row's other values still count
+        {"{{Nope}}", opEqual, "0", true}, // a column the row lacks still takes its default
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(holds(c.field, c.op, c.value), c.holds) << c.field << " " << c.op << " " << c.value;
+    // With the due date there, the date compares.
+    row.values[2] = QVariant(QDateTime(QDate(2001, 2, 3), QTime(0, 0)));
+    EXPECT_TRUE(holds("{{Due}}", opLess, "{{@DATE}}"));
+    EXPECT_EQ(style({rule("{{Due}}", opLess, "{{@DATE}}", joinAnd, "{{Amount}}", opEqual, "0")}), "Default");
 }
 
 TEST(CalculatedColumns, CellsShowFormattedResultsOfTheRowsFormula) {

@@ -26,7 +26,7 @@ using ado::SqlTarget;
 
 namespace {
 
-const QString kPassword = QStringLiteral("Seed-Pw1");
+const QString kSystemSetPassword = QStringLiteral("Seed-Pw1");
 const QString kJet = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=");
 
 QString scalarText(ado::Connection& conn, const QString& sql) {
@@ -88,7 +88,7 @@ protected:
     static void SetUpTestSuite() {
         s_dir = new QTemporaryDir;
         s_file = s_dir->filePath(QStringLiteral("fixture.db"));
-        catalog::CreateApplicationDatabase(kJet + s_file, kPassword);
+        catalog::CreateApplicationDatabase(kJet + s_file, kSystemSetPassword);
         ado::Connection conn;
         conn.Open(kJet + s_file);
         s_dump = new QStringList(catalog::seed::Dump(conn));
@@ -333,7 +333,7 @@ TEST(SystemSetFields, AnUpdateThatChangesNoRowFailsNamingFileAndStatement) {
     ado::Connection::CreateDatabase(cs);
     ado::Connection conn;
     conn.Open(cs);
-    catalog::CreateConfigTables(conn, kPassword);
+    catalog::CreateConfigTables(conn, kSystemSetPassword);
     conn.Execute("INSERT INTO qzZSystemConfigCatalogDetails (qzCatalogId, qzFieldName) VALUES (1, 'qzName')");
     const catalog::seed::SeedFile good =
         catalog::seed::ParseSeedFile("system/001-x.sql",
@@ -378,7 +378,7 @@ protected:
         ASSERT_TRUE(m_target) << qztest::CatalogTestDb::lastError().toStdString();
         ado::Connection::CreateDatabase(m_target->connectionString());
         m_conn.Open(m_target->connectionString());
-        catalog::CreateConfigTables(m_conn, kPassword);
+        catalog::CreateConfigTables(m_conn, kSystemSetPassword);
     }
     QTemporaryDir m_dir;
     std::unique_ptr<qztest::NewDatabaseTarget> m_target;
@@ -432,7 +432,7 @@ TEST(SystemProtectionSqlite, PlainSqlOutsideTheProgramIsRefusedToo) {
     {
         ado::Connection conn;
         conn.Open(kJet + file);
-        catalog::CreateConfigTables(conn, kPassword);
+        catalog::CreateConfigTables(conn, kSystemSetPassword);
     }
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(file.toUtf8().constData(), &db), SQLITE_OK);
@@ -456,7 +456,7 @@ TEST(SystemSetPostgres, MatchesTheSqliteCreationButForTextWidthsAndUpgrades) {
     QTemporaryDir dir;
     auto target = qztest::NewDatabaseTarget::make(SqlTarget::Postgres, dir.path());
     ASSERT_TRUE(target) << qztest::CatalogTestDb::lastError().toStdString();
-    catalog::CreateApplicationDatabase(target->connectionString(), kPassword);
+    catalog::CreateApplicationDatabase(target->connectionString(), kSystemSetPassword);
     ado::Connection conn;
     conn.Open(target->connectionString());
     const QStringList pg = catalog::seed::Dump(conn);

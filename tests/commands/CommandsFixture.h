@@ -28,7 +28,7 @@ inline QString enc(const QString& t) { return catalog::compiled::encodeText(t); 
 // A compiled record: the catalog line (number, source, object flag, display name) and
 // its command lines.
 inline QByteArray compiledCatalog(int number, const QString& source, bool object, const QString& name,
-                                  const QList<QPair<QString, QString>>& scripts) {
+                                  const QList<QPair<QString, QString>>& scripts, bool rights = true) {
     QStringList xc;
     for (int k = 2; k <= 20; ++k)
         xc << QString();
@@ -41,6 +41,12 @@ inline QByteArray compiledCatalog(int number, const QString& source, bool object
     for (const QString& v : xc)
         line += QLatin1Char(',') + enc(v);
     QStringList lines{line};
+    // The generator's rights: adding, deleting and changing allowed, or none of them.
+    QStringList xg(68);
+    xg[0] = QStringLiteral("XG");
+    xg[1] = QStringLiteral("1");
+    xg[24] = xg[25] = xg[26] = enc(rights ? QStringLiteral("True") : QStringLiteral("False"));
+    lines << xg.join(QLatin1Char(','));
     for (int i = 0; i < scripts.size(); ++i) {
         QString l = QStringLiteral("XL,") + QString::number(i + 1);
         for (const QString& v : {name, QString::number(i + 1), QString(), scripts[i].first, QString(),
@@ -82,6 +88,10 @@ struct Fixture {
         s.gstrConn = QStringLiteral("Data Source=.\\QZDATA\\app.db");
         s.gstrUser = QStringLiteral("ann");
         s.gstrPassword = QStringLiteral("pw");
+        // ann's groups may open both catalogs, as their views say.
+        s.gdicUserViews.Clear();
+        for (const long id : {12L, 13L, 14L})
+            s.gdicUserViews.Add(QVariantList{qint32(id)}, QStringLiteral("K%1").arg(id));
         s.gstrCompanyName = QStringLiteral("Fenwick Ltd");
         s.glngCursorLocation = ado::adUseClient;
         com::registerClass(QStringLiteral("test.Tool"), [] { return std::make_unique<RecorderTool>(); });
@@ -113,6 +123,11 @@ struct Fixture {
                                    QStringLiteral("Items"), scripts)});
         xe.AddNew({QStringLiteral("qzCatalogId"), QStringLiteral("qzConfig")},
                   {13, compiledCatalog(13, QStringLiteral("Tools"), true, QStringLiteral("Tools"), {})});
+        // Items again, read-only: neither adding nor changing.
+        xe.AddNew({QStringLiteral("qzCatalogId"), QStringLiteral("qzConfig")},
+                  {14,
+                   compiledCatalog(14, QStringLiteral("SELECT * FROM Items ORDER BY Id"), false,
+                                   QStringLiteral("Stock"), {}, false)});
         return true;
     }
 

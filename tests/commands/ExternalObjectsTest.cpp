@@ -181,22 +181,39 @@ TEST(LinkLaunches, TargetsMailAndRefusals) {
     ASSERT_EQ(dialogs().messages().size(), 1);
     EXPECT_TRUE(dialogs().messages()[0].startsWith("Launch Error For URL: javascript:alert(1)\r"));
 
-    // A document or page that no program opens: the message says where the file lies.
+    // A document or page that no program opens: the message says where the file lies and
+    // offers its folder, shown in the program's own file window when nothing opens folders.
     const QString archive = f.appDir.filePath("Report_Archive");
     QDir().mkpath(archive);
-    win::setDesktopOpener([](const QUrl&) { return false; });
+    QStringList opened;
+    win::setDesktopOpener([&opened](const QUrl& url) {
+        opened << url.toLocalFile();
+        return false;
+    });
     for (const QString& link : {QStringLiteral("DOC,Rep1.pdf"), QStringLiteral("URL,Rep2/Report1.htm")}) {
         const QString file = archive + "/" + link.section(',', 1);
         QDir().mkpath(QFileInfo(file).path());
         QFile(file).open(QIODevice::WriteOnly);
         dialogs().clear();
-        dialogs().expectMsgBox();
+        opened.clear();
+        dialogs().expectMsgBox(ui::vbYes);
+        dialogs().expect("Open", QString());
         run(link.section(',', 0, 0) + "," + file);
         EXPECT_EQ(dialogs().messages(),
-                  QStringList({"Launch Error For " + link.section(',', 0, 0) + ": " + file +
-                               "\rNo application is set up to open this kind of file. It is saved in " +
-                               QFileInfo(file).path() + "."}));
+                  QStringList({"No application is set up to open this kind of file. It is saved as " + file +
+                               ".\r\rOpen the folder that holds it?"}));
+        EXPECT_EQ(opened, QStringList({file, QFileInfo(file).path()}));
+        ASSERT_EQ(dialogs().calls().size(), 2);
+        EXPECT_EQ(dialogs().calls()[1].kind, "Open");
+        EXPECT_EQ(dialogs().calls()[1].extra.value(1), QFileInfo(file).path());
     }
+    // No: nothing more is opened.
+    dialogs().clear();
+    opened.clear();
+    dialogs().expectMsgBox(ui::vbNo);
+    run("DOC," + archive + "/Rep1.pdf");
+    EXPECT_EQ(opened, QStringList({archive + "/Rep1.pdf"}));
+    EXPECT_EQ(dialogs().calls().size(), 1);
     win::setDesktopOpener(nullptr);
 }
 

@@ -5,6 +5,7 @@
 #include "../core/Screenshots.h"
 #include "commands/RecordFormLaunch.h"
 #include "commands/StandInRecordForm.h"
+#include "core/SessionState.h"
 #include "platform/vb/Convert.h"
 #include "platform/vb/Variant.h"
 #include "platform/widgets/grid/GridControl.h"
@@ -73,6 +74,43 @@ TEST_P(LinkedRecords, MissingRowsAndAmbiguousConditionsAreReported) {
         dialogs().clear();
     }
     EXPECT_TRUE(Fixture::keys().isEmpty());
+}
+
+TEST_P(LinkedRecords, OnlyWhatTheUsersGroupsMayOpenAndTheCatalogAllowsOpens) {
+    SessionState& s = Session();
+    const struct {
+        const char* user;
+        long catalog;
+        bool granted, add;
+        const char* refusal; // empty: the form opens
+    } cases[] = {
+        {"ann", 12, true, false, ""},
+        {"ann", 12, false, false, "Catalog 12 is not configured for this user."},
+        {"ann", 12, false, true, "Catalog 12 is not configured for this user."},
+        {"SYSTEM", 12, false, false, ""}, // the designer opens every catalog
+        {"ann", 14, true, true, "Adding to Stock is not allowed."},
+        {"ann", 14, true, false, "Changing Stock is not allowed."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.user) + " " + std::to_string(c.catalog) + (c.add ? " add" : " edit"));
+        s.gstrUser = QString::fromLatin1(c.user);
+        const QString key = QStringLiteral("K%1").arg(c.catalog);
+        if (s.gdicUserViews.Contains(key))
+            s.gdicUserViews.Remove(key);
+        if (c.granted)
+            s.gdicUserViews.Add(QVariantList{qint32(c.catalog)}, key);
+        dialogs().expectMsgBox();
+        modMain::OpenLinkedRecord(c.catalog, f.conn, false, 0, QStringLiteral("F1"), false, nullptr, ado::Recordset(),
+                                  nullptr, f.mainWindow.get(), QStringLiteral("Link"), c.add, QIcon(), 0,
+                                  c.add ? QString() : QStringLiteral("Name = 'Item 1'"));
+        const bool opened = !Fixture::keys().isEmpty();
+        EXPECT_EQ(opened, QString::fromLatin1(c.refusal).isEmpty());
+        EXPECT_EQ(dialogs().messages(),
+                  QString::fromLatin1(c.refusal).isEmpty() ? QStringList()
+                                                           : QStringList{QString::fromLatin1(c.refusal)});
+        dialogs().clear();
+        f.closeForms();
+    }
 }
 
 TEST_P(LinkedRecords, ScriptEditItemOpensTheStandInForm) {

@@ -6,6 +6,7 @@
 #include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSpinBox>
@@ -294,6 +295,52 @@ TEST_F(RealDialogs, TheFileDialogStartsOnTheIndexAndReportsTheChosenOne) {
     EXPECT_EQ(started, QStringLiteral("Text (*.txt)"));
     EXPECT_EQ(dlg.FilterIndex(), 2);
     EXPECT_EQ(dlg.FileName(), QDir(dir.path()).filePath(QStringLiteral("out.csv")));
+}
+
+// Without a folder a file dialog starts in the documents, not in the folder the program was
+// started from; a name without a folder is a name there.
+TEST_F(RealDialogs, AFileDialogWithoutAFolderStartsInTheDocuments) {
+    QTemporaryDir program, other;
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(program.path());
+    const QString documents = QDir(ui::defaultFileFolder()).absolutePath();
+    ASSERT_NE(documents, QDir(program.path()).absolutePath());
+    const struct {
+        bool open;
+        QString start, folder, name;
+    } cases[] = {
+        {true, QString(), documents, QString()},
+        {false, QString(), documents, QString()},
+        {false, QStringLiteral("query.qzq"), documents, QStringLiteral("query.qzq")},
+        {true, other.path(), QDir(other.path()).absolutePath(), QString()},
+        {false, QDir(other.path()).filePath(QStringLiteral("out.txt")), QDir(other.path()).absolutePath(),
+         QStringLiteral("out.txt")},
+    };
+    for (const auto& c : cases) {
+        QString folder, name;
+        whenShown<QFileDialog>([&](QFileDialog* d) {
+            folder = d->directory().absolutePath();
+            name = d->selectedFiles().value(0);
+            QMetaObject::invokeMethod(d, "reject");
+        });
+        const QString chosen = c.open ? ui::GetOpenFileName(QStringLiteral("Pick"), QStringLiteral("All|*"), c.start)
+                                      : ui::GetSaveFileName(QStringLiteral("Pick"), QStringLiteral("All|*"), c.start);
+        EXPECT_TRUE(chosen.isEmpty());
+        EXPECT_EQ(folder, c.folder) << c.start.toStdString();
+        if (!c.name.isEmpty()) {
+            EXPECT_EQ(QFileInfo(name).fileName(), c.name) << c.start.toStdString();
+        }
+    }
+    QString folder;
+    QTimer::singleShot(50, [&folder] {
+        if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            folder = d->directory().absolutePath();
+            QMetaObject::invokeMethod(d, "reject");
+        }
+    });
+    ui::BrowseForFolder(QStringLiteral("Pick"));
+    EXPECT_EQ(folder, documents);
+    QDir::setCurrent(before);
 }
 
 TEST_F(RealDialogs, ThePrintDialogStartsOnTheRangeAndReportsTheChoice) {

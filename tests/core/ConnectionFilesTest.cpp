@@ -8,6 +8,7 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -95,11 +96,9 @@ TEST_F(ConnectionFiles, SourcesAndRoles) {
          true,
          true}, // lines joined, then deciphered
         {CEncr().EncryptString(QStringLiteral("ROLE")).toUtf8(), {}, {}, QStringLiteral("ROLE"), true, false},
-        {"ROLE", {}, {}, QString(), true, false}, // not plain: deciphers to nothing
         {{}, plain, {}, QString::fromUtf8(plain), false, false},
         {plain, plain, QStringLiteral("Provider=SQLOLEDB;Data Source=h"),
          QStringLiteral("Provider=SQLOLEDB;Data Source=h"), false, false},
-        {{}, "garbage-not-a-token", {}, QString(), false, false},
     };
     for (const Case& c : cases) {
         QFile::remove(m_dir.filePath(QStringLiteral("qzSecured.txt")));
@@ -116,6 +115,53 @@ TEST_F(ConnectionFiles, SourcesAndRoles) {
         EXPECT_EQ(Session().gbSecure, c.secure);
         EXPECT_EQ(Session().gbAppRole, c.role);
     }
+}
+
+TEST_F(ConnectionFiles, AFileThatGivesNoStringIsNamedWithTheReason) {
+    const QByteArray plain = (kSqlite + QStringLiteral("/data/app.db")).toUtf8();
+    const QString token = CEncr().EncryptString(QString::fromUtf8(plain));
+    QByteArray damaged = token.toUtf8();
+    damaged[damaged.size() / 2] = damaged[damaged.size() / 2] == 'A' ? 'B' : 'A';
+    const struct {
+        const char* name;
+        QByteArray content;
+        const char* reason;
+    } cases[] = {
+        {"empty", "\r\n", "it is empty."},
+        {"not a token", "garbage-not-a-token", "it holds neither a connection string"},
+        {"ROLE alone", "ROLE", "it holds neither a connection string"},
+        {"damaged token", damaged, "it does not decipher with this installation's key file"},
+        // Upper-casing this one whole took minutes: it is refused by its size at once.
+        {"3.2 M of \xDF", QByteArray(3200000, '\xDF'), "it holds 3200000 bytes; a connection file holds at most"},
+        {"valid, then noise", plain + QByteArray(70000, '\x01'), "bytes; a connection file holds at most 65536"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(m_dir.filePath(QStringLiteral("qzSecured.txt")));
+        write(QStringLiteral("qzTrusted.txt"), c.content);
+        qztest::dialogs().clear();
+        qztest::dialogs().expectMsgBox();
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_EQ(modMain::ChooseConnectionString(), QString());
+        EXPECT_LT(timer.elapsed(), 3000);
+        ASSERT_EQ(qztest::dialogs().messages().size(), 1);
+        const QString text = qztest::dialogs().messages().first();
+        EXPECT_TRUE(text.startsWith(QStringLiteral("The connection file ") +
+                                    QDir::toNativeSeparators(m_dir.filePath(QStringLiteral("qzTrusted.txt")))))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QLatin1String(c.reason))) << text.toStdString();
+    }
+    // Enciphered, but the key it was made with is gone.
+    write(QStringLiteral("qzTrusted.txt"), token.toUtf8());
+    QFile::remove(cipher::keyFile());
+    qztest::dialogs().clear();
+    qztest::dialogs().expectMsgBox();
+    EXPECT_EQ(modMain::ChooseConnectionString(), QString());
+    ASSERT_EQ(qztest::dialogs().messages().size(), 1);
+    EXPECT_TRUE(qztest::dialogs().messages().first().contains(QStringLiteral("key file ") +
+                                                              QDir::toNativeSeparators(cipher::keyFile()) +
+                                                              QStringLiteral(" is missing")));
 }
 
 TEST_F(ConnectionFiles, PackagePasswordIsAppendedQuoted) {

@@ -6,6 +6,7 @@
 
 #include "branding/editor/frmBrandingEditor.h"
 #include "catalog/seed/DemoApplication.h"
+#include "core/PackageInfo.h"
 #include "core/SessionState.h"
 #include "mainwindow/frmMain.h"
 #include "platform/ui/ScriptedAnswerer.h"
@@ -15,6 +16,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -52,8 +54,11 @@ protected:
 TEST_P(BrandingEditorWalk, SystemEditsTheStartPageSavesOnCloseAndFindsItAgain) {
     frmMain* main = logOn(QStringLiteral("SYSTEM"), QStringLiteral("system-log-on"));
     ASSERT_NE(main, nullptr);
-    // The package file goes to the application folder: the test's own here.
+    // The program folder (the test's own here) is only read: the package goes to the
+    // user's data folder of this application.
     Session().gstrAppPath = m_dir.path();
+    const QString package = QDir(PackageDataFolder(Session().gstrStartConn)).filePath(QStringLiteral("dblic.qzl"));
+    EXPECT_TRUE(package.startsWith(m_dir.filePath(QStringLiteral("home")))) << package.toStdString();
     frmBrandingEditor* editor = openEditor(main);
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->windowTitle(), QStringLiteral("New Package"));
@@ -76,11 +81,12 @@ TEST_P(BrandingEditorWalk, SystemEditsTheStartPageSavesOnCloseAndFindsItAgain) {
     dialogs().expectMsgBox(ui::vbYes); // "Do you want to save your changes?"
     editor->close();
     QApplication::processEvents();
-    EXPECT_TRUE(QFile::exists(m_dir.filePath(QStringLiteral("dblic.qzl"))));
+    EXPECT_TRUE(QFile::exists(package));
+    EXPECT_FALSE(QFile::exists(m_dir.filePath(QStringLiteral("dblic.qzl")))) << "written into the program folder";
 
     editor = openEditor(main);
     ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(editor->windowTitle(), m_dir.filePath(QStringLiteral("dblic.qzl")));
+    EXPECT_EQ(editor->windowTitle(), package) << "the title names the file the installer builder takes";
     editor->toolbar()->tool(QStringLiteral("ID_STARTUP"))->action()->trigger();
     QApplication::processEvents();
     EXPECT_EQ(editor->tabStrip()->tabText(0), QStringLiteral("Welcome"));

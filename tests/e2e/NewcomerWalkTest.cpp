@@ -74,7 +74,7 @@ TEST_P(NewcomerWalk, TabVisitsTheFieldsOfANewRecordInTheirOrder) {
         {1, {"CustomerName", "City", "Country", "Phone", "Notes"}},
         {2, {"ProductName", "UnitPrice", "Discontinued"}},
         {3, {"OrderDate", "CustomerId", "DueDate", "Shipped", "Notes"}},
-        {4, {"CustomerId", "ContactName", "Email"}},
+        {4, {"CustomerId", "ContactName", "Email", "Phone"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.catalog);
@@ -130,8 +130,6 @@ TEST_P(NewcomerWalk, AClickOnAnotherCellOfTheLinesOpensNoLineForm) {
         EXPECT_EQ(openRecordForm(form), nullptr) << "a single click opened the line's form";
         if (frmSingle* line = openRecordForm(form))
             closeWith(line, "Cancel");
-        QTest::keyClick(view, Qt::Key_Escape);
-        QApplication::processEvents();
     }
     shot(form, QStringLiteral("lines-clicked"));
     EXPECT_TRUE(closeWith(form, "Cancel"));

@@ -103,7 +103,7 @@ widgets::NumberEdit* numberShowing(QWidget* form, double value) {
 }
 
 // Types into a field as the user does: click, everything selected, the keys, Tab.
-void typeInto(QLineEdit* edit, const QString& text) {
+void typeIntoLine(QLineEdit* edit, const QString& text) {
     QTest::mouseClick(edit, Qt::LeftButton);
     QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(edit, text);
@@ -187,7 +187,7 @@ TEST_P(OrderLinesWalk, ALineAddedFromItsOrderTakesOrderAndPriceAndEveryTotalFoll
     ASSERT_NE(orderDate, nullptr);
     const QDate date = orderDate->value().toDate();
     qztest::dialogs().expectMsgBox();
-    typeInto(orderDate->lineEdit(), QStringLiteral("31.02."));
+    typeIntoLine(orderDate->lineEdit(), QStringLiteral("31.02."));
     EXPECT_EQ(qztest::dialogs().messages(), QStringList{"Order Date: \"31.02.\" is not a date."});
     EXPECT_EQ(orderDate->text(), QStringLiteral("31.02."));
     EXPECT_TRUE(orderDate->lineEdit()->hasFocus());
@@ -199,7 +199,7 @@ TEST_P(OrderLinesWalk, ALineAddedFromItsOrderTakesOrderAndPriceAndEveryTotalFoll
     EXPECT_EQ(qztest::dialogs().messages().size(), 2);
     EXPECT_EQ(scalar(QStringLiteral("SELECT OrderDate FROM Orders WHERE OrderId = %1").arg(order)).toDate(), date);
     qztest::dialogs().clear();
-    typeInto(orderDate->lineEdit(), date.toString(QStringLiteral("M/d/yyyy")));
+    typeIntoLine(orderDate->lineEdit(), date.toString(QStringLiteral("M/d/yyyy")));
     EXPECT_TRUE(qztest::dialogs().messages().isEmpty());
     EXPECT_EQ(orderDate->refusedText(), QString());
 
@@ -230,7 +230,7 @@ TEST_P(OrderLinesWalk, ALineAddedFromItsOrderTakesOrderAndPriceAndEveryTotalFoll
             quantity = n;
     ASSERT_NE(quantity, nullptr);
     qztest::dialogs().expectMsgBox();
-    typeInto(quantity->lineEdit(), QStringLiteral("2x"));
+    typeIntoLine(quantity->lineEdit(), QStringLiteral("2x"));
     EXPECT_EQ(qztest::dialogs().messages(), QStringList{"Quantity: \"2x\" is not a number."});
     EXPECT_EQ(quantity->text(), QStringLiteral("2x"));
     EXPECT_TRUE(quantity->lineEdit()->hasFocus());
@@ -408,7 +408,7 @@ TEST_P(LinesGridWalk, ADoubleClickOpensOneLineFormChangesAreLeftAsAskedAndEscape
                 n->value().toDouble() == double(quantityBefore))
                 box = n;
         ASSERT_NE(box, nullptr) << "no box shows the line's quantity";
-        typeInto(box->lineEdit(), QString::number(quantityBefore + 5));
+        typeIntoLine(box->lineEdit(), QString::number(quantityBefore + 5));
         qztest::dialogs().clear();
         if (closeBox) {
             qztest::dialogs().expectMsgBox(ui::vbNo);

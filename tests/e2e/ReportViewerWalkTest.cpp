@@ -24,19 +24,12 @@ using ado::SqlTarget;
 namespace {
 
 const QString kProgId = QStringLiteral("qzReports.CRunRep");
-const QString kKey = QStringLiteral("ExternqzReports.CRunRep");
+const QString kReportViewerWalkKey = QStringLiteral("ExternqzReports.CRunRep");
 
 class ReportViewerWalk : public qztest::Walk {
 protected:
     ReportViewerWalk() : Walk(QStringLiteral(QZ_SCREENSHOT_DIR "-report-viewer")) {}
 };
-
-QWidget* viewerWindow() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String("frmRepView") && w->isVisible())
-            return w;
-    return nullptr;
-}
 
 // The action of tool `id` on the viewer's toolbar.
 QAction* viewerTool(QWidget* window, const char* id) {
@@ -71,13 +64,13 @@ TEST_P(ReportViewerWalk, AReportForARecordSelectsItsRowsAndExports) {
 
     // Link items 3 on: ParamOne (the report), ValueOne, then ParamTwo and ValueTwo, which
     // become link pair 1.
-    modMain::RunExternalObject(nullptr, false, 0, 0, kProgId, kKey, QStringLiteral("Customers"),
+    modMain::RunExternalObject(nullptr, false, 0, 0, kProgId, kReportViewerWalkKey, QStringLiteral("Customers"),
                                {QStringLiteral("REP"), kProgId, QStringLiteral("0"), report, QString(),
                                 QStringLiteral("Country"), QStringLiteral("Chile")},
                                m_db, false);
     EXPECT_TRUE(qztest::dialogs().messages().isEmpty()) << qztest::dialogs().messages().join("|").toStdString();
-    ASSERT_TRUE(Session().gcolRunning.Contains(kKey));
-    QWidget* window = viewerWindow();
+    ASSERT_TRUE(Session().gcolRunning.Contains(kReportViewerWalkKey));
+    QWidget* window = qztest::reportViewerWindow();
     ASSERT_NE(window, nullptr);
     QApplication::processEvents();
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Customers"));
@@ -90,10 +83,12 @@ TEST_P(ReportViewerWalk, AReportForARecordSelectsItsRowsAndExports) {
     QAction* pdf = viewerTool(window, "ID_APP_PDF");
     ASSERT_NE(pdf, nullptr);
     ASSERT_TRUE(pdf->isEnabled());
+    qztest::dialogs().expectMsgBox();
     pdf->trigger();
     win::setDesktopOpener(nullptr);
     ASSERT_EQ(opened.size(), 1);
     EXPECT_TRUE(opened[0].endsWith(QStringLiteral(".pdf")));
+    EXPECT_EQ(qztest::dialogs().messages().value(0), "The report was saved as " + opened[0] + ".");
     QProcess text;
     text.start(QStringLiteral("pdftotext"), {opened[0], QStringLiteral("-")});
     ASSERT_TRUE(text.waitForFinished(30000));
@@ -104,11 +99,11 @@ TEST_P(ReportViewerWalk, AReportForARecordSelectsItsRowsAndExports) {
     // Closed, the viewer is no longer running and the next prune drops it.
     window->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QObject* tool = Session().gcolRunning.Item(kKey).data();
+    QObject* tool = Session().gcolRunning.Item(kReportViewerWalkKey).data();
     ASSERT_NE(tool, nullptr);
     EXPECT_FALSE(com::GetProperty(tool, QStringLiteral("IsRunning")).toBool());
     modMain::PruneExternalObjects(Session().gcolRunning);
-    EXPECT_FALSE(Session().gcolRunning.Contains(kKey));
+    EXPECT_FALSE(Session().gcolRunning.Contains(kReportViewerWalkKey));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ReportViewerWalk, ::testing::Values(SqlTarget::Sqlite, SqlTarget::Postgres),

@@ -33,8 +33,9 @@ class ScheduleWalk : public qztest::Walk {
 protected:
     ScheduleWalk() : Walk(QStringLiteral(QZ_SCREENSHOT_DIR)) {}
 
-    // Settings row 1 for Orders, compiled into its configuration.
-    void giveOrdersASchedule(const QString& description = QStringLiteral("CustomerId")) {
+    // Settings row 1 for Orders (in place of the demo's own), compiled into its configuration.
+    void giveOrdersASchedule() {
+        m_db.Execute(QStringLiteral("DELETE FROM qzZSystemMasterSettings WHERE qzSettingId = 1"));
         ado::Recordset rs;
         rs.Open(QStringLiteral("SELECT * FROM qzZSystemMasterSettings"), m_db, ado::adOpenKeyset,
                 ado::adLockOptimistic);
@@ -42,7 +43,7 @@ protected:
             {QStringLiteral("qzSettingId"), QStringLiteral("qzSettingDescription"), QStringLiteral("qzUniqueIdColumn"),
              QStringLiteral("qzDescriptionColumn"), QStringLiteral("qzStartDateColumn"),
              QStringLiteral("qzCategoryColumn"), QStringLiteral("qzDateHeading"), QStringLiteral("qzCategoryHeading")},
-            {1, QStringLiteral("Orders by date"), QStringLiteral("OrderId"), description, QStringLiteral("OrderDate"),
+            {1, QStringLiteral("Orders by date"), QStringLiteral("OrderId"), QStringLiteral("CustomerId"), QStringLiteral("OrderDate"),
              QStringLiteral("CustomerId"), QStringLiteral("Orders by date"), QStringLiteral("Customer")});
         m_db.Execute(QStringLiteral("UPDATE qzUserConfigCatalog SET qzWebSettingId = 1 WHERE qzCatalogId = 3"));
         ASSERT_TRUE(catalog::build::Run(m_db, false, {3}));
@@ -170,7 +171,10 @@ TEST_P(ScheduleWalk, ThePickerNamesTheMonthOfTheFirstRowAfterAReload) {
 // A mapped field the record source lacks: the user is told, and the empty schedule and its
 // picker show this month, not the zero date's December 1899.
 TEST_P(ScheduleWalk, AScheduleThatFailsToLoadShowsThisMonth) {
-    giveOrdersASchedule(QStringLiteral("NoSuchColumn"));
+    // The settings change after the build, which keeps only a schedule its source can fill.
+    giveOrdersASchedule();
+    m_db.Execute(QStringLiteral("UPDATE qzZSystemMasterSettings SET qzDescriptionColumn = 'NoSuchColumn' "
+                                "WHERE qzSettingId = 1"));
     // The load tells it once for the view and once for the pane.
     for (int i = 0; i < 4; ++i)
         qztest::dialogs().expectMsgBox(ui::vbOK);

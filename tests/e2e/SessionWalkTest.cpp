@@ -18,7 +18,7 @@ using ado::SqlTarget;
 
 namespace {
 
-const QString kPassword = QStringLiteral("Walk-Pw2");
+const QString kSessionWalkPassword = QStringLiteral("Walk-Pw2");
 
 class SessionWalk : public ::testing::TestWithParam<SqlTarget> {};
 
@@ -27,7 +27,7 @@ struct Walk {
     QStringList steps;
     QStringList done;
     void logOn(const QString& user) {
-        steps << QStringLiteral("logon %1 %2").arg(user, kPassword);
+        steps << QStringLiteral("logon %1 %2").arg(user, kSessionWalkPassword);
         done << QStringLiteral("walk: logon ") + user;
     }
     void step(const QString& step) {
@@ -40,7 +40,7 @@ TEST_P(SessionWalk, LogOffToAnotherUserRestartAndExitEndTheProgramCleanly) {
     QTemporaryDir dir;
     const qztest::DemoTarget target(GetParam(), dir.path());
     ASSERT_FALSE(target.connection().isEmpty()) << "QZ_TEST_PG_HOST is not set: no PostgreSQL server";
-    catalog::CreateDemoDatabase(target.connection(), kPassword);
+    catalog::CreateDemoDatabase(target.connection(), kSessionWalkPassword);
 
     QDir shots(QStringLiteral(QZ_SCREENSHOT_DIR "/session-") + qztest::engineName(GetParam()));
     shots.removeRecursively();

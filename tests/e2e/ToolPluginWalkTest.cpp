@@ -17,7 +17,7 @@ using ado::SqlTarget;
 namespace {
 
 const QString kTool = QStringLiteral("test.IconTool");
-const QString kKey = QStringLiteral("Externtest.IconTool");
+const QString kToolPluginWalkKey = QStringLiteral("Externtest.IconTool");
 
 class ToolPluginWalk : public qztest::Walk {
 protected:
@@ -25,7 +25,7 @@ protected:
 
     // The tool started by a WIZ link of catalog 3, as the program starts it.
     void startTool() {
-        modMain::RunExternalObject(nullptr, false, 3, 0, kTool, kKey, QStringLiteral("Icons"),
+        modMain::RunExternalObject(nullptr, false, 3, 0, kTool, kToolPluginWalkKey, QStringLiteral("Icons"),
                                    {kTool, QStringLiteral("3")}, m_db, false);
     }
 };
@@ -40,15 +40,15 @@ TEST_P(ToolPluginWalk, APluginToolUsesTheProgramsObjectsAndDialogs) {
     qztest::dialogs().expectMsgBox(ui::vbNo);
     startTool();
     EXPECT_EQ(qztest::dialogs().messages(), QStringList{question});
-    EXPECT_FALSE(Session().gcolRunning.Contains(kKey));
+    EXPECT_FALSE(Session().gcolRunning.Contains(kToolPluginWalkKey));
 
     // "Yes": it stays open, kept under its key with the session's connection.
     qztest::dialogs().clear();
     qztest::dialogs().expectMsgBox(ui::vbYes);
     startTool();
     EXPECT_EQ(qztest::dialogs().messages(), QStringList{question});
-    ASSERT_TRUE(Session().gcolRunning.Contains(kKey));
-    QObject* tool = Session().gcolRunning.Item(kKey).data();
+    ASSERT_TRUE(Session().gcolRunning.Contains(kToolPluginWalkKey));
+    QObject* tool = Session().gcolRunning.Item(kToolPluginWalkKey).data();
     ASSERT_NE(tool, nullptr);
     EXPECT_EQ(com::GetProperty(tool, QStringLiteral("strConn")).toString(), Session().gstrConn);
     shot(main, QStringLiteral("tool-kept"));
@@ -67,7 +67,7 @@ TEST_P(ToolPluginWalk, APluginToolUsesTheProgramsObjectsAndDialogs) {
     // Once it has ended, the next prune drops and deletes it.
     com::CallMethod(tool, QStringLiteral("Close"));
     modMain::PruneExternalObjects(Session().gcolRunning);
-    EXPECT_FALSE(Session().gcolRunning.Contains(kKey));
+    EXPECT_FALSE(Session().gcolRunning.Contains(kToolPluginWalkKey));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ToolPluginWalk, ::testing::Values(SqlTarget::Sqlite, SqlTarget::Postgres),

@@ -389,4 +389,11 @@ bool typeInto(frmSingle* form, const QString& field, const QString& text) {
     return true;
 }
 
+QWidget* reportViewerWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("frmRepView") && w->isVisible())
+            return w;
+    return nullptr;
+}
+
 } // namespace qztest

@@ -126,5 +126,7 @@ bool clickFormTool(recordform::frmSingle* form, const QString& caption);
 bool typeInto(recordform::frmSingle* form, const QString& field, const QString& text);
 // The box of the form's field `field`, or null.
 QWidget* fieldBox(recordform::frmSingle* form, const QString& field);
+// The report viewer's window while it shows, or null.
+QWidget* reportViewerWindow();
 
 } // namespace qztest

@@ -20,7 +20,7 @@ using ado::SqlTarget;
 namespace {
 
 const QString kWizard = QStringLiteral("qzWizardDB.CWizardDB");
-const QString kKey = QStringLiteral("ExternqzWizardDB.CWizardDB");
+const QString kWizardPluginWalkKey = QStringLiteral("ExternqzWizardDB.CWizardDB");
 
 class WizardPluginWalk : public qztest::Walk {
 protected:
@@ -40,10 +40,10 @@ TEST_P(WizardPluginWalk, TheWizardPluginUsesTheProgramsIconLibrary) {
     ASSERT_EQ(com::pluginFileOf(kWizard), com::pluginFolder() + QStringLiteral("/qz_wizard.so"));
     ASSERT_EQ(com::pluginFileOf(QStringLiteral("qzWizardDB.CShellExecute")), com::pluginFileOf(kWizard));
 
-    modMain::RunExternalObject(nullptr, false, 0, 0, kWizard, kKey, QStringLiteral("Wizard"), {kWizard}, m_db, false);
+    modMain::RunExternalObject(nullptr, false, 0, 0, kWizard, kWizardPluginWalkKey, QStringLiteral("Wizard"), {kWizard}, m_db, false);
     EXPECT_TRUE(qztest::dialogs().calls().isEmpty())
         << qztest::dialogs().messages().join(QLatin1Char('|')).toStdString();
-    ASSERT_TRUE(Session().gcolRunning.Contains(kKey));
+    ASSERT_TRUE(Session().gcolRunning.Contains(kWizardPluginWalkKey));
     QWidget* wizard = wizardWindow();
     ASSERT_NE(wizard, nullptr);
     EXPECT_EQ(wizard->windowTitle(), QStringLiteral("Application Wizard"));
@@ -75,11 +75,11 @@ TEST_P(WizardPluginWalk, TheWizardPluginUsesTheProgramsIconLibrary) {
     qztest::dialogs().clear();
 
     // A second start activates the kept object; closing ends it.
-    modMain::RunExternalObject(nullptr, false, 0, 0, kWizard, kKey, QStringLiteral("Wizard"), {kWizard}, m_db, false);
+    modMain::RunExternalObject(nullptr, false, 0, 0, kWizard, kWizardPluginWalkKey, QStringLiteral("Wizard"), {kWizard}, m_db, false);
     EXPECT_EQ(wizardWindow(), wizard);
     wizard->close();
     modMain::PruneExternalObjects(Session().gcolRunning);
-    EXPECT_FALSE(Session().gcolRunning.Contains(kKey));
+    EXPECT_FALSE(Session().gcolRunning.Contains(kWizardPluginWalkKey));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, WizardPluginWalk, ::testing::Values(SqlTarget::Sqlite),

@@ -63,9 +63,15 @@ TEST(FindCriteria, TypedValuesBecomeCriteriaOrNoMatchLiterals) {
         const char* expected;
     };
     const Case cases[] = {
-        {"STRING", "=", "o'brien", "[F] LIKE '*obrien*'"},
-        {"STRING", ">", "m", "[F] > '*m*'"},
-        {"STRING", "=", "'*%_,", "[F] = '^N-O^-^M^A^T^C^H^'"},
+        // Texts as typed: apostrophes doubled, "*" and "?" the only wildcards.
+        {"STRING", "=", "o'brien", "[F] LIKE '*o''brien*'"},
+        {"STRING", "=", "O'Brien; DROP TABLE x --", "[F] LIKE '*O''Brien; DROP TABLE x --*'"},
+        {"STRING", "LIKE", "O*", "[F] LIKE 'O*'"},
+        {"STRING", "=", "sm?th", "[F] LIKE 'sm?th'"},
+        {"STRING", "=", "50%_[x],", "[F] LIKE '*50[%]_[[]x],*'"},
+        {"STRING", ">", "m", "[F] > 'm'"},
+        {"STRING", "<>", "O'Brien", "[F] <> 'O''Brien'"},
+        {"STRING", "=", "", "[F] = '^N-O^-^M^A^T^C^H^'"},
         {"NUMERIC", "LIKE", "12", "[F] = 12"},
         {"NUMERIC", ">", "1,234", "[F] > 1234"},
         {"NUMERIC", ">=", "12abc", "[F] = 0.000000000001232100013"},
@@ -86,11 +92,25 @@ TEST(FindCriteria, MainFindBarFiltersTheGridByTabAndCriterion) {
     ASSERT_TRUE(f.open());
     EXPECT_EQ(f.tools.tool("ID_FINDFIELD")->entryCount(), 3) << "Name, Qty, Colour";
 
-    // A text field without an operator: LIKE around the value, the apostrophe gone.
-    setFind(f.tools, "Name", -1, "o'brien");
-    f.build(0);
-    EXPECT_EQ(filterOf(f.cat), "[Name] LIKE '*obrien*'");
-    EXPECT_EQ(f.cat.grid->rowCount(), 0);
+    // A text field without an operator: the value anywhere in the text, its apostrophe kept;
+    // with "*" or "?" the pattern matches the whole text.
+    const struct {
+        const char* value;
+        const char* filter;
+        int rows;
+    } texts[] = {
+        {"o'brien", "[Name] LIKE '*o''brien*'", 0},
+        {"item 00?", "[Name] LIKE 'item 00?'", 9},
+        {"I*1", "[Name] LIKE 'I*1'", 3},
+        {"tem 02", "[Name] LIKE '*tem 02*'", 10},
+        {"T*", "[Name] LIKE 'T*'", 0},
+    };
+    for (const auto& t : texts) {
+        setFind(f.tools, "Name", -1, t.value);
+        f.build(0);
+        EXPECT_EQ(filterOf(f.cat), t.filter);
+        EXPECT_EQ(f.cat.grid->rowCount(), t.rows) << t.value;
+    }
 
     // A value that does not fit a numeric field: the message, then no rows.
     setFind(f.tools, "Qty", 0, "12abc");

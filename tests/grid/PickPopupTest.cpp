@@ -128,6 +128,21 @@ TEST_P(PickPopup, PickWritesByKindAndHandsTheListOnTheChosenRow) {
     QTest::keyClick(p.grDD()->tableView(), Qt::Key_Return);
     EXPECT_EQ(t.form.written.last(), "fldStr 0 Colour 2");
 
+    // A click chooses a row and picks nothing; a double click picks it.
+    t.form.written.clear();
+    t.open("fldNumeric", 1, 0, kColours);
+    QAbstractItemView* view = p.grDD()->tableView();
+    p.grDD()->setRow(5);
+    const QPoint fifth = view->visualRect(view->currentIndex()).center();
+    p.grDD()->setRow(1);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, fifth);
+    EXPECT_TRUE(p.isVisible());
+    EXPECT_TRUE(t.form.written.isEmpty());
+    EXPECT_EQ(p.grDD()->row(), 5);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, fifth);
+    EXPECT_FALSE(p.isVisible());
+    EXPECT_EQ(t.form.written, QStringList{"fldNumeric 1 5"});
+
     // No current row: only closes.
     t.form.written.clear();
     t.open("fldNumeric", 1, 0, kColours);

@@ -38,7 +38,7 @@
 
 namespace {
 
-void shoot(QWidget* w, const QString& name) {
+void catalogSwitchShoot(QWidget* w, const QString& name) {
     QDir().mkpath(QStringLiteral(QZ_SCREENSHOT_DIR));
     w->grab().save(QStringLiteral(QZ_SCREENSHOT_DIR "/%1.png").arg(name));
 }
@@ -96,7 +96,7 @@ TEST_P(CatalogSwitch, FilterTabsFollowTheCatalogOnShowAndTheStartPageHasNone) {
     EXPECT_TRUE(toolVisible(w, "ID_NEW"));
     EXPECT_TRUE(toolVisible(w, "ID_EDIT"));
     EXPECT_TRUE(w->isReady());
-    shoot(w, QStringLiteral("mainwindow-catalog-filter-tabs"));
+    catalogSwitchShoot(w, QStringLiteral("mainwindow-catalog-filter-tabs"));
 
     open(w, "K14");
     EXPECT_EQ(captions(w->tabFilters()), QStringList({"East", "West"}));
@@ -190,7 +190,7 @@ TEST_P(CatalogSwitch, TheSchedulePaneAndItsDatePicker) {
     // The schedule fills the pane below toolbar and caption, never with a negative height.
     EXPECT_GE(w->SchedMain()->height(), 0);
     EXPECT_EQ(w->SchedMain()->width(), w->SchedMain()->parentWidget()->width());
-    shoot(w, QStringLiteral("mainwindow-schedule-pane"));
+    catalogSwitchShoot(w, QStringLiteral("mainwindow-schedule-pane"));
 }
 
 TEST_P(CatalogSwitch, TheEditScreenIsClosedToTheStartPageAndUnloadIsHarmless) {

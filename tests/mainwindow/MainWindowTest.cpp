@@ -49,7 +49,7 @@ protected:
     }
 };
 
-void shoot(QWidget* w, const QString& name) {
+void mainWindowShoot(QWidget* w, const QString& name) {
     QDir().mkpath(QStringLiteral(QZ_SCREENSHOT_DIR));
     w->grab().save(QStringLiteral(QZ_SCREENSHOT_DIR "/%1.png").arg(name));
 }
@@ -109,7 +109,7 @@ TEST_P(MainWindow, TheTreeAndTheBarHoldTheCatalogsTheUserMaySee) {
     EXPECT_TRUE(w->isReady());
     w->tlbMain()->tool(QStringLiteral("ID_SHOWFOLDERLIST"))->action()->trigger();
     QApplication::processEvents();
-    shoot(w, QStringLiteral("mainwindow-startup-catalogs"));
+    mainWindowShoot(w, QStringLiteral("mainwindow-startup-catalogs"));
 }
 
 TEST_P(MainWindow, TheRelinkProgramIsStartedWithoutArguments) {
@@ -155,7 +155,7 @@ TEST_P(MainWindow, AUserGetsTheStartPageWithTheBarAndTheBarsOfHerTools) {
     EXPECT_TRUE(w->TimerProc()->isActive());
     EXPECT_EQ(w->TimerProc()->interval(), 1000);
     EXPECT_EQ(w->currentCatalog(), 0);
-    shoot(w, QStringLiteral("main_window_start_page"));
+    mainWindowShoot(w, QStringLiteral("main_window_start_page"));
 }
 
 TEST_P(MainWindow, PanesKeepTheirWidthsAsTheyAreShownAndHidden) {
@@ -169,7 +169,7 @@ TEST_P(MainWindow, PanesKeepTheirWidthsAsTheyAreShownAndHidden) {
     EXPECT_FALSE(panes->hasPane(QStringLiteral("Tree")));
     click(w, "ID_SHOWFOLDERLIST");
     EXPECT_EQ(panes->widthTwips(QStringLiteral("Tree")), 1800);
-    shoot(w, QStringLiteral("main_window_with_tree"));
+    mainWindowShoot(w, QStringLiteral("main_window_with_tree"));
 
     click(w, "ID_SHOWBUTTONBAR");
     EXPECT_EQ(panes->keys(), QStringList({"Title", "Tree", "StartUp"}));
@@ -230,27 +230,27 @@ TEST_P(MainWindow, OpenRecordFormsAreAskedAboutBeforeTheWindowCloses) {
     QPointer<KeptForm> formAlive(form);
     Session().gcolRunning.Add(QPointer<QObject>(form), QStringLiteral("Sub1"));
 
-    // Yes keeps everything open.
-    qztest::dialogs().expectMsgBox(ui::vbYes);
+    // No keeps everything open.
+    qztest::dialogs().expectMsgBox(ui::vbNo);
     w->close();
     EXPECT_FALSE(alive.isNull());
     EXPECT_EQ(form->closeAsked, 0);
     EXPECT_EQ(qztest::dialogs().messages(),
               QStringList{"Active edit screens detected.\rPlease close these screens first."});
     // A log-off the user takes back starts no new session.
-    qztest::dialogs().expectMsgBox(ui::vbYes);
+    qztest::dialogs().expectMsgBox(ui::vbNo);
     w->LogOff();
     EXPECT_FALSE(alive.isNull());
     EXPECT_FALSE(modMain::TakeNewSessionRequest());
-    // No closes each form through its own close; one that stays keeps the window open.
+    // Yes closes each form through its own close; one that stays keeps the window open.
     qztest::dialogs().clear();
-    qztest::dialogs().expectMsgBox(ui::vbNo);
+    qztest::dialogs().expectMsgBox(ui::vbYes);
     w->close();
     EXPECT_EQ(form->closeAsked, 1);
     EXPECT_FALSE(alive.isNull());
     // Once it agrees, the window closes with it.
     form->refuse = false;
-    qztest::dialogs().expectMsgBox(ui::vbNo);
+    qztest::dialogs().expectMsgBox(ui::vbYes);
     w->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(form->closeAsked, 2);

@@ -30,7 +30,7 @@
 
 namespace {
 
-void shoot(QWidget* w, const QString& name) {
+void startPageShoot(QWidget* w, const QString& name) {
     QDir().mkpath(QStringLiteral(QZ_SCREENSHOT_DIR));
     w->grab().save(QStringLiteral(QZ_SCREENSHOT_DIR "/%1.png").arg(name));
 }
@@ -117,7 +117,7 @@ TEST_F(StartPage, APageWithItsObjectsAndTheTabRowFromTheSecondShowingOn) {
     // Viewers hidden for the picture: the page, its text box and buttons.
     for (ReportViewer* v : w->crwViewer())
         v->hide();
-    shoot(w, QStringLiteral("mainwindow-start-page-objects"));
+    startPageShoot(w, QStringLiteral("mainwindow-start-page-objects"));
 
     // The filter button opens catalog 12 with the find bar holding its values.
     w->htFilter_Click(1);
@@ -204,5 +204,5 @@ TEST_F(StartPage, AReportObjectShowsItsStoredReportOverThePage) {
     EXPECT_EQ(viewer->reportSource()->title(), QStringLiteral("Our clients"));
     EXPECT_TRUE(viewer->isVisible());
     EXPECT_FALSE(modMain::ReportViewersBusy(false, w->crwViewer()));
-    shoot(w, QStringLiteral("mainwindow-start-page-report-viewer"));
+    startPageShoot(w, QStringLiteral("mainwindow-start-page-report-viewer"));
 }

@@ -227,18 +227,14 @@ TEST_F(StartUp, AfterLogOffTheDialogKeepsTheUserButNotThePassword) {
 
 TEST_F(StartUp, WithoutConnectionFilesTheStartSaysWhereItLookedAndEnds) {
     modMain::SetCommandArguments({"-U", "anna", "-C", "1"});
-    for (int i = 0; i < 3; ++i)
-        qztest::dialogs().expectMsgBox();
+    qztest::dialogs().expectMsgBox();
     const Seen seen = runMain();
     EXPECT_FALSE(seen.mainWindow);
     EXPECT_TRUE(shownWindows().isEmpty());
-    const QStringList messages = qztest::dialogs().messages();
-    ASSERT_EQ(messages.size(), 3);
-    EXPECT_EQ(messages[0],
-              QStringLiteral("Can not find ./qzTrusted.txt or ./qzSecured.txt.\rCurrent Directory Is ") +
-                  QDir::toNativeSeparators(m_dir.path()));
-    EXPECT_TRUE(messages[1].startsWith(QStringLiteral("Connection Error.\r")));
-    EXPECT_EQ(messages[2], QStringLiteral("Verification Failed - Closing Application"));
+    // Nothing to connect to: no log-on is tried, so no connection error follows.
+    EXPECT_EQ(qztest::dialogs().messages(),
+              QStringList{QStringLiteral("Can not find ./qzTrusted.txt or ./qzSecured.txt.\rCurrent Directory Is ") +
+                          QDir::toNativeSeparators(m_dir.path())});
 }
 
 TEST_F(StartUp, DeveloperRunLooksForTheFilesInTheDeveloperFolder) {

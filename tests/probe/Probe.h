@@ -28,7 +28,9 @@ QString arg(const QStringList& args, int i);
 
 #define QZ_PROBE_CAT2(a, b) a##b
 #define QZ_PROBE_CAT(a, b) QZ_PROBE_CAT2(a, b)
-#define QZ_PROBE(name)                                                                                                 \
-    static QVariant QZ_PROBE_CAT(probeVerb_, __LINE__)(const QStringList& args);                                       \
-    static ::probe::Registrar QZ_PROBE_CAT(probeReg_, __LINE__)(name, QZ_PROBE_CAT(probeVerb_, __LINE__));             \
-    static QVariant QZ_PROBE_CAT(probeVerb_, __LINE__)([[maybe_unused]] const QStringList& args)
+// Numbered by __COUNTER__, not __LINE__: a unity build compiles several probe files as one.
+#define QZ_PROBE(name) QZ_PROBE_NUMBERED(name, __COUNTER__)
+#define QZ_PROBE_NUMBERED(name, id)                                                                                    \
+    static QVariant QZ_PROBE_CAT(probeVerb_, id)(const QStringList& args);                                             \
+    static ::probe::Registrar QZ_PROBE_CAT(probeReg_, id)(name, QZ_PROBE_CAT(probeVerb_, id));                         \
+    static QVariant QZ_PROBE_CAT(probeVerb_, id)([[maybe_unused]] const QStringList& args)

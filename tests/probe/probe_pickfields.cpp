@@ -24,7 +24,8 @@ QString rect(const QString& name, const QRect& r) {
 // frmSingle.ResolvePick KIND ENFORCED TEXT CURRENT DISPLAY=LINK...: a pick-replace field of
 // the kind typed TEXT, its list (link column 1, display column 2, an empty link for Null)
 // standing on row CURRENT (0: before the first). Prints the row found (0 for none), the
-// field's text afterwards, the completion left selected and the stored value.
+// field's text afterwards, the completion left selected and the stored value. A text no
+// display starts with that is a row's link finds that row.
 QZ_PROBE("frmSingle.ResolvePick") {
     const qint32 kind = qint32(probe::number(probe::arg(args, 0)));
     const bool enforced = probe::arg(args, 1).compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
@@ -54,8 +55,13 @@ QZ_PROBE("frmSingle.ResolvePick") {
                                                               : QVariant(typed);
     QVariant search;
     const bool empty = !recordform::PickSearchValue(kind, read, search);
-    const bool found = !empty && recordform::FindPickRow(rs, 1, kind, search);
-    const recordform::PickOutcome o = recordform::SettlePick(&rs, found, empty, read, 1, 2, enforced);
+    bool found = !empty && recordform::FindPickRow(rs, 1, kind, search);
+    // As the form does: a key typed where the list shows texts picks its row too.
+    const bool byKey = !found && !empty && recordform::FindPickKeyRow(rs, 0, read);
+    found = found || byKey;
+    recordform::PickOutcome o = recordform::SettlePick(&rs, found, empty, read, 1, 2, enforced);
+    if (byKey)
+        o.nTyped = 0;
     const bool shows = o.bComplete && recordform::IsPickTextKind(kind);
     return QStringList{found ? QString::number(rs.AbsolutePosition()) : QStringLiteral("0"),
                        shows ? o.strDisplay : typed, shows ? o.strDisplay.mid(o.nTyped) : QString(),

@@ -31,12 +31,12 @@ QString sandbox() {
 QStringList lines(const QString& text) { return text.split(QLatin1Char('\r')); }
 
 // Answers OK, or Yes where a box asks; the restart question "later".
-class RunAnswerer : public ui::Answerer {
+class QzLoadRunAnswerer : public ui::Answerer {
 public:
-    RunAnswerer() : m_previous(ui::answerer()) { ui::setAnswerer(this); }
-    ~RunAnswerer() override { ui::setAnswerer(m_previous); }
-    RunAnswerer(const RunAnswerer&) = delete;
-    RunAnswerer& operator=(const RunAnswerer&) = delete;
+    QzLoadRunAnswerer() : m_previous(ui::answerer()) { ui::setAnswerer(this); }
+    ~QzLoadRunAnswerer() override { ui::setAnswerer(m_previous); }
+    QzLoadRunAnswerer(const QzLoadRunAnswerer&) = delete;
+    QzLoadRunAnswerer& operator=(const QzLoadRunAnswerer&) = delete;
     QVariant answer(const ui::DialogCall& call) override {
         if (call.kind == QLatin1String("Reboot")) {
             out << QStringLiteral("Reboot: later");
@@ -63,14 +63,14 @@ QZ_PROBE("_qzLoad.CommandLine") {
 QZ_PROBE("_qzLoad.ExpandText") { return lines(qzload::ExpandText(probe::arg(args, 0), probe::arg(args, 1))); }
 
 QZ_PROBE("_qzLoad.StripQuotes") {
-    RunAnswerer answerer;
+    QzLoadRunAnswerer answerer;
     const QString out = qzload::StripQuotes(probe::arg(args, 0));
     return answerer.out << out;
 }
 
 QZ_PROBE("_qzLoad.Run") {
     sandbox();
-    RunAnswerer answerer;
+    QzLoadRunAnswerer answerer;
     qzload::HelperState s;
     if (qzload::StartUp(s, args.join(QLatin1Char(' ')), {}) != qzload::Mode::End) {
         if (auto* form = qzload::ShowMainForm(s)) {

@@ -97,11 +97,11 @@ QZ_PROBE("CSchedLink.SetItemToolTip") {
 
 namespace {
 
-QString dateText(double serial) {
+QString schedulelinkDateText(double serial) {
     return serial == 0 ? QStringLiteral("0") : vb::Format(serial, QStringLiteral("m/d/yyyy"));
 }
 
-QString timeText(double serial) { return vb::Format(serial, QStringLiteral("hh:nn")); }
+QString schedulelinkTimeText(double serial) { return vb::Format(serial, QStringLiteral("hh:nn")); }
 
 } // namespace
 
@@ -157,18 +157,18 @@ QZ_PROBE("CSchedLink.Fill") {
         if (CSchedLink::ViewModeOfKey(key) > 0 && strip->isButtonVisible(key))
             buttons << key;
     out << QStringLiteral("ViewMode=%1").arg(sched->ViewMode()) << QStringLiteral("Buttons=") + buttons.join(',')
-        << QStringLiteral("StartTime=") + timeText(vb::DateToSerial(vb::CDate(sched->StartTime())))
+        << QStringLiteral("StartTime=") + schedulelinkTimeText(vb::DateToSerial(vb::CDate(sched->StartTime())))
         << QStringLiteral("ScheduleIncrement=%1").arg(sched->ScheduleIncrement())
         << QStringLiteral("DayLength=%1").arg(sched->DayLength())
         << QStringLiteral("TimeFormat=%1").arg(sched->TimeFormat()) << QStringLiteral("Title=") + sched->Title()
-        << QStringLiteral("MinDate=") + dateText(sched->MinDate())
-        << QStringLiteral("MaxDate=") + dateText(sched->MaxDate()) << QStringLiteral("Caption=") + caption->text();
+        << QStringLiteral("MinDate=") + schedulelinkDateText(sched->MinDate())
+        << QStringLiteral("MaxDate=") + schedulelinkDateText(sched->MaxDate()) << QStringLiteral("Caption=") + caption->text();
     const auto items = sched->ScheduleItems();
     for (int i = 1; i <= items->Count(); ++i) {
         const auto el = items->ItemByCount(i);
         out << QStringList{QString::number(el->Id()),
-                           dateText(el->StartDate()),
-                           timeText(el->StartTime()),
+                           schedulelinkDateText(el->StartDate()),
+                           schedulelinkTimeText(el->StartTime()),
                            QString::number(el->Length()),
                            el->IsEvent() ? QStringLiteral("True") : QStringLiteral("False"),
                            el->DisplayText(),

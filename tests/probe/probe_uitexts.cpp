@@ -16,14 +16,14 @@
 
 namespace {
 qint32 whole(const QStringList& args, int i) { return static_cast<qint32>(probe::number(probe::arg(args, i))); }
-bool flag(const QStringList& args, int i) { return vb::CBool(probe::arg(args, i)); }
+bool uitextsFlag(const QStringList& args, int i) { return vb::CBool(probe::arg(args, i)); }
 qint32 ppi(const QStringList& args) { return args.size() > 1 ? whole(args, 1) : 96; }
 } // namespace
 
 QZ_PROBE("CLang.GetLang") { return CLang().GetLang(whole(args, 0)); }
 
 QZ_PROBE("CSizer.Scale_HeightAndWidth") {
-    const sizer::Entry e{QString(), whole(args, 7), whole(args, 6), whole(args, 5), whole(args, 4), flag(args, 8)};
+    const sizer::Entry e{QString(), whole(args, 7), whole(args, 6), whole(args, 5), whole(args, 4), uitextsFlag(args, 8)};
     const QRect r = sizer::HeightAndWidth(e, whole(args, 2) - whole(args, 0), whole(args, 3) - whole(args, 1));
     return QStringLiteral("%1 %2 %3 %4").arg(r.left()).arg(r.top()).arg(r.width()).arg(r.height());
 }
@@ -31,7 +31,7 @@ QZ_PROBE("CSizer.Scale_HeightAndWidth") {
 QZ_PROBE("CSizer.ScaleWidthOnly") {
     sizer::Entry e;
     e.width = whole(args, 2);
-    e.ignoreMinimum = flag(args, 3);
+    e.ignoreMinimum = uitextsFlag(args, 3);
     const auto width = sizer::WidthOnly(e, whole(args, 1) - whole(args, 0));
     return width ? QVariant(*width) : QVariant(QStringLiteral("unchanged"));
 }
@@ -39,7 +39,7 @@ QZ_PROBE("CSizer.ScaleWidthOnly") {
 QZ_PROBE("CSizer.MoveTopPoint") {
     sizer::Entry e;
     e.top = whole(args, 2);
-    e.ignoreMinimum = flag(args, 3);
+    e.ignoreMinimum = uitextsFlag(args, 3);
     return sizer::Top(e, whole(args, 1) - whole(args, 0));
 }
 

@@ -19,7 +19,7 @@ std::pair<QString, int> markerArg(const QString& text) {
     return {text.left(colon), int(probe::number(text.mid(colon + 1)))};
 }
 
-int whole(const QStringList& args, int i) { return int(probe::number(probe::arg(args, i))); }
+int viewdlgWhole(const QStringList& args, int i) { return int(probe::number(probe::arg(args, i))); }
 
 } // namespace
 
@@ -42,24 +42,24 @@ QZ_PROBE("frmSummary.GroupsLine") {
 }
 
 // frmCardView.WidthText <twips>
-QZ_PROBE("frmCardView.WidthText") { return viewformat::WidthText(whole(args, 0)); }
+QZ_PROBE("frmCardView.WidthText") { return viewformat::WidthText(viewdlgWhole(args, 0)); }
 
 // frmCardView.CardWidth <twips> <box text>
-QZ_PROBE("frmCardView.CardWidth") { return viewformat::CardWidth(whole(args, 0), args.value(1)); }
+QZ_PROBE("frmCardView.CardWidth") { return viewformat::CardWidth(viewdlgWhole(args, 0), args.value(1)); }
 
 // frmCardView.FontText <size> <name>
 QZ_PROBE("frmCardView.FontText") { return viewformat::FontText(probe::number(probe::arg(args, 0)), args.value(1)); }
 
 // frmTableview.GridLineEntry <grid-lines setting> <style>: the entry's text, empty for none.
 QZ_PROBE("frmTableview.GridLineEntry") {
-    const int entry = viewformat::GridLineEntry(whole(args, 0), whole(args, 1));
+    const int entry = viewformat::GridLineEntry(viewdlgWhole(args, 0), viewdlgWhole(args, 1));
     static const char* texts[] = {"No Grid Lines", "Small Dots", "Dashes", "Solid"};
     return entry < 0 ? QString() : QString::fromLatin1(texts[entry]);
 }
 
 // frmTableview.GridLines <entry 0-3, -1 none> <preview column> <preview lines> <style>: setting and style.
 QZ_PROBE("frmTableview.GridLines") {
-    const auto c = viewformat::GridLines(whole(args, 0), args.value(1), whole(args, 2), whole(args, 3));
+    const auto c = viewformat::GridLines(viewdlgWhole(args, 0), args.value(1), viewdlgWhole(args, 2), viewdlgWhole(args, 3));
     return QString::number(c.gridLines) + QLatin1Char(' ') + QString::number(c.style);
 }
 
@@ -74,7 +74,7 @@ QZ_PROBE("frmNowShowing.PickValue") {
         value = QVariant();
     else if (text.startsWith(QLatin1Char('#')) && text.endsWith(QLatin1Char('#')) && text.size() > 2)
         value = vb::SerialToDate(probe::dateArg(text));
-    const nowshowing::PickWrite w = nowshowing::PickValue(whole(args, 0), value);
+    const nowshowing::PickWrite w = nowshowing::PickValue(viewdlgWhole(args, 0), value);
     if (!w.writes)
         return QStringLiteral("none");
     static const char* targets[] = {"text", "value", "colour"};
@@ -87,7 +87,7 @@ QZ_PROBE("frmNowShowing.FindFilter") { return nowshowing::FindFilter(args.value(
 // frmNowShowing.PlaceUnderField <field left> <field bottom> <field height> <width> <height>
 // <work width> <work height> <monitors>: left and top.
 QZ_PROBE("frmNowShowing.PlaceUnderField") {
-    const QPoint p = nowshowing::PlaceUnderField(whole(args, 0), whole(args, 1), whole(args, 2), whole(args, 3),
-                                                 whole(args, 4), whole(args, 5), whole(args, 6), whole(args, 7));
+    const QPoint p = nowshowing::PlaceUnderField(viewdlgWhole(args, 0), viewdlgWhole(args, 1), viewdlgWhole(args, 2), viewdlgWhole(args, 3),
+                                                 viewdlgWhole(args, 4), viewdlgWhole(args, 5), viewdlgWhole(args, 6), viewdlgWhole(args, 7));
     return QString::number(p.x()) + QLatin1Char(' ') + QString::number(p.y());
 }

@@ -13,7 +13,7 @@
 namespace {
 
 // A multi-line result, one line per CR LF line, without the empty text before the first.
-QStringList lines(const QString& html) {
+QStringList webparseLines(const QString& html) {
     QStringList out = html.split(QStringLiteral("\r\n"));
     if (!out.isEmpty() && out.first().isEmpty())
         out.removeFirst();
@@ -26,7 +26,7 @@ QVariant connectionOf(const QString& connectionString) {
     return QVariant::fromValue(conn);
 }
 
-long whole(const QStringList& args, int i) { return long(probe::number(probe::arg(args, i))); }
+long webparseWhole(const QStringList& args, int i) { return long(probe::number(probe::arg(args, i))); }
 
 } // namespace
 
@@ -55,29 +55,29 @@ QZ_PROBE("clsParse.qzMakePickExact") {
 
 // clsParse.PagingRow <start> <stop> <True|False records follow> <search> <items per page>
 // <record count> <row colour> <current-page colour> <page address> <page argument> <font>
-// <last record drawn> <column span>: the paging row's lines.
+// <last record drawn> <column span>: the paging row's webparseLines.
 QZ_PROBE("clsParse.PagingRow") {
     web::markup::PagingRow row;
-    row.start = whole(args, 0);
-    row.stop = whole(args, 1);
+    row.start = webparseWhole(args, 0);
+    row.stop = webparseWhole(args, 1);
     row.recordsFollow = probe::arg(args, 2) == QLatin1String("True");
     row.searchPhrase = probe::arg(args, 3);
-    row.itemsPerPage = whole(args, 4);
-    row.recordCount = whole(args, 5);
+    row.itemsPerPage = webparseWhole(args, 4);
+    row.recordCount = webparseWhole(args, 5);
     row.rowColour = probe::arg(args, 6);
     row.currentColour = probe::arg(args, 7);
     row.pageAddress = probe::arg(args, 8);
     row.pageArgument = probe::arg(args, 9);
     row.font = probe::arg(args, 10);
-    row.lastDrawn = whole(args, 11);
-    row.columnSpan = whole(args, 12);
-    return lines(web::markup::DrawPrevNextLinks(row));
+    row.lastDrawn = webparseWhole(args, 11);
+    row.columnSpan = webparseWhole(args, 12);
+    return webparseLines(web::markup::DrawPrevNextLinks(row));
 }
 
 // clsParse.SurveyShares <rows> <count 1> ... <count 4>: four percentages, then the rating text.
 QZ_PROBE("clsParse.SurveyShares") {
     const web::markup::SurveyShares s =
-        web::markup::surveyShares(whole(args, 0), {whole(args, 1), whole(args, 2), whole(args, 3), whole(args, 4)});
+        web::markup::surveyShares(webparseWhole(args, 0), {webparseWhole(args, 1), webparseWhole(args, 2), webparseWhole(args, 3), webparseWhole(args, 4)});
     QStringList out;
     for (int p : s.percent)
         out << QString::number(p);
@@ -103,7 +103,7 @@ QZ_PROBE("clsParse.BuildItemUrl") {
     web::clsParse parse;
     QVariant c = QVariant::fromValue(conn);
     parse.BuildCatInfo(c, 0, 0, probe::arg(args, 4), QString(), QString()); // no row: only the prefixes
-    const QString url = parse.BuildItemUrl(rs, qint32(whole(args, 1)), qint32(whole(args, 2)), qint16(whole(args, 3)));
+    const QString url = parse.BuildItemUrl(rs, qint32(webparseWhole(args, 1)), qint32(webparseWhole(args, 2)), qint16(webparseWhole(args, 3)));
     rs.Close();
     conn.Close();
     return url;
@@ -131,13 +131,13 @@ QZ_PROBE("clsParse.BuildCatInfo") {
 }
 
 // clsMiniTable.ShowMiniTable <connection string> <catalog id> <page id> <search phrase>
-// <pick catalog id> <font> <images prefix> <pages prefix>: its lines.
+// <pick catalog id> <font> <images prefix> <pages prefix>: its webparseLines.
 QZ_PROBE("clsMiniTable.ShowMiniTable") {
     QVariant conn = connectionOf(probe::arg(args, 0));
     web::clsMiniTable mini;
     const QString html =
-        mini.ShowMiniTable(conn, int(whole(args, 1)), int(whole(args, 2)), probe::arg(args, 3), int(whole(args, 4)),
+        mini.ShowMiniTable(conn, int(webparseWhole(args, 1)), int(webparseWhole(args, 2)), probe::arg(args, 3), int(webparseWhole(args, 4)),
                            probe::arg(args, 5), probe::arg(args, 6), probe::arg(args, 7));
     conn.value<ado::Connection>().Close();
-    return html.isEmpty() ? QStringList{QString()} : lines(html);
+    return html.isEmpty() ? QStringList{QString()} : webparseLines(html);
 }

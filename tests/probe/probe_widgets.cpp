@@ -4,6 +4,7 @@
 #include "platform/vb/DateTime.h"
 #include "platform/widgets/common/Mnemonics.h"
 #include "platform/widgets/inputs/DateTimePicker.h"
+#include "platform/widgets/inputs/NumberEdit.h"
 
 #include <QLocale>
 
@@ -26,4 +27,13 @@ QZ_PROBE("Caption") {
     if (kind == QLatin1String("stray"))
         return widgets::captionWithStrayAmpersands(text);
     return widgets::withoutMnemonic(text);
+}
+
+// TypedNumber <typed text> [<decimal character> <group separator>] -> the number a number
+// field takes for the text (its separators "." and "," unless given), or "refused"
+QZ_PROBE("TypedNumber") {
+    const QString decimal = args.value(1, QStringLiteral(".")), group = args.value(2, QStringLiteral(","));
+    const std::optional<double> n =
+        widgets::TypedNumber(probe::arg(args, 0), decimal.isEmpty() ? QChar() : decimal[0], group.isEmpty() ? QChar() : group[0]);
+    return n ? QVariant(*n) : QVariant(QStringLiteral("refused"));
 }

@@ -39,10 +39,10 @@ template <typename F> QVariant onFirstRow(const QStringList& args, F&& read) {
     return QVariantList{boxes.lines, value};
 }
 
-QString trueFalse(bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); }
+QString wizardTrueFalse(bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); }
 
 QStringList launchResult(qzWizardDB::CShellExecute& shell, int result, const QStringList& boxes) {
-    return QStringList(boxes) << QString::number(result) << trueFalse(shell.StillExecuting());
+    return QStringList(boxes) << QString::number(result) << wizardTrueFalse(shell.StillExecuting());
 }
 
 bool isTrue(const QString& text) { return text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0; }
@@ -100,9 +100,9 @@ std::optional<QString> scriptCall(qzWizardDB::CMenu& m, const QString& call) {
                            f.strGenerator,
                            groupsText(f.vararrGroups),
                            QString::number(f.lngGroupTop),
-                           trueFalse(f.blnUseTable),
-                           trueFalse(f.blnUseCatalog),
-                           trueFalse(f.blnUseSQL),
+                           wizardTrueFalse(f.blnUseTable),
+                           wizardTrueFalse(f.blnUseCatalog),
+                           wizardTrueFalse(f.blnUseSQL),
                            f.strTableName,
                            f.strCatId,
                            f.strSQL}
@@ -117,7 +117,7 @@ std::optional<QString> scriptCall(qzWizardDB::CMenu& m, const QString& call) {
     if (member == QLatin1String("GetGeneratorName"))
         return m.GetGeneratorName(n(1));
     if (member == QLatin1String("GeneratorAdd"))
-        return trueFalse(m.GeneratorAdd(p.value(1), isTrue(p.value(2)), isTrue(p.value(3)), isTrue(p.value(4))));
+        return wizardTrueFalse(m.GeneratorAdd(p.value(1), isTrue(p.value(2)), isTrue(p.value(3)), isTrue(p.value(4))));
     if (member == QLatin1String("GeneratorDelete")) {
         m.GeneratorDelete(p.value(1));
         return none;
@@ -125,14 +125,14 @@ std::optional<QString> scriptCall(qzWizardDB::CMenu& m, const QString& call) {
     if (member == QLatin1String("GeneratorRead")) {
         bool add = false, modify = false, del = false;
         m.GeneratorRead(p.value(1), add, modify, del);
-        return QStringList{trueFalse(add), trueFalse(modify), trueFalse(del)}.join(QLatin1Char('|'));
+        return QStringList{wizardTrueFalse(add), wizardTrueFalse(modify), wizardTrueFalse(del)}.join(QLatin1Char('|'));
     }
     if (member == QLatin1String("GroupTop"))
         return QString::number(m.GroupTop());
     if (member == QLatin1String("GetGroupName"))
         return m.GetGroupName(n(1));
     if (member == QLatin1String("GroupAdd"))
-        return trueFalse(m.GroupAdd(p.value(1)));
+        return wizardTrueFalse(m.GroupAdd(p.value(1)));
     if (member == QLatin1String("GroupDelete")) {
         m.GroupDelete(p.value(1));
         return none;
@@ -222,7 +222,7 @@ QStringList describeLoaded(qzWizardDB::frmWizard* w) {
             continue;
         bool add = false, modify = false, del = false;
         m->GeneratorRead(name, add, modify, del);
-        out << QStringLiteral("generator %1|%2|%3|%4").arg(name, trueFalse(add), trueFalse(modify), trueFalse(del));
+        out << QStringLiteral("generator %1|%2|%3|%4").arg(name, wizardTrueFalse(add), wizardTrueFalse(modify), wizardTrueFalse(del));
     }
     for (qint32 i = 0; i <= m->GroupTop(); ++i)
         if (!m->GetGroupName(i).isEmpty())
@@ -385,7 +385,8 @@ QZ_PROBE("CMenu.ImportTable") {
 }
 
 // CMenu.ImportTablesAndViews <target> <source> <answers> <entry>...: entries "view:<name>"
-// are views. The boxes, the status lines, the messages and the progress bar at the end.
+// are views. The boxes, the status lines, the messages and the progress bar at the end
+// ("progress hidden" while it is not shown).
 QZ_PROBE("CMenu.ImportTablesAndViews") {
     modMain::RegisterJetHelper();
     ListAnswerer boxes(args.value(2));
@@ -405,9 +406,12 @@ QZ_PROBE("CMenu.ImportTablesAndViews") {
         for (const QString& line : progress.txtStatus->toPlainText().split(QLatin1Char('\n')))
             out << QStringLiteral("status ") + line;
     out << messageLines(m);
-    out << QStringLiteral("progress %1 of %2")
-               .arg(progress.ProgressBar1->value())
-               .arg(progress.ProgressBar1->maximum());
+    if (progress.ProgressBar1->isHidden())
+        out << QStringLiteral("progress hidden");
+    else
+        out << QStringLiteral("progress %1 of %2")
+                   .arg(progress.ProgressBar1->value())
+                   .arg(progress.ProgressBar1->maximum());
     return out;
 }
 
@@ -443,7 +447,7 @@ QZ_PROBE("frmWizard.NavLayout") {
                               int(probe::number(probe::arg(args, 2))), int(probe::number(probe::arg(args, 3))));
     if (!p.changed)
         return QStringLiteral("unchanged");
-    return QStringList{QStringLiteral("picNav ") + trueFalse(p.stripVisible),
+    return QStringList{QStringLiteral("picNav ") + wizardTrueFalse(p.stripVisible),
                        QStringLiteral("Cancel %1").arg(p.cancel),
                        QStringLiteral("Back %1").arg(p.back),
                        QStringLiteral("Next %1").arg(p.next),
@@ -472,7 +476,7 @@ QZ_PROBE("frmWizard.Navigate") {
             out << QStringLiteral("MsgBox: Please specify a connect string before continuing.");
         if (o.newStep >= 0)
             qzWizardDB::enterStep(state, o.newStep);
-        out << QStringLiteral("%1 %2").arg(state.step).arg(trueFalse(state.finishReady));
+        out << QStringLiteral("%1 %2").arg(state.step).arg(wizardTrueFalse(state.finishReady));
     }
     return out;
 }
@@ -531,8 +535,8 @@ QZ_PROBE("frmWizard.BarMenu") {
         case qzWizardDB::BarMenuKind::Group: return QStringLiteral("mnuGroup");
         case qzWizardDB::BarMenuKind::Item: break;
     }
-    return QStringList{QStringLiteral("mnuItem"), trueFalse(m.deleteEnabled), trueFalse(m.editEnabled),
-                       trueFalse(m.largeIconsChecked)}
+    return QStringList{QStringLiteral("mnuItem"), wizardTrueFalse(m.deleteEnabled), wizardTrueFalse(m.editEnabled),
+                       wizardTrueFalse(m.largeIconsChecked)}
         .join(QLatin1Char(' '));
 }
 

@@ -68,6 +68,8 @@ TEST_P(Designer, QuickBuildNeedsTheRecordSourceAndTestOpensTheBuiltCatalog) {
     EXPECT_EQ(builtFields(30), 0);
 
     type("qzDataSource", "SELECT * FROM Customer");
+    // Only the designer, SYSTEM, has the Test command; a new catalog is granted to no group yet.
+    Session().gstrUser = QStringLiteral("SYSTEM");
     const auto before = modMain::GetCodeEnv(conn, 12, false);
     ASSERT_TRUE(before);
     form->tlbSinglePushButton(1); // TEST: quick build, then the catalog on a new record

@@ -21,7 +21,7 @@ using recordform::frmSingle;
 
 namespace {
 
-recordform::FormControl* controlOf(frmSingle* f, const QString& name) {
+recordform::FormControl* formResizeControlOf(frmSingle* f, const QString& name) {
     return f->controls().ControlOf(f->oGlobalEnv()->IXGetArrayIndexByRealFieldName(name));
 }
 
@@ -88,23 +88,23 @@ TEST_P(FormRuntime, GrowingMovesTheFieldsAfterTheMemoAndResizingBackRestoresTheD
     ASSERT_TRUE(f);
     // Resizes while the form was built changed nothing: every control stands as designed.
     for (const char* name : {"Name", "Notes", "City", "Qty"})
-        EXPECT_EQ(twips(controlOf(f, name)), design(f, name)) << name;
+        EXPECT_EQ(twips(formResizeControlOf(f, name)), design(f, name)) << name;
     const QSize built = f->size();
 
     f->resize(built + QSize(0, 40)); // 600 twips taller
-    EXPECT_EQ(twips(controlOf(f, "Notes")), design(f, "Notes").adjusted(0, 0, 0, 600));
-    EXPECT_EQ(twips(controlOf(f, "City")), design(f, "City").translated(0, 600));
-    EXPECT_EQ(twips(controlOf(f, "Qty")), design(f, "Qty").translated(0, 600));
-    EXPECT_EQ(twips(controlOf(f, "Name")), design(f, "Name"));
+    EXPECT_EQ(twips(formResizeControlOf(f, "Notes")), design(f, "Notes").adjusted(0, 0, 0, 600));
+    EXPECT_EQ(twips(formResizeControlOf(f, "City")), design(f, "City").translated(0, 600));
+    EXPECT_EQ(twips(formResizeControlOf(f, "Qty")), design(f, "Qty").translated(0, 600));
+    EXPECT_EQ(twips(formResizeControlOf(f, "Name")), design(f, "Name"));
 
     f->resize(built + QSize(60, 40)); // and 900 wider
-    EXPECT_EQ(twips(controlOf(f, "Notes")), design(f, "Notes").adjusted(0, 0, 900, 600));
+    EXPECT_EQ(twips(formResizeControlOf(f, "Notes")), design(f, "Notes").adjusted(0, 0, 900, 600));
 
     // Below the design size the registered size and place are the floor; the container
     // shrinks and scrolls, and is scrolled back before the next resize.
     f->resize(built - QSize(80, 60));
     for (const char* name : {"Name", "Notes", "City", "Qty"})
-        EXPECT_EQ(twips(controlOf(f, name)), design(f, name)) << name;
+        EXPECT_EQ(twips(formResizeControlOf(f, name)), design(f, name)) << name;
     QScrollBar* scroll = f->pageContainer()->verticalScrollBar();
     ASSERT_GT(scroll->maximum(), 0);
     scroll->setValue(scroll->maximum());
@@ -114,7 +114,7 @@ TEST_P(FormRuntime, GrowingMovesTheFieldsAfterTheMemoAndResizingBackRestoresTheD
     f->resize(built + QSize(30, 70));
     f->resize(built);
     for (const char* name : {"Name", "Notes", "City", "Qty"})
-        EXPECT_EQ(twips(controlOf(f, name)), design(f, name)) << name;
+        EXPECT_EQ(twips(formResizeControlOf(f, name)), design(f, name)) << name;
     f->button(1)->click();
 }
 

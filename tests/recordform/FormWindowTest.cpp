@@ -13,7 +13,7 @@ using recordform::frmSingle;
 
 namespace {
 
-FieldRow field(const QString& name, const QString& type, int x, int y, int w, int h, int page = 1,
+FieldRow formWindowField(const QString& name, const QString& type, int x, int y, int w, int h, int page = 1,
                const QString& description = QString(), bool mustInput = false, const QString& deflt = QString()) {
     return {name,
             type,
@@ -58,17 +58,17 @@ QString labelText(frmSingle* f, qint32 info) {
 
 TEST_P(FormWindow, PlainFormShowsTheRecordUnderItsTitle) {
     QPointer<frmSingle> f =
-        open({field("CustNo", "A", 1500, 300, 1500, 315, 1, "120"),
-              field("Name", "A", 1500, 700, 3000, 315, 1, "Customer name", true),
-              field("Notes", "E", 1500, 1100, 4000, 1200), field("Active", "B", 1500, 2500, 1500, 315),
-              field("Amount", "N", 1500, 2900, 1500, 315), field("Odd", "?", 1500, 3300, 1500, 315)},
+        open({formWindowField("CustNo", "A", 1500, 300, 1500, 315, 1, "120"),
+              formWindowField("Name", "A", 1500, 700, 3000, 315, 1, "Customer name", true),
+              formWindowField("Notes", "E", 1500, 1100, 4000, 1200), formWindowField("Active", "B", 1500, 2500, 1500, 315),
+              formWindowField("Amount", "N", 1500, 2900, 1500, 315), formWindowField("Odd", "?", 1500, 3300, 1500, 315)},
              false);
     ASSERT_TRUE(f);
     EXPECT_TRUE(f->bFormBuilt());
     EXPECT_EQ(f->GetMode(), "C");
     EXPECT_FALSE(f->button(3)->isVisible()); // the catalog does not allow deleting
     auto& fc = f->controls();
-    // prompt + field per row; the unknown data type gets nothing
+    // prompt + formWindowField per row; the unknown data type gets nothing
     ASSERT_EQ(fc.nFieldInfoCount, 10);
     EXPECT_EQ(labelText(f, 0), "&CustNo");
     EXPECT_EQ(fc.ControlOf(1)->HelpContextID(), 120);
@@ -87,8 +87,8 @@ TEST_P(FormWindow, PlainFormShowsTheRecordUnderItsTitle) {
 }
 
 TEST_P(FormWindow, AddingMarksMustInputAndNeverShowsDelete) {
-    QPointer<frmSingle> f = open({field("Name", "A", 1500, 300, 3000, 315, 1, QString(), true),
-                                  field("Active", "B", 1500, 700, 1500, 315, 1, QString(), false, "yes")},
+    QPointer<frmSingle> f = open({formWindowField("Name", "A", 1500, 300, 3000, 315, 1, QString(), true),
+                                  formWindowField("Active", "B", 1500, 700, 1500, 315, 1, QString(), false, "yes")},
                                  true);
     ASSERT_TRUE(f);
     EXPECT_EQ(f->GetMode(), "A");
@@ -101,8 +101,8 @@ TEST_P(FormWindow, AddingMarksMustInputAndNeverShowsDelete) {
 }
 
 TEST_P(FormWindow, TabPagesShowTheirOwnFields) {
-    QPointer<frmSingle> f = open({tab(1, "General"), field("Name", "A", 1500, 800, 3000, 315, 1), tab(2, "Notes"),
-                                  field("Notes", "E", 1500, 800, 4000, 1200, 2)},
+    QPointer<frmSingle> f = open({tab(1, "General"), formWindowField("Name", "A", 1500, 800, 3000, 315, 1), tab(2, "Notes"),
+                                  formWindowField("Notes", "E", 1500, 800, 4000, 1200, 2)},
                                  false);
     ASSERT_TRUE(f);
     EXPECT_TRUE(f->bHasTabStrip());

@@ -25,15 +25,15 @@ namespace {
 
 qint32 infoOf(frmSingle* f, const QString& name) { return f->oGlobalEnv()->IXGetArrayIndexByRealFieldName(name); }
 
-recordform::FormControl* controlOf(frmSingle* f, const QString& name) {
+recordform::FormControl* recordCycleControlOf(frmSingle* f, const QString& name) {
     return f->controls().ControlOf(infoOf(f, name));
 }
 
-void type(frmSingle* f, const QString& name, const QString& text) {
-    controlOf(f, name)->as<widgets::MaskedEdit>()->setText(text);
+void recordCycleType(frmSingle* f, const QString& name, const QString& text) {
+    recordCycleControlOf(f, name)->as<widgets::MaskedEdit>()->setText(text);
 }
 
-QString textOf(frmSingle* f, const QString& name) { return controlOf(f, name)->as<widgets::MaskedEdit>()->text(); }
+QString recordCycleTextOf(frmSingle* f, const QString& name) { return recordCycleControlOf(f, name)->as<widgets::MaskedEdit>()->text(); }
 
 void click(frmSingle* f, int button) { f->button(button)->click(); }
 enum { OK = 0, CANCEL = 1, APPLY = 2, DELETE = 3 };
@@ -55,20 +55,20 @@ TEST_P(Cycle, ChecksRefuseTheWriteWithOneBoxInFieldOrder) {
     QPointer<frmSingle> f = open(env, rs, false);
     ASSERT_TRUE(f);
 
-    type(f, "Name", "  ");
-    controlOf(f, "Qty")->as<widgets::NumberEdit>()->setValue(12);
+    recordCycleType(f, "Name", "  ");
+    recordCycleControlOf(f, "Qty")->as<widgets::NumberEdit>()->setValue(12);
     qztest::dialogs().expectMsgBox();
     click(f, OK);
     ASSERT_TRUE(f);
     EXPECT_EQ(qztest::dialogs().messages(), QStringList{"Name Is Required.\rQty Is Out Of Range. (1 - 10)"});
     EXPECT_EQ(qztest::dialogs().calls().last().flags, ui::vbExclamation);
     EXPECT_EQ(qztest::dialogs().calls().last().title, f->windowTitle());
-    EXPECT_EQ(textOf(f, "Name"), "  "); // the input stays
+    EXPECT_EQ(recordCycleTextOf(f, "Name"), "  "); // the input stays
 
     qztest::dialogs().clear();
-    type(f, "Name", "Bob");
-    controlOf(f, "Qty")->as<widgets::NumberEdit>()->setValue(5);
-    type(f, "Country", "Narnia");
+    recordCycleType(f, "Name", "Bob");
+    recordCycleControlOf(f, "Qty")->as<widgets::NumberEdit>()->setValue(5);
+    recordCycleType(f, "Country", "Narnia");
     qztest::dialogs().expectMsgBox();
     click(f, APPLY);
     EXPECT_EQ(qztest::dialogs().messages(), QStringList{"Country Narnia is not in the list."});
@@ -77,7 +77,7 @@ TEST_P(Cycle, ChecksRefuseTheWriteWithOneBoxInFieldOrder) {
 
     // Not in the list as it was opened, but there when it is run again.
     conn.Execute("INSERT INTO Countries VALUES ('Atlantis')");
-    type(f, "Country", "Atlantis");
+    recordCycleType(f, "Country", "Atlantis");
     click(f, OK);
     EXPECT_FALSE(f && f->isVisible());
     EXPECT_EQ(stored("Country"), "Atlantis");
@@ -114,7 +114,7 @@ TEST_P(Cycle, EditedHtmlAndScriptValuesAreWritten) {
     ado::Recordset rs = records();
     QPointer<frmSingle> f = open(env, rs, false);
     ASSERT_TRUE(f);
-    controlOf(f, "Notes")->as<QTextEdit>()->setHtml("<b>bold news</b>");
+    recordCycleControlOf(f, "Notes")->as<QTextEdit>()->setHtml("<b>bold news</b>");
     click(f, OK);
     EXPECT_FALSE(f && f->isVisible());
     EXPECT_TRUE(stored("Notes").toString().contains("bold news"));
@@ -129,7 +129,7 @@ TEST_P(Cycle, EditedHtmlAndScriptValuesAreWritten) {
 TEST_P(Cycle, HtmlFieldKeepsEveryLinkKindThroughSaveAndReload) {
     const QString memo =
         QStringLiteral("Hi <a href=\"http://x.org\">Go</a> <a href=\"mailto:b@x.org\">Bob</a><BR>"
-                       "<form action=\"http://x.org/b\"><input type=\"submit\" value=\"B\" name=\"B1\"></form>"
+                       "<form action=\"http://x.org/b\"><input recordCycleType=\"submit\" value=\"B\" name=\"B1\"></form>"
                        "<form action=\"/f.zip\" method=\"get\" ENCTYPE=\"application/x-www-form-urlencoded\"><p><input "
                        "type=\"submit\" name=\"submit\" value=\"Download Now\"></p></form>"
                        "<img src=\"file://///srv/p.png\" border=\"0\"> ««Name»» «City» x &lt; y");
@@ -143,9 +143,9 @@ TEST_P(Cycle, HtmlFieldKeepsEveryLinkKindThroughSaveAndReload) {
         ado::Recordset rs = records();
         QPointer<frmSingle> f = open(env, rs, false);
         ASSERT_TRUE(f);
-        auto* notes = controlOf(f, "Notes")->as<RichTextEdit>();
+        auto* notes = recordCycleControlOf(f, "Notes")->as<RichTextEdit>();
         EXPECT_EQ(notes->FieldNumbers().size(), 6);
-        type(f, "Name", round ? "Ann" : "Anna");
+        recordCycleType(f, "Name", round ? "Ann" : "Anna");
         click(f, OK);
         EXPECT_EQ(stored("Notes").toString(), memo);
     }
@@ -177,7 +177,7 @@ TEST_P(Cycle, ARowWithALargeValueIsWrittenWholeOrNotAtAll) {
     ado::Recordset rs = records();
     QPointer<frmSingle> f = open(env, rs, false);
     ASSERT_TRUE(f);
-    type(f, "Name", "Bea");
+    recordCycleType(f, "Name", "Bea");
     auto& fi = f->controls().aFieldInfo[size_t(infoOf(f, "Pic"))];
     fi.bytImage = QByteArray("\x89PNG\r\n\x1a\nxyz", 11);
     fi.bImageChanged = true;
@@ -206,7 +206,7 @@ TEST_P(Cycle, AddEditAndDeleteTellTheOwner) {
     const int id = f->rsForm().Fields("Id").Value().toInt(); // read back from the database
     EXPECT_EQ(id, 2);
 
-    type(f, "Name", "Zed");
+    recordCycleType(f, "Name", "Zed");
     click(f, OK);
     EXPECT_FALSE(f && f->isVisible());
     EXPECT_EQ(stored("Name", id), "Zed");
@@ -248,7 +248,7 @@ TEST_P(Cycle, AFormWithoutOwnerNotifiesNobody) {
     ado::Recordset rs = records();
     QPointer<frmSingle> f = open(env, rs, false, false);
     ASSERT_TRUE(f);
-    type(f, "Name", "Nora");
+    recordCycleType(f, "Name", "Nora");
     click(f, OK);
     EXPECT_EQ(stored("Name"), "Nora");
     EXPECT_TRUE(owner.calls.isEmpty());
@@ -259,7 +259,7 @@ TEST_P(Cycle, ClosingAsksAboutChangesAndCancelDoesNot) {
     ado::Recordset rs = records();
     QPointer<frmSingle> f = open(env, rs, false);
     ASSERT_TRUE(f);
-    type(f, "Name", "Cleo");
+    recordCycleType(f, "Name", "Cleo");
     qztest::dialogs().expectMsgBox(ui::vbCancel);
     f->close();
     ASSERT_TRUE(f && f->isVisible());
@@ -271,13 +271,13 @@ TEST_P(Cycle, ClosingAsksAboutChangesAndCancelDoesNot) {
     EXPECT_EQ(stored("Name"), "Ann");
 
     QPointer<frmSingle> g = open(env, rs, false);
-    type(g, "Name", "Cleo");
+    recordCycleType(g, "Name", "Cleo");
     qztest::dialogs().expectMsgBox(ui::vbYes);
     g->close();
     EXPECT_EQ(stored("Name"), "Cleo");
 
     QPointer<frmSingle> h = open(env, rs, false);
-    type(h, "Name", "");
+    recordCycleType(h, "Name", "");
     click(h, CANCEL); // no question, nothing written
     EXPECT_FALSE(h && h->isVisible());
     EXPECT_EQ(stored("Name"), "Cleo");
@@ -290,7 +290,7 @@ TEST_P(Cycle, TheQuestionAndTheRefusalComeWithTheDefaultPointer) {
     QPointer<frmSingle> f = open(env, rs, false);
     ASSERT_TRUE(f);
     qztest::PointerAtDialogs pointer;
-    type(f, "Name", "Cleo");
+    recordCycleType(f, "Name", "Cleo");
     {
         // Waits nested two deep: the box ends them both, and they change nothing later.
         ui::WaitCursor outer;
@@ -300,8 +300,8 @@ TEST_P(Cycle, TheQuestionAndTheRefusalComeWithTheDefaultPointer) {
     }
     ASSERT_TRUE(f && f->isVisible());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    type(f, "Name", " ");
-    controlOf(f, "Qty")->as<widgets::NumberEdit>()->setValue(12);
+    recordCycleType(f, "Name", " ");
+    recordCycleControlOf(f, "Qty")->as<widgets::NumberEdit>()->setValue(12);
     {
         ui::WaitCursor wait;
         qztest::dialogs().expectMsgBox();
@@ -317,12 +317,12 @@ TEST_P(Cycle, AReadOnlySourceKeepsTheInput) {
     ado::Recordset rs = records(ado::adLockReadOnly);
     QPointer<frmSingle> f = open(env, rs, false);
     ASSERT_TRUE(f);
-    type(f, "Name", "Vera");
+    recordCycleType(f, "Name", "Vera");
     qztest::dialogs().expectMsgBox();
     click(f, OK);
     ASSERT_TRUE(f && f->isVisible());
     EXPECT_EQ(qztest::dialogs().messages(), QStringList{"Unable to update.\rThe record source is read-only."});
-    type(f, "Name", "Ann"); // as loaded: nothing to write, no validation
+    recordCycleType(f, "Name", "Ann"); // as loaded: nothing to write, no validation
     click(f, OK);
     EXPECT_FALSE(f && f->isVisible());
     EXPECT_EQ(qztest::dialogs().messages().size(), 1);
@@ -339,11 +339,11 @@ TEST_P(Cycle, TwoFormsOnOneRowNeverLoseAnEditSilently) {
         ado::Recordset rsB = twoConnections ? records(ado::adLockOptimistic, &other) : rsA;
         QPointer<frmSingle> a = open(env, rsA, false);
         QPointer<frmSingle> b = open(env, rsB, false);
-        type(a, "Name", "Alma");
+        recordCycleType(a, "Name", "Alma");
         click(a, OK);
         EXPECT_EQ(stored("Name"), "Alma");
 
-        type(b, "Name", "Bea");
+        recordCycleType(b, "Name", "Bea");
         qztest::dialogs().clear();
         qztest::dialogs().expectMsgBox();
         click(b, OK);
@@ -353,11 +353,11 @@ TEST_P(Cycle, TwoFormsOnOneRowNeverLoseAnEditSilently) {
                               "changed since it was last read."});
         EXPECT_EQ(qztest::dialogs().calls().last().flags, ui::vbCritical);
         EXPECT_EQ(stored("Name"), "Alma");
-        EXPECT_EQ(textOf(b, "Name"), "Bea");
+        EXPECT_EQ(recordCycleTextOf(b, "Name"), "Bea");
 
         // Only City changed: A's name stays.
-        type(b, "Name", "Ann");
-        type(b, "City", "Bergen");
+        recordCycleType(b, "Name", "Ann");
+        recordCycleType(b, "City", "Bergen");
         click(b, OK);
         EXPECT_FALSE(b && b->isVisible());
         EXPECT_EQ(stored("Name"), "Alma");
@@ -380,38 +380,38 @@ TEST_P(Cycle, RulesEnableAndDisableDependentFields) {
     ado::Recordset rs = records();
     QPointer<frmSingle> f = open(env, rs, false);
     ASSERT_TRUE(f);
-    EXPECT_TRUE(controlOf(f, "City")->Enabled()); // Qty 3: the rule past the field without control applies
-    EXPECT_FALSE(controlOf(f, "Country")->Enabled()); // Oslo
-    EXPECT_FALSE(controlOf(f, "Active")->Enabled()); // the disable rule comes later
-    EXPECT_TRUE(controlOf(f, "Price")->Enabled());
-    controlOf(f, "Notes")->as<QTextEdit>()->setPlainText("");
+    EXPECT_TRUE(recordCycleControlOf(f, "City")->Enabled()); // Qty 3: the rule past the field without control applies
+    EXPECT_FALSE(recordCycleControlOf(f, "Country")->Enabled()); // Oslo
+    EXPECT_FALSE(recordCycleControlOf(f, "Active")->Enabled()); // the disable rule comes later
+    EXPECT_TRUE(recordCycleControlOf(f, "Price")->Enabled());
+    recordCycleControlOf(f, "Notes")->as<QTextEdit>()->setPlainText("");
     f->CheckFieldSetRule(infoOf(f, "Notes"));
-    EXPECT_FALSE(controlOf(f, "Price")->Enabled());
-    controlOf(f, "Notes")->as<QTextEdit>()->setPlainText("   ");
+    EXPECT_FALSE(recordCycleControlOf(f, "Price")->Enabled());
+    recordCycleControlOf(f, "Notes")->as<QTextEdit>()->setPlainText("   ");
     f->CheckFieldSetRule(infoOf(f, "Notes"));
-    EXPECT_TRUE(controlOf(f, "Price")->Enabled()); // blanks in a memo count
+    EXPECT_TRUE(recordCycleControlOf(f, "Price")->Enabled()); // blanks in a memo count
 
-    controlOf(f, "Qty")->as<widgets::NumberEdit>()->setValue(0);
+    recordCycleControlOf(f, "Qty")->as<widgets::NumberEdit>()->setValue(0);
     f->CheckFieldSetRule(infoOf(f, "Qty"));
-    EXPECT_FALSE(controlOf(f, "City")->Enabled());
-    type(f, "City", "Paris");
+    EXPECT_FALSE(recordCycleControlOf(f, "City")->Enabled());
+    recordCycleType(f, "City", "Paris");
     f->CheckFieldSetRule(infoOf(f, "City"));
-    EXPECT_TRUE(controlOf(f, "Country")->Enabled());
+    EXPECT_TRUE(recordCycleControlOf(f, "Country")->Enabled());
     shoot(f, "frmSingle-rules");
-    type(f, "City", "paris");
+    recordCycleType(f, "City", "paris");
     f->CheckFieldSetRule(infoOf(f, "City"));
-    EXPECT_FALSE(controlOf(f, "Country")->Enabled());
-    type(f, "Name", "   ");
+    EXPECT_FALSE(recordCycleControlOf(f, "Country")->Enabled());
+    recordCycleType(f, "Name", "   ");
     f->CheckFieldSetRule(infoOf(f, "Name"));
-    EXPECT_TRUE(controlOf(f, "Active")->Enabled()); // blanks in a text do not count
+    EXPECT_TRUE(recordCycleControlOf(f, "Active")->Enabled()); // blanks in a text do not count
 
     qint32 kind = -1;
-    controlOf(f, "Qty")->as<widgets::NumberEdit>()->setValue(vb::Null());
+    recordCycleControlOf(f, "Qty")->as<widgets::NumberEdit>()->setValue(vb::Null());
     EXPECT_EQ(f->FindControlValue("Qty", kind, false), QVariant(0));
     EXPECT_EQ(kind, 1);
     EXPECT_EQ(f->FindControlValue("Id", kind, false), QVariant("1"));
     EXPECT_EQ(kind, 0);
-    controlOf(f, "Active")->as<QCheckBox>()->setChecked(true);
+    recordCycleControlOf(f, "Active")->as<QCheckBox>()->setChecked(true);
     EXPECT_EQ(f->FindControlValue("Active", kind, false), QVariant(true));
     EXPECT_EQ(kind, 5);
     f->button(CANCEL)->click();
@@ -432,10 +432,10 @@ TEST_P(Cycle, LoadingFollowsTheRecord) {
     QPointer<frmSingle> f = open(env, rs, false);
     ASSERT_TRUE(f);
     EXPECT_EQ(f->tabStrip()->caption(1), "About Ann");
-    auto* notes = controlOf(f, "Notes")->as<QTextEdit>();
+    auto* notes = recordCycleControlOf(f, "Notes")->as<QTextEdit>();
     EXPECT_TRUE(notes->toPlainText().isEmpty()); // amend-only: the load puts nothing in
     notes->setPlainText("called back");
-    type(f, "Name", "Ines");
+    recordCycleType(f, "Name", "Ines");
     click(f, APPLY);
     EXPECT_EQ(f->tabStrip()->caption(1), "About Ines");
     EXPECT_EQ(notes->toPlainText(), "called back");
@@ -444,7 +444,7 @@ TEST_P(Cycle, LoadingFollowsTheRecord) {
 
     f->ReLoadField("Nope", "x");
     f->ReLoadField("City", "Rome");
-    EXPECT_EQ(textOf(f, "City"), "Rome");
+    EXPECT_EQ(recordCycleTextOf(f, "City"), "Rome");
     click(f, OK); // a script's value counts as a change
     EXPECT_EQ(stored("City"), "Rome");
 }

@@ -48,6 +48,9 @@ protected:
         Session().glngCursorLocation = ado::adUseClient;
         Session().glngGridCursorLocation = ado::adUseClient;
         Session().gdicUserViews.Clear();
+        // ann's groups may open the form's catalog and the sub-grid's, without views yet.
+        for (const qint32 id : {12, 13})
+            Session().gdicUserViews.Add(QVariantList{id}, QStringLiteral("K%1").arg(id));
         modMain::RemoveAllCodeEnvs();
     }
     void TearDown() override {

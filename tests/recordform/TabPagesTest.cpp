@@ -19,14 +19,14 @@ using recordform::frmSingle;
 
 namespace {
 
-Row tabRow(int page, const QString& caption) {
+Row tabPagesTabRow(int page, const QString& caption) {
     return {{3, ""},     {4, caption}, {14, "F"},    {11, QString::number(page)},
             {24, "100"}, {25, "0"},    {27, "7000"}, {26, "3000"}};
 }
 
-Row onPage(Row row, int page) { return with(std::move(row), {{11, QString::number(page)}}); }
+Row tabPagesOnPage(Row row, int page) { return with(std::move(row), {{11, QString::number(page)}}); }
 
-recordform::FormControl* controlOf(frmSingle* f, const QString& name) {
+recordform::FormControl* tabPagesControlOf(frmSingle* f, const QString& name) {
     return f->controls().ControlOf(f->oGlobalEnv()->IXGetArrayIndexByRealFieldName(name));
 }
 
@@ -42,7 +42,7 @@ public:
 };
 
 // Stands for the main window showing the catalog.
-class MainOwner : public Owner {
+class TabPagesMainOwner : public Owner {
     Q_OBJECT
 public:
     Q_INVOKABLE QString CurrentCatalogKey() const { return QStringLiteral("Cat12-0"); }
@@ -67,13 +67,13 @@ protected:
     }
 
     ado::Recordset rs;
-    MainOwner main;
+    TabPagesMainOwner main;
 };
 
 TEST_P(TabPages, ATabChangeHidesThenFiresThenLoadsThenShowsAndApplyKeepsThePage) {
-    auto env = makeEnv({tabRow(1, "General"), field("Name", "A", 800), tabRow(2, "Where"),
-                        onPage(field("City", "A", 800), 2), tabRow(3, "Lines"),
-                        onPage(with(field("Lines", "G", 800), {{cSubCatalog, "13"}, {27, "6000"}, {26, "2000"}}), 3)},
+    auto env = makeEnv({tabPagesTabRow(1, "General"), field("Name", "A", 800), tabPagesTabRow(2, "Where"),
+                        tabPagesOnPage(field("City", "A", 800), 2), tabPagesTabRow(3, "Lines"),
+                        tabPagesOnPage(with(field("Lines", "G", 800), {{cSubCatalog, "13"}, {27, "6000"}, {26, "2000"}}), 3)},
                        {{"On_SelectTab", "3", "DEFINE OBJECT x x.MSGBOX three"}});
     addLines(true, true);
     addView("All lines");
@@ -82,19 +82,19 @@ TEST_P(TabPages, ATabChangeHidesThenFiresThenLoadsThenShowsAndApplyKeepsThePage)
     ASSERT_TRUE(f);
     widgets::TabStrip* tabs = f->tabStrip();
     EXPECT_EQ(f->GetSelectedTab(), "1");
-    EXPECT_TRUE(controlOf(f, "Name")->Visible());
-    EXPECT_FALSE(controlOf(f, "City")->Visible());
+    EXPECT_TRUE(tabPagesControlOf(f, "Name")->Visible());
+    EXPECT_FALSE(tabPagesControlOf(f, "City")->Visible());
     EXPECT_FALSE(f->gridSlot(2).bGridLoaded);
     EXPECT_EQ(f->pageContainer()->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
 
     tabs->setSelected(2);
-    EXPECT_FALSE(controlOf(f, "Name")->Visible());
-    EXPECT_TRUE(controlOf(f, "City")->Visible());
+    EXPECT_FALSE(tabPagesControlOf(f, "Name")->Visible());
+    EXPECT_TRUE(tabPagesControlOf(f, "City")->Visible());
 
     Tracer tracer;
     tracer.snapshot = [&] {
         return QStringLiteral("city %1 loaded %2 grid %3")
-            .arg(controlOf(f, "City")->Visible())
+            .arg(tabPagesControlOf(f, "City")->Visible())
             .arg(f->gridSlot(2).bGridLoaded)
             .arg(f->gridEditSingle(2)->isVisible());
     };
@@ -135,7 +135,7 @@ TEST_P(TabPages, ATabChangeHidesThenFiresThenLoadsThenShowsAndApplyKeepsThePage)
     EXPECT_EQ(f->GetSelectedTab(), "3");
     EXPECT_EQ(qztest::dialogs().messages(), (QStringList{"three", "three"}));
     EXPECT_TRUE(f->gridEditSingle(2)->isVisible());
-    EXPECT_FALSE(controlOf(f, "Name")->Visible());
+    EXPECT_FALSE(tabPagesControlOf(f, "Name")->Visible());
 
     // So does the next record, its lines read for it.
     qztest::dialogs().expectMsgBox();
@@ -144,13 +144,13 @@ TEST_P(TabPages, ATabChangeHidesThenFiresThenLoadsThenShowsAndApplyKeepsThePage)
     EXPECT_EQ(f->GetSelectedTab(), "3");
     EXPECT_EQ(qztest::dialogs().messages().size(), 3);
     EXPECT_EQ(f->gridEditSingle(2)->recordCount(), 1);
-    EXPECT_FALSE(controlOf(f, "Name")->Visible());
+    EXPECT_FALSE(tabPagesControlOf(f, "Name")->Visible());
     EXPECT_TRUE(qztest::dialogs().allAnswered());
 }
 
 TEST_P(TabPages, AFormClosedByItsTabScriptEndsTheSwitchQuietly) {
     auto env =
-        makeEnv({tabRow(1, "General"), field("Name", "A", 800), tabRow(2, "Where"), onPage(field("City", "A", 800), 2)},
+        makeEnv({tabPagesTabRow(1, "General"), field("Name", "A", 800), tabPagesTabRow(2, "Where"), tabPagesOnPage(field("City", "A", 800), 2)},
                 {{"On_SelectTab", "2", "DEFINE OBJECT x x.MSGBOX closing"}});
     QPointer<frmSingle> f = openCustomer(env);
     ASSERT_TRUE(f);
@@ -171,21 +171,21 @@ TEST_P(TabPages, AFormClosedByItsTabScriptEndsTheSwitchQuietly) {
 
 TEST_P(TabPages, WithoutTabsPageOneShowsAndNoTabEventFires) {
     auto env = makeEnv(
-        {field("Name", "A", 300), onPage(field("City", "A", 700), 2)},
+        {field("Name", "A", 300), tabPagesOnPage(field("City", "A", 700), 2)},
         {{"On_SelectTab", "1", "DEFINE OBJECT x x.MSGBOX one"}, {"On_SelectTab", "", "DEFINE OBJECT x x.MSGBOX any"}});
     QPointer<frmSingle> f = openCustomer(env);
     ASSERT_TRUE(f);
     EXPECT_EQ(f->GetSelectedTab(), "0");
-    EXPECT_TRUE(controlOf(f, "Name")->Visible());
+    EXPECT_TRUE(tabPagesControlOf(f, "Name")->Visible());
     f->button(2)->click();
-    EXPECT_TRUE(controlOf(f, "Name")->Visible());
+    EXPECT_TRUE(tabPagesControlOf(f, "Name")->Visible());
     EXPECT_TRUE(qztest::dialogs().messages().isEmpty()) << qztest::dialogs().messages().join('|').toStdString();
 }
 
 TEST_P(TabPages, APictureShowsItsOwnLinksAndAnOpenObjectIsToldOncePerOpening) {
-    auto env = makeEnv({tabRow(1, "First"), with(field("Pic", "I", 800), {{26, "1500"}}), tabRow(2, "Second"),
-                        onPage(with(field("Notes", "I", 800), {{26, "1500"}}), 2), tabRow(3, "Object"),
-                        onPage(with(field("Country", "L", 800), {{26, "1500"}}), 3)});
+    auto env = makeEnv({tabPagesTabRow(1, "First"), with(field("Pic", "I", 800), {{26, "1500"}}), tabPagesTabRow(2, "Second"),
+                        tabPagesOnPage(with(field("Notes", "I", 800), {{26, "1500"}}), 2), tabPagesTabRow(3, "Object"),
+                        tabPagesOnPage(with(field("Country", "L", 800), {{26, "1500"}}), 3)});
     QPointer<frmSingle> f = openCustomer(env);
     ASSERT_TRUE(f);
     auto link = [&](int n) { return f->controls().arrays().control("fldImageOpt", n)->Visible(); };
@@ -196,7 +196,7 @@ TEST_P(TabPages, APictureShowsItsOwnLinksAndAnOpenObjectIsToldOncePerOpening) {
         EXPECT_EQ(link(n), n >= 4) << n;
 
     f->tabStrip()->setSelected(3);
-    auto* object = controlOf(f, "Country")->as<recordform::ObjectField>();
+    auto* object = tabPagesControlOf(f, "Country")->as<recordform::ObjectField>();
     ASSERT_TRUE(object);
     recordform::ObjectField::setOpener([](const QString&) { return true; });
     object->LoadBytes(recordform::ObjectField::Pack("Text", "notes.txt", "hello"));
@@ -222,7 +222,7 @@ TEST_P(TabPages, ClosingLetsGoOfOpenObjectsAndUnloadsThePickPopup) {
     auto env = makeEnv({field("Name", "A", 300), with(field("Country", "L", 800), {{26, "1500"}})});
     QPointer<frmSingle> f = openCustomer(env);
     ASSERT_TRUE(f);
-    QPointer<recordform::ObjectField> object = controlOf(f, "Country")->as<recordform::ObjectField>();
+    QPointer<recordform::ObjectField> object = tabPagesControlOf(f, "Country")->as<recordform::ObjectField>();
     ASSERT_TRUE(object);
     recordform::ObjectField::setOpener([](const QString&) { return true; });
     object->LoadBytes(recordform::ObjectField::Pack("Text", "notes.txt", "hello"));

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kKillPoints = 50;
+constexpr int kCompactKillKillPoints = 50;
 
 QString scalar(const ado::Connection& conn, const QString& sql) {
     ado::Recordset rs;
@@ -53,7 +53,7 @@ TEST(CompactKill, TheFileStaysWholeWithEveryRow) {
 
     killtest::KillPoints points("compaction");
     int killed = 0;
-    for (int point = 0; killed < kKillPoints && point < 3 * kKillPoints; ++point) {
+    for (int point = 0; killed < kCompactKillKillPoints && point < 3 * kCompactKillKillPoints; ++point) {
         db->restore();
         const int delay = points.delayMs(int(whole.elapsedMs));
         const killtest::Outcome run =
@@ -67,7 +67,7 @@ TEST(CompactKill, TheFileStaysWholeWithEveryRow) {
         }
         ASSERT_EQ(after, before) << points.where(point, delay).toStdString();
     }
-    EXPECT_GE(killed, kKillPoints) << "the compaction ended before most kill points";
+    EXPECT_GE(killed, kCompactKillKillPoints) << "the compaction ended before most kill points";
 }
 
 } // namespace

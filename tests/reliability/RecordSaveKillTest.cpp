@@ -20,7 +20,7 @@ using namespace subgridtest;
 
 namespace {
 
-constexpr int kKillPoints = 50;
+constexpr int kRecordSaveKillKillPoints = 50;
 
 QByteArray pictureOf(int save) { return QByteArray::number(save).repeated(4000); }
 
@@ -69,7 +69,7 @@ TEST_P(RecordSaveKill, EachRecordIsItsOldOrNewSelf) {
         adotest::engineName(GetParam());
     killtest::KillPoints points(GetParam() == Engine::Sqlite ? "record save (SQLite)" : "record save (PostgreSQL)");
     int caughtSaving = 0; // kill points after the first save
-    for (int point = 0; point < kKillPoints; ++point) {
+    for (int point = 0; point < kRecordSaveKillKillPoints; ++point) {
         QProcess p;
         p.setProcessChannelMode(QProcess::MergedChannels);
         p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_also_run_disabled_tests"), child});
@@ -119,7 +119,7 @@ TEST_P(RecordSaveKill, EachRecordIsItsOldOrNewSelf) {
         }
         killtest::dropLeftBehind(database);
     }
-    EXPECT_GT(caughtSaving, kKillPoints / 2) << "most kill points came before the first save";
+    EXPECT_GT(caughtSaving, kRecordSaveKillKillPoints / 2) << "most kill points came before the first save";
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, RecordSaveKill, ::testing::Values(Engine::Sqlite, Engine::Postgres),

@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr int kKillPoints = 50;
+constexpr int kSetupKillKillPoints = 50;
 
 QString childFolder() { return qEnvironmentVariable("QZ_KILL_FOLDER"); }
 
@@ -103,6 +103,20 @@ TEST(KillChild, DISABLED_QzLoadInstall) {
     }
 }
 
+// Saves the settings again and again, every text of one letter, the letters taking turns.
+TEST(KillChild, DISABLED_KitwrightSettings) {
+    const QString path = childFolder() + QStringLiteral("/_qzInfo.dat");
+    for (int i = 0; i < 200; ++i) {
+        setupdat::SetupDatRecord r;
+        const QString text(255, QLatin1Char(i % 2 ? 'b' : 'a'));
+        for (int t = 0; t < setupdat::kTableEntries; ++t) {
+            r.setText(setupdat::text(t), text);
+            r.setText(setupdat::text2(t), text);
+        }
+        ASSERT_TRUE(r.save(path));
+    }
+}
+
 // ---- The tests ----
 
 TEST(SetupKill, KitwrightLeavesTheLastWholeSetupOrTheNewOne) {
@@ -125,7 +139,7 @@ TEST(SetupKill, KitwrightLeavesTheLastWholeSetupOrTheNewOne) {
 
     killtest::KillPoints points("Kitwright setup build");
     int killed = 0;
-    for (int point = 0; killed < kKillPoints && point < 3 * kKillPoints; ++point) {
+    for (int point = 0; killed < kSetupKillKillPoints && point < 3 * kSetupKillKillPoints; ++point) {
         const int delay = points.delayMs(int(whole.elapsedMs));
         killed += points.tally(runChild("KitwrightBuild", kit.program, delay));
         const QString where = points.where(point, delay);
@@ -134,12 +148,36 @@ TEST(SetupKill, KitwrightLeavesTheLastWholeSetupOrTheNewOne) {
         setupdat::SetupDatRecord settings;
         ASSERT_EQ(settings.load(kit.settings()), setupdat::SetupDatRecord::Loaded) << where.toStdString();
     }
-    EXPECT_GE(killed, kKillPoints);
+    EXPECT_GE(killed, kSetupKillKillPoints);
     // The next whole run builds again over whatever a killed one left.
     ASSERT_EQ(runChild("KitwrightBuild", kit.program, -1).exitCode, 0);
     EXPECT_TRUE(wholeArchive(setup, &why)) << why.toStdString();
     for (const char* working : {"_qzdb.zip", "_qzdb.exe", "dbsetup.exe.qzz", "dbsetup.exe.~qz"})
         EXPECT_FALSE(QFile::exists(kit.path(QLatin1String(working)))) << working;
+}
+
+TEST(SetupKill, KitwrightSettingsAreTheOldOrTheNewNeverAMixture) {
+    QTemporaryDir root;
+    const QString path = root.path() + QStringLiteral("/_qzInfo.dat");
+    const killtest::Outcome whole = runChild("KitwrightSettings", root.path(), -1);
+    ASSERT_EQ(whole.exitCode, 0) << whole.output.toStdString();
+    killtest::KillPoints points("Kitwright settings save");
+    int killed = 0;
+    for (int point = 0; killed < kKillPoints && point < 3 * kKillPoints; ++point) {
+        const int delay = points.delayMs(int(whole.elapsedMs));
+        killed += points.tally(runChild("KitwrightSettings", root.path(), delay));
+        const std::string where = points.where(point, delay).toStdString();
+        setupdat::SetupDatRecord r;
+        QString error;
+        ASSERT_EQ(r.load(path, &error), setupdat::SetupDatRecord::Loaded) << where << ": " << error.toStdString();
+        const QString first = r.text(setupdat::text(0));
+        ASSERT_EQ(first.size(), 255) << where;
+        for (int t = 0; t < setupdat::kTableEntries; ++t) {
+            ASSERT_EQ(r.text(setupdat::text(t)), first) << where << ": entry " << t;
+            ASSERT_EQ(r.text(setupdat::text2(t)), first) << where << ": entry " << t;
+        }
+    }
+    EXPECT_GE(killed, kKillPoints);
 }
 
 TEST(SetupKill, QzLoadNeverLeavesAHalfInstalledFile) {
@@ -193,7 +231,7 @@ TEST(SetupKill, QzLoadNeverLeavesAHalfInstalledFile) {
 
     killtest::KillPoints points("_qzLoad install");
     int killed = 0;
-    for (int point = 0; killed < kKillPoints && point < 3 * kKillPoints; ++point) {
+    for (int point = 0; killed < kSetupKillKillPoints && point < 3 * kSetupKillKillPoints; ++point) {
         for (const QString& name : files)
             QFile::remove(dir + QStringLiteral("/Orders/") + name);
         const int delay = points.delayMs(int(whole.elapsedMs));
@@ -201,7 +239,7 @@ TEST(SetupKill, QzLoadNeverLeavesAHalfInstalledFile) {
         ASSERT_TRUE(installedWhole(false, &why))
             << points.where(point, delay).toStdString() << ": " << why.toStdString();
     }
-    EXPECT_GE(killed, kKillPoints);
+    EXPECT_GE(killed, kSetupKillKillPoints);
     // The next run repairs: every file whole, no temporary file of the copy left as a file of the application.
     ASSERT_EQ(runChild("QzLoadInstall", folder, -1).exitCode, 0);
     EXPECT_TRUE(installedWhole(true, &why)) << why.toStdString();

@@ -115,40 +115,74 @@ TEST_P(EmailFrom, PreselectsWithoutRegardToCaseElseTheFirst) {
     EXPECT_EQ(form.cboFrom->count(), 2);
 }
 
-TEST_P(EmailFrom, AnApostropheIsSavedAndFoundAgain) {
+// A new sender is stored once it logs on, or after a failed log-on when the user says so;
+// its server may name the port. An apostrophe in the address is just a letter.
+TEST_P(EmailFrom, ANewSenderIsSavedOnceItLogsOnOrWhenTheUserSaysSo) {
+    qztest::MailServer plain(home, qztest::MailServer::Smtp, false);
+    ASSERT_TRUE(plain.ready());
+    const int dead = qztest::freeLoopbackPort();
     const QString address = QStringLiteral("o'neil@example.org");
     db.add(address, QStringLiteral("old.example.org"), 587, QStringLiteral("example.org"));
     frmEmailFrom form;
     form.Prepare(QString(), db.conn);
     form.optManual->setChecked(true);
     form.txtEmailName->setText(address);
-    form.txtServer->setText(QStringLiteral("127.0.0.1"));
+    form.txtServer->setText(QStringLiteral("127.0.0.1:%1").arg(dead));
     form.txtDisplayName->setText(QStringLiteral("O'Neil"));
-    // The existing row is found; No keeps it, and the log-on still runs: port 25, no AUTH.
+
+    // Nobody at that port: said with the port typed; No keeps the stored row as it was.
     qztest::dialogs().expectMsgBox(ui::vbNo);
-    qztest::dialogs().expectMsgBox();
     form.cmdOk_Click();
     const auto& calls = qztest::dialogs().calls();
-    ASSERT_EQ(calls.size(), 2);
-    EXPECT_EQ(calls[0].text, QStringLiteral("Email Name Already Exists.\r\nOverwrite Existing Data?"));
-    EXPECT_EQ(calls[0].title, QStringLiteral("Email Settings"));
-    EXPECT_EQ(calls[1].title, QStringLiteral("Server Error"));
-    EXPECT_TRUE(calls[1].text.endsWith(QStringLiteral("\r\nServer: 127.0.0.1\r\nPort: 25")))
-        << calls[1].text.toStdString();
+    ASSERT_EQ(calls.size(), 1);
+    EXPECT_EQ(calls[0].title, QStringLiteral("Server Error"));
+    EXPECT_EQ(calls[0].flags, ui::vbYesNo | ui::vbExclamation | ui::vbDefaultButton2);
+    EXPECT_TRUE(calls[0].text.endsWith(
+        QStringLiteral("\r\nServer: 127.0.0.1\r\nPort: %1\r\n\r\nSave this sender anyway?").arg(dead)))
+        << calls[0].text.toStdString();
     EXPECT_FALSE(form.ok());
+    EXPECT_TRUE(form.cmdOk->isEnabled());
     EXPECT_EQ(db.value(address, QStringLiteral("qzSmtpServer")).toString(), QStringLiteral("old.example.org"));
-    EXPECT_EQ(db.rows(), 1);
 
-    // Yes overwrites: blank account and password, and the domain goes too.
+    // Yes, then No to overwriting the stored row: still as it was.
     qztest::dialogs().clear();
     qztest::dialogs().expectMsgBox(ui::vbYes);
-    qztest::dialogs().expectMsgBox();
+    qztest::dialogs().expectMsgBox(ui::vbNo);
     form.cmdOk_Click();
+    ASSERT_EQ(calls.size(), 2);
+    EXPECT_EQ(calls[1].text, QStringLiteral("Email Name Already Exists.\r\nOverwrite Existing Data?"));
+    EXPECT_EQ(calls[1].title, QStringLiteral("Email Settings"));
+    EXPECT_EQ(db.value(address, QStringLiteral("qzSmtpPort")).toInt(), 587);
+    EXPECT_EQ(db.rows(), 1);
+
+    // A server that answers: logged on, then asked before the row is overwritten, with
+    // blank account and password, no domain, and the port typed.
+    form.txtServer->setText(QStringLiteral("127.0.0.1:%1").arg(plain.port()));
+    qztest::dialogs().clear();
+    qztest::dialogs().expectMsgBox(ui::vbYes);
+    form.cmdOk_Click();
+    ASSERT_TRUE(form.ok()) << qztest::dialogs().messages().join('|').toStdString();
+    EXPECT_EQ(qztest::dialogs().messages(), QStringList{"Email Name Already Exists.\r\nOverwrite Existing Data?"});
+    EXPECT_EQ(form.session()->FromAddr, address);
     EXPECT_EQ(db.rows(), 1);
     EXPECT_EQ(db.value(address, QStringLiteral("qzSmtpServer")).toString(), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(db.value(address, QStringLiteral("qzSmtpPort")).toInt(), plain.port());
     EXPECT_EQ(db.value(address, QStringLiteral("qzDescription")).toString(), QStringLiteral("O'Neil"));
     EXPECT_EQ(db.value(address, QStringLiteral("qzDomainName")).toString(), QString());
     EXPECT_EQ(db.value(address, QStringLiteral("qzAccountName")).toString(), QString());
+    web::SmtpHandle session = form.session();
+    EXPECT_EQ(modMain::EmailLogoff(session), QString());
+
+    // A new address that cannot log on and No: no row at all.
+    frmEmailFrom other;
+    other.Prepare(QString(), db.conn);
+    other.optManual->setChecked(true);
+    other.txtEmailName->setText(QStringLiteral("new@example.org"));
+    other.txtServer->setText(QStringLiteral("127.0.0.1:%1").arg(dead));
+    qztest::dialogs().clear();
+    qztest::dialogs().expectMsgBox(ui::vbNo);
+    other.cmdOk_Click();
+    EXPECT_EQ(db.rows(), 1);
     form.Prepare(address, db.conn);
     EXPECT_EQ(form.cboFrom->currentText(), address);
 }
@@ -177,6 +211,9 @@ TEST_P(EmailFrom, LogsOnWithTheStoredAccount) {
            QStringLiteral("wrong"));
     db.add(QStringLiteral("plain@example.org"), QStringLiteral("127.0.0.1"), plain.port(),
            QStringLiteral("example.org"));
+    // The server names its port; the stored one (the default 25) gives way.
+    db.add(QStringLiteral("port@example.org"), QStringLiteral("127.0.0.1:%1").arg(tls.port()), 25,
+           QStringLiteral("example.org"));
 
     const struct {
         QString address;
@@ -187,6 +224,7 @@ TEST_P(EmailFrom, LogsOnWithTheStoredAccount) {
         {QStringLiteral("plain@example.org"),
          QStringLiteral("The mail server offers no encrypted connection; log-on refused."), plain.port()},
         {QStringLiteral("ann@example.org"), QString(), tls.port()},
+        {QStringLiteral("port@example.org"), QString(), tls.port()},
     };
     for (const auto& c : cases) {
         qztest::dialogs().clear();

@@ -160,14 +160,15 @@ TEST(OutputDriver, PdfPageFollowsTheWidestLineAndCarriesTheDocumentTexts) {
 TEST(OutputDriver, ExportFilesAndTheLinksThatOpenThem) {
     DriverRun run;
     run.pm.AddGridReport(gridOfWidth(3000, 30), [](const QString&) { return QStringLiteral("T"); });
-    // Stand-in writers: they leave the files an export leaves (parts or one file).
+    // Stand-in writers: they leave the files an export leaves (numbered parts only, or one file).
     bool parts = true;
     widgets::PageDocument::registerExportWriter(
         widgets::PageDocument::ExportHtml, [&parts](const widgets::PageDocument&, const QString& path) {
-            QFile(path).open(QIODevice::WriteOnly);
             if (parts)
-                QFile(QString(path).replace(QStringLiteral(".htm"), QStringLiteral("1.htm")))
-                    .open(QIODevice::WriteOnly);
+                for (const char* n : {"1.htm", "2.htm"})
+                    QFile(QString(path).replace(QStringLiteral(".htm"), QLatin1String(n))).open(QIODevice::WriteOnly);
+            else
+                QFile(path).open(QIODevice::WriteOnly);
             return true;
         });
     widgets::PageDocument::registerExportWriter(widgets::PageDocument::ExportRtf, writeStubRtf);
@@ -274,7 +275,7 @@ TEST(OutputDriver, RegularOutputStaysOpenAsThePreview) {
 
 namespace {
 
-const QString kPassword = QStringLiteral("Pa55'word");
+const QString kOutputDriverPassword = QStringLiteral("Pa55'word");
 
 // The sender dialog and the New Message window answered as they come up.
 class MailUser {
@@ -313,7 +314,7 @@ TEST(OutputDriver, MailsThePdfFromTheStoredAccount) {
     qztest::createMailAccountsTable(run.conn);
     run.conn.Execute(QStringLiteral("INSERT INTO qzZSystemWebAccounts (qzEmailName, qzAccountName, qzPassword, "
                                     "qzSmtpServer, qzSmtpPort, qzDomainName) VALUES ('ann@example.org', 'ann', '") +
-                     catalog::StoredMailPassword(kPassword) + QStringLiteral("', '127.0.0.1', ") +
+                     catalog::StoredMailPassword(kOutputDriverPassword) + QStringLiteral("', '127.0.0.1', ") +
                      QString::number(server.port()) + QStringLiteral(", 'example.org')"));
 
     run.pm.blnHideEmail = false; // hidden chooser, e-mail allowed: PDF and Word are mailed
@@ -370,7 +371,7 @@ TEST(OutputDriver, MailsThePdfFromTheStoredAccount) {
     EXPECT_EQ(user.senderDialogs, 3);
 
     const QByteArray log = home.protocolLog();
-    EXPECT_FALSE(log.contains(kPassword.toUtf8()));
-    EXPECT_FALSE(log.contains(kPassword.toUtf8().toBase64()));
+    EXPECT_FALSE(log.contains(kOutputDriverPassword.toUtf8()));
+    EXPECT_FALSE(log.contains(kOutputDriverPassword.toUtf8().toBase64()));
     EXPECT_TRUE(qztest::dialogs().messages().isEmpty()) << qztest::dialogs().messages().join("|").toStdString();
 }

@@ -80,13 +80,19 @@ TEST(ReportFormat, NoRowGivesTheDefaults) {
     EXPECT_FALSE(QFileInfo::exists(pm.strExportDir));
     EXPECT_FALSE(pm.strExportDir.contains(QLatin1Char('.')));
     EXPECT_EQ(pm.lngHtmlLines, 100);
-    EXPECT_EQ(pm.strHtmlPageCode.toUtf8(),
-              QByteArray("<p style=\"background-color:black\";><font face=Wingdings size=2 color=white><b> <a%s "
-                         "style=\"color:white\">\xC3\xA7\xC3\xA7</a> <a%s style=\"color:white\">\xC3\xA7</a> </b>"
-                         "</font><font face=Tahoma size=2 color=white>|<b>&nbsp;&nbsp;&nbsp;&nbsp;Part %d of "
-                         "%d&nbsp;&nbsp;&nbsp;&nbsp;</b>|</font><font face=Wingdings size=2 color=white><b> <a%s "
-                         "style=\"color:white\">\xC3\xA8</a> <a%s style=\"color:white\">\xC3\xA8\xC3\xA8</a> </b>"
-                         "</font></p>"));
+    // The navigation bar: first, previous, the part, next and last, in characters every
+    // browser shows (no symbol font).
+    const QString code = pm.strHtmlPageCode;
+    EXPECT_FALSE(code.contains(QStringLiteral("Wingdings"))) << code.toStdString();
+    qsizetype at = 0;
+    for (const char* piece : {"<a%s", "&laquo;", "<a%s", "&lsaquo;", "Part %d of %d", "<a%s", "&rsaquo;", "<a%s",
+                              "&raquo;"}) {
+        const qsizetype next = code.indexOf(QLatin1String(piece), at);
+        EXPECT_GE(next, at) << piece;
+        at = qMax(at, next);
+    }
+    for (const QChar c : code)
+        EXPECT_LT(c.unicode(), 0x80) << code.toStdString();
     EXPECT_TRUE(qztest::dialogs().messages().isEmpty());
 }
 

@@ -84,7 +84,9 @@ TEST(ReportModel, GridReportFromAGridControlOverPostgres) {
                       .arg(pm.Fields[f].lngLeft)
                       .arg(pm.Fields[f].blnAlignRight ? "R" : "L");
     EXPECT_EQ(detail, QStringList({"Id@0R", "Customer@1045L", "Total@3090R"}));
-    EXPECT_EQ(pm.lngWidthActual(), 3590);
+    // Total ends the report: the grid widened it past its 500 twips so that "20.00" fits.
+    EXPECT_GT(grid.column("Total")->width(), 500);
+    EXPECT_EQ(pm.lngWidthActual(), 3090 + grid.column("Total")->width());
     EXPECT_EQ(rep.Sections[2].lngRowHeight, grid.rowHeightTwips());
     EXPECT_EQ(pm.Fields[rep.Sections[0].lngFields[0]].strFldName, QStringLiteral("Region"));
 

@@ -10,6 +10,7 @@
 #include "reports/StoredReport.h"
 #include "support/TestSupport.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -175,6 +176,47 @@ struct Numbers {
 };
 
 } // namespace
+
+TEST(StoredReportRun, GroupLevelsAndHeadingsAreBounded) {
+    Numbers numbers;
+    QTemporaryDir dir;
+    const auto groups = [](int levels) {
+        QByteArray lines;
+        for (int i = 0; i < levels; ++i)
+            lines += "Group=N\n";
+        return lines;
+    };
+    // Many group lines ran for minutes: they are refused as the file is read.
+    const struct {
+        int levels;
+        bool opens;
+    } files[] = {{16, true}, {17, false}, {1600, false}, {85000, false}};
+    for (const auto& f : files) {
+        QElapsedTimer timer;
+        timer.start();
+        const QString error = errorOf([&] {
+            StoredReport::Open(writeReport(dir, "Source=SELECT N FROM T\n" + groups(f.levels)), 1)->Run(numbers.conn);
+        });
+        EXPECT_EQ(error.isEmpty(), f.opens) << f.levels << ": " << error.toStdString();
+        if (!f.opens)
+            EXPECT_TRUE(error.contains(QStringLiteral("more than 16 Group lines"))) << error.toStdString();
+        EXPECT_LT(timer.elapsed(), 2000) << f.levels;
+    }
+    // 16 levels of distinct values over 3,200 rows would head 51,200 groups.
+    QByteArray columns = "n AS G1";
+    for (int i = 2; i <= 16; ++i)
+        columns += ", n AS G" + QByteArray::number(i);
+    QStringList values;
+    for (int n = 1; n <= 3200; ++n)
+        values << QStringLiteral("(%1)").arg(n);
+    numbers.conn.Execute(QStringLiteral("CREATE TABLE W (n INTEGER)"));
+    numbers.conn.Execute(QStringLiteral("INSERT INTO W (n) VALUES ") + values.join(QLatin1Char(',')));
+    QByteArray many = "Source=SELECT " + columns + " FROM W\n";
+    for (int i = 1; i <= 16; ++i)
+        many += "Group=G" + QByteArray::number(i) + "\n";
+    const QString error = errorOf([&] { StoredReport::Open(writeReport(dir, many), 1)->Run(numbers.conn); });
+    EXPECT_TRUE(error.contains(QStringLiteral("more than 50000 groups"))) << error.toStdString();
+}
 
 TEST(StoredReportRun, TitleFieldsAndPrompting) {
     Numbers numbers;

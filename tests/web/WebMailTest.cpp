@@ -122,33 +122,56 @@ TEST_F(SmtpTest, LogOnFailuresAreTexts) {
     EXPECT_EQ(m.DoSmtpLogout(s), QString());
 }
 
-TEST(NewMessage, SendKeepsTheEditsAndMarksTheBlindCopy) {
-    web::SmtpMail mail;
-    mail.FromAddr = QStringLiteral("ann@example.org");
-    mail.AddRecipient(QString(), QStringLiteral("office@example.org"), web::SmtpMail::RecipientBcc);
-    mail.Subject = QStringLiteral("Orders");
-    mail.BodyText = QStringLiteral("Hello");
-    QTimer::singleShot(0, [] {
+// The window sends the mail itself: a refused send is said and the window stays with what
+// was typed; sent again, the mail goes with the edits; Cancel sends nothing.
+TEST_F(SmtpTest, NewMessageSendsKeepsTheEditsAndStaysOpenWhenTheSendFails) {
+    qztest::MailServer server(home, qztest::MailServer::Smtp, false, QStringLiteral("ann"), kPassword, 3,
+                              {QString(), QStringLiteral("nobody@example.org")});
+    ASSERT_TRUE(server.ready());
+    SmtpHandle mail;
+    ASSERT_EQ(clsEMail().DoSmtpLogin(mail, 30, QStringLiteral("127.0.0.1"), server.port()), QString());
+    mail->FromAddr = QStringLiteral("ann@example.org");
+    mail->AddRecipient(QString(), QStringLiteral("office@example.org"), web::SmtpMail::RecipientBcc);
+    mail->Subject = QStringLiteral("Orders");
+    mail->BodyText = QStringLiteral("Hello");
+    QStringList seen;
+    QTimer::singleShot(0, [&seen] {
         auto* dlg = qobject_cast<web::frmNewMessage*>(QApplication::activeModalWidget());
         if (!dlg)
             return;
         EXPECT_EQ(dlg->txtBcc->text(), QStringLiteral("office@example.org"));
         EXPECT_TRUE(dlg->txtBcc->isReadOnly());
-        dlg->txtTo->setText(QStringLiteral("bob@example.org; eve@example.org"));
+        dlg->txtTo->setText(QStringLiteral("nobody@example.org"));
+        dlg->txtSubject->setText(QStringLiteral("Orders of May"));
         dlg->txtBody->setPlainText(QStringLiteral("Hello Bob"));
         QDir().mkpath(QStringLiteral(QZ_SCREENSHOT_DIR));
         dlg->grab().save(QStringLiteral(QZ_SCREENSHOT_DIR "/new_message.png"));
+        qztest::dialogs().expectMsgBox();
+        dlg->cmdSend->click();
+        // Refused: said, and everything typed is still there.
+        seen = qztest::dialogs().messages();
+        EXPECT_TRUE(dlg->isVisible());
+        EXPECT_EQ(dlg->txtTo->text(), QStringLiteral("nobody@example.org"));
+        EXPECT_EQ(dlg->txtSubject->text(), QStringLiteral("Orders of May"));
+        EXPECT_EQ(dlg->txtBody->toPlainText(), QStringLiteral("Hello Bob"));
+        dlg->txtTo->setText(QStringLiteral("bob@example.org; eve@example.org"));
         dlg->cmdSend->click();
     });
-    EXPECT_EQ(mail.DoSendDlg(0, QStringLiteral("New Message"), 32), web::SmtpMail::SendChosen);
-    EXPECT_EQ(mail.toRecipients(), (QStringList{QStringLiteral("bob@example.org"), QStringLiteral("eve@example.org")}));
-    EXPECT_EQ(mail.BodyText, QStringLiteral("Hello Bob"));
+    EXPECT_EQ(mail->DoSendDlg(0, QStringLiteral("New Message"), 32), web::SmtpMail::SendChosen);
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_TRUE(seen[0].startsWith(QStringLiteral("Send Error\r"))) << seen[0].toStdString();
+    EXPECT_EQ(mail->toRecipients(), (QStringList{QStringLiteral("bob@example.org"), QStringLiteral("eve@example.org")}));
+    const QJsonObject m = server.message(1);
+    EXPECT_EQ(m.value(QStringLiteral("subject")).toString(), QStringLiteral("Orders of May"));
+    EXPECT_EQ(m.value(QStringLiteral("body")).toString().trimmed(), QStringLiteral("Hello Bob"));
+    EXPECT_EQ(m.value(QStringLiteral("rcpt_tos")).toArray().size(), 3);
 
     QTimer::singleShot(0, [] {
         if (auto* dlg = qobject_cast<web::frmNewMessage*>(QApplication::activeModalWidget()))
             dlg->cmdCancel->click();
     });
-    EXPECT_EQ(mail.DoSendDlg(0, QStringLiteral("New Message"), 32), web::SmtpMail::SendCancelled);
+    EXPECT_EQ(mail->DoSendDlg(0, QStringLiteral("New Message"), 32), web::SmtpMail::SendCancelled);
+    EXPECT_EQ(clsEMail().DoSmtpLogout(mail), QString());
 }
 
 namespace {

@@ -421,9 +421,10 @@ TEST(WebPages, ValuesFromTheDatabaseAndTheRequestCannotWriteScriptIntoThePage) {
                                           QStringLiteral("EEEEEE"), kNews, 3, QStringLiteral("Item 4"));
     EXPECT_TRUE(box.contains(QLatin1String("<B>By:</B> &lt;b onmouseover=x&gt;")));
     EXPECT_FALSE(box.contains(QLatin1String("<b onmouseover")));
-    EXPECT_TRUE(box.contains(QLatin1String("<p>a")));
+    // Markup that would run is shown as the text it is, never taken out.
+    EXPECT_TRUE(box.contains(QLatin1String("&lt;p onclick=x&gt;a&lt;script&gt;b&lt;/script&gt;")));
     EXPECT_FALSE(box.contains(QLatin1String("<script"), Qt::CaseInsensitive));
-    EXPECT_FALSE(box.contains(QLatin1String("onclick")));
+    EXPECT_FALSE(box.contains(QLatin1String("<p onclick")));
 
     const QString page = mainTable(site, parse, 5, 2, QStringLiteral("\"><script>"));
     const qsizetype links = page.count(QLatin1String("&amp;Search="));
@@ -433,6 +434,14 @@ TEST(WebPages, ValuesFromTheDatabaseAndTheRequestCannotWriteScriptIntoThePage) {
 
     const QString form = survey(site, parse, 1);
     EXPECT_TRUE(form.contains(QLatin1String(">So~so</font>")));
+
+    // The mini table shows a title's script as text, as the data holds it.
+    site.execute(QStringLiteral("UPDATE Items SET Title = '<script>alert(1)</script> & \"q\"' WHERE Id = 1"));
+    web::clsMiniTable mini;
+    const QString box2 = mini.ShowMiniTable(site.conn, kNews, 3, QString(), kNews, QStringLiteral("Arial"),
+                                            QStringLiteral("img/"), QString());
+    EXPECT_TRUE(box2.contains(QLatin1String("\r\n&lt;script&gt;alert(1)&lt;/script&gt; & \"q\"\r\n"))) << box2.toStdString();
+    EXPECT_FALSE(box2.contains(QLatin1String("<script"), Qt::CaseInsensitive));
 }
 
 // The same pages on PostgreSQL as on SQLite.

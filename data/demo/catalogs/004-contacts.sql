@@ -1,4 +1,5 @@
--- Catalog 4: Contacts (menu catalog): people at the customers, with a picture.
+-- Catalog 4: Contacts (menu catalog): people at the customers, with their e-mail address,
+-- telephone number and a picture.
 -- @rows
 INSERT INTO qzUserConfigCatalog
   (qzCatalogId, qzCatalogType, qzDisplayName, qzDataSource, qzFormGenerator, qzTabs, qzToolbarName,
@@ -7,7 +8,7 @@ INSERT INTO qzUserConfigCatalog
    qzDropDownLinkColumnId, qzDropDownLinkReplaceColumnId, qzEnforceValidation, qzWebTemplate)
 VALUES
   (4, 'M', 'Contacts',
-   'SELECT ContactId, CustomerId, ContactName, Email, Photo FROM Contacts ORDER BY ContactName',
+   'SELECT ContactId, CustomerId, ContactName, Email, Phone, Photo FROM Contacts ORDER BY ContactName',
    'Default', NULL, NULL, NULL, NULL, NULL, 3, NULL, 0,
    24, 40, 2, FALSE, 0, 0, 0, FALSE, NULL);
 INSERT INTO qzUserConfigCatalogGroups (qzCatalogId, qzGroup, qzSelect) VALUES (4, 'Users', 1);

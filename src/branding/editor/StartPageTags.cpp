@@ -50,12 +50,16 @@ QString SetTagField(const QString& tag, int field, const QString& value) {
 QString GetTagField(const QString& tag, int field) { return fieldsOf(tag).value(field); }
 
 QString StatusHint(int view) {
-    auto area = [](int w, int h) { return QStringLiteral("Image Area: Width %1 by Height %2 pixels.").arg(w).arg(h); };
+    // The About box and the splash show one picture and nothing else: the hint says so.
+    auto area = [](int w, int h) {
+        return QStringLiteral("Image Area: Width %1 by Height %2 pixels.").arg(w).arg(h) +
+            QStringLiteral(" A picture only (Background, Insert Image): no text is shown.");
+    };
     switch (view) {
         case 0: return area(347, 223);
         case 1: return area(518, 343);
         case 2:
-            return QStringLiteral("To Move Or Resize Items Press The [Alt] ") +
+            return QStringLiteral("To Move Or Resize Items Press The [Alt] Or [Ctrl] ") +
                 QStringLiteral("Key And Move Or Resize The Items With The Mouse.");
         default: return QString();
     }

@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -294,13 +295,14 @@ void frmBrandingEditor::FormatCommand(const QString& id) {
 
 void frmBrandingEditor::OpenPackage() {
     quietly([&] { ResetEditor(); });
-    quietly([&] { package().LoadPackage(package().GetPackageFileName(Session().gstrAppPath)); });
+    const QString folder = PackageReadFolder(Session().gstrStartConn, Session().gstrAppPath);
+    quietly([&] { package().LoadPackage(package().GetPackageFileName(folder)); });
     quietly([&] {
         if (package().IsLoaded()) {
             if (!package().strSplashImageType().isEmpty())
                 modMain::LoadImageXFromBytes(m_imgSplash, package().SplashBg(), package().strSplashImageType());
             m_imgSplash->setBackColor(package().lngPackageBgColor2());
-            setWindowTitle(package().GetPackageFileName(Session().gstrAppPath));
+            setWindowTitle(package().GetPackageFileName(folder));
         } else {
             setWindowTitle(QStringLiteral("New Package"));
         }
@@ -488,14 +490,22 @@ bool frmBrandingEditor::SavePackageAndBranding() {
         return false;
     try {
         StoreTabContent(selectedRecordTab());
-        if (!package().SavePackage(s.gstrAppPath))
+        // The user's data folder of this application, never the program folder; the window's
+        // title names the file, for the installer builder.
+        const QString folder = PackageDataFolder(s.gstrStartConn);
+        if (!QDir().mkpath(folder)) {
+            ui::MsgBox(QStringLiteral("Can't save to file: %1").arg(package().GetPackageFileName(folder)),
+                       ui::vbCritical);
+            return false;
+        }
+        if (!package().SavePackage(folder))
             return false;
         if (!m_branding->SaveBranding(m_conCur))
             return false;
         // A session started without the branding part holds a stand-in that reads nothing.
         if (!dynamic_cast<CPackageInfo*>(s.goPackage.get()))
             s.goPackage = std::make_shared<CPackageInfo>();
-        s.goPackage->LoadPackage(s.goPackage->GetPackageFileName(s.gstrAppPath));
+        s.goPackage->LoadPackage(s.goPackage->GetPackageFileName(folder));
         if (!s.goPackage->IsLoaded())
             return false;
         // The edits become the session's only now; the editor keeps its own copy.
@@ -527,7 +537,7 @@ void frmBrandingEditor::CancelAndClose() {
 
 void frmBrandingEditor::RemovePackageAndClose() {
     guarded("Error removing package.", [&] {
-        if (package().RemovePackage(Session().gstrAppPath)) {
+        if (package().RemovePackage(PackageDataFolder(Session().gstrStartConn))) {
             m_closeDecided = true;
             close();
         } else {

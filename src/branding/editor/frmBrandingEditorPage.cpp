@@ -37,7 +37,7 @@ namespace {
 
 const char* const kPrefix[] = {"", "Box - ", "Report - ", "Link - "};
 
-template <typename F> void quietly(F&& step) {
+template <typename F> void brandingEditorPageQuietly(F&& step) {
     try {
         step();
     } catch (const std::exception&) {
@@ -63,7 +63,7 @@ void frmBrandingEditor::BuildStartPage() {
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
         if (m_loading)
             return;
-        quietly([&] {
+        brandingEditorPageQuietly([&] {
             m_tabName->blockSignals(true);
             m_tabName->setText(m_tabs->tabText(index));
             m_tabName->blockSignals(false);
@@ -86,8 +86,8 @@ void frmBrandingEditor::BuildStartPage() {
     m_tlbStartUp->hide();
     connect(m_tlbStartUp, &widgets::ButtonStrip::buttonClick, this, &frmBrandingEditor::tlbStartUp_ButtonClick);
     connect(m_tabName, &QLineEdit::textChanged, this, [this](const QString& text) {
-        quietly([&] { m_branding->SetTabPageTitle(selectedRecordTab(), text); });
-        quietly([&] { m_tabs->setTabText(m_tabs->currentIndex(), text); });
+        brandingEditorPageQuietly([&] { m_branding->SetTabPageTitle(selectedRecordTab(), text); });
+        brandingEditorPageQuietly([&] { m_tabs->setTabText(m_tabs->currentIndex(), text); });
     });
 
     // The objects header: the objects tool bar, the title, the objects list and the two
@@ -138,7 +138,7 @@ void frmBrandingEditor::BuildStartPage() {
         a->setShortcut(keys);
         connect(a, &QAction::triggered, this, [active, act] {
             if (RichTextEdit* box = active())
-                quietly([&] { act(box); });
+                brandingEditorPageQuietly([&] { act(box); });
         });
     };
     item(QStringLiteral("Undo"), {}, [](RichTextEdit* b) { b->Undo(); });
@@ -184,12 +184,12 @@ bool frmBrandingEditor::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_page->viewport() && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease))
         return true;
     if (watched == m_propHeader && event->type() == QEvent::Resize)
-        quietly([&] { LayoutPropHeader(); });
+        brandingEditorPageQuietly([&] { LayoutPropHeader(); });
     if (watched == m_tabs->tabBar() && event->type() == QEvent::MouseButtonPress) {
         // Leaving a tab stores its page first; a busy report keeps the tab.
         if (modMain::ReportViewersBusy(true, reportViewers()))
             return true;
-        quietly([&] { StoreTabContent(selectedRecordTab()); });
+        brandingEditorPageQuietly([&] { StoreTabContent(selectedRecordTab()); });
     }
     if (auto* w = qobject_cast<QWidget*>(watched)) {
         QWidget* object = w;
@@ -233,7 +233,7 @@ bool frmBrandingEditor::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmBrandingEditor::ShowEditMenu(RichTextEdit* box, const QPoint& at) {
-    quietly([&] { box->setFocus(); });
+    brandingEditorPageQuietly([&] { box->setFocus(); });
     SetActiveTextControl(box);
     const QList<branding::EditMenuItem> items =
         branding::EditMenuItems(box->UndoState(), box->RedoState(), box->CanCopy(), box->CanPaste());
@@ -292,7 +292,7 @@ void frmBrandingEditor::NewTab() {
         info(QStringLiteral("A start page can have at most 250 tabs."));
         return;
     }
-    quietly([&] { StoreTabContent(selectedRecordTab()); });
+    brandingEditorPageQuietly([&] { StoreTabContent(selectedRecordTab()); });
     const int n = m_branding->TabsUBound() + 1;
     m_branding->setTabsUBound(n);
     m_loading = true;
@@ -341,23 +341,23 @@ void frmBrandingEditor::SizeTabHeaders() {
 
 void frmBrandingEditor::ResetEditor() {
     m_loading = true;
-    quietly([&] { ClearPageObjects(); });
-    quietly([&] { LoadCatalogCombos(); });
-    quietly([&] { modMain::InitOperatorList(*m_cboOperator); });
-    quietly([&] {
+    brandingEditorPageQuietly([&] { ClearPageObjects(); });
+    brandingEditorPageQuietly([&] { LoadCatalogCombos(); });
+    brandingEditorPageQuietly([&] { modMain::InitOperatorList(*m_cboOperator); });
+    brandingEditorPageQuietly([&] {
         m_cboKind->clear();
         m_cboKind->addItem(QStringLiteral("XP"), 0);
         m_cboKind->addItem(QStringLiteral("Alternate"), 1);
         m_cboKind->setCurrentIndex(1);
     });
-    quietly([&] {
+    brandingEditorPageQuietly([&] {
         m_cboLinkType->clear();
         const QStringList types = {"New Item Link", "Edit Item Link", "Filter Link", "External Link"};
         for (int i = 0; i < types.size(); ++i)
             m_cboLinkType->addItem(types[i], i);
         m_cboLinkType->setCurrentIndex(3);
     });
-    quietly([&] { modMain::ResetTextControl(m_page); });
+    brandingEditorPageQuietly([&] { modMain::ResetTextControl(m_page); });
     m_loading = false;
 }
 
@@ -405,14 +405,14 @@ void frmBrandingEditor::LoadTabPage(int lngTab) {
     m_loading = true;
     const bool visible = m_page->isVisible();
     m_page->hide();
-    quietly([&] { HidePropertyFrames(); });
-    quietly([&] { ClearPageObjects(); });
-    quietly([&] {
+    brandingEditorPageQuietly([&] { HidePropertyFrames(); });
+    brandingEditorPageQuietly([&] { ClearPageObjects(); });
+    brandingEditorPageQuietly([&] {
         modMain::ResetTextControl(m_page);
         m_page->setBackColor(m_branding->lngPackageBgColor3());
     });
     m_shownTab = lngTab;
-    quietly([&] {
+    brandingEditorPageQuietly([&] {
         if (lngTab > m_branding->TabsUBound() || lngTab < 0)
             return;
         const QByteArray bytes = m_branding->GetTab(lngTab);
@@ -425,7 +425,7 @@ void frmBrandingEditor::LoadTabPage(int lngTab) {
         }
         m_page->setBackColor(m_branding->lngPackageBgColor3());
     });
-    quietly([&] { FitPage(); });
+    brandingEditorPageQuietly([&] { FitPage(); });
     m_loading = false;
     m_page->setVisible(visible || m_lngPageView == 2);
     if (m_page->isVisible())
@@ -577,7 +577,8 @@ void frmBrandingEditor::FitReportToTab() {
     }
 }
 
-// With Alt held down the mouse moves an object, or resizes it from its lower right corner.
+// With Alt (or Ctrl, where the window manager takes Alt-drag to move the whole window)
+// held down the mouse moves an object, or resizes it from its lower right corner.
 // A move puts the object's place in the text where it is dropped; sizes go into the page
 // (and a button's tag) when it is stored.
 bool frmBrandingEditor::altDrag(QWidget* object, QEvent* event) {
@@ -586,7 +587,7 @@ bool frmBrandingEditor::altDrag(QWidget* object, QEvent* event) {
         return false;
     auto* mouse = static_cast<QMouseEvent*>(event);
     if (type == QEvent::MouseButtonPress) {
-        if (!(mouse->modifiers() & Qt::AltModifier) || mouse->button() != Qt::LeftButton)
+        if (!(mouse->modifiers() & (Qt::AltModifier | Qt::ControlModifier)) || mouse->button() != Qt::LeftButton)
             return false;
         const QPoint inside = object->mapFromGlobal(mouse->globalPosition().toPoint());
         m_drag = {object, mouse->globalPosition().toPoint(), object->geometry(),

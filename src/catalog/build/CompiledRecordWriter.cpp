@@ -167,8 +167,16 @@ QString CompiledRecordWriter::BuildPickFields(long nLinkedCatalog, const QString
     if (!info || info->RecordCount() != 1)
         return emptyValues(12);
 
-    const long linkCol = readLong(*info, QStringLiteral("qzDropDownLinkColumnId"), 0);
+    long linkCol = readLong(*info, QStringLiteral("qzDropDownLinkColumnId"), 0);
     long replaceCol = readLong(*info, QStringLiteral("qzDropDownLinkReplaceColumnId"), 0);
+    if (linkCol <= 0 && readString(*info, QStringLiteral("qzCatalogType")) != QLatin1String("C")) {
+        // A menu catalog named as a pick list has no link columns of its own: it lists its
+        // records, stores the first column (its key, as a record source lists it first) and
+        // shows its description column, when it has one, in the field.
+        linkCol = 1;
+        const long description = readLong(*info, QStringLiteral("qzDescriptionColumn"), 0);
+        replaceCol = description > 1 ? description : 0;
+    }
     const bool underSort = replaceCol < 0;
     replaceCol = std::abs(replaceCol);
     const QString dataSource = readString(*info, QStringLiteral("qzDataSource"));

@@ -159,7 +159,11 @@ void FormLayout::Advance(const FieldLayoutInput& f, const FieldGeometry& g) {
         throw vb::Error::subscriptOutOfRange();
     const LastField& last = m_last[size_t(m_nPage)];
     const bool named = last.bSet && f.strName.toUpper() == last.strName;
-    if ((named || (m_nLines > 15 && m_nPageCount > 0)) && m_nPage < m_nPageCount) {
+    // A page the designer ends with its last field keeps its fields up to that field (it
+    // scrolls); only a page without one moves on after 15 lines, so no field lands on a
+    // later page meant for a sub-grid.
+    const bool full = !last.bSet && m_nLines > 15 && m_nPageCount > 0;
+    if ((named || full) && m_nPage < m_nPageCount) {
         m_nLines = 0;
         m_nPage += 1;
         m_nTop = 0;

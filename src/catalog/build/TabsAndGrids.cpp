@@ -60,6 +60,16 @@ void frmBuildProc::UpdateTabsAndGrids(ado::Recordset* rsTabs, ado::Recordset& rs
             const QString caption =
                 modMain::ReadStringValue(rsTabs, QStringLiteral("qzName"), QStringLiteral("Page ") + pageText, false);
             const qint32 sub = modMain::ReadLongValue(rsTabs, QStringLiteral("qzSubCatalogId"), 0, false);
+            if (page < 1) {
+                // The form numbers its pages from 1: such a row would be lost without a word.
+                if (tabs)
+                    m_notes << QStringLiteral("The tab page \"%1\" of catalog %2 has page number %3 and is not "
+                                              "shown: pages count from 1.")
+                                   .arg(caption)
+                                   .arg(mCat)
+                                   .arg(page);
+                continue;
+            }
             const QString comment =
                 modMain::ReadStringValue(rsTabs, QStringLiteral("qzComment"), QString(), false).left(200);
             QString entry;

@@ -20,6 +20,7 @@
 #include "platform/widgets/grid/GridFieldClass.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 
 namespace catalog::build {
 
@@ -27,7 +28,7 @@ namespace {
 
 const QString kDetailsTitle = QStringLiteral("Updating Catalog Details");
 
-QString table(const char* suffix, bool bSystemFileSet) {
+QString buildProcTable(const char* suffix, bool bSystemFileSet) {
     return ConfigSchema::prefix(bSystemFileSet) + QString::fromLatin1(suffix);
 }
 
@@ -39,7 +40,7 @@ ado::Recordset openRows(const QString& sql, const ado::Connection& conn, int loc
     return rs;
 }
 
-void set(ado::Recordset& rs, const char* column, const QVariant& value) {
+void buildProcSet(ado::Recordset& rs, const char* column, const QVariant& value) {
     rs.Fields(QString::fromLatin1(column)).setValue(value);
 }
 
@@ -74,6 +75,80 @@ void processEvents() {
 
 } // namespace
 
+QSet<QString> frmBuildProc::ShortTextColumns(const QString& strSql, const QList<ado::ColumnInfo>& columns,
+                                             const ado::Connection& conn) {
+    // A text column without a length (SQLite's and PostgreSQL's TEXT) holds names as often
+    // as notes: its first rows tell. A memo box is for a column whose values run long or
+    // over lines; an empty column stays one.
+    QSet<QString> unbounded, longText, seen;
+    for (const ado::ColumnInfo& c : columns)
+        if ((c.type == ado::adLongVarWChar || c.type == ado::adLongVarChar) && !c.name.isEmpty())
+            unbounded.insert(c.name);
+    if (unbounded.isEmpty())
+        return {};
+    try {
+        ado::Recordset rs;
+        rs.setMaxRecords(500);
+        rs.Open(strSql, conn, ado::adOpenKeyset, ado::adLockReadOnly);
+        const ado::Fields fields = rs.Fields();
+        for (; !rs.IsEOF(); rs.MoveNext())
+            for (int f = 0; f < fields.Count(); ++f) {
+                const QString name = fields.Item(f).Name();
+                if (!unbounded.contains(name) || longText.contains(name))
+                    continue;
+                const QVariant v = fields.Item(f).Value();
+                if (vb::IsNull(v))
+                    continue;
+                const QString text = v.toString();
+                if (text.isEmpty())
+                    continue;
+                seen.insert(name);
+                if (text.size() > 255 || text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')))
+                    longText.insert(name);
+            }
+    } catch (const std::exception&) {
+        return {}; // unread, the columns keep the memo box
+    }
+    return seen - longText;
+}
+
+QStringList frmBuildProc::MissingScheduleFields(long lngSchedule, const ado::Connection& conn) const {
+    QStringList missing;
+    const modMain::OptionalRecordset rs = modMain::OpenMasterSetting(lngSchedule, conn);
+    if (!rs || rs->IsEOF())
+        return {QString()};
+    for (const char* column : {"qzUniqueIdColumn", "qzDescriptionColumn", "qzStartDateColumn", "qzStartTimeColumn",
+                               "qzDurationHoursColumn", "qzCategoryColumn", "qzProviderColumn", "qzPivotColumn"}) {
+        const QString field = modMain::ReadStringValue(&*rs, QString::fromLatin1(column), QString(), false).trimmed();
+        if (!field.isEmpty() &&
+            std::none_of(m_columns.begin(), m_columns.end(), [&](const ado::ColumnInfo& c) { return c.name == field; }))
+            missing << field;
+    }
+    return missing;
+}
+
+void frmBuildProc::KeepScheduleThatFits(CatalogBuildSettings& s, const ado::Connection& conn) {
+    if (s.lngSchedule <= 0)
+        return;
+    // One number names a schedule settings row and a web settings row: a catalog given
+    // web settings whose number also names another catalog's schedule gets no schedule,
+    // rather than one that fails at every open.
+    const QStringList missing = MissingScheduleFields(s.lngSchedule, conn);
+    if (missing.isEmpty())
+        return;
+    // A number that names web settings alone gives no schedule, and needs no note.
+    if (missing == QStringList{QString()}) {
+        s.lngSchedule = 0;
+        return;
+    }
+    m_notes << QStringLiteral("Schedule / Web Id %1 of \"%2\" names schedule settings whose fields the catalog's "
+                              "record source lacks (%3): the catalog is built without a schedule; web settings %1 "
+                              "still apply to it.")
+                   .arg(s.lngSchedule)
+                   .arg(s.strDisplayName, missing.join(QStringLiteral(", ")));
+    s.lngSchedule = 0;
+}
+
 void frmBuildProc::InitializeUserViews(CatalogBuildSettings& s, bool bSystemFileSet, const ado::Connection& m_conn,
                                        const QString& strFormInstance) {
     // Nested in a run's own hourglass, this one ends without showing the arrow between catalogs.
@@ -88,6 +163,7 @@ void frmBuildProc::InitializeUserViews(CatalogBuildSettings& s, bool bSystemFile
             BuildGridLayout(s.mCat, m_layout, &*m_rsGenerator, *m_rsDetails, s.nLockColumns, s.strRowFormat,
                             m_rsRowFormat ? &*m_rsRowFormat : nullptr, s.strDefaultGroupBy, m_conn, bSystemFileSet,
                             layout);
+            KeepScheduleThatFits(s, m_conn);
             CompiledRecordWriter writer(m_conn, bSystemFileSet);
             writer.setKeyFlags(m_keyFlags);
             writer.WriteCatalogConfig(s, layout);
@@ -128,21 +204,22 @@ bool frmBuildProc::BuildFields(CatalogBuildSettings& s, bool bSystemFileSet, con
     // An expression without an alias has no name, whatever the engine calls it.
     ClearGeneratedNames(m_strLastSql, m_columns, conn.Target());
     ReadKeyColumns(conn, m_columns);
+    m_shortText = bSystemFileSet ? QSet<QString>() : ShortTextColumns(m_strLastSql, m_columns, conn);
 
     BindLayoutColumns(m_layout);
 
     m_strLastSql = modMain::MakeSelectStatement(
         QStringLiteral("SELECT * FROM %1 WHERE qzFormGenerator=%2")
-            .arg(table("CatalogGenerator", bSystemFileSet), literal(s.strFormGenerator, conn)));
+            .arg(buildProcTable("CatalogGenerator", bSystemFileSet), literal(s.strFormGenerator, conn)));
     m_rsGenerator = openRows(m_strLastSql, conn, ado::adLockReadOnly);
     m_rsRowFormat = modMain::OpenRowFormat(conn, bSystemFileSet, s.strRowFormat);
     m_strLastSql =
         modMain::MakeSelectStatement(QStringLiteral("SELECT * FROM %1 WHERE qzTabs=%2 ORDER BY qzTabId")
-                                         .arg(table("CatalogTabs", bSystemFileSet), literal(s.strTabs, conn)));
+                                         .arg(buildProcTable("CatalogTabs", bSystemFileSet), literal(s.strTabs, conn)));
     m_rsTabs = openRows(m_strLastSql, conn, ado::adLockReadOnly);
     m_strLastSql = modMain::MakeSelectStatement(
         QStringLiteral("SELECT * FROM %1 WHERE qzCatalogId=%2 ORDER BY qzFieldTabDialogPage, qzFieldTabOrder")
-            .arg(table("CatalogDetails", bSystemFileSet), literal(qint64(mCat), conn)));
+            .arg(buildProcTable("CatalogDetails", bSystemFileSet), literal(qint64(mCat), conn)));
     m_rsDetails = openRows(m_strLastSql, conn, ado::adLockOptimistic);
     ado::Recordset& rsDetails = *m_rsDetails;
 
@@ -212,33 +289,33 @@ void frmBuildProc::BuildField(int i, const CatalogBuildSettings& s, bool bSystem
     const bool computed = info.baseColumn.isEmpty();
     const bool autoNumbered = info.autoIncrement;
     const bool text = column->sortType() == widgets::SortText;
-    const qint64 nDefinedSize = computed && text ? 255 : info.definedSize;
+    const qint64 nDefinedSize = (computed || m_shortText.contains(info.name)) && text ? 255 : info.definedSize;
     QString letter = LetterFromColumn(column->sortType(), column->editType() == widgets::EditCheckBox, nDefinedSize);
 
     if (!matched) {
         rs.AddNew();
-        set(rs, "qzCatalogId", qint64(s.mCat));
-        set(rs, "qzFieldName", name);
+        buildProcSet(rs, "qzCatalogId", qint64(s.mCat));
+        buildProcSet(rs, "qzFieldName", name);
         if (!CopyNamesake(conn, s.mCat, bSystemFileSet, name, rs)) {
             const QString prompt = caption.left(30);
-            set(rs, "qzFieldPrompt", prompt);
-            set(rs, "qzShortPrompt", prompt);
+            buildProcSet(rs, "qzFieldPrompt", prompt);
+            buildProcSet(rs, "qzShortPrompt", prompt);
             for (const char* c : {"qzVisibleInGrid", "qzVisibleInEdit", "qzPromptVisible", "qzFilterable"})
-                set(rs, c, 1);
-            set(rs, "qzDBZero", 0);
-            set(rs, "qzOverrideGridColWidth", 0);
+                buildProcSet(rs, c, 1);
+            buildProcSet(rs, "qzDBZero", 0);
+            buildProcSet(rs, "qzOverrideGridColWidth", 0);
             for (const char* c : {"qzFieldDisplayChars", "qzGridColWidth", "qzSkipLinesBefore", "qzSubCatalogId"})
-                set(rs, c, vb::Null());
+                buildProcSet(rs, c, vb::Null());
         } else if (!computed && !autoNumbered) {
             // A namesake is display only where its own column was numbered by the database or
             // computed (an order's key, where an order line's order is typed): a column that
             // takes input here stays fillable.
-            set(rs, "qzDisplayOnly", 0);
+            buildProcSet(rs, "qzDisplayOnly", 0);
         }
     }
     const QVariant sub = rs.Fields(QStringLiteral("qzSubCatalogId")).Value();
     if (!vb::IsNull(sub) && vb::IsNumeric(sub) && vb::CDbl(sub) == 0)
-        set(rs, "qzSubCatalogId", vb::Null());
+        buildProcSet(rs, "qzSubCatalogId", vb::Null());
 
     const QString formatName = readText(rs, "qzFormatName");
     const modMain::OptionalRecordset format = modMain::OpenCellFormat(conn, bSystemFileSet, formatName);
@@ -255,31 +332,31 @@ void frmBuildProc::BuildField(int i, const CatalogBuildSettings& s, bool bSystem
         letter = RefineLetter(letter, flags, formatName);
     }
 
-    set(rs, "qzFieldDataType", letter);
-    set(rs, "qzFieldControlType", ControlTypeForLetter(letter));
+    buildProcSet(rs, "qzFieldDataType", letter);
+    buildProcSet(rs, "qzFieldControlType", ControlTypeForLetter(letter));
     if (IsUnfilterableLetter(letter))
-        set(rs, "qzFilterable", 0);
+        buildProcSet(rs, "qzFilterable", 0);
 
     const bool key = i - 1 < m_keyFlags.size() && m_keyFlags.at(i - 1).isKey;
     if (computed)
-        set(rs, "qzDisplayOnly", 1);
+        buildProcSet(rs, "qzDisplayOnly", 1);
     if (autoNumbered) {
-        set(rs, "qzDisplayOnly", 1);
-        set(rs, "qzDBZero", 0);
+        buildProcSet(rs, "qzDisplayOnly", 1);
+        buildProcSet(rs, "qzDBZero", 0);
     } else if (key) {
-        set(rs, "qzMustInput", 1);
-        set(rs, "qzNoChange", 1);
+        buildProcSet(rs, "qzMustInput", 1);
+        buildProcSet(rs, "qzNoChange", 1);
     }
     if (readFlag(&rs, "qzCalculated"))
-        set(rs, "qzFilterable", 0);
+        buildProcSet(rs, "qzFilterable", 0);
 
-    set(rs, "qzFieldMaxChars", vb::Null());
+    buildProcSet(rs, "qzFieldMaxChars", vb::Null());
     if (HoldsMaxChars(letter)) {
         const qint32 maxChars = nDefinedSize > INT_MAX ? INT_MAX : qint32(nDefinedSize);
-        set(rs, "qzFieldMaxChars", maxChars);
+        buildProcSet(rs, "qzFieldMaxChars", maxChars);
         const QVariant display = rs.Fields(QStringLiteral("qzFieldDisplayChars")).Value();
         if (modMain::IsBlank(display) || (vb::IsNumeric(display) && vb::CDbl(display) == 0))
-            set(rs, "qzFieldDisplayChars", maxChars);
+            buildProcSet(rs, "qzFieldDisplayChars", maxChars);
     }
 
     FieldLayoutInput in;
@@ -297,16 +374,16 @@ void frmBuildProc::BuildField(int i, const CatalogBuildSettings& s, bool bSystem
     }
     in.strPrompt = readText(rs, "qzFieldPrompt");
     const FieldGeometry g = layout.Place(in);
-    set(rs, "qzFieldX", g.nX);
-    set(rs, "qzFieldY", g.nY);
-    set(rs, "qzFieldWidth", g.nWidth);
-    set(rs, "qzFieldHeight", g.nHeight);
-    set(rs, "qzFieldPromptX", g.nPromptX);
-    set(rs, "qzFieldPromptY", g.nPromptY);
-    set(rs, "qzFieldPromptWidth", g.nPromptWidth);
-    set(rs, "qzFieldPromptHeight", g.nPromptHeight);
-    set(rs, "qzFieldTabOrder", g.nTabOrder);
-    set(rs, "qzFieldTabDialogPage", g.nPage);
+    buildProcSet(rs, "qzFieldX", g.nX);
+    buildProcSet(rs, "qzFieldY", g.nY);
+    buildProcSet(rs, "qzFieldWidth", g.nWidth);
+    buildProcSet(rs, "qzFieldHeight", g.nHeight);
+    buildProcSet(rs, "qzFieldPromptX", g.nPromptX);
+    buildProcSet(rs, "qzFieldPromptY", g.nPromptY);
+    buildProcSet(rs, "qzFieldPromptWidth", g.nPromptWidth);
+    buildProcSet(rs, "qzFieldPromptHeight", g.nPromptHeight);
+    buildProcSet(rs, "qzFieldTabOrder", g.nTabOrder);
+    buildProcSet(rs, "qzFieldTabDialogPage", g.nPage);
     SaveBuildRow(rs, kDetailsTitle);
     layout.Advance(in, g);
 }

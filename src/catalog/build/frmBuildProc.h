@@ -23,6 +23,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <optional>
 
@@ -85,6 +86,15 @@ public:
     const QList<KeyFlag>& KeyFlags() const { return m_keyFlags; }
     // What the build has to tell the designer (stored layouts reset), one line each.
     const QStringList& notes() const { return m_notes; }
+    // The columns of unbounded text whose first rows hold only short one-line values: they
+    // become one-line fields, not memo boxes.
+    static QSet<QString> ShortTextColumns(const QString& strSql, const QList<ado::ColumnInfo>& columns,
+                                          const ado::Connection& conn);
+    // The fields that schedule settings lngSchedule name and the record source lacks; one
+    // empty name when no schedule settings row has that number.
+    QStringList MissingScheduleFields(long lngSchedule, const ado::Connection& conn) const;
+    // Drops a schedule whose fields the record source lacks from s, with a note.
+    void KeepScheduleThatFits(CatalogBuildSettings& s, const ado::Connection& conn);
     // The layout grid: one column per result column, captioned, during a build.
     widgets::GridLayout& jsgxUserLayout() { return m_layout; }
 
@@ -105,6 +115,7 @@ private:
     QList<ado::ColumnInfo> m_columns; // the record source's result columns
     QList<KeyFlag> m_keyFlags;
     QStringList m_notes;
+    QSet<QString> m_shortText; // unbounded text columns shown one-line
     QHash<QString, bool> m_primaryKeys; // "table.column" in lower case, embedded file only
     widgets::GridLayout m_layout;
     std::optional<ado::Recordset> m_rsGenerator, m_rsRowFormat, m_rsTabs, m_rsDetails;

@@ -67,7 +67,7 @@ QList<long> idsDescending(ado::Connection& conn, bool bSystemMode) {
     return ids;
 }
 
-long scalar(ado::Connection& conn, const QString& sql) {
+long systemSetScalar(ado::Connection& conn, const QString& sql) {
     ado::Recordset rs = conn.Execute(sql);
     return rs.IsEOF() ? 0 : long(rs.Fields(0).Value().toLongLong());
 }
@@ -143,7 +143,7 @@ void WriteSeedVersion(ado::Connection& conn, int version) {
 void CheckSystemSet(ado::Connection& conn) {
     QStringList faults;
     const auto expect = [&](const QString& what, const QString& sql, long wanted) {
-        const long got = scalar(conn, sql);
+        const long got = systemSetScalar(conn, sql);
         if (got != wanted)
             faults << QStringLiteral("%1: %2 instead of %3.").arg(what).arg(got).arg(wanted);
     };

@@ -15,14 +15,14 @@
 
 namespace TnColorCombo {
 namespace {
-constexpr const char* kModule = "TnDropdown";
-constexpr int kDefaultColor = 0x663300;
+constexpr const char* kColorComboModule = "TnDropdown";
+constexpr int kColorComboDefaultColor = 0x663300;
 using controls::PixelPainter;
 } // namespace
 
 ColorCombo::ColorCombo(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::StrongFocus);
-    modMain::Trap(kModule, "UserControl_Initialize", [&] {
+    modMain::Trap(kColorComboModule, "UserControl_Initialize", [&] {
         setDefaults();
         // The relay exists from the start so that hot tracking works for any host.
         m_eventPass = new CEventPass(this);
@@ -43,7 +43,7 @@ void ColorCombo::setDefaults() {
     m_allowAutomatic = true;
     m_allowMoreColors = true;
     m_autoColor = vbButtonShadow;
-    m_color = kDefaultColor;
+    m_color = kColorComboDefaultColor;
     m_automaticText = QStringLiteral("Automatic");
     m_moreColorsText = QStringLiteral("More Colors...");
     m_isAutomatic = true;
@@ -57,7 +57,7 @@ void ColorCombo::setDefaults() {
 }
 
 void ColorCombo::InitProperties() {
-    modMain::Trap(kModule, "UserControl_InitProperties", [&] {
+    modMain::Trap(kColorComboModule, "UserControl_InitProperties", [&] {
         setDefaults();
         setFontProperty(controls::PropertyBag::AmbientFont(this));
         CalculateAccessKey();
@@ -66,14 +66,14 @@ void ColorCombo::InitProperties() {
 }
 
 void ColorCombo::ReadProperties(const QJsonObject& values) {
-    modMain::Trap(kModule, "UserControl_ReadProperties", [&] {
+    modMain::Trap(kColorComboModule, "UserControl_ReadProperties", [&] {
         // Stored as read, without the checks of the assignments.
         const controls::PropertyBag bag(values);
         m_backColor = bag.ReadInt(QStringLiteral("BackColor"), vbButtonFace);
         m_foreColor = bag.ReadInt(QStringLiteral("Forecolor"), vbButtonText);
         m_allowAutomatic = bag.ReadBool(QStringLiteral("AllowAutomatic"), true);
         m_allowMoreColors = bag.ReadBool(QStringLiteral("AllowMoreColors"), true);
-        m_color = bag.ReadInt(QStringLiteral("Color"), kDefaultColor);
+        m_color = bag.ReadInt(QStringLiteral("Color"), kColorComboDefaultColor);
         m_autoColor = bag.ReadInt(QStringLiteral("AutoColor"), vbButtonShadow);
         const QFont font = bag.ReadFont(QStringLiteral("Font"), controls::PropertyBag::AmbientFont(this));
         m_automaticText = bag.ReadString(QStringLiteral("AutomaticText"), QStringLiteral("Automatic"));
@@ -94,12 +94,12 @@ void ColorCombo::ReadProperties(const QJsonObject& values) {
 
 QJsonObject ColorCombo::WriteProperties() const {
     controls::PropertyBag bag;
-    modMain::Trap(kModule, "UserControl_WriteProperties", [&] {
+    modMain::Trap(kColorComboModule, "UserControl_WriteProperties", [&] {
         bag.WriteInt(QStringLiteral("BackColor"), m_backColor, vbButtonFace);
         bag.WriteInt(QStringLiteral("Forecolor"), m_foreColor, vbButtonText);
         bag.WriteBool(QStringLiteral("AllowAutomatic"), m_allowAutomatic, true);
         bag.WriteBool(QStringLiteral("AllowMoreColors"), m_allowMoreColors, true);
-        bag.WriteInt(QStringLiteral("Color"), m_color, kDefaultColor);
+        bag.WriteInt(QStringLiteral("Color"), m_color, kColorComboDefaultColor);
         bag.WriteInt(QStringLiteral("AutoColor"), m_autoColor, vbButtonShadow);
         bag.WriteFont(QStringLiteral("Font"), font(), controls::PropertyBag::AmbientFont(this));
         bag.WriteString(QStringLiteral("AutomaticText"), m_automaticText, QStringLiteral("Automatic"));
@@ -123,14 +123,14 @@ void ColorCombo::setAllowHotTracking(bool value) {
     notify("AllowHotTracking [Let]");
 }
 void ColorCombo::setAllowAutoColorBox(bool value) {
-    modMain::Trap(kModule, "AllowAutoColorBox [Let]", [&] {
+    modMain::Trap(kColorComboModule, "AllowAutoColorBox [Let]", [&] {
         m_allowAutoColorBox = value;
         Refresh();
     });
     notify("AllowAutoColorBox [Let]");
 }
 void ColorCombo::setCaption(const QString& value) {
-    modMain::Trap(kModule, "Caption [Let]", [&] {
+    modMain::Trap(kColorComboModule, "Caption [Let]", [&] {
         m_caption = value;
         CalculateAccessKey();
         Refresh();
@@ -138,7 +138,7 @@ void ColorCombo::setCaption(const QString& value) {
     notify("Caption [Let]");
 }
 void ColorCombo::setComboStyle(int value) {
-    modMain::Trap(kModule, "Style [Let]", [&] {
+    modMain::Trap(kColorComboModule, "Style [Let]", [&] {
         m_style = value;
         CalculateAccessKey();
         Refresh();
@@ -154,7 +154,7 @@ void ColorCombo::setPickStyle(int value) {
     notify("PickStyle [Let]");
 }
 void ColorCombo::setEnabledProperty(bool value) {
-    modMain::Trap(kModule, "Enabled [Let]", [&] {
+    modMain::Trap(kColorComboModule, "Enabled [Let]", [&] {
         m_enabled = value;
         Refresh();
     });
@@ -169,7 +169,7 @@ void ColorCombo::setMoreColorsText(const QString& value) {
     notify("MoreColorsText [Let]");
 }
 void ColorCombo::setIsAutomatic(bool value) {
-    modMain::Trap(kModule, "IsAutomatic [Let]", [&] {
+    modMain::Trap(kColorComboModule, "IsAutomatic [Let]", [&] {
         m_isAutomatic = value && m_allowAutomatic;
         Refresh();
     });
@@ -180,28 +180,28 @@ void ColorCombo::setAutoColor(int value) {
     notify("AutoColor [Let]");
 }
 void ColorCombo::setColor(int value) {
-    modMain::Trap(kModule, "Color", [&] {
+    modMain::Trap(kColorComboModule, "Color", [&] {
         m_color = value;
         DrawColorBar();
     });
     notify("Color");
 }
 void ColorCombo::setForeColor(int value) {
-    modMain::Trap(kModule, "Forecolor [Let]", [&] {
+    modMain::Trap(kColorComboModule, "Forecolor [Let]", [&] {
         m_foreColor = value;
         Refresh();
     });
     notify("Forecolor [Let]");
 }
 void ColorCombo::setBackColor(int value) {
-    modMain::Trap(kModule, "BackColor [Let]", [&] {
+    modMain::Trap(kColorComboModule, "BackColor [Let]", [&] {
         m_backColor = value;
         Refresh();
     });
     notify("BackColor [Let]");
 }
 void ColorCombo::setFontProperty(const QFont& value) {
-    modMain::Trap(kModule, "Font [Set]", [&] {
+    modMain::Trap(kColorComboModule, "Font [Set]", [&] {
         setFont(value);
         fitHeight();
         Refresh();
@@ -209,7 +209,7 @@ void ColorCombo::setFontProperty(const QFont& value) {
     notify("Font [Set]");
 }
 void ColorCombo::setAllowAutomatic(bool value) {
-    modMain::Trap(kModule, "AllowAutomatic [Let]", [&] {
+    modMain::Trap(kColorComboModule, "AllowAutomatic [Let]", [&] {
         m_allowAutomatic = value;
         if (!value) {
             m_isAutomatic = false;
@@ -224,14 +224,14 @@ void ColorCombo::setAllowMoreColors(bool value) {
 }
 
 void ColorCombo::setHasFocus(bool value) {
-    modMain::Trap(kModule, "HasFocus [Let]", [&] {
+    modMain::Trap(kColorComboModule, "HasFocus [Let]", [&] {
         m_hasFocus = value;
         Refresh();
     });
 }
 
 void ColorCombo::CalculateAccessKey() {
-    modMain::Trap(kModule, "CalculateAccessKey", [&] {
+    modMain::Trap(kColorComboModule, "CalculateAccessKey", [&] {
         m_accessKey.clear();
         if (m_style == cscButton) {
             const qsizetype amp = m_caption.indexOf(QLatin1Char('&'));
@@ -247,7 +247,7 @@ void ColorCombo::CalculateAccessKey() {
 
 int ColorCombo::GetHeight() const {
     int h = 0;
-    modMain::Trap(kModule, "GetHeight",
+    modMain::Trap(kColorComboModule, "GetHeight",
                   [&] { h = static_cast<int>(std::lround(PixelPainter::textHeight(font()) + 8.0)); });
     return h;
 }
@@ -271,7 +271,7 @@ void ColorCombo::Refresh() {
     if (m_terminating || m_refreshing)
         return;
     m_refreshing = true;
-    modMain::Trap(kModule, "Refresh", [&] {
+    modMain::Trap(kColorComboModule, "Refresh", [&] {
         QWidget::setEnabled(m_enabled || !m_userMode);
         if (m_screen.size() != size())
             m_screen = QImage(size(), QImage::Format_RGB32);
@@ -306,26 +306,26 @@ void ColorCombo::frameLines(int c1, int c2, int c3, int c4) {
 }
 
 void ColorCombo::DrawFrameCB() {
-    modMain::Trap(kModule, "DrawFrameCB", [&] {
+    modMain::Trap(kColorComboModule, "DrawFrameCB", [&] {
         frameLines(vbButtonShadow, vb3DDKShadow, vb3DHighlight, vb3DLight);
         DrawDropButton(m_pressed);
     });
 }
 
 void ColorCombo::DrawFrameDD() {
-    modMain::Trap(kModule, "DrawFrameDD", [&] {
+    modMain::Trap(kColorComboModule, "DrawFrameDD", [&] {
         PixelPainter(m_screen).drawEdge(0, 0, m_screen.width(), m_screen.height(), PixelPainter::Raised);
         DrawDropButton(m_pressed);
     });
 }
 
 void ColorCombo::DrawFrameButton() {
-    modMain::Trap(kModule, "DrawFrameButton",
+    modMain::Trap(kColorComboModule, "DrawFrameButton",
                   [&] { frameLines(vb3DHighlight, vb3DLight, vbButtonShadow, vb3DDKShadow); });
 }
 
 void ColorCombo::DrawDropButton(bool pressed) {
-    modMain::Trap(kModule, "DrawDropButton", [&] {
+    modMain::Trap(kColorComboModule, "DrawDropButton", [&] {
         m_pressed = pressed;
         const int bw = GetButtonWidth();
         if (bw > 0 && !m_screen.isNull()) {
@@ -353,7 +353,7 @@ void ColorCombo::DrawDropButton(bool pressed) {
 }
 
 void ColorCombo::DrawColorBar() {
-    modMain::Trap(kModule, "DrawColorBar", [&] {
+    modMain::Trap(kColorComboModule, "DrawColorBar", [&] {
         if (m_screen.isNull())
             return;
         PixelPainter p(m_screen);
@@ -393,7 +393,7 @@ void ColorCombo::syncFocusRect() {
 }
 
 void ColorCombo::PressButton() {
-    modMain::Trap(kModule, "PressButton", [&] {
+    modMain::Trap(kColorComboModule, "PressButton", [&] {
         bool cancel = false;
         emit BeforeDropDown(cancel);
         if (cancel)
@@ -492,7 +492,7 @@ void ColorCombo::applyDropdownResult(int savedColor, bool savedAutomatic) {
 }
 
 void ColorCombo::OverColor(int lColor, bool bOverAutomatic) {
-    modMain::Trap(kModule, "m_EventPass_OverColor", [&] {
+    modMain::Trap(kColorComboModule, "m_EventPass_OverColor", [&] {
         if (!m_allowHotTracking)
             return;
         if (bOverAutomatic) {
@@ -509,14 +509,14 @@ void ColorCombo::OverColor(int lColor, bool bOverAutomatic) {
 
 bool ColorCombo::event(QEvent* event) {
     if (event->type() == QEvent::Shortcut && static_cast<QShortcutEvent*>(event)->shortcutId() == m_shortcutId) {
-        modMain::Trap(kModule, "UserControl_AccessKeyPress", [&] { PressButton(); });
+        modMain::Trap(kColorComboModule, "UserControl_AccessKeyPress", [&] { PressButton(); });
         return true;
     }
     return QWidget::event(event);
 }
 
 void ColorCombo::keyPressEvent(QKeyEvent* event) {
-    modMain::Trap(kModule, "UserControl_KeyDown", [&] {
+    modMain::Trap(kColorComboModule, "UserControl_KeyDown", [&] {
         switch (event->key()) {
             case Qt::Key_Down:
             case Qt::Key_Up:
@@ -529,11 +529,11 @@ void ColorCombo::keyPressEvent(QKeyEvent* event) {
 }
 
 void ColorCombo::mousePressEvent(QMouseEvent*) {
-    modMain::Trap(kModule, "picScreen_MouseDown", [&] { m_mouseDown = true; });
+    modMain::Trap(kColorComboModule, "picScreen_MouseDown", [&] { m_mouseDown = true; });
 }
 
 void ColorCombo::mouseReleaseEvent(QMouseEvent*) {
-    modMain::Trap(kModule, "picScreen_MouseUp", [&] {
+    modMain::Trap(kColorComboModule, "picScreen_MouseUp", [&] {
         if (!m_mouseDown)
             return;
         m_mouseDown = false;
@@ -542,20 +542,20 @@ void ColorCombo::mouseReleaseEvent(QMouseEvent*) {
 }
 
 void ColorCombo::mouseDoubleClickEvent(QMouseEvent*) {
-    modMain::Trap(kModule, "picScreen_DblClick", [&] { emit DblClick(); });
+    modMain::Trap(kColorComboModule, "picScreen_DblClick", [&] { emit DblClick(); });
 }
 
 void ColorCombo::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
     if (event->reason() != Qt::PopupFocusReason)
-        modMain::Trap(kModule, "UserControl_EnterFocus", [&] { setHasFocus(true); });
+        modMain::Trap(kColorComboModule, "UserControl_EnterFocus", [&] { setHasFocus(true); });
 }
 
 void ColorCombo::focusOutEvent(QFocusEvent* event) {
     QWidget::focusOutEvent(event);
     // The control's own drop-down taking the keys is no loss of focus for the face.
     if (event->reason() != Qt::PopupFocusReason)
-        modMain::Trap(kModule, "UserControl_ExitFocus", [&] { setHasFocus(false); });
+        modMain::Trap(kColorComboModule, "UserControl_ExitFocus", [&] { setHasFocus(false); });
 }
 
 void ColorCombo::paintEvent(QPaintEvent*) {

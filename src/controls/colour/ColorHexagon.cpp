@@ -17,8 +17,8 @@
 
 namespace TnColorCombo {
 namespace {
-constexpr const char* kModule = "ColorHexagon";
-constexpr int kDefaultColor = 0x663300;
+constexpr const char* kColorHexagonModule = "ColorHexagon";
+constexpr int kColorHexagonDefaultColor = 0x663300;
 const int kScreenWidth = win::TwipsToPixels(3585), kScreenHeight = win::TwipsToPixels(3735);
 
 struct HexRgb {
@@ -106,7 +106,7 @@ ColorHexagon::ColorHexagon(QWidget* parent) : QWidget(parent) {
     m_timer = new QTimer(this);
     m_timer->setInterval(100);
     connect(m_timer, &QTimer::timeout, this, [this] {
-        modMain::Trap(kModule, "Timer1_Timer", [&] {
+        modMain::Trap(kColorHexagonModule, "Timer1_Timer", [&] {
             if (m_pointerOutside) {
                 m_lblOverColor->clear();
                 setToolTip(QString());
@@ -114,7 +114,7 @@ ColorHexagon::ColorHexagon(QWidget* parent) : QWidget(parent) {
         });
     });
     m_timer->start();
-    modMain::Trap(kModule, "UserControl_Initialize", [&] {
+    modMain::Trap(kColorHexagonModule, "UserControl_Initialize", [&] {
         startUp();
         Refresh();
     });
@@ -135,25 +135,25 @@ void ColorHexagon::startUp() {
     m_isAutomatic = true;
     m_automaticText = QStringLiteral("Automatic");
     m_autoColor = vbButtonShadow;
-    m_color = kDefaultColor;
+    m_color = kColorHexagonDefaultColor;
     m_backColor = vbButtonFace;
 }
 
 void ColorHexagon::InitProperties() {
-    modMain::Trap(kModule, "UserControl_InitProperties", [&] {
+    modMain::Trap(kColorHexagonModule, "UserControl_InitProperties", [&] {
         startUp();
         Refresh();
     });
 }
 
 void ColorHexagon::ReadProperties(const QJsonObject& values) {
-    modMain::Trap(kModule, "UserControl_ReadProperties", [&] {
+    modMain::Trap(kColorHexagonModule, "UserControl_ReadProperties", [&] {
         startUp();
         const controls::PropertyBag bag(values);
         m_isAutomatic = bag.ReadBool(QStringLiteral("IsAutomatic"), true);
         m_automaticText = bag.ReadString(QStringLiteral("AutomaticText"), QStringLiteral("Automatic"));
         m_autoColor = bag.ReadInt(QStringLiteral("AutoColor"), vbButtonShadow);
-        m_color = bag.ReadInt(QStringLiteral("Color"), kDefaultColor);
+        m_color = bag.ReadInt(QStringLiteral("Color"), kColorHexagonDefaultColor);
         m_backColor = bag.ReadInt(QStringLiteral("BackColor"), vbButtonFace);
         Refresh();
     });
@@ -161,18 +161,18 @@ void ColorHexagon::ReadProperties(const QJsonObject& values) {
 
 QJsonObject ColorHexagon::WriteProperties() const {
     controls::PropertyBag bag;
-    modMain::Trap(kModule, "UserControl_WriteProperties", [&] {
+    modMain::Trap(kColorHexagonModule, "UserControl_WriteProperties", [&] {
         bag.WriteBool(QStringLiteral("IsAutomatic"), m_isAutomatic, true);
         bag.WriteString(QStringLiteral("AutomaticText"), m_automaticText, QStringLiteral("Automatic"));
         bag.WriteInt(QStringLiteral("AutoColor"), m_autoColor, vbButtonShadow);
-        bag.WriteInt(QStringLiteral("Color"), m_color, kDefaultColor);
+        bag.WriteInt(QStringLiteral("Color"), m_color, kColorHexagonDefaultColor);
         bag.WriteInt(QStringLiteral("BackColor"), m_backColor, vbButtonFace);
     });
     return bag.values();
 }
 
 void ColorHexagon::LoadHexColors() {
-    modMain::Trap(kModule, "LoadHexColors", [&] {
+    modMain::Trap(kColorHexagonModule, "LoadHexColors", [&] {
         m_selected.reset(); // it would belong to the previous load
         m_cells.Clear();
         int i = 0;
@@ -197,7 +197,7 @@ QPolygon ColorHexagon::cellPolygon(const CColorboxEl& cell) {
 }
 
 void ColorHexagon::DrawShape(const ColorCell& cell, bool selected) {
-    modMain::Trap(kModule, "DrawShape", [&] {
+    modMain::Trap(kColorHexagonModule, "DrawShape", [&] {
         if (!cell)
             return;
         if (selected && cell != m_selected && m_selected)
@@ -226,7 +226,7 @@ void ColorHexagon::DrawShape(const ColorCell& cell, bool selected) {
 }
 
 void ColorHexagon::Refresh() {
-    modMain::Trap(kModule, "Refresh", [&] {
+    modMain::Trap(kColorHexagonModule, "Refresh", [&] {
         controls::PixelPainter(m_screen).clear(oleToColor(m_backColor));
         for (const ColorCell& c : m_cells)
             DrawShape(c, false);
@@ -238,7 +238,7 @@ void ColorHexagon::Refresh() {
 }
 
 void ColorHexagon::setColor(int value) {
-    modMain::Trap(kModule, "Color", [&] {
+    modMain::Trap(kColorHexagonModule, "Color", [&] {
         m_color = value;
         if (m_isAutomatic)
             return;
@@ -260,7 +260,7 @@ void ColorHexagon::setColor(int value) {
 }
 
 void ColorHexagon::setIsAutomatic(bool value) {
-    modMain::Trap(kModule, "IsAutomatic", [&] {
+    modMain::Trap(kColorHexagonModule, "IsAutomatic", [&] {
         if (value == m_isAutomatic)
             return;
         m_isAutomatic = value;
@@ -272,12 +272,12 @@ void ColorHexagon::setIsAutomatic(bool value) {
 
 ColorCell ColorHexagon::FindClosest(int lColor) const {
     ColorCell cell;
-    modMain::Trap(kModule, "FindClosest", [&] { cell = m_cells.FindClosest(lColor); });
+    modMain::Trap(kColorHexagonModule, "FindClosest", [&] { cell = m_cells.FindClosest(lColor); });
     return cell;
 }
 
 void ColorHexagon::CurrentColor(const ColorCell& cell) {
-    modMain::Trap(kModule, "CurrentColor", [&] {
+    modMain::Trap(kColorHexagonModule, "CurrentColor", [&] {
         if (!cell)
             return;
         m_color = cell->Color;
@@ -314,7 +314,7 @@ int ColorHexagon::GetNextIndex(int position, int direction, int count) {
 }
 
 void ColorHexagon::keyPressEvent(QKeyEvent* event) {
-    modMain::Trap(kModule, "UserControl_KeyDown", [&] {
+    modMain::Trap(kColorHexagonModule, "UserControl_KeyDown", [&] {
         if (!m_selected) {
             m_selected = m_cells.Item(1);
             CurrentColor(m_selected);
@@ -336,11 +336,11 @@ void ColorHexagon::keyPressEvent(QKeyEvent* event) {
 }
 
 void ColorHexagon::mousePressEvent(QMouseEvent* event) {
-    modMain::Trap(kModule, "picScreen_MouseDown", [&] { m_downPoint = event->position().toPoint(); });
+    modMain::Trap(kColorHexagonModule, "picScreen_MouseDown", [&] { m_downPoint = event->position().toPoint(); });
 }
 
 void ColorHexagon::mouseReleaseEvent(QMouseEvent* event) {
-    modMain::Trap(kModule, "picScreen_MouseUp", [&] {
+    modMain::Trap(kColorHexagonModule, "picScreen_MouseUp", [&] {
         const QPoint pt = event->position().toPoint();
         const ColorCell cell = m_cells.GetObject(pt.x(), pt.y());
         if (!cell || cell != m_cells.GetObject(m_downPoint.x(), m_downPoint.y())) {
@@ -359,7 +359,7 @@ void ColorHexagon::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void ColorHexagon::mouseDoubleClickEvent(QMouseEvent*) {
-    modMain::Trap(kModule, "picScreen_DblClick", [&] {
+    modMain::Trap(kColorHexagonModule, "picScreen_DblClick", [&] {
         if (m_lastClickHit) {
             CColorboxEl current;
             current.Color = m_color;
@@ -369,7 +369,7 @@ void ColorHexagon::mouseDoubleClickEvent(QMouseEvent*) {
 }
 
 void ColorHexagon::mouseMoveEvent(QMouseEvent* event) {
-    modMain::Trap(kModule, "picScreen_MouseMove", [&] {
+    modMain::Trap(kColorHexagonModule, "picScreen_MouseMove", [&] {
         const QPoint pt = event->position().toPoint();
         if (pt.x() < 0 || pt.x() > kScreenWidth || pt.y() < 0 || pt.y() > kScreenHeight) {
             m_pointerOutside = true;

@@ -10,11 +10,11 @@
 
 namespace TnColorCombo {
 namespace {
-constexpr const char* kModule = "ColorSample";
+constexpr const char* kColorSampleModule = "ColorSample";
 } // namespace
 
 ColorSample::ColorSample(QWidget* parent) : QWidget(parent) {
-    modMain::Trap(kModule, "UserControl_Initialize", [&] {
+    modMain::Trap(kColorSampleModule, "UserControl_Initialize", [&] {
         m_text = QStringLiteral("Sample Text");
         resize(100, 30);
         Refresh();
@@ -22,7 +22,7 @@ ColorSample::ColorSample(QWidget* parent) : QWidget(parent) {
 }
 
 void ColorSample::InitProperties() {
-    modMain::Trap(kModule, "UserControl_InitProperties", [&] {
+    modMain::Trap(kColorSampleModule, "UserControl_InitProperties", [&] {
         m_backColor = 0xFFFFFF;
         m_foreColor = 0;
         m_borderStyle = bcFixedSingle;
@@ -33,7 +33,7 @@ void ColorSample::InitProperties() {
 }
 
 void ColorSample::ReadProperties(const QJsonObject& values) {
-    modMain::Trap(kModule, "UserControl_ReadProperties", [&] {
+    modMain::Trap(kColorSampleModule, "UserControl_ReadProperties", [&] {
         const controls::PropertyBag bag(values);
         m_backColor = bag.ReadInt(QStringLiteral("BackColor"), 0xFFFFFF);
         m_foreColor = bag.ReadInt(QStringLiteral("ForeColor"), 0);
@@ -46,7 +46,7 @@ void ColorSample::ReadProperties(const QJsonObject& values) {
 
 QJsonObject ColorSample::WriteProperties() const {
     controls::PropertyBag bag;
-    modMain::Trap(kModule, "UserControl_WriteProperties", [&] {
+    modMain::Trap(kColorSampleModule, "UserControl_WriteProperties", [&] {
         bag.WriteInt(QStringLiteral("BackColor"), m_backColor, 0xFFFFFF);
         bag.WriteInt(QStringLiteral("ForeColor"), m_foreColor, 0);
         bag.WriteString(QStringLiteral("Text"), m_text, QStringLiteral("Sample Text"));
@@ -57,7 +57,7 @@ QJsonObject ColorSample::WriteProperties() const {
 }
 
 template <class F> void ColorSample::assign(const char* label, F&& store) {
-    modMain::Trap(kModule, label, [&] {
+    modMain::Trap(kColorSampleModule, label, [&] {
         store();
         emit PropertyChanged(QString::fromLatin1(label));
         Refresh();
@@ -83,7 +83,7 @@ void ColorSample::setFontProperty(const std::optional<QFont>& value) {
 QFont ColorSample::Font() const { return m_font.value_or(font()); }
 
 void ColorSample::Refresh() {
-    modMain::Trap(kModule, "Refresh", [&] {
+    modMain::Trap(kColorSampleModule, "Refresh", [&] {
         if (m_font)
             setFont(*m_font);
         if (m_screen.size() != size())
@@ -106,7 +106,7 @@ void ColorSample::Refresh() {
 }
 
 void ColorSample::DrawBorder() {
-    modMain::Trap(kModule, "DrawBorder", [&] {
+    modMain::Trap(kColorSampleModule, "DrawBorder", [&] {
         controls::PixelPainter(m_screen).frameRect(0, 0, m_screen.width(), m_screen.height(), Qt::black);
     });
 }

@@ -15,7 +15,7 @@
 
 namespace TnColorCombo {
 namespace {
-constexpr const char* kModule = "frmDropdown";
+constexpr const char* kDropdownModule = "frmDropdown";
 constexpr int kTwips = win::TwipsPerPixel;
 } // namespace
 
@@ -28,21 +28,21 @@ frmDropdown::frmDropdown(QWidget* parent) : QFrame(parent, Qt::Popup) {
     m_box->installEventFilter(this); // key preview
     connect(m_box, &ColorBox::Resize, this, [this] { fitToGrid(); });
     connect(m_box, &ColorBox::OverColor, this, [this](int color, bool automatic) {
-        modMain::Trap(kModule, "ColorBox1_OverColor", [&] {
+        modMain::Trap(kDropdownModule, "ColorBox1_OverColor", [&] {
             if (m_eventPass)
                 emit m_eventPass->OverColor(color, automatic);
         });
     });
     connect(m_box, &ColorBox::Click, this, [this](int& color, const QString& name, bool& automatic) {
-        modMain::Trap(kModule, "ColorBox1_Click", [&] {
+        modMain::Trap(kDropdownModule, "ColorBox1_Click", [&] {
             modMain::SetPick(color, automatic, name);
             close();
         });
     });
     connect(m_box, &ColorBox::MoreColorClick, this,
-            [this] { modMain::Trap(kModule, "ColorBox1_MoreColorClick", [&] { ShowPopup(); }); });
+            [this] { modMain::Trap(kDropdownModule, "ColorBox1_MoreColorClick", [&] { ShowPopup(); }); });
     connect(m_box, &ColorBox::UserCancel, this,
-            [this] { modMain::Trap(kModule, "ColorBox1_UserCancel", [&] { close(); }); });
+            [this] { modMain::Trap(kDropdownModule, "ColorBox1_UserCancel", [&] { close(); }); });
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state != Qt::ApplicationActive && isVisible())
             Form_Deactivate();
@@ -68,7 +68,7 @@ void frmDropdown::fitToGrid() {
 }
 
 void frmDropdown::RefreshForm() {
-    modMain::Trap(kModule, "RefreshForm", [&] {
+    modMain::Trap(kDropdownModule, "RefreshForm", [&] {
         m_box->Refresh();
         if (m_openEffect == oecNone) {
             const QRect s = screenRect();
@@ -89,7 +89,7 @@ void frmDropdown::showEvent(QShowEvent* event) {
 }
 
 void frmDropdown::Form_Activate() {
-    modMain::Trap(kModule, "Form_Activate", [&] {
+    modMain::Trap(kDropdownModule, "Form_Activate", [&] {
         if (m_activated || !isVisible())
             return;
         m_activated = true;
@@ -105,7 +105,7 @@ void frmDropdown::Form_Activate() {
 }
 
 void frmDropdown::UnfoldMe() {
-    modMain::Trap(kModule, "UnfoldMe", [&] {
+    modMain::Trap(kDropdownModule, "UnfoldMe", [&] {
         // Worked in twips as designed; the window moves in whole pixels.
         const QRect s = screenRect();
         const int screenW = (s.right() + 1) * kTwips, screenH = (s.bottom() + 1) * kTwips;
@@ -136,7 +136,7 @@ void frmDropdown::UnfoldMe() {
 }
 
 void frmDropdown::Form_Deactivate() {
-    modMain::Trap(kModule, "Form_Deactivate", [&] {
+    modMain::Trap(kDropdownModule, "Form_Deactivate", [&] {
         if (m_dialogOpen)
             return;
         modMain::SetNoPick();
@@ -156,7 +156,7 @@ void frmDropdown::tick() {
 }
 
 void frmDropdown::ShowPopup() {
-    modMain::Trap(kModule, "ShowPopup", [&] {
+    modMain::Trap(kDropdownModule, "ShowPopup", [&] {
         // On the heap: the combo it belongs to may be destroyed while the dialog is open,
         // and takes its child windows with it.
         const QPointer<frmPopup> dialog = new frmPopup(parentWidget());
@@ -196,7 +196,7 @@ void frmDropdown::hideEvent(QHideEvent* event) {
 }
 
 void frmDropdown::closeEvent(QCloseEvent* event) {
-    modMain::Trap(kModule, "Form_QueryUnload", [&] { m_eventPass = nullptr; });
+    modMain::Trap(kDropdownModule, "Form_QueryUnload", [&] { m_eventPass = nullptr; });
     QFrame::closeEvent(event);
 }
 
@@ -210,7 +210,7 @@ void frmDropdown::mousePressEvent(QMouseEvent* event) {
 
 bool frmDropdown::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_box && event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F4) {
-        modMain::Trap(kModule, "Form_KeyDown", [&] {
+        modMain::Trap(kDropdownModule, "Form_KeyDown", [&] {
             modMain::SetNoPick();
             close();
         });

@@ -19,7 +19,7 @@
 
 namespace TnColorCombo {
 namespace {
-constexpr const char* kModule = "frmPopup";
+constexpr const char* kPopupModule = "frmPopup";
 
 // Places are kept as designed, in twips.
 QRect twips(int left, int top, int width, int height) { return win::TwipsToPixels(QRect(left, top, width, height)); }
@@ -40,7 +40,7 @@ bool IsNumber(const QString& digits) { return hexNumber(digits).has_value(); }
 
 bool InRange(const QString& digits, int low, int high) {
     bool result = false;
-    modMain::Trap(kModule, "InRange", [&] {
+    modMain::Trap(kPopupModule, "InRange", [&] {
         const auto v = hexNumber(digits);
         result = v && *v >= low && *v <= high;
     });
@@ -49,7 +49,7 @@ bool InRange(const QString& digits, int low, int high) {
 
 bool IsColor(const QString& red, const QString& green, const QString& blue) {
     bool result = false;
-    modMain::Trap(kModule, "IsColor", [&] { result = IsNumber(red) && IsNumber(green) && IsNumber(blue); });
+    modMain::Trap(kPopupModule, "IsColor", [&] { result = IsNumber(red) && IsNumber(green) && IsNumber(blue); });
     return result;
 }
 } // namespace
@@ -100,12 +100,12 @@ frmPopup::frmPopup(QWidget* parent)
         m_txtColor->setText(name);
     });
     connect(m_hexagon, &ColorHexagon::IsAutomaticChanged, this, [this](bool) {
-        modMain::Trap(kModule, "ColorHexagon1_IsAutomaticChanged", [&] {
+        modMain::Trap(kPopupModule, "ColorHexagon1_IsAutomaticChanged", [&] {
             setSwatch(m_picNew, m_newSwatch, m_autoColor);
             setSwatch(m_picCurrent, m_currentSwatch, IsAutomatic() ? m_autoColor : m_hexagon->Color());
         });
     });
-    modMain::Trap(kModule, "Form_Load", [&] { SetupColorBox(); });
+    modMain::Trap(kPopupModule, "Form_Load", [&] { SetupColorBox(); });
 }
 
 void frmPopup::setSwatch(QWidget* swatch, int& store, int ole) {
@@ -116,7 +116,7 @@ void frmPopup::setSwatch(QWidget* swatch, int& store, int ole) {
 }
 
 void frmPopup::SetupColorBox() {
-    modMain::Trap(kModule, "SetupColorBox", [&] {
+    modMain::Trap(kPopupModule, "SetupColorBox", [&] {
         const int h = m_picColorBack->height() - 8, w = m_picColorBack->width() - 8;
         const int half = h / 2;
         m_picNew->setGeometry(4, 4, w, half);
@@ -136,7 +136,7 @@ bool frmPopup::IsAutomatic() const { return m_hexagon->IsAutomatic(); }
 void frmPopup::setIsAutomatic(bool value) { m_hexagon->setIsAutomatic(value); }
 
 void frmPopup::ParseHexText() {
-    modMain::Trap(kModule, "ParseHexText", [&] {
+    modMain::Trap(kPopupModule, "ParseHexText", [&] {
         auto parse = [&]() -> bool {
             if (IsAutomatic())
                 return false;
@@ -177,7 +177,7 @@ void frmPopup::ParseHexText() {
 }
 
 void frmPopup::cmdButton_Click(int index) {
-    modMain::Trap(kModule, "cmdButton_Click", [&] {
+    modMain::Trap(kPopupModule, "cmdButton_Click", [&] {
         if (index == 0) {
             // Enter in the text box takes the typed text before the answer is written.
             if (m_txtColor->hasFocus() && m_txtColor->isModified())
@@ -205,7 +205,7 @@ void frmPopup::cmdCustom_Click() {
 void frmPopup::reject() { cmdButton_Click(1); }
 
 void frmPopup::closeEvent(QCloseEvent* event) {
-    modMain::Trap(kModule, "Form_QueryUnload", [&] { modMain::SetNoPick(); });
+    modMain::Trap(kPopupModule, "Form_QueryUnload", [&] { modMain::SetNoPick(); });
     QDialog::closeEvent(event);
 }
 
@@ -220,7 +220,7 @@ bool frmPopup::eventFilter(QObject* watched, QEvent* event) {
         // Another window, or the box's own menu, taking the focus does not leave the box.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            modMain::Trap(kModule, "txtColor_LostFocus", [&] { ParseHexText(); });
+            modMain::Trap(kPopupModule, "txtColor_LostFocus", [&] { ParseHexText(); });
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -4,7 +4,7 @@
 #include "platform/vb/Error.h"
 
 namespace {
-const QString kModule = QStringLiteral("CIdNameCol");
+const QString kCIdNameColModule = QStringLiteral("CIdNameCol");
 
 bool sameText(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
@@ -27,7 +27,7 @@ CIdNameCol::ElPtr CIdNameCol::Add(const QString& sName, int lId, const QString& 
     if (!sName.isEmpty()) {
         for (const Entry& e : std::as_const(m_elements)) {
             if (sameText(e.key, sName)) {
-                Globals::ReportError(vb::Error::keyAlreadyAssociated(), kModule, QStringLiteral("Add"));
+                Globals::ReportError(vb::Error::keyAlreadyAssociated(), kCIdNameColModule, QStringLiteral("Add"));
                 return nullptr;
             }
         }
@@ -61,7 +61,7 @@ int CIdNameCol::slotOf(const QVariant& Key, const char* procedure) const {
         const int position = Key.toInt();
         if (position >= 1 && position <= Count())
             return position - 1;
-        Globals::ReportError(vb::Error::subscriptOutOfRange(), kModule, QString::fromLatin1(procedure));
+        Globals::ReportError(vb::Error::subscriptOutOfRange(), kCIdNameColModule, QString::fromLatin1(procedure));
         return -1;
     }
     const QString key = Key.toString();
@@ -71,7 +71,7 @@ int CIdNameCol::slotOf(const QVariant& Key, const char* procedure) const {
                 return i;
         }
     }
-    Globals::ReportError(vb::Error::invalidProcedureCall(), kModule, QString::fromLatin1(procedure));
+    Globals::ReportError(vb::Error::invalidProcedureCall(), kCIdNameColModule, QString::fromLatin1(procedure));
     return -1;
 }
 

@@ -16,7 +16,7 @@
 #include <QScrollBar>
 
 namespace {
-const QString kModule = QStringLiteral("Schedule");
+const QString kScheduleModule = QStringLiteral("Schedule");
 
 // Late binding finds the control by its programmatic identifier once the library is loaded.
 const bool registered = [] {
@@ -446,5 +446,5 @@ int Schedule::GetVisibleTimeCount() { return ScheduleGeometry::GetVisibleTimeCou
 void Schedule::notify(const char* procedure) { emit PropertyChanged(QString::fromLatin1(procedure)); }
 
 void Schedule::report(const std::exception& e, const QString& procedure) const {
-    Globals::ReportError(e, kModule, procedure);
+    Globals::ReportError(e, kScheduleModule, procedure);
 }

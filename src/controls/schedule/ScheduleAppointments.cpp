@@ -11,8 +11,8 @@
 using namespace ScheduleGeometry;
 
 namespace {
-constexpr int kHighlightText = static_cast<int>(win::vbHighlightText);
-constexpr int kHighlight = static_cast<int>(win::vbHighlight);
+constexpr int kScheduleAppointmentsHighlightText = static_cast<int>(win::vbHighlightText);
+constexpr int kScheduleAppointmentsHighlight = static_cast<int>(win::vbHighlight);
 constexpr int kActiveCaption = static_cast<int>(win::vbActiveTitleBar);
 constexpr int kWindowFrame = static_cast<int>(win::vbWindowFrame);
 } // namespace
@@ -93,8 +93,8 @@ void Schedule::DrawAppt(ScheduleCanvas& dc, CScheduleEl& el, bool selected, cons
         // No category colour: the appointment keeps its own.
     }
     if (selected) {
-        textColour = kHighlightText;
-        fill = kHighlight;
+        textColour = kScheduleAppointmentsHighlightText;
+        fill = kScheduleAppointmentsHighlight;
         border = kActiveCaption;
     }
     try {

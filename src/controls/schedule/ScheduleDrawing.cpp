@@ -15,12 +15,12 @@ using namespace ScheduleGeometry;
 
 namespace {
 constexpr int kWhite = 0xFFFFFF;
-constexpr int kButtonFace = static_cast<int>(win::vbButtonFace);
-constexpr int kButtonShadow = static_cast<int>(win::vbButtonShadow);
+constexpr int kScheduleDrawingButtonFace = static_cast<int>(win::vbButtonFace);
+constexpr int kScheduleDrawingButtonShadow = static_cast<int>(win::vbButtonShadow);
 constexpr int kCellText = Globals::DT_CENTER | Globals::DT_VCENTER; // days
 constexpr int kRoomText = Globals::DT_VCENTER; // rooms
 
-int nearest(double x) { return static_cast<int>(std::nearbyint(x)); }
+int roundToInt(double x) { return static_cast<int>(std::nearbyint(x)); }
 
 QString dateText(double serial, const QString& pattern) { return vb::Format(serial, pattern); }
 
@@ -269,7 +269,7 @@ void Schedule::DrawEventHeader() {
         const int cw = ScheduleGeometry::GetColumnWidth(s);
         const int w = fvc + n > total ? (total - fvc) * cw : std::min(n * cw, ScheduleGeometry::ClientWidth(s));
         const int lm = ScheduleGeometry::GetLeftMarginCor(s), hs = ScheduleGeometry::GetHeaderSize(s);
-        canvas().rectangle(lm, hs, lm + w, hs + ScheduleGeometry::GetEventBand(s) + 1, m_foreColor, kButtonShadow);
+        canvas().rectangle(lm, hs, lm + w, hs + ScheduleGeometry::GetEventBand(s) + 1, m_foreColor, kScheduleDrawingButtonShadow);
     } catch (const std::exception& e) {
         reportDrawing(e, "DrawEventHeader");
     }
@@ -301,20 +301,20 @@ void Schedule::DrawTimeMarginLeft() {
         dc.rectangle(0, 0, tmw, top + (s1 - s0) * rh, m_timeBackColor, m_timeBackColor);
 
         const bool oneLabel = SlotLabeller::oneLabelPerSlot(m_timeLayout, inc);
-        const int x65 = nearest(tmw * 0.65), xh = nearest((tmw - 2) * 0.65 + 2 - 4);
+        const int x65 = roundToInt(tmw * 0.65), xh = roundToInt((tmw - 2) * 0.65 + 2 - 4);
         const int startMinutes = static_cast<int>(std::lround(ScheduleGeometry::GetStartTime(s) * 1440));
         SlotLabeller labels(m_timeFormat, m_displayMinutes, m_timeLayout);
         int y = top;
         for (int i = s0; i < s1; ++i) {
             y = top + (i - s0) * rh;
             if (m_timeLayout == 1 || i % rph == 0)
-                dc.line(0, y, tmw, y, kButtonShadow);
+                dc.line(0, y, tmw, y, kScheduleDrawingButtonShadow);
             else if (i == s0)
-                dc.line(x65, y, tmw, y, kButtonShadow);
+                dc.line(x65, y, tmw, y, kScheduleDrawingButtonShadow);
             if (inc == 60 || m_timeLayout == 1)
-                dc.line(0, y + rh, tmw, y + rh, kButtonShadow);
+                dc.line(0, y + rh, tmw, y + rh, kScheduleDrawingButtonShadow);
             else
-                dc.line(x65, y + rh, tmw, y + rh, kButtonShadow);
+                dc.line(x65, y + rh, tmw, y + rh, kScheduleDrawingButtonShadow);
             const SlotLabel label = labels.label(startMinutes + i * inc);
             const int flags = Globals::DT_RIGHT | Globals::DT_END_ELLIPSIS;
             if (oneLabel) {
@@ -332,7 +332,7 @@ void Schedule::DrawTimeMarginLeft() {
             }
         }
         if (s1 > s0)
-            dc.line(0, top + (s1 - s0) * rh, tmw, top + (s1 - s0) * rh, kButtonShadow);
+            dc.line(0, top + (s1 - s0) * rh, tmw, top + (s1 - s0) * rh, kScheduleDrawingButtonShadow);
     } catch (const std::exception& e) {
         reportDrawing(e, "DrawTimeMarginLeft");
     }
@@ -354,7 +354,7 @@ void Schedule::DrawTimeMarginTop() {
         dc.setBold(true);
         const int lm = ScheduleGeometry::GetLeftMarginCor(s), hs = ScheduleGeometry::GetHeaderSize(s),
                   cw = ScheduleGeometry::GetColumnWidth(s), band = hs + ScheduleGeometry::GetEventBand(s);
-        dc.rectangle(0, 0, lm, band, kButtonFace, kButtonFace);
+        dc.rectangle(0, 0, lm, band, kScheduleDrawingButtonFace, kScheduleDrawingButtonFace);
         dc.rectangle(lm, 0, lm + (s1 - s0 + 1) * cw, band, m_timeBackColor, m_timeBackColor);
 
         const bool oneLabel = SlotLabeller::oneLabelPerSlot(m_timeLayout, inc);
@@ -400,13 +400,13 @@ void Schedule::DrawTabs() {
         const int tmw = m_timeMarginWidth,
                   corner = ScheduleGeometry::GetHeaderSize(s) + ScheduleGeometry::GetEventBand(s);
         const int h = std::min(corner / 2, 16);
-        dc.rectangle(0, 0, tmw, corner, kButtonFace, kButtonFace);
+        dc.rectangle(0, 0, tmw, corner, kScheduleDrawingButtonFace, kScheduleDrawingButtonFace);
         if (!TabsVisible())
             return;
         m_categoryTabRect = RECT{tmw - 16, 0, tmw, h};
         m_providerTabRect = RECT{tmw - 16, h, tmw, 2 * h};
         for (const RECT& tab : {m_categoryTabRect, m_providerTabRect}) {
-            dc.rectangle(tab.Left, tab.Top, tab.Right, tab.Bottom, kButtonFace, kButtonFace);
+            dc.rectangle(tab.Left, tab.Top, tab.Right, tab.Bottom, kScheduleDrawingButtonFace, kScheduleDrawingButtonFace);
             dc.edge(tab.Left, tab.Top, tab.Right, tab.Bottom, controls::PixelPainter::Raised);
         }
         const RECT& checked = SelTab() == 2 ? m_providerTabRect : m_categoryTabRect;

@@ -11,14 +11,14 @@
 #include <limits>
 
 namespace {
-const QString kModule = QStringLiteral("ScheduleList");
-constexpr int kTwipsPerPixel = 15;
+const QString kScheduleListModule = QStringLiteral("ScheduleList");
+constexpr int kScheduleListTwipsPerPixel = 15;
 
 QToolButton* makeButton(QWidget* parent, Qt::ArrowType arrow, int widthTwips, int heightTwips, const QString& name) {
     auto* b = new QToolButton(parent);
     b->setArrowType(arrow);
     b->setFocusPolicy(Qt::NoFocus);
-    b->setFixedSize(widthTwips / kTwipsPerPixel, heightTwips / kTwipsPerPixel);
+    b->setFixedSize(widthTwips / kScheduleListTwipsPerPixel, heightTwips / kScheduleListTwipsPerPixel);
     b->setAccessibleName(name);
     b->hide();
     return b;
@@ -77,7 +77,7 @@ void ScheduleList::initializeMembers() {
 }
 
 void ScheduleList::report(const std::exception& e, const char* procedure) const {
-    Globals::ReportError(e, kModule, QString::fromLatin1(procedure));
+    Globals::ReportError(e, kScheduleListModule, QString::fromLatin1(procedure));
 }
 
 // --- settings -------------------------------------------------------------------------

@@ -13,8 +13,8 @@
 #include <cmath>
 
 namespace {
-constexpr int kHighlight = static_cast<int>(0x8000000D);
-constexpr int kHighlightText = static_cast<int>(0x8000000E);
+constexpr int kScheduleListDrawingHighlight = static_cast<int>(0x8000000D);
+constexpr int kScheduleListDrawingHighlightText = static_cast<int>(0x8000000E);
 constexpr int kGrayText = static_cast<int>(0x80000011);
 
 int textWidth(const ScheduleCanvas& dc, const QString& text) {
@@ -135,10 +135,10 @@ void ScheduleList::DrawItem(ScheduleCanvas& dc, const CListBoxCol::ElPtr& row, b
         if (!row)
             return;
         const int P = PageWidth();
-        const int band = selected ? kHighlight : BackColor;
+        const int band = selected ? kScheduleListDrawingHighlight : BackColor;
         dc.rectangle(6, row->Top, P - 6, row->Top + ListRowHeight, band, band);
         dc.text(RowText(*row), RECT{14, row->Top, P - 6, row->Top + ListRowHeight},
-                selected ? kHighlightText : ForeColor, Globals::DT_LEFT);
+                selected ? kScheduleListDrawingHighlightText : ForeColor, Globals::DT_LEFT);
         dc.line(6, row->Top + 17, P - 6, row->Top + 17, kGrayText);
         if (selected)
             DrawNotes(dc, row.get());

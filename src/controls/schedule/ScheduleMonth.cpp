@@ -12,7 +12,7 @@
 #include <cmath>
 
 namespace {
-const QString kModule = QStringLiteral("ScheduleMonth");
+const QString kScheduleMonthModule = QStringLiteral("ScheduleMonth");
 constexpr int kBlack = 0;
 constexpr int kHighlight = static_cast<int>(0x8000000D);
 constexpr int kHighlightText = static_cast<int>(0x8000000E);
@@ -108,7 +108,7 @@ void ScheduleMonth::initializeMembers() {
 }
 
 void ScheduleMonth::report(const std::exception& e, const char* procedure) const {
-    Globals::ReportError(e, kModule, QString::fromLatin1(procedure));
+    Globals::ReportError(e, kScheduleMonthModule, QString::fromLatin1(procedure));
 }
 
 void ScheduleMonth::setAutoRedraw(bool v) {

@@ -9,13 +9,13 @@
 #include "platform/vb/Error.h"
 
 namespace {
-const QString kModule = QStringLiteral("Schedule");
+const QString kSchedulePropertiesModule = QStringLiteral("Schedule");
 
 // The stored date range defaults to the current year, as of the moment of reading or writing.
 double firstOfYear() { return ScheduleDates::fromDate(QDate(QDate::currentDate().year(), 1, 1)); }
 double lastOfYear() { return ScheduleDates::fromDate(QDate(QDate::currentDate().year(), 12, 31)); }
 
-constexpr int kButtonFace = static_cast<int>(0x8000000F);
+constexpr int kSchedulePropertiesButtonFace = static_cast<int>(0x8000000F);
 constexpr int kButtonText = static_cast<int>(0x80000012);
 constexpr int kWindowBackground = static_cast<int>(0x80000005);
 } // namespace
@@ -262,7 +262,7 @@ void Schedule::writeBag(controls::PropertyBag& bag) {
     bag.WriteInt(QStringLiteral("seltab"), SelTab(), 0);
     bag.WriteInt(QStringLiteral("displayminutes"), m_displayMinutes, 1);
     bag.WriteBool(QStringLiteral("gridlines"), m_gridLines, true);
-    bag.WriteInt(QStringLiteral("categorybackcolor"), m_categoryBackColor, kButtonFace);
+    bag.WriteInt(QStringLiteral("categorybackcolor"), m_categoryBackColor, kSchedulePropertiesButtonFace);
     bag.WriteBool(QStringLiteral("appointmentcategorybar"), m_appointmentCategoryBar, true);
     bag.WriteInt(QStringLiteral("viewmode"), m_viewMode, 0);
     bag.WriteInt(QStringLiteral("monthevenbackcolor"), m_monthEvenBackColor, 0xFFFFFF);
@@ -282,13 +282,13 @@ void Schedule::writeBag(controls::PropertyBag& bag) {
     bag.WriteBool(QStringLiteral("allowfind"), m_allowFind, false);
     bag.WriteBool(QStringLiteral("tabvisible"), m_tabVisible, true);
     bag.WriteBool(QStringLiteral("eventsfrozen"), m_eventsFrozen, false);
-    bag.WriteInt(QStringLiteral("timebackcolor"), m_timeBackColor, kButtonFace);
+    bag.WriteInt(QStringLiteral("timebackcolor"), m_timeBackColor, kSchedulePropertiesButtonFace);
     bag.WriteInt(QStringLiteral("timeforecolor"), m_timeForeColor, kButtonText);
-    bag.WriteInt(QStringLiteral("dayroombackcolor"), m_dayRoomBackColor, kButtonFace);
+    bag.WriteInt(QStringLiteral("dayroombackcolor"), m_dayRoomBackColor, kSchedulePropertiesButtonFace);
     bag.WriteInt(QStringLiteral("dayroomforecolor"), m_dayRoomForeColor, kButtonText);
-    bag.WriteInt(QStringLiteral("categorybackcolor"), m_categoryBackColor, kButtonFace);
+    bag.WriteInt(QStringLiteral("categorybackcolor"), m_categoryBackColor, kSchedulePropertiesButtonFace);
     bag.WriteInt(QStringLiteral("categoryforecolor"), m_categoryForeColor, kButtonText);
-    bag.WriteInt(QStringLiteral("providerbackcolor"), m_providerBackColor, kButtonFace);
+    bag.WriteInt(QStringLiteral("providerbackcolor"), m_providerBackColor, kSchedulePropertiesButtonFace);
     bag.WriteInt(QStringLiteral("providerforecolor"), m_providerForeColor, kButtonText);
     bag.WriteBool(QStringLiteral("listdisplaydayofyear"), m_listDisplayDayOfYear, true);
     bag.WriteBool(QStringLiteral("monthdisplaytime"), m_monthDisplayTime, false);
@@ -319,7 +319,7 @@ void Schedule::readBag(const QJsonObject& values) {
     // A wrongly typed value takes its default and is reported; the rest still loads.
     bag.setWrongTypeHook([](const QString& key) {
         Globals::ReportError(vb::Error::typeMismatch().number(),
-                             vb::Error::typeMismatch().description() + QStringLiteral(": ") + key, kModule,
+                             vb::Error::typeMismatch().description() + QStringLiteral(": ") + key, kSchedulePropertiesModule,
                              QStringLiteral("UserControl_ReadProperties"));
     });
     setEnabledProperty(bag.ReadBool(QStringLiteral("enabled"), true));
@@ -344,7 +344,7 @@ void Schedule::readBag(const QJsonObject& values) {
     m_selTab = bag.ReadInt(QStringLiteral("seltab"), 0);
     m_displayMinutes = bag.ReadInt(QStringLiteral("displayminutes"), 1);
     m_gridLines = bag.ReadBool(QStringLiteral("gridlines"), true);
-    m_categoryBackColor = bag.ReadInt(QStringLiteral("categorybackcolor"), kButtonFace);
+    m_categoryBackColor = bag.ReadInt(QStringLiteral("categorybackcolor"), kSchedulePropertiesButtonFace);
     m_appointmentCategoryBar = bag.ReadBool(QStringLiteral("appointmentcategorybar"), true);
     m_monthEvenBackColor = bag.ReadInt(QStringLiteral("monthevenbackcolor"), 0xFFFFFF);
     m_monthEvenForeColor = bag.ReadInt(QStringLiteral("monthevenforecolor"), 0);
@@ -363,13 +363,13 @@ void Schedule::readBag(const QJsonObject& values) {
     m_allowFind = bag.ReadBool(QStringLiteral("allowfind"), false);
     m_tabVisible = bag.ReadBool(QStringLiteral("tabvisible"), true);
     m_eventsFrozen = bag.ReadBool(QStringLiteral("eventsfrozen"), false);
-    m_timeBackColor = bag.ReadInt(QStringLiteral("timebackcolor"), kButtonFace);
+    m_timeBackColor = bag.ReadInt(QStringLiteral("timebackcolor"), kSchedulePropertiesButtonFace);
     m_timeForeColor = bag.ReadInt(QStringLiteral("timeforecolor"), kButtonText);
-    m_dayRoomBackColor = bag.ReadInt(QStringLiteral("dayroombackcolor"), kButtonFace);
+    m_dayRoomBackColor = bag.ReadInt(QStringLiteral("dayroombackcolor"), kSchedulePropertiesButtonFace);
     m_dayRoomForeColor = bag.ReadInt(QStringLiteral("dayroomforecolor"), kButtonText);
-    m_categoryBackColor = bag.ReadInt(QStringLiteral("categorybackcolor"), kButtonFace);
+    m_categoryBackColor = bag.ReadInt(QStringLiteral("categorybackcolor"), kSchedulePropertiesButtonFace);
     m_categoryForeColor = bag.ReadInt(QStringLiteral("categoryforecolor"), kButtonText);
-    m_providerBackColor = bag.ReadInt(QStringLiteral("providerbackcolor"), kButtonFace);
+    m_providerBackColor = bag.ReadInt(QStringLiteral("providerbackcolor"), kSchedulePropertiesButtonFace);
     m_providerForeColor = bag.ReadInt(QStringLiteral("providerforecolor"), kButtonText);
     m_listDisplayDayOfYear = bag.ReadBool(QStringLiteral("listdisplaydayofyear"), true);
     m_monthDisplayTime = bag.ReadBool(QStringLiteral("monthdisplaytime"), false);

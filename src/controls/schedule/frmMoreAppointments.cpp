@@ -10,7 +10,7 @@
 MoreAppointmentsChoice MoreAppointmentsResult;
 
 namespace {
-constexpr int kTwipsPerPixel = 15;
+constexpr int kMoreAppointmentsTwipsPerPixel = 15;
 }
 
 frmMoreAppointments::frmMoreAppointments(QWidget* parent) : QDialog(parent, Qt::Tool) {
@@ -24,7 +24,7 @@ frmMoreAppointments::frmMoreAppointments(QWidget* parent) : QDialog(parent, Qt::
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_list);
     connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { SelectComplete(); });
-    resize(3705 / kTwipsPerPixel, 2535 / kTwipsPerPixel);
+    resize(3705 / kMoreAppointmentsTwipsPerPixel, 2535 / kMoreAppointmentsTwipsPerPixel);
 }
 
 QString frmMoreAppointments::FormatMultilineText(const QString& text) {

@@ -16,7 +16,7 @@
 
 namespace {
 QPointer<frmPrint> g_window;
-constexpr int kTwipsPerPixel = 15;
+constexpr int kPrintTwipsPerPixel = 15;
 } // namespace
 
 frmPrint::PageSpec frmPrint::pageSpec(int ViewMode, double datDate, const QString& strTitle, const QLocale& locale) {
@@ -58,7 +58,7 @@ frmPrint::frmPrint(QWidget* owner) : QMainWindow(owner ? owner->window() : nullp
     setStatusBar(new QStatusBar(this));
     connect(m_prt, &QPrintPreviewWidget::paintRequested, this, &frmPrint::renderPage);
     // Restored: 6435 x 4770 twips, centred on the owner.
-    const QSize restored(6435 / kTwipsPerPixel, 4770 / kTwipsPerPixel);
+    const QSize restored(6435 / kPrintTwipsPerPixel, 4770 / kPrintTwipsPerPixel);
     const QRect around = owner ? QRect(owner->mapToGlobal(QPoint(0, 0)), owner->size())
                                : QGuiApplication::primaryScreen()->availableGeometry();
     setGeometry(QRect(around.center() - QPoint(restored.width() / 2, restored.height() / 2), restored));

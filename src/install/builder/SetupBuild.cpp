@@ -66,7 +66,14 @@ bool frmExeMaker::checkBuildNames(SlotPackages& packages) {
         if (path.isEmpty() || !FileExists(path))
             continue;
         auto package = std::make_shared<CPackageInfo>();
-        package->LoadPackage(path);
+        package->LoadPackage(path, false);
+        // A setup built from part of a package would install part of the application.
+        if (!package->IsLoaded())
+            return refuse(package->loadError().isEmpty()
+                              ? QStringLiteral("File License Version Error (%1):\r%2")
+                                    .arg(package->intPackageFileID())
+                                    .arg(path)
+                              : package->loadError());
         packages.insert(slot, package);
         const QString name = TrimNulls(package->strPackageName()).trimmed();
         if (!isPlainFolderName(name))

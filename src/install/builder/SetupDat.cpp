@@ -3,6 +3,7 @@
 #include "core/AnsiText.h"
 
 #include <QFile>
+#include <QSaveFile>
 #include <QtEndian>
 
 namespace setupdat {
@@ -29,19 +30,38 @@ SetupDatRecord::LoadResult SetupDatRecord::load(const QString& path, QString* er
         return CannotOpen;
     }
     const QByteArray read = file.read(kRecordSize);
-    m_bytes = read + QByteArray(kRecordSize - read.size(), '\0');
-    return version() == kVersion ? Loaded : WrongVersion;
+    QByteArray bytes = read + QByteArray(kRecordSize - read.size(), '\0');
+    if (qFromLittleEndian<qint16>(bytes.constData()) != kVersion) {
+        m_bytes = bytes;
+        return WrongVersion;
+    }
+    // A record cut short (a write that never finished) would read as blank settings
+    // and be written back as such: it is refused, and the record stays as it was.
+    if (read.size() < kRecordSize) {
+        if (error)
+            *error = QStringLiteral("The file holds %1 of the record's %2 bytes.").arg(read.size()).arg(kRecordSize);
+        return Truncated;
+    }
+    m_bytes = bytes;
+    return Loaded;
 }
 
 bool SetupDatRecord::save(const QString& path, QString* error) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite)) {
+    qToLittleEndian<qint16>(kVersion, m_bytes.data());
+    // A longer file keeps its tail, as it did when the record was written in place.
+    QByteArray tail;
+    if (QFile old(path); old.open(QIODevice::ReadOnly) && old.size() > kRecordSize) {
+        old.seek(kRecordSize);
+        tail = old.readAll();
+    }
+    // A new file renamed over the old one: a write cut short leaves the old file whole.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(m_bytes) != m_bytes.size() ||
+        file.write(tail) != tail.size() || !file.commit()) {
         if (error)
             *error = file.errorString();
         return false;
     }
-    qToLittleEndian<qint16>(kVersion, m_bytes.data());
-    file.write(m_bytes); // a failure here is not reported, as the file was opened
     return true;
 }
 

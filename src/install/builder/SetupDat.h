@@ -50,13 +50,16 @@ class SetupDatRecord {
 public:
     SetupDatRecord() : m_bytes(kRecordSize, '\0') {}
 
-    enum LoadResult { Loaded, CannotOpen, WrongVersion };
-    // Reads the file (read-only); bytes past a short file's end read as zero. A wrong
-    // format identifier still leaves the bytes read in the record. `error` gets the
-    // system's description when the file cannot be opened.
+    enum LoadResult { Loaded, CannotOpen, WrongVersion, Truncated };
+    // Reads the file (read-only). A wrong format identifier still leaves the bytes read
+    // in the record (zero past a short file's end). A file of the right identifier
+    // shorter than the record is Truncated and leaves the record as it was. `error`
+    // gets the system's description when the file cannot be opened, and what is
+    // missing of a truncated one.
     LoadResult load(const QString& path, QString* error = nullptr);
-    // Writes the record at the start of the file with identifier 3100, in place: a
-    // longer file keeps its tail. False, with `error` set, when it cannot be opened.
+    // Writes the record with identifier 3100 into a new file renamed over the old one
+    // (a longer old file's tail kept after it), so that an interrupted save leaves the
+    // old file or the new one. False, with `error` set, when it cannot be written.
     bool save(const QString& path, QString* error = nullptr);
 
     qint16 version() const;

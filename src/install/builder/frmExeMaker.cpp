@@ -287,10 +287,8 @@ void frmExeMaker::ShowForm() {
     m_innerHeightAtStart = height();
     m_listHeightAtStart = m_lvwFiles->height();
     Mode mode = Mode::NoFile;
-    if (FileExists(path)) {
-        LoadSetupDat(path);
+    if (FileExists(path) && LoadSetupDat(path))
         fillFromRecord(mode);
-    }
     if (mode == Mode::NoFile) {
         for (const DefaultText& d : firstStartValues())
             setBoxText(QLatin1String(d.box), QLatin1String(d.text));
@@ -340,7 +338,7 @@ void frmExeMaker::setScreenDefaults(Tab tab) {
         setBoxText(QLatin1String(d.box), QLatin1String(d.text));
 }
 
-void frmExeMaker::LoadSetupDat(const QString& path) {
+bool frmExeMaker::LoadSetupDat(const QString& path) {
     QString error;
     switch (m_record.load(path, &error)) {
         case setupdat::SetupDatRecord::CannotOpen:
@@ -350,8 +348,14 @@ void frmExeMaker::LoadSetupDat(const QString& path) {
         case setupdat::SetupDatRecord::WrongVersion:
             ui::MsgBox(QStringLiteral("Setup Dat File Error: ") + path, ui::vbCritical);
             break;
+        case setupdat::SetupDatRecord::Truncated:
+            ui::MsgBox(QStringLiteral("The setup dat file is damaged and was not loaded: ") + path + QLatin1Char('\r') +
+                           error + QStringLiteral("\rKitwright starts with its first-start settings."),
+                       ui::vbCritical);
+            return false;
         case setupdat::SetupDatRecord::Loaded: break;
     }
+    return true;
 }
 
 void frmExeMaker::SaveSetupDat(const QString& path) {

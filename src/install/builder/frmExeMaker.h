@@ -39,7 +39,8 @@ public:
     // Fills the window from the settings file (or first-start defaults) and shows it.
     void ShowForm();
 
-    void LoadSetupDat(const QString& path);
+    // False when the file is damaged (said in a box) and nothing of it was taken.
+    bool LoadSetupDat(const QString& path);
     void SaveSetupDat(const QString& path);
 
     // Package slots: the lowest free slot takes the path; every slot holding it is freed.

@@ -169,6 +169,9 @@ bool LoadSetupDat(HelperState& s, const QString& path) {
         case setupdat::SetupDatRecord::WrongVersion:
             ui::MsgBox(QStringLiteral("Setup Dat File Version Error: ") + path, ui::vbCritical);
             return false;
+        case setupdat::SetupDatRecord::Truncated:
+            ui::MsgBox(QStringLiteral("The setup dat file is damaged: ") + path + kCr + error, ui::vbCritical);
+            return false;
         case setupdat::SetupDatRecord::Loaded: break;
     }
     const setupdat::SetupDatRecord& r = s.gudtSetupDat;
@@ -314,7 +317,8 @@ void ReadPackageFile(HelperState& s, const QString& path) {
     CPackageInfo package;
     package.LoadPackage(path, false); // its own message below
     if (!package.IsLoaded()) {
-        ui::MsgBox(QStringLiteral("Error opening install package.\rUnknown package format."));
+        ui::MsgBox(QStringLiteral("Error opening install package.\r") +
+                   (package.loadError().isEmpty() ? QStringLiteral("Unknown package format.") : package.loadError()));
         return;
     }
     // The entries read, not the count announced: a damaged count cannot run past them.

@@ -84,4 +84,12 @@ OutputStatus OutputFolder::createFile(const QStringList& levels, int* fd) {
     return OutputStatus::Ok;
 }
 
+void OutputFolder::removeFile(const QStringList& levels) {
+    int folder = -1;
+    if (levels.isEmpty() || openFolder(levels, levels.size() - 1, &folder) != OutputStatus::Ok)
+        return;
+    ::unlinkat(folder, QFile::encodeName(levels.last()).constData(), 0);
+    ::close(folder);
+}
+
 } // namespace sfx

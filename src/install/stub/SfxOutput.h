@@ -28,6 +28,8 @@ public:
     OutputStatus makeFolders(const QStringList& levels);
     // Creates (or empties) the file `levels` name, its folders first; the descriptor in *fd.
     OutputStatus createFile(const QStringList& levels, int* fd);
+    // Removes the file `levels` name (one whose extraction failed); its folders stay.
+    void removeFile(const QStringList& levels);
 
 private:
     // Descriptor of the folder named by the first `count` levels, created when missing.

@@ -163,14 +163,19 @@ int SfxSession::run() {
         sfxMessage(QStringLiteral("Corrupted file! Exiting...\n"));
         return -1;
     }
+    m_failed = false;
     const bool done =
         m_options.promptForFolder() ? m_host.chooseDestination(*this) : extractTo(startDestination()) == 0;
     if (done && !m_options.Run.isEmpty()) {
         const QString target = runTarget(m_destination, m_options.Run);
         if (!target.isEmpty())
             m_host.start(target, m_destination);
+        else
+            sfxMessage(QStringLiteral("%1 is not a file extracted into %2; it was not started.")
+                           .arg(m_options.Run, QDir::toNativeSeparators(m_destination)));
     }
-    return 0;
+    // A script or an installer that ran this must learn that the files are not all there.
+    return m_failed ? 1 : 0;
 }
 
 int SfxSession::extractTo(const QString& destinationText) {
@@ -186,17 +191,16 @@ int SfxSession::extractTo(const QString& destinationText) {
     for (const QString& part : destination.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
         level = QDir(level).filePath(part);
         const QFileInfo info(level);
-        if (!info.isDir() && !QDir().mkdir(level)) {
+        if ((!info.isDir() && !QDir().mkdir(level)) || !QFileInfo(level).isExecutable()) {
             sfxMessage(QStringLiteral("Couldn't create folder %1!").arg(level));
-            return -1;
-        }
-        if (!QFileInfo(level).isExecutable()) {
-            sfxMessage(QStringLiteral("Couldn't create folder %1!").arg(level));
+            m_failed = true;
             return -1;
         }
     }
     m_destination = destination;
-    return extractAll();
+    const int rc = extractAll();
+    m_failed = rc != 0;
+    return rc;
 }
 
 int SfxSession::extractAll() {
@@ -226,6 +230,7 @@ int SfxSession::extractAll() {
 
     qint64 written = 0;
     int shownPercent = -1;
+    bool unopened = false; // a file that could not be made: the others are still extracted
     std::vector<char> chunk(kChunkSize);
     for (int rc = zip::ZipGoToFirstEntry(a);; rc = zip::ZipGoToNextEntry(a)) {
         if (rc == zip::ZipNoMoreEntries)
@@ -282,6 +287,7 @@ int SfxSession::extractAll() {
                 return -1;
             }
             sfxMessage(QStringLiteral("Couldn't open output file %1!").arg(name));
+            unopened = true;
             continue;
         }
         qint64 entryBytes = 0;
@@ -293,6 +299,7 @@ int SfxSession::extractAll() {
             if (!writeAll(fd, chunk.data(), n)) {
                 ::close(fd);
                 zip::ZipCloseEntry(a);
+                out.removeFile(levels);
                 sfxMessage(QStringLiteral("Couldn't write file %1!").arg(name));
                 return -1;
             }
@@ -303,16 +310,21 @@ int SfxSession::extractAll() {
         setFileTimes(fd, info);
         ::close(fd);
         const int closed = zip::ZipCloseEntry(a);
+        // A file that did not read whole is no file of the archive: it goes.
         if (n < 0 || entryBytes != info.uncompressedSize) {
+            out.removeFile(levels);
             sfxMessage(QStringLiteral("Read error"));
             return zip::ZipReadFailed;
         }
         if (closed != zip::ZipOk) {
+            out.removeFile(levels);
             sfxMessage(QStringLiteral("CRC error in file %1!").arg(name));
             return closed;
         }
     }
     archive.reset();
+    if (unopened)
+        return -1;
     if (m_options.doneBox())
         sfxMessage(QStringLiteral("%1 files extracted!").arg(global.entries));
     return 0;

@@ -46,7 +46,9 @@ public:
     // the program's name; relative destinations are taken from `currentFolder`.
     SfxSession(const QString& programPath, const QString& commandLine, const QString& currentFolder, SfxHost& host);
 
-    // The whole program; the exit code: 0, or -1 when the file is no archive with entries.
+    // The whole program; the exit code: 0, -1 when the file is no archive with entries,
+    // 1 after any failed extraction (a file that did not extract whole is removed). A
+    // Run that names no file extracted into the destination is said and not started.
     int run();
 
     const SfxOptions& options() const { return m_options; }
@@ -69,6 +71,7 @@ private:
     QString m_destination;
     QString m_password; // remembered from the first confirmed password dialog
     bool m_havePassword = false;
+    bool m_failed = false; // the last extraction failed
 };
 
 } // namespace sfx

@@ -5,6 +5,7 @@
 #include "platform/vb/Error.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringDecoder>
@@ -156,10 +157,15 @@ QHash<QString, QString> splitPairs(const QString& text) {
 // A data link file: an INI-like text (often UTF-16) whose connection string is the first
 // line that is neither a section nor a comment.
 QString readDataLink(const QString& path) {
+    // A data link holds one short line: a device or a huge file named in a connection
+    // string must not hold up the open.
+    constexpr qint64 kLimit = 64 * 1024;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
         raise(ErrOpen, QStringLiteral("Could not open the data link file '%1'.").arg(path));
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = file.read(kLimit + 1);
+    if (bytes.size() > kLimit)
+        raise(ErrOpen, QStringLiteral("The data link file '%1' is larger than 64 KiB: it is no data link.").arg(path));
     QString text;
     if (bytes.startsWith("\xff\xfe") || bytes.startsWith("\xfe\xff")) {
         auto decoder = QStringDecoder(bytes.startsWith("\xff\xfe") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
@@ -282,13 +288,16 @@ QVariantList queryColumn(Backend& backend, const QString& sql, const QVariantLis
 }
 
 ProviderKind kindOfKeys(const QHash<QString, QString>& keys, const QString& text) {
-    const QString upper = text.toUpper();
-    const QString provider = keys.value(QStringLiteral("PROVIDER")).toUpper();
-    if (upper.contains(QLatin1String(".JET.")) || provider.contains(QLatin1String(".JET.")))
+    const QString provider = keys.value(QStringLiteral("PROVIDER"));
+    const auto names = [&](const char* what) {
+        return text.contains(QLatin1String(what), Qt::CaseInsensitive) ||
+            provider.contains(QLatin1String(what), Qt::CaseInsensitive);
+    };
+    if (names(".JET."))
         return ProviderJet;
-    if (upper.contains(QLatin1String("SQLOLEDB")) || provider.contains(QLatin1String("SQLOLEDB")))
+    if (names("SQLOLEDB"))
         return ProviderSqlServer;
-    if (upper.contains(QLatin1String("MSDASQL")) || provider.contains(QLatin1String("MSDASQL")))
+    if (names("MSDASQL"))
         return ProviderOdbc;
     // ADO's default provider is ODBC: a DSN or a driver alone means ODBC.
     if (provider.isEmpty() && (keys.contains(QStringLiteral("DSN")) || keys.contains(QStringLiteral("DRIVER"))))

@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QStringMatcher>
 #include <optional>
 #include <vector>
@@ -29,11 +30,13 @@ struct Value {
     std::optional<bool> boolean; // read as a yes/no value
 };
 
-// A LIKE pattern: ADO allows its wildcards only at the ends.
+// A LIKE pattern. The common ones (wildcards only at the ends) are matched directly;
+// any other goes through a regular expression.
 struct Pattern {
-    enum Kind { Exact, Prefix, Suffix, Contains } kind = Exact;
+    enum Kind { Exact, Prefix, Suffix, Contains, Glob } kind = Exact;
     QString core;
     QStringMatcher matcher;
+    QRegularExpression glob;
 };
 
 struct Node {
@@ -290,24 +293,43 @@ private:
         return v;
     }
 
-    Pattern pattern(const QString& text) const {
-        auto wild = [](QChar c) { return c == u'*' || c == u'%'; };
-        qsizetype b = 0, e = text.size();
-        const bool lead = b < e && wild(text[b]);
-        if (lead)
-            ++b;
-        const bool trail = b < e && wild(text[e - 1]);
-        if (trail)
-            --e;
+    // "*" and "%" stand for any run of characters, "?" for one; "[c]" is the character c
+    // itself ("[*]", "[?]", "[%]", "[[]").
+    static Pattern pattern(const QString& text) {
+        enum Kind { Literal, Any, One };
+        std::vector<std::pair<Kind, QChar>> parts;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar c = text[i];
+            if (c == u'[' && i + 2 < text.size() && text[i + 2] == u']') {
+                parts.emplace_back(Literal, text[i + 1]);
+                i += 2;
+            } else if (c == u'*' || c == u'%') {
+                if (parts.empty() || parts.back().first != Any)
+                    parts.emplace_back(Any, c);
+            } else {
+                parts.emplace_back(c == u'?' ? One : Literal, c);
+            }
+        }
         Pattern p;
-        p.core = text.mid(b, e - b);
-        for (QChar c : p.core)
-            if (wild(c))
-                fail(QStringLiteral("a wildcard may stand only at the start or the end of a LIKE pattern: '%1'")
-                         .arg(text));
-        p.kind = lead && trail ? Pattern::Contains : lead ? Pattern::Suffix : trail ? Pattern::Prefix : Pattern::Exact;
-        if (p.kind == Pattern::Contains)
-            p.matcher = QStringMatcher(p.core, Qt::CaseInsensitive);
+        const bool lead = !parts.empty() && parts.front().first == Any;
+        const bool trail = parts.size() > (lead ? 1u : 0u) && parts.back().first == Any;
+        bool simple = true;
+        for (size_t i = lead ? 1 : 0; i < parts.size() - (trail ? 1 : 0); ++i)
+            simple = simple && parts[i].first == Literal;
+        if (simple) {
+            for (size_t i = lead ? 1 : 0; i < parts.size() - (trail ? 1 : 0); ++i)
+                p.core += parts[i].second;
+            p.kind = lead && trail ? Pattern::Contains : lead ? Pattern::Suffix : trail ? Pattern::Prefix : Pattern::Exact;
+            if (p.kind == Pattern::Contains)
+                p.matcher = QStringMatcher(p.core, Qt::CaseInsensitive);
+            return p;
+        }
+        QString re = QStringLiteral("\\A");
+        for (const auto& [kind, c] : parts)
+            re += kind == Any ? QStringLiteral(".*") : kind == One ? QStringLiteral(".") : QRegularExpression::escape(QString(c));
+        p.kind = Pattern::Glob;
+        p.glob = QRegularExpression(re + QStringLiteral("\\z"), QRegularExpression::CaseInsensitiveOption |
+                                                                    QRegularExpression::DotMatchesEverythingOption);
         return p;
     }
 
@@ -317,7 +339,7 @@ private:
     int m_depth = 0;
 };
 
-bool isNumberType(int id) {
+bool isFilterNumberType(int id) {
     switch (id) {
         case QMetaType::Int:
         case QMetaType::UInt:
@@ -364,6 +386,7 @@ bool textTest(const Node& n, const QString& s) {
         case Pattern::Prefix: return s.startsWith(p.core, Qt::CaseInsensitive);
         case Pattern::Suffix: return s.endsWith(p.core, Qt::CaseInsensitive);
         case Pattern::Contains: return p.core.isEmpty() || p.matcher.indexIn(s) >= 0;
+        case Pattern::Glob: return p.glob.match(s).hasMatch();
     }
     return false;
 }
@@ -396,7 +419,7 @@ bool test(const Node& n, const QVariant& v) {
             return (b == *n.value.boolean) == (n.op == Op::Eq);
         return ordered(n.op, b ? -1.0 : 0.0, *n.value.number);
     }
-    if (isNumberType(id)) {
+    if (isFilterNumberType(id)) {
         if (!n.value.number)
             mismatch(n, "number");
         return ordered(n.op, v.toDouble(), *n.value.number);

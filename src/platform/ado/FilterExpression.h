@@ -1,8 +1,9 @@
 #pragma once
 // The recordset Filter and Find language, evaluated in memory over a row's values:
 // comparisons = <> < > <= >= LIKE, AND/OR with parentheses, [Name] and bare names,
-// 'text' with doubled quotes, #m/d/yyyy# dates, numbers, Null tests, and * or % wildcards
-// at either end of a LIKE pattern. Never turned into SQL.
+// 'text' with doubled quotes, #m/d/yyyy# dates, numbers, Null tests, and LIKE patterns
+// with the wildcards of the SQL text ("*" or "%" any run, "?" one character, "[*]" a
+// star itself). Never turned into SQL.
 
 #include <QString>
 #include <QStringList>

@@ -67,12 +67,40 @@ Picture::~Picture() = default;
 Picture::Picture(const Picture&) = default;
 Picture& Picture::operator=(const Picture&) = default;
 
+namespace {
+
+// ImageMagick's TIFF coder sets libtiff's error handler for the whole process and hands
+// each error to the exception of the thread's last TIFF read or write. Qt's own TIFF
+// reader uses the same libtiff: a damaged TIFF it reads would be reported into an
+// exception long destroyed (an abort). Reads on a thread therefore share one exception
+// that lives as long as the thread, and a write is followed by a read that points the
+// coder at it again.
+MagickCore::ExceptionInfo* threadException() {
+    thread_local struct Holder {
+        MagickCore::ExceptionInfo* exception = MagickCore::AcquireExceptionInfo();
+        ~Holder() { MagickCore::DestroyExceptionInfo(exception); }
+    } holder;
+    MagickCore::ClearMagickException(holder.exception);
+    return holder.exception;
+}
+
+// A read of a one-pixel TIFF, which hands the coder this thread's lasting exception.
+void pointTiffErrorsHere() {
+    static const QByteArray onePixel = QByteArray::fromHex(
+        "49492a000800000009000001030001000000010000000101030001000000010000000201030001000000080000000301"
+        "0300010000000100000006010300010000000100000011010400010000007a0000001501030001000000010000001601"
+        "030001000000010000001701040001000000010000000000000080");
+    Picture::read(onePixel, Coder::Tiff);
+}
+
+} // namespace
+
 Picture Picture::read(const QByteArray& bytes, Coder coder) {
     initialise();
     Picture picture;
     if (bytes.isEmpty())
         return picture;
-    MagickCore::ExceptionInfo* exception = MagickCore::AcquireExceptionInfo();
+    MagickCore::ExceptionInfo* exception = threadException();
     MagickCore::Image* images = nullptr;
     // The coder's own decoder, called directly: the general reader would look at the
     // bytes' signature and could hand them to any coder it knows.
@@ -93,7 +121,7 @@ Picture Picture::read(const QByteArray& bytes, Coder coder) {
         MagickCore::DestroyImageList(images);
         images = nullptr;
     }
-    MagickCore::DestroyExceptionInfo(exception);
+    MagickCore::ClearMagickException(exception);
     try {
         for (MagickCore::Image* next = images; next;) {
             MagickCore::Image* page = next;
@@ -205,8 +233,12 @@ QByteArray Picture::write(Coder coder) const {
         }
         Magick::Blob blob;
         Magick::writeImages(pages.begin(), pages.end(), &blob, allPages);
+        if (coder == Coder::Tiff)
+            pointTiffErrorsHere();
         return QByteArray(static_cast<const char*>(blob.data()), qsizetype(blob.length()));
     } catch (const std::exception&) {
+        if (coder == Coder::Tiff)
+            pointTiffErrorsHere();
         return {};
     }
 }

@@ -33,6 +33,8 @@ QString CMailPop3::noEncryptionText() {
     return QStringLiteral("The mail server offers no encrypted connection; log-on refused.");
 }
 
+QString CMailPop3::certificateText() { return QStringLiteral("The mail server's certificate could not be verified."); }
+
 QString CMailPop3::GetPopErrMsg(int lngCode) {
     switch (lngCode) {
         case 1: return QStringLiteral("Error connecting to host");
@@ -60,6 +62,8 @@ QString CMailPop3::DoPopLogin(int lngTimeout, const QString& strPopServer, int l
     const MailResult r = m_pop->perform({QByteArrayLiteral("NOOP"), {}, {}, nullptr});
     if (r == MailResult::NoEncryption)
         return noEncryptionText();
+    if (r == MailResult::Certificate)
+        return certificateText();
     m_loggedOn = r == MailResult::Ok;
     return m_loggedOn ? QString() : GetPopErrMsg(resultCode(r));
 }

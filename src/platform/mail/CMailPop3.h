@@ -33,6 +33,8 @@ public:
 
     // Text given when the server offers no encrypted connection.
     static QString noEncryptionText();
+    // Text given when the server's certificate or name does not check out.
+    static QString certificateText();
 
 private:
     std::unique_ptr<MailTransfer> m_pop;

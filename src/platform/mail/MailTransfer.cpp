@@ -49,12 +49,33 @@ MailTransfer::~MailTransfer() {
         curl_multi_cleanup(multi(m_multi));
 }
 
-void MailTransfer::setServer(Protocol protocol, const QString& host, int port, int timeoutSeconds) {
-    if (protocol != m_protocol || host != m_host || port != m_port)
+ServerAddress SplitServer(const QString& server, int port) {
+    const QString s = server.trimmed();
+    const qsizetype colon = s.lastIndexOf(QLatin1Char(':'));
+    // One colon, or a bracketed address before the last: more would be a bare IPv6 address.
+    const bool bracketed = s.startsWith(QLatin1Char('[')) && colon > 0 && s[colon - 1] == QLatin1Char(']');
+    if (colon <= 0 || (!bracketed && s.indexOf(QLatin1Char(':')) != colon))
+        return {s, port};
+    const QString digits = s.mid(colon + 1).trimmed();
+    bool ok = !digits.isEmpty();
+    for (const QChar c : digits)
+        ok = ok && c.isDigit();
+    if (!ok)
+        return {s, port};
+    QString host = s.left(colon).trimmed();
+    if (bracketed)
+        host = host.mid(1, host.size() - 2);
+    // Too many digits for a port: a port outside 0-65535, which fails to connect.
+    return {host, digits.size() > 6 ? -1 : digits.toInt()};
+}
+
+void MailTransfer::setServer(Protocol protocol, const QString& server, int port, int timeoutSeconds) {
+    const ServerAddress a = SplitServer(server, port);
+    if (protocol != m_protocol || a.host != m_host || a.port != m_port)
         close();
     m_protocol = protocol;
-    m_host = host.trimmed();
-    m_port = port;
+    m_host = a.host;
+    m_port = a.port;
     m_timeout = timeoutSeconds;
 }
 

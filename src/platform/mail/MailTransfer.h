@@ -43,6 +43,14 @@ enum class MailResult {
 // empty means the system's bundle.
 QString certificateFile();
 
+// A server text with its port: "host:port" or "[v6 address]:port" name their own port,
+// which counts over `port`; a plain name, IP number or bare IPv6 address keeps `port`.
+struct ServerAddress {
+    QString host;
+    int port = 0;
+};
+ServerAddress SplitServer(const QString& server, int port);
+
 class MailTransfer {
 public:
     enum Protocol { Smtp, Pop3 };
@@ -52,7 +60,8 @@ public:
     MailTransfer(const MailTransfer&) = delete;
     MailTransfer& operator=(const MailTransfer&) = delete;
 
-    // host may be a name or an IP number; timeout in seconds (0: none).
+    // host may be a name or an IP number, with ":port" (see SplitServer); timeout in
+    // seconds (0: none).
     void setServer(Protocol protocol, const QString& host, int port, int timeoutSeconds);
     // Credentials make TLS mandatory; empty account and password: no log-on.
     void setLogon(const QString& account, const QString& password);

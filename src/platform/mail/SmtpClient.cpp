@@ -11,6 +11,9 @@ SmtpClient::~SmtpClient() {
 
 MailResult SmtpClient::logon(const SmtpLogon& logon) {
     m_logon = logon;
+    const ServerAddress address = SplitServer(logon.server, logon.port);
+    m_logon.server = address.host;
+    m_logon.port = address.port;
     m_connected = false;
     m_transfer->close();
     m_transfer->log().open(logon.logName);

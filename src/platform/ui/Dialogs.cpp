@@ -8,10 +8,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QCoreApplication>
+#include <QDir>
+#include <QStandardPaths>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
+#include <algorithm>
 #include <cmath>
 #include <QFontDialog>
 #include <QInputDialog>
@@ -83,6 +86,12 @@ int MsgBox(const QString& prompt, int buttons, const QString& title) {
     QMessageBox box(g_parent);
     box.setWindowTitle(call.title);
     box.setText(prompt);
+    // A splash that stays on top (the start's) must not hide what the user has to answer.
+    const QWidgetList tops = QApplication::topLevelWidgets();
+    if (std::any_of(tops.begin(), tops.end(), [](const QWidget* w) {
+            return w->isVisible() && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        }))
+        box.setWindowFlag(Qt::WindowStaysOnTopHint);
     switch (buttons & 0x70) {
         case vbCritical: box.setIcon(QMessageBox::Critical); break;
         case vbQuestion: box.setIcon(QMessageBox::Question); break;
@@ -140,10 +149,12 @@ QString fileDialog(bool open, const QString& title, const QString& filter, const
     QFileDialog dialog(g_parent, title);
     dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog.setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    const QFileInfo info(start);
-    if (!start.isEmpty() && info.isDir()) {
-        dialog.setDirectory(start);
-    } else if (!start.isEmpty()) {
+    // A name without a folder is a name in the documents, not in the program's folder.
+    const QFileInfo info(start.isEmpty() || QDir::isAbsolutePath(start) ? start
+                                                                        : QDir(defaultFileFolder()).filePath(start));
+    if (start.isEmpty() || info.isDir()) {
+        dialog.setDirectory(start.isEmpty() ? defaultFileFolder() : info.absoluteFilePath());
+    } else {
         dialog.setDirectory(info.absolutePath());
         dialog.selectFile(info.fileName());
     }
@@ -172,11 +183,16 @@ QString GetSaveFileName(const QString& title, const QString& filter, const QStri
     return fileDialog(false, title, filter, initialPath, flags, filterIndex);
 }
 
+QString defaultFileFolder() {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
 QString BrowseForFolder(const QString& title, const QString& initialDir) {
     const DialogCall call{QStringLiteral("Folder"), title, 0, title, {initialDir}};
     if (g_answerer)
         return ask(call).toString();
-    return QFileDialog::getExistingDirectory(g_parent, title, initialDir);
+    return QFileDialog::getExistingDirectory(g_parent, title, initialDir.isEmpty() ? defaultFileFolder() : initialDir);
 }
 
 QVariant ChooseColor(int initialOleColor, int flags) {

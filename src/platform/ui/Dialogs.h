@@ -79,6 +79,9 @@ QString GetSaveFileName(const QString& title, const QString& filter, const QStri
 QString BrowseForFolder(const QString& title, const QString& initialDir = QString());
 // The file dialog's name filters of a common-dialog filter, one a pair.
 QStringList NameFilters(const QString& filter);
+// Where a file or folder dialog starts when it is given no folder: the user's documents
+// (the home folder where there are none), never the folder the program was started in.
+QString defaultFileFolder();
 
 // OLE colour (0x00BBGGRR) chosen, or an invalid QVariant when cancelled.
 QVariant ChooseColor(int initialOleColor, int flags = 0);

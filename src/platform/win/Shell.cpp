@@ -3,12 +3,15 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
+#include <QMimeDatabase>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 
 #include <cerrno>
 #include <csignal>
+#include <optional>
 
 namespace win {
 namespace {
@@ -18,8 +21,60 @@ std::function<bool(const QUrl&)>& desktopOpener() {
     return opener;
 }
 
+// The MIME types some application of the desktop says it opens: the caches and lists of
+// the application folders and the user's choices. Nothing when there are none at all.
+std::optional<QSet<QString>> registeredTypes() {
+    QStringList files;
+    for (const QString& dir : QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation))
+        for (const char* name : {"mimeinfo.cache", "mimeapps.list", "defaults.list"})
+            files << dir + QLatin1Char('/') + QLatin1String(name);
+    for (const QString& dir : QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation))
+        files << dir + QStringLiteral("/mimeapps.list");
+    bool any = false;
+    QSet<QString> types;
+    for (const QString& path : std::as_const(files)) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+            continue;
+        any = true;
+        bool counts = false;
+        while (!f.atEnd()) {
+            const QString line = QString::fromUtf8(f.readLine()).trimmed();
+            if (line.startsWith(QLatin1Char('['))) {
+                counts = line != QLatin1String("[Removed Associations]");
+                continue;
+            }
+            const qsizetype eq = line.indexOf(QLatin1Char('='));
+            if (counts && eq > 0 && !line.mid(eq + 1).remove(QLatin1Char(';')).trimmed().isEmpty())
+                types.insert(line.left(eq).trimmed().toLower());
+        }
+    }
+    if (!any)
+        return std::nullopt;
+    return types;
+}
+
+// False only when the desktop surely has no application for the file's type: the
+// desktop's opener would start and fail where nobody sees it.
+bool desktopOpens(const QString& path) {
+    const std::optional<QSet<QString>> types = registeredTypes();
+    if (!types)
+        return true;
+    const QMimeType mime = QMimeDatabase().mimeTypeForFile(path);
+    QStringList names = mime.aliases();
+    names << mime.name();
+    for (const QString& n : std::as_const(names))
+        if (types->contains(n.toLower()))
+            return true;
+    return false;
+}
+
 bool openWithDesktop(const QUrl& url) {
-    return desktopOpener() ? desktopOpener()(url) : QDesktopServices::openUrl(url);
+    if (desktopOpener())
+        return desktopOpener()(url);
+    if (url.isLocalFile() && !desktopOpens(url.toLocalFile()))
+        return false;
+    return QDesktopServices::openUrl(url);
 }
 
 // "http://x", "mailto:a@b": a scheme of two or more characters (one would be a drive).

@@ -36,7 +36,8 @@ QString expandEnvironment(const QString& text);
 
 // Opens `target` as the desktop would: a program is started with the arguments and
 // the start folder; a document or folder opens in its application; an address opens
-// when its scheme is allowed.
+// when its scheme is allowed. A document of a type no application of the desktop
+// registered for is NoHandler, so its caller can say where it lies.
 LaunchResult launch(const QString& target, const QStringList& arguments = {}, const QString& startFolder = {});
 
 // True while the process runs.

@@ -15,10 +15,10 @@
 namespace zip {
 namespace {
 
-constexpr qint64 kBlockSize = 64 * 1024;
+constexpr qint64 kWriterBlockSize = 64 * 1024;
 constexpr qint64 kProgressEveryMs = 50;
 constexpr uLong kMadeByUnix = (3u << 8) | 20u;
-constexpr uLong kUtf8NameFlag = 0x800;
+constexpr uLong kWriterUtf8NameFlag = 0x800;
 
 uLong unixMode(QFileDevice::Permissions p) {
     uLong mode = S_IFREG;
@@ -69,7 +69,7 @@ bool openEntry(zipFile zf, const QString& name, const QDateTime& when, uLong mod
     const bool ascii = std::all_of(raw.begin(), raw.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     return zipOpenNewFileInZip4_64(zf, raw.constData(), &info, nullptr, 0, nullptr, 0, nullptr,
                                    level == 0 ? 0 : Z_DEFLATED, level, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY,
-                                   nullptr, 0, kMadeByUnix, ascii ? 0 : kUtf8NameFlag, large ? 1 : 0) == ZIP_OK;
+                                   nullptr, 0, kMadeByUnix, ascii ? 0 : kWriterUtf8NameFlag, large ? 1 : 0) == ZIP_OK;
 }
 
 } // namespace
@@ -89,7 +89,7 @@ bool ZipFileWriter::addFile(const QString& path) {
     if (!openEntry(zf, name, info.lastModified(), unixMode(info.permissions()), m_level, size >= 0xffffffffLL))
         return fail(QStringLiteral("Cannot write archive entry ") + name);
     QElapsedTimer sinceReport;
-    QByteArray block(kBlockSize, Qt::Uninitialized);
+    QByteArray block(kWriterBlockSize, Qt::Uninitialized);
     qint64 done = 0;
     bool ok = true;
     if (m_progress) {
@@ -97,7 +97,7 @@ bool ZipFileWriter::addFile(const QString& path) {
         sinceReport.start();
     }
     while (ok) {
-        const qint64 n = file.read(block.data(), kBlockSize);
+        const qint64 n = file.read(block.data(), kWriterBlockSize);
         if (n < 0)
             ok = fail(QStringLiteral("Cannot read ") + path);
         if (n <= 0)
@@ -126,7 +126,7 @@ bool ZipFileWriter::addEntry(const QString& name, const QByteArray& data) {
     const QDateTime midnight(QDate::currentDate(), QTime(0, 0));
     bool ok = openEntry(zf, stored, midnight, S_IFREG | 0644, m_level, false);
     for (qsizetype at = 0; ok && at < data.size();) {
-        const qsizetype n = qMin<qsizetype>(data.size() - at, kBlockSize);
+        const qsizetype n = qMin<qsizetype>(data.size() - at, kWriterBlockSize);
         ok = zipWriteInFileInZip(zf, data.constData() + at, static_cast<unsigned>(n)) == ZIP_OK;
         at += n;
     }
@@ -159,10 +159,10 @@ bool makeSelfExtracting(const QString& stubPath, const QString& archivePath, con
     QFile out(programPath);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return failWith(QStringLiteral("Cannot write ") + programPath);
-    QByteArray block(kBlockSize, Qt::Uninitialized);
+    QByteArray block(kWriterBlockSize, Qt::Uninitialized);
     for (QFile* in : {&stub, &archive}) {
         qint64 n = 0;
-        while ((n = in->read(block.data(), kBlockSize)) > 0)
+        while ((n = in->read(block.data(), kWriterBlockSize)) > 0)
             if (out.write(block.constData(), n) != n) {
                 n = -1;
                 break;

@@ -11,15 +11,15 @@
 namespace recordform {
 
 namespace {
-constexpr int ButtonWidth = 375;
+constexpr int FieldPickerButtonWidth = 375;
 constexpr int ButtonTop = 30;
 }
 
 PickerLayout LayoutPicker(int width, int height, int showButton, int lngHeight) {
     PickerLayout l;
     if (showButton != 0) {
-        l.btnDD = QRect(width - ButtonWidth, ButtonTop, ButtonWidth, height - ButtonTop);
-        l.txtData = QRect(0, 0, width - ButtonWidth, height);
+        l.btnDD = QRect(width - FieldPickerButtonWidth, ButtonTop, FieldPickerButtonWidth, height - ButtonTop);
+        l.txtData = QRect(0, 0, width - FieldPickerButtonWidth, height);
     } else {
         l.btnDD = QRect(-width, 0, 15, 15);
         l.txtData = QRect(0, 0, width, height);

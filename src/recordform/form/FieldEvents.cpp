@@ -31,7 +31,6 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPointer>
 #include <QTextEdit>
 
@@ -287,11 +286,7 @@ bool frmSingle::SayRefusedInput(FormControl* c) {
     QString why = QStringLiteral("is not a date");
     if (auto* number = qobject_cast<widgets::NumberEdit*>(input)) {
         why = QStringLiteral("is not a number");
-        QString t = typed.trimmed();
-        t.remove(number->groupSeparator()).replace(number->decimalPoint(), QLatin1Char('.'));
-        bool numeric = false;
-        QLocale::c().toDouble(t, &numeric);
-        if (numeric)
+        if (number->numberOfText(typed))
             why = QStringLiteral("is not between %1 and %2")
                       .arg(QString::number(number->minValue(), 'g', 15), QString::number(number->maxValue(), 'g', 15));
     }

@@ -126,10 +126,16 @@ void frmSingle::ResolvePickValue(qint32 nControlIndex, qint32 tokDataType, bool 
             fi.bPickValueEmpty = true;
             bool bFound = false;
             FindPickDisplayValue(fi.nPickRecordset, n, fi.nKind, fi.nPickReplace - 1, vTyped, bFound, bEmpty);
+            ado::Recordset* rs = m_pickLists.item(fi.nPickRecordset);
+            // The list shows the key beside the text: a typed key picks its row as well.
+            const bool byKey = !bFound && !bEmpty && rs && rs->State() != 0 &&
+                FindPickKeyRow(*rs, std::max<qint32>(fi.nPickLink, 1) - 1, vTyped);
+            bFound = bFound || byKey;
             const int dd = bFound || bEmpty ? -1 : m_env->DDFindName(fi.strLinkFieldName);
             const bool enforced = dd >= 0 && m_env->DDGetEnforce(dd);
-            ado::Recordset* rs = m_pickLists.item(fi.nPickRecordset);
-            const PickOutcome o = SettlePick(rs, bFound, bEmpty, vTyped, fi.nPickLink, fi.nPickReplace, enforced);
+            PickOutcome o = SettlePick(rs, bFound, bEmpty, vTyped, fi.nPickLink, fi.nPickReplace, enforced);
+            if (byKey) // the whole text replaces the key typed
+                o.nTyped = 0;
             fi.vPickValue = o.vPickValue;
             fi.bPickValueEmpty = o.bPickValueEmpty;
             if (o.bComplete) {

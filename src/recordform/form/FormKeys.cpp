@@ -67,9 +67,33 @@ private:
     QPointer<QWidget> m_lastReceiver;
 };
 
+// Escape that no control of the form took (a cell being edited, an open list) comes back
+// to the form itself: the record is left as the close box leaves it, changes asked about.
+class EscapeCloses : public QObject {
+public:
+    explicit EscapeCloses(QWidget* form) : QObject(form), m_form(form) { form->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o != m_form || e->type() != QEvent::KeyPress)
+            return false;
+        const auto* k = static_cast<const QKeyEvent*>(e);
+        if (k->key() != Qt::Key_Escape || k->modifiers() != Qt::NoModifier)
+            return false;
+        m_form->close();
+        return true;
+    }
+
+private:
+    QWidget* m_form;
+};
+
 } // namespace
 
-void frmSingle::InstallKeyPreview() { new KeyPreview(this); }
+void frmSingle::InstallKeyPreview() {
+    new KeyPreview(this);
+    new EscapeCloses(this);
+}
 
 void frmSingle::Form_KeyDown(int KeyCode, int Shift) {
     try {

@@ -60,6 +60,18 @@ bool FindPickRow(ado::Recordset& rs, int displayColumn, qint32 kind, const QVari
     return rs.FindValue(find);
 }
 
+bool FindPickKeyRow(ado::Recordset& rs, int linkColumn, const QVariant& typed) {
+    const QString key = vb::IsNull(typed) ? QString() : vb::CStr(typed).trimmed();
+    if (key.isEmpty() || linkColumn < 0 || rs.RecordCount() < 1)
+        return false;
+    for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext()) {
+        const QVariant v = rs.Fields(linkColumn).Value();
+        if (!vb::IsNull(v) && vb::CStr(v).trimmed() == key)
+            return true;
+    }
+    return false;
+}
+
 PickOutcome SettlePick(ado::Recordset* rs, bool bFound, bool bEmpty, const QVariant& read, qint32 nPickLink,
                        qint32 nPickReplace, bool bEnforced) {
     PickOutcome o;

@@ -33,6 +33,10 @@ ado::ColumnFind PickCriterion(int displayColumn, bool bExact, const QVariant& se
 // then (text kinds only) the first row starting with the value. The list stands on the row
 // found. A list without rows finds nothing.
 bool FindPickRow(ado::Recordset& rs, int displayColumn, qint32 kind, const QVariant& search);
+// Moves the list to the first row whose link column reads `typed` exactly (blanks around
+// it aside): a replace field typed with the key the list shows beside the text. False,
+// the position undefined, when no row does.
+bool FindPickKeyRow(ado::Recordset& rs, int linkColumn, const QVariant& typed);
 
 struct PickOutcome {
     QVariant vPickValue = QString();

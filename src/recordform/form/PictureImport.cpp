@@ -21,7 +21,7 @@ namespace {
 
 // The links of picture field k are fldImageOpt(4k) to fldImageOpt(4k + 3).
 constexpr qint32 kLinksPerPicture = 4;
-const QString kAllFiles = QStringLiteral("All Files (*.*)|*.*");
+const QString kPictureImportAllFiles = QStringLiteral("All Files (*.*)|*.*");
 
 // A vb::Error's what() is its description.
 QString errorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
@@ -82,7 +82,7 @@ void frmSingle::fldImageOpt_Click(qint32 Index, bool& bResult) {
 void frmSingle::cmdImportOLE_Click(qint32 Index) {
     try {
         QString path, extension;
-        modMain::ShowFileDialog(true, QStringLiteral("Select Object"), QString(), this, kAllFiles, QString(), path,
+        modMain::ShowFileDialog(true, QStringLiteral("Select Object"), QString(), this, kPictureImportAllFiles, QString(), path,
                                 extension);
         if (!modMain::FileExists(path))
             return;

@@ -74,6 +74,7 @@ public:
     bool WriteRecord();
     // A column about to be written no longer holds what this form loaded.
     bool RowChangedElsewhere(const QStringList& columns) const;
+    void ReadRowAfterRefusal();
     // The write value of a read value, and whether it differs from the record
     // (FieldValidation.cpp).
     bool ValidateFieldValue(const QString& vFieldName, QVariant& vWrite, bool& bBlank, const QVariant& vValue,

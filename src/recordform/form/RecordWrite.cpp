@@ -21,12 +21,14 @@
 #include "core/ValueReaders.h"
 #include "grid/CellDisplay.h"
 #include "grid/RecordChecks.h"
+#include "platform/ado/Backend.h"
 #include "platform/crypt/PasswordHash.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vb/Convert.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Variant.h"
 #include "platform/widgets/grid/GridControl.h"
+#include "platform/widgets/toolbar/ToolbarManager.h"
 
 
 using namespace modMain;
@@ -377,8 +379,22 @@ bool RecordCycle::WriteRecord() {
         }
         ui::MsgBox(Lang().GetLang(161) + QLatin1Char('\r') + QString::fromUtf8(e.what()),
                    writing ? ui::vbCritical : ui::vbExclamation, caption);
+        if (const auto* error = dynamic_cast<const vb::Error*>(&e); error && error->number() == ado::detail::ErrRowChanged)
+            ReadRowAfterRefusal();
         return false;
     }
+}
+
+// Another user changed the row: it is read again, so the grid and the next opening show
+// what is stored now. This form keeps what was typed, and the values it loaded, so a
+// further Ok is refused as well rather than writing over the other user's change.
+void RecordCycle::ReadRowAfterRefusal() {
+    try {
+        m_rsForm.Resync(ado::adAffectCurrent, ado::adResyncAllValues);
+    } catch (const std::exception&) {
+        return; // the row is gone or cannot be read: the grid's refresh (F5) tells
+    }
+    m_form.NotifyOwner(false, false);
 }
 
 bool RecordCycle::RowChangedElsewhere(const QStringList& columns) const {
@@ -457,6 +473,10 @@ void frmSingle::FireBeforeWriteFieldEvents2(bool bAdding, qint32& nUpper, QStrin
 }
 
 void frmSingle::NotifyOwner(bool bAdd, bool bDelete) {
+    // A catalog row just added can be built now, without reopening its form.
+    if (bAdd && !bDelete && m_tlbSingle)
+        if (widgets::Tool* build = m_tlbSingle->findTool(QStringLiteral("ID_SYS_FULL_BUILD")))
+            build->setEnabled(true);
     if (!m_grCallingGrid || !m_frmParentShow)
         return;
     NotifyRecordUpdate(m_frmParentShow, m_cycle->vBookmark(), bAdd, bDelete,

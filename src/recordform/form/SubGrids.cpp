@@ -47,7 +47,7 @@ template <class T> T* element(FormControls* f, const char* array, int nIndex) {
     return c ? c->as<T>() : nullptr;
 }
 
-QString withDescription(const QString& sentence, const std::exception& e) {
+QString subGridsWithDescription(const QString& sentence, const std::exception& e) {
     return sentence + QLatin1Char('\r') + QString::fromUtf8(e.what());
 }
 
@@ -165,7 +165,7 @@ void frmSingle::LoadEditGrids(int nIndex) {
         slot.bGridLayoutChanged = false;
     } catch (const std::exception& e) {
         ui::ResetWait();
-        ui::MsgBox(withDescription(QStringLiteral("Error loading edit grids."), e), ui::vbCritical, windowTitle());
+        ui::MsgBox(subGridsWithDescription(QStringLiteral("Error loading edit grids."), e), ui::vbCritical, windowTitle());
     }
 }
 
@@ -211,7 +211,7 @@ void frmSingle::Combo1_Click(int nIndex) {
     } catch (const std::exception& e) {
         grid->setRedraw(true);
         ui::ResetWait();
-        ui::MsgBox(withDescription(QStringLiteral("Error loading view."), e), ui::vbOKOnly, windowTitle());
+        ui::MsgBox(subGridsWithDescription(QStringLiteral("Error loading view."), e), ui::vbOKOnly, windowTitle());
     }
 }
 
@@ -263,7 +263,7 @@ void frmSingle::RequeryMini(int nIndex) {
         if (grid && !grid->redraw())
             grid->setRedraw(true);
         ui::ResetWait();
-        ui::MsgBox(withDescription(QStringLiteral("Refresh Sub Catalog Error."), e), ui::vbCritical, windowTitle());
+        ui::MsgBox(subGridsWithDescription(QStringLiteral("Refresh Sub Catalog Error."), e), ui::vbCritical, windowTitle());
     }
 }
 
@@ -328,7 +328,7 @@ bool frmSingle::UpdateSubGrids() {
         }
         return true;
     } catch (const std::exception& e) {
-        ui::MsgBox(withDescription(QStringLiteral("Grid Update Error."), e), ui::vbCritical, windowTitle());
+        ui::MsgBox(subGridsWithDescription(QStringLiteral("Grid Update Error."), e), ui::vbCritical, windowTitle());
         return false;
     }
 }

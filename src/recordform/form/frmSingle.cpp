@@ -18,6 +18,7 @@
 #include "platform/ado/Field.h"
 #include "platform/ado/SqlDialect.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/OwnedWindow.h"
 #include "platform/vb/Convert.h"
 #include "platform/vb/DateTime.h"
 #include "platform/vb/Error.h"
@@ -167,7 +168,7 @@ void frmSingle::open(const RecordFormOpen& request, bool adding) {
         m_callingForm = dynamic_cast<QObject*>(request.frmCallingScreen);
         m_grCallingGrid = request.grCallingGrid;
         if (auto* owner = qobject_cast<QWidget*>(request.frmParentShow); owner && owner != this)
-            setParent(owner, Qt::Window);
+            ui::SetOwner(this, owner);
 
         m_dataFont = sessionFont(false);
         m_captionFont = sessionFont(true);

@@ -303,6 +303,7 @@ private:
     void TabStrip_BeforeClick();
     void TabStrip_Click();
     void ShowPage(int nPage);
+    void KeepAboveBottomStrip();
     void ArrangePageSubGrid();
     void LeaveObjectField(FormControl* c);
     QHash<const QObject*, int> m_oleNoticed; // object field -> openings already told about

@@ -5,6 +5,7 @@
 #include "core/FieldKinds.h"
 #include "grid/CellPictures.h"
 #include "platform/widgets/grid/GridControl.h"
+#include "platform/widgets/statusbar/PanelStatusBar.h"
 #include "platform/widgets/tabs/TabStrip.h"
 #include "platform/win/OleColor.h"
 #include "platform/win/Twips.h"
@@ -13,6 +14,7 @@
 #include "recordform/form/TitlePanel.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
@@ -40,16 +42,19 @@ void frmSingle::Form_Resize() {
     // Everything is measured and moved at its unscrolled place.
     m_picBox->horizontalScrollBar()->setValue(0);
     m_picBox->verticalScrollBar()->setValue(0);
+    // The new size first: the bottom strip and the status line go to the body's new bottom,
+    // not to where the last size had it.
+    m_scaleWidth = m_body->width() * win::TwipsPerPixel;
+    m_scaleHeight = m_body->height() * win::TwipsPerPixel;
     CenterBottomButtons();
     PlaceNavButtons();
     m_imgCaption->resize(m_body->width(), m_imgCaption->height());
     // Always from the registered design geometry, never from the last resize.
-    m_scaleWidth = m_body->width() * win::TwipsPerPixel;
-    m_scaleHeight = m_body->height() * win::TwipsPerPixel;
     m_oSizer->SetCurScale(m_scaleWidth, m_scaleHeight);
     m_oSizer->Scale_HeightAndWidth(m_picBox);
     if (m_bHasTabStrip)
         m_oSizer->Scale_HeightAndWidth(m_tabStrip);
+    KeepAboveBottomStrip();
     m_picBox->update();
     FormControls& f = *m_controls;
     for (qint32 i = 0; i < f.nFieldInfoCount; ++i) {
@@ -84,6 +89,25 @@ void frmSingle::Form_Resize() {
                                   m_picBox->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_picBox)));
     // The grid's toolbar row follows the grid's new width.
     ArrangePageSubGrid();
+}
+
+// The pages scale with the form while the bottom strip keeps its height: on a form made
+// smaller they would reach under the buttons and the help line. They end above them and
+// scroll instead.
+void frmSingle::KeepAboveBottomStrip() {
+    int top = m_body->height();
+    for (const QPushButton* b : m_buttons)
+        if (b && !b->isHidden())
+            top = std::min(top, b->y());
+    if (!m_status->isHidden())
+        top = std::min(top, m_status->y());
+    for (QWidget* w : {static_cast<QWidget*>(m_picBox), static_cast<QWidget*>(m_tabStrip)}) {
+        if (w == m_tabStrip && !m_bHasTabStrip)
+            continue;
+        const QRect g = w->geometry();
+        if (g.bottom() >= top - 2)
+            w->resize(g.width(), std::max(0, top - 2 - g.top()));
+    }
 }
 
 // With tabs, a page showing a loaded sub-grid lays out the grid's toolbar row and needs no

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
@@ -25,6 +26,23 @@
 namespace recordform {
 
 namespace {
+
+// A field's prompt: Alt and its underlined letter move to the field. The field may be a box
+// made of parts that takes the focus through one of them, which a plain label would pass by.
+class PromptLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::Shortcut && buddy()) {
+            buddy()->setFocus(Qt::ShortcutFocusReason);
+            window()->setAttribute(Qt::WA_KeyboardFocusChange);
+            return true;
+        }
+        return QLabel::event(e);
+    }
+};
 
 StdFont designFont() {
     StdFont f;
@@ -183,7 +201,7 @@ FormControl* ControlArrays::make(const QString& array, qint32 index) const {
         }
         w = c, enabled = false;
     } else if (a == QLatin1String("lblField")) {
-        auto* l = new QLabel(QStringLiteral("lblField"), m_container);
+        auto* l = new PromptLabel(QStringLiteral("lblField"), m_container);
         l->setAttribute(Qt::WA_TranslucentBackground);
         w = l, enabled = false;
     }

@@ -25,7 +25,7 @@ namespace {
 const QString kClose = QStringLiteral("&Close");
 const QString kCancel = QStringLiteral("&Cancel");
 
-QString describe(const std::exception& e) { return QString::fromUtf8(e.what()); }
+QString eMailSendDescribe(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
 } // namespace
 
@@ -122,7 +122,7 @@ void frmEMail::cmdSend_Click() {
     } catch (const std::exception& e) {
         cmdCancel->setText(kClose);
         session.reset();
-        ShowMessage(QStringLiteral("Error sending.\r") + describe(e));
+        ShowMessage(QStringLiteral("Error sending.\r") + eMailSendDescribe(e));
     }
     setRunning(false);
     cmdSend->setEnabled(sendEnabled);
@@ -145,7 +145,7 @@ void frmEMail::cmdCancel_Click() {
         mblnStop = true;
         close();
     } catch (const std::exception& e) {
-        ShowMessage(QStringLiteral("Error unloading.\r") + describe(e));
+        ShowMessage(QStringLiteral("Error unloading.\r") + eMailSendDescribe(e));
     }
 }
 
@@ -166,7 +166,7 @@ frmEMail::AccountInfo frmEMail::GetAccountInfo(qint32 lngAccountId) {
         rs.Close();
     } catch (const std::exception& e) {
         ado::AbandonAndClose(rs);
-        ShowMessage(QStringLiteral("Error getting email information.\r") + describe(e));
+        ShowMessage(QStringLiteral("Error getting email information.\r") + eMailSendDescribe(e));
     }
     return a;
 }
@@ -188,7 +188,7 @@ void frmEMail::GetSendToInfo(qint32 lngNameId, QString& strSendTo, QString& strS
         ado::AbandonAndClose(rs);
         strSendTo.clear();
         strSendToFullName.clear();
-        ShowMessage(QStringLiteral("Error getting 'send to' information.\r") + describe(e));
+        ShowMessage(QStringLiteral("Error getting 'send to' information.\r") + eMailSendDescribe(e));
     }
 }
 
@@ -204,7 +204,7 @@ void frmEMail::UpdateDateSent(qint32 lngLetterId) {
         rs.Close();
     } catch (const std::exception& e) {
         ado::AbandonAndClose(rs);
-        ShowMessage(QStringLiteral("Error updating date sent.\r") + describe(e));
+        ShowMessage(QStringLiteral("Error updating date sent.\r") + eMailSendDescribe(e));
     }
 }
 
@@ -223,6 +223,6 @@ void frmEMail::AddSentRow(qint32 lngNameId, qint32 lngLetterId) {
         ado::AbandonAndClose(rs);
         ShowMessage(QStringLiteral("Error updating sent information.WARNING: The message was sent but the sent list "
                                    "was not updated.\rThe nameId in question is: ") +
-                    QString::number(lngNameId) + QStringLiteral("\r") + describe(e));
+                    QString::number(lngNameId) + QStringLiteral("\r") + eMailSendDescribe(e));
     }
 }

@@ -37,7 +37,7 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("Query Designer");
+const QString kSQLTitle = QStringLiteral("Query Designer");
 
 constexpr int kPixel = win::TwipsPerPixel;
 
@@ -94,6 +94,23 @@ QPixmap glyph(const QString& text, const QColor& colour) {
     p.setFont(f);
     p.setPen(colour);
     p.drawText(pm.rect(), Qt::AlignCenter, text);
+    return pm;
+}
+
+// Two record cards side by side, each a caption bar over value lines: unlike a page.
+QPixmap cards() {
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    for (const int x : {0, 8}) {
+        const QRect card(x, 2, 7, 12);
+        p.fillRect(card, QColor(255, 255, 240));
+        p.fillRect(QRect(x, 2, 7, 3), QColor(40, 90, 170));
+        p.setPen(QColor(90, 90, 90));
+        p.drawRect(card.adjusted(0, 0, -1, -1));
+        for (const int y : {7, 9, 11})
+            p.drawLine(x + 2, y, x + 4, y);
+    }
     return pm;
 }
 
@@ -165,7 +182,7 @@ frmSQL::frmSQL(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("frmSQL"));
     setAttribute(Qt::WA_DeleteOnClose);
     modQBDemo::SetStatusText(QStringLiteral("Initializing Query Form..."), true);
-    setWindowTitle(kTitle);
+    setWindowTitle(kSQLTitle);
     resize(9480 / kPixel, 6540 / kPixel);
     setFont(QFont(QStringLiteral("Tahoma"), 8));
 
@@ -174,7 +191,9 @@ frmSQL::frmSQL(QWidget* parent) : QWidget(parent, Qt::Window) {
     for (int i = 0; i < kButtons.size(); ++i) {
         const bool twoState = kButtons[i] == QLatin1String("objects") || kButtons[i] == QLatin1String("group_by") ||
             kButtons[i] == QLatin1String("cardview");
-        tbrQuery->addButton(kButtons[i], twoState ? widgets::StripStyle::Check : widgets::StripStyle::Plain);
+        // The toggle of the grid's Group By column says what it is beside its picture.
+        tbrQuery->addButton(kButtons[i], twoState ? widgets::StripStyle::Check : widgets::StripStyle::Plain,
+                            kButtons[i] == QLatin1String("group_by") ? kTips[i] : QString());
         tbrQuery->setToolTip(kButtons[i], kTips[i]);
         if (i == 3 || i == 9)
             tbrQuery->addButton(QStringLiteral("sep%1").arg(i), widgets::StripStyle::Separator);
@@ -266,6 +285,7 @@ frmSQL::frmSQL(QWidget* parent) : QWidget(parent, Qt::Window) {
         if (m_unloaded)
             return;
         mblnQueryChanged = true;
+        tbrQuery->setValue(QStringLiteral("group_by"), qbGridPane1->showGroupBy() ? 1 : 0);
         const widgets::qbSelection s = qbDiagramPane1->selectedObject();
         qbDiagramPane1_SelectionCleared();
         if (s.kind != widgets::qbSelection::None)
@@ -309,7 +329,7 @@ frmSQL::frmSQL(QWidget* parent) : QWidget(parent, Qt::Window) {
     try {
         Form_Load();
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kSQLTitle);
     }
 }
 
@@ -331,7 +351,6 @@ void frmSQL::Form_Load() {
                                                              {"parse_sql", QStyle::SP_BrowserReload},
                                                              {"objects", QStyle::SP_DirIcon},
                                                              {"printpreview", QStyle::SP_FileIcon},
-                                                             {"cardview", QStyle::SP_FileDialogContentsView},
                                                              {"build_query", QStyle::SP_FileDialogDetailedView},
                                                              {"results", QStyle::SP_FileDialogListView},
                                                              {"connect", QStyle::SP_DriveNetIcon},
@@ -350,6 +369,7 @@ void frmSQL::Form_Load() {
     imlIcons.insert(QStringLiteral("build_expression"), glyph(QStringLiteral("f"), QColor(0, 0, 160)));
     imlIcons.insert(QStringLiteral("zoom_expression"), glyph(QStringLiteral("Q"), QColor(0, 100, 0)));
     imlIcons.insert(QStringLiteral("excel"), glyph(QStringLiteral("X"), QColor(0, 120, 60)));
+    imlIcons.insert(QStringLiteral("cardview"), cards());
     QPixmap key(16, 16);
     key.fill(Qt::transparent);
     {
@@ -526,7 +546,7 @@ void frmSQL::siSizer1_Moved(int y) {
         msngDiagramShare = double(y) / tw(picTab[0]->height());
         siSizer2_Moved(tw(siSizer2->y()));
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kSQLTitle);
     }
 }
 
@@ -535,7 +555,7 @@ void frmSQL::siSizer2_Moved(int y) {
         msngGridShare = double(y - kSizerHeight) / tw(picTab[0]->height()) - msngDiagramShare;
         PageLayout(0);
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kSQLTitle);
     }
 }
 
@@ -544,7 +564,7 @@ void frmSQL::szrProp_Moved(int y) {
         msngTreeShare = double(y - 225) / (tw(picBrowser->height()) - 225);
         BrowserLayout();
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kSQLTitle);
     }
 }
 
@@ -553,7 +573,7 @@ void frmSQL::szrBrowser_Moved(int x) {
         picBrowser->resize(px(x), picBrowser->height());
         WindowLayout();
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kSQLTitle);
     }
 }
 
@@ -586,6 +606,7 @@ void frmSQL::tbrQuery_ButtonClick(const QString& key) {
             ExecuteQuery();
         } else if (key == QLatin1String("group_by")) {
             qbGridPane1->setShowGroupBy(tbrQuery->value(key) == 1);
+            tbrQuery->setValue(key, qbGridPane1->showGroupBy() ? 1 : 0); // a grouped query keeps it shown
         } else if (key == QLatin1String("join_prop")) {
             const widgets::qbSelection s = qbDiagramPane1->selectedObject();
             if (s.kind == widgets::qbSelection::Join)
@@ -602,7 +623,7 @@ void frmSQL::tbrQuery_ButtonClick(const QString& key) {
             grdQuery->setViewMode(tbrQuery->value(key) == 1 ? 1 : 0);
         }
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kSQLTitle);
     }
 }
 
@@ -623,7 +644,7 @@ bool frmSQL::Connect(const QString& ConnectionString) {
         return true;
     } catch (const std::exception& e) {
         ui::ResetWait();
-        ui::MsgBox(withoutSecrets(QString::fromUtf8(e.what()), ConnectionString), ui::vbCritical, kTitle);
+        ui::MsgBox(withoutSecrets(QString::fromUtf8(e.what()), ConnectionString), ui::vbCritical, kSQLTitle);
         return false;
     }
 }
@@ -636,7 +657,7 @@ bool frmSQL::MakeConnection() {
         try {
             f();
         } catch (const std::exception& e) {
-            ui::MsgBox(QString::fromUtf8(e.what()), ui::vbExclamation, kTitle);
+            ui::MsgBox(QString::fromUtf8(e.what()), ui::vbExclamation, kSQLTitle);
         }
     };
     bool ok = false;
@@ -664,9 +685,9 @@ void frmSQL::closeEvent(QCloseEvent* e) {
         int answer = ui::vbNo;
         try {
             answer = ui::MsgBox(QStringLiteral("Do you want to export the query to a file?"),
-                                ui::vbQuestion | ui::vbYesNoCancel, kTitle);
+                                ui::vbQuestion | ui::vbYesNoCancel, kSQLTitle);
         } catch (const std::exception& ex) {
-            ui::MsgBox(QString::fromUtf8(ex.what()), ui::vbCritical, kTitle);
+            ui::MsgBox(QString::fromUtf8(ex.what()), ui::vbCritical, kSQLTitle);
             answer = ui::vbCancel;
         }
         // A failed export keeps the window, and the query, open; a cancelled dialog closes.
@@ -711,6 +732,13 @@ void frmSQL::Form_Unload() {
 }
 
 void frmSQL::PreviewResults() {
+    // Results not run yet would preview as an empty page: the query runs first, and a
+    // query that fails has said so and previews nothing.
+    if (grdQuery->columnCount() == 0 && !qbSQLPane1->text().trimmed().isEmpty()) {
+        ExecuteQuery();
+        if (grdQuery->columnCount() == 0)
+            return;
+    }
     QPointer<reports::frmPrintPreview> form;
     try {
         widgets::GridPrinterSettings settings;
@@ -718,7 +746,7 @@ void frmSQL::PreviewResults() {
         settings.printGroupRows = true;
         settings.header[0] = Library().CompanyName;
         settings.footer[1] = vb::Format(QVariant(QDate::currentDate()), QStringLiteral("Medium Date"));
-        settings.jobName = kTitle;
+        settings.jobName = kSQLTitle;
         form = new reports::frmPrintPreview(this, true);
         showMaximisedOver(form, this);
         ui::WaitCursor wait;
@@ -726,7 +754,7 @@ void frmSQL::PreviewResults() {
         form->GEXPreview1->setPrinter(std::make_unique<widgets::GridPrinter>(*grdQuery, settings, selectedOnly));
     } catch (const std::exception& e) {
         ui::ResetWait();
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbExclamation, kTitle);
+        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbExclamation, kSQLTitle);
         if (form)
             form->close();
     }

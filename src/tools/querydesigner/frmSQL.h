@@ -228,6 +228,8 @@ private:
     ExportOutcome exportQuery();
     ExportOutcome exportQueryAs();
     bool saveQuery(const QString& path);
+    // Where the query files' dialogs start: the current query file's folder, else the documents.
+    QString queryFolder() const;
     void refreshSyntaxChecks();
     // The window's widget that has the focus, or nullptr.
     QWidget* focused() const;

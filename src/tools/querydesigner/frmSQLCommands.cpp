@@ -9,6 +9,8 @@
 #include "tools/querydesigner/frmSQLInternal.h"
 #include "tools/querydesigner/modQBDemo.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QFont>
 #include <QTreeWidget>
 
@@ -157,6 +159,10 @@ const QString kFileFilter = QStringLiteral("Query File (*.qzq)|*.qzq");
 constexpr int kFileFlags = 4100; // the file must exist; no read-only box
 } // namespace
 
+QString frmSQL::queryFolder() const {
+    return m_fileName.isEmpty() ? ui::defaultFileFolder() : QFileInfo(m_fileName).absolutePath();
+}
+
 void frmSQL::setFileName(const QString& NewValue) {
     m_fileName = NewValue;
     setWindowTitle(NewValue);
@@ -164,7 +170,7 @@ void frmSQL::setFileName(const QString& NewValue) {
 
 void frmSQL::mnuLoad_Click() {
     guarded([&] {
-        const QString path = ui::GetOpenFileName(kFileTitle, kFileFilter, QString(), kFileFlags);
+        const QString path = ui::GetOpenFileName(kFileTitle, kFileFilter, queryFolder(), kFileFlags);
         if (path.isEmpty())
             return;
         auto* w = new frmSQL;
@@ -179,9 +185,13 @@ void frmSQL::mnuLoad_Click() {
 
 void frmSQL::LoadQuery(const QString& FileName) {
     try {
-        const bool loaded = qbQueryBuilder1->loadQueryFile(FileName);
+        QString why;
+        const bool loaded = qbQueryBuilder1->loadQueryFile(FileName, &why);
         mblnQueryChanged = false;
         if (!loaded) {
+            ui::MsgBox(QStringLiteral("The query file ") + QDir::toNativeSeparators(FileName) +
+                           QStringLiteral(" cannot be loaded: ") + why + QLatin1Char('.'),
+                       ui::vbExclamation, kTitle);
             close();
             return;
         }
@@ -221,12 +231,16 @@ frmSQL::ExportOutcome frmSQL::exportQuery() {
 frmSQL::ExportOutcome frmSQL::exportQueryAs() {
     QString path;
     try {
-        path = ui::GetSaveFileName(kFileTitle, kFileFilter, QString(), kFileFlags);
+        path = ui::GetSaveFileName(kFileTitle, kFileFilter, m_fileName.isEmpty() ? queryFolder() : m_fileName,
+                                   kFileFlags);
     } catch (const std::exception& e) {
         errorBox(e);
         return ExportCancelled;
     }
     if (path.isEmpty())
         return ExportCancelled;
+    // A name typed without an extension is a query file all the same.
+    if (!QFileInfo(path).fileName().contains(QLatin1Char('.')))
+        path += QStringLiteral(".qzq");
     return saveQuery(path) ? Exported : ExportFailed;
 }

@@ -1,17 +1,18 @@
-// The query's result handed to the spreadsheet program: a workbook with the data sheet and an
-// empty pivot table over it, written as a private temporary file and opened by the desktop.
-// The workbook holds values only, never the connection.
+// The query's result for the spreadsheet program: a workbook with the data sheet and an empty
+// pivot table over it, saved where the user chooses. The workbook holds values only, never
+// the connection.
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
 #include "platform/sheet/SheetWriter.h"
 #include "platform/vb/Variant.h"
 #include "platform/widgets/querybuilder/QueryBuilder.h"
-#include "platform/win/Shell.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/win/TempFiles.h"
 #include "tools/querydesigner/frmSQL.h"
 #include "tools/querydesigner/frmSQLInternal.h"
 #include "tools/querydesigner/modQBDemo.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -20,6 +21,7 @@ using namespace querydesigner;
 namespace {
 const QString kDataSheet = QStringLiteral("Query Data");
 const QString kPivotSheet = QStringLiteral("Pivot Report");
+constexpr int kSaveFlags = 2 | 4; // ask before replacing a file; no read-only box
 } // namespace
 
 void frmSQL::WriteWorkbook(ado::Connection& connection, const QString& sql, const QString& path) {
@@ -63,25 +65,22 @@ void frmSQL::WriteWorkbook(ado::Connection& connection, const QString& sql, cons
 }
 
 void frmSQL::ExportToSpreadsheet() {
-    QString file;
     try {
-        modQBDemo::SetStatusText(QStringLiteral("Creating workbook..."), true);
-        file = win::createUniqueFile(win::tempFolder(), QStringLiteral("~qz"), QStringLiteral(".xlsx"));
-        if (file.isEmpty())
-            throw vb::Error(75, QStringLiteral("Path/File access error: %1").arg(win::tempFolder()));
+        // Beside the query file when there is one, else in the user's documents.
+        const QFileInfo query(m_fileName);
+        const QString start = m_fileName.isEmpty()
+            ? QDir(ui::defaultFileFolder()).filePath(kDataSheet + QStringLiteral(".xlsx"))
+            : query.absoluteDir().filePath(query.completeBaseName() + QStringLiteral(".xlsx"));
+        QString path = ui::GetSaveFileName(QStringLiteral("Save Workbook"), QStringLiteral("Workbook (*.xlsx)|*.xlsx"),
+                                           start, kSaveFlags);
+        if (path.isEmpty())
+            return;
+        if (!QFileInfo(path).fileName().contains(QLatin1Char('.')))
+            path += QStringLiteral(".xlsx");
         modQBDemo::SetStatusText(QStringLiteral("Creating Data Sheet..."), true);
-        const QString sql = qbSQLPane1->text();
-        ado::Connection& conn = qbQueryBuilder1->connection();
-        try {
-            WriteWorkbook(conn, sql, file);
-        } catch (...) {
-            win::removeOwnTempFile(file);
-            throw;
-        }
-        const win::LaunchResult opened = win::launch(file);
-        if (opened.status != win::LaunchStatus::Started)
-            throw vb::Error(5, QStringLiteral("The workbook %1 could not be opened.").arg(file));
+        WriteWorkbook(qbQueryBuilder1->connection(), qbSQLPane1->text(), path);
         modQBDemo::SetStatusText(QString(), true);
+        ui::MsgBox(QStringLiteral("Saved as ") + QDir::toNativeSeparators(path), ui::vbInformation, kTitle);
     } catch (const std::exception& e) {
         errorBox(e);
         modQBDemo::SetStatusText(QString(), true);

@@ -16,9 +16,11 @@
 
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPrinterInfo>
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QTimer>
@@ -91,6 +93,12 @@ std::optional<QString> FormulaText(const QString& name, const ReportSettings& s)
     return std::nullopt;
 }
 
+QString ReportFilePath(const ReportSettings& s) {
+    if (s.ParamOne.isEmpty() || s.CurAppPath.isEmpty() || QDir::isAbsolutePath(s.ParamOne))
+        return s.ParamOne;
+    return QDir(s.CurAppPath).filePath(s.ParamOne);
+}
+
 int WaitSeconds(const QString& formulaText) {
     if (formulaText.trimmed().isEmpty() || !vb::IsNumeric(formulaText))
         return 6;
@@ -103,6 +111,10 @@ int WaitSeconds(const QString& formulaText) {
 }
 
 frmRepView* frmRepView::instance(bool create) {
+    // A window unloaded (closed, or its report failed) is deleted once the event loop
+    // comes round: a report asked for before then gets a window of its own.
+    if (t_window && t_window->m_unloaded)
+        t_window = nullptr;
     if (!t_window && create)
         t_window = new frmRepView;
     return t_window;
@@ -150,7 +162,7 @@ void frmRepView::ShowReport() {
         step = QStringLiteral("Error with report source file.");
         if (m_report)
             disconnect(m_report.get(), nullptr, this, nullptr);
-        m_report = reports::StoredReport::Open(s.ParamOne, 1);
+        m_report = reports::StoredReport::Open(ReportFilePath(s), 1);
         connect(m_report.get(), &reports::StoredReport::pageStarting, this, [this] { BeginLoading(); });
         step.clear();
         buildToolbar();
@@ -333,7 +345,21 @@ void frmRepView::PrintNow() {
     // Printed at once, the report has not been read for the viewer yet.
     if (!m_report->HasSavedData())
         m_report->Run(m_conn, this);
+    // Without any printer the report can still go to paper later, as a PDF file.
+    if (!g_printer && QPrinterInfo::availablePrinters().isEmpty()) {
+        if (ui::MsgBox(QStringLiteral("No printer is set up. Save the report as a PDF file instead?"),
+                       ui::vbYesNo | ui::vbQuestion, kLibraryTitle) == ui::vbYes)
+            Export(reports::ExportPdf, QString());
+        return;
+    }
     m_report->PrintOut(false, g_printer);
+}
+
+void frmRepView::Export(int format, const QString& path) {
+    QString written;
+    if (m_report->Export(format, path, &written))
+        ui::MsgBox(QStringLiteral("The report was saved as ") + written + QLatin1Char('.'), ui::vbInformation,
+                   kLibraryTitle);
 }
 
 void frmRepView::ShowPageSetup() {
@@ -352,7 +378,7 @@ void frmRepView::ExportAndLaunch(int format, const QString& extension) {
     // Without an export folder the name would be the bare extension, a hidden file beside
     // the program: the user is asked for the file instead, the format chosen.
     const QString base = Settings().ExportDir;
-    m_report->Export(format, base.trimmed().isEmpty() ? QString() : base + extension);
+    Export(format, base.trimmed().isEmpty() ? QString() : base + extension);
 }
 
 void frmRepView::viewReport() {
@@ -369,7 +395,7 @@ void frmRepView::viewReport() {
 
 void frmRepView::failed(const QString& description, const QString& step) {
     ui::ResetWait();
-    ui::MsgBox(description + QLatin1Char('\r') + step + QStringLiteral("\rFile: ") + Settings().ParamOne, ui::vbOKOnly,
+    ui::MsgBox(description + QLatin1Char('\r') + step + QStringLiteral("\rFile: ") + ReportFilePath(Settings()), ui::vbOKOnly,
                QStringLiteral("Report Error"));
     unload();
 }
@@ -518,7 +544,7 @@ void frmRepView::ToolClick(const QString& id) {
         } else if (is("ID_PRINT")) {
             PrintNow();
         } else if (is("ID_EXPORT")) {
-            m_report->Export(reports::ExportAsk);
+            Export(reports::ExportAsk, QString());
         } else if (is("ID_REFRESH")) {
             if (!m_viewer->isBusy()) {
                 EnableTools(*m_tlb, false);

@@ -26,6 +26,9 @@ struct ReportSettings;
 // The formula text ShowReport gives the formula field `name` (braces included, any case)
 // from the store, or nothing for a field it leaves as the report has it.
 std::optional<QString> FormulaText(const QString& name, const ReportSettings& s);
+// The report file ParamOne names: a relative name lies in the application folder
+// (CurAppPath), wherever the program was started from.
+QString ReportFilePath(const ReportSettings& s);
 // The wait in seconds of a flush-wait formula text: its number rounded, 6 outside 2..120
 // or for a text that is no number.
 int WaitSeconds(const QString& formulaText);
@@ -83,6 +86,8 @@ private:
     void ShowPageSetup();
     void ShowPrinterSetup();
     void ExportAndLaunch(int format, const QString& extension);
+    // Writes the report (asking for the file when `path` is empty) and says where it went.
+    void Export(int format, const QString& path);
     void viewReport();
     void failed(const QString& description, const QString& step);
     void unload();

@@ -143,6 +143,8 @@ private:
 
     bool liveGroup(const QString& name) const;
     bool liveGenerator(const QString& name) const;
+    // The four writers below in one transaction, rolled back when one fails.
+    void UpdateMenu(widgets::ButtonBar* btnBar, ado::Connection& conCur);
     void UpdateButtonGroups(widgets::ButtonBar* btnBar, ado::Connection& conCur);
     void UpdateUserGroups(ado::Connection& conCur);
     void UpdateGenerators(ado::Connection& conCur);

@@ -446,8 +446,6 @@ void CMenu::ImportTablesAndViews(ado::Connection& conCur, ado::Connection& conEx
         if (progress && !m_tables.empty()) {
             progress->ProgressBar1->setMaximum(int(m_tables.size()));
             progress->ProgressBar1->setMinimum(0);
-            if (progress->ProgressBar1->value() < 0) // a fresh bar stands at 0
-                progress->ProgressBar1->setValue(0);
             progress->ProgressBar1->show();
         }
         bool anyStatus = false;

@@ -1,7 +1,8 @@
 // The write-back of the menu model into the configuration tables, and the update run.
 // Each writer reads its whole table, deletes the rows the model no longer holds, then edits
-// or adds one row per live entry, storing every row on its own. Names and ids are looked up
-// as values, never pasted into a criterion.
+// or adds one row per live entry. All writers run in one transaction: the disk is written
+// once, not once a row, and a failure leaves the stored menu as it was. Names and ids are
+// looked up as values, never pasted into a criterion.
 #include "tools/wizard/CMenu.h"
 
 #include "catalog/ConfigSchema.h"
@@ -14,6 +15,7 @@
 #include "tools/wizard/modWizardDB.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QSet>
 #include <QLabel>
 #include <QPushButton>
@@ -69,8 +71,13 @@ QString tableSource(const QString& table) {
         QLatin1Char(']');
 }
 
-// One writer's error trap: a failing row delete or store is cancelled, reported and passed
-// over; any other failure ends the writer.
+// Ends the menu update once its failure has been reported.
+struct MenuUpdateFailed {
+    QString description;
+};
+
+// One writer's error trap: a failing row's edit is cancelled, and any failure is reported
+// and ends the whole menu update, which is then rolled back.
 class Writer {
 public:
     explicit Writer(const char* sentence) : m_sentence(QString::fromLatin1(sentence)) {}
@@ -78,12 +85,12 @@ public:
     template <typename F> void row(ado::Recordset& rs, F&& change) {
         try {
             change();
-        } catch (const vb::Error& e) {
+        } catch (const vb::Error&) {
             try {
                 if (rs.State() == ado::adStateOpen && rs.EditMode() != ado::adEditNone)
                     rs.CancelUpdate();
             } catch (const vb::Error&) {}
-            FailBox(m_sentence, e);
+            throw;
         }
     }
     // The delete pass: every row `keep` refuses is deleted.
@@ -102,6 +109,7 @@ public:
             work();
         } catch (const vb::Error& e) {
             FailBox(m_sentence, e);
+            throw MenuUpdateFailed{e.description()};
         }
     }
 
@@ -109,7 +117,7 @@ private:
     QString m_sentence;
 };
 
-void pumpOnce() { QCoreApplication::processEvents(); }
+void cMenuUpdatePumpOnce() { QCoreApplication::processEvents(); }
 
 } // namespace
 
@@ -246,19 +254,31 @@ void CMenu::UpdateGenerators(ado::Connection& conCur) {
 
 // ---- the section of a menu item
 
+namespace {
+
+// The section id of every menu index the bar's items carry, the first item's where two
+// carry one; 0 for a section whose tag is no whole number.
+QHash<qint32, qint32> sectionsOfItems(widgets::ButtonBar* btnBar) {
+    QHash<qint32, qint32> out;
+    const int groups = btnBar->groupCount();
+    for (int g = 1; g <= groups; ++g) {
+        qint32 section = 0;
+        isWholeNumber(btnBar->groupTag(g), &section);
+        const int items = btnBar->itemCount(g);
+        for (int k = 1; k <= items; ++k) {
+            qint32 tag = 0;
+            if (isWholeNumber(btnBar->itemTag(g, k), &tag) && !out.contains(tag))
+                out.insert(tag, section);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
 qint32 CMenu::FindSection(widgets::ButtonBar* btnBar, qint32 item) {
     try {
-        const int groups = btnBar->groupCount();
-        for (int g = 1; g <= groups; ++g) {
-            const int items = btnBar->itemCount(g);
-            for (int k = 1; k <= items; ++k) {
-                qint32 tag = 0;
-                if (isWholeNumber(btnBar->itemTag(g, k), &tag) && tag == item) {
-                    qint32 section = 0;
-                    return isWholeNumber(btnBar->groupTag(g), &section) ? section : 0;
-                }
-            }
-        }
+        return sectionsOfItems(btnBar).value(item, 0);
     } catch (const vb::Error& e) {
         FailBox(QStringLiteral("Error finding section."), e);
     }
@@ -280,6 +300,14 @@ void CMenu::UpdateCatalogs(widgets::ButtonBar* btnBar, ado::Connection& conCur) 
                 return !m.deleted && m.f.blnUseCatalog && m.f.strCatId.trimmed() == rowId;
             });
         });
+        bool swept = false;
+        // Looked up once: asking the bar item by item costs the square of the items.
+        QHash<qint32, qint32> sections;
+        try {
+            sections = sectionsOfItems(btnBar);
+        } catch (const vb::Error& e) {
+            FailBox(QStringLiteral("Error finding section."), e);
+        }
         for (size_t i = 0; i < m_menu.size(); ++i) {
             const MenuItemEntry& m = m_menu[i];
             if (m.deleted)
@@ -293,7 +321,6 @@ void CMenu::UpdateCatalogs(widgets::ButtonBar* btnBar, ado::Connection& conCur) 
                     continue;
                 }
             }
-            bool stored = false;
             w.row(rs, [&] {
                 if (!f.blnUseCatalog) {
                     rs.AddNew();
@@ -306,21 +333,23 @@ void CMenu::UpdateCatalogs(widgets::ButtonBar* btnBar, ado::Connection& conCur) 
                     rs.Fields(QStringLiteral("qzDataSource")).setValue(f.strSQL);
                 if (f.blnUseTable)
                     rs.Fields(QStringLiteral("qzDataSource")).setValue(tableSource(f.strTableName));
-                rs.Fields(QStringLiteral("qzButtonGroup")).setValue(FindSection(btnBar, qint32(i)));
+                rs.Fields(QStringLiteral("qzButtonGroup")).setValue(sections.value(qint32(i), 0));
                 rs.Update();
-                stored = true;
             });
-            if (!stored)
-                continue;
             const qint32 catalogId = modWizardDB::FieldLong(rs, id, 0);
 
             // Rights of groups no longer live go, for every catalog; the system group's stay.
-            ado::Recordset sweep = openTable(conCur, QStringLiteral("SELECT * FROM qzUserConfigCatalogGroups"), false);
-            w.sweep(sweep, [&] {
-                const QString name = modWizardDB::FieldText(sweep, group, QString());
-                return isSystemGroup(name) || liveGroup(name);
-            });
-            sweep.Close();
+            // Once is enough: the rights this run writes are all of live groups.
+            if (!swept) {
+                ado::Recordset sweep =
+                    openTable(conCur, QStringLiteral("SELECT * FROM qzUserConfigCatalogGroups"), false);
+                w.sweep(sweep, [&] {
+                    const QString name = modWizardDB::FieldText(sweep, group, QString());
+                    return isSystemGroup(name) || liveGroup(name);
+                });
+                sweep.Close();
+                swept = true;
+            }
 
             for (const GroupEntry& g : m_groups) {
                 if (g.deleted || isSystemGroup(g.name))
@@ -348,6 +377,32 @@ void CMenu::UpdateCatalogs(widgets::ButtonBar* btnBar, ado::Connection& conCur) 
 }
 
 // ---- the update run
+
+void CMenu::UpdateMenu(widgets::ButtonBar* btnBar, ado::Connection& conCur) {
+    QString failure;
+    try {
+        conCur.BeginTrans();
+        UpdateButtonGroups(btnBar, conCur);
+        UpdateUserGroups(conCur);
+        UpdateGenerators(conCur);
+        if (m_progress)
+            m_progress->lblShow->setText(QStringLiteral("Updating Catalogs ... Please Wait"));
+        cMenuUpdatePumpOnce();
+        UpdateCatalogs(btnBar, conCur);
+        conCur.CommitTrans();
+        return;
+    } catch (const MenuUpdateFailed& f) {
+        failure = f.description;
+    } catch (const vb::Error& e) {
+        FailBox(QStringLiteral("Error updating wizard changes."), e);
+        failure = e.description();
+    }
+    try {
+        if (conCur.TransactionLevel() > 0)
+            conCur.RollbackTrans();
+    } catch (const vb::Error&) {}
+    ErrAdd(QStringLiteral("The menu was left as it was. ") + failure, QString(), QString());
+}
 
 void CMenu::WizUpdNow(widgets::ButtonBar* btnBar, ado::Connection& conCur, ado::Connection& conExternal) {
     const auto closeApp = [&] {
@@ -387,24 +442,16 @@ void CMenu::WizUpdNow(widgets::ButtonBar* btnBar, ado::Connection& conCur, ado::
     ignoring([&] {
         if (m_progress)
             m_progress->lblShow->setText(QStringLiteral("Updating ... Please Wait"));
-        pumpOnce();
+        cMenuUpdatePumpOnce();
     });
-    ignoring([&] { UpdateButtonGroups(btnBar, conCur); });
-    ignoring([&] { UpdateUserGroups(conCur); });
-    ignoring([&] { UpdateGenerators(conCur); });
-    ignoring([&] {
-        if (m_progress)
-            m_progress->lblShow->setText(QStringLiteral("Updating Catalogs ... Please Wait"));
-        pumpOnce();
-        UpdateCatalogs(btnBar, conCur);
-    });
+    UpdateMenu(btnBar, conCur);
     if (!conExternal.ConnectionString().isEmpty()) {
         ignoring([&] {
             conExternal.Open(QString(), QString(), QString());
             m_externalProviderKind = modWizardDB::GetProviderKind(conExternal.ConnectionString());
             if (m_progress)
                 m_progress->lblShow->setText(QStringLiteral("Importing Tables ... Please Wait"));
-            pumpOnce();
+            cMenuUpdatePumpOnce();
         });
         ignoring([&] { ImportTablesAndViews(conCur, conExternal); });
         ignoring([&] { SyncDaoProperties(conCur, conExternal); });

@@ -27,7 +27,7 @@ int shellValue(win::LaunchStatus status) {
 int resultOf(int value) { return value > 32 ? CShellExecute::seeNoError : value; }
 
 // Runs one launch member: a raised error is shown titled with the member's name, and gives 0.
-template <typename F> int trapped(const char* member, F&& f) {
+template <typename F> int cShellExecuteTrapped(const char* member, F&& f) {
     try {
         return f();
     } catch (const vb::Error& e) {
@@ -73,14 +73,14 @@ bool CShellExecute::StillExecuting() const {
 }
 
 int CShellExecute::Explore(const QVariant&, const QString& strFolder, int) {
-    return trapped("Explore", [&] {
+    return cShellExecuteTrapped("Explore", [&] {
         forget();
         return resultOf(shellValue(win::launch(strFolder).status));
     });
 }
 
 int CShellExecute::LaunchDocument(const QVariant& lnghWnd, const QString& strDocument, const QString& strStartIn, int) {
-    return trapped("LaunchDocument", [&] {
+    return cShellExecuteTrapped("LaunchDocument", [&] {
         forget();
         QString document = win::expandEnvironment(strDocument);
         const QString folder = win::expandEnvironment(strStartIn);
@@ -101,14 +101,14 @@ int CShellExecute::LaunchDocument(const QVariant& lnghWnd, const QString& strDoc
 }
 
 int CShellExecute::LaunchEmail(const QVariant&, const QString& strAddress, int) {
-    return trapped("LaunchEmail", [&] {
+    return cShellExecuteTrapped("LaunchEmail", [&] {
         forget();
         return resultOf(shellValue(win::launch(QStringLiteral("mailto:") + strAddress).status));
     });
 }
 
 int CShellExecute::LaunchFolder(const QVariant&, const QString& strFolder, int) {
-    return trapped("LaunchFolder", [&] {
+    return cShellExecuteTrapped("LaunchFolder", [&] {
         forget();
         return resultOf(shellValue(win::launch(strFolder).status));
     });
@@ -116,7 +116,7 @@ int CShellExecute::LaunchFolder(const QVariant&, const QString& strFolder, int) 
 
 int CShellExecute::LaunchProgram(const QVariant&, const QString& strProgram, const QString& strParameters,
                                  const QString& strStartIn, int) {
-    return trapped("LaunchProgram", [&] {
+    return cShellExecuteTrapped("LaunchProgram", [&] {
         forget();
         const win::LaunchResult r = win::launch(win::expandEnvironment(strProgram), win::splitParameters(strParameters),
                                                 win::expandEnvironment(strStartIn));
@@ -125,14 +125,14 @@ int CShellExecute::LaunchProgram(const QVariant&, const QString& strProgram, con
 }
 
 int CShellExecute::LaunchURL(const QVariant&, const QString& strURL, int) {
-    return trapped("LaunchURL", [&] {
+    return cShellExecuteTrapped("LaunchURL", [&] {
         forget();
         return resultOf(shellValue(win::launch(strURL).status));
     });
 }
 
 int CShellExecute::PrintDocument(const QVariant&, const QString& strDocument) {
-    return trapped("PrintDocument", [&] {
+    return cShellExecuteTrapped("PrintDocument", [&] {
         forget();
         const QFileInfo document(strDocument);
         if (strDocument.isEmpty() || !document.isFile())

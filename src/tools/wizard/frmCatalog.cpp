@@ -67,7 +67,7 @@ int exactIndex(const QComboBox* list, const QString& text) {
     return -1;
 }
 
-bool isSystemGroup(const QString& name) { return name.toUpper() == QLatin1String("SYSTEM"); }
+bool catalogIsSystemGroup(const QString& name) { return name.toUpper() == QLatin1String("SYSTEM"); }
 
 } // namespace
 
@@ -195,7 +195,7 @@ void frmCatalog::fill(bool blnAdd, const MenuItemFields& item) {
     cboGenerator->setCurrentIndex(-1);
     lvwGroups->clear();
     for (qint32 i = 0; i <= m_menu->GroupTop(); ++i)
-        if (const QString name = m_menu->GetGroupName(i); !name.isEmpty() && !isSystemGroup(name)) {
+        if (const QString name = m_menu->GetGroupName(i); !name.isEmpty() && !catalogIsSystemGroup(name)) {
             auto* entry = new QListWidgetItem(name, lvwGroups);
             entry->setFlags(entry->flags() | Qt::ItemIsUserCheckable);
             entry->setCheckState(Qt::Unchecked);
@@ -414,7 +414,7 @@ void frmCatalog::generatorRemove() {
 void frmCatalog::groupNew() {
     try {
         const QString answer = ui::InputBox(QStringLiteral("New Group"), QStringLiteral("Groups"));
-        if (answer.trimmed().isEmpty() || isSystemGroup(answer))
+        if (answer.trimmed().isEmpty() || catalogIsSystemGroup(answer))
             return;
         if (!m_menu->GroupAdd(answer))
             return;

@@ -28,9 +28,9 @@ QString InfoText() {
         QStringLiteral("Provider for ODBC, and the Microsoft OLE DB Provider for Oracle.  ") +
         QStringLiteral("ADOX is not supported by any other Microsoft OLE DB providers.") +
         blank
-        // Which connection strings reach which database is told in the README.
+        // What ADOX, MDAC, Jet and the providers named here are on this system is told in the README.
         + QStringLiteral("To read more about ADOX and MDAC please see ") +
-        QStringLiteral("the section \"Starting Quillark\" of the README.") + blank +
+        QStringLiteral("the section \"Importing with the Application Wizard\" of the README.") + blank +
         QStringLiteral("If importing using any non Jet provider you should verify your table ") +
         QStringLiteral("structure after the import wizard completes.  In particular, pay close ") +
         QStringLiteral("attention to all primary keys and indexes.  Be sure these column ") +

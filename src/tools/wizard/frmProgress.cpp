@@ -44,6 +44,7 @@ frmProgress::frmProgress() {
     place(lblTable, 480, 960, 4935, 375);
     ProgressBar1 = new QProgressBar(this);
     place(ProgressBar1, 360, 1560, 5055, 375);
+    ProgressBar1->setValue(0); // a new bar stands at its minimum, not before it
     ProgressBar1->hide();
     txtStatus = new QPlainTextEdit(this);
     txtStatus->setReadOnly(true);

@@ -43,7 +43,7 @@ QPointer<frmWizard>& theWindow() {
     return window;
 }
 
-int px(int twips) { return win::TwipsToPixels(twips); }
+int wizardPx(int twips) { return win::TwipsToPixels(twips); }
 int twips(int pixels) { return win::PixelsToTwips(pixels); }
 
 constexpr int kOutOfView = -40000;
@@ -150,7 +150,7 @@ frmWizard::frmWizard() {
     for (int i = 0; i < 4; ++i) {
         cmdNav[i] = new QPushButton(QString::fromLatin1(captions[i]), this);
         cmdNav[i]->setObjectName(QStringLiteral("cmdNav%1").arg(i));
-        cmdNav[i]->resize(px(kNavButtonWidth), px(kNavButtonHeight));
+        cmdNav[i]->resize(wizardPx(kNavButtonWidth), wizardPx(kNavButtonHeight));
         connect(cmdNav[i], &QPushButton::clicked, this, [this, i] { navClick(NavButton(i)); });
     }
 
@@ -164,22 +164,22 @@ frmWizard::frmWizard() {
             [](QTreeWidgetItem* node) { node->setIcon(0, node->data(0, kImageRole).value<QIcon>()); });
     connect(tvwBrowser, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* node) { treeNodeCheck(node); });
 
-    resize(px(8625), px(5745));
+    resize(wizardPx(8625), wizardPx(5745));
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     formLoad();
 }
 
 void frmWizard::place(QWidget* w, int left, int top, int width, int height) {
-    w->setGeometry(px(left), px(top), px(width), px(height));
+    w->setGeometry(wizardPx(left), wizardPx(top), wizardPx(width), wizardPx(height));
 }
 
 void frmWizard::formLoad() {
     try {
-        chkImportExternal->move(chkImportExternal->x(), chkImportExternal->y() - px(15));
+        chkImportExternal->move(chkImportExternal->x(), chkImportExternal->y() - wizardPx(15));
         m_nav.finishReady = false;
         for (QWidget* panel : fraStep) {
-            panel->move(px(kOutOfView), 0);
+            panel->move(wizardPx(kOutOfView), 0);
             panel->setEnabled(false);
         }
         LayoutSteps();
@@ -195,7 +195,7 @@ void frmWizard::ShowForm() {
             theWindow() = new frmWizard;
         frmWizard* w = theWindow();
         w->LoadMenuModel();
-        w->resize(px(8625), px(5745));
+        w->resize(wizardPx(8625), wizardPx(5745));
         w->show();
     } catch (const vb::Error& e) {
         FailBox(QStringLiteral("Show form error."), e);
@@ -415,11 +415,11 @@ void frmWizard::LayoutSteps() {
     const int innerWidth = twips(width()), innerHeight = twips(height());
     const int panelHeight = innerHeight - kStripHeight - 15;
     for (QWidget* panel : fraStep)
-        panel->setGeometry(panel->x(), 0, px(innerWidth), px(panelHeight));
+        panel->setGeometry(panel->x(), 0, wizardPx(innerWidth), wizardPx(panelHeight));
     // The filling controls reach down to the panel's bottom.
-    txtConnectString->resize(txtConnectString->width(), std::max(0, px(panelHeight) - txtConnectString->y()));
-    tvwBrowser->resize(tvwBrowser->width(), std::max(0, px(panelHeight) - tvwBrowser->y()));
-    ButtonBar1->resize(ButtonBar1->width(), std::max(0, px(panelHeight) - ButtonBar1->y()));
+    txtConnectString->resize(txtConnectString->width(), std::max(0, wizardPx(panelHeight) - txtConnectString->y()));
+    tvwBrowser->resize(tvwBrowser->width(), std::max(0, wizardPx(panelHeight) - tvwBrowser->y()));
+    ButtonBar1->resize(ButtonBar1->width(), std::max(0, wizardPx(panelHeight) - ButtonBar1->y()));
 }
 
 void frmWizard::resizeEvent(QResizeEvent* event) {
@@ -427,11 +427,11 @@ void frmWizard::resizeEvent(QResizeEvent* event) {
     const NavPlacement p = navLayout(twips(width()), twips(height()), kNavButtonWidth, kStripHeight, isMinimized());
     if (!p.changed)
         return;
-    picNav->setGeometry(0, height() - px(kStripHeight), width(), px(kStripHeight));
+    picNav->setGeometry(0, height() - wizardPx(kStripHeight), width(), wizardPx(kStripHeight));
     picNav->setVisible(p.stripVisible);
     const int lefts[4] = {p.cancel, p.back, p.next, p.finish};
     for (int i = 0; i < 4; ++i) {
-        cmdNav[i]->move(px(lefts[i]), px(p.top));
+        cmdNav[i]->move(wizardPx(lefts[i]), wizardPx(p.top));
         cmdNav[i]->raise();
     }
     LayoutSteps();
@@ -449,7 +449,7 @@ void frmWizard::SetStep(int step) {
         fraStep[old]->setEnabled(false);
         fraStep[step]->move(0, fraStep[step]->y());
         if (step != old)
-            fraStep[old]->move(px(kOutOfView), fraStep[old]->y());
+            fraStep[old]->move(wizardPx(kOutOfView), fraStep[old]->y());
         fraStep[step]->setEnabled(true);
         SetStepTexts();
         SetNavButtons(step);
@@ -477,7 +477,7 @@ void frmWizard::SetStepTexts() {
             lblStep[i]->setText(StepText(i).replace(QLatin1Char('\r'), QLatin1Char('\n')));
             // Lines the face wraps more than the designed one still show whole.
             lblStep[i]->resize(lblStep[i]->width(),
-                               std::max(px(designHeights[i]), lblStep[i]->heightForWidth(lblStep[i]->width())));
+                               std::max(wizardPx(designHeights[i]), lblStep[i]->heightForWidth(lblStep[i]->width())));
         }
     } catch (const vb::Error& e) {
         FailBox(QStringLiteral("Set caption error."), e);

@@ -115,6 +115,16 @@ TEST(FormLayout, PagesBreakAfterFifteenLinesOrTheNamedLastField) {
     EXPECT_EQ(named[1].nPage, 2);
     const auto none = place(twenty, 0);
     EXPECT_EQ(none[19].nPage, 0) << "without tab pages every field is on page 0";
+
+    // A page ended by its last field holds every field up to it, however many lines: the
+    // next page (a sub-grid's, say) gets none of them.
+    std::vector<FieldLayoutInput> long_(20, field("N"));
+    long_[18].strName = QStringLiteral("Notes");
+    LastFieldTable notes;
+    notes[1] = LastField{true, QStringLiteral("NOTES")};
+    const auto kept = place(long_, 2, notes);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(kept[size_t(i)].nPage, i <= 18 ? 1 : 2) << i;
 }
 
 TEST(FieldKindRules, LettersFromColumnsAndCellFormats) {

@@ -22,8 +22,8 @@
 
 namespace {
 
-constexpr double kMinute = 1.0 / 1440;
-double hm(int h, int m) { return (h * 60 + m) * kMinute; }
+constexpr double kFindDialogMinute = 1.0 / 1440;
+double findDialogHm(int h, int m) { return (h * 60 + m) * kFindDialogMinute; }
 
 // Stands in for the schedule control: its appointments, its search texts, and a hook
 // that runs each time the dialog asks for the appointments.
@@ -50,7 +50,7 @@ public:
             onEdit();
     }
 
-    void add(int id, const QString& text, double time = hm(9, 0), int length = 30, double date = 38414,
+    void add(int id, const QString& text, double time = findDialogHm(9, 0), int length = 30, double date = 38414,
              const QString& category = QString(), const QString& room = QString(), const QString& provider = QString(),
              bool isEvent = false) {
         items->AddSpecial(id, date, room, time, length, text, category, provider, isEvent ? -1 : 0);
@@ -146,10 +146,10 @@ TEST_F(FindDialog, EmptySearchListsEveryAppointmentInPositionOrderWithStatus) {
 
 TEST_F(FindDialog, WordsSearchTheCheckedFields) {
     TestOwner owner;
-    owner.add(1, QStringLiteral("Annual Checkup"), hm(9, 0), 30, 38414, QStringLiteral("Blue"));
-    owner.add(2, QStringLiteral("Lunch"), hm(12, 0), 30, 38414, QString(), QStringLiteral("R1"));
-    owner.add(3, QStringLiteral("Call"), hm(15, 0), 30, 38414, QString(), QString(), QStringLiteral("Smith"));
-    owner.add(4, QString(), hm(16, 0)); // nothing to find words in
+    owner.add(1, QStringLiteral("Annual Checkup"), findDialogHm(9, 0), 30, 38414, QStringLiteral("Blue"));
+    owner.add(2, QStringLiteral("Lunch"), findDialogHm(12, 0), 30, 38414, QString(), QStringLiteral("R1"));
+    owner.add(3, QStringLiteral("Call"), findDialogHm(15, 0), 30, 38414, QString(), QString(), QStringLiteral("Smith"));
+    owner.add(4, QString(), findDialogHm(16, 0)); // nothing to find words in
     frmFind* f = open(owner);
 
     struct Case {
@@ -197,12 +197,12 @@ TEST_F(FindDialog, GetTextsSplitsAtCommas) {
 
 TEST_F(FindDialog, DateAndTimeLimitsIncludeTheirBounds) {
     TestOwner owner;
-    owner.add(1, QStringLiteral("60 minutes"), hm(9, 0), 60);
-    owner.add(2, QStringLiteral("61 minutes"), hm(9, 0), 61);
-    owner.add(3, QStringLiteral("event"), hm(9, 30), 30, 38414, QString(), QString(), QString(), true);
-    owner.add(4, QStringLiteral("too early"), hm(8, 59), 10);
-    owner.add(5, QStringLiteral("past midnight"), hm(23, 0), 120);
-    owner.add(6, QStringLiteral("next day"), hm(9, 0), 10, 38415);
+    owner.add(1, QStringLiteral("60 minutes"), findDialogHm(9, 0), 60);
+    owner.add(2, QStringLiteral("61 minutes"), findDialogHm(9, 0), 61);
+    owner.add(3, QStringLiteral("event"), findDialogHm(9, 30), 30, 38414, QString(), QString(), QString(), true);
+    owner.add(4, QStringLiteral("too early"), findDialogHm(8, 59), 10);
+    owner.add(5, QStringLiteral("past midnight"), findDialogHm(23, 0), 120);
+    owner.add(6, QStringLiteral("next day"), findDialogHm(9, 0), 10, 38415);
     frmFind* f = open(owner);
 
     child<QRadioButton>(f, "optAppointment1")->click();
@@ -366,9 +366,9 @@ TEST_F(FindDialog, OpeningRightAfterClosingGivesANewDialog) {
 
 TEST_F(FindDialog, ResultRowsAndColumns) {
     TestOwner owner;
-    owner.add(1, QStringLiteral("Afternoon"), hm(14, 5), 30, 38414, QStringLiteral("Blue"), QStringLiteral("R1"),
+    owner.add(1, QStringLiteral("Afternoon"), findDialogHm(14, 5), 30, 38414, QStringLiteral("Blue"), QStringLiteral("R1"),
               QStringLiteral("Smith"));
-    owner.add(2, QStringLiteral("Late"), hm(23, 30), 60);
+    owner.add(2, QStringLiteral("Late"), findDialogHm(23, 30), 60);
     owner.add(3, QStringLiteral("Holiday"), 0, 0, 38415, QString(), QString(), QString(), true);
 
     const auto headers = [](QTreeWidget* list) {
@@ -494,7 +494,7 @@ TEST_F(FindDialog, AdvancedConditionsHoldAsTabled) {
         {QStringLiteral(" "), 4, QStringLiteral("typed"), wednesday, false},
         {e, 4, QStringLiteral("typed"), wednesday, true},
         {QStringLiteral(" "), 5, e, wednesday, true},
-        {day(2026, 12, 8) + hm(23, 59), 6, {}, wednesday, true},
+        {day(2026, 12, 8) + findDialogHm(23, 59), 6, {}, wednesday, true},
         {wednesday, 7, {}, wednesday, true},
         {day(2026, 12, 10), 8, {}, wednesday, true},
         {day(2026, 12, 3), 9, {}, wednesday, true},
@@ -516,13 +516,13 @@ TEST_F(FindDialog, AdvancedConditionsHoldAsTabled) {
         {day(2026, 12, 31), 14, {}, day(2027, 1, 1), true},
         {day(2026, 11, 30), 15, {}, day(2026, 11, 1), true},
         {day(2027, 1, 1), 16, {}, day(2026, 12, 31), true},
-        {day(2005, 3, 3) + hm(10, 0), 17, day(2005, 3, 3), wednesday, true},
+        {day(2005, 3, 3) + findDialogHm(10, 0), 17, day(2005, 3, 3), wednesday, true},
         {day(2005, 3, 3), 18, day(2005, 3, 3), wednesday, true},
         {day(2005, 3, 2), 18, day(2005, 3, 3), wednesday, false},
         {day(2005, 3, 2), 19, day(2005, 3, 3), wednesday, true},
-        {hm(10, 30) + 45.0 / 86400, 20, hm(10, 30), wednesday, true},
-        {hm(10, 29), 21, hm(10, 30), wednesday, false},
-        {hm(10, 30), 22, hm(10, 30), wednesday, true},
+        {findDialogHm(10, 30) + 45.0 / 86400, 20, findDialogHm(10, 30), wednesday, true},
+        {findDialogHm(10, 29), 21, findDialogHm(10, 30), wednesday, false},
+        {findDialogHm(10, 30), 22, findDialogHm(10, 30), wednesday, true},
         {2, 23, QStringLiteral("2.5"), wednesday, true},
         {4, 23, QStringLiteral("3.5"), wednesday, true},
         {3, 23, QStringLiteral("3.5"), wednesday, false},
@@ -544,9 +544,9 @@ TEST_F(FindDialog, AdvancedConditionsHoldAsTabled) {
 
 TEST_F(FindDialog, AdvancedCriteriaAreCheckedWhenAddedNotPerAppointment) {
     TestOwner owner;
-    owner.add(1, QStringLiteral("two"), hm(9, 0), 2);
-    owner.add(2, QStringLiteral("three"), hm(9, 0), 3);
-    owner.add(3, QStringLiteral("event"), hm(9, 0), 3, 38414, QString(), QString(), QString(), true);
+    owner.add(1, QStringLiteral("two"), findDialogHm(9, 0), 2);
+    owner.add(2, QStringLiteral("three"), findDialogHm(9, 0), 3);
+    owner.add(3, QStringLiteral("event"), findDialogHm(9, 0), 3, 38414, QString(), QString(), QString(), true);
     frmFind* f = open(owner);
     child<QTabWidget>(f, "TabStrip1")->setCurrentIndex(2);
     auto* add = child<QPushButton>(f, "cmdAdvancedAdd");

@@ -25,20 +25,20 @@
 namespace {
 
 const double kFeb1 = ScheduleDates::fromDate(QDate(2015, 2, 1));
-const double kJan1 = ScheduleDates::fromDate(QDate(2015, 1, 1));
+const double kScheduleMonthListJan1 = ScheduleDates::fromDate(QDate(2015, 1, 1));
 const double kDec31 = ScheduleDates::fromDate(QDate(2015, 12, 31));
-constexpr double kHour = 1.0 / 24;
+constexpr double kScheduleMonthListHour = 1.0 / 24;
 
-void mouse(QWidget* w, QEvent::Type type, QPoint p) {
+void scheduleMonthListMouse(QWidget* w, QEvent::Type type, QPoint p) {
     QMouseEvent e(
         type, QPointF(p), w->mapToGlobal(QPointF(p)), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
         type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ? Qt::LeftButton : Qt::NoButton,
         Qt::NoModifier);
     QCoreApplication::sendEvent(w, &e);
 }
-void press(QWidget* w, QPoint p) { mouse(w, QEvent::MouseButtonPress, p); }
-void release(QWidget* w, QPoint p) { mouse(w, QEvent::MouseButtonRelease, p); }
-void key(QWidget* w, Qt::Key k) {
+void press(QWidget* w, QPoint p) { scheduleMonthListMouse(w, QEvent::MouseButtonPress, p); }
+void release(QWidget* w, QPoint p) { scheduleMonthListMouse(w, QEvent::MouseButtonRelease, p); }
+void scheduleMonthListKey(QWidget* w, Qt::Key k) {
     QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier);
     QCoreApplication::sendEvent(w, &e);
 }
@@ -68,17 +68,17 @@ struct Month {
         m = c.ScheduleMonth1();
         m->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
         c.setAutoRedraw(false);
-        c.SetMinMaxDate(kJan1, kDec31);
+        c.SetMinMaxDate(kScheduleMonthListJan1, kDec31);
         c.setViewMode(7);
         c.resize(702, 17 + 336);
         c.show();
         items->AddSpecialCategory(QStringLiteral("Urgent"), 0x0000FF);
-        items->AddSpecial(1, kFeb1 + 9, QString(), 9 * kHour, 30, QStringLiteral("Dentist"), QStringLiteral("Urgent"),
+        items->AddSpecial(1, kFeb1 + 9, QString(), 9 * kScheduleMonthListHour, 30, QStringLiteral("Dentist"), QStringLiteral("Urgent"),
                           QString(), 0);
-        items->AddSpecial(2, kFeb1 + 9, QString(), 14.5 * kHour, 60, QStringLiteral("Lunch\r\nwith Bob"), QString(),
+        items->AddSpecial(2, kFeb1 + 9, QString(), 14.5 * kScheduleMonthListHour, 60, QStringLiteral("Lunch\r\nwith Bob"), QString(),
                           QString(), 0);
         items->AddSpecial(3, kFeb1 + 9, QString(), 0, 60, QStringLiteral("Holiday"), QString(), QString(), -1);
-        items->AddSpecial(4, kFeb1 + 10, QString(), 10 * kHour, 30, QStringLiteral("Review"), QString(), QString(), 0);
+        items->AddSpecial(4, kFeb1 + 10, QString(), 10 * kScheduleMonthListHour, 30, QStringLiteral("Review"), QString(), QString(), 0);
         m->setSelDay(kFeb1);
         c.setAutoRedraw(true);
         c.Refresh();
@@ -131,10 +131,10 @@ TEST(ScheduleMonthView, PressSelectsTheLineUnderThePointerOnlyOnDaysOfTheMonth) 
 TEST(ScheduleMonthView, DayTipShowsTheLongDateAndTheCount) {
     Month v;
     QSignalSpy tips(v.m, &ScheduleMonth::ShowTip);
-    mouse(v.screen(), QEvent::MouseMove, QPoint(1 + 2 * 100 + 50, 17 + 53 + 5));
+    scheduleMonthListMouse(v.screen(), QEvent::MouseMove, QPoint(1 + 2 * 100 + 50, 17 + 53 + 5));
     ASSERT_EQ(tips.count(), 1);
     EXPECT_EQ(tips.at(0).at(0).toString(), QStringLiteral("Tuesday, February 10, 2015\r\nItems: 3"));
-    mouse(v.screen(), QEvent::MouseMove, v.lineOf(1));
+    scheduleMonthListMouse(v.screen(), QEvent::MouseMove, v.lineOf(1));
     EXPECT_EQ(tips.last().at(0).toString(), v.items->Item(1)->ToolTipText());
 }
 
@@ -175,22 +175,22 @@ TEST(ScheduleMonthView, ADisabledViewStillRaisesTipsButTakesNoPresses) {
 TEST(ScheduleMonthView, KeysMoveTheDayWithinTheRange) {
     Month v;
     QSignalSpy months(v.m, &ScheduleMonth::SelectedDateChanged);
-    key(v.m, Qt::Key_Right);
+    scheduleMonthListKey(v.m, Qt::Key_Right);
     EXPECT_EQ(v.m->SelDay(), kFeb1 + 1);
-    key(v.m, Qt::Key_Down);
+    scheduleMonthListKey(v.m, Qt::Key_Down);
     EXPECT_EQ(v.m->SelDay(), kFeb1 + 8);
-    key(v.m, Qt::Key_Up);
-    key(v.m, Qt::Key_Up);
+    scheduleMonthListKey(v.m, Qt::Key_Up);
+    scheduleMonthListKey(v.m, Qt::Key_Up);
     EXPECT_EQ(v.m->SelDay(), kFeb1 - 6);
     EXPECT_EQ(months.count(), 1); // into January
     for (int i = 0; i < 6; ++i)
-        key(v.m, Qt::Key_Up);
-    EXPECT_EQ(v.m->SelDay(), kJan1); // clamped
-    key(v.m, Qt::Key_PageUp); // the first month: nothing
+        scheduleMonthListKey(v.m, Qt::Key_Up);
+    EXPECT_EQ(v.m->SelDay(), kScheduleMonthListJan1); // clamped
+    scheduleMonthListKey(v.m, Qt::Key_PageUp); // the first month: nothing
     EXPECT_EQ(v.m->ScrollValue(), 0);
     EXPECT_EQ(months.count(), 1);
     EXPECT_TRUE(v.m->repButton(0)->isHidden());
-    key(v.m, Qt::Key_PageDown);
+    scheduleMonthListKey(v.m, Qt::Key_PageDown);
     EXPECT_EQ(v.m->Month(), 2);
     EXPECT_EQ(months.count(), 2);
     // A day with a time keeps only its date.
@@ -207,7 +207,7 @@ TEST(ScheduleMonthView, MarkerOpensTheDayListAndAChosenRowIsEdited) {
     whenModal([](frmMoreAppointments& w) {
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Tuesday, February 10, 2015"));
         EXPECT_EQ(w.lvwAppointment()->count(), 3);
-        key(w.lvwAppointment(), Qt::Key_Escape);
+        scheduleMonthListKey(w.lvwAppointment(), Qt::Key_Escape);
     });
     press(v.screen(), at);
     release(v.screen(), at);
@@ -219,11 +219,11 @@ TEST(ScheduleMonthView, MarkerOpensTheDayListAndAChosenRowIsEdited) {
         EXPECT_EQ(list->item(1)->text(), QStringLiteral("Lunch..."));
         EXPECT_EQ(list->item(1)->toolTip(), QStringLiteral("Lunch\r\nwith Bob"));
         list->clearSelection();
-        key(list, Qt::Key_Return);
+        scheduleMonthListKey(list, Qt::Key_Return);
         EXPECT_TRUE(w.isVisible());
         list->setCurrentRow(1);
         EXPECT_TRUE(w.grab().toImage().save(QStringLiteral(QZ_SCREENSHOT_DIR "/schedule-more.png")));
-        key(list, Qt::Key_Return);
+        scheduleMonthListKey(list, Qt::Key_Return);
     });
     press(v.screen(), at);
     release(v.screen(), at);
@@ -292,7 +292,7 @@ struct List {
         items = c.ScheduleItems();
         l = c.ScheduleList1();
         c.setAutoRedraw(false);
-        c.SetMinMaxDate(kJan1, kDec31);
+        c.SetMinMaxDate(kScheduleMonthListJan1, kDec31);
         c.setStartTime(QStringLiteral("8:00"));
         c.setDayLength(4);
         c.setForeColor(0x00AA00);
@@ -300,10 +300,10 @@ struct List {
         c.setViewMode(8);
         c.resize(813, height);
         c.show();
-        items->AddSpecial(1, kJan1 + 4, QString(), 9 * kHour, 30, QStringLiteral("Dentist"), QString(), QString(), 0);
-        items->AddSpecial(2, kJan1 + 4, QString(), 9 * kHour, 60, QStringLiteral("Lunch"), QString(), QString(), 0);
-        items->AddSpecial(3, kJan1 + 9, QString(), 11 * kHour, 30, QStringLiteral("Review"), QString(), QString(), 0);
-        l->setDisplayDate(kJan1 + 4);
+        items->AddSpecial(1, kScheduleMonthListJan1 + 4, QString(), 9 * kScheduleMonthListHour, 30, QStringLiteral("Dentist"), QString(), QString(), 0);
+        items->AddSpecial(2, kScheduleMonthListJan1 + 4, QString(), 9 * kScheduleMonthListHour, 60, QStringLiteral("Lunch"), QString(), QString(), 0);
+        items->AddSpecial(3, kScheduleMonthListJan1 + 9, QString(), 11 * kScheduleMonthListHour, 30, QStringLiteral("Review"), QString(), QString(), 0);
+        l->setDisplayDate(kScheduleMonthListJan1 + 4);
         c.setAutoRedraw(true);
         c.Refresh();
     }
@@ -328,10 +328,10 @@ TEST(ScheduleListView, ScrollingDownSelectsTheLastRowAndBringsItIntoView) {
     EXPECT_EQ(v.l->ScrollMax(), 10 - 7 + 1);
     EXPECT_TRUE(v.l->btnDn()->isVisible());
     v.l->setSelectedDisplayItem(nullptr);
-    key(v.l, Qt::Key_Down);
+    scheduleMonthListKey(v.l, Qt::Key_Down);
     EXPECT_EQ(v.l->SelectedDisplayItem()->Index(), 10);
     EXPECT_EQ(v.l->TopRow(), 4);
-    key(v.l, Qt::Key_Home);
+    scheduleMonthListKey(v.l, Qt::Key_Home);
     EXPECT_EQ(v.l->TopRow(), 1);
     // Below the last whole row lies a row that is not painted: a press there selects nothing.
     const auto before = v.l->SelectedDisplayItem();
@@ -343,11 +343,11 @@ TEST(ScheduleListView, EnterAndDoubleClickEditAppointmentRowsOnly) {
     List v;
     QSignalSpy edits(&v.c, &Schedule::Edit);
     press(v.screen(), QPoint(100, ScheduleList::ListTop + 5)); // the 8:00 slot
-    key(v.l, Qt::Key_Return);
-    mouse(v.screen(), QEvent::MouseButtonDblClick, QPoint(100, ScheduleList::ListTop + 5));
+    scheduleMonthListKey(v.l, Qt::Key_Return);
+    scheduleMonthListMouse(v.screen(), QEvent::MouseButtonDblClick, QPoint(100, ScheduleList::ListTop + 5));
     EXPECT_EQ(edits.count(), 0);
     press(v.screen(), QPoint(100, ScheduleList::ListTop + 3 * 18 + 5)); // Lunch, after Dentist at 9:00
-    key(v.l, Qt::Key_Return);
+    scheduleMonthListKey(v.l, Qt::Key_Return);
     ASSERT_EQ(edits.count(), 1);
     EXPECT_EQ(edits.at(0).at(0).toInt(), 2);
 }
@@ -355,17 +355,17 @@ TEST(ScheduleListView, EnterAndDoubleClickEditAppointmentRowsOnly) {
 TEST(ScheduleListView, DayPagingStopsAtTheRange) {
     List v;
     QSignalSpy dates(&v.c, &Schedule::SelectedDateChanged);
-    v.c.SetMinMaxDate(kJan1 + 4, kJan1 + 5);
+    v.c.SetMinMaxDate(kScheduleMonthListJan1 + 4, kScheduleMonthListJan1 + 5);
     v.l->RefreshAfterDateSet();
     EXPECT_TRUE(v.l->btnPagePrev()->isHidden());
     EXPECT_TRUE(v.l->btnPageNext()->isVisible());
-    key(v.l, Qt::Key_Left);
-    EXPECT_EQ(v.l->DisplayDate(), kJan1 + 4);
-    key(v.l, Qt::Key_Right);
-    EXPECT_EQ(v.l->DisplayDate(), kJan1 + 5);
+    scheduleMonthListKey(v.l, Qt::Key_Left);
+    EXPECT_EQ(v.l->DisplayDate(), kScheduleMonthListJan1 + 4);
+    scheduleMonthListKey(v.l, Qt::Key_Right);
+    EXPECT_EQ(v.l->DisplayDate(), kScheduleMonthListJan1 + 5);
     EXPECT_TRUE(v.l->btnPageNext()->isHidden());
-    key(v.l, Qt::Key_Right);
-    EXPECT_EQ(v.l->DisplayDate(), kJan1 + 5);
+    scheduleMonthListKey(v.l, Qt::Key_Right);
+    EXPECT_EQ(v.l->DisplayDate(), kScheduleMonthListJan1 + 5);
     EXPECT_EQ(dates.count(), 1);
 }
 
@@ -375,7 +375,7 @@ TEST(ScheduleListView, SelectingAnAppointmentOfAnotherDayMovesTheDay) {
     QSignalSpy changes(&v.c, &Schedule::SelectedItemChange);
     v.c.setSelectedItemId(3);
     EXPECT_EQ(dates.count(), 1);
-    EXPECT_EQ(v.l->DisplayDate(), kJan1 + 9);
+    EXPECT_EQ(v.l->DisplayDate(), kScheduleMonthListJan1 + 9);
     ASSERT_GE(changes.count(), 1);
     EXPECT_EQ(changes.last().at(0).toInt(), 3);
     EXPECT_EQ(v.l->SelectedItemId(), 3);
@@ -385,8 +385,8 @@ TEST(ScheduleListView, RangeAndDrawingSwitchKeepTheDayAndItsRowsTogether) {
     List v;
     QSignalSpy dates(v.l, &ScheduleList::DateChanged);
     // The range moves the day: its rows follow, without DateChanged.
-    v.l->SetMinMaxDate(kJan1 + 9, kJan1 + 20);
-    EXPECT_EQ(v.l->DisplayDate(), kJan1 + 9);
+    v.l->SetMinMaxDate(kScheduleMonthListJan1 + 9, kScheduleMonthListJan1 + 20);
+    EXPECT_EQ(v.l->DisplayDate(), kScheduleMonthListJan1 + 9);
     bool review = false;
     for (const auto& row : v.l->DisplayItems().rows())
         review = review || (row->ScheduleItem && row->ScheduleItem->Id() == 3);
@@ -394,8 +394,8 @@ TEST(ScheduleListView, RangeAndDrawingSwitchKeepTheDayAndItsRowsTogether) {
     EXPECT_EQ(dates.count(), 0);
     // With drawing off the day is still clamped and cut to its date.
     v.l->setAutoRedraw(false);
-    v.l->setDisplayDate(kJan1 + 40.5);
-    EXPECT_EQ(v.l->DisplayDate(), kJan1 + 20);
+    v.l->setDisplayDate(kScheduleMonthListJan1 + 40.5);
+    EXPECT_EQ(v.l->DisplayDate(), kScheduleMonthListJan1 + 20);
     EXPECT_EQ(dates.count(), 0);
 }
 

@@ -18,7 +18,7 @@
 
 namespace {
 
-const double kJan1 = ScheduleDates::fromDate(QDate(2024, 1, 1));
+const double kSchedulePrintJan1 = ScheduleDates::fromDate(QDate(2024, 1, 1));
 
 struct Printed {
     Schedule c;
@@ -26,7 +26,7 @@ struct Printed {
         c.InitProperties();
         c.setAttribute(Qt::WA_DontShowOnScreen);
         c.setAutoRedraw(false);
-        c.SetMinMaxDate(kJan1, kJan1 + 365);
+        c.SetMinMaxDate(kSchedulePrintJan1, kSchedulePrintJan1 + 365);
         c.setStartTime(QStringLiteral("8:00"));
         c.setDayLength(12);
         c.setTitle(QStringLiteral("Clinic"));
@@ -35,7 +35,7 @@ struct Printed {
         const int bar = c.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &c);
         c.resize(856 + bar, 500 + bar);
         c.show();
-        c.ScheduleItems()->AddSpecial(1, kJan1 + 1, QString(), 9.0 / 24, 60, QStringLiteral("Dentist"), QString(),
+        c.ScheduleItems()->AddSpecial(1, kSchedulePrintJan1 + 1, QString(), 9.0 / 24, 60, QStringLiteral("Dentist"), QString(),
                                       QString(), 0);
         c.IsLoadedNowSetDefaults();
         c.setAutoRedraw(true);

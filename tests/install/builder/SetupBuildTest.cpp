@@ -175,7 +175,14 @@ TEST(SetupBuild, RefusalsWriteNothingAndKeepTheOldSetupProgram) {
     // Its password is no token of this installation: the packed copy could not carry it.
     const QString foreign =
         writePackage(kit.parentPath(QStringLiteral("fo")), {QStringLiteral("F"), {QStringLiteral("dblic.qzl")}});
+    // Cut inside its first entry: a setup of it would miss files.
+    const QString cut =
+        writePackage(kit.parentPath(QStringLiteral("cut")), {QStringLiteral("C"), {QStringLiteral("a")}});
+    QFile(cut).resize(40);
     const Case cases[] = {
+        {"damaged package", [&](frmExeMaker& m) { m.AddPackage(cut); },
+         QStringLiteral("The package file ") + cut +
+             QStringLiteral(" is damaged: it ends in file entry 1 of 1.\rNothing was built.")},
         {"blank display name",
          [](frmExeMaker& m) { m.setBoxText(QStringLiteral("txtDisplayName"), QStringLiteral("  ")); },
          QStringLiteral("Display Name is a required value.")},

@@ -1,4 +1,5 @@
 #include "install/builder/SetupDat.h"
+#include "install/builder/frmExeMaker.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
@@ -64,6 +65,32 @@ TEST(SetupDat, ShortFileReadsAsZerosAndLongFileKeepsItsTail) {
     EXPECT_EQ(saved.left(2), QByteArray("\x1C\x0C", 2));
     EXPECT_EQ(saved.mid(kRecordSize), QByteArray(40000 - kRecordSize, 'T'));
     EXPECT_EQ(saved.mid(2, 10), QByteArray(10, 'T')); // bytes no field sets keep what was loaded
+}
+
+TEST(SetupDat, ATruncatedRecordIsRefusedAndTheOldOneKept) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("s.dat"));
+    SetupDatRecord whole;
+    whole.setText(kWelcome, QStringLiteral("Welcome"));
+    ASSERT_TRUE(whole.save(path));
+    QFile f(path);
+    ASSERT_TRUE(f.resize(kRecordSize - 1000));
+    SetupDatRecord r;
+    r.setText(kInstallTitle, QStringLiteral("kept"));
+    QString error;
+    EXPECT_EQ(r.load(path, &error), SetupDatRecord::Truncated);
+    EXPECT_EQ(error, QStringLiteral("The file holds 29711 of the record's 30711 bytes."));
+    EXPECT_EQ(r.text(kInstallTitle), QStringLiteral("kept"));
+    EXPECT_TRUE(r.text(kWelcome).isEmpty());
+
+    // Kitwright says so, naming the file, and starts with its first-start settings.
+    qztest::dialogs().expectMsgBox();
+    kitwright::frmExeMaker w(dir.path());
+    EXPECT_FALSE(w.LoadSetupDat(path));
+    ASSERT_EQ(qztest::dialogs().messages().size(), 1);
+    EXPECT_TRUE(qztest::dialogs().messages()[0].startsWith(
+        QStringLiteral("The setup dat file is damaged and was not loaded: ") + path))
+        << qztest::dialogs().messages()[0].toStdString();
 }
 
 TEST(SetupDat, UnopenableFilesAreReported) {

@@ -221,11 +221,38 @@ TEST(ZipStub, RunStartsOnlyAFileInsideTheDestination) {
                   QStringList{run.file(QStringLiteral("setup.exe")) + QLatin1Char('|') + run.current});
     }
     {
+        qztest::dialogs().expectMsgBox();
         StubRun run(QStringLiteral("runup.zip"));
         EXPECT_TRUE(QFile::exists(run.file(QStringLiteral("x"))));
         EXPECT_TRUE(run.host.started.isEmpty());
+        EXPECT_EQ(qztest::dialogs().messages(),
+                  QStringList{QStringLiteral("../x is not a file extracted into %1; it was not started.")
+                                  .arg(run.current)});
+        EXPECT_EQ(run.rc, 0);
     }
     EXPECT_EQ(sfx::runTarget(QStringLiteral("/nonexistent"), QStringLiteral("/bin/sh")), QString());
+}
+
+TEST(ZipStub, AFailedExtractionEndsNonZeroAndLeavesNoBadFile) {
+    const struct {
+        const char* archive;
+        const char* message;
+        const char* gone; // the file that did not extract whole
+        bool asks; // no settings: the destination is asked
+    } cases[] = {{"flipped.zip", "CRC error in file a.txt!", "a.txt", true},
+                 {"method12.zip", "ZIP file format error!", "a.txt", true},
+                 {"unsafe0.zip", "Unsafe file name ../x!", "x", false}};
+    for (const auto& c : cases) {
+        qztest::dialogs().clear();
+        if (c.asks)
+            qztest::dialogs().expect(QStringLiteral("Destination"), ui::vbOK);
+        qztest::dialogs().expectMsgBox();
+        StubRun run(QString::fromLatin1(c.archive));
+        EXPECT_EQ(qztest::dialogs().messages(), QStringList{QString::fromLatin1(c.message)}) << c.archive;
+        EXPECT_EQ(run.rc, 1) << c.archive;
+        EXPECT_FALSE(QFile::exists(run.file(QString::fromLatin1(c.gone)))) << c.archive;
+        EXPECT_TRUE(run.host.started.isEmpty()) << c.archive;
+    }
 }
 
 TEST(ZipStub, UnsafeEntriesAreRefused) {

@@ -6,6 +6,7 @@
 #include "platform/vb/Error.h"
 #include "support/TestSupport.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -155,6 +156,18 @@ TEST(ConnectionTest, ADataLinkFileIsWrittenAsTheEditorWritesItAndReadBack) {
     EXPECT_THROW(WriteDataLink(link, jet(file) + QStringLiteral("\r\nProvider=Other")), vb::Error);
     EXPECT_EQ(ReadDataLink(link), jet(file));
     EXPECT_THROW(ReadDataLink(dir.filePath(QStringLiteral("none.udl"))), vb::Error);
+    // A device or a huge file named as a data link is refused at once, not read on.
+    QFile big(dir.filePath(QStringLiteral("big.udl")));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    big.write(jet(file).toUtf8() + "\n" + QByteArray(70000, ';'));
+    big.close();
+    for (const QString& named : {QStringLiteral("/dev/zero"), big.fileName()}) {
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_THROW(ReadDataLink(named), vb::Error) << named.toStdString();
+        EXPECT_EQ(ProviderKindOf(QStringLiteral("File Name=") + named), ProviderOther) << named.toStdString();
+        EXPECT_LT(timer.elapsed(), 2000) << named.toStdString();
+    }
 }
 
 TEST(ConnectionTest, PasswordsAreMaskedForShowing) {

@@ -83,13 +83,20 @@ const struct {
     {"Code IS NOT NULL", "1,2,4,5"},
     {"Code = Null", "3,6"},
     {"[Order Date] <> NULL", "1,2,3,5,6"},
-    // LIKE with wildcards at the ends.
+    // LIKE: wildcards anywhere, "?" one character, "[c]" the character itself.
     {"Name LIKE 'smith*'", "1,2"},
     {"Name LIKE '%SMITH'", "1,3"},
     {"Name LIKE '*mit*'", "1,2,3"},
     {"Name like 'smith'", "1"},
     {"Name LIKE '*'", "1,2,3,4,6"},
-    {"Code LIKE '*A?B*'", ""},
+    {"Code LIKE '*A?B*'", "5"},
+    {"Code LIKE 'A[*]B'", "5"},
+    {"Code LIKE 'A[?]B'", ""},
+    {"Name LIKE 's*h'", "1"},
+    {"Name LIKE 'o''*'", "4"},
+    {"Name LIKE 's?ith*'", "1,2"},
+    {"Name LIKE '*m[?]*'", ""},
+    {"Name LIKE 'smi[*]'", ""},
     {"Amount LIKE '10*'", "1,6"},
     // AND binds tighter than OR; parentheses override.
     {"Id = 1 OR Id = 2 AND Active = True", "1"},
@@ -122,8 +129,6 @@ TEST(FilterExpression, MalformedCriteriaAreError3001WithTheReason) {
         const char* criteria;
         const char* reason;
     } cases[] = {
-        {"Name LIKE 'a*b'", "wildcard"},
-        {"Name LIKE '*a%b*'", "wildcard"},
         {"Name = 'abc", "not closed"},
         {"[Name = 'x'", "not closed"},
         {"(Name = 'x'", "not closed"},

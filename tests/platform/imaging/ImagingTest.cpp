@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QImageWriter>
+#include <functional>
 #include <gtest/gtest.h>
 
 using imaging::Coder;
@@ -160,4 +161,21 @@ TEST(Imaging, EmbeddedDescription) {
     // A JPEG's comment, written by the engine's own reader and writer round trip.
     QString text;
     EXPECT_FALSE(Picture::read(Picture::fromImage(image).encodeJpeg(40), Coder::Jpeg).description(&text));
+}
+
+// The engine's TIFF reads and writes, then Qt's own reader on damaged TIFFs: libtiff's
+// errors once went to an exception the engine had destroyed, and the program aborted.
+TEST(Imaging, QtReadsADamagedTiffAfterTheEngine) {
+    const QByteArray tiff = Picture::fromImage(filled(4, 3, Qt::red)).write(Coder::Tiff);
+    ASSERT_FALSE(tiff.isEmpty());
+    const QByteArray damaged[] = {QByteArray("II*\0\x08\0\0\0\0\0", 10), tiff.left(tiff.size() / 2)};
+    for (const auto& engine : {std::function<void()>([&] { Picture::read(tiff, Coder::Tiff); }),
+                               std::function<void()>([&] { Picture::read(damaged[0], Coder::Tiff); }),
+                               std::function<void()>([&] { Picture::fromImage(filled(2, 2, Qt::blue)).write(Coder::Tiff); })}) {
+        engine();
+        for (const QByteArray& bytes : damaged)
+            QImage::fromData(bytes, "TIF"); // whatever it makes of them, the program goes on
+        EXPECT_TRUE(QImage::fromData(damaged[0], "TIF").isNull());
+    }
+    EXPECT_EQ(QImage::fromData(tiff, "TIF").size(), QSize(4, 3));
 }

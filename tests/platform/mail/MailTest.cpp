@@ -1,6 +1,7 @@
 // POP3 counting and the protocol log, against the loopback POP3 server of the tests.
 #include "platform/mail/CMailPop3.h"
 #include "platform/mail/MailLog.h"
+#include "platform/mail/MailTransfer.h"
 #include "support/MailServers.h"
 #include "support/TestSupport.h"
 
@@ -11,6 +12,26 @@
 #include <QTimer>
 
 using mail::CMailPop3;
+
+TEST(MailTransfer, AServerTextMayNameItsPort) {
+    const struct {
+        const char* server;
+        const char* host;
+        int port;
+    } cases[] = {
+        {"127.0.0.1:2525", "127.0.0.1", 2525}, {" mail.example.org : 587 ", "mail.example.org", 587},
+        {"mail.example.org", "mail.example.org", 25}, {"[::1]:2525", "::1", 2525},
+        {"::1", "::1", 25},                      {"fe80::1:25", "fe80::1:25", 25},
+        {"host:", "host:", 25},                  {"host:smtp", "host:smtp", 25},
+        {":2525", ":2525", 25},                  {"host:99999999", "host", -1},
+        {"host:70000", "host", 70000},           {"", "", 25},
+    };
+    for (const auto& c : cases) {
+        const mail::ServerAddress a = mail::SplitServer(QString::fromLatin1(c.server), 25);
+        EXPECT_EQ(a.host, QString::fromLatin1(c.host)) << c.server;
+        EXPECT_EQ(a.port, c.port) << c.server;
+    }
+}
 
 TEST(MailLog, LogOnDataNeverReachesTheLog) {
     mail::MailLog log;
@@ -105,6 +126,22 @@ TEST_F(Pop3Test, AServerWithoutStlsNeverSeesThePassword) {
         EXPECT_FALSE(c.startsWith(QLatin1String("PASS"))) << c.toStdString();
         EXPECT_FALSE(c.startsWith(QLatin1String("USER"))) << c.toStdString();
     }
+}
+
+TEST_F(Pop3Test, AnUntrustedCertificateIsNamedAsSuch) {
+    ASSERT_TRUE(home.certificateMade());
+    qztest::MailServer server(home, qztest::MailServer::Pop3, true);
+    ASSERT_TRUE(server.ready());
+    // The system's bundle, which does not hold the test server's own certificate.
+    win::RegistryKey k(win::RegistryRoot::CurrentUser, QStringLiteral("Software\\Brackenfold\\Quillark\\Mail"));
+    k.setValue(QStringLiteral("CertificateFile"), win::RegistryType::String, QString());
+    k.flush();
+    CMailPop3 pop;
+    EXPECT_EQ(pop.DoPopLogin(15, QStringLiteral("127.0.0.1"), server.port(), QStringLiteral("ann"),
+                             QStringLiteral("Pa55'word")),
+              CMailPop3::certificateText());
+    for (const QString& c : server.commands())
+        EXPECT_FALSE(c.startsWith(QLatin1String("PASS"))) << c.toStdString();
 }
 
 TEST(Pop3, ASilentServerTimesOutWhileTheWindowsStayLive) {

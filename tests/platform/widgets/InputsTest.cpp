@@ -1,5 +1,7 @@
 // Field inputs: masked text, numbers, dates and the date and time picker.
 
+#include "platform/vb/Convert.h"
+#include "platform/vb/Error.h"
 #include "platform/vb/Variant.h"
 #include "platform/widgets/inputs/Calculator.h"
 #include "platform/widgets/inputs/DateEdit.h"
@@ -144,7 +146,7 @@ TEST(NumberEdit, DisplayFormatLimitsAndEmptying) {
     EXPECT_EQ(n->text(), QStringLiteral("5"));
     // Beyond the limits and letters: refused, kept as typed, the value stays.
     QSignalSpy refused(n, &FieldInput::inputRefused);
-    for (const QString typed : {QStringLiteral("11"), QStringLiteral("12abc")}) {
+    for (const QString typed : {QStringLiteral("11"), QStringLiteral("2,50"), QStringLiteral("12abc")}) {
         n->lineEdit()->selectAll();
         QTest::keyClicks(n->lineEdit(), typed);
         QTest::keyClick(n->lineEdit(), Qt::Key_Return);
@@ -185,6 +187,46 @@ TEST(NumberEdit, DisplayFormatLimitsAndEmptying) {
     other->setFocus();
     QCoreApplication::processEvents();
     EXPECT_EQ(n->text(), QStringLiteral("-1.234,50"));
+}
+
+// What a number field takes beside what the runtime's conversion reads: the field refuses
+// only a text whose group separator stands where groups of three cannot put it.
+TEST(NumberEdit, TypedTextAgainstTheRuntimesConversion) {
+    constexpr double no = -999.25; // "refused" / "Type mismatch"
+    const struct {
+        const char* typed;
+        double cdbl;
+        double field;
+    } cases[] = {
+        {"12,50", 1250, no},      {"1,2345", 12345, no},   {"1234,567", 1234567, no}, {",5", no, no},
+        {"1,,000", 1000, no},     {"1.5,0", no, no},       {"1,000,00", 100000, no},  {"1,000", 1000, 1000},
+        {"1,250.50", 1250.5, 1250.5}, {"12,345,678", 12345678, 12345678}, {"-1,000", -1000, -1000},
+        {"12.50", 12.5, 12.5},    {"1e3", 1000, 1000},     {"-5", -5, -5},            {"+5", 5, 5},
+        {"(7)", -7, -7},          {"$5", 5, 5},            {"&H10", 16, 16},          {" 42 ", 42, 42},
+        {".5", 0.5, 0.5},         {"12abc", no, no},       {"1 000", no, no},         {"nan", no, no},
+        {"inf", no, no},
+    };
+    for (const auto& c : cases) {
+        const QString typed = QString::fromLatin1(c.typed);
+        SCOPED_TRACE(c.typed);
+        double cdbl = no;
+        try {
+            cdbl = vb::CDbl(typed);
+        } catch (const vb::Error&) {
+            // stays "no"
+        }
+        EXPECT_EQ(cdbl, c.cdbl);
+        EXPECT_EQ(TypedNumber(typed, QLatin1Char('.'), QLatin1Char(',')).value_or(no), c.field);
+    }
+    // A field with a decimal comma: "." groups and the comma is the decimal character.
+    const struct {
+        const char* typed;
+        double field;
+    } comma[] = {{"12,50", 12.5}, {"1.250,5", 1250.5}, {"1.5", no}, {"1,2,3", no}, {"-3", -3}};
+    for (const auto& c : comma) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(TypedNumber(QString::fromLatin1(c.typed), QLatin1Char(','), QLatin1Char('.')).value_or(no), c.field);
+    }
 }
 
 TEST(NumberEdit, SpinStepsWrapAndAnEmptyFieldTakesItsStartValue) {

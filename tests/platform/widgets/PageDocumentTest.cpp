@@ -248,12 +248,13 @@ TEST(PageDocument, CellsOfOwnFontColourAndScriptKeepTheirPlaces) {
         if (column(w) == 1) {
             if (rightEdge < 0)
                 rightEdge = w.x1;
-            EXPECT_NEAR(w.x1, rightEdge, 0.2) << w.text.toStdString();
+            // Unshaped text (no ligatures, so PDFs stay searchable) ends within half a point.
+            EXPECT_NEAR(w.x1, rightEdge, 0.5) << w.text.toStdString();
         } else {
             EXPECT_NEAR(w.x0, column(w) == 0 ? 75 : 315, 0.01) << w.text.toStdString();
         }
     }
-    EXPECT_NEAR(rightEdge, 309, 0.2);
+    EXPECT_NEAR(rightEdge, 309, 0.5);
     EXPECT_NEAR(hebrewLeft, 315, 0.5);
     ASSERT_EQ(hebrewBottoms.size(), 4);
     ASSERT_EQ(column1Bottoms.size(), 4);
@@ -397,6 +398,28 @@ TEST(PageDocument, HeadersFootersAndDocumentInfoInPdf) {
         EXPECT_TRUE(pages[p].contains(QStringLiteral("Center")));
         const QStringList lines = pages[p].trimmed().split(QLatin1Char('\n'));
         EXPECT_TRUE(lines.last().trimmed().endsWith(QString::number(p + 1))) << lines.last().toStdString();
+    }
+}
+
+// Words with "fi" and "fl" are found in the PDF as typed, wherever the page shapes its text
+// (the header, a cell of another script) or sets it glyph by glyph (a plain cell).
+TEST(PageDocument, PdfTextKeepsTheLettersOfLigatures) {
+    for (const char* family : {"Arial", "DejaVu Serif", "Liberation Serif"}) {
+        QTemporaryDir dir;
+        PageDocument doc;
+        doc.setFont(QFont(QString::fromLatin1(family), 11));
+        doc.setHeader(QStringLiteral("Lorwell Outfitters|Office files|"));
+        doc.startDoc();
+        doc.startTable();
+        doc.addTable(QStringLiteral("<_3000|<_3000"), QString(),
+                     QStringLiteral("Fenwick Outfitters|Flour and affine \u0259;Baffled|Outfitters"));
+        doc.endTable();
+        doc.endDoc();
+        const QString pdf = dir.filePath(QStringLiteral("fi.pdf"));
+        ASSERT_TRUE(writePdf(doc, pdf, {}));
+        const QString text = pdfPages(pdf).join(QLatin1Char(' '));
+        for (const char* word : {"Lorwell Outfitters", "Office files", "Fenwick Outfitters", "Flour", "affine", "Baffled"})
+            EXPECT_TRUE(text.contains(QString::fromLatin1(word))) << family << ": " << word << " in " << text.toStdString();
     }
 }
 

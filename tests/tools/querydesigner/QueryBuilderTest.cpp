@@ -2,11 +2,14 @@
 // syntax (run on both engines), the parse of the SQL pane and the query files.
 #include "tools/querydesigner/QueryFixture.h"
 
+#include "platform/ui/ScriptedAnswerer.h"
 #include "platform/vb/Error.h"
 #include "platform/widgets/querybuilder/QueryBuilder.h"
 #include "support/TestSupport.h"
 
+#include <QComboBox>
 #include <QFile>
+#include <QStyleOptionViewItem>
 #include <QJsonDocument>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -331,22 +334,169 @@ TEST(QueryBuilder, RefusedQueryFilesLoadAsFalseAndLeaveTheQuery) {
     const struct {
         const char* name;
         QString path;
+        const char* why;
     } refused[] = {
-        {"missing", dir.filePath(QStringLiteral("none.qzq"))},
-        {"foreign", write("foreign.qzq", QByteArray(good).replace("qzq", "xyz") + "}")},
-        {"damaged", write("damaged.qzq", good.left(40))},
-        {"newer", write("newer.qzq", QByteArray(good).replace("\"version\":1", "\"version\":2") + "}")},
+        {"missing", dir.filePath(QStringLiteral("none.qzq")), "it does not exist"},
+        {"foreign", write("foreign.qzq", QByteArray(good).replace("qzq", "xyz") + "}"), "it is not a query file"},
+        {"damaged", write("damaged.qzq", good.left(40)), "it is not a query file ("},
+        {"newer", write("newer.qzq", QByteArray(good).replace("\"version\":1", "\"version\":2") + "}"),
+         "it was saved by a newer version of the program"},
         {"join to nothing",
-         write("join.qzq", QByteArray(good).replace("\"joins\":[]", R"("joins":[{"source":"x"}])") + "}")},
-        {"not JSON", write("binary.qzq", QByteArray("\x00\x01\x02", 3))},
+         write("join.qzq", QByteArray(good).replace("\"joins\":[]", R"("joins":[{"source":"x"}])") + "}"),
+         "a join is damaged"},
+        {"row of no table", write("row.qzq", QByteArray(good).replace("\"table\":\"Orders\"", "\"table\":\"X\"") + "}"),
+         "a row of the grid names a table the query has not"},
+        {"bad TOP", write("top.qzq", QByteArray(good).replace("\"top\":\"0\"", "\"top\":\"all\"") + "}"),
+         "its TOP value is damaged"},
+        {"not JSON", write("binary.qzq", QByteArray("\x00\x01\x02", 3)), "it is not a query file ("},
+        {"over 16 MB", write("big.qzq", good + "}" + QByteArray(17 * 1024 * 1024, ' ')), "it is larger than 16 MB"},
     };
     for (const auto& r : refused) {
-        EXPECT_FALSE(qb.loadQueryFile(r.path)) << r.name;
+        QString why;
+        EXPECT_FALSE(qb.loadQueryFile(r.path, &why)) << r.name;
+        EXPECT_TRUE(why.startsWith(QLatin1String(r.why))) << r.name << ": " << why.toStdString();
         EXPECT_EQ(pane.text(), before) << r.name;
     }
     // Keys it does not know are passed over.
     EXPECT_TRUE(qb.loadQueryFile(write("extra.qzq", good + R"(,"comment":"kept aside","future":[1,2]})")));
     EXPECT_EQ(pane.text(), QStringLiteral("SELECT Id\nFROM Orders"));
+}
+
+// The grid shows a date bare as yyyy-mm-dd and reads one so; quoted texts and names stay.
+TEST(QueryBuilder, TheGridShowsAndReadsDatesAsYearMonthDay) {
+    const struct {
+        const char* neutral; // as the query holds it
+        const char* grid; // as the grid shows it
+    } shown[] = {
+        {">= #2024-01-05#", ">= 2024-01-05"},
+        {"BETWEEN #2024-01-01# AND #2024-12-31 10:30:00#", "BETWEEN 2024-01-01 AND 2024-12-31 10:30:00"},
+        {"= '#2024-01-05#'", "= '#2024-01-05#'"},
+        {"= [#2024-01-05#]", "= [#2024-01-05#]"},
+        {"LIKE 'A*'", "LIKE 'A*'"},
+        {"> 2024", "> 2024"},
+        {"= #not a date#", "= #not a date#"},
+    };
+    for (const auto& c : shown)
+        EXPECT_EQ(qbGridText(QString::fromLatin1(c.neutral)), QString::fromLatin1(c.grid)) << c.neutral;
+    const struct {
+        const char* typed;
+        const char* neutral;
+    } read[] = {
+        {">= 2024-01-05", ">= #2024-01-05#"},
+        {"< 2024-1-5 9:15", "< #2024-01-05 9:15:00#"},
+        {">= #1/31/2024#", ">= #1/31/2024#"},
+        {"= '2024-01-05'", "= '2024-01-05'"},
+        {"= 2024-02-30", "= 2024-02-30"},
+        {"= x2024-01-05", "= x2024-01-05"},
+        {"= 12024-01-05", "= 12024-01-05"},
+        {"> 2024 - 1", "> 2024 - 1"},
+    };
+    for (const auto& c : read)
+        EXPECT_EQ(qbGridRead(QString::fromLatin1(c.typed)), QString::fromLatin1(c.neutral)) << c.typed;
+
+    // Through the pane: shown bare, typed bare, written as each syntax writes a date.
+    qbQueryBuilder qb;
+    qbGridPane grid;
+    qbSQLPane sql;
+    qb.setGridPane(&grid);
+    qb.setSQLPane(&sql);
+    qb.parse(QStringLiteral("SELECT Id, OrderDate FROM Orders WHERE OrderDate >= '2024-01-05'"));
+    EXPECT_EQ(grid.item(1, qbGridPane::ColCriteria)->text(), QStringLiteral(">= 2024-01-05"));
+    grid.item(1, qbGridPane::ColOr1)->setText(QStringLiteral("< 2023-06-30"));
+    EXPECT_EQ(qb.model().rows[1].or1, QStringLiteral("< #2023-06-30#"));
+    EXPECT_TRUE(sql.text().contains(QStringLiteral("OR (OrderDate < '2023-06-30')"))) << sql.text().toStdString();
+    sql.setSyntax(qbAccess);
+    sql.reformat();
+    EXPECT_TRUE(sql.text().contains(QStringLiteral("OR (OrderDate < #2023-06-30#)"))) << sql.text().toStdString();
+}
+
+// A grouped query shows the grid's Group By column, and keeps it while it groups: a COUNT
+// row is told from its field there. Sort Type and Group By are picked from their values.
+TEST(QueryBuilder, AGroupedQueryShowsItsGroupByColumnAndTheGridOffersItsValues) {
+    qbQueryBuilder qb;
+    qbGridPane grid;
+    qb.setGridPane(&grid);
+    EXPECT_FALSE(grid.showGroupBy());
+    EXPECT_TRUE(grid.isColumnHidden(qbGridPane::ColGroupBy));
+    qb.parse(QStringLiteral("SELECT CustomerId, COUNT(CustomerId) AS n FROM Orders GROUP BY CustomerId"));
+    EXPECT_TRUE(grid.showGroupBy());
+    EXPECT_FALSE(grid.isColumnHidden(qbGridPane::ColGroupBy));
+    ASSERT_GE(grid.rowCount(), 2);
+    EXPECT_EQ(grid.item(0, qbGridPane::ColGroupBy)->text(), QStringLiteral("Group By"));
+    EXPECT_EQ(grid.item(1, qbGridPane::ColExpression)->text(), QStringLiteral("CustomerId"));
+    EXPECT_EQ(grid.item(1, qbGridPane::ColGroupBy)->text(), QStringLiteral("Count"));
+    grid.setShowGroupBy(false);
+    EXPECT_TRUE(grid.showGroupBy());
+    // Without grouping the column may go.
+    qb.parse(QStringLiteral("SELECT CustomerId FROM Orders"));
+    grid.setShowGroupBy(false);
+    EXPECT_TRUE(grid.isColumnHidden(qbGridPane::ColGroupBy));
+
+    const struct {
+        int column;
+        QStringList values;
+        const char* pick;
+    } picks[] = {
+        {qbGridPane::ColSortType, {"", "Ascending", "Descending"}, "Descending"},
+        {qbGridPane::ColGroupBy, {"", "Group By", "Sum", "Avg", "Min", "Max", "Count", "Expression", "Where"}, "Max"},
+    };
+    QStyleOptionViewItem option;
+    for (const auto& p : picks) {
+        const QModelIndex index = grid.model()->index(0, p.column);
+        std::unique_ptr<QWidget> editor(grid.itemDelegate()->createEditor(&grid, option, index));
+        auto* box = qobject_cast<QComboBox*>(editor.get());
+        ASSERT_NE(box, nullptr) << p.column;
+        QStringList values;
+        for (int i = 0; i < box->count(); ++i)
+            values << box->itemText(i);
+        EXPECT_EQ(values, p.values);
+        EXPECT_FALSE(box->isEditable());
+        box->setCurrentText(QString::fromLatin1(p.pick));
+        grid.itemDelegate()->setModelData(box, grid.model(), index);
+    }
+    EXPECT_EQ(qb.model().rows[0].sortType, qbSortDescending);
+    EXPECT_EQ(qb.model().rows[0].groupBy, QStringLiteral("Max"));
+}
+
+// The join's kind is asked through the dialog seam: the current kind, the three choices.
+TEST(QueryBuilder, JoinPropertiesAskThroughTheDialogSeam) {
+    qbQueryBuilder qb;
+    qbSQLPane sql;
+    qb.setSQLPane(&sql);
+    qb.parse(QStringLiteral("SELECT o.Id FROM Orders o INNER JOIN Customers c ON o.CustomerId = c.Id"));
+    const struct {
+        QVariant answer;
+        bool changed;
+        int kind;
+        const char* joinText;
+    } cases[] = {
+        {QVariant(int(qbLeftJoin)), true, qbLeftJoin, "LEFT JOIN"},
+        {QVariant(), false, qbLeftJoin, "LEFT JOIN"}, // cancelled
+        {QVariant(int(qbLeftJoin)), false, qbLeftJoin, "LEFT JOIN"}, // unchanged
+        {QVariant(7), false, qbLeftJoin, "LEFT JOIN"}, // no such kind
+        {QVariant(int(qbRightJoin)), true, qbRightJoin, "RIGHT JOIN"},
+        {QVariant(int(qbInnerJoin)), true, qbInnerJoin, "INNER JOIN"},
+    };
+    int before = qbInnerJoin;
+    for (const auto& c : cases) {
+        qztest::dialogs().clear();
+        qztest::dialogs().expect(QStringLiteral("JoinProperties"), c.answer);
+        EXPECT_EQ(qb.joinProperties(0), c.changed) << c.answer.toString().toStdString();
+        ASSERT_EQ(qztest::dialogs().calls().size(), 1);
+        const ui::DialogCall call = qztest::dialogs().calls()[0];
+        EXPECT_EQ(call.title, QStringLiteral("Join Properties"));
+        EXPECT_EQ(call.flags, before);
+        EXPECT_EQ(call.extra, QStringList({"Only rows where o.CustomerId equals c.Id",
+                                           "All rows of o and those of c that match",
+                                           "All rows of c and those of o that match"}));
+        EXPECT_EQ(qb.model().joins[0].type, c.kind);
+        EXPECT_TRUE(sql.text().contains(QLatin1String(c.joinText))) << sql.text().toStdString();
+        before = c.kind;
+    }
+    // An index without a join asks nothing.
+    qztest::dialogs().clear();
+    EXPECT_FALSE(qb.joinProperties(1));
+    EXPECT_TRUE(qztest::dialogs().calls().isEmpty());
 }
 
 TEST(QueryBuilder, TheSqlPaneSignalsUserEditsOnly) {

@@ -242,7 +242,7 @@ TEST_F(QueryCommands, QueryFilesExportImportAndTheCloseQuestion) {
     second->close();
     settle();
 
-    // A file that is no query file closes the new window without a box.
+    // A file that is no query file closes the new window after a box naming it and why.
     const QString junk = QDir(db.folder()).filePath(QStringLiteral("junk.qzq"));
     QFile f(junk);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -250,9 +250,13 @@ TEST_F(QueryCommands, QueryFilesExportImportAndTheCloseQuestion) {
     f.close();
     qztest::dialogs().clear();
     qztest::dialogs().expect(QStringLiteral("Open"), junk);
+    qztest::dialogs().expectMsgBox();
     w->mnuLoad_Click();
     settle();
-    EXPECT_EQ(qztest::dialogs().calls().size(), 1);
+    ASSERT_EQ(qztest::dialogs().calls().size(), 2);
+    EXPECT_TRUE(qztest::dialogs().messages().value(0).startsWith(
+        QStringLiteral("The query file ") + junk + QStringLiteral(" cannot be loaded: it is not a query file (")))
+        << qztest::dialogs().messages().value(0).toStdString();
     int visible = 0;
     for (QWidget* top : QApplication::topLevelWidgets())
         visible += qobject_cast<frmSQL*>(top) && top->isVisible();
@@ -615,35 +619,82 @@ TEST_P(QueryCommandsEngines, TheWorkbookHoldsTheDataAndAPivotTableAndNoConnectio
     EXPECT_EQ(QDir(db.folder()).entryList({QStringLiteral("~qz*")}, QDir::Files), QStringList());
 }
 
-TEST_F(QueryCommands, TheSpreadsheetButtonOpensAPrivateWorkbook) {
+// The query files' and the workbook's dialogs start in the documents, or beside the query
+// file once there is one; a name given without an extension gets the file's own.
+TEST_F(QueryCommands, FileDialogsStartInTheDocumentsOrBesideTheQueryAndAddTheExtension) {
     QueryFixture db(Engine::Sqlite);
     frmSQL* w = open(db.connection());
     ASSERT_NE(w, nullptr);
     m_entry->setSqlStatement(QStringLiteral("SELECT Id, Amount FROM Orders"));
+    const QDir dir(db.folder());
+    const QString documents = ui::defaultFileFolder();
+    ASSERT_FALSE(documents.isEmpty());
     QStringList opened;
     win::setDesktopOpener([&](const QUrl& url) {
-        opened << url.toLocalFile();
+        opened << url.toString();
         return true;
     });
-    w->tbrQuery_ButtonClick(QStringLiteral("excel"));
-    ASSERT_EQ(opened.size(), 1);
-    EXPECT_TRUE(QFileInfo(opened[0]).fileName().startsWith(QStringLiteral("~qz")));
-    EXPECT_TRUE(opened[0].endsWith(QStringLiteral(".xlsx")));
-    EXPECT_GT(QFileInfo(opened[0]).size(), 0);
-    QFile::remove(opened[0]);
-    EXPECT_EQ(status(w), QStringLiteral("Ready"));
 
-    // A desktop that cannot open it is an error naming the file.
-    win::setDesktopOpener([&](const QUrl& url) {
-        opened << url.toLocalFile();
-        return false;
-    });
+    const struct {
+        const char* step; // "save", "excel" or "load"
+        QString answer, startSeen, file; // the file written ("" none)
+        QString message; // the box after it ("" none)
+    } cases[] = {
+        {"save", dir.filePath("orders"), documents, dir.filePath("orders.qzq"), {}},
+        {"load", QString(), dir.path(), {}, {}},
+        {"excel", dir.filePath("data"), dir.filePath("orders.xlsx"), dir.filePath("data.xlsx"),
+         QStringLiteral("Saved as ") + QDir::toNativeSeparators(dir.filePath("data.xlsx"))},
+        {"excel", dir.filePath("data.v2.xlsx"), dir.filePath("orders.xlsx"), dir.filePath("data.v2.xlsx"),
+         QStringLiteral("Saved as ") + QDir::toNativeSeparators(dir.filePath("data.v2.xlsx"))},
+        {"excel", QString(), dir.filePath("orders.xlsx"), {}, {}},
+        {"saveas", dir.filePath("copy.query"), dir.filePath("orders.qzq"), dir.filePath("copy.query"), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.step) + " " + c.answer.toStdString());
+        qztest::dialogs().clear();
+        const QString step = QLatin1String(c.step);
+        qztest::dialogs().expect(step == QLatin1String("load") ? QStringLiteral("Open") : QStringLiteral("Save"),
+                                 c.answer);
+        if (!c.message.isEmpty())
+            qztest::dialogs().expectMsgBox(ui::vbOK);
+        if (step == QLatin1String("save"))
+            w->mnuSave_Click();
+        else if (step == QLatin1String("saveas"))
+            w->mnuSaveAs_Click();
+        else if (step == QLatin1String("load"))
+            w->mnuLoad_Click();
+        else
+            w->tbrQuery_ButtonClick(QStringLiteral("excel"));
+        settle();
+        ASSERT_GE(qztest::dialogs().calls().size(), 1);
+        EXPECT_EQ(qztest::dialogs().calls()[0].extra.value(1), c.startSeen);
+        if (!c.file.isEmpty()) {
+            EXPECT_TRUE(QFile::exists(c.file));
+            if (step != QLatin1String("excel")) {
+                EXPECT_EQ(w->FileName(), c.file);
+            }
+        }
+        EXPECT_EQ(qztest::dialogs().messages(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
+        EXPECT_TRUE(qztest::dialogs().allAnswered());
+        EXPECT_EQ(status(w), QStringLiteral("Ready"));
+    }
+    win::setDesktopOpener(nullptr);
+    // Nothing is handed to another program, and the designer stays one window.
+    EXPECT_EQ(opened, QStringList());
+    int designers = 0;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        designers += qobject_cast<frmSQL*>(top) && top->isVisible();
+    EXPECT_EQ(designers, 1);
+    EXPECT_EQ(dir.entryList({QStringLiteral("~qz*")}, QDir::Files), QStringList());
+
+    // A workbook that cannot be written says so and leaves the status at "Ready".
+    qztest::dialogs().clear();
+    qztest::dialogs().expect(QStringLiteral("Save"), QStringLiteral("/proc/no-such-folder/data.xlsx"));
     qztest::dialogs().expectMsgBox(ui::vbOK);
     w->tbrQuery_ButtonClick(QStringLiteral("excel"));
-    win::setDesktopOpener(nullptr);
-    ASSERT_EQ(opened.size(), 2);
-    EXPECT_TRUE(qztest::dialogs().calls().last().text.contains(opened[1]));
-    QFile::remove(opened[1]);
+    EXPECT_TRUE(qztest::dialogs().allAnswered());
+    EXPECT_FALSE(qztest::dialogs().messages().value(0).startsWith(QStringLiteral("Saved as")));
+    EXPECT_EQ(status(w), QStringLiteral("Ready"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, QueryCommandsEngines, ::testing::Values(Engine::Sqlite, Engine::Postgres),

@@ -316,8 +316,10 @@ TEST_F(QueryDesigner, TwoJoinedTablesAndThePrintPreviewOfTheResults) {
     EXPECT_EQ(preview->normalGeometry().size(), w->normalGeometry().size());
     EXPECT_EQ(preview->stbPreview->currentMessage(), QStringLiteral("Page 1 of 1"));
     shot(preview, QStringLiteral("print-preview"));
-    preview->close();
+    // Escape closes it, wherever the focus stands in it.
+    QTest::keyClick(preview->GEXPreview1, Qt::Key_Escape);
     settle();
+    EXPECT_EQ(shownPreview(), nullptr);
 
     // With two rows selected only those two are printed.
     QAbstractItemView* view = w->grdQuery->tableView();
@@ -342,6 +344,75 @@ TEST_F(QueryDesigner, AStatementTheBuilderCannotShowIsReportedAndTheQueryStays) 
     ASSERT_EQ(qztest::dialogs().calls().size(), 1);
     EXPECT_EQ(qztest::dialogs().calls().front().title, QStringLiteral("Run SQL"));
     EXPECT_EQ(e->SqlStatement(), QStringLiteral("SELECT Name\nFROM Customers"));
+}
+
+// The preview of results not run yet runs the query first; a query that fails previews nothing.
+TEST_F(QueryDesigner, ThePreviewOfResultsNotRunYetRunsTheQueryFirst) {
+    QueryFixture db(Engine::Sqlite);
+    auto e = entry(db.connection());
+    e->Run();
+    frmSQL* w = window();
+    ASSERT_NE(w, nullptr);
+    e->setSqlStatement(QStringLiteral("SELECT Id, Name FROM Customers"));
+    ASSERT_EQ(w->tabQuery->selected(), 1);
+    w->tbrQuery_ButtonClick(QStringLiteral("printpreview"));
+    settle();
+    reports::frmPrintPreview* preview = shownPreview();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->GEXPreview1->printer()->rowCount(), 3);
+    EXPECT_EQ(w->tabQuery->selected(), 2);
+    shot(preview, QStringLiteral("print-preview-first-run"));
+    preview->close();
+    settle();
+
+    w->grdQuery->clearAdoRecordset();
+    w->grdQuery->clearFields();
+    ASSERT_EQ(w->grdQuery->columnCount(), 0);
+    w->qbSQLPane1->setText(QStringLiteral("SELECT Nothing FROM Nowhere"));
+    qztest::dialogs().expectMsgBox(ui::vbOK);
+    w->tbrQuery_ButtonClick(QStringLiteral("printpreview"));
+    settle();
+    EXPECT_EQ(shownPreview(), nullptr);
+    EXPECT_TRUE(qztest::dialogs().allAnswered());
+}
+
+// The Group By toggle says what it is and follows the grid: a grouped query shows the column
+// (pressed), and keeps it while it groups; the card view's picture is not the preview's.
+TEST_F(QueryDesigner, TheGroupByToggleIsLabelledAndAGroupedQueryKeepsItsColumn) {
+    QueryFixture db(Engine::Sqlite);
+    auto e = entry(db.connection());
+    e->Run();
+    frmSQL* w = window();
+    ASSERT_NE(w, nullptr);
+    const QString key = QStringLiteral("group_by");
+    EXPECT_EQ(w->tbrQuery->caption(key), QStringLiteral("Group By"));
+    EXPECT_EQ(w->tbrQuery->toolTip(key), QStringLiteral("Group By"));
+    EXPECT_NE(w->imlIcons.value(QStringLiteral("cardview")).toImage(),
+              w->imlIcons.value(QStringLiteral("printpreview")).toImage());
+    const struct {
+        const char* sql; // set before the click; empty keeps the query
+        int click; // the button's state the click leaves before its handler runs
+        int pressed; // the state afterwards
+        bool columnShown;
+    } steps[] = {
+        {"SELECT CustomerId, COUNT(Id) FROM Orders GROUP BY CustomerId", -1, 1, true},
+        {"", 0, 1, true}, // released while grouped: it stays
+        {"SELECT CustomerId FROM Orders", 0, 0, false},
+        {"", 1, 1, true},
+        {"", 0, 0, false},
+    };
+    for (const auto& st : steps) {
+        SCOPED_TRACE(st.sql);
+        if (*st.sql)
+            e->setSqlStatement(QString::fromLatin1(st.sql));
+        if (st.click >= 0) {
+            w->tbrQuery->setValue(key, st.click);
+            w->tbrQuery_ButtonClick(key);
+        }
+        EXPECT_EQ(w->tbrQuery->value(key), st.pressed);
+        EXPECT_EQ(!w->qbGridPane1->isColumnHidden(widgets::qbGridPane::ColGroupBy), st.columnShown);
+    }
+    shot(w, QStringLiteral("group-by"));
 }
 
 class QueryDesignerEngines : public QueryDesigner, public ::testing::WithParamInterface<Engine> {};

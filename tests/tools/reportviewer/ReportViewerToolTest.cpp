@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
@@ -316,11 +317,15 @@ TEST_F(ReportViewerTool, AReportForARecordShowsItsGroupsAndExports) {
     window->viewer()->Zoom(200);
     EXPECT_EQ(tool("ID_ZOOM")->text(), QStringLiteral("200%"));
 
-    // Exports into ExportDir, each opened on the desktop.
-    for (const char* id : {"ID_APP_PDF", "ID_APP_WORD", "ID_APP_EXCEL"})
+    // Exports into ExportDir, each opened on the desktop and its file named.
+    for (const char* id : {"ID_APP_PDF", "ID_APP_WORD", "ID_APP_EXCEL"}) {
+        qztest::dialogs().expectMsgBox();
         tool(id)->action()->trigger();
-    EXPECT_TRUE(qztest::dialogs().calls().isEmpty()) << qztest::dialogs().messages().join("|").toStdString();
+    }
     const QString base = m_dir.filePath(QStringLiteral("Inv"));
+    EXPECT_EQ(qztest::dialogs().messages(),
+              (QStringList{"The report was saved as " + base + ".pdf.", "The report was saved as " + base + ".doc.",
+                           "The report was saved as " + base + ".xls."}));
     EXPECT_EQ(m_opened, (QStringList{base + ".pdf", base + ".doc", base + ".xls"}));
     const QString text = pdfText(base + ".pdf");
     EXPECT_TRUE(text.contains(QStringLiteral("Chile")) &&
@@ -548,7 +553,9 @@ TEST_F(ReportViewerTool, TypedBoxesLoadingEventsAndAFailingCommand) {
     EXPECT_TRUE(pdfText(printer.outputFileName()).contains(QStringLiteral("Customer 59")));
     const QString asked = m_dir.filePath(QStringLiteral("asked.rtf"));
     qztest::dialogs().expect(QStringLiteral("Save"), QVariantList{asked, 2});
+    qztest::dialogs().expectMsgBox();
     window->toolbar()->tool(QStringLiteral("ID_EXPORT"))->action()->trigger();
+    EXPECT_EQ(qztest::dialogs().messages().last(), "The report was saved as " + asked + ".");
     EXPECT_EQ(m_opened, QStringList{asked});
     EXPECT_TRUE(qztest::dialogs().allAnswered());
 
@@ -594,9 +601,11 @@ TEST_F(ReportViewerTool, ANotFoundSearchSaysSoAndAnExportWithoutFolderAsks) {
     for (const auto& e : exports) {
         qztest::dialogs().clear();
         qztest::dialogs().expect(QStringLiteral("Save"), QVariantList{e.file, e.filter});
+        qztest::dialogs().expectMsgBox();
         tool(e.id)->action()->trigger();
-        ASSERT_EQ(qztest::dialogs().calls().size(), 1) << e.id;
+        ASSERT_EQ(qztest::dialogs().calls().size(), 2) << e.id;
         EXPECT_EQ(qztest::dialogs().calls()[0].kind, QStringLiteral("Save")) << e.id;
+        EXPECT_EQ(qztest::dialogs().calls()[1].text, "The report was saved as " + e.file + ".") << e.id;
         EXPECT_TRUE(QFile::exists(e.file)) << e.id;
     }
     EXPECT_EQ(m_opened, (QStringList{exports[0].file, exports[1].file}));
@@ -604,6 +613,26 @@ TEST_F(ReportViewerTool, ANotFoundSearchSaysSoAndAnExportWithoutFolderAsks) {
                     .entryList({QStringLiteral(".pdf"), QStringLiteral(".xls")}, QDir::Hidden | QDir::Files)
                     .isEmpty());
     EXPECT_FALSE(QFile::exists(m_appDir + QStringLiteral("/.pdf")));
+
+    // Print with no printer set up offers a PDF file instead and says where it went;
+    // declined, nothing is written.
+    if (QPrinterInfo::availablePrinters().isEmpty()) {
+        const QString pdf = m_dir.filePath(QStringLiteral("instead.pdf"));
+        qztest::dialogs().clear();
+        qztest::dialogs().expectMsgBox(ui::vbYes);
+        qztest::dialogs().expect(QStringLiteral("Save"), QVariantList{pdf, 1});
+        qztest::dialogs().expectMsgBox();
+        tool("ID_PRINT")->action()->trigger();
+        EXPECT_TRUE(qztest::dialogs().allAnswered());
+        EXPECT_EQ(qztest::dialogs().messages(),
+                  (QStringList{"No printer is set up. Save the report as a PDF file instead?",
+                               "The report was saved as " + pdf + "."}));
+        EXPECT_TRUE(pdfText(pdf).contains(QStringLiteral("Customer 3")));
+        qztest::dialogs().clear();
+        qztest::dialogs().expectMsgBox(ui::vbNo);
+        tool("ID_PRINT")->action()->trigger();
+        EXPECT_EQ(qztest::dialogs().calls().size(), 1);
+    }
 }
 
 TEST_F(ReportViewerTool, ClosingWhileTheReportLoadsEndsTheRunSafely) {

@@ -5,6 +5,7 @@
 
 #include "catalog/CatalogTestDb.h"
 #include "platform/ado/Recordset.h"
+#include "platform/ado/SqlDialect.h"
 #include "platform/widgets/buttonbar/ButtonBar.h"
 #include "platform/win/Twips.h"
 #include "tools/wizard/CMenu.h"
@@ -341,6 +342,64 @@ TEST_P(MenuWriteBackTest, AMissingCatalogIsReportedAndTheOtherItemsWritten) {
     EXPECT_EQ(rows(QStringLiteral("SELECT qzGroup, qzSelect FROM qzUserConfigCatalogGroups"), {"qzSelect"}),
               QStringList{"O'Brien|True"});
     EXPECT_EQ(rows(QStringLiteral("SELECT qzGroup FROM qzGroup WHERE qzGroup <> 'System'")), QStringList{"O'Brien"});
+}
+
+// The menu's tables change together: a row refused by the last writer, after the sections,
+// groups and generators were already written, leaves every table as it was.
+TEST_P(MenuWriteBackTest, AFailedFinishLeavesTheStoredMenuAsItWas) {
+    add("qzGroup", {"qzGroup", "qzDescription"}, {"Sales", "S"});
+    add("qzUserConfigCatalogGenerator", {"qzFormGenerator"}, {"Standard"});
+    add("qzUserConfigButtonGroup", {"qzUserConfigButtonGroup", "qzUserConfigButtonDesc"}, {1, "Sales"});
+    add("qzUserConfigCatalog", {"qzCatalogId", "qzCatalogType", "qzDisplayName", "qzFormGenerator", "qzButtonGroup"},
+        {101, "M", "Orders", "Standard", 1});
+    add("qzUserConfigCatalogGroups", {"qzCatalogId", "qzGroup", "qzSelect"}, {101, "Sales", true});
+    {
+        ado::Connection c;
+        c.Open(m_conn);
+        const QString table = ado::QuoteIdentifier(QStringLiteral("qzUserConfigCatalogGroups"), c.Target());
+        if (c.Target() == ado::SqlTarget::Postgres) {
+            const QString column = ado::QuoteIdentifier(QStringLiteral("qzGroup"), c.Target());
+            const QString body = QStringLiteral("BEGIN IF NEW.%1 = 'Refused' THEN RAISE EXCEPTION 'refused'; END IF; "
+                                                "RETURN NEW; END")
+                                     .arg(column);
+            c.ExecuteNative(QStringLiteral("CREATE FUNCTION qz_refuse() RETURNS trigger LANGUAGE plpgsql AS ") +
+                            ado::SqlLiteral(body, c.Target()));
+            c.ExecuteNative(
+                QStringLiteral("CREATE TRIGGER qz_refuse BEFORE INSERT ON %1 FOR EACH ROW EXECUTE FUNCTION qz_refuse()")
+                    .arg(table));
+        } else {
+            c.ExecuteNative(QStringLiteral("CREATE TRIGGER qz_refuse BEFORE INSERT ON %1 WHEN NEW.qzGroup = 'Refused' "
+                                           "BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                                .arg(table));
+        }
+        c.Close();
+    }
+    const QStringList before = everyMenuRow();
+
+    frmWizard* w = openWizard();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(qztest::dialogs().messages().isEmpty()) << qztest::dialogs().messages().join('|').toStdString();
+    w->ButtonBar1->setGroupCaption(1, QStringLiteral("Renamed"));
+    w->ButtonBar1->setGroupTag(w->ButtonBar1->addGroup(QStringLiteral("New Section")), QStringLiteral("0"));
+    const std::shared_ptr<qzWizardDB::CMenu> m = qzWizardDB::TheMenu();
+    m->GroupDelete(QStringLiteral("Sales"));
+    ASSERT_TRUE(m->GroupAdd(QStringLiteral("Refused")));
+    ASSERT_TRUE(m->GeneratorAdd(QStringLiteral("ReadOnly"), false, true, false));
+    addItem(w, tableItem(QStringLiteral("Refused Item"), QStringLiteral("Orders"), {QStringLiteral("Refused")}));
+    qztest::dialogs().expectMsgBox();
+    w->Finish();
+    ASSERT_EQ(qztest::dialogs().messages().size(), 1);
+    EXPECT_TRUE(qztest::dialogs().messages()[0].startsWith(QStringLiteral("Error updating catalog changes.\r")))
+        << qztest::dialogs().messages()[0].toStdString();
+    EXPECT_TRUE(qztest::dialogs().messages()[0].contains(QStringLiteral("refused")));
+    EXPECT_EQ(everyMenuRow(), before);
+    // The progress window says so in its details.
+    qzWizardDB::frmProgress* p = progress();
+    ASSERT_NE(p, nullptr);
+    EXPECT_FALSE(p->cmdViewDetails->isHidden());
+    QString message, table, column;
+    m->GetErrDetails(0, message, table, column);
+    EXPECT_TRUE(message.startsWith(QStringLiteral("The menu was left as it was."))) << message.toStdString();
 }
 
 TEST_P(MenuWriteBackTest, MessagesOfTheRunOfferViewDetails) {

@@ -8,23 +8,23 @@ namespace ado::detail {
 
 namespace {
 
-const QVariant N = vb::Null();
+const QVariant PgNull = vb::Null();
 const QString userSchemas = QStringLiteral("NOT IN ('pg_catalog', 'information_schema', 'pg_toast')");
 
-SchemaRows tables(Backend& e) {
+SchemaRows pgTables(Backend& e) {
     SchemaRows out;
     for (const QVariantList& r :
          queryRows(e,
                    QStringLiteral("SELECT table_schema, table_name, table_type FROM information_schema.tables "
                                   "WHERE table_schema ") +
                        userSchemas + QStringLiteral(" ORDER BY table_name")))
-        out << QVariantList{N, r[0], r[1],
+        out << QVariantList{PgNull, r[0], r[1],
                             r[2].toString() == QLatin1String("VIEW") ? QStringLiteral("VIEW") : QStringLiteral("TABLE"),
-                            N};
+                            PgNull};
     return out;
 }
 
-SchemaRows columns(Backend& e, const QString& table) {
+SchemaRows pgColumns(Backend& e, const QString& table) {
     SchemaRows out;
     for (
         const QVariantList& r : queryRows(
@@ -48,7 +48,7 @@ SchemaRows columns(Backend& e, const QString& table) {
     return out;
 }
 
-SchemaRows primaryKeys(Backend& e) {
+SchemaRows pgPrimaryKeys(Backend& e) {
     SchemaRows out;
     for (
         const QVariantList& r : queryRows(
@@ -59,11 +59,11 @@ SchemaRows primaryKeys(Backend& e) {
                 "ON kcu.constraint_name = tc.constraint_name AND kcu.table_schema = tc.table_schema AND kcu.table_name = tc.table_name "
                 "WHERE tc.constraint_type = 'PRIMARY KEY' AND tc.table_schema ") +
                 userSchemas + QStringLiteral(" ORDER BY tc.table_name, kcu.ordinal_position")))
-        out << QVariantList{N, r[0], r[1], r[2], r[3].toInt(), r[4]};
+        out << QVariantList{PgNull, r[0], r[1], r[2], r[3].toInt(), r[4]};
     return out;
 }
 
-SchemaRows foreignKeys(Backend& e, const QString& table) {
+SchemaRows pgForeignKeys(Backend& e, const QString& table) {
     SchemaRows out;
     for (
         const QVariantList& r : queryRows(
@@ -78,22 +78,22 @@ SchemaRows foreignKeys(Backend& e, const QString& table) {
                 "%1ORDER BY kf.table_name, rc.constraint_name, kf.ordinal_position")
                 .arg(table.isEmpty() ? QString() : QStringLiteral("WHERE kf.table_name::text = $1 ")),
             table.isEmpty() ? QVariantList{} : QVariantList{table}))
-        out << QVariantList{N, r[0], r[1], r[2], N, r[3], r[4], r[5], r[6].toInt(), r[7], r[8], r[9], r[10]};
+        out << QVariantList{PgNull, r[0], r[1], r[2], PgNull, r[3], r[4], r[5], r[6].toInt(), r[7], r[8], r[9], r[10]};
     return out;
 }
 
-SchemaRows views(Backend& e) {
+SchemaRows pgViews(Backend& e) {
     SchemaRows out;
     for (const QVariantList& r :
          queryRows(e,
                    QStringLiteral("SELECT table_schema, table_name, view_definition, is_updatable "
                                   "FROM information_schema.views WHERE table_schema ") +
                        userSchemas + QStringLiteral(" ORDER BY table_name")))
-        out << QVariantList{N, r[0], r[1], r[2], N, r[3].toString() == QLatin1String("YES"), N};
+        out << QVariantList{PgNull, r[0], r[1], r[2], PgNull, r[3].toString() == QLatin1String("YES"), PgNull};
     return out;
 }
 
-SchemaRows indexes(Backend& e) {
+SchemaRows pgIndexes(Backend& e) {
     SchemaRows out;
     for (
         const QVariantList& r : queryRows(
@@ -110,7 +110,7 @@ SchemaRows indexes(Backend& e) {
             return t == QLatin1String("t") || t == QLatin1String("true") || t == QLatin1String("1");
         };
         const bool pk = truth(r[3]);
-        out << QVariantList{N, r[0], r[1], N, r[0], r[2], pk, truth(r[4]), truth(r[5]), pk ? 1 : 0, r[6].toInt(), r[7]};
+        out << QVariantList{PgNull, r[0], r[1], PgNull, r[0], r[2], pk, truth(r[4]), truth(r[5]), pk ? 1 : 0, r[6].toInt(), r[7]};
     }
     return out;
 }
@@ -118,7 +118,7 @@ SchemaRows indexes(Backend& e) {
 } // namespace
 
 const SchemaHooks& postgresSchema() {
-    static const SchemaHooks hooks{tables, columns, primaryKeys, foreignKeys, views, indexes};
+    static const SchemaHooks hooks{pgTables, pgColumns, pgPrimaryKeys, pgForeignKeys, pgViews, pgIndexes};
     return hooks;
 }
 

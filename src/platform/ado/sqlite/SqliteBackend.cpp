@@ -11,7 +11,10 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 #include <unordered_map>
 
 namespace ado::detail {
@@ -424,6 +427,13 @@ std::unique_ptr<Backend> openSqlite(const ConnectionParams& params) {
 void createSqliteFile(const QString& path) {
     if (QFileInfo::exists(path))
         throw vb::Error(ErrOpen, QStringLiteral("Database already exists."), QStringLiteral("SQLite"));
+    // The file holds the users' password hashes and the application's data: its owner
+    // alone reads it (SQLite gives its journal the same mode).
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        throw vb::Error(ErrOpen, QStringLiteral("The database file could not be created: %1.").arg(qt_error_string(errno)),
+                        QStringLiteral("SQLite"));
+    ::close(fd);
     sqlite3* db = openFile(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     // Writing the header makes the file a database at once.
     const int rc = sqlite3_exec(db, "PRAGMA user_version = 0; CREATE TABLE qz_init(x); DROP TABLE qz_init;", nullptr,

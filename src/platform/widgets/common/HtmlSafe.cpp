@@ -214,7 +214,8 @@ QString htmlEscaped(const QString& text, bool lineBreaks) {
     return out;
 }
 
-QString sanitizedHtml(const QString& html) {
+QString sanitizedHtml(const QString& html, UnsafeMarkup unsafe) {
+    const bool asText = unsafe == UnsafeMarkup::ShowAsText;
     QString out;
     out.reserve(html.size());
     int i = 0;
@@ -228,12 +229,19 @@ QString sanitizedHtml(const QString& html) {
             ++i;
             continue;
         }
+        const bool declaration =
+            i + 1 < html.size() && (html.at(i + 1) == QLatin1Char('!') || html.at(i + 1) == QLatin1Char('?'));
+        if (asText && declaration) {
+            out += QLatin1String("&lt;");
+            ++i;
+            continue;
+        }
         if (html.mid(i, 4) == QLatin1String("<!--")) {
             const int end = html.indexOf(QLatin1String("-->"), i + 4);
             i = end < 0 ? int(html.size()) : end + 3;
             continue;
         }
-        if (i + 1 < html.size() && (html.at(i + 1) == QLatin1Char('!') || html.at(i + 1) == QLatin1Char('?'))) {
+        if (declaration) {
             const int end = html.indexOf(QLatin1Char('>'), i);
             i = end < 0 ? int(html.size()) : end + 1;
             continue;
@@ -246,6 +254,11 @@ QString sanitizedHtml(const QString& html) {
             continue;
         }
         const int tagStart = i;
+        if (asText && (dropsContent(tag.name) || dropsTag(tag.name))) {
+            out += QLatin1String("&lt;");
+            ++i;
+            continue;
+        }
         if (dropsContent(tag.name)) {
             i = next;
             if (!tag.closing && !tag.selfClosing) {
@@ -296,6 +309,11 @@ QString sanitizedHtml(const QString& html) {
             kept += QLatin1Char(' ') + tag.rawAttributeNames.at(a);
             if (!value.isNull())
                 kept += QLatin1String("=\"") + attributeValue(value) + QLatin1Char('"');
+        }
+        if (dropped && asText) {
+            out += QLatin1String("&lt;");
+            i = tagStart + 1; // the rest of the tag is read on as text
+            continue;
         }
         // A tag with nothing to take out stays as written.
         if (!dropped)

@@ -17,6 +17,10 @@ QString htmlEscaped(const QString& text, bool lineBreaks = true);
 // vbscript:, data: other than pictures) are dropped from the tags kept. Any other tag,
 // and a "<" that opens no complete tag, stays as text ("&lt;"). Comments and
 // declarations go.
-QString sanitizedHtml(const QString& html);
+// With `UnsafeMarkup::ShowAsText` nothing is taken out: a tag that would lose an element,
+// its content or an attribute, a comment and a declaration are shown as the text they are
+// (for pages where the reader must see what the data holds).
+enum class UnsafeMarkup { Drop, ShowAsText };
+QString sanitizedHtml(const QString& html, UnsafeMarkup unsafe = UnsafeMarkup::Drop);
 
 } // namespace widgets

@@ -5,6 +5,7 @@
 #include "platform/widgets/grid/GridColor.h"
 #include "platform/widgets/grid/GridFieldClass.h"
 #include "platform/widgets/grid/GridModel.h"
+#include "platform/widgets/grid/GridNumberWidths.h"
 #include "platform/widgets/grid/GridRowSource.h"
 #include "platform/widgets/grid/RecordsetRowSource.h"
 #include "platform/widgets/grid/GridViews.h"
@@ -186,6 +187,11 @@ void GridControl::rowsReset() {
         applyGroupExpansion();
     if (m_view == m_flat)
         m_flat->measureRows();
+    m_syncing = true;
+    const bool widened = fitNumberColumns(m_layout, *m_table, *m_model, *m_totals, *columnHeader());
+    m_syncing = false;
+    if (widened)
+        syncFrozen();
     updateNavigator();
     // A reset drops the selection without a word from the selection model: say so, so that
     // what reads the selection (the status text) does not keep the rows that went.

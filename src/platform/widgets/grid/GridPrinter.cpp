@@ -143,6 +143,9 @@ QFont GridPrinter::font(bool bold, double size) const {
     f.setBold(bold);
     // Widths measured here must hold at every scale the page is painted in.
     f.setHintingPreference(QFont::PreferNoHinting);
+    // Letters stay letters: a ligature ("fi") would reach a PDF as one glyph that its
+    // readers cannot search or copy as the two letters.
+    f.setStyleStrategy(QFont::StyleStrategy(f.styleStrategy() | QFont::PreferNoShaping));
     return f;
 }
 

@@ -18,6 +18,66 @@
 
 namespace widgets {
 
+namespace {
+
+// Group separators only after one to three digits and before exactly three, all before
+// the decimal character or an exponent.
+bool groupsInPlace(const QString& s, QChar decimalPoint, QChar group) {
+    qsizetype run = 0; // digits since the last separator or other character
+    bool grouped = false, fraction = false;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s[i];
+        if (c.isDigit()) {
+            ++run;
+            continue;
+        }
+        if (c == group) {
+            if (fraction || run == 0 || run > 3 || (grouped && run != 3))
+                return false;
+            grouped = true;
+        } else {
+            if (grouped && run != 3)
+                return false;
+            grouped = false;
+            if (c == decimalPoint || c == QLatin1Char('e') || c == QLatin1Char('E') || c == QLatin1Char('d') ||
+                c == QLatin1Char('D'))
+                fraction = true;
+        }
+        run = 0;
+    }
+    return !grouped || run == 3;
+}
+
+} // namespace
+
+std::optional<double> TypedNumber(const QString& text, QChar decimalPoint, QChar group) {
+    QString t = text.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    if (!group.isNull() && group != decimalPoint) {
+        if (!groupsInPlace(t, decimalPoint, group))
+            return std::nullopt;
+        t.remove(group);
+    }
+    if (decimalPoint != QLatin1Char('.')) {
+        // The runtime reads "." as the decimal point: one typed here is no number.
+        if (t.contains(QLatin1Char('.')))
+            return std::nullopt;
+        t.replace(decimalPoint, QLatin1Char('.'));
+    }
+    // Only the decimal point may stand now: "," left would be taken as a group separator.
+    if (t.contains(QLatin1Char(',')))
+        return std::nullopt;
+    try {
+        const double v = vb::CDbl(t);
+        if (std::isfinite(v))
+            return v;
+    } catch (const vb::Error&) {
+        // Not a number by the runtime's rules either.
+    }
+    return std::nullopt;
+}
+
 NumberEdit::NumberEdit(QWidget* parent)
     : FieldInput(parent), m_edit(new QLineEdit), m_dropButton(new QToolButton), m_spinBox(new QWidget) {
     auto* l = new QHBoxLayout(this);
@@ -177,15 +237,12 @@ bool NumberEdit::commit() {
     // Text shown and not edited leaves the value exact (the shown text may be rounded).
     if (m_value && m_edit->text() == m_shownText)
         return true;
-    QString t = m_edit->text().trimmed();
-    t.remove(m_group);
-    t.replace(m_decimal, QLatin1Char('.'));
     bool ok = true;
-    if (t.isEmpty())
+    if (m_edit->text().trimmed().isEmpty()) {
         ok = setValue(m_keepZero ? QVariant(0.0) : vb::Null());
-    else {
-        const double v = QLocale::c().toDouble(t, &ok);
-        ok = ok && setValue(v);
+    } else {
+        const std::optional<double> v = numberOfText(m_edit->text());
+        ok = v && setValue(*v);
     }
     if (!ok)
         setRefusedText(m_edit->text());

@@ -26,6 +26,13 @@ class Calculator;
 
 enum class NumberDropDown { None, PickList, Calculator };
 
+// The number a text typed into a number field stands for, with the field's decimal
+// character and group separator. Group separators stand only between groups of three
+// digits before the decimal character ("1,250.50"): a text readable only by ignoring a
+// misplaced one ("12,50", "1,2345", "1.5,0") is no number. Otherwise the runtime's rules
+// hold: blanks around, a sign, "$", parentheses, an exponent ("1e3") or "&H10".
+std::optional<double> TypedNumber(const QString& text, QChar decimalPoint, QChar group);
+
 class NumberEdit : public FieldInput {
     Q_OBJECT
 public:
@@ -48,6 +55,8 @@ public:
     QChar decimalPoint() const { return m_decimal; }
     QChar groupSeparator() const { return m_group; }
     void setSeparators(QChar decimalPoint, QChar group);
+    // What a typed text stands for in this field (TypedNumber with its separators).
+    std::optional<double> numberOfText(const QString& text) const { return TypedNumber(text, m_decimal, m_group); }
     QString displayFormat() const { return m_displayFormat; }
     void setDisplayFormat(const QString& format);
     // The edit format; only its decimals count (digits after "." of its first section).

@@ -170,6 +170,9 @@ QFont PageDocument::layoutFont(const QFont& font) {
         pt = font.pixelSize() > 0 ? font.pixelSize() * 0.75 : 10;
     f.setPixelSize(qMax(1, qRound(pt * 20)));
     f.setHintingPreference(QFont::PreferNoHinting);
+    // Letters stay letters where text is shaped (headers, other scripts): a ligature ("fi")
+    // would reach a PDF as one glyph that its readers cannot search or copy as two letters.
+    f.setStyleStrategy(QFont::StyleStrategy(f.styleStrategy() | QFont::PreferNoShaping));
     return f;
 }
 

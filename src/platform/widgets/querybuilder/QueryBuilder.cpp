@@ -161,30 +161,47 @@ bool qbQueryBuilder::joinProperties(int index) {
     if (index < 0 || index >= int(m_model.joins.size()))
         return false;
     qbJoin& j = m_model.joins[size_t(index)];
-    QDialog dialog(m_diagram ? m_diagram->window() : nullptr);
-    dialog.setWindowTitle(QStringLiteral("Join Properties"));
-    auto* layout = new QVBoxLayout(&dialog);
     const QString src = j.source + QLatin1Char('.') + j.sourceField, tgt = j.target + QLatin1Char('.') + j.targetField;
-    QRadioButton* options[] = {
-        new QRadioButton(QStringLiteral("Only rows where %1 equals %2").arg(src, tgt), &dialog),
-        new QRadioButton(QStringLiteral("All rows of %1 and those of %2 that match").arg(j.source, j.target), &dialog),
-        new QRadioButton(QStringLiteral("All rows of %1 and those of %2 that match").arg(j.target, j.source), &dialog)};
-    for (QRadioButton* o : options)
-        layout->addWidget(o);
-    options[std::clamp(j.type, 0, 2)]->setChecked(true);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    layout->addWidget(buttons);
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    for (int k = 0; k < 3; ++k)
-        if (options[k]->isChecked() && k != j.type) {
-            j.type = k;
-            modelChanged();
-            return true;
+    const QString title = QStringLiteral("Join Properties");
+    const QStringList choices = {
+        QStringLiteral("Only rows where %1 equals %2").arg(src, tgt),
+        QStringLiteral("All rows of %1 and those of %2 that match").arg(j.source, j.target),
+        QStringLiteral("All rows of %1 and those of %2 that match").arg(j.target, j.source)};
+    const int current = std::clamp(j.type, 0, 2);
+    int chosen = -1;
+    if (ui::Answerer* answerer = ui::answerer()) {
+        // The dialog seam: the join's kind as it stands in `flags`, the three choices in
+        // `extra`; the answer is the chosen kind (0 to 2), anything else cancels.
+        const QVariant answer =
+            answerer->answer(ui::DialogCall{QStringLiteral("JoinProperties"), src + QStringLiteral(" = ") + tgt,
+                                            current, title, choices});
+        bool ok = false;
+        const int kind = answer.toInt(&ok);
+        chosen = ok && kind >= 0 && kind <= 2 ? kind : -1;
+    } else {
+        QDialog dialog(m_diagram ? m_diagram->window() : nullptr);
+        dialog.setWindowTitle(title);
+        auto* layout = new QVBoxLayout(&dialog);
+        QRadioButton* options[3];
+        for (int k = 0; k < 3; ++k) {
+            options[k] = new QRadioButton(choices[k], &dialog);
+            layout->addWidget(options[k]);
         }
-    return false;
+        options[current]->setChecked(true);
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+        QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+        QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+        layout->addWidget(buttons);
+        if (dialog.exec() == QDialog::Accepted)
+            for (int k = 0; k < 3; ++k)
+                if (options[k]->isChecked())
+                    chosen = k;
+    }
+    if (chosen < 0 || chosen == j.type)
+        return false;
+    j.type = chosen;
+    modelChanged();
+    return true;
 }
 
 void qbQueryBuilder::removeTable(const QString& caption) {
@@ -231,13 +248,13 @@ void qbQueryBuilder::parse(const QString& text) {
     modelChanged();
 }
 
-bool qbQueryBuilder::loadQueryFile(const QString& path) {
+bool qbQueryBuilder::loadQueryFile(const QString& path, QString* why) {
     emit progress(qbLoading, path);
     const auto done = qScopeGuard([this] { emit progress(qbDone, QVariant()); });
     QJsonObject o;
     QueryModel m;
     int s = qbGeneric;
-    if (!qbLoadQueryFile(path, o) || !m.fromJson(o, &s))
+    if (!qbLoadQueryFile(path, o, why) || !m.fromJson(o, &s, why))
         return false;
     for (qbTable& t : m.tables)
         for (const qbField& f : columnsOf(t.name))

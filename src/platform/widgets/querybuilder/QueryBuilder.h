@@ -83,8 +83,9 @@ public:
     // and keeps the query otherwise.
     void parse(const QString& text);
 
-    // True when loaded; false for a missing, foreign, damaged or newer file.
-    bool loadQueryFile(const QString& path);
+    // True when loaded; false for a missing, foreign, damaged or newer file, `why`
+    // saying what is wrong with it.
+    bool loadQueryFile(const QString& path, QString* why = nullptr);
     // Throws vb::Error when it cannot be written.
     void saveQueryFile(const QString& path);
 
@@ -202,8 +203,11 @@ public:
     void zoom();
     void expressionBuilder();
     bool showGroupBy() const { return m_showGroupBy; }
+    // Hiding is refused while the query groups (its column then tells the rows apart).
     void setShowGroupBy(bool show);
-    // The grid shows dates as yyyy-mm-dd.
+    // True when a row of the query has a Group By entry.
+    bool grouped() const;
+    // The grid shows dates as yyyy-mm-dd, and reads them so.
     QString dateFormat() const { return QStringLiteral("yyyy-mm-dd"); }
 
 private:

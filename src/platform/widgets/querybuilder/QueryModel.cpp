@@ -384,6 +384,89 @@ QString qbReadExpression(const QString& text, int syntax) {
     return writeToks(tokenize(text, syntax), syntax, qbAccess);
 }
 
+namespace {
+
+// Copies a quoted run ('text', "text", [name]) starting at `i` to `out`; false when `i`
+// starts none. An unclosed run is copied to the end.
+bool copyQuoted(const QString& s, qsizetype& i, QString& out) {
+    const QChar c = s[i];
+    const QChar close = c == QLatin1Char('[') ? QChar(u']') : c;
+    if (c != QLatin1Char('\'') && c != QLatin1Char('"') && c != QLatin1Char('['))
+        return false;
+    qsizetype j = i + 1;
+    for (; j < s.size(); ++j) {
+        if (s[j] != close)
+            continue;
+        if (close != QLatin1Char(']') && j + 1 < s.size() && s[j + 1] == close) {
+            ++j; // a doubled quote stays inside
+            continue;
+        }
+        break;
+    }
+    const qsizetype end = std::min(j + 1, s.size());
+    out += s.mid(i, end - i);
+    i = end;
+    return true;
+}
+
+} // namespace
+
+QString qbGridText(const QString& neutral) {
+    QString out;
+    for (qsizetype i = 0; i < neutral.size();) {
+        if (copyQuoted(neutral, i, out))
+            continue;
+        const qsizetype close = neutral[i] == QLatin1Char('#') ? neutral.indexOf(QLatin1Char('#'), i + 1) : -1;
+        if (close > i) {
+            const QString inner = neutral.mid(i + 1, close - i - 1);
+            try {
+                out += normalDate(inner);
+            } catch (const vb::Error&) {
+                out += neutral.mid(i, close - i + 1);
+            }
+            i = close + 1;
+            continue;
+        }
+        out += neutral[i++];
+    }
+    return out;
+}
+
+QString qbGridRead(const QString& text) {
+    static const QRegularExpression bare(
+        QStringLiteral("\\d{4}-\\d{1,2}-\\d{1,2}(?:\\s+\\d{1,2}:\\d{2}(?::\\d{2})?)?(?![\\w.:])"));
+    QString out;
+    for (qsizetype i = 0; i < text.size();) {
+        if (copyQuoted(text, i, out))
+            continue;
+        if (text[i] == QLatin1Char('#')) {
+            // A date already written #...#.
+            const qsizetype close = text.indexOf(QLatin1Char('#'), i + 1);
+            const qsizetype end = close < 0 ? text.size() : close + 1;
+            out += text.mid(i, end - i);
+            i = end;
+            continue;
+        }
+        const bool wordGoesOn =
+            i > 0 && (text[i - 1].isLetterOrNumber() || text[i - 1] == QLatin1Char('_') || text[i - 1] == QLatin1Char('.'));
+        if (text[i].isDigit() && !wordGoesOn) {
+            const auto m = bare.match(text, i, QRegularExpression::NormalMatch,
+                                      QRegularExpression::AnchorAtOffsetMatchOption);
+            if (m.hasMatch()) {
+                try {
+                    out += QLatin1Char('#') + normalDate(m.captured()) + QLatin1Char('#');
+                    i += m.capturedLength();
+                    continue;
+                } catch (const vb::Error&) {
+                    // Not a real date (2024-02-30): the text stays as typed.
+                }
+            }
+        }
+        out += text[i++];
+    }
+    return out;
+}
+
 qbField qbAllFields() {
     qbField f;
     f.name = QStringLiteral("*");
@@ -922,10 +1005,18 @@ QJsonObject QueryModel::toJson(int syntax) const {
                        {"distinct", distinct}, {"top", top},   {"syntax", syntax}, {"sql", sql(syntax)}};
 }
 
-bool QueryModel::fromJson(const QJsonObject& o, int* syntax) {
-    if (o.value("format").toString() != QLatin1String("qzq") || !o.value("version").isDouble() ||
-        o.value("version").toInt() < 1 || o.value("version").toInt() > 1)
+bool QueryModel::fromJson(const QJsonObject& o, int* syntax, QString* why) {
+    const auto refuse = [why](const char* reason) {
+        if (why)
+            *why = QString::fromLatin1(reason);
         return false;
+    };
+    if (o.value("format").toString() != QLatin1String("qzq") || !o.value("version").isDouble())
+        return refuse("it is not a query file");
+    if (o.value("version").toInt() > 1)
+        return refuse("it was saved by a newer version of the program");
+    if (o.value("version").toInt() < 1)
+        return refuse("its version is not valid");
     const auto text = [](const QJsonValue& v, QString& out) {
         if (!v.isUndefined() && !v.isString())
             return false;
@@ -934,16 +1025,16 @@ bool QueryModel::fromJson(const QJsonObject& o, int* syntax) {
     };
     QueryModel m;
     if (!o.value("tables").isArray() || !o.value("joins").isArray() || !o.value("rows").isArray())
-        return false;
+        return refuse("its tables, joins or rows are missing");
     for (const QJsonValue& v : o.value("tables").toArray()) {
         const QJsonObject x = v.toObject();
         qbTable t;
         if (!v.isObject() || !text(x.value("name"), t.name) || !text(x.value("caption"), t.caption) || t.name.isEmpty())
-            return false;
+            return refuse("a table has no name");
         if (t.caption.isEmpty())
             t.caption = t.name;
         if (m.table(t.caption))
-            return false;
+            return refuse("two tables have the same caption");
         t.place = QPoint(x.value("left").toInt(), x.value("top").toInt());
         t.fields.push_back(qbAllFields());
         m.tables.push_back(t);
@@ -954,10 +1045,10 @@ bool QueryModel::fromJson(const QJsonObject& o, int* syntax) {
         if (!v.isObject() || !text(x.value("source"), j.source) || !text(x.value("sourceField"), j.sourceField) ||
             !text(x.value("target"), j.target) || !text(x.value("targetField"), j.targetField) || !m.table(j.source) ||
             !m.table(j.target))
-            return false;
+            return refuse("a join is damaged");
         j.type = x.value("type").toInt();
         if (j.type < qbInnerJoin || j.type > qbRightJoin)
-            return false;
+            return refuse("a join is of no known type");
         m.joins.push_back(j);
     }
     for (const QJsonValue& v : o.value("rows").toArray()) {
@@ -966,9 +1057,9 @@ bool QueryModel::fromJson(const QJsonObject& o, int* syntax) {
         if (!v.isObject() || !text(x.value("expression"), r.expression) || !text(x.value("alias"), r.alias) ||
             !text(x.value("table"), r.table) || !text(x.value("groupBy"), r.groupBy) ||
             !text(x.value("criteria"), r.criteria) || !text(x.value("or1"), r.or1) || !text(x.value("or2"), r.or2))
-            return false;
+            return refuse("a row of the grid is damaged");
         if (!r.table.isEmpty() && !m.table(r.table))
-            return false;
+            return refuse("a row of the grid names a table the query has not");
         r.output = x.value("output").toBool(true);
         r.sortType = std::clamp(x.value("sortType").toInt(), 0, 2);
         r.sortOrder = x.value("sortOrder").toInt();
@@ -976,18 +1067,18 @@ bool QueryModel::fromJson(const QJsonObject& o, int* syntax) {
             tokenize(r.expression, qbAccess); // a damaged text is refused now, not when shown
             tokenize(r.criteria + r.or1 + r.or2, qbAccess);
         } catch (const vb::Error&) {
-            return false;
+            return refuse("a row of the grid holds a damaged expression");
         }
         m.rows.push_back(r);
     }
     m.distinct = o.value("distinct").toBool();
     if (!text(o.value("top"), m.top))
-        return false;
+        return refuse("its TOP value is damaged");
     static const QRegularExpression topForm(QStringLiteral("^\\s*\\d+(\\.\\d+)?\\s*%?\\s*$"));
     if (m.top.isEmpty())
         m.top = QStringLiteral("0");
     if (!topForm.match(m.top).hasMatch())
-        return false;
+        return refuse("its TOP value is damaged");
     const int s = o.value("syntax").toInt();
     if (syntax)
         *syntax = s >= qbGeneric && s <= qbOpenSQL ? s : qbGeneric;
@@ -1005,14 +1096,28 @@ void qbSaveQueryFile(const QString& path, const QJsonObject& query) {
         throw vb::Error(75, QStringLiteral("Path/File access error: ") + path);
 }
 
-bool qbLoadQueryFile(const QString& path, QJsonObject& query) {
+bool qbLoadQueryFile(const QString& path, QJsonObject& query, QString* why) {
+    const auto refuse = [why](const QString& reason) {
+        if (why)
+            *why = reason;
+        return false;
+    };
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return false;
+        return refuse(QFileInfo::exists(path)
+                          ? QStringLiteral("it cannot be opened (") + file.errorString() + QLatin1Char(')')
+                          : QStringLiteral("it does not exist"));
+    constexpr qint64 kLimit = 16 * 1024 * 1024;
+    if (file.size() > kLimit)
+        return refuse(QStringLiteral("it is larger than 16 MB, far larger than any query"));
     QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(file.read(16 * 1024 * 1024), &error);
-    if (error.error != QJsonParseError::NoError || !doc.isObject())
-        return false;
+    // Read whole: the size is known to be within bounds (reading up to the bound would
+    // set aside the bound's 16 MB for every file).
+    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
+    if (error.error != QJsonParseError::NoError)
+        return refuse(QStringLiteral("it is not a query file (%1 at byte %2)").arg(error.errorString()).arg(error.offset));
+    if (!doc.isObject())
+        return refuse(QStringLiteral("it is not a query file"));
     query = doc.object();
     return true;
 }

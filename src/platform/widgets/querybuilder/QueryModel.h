@@ -98,17 +98,24 @@ public:
                const std::function<std::vector<qbField>(const QString& table)>& columnsOf = {});
 
     QJsonObject toJson(int syntax) const;
-    // False for a foreign, damaged or newer object; the model is then unchanged.
-    bool fromJson(const QJsonObject& o, int* syntax = nullptr);
+    // False for a foreign, damaged or newer object (`why` says what is wrong); the model
+    // is then unchanged.
+    bool fromJson(const QJsonObject& o, int* syntax = nullptr, QString* why = nullptr);
 };
 
 // A neutral expression in a syntax, and back (names, dates, wildcards as above).
 QString qbWriteExpression(const QString& neutral, int syntax);
 QString qbReadExpression(const QString& text, int syntax);
 
+// A neutral expression as the grid shows it, dates bare as yyyy-mm-dd; and a grid cell's
+// text back, where a bare yyyy-mm-dd (with an optional time) is a date. Quoted texts and
+// names are left as they are.
+QString qbGridText(const QString& neutral);
+QString qbGridRead(const QString& text);
+
 // Writes the query file: a temporary file beside it, renamed over it. Throws vb::Error.
 void qbSaveQueryFile(const QString& path, const QJsonObject& query);
-// Reads it; false for a missing, foreign, damaged or newer file.
-bool qbLoadQueryFile(const QString& path, QJsonObject& query);
+// Reads it; false for a missing, foreign, damaged or newer file, `why` saying which.
+bool qbLoadQueryFile(const QString& path, QJsonObject& query, QString* why = nullptr);
 
 } // namespace widgets

@@ -13,7 +13,10 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScopeGuard>
+#include <QStyledItemDelegate>
 #include <QTextBlock>
+
+#include <algorithm>
 
 namespace widgets {
 
@@ -41,6 +44,43 @@ QLineF joinLine(const QRect& a, const QRect& b) {
         return QLineF(a.left() - 1, a.center().y(), b.right() + 1, b.center().y());
     return QLineF(a.right() + 1, a.center().y(), b.right() + 1, b.center().y());
 }
+
+// Sort Type and Group By take one of their values, picked from a list.
+class PickDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        const QStringList* values = valuesOf(index.column());
+        if (!values)
+            return QStyledItemDelegate::createEditor(parent, option, index);
+        auto* box = new QComboBox(parent);
+        box->setObjectName(QStringLiteral("qbPick"));
+        box->addItems(*values);
+        return box;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        if (auto* box = qobject_cast<QComboBox*>(editor); box && valuesOf(index.column()))
+            box->setCurrentIndex(std::max(0, int(box->findText(index.data().toString()))));
+        else
+            QStyledItemDelegate::setEditorData(editor, index);
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+        if (auto* box = qobject_cast<QComboBox*>(editor); box && valuesOf(index.column()))
+            model->setData(index, box->currentText());
+        else
+            QStyledItemDelegate::setModelData(editor, model, index);
+    }
+
+private:
+    static const QStringList* valuesOf(int column) {
+        if (column == qbGridPane::ColSortType)
+            return &kSortTypes;
+        if (column == qbGridPane::ColGroupBy)
+            return &kGroupBy;
+        return nullptr;
+    }
+};
 
 QColor fieldColor(qint64 ole, const QColor& fallback) {
     if (ole == 0x80000008)
@@ -340,6 +380,7 @@ qbGridPane::qbGridPane(QWidget* parent) : QTableWidget(parent) {
     setColumnHidden(ColGroupBy, true);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     setFont(QFont(QStringLiteral("Tahoma"), 8));
+    setItemDelegate(new PickDelegate(this));
     connect(this, &QTableWidget::cellChanged, this, &qbGridPane::cellEdited);
 }
 
@@ -348,9 +389,17 @@ void qbGridPane::setEngine(qbQueryBuilder* engine) {
     refresh();
 }
 
+bool qbGridPane::grouped() const {
+    if (!m_engine)
+        return false;
+    const std::vector<qbGridRow>& rows = m_engine->model().rows;
+    return std::any_of(rows.begin(), rows.end(), [](const qbGridRow& r) { return !r.groupBy.isEmpty(); });
+}
+
 void qbGridPane::setShowGroupBy(bool show) {
-    m_showGroupBy = show;
-    setColumnHidden(ColGroupBy, !show);
+    // A grouped query shows its column: without it a COUNT row reads as the plain field.
+    m_showGroupBy = show || grouped();
+    setColumnHidden(ColGroupBy, !m_showGroupBy);
 }
 
 void qbGridPane::refresh() {
@@ -359,10 +408,12 @@ void qbGridPane::refresh() {
     clearContents();
     const std::vector<qbGridRow> rows = m_engine ? m_engine->model().rows : std::vector<qbGridRow>();
     setRowCount(int(rows.size()) + 1); // a free row for a new column
+    if (grouped())
+        setShowGroupBy(true);
     for (int r = 0; r < int(rows.size()); ++r) {
         const qbGridRow& g = rows[size_t(r)];
         const auto text = [&](int c, const QString& t) { setItem(r, c, new QTableWidgetItem(t)); };
-        text(ColExpression, g.expression);
+        text(ColExpression, g.table.isEmpty() ? qbGridText(g.expression) : g.expression);
         text(ColAlias, g.alias);
         text(ColTable, g.table);
         auto* out = new QTableWidgetItem;
@@ -372,9 +423,9 @@ void qbGridPane::refresh() {
         text(ColSortType, kSortTypes.value(g.sortType));
         text(ColSortOrder, g.sortType ? QString::number(g.sortOrder) : QString());
         text(ColGroupBy, g.groupBy);
-        text(ColCriteria, g.criteria);
-        text(ColOr1, g.or1);
-        text(ColOr2, g.or2);
+        text(ColCriteria, qbGridText(g.criteria));
+        text(ColOr1, qbGridText(g.or1));
+        text(ColOr2, qbGridText(g.or2));
     }
     if (row >= 0 && row < rowCount())
         setCurrentCell(row, column);
@@ -394,7 +445,7 @@ void qbGridPane::cellEdited(int row, int column) {
     }
     qbGridRow& g = rows[size_t(row)];
     switch (column) {
-        case ColExpression: g.expression = value; break;
+        case ColExpression: g.expression = g.table.isEmpty() ? qbGridRead(value) : value; break;
         case ColAlias: g.alias = value; break;
         case ColTable: g.table = value; break;
         case ColOutput: g.output = it && it->checkState() == Qt::Checked; break;
@@ -420,9 +471,9 @@ void qbGridPane::cellEdited(int row, int column) {
                     g.groupBy = k;
             break;
         }
-        case ColCriteria: g.criteria = value; break;
-        case ColOr1: g.or1 = value; break;
-        case ColOr2: g.or2 = value; break;
+        case ColCriteria: g.criteria = qbGridRead(value); break;
+        case ColOr1: g.or1 = qbGridRead(value); break;
+        case ColOr2: g.or2 = qbGridRead(value); break;
         default: break;
     }
     m_engine->modelChanged(this);

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int FieldNumberProperty = QTextFormat::UserProperty + 1;
+constexpr int HtmlFieldNumberProperty = QTextFormat::UserProperty + 1;
 
 QString escaped(const QString& text) {
     QString out;
@@ -152,7 +152,7 @@ private:
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment frag = it.fragment();
             const QTextCharFormat f = frag.charFormat();
-            const int field = f.property(FieldNumberProperty).toInt();
+            const int field = f.property(HtmlFieldNumberProperty).toInt();
             if (field > 0 && field == lastField)
                 continue; // one field is written once, in its first format
             lastField = field;

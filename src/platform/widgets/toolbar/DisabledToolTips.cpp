@@ -1,7 +1,10 @@
 #include "platform/widgets/toolbar/DisabledToolTips.h"
 
+#include "platform/widgets/common/Mnemonics.h"
+
 #include <QEvent>
 #include <QHelpEvent>
+#include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
@@ -35,7 +38,28 @@ protected:
     }
 };
 
+class DisabledMenuTipFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::ToolTip) {
+            auto* menu = static_cast<QMenu*>(o);
+            auto* help = static_cast<QHelpEvent*>(e);
+            const QAction* entry = menu->actionAt(help->pos());
+            if (entry && !entry->isEnabled() && entry->toolTip() != withoutMnemonic(entry->text())) {
+                QToolTip::showText(help->globalPos(), entry->toolTip(), menu);
+                return true;
+            }
+        }
+        return QObject::eventFilter(o, e);
+    }
+};
+
 } // namespace
+
+void showDisabledMenuTips(QMenu* menu) { menu->installEventFilter(new DisabledMenuTipFilter(menu)); }
 
 void showDisabledToolTips(QToolBar* bar) {
     auto* filter = new DisabledTipFilter(bar);

@@ -244,6 +244,7 @@ Tool::Tool(ToolbarManager* owner, const QString& id, ToolKind kind)
     if (kind == ToolKind::Menu || kind == ToolKind::DropDownButton) {
         m_menu = new QMenu();
         m_action->setMenu(m_menu);
+        showDisabledMenuTips(m_menu);
     }
     if (kind == ToolKind::DropDownButton)
         connect(m_menu, &QMenu::aboutToShow, this, [this] {

@@ -1,0 +1,23 @@
+#pragma once
+// A number cut short ("983…", "236,027,…") reads as another number: number columns are
+// made as wide as their widest value, their total and their groups' totals.
+
+class QHeaderView;
+
+namespace widgets {
+
+class GridLayout;
+class GridTableModel;
+class GridGroupModel;
+class GridTotalsBar;
+
+// Widens the visible number columns of `layout` that their values or totals do not fit;
+// true when a column was widened. The values looked at are all rows up to
+// kNumberWidthScanRows, and the first and last of them beyond (where a sorted column keeps
+// its extremes), so that a reload of millions of rows stays cheap.
+bool fitNumberColumns(GridLayout& layout, const GridTableModel& table, const GridGroupModel& groups,
+                      GridTotalsBar& totals, QHeaderView& header);
+
+inline constexpr int kNumberWidthScanRows = 200000;
+
+} // namespace widgets

@@ -1,0 +1,797 @@
+#include "web/WebSite.h"
+
+#include "catalog/UserPasswords.h"
+#include "core/AnsiText.h"
+#include "core/clsEncodeEncr.h"
+#include "platform/ado/Recordset.h"
+#include "platform/vb/Convert.h"
+#include "platform/vb/Variant.h"
+#include "platform/widgets/common/HtmlSafe.h"
+#include "web/WebMarkup.h"
+#include "web/clsGenerateNow.h"
+#include "web/clsParse.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <array>
+#include <exception>
+#include <optional>
+
+namespace web {
+
+using markup::text;
+using markup::urlPart;
+
+namespace {
+
+constexpr int kIdleMinutes = 60;
+constexpr int kListRows = 20; // rows of a list page when the catalog has no web settings
+const QString kItemPage = QStringLiteral("qzWebStyle1.asp");
+const QString kFont = QStringLiteral("Arial");
+
+QString randomId() {
+    std::array<quint32, 8> words{};
+    QRandomGenerator::system()->fillRange(words.data(), words.size());
+    QString id;
+    for (const quint32 w : words)
+        id += QStringLiteral("%1").arg(w, 8, 16, QLatin1Char('0'));
+    return id;
+}
+
+// A whole number of the request; nothing for anything else.
+std::optional<qint32> whole(const QString& value) {
+    static const QRegularExpression digits(QStringLiteral("^[+-]?\\d{1,10}$"));
+    if (!digits.match(value.trimmed()).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const qint32 n = value.trimmed().toInt(&ok);
+    return ok ? std::optional<qint32>(n) : std::nullopt;
+}
+
+HttpResponse page(const QString& title, const QString& body, int status = 200) {
+    HttpResponse r;
+    r.status = status;
+    r.body = (QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>") + text(title) +
+              QStringLiteral("</title><link rel=\"stylesheet\" href=\"/qzsite.css\"></head>\n<body>\n") + body +
+              QStringLiteral("\n</body></html>\n"))
+                 .toUtf8();
+    return r;
+}
+
+// A page that says what went wrong and where to go on; `message` is plain text.
+HttpResponse problem(int status, const QString& title, const QString& message, const QString& linkText = QString(),
+                     const QString& link = QString(), bool wholeWindow = false) {
+    QString body = QStringLiteral("<h1 class=\"problem\">") + text(title) + QStringLiteral("</h1>\n<p id=\"message\">") +
+        text(message) + QStringLiteral("</p>");
+    if (!link.isEmpty())
+        body += QStringLiteral("\n<p><a href=\"") + text(link) + QLatin1Char('"') +
+            (wholeWindow ? QStringLiteral(" target=\"_top\"") : QString()) + QLatin1Char('>') + text(linkText) +
+            QStringLiteral("</a></p>");
+    return page(title, body, status);
+}
+
+HttpResponse noSession() {
+    return problem(401, QStringLiteral("Please log on"),
+                   QStringLiteral("Your session has ended or is not known here. Log on again to go on."),
+                   QStringLiteral("Log on"), QStringLiteral("/login.asp"), true);
+}
+
+HttpResponse notYours(const QString& what) {
+    return problem(403, QStringLiteral("Not for you"), what, QStringLiteral("Back to your menu"),
+                   QStringLiteral("/main.asp"), true);
+}
+
+HttpResponse redirect(const QString& to, int status = 303) {
+    HttpResponse r;
+    r.status = status;
+    r.location = to;
+    return r;
+}
+
+HttpResponse asset(const char* type, const char* content) {
+    HttpResponse r;
+    r.contentType = type;
+    r.body = content;
+    return r;
+}
+
+// The tree the user menu page fills: loadData() of the menu adds the nodes, this draws
+// them into the element "tree". Labels come escaped for HTML from the menu page.
+const char* const kTreeScript = R"js(
+function Collection() { this.items = []; }
+Collection.prototype.add = function (node) { this.items.push(node); };
+function RootNode(id, label, url, target, icon) {
+  this.kind = 'root'; this.id = id; this.label = label; this.url = url; this.target = target;
+}
+function FolderNode(id, parent, label, target, icon) {
+  this.kind = 'folder'; this.id = id; this.parent = parent; this.label = label;
+}
+function LinkNode(parent, label, url, target, icon) {
+  this.kind = 'link'; this.parent = parent; this.label = label; this.url = url; this.target = target;
+}
+var treeData, defaultTargetFrame = 'pageFrame';
+function qzLink(node) {
+  var a = document.createElement('a');
+  a.innerHTML = node.label;
+  a.setAttribute('href', node.url);
+  a.setAttribute('target', node.target || defaultTargetFrame);
+  return a;
+}
+function qzDrawTree() {
+  loadData();
+  var tree = document.getElementById('tree');
+  var lists = {};
+  var top = document.createElement('ul');
+  treeData.items.forEach(function (node) {
+    var li = document.createElement('li');
+    if (node.kind === 'root') {
+      li.className = 'root';
+      li.appendChild(qzLink(node));
+      top.appendChild(li);
+      lists['root'] = top;
+      lists[''] = top;
+    } else if (node.kind === 'folder') {
+      li.className = 'folder';
+      var caption = document.createElement('span');
+      caption.innerHTML = node.label;
+      li.appendChild(caption);
+      var ul = document.createElement('ul');
+      li.appendChild(ul);
+      (lists[node.parent] || top).appendChild(li);
+      lists[node.id] = ul;
+    } else {
+      li.className = node.target === '_top' ? 'exit' : 'link';
+      li.appendChild(qzLink(node));
+      (lists[node.parent] || top).appendChild(li);
+    }
+  });
+  tree.appendChild(top);
+}
+document.addEventListener('DOMContentLoaded', qzDrawTree);
+)js";
+
+const char* const kStyle = R"css(
+body { font-family: Arial, Helvetica, sans-serif; margin: 0.6em; }
+body.frames { display: flex; height: 100vh; margin: 0; }
+#menu { width: 16em; padding: 0.6em; border-right: 1px solid #c0c0c0; overflow: auto; }
+#menu ul { list-style: none; padding-left: 1em; margin: 0.2em 0; }
+#menu > div > ul { padding-left: 0; }
+#menu li.root > a { font-weight: bold; }
+#menu li.folder > span { font-weight: bold; }
+#menu li.exit { margin-top: 1em; }
+iframe[name=pageFrame] { flex: 1; border: 0; height: 100%; }
+table.list { border-collapse: collapse; }
+table.list th, table.list td { border: 1px solid #c0c0c0; padding: 0.2em 0.5em; vertical-align: top; }
+table.list th { background: #eeeeee; }
+.problem { color: #a00000; }
+form.logon label { display: inline-block; width: 7em; }
+form.logon p { margin: 0.4em 0; }
+)css";
+
+QString logOnForm(const QString& company, const QString& message) {
+    QString body = QStringLiteral("<h1>") + text(company) + QStringLiteral("</h1>\n");
+    if (!message.isEmpty())
+        body += QStringLiteral("<p id=\"message\" class=\"problem\">") + text(message) + QStringLiteral("</p>\n");
+    body += QStringLiteral(
+        "<form class=\"logon\" method=\"POST\" action=\"/login.asp\">\n"
+        "<p><label for=\"user\">User name</label><input id=\"user\" name=\"user\" autocomplete=\"username\"></p>\n"
+        "<p><label for=\"password\">Password</label><input id=\"password\" name=\"password\" type=\"password\" "
+        "autocomplete=\"current-password\"></p>\n"
+        "<p><input id=\"logon\" type=\"submit\" value=\"Log on\"></p>\n</form>");
+    return body;
+}
+
+// The "Session(~name~) = value" lines of a catalog page.
+QMap<QString, QString> parseCatalogPage(const QString& script) {
+    static const QRegularExpression line(QStringLiteral("^Session\\(\"(\\w+)\"\\) = (?:\"([^\"]*)\"|(\\S*))\\s*$"));
+    QMap<QString, QString> values;
+    for (const QString& l : script.split(QStringLiteral("\r\n"))) {
+        const QRegularExpressionMatch m = line.match(l);
+        if (m.hasMatch())
+            values.insert(m.captured(1), m.capturedStart(2) >= 0 ? m.captured(2) : m.captured(3));
+    }
+    return values;
+}
+
+QStringList listOf(const QString& value) { return value.isEmpty() ? QStringList() : value.split(QLatin1Char(',')); }
+
+QVariant variantList(const QStringList& list) {
+    QVariantList out;
+    for (const QString& s : list)
+        out << s;
+    return out;
+}
+
+QStringList stringList(const QVariant& v) {
+    QStringList out;
+    for (const QVariant& e : v.toList())
+        out << e.toString();
+    return out;
+}
+
+QVariant fieldValue(const ado::Recordset& rs, const QString& name) {
+    try {
+        return rs.Fields(name).Value();
+    } catch (const std::exception&) {
+        return {}; // a column the statement does not give shows empty
+    }
+}
+
+// A catalog's list statement from its page values: decoded, its system variables placed,
+// the search joined in with bound values.
+struct ListQuery {
+    QString sql;
+    QVariantList bound;
+    QString title;
+    QStringList prompts;
+    QStringList names;
+    QStringList lookups;
+};
+
+ListQuery listQuery(const QMap<QString, QString>& v, const QString& user, const QString& phrase) {
+    clsGenerateNow gen;
+    ListQuery q;
+    const QStringList pickRs = listOf(v.value(QStringLiteral("dbPickRs")));
+    QVariant lookups = variantList(pickRs);
+    QVariant prompts = variantList(listOf(v.value(QStringLiteral("dbFieldPrompts"))));
+    QVariant names = variantList(listOf(v.value(QStringLiteral("dbFieldNames"))));
+    QVariant title = v.value(QStringLiteral("dbTitle"));
+    const QString types = v.value(QStringLiteral("dbDataType"));
+    q.sql = gen.PreProcess(v.value(QStringLiteral("dbRs")), QString(), user, types, v.value(QStringLiteral("dbDispList")),
+                           v.value(QStringLiteral("dbSearchFd")),
+                           pickRs.isEmpty() ? QVariant(QString()) : QVariant(int(pickRs.size() - 1)), lookups, prompts,
+                           names, title);
+    q.title = title.toString();
+    q.prompts = stringList(prompts);
+    q.names = stringList(names);
+    q.lookups = stringList(lookups);
+    q.sql = clsGenerateNow::BoundSearch(q.sql, phrase, types, q.names, v.value(QStringLiteral("dbDispList")),
+                                        v.value(QStringLiteral("dbSearchFd")), q.bound);
+    return q;
+}
+
+// Link column value -> replace column value of each pick field, by its position (0-based).
+QMap<int, QMap<QString, QVariant>> pickMaps(const ado::Connection& conn, const QMap<QString, QString>& v,
+                                            const QStringList& lookups) {
+    QMap<int, QMap<QString, QVariant>> maps;
+    const QStringList cols = listOf(v.value(QStringLiteral("dbPickCol")));
+    const QStringList reps = listOf(v.value(QStringLiteral("dbPickRep")));
+    const QStringList lnks = listOf(v.value(QStringLiteral("dbPickLnk")));
+    for (qsizetype k = 0; k < cols.size() && k < reps.size() && k < lnks.size() && k < lookups.size(); ++k) {
+        const int col = cols[k].toInt(), rep = reps[k].toInt(), lnk = lnks[k].toInt();
+        if (col < 1 || rep < 1 || lnk < 1)
+            continue;
+        try {
+            ado::Recordset rs;
+            rs.Open(lookups[k], conn, ado::adOpenStatic, ado::adLockReadOnly);
+            QMap<QString, QVariant> map;
+            for (; !rs.IsEOF(); rs.MoveNext())
+                map.insert(vb::CStr(rs.Fields(lnk - 1).Value()), rs.Fields(rep - 1).Value());
+            rs.Close();
+            maps.insert(col - 1, map);
+        } catch (const std::exception&) {
+            // A pick list that cannot be read shows the stored values.
+        }
+    }
+    return maps;
+}
+
+// One value as its cell's HTML.
+QString cellHtml(const QString& type, const QString& mask, QVariant value) {
+    clsGenerateNow gen;
+    gen.MaskValue(type, mask, value);
+    return value.toString();
+}
+
+// The item of that key in the record source BuildCatInfo gave, the recordset standing on it.
+bool openItem(clsParse& parse, const QString& source, const ado::Connection& conn, qint32 id, ado::Recordset& rs) {
+    QString sql = source;
+    if (sql.contains(QLatin1String("{@KeyValue}")))
+        sql = parse.qzMakePickExact(sql, QString::number(id));
+    QVariant noSearch = QString();
+    sql = parse.qzMakeSearch(sql, noSearch);
+    rs.Open(sql, conn, ado::adOpenStatic, ado::adLockReadOnly);
+    for (; !rs.IsEOF(); rs.MoveNext())
+        if (clsParse::readNum(rs, parse.strKeyFld()) == id)
+            return true;
+    return false;
+}
+
+bool hasSettings(const QString& source) {
+    return !source.isEmpty() && !source.startsWith(QLatin1String("BuildCatInfo"));
+}
+
+QString itemAddress(qint32 id, qint32 catId, qint32 webPage) {
+    return QStringLiteral("/") + kItemPage + QStringLiteral("?id=") + QString::number(id) + QStringLiteral("&catid=") +
+        QString::number(catId) + QStringLiteral("&pg=") + QString::number(webPage) + QStringLiteral("&cpg=") + kItemPage;
+}
+
+} // namespace
+
+WebSite::WebSite(ado::Connection conn, QString connectionString, QString siteFolder)
+    : m_conn(std::move(conn)), m_connectionString(std::move(connectionString)), m_siteFolder(std::move(siteFolder)) {
+    QDir().mkpath(generatedFolder());
+    m_company = QStringLiteral("Quillark");
+    try {
+        ado::Recordset rs;
+        rs.Open(QStringLiteral("SELECT qzUserConfigName FROM qzUserConfigSiteInfo"), m_conn, ado::adOpenStatic,
+                ado::adLockReadOnly);
+        if (!rs.IsEOF()) {
+            const QVariant name = rs.Fields(0).Value();
+            if (!vb::IsNull(name) && !name.toString().trimmed().isEmpty())
+                m_company = name.toString().trimmed();
+        }
+        rs.Close();
+    } catch (const std::exception&) {
+        // Without a site row the site is named after the program.
+    }
+}
+
+QString WebSite::generatedFolder() const { return m_siteFolder + QStringLiteral("/generated"); }
+
+WebSite::Session* WebSite::session(const HttpRequest& request) {
+    const auto it = m_sessions.find(request.sessionId);
+    if (request.sessionId.isEmpty() || it == m_sessions.end())
+        return nullptr;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    if (it->lastUse.secsTo(now) > kIdleMinutes * 60) {
+        clsGenerateNow().LogOutUser(m_siteFolder, it->userKey);
+        m_sessions.erase(it);
+        return nullptr;
+    }
+    it->lastUse = now;
+    return &*it;
+}
+
+HttpResponse WebSite::handle(const HttpRequest& request) {
+    try {
+        const QString path = request.path;
+        if (request.method == QLatin1String("POST") && !request.origin.isEmpty() &&
+            request.origin != QStringLiteral("http://") + request.host)
+            return problem(403, QStringLiteral("Not saved"),
+                           QStringLiteral("This form was sent from another site. Nothing was changed."));
+        if (path == QLatin1String("/qzsite.css"))
+            return asset("text/css; charset=utf-8", kStyle);
+        if (path == QLatin1String("/qztree.js"))
+            return asset("text/javascript; charset=utf-8", kTreeScript);
+        if (path == QLatin1String("/blank.html"))
+            return page(m_company, QStringLiteral("<h1>") + text(m_company) +
+                                       QStringLiteral("</h1>\n<p>Choose a catalog from the menu.</p>"));
+        if (path == QLatin1String("/login.asp")) {
+            if (request.query.value(QStringLiteral("lo")) == QLatin1String("t"))
+                return logOff(request);
+            if (request.method == QLatin1String("POST"))
+                return logOn(request);
+            return logOnPage(QString());
+        }
+        Session* s = session(request);
+        if (path == QLatin1String("/") || path == QLatin1String("/default.asp"))
+            return redirect(s ? QStringLiteral("/main.asp") : QStringLiteral("/login.asp"));
+        if (!s)
+            return noSession();
+        if (path == QLatin1String("/main.asp"))
+            return framePage(*s);
+        if (path == QLatin1String("/qzUserMenu.js"))
+            return userMenuScript(*s);
+        if (path.startsWith(QLatin1String("/generated/")))
+            return catalogPage(*s, request, path.mid(11));
+        if (path == QLatin1String("/qzGrid.asp"))
+            return listPage(*s, request);
+        if (path == QLatin1String("/") + kItemPage)
+            return itemPage(*s, request);
+        if (path == QLatin1String("/qzRate.asp"))
+            return rate(*s, request);
+        if (path == QLatin1String("/qzComment.asp"))
+            return commentPage(*s, request);
+        return problem(404, QStringLiteral("Page not found"),
+                       QStringLiteral("There is no page ") + path + QStringLiteral(" on this site."),
+                       QStringLiteral("Back to your menu"), QStringLiteral("/main.asp"), true);
+    } catch (const std::exception& e) {
+        return problem(500, QStringLiteral("Something went wrong"), QString::fromUtf8(e.what()));
+    }
+}
+
+// ---- Log-on and log-off ------------------------------------------------------------------
+
+HttpResponse WebSite::logOnPage(const QString& message, int status) {
+    return page(QStringLiteral("Log on"), logOnForm(m_company, message), status);
+}
+
+HttpResponse WebSite::logOn(const HttpRequest& request) {
+    const QString typed = request.form.value(QStringLiteral("user")).trimmed();
+    const QString password = request.form.value(QStringLiteral("password"));
+    QString user;
+    if (!typed.isEmpty()) {
+        ado::Recordset rs;
+        rs.Open(QStringLiteral("SELECT qzUserId FROM qzGroupUsers WHERE qzUserId=?"), m_conn, ado::adOpenStatic,
+                ado::adLockReadOnly, QVariantList{typed});
+        if (!rs.IsEOF())
+            user = rs.Fields(0).Value().toString();
+        rs.Close();
+    }
+    if (user.isEmpty() || !catalog::CheckUserPassword(m_conn, user, password))
+        return logOnPage(QStringLiteral("The user name or the password is wrong."), 401);
+
+    QVariant conn = QVariant::fromValue(m_conn);
+    const QString result =
+        clsGenerateNow().GenForUser(conn, m_siteFolder, user, password, m_connectionString, m_company,
+                                    QStringLiteral("False"), QString(), QStringLiteral("Log off"));
+    if (result.startsWith(QLatin1String("GenForUser: ")))
+        return problem(500, QStringLiteral("The menu could not be made"), result);
+    const QStringList fields = result.split(QLatin1Char(','));
+    Session s;
+    s.user = user;
+    s.userKey = fields.value(0);
+    for (const QString& id : fields.value(1).split(QLatin1Char('-'), Qt::SkipEmptyParts))
+        s.catalogs << id.toInt();
+    s.token = randomId();
+    s.lastUse = QDateTime::currentDateTimeUtc();
+    // A new id at every log-on: an id known before it never becomes a logged-on one.
+    if (session(request))
+        m_sessions.remove(request.sessionId);
+    const QString id = randomId();
+    m_sessions.insert(id, s);
+    HttpResponse r = redirect(QStringLiteral("/main.asp"));
+    r.setCookie = QString::fromLatin1(kSessionCookie) + QLatin1Char('=') + id +
+        QStringLiteral("; Path=/; HttpOnly; SameSite=Strict");
+    return r;
+}
+
+HttpResponse WebSite::logOff(const HttpRequest& request) {
+    if (const Session* s = session(request)) {
+        const QString key = s->userKey;
+        m_sessions.remove(request.sessionId);
+        // Another session of the same user keeps its menu.
+        if (std::none_of(m_sessions.cbegin(), m_sessions.cend(), [&](const Session& o) { return o.userKey == key; }))
+            clsGenerateNow().LogOutUser(m_siteFolder, key);
+    }
+    HttpResponse r = logOnPage(QStringLiteral("You are logged off."));
+    r.setCookie = QString::fromLatin1(kSessionCookie) + QStringLiteral("=; Path=/; HttpOnly; SameSite=Strict; Max-Age=0");
+    return r;
+}
+
+// ---- The frame page and the menu ------------------------------------------------------------
+
+HttpResponse WebSite::framePage(const Session& s) {
+    HttpResponse r =
+        page(m_company, QStringLiteral("<div id=\"menu\"><p class=\"user\">") + text(s.user) +
+                            QStringLiteral("</p><div id=\"tree\"></div></div>\n"
+                                           "<iframe name=\"pageFrame\" id=\"pageFrame\" src=\"/blank.html\"></iframe>\n"
+                                           "<script src=\"/qztree.js\"></script>\n"
+                                           "<script src=\"/qzUserMenu.js\"></script>"));
+    r.body.replace("<body>", "<body class=\"frames\">");
+    return r;
+}
+
+HttpResponse WebSite::userMenuScript(const Session& s) {
+    QFile file(generatedFolder() + QStringLiteral("/NR") + s.userKey + QStringLiteral(".html"));
+    if (!clsGenerateNow::IsUserKey(s.userKey) || !file.open(QIODevice::ReadOnly))
+        return problem(404, QStringLiteral("No menu"), QStringLiteral("Your menu page is missing: log on again."));
+    // The menu page is a script element: its lines between the tags are the script.
+    QStringList lines = modMain::AnsiToText(file.readAll()).split(QStringLiteral("\r\n"));
+    lines.removeIf([](const QString& l) { return l.startsWith(QLatin1String("<SCRIPT"), Qt::CaseInsensitive) ||
+                                                 l.startsWith(QLatin1String("</SCRIPT"), Qt::CaseInsensitive); });
+    HttpResponse r;
+    r.contentType = QByteArrayLiteral("text/javascript; charset=utf-8");
+    r.body = lines.join(QStringLiteral("\n")).toUtf8();
+    return r;
+}
+
+// ---- Catalog pages ------------------------------------------------------------------------
+
+WebSite::Values WebSite::catalogValues(qint32 catalogId) const {
+    QFile file(generatedFolder() + QStringLiteral("/NS") + QString::number(catalogId) + QStringLiteral(".asp"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return parseCatalogPage(modMain::AnsiToText(file.readAll()));
+}
+
+HttpResponse WebSite::catalogPage(Session& s, const HttpRequest& request, const QString& name) {
+    static const QRegularExpression menuName(QStringLiteral("^NR([0-9A-F]*)\\.html$"));
+    static const QRegularExpression pageName(QStringLiteral("^NS(-?\\d{1,10})\\.asp$"));
+    if (const QRegularExpressionMatch m = menuName.match(name); m.hasMatch()) {
+        if (m.captured(1) != s.userKey)
+            return notYours(QStringLiteral("This menu belongs to another user."));
+        return redirect(QStringLiteral("/main.asp"));
+    }
+    const QRegularExpressionMatch m = pageName.match(name);
+    const std::optional<qint32> id = m.hasMatch() ? whole(m.captured(1)) : std::nullopt;
+    if (!id)
+        return problem(404, QStringLiteral("Page not found"), QStringLiteral("There is no such catalog page."));
+    if (!s.catalogs.contains(*id))
+        return notYours(QStringLiteral("Your menu does not offer this catalog."));
+    const Values values = catalogValues(*id);
+    if (values.value(QStringLiteral("dbCat")) != QString::number(*id))
+        return problem(404, QStringLiteral("Catalog not built"),
+                       QStringLiteral("This catalog has no web page yet: build it in the designer."));
+    s.currentCatalog = *id;
+    return redirect(QStringLiteral("/qzGrid.asp?s=") + urlPart(request.query.value(QStringLiteral("s"))) +
+                        QStringLiteral("&cat=") + QString::number(*id),
+                    302);
+}
+
+HttpResponse WebSite::listPage(Session& s, const HttpRequest& request) {
+    const std::optional<qint32> asked = whole(request.query.value(QStringLiteral("cat")));
+    const qint32 catId = asked ? *asked : s.currentCatalog;
+    if (!s.catalogs.contains(catId))
+        return notYours(QStringLiteral("Your menu does not offer this catalog."));
+    const Values v = catalogValues(catId);
+    if (v.isEmpty())
+        return problem(404, QStringLiteral("Catalog not built"),
+                       QStringLiteral("This catalog has no web page yet: build it in the designer."));
+    s.currentCatalog = catId;
+    const QString phrase = request.query.value(QStringLiteral("Search"));
+    const ListQuery q = listQuery(v, s.user, phrase);
+
+    clsParse parse;
+    QVariant conn = QVariant::fromValue(m_conn);
+    const QString settings = parse.BuildCatInfo(conn, catId, 0, QString(), kFont, QString());
+    const bool webSettings = !settings.isEmpty() && !settings.startsWith(QLatin1String("BuildCatInfo"));
+    const long perPage = webSettings ? parse.lngItemsPerPage() : kListRows;
+    long start = std::max<long>(1, whole(request.query.value(QStringLiteral("Start"))).value_or(1));
+
+    ado::Recordset rs;
+    try {
+        rs.Open(q.sql, m_conn, ado::adOpenStatic, ado::adLockReadOnly, q.bound);
+    } catch (const std::exception& e) {
+        return problem(500, q.title, QStringLiteral("This catalog cannot be listed: ") + QString::fromUtf8(e.what()));
+    }
+    const long count = rs.RecordCount();
+    if (count > 0 && start > count) // past the end: the last page
+        start = 1 + (count - 1) / perPage * perPage;
+    const QMap<int, QMap<QString, QVariant>> picks = pickMaps(m_conn, v, q.lookups);
+    const QString types = v.value(QStringLiteral("dbTypeShow"));
+    const QString listed = v.value(QStringLiteral("dbDispList"));
+    const QStringList masks = listOf(v.value(QStringLiteral("dbMaskList")));
+    const qsizetype keyAt = v.value(QStringLiteral("dbKeysList")).indexOf(QLatin1Char('1'));
+    const QString keyName = keyAt >= 0 ? q.names.value(keyAt) : QString();
+
+    QString body = QStringLiteral("<h1 id=\"title\">") + text(q.title) + QStringLiteral("</h1>\n");
+    body += QStringLiteral("<form method=\"GET\" action=\"qzGrid.asp\"><input type=\"hidden\" name=\"cat\" value=\"") +
+        QString::number(catId) + QStringLiteral("\"><input id=\"search\" name=\"Search\" value=\"") + text(phrase) +
+        QStringLiteral("\"> <input id=\"find\" type=\"submit\" value=\"Find\"></form>\n");
+    if (count <= 0) {
+        body += QStringLiteral("<p id=\"empty\">No records") +
+            (phrase.trimmed().isEmpty() ? QString() : QStringLiteral(" match ") + QStringLiteral("&quot;") + text(phrase) +
+                     QStringLiteral("&quot;")) +
+            QStringLiteral(".</p>");
+        rs.Close();
+        return page(q.title, body);
+    }
+    body += QStringLiteral("<table class=\"list\" id=\"list\">\n<tr>");
+    if (!keyName.isEmpty())
+        body += QStringLiteral("<th></th>");
+    for (qsizetype i = 0; i < types.size(); ++i)
+        if (listed.mid(i, 1) == QLatin1String("1"))
+            body += QStringLiteral("<th>") + text(q.prompts.value(i)) + QStringLiteral("</th>");
+    body += QStringLiteral("</tr>\n");
+    if (start > 1)
+        rs.Move(start - 1);
+    long n = start - 1;
+    for (; !rs.IsEOF() && n < start - 1 + perPage; rs.MoveNext()) {
+        ++n;
+        body += QStringLiteral("<tr>");
+        if (!keyName.isEmpty()) {
+            const QVariant key = fieldValue(rs, keyName);
+            const std::optional<qint32> k = vb::IsNull(key) ? std::nullopt : whole(key.toString());
+            body += QStringLiteral("<td>") +
+                (k ? markup::MakeLink(parse.BuildItemUrl(rs, *k, catId, 0), QStringLiteral("Open")) : QString()) +
+                QStringLiteral("</td>");
+        }
+        for (qsizetype i = 0; i < types.size(); ++i) {
+            if (listed.mid(i, 1) != QLatin1String("1"))
+                continue;
+            QVariant value = fieldValue(rs, q.names.value(i));
+            if (picks.contains(int(i)) && !vb::IsNull(value))
+                value = picks[int(i)].value(vb::CStr(value), value);
+            body += QStringLiteral("<td>") + cellHtml(types.mid(i, 1), masks.value(i), value) + QStringLiteral("</td>");
+        }
+        body += QStringLiteral("</tr>\n");
+    }
+    markup::PagingRow row;
+    row.start = start;
+    row.stop = start - 1 + perPage;
+    row.recordsFollow = !rs.IsEOF();
+    row.searchPhrase = phrase;
+    row.itemsPerPage = perPage;
+    row.recordCount = count;
+    row.rowColour = QStringLiteral("FFFFFF");
+    row.currentColour = QStringLiteral("A00000");
+    row.pageAddress = QStringLiteral("qzGrid.asp");
+    row.pageArgument = QStringLiteral("cat=") + QString::number(catId);
+    row.font = kFont;
+    row.lastDrawn = n;
+    row.columnSpan = int(listed.count(QLatin1Char('1'))) + (keyName.isEmpty() ? 0 : 1);
+    body += markup::DrawPrevNextLinks(row) + QStringLiteral("\n</table>");
+    rs.Close();
+    return page(q.title, body);
+}
+
+// ---- Items and ratings -------------------------------------------------------------------
+
+HttpResponse WebSite::itemPage(Session& s, const HttpRequest& request) {
+    const std::optional<qint32> id = whole(request.query.value(QStringLiteral("id")));
+    const std::optional<qint32> catId = whole(request.query.value(QStringLiteral("catid")));
+    const std::optional<qint32> webPage = whole(request.query.value(QStringLiteral("pg"), QStringLiteral("0")));
+    if (!id || !catId || !webPage || *webPage < -32768 || *webPage > 32767)
+        return problem(400, QStringLiteral("No such item"), QStringLiteral("The address names no item."),
+                       QStringLiteral("Back to your menu"), QStringLiteral("/main.asp"), true);
+    if (!s.catalogs.contains(*catId))
+        return notYours(QStringLiteral("Your menu does not offer this catalog."));
+    const QString back = QStringLiteral("<p><a id=\"back\" href=\"qzGrid.asp?cat=") + QString::number(*catId) +
+        QStringLiteral("\">Back to the list</a></p>\n");
+    const HttpResponse missing = problem(404, QStringLiteral("No such item"),
+                                         QStringLiteral("There is no item ") + QString::number(*id) +
+                                             QStringLiteral(" in this catalog."),
+                                         QStringLiteral("Back to the list"),
+                                         QStringLiteral("qzGrid.asp?cat=") + QString::number(*catId));
+
+    clsParse parse;
+    QVariant conn = QVariant::fromValue(m_conn);
+    const QString source = parse.BuildCatInfo(conn, *catId, *webPage, QString(), kFont, QStringLiteral("images/"));
+    ado::Recordset rs;
+    if (hasSettings(source)) {
+        if (!openItem(parse, source, m_conn, *id, rs))
+            return missing;
+        const QString title = clsParse::readAlpha(rs, parse.strTitleFld());
+        QVariant current = QVariant::fromValue(rs);
+        const QString content = parse.ShowContent(QStringLiteral("FULL"), current, QStringLiteral("Right"),
+                                                  parse.strLightColor(), *catId, *webPage, title);
+        QString survey = parse.qzShowSurvey(
+            conn, *id, *catId, 400, QStringLiteral("#") + parse.strTitleBgColor(),
+            QStringLiteral("#") + parse.strLightColor(), QStringLiteral("qzRate.asp"), *webPage, kItemPage,
+            QStringLiteral("dot.gif"), kFont, QStringLiteral("#") + parse.strTitleColor(), QStringLiteral("#000000"),
+            title, QStringLiteral("qzComment.asp"), QStringLiteral("Write a comment"),
+            QStringLiteral("Read the comments"));
+        const QString form = QStringLiteral("<form method=\"POST\" action=\"qzRate.asp\">");
+        survey.replace(form, form + QStringLiteral("<input type=\"hidden\" name=\"t\" value=\"") + s.token +
+                                 QStringLiteral("\">"));
+        rs.Close();
+        return page(title, back + QStringLiteral("<div id=\"item\">") + content + QStringLiteral("</div>\n") +
+                               QStringLiteral("<div id=\"rating\">") + survey + QStringLiteral("</div>"));
+    }
+
+    // Without web settings the item shows the listed fields of its catalog.
+    const Values v = catalogValues(*catId);
+    const ListQuery q = listQuery(v, s.user, QString());
+    const qsizetype keyAt = v.value(QStringLiteral("dbKeysList")).indexOf(QLatin1Char('1'));
+    if (keyAt < 0)
+        return missing;
+    rs.Open(q.sql, m_conn, ado::adOpenStatic, ado::adLockReadOnly, q.bound);
+    const QString keyName = q.names.value(keyAt);
+    while (!rs.IsEOF() && whole(vb::CStr(vb::IsNull(fieldValue(rs, keyName)) ? QVariant(QString())
+                                                                               : fieldValue(rs, keyName))) != id)
+        rs.MoveNext();
+    if (rs.IsEOF())
+        return missing;
+    const QMap<int, QMap<QString, QVariant>> picks = pickMaps(m_conn, v, q.lookups);
+    const QString types = v.value(QStringLiteral("dbTypeShow"));
+    const QString listed = v.value(QStringLiteral("dbDispList"));
+    const QStringList masks = listOf(v.value(QStringLiteral("dbMaskList")));
+    QString body = back + QStringLiteral("<h1 id=\"title\">") + text(q.title) +
+        QStringLiteral("</h1>\n<table class=\"list\" id=\"item\">\n");
+    for (qsizetype i = 0; i < types.size(); ++i) {
+        if (listed.mid(i, 1) != QLatin1String("1"))
+            continue;
+        QVariant value = fieldValue(rs, q.names.value(i));
+        if (picks.contains(int(i)) && !vb::IsNull(value))
+            value = picks[int(i)].value(vb::CStr(value), value);
+        body += QStringLiteral("<tr><th>") + text(q.prompts.value(i)) + QStringLiteral("</th><td>") +
+            cellHtml(types.mid(i, 1), masks.value(i), value) + QStringLiteral("</td></tr>\n");
+    }
+    rs.Close();
+    return page(q.title, body + QStringLiteral("</table>"));
+}
+
+std::optional<HttpResponse> WebSite::checkedItem(const Session& s, const HttpRequest& request, ItemForm& item) {
+    if (request.method != QLatin1String("POST"))
+        return problem(405, QStringLiteral("Not saved"), QStringLiteral("Send this page from its form."));
+    if (request.form.value(QStringLiteral("t")) != s.token)
+        return problem(403, QStringLiteral("Not saved"),
+                       QStringLiteral("This form does not belong to your session. Nothing was saved."),
+                       QStringLiteral("Back to your menu"), QStringLiteral("/main.asp"), true);
+    const std::optional<qint32> id = whole(request.form.value(QStringLiteral("id")));
+    const std::optional<qint32> catId = whole(request.form.value(QStringLiteral("catid")));
+    const std::optional<qint32> webPage = whole(request.form.value(QStringLiteral("pg"), QStringLiteral("0")));
+    const std::optional<qint32> question = whole(request.form.value(QStringLiteral("question")));
+    if (!id || !catId || !webPage || !question || *webPage < -32768 || *webPage > 32767)
+        return problem(400, QStringLiteral("Not saved"), QStringLiteral("The form could not be read. Nothing was saved."),
+                       QStringLiteral("Back to your menu"), QStringLiteral("/main.asp"), true);
+    if (!s.catalogs.contains(*catId))
+        return notYours(QStringLiteral("Your menu does not offer this catalog. Nothing was saved."));
+    clsParse parse;
+    QVariant conn = QVariant::fromValue(m_conn);
+    const QString source = parse.BuildCatInfo(conn, *catId, *webPage, QString(), kFont, QString());
+    if (!hasSettings(source) || !parse.blnShowSurvey() || parse.lngQuestionId() != *question)
+        return problem(400, QStringLiteral("Not saved"),
+                       QStringLiteral("This catalog asks no such question. Nothing was saved."));
+    ado::Recordset rs;
+    if (!openItem(parse, source, m_conn, *id, rs))
+        return problem(404, QStringLiteral("Not saved"),
+                       QStringLiteral("There is no item ") + QString::number(*id) +
+                           QStringLiteral(" in this catalog. Nothing was saved."));
+    rs.Close();
+    item.id = *id;
+    item.catId = *catId;
+    item.webPage = *webPage;
+    item.question = *question;
+    return std::nullopt;
+}
+
+HttpResponse WebSite::rate(Session& s, const HttpRequest& request) {
+    ItemForm item;
+    if (const std::optional<HttpResponse> refused = checkedItem(s, request, item))
+        return *refused;
+    static const QStringList answers{QStringLiteral("RateFirst"), QStringLiteral("RateSecond"),
+                                     QStringLiteral("RateThird"), QStringLiteral("RateFourth")};
+    const qsizetype answer = answers.indexOf(request.form.value(QStringLiteral("Rate")));
+    if (answer < 0)
+        return problem(400, QStringLiteral("Not saved"), QStringLiteral("Choose one of the answers. Nothing was saved."));
+    QVariantList values{item.id, item.catId, item.question};
+    for (qsizetype i = 0; i < answers.size(); ++i)
+        values << (i == answer ? 1 : 0);
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("SELECT * FROM qzZSystemWebRate WHERE 1=0"), m_conn, ado::adOpenKeyset,
+            ado::adLockOptimistic);
+    rs.AddNew({QStringLiteral("qzContentId"), QStringLiteral("qzCatalogId"), QStringLiteral("qzQuestionId"),
+               QStringLiteral("qzRateFirst"), QStringLiteral("qzRateSecond"), QStringLiteral("qzRateThird"),
+               QStringLiteral("qzRateFourth")},
+              values);
+    rs.Close();
+    return redirect(itemAddress(item.id, item.catId, item.webPage));
+}
+
+HttpResponse WebSite::commentPage(Session& s, const HttpRequest& request) {
+    if (request.method == QLatin1String("POST")) {
+        ItemForm item;
+        if (const std::optional<HttpResponse> refused = checkedItem(s, request, item))
+            return *refused;
+        const QString comment = request.form.value(QStringLiteral("comment")).trimmed();
+        if (comment.isEmpty() || comment.size() > 4000)
+            return problem(400, QStringLiteral("Not saved"),
+                           QStringLiteral("Write a comment of at most 4000 characters. Nothing was saved."));
+        ado::Recordset rs;
+        rs.Open(QStringLiteral("SELECT * FROM qzZSystemWebComment WHERE 1=0"), m_conn, ado::adOpenKeyset,
+                ado::adLockOptimistic);
+        rs.AddNew({QStringLiteral("qzContentId"), QStringLiteral("qzCatalogId"), QStringLiteral("qzQuestionId"),
+                   QStringLiteral("qzName"), QStringLiteral("qzComment"), QStringLiteral("qzDateAdded")},
+                  {item.id, item.catId, item.question, s.user, comment, QDateTime::currentDateTime()});
+        rs.Close();
+        return redirect(itemAddress(item.id, item.catId, item.webPage));
+    }
+    const std::optional<qint32> id = whole(request.query.value(QStringLiteral("id")));
+    const std::optional<qint32> catId = whole(request.query.value(QStringLiteral("catid")));
+    const std::optional<qint32> webPage = whole(request.query.value(QStringLiteral("pg"), QStringLiteral("0")));
+    const std::optional<qint32> question = whole(request.query.value(QStringLiteral("question")));
+    if (!id || !catId || !webPage || !question)
+        return problem(400, QStringLiteral("No such item"), QStringLiteral("The address names no item."));
+    if (!s.catalogs.contains(*catId))
+        return notYours(QStringLiteral("Your menu does not offer this catalog."));
+    const QString heading = request.query.value(QStringLiteral("h"));
+    QString body = QStringLiteral("<p><a id=\"back\" href=\"") + text(itemAddress(*id, *catId, *webPage)) +
+        QStringLiteral("\">Back to the item</a></p>\n<h1>Comments on ") + text(heading) + QStringLiteral("</h1>\n");
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("SELECT qzName, qzComment, qzDateAdded FROM qzZSystemWebComment WHERE qzContentId = ? AND "
+                           "qzCatalogId = ? AND qzQuestionId = ? ORDER BY qzDateAdded"),
+            m_conn, ado::adOpenStatic, ado::adLockReadOnly, QVariantList{*id, *catId, *question});
+    for (; !rs.IsEOF(); rs.MoveNext())
+        body += QStringLiteral("<div class=\"comment\"><p><b>") + text(clsParse::readAlpha(rs, QStringLiteral("qzName"))) +
+            QStringLiteral("</b>, ") + text(clsParse::readAlpha(rs, QStringLiteral("qzDateAdded"))) +
+            QStringLiteral("</p><p>") + widgets::htmlEscaped(clsParse::readAlpha(rs, QStringLiteral("qzComment"))) +
+            QStringLiteral("</p></div>\n");
+    rs.Close();
+    body += QStringLiteral("<form method=\"POST\" action=\"qzComment.asp\"><input type=\"hidden\" name=\"t\" value=\"") +
+        s.token + QStringLiteral("\"><input type=\"hidden\" name=\"id\" value=\"") + QString::number(*id) +
+        QStringLiteral("\"><input type=\"hidden\" name=\"catid\" value=\"") + QString::number(*catId) +
+        QStringLiteral("\"><input type=\"hidden\" name=\"pg\" value=\"") + QString::number(*webPage) +
+        QStringLiteral("\"><input type=\"hidden\" name=\"question\" value=\"") + QString::number(*question) +
+        QStringLiteral("\"><p><textarea id=\"comment\" name=\"comment\" rows=\"5\" cols=\"60\"></textarea></p>"
+                       "<p><input id=\"send\" type=\"submit\" value=\"Add the comment\"></p></form>");
+    return page(QStringLiteral("Comments"), body);
+}
+
+} // namespace web

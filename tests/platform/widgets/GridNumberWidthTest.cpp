@@ -1,0 +1,44 @@
+// Number columns as wide as their widest value and total: a number cut short reads as
+// another number.
+#include "GridFixtures.h"
+#include "platform/widgets/grid/GridControl.h"
+#include "platform/widgets/grid/GridLayout.h"
+
+#include <gtest/gtest.h>
+
+#include <QFontMetrics>
+
+using namespace widgets;
+
+namespace {
+
+int shownWidth(GridControl& g, const char* column) { return twipsToPixels(g.column(QLatin1String(column))->width()); }
+
+int textWidth(GridControl& g, const QString& text) {
+    return QFontMetrics(g.layout().options.font).horizontalAdvance(text);
+}
+
+} // namespace
+
+TEST(GridNumberWidth, ANumberColumnFitsItsWidestValueAndItsTotalTextsKeepTheirWidth) {
+    MemoryRowSource src({{"Id", 3}, {"Name", 202}, {"Amount", 5}});
+    for (int i = 1; i <= 40; ++i)
+        src.appendRow({i == 40 ? 98765432 : i, QStringLiteral("A name longer than its column %1").arg(i), -i * 1000.5});
+    GridControl g;
+    g.resize(600, 400);
+    g.setRecordset(&src);
+    for (const char* c : {"Id", "Name", "Amount"})
+        g.column(QLatin1String(c))->setWidth(pixelsToTwips(20));
+    GridColumn* amount = g.column("Amount");
+    amount->setAggregate(AggSum);
+    amount->setTotalFormat(QStringLiteral("#,##0.00"));
+    g.layout().options.totalsRow = 2;
+    g.applyOptions();
+    g.rebind();
+    // The largest id is the last row's; the widest amount is the total.
+    EXPECT_GE(shownWidth(g, "Id"), textWidth(g, QStringLiteral("98765432")));
+    EXPECT_GE(shownWidth(g, "Amount"), textWidth(g, QStringLiteral("-820,410.00")));
+    EXPECT_LT(shownWidth(g, "Name"), textWidth(g, QStringLiteral("A name longer"))) << "a text column was widened";
+    g.show();
+    gridtest::screenshot(&g, "grid-number-widths");
+}
