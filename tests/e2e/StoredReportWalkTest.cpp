@@ -5,6 +5,7 @@
 #include "WalkSupport.h"
 
 #include "catalog/seed/DemoApplication.h"
+#include "commands/ExternalObjects.h"
 #include "core/SessionState.h"
 #include "mainwindow/frmMain.h"
 #include "platform/widgets/grid/GridControl.h"
@@ -29,6 +30,13 @@ namespace {
 class StoredReportWalk : public qztest::Walk {
 protected:
     StoredReportWalk() : Walk(QStringLiteral(QZ_SCREENSHOT_DIR "-stored-report")) {}
+
+    // The viewer's tool object stays among the running ones until a prune drops it.
+    void TearDown() override {
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        modMain::PruneExternalObjects(Session().gcolRunning);
+        Walk::TearDown();
+    }
 
     // Demo's Orders form of order `id`, opened from the grid as a user opens it.
     frmSingle* orderForm(frmMain* main, const QString& id) {
