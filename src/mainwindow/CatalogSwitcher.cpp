@@ -52,6 +52,7 @@ void CatalogSwitcher::activate(long id) {
                 m_id = 0; // the source has told the user; nothing may use a missing object
         }
         emit changed(m_id);
+        emit shown(m_id);
         m_findPreset = FindPreset{};
     } catch (const vb::Error& e) {
         emit failed();

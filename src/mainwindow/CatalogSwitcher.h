@@ -5,9 +5,11 @@
 // registry of the catalogs the user may open with their tree node and bar button.
 //
 // activate() is the switch: aboutToChange before anything moves (the view left is still
-// on show), changed once the new catalog's configuration is in place. The window's parts
-// (busy state, title, filter tabs, start page, the grid's view load, the schedule link,
-// tool state, tree and bar) follow those signals in the order they were connected.
+// on show), changed once the new catalog's configuration is in place, shown once the
+// catalog's content has followed. The catalog grid pane follows aboutToChange (it saves the
+// view left) and changed (filter tabs and view); the window follows aboutToChange (busy
+// state, title) and shown (start page, tools, schedule, panes, tree, bar, title). A part
+// that follows one phase may count on every part of the phase before having followed it.
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -90,6 +92,8 @@ public:
 signals:
     void aboutToChange(long oldId, long newId);
     void changed(long id);
+    // After changed: the catalog's content is in place; the window around it follows.
+    void shown(long id);
     // The switch stopped at an error; the window takes its busy state back.
     void failed();
 

@@ -1,5 +1,9 @@
 #include "mainwindow/PaneLayouts.h"
 
+#include "platform/win/Twips.h"
+
+#include <QWidget>
+
 #include <algorithm>
 
 namespace mainwindow {
@@ -37,6 +41,19 @@ std::vector<PanePlacement> SchedulePanePlacements(const SchedulePaneSizes& s) {
         {QStringLiteral("datSelect"), s.width - s.pickerWidth - 30, s.toolbarHeight + 30, s.pickerWidth, 300});
     out.push_back({QStringLiteral("lblSched"), 0, s.toolbarHeight, s.width, 0, false, true});
     return out;
+}
+
+void ApplyPlacement(QWidget* w, const PanePlacement& p) {
+    if (!w)
+        return;
+    using win::TwipsToPixels;
+    if (p.moveOnly) {
+        w->move(TwipsToPixels(p.left), TwipsToPixels(p.top));
+    } else if (p.keepHeight) {
+        w->setGeometry(TwipsToPixels(p.left), TwipsToPixels(p.top), TwipsToPixels(p.width), w->height());
+    } else {
+        w->setGeometry(TwipsToPixels(p.left), TwipsToPixels(p.top), TwipsToPixels(p.width), TwipsToPixels(p.height));
+    }
 }
 
 } // namespace mainwindow

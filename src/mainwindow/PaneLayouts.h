@@ -6,6 +6,8 @@
 #include <QString>
 #include <vector>
 
+class QWidget;
+
 namespace mainwindow {
 
 struct PanePlacement {
@@ -35,5 +37,8 @@ struct SchedulePaneSizes {
 
 // SchedMain, tlbSched, datSelect, lblSched.
 std::vector<PanePlacement> SchedulePanePlacements(const SchedulePaneSizes& s);
+
+// Places a control as a placement asks, in pixels; a control that is missing is passed over.
+void ApplyPlacement(QWidget* w, const PanePlacement& p);
 
 } // namespace mainwindow

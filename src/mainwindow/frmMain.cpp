@@ -96,15 +96,17 @@ frmMain::frmMain() {
     createControls();
 }
 
-frmMain::~frmMain() = default;
+// The panes let go of what they hold (the schedule link, the grid's view and drop-down
+// grids) while the widgets they refer to are still there.
+frmMain::~frmMain() {
+    delete m_gridPane;
+    delete m_schedPane;
+}
 
 void frmMain::createControls() {
     connectCatalogSwitcher();
-    registerMainCommands();
     m_tlbMain = new widgets::ToolbarManager(this);
     connect(m_tlbMain, &widgets::ToolbarManager::toolClick, this, &frmMain::tlbMain_ToolClick);
-    connect(m_tlbMain, &widgets::ToolbarManager::textChange, this, &frmMain::tlbMain_TextChange);
-    connect(m_tlbMain, &widgets::ToolbarManager::toolKeyPress, this, &frmMain::tlbMain_KeyPress);
     // The expand/collapse tool drops down the hidden menu that holds its two commands.
     connect(m_tlbMain, &widgets::ToolbarManager::dropDownPressed, this, [this](const QString& id, int x, int y) {
         if (id.compare(QLatin1String("ID_EXPCOL"), Qt::CaseInsensitive) == 0)
@@ -142,9 +144,6 @@ void frmMain::createControls() {
     auto* scrInner = new QWidget;
     m_scrTabs->setWidget(scrInner);
     scrInner->setAutoFillBackground(false);
-    m_tabFilters = new widgets::TabStrip(scrInner);
-    m_tabFilters->hide();
-    connect(m_tabFilters, &widgets::TabStrip::click, this, &frmMain::tabFilters_TabClick);
     m_lblFront = new QLabel(scrInner);
     QFont captionFont(QStringLiteral("MS Sans Serif"));
     captionFont.setPointSize(18);
@@ -166,40 +165,13 @@ void frmMain::createControls() {
     m_tree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* n) { tvwCatalog_NodeClick(n); });
 
-    // Schedule pane: scheduling toolbar, caption bar with the date picker over it, then
-    // the schedule; placed by LayoutSchedulePane.
-    m_sched = new QWidget(this);
-    m_sched->installEventFilter(this);
-    m_tlbSched = new widgets::ButtonStrip(m_sched);
-    connect(m_tlbSched, &widgets::ButtonStrip::buttonClick, this, &frmMain::tlbSched_ButtonClick);
-    m_lblSched = new QLabel(m_sched);
-    m_lblSched->setAutoFillBackground(true);
-    {
-        QPalette p = m_lblSched->palette();
-        p.setColor(QPalette::Window, win::OleToColor(win::vbButtonShadow));
-        p.setColor(QPalette::WindowText, win::OleToColor(win::vbWindowBackground));
-        m_lblSched->setPalette(p);
-    }
-    m_lblSched->resize(m_lblSched->width(), m_lblSched->sizeHint().height() + 4);
-    m_datSelect = new widgets::DateTimePicker(m_sched);
-    m_datSelect->resize(m_datSelect->sizeHint());
-    m_schedMain = new Schedule(m_sched);
-    // The container's notice of a control placed anew: the control draws only after it.
-    m_schedMain->InitProperties();
-    connect(m_schedMain, &Schedule::Edit, this, &frmMain::SchedMain_Edit);
-    connect(m_schedMain, &Schedule::SelectedItemChange, this, &frmMain::SchedMain_SelectedItemChange);
-    connect(m_schedMain, &Schedule::SelectedDateChanged, this, &frmMain::SchedMain_SelectedDateChanged);
-    m_sched->hide();
+    // The schedule pane: toolbar, caption with the date picker, schedule.
+    m_schedPane = new mainwindow::SchedulePane(*this, *m_catalogs);
 
-    m_grid = new widgets::GridControl(this);
-    m_grid->hide();
-    m_grDropDown = std::make_unique<DropDownGridArray>(this);
-    connectGridEvents();
-    connect(m_tlbMain, &widgets::ToolbarManager::comboChange, this, [this](const QString& id) {
-        if (id.compare(QLatin1String("ID_CBOSTYLE"), Qt::CaseInsensitive) == 0)
-            LoadSelectedView();
-    });
-    connect(m_datSelect, &widgets::DateTimePicker::change, this, &frmMain::datSelect_Change);
+    // The grid pane: its filter tabs lie in the title strip's scroller, under the caption.
+    m_gridPane = new mainwindow::CatalogGridPane(*this, *m_catalogs, scrInner);
+    m_lblFront->raise();
+    registerMainCommands();
 
     m_tabMain = new QTabWidget(this);
     m_page = new RichTextEdit;
@@ -237,11 +209,11 @@ void frmMain::createControls() {
     m_splitter->attach(kBar, m_bar);
     m_splitter->attach(kTitle, m_title);
     m_splitter->attach(kTree, m_tree);
-    m_splitter->attach(kSched, m_sched);
-    m_splitter->attach(kGrid, m_grid);
+    m_splitter->attach(kSched, m_schedPane->widget());
+    m_splitter->attach(kGrid, m_gridPane->grid());
     m_splitter->attach(kStartUp, m_tabMain);
-    m_sched->hide();
-    m_grid->hide();
+    m_schedPane->widget()->hide();
+    m_gridPane->grid()->hide();
 
     m_status = new widgets::PanelStatusBar(this);
     m_status->addPanel(QStringLiteral("Status"), 2400);
@@ -274,22 +246,22 @@ void frmMain::ShowForm() {
     try {
         m_page->ResetContents();
         modMain::ClearTextControl(m_page);
-        m_schedMain->setAutoRedraw(false);
+        SchedMain()->setAutoRedraw(false);
         Form_Resize();
         if (!StartUpApplication()) {
             close();
             return;
         }
         m_loggedOn = true;
-        modMain::InitRegistryArray(m_settings, m_settingsKey, s.gstrAppTitle, s.gstrUser);
-        modMain::LoadWindowSettings(m_settings, m_settingsKey, this, m_activeCat, m_treeShown, m_iconBarShown,
-                                    m_iconBarWidth, m_treeWidth, s.glngLastOutputType, s.gbLastEmailOn,
+        modMain::InitRegistryArray(m_stored.table, m_stored.key, s.gstrAppTitle, s.gstrUser);
+        modMain::LoadWindowSettings(m_stored.table, m_stored.key, this, m_stored.activeCat, m_stored.treeShown, m_stored.iconBarShown,
+                                    m_stored.iconBarWidth, m_stored.treeWidth, s.glngLastOutputType, s.gbLastEmailOn,
                                     s.gvLastEmailData);
-        m_settingsLoaded = true;
-        if (m_iconBarWidth <= 0)
-            m_iconBarWidth = kBarWidth;
-        if (m_treeWidth <= 0)
-            m_treeWidth = kTreeWidth;
+        m_stored.loaded = true;
+        if (m_stored.iconBarWidth <= 0)
+            m_stored.iconBarWidth = kBarWidth;
+        if (m_stored.treeWidth <= 0)
+            m_stored.treeWidth = kTreeWidth;
         if (s.gbTipsExist && !s.gbTipsOff)
             frmTipOfTheDay::ShowForm(this, m_connection, s.gbSystemMode);
 
@@ -303,32 +275,32 @@ void frmMain::ShowForm() {
         // The panes are laid out against the window's real size, so it is laid out first.
         m_splitter->resize(centralWidget()->size());
         int w = win::PixelsToTwips(m_splitter->width());
-        m_tlbMain->tool(QStringLiteral("ID_SHOWBUTTONBAR"))->setChecked(m_iconBarShown ? 1 : 0);
-        if (m_iconBarShown)
-            w -= m_iconBarWidth;
-        m_tlbMain->tool(QStringLiteral("ID_SHOWFOLDERLIST"))->setChecked(m_treeShown ? 1 : 0);
-        if (m_treeShown)
-            w -= m_treeWidth;
+        m_tlbMain->tool(QStringLiteral("ID_SHOWBUTTONBAR"))->setChecked(m_stored.iconBarShown ? 1 : 0);
+        if (m_stored.iconBarShown)
+            w -= m_stored.iconBarWidth;
+        m_tlbMain->tool(QStringLiteral("ID_SHOWFOLDERLIST"))->setChecked(m_stored.treeShown ? 1 : 0);
+        if (m_stored.treeShown)
+            w -= m_stored.treeWidth;
         ShowButtonBarPane();
         ShowFolderListPane();
-        m_startWidths.clear();
-        if (w > 0 && (m_iconBarShown || m_treeShown))
-            m_startWidths.append({m_splitter->keyAt(m_splitter->count() - 1), w});
-        if (m_iconBarShown)
-            m_startWidths.append({m_splitter->keyAt(0), m_iconBarWidth});
-        if (m_treeShown)
-            m_startWidths.append({m_splitter->keyAt(m_iconBarShown ? 2 : 1), m_treeWidth});
-        for (const auto& [key, twips] : m_startWidths)
+        m_stored.startWidths.clear();
+        if (w > 0 && (m_stored.iconBarShown || m_stored.treeShown))
+            m_stored.startWidths.append({m_splitter->keyAt(m_splitter->count() - 1), w});
+        if (m_stored.iconBarShown)
+            m_stored.startWidths.append({m_splitter->keyAt(0), m_stored.iconBarWidth});
+        if (m_stored.treeShown)
+            m_stored.startWidths.append({m_splitter->keyAt(m_stored.iconBarShown ? 2 : 1), m_stored.treeWidth});
+        for (const auto& [key, twips] : m_stored.startWidths)
             setPaneWidth(key, twips);
         m_lblFront->setFont(m_lblFront->font());
         picTitle_Resize();
 
-        if (m_activeCat < 1) {
+        if (m_stored.activeCat < 1) {
             m_lblFront->setText(s.gstrAppTitle);
             SetNewCatalog(0);
             ShowOrOpenDirect();
         } else {
-            SelectCatalogNode(m_activeCat, true);
+            SelectCatalogNode(m_stored.activeCat, true);
         }
     } catch (const vb::Error& e) {
         ui::MsgBox(QStringLiteral("Error showing main form.\r") + e.description(), ui::vbExclamation);
@@ -338,43 +310,6 @@ void frmMain::ShowForm() {
             return;
         }
         ShowOrOpenDirect();
-    }
-}
-
-void frmMain::RefreshCatalog() {
-    ui::WaitCursor wait;
-    try {
-        if (m_catalogs->view() > 0 && m_catalogs->env()) {
-            m_grid->setRedraw(false);
-            // A failed rebuild has shown its message; the window keeps the object it had.
-            modMain::CodeEnvPtr env = m_catalogs->env();
-            modMain::RebuildCodeEnv(env);
-            if (env) {
-                m_catalogs->replaceEnv(env);
-                const std::optional<ado::Recordset> rs = m_grid->adoRecordset();
-                modMain::RecalculateGridPickLists(*m_grid, *m_catalogs->env(), rs ? &*rs : nullptr, nullptr, nullptr,
-                                                  m_catalogs->formInstance(), m_catalogs->beginTime(), 0);
-                m_bGridRefresh = true;
-                modMain::RefreshGrid(*m_grid, modMain::RefreshRequery);
-                m_bGridRefresh = false;
-                const int tab = selectedFilterTab();
-                const widgets::Tool* find = m_tlbMain->findTool(QStringLiteral("ID_FINDVALUE"));
-                if ((find && !find->text().isEmpty()) || tab > 0)
-                    modMain::BuildFilterFromFindBar(*m_grid, *m_tlbMain, *m_catalogs->env(), tab, false,
-                                                    m_catalogs->formInstance(), m_catalogs->beginTime());
-                if (!m_catalogs->env()->strSchedule().isEmpty()) {
-                    CSchedLink().RebuildSchedItems(*m_grid);
-                    SyncDatePicker();
-                }
-            }
-            m_grid->setRedraw(true);
-        }
-        modMain::ShowFreeResources();
-    } catch (const vb::Error& e) {
-        m_grid->setRedraw(true);
-        m_bGridRefresh = false;
-        wait.reset();
-        ui::MsgBox(QStringLiteral("Refresh Catalog Error.\r") + e.description(), ui::vbCritical);
     }
 }
 
@@ -482,12 +417,13 @@ void frmMain::ShowFolderListPane() {
             if (after.sched && after.grid)
                 SplitScheduleAndGrid(after.schedIndex, after.gridIndex);
         } else if (!wanted && p.tree) {
-            const bool gridShown = m_grid->isVisible();
-            m_grid->hide();
+            widgets::GridControl* grid = m_gridPane->grid();
+            const bool gridShown = grid->isVisible();
+            grid->hide();
             takeControl(kTree);
             m_splitter->removePane(kTree);
             processEvents();
-            m_grid->setVisible(gridShown);
+            grid->setVisible(gridShown);
             const PaneLayout after = ArrangePanes();
             if (after.sched && after.grid)
                 SplitScheduleAndGrid(after.schedIndex, after.gridIndex);
@@ -504,10 +440,10 @@ void frmMain::ShowSchedulePane(bool& shown) {
         QWidget* control = takeControl(neighbour);
         processEvents();
         m_splitter->addPane(kSched, neighbour, widgets::PaneSide::Left);
-        const bool redraw = m_schedMain->AutoRedraw();
-        m_schedMain->setAutoRedraw(false);
-        m_splitter->attach(kSched, m_sched);
-        m_schedMain->setAutoRedraw(redraw);
+        const bool redraw = SchedMain()->AutoRedraw();
+        SchedMain()->setAutoRedraw(false);
+        m_splitter->attach(kSched, m_schedPane->widget());
+        SchedMain()->setAutoRedraw(redraw);
         processEvents();
         if (control)
             m_splitter->attach(neighbour, control);
@@ -522,11 +458,12 @@ void frmMain::ShowSchedulePane(bool& shown) {
 }
 
 void frmMain::ShowGridPane() {
+    widgets::GridControl* grid = m_gridPane->grid();
     try {
         PaneLayout p = ArrangePanes();
         // The grid already has its pane (the view loading laid the panes out first).
         if (p.grid && !p.startUp) {
-            m_grid->setVisible(m_gridVisible);
+            grid->setVisible(m_gridVisible);
             return;
         }
         if (p.grid) {
@@ -540,14 +477,28 @@ void frmMain::ShowGridPane() {
         p = ArrangePanes();
         if (p.startUp) {
             takeControl(kStartUp);
-            m_splitter->attach(kStartUp, m_grid);
+            m_splitter->attach(kStartUp, grid);
             processEvents();
             m_splitter->rekey(kStartUp, kGrid);
-            m_grid->setVisible(m_gridVisible);
+            grid->setVisible(m_gridVisible);
         }
     } catch (const vb::Error& e) {
         ui::MsgBox(QStringLiteral("Error with grid pane.\r") + e.description(), ui::vbExclamation);
     }
+}
+
+void frmMain::setGridPaneWanted() {
+    m_startPageVisible = false;
+    m_gridVisible = true;
+}
+
+void frmMain::arrangeViewPanes(bool schedOn) {
+    ShowGridPane();
+    if (schedOn)
+        ShowSchedulePane(schedOn);
+    m_schedVisible = schedOn;
+    m_schedPane->widget()->setVisible(schedOn);
+    Form_Resize();
 }
 
 void frmMain::SplitScheduleAndGrid(int schedIndex, int gridIndex) {
@@ -571,9 +522,9 @@ void frmMain::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     // The start's widths were set before the window had its size; once it is laid out
     // they are given again.
-    if (!m_startWidths.isEmpty())
+    if (!m_stored.startWidths.isEmpty())
         QTimer::singleShot(0, this, [this] {
-            const auto widths = std::exchange(m_startWidths, {});
+            const auto widths = std::exchange(m_stored.startWidths, {});
             for (const auto& [key, twips] : widths)
                 if (m_splitter->hasPane(key))
                     setPaneWidth(key, twips);
@@ -689,8 +640,8 @@ void frmMain::SaveSettingsOnClose() {
     } catch (const vb::Error&) {
         return; // the stored values stay
     }
-    modMain::InitRegistryArray(m_settings, m_settingsKey, s.gstrAppTitle, s.gstrUser);
-    modMain::SaveWindowSettings(m_settings, m_settingsKey, this, int(m_catalogs->id()), tree, iconBar, iconBarWidth,
+    modMain::InitRegistryArray(m_stored.table, m_stored.key, s.gstrAppTitle, s.gstrUser);
+    modMain::SaveWindowSettings(m_stored.table, m_stored.key, this, int(m_catalogs->id()), tree, iconBar, iconBarWidth,
                                 treeWidth, s.glngLastOutputType, s.gbLastEmailOn, s.gvLastEmailData);
 }
 
@@ -722,14 +673,14 @@ void frmMain::closeEvent(QCloseEvent* event) {
     }
     try {
         m_timer->stop();
-        m_grid->setRedraw(false);
-        m_schedMain->setAutoRedraw(false);
+        m_gridPane->grid()->setRedraw(false);
+        SchedMain()->setAutoRedraw(false);
         if (m_tlbMain->menuBar())
             m_tlbMain->menuBar()->setEnabled(false);
-        if (m_settingsLoaded)
+        if (m_stored.loaded)
             SaveSettingsOnClose();
-        m_settingsLoaded = false;
-        UnloadViewOnClose();
+        m_stored.loaded = false;
+        m_gridPane->UnloadViewOnClose();
         s.glngFormCount = 0;
         modMain::RemoveAllCodeEnvs();
         m_catalogs->releaseEnv();

@@ -10,19 +10,23 @@
 // "Status", "Notify", "Progress", "Memory", "CAPS", "NUM", "INS", "User". Widths in twips.
 //
 // The catalog on show (its configuration, view, find preset, form instance) belongs to the
-// catalog switcher; the window's parts follow its signals (frmMainSwitch.cpp). The main
-// commands are a table of the command registry (frmMainCommands.cpp). Views, the
-// record-update notification and the catalog grid's events are in frmMainActivation.cpp
-// and frmMainGridEvents.cpp.
+// catalog switcher; the window's parts follow its signals (frmMainSwitch.cpp). The catalog
+// grid with its view, filter tabs, find bar and printing is a pane of its own
+// (CatalogGridPane), which follows the switcher itself; the window forwards the names
+// other parts call. The main commands are a table of the command registry
+// (frmMainCommands.cpp); the grid pane registers its view commands there.
 
 #include "commands/MainCommands.h"
 #include "commands/MainTools.h"
 #include "commands/RecordUpdateReceiver.h"
 #include "core/CRegistry.h"
 #include "core/StartUp.h"
+#include "mainwindow/CatalogGridPane.h"
 #include "mainwindow/CatalogList.h"
 #include "mainwindow/CatalogSwitcher.h"
 #include "mainwindow/IconLibrary.h"
+#include "mainwindow/ScheduleLink.h"
+#include "mainwindow/SchedulePane.h"
 #include "platform/ado/Connection.h"
 #include "platform/widgets/richtext/PageObjects.h"
 #include "platform/win/OleColor.h"
@@ -147,18 +151,18 @@ public:
     // Shows the window: modeless, or modal over the base form in a "-C" start.
     void ShowOrOpenDirect();
     // Saves the view on show and loads the one chosen in ID_CBOSTYLE (its combo change).
-    void LoadSelectedView();
+    void LoadSelectedView() { m_gridPane->LoadSelectedView(); }
     // Opens the record form of the grid's current record, or of a new one. Virtual for tests.
-    virtual void ShowEditScreen(bool bAdd);
-    void RefreshCatalog();
+    virtual void ShowEditScreen(bool bAdd) { m_gridPane->ShowEditScreen(bAdd); }
+    void RefreshCatalog() { m_gridPane->RefreshCatalog(); }
     // The date picker follows the schedule's first visible day (today when it is empty).
-    void SyncDatePicker();
+    void SyncDatePicker() { m_schedPane->SyncDatePicker(); }
     // The main window holds no field controls: always an empty text.
     QVariant FindControlValue(const QString& strControl, qint32& typCurFieldType, bool bGetOverlayType);
     // ---- filter tabs ----
-    void LoadFilterTabs();
-    void ClearFilterTabs();
-    void tabFilters_TabClick();
+    void LoadFilterTabs() { m_gridPane->LoadFilterTabs(); }
+    void ClearFilterTabs() { m_gridPane->ClearFilterTabs(); }
+    void tabFilters_TabClick() { m_gridPane->tabFilters_TabClick(); }
     // A start-page filter link: the next switch opens its catalog with this find bar.
     void SetFindPreset(bool bFilterOn, const QString& strField, const QString& strOperator, const QString& strValue);
     // The start page's text-box, report and button counts (the start page sets them).
@@ -166,24 +170,22 @@ public:
     // A record form of the catalog on show wrote or deleted a record: grid, filter and
     // schedule follow without a reload. Never reports.
     void OnRecordUpdate(const QVariant& Bookmark, bool bAdd, bool bDelete, widgets::GridControl* grGrid,
-                        cCodeEnv* oEnv) override;
+                        cCodeEnv* oEnv) override {
+        m_gridPane->OnRecordUpdate(Bookmark, bAdd, bDelete, grGrid, oEnv);
+    }
     // The window's key-down: F5 refreshes the catalog; other keys pass.
     void Form_KeyDown(int keyCode, int shift);
     // The schedule shows the day picked in datSelect; the picker then shows its first day.
-    void GoToPickedDate();
+    void GoToPickedDate() { m_schedPane->GoToPickedDate(); }
     void datSelect_Change() { GoToPickedDate(); }
-    // The drop-down grid template's error and row-format events.
-    void grDropDown_Error(int index, const QString& description, bool* showOwnMessage);
-    void grDropDown_RowFormat(int index, widgets::GridRowData& row);
-    void bindDropDownEvents();
     // Start-page objects: a report viewer's notification, a picture's move.
     void crwViewer_Event(int index);
     void gra2D_Event(int index, QWidget* picture, ReportViewer* viewer);
     // The schedule link (a stand-in until the schedule link lands); made on first use.
-    ScheduleLink& CSchedLink();
-    void setScheduleLink(std::unique_ptr<ScheduleLink> link);
+    ScheduleLink& CSchedLink() { return m_schedPane->CSchedLink(); }
+    void setScheduleLink(std::unique_ptr<ScheduleLink> link) { m_schedPane->setScheduleLink(std::move(link)); }
     // The millisecond clock the click that completes a double click is measured on.
-    void setMillisecondClock(std::function<qint64()> clock) { m_clock = std::move(clock); }
+    void setMillisecondClock(std::function<qint64()> clock) { m_gridPane->setMillisecondClock(std::move(clock)); }
     // The key of the catalog shown now ("err" for none); record forms opened here ask it
     // before they step through the grid.
     Q_INVOKABLE QString CurrentCatalogKey() const;
@@ -191,12 +193,12 @@ public:
     void UnloadForm(const QString& formKey);
     void LayoutTitlePane();
     void picTitle_Resize() { LayoutTitlePane(); }
-    void LayoutSchedulePane();
+    void LayoutSchedulePane() { m_schedPane->LayoutSchedulePane(); }
     // ---- schedule events ----
-    void SchedMain_Edit(int id);
-    void SchedMain_SelectedItemChange(int id);
-    void SchedMain_SelectedDateChanged(double newDate);
-    void tlbSched_ButtonClick(const QString& key);
+    void SchedMain_Edit(int id) { m_schedPane->SchedMain_Edit(id); }
+    void SchedMain_SelectedItemChange(int id) { m_schedPane->SchedMain_SelectedItemChange(id); }
+    void SchedMain_SelectedDateChanged(double newDate) { m_schedPane->SchedMain_SelectedDateChanged(newDate); }
+    void tlbSched_ButtonClick(const QString& key) { m_schedPane->tlbSched_ButtonClick(key); }
     // ---- start page ----
     // The branding record's tabs, built once per session; later only the tab row changes.
     void LoadStartPageTabs();
@@ -221,16 +223,16 @@ public:
     int startButtonCount() const { return m_startButtonCount; }
     void TimerProc_Timer();
     // The grid printed (0 all rows, 1 the selected ones) or sent to the report output.
-    void PrintGrid(int mode);
-    void PrintPreviewGrid();
+    void PrintGrid(int mode) { m_gridPane->PrintGrid(mode); }
+    void PrintPreviewGrid() { m_gridPane->PrintPreviewGrid(); }
     // ---- main toolbar commands ----
     // Runs the key's command from the table (frmMainCommands.cpp) when the window allows it.
     void tlbMain_ToolClick(const QString& id);
-    void tlbMain_TextChange(const QString& id);
-    void tlbMain_KeyPress(const QString& id, int keyAscii);
+    void tlbMain_TextChange(const QString& id) { m_gridPane->tlbMain_TextChange(id); }
+    void tlbMain_KeyPress(const QString& id, int keyAscii) { m_gridPane->tlbMain_KeyPress(id, keyAscii); }
     // The grid filtered from the tab and the find bar, the clarification chooser allowed.
-    void FindNext();
-    void ToggleFindBar(bool on);
+    void FindNext() { m_gridPane->FindNext(); }
+    void ToggleFindBar(bool on) { m_gridPane->ToggleFindBar(on); }
     void ToggleSchedulePane(bool on);
 
     // ---- database maintenance ----
@@ -256,6 +258,10 @@ public:
     void ShowGridPane();
     void SplitScheduleAndGrid(int schedIndex, int gridIndex);
     void Form_Resize();
+    // The grid pane's view load: the grid takes the start page's pane, then the panes are
+    // arranged for the view (with the schedule beside the grid when it is on).
+    void setGridPaneWanted();
+    void arrangeViewPanes(bool schedOn);
 
     // ---- state other windows and tests read ----
     widgets::ToolbarManager* tlbMain() const { return m_tlbMain; }
@@ -264,7 +270,7 @@ public:
     QLabel* lblfront() const { return m_lblFront; }
     QPushButton* btnHome() const { return m_btnHome; }
     QLabel* imgCat() const { return m_imgCat; }
-    QLabel* lblSched() const { return m_lblSched; }
+    QLabel* lblSched() const { return m_schedPane->lblSched(); }
     // The catalog on show, its configuration and view: the switcher's.
     mainwindow::CatalogSwitcher& catalogSwitcher() const { return *m_catalogs; }
     const std::shared_ptr<cCodeEnv>& codeEnv() const;
@@ -277,14 +283,15 @@ public:
     const modMain::KeyedImages& imlTlb() const { return m_imlTlb; }
     long currentCatalog() const;
     long currentView() const;
-    widgets::GridControl* jsgxMain() const { return m_grid; }
-    Schedule* SchedMain() const { return m_schedMain; }
-    widgets::DateTimePicker* datSelect() const { return m_datSelect; }
-    widgets::TabStrip* tabFilters() const { return m_tabFilters; }
-    TnColorCombo::ColorCombo* cboColorPicker() const { return m_cboColorPicker; }
-    QLineEdit* fpTxtPassword() const { return m_fpTxtPassword; }
-    bool layoutChanged() const { return m_bLayoutChanged; }
-    void setLayoutChanged(bool on) { m_bLayoutChanged = on; }
+    mainwindow::CatalogGridPane& gridPane() const { return *m_gridPane; }
+    widgets::GridControl* jsgxMain() const { return m_gridPane->grid(); }
+    Schedule* SchedMain() const { return m_schedPane->SchedMain(); }
+    widgets::DateTimePicker* datSelect() const { return m_schedPane->datSelect(); }
+    widgets::TabStrip* tabFilters() const { return m_gridPane->tabFilters(); }
+    TnColorCombo::ColorCombo* cboColorPicker() const { return m_gridPane->cboColorPicker(); }
+    QLineEdit* fpTxtPassword() const { return m_gridPane->fpTxtPassword(); }
+    bool layoutChanged() const { return m_gridPane->layoutChanged(); }
+    void setLayoutChanged(bool on) { m_gridPane->setLayoutChanged(on); }
     bool toolbarEnabled() const { return m_bToolbarEnabled; }
     void setToolbarEnabled(bool on) { m_bToolbarEnabled = on; }
     double ticks() const { return m_dblTicks; }
@@ -301,19 +308,12 @@ private:
     bool LogOn();
     void ApplyCursorLocations(const QString& programFile);
     void createControls();
-    void reloadPickLists();
-    int selectedFilterTab() const;
-    void filterFromFindBar(bool allowChooser, bool withSchedule);
-    // The find field's pick list, when the view hides its column: the find looks names up.
-    void loadFindPickList();
     // Takes a pane's control out and keeps it hidden under this window.
     QWidget* takeControl(const QString& key);
     void setPaneWidth(const QString& key, int twips);
     bool AskToCloseRunningForms();
     void setToolVisible(const QString& id, bool visible);
     bool hasStartPageObjects() const;
-    // Whether the filter strip is on show with exactly these tab captions.
-    bool showsFilterTabs(const QStringList& names) const;
     void setTabMainBackColor(win::OleColor color);
     void placePageOnCurrentTab();
     void coverPageWithViewers();
@@ -322,47 +322,23 @@ private:
     void objectData(int id, const QString& data) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void SaveSettingsOnClose();
-    // Saves the view on show and unloads the grid and its drop-down grids (frmMainClose.cpp).
-    void UnloadViewOnClose();
 
-    // ---- the catalog grid's events (frmMainGridEvents.cpp) ----
-    void connectGridEvents();
-    void jsgxMain_BeforeColEdit(int column, bool* cancel);
-    void jsgxMain_DropDownOpening(int column);
-    void jsgxMain_NotInList(int column, const QVariant& value, bool* refuse);
-    void jsgxMain_CustomEditorStart(int column, bool* cancel);
-    void jsgxMain_CustomEditorPlace(int column, const QRect& cell, bool show);
-    void jsgxMain_CustomEditorEnd(int column);
-    void jsgxMain_BeforeUpdate(bool* cancel);
-    void jsgxMain_AfterUpdate();
-    void jsgxMain_AfterDelete();
-    void jsgxMain_Error(const QString& description, bool* showOwnMessage);
-    void jsgxMain_CurrentCellChanged(int previousRow, int previousColumn);
-    void jsgxMain_Click();
-    void jsgxMain_DblClick();
-    void jsgxMain_KeyDown(int* keyCode, int shift);
-    void jsgxMain_ColumnHeaderClick(int column);
-    void jsgxMain_GroupHeaderClick(int level);
-    void jsgxMain_GroupChange(int column, int code);
-    void jsgxMain_RowFormat(widgets::GridRowData& row);
-    void jsgxMain_SelectionChange();
-    void jsgxMain_BeforePrintPage(int page, int pageCount);
-    void jsgxMain_DragStart(Qt::DropActions* allowed);
-    void jsgxMain_DragData(QMimeData* data);
-    // The custom editors finish: the value goes into the cell.
-    void endCustomEditor(bool commit);
-    bool isTableView() const;
 
     ado::Connection m_connection;
-    RegistryValueTable m_settings;
-    QString m_settingsKey;
-    bool m_settingsLoaded = false;
     bool m_loggedOn = false;
-    int m_activeCat = 0;
-    bool m_treeShown = false;
-    bool m_iconBarShown = true;
-    int m_iconBarWidth = 1200;
-    int m_treeWidth = 1800;
+    // The window's stored settings, read once the user is logged on and written on close.
+    struct StoredLayout {
+        RegistryValueTable table;
+        QString key;
+        bool loaded = false;
+        int activeCat = 0;
+        bool treeShown = false;
+        bool iconBarShown = true;
+        int iconBarWidth = 1200;
+        int treeWidth = 1800;
+        QList<QPair<QString, int>> startWidths; // pane widths of the start, given again once shown
+    };
+    StoredLayout m_stored;
 
     // The catalog on show; the window's parts follow its signals (frmMainSwitch.cpp).
     mainwindow::CatalogSwitcher* m_catalogs = nullptr;
@@ -371,9 +347,7 @@ private:
     void leaveCatalog(long oldId, long newId);
     void titleAboutToChange(long oldId, long newId);
     void prepareStartPage(long oldId, long newId);
-    void filterTabsFollow(long id);
     void startPageFollow(long id);
-    void viewFollow(long id);
     void toolStateFollow(long id);
     void scheduleFollow(long id);
     void panesFollow(long id);
@@ -390,12 +364,6 @@ private:
     bool m_bToolbarEnabled = false; // the ready flag: bar, tree and view loading wait on it
     bool m_bSystemUser = false; // SYSTEM is logged on: the system set's tables
     bool m_bReady = false;
-    bool m_bSchedSelecting = false;
-    QString m_siteHelpFile, m_siteHelpText, m_siteSysHelpFile, m_siteSysHelpText;
-    bool m_bLayoutChanged = false;
-    bool m_bGridRefresh = false;
-    bool m_bSchedSync = false;
-    bool m_gridPaintHeld = false;
     int m_startTextCount = 0, m_startReportCount = 0, m_startButtonCount = 0;
     // The start page's objects: element 0 of each list is the hidden pattern.
     QList<RichTextEdit*> m_txCommentBox;
@@ -412,22 +380,13 @@ private:
     PictureBox* m_picIcon = nullptr;
     double m_dblTicks = 0;
     int m_mailWaitMs = 30000;
-    QList<QPair<QString, int>> m_startWidths; // pane widths of the start, given again once shown
     // What the panes should show; Form_Resize brings the panes in line with it.
     bool m_startPageVisible = true;
     bool m_gridVisible = false;
     bool m_schedVisible = false;
-    // The catalog grid's events.
-    std::unique_ptr<ScheduleLink> m_schedLink;
-    std::unique_ptr<DropDownGridArray> m_grDropDown;
-    std::unique_ptr<catalog::GridControlView> m_gridView; // what row formats and cells read
-    TnColorCombo::ColorCombo* m_cboColorPicker = nullptr;
-    QLineEdit* m_fpTxtPassword = nullptr;
-    std::function<qint64()> m_clock;
     std::function<std::shared_ptr<BrandingInfo>()> m_brandingMaker;
-    QElapsedTimer m_monotonic;
-    qint64 m_cellChangeTime = 0;
-    bool m_bPaintFailureShown = false; // the view load's first failure while painting went to "Status"
+    // The catalog grid, its view, filter tabs and find bar.
+    mainwindow::CatalogGridPane* m_gridPane = nullptr;
 
     widgets::ToolbarManager* m_tlbMain = nullptr;
     widgets::PaneHost* m_splitter = nullptr;
@@ -437,14 +396,8 @@ private:
     QPushButton* m_btnHome = nullptr;
     QLabel* m_imgCat = nullptr;
     QScrollArea* m_scrTabs = nullptr;
-    widgets::TabStrip* m_tabFilters = nullptr;
     QTreeWidget* m_tree = nullptr;
-    QWidget* m_sched = nullptr;
-    widgets::DateTimePicker* m_datSelect = nullptr;
-    Schedule* m_schedMain = nullptr;
-    widgets::ButtonStrip* m_tlbSched = nullptr;
-    QLabel* m_lblSched = nullptr;
-    widgets::GridControl* m_grid = nullptr;
+    mainwindow::SchedulePane* m_schedPane = nullptr;
     QTabWidget* m_tabMain = nullptr;
     RichTextEdit* m_page = nullptr;
     widgets::PanelStatusBar* m_status = nullptr;

@@ -165,7 +165,6 @@ bool frmMain::StartUpApplication() {
     SessionState& s = Session();
     m_bReady = false;
     m_catalogs->startSession(modMain::NewGUID());
-    m_bSchedSelecting = false;
     if (!LogOn())
         return false;
     ApplyCursorLocations(QCoreApplication::applicationFilePath());
@@ -175,15 +174,16 @@ bool frmMain::StartUpApplication() {
         site.Open(QStringLiteral("SELECT * FROM qzUserConfigSiteInfo"), m_connection, ado::adOpenKeyset,
                   ado::adLockReadOnly);
         QString menuFont, dataFont, captionFont;
+        QString siteHelpFile, siteHelpText, siteSysHelpFile, siteSysHelpText;
         if (!site.IsEOF()) {
             s.gstrCompanyName = siteText(site, "qzUserConfigName");
             s.gstrAppTitle = siteText(site, "qzAppName");
             // Read quietly: a database from before the column still starts.
             s.gstrDefaultRepFormat = siteText(site, "qzDefaultRepFormat", false);
-            m_siteHelpFile = siteText(site, "qzHelpFile");
-            m_siteHelpText = siteText(site, "qzHelpDescription");
-            m_siteSysHelpFile = siteText(site, "qzSysHelpFile");
-            m_siteSysHelpText = siteText(site, "qzSysHelpDescription");
+            siteHelpFile = siteText(site, "qzHelpFile");
+            siteHelpText = siteText(site, "qzHelpDescription");
+            siteSysHelpFile = siteText(site, "qzSysHelpFile");
+            siteSysHelpText = siteText(site, "qzSysHelpDescription");
             menuFont = siteText(site, "qzDefaultMenuFont");
             dataFont = siteText(site, "qzDefaultDataFont");
             captionFont = siteText(site, "qzDefaultCaptionFont");
@@ -207,12 +207,12 @@ bool frmMain::StartUpApplication() {
 
         QString helpFile, helpText, aboutText;
         if (s.gbDesignerMode) {
-            helpFile = m_siteSysHelpFile;
-            helpText = m_siteSysHelpText;
+            helpFile = siteSysHelpFile;
+            helpText = siteSysHelpText;
             aboutText = modMain::Lang().GetLang(96) + QStringLiteral(" Brackenfold's Quillark");
         } else {
-            helpFile = m_siteHelpFile;
-            helpText = m_siteHelpText;
+            helpFile = siteHelpFile;
+            helpText = siteHelpText;
             if (s.goBranding && s.goBranding->IsLoaded() && !s.goBranding->strAboutImageType().isEmpty()) {
                 const QString name = s.goBranding->strPackageDisplayName();
                 aboutText = modMain::Lang().GetLang(96) + QLatin1Char(' ') + (name.isEmpty() ? s.gstrAppTitle : name);
@@ -236,16 +236,16 @@ bool frmMain::StartUpApplication() {
         InitButtonBar();
         modMain::Lang().InitFontDefaults(menuFont, dataFont, captionFont);
         applyInterfaceFonts();
-        QFont schedCaption = m_lblSched->font();
+        QFont schedCaption = lblSched()->font();
         schedCaption.setPointSize(14);
-        m_lblSched->setFont(schedCaption);
-        m_lblSched->resize(m_lblSched->width(), m_lblSched->sizeHint().height() + 4);
+        lblSched()->setFont(schedCaption);
+        lblSched()->resize(lblSched()->width(), lblSched()->sizeHint().height() + 4);
 
-        m_datSelect->setFocusPolicy(Qt::NoFocus);
-        m_datSelect->setMinimum(QDateTime(QDate(100, 1, 1), QTime(0, 0)));
-        m_datSelect->setMaximum(QDateTime(QDate(9999, 12, 31), QTime(0, 0)));
-        m_datSelect->setCustomFormat(QStringLiteral("MMM d, yyyy"));
-        m_datSelect->setFormat(widgets::PickerFormat::Custom);
+        datSelect()->setFocusPolicy(Qt::NoFocus);
+        datSelect()->setMinimum(QDateTime(QDate(100, 1, 1), QTime(0, 0)));
+        datSelect()->setMaximum(QDateTime(QDate(9999, 12, 31), QTime(0, 0)));
+        datSelect()->setCustomFormat(QStringLiteral("MMM d, yyyy"));
+        datSelect()->setFormat(widgets::PickerFormat::Custom);
 
         QString viewsError;
         if (!m_bSystemUser)
@@ -312,12 +312,12 @@ void frmMain::applyInterfaceFonts() {
         if (caption)
             m_bar->setGroupFont(caption->toQFont());
         for (QWidget* w :
-             {static_cast<QWidget*>(m_tree), static_cast<QWidget*>(m_schedMain), static_cast<QWidget*>(m_datSelect)})
+             {static_cast<QWidget*>(m_tree), static_cast<QWidget*>(SchedMain()), static_cast<QWidget*>(datSelect())})
             charset(w, data->Charset);
     }
     if (caption && caption->Charset != 0)
-        for (QWidget* w : {static_cast<QWidget*>(m_lblFront), m_title, static_cast<QWidget*>(m_tabFilters),
-                           static_cast<QWidget*>(m_lblSched), static_cast<QWidget*>(m_status)})
+        for (QWidget* w : {static_cast<QWidget*>(m_lblFront), m_title, static_cast<QWidget*>(m_gridPane->tabFilters()),
+                           static_cast<QWidget*>(lblSched()), static_cast<QWidget*>(m_status)})
             charset(w, caption->Charset);
 }
 

@@ -1,6 +1,7 @@
-// The catalog switch as the window follows it: the switcher's signals reach the busy
-// state, the title, the filter tabs, the start page, the view load, the tool state, the
-// schedule, the panes, the tree and the bar, in that order; and the view tools' state.
+// The catalog switch as the window follows it: the busy state, the title and the start
+// page's tabs before the switch; once the grid pane has loaded the new catalog's filter
+// tabs and view (it follows the switcher itself), the start page, the tool state, the
+// schedule, the panes, the tree, the bar and the title; and the view tools' state.
 #include "mainwindow/frmMain.h"
 
 #include "catalog/CodeEnvCollection.h"
@@ -38,8 +39,6 @@
 
 namespace {
 
-void mainSwitchProcessEvents() { QApplication::processEvents(); }
-
 // The view tools that are no commands (the view list and the expand/collapse drop-down);
 // the commands' tools follow the command table, ID_SHOWSCHED is handled apart.
 const char* const kViewLists[] = {"ID_CBOSTYLE", "ID_EXPCOL"};
@@ -53,21 +52,19 @@ void frmMain::connectCatalogSwitcher() {
     m_catalogs = new CatalogSwitcher(this);
     m_catalogs->setEnvSource([this](long id) { return modMain::GetCodeEnv(m_connection, id, m_bSystemUser); });
     m_catalogs->setOpenGuard([this](CatalogSwitcher::Origin origin) { return mayOpenCatalog(origin); });
-    // Before anything moves: the busy stretch, the view left saved, the title and the
-    // start page's tabs for the catalog to come.
+    // Before anything moves: the busy stretch, the title and the start page's tabs for the
+    // catalog to come (the grid pane saves the view left after these).
     connect(m_catalogs, &CatalogSwitcher::aboutToChange, this, &frmMain::leaveCatalog);
     connect(m_catalogs, &CatalogSwitcher::aboutToChange, this, &frmMain::titleAboutToChange);
     connect(m_catalogs, &CatalogSwitcher::aboutToChange, this, &frmMain::prepareStartPage);
-    // The new catalog, in this order.
-    connect(m_catalogs, &CatalogSwitcher::changed, this, &frmMain::filterTabsFollow);
-    connect(m_catalogs, &CatalogSwitcher::changed, this, &frmMain::startPageFollow);
-    connect(m_catalogs, &CatalogSwitcher::changed, this, &frmMain::viewFollow);
-    connect(m_catalogs, &CatalogSwitcher::changed, this, &frmMain::toolStateFollow);
-    connect(m_catalogs, &CatalogSwitcher::changed, this, &frmMain::scheduleFollow);
-    connect(m_catalogs, &CatalogSwitcher::changed, this, &frmMain::panesFollow);
-    connect(m_catalogs, &CatalogSwitcher::changed, this, &frmMain::treeFollow);
-    connect(m_catalogs, &CatalogSwitcher::changed, this, &frmMain::barFollow);
-    connect(m_catalogs, &CatalogSwitcher::changed, this, &frmMain::titleFollow);
+    // The new catalog's content is in place: the window follows, in this order.
+    connect(m_catalogs, &CatalogSwitcher::shown, this, &frmMain::startPageFollow);
+    connect(m_catalogs, &CatalogSwitcher::shown, this, &frmMain::toolStateFollow);
+    connect(m_catalogs, &CatalogSwitcher::shown, this, &frmMain::scheduleFollow);
+    connect(m_catalogs, &CatalogSwitcher::shown, this, &frmMain::panesFollow);
+    connect(m_catalogs, &CatalogSwitcher::shown, this, &frmMain::treeFollow);
+    connect(m_catalogs, &CatalogSwitcher::shown, this, &frmMain::barFollow);
+    connect(m_catalogs, &CatalogSwitcher::shown, this, &frmMain::titleFollow);
     connect(m_catalogs, &CatalogSwitcher::failed, this, &frmMain::switchFailed);
 }
 
@@ -101,10 +98,10 @@ bool frmMain::mayOpenCatalog(mainwindow::CatalogSwitcher::Origin origin) {
     return m_bToolbarEnabled;
 }
 
-// The busy stretch: no drawing, no schedule events, no view tools; the view left is saved.
-void frmMain::leaveCatalog(long oldId, long newId) {
-    m_schedMain->setAutoRedraw(false);
-    m_schedMain->setEventsFrozen(true);
+// The busy stretch: no drawing, no schedule events, no view tools, no grid.
+void frmMain::leaveCatalog(long /*oldId*/, long newId) {
+    SchedMain()->setAutoRedraw(false);
+    SchedMain()->setEventsFrozen(true);
     SetToolBar(false);
 
     m_page->hide();
@@ -117,17 +114,10 @@ void frmMain::leaveCatalog(long oldId, long newId) {
 
     m_gridVisible = false;
     m_schedVisible = false;
-    m_grid->hide();
-    m_sched->hide();
+    m_gridPane->grid()->hide();
+    m_schedPane->widget()->hide();
     Form_Resize();
 
-    m_catalogs->setView(m_grid->tag().isEmpty() ? 0 : m_grid->tag().toLong());
-    if (m_catalogs->view() > 0) {
-        modMain::SaveMainView(qint32(m_catalogs->view()), *m_grid, m_connection, m_bSystemUser, m_tlbMain,
-                              m_bLayoutChanged, qint32(oldId), m_schedMain);
-        m_grid->clearAdoRecordset();
-        modMain::UnloadGrid(*m_grid);
-    }
     setToolVisible(QStringLiteral("ID_NEW"), newId != 0);
     setToolVisible(QStringLiteral("ID_EDIT"), newId != 0);
 }
@@ -156,13 +146,6 @@ void frmMain::titleAboutToChange(long /*oldId*/, long newId) {
     }
 }
 
-void frmMain::filterTabsFollow(long id) {
-    if (id == 0)
-        ClearFilterTabs();
-    else
-        LoadFilterTabs();
-}
-
 void frmMain::startPageFollow(long id) {
     if (id != 0)
         return;
@@ -170,60 +153,9 @@ void frmMain::startPageFollow(long id) {
     m_btnHome->setVisible(s.goBranding && s.goBranding->IsLoaded() && !m_bSystemUser && hasStartPageObjects());
     LoadStartPageTabs();
     m_startPageVisible = true;
-}
-
-// The view list and the last-used view (or a start-page link's find bar), the view tools,
-// the schedule link's defaults, then the view itself and the panes it needs.
-void frmMain::viewFollow(long id) {
-    m_grid->setTag(QStringLiteral("0"));
-    if (id == 0) {
-        m_catalogs->setView(0);
-        if (widgets::Tool* list = m_tlbMain->findTool(QStringLiteral("ID_CBOSTYLE"))) {
-            const QSignalBlocker quiet(m_tlbMain);
-            list->clearEntries();
-        }
-        if (m_tlbMain->hasBand(QStringLiteral("TOOL_FILTER")))
-            m_tlbMain->setBandVisible(QStringLiteral("TOOL_FILTER"), false);
-        m_gridVisible = false;
-        m_schedVisible = false;
-        // The start page takes the grid's pane back now, not at the window's next resize.
-        Form_Resize();
-        return;
-    }
-    const cCodeEnv& env = *m_catalogs->env();
-    modMain::LastUsedView last;
-    qint32 position = 0;
-    widgets::Tool* list = m_tlbMain->findTool(QStringLiteral("ID_CBOSTYLE"));
-    if (list) {
-        const QSignalBlocker quiet(m_tlbMain);
-        position = modMain::LoadViewList(qint32(id), m_connection, m_bSystemUser, *list, last);
-    }
-    if (const mainwindow::FindPreset& preset = m_catalogs->findPreset(); preset.pending) {
-        last.bFilterOn = preset.bFilterOn;
-        last.strFilterField = preset.strField;
-        last.strFilterOperator = preset.strOperator;
-        last.strFilterValue = preset.strValue;
-    }
-    modMain::SetViewToolbarDefaults(*m_tlbMain, env, last.bFilterOn, last.strFilterField, last.strFilterOperator,
-                                    last.strFilterValue);
-    CSchedLink().qzTlbSchedSetDefaults(last.bSchedOn, last.lngSchedType);
-    bool schedOn = last.bSchedOn;
-    m_startPageVisible = false;
-    m_gridVisible = true;
-    if (list && list->entryCount() > 0) {
-        // Selected from code the list may or may not announce the change; the view is
-        // loaded here, once.
-        {
-            const QSignalBlocker quiet(m_tlbMain);
-            list->setSelectedIndex(qBound(0, int(position), list->entryCount() - 1));
-        }
-        LoadSelectedView();
-    }
-    ShowGridPane();
-    if (schedOn)
-        ShowSchedulePane(schedOn);
-    m_schedVisible = schedOn;
-    m_sched->setVisible(schedOn);
+    m_gridVisible = false;
+    m_schedVisible = false;
+    // The start page takes the grid's pane back now, not at the window's next resize.
     Form_Resize();
 }
 
@@ -242,10 +174,10 @@ void frmMain::toolStateFollow(long id) {
 void frmMain::scheduleFollow(long /*id*/) {
     if (!m_gridVisible && !m_schedVisible)
         return;
-    m_schedMain->setAutoRedraw(true);
-    m_schedMain->setEventsFrozen(false);
+    SchedMain()->setAutoRedraw(true);
+    SchedMain()->setEventsFrozen(false);
     if (m_catalogs->env() && !m_catalogs->env()->strSchedule().isEmpty())
-        m_schedMain->Refresh();
+        SchedMain()->Refresh();
 }
 
 void frmMain::panesFollow(long id) {
@@ -255,9 +187,10 @@ void frmMain::panesFollow(long id) {
         setTabMainBackColor(win::vbButtonFace);
         m_page->show();
     }
-    // The window shows its new state once, at the end of the switch.
-    mainSwitchProcessEvents();
-    m_bLayoutChanged = false;
+    // What the switch posted (layouts, the grid's own notices) is delivered before the
+    // layout counts as unchanged; input waits for the switch to end.
+    QCoreApplication::sendPostedEvents();
+    m_gridPane->setLayoutChanged(false);
     if (Session().gbRunningFromIDE)
         m_status->setText(QStringLiteral("Status"),
                           QStringLiteral("SetNewCatalog: ") + QString::number(m_catalogs->switchSeconds()));
@@ -300,8 +233,8 @@ void frmMain::titleFollow(long /*id*/) {
 }
 
 void frmMain::switchFailed() {
-    m_schedMain->setAutoRedraw(true);
-    m_schedMain->setEventsFrozen(false);
+    SchedMain()->setAutoRedraw(true);
+    SchedMain()->setEventsFrozen(false);
     m_tlbMain->setDrawing(true);
     m_lblFront->show();
 }
@@ -311,8 +244,8 @@ void frmMain::SetToolBar(bool enable) {
         // Drawing stops before the tools change: the bars keep the picture they had.
         if (!enable)
             m_tlbMain->setDrawing(false);
-        m_grid->setEnabled(enable);
-        m_schedMain->setEnabledProperty(enable);
+        m_gridPane->grid()->setEnabled(enable);
+        SchedMain()->setEnabledProperty(enable);
         widgets::Tool* list = m_tlbMain->findTool(QStringLiteral("ID_CBOSTYLE"));
         const bool views = list && list->entryCount() > 0;
         for (const char* id : kViewLists)
@@ -321,20 +254,10 @@ void frmMain::SetToolBar(bool enable) {
         m_commands.applyTo(*m_tlbMain, commandState(views && enable));
         if (widgets::Tool* sched = m_tlbMain->findTool(QStringLiteral("ID_SHOWSCHED")); sched && (!views || !enable))
             sched->setEnabled(false);
-        // The grid's painting follows the flag; it is suspended once, however often asked.
-        if (enable != !m_gridPaintHeld) {
-            m_gridPaintHeld = !enable;
-            m_grid->setRedraw(enable);
-        }
-        if (enable) {
-            m_bGridRefresh = true;
-            modMain::RestoreGridPosition(*m_grid);
-            m_bGridRefresh = false;
-        }
+        m_gridPane->followToolState(enable);
         m_tlbMain->setDrawing(enable);
         m_bReady = m_bToolbarEnabled = enable;
     } catch (const vb::Error& e) {
-        m_bGridRefresh = false;
         ui::MsgBox(QStringLiteral("Error setting tool bar.\r") + e.description(), ui::vbCritical);
     }
 }

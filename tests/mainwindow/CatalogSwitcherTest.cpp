@@ -30,6 +30,7 @@ struct Switcher {
         QObject::connect(&s, &CatalogSwitcher::changed, [this](long id) {
             seen << QStringLiteral("changed %1 preset %2").arg(id).arg(s.findPreset().pending);
         });
+        QObject::connect(&s, &CatalogSwitcher::shown, [this](long id) { seen << QStringLiteral("shown %1").arg(id); });
     }
 };
 
@@ -43,8 +44,8 @@ TEST(CatalogSwitcher, TheViewLeftIsAnnouncedBeforeTheNewCatalogAndThePresetHolds
     const std::shared_ptr<cCodeEnv> first = t.s.env();
     t.s.activate(0);
     EXPECT_EQ(t.seen,
-              (QStringList{"leave -1 for 12 (on show -1)", "changed 12 preset 1", "leave 12 for 0 (on show 12)",
-                           "changed 0 preset 0"}));
+              (QStringList{"leave -1 for 12 (on show -1)", "changed 12 preset 1", "shown 12",
+                           "leave 12 for 0 (on show 12)", "changed 0 preset 0", "shown 0"}));
     EXPECT_EQ(t.made, QList<long>{12}) << "the start page has no configuration";
     EXPECT_EQ(t.s.env(), first) << "the start page keeps the last catalog's configuration";
     EXPECT_FALSE(t.s.showsCatalog());
@@ -56,7 +57,7 @@ TEST(CatalogSwitcher, ACatalogWithoutItsConfigurationShowsTheStartPage) {
     t.seen.clear();
     t.s.activate(99);
     EXPECT_EQ(t.s.id(), 0);
-    EXPECT_EQ(t.seen, (QStringList{"leave 12 for 99 (on show 12)", "changed 0 preset 0"}));
+    EXPECT_EQ(t.seen, (QStringList{"leave 12 for 99 (on show 12)", "changed 0 preset 0", "shown 0"}));
 }
 
 TEST(CatalogSwitcher, ClicksPassTheGuardAndTheBarFindsItsCatalogInTheRegistry) {

@@ -1,9 +1,10 @@
-// The catalog grid's events as the main window answers them: the checks before a cell is
+// The catalog grid's events as its pane answers them: the checks before a cell is
 // edited and before a row is written, the schedule's upkeep, the record form on a double
 // click, the keys, the colour and password editors laid over a cell, the header and group
 // clicks, row formats without message boxes while painting, the selection count, the page
 // numbers of a print and rows dragged out as text.
 
+#include "mainwindow/CatalogGridPane.h"
 #include "mainwindow/frmMain.h"
 
 #include "grid/frmZoom.h"
@@ -65,41 +66,43 @@ QString errorText(const std::exception& e) { return QString::fromUtf8(e.what());
 
 } // namespace
 
-void frmMain::connectGridEvents() {
+namespace mainwindow {
+
+void CatalogGridPane::connectGridEvents() {
     using G = widgets::GridControl;
     m_monotonic.start();
-    connect(m_grid, &G::beforeColEdit, this, &frmMain::jsgxMain_BeforeColEdit);
-    connect(m_grid, &G::dropDownOpening, this, &frmMain::jsgxMain_DropDownOpening);
-    connect(m_grid, &G::notInList, this, &frmMain::jsgxMain_NotInList);
-    connect(m_grid, &G::customEditorStart, this, &frmMain::jsgxMain_CustomEditorStart);
-    connect(m_grid, &G::customEditorPlace, this, &frmMain::jsgxMain_CustomEditorPlace);
+    connect(m_grid, &G::beforeColEdit, this, &CatalogGridPane::jsgxMain_BeforeColEdit);
+    connect(m_grid, &G::dropDownOpening, this, &CatalogGridPane::jsgxMain_DropDownOpening);
+    connect(m_grid, &G::notInList, this, &CatalogGridPane::jsgxMain_NotInList);
+    connect(m_grid, &G::customEditorStart, this, &CatalogGridPane::jsgxMain_CustomEditorStart);
+    connect(m_grid, &G::customEditorPlace, this, &CatalogGridPane::jsgxMain_CustomEditorPlace);
     connect(m_grid, &G::customEditorEnd, this,
             [this](int column, const QVariant&) { jsgxMain_CustomEditorEnd(column); });
-    connect(m_grid, &G::beforeUpdate, this, &frmMain::jsgxMain_BeforeUpdate);
-    connect(m_grid, &G::afterUpdate, this, &frmMain::jsgxMain_AfterUpdate);
-    connect(m_grid, &G::afterDelete, this, &frmMain::jsgxMain_AfterDelete);
-    connect(m_grid, &G::error, this, &frmMain::jsgxMain_Error);
-    connect(m_grid, &G::currentCellChanged, this, &frmMain::jsgxMain_CurrentCellChanged);
-    connect(m_grid, &G::click, this, &frmMain::jsgxMain_Click);
-    connect(m_grid, &G::dblClick, this, &frmMain::jsgxMain_DblClick);
-    connect(m_grid, &G::beforeKeyDown, this, &frmMain::jsgxMain_KeyDown);
-    connect(m_grid, &G::columnHeaderClick, this, &frmMain::jsgxMain_ColumnHeaderClick);
-    connect(m_grid, &G::groupHeaderClick, this, &frmMain::jsgxMain_GroupHeaderClick);
-    connect(m_grid, &G::groupChange, this, &frmMain::jsgxMain_GroupChange);
+    connect(m_grid, &G::beforeUpdate, this, &CatalogGridPane::jsgxMain_BeforeUpdate);
+    connect(m_grid, &G::afterUpdate, this, &CatalogGridPane::jsgxMain_AfterUpdate);
+    connect(m_grid, &G::afterDelete, this, &CatalogGridPane::jsgxMain_AfterDelete);
+    connect(m_grid, &G::error, this, &CatalogGridPane::jsgxMain_Error);
+    connect(m_grid, &G::currentCellChanged, this, &CatalogGridPane::jsgxMain_CurrentCellChanged);
+    connect(m_grid, &G::click, this, &CatalogGridPane::jsgxMain_Click);
+    connect(m_grid, &G::dblClick, this, &CatalogGridPane::jsgxMain_DblClick);
+    connect(m_grid, &G::beforeKeyDown, this, &CatalogGridPane::jsgxMain_KeyDown);
+    connect(m_grid, &G::columnHeaderClick, this, &CatalogGridPane::jsgxMain_ColumnHeaderClick);
+    connect(m_grid, &G::groupHeaderClick, this, &CatalogGridPane::jsgxMain_GroupHeaderClick);
+    connect(m_grid, &G::groupChange, this, &CatalogGridPane::jsgxMain_GroupChange);
     connect(m_grid, &G::layoutChanged, this, [this](int) { m_bLayoutChanged = true; });
-    connect(m_grid, &G::rowFormat, this, &frmMain::jsgxMain_RowFormat);
-    connect(m_grid, &G::selectionChange, this, &frmMain::jsgxMain_SelectionChange);
-    connect(m_grid, &G::beforePrintPage, this, &frmMain::jsgxMain_BeforePrintPage);
-    connect(m_grid, &G::dragStart, this, &frmMain::jsgxMain_DragStart);
-    connect(m_grid, &G::dragData, this, &frmMain::jsgxMain_DragData);
+    connect(m_grid, &G::rowFormat, this, &CatalogGridPane::jsgxMain_RowFormat);
+    connect(m_grid, &G::selectionChange, this, &CatalogGridPane::jsgxMain_SelectionChange);
+    connect(m_grid, &G::beforePrintPage, this, &CatalogGridPane::jsgxMain_BeforePrintPage);
+    connect(m_grid, &G::dragStart, this, &CatalogGridPane::jsgxMain_DragStart);
+    connect(m_grid, &G::dragData, this, &CatalogGridPane::jsgxMain_DragData);
 
     // The two custom editors lie on the window, hidden until a cell needs them.
-    m_cboColorPicker = new TnColorCombo::ColorCombo(this);
+    m_cboColorPicker = new TnColorCombo::ColorCombo(&m_window);
     m_cboColorPicker->setObjectName(QStringLiteral("cboColorPicker"));
     m_cboColorPicker->setAmbientUserMode(true);
     m_cboColorPicker->hide();
     connect(m_cboColorPicker, &TnColorCombo::ColorCombo::AfterColorChanged, this, [this] { endCustomEditor(true); });
-    m_fpTxtPassword = new QLineEdit(this);
+    m_fpTxtPassword = new QLineEdit(&m_window);
     m_fpTxtPassword->setObjectName(QStringLiteral("fpTxtPassword"));
     m_fpTxtPassword->setEchoMode(QLineEdit::Password);
     m_fpTxtPassword->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
@@ -107,15 +110,15 @@ void frmMain::connectGridEvents() {
     connect(m_fpTxtPassword, &QLineEdit::editingFinished, this, [this] { endCustomEditor(true); });
 }
 
-bool frmMain::isTableView() const { return m_grid->viewMode() == widgets::ViewTable; }
+bool CatalogGridPane::isTableView() const { return m_grid->viewMode() == widgets::ViewTable; }
 
 // ---------------------------------------------------------------- editing a cell
 
-void frmMain::jsgxMain_BeforeColEdit(int column, bool* cancel) {
-    if (!m_catalogs->env())
+void CatalogGridPane::jsgxMain_BeforeColEdit(int column, bool* cancel) {
+    if (!m_catalogs.env())
         return;
     try {
-        *cancel = modMain::CheckEditCancel(qint16(column), *m_grid, *m_catalogs->env());
+        *cancel = modMain::CheckEditCancel(qint16(column), *m_grid, *m_catalogs.env());
     } catch (const std::exception& e) {
         // A check that failed has not vouched for the cell.
         ui::MsgBox(QStringLiteral("Edit Error\r") + errorText(e));
@@ -123,25 +126,25 @@ void frmMain::jsgxMain_BeforeColEdit(int column, bool* cancel) {
     }
 }
 
-void frmMain::jsgxMain_DropDownOpening(int column) {
-    if (!m_catalogs->env())
+void CatalogGridPane::jsgxMain_DropDownOpening(int column) {
+    if (!m_catalogs.env())
         return;
     try {
         const std::optional<ado::Recordset> rs = m_grid->adoRecordset();
-        modMain::RecalculateGridPickLists(*m_grid, *m_catalogs->env(), rs ? &*rs : nullptr, nullptr, nullptr,
-                                          m_catalogs->formInstance(), m_catalogs->beginTime(), qint16(column));
+        modMain::RecalculateGridPickLists(*m_grid, *m_catalogs.env(), rs ? &*rs : nullptr, nullptr, nullptr,
+                                          m_catalogs.formInstance(), m_catalogs.beginTime(), qint16(column));
     } catch (const std::exception&) {
         // The pick list keeps the rows it had; the cell is edited as before.
     }
 }
 
-void frmMain::jsgxMain_NotInList(int column, const QVariant& /*value*/, bool* refuse) {
-    if (!m_catalogs->env())
+void CatalogGridPane::jsgxMain_NotInList(int column, const QVariant& /*value*/, bool* refuse) {
+    if (!m_catalogs.env())
         return;
     try {
         const widgets::GridColumn* col = m_grid->column(column);
-        const int entry = col ? m_catalogs->env()->DDFindName(col->key()) : -1;
-        *refuse = entry >= 0 && m_catalogs->env()->DDGetEnforce(entry);
+        const int entry = col ? m_catalogs.env()->DDFindName(col->key()) : -1;
+        *refuse = entry >= 0 && m_catalogs.env()->DDGetEnforce(entry);
     } catch (const std::exception&) {
         // Without its entry the value is not enforced, as for a column without a list.
     }
@@ -149,17 +152,17 @@ void frmMain::jsgxMain_NotInList(int column, const QVariant& /*value*/, bool* re
 
 // ---------------------------------------------------------------- custom editors
 
-void frmMain::jsgxMain_CustomEditorStart(int column, bool* /*cancel*/) {
+void CatalogGridPane::jsgxMain_CustomEditorStart(int column, bool* /*cancel*/) {
     try {
         m_cboColorPicker->setProperty(kTag, QString());
         m_fpTxtPassword->setProperty(kTag, QString());
-        if (!m_catalogs->env())
+        if (!m_catalogs.env())
             return;
         const widgets::GridColumn* col = m_grid->column(column);
-        const int field = col ? m_catalogs->env()->CatDetFindName(col->key()) : -1;
+        const int field = col ? m_catalogs.env()->CatDetFindName(col->key()) : -1;
         if (field < 0)
             return;
-        const QString letter = m_catalogs->env()->CatDet.qzFieldDataType(field).toUpper();
+        const QString letter = m_catalogs.env()->CatDet.qzFieldDataType(field).toUpper();
         const widgets::GridOptions& o = m_grid->options();
         const QVariant value = m_grid->rowData(m_grid->row()).value(column);
         const bool blank = vb::IsNull(value) || !value.isValid();
@@ -191,7 +194,7 @@ void frmMain::jsgxMain_CustomEditorStart(int column, bool* /*cancel*/) {
     }
 }
 
-void frmMain::jsgxMain_CustomEditorPlace(int /*column*/, const QRect& cell, bool show) {
+void CatalogGridPane::jsgxMain_CustomEditorPlace(int /*column*/, const QRect& cell, bool show) {
     try {
         QWidget* editor = marked(m_fpTxtPassword) ? static_cast<QWidget*>(m_fpTxtPassword)
             : marked(m_cboColorPicker)            ? static_cast<QWidget*>(m_cboColorPicker)
@@ -200,7 +203,7 @@ void frmMain::jsgxMain_CustomEditorPlace(int /*column*/, const QRect& cell, bool
             return;
         if (show) {
             // One pixel wider, as the cell's right border is the editor's too.
-            editor->setGeometry(QRect(m_grid->mapTo(this, cell.topLeft()), QSize(cell.width() + 1, cell.height())));
+            editor->setGeometry(QRect(m_grid->mapTo(&m_window, cell.topLeft()), QSize(cell.width() + 1, cell.height())));
             editor->show();
             editor->raise();
             // The grid gives its cell the focus once this returns; the editor takes it then.
@@ -214,7 +217,7 @@ void frmMain::jsgxMain_CustomEditorPlace(int /*column*/, const QRect& cell, bool
     }
 }
 
-void frmMain::jsgxMain_CustomEditorEnd(int column) {
+void CatalogGridPane::jsgxMain_CustomEditorEnd(int column) {
     try {
         if (marked(m_cboColorPicker))
             m_grid->setCurrentValue(column, m_cboColorPicker->Color());
@@ -225,27 +228,27 @@ void frmMain::jsgxMain_CustomEditorEnd(int column) {
     }
 }
 
-void frmMain::endCustomEditor(bool commit) { m_grid->endCustomEdit(commit); }
+void CatalogGridPane::endCustomEditor(bool commit) { m_grid->endCustomEdit(commit); }
 
 // ---------------------------------------------------------------- writing a row
 
-void frmMain::jsgxMain_BeforeUpdate(bool* cancel) {
-    if (!m_catalogs->env())
+void CatalogGridPane::jsgxMain_BeforeUpdate(bool* cancel) {
+    if (!m_catalogs.env())
         return;
     try {
-        if (modMain::CheckGridMustInput(*m_grid, m_catalogs->formInstance(), *m_catalogs->env())) {
+        if (modMain::CheckGridMustInput(*m_grid, m_catalogs.formInstance(), *m_catalogs.env())) {
             *cancel = true;
             return;
         }
-        if (modMain::CheckGridRangeValues(*m_grid, m_catalogs->formInstance(), *m_catalogs->env())) {
+        if (modMain::CheckGridRangeValues(*m_grid, m_catalogs.formInstance(), *m_catalogs.env())) {
             *cancel = true;
             return;
         }
         const std::optional<ado::Recordset> rs = m_grid->adoRecordset();
         catalog::RecordForm* none = nullptr;
         catalog::RecordForm* noScreen = nullptr;
-        if (!modMain::ValidateWriteEvent(*m_catalogs->env(), m_catalogs->formInstance(), m_catalogs->beginTime(), none,
-                                         rs ? &*rs : nullptr, noScreen, false, m_grid, windowTitle(), this))
+        if (!modMain::ValidateWriteEvent(*m_catalogs.env(), m_catalogs.formInstance(), m_catalogs.beginTime(), none,
+                                         rs ? &*rs : nullptr, noScreen, false, m_grid, m_window.windowTitle(), &m_window))
             *cancel = true;
     } catch (const std::exception& e) {
         // A check that failed has not vouched for the row: it is not written.
@@ -254,63 +257,63 @@ void frmMain::jsgxMain_BeforeUpdate(bool* cancel) {
     }
 }
 
-void frmMain::jsgxMain_AfterUpdate() {
+void CatalogGridPane::jsgxMain_AfterUpdate() {
     try {
-        if (m_catalogs->env() && !m_catalogs->env()->strSchedule().isEmpty())
-            CSchedLink().SchedUpdateItem(*m_grid);
+        if (m_catalogs.env() && !m_catalogs.env()->strSchedule().isEmpty())
+            m_window.CSchedLink().SchedUpdateItem(*m_grid);
     } catch (const std::exception& e) {
         ui::MsgBox(QStringLiteral("After update error.\r") + errorText(e), ui::vbExclamation);
     }
 }
 
-void frmMain::jsgxMain_AfterDelete() {
+void CatalogGridPane::jsgxMain_AfterDelete() {
     try {
-        if (m_catalogs->env() && !m_catalogs->env()->strSchedule().isEmpty()) {
-            CSchedLink().RebuildSchedItems(*m_grid);
-            SyncDatePicker();
+        if (m_catalogs.env() && !m_catalogs.env()->strSchedule().isEmpty()) {
+            m_window.CSchedLink().RebuildSchedItems(*m_grid);
+            m_window.SyncDatePicker();
         }
     } catch (const std::exception& e) {
         ui::MsgBox(QStringLiteral("After grid row delete error.\r") + errorText(e), ui::vbExclamation);
     }
 }
 
-void frmMain::jsgxMain_Error(const QString& description, bool* showOwnMessage) {
+void CatalogGridPane::jsgxMain_Error(const QString& description, bool* showOwnMessage) {
     ui::MsgBox(description, ui::vbExclamation, Session().gstrAppTitle);
     *showOwnMessage = false;
 }
 
 // ---------------------------------------------------------------- opening the record form
 
-void frmMain::jsgxMain_CurrentCellChanged(int previousRow, int previousColumn) {
+void CatalogGridPane::jsgxMain_CurrentCellChanged(int previousRow, int previousColumn) {
     if (m_grid->row() != previousRow || m_grid->col() != previousColumn)
         m_cellChangeTime = m_clock ? m_clock() : m_monotonic.elapsed();
 }
 
-void frmMain::jsgxMain_Click() {
+void CatalogGridPane::jsgxMain_Click() {
     try {
         // A click on the cell just moved to that finds it in edit mode completes a double click.
-        if (!m_catalogs->env() || !isTableView() || m_grid->selectedCount() != 1)
+        if (!m_catalogs.env() || !isTableView() || m_grid->selectedCount() != 1)
             return;
         if (!m_grid->editPending() || m_grid->editorModified())
             return;
         const qint64 now = m_clock ? m_clock() : m_monotonic.elapsed();
-        if (double(now - m_cellChangeTime) / 1000.0 < 0.5 && m_catalogs->env()->bAllowEdit())
-            ShowEditScreen(false);
+        if (double(now - m_cellChangeTime) / 1000.0 < 0.5 && m_catalogs.env()->bAllowEdit())
+            m_window.ShowEditScreen(false);
     } catch (const std::exception&) {
         // A click that cannot open the record leaves the grid as it is.
     }
 }
 
-void frmMain::jsgxMain_DblClick() {
+void CatalogGridPane::jsgxMain_DblClick() {
     try {
-        if (m_catalogs->env() && m_catalogs->env()->bAllowEdit())
-            ShowEditScreen(false);
+        if (m_catalogs.env() && m_catalogs.env()->bAllowEdit())
+            m_window.ShowEditScreen(false);
     } catch (const std::exception&) {
         // A click that cannot open the record leaves the grid as it is.
     }
 }
 
-void frmMain::jsgxMain_KeyDown(int* keyCode, int shift) {
+void CatalogGridPane::jsgxMain_KeyDown(int* keyCode, int shift) {
     try {
         switch (*keyCode) {
             case 116: // F5
@@ -322,14 +325,14 @@ void frmMain::jsgxMain_KeyDown(int* keyCode, int shift) {
                     *keyCode = 0;
                 } else if (shift == 1) {
                     *keyCode = 0;
-                    modMain::frmZoom::ShowForm(this, m_grid);
+                    modMain::frmZoom::ShowForm(&m_window, m_grid);
                 }
                 break;
             case 13: // Enter opens the record the grid stands on, as a double click does
                 if (shift == 0 && !m_grid->editPending() && m_grid->rowIndex(m_grid->row()) > 0 &&
-                    m_catalogs->env() && m_catalogs->env()->bAllowEdit()) {
+                    m_catalogs.env() && m_catalogs.env()->bAllowEdit()) {
                     *keyCode = 0;
-                    ShowEditScreen(false);
+                    m_window.ShowEditScreen(false);
                 }
                 break;
             case 40: // Down
@@ -352,7 +355,7 @@ void frmMain::jsgxMain_KeyDown(int* keyCode, int shift) {
 
 // ---------------------------------------------------------------- sorting and grouping
 
-void frmMain::jsgxMain_ColumnHeaderClick(int column) {
+void CatalogGridPane::jsgxMain_ColumnHeaderClick(int column) {
     try {
         m_bLayoutChanged = true;
         widgets::GridColumn* col = m_grid->column(column);
@@ -375,7 +378,7 @@ void frmMain::jsgxMain_ColumnHeaderClick(int column) {
     }
 }
 
-void frmMain::jsgxMain_GroupHeaderClick(int /*level*/) {
+void CatalogGridPane::jsgxMain_GroupHeaderClick(int /*level*/) {
     try {
         m_bLayoutChanged = true;
         ui::WaitCursor wait;
@@ -385,7 +388,7 @@ void frmMain::jsgxMain_GroupHeaderClick(int /*level*/) {
     }
 }
 
-void frmMain::jsgxMain_GroupChange(int column, int code) {
+void CatalogGridPane::jsgxMain_GroupChange(int column, int code) {
     try {
         modMain::ApplyGroupChange(m_grid->layout(), column, code);
     } catch (const std::exception&) {
@@ -395,12 +398,12 @@ void frmMain::jsgxMain_GroupChange(int column, int code) {
 
 // ---------------------------------------------------------------- painting
 
-void frmMain::jsgxMain_RowFormat(widgets::GridRowData& row) {
-    if (!m_catalogs->env())
+void CatalogGridPane::jsgxMain_RowFormat(widgets::GridRowData& row) {
+    if (!m_catalogs.env())
         return;
     PaintTimeMessages quiet;
-    modMain::FormatGridRow(row, *m_grid, *m_catalogs->env(), m_lblFront->text(), m_gridView.get(),
-                           m_catalogs->formInstance(), m_catalogs->beginTime());
+    modMain::FormatGridRow(row, *m_grid, *m_catalogs.env(), m_window.lblfront()->text(), m_gridView.get(),
+                           m_catalogs.formInstance(), m_catalogs.beginTime());
     if (quiet.first.isEmpty())
         return;
     // What failed stays empty; the first failure of the view load is told once.
@@ -409,47 +412,44 @@ void frmMain::jsgxMain_RowFormat(widgets::GridRowData& row) {
             row.setDisplayText(c, QString());
     if (!m_bPaintFailureShown) {
         m_bPaintFailureShown = true;
-        m_status->setText(QStringLiteral("Status"), quiet.first.split(QLatin1Char('\r')).join(QLatin1Char(' ')));
+        m_window.StatusBarMain()->setText(QStringLiteral("Status"), quiet.first.split(QLatin1Char('\r')).join(QLatin1Char(' ')));
     }
 }
 
-void frmMain::jsgxMain_SelectionChange() {
+void CatalogGridPane::jsgxMain_SelectionChange() {
     try {
         if (!m_grid->redraw())
             return;
         const int selected = m_grid->selectedCount();
         const QString status = QStringLiteral("Status");
-        m_status->setText(status,
-                          mainwindow::SelectionStatusText(selected, m_grid->rowCount(), m_status->text(status)));
+        m_window.StatusBarMain()->setText(status,
+                          mainwindow::SelectionStatusText(selected, m_grid->rowCount(), m_window.StatusBarMain()->text(status)));
         if (selected >= 2)
             return;
-        if (m_grid->rowCount() > 0 && m_catalogs->env() && !m_catalogs->env()->strSchedule().isEmpty() &&
+        if (m_grid->rowCount() > 0 && m_catalogs.env() && !m_catalogs.env()->strSchedule().isEmpty() &&
             !m_bGridRefresh) {
-            const qint32 id = CSchedLink().GetSchedIndexFromGrid();
+            const qint32 id = m_window.CSchedLink().GetSchedIndexFromGrid();
             if (id > 0) {
-                m_bSchedSync = true;
                 try {
-                    if (const auto item = m_schedMain->ShowItem(id)) {
+                    if (const auto item = m_window.SchedMain()->ShowItem(id)) {
                         // While a catalog loads the schedule tells nobody it moved: the
                         // picker is told here.
-                        SyncDatePicker();
-                        m_schedMain->setSelectedItemId(item->Id());
+                        m_window.SyncDatePicker();
+                        m_window.SchedMain()->setSelectedItemId(item->Id());
                     }
                 } catch (const std::exception&) {
                     // The schedule keeps its selection; the grid row is current all the same.
                 }
-                m_bSchedSync = false;
             }
         }
     } catch (const std::exception& e) {
-        m_bSchedSync = false;
         ui::MsgBox(QStringLiteral("Selection change error.\r") + errorText(e), ui::vbExclamation);
     }
 }
 
 // ---------------------------------------------------------------- printing and dragging
 
-void frmMain::jsgxMain_BeforePrintPage(int page, int pageCount) {
+void CatalogGridPane::jsgxMain_BeforePrintPage(int page, int pageCount) {
     try {
         m_grid->setPrintFooterPart(3, QStringLiteral("%1 / %2").arg(page).arg(pageCount));
     } catch (const std::exception& e) {
@@ -457,11 +457,13 @@ void frmMain::jsgxMain_BeforePrintPage(int page, int pageCount) {
     }
 }
 
-void frmMain::jsgxMain_DragStart(Qt::DropActions* allowed) { *allowed = Qt::CopyAction; }
+void CatalogGridPane::jsgxMain_DragStart(Qt::DropActions* allowed) { *allowed = Qt::CopyAction; }
 
 // The rows leave as plain text only: their display texts, passwords as stars.
-void frmMain::jsgxMain_DragData(QMimeData* data) {
+void CatalogGridPane::jsgxMain_DragData(QMimeData* data) {
     const QString text = data->text();
     data->clear();
     data->setText(text);
 }
+
+} // namespace mainwindow
