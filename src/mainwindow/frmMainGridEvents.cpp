@@ -89,6 +89,13 @@ void frmMain::connectGridEvents() {
     connect(m_grid, &G::layoutChanged, this, [this](int) { m_bLayoutChanged = true; });
     connect(m_grid, &G::rowFormat, this, &frmMain::jsgxMain_RowFormat);
     connect(m_grid, &G::selectionChange, this, &frmMain::jsgxMain_SelectionChange);
+    // A large catalog shows its first page while the rest is read: the count is still growing.
+    connect(m_grid, &G::arrivingChanged, this, [this](bool arriving) {
+        if (arriving)
+            m_status->setText(QStringLiteral("Status"), QStringLiteral("Reading records..."));
+        else
+            jsgxMain_SelectionChange();
+    });
     connect(m_grid, &G::beforePrintPage, this, &frmMain::jsgxMain_BeforePrintPage);
     connect(m_grid, &G::dragStart, this, &frmMain::jsgxMain_DragStart);
     connect(m_grid, &G::dragData, this, &frmMain::jsgxMain_DragData);
