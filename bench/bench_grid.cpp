@@ -116,6 +116,7 @@ void atScale(const char* engine, const QString& cs, int rows, double firstGoal) 
     const qint64 base = bench::peakBytes();
     ado::Connection conn;
     conn.Open(cs);
+    conn.setCommandTimeout(0);
     const double raw =
         conn.Execute(QStringLiteral("SELECT SUM(16 + LENGTH(Name) + LENGTH(City) + LENGTH(Joined)) FROM People"))
             .Fields(0)
@@ -170,6 +171,7 @@ int runAtScale() {
     {
         ado::Connection conn;
         conn.Open(cs);
+        conn.setCommandTimeout(0); // ten million rows take a while on a busy machine
         conn.Execute(QStringLiteral("CREATE TABLE People (Id INTEGER PRIMARY KEY, Name TEXT, City TEXT, "
                                     "Amount DOUBLE PRECISION, Joined TEXT)"));
         conn.Execute(
