@@ -88,6 +88,8 @@ TEST(GridRecordset, ShowsTheFirstRowsBeforeTheLastArrives) {
         EXPECT_EQ(rs.Fields("Id").Value().toInt(), 5000);
         EXPECT_TRUE(g.rowsArriving());
         EXPECT_EQ(g.totalText(g.column("Amount")->index()), QString()); // no total of the first rows
+        if (qstrcmp(then, "wait") == 0)
+            gridtest::screenshot(&g, QStringLiteral("grid-rows-arriving"));
         if (qstrcmp(then, "wait") == 0) {
             g.waitForRows();
         } else if (qstrcmp(then, "sort") == 0) {
