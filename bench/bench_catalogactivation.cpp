@@ -9,9 +9,9 @@
 // grow; at 50,000 rows it is the figure judged here.
 //   bench_catalogactivation [rows]   (default 50000)
 //   bench_catalogactivation --scale  (not in CI) 10,000,000 rows: the time from showing the
-//                       catalog to its first painted page, the time to group its grid by a
-//                       column and the peak memory a row costs, once each (figures in
-//                       bench/README.md).
+//                       catalog to its first painted page and to its count complete, the time
+//                       to group its grid by a column and the peak memory a row costs, once
+//                       each (figures in bench/README.md).
 
 #include "BenchTiming.h"
 
@@ -107,15 +107,20 @@ int main(int argc, char** argv) {
     });
     widgets::GridControl* grid = w->jsgxMain();
     if (scale) {
+        const int shownFirst = grid->recordCount();
+        const double complete = showing + bench::timeMs([&] {
+            grid->waitForRows();
+            grid->grab();
+        });
         const double grouped = bench::timeMs([&] {
             grid->addGroup(grid->column(QStringLiteral("Quantity"))->index());
             grid->grab();
         });
         const qint64 peak = bench::peakBytes() - base;
-        std::printf("SQLite catalog of %d rows (%ld shown; %s): first painted page %.1f s, group by Quantity %.1f s, "
-                    "peak memory %.0f bytes a row (%.0f MB)\n",
-                    rows, long(grid->recordCount()), qPrintable(bench::loadText()), showing / 1000, grouped / 1000,
-                    double(peak) / rows, double(peak) / 1048576.0);
+        std::printf("SQLite catalog of %d rows (%ld shown; %s): first painted page %.2f s (%d rows at hand), count "
+                    "complete %.1f s, group by Quantity %.1f s, peak memory %.0f bytes a row (%.0f MB)\n",
+                    rows, long(grid->recordCount()), qPrintable(bench::loadText()), showing / 1000, shownFirst,
+                    complete / 1000, grouped / 1000, double(peak) / rows, double(peak) / 1048576.0);
         w->close();
         return 0;
     }

@@ -8,9 +8,9 @@
 // well (5.3 ms). That part does not grow with the rows, so the goal is judged on a million.
 //   bench_grid [rows]   (default 1000000)
 //   bench_grid --scale  (not in CI) 10,000,000 rows, on SQLite and, when a test server is
-//                       named (source <(scripts/services start)), on PostgreSQL: the time to
-//                       the first painted page, the time to group and the peak memory a row
-//                       costs, once each.
+//                       named (source <(scripts/services start)), on PostgreSQL: from the
+//                       click, the time to the first painted page and to the count complete;
+//                       the time to group and the peak memory a row costs, once each.
 //                       The figures measured are written in bench/README.md.
 
 #include "platform/ado/Connection.h"
@@ -106,35 +106,50 @@ void readAndSortInC(const QString& path) {
     std::sort(values.begin(), values.end());
 }
 
-// A 10,000,000-row catalog as a user meets it, once: open, bind and paint the first page;
-// group by a column; the peak memory of it all per row, beyond what the process held before.
-void atScale(const char* engine, const QString& cs, int rows) {
+// A 10,000,000-row catalog as a user meets it, once, each time from the click: open, bind
+// and paint the first page (the rest still arriving); the last row in and the count complete;
+// group by a column; the peak memory of it all per row, beyond what the process held before,
+// against the rows' raw size (8 bytes a number, a text's bytes). Goals: the first page at
+// most 0.3 s on SQLite and 0.5 s on PostgreSQL, the memory at most 1.3 times raw.
+void atScale(const char* engine, const QString& cs, int rows, double firstGoal) {
     bench::resetPeak();
     const qint64 base = bench::peakBytes();
     ado::Connection conn;
     conn.Open(cs);
+    conn.setCommandTimeout(0);
+    const double raw =
+        conn.Execute(QStringLiteral("SELECT SUM(16 + LENGTH(Name) + LENGTH(City) + LENGTH(Joined)) FROM People"))
+            .Fields(0)
+            .Value()
+            .toDouble();
     ado::Recordset rs;
     std::unique_ptr<widgets::RecordsetRowSource> src;
     widgets::GridControl grid;
     grid.resize(1000, 700);
     grid.show();
-    double opened = 0;
-    const double first = bench::timeMs([&] {
-        opened = bench::timeMs(
-            [&] { rs.Open(QStringLiteral("SELECT * FROM People"), conn, ado::adOpenKeyset, ado::adLockOptimistic); });
-        src = std::make_unique<widgets::RecordsetRowSource>(rs);
-        grid.setRecordset(src.get());
-        grid.grab();
-    });
+    QElapsedTimer click;
+    click.start();
+    const double opened = bench::timeMs(
+        [&] { rs.Open(QStringLiteral("SELECT * FROM People"), conn, ado::adOpenKeyset, ado::adLockOptimistic); });
+    src = std::make_unique<widgets::RecordsetRowSource>(rs);
+    grid.setRecordset(src.get());
+    grid.grab();
+    const double first = click.nsecsElapsed() / 1e6;
+    const int shownFirst = grid.recordCount();
+    grid.waitForRows();
+    grid.grab();
+    const double complete = click.nsecsElapsed() / 1e6;
+    const qint64 peak = bench::peakBytes() - base;
     const double group = bench::timeMs([&] {
         grid.addGroup(grid.column("City")->index());
         grid.grab();
     });
-    const qint64 peak = bench::peakBytes() - base;
-    std::printf("%s, %d rows (%s): first painted page %.1f s (of which the open %.1f s), group by City %.1f s, "
-                "peak memory %.0f bytes a row (%.0f MB)\n",
-                engine, long(rs.RecordCount()) == rows ? rows : -1, qPrintable(bench::loadText()), first / 1000,
-                opened / 1000, group / 1000, double(peak) / rows, double(peak) / 1048576.0);
+    std::printf("%s, %d rows (%s): first painted page %.2f s (goal <= %.1f; the open %.2f s, %d rows shown), "
+                "count complete %.1f s, group by City %.1f s, memory once all rows are in %.0f bytes a row "
+                "(%.0f MB), %.2f times raw (goal <= 1.3)\n",
+                engine, grid.recordCount() == rows ? rows : -1, qPrintable(bench::loadText()), first / 1000,
+                firstGoal, opened / 1000, shownFirst, complete / 1000, group / 1000, double(peak) / rows,
+                double(peak) / 1048576.0, double(peak) / raw);
     grid.setRecordset(nullptr);
 }
 
@@ -147,7 +162,7 @@ int runAtScale() {
             std::fprintf(stderr, "cannot create %s\n", qPrintable(path));
             return 1;
         }
-        atScale("SQLite", QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + path, rows);
+        atScale("SQLite", QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + path, rows, 0.3);
     }
     const QString cs = bench::postgresDatabase();
     if (cs.isEmpty())
@@ -156,6 +171,7 @@ int runAtScale() {
     {
         ado::Connection conn;
         conn.Open(cs);
+        conn.setCommandTimeout(0); // ten million rows take a while on a busy machine
         conn.Execute(QStringLiteral("CREATE TABLE People (Id INTEGER PRIMARY KEY, Name TEXT, City TEXT, "
                                     "Amount DOUBLE PRECISION, Joined TEXT)"));
         conn.Execute(
@@ -163,7 +179,7 @@ int runAtScale() {
                            "(i % 1000) / 10.0, '2024-01-01' FROM generate_series(1, %1) AS i")
                 .arg(rows));
     }
-    atScale("PostgreSQL", cs, rows);
+    atScale("PostgreSQL", cs, rows, 0.5);
     ado::Connection::DropDatabase(cs);
     return 0;
 }

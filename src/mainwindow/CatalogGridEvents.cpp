@@ -92,6 +92,13 @@ void CatalogGridPane::connectGridEvents() {
     connect(m_grid, &G::layoutChanged, this, [this](int) { m_bLayoutChanged = true; });
     connect(m_grid, &G::rowFormat, this, &CatalogGridPane::jsgxMain_RowFormat);
     connect(m_grid, &G::selectionChange, this, &CatalogGridPane::jsgxMain_SelectionChange);
+    // A large catalog shows its first page while the rest is read: the count is still growing.
+    connect(m_grid, &G::arrivingChanged, this, [this](bool arriving) {
+        if (arriving)
+            m_window.StatusBarMain()->setText(QStringLiteral("Status"), QStringLiteral("Reading records..."));
+        else
+            jsgxMain_SelectionChange();
+    });
     connect(m_grid, &G::beforePrintPage, this, &CatalogGridPane::jsgxMain_BeforePrintPage);
     connect(m_grid, &G::dragStart, this, &CatalogGridPane::jsgxMain_DragStart);
     connect(m_grid, &G::dragData, this, &CatalogGridPane::jsgxMain_DragData);

@@ -75,9 +75,10 @@ public:
     ArrivingRows(const ArrivingRows&) = delete;
     ArrivingRows& operator=(const ArrivingRows&) = delete;
 
-    enum class Wait { ForMore, ForEnd };
+    enum class Wait { None, ForMore, ForEnd };
     // Appends the rows arrived to `rows`, after waiting for at least one more batch or for the
-    // last row; false once the last row is in (the reading's error, if it failed, is thrown then).
+    // last row (or not at all); false once the last row is in (the reading's error, if it
+    // failed, is thrown then).
     bool takeInto(RowSet& rows, Wait wait);
     void waitUntilRead(); // the thread has read the last row and left the connection
 
@@ -219,7 +220,9 @@ struct RecordsetData : FieldAnchor {
     }
     void syncRows();
     void takeArrived(ArrivingRows::Wait wait) const; // the reading's error is the connection's
-    void takeArrivedAhead(qsizetype needed);
+    // Waits `wait` for rows while the view does not reach `needed`; Wait::None takes only
+    // the rows already read.
+    void takeArrivedAhead(qsizetype needed, ArrivingRows::Wait wait = ArrivingRows::Wait::ForMore);
     bool hasCurrent() const { return pos >= 0 && pos < qsizetype(view.size()) && !currentDeleted; }
     // error 3021 without a current row
     quint32 currentId() const {

@@ -27,6 +27,7 @@ void ArrivingRows::read() {
     pthread_setname_np(pthread_self(), "rows arriving"); // as profilers and debuggers show it
     RowBuilder row;
     RowSet::Batch batch;
+    RowSet::ChunkSource chunks;
     const auto hand = [this](RowSet::Batch& full) {
         const std::lock_guard lock(m_mutex);
         m_batches.push_back(std::move(full));
@@ -39,9 +40,9 @@ void ArrivingRows::read() {
             row.clear();
             if (!m_statement->next(row))
                 break;
-            if (!batch.add(row)) {
+            if (!batch.add(row, chunks)) {
                 hand(batch);
-                batch.add(row);
+                batch.add(row, chunks);
             }
         }
     } catch (...) {
@@ -65,7 +66,8 @@ bool ArrivingRows::takeInto(RowSet& rows, Wait wait) {
     bool done = false;
     {
         std::unique_lock lock(m_mutex);
-        m_arrived.wait(lock, [&] { return m_done || (wait == Wait::ForMore && !m_batches.empty()); });
+        if (wait != Wait::None)
+            m_arrived.wait(lock, [&] { return m_done || (wait == Wait::ForMore && !m_batches.empty()); });
         batches.swap(m_batches);
         done = m_done;
     }

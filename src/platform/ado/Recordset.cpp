@@ -318,13 +318,13 @@ void RecordsetData::takeArrived(ArrivingRows::Wait wait) const {
     }
 }
 
-void RecordsetData::takeArrivedAhead(qsizetype needed) {
+void RecordsetData::takeArrivedAhead(qsizetype needed, ArrivingRows::Wait wait) {
     RowSet& rows = shared->rows;
     // Rows are taken only when the view runs out: a walk then meets a lock once a batch.
     while (shared->arriving && qsizetype(view.size()) <= needed) {
         const bool current = rows.version() == seenVersion && seenIds == rows.idCount();
         const quint32 from = rows.idCount();
-        takeArrived(ArrivingRows::Wait::ForMore);
+        takeArrived(wait);
         if (current && rows.idCount() > from) {
             // Only rows after the others came (nothing is filtered or sorted while they arrive):
             // the view takes them at its end without looking at the rows it holds.
@@ -336,6 +336,8 @@ void RecordsetData::takeArrivedAhead(qsizetype needed) {
         } else if (rows.version() != seenVersion) {
             syncRows();
         }
+        if (wait == ArrivingRows::Wait::None)
+            break;
     }
 }
 
@@ -509,6 +511,41 @@ Recordset Recordset::Clone(int lockType) const {
     return c;
 }
 
+Recordset Recordset::CloneArriving(int lockType) const {
+    d->requireColumns();
+    if (!d->shared->arriving || !plainView(*d) || d->editMode != adEditNone)
+        return CloneView(lockType);
+    Recordset c;
+    RecordsetData& x = *c.d;
+    cloneCursor(x, *d, lockType);
+    d->syncAhead(0);
+    shareView(x, *d);
+    return c;
+}
+
+bool Recordset::RowsArriving() const {
+    if (!d->open || !d->shared->arriving)
+        return false;
+    d->takeArrived(ArrivingRows::Wait::None);
+    return d->shared->arriving != nullptr;
+}
+
+long Recordset::RecordCountSoFar() const {
+    if (!d->open)
+        return -1;
+    if (d->shared->arriving)
+        d->takeArrivedAhead(std::numeric_limits<qsizetype>::max(), ArrivingRows::Wait::None);
+    d->syncAhead(-1);
+    return long(d->view.size());
+}
+
+void Recordset::StopArriving() {
+    if (!d->open || !d->shared->arriving)
+        return;
+    d->takeArrived(ArrivingRows::Wait::None); // the batches read already stay
+    d->shared->arriving.reset(); // the engine drops the rest
+}
+
 Recordset Recordset::CloneView(int lockType) const {
     if (plainView(*d))
         return Clone(lockType);
@@ -544,20 +581,27 @@ bool Recordset::IsEOF() const {
 }
 
 QVariant Recordset::Bookmark() const {
-    d->requireOpen();
+    d->requireColumns();
     if (d->editMode == adEditAdd)
         raiseNoCurrentRow(); // the new row has no bookmark until Update writes it
-    d->sync();
+    d->syncAhead(d->pos);
     return int(d->currentId() + 1);
 }
 
 void Recordset::setBookmark(const QVariant& bookmark) {
-    d->requireOpen();
+    d->requireColumns();
     if (d->editMode != adEditNone)
         Update();
-    d->sync();
     bool ok = false;
     const qlonglong id = bookmark.toLongLong(&ok) - 1;
+    // Ids ascend through the view while rows arrive: the row is there once a later one is.
+    if (d->viewAscends() && ok)
+        while (d->shared->arriving && (d->view.empty() || qlonglong(d->view[d->view.size() - 1]) < id))
+            d->syncAhead(qsizetype(d->view.size()));
+    if (d->viewAscends() && ok)
+        d->syncAhead(-1);
+    else
+        d->sync();
     const quint32* it = d->view.end();
     if (ok && id >= 0 && id <= qlonglong(std::numeric_limits<quint32>::max())) {
         if (d->viewAscends()) {
@@ -575,8 +619,8 @@ void Recordset::setBookmark(const QVariant& bookmark) {
 }
 
 long Recordset::AbsolutePosition() const {
-    d->requireOpen();
-    d->sync();
+    d->requireColumns();
+    d->syncAhead(d->pos); // the rows up to here are enough
     if (d->view.empty())
         return adPosUnknown;
     if (d->pos < 0)
@@ -587,10 +631,10 @@ long Recordset::AbsolutePosition() const {
 }
 
 void Recordset::setAbsolutePosition(long position) {
-    d->requireOpen();
+    d->requireColumns();
     if (d->editMode != adEditNone)
         Update();
-    d->sync();
+    d->syncAhead(qsizetype(position) - 1); // a row read already is reached without the others
     if (position < 1 || position > long(d->view.size()))
         raise(3001, kArguments);
     d->pos = position - 1;

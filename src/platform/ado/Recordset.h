@@ -15,9 +15,10 @@
 //
 // Of a large result the open reads the first rows and returns; a thread reads the others
 // while the caller walks the first (MoveNext and IsEOF wait only when they reach the rows
-// not yet read). Whatever needs every row (RecordCount, Filter, Sort, MoveLast, a write, a
-// clone, another statement on the connection) waits for the last. An error the engine
-// raises after the first rows is raised there, once.
+// not yet read; so do AbsolutePosition and the bookmarks, for a row not yet read). Whatever
+// needs every row (RecordCount, Filter, Sort, MoveLast, a write, a clone, another statement
+// on the connection) waits for the last. An error the engine raises after the first rows is
+// raised there, once.
 
 #include "platform/ado/AdoTypes.h"
 #include "platform/ado/Connection.h"
@@ -79,6 +80,15 @@ public:
     // The same with this cursor's filter and sort; their rows are shared, not sought again,
     // while no row has changed since they were applied.
     Recordset CloneView(int lockType = adLockUnspecified) const;
+    // A clone that does not wait for rows still arriving: it walks them as they come (the
+    // same as CloneView once they are in, or with a filter or sort).
+    Recordset CloneArriving(int lockType = adLockUnspecified) const;
+    // Rows of a large result are still being read (after the open returned); never waits.
+    bool RowsArriving() const;
+    // The rows in view so far, without waiting for those still arriving; -1 when closed.
+    long RecordCountSoFar() const;
+    // Stops reading the rows still arriving: the recordset keeps those read so far.
+    void StopArriving();
 
     bool IsBOF() const;
     bool IsEOF() const;

@@ -8,6 +8,7 @@
 #include <QTimeZone>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 #include <sys/mman.h>
 #include <system_error>
 #include <thread>
@@ -38,10 +39,44 @@ char* allocateChunk(qsizetype size) {
 }
 } // namespace
 
+namespace {
+// Large chunks of row sets gone, kept for the rows read next (a view loaded again, another
+// catalog): on first touch every page of fresh memory faults, which on some machines costs
+// more than reading the rows, and a kept chunk costs nothing. At most KeptChunks are kept.
+class KeptChunks {
+public:
+    char* take() {
+        const std::lock_guard lock(m_mutex);
+        if (m_kept.empty())
+            return nullptr;
+        char* p = m_kept.back();
+        m_kept.pop_back();
+        return p;
+    }
+    bool keep(char* p) {
+        const std::lock_guard lock(m_mutex);
+        if (m_kept.size() >= Most)
+            return false;
+        m_kept.push_back(p);
+        return true;
+    }
+
+private:
+    static constexpr size_t Most = 128; // 256 MiB: a million rows of a wide table
+    std::mutex m_mutex;
+    std::vector<char*> m_kept;
+};
+
+KeptChunks& keptChunks() {
+    static auto* kept = new KeptChunks; // never destroyed: row sets may go after static destruction
+    return *kept;
+}
+} // namespace
+
 void RowSet::FreeChunk::operator()(char* p) const {
     if (size < LargeChunk)
         std::free(p);
-    else
+    else if (size != LargeChunk || !keptChunks().keep(p))
         munmap(p, size_t(size));
 }
 
@@ -62,7 +97,7 @@ struct RowSet::ChunkAhead {
     }
     ~ChunkAhead() {
         if (char* p = take())
-            munmap(p, size_t(LargeChunk));
+            FreeChunk{LargeChunk}(p);
     }
     char* take() {
         if (maker.joinable())
@@ -70,6 +105,23 @@ struct RowSet::ChunkAhead {
         return std::exchange(made, nullptr);
     }
 };
+
+RowSet::ChunkSource::ChunkSource() = default;
+RowSet::ChunkSource::~ChunkSource() = default;
+
+char* RowSet::ChunkSource::next() {
+    if (char* kept = keptChunks().take())
+        return kept;
+    char* made = m_ahead ? m_ahead->take() : nullptr;
+    try {
+        m_ahead = std::make_unique<ChunkAhead>();
+    } catch (const std::system_error&) {
+        m_ahead.reset(); // no thread to spare: the chunks are made here
+    }
+    return made ? made : allocateChunk(LargeChunk);
+}
+
+void RowSet::ChunkSource::stop() { m_ahead.reset(); }
 
 namespace {
 RawValue readValue(const char*& p) {
@@ -95,7 +147,7 @@ RowSet::RowSet(std::vector<ColumnInfo> columns) : m_columns(std::move(columns)) 
 RowSet::~RowSet() = default;
 
 void RowSet::endOfRead() {
-    m_ahead.reset();
+    m_source.stop();
     m_readDone = true;
     // A chunk made ahead has all its pages: those the rows did not reach are given back.
     if (!m_chunks.empty() && m_chunkSizes.back() == LargeChunk) {
@@ -112,17 +164,8 @@ quint64 RowSet::store(const RowBuilder& row) {
         // chunks, which the kernel may back with huge pages (far fewer faults on first touch).
         const qsizetype grown = m_chunkSizes.empty() ? FirstChunk : std::min(2 * m_chunkSizes.back(), LargeChunk);
         const qsizetype size = std::max(grown, n);
-        char* made = nullptr;
-        if (size == LargeChunk && !m_readDone) {
-            if (m_ahead)
-                made = m_ahead->take();
-            try {
-                m_ahead = std::make_unique<ChunkAhead>();
-            } catch (const std::system_error&) {
-                m_ahead.reset(); // no thread to spare: the chunks are made here
-            }
-        }
-        m_chunks.push_back(Chunk(made ? made : allocateChunk(size), FreeChunk{size}));
+        char* made = size == LargeChunk && !m_readDone ? m_source.next() : allocateChunk(size);
+        m_chunks.push_back(Chunk(made, FreeChunk{size}));
         m_chunkSizes.push_back(size);
         m_used = 0;
     }
@@ -156,11 +199,11 @@ quint32 RowSet::append(const RowBuilder& row) {
     return m_refCount++;
 }
 
-bool RowSet::Batch::add(const RowBuilder& row) {
+bool RowSet::Batch::add(const RowBuilder& row, ChunkSource& source) {
     const qsizetype n = row.size();
     if (!m_chunk) {
         m_size = std::max(LargeChunk, n);
-        m_chunk = Chunk(allocateChunk(m_size), FreeChunk{m_size});
+        m_chunk = Chunk(m_size == LargeChunk ? source.next() : allocateChunk(m_size), FreeChunk{m_size});
     } else if (m_used + n > m_size) {
         return false;
     }

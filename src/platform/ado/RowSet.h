@@ -135,13 +135,31 @@ class RowSet {
     };
     using Chunk = std::unique_ptr<char, FreeChunk>;
 
+    struct ChunkAhead;
+
 public:
+    // Where a reading's large chunks come from: those kept from row sets gone first, then
+    // ones mapped and touched ahead by a helper thread, so that the reading meets no page
+    // faults (fresh memory faults on first touch of each page).
+    class ChunkSource {
+    public:
+        ChunkSource();
+        ~ChunkSource();
+        ChunkSource(const ChunkSource&) = delete;
+        ChunkSource& operator=(const ChunkSource&) = delete;
+        char* next(); // a chunk of LargeChunk bytes, freed by FreeChunk
+        void stop(); // the reading is done: nothing more is made ahead
+
+    private:
+        std::unique_ptr<ChunkAhead> m_ahead;
+    };
+
     // Rows encoded into a chunk of their own by a thread that reads them from the engine,
     // handed to the row set whole (adopt) while the rows before them are already read.
     class Batch {
     public:
         // False, taking nothing, when the row does not fit; an empty batch takes any row.
-        bool add(const RowBuilder& row);
+        bool add(const RowBuilder& row, ChunkSource& source);
         bool empty() const { return m_offsets.empty(); }
 
     private:
@@ -209,10 +227,8 @@ private:
     }
 
     std::vector<ColumnInfo> m_columns;
-    // Many rows read at once fill large chunks one after another: the next one is mapped and
-    // its pages made by a helper thread meanwhile, so that the reading meets no page faults.
-    struct ChunkAhead;
-    std::unique_ptr<ChunkAhead> m_ahead;
+    // Many rows read at once fill large chunks one after another.
+    ChunkSource m_source;
     bool m_readDone = false;
     std::vector<Chunk> m_chunks;
     std::vector<qsizetype> m_chunkSizes;

@@ -990,6 +990,54 @@ TEST_P(RecordsetTest, ALargeResultComesWholeWhateverHappensDuringTheWalk) {
     }
 }
 
+// Of a large result whose last row comes late, the rows at hand are reached through a clone
+// and bookmarks without waiting for it; the count waits; a read stopped keeps what it has.
+TEST_P(RecordsetTest, TheRowsAtHandOfALargeResultAreReachedBeforeTheLast) {
+    if (GetParam() == Engine::OdbcSqlite || GetParam() == Engine::OdbcPostgres)
+        GTEST_SKIP() << "through ODBC the open reads every row";
+    createNumbers();
+    const QString lateLast = pick(
+        "SELECT Id, Name FROM Numbers WHERE Id <= 12000 OR (Id = 25000 AND NOT EXISTS "
+        "(SELECT 1 FROM Numbers b, Numbers c WHERE c.Id <= 400 AND b.Id + c.Id = -1))",
+        "SELECT \"Id\", \"Name\" FROM \"Numbers\" WHERE \"Id\" <= 12000 OR "
+        "(\"Id\" = 25000 AND (SELECT true FROM pg_sleep(2)))");
+    Recordset rs = open(lateLast, adLockReadOnly);
+    ASSERT_TRUE(rs.RowsArriving());
+    Recordset reader = rs.CloneArriving(adLockReadOnly);
+    const long atHand = reader.RecordCountSoFar();
+    EXPECT_GE(atHand, 10000);
+    EXPECT_LE(atHand, 12000);
+    reader.setAbsolutePosition(9000);
+    EXPECT_EQ(reader.AbsolutePosition(), 9000);
+    EXPECT_EQ(reader.Fields(1).Value().toString(), QStringLiteral("n9000"));
+    rs.setBookmark(reader.Bookmark());
+    EXPECT_EQ(rs.Fields(0).Value().toInt(), 9000);
+    EXPECT_TRUE(rs.RowsArriving()) << "nothing above waits for the last row";
+    EXPECT_EQ(reader.RecordCount(), 12001);
+    EXPECT_FALSE(rs.RowsArriving());
+    EXPECT_EQ(rs.RecordCountSoFar(), 12001);
+    reader.MoveLast();
+    EXPECT_EQ(reader.Fields(0).Value().toInt(), 25000);
+    // A bookmark of a row not yet read is found once it is.
+    {
+        Recordset again = open(lateLast, adLockReadOnly);
+        ASSERT_TRUE(again.RowsArriving());
+        again.setBookmark(12001);
+        EXPECT_EQ(again.Fields(0).Value().toInt(), 25000);
+    }
+
+    Recordset stopped = open(lateLast, adLockReadOnly);
+    ASSERT_TRUE(stopped.RowsArriving());
+    stopped.StopArriving();
+    EXPECT_FALSE(stopped.RowsArriving());
+    const long kept = stopped.RecordCount();
+    EXPECT_GE(kept, 10000);
+    EXPECT_LE(kept, 12000);
+    stopped.MoveLast();
+    EXPECT_EQ(stopped.Fields(0).Value().toInt(), kept);
+    EXPECT_EQ(conn.Execute(QStringLiteral("SELECT COUNT(*) FROM Numbers")).Fields(0).Value().toInt(), LargeRows);
+}
+
 TEST_P(RecordsetTest, ALargeResultLeftEarlyLeavesTheConnectionFree) {
     createNumbers();
     const QString all = QStringLiteral("SELECT Id, Name FROM Numbers ORDER BY Id");

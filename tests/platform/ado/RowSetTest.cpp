@@ -127,6 +127,44 @@ TEST(RowSetValues, ManyRowsReadBackAsWritten) {
     }
 }
 
+// Rows read after other row sets went land in the chunks those left, whether appended or
+// handed over in batches from a reading thread, and read back exactly as written.
+TEST(RowSetValues, RowsInChunksOfRowSetsGoneReadBackAsWritten) {
+    const auto text = [](quint32 i, int round) { return QByteArray(int(i % 90), char('a' + (i + round) % 26)); };
+    constexpr quint32 Rows = 150000;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        RowSet set({ado::ColumnInfo(), ado::ColumnInfo()});
+        RowSet::ChunkSource chunks;
+        RowSet::Batch batch;
+        RowBuilder row;
+        for (quint32 i = 0; i < Rows; ++i) {
+            row.clear();
+            row.addInteger(qint64(i) * (round + 1));
+            const QByteArray t = text(i, round);
+            row.addText(t.constData(), t.size());
+            if (i < Rows / 2) {
+                ASSERT_EQ(set.append(row), i);
+            } else {
+                if (i == Rows / 2)
+                    set.endOfRead(); // the rest come in batches, as from a reading thread
+                if (!batch.add(row, chunks)) {
+                    set.adopt(std::move(batch));
+                    batch = RowSet::Batch();
+                    ASSERT_TRUE(batch.add(row, chunks));
+                }
+            }
+        }
+        set.adopt(std::move(batch));
+        ASSERT_EQ(set.idCount(), Rows);
+        for (quint32 i = 0; i < Rows; ++i) {
+            const RawValue n = set.value(i, 0), t = set.value(i, 1);
+            ASSERT_EQ(n.i, qint64(i) * (round + 1)) << i;
+            ASSERT_EQ(QByteArray(t.p, t.n), text(i, round)) << i;
+        }
+    }
+}
+
 // Date texts are found again by their bytes: each must come back as its own date, texts one
 // digit or separator apart included, whichever was read first; texts that name no date
 // (a bad digit, NULs) stay texts.

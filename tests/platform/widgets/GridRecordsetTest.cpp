@@ -9,6 +9,7 @@
 
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QAbstractItemView>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -47,11 +48,93 @@ struct People {
         src = std::make_unique<RecordsetRowSource>(rs);
         grid.resize(800, 500);
         grid.setRecordset(src.get());
+        grid.waitForRows(); // the tests below look at every row
         grid.show();
     }
 };
 
+// Rows 1 to 20,000 of People at once and row 100,000 long after them: the grid binds while
+// the last is still being read.
+constexpr int kFirstRows = 20000;
+const char* const kLateLastRow =
+    "SELECT * FROM People WHERE Id <= 20000 OR (Id = 100000 AND NOT EXISTS "
+    "(SELECT 1 FROM People b, People c WHERE c.Id <= 200 AND b.Id + c.Id = -1))";
+
 } // namespace
+
+// A large result's first page shows from its first rows; the count, the totals and what
+// orders every row follow the last row.
+TEST(GridRecordset, ShowsTheFirstRowsBeforeTheLastArrives) {
+    QTemporaryDir dir;
+    ado::Connection conn;
+    conn.Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + makePeople(dir));
+    for (const char* then : {"wait", "sort", "arrive"}) {
+        SCOPED_TRACE(then);
+        ado::Recordset rs;
+        rs.Open(kLateLastRow, conn, ado::adOpenKeyset, ado::adLockOptimistic);
+        GridControl g;
+        g.resize(800, 500);
+        std::vector<bool> arriving;
+        QObject::connect(&g, &GridControl::arrivingChanged, [&](bool a) { arriving.push_back(a); });
+        g.setAdoRecordset(rs);
+        g.column("Amount")->setAggregate(AggSum);
+        g.show();
+        ASSERT_TRUE(g.rowsArriving());
+        EXPECT_EQ(arriving, std::vector<bool>{true});
+        EXPECT_GE(g.recordCount(), 10000);
+        EXPECT_LE(g.recordCount(), kFirstRows);
+        EXPECT_EQ(g.rowData(1).cellText(2), "Person 1");
+        g.setRow(5000); // a row at hand is reached without the last
+        EXPECT_EQ(rs.Fields("Id").Value().toInt(), 5000);
+        EXPECT_TRUE(g.rowsArriving());
+        EXPECT_EQ(g.totalText(g.column("Amount")->index()), QString()); // no total of the first rows
+        if (qstrcmp(then, "wait") == 0)
+            gridtest::screenshot(&g, QStringLiteral("grid-rows-arriving"));
+        if (qstrcmp(then, "wait") == 0) {
+            g.waitForRows();
+        } else if (qstrcmp(then, "sort") == 0) {
+            g.addSortKey(g.column("Id")->index(), -1);
+            EXPECT_EQ(g.rowData(1).value(1).toInt(), 100000);
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(!g.rowsArriving(), 60000);
+        }
+        EXPECT_FALSE(g.rowsArriving());
+        EXPECT_EQ(arriving, (std::vector<bool>{true, false}));
+        EXPECT_EQ(g.recordCount(), kFirstRows + 1);
+        EXPECT_EQ(g.rowCount(), kFirstRows + 1);
+        EXPECT_FALSE(g.totalText(g.column("Amount")->index()).isEmpty());
+        g.grab();
+    }
+}
+
+// A read nobody wants any more stops: Escape in the grid, or the grid given up (another
+// catalog); the rows read so far stay and the connection is free at once.
+TEST(GridRecordset, StopsReadingRowsNobodyWants) {
+    QTemporaryDir dir;
+    ado::Connection conn;
+    conn.Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + makePeople(dir));
+    for (const bool escape : {true, false}) {
+        SCOPED_TRACE(escape ? "Escape" : "cleared");
+        ado::Recordset rs;
+        rs.Open(kLateLastRow, conn, ado::adOpenKeyset, ado::adLockOptimistic);
+        GridControl g;
+        g.resize(800, 500);
+        g.setAdoRecordset(rs);
+        g.show();
+        ASSERT_TRUE(g.rowsArriving());
+        if (escape) {
+            QTest::keyClick(g.tableView(), Qt::Key_Escape);
+            EXPECT_FALSE(g.rowsArriving());
+            EXPECT_LE(g.recordCount(), kFirstRows);
+            EXPECT_EQ(g.rowCount(), g.recordCount());
+        } else {
+            g.clearAdoRecordset();
+        }
+        EXPECT_FALSE(rs.RowsArriving());
+        EXPECT_LE(rs.RecordCount(), kFirstRows); // the late row never came
+        EXPECT_EQ(conn.Execute("SELECT COUNT(*) FROM People").Fields(0).Value().toInt(), kRows);
+    }
+}
 
 TEST(GridRecordset, OpensScrollsGroupsSortsAndKeepsItsLayout) {
     People p;

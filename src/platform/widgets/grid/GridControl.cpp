@@ -268,12 +268,37 @@ void GridControl::setRecordset(GridRowSource* source) {
     // The reset maps the columns as they are now: a held column change is done with.
     m_pendingStructure = false;
     syncView();
+    if (m_source) {
+        // After the models, which take the rows first.
+        connect(m_source, &GridRowSource::rowsArrived, this, [this] {
+            m_totals->invalidate();
+            m_rowHeaders->update();
+            updateNavigator();
+            emit arrivingChanged(false);
+        });
+        if (m_source->rowsArriving())
+            emit arrivingChanged(true);
+    }
+}
+
+bool GridControl::rowsArriving() const { return m_source && m_source->rowsArriving(); }
+
+void GridControl::waitForRows() {
+    if (m_source)
+        waitForEveryRow(*m_source);
+}
+
+void GridControl::stopRows() {
+    if (m_source)
+        m_source->stopRows();
 }
 
 void GridControl::setAdoRecordset(const ado::Recordset& rs) {
     GridRowSource* old = m_ownedSource;
     m_ownedSource = new RecordsetRowSource(rs, this);
     setRecordset(m_ownedSource);
+    if (old)
+        old->stopRows(); // rows the grid no longer shows are not read on
     delete old;
 }
 
@@ -282,6 +307,8 @@ void GridControl::clearAdoRecordset() {
     m_ownedSource = nullptr;
     if (old && m_source == old)
         setRecordset(nullptr);
+    if (old)
+        old->stopRows(); // and the connection is free for the next catalog at once
     delete old;
 }
 
@@ -1232,6 +1259,8 @@ QString GridTotalsBar::text(int column) {
     if (cached != m_cache.constEnd())
         return *cached;
     const GridTableModel* table = m_grid->m_table;
+    if (m_grid->rowsArriving())
+        return QString(); // a total of the first rows would be wrong: it shows once the last is in
     const QVariant total =
         gridAggregate(c->aggregate(), table->rowCount(), [&](int r) { return table->value(r, column - 1); });
     const QString out = gridTotalText(*c, total);

@@ -166,6 +166,11 @@ public:
     bool editPending() const;
     // Record count of the bound source.
     int recordCount() const;
+    // The source's first rows are shown while the others are still read: the count, the
+    // totals and the scroll range follow when the last is in (arrivingChanged(false)).
+    bool rowsArriving() const;
+    void waitForRows(); // with the wait cursor
+    void stopRows(); // the rows read so far are all the grid shows
     // Heights as the grid shows them, in twips: the column header (0 when hidden) and one
     // row (the set row height, else the height the data font needs).
     int headerHeightTwips() const;
@@ -243,6 +248,8 @@ signals:
     void keyUp(int keyCode, int shift);
     void keyPress(int keyAscii);
     void selectionChange();
+    // Rows of the bound source began or ended arriving after its first ones.
+    void arrivingChanged(bool arriving);
     // For each row about to be drawn (and each row printed); handlers may set styles and texts.
     void rowFormat(widgets::GridRowData& row);
     void beforeUpdate(bool* cancel);

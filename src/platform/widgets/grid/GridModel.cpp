@@ -10,6 +10,7 @@
 
 #include <QBrush>
 #include <QFont>
+#include <QGuiApplication>
 #include <QHash>
 #include <QLocale>
 #include <QMimeData>
@@ -69,6 +70,19 @@ void GridTableModel::setSource(GridRowSource* source) {
         });
         connect(m_source, &GridRowSource::rowChanged, this,
                 [this](int row) { emit dataChanged(index(row, 0), index(row, std::max(0, columnCount() - 1))); });
+        // The rows after the first come in at the end: the rows shown keep their place.
+        connect(m_source, &GridRowSource::rowsArrived, this, [this] {
+            const int rows = m_source ? m_source->rowCount() : 0;
+            if (rows > m_rows) {
+                beginInsertRows(QModelIndex(), m_rows, rows - 1);
+                m_rows = rows;
+                endInsertRows();
+            } else if (rows < m_rows) {
+                beginResetModel();
+                m_rows = rows;
+                endResetModel();
+            }
+        });
     }
     remap();
     endResetModel();
@@ -133,6 +147,14 @@ QVariant GridTableModel::headerData(int section, Qt::Orientation o, int role) co
     return QVariant();
 }
 
+void waitForEveryRow(GridRowSource& source) {
+    if (!source.rowsArriving())
+        return;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    source.waitForRows();
+    QGuiApplication::restoreOverrideCursor();
+}
+
 // ---- GridGroupModel ----
 
 GridGroupModel::GridGroupModel(GridTableModel* table, GridLayout* layout, QObject* parent)
@@ -143,6 +165,21 @@ GridGroupModel::GridGroupModel(GridTableModel* table, GridLayout* layout, QObjec
         m_checkRow = -1;
     });
     connect(table, &QAbstractItemModel::modelReset, this, &GridGroupModel::rebuild);
+    // Rows arrived at the end: the plain order takes them at its end, any other is made again.
+    connect(table, &QAbstractItemModel::rowsAboutToBeInserted, this, [this](const QModelIndex&, int first, int last) {
+        m_inserting = !m_rebuilding && m_levels == 0 && m_order.empty();
+        if (m_inserting)
+            beginInsertRows(QModelIndex(), first, last);
+    });
+    connect(table, &QAbstractItemModel::rowsInserted, this, [this] {
+        if (m_inserting) {
+            m_inserting = false;
+            m_inverse.clear();
+            endInsertRows();
+        } else if (!m_rebuilding) {
+            rebuild();
+        }
+    });
     connect(table, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& a, const QModelIndex& b) {
         m_formatCache.clear();
         for (int r = a.row(); r <= b.row(); ++r) {
@@ -247,6 +284,13 @@ std::vector<double> columnKeys(const GridTableModel& table, const GridColumn& co
 } // namespace
 
 void GridGroupModel::rebuild() {
+    // Groups and sort keys order every row: the rows still arriving are waited for.
+    if (GridRowSource* source = m_table->source();
+        source && source->rowsArriving() && (!m_layout->sortKeys.empty() || !m_layout->groups.empty())) {
+        m_rebuilding = true;
+        waitForEveryRow(*source);
+        m_rebuilding = false;
+    }
     beginResetModel();
     m_formatCache.clear();
     m_order.clear();

@@ -34,6 +34,9 @@ QString gridFormat(const QVariant& value, const QString& format);
 bool gridShowsCheckBox(const GridColumn& column);
 bool gridChecked(const QVariant& value);
 
+// Waits, with the wait cursor, for the rows a source still reads.
+void waitForEveryRow(GridRowSource& source);
+
 class GridTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -153,6 +156,8 @@ private:
     int m_pendingRow = -1, m_pendingColumn = 0;
     QVariant m_pendingValue;
     int m_checkRow = -1; // source row of the clicked check boxes
+    bool m_inserting = false; // passing on rows arrived at the table's end
+    bool m_rebuilding = false; // waiting for them to order every row
     std::map<int, bool> m_checks; // their columns (0-based) and states
 };
 

@@ -42,6 +42,13 @@ public:
     virtual void refresh() { emit reset(); }
     // Rows at the end that the grid's own sort leaves there (a line for adding a row).
     virtual int trailingRows() const { return 0; }
+    // A large result whose first rows are at hand while the others are still read: rowCount()
+    // counts those at hand until rowsArrived() says the last is in.
+    virtual bool rowsArriving() const { return false; }
+    // Waits for the last row (what orders or counts every row); rowsArrived() follows.
+    virtual void waitForRows() {}
+    // Reads no more: the rows at hand are all there are; rowsArrived() follows.
+    virtual void stopRows() {}
 
     // 0-based field index by name ignoring case, -1 when missing.
     int fieldIndex(const QString& name) const;
@@ -55,6 +62,8 @@ signals:
     void reset();
     // One row's values changed.
     void rowChanged(int row);
+    // The rows still arriving are in (or no more are read): rowCount() has grown.
+    void rowsArrived();
 };
 
 // Rows held in memory; filter and sort are the caller's.

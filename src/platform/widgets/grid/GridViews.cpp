@@ -124,6 +124,16 @@ template <class View> void GridItemView<View>::keyPressEvent(QKeyEvent* e) {
             return;
         }
     }
+    // While rows arrive, Ctrl+End waits for the last; Escape reads no more of them.
+    if (m_grid->rowsArriving() && this->state() != QAbstractItemView::EditingState) {
+        if (e->key() == Qt::Key_End && (e->modifiers() & Qt::ControlModifier)) {
+            m_grid->waitForRows();
+        } else if (e->key() == Qt::Key_Escape) {
+            m_grid->stopRows();
+            e->accept();
+            return;
+        }
+    }
     if (!e->text().isEmpty() && e->text().at(0).unicode() < 256)
         emit m_grid->keyPress(e->text().at(0).unicode());
     if (m_grid->layout().options.actAsDropDown && m_grid->isWindow()) {

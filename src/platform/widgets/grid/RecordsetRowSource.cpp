@@ -5,12 +5,17 @@
 namespace widgets {
 
 namespace {
-// The grid reads the recordset's rows as its filter and sort leave them.
-ado::Recordset readerOf(const ado::Recordset& rs) { return rs.CloneView(ado::adLockReadOnly); }
+// How often the rows still arriving are looked at: the count follows about this late.
+constexpr int ArrivalCheckMs = 100;
+
+// The grid reads the recordset's rows as its filter and sort leave them; of a large result
+// still being read, the rows at hand, so that the first page shows before the last row.
+ado::Recordset readerOf(const ado::Recordset& rs) { return rs.CloneArriving(ado::adLockReadOnly); }
 } // namespace
 
 RecordsetRowSource::RecordsetRowSource(const ado::Recordset& recordset, QObject* parent)
     : GridRowSource(parent), m_rs(recordset), m_reader(readerOf(recordset)), m_readerFields(m_reader.Fields()) {
+    watchArrival();
     const ado::Fields f = m_rs.Fields();
     for (int i = 0; i < f.Count(); ++i) {
         m_names.push_back(f.Item(i).Name());
@@ -18,7 +23,62 @@ RecordsetRowSource::RecordsetRowSource(const ado::Recordset& recordset, QObject*
     }
 }
 
-int RecordsetRowSource::rowCount() const { return int(m_reader.RecordCount()); }
+void RecordsetRowSource::takeReader() {
+    m_reader = readerOf(m_rs);
+    m_readerFields = m_reader.Fields();
+    watchArrival();
+}
+
+void RecordsetRowSource::watchArrival() {
+    if (!m_reader.RowsArriving()) {
+        m_firstRows = -1;
+        return;
+    }
+    m_firstRows = int(m_reader.RecordCountSoFar());
+    if (!m_arrival) {
+        m_arrival = new QTimer(this);
+        m_arrival->setInterval(ArrivalCheckMs);
+        connect(m_arrival, &QTimer::timeout, this, [this] {
+            if (!m_reader.RowsArriving())
+                rowsIn();
+        });
+    }
+    m_arrival->start();
+}
+
+void RecordsetRowSource::rowsIn() {
+    if (m_firstRows < 0)
+        return;
+    m_firstRows = -1;
+    m_arrival->stop();
+    emit rowsArrived();
+}
+
+void RecordsetRowSource::waitForRows() {
+    if (m_firstRows < 0)
+        return;
+    try {
+        m_reader.RecordCount(); // waits for the last row
+    } catch (const vb::Error&) {
+        // The reading failed: the rows read before the failure are what there is.
+    }
+    rowsIn();
+}
+
+void RecordsetRowSource::stopRows() {
+    if (m_firstRows < 0)
+        return;
+    m_reader.StopArriving();
+    rowsIn();
+}
+
+int RecordsetRowSource::rowCount() const {
+    try {
+        return m_firstRows >= 0 ? m_firstRows : int(m_reader.RecordCount());
+    } catch (const vb::Error&) {
+        return int(m_reader.RecordCountSoFar()); // the reading failed after the first rows
+    }
+}
 int RecordsetRowSource::fieldCount() const { return int(m_names.size()); }
 QString RecordsetRowSource::fieldName(int field) const { return m_names.at(size_t(field)); }
 int RecordsetRowSource::fieldType(int field) const { return m_types.at(size_t(field)); }
@@ -102,8 +162,7 @@ bool RecordsetRowSource::deleteRow(int row, QString* error) {
 
 void RecordsetRowSource::refresh() {
     try {
-        m_reader = readerOf(m_rs);
-        m_readerFields = m_reader.Fields();
+        takeReader();
     } catch (const vb::Error&) {
         // A closed recordset: the reader keeps the rows it had.
     }

@@ -7,6 +7,8 @@
 #include "platform/ado/Recordset.h"
 #include "platform/widgets/grid/GridRowSource.h"
 
+#include <QTimer>
+
 namespace widgets {
 
 class RecordsetRowSource : public GridRowSource {
@@ -28,9 +30,17 @@ public:
     void setCurrentRow(int row) override;
     // Takes the recordset's present filter and sort (and rows added or deleted).
     void refresh() override;
+    bool rowsArriving() const override { return m_firstRows >= 0; }
+    void waitForRows() override;
+    void stopRows() override;
 
 private:
     bool position(int row) const;
+    void takeReader(); // a cursor of its own over the recordset's rows, as they are now
+    void watchArrival(); // looks for the last row while rows arrive
+    void rowsIn();
+    int m_firstRows = -1; // while rows arrive, those at hand when they were read
+    QTimer* m_arrival = nullptr;
     ado::Recordset m_rs;
     mutable ado::Recordset m_reader;
     mutable ado::Fields m_readerFields;
