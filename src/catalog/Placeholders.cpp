@@ -204,19 +204,12 @@ QString sqlSafeValue(const QString& value, SqlPlace place, bool dateValue) {
 }
 
 void setTypeFromKind(qint32 kind, QString& typeLetter, QString& defaultValue) {
+    if (IsTextValueKind(kind)) {
+        typeLetter = QStringLiteral("S");
+        defaultValue.clear();
+        return;
+    }
     switch (kind) {
-        case kindAlpha:
-        case kindMemo:
-        case kindFormattedAlpha:
-        case kindOle:
-        case kindPassword:
-        case kindHtml:
-        case kindImageLink:
-        case kindFileName:
-        case kindBlob:
-            typeLetter = QStringLiteral("S");
-            defaultValue.clear();
-            break;
         case kindDate:
         case kindTime:
         case kindDateTime:

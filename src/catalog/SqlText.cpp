@@ -77,6 +77,12 @@ void FormatCriteriaLiteral(qint32 kind, bool& bNotUsable, QVariant& value, QStri
             bNotUsable = true;
             return;
         }
+        // A picture's value is put as a text too.
+        if (IsTextValueKind(kind) || kind == kindImage) {
+            strLiteral = ado::SqlLiteral(QVariant(vb::CStr(value)), ado::SqlTarget::Sqlite);
+            value = strLiteral.mid(1, strLiteral.size() - 2);
+            return;
+        }
         switch (kind) {
             case kindDate:
             case kindTime:
@@ -86,19 +92,6 @@ void FormatCriteriaLiteral(qint32 kind, bool& bNotUsable, QVariant& value, QStri
                     strLiteral = QLatin1Char('#') + vb::CStr(QVariant(vb::CDate(value))) + QLatin1Char('#');
                 else
                     bNotUsable = true;
-                break;
-            case kindAlpha:
-            case kindMemo:
-            case kindFormattedAlpha:
-            case kindOle:
-            case kindPassword:
-            case kindHtml:
-            case kindImage:
-            case kindImageLink:
-            case kindFileName:
-            case kindBlob:
-                strLiteral = ado::SqlLiteral(QVariant(vb::CStr(value)), ado::SqlTarget::Sqlite);
-                value = strLiteral.mid(1, strLiteral.size() - 2);
                 break;
             default:
                 // The number itself, not its text: "1,234" or "$5" must not reach the statement.

@@ -28,4 +28,13 @@ EditFieldKind GetFieldKind(const QString& strDataType, const QString& strFormatN
     }
 }
 
+bool IsTypedTextKind(qint32 kind) {
+    return kind == kindAlpha || kind == kindMemo || kind == kindFormattedAlpha || kind == kindPassword ||
+        kind == kindImageLink || kind == kindFileName;
+}
+
+bool IsTextValueKind(qint32 kind) {
+    return IsTypedTextKind(kind) || kind == kindHtml || kind == kindOle || kind == kindBlob;
+}
+
 } // namespace modMain

@@ -36,4 +36,12 @@ enum EditFieldKind : qint32 {
 // for "A"). Any other text, the empty text included, gives kindNone.
 EditFieldKind GetFieldKind(const QString& strDataType, const QString& strFormatName);
 
+// Kinds whose value the user types or picks as a text: text boxes, formatted texts, memos,
+// passwords, picture links and file names (what type-ahead completes and a pick-replace
+// field stores as text).
+bool IsTypedTextKind(qint32 kind);
+// Kinds whose value is handled as a text (found values, placeholders, criteria): the typed
+// text kinds, HTML, objects and large objects. Pictures are not.
+bool IsTextValueKind(qint32 kind);
+
 } // namespace modMain

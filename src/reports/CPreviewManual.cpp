@@ -56,13 +56,13 @@ template <typename F> void step(F&& f) {
 
 } // namespace
 
-bool CPreviewManual::HidesOutput(int typView) const {
+bool CPreviewManual::HidesOutput(ReportOutputType typView) const {
     switch (typView) {
-        case OutputRegular: return blnHideDefaultViewer;
-        case OutputGrid: return blnHideGridViewer;
-        case OutputPdf: return blnHidePdfViewer;
-        case OutputWord: return blnHideWordViewer;
-        case OutputHtml: return blnHideHtmlViewer;
+        case ReportOutputType::Regular: return blnHideDefaultViewer;
+        case ReportOutputType::Grid: return blnHideGridViewer;
+        case ReportOutputType::Pdf: return blnHidePdfViewer;
+        case ReportOutputType::Word: return blnHideWordViewer;
+        case ReportOutputType::Html: return blnHideHtmlViewer;
         default: return false;
     }
 }

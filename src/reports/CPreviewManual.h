@@ -4,6 +4,7 @@
 // model the renderer walks: reports made of sections that point into one field list.
 
 #include "core/StdFont.h"
+#include "reports/ReportFormatWriter.h"
 #include "reports/ReportGridSource.h"
 
 #include <QByteArray>
@@ -92,7 +93,7 @@ public:
     bool blnHideHtmlViewer = false, blnHidePdfViewer = false, blnHideEmail = false;
     QString strEmailTo, strExportDir, strExportPrefix;
     // Whether the format hides output type typView from the user (false for no type).
-    bool HidesOutput(int typView) const;
+    bool HidesOutput(ReportOutputType typView) const;
     QString strHeader1Center, strHeader2Center, strHeaderLeft, strHeaderRight;
     bool blnLogoAlignRight = false;
     qint32 lngLogo = 0;
@@ -148,8 +149,10 @@ public:
     void AddGridReport(const ReportGridPtr& grGrid, const cCodeEnv& objEnv);
     void AddGridReport(const ReportGridPtr& grGrid, const FieldTypeLookup& fieldType);
 
-    // ---- rendering (output types as ReportOutputType: 2 PDF, 3 HTML, 4 Word, 5 Regular) ----
-    int typCurView = 0;
+    // ---- rendering ----
+    // The output type being rendered, and its writer: what differs per type is asked of it.
+    void setOutputType(ReportOutputType type);
+    ReportOutputType outputType() const { return m_writer->type(); }
     double dblLineTop = 0, dblLineHeight = 0, dblCardTop = 0;
     QString strTableFormat, strTableHeader;
     int lngTableRows = 0;
@@ -176,7 +179,7 @@ public:
 
     // Lays every report of the model into vs for one output type. The progress window (grid
     // rows only) stands over `parent`, the window that shows or exports the document.
-    void DoReport(widgets::PageDocument& vs, int typView, QWidget* parent = nullptr);
+    void DoReport(widgets::PageDocument& vs, ReportOutputType typView, QWidget* parent = nullptr);
     bool IsPageFull(const widgets::PageDocument& vs) const;
     void NewReportPage(widgets::PageDocument& vs, int lngRep, int lngSec);
     void RenderCardField(widgets::PageDocument& vs, int lngRep, int lngSec, int lngCurFld, bool blnRtfPage);
@@ -211,6 +214,7 @@ private:
     int m_widthActual = 0;
     QImage m_rowTick;
     bool m_rendered = false; // something was drawn: the next report starts a new page in HTML and Word
+    std::shared_ptr<const ReportFormatWriter> m_writer = ReportFormatWriter::For(ReportOutputType::None);
     std::shared_ptr<StdFont> m_fntData, m_fntCaptions, m_fntHeader;
 };
 

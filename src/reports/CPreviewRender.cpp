@@ -31,8 +31,6 @@ QRgb bgrToRgb(int bgr) { return qRgb(bgr & 0xff, (bgr >> 8) & 0xff, (bgr >> 16) 
 
 QString errorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
-bool isHtmlOrWord(int view) { return view == OutputHtml || view == OutputWord; }
-
 // Bytes or a picture object as a picture; a null picture for anything else.
 QImage pictureOf(const QVariant& v) {
     if (v.userType() == QMetaType::QImage)
@@ -69,17 +67,10 @@ bool CPreviewManual::IsPageFull(const PageDocument& vs) const {
     return vs.currentY() > vs.pageHeight() - vs.marginTop() - vs.headerHeight() - vs.footerHeight() - 700;
 }
 
+void CPreviewManual::setOutputType(ReportOutputType type) { m_writer = ReportFormatWriter::For(type); }
+
 void CPreviewManual::NewReportPage(PageDocument& vs, int lngRep, int lngSec) {
-    if (typCurView == OutputHtml) {
-        // A row height of 45 or less would divide by zero or less: no filler lines then.
-        const int div = section(lngRep, lngSec).lngRowHeight - 45;
-        const int n = div > 0 ? int(qlonglong(qRound(vs.currentY() + 700)) / div) : 0;
-        QString html;
-        for (int i = 0; i < n; ++i)
-            html += QLatin1String("<br>");
-        vs.rawHtml(html + QLatin1String("<hr>"));
-    }
-    vs.newPage();
+    m_writer->breakPage(vs, section(lngRep, lngSec).lngRowHeight);
 }
 
 bool CPreviewManual::IsRtfPageField(int lngRep, int lngSec, int lngCurFld) const {
@@ -124,18 +115,10 @@ void CPreviewManual::RenderField(PageDocument& vs, int lngRep, int lngSec, int l
         double defH = dblDefHeight;
         switch (f.FieldDef) {
             case FieldText: RenderTextField(vs, dblLeft, dblTop, dblWidth, h, varValue); break;
-            case FieldHtml:
-                if (typCurView == OutputHtml) {
-                    // Stored HTML goes into the page only with what could run taken out.
-                    vs.rawHtml(QStringLiteral("<DIV STYLE = \"position:relative;width:600px;\">"));
-                    vs.rawHtml(widgets::sanitizedHtml(varValueHtm.toString()));
-                    vs.rawHtml(QStringLiteral("</DIV>"));
-                } else if (typCurView != OutputGrid)
-                    vs.paragraph(varValue.toString());
-                break;
+            case FieldHtml: m_writer->writeHtmlField(vs, varValue.toString(), varValueHtm.toString()); break;
             case FieldPicture: RenderPictureField(vs, dblLeft, dblTop, dblWidth, defH, varValue); break;
             case FieldBoolean:
-                if (typCurView == OutputWord)
+                if (m_writer->ticksAsTextOnCards())
                     RenderTextField(vs, dblLeft, dblTop, dblWidth, h,
                                     varValue.toBool() ? QStringLiteral("Y") : QStringLiteral(" "));
                 else
@@ -209,12 +192,13 @@ void CPreviewManual::RenderColorField(PageDocument& vs, double dblLeft, double d
 
 void CPreviewManual::RenderPictureField(PageDocument& vs, double dblLeft, double dblTop, double dblWidth,
                                         double& dblHeight, const QVariant& varPicture, bool blnShared) {
-    if (typCurView == OutputGrid)
+    using Pictures = ReportFormatWriter::Pictures;
+    const Pictures mode = m_writer->cardPictures();
+    if (mode == Pictures::None)
         return;
-    const bool pdfOrRegular = typCurView == OutputPdf || typCurView == OutputRegular;
     const auto emptyBox = [&] {
         dblHeight = dblLineHeight = 300;
-        if (pdfOrRegular) {
+        if (m_writer->framesEmptyPictures()) {
             vs.rectangle(dblLeft, dblTop, dblLeft + dblWidth, dblTop + 300);
             vs.setCurrentY(vs.currentY() + 300);
         }
@@ -224,17 +208,17 @@ void CPreviewManual::RenderPictureField(PageDocument& vs, double dblLeft, double
         const QImage img = pictureOf(varPicture);
         if (img.isNull()) {
             emptyBox();
-            if (typCurView == OutputHtml)
+            if (mode == Pictures::Html)
                 WriteHtmlPicture(vs, QImage(), qRound(dblLeft), qRound(dblTop), qRound(dblWidth), 300, blnShared);
             return;
         }
-        if (typCurView == OutputWord) {
+        if (mode == Pictures::RoomOnly) {
             dblLineHeight = 300;
-        } else if (typCurView == OutputHtml) {
+        } else if (mode == Pictures::Html) {
             WriteHtmlPicture(vs, img, qRound(dblLeft), qRound(dblTop), qRound(dblWidth), qRound(dblHeight), blnShared);
         } else {
-            const double dx = typCurView == OutputPdf ? -15 : 15, dy = typCurView == OutputPdf ? -15 : 0;
-            vs.picture(img, dblLeft + dx, dblTop + dy, dblWidth, dblHeight, 1);
+            const QPointF offset = m_writer->pictureOffset();
+            vs.picture(img, dblLeft + offset.x(), dblTop + offset.y(), dblWidth, dblHeight, 1);
             vs.rectangle(dblLeft, dblTop, dblLeft + dblWidth, dblTop + dblHeight);
             vs.setCurrentY(vs.currentY() + dblHeight);
         }
@@ -243,9 +227,9 @@ void CPreviewManual::RenderPictureField(PageDocument& vs, double dblLeft, double
     double h = 0, w = 0;
     GetPictureFileSize(varPicture.toString(), h, w);
     if (h > 0 && w > 0) {
-        if (typCurView == OutputWord) {
+        if (mode == Pictures::RoomOnly) {
             dblLineHeight = 300;
-        } else if (typCurView == OutputHtml) {
+        } else if (mode == Pictures::Html) {
             WriteHtmlPicture(vs, imgThb, qRound(dblLeft), qRound(dblTop), qRound(dblWidth), qRound(dblHeight),
                              blnShared);
         } else {
@@ -278,8 +262,8 @@ void CPreviewManual::RenderBooleanField(PageDocument& vs, double dblLeft, double
                                         double& dblHeight, const QVariant& varValue) {
     const bool on = varValue.isValid() && !varValue.isNull() && varValue.toBool();
     if (!on) {
-        RenderPictureField(vs, dblLeft, dblTop, typCurView == OutputHtml ? dblWidth + 30 : dblWidth, dblHeight,
-                           QVariant(), false);
+        RenderPictureField(vs, dblLeft, dblTop, dblWidth + m_writer->untickedExtraWidth(), dblHeight, QVariant(),
+                           false);
         return;
     }
     RenderPictureField(vs, dblLeft, dblTop, dblWidth, dblHeight, QVariant(tickPicture()), true);
@@ -324,7 +308,8 @@ void CPreviewManual::TableStart(PageDocument& vs) {
         if (head.pointSizeF() > 0)
             vs.setTableCell(widgets::TableFontSize, 0, 0, 0, n - 1, head.pointSizeF());
     }
-    vs.setTableCell(widgets::TableRows, 0, 0, 0, 0, typCurView == OutputHtml ? 0 : rep.grGrid->rowCount());
+    // A table of limited length is told its rows as they come.
+    vs.setTableCell(widgets::TableRows, 0, 0, 0, 0, m_writer->tableRowLimit() > 0 ? 0 : rep.grGrid->rowCount());
 }
 
 bool CPreviewManual::TableEnd(PageDocument& vs) {
@@ -346,18 +331,18 @@ void CPreviewManual::RenderTableRow(PageDocument& vs, int lngRep, int row) {
         const auto rowSet = [&](int setting, const QVariant& v) { vs.setTableCell(setting, r, 0, r, last, v); };
         const int kind = grid.rowType(row);
         int sec = d;
-        if (kind == 0 && typCurView == OutputWord)
+        if (kind == 0 && m_writer->keepsRowsTogether())
             rowSet(TableKeepTogether, false);
         if (kind == 1) {
             const int g = grid.groupLevel(row);
             sec = g - 1;
-            if (typCurView == OutputWord)
+            if (m_writer->keepsRowsTogether())
                 rowSet(TableKeepTogether, true);
-            vs.setTableCell(TableColSpan, r, 0, r, 0, typCurView == OutputWord ? qMin(4, n) : n);
+            vs.setTableCell(TableColSpan, r, 0, r, 0, m_writer->groupCaptionSpan(n));
             rowSet(TableBackColor, qlonglong(bgrToRgb(section(lngRep, sec).lngBackColor)));
             rowSet(TableForeColor, qlonglong(0));
             rowSet(TableKeepWithNext, true);
-            if (typCurView != OutputHtml && g == 1) {
+            if (m_writer->marksGroupRows() && g == 1) {
                 rowSet(TableRowEmphasis, 1);
                 rowSet(TableRuleAbove, 1);
             }
@@ -368,7 +353,7 @@ void CPreviewManual::RenderTableRow(PageDocument& vs, int lngRep, int row) {
         if (kind == 2) {
             sec = d + grid.groupLevel(row);
             // The last row above a footer goes with it to a new page.
-            if (typCurView != OutputHtml)
+            if (m_writer->marksGroupRows())
                 vs.setTableCell(TableKeepWithNext, r - 1, 0, r - 1, last, true);
         } else if (kind != 0) {
             return;
@@ -386,19 +371,20 @@ void CPreviewManual::RenderTableRow(PageDocument& vs, int lngRep, int row) {
                 case FieldPicture:
                     if (!text.isEmpty()) {
                         const QImage img = pictureOf(grid.value(row, f.lngColIndex));
-                        if (typCurView == OutputHtml) {
+                        const ReportFormatWriter::Pictures mode = m_writer->tablePictures();
+                        if (mode == ReportFormatWriter::Pictures::Html) {
                             // The cell shows the picture, not its file name.
                             const QString file = SaveGridPicture(vs, img, r, c);
                             if (!file.isEmpty())
                                 vs.setTableCell(TableCellPictureFile, r, c, r, c, file);
-                        } else if (typCurView != OutputWord && !img.isNull()) {
+                        } else if (mode == ReportFormatWriter::Pictures::Drawn && !img.isNull()) {
                             PutGridPicture(vs, img, r, c);
                         }
                     }
                     break;
                 case FieldBoolean:
                     if (QVariant(text).toBool() && text.compare(QLatin1String("False"), Qt::CaseInsensitive) != 0) {
-                        if (isHtmlOrWord(typCurView))
+                        if (m_writer->ticksAsTextInTables())
                             vs.setTableCell(TableCellText, r, c, r, c, QStringLiteral("Y"));
                         else
                             vs.setTableCell(TableCellPicture, r, c, r, c, tickFor(vs.font()));
@@ -428,22 +414,23 @@ void CPreviewManual::DrawLogo(PageDocument& vs) {
     if (h <= 0 || w <= 0)
         return;
     dblLineTop = vs.currentY();
-    if (typCurView == OutputPdf || typCurView == OutputRegular) {
+    const ReportFormatWriter::Pictures logo = m_writer->logo();
+    if (logo == ReportFormatWriter::Pictures::Drawn) {
         // In the top margin, above the first line; once per document.
         const double top = vs.marginTop() - h - 150;
         const double left = blnLogoAlignRight ? vs.pageWidth() - w - vs.marginRight() + 100 : vs.marginLeft() - 100;
         vs.picture(imgThb, left, top, w, h, 1);
         vs.setCurrentY(vs.currentY() + 100);
-    } else if (typCurView == OutputHtml) {
+    } else if (logo == ReportFormatWriter::Pictures::Html) {
         WriteHtmlPicture(vs, imgThb, 0, 0, qRound(w), qRound(h), false);
     }
     m_rendered = true;
     imgThb = QImage();
 }
 
-void CPreviewManual::DoReport(PageDocument& vs, int typView, QWidget* parent) {
+void CPreviewManual::DoReport(PageDocument& vs, ReportOutputType typView, QWidget* parent) {
     ui::WaitCursor busy;
-    typCurView = typView;
+    setOutputType(typView);
     m_rendered = false;
     QPointer<frmPrintPreviewWait> wait;
     const auto closeWait = [&] {
@@ -496,7 +483,7 @@ void CPreviewManual::RenderCardReport(PageDocument& vs, int rep) {
             RenderCardField(vs, rep, 0, e, false);
         }
     }
-    if (m_rendered && isHtmlOrWord(typCurView)) {
+    if (m_rendered && m_writer->flows()) {
         NewReportPage(vs, rep, 0);
         dblLineTop = 0;
     }
@@ -517,7 +504,7 @@ void CPreviewManual::RenderGridReport(PageDocument& vs, int rep, frmPrintPreview
     QString fmt, head;
     CalcHeaderString(rep, fmt, head);
     vs.setFont(grid->font());
-    if (m_rendered && isHtmlOrWord(typCurView)) {
+    if (m_rendered && m_writer->flows()) {
         vs.newPage();
         dblLineTop = 0;
     }
@@ -534,14 +521,15 @@ void CPreviewManual::RenderGridReport(PageDocument& vs, int rep, frmPrintPreview
                 guardedWait->UpdatePrintPreviewProgress(++progress, true);
             if (row > grid->rowCount())
                 break;
-            if (typCurView == OutputHtml && lngTableRows >= 12) {
+            const int limit = m_writer->tableRowLimit();
+            if (limit > 0 && lngTableRows >= limit) {
                 if (TableEnd(vs)) {
                     vs.newPage();
                     TableStart(vs);
                 }
             }
             ++lngTableRows;
-            if (typCurView == OutputHtml)
+            if (limit > 0)
                 vs.setTableCell(widgets::TableRows, 0, 0, 0, 0, lngTableRows);
             RenderTableRow(vs, rep, row);
             // An open table breaks over pages itself when it is laid out.

@@ -16,7 +16,7 @@ void ValidateDefaultPreviewSettings(const CPreviewManual& pm, ReportRequest& req
         return;
     try {
         if (pm.HidesOutput(request.typView))
-            request.typView = OutputNone;
+            request.typView = ReportOutputType::None;
         if (request.canMail() && pm.blnHideEmail) {
             request.blnEmailOn = false;
             request.strEmailFrom.clear();
@@ -28,11 +28,12 @@ void ValidateDefaultPreviewSettings(const CPreviewManual& pm, ReportRequest& req
 }
 
 void ValidatePreviewSettings(const CPreviewManual& pm, ReportRequest& request) {
-    if (request.typView != OutputNone)
+    if (request.typView != ReportOutputType::None)
         return;
     try {
         // Later entries win: the last one offered is the most preferred.
-        for (const int type : {OutputHtml, OutputWord, OutputPdf, OutputGrid, OutputRegular})
+        for (const ReportOutputType type : {ReportOutputType::Html, ReportOutputType::Word, ReportOutputType::Pdf,
+                                            ReportOutputType::Grid, ReportOutputType::Regular})
             if (!pm.HidesOutput(type))
                 request.typView = type;
         if (request.canMail()) {

@@ -28,12 +28,12 @@ QString PageHeaderText(const QString& left, const QString& center1, const QStrin
 
 QString PageFooterText(const QString& left, const QString& right) { return left + QStringLiteral("||") + right; }
 
-ReportExportFiles ExportFilesFor(int typView, const QString& b, const QString& p) {
+ReportExportFiles ExportFilesFor(ReportOutputType typView, const QString& b, const QString& p) {
     ReportExportFiles f;
     switch (typView) {
-        case OutputPdf: f.written = b + QStringLiteral(".pdf"); break;
-        case OutputWord: f.written = b + QStringLiteral(".rtf"); break;
-        case OutputHtml:
+        case ReportOutputType::Pdf: f.written = b + QStringLiteral(".pdf"); break;
+        case ReportOutputType::Word: f.written = b + QStringLiteral(".rtf"); break;
+        case ReportOutputType::Html:
             f.folder = b;
             f.written = QDir(b).filePath(p + QStringLiteral(".htm"));
             f.firstPart = QDir(b).filePath(p + QStringLiteral("1.htm"));
@@ -43,8 +43,8 @@ ReportExportFiles ExportFilesFor(int typView, const QString& b, const QString& p
     return f;
 }
 
-QString OpenedExportFile(int typView, const ReportExportFiles& files) {
-    if (typView == OutputHtml && QFileInfo::exists(files.firstPart))
+QString OpenedExportFile(ReportOutputType typView, const ReportExportFiles& files) {
+    if (typView == ReportOutputType::Html && QFileInfo::exists(files.firstPart))
         return files.firstPart;
     return files.written;
 }

@@ -3,6 +3,8 @@
 // table line, the page header and footer texts, the export files of a run, where the
 // mail body comes from, and how output files are opened (a DOC or URL link).
 
+#include "reports/ReportOutputType.h"
+
 #include <QString>
 
 #include <functional>
@@ -35,8 +37,8 @@ struct ReportExportFiles {
     QString firstPart; // HTML only
     QString folder; // HTML only: B, created by the run
 };
-ReportExportFiles ExportFilesFor(int typView, const QString& strExportDir, const QString& strExportPrefix);
-QString OpenedExportFile(int typView, const ReportExportFiles& files);
+ReportExportFiles ExportFilesFor(ReportOutputType typView, const QString& strExportDir, const QString& strExportPrefix);
+QString OpenedExportFile(ReportOutputType typView, const ReportExportFiles& files);
 
 // A mail body named by strBody: read from the file only when strBody names an existing
 // file inside the application folder (so record data in a link cannot mail out any

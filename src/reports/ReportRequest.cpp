@@ -8,13 +8,13 @@ ReportRequest ReportRequest::Remembered() {
     const SessionState& s = Session();
     ReportRequest request;
     request.strReportFormat = s.gstrDefaultRepFormat;
-    request.typView = s.glngLastOutputType;
+    request.typView = OutputTypeFromNumber(s.glngLastOutputType);
     request.blnEmailOn = s.gbLastEmailOn;
     request.strEmailFrom = s.gvLastEmailData;
     return request;
 }
 
-ReportRequest ReportRequest::Override(const QString& strReportFormat, int typView) {
+ReportRequest ReportRequest::Override(const QString& strReportFormat, ReportOutputType typView) {
     ReportRequest request;
     request.strReportFormat = strReportFormat;
     request.blnOverride = true;
@@ -26,7 +26,7 @@ void ReportRequest::Remember() const {
     if (blnOverride)
         return;
     SessionState& s = Session();
-    s.glngLastOutputType = typView;
+    s.glngLastOutputType = OutputTypeNumber(typView);
     s.gbLastEmailOn = blnEmailOn;
     // A run without mail keeps the sender of the last one.
     if (blnEmailOn)
@@ -35,8 +35,8 @@ void ReportRequest::Remember() const {
 
 widgets::PageDocument::ExportFormat ReportRequest::exportFormat() const {
     switch (typView) {
-        case OutputWord: return widgets::PageDocument::ExportRtf;
-        case OutputHtml: return widgets::PageDocument::ExportHtml;
+        case ReportOutputType::Word: return widgets::PageDocument::ExportRtf;
+        case ReportOutputType::Html: return widgets::PageDocument::ExportHtml;
         default: return widgets::PageDocument::ExportNone;
     }
 }

@@ -14,7 +14,7 @@ namespace reports {
 struct ReportRequest {
     QString strReportFormat; // the format's key; "" for none
     bool blnOverride = false; // the caller named the format: the remembered choice stays as it was
-    int typView = OutputNone; // ReportOutputType
+    ReportOutputType typView = ReportOutputType::None;
     bool blnEmailOn = false;
     QString strEmailFrom; // the sender's data, kept for the next mail
     bool blnGridFitWidth = true; // Grid output: "Fit Width On Page"
@@ -25,12 +25,12 @@ struct ReportRequest {
     // The session's default format with the choice remembered from the last report.
     static ReportRequest Remembered();
     // The format a caller names, with its own output type and no mail.
-    static ReportRequest Override(const QString& strReportFormat, int typView);
+    static ReportRequest Override(const QString& strReportFormat, ReportOutputType typView);
     // Keeps a remembered request's choice for the next report; an override keeps nothing.
     void Remember() const;
 
     // PDF and Word go out as a mail attachment when asked to.
-    bool canMail() const { return typView == OutputPdf || typView == OutputWord; }
+    bool canMail() const { return typView == ReportOutputType::Pdf || typView == ReportOutputType::Word; }
     bool mailsFile() const { return blnEmailOn && canMail(); }
     // What the page document writes when the document ends: RTF for Word, HTML pages for
     // HTML; PDF is written from the laid-out pages afterwards.

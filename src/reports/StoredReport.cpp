@@ -505,7 +505,7 @@ std::unique_ptr<widgets::PageDocument> StoredReport::pagesOf(int firstRow, int l
     };
     std::unique_ptr<CPreviewManual> pm = model(1.0);
     auto document = std::make_unique<widgets::PageDocument>();
-    frmPrintPreview2::SetUpPage(*document, *pm, OutputRegular);
+    frmPrintPreview2::SetUpPage(*document, *pm, ReportOutputType::Regular);
     if (m_margins[0] >= 0 || m_margins[1] >= 0 || m_margins[2] >= 0 || m_margins[3] >= 0) {
         const int l = m_margins[0] >= 0 ? m_margins[0] : document->marginLeft();
         const int t = m_margins[1] >= 0 ? m_margins[1] : document->marginTop();
@@ -537,7 +537,7 @@ std::unique_ptr<widgets::PageDocument> StoredReport::pagesOf(int firstRow, int l
         // The first page was begun with the document.
         emit self->pageStarting(1);
     }
-    pm->DoReport(*document, OutputRegular, parent);
+    pm->DoReport(*document, ReportOutputType::Regular, parent);
     document->endDoc();
     document->setPageHandler({});
     return document;

@@ -78,10 +78,10 @@ void frmPrintPreview2::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
-void frmPrintPreview2::SetUpPage(widgets::PageDocument& vs, const CPreviewManual& pm, int typView) {
+void frmPrintPreview2::SetUpPage(widgets::PageDocument& vs, const CPreviewManual& pm, ReportOutputType typView) {
     const ReportPageSetup page = PageSetupFor(pm.lngWidthActual());
     vs.setOrientation(page.orientation);
-    const int margin = typView == OutputHtml ? 20 : 1440; // HTML pages run almost to the edge
+    const int margin = typView == ReportOutputType::Html ? 20 : 1440; // HTML pages run almost to the edge
     // The paper keeps its size; side margins give way to the widest line (up to the
     // orientation's limit) so no column is cut off.
     const int side = page.width > 0 ? qBound(0, (vs.pageWidth() - page.width) / 2, margin) : margin;
@@ -109,8 +109,8 @@ void frmPrintPreview2::ShowForm(QWidget* frmParent, CPreviewManual& pm, ado::Con
             chooser.close();
             ui::DoEvents();
         }
-        const int typView = request.typView;
-        if (chosen && typView == OutputGrid) {
+        const ReportOutputType typView = request.typView;
+        if (chosen && typView == ReportOutputType::Grid) {
             // 2. Grid output goes to the grid's own preview.
             if (grdGrid)
                 modMain::PrintPreviewGrid(grdGrid, pm.strHeader1Center + QLatin1Char('\r') + pm.strHeader2Center,
@@ -126,17 +126,17 @@ void frmPrintPreview2::ShowForm(QWidget* frmParent, CPreviewManual& pm, ado::Con
             widgets::PageDocument& vs = *m_doc;
             vs.setExportFile(QString());
             vs.setExportFormat(request.exportFormat());
-            if (typView == OutputHtml) {
+            if (typView == ReportOutputType::Html) {
                 if (QFileInfo::exists(files.folder) || !QDir().mkdir(files.folder))
                     throw vb::Error(75, QStringLiteral("Cannot create the folder ") + files.folder);
                 pm.setExportFile(files.written);
                 vs.setExportFile(files.written);
                 vs.setHtmlPageCode(0, pm.strHtmlPageCode);
                 vs.setHtmlPageCode(1, vs.htmlPageCode(0));
-            } else if (typView == OutputWord || typView == OutputPdf) {
+            } else if (typView == ReportOutputType::Word || typView == ReportOutputType::Pdf) {
                 claimNewFile(files.written);
                 claimed = files.written;
-                if (typView == OutputWord)
+                if (typView == ReportOutputType::Word)
                     vs.setExportFile(files.written);
             }
 
@@ -147,13 +147,15 @@ void frmPrintPreview2::ShowForm(QWidget* frmParent, CPreviewManual& pm, ado::Con
             if (!vs.exportFile().isEmpty()) {
                 // The RTF file was claimed empty above: an export that wrote nothing left it so.
                 // HTML of several pages is written as numbered parts, the first part opened.
-                const QFileInfo written(typView == OutputHtml ? OpenedExportFile(typView, files) : vs.exportFile());
-                if (!vs.lastExportOk() || !written.exists() || (typView == OutputWord && written.size() == 0))
+                const QFileInfo written(typView == ReportOutputType::Html ? OpenedExportFile(typView, files)
+                                                                          : vs.exportFile());
+                if (!vs.lastExportOk() || !written.exists() ||
+                    (typView == ReportOutputType::Word && written.size() == 0))
                     throw vb::Error(75, QStringLiteral("The export file could not be written: ") + written.filePath());
             }
 
             // 8. PDF.
-            if (typView == OutputPdf) {
+            if (typView == ReportOutputType::Pdf) {
                 widgets::PdfDocumentInfo info;
                 info.author = Session().gstrUser + QStringLiteral(", ") + Session().gstrCompanyName;
                 info.creator = QStringLiteral("Quillark");
@@ -169,7 +171,7 @@ void frmPrintPreview2::ShowForm(QWidget* frmParent, CPreviewManual& pm, ado::Con
             // 10. The result.
             const QString opened = OpenedExportFile(typView, files);
             if (!opened.isEmpty()) {
-                if (typView == OutputHtml)
+                if (typView == ReportOutputType::Html)
                     RunReportLink(frmParent, QStringLiteral("URL,") + opened);
                 else if (request.mailsFile())
                     mailFile(objCon, request, opened, pm);
@@ -202,7 +204,7 @@ void frmPrintPreview2::ShowForm(QWidget* frmParent, CPreviewManual& pm, ado::Con
     }
     // 11. The end.
     m_pm = nullptr;
-    if (!chosen || request.typView != OutputRegular || !isVisible())
+    if (!chosen || request.typView != ReportOutputType::Regular || !isVisible())
         close();
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/ado/Connection.h"
 #include "platform/widgets/pagedoc/PageDocument.h"
+#include "reports/ReportOutputType.h"
 
 #include <QWidget>
 
@@ -42,7 +43,7 @@ public:
 
     // Sets up the document's page for the model and begins it: orientation and width,
     // margins (narrow for HTML), header and footer.
-    static void SetUpPage(widgets::PageDocument& vs, const CPreviewManual& pm, int typView);
+    static void SetUpPage(widgets::PageDocument& vs, const CPreviewManual& pm, ReportOutputType typView);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

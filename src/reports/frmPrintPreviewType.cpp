@@ -71,11 +71,11 @@ void frmPrintPreviewType::optionClicked(QRadioButton* o, bool selected) {
 }
 
 std::array<frmPrintPreviewType::TypeOption, 5> frmPrintPreviewType::typeOptions() const {
-    return {{{optRegular, OutputRegular, nullptr},
-             {optGrid, OutputGrid, nullptr},
-             {optPdf, OutputPdf, chkEmailPdf},
-             {optWord, OutputWord, chkEmailRtf},
-             {optHtml, OutputHtml, nullptr}}};
+    return {{{optRegular, ReportOutputType::Regular, nullptr},
+             {optGrid, ReportOutputType::Grid, nullptr},
+             {optPdf, ReportOutputType::Pdf, chkEmailPdf},
+             {optWord, ReportOutputType::Word, chkEmailRtf},
+             {optHtml, ReportOutputType::Html, nullptr}}};
 }
 
 void frmPrintPreviewType::Prepare(const ReportRequest& request, const CPreviewManual& pm) {
@@ -137,7 +137,7 @@ bool frmPrintPreviewType::ShowForm(QWidget* frmParent, ReportRequest& request, c
             if (!t.option->isChecked())
                 continue;
             request.typView = t.type;
-            if (t.type == OutputGrid)
+            if (t.type == ReportOutputType::Grid)
                 request.blnGridFitWidth = chkGridFitWidth->isChecked();
             if (t.email)
                 request.blnEmailOn = t.email->isChecked();

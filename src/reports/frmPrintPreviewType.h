@@ -2,6 +2,8 @@
 // The output-type chooser: one option per output type the report format offers, packed
 // without gaps, with "Fit Width On Page" for Grid and "Email As Attachment" for PDF and Word.
 
+#include "reports/ReportOutputType.h"
+
 #include <QDialog>
 
 #include <array>
@@ -40,7 +42,7 @@ private:
     // Each option with its output type and its e-mail box, in the order they are shown.
     struct TypeOption {
         QRadioButton* option;
-        int type;
+        ReportOutputType type;
         QCheckBox* email;
     };
     std::array<TypeOption, 5> typeOptions() const;

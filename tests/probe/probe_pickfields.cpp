@@ -7,6 +7,7 @@
 #include "platform/vb/Variant.h"
 #include "platform/win/Twips.h"
 #include "recordform/editors/FieldPicker.h"
+#include "core/FieldKinds.h"
 #include "recordform/form/PickCompletion.h"
 
 #include <QFrame>
@@ -62,7 +63,7 @@ QZ_PROBE("frmSingle.ResolvePick") {
     recordform::PickOutcome o = recordform::SettlePick(&rs, found, empty, read, 1, 2, enforced);
     if (byKey)
         o.nTyped = 0;
-    const bool shows = o.bComplete && recordform::IsPickTextKind(kind);
+    const bool shows = o.bComplete && modMain::IsTypedTextKind(kind);
     return QStringList{found ? QString::number(rs.AbsolutePosition()) : QStringLiteral("0"),
                        shows ? o.strDisplay : typed, shows ? o.strDisplay.mid(o.nTyped) : QString(),
                        o.bPickValueEmpty ? QStringLiteral("Empty") : vb::CStr(o.vPickValue)};

@@ -20,7 +20,7 @@ QZ_PROBE("CPreviewManual.NewReportPage") {
     CPreviewManual pm;
     pm.AddNxtRep(0, 0, nullptr);
     pm.Reports[0].Sections[0].lngRowHeight = args.value(1).toInt();
-    pm.typCurView = reports::OutputHtml;
+    pm.setOutputType(reports::ReportOutputType::Html);
     widgets::PageDocument vs;
     vs.startDoc();
     vs.setCurrentY(args.value(0).toDouble());

@@ -89,11 +89,11 @@ QZ_PROBE("modMain.ValidatePreviewSettings") {
     applyHidden(pm, args.value(0));
     pm.strEmailTo = args.value(4);
     reports::ReportRequest request;
-    request.typView = args.value(1).toInt();
+    request.typView = reports::OutputTypeFromNumber(args.value(1).toInt());
     request.blnEmailOn = args.value(2) == QLatin1String("True");
     request.strEmailFrom = args.value(3);
     modMain::ValidatePreviewSettings(pm, request);
-    return settingsLines(request.typView, request.blnEmailOn, request.strEmailFrom);
+    return settingsLines(reports::OutputTypeNumber(request.typView), request.blnEmailOn, request.strEmailFrom);
 }
 
 // modMain.ValidateDefaultPreviewSettings <hidden> <format key> <type> <e-mail choice> <e-mail value>
@@ -102,11 +102,11 @@ QZ_PROBE("modMain.ValidateDefaultPreviewSettings") {
     applyHidden(pm, args.value(0));
     reports::ReportRequest request;
     request.strReportFormat = args.value(1);
-    request.typView = args.value(2).toInt();
+    request.typView = reports::OutputTypeFromNumber(args.value(2).toInt());
     request.blnEmailOn = args.value(3) == QLatin1String("True");
     request.strEmailFrom = args.value(4);
     modMain::ValidateDefaultPreviewSettings(pm, request);
-    return settingsLines(request.typView, request.blnEmailOn, request.strEmailFrom);
+    return settingsLines(reports::OutputTypeNumber(request.typView), request.blnEmailOn, request.strEmailFrom);
 }
 
 // frmPrintPreviewType.Layout <hidden>: "<control>=<top>" of each visible option and its e-mail box.

@@ -468,3 +468,52 @@ TEST(FieldWrite, DatesAreTypedValuesAndZeroIsBlank) {
     EXPECT_FALSE(DiffersFromRecord(modMain::kindTime, PrepareFieldWrite(modMain::kindTime, QString("6:30 PM")),
                                    QDateTime(QDate(1899, 12, 30), QTime(18, 30))));
 }
+
+// The steps of a write that need no form: what a pick-replace field stores in its link
+// column, which must-input values refuse the write, and which passwords are never stored
+// as typed.
+TEST(FieldWrite, PickReplaceValuesMustInputAndSecrets) {
+    using namespace recordform;
+    using namespace modMain;
+    struct PickCase {
+        qint32 storedKind;
+        bool empty;
+        QVariant pick;
+        QVariant expected;
+    };
+    const PickCase picks[] = {
+        {kindAlpha, false, 42, QString("42")}, // a number key stored in a text column
+        {kindMemo, false, QString("x"), QString("x")},
+        {kindNumeric, false, QString("7.5"), 7.5},
+        {kindNumeric, false, QString("abc"), 0}, // no number: 0, never the text
+        {kindDate, false, QVariant(), 0},
+        {kindBoolean, false, QString("1"), 1.0},
+        {kindNumeric, true, 12, vb::Null()}, // an empty box stores Null, whatever the list held
+        {kindAlpha, true, QString("x"), vb::Null()},
+    };
+    for (const PickCase& c : picks) {
+        const QVariant v = PickReplaceWriteValue(c.storedKind, c.empty, c.pick);
+        SCOPED_TRACE(QString("kind %1 pick %2").arg(c.storedKind).arg(c.pick.toString()).toStdString());
+        EXPECT_EQ(vb::IsNull(v), vb::IsNull(c.expected));
+        if (!vb::IsNull(c.expected)) {
+            EXPECT_EQ(v.typeId() == QMetaType::QString, c.expected.typeId() == QMetaType::QString);
+            EXPECT_EQ(v.toString(), c.expected.toString());
+        }
+    }
+
+    EXPECT_TRUE(MustInputMissing(kindDate, QString("0")));
+    EXPECT_TRUE(MustInputMissing(kindDateTime, QString("0")));
+    EXPECT_FALSE(MustInputMissing(kindAlpha, QString("0"))); // a text "0" is a value
+    EXPECT_FALSE(MustInputMissing(kindNumeric, 0));
+    EXPECT_TRUE(MustInputMissing(kindAlpha, QString()));
+    EXPECT_TRUE(MustInputMissing(kindNumeric, vb::Null()));
+
+    EXPECT_EQ(RangeTypeOf(kindBoolean), "Numeric");
+    EXPECT_EQ(RangeTypeOf(kindTime), "Date");
+    EXPECT_EQ(RangeTypeOf(kindFileName), "String");
+
+    EXPECT_EQ(SecretOf(kindPassword, "QZUSERPASSWORD"), FieldSecret::LogOn);
+    EXPECT_EQ(SecretOf(kindPassword, "qzPassword"), FieldSecret::Mail);
+    EXPECT_EQ(SecretOf(kindAlpha, "qzUserPassword"), FieldSecret::None); // shown as text: the catalog's choice
+    EXPECT_EQ(SecretOf(kindPassword, "PinCode"), FieldSecret::None);
+}

@@ -242,11 +242,11 @@ TEST_P(RecordPreview, OutputKeepsThePasswordOutAndAnOverrideKeepsTheRememberedCh
     reports::SetReportLinkRunner([&links](QWidget*, const QString& link) { links << link; });
 
     // A format override makes a PDF; the remembered choice stays.
-    Session().glngLastOutputType = reports::OutputHtml;
+    Session().glngLastOutputType = int(reports::ReportOutputType::Html);
     Session().gstrDefaultRepFormat = QStringLiteral("Rec");
-    RecordFormViewRequest pdf{"Acme", "Customers", "Rec", "", 1, reports::OutputPdf, "", "", "", ""};
+    RecordFormViewRequest pdf{"Acme", "Customers", "Rec", "", 1, int(reports::ReportOutputType::Pdf), "", "", "", ""};
     f->ViewSubHandler(pdf);
-    EXPECT_EQ(Session().glngLastOutputType, reports::OutputHtml);
+    EXPECT_EQ(Session().glngLastOutputType, int(reports::ReportOutputType::Html));
     ASSERT_EQ(links.size(), 1);
     ASSERT_TRUE(links[0].startsWith("DOC,")) << links[0].toStdString();
     QProcess text;
@@ -259,7 +259,7 @@ TEST_P(RecordPreview, OutputKeepsThePasswordOutAndAnOverrideKeepsTheRememberedCh
 
     // Without one the remembered Regular preview opens and stays remembered; the progress
     // window stands over the form while the pages' grids load.
-    Session().glngLastOutputType = reports::OutputRegular;
+    Session().glngLastOutputType = int(reports::ReportOutputType::Regular);
     f->SelectTabPage(1);
     // Taken at the second look at the event loop: after the first page's grid loaded.
     QTimer::singleShot(0, f, [f] {
@@ -269,7 +269,7 @@ TEST_P(RecordPreview, OutputKeepsThePasswordOutAndAnOverrideKeepsTheRememberedCh
         });
     });
     f->imgCaption_Click();
-    EXPECT_EQ(Session().glngLastOutputType, reports::OutputRegular);
+    EXPECT_EQ(Session().glngLastOutputType, int(reports::ReportOutputType::Regular));
     reports::frmPrintPreview2* preview = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* p = qobject_cast<reports::frmPrintPreview2*>(w); p && p->isVisible())

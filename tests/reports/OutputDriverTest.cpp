@@ -76,7 +76,7 @@ struct DriverRun {
     CPreviewManual pm;
     ado::Connection conn;
     QStringList links;
-    int type = reports::OutputPdf;
+    reports::ReportOutputType type = reports::ReportOutputType::Pdf;
     bool emailOn = false;
     QString from;
     int n = 0;
@@ -173,13 +173,13 @@ TEST(OutputDriver, ExportFilesAndTheLinksThatOpenThem) {
         });
     widgets::PageDocument::registerExportWriter(widgets::PageDocument::ExportRtf, writeStubRtf);
 
-    run.type = reports::OutputHtml;
+    run.type = reports::ReportOutputType::Html;
     run.show();
     EXPECT_EQ(run.links.value(0), QStringLiteral("URL,") + run.base() + QStringLiteral("/Report1.htm"));
     parts = false;
     run.show();
     EXPECT_EQ(run.links.value(1), QStringLiteral("URL,") + run.base() + QStringLiteral("/Report.htm"));
-    run.type = reports::OutputWord;
+    run.type = reports::ReportOutputType::Word;
     run.show();
     EXPECT_EQ(run.links.value(2), QStringLiteral("DOC,") + run.base() + QStringLiteral(".rtf"));
     EXPECT_TRUE(qztest::dialogs().messages().isEmpty()) << qztest::dialogs().messages().join("|").toStdString();
@@ -212,7 +212,7 @@ TEST(OutputDriver, ACancelledChooserWritesNothing) {
 
 TEST(OutputDriver, GridOutputGoesToTheGridPreview) {
     DriverRun run;
-    run.type = reports::OutputGrid;
+    run.type = reports::ReportOutputType::Grid;
     auto src = gridtest::people(120);
     widgets::GridControl grid;
     grid.setRecordset(src.get());
@@ -254,7 +254,7 @@ TEST(OutputDriver, GridOutputGoesToTheGridPreview) {
 
 TEST(OutputDriver, RegularOutputStaysOpenAsThePreview) {
     DriverRun run;
-    run.type = reports::OutputRegular;
+    run.type = reports::ReportOutputType::Regular;
     run.pm.AddGridReport(gridOfWidth(9000, 60), [](const QString&) { return QStringLiteral("T"); });
     ++run.n;
     QPointer<frmPrintPreview2> w = new frmPrintPreview2;
@@ -359,7 +359,7 @@ TEST(OutputDriver, MailsThePdfFromTheStoredAccount) {
     EXPECT_TRUE(m.value(QStringLiteral("attachments")).toArray().isEmpty());
 
     // 3. A body path outside the application folder is sent as the text it is.
-    run.type = reports::OutputWord;
+    run.type = reports::ReportOutputType::Word;
     widgets::PageDocument::registerExportWriter(widgets::PageDocument::ExportRtf, writeStubRtf);
     run.show(nullptr, QStringLiteral("bob@example.org"), outside);
     widgets::PageDocument::registerExportWriter(widgets::PageDocument::ExportRtf, {});

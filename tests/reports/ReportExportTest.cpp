@@ -74,10 +74,10 @@ int cardField(CPreviewManual& pm, int rep, int kind, const QVariant& value, int 
     return f;
 }
 
-void exportTo(CPreviewManual& pm, PageDocument& vs, int view, const QString& file) {
+void exportTo(CPreviewManual& pm, PageDocument& vs, reports::ReportOutputType view, const QString& file) {
     pm.setExportFile(file);
     vs.setExportFile(file);
-    vs.setExportFormat(view == reports::OutputHtml ? PageDocument::ExportHtml : PageDocument::ExportRtf);
+    vs.setExportFormat(view == reports::ReportOutputType::Html ? PageDocument::ExportHtml : PageDocument::ExportRtf);
     vs.setHtmlPageCode(0, CPreviewManual::DefaultHtmlPageCode());
     vs.setHtmlPageCode(1, vs.htmlPageCode(0));
     vs.startDoc();
@@ -94,7 +94,7 @@ TEST(ReportExport, HtmlOfThirtyRowsComesInThreeLinkedParts) {
     CPreviewManual pm;
     pm.AddGridReport(grid, letterOf);
     PageDocument vs;
-    exportTo(pm, vs, reports::OutputHtml, dir.filePath(QStringLiteral("Report.htm")));
+    exportTo(pm, vs, reports::ReportOutputType::Html, dir.filePath(QStringLiteral("Report.htm")));
     ASSERT_TRUE(vs.lastExportOk()) << vs.lastExportError().toStdString();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{"Report1.htm", "Report2.htm", "Report3.htm"}));
     QList<int> dataRows;
@@ -118,7 +118,7 @@ TEST(ReportExport, HtmlPicturesAreNumberedFittedAndLinked) {
     QTemporaryDir dir;
     CPreviewManual pm;
     pm.setExportFile(dir.filePath(QStringLiteral("Report.htm")));
-    pm.typCurView = reports::OutputHtml;
+    pm.setOutputType(reports::ReportOutputType::Html);
     PageDocument vs;
     vs.startDoc();
     // Too big for its box: picture file, full-size file and link page take three numbers.
@@ -155,7 +155,7 @@ TEST(ReportExport, CardTicksAreSharedAndHtmlFieldsAreSafeOnTheirOwnPage) {
               QStringLiteral("<p onclick=\"steal()\">Hi<script>steal()</script> <a href=\"javascript:x()\">a</a></p>"));
     cardField(pm, rep, reports::FieldText, QStringLiteral("<i>after</i>"), 0, 3000, 300, true);
     PageDocument vs;
-    exportTo(pm, vs, reports::OutputHtml, dir.filePath(QStringLiteral("Card.htm")));
+    exportTo(pm, vs, reports::ReportOutputType::Html, dir.filePath(QStringLiteral("Card.htm")));
     ASSERT_TRUE(vs.lastExportOk());
     // The tick is written once and all three refer to it; the False one takes one number.
     EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.png")}, QDir::Files), QStringList{"Card-1.png"});
@@ -186,7 +186,7 @@ TEST(ReportExport, LogoStandsInTheTopMarginOncePerDocument) {
         PageDocument vs;
         vs.startDoc();
         const double y0 = vs.currentY();
-        pm.DoReport(vs, reports::OutputPdf);
+        pm.DoReport(vs, reports::ReportOutputType::Pdf);
         vs.endDoc();
         QList<QRectF> pictures;
         for (const auto& item : vs.stream())
@@ -202,7 +202,7 @@ TEST(ReportExport, LogoStandsInTheTopMarginOncePerDocument) {
     PageDocument vs;
     vs.startDoc();
     const double y0 = vs.currentY();
-    none.DoReport(vs, reports::OutputPdf);
+    none.DoReport(vs, reports::ReportOutputType::Pdf);
     EXPECT_EQ(vs.currentY(), y0);
     EXPECT_TRUE(vs.stream().isEmpty());
 }
@@ -256,7 +256,7 @@ TEST(ReportExport, RtfOfACardAndAGroupedGridReadsBack) {
     QTemporaryDir dir;
     GroupedReport r;
     PageDocument vs;
-    exportTo(r.pm, vs, reports::OutputWord, dir.filePath(QStringLiteral("B.rtf")));
+    exportTo(r.pm, vs, reports::ReportOutputType::Word, dir.filePath(QStringLiteral("B.rtf")));
     ASSERT_TRUE(vs.lastExportOk());
     QFile f(dir.filePath(QStringLiteral("B.rtf")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -283,7 +283,7 @@ TEST(ReportExport, PdfOfTheSameReportAndItsProgressWindow) {
     Session().gbInteractive = true;
     PageDocument vs;
     vs.startDoc();
-    r.pm.DoReport(vs, reports::OutputPdf, &owner);
+    r.pm.DoReport(vs, reports::ReportOutputType::Pdf, &owner);
     vs.endDoc();
     Session().gbInteractive = false;
     QApplication::processEvents();
@@ -349,7 +349,7 @@ QStringList ordersHtml(adotest::Engine engine) {
     CPreviewManual pm;
     orders.addTo(pm);
     PageDocument vs;
-    exportTo(pm, vs, reports::OutputHtml, dir.filePath(QStringLiteral("Report.htm")));
+    exportTo(pm, vs, reports::ReportOutputType::Html, dir.filePath(QStringLiteral("Report.htm")));
     QStringList parts;
     for (const QString& name : QDir(dir.path()).entryList(QDir::Files))
         parts << name + QLatin1Char('\n') + readText(dir.filePath(name));
@@ -385,7 +385,7 @@ TEST(ReportExport, ClosingTheGridWhileItsRowsAreReadEndsTheReport) {
     timer.start(0);
     PageDocument vs;
     vs.startDoc();
-    pm.DoReport(vs, reports::OutputPdf, &owner);
+    pm.DoReport(vs, reports::ReportOutputType::Pdf, &owner);
     vs.endDoc();
     EXPECT_TRUE(orders.grid.isNull());
     int tables = 0, rows = 0;
@@ -422,7 +422,7 @@ TEST(ReportExport, PictureCellsAndPictureFiles) {
     CPreviewManual html;
     html.AddGridReport(shown, typeOf);
     PageDocument vs;
-    exportTo(html, vs, reports::OutputHtml, dir.filePath(QStringLiteral("Pics.htm")));
+    exportTo(html, vs, reports::ReportOutputType::Html, dir.filePath(QStringLiteral("Pics.htm")));
     const QString page = readText(dir.filePath(QStringLiteral("Pics.htm")));
     EXPECT_TRUE(page.contains(QStringLiteral("<img src=\"Pics-1.png\">"))) << page.toStdString();
     EXPECT_FALSE(page.contains(QStringLiteral(">Pics-1.png<")));
@@ -432,7 +432,7 @@ TEST(ReportExport, PictureCellsAndPictureFiles) {
     pdf.AddGridReport(shown, typeOf);
     PageDocument doc;
     doc.startDoc();
-    pdf.DoReport(doc, reports::OutputPdf);
+    pdf.DoReport(doc, reports::ReportOutputType::Pdf);
     doc.endDoc();
     std::shared_ptr<const widgets::PageTable> table;
     for (const auto& item : doc.stream())
@@ -452,7 +452,7 @@ TEST(ReportExport, PictureCellsAndPictureFiles) {
     cardField(card, rep, reports::FieldPictureFile, dir.filePath(QStringLiteral("none.png")), 0, 1500, 900, true);
     PageDocument cardDoc;
     cardDoc.startDoc();
-    card.DoReport(cardDoc, reports::OutputPdf);
+    card.DoReport(cardDoc, reports::ReportOutputType::Pdf);
     cardDoc.endDoc();
     int pictures = 0;
     for (const auto& item : cardDoc.stream())
@@ -479,10 +479,10 @@ TEST(ReportExport, OnlyGridRowsBringTheProgressWindow) {
     cardField(card, card.AddNxtRep(0, 0, nullptr), reports::FieldText, QStringLiteral("x"), 0, 1000, 300, true);
     PageDocument vs;
     vs.startDoc();
-    card.DoReport(vs, reports::OutputPdf, &owner);
+    card.DoReport(vs, reports::ReportOutputType::Pdf, &owner);
     EXPECT_EQ(watch.waits, 0);
     CPreviewManual rows;
     rows.AddGridReport(makeGrid(3), letterOf);
-    rows.DoReport(vs, reports::OutputPdf, &owner);
+    rows.DoReport(vs, reports::ReportOutputType::Pdf, &owner);
     EXPECT_EQ(watch.waits, 1);
 }

@@ -165,7 +165,7 @@ TEST(ReportFormat, ChooserPacksOptionsAndCancelChangesNothing) {
     pm.blnHideGridViewer = true;
     reports::frmPrintPreviewType dlg;
     reports::ReportRequest request;
-    request.typView = 2;
+    request.typView = reports::ReportOutputType::Pdf;
     request.blnEmailOn = true;
     request.blnGridFitWidth = false;
     QTimer::singleShot(0, &dlg, [&] {
@@ -181,13 +181,13 @@ TEST(ReportFormat, ChooserPacksOptionsAndCancelChangesNothing) {
         dlg.cmdCancel->click();
     });
     EXPECT_FALSE(dlg.ShowForm(nullptr, request, pm));
-    EXPECT_EQ(request.typView, 2);
+    EXPECT_EQ(request.typView, reports::ReportOutputType::Pdf);
     EXPECT_TRUE(request.blnEmailOn);
     EXPECT_TRUE(request.blnGridFitWidth);
 
     CPreviewManual all;
     reports::frmPrintPreviewType grid;
-    request.typView = 1;
+    request.typView = reports::ReportOutputType::Grid;
     request.blnEmailOn = false;
     QTimer::singleShot(0, &grid, [&] {
         EXPECT_TRUE(grid.optGrid->isChecked());
@@ -196,6 +196,6 @@ TEST(ReportFormat, ChooserPacksOptionsAndCancelChangesNothing) {
         grid.cmdOk->click();
     });
     EXPECT_TRUE(grid.ShowForm(nullptr, request, all));
-    EXPECT_EQ(request.typView, 1);
+    EXPECT_EQ(request.typView, reports::ReportOutputType::Grid);
     EXPECT_FALSE(request.blnGridFitWidth);
 }

@@ -26,7 +26,7 @@ QVector<std::shared_ptr<const widgets::PageTable>> tables(const PageDocument& vs
     return out;
 }
 
-void render(CPreviewManual& pm, PageDocument& vs, int view) {
+void render(CPreviewManual& pm, PageDocument& vs, reports::ReportOutputType view) {
     vs.startDoc();
     pm.DoReport(vs, view);
     vs.endDoc();
@@ -51,7 +51,7 @@ TEST(ReportRender, HtmlTablesComeInPartsOfTwelveRows) {
     CPreviewManual pm;
     pm.AddGridReport(makeGrid(30), letterOf);
     PageDocument vs;
-    render(pm, vs, reports::OutputHtml);
+    render(pm, vs, reports::ReportOutputType::Html);
     const auto t = tables(vs);
     ASSERT_EQ(t.size(), 3);
     QVector<int> rows;
@@ -74,7 +74,7 @@ TEST(ReportRender, PdfTableWithGroupRowsTotalsAndTicks) {
     g->captionFont = QFont(QStringLiteral("Sans"), 11);
     pm.AddGridReport(g, letterOf);
     PageDocument vs;
-    render(pm, vs, reports::OutputPdf);
+    render(pm, vs, reports::ReportOutputType::Pdf);
     const auto t = tables(vs);
     ASSERT_EQ(t.size(), 1);
     ASSERT_EQ(t[0]->bodyRows(), 6);
@@ -97,12 +97,12 @@ TEST(ReportRender, PdfTableWithGroupRowsTotalsAndTicks) {
 
 TEST(ReportRender, GroupAndFooterRowsCarryTheirRowSettingsInEveryOutput) {
     const struct {
-        int view;
+        reports::ReportOutputType view;
         bool html, word;
-    } outputs[] = {{reports::OutputPdf, false, false},
-                   {reports::OutputRegular, false, false},
-                   {reports::OutputWord, false, true},
-                   {reports::OutputHtml, true, false}};
+    } outputs[] = {{reports::ReportOutputType::Pdf, false, false},
+                   {reports::ReportOutputType::Regular, false, false},
+                   {reports::ReportOutputType::Word, false, true},
+                   {reports::ReportOutputType::Html, true, false}};
     for (const auto& o : outputs) {
         CPreviewManual pm;
         pm.AddGridReport(groupedGrid(), letterOf);
@@ -110,25 +110,25 @@ TEST(ReportRender, GroupAndFooterRowsCarryTheirRowSettingsInEveryOutput) {
         vs.startDoc();
         pm.DoReport(vs, o.view);
         const auto t = tables(vs);
-        ASSERT_FALSE(t.isEmpty()) << o.view;
+        ASSERT_FALSE(t.isEmpty()) << int(o.view);
         const widgets::PageTable& table = *t[0];
-        ASSERT_GE(table.bodyRows(), 6) << o.view;
+        ASSERT_GE(table.bodyRows(), 6) << int(o.view);
         const auto row = [&](int r) { return table.rowSettings.value(r); };
-        EXPECT_TRUE(row(1).keepWithNext) << o.view;
-        EXPECT_TRUE(row(3).keepWithNext) << o.view;
-        EXPECT_EQ(row(5).keepWithNext, !o.html) << "the row above the footer, " << o.view;
-        EXPECT_FALSE(row(4).keepWithNext) << o.view;
-        EXPECT_EQ(row(1).ruleAbove, !o.html) << o.view;
-        EXPECT_FALSE(row(3).ruleAbove) << o.view;
-        EXPECT_EQ(table.rows[1][0].bold, o.html ? -1 : 1) << "outermost group emphasised, " << o.view;
-        EXPECT_EQ(table.rows[3][0].bold, -1) << o.view;
-        EXPECT_EQ(row(1).keepTogether, o.word) << o.view;
-        EXPECT_FALSE(row(2).keepTogether) << o.view;
+        EXPECT_TRUE(row(1).keepWithNext) << int(o.view);
+        EXPECT_TRUE(row(3).keepWithNext) << int(o.view);
+        EXPECT_EQ(row(5).keepWithNext, !o.html) << "the row above the footer, " << int(o.view);
+        EXPECT_FALSE(row(4).keepWithNext) << int(o.view);
+        EXPECT_EQ(row(1).ruleAbove, !o.html) << int(o.view);
+        EXPECT_FALSE(row(3).ruleAbove) << int(o.view);
+        EXPECT_EQ(table.rows[1][0].bold, o.html ? -1 : 1) << "outermost group emphasised, " << int(o.view);
+        EXPECT_EQ(table.rows[3][0].bold, -1) << int(o.view);
+        EXPECT_EQ(row(1).keepTogether, o.word) << int(o.view);
+        EXPECT_FALSE(row(2).keepTogether) << int(o.view);
         // The settings never change the columns the format gave.
         QVector<int> formatWidths;
         for (const QString& item : pm.strTableFormat.split(QLatin1Char('|')))
             formatWidths << item.mid(2).toInt();
-        EXPECT_EQ(table.colWidths, formatWidths) << o.view;
+        EXPECT_EQ(table.colWidths, formatWidths) << int(o.view);
         vs.endDoc();
     }
 }
@@ -137,7 +137,7 @@ TEST(ReportRender, EmptyGridPrintsNothing) {
     CPreviewManual pm;
     pm.AddGridReport(makeGrid(0), letterOf);
     PageDocument vs;
-    render(pm, vs, reports::OutputRegular);
+    render(pm, vs, reports::ReportOutputType::Regular);
     EXPECT_TRUE(tables(vs).isEmpty());
     EXPECT_EQ(pm.lngTableRep, -1);
 }
@@ -155,7 +155,7 @@ TEST(ReportRender, CardLinesAndAGridAfterTheCard) {
     add(300, true, reports::FieldText, "c");
     pm.AddGridReport(makeGrid(2), letterOf);
 
-    for (int view : {int(reports::OutputPdf), int(reports::OutputWord)}) {
+    for (reports::ReportOutputType view : {reports::ReportOutputType::Pdf, reports::ReportOutputType::Word}) {
         CPreviewManual run = pm;
         PageDocument vs;
         const double top = vs.marginTop();
@@ -168,7 +168,7 @@ TEST(ReportRender, CardLinesAndAGridAfterTheCard) {
         EXPECT_EQ(tops[0], top + 45);
         EXPECT_EQ(tops[1], tops[0]);
         EXPECT_EQ(tops.last(), tops[0] + 645); // the empty picture file line took no room
-        EXPECT_EQ(vs.pageCount(), view == reports::OutputWord ? 2 : 1) << view;
+        EXPECT_EQ(vs.pageCount(), view == reports::ReportOutputType::Word ? 2 : 1) << int(view);
     }
 }
 
@@ -187,7 +187,7 @@ TEST(ReportRender, GridClosedWhileReadEndsTheReport) {
     CPreviewManual pm;
     pm.AddGridReport(g, letterOf);
     PageDocument vs;
-    render(pm, vs, reports::OutputRegular);
+    render(pm, vs, reports::ReportOutputType::Regular);
     ASSERT_EQ(tables(vs).size(), 1);
     EXPECT_EQ(tables(vs)[0]->rows[1][0].text, QStringLiteral("Row 1"));
     EXPECT_EQ(pm.lngTableRep, -1);

@@ -9,6 +9,7 @@
 #include "core/CZipTool.h"
 #include "platform/ado/Field.h"
 #include "platform/ado/Recordset.h"
+#include "platform/ado/SchemaDdl.h"
 #include "platform/ado/SqlDialect.h"
 #include "platform/crypt/PasswordHash.h"
 #include "platform/vb/Error.h"
@@ -90,13 +91,7 @@ QStringList deletedWithStatements(const DeletedWith& rule, const QList<TableDef>
     const QString name = q(QStringLiteral("%1_%2_DeletedWith").arg(rule.table, rule.column));
     const QString del = QStringLiteral("DELETE FROM %1 WHERE %2 = OLD.%3;")
                             .arg(q(rule.table), q(rule.column), q(parent->primaryKey.first()));
-    if (target == ado::SqlTarget::Postgres)
-        return {QStringLiteral("CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS %2")
-                    .arg(name, ado::SqlLiteral(QStringLiteral("BEGIN %1 RETURN OLD; END").arg(del), target)),
-                QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON %2 FOR EACH ROW EXECUTE FUNCTION %1()")
-                    .arg(name, q(rule.parent))};
-    return {QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON %2 FOR EACH ROW BEGIN %3 END")
-                .arg(name, q(rule.parent), del)};
+    return ado::DdlFor(target).afterDelete(name, q(rule.parent), del);
 }
 
 long scalar(ado::Connection& conn, const QString& sql) {

@@ -2,25 +2,14 @@
 
 #include "controls/schedule/Globals.h"
 #include "platform/vb/Error.h"
+#include "platform/vb/Variant.h"
 
 namespace {
 const QString kCIdNameColModule = QStringLiteral("CIdNameCol");
 
 bool sameText(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
-bool isNumber(const QVariant& v) {
-    switch (v.metaType().id()) {
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Double:
-        case QMetaType::Float: return true;
-        default: return false;
-    }
-}
+bool isNumber(const QVariant& v) { return vb::IsNumberType(v.metaType().id()); }
 } // namespace
 
 CIdNameCol::ElPtr CIdNameCol::Add(const QString& sName, int lId, const QString& sValue) {

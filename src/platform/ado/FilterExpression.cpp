@@ -339,25 +339,6 @@ private:
     int m_depth = 0;
 };
 
-bool isFilterNumberType(int id) {
-    switch (id) {
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Long:
-        case QMetaType::ULong:
-        case QMetaType::Char:
-        case QMetaType::SChar:
-        case QMetaType::UChar:
-        case QMetaType::Double:
-        case QMetaType::Float: return true;
-        default: return false;
-    }
-}
-
 template <typename T> bool ordered(Op op, const T& a, const T& b) {
     switch (op) {
         case Op::Eq: return a == b;
@@ -419,7 +400,7 @@ bool test(const Node& n, const QVariant& v) {
             return (b == *n.value.boolean) == (n.op == Op::Eq);
         return ordered(n.op, b ? -1.0 : 0.0, *n.value.number);
     }
-    if (isFilterNumberType(id)) {
+    if (vb::IsNumberType(id)) {
         if (!n.value.number)
             mismatch(n, "number");
         return ordered(n.op, v.toDouble(), *n.value.number);

@@ -15,21 +15,7 @@ namespace ado {
 
 namespace {
 
-bool isNumber(const QVariant& v) {
-    switch (v.metaType().id()) {
-        case QMetaType::Int:
-        case QMetaType::LongLong:
-        case QMetaType::Double:
-        case QMetaType::Float:
-        case QMetaType::Short:
-        case QMetaType::UInt:
-        case QMetaType::ULongLong:
-        case QMetaType::UShort:
-        case QMetaType::UChar:
-        case QMetaType::Char: return true;
-        default: return false;
-    }
-}
+bool isNumber(const QVariant& v) { return vb::IsNumberType(v.metaType().id()); }
 
 // Most texts are ASCII: folded byte by byte without a temporary string.
 void appendFolded(QString& out, const char* utf8, qsizetype n) {

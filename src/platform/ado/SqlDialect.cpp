@@ -1532,23 +1532,6 @@ private:
     bool m_numberParams = false; // SQLite: ? markers become ?1, ?2, ...
 };
 
-bool isNumberType(int id) {
-    switch (id) {
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Long:
-        case QMetaType::ULong:
-        case QMetaType::Char:
-        case QMetaType::SChar:
-        case QMetaType::UChar: return true;
-        default: return false;
-    }
-}
-
 // ---------------------------------------------------------------------------------------
 // Jet's crosstab, TRANSFORM agg SELECT ... PIVOT p [IN (v, ...)]: one column per pivot
 // value, each the aggregate of the rows holding that value (conditional aggregation).
@@ -1799,7 +1782,7 @@ QString SqlLiteral(const QVariant& value, SqlTarget target) {
     if (id == QMetaType::Bool)
         return value.toBool() ? (pg ? QStringLiteral("TRUE") : QStringLiteral("1"))
                               : (pg ? QStringLiteral("FALSE") : QStringLiteral("0"));
-    if (isNumberType(id))
+    if (vb::IsWholeNumberType(id))
         return value.toString();
     if (id == QMetaType::Double || id == QMetaType::Float) {
         const double d = value.toDouble();

@@ -27,23 +27,11 @@ QDateTime dateOf(const QVariant& v) {
 }
 
 std::optional<double> numberOfType(const QVariant& v) {
-    switch (v.metaType().id()) {
-        case QMetaType::Bool: return v.toBool() ? -1.0 : 0.0;
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Long:
-        case QMetaType::ULong:
-        case QMetaType::Char:
-        case QMetaType::SChar:
-        case QMetaType::UChar:
-        case QMetaType::Float:
-        case QMetaType::Double: return v.toDouble();
-        default: return std::nullopt;
-    }
+    if (v.metaType().id() == QMetaType::Bool)
+        return v.toBool() ? -1.0 : 0.0;
+    if (IsNumberType(v.metaType().id()))
+        return v.toDouble();
+    return std::nullopt;
 }
 
 // "&H1F" / "&O17" / "&17": 16-bit when it fits four hex digits (six octal), else 32-bit,

@@ -4,6 +4,25 @@
 
 namespace vb {
 
+bool IsWholeNumberType(int id) {
+    switch (id) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+        case QMetaType::Char:
+        case QMetaType::SChar:
+        case QMetaType::UChar: return true;
+        default: return false;
+    }
+}
+
+bool IsNumberType(int id) { return IsWholeNumberType(id) || id == QMetaType::Double || id == QMetaType::Float; }
+
 QString TypeName(const QVariant& v) {
     if (IsEmpty(v))
         return QStringLiteral("Empty");

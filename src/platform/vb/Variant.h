@@ -14,6 +14,12 @@ inline QVariant Null() { return QVariant::fromValue(nullptr); }
 inline bool IsEmpty(const QVariant& v) { return !v.isValid(); }
 inline bool IsNull(const QVariant& v) { return v.metaType().id() == QMetaType::Nullptr; }
 
+// The value types that hold numbers: whole numbers of every width, signed or not (the char
+// types included), and with IsNumberType the floating-point ones too. Booleans, dates and
+// texts are none, whatever they read as.
+bool IsWholeNumberType(int metaTypeId);
+bool IsNumberType(int metaTypeId);
+
 } // namespace vb
 
 namespace vb {

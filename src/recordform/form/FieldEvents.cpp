@@ -47,7 +47,7 @@ const QString kAllFiles = QStringLiteral("All Files (*.*)|*.*");
 qint32 kindOf(const FormControl* c) { return c ? c->Tag().toInt() : kindNone; }
 
 // Kinds whose typed value is looked up in a pick list.
-bool completes(qint32 kind) { return IsPickTextKind(kind) || IsPickNumberKind(kind); }
+bool completes(qint32 kind) { return IsTypedTextKind(kind) || IsPickNumberKind(kind); }
 
 } // namespace
 

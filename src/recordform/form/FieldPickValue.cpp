@@ -142,7 +142,7 @@ void frmSingle::ResolvePickValue(qint32 nControlIndex, qint32 tokDataType, bool 
                 FormControl* c = m_controls->ControlOf(n);
                 const bool was = m_cycle->bIgnoreChange();
                 m_cycle->setIgnoreChange(true);
-                if (c && IsPickTextKind(fi.nKind))
+                if (c && IsTypedTextKind(fi.nKind))
                     showCompletion(c, o.strDisplay, int(o.nTyped));
                 m_cycle->setIgnoreChange(was);
                 ado::Recordset picked = *rs; // the form's own handle stays if a script closes it

@@ -1,6 +1,5 @@
 // Reading the field controls' values, the typed value of a named field for expressions,
-// the write value of a read value and whether it differs from the record, and the test
-// of an enforced pick list.
+// and the test of an enforced pick list.
 
 #include "recordform/form/FieldValues.h"
 #include "recordform/form/frmSingle.h"
@@ -163,26 +162,6 @@ QVariant frmSingle::FindControlValue(const QString& strControl, qint32& typCurFi
                        QString::fromUtf8(e.what()),
                    ui::vbExclamation, windowTitle());
         return QVariant();
-    }
-}
-
-bool RecordCycle::ValidateFieldValue(const QString& vFieldName, QVariant& vWrite, bool& bBlank, const QVariant& vValue,
-                                     qint32 nInfo, qint32 nKind) {
-    bBlank = IsBlank(vValue);
-    vWrite = bBlank ? vb::Null() : vValue;
-    try {
-        const FieldWrite w = PrepareFieldWrite(nKind, vValue);
-        vWrite = w.vWrite;
-        bBlank = w.bBlank;
-        if (m_bAddMode)
-            return !bBlank;
-        return DiffersFromRecord(nKind, w, m_rsForm.Fields(vFieldName).Value());
-    } catch (const std::exception& e) {
-        ui::ResetWait();
-        ui::MsgBox(QStringLiteral("Error validating field: ") + m_form.m_controls->aFieldInfo[size_t(nInfo)].strPrompt +
-                       QLatin1Char('\r') + QString::fromUtf8(e.what()),
-                   ui::vbCritical, m_form.windowTitle());
-        return false;
     }
 }
 

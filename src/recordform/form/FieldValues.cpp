@@ -16,6 +16,11 @@ namespace {
 bool isNumberKind(qint32 k) { return k == kindNumeric || k == kindCurrency || k == kindColor; }
 bool isDateKind(qint32 k) { return k == kindDate || k == kindTime || k == kindDateTime; }
 
+bool isNumberLike(qint32 k) {
+    return k == kindNumeric || k == kindDate || k == kindBoolean || k == kindCurrency || k == kindTime ||
+        k == kindDateTime || k == kindColor;
+}
+
 bool isZero(const QVariant& v) { return vb::IsNumeric(v) && !vb::IsEmpty(v) && vb::CDbl(v) == 0; }
 
 // A check box's value as a Boolean: numbers and "True"/"False"; other text is ticked.
@@ -45,16 +50,9 @@ bool FieldCountsAsSet(qint32 nKind, const QVariant& vValue) {
 
 QVariant TypeFoundValue(qint32 nKind, const QVariant& vValue) {
     const bool blank = IsBlank(vValue);
+    if (IsTextValueKind(nKind))
+        return blank ? QString() : vb::CStr(vValue);
     switch (nKind) {
-        case kindAlpha:
-        case kindMemo:
-        case kindFormattedAlpha:
-        case kindOle:
-        case kindPassword:
-        case kindHtml:
-        case kindImageLink:
-        case kindFileName:
-        case kindBlob: return blank ? QString() : vb::CStr(vValue);
         case kindDate:
         case kindTime:
         case kindDateTime:
@@ -141,6 +139,42 @@ bool SameControlValue(const QVariant& a, const QVariant& b) {
     if (a.typeId() == b.typeId())
         return a == b;
     return a.toString() == b.toString();
+}
+
+QVariant NumberOrZero(const QVariant& v) {
+    return vb::IsNumeric(v) && !vb::IsEmpty(v) ? QVariant(vb::CDbl(v)) : QVariant(0);
+}
+
+QVariant PickReplaceWriteValue(qint32 nStoredKind, bool bPickEmpty, const QVariant& vPickValue) {
+    if (bPickEmpty)
+        return vb::Null();
+    if (IsTypedTextKind(nStoredKind))
+        return vb::CStr(vPickValue);
+    if (isNumberLike(nStoredKind))
+        return NumberOrZero(vPickValue);
+    return vPickValue;
+}
+
+bool MustInputMissing(qint32 nKind, const QVariant& vValue) {
+    const bool zeroDate =
+        isDateKind(nKind) && vValue.typeId() == QMetaType::QString && vValue.toString() == QLatin1String("0");
+    return IsBlank(vValue) || zeroDate;
+}
+
+QString RangeTypeOf(qint32 nKind) {
+    if (nKind == kindNumeric || nKind == kindBoolean || nKind == kindCurrency || nKind == kindColor)
+        return QStringLiteral("Numeric");
+    return isDateKind(nKind) ? QStringLiteral("Date") : QStringLiteral("String");
+}
+
+FieldSecret SecretOf(qint32 nKind, const QString& strColumn) {
+    if (nKind != kindPassword)
+        return FieldSecret::None;
+    if (strColumn.compare(QLatin1String("qzUserPassword"), Qt::CaseInsensitive) == 0)
+        return FieldSecret::LogOn;
+    if (strColumn.compare(QLatin1String("qzPassword"), Qt::CaseInsensitive) == 0)
+        return FieldSecret::Mail;
+    return FieldSecret::None;
 }
 
 } // namespace recordform

@@ -35,6 +35,22 @@ bool DiffersFromRecord(qint32 nKind, const FieldWrite& w, const QVariant& vOld);
 // True when two values read from one control are the same (Null and Empty alike).
 bool SameControlValue(const QVariant& a, const QVariant& b);
 
+// The write's rules. A number of the value, 0 when it is none or no number.
+QVariant NumberOrZero(const QVariant& v);
+// What a pick-replace field writes into its link column of kind nStoredKind: Null when
+// the box is empty, the text of the list's value for text kinds, a number (0 for none)
+// for number-like kinds, the list's value as it is for the rest.
+QVariant PickReplaceWriteValue(qint32 nStoredKind, bool bPickEmpty, const QVariant& vPickValue);
+// True when a must-input field of kind nKind holding vValue refuses the write: blank, or
+// a date or time holding the text "0".
+bool MustInputMissing(qint32 nKind, const QVariant& vValue);
+// The type a field's range is checked as: "Numeric", "Date" or "String".
+QString RangeTypeOf(qint32 nKind);
+// Log-on and mail passwords are never stored as typed: the log-on password is hashed,
+// the mail password enciphered. Others are no secret of the program's.
+enum class FieldSecret { None, LogOn, Mail };
+FieldSecret SecretOf(qint32 nKind, const QString& strColumn);
+
 } // namespace recordform
 
 namespace recordform {

@@ -63,51 +63,6 @@ void frmSingle::ConnectBottomButtons() {
     });
 }
 
-void RecordCycle::CancelRecord() {
-    try {
-        m_bSaveOnUnload = false;
-        m_form.raiseEvent(EventHooks::On_ClickButtonCancel);
-        m_form.close();
-    } catch (const std::exception& e) {
-        ui::MsgBox(QStringLiteral("Cancel Error.") + QLatin1Char('\r') + QString::fromUtf8(e.what()), ui::vbOKOnly,
-                   m_form.windowTitle());
-    }
-}
-
-void RecordCycle::DeleteRecord() {
-    frmSingle& form = m_form;
-    try {
-        m_rsForm.Delete(ado::adAffectCurrent);
-    } catch (const std::exception& e) {
-        ui::MsgBox(Lang().GetLang(162) + QLatin1Char('\r') + QString::fromUtf8(e.what()), ui::vbOKOnly,
-                   form.windowTitle());
-        try {
-            m_rsForm.CancelUpdate();
-        } catch (const std::exception&) {
-            // No delete was pending: the row stands as it was, and the user has been told.
-        }
-        return;
-    }
-    // The row is gone: no later step may try to save it.
-    m_bSaveOnUnload = false;
-    try {
-        release();
-        form.NotifyOwner(false, true);
-        form.raiseEvent(EventHooks::On_ClickButtonDelete);
-        form.close();
-    } catch (const std::exception& e) {
-        ui::MsgBox(Lang().GetLang(163) + QLatin1Char('\r') + QString::fromUtf8(e.what()), ui::vbOKOnly,
-                   form.windowTitle());
-    }
-}
-
-bool RecordCycle::SaveOnUnload() {
-    if (m_bSaveOnUnload && m_form.m_bFormBuilt && !ApplyChanges()) {
-        ui::ResetWait();
-        return false;
-    }
-    return true;
-}
 
 // The copies of embedded objects this form handed to the desktop's applications cannot be
 // closed from here: the form lets go of them, so a later save there changes no field of

@@ -12,17 +12,10 @@ using namespace modMain;
 namespace recordform {
 
 QString WhereLiteral(qint32 nKind, const QVariant& vValue, ado::SqlTarget target) {
+    // A picture's value is put as a text too.
+    if (IsTextValueKind(nKind) || nKind == kindImage)
+        return ado::SqlLiteral(vb::IsNull(vValue) ? QString() : vb::CStr(vValue), target);
     switch (nKind) {
-        case kindAlpha:
-        case kindMemo:
-        case kindFormattedAlpha:
-        case kindOle:
-        case kindPassword:
-        case kindHtml:
-        case kindImage:
-        case kindImageLink:
-        case kindFileName:
-        case kindBlob: return ado::SqlLiteral(vb::IsNull(vValue) ? QString() : vb::CStr(vValue), target);
         case kindDate:
         case kindTime:
         case kindDateTime:

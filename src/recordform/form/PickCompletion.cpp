@@ -11,11 +11,6 @@ using namespace modMain;
 
 namespace recordform {
 
-bool IsPickTextKind(qint32 kind) {
-    return kind == kindAlpha || kind == kindMemo || kind == kindFormattedAlpha || kind == kindPassword ||
-        kind == kindImageLink || kind == kindFileName;
-}
-
 bool IsPickNumberKind(qint32 kind) { return kind == kindNumeric || kind == kindCurrency; }
 
 bool PickSearchValue(qint32 kind, const QVariant& read, QVariant& search) {
@@ -53,7 +48,7 @@ bool FindPickRow(ado::Recordset& rs, int displayColumn, qint32 kind, const QVari
     find.startRow = 1;
     if (rs.FindValue(find))
         return true;
-    if (!IsPickTextKind(kind))
+    if (!IsTypedTextKind(kind))
         return false;
     find = PickCriterion(displayColumn, false, search);
     find.startRow = 1;

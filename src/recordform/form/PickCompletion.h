@@ -17,9 +17,8 @@
 
 namespace recordform {
 
-// Kinds searched by their text (and by prefix): alpha, memo, formatted, password, image
-// link, file name. Numeric and currency are searched by number; no other kind is.
-bool IsPickTextKind(qint32 kind);
+// Kinds searched by number: numeric and currency. The typed-text kinds (IsTypedTextKind)
+// are searched by their text and by prefix; no other kind is.
 bool IsPickNumberKind(qint32 kind);
 
 // The value a control's reading is searched for: the text as read, or the number. False

@@ -1,10 +1,12 @@
 #pragma once
 // The record form's record: its own clone of the caller's rows, the bookmark of the record
 // on show, whether it is a new one, and what the last load put into each control and read
-// from the row. Loading, writing, checking, navigating and deleting run here; frmSingle
-// keeps the widgets and forwards its procedures of the same names to its one cycle.
+// from the row. Loading, writing, checking, navigating and deleting run here; the form
+// keeps the widgets, answers what the cycle asks through RecordCycleForm and forwards its
+// procedures of the same names to its one cycle. Writing is in RecordWrite.cpp.
 
 #include "platform/ado/Recordset.h"
+#include "recordform/form/RecordCycleForm.h"
 
 #include <QHash>
 #include <QString>
@@ -14,11 +16,9 @@
 
 namespace recordform {
 
-class frmSingle;
-
 class RecordCycle {
 public:
-    explicit RecordCycle(frmSingle& form);
+    explicit RecordCycle(RecordCycleForm& form);
 
     // The form's clone of the caller's rows, on the form's record.
     const ado::Recordset& rsForm() const { return m_rsForm; }
@@ -53,7 +53,7 @@ public:
     // The form unloads: the rows and what was loaded are let go.
     void release();
 
-    // Loading (RecordLoad.cpp): the record into every control, the pick-replace texts
+    // Loading: the record into every control, the pick-replace texts
     // again, one field again (bByScript: a script's value counts as a change), and the
     // computed columns of the record source read afresh.
     void LoadRecord();
@@ -68,24 +68,23 @@ public:
     // The control nInfo has been given its value by this load.
     bool bValueSetUp(qint32 nInfo) const;
 
-    // Writing (RecordWrite.cpp): the sub-grids and the record saved, the OK event raised,
+    // Writing: the sub-grids and the record saved, the OK event raised,
     // reloaded after Apply; false when anything stopped it (the user has been told).
     bool ApplyChanges();
     bool WriteRecord();
     // A column about to be written no longer holds what this form loaded.
     bool RowChangedElsewhere(const QStringList& columns) const;
     void ReadRowAfterRefusal();
-    // The write value of a read value, and whether it differs from the record
-    // (FieldValidation.cpp).
+    // The write value of a read value, and whether it differs from the record.
     bool ValidateFieldValue(const QString& vFieldName, QVariant& vWrite, bool& bBlank, const QVariant& vValue,
                             qint32 nInfo, qint32 nKind);
 
-    // Navigation (RecordNavigation.cpp): saved as OK saves, then the calling grid's
+    // Navigation: saved as OK saves, then the calling grid's
     // previous (0 or below) or next row; refused while other forms of the chain are open.
     void NavigateRecord(int nDirection);
     bool RefuseNavigation();
 
-    // Cancel and Delete (FormClose.cpp); either ends the saving on close.
+    // Cancel and Delete; either ends the saving on close.
     void CancelRecord();
     void DeleteRecord();
     // Closing: saves while bSaveOnUnload; false keeps the form open.
@@ -101,7 +100,21 @@ private:
         bool bPickValueEmpty = true;
     };
 
-    frmSingle& m_form;
+    struct FieldReading;
+    struct PendingWrite;
+    enum class Go { On, Stop, Done };
+    // The steps of WriteRecord: each field read, checked and, when changed, added to the
+    // write; the user asked and the refusals shown; the scripts' before-write events; the
+    // row written; the form and its opener brought up to date.
+    bool ReadForWrite(qint32 nInfo, FieldReading& field, PendingWrite& write);
+    void CheckForWrite(const FieldReading& field, PendingWrite& write);
+    void AddChangeToWrite(const FieldReading& field, PendingWrite& write);
+    Go ConfirmWrite(const PendingWrite& write);
+    bool RaiseBeforeWrite(PendingWrite& write);
+    bool WriteRow(const PendingWrite& write, bool& writing);
+    void AfterWrite(const PendingWrite& write);
+
+    RecordCycleForm& m_form;
     ado::Recordset m_rsForm;
     QVariant m_vBookmark;
     bool m_bAddMode = false;

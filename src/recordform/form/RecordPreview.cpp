@@ -146,7 +146,8 @@ void frmSingle::ViewSubHandler(RecordFormViewRequest& request) {
                                 request.strHeaderLine1, request.strHeaderLine2, m_env->conn(), m_env->bSystemMode());
 
         reports::ReportRequest report = bOverride
-            ? reports::ReportRequest::Override(request.strRepFormatOverride, request.enuPreferedView)
+            ? reports::ReportRequest::Override(request.strRepFormatOverride,
+                                               reports::OutputTypeFromNumber(request.enuPreferedView))
             : reports::ReportRequest::Remembered();
         if (!bOverride)
             modMain::ValidateDefaultPreviewSettings(pm, report);

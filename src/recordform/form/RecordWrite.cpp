@@ -9,11 +9,13 @@
 // same rows, or another program, may have changed it meanwhile.
 
 #include "recordform/form/FieldValues.h"
-#include "recordform/form/frmSingle.h"
+#include "recordform/form/RecordCycle.h"
 #include "recordform/form/PickCompletion.h"
+#include "recordform/layout/FormControls.h"
 
 #include "catalog/EventHooks.h"
 #include "catalog/GridServices.h"
+#include "catalog/ScriptEnvironment.h"
 #include "catalog/UserPasswords.h"
 #include "catalog/cCodeEnv.h"
 #include "core/CLang.h"
@@ -27,9 +29,8 @@
 #include "platform/vb/Convert.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Variant.h"
-#include "platform/widgets/grid/GridControl.h"
-#include "platform/widgets/toolbar/ToolbarManager.h"
 
+#include <QWidget>
 
 using namespace modMain;
 
@@ -40,24 +41,8 @@ namespace {
 const QString kRowChanged =
     QStringLiteral("Row cannot be located for updating. Some values may have been changed since it was last read.");
 
-struct LongField {
-    QString column;
-    QByteArray bytes;
-};
-
-bool isTextKind(qint32 k) {
-    return k == kindAlpha || k == kindMemo || k == kindFormattedAlpha || k == kindPassword || k == kindImageLink ||
-        k == kindFileName;
-}
-
-bool isNumberLike(qint32 k) {
-    return k == kindNumeric || k == kindDate || k == kindBoolean || k == kindCurrency || k == kindTime ||
-        k == kindDateTime || k == kindColor;
-}
-
-QVariant numberOrZero(const QVariant& v) {
-    return vb::IsNumeric(v) && !vb::IsEmpty(v) ? QVariant(vb::CDbl(v)) : QVariant(0);
-}
+// Pictures, objects, large objects and HTML are written as they are: no range, no compare.
+bool isLargeKind(qint32 k) { return k == kindOle || k == kindHtml || k == kindImage || k == kindBlob; }
 
 bool sameStored(const QVariant& a, const QVariant& b) {
     if (SameControlValue(a, b))
@@ -71,22 +56,35 @@ bool sameStored(const QVariant& a, const QVariant& b) {
     return false;
 }
 
-// Log-on and mail passwords are never stored as typed.
-enum class Secret { None, LogOn, Mail };
-Secret secretOf(qint32 kind, const QString& column) {
-    if (kind != kindPassword)
-        return Secret::None;
-    if (column.compare(QLatin1String("qzUserPassword"), Qt::CaseInsensitive) == 0)
-        return Secret::LogOn;
-    if (column.compare(QLatin1String("qzPassword"), Qt::CaseInsensitive) == 0)
-        return Secret::Mail;
-    return Secret::None;
-}
-
 } // namespace
 
+struct RecordCycle::FieldReading {
+    qint32 nInfo = -1;
+    int r = -1; // its definition row, -1 for none
+    const CatDetRow* row = nullptr;
+    bool calculated = false;
+    bool replace = false; // a pick-replace field: the list's value is written to its link column
+    qint32 judge = 0; // the kind the value is judged and written as
+    QString column;
+    QVariant value, shown;
+    bool pickEmpty = false;
+};
+
+struct RecordCycle::PendingWrite {
+    struct LongField {
+        QString column;
+        QByteArray bytes;
+    };
+    QStringList names;
+    QVariantList values;
+    QList<LongField> longs;
+    QList<qint32> pictures; // their change flags are cleared once written
+    QStringList errors;
+    bool isEmpty() const { return names.isEmpty() && longs.isEmpty(); }
+};
+
 bool RecordCycle::ApplyChanges() {
-    frmSingle& form = m_form;
+    RecordCycleForm& form = m_form;
     try {
         // A date or number the field could not take is not lost for the one it last held.
         if (form.RefusedInputShown())
@@ -107,266 +105,34 @@ bool RecordCycle::ApplyChanges() {
     } catch (const std::exception& e) {
         ui::ResetWait();
         ui::MsgBox(QStringLiteral("Error applying changes.") + QLatin1Char('\r') + QString::fromUtf8(e.what()),
-                   ui::vbOKOnly, form.windowTitle());
+                   ui::vbOKOnly, form.Caption());
         return false;
     }
 }
 
 bool RecordCycle::WriteRecord() {
-    frmSingle& form = m_form;
-    if (!form.m_env)
+    if (!m_form.oGlobalEnv())
         return true;
-    QStringList names;
-    QVariantList values;
-    QList<LongField> longs;
-    QList<qint32> pictures; // their change flags are cleared once written
-    QStringList errors;
+    PendingWrite write;
     bool writing = false;
-    const QString caption = form.windowTitle();
+    const QString caption = m_form.Caption();
     try {
-        FormControls& f = *form.m_controls;
+        FormControls& f = m_form.controls();
         for (qint32 k = 0; k < f.nFieldInfoCount; ++k) {
-            EditFieldInfo& fi = f.aFieldInfo[size_t(k)];
-            if (fi.nKind == kindGrid || fi.nKind == kindTab || fi.nKind == kindPrompt || fi.nKind == kindNone)
+            FieldReading field;
+            if (!ReadForWrite(k, field, write))
                 continue;
-            const int r = form.m_env->IXGetCatDetIndex(fi.nControlIndex, fi.nKind);
-            const CatDetRow* row = r >= 0 && r <= form.m_env->CatDet.Top() ? &form.m_env->CatDet.row(r) : nullptr;
-            const bool calculated = row && row->qzCalculated;
-            const bool replace = fi.nPickReplace >= 1;
-            qint32 judge = fi.nKind;
-            QString column = fi.strFieldName;
-            QVariant value, shown;
-            bool pickEmpty = false;
-            if (!replace) {
-                value = form.ReadFieldValue(k, true, 0);
-                shown = value;
-                if (fi.nKind == kindOle && !calculated && !vb::IsNull(value))
-                    longs.append({column, FieldValueToBytes(value)});
-                if ((fi.nKind == kindImage || fi.nKind == kindBlob) && fi.bImageChanged) {
-                    if (!calculated)
-                        longs.append({column, vb::IsNull(value) ? QByteArray() : FieldValueToBytes(value)});
-                    pictures.append(k);
-                }
-            } else {
-                judge = fi.nStoredKind;
-                column = fi.strLinkFieldName;
-                // A stored column of no field kind has no value to write.
-                if (judge >= kindGrid && judge <= kindNone)
-                    continue;
-                // Typed text is looked up once more: Backspace after a completion leaves
-                // the earlier row's value behind until then. What counts as empty here is the
-                // box: a name typed that the list lacks is no empty field but a value to refuse.
-                if (IsPickTextKind(fi.nKind) || IsPickNumberKind(fi.nKind)) {
-                    QVariant typed;
-                    form.ResolvePickValue(fi.nControlIndex, fi.nKind, true, pickEmpty, typed);
-                } else {
-                    pickEmpty = fi.bPickValueEmpty;
-                }
-                if (fi.nKind == kindDate || fi.nKind == kindBoolean || fi.nKind == kindTime ||
-                    fi.nKind == kindDateTime || fi.nKind == kindColor)
-                    shown = numberOrZero(fi.vPickValue);
-                else if (fi.nKind == kindOle || fi.nKind == kindHtml || fi.nKind == kindImage || fi.nKind == kindBlob)
-                    shown = fi.vPickValue;
-                else
-                    shown = form.ReadFieldValue(k, true, 0);
-                if (pickEmpty)
-                    value = vb::Null();
-                else if (isTextKind(judge))
-                    value = vb::CStr(fi.vPickValue);
-                else if (isNumberLike(judge))
-                    value = numberOrZero(fi.vPickValue);
-                else
-                    value = fi.vPickValue;
-            }
-
-            if (fi.bMustInput) {
-                const bool zeroDate = (judge == kindDate || judge == kindTime || judge == kindDateTime) &&
-                    value.typeId() == QMetaType::QString && value.toString() == QLatin1String("0");
-                if (IsBlank(value) || zeroDate) {
-                    QString msg = QStringLiteral("Error");
-                    if (row) {
-                        msg = row->qzMustInputErrorMsg.trimmed();
-                        if (msg.isEmpty())
-                            msg = Lang().GetLang(172).replace(QStringLiteral("%1"), row->qzFieldPrompt);
-                    }
-                    errors << form.expand(msg);
-                }
-            }
-
-            if (judge != kindOle && judge != kindHtml && judge != kindImage && judge != kindBlob) {
-                const QString type =
-                    judge == kindNumeric || judge == kindBoolean || judge == kindCurrency || judge == kindColor
-                    ? QStringLiteral("Numeric")
-                    : judge == kindDate || judge == kindTime || judge == kindDateTime ? QStringLiteral("Date")
-                                                                                      : QStringLiteral("String");
-                ado::Recordset rs = m_rsForm;
-                catalog::RecordForm* calling = form.m_frmCallingScreen;
-                const QString range =
-                    CheckFieldRange(value, r, type, true, form.m_strFormInstance, *form.m_env,
-                                    m_bAddMode ? nullptr : &rs, calling, &form, nullptr, form.m_nBeginTime);
-                if (!range.isEmpty())
-                    errors << range;
-            }
-
-            // Calculated fields are never written, so they have no change to test.
-            if (judge == kindOle || judge == kindImage || judge == kindBlob || calculated)
-                continue;
-            QVariant vWrite;
-            bool blank = false;
-            bool changed = false;
-            if (UnchangedSinceLoad(k)) {
-                try {
-                    const FieldWrite w = PrepareFieldWrite(judge, value);
-                    vWrite = w.vWrite;
-                    blank = w.bBlank;
-                } catch (const std::exception&) {
-                    blank = IsBlank(value);
-                }
-            } else if (judge == kindHtml) {
-                // The user edited it: HTML is not compared, so an edit is a change.
-                const FieldWrite w = PrepareFieldWrite(judge, value);
-                vWrite = w.vWrite;
-                blank = w.bBlank;
-                changed = !m_bAddMode || !blank;
-            } else {
-                changed = ValidateFieldValue(column, vWrite, blank, value, k, judge);
-            }
-            bool skip = blank && changed;
-            if (replace) {
-                if (blank && !pickEmpty && !UnchangedSinceLoad(k))
-                    changed = true;
-                skip = blank && pickEmpty;
-            }
-            if (!changed)
-                continue;
-            const Secret secret = secretOf(judge, column);
-            if (secret != Secret::None) {
-                if (blank)
-                    continue; // an empty box keeps the stored password
-                vWrite = secret == Secret::LogOn ? cipher::hashPassword(vWrite.toString())
-                                                 : catalog::StoredMailPassword(vWrite.toString());
-            }
-            if (!skip && form.IsPickListEnforced(k, vWrite)) {
-                QString prompt = fi.strPrompt.trimmed();
-                const int amp = prompt.indexOf(QLatin1Char('&'));
-                if (amp >= 0)
-                    prompt.remove(amp, 1);
-                errors << Lang()
-                              .GetLang(160)
-                              .replace(QStringLiteral("%1"), prompt)
-                              .replace(QStringLiteral("%2"),
-                                       (replace ? pickEmpty : blank) ? QStringLiteral("NULL") : vb::CStr(shown));
-                continue;
-            }
-            names << column;
-            values << vWrite;
+            CheckForWrite(field, write);
+            AddChangeToWrite(field, write);
         }
-
-        if (m_nButtonInProgress == 0 && (!names.isEmpty() || !longs.isEmpty())) {
-            ui::ResetWait();
-            const int answer = ui::MsgBox(Lang().GetLang(157), ui::vbYesNoCancel | ui::vbInformation, caption);
-            if (answer == ui::vbCancel)
-                return false;
-            if (answer == ui::vbNo)
-                return true;
+        switch (ConfirmWrite(write)) {
+            case Go::Stop: return false;
+            case Go::Done: return true;
+            case Go::On: break;
         }
-        if (!errors.isEmpty()) {
-            ui::ResetWait();
-            ui::MsgBox(errors.join(QLatin1Char('\r')), ui::vbExclamation, caption);
+        if (!RaiseBeforeWrite(write) || !WriteRow(write, writing))
             return false;
-        }
-        if (m_rsForm.LockType() == ado::adLockReadOnly) {
-            if (names.isEmpty() && longs.isEmpty())
-                return true;
-            // Nothing can be written: the input stays for the user to decide.
-            ui::MsgBox(Lang().GetLang(161) + QLatin1Char('\r') + QStringLiteral("The record source is read-only."),
-                       ui::vbExclamation, caption);
-            return false;
-        }
-        {
-            catalog::RecordForm* cur = &form;
-            catalog::RecordForm* calling = form.m_frmCallingScreen;
-            ado::Recordset rs = m_rsForm;
-            const bool ok =
-                ValidateWriteEvent(*form.m_env, form.m_strFormInstance, form.m_nBeginTime, cur,
-                                   m_bAddMode ? nullptr : &rs, calling, m_bAddMode, nullptr, caption, &form);
-            form.m_frmCallingScreen = dynamic_cast<ScriptRecordForm*>(calling);
-            if (!ok)
-                return false;
-        }
-        if (!names.isEmpty())
-            form.FireBeforeWriteFieldEvents1(m_bAddMode, names, values);
-        if (!names.isEmpty() || !longs.isEmpty()) {
-            qint32 upper = qint32(names.size()) - 1;
-            form.FireBeforeWriteFieldEvents2(m_bAddMode, upper, names, values);
-        }
-
-        if (!m_bAddMode) {
-            QStringList columns = names;
-            for (const LongField& l : longs)
-                columns << l.column;
-            if (RowChangedElsewhere(columns)) {
-                ui::MsgBox(Lang().GetLang(161) + QLatin1Char('\r') + kRowChanged, ui::vbCritical, caption);
-                return false;
-            }
-            if (longs.isEmpty()) {
-                if (!names.isEmpty()) {
-                    writing = true;
-                    m_rsForm.Update(names, values);
-                    writing = false;
-                }
-            } else {
-                // One update with the large values: a failure, or the program stopped in
-                // between, never leaves the row half new.
-                writing = true;
-                for (qsizetype i = 0; i < names.size(); ++i)
-                    m_rsForm.Fields(names[i]).setValue(values[i]);
-                writing = false;
-                for (const LongField& l : longs)
-                    SetFieldBytes(m_rsForm, l.column, l.bytes);
-                if (!SaveRecord(m_rsForm, caption))
-                    return false;
-            }
-        } else {
-            writing = true;
-            if (longs.isEmpty()) {
-                if (names.isEmpty())
-                    m_rsForm.AddNew();
-                else
-                    m_rsForm.AddNew(names, values);
-            } else {
-                // One insert with the large values: a failure leaves no half-written row.
-                m_rsForm.AddNew();
-                for (qsizetype i = 0; i < names.size(); ++i)
-                    m_rsForm.Fields(names[i]).setValue(values[i]);
-            }
-            writing = false;
-            for (const LongField& l : longs)
-                SetFieldBytes(m_rsForm, l.column, l.bytes);
-            if (!SaveRecord(m_rsForm, caption))
-                return false;
-            try {
-                if (m_rsForm.CursorLocation() == ado::adUseClient)
-                    m_rsForm.Resync(ado::adAffectCurrent, ado::adResyncAllValues);
-            } catch (const std::exception&) {
-                // The row is saved; without the resync it shows the values as written.
-            }
-        }
-        for (qint32 k : pictures)
-            f.aFieldInfo[size_t(k)].bImageChanged = false;
-
-        if (!m_bAddMode && names.isEmpty()) {
-            NoteLoadedRow();
-            return true;
-        }
-        if (m_bAddMode)
-            m_vBookmark = m_rsForm.Bookmark();
-        form.NotifyOwner(m_bAddMode, false);
-        if (m_bAddMode) {
-            m_bAddMode = false;
-            m_vBookmark = m_rsForm.Bookmark();
-        }
-        NoteLoadedRow();
+        AfterWrite(write);
         return true;
     } catch (const std::exception& e) {
         ui::ResetWait();
@@ -379,8 +145,286 @@ bool RecordCycle::WriteRecord() {
         }
         ui::MsgBox(Lang().GetLang(161) + QLatin1Char('\r') + QString::fromUtf8(e.what()),
                    writing ? ui::vbCritical : ui::vbExclamation, caption);
-        if (const auto* error = dynamic_cast<const vb::Error*>(&e); error && error->number() == ado::detail::ErrRowChanged)
+        if (const auto* error = dynamic_cast<const vb::Error*>(&e);
+            error && error->number() == ado::detail::ErrRowChanged)
             ReadRowAfterRefusal();
+        return false;
+    }
+}
+
+// Reads field nInfo as the write sees it: its own control, or for a pick-replace field the
+// list's value for its link column. Objects, pictures and large objects go into the write
+// here as bytes. False for a descriptor with nothing to write.
+bool RecordCycle::ReadForWrite(qint32 nInfo, FieldReading& field, PendingWrite& write) {
+    cCodeEnv& env = *m_form.oGlobalEnv();
+    EditFieldInfo& fi = m_form.controls().aFieldInfo[size_t(nInfo)];
+    if (fi.nKind == kindGrid || fi.nKind == kindTab || fi.nKind == kindPrompt || fi.nKind == kindNone)
+        return false;
+    field.nInfo = nInfo;
+    field.r = env.IXGetCatDetIndex(fi.nControlIndex, fi.nKind);
+    field.row = field.r >= 0 && field.r <= env.CatDet.Top() ? &env.CatDet.row(field.r) : nullptr;
+    field.calculated = field.row && field.row->qzCalculated;
+    field.replace = fi.nPickReplace >= 1;
+    field.judge = fi.nKind;
+    field.column = fi.strFieldName;
+    if (!field.replace) {
+        field.value = m_form.ReadFieldValue(nInfo, true, 0);
+        field.shown = field.value;
+        if (fi.nKind == kindOle && !field.calculated && !vb::IsNull(field.value))
+            write.longs.append({field.column, FieldValueToBytes(field.value)});
+        if ((fi.nKind == kindImage || fi.nKind == kindBlob) && fi.bImageChanged) {
+            if (!field.calculated)
+                write.longs.append(
+                    {field.column, vb::IsNull(field.value) ? QByteArray() : FieldValueToBytes(field.value)});
+            write.pictures.append(nInfo);
+        }
+        return true;
+    }
+    field.judge = fi.nStoredKind;
+    field.column = fi.strLinkFieldName;
+    // A stored column of no field kind has no value to write.
+    if (field.judge >= kindGrid && field.judge <= kindNone)
+        return false;
+    // Typed text is looked up once more: Backspace after a completion leaves the earlier
+    // row's value behind until then. What counts as empty here is the box: a name typed
+    // that the list lacks is no empty field but a value to refuse.
+    if (IsTypedTextKind(fi.nKind) || IsPickNumberKind(fi.nKind)) {
+        QVariant typed;
+        m_form.ResolvePickValue(fi.nControlIndex, fi.nKind, true, field.pickEmpty, typed);
+    } else {
+        field.pickEmpty = fi.bPickValueEmpty;
+    }
+    if (fi.nKind == kindDate || fi.nKind == kindBoolean || fi.nKind == kindTime || fi.nKind == kindDateTime ||
+        fi.nKind == kindColor)
+        field.shown = NumberOrZero(fi.vPickValue);
+    else if (isLargeKind(fi.nKind))
+        field.shown = fi.vPickValue;
+    else
+        field.shown = m_form.ReadFieldValue(nInfo, true, 0);
+    field.value = PickReplaceWriteValue(field.judge, field.pickEmpty, fi.vPickValue);
+    return true;
+}
+
+// The field's own checks: must input and its range. Their messages are gathered, so one
+// box lists every refusal in field order.
+void RecordCycle::CheckForWrite(const FieldReading& field, PendingWrite& write) {
+    const EditFieldInfo& fi = m_form.controls().aFieldInfo[size_t(field.nInfo)];
+    if (fi.bMustInput && MustInputMissing(field.judge, field.value)) {
+        QString msg = QStringLiteral("Error");
+        if (field.row) {
+            msg = field.row->qzMustInputErrorMsg.trimmed();
+            if (msg.isEmpty())
+                msg = Lang().GetLang(172).replace(QStringLiteral("%1"), field.row->qzFieldPrompt);
+        }
+        write.errors << m_form.expand(msg);
+    }
+    if (isLargeKind(field.judge))
+        return;
+    ado::Recordset rs = m_rsForm;
+    const QString range = CheckFieldRange(field.value, field.r, RangeTypeOf(field.judge), true,
+                                          m_form.strFormInstance(), *m_form.oGlobalEnv(), m_bAddMode ? nullptr : &rs,
+                                          m_form.frmCallingScreen(), m_form.scriptForm(), nullptr, m_form.nBeginTime());
+    if (!range.isEmpty())
+        write.errors << range;
+}
+
+// A field whose value differs from the record (or, adding, has one) goes into the write as
+// it is stored: passwords hashed or enciphered, an enforced pick list's refusal gathered.
+void RecordCycle::AddChangeToWrite(const FieldReading& field, PendingWrite& write) {
+    const qint32 k = field.nInfo;
+    const qint32 judge = field.judge;
+    // Calculated fields are never written, so they have no change to test.
+    if (judge == kindOle || judge == kindImage || judge == kindBlob || field.calculated)
+        return;
+    QVariant vWrite;
+    bool blank = false;
+    bool changed = false;
+    if (UnchangedSinceLoad(k)) {
+        try {
+            const FieldWrite w = PrepareFieldWrite(judge, field.value);
+            vWrite = w.vWrite;
+            blank = w.bBlank;
+        } catch (const std::exception&) {
+            blank = IsBlank(field.value);
+        }
+    } else if (judge == kindHtml) {
+        // The user edited it: HTML is not compared, so an edit is a change.
+        const FieldWrite w = PrepareFieldWrite(judge, field.value);
+        vWrite = w.vWrite;
+        blank = w.bBlank;
+        changed = !m_bAddMode || !blank;
+    } else {
+        changed = ValidateFieldValue(field.column, vWrite, blank, field.value, k, judge);
+    }
+    bool skip = blank && changed;
+    if (field.replace) {
+        if (blank && !field.pickEmpty && !UnchangedSinceLoad(k))
+            changed = true;
+        skip = blank && field.pickEmpty;
+    }
+    if (!changed)
+        return;
+    const FieldSecret secret = SecretOf(judge, field.column);
+    if (secret != FieldSecret::None) {
+        if (blank)
+            return; // an empty box keeps the stored password
+        vWrite = secret == FieldSecret::LogOn ? cipher::hashPassword(vWrite.toString())
+                                              : catalog::StoredMailPassword(vWrite.toString());
+    }
+    if (!skip && m_form.IsPickListEnforced(k, vWrite)) {
+        QString prompt = m_form.controls().aFieldInfo[size_t(k)].strPrompt.trimmed();
+        const int amp = prompt.indexOf(QLatin1Char('&'));
+        if (amp >= 0)
+            prompt.remove(amp, 1);
+        write.errors << Lang()
+                            .GetLang(160)
+                            .replace(QStringLiteral("%1"), prompt)
+                            .replace(QStringLiteral("%2"),
+                                     (field.replace ? field.pickEmpty : blank) ? QStringLiteral("NULL")
+                                                                               : vb::CStr(field.shown));
+        return;
+    }
+    write.names << field.column;
+    write.values << vWrite;
+}
+
+// Closing (no button in progress) asks whether to save a change; then the gathered
+// refusals, then a read-only source, stop the write. Done: nothing more to do.
+RecordCycle::Go RecordCycle::ConfirmWrite(const PendingWrite& write) {
+    const QString caption = m_form.Caption();
+    if (m_nButtonInProgress == 0 && !write.isEmpty()) {
+        ui::ResetWait();
+        const int answer = ui::MsgBox(Lang().GetLang(157), ui::vbYesNoCancel | ui::vbInformation, caption);
+        if (answer == ui::vbCancel)
+            return Go::Stop;
+        if (answer == ui::vbNo)
+            return Go::Done;
+    }
+    if (!write.errors.isEmpty()) {
+        ui::ResetWait();
+        ui::MsgBox(write.errors.join(QLatin1Char('\r')), ui::vbExclamation, caption);
+        return Go::Stop;
+    }
+    if (m_rsForm.LockType() == ado::adLockReadOnly) {
+        if (write.isEmpty())
+            return Go::Done;
+        // Nothing can be written: the input stays for the user to decide.
+        ui::MsgBox(Lang().GetLang(161) + QLatin1Char('\r') + QStringLiteral("The record source is read-only."),
+                   ui::vbExclamation, caption);
+        return Go::Stop;
+    }
+    return Go::On;
+}
+
+// The validate event may refuse the write; the field events may change its values.
+bool RecordCycle::RaiseBeforeWrite(PendingWrite& write) {
+    catalog::RecordForm* cur = m_form.scriptForm();
+    catalog::RecordForm* calling = m_form.frmCallingScreen();
+    ado::Recordset rs = m_rsForm;
+    const bool ok =
+        ValidateWriteEvent(*m_form.oGlobalEnv(), m_form.strFormInstance(), m_form.nBeginTime(), cur,
+                           m_bAddMode ? nullptr : &rs, calling, m_bAddMode, nullptr, m_form.Caption(), m_form.window());
+    m_form.setFrmCallingScreen(dynamic_cast<ScriptRecordForm*>(calling));
+    if (!ok)
+        return false;
+    if (!write.names.isEmpty())
+        m_form.FireBeforeWriteFieldEvents1(m_bAddMode, write.names, write.values);
+    if (!write.isEmpty()) {
+        qint32 upper = qint32(write.names.size()) - 1;
+        m_form.FireBeforeWriteFieldEvents2(m_bAddMode, upper, write.names, write.values);
+    }
+    return true;
+}
+
+// The statement: an update of the changed columns, or an insert. Large values go in the
+// same statement, so a failure never leaves a row half new. writing is true while a
+// failure leaves an edit to cancel.
+bool RecordCycle::WriteRow(const PendingWrite& write, bool& writing) {
+    const QString caption = m_form.Caption();
+    if (!m_bAddMode) {
+        QStringList columns = write.names;
+        for (const PendingWrite::LongField& l : write.longs)
+            columns << l.column;
+        if (RowChangedElsewhere(columns)) {
+            ui::MsgBox(Lang().GetLang(161) + QLatin1Char('\r') + kRowChanged, ui::vbCritical, caption);
+            return false;
+        }
+        if (write.longs.isEmpty()) {
+            if (!write.names.isEmpty()) {
+                writing = true;
+                m_rsForm.Update(write.names, write.values);
+                writing = false;
+            }
+            return true;
+        }
+        writing = true;
+        for (qsizetype i = 0; i < write.names.size(); ++i)
+            m_rsForm.Fields(write.names[i]).setValue(write.values[i]);
+        writing = false;
+        for (const PendingWrite::LongField& l : write.longs)
+            SetFieldBytes(m_rsForm, l.column, l.bytes);
+        return SaveRecord(m_rsForm, caption);
+    }
+    writing = true;
+    if (write.longs.isEmpty()) {
+        if (write.names.isEmpty())
+            m_rsForm.AddNew();
+        else
+            m_rsForm.AddNew(write.names, write.values);
+    } else {
+        m_rsForm.AddNew();
+        for (qsizetype i = 0; i < write.names.size(); ++i)
+            m_rsForm.Fields(write.names[i]).setValue(write.values[i]);
+    }
+    writing = false;
+    for (const PendingWrite::LongField& l : write.longs)
+        SetFieldBytes(m_rsForm, l.column, l.bytes);
+    if (!SaveRecord(m_rsForm, caption))
+        return false;
+    try {
+        if (m_rsForm.CursorLocation() == ado::adUseClient)
+            m_rsForm.Resync(ado::adAffectCurrent, ado::adResyncAllValues);
+    } catch (const std::exception&) {
+        // The row is saved; without the resync it shows the values as written.
+    }
+    return true;
+}
+
+// After the write: pictures count as unchanged, a new record becomes the form's record,
+// the opener is told (not for pictures alone), and the row is noted as now loaded.
+void RecordCycle::AfterWrite(const PendingWrite& write) {
+    for (qint32 k : write.pictures)
+        m_form.controls().aFieldInfo[size_t(k)].bImageChanged = false;
+    if (!m_bAddMode && write.names.isEmpty()) {
+        NoteLoadedRow();
+        return;
+    }
+    if (m_bAddMode)
+        m_vBookmark = m_rsForm.Bookmark();
+    m_form.NotifyOwner(m_bAddMode, false);
+    if (m_bAddMode) {
+        m_bAddMode = false;
+        m_vBookmark = m_rsForm.Bookmark();
+    }
+    NoteLoadedRow();
+}
+
+bool RecordCycle::ValidateFieldValue(const QString& vFieldName, QVariant& vWrite, bool& bBlank, const QVariant& vValue,
+                                     qint32 nInfo, qint32 nKind) {
+    bBlank = IsBlank(vValue);
+    vWrite = bBlank ? vb::Null() : vValue;
+    try {
+        const FieldWrite w = PrepareFieldWrite(nKind, vValue);
+        vWrite = w.vWrite;
+        bBlank = w.bBlank;
+        if (m_bAddMode)
+            return !bBlank;
+        return DiffersFromRecord(nKind, w, m_rsForm.Fields(vFieldName).Value());
+    } catch (const std::exception& e) {
+        ui::ResetWait();
+        ui::MsgBox(QStringLiteral("Error validating field: ") + m_form.controls().aFieldInfo[size_t(nInfo)].strPrompt +
+                       QLatin1Char('\r') + QString::fromUtf8(e.what()),
+                   ui::vbCritical, m_form.Caption());
         return false;
     }
 }
@@ -408,79 +452,6 @@ bool RecordCycle::RowChangedElsewhere(const QStringList& columns) const {
             return true;
     }
     return false;
-}
-
-void frmSingle::FireBeforeWriteFieldEvents1(bool bAdding, const QStringList& names, QVariantList& values) {
-    if (!m_env || !m_env->scriptHost())
-        return;
-    try {
-        for (qsizetype k = 0; k < names.size(); ++k) {
-            ScriptContext ctx = scriptContext(true);
-            bool bSet = false;
-            QVariant v;
-            m_env->qzEvents(bAdding ? EventHooks::On_BeforeWriteFieldAdded1 : EventHooks::On_BeforeWriteFieldChanged1,
-                            names[k], ctx, true, bSet, v);
-            m_frmCallingScreen = ctx.frmCallingScreen;
-            if (bSet)
-                values[k] = v;
-        }
-    } catch (const std::exception& e) {
-        ui::MsgBox(QStringLiteral("Unable to process Before Write event 1") + QLatin1Char('\r') +
-                       QString::fromUtf8(e.what()),
-                   ui::vbCritical, windowTitle());
-    }
-}
-
-void frmSingle::FireBeforeWriteFieldEvents2(bool bAdding, qint32& nUpper, QStringList& names, QVariantList& values) {
-    if (!m_env || !m_env->scriptHost())
-        return;
-    try {
-        const FormControls& f = *m_controls;
-        for (qint32 i = 0; i < f.nFieldInfoCount; ++i) {
-            const EditFieldInfo& fi = f.aFieldInfo[size_t(i)];
-            const qint32 k = fi.nKind;
-            if (k == kindOle || k == kindImage || k == kindBlob || (k >= kindGrid && k <= kindNone))
-                continue;
-            const int r = m_env->IXGetCatDetIndex(fi.nControlIndex, fi.nKind);
-            const bool calculated = r >= 0 && r <= m_env->CatDet.Top() && m_env->CatDet.row(r).qzCalculated;
-            const QString qualifier = fi.nPickReplace >= 1 ? fi.strLinkFieldName : fi.strFieldName;
-            ScriptContext ctx = scriptContext(true);
-            bool bSet = false;
-            QVariant v;
-            m_env->qzEvents(bAdding ? EventHooks::On_BeforeWriteFieldAdded2 : EventHooks::On_BeforeWriteFieldChanged2,
-                            qualifier, ctx, true, bSet, v);
-            m_frmCallingScreen = ctx.frmCallingScreen;
-            if (!bSet)
-                continue;
-            bool matched = false;
-            for (qint32 j = 0; j <= nUpper && j < names.size(); ++j)
-                if (names[j] == qualifier) {
-                    values[j] = v;
-                    matched = true;
-                }
-            if (!matched && !calculated) {
-                names << qualifier;
-                values << v;
-                ++nUpper;
-            }
-        }
-    } catch (const std::exception& e) {
-        ui::MsgBox(QStringLiteral("Unable to process Before Write event 2.") + QLatin1Char('\r') +
-                       QString::fromUtf8(e.what()),
-                   ui::vbCritical, windowTitle());
-    }
-    nUpper = qint32(names.size()) - 1;
-}
-
-void frmSingle::NotifyOwner(bool bAdd, bool bDelete) {
-    // A catalog row just added can be built now, without reopening its form.
-    if (bAdd && !bDelete && m_tlbSingle)
-        if (widgets::Tool* build = m_tlbSingle->findTool(QStringLiteral("ID_SYS_FULL_BUILD")))
-            build->setEnabled(true);
-    if (!m_grCallingGrid || !m_frmParentShow)
-        return;
-    NotifyRecordUpdate(m_frmParentShow, m_cycle->vBookmark(), bAdd, bDelete,
-                       qobject_cast<widgets::GridControl*>(m_grCallingGrid.data()), m_env.get());
 }
 
 } // namespace recordform

@@ -13,6 +13,7 @@
 #include "recordform/form/FormSizer.h"
 #include "recordform/form/PickLists.h"
 #include "recordform/form/RecordCycle.h"
+#include "recordform/form/RecordCycleForm.h"
 #include "recordform/layout/FormControls.h"
 
 #include <QMainWindow>
@@ -51,7 +52,11 @@ class BodyBackground;
 class MemoFieldEvents;
 class TitlePanel;
 
-class frmSingle : public QMainWindow, public CommandRecordForm, public RecordUpdateReceiver, public PickHost {
+class frmSingle : public QMainWindow,
+                  public CommandRecordForm,
+                  public RecordUpdateReceiver,
+                  public PickHost,
+                  public RecordCycleForm {
     Q_OBJECT
 public:
     explicit frmSingle(QWidget* owner = nullptr);
@@ -85,11 +90,11 @@ public:
     void SetTabEnabled(int nPage, bool bEnabled) override;
 
     // The build's results, for tests.
-    FormControls& controls() { return *m_controls; }
-    bool bFormBuilt() const { return m_bFormBuilt; }
+    FormControls& controls() override { return *m_controls; }
+    bool bFormBuilt() const override { return m_bFormBuilt; }
     bool bHasTabStrip() const { return m_bHasTabStrip; }
-    QString strFormInstance() const { return m_strFormInstance; }
-    double nBeginTime() const { return m_nBeginTime; }
+    QString strFormInstance() const override { return m_strFormInstance; }
+    double nBeginTime() const override { return m_nBeginTime; }
     QString strCaptionFontSize() const { return m_captionFontSize; }
     QString strDataFontSize() const { return m_dataFontSize; }
     QPushButton* button(int n) const; // 0 OK, 1 Cancel, 2 Apply, 3 Delete
@@ -108,7 +113,7 @@ public:
     // the page); shows the selected tab's page again (page 1 without tabs).
     void ShowTabPage(bool bShow, int nPage);
     void SelectTabPage(int nTab);
-    void ShowCurrentTabPage();
+    void ShowCurrentTabPage() override;
     // Follows the window's inner size: the container, the strip and every control by its
     // layout class (frmSingleResize.cpp).
     void Form_Resize();
@@ -123,12 +128,12 @@ public:
                         cCodeEnv* oEnv) override;
     void LoadRecord();
     void LoadRecord_RefreshOverlay();
-    void ApplyFieldSetRules();
+    void ApplyFieldSetRules() override;
     void CheckFieldSetRule(qint32 nInfo);
     void SetDependentFields(qint32 nInfo, bool bHasValue);
     QString GetFieldText(qint32 nInfo);
-    QVariant ReadFieldValue(qint32 nInfo, bool bDisplayed, qint32 nFormat);
-    bool IsPickListEnforced(qint32 nInfo, const QVariant& vValue);
+    QVariant ReadFieldValue(qint32 nInfo, bool bDisplayed, qint32 nFormat) override;
+    bool IsPickListEnforced(qint32 nInfo, const QVariant& vValue) override;
     bool ApplyChanges();
     bool bAddMode() const;
     QVariant vBookmark() const;
@@ -157,7 +162,8 @@ public:
     void OnFieldChange(qint32 Index, qint32 typField, bool bHasValue);
     void OnFieldKeyDown(qint32 Index, int KeyCode, int Shift, qint32 typField);
     void OnFieldKeyUp(qint32 Index, int KeyCode, int Shift, qint32 typField);
-    void ResolvePickValue(qint32 nControlIndex, qint32 tokDataType, bool bReturnValue, bool& bBlank, QVariant& vValue);
+    void ResolvePickValue(qint32 nControlIndex, qint32 tokDataType, bool bReturnValue, bool& bBlank,
+                          QVariant& vValue) override;
     // The pick list searched for the control's reading: the structured criterion and the
     // three searches, the list left on the row found (nFieldInfo: descriptor index).
     void GetPickCriterion(qint32 nFieldInfo, qint32 nKind, bool bExact, bool& bEmpty, QVariant& vTyped,
@@ -173,7 +179,8 @@ public:
     QVariant fieldValue(const QString& name, int index) override;
     void setField(const QString& name, int index, Target target, const QVariant& value) override;
     void ProcessPickit(int Index, int typField, ado::Recordset& rsPick) override;
-    // A step to the previous (0 or below) or next row of the calling grid (RecordNavigation.cpp).
+    // A step to the previous (0 or below) or next row of the calling grid (the cycle), and the
+    // title panel's buttons for it (RecordNavigation.cpp).
     void NavigateRecord(int nDirection);
     bool RefuseNavigation();
     void EnableNavButtons(bool bEnabled);
@@ -249,7 +256,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    friend class RecordCycle;
     void open(const RecordFormOpen& request, bool adding);
     void InitializeForm();
     void buildRow(int r, int& currentPage, bool& tallPlaced, qint32& lowest, qint32& rightmost, qint32& tabIndex);
@@ -258,8 +264,8 @@ private:
     void placeControl(FormControl* ctl, qint32 nKind, qint32 nIndex, int r, qint32 nClass, TwipRect& out);
     void describe(qint32 i, FormControl* ctl, qint32 nClass, qint32 page, bool showWithPage, bool companion);
     void InitFieldControl(int r, qint32 nInfo, bool bAmendOnly, bool bUseOverride = false,
-                          const QVariant& varOverride = QVariant());
-    void SetFormCaption();
+                          const QVariant& varOverride = QVariant()) override;
+    void SetFormCaption() override;
     void CenterBottomButtons();
     void SetUpSubGrid(qint32 nIndex, qint32 nSubCatalog);
     void ConnectSubGrid(qint32 nIndex);
@@ -267,7 +273,8 @@ private:
     void ConnectSubGridDropDowns();
     void InitLoadFlags();
     void dropKey();
-    QString expand(const QString& text, modMain::ExpandMode mode = modMain::ExpandMode::Text, bool* complete = nullptr);
+    QString expand(const QString& text, modMain::ExpandMode mode = modMain::ExpandMode::Text,
+                   bool* complete = nullptr) override;
     // Pick lists and the values fields show (frmSinglePickLists.cpp).
     void OpenPickList(const QString& sql, qint32 i);
     QVariant storedFieldValue(const CatDetRow& row, const QString& source);
@@ -285,17 +292,26 @@ private:
     bool WriteRecord();
     bool ValidateFieldValue(const QString& vFieldName, QVariant& vWrite, bool& bBlank, const QVariant& vValue,
                             qint32 nInfo, qint32 nKind);
-    // What the record cycle asks of the form: scripts, buttons, sub-grids, the opener.
+    // What the record cycle asks of the form (RecordCycleForm, frmSingleCycle.cpp).
     ScriptContext scriptContext(bool withRecord);
-    void raiseEvent(int nEvent, const QString& strQualifier = QString());
+    void raiseEvent(int nEvent, const QString& strQualifier = QString()) override;
+    ScriptRecordForm* scriptForm() override { return this; }
+    void BeginNewInstance() override;
+    ScriptRecordForm* frmCallingScreen() const override { return m_frmCallingScreen; }
+    void setFrmCallingScreen(ScriptRecordForm* form) override { m_frmCallingScreen = form; }
+    QObject* frmParentShow() const override { return m_frmParentShow; }
+    widgets::GridControl* grCallingGrid() const override;
+    void ShowFieldWithPage(qint32 nInfo) override;
+    void SetTabCaption(int nPage, const QString& strPrompt) override;
+    void closeForm() override { close(); }
     void ConnectBottomButtons();
     bool UnloadForm(QCloseEvent* event);
     void CloseObjects();
-    bool UpdateSubGrids();
-    void FireBeforeWriteFieldEvents1(bool bAdding, const QStringList& names, QVariantList& values);
-    void FireBeforeWriteFieldEvents2(bool bAdding, qint32& nUpper, QStringList& names, QVariantList& values);
-    void NotifyOwner(bool bAdd, bool bDelete);
-    void RefreshLinkedPickList(qint32 nInfo);
+    bool UpdateSubGrids() override;
+    void FireBeforeWriteFieldEvents1(bool bAdding, const QStringList& names, QVariantList& values) override;
+    void FireBeforeWriteFieldEvents2(bool bAdding, qint32& nUpper, QStringList& names, QVariantList& values) override;
+    void NotifyOwner(bool bAdd, bool bDelete) override;
+    void RefreshLinkedPickList(qint32 nInfo) override;
     int SelectedTabIndex() const;
     // Tab pages and resizing: the strip's events, the shown page's sub-grid and scroll
     // bars, the notice for an object left open.
@@ -332,7 +348,7 @@ private:
     // focus goes back to the text as typed. False when the control holds none.
     bool SayRefusedInput(FormControl* c);
     // True (and the user told) when a field still shows text it refused: a save then waits.
-    bool RefusedInputShown();
+    bool RefusedInputShown() override;
     void ChooseFile(FormControl* c);
     void ConnectNavButtons();
     void PlaceNavButtons();

@@ -168,7 +168,7 @@ void CMenu::UpdateButtonGroups(widgets::ButtonBar* btnBar, ado::Connection& conC
         }
         rs.Close();
         // Rows were added with explicit keys: a later default id must come after them.
-        if (added && conCur.Target() == ado::SqlTarget::Postgres)
+        if (added)
             if (const catalog::TableDef* t = catalog::ConfigSchema::find(key))
                 for (const QString& sql : catalog::ConfigSchema::resyncIdentityStatements(*t, key, conCur.Target()))
                     conCur.ExecuteNative(sql);
