@@ -65,3 +65,15 @@ QPair<QByteArray, QByteArray> split(const QByteArray& input, const char* separat
 }
 
 } // namespace fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+
+// libFuzzer calls this once per process before it times any input: the set-up and a first
+// empty input (a target's own widgets, fonts, picture plugins) run here, so that a slow
+// start on a busy machine is not taken for a slow input.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::init();
+    static const uint8_t none = 0;
+    LLVMFuzzerTestOneInput(&none, 0);
+    return 0;
+}

@@ -34,13 +34,6 @@ ado::Connection& rows() {
 
 } // namespace
 
-// The rows are made once, before the first input is timed.
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::init();
-    rows();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::init();
     ado::Connection& conn = rows();

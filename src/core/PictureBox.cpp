@@ -47,7 +47,7 @@ void PictureBox::paintEvent(QPaintEvent*) {
 namespace modMain {
 
 void LoadImageXFromBytes(PictureBox* box, const QByteArray& bytes, const QString& pictureType) {
-    if (!box || bytes.isEmpty())
+    if (!box || bytes.isEmpty() || !imaging::gifWithinLimits(bytes))
         return;
     QImage image = QImage::fromData(bytes);
     if (image.isNull()) {

@@ -66,7 +66,8 @@ struct Trial {
 
 LoadedPicture LoadPicture(const QByteArray& bytes) {
     LoadedPicture loaded;
-    if (bytes.size() < 2)
+    // Qt's GIF reader walks the declared frames as the engine's does.
+    if (bytes.size() < 2 || !imaging::gifWithinLimits(bytes))
         return loaded;
     const bool tifSigned = bytes.startsWith("II") || bytes.startsWith("MM");
     if (tifSigned) {

@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -118,6 +119,12 @@ TEST_F(ConnectionFiles, SourcesAndRoles) {
 }
 
 TEST_F(ConnectionFiles, AFileThatGivesNoStringIsNamedWithTheReason) {
+    const auto noise = [](qsizetype size) {
+        QByteArray bytes(size, Qt::Uninitialized);
+        QRandomGenerator random(92);
+        random.fillRange(reinterpret_cast<quint32*>(bytes.data()), size / 4);
+        return bytes;
+    };
     const QByteArray plain = (kSqlite + QStringLiteral("/data/app.db")).toUtf8();
     const QString token = CEncr().EncryptString(QString::fromUtf8(plain));
     QByteArray damaged = token.toUtf8();
@@ -133,7 +140,7 @@ TEST_F(ConnectionFiles, AFileThatGivesNoStringIsNamedWithTheReason) {
         {"damaged token", damaged, "it does not decipher with this installation's key file"},
         // Upper-casing this one whole took minutes: it is refused by its size at once.
         {"3.2 M of \xDF", QByteArray(3200000, '\xDF'), "it holds 3200000 bytes; a connection file holds at most"},
-        {"valid, then noise", plain + QByteArray(70000, '\x01'), "bytes; a connection file holds at most 65536"},
+        {"valid, then 16 MiB of noise", plain + noise(16 * 1024 * 1024), "a connection file holds at most 65536"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -58,6 +58,56 @@ QImage toImage(const Magick::Image& source) {
 
 } // namespace
 
+bool gifWithinLimits(const QByteArray& bytes) {
+    if (!bytes.startsWith("GIF8"))
+        return true;
+    // One LZW code gives at most 4096 pixels and takes at least 2 bits.
+    constexpr qint64 pixelsPerByte = 4096 * 4;
+    const qsizetype n = bytes.size();
+    auto byte = [&](qsizetype at) { return at < n ? uchar(bytes.at(at)) : 0; };
+    auto word = [&](qsizetype at) { return int(byte(at) | byte(at + 1) << 8); };
+    auto colourTable = [&](qsizetype at) { return byte(at) & 0x80 ? 3 * (qsizetype(2) << (byte(at) & 7)) : 0; };
+    // Sub-blocks up to the empty one; answers the data bytes present and moves past them.
+    auto subBlocks = [&](qsizetype& at) {
+        qint64 data = 0;
+        while (at < n && byte(at) != 0) {
+            const qsizetype length = byte(at);
+            data += qMin<qint64>(length, n - at - 1);
+            at += 1 + length;
+        }
+        ++at;
+        return data;
+    };
+    const qint64 screenWidth = word(6), screenHeight = word(8);
+    if (screenWidth > Limits::MaxSide || screenHeight > Limits::MaxSide)
+        return false;
+    qsizetype at = 13 + colourTable(10);
+    int frames = 0;
+    qint64 allData = 0;
+    while (at < n) {
+        const uchar block = byte(at);
+        if (block == 0x3B)
+            break;
+        if (block == 0x21) {
+            at += 2;
+            subBlocks(at);
+        } else if (block == 0x2C) {
+            const qint64 width = word(at + 5), height = word(at + 7);
+            at += 10 + colourTable(at + 9);
+            const int codeBits = byte(at++);
+            const qint64 data = subBlocks(at);
+            allData += data;
+            if (++frames > Limits::MaxPages || width == 0 || height == 0 || width > Limits::MaxSide ||
+                height > Limits::MaxSide || codeBits > 11 || width * height > data * pixelsPerByte)
+                return false;
+        } else {
+            ++at; // decoders step over a stray byte
+        }
+    }
+    // Qt's reader paints every frame on a picture of the screen's size.
+    return screenWidth * screenHeight <= allData * pixelsPerByte;
+}
+
 struct Picture::Data {
     std::list<Magick::Image> pages;
 };
@@ -98,7 +148,7 @@ void pointTiffErrorsHere() {
 Picture Picture::read(const QByteArray& bytes, Coder coder) {
     initialise();
     Picture picture;
-    if (bytes.isEmpty())
+    if (bytes.isEmpty() || (coder == Coder::Gif && !gifWithinLimits(bytes)))
         return picture;
     MagickCore::ExceptionInfo* exception = threadException();
     MagickCore::Image* images = nullptr;

@@ -22,6 +22,12 @@ struct Limits {
     static constexpr int MaxPages = 1000;
 };
 
+// Whether a GIF's declared screen and frames lie within the limits and could be filled by
+// the data that follows the frames. Decoders walk every declared pixel whatever the data
+// holds, so a few bytes declaring a large picture would take seconds. Bytes that are no
+// GIF pass.
+bool gifWithinLimits(const QByteArray& bytes);
+
 class Picture {
 public:
     Picture();

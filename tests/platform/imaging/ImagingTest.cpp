@@ -1,6 +1,7 @@
 #include "platform/imaging/Imaging.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QImageWriter>
 #include <functional>
 #include <gtest/gtest.h>
@@ -178,4 +179,51 @@ TEST(Imaging, QtReadsADamagedTiffAfterTheEngine) {
         EXPECT_TRUE(QImage::fromData(damaged[0], "TIF").isNull());
     }
     EXPECT_EQ(QImage::fromData(tiff, "TIF").size(), QSize(4, 3));
+}
+
+// A few bytes declaring a large GIF frame kept the decoders walking its pixels for seconds.
+TEST(Imaging, GifFramesTheirDataCannotFillAreUnreadable) {
+    const auto gif = [](int frames, int width, int height, int dataBytes) {
+        QByteArray bytes("GIF89a\x01\0\x01\0\x80\0\0" "\0\0\0\xff\xff\xff", 19);
+        for (int i = 0; i < frames; ++i) {
+            bytes += QByteArray("\x2c\0\0\0\0", 5);
+            bytes += char(width & 0xFF);
+            bytes += char(width >> 8);
+            bytes += char(height & 0xFF);
+            bytes += char(height >> 8);
+            bytes += QByteArray("\0\x02", 2);
+            bytes += char(dataBytes);
+            bytes += QByteArray(dataBytes, '\x44');
+            bytes += '\0';
+        }
+        return bytes + ';';
+    };
+    const struct {
+        QByteArray bytes;
+        bool within;
+    } cases[] = {
+        {gif(1, 8703, 1273, 2), false},
+        {gif(1, 120, 100, 1), true},
+        {gif(1, 20001, 1, 255), false},
+        {gif(imaging::Limits::MaxPages, 1, 1, 1), true},
+        {gif(imaging::Limits::MaxPages + 1, 1, 1, 1), false},
+        {gif(1, 8703, 1273, 2).left(30), false}, // the data cut short
+        {QByteArray("GIF89a\x21\x4e\x01\0\0\0\0", 13), false}, // a screen beyond the sides
+        {QByteArray("not a GIF"), true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(imaging::gifWithinLimits(c.bytes), c.within) << c.bytes.left(40).toHex().constData();
+    // Qt's reader paints on a picture of the screen's size: a large screen over one pixel.
+    QByteArray wideScreen = gif(1, 1, 1, 1);
+    wideScreen.replace(6, 4, QByteArray("\x01\x20\x01\x0a", 4));
+    EXPECT_FALSE(imaging::gifWithinLimits(wideScreen));
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_TRUE(Picture::read(gif(1, 8703, 1273, 2), Coder::Gif).isNull());
+    EXPECT_LT(timer.elapsed(), 500);
+    // A plain picture of one colour packs far tighter than any other and still reads.
+    const QByteArray plain = Picture::fromImage(filled(3000, 2000, Qt::white)).write(Coder::Gif);
+    ASSERT_FALSE(plain.isEmpty());
+    EXPECT_TRUE(imaging::gifWithinLimits(plain));
+    EXPECT_EQ(Picture::read(plain, Coder::Gif).size(), QSize(3000, 2000));
 }

@@ -5,6 +5,7 @@
 #include "platform/widgets/pagedoc/PageRtf.h"
 #include "platform/widgets/richtext/RichTextEdit.h"
 
+#include <QHash>
 #include <QTextBlock>
 #include <QTextFrame>
 #include <QTextTable>
@@ -98,18 +99,20 @@ private:
         return out;
     }
 
+    // A table read from outside may hold many colours: looked up, not searched.
     int colourIndex(QRgb c) {
         c |= 0xFF000000;
-        int i = int(m_colours.indexOf(c));
-        if (i < 0) {
+        auto found = m_indexes.constFind(c);
+        if (found == m_indexes.constEnd()) {
             m_colours << c;
-            i = int(m_colours.size()) - 1;
+            found = m_indexes.insert(c, int(m_colours.size()));
         }
-        return i + 1;
+        return *found;
     }
 
     const QTextDocument* m_doc;
     QVector<QRgb> m_colours;
+    QHash<QRgb, int> m_indexes;
 };
 
 class RtfIn {
@@ -119,15 +122,22 @@ public:
     void read() {
         QVector<State> stack;
         State st;
+        // Groups nested deeper than any writer goes share the state of the deepest kept.
+        int beyond = 0;
         for (int i = 0; i < m_in.size();) {
             const char c = m_in.at(i);
             if (c == '{') {
-                stack << st;
+                if (stack.size() < kMaxDepth)
+                    stack << st;
+                else
+                    ++beyond;
                 ++i;
                 continue;
             }
             if (c == '}') {
-                if (!stack.isEmpty())
+                if (beyond > 0)
+                    --beyond;
+                else if (!stack.isEmpty())
                     st = stack.takeLast();
                 ++i;
                 continue;
@@ -222,7 +232,7 @@ public:
             } else if (word == "cf") {
                 st.colour = n;
             } else if (word == "fs") {
-                st.halfPoints = n;
+                st.halfPoints = qBound(0, n, kMaxHalfPoints);
             } else if (word == "qc" || word == "qr" || word == "qj" || word == "ql") {
                 st.align = word == "qc" ? Qt::AlignHCenter
                     : word == "qr"      ? Qt::AlignRight
@@ -234,6 +244,9 @@ public:
     }
 
 private:
+    static constexpr int kMaxDepth = 256;
+    static constexpr int kMaxHalfPoints = 3276; // 1638 points, the largest size editors offer
+
     struct State {
         bool skip = false;
         bool bold = false, italic = false, underline = false, strike = false;
