@@ -4,7 +4,7 @@
 // a plain recordset and reading every row, in the same run. The window's grid and
 // drop-down grids are made once, as the window makes them.
 // Goal: at most 2 times, judged on the median of interleaved rounds.
-//   bench_demoopen [rounds]   (default and least 7)
+//   bench_demoopen [rounds]   (default 101, least 7)
 
 #include "BenchAnswerer.h"
 #include "BenchTiming.h"
@@ -34,7 +34,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     bench::PrintingAnswerer answerer;
     ui::setAnswerer(&answerer);
-    const int rounds = bench::roundsFrom(argc, argv);
+    // Both sides take under a millisecond, so a round's time is as much the scheduler's as
+    // the code's: the median of seven would judge the noise. 101 rounds take a fraction of a second.
+    const int rounds = argc > 1 ? bench::roundsFrom(argc, argv) : 101;
     QTemporaryDir dir;
     const QString cs = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + dir.filePath("demo.db");
     catalog::CreateDemoDatabase(cs, QStringLiteral("Bench-Pw1"));

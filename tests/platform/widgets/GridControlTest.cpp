@@ -116,6 +116,39 @@ TEST(GridControl, SortKeysCompareByTheColumnsSortType) {
     }
 }
 
+// Whole numbers in a column ordered as text group with the same text and sort by it, nulls
+// first; a record keeps its source place among equals unless a further key orders it.
+TEST(GridControl, WholeNumbersInATextColumnGroupAndSortByTheirText) {
+    MemoryRowSource src({{"Code", 202}, {"N", 3}});
+    const QVariant codes[] = {10, 9, QStringLiteral("9"), qlonglong(100), QVariant::fromValue(nullptr), 2u, 10};
+    for (int i = 0; i < 7; ++i)
+        src.appendRow({codes[i], i + 1});
+    GridControl g;
+    g.setRecordset(&src);
+    g.column(1)->setSortType(SortText);
+    const struct {
+        int order, nOrder; // nOrder 0: no second key
+        QStringList rows;
+    } cases[] = {
+        {1, 0, {"[]", "5", "[10]", "1", "7", "[100]", "4", "[2]", "6", "[9]", "2", "3"}},
+        {-1, 0, {"[9]", "2", "3", "[2]", "6", "[100]", "4", "[10]", "1", "7", "[]", "5"}},
+        {1, -1, {"[]", "5", "[10]", "7", "1", "[100]", "4", "[2]", "6", "[9]", "3", "2"}},
+    };
+    for (const auto& c : cases) {
+        g.clearGroups();
+        g.clearSortKeys();
+        g.addGroup(1, c.order);
+        if (c.nOrder != 0)
+            g.addSortKey(2, c.nOrder);
+        QStringList got;
+        for (int r = 1; r <= g.rowCount(); ++r) {
+            const GridRowData d = g.rowData(r);
+            got << (d.rowType == RowGroupHeader ? "[" + d.groupValueText + "]" : d.cellText(2));
+        }
+        EXPECT_EQ(got, c.rows) << "order " << c.order << " second key " << c.nOrder;
+    }
+}
+
 TEST(GridControl, GroupsShowValueAndCountAndRowsMapBothWays) {
     auto b = bound(40);
     GridControl& g = *b.grid;
@@ -387,6 +420,25 @@ TEST(GridControl, RedrawCountsNestedSuspensions) {
     EXPECT_TRUE(g.columnHeader()->isSectionHidden(1));
     g.setRedraw(true); // one too many changes nothing
     EXPECT_TRUE(g.redraw());
+}
+
+// Rows read while painting is held keep their looks when it resumes, unless the layout
+// changed after them: a style added then reaches them.
+TEST(GridControl, AStyleAddedWhilePaintingIsHeldReachesTheRowsReadBeforeIt) {
+    auto b = bound(5);
+    GridControl& g = *b.grid;
+    bool hot = false;
+    QObject::connect(&g, &GridControl::rowFormat, [&](GridRowData& d) {
+        if (hot && d.rowType == RowRecord)
+            d.rowStyle = QStringLiteral("Hot");
+    });
+    g.setRedraw(false);
+    g.setRecordset(b.src.get());
+    EXPECT_EQ(g.rowData(1).rowStyle, QString());
+    hot = true;
+    g.addFormatStyle(QStringLiteral("Hot"))->bold = true;
+    g.setRedraw(true);
+    EXPECT_EQ(g.rowData(1).rowStyle, QStringLiteral("Hot"));
 }
 
 TEST(GridControl, HeaderClickSortsAndReportsLayoutChange) {

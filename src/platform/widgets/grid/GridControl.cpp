@@ -28,6 +28,7 @@
 
 #include <cmath>
 #include <tuple>
+#include <utility>
 
 namespace widgets {
 
@@ -195,10 +196,12 @@ void GridControl::rowsReset() {
     updateNavigator();
     // A reset drops the selection without a word from the selection model: say so, so that
     // what reads the selection (the status text) does not keep the rows that went.
-    if (m_redrawHold > 0)
+    if (m_redrawHold > 0) {
         m_pendingSelection = true;
-    else
+        m_rowsFresh = true;
+    } else {
         emit selectionChange();
+    }
 }
 
 bool GridControl::chooseView() {
@@ -360,6 +363,7 @@ void GridControl::setRedraw(bool on) {
     if (!on) {
         if (m_redrawHold++ == 0) {
             setUpdatesEnabled(false);
+            m_rowsFresh = false;
         }
         return;
     }
@@ -370,7 +374,7 @@ void GridControl::setRedraw(bool on) {
             m_pendingStructure = false;
             rebuildColumns();
         }
-        syncView();
+        syncView(std::exchange(m_rowsFresh, false));
         setUpdatesEnabled(true);
         update();
         if (m_pendingSelection) {
@@ -385,6 +389,7 @@ void GridControl::setRedraw(bool on) {
 void GridControl::layoutTouched(bool structural) {
     if (m_syncing)
         return;
+    m_rowsFresh = false;
     forgetReplacements();
     if (m_redrawHold > 0) {
         m_pendingStructure = m_pendingStructure || structural;
@@ -402,6 +407,7 @@ void GridControl::rebuildColumns() {
 }
 
 void GridControl::setLayout(const GridLayout& layout) {
+    m_rowsFresh = false;
     m_syncing = true;
     m_layout = layout;
     m_syncing = false;
@@ -421,7 +427,7 @@ bool GridControl::loadLayout(const QString& text, QString* error) {
 
 void GridControl::applyOptions() { layoutTouched(false); }
 
-void GridControl::syncView() {
+void GridControl::syncView(bool rowsFresh) {
     if (m_redrawHold > 0)
         return;
     const GridOptions& o = m_layout.options;
@@ -493,7 +499,9 @@ void GridControl::syncView() {
     }
     if (m_view == m_flat)
         m_flat->measureRows();
-    m_model->invalidateFormats();
+    // Rows read under the layout as it is need no second look; else their formats go.
+    if (!rowsFresh)
+        m_model->invalidateFormats();
     syncFrozen();
     m_cards->layoutCards();
     updateNavigator();

@@ -319,7 +319,9 @@ private:
     bool chooseView();
     void rebuildColumns();
     void rebuildRows();
-    void syncView();
+    // rowsFresh: the rows were read since anything that shapes them last changed, so the
+    // views hold nothing to measure or paint again.
+    void syncView(bool rowsFresh = false);
     void syncFrozen();
     void updateNavigator();
     void reportError(const QString& description);
@@ -356,6 +358,7 @@ private:
     bool m_syncing = false;
     bool m_pendingStructure = false;
     bool m_pendingSelection = false; // rows reset while redraw was held
+    bool m_rowsFresh = false; // rows reset while redraw was held, and no layout change since
     // Bound value (as text) to the first row holding it and that row's replace text.
     struct Replacement {
         int row;

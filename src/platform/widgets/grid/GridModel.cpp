@@ -17,6 +17,7 @@
 #include <QTime>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <unordered_map>
@@ -248,12 +249,38 @@ std::vector<double> columnKeys(const GridTableModel& table, const GridColumn& co
     // seeded one would cost more than the rest of the grouping).
     std::unordered_map<QString, int, vb::TextHash, std::equal_to<>> ids;
     std::vector<QString> distinct;
+    // Whole numbers (a key column ordered as text) are told apart by their value, in a small
+    // open-addressed table: each distinct one is written out once. Equal texts share a rank
+    // below, whichever way they came.
+    std::vector<std::pair<qint64, int>> numberSlots;
+    const auto numberId = [&](qint64 n) {
+        if (numberSlots.empty())
+            numberSlots.assign(std::bit_ceil(size_t(rows) * 2), {0, -1});
+        const size_t mask = numberSlots.size() - 1;
+        size_t i = size_t((quint64(n) * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+        while (numberSlots[i].second >= 0 && numberSlots[i].first != n)
+            i = (i + 1) & mask;
+        if (numberSlots[i].second < 0) {
+            numberSlots[i] = {n, int(distinct.size())};
+            distinct.push_back(QString::number(n));
+        }
+        return numberSlots[i].second;
+    };
     std::vector<int> idOf(static_cast<size_t>(rows));
     for (int r = 0; r < rows; ++r) {
         const QVariant v = table.value(r, column);
         if (isNullish(v)) {
             idOf[size_t(r)] = -1;
             continue;
+        }
+        if (!replacing) {
+            const int type = v.metaType().id();
+            if (type == QMetaType::Int || type == QMetaType::UInt || type == QMetaType::LongLong) {
+                idOf[size_t(r)] = numberId(type == QMetaType::Int        ? qint64(v.value<int>())
+                                               : type == QMetaType::UInt ? qint64(v.value<uint>())
+                                                                         : v.value<qlonglong>());
+                continue;
+            }
         }
         const QString s = replacing ? table.textOf(v, column) : v.toString();
         const auto [it, added] = ids.try_emplace(s, int(distinct.size()));
@@ -282,6 +309,30 @@ std::vector<double> columnKeys(const GridTableModel& table, const GridColumn& co
 }
 
 } // namespace
+
+// A first key that is a rank or a small whole number for every row (a grouped column's
+// usual case) orders the rows by counting them into buckets, in one pass: the rows of a
+// bucket stay in their own order, as a stable sort leaves them. Nulls sort first.
+bool GridGroupModel::countingSortByFirstKey(const std::vector<double>& first, bool descending) {
+    const int rows = int(first.size());
+    for (const double x : first)
+        if (x != kNullKey && !(x >= 0 && x < rows && x == std::floor(x)))
+            return false;
+    const int buckets = rows + 1; // 0 holds the nulls, k + 1 the key k
+    const auto bucketOf = [&](int r) {
+        const double x = first[size_t(r)];
+        const int b = x == kNullKey ? 0 : int(x) + 1;
+        return descending ? buckets - 1 - b : b;
+    };
+    std::vector<int> next(size_t(buckets) + 1, 0);
+    for (int r = 0; r < rows; ++r)
+        ++next[size_t(bucketOf(r)) + 1];
+    for (int b = 1; b <= buckets; ++b)
+        next[size_t(b)] += next[size_t(b) - 1];
+    for (int r = 0; r < rows; ++r)
+        m_order[size_t(next[size_t(bucketOf(r))]++)] = r;
+    return true;
+}
 
 void GridGroupModel::rebuild() {
     // Groups and sort keys order every row: the rows still arriving are waited for.
@@ -320,18 +371,35 @@ void GridGroupModel::rebuild() {
         for (const auto& k : keys)
             values.push_back(columnKeys(*m_table, *m_layout->column(k.column), rows));
         m_order.resize(static_cast<size_t>(rows));
-        for (int r = 0; r < rows; ++r)
-            m_order[size_t(r)] = r;
+        // Rows by their keys from the given one on; equal rows keep their order.
+        const auto sortFrom = [&](size_t from, auto begin, auto end) {
+            std::stable_sort(begin, end, [&](int a, int b) {
+                for (size_t i = from; i < keys.size(); ++i) {
+                    const double x = values[i][size_t(a)], y = values[i][size_t(b)];
+                    if (x != y)
+                        return keys[i].order < 0 ? x > y : x < y;
+                }
+                return false;
+            });
+        };
+        // Rows at the end that the sort leaves there (a line for adding a row).
         const GridRowSource* source = m_table->source();
         const int trailing = std::clamp(source ? source->trailingRows() : 0, 0, rows);
-        std::stable_sort(m_order.begin(), m_order.end() - trailing, [&](int a, int b) {
-            for (size_t i = 0; i < keys.size(); ++i) {
-                const double x = values[i][size_t(a)], y = values[i][size_t(b)];
-                if (x != y)
-                    return keys[i].order < 0 ? x > y : x < y;
+        if (trailing > 0 || !countingSortByFirstKey(values.front(), keys.front().order < 0)) {
+            for (int r = 0; r < rows; ++r)
+                m_order[size_t(r)] = r;
+            sortFrom(0, m_order.begin(), m_order.end() - trailing);
+        } else if (keys.size() > 1) {
+            // Within each run of one first key, the other keys order the rows.
+            const std::vector<double>& first = values.front();
+            for (int start = 0, p = 1; p <= rows; ++p) {
+                if (p < rows && first[size_t(m_order[size_t(p)])] == first[size_t(m_order[size_t(start)])])
+                    continue;
+                if (p - start > 1)
+                    sortFrom(1, m_order.begin() + start, m_order.begin() + p);
+                start = p;
             }
-            return false;
-        });
+        }
         // Group nodes, level by level, so that each node's children lie together.
         if (m_levels > 0) {
             auto split = [&](int parent, int level, int first, int count) {

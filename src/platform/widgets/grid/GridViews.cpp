@@ -316,10 +316,27 @@ QSize GridHeaderView::sizeHint() const {
             if (fontsMeasured.contains(font))
                 continue;
             fontsMeasured.append(font);
+            hint = hint.expandedTo(oneLineSize(i, font));
+            continue;
         }
         hint = hint.expandedTo(sectionSizeFromContents(i));
     }
     return hint;
+}
+
+QSize GridHeaderView::oneLineSize(int logicalIndex, const QVariant& font) const {
+    // What the style measures such a caption by: its text, its font, the sort mark's room.
+    CaptionLook look{model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString(),
+                     font.isValid() && font.canConvert<QFont>() ? qvariant_cast<QFont>(font) : this->font(),
+                     isSortIndicatorShown(), logicalDpiY(), style()};
+    for (const auto& [known, size] : m_captionSizes)
+        if (known == look)
+            return size;
+    const QSize size = sectionSizeFromContents(logicalIndex);
+    if (m_captionSizes.size() >= 16)
+        m_captionSizes.erase(m_captionSizes.begin());
+    m_captionSizes.emplace_back(std::move(look), size);
+    return size;
 }
 
 GridTreeView::GridTreeView(GridControl* grid, bool frozen, QWidget* parent) : GridItemView(grid, frozen, parent) {

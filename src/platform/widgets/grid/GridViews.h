@@ -28,6 +28,19 @@ public:
 private:
     // True for a caption whose height is that of any other one-line caption in its font.
     bool isOneLine(int logicalIndex) const;
+    // A one-line caption's size: the style lays its text out each time it is asked, and the
+    // view asks on every layout of its rows, so the last few answers are kept.
+    QSize oneLineSize(int logicalIndex, const QVariant& font) const;
+
+    struct CaptionLook {
+        QString text;
+        QFont font;
+        bool sortShown = false;
+        int dpi = 0;
+        const QStyle* style = nullptr;
+        bool operator==(const CaptionLook&) const = default;
+    };
+    mutable std::vector<std::pair<CaptionLook, QSize>> m_captionSizes;
 };
 
 // What both table-mode views share: the grid's key and mouse events, and the drop-down's
