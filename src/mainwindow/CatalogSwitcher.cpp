@@ -94,3 +94,5 @@ void CatalogSwitcher::openButton(const QString& key) {
 }
 
 } // namespace mainwindow
+
+#include "moc_CatalogSwitcher.cpp"

@@ -772,3 +772,5 @@ void frmMain::Restart() {
     Session().gbUserGiven = true;
     modMain::RequestNewSession();
 }
+
+#include "moc_frmMain.cpp"

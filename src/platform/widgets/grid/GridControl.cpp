@@ -1273,3 +1273,5 @@ void GridTotalsBar::paintEvent(QPaintEvent*) {
 }
 
 } // namespace widgets
+
+#include "moc_GridControl.cpp"

@@ -947,3 +947,5 @@ QVariant GridDateEditor::value() const {
 }
 
 } // namespace widgets
+
+#include "moc_GridViews.cpp"

@@ -111,3 +111,5 @@ void RecordsetRowSource::refresh() {
 }
 
 } // namespace widgets
+
+#include "moc_RecordsetRowSource.cpp"
