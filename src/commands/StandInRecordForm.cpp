@@ -110,3 +110,5 @@ int StandInRecordForm::actionToolCount() { throw vb::Error(91, QStringLiteral("T
 void StandInRecordForm::SetTabVisible(int, bool) { throw vb::Error::subscriptOutOfRange(); }
 
 void StandInRecordForm::SetTabEnabled(int, bool) { throw vb::Error::subscriptOutOfRange(); }
+
+#include "moc_StandInRecordForm.cpp"

@@ -184,3 +184,5 @@ void ShowProgramIcon(PictureBox* box, QLabel* image) {
 }
 
 } // namespace modMain
+
+#include "moc_Icons.cpp"

@@ -65,3 +65,5 @@ void LoadImageXFromBytes(PictureBox* box, const QByteArray& bytes, const QString
 }
 
 } // namespace modMain
+
+#include "moc_PictureBox.cpp"

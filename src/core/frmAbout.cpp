@@ -215,3 +215,5 @@ frmSplashApp* frmSplashApp::ShowForm(QWidget* frmParent) {
     form->show();
     return form;
 }
+
+#include "moc_frmAbout.cpp"

@@ -63,3 +63,5 @@ void frmHtmlWait::UnloadHtmlWait() {
         g_wait = nullptr;
     }
 }
+
+#include "moc_frmHtmlWait.cpp"

@@ -153,3 +153,5 @@ void frmLoginSpecial::showHelp(const QString& strExtraHelp) {
     txtSpecial->setEnabled(has);
     txtSpecial->setVisible(has);
 }
+
+#include "moc_frmLogin.cpp"

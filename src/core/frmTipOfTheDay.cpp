@@ -213,3 +213,5 @@ void frmTipOfTheDay::OpenLink(const QString& markup) {
     ui::WaitCursor wait;
     CShellExecute().LaunchShell(this, target, QStringLiteral("open"));
 }
+
+#include "moc_frmTipOfTheDay.cpp"

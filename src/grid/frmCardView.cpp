@@ -246,3 +246,5 @@ void FormatDialog::write(widgets::GridControl& grid) {
     }
     grid.applyOptions();
 }
+
+#include "moc_frmCardView.cpp"

@@ -303,3 +303,5 @@ void frmFilterMultiple::resizeEvent(QResizeEvent* e) {
     m_tabs->setGeometry(0, top, width(), std::max(0, height() - statusHeight - top));
     placeGrid();
 }
+
+#include "moc_frmFilterMultiple.cpp"

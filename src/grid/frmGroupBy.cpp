@@ -220,3 +220,5 @@ void GroupSortDialog::run(GridControl& grid) {
                    group ? ui::vbOKOnly : ui::vbOKOnly | ui::vbCritical);
     }
 }
+
+#include "moc_frmGroupBy.cpp"

@@ -402,3 +402,5 @@ void frmNowShowing::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     layoutControls();
 }
+
+#include "moc_frmNowShowing.cpp"

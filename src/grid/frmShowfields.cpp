@@ -147,3 +147,5 @@ void frmShowfields::move(int step, const QString& failure) {
         ui::MsgBox(failure + QLatin1Char('\r') + QString::fromLocal8Bit(e.what()), ui::vbOKOnly);
     }
 }
+
+#include "moc_frmShowfields.cpp"

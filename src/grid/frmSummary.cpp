@@ -123,3 +123,5 @@ void frmSummary::ShowSummary(GridControl& grid) {
     viewdlg::showModal(this);
     m_grid = nullptr;
 }
+
+#include "moc_frmSummary.cpp"

@@ -121,3 +121,5 @@ void frmZoom::ShowForm(QWidget* frmParent, widgets::GridControl* mobjGrid) {
 }
 
 } // namespace modMain
+
+#include "moc_frmZoom.cpp"

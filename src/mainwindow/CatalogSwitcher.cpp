@@ -95,3 +95,5 @@ void CatalogSwitcher::openButton(const QString& key) {
 }
 
 } // namespace mainwindow
+
+#include "moc_CatalogSwitcher.cpp"

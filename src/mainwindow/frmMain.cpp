@@ -723,3 +723,5 @@ void frmMain::Restart() {
     Session().gbUserGiven = true;
     modMain::RequestNewSession();
 }
+
+#include "moc_frmMain.cpp"

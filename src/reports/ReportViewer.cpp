@@ -277,3 +277,5 @@ bool ReportViewer::SearchForText(const QString& text) {
     }
     return false;
 }
+
+#include "moc_ReportViewer.cpp"

@@ -750,3 +750,5 @@ bool StoredReport::Export(int format, const QString& givenPath, QString* written
 }
 
 } // namespace reports
+
+#include "moc_StoredReport.cpp"

@@ -320,3 +320,5 @@ QString EmailLogoff(web::SmtpHandle& objSMTP) {
 }
 
 } // namespace modMain
+
+#include "moc_frmEmailFrom.cpp"

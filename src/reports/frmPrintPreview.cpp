@@ -69,3 +69,5 @@ void frmPrintPreview::closeEvent(QCloseEvent* event) {
 }
 
 } // namespace reports
+
+#include "moc_frmPrintPreview.cpp"

@@ -209,3 +209,5 @@ void frmPrintPreview2::ShowForm(QWidget* frmParent, CPreviewManual& pm, ado::Con
 }
 
 } // namespace reports
+
+#include "moc_frmPrintPreview2.cpp"

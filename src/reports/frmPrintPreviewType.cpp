@@ -151,3 +151,5 @@ bool frmPrintPreviewType::ShowForm(QWidget* frmParent, ReportRequest& request, c
 }
 
 } // namespace reports
+
+#include "moc_frmPrintPreviewType.cpp"

@@ -62,3 +62,5 @@ void frmPrintPreviewWait::UnloadPrintPreviewWait() {
 }
 
 } // namespace reports
+
+#include "moc_frmPrintPreviewWait.cpp"

@@ -370,3 +370,5 @@ void RegisterLinkDialogs() {
 }
 
 } // namespace richtext
+
+#include "moc_LinkDialogs.cpp"

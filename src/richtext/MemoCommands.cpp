@@ -272,3 +272,5 @@ void RegisterMemoCommands() {
 }
 
 } // namespace richtext
+
+#include "moc_MemoCommands.cpp"

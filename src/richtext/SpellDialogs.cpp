@@ -122,3 +122,5 @@ void frmThesaurus::showMeaning(int row) {
 }
 
 } // namespace richtext
+
+#include "moc_SpellDialogs.cpp"

@@ -66,3 +66,5 @@ void SpellHighlighter::highlightBlock(const QString& text) {
 }
 
 } // namespace richtext
+
+#include "moc_SpellHighlighter.cpp"

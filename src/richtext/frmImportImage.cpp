@@ -292,3 +292,5 @@ QString frmScanSource::Choose(const QList<imaging::ScanDevice>& devices, QWidget
 }
 
 } // namespace richtext
+
+#include "moc_frmImportImage.cpp"

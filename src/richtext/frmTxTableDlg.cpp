@@ -93,3 +93,5 @@ void frmTxTableDlg::ShowForm(RichTextEdit* tx, QWidget* owner) {
 }
 
 } // namespace richtext
+
+#include "moc_frmTxTableDlg.cpp"

@@ -17,3 +17,5 @@ QString clsDb::OpenDbConnection(QVariant& objCurConn, const QString& strConnect)
 }
 
 } // namespace web
+
+#include "moc_clsDb.cpp"

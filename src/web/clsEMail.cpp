@@ -201,3 +201,5 @@ QString clsEMail::DoSmtpLogout(QVariant& varSmtp) {
 }
 
 } // namespace web
+
+#include "moc_clsEMail.cpp"

@@ -699,3 +699,5 @@ void clsGenerateNow::MaskValue(const QVariant& vstrDataType, const QVariant& vst
 }
 
 } // namespace web
+
+#include "moc_clsGenerateNow.cpp"

@@ -83,3 +83,5 @@ QString clsMiniTable::ShowMiniTable(QVariant& objCurConn, int lngCatId, int lngP
 }
 
 } // namespace web
+
+#include "moc_clsMiniTable.cpp"

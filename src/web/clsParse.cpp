@@ -687,3 +687,5 @@ QString clsParse::qzShowSurvey(QVariant& objCurConn, int lngContentId, int lngCa
 }
 
 } // namespace web
+
+#include "moc_clsParse.cpp"

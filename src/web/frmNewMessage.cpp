@@ -84,3 +84,5 @@ void frmNewMessage::sendClicked() {
 }
 
 } // namespace web
+
+#include "moc_frmNewMessage.cpp"

@@ -221,3 +221,5 @@ void frmPackageFiles::closeEvent(QCloseEvent* e) {
 }
 
 } // namespace branding
+
+#include "moc_frmPackageFiles.cpp"

@@ -133,3 +133,5 @@ void frmPackageSettings::TakeBack() {
 }
 
 } // namespace branding
+
+#include "moc_frmPackageSettings.cpp"

@@ -222,3 +222,5 @@ void MoveControlOverWindow(QWidget* container, QWidget* control) {
 }
 
 } // namespace modMain
+
+#include "moc_StartPageObjects.cpp"

@@ -603,3 +603,5 @@ void frmBrandingEditor::resizeEvent(QResizeEvent* event) {
         quietly([&] { SetActiveTextControl(nullptr); });
     }
 }
+
+#include "moc_frmBrandingEditor.cpp"

@@ -432,3 +432,5 @@ void frmBuild::placeStatus() {
 }
 
 } // namespace catalog::build
+
+#include "moc_frmBuild.cpp"

@@ -447,3 +447,5 @@ void ColorBox::paintEvent(QPaintEvent*) {
 }
 
 } // namespace TnColorCombo
+
+#include "moc_ColorBox.cpp"

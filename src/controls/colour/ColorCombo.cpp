@@ -564,3 +564,5 @@ void ColorCombo::paintEvent(QPaintEvent*) {
 }
 
 } // namespace TnColorCombo
+
+#include "moc_ColorCombo.cpp"

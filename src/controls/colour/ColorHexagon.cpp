@@ -396,3 +396,5 @@ void ColorHexagon::paintEvent(QPaintEvent*) {
 }
 
 } // namespace TnColorCombo
+
+#include "moc_ColorHexagon.cpp"

@@ -121,3 +121,5 @@ void ColorSample::paintEvent(QPaintEvent*) {
 }
 
 } // namespace TnColorCombo
+
+#include "moc_ColorSample.cpp"

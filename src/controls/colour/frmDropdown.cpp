@@ -220,3 +220,5 @@ bool frmDropdown::eventFilter(QObject* watched, QEvent* event) {
 }
 
 } // namespace TnColorCombo
+
+#include "moc_frmDropdown.cpp"

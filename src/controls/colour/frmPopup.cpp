@@ -226,3 +226,5 @@ bool frmPopup::eventFilter(QObject* watched, QEvent* event) {
 }
 
 } // namespace TnColorCombo
+
+#include "moc_frmPopup.cpp"

@@ -448,3 +448,5 @@ void Schedule::notify(const char* procedure) { emit PropertyChanged(QString::fro
 void Schedule::report(const std::exception& e, const QString& procedure) const {
     Globals::ReportError(e, kScheduleModule, procedure);
 }
+
+#include "moc_Schedule.cpp"

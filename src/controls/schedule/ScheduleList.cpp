@@ -420,3 +420,5 @@ controls::PropertyBag ScheduleList::WriteProperties() {
     }
     return bag;
 }
+
+#include "moc_ScheduleList.cpp"

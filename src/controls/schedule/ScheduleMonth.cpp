@@ -529,3 +529,5 @@ double ScheduleMonth::GetFirstCalendarDay(int year, int month) const {
     const QDate first(year, month, 1);
     return ScheduleDates::fromDate(first) - (MonthGrid::weekday(first, locale().firstDayOfWeek()) - 1);
 }
+
+#include "moc_ScheduleMonth.cpp"

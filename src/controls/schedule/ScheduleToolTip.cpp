@@ -80,3 +80,5 @@ bool ScheduleToolTip::eventFilter(QObject* watched, QEvent* event) {
     }
     return QObject::eventFilter(watched, event);
 }
+
+#include "moc_ScheduleToolTip.cpp"

@@ -554,3 +554,5 @@ void frmFind::closeEvent(QCloseEvent* event) {
     m_owner = nullptr;
     event->accept();
 }
+
+#include "moc_frmFind.cpp"

@@ -86,3 +86,5 @@ void frmMoreAppointments::closeEvent(QCloseEvent* event) {
         MoreAppointmentsResult = {};
     QDialog::closeEvent(event);
 }
+
+#include "moc_frmMoreAppointments.cpp"

@@ -128,3 +128,5 @@ void frmPrint::savePdfAs() {
     if (!path.isEmpty() && !SavePdf(path))
         ui::MsgBox(tr("The PDF file could not be written."));
 }
+
+#include "moc_frmPrint.cpp"

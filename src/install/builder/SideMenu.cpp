@@ -144,3 +144,5 @@ QString Balloon::title() const { return m_title->text(); }
 QString Balloon::text() const { return m_text->text(); }
 
 } // namespace kitwright
+
+#include "moc_SideMenu.cpp"

@@ -494,3 +494,5 @@ void frmExeMaker::setChecked(const QString& name, bool on) {
 QString frmExeMaker::statusText() const { return m_panels[0]->text(); }
 
 } // namespace kitwright
+
+#include "moc_frmExeMaker.cpp"

@@ -71,3 +71,5 @@ frmSplash::frmSplash(QWidget* parent)
 QString frmSplash::notice() const { return m_lblLic->text(); }
 
 } // namespace kitwright
+
+#include "moc_frmSplash.cpp"

@@ -374,3 +374,5 @@ QDialog* ShowMainForm(HelperState& s) {
 }
 
 } // namespace qzload
+
+#include "moc_HelperForms.cpp"

@@ -189,3 +189,5 @@ void DialogHost::setProgress(int percent) {
 void DialogHost::start(const QString& target, const QString& folder) { win::launch(target, {}, folder); }
 
 } // namespace sfx
+
+#include "moc_SfxDialogs.cpp"

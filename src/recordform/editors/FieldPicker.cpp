@@ -132,3 +132,5 @@ void FieldPicker::RefreshField(int lngHeight) {
 void FieldPicker::resizeEvent(QResizeEvent*) { RefreshField(win::PixelsToTwips(height())); }
 
 } // namespace recordform
+
+#include "moc_FieldPicker.cpp"

@@ -245,3 +245,5 @@ void ObjectField::mouseDoubleClickEvent(QMouseEvent*) {
 }
 
 } // namespace recordform
+
+#include "moc_ObjectField.cpp"

@@ -51,3 +51,5 @@ void PictureView::paintEvent(QPaintEvent* event) {
 void PictureView::mouseDoubleClickEvent(QMouseEvent*) { emit dblClick(); }
 
 } // namespace recordform
+
+#include "moc_PictureView.cpp"

@@ -209,3 +209,5 @@ void MemoFieldEvents::ResetParagraph() {
 }
 
 } // namespace recordform
+
+#include "moc_MemoFieldEvents.cpp"

@@ -283,3 +283,5 @@ void MemoMenu::hideParentFields() {
 }
 
 } // namespace recordform
+
+#include "moc_MemoMenus.cpp"

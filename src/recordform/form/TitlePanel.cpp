@@ -94,3 +94,5 @@ void TitlePanel::paintEvent(QPaintEvent*) {
 }
 
 } // namespace recordform
+
+#include "moc_TitlePanel.cpp"

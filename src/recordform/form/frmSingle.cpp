@@ -746,3 +746,5 @@ void RegisterRecordForm() {
 }
 
 } // namespace recordform
+
+#include "moc_frmSingle.cpp"

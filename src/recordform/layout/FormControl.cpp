@@ -250,3 +250,5 @@ QVariant FormControl::get(const QString& p) const {
 }
 
 } // namespace recordform
+
+#include "moc_FormControl.cpp"

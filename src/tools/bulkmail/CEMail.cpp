@@ -43,3 +43,5 @@ QString CEMail::Run() {
     }
     return {};
 }
+
+#include "moc_CEMail.cpp"

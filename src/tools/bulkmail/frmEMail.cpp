@@ -416,3 +416,5 @@ void frmEMail::Unload() {
     hide();
     deleteLater();
 }
+
+#include "moc_frmEMail.cpp"

@@ -115,3 +115,5 @@ void RegisterJetHelper() {
 }
 
 } // namespace modMain
+
+#include "moc_clsJetDb.cpp"

@@ -397,3 +397,5 @@ void clsWizDAO::ImportSyncDAOProperties(const QString& strTargetTable, const QSt
                    ui::vbOKOnly, modMain::JetHelperTitle());
     }
 }
+
+#include "moc_clsWizDAO.cpp"

@@ -79,3 +79,5 @@ void CRunSQL::setSqlStatement(const QString& text) {
         ui::MsgBox(QString::fromUtf8(e.what()), ui::vbOKOnly, kEntryTitle);
     }
 }
+
+#include "moc_CRunSQL.cpp"

@@ -759,3 +759,5 @@ void frmSQL::PreviewResults() {
             form->close();
     }
 }
+
+#include "moc_frmSQL.cpp"

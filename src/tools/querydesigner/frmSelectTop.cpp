@@ -80,3 +80,5 @@ void frmSelectTop::cmdCancel_Click() {
 
 // Escape and a close by the window frame count as Cancel: the current text stays.
 void frmSelectTop::reject() { cmdCancel_Click(); }
+
+#include "moc_frmSelectTop.cpp"

@@ -72,3 +72,5 @@ QString CRunRep::Run() {
 }
 
 } // namespace reportviewer
+
+#include "moc_CRunRep.cpp"

@@ -130,3 +130,5 @@ bool frmPageSetup::ShowForm(QWidget* frmParent, const reports::StoredReportPtr& 
 }
 
 } // namespace reportviewer
+
+#include "moc_frmPageSetup.cpp"

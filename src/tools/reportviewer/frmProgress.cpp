@@ -27,3 +27,5 @@ frmProgress::frmProgress(QWidget* parent)
 }
 
 } // namespace reportviewer
+
+#include "moc_frmProgress.cpp"

@@ -627,3 +627,5 @@ void frmRepView::GoToTypedPage() {
 }
 
 } // namespace reportviewer
+
+#include "moc_frmRepView.cpp"

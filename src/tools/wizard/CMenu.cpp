@@ -283,3 +283,5 @@ void OpenApp(ado::Connection& conCur) {
 }
 
 } // namespace qzWizardDB
+
+#include "moc_CMenu.cpp"

@@ -146,3 +146,5 @@ int CShellExecute::PrintDocument(const QVariant&, const QString& strDocument) {
 }
 
 } // namespace qzWizardDB
+
+#include "moc_CShellExecute.cpp"

@@ -45,3 +45,5 @@ QString CWizardDB::Run() {
 }
 
 } // namespace qzWizardDB
+
+#include "moc_CWizardDB.cpp"

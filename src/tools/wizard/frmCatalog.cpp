@@ -467,3 +467,5 @@ void frmCatalog::groupRemove() {
 }
 
 } // namespace qzWizardDB
+
+#include "moc_frmCatalog.cpp"

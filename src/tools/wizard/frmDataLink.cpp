@@ -245,3 +245,5 @@ void frmDataLink::save() {
 }
 
 } // namespace qzWizardDB
+
+#include "moc_frmDataLink.cpp"

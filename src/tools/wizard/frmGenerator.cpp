@@ -95,3 +95,5 @@ bool frmGenerator::ShowForm(QString& strName, bool& blnAllowAdd, bool& blnAllowM
 }
 
 } // namespace qzWizardDB
+
+#include "moc_frmGenerator.cpp"

@@ -70,3 +70,5 @@ frmInfo::frmInfo(QWidget* owner)
 }
 
 } // namespace qzWizardDB
+
+#include "moc_frmInfo.cpp"

@@ -98,3 +98,5 @@ void frmProgress::closeEvent(QCloseEvent* event) {
 }
 
 } // namespace qzWizardDB
+
+#include "moc_frmProgress.cpp"

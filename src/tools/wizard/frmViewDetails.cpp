@@ -204,3 +204,5 @@ void frmViewDetails::PrintPreviewGrid(widgets::GridControl& grid, const QString&
 }
 
 } // namespace qzWizardDB
+
+#include "moc_frmViewDetails.cpp"

@@ -732,3 +732,5 @@ bool frmWizard::eventFilter(QObject* watched, QEvent* event) {
 }
 
 } // namespace qzWizardDB
+
+#include "moc_frmWizard.cpp"

@@ -448,3 +448,5 @@ void ButtonBar::clearKeyedImages() {
 }
 
 } // namespace widgets
+
+#include "moc_ButtonBar.cpp"

@@ -48,3 +48,5 @@ bool KeyReporter::eventFilter(QObject* o, QEvent* e) {
 }
 
 } // namespace widgets
+
+#include "moc_KeyReporter.cpp"

@@ -1310,3 +1310,5 @@ void GridTotalsBar::paintEvent(QPaintEvent*) {
 }
 
 } // namespace widgets
+
+#include "moc_GridControl.cpp"

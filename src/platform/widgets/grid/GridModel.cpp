@@ -888,3 +888,5 @@ size_t GridGroupModel::bytesPerRow() const {
 }
 
 } // namespace widgets
+
+#include "moc_GridModel.cpp"

@@ -169,3 +169,5 @@ void GridPrintPreview::print() {
 }
 
 } // namespace widgets
+
+#include "moc_GridPrintPreview.cpp"

@@ -95,3 +95,5 @@ bool MemoryRowSource::setValue(int row, int field, const QVariant& value, QStrin
 }
 
 } // namespace widgets
+
+#include "moc_GridRowSource.cpp"

@@ -974,3 +974,5 @@ QVariant GridDateEditor::value() const {
 }
 
 } // namespace widgets
+
+#include "moc_GridViews.cpp"

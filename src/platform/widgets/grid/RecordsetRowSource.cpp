@@ -170,3 +170,5 @@ void RecordsetRowSource::refresh() {
 }
 
 } // namespace widgets
+
+#include "moc_RecordsetRowSource.cpp"

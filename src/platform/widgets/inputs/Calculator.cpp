@@ -118,3 +118,5 @@ void Calculator::keyPressEvent(QKeyEvent* e) {
 }
 
 } // namespace widgets
+
+#include "moc_Calculator.cpp"

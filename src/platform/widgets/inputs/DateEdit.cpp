@@ -230,3 +230,5 @@ namespace widgets {
 QFrame* DateEdit::calendarPopup() const { return m_popup; }
 
 } // namespace widgets
+
+#include "moc_DateEdit.cpp"

@@ -174,3 +174,5 @@ void DateTimePicker::setReadOnly(bool on) {
 QString DateTimePicker::text() const { return m_edit->text(); }
 
 } // namespace widgets
+
+#include "moc_DateTimePicker.cpp"

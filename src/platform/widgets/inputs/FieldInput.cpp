@@ -33,3 +33,5 @@ namespace widgets {
 void FieldInput::watchPart(QWidget* part) { m_reporter->watch(part); }
 
 } // namespace widgets
+
+#include "moc_FieldInput.cpp"

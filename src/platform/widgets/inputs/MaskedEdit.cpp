@@ -244,3 +244,5 @@ void MaskedEdit::setSelection(int start, int length) {
 }
 
 } // namespace widgets
+
+#include "moc_MaskedEdit.cpp"

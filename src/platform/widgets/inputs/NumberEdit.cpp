@@ -348,3 +348,5 @@ namespace widgets {
 Calculator* NumberEdit::calculator() const { return m_calculator; }
 
 } // namespace widgets
+
+#include "moc_NumberEdit.cpp"

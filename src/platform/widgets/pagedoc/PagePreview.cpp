@@ -276,3 +276,5 @@ bool PagePreview::print(QPrinter* target) {
 }
 
 } // namespace widgets
+
+#include "moc_PagePreview.cpp"

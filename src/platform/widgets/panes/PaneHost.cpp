@@ -213,3 +213,5 @@ void PaneHost::setHeightLocked(const QString& key, bool locked) {
 bool PaneHost::isHeightLocked(const QString& key) const { return pane(key)->property(LockedProperty).toBool(); }
 
 } // namespace widgets
+
+#include "moc_PaneHost.cpp"

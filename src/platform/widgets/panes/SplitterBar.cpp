@@ -67,3 +67,5 @@ void SplitterBar::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 } // namespace widgets
+
+#include "moc_SplitterBar.cpp"

@@ -291,3 +291,5 @@ void qbQueryBuilder::modelChanged(QObject* from) {
 }
 
 } // namespace widgets
+
+#include "moc_QueryBuilder.cpp"

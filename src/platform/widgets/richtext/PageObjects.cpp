@@ -163,3 +163,5 @@ bool PageObjectLayout::eventFilter(QObject* watched, QEvent* event) {
 }
 
 } // namespace richtext
+
+#include "moc_PageObjects.cpp"

@@ -148,3 +148,5 @@ void RichTextButtonBar::showFormat() {
     m_bullets->setChecked(list && list->format().style() == QTextListFormat::ListDisc);
     m_numbers->setChecked(list && list->format().style() == QTextListFormat::ListDecimal);
 }
+
+#include "moc_RichTextButtonBar.cpp"

@@ -63,3 +63,5 @@ QString HtmlDocumentText(const QString& html) {
 }
 
 } // namespace widgets
+
+#include "moc_RichTextDocument.cpp"

@@ -395,3 +395,5 @@ void RichTextEdit::insertFromMimeData(const QMimeData* source) {
         return;
     editAs(UndoTyping, [&] { QTextEdit::insertFromMimeData(source); });
 }
+
+#include "moc_RichTextEdit.cpp"

@@ -87,3 +87,5 @@ int RichTextFindDialog::replaceAll() {
     });
     return n;
 }
+
+#include "moc_RichTextFindDialog.cpp"

@@ -113,3 +113,5 @@ void RichTextRuler::paintEvent(QPaintEvent*) {
         p.drawPolygon(
             QPolygon({QPoint(x - 3, band.bottom()), QPoint(x + 3, band.bottom()), QPoint(x, band.bottom() - 4)}));
 }
+
+#include "moc_RichTextRuler.cpp"

@@ -145,3 +145,5 @@ bool PanelStatusBar::eventFilter(QObject* o, QEvent* e) {
 }
 
 } // namespace widgets
+
+#include "moc_PanelStatusBar.cpp"

@@ -239,3 +239,5 @@ void TabStrip::remeasure() {
 }
 
 } // namespace widgets
+
+#include "moc_TabStrip.cpp"

@@ -171,3 +171,5 @@ QRect ButtonStrip::rectTwips(const QString& key) const {
 }
 
 } // namespace widgets
+
+#include "moc_ButtonStrip.cpp"

@@ -964,3 +964,5 @@ bool ToolbarManager::eventFilter(QObject* o, QEvent* e) {
 }
 
 } // namespace widgets
+
+#include "moc_ToolbarManager.cpp"
