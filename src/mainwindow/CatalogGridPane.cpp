@@ -497,3 +497,5 @@ void CatalogGridPane::PrintPreviewGrid() {
 
 
 } // namespace mainwindow
+
+#include "moc_CatalogGridPane.cpp"

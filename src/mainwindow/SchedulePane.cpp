@@ -189,3 +189,5 @@ void SchedulePane::tlbSched_ButtonClick(const QString& key) {
 }
 
 } // namespace mainwindow
+
+#include "moc_SchedulePane.cpp"
