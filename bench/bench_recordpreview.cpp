@@ -159,8 +159,8 @@ int main(int argc, char** argv) {
             pm.blnIncMainEditData = true;
             form->AddPreviewReports(pm, QString());
             widgets::PageDocument doc;
-            reports::frmPrintPreview2::SetUpPage(doc, pm, 5);
-            pm.DoReport(doc, 5);
+            reports::frmPrintPreview2::SetUpPage(doc, pm, reports::ReportOutputType::Regular);
+            pm.DoReport(doc, reports::ReportOutputType::Regular);
             doc.endDoc();
             return long(doc.pageCount());
         },

@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
             pm.AddGridReport(source, letterOf);
             vs.setExportFile(QString());
             vs.startDoc();
-            pm.DoReport(vs, reports::OutputPdf);
+            pm.DoReport(vs, reports::ReportOutputType::Pdf);
             vs.endDoc();
             widgets::writePdf(vs, dir.filePath(QStringLiteral("report.pdf")), {});
             return long(vs.pageCount());
@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
             vs.setHtmlPageCode(0, reports::CPreviewManual::DefaultHtmlPageCode());
             vs.setHtmlPageCode(1, vs.htmlPageCode(0));
             vs.startDoc();
-            pm.DoReport(vs, reports::OutputHtml);
+            pm.DoReport(vs, reports::ReportOutputType::Html);
             vs.endDoc();
             return long(vs.pageCount());
         },
