@@ -33,11 +33,9 @@ TableDef Single(const char* name, std::vector<ColumnDef> cols, QStringList key, 
     return t;
 }
 
-std::vector<TableDef> buildTables() {
-    std::vector<TableDef> t;
+// ---- Paired tables (one per table set) ----
 
-    // ---- Paired tables (one per table set) ----
-
+void addCatalogTables(std::vector<TableDef>& t) {
     t.push_back(Paired("Catalog", {Id("qzCatalogId"),
                                    T("qzCatalogType", 1),
                                    M("qzDataSource"),
@@ -165,6 +163,9 @@ std::vector<TableDef> buildTables() {
 
     t.push_back(Paired("CatalogXe", {I("qzCatalogId"), Bin("qzConfig"), Bin("qzLD"), M("qzPage")}, {"qzCatalogId"}));
 
+}
+
+void addCatalogToolTables(std::vector<TableDef>& t) {
     // Columns 3 and 4 are read by position: our names for the caption and the expression.
     t.push_back(Paired("CatalogFilters", {T("qzFilter", 50), I("qzOrder"), T("qzFilterName"), M("qzFilterExpression")},
                        {"qzFilter", "qzOrder"}));
@@ -217,6 +218,9 @@ std::vector<TableDef> buildTables() {
                         T("qzEventName", 50), T("qzQualifier")},
                        {"qzCollection", "qzCommandId"}));
 
+}
+
+void addCommandAndFormatTables(std::vector<TableDef>& t) {
     t.push_back(Paired("Events", {Id("qzCommandId"), T("qzCommandName"), M("qzCommand")}, {"qzCommandId"}));
 
     t.push_back(Paired("CatalogObjects", {Id("qzObjectID"), Bin("qzObject")}, {"qzObjectID"}));
@@ -275,8 +279,11 @@ std::vector<TableDef> buildTables() {
     // Tips are shown in stored order: qzTipId fixes it.
     t.push_back(Paired("TipOfTheDay", {Id("qzTipId"), M("qzTipOfTheDay")}, {"qzTipId"}));
 
-    // ---- Tables that exist once ----
+}
 
+// ---- Tables that exist once ----
+
+void addUserTables(std::vector<TableDef>& t) {
     t.push_back(Single("qzGroup", {T("qzGroup", 50), T("qzDescription")}, {"qzGroup"}));
     // qzUserPassword holds an Argon2id hash (an old plain value until its first log-on).
     t.push_back(Single("qzGroupUsers", {T("qzUserId", 50), T("qzUserPassword")}, {"qzUserId"}));
@@ -319,6 +326,9 @@ std::vector<TableDef> buildTables() {
                        {T("qzMachineName", 64), T("qzFormInstance", 64), I("qzNum1"), Id("qzSeq")}, {"qzSeq"}, {},
                        {{"qzMachineName", "qzFormInstance"}}));
 
+}
+
+void addWebTables(std::vector<TableDef>& t) {
     // qzPassword holds the enciphered password.
     t.push_back(
         Single("qzZSystemWebAccounts",
@@ -373,7 +383,15 @@ std::vector<TableDef> buildTables() {
                        {T("qzTableName", 64), T("qzFieldName", 64), T("qzPropertyName", 64), I("qzPropertyType", "10"),
                         M("qzPropertyValue")},
                        {"qzTableName", "qzFieldName", "qzPropertyName"}));
+}
 
+std::vector<TableDef> buildTables() {
+    std::vector<TableDef> t;
+    addCatalogTables(t);
+    addCatalogToolTables(t);
+    addCommandAndFormatTables(t);
+    addUserTables(t);
+    addWebTables(t);
     return t;
 }
 

@@ -12,167 +12,184 @@
 
 namespace {
 
-// The built-in texts by number; nullptr where a number has none.
+// The built-in texts by number; a number missing here has none.
+struct BuiltInEntry {
+    int number;
+    const char* text;
+};
+constexpr BuiltInEntry kBuiltInTexts[] = {
+    {1, "File"},
+    {2, "New"},
+    {3, "Edit"},
+    {4, "Page Setup"},
+    {5, "Print Preview"},
+    {6, "Print"},
+    {7, "Print Selected Items"},
+    {8, "Exit"},
+    {10, "View"},
+    {11, "Current View"},
+    {12, "Show Fields"},
+    {13, "Sort"},
+    {14, "Group By"},
+    {15, "Format View"},
+    {16, "Expand / Collapse Groups"},
+    {17, "&Collapse All"},
+    {18, "E&xpand All"},
+    {19, "View Summary"},
+    {20, "Icon Bar"},
+    {21, "Folders List"},
+    {22, "Group By &Box"},
+    {23, "Help"},
+    {24, "Create a new item"},
+    {25, "Edit the current item"},
+    {26, "Print the current view"},
+    {27, "Display the scheduling options"},
+    {28, "Filter the displayed items"},
+    {30, "Apply or clear the filter"},
+    {31, "Drag a column header here to group by that column."},
+    {32, "Today"},
+    {33, "None"},
+    {40, "&Ok"},
+    {41, "&Cancel"},
+    {42, "&Delete"},
+    {43, "&Apply"},
+    {44, "Print the current schedule."},
+    {47, "Print Schedule"},
+    {48, "Orientation"},
+    {49, "Portrait"},
+    {50, "Landscape"},
+    {51, "Copies"},
+    {52, "Date Range"},
+    {56, "&Font"},
+    {57, "Move &Up"},
+    {58, "Move &Down"},
+    {59, "Available fields"},
+    {60, "Show these fields in this order"},
+    {62, "&Add"},
+    {63, "&Remove"},
+    {64, "Rows"},
+    {65, "Column Headings"},
+    {66, "Grid Lines"},
+    {67, "Automatic column sizing"},
+    {68, "Shade group headings"},
+    {69, "No Grid Lines"},
+    {70, "Small Dots"},
+    {71, "Dashes"},
+    {72, "Solid"},
+    {73, "Grid line style"},
+    {74, "Card Headings"},
+    {75, "Card body"},
+    {76, "Card settings"},
+    {77, "Card width"},
+    {78, "pixels"},
+    {79, "All Expanded"},
+    {80, "All Collapsed"},
+    {81, "Clear &All"},
+    {82, "Group Items By"},
+    {83, "Then by"},
+    {84, "Sort Items By"},
+    {85, "&Ascending"},
+    {86, "&Descending"},
+    {87, "Fonts and other view settings"},
+    {88, "&Fields"},
+    {89, "&Sort"},
+    {90, "&Group By"},
+    {91, "For&mat"},
+    {92, "Description"},
+    {93, "Build Layouts"},
+    {94, "Query Builder"},
+    {96, "About"},
+    {97, "Show Group By"},
+    {98, "Show Schedule"},
+    {99, "Branding And Packaging"},
+    {100, "Compact And Repair MS Access Db"},
+    {101, "Tools"},
+    {102, "Filter Values Using This Field"},
+    {103, "Filter Using This Operator"},
+    {104, "Filter This Value"},
+    {105, "Restart"},
+    {106, "Log Off"},
+    {107, "Edit"},
+    {108, "Cut"},
+    {109, "Copy"},
+    {110, "Paste"},
+    {111, "Delete"},
+    {112, "Select All"},
+    {113, "Undo Input"},
+    {114, "Undo Delete"},
+    {115, "Undo Formatting"},
+    {116, "Undo"},
+    {117, "Redo Input"},
+    {118, "Redo Delete"},
+    {119, "Redo Formatting"},
+    {120, "Redo"},
+    {122, "Find"},
+    {123, "Replace"},
+    {124, "File"},
+    {125, "Load"},
+    {126, "Save As"},
+    {127, "Print"},
+    {129, "Format"},
+    {131, "Foreground Color"},
+    {133, "Font Settings"},
+    {135, "Reset Paragraph"},
+    {136, "Table"},
+    {138, "Insert Table"},
+    {139, "Insert Column After Current Column"},
+    {140, "Insert Column Before Current Column"},
+    {141, "Insert Row After Current Row"},
+    {142, "Insert Row Before Current Row"},
+    {143, "Delete Current Column"},
+    {144, "Delete Current Row"},
+    {145, "Select Current Cell"},
+    {146, "Select Current Row"},
+    {147, "Select Current Table"},
+    {148, "Table Attributes"},
+    {149, "Insert"},
+    {151, "Insert Standard Link"},
+    {152, "Insert Button Link"},
+    {153, "Insert Download Link"},
+    {154, "Insert EMail Link"},
+    {155, "Insert Image Link"},
+    {156, "Import"},
+    {157, "Do you want to save the changes you made?"},
+    {158, "Are you sure?"},
+    {159, "Delete Confirmation"},
+    {160, "%1 %2 is not in the list."},
+    {161, "Unable to update."},
+    {162, "Unable to delete."},
+    {163, "Unable to refresh list after delete."},
+    {164, "Active edit screens detected."},
+    {165, "Please close these screens first."},
+    {166, "1 item selected."},
+    {167, "%1 items selected."},
+    {168, "A change has been started in the current row."},
+    {169, "Please press <escape> to cancel the change, "},
+    {170, "or move to another row to complete the change."},
+    {171, "Please change only one row at a time."},
+    {172, "%1 Is Required."},
+    {173, "Adding is not allowed until after the primary record has been added."},
+    {174, "Tip Of The Day"},
+    {175, "Next >>"},
+    {176, "Did You Know"},
+    {177, "Show tips at startup"},
+    {178, ""},
+};
+
 constexpr int kLastText = 178;
+constexpr bool numbersInRange() {
+    for (const BuiltInEntry& entry : kBuiltInTexts)
+        if (entry.number < 1 || entry.number > kLastText)
+            return false;
+    return true;
+}
+static_assert(numbersInRange(), "a built-in text's number is outside 1..kLastText");
+
 const std::array<const char*, kLastText + 1>& builtInTexts() {
     static const std::array<const char*, kLastText + 1> texts = [] {
         std::array<const char*, kLastText + 1> t{};
-        t[1] = "File";
-        t[2] = "New";
-        t[3] = "Edit";
-        t[4] = "Page Setup";
-        t[5] = "Print Preview";
-        t[6] = "Print";
-        t[7] = "Print Selected Items";
-        t[8] = "Exit";
-        t[10] = "View";
-        t[11] = "Current View";
-        t[12] = "Show Fields";
-        t[13] = "Sort";
-        t[14] = "Group By";
-        t[15] = "Format View";
-        t[16] = "Expand / Collapse Groups";
-        t[17] = "&Collapse All";
-        t[18] = "E&xpand All";
-        t[19] = "View Summary";
-        t[20] = "Icon Bar";
-        t[21] = "Folders List";
-        t[22] = "Group By &Box";
-        t[23] = "Help";
-        t[24] = "Create a new item";
-        t[25] = "Edit the current item";
-        t[26] = "Print the current view";
-        t[27] = "Display the scheduling options";
-        t[28] = "Filter the displayed items";
-        t[30] = "Apply or clear the filter";
-        t[31] = "Drag a column header here to group by that column.";
-        t[32] = "Today";
-        t[33] = "None";
-        t[40] = "&Ok";
-        t[41] = "&Cancel";
-        t[42] = "&Delete";
-        t[43] = "&Apply";
-        t[44] = "Print the current schedule.";
-        t[47] = "Print Schedule";
-        t[48] = "Orientation";
-        t[49] = "Portrait";
-        t[50] = "Landscape";
-        t[51] = "Copies";
-        t[52] = "Date Range";
-        t[56] = "&Font";
-        t[57] = "Move &Up";
-        t[58] = "Move &Down";
-        t[59] = "Available fields";
-        t[60] = "Show these fields in this order";
-        t[62] = "&Add";
-        t[63] = "&Remove";
-        t[64] = "Rows";
-        t[65] = "Column Headings";
-        t[66] = "Grid Lines";
-        t[67] = "Automatic column sizing";
-        t[68] = "Shade group headings";
-        t[69] = "No Grid Lines";
-        t[70] = "Small Dots";
-        t[71] = "Dashes";
-        t[72] = "Solid";
-        t[73] = "Grid line style";
-        t[74] = "Card Headings";
-        t[75] = "Card body";
-        t[76] = "Card settings";
-        t[77] = "Card width";
-        t[78] = "pixels";
-        t[79] = "All Expanded";
-        t[80] = "All Collapsed";
-        t[81] = "Clear &All";
-        t[82] = "Group Items By";
-        t[83] = "Then by";
-        t[84] = "Sort Items By";
-        t[85] = "&Ascending";
-        t[86] = "&Descending";
-        t[87] = "Fonts and other view settings";
-        t[88] = "&Fields";
-        t[89] = "&Sort";
-        t[90] = "&Group By";
-        t[91] = "For&mat";
-        t[92] = "Description";
-        t[93] = "Build Layouts";
-        t[94] = "Query Builder";
-        t[96] = "About";
-        t[97] = "Show Group By";
-        t[98] = "Show Schedule";
-        t[99] = "Branding And Packaging";
-        t[100] = "Compact And Repair MS Access Db";
-        t[101] = "Tools";
-        t[102] = "Filter Values Using This Field";
-        t[103] = "Filter Using This Operator";
-        t[104] = "Filter This Value";
-        t[105] = "Restart";
-        t[106] = "Log Off";
-        t[107] = "Edit";
-        t[108] = "Cut";
-        t[109] = "Copy";
-        t[110] = "Paste";
-        t[111] = "Delete";
-        t[112] = "Select All";
-        t[113] = "Undo Input";
-        t[114] = "Undo Delete";
-        t[115] = "Undo Formatting";
-        t[116] = "Undo";
-        t[117] = "Redo Input";
-        t[118] = "Redo Delete";
-        t[119] = "Redo Formatting";
-        t[120] = "Redo";
-        t[122] = "Find";
-        t[123] = "Replace";
-        t[124] = "File";
-        t[125] = "Load";
-        t[126] = "Save As";
-        t[127] = "Print";
-        t[129] = "Format";
-        t[131] = "Foreground Color";
-        t[133] = "Font Settings";
-        t[135] = "Reset Paragraph";
-        t[136] = "Table";
-        t[138] = "Insert Table";
-        t[139] = "Insert Column After Current Column";
-        t[140] = "Insert Column Before Current Column";
-        t[141] = "Insert Row After Current Row";
-        t[142] = "Insert Row Before Current Row";
-        t[143] = "Delete Current Column";
-        t[144] = "Delete Current Row";
-        t[145] = "Select Current Cell";
-        t[146] = "Select Current Row";
-        t[147] = "Select Current Table";
-        t[148] = "Table Attributes";
-        t[149] = "Insert";
-        t[151] = "Insert Standard Link";
-        t[152] = "Insert Button Link";
-        t[153] = "Insert Download Link";
-        t[154] = "Insert EMail Link";
-        t[155] = "Insert Image Link";
-        t[156] = "Import";
-        t[157] = "Do you want to save the changes you made?";
-        t[158] = "Are you sure?";
-        t[159] = "Delete Confirmation";
-        t[160] = "%1 %2 is not in the list.";
-        t[161] = "Unable to update.";
-        t[162] = "Unable to delete.";
-        t[163] = "Unable to refresh list after delete.";
-        t[164] = "Active edit screens detected.";
-        t[165] = "Please close these screens first.";
-        t[166] = "1 item selected.";
-        t[167] = "%1 items selected.";
-        t[168] = "A change has been started in the current row.";
-        t[169] = "Please press <escape> to cancel the change, ";
-        t[170] = "or move to another row to complete the change.";
-        t[171] = "Please change only one row at a time.";
-        t[172] = "%1 Is Required.";
-        t[173] = "Adding is not allowed until after the primary record has been added.";
-        t[174] = "Tip Of The Day";
-        t[175] = "Next >>";
-        t[176] = "Did You Know";
-        t[177] = "Show tips at startup";
-        t[178] = "";
+        for (const BuiltInEntry& entry : kBuiltInTexts)
+            t[static_cast<size_t>(entry.number)] = entry.text;
         return t;
     }();
     return texts;
