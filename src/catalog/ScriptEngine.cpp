@@ -94,6 +94,23 @@ struct ScriptEngine::Run {
     QStringList tokens;
     QStringList quotes;
     QStringList upper;
+    QString script; // as written, for the messages
+    bool bFromForm = false;
+
+    // Where the statement loop stands.
+    int i = 0;
+    State state = State::ExpectStatement;
+    QString keyword;
+    ScriptStatement st;
+    bool bStringMode = false;
+    QList<ConditionPiece> condition;
+    QList<LoopLevel> loops;
+
+    // THEN and DO end a condition; a keyword, command or assignment ends an expression.
+    void enterStateOfToken(const ScriptEngine& engine);
+    // BREAK, or a WHILE whose condition failed: on after its DONE.
+    Step leaveLoop();
+    void unknownKeyword(const QString& token) const;
 
     bool keywordAt(int i, const char* word) const {
         return quotes.at(i).isEmpty() && upper.at(i) == QLatin1String(word);
@@ -247,249 +264,269 @@ QString ScriptEngine::AppendToken(const QString& strSoFar, const QString& strPie
     return strSoFar.isEmpty() ? strPiece : strSoFar + QLatin1Char(' ') + strPiece;
 }
 
+// What the statement loop does after a step: go on with the next token, go on where the
+// step moved the position to, or end the script.
+enum class ScriptEngine::Step { Next, Jump, Stop };
+
 void ScriptEngine::RunScript(const QString& strScript, ScriptContext& ctx, bool bGetReturnValue, bool& bSetReturnValue,
                              QVariant& vReturnValue) {
     RunTransactions transactions(m_host.conn());
-    const bool bFromForm = ctx.grGrid == nullptr;
     Run run;
+    run.script = strScript;
+    run.bFromForm = ctx.grGrid == nullptr;
     modMain::TokenizeScript(QString(strScript).replace(QStringLiteral("End If"), QStringLiteral("EndIf")), run.nLast,
                             true, run.tokens, run.quotes);
     run.upper.reserve(run.tokens.size());
     for (const QString& t : run.tokens)
         run.upper.append(t.toUpper());
 
-    auto unknownKeyword = [&](const QString& token) {
-        showMessage(QStringLiteral("Error - Unknown Keyword Or Variable: ") + token + QLatin1Char('\r') + strScript,
-                    ui::vbCritical);
-    };
-
     try {
-        State state = State::ExpectStatement;
-        QString keyword;
-        ScriptStatement st;
-        bool bStringMode = false;
-        QList<ConditionPiece> condition;
-        QList<LoopLevel> loops;
-
         // A script that never ends is stopped with Escape and ends as a failed script does.
         ui::EscapeStop stop;
-        int i = 0;
-        while (i <= run.nLast) {
+        while (run.i <= run.nLast) {
             if (stop.poll())
                 throw vb::Error(18, QStringLiteral("User interrupt occurred"));
-            const QString& T = run.tokens.at(i);
-            const QString& U = run.upper.at(i);
-            const bool quoted = !run.quotes.at(i).isEmpty();
-
-            if (!quoted &&
-                ((keyword == QLatin1String("IF") && U == QLatin1String("THEN")) ||
-                 (keyword == QLatin1String("WHILE") && U == QLatin1String("DO")))) {
-                state = State::TestCondition;
-            } else if (state == State::CollectExpression && !quoted &&
-                       (keyword == QLatin1String("SET") || keyword == QLatin1String("KEYSET"))) {
-                const bool nextIsAssign =
-                    i < run.nLast && run.quotes.at(i + 1).isEmpty() && run.tokens.at(i + 1) == QLatin1String("=");
-                if (IsBlockKeyword(T) || IsVariableCommand(T) || nextIsAssign)
-                    state = State::ExpectStatement;
-            }
-
-            switch (state) {
-                case State::ExpectStatement: {
-                    if (keyword == QLatin1String("DEFINE") || keyword == QLatin1String("SET") ||
-                        keyword == QLatin1String("KEYSET"))
-                        ExecuteStatement(st, ctx);
-                    st = ScriptStatement();
-                    bStringMode = false;
-                    condition.clear();
-                    st.strOperation = T;
-                    keyword = quoted ? QString() : U;
-
-                    if (keyword == QLatin1String("IF")) {
-                        state = State::CollectExpression;
-                    } else if (keyword == QLatin1String("WHILE")) {
-                        const int nDone = run.matchingDone(i + 1);
-                        if (nDone < 0)
-                            return;
-                        loops.append(LoopLevel{i, nDone});
-                        state = State::CollectExpression;
-                    } else if (keyword == QLatin1String("DEFINE")) {
-                        state = State::ExpectType;
-                    } else if (keyword == QLatin1String("KEYSET")) {
-                        state = State::ExpectName;
-                    } else if (keyword == QLatin1String("BREAK")) {
-                        if (loops.isEmpty())
-                            throw vb::Error::subscriptOutOfRange();
-                        i = loops.takeLast().nDone + 1;
-                        continue;
-                    } else if (keyword == QLatin1String("ELSE")) {
-                        const int nEnd = run.skipBranch(i + 1, false);
-                        if (nEnd < 0)
-                            return;
-                        i = nEnd + 1;
-                        continue;
-                    } else if (keyword == QLatin1String("ENDIF")) {
-                    } else if (keyword == QLatin1String("DONE")) {
-                        if (loops.isEmpty())
-                            throw vb::Error::subscriptOutOfRange();
-                        i = loops.takeLast().nWhile;
-                        continue;
-                    } else if (keyword == QLatin1String("RETURN")) {
-                        // A keyword after RETURN is the next statement, not a name: a bare RETURN.
-                        if (!bGetReturnValue || i == run.nLast ||
-                            (run.quotes.at(i + 1).isEmpty() && IsBlockKeyword(run.tokens.at(i + 1))))
-                            return;
-                        const QString& name = run.tokens.at(i + 1);
-                        const int slot = FindVariable(name);
-                        if (slot < 0) {
-                            showMessage(QStringLiteral("Error - Unknown return variable: ") + name +
-                                            QStringLiteral("\rCan only return alpha, numeric, or date variables."),
-                                        ui::vbCritical);
-                            return;
-                        }
-                        const ScriptVariable& v = m_vars.at(slot);
-                        const QString type = v.strType.toUpper();
-                        if (type == QLatin1String("NUMBER")) {
-                            vReturnValue = v.dblValue;
-                            bSetReturnValue = true;
-                        } else if (type == QLatin1String("STRING")) {
-                            vReturnValue = v.strValue;
-                            bSetReturnValue = true;
-                        } else if (type == QLatin1String("DATE")) {
-                            vReturnValue = vb::SerialToDate(v.dblValue);
-                            bSetReturnValue = true;
-                        }
-                        return;
-                    } else {
-                        // A variable statement: an assignment or a command.
-                        ParseFieldToken(T, st.strVariable, st.strFunction, st.strField);
-                        const int slot = quoted ? -1 : FindVariable(st.strVariable);
-                        if (slot < 0) {
-                            unknownKeyword(T);
-                            return;
-                        }
-                        st.strType = m_vars.at(slot).strType;
-                        const QString type = st.strType.toUpper();
-                        const QString fn = st.strFunction.toUpper();
-                        if (type == QLatin1String("NUMBER") || type == QLatin1String("DATE") ||
-                            type == QLatin1String("STRING")) {
-                            st.strOperation = keyword = QStringLiteral("SET");
-                            state = State::SkipOne;
-                        } else if (type == QLatin1String("RECORDSET")) {
-                            st.strOperation = keyword = QStringLiteral("KEYSET");
-                            if (isOneOf(fn, {"OPEN", "OPENREADONLY", "OPENGRIDLINKCLONE", "FIND"})) {
-                                state = State::CollectExpression;
-                            } else if (isOneOf(fn,
-                                               {"MOVEFIRST", "MOVELAST", "MOVENEXT", "MOVEPREVIOUS", "UPDATE", "ADDNEW",
-                                                "DELETE", "CLOSE", "SEARCHNEWRECORDS", "REBIND"})) {
-                                state = State::ExpectStatement;
-                            } else {
-                                st.strOperation = keyword = QStringLiteral("SET");
-                                state = State::SkipOne;
-                            }
-                        } else if (type == QLatin1String("OBJECT")) {
-                            st.strOperation = keyword = QStringLiteral("KEYSET");
-                            if (isOneOf(fn,
-                                        {"RUN", "NEWITEM", "EDITITEM", "MSGBOX", "MSGBOX_WITH_CANCEL", "INPUTBOX",
-                                         "TEXTFILE_OPEN", "TEXTFILE_WRITE", "TEXTFILE_DELETE", "FILE_STAT", "TAB_SHOW",
-                                         "TAB_HIDE", "TAB_ENABLE", "TAB_DISABLE", "TAB_REQUERY"})) {
-                                state = State::CollectExpression;
-                            } else if (isOneOf(fn,
-                                               {"TEXTFILE_CLOSE", "TRX_BEGIN", "TRX_COMMIT", "TRX_ROLLBACK",
-                                                "REFRESH_LINK_REPLACE_COLUMNS"})) {
-                                state = State::ExpectStatement;
-                            } else {
-                                unknownKeyword(T);
-                                return;
-                            }
-                        } else {
-                            unknownKeyword(T);
-                            return;
-                        }
-                    }
+            run.enterStateOfToken(*this);
+            Step step = Step::Next;
+            switch (run.state) {
+                case State::ExpectStatement:
+                    step = StartStatement(run, ctx, bGetReturnValue, bSetReturnValue, vReturnValue);
                     break;
-                }
-                case State::ExpectType:
-                    st.strType = T;
-                    if (quoted || !isTypeWord(U)) {
-                        showMessage(QStringLiteral("Error - Expecting Variable Type, Got: ") + T + QLatin1Char('\r') +
-                                        strScript,
-                                    ui::vbCritical);
-                        return;
-                    }
-                    state = State::ExpectName;
-                    break;
+                case State::ExpectType: step = ReadVariableType(run); break;
                 case State::ExpectName:
-                    st.strVariable = T;
-                    state = State::ExpectStatement;
+                    run.st.strVariable = run.tokens.at(run.i);
+                    run.state = State::ExpectStatement;
                     break;
-                case State::SkipOne: state = State::CollectExpression; break;
-                case State::CollectExpression: {
-                    QString piece;
-                    bool isString = true;
-                    bool literal = true;
-                    bool namedVariable = false;
-                    if (!quoted) {
-                        std::optional<ado::Recordset> rs;
-                        namedVariable = literal = EvaluateExpression(T, piece, rs, isString);
-                        if (rs)
-                            st.rsData = rs;
-                    } else {
-                        piece = T;
-                    }
-                    // Values that land in an SQL text or a find criterion are made safe there.
-                    // A variable's value is data: brackets in it are no placeholders.
-                    const QString fn = st.strFunction.toUpper();
-                    const bool forSql =
-                        keyword == QLatin1String("KEYSET") && isOneOf(fn, {"OPEN", "OPENREADONLY", "FIND"});
-                    const QString expanded =
-                        namedVariable ? piece : m_host.ExpandPlaceholders(ctx, piece, bFromForm, forSql);
-                    if (expanded != piece)
-                        literal = true;
-                    if (isString)
-                        bStringMode = true;
-                    if (keyword == QLatin1String("IF") || keyword == QLatin1String("WHILE")) {
-                        condition.append(ConditionPiece{expanded, literal});
-                        // The text as it is shown in messages: text values quoted, so that
-                        // blanks inside them stay visible as part of one value.
-                        QString shown = expanded;
-                        if (bStringMode) {
-                            if (expanded != QLatin1String("+"))
-                                shown = QLatin1Char('"') + expanded + QLatin1Char('"');
-                            if (!st.strData.isEmpty())
-                                shown.prepend(QLatin1Char(' '));
-                        }
-                        st.strData = AppendToken(st.strData, shown, bStringMode);
-                    } else {
-                        st.strData = AppendToken(st.strData, expanded, bStringMode);
-                    }
-                    break;
-                }
-                case State::TestCondition: {
-                    state = State::ExpectStatement;
-                    const bool result = SolveBooleanExpression(condition, bStringMode, st.strData);
-                    bStringMode = false;
-                    if (keyword == QLatin1String("IF")) {
-                        if (!result) {
-                            const int next = run.skipBranch(i + 1, true);
-                            if (next < 0)
-                                return;
-                            i = next + 1;
-                            continue;
-                        }
-                    } else if (!result) {
-                        if (loops.isEmpty())
-                            throw vb::Error::subscriptOutOfRange();
-                        i = loops.takeLast().nDone + 1;
-                        continue;
-                    }
-                    break;
-                }
+                case State::SkipOne: run.state = State::CollectExpression; break;
+                case State::CollectExpression: CollectExpressionPiece(run, ctx); break;
+                case State::TestCondition: step = TestCondition(run); break;
             }
-            ++i;
+            if (step == Step::Stop)
+                return;
+            if (step == Step::Next)
+                ++run.i;
         }
     } catch (const std::exception& e) {
         showMessage(QStringLiteral("Error processing event command ") + strScript + QLatin1Char('\r') +
                         QString::fromUtf8(e.what()),
                     ui::vbExclamation);
     }
+}
+
+void ScriptEngine::Run::enterStateOfToken(const ScriptEngine& engine) {
+    const QString& T = tokens.at(i);
+    const QString& U = upper.at(i);
+    const bool quoted = !quotes.at(i).isEmpty();
+    if (!quoted &&
+        ((keyword == QLatin1String("IF") && U == QLatin1String("THEN")) ||
+         (keyword == QLatin1String("WHILE") && U == QLatin1String("DO")))) {
+        state = State::TestCondition;
+    } else if (state == State::CollectExpression && !quoted &&
+               (keyword == QLatin1String("SET") || keyword == QLatin1String("KEYSET"))) {
+        const bool nextIsAssign = i < nLast && quotes.at(i + 1).isEmpty() && tokens.at(i + 1) == QLatin1String("=");
+        if (IsBlockKeyword(T) || engine.IsVariableCommand(T) || nextIsAssign)
+            state = State::ExpectStatement;
+    }
+}
+
+void ScriptEngine::Run::unknownKeyword(const QString& token) const {
+    showMessage(QStringLiteral("Error - Unknown Keyword Or Variable: ") + token + QLatin1Char('\r') + script,
+                ui::vbCritical);
+}
+
+ScriptEngine::Step ScriptEngine::StartStatement(Run& run, ScriptContext& ctx, bool bGetReturnValue,
+                                                bool& bSetReturnValue, QVariant& vReturnValue) {
+    const int i = run.i;
+    const QString& T = run.tokens.at(i);
+    const bool quoted = !run.quotes.at(i).isEmpty();
+    QString& keyword = run.keyword;
+    if (keyword == QLatin1String("DEFINE") || keyword == QLatin1String("SET") || keyword == QLatin1String("KEYSET"))
+        ExecuteStatement(run.st, ctx);
+    run.st = ScriptStatement();
+    run.bStringMode = false;
+    run.condition.clear();
+    run.st.strOperation = T;
+    keyword = quoted ? QString() : run.upper.at(i);
+
+    if (keyword == QLatin1String("IF")) {
+        run.state = State::CollectExpression;
+    } else if (keyword == QLatin1String("WHILE")) {
+        const int nDone = run.matchingDone(i + 1);
+        if (nDone < 0)
+            return Step::Stop;
+        run.loops.append(LoopLevel{i, nDone});
+        run.state = State::CollectExpression;
+    } else if (keyword == QLatin1String("DEFINE")) {
+        run.state = State::ExpectType;
+    } else if (keyword == QLatin1String("KEYSET")) {
+        run.state = State::ExpectName;
+    } else if (keyword == QLatin1String("BREAK")) {
+        return run.leaveLoop();
+    } else if (keyword == QLatin1String("ELSE")) {
+        const int nEnd = run.skipBranch(i + 1, false);
+        if (nEnd < 0)
+            return Step::Stop;
+        run.i = nEnd + 1;
+        return Step::Jump;
+    } else if (keyword == QLatin1String("ENDIF")) {
+    } else if (keyword == QLatin1String("DONE")) {
+        if (run.loops.isEmpty())
+            throw vb::Error::subscriptOutOfRange();
+        run.i = run.loops.takeLast().nWhile;
+        return Step::Jump;
+    } else if (keyword == QLatin1String("RETURN")) {
+        ReturnVariable(run, bGetReturnValue, bSetReturnValue, vReturnValue);
+        return Step::Stop;
+    } else {
+        return StartVariableStatement(run);
+    }
+    return Step::Next;
+}
+
+ScriptEngine::Step ScriptEngine::Run::leaveLoop() {
+    if (loops.isEmpty())
+        throw vb::Error::subscriptOutOfRange();
+    i = loops.takeLast().nDone + 1;
+    return Step::Jump;
+}
+
+void ScriptEngine::ReturnVariable(const Run& run, bool bGetReturnValue, bool& bSetReturnValue,
+                                  QVariant& vReturnValue) const {
+    const int i = run.i;
+    // A keyword after RETURN is the next statement, not a name: a bare RETURN.
+    if (!bGetReturnValue || i == run.nLast || (run.quotes.at(i + 1).isEmpty() && IsBlockKeyword(run.tokens.at(i + 1))))
+        return;
+    const QString& name = run.tokens.at(i + 1);
+    const int slot = FindVariable(name);
+    if (slot < 0) {
+        showMessage(QStringLiteral("Error - Unknown return variable: ") + name +
+                        QStringLiteral("\rCan only return alpha, numeric, or date variables."),
+                    ui::vbCritical);
+        return;
+    }
+    const ScriptVariable& v = m_vars.at(slot);
+    const QString type = v.strType.toUpper();
+    if (type == QLatin1String("NUMBER")) {
+        vReturnValue = v.dblValue;
+        bSetReturnValue = true;
+    } else if (type == QLatin1String("STRING")) {
+        vReturnValue = v.strValue;
+        bSetReturnValue = true;
+    } else if (type == QLatin1String("DATE")) {
+        vReturnValue = vb::SerialToDate(v.dblValue);
+        bSetReturnValue = true;
+    }
+}
+
+// A variable statement: an assignment or a command, told by the variable's type and the
+// function it names.
+ScriptEngine::Step ScriptEngine::StartVariableStatement(Run& run) {
+    const QString& T = run.tokens.at(run.i);
+    const bool quoted = !run.quotes.at(run.i).isEmpty();
+    ScriptStatement& st = run.st;
+    ParseFieldToken(T, st.strVariable, st.strFunction, st.strField);
+    const int slot = quoted ? -1 : FindVariable(st.strVariable);
+    if (slot < 0) {
+        run.unknownKeyword(T);
+        return Step::Stop;
+    }
+    st.strType = m_vars.at(slot).strType;
+    const QString type = st.strType.toUpper();
+    const QString fn = st.strFunction.toUpper();
+    const auto becomes = [&](const QString& operation, State next) {
+        st.strOperation = run.keyword = operation;
+        run.state = next;
+        return Step::Next;
+    };
+    const QString set = QStringLiteral("SET"), keyset = QStringLiteral("KEYSET");
+    if (type == QLatin1String("NUMBER") || type == QLatin1String("DATE") || type == QLatin1String("STRING"))
+        return becomes(set, State::SkipOne);
+    if (type == QLatin1String("RECORDSET")) {
+        if (isOneOf(fn, {"OPEN", "OPENREADONLY", "OPENGRIDLINKCLONE", "FIND"}))
+            return becomes(keyset, State::CollectExpression);
+        if (isOneOf(fn,
+                    {"MOVEFIRST", "MOVELAST", "MOVENEXT", "MOVEPREVIOUS", "UPDATE", "ADDNEW", "DELETE", "CLOSE",
+                     "SEARCHNEWRECORDS", "REBIND"}))
+            return becomes(keyset, State::ExpectStatement);
+        return becomes(set, State::SkipOne);
+    }
+    if (type == QLatin1String("OBJECT")) {
+        if (isOneOf(fn,
+                    {"RUN", "NEWITEM", "EDITITEM", "MSGBOX", "MSGBOX_WITH_CANCEL", "INPUTBOX", "TEXTFILE_OPEN",
+                     "TEXTFILE_WRITE", "TEXTFILE_DELETE", "FILE_STAT", "TAB_SHOW", "TAB_HIDE", "TAB_ENABLE",
+                     "TAB_DISABLE", "TAB_REQUERY"}))
+            return becomes(keyset, State::CollectExpression);
+        if (isOneOf(fn, {"TEXTFILE_CLOSE", "TRX_BEGIN", "TRX_COMMIT", "TRX_ROLLBACK", "REFRESH_LINK_REPLACE_COLUMNS"}))
+            return becomes(keyset, State::ExpectStatement);
+    }
+    run.unknownKeyword(T);
+    return Step::Stop;
+}
+
+ScriptEngine::Step ScriptEngine::ReadVariableType(Run& run) {
+    const QString& T = run.tokens.at(run.i);
+    run.st.strType = T;
+    if (!run.quotes.at(run.i).isEmpty() || !isTypeWord(run.upper.at(run.i))) {
+        showMessage(QStringLiteral("Error - Expecting Variable Type, Got: ") + T + QLatin1Char('\r') + run.script,
+                    ui::vbCritical);
+        return Step::Stop;
+    }
+    run.state = State::ExpectName;
+    return Step::Next;
+}
+
+void ScriptEngine::CollectExpressionPiece(Run& run, ScriptContext& ctx) {
+    const QString& T = run.tokens.at(run.i);
+    ScriptStatement& st = run.st;
+    QString piece;
+    bool isString = true;
+    bool literal = true;
+    bool namedVariable = false;
+    if (run.quotes.at(run.i).isEmpty()) {
+        std::optional<ado::Recordset> rs;
+        namedVariable = literal = EvaluateExpression(T, piece, rs, isString);
+        if (rs)
+            st.rsData = rs;
+    } else {
+        piece = T;
+    }
+    // Values that land in an SQL text or a find criterion are made safe there.
+    // A variable's value is data: brackets in it are no placeholders.
+    const QString fn = st.strFunction.toUpper();
+    const bool forSql = run.keyword == QLatin1String("KEYSET") && isOneOf(fn, {"OPEN", "OPENREADONLY", "FIND"});
+    const QString expanded = namedVariable ? piece : m_host.ExpandPlaceholders(ctx, piece, run.bFromForm, forSql);
+    if (expanded != piece)
+        literal = true;
+    if (isString)
+        run.bStringMode = true;
+    if (run.keyword == QLatin1String("IF") || run.keyword == QLatin1String("WHILE")) {
+        run.condition.append(ConditionPiece{expanded, literal});
+        // The text as it is shown in messages: text values quoted, so that
+        // blanks inside them stay visible as part of one value.
+        QString shown = expanded;
+        if (run.bStringMode) {
+            if (expanded != QLatin1String("+"))
+                shown = QLatin1Char('"') + expanded + QLatin1Char('"');
+            if (!st.strData.isEmpty())
+                shown.prepend(QLatin1Char(' '));
+        }
+        st.strData = AppendToken(st.strData, shown, run.bStringMode);
+    } else {
+        st.strData = AppendToken(st.strData, expanded, run.bStringMode);
+    }
+}
+
+ScriptEngine::Step ScriptEngine::TestCondition(Run& run) {
+    run.state = State::ExpectStatement;
+    const bool result = SolveBooleanExpression(run.condition, run.bStringMode, run.st.strData);
+    run.bStringMode = false;
+    if (result)
+        return Step::Next;
+    if (run.keyword != QLatin1String("IF"))
+        return run.leaveLoop();
+    const int next = run.skipBranch(run.i + 1, true);
+    if (next < 0)
+        return Step::Stop;
+    run.i = next + 1;
+    return Step::Jump;
 }

@@ -134,6 +134,15 @@ public:
 
 private:
     struct Run;
+    enum class Step;
+    // The steps of the statement loop, one per state it can be in.
+    Step StartStatement(Run& run, ScriptContext& ctx, bool bGetReturnValue, bool& bSetReturnValue,
+                        QVariant& vReturnValue);
+    Step StartVariableStatement(Run& run);
+    void ReturnVariable(const Run& run, bool bGetReturnValue, bool& bSetReturnValue, QVariant& vReturnValue) const;
+    Step ReadVariableType(Run& run);
+    void CollectExpressionPiece(Run& run, ScriptContext& ctx);
+    Step TestCondition(Run& run);
     void BuildEventTable();
     void Define(const QString& strType, const QString& strVariable);
     void Set(ScriptStatement& st, ScriptContext& ctx);
