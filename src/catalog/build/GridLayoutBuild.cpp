@@ -110,6 +110,155 @@ void frmBuildProc::BindLayoutColumns(widgets::GridLayout& grid) const {
     SetTinyIntColumns(grid, m_columns);
 }
 
+namespace {
+
+// How a field shows in the grid: a pick column shows, formats and may sort as the
+// sub-catalog's replacing column.
+struct ColumnKinds {
+    QString strDisplayType, strSortType, strFormatName;
+    bool bReplaced = false;
+};
+
+ColumnKinds columnKinds(const ado::Recordset& rsDetails, const QString& strType, qint32 nSubCatalog,
+                        const ado::Connection& conn, bool bSystemFileSet) {
+    ColumnKinds k{strType, strType, text(&rsDetails, "qzFormatName")};
+    if (nSubCatalog <= 0)
+        return k;
+    modMain::OptionalRecordset small = modMain::OpenSmallCatalogInfo(nSubCatalog, conn, bSystemFileSet);
+    const qint32 nReplace = small && !small->IsEOF() ? number(&*small, "qzDropDownLinkReplaceColumnId", 0) : 0;
+    if (std::abs(nReplace) == 0)
+        return k;
+    modMain::OptionalRecordset sub =
+        modMain::OpenCatalogDetails(nSubCatalog, conn, bSystemFileSet, ado::adLockReadOnly);
+    if (sub && moveToRow(*sub, std::abs(nReplace))) {
+        k.bReplaced = true;
+        k.strFormatName = text(&*sub, "qzFormatName");
+        k.strDisplayType = text(&*sub, "qzFieldDataType");
+        if (nReplace > 0)
+            k.strSortType = k.strDisplayType;
+    }
+    return k;
+}
+
+// Only checked here: a default that cannot be converted is reported now.
+void checkDefaultValue(const ado::Recordset& rsDetails, const QString& strType, const QString& strFormInstance) {
+    const QString strDefault = text(&rsDetails, "qzFieldDefaultValue");
+    if (strDefault.isEmpty())
+        return;
+    QVariant v =
+        modMain::ExpandPlaceholders(nullptr, nullptr, nullptr, nullptr, strDefault, strFormInstance, false, 0, nullptr);
+    modMain::SetFieldDefault(v, strType, true);
+}
+
+// The column's display format, footer and empty-value handling from its cell format;
+// true when the column got a footer.
+bool applyCellFormat(const ado::Recordset& rsDetails, const ColumnKinds& kinds, qint32 nSubCatalog,
+                     const GridGeneratorValues& gen, const ado::Connection& conn, bool bSystemFileSet,
+                     widgets::GridColumn& column) {
+    modMain::OptionalRecordset format;
+    bool bFound = false;
+    if (!kinds.strFormatName.isEmpty()) {
+        format = modMain::OpenCellFormat(conn, bSystemFileSet, kinds.strFormatName);
+        bFound = format && format->RecordCount() == 1;
+    }
+    bool bSet = false;
+    QString strFormEdit, strMask, strGrid;
+    qint32 nDecimals = 0;
+    modMain::FormatGridCell(bFound ? &*format : nullptr, bFound, kinds.strDisplayType, bSet, strFormEdit, strMask,
+                            strGrid, nDecimals);
+    const bool bFooter = frmBuildProc::SetColumnFooter(bFound ? &*format : nullptr, bFound, column);
+
+    const QString strPrompt = text(&rsDetails, "qzShortPrompt");
+    column.setCaption(strPrompt);
+    column.setMarkerText(strPrompt);
+    column.setDefaultValue(QVariant());
+    column.setMaxLength(number(&rsDetails, "qzFieldMaxChars", 0));
+    QString strDisplay = bSet ? strGrid : QString();
+    if (isTextKind(kinds.strDisplayType)) {
+        strDisplay.replace(QLatin1Char('#'), QLatin1Char('@'))
+            .replace(QLatin1Char('A'), QLatin1Char('@'))
+            .replace(QLatin1Char('?'), QLatin1Char('@'));
+        column.setEmptyValue(2);
+        column.setIsText(!(nSubCatalog > 0 && kinds.bReplaced));
+        column.setLines(1, gen.nAutoPreviewLines);
+    } else {
+        column.setEmptyValue(flag(&rsDetails, "qzDBZero") ? 0 : 1);
+        column.setIsText(false);
+    }
+    column.setFormat(strDisplay);
+    return bFooter;
+}
+
+// Visibility, the preview memo, calculation, editing and width of the column.
+void applyColumnBehaviour(const ado::Recordset& rsDetails, const QString& strType, const ColumnKinds& kinds,
+                          qint32 nSubCatalog, const GridGeneratorValues& gen, widgets::GridColumn& column,
+                          QString& strPreview) {
+    // A memo kept out of the grid is not shown under its rows either.
+    const bool bInGrid = flag(&rsDetails, "qzVisibleInGrid");
+    if ((strType == QLatin1String("E") || strType == QLatin1String("H")) && gen.bShowAutoPreview &&
+        strPreview.isEmpty() && bInGrid) {
+        strPreview = column.key();
+        column.setVisible(false);
+    }
+    if (!bInGrid)
+        column.setVisible(false);
+
+    const bool bCalculated = flag(&rsDetails, "qzCalculated");
+    column.setCalculated(bCalculated);
+    if (bCalculated) {
+        column.setSortType(widgets::SortNumeric);
+        column.setTextAlignment(widgets::AlignRight);
+        column.setHeaderAlignment(widgets::AlignRight);
+    }
+    const bool bNoEdit =
+        flag(&rsDetails, "qzDisplayOnly") || flag(&rsDetails, "qzNoChange") || flag(&rsDetails, "qzNoGridEdit");
+    column.setEditType(bNoEdit ? widgets::EditNone : editTypeFor(kinds.strDisplayType));
+    const bool bOverride = flag(&rsDetails, "qzOverrideGridColWidth");
+    column.setWidth(modMain::ColumnWidthForField(
+        bOverride, number(&rsDetails, "qzGridColWidth", 0), number(&rsDetails, "qzFieldWidth", 0), kinds.strDisplayType,
+        QStringLiteral("M"), qint32(text(&rsDetails, "qzShortPrompt").size()), nSubCatalog));
+}
+
+void applyGridOptions(widgets::GridOptions& o, const GridGeneratorValues& gen, bool bFooter, const QString& strPreview,
+                      long nLockColumns) {
+    o.totalsRow = bFooter ? 2 : 0;
+    o.allowEdit = gen.bDisplayOnlyGrid ? false : gen.bAllowModify;
+    o.allowDelete = gen.bDisplayOnlyGrid ? false : gen.bAllowDelete;
+    o.allowAddNew = gen.bAllowAdd;
+    o.multiSelect = true;
+    o.columnHeaderFont.setBold(false);
+    o.font.setBold(false);
+    o.viewMode = widgets::ViewTable;
+    o.columnHeaders = gen.bShowColumnHeaders;
+    o.rowHeaders = gen.bShowRowHeaders;
+    o.groupByBoxVisible = gen.bShowGroupByBox;
+    o.useEvenOddColor = gen.bShowEvenOddColors;
+    if (gen.bShowEvenOddColors && gen.bOverrideDefaultRowColors) {
+        o.evenRowColor = gen.nColorRowEven;
+        o.oddRowColor = gen.nColorRowOdd;
+    }
+    o.recordNavigator = gen.bShowRecordNavigator;
+    o.columnAutoResize = false;
+    o.frozenColumns = qint16(nLockColumns) < 0 ? 0 : qint16(nLockColumns);
+    o.previewColumn = strPreview;
+    o.previewLines = strPreview.isEmpty() ? 0 : qint16(gen.nAutoPreviewLines);
+    o.previewIndent = strPreview.isEmpty() ? 0 : gen.nAutoPreviewIndent;
+    o.gridLines = strPreview.isEmpty() ? -1 : 2;
+    o.gridLineStyle = strPreview.isEmpty() ? 2 : 0;
+    if (gen.bOverrideGridColors) {
+        o.backColor = gen.gridColors[0];
+        o.backColorBkg = gen.gridColors[1];
+        o.backColorTop = gen.gridColors[2];
+        o.backColorHeader = gen.gridColors[3];
+        o.groupRowBackColor = gen.gridColors[4];
+        o.foreColor = gen.gridColors[5];
+        o.foreColorHeader = gen.gridColors[6];
+        o.groupRowForeColor = gen.gridColors[7];
+    }
+}
+
+} // namespace
+
 void frmBuildProc::BuildGridLayout(long mCat, widgets::GridLayout& grid, const ado::Recordset* rsGenerator,
                                    ado::Recordset& rsDetails, long nLockColumns, const QString& strRowFormat,
                                    ado::Recordset* rsRowFormat, const QString& strDefaultGroupBy,
@@ -141,142 +290,21 @@ void frmBuildProc::BuildGridLayout(long mCat, widgets::GridLayout& grid, const a
             if (!column)
                 throw vb::Error(3265, QStringLiteral("The grid has no column %1.").arg(strName));
 
-            // A pick column shows, formats and may sort as the sub-catalog's replacing column.
-            QString strDisplayType = strType, strSortType = strType;
-            QString strFormatName = text(&rsDetails, "qzFormatName");
             const qint32 nSubCatalog = number(&rsDetails, "qzSubCatalogId", 0);
-            bool bReplaced = false;
-            if (nSubCatalog > 0) {
-                modMain::OptionalRecordset small = modMain::OpenSmallCatalogInfo(nSubCatalog, conn, bSystemFileSet);
-                const qint32 nReplace =
-                    small && !small->IsEOF() ? number(&*small, "qzDropDownLinkReplaceColumnId", 0) : 0;
-                if (std::abs(nReplace) > 0) {
-                    modMain::OptionalRecordset sub =
-                        modMain::OpenCatalogDetails(nSubCatalog, conn, bSystemFileSet, ado::adLockReadOnly);
-                    if (sub && moveToRow(*sub, std::abs(nReplace))) {
-                        bReplaced = true;
-                        strFormatName = text(&*sub, "qzFormatName");
-                        strDisplayType = text(&*sub, "qzFieldDataType");
-                        if (nReplace > 0)
-                            strSortType = strDisplayType;
-                    }
-                }
-            }
-
-            column->setSortType(modMain::SortTypeForType(strSortType));
-            const qint32 nAlign = modMain::ColumnAlignmentForType(strDisplayType);
+            const ColumnKinds kinds = columnKinds(rsDetails, strType, nSubCatalog, conn, bSystemFileSet);
+            column->setSortType(modMain::SortTypeForType(kinds.strSortType));
+            const qint32 nAlign = modMain::ColumnAlignmentForType(kinds.strDisplayType);
             column->setTextAlignment(nAlign);
             column->setHeaderAlignment(nAlign);
-
-            const QString strDefault = text(&rsDetails, "qzFieldDefaultValue");
-            if (!strDefault.isEmpty()) {
-                // Only checked here: a default that cannot be converted is reported now.
-                QVariant v = modMain::ExpandPlaceholders(nullptr, nullptr, nullptr, nullptr, strDefault,
-                                                         m_strFormInstance, false, 0, nullptr);
-                modMain::SetFieldDefault(v, strType, true);
-            }
-
-            modMain::OptionalRecordset format;
-            bool bFound = false;
-            if (!strFormatName.isEmpty()) {
-                format = modMain::OpenCellFormat(conn, bSystemFileSet, strFormatName);
-                bFound = format && format->RecordCount() == 1;
-            }
-            bool bSet = false;
-            QString strFormEdit, strMask, strGrid;
-            qint32 nDecimals = 0;
-            modMain::FormatGridCell(bFound ? &*format : nullptr, bFound, strDisplayType, bSet, strFormEdit, strMask,
-                                    strGrid, nDecimals);
-
-            if (SetColumnFooter(bFound ? &*format : nullptr, bFound, *column))
+            checkDefaultValue(rsDetails, strType, m_strFormInstance);
+            if (applyCellFormat(rsDetails, kinds, nSubCatalog, gen, conn, bSystemFileSet, *column))
                 bFooter = true;
-
-            const QString strPrompt = text(&rsDetails, "qzShortPrompt");
-            column->setCaption(strPrompt);
-            column->setMarkerText(strPrompt);
-            column->setDefaultValue(QVariant());
-            column->setMaxLength(number(&rsDetails, "qzFieldMaxChars", 0));
-            const bool bText = isTextKind(strDisplayType);
-            QString strDisplay = bSet ? strGrid : QString();
-            if (bText) {
-                strDisplay.replace(QLatin1Char('#'), QLatin1Char('@'))
-                    .replace(QLatin1Char('A'), QLatin1Char('@'))
-                    .replace(QLatin1Char('?'), QLatin1Char('@'));
-                column->setEmptyValue(2);
-                column->setIsText(!(nSubCatalog > 0 && bReplaced));
-                column->setLines(1, gen.nAutoPreviewLines);
-            } else {
-                column->setEmptyValue(flag(&rsDetails, "qzDBZero") ? 0 : 1);
-                column->setIsText(false);
-            }
-            column->setFormat(strDisplay);
-
-            // A memo kept out of the grid is not shown under its rows either.
-            const bool bInGrid = flag(&rsDetails, "qzVisibleInGrid");
-            if ((strType == QLatin1String("E") || strType == QLatin1String("H")) && gen.bShowAutoPreview &&
-                strPreview.isEmpty() && bInGrid) {
-                strPreview = column->key();
-                column->setVisible(false);
-            }
-            if (!bInGrid)
-                column->setVisible(false);
-
-            const bool bCalculated = flag(&rsDetails, "qzCalculated");
-            column->setCalculated(bCalculated);
-            if (bCalculated) {
-                column->setSortType(widgets::SortNumeric);
-                column->setTextAlignment(widgets::AlignRight);
-                column->setHeaderAlignment(widgets::AlignRight);
-            }
-            const bool bNoEdit =
-                flag(&rsDetails, "qzDisplayOnly") || flag(&rsDetails, "qzNoChange") || flag(&rsDetails, "qzNoGridEdit");
-            column->setEditType(bNoEdit ? widgets::EditNone : editTypeFor(strDisplayType));
-            const bool bOverride = flag(&rsDetails, "qzOverrideGridColWidth");
-            column->setWidth(modMain::ColumnWidthForField(bOverride, number(&rsDetails, "qzGridColWidth", 0),
-                                                          number(&rsDetails, "qzFieldWidth", 0), strDisplayType,
-                                                          QStringLiteral("M"), qint32(strPrompt.size()), nSubCatalog));
+            applyColumnBehaviour(rsDetails, strType, kinds, nSubCatalog, gen, *column, strPreview);
         }
         firstRow(rsDetails);
         SetRowStyles(rsRowFormat, strRowFormat, grid);
-
-        widgets::GridOptions& o = grid.options;
-        o.totalsRow = bFooter ? 2 : 0;
-        o.allowEdit = gen.bDisplayOnlyGrid ? false : gen.bAllowModify;
-        o.allowDelete = gen.bDisplayOnlyGrid ? false : gen.bAllowDelete;
-        o.allowAddNew = gen.bAllowAdd;
-        o.multiSelect = true;
-        o.columnHeaderFont.setBold(false);
-        o.font.setBold(false);
-        o.viewMode = widgets::ViewTable;
-        o.columnHeaders = gen.bShowColumnHeaders;
-        o.rowHeaders = gen.bShowRowHeaders;
-        o.groupByBoxVisible = gen.bShowGroupByBox;
-        o.useEvenOddColor = gen.bShowEvenOddColors;
-        if (gen.bShowEvenOddColors && gen.bOverrideDefaultRowColors) {
-            o.evenRowColor = gen.nColorRowEven;
-            o.oddRowColor = gen.nColorRowOdd;
-        }
-        o.recordNavigator = gen.bShowRecordNavigator;
-        o.columnAutoResize = false;
-        o.frozenColumns = qint16(nLockColumns) < 0 ? 0 : qint16(nLockColumns);
-        o.previewColumn = strPreview;
-        o.previewLines = strPreview.isEmpty() ? 0 : qint16(gen.nAutoPreviewLines);
-        o.previewIndent = strPreview.isEmpty() ? 0 : gen.nAutoPreviewIndent;
-        o.gridLines = strPreview.isEmpty() ? -1 : 2;
-        o.gridLineStyle = strPreview.isEmpty() ? 2 : 0;
-
+        applyGridOptions(grid.options, gen, bFooter, strPreview, nLockColumns);
         SetDefaultGrouping(grid, strDefaultGroupBy);
-
-        if (gen.bOverrideGridColors) {
-            o.backColor = gen.gridColors[0];
-            o.backColorBkg = gen.gridColors[1];
-            o.backColorTop = gen.gridColors[2];
-            o.backColorHeader = gen.gridColors[3];
-            o.groupRowBackColor = gen.gridColors[4];
-            o.foreColor = gen.gridColors[5];
-            o.foreColorHeader = gen.gridColors[6];
-            o.groupRowForeColor = gen.gridColors[7];
-        }
 
         layoutBytes = widgets::layoutToBytes(grid.toJson());
         grid.clearColumns();

@@ -2,7 +2,7 @@
 
 #include "catalog/ConfigSchema.h"
 #include "catalog/build/BuildErrors.h"
-#include "catalog/build/frmBuildProc.h"
+#include "catalog/build/DefaultViews.h"
 #include "core/ValueReaders.h"
 #include "platform/ado/Field.h"
 #include "platform/ado/Recordset.h"
@@ -300,8 +300,7 @@ void CleanCatalogViews(const ado::Connection& conn, bool bSystemMode) {
             }
             // The switches rule the views the build makes; a view made and named by a
             // designer or user stays while its group may open the catalog.
-            if (!known ||
-                (!offered && frmBuildProc::IsBuildView(row.text("qzDisplayName"), row.text("qzGroup"), user, viewName)))
+            if (!known || (!offered && IsBuildView(row.text("qzDisplayName"), row.text("qzGroup"), user, viewName)))
                 return true;
             if (!shared && !users.contains(user))
                 return true;

@@ -1,7 +1,7 @@
 // Key flags of a record source's columns, small-integer columns of the layout grid, and
 // the copy of a field's definition from an earlier catalog.
 
-#include "catalog/build/frmBuildProc.h"
+#include "catalog/build/KeyColumns.h"
 
 #include "catalog/ConfigSchema.h"
 #include "catalog/SqlText.h"
@@ -18,7 +18,7 @@ QString keyOf(const QString& table, const QString& column) { return (table + QLa
 
 } // namespace
 
-void frmBuildProc::ReadKeyColumns(const ado::Connection& conn, const QList<ado::ColumnInfo>& columns) {
+void KeyColumns::Read(const ado::Connection& conn, const QList<ado::ColumnInfo>& columns) {
     m_keyFlags.clear();
     for (const ado::ColumnInfo& c : columns)
         m_keyFlags.append(KeyFlag{c.name, false});
@@ -41,7 +41,7 @@ void frmBuildProc::ReadKeyColumns(const ado::Connection& conn, const QList<ado::
     }
 }
 
-bool frmBuildProc::IsKey(const ado::ColumnInfo& column, ado::ProviderKind kind) const {
+bool KeyColumns::IsKey(const ado::ColumnInfo& column, ado::ProviderKind kind) const {
     if (kind != ado::ProviderJet)
         return column.key;
     if (modMain::IsBlank(column.baseTable) || modMain::IsBlank(column.baseColumn))
@@ -49,7 +49,7 @@ bool frmBuildProc::IsKey(const ado::ColumnInfo& column, ado::ProviderKind kind) 
     return m_primaryKeys.value(keyOf(column.baseTable, column.baseColumn), false);
 }
 
-void frmBuildProc::SetTinyIntColumns(widgets::GridLayout& grid, const QList<ado::ColumnInfo>& columns) {
+void SetTinyIntColumns(widgets::GridLayout& grid, const QList<ado::ColumnInfo>& columns) {
     for (const ado::ColumnInfo& c : columns) {
         if (c.type != ado::adTinyInt)
             continue;
@@ -61,8 +61,8 @@ void frmBuildProc::SetTinyIntColumns(widgets::GridLayout& grid, const QList<ado:
     }
 }
 
-bool frmBuildProc::CopyNamesake(const ado::Connection& conn, long mCat, bool bSystemFileSet,
-                                const QString& strFieldName, ado::Recordset& rsDetails) {
+bool CopyNamesake(const ado::Connection& conn, long mCat, bool bSystemFileSet, const QString& strFieldName,
+                  ado::Recordset& rsDetails) {
     try {
         const ado::SqlTarget target = conn.Target();
         const QString sql = modMain::MakeSelectStatement(

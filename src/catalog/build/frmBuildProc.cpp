@@ -112,11 +112,11 @@ QSet<QString> frmBuildProc::ShortTextColumns(const QString& strSql, const QList<
     return seen - longText;
 }
 
-QStringList frmBuildProc::MissingScheduleFields(long lngSchedule, const ado::Connection& conn) const {
+std::optional<QStringList> frmBuildProc::MissingScheduleFields(long lngSchedule, const ado::Connection& conn) const {
     QStringList missing;
     const modMain::OptionalRecordset rs = modMain::OpenMasterSetting(lngSchedule, conn);
     if (!rs || rs->IsEOF())
-        return {QString()};
+        return std::nullopt;
     for (const char* column : {"qzUniqueIdColumn", "qzDescriptionColumn", "qzStartDateColumn", "qzStartTimeColumn",
                                "qzDurationHoursColumn", "qzCategoryColumn", "qzProviderColumn", "qzPivotColumn"}) {
         const QString field = modMain::ReadStringValue(&*rs, QString::fromLatin1(column), QString(), false).trimmed();
@@ -133,19 +133,19 @@ void frmBuildProc::KeepScheduleThatFits(CatalogBuildSettings& s, const ado::Conn
     // One number names a schedule settings row and a web settings row: a catalog given
     // web settings whose number also names another catalog's schedule gets no schedule,
     // rather than one that fails at every open.
-    const QStringList missing = MissingScheduleFields(s.lngSchedule, conn);
-    if (missing.isEmpty())
-        return;
+    const std::optional<QStringList> missing = MissingScheduleFields(s.lngSchedule, conn);
     // A number that names web settings alone gives no schedule, and needs no note.
-    if (missing == QStringList{QString()}) {
+    if (!missing) {
         s.lngSchedule = 0;
         return;
     }
+    if (missing->isEmpty())
+        return;
     m_notes << QStringLiteral("Schedule / Web Id %1 of \"%2\" names schedule settings whose fields the catalog's "
                               "record source lacks (%3): the catalog is built without a schedule; web settings %1 "
                               "still apply to it.")
                    .arg(s.lngSchedule)
-                   .arg(s.strDisplayName, missing.join(QStringLiteral(", ")));
+                   .arg(s.strDisplayName, missing->join(QStringLiteral(", ")));
     s.lngSchedule = 0;
 }
 
@@ -165,7 +165,7 @@ void frmBuildProc::InitializeUserViews(CatalogBuildSettings& s, bool bSystemFile
                             layout);
             KeepScheduleThatFits(s, m_conn);
             CompiledRecordWriter writer(m_conn, bSystemFileSet);
-            writer.setKeyFlags(m_keyFlags);
+            writer.setKeyFlags(m_keys.flags());
             writer.WriteCatalogConfig(s, layout);
             QStringList notes;
             UpdateViews(&*m_rsGenerator, s.mCat, m_conn, bSystemFileSet, layout, &notes);
@@ -337,7 +337,7 @@ void frmBuildProc::BuildField(int i, const CatalogBuildSettings& s, bool bSystem
     if (IsUnfilterableLetter(letter))
         buildProcSet(rs, "qzFilterable", 0);
 
-    const bool key = i - 1 < m_keyFlags.size() && m_keyFlags.at(i - 1).isKey;
+    const bool key = i - 1 < m_keys.flags().size() && m_keys.flags().at(i - 1).isKey;
     if (computed)
         buildProcSet(rs, "qzDisplayOnly", 1);
     if (autoNumbered) {
@@ -399,7 +399,7 @@ void frmBuildProc::CleanUp() {
     m_rsTabs.reset();
     m_rsDetails.reset();
     m_columns.clear();
-    m_keyFlags.clear();
+    m_keys.clear();
 }
 
 } // namespace catalog::build

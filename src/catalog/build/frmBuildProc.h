@@ -15,7 +15,9 @@
 // the build of the catalog rolls its rows back.
 
 #include "catalog/build/CompiledRecordWriter.h"
+#include "catalog/build/DefaultViews.h"
 #include "catalog/build/FormLayout.h"
+#include "catalog/build/KeyColumns.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
 #include "platform/widgets/grid/GridLayout.h"
@@ -42,16 +44,11 @@ public:
     void UpdateTabsAndGrids(ado::Recordset* rsTabs, ado::Recordset& rsDetails, const ado::Recordset* rsGenerator,
                             long mCat, qint32& nCount, const QString& strKind, LastFieldTable& lastFields);
 
-    // The key flags of the record source's columns: from the primary keys of the database
-    // for the embedded file, else from what the server reports. Silent; failures leave false.
-    void ReadKeyColumns(const ado::Connection& conn, const QList<ado::ColumnInfo>& columns);
-    bool IsKey(const ado::ColumnInfo& column, ado::ProviderKind kind) const;
-    // Columns over one-byte signed integers show centred with the check-box column kind.
-    static void SetTinyIntColumns(widgets::GridLayout& grid, const QList<ado::ColumnInfo>& columns);
-    // Fills the current (new) row of rsDetails from the field of the same name in the
-    // catalog of the smallest id below mCat; false when there is none or it fails.
-    static bool CopyNamesake(const ado::Connection& conn, long mCat, bool bSystemFileSet, const QString& strFieldName,
-                             ado::Recordset& rsDetails);
+    // The key flags of the record source's columns (KeyColumns.h).
+    void ReadKeyColumns(const ado::Connection& conn, const QList<ado::ColumnInfo>& columns) {
+        m_keys.Read(conn, columns);
+    }
+    bool IsKey(const ado::ColumnInfo& column, ado::ProviderKind kind) const { return m_keys.IsKey(column, kind); }
 
     // The default grid layout from the field rows (page and tab order) and the generator
     // row, saved into layoutBytes as qzLD stores it; empty when none was made.
@@ -66,33 +63,21 @@ public:
     static void SetRowStyles(ado::Recordset* rsRules, const QString& strRowFormat, widgets::GridLayout& grid);
     // The footer the cell format asks for; true when the column got one.
     static bool SetColumnFooter(const ado::Recordset* rsFormat, bool& bFound, widgets::GridColumn& column);
-    // Makes the default views of the generator row that are missing and keeps the views
-    // there are while their group may open the catalog; a kept view's stored layout that
-    // no longer fits `defaultLayout` is reset, with a line in `notes`. Nothing happens
-    // without a generator row.
+    // The default views (DefaultViews.h), reachable here as the build's own step.
     static void UpdateViews(const ado::Recordset* rsGenerator, long mCat, const ado::Connection& conn,
-                            bool bSystemFileSet, const QByteArray& defaultLayout = {}, QStringList* notes = nullptr);
-    // "<user or group or Shared>: <view name>".
-    static QString ViewDisplayName(const QString& strGroup, const QString& strUser, const QString& strViewName);
-    // Whether a view row is one the build made (its name as the build names it, or none)
-    // rather than one a designer or user made and named.
-    static bool IsBuildView(const QString& strName, const QString& strGroup, const QString& strUser,
-                            const QString& strViewName);
-    // Whether a stored view layout still shows the columns of the default layout.
-    static bool LayoutFits(const QByteArray& stored, const QByteArray& defaultLayout);
-    static void AddNewView(ado::Recordset& rsViews, long mCat, const QString& strStyle, const QString& strGroup,
-                           const QString& strUser, const QString& strViewName);
-
-    const QList<KeyFlag>& KeyFlags() const { return m_keyFlags; }
+                            bool bSystemFileSet, const QByteArray& defaultLayout = {}, QStringList* notes = nullptr) {
+        build::UpdateViews(rsGenerator, mCat, conn, bSystemFileSet, defaultLayout, notes);
+    }
+    const QList<KeyFlag>& KeyFlags() const { return m_keys.flags(); }
     // What the build has to tell the designer (stored layouts reset), one line each.
     const QStringList& notes() const { return m_notes; }
     // The columns of unbounded text whose first rows hold only short one-line values: they
     // become one-line fields, not memo boxes.
     static QSet<QString> ShortTextColumns(const QString& strSql, const QList<ado::ColumnInfo>& columns,
                                           const ado::Connection& conn);
-    // The fields that schedule settings lngSchedule name and the record source lacks; one
-    // empty name when no schedule settings row has that number.
-    QStringList MissingScheduleFields(long lngSchedule, const ado::Connection& conn) const;
+    // The fields that schedule settings lngSchedule name and the record source lacks;
+    // nothing when no schedule settings row has that number.
+    std::optional<QStringList> MissingScheduleFields(long lngSchedule, const ado::Connection& conn) const;
     // Drops a schedule whose fields the record source lacks from s, with a note.
     void KeepScheduleThatFits(CatalogBuildSettings& s, const ado::Connection& conn);
     // The layout grid: one column per result column, captioned, during a build.
@@ -113,10 +98,9 @@ private:
     QString m_strFormInstance;
     QString m_strLastSql; // what the error message names
     QList<ado::ColumnInfo> m_columns; // the record source's result columns
-    QList<KeyFlag> m_keyFlags;
+    KeyColumns m_keys;
     QStringList m_notes;
     QSet<QString> m_shortText; // unbounded text columns shown one-line
-    QHash<QString, bool> m_primaryKeys; // "table.column" in lower case, embedded file only
     widgets::GridLayout m_layout;
     std::optional<ado::Recordset> m_rsGenerator, m_rsRowFormat, m_rsTabs, m_rsDetails;
 };

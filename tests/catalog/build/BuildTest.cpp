@@ -254,5 +254,36 @@ TEST_P(CatalogBuild, AFieldRowThatCannotBeWrittenLeavesTheOthersBuilt) {
         << "the catalog's build went on after the refused row";
 }
 
+TEST_P(CatalogBuild, AScheduleKeptOnlyWhereItsSettingsRowFitsTheRecordSource) {
+    exec("CREATE TABLE Visits (Id INTEGER PRIMARY KEY, Title VARCHAR(40), Starts DATE)");
+    exec("INSERT INTO qzZSystemMasterSettings (qzSettingId, qzUniqueIdColumn, qzDescriptionColumn, "
+         "qzStartDateColumn) VALUES (8, 'Id', 'Title', 'Starts')");
+    exec("INSERT INTO qzZSystemMasterSettings (qzSettingId, qzUniqueIdColumn, qzStartDateColumn) "
+         "VALUES (9, 'Id', 'Room')");
+    const struct {
+        long schedule, kept;
+        const char* note; // what the designer is told, or nullptr for nothing
+    } cases[] = {
+        {8, 8, nullptr}, // every named field is there
+        {9, 0, "(Room)"}, // a named field the source lacks
+        {7, 0, nullptr}, // web settings only: no schedule settings row 7
+    };
+    addCatalog(5, "SELECT Id, Title, Starts FROM Visits");
+    for (const auto& c : cases) {
+        exec(QStringLiteral("UPDATE qzUserConfigCatalog SET qzWebSettingId=%1 WHERE qzCatalogId=5").arg(c.schedule));
+        auto s = catalog::ReadCatalogBuildSettings(conn, false, 5);
+        ASSERT_TRUE(s);
+        catalog::build::frmBuildProc proc;
+        proc.InitializeUserViews(*s, false, conn, QStringLiteral("F1"));
+        EXPECT_EQ(s->lngSchedule, c.kept) << c.schedule;
+        if (c.note) {
+            ASSERT_EQ(proc.notes().size(), 1) << c.schedule;
+            EXPECT_TRUE(proc.notes().at(0).contains(QLatin1String(c.note))) << proc.notes().at(0).toStdString();
+        } else {
+            EXPECT_EQ(proc.notes(), QStringList()) << c.schedule;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, CatalogBuild, ::testing::Values(Engine::Sqlite, Engine::Postgres),
                          [](const auto& info) { return adotest::engineName(info.param).toStdString(); });

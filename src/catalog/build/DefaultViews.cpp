@@ -2,7 +2,7 @@
 // per granted group and a user view per member of such a group, for each style the
 // generator asks for, and keeps the views there are while their group may open the
 // catalog.
-#include "catalog/build/frmBuildProc.h"
+#include "catalog/build/DefaultViews.h"
 
 #include "catalog/ConfigSchema.h"
 #include "catalog/GridServices.h"
@@ -32,17 +32,16 @@ QString read(const ado::Recordset& rs, const char* column) {
 
 } // namespace
 
-QString frmBuildProc::ViewDisplayName(const QString& strGroup, const QString& strUser, const QString& strViewName) {
+QString ViewDisplayName(const QString& strGroup, const QString& strUser, const QString& strViewName) {
     const QString owner = !strUser.isEmpty() ? strUser : !strGroup.isEmpty() ? strGroup : QStringLiteral("Shared");
     return owner + QStringLiteral(": ") + strViewName;
 }
 
-bool frmBuildProc::IsBuildView(const QString& strName, const QString& strGroup, const QString& strUser,
-                               const QString& strViewName) {
+bool IsBuildView(const QString& strName, const QString& strGroup, const QString& strUser, const QString& strViewName) {
     return strName.trimmed().isEmpty() || strName == ViewDisplayName(strGroup, strUser, strViewName);
 }
 
-bool frmBuildProc::LayoutFits(const QByteArray& stored, const QByteArray& defaultLayout) {
+bool LayoutFits(const QByteArray& stored, const QByteArray& defaultLayout) {
     if (stored.isEmpty() || defaultLayout.isEmpty())
         return true;
     const auto keys = [](const QByteArray& bytes) -> std::optional<QSet<QString>> {
@@ -60,8 +59,8 @@ bool frmBuildProc::LayoutFits(const QByteArray& stored, const QByteArray& defaul
     return !now || (then && *then == *now);
 }
 
-void frmBuildProc::UpdateViews(const ado::Recordset* rsGenerator, long mCat, const ado::Connection& conn,
-                               bool bSystemFileSet, const QByteArray& defaultLayout, QStringList* notes) {
+void UpdateViews(const ado::Recordset* rsGenerator, long mCat, const ado::Connection& conn, bool bSystemFileSet,
+                 const QByteArray& defaultLayout, QStringList* notes) {
     if (!rsGenerator || rsGenerator->IsEOF())
         return;
     try {
@@ -174,8 +173,8 @@ void frmBuildProc::UpdateViews(const ado::Recordset* rsGenerator, long mCat, con
     }
 }
 
-void frmBuildProc::AddNewView(ado::Recordset& rsViews, long mCat, const QString& strStyle, const QString& strGroup,
-                              const QString& strUser, const QString& strViewName) {
+void AddNewView(ado::Recordset& rsViews, long mCat, const QString& strStyle, const QString& strGroup,
+                const QString& strUser, const QString& strViewName) {
     try {
         rsViews.AddNew();
         rsViews.Fields(QStringLiteral("qzCatalogId")).setValue(qint32(mCat));
