@@ -30,4 +30,11 @@ QImage LocalPicture(const QString& address);
 // gives its text; nothing is shown or loaded.
 QString HtmlDocumentText(const QString& html);
 
+// The document as the HTML stored memo text is made from; fieldText gives a field's
+// stand-in by its number (RichTextHtml.cpp).
+QString DocumentToHtml(const QTextDocument* doc, const std::function<QString(int field)>& fieldText);
+// The document as RTF, and RTF read into the document at its start (RichTextRtf.cpp).
+QByteArray DocumentToRtf(const QTextDocument* doc);
+void ReadRtfInto(const QByteArray& rtf, QTextDocument* doc);
+
 } // namespace widgets

@@ -55,6 +55,26 @@ void RichTextEdit::LoadHtml(const QString& html, const std::function<void()>& af
     m_lastFieldAtCaret = 0;
 }
 
+void RichTextEdit::LoadRtf(const QByteArray& rtf) {
+    LoadHtml(QString());
+    document()->setUndoRedoEnabled(false);
+    widgets::ReadRtfInto(rtf, document());
+    // The last paragraph mark leaves an empty paragraph behind.
+    QTextCursor c(document());
+    c.movePosition(QTextCursor::End);
+    if (c.block().length() == 1 && c.block().previous().isValid())
+        c.deletePreviousChar();
+    document()->setUndoRedoEnabled(true);
+}
+
+QByteArray RichTextEdit::ExportRtf() const { return widgets::DocumentToRtf(document()); }
+
+QString RichTextEdit::ExportHtml(const std::function<QString(int field)>& fieldText) const {
+    return widgets::DocumentToHtml(document(), fieldText);
+}
+
+void RichTextEdit::setPictureLoader(PictureLoader loader) { widgets::SetPictureLoader(std::move(loader)); }
+
 void RichTextEdit::setPageWidthTwips(int twips) {
     const bool changed = twips != m_pageWidth;
     m_pageWidth = twips;

@@ -2,7 +2,6 @@
 // made from: small, predictable tags, every character that HTML gives a meaning written
 // as an entity, and fields written as their stand-ins.
 #include "platform/widgets/richtext/RichTextDocument.h"
-#include "platform/widgets/richtext/RichTextEdit.h"
 
 #include <QTextBlock>
 #include <QTextFrame>
@@ -231,8 +230,6 @@ private:
 
 } // namespace
 
-QString RichTextEdit::ExportHtml(const std::function<QString(int field)>& fieldText) const {
-    return Writer(document(), fieldText).run();
+QString widgets::DocumentToHtml(const QTextDocument* doc, const std::function<QString(int field)>& fieldText) {
+    return Writer(doc, fieldText).run();
 }
-
-void RichTextEdit::setPictureLoader(PictureLoader loader) { widgets::SetPictureLoader(std::move(loader)); }

@@ -3,7 +3,7 @@
 // colour and size of runs, line breaks and tabs, tables as rows of cells. The reader
 // takes the same subset; pictures and other destinations are skipped.
 #include "platform/widgets/pagedoc/PageRtf.h"
-#include "platform/widgets/richtext/RichTextEdit.h"
+#include "platform/widgets/richtext/RichTextDocument.h"
 
 #include <QHash>
 #include <QTextBlock>
@@ -318,16 +318,6 @@ private:
 
 } // namespace
 
-QByteArray RichTextEdit::ExportRtf() const { return RtfOut(document()).write(); }
+QByteArray widgets::DocumentToRtf(const QTextDocument* doc) { return RtfOut(doc).write(); }
 
-void RichTextEdit::LoadRtf(const QByteArray& rtf) {
-    LoadHtml(QString());
-    document()->setUndoRedoEnabled(false);
-    RtfIn(rtf, document()).read();
-    // The last paragraph mark leaves an empty paragraph behind.
-    QTextCursor c(document());
-    c.movePosition(QTextCursor::End);
-    if (c.block().length() == 1 && c.block().previous().isValid())
-        c.deletePreviousChar();
-    document()->setUndoRedoEnabled(true);
-}
+void widgets::ReadRtfInto(const QByteArray& rtf, QTextDocument* doc) { RtfIn(rtf, doc).read(); }
