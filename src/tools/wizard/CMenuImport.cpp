@@ -112,6 +112,253 @@ template <typename Entry> std::vector<Entry> parentsFirst(const std::vector<Entr
     return ordered;
 }
 
+// Notes a warning or an error of the table being imported, for a column or none.
+using RecordNote = std::function<void(const QString& message, const QString& column)>;
+
+// The rows go in one transaction with a savepoint per row, committed before any box and
+// at the end: a refused row is that row alone, and saved rows stay after a failure.
+struct RowTransaction {
+    ado::Connection& conn;
+    bool inTransaction = false, inRow = false;
+
+    void begin() {
+        conn.BeginTrans();
+        inTransaction = true;
+    }
+    void beginRow() {
+        conn.BeginTrans();
+        inRow = true;
+    }
+    void commitRow() {
+        inRow = false;
+        conn.CommitTrans();
+    }
+    void commit() {
+        if (inRow) {
+            inRow = false;
+            ignoring([&] { conn.RollbackTrans(); });
+        }
+        if (inTransaction) {
+            inTransaction = false;
+            conn.CommitTrans();
+        }
+    }
+};
+
+// The column's type on the target, with a warning where it had to change.
+int targetColumnType(int sourceType, int targetKind, int sourceKind, const QString& name, const RecordNote& record) {
+    int type = sourceType;
+    QString change;
+    if (targetKind == kSqlServer && sourceType == ado::adDate) {
+        type = ado::adDBTimeStamp;
+        change = QStringLiteral("Date to DateTime.");
+    } else if (targetKind == kOdbc && sourceKind == kJet && sourceType == ado::adVarWChar) {
+        type = ado::adVarChar;
+        change = QStringLiteral("VarWChar to VarChar.");
+    }
+    if (!change.isEmpty())
+        record(QStringLiteral("Warning - To avert failure, column type has been changed from ") + change, name);
+    return type;
+}
+
+// A server target: the key, nullability and a Boolean's default; what it cannot take is noted.
+void setServerColumnProperties(Column& column, const ado::Field& field, const Column& sourceColumn,
+                               const Table& sourceTable, const RecordNote& record) {
+    const QString name = field.Name();
+    ignoring([&] {
+        const QVariant key = propertyValue(sourceColumn, QStringLiteral("Primary Key"));
+        bool isKey = vb::IsEmpty(key) ? nonZero(field.Properties(QStringLiteral("KEYCOLUMN"))) : nonZero(key);
+        int keyColumns = 0;
+        for (int x = 0; x < sourceTable.Indexes().Count(); ++x) {
+            const Index index = sourceTable.Indexes().Item(x);
+            if (!index.PrimaryKey())
+                continue;
+            for (int c = 0; c < index.Columns().Count(); ++c) {
+                ++keyColumns;
+                if (index.Columns().Item(c).Name() == name)
+                    isKey = true;
+            }
+        }
+        if (isKey && keyColumns == 1)
+            column.Properties().Item(QStringLiteral("Primary Key")).setValue(true);
+        else if (isKey)
+            record(QStringLiteral("Please manually create a multiple segment primary key for this table."), QString());
+        const QVariant autoNumber = propertyValue(sourceColumn, QStringLiteral("Autoincrement"));
+        if (vb::IsEmpty(autoNumber) ? nonZero(field.Properties(QStringLiteral("ISAUTOINCREMENT")))
+                                    : nonZero(autoNumber))
+            record(QStringLiteral("Please ensure the column in this table is set as auto increment."), name);
+        const bool isBoolean = field.Type() == ado::adBoolean;
+        column.Properties().Item(QStringLiteral("Nullable")).setValue(!(isKey || isBoolean));
+        if (isBoolean)
+            column.Properties().Item(QStringLiteral("Default")).setValue(0);
+    });
+}
+
+// A file target: auto-numbering, nullability and a default that means the same here.
+void setFileColumnProperties(Column& column, const Column& sourceColumn, int sourceKind) {
+    ignoring([&] {
+        if (nonZero(propertyValue(sourceColumn, QStringLiteral("Autoincrement"))))
+            column.Properties().Item(QStringLiteral("Autoincrement")).setValue(true);
+    });
+    // Our provider takes these before the append only, so the copy of the
+    // column properties after the rows could not carry them.
+    ignoring([&] {
+        const QVariant nullable = propertyValue(sourceColumn, QStringLiteral("Nullable"));
+        if (!vb::IsEmpty(nullable))
+            column.Properties().Item(QStringLiteral("Nullable")).setValue(nullable);
+    });
+    // Another engine's default comes along where it means the same here.
+    ignoring([&] {
+        const QVariant value = propertyValue(sourceColumn, QStringLiteral("Default"));
+        if (!vb::IsEmpty(value) && !vb::IsNull(value) && !value.toString().isEmpty() &&
+            (sourceKind == kJet || isPortableDefault(value.toString())))
+            column.Properties().Item(QStringLiteral("Default")).setValue(value);
+    });
+}
+
+// The new table's columns after the source's fields.
+void appendColumns(Table& newTable, const ado::Fields& fields, const Table& sourceTable, Catalog& catTarget,
+                   int targetKind, int sourceKind, const RecordNote& record) {
+    for (int i = 0; i < fields.Count(); ++i) {
+        const ado::Field field = fields.Item(i);
+        const QString name = field.Name();
+        const Column sourceColumn = sourceTable.Columns().Item(name);
+        const int type = targetColumnType(field.Type(), targetKind, sourceKind, name, record);
+        Column column = newTable.Columns().Append(name, type, field.DefinedSize());
+        column.setParentCatalog(catTarget);
+        if (targetKind == kSqlServer)
+            setServerColumnProperties(column, field, sourceColumn, sourceTable, record);
+        else if (targetKind == kJet)
+            setFileColumnProperties(column, sourceColumn, sourceKind);
+    }
+}
+
+void copyForeignKeys(const Table& sourceTable, Catalog& catTarget, const QString& strTargetTable) {
+    int keyCount = 0;
+    ignoring([&] { keyCount = sourceTable.Keys().Count(); });
+    for (int k = 0; k < keyCount; ++k) {
+        const Key from = sourceTable.Keys().Item(k);
+        if (from.Type() != adKeyForeign)
+            continue;
+        Key key;
+        key.setName(from.Name());
+        key.setType(from.Type());
+        key.setRelatedTable(from.RelatedTable());
+        key.setUpdateRule(from.UpdateRule());
+        key.setDeleteRule(from.DeleteRule());
+        for (int c = 0; c < from.Columns().Count(); ++c) {
+            const Column fromColumn = from.Columns().Item(c);
+            key.Columns().Append(fromColumn.Name()).setRelatedColumn(fromColumn.RelatedColumn());
+        }
+        ignoring([&] { catTarget.Tables().Item(strTargetTable).Keys().Append(key); });
+    }
+}
+
+void copyIndexes(const Table& sourceTable, Catalog& catTarget, const QString& strTargetTable) {
+    int indexCount = 0;
+    ignoring([&] { indexCount = sourceTable.Indexes().Count(); });
+    for (int x = 0; x < indexCount; ++x) {
+        const Index from = sourceTable.Indexes().Item(x);
+        Index index;
+        ignoring([&] {
+            index.setName(from.Name());
+            if (from.IndexNulls() != index.IndexNulls())
+                index.setIndexNulls(from.IndexNulls());
+            index.setPrimaryKey(from.PrimaryKey());
+            index.setClustered(from.Clustered());
+            index.setUnique(from.Unique());
+            for (int c = 0; c < from.Columns().Count(); ++c)
+                index.Columns().Append(from.Columns().Item(c).Name());
+        });
+        ignoring([&] { catTarget.Tables().Item(strTargetTable).Indexes().Append(index); });
+    }
+}
+
+// The source row's values into the target's new row; a value the column refuses is noted.
+void setRowValues(const ado::Fields& fields, ado::Recordset& rsTarget, qint32 rowNumber, const RecordNote& record) {
+    for (int i = 0; i < fields.Count(); ++i) {
+        const ado::Field from = fields.Item(i);
+        const QVariant value = from.Value();
+        if (vb::IsNull(value) || vb::IsEmpty(value)) {
+            // Null stays Null: an empty text or 0 would be data, and so would the
+            // column's default; only a column that refuses Null keeps its default.
+            ignoring([&] {
+                ado::Field to = rsTarget.Fields().Item(from.Name());
+                if (to.Name() == from.Name() && (to.Attributes() & ado::adFldIsNullable))
+                    to.setValue(vb::Null());
+            });
+            continue;
+        }
+        ado::Field to = rsTarget.Fields().Item(from.Name());
+        if (to.Name() != from.Name())
+            continue;
+        try {
+            to.setValue(value);
+        } catch (const vb::Error& e) {
+            record(QStringLiteral("Error setting the specific column value for record #") + QString::number(rowNumber) +
+                       QLatin1Char(' ') + e.description(),
+                   from.Name());
+        }
+    }
+}
+
+// Every source row into the target; the number of rows the target refused.
+qint32 copyRows(ado::Recordset& rsSource, ado::Recordset& rsTarget, RowTransaction& rows, const QString& strTargetTable,
+                const RecordNote& record) {
+    const ado::Fields fields = rsSource.Fields();
+    qint32 failedRows = 0;
+    bool suppress = false;
+    rows.begin();
+    for (qint32 rowNumber = 1; !rsSource.IsEOF(); ++rowNumber, rsSource.MoveNext()) {
+        rows.beginRow();
+        rsTarget.AddNew();
+        setRowValues(fields, rsTarget, rowNumber, record);
+        bool inUpdate = false;
+        try {
+            inUpdate = true;
+            rsTarget.Update();
+            inUpdate = false;
+            rows.commitRow();
+        } catch (const vb::Error& e) {
+            if (!inUpdate)
+                throw;
+            ++failedRows;
+            ignoring([&] { rsTarget.CancelUpdate(); });
+            rows.commit();
+            if (!suppress) {
+                const int answer = ui::MsgBox(e.description() + QStringLiteral("\rTable: ") + strTargetTable +
+                                                  QStringLiteral("\rSuppress further errors for this table?"),
+                                              ui::vbCritical | ui::vbYesNo, QStringLiteral("Import Error"));
+                suppress = answer == ui::vbYes;
+            }
+            record(QStringLiteral("Error importing row #") + QString::number(rowNumber) +
+                       QStringLiteral(" into table. ") + e.description(),
+                   QString());
+            rows.begin();
+        }
+    }
+    rows.commit();
+    return failedRows;
+}
+
+// The source columns' properties onto the made table's columns where they match.
+void copyFieldProperties(const Table& sourceTable, const Table& madeTable, const ado::Fields& fields) {
+    for (int i = 0; i < fields.Count(); ++i) {
+        const QString name = fields.Item(i).Name();
+        const Column from = sourceTable.Columns().Item(name);
+        const Column to = madeTable.Columns().Item(name);
+        const ado::adox::Properties fromProperties = from.Properties();
+        for (int p = 0; p < fromProperties.Count(); ++p) {
+            ignoring([&] {
+                const Property source = fromProperties.Item(p);
+                Property own = to.Properties().Item(source.Name());
+                if (own.Name() == source.Name() && own.Type() == source.Type() && !vb::IsEmpty(source.Value()))
+                    own.setValue(source.Value());
+            });
+        }
+    }
+}
+
 } // namespace
 
 void CMenu::setProgressWindow(frmProgress* progress) { m_progress = progress; }
@@ -119,30 +366,17 @@ void CMenu::setProgressWindow(frmProgress* progress) { m_progress = progress; }
 qint32 CMenu::ImportTable(const QString& strTargetTable, ado::Connection& conTarget, const QString& strSourceTable,
                           ado::Connection& conSource) {
     const int targetKind = m_appProviderKind, sourceKind = m_externalProviderKind;
-    qint32 failedRows = 0;
-    qint32 rowNumber = 0;
-    bool inUpdate = false, suppress = false;
     QString step;
     Catalog catTarget, catSource;
     ado::Recordset rsSource, rsTarget;
-    // The rows go in one transaction with a savepoint per row, committed before any box and
-    // at the end: a refused row is that row alone, and saved rows stay after a failure.
-    bool inTransaction = false, inRow = false;
-    const auto commitRows = [&] {
-        if (inRow) {
-            inRow = false;
-            ignoring([&] { conTarget.RollbackTrans(); });
-        }
-        if (inTransaction) {
-            inTransaction = false;
-            conTarget.CommitTrans();
-        }
-    };
+    RowTransaction rows{conTarget};
     const auto detach = [&] {
         ignoring([&] { catTarget.Detach(); });
         ignoring([&] { catSource.Detach(); });
     };
-    const auto record = [&](const QString& message, const QString& column) { ErrAdd(message, strTargetTable, column); };
+    const RecordNote record = [&](const QString& message, const QString& column) {
+        ErrAdd(message, strTargetTable, column);
+    };
 
     try {
         if (isConfigTable(strTargetTable) || isConfigTable(strSourceTable))
@@ -163,77 +397,7 @@ qint32 CMenu::ImportTable(const QString& strTargetTable, ado::Connection& conTar
         newTable.setParentCatalog(catTarget);
         const Table sourceTable = catSource.Tables().Item(strSourceTable);
         const ado::Fields fields = rsSource.Fields();
-        for (int i = 0; i < fields.Count(); ++i) {
-            const ado::Field field = fields.Item(i);
-            const QString name = field.Name();
-            const int sourceType = field.Type();
-            const Column sourceColumn = sourceTable.Columns().Item(name);
-            int type = sourceType;
-            QString change;
-            if (targetKind == kSqlServer && sourceType == ado::adDate) {
-                type = ado::adDBTimeStamp;
-                change = QStringLiteral("Date to DateTime.");
-            } else if (targetKind == kOdbc && sourceKind == kJet && sourceType == ado::adVarWChar) {
-                type = ado::adVarChar;
-                change = QStringLiteral("VarWChar to VarChar.");
-            }
-            if (!change.isEmpty())
-                record(QStringLiteral("Warning - To avert failure, column type has been changed from ") + change, name);
-
-            Column column = newTable.Columns().Append(name, type, field.DefinedSize());
-            column.setParentCatalog(catTarget);
-            if (targetKind == kSqlServer) {
-                ignoring([&] {
-                    const QVariant key = propertyValue(sourceColumn, QStringLiteral("Primary Key"));
-                    bool isKey =
-                        vb::IsEmpty(key) ? nonZero(field.Properties(QStringLiteral("KEYCOLUMN"))) : nonZero(key);
-                    int keyColumns = 0;
-                    for (int x = 0; x < sourceTable.Indexes().Count(); ++x) {
-                        const Index index = sourceTable.Indexes().Item(x);
-                        if (!index.PrimaryKey())
-                            continue;
-                        for (int c = 0; c < index.Columns().Count(); ++c) {
-                            ++keyColumns;
-                            if (index.Columns().Item(c).Name() == name)
-                                isKey = true;
-                        }
-                    }
-                    if (isKey && keyColumns == 1)
-                        column.Properties().Item(QStringLiteral("Primary Key")).setValue(true);
-                    else if (isKey)
-                        record(QStringLiteral("Please manually create a multiple segment primary key for this table."),
-                               QString());
-                    const QVariant autoNumber = propertyValue(sourceColumn, QStringLiteral("Autoincrement"));
-                    if (vb::IsEmpty(autoNumber) ? nonZero(field.Properties(QStringLiteral("ISAUTOINCREMENT")))
-                                                : nonZero(autoNumber))
-                        record(QStringLiteral("Please ensure the column in this table is set as auto increment."),
-                               name);
-                    const bool isBoolean = sourceType == ado::adBoolean;
-                    column.Properties().Item(QStringLiteral("Nullable")).setValue(!(isKey || isBoolean));
-                    if (isBoolean)
-                        column.Properties().Item(QStringLiteral("Default")).setValue(0);
-                });
-            } else if (targetKind == kJet) {
-                ignoring([&] {
-                    if (nonZero(propertyValue(sourceColumn, QStringLiteral("Autoincrement"))))
-                        column.Properties().Item(QStringLiteral("Autoincrement")).setValue(true);
-                });
-                // Our provider takes these before the append only, so the copy of the
-                // column properties after the rows could not carry them.
-                ignoring([&] {
-                    const QVariant nullable = propertyValue(sourceColumn, QStringLiteral("Nullable"));
-                    if (!vb::IsEmpty(nullable))
-                        column.Properties().Item(QStringLiteral("Nullable")).setValue(nullable);
-                });
-                // Another engine's default comes along where it means the same here.
-                ignoring([&] {
-                    const QVariant value = propertyValue(sourceColumn, QStringLiteral("Default"));
-                    if (!vb::IsEmpty(value) && !vb::IsNull(value) && !value.toString().isEmpty() &&
-                        (sourceKind == kJet || isPortableDefault(value.toString())))
-                        column.Properties().Item(QStringLiteral("Default")).setValue(value);
-                });
-            }
-        }
+        appendColumns(newTable, fields, sourceTable, catTarget, targetKind, sourceKind, record);
 
         try {
             catTarget.Tables().Append(newTable);
@@ -253,43 +417,9 @@ qint32 CMenu::ImportTable(const QString& strTargetTable, ado::Connection& conTar
 
         if (targetKind == kJet) {
             step = QStringLiteral("unable to copy any foreign keys from the source to target table");
-            int keyCount = 0;
-            ignoring([&] { keyCount = sourceTable.Keys().Count(); });
-            for (int k = 0; k < keyCount; ++k) {
-                const Key from = sourceTable.Keys().Item(k);
-                if (from.Type() != adKeyForeign)
-                    continue;
-                Key key;
-                key.setName(from.Name());
-                key.setType(from.Type());
-                key.setRelatedTable(from.RelatedTable());
-                key.setUpdateRule(from.UpdateRule());
-                key.setDeleteRule(from.DeleteRule());
-                for (int c = 0; c < from.Columns().Count(); ++c) {
-                    const Column fromColumn = from.Columns().Item(c);
-                    key.Columns().Append(fromColumn.Name()).setRelatedColumn(fromColumn.RelatedColumn());
-                }
-                ignoring([&] { catTarget.Tables().Item(strTargetTable).Keys().Append(key); });
-            }
-
+            copyForeignKeys(sourceTable, catTarget, strTargetTable);
             step = QStringLiteral("unable to copy indexes from the source to the target table");
-            int indexCount = 0;
-            ignoring([&] { indexCount = sourceTable.Indexes().Count(); });
-            for (int x = 0; x < indexCount; ++x) {
-                const Index from = sourceTable.Indexes().Item(x);
-                Index index;
-                ignoring([&] {
-                    index.setName(from.Name());
-                    if (from.IndexNulls() != index.IndexNulls())
-                        index.setIndexNulls(from.IndexNulls());
-                    index.setPrimaryKey(from.PrimaryKey());
-                    index.setClustered(from.Clustered());
-                    index.setUnique(from.Unique());
-                    for (int c = 0; c < from.Columns().Count(); ++c)
-                        index.Columns().Append(from.Columns().Item(c).Name());
-                });
-                ignoring([&] { catTarget.Tables().Item(strTargetTable).Indexes().Append(index); });
-            }
+            copyIndexes(sourceTable, catTarget, strTargetTable);
         }
 
         step = QStringLiteral("unable to open the target schema");
@@ -310,86 +440,12 @@ qint32 CMenu::ImportTable(const QString& strTargetTable, ado::Connection& conTar
             ui::MsgBox(QStringLiteral("Field count 0 in new ") + strTargetTable, ui::vbExclamation, LibraryTitle());
 
         step = QStringLiteral("unable to copy data from the source to the target table");
-        rowNumber = 1;
-        conTarget.BeginTrans();
-        inTransaction = true;
-        const int fieldCount = fields.Count();
-        while (!rsSource.IsEOF()) {
-            conTarget.BeginTrans();
-            inRow = true;
-            rsTarget.AddNew();
-            for (int i = 0; i < fieldCount; ++i) {
-                const ado::Field from = fields.Item(i);
-                const QVariant value = from.Value();
-                if (vb::IsNull(value) || vb::IsEmpty(value)) {
-                    // Null stays Null: an empty text or 0 would be data, and so would the
-                    // column's default; only a column that refuses Null keeps its default.
-                    ignoring([&] {
-                        ado::Field to = rsTarget.Fields().Item(from.Name());
-                        if (to.Name() == from.Name() && (to.Attributes() & ado::adFldIsNullable))
-                            to.setValue(vb::Null());
-                    });
-                    continue;
-                }
-                ado::Field to = rsTarget.Fields().Item(from.Name());
-                if (to.Name() != from.Name())
-                    continue;
-                try {
-                    to.setValue(value);
-                } catch (const vb::Error& e) {
-                    record(QStringLiteral("Error setting the specific column value for record #") +
-                               QString::number(rowNumber) + QLatin1Char(' ') + e.description(),
-                           from.Name());
-                }
-            }
-            try {
-                inUpdate = true;
-                rsTarget.Update();
-                inUpdate = false;
-                inRow = false;
-                conTarget.CommitTrans();
-            } catch (const vb::Error& e) {
-                if (!inUpdate)
-                    throw;
-                inUpdate = false;
-                ++failedRows;
-                ignoring([&] { rsTarget.CancelUpdate(); });
-                commitRows();
-                if (!suppress) {
-                    const int answer = ui::MsgBox(e.description() + QStringLiteral("\rTable: ") + strTargetTable +
-                                                      QStringLiteral("\rSuppress further errors for this table?"),
-                                                  ui::vbCritical | ui::vbYesNo, QStringLiteral("Import Error"));
-                    suppress = answer == ui::vbYes;
-                }
-                record(QStringLiteral("Error importing row #") + QString::number(rowNumber) +
-                           QStringLiteral(" into table. ") + e.description(),
-                       QString());
-                conTarget.BeginTrans();
-                inTransaction = true;
-            }
-            ++rowNumber;
-            rsSource.MoveNext();
-        }
-        commitRows();
+        const qint32 failedRows = copyRows(rsSource, rsTarget, rows, strTargetTable, record);
         rsTarget.Close();
 
         if (targetKind == kJet) {
             step = QStringLiteral("unable to copy field properties from the source to the target table");
-            const Table madeTable = catTarget.Tables().Item(strTargetTable);
-            for (int i = 0; i < fieldCount; ++i) {
-                const QString name = fields.Item(i).Name();
-                const Column from = sourceTable.Columns().Item(name);
-                const Column to = madeTable.Columns().Item(name);
-                const ado::adox::Properties fromProperties = from.Properties();
-                for (int p = 0; p < fromProperties.Count(); ++p) {
-                    ignoring([&] {
-                        const Property source = fromProperties.Item(p);
-                        Property own = to.Properties().Item(source.Name());
-                        if (own.Name() == source.Name() && own.Type() == source.Type() && !vb::IsEmpty(source.Value()))
-                            own.setValue(source.Value());
-                    });
-                }
-            }
+            copyFieldProperties(sourceTable, catTarget.Tables().Item(strTargetTable), fields);
         }
 
         step.clear();
@@ -397,7 +453,7 @@ qint32 CMenu::ImportTable(const QString& strTargetTable, ado::Connection& conTar
         detach();
         return failedRows;
     } catch (const vb::Error& e) {
-        ignoring(commitRows);
+        ignoring([&] { rows.commit(); });
         ignoring([&] { rsTarget.CancelUpdate(); });
         detach();
         ui::MsgBox(QStringLiteral("Error importing table ") + strSourceTable + QStringLiteral("\rAdditional info: ") +
