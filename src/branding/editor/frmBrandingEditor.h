@@ -122,6 +122,12 @@ private:
     void AddObjectEntry(int kind, int index, int id, const QString& caption, bool select);
     void SelectObjectOf(QWidget* control);
     void BuildPanel();
+    // The steps of BuildPanel: the frames, then what each holds, then their sizes.
+    void BuildPanelFrames();
+    void BuildBoxAndReportPanel();
+    void BuildLinkPanel();
+    void BuildButtonStylePanel();
+    void FitPanelFrames();
     void LayoutPropHeader();
     int propHeaderHeight() const;
     void HidePropertyFrames();

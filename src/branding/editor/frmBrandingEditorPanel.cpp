@@ -24,11 +24,42 @@ namespace {
 
 QRect px(int left, int top, int width, int height) { return win::TwipsToPixels(QRect(left, top, width, height)); }
 
+// The right edge of the boxes in every frame.
+constexpr int kFieldRight = 960 + 2055;
+
+// The caption labels take what their texts need in this font (at least the width the
+// layout gives them).
+int captionTwips(const QWidget* panel, const QString& text, int least) {
+    return std::max(least, win::PixelsToTwips(QFontMetrics(panel->font()).horizontalAdvance(text) + 6));
+}
+
 } // namespace
 
 void frmBrandingEditor::BuildPanel() {
     m_panel = new QWidget;
     m_panel->setObjectName(QStringLiteral("picPropsArea"));
+    BuildPanelFrames();
+    BuildBoxAndReportPanel();
+    BuildLinkPanel();
+    BuildButtonStylePanel();
+    FitPanelFrames();
+    m_props->setWidget(m_panel);
+    m_props->setWidgetResizable(false);
+    connect(m_cboObjects, &QComboBox::currentIndexChanged, this, [this] {
+        if (m_loading)
+            return;
+        if (PageItem* item = selectedItem()) {
+            // The focus goes to the object; its panel is loaded here, once.
+            m_loading = true;
+            if (item->control)
+                item->control->setFocus();
+            m_loading = false;
+            LoadPropertyPanel(*item);
+        }
+    });
+}
+
+void frmBrandingEditor::BuildPanelFrames() {
     const QList<QPair<QString, QString>> frames = {{"fraBox", "Box Style"},
                                                    {"fraGraph", "Report Info"},
                                                    {"fraButtonInfo", "Button Info"},
@@ -48,38 +79,9 @@ void frmBrandingEditor::BuildPanel() {
         frame->hide();
         m_frames.insert(name, frame);
     }
-    // The caption labels take what their texts need in this font (at least the 840 twips
-    // the layout gives them); the boxes start after them and keep their right edge.
-    const QFontMetrics metrics(m_panel->font());
-    const auto captionTwips = [&metrics](const QString& text, int least) {
-        return std::max(least, win::PixelsToTwips(metrics.horizontalAdvance(text) + 6));
-    };
-    int labelWidth = 840;
-    for (const char* caption : {"Link Type:", "Button Text:", "Button Tip:", "Catalog:", "Row:", "Filter Field:",
-                                "Operator:", "Filter Value:", "External:"})
-        labelWidth = captionTwips(QString::fromLatin1(caption), labelWidth);
-    const int fieldLeft = 120 + labelWidth, fieldRight = 960 + 2055;
-    auto label = [labelWidth](QWidget* frame, const QString& text, int top) {
-        auto* l = new QLabel(text, frame);
-        l->setGeometry(px(120, top, labelWidth, 315));
-    };
-    auto line = [&](const QString& frame, const QString& caption, int top, int field) {
-        QWidget* f = m_frames.value(frame);
-        label(f, caption, top);
-        auto* box = new QLineEdit(f);
-        box->setGeometry(px(fieldLeft, top, fieldRight - fieldLeft, 315));
-        connect(box, &QLineEdit::textChanged, this,
-                [this, field](const QString& text) { panelTextChanged(field, text); });
-        return box;
-    };
-    auto list = [&](const QString& frame, const QString& caption, int top, int width = 2055) {
-        QWidget* f = m_frames.value(frame);
-        label(f, caption, top);
-        auto* combo = new QComboBox(f);
-        combo->setGeometry(px(fieldLeft, top, width == 2055 ? fieldRight - fieldLeft : width, 315));
-        return combo;
-    };
+}
 
+void frmBrandingEditor::BuildBoxAndReportPanel() {
     m_chkBorder = new QCheckBox(QStringLiteral("Show Box Lines"), m_frames.value(QStringLiteral("fraBox")));
     m_chkBorder->setGeometry(px(240, 360, 1575, 255));
     connect(m_chkBorder, &QCheckBox::clicked, this, [this](bool on) {
@@ -94,10 +96,10 @@ void frmBrandingEditor::BuildPanel() {
     QWidget* graph = m_frames.value(QStringLiteral("fraGraph"));
     auto* fileLabel = new QLabel(QStringLiteral("File Name:"), graph);
     fileLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    const int fileLabelWidth = captionTwips(fileLabel->text(), 900);
+    const int fileLabelWidth = captionTwips(m_panel, fileLabel->text(), 900);
     fileLabel->setGeometry(px(120, 360, fileLabelWidth, 315));
     m_txtRepFileName = new QLineEdit(graph);
-    m_txtRepFileName->setGeometry(px(180 + fileLabelWidth, 360, fieldRight - 180 - fileLabelWidth, 315));
+    m_txtRepFileName->setGeometry(px(180 + fileLabelWidth, 360, kFieldRight - 180 - fileLabelWidth, 315));
     connect(m_txtRepFileName, &QLineEdit::textChanged, this,
             [this](const QString& text) { panelTextChanged(2, text); });
     const QStringList reportFlags = {"Show Crystal Toolbar", "Show Crystal Group Tree", "Show Crystal Tabs",
@@ -111,6 +113,36 @@ void frmBrandingEditor::BuildPanel() {
                 setTagField(*item, 3 + i, on ? QStringLiteral("True") : QStringLiteral("False"));
         });
     }
+}
+
+void frmBrandingEditor::BuildLinkPanel() {
+    // The boxes start after the widest caption (at least the 840 twips the layout gives
+    // them) and keep their right edge.
+    int labelWidth = 840;
+    for (const char* caption : {"Link Type:", "Button Text:", "Button Tip:", "Catalog:", "Row:", "Filter Field:",
+                                "Operator:", "Filter Value:", "External:"})
+        labelWidth = captionTwips(m_panel, QString::fromLatin1(caption), labelWidth);
+    const int fieldLeft = 120 + labelWidth;
+    auto label = [labelWidth](QWidget* frame, const QString& text, int top) {
+        auto* l = new QLabel(text, frame);
+        l->setGeometry(px(120, top, labelWidth, 315));
+    };
+    auto line = [&](const QString& frame, const QString& caption, int top, int field) {
+        QWidget* f = m_frames.value(frame);
+        label(f, caption, top);
+        auto* box = new QLineEdit(f);
+        box->setGeometry(px(fieldLeft, top, kFieldRight - fieldLeft, 315));
+        connect(box, &QLineEdit::textChanged, this,
+                [this, field](const QString& text) { panelTextChanged(field, text); });
+        return box;
+    };
+    auto list = [&](const QString& frame, const QString& caption, int top, int width = 2055) {
+        QWidget* f = m_frames.value(frame);
+        label(f, caption, top);
+        auto* combo = new QComboBox(f);
+        combo->setGeometry(px(fieldLeft, top, width == 2055 ? kFieldRight - fieldLeft : width, 315));
+        return combo;
+    };
 
     m_cboLinkType = list(QStringLiteral("fraButtonInfo"), QStringLiteral("Link Type:"), 240);
     m_txtCaption = line(QStringLiteral("fraButtonInfo"), QStringLiteral("Button Text:"), 600, 4);
@@ -144,14 +176,16 @@ void frmBrandingEditor::BuildPanel() {
             [this](int index) { panelTextChanged(11, m_cboFieldLink->itemText(index)); });
     connect(m_cboOperator, &QComboBox::activated, this,
             [this](int index) { panelTextChanged(12, m_cboOperator->itemText(index)); });
+}
 
+void frmBrandingEditor::BuildButtonStylePanel() {
     QWidget* style = m_frames.value(QStringLiteral("fraButton"));
     auto* apply = new QPushButton(QStringLiteral("Apply Style To All Buttons"), style);
     apply->setObjectName(QStringLiteral("cmdApplyButtons"));
     apply->setGeometry(px(480, 360, 2415, 375));
     connect(apply, &QPushButton::clicked, this, &frmBrandingEditor::ApplyStyleToAllButtons);
     auto* styleLabel = new QLabel(QStringLiteral("Style:"), style);
-    const int styleLabelWidth = captionTwips(styleLabel->text(), 600);
+    const int styleLabelWidth = captionTwips(m_panel, styleLabel->text(), 600);
     styleLabel->setGeometry(px(120, 960, styleLabelWidth, 330));
     m_cboKind = new QComboBox(style);
     m_cboKind->setGeometry(px(120 + styleLabelWidth, 960, 2775 - styleLabelWidth, 330));
@@ -163,8 +197,10 @@ void frmBrandingEditor::BuildPanel() {
             b->setTheme(index == 1);
         updateTagFromControl(*item, 7, QString::number(index));
     });
+}
 
-    // Check boxes take what their captions need, and a frame grows to what it holds.
+// Check boxes take what their captions need, and a frame grows to what it holds.
+void frmBrandingEditor::FitPanelFrames() {
     for (QGroupBox* frame : std::as_const(m_frames)) {
         int right = 0;
         for (QWidget* w : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
@@ -174,20 +210,6 @@ void frmBrandingEditor::BuildPanel() {
         }
         frame->resize(std::max(frame->width(), right + win::TwipsToPixels(120)), frame->height());
     }
-    m_props->setWidget(m_panel);
-    m_props->setWidgetResizable(false);
-    connect(m_cboObjects, &QComboBox::currentIndexChanged, this, [this] {
-        if (m_loading)
-            return;
-        if (PageItem* item = selectedItem()) {
-            // The focus goes to the object; its panel is loaded here, once.
-            m_loading = true;
-            if (item->control)
-                item->control->setFocus();
-            m_loading = false;
-            LoadPropertyPanel(*item);
-        }
-    });
 }
 
 frmBrandingEditor::PageItem* frmBrandingEditor::selectedItem() {
