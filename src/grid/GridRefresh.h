@@ -4,20 +4,13 @@
 // the current column and the group expansion; and the grid's answer to a record form's
 // write or delete.
 
+#include "grid/DropDownGridTypes.h"
+
 #include <QString>
 #include <QVariant>
 #include <optional>
 
-class cCodeEnv;
-class DropDownGridArray;
-namespace ado {
-class Recordset;
-}
-namespace catalog {
-class RecordForm;
-}
 namespace widgets {
-class GridControl;
 class GridRowData;
 }
 

@@ -3,19 +3,9 @@
 // opened and bound to one member of a drop-down array, its columns shaped from the
 // entry's pick columns, and the grid sized to its columns and rows.
 
-#include <QString>
+#include "grid/DropDownGridTypes.h"
 
-class cCodeEnv;
-class DropDownGridArray;
-namespace ado {
-class Recordset;
-}
-namespace catalog {
-class RecordForm;
-}
-namespace widgets {
-class GridControl;
-}
+#include <QString>
 
 namespace modMain {
 

@@ -3,20 +3,10 @@
 // member of the window's drop-down array hung under its column; lists whose record source
 // reads the current record are run again when that record changes.
 
+#include "grid/DropDownGridTypes.h"
+
 #include <QString>
 #include <vector>
-
-class cCodeEnv;
-class DropDownGridArray;
-namespace ado {
-class Recordset;
-}
-namespace catalog {
-class RecordForm;
-}
-namespace widgets {
-class GridControl;
-}
 
 namespace modMain {
 
