@@ -447,11 +447,11 @@ QString qbGridRead(const QString& text) {
             i = end;
             continue;
         }
-        const bool wordGoesOn =
-            i > 0 && (text[i - 1].isLetterOrNumber() || text[i - 1] == QLatin1Char('_') || text[i - 1] == QLatin1Char('.'));
+        const bool wordGoesOn = i > 0 &&
+            (text[i - 1].isLetterOrNumber() || text[i - 1] == QLatin1Char('_') || text[i - 1] == QLatin1Char('.'));
         if (text[i].isDigit() && !wordGoesOn) {
-            const auto m = bare.match(text, i, QRegularExpression::NormalMatch,
-                                      QRegularExpression::AnchorAtOffsetMatchOption);
+            const auto m =
+                bare.match(text, i, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
             if (m.hasMatch()) {
                 try {
                     out += QLatin1Char('#') + normalDate(m.captured()) + QLatin1Char('#');
@@ -526,83 +526,153 @@ void QueryModel::renameTable(const QString& caption, const QString& newCaption) 
             r.table = newCaption;
 }
 
-QString QueryModel::sql(int syntax) const {
-    if (tables.empty())
-        return QString();
-    // Names are qualified when more than one table is used, or the one table has an alias.
-    const bool multi =
-        tables.size() > 1 || tables.front().caption.compare(tables.front().name, Qt::CaseInsensitive) != 0;
-    // A name two tables share is ambiguous to the engine unless qualified.
+namespace {
+
+// Names two tables share are ambiguous to the engine unless qualified.
+Owners sharedFieldOwners(const std::vector<qbTable>& tables) {
     Owners shared;
-    if (tables.size() > 1) {
-        QHash<QString, int> holders;
+    if (tables.size() < 2)
+        return shared;
+    QHash<QString, int> holders;
+    for (const qbTable& t : tables)
+        for (const qbField& f : t.fields)
+            if (f.name != QLatin1String("*") && ++holders[f.name.toLower()] == 2)
+                shared.insert(f.name.toLower(), QString());
+    for (auto it = shared.begin(); it != shared.end(); ++it)
         for (const qbTable& t : tables)
-            for (const qbField& f : t.fields)
-                if (f.name != QLatin1String("*") && ++holders[f.name.toLower()] == 2)
-                    shared.insert(f.name.toLower(), QString());
-        for (auto it = shared.begin(); it != shared.end(); ++it)
-            for (const qbTable& t : tables)
-                if (t.indexOf(it.key()) > 0) {
-                    *it = t.caption;
-                    break;
-                }
+            if (t.indexOf(it.key()) > 0) {
+                *it = t.caption;
+                break;
+            }
+    return shared;
+}
+
+// The SELECT text of a model in one syntax, a clause at a time.
+class SqlWriter {
+public:
+    SqlWriter(const QueryModel& model, int syntax) : m(model), syntax(syntax), shared(sharedFieldOwners(model.tables)) {
+        // Names are qualified when more than one table is used, or the one table has an alias.
+        multi =
+            m.tables.size() > 1 || m.tables.front().caption.compare(m.tables.front().name, Qt::CaseInsensitive) != 0;
+        grouped = std::any_of(m.rows.begin(), m.rows.end(), [](const qbGridRow& r) { return !r.groupBy.isEmpty(); });
     }
-    const auto field = [&](const qbGridRow& r) {
+
+    QString selectList() const {
+        QString text = QStringLiteral("SELECT ");
+        if (m.distinct)
+            text += QStringLiteral("DISTINCT ");
+        if (QString t = m.top.trimmed(); !t.isEmpty() && t != QLatin1String("0")) {
+            const bool percent = t.endsWith(QLatin1Char('%'));
+            if (percent)
+                t.chop(1);
+            text +=
+                QStringLiteral("TOP ") + t.trimmed() + (percent ? QStringLiteral(" PERCENT ") : QStringLiteral(" "));
+        }
+        QStringList items;
+        for (const qbGridRow& r : m.rows)
+            if (r.output && (!grouped || r.groupBy != QLatin1String("Where")))
+                items << value(r) +
+                        (r.alias.isEmpty() ? QString() : QStringLiteral(" AS ") + quoteName(r.alias, syntax));
+        return text + (items.isEmpty() ? QStringLiteral("*") : items.join(QStringLiteral(", ")));
+    }
+
+    // Each group of joined tables as a chain, the groups separated by commas.
+    QString fromClause() const {
+        QStringList emitted, groups;
+        std::vector<bool> used(m.joins.size(), false);
+        for (const qbTable& start : m.tables)
+            if (!emitted.contains(start.caption, Qt::CaseInsensitive))
+                groups << joinChain(start, emitted, used);
+        return QStringLiteral("\nFROM ") + groups.join(QStringLiteral(", "));
+    }
+
+    // Criteria: AND within a column, OR between the criteria column and the two "or" ones.
+    QString condition(bool having) const {
+        QStringList ors;
+        for (const QString qbGridRow::*cell : {&qbGridRow::criteria, &qbGridRow::or1, &qbGridRow::or2}) {
+            QStringList ands;
+            for (const qbGridRow& r : m.rows) {
+                const bool rowHaving = grouped && r.groupBy != QLatin1String("Where");
+                if (!(r.*cell).trimmed().isEmpty() && rowHaving == having)
+                    ands << term(r, (r.*cell).trimmed());
+            }
+            if (!ands.isEmpty())
+                ors << ands.join(QStringLiteral(" AND "));
+        }
+        if (ors.size() > 1)
+            for (QString& o : ors)
+                o = QLatin1Char('(') + o + QLatin1Char(')');
+        return ors.join(QStringLiteral(" OR "));
+    }
+
+    QString groupByAndHaving() const {
+        if (!grouped)
+            return QString();
+        QString text;
+        QStringList by;
+        for (const qbGridRow& r : m.rows)
+            if (r.groupBy == QLatin1String("Group By"))
+                by << field(r);
+        if (!by.isEmpty())
+            text += QStringLiteral("\nGROUP BY ") + by.join(QStringLiteral(", "));
+        if (const QString having = condition(true); !having.isEmpty())
+            text += QStringLiteral("\nHAVING ") + having;
+        return text;
+    }
+
+    QString orderBy() const {
+        std::vector<const qbGridRow*> sorted;
+        for (const qbGridRow& r : m.rows)
+            if (r.sortType != qbSortNone)
+                sorted.push_back(&r);
+        std::stable_sort(sorted.begin(), sorted.end(),
+                         [](const qbGridRow* a, const qbGridRow* b) { return a->sortOrder < b->sortOrder; });
+        QStringList order;
+        for (const qbGridRow* r : sorted)
+            order << value(*r) + (r->sortType == qbSortDescending ? QStringLiteral(" DESC") : QString());
+        return order.isEmpty() ? QString() : QStringLiteral("\nORDER BY ") + order.join(QStringLiteral(", "));
+    }
+
+private:
+    QString field(const qbGridRow& r) const {
         if (r.table.isEmpty())
             return writeToks(tokenize(r.expression, qbAccess), qbAccess, syntax, &shared);
         const QString name = quoteName(r.expression, syntax);
         return multi ? quoteName(r.table, syntax) + QLatin1Char('.') + name : name;
-    };
-    const bool grouped = std::any_of(rows.begin(), rows.end(), [](const qbGridRow& r) { return !r.groupBy.isEmpty(); });
-    const auto value = [&](const qbGridRow& r) {
+    }
+
+    QString value(const qbGridRow& r) const {
         return grouped && aggregate(r.groupBy) ? r.groupBy.toUpper() + QLatin1Char('(') + field(r) + QLatin1Char(')')
                                                : field(r);
-    };
-
-    QString text = QStringLiteral("SELECT ");
-    if (distinct)
-        text += QStringLiteral("DISTINCT ");
-    if (QString t = top.trimmed(); !t.isEmpty() && t != QLatin1String("0")) {
-        const bool percent = t.endsWith(QLatin1Char('%'));
-        if (percent)
-            t.chop(1);
-        text += QStringLiteral("TOP ") + t.trimmed() + (percent ? QStringLiteral(" PERCENT ") : QStringLiteral(" "));
     }
-    QStringList items;
-    for (const qbGridRow& r : rows)
-        if (r.output && (!grouped || r.groupBy != QLatin1String("Where")))
-            items << value(r) + (r.alias.isEmpty() ? QString() : QStringLiteral(" AS ") + quoteName(r.alias, syntax));
-    text += items.isEmpty() ? QStringLiteral("*") : items.join(QStringLiteral(", "));
 
-    // FROM: each group of joined tables as a chain, the groups separated by commas.
-    const auto tableRef = [&](const qbTable& t) {
+    QString tableRef(const qbTable& t) const {
         QString ref = quoteName(t.name, syntax);
         if (t.caption.compare(t.name, Qt::CaseInsensitive) != 0)
             ref += (syntax == qbOracle ? QStringLiteral(" ") : QStringLiteral(" AS ")) + quoteName(t.caption, syntax);
         return ref;
-    };
-    const auto colRef = [&](const QString& t, const QString& f) {
+    }
+
+    QString colRef(const QString& t, const QString& f) const {
         return quoteName(t, syntax) + QLatin1Char('.') + quoteName(f, syntax);
-    };
-    QStringList emitted, groups;
-    std::vector<bool> used(joins.size(), false);
-    const auto isEmitted = [&emitted](const QString& c) { return emitted.contains(c, Qt::CaseInsensitive); };
-    for (const qbTable& start : tables) {
-        if (isEmitted(start.caption))
-            continue;
+    }
+
+    // The tables joined to `start`, directly or through others, as one chain of JOINs.
+    QString joinChain(const qbTable& start, QStringList& emitted, std::vector<bool>& used) const {
+        const auto isEmitted = [&emitted](const QString& c) { return emitted.contains(c, Qt::CaseInsensitive); };
         emitted << start.caption;
         QString chain = tableRef(start);
         for (bool grew = true; grew;) {
             grew = false;
-            for (size_t j = 0; j < joins.size(); ++j) {
+            for (size_t j = 0; j < m.joins.size(); ++j) {
                 if (used[j])
                     continue;
-                const qbJoin& jn = joins[j];
+                const qbJoin& jn = m.joins[j];
                 const bool src = isEmitted(jn.source), tgt = isEmitted(jn.target);
                 if (src == tgt)
                     continue;
                 const QString other = src ? jn.target : jn.source;
-                const qbTable* t = table(other);
+                const qbTable* t = m.table(other);
                 if (!t)
                     continue;
                 int type = jn.type;
@@ -610,8 +680,8 @@ QString QueryModel::sql(int syntax) const {
                     type = type == qbLeftJoin ? qbRightJoin : qbLeftJoin;
                 QStringList on;
                 emitted << other;
-                for (size_t k = 0; k < joins.size(); ++k) {
-                    const qbJoin& o = joins[k];
+                for (size_t k = 0; k < m.joins.size(); ++k) {
+                    const qbJoin& o = m.joins[k];
                     if (!used[k] && isEmitted(o.source) && isEmitted(o.target) && o.type == jn.type &&
                         (o.source.compare(other, Qt::CaseInsensitive) == 0 ||
                          o.target.compare(other, Qt::CaseInsensitive) == 0)) {
@@ -625,12 +695,10 @@ QString QueryModel::sql(int syntax) const {
                 grew = true;
             }
         }
-        groups << chain;
+        return chain;
     }
-    text += QStringLiteral("\nFROM ") + groups.join(QStringLiteral(", "));
 
-    // Criteria: AND within a column, OR between the criteria column and the two "or" ones.
-    const auto term = [&](const qbGridRow& r, const QString& cell) {
+    QString term(const qbGridRow& r, const QString& cell) const {
         Toks t = tokenize(cell, qbAccess);
         const QString crit = writeToks(t, qbAccess, syntax, &shared);
         const QString text =
@@ -638,62 +706,38 @@ QString QueryModel::sql(int syntax) const {
         // A cell with alternatives of its own stays one term among the others.
         const bool alternatives = split(t, [](const Toks& x, size_t i) { return x[i].word("OR"); }).size() > 1;
         return alternatives ? QLatin1Char('(') + text + QLatin1Char(')') : text;
-    };
-    const auto condition = [&](bool having) {
-        QStringList ors;
-        for (const QString qbGridRow::*cell : {&qbGridRow::criteria, &qbGridRow::or1, &qbGridRow::or2}) {
-            QStringList ands;
-            for (const qbGridRow& r : rows) {
-                const bool rowHaving = grouped && r.groupBy != QLatin1String("Where");
-                if (!(r.*cell).trimmed().isEmpty() && rowHaving == having)
-                    ands << term(r, (r.*cell).trimmed());
-            }
-            if (!ands.isEmpty())
-                ors << ands.join(QStringLiteral(" AND "));
-        }
-        if (ors.size() > 1)
-            for (QString& o : ors)
-                o = QLatin1Char('(') + o + QLatin1Char(')');
-        return ors.join(QStringLiteral(" OR "));
-    };
-    if (const QString where = condition(false); !where.isEmpty())
-        text += QStringLiteral("\nWHERE ") + where;
-    if (grouped) {
-        QStringList by;
-        for (const qbGridRow& r : rows)
-            if (r.groupBy == QLatin1String("Group By"))
-                by << field(r);
-        if (!by.isEmpty())
-            text += QStringLiteral("\nGROUP BY ") + by.join(QStringLiteral(", "));
-        if (const QString having = condition(true); !having.isEmpty())
-            text += QStringLiteral("\nHAVING ") + having;
     }
-    std::vector<const qbGridRow*> sorted;
-    for (const qbGridRow& r : rows)
-        if (r.sortType != qbSortNone)
-            sorted.push_back(&r);
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const qbGridRow* a, const qbGridRow* b) { return a->sortOrder < b->sortOrder; });
-    QStringList order;
-    for (const qbGridRow* r : sorted)
-        order << value(*r) + (r->sortType == qbSortDescending ? QStringLiteral(" DESC") : QString());
-    if (!order.isEmpty())
-        text += QStringLiteral("\nORDER BY ") + order.join(QStringLiteral(", "));
-    return text;
+
+    const QueryModel& m;
+    int syntax;
+    Owners shared;
+    bool multi = false, grouped = false;
+};
+
+} // namespace
+
+QString QueryModel::sql(int syntax) const {
+    if (tables.empty())
+        return QString();
+    const SqlWriter w(*this, syntax);
+    QString text = w.selectList() + w.fromClause();
+    if (const QString where = w.condition(false); !where.isEmpty())
+        text += QStringLiteral("\nWHERE ") + where;
+    return text + w.groupByAndHaving() + w.orderBy();
 }
 
-void QueryModel::parse(const QString& text, int syntax,
-                       const std::function<std::vector<qbField>(const QString& table)>& columnsOf) {
-    Toks toks = tokenize(text, syntax);
-    while (!toks.empty() && toks.back().sym(";"))
-        toks.pop_back();
-    if (toks.empty() || !toks.front().word("SELECT"))
-        fail(QStringLiteral("Only a SELECT statement can be shown in the query builder."));
+namespace {
 
-    // Clauses at the top level.
-    enum Clause { Select, From, Where, GroupBy, Having, OrderBy };
-    std::vector<Toks> clause(6);
-    std::vector<bool> seen(6, false);
+enum Clause { Select, From, Where, GroupBy, Having, OrderBy };
+
+// A SELECT text's tokens by top-level clause, and which clauses it names.
+struct Clauses {
+    std::vector<Toks> clause = std::vector<Toks>(6);
+    std::vector<bool> seen = std::vector<bool>(6, false);
+};
+
+Clauses splitClauses(const Toks& toks) {
+    Clauses c;
     int current = Select;
     int depth = 0;
     for (size_t i = 1; i < toks.size(); ++i) {
@@ -720,9 +764,9 @@ void QueryModel::parse(const QString& text, int syntax,
                      t.word("EXCEPT") || t.word("INTERSECT") || t.word("FETCH") || t.word("FOR"))
                 fail(QStringLiteral("The query builder cannot show '%1' in a query.").arg(t.text.toUpper()));
             if (next >= 0) {
-                if (next <= current || seen[size_t(next)])
+                if (next <= current || c.seen[size_t(next)])
                     fail(QStringLiteral("'%1' stands out of place.").arg(t.text.toUpper()));
-                seen[size_t(next)] = true;
+                c.seen[size_t(next)] = true;
                 current = next;
                 i += skip;
                 continue;
@@ -730,16 +774,17 @@ void QueryModel::parse(const QString& text, int syntax,
         }
         if (t.kind == Tok::Symbol && t.text == QLatin1String(";"))
             fail(QStringLiteral("Only one statement can be shown in the query builder."));
-        clause[size_t(current)].push_back(t);
+        c.clause[size_t(current)].push_back(t);
     }
     if (depth != 0)
         fail(QStringLiteral("Missing parenthesis."));
-    if (!seen[From] || clause[From].empty())
+    if (!c.seen[From] || c.clause[From].empty())
         fail(QStringLiteral("The query has no FROM clause."));
+    return c;
+}
 
-    QueryModel m;
-    // SELECT [DISTINCT|ALL] [TOP n [PERCENT]]
-    Toks& sel = clause[Select];
+// SELECT [DISTINCT|ALL] [TOP n [PERCENT]] into m; sel keeps the columns.
+void readSelectHead(Toks& sel, QueryModel& m) {
     size_t p = 0;
     if (p < sel.size() && (sel[p].word("DISTINCT") || sel[p].word("DISTINCTROW")))
         m.distinct = true, ++p;
@@ -756,10 +801,76 @@ void QueryModel::parse(const QString& text, int syntax,
     sel.erase(sel.begin(), sel.begin() + qsizetype(p));
     if (sel.empty())
         fail(QStringLiteral("The query has no columns."));
+}
 
-    // FROM: table [AS] alias, separated by commas or joined.
+// The join word before a table after the first: [INNER|LEFT|RIGHT [OUTER]] JOIN.
+int readJoinType(const Toks& from, size_t& i) {
+    int type = qbInnerJoin;
+    if (from[i].word("INNER"))
+        ++i;
+    else if (from[i].word("LEFT"))
+        type = qbLeftJoin, ++i;
+    else if (from[i].word("RIGHT"))
+        type = qbRightJoin, ++i;
+    if (i < from.size() && from[i].word("OUTER") && type != qbInnerJoin)
+        ++i;
+    if (i >= from.size() || !from[i].word("JOIN"))
+        fail(QStringLiteral("The FROM clause cannot be read near '%1'.")
+                 .arg(i < from.size() ? from[i].text : QString()));
+    ++i;
+    return type;
+}
+
+// [schema.]table [[AS] alias], with "*" and the columns columnsOf gives.
+qbTable readTableRef(const Toks& from, size_t& i, const QueryModel& m,
+                     const std::function<std::vector<qbField>(const QString& table)>& columnsOf) {
+    if (i >= from.size() || from[i].kind != Tok::Name || (!from[i].quoted && reserved(from[i].text)))
+        fail(QStringLiteral("A table name is missing in the FROM clause."));
+    qbTable t;
+    t.name = from[i++].text;
+    if (i + 1 < from.size() && from[i].sym(".") && from[i + 1].kind == Tok::Name)
+        t.name = from[i + 1].text, i += 2; // schema.table: the table
+    t.caption = t.name;
+    if (i < from.size() && from[i].word("AS"))
+        ++i;
+    if (i < from.size() && from[i].kind == Tok::Name && (from[i].quoted || !reserved(from[i].text)))
+        t.caption = from[i++].text;
+    if (m.table(t.caption))
+        fail(QStringLiteral("The table name '%1' is used twice.").arg(t.caption));
+    t.fields.push_back(qbAllFields());
+    if (columnsOf)
+        for (const qbField& f : columnsOf(t.name))
+            t.fields.push_back(f);
+    return t;
+}
+
+// ON a.x = b.y [AND ...] after the table just joined, into m's joins.
+void readJoinCondition(const Toks& from, size_t& i, const QString& joined, int type, QueryModel& m) {
+    if (i >= from.size() || !from[i].word("ON"))
+        fail(QStringLiteral("A JOIN needs ON."));
+    ++i;
+    size_t end = i;
+    while (end < from.size() && !from[end].sym(",") && !from[end].word("INNER") && !from[end].word("LEFT") &&
+           !from[end].word("RIGHT") && !from[end].word("JOIN"))
+        ++end;
+    for (const Toks& cond : andTerms(Toks(from.begin() + qsizetype(i), from.begin() + qsizetype(end)))) {
+        const auto sides = split(cond, [](const Toks& t, size_t k) { return t[k].sym("="); });
+        Ref a, b;
+        if (sides.size() != 2 || !fieldRef(sides[0], a) || !fieldRef(sides[1], b) || a.table.isEmpty() ||
+            b.table.isEmpty() || !m.table(a.table) || !m.table(b.table))
+            fail(QStringLiteral("A join condition must compare a field of one table with a field of another."));
+        if (a.table.compare(joined, Qt::CaseInsensitive) == 0)
+            std::swap(a, b);
+        m.joins.push_back({m.table(a.table)->caption, a.field, m.table(b.table)->caption, b.field, type});
+    }
+    i = end;
+}
+
+// FROM: table [AS] alias, separated by commas or joined.
+void readFrom(const Toks& clause, QueryModel& m,
+              const std::function<std::vector<qbField>(const QString& table)>& columnsOf) {
     Toks from;
-    for (const Tok& t : clause[From])
+    for (const Tok& t : clause)
         if (!t.sym("(") && !t.sym(")"))
             from.push_back(t);
         else if (t.sym("(") && !from.empty() && from.back().word("ON"))
@@ -771,157 +882,64 @@ void QueryModel::parse(const QString& text, int syntax,
             if (from[i].sym(",")) {
                 ++i;
             } else {
-                if (from[i].word("INNER"))
-                    ++i;
-                else if (from[i].word("LEFT"))
-                    type = qbLeftJoin, ++i;
-                else if (from[i].word("RIGHT"))
-                    type = qbRightJoin, ++i;
-                if (i < from.size() && from[i].word("OUTER") && type != qbInnerJoin)
-                    ++i;
-                if (i >= from.size() || !from[i].word("JOIN"))
-                    fail(QStringLiteral("The FROM clause cannot be read near '%1'.")
-                             .arg(i < from.size() ? from[i].text : QString()));
-                ++i;
+                type = readJoinType(from, i);
                 joined = true;
             }
         }
-        if (i >= from.size() || from[i].kind != Tok::Name || (!from[i].quoted && reserved(from[i].text)))
-            fail(QStringLiteral("A table name is missing in the FROM clause."));
-        qbTable t;
-        t.name = from[i++].text;
-        if (i + 1 < from.size() && from[i].sym(".") && from[i + 1].kind == Tok::Name)
-            t.name = from[i + 1].text, i += 2; // schema.table: the table
-        t.caption = t.name;
-        if (i < from.size() && from[i].word("AS"))
-            ++i;
-        if (i < from.size() && from[i].kind == Tok::Name && (from[i].quoted || !reserved(from[i].text)))
-            t.caption = from[i++].text;
-        if (m.table(t.caption))
-            fail(QStringLiteral("The table name '%1' is used twice.").arg(t.caption));
-        t.fields.push_back(qbAllFields());
-        if (columnsOf)
-            for (const qbField& f : columnsOf(t.name))
-                t.fields.push_back(f);
-        m.tables.push_back(t);
-        if (!joined)
-            continue;
-        if (i >= from.size() || !from[i].word("ON"))
-            fail(QStringLiteral("A JOIN needs ON."));
-        ++i;
-        size_t end = i;
-        while (end < from.size() && !from[end].sym(",") && !from[end].word("INNER") && !from[end].word("LEFT") &&
-               !from[end].word("RIGHT") && !from[end].word("JOIN"))
-            ++end;
-        for (const Toks& cond : andTerms(Toks(from.begin() + qsizetype(i), from.begin() + qsizetype(end)))) {
-            const auto sides = split(cond, [](const Toks& t, size_t k) { return t[k].sym("="); });
-            Ref a, b;
-            if (sides.size() != 2 || !fieldRef(sides[0], a) || !fieldRef(sides[1], b) || a.table.isEmpty() ||
-                b.table.isEmpty() || !m.table(a.table) || !m.table(b.table))
-                fail(QStringLiteral("A join condition must compare a field of one table with a field of another."));
-            if (a.table.compare(t.caption, Qt::CaseInsensitive) == 0)
-                std::swap(a, b);
-            m.joins.push_back({m.table(a.table)->caption, a.field, m.table(b.table)->caption, b.field, type});
-        }
-        i = end;
+        m.tables.push_back(readTableRef(from, i, m, columnsOf));
+        if (joined)
+            readJoinCondition(from, i, m.tables.back().caption, type, m);
     }
+}
 
-    const bool grouped = seen[GroupBy] || seen[Having];
-    // A reference to a table of the query: its caption, or "" when it is none.
-    const auto owner = [&m](const Ref& r) -> QString {
-        if (!r.table.isEmpty()) {
-            const qbTable* t = m.table(r.table);
-            if (!t)
-                fail(QStringLiteral("The table '%1' is not in the FROM clause.").arg(r.table));
-            return t->caption;
-        }
-        if (m.tables.size() == 1)
-            return m.tables.front().caption;
-        for (const qbTable& t : m.tables)
-            if (t.indexOf(r.field) > 0)
-                return t.caption;
-        return QString();
-    };
-    // The grid row an expression reads as: a field of a table, or a neutral expression,
-    // with an aggregate around it.
-    const auto rowFor = [&](Toks e) {
-        qbGridRow r;
-        e = unwrap(e);
-        if (e.size() >= 4 && e[0].kind == Tok::Name && !e[0].quoted && e[1].sym("(") && e.back().sym(")") &&
-            kAggregates.contains(e[0].text, Qt::CaseInsensitive)) {
-            Toks inner(e.begin() + 2, e.end() - 1);
-            Ref ref;
-            if (fieldRef(inner, ref) || inner.size() > 0) {
-                for (const QString& a : kAggregates)
-                    if (is(a, e[0].text.toLatin1().constData()))
-                        r.groupBy = a;
-                e = inner;
+std::vector<Toks> commaItems(const Toks& toks) {
+    return split(toks, [](const Toks& t, size_t i) { return t[i].sym(","); });
+}
+
+// The grid rows of a model read from the column lists and conditions of its SELECT text.
+class GridReader {
+public:
+    GridReader(QueryModel& model, int syntax, bool grouped) : m(model), syntax(syntax), grouped(grouped) {}
+
+    void readSelectList(const Toks& sel) {
+        for (Toks item : commaItems(sel)) {
+            if (item.empty())
+                fail(QStringLiteral("A column is missing in the SELECT list."));
+            QString alias;
+            if (item.size() >= 3 && item[item.size() - 2].word("AS") && item.back().kind != Tok::Symbol) {
+                alias = item.back().text;
+                item.resize(item.size() - 2);
+            } else if (item.size() >= 2 && item.back().kind == Tok::Name &&
+                       (item.back().quoted || !reserved(item.back().text)) && !item[item.size() - 2].sym(".") &&
+                       item[item.size() - 2].kind != Tok::Symbol) {
+                alias = item.back().text;
+                item.pop_back();
+            } else if (item.size() >= 2 && item.back().kind == Tok::Name && item[item.size() - 2].sym(")")) {
+                alias = item.back().text;
+                item.pop_back();
             }
+            qbGridRow r = rowFor(item);
+            r.alias = alias;
+            m.rows.push_back(r);
         }
-        Ref ref;
-        QString table;
-        if (fieldRef(e, ref) && !(table = owner(ref)).isEmpty()) {
-            r.table = table;
-            r.expression = ref.field;
-        } else {
-            r.expression = writeToks(e, syntax, qbAccess);
-        }
-        return r;
-    };
-    const auto same = [](const qbGridRow& a, const qbGridRow& b) {
-        return a.table.compare(b.table, Qt::CaseInsensitive) == 0 &&
-            a.expression.compare(b.expression, Qt::CaseInsensitive) == 0 &&
-            (a.groupBy == b.groupBy || (aggregate(a.groupBy) == aggregate(b.groupBy) && !aggregate(a.groupBy)));
-    };
-    // The row for an expression: an existing one, else a new hidden one.
-    const auto findOrAdd = [&](const qbGridRow& r, const QString& groupBy) -> qbGridRow& {
-        for (qbGridRow& x : m.rows)
-            if (same(x, r) &&
-                (groupBy.isEmpty() || x.groupBy == groupBy ||
-                 (groupBy == QLatin1String("Group By") && x.groupBy.isEmpty())))
-                return x;
-        qbGridRow n = r;
-        n.output = false;
-        if (!groupBy.isEmpty() && !aggregate(n.groupBy))
-            n.groupBy = groupBy;
-        m.rows.push_back(n);
-        return m.rows.back();
-    };
-
-    for (Toks item : split(sel, [](const Toks&t, size_t i) { return t[i].sym(","); })) {
-        if (item.empty())
-            fail(QStringLiteral("A column is missing in the SELECT list."));
-        QString alias;
-        if (item.size() >= 3 && item[item.size() - 2].word("AS") && item.back().kind != Tok::Symbol) {
-            alias = item.back().text;
-            item.resize(item.size() - 2);
-        } else if (item.size() >= 2 && item.back().kind == Tok::Name &&
-                   (item.back().quoted || !reserved(item.back().text)) && !item[item.size() - 2].sym(".") &&
-                   item[item.size() - 2].kind != Tok::Symbol) {
-            alias = item.back().text;
-            item.pop_back();
-        } else if (item.size() >= 2 && item.back().kind == Tok::Name && item[item.size() - 2].sym(")")) {
-            alias = item.back().text;
-            item.pop_back();
-        }
-        qbGridRow r = rowFor(item);
-        r.alias = alias;
-        m.rows.push_back(r);
     }
-    for (const Toks& item : split(clause[GroupBy], [](const Toks&t, size_t i) { return t[i].sym(","); })) {
-        if (item.empty()) {
-            if (seen[GroupBy])
-                fail(QStringLiteral("A column is missing in the GROUP BY clause."));
-            continue;
-        }
-        findOrAdd(rowFor(item), QStringLiteral("Group By")).groupBy = QStringLiteral("Group By");
-    }
-    if (grouped)
-        for (qbGridRow& r : m.rows)
-            if (r.groupBy.isEmpty())
-                r.groupBy = QStringLiteral("Expression");
 
-    const auto criteria = [&](const Toks& cond, bool having) {
+    void readGroupBy(const Toks& clause, bool named) {
+        for (const Toks& item : commaItems(clause)) {
+            if (item.empty()) {
+                if (named)
+                    fail(QStringLiteral("A column is missing in the GROUP BY clause."));
+                continue;
+            }
+            findOrAdd(rowFor(item), QStringLiteral("Group By")).groupBy = QStringLiteral("Group By");
+        }
+        if (grouped)
+            for (qbGridRow& r : m.rows)
+                if (r.groupBy.isEmpty())
+                    r.groupBy = QStringLiteral("Expression");
+    }
+
+    void readCriteria(const Toks& cond, bool having) {
         const auto ors = split(cond, [](const Toks& t, size_t i) { return t[i].word("OR"); });
         if (ors.size() > 3)
             fail(QStringLiteral("The query builder's grid holds three OR alternatives at most."));
@@ -948,35 +966,129 @@ void QueryModel::parse(const QString& text, int syntax,
                 cell = cell.isEmpty() ? crit : cell + QStringLiteral(" AND ") + writeToks(termToks, syntax, qbAccess);
             }
         }
-    };
-    if (!clause[Where].empty())
-        criteria(clause[Where], false);
-    else if (seen[Where])
-        fail(QStringLiteral("The WHERE clause is empty."));
-    if (!clause[Having].empty())
-        criteria(clause[Having], true);
-    int order = 0;
-    for (Toks item : split(clause[OrderBy], [](const Toks&t, size_t i) { return t[i].sym(","); })) {
-        if (item.empty()) {
-            if (seen[OrderBy])
-                fail(QStringLiteral("A column is missing in the ORDER BY clause."));
-            continue;
-        }
-        int type = qbSortAscending;
-        if (item.back().word("DESC"))
-            type = qbSortDescending, item.pop_back();
-        else if (item.back().word("ASC"))
-            item.pop_back();
-        qbGridRow* row = nullptr;
-        if (item.size() == 1 && item[0].kind == Tok::Name)
-            for (qbGridRow& x : m.rows)
-                if (!x.alias.isEmpty() && x.alias.compare(item[0].text, Qt::CaseInsensitive) == 0)
-                    row = &x;
-        if (!row)
-            row = &findOrAdd(rowFor(item), QString());
-        row->sortType = type;
-        row->sortOrder = ++order;
     }
+
+    void readOrderBy(const Toks& clause, bool named) {
+        int order = 0;
+        for (Toks item : commaItems(clause)) {
+            if (item.empty()) {
+                if (named)
+                    fail(QStringLiteral("A column is missing in the ORDER BY clause."));
+                continue;
+            }
+            int type = qbSortAscending;
+            if (item.back().word("DESC"))
+                type = qbSortDescending, item.pop_back();
+            else if (item.back().word("ASC"))
+                item.pop_back();
+            qbGridRow* row = nullptr;
+            if (item.size() == 1 && item[0].kind == Tok::Name)
+                for (qbGridRow& x : m.rows)
+                    if (!x.alias.isEmpty() && x.alias.compare(item[0].text, Qt::CaseInsensitive) == 0)
+                        row = &x;
+            if (!row)
+                row = &findOrAdd(rowFor(item), QString());
+            row->sortType = type;
+            row->sortOrder = ++order;
+        }
+    }
+
+private:
+    // A reference to a table of the query: its caption, or "" when it is none.
+    QString owner(const Ref& r) const {
+        if (!r.table.isEmpty()) {
+            const qbTable* t = m.table(r.table);
+            if (!t)
+                fail(QStringLiteral("The table '%1' is not in the FROM clause.").arg(r.table));
+            return t->caption;
+        }
+        if (m.tables.size() == 1)
+            return m.tables.front().caption;
+        for (const qbTable& t : m.tables)
+            if (t.indexOf(r.field) > 0)
+                return t.caption;
+        return QString();
+    }
+
+    // The grid row an expression reads as: a field of a table, or a neutral expression,
+    // with an aggregate around it.
+    qbGridRow rowFor(Toks e) const {
+        qbGridRow r;
+        e = unwrap(e);
+        if (e.size() >= 4 && e[0].kind == Tok::Name && !e[0].quoted && e[1].sym("(") && e.back().sym(")") &&
+            kAggregates.contains(e[0].text, Qt::CaseInsensitive)) {
+            Toks inner(e.begin() + 2, e.end() - 1);
+            Ref ref;
+            if (fieldRef(inner, ref) || inner.size() > 0) {
+                for (const QString& a : kAggregates)
+                    if (is(a, e[0].text.toLatin1().constData()))
+                        r.groupBy = a;
+                e = inner;
+            }
+        }
+        Ref ref;
+        QString table;
+        if (fieldRef(e, ref) && !(table = owner(ref)).isEmpty()) {
+            r.table = table;
+            r.expression = ref.field;
+        } else {
+            r.expression = writeToks(e, syntax, qbAccess);
+        }
+        return r;
+    }
+
+    static bool same(const qbGridRow& a, const qbGridRow& b) {
+        return a.table.compare(b.table, Qt::CaseInsensitive) == 0 &&
+            a.expression.compare(b.expression, Qt::CaseInsensitive) == 0 &&
+            (a.groupBy == b.groupBy || (aggregate(a.groupBy) == aggregate(b.groupBy) && !aggregate(a.groupBy)));
+    }
+
+    // The row for an expression: an existing one, else a new hidden one.
+    qbGridRow& findOrAdd(const qbGridRow& r, const QString& groupBy) {
+        for (qbGridRow& x : m.rows)
+            if (same(x, r) &&
+                (groupBy.isEmpty() || x.groupBy == groupBy ||
+                 (groupBy == QLatin1String("Group By") && x.groupBy.isEmpty())))
+                return x;
+        qbGridRow n = r;
+        n.output = false;
+        if (!groupBy.isEmpty() && !aggregate(n.groupBy))
+            n.groupBy = groupBy;
+        m.rows.push_back(n);
+        return m.rows.back();
+    }
+
+    QueryModel& m;
+    int syntax;
+    bool grouped;
+};
+
+} // namespace
+
+void QueryModel::parse(const QString& text, int syntax,
+                       const std::function<std::vector<qbField>(const QString& table)>& columnsOf) {
+    Toks toks = tokenize(text, syntax);
+    while (!toks.empty() && toks.back().sym(";"))
+        toks.pop_back();
+    if (toks.empty() || !toks.front().word("SELECT"))
+        fail(QStringLiteral("Only a SELECT statement can be shown in the query builder."));
+    Clauses c = splitClauses(toks);
+
+    QueryModel m;
+    Toks& sel = c.clause[Select];
+    readSelectHead(sel, m);
+    readFrom(c.clause[From], m, columnsOf);
+
+    GridReader grid(m, syntax, c.seen[GroupBy] || c.seen[Having]);
+    grid.readSelectList(sel);
+    grid.readGroupBy(c.clause[GroupBy], c.seen[GroupBy]);
+    if (!c.clause[Where].empty())
+        grid.readCriteria(c.clause[Where], false);
+    else if (c.seen[Where])
+        fail(QStringLiteral("The WHERE clause is empty."));
+    if (!c.clause[Having].empty())
+        grid.readCriteria(c.clause[Having], true);
+    grid.readOrderBy(c.clause[OrderBy], c.seen[OrderBy]);
     *this = std::move(m);
 }
 
@@ -1115,7 +1227,8 @@ bool qbLoadQueryFile(const QString& path, QJsonObject& query, QString* why) {
     // set aside the bound's 16 MB for every file).
     const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
     if (error.error != QJsonParseError::NoError)
-        return refuse(QStringLiteral("it is not a query file (%1 at byte %2)").arg(error.errorString()).arg(error.offset));
+        return refuse(
+            QStringLiteral("it is not a query file (%1 at byte %2)").arg(error.errorString()).arg(error.offset));
     if (!doc.isObject())
         return refuse(QStringLiteral("it is not a query file"));
     query = doc.object();
