@@ -7,7 +7,9 @@
 // the layout, whose measuring is the floor's own work done once for each distinct text of
 // a font. Of the PDF, Qt's writer painting and deflating the frames and fills is about a
 // third; the text goes out as one glyph string a line, which we write (a third, with
-// finding the glyphs) and deflate (a fifth).
+// finding the glyphs) and deflate (a fifth). On a busy machine most of it is memory: the
+// C library gives the heap back after each page that Qt's writer deflates and takes it
+// again for the next, and fresh pages cost far more than what is written into them.
 #include "platform/widgets/pagedoc/PageDocument.h"
 #include "platform/widgets/pagedoc/PagePdf.h"
 #include "platform/widgets/pagedoc/PagePreview.h"
