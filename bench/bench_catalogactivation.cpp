@@ -1,7 +1,14 @@
 // The main window's view load over a 50,000-row catalog with one row-format rule and one
-// calculated column: LoadSelectedView until the grid's first page is painted, against
-// opening the same record source and reading every row (goal: under 1.5 times); and
-// selecting every row with its status text, against the same reference (goal: under 5%).
+// calculated column, as a user waits for it: LoadSelectedView until the grid's first page is
+// painted, and on until the count is complete (the last row in and painted), against
+// opening the same record source and reading every row (goal: the count complete under 1.5
+// times); and selecting every row with its status text, against the same reference (goal:
+// under 5%).
+// The open returns after the first 10,000 rows and reads the others on another thread: the
+// count complete waits for every row, as the whole view load did before, and is judged. The
+// first page is printed without a goal: at 50,000 rows reading them all takes about as long
+// as the view's own work, so it cannot come much before the last row; its goal is judged at
+// ten million rows (--scale, bench_grid --scale).
 // At 10,000 rows the view load costs about 1.4 ms more than opening and reading the rows
 // (4.7 against 3.3 ms on a quiet machine): the view's compiled record and layout are read,
 // the record source's placeholders expanded, and the grid's model reset, which orders its
@@ -147,6 +154,18 @@ int main(int argc, char** argv) {
             return long(grid->recordCount());
         },
         shown);
+    // The same load on to its last row.
+    long all = 0;
+    const double complete = bench::bestOf(
+        5,
+        [&] {
+            views->setSelectedIndex(0);
+            grid->grab();
+            grid->waitForRows();
+            grid->grab();
+            return long(grid->recordCount());
+        },
+        all);
     long selected = 0;
     const double selectAll = bench::bestOf(
         5,
@@ -157,10 +176,13 @@ int main(int argc, char** argv) {
         },
         selected);
 
-    std::printf("rows                                   %d  (%ld read, %ld shown, %ld selected)\n", rows, read, shown,
-                selected);
+    std::printf("rows                                   %d  (%ld read, %ld at the first page, %ld once complete, %ld "
+                "selected)\n",
+                rows, read, shown, all, selected);
     std::printf("open and read the record source (ref)  %9.1f ms\n", reference);
-    std::printf("LoadSelectedView to the first page     %9.1f ms  ratio %.3f  (goal < 1.5)\n", load, load / reference);
+    std::printf("LoadSelectedView to the first page     %9.1f ms  ratio %.3f  (no goal here)\n", load, load / reference);
+    std::printf("LoadSelectedView to the count complete %9.1f ms  ratio %.3f  (goal < 1.5)\n", complete,
+                complete / reference);
     std::printf("select all with the status text        %9.1f ms  ratio %.3f  (goal < 0.05)\n", selectAll,
                 selectAll / reference);
     w->close();

@@ -1,8 +1,12 @@
-// The grid over a million rows: bind and first page, scroll to the last row, group by one
-// column, each printed as a ratio of the time the rows took to open in the same run;
-// grouping also against reading that column through the recordset and sorting it, and
-// against a minimal C reader on the sqlite3 API doing the same; and the model's memory per
-// row beyond the rows themselves. Every figure is the min and median of 5 runs.
+// The grid over a million rows as a user waits for it, from the click: the first painted
+// page and the count complete (the last row in and painted), then scrolling to the last row
+// and grouping by one column; each against a minimal C reader on the sqlite3 API reading
+// every column of every row in the same run. Grouping also against reading that column
+// through the recordset and sorting it, and against the C reader doing the same; and the
+// model's memory per row beyond the rows themselves. Every figure is the min and median of
+// 5 runs, the goal judged on the median.
+// The open returns after the first 10,000 rows while the others are read on another thread,
+// so it is no floor for what waits for every row: the C reader's whole read is.
 // At 10,000 rows binding and painting the first page take about 5.8 ms against an open of
 // 2.7 ms: nearly all of it is painting one page, which scrolling to the last row costs as
 // well (5.3 ms). That part does not grow with the rows, so the goal is judged on a million.
@@ -89,6 +93,24 @@ Runs timed(const std::function<void()>& work, const std::function<void()>& befor
 void print(const char* what, const Runs& r, const Runs& reference, const char* goal) {
     std::printf("%-34s %9.1f ms (median %9.1f)  ratio %.3f (median %.3f)  %s\n", what, r.min, r.median,
                 r.min / reference.min, r.median / reference.median, goal);
+}
+
+// The C floor of the whole read: every column of every row through the sqlite3 API.
+void readEveryRowInC(const QString& path) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT * FROM People", -1, &st, nullptr);
+    size_t bytes = 0;
+    const int columns = sqlite3_column_count(st);
+    while (sqlite3_step(st) == SQLITE_ROW)
+        for (int c = 0; c < columns; ++c)
+            bytes += sqlite3_column_type(st, c) == SQLITE_TEXT ? size_t(sqlite3_column_bytes(st, c))
+                                                               : size_t(sqlite3_column_int64(st, c) != 0);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    if (bytes == 0)
+        std::fprintf(stderr, "nothing read\n");
 }
 
 // The C floor of grouping: one column read through the sqlite3 API and sorted.
@@ -201,13 +223,36 @@ int main(int argc, char** argv) {
 
     ado::Connection conn;
     conn.Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + path);
+    const Runs cRead = timed([&] { readEveryRowInC(path); });
     ado::Recordset rs;
-    const Runs open =
-        timed([&] { rs.Open(QStringLiteral("SELECT * FROM People"), conn, ado::adOpenKeyset, ado::adLockOptimistic); },
-              [&] {
-                  if (rs.State() == ado::adStateOpen)
-                      rs.Close();
-              });
+    std::unique_ptr<widgets::RecordsetRowSource> src;
+    widgets::GridControl grid;
+    grid.resize(1000, 700);
+    grid.show();
+    // From the click: the open, the bind and the first page painted; then the last row in
+    // and the count painted.
+    std::vector<double> firstMs, completeMs;
+    for (int run = 0; run < 5; ++run) {
+        grid.setRecordset(nullptr);
+        src.reset();
+        if (rs.State() == ado::adStateOpen)
+            rs.Close();
+        QElapsedTimer click;
+        click.start();
+        rs.Open(QStringLiteral("SELECT * FROM People"), conn, ado::adOpenKeyset, ado::adLockOptimistic);
+        src = std::make_unique<widgets::RecordsetRowSource>(rs);
+        grid.setRecordset(src.get());
+        grid.grab();
+        firstMs.push_back(click.nsecsElapsed() / 1e6);
+        grid.waitForRows();
+        grid.grab();
+        completeMs.push_back(click.nsecsElapsed() / 1e6);
+    }
+    const auto runsOf = [](std::vector<double> ms) {
+        std::sort(ms.begin(), ms.end());
+        return Runs{ms.front(), ms[ms.size() / 2]};
+    };
+    const Runs firstPage = runsOf(firstMs), complete = runsOf(completeMs);
     // Reading the grouped column through the recordset and sorting it.
     const Runs readSort = timed([&] {
         std::vector<QString> values;
@@ -219,22 +264,8 @@ int main(int argc, char** argv) {
         std::sort(values.begin(), values.end());
     });
     const Runs cFloor = timed([&] { readAndSortInC(path); });
-    std::unique_ptr<widgets::RecordsetRowSource> src;
 
-    widgets::GridControl grid;
-    grid.resize(1000, 700);
-    grid.show();
     QAbstractItemView* view = grid.tableView();
-    const Runs firstPage = timed(
-        [&] {
-            src = std::make_unique<widgets::RecordsetRowSource>(rs);
-            grid.setRecordset(src.get());
-            grid.grab(); // the first page, painted
-        },
-        [&] {
-            grid.setRecordset(nullptr);
-            src.reset();
-        });
     const Runs last = timed(
         [&] {
             view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
@@ -244,24 +275,34 @@ int main(int argc, char** argv) {
             view->verticalScrollBar()->setValue(0);
             grid.grab();
         });
-    const Runs group = timed(
-        [&] {
-            grid.addGroup(grid.column("City")->index());
-            grid.grab();
-        },
-        [&] {
-            grid.clearGroups();
-            grid.grab();
-        });
+    const auto groupRuns = [&] {
+        return timed(
+            [&] {
+                grid.addGroup(grid.column("City")->index());
+                grid.grab();
+            },
+            [&] {
+                grid.clearGroups();
+                grid.grab();
+            });
+    };
+    const Runs group = groupRuns();
     const size_t bytes = grid.modelBytesPerRow();
+    // The same with the groups collapsed: the ordering and the groups without the tree's
+    // layout of every record.
+    grid.layout().options.defaultGroupExpansion = 1;
+    const Runs groupCollapsed = groupRuns();
+    grid.layout().options.defaultGroupExpansion = 0;
 
-    std::printf("rows %d; each figure: min and median of 5 runs\n", rows);
-    std::printf("%-34s %9.1f ms (median %9.1f)\n", "open recordset (reference)", open.min, open.median);
+    std::printf("rows %d; each figure: min and median of 5 runs; %s\n", rows, qPrintable(bench::loadText()));
+    std::printf("%-34s %9.1f ms (median %9.1f)\n", "read every row (C, sqlite3 API)", cRead.min, cRead.median);
     std::printf("%-34s %9.1f ms (median %9.1f)\n", "read City + sort (recordset)", readSort.min, readSort.median);
     std::printf("%-34s %9.1f ms (median %9.1f)\n", "read City + sort (C, sqlite3 API)", cFloor.min, cFloor.median);
-    print("bind and first page / open", firstPage, open, "(goal <= 0.10)");
-    print("scroll to the last row / open", last, open, "");
-    print("group by City / open", group, open, "(goal < 2)");
+    print("first painted page / C read", firstPage, cRead, "(goal <= 0.10)");
+    print("count complete / C read", complete, cRead, "(goal <= 1.5)");
+    print("scroll to the last row / C read", last, cRead, "");
+    print("group by City / C read", group, cRead, "(goal < 2)");
+    print("  of it with the groups collapsed", groupCollapsed, cRead, "");
     print("group by City / recordset read+sort", group, readSort, "(goal <= 1.20)");
     print("group by City / C read+sort", group, cFloor, "");
     // The adapter's reading cursor keeps its own row order: 4 bytes a row.

@@ -1,5 +1,5 @@
 // The page-layout document: a 10,000-row, 6-column table laid out and written to PDF
-// against measuring its 60,000 cell texts with QFontMetricsF alone (goal: at most 4), and
+// against measuring its 60,000 cell texts with QFontMetricsF alone (goal: at most 2), and
 // the preview painting page 1 of the result against that layout (goal: under 5%), in
 // interleaved rounds judged on the median; the compared sides are timed warm.
 //
@@ -7,7 +7,9 @@
 // the layout, whose measuring is the floor's own work done once for each distinct text of
 // a font. Of the PDF, Qt's writer painting and deflating the frames and fills is about a
 // third; the text goes out as one glyph string a line, which we write (a third, with
-// finding the glyphs) and deflate (a fifth).
+// finding the glyphs) and deflate (a fifth). On a busy machine most of it is memory: the
+// C library gives the heap back after each page that Qt's writer deflates and takes it
+// again for the next, and fresh pages cost far more than what is written into them.
 #include "platform/widgets/pagedoc/PageDocument.h"
 #include "platform/widgets/pagedoc/PagePdf.h"
 #include "platform/widgets/pagedoc/PagePreview.h"
@@ -99,7 +101,7 @@ int main(int argc, char** argv) {
     std::printf("measuring %d cell texts with QFontMetricsF: median %.1f ms (best %.1f)\n", rows * cols,
                 runs[0].median(), runs[0].best());
     std::printf("the layout alone: median %.1f ms (best %.1f)\n", runs[2].median(), runs[2].best());
-    bench::printRatio("layout and PDF", runs[1], "measuring", runs[0], 4);
+    bench::printRatio("layout and PDF", runs[1], "measuring", runs[0], 2);
     std::printf("preview painting page 1: median %.2f ms, %.2f%% of the layout and PDF (goal: under 5%%): %s\n",
                 runs[3].median(), 100.0 * runs[3].median() / runs[1].median(),
                 runs[3].median() < 0.05 * runs[1].median() ? "met" : "MISSED");

@@ -312,13 +312,19 @@ std::vector<double> columnKeys(const GridTableModel& table, const GridColumn& co
 
 // A first key that is a rank or a small whole number for every row (a grouped column's
 // usual case) orders the rows by counting them into buckets, in one pass: the rows of a
-// bucket stay in their own order, as a stable sort leaves them. Nulls sort first.
-bool GridGroupModel::countingSortByFirstKey(const std::vector<double>& first, bool descending) {
+// bucket stay in their own order, as a stable sort leaves them. Nulls sort first. `runs`
+// gets the number of rows of each key present, in the order's order.
+bool GridGroupModel::countingSortByFirstKey(const std::vector<double>& first, bool descending,
+                                            std::vector<int>& runs) {
     const int rows = int(first.size());
-    for (const double x : first)
+    double highest = -1;
+    for (const double x : first) {
         if (x != kNullKey && !(x >= 0 && x < rows && x == std::floor(x)))
             return false;
-    const int buckets = rows + 1; // 0 holds the nulls, k + 1 the key k
+        highest = std::max(highest, x);
+    }
+    // As many buckets as keys, not rows: a few dozen values among millions of rows.
+    const int buckets = int(highest) + 2; // 0 holds the nulls, k + 1 the key k
     const auto bucketOf = [&](int r) {
         const double x = first[size_t(r)];
         const int b = x == kNullKey ? 0 : int(x) + 1;
@@ -331,6 +337,11 @@ bool GridGroupModel::countingSortByFirstKey(const std::vector<double>& first, bo
         next[size_t(b)] += next[size_t(b) - 1];
     for (int r = 0; r < rows; ++r)
         m_order[size_t(next[size_t(bucketOf(r))]++)] = r;
+    // Each bucket now ends where the next one starts.
+    runs.clear();
+    for (int b = 0, start = 0; b < buckets; start = next[size_t(b)], ++b)
+        if (next[size_t(b)] > start)
+            runs.push_back(next[size_t(b)] - start);
     return true;
 }
 
@@ -385,39 +396,51 @@ void GridGroupModel::rebuild() {
         // Rows at the end that the sort leaves there (a line for adding a row).
         const GridRowSource* source = m_table->source();
         const int trailing = std::clamp(source ? source->trailingRows() : 0, 0, rows);
-        if (trailing > 0 || !countingSortByFirstKey(values.front(), keys.front().order < 0)) {
+        // The runs of one first key when counted: over millions of rows, finding them again
+        // by each row's key would read the keys in the order's random order.
+        std::vector<int> firstRuns;
+        if (trailing > 0 || !countingSortByFirstKey(values.front(), keys.front().order < 0, firstRuns)) {
+            firstRuns.clear();
             for (int r = 0; r < rows; ++r)
                 m_order[size_t(r)] = r;
             sortFrom(0, m_order.begin(), m_order.end() - trailing);
         } else if (keys.size() > 1) {
             // Within each run of one first key, the other keys order the rows.
-            const std::vector<double>& first = values.front();
-            for (int start = 0, p = 1; p <= rows; ++p) {
-                if (p < rows && first[size_t(m_order[size_t(p)])] == first[size_t(m_order[size_t(start)])])
-                    continue;
-                if (p - start > 1)
-                    sortFrom(1, m_order.begin() + start, m_order.begin() + p);
-                start = p;
+            int start = 0;
+            for (const int n : firstRuns) {
+                if (n > 1)
+                    sortFrom(1, m_order.begin() + start, m_order.begin() + start + n);
+                start += n;
             }
         }
         // Group nodes, level by level, so that each node's children lie together.
         if (m_levels > 0) {
             auto split = [&](int parent, int level, int first, int count) {
                 const int firstChild = int(m_nodes.size());
+                const auto add = [&](int start, int rowsIn) {
+                    Node n;
+                    n.parent = parent;
+                    n.level = level;
+                    n.first = start;
+                    n.count = rowsIn;
+                    n.rowInParent = int(m_nodes.size()) - firstChild;
+                    m_nodes.push_back(n);
+                };
                 int start = first;
-                for (int p = first + 1; p <= first + count; ++p) {
-                    const bool boundary = p == first + count ||
-                        values[size_t(level)][size_t(m_order[size_t(p)])] !=
-                            values[size_t(level)][size_t(m_order[size_t(start)])];
-                    if (boundary) {
-                        Node n;
-                        n.parent = parent;
-                        n.level = level;
-                        n.first = start;
-                        n.count = p - start;
-                        n.rowInParent = int(m_nodes.size()) - firstChild;
-                        m_nodes.push_back(n);
-                        start = p;
+                if (level == 0 && !firstRuns.empty()) {
+                    for (const int n : firstRuns) {
+                        add(start, n);
+                        start += n;
+                    }
+                } else {
+                    for (int p = first + 1; p <= first + count; ++p) {
+                        const bool boundary = p == first + count ||
+                            values[size_t(level)][size_t(m_order[size_t(p)])] !=
+                                values[size_t(level)][size_t(m_order[size_t(start)])];
+                        if (boundary) {
+                            add(start, p - start);
+                            start = p;
+                        }
                     }
                 }
                 return std::pair<int, int>(firstChild, int(m_nodes.size()) - firstChild);

@@ -138,8 +138,9 @@ private:
     int childCountOf(int node) const; // the footer included
     int contentCountOf(int node) const; // groups or records only
     GridRowData makeRowData(const QModelIndex& index) const;
-    // Fills m_order by a first key of ranks or small whole numbers; false for other keys.
-    bool countingSortByFirstKey(const std::vector<double>& first, bool descending);
+    // Fills m_order by a first key of ranks or small whole numbers, and `runs` with the rows
+    // of each key present; false for other keys.
+    bool countingSortByFirstKey(const std::vector<double>& first, bool descending, std::vector<int>& runs);
     // The clicked boxes taken out of the model, each with its cell as shown now.
     std::vector<std::pair<QModelIndex, bool>> takeChecks();
 
