@@ -5,27 +5,12 @@
 namespace modMain {
 
 void MainCommandRegistry::add(const QString& key, CommandNeeds needs, Handler handler, ToolFollows tool) {
-    Command command{key, needs, std::move(handler), tool};
-    for (Command& c : m_commands)
-        if (c.key.compare(key, Qt::CaseInsensitive) == 0) {
-            c = std::move(command);
-            return;
-        }
-    m_commands.append(std::move(command));
-}
-
-const MainCommandRegistry::Command* MainCommandRegistry::find(const QString& key) const {
-    for (const Command& c : m_commands)
-        if (c.key.compare(key, Qt::CaseInsensitive) == 0)
-            return &c;
-    return nullptr;
-}
-
-QStringList MainCommandRegistry::keys() const {
-    QStringList out;
-    for (const Command& c : m_commands)
-        out << c.key;
-    return out;
+    Command c;
+    c.id = key;
+    c.handler = std::move(handler);
+    c.enabled = [this, needs] { return allows(needs, m_state); };
+    c.toolFollows = tool == ToolFollows::State;
+    CommandRegistry::add(std::move(c));
 }
 
 bool MainCommandRegistry::allows(CommandNeeds needs, const CommandState& state) {
@@ -39,23 +24,18 @@ bool MainCommandRegistry::allows(CommandNeeds needs, const CommandState& state) 
 }
 
 bool MainCommandRegistry::isEnabled(const QString& key, const CommandState& state) const {
-    const Command* c = find(key);
-    return c && allows(c->needs, state);
+    m_state = state;
+    return CommandRegistry::isEnabled(key);
 }
 
 bool MainCommandRegistry::run(const QString& key, const CommandState& state) const {
-    const Command* c = find(key);
-    if (!c || !c->handler || !allows(c->needs, state))
-        return false;
-    c->handler(key);
-    return true;
+    m_state = state;
+    return CommandRegistry::run(key);
 }
 
 void MainCommandRegistry::applyTo(widgets::ToolbarManager& host, const CommandState& state) const {
-    for (const Command& c : m_commands)
-        if (c.tool == ToolFollows::State)
-            if (widgets::Tool* t = host.findTool(c.key))
-                t->setEnabled(allows(c.needs, state));
+    m_state = state;
+    CommandRegistry::applyTo(host);
 }
 
 } // namespace modMain

@@ -4,14 +4,10 @@
 // are enabled from the same entries the click runs through, so a command is enabled,
 // disabled and run in one place. A new command is one add() and its handler.
 
-#include <QList>
+#include "platform/widgets/toolbar/CommandRegistry.h"
+
 #include <QString>
 #include <QStringList>
-#include <functional>
-
-namespace widgets {
-class ToolbarManager;
-}
 
 namespace modMain {
 
@@ -34,21 +30,15 @@ struct CommandState {
 // left to the window (a tool whose enabled state says more, like the catalog's add right).
 enum class ToolFollows { State, Window };
 
-class MainCommandRegistry {
+// The main window's registry: its commands are enabled by what they need of the window's
+// state, which each run and each enabling pass gives.
+class MainCommandRegistry : public widgets::CommandRegistry {
 public:
-    using Handler = std::function<void(const QString& key)>;
-    struct Command {
-        QString key;
-        CommandNeeds needs = CommandNeeds::Nothing;
-        Handler handler;
-        ToolFollows tool = ToolFollows::State;
-    };
+    using Handler = widgets::CommandRegistry::Handler;
 
     // A later entry under the same key (without regard to case) replaces the earlier one.
     void add(const QString& key, CommandNeeds needs, Handler handler, ToolFollows tool = ToolFollows::State);
-    // The command of a key, without regard to case; nullptr for none.
-    const Command* find(const QString& key) const;
-    QStringList keys() const;
+    QStringList keys() const { return ids(); }
     static bool allows(CommandNeeds needs, const CommandState& state);
     bool isEnabled(const QString& key, const CommandState& state) const;
     // Runs the key's handler when the state allows it; false for an unknown key or a
@@ -59,7 +49,8 @@ public:
     void applyTo(widgets::ToolbarManager& host, const CommandState& state) const;
 
 private:
-    QList<Command> m_commands;
+    // The state of the pass under way, which the entries' enabling reads.
+    mutable CommandState m_state;
 };
 
 } // namespace modMain

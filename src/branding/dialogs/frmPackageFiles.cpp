@@ -104,16 +104,23 @@ frmPackageFiles::frmPackageFiles(QWidget* owner) : QDialog(owner) {
         const char* caption;
         const char* key;
         const char* tip;
-    } buttons[] = {{"Add ...", "ADD", "Add a file to this package."},
-                   {"Remove", "REMOVE", "Remove the selected file from this package."},
-                   {"Print", "PRINT", "Print the list of files."},
-                   {"Close", "CLOSE", "Close this screen."}};
+        void (frmPackageFiles::*run)();
+    } buttons[] = {{"Add ...", "ADD", "Add a file to this package.", &frmPackageFiles::AddFile},
+                   {"Remove", "REMOVE", "Remove the selected file from this package.", &frmPackageFiles::RemoveFile},
+                   {"Print", "PRINT", "Print the list of files.", &frmPackageFiles::PrintList},
+                   {"Close", "CLOSE", "Close this screen.", &frmPackageFiles::CloseScreen}};
     for (const auto& b : buttons) {
-        QAction* a = m_toolbar->addAction(QString::fromLatin1(b.caption));
+        auto& c = m_commands.add(QString::fromLatin1(b.key), [this, run = b.run](const QString&) {
+            if (m_package)
+                (this->*run)();
+        });
+        c.caption = QString::fromLatin1(b.caption);
+        c.toolTip = QString::fromLatin1(b.tip);
+        QAction* a = m_toolbar->addAction(c.caption);
         a->setIconText(a->text()); // the toolbar would drop the "..."
-        a->setObjectName(QString::fromLatin1(b.key));
-        a->setToolTip(QString::fromLatin1(b.tip));
-        connect(a, &QAction::triggered, this, [this, key = a->objectName()] { RunCommand(key); });
+        a->setObjectName(c.id);
+        a->setToolTip(c.toolTip);
+        connect(a, &QAction::triggered, this, [this, key = c.id] { RunCommand(key); });
     }
     box->addWidget(m_toolbar);
     auto* row = new QHBoxLayout;
@@ -178,40 +185,42 @@ void frmPackageFiles::FillList() {
     m_grid->rebind();
 }
 
-void frmPackageFiles::RunCommand(const QString& key) {
-    if (!m_package)
+void frmPackageFiles::RunCommand(const QString& key) { m_commands.run(key); }
+
+void frmPackageFiles::AddFile() {
+    QString path, extension;
+    modMain::ShowFileDialog(true, QStringLiteral("Select a file to add to this package."), QString(), this,
+                            QStringLiteral("All Files (*.*)|*.*"), QString(), path, extension);
+    if (path.isEmpty())
         return;
-    if (key == QLatin1String("ADD")) {
-        QString path, extension;
-        modMain::ShowFileDialog(true, QStringLiteral("Select a file to add to this package."), QString(), this,
-                                QStringLiteral("All Files (*.*)|*.*"), QString(), path, extension);
-        if (path.isEmpty())
-            return;
-        if (!modMain::FileExists(path)) {
-            ui::MsgBox(QStringLiteral("File does not exist."), ui::vbExclamation);
-            return;
-        }
-        m_package->setStrFile(path);
-        m_package->setBlnFileSelfReg(false);
-        m_package->setBlnFileStartMenu(false);
-        m_package->setStrFileStartMenuCaption(QString());
-        m_package->DataAddRec();
+    if (!modMain::FileExists(path)) {
+        ui::MsgBox(QStringLiteral("File does not exist."), ui::vbExclamation);
+        return;
+    }
+    m_package->setStrFile(path);
+    m_package->setBlnFileSelfReg(false);
+    m_package->setBlnFileStartMenu(false);
+    m_package->setStrFileStartMenuCaption(QString());
+    m_package->DataAddRec();
+    FillList();
+}
+
+void frmPackageFiles::RemoveFile() {
+    // The record of the current row, whatever order the grid shows.
+    const int record = m_grid->row() > 0 ? m_source->rowOfBookmark(m_grid->rowBookmark(m_grid->row())) + 1 : 0;
+    if (record >= 1) {
+        m_package->DataDelRec(record);
         FillList();
-    } else if (key == QLatin1String("REMOVE")) {
-        // The record of the current row, whatever order the grid shows.
-        const int record = m_grid->row() > 0 ? m_source->rowOfBookmark(m_grid->rowBookmark(m_grid->row())) + 1 : 0;
-        if (record >= 1) {
-            m_package->DataDelRec(record);
-            FillList();
-        } else {
-            ui::MsgBox(QStringLiteral("Select a file from the list to remove."), ui::vbInformation);
-        }
-    } else if (key == QLatin1String("PRINT")) {
-        modMain::PrintGrid(m_grid, m_package->strPackageName(), QStringLiteral("Package File Listing"), true);
-    } else if (key == QLatin1String("CLOSE")) {
-        close();
+    } else {
+        ui::MsgBox(QStringLiteral("Select a file from the list to remove."), ui::vbInformation);
     }
 }
+
+void frmPackageFiles::PrintList() {
+    modMain::PrintGrid(m_grid, m_package->strPackageName(), QStringLiteral("Package File Listing"), true);
+}
+
+void frmPackageFiles::CloseScreen() { close(); }
 
 // An edit still open in a cell is kept.
 void frmPackageFiles::closeEvent(QCloseEvent* e) {

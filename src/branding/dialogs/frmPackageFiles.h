@@ -3,6 +3,8 @@
 // sub-folder name straight on the caller's package object; nothing reaches disk until
 // the branding editor saves. Row i of the grid is record i of the package.
 
+#include "platform/widgets/toolbar/CommandRegistry.h"
+
 #include <QDialog>
 
 class CPackageInfo;
@@ -39,9 +41,14 @@ protected:
 
 private:
     void FillList();
+    void AddFile();
+    void RemoveFile();
+    void PrintList();
+    void CloseScreen();
 
     CPackageInfo* m_package = nullptr;
     QToolBar* m_toolbar = nullptr;
+    widgets::CommandRegistry m_commands{Qt::CaseSensitive};
     QLineEdit* m_txtSetupName = nullptr;
     widgets::GridControl* m_grid = nullptr;
     QStatusBar* m_status = nullptr;

@@ -69,37 +69,6 @@ template <typename F> void quietly(F&& step) {
 // The property panel's width (twips): its widest frame, and room for the objects tool bar above it.
 constexpr int kPanelWidth = 4000;
 
-struct CommandRow {
-    const char* id;
-    ToolKind kind;
-    const char* caption;
-    const char* tip; // nullptr: none; "" : the caption
-    int picture;
-};
-
-// The command table, in the order the tools are created.
-const CommandRow kCommands[] = {
-    {"ID_mnuFile", ToolKind::Menu, "&File", nullptr, 0},
-    {"ID_CLOSE_REMOVE", ToolKind::Button, "Remove Package && Close", "", 12},
-    {"ID_CLOSE_SAVE", ToolKind::Button, "&Close", "Save Changes & Close", 8},
-    {"ID_CLOSE_CANCEL", ToolKind::Button, "Cancel Changes && Close", "", 0},
-    {"ID_mnuView", ToolKind::Menu, "&View", nullptr, 0},
-    {"ID_ABOUTBOX", ToolKind::StateButton, "&About Box", nullptr, 1},
-    {"ID_SPLASH", ToolKind::StateButton, "Splash", "Splash Screen", 2},
-    {"ID_STARTUP", ToolKind::StateButton, "Startup", "Application Startup Screen", 3},
-    {"ID_PACKAGESETTINGS", ToolKind::Button, "&Settings", "Package Settings ...", 5},
-    {"ID_FILEPACKAGING", ToolKind::Button, "&Files", "&File Packaging ...", 6},
-    {"ID_mnuFormat", ToolKind::Menu, "&Format", nullptr, 0},
-    {"ID_SELECTEDTEXT", ToolKind::Button, "&Selected Text ...", "", 0},
-    {"ID_PARAGRAPH", ToolKind::Button, "&Paragraph ...", "", 0},
-    {"ID_LISTATTRIBUTES", ToolKind::Button, "&List Attributes ...", "", 0},
-    {"ID_mnuBackground", ToolKind::Menu, "&Background", nullptr, 0},
-    {"ID_COLOR", ToolKind::Button, "&Color ...", "", 0},
-    {"ID_INSERTIMAGE", ToolKind::Button, "&Insert Image ...", "", 0},
-    {"ID_REMOVEIMAGE", ToolKind::Button, "&Remove Image ...", "", 0},
-    {"ID_REFRESH", ToolKind::Button, "&Refresh", "Refresh Screen Display Including Background Image", 4},
-};
-
 // A tool's picture: the platform's standard icon standing in for the image list entry.
 QIcon picture(int n) {
     static const QStyle::StandardPixmap icons[] = {QStyle::SP_MessageBoxInformation,
@@ -144,6 +113,7 @@ frmBrandingEditor::frmBrandingEditor(QWidget* parent) : QMainWindow(parent, Qt::
     m_imgSplash = new PictureBox(this);
     m_imgAbout->hide();
     m_imgSplash->hide();
+    RegisterCommands();
     BuildStartPage();
 }
 
@@ -178,21 +148,68 @@ CPackageInfo& frmBrandingEditor::package() {
     return *m_package;
 }
 
+// The window's commands, in the order their tools are made.
+void frmBrandingEditor::RegisterCommands() {
+    struct Row {
+        const char* id;
+        ToolKind kind;
+        const char* caption;
+        const char* tip; // nullptr: none; "" : the caption
+        int picture;
+        widgets::CommandRegistry::Handler run;
+    };
+    auto view = [this](int n) { return [this, n](const QString&) { ShowPageView(n); }; };
+    auto format = [this](const QString& id) { FormatCommand(id); };
+    const Row rows[] = {
+        {"ID_mnuFile", ToolKind::Menu, "&File", nullptr, 0, nullptr},
+        {"ID_CLOSE_REMOVE", ToolKind::Button, "Remove Package && Close", "", 12,
+         [this](const QString&) { RemovePackageAndClose(); }},
+        {"ID_CLOSE_SAVE", ToolKind::Button, "&Close", "Save Changes & Close", 8,
+         [this](const QString&) { SaveAndClose(); }},
+        {"ID_CLOSE_CANCEL", ToolKind::Button, "Cancel Changes && Close", "", 0,
+         [this](const QString&) { CancelAndClose(); }},
+        {"ID_mnuView", ToolKind::Menu, "&View", nullptr, 0, nullptr},
+        {"ID_ABOUTBOX", ToolKind::StateButton, "&About Box", nullptr, 1, view(0)},
+        {"ID_SPLASH", ToolKind::StateButton, "Splash", "Splash Screen", 2, view(1)},
+        {"ID_STARTUP", ToolKind::StateButton, "Startup", "Application Startup Screen", 3, view(2)},
+        {"ID_PACKAGESETTINGS", ToolKind::Button, "&Settings", "Package Settings ...", 5,
+         [this](const QString&) { ShowPackageSettings(); }},
+        {"ID_FILEPACKAGING", ToolKind::Button, "&Files", "&File Packaging ...", 6,
+         [this](const QString&) { ShowPackageFiles(); }},
+        {"ID_mnuFormat", ToolKind::Menu, "&Format", nullptr, 0, nullptr},
+        {"ID_SELECTEDTEXT", ToolKind::Button, "&Selected Text ...", "", 0, format},
+        {"ID_PARAGRAPH", ToolKind::Button, "&Paragraph ...", "", 0, format},
+        {"ID_LISTATTRIBUTES", ToolKind::Button, "&List Attributes ...", "", 0, format},
+        {"ID_mnuBackground", ToolKind::Menu, "&Background", nullptr, 0, nullptr},
+        {"ID_COLOR", ToolKind::Button, "&Color ...", "", 0, [this](const QString&) { ChooseBackgroundColor(); }},
+        {"ID_INSERTIMAGE", ToolKind::Button, "&Insert Image ...", "", 0, [this](const QString&) { InsertImage(); }},
+        {"ID_REMOVEIMAGE", ToolKind::Button, "&Remove Image ...", "", 0, [this](const QString&) { RemoveImage(); }},
+        {"ID_REFRESH", ToolKind::Button, "&Refresh", "Refresh Screen Display Including Background Image", 4,
+         [this](const QString&) {
+             if (m_activeText)
+                 m_activeText->viewport()->update();
+         }},
+    };
+    for (const Row& row : rows) {
+        widgets::CommandRegistry::Command c;
+        c.id = QString::fromLatin1(row.id);
+        c.kind = row.kind;
+        c.caption = QString::fromUtf8(row.caption);
+        if (row.tip)
+            c.toolTip = *row.tip ? QString::fromUtf8(row.tip) : c.caption;
+        c.icon = picture(row.picture);
+        c.handler = row.run;
+        m_commands.add(std::move(c));
+    }
+}
+
 void frmBrandingEditor::BuildTools() {
     m_toolbar->removeAllBands();
     m_toolbar->removeAllTools();
-    for (const CommandRow& row : kCommands) {
-        quietly([&] {
-            widgets::Tool* t =
-                m_toolbar->addTool(QString::fromLatin1(row.id), row.kind, QString::fromUtf8(row.caption));
-            if (row.tip)
-                t->setToolTip(*row.tip ? QString::fromUtf8(row.tip) : t->caption());
-            if (row.picture)
-                t->setPicture(picture(row.picture).pixmap(16, 16));
-            if (row.kind == ToolKind::StateButton)
-                m_toolbar->setOptionGroup(t->id(), QStringLiteral("SCREEN"));
-        });
-    }
+    quietly([&] { m_commands.buildTools(*m_toolbar); });
+    for (const QString& id : m_commands.ids())
+        if (widgets::Tool* t = m_toolbar->findTool(id); t && t->kind() == ToolKind::StateButton)
+            quietly([&] { m_toolbar->setOptionGroup(id, QStringLiteral("SCREEN")); });
 }
 
 void frmBrandingEditor::BuildToolbars() {
@@ -243,35 +260,7 @@ void frmBrandingEditor::BuildToolbars() {
     }
 }
 
-void frmBrandingEditor::Toolbar1_ToolClick(const QString& id) {
-    if (id == QLatin1String("ID_CLOSE_REMOVE"))
-        RemovePackageAndClose();
-    else if (id == QLatin1String("ID_CLOSE_SAVE"))
-        SaveAndClose();
-    else if (id == QLatin1String("ID_CLOSE_CANCEL"))
-        CancelAndClose();
-    else if (id == QLatin1String("ID_ABOUTBOX"))
-        ShowPageView(0);
-    else if (id == QLatin1String("ID_SPLASH"))
-        ShowPageView(1);
-    else if (id == QLatin1String("ID_STARTUP"))
-        ShowPageView(2);
-    else if (id == QLatin1String("ID_PACKAGESETTINGS"))
-        ShowPackageSettings();
-    else if (id == QLatin1String("ID_FILEPACKAGING"))
-        ShowPackageFiles();
-    else if (id == QLatin1String("ID_SELECTEDTEXT") || id == QLatin1String("ID_PARAGRAPH") ||
-             id == QLatin1String("ID_LISTATTRIBUTES"))
-        FormatCommand(id);
-    else if (id == QLatin1String("ID_COLOR"))
-        ChooseBackgroundColor();
-    else if (id == QLatin1String("ID_INSERTIMAGE"))
-        InsertImage();
-    else if (id == QLatin1String("ID_REMOVEIMAGE"))
-        RemoveImage();
-    else if (id == QLatin1String("ID_REFRESH") && m_activeText)
-        m_activeText->viewport()->update();
-}
+void frmBrandingEditor::Toolbar1_ToolClick(const QString& id) { m_commands.run(id); }
 
 void frmBrandingEditor::FormatCommand(const QString& id) {
     if (!m_activeText)

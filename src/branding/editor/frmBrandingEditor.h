@@ -7,6 +7,7 @@
 #include "platform/ado/Connection.h"
 #include "reports/StoredReport.h"
 #include "platform/widgets/richtext/PageObjects.h"
+#include "platform/widgets/toolbar/CommandRegistry.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -94,6 +95,7 @@ private:
     QWidget* objectWindow(int id, int kind) override;
     void objectData(int id, const QString& data) override;
 
+    void RegisterCommands();
     void BuildTools();
     void BuildToolbars();
     void BuildStartPage();
@@ -176,6 +178,9 @@ private:
     int m_shownTab = -1; // the record tab the page editor holds
     QPointer<RichTextEdit> m_activeText;
 
+    // The menus' and tool bar's commands; the start page's tab and objects bars' commands.
+    widgets::CommandRegistry m_commands{Qt::CaseSensitive};
+    widgets::CommandRegistry m_pageCommands{Qt::CaseSensitive};
     widgets::ToolbarManager* m_toolbar = nullptr;
     widgets::PaneHost* m_panes = nullptr;
     QStatusBar* m_status = nullptr;

@@ -73,13 +73,19 @@ void frmBrandingEditor::BuildStartPage() {
 
     m_tlbStartUp = new widgets::ButtonStrip(this);
     m_tlbStartUp->setObjectName(QStringLiteral("tlbStartUp"));
-    m_tlbStartUp->addButton(QStringLiteral("TABLABEL"), widgets::StripStyle::Plain, QStringLiteral("Tab Name:"));
+    m_pageCommands.add(QStringLiteral("TABLABEL"), [this](const QString&) { m_tabName->setFocus(); }).caption =
+        QStringLiteral("Tab Name:");
+    auto& newTab = m_pageCommands.add(QStringLiteral("NEWTAB"), [this](const QString&) { NewTab(); });
+    newTab.caption = QStringLiteral("New Tab");
+    newTab.toolTip = QStringLiteral("Insert a new tab");
+    auto& deleteTab = m_pageCommands.add(QStringLiteral("DELTAB"), [this](const QString&) { DeleteTab(); });
+    deleteTab.caption = QStringLiteral("Delete Tab");
+    deleteTab.toolTip = QStringLiteral("Delete the current tab");
+    m_pageCommands.addButton(*m_tlbStartUp, QStringLiteral("TABLABEL"));
     m_tlbStartUp->addButton(QStringLiteral("TABLIST"), widgets::StripStyle::Placeholder);
     m_tlbStartUp->setWidthTwips(QStringLiteral("TABLIST"), 2400);
-    m_tlbStartUp->addButton(QStringLiteral("NEWTAB"), widgets::StripStyle::Plain, QStringLiteral("New Tab"));
-    m_tlbStartUp->setToolTip(QStringLiteral("NEWTAB"), QStringLiteral("Insert a new tab"));
-    m_tlbStartUp->addButton(QStringLiteral("DELTAB"), widgets::StripStyle::Plain, QStringLiteral("Delete Tab"));
-    m_tlbStartUp->setToolTip(QStringLiteral("DELTAB"), QStringLiteral("Delete the current tab"));
+    m_pageCommands.addButton(*m_tlbStartUp, QStringLiteral("NEWTAB"));
+    m_pageCommands.addButton(*m_tlbStartUp, QStringLiteral("DELTAB"));
     m_tabName = new QLineEdit(m_tlbStartUp);
     m_tabName->setObjectName(QStringLiteral("txtTabName"));
     m_tabName->setFixedWidth(win::TwipsToPixels(2300));
@@ -97,13 +103,20 @@ void frmBrandingEditor::BuildStartPage() {
     m_propHeader->installEventFilter(this);
     m_tlbObjects = new widgets::ButtonStrip(m_propHeader);
     m_tlbObjects->setObjectName(QStringLiteral("tlbObjects"));
-    const QStringList objectButtons[] = {{"New Box", "BOX", "Insert New Text Box"},
-                                         {"New Link", "LINK", "Insert New Button Link"},
-                                         {"New Rpt", "GRAPH", "Insert New Crystal Report"},
-                                         {"Delete", "DELETE", "Delete Currently Selected Item"}};
-    for (const QStringList& b : objectButtons) {
-        m_tlbObjects->addButton(b[1], widgets::StripStyle::Plain, b[0]);
-        m_tlbObjects->setToolTip(b[1], b[2]);
+    const struct {
+        const char* id;
+        const char* caption;
+        const char* tip;
+        std::function<void()> run;
+    } objects[] = {{"BOX", "New Box", "Insert New Text Box", [this] { AddObject(1); }},
+                   {"LINK", "New Link", "Insert New Button Link", [this] { AddObject(3); }},
+                   {"GRAPH", "New Rpt", "Insert New Crystal Report", [this] { AddObject(2); }},
+                   {"DELETE", "Delete", "Delete Currently Selected Item", [this] { DeleteObject(); }}};
+    for (const auto& o : objects) {
+        auto& c = m_pageCommands.add(QString::fromLatin1(o.id), [run = o.run](const QString&) { run(); });
+        c.caption = QString::fromLatin1(o.caption);
+        c.toolTip = QString::fromLatin1(o.tip);
+        m_pageCommands.addButton(*m_tlbObjects, c.id);
     }
     connect(m_tlbObjects, &widgets::ButtonStrip::buttonClick, this, &frmBrandingEditor::tlbObjects_ButtonClick);
     m_lblPropTitle = new QLabel(QStringLiteral("Properties"), m_propHeader);
@@ -278,14 +291,7 @@ void frmBrandingEditor::FitPage() {
     m_layout->relayout();
 }
 
-void frmBrandingEditor::tlbStartUp_ButtonClick(const QString& key) {
-    if (key == QLatin1String("TABLABEL"))
-        m_tabName->setFocus();
-    else if (key == QLatin1String("NEWTAB"))
-        NewTab();
-    else if (key == QLatin1String("DELTAB"))
-        DeleteTab();
-}
+void frmBrandingEditor::tlbStartUp_ButtonClick(const QString& key) { m_pageCommands.run(key); }
 
 void frmBrandingEditor::NewTab() {
     if (m_branding->TabsCount() + 1 >= CBrandingInfo::kMaxTabs) {
@@ -654,16 +660,7 @@ void frmBrandingEditor::MoveObjectInZOrder(bool front) {
     }
 }
 
-void frmBrandingEditor::tlbObjects_ButtonClick(const QString& key) {
-    if (key == QLatin1String("BOX"))
-        AddObject(1);
-    else if (key == QLatin1String("GRAPH"))
-        AddObject(2);
-    else if (key == QLatin1String("LINK"))
-        AddObject(3);
-    else if (key == QLatin1String("DELETE"))
-        DeleteObject();
-}
+void frmBrandingEditor::tlbObjects_ButtonClick(const QString& key) { m_pageCommands.run(key); }
 
 // A new object goes in where the page's text is nearest to its place (a text box 2000
 // twips from the left and 1000 from the top, a button where its template stands, the report

@@ -2,7 +2,6 @@
 
 #include "platform/ui/Dialogs.h"
 #include "platform/vb/Error.h"
-#include "platform/widgets/querybuilder/QueryBuilder.h"
 #include "tools/querydesigner/frmSQL.h"
 
 SqlLibrary& Library() {
@@ -42,7 +41,7 @@ QString CRunSQL::Run() {
             m_cmd = QStringLiteral("LOAD");
         if (m_cmd == QLatin1String("LOAD")) {
             frmSQL* w = primary();
-            w->mstrConn = Library().strConn;
+            w->setConnectionString(Library().strConn);
             w->MakeConnection();
         } else if (m_cmd == QLatin1String("ACTIVATE")) {
             if (frmSQL* w = Library().primary) {
@@ -62,19 +61,15 @@ QString CRunSQL::Run() {
 
 QString CRunSQL::SqlStatement() const {
     if (frmSQL* w = Library().primary)
-        return w->qbSQLPane1->text();
+        return w->sqlText();
     return QString();
 }
 
 void CRunSQL::setSqlStatement(const QString& text) {
     try {
         // A window that closed (or never connected) is not opened for a text: it is dropped.
-        if (frmSQL* w = Library().primary) {
-            // The caller's text is no change of the user's.
-            const bool changed = w->mblnQueryChanged;
-            w->qbSQLPane1->parse(text);
-            w->mblnQueryChanged = changed;
-        }
+        if (frmSQL* w = Library().primary)
+            w->setSqlText(text);
     } catch (const std::exception& e) {
         ui::MsgBox(QString::fromUtf8(e.what()), ui::vbOKOnly, kEntryTitle);
     }

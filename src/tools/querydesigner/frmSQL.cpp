@@ -12,6 +12,7 @@
 #include "platform/widgets/statusbar/PanelStatusBar.h"
 #include "platform/widgets/tabs/TabStrip.h"
 #include "platform/widgets/toolbar/ButtonStrip.h"
+#include "platform/widgets/toolbar/CommandRegistry.h"
 #include "platform/win/Twips.h"
 #include "reports/frmPrintPreview.h"
 #include "tools/querydesigner/CRunSQL.h"
@@ -114,24 +115,6 @@ QPixmap cards() {
     return pm;
 }
 
-const QStringList kButtons = {"load",      "save",      "remove_tables",    "execute_query",
-                              "group_by",  "join_prop", "build_expression", "zoom_expression",
-                              "parse_sql", "excel",     "objects",          "printpreview",
-                              "cardview"};
-const QStringList kTips = {"Import Query",
-                           "Export Query",
-                           "Clear All Tables",
-                           "Execute Query",
-                           "Group By",
-                           "Join Properties",
-                           "Build Expression",
-                           "Zoom Expression",
-                           "Parse SQL",
-                           "Analyse data with Excel",
-                           "View Objects Pane",
-                           "Print preview query results",
-                           "Results shown in card view"};
-
 // A provider's message without the connection string's secrets in it.
 QString withoutSecrets(QString message, const QString& connectionString) {
     for (const char* key : {"Password", "Pwd", "Jet OLEDB:Database Password"}) {
@@ -186,21 +169,7 @@ frmSQL::frmSQL(QWidget* parent) : QWidget(parent, Qt::Window) {
     resize(9480 / kPixel, 6540 / kPixel);
     setFont(QFont(QStringLiteral("Tahoma"), 8));
 
-    tbrQuery = new widgets::ButtonStrip(this);
-    tbrQuery->setObjectName(QStringLiteral("tbrQuery"));
-    for (int i = 0; i < kButtons.size(); ++i) {
-        const bool twoState = kButtons[i] == QLatin1String("objects") || kButtons[i] == QLatin1String("group_by") ||
-            kButtons[i] == QLatin1String("cardview");
-        // The toggle of the grid's Group By column says what it is beside its picture.
-        tbrQuery->addButton(kButtons[i], twoState ? widgets::StripStyle::Check : widgets::StripStyle::Plain,
-                            kButtons[i] == QLatin1String("group_by") ? kTips[i] : QString());
-        tbrQuery->setToolTip(kButtons[i], kTips[i]);
-        if (i == 3 || i == 9)
-            tbrQuery->addButton(QStringLiteral("sep%1").arg(i), widgets::StripStyle::Separator);
-    }
-    tbrQuery->setValue(QStringLiteral("objects"), 1);
-    connect(tbrQuery, &widgets::ButtonStrip::buttonClick, this, &frmSQL::tbrQuery_ButtonClick);
-
+    buildToolbar();
     sbrMain = new widgets::PanelStatusBar(this);
     sbrMain->setObjectName(QStringLiteral("sbrMain"));
     sbrMain->addPanel(QStringLiteral("status"), 3000, QStringLiteral("Ready"));
@@ -314,7 +283,7 @@ frmSQL::frmSQL(QWidget* parent) : QWidget(parent, Qt::Window) {
             row.groupCaption = row.groupCaption + QStringLiteral(" (") + QString::number(row.groupRowCount) +
                 QStringLiteral(" records) ");
     });
-    buildMenus();
+    m_menus = new QueryMenus(*this);
     // Edit entries follow the focus and the SQL pane's selection, so their keys act only
     // where the entry would.
     connect(qApp, &QApplication::focusChanged, this, [this] {
@@ -421,7 +390,7 @@ int frmSQL::innerHeight() const { return tw(height() - sbrMain->sizeHint().heigh
 
 // The menu bar stands above the toolbar; both are counted as the toolbar's height.
 int frmSQL::toolbarHeight() const {
-    return tw(tbrQuery->sizeHint().height() + (menuBar ? menuBar->sizeHint().height() : 0));
+    return tw(tbrQuery->sizeHint().height() + (m_menus ? m_menus->menuBar->sizeHint().height() : 0));
 }
 
 void frmSQL::Resize() {
@@ -432,6 +401,7 @@ void frmSQL::Resize() {
 
 void frmSQL::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
+    QMenuBar* menuBar = m_menus ? m_menus->menuBar : nullptr;
     const int menuHeight = menuBar ? menuBar->sizeHint().height() : 0;
     step([&] {
         if (menuBar)
@@ -587,41 +557,76 @@ void frmSQL::tabQuery_Click() {
         (i == 1 ? static_cast<QWidget*>(qbGridPane1) : grdQuery)->setFocus();
 }
 
+void frmSQL::buildToolbar() {
+    tbrQuery = new widgets::ButtonStrip(this);
+    tbrQuery->setObjectName(QStringLiteral("tbrQuery"));
+    RegisterCommands();
+    const QStringList ids = m_commands.ids();
+    for (int i = 0; i < ids.size(); ++i) {
+        m_commands.addButton(*tbrQuery, ids[i]);
+        if (i == 3 || i == 9)
+            tbrQuery->addButton(QStringLiteral("sep%1").arg(i), widgets::StripStyle::Separator);
+    }
+    tbrQuery->setValue(QStringLiteral("objects"), 1);
+    connect(tbrQuery, &widgets::ButtonStrip::buttonClick, this, &frmSQL::tbrQuery_ButtonClick);
+}
+
+// The tool bar's commands, in the order of its buttons: key, tip, handler.
+void frmSQL::RegisterCommands() {
+    using Command = widgets::CommandRegistry::Command;
+    auto toggled = [this](const QString& key) { return tbrQuery->value(key) == 1; };
+    const struct {
+        const char* key;
+        const char* tip;
+        std::function<void(const QString&)> run;
+    } rows[] = {
+        {"load", "Import Query", [this](const QString&) { mnuLoad_Click(); }},
+        {"save", "Export Query", [this](const QString&) { mnuSave_Click(); }},
+        {"remove_tables", "Clear All Tables", [this](const QString&) { ClearTable(); }},
+        {"execute_query", "Execute Query", [this](const QString&) { ExecuteQuery(); }},
+        {"group_by", "Group By",
+         [this, toggled](const QString& key) {
+             qbGridPane1->setShowGroupBy(toggled(key));
+             tbrQuery->setValue(key, qbGridPane1->showGroupBy() ? 1 : 0); // a grouped query keeps it shown
+         }},
+        {"join_prop", "Join Properties",
+         [this](const QString&) {
+             const widgets::qbSelection s = qbDiagramPane1->selectedObject();
+             if (s.kind == widgets::qbSelection::Join)
+                 qbQueryBuilder1->joinProperties(s.index);
+         }},
+        {"build_expression", "Build Expression", [this](const QString&) { BuildExpression(); }},
+        {"zoom_expression", "Zoom Expression", [this](const QString&) { ZoomExpression(); }},
+        {"parse_sql", "Parse SQL", [this](const QString&) { ParseSQL(); }},
+        {"excel", "Analyse data with Excel", [this](const QString&) { ExportToSpreadsheet(); }},
+        {"objects", "View Objects Pane",
+         [this, toggled](const QString& key) {
+             const bool on = toggled(key);
+             szrBrowser->setVisible(on);
+             picBrowser->setVisible(on);
+             WindowLayout();
+         }},
+        {"printpreview", "Print preview query results", [this](const QString&) { PreviewResults(); }},
+        {"cardview", "Results shown in card view",
+         [this, toggled](const QString& key) { grdQuery->setViewMode(toggled(key) ? 1 : 0); }},
+    };
+    for (const auto& row : rows) {
+        Command c;
+        c.id = QString::fromLatin1(row.key);
+        c.toolTip = QString::fromLatin1(row.tip);
+        c.handler = row.run;
+        // The toggles; the grid's Group By column says what it is beside its picture.
+        if (c.id == QLatin1String("objects") || c.id == QLatin1String("group_by") || c.id == QLatin1String("cardview"))
+            c.kind = widgets::ToolKind::StateButton;
+        if (c.id == QLatin1String("group_by"))
+            c.caption = c.toolTip;
+        m_commands.add(std::move(c));
+    }
+}
+
 void frmSQL::tbrQuery_ButtonClick(const QString& key) {
     try {
-        if (key == QLatin1String("objects")) {
-            const bool on = tbrQuery->value(key) == 1;
-            szrBrowser->setVisible(on);
-            picBrowser->setVisible(on);
-            WindowLayout();
-        } else if (key == QLatin1String("printpreview")) {
-            PreviewResults();
-        } else if (key == QLatin1String("load")) {
-            mnuLoad_Click();
-        } else if (key == QLatin1String("save")) {
-            mnuSave_Click();
-        } else if (key == QLatin1String("remove_tables")) {
-            ClearTable();
-        } else if (key == QLatin1String("execute_query")) {
-            ExecuteQuery();
-        } else if (key == QLatin1String("group_by")) {
-            qbGridPane1->setShowGroupBy(tbrQuery->value(key) == 1);
-            tbrQuery->setValue(key, qbGridPane1->showGroupBy() ? 1 : 0); // a grouped query keeps it shown
-        } else if (key == QLatin1String("join_prop")) {
-            const widgets::qbSelection s = qbDiagramPane1->selectedObject();
-            if (s.kind == widgets::qbSelection::Join)
-                qbQueryBuilder1->joinProperties(s.index);
-        } else if (key == QLatin1String("build_expression")) {
-            BuildExpression();
-        } else if (key == QLatin1String("zoom_expression")) {
-            ZoomExpression();
-        } else if (key == QLatin1String("parse_sql")) {
-            ParseSQL();
-        } else if (key == QLatin1String("excel")) {
-            ExportToSpreadsheet();
-        } else if (key == QLatin1String("cardview")) {
-            grdQuery->setViewMode(tbrQuery->value(key) == 1 ? 1 : 0);
-        }
+        m_commands.run(key);
     } catch (const std::exception& e) {
         ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kSQLTitle);
     }
@@ -631,6 +636,14 @@ void frmSQL::changeEvent(QEvent* e) {
     QWidget::changeEvent(e);
     if (e->type() == QEvent::ActivationChange)
         UpdateMenus(isActiveWindow());
+}
+
+QString frmSQL::sqlText() const { return qbSQLPane1->text(); }
+
+void frmSQL::setSqlText(const QString& text) {
+    const bool changed = mblnQueryChanged;
+    qbSQLPane1->parse(text);
+    mblnQueryChanged = changed;
 }
 
 void frmSQL::setStatus(const QString& text) { sbrMain->setText(QStringLiteral("status"), text); }

@@ -4,6 +4,10 @@
 // (diagram, grid and SQL panes of the query builder between two splitters) and the results
 // page (the result grid), over a status bar. Layout is worked out in twips.
 
+#include "platform/widgets/toolbar/CommandRegistry.h"
+#include "tools/querydesigner/QueryMenus.h"
+#include "tools/querydesigner/QueryWorkbook.h"
+
 #include <QHash>
 #include <QPixmap>
 #include <QWidget>
@@ -45,11 +49,6 @@ struct WindowLayoutPlaces {
     int browserGreatest = 0;
 };
 
-// The states of the edit menu's entries.
-struct EditMenuStates {
-    bool copy = false, cut = false, paste = false, del = false, selectAll = false;
-};
-
 // A row of the object-properties list: bold for the "Fields:" heading, blue for a foreign key.
 struct PropertyRow {
     QString label, value;
@@ -78,22 +77,34 @@ public:
                                            bool objects, int pixel = 15);
 
     // The connection string the window connects with (set by the entry object; never shown).
-    QString mstrConn;
+    void setConnectionString(const QString& connection) { mstrConn = connection; }
     bool MakeConnection();
+    // The query's SQL text; a text set here (by the entry object) is no change of the user's.
+    QString sqlText() const;
+    void setSqlText(const QString& text);
+    // Whether the user changed the query since it was loaded or exported.
+    bool queryChanged() const { return mblnQueryChanged; }
+    void setQueryChanged(bool changed) { mblnQueryChanged = changed; }
+    // The query page's shares of the diagram and the grid (0 to 1), used at the next layout.
+    void setPaneShares(double diagram, double grid) {
+        msngDiagramShare = diagram;
+        msngGridShare = grid;
+    }
 
     // Which folder a row of the tables rowset goes to: "Tables table", "Views view",
     // "Tables link", or "hidden".
     static QString BrowserNodeKind(const QString& name, const QString& type);
     // A column node's text: the name and its type's name in brackets.
     static QString ColumnNodeText(const QString& name, int adoType);
-    // The edit menu for the focused control: 0 none, 1 the SQL pane, 2 the result grid, 3 another.
-    static EditMenuStates EditMenu(int focus, const QString& selectedText, bool locked, bool IsActive);
+    static EditMenuStates EditMenu(int focus, const QString& selectedText, bool locked, bool IsActive) {
+        return QueryMenus::EditMenu(focus, selectedText, locked, IsActive);
+    }
     // Field pictures, and foreign keys (in blue, with their "FK" property) from the database.
     static void MarkKeys(ado::Connection& connection, widgets::qbTable& table, bool images);
     static QList<PropertyRow> EntityRows(const widgets::qbTable& table);
-    // The query's result as a workbook: the sheet "Query Data" and an empty pivot table over
-    // it on "Pivot Report". Throws vb::Error; leaves no file behind on a failure.
-    static void WriteWorkbook(ado::Connection& connection, const QString& sql, const QString& path);
+    static void WriteWorkbook(ado::Connection& connection, const QString& sql, const QString& path) {
+        querydesigner::WriteQueryWorkbook(connection, sql, path);
+    }
     bool Connect(const QString& ConnectionString);
     void Disconnect();
     // Lays the whole window out: the window, then both pages.
@@ -104,10 +115,6 @@ public:
     void PreviewResults();
     void setStatus(const QString& text);
     QString statusText() const;
-
-    // The window's share state.
-    double msngDiagramShare = 0.35, msngGridShare = 0.35, msngTreeShare = 0.75;
-    bool mblnQueryChanged = false;
 
     widgets::ButtonStrip* tbrQuery = nullptr;
     widgets::PanelStatusBar* sbrMain = nullptr;
@@ -179,35 +186,30 @@ public:
     void ExportToSpreadsheet();
 
     // Menus, edit commands and their rules.
-    void UpdateMenus(bool IsActive);
-    void UpdateEditMenu(bool IsActive);
-    void PreparePopupMenu();
-    void EditCopy();
-    void EditCut();
-    void EditDelete();
-    void EditPaste();
-    void EditSelectAll();
-    void mnuSyntax_Click(int index);
+    // Forwards to the menus (before they are built, nothing follows).
+    void UpdateMenus(bool IsActive) {
+        if (m_menus)
+            m_menus->update(IsActive);
+    }
+    void UpdateEditMenu(bool IsActive) {
+        if (m_menus)
+            m_menus->updateEdit(IsActive);
+    }
+    void PreparePopupMenu() { m_menus->preparePopup(); }
+    void EditCopy() { m_menus->copy(); }
+    void EditCut() { m_menus->cut(); }
+    void EditDelete() { m_menus->del(); }
+    void EditPaste() { m_menus->paste(); }
+    void EditSelectAll() { m_menus->selectAll(); }
+    void mnuSyntax_Click(int index) { m_menus->syntaxClicked(index); }
     // The engine's reports and the diagram's events.
     void qbQueryBuilder1_Progress(int action, const QVariant& parameter);
     void qbDiagramPane1_ObjectSelected(int kind, int index);
     void qbDiagramPane1_SelectionCleared();
     void qbDiagramPane1_MouseButton(int button, int x, int y);
-    // Tests see the pop-up menu here in place of its modal display (nullptr: shown).
-    static void setPopupDriver(std::function<void(QMenu&)> driver);
-
-    QMenuBar* menuBar = nullptr;
-    QMenu *mnuConnection = nullptr, *mnuEdit = nullptr, *mnuView = nullptr, *mnuPopup = nullptr,
-          *mnuRecordSelection = nullptr, *mnuSyntaxMain = nullptr;
-    QAction *mnuLoad = nullptr, *mnuSave = nullptr, *mnuSaveAs = nullptr, *mnuExit = nullptr;
-    QAction *mnuEditCopy = nullptr, *mnuEditCut = nullptr, *mnuEditPaste = nullptr, *mnuEditDelete = nullptr,
-            *mnuEditSelAll = nullptr;
-    QAction *mnuViewBuilder = nullptr, *mnuViewResults = nullptr, *mnuViewZoom = nullptr,
-            *mnuViewExpressionBuilder = nullptr;
-    QAction *mnuAddParentTable = nullptr, *mnuRemove = nullptr, *mnuClearAll = nullptr, *mnuTableAlias = nullptr,
-            *mnuPredictive = nullptr, *mnuParseSQL = nullptr, *mnuExecute = nullptr, *mnuRecordSelectionEntry = nullptr,
-            *mnuRecordsTop = nullptr, *mnuRecordsDistinct = nullptr, *mnuSyntaxMainEntry = nullptr;
-    QAction* mnuSyntax[5] = {};
+    static void setPopupDriver(std::function<void(QMenu&)> driver) { QueryMenus::setPopupDriver(std::move(driver)); }
+    // The menu bar and its entries.
+    QueryMenus& menus() const { return *m_menus; }
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
@@ -221,7 +223,8 @@ private:
     int innerWidth() const;
     int innerHeight() const;
     int toolbarHeight() const;
-    void buildMenus();
+    void buildToolbar();
+    void RegisterCommands();
     // The table selected in the diagram; throws vb::Error 91 without one.
     widgets::qbTable& selectedTable();
     enum ExportOutcome { Exported, ExportCancelled, ExportFailed };
@@ -230,9 +233,6 @@ private:
     bool saveQuery(const QString& path);
     // Where the query files' dialogs start: the current query file's folder, else the documents.
     QString queryFolder() const;
-    void refreshSyntaxChecks();
-    // The window's widget that has the focus, or nullptr.
-    QWidget* focused() const;
 
     // Sees every key of the program before its control does.
     class KeyPreview : public QObject {
@@ -241,6 +241,12 @@ private:
         bool eventFilter(QObject* o, QEvent* e) override;
     };
     KeyPreview* m_keyPreview = nullptr;
+    QueryMenus* m_menus = nullptr;
+    QString mstrConn;
+    // The window's share state.
+    double msngDiagramShare = 0.35, msngGridShare = 0.35, msngTreeShare = 0.75;
+    bool mblnQueryChanged = false;
+    widgets::CommandRegistry m_commands{Qt::CaseSensitive};
     bool m_unloaded = false;
     QString m_fileName;
 };

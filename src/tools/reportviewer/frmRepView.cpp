@@ -142,6 +142,7 @@ frmRepView::frmRepView() {
     connect(m_viewer, &ReportViewer::viewChanged, this, &frmRepView::onViewChanged);
     connect(m_viewer, &ReportViewer::zoomChanged, this, &frmRepView::onZoomChanged);
     connect(m_viewer, &ReportViewer::pageChanged, this, [this] { ignoringErrors([this] { UpdatePageDisplay(); }); });
+    RegisterCommands();
     connect(m_tlb, &widgets::ToolbarManager::toolClick, this, &frmRepView::ToolClick);
     connect(m_tlb, &widgets::ToolbarManager::comboChange, this, &frmRepView::onComboChange);
     connect(m_tlb, &widgets::ToolbarManager::toolKeyPress, this, &frmRepView::onKeyPress);
@@ -529,57 +530,58 @@ void frmRepView::onKeyPress(const QString& id, int key) {
     });
 }
 
-void frmRepView::ToolClick(const QString& id) {
-    const auto is = [&id](const char* tool) { return id == QLatin1String(tool); };
-    try {
-        if (is("ID_CLOSE_VIEW")) {
-            if (WaitWhileBusy() && m_viewer->activeView() >= 2)
-                m_viewer->CloseView(m_viewer->activeView());
-        } else if (is("ID_PAGE_CONFIG")) {
-            ShowPageSetup();
-        } else if (is("ID_PRINTER_CONFIG")) {
-            ShowPrinterSetup();
-        } else if (is("ID_SELECT_PRINTER_AND_PRINT")) {
-            PrintWithDialog();
-        } else if (is("ID_PRINT")) {
-            PrintNow();
-        } else if (is("ID_EXPORT")) {
-            Export(reports::ExportAsk, QString());
-        } else if (is("ID_REFRESH")) {
-            if (!m_viewer->isBusy()) {
-                EnableTools(*m_tlb, false);
-                m_viewer->Refresh(true);
-            }
-        } else if (is("ID_GROUP_TREE")) {
-            m_viewer->setDisplay(m_viewer->toolbarShown(), m_tlb->tool(id)->checked() == 1, m_viewer->tabsShown(),
-                                 m_viewer->borderShown(), m_viewer->edgeShown());
-        } else if (is("ID_VCR_FIRST") || is("ID_VCR_PREV") || is("ID_VCR_NEXT") || is("ID_VCR_LAST")) {
-            if (is("ID_VCR_FIRST"))
-                m_viewer->ShowFirstPage();
-            else if (is("ID_VCR_PREV"))
-                m_viewer->ShowPreviousPage();
-            else if (is("ID_VCR_NEXT"))
-                m_viewer->ShowNextPage();
-            else
-                m_viewer->ShowLastPage();
-            UpdatePageDisplay();
-        } else if (is("ID_VCR_STOP")) {
-            if (m_report)
-                m_report->CancelPrinting();
-        } else if (is("ID_SEARCH")) {
-            FindInReport();
-        } else if (is("ID_APP_PDF")) {
-            ExportAndLaunch(reports::ExportPdf, QStringLiteral(".pdf"));
-        } else if (is("ID_APP_RTF")) {
-            ExportAndLaunch(reports::ExportRtf, QStringLiteral(".rtf"));
-        } else if (is("ID_APP_WORD")) {
-            ExportAndLaunch(reports::ExportWord, QStringLiteral(".doc"));
-        } else if (is("ID_APP_EXCEL")) {
-            ExportAndLaunch(reports::ExportExcel, QStringLiteral(".xls"));
-        } else if (is("ID_EXIT")) {
-            if (WaitWhileBusy())
-                close();
+// The tool bar's and menus' commands by tool identifier.
+void frmRepView::RegisterCommands() {
+    auto add = [this](const char* id, std::function<void()> run) {
+        m_commands.add(QLatin1String(id), [run = std::move(run)](const QString&) { run(); });
+    };
+    add("ID_CLOSE_VIEW", [this] {
+        if (WaitWhileBusy() && m_viewer->activeView() >= 2)
+            m_viewer->CloseView(m_viewer->activeView());
+    });
+    add("ID_PAGE_CONFIG", [this] { ShowPageSetup(); });
+    add("ID_PRINTER_CONFIG", [this] { ShowPrinterSetup(); });
+    add("ID_SELECT_PRINTER_AND_PRINT", [this] { PrintWithDialog(); });
+    add("ID_PRINT", [this] { PrintNow(); });
+    add("ID_EXPORT", [this] { Export(reports::ExportAsk, QString()); });
+    add("ID_REFRESH", [this] {
+        if (!m_viewer->isBusy()) {
+            EnableTools(*m_tlb, false);
+            m_viewer->Refresh(true);
         }
+    });
+    add("ID_GROUP_TREE", [this] {
+        m_viewer->setDisplay(m_viewer->toolbarShown(), m_tlb->tool(QStringLiteral("ID_GROUP_TREE"))->checked() == 1,
+                             m_viewer->tabsShown(), m_viewer->borderShown(), m_viewer->edgeShown());
+    });
+    auto page = [this](void (ReportViewer::*show)()) {
+        return [this, show] {
+            (m_viewer->*show)();
+            UpdatePageDisplay();
+        };
+    };
+    add("ID_VCR_FIRST", page(&ReportViewer::ShowFirstPage));
+    add("ID_VCR_PREV", page(&ReportViewer::ShowPreviousPage));
+    add("ID_VCR_NEXT", page(&ReportViewer::ShowNextPage));
+    add("ID_VCR_LAST", page(&ReportViewer::ShowLastPage));
+    add("ID_VCR_STOP", [this] {
+        if (m_report)
+            m_report->CancelPrinting();
+    });
+    add("ID_SEARCH", [this] { FindInReport(); });
+    add("ID_APP_PDF", [this] { ExportAndLaunch(reports::ExportPdf, QStringLiteral(".pdf")); });
+    add("ID_APP_RTF", [this] { ExportAndLaunch(reports::ExportRtf, QStringLiteral(".rtf")); });
+    add("ID_APP_WORD", [this] { ExportAndLaunch(reports::ExportWord, QStringLiteral(".doc")); });
+    add("ID_APP_EXCEL", [this] { ExportAndLaunch(reports::ExportExcel, QStringLiteral(".xls")); });
+    add("ID_EXIT", [this] {
+        if (WaitWhileBusy())
+            close();
+    });
+}
+
+void frmRepView::ToolClick(const QString& id) {
+    try {
+        m_commands.run(id);
     } catch (const vb::Error& e) {
         ui::MsgBox(QStringLiteral("Viewer Toolbar Error.\r") + e.description(), ui::vbCritical, kLibraryTitle);
     }

@@ -4,6 +4,7 @@
 // its own menus and toolbar. Closing it restores the application folder and ends the run.
 
 #include "platform/ado/Connection.h"
+#include "platform/widgets/toolbar/CommandRegistry.h"
 #include "reports/StoredReport.h"
 
 #include <QMainWindow>
@@ -74,6 +75,7 @@ protected:
 private:
     frmRepView();
     void buildToolbar();
+    void RegisterCommands();
     void setUpViewer();
     void fillParameters();
     bool fillFormulas(int& waitSeconds);
@@ -103,6 +105,7 @@ private:
     void onTick();
 
     widgets::ToolbarManager* m_tlb = nullptr;
+    widgets::CommandRegistry m_commands{Qt::CaseSensitive};
     ReportViewer* m_viewer = nullptr;
     QLabel* m_status = nullptr;
     QTimer* m_timer = nullptr;

@@ -83,9 +83,6 @@ public:
     QAction* mnuItemDelete = nullptr;
     QAction* mnuItemRename = nullptr;
     QAction* mnuStyleLargeIcons = nullptr;
-    // The point of the right click that opened the last pop-up menu (twips, the bar's own).
-    float BarClickX = 0, BarClickY = 0;
-
     // The bar's mouse-button event: a right click opens the pop-up menu for what it hit.
     void barMouseDown(int button, int shift, double x, double y);
     void groupAddTab();
@@ -99,8 +96,8 @@ public:
 
     // The two connections: the application database and the external one, whose string
     // comes from the data link file only.
-    ado::Connection conCur;
-    ado::Connection conExternal;
+    const ado::Connection& applicationConnection() const { return conCur; }
+    const ado::Connection& externalConnection() const { return conExternal; }
 
     // The key and tag of a tree node ("tables"/"TABLE" for the root, "k<name>"/"table").
     static QString nodeKey(const QTreeWidgetItem* node);
@@ -139,6 +136,10 @@ private:
     void refillTableList();
 
     NavState m_nav;
+    ado::Connection conCur;
+    ado::Connection conExternal;
+    // The point of the right click that opened the last pop-up menu (twips, the bar's own).
+    float BarClickX = 0, BarClickY = 0;
     bool m_waitingForDataLink = false;
     // The password typed into the data link dialog when it was not to be saved: the
     // external database takes it for this run of the wizard, never written or shown.

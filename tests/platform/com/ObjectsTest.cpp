@@ -53,6 +53,11 @@ TEST(Objects, PluginToolIsCreatedAndDrivenByName) {
     EXPECT_EQ(com::CallMethod(tool.get(), QStringLiteral("add"), {2, QStringLiteral("3")}).toInt(), 5);
     EXPECT_EQ(com::CallMethod(tool.get(), QStringLiteral("Add"), {2.5, 0.5}).toInt(), 2); // halves to even, as CLng
     EXPECT_TRUE(vb::IsNull(com::CallMethod(tool.get(), QStringLiteral("Echo"), {vb::Null()})));
+
+    // The library's second class, by an identifier with blanks around it as a link may give it.
+    auto icons = com::CreateObject(QStringLiteral(" Test.IconTool "));
+    ASSERT_TRUE(icons);
+    EXPECT_GE(icons->metaObject()->indexOfProperty("DisplayName"), 0) << "the icon tool, not the first class";
 }
 
 TEST(Objects, BindingFailuresAreReportedNotCreated) {

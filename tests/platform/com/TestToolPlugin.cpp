@@ -86,18 +86,12 @@ private:
     bool m_running = false;
 };
 
-class Factory : public QObject, public com::ClassFactory {
+using Served = com::ClassFactoryOf<com::Serves<"test.Tool", TestTool>, com::Serves<"test.IconTool", IconTool>>;
+
+class Factory : public QObject, public Served {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID QZ_COM_CLASS_FACTORY_IID FILE "TestTool.json")
     Q_INTERFACES(com::ClassFactory)
-public:
-    QObject* create(const QString& progId) override {
-        if (progId.compare(QLatin1String("test.Tool"), Qt::CaseInsensitive) == 0)
-            return new TestTool;
-        if (progId.compare(QLatin1String("test.IconTool"), Qt::CaseInsensitive) == 0)
-            return new IconTool;
-        return nullptr;
-    }
 };
 
 } // namespace

@@ -32,7 +32,7 @@ protected:
         // What a test built is not kept: the windows close without the export question.
         for (QWidget* top : QApplication::topLevelWidgets())
             if (auto* w = qobject_cast<frmSQL*>(top))
-                w->mblnQueryChanged = false;
+                w->setQueryChanged(false);
         qztest::closeAllWindows();
         Library() = SqlLibrary();
         QDir::setCurrent(m_cwd);

@@ -111,7 +111,7 @@ TEST_F(QueryCommands, ExecuteQueryShowsTheResultsAndAFaultyTextOneBox) {
     EXPECT_EQ(counter.keys, 1);
     EXPECT_EQ(w->grdQuery->rowCount(), 3);
     EXPECT_EQ(w->tabQuery->selected(), 2);
-    EXPECT_TRUE(w->mnuSave->shortcut().isEmpty());
+    EXPECT_TRUE(w->menus().mnuSave->shortcut().isEmpty());
 
     // Copy with the grid focused puts the rows' text on the clipboard.
     w->grdQuery->tableView()->setFocus();
@@ -266,7 +266,7 @@ TEST_F(QueryCommands, QueryFilesExportImportAndTheCloseQuestion) {
     // export into a folder that cannot be written keeps the window after the error box.
     w->qbSQLPane1->setFocus();
     QTest::keyClicks(w->qbSQLPane1, QStringLiteral(" "));
-    EXPECT_TRUE(w->mblnQueryChanged);
+    EXPECT_TRUE(w->queryChanged());
     w->setFileName(QString());
     qztest::dialogs().clear();
     qztest::dialogs().expectMsgBox(ui::vbYes);
@@ -295,40 +295,40 @@ TEST_F(QueryCommands, MenusFollowThePageTheFocusAndTheActivation) {
     m_entry->setSqlStatement(
         QStringLiteral("SELECT o.Id, c.Name FROM Orders AS o INNER JOIN Customers AS c ON o.CustomerId = c.Id"));
     w->UpdateMenus(true);
-    EXPECT_TRUE(w->mnuExecute->isEnabled());
-    EXPECT_TRUE(w->mnuSave->isEnabled());
+    EXPECT_TRUE(w->menus().mnuExecute->isEnabled());
+    EXPECT_TRUE(w->menus().mnuSave->isEnabled());
     EXPECT_EQ(status(w, "sql_syntax"), QStringLiteral("SQL Syntax: Generic"));
 
     // Results in front: F5 and F6 do nothing until the "&Query" menu opened, then F5 runs.
     w->ViewQueryResults();
-    EXPECT_FALSE(w->mnuExecute->isEnabled());
-    EXPECT_FALSE(w->mnuParseSQL->isEnabled());
+    EXPECT_FALSE(w->menus().mnuExecute->isEnabled());
+    EXPECT_FALSE(w->menus().mnuParseSQL->isEnabled());
     EXPECT_FALSE(w->tbrQuery->isButtonEnabled(QStringLiteral("execute_query")));
-    w->mnuPopup->popup(w->mapToGlobal(QPoint(40, 20)));
+    w->menus().mnuPopup->popup(w->mapToGlobal(QPoint(40, 20)));
     settle();
-    shot(w->mnuPopup, QStringLiteral("query-menu"));
-    w->mnuPopup->hide();
-    EXPECT_TRUE(w->mnuExecute->isEnabled());
-    EXPECT_FALSE(w->mnuParseSQL->isEnabled());
+    shot(w->menus().mnuPopup, QStringLiteral("query-menu"));
+    w->menus().mnuPopup->hide();
+    EXPECT_TRUE(w->menus().mnuExecute->isEnabled());
+    EXPECT_FALSE(w->menus().mnuParseSQL->isEnabled());
     EXPECT_FALSE(w->tbrQuery->isButtonEnabled(QStringLiteral("execute_query")));
-    w->mnuExecute->trigger();
+    w->menus().mnuExecute->trigger();
     EXPECT_EQ(w->grdQuery->rowCount(), 6);
 
     // "Oracle" shows in the status bar and is checked next time.
-    w->mnuSyntax[2]->trigger();
+    w->menus().mnuSyntax[2]->trigger();
     EXPECT_EQ(status(w, "sql_syntax"), QStringLiteral("SQL Syntax: Oracle"));
-    emit w->mnuSyntaxMain->aboutToShow();
-    EXPECT_TRUE(w->mnuSyntax[2]->isChecked());
-    EXPECT_FALSE(w->mnuSyntax[0]->isChecked());
+    emit w->menus().mnuSyntaxMain->aboutToShow();
+    EXPECT_TRUE(w->menus().mnuSyntax[2]->isChecked());
+    EXPECT_FALSE(w->menus().mnuSyntax[0]->isChecked());
 
     // Deactivated: export entries off, syntax panel empty.
     w->UpdateMenus(false);
-    EXPECT_FALSE(w->mnuSave->isEnabled());
-    EXPECT_FALSE(w->mnuSaveAs->isEnabled());
+    EXPECT_FALSE(w->menus().mnuSave->isEnabled());
+    EXPECT_FALSE(w->menus().mnuSaveAs->isEnabled());
     EXPECT_FALSE(w->tbrQuery->isButtonEnabled(QStringLiteral("save")));
     EXPECT_EQ(status(w, "sql_syntax"), QString());
     w->UpdateMenus(true);
-    EXPECT_TRUE(w->mnuSave->isEnabled());
+    EXPECT_TRUE(w->menus().mnuSave->isEnabled());
 
     // Right-clicking a join offers "Remove Relationship", a table "Remove Table" and the alias.
     w->ViewQueryBuilder();
@@ -336,8 +336,8 @@ TEST_F(QueryCommands, MenusFollowThePageTheFocusAndTheActivation) {
     QString removeText;
     bool aliasOn = false;
     frmSQL::setPopupDriver([&](QMenu& m) {
-        removeText = w->mnuRemove->text();
-        aliasOn = w->mnuTableAlias->isEnabled();
+        removeText = w->menus().mnuRemove->text();
+        aliasOn = w->menus().mnuTableAlias->isEnabled();
         shot(&m, QStringLiteral("popup-menu"));
     });
     w->qbDiagramPane1->selectJoin(0);
@@ -356,9 +356,9 @@ TEST_F(QueryCommands, MenusFollowThePageTheFocusAndTheActivation) {
     w->qbSQLPane1->setFocus();
     settle();
     w->UpdateEditMenu(true);
-    EXPECT_FALSE(w->mnuEditCopy->isEnabled());
-    EXPECT_TRUE(w->mnuEditPaste->isEnabled());
-    EXPECT_TRUE(w->mnuEditSelAll->isEnabled());
+    EXPECT_FALSE(w->menus().mnuEditCopy->isEnabled());
+    EXPECT_TRUE(w->menus().mnuEditPaste->isEnabled());
+    EXPECT_TRUE(w->menus().mnuEditSelAll->isEnabled());
 }
 
 TEST(QueryDesignerRules, EditMenuStates) {
@@ -458,16 +458,16 @@ TEST_P(QueryCommandsEngines, BrowserKeysPropertiesAndParentTable) {
     const QPoint at = w->qbDiagramPane1->fieldRect(0, t.indexOf(QStringLiteral("CustomerId"))).center();
     bool shown = false, isDefault = false;
     frmSQL::setPopupDriver([&](QMenu& m) {
-        shown = w->mnuAddParentTable->isVisible();
-        isDefault = m.defaultAction() == w->mnuAddParentTable;
+        shown = w->menus().mnuAddParentTable->isVisible();
+        isDefault = m.defaultAction() == w->menus().mnuAddParentTable;
         if (shown)
-            w->mnuAddParentTable->trigger();
+            w->menus().mnuAddParentTable->trigger();
     });
     QTest::mouseClick(w->qbDiagramPane1, Qt::RightButton, {}, at);
     frmSQL::setPopupDriver(nullptr);
     EXPECT_TRUE(shown);
     EXPECT_TRUE(isDefault);
-    EXPECT_FALSE(w->mnuAddParentTable->isVisible());
+    EXPECT_FALSE(w->menus().mnuAddParentTable->isVisible());
     ASSERT_EQ(w->qbQueryBuilder1->model().tables.size(), 2u);
     EXPECT_EQ(w->qbQueryBuilder1->model().tables[1].name, QStringLiteral("Customers"));
 

@@ -72,7 +72,7 @@ TEST_F(QueryDesigner, ItsRestoredPlaceLiesOverTheWindowItWasOpenedFrom) {
         EXPECT_EQ(restored.size(), c.expected);
         EXPECT_LE(qAbs(restored.center().x() - c.main.center().x()), 1);
         EXPECT_LE(qAbs(restored.center().y() - c.main.center().y()), 1);
-        w->mblnQueryChanged = false;
+        w->setQueryChanged(false);
         w->close();
         settle();
         Library() = SqlLibrary();
@@ -233,7 +233,7 @@ TEST_F(QueryDesigner, SplittersMoveThePanesWithinTheirLimits) {
     EXPECT_EQ(w->szrBrowser->greatestTwips(), win::PixelsToTwips(w->width()) - 205);
 
     // "objects" released: the tab strip from the left edge over the full width.
-    w->msngDiagramShare = w->msngGridShare = 0.35;
+    w->setPaneShares(0.35, 0.35);
     e->setSqlStatement(QStringLiteral("SELECT c.Name, o.Amount FROM Customers AS c INNER JOIN Orders AS o ON c.Id = "
                                       "o.CustomerId ORDER BY o.Amount DESC"));
     w->tbrQuery->setValue(QStringLiteral("objects"), 0);

@@ -82,8 +82,8 @@ TEST_F(WizardEntryTest, TheLastObjectsSettingsServeBothAndClosingEndsTheRun) {
     frmWizard* w = frmWizard::instance();
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(qztest::dialogs().calls().isEmpty());
-    EXPECT_EQ(w->conCur.ConnectionString(), jet(other));
-    EXPECT_EQ(w->conCur.State(), ado::adStateClosed);
+    EXPECT_EQ(w->applicationConnection().ConnectionString(), jet(other));
+    EXPECT_EQ(w->applicationConnection().State(), ado::adStateClosed);
 
     // ACTIVATE brings a minimised window back.
     w->showMinimized();

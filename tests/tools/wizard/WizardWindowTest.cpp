@@ -226,8 +226,8 @@ TEST_F(WizardWindowTest, AnSqliteFileChosenInTheDataLinkDialogListsItsTables) {
         QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
     });
     EXPECT_EQ(w->txtConnectString->toPlainText(), jet(external));
-    EXPECT_EQ(w->conExternal.ConnectionString(), jet(external));
-    EXPECT_EQ(w->conExternal.State(), ado::adStateClosed);
+    EXPECT_EQ(w->externalConnection().ConnectionString(), jet(external));
+    EXPECT_EQ(w->externalConnection().State(), ado::adStateClosed);
 
     press(w, 2);
     EXPECT_EQ(w->CurrentStep(), 1);
@@ -258,7 +258,7 @@ TEST_F(WizardWindowTest, APostgresServerWithASavedPasswordListsItsBaseTables) {
     const QString shown = w->txtConnectString->toPlainText();
     EXPECT_TRUE(shown.contains(QStringLiteral("Password=****"))) << shown.toStdString();
     EXPECT_FALSE(shown.contains(QStringLiteral("s;cret")));
-    EXPECT_EQ(ado::ConnectionStringValue(w->conExternal.ConnectionString(), QStringLiteral("Password")),
+    EXPECT_EQ(ado::ConnectionStringValue(w->externalConnection().ConnectionString(), QStringLiteral("Password")),
               QStringLiteral("s;cret"));
 
     press(w, 2);
@@ -293,7 +293,7 @@ TEST_F(WizardWindowTest, APasswordNotSavedServesTheWizardButStaysOutOfTheFile) {
     const QString saved = ado::ReadDataLink(udl());
     EXPECT_TRUE(ado::ConnectionStringValue(saved, QStringLiteral("Password")).isEmpty()) << saved.toStdString();
     EXPECT_FALSE(w->txtConnectString->toPlainText().contains(QStringLiteral("c;ret")));
-    EXPECT_EQ(ado::ConnectionStringValue(w->conExternal.ConnectionString(), QStringLiteral("Password")),
+    EXPECT_EQ(ado::ConnectionStringValue(w->externalConnection().ConnectionString(), QStringLiteral("Password")),
               QStringLiteral("s\"c;ret"));
     press(w, 2);
     EXPECT_EQ(tableNodes(w), QStringList{QStringLiteral("Customers")});
@@ -314,7 +314,7 @@ TEST_F(WizardWindowTest, ATableNamedTwiceInTwoSchemasStopsTheTree) {
     ASSERT_EQ(qztest::dialogs().messages(), QStringList{QStringLiteral("Key is not unique in collection")});
     EXPECT_EQ(qztest::dialogs().calls()[0].flags, int(ui::vbCritical));
     EXPECT_EQ(tableNodes(w), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Beta")}));
-    EXPECT_EQ(w->conExternal.State(), ado::adStateClosed);
+    EXPECT_EQ(w->externalConnection().State(), ado::adStateClosed);
 }
 
 } // namespace

@@ -6,16 +6,12 @@
 
 namespace {
 
-class CEMailFactory : public QObject, public com::ClassFactory {
+using Served = com::ClassFactoryOf<com::Serves<"qzEMail.CEMail", CEMail>>;
+
+class CEMailFactory : public QObject, public Served {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID QZ_COM_CLASS_FACTORY_IID FILE "qzEMail.json")
     Q_INTERFACES(com::ClassFactory)
-public:
-    QObject* create(const QString& progId) override {
-        if (progId.trimmed().compare(QLatin1String("qzEMail.CEMail"), Qt::CaseInsensitive) == 0)
-            return new CEMail;
-        return nullptr;
-    }
 };
 
 } // namespace

@@ -4,16 +4,12 @@
 
 namespace {
 
-class Factory : public QObject, public com::ClassFactory {
+using Served = com::ClassFactoryOf<com::Serves<"qzSQL.CRunSQL", CRunSQL>>;
+
+class Factory : public QObject, public Served {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID QZ_COM_CLASS_FACTORY_IID FILE "QueryDesigner.json")
     Q_INTERFACES(com::ClassFactory)
-public:
-    QObject* create(const QString& progId) override {
-        if (progId.compare(QLatin1String("qzSQL.CRunSQL"), Qt::CaseInsensitive) == 0)
-            return new CRunSQL;
-        return nullptr;
-    }
 };
 
 } // namespace

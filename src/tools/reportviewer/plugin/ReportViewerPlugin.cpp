@@ -6,16 +6,12 @@
 
 namespace {
 
-class Factory : public QObject, public com::ClassFactory {
+using Served = com::ClassFactoryOf<com::Serves<"qzReports.CRunRep", reportviewer::CRunRep>>;
+
+class Factory : public QObject, public Served {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID QZ_COM_CLASS_FACTORY_IID FILE "ReportViewer.json")
     Q_INTERFACES(com::ClassFactory)
-public:
-    QObject* create(const QString& progId) override {
-        if (progId.compare(QLatin1String("qzReports.CRunRep"), Qt::CaseInsensitive) == 0)
-            return new reportviewer::CRunRep;
-        return nullptr;
-    }
 };
 
 } // namespace

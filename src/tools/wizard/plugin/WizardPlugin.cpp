@@ -8,20 +8,14 @@
 
 namespace {
 
-class WizardFactory : public QObject, public com::ClassFactory {
+using Served = com::ClassFactoryOf<com::Serves<"qzWizardDB.CWizardDB", qzWizardDB::CWizardDB>,
+                                     com::Serves<"qzWizardDB.CShellExecute", qzWizardDB::CShellExecute>,
+                                     com::Serves<"qzWizardDB.CMenu", qzWizardDB::CMenu>>;
+
+class WizardFactory : public QObject, public Served {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID QZ_COM_CLASS_FACTORY_IID FILE "WizardPlugin.json")
     Q_INTERFACES(com::ClassFactory)
-public:
-    QObject* create(const QString& progId) override {
-        if (progId.compare(QLatin1String("qzWizardDB.CWizardDB"), Qt::CaseInsensitive) == 0)
-            return new qzWizardDB::CWizardDB;
-        if (progId.compare(QLatin1String("qzWizardDB.CShellExecute"), Qt::CaseInsensitive) == 0)
-            return new qzWizardDB::CShellExecute;
-        if (progId.compare(QLatin1String("qzWizardDB.CMenu"), Qt::CaseInsensitive) == 0)
-            return new qzWizardDB::CMenu;
-        return nullptr;
-    }
 };
 
 } // namespace

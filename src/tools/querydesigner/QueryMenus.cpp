@@ -1,5 +1,6 @@
-// The designer window's menus, the rules that enable and check their entries, and the
-// edit commands.
+// The query designer's menu bar, its pop-up and edit commands, and their enabling rules.
+#include "tools/querydesigner/QueryMenus.h"
+
 #include "platform/widgets/grid/GridControl.h"
 #include "platform/widgets/querybuilder/QueryBuilder.h"
 #include "platform/widgets/statusbar/PanelStatusBar.h"
@@ -11,6 +12,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -19,24 +21,28 @@ using namespace querydesigner;
 
 namespace {
 const char* const kSyntaxNames[] = {"Generic", "MSSQL", "Oracle", "Access", "Open SQL"};
-}
+std::function<void(QMenu&)> g_popupDriver;
+} // namespace
 
-void frmSQL::buildMenus() {
-    menuBar = new QMenuBar(this);
+QueryMenus::QueryMenus(frmSQL& window) : QObject(&window), m_window(window) { build(); }
+
+void QueryMenus::build() {
+    frmSQL* w = &m_window;
+    menuBar = new QMenuBar(w);
     menuBar->setObjectName(QStringLiteral("menuBar"));
     menuBar->setNativeMenuBar(false);
-    const auto entry = [this](QMenu* menu, const QString& name, const QString& caption, const QKeySequence& key,
-                              bool enabled, void (frmSQL::*run)()) {
+    const auto entry = [this, w](QMenu* menu, const QString& name, const QString& caption, const QKeySequence& key,
+                                 bool enabled, void (frmSQL::*run)()) {
         QAction* a = menu->addAction(caption);
         a->setObjectName(name);
         if (!key.isEmpty())
             a->setShortcut(key);
         a->setEnabled(enabled);
         if (run)
-            connect(a, &QAction::triggered, this, [this, run] { guarded([&] { (this->*run)(); }); });
+            connect(a, &QAction::triggered, this, [w, run] { guarded([&] { (w->*run)(); }); });
         return a;
     };
-    const auto menu = [this](QWidget* parent, const QString& name, const QString& caption) {
+    const auto menu = [](QWidget* parent, const QString& name, const QString& caption) {
         auto* m = new QMenu(caption, parent);
         m->setObjectName(name);
         return m;
@@ -51,7 +57,7 @@ void frmSQL::buildMenus() {
     mnuSaveAs = entry(mnuConnection, "mnuSaveAs", "Export Query As...", {}, false, &frmSQL::mnuSaveAs_Click);
     mnuConnection->addSeparator();
     mnuExit = entry(mnuConnection, "mnuExit", "E&xit", {}, true, nullptr);
-    connect(mnuExit, &QAction::triggered, this, [this] { close(); });
+    connect(mnuExit, &QAction::triggered, this, [w] { w->close(); });
 
     mnuEdit = menu(menuBar, QStringLiteral("mnuEdit"), QStringLiteral("&Edit"));
     menuBar->addMenu(mnuEdit);
@@ -64,7 +70,7 @@ void frmSQL::buildMenus() {
     mnuEdit->addSeparator();
     mnuEditSelAll = entry(mnuEdit, "mnuEditSelAll", "Select &All", QKeySequence(Qt::CTRL | Qt::Key_A), false,
                           &frmSQL::EditSelectAll);
-    connect(mnuEdit, &QMenu::aboutToShow, this, [this] { UpdateEditMenu(true); });
+    connect(mnuEdit, &QMenu::aboutToShow, this, [this] { updateEdit(true); });
 
     mnuView = menu(menuBar, QStringLiteral("mnuView"), QStringLiteral("&View"));
     menuBar->addMenu(mnuView);
@@ -84,7 +90,7 @@ void frmSQL::buildMenus() {
     mnuAddParentTable->setVisible(false);
     mnuRemove = entry(mnuPopup, "mnuRemove", "Remove Table", {}, false, &frmSQL::RemoveCurrent);
     mnuClearAll = entry(mnuPopup, "mnuClearAll", "Clear All Tables", {}, false, nullptr);
-    connect(mnuClearAll, &QAction::triggered, this, [this] { ClearTable(); });
+    connect(mnuClearAll, &QAction::triggered, this, [w] { w->ClearTable(); });
     mnuPopup->addSeparator();
     mnuTableAlias = entry(mnuPopup, "mnuTableAlias", "Set Table Alias...", {}, false, &frmSQL::SetAlias);
     mnuPopup->addSeparator();
@@ -103,7 +109,7 @@ void frmSQL::buildMenus() {
         entry(mnuRecordSelection, "mnuRecordsDistinct", "Distinct", {}, true, &frmSQL::DistinctRecords);
     mnuRecordsDistinct->setCheckable(true);
     connect(mnuRecordSelection, &QMenu::aboutToShow, this,
-            [this] { guarded([&] { mnuRecordsDistinct->setChecked(qbQueryBuilder1->distinct()); }); });
+            [this, w] { guarded([&] { mnuRecordsDistinct->setChecked(w->qbQueryBuilder1->distinct()); }); });
     mnuPopup->addSeparator();
     mnuSyntaxMain = menu(mnuPopup, QStringLiteral("mnuSyntaxMain"), QStringLiteral("SQL Synta&x"));
     mnuSyntaxMainEntry = mnuPopup->addMenu(mnuSyntaxMain);
@@ -112,59 +118,58 @@ void frmSQL::buildMenus() {
         mnuSyntax[i] = mnuSyntaxMain->addAction(QString::fromLatin1(kSyntaxNames[i]));
         mnuSyntax[i]->setObjectName(QStringLiteral("mnuSyntax%1").arg(i));
         mnuSyntax[i]->setCheckable(true);
-        connect(mnuSyntax[i], &QAction::triggered, this, [this, i] { mnuSyntax_Click(i); });
+        connect(mnuSyntax[i], &QAction::triggered, this, [this, i] { syntaxClicked(i); });
     }
     connect(mnuSyntaxMain, &QMenu::aboutToShow, this, [this] { guarded([&] { refreshSyntaxChecks(); }); });
-    connect(mnuPopup, &QMenu::aboutToShow, this, &frmSQL::PreparePopupMenu);
+    connect(mnuPopup, &QMenu::aboutToShow, this, [this] { preparePopup(); });
 }
 
-void frmSQL::refreshSyntaxChecks() {
+void QueryMenus::refreshSyntaxChecks() {
     for (int i = 0; i < 5; ++i)
-        mnuSyntax[i]->setChecked(i == qbSQLPane1->syntax());
+        mnuSyntax[i]->setChecked(i == m_window.qbSQLPane1->syntax());
 }
 
-void frmSQL::mnuSyntax_Click(int index) {
+void QueryMenus::syntaxClicked(int index) {
     guarded([&] {
-        qbSQLPane1->setSyntax(index);
-        qbSQLPane1->reformat();
-        sbrMain->setText(QStringLiteral("sql_syntax"), QStringLiteral("SQL Syntax: ") + mnuSyntax[index]->text());
+        m_window.qbSQLPane1->setSyntax(index);
+        m_window.qbSQLPane1->reformat();
+        m_window.sbrMain->setText(QStringLiteral("sql_syntax"), QStringLiteral("SQL Syntax: ") + mnuSyntax[index]->text());
     });
 }
 
-void frmSQL::UpdateMenus(bool IsActive) {
-    if (!menuBar)
-        return;
+void QueryMenus::update(bool IsActive) {
+    frmSQL& w = m_window;
     guarded([&] {
-        const bool design = tabQuery->selected() == 1;
-        tbrQuery->setButtonEnabled(QStringLiteral("join_prop"), false);
-        const widgets::qbSelection s = qbDiagramPane1->selectedObject();
+        const bool design = w.tabQuery->selected() == 1;
+        w.tbrQuery->setButtonEnabled(QStringLiteral("join_prop"), false);
+        const widgets::qbSelection s = w.qbDiagramPane1->selectedObject();
         if (design && s.kind != widgets::qbSelection::None)
-            tbrQuery->setButtonEnabled(QStringLiteral("join_prop"), s.kind == widgets::qbSelection::Join);
-        tbrQuery->setButtonEnabled(QStringLiteral("group_by"), design);
-        tbrQuery->setValue(QStringLiteral("group_by"), qbGridPane1->showGroupBy() ? 1 : 0);
+            w.tbrQuery->setButtonEnabled(QStringLiteral("join_prop"), s.kind == widgets::qbSelection::Join);
+        w.tbrQuery->setButtonEnabled(QStringLiteral("group_by"), design);
+        w.tbrQuery->setValue(QStringLiteral("group_by"), w.qbGridPane1->showGroupBy() ? 1 : 0);
         for (const char* key : {"execute_query", "remove_tables", "zoom_expression", "build_expression", "parse_sql"})
-            tbrQuery->setButtonEnabled(QLatin1String(key), design);
+            w.tbrQuery->setButtonEnabled(QLatin1String(key), design);
         for (QAction* a : {mnuRecordSelectionEntry, mnuPredictive, mnuAddParentTable, mnuViewBuilder, mnuViewResults})
             a->setEnabled(IsActive);
         const auto follow = [&](QAction* a, const char* key) {
-            a->setEnabled(tbrQuery->isButtonEnabled(QLatin1String(key)) && IsActive);
+            a->setEnabled(w.tbrQuery->isButtonEnabled(QLatin1String(key)) && IsActive);
         };
         follow(mnuViewZoom, "zoom_expression");
         follow(mnuViewExpressionBuilder, "build_expression");
         follow(mnuExecute, "execute_query");
         follow(mnuParseSQL, "parse_sql");
         follow(mnuClearAll, "remove_tables");
-        tbrQuery->setButtonEnabled(QStringLiteral("save"), IsActive);
+        w.tbrQuery->setButtonEnabled(QStringLiteral("save"), IsActive);
         mnuSave->setEnabled(IsActive);
         mnuSaveAs->setEnabled(IsActive);
-        sbrMain->setText(QStringLiteral("sql_syntax"),
-                         IsActive ? QStringLiteral("SQL Syntax: ") + mnuSyntax[qbSQLPane1->syntax()]->text()
+        w.sbrMain->setText(QStringLiteral("sql_syntax"),
+                         IsActive ? QStringLiteral("SQL Syntax: ") + mnuSyntax[w.qbSQLPane1->syntax()]->text()
                                   : QString());
-        UpdateEditMenu(IsActive);
+        updateEdit(IsActive);
     });
 }
 
-EditMenuStates frmSQL::EditMenu(int focus, const QString& selectedText, bool locked, bool IsActive) {
+EditMenuStates QueryMenus::EditMenu(int focus, const QString& selectedText, bool locked, bool IsActive) {
     EditMenuStates s;
     if (!IsActive || focus == 0)
         return s;
@@ -179,32 +184,23 @@ EditMenuStates frmSQL::EditMenu(int focus, const QString& selectedText, bool loc
     return s;
 }
 
-QWidget* frmSQL::focused() const {
+int QueryMenus::focusKind() const {
     QWidget* f = QApplication::focusWidget();
-    return f && (f == this || isAncestorOf(f)) ? f : nullptr;
-}
-
-namespace {
-// 0 none, 1 the SQL pane, 2 the result grid, 3 another control.
-int focusKind(QWidget* f, QWidget* sql, QWidget* grid) {
-    if (!f)
+    if (!f || (f != &m_window && !m_window.isAncestorOf(f)))
         return 0;
-    if (f == sql)
+    if (f == m_window.qbSQLPane1)
         return 1;
-    if (f == grid || grid->isAncestorOf(f))
+    if (f == m_window.grdQuery || m_window.grdQuery->isAncestorOf(f))
         return 2;
     return 3;
 }
-} // namespace
 
-void frmSQL::UpdateEditMenu(bool IsActive) {
-    if (!menuBar)
-        return;
+void QueryMenus::updateEdit(bool IsActive) {
+    widgets::qbSQLPane* sql = m_window.qbSQLPane1;
     guarded([&] {
         for (QAction* a : {mnuEditCopy, mnuEditCut, mnuEditDelete, mnuEditPaste, mnuEditSelAll})
             a->setEnabled(false);
-        const EditMenuStates s = EditMenu(focusKind(focused(), qbSQLPane1, grdQuery), qbSQLPane1->selectedText(),
-                                          qbSQLPane1->locked(), IsActive);
+        const EditMenuStates s = EditMenu(focusKind(), sql->selectedText(), sql->locked(), IsActive);
         mnuEditCopy->setEnabled(s.copy);
         mnuEditCut->setEnabled(s.cut);
         mnuEditDelete->setEnabled(s.del);
@@ -213,16 +209,16 @@ void frmSQL::UpdateEditMenu(bool IsActive) {
     });
 }
 
-void frmSQL::PreparePopupMenu() {
+void QueryMenus::preparePopup() {
     try {
         refreshSyntaxChecks();
         mnuTableAlias->setEnabled(false);
         for (QAction* a : {mnuExecute, mnuClearAll, mnuSyntaxMainEntry, mnuRemove})
             a->setEnabled(true);
         mnuPredictive->setChecked(true);
-        const widgets::qbSelection s = qbDiagramPane1->selectedObject();
+        const widgets::qbSelection s = m_window.qbDiagramPane1->selectedObject();
         mnuRemove->setEnabled(s.kind != widgets::qbSelection::None);
-        mnuPredictive->setChecked(qbSQLPane1->predictiveText());
+        mnuPredictive->setChecked(m_window.qbSQLPane1->predictiveText());
         if (s.kind == widgets::qbSelection::Table) {
             mnuRemove->setText(QStringLiteral("Remove Table"));
             mnuTableAlias->setEnabled(true);
@@ -235,15 +231,39 @@ void frmSQL::PreparePopupMenu() {
     }
 }
 
-// ---- edit commands: the SQL pane's text; Copy and Select All also serve the result grid ----
+void QueryMenus::setPopupDriver(std::function<void(QMenu&)> driver) { g_popupDriver = std::move(driver); }
 
-void frmSQL::EditCopy() {
+void QueryMenus::popUp() {
     guarded([&] {
-        switch (focusKind(focused(), qbSQLPane1, grdQuery)) {
-            case 1: QApplication::clipboard()->setText(qbSQLPane1->selectedText()); break;
+        preparePopup();
+        mnuAddParentTable->setVisible(false);
+        const widgets::qbSelection s = m_window.qbDiagramPane1->selectedObject();
+        if (s.kind == widgets::qbSelection::Table) {
+            const widgets::qbTable& t = m_window.qbQueryBuilder1->model().tables.at(size_t(s.index));
+            if (t.selectedItem > 0 && size_t(t.selectedItem) <= t.fields.size())
+                mnuAddParentTable->setVisible(
+                    t.fields[size_t(t.selectedItem - 1)].properties.contains(QStringLiteral("FK")));
+        }
+        mnuPopup->setDefaultAction(mnuAddParentTable->isVisible() ? mnuAddParentTable : nullptr);
+        if (g_popupDriver)
+            g_popupDriver(*mnuPopup);
+        else
+            mnuPopup->exec(QCursor::pos());
+        mnuAddParentTable->setVisible(false);
+        mnuPopup->setDefaultAction(nullptr);
+    });
+}
+
+// ---- edit commands ----
+
+void QueryMenus::copy() {
+    widgets::qbSQLPane* sql = m_window.qbSQLPane1;
+    guarded([&] {
+        switch (focusKind()) {
+            case 1: QApplication::clipboard()->setText(sql->selectedText()); break;
             case 2: {
                 // The same text as the rows dragged out of the grid.
-                QAbstractItemView* view = grdQuery->tableView();
+                QAbstractItemView* view = m_window.grdQuery->tableView();
                 if (!view || !view->selectionModel())
                     return;
                 const QModelIndexList rows = view->selectionModel()->selectedRows();
@@ -259,38 +279,40 @@ void frmSQL::EditCopy() {
     });
 }
 
-void frmSQL::EditCut() {
+void QueryMenus::cut() {
+    widgets::qbSQLPane* sql = m_window.qbSQLPane1;
     guarded([&] {
-        if (focusKind(focused(), qbSQLPane1, grdQuery) != 1)
+        if (focusKind() != 1)
             return;
-        QApplication::clipboard()->setText(qbSQLPane1->selectedText());
-        qbSQLPane1->textCursor().insertText(QString());
+        QApplication::clipboard()->setText(sql->selectedText());
+        m_window.qbSQLPane1->textCursor().insertText(QString());
     });
 }
 
-void frmSQL::EditDelete() {
+void QueryMenus::del() {
     guarded([&] {
-        if (focusKind(focused(), qbSQLPane1, grdQuery) == 1)
-            qbSQLPane1->textCursor().insertText(QString());
+        if (focusKind() == 1)
+            m_window.qbSQLPane1->textCursor().insertText(QString());
     });
 }
 
-void frmSQL::EditPaste() {
+void QueryMenus::paste() {
     guarded([&] {
-        if (focusKind(focused(), qbSQLPane1, grdQuery) == 1)
-            qbSQLPane1->textCursor().insertText(QApplication::clipboard()->text());
+        if (focusKind() == 1)
+            m_window.qbSQLPane1->textCursor().insertText(QApplication::clipboard()->text());
     });
 }
 
-void frmSQL::EditSelectAll() {
+void QueryMenus::selectAll() {
+    widgets::qbSQLPane* sql = m_window.qbSQLPane1;
     guarded([&] {
-        switch (focusKind(focused(), qbSQLPane1, grdQuery)) {
+        switch (focusKind()) {
             case 1:
-                qbSQLPane1->setSelStart(0);
-                qbSQLPane1->setSelLength(int(qbSQLPane1->text().size()));
+                sql->setSelStart(0);
+                sql->setSelLength(int(sql->text().size()));
                 break;
             case 2:
-                if (QAbstractItemView* view = grdQuery->tableView())
+                if (QAbstractItemView* view = m_window.grdQuery->tableView())
                     view->selectAll();
                 break;
             default: break;

@@ -5,10 +5,9 @@
 #include "platform/ado/Recordset.h"
 #include "platform/sheet/SheetWriter.h"
 #include "platform/vb/Variant.h"
-#include "platform/widgets/querybuilder/QueryBuilder.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/win/TempFiles.h"
-#include "tools/querydesigner/frmSQL.h"
+#include "tools/querydesigner/QueryWorkbook.h"
 #include "tools/querydesigner/frmSQLInternal.h"
 #include "tools/querydesigner/modQBDemo.h"
 
@@ -16,7 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-using namespace querydesigner;
+namespace querydesigner {
 
 namespace {
 const QString kDataSheet = QStringLiteral("Query Data");
@@ -24,7 +23,7 @@ const QString kPivotSheet = QStringLiteral("Pivot Report");
 constexpr int kSaveFlags = 2 | 4; // ask before replacing a file; no read-only box
 } // namespace
 
-void frmSQL::WriteWorkbook(ado::Connection& connection, const QString& sql, const QString& path) {
+void WriteQueryWorkbook(ado::Connection& connection, const QString& sql, const QString& path) {
     ado::Recordset rs;
     rs.setCursorLocation(ado::adUseClient);
     rs.Open(sql, connection, ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdUnspecified);
@@ -64,11 +63,11 @@ void frmSQL::WriteWorkbook(ado::Connection& connection, const QString& sql, cons
     }
 }
 
-void frmSQL::ExportToSpreadsheet() {
+void ExportQueryWorkbook(ado::Connection& connection, const QString& sql, const QString& queryFile) {
     try {
         // Beside the query file when there is one, else in the user's documents.
-        const QFileInfo query(m_fileName);
-        const QString start = m_fileName.isEmpty()
+        const QFileInfo query(queryFile);
+        const QString start = queryFile.isEmpty()
             ? QDir(ui::defaultFileFolder()).filePath(kDataSheet + QStringLiteral(".xlsx"))
             : query.absoluteDir().filePath(query.completeBaseName() + QStringLiteral(".xlsx"));
         QString path = ui::GetSaveFileName(QStringLiteral("Save Workbook"), QStringLiteral("Workbook (*.xlsx)|*.xlsx"),
@@ -78,7 +77,7 @@ void frmSQL::ExportToSpreadsheet() {
         if (!QFileInfo(path).fileName().contains(QLatin1Char('.')))
             path += QStringLiteral(".xlsx");
         modQBDemo::SetStatusText(QStringLiteral("Creating Data Sheet..."), true);
-        WriteWorkbook(qbQueryBuilder1->connection(), qbSQLPane1->text(), path);
+        WriteQueryWorkbook(connection, sql, path);
         modQBDemo::SetStatusText(QString(), true);
         ui::MsgBox(QStringLiteral("Saved as ") + QDir::toNativeSeparators(path), ui::vbInformation, kTitle);
     } catch (const std::exception& e) {
@@ -86,3 +85,5 @@ void frmSQL::ExportToSpreadsheet() {
         modQBDemo::SetStatusText(QString(), true);
     }
 }
+
+} // namespace querydesigner
