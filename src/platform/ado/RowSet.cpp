@@ -194,6 +194,13 @@ quint64 RowSet::store(const RowBuilder& row) {
     return ref;
 }
 
+void RowSet::FreeRefs::operator()(quint32* p) const {
+    if (mapped)
+        munmap(p, size_t(mapped));
+    else
+        std::free(p);
+}
+
 void RowSet::reserveRefs(size_t count) {
     if (m_refCount + count <= m_refCapacity)
         return;
@@ -201,11 +208,24 @@ void RowSet::reserveRefs(size_t count) {
     while (capacity < m_refCount + count)
         capacity *= 2;
     capacity = std::min<size_t>(capacity, Far);
-    void* grown = capacity >= m_refCount + count ? std::realloc(m_refs.get(), capacity * sizeof(quint32)) : nullptr;
-    if (!grown)
+    if (capacity < m_refCount + count)
         throw std::bad_alloc();
-    (void)m_refs.release();
-    m_refs.reset(static_cast<quint32*>(grown));
+    if (capacity * sizeof(quint32) < size_t(LargeChunk)) {
+        void* grown = std::realloc(m_refs.get(), capacity * sizeof(quint32));
+        if (!grown)
+            throw std::bad_alloc();
+        (void)m_refs.release();
+        m_refs.reset(static_cast<quint32*>(grown));
+    } else {
+        const qsizetype size = qsizetype((capacity * sizeof(quint32) + size_t(LargeChunk) - 1) & ~size_t(LargeChunk - 1));
+        char* p = mapChunk(size);
+        if (!p)
+            throw std::bad_alloc();
+        if (m_refCount)
+            std::memcpy(p, m_refs.get(), m_refCount * sizeof(quint32));
+        m_refs = std::unique_ptr<quint32[], FreeRefs>(reinterpret_cast<quint32*>(p), FreeRefs{size});
+        capacity = std::min<size_t>(size_t(size) / sizeof(quint32), Far);
+    }
     m_refCapacity = quint32(capacity);
 }
 

@@ -245,10 +245,12 @@ private:
     std::vector<Chunk> m_chunks;
     std::vector<qsizetype> m_chunkSizes;
     qsizetype m_used = 0; // bytes used in the last chunk
-    // The places of the rows by id. Grown by realloc: a large block moves by remapping its
-    // pages, where a vector would copy every ref into new pages at each doubling.
+    // The places of the rows by id: few in the heap, grown by realloc; many in a mapping on
+    // huge pages of `mapped` bytes, copied into a larger one as they grow (the copy costs
+    // less than faulting in every small page of a fresh block).
     struct FreeRefs {
-        void operator()(quint32* p) const { std::free(p); }
+        qsizetype mapped; // 0: from the heap (the unique_ptr value-initializes it)
+        void operator()(quint32* p) const;
     };
     std::unique_ptr<quint32[], FreeRefs> m_refs;
     std::vector<quint32> m_blockChunks; // the chunk of each block's first row
