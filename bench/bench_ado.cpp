@@ -9,6 +9,9 @@
 // the recordset's process against libpq in single-row mode (which holds no whole result).
 // Goals, judged on the median round: time <= 1.3x the C reader, memory <= 1.3x the raw data,
 // Filter <= 1.3x the WHERE.
+//   --loaded: each round also runs both sides with a busy thread on every core beside them
+//   (threads of this process, so at the bench's own priority), and that time is judged on
+//   its own median: <= 1.5x the C reader under the same load. Prints how busy the cores were.
 //   QZ_BENCH_ROWS=n runs it on fewer rows; QZ_BENCH_ROUNDS=n on more rounds (at least 7).
 // Run as a user's program runs: TZ is left as it is.
 
@@ -24,8 +27,13 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QThread>
+#include <atomic>
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
 #include <sqlite3.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -33,6 +41,84 @@ namespace {
 const int Rows = qEnvironmentVariableIntValue("QZ_BENCH_ROWS") > 0 ? qEnvironmentVariableIntValue("QZ_BENCH_ROWS")
                                                                    : 1000000;
 const int Rounds = std::max(bench::Rounds, qEnvironmentVariableIntValue("QZ_BENCH_ROUNDS"));
+
+bool loaded = false; // --loaded
+
+// A busy thread on every core while switched on: the load a user's busy machine puts beside
+// the recordset (a build, an indexer).
+class Load {
+public:
+    Load() {
+        for (int i = 0; i < QThread::idealThreadCount(); ++i)
+            m_threads.emplace_back([this] { spin(); });
+    }
+    ~Load() {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_quit = true;
+            m_on = true;
+        }
+        m_changed.notify_all();
+        for (std::thread& t : m_threads)
+            t.join();
+    }
+    int threads() const { return int(m_threads.size()); }
+    // Runs `work` with every core busy; the share of the machine's time the cores were busy
+    // while it ran is added to `busy`.
+    double during(const std::function<double()>& work, std::vector<double>& busy) {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_on = true;
+        }
+        m_changed.notify_all();
+        const Stat before = stat();
+        const double ms = work();
+        const Stat after = stat();
+        {
+            const std::lock_guard lock(m_mutex);
+            m_on = false;
+        }
+        if (after.total > before.total)
+            busy.push_back(1.0 - double(after.idle - before.idle) / double(after.total - before.total));
+        return ms;
+    }
+
+private:
+    struct Stat {
+        qint64 total = 0, idle = 0;
+    };
+    // The machine's time so far from /proc/stat, all of it and the idle part.
+    static Stat stat() {
+        QFile f(QStringLiteral("/proc/stat"));
+        Stat s;
+        if (!f.open(QIODevice::ReadOnly))
+            return s;
+        const QList<QByteArray> fields = f.readLine().simplified().split(' ');
+        for (int i = 1; i < fields.size(); ++i)
+            s.total += fields[i].toLongLong();
+        s.idle = fields.value(4).toLongLong() + fields.value(5).toLongLong(); // idle and iowait
+        return s;
+    }
+    void spin() {
+        volatile std::uint64_t x = 1;
+        for (;;) {
+            {
+                std::unique_lock lock(m_mutex);
+                m_changed.wait(lock, [this] { return m_on.load(); });
+                if (m_quit)
+                    return;
+            }
+            while (m_on.load(std::memory_order_relaxed) && !m_quit.load(std::memory_order_relaxed))
+                for (int i = 0; i < 100000; ++i)
+                    x = x * 6364136223846793005ull + 1;
+        }
+    }
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::atomic<bool> m_on{false};
+    std::atomic<bool> m_quit{false};
+    std::vector<std::thread> m_threads;
+};
 
 qint64 residentBytes() {
     QFile f(QStringLiteral("/proc/self/statm"));
@@ -103,7 +189,8 @@ Child runChild(const QString& program, const QStringList& arguments) {
 
 // Interleaved rounds of the recordset's process and the C reader's; prints the ratios.
 // `raw` is the data's own size; `memoryGoal` is judged on `peak` (growth while opening)
-// when set, else on the bytes the rows hold.
+// when set, else on the bytes the rows hold. With --loaded each round runs both sides quiet
+// and then both with every core busy.
 void compareProcesses(const char* engine, const QString& cs, const QString& sql, const QString& readerMode,
                       const QString& readerTarget, const QString& readerSql, qint64 raw, double memoryGoal,
                       bool judgePeak) {
@@ -111,23 +198,36 @@ void compareProcesses(const char* engine, const QString& cs, const QString& sql,
     const QString reader = QCoreApplication::applicationDirPath() + QStringLiteral("/bench_ado_reader");
     bench::Runs opens, walks;
     qint64 held = 0, peak = 0;
-    const QString load = bench::loadText();
-    const auto runs = bench::interleaved(Rounds,
-                                         {[&] {
-                                              return runChild(reader, {readerMode, readerTarget, readerSql}).ms;
-                                          },
-                                          [&] {
-                                              const Child c = runChild(self, {QStringLiteral("--open"), cs, sql});
-                                              opens.ms.push_back(c.output.value(0).toDouble());
-                                              walks.ms.push_back(c.output.value(1).toDouble());
-                                              held = std::max(held, c.output.value(2).toLongLong());
-                                              peak = std::max(peak, c.output.value(3).toLongLong());
-                                              return c.ms;
-                                          }});
+    const auto readerSide = [&] { return runChild(reader, {readerMode, readerTarget, readerSql}).ms; };
+    const auto recordsetSide = [&] {
+        const Child c = runChild(self, {QStringLiteral("--open"), cs, sql});
+        opens.ms.push_back(c.output.value(0).toDouble());
+        walks.ms.push_back(c.output.value(1).toDouble());
+        held = std::max(held, c.output.value(2).toLongLong());
+        peak = std::max(peak, c.output.value(3).toLongLong());
+        return c.ms;
+    };
+    std::vector<std::function<double()>> sides = {readerSide, recordsetSide};
+    std::unique_ptr<Load> load;
+    std::vector<double> busy;
+    if (loaded) {
+        load = std::make_unique<Load>();
+        sides.push_back([&] { return load->during(readerSide, busy); });
+        sides.push_back([&] { return load->during(recordsetSide, busy); });
+    }
+    const QString loadBefore = bench::loadText();
+    const auto runs = bench::interleaved(Rounds, sides);
     std::printf("%s: open and walk %d rows x 10 fields, each side a process of its own\n", engine, Rows);
-    bench::printRounds(Rounds, load);
-    bench::printRatio("  recordset process", runs[1],
-                      readerMode == QLatin1String("pq") ? "libpq single-row reader" : "C reader", runs[0], 1.3);
+    bench::printRounds(Rounds, loadBefore);
+    const char* floorName = readerMode == QLatin1String("pq") ? "libpq single-row reader" : "C reader";
+    bench::printRatio("  recordset process", runs[1], floorName, runs[0], 1.3);
+    if (load) {
+        std::sort(busy.begin(), busy.end());
+        std::printf("  with a busy thread on each of the %d cores beside both sides (cores busy %.0f%% to %.0f%% of "
+                    "the time, median %.0f%%):\n",
+                    load->threads(), 100 * busy.front(), 100 * busy.back(), 100 * busy[busy.size() / 2]);
+        bench::printRatio("  recordset process loaded", runs[3], floorName, runs[2], 1.5);
+    }
     std::printf("  in the recordset's process: open median %.0f ms, walk reading every value median %.0f ms (the "
                 "rows after the first 10,000 arrive during the walk)\n",
                 opens.median(), walks.median());
@@ -206,6 +306,7 @@ int main(int argc, char** argv) {
         QCoreApplication app(argc, argv);
         return openAndWalk(QString::fromUtf8(argv[2]), QString::fromUtf8(argv[3]));
     }
+    loaded = argc > 1 && qstrcmp(argv[1], "--loaded") == 0;
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("bench.db"));

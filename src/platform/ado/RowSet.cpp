@@ -22,20 +22,42 @@ namespace ado::detail {
 
 namespace {
 constexpr qsizetype FirstChunk = qsizetype(1) << 14, LargeChunk = qsizetype(1) << 21;
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23 // Linux 5.14; older kernels refuse it and the pages are touched
+#endif
+
+// A large chunk mapped on its own, on a boundary of its size and advised to be backed by
+// huge pages: each fresh page faults on first touch, and one huge page takes the fault of
+// 512 small ones (on some machines a fault costs more than the row written into the page).
+char* mapChunk(qsizetype size) {
+    const auto n = size_t(size), align = size_t(LargeChunk);
+    void* p = mmap(nullptr, n + align, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED)
+        return nullptr;
+    const auto at = reinterpret_cast<std::uintptr_t>(p), start = (at + align - 1) & ~(align - 1);
+    if (start > at)
+        munmap(p, start - at);
+    if (at + align > start)
+        munmap(reinterpret_cast<void*>(start + n), at + align - start);
+    madvise(reinterpret_cast<void*>(start), n, MADV_HUGEPAGE);
+    return reinterpret_cast<char*>(start);
+}
+
+// Faults in every page of a chunk at once, before the rows are written into it.
+void populate(char* p, qsizetype size) {
+    if (madvise(p, size_t(size), MADV_POPULATE_WRITE) == 0)
+        return;
+    const long page = sysconf(_SC_PAGESIZE);
+    for (qsizetype at = 0; at < size; at += page)
+        static_cast<volatile char*>(p)[at] = 0;
+}
 
 // A chunk of the arena, filled before it is read; a large one is mapped on its own.
 char* allocateChunk(qsizetype size) {
-    void* p = nullptr;
-    if (size < LargeChunk) {
-        p = std::malloc(size_t(size));
-    } else {
-        p = mmap(nullptr, size_t(size), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (p == MAP_FAILED)
-            p = nullptr;
-    }
+    char* p = size < LargeChunk ? static_cast<char*>(std::malloc(size_t(size))) : mapChunk(size);
     if (!p)
         throw std::bad_alloc();
-    return static_cast<char*>(p);
+    return p;
 }
 } // namespace
 
@@ -86,13 +108,10 @@ struct RowSet::ChunkAhead {
 
     ChunkAhead() {
         maker = std::thread([this] {
-            void* p = mmap(nullptr, size_t(LargeChunk), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-            if (p == MAP_FAILED)
-                return;
-            const long page = sysconf(_SC_PAGESIZE);
-            for (qsizetype at = 0; at < LargeChunk; at += page)
-                static_cast<volatile char*>(p)[at] = 0;
-            made = static_cast<char*>(p);
+            if (char* p = mapChunk(LargeChunk)) {
+                populate(p, LargeChunk);
+                made = p;
+            }
         });
     }
     ~ChunkAhead() {
@@ -175,25 +194,65 @@ quint64 RowSet::store(const RowBuilder& row) {
     return ref;
 }
 
+void RowSet::FreeRefs::operator()(quint32* p) const {
+    if (mapped)
+        munmap(p, size_t(mapped));
+    else
+        std::free(p);
+}
+
 void RowSet::reserveRefs(size_t count) {
     if (m_refCount + count <= m_refCapacity)
         return;
     size_t capacity = m_refCapacity ? size_t(m_refCapacity) : 256;
     while (capacity < m_refCount + count)
         capacity *= 2;
-    capacity = std::min<size_t>(capacity, 0xffffffffu);
-    void* grown = capacity >= m_refCount + count ? std::realloc(m_refs.get(), capacity * sizeof(quint64)) : nullptr;
-    if (!grown)
+    capacity = std::min<size_t>(capacity, Far);
+    if (capacity < m_refCount + count)
         throw std::bad_alloc();
-    (void)m_refs.release();
-    m_refs.reset(static_cast<quint64*>(grown));
+    if (capacity * sizeof(quint32) < size_t(LargeChunk)) {
+        void* grown = std::realloc(m_refs.get(), capacity * sizeof(quint32));
+        if (!grown)
+            throw std::bad_alloc();
+        (void)m_refs.release();
+        m_refs.reset(static_cast<quint32*>(grown));
+    } else {
+        const qsizetype size = qsizetype((capacity * sizeof(quint32) + size_t(LargeChunk) - 1) & ~size_t(LargeChunk - 1));
+        char* p = mapChunk(size);
+        if (!p)
+            throw std::bad_alloc();
+        if (m_refCount)
+            std::memcpy(p, m_refs.get(), m_refCount * sizeof(quint32));
+        m_refs = std::unique_ptr<quint32[], FreeRefs>(reinterpret_cast<quint32*>(p), FreeRefs{size});
+        capacity = std::min<size_t>(size_t(size) / sizeof(quint32), Far);
+    }
     m_refCapacity = quint32(capacity);
+}
+
+void RowSet::place(quint32 id, quint64 at) {
+    const auto chunk = quint32(at >> 32), offset = quint32(at);
+    if ((id & ((1u << BlockBits) - 1)) == 0 && id >> BlockBits == m_blockChunks.size())
+        m_blockChunks.push_back(chunk); // the block's first row
+    const quint32 first = m_blockChunks[id >> BlockBits];
+    if (chunk - first <= MostChunkSteps) { // a row is never written before its block's first
+        if (!m_far.empty()) [[unlikely]]
+            m_far.erase(id);
+        m_refs[id] = (chunk - first) << OffsetBits | offset;
+    } else {
+        m_refs[id] = Far;
+        m_far[id] = at;
+    }
+}
+
+const char* RowSet::farStart(quint32 id) const {
+    const quint64 at = m_far.at(id);
+    return m_chunks[size_t(at >> 32)].get() + quint32(at);
 }
 
 quint32 RowSet::append(const RowBuilder& row) {
     if (m_refCount == m_refCapacity)
         reserveRefs(1);
-    m_refs[m_refCount] = store(row);
+    place(m_refCount, store(row));
     ++m_version;
     ++m_changes;
     return m_refCount++;
@@ -222,7 +281,7 @@ void RowSet::adopt(Batch&& batch) {
     m_chunkSizes.push_back(batch.m_size);
     m_used = batch.m_size; // rows written later go to a chunk of their own
     for (const quint32 offset : batch.m_offsets)
-        m_refs[m_refCount++] = chunk | offset;
+        place(m_refCount++, chunk | offset);
     batch.m_offsets.clear();
     ++m_version;
     ++m_changes;
@@ -230,11 +289,13 @@ void RowSet::adopt(Batch&& batch) {
 
 // A changed row is written anew; its old bytes stay unused in the arena.
 void RowSet::replace(quint32 id, const RowBuilder& row) {
-    m_refs[id] = store(row);
+    place(id, store(row));
     ++m_changes;
 }
 
 void RowSet::remove(quint32 id) {
+    if (m_refs[id] == Far)
+        m_far.erase(id);
     m_refs[id] = Deleted;
     ++m_version;
     ++m_changes;
@@ -264,7 +325,7 @@ void RowSet::values(quint32 id, std::vector<RawValue>& out) const {
 }
 
 qsizetype RowSet::memoryUsed() const {
-    qsizetype total = qsizetype(m_refCapacity * sizeof(quint64));
+    qsizetype total = qsizetype(m_refCapacity * sizeof(quint32) + m_blockChunks.size() * sizeof(quint32));
     for (qsizetype s : m_chunkSizes)
         total += s;
     return total;

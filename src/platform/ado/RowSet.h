@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace ado::detail {
@@ -218,12 +219,23 @@ public:
     qsizetype memoryUsed() const;
 
 private:
-    static constexpr quint64 Deleted = ~quint64(0);
-    quint64 store(const RowBuilder& row);
+    // A row's place in 4 bytes: its chunk, counted from the first chunk of its block of
+    // 1024 ids, above its offset in the chunk (a chunk larger than LargeChunk holds one row,
+    // at 0). The rows of a block are written one after another, so they lie within 1024
+    // chunks of its first; a row written again later may lie farther, and its place is
+    // then kept whole in m_far.
+    static constexpr int OffsetBits = 21, BlockBits = 10;
+    static constexpr quint32 Deleted = ~0u, Far = Deleted - 1, MostChunkSteps = (Far >> OffsetBits) - 1;
+    quint64 store(const RowBuilder& row); // chunk << 32 | offset
+    void place(quint32 id, quint64 at);
+    const char* farStart(quint32 id) const;
     void reserveRefs(size_t count); // room for `count` more row ids
     const char* rowStart(quint32 id) const {
-        const quint64 ref = m_refs[id];
-        return m_chunks[size_t(ref >> 32)].get() + (ref & 0xffffffffu);
+        const quint32 ref = m_refs[id];
+        if (ref >= Far) [[unlikely]]
+            return farStart(id);
+        return m_chunks[m_blockChunks[id >> BlockBits] + (ref >> OffsetBits)].get() +
+            (ref & ((quint32(1) << OffsetBits) - 1));
     }
 
     std::vector<ColumnInfo> m_columns;
@@ -233,12 +245,16 @@ private:
     std::vector<Chunk> m_chunks;
     std::vector<qsizetype> m_chunkSizes;
     qsizetype m_used = 0; // bytes used in the last chunk
-    // chunk << 32 | offset, by row id. Grown by realloc: a large block moves by remapping its
-    // pages, where a vector would copy every ref into new pages at each doubling.
+    // The places of the rows by id: few in the heap, grown by realloc; many in a mapping on
+    // huge pages of `mapped` bytes, copied into a larger one as they grow (the copy costs
+    // less than faulting in every small page of a fresh block).
     struct FreeRefs {
-        void operator()(quint64* p) const { std::free(p); }
+        qsizetype mapped; // 0: from the heap (the unique_ptr value-initializes it)
+        void operator()(quint32* p) const;
     };
-    std::unique_ptr<quint64[], FreeRefs> m_refs;
+    std::unique_ptr<quint32[], FreeRefs> m_refs;
+    std::vector<quint32> m_blockChunks; // the chunk of each block's first row
+    std::unordered_map<quint32, quint64> m_far; // the places of rows far from their block, by id
     quint32 m_refCount = 0;
     quint32 m_refCapacity = 0;
     quint64 m_version = 0;

@@ -127,6 +127,47 @@ TEST(RowSetValues, ManyRowsReadBackAsWritten) {
     }
 }
 
+// Rows written again land in the last chunk, far from the others of their block; rows
+// deleted stay counted. Each row, written again or not, reads back as last written.
+TEST(RowSetValues, RowsWrittenAgainOrDeletedReadBackAsLastWritten) {
+    RowSet set({ado::ColumnInfo(), ado::ColumnInfo()});
+    RowBuilder row;
+    const auto text = [](quint32 i, int round) { return QByteArray(int((i + round) % 150), char('a' + i % 26)); };
+    const auto write = [&](quint32 i, int round) {
+        row.clear();
+        row.addInteger(qint64(i) + round);
+        const QByteArray t = text(i, round);
+        row.addText(t.constData(), t.size());
+    };
+    constexpr quint32 Rows = 100000;
+    for (quint32 i = 0; i < Rows; ++i) {
+        write(i, 0);
+        set.append(row);
+    }
+    std::vector<int> last(Rows, 0);
+    for (int round = 1; round <= 3; ++round)
+        for (quint32 i = quint32(round) - 1; i < Rows; i += 3 * quint32(round)) {
+            write(i, round);
+            set.replace(i, row);
+            last[i] = round;
+        }
+    for (quint32 i = 5; i < Rows; i += 7) {
+        set.remove(i);
+        last[i] = -1;
+    }
+    write(Rows, 0);
+    ASSERT_EQ(set.append(row), Rows);
+    ASSERT_EQ(set.idCount(), Rows + 1);
+    for (quint32 i = 0; i < Rows; ++i) {
+        ASSERT_EQ(set.isDeleted(i), last[i] < 0) << i;
+        if (last[i] < 0)
+            continue;
+        const RawValue n = set.value(i, 0), t = set.value(i, 1);
+        ASSERT_EQ(n.i, qint64(i) + last[i]) << i;
+        ASSERT_EQ(QByteArray(t.p, t.n), text(i, last[i])) << i;
+    }
+}
+
 // Rows read after other row sets went land in the chunks those left, whether appended or
 // handed over in batches from a reading thread, and read back exactly as written.
 TEST(RowSetValues, RowsInChunksOfRowSetsGoneReadBackAsWritten) {
