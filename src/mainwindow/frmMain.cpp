@@ -96,9 +96,10 @@ frmMain::frmMain() {
     createControls();
 }
 
-// The panes let go of what they hold (the schedule link, the grid's view and drop-down
-// grids) while the widgets they refer to are still there.
+// The panes let go of what they hold (the page's objects, the grid's view and drop-down
+// grids, the schedule link) while the widgets they refer to are still there.
 frmMain::~frmMain() {
+    delete m_startPage;
     delete m_gridPane;
     delete m_schedPane;
 }
@@ -173,31 +174,8 @@ void frmMain::createControls() {
     m_lblFront->raise();
     registerMainCommands();
 
-    m_tabMain = new QTabWidget(this);
-    m_page = new RichTextEdit;
-    m_page->setReadOnly(true);
-    // The first tab holds the page in a holder of its own, as every later tab does: the
-    // page moves to the tab clicked, and a tab whose widget left would be dropped.
-    auto* firstTab = new QWidget;
-    auto* firstBox = new QVBoxLayout(firstTab);
-    firstBox->setContentsMargins(0, 0, 0, 0);
-    firstBox->addWidget(m_page);
-    m_tabMain->addTab(firstTab, QString());
-    m_tabMain->tabBar()->hide();
-    // A tab change is taken back while a report is still read; else the tab's page loads.
-    connect(m_tabMain, &QTabWidget::currentChanged, this, [this](int index) {
-        bool cancel = false;
-        tabMain_BeforeClick(&cancel);
-        if (cancel) {
-            const QSignalBlocker quiet(m_tabMain);
-            m_tabMain->setCurrentIndex(m_startTab);
-            return;
-        }
-        m_startTab = index;
-        if (Session().gbStartTabsDone)
-            MainLoadStartUpPage();
-    });
-    m_tabMain->installEventFilter(this);
+    // The start page: the branding's tabs over the page and its objects.
+    m_startPage = new mainwindow::StartPagePane(*this, *m_catalogs);
 
     // The designed panes; the first resize drops "Sched" while the schedule is hidden.
     m_splitter->addPane(kTitle);
@@ -211,7 +189,7 @@ void frmMain::createControls() {
     m_splitter->attach(kTree, m_tree);
     m_splitter->attach(kSched, m_schedPane->widget());
     m_splitter->attach(kGrid, m_gridPane->grid());
-    m_splitter->attach(kStartUp, m_tabMain);
+    m_splitter->attach(kStartUp, m_startPage->tabMain());
     m_schedPane->widget()->hide();
     m_gridPane->grid()->hide();
 
@@ -244,8 +222,8 @@ void frmMain::createControls() {
 void frmMain::ShowForm() {
     SessionState& s = Session();
     try {
-        m_page->ResetContents();
-        modMain::ClearTextControl(m_page);
+        txpicMainFg()->ResetContents();
+        modMain::ClearTextControl(txpicMainFg());
         SchedMain()->setAutoRedraw(false);
         Form_Resize();
         if (!StartUpApplication()) {
@@ -545,7 +523,7 @@ void frmMain::Form_Resize() {
             ShowGridPane();
         if (m_startPageVisible && !p.startUp && p.grid) {
             takeControl(kGrid);
-            m_splitter->attach(kGrid, m_tabMain);
+            m_splitter->attach(kGrid, m_startPage->tabMain());
             processEvents();
             m_splitter->rekey(kGrid, kStartUp);
         } else if (m_startPageVisible && p.startUp && p.grid) {
@@ -586,7 +564,7 @@ void frmMain::Form_Resize() {
         // The progress bar keeps its place until the next resize.
     }
     if (m_startPageVisible)
-        modMain::FitToTabClientArea(m_page, m_tabMain, 60);
+        m_startPage->fitPage();
 }
 
 // ---------------------------------------------------------------- close

@@ -27,6 +27,7 @@
 #include "mainwindow/IconLibrary.h"
 #include "mainwindow/ScheduleLink.h"
 #include "mainwindow/SchedulePane.h"
+#include "mainwindow/StartPagePane.h"
 #include "platform/ado/Connection.h"
 #include "platform/widgets/richtext/PageObjects.h"
 #include "platform/win/OleColor.h"
@@ -97,10 +98,7 @@ int CursorLocationFor(int providerKind, const QString& programFile);
 
 class frmTipOfTheDay;
 
-class frmMain : public QMainWindow,
-                public modMain::MainWindowForm,
-                public RecordUpdateReceiver,
-                private richtext::PageObjectHost {
+class frmMain : public QMainWindow, public modMain::MainWindowForm, public RecordUpdateReceiver {
     Q_OBJECT
 public:
     frmMain();
@@ -166,7 +164,7 @@ public:
     // A start-page filter link: the next switch opens its catalog with this find bar.
     void SetFindPreset(bool bFilterOn, const QString& strField, const QString& strOperator, const QString& strValue);
     // The start page's text-box, report and button counts (the start page sets them).
-    void SetStartPageCounts(int texts, int reports, int buttons);
+    void SetStartPageCounts(int texts, int reports, int buttons) { m_startPage->SetStartPageCounts(texts, reports, buttons); }
     // A record form of the catalog on show wrote or deleted a record: grid, filter and
     // schedule follow without a reload. Never reports.
     void OnRecordUpdate(const QVariant& Bookmark, bool bAdd, bool bDelete, widgets::GridControl* grGrid,
@@ -179,8 +177,8 @@ public:
     void GoToPickedDate() { m_schedPane->GoToPickedDate(); }
     void datSelect_Change() { GoToPickedDate(); }
     // Start-page objects: a report viewer's notification, a picture's move.
-    void crwViewer_Event(int index);
-    void gra2D_Event(int index, QWidget* picture, ReportViewer* viewer);
+    void crwViewer_Event(int index) { m_startPage->crwViewer_Event(index); }
+    void gra2D_Event(int index, QWidget* picture, ReportViewer* viewer) { m_startPage->gra2D_Event(index, picture, viewer); }
     // The schedule link (a stand-in until the schedule link lands); made on first use.
     ScheduleLink& CSchedLink() { return m_schedPane->CSchedLink(); }
     void setScheduleLink(std::unique_ptr<ScheduleLink> link) { m_schedPane->setScheduleLink(std::move(link)); }
@@ -200,27 +198,24 @@ public:
     void SchedMain_SelectedDateChanged(double newDate) { m_schedPane->SchedMain_SelectedDateChanged(newDate); }
     void tlbSched_ButtonClick(const QString& key) { m_schedPane->tlbSched_ButtonClick(key); }
     // ---- start page ----
-    // The branding record's tabs, built once per session; later only the tab row changes.
-    void LoadStartPageTabs();
-    // Loads the selected tab's page with its objects.
-    void MainLoadStartUpPage();
-    void ClearStartPageObjects();
-    // A new control of the kind (1 text box, 2 report, 3 button): its index, 0 for an
-    // unknown kind, -1 after an error.
-    int GetPageObject(int kind);
-    void SetPageObject(int kind, int index, int objectId);
-    QString GetReportTagField(int objectId, int n) const;
-    QString GetButtonTagField(int index, int n) const;
-    void htFilter_Click(int index);
+    mainwindow::StartPagePane& startPage() const { return *m_startPage; }
+    void LoadStartPageTabs() { m_startPage->LoadStartPageTabs(); }
+    void MainLoadStartUpPage() { m_startPage->MainLoadStartUpPage(); }
+    void ClearStartPageObjects() { m_startPage->ClearStartPageObjects(); }
+    int GetPageObject(int kind) { return m_startPage->GetPageObject(kind); }
+    void SetPageObject(int kind, int index, int objectId) { m_startPage->SetPageObject(kind, index, objectId); }
+    QString GetReportTagField(int objectId, int n) const { return m_startPage->GetReportTagField(objectId, n); }
+    QString GetButtonTagField(int index, int n) const { return m_startPage->GetButtonTagField(index, n); }
+    void htFilter_Click(int index) { m_startPage->htFilter_Click(index); }
     void btnHome_Click();
-    void tabMain_BeforeClick(bool* cancel);
-    const QList<RichTextEdit*>& txCommentBox() const { return m_txCommentBox; }
-    const QList<ReportViewer*>& crwViewer() const { return m_crwViewer; }
-    const QList<reports::StoredReportPtr>& reportSlots() const { return m_repSlots; }
-    const QList<LinkButton*>& htFilter() const { return m_htFilter; }
-    int startTextCount() const { return m_startTextCount; }
-    int startReportCount() const { return m_startReportCount; }
-    int startButtonCount() const { return m_startButtonCount; }
+    void tabMain_BeforeClick(bool* cancel) { m_startPage->tabMain_BeforeClick(cancel); }
+    const QList<RichTextEdit*>& txCommentBox() const { return m_startPage->txCommentBox(); }
+    const QList<ReportViewer*>& crwViewer() const { return m_startPage->crwViewer(); }
+    const QList<reports::StoredReportPtr>& reportSlots() const { return m_startPage->reportSlots(); }
+    const QList<LinkButton*>& htFilter() const { return m_startPage->htFilter(); }
+    int startTextCount() const { return m_startPage->startTextCount(); }
+    int startReportCount() const { return m_startPage->startReportCount(); }
+    int startButtonCount() const { return m_startPage->startButtonCount(); }
     void TimerProc_Timer();
     // The grid printed (0 all rows, 1 the selected ones) or sent to the report output.
     void PrintGrid(int mode) { m_gridPane->PrintGrid(mode); }
@@ -276,8 +271,8 @@ public:
     const std::shared_ptr<cCodeEnv>& codeEnv() const;
     widgets::ButtonBar* jsbbMain() const { return m_bar; }
     QTreeWidget* tvwCatalog() const { return m_tree; }
-    QTabWidget* tabMain() const { return m_tabMain; }
-    RichTextEdit* txpicMainFg() const { return m_page; }
+    QTabWidget* tabMain() const { return m_startPage->tabMain(); }
+    RichTextEdit* txpicMainFg() const { return m_startPage->txpicMainFg(); }
     QProgressBar* prgBar() const { return m_progress; }
     QTimer* TimerProc() const { return m_timer; }
     const modMain::KeyedImages& imlTlb() const { return m_imlTlb; }
@@ -313,13 +308,6 @@ private:
     void setPaneWidth(const QString& key, int twips);
     bool AskToCloseRunningForms();
     void setToolVisible(const QString& id, bool visible);
-    bool hasStartPageObjects() const;
-    void setTabMainBackColor(win::OleColor color);
-    void placePageOnCurrentTab();
-    void coverPageWithViewers();
-    void ensurePagePatterns();
-    QWidget* objectWindow(int id, int kind) override;
-    void objectData(int id, const QString& data) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void SaveSettingsOnClose();
 
@@ -364,18 +352,8 @@ private:
     bool m_bToolbarEnabled = false; // the ready flag: bar, tree and view loading wait on it
     bool m_bSystemUser = false; // SYSTEM is logged on: the system set's tables
     bool m_bReady = false;
-    int m_startTextCount = 0, m_startReportCount = 0, m_startButtonCount = 0;
-    // The start page's objects: element 0 of each list is the hidden pattern.
-    QList<RichTextEdit*> m_txCommentBox;
-    QList<ReportViewer*> m_crwViewer;
-    QList<reports::StoredReportPtr> m_repSlots; // the report of each viewer, by its index
-    QList<QLabel*> m_gra2D;
-    QList<LinkButton*> m_htFilter;
-    QList<qint32> m_objKind, m_objIndex; // by page object id; -1 unused
-    qint32 m_objHighest = -1;
-    bool m_startLoadError = false;
-    int m_startTab = 0;
-    std::unique_ptr<richtext::PageObjectLayout> m_pageObjects;
+    // The start page with its tabs and objects.
+    mainwindow::StartPagePane* m_startPage = nullptr;
     QPointer<frmTipOfTheDay> m_tips;
     PictureBox* m_picIcon = nullptr;
     double m_dblTicks = 0;
@@ -398,8 +376,6 @@ private:
     QScrollArea* m_scrTabs = nullptr;
     QTreeWidget* m_tree = nullptr;
     mainwindow::SchedulePane* m_schedPane = nullptr;
-    QTabWidget* m_tabMain = nullptr;
-    RichTextEdit* m_page = nullptr;
     widgets::PanelStatusBar* m_status = nullptr;
     QProgressBar* m_progress = nullptr;
     QTimer* m_timer = nullptr;

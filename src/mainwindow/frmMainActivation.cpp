@@ -94,7 +94,7 @@ void frmMain::ShowOrOpenDirect() {
             show();
             // The keys work at once: the grid, or the start page, has the focus.
             activateWindow();
-            QWidget* work = m_gridVisible ? static_cast<QWidget*>(m_gridPane->grid()->tableView()) : m_page;
+            QWidget* work = m_gridVisible ? static_cast<QWidget*>(m_gridPane->grid()->tableView()) : txpicMainFg();
             if (work && work->isVisible())
                 work->setFocus(Qt::ActiveWindowFocusReason);
             return;
@@ -121,17 +121,3 @@ void frmMain::Form_KeyDown(int keyCode, int /*shift*/) {
         RefreshCatalog();
 }
 
-void frmMain::crwViewer_Event(int /*index*/) { modMain::ChgDirToAppPath(); }
-
-void frmMain::gra2D_Event(int /*index*/, QWidget* picture, ReportViewer* viewer) {
-    try {
-        if (picture)
-            modMain::MoveControlOverWindow(m_page, picture);
-        if (viewer) {
-            viewer->setGeometry(0, 0, m_page->width(), m_page->height());
-            viewer->raise();
-        }
-    } catch (const std::exception&) {
-        // The page object stays where it was; nothing is lost.
-    }
-}

@@ -34,16 +34,6 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Resize) {
         if (watched == m_title)
             LayoutTitlePane();
-        // Also while the window first shows. The tab control lays out its page area after
-        // this filter has seen the event, so the page is fitted once that is done.
-        else if (watched == m_tabMain)
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    modMain::FitToTabClientArea(m_page, m_tabMain, 60);
-                    coverPageWithViewers();
-                },
-                Qt::QueuedConnection);
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -92,8 +82,3 @@ void frmMain::SetFindPreset(bool bFilterOn, const QString& strField, const QStri
     m_catalogs->setFindPreset(mainwindow::FindPreset{true, bFilterOn, strField, strOperator, strValue});
 }
 
-void frmMain::SetStartPageCounts(int texts, int reports, int buttons) {
-    m_startTextCount = texts;
-    m_startReportCount = reports;
-    m_startButtonCount = buttons;
-}

@@ -89,10 +89,10 @@ bool frmMain::mayOpenCatalog(mainwindow::CatalogSwitcher::Origin origin) {
         if (!m_bToolbarEnabled)
             return false;
         // The start page's viewers after the empty template place.
-        const QList<ReportViewer*> viewers = QList<ReportViewer*>{nullptr} + m_tabMain->findChildren<ReportViewer*>();
+        const QList<ReportViewer*> viewers = QList<ReportViewer*>{nullptr} + tabMain()->findChildren<ReportViewer*>();
         return !modMain::ReportViewersBusy(true, viewers);
     }
-    if (m_catalogs->id() == 0 && modMain::ReportViewersBusy(true, m_crwViewer))
+    if (m_catalogs->id() == 0 && modMain::ReportViewersBusy(true, crwViewer()))
         return false;
     // A click that arrives while a switch lets events run would start a second one.
     return m_bToolbarEnabled;
@@ -104,13 +104,13 @@ void frmMain::leaveCatalog(long /*oldId*/, long newId) {
     SchedMain()->setEventsFrozen(true);
     SetToolBar(false);
 
-    m_page->hide();
+    txpicMainFg()->hide();
     modMain::ChgDirToAppPath();
-    setTabMainBackColor(0xFFFFFF);
+    m_startPage->setTabMainBackColor(0xFFFFFF);
     // The start page's tab control covers its pane for the busy stretch. While a catalog is
     // on show it has no pane: shown, it would only lie over the window's corner.
-    if (m_tabMain->parentWidget() != this)
-        m_tabMain->show();
+    if (tabMain()->parentWidget() != this)
+        tabMain()->show();
 
     m_gridVisible = false;
     m_schedVisible = false;
@@ -130,11 +130,11 @@ void frmMain::prepareStartPage(long /*oldId*/, long newId) {
     bool startObjects = false;
     if (s.goBranding && s.goBranding->IsLoaded() && !m_bSystemUser) {
         if (!s.gbStartTabsDone) {
-            m_page->hide();
+            txpicMainFg()->hide();
             LoadStartPageTabs();
-            m_page->show();
+            txpicMainFg()->show();
         }
-        startObjects = hasStartPageObjects();
+        startObjects = m_startPage->hasStartPageObjects();
     }
     m_btnHome->setVisible(startObjects);
 }
@@ -150,7 +150,7 @@ void frmMain::startPageFollow(long id) {
     if (id != 0)
         return;
     SessionState& s = Session();
-    m_btnHome->setVisible(s.goBranding && s.goBranding->IsLoaded() && !m_bSystemUser && hasStartPageObjects());
+    m_btnHome->setVisible(s.goBranding && s.goBranding->IsLoaded() && !m_bSystemUser && m_startPage->hasStartPageObjects());
     LoadStartPageTabs();
     m_startPageVisible = true;
     m_gridVisible = false;
@@ -182,10 +182,10 @@ void frmMain::scheduleFollow(long /*id*/) {
 
 void frmMain::panesFollow(long id) {
     if (id != 0) {
-        m_tabMain->hide();
+        tabMain()->hide();
     } else {
-        setTabMainBackColor(win::vbButtonFace);
-        m_page->show();
+        m_startPage->setTabMainBackColor(win::vbButtonFace);
+        txpicMainFg()->show();
     }
     // What the switch posted (layouts, the grid's own notices) is delivered before the
     // layout counts as unchanged; input waits for the switch to end.
@@ -267,14 +267,4 @@ void frmMain::setToolVisible(const QString& id, bool visible) {
         t->setVisible(visible);
 }
 
-bool frmMain::hasStartPageObjects() const {
-    return m_startTextCount > 0 || m_startReportCount > 0 || m_startButtonCount > 0;
-}
 
-
-void frmMain::setTabMainBackColor(win::OleColor color) {
-    QPalette p = m_tabMain->palette();
-    p.setColor(QPalette::Window, win::OleToColor(color));
-    m_tabMain->setPalette(p);
-    m_tabMain->setAutoFillBackground(true);
-}
