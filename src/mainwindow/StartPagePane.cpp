@@ -40,6 +40,42 @@ bool isNumber(const QString& text) { return !text.trimmed().isEmpty() && vb::IsN
 
 namespace mainwindow {
 
+StartPageLinkAction StartPageLink(const QString& tag) {
+    StartPageLinkAction a;
+    const QString type = tagField(tag, 8);
+    const int t = isNumber(type) ? int(vb::CLng(type)) : 3;
+    const QString catalog = tagField(tag, 10);
+    switch (t) {
+        case 0:
+            if (isNumber(catalog))
+                a.link = QStringLiteral("ADD,") + QString::number(vb::CLng(catalog));
+            break;
+        case 1:
+            if (isNumber(catalog)) {
+                const QString row = tagField(tag, 9);
+                a.link = QStringLiteral("EDIT,%1,%2").arg(vb::CLng(catalog)).arg(isNumber(row) ? vb::CLng(row) : 0);
+            }
+            break;
+        case 2:
+            if (isNumber(catalog)) {
+                a.filter = true;
+                a.catalog = vb::CLng(catalog);
+                a.field = tagField(tag, 11);
+                a.op = tagField(tag, 12);
+                a.value = tagField(tag, 13);
+            }
+            break;
+        case 3: {
+            const QString external = tagField(tag, 14);
+            if (external.contains(QLatin1Char(',')))
+                a.link = external;
+            break;
+        }
+        default: break;
+    }
+    return a;
+}
+
 StartPagePane::StartPagePane(frmMain& window, CatalogSwitcher& catalogs)
     : QObject(&window), m_window(window), m_catalogs(catalogs) {
     m_tabMain = new QTabWidget(&window);

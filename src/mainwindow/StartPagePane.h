@@ -22,6 +22,16 @@ class frmMain;
 
 namespace mainwindow {
 
+// What a start-page link button does, from its tag: a link text to perform, or a filter
+// preset for a catalog; nothing when both are empty.
+struct StartPageLinkAction {
+    QString link;
+    bool filter = false;
+    long catalog = 0;
+    QString field, op, value;
+};
+StartPageLinkAction StartPageLink(const QString& tag);
+
 class StartPagePane : public QObject, private richtext::PageObjectHost {
     Q_OBJECT
 public:

@@ -9,12 +9,14 @@
 // nodes and bar buttons are "K" + catalog id ("K0" the start page). Status panels
 // "Status", "Notify", "Progress", "Memory", "CAPS", "NUM", "INS", "User". Widths in twips.
 //
-// The catalog on show (its configuration, view, find preset, form instance) belongs to the
-// catalog switcher; the window's parts follow its signals (frmMainSwitch.cpp). The catalog
-// grid with its view, filter tabs, find bar and printing is a pane of its own
-// (CatalogGridPane), which follows the switcher itself; the window forwards the names
-// other parts call. The main commands are a table of the command registry
-// (frmMainCommands.cpp); the grid pane registers its view commands there.
+// The window is a shell over its parts (docs/house.md): the catalog on show belongs to the
+// catalog switcher; the panes and which of them shows to PaneArrangement; the title strip
+// (TitlePane), the tree and bar with the catalogs' icons (CatalogNavigator), the schedule
+// (SchedulePane), the start page (StartPagePane) and the catalog grid with its view,
+// filter tabs, find bar and printing (CatalogGridPane) own their widgets and follow the
+// switcher themselves after the window's own followers (frmMainSwitch.cpp). The window
+// forwards the names other parts call. The main commands are a table of the command
+// registry (frmMainCommands.cpp); the grid pane registers its view commands there.
 
 #include "commands/MainCommands.h"
 #include "commands/MainTools.h"
@@ -24,10 +26,12 @@
 #include "mainwindow/CatalogGridPane.h"
 #include "mainwindow/CatalogList.h"
 #include "mainwindow/CatalogSwitcher.h"
-#include "mainwindow/IconLibrary.h"
+#include "mainwindow/CatalogNavigator.h"
+#include "mainwindow/PaneArrangement.h"
 #include "mainwindow/ScheduleLink.h"
 #include "mainwindow/SchedulePane.h"
 #include "mainwindow/StartPagePane.h"
+#include "mainwindow/TitlePane.h"
 #include "platform/ado/Connection.h"
 #include "platform/widgets/richtext/PageObjects.h"
 #include "platform/win/OleColor.h"
@@ -82,15 +86,6 @@ class ToolbarManager;
 } // namespace widgets
 
 namespace mainwindow {
-// What a start-page link button does, from its tag: a link text to perform, or a filter
-// preset for a catalog; nothing when both are empty.
-struct StartPageLinkAction {
-    QString link;
-    bool filter = false;
-    long catalog = 0;
-    QString field, op, value;
-};
-StartPageLinkAction StartPageLink(const QString& tag);
 // The cursor location of the session's recordsets: server side for an embedded database,
 // client side for the others; a program file named "..._C" or "..._S" forces one.
 int CursorLocationFor(int providerKind, const QString& programFile);
@@ -123,9 +118,11 @@ public:
     // Makes the session's branding object the record is read into (the empty one by default).
     void setBrandingMaker(std::function<std::shared_ptr<BrandingInfo>()> maker) { m_brandingMaker = std::move(maker); }
     // Both image lists and icon dictionaries from an SI line's fields.
-    void LoadCatalogIcons(const QStringList& fields, bool bSystemMode);
-    void AddCatalogIcon(int icon, const QString& key, bool bSmall, bool bLarge, int& smallCount, int& largeCount);
-    void InitButtonBar();
+    void LoadCatalogIcons(const QStringList& fields, bool bSystemMode) { m_nav->icons().load(fields, bSystemMode); }
+    void AddCatalogIcon(int icon, const QString& key, bool bSmall, bool bLarge, int& smallCount, int& largeCount) {
+        m_nav->icons().add(icon, key, bSmall, bLarge, smallCount, largeCount);
+    }
+    void InitButtonBar() { m_nav->initButtonBar(); }
     // Tree nodes and bar groups for the catalogs the user may see; false when none.
     bool FillCatalogTree(const mainwindow::CatalogList& list);
     // Builds the menus, tools and bars with the Help and About captions.
@@ -139,11 +136,11 @@ public:
     // The view tools, grid and schedule follow `enable`; the ready flag takes its value.
     void SetToolBar(bool enable);
     // The tree's node click: selects the node, then OpenCatalogNode.
-    void tvwCatalog_NodeClick(QTreeWidgetItem* node);
+    void tvwCatalog_NodeClick(QTreeWidgetItem* node) { m_nav->nodeClick(node); }
     // Switches to the catalog of the tree's selected node (the switcher's openNode).
-    void OpenCatalogNode(QTreeWidgetItem* node);
+    void OpenCatalogNode(QTreeWidgetItem* node) { m_nav->openNode(node); }
     // Switches to the catalog of a bar button (the switcher's openButton).
-    void jsbbMain_ButtonClick(const QString& key);
+    void jsbbMain_ButtonClick(const QString& key) { m_catalogs->openButton(key); }
     void SelectCatalogNode(long id, bool showFirst);
     bool CatalogNodeExists(long id) const;
     // Shows the window: modeless, or modal over the base form in a "-C" start.
@@ -189,7 +186,7 @@ public:
     Q_INVOKABLE QString CurrentCatalogKey() const;
     // A record form closed: drops its key from the open forms.
     void UnloadForm(const QString& formKey);
-    void LayoutTitlePane();
+    void LayoutTitlePane() { m_titlePane->LayoutTitlePane(); }
     void picTitle_Resize() { LayoutTitlePane(); }
     void LayoutSchedulePane() { m_schedPane->LayoutSchedulePane(); }
     // ---- schedule events ----
@@ -242,35 +239,36 @@ public:
     void qzBuildSystemView();
 
     // ---- panes ----
-    struct PaneLayout {
-        bool bar = false, title = false, tree = false, sched = false, grid = false, startUp = false;
-        int barIndex = 0, titleIndex = 0, treeIndex = 0, schedIndex = 0, gridIndex = 0, startUpIndex = 0;
-    };
-    PaneLayout ArrangePanes() const;
-    void ShowButtonBarPane();
-    void ShowFolderListPane();
-    void ShowSchedulePane(bool& shown);
-    void ShowGridPane();
-    void SplitScheduleAndGrid(int schedIndex, int gridIndex);
+    // The keyed panes and what they should show: the pane arrangement's.
+    using PaneLayout = mainwindow::PaneArrangement::Layout;
+    mainwindow::PaneArrangement& panes() const { return *m_panes; }
+    PaneLayout ArrangePanes() const { return m_panes->current(); }
+    void ShowButtonBarPane() { m_panes->showButtonBar(); }
+    void ShowFolderListPane() { m_panes->showFolderList(); }
+    void ShowSchedulePane(bool& shown) { m_panes->showSchedule(shown); }
+    void ShowGridPane() { m_panes->showGrid(); }
+    void SplitScheduleAndGrid(int schedIndex, int gridIndex) { m_panes->splitScheduleAndGrid(schedIndex, gridIndex); }
+    // The panes as wanted, the progress bar in its panel, the start page fitted.
     void Form_Resize();
-    // The grid pane's view load: the grid takes the start page's pane, then the panes are
-    // arranged for the view (with the schedule beside the grid when it is on).
-    void setGridPaneWanted();
-    void arrangeViewPanes(bool schedOn);
+    void setGridPaneWanted() { m_panes->wantGrid(); }
+    void arrangeViewPanes(bool schedOn) { m_panes->arrangeView(schedOn); }
 
     // ---- state other windows and tests read ----
     widgets::ToolbarManager* tlbMain() const { return m_tlbMain; }
-    widgets::PaneHost* SSSplitter() const { return m_splitter; }
+    widgets::PaneHost* SSSplitter() const { return m_panes->host(); }
     widgets::PanelStatusBar* StatusBarMain() const { return m_status; }
-    QLabel* lblfront() const { return m_lblFront; }
-    QPushButton* btnHome() const { return m_btnHome; }
-    QLabel* imgCat() const { return m_imgCat; }
+    mainwindow::TitlePane& titlePane() const { return *m_titlePane; }
+    QLabel* lblfront() const { return m_titlePane->lblfront(); }
+    QPushButton* btnHome() const { return m_titlePane->btnHome(); }
+    QLabel* imgCat() const { return m_titlePane->imgCat(); }
+    mainwindow::SchedulePane& schedulePane() const { return *m_schedPane; }
     QLabel* lblSched() const { return m_schedPane->lblSched(); }
     // The catalog on show, its configuration and view: the switcher's.
     mainwindow::CatalogSwitcher& catalogSwitcher() const { return *m_catalogs; }
     const std::shared_ptr<cCodeEnv>& codeEnv() const;
-    widgets::ButtonBar* jsbbMain() const { return m_bar; }
-    QTreeWidget* tvwCatalog() const { return m_tree; }
+    mainwindow::CatalogNavigator& navigator() const { return *m_nav; }
+    widgets::ButtonBar* jsbbMain() const { return m_nav->bar(); }
+    QTreeWidget* tvwCatalog() const { return m_nav->tree(); }
     QTabWidget* tabMain() const { return m_startPage->tabMain(); }
     RichTextEdit* txpicMainFg() const { return m_startPage->txpicMainFg(); }
     QProgressBar* prgBar() const { return m_progress; }
@@ -303,13 +301,11 @@ private:
     bool LogOn();
     void ApplyCursorLocations(const QString& programFile);
     void createControls();
-    // Takes a pane's control out and keeps it hidden under this window.
-    QWidget* takeControl(const QString& key);
-    void setPaneWidth(const QString& key, int twips);
     bool AskToCloseRunningForms();
     void setToolVisible(const QString& id, bool visible);
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    // The layout stored again, once, when it was read at the start.
     void SaveSettingsOnClose();
+    void createTimer();
 
 
     ado::Connection m_connection;
@@ -328,12 +324,11 @@ private:
     };
     StoredLayout m_stored;
 
-    // The catalog on show; the window's parts follow its signals (frmMainSwitch.cpp).
+    // The catalog on show; the window's own followers of its signals (frmMainSwitch.cpp).
     mainwindow::CatalogSwitcher* m_catalogs = nullptr;
     void connectCatalogSwitcher();
     bool mayOpenCatalog(mainwindow::CatalogSwitcher::Origin origin);
     void leaveCatalog(long oldId, long newId);
-    void titleAboutToChange(long oldId, long newId);
     void prepareStartPage(long oldId, long newId);
     void startPageFollow(long id);
     void toolStateFollow(long id);
@@ -341,7 +336,6 @@ private:
     void panesFollow(long id);
     void treeFollow(long id);
     void barFollow(long id);
-    void titleFollow(long id);
     void switchFailed();
     // The main commands by tool key; the toolbar and the menus are enabled from it.
     modMain::MainCommandRegistry m_commands;
@@ -355,43 +349,30 @@ private:
     // The start page with its tabs and objects.
     mainwindow::StartPagePane* m_startPage = nullptr;
     QPointer<frmTipOfTheDay> m_tips;
-    PictureBox* m_picIcon = nullptr;
     double m_dblTicks = 0;
     int m_mailWaitMs = 30000;
-    // What the panes should show; Form_Resize brings the panes in line with it.
-    bool m_startPageVisible = true;
-    bool m_gridVisible = false;
-    bool m_schedVisible = false;
     std::function<std::shared_ptr<BrandingInfo>()> m_brandingMaker;
     // The catalog grid, its view, filter tabs and find bar.
     mainwindow::CatalogGridPane* m_gridPane = nullptr;
 
     widgets::ToolbarManager* m_tlbMain = nullptr;
-    widgets::PaneHost* m_splitter = nullptr;
-    widgets::ButtonBar* m_bar = nullptr;
-    QWidget* m_title = nullptr;
-    QLabel* m_lblFront = nullptr;
-    QPushButton* m_btnHome = nullptr;
-    QLabel* m_imgCat = nullptr;
-    QScrollArea* m_scrTabs = nullptr;
-    QTreeWidget* m_tree = nullptr;
+    // The keyed panes; the title strip with its caption, home button and catalog icon.
+    mainwindow::PaneArrangement* m_panes = nullptr;
+    mainwindow::TitlePane* m_titlePane = nullptr;
+    // The catalog tree and the button bar with the catalogs' icons.
+    mainwindow::CatalogNavigator* m_nav = nullptr;
     mainwindow::SchedulePane* m_schedPane = nullptr;
     widgets::PanelStatusBar* m_status = nullptr;
     QProgressBar* m_progress = nullptr;
     QTimer* m_timer = nullptr;
-    modMain::KeyedImages m_imlTlb;
-    QList<QPixmap> m_iml16;
-    QList<QPixmap> m_iml32;
+    modMain::KeyedImages m_imlTlb = modMain::ToolbarImages();
 
-    // Start-up: the icon library while the catalog icons load, the look of the lists it
-    // fills, and the site fonts' character sets on the controls.
 public:
-    const QList<QPixmap>& iml16() const { return m_iml16; }
-    const QList<QPixmap>& iml32() const { return m_iml32; }
-    const mainwindow::ImageListLook& imlLook() const { return m_imlLook; }
+    const QList<QPixmap>& iml16() const { return m_nav->icons().small(); }
+    const QList<QPixmap>& iml32() const { return m_nav->icons().large(); }
+    const mainwindow::ImageListLook& imlLook() const { return m_nav->icons().look(); }
 
 private:
+    // The site fonts' character sets on the controls.
     void applyInterfaceFonts();
-    std::unique_ptr<QObject> m_iconLibrary;
-    mainwindow::ImageListLook m_imlLook;
 };
