@@ -6,10 +6,11 @@
 //
 // activate() is the switch: aboutToChange before anything moves (the view left is still
 // on show), changed once the new catalog's configuration is in place, shown once the
-// catalog's content has followed. The catalog grid pane follows aboutToChange (it saves the
-// view left) and changed (filter tabs and view); the window follows aboutToChange (busy
-// state, title) and shown (start page, tools, schedule, panes, tree, bar, title). A part
-// that follows one phase may count on every part of the phase before having followed it.
+// catalog's content has followed. The window follows aboutToChange (busy state, start
+// page's tabs) and shown (start page, tools, schedule, panes); the title pane follows both
+// (the caption); the catalog grid pane follows aboutToChange (it saves the view left) and
+// changed (filter tabs and view); the tree and bar follow shown. A part that follows one
+// phase may count on every part of the phase before having followed it.
 
 #include <QElapsedTimer>
 #include <QHash>

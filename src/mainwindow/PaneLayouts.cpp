@@ -56,4 +56,12 @@ void ApplyPlacement(QWidget* w, const PanePlacement& p) {
     }
 }
 
+void ApplyPlacements(const std::vector<PanePlacement>& placements,
+                     std::initializer_list<std::pair<QString, QWidget*>> controls) {
+    for (const PanePlacement& p : placements)
+        for (const auto& [name, control] : controls)
+            if (p.control == name)
+                ApplyPlacement(control, p);
+}
+
 } // namespace mainwindow

@@ -4,6 +4,8 @@
 // negative size would fail on the control, so it is left out and the others still apply.
 
 #include <QString>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 class QWidget;
@@ -40,5 +42,8 @@ std::vector<PanePlacement> SchedulePanePlacements(const SchedulePaneSizes& s);
 
 // Places a control as a placement asks, in pixels; a control that is missing is passed over.
 void ApplyPlacement(QWidget* w, const PanePlacement& p);
+// Each placement, in order, applied to the control its name stands for in `controls`.
+void ApplyPlacements(const std::vector<PanePlacement>& placements,
+                     std::initializer_list<std::pair<QString, QWidget*>> controls);
 
 } // namespace mainwindow

@@ -87,16 +87,10 @@ void SchedulePane::LayoutSchedulePane() {
     s.pickerWidth = win::PixelsToTwips(m_datSelect->width());
     if (m_tlbSched->height() != m_tlbSched->sizeHint().height())
         m_tlbSched->resize(m_tlbSched->width(), m_tlbSched->sizeHint().height());
-    for (const PanePlacement& p : SchedulePanePlacements(s)) {
-        if (p.control == QLatin1String("SchedMain"))
-            ApplyPlacement(m_schedMain, p);
-        else if (p.control == QLatin1String("tlbSched"))
-            ApplyPlacement(m_tlbSched, p);
-        else if (p.control == QLatin1String("datSelect"))
-            ApplyPlacement(m_datSelect, p);
-        else if (p.control == QLatin1String("lblSched"))
-            ApplyPlacement(m_lblSched, p);
-    }
+    ApplyPlacements(SchedulePanePlacements(s), {{QStringLiteral("SchedMain"), m_schedMain},
+                                                {QStringLiteral("tlbSched"), m_tlbSched},
+                                                {QStringLiteral("datSelect"), m_datSelect},
+                                                {QStringLiteral("lblSched"), m_lblSched}});
     m_datSelect->raise();
 }
 

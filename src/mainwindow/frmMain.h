@@ -9,12 +9,14 @@
 // nodes and bar buttons are "K" + catalog id ("K0" the start page). Status panels
 // "Status", "Notify", "Progress", "Memory", "CAPS", "NUM", "INS", "User". Widths in twips.
 //
-// The catalog on show (its configuration, view, find preset, form instance) belongs to the
-// catalog switcher; the window's parts follow its signals (frmMainSwitch.cpp). The catalog
-// grid with its view, filter tabs, find bar and printing is a pane of its own
-// (CatalogGridPane), which follows the switcher itself; the window forwards the names
-// other parts call. The main commands are a table of the command registry
-// (frmMainCommands.cpp); the grid pane registers its view commands there.
+// The window is a shell over its parts (docs/house.md): the catalog on show belongs to the
+// catalog switcher; the panes and which of them shows to PaneArrangement; the title strip
+// (TitlePane), the tree and bar with the catalogs' icons (CatalogNavigator), the schedule
+// (SchedulePane), the start page (StartPagePane) and the catalog grid with its view,
+// filter tabs, find bar and printing (CatalogGridPane) own their widgets and follow the
+// switcher themselves after the window's own followers (frmMainSwitch.cpp). The window
+// forwards the names other parts call. The main commands are a table of the command
+// registry (frmMainCommands.cpp); the grid pane registers its view commands there.
 
 #include "commands/MainCommands.h"
 #include "commands/MainTools.h"
@@ -24,9 +26,12 @@
 #include "mainwindow/CatalogGridPane.h"
 #include "mainwindow/CatalogList.h"
 #include "mainwindow/CatalogSwitcher.h"
-#include "mainwindow/IconLibrary.h"
+#include "mainwindow/CatalogNavigator.h"
+#include "mainwindow/PaneArrangement.h"
 #include "mainwindow/ScheduleLink.h"
 #include "mainwindow/SchedulePane.h"
+#include "mainwindow/StartPagePane.h"
+#include "mainwindow/TitlePane.h"
 #include "platform/ado/Connection.h"
 #include "platform/widgets/richtext/PageObjects.h"
 #include "platform/win/OleColor.h"
@@ -81,15 +86,6 @@ class ToolbarManager;
 } // namespace widgets
 
 namespace mainwindow {
-// What a start-page link button does, from its tag: a link text to perform, or a filter
-// preset for a catalog; nothing when both are empty.
-struct StartPageLinkAction {
-    QString link;
-    bool filter = false;
-    long catalog = 0;
-    QString field, op, value;
-};
-StartPageLinkAction StartPageLink(const QString& tag);
 // The cursor location of the session's recordsets: server side for an embedded database,
 // client side for the others; a program file named "..._C" or "..._S" forces one.
 int CursorLocationFor(int providerKind, const QString& programFile);
@@ -97,10 +93,7 @@ int CursorLocationFor(int providerKind, const QString& programFile);
 
 class frmTipOfTheDay;
 
-class frmMain : public QMainWindow,
-                public modMain::MainWindowForm,
-                public RecordUpdateReceiver,
-                private richtext::PageObjectHost {
+class frmMain : public QMainWindow, public modMain::MainWindowForm, public RecordUpdateReceiver {
     Q_OBJECT
 public:
     frmMain();
@@ -125,9 +118,11 @@ public:
     // Makes the session's branding object the record is read into (the empty one by default).
     void setBrandingMaker(std::function<std::shared_ptr<BrandingInfo>()> maker) { m_brandingMaker = std::move(maker); }
     // Both image lists and icon dictionaries from an SI line's fields.
-    void LoadCatalogIcons(const QStringList& fields, bool bSystemMode);
-    void AddCatalogIcon(int icon, const QString& key, bool bSmall, bool bLarge, int& smallCount, int& largeCount);
-    void InitButtonBar();
+    void LoadCatalogIcons(const QStringList& fields, bool bSystemMode) { m_nav->icons().load(fields, bSystemMode); }
+    void AddCatalogIcon(int icon, const QString& key, bool bSmall, bool bLarge, int& smallCount, int& largeCount) {
+        m_nav->icons().add(icon, key, bSmall, bLarge, smallCount, largeCount);
+    }
+    void InitButtonBar() { m_nav->initButtonBar(); }
     // Tree nodes and bar groups for the catalogs the user may see; false when none.
     bool FillCatalogTree(const mainwindow::CatalogList& list);
     // Builds the menus, tools and bars with the Help and About captions.
@@ -141,11 +136,11 @@ public:
     // The view tools, grid and schedule follow `enable`; the ready flag takes its value.
     void SetToolBar(bool enable);
     // The tree's node click: selects the node, then OpenCatalogNode.
-    void tvwCatalog_NodeClick(QTreeWidgetItem* node);
+    void tvwCatalog_NodeClick(QTreeWidgetItem* node) { m_nav->nodeClick(node); }
     // Switches to the catalog of the tree's selected node (the switcher's openNode).
-    void OpenCatalogNode(QTreeWidgetItem* node);
+    void OpenCatalogNode(QTreeWidgetItem* node) { m_nav->openNode(node); }
     // Switches to the catalog of a bar button (the switcher's openButton).
-    void jsbbMain_ButtonClick(const QString& key);
+    void jsbbMain_ButtonClick(const QString& key) { m_catalogs->openButton(key); }
     void SelectCatalogNode(long id, bool showFirst);
     bool CatalogNodeExists(long id) const;
     // Shows the window: modeless, or modal over the base form in a "-C" start.
@@ -166,7 +161,7 @@ public:
     // A start-page filter link: the next switch opens its catalog with this find bar.
     void SetFindPreset(bool bFilterOn, const QString& strField, const QString& strOperator, const QString& strValue);
     // The start page's text-box, report and button counts (the start page sets them).
-    void SetStartPageCounts(int texts, int reports, int buttons);
+    void SetStartPageCounts(int texts, int reports, int buttons) { m_startPage->SetStartPageCounts(texts, reports, buttons); }
     // A record form of the catalog on show wrote or deleted a record: grid, filter and
     // schedule follow without a reload. Never reports.
     void OnRecordUpdate(const QVariant& Bookmark, bool bAdd, bool bDelete, widgets::GridControl* grGrid,
@@ -179,8 +174,8 @@ public:
     void GoToPickedDate() { m_schedPane->GoToPickedDate(); }
     void datSelect_Change() { GoToPickedDate(); }
     // Start-page objects: a report viewer's notification, a picture's move.
-    void crwViewer_Event(int index);
-    void gra2D_Event(int index, QWidget* picture, ReportViewer* viewer);
+    void crwViewer_Event(int index) { m_startPage->crwViewer_Event(index); }
+    void gra2D_Event(int index, QWidget* picture, ReportViewer* viewer) { m_startPage->gra2D_Event(index, picture, viewer); }
     // The schedule link (a stand-in until the schedule link lands); made on first use.
     ScheduleLink& CSchedLink() { return m_schedPane->CSchedLink(); }
     void setScheduleLink(std::unique_ptr<ScheduleLink> link) { m_schedPane->setScheduleLink(std::move(link)); }
@@ -191,7 +186,7 @@ public:
     Q_INVOKABLE QString CurrentCatalogKey() const;
     // A record form closed: drops its key from the open forms.
     void UnloadForm(const QString& formKey);
-    void LayoutTitlePane();
+    void LayoutTitlePane() { m_titlePane->LayoutTitlePane(); }
     void picTitle_Resize() { LayoutTitlePane(); }
     void LayoutSchedulePane() { m_schedPane->LayoutSchedulePane(); }
     // ---- schedule events ----
@@ -200,27 +195,24 @@ public:
     void SchedMain_SelectedDateChanged(double newDate) { m_schedPane->SchedMain_SelectedDateChanged(newDate); }
     void tlbSched_ButtonClick(const QString& key) { m_schedPane->tlbSched_ButtonClick(key); }
     // ---- start page ----
-    // The branding record's tabs, built once per session; later only the tab row changes.
-    void LoadStartPageTabs();
-    // Loads the selected tab's page with its objects.
-    void MainLoadStartUpPage();
-    void ClearStartPageObjects();
-    // A new control of the kind (1 text box, 2 report, 3 button): its index, 0 for an
-    // unknown kind, -1 after an error.
-    int GetPageObject(int kind);
-    void SetPageObject(int kind, int index, int objectId);
-    QString GetReportTagField(int objectId, int n) const;
-    QString GetButtonTagField(int index, int n) const;
-    void htFilter_Click(int index);
+    mainwindow::StartPagePane& startPage() const { return *m_startPage; }
+    void LoadStartPageTabs() { m_startPage->LoadStartPageTabs(); }
+    void MainLoadStartUpPage() { m_startPage->MainLoadStartUpPage(); }
+    void ClearStartPageObjects() { m_startPage->ClearStartPageObjects(); }
+    int GetPageObject(int kind) { return m_startPage->GetPageObject(kind); }
+    void SetPageObject(int kind, int index, int objectId) { m_startPage->SetPageObject(kind, index, objectId); }
+    QString GetReportTagField(int objectId, int n) const { return m_startPage->GetReportTagField(objectId, n); }
+    QString GetButtonTagField(int index, int n) const { return m_startPage->GetButtonTagField(index, n); }
+    void htFilter_Click(int index) { m_startPage->htFilter_Click(index); }
     void btnHome_Click();
-    void tabMain_BeforeClick(bool* cancel);
-    const QList<RichTextEdit*>& txCommentBox() const { return m_txCommentBox; }
-    const QList<ReportViewer*>& crwViewer() const { return m_crwViewer; }
-    const QList<reports::StoredReportPtr>& reportSlots() const { return m_repSlots; }
-    const QList<LinkButton*>& htFilter() const { return m_htFilter; }
-    int startTextCount() const { return m_startTextCount; }
-    int startReportCount() const { return m_startReportCount; }
-    int startButtonCount() const { return m_startButtonCount; }
+    void tabMain_BeforeClick(bool* cancel) { m_startPage->tabMain_BeforeClick(cancel); }
+    const QList<RichTextEdit*>& txCommentBox() const { return m_startPage->txCommentBox(); }
+    const QList<ReportViewer*>& crwViewer() const { return m_startPage->crwViewer(); }
+    const QList<reports::StoredReportPtr>& reportSlots() const { return m_startPage->reportSlots(); }
+    const QList<LinkButton*>& htFilter() const { return m_startPage->htFilter(); }
+    int startTextCount() const { return m_startPage->startTextCount(); }
+    int startReportCount() const { return m_startPage->startReportCount(); }
+    int startButtonCount() const { return m_startPage->startButtonCount(); }
     void TimerProc_Timer();
     // The grid printed (0 all rows, 1 the selected ones) or sent to the report output.
     void PrintGrid(int mode) { m_gridPane->PrintGrid(mode); }
@@ -247,37 +239,38 @@ public:
     void qzBuildSystemView();
 
     // ---- panes ----
-    struct PaneLayout {
-        bool bar = false, title = false, tree = false, sched = false, grid = false, startUp = false;
-        int barIndex = 0, titleIndex = 0, treeIndex = 0, schedIndex = 0, gridIndex = 0, startUpIndex = 0;
-    };
-    PaneLayout ArrangePanes() const;
-    void ShowButtonBarPane();
-    void ShowFolderListPane();
-    void ShowSchedulePane(bool& shown);
-    void ShowGridPane();
-    void SplitScheduleAndGrid(int schedIndex, int gridIndex);
+    // The keyed panes and what they should show: the pane arrangement's.
+    using PaneLayout = mainwindow::PaneArrangement::Layout;
+    mainwindow::PaneArrangement& panes() const { return *m_panes; }
+    PaneLayout ArrangePanes() const { return m_panes->current(); }
+    void ShowButtonBarPane() { m_panes->showButtonBar(); }
+    void ShowFolderListPane() { m_panes->showFolderList(); }
+    void ShowSchedulePane(bool& shown) { m_panes->showSchedule(shown); }
+    void ShowGridPane() { m_panes->showGrid(); }
+    void SplitScheduleAndGrid(int schedIndex, int gridIndex) { m_panes->splitScheduleAndGrid(schedIndex, gridIndex); }
+    // The panes as wanted, the progress bar in its panel, the start page fitted.
     void Form_Resize();
-    // The grid pane's view load: the grid takes the start page's pane, then the panes are
-    // arranged for the view (with the schedule beside the grid when it is on).
-    void setGridPaneWanted();
-    void arrangeViewPanes(bool schedOn);
+    void setGridPaneWanted() { m_panes->wantGrid(); }
+    void arrangeViewPanes(bool schedOn) { m_panes->arrangeView(schedOn); }
 
     // ---- state other windows and tests read ----
     widgets::ToolbarManager* tlbMain() const { return m_tlbMain; }
-    widgets::PaneHost* SSSplitter() const { return m_splitter; }
+    widgets::PaneHost* SSSplitter() const { return m_panes->host(); }
     widgets::PanelStatusBar* StatusBarMain() const { return m_status; }
-    QLabel* lblfront() const { return m_lblFront; }
-    QPushButton* btnHome() const { return m_btnHome; }
-    QLabel* imgCat() const { return m_imgCat; }
+    mainwindow::TitlePane& titlePane() const { return *m_titlePane; }
+    QLabel* lblfront() const { return m_titlePane->lblfront(); }
+    QPushButton* btnHome() const { return m_titlePane->btnHome(); }
+    QLabel* imgCat() const { return m_titlePane->imgCat(); }
+    mainwindow::SchedulePane& schedulePane() const { return *m_schedPane; }
     QLabel* lblSched() const { return m_schedPane->lblSched(); }
     // The catalog on show, its configuration and view: the switcher's.
     mainwindow::CatalogSwitcher& catalogSwitcher() const { return *m_catalogs; }
     const std::shared_ptr<cCodeEnv>& codeEnv() const;
-    widgets::ButtonBar* jsbbMain() const { return m_bar; }
-    QTreeWidget* tvwCatalog() const { return m_tree; }
-    QTabWidget* tabMain() const { return m_tabMain; }
-    RichTextEdit* txpicMainFg() const { return m_page; }
+    mainwindow::CatalogNavigator& navigator() const { return *m_nav; }
+    widgets::ButtonBar* jsbbMain() const { return m_nav->bar(); }
+    QTreeWidget* tvwCatalog() const { return m_nav->tree(); }
+    QTabWidget* tabMain() const { return m_startPage->tabMain(); }
+    RichTextEdit* txpicMainFg() const { return m_startPage->txpicMainFg(); }
     QProgressBar* prgBar() const { return m_progress; }
     QTimer* TimerProc() const { return m_timer; }
     const modMain::KeyedImages& imlTlb() const { return m_imlTlb; }
@@ -308,20 +301,11 @@ private:
     bool LogOn();
     void ApplyCursorLocations(const QString& programFile);
     void createControls();
-    // Takes a pane's control out and keeps it hidden under this window.
-    QWidget* takeControl(const QString& key);
-    void setPaneWidth(const QString& key, int twips);
     bool AskToCloseRunningForms();
     void setToolVisible(const QString& id, bool visible);
-    bool hasStartPageObjects() const;
-    void setTabMainBackColor(win::OleColor color);
-    void placePageOnCurrentTab();
-    void coverPageWithViewers();
-    void ensurePagePatterns();
-    QWidget* objectWindow(int id, int kind) override;
-    void objectData(int id, const QString& data) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    // The layout stored again, once, when it was read at the start.
     void SaveSettingsOnClose();
+    void createTimer();
 
 
     ado::Connection m_connection;
@@ -340,12 +324,11 @@ private:
     };
     StoredLayout m_stored;
 
-    // The catalog on show; the window's parts follow its signals (frmMainSwitch.cpp).
+    // The catalog on show; the window's own followers of its signals (frmMainSwitch.cpp).
     mainwindow::CatalogSwitcher* m_catalogs = nullptr;
     void connectCatalogSwitcher();
     bool mayOpenCatalog(mainwindow::CatalogSwitcher::Origin origin);
     void leaveCatalog(long oldId, long newId);
-    void titleAboutToChange(long oldId, long newId);
     void prepareStartPage(long oldId, long newId);
     void startPageFollow(long id);
     void toolStateFollow(long id);
@@ -353,7 +336,6 @@ private:
     void panesFollow(long id);
     void treeFollow(long id);
     void barFollow(long id);
-    void titleFollow(long id);
     void switchFailed();
     // The main commands by tool key; the toolbar and the menus are enabled from it.
     modMain::MainCommandRegistry m_commands;
@@ -364,58 +346,33 @@ private:
     bool m_bToolbarEnabled = false; // the ready flag: bar, tree and view loading wait on it
     bool m_bSystemUser = false; // SYSTEM is logged on: the system set's tables
     bool m_bReady = false;
-    int m_startTextCount = 0, m_startReportCount = 0, m_startButtonCount = 0;
-    // The start page's objects: element 0 of each list is the hidden pattern.
-    QList<RichTextEdit*> m_txCommentBox;
-    QList<ReportViewer*> m_crwViewer;
-    QList<reports::StoredReportPtr> m_repSlots; // the report of each viewer, by its index
-    QList<QLabel*> m_gra2D;
-    QList<LinkButton*> m_htFilter;
-    QList<qint32> m_objKind, m_objIndex; // by page object id; -1 unused
-    qint32 m_objHighest = -1;
-    bool m_startLoadError = false;
-    int m_startTab = 0;
-    std::unique_ptr<richtext::PageObjectLayout> m_pageObjects;
+    // The start page with its tabs and objects.
+    mainwindow::StartPagePane* m_startPage = nullptr;
     QPointer<frmTipOfTheDay> m_tips;
-    PictureBox* m_picIcon = nullptr;
     double m_dblTicks = 0;
     int m_mailWaitMs = 30000;
-    // What the panes should show; Form_Resize brings the panes in line with it.
-    bool m_startPageVisible = true;
-    bool m_gridVisible = false;
-    bool m_schedVisible = false;
     std::function<std::shared_ptr<BrandingInfo>()> m_brandingMaker;
     // The catalog grid, its view, filter tabs and find bar.
     mainwindow::CatalogGridPane* m_gridPane = nullptr;
 
     widgets::ToolbarManager* m_tlbMain = nullptr;
-    widgets::PaneHost* m_splitter = nullptr;
-    widgets::ButtonBar* m_bar = nullptr;
-    QWidget* m_title = nullptr;
-    QLabel* m_lblFront = nullptr;
-    QPushButton* m_btnHome = nullptr;
-    QLabel* m_imgCat = nullptr;
-    QScrollArea* m_scrTabs = nullptr;
-    QTreeWidget* m_tree = nullptr;
+    // The keyed panes; the title strip with its caption, home button and catalog icon.
+    mainwindow::PaneArrangement* m_panes = nullptr;
+    mainwindow::TitlePane* m_titlePane = nullptr;
+    // The catalog tree and the button bar with the catalogs' icons.
+    mainwindow::CatalogNavigator* m_nav = nullptr;
     mainwindow::SchedulePane* m_schedPane = nullptr;
-    QTabWidget* m_tabMain = nullptr;
-    RichTextEdit* m_page = nullptr;
     widgets::PanelStatusBar* m_status = nullptr;
     QProgressBar* m_progress = nullptr;
     QTimer* m_timer = nullptr;
-    modMain::KeyedImages m_imlTlb;
-    QList<QPixmap> m_iml16;
-    QList<QPixmap> m_iml32;
+    modMain::KeyedImages m_imlTlb = modMain::ToolbarImages();
 
-    // Start-up: the icon library while the catalog icons load, the look of the lists it
-    // fills, and the site fonts' character sets on the controls.
 public:
-    const QList<QPixmap>& iml16() const { return m_iml16; }
-    const QList<QPixmap>& iml32() const { return m_iml32; }
-    const mainwindow::ImageListLook& imlLook() const { return m_imlLook; }
+    const QList<QPixmap>& iml16() const { return m_nav->icons().small(); }
+    const QList<QPixmap>& iml32() const { return m_nav->icons().large(); }
+    const mainwindow::ImageListLook& imlLook() const { return m_nav->icons().look(); }
 
 private:
+    // The site fonts' character sets on the controls.
     void applyInterfaceFonts();
-    std::unique_ptr<QObject> m_iconLibrary;
-    mainwindow::ImageListLook m_imlLook;
 };

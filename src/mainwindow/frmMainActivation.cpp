@@ -1,5 +1,5 @@
-// The main window's catalog activation: selecting a catalog node, the direct start of
-// "-C"; with the window's small events (F5, the start page's objects).
+// The main window's catalog activation: selecting a catalog node (the home button's too),
+// the direct start of "-C"; with the window's small events (F5).
 
 #include "mainwindow/frmMain.h"
 
@@ -60,7 +60,7 @@ void frmMain::SelectCatalogNode(long id, bool showFirst) {
         if (QTreeWidgetItem* node = entry ? entry->node : nullptr) {
             if (showFirst)
                 ShowOrOpenDirect();
-            m_tree->setCurrentItem(node);
+            tvwCatalog()->setCurrentItem(node);
             tvwCatalog_NodeClick(node);
         } else {
             // A catalog that is gone, or no longer granted: the start page.
@@ -71,6 +71,12 @@ void frmMain::SelectCatalogNode(long id, bool showFirst) {
     } catch (const std::exception&) {
         // The switch and the start page report their own errors.
     }
+}
+
+void frmMain::btnHome_Click() {
+    if (m_bSystemUser || m_catalogs->id() == 0)
+        return;
+    SelectCatalogNode(0, false);
 }
 
 bool frmMain::CatalogNodeExists(long id) const {
@@ -94,7 +100,7 @@ void frmMain::ShowOrOpenDirect() {
             show();
             // The keys work at once: the grid, or the start page, has the focus.
             activateWindow();
-            QWidget* work = m_gridVisible ? static_cast<QWidget*>(m_gridPane->grid()->tableView()) : m_page;
+            QWidget* work = m_panes->gridWanted() ? static_cast<QWidget*>(m_gridPane->grid()->tableView()) : txpicMainFg();
             if (work && work->isVisible())
                 work->setFocus(Qt::ActiveWindowFocusReason);
             return;
@@ -121,17 +127,3 @@ void frmMain::Form_KeyDown(int keyCode, int /*shift*/) {
         RefreshCatalog();
 }
 
-void frmMain::crwViewer_Event(int /*index*/) { modMain::ChgDirToAppPath(); }
-
-void frmMain::gra2D_Event(int /*index*/, QWidget* picture, ReportViewer* viewer) {
-    try {
-        if (picture)
-            modMain::MoveControlOverWindow(m_page, picture);
-        if (viewer) {
-            viewer->setGeometry(0, 0, m_page->width(), m_page->height());
-            viewer->raise();
-        }
-    } catch (const std::exception&) {
-        // The page object stays where it was; nothing is lost.
-    }
-}

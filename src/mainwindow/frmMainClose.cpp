@@ -1,10 +1,32 @@
-// A record form closing leaves the open-forms list.
+// The window's close: a mail check still running waited for, the record forms still open
+// closed (each asks about its own changes), the layout stored, the session let go; log-off
+// and restart close first. A record form closing leaves the open-forms list.
 #include "mainwindow/frmMain.h"
 
 #include "commands/RecordFormHost.h"
 #include "commands/RecordFormLaunch.h"
 #include "core/ColourHelpers.h"
+#include "catalog/CodeEnvCollection.h"
+#include "commands/ExternalObjects.h"
+#include "controls/schedule/Schedule.h"
+#include "core/CLang.h"
+#include "core/SessionState.h"
+#include "core/StartUp.h"
+#include "mainwindow/ScheduleLink.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/vb/Error.h"
+#include "platform/widgets/grid/GridControl.h"
+#include "platform/widgets/panes/PaneHost.h"
+#include "platform/widgets/toolbar/ToolbarManager.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QMenuBar>
+#include <QPointer>
+#include <QStatusBar>
+#include <QTimer>
 
 void frmMain::UnloadForm(const QString& formKey) {
     try {
@@ -16,3 +38,110 @@ void frmMain::UnloadForm(const QString& formKey) {
 }
 
 QVariant frmMain::FindControlValue(const QString&, qint32&, bool) { return QString(); }
+
+bool frmMain::AskToCloseRunningForms() {
+    SessionState& s = Session();
+    modMain::PruneExternalObjects(s.gcolRunning);
+    if (s.gcolRunning.Count() == 0)
+        return true;
+    CLang& lang = modMain::Lang();
+    // "Please close these screens first." Yes closes them, No (or the close box) stays, as
+    // a user reads the buttons; staying is the default.
+    if (ui::MsgBox(lang.GetLang(164) + QLatin1Char('\r') + lang.GetLang(165), ui::vbYesNo | ui::vbDefaultButton2) !=
+        ui::vbYes)
+        return false;
+    // Each record form closes through its own close, so one with changes asks its own
+    // question; a form that stays open keeps the window open too.
+    QList<QPointer<QWidget>> forms;
+    for (const QPointer<QObject>& item : s.gcolRunning) {
+        if (!item)
+            continue;
+        QString key;
+        try {
+            key = modMain::RunningItemKey(item);
+        } catch (const vb::Error&) {
+            // An item without a key is a form like any other and closes below.
+        }
+        if (key.left(6).compare(QLatin1String("Extern"), Qt::CaseInsensitive) == 0)
+            continue;
+        if (auto* w = qobject_cast<QWidget*>(item.data()))
+            forms << w;
+    }
+    bool allClosed = true;
+    for (const QPointer<QWidget>& w : forms)
+        if (w && !w->close())
+            allClosed = false;
+    return allClosed;
+}
+
+void frmMain::closeEvent(QCloseEvent* event) {
+    SessionState& s = Session();
+    // A mail check still runs: wait, asking every so often whether to go on waiting.
+    QElapsedTimer waited;
+    waited.start();
+    while (s.gbTimerBusy) {
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+        if (waited.elapsed() > m_mailWaitMs) {
+            const QString question =
+                QStringList{QStringLiteral("Pop mail checker module can not unload due to network socket"),
+                            QStringLiteral("error, or because of delays conversing with the mail server."),
+                            QString(),
+                            QStringLiteral("Press Ok to wait another 30 seconds, or Cancel to attempt"),
+                            QStringLiteral("a hard unload.  After unloading you should manually kill the"),
+                            QStringLiteral("process if you find the program is still running invisibly."),
+                            QStringLiteral("Press control-alt-delete to manually manage processes.")}
+                    .join(QLatin1Char('\r'));
+            if (ui::MsgBox(question, ui::vbCritical | ui::vbOKCancel, s.gstrAppTitle) == ui::vbCancel)
+                s.gbTimerBusy = false;
+            waited.restart();
+        }
+    }
+    if (m_loggedOn && !AskToCloseRunningForms()) {
+        event->ignore();
+        return;
+    }
+    try {
+        m_timer->stop();
+        m_gridPane->grid()->setRedraw(false);
+        SchedMain()->setAutoRedraw(false);
+        if (m_tlbMain->menuBar())
+            m_tlbMain->menuBar()->setEnabled(false);
+        SaveSettingsOnClose();
+        m_gridPane->UnloadViewOnClose();
+        s.glngFormCount = 0;
+        modMain::RemoveAllCodeEnvs();
+        m_catalogs->releaseEnv();
+        s.goPackage.reset();
+        s.goBranding.reset();
+        s.gdicSmallIcons.Clear();
+        s.gdicLargeIcons.Clear();
+        s.gdicUserViews.Clear();
+        m_nav->clear();
+        statusBar()->hide();
+        SSSplitter()->hide();
+        CSchedLink().qzApptTlbClear();
+        modMain::ClearToolbars(*m_tlbMain);
+        if (m_connection.State() == ado::adStateOpen)
+            m_connection.Close();
+        s.goLang.reset();
+    } catch (const vb::Error& e) {
+        ui::MsgBox(e.description());
+    }
+    event->accept();
+}
+
+// A close the user cancels (open record forms) leaves the session as it is.
+void frmMain::LogOff() {
+    if (!close())
+        return;
+    Session().gbUserGiven = false;
+    Session().gbLoggedOff = true;
+    modMain::RequestNewSession();
+}
+
+void frmMain::Restart() {
+    if (!close())
+        return;
+    Session().gbUserGiven = true;
+    modMain::RequestNewSession();
+}

@@ -97,14 +97,14 @@ void frmMain::ToggleSchedulePane(bool on) {
     bool shown = false;
     if (on && !m_schedPane->widget()->isVisible()) {
         shown = true;
-        m_schedVisible = true;
+        m_panes->setScheduleWanted(true);
         ShowSchedulePane(shown);
         SchedMain()->setAutoRedraw(true);
         SchedMain()->Refresh();
     } else {
         SchedMain()->setAutoRedraw(false);
     }
-    m_schedVisible = shown;
+    m_panes->setScheduleWanted(shown);
     m_schedPane->widget()->setVisible(shown);
     QApplication::processEvents();
     widgets::GridControl* grid = m_gridPane->grid();

@@ -1,90 +1,39 @@
-// The title pane's inner layout, the start page's tab control fitted to its pane, and the
-// counts and find preset the start page hands the window.
+// The site fonts' character sets on the panes' controls, and the find preset a start-page
+// link hands the window.
 #include "mainwindow/frmMain.h"
 
-#include "catalog/cCodeEnv.h"
-#include "controls/schedule/CScheduleCol.h"
 #include "controls/schedule/Schedule.h"
-#include "mainwindow/PaneLayouts.h"
-#include "branding/editor/StartPageObjects.h"
-#include "platform/ui/Dialogs.h"
-#include "platform/vb/DateTime.h"
-#include "platform/vb/Error.h"
-#include "platform/widgets/grid/GridControl.h"
+#include "core/CLang.h"
+#include "platform/widgets/buttonbar/ButtonBar.h"
 #include "platform/widgets/inputs/DateTimePicker.h"
-#include "platform/widgets/panes/PaneHost.h"
+#include "platform/widgets/statusbar/PanelStatusBar.h"
 #include "platform/widgets/tabs/TabStrip.h"
-#include "platform/widgets/toolbar/ButtonStrip.h"
-#include "platform/win/Twips.h"
-#include "mainwindow/ScheduleLink.h"
 
-#include <QEvent>
 #include <QLabel>
-#include <QPushButton>
-#include <QScrollArea>
-#include <QTabWidget>
+#include <QTreeWidget>
 
-namespace {
-
-int twips(int pixels) { return win::PixelsToTwips(pixels); }
-
-} // namespace
-
-bool frmMain::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Resize) {
-        if (watched == m_title)
-            LayoutTitlePane();
-        // Also while the window first shows. The tab control lays out its page area after
-        // this filter has seen the event, so the page is fitted once that is done.
-        else if (watched == m_tabMain)
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    modMain::FitToTabClientArea(m_page, m_tabMain, 60);
-                    coverPageWithViewers();
-                },
-                Qt::QueuedConnection);
+// The site's fonts: a data font with a character set dresses the button bar and gives its
+// set to the tree and the schedule pane; a caption font's set goes to the title pane, the
+// filter tabs, the schedule caption and the status bar. Set 0 leaves the controls alone.
+void frmMain::applyInterfaceFonts() {
+    const std::shared_ptr<StdFont> data = modMain::Lang().DataFont(), caption = modMain::Lang().CaptionFont();
+    const auto charset = [](QWidget* w, int set) {
+        if (w)
+            w->setProperty("FontCharset", set);
+    };
+    if (data && data->Charset != 0) {
+        m_nav->bar()->setButtonFont(data->toQFont());
+        if (caption)
+            m_nav->bar()->setGroupFont(caption->toQFont());
+        for (QWidget* w : {static_cast<QWidget*>(m_nav->tree()), static_cast<QWidget*>(m_schedPane->SchedMain()),
+                           static_cast<QWidget*>(m_schedPane->datSelect())})
+            charset(w, data->Charset);
     }
-    return QMainWindow::eventFilter(watched, event);
-}
-
-void frmMain::LayoutTitlePane() {
-    if (isMinimized() || (isVisible() && centralWidget()->height() == 0))
-        return;
-    // The strip is as high as its caption and button need.
-    const int stripHeight = qMax(m_lblFront->sizeHint().height(), m_btnHome->sizeHint().height()) + 4;
-    if (m_title->minimumHeight() != stripHeight) {
-        m_title->setMinimumHeight(stripHeight);
-        if (m_splitter->hasPane(QStringLiteral("Title")))
-            m_splitter->setHeightTwips(QStringLiteral("Title"), twips(stripHeight));
-    }
-    mainwindow::TitlePaneSizes s;
-    s.width = twips(m_title->width());
-    s.height = twips(m_title->height());
-    s.homeWidth = twips(m_btnHome->width());
-    s.p = twips(32);
-    const QFontMetrics fm(m_lblFront->font());
-    s.titleWidth = twips(fm.horizontalAdvance(m_lblFront->text()));
-    s.titleHeight = twips(fm.height());
-    widgets::TabStrip* tabFilters = m_gridPane->tabFilters();
-    s.tabRowHeight = tabFilters->tabRowHeightTwips();
-    s.scrTabsWidth = twips(m_scrTabs->width());
-    for (const mainwindow::PanePlacement& p : mainwindow::TitlePanePlacements(s)) {
-        if (p.control == QLatin1String("btnHome"))
-            mainwindow::ApplyPlacement(m_btnHome, p);
-        else if (p.control == QLatin1String("scrTabs"))
-            mainwindow::ApplyPlacement(m_scrTabs, p);
-        else if (p.control == QLatin1String("tabFilters"))
-            mainwindow::ApplyPlacement(tabFilters, p);
-        else if (p.control == QLatin1String("lblfront"))
-            mainwindow::ApplyPlacement(m_lblFront, p);
-        else if (p.control == QLatin1String("imgCat"))
-            mainwindow::ApplyPlacement(m_imgCat, p);
-    }
-    // The container's content reaches below its visible bottom, where the tab row ends.
-    if (QWidget* inner = m_scrTabs->widget())
-        inner->resize(qMax(m_scrTabs->width(), m_lblFront->geometry().right() + 1),
-                      qMax(m_scrTabs->height(), tabFilters->geometry().bottom() + 1));
+    if (caption && caption->Charset != 0)
+        for (QWidget* w : {static_cast<QWidget*>(m_titlePane->lblfront()), m_titlePane->widget(),
+                           static_cast<QWidget*>(m_gridPane->tabFilters()), static_cast<QWidget*>(m_schedPane->lblSched()),
+                           static_cast<QWidget*>(m_status)})
+            charset(w, caption->Charset);
 }
 
 void frmMain::SetFindPreset(bool bFilterOn, const QString& strField, const QString& strOperator,
@@ -92,8 +41,3 @@ void frmMain::SetFindPreset(bool bFilterOn, const QString& strField, const QStri
     m_catalogs->setFindPreset(mainwindow::FindPreset{true, bFilterOn, strField, strOperator, strValue});
 }
 
-void frmMain::SetStartPageCounts(int texts, int reports, int buttons) {
-    m_startTextCount = texts;
-    m_startReportCount = reports;
-    m_startButtonCount = buttons;
-}

@@ -1,5 +1,6 @@
 // The main window's start: log-on, site settings, the start-up record's catalogs and
-// icons, the user's views, and the fill of the catalog tree and the button bar.
+// icons, the user's views, and the fill of the catalog tree and the button bar (the
+// navigator's).
 #include "mainwindow/frmMain.h"
 
 #include "branding/CBrandingInfo.h"
@@ -257,12 +258,9 @@ bool frmMain::StartUpApplication() {
                 throw vb::Error(3078, viewsError);
         }
 
-        modMain::ShowProgramIcon(m_picIcon, m_imgCat);
-        vb::Collection<QPixmap> programIcon;
-        if (modMain::AddProgramIcon(m_picIcon, programIcon, QStringLiteral("MAINICON"), this)) {
-            m_iml16 << programIcon.Item(1);
-            s.gdicSmallIcons.Add(int(m_iml16.size()), QStringLiteral("MAINICON"));
-        }
+        titlePane().showProgramIcon();
+        if (const QPixmap icon = titlePane().programIcon(); !icon.isNull())
+            navigator().icons().addMainIcon(icon);
         const bool any = FillCatalogTree(catalogs);
         bool result = true;
         if (!any) {
@@ -289,36 +287,13 @@ void frmMain::SetUpToolbars(const QString& helpText, const QString& aboutText) {
     c.bTipsExist = s.gbTipsExist;
     setUpdatesEnabled(false);
     try {
-        modMain::BuildMainTools(*m_tlbMain, m_imlTlb, m_iml16, c);
+        modMain::BuildMainTools(*m_tlbMain, m_imlTlb, iml16(), c);
         modMain::BuildMainToolbars(*m_tlbMain, c);
         CSchedLink().qzApptTlbInit();
     } catch (const vb::Error& e) {
         ui::MsgBox(QStringLiteral("Error loading toolbar icons.\r") + e.description(), ui::vbCritical);
     }
     setUpdatesEnabled(true);
-}
-
-// The site's fonts: a data font with a character set dresses the button bar and gives its
-// set to the tree and the schedule pane; a caption font's set goes to the title pane, the
-// filter tabs, the schedule caption and the status bar. Set 0 leaves the controls alone.
-void frmMain::applyInterfaceFonts() {
-    const std::shared_ptr<StdFont> data = modMain::Lang().DataFont(), caption = modMain::Lang().CaptionFont();
-    const auto charset = [](QWidget* w, int set) {
-        if (w)
-            w->setProperty("FontCharset", set);
-    };
-    if (data && data->Charset != 0) {
-        m_bar->setButtonFont(data->toQFont());
-        if (caption)
-            m_bar->setGroupFont(caption->toQFont());
-        for (QWidget* w :
-             {static_cast<QWidget*>(m_tree), static_cast<QWidget*>(SchedMain()), static_cast<QWidget*>(datSelect())})
-            charset(w, data->Charset);
-    }
-    if (caption && caption->Charset != 0)
-        for (QWidget* w : {static_cast<QWidget*>(m_lblFront), m_title, static_cast<QWidget*>(m_gridPane->tabFilters()),
-                           static_cast<QWidget*>(lblSched()), static_cast<QWidget*>(m_status)})
-            charset(w, caption->Charset);
 }
 
 void frmMain::LoadApplicationConfig(bool bSystemMode, mainwindow::CatalogList& list) {
@@ -346,122 +321,8 @@ void frmMain::LoadApplicationConfig(bool bSystemMode, mainwindow::CatalogList& l
     }
 }
 
-void frmMain::LoadCatalogIcons(const QStringList& fields, bool bSystemMode) {
-    SessionState& s = Session();
-    s.gdicSmallIcons.Clear();
-    s.gdicLargeIcons.Clear();
-    m_iml16.clear();
-    m_iml32.clear();
-    int smallCount = 0, largeCount = 0;
-    try {
-        m_iconLibrary = mainwindow::CreateIconLibrary();
-        s.gintIconMax = com::CallMethod(m_iconLibrary.get(), QStringLiteral("GetPictureMax")).toInt();
-        m_imlLook = mainwindow::ReadImageListLook(m_iconLibrary.get());
-        AddCatalogIcon(1, QStringLiteral("App"), true, true, smallCount, largeCount);
-        AddCatalogIcon(2, QStringLiteral("AppRunning"), true, true, smallCount, largeCount);
-        const QString set = fields.value(2);
-        for (qsizetype i = 4; i < fields.size(); ++i) {
-            bool ok = false;
-            const int icon = fields[i].trimmed().toInt(&ok);
-            if (ok && icon > 1 && icon <= s.gintIconMax && !s.gdicSmallIcons.Contains(set + fields[i].trimmed()))
-                AddCatalogIcon(icon, set + fields[i].trimmed(), true, true, smallCount, largeCount);
-        }
-        if (bSystemMode) {
-            AddCatalogIcon(31, QStringLiteral("Build"), true, false, smallCount, largeCount);
-            AddCatalogIcon(56, QStringLiteral("Test"), true, false, smallCount, largeCount);
-            AddCatalogIcon(63, QStringLiteral("Query"), true, false, smallCount, largeCount);
-        }
-    } catch (const vb::Error& e) {
-        ui::MsgBox(QStringLiteral("Error loading icons.\r") + e.description(), ui::vbCritical);
-    }
-    m_iconLibrary.reset();
-}
-
-void frmMain::AddCatalogIcon(int icon, const QString& key, bool bSmall, bool bLarge, int& smallCount, int& largeCount) {
-    SessionState& s = Session();
-    try {
-        if (!m_iconLibrary)
-            throw vb::Error(91, QStringLiteral("Object variable or With block variable not set"));
-        if (bSmall) {
-            m_iml16 << mainwindow::LibraryPicture(m_iconLibrary.get(), icon, true, m_imlLook);
-            s.gdicSmallIcons.Add(++smallCount, key);
-        }
-        if (bLarge) {
-            m_iml32 << mainwindow::LibraryPicture(m_iconLibrary.get(), icon, false, m_imlLook);
-            s.gdicLargeIcons.Add(++largeCount, key);
-        }
-    } catch (const vb::Error& e) {
-        ui::MsgBox(QStringLiteral("Error loading icons from resource file.\r") + e.description(), ui::vbCritical);
-    }
-}
-
-void frmMain::InitButtonBar() {
-    while (m_bar->groupCount() > 0)
-        m_bar->removeGroup(m_bar->groupCount());
-    m_bar->setSmallImages({});
-    m_bar->setLargeImages(m_iml32);
-    m_bar->setBackColor(win::vbButtonFace);
-    m_bar->setForeColor(win::vbButtonText);
-}
-
 bool frmMain::FillCatalogTree(const mainwindow::CatalogList& list) {
-    SessionState& s = Session();
-    m_tree->clear();
-    m_catalogs->clearRegistry();
-    auto* root = new QTreeWidgetItem(m_tree, {s.gstrAppTitle});
-    m_catalogs->add(0, root, QStringLiteral("K0"), 0);
-    root->setData(0, Qt::UserRole, QStringLiteral("K0"));
-    root->setData(0, Qt::UserRole + 1, 0);
-    const int mainIcon =
-        s.gdicSmallIcons.Contains(QStringLiteral("MAINICON")) ? s.gdicSmallIcons.Item(QStringLiteral("MAINICON")) : 1;
-    root->setIcon(0, QIcon(m_iml16.value(mainIcon - 1)));
-    root->setExpanded(true);
-
-    // The design-time group stands first until real groups exist.
-    while (m_bar->groupCount() > 0)
-        m_bar->removeGroup(m_bar->groupCount());
-    m_bar->addGroup(s.gstrAppTitle);
-    int groupCounter = 1;
-    long lastGroup = 0, lastCatalog = 0;
-    bool groupSmall = false;
-    QList<QPixmap> barSmall;
-    const QString prefix = m_bSystemUser ? QStringLiteral("S") : QStringLiteral("K");
-    for (const mainwindow::CatalogEntry& e : list.entries()) {
-        if (!s.gdicUserViews.Contains(prefix + QString::number(e.id)))
-            continue;
-        if (m_bSystemUser && !s.gbSystemMode && e.id != 6 && e.id != 30)
-            continue;
-        if (e.group != lastGroup || groupCounter == 1) {
-            ++groupCounter;
-            groupSmall = e.smallIcons;
-            m_bar->addGroup(e.description, e.description, groupSmall);
-            lastGroup = e.group;
-        }
-        if (e.id == lastCatalog)
-            continue;
-        const int smallPos = modMain::GetSmallIconIndex(int(e.icon), m_bSystemUser);
-        const int largePos = modMain::GetLargeIconIndex(int(e.icon), m_bSystemUser);
-        const QString key = QStringLiteral("K") + QString::number(e.id);
-        auto* node = new QTreeWidgetItem(root, {e.name});
-        node->setData(0, Qt::UserRole, key);
-        node->setData(0, Qt::UserRole + 1, groupCounter - 1);
-        node->setIcon(0, QIcon(m_iml16.value(smallPos - 1)));
-        int smallImage = 1;
-        if (groupSmall) {
-            barSmall << m_iml16.value(smallPos - 1);
-            smallImage = int(barSmall.size());
-        }
-        m_bar->addButton(groupCounter, key, e.name, largePos, smallImage,
-                         e.description + QStringLiteral(": ") + e.name);
-        // The design-time group 1 goes below, so the button's group is one less.
-        m_catalogs->add(e.id, node, key, groupCounter - 1);
-        lastCatalog = e.id;
-    }
-    m_bar->setSmallImages(barSmall);
-    m_status->setText(QStringLiteral("User"), s.gstrUser);
-    if (groupCounter == 1)
-        return false;
-    m_bar->removeGroup(1);
-    m_tree->setCurrentItem(root);
-    return true;
+    const bool any = m_nav->fill(list, m_bSystemUser);
+    m_status->setText(QStringLiteral("User"), Session().gstrUser);
+    return any;
 }

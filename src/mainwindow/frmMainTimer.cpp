@@ -9,6 +9,14 @@
 #include "mainwindow/MailCheck.h"
 #include "platform/widgets/statusbar/PanelStatusBar.h"
 
+#include <QTimer>
+
+void frmMain::createTimer() {
+    m_timer = new QTimer(this);
+    m_timer->setInterval(1000);
+    connect(m_timer, &QTimer::timeout, this, &frmMain::TimerProc_Timer);
+}
+
 void frmMain::TimerProc_Timer() {
     SessionState& s = Session();
     m_dblTicks += 1;

@@ -1,10 +1,15 @@
 // The start page: the branding record's tabs, each tab's page document with its live
-// objects (text boxes, report viewers, link buttons), the buttons' links and the home button.
+// objects (text boxes, report viewers, link buttons) and the buttons' links.
+#include "mainwindow/StartPagePane.h"
+
 #include "mainwindow/frmMain.h"
 
 #include "commands/Links.h"
 #include "core/BrandingInfo.h"
+#include "core/ColourHelpers.h"
+#include "core/FileHelpers.h"
 #include "core/SessionState.h"
+#include "reports/ReportViewer.h"
 #include "mainwindow/Quietly.h"
 #include "branding/editor/StartPageObjects.h"
 #include "platform/ui/Dialogs.h"
@@ -16,6 +21,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QTabBar>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -70,14 +76,59 @@ StartPageLinkAction StartPageLink(const QString& tag) {
     return a;
 }
 
-} // namespace mainwindow
+StartPagePane::StartPagePane(frmMain& window, CatalogSwitcher& catalogs)
+    : QObject(&window), m_window(window), m_catalogs(catalogs) {
+    m_tabMain = new QTabWidget(&window);
+    m_page = new RichTextEdit;
+    m_page->setReadOnly(true);
+    // The first tab holds the page in a holder of its own, as every later tab does: the
+    // page moves to the tab clicked, and a tab whose widget left would be dropped.
+    auto* firstTab = new QWidget;
+    auto* firstBox = new QVBoxLayout(firstTab);
+    firstBox->setContentsMargins(0, 0, 0, 0);
+    firstBox->addWidget(m_page);
+    m_tabMain->addTab(firstTab, QString());
+    m_tabMain->tabBar()->hide();
+    // A tab change is taken back while a report is still read; else the tab's page loads.
+    connect(m_tabMain, &QTabWidget::currentChanged, this, [this](int index) {
+        bool cancel = false;
+        tabMain_BeforeClick(&cancel);
+        if (cancel) {
+            const QSignalBlocker quiet(m_tabMain);
+            m_tabMain->setCurrentIndex(m_startTab);
+            return;
+        }
+        m_startTab = index;
+        if (Session().gbStartTabsDone)
+            MainLoadStartUpPage();
+    });
+    m_tabMain->installEventFilter(this);
+}
+
+StartPagePane::~StartPagePane() = default;
+
+// Also while the window first shows. The tab control lays out its page area after this
+// filter has seen the event, so the page is fitted once that is done.
+bool StartPagePane::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_tabMain && event->type() == QEvent::Resize)
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                fitPage();
+                coverPageWithViewers();
+            },
+            Qt::QueuedConnection);
+    return QObject::eventFilter(watched, event);
+}
+
+void StartPagePane::fitPage() { modMain::FitToTabClientArea(m_page, m_tabMain, 60); }
 
 // ---------------------------------------------------------------- tabs and pages
 
-void frmMain::LoadStartPageTabs() {
+void StartPagePane::LoadStartPageTabs() {
     SessionState& s = Session();
     m_startLoadError = false;
-    if (m_bSystemUser)
+    if (m_window.isSystemUser())
         return;
     const BrandingInfo* branding = s.goBranding.get();
     quietly([&] { m_page->setBackColor(win::OleColor(branding ? branding->lngPackageBgColor3() : 0xFFFFFF)); });
@@ -111,7 +162,7 @@ void frmMain::LoadStartPageTabs() {
     });
 }
 
-void frmMain::placePageOnCurrentTab() {
+void StartPagePane::placePageOnCurrentTab() {
     QWidget* tab = m_tabMain->currentWidget();
     if (!tab || tab == m_page || m_page->parentWidget() == tab)
         return;
@@ -122,7 +173,7 @@ void frmMain::placePageOnCurrentTab() {
     tab->layout()->addWidget(m_page);
 }
 
-void frmMain::MainLoadStartUpPage() {
+void StartPagePane::MainLoadStartUpPage() {
     quietly([&] { m_page->hide(); });
     quietly([&] {
         ClearStartPageObjects();
@@ -139,7 +190,7 @@ void frmMain::MainLoadStartUpPage() {
             m_startLoadError = true;
     });
     quietly([&] {
-        if (isVisible())
+        if (m_window.isVisible())
             modMain::FitToTabClientArea(m_page, m_tabMain, 60);
     });
     quietly([&] { m_page->show(); });
@@ -148,19 +199,19 @@ void frmMain::MainLoadStartUpPage() {
 }
 
 // Report viewers cover the whole text area, also after the page changed size.
-void frmMain::coverPageWithViewers() {
+void StartPagePane::coverPageWithViewers() {
     for (qsizetype i = 1; i < m_crwViewer.size(); ++i)
         quietly([&] { m_crwViewer[i]->setGeometry(QRect(QPoint(0, 0), m_page->viewport()->size())); });
 }
 
-void frmMain::tabMain_BeforeClick(bool* cancel) {
+void StartPagePane::tabMain_BeforeClick(bool* cancel) {
     if (modMain::ReportViewersBusy(true, m_crwViewer))
         *cancel = true;
 }
 
 // ---------------------------------------------------------------- page objects
 
-void frmMain::ClearStartPageObjects() {
+void StartPagePane::ClearStartPageObjects() {
     quietly([&] {
         m_startTextCount = m_startReportCount = m_startButtonCount = 0;
         m_objHighest = -1;
@@ -192,20 +243,20 @@ void frmMain::ClearStartPageObjects() {
     });
 }
 
-void frmMain::ensurePagePatterns() {
+void StartPagePane::ensurePagePatterns() {
     if (!m_txCommentBox.isEmpty())
         return;
-    m_txCommentBox << new RichTextEdit(this);
-    m_crwViewer << new ReportViewer(this);
-    m_gra2D << new QLabel(this);
-    m_htFilter << new LinkButton(this);
+    m_txCommentBox << new RichTextEdit(&m_window);
+    m_crwViewer << new ReportViewer(&m_window);
+    m_gra2D << new QLabel(&m_window);
+    m_htFilter << new LinkButton(&m_window);
     m_txCommentBox[0]->hide();
     m_crwViewer[0]->hide();
     m_gra2D[0]->hide();
     m_htFilter[0]->hide();
 }
 
-int frmMain::GetPageObject(int kind) {
+int StartPagePane::GetPageObject(int kind) {
     try {
         ensurePagePatterns();
         switch (kind) {
@@ -237,7 +288,7 @@ int frmMain::GetPageObject(int kind) {
     }
 }
 
-void frmMain::SetPageObject(int kind, int index, int objectId) {
+void StartPagePane::SetPageObject(int kind, int index, int objectId) {
     try {
         if (objectId < 0)
             throw vb::Error::subscriptOutOfRange();
@@ -253,7 +304,7 @@ void frmMain::SetPageObject(int kind, int index, int objectId) {
     }
 }
 
-QWidget* frmMain::objectWindow(int id, int kind) {
+QWidget* StartPagePane::objectWindow(int id, int kind) {
     if (kind > 3 || kind < 1)
         return nullptr;
     try {
@@ -276,7 +327,7 @@ QWidget* frmMain::objectWindow(int id, int kind) {
     }
 }
 
-void frmMain::objectData(int id, const QString& data) {
+void StartPagePane::objectData(int id, const QString& data) {
     if (id < 0 || id > m_objHighest)
         return;
     const int kind = m_objKind.at(id), index = m_objIndex.at(id);
@@ -292,7 +343,7 @@ void frmMain::objectData(int id, const QString& data) {
             quietly([&] { modMain::ApplyObjectTag(2, data, m_gra2D.at(index)); });
             quietly([&] {
                 if (index < m_repSlots.size())
-                    modMain::LoadReportIntoViewer(GetReportTagField(id, 2), m_connection, m_repSlots[index], viewer);
+                    modMain::LoadReportIntoViewer(GetReportTagField(id, 2), m_window.connection(), m_repSlots[index], viewer);
             });
             quietly([&] { viewer->setGeometry(QRect(QPoint(0, 0), m_page->viewport()->size())); });
             quietly([&] { modMain::ApplyReportViewerTag(data, viewer); });
@@ -307,14 +358,14 @@ void frmMain::objectData(int id, const QString& data) {
                 if (isNumber(type) && vb::CLng(type) == 3)
                     button->setEnabled(true);
                 else
-                    button->setEnabled(isNumber(tagField(data, 10)) && CatalogNodeExists(vb::CLng(tagField(data, 10))));
+                    button->setEnabled(isNumber(tagField(data, 10)) && m_window.CatalogNodeExists(vb::CLng(tagField(data, 10))));
             });
             break;
         default: break;
     }
 }
 
-QString frmMain::GetReportTagField(int objectId, int n) const {
+QString StartPagePane::GetReportTagField(int objectId, int n) const {
     if (objectId < 0 || objectId > m_objHighest)
         return QString();
     const int index = m_objIndex.at(objectId);
@@ -323,21 +374,21 @@ QString frmMain::GetReportTagField(int objectId, int n) const {
     return tagField(m_gra2D.at(index)->property("Tag").toString(), n);
 }
 
-QString frmMain::GetButtonTagField(int index, int n) const {
+QString StartPagePane::GetButtonTagField(int index, int n) const {
     if (index < 1 || index >= m_htFilter.size())
         return QString();
     return tagField(m_htFilter.at(index)->property("Tag").toString(), n);
 }
 
-void frmMain::htFilter_Click(int index) {
+void StartPagePane::htFilter_Click(int index) {
     try {
         if (modMain::ReportViewersBusy(true, m_crwViewer))
             return;
         const mainwindow::StartPageLinkAction a = mainwindow::StartPageLink(
             index >= 1 && index < m_htFilter.size() ? m_htFilter.at(index)->property("Tag").toString() : QString());
         if (a.filter) {
-            SetFindPreset(true, a.field, a.op, a.value);
-            SelectCatalogNode(a.catalog, false);
+            m_window.SetFindPreset(true, a.field, a.op, a.value);
+            m_window.SelectCatalogNode(a.catalog, false);
             return;
         }
         if (a.link.isEmpty())
@@ -345,21 +396,49 @@ void frmMain::htFilter_Click(int index) {
         QStringList args;
         modMain::ParseLink(a.link, args);
         modMain::LinkContext ctx;
-        ctx.hWnd = this;
+        ctx.hWnd = &m_window;
         ctx.lngTool = index;
         ctx.strDisplayName = Session().gstrAppTitle;
-        ctx.strFormInstance = m_catalogs->formInstance();
-        ctx.nBeginTime = m_catalogs->beginTime();
-        ctx.oEnv = m_catalogs->env().get();
-        ctx.frmParentShow = this;
+        ctx.strFormInstance = m_catalogs.formInstance();
+        ctx.nBeginTime = m_catalogs.beginTime();
+        ctx.oEnv = m_catalogs.env().get();
+        ctx.frmParentShow = &m_window;
         modMain::ExecuteLink(args, ctx);
     } catch (const vb::Error&) {
         // The link reports its own failure.
     }
 }
 
-void frmMain::btnHome_Click() {
-    if (m_bSystemUser || m_catalogs->id() == 0)
-        return;
-    SelectCatalogNode(0, false);
+void StartPagePane::crwViewer_Event(int /*index*/) { modMain::ChgDirToAppPath(); }
+
+void StartPagePane::gra2D_Event(int /*index*/, QWidget* picture, ReportViewer* viewer) {
+    try {
+        if (picture)
+            modMain::MoveControlOverWindow(m_page, picture);
+        if (viewer) {
+            viewer->setGeometry(0, 0, m_page->width(), m_page->height());
+            viewer->raise();
+        }
+    } catch (const std::exception&) {
+        // The page object stays where it was; nothing is lost.
+    }
 }
+
+bool StartPagePane::hasStartPageObjects() const {
+    return m_startTextCount > 0 || m_startReportCount > 0 || m_startButtonCount > 0;
+}
+
+void StartPagePane::setTabMainBackColor(win::OleColor color) {
+    QPalette p = m_tabMain->palette();
+    p.setColor(QPalette::Window, win::OleToColor(color));
+    m_tabMain->setPalette(p);
+    m_tabMain->setAutoFillBackground(true);
+}
+
+void StartPagePane::SetStartPageCounts(int texts, int reports, int buttons) {
+    m_startTextCount = texts;
+    m_startReportCount = reports;
+    m_startButtonCount = buttons;
+}
+
+} // namespace mainwindow
