@@ -2,12 +2,14 @@
 // loopback connection, then the message count when a log-on got through.
 
 #include "FuzzSupport.h"
+#include "OneCertificate.h"
 #include "ReplyServer.h"
 
 #include "platform/mail/CMailPop3.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::init();
+    fuzz::trustOneCertificate();
     const int port = fuzz::ReplyServer::port();
     fuzz::ReplyServer::setReplies(fuzz::bytes(data, size));
     mail::CMailPop3 pop;

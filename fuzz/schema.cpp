@@ -65,6 +65,7 @@ QString databaseFolder() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::init();
+    qzWizardDB::SkipWaits(true); // the import's two-second pause is no work of the reader
     const QList<QByteArray> fields = fuzz::bytes(data, size).split('\n');
     const QString source = databaseFolder() + QStringLiteral("/outside.db");
     const QString target = databaseFolder() + QStringLiteral("/app.db");
@@ -75,8 +76,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!makeSource(source, fields))
         return 0;
     const QString jet = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=");
+    // A new application database is made once and copied for every input: making one takes
+    // most of a second under the sanitizers, and is no work of the import.
+    static const QString blank = [&] {
+        const QString file = databaseFolder() + QStringLiteral("/blank.db");
+        ado::Connection::CreateDatabase(jet + file);
+        return file;
+    }();
+    if (!QFile::copy(blank, target))
+        return 0;
     try {
-        ado::Connection::CreateDatabase(jet + target);
         ado::Connection from, to;
         from.Open(jet + source);
         to.Open(jet + target);

@@ -3,6 +3,7 @@
 // log written.
 
 #include "FuzzSupport.h"
+#include "OneCertificate.h"
 #include "ReplyServer.h"
 
 #include "platform/mail/MailMessage.h"
@@ -10,6 +11,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::init();
+    fuzz::trustOneCertificate();
     const int port = fuzz::ReplyServer::port();
     fuzz::ReplyServer::setReplies(fuzz::bytes(data, size));
     mail::SmtpClient client;

@@ -180,6 +180,13 @@ TEST(PageDocument, ReadsWhatItWritesAndRefusesOtherBytes) {
     ASSERT_EQ(read.size(), 1);
     EXPECT_EQ(read[0].tag, QStringLiteral("0^^^"));
     EXPECT_EQ(read[0].text, QString());
+    // A size no page holds is cut to the largest one: its place is painted as a picture.
+    const QByteArray huge("{\"format\":\"qzpage\",\"html\":\"\",\"objects\":[{\"id\":4,\"width\":-5,"
+                          "\"height\":99999999}]}");
+    ASSERT_TRUE(richtext::ParsePageDocument(huge, html, read));
+    ASSERT_EQ(read.size(), 1);
+    EXPECT_EQ(read[0].widthTwips, 0);
+    EXPECT_EQ(read[0].heightTwips, 0x7FFF);
     for (const QByteArray& bad : {QByteArray("{\\rtf1 hello}"), QByteArray("{\"format\":\"other\"}"),
                                   QByteArray("{\"format\":\"qzpage\",\"objects\":[{\"id\":70000}]}")})
         EXPECT_FALSE(richtext::ParsePageDocument(bad, html, read)) << bad.constData();

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -108,6 +109,30 @@ TEST_F(MemoCommands, RtfKeepsAlignmentColourAndTables) {
     QTextCursor c(back.document());
     c.setPosition(1);
     EXPECT_EQ(c.charFormat().foreground().color(), QColor(255, 0, 0));
+}
+
+// RTF from outside: groups nested past any writer's depth, a size beyond any editor's and
+// a long colour table read and written back without running away.
+TEST_F(MemoCommands, RtfFromOutsideIsBounded) {
+    QByteArray rtf = "{\\rtf1{\\colortbl;";
+    for (int i = 0; i < 20000; ++i)
+        rtf += "\\red" + QByteArray::number(i % 256) + "\\green" + QByteArray::number(i / 256) + "\\blue0;";
+    rtf += "}" + QByteArray(100000, '{') + "{\\fs999999999 big}" + QByteArray(100000, '}');
+    for (int i = 1; i <= 20000; ++i)
+        rtf += "{\\cf" + QByteArray::number(i) + " c}";
+    rtf += "}";
+    QElapsedTimer timer;
+    timer.start();
+    RichTextEdit back;
+    back.LoadRtf(rtf);
+    QTextCursor c(back.document());
+    c.setPosition(1);
+    EXPECT_EQ(c.charFormat().fontPointSize(), 1638);
+    const QByteArray out = back.ExportRtf();
+    EXPECT_TRUE(out.contains("\\fs3276 big"));
+    EXPECT_TRUE(out.contains("\\red31\\green78\\blue0;}"));
+    EXPECT_EQ(back.toPlainText().size(), 3 + 20000);
+    EXPECT_LT(timer.elapsed(), 5000);
 }
 
 TEST_F(MemoCommands, PrintingRunsTheRangeForEveryCopy) {

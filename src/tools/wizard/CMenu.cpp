@@ -263,8 +263,14 @@ std::shared_ptr<CMenu> TheMenu() {
 
 void ReleaseMenu() { sharedMenu().reset(); }
 
+namespace {
+bool g_skipWaits = false;
+}
+
+void SkipWaits(bool skip) { g_skipWaits = skip; }
+
 void WaitSeconds(qint16 seconds) {
-    const QDateTime target = QDateTime::currentDateTime().addSecs(seconds);
+    const QDateTime target = QDateTime::currentDateTime().addSecs(g_skipWaits ? 0 : seconds);
     do
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     while (QDateTime::currentDateTime() < target);

@@ -172,6 +172,9 @@ void ReleaseMenu();
 
 // Lets the message loop run until `seconds` have passed, at least once.
 void WaitSeconds(qint16 seconds);
+// Runs without a user (the fuzz targets) wait no time: WaitSeconds lets the message loop
+// run once.
+void SkipWaits(bool skip);
 
 // The user and password of the wizard's first opening of the application database, kept in
 // memory for its later openings of it.

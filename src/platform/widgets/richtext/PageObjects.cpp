@@ -55,8 +55,9 @@ bool ParsePageDocument(const QByteArray& bytes, QString& html, QList<PageObject>
         p.id = o.value(QStringLiteral("id")).toInt(-1);
         p.kind = o.value(QStringLiteral("kind")).toInt();
         p.tag = o.value(QStringLiteral("tag")).toString();
-        p.widthTwips = qMax(0, o.value(QStringLiteral("width")).toInt());
-        p.heightTwips = qMax(0, o.value(QStringLiteral("height")).toInt());
+        // Sizes as the page's 16-bit twips: a place is painted as a picture of that size.
+        p.widthTwips = qBound(0, o.value(QStringLiteral("width")).toInt(), 0x7FFF);
+        p.heightTwips = qBound(0, o.value(QStringLiteral("height")).toInt(), 0x7FFF);
         p.text = o.value(QStringLiteral("text")).toString();
         // Object ids are the page's 16-bit numbers.
         if (p.id < 0 || p.id > 0x7FFF)

@@ -147,11 +147,11 @@ public:
                 continue;
             }
             if (c != '\\') {
-                QByteArray run;
-                while (i < m_in.size() && !QByteArray("\\{}\r\n").contains(m_in.at(i)))
-                    run += m_in.at(i++);
+                const int start = i;
+                while (i < m_in.size() && !isRunEnd(m_in.at(i)))
+                    ++i;
                 if (!st.skip)
-                    insert(QString::fromLatin1(run), st);
+                    insert(QString::fromLatin1(m_in.constData() + start, i - start), st);
                 continue;
             }
             ++i;
@@ -247,6 +247,8 @@ private:
     static constexpr int kMaxDepth = 256;
     static constexpr int kMaxHalfPoints = 3276; // 1638 points, the largest size editors offer
 
+    static bool isRunEnd(char c) { return c == '\\' || c == '{' || c == '}' || c == '\r' || c == '\n'; }
+
     struct State {
         bool skip = false;
         bool bold = false, italic = false, underline = false, strike = false;
@@ -320,4 +322,11 @@ private:
 
 QByteArray widgets::DocumentToRtf(const QTextDocument* doc) { return RtfOut(doc).write(); }
 
-void widgets::ReadRtfInto(const QByteArray& rtf, QTextDocument* doc) { RtfIn(rtf, doc).read(); }
+// One edit for the whole read: the editor lays a paragraph out again after every change
+// to it, which for a paragraph of many runs would take time growing with its square.
+void widgets::ReadRtfInto(const QByteArray& rtf, QTextDocument* doc) {
+    QTextCursor whole(doc);
+    whole.beginEditBlock();
+    RtfIn(rtf, doc).read();
+    whole.endEditBlock();
+}
