@@ -55,6 +55,7 @@ void frmSingle::ConnectSubGridToolbar(qint32 nIndex) {
         return;
     if (widgets::GridControl* grid = gridEditSingle(nIndex))
         new GridFollower(grid, [this, nIndex] { PlaceSubGridToolbar(nIndex); });
+    RegisterSubGridCommands(nIndex);
     connect(strip, &widgets::ButtonStrip::buttonClick, this,
             [this, nIndex](const QString& key) { tlbMain_ButtonClick(nIndex, key); });
     // The chooser's key belongs to the text it was picked for.
@@ -62,46 +63,59 @@ void frmSingle::ConnectSubGridToolbar(qint32 nIndex) {
     connect(find, &QLineEdit::returnPressed, this, [this, nIndex] { FindInSubGrid(nIndex); });
 }
 
+void frmSingle::RegisterSubGridCommands(int nIndex) {
+    const QString context = QString::number(nIndex);
+    auto add = [this, &context](const char* key, std::function<void()> run) {
+        widgets::CommandRegistry::Command c;
+        c.id = QLatin1String(key);
+        c.context = context;
+        c.handler = [run = std::move(run)](const QString&) { run(); };
+        m_subGridCommands.add(std::move(c));
+    };
+    // What a command works on is looked up when it runs: the grid and its slot go and come.
+    auto grid = [this, nIndex] { return gridEditSingle(nIndex); };
+    auto slot = [this, nIndex]() -> GridSlot& { return m_gridSlots.at(size_t(nIndex)); };
+    auto strip = [this, nIndex] { return tlbMain(nIndex); };
+    add("NEW", [this, nIndex] { NewSubRecord(nIndex); });
+    add("EDIT", [this, nIndex] { OpenSubRecord(nIndex); });
+    add("PRINT", [this, nIndex] { PrintSubGrid(nIndex); });
+    add("PRINTPREVIEW", [this, nIndex] { ShowCaptionView(nIndex); });
+    add("SORT", [this, grid, slot] {
+        if (grid()->isVisible()) {
+            slot().bGridLayoutChanged = true;
+            frmSort(this).SortGrid(*grid());
+        }
+    });
+    add("SCHED", [grid, slot] {
+        if (grid()->isVisible())
+            slot().bGridLayoutChanged = true;
+    });
+    add("SHOWGROUPBYBOX", [grid, slot, strip] {
+        slot().bGridLayoutChanged = true;
+        grid()->options().groupByBoxVisible = strip()->value(QStringLiteral("SHOWGROUPBYBOX")) == 1;
+        grid()->applyOptions();
+    });
+    add("SUMMARY", [this, nIndex] { ShowSubGridSummary(nIndex); });
+    add("FINDBUTTON", [this, nIndex, grid, slot, strip] {
+        QLineEdit* find = txtSearch(nIndex);
+        if (strip()->value(QStringLiteral("FINDBUTTON")) == 0) {
+            find->clear();
+            modMain::SetFindBoxTag(*find, QString());
+            modMain::FilterSingleGrid(*grid(), *cboFind(nIndex), *cboOperator(nIndex), *find, *slot().oGridEnv,
+                                      false);
+        }
+        ArrangeSubGridFind(nIndex);
+    });
+    add("FINDNEXT", [this, nIndex] { FindInSubGrid(nIndex); });
+}
+
 void frmSingle::tlbMain_ButtonClick(int nIndex, const QString& key) {
-    GridSlot& slot = m_gridSlots.at(size_t(nIndex));
-    widgets::GridControl* grid = gridEditSingle(nIndex);
-    widgets::ButtonStrip* strip = tlbMain(nIndex);
-    if (!grid || !strip || !slot.oGridEnv)
+    const GridSlot& slot = m_gridSlots.at(size_t(nIndex));
+    if (!gridEditSingle(nIndex) || !tlbMain(nIndex) || !slot.oGridEnv)
         return;
     try {
-        if (key == QLatin1String("NEW")) {
-            NewSubRecord(nIndex);
-        } else if (key == QLatin1String("EDIT")) {
-            OpenSubRecord(nIndex);
-        } else if (key == QLatin1String("PRINT")) {
-            PrintSubGrid(nIndex);
-        } else if (key == QLatin1String("PRINTPREVIEW")) {
-            ShowCaptionView(nIndex);
-        } else if (key == QLatin1String("SORT")) {
-            if (grid->isVisible()) {
-                slot.bGridLayoutChanged = true;
-                frmSort(this).SortGrid(*grid);
-            }
-        } else if (key == QLatin1String("SCHED")) {
-            if (grid->isVisible())
-                slot.bGridLayoutChanged = true;
-        } else if (key == QLatin1String("SHOWGROUPBYBOX")) {
-            slot.bGridLayoutChanged = true;
-            grid->options().groupByBoxVisible = strip->value(key) == 1;
-            grid->applyOptions();
-        } else if (key == QLatin1String("SUMMARY")) {
-            ShowSubGridSummary(nIndex);
-        } else if (key == QLatin1String("FINDBUTTON")) {
-            QLineEdit* find = txtSearch(nIndex);
-            if (strip->value(key) == 0) {
-                find->clear();
-                modMain::SetFindBoxTag(*find, QString());
-                modMain::FilterSingleGrid(*grid, *cboFind(nIndex), *cboOperator(nIndex), *find, *slot.oGridEnv, false);
-            }
-            ArrangeSubGridFind(nIndex);
-        } else if (key == QLatin1String("FINDNEXT")) {
-            FindInSubGrid(nIndex);
-        }
+        m_subGridCommands.setContext(QString::number(nIndex));
+        m_subGridCommands.run(key);
     } catch (const std::exception& e) {
         ui::MsgBox(QStringLiteral("Toobar Error.\r") + QString::fromUtf8(e.what()), ui::vbCritical, windowTitle());
     }

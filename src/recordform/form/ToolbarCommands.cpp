@@ -29,10 +29,29 @@ bool isLinkMode(const QString& mode) {
 } // namespace
 
 void frmSingle::ConnectToolbar() {
+    RegisterDesignerCommands();
     connect(m_tlbSingle, &widgets::ToolbarManager::toolClick, this, [this](const QString& id) {
         if (widgets::Tool* t = m_tlbSingle->findTool(id))
             tlbSingle_ToolClick(t);
     });
+}
+
+// The designer's commands, by the command word of the button's link.
+void frmSingle::RegisterDesignerCommands() {
+    m_designerCommands.add(QStringLiteral("DEFINE DEFAULT"), [](const QString&) {});
+    m_designerCommands.add(QStringLiteral("TEST"), [this](const QString&) {
+        GenerateCatalogDetails();
+        TestCatalog();
+    });
+    m_designerCommands.add(QStringLiteral("FULL BUILD"), [this](const QString&) { GenerateCatalogViews(); });
+    m_designerCommands.add(QStringLiteral("QUICK BUILD"), [this](const QString&) { GenerateCatalogDetails(); });
+    auto queryDesigner = [this](const QString&) {
+        qint32 type = 0;
+        modMain::RunQueryDesigner(Session().gcolRunning, m_env ? m_env->nCatalog() : 0,
+                                  FindControlValue(QStringLiteral("qzDataSource"), type, false).toString());
+    };
+    m_designerCommands.add(QStringLiteral("QUERY DESIGNER"), queryDesigner);
+    m_designerCommands.add(QStringLiteral("SQL"), queryDesigner);
 }
 
 void frmSingle::tlbSingle_ToolClick(widgets::Tool* tool) {
@@ -44,29 +63,10 @@ void frmSingle::tlbSingle_ToolClick(widgets::Tool* tool) {
         QStringList args = tool->data();
         while (args.size() < 3)
             args << QString();
-        const QString command = args[0].toUpper();
         const QString mode = args[1].toUpper();
-        qint32 type = 0;
-        if (command == QLatin1String("DEFINE DEFAULT"))
+        // A designer's command word (in any letter case) runs its command.
+        if (m_designerCommands.run(args[0]))
             return;
-        if (command == QLatin1String("TEST")) {
-            GenerateCatalogDetails();
-            TestCatalog();
-            return;
-        }
-        if (command == QLatin1String("FULL BUILD")) {
-            GenerateCatalogViews();
-            return;
-        }
-        if (command == QLatin1String("QUICK BUILD")) {
-            GenerateCatalogDetails();
-            return;
-        }
-        if (command == QLatin1String("QUERY DESIGNER") || command == QLatin1String("SQL")) {
-            modMain::RunQueryDesigner(Session().gcolRunning, m_env ? m_env->nCatalog() : 0,
-                                      FindControlValue(QStringLiteral("qzDataSource"), type, false).toString());
-            return;
-        }
         if (isLinkMode(mode)) {
             modMain::LinkContext ctx = FormLinkContext();
             ctx.lngTool = tool->position();

@@ -15,6 +15,7 @@
 #include "recordform/form/RecordCycle.h"
 #include "recordform/form/RecordCycleForm.h"
 #include "recordform/layout/FormControls.h"
+#include "platform/widgets/toolbar/CommandRegistry.h"
 
 #include <QMainWindow>
 #include <QHash>
@@ -270,6 +271,8 @@ private:
     void SetUpSubGrid(qint32 nIndex, qint32 nSubCatalog);
     void ConnectSubGrid(qint32 nIndex);
     void ConnectSubGridToolbar(qint32 nIndex);
+    // The sub-grid's tool bar commands, under the sub-grid's number as their context.
+    void RegisterSubGridCommands(int nIndex);
     void ConnectSubGridDropDowns();
     void InitLoadFlags();
     void dropKey();
@@ -338,6 +341,7 @@ private:
                           int nIcon, const QString& strToolTip, bool bEnabled, const QStringList& LinkArgs);
     qint32 DockedToolbarHeightHint() const;
     void ConnectToolbar();
+    void RegisterDesignerCommands();
     void ConnectFieldEvents();
     void RaiseFieldEvent(int tokEvent, qint32 Index, qint32 typField, const ado::Recordset& rsCur);
     void TextFieldKeyUp(FormControl* c, int KeyCode, int Shift);
@@ -392,6 +396,10 @@ private:
     BodyBackground* m_background = nullptr;
     std::array<GridSlot, kGridSlots> m_gridSlots;
     std::unique_ptr<DropDownGridArray> m_grSingleDropDown;
+    // The designer's commands of the action tool bar (by the button's command word), and the
+    // sub-grids' tool bar commands.
+    widgets::CommandRegistry m_designerCommands;
+    widgets::CommandRegistry m_subGridCommands{Qt::CaseSensitive};
 };
 
 // Installs the record form as the one modMain::EditFormSingle opens.
