@@ -297,6 +297,9 @@ TEST(QueryBuilder, ParsedTextsAreWrittenBackInTheirSyntax) {
         {qbGeneric, "SELECT o.Id FROM Orders o WHERE o.Id IN (1, 2) OR o.Id = 5 OR o.Amount >= 10 ORDER BY 1",
          "SELECT o.Id\nFROM Orders AS o\nWHERE (o.Id IN (1, 2)) OR (o.Id = 5) OR (o.Amount >= 10)\nORDER BY 1"},
         {qbGeneric, "SELECT Amount * 2 AS Twice FROM Orders;", "SELECT Amount * 2 AS Twice\nFROM Orders"},
+        // A subquery in the column list keeps its parentheses, or the text is no longer SQL.
+        {qbGeneric, "SELECT Id, (SELECT SUM(Qty) FROM Lines WHERE Lines.OrderId = Orders.Id) AS Amount FROM Orders",
+         "SELECT Id, (SELECT SUM(Qty) FROM Lines WHERE Lines.OrderId = Orders.Id) AS Amount\nFROM Orders"},
     };
     for (const auto& c : cases) {
         QueryModel m;

@@ -282,9 +282,9 @@ std::vector<Toks> split(const Toks& toks, const std::function<bool(const Toks&, 
     return parts;
 }
 
-// Drops parentheses that wrap the whole list.
+// Drops parentheses that wrap the whole list; a subquery keeps its own, which SQL requires.
 Toks unwrap(Toks toks) {
-    while (toks.size() >= 2 && toks.front().sym("(") && toks.back().sym(")")) {
+    while (toks.size() >= 2 && toks.front().sym("(") && toks.back().sym(")") && !toks[1].word("SELECT")) {
         int depth = 0;
         bool whole = true;
         for (size_t i = 0; i < toks.size(); ++i) {
