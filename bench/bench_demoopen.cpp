@@ -3,7 +3,7 @@
 // group rows made, painting held meanwhile), against opening the same record source as
 // a plain recordset and reading every row, in the same run. The window's grid and
 // drop-down grids are made once, as the window makes them.
-// Goal: at most 2 times, judged on the median of interleaved rounds.
+// Goal: at most 1.6 times, judged on the median of interleaved rounds.
 //   bench_demoopen [rounds]   (default 101, least 7)
 
 #include "BenchAnswerer.h"
@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
          }});
     std::printf("Orders grouped by customer: %ld rows; plain recordset: %ld rows\n", rows, plainRows);
     bench::printRounds(rounds, load);
-    bench::printRatio("grouped open", runs[1], "plain recordset", runs[0], 2);
+    bench::printRatio("grouped open", runs[1], "plain recordset", runs[0], 1.6);
     const double ratio = runs[1].median() / runs[0].median();
-    return rows == plainRows && answerer.messages == 0 && ratio <= 2 ? 0 : 1;
+    return rows == plainRows && answerer.messages == 0 && ratio <= 1.6 ? 0 : 1;
 }

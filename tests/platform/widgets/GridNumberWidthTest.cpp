@@ -8,6 +8,9 @@
 
 #include <QFontMetrics>
 
+#include <utility>
+#include <vector>
+
 using namespace widgets;
 
 namespace {
@@ -41,4 +44,27 @@ TEST(GridNumberWidth, ANumberColumnFitsItsWidestValueAndItsTotalTextsKeepTheirWi
     EXPECT_LT(shownWidth(g, "Name"), textWidth(g, QStringLiteral("A name longer"))) << "a text column was widened";
     g.show();
     gridtest::screenshot(&g, "grid-number-widths");
+}
+
+TEST(GridNumberWidth, AGroupsTotalWiderThanEveryValueAndTheGrandTotalWidensItsColumn) {
+    MemoryRowSource src({{"Kind", 202}, {"Amount", 5}});
+    // The grand total is -1; the widest text is the first group's total.
+    for (const auto& [kind, amount] : std::vector<std::pair<const char*, double>>{
+             {"A", -5000000}, {"A", -4999999}, {"B", 5000000}, {"B", 4999998}})
+        src.appendRow({QString::fromLatin1(kind), amount});
+    GridControl g;
+    g.resize(600, 400);
+    g.setRecordset(&src);
+    g.column("Amount")->setWidth(pixelsToTwips(20));
+    GridColumn* amount = g.column("Amount");
+    amount->setAggregate(AggSum);
+    amount->setTotalFormat(QStringLiteral("#,##0.00"));
+    amount->setTotalPrefix(QStringLiteral("Sum: "));
+    g.layout().options.totalsRow = 2;
+    g.applyOptions();
+    g.addGroup(1, 1);
+    g.rebind();
+    EXPECT_GE(shownWidth(g, "Amount"), textWidth(g, QStringLiteral("Sum: -9,999,999.00")));
+    g.show();
+    gridtest::screenshot(&g, "grid-number-widths-group-totals");
 }

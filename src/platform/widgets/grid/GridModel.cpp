@@ -637,6 +637,15 @@ GridRowData GridGroupModel::makeRowData(const QModelIndex& idx) const {
     return d;
 }
 
+QVariant GridGroupModel::footerTotal(const QModelIndex& footer, int column) const {
+    const GridColumn* col = m_layout->column(column);
+    if (!isFooter(footer) || !col || col->aggregate() == AggNone)
+        return {};
+    const Node& n = m_nodes[size_t(int(footer.internalId()) - 1)];
+    return gridAggregate(col->aggregate(), n.count,
+                         [&](int i) { return m_table->value(sourceAt(n.first + i), column - 1); });
+}
+
 GridRowData GridGroupModel::rowData(const QModelIndex& idx) const {
     const QModelIndex first = idx.sibling(idx.row(), 0);
     if (m_pendingRow >= 0 && sourceRow(first) == m_pendingRow) {

@@ -100,6 +100,8 @@ public:
     QModelIndex indexOfSourceRow(int sourceRow) const;
     // The row data as drawn (the hook applied).
     GridRowData rowData(const QModelIndex& index) const;
+    // One column's total on a footer row, not formatted; invalid where the column has none.
+    QVariant footerTotal(const QModelIndex& footer, int column) const;
     int groupCount() const { return int(m_levels); }
     // Group nodes (for expand/collapse all).
     std::vector<QModelIndex> groupIndexes() const;

@@ -22,6 +22,36 @@ std::vector<std::pair<int, int>> scannedRanges(int rows) {
     return {{0, end}, {rows - end, rows}};
 }
 
+// Formatting every group's total costs more than the rest of a grouped open: as with the
+// values, only the largest and the smallest total are formatted and measured.
+int widestFooter(const QFontMetrics& cells, const GridColumn& col, const GridGroupModel& groups,
+                 const std::vector<QModelIndex>& footers, int column) {
+    QVariant most, least;
+    double hi = 0, lo = 0;
+    int wanted = 0;
+    const auto measure = [&](const QVariant& total) {
+        return cells.horizontalAdvance(col.totalPrefix() + gridFormat(total, col.totalFormat()));
+    };
+    for (const QModelIndex& f : footers) {
+        const QVariant total = groups.footerTotal(f, column);
+        bool number = false;
+        const double d = total.isNull() ? 0 : total.toDouble(&number);
+        if (!number) {
+            if (!total.isNull())
+                wanted = std::max(wanted, measure(total));
+            continue;
+        }
+        if (!most.isValid() || d > hi)
+            most = total, hi = d;
+        if (!least.isValid() || d < lo)
+            least = total, lo = d;
+    }
+    for (const QVariant& total : {most, least})
+        if (total.isValid())
+            wanted = std::max(wanted, measure(total));
+    return wanted;
+}
+
 } // namespace
 
 bool fitNumberColumns(GridLayout& layout, const GridTableModel& table, const GridGroupModel& groups,
@@ -64,9 +94,8 @@ bool fitNumberColumns(GridLayout& layout, const GridTableModel& table, const Gri
                 wanted = std::max(wanted, cells.horizontalAdvance(table.text(r, c - 1)));
         if (o.totalsRow != 0)
             wanted = std::max(wanted, cells.horizontalAdvance(totals.text(c)));
-        for (const QModelIndex& f : footers)
-            wanted = std::max(
-                wanted, cells.horizontalAdvance(groups.data(f.siblingAtColumn(c - 1), Qt::DisplayRole).toString()));
+        if (!footers.empty() && col->aggregate() != AggNone)
+            wanted = std::max(wanted, widestFooter(cells, *col, groups, footers, c));
         if (wanted == 0 || wanted + padding <= header.sectionSize(c - 1))
             continue;
         col->setWidth(pixelsToTwips(wanted + padding));
