@@ -183,6 +183,7 @@ public:
     // Row ids run from 0 to idCount()-1; deleted ones stay counted.
     quint32 idCount() const { return m_refCount; }
     bool isDeleted(quint32 id) const { return m_refs[id] == Deleted; }
+    bool anyDeleted() const { return m_deleted != 0; }
     quint32 append(const RowBuilder& row);
     // Appends a batch's rows after the others, under the next ids.
     void adopt(Batch&& batch);
@@ -257,6 +258,7 @@ private:
     std::unordered_map<quint32, quint64> m_far; // the places of rows far from their block, by id
     quint32 m_refCount = 0;
     quint32 m_refCapacity = 0;
+    quint32 m_deleted = 0; // ids deleted
     quint64 m_version = 0;
     quint64 m_changes = 0;
 };

@@ -127,6 +127,24 @@ TEST(RowSetValues, ManyRowsReadBackAsWritten) {
     }
 }
 
+// The row index grows from the heap into a mapping and then into larger ones, the ids read
+// so far moved along each time: every row is found again after each growth.
+TEST(RowSetValues, EveryRowIsFoundAgainAfterTheRowIndexGrew) {
+    RowSet set({ado::ColumnInfo()});
+    RowBuilder row;
+    constexpr quint32 Rows = 2200000; // the heap, then mappings for 0.5, 1, 2 and 4 million ids
+    for (quint32 i = 0; i < Rows; ++i) {
+        row.clear();
+        row.addInteger(qint64(i) * 3);
+        set.append(row);
+    }
+    quint32 wrong = 0, first = 0;
+    for (quint32 i = 0; i < Rows; ++i)
+        if (set.value(i, 0).i != qint64(i) * 3 && wrong++ == 0)
+            first = i;
+    EXPECT_EQ(wrong, 0u) << "the first at id " << first;
+}
+
 // Rows written again land in the last chunk, far from the others of their block; rows
 // deleted stay counted. Each row, written again or not, reads back as last written.
 TEST(RowSetValues, RowsWrittenAgainOrDeletedReadBackAsLastWritten) {
