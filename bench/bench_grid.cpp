@@ -37,7 +37,6 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <malloc.h>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -181,11 +180,9 @@ void atScale(const char* engine, const QString& cs, int rows, double firstGoal) 
         grid.addGroup(grid.column("City")->index());
         grid.grab();
     });
-    const struct mallinfo2 heap = mallinfo2();
     std::printf("%s resident beyond the start: %.0f MB at the first page, %.0f MB once all rows are in, peak %.0f "
-                "MB; the heap holds %.0f MB in use, %.0f MB free\n",
-                engine, double(anonFirst) / 1048576.0, double(anonIn) / 1048576.0, double(peak) / 1048576.0,
-                double(heap.uordblks + heap.hblkhd) / 1048576.0, double(heap.fordblks) / 1048576.0);
+                "MB\n",
+                engine, double(anonFirst) / 1048576.0, double(anonIn) / 1048576.0, double(peak) / 1048576.0);
     std::printf("%s, %d rows (%s): first painted page %.2f s (goal <= %.1f; the open %.2f s, %d rows shown), "
                 "count complete %.1f s, group by City %.1f s, memory once all rows are in %.0f bytes a row "
                 "(%.0f MB), %.2f times raw (goal <= 1.3)\n",
