@@ -13,6 +13,8 @@
 //   (threads of this process, so at the bench's own priority), and that time is judged on
 //   its own median: <= 1.5x the C reader under the same load. Prints how busy the cores were.
 //   QZ_BENCH_ROWS=n runs it on fewer rows; QZ_BENCH_ROUNDS=n on more rounds (at least 7).
+//   QZ_BENCH_OTHER=path: the recordset's process of another build of bench_ado (the tree
+//   before a change) runs as one more side in the same rounds, for a before and after.
 // Run as a user's program runs: TZ is left as it is.
 
 #include "BenchTiming.h"
@@ -208,6 +210,19 @@ void compareProcesses(const char* engine, const QString& cs, const QString& sql,
         return c.ms;
     };
     std::vector<std::function<double()>> sides = {readerSide, recordsetSide};
+    const QString other = qEnvironmentVariable("QZ_BENCH_OTHER");
+    bench::Runs otherOpens, otherWalks;
+    qint64 otherHeld = 0, otherPeak = 0;
+    if (!other.isEmpty())
+        sides.push_back([&] {
+            const Child c = runChild(other, {QStringLiteral("--open"), cs, sql});
+            otherOpens.ms.push_back(c.output.value(0).toDouble());
+            otherWalks.ms.push_back(c.output.value(1).toDouble());
+            otherHeld = std::max(otherHeld, c.output.value(2).toLongLong());
+            otherPeak = std::max(otherPeak, c.output.value(3).toLongLong());
+            return c.ms;
+        });
+    const size_t otherSide = sides.size() - 1;
     std::unique_ptr<Load> load;
     std::vector<double> busy;
     if (loaded) {
@@ -236,6 +251,12 @@ void compareProcesses(const char* engine, const QString& cs, const QString& sql,
                 judgePeak ? "peak growth, all rows in" : "rows held", double(judged) / 1048576.0,
                 double(raw) / 1048576.0, double(judged) / double(raw), memoryGoal,
                 double(judged) <= memoryGoal * double(raw) ? "met" : "MISSED");
+    if (!other.isEmpty()) {
+        bench::printRatio("  the other build's recordset process", runs[otherSide], floorName, runs[0], 1.3);
+        std::printf("  in its process: open median %.0f ms, walk median %.0f ms; memory %.1f MB, ratio %.2f\n",
+                    otherOpens.median(), otherWalks.median(), double(judgePeak ? otherPeak : otherHeld) / 1048576.0,
+                    double(judgePeak ? otherPeak : otherHeld) / double(raw));
+    }
 }
 
 void postgresBench() {

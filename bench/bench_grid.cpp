@@ -16,6 +16,7 @@
 //                       click, the time to the first painted page and to the count complete;
 //                       the time to group and the peak memory a row costs, once each.
 //                       The figures measured are written in bench/README.md.
+//   bench_grid --scale sqlite  the same on SQLite only; QZ_BENCH_ROWS=n on n rows.
 
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
@@ -27,6 +28,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QRandomGenerator>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -90,6 +92,17 @@ Runs timed(const std::function<void()>& work, const std::function<void()>& befor
     return {ms.front(), ms[ms.size() / 2]};
 }
 
+// The process's anonymous resident memory now (its heap and mappings, not its code).
+qint64 residentAnonBytes() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("RssAnon:"))
+            return line.mid(8).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return 0;
+}
+
 void print(const char* what, const Runs& r, const Runs& reference, const char* goal) {
     std::printf("%-34s %9.1f ms (median %9.1f)  ratio %.3f (median %.3f)  %s\n", what, r.min, r.median,
                 r.min / reference.min, r.median / reference.median, goal);
@@ -135,7 +148,7 @@ void readAndSortInC(const QString& path) {
 // most 0.3 s on SQLite and 0.5 s on PostgreSQL, the memory at most 1.3 times raw.
 void atScale(const char* engine, const QString& cs, int rows, double firstGoal) {
     bench::resetPeak();
-    const qint64 base = bench::peakBytes();
+    const qint64 base = bench::peakBytes(), anonBase = residentAnonBytes();
     ado::Connection conn;
     conn.Open(cs);
     conn.setCommandTimeout(0);
@@ -158,14 +171,18 @@ void atScale(const char* engine, const QString& cs, int rows, double firstGoal) 
     grid.grab();
     const double first = click.nsecsElapsed() / 1e6;
     const int shownFirst = grid.recordCount();
+    const qint64 anonFirst = residentAnonBytes() - anonBase;
     grid.waitForRows();
     grid.grab();
     const double complete = click.nsecsElapsed() / 1e6;
-    const qint64 peak = bench::peakBytes() - base;
+    const qint64 peak = bench::peakBytes() - base, anonIn = residentAnonBytes() - anonBase;
     const double group = bench::timeMs([&] {
         grid.addGroup(grid.column("City")->index());
         grid.grab();
     });
+    std::printf("%s resident beyond the start: %.0f MB at the first page, %.0f MB once all rows are in, peak %.0f "
+                "MB\n",
+                engine, double(anonFirst) / 1048576.0, double(anonIn) / 1048576.0, double(peak) / 1048576.0);
     std::printf("%s, %d rows (%s): first painted page %.2f s (goal <= %.1f; the open %.2f s, %d rows shown), "
                 "count complete %.1f s, group by City %.1f s, memory once all rows are in %.0f bytes a row "
                 "(%.0f MB), %.2f times raw (goal <= 1.3)\n",
@@ -175,8 +192,9 @@ void atScale(const char* engine, const QString& cs, int rows, double firstGoal) 
     grid.setRecordset(nullptr);
 }
 
-int runAtScale() {
-    const int rows = bench::ScaleRows;
+int runAtScale(bool sqliteOnly) {
+    const int rows =
+        qEnvironmentVariableIntValue("QZ_BENCH_ROWS") > 0 ? qEnvironmentVariableIntValue("QZ_BENCH_ROWS") : bench::ScaleRows;
     {
         QTemporaryDir dir;
         const QString path = dir.filePath("bench.db");
@@ -186,7 +204,7 @@ int runAtScale() {
         }
         atScale("SQLite", QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + path, rows, 0.3);
     }
-    const QString cs = bench::postgresDatabase();
+    const QString cs = sqliteOnly ? QString() : bench::postgresDatabase();
     if (cs.isEmpty())
         return 0;
     ado::Connection::CreateDatabase(cs);
@@ -212,7 +230,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     if (argc > 1 && qstrcmp(argv[1], "--scale") == 0)
-        return runAtScale();
+        return runAtScale(argc > 2 && qstrcmp(argv[2], "sqlite") == 0);
     const int rows = argc > 1 ? std::atoi(argv[1]) : 1000000;
     QTemporaryDir dir;
     const QString path = dir.filePath("bench.db");

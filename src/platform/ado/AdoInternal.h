@@ -108,39 +108,40 @@ struct SharedRows {
     std::shared_ptr<ArrivingRows> arriving;
 };
 
-// The row ids a cursor shows, in its order. Clones of an unfiltered, unsorted recordset
-// share one list until either changes it: a clone of a million rows costs nothing.
+// The row ids a cursor shows, in its order. Without a filter, a sort or a deleted row it
+// is every id below a count and holds no list at all: ten million rows in the order read
+// cost nothing. A list is made when the ids stop being that (sized once), and clones of
+// one share it until either changes it.
 class ViewIds {
 public:
-    size_t size() const { return m_ids ? m_ids->size() : 0; }
+    size_t size() const { return m_ids ? m_ids->size() : m_count; }
     bool empty() const { return size() == 0; }
-    quint32 operator[](size_t i) const { return (*m_ids)[i]; }
-    const quint32* begin() const { return m_ids ? m_ids->data() : nullptr; }
-    const quint32* end() const { return begin() + size(); }
-    void clear() {
+    quint32 operator[](size_t i) const { return m_ids ? (*m_ids)[i] : quint32(i); }
+    // Every id below size(), in order, with no list.
+    bool allIds() const { return !m_ids; }
+    // The position of `id`, size() when it is not in view; `ascending`: the ids ascend.
+    size_t indexOf(quint32 id, bool ascending) const;
+    void clear() { allIdsBelow(0); }
+    void allIdsBelow(quint32 count) {
         m_ids.reset();
+        m_count = count;
         restamp();
     }
     void assign(std::vector<quint32> ids) {
         m_ids = std::make_shared<std::vector<quint32>>(std::move(ids));
         restamp();
     }
-    // The list to change, copied first when another cursor shares it.
-    std::vector<quint32>& edit() {
-        if (!m_ids)
-            m_ids = std::make_shared<std::vector<quint32>>();
-        else if (m_ids.use_count() > 1)
-            m_ids = std::make_shared<std::vector<quint32>>(*m_ids);
-        restamp();
-        return *m_ids;
-    }
+    // The list to change, made or copied first when there is none or another cursor shares it;
+    // `more`: ids about to be added.
+    std::vector<quint32>& edit(size_t more = 0);
     // Names the ids the list holds: a number no other list had, new whenever they may change
     // (copies of a list hold its ids and its stamp).
     quint64 stamp() const { return m_stamp; }
 
 private:
     void restamp();
-    std::shared_ptr<std::vector<quint32>> m_ids;
+    std::shared_ptr<std::vector<quint32>> m_ids; // null: every id below m_count
+    quint32 m_count = 0;
     quint64 m_stamp = 0;
 };
 

@@ -62,20 +62,27 @@ void ArrivingRows::read() {
 }
 
 bool ArrivingRows::takeInto(RowSet& rows, Wait wait) {
-    std::vector<RowSet::Batch> batches;
-    bool done = false;
-    {
-        std::unique_lock lock(m_mutex);
-        if (wait != Wait::None)
-            m_arrived.wait(lock, [&] { return m_done || (wait == Wait::ForMore && !m_batches.empty()); });
-        batches.swap(m_batches);
-        done = m_done;
+    // Waiting for the end, each batch is taken as it comes: batches left waiting would hold
+    // the places of their rows beside the row index they are copied into.
+    for (;;) {
+        std::vector<RowSet::Batch> batches;
+        bool done = false;
+        {
+            std::unique_lock lock(m_mutex);
+            if (wait != Wait::None)
+                m_arrived.wait(lock, [&] { return m_done || !m_batches.empty(); });
+            batches.swap(m_batches);
+            done = m_done;
+        }
+        for (RowSet::Batch& b : batches) {
+            rows.adopt(std::move(b));
+            b = RowSet::Batch(); // its list of places goes now, not after the others
+        }
+        if (done && m_error)
+            std::rethrow_exception(std::exchange(m_error, nullptr));
+        if (done || wait != Wait::ForEnd)
+            return !done;
     }
-    for (RowSet::Batch& b : batches)
-        rows.adopt(std::move(b));
-    if (done && m_error)
-        std::rethrow_exception(std::exchange(m_error, nullptr));
-    return !done;
 }
 
 void ArrivingRows::waitUntilRead() {

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <limits>
+#include <numeric>
 
 namespace ado {
 namespace detail {
@@ -96,11 +97,46 @@ void ViewIds::restamp() {
     m_stamp = next.fetch_add(1, std::memory_order_relaxed);
 }
 
+std::vector<quint32>& ViewIds::edit(size_t more) {
+    if (!m_ids || m_ids.use_count() > 1) {
+        auto ids = std::make_shared<std::vector<quint32>>();
+        ids->reserve(size() + more); // once: a list of millions is not copied as it grows
+        if (m_ids) {
+            ids->assign(m_ids->begin(), m_ids->end());
+        } else {
+            ids->resize(m_count);
+            std::iota(ids->begin(), ids->end(), quint32(0));
+        }
+        m_ids = std::move(ids);
+    }
+    restamp();
+    return *m_ids;
+}
+
+size_t ViewIds::indexOf(quint32 id, bool ascending) const {
+    if (!m_ids)
+        return id < m_count ? id : m_count;
+    const auto it = ascending ? std::lower_bound(m_ids->begin(), m_ids->end(), id)
+                              : std::find(m_ids->begin(), m_ids->end(), id);
+    return it != m_ids->end() && *it == id ? size_t(it - m_ids->begin()) : m_ids->size();
+}
+
 void RecordsetData::syncRows() {
     const RowSet& rows = shared->rows;
-    for (quint32 id = seenIds; id < rows.idCount(); ++id)
-        if (!rows.isDeleted(id))
-            view.edit().push_back(id); // rows added through any cursor show at the end
+    if (view.allIds() && view.size() == seenIds && !rows.anyDeleted()) {
+        // Still every row in id order: rows added through any cursor show at the end.
+        if (rows.idCount() != seenIds)
+            view.allIdsBelow(rows.idCount());
+        seenIds = rows.idCount();
+        seenVersion = rows.version();
+        return;
+    }
+    if (seenIds < rows.idCount()) {
+        std::vector<quint32>& ids = view.edit(rows.idCount() - seenIds);
+        for (quint32 id = seenIds; id < rows.idCount(); ++id)
+            if (!rows.isDeleted(id))
+                ids.push_back(id); // rows added through any cursor show at the end
+    }
     seenIds = rows.idCount();
     qsizetype newPos = pos;
     size_t first = 0;
@@ -129,9 +165,19 @@ void RecordsetData::applyView() {
     if (shared->arriving) // a filter or a sort looks at every row
         takeArrived(ArrivingRows::Wait::ForEnd);
     const RowSet& rows = shared->rows;
+    const bool listFilter = filter.metaType().id() == QMetaType::QVariantList;
+    if (!listFilter && !(filterExpr && !filterExpr->isEmpty()) && sort.trimmed().isEmpty() && !rows.anyDeleted()) {
+        view.allIdsBelow(rows.idCount()); // every row in the order read: no list
+        seenIds = rows.idCount();
+        seenVersion = rows.version();
+        viewChanges = rows.changes();
+        pos = 0;
+        currentDeleted = false;
+        return;
+    }
     std::vector<quint32> ids;
-    ids.reserve(rows.idCount());
-    if (filter.metaType().id() == QMetaType::QVariantList) {
+    ids.reserve(listFilter ? size_t(filter.toList().size()) : size_t(rows.idCount()));
+    if (listFilter) {
         for (const QVariant& b : filter.toList()) {
             const qint64 id = b.toLongLong() - 1;
             if (id >= 0 && id < rows.idCount() && !rows.isDeleted(quint32(id)))
@@ -227,6 +273,8 @@ void RecordsetData::applyView() {
             sorted[i] = ids[index[i]];
         ids.swap(sorted);
     }
+    if (ids.capacity() / 2 > ids.size())
+        ids.shrink_to_fit(); // a filter that kept few rows holds no room for every row
     view.assign(std::move(ids));
     seenIds = rows.idCount();
     seenVersion = rows.version();
@@ -328,9 +376,13 @@ void RecordsetData::takeArrivedAhead(qsizetype needed, ArrivingRows::Wait wait) 
         if (current && rows.idCount() > from) {
             // Only rows after the others came (nothing is filtered or sorted while they arrive):
             // the view takes them at its end without looking at the rows it holds.
-            std::vector<quint32>& ids = view.edit();
-            for (quint32 id = from; id < rows.idCount(); ++id)
-                ids.push_back(id);
+            if (view.allIds() && view.size() == from) {
+                view.allIdsBelow(rows.idCount());
+            } else {
+                std::vector<quint32>& ids = view.edit();
+                for (quint32 id = from; id < rows.idCount(); ++id)
+                    ids.push_back(id);
+            }
             seenIds = rows.idCount();
             seenVersion = rows.version();
         } else if (rows.version() != seenVersion) {
@@ -602,19 +654,12 @@ void Recordset::setBookmark(const QVariant& bookmark) {
         d->syncAhead(-1);
     else
         d->sync();
-    const quint32* it = d->view.end();
-    if (ok && id >= 0 && id <= qlonglong(std::numeric_limits<quint32>::max())) {
-        if (d->viewAscends()) {
-            it = std::lower_bound(d->view.begin(), d->view.end(), quint32(id));
-            if (it != d->view.end() && *it != quint32(id))
-                it = d->view.end();
-        } else {
-            it = std::find(d->view.begin(), d->view.end(), quint32(id));
-        }
-    }
-    if (it == d->view.end())
+    size_t at = d->view.size();
+    if (ok && id >= 0 && id <= qlonglong(std::numeric_limits<quint32>::max()))
+        at = d->view.indexOf(quint32(id), d->viewAscends());
+    if (at == d->view.size())
         raise(3001, kArguments);
-    d->pos = it - d->view.begin();
+    d->pos = qsizetype(at);
     d->currentDeleted = false;
 }
 

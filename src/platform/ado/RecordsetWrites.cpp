@@ -450,7 +450,8 @@ void Recordset::Resync(int affect, int resyncValues) {
     if (affect == adAffectCurrent)
         ids.push_back(d->currentId());
     else
-        ids.assign(d->view.begin(), d->view.end());
+        for (size_t i = 0; i < d->view.size(); ++i)
+            ids.push_back(d->view[i]);
     Backend& engine = d->conn->engine();
     const std::vector<int> fields = writeFields(s);
     const auto& columns = s.rows.columns();

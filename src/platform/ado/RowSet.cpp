@@ -221,7 +221,12 @@ void RowSet::reserveRefs(size_t count) {
         char* p = mapChunk(size);
         if (!p)
             throw std::bad_alloc();
-        if (m_refCount)
+        const qsizetype had = m_refs.get_deleter().mapped;
+        // A mapping moves into the start of the larger one with its pages as they are: no
+        // copy, and never the old and the new resident at once. A heap block is copied.
+        if (had && mremap(m_refs.get(), size_t(had), size_t(had), MREMAP_MAYMOVE | MREMAP_FIXED, p) != MAP_FAILED)
+            (void)m_refs.release();
+        else if (m_refCount)
             std::memcpy(p, m_refs.get(), m_refCount * sizeof(quint32));
         m_refs = std::unique_ptr<quint32[], FreeRefs>(reinterpret_cast<quint32*>(p), FreeRefs{size});
         capacity = std::min<size_t>(size_t(size) / sizeof(quint32), Far);
@@ -296,6 +301,8 @@ void RowSet::replace(quint32 id, const RowBuilder& row) {
 void RowSet::remove(quint32 id) {
     if (m_refs[id] == Far)
         m_far.erase(id);
+    if (m_refs[id] != Deleted)
+        ++m_deleted;
     m_refs[id] = Deleted;
     ++m_version;
     ++m_changes;

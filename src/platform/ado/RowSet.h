@@ -20,6 +20,9 @@
 namespace ado::detail {
 
 enum class RawKind : std::uint8_t { Null = 0, Integer = 1, Real = 2, Text = 3, Blob = 4, Empty = 5 };
+// A text shorter than 128 bytes is stored behind one byte, ShortTextTag plus its length, in
+// place of its kind and a length: most texts are names, cities and dates.
+constexpr std::uint8_t ShortTextTag = 0x80;
 
 // One stored value as the engine gave it, viewing the arena (valid until the row changes).
 struct RawValue {
@@ -52,7 +55,15 @@ inline std::uint64_t readVarint(const char*& p) {
 // Reads one stored value at p into v and advances p past it. Inline: rows are read value
 // by value wherever they are searched or walked.
 inline void readValue(const char*& p, RawValue& v) {
-    v.kind = RawKind(*p++);
+    const auto tag = std::uint8_t(*p++);
+    if (tag >= ShortTextTag) {
+        v.kind = RawKind::Text;
+        v.n = qsizetype(tag - ShortTextTag);
+        v.p = p;
+        p += v.n;
+        return;
+    }
+    v.kind = RawKind(tag);
     switch (v.kind) {
         case RawKind::Integer:
             v.i = unzigzag(readVarint(p));
@@ -94,7 +105,17 @@ public:
         std::memcpy(m_buf.data() + m_size, &v, sizeof v);
         m_size += qsizetype(sizeof v);
     }
-    void addText(const char* utf8, qsizetype n) { addBytes(RawKind::Text, utf8, n); }
+    void addText(const char* utf8, qsizetype n) {
+        if (n >= ShortTextTag) {
+            addBytes(RawKind::Text, utf8, n);
+            return;
+        }
+        reserve(1 + n);
+        m_buf[size_t(m_size++)] = char(ShortTextTag + n);
+        if (n > 0)
+            std::memcpy(m_buf.data() + m_size, utf8, size_t(n));
+        m_size += n;
+    }
     void addBlob(const char* bytes, qsizetype n) { addBytes(RawKind::Blob, bytes, n); }
     void addRaw(const RawValue& v);
     const char* data() const { return m_buf.data(); }
@@ -183,6 +204,7 @@ public:
     // Row ids run from 0 to idCount()-1; deleted ones stay counted.
     quint32 idCount() const { return m_refCount; }
     bool isDeleted(quint32 id) const { return m_refs[id] == Deleted; }
+    bool anyDeleted() const { return m_deleted != 0; }
     quint32 append(const RowBuilder& row);
     // Appends a batch's rows after the others, under the next ids.
     void adopt(Batch&& batch);
@@ -257,6 +279,7 @@ private:
     std::unordered_map<quint32, quint64> m_far; // the places of rows far from their block, by id
     quint32 m_refCount = 0;
     quint32 m_refCapacity = 0;
+    quint32 m_deleted = 0; // ids deleted
     quint64 m_version = 0;
     quint64 m_changes = 0;
 };

@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <gtest/gtest.h>
 #include <functional>
+#include <numeric>
 #include <optional>
 
 using namespace ado;
@@ -1070,6 +1071,99 @@ TEST_P(RecordsetTest, ALargeResultLeftEarlyLeavesTheConnectionFree) {
     EXPECT_EQ(rs.RecordCount(), LargeRows + 1);
     conn.Open(db->connectionString());
     EXPECT_EQ(conn.Execute(QStringLiteral("SELECT COUNT(*) FROM Numbers")).Fields(0).Value().toInt(), LargeRows + 1);
+}
+
+// A large result read in order holds no list of its rows until a change needs one: each
+// change below, made on row 12,000 while rows still arrive, leaves the cursor, a clone made
+// at the open and a clone made after it showing the right rows in the right order.
+TEST_P(RecordsetTest, ALargeResultKeepsItsRowsInOrderThroughEveryChangeWhileTheyArrive) {
+    std::vector<int> read(LargeRows);
+    std::iota(read.begin(), read.end(), 1);
+    const auto without = [&](int id) {
+        std::vector<int> ids = read;
+        ids.erase(std::find(ids.begin(), ids.end(), id));
+        return ids;
+    };
+    const struct {
+        const char* name;
+        std::function<void(Recordset&)> change; // on row 12,000
+        std::vector<int> shown; // the cursor's ids after it, in order
+        std::vector<int> atOpen; // those of the clone made at the open
+        int current; // the cursor's current id after it; 0: it stands on the row deleted
+    } cases[] = {
+        {"delete", [](Recordset& rs) { rs.Delete(); }, without(12000), without(12000), 0},
+        {"add",
+         [&](Recordset& rs) {
+             rs.AddNew({QStringLiteral("Id"), QStringLiteral("Name")}, {30000, QStringLiteral("n30000")});
+         },
+         [&] {
+             std::vector<int> ids = read;
+             ids.push_back(30000);
+             return ids;
+         }(),
+         [&] {
+             std::vector<int> ids = read;
+             ids.push_back(30000);
+             return ids;
+         }(),
+         30000},
+        {"sort", [](Recordset& rs) { rs.setSort(QStringLiteral("Id DESC")); },
+         std::vector<int>(read.rbegin(), read.rend()), read, 25000},
+        {"filter", [](Recordset& rs) { rs.setFilter(QStringLiteral("Id > 24990")); },
+         std::vector<int>(read.end() - 10, read.end()), read, 24991},
+        {"bookmarks", [](Recordset& rs) { rs.setFilter(QVariantList{25000, 3, 12000}); }, {25000, 3, 12000}, read,
+         25000},
+        {"filter and sort undone",
+         [](Recordset& rs) {
+             rs.setSort(QStringLiteral("Name"));
+             rs.setFilter(QStringLiteral("Id < 5"));
+             rs.setFilter(0);
+             rs.setSort(QString());
+         },
+         read, read, 1},
+        {"delete through a clone",
+         [](Recordset& rs) {
+             Recordset other = rs.Clone();
+             other.setBookmark(5);
+             other.Delete();
+         },
+         without(5), without(5), 12000},
+    };
+    const auto ids = [](Recordset r, int field = 0) {
+        std::vector<int> out;
+        for (r.MoveFirst(); !r.IsEOF(); r.MoveNext())
+            out.push_back(r.Fields(field).Value().toInt());
+        return out;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (&c != cases) // the changes before were written to the table
+            exec(pick("DROP TABLE Numbers", "DROP TABLE \"Numbers\""));
+        createNumbers();
+        Recordset rs = open(QStringLiteral("SELECT Id, Name FROM Numbers ORDER BY Id"));
+        Recordset atOpen = rs.CloneArriving(adLockReadOnly);
+        for (int n = 1; n < 12000; ++n)
+            rs.MoveNext();
+        ASSERT_EQ(rs.Fields(0).Value().toInt(), 12000);
+        c.change(rs);
+        if (c.current)
+            EXPECT_EQ(rs.Fields(0).Value().toInt(), c.current);
+        else
+            EXPECT_THROW(rs.Fields(0).Value(), vb::Error);
+        EXPECT_EQ(rs.RecordCount(), long(c.shown.size()));
+        EXPECT_TRUE(ids(rs.CloneView()) == c.shown);
+        EXPECT_TRUE(ids(rs) == c.shown);
+        EXPECT_TRUE(ids(atOpen) == c.atOpen);
+        // Bookmarks and positions agree in every view.
+        for (Recordset r : {rs, atOpen}) {
+            r.setAbsolutePosition(long(r.RecordCount()));
+            const QVariant last = r.Bookmark();
+            r.MoveFirst();
+            r.setBookmark(last);
+            EXPECT_EQ(r.AbsolutePosition(), r.RecordCount());
+            EXPECT_THROW(r.setBookmark(QVariant(LargeRows + 5)), vb::Error);
+        }
+    }
 }
 
 TEST_P(RecordsetTest, AnErrorAfterTheFirstRowsOfALargeResultReachesTheWalk) {

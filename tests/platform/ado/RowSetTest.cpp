@@ -127,6 +127,61 @@ TEST(RowSetValues, ManyRowsReadBackAsWritten) {
     }
 }
 
+// Every kind of value comes back as it was added, texts on both sides of the length a
+// short text's one byte holds, and a blob as short as a text stays a blob.
+TEST(RowSetValues, EveryKindReadsBackWithItsKindAndBytes) {
+    RowSet set({ado::ColumnInfo()});
+    RowBuilder row;
+    const QByteArray t0, t127(127, 'x'), t128(128, 'y'), t300(300, 'z'), bytes("\x80\x00\xff", 3);
+    row.addText(t0.constData(), 0);
+    row.addText(t127.constData(), t127.size());
+    row.addText(t128.constData(), t128.size());
+    row.addBlob(bytes.constData(), bytes.size());
+    row.addNull();
+    row.addEmpty();
+    row.addText(t300.constData(), t300.size());
+    row.addInteger(-5);
+    row.addReal(2.5);
+    set.append(row);
+    RowSet::Reader r = set.reader(0);
+    const struct {
+        RawKind kind;
+        QByteArray bytes;
+    } cases[] = {{RawKind::Text, t0},  {RawKind::Text, t127}, {RawKind::Text, t128},
+                 {RawKind::Blob, bytes}, {RawKind::Null, {}},  {RawKind::Empty, {}},
+                 {RawKind::Text, t300}};
+    for (const auto& c : cases) {
+        const RawValue v = r.next();
+        EXPECT_EQ(v.kind, c.kind) << c.bytes.size();
+        if (c.kind == RawKind::Text || c.kind == RawKind::Blob) {
+            EXPECT_EQ(QByteArray(v.p, v.n), c.bytes);
+        }
+    }
+    const RawValue i = r.next(), d = r.next();
+    EXPECT_EQ(i.kind, RawKind::Integer);
+    EXPECT_EQ(i.i, -5);
+    EXPECT_EQ(d.kind, RawKind::Real);
+    EXPECT_EQ(d.d, 2.5);
+}
+
+// The row index grows from the heap into a mapping and then into larger ones, the ids read
+// so far moved along each time: every row is found again after each growth.
+TEST(RowSetValues, EveryRowIsFoundAgainAfterTheRowIndexGrew) {
+    RowSet set({ado::ColumnInfo()});
+    RowBuilder row;
+    constexpr quint32 Rows = 2200000; // the heap, then mappings for 0.5, 1, 2 and 4 million ids
+    for (quint32 i = 0; i < Rows; ++i) {
+        row.clear();
+        row.addInteger(qint64(i) * 3);
+        set.append(row);
+    }
+    quint32 wrong = 0, first = 0;
+    for (quint32 i = 0; i < Rows; ++i)
+        if (set.value(i, 0).i != qint64(i) * 3 && wrong++ == 0)
+            first = i;
+    EXPECT_EQ(wrong, 0u) << "the first at id " << first;
+}
+
 // Rows written again land in the last chunk, far from the others of their block; rows
 // deleted stay counted. Each row, written again or not, reads back as last written.
 TEST(RowSetValues, RowsWrittenAgainOrDeletedReadBackAsLastWritten) {
