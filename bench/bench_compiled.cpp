@@ -113,6 +113,8 @@ int main(int argc, char** argv) {
                 catalogCount, fieldCount, fields, values);
     bench::printRounds(rounds, loadBefore);
     std::printf("writing the records (no goal): median %.1f ms (best %.1f)\n", runs[0].median(), runs[0].best());
+    // The first round is the process's first read of any record: printed, not judged.
+    std::printf("first round: read %.1f ms, SELECTs %.1f ms\n", runs[1].ms.front(), runs[2].ms.front());
     bench::printRatio("the compiled record read", runs[1], "plain SELECTs of the same rows", runs[2], 1.5);
     return fields == long(catalogCount) * fieldCount ? 0 : 1;
 }
