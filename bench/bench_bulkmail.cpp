@@ -38,6 +38,7 @@ long readAll(ado::Connection& conn, const QString& sql, qint32 key) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const int rounds = bench::roundsFrom(argc, argv);
     QTemporaryDir dir;
     const QString connect =
         QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + dir.filePath(QStringLiteral("mail.db"));
@@ -79,7 +80,7 @@ int main(int argc, char** argv) {
 
     const QString loadBefore = bench::loadText();
     const std::vector<bench::Runs> runs = bench::interleaved(
-        bench::Rounds,
+        rounds,
         {[&] { return bench::timeMs([&] { form->cboLetter_Click(); }); },
          [&] {
              return bench::timeMs([&] {
@@ -91,7 +92,7 @@ int main(int argc, char** argv) {
                      1);
              });
          }});
-    bench::printRounds(bench::Rounds, loadBefore);
+    bench::printRounds(rounds, loadBefore);
     bench::printRatio("LoadRecipients (choosing the letter)", runs[0], "plain reads of both tables", runs[1], 2.0);
     form->close();
     return 0;

@@ -46,14 +46,27 @@ QString clsEncodeEncr::DecodeString(const QString& text) const {
     if (text.isEmpty()) // most stored values are empty
         return QString();
     const QString s = trimBlanks(modMain::TrimAtNul(text));
-    QByteArray bytes;
-    bytes.reserve(s.size() / 2);
-    for (qsizetype i = 0; i + 1 < s.size(); i += 2) {
-        // The pair swapped back is read as a hexadecimal number up to its first non-digit.
+    // The pair swapped back is read as a hexadecimal number up to its first non-digit.
+    const auto byteAt = [&s](qsizetype i) {
         const int high = hexValue(s[i + 1]);
         const int low = hexValue(s[i]);
-        const int value = high < 0 ? 0 : (low < 0 ? high : high * 16 + low);
-        bytes.append(static_cast<char>(value));
+        return high < 0 ? 0 : (low < 0 ? high : high * 16 + low);
+    };
+    // Plain ASCII, nearly every value a compiled record holds, goes straight into the text;
+    // other bytes are decoded as a whole.
+    QString plain(s.size() / 2, Qt::Uninitialized);
+    qsizetype i = 0;
+    for (; i + 1 < s.size(); i += 2) {
+        const int value = byteAt(i);
+        if (value >= 0x80)
+            break;
+        plain[i / 2] = QChar(value);
     }
+    if (i + 1 >= s.size())
+        return plain;
+    QByteArray bytes;
+    bytes.reserve(s.size() / 2);
+    for (i = 0; i + 1 < s.size(); i += 2)
+        bytes.append(static_cast<char>(byteAt(i)));
     return modMain::AnsiToText(bytes);
 }

@@ -76,10 +76,8 @@ bool addPivotTable(const QString& path, const QString& dataSheet, int pivotSheet
     QFile in(path);
     if (!in.open(QIODevice::ReadOnly))
         return fail(in.errorString());
-    zip::ReadResult book = zip::readArchive(in.readAll(), QByteArray());
+    const QByteArray stored = in.readAll();
     in.close();
-    if (!book.ok)
-        return fail(book.error);
 
     const QString ref = QStringLiteral("A1:%1%2").arg(columnName(int(fieldNames.size()))).arg(rowCount + 1);
     QByteArray fields;
@@ -120,56 +118,67 @@ bool addPivotTable(const QString& path, const QString& dataSheet, int pivotSheet
     const QByteArray relType = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
 
     const QString sheetRels = QStringLiteral("xl/worksheets/_rels/sheet%1.xml.rels").arg(pivotSheet);
-    bool workbookDone = false, workbookRelsDone = false, typesDone = false, sheetRelsDone = false;
-    for (zip::Entry& e : book.entries) {
-        if (e.name == QLatin1String("xl/workbook.xml")) {
-            const QByteArray caches = "<pivotCaches><pivotCache cacheId=\"1\" r:id=\"rIdQzPivot1\"/></pivotCaches>";
-            // The caches follow the calculation settings when there are any.
-            const qsizetype calc = e.data.indexOf("<calcPr");
-            const qsizetype end = calc < 0 ? -1 : e.data.indexOf("/>", calc);
-            if (end >= 0) {
-                e.data.insert(end + 2, caches);
-                workbookDone = true;
-            } else {
-                workbookDone = insertBefore(e.data, "</workbook>", caches);
-            }
-        } else if (e.name == QLatin1String("xl/_rels/workbook.xml.rels")) {
-            workbookRelsDone =
-                insertBefore(e.data, "</Relationships>",
-                             "<Relationship Id=\"rIdQzPivot1\" Type=\"" + relType +
-                                 "pivotCacheDefinition\" Target=\"pivotCache/pivotCacheDefinition1.xml\"/>");
-        } else if (e.name == QLatin1String("[Content_Types].xml")) {
-            typesDone = insertBefore(
-                e.data, "</Types>",
-                "<Override PartName=\"/xl/pivotCache/pivotCacheDefinition1.xml\" ContentType=\"application/"
-                "vnd.openxmlformats-officedocument.spreadsheetml.pivotCacheDefinition+xml\"/>"
-                "<Override PartName=\"/xl/pivotTables/pivotTable1.xml\" ContentType=\"application/"
-                "vnd.openxmlformats-officedocument.spreadsheetml.pivotTable+xml\"/>");
-        } else if (e.name == sheetRels) {
-            sheetRelsDone = insertBefore(e.data, "</Relationships>",
-                                         "<Relationship Id=\"rIdQzPivot1\" Type=\"" + relType +
-                                             "pivotTable\" Target=\"../pivotTables/pivotTable1.xml\"/>");
-        }
-    }
-    if (!workbookDone || !workbookRelsDone || !typesDone)
-        return fail(QStringLiteral("The workbook has an unexpected form."));
-    const QDateTime now = QDateTime::currentDateTime();
-    if (!sheetRelsDone)
-        book.entries << zip::Entry{sheetRels,
-                                   rels + "<Relationship Id=\"rId1\" Type=\"" + relType +
-                                       "pivotTable\" Target=\"../pivotTables/pivotTable1.xml\"/></Relationships>",
-                                   now};
-    book.entries << zip::Entry{QStringLiteral("xl/pivotCache/pivotCacheDefinition1.xml"), cache, now}
-                 << zip::Entry{QStringLiteral("xl/pivotTables/pivotTable1.xml"), table, now}
-                 << zip::Entry{QStringLiteral("xl/pivotTables/_rels/pivotTable1.xml.rels"),
-                               rels + "<Relationship Id=\"rId1\" Type=\"" + relType +
-                                   "pivotCacheDefinition\" Target=\"../pivotCache/pivotCacheDefinition1.xml\"/>"
-                                   "</Relationships>",
-                               now};
+    const auto put = [](const QByteArray& text) {
+        return [text](QByteArray& data) {
+            data = text;
+            return true;
+        };
+    };
+    bool unexpected = false; // a part lacks the place the pivot table goes in
+    const auto expect = [&unexpected](bool found) {
+        unexpected = unexpected || !found;
+        return found;
+    };
+    // Only these small parts are inflated and written again; the sheets are copied as they are.
+    const QList<std::pair<QString, zip::EntryEdit>> edits = {
+        {QStringLiteral("xl/workbook.xml"),
+         [&](QByteArray& data) {
+             const QByteArray caches = "<pivotCaches><pivotCache cacheId=\"1\" r:id=\"rIdQzPivot1\"/></pivotCaches>";
+             // The caches follow the calculation settings when there are any.
+             const qsizetype calc = data.indexOf("<calcPr");
+             const qsizetype end = calc < 0 ? -1 : data.indexOf("/>", calc);
+             if (end < 0)
+                 return expect(insertBefore(data, "</workbook>", caches));
+             data.insert(end + 2, caches);
+             return true;
+         }},
+        {QStringLiteral("xl/_rels/workbook.xml.rels"),
+         [&](QByteArray& data) {
+             return expect(insertBefore(data, "</Relationships>",
+                                        "<Relationship Id=\"rIdQzPivot1\" Type=\"" + relType +
+                                            "pivotCacheDefinition\" Target=\"pivotCache/pivotCacheDefinition1.xml\"/>"));
+         }},
+        {QStringLiteral("[Content_Types].xml"),
+         [&](QByteArray& data) {
+             return expect(insertBefore(
+                 data, "</Types>",
+                 "<Override PartName=\"/xl/pivotCache/pivotCacheDefinition1.xml\" ContentType=\"application/"
+                 "vnd.openxmlformats-officedocument.spreadsheetml.pivotCacheDefinition+xml\"/>"
+                 "<Override PartName=\"/xl/pivotTables/pivotTable1.xml\" ContentType=\"application/"
+                 "vnd.openxmlformats-officedocument.spreadsheetml.pivotTable+xml\"/>"));
+         }},
+        {sheetRels,
+         [&](QByteArray& data) {
+             // The pivot sheet, written empty, has no relationships of its own yet.
+             if (data.isEmpty()) {
+                 data = rels + "<Relationship Id=\"rId1\" Type=\"" + relType +
+                     "pivotTable\" Target=\"../pivotTables/pivotTable1.xml\"/></Relationships>";
+                 return true;
+             }
+             return expect(insertBefore(data, "</Relationships>",
+                                        "<Relationship Id=\"rIdQzPivot1\" Type=\"" + relType +
+                                            "pivotTable\" Target=\"../pivotTables/pivotTable1.xml\"/>"));
+         }},
+        {QStringLiteral("xl/pivotCache/pivotCacheDefinition1.xml"), put(cache)},
+        {QStringLiteral("xl/pivotTables/pivotTable1.xml"), put(table)},
+        {QStringLiteral("xl/pivotTables/_rels/pivotTable1.xml.rels"),
+         put(rels + "<Relationship Id=\"rId1\" Type=\"" + relType +
+             "pivotCacheDefinition\" Target=\"../pivotCache/pivotCacheDefinition1.xml\"/></Relationships>")},
+    };
     QString zipError;
-    const QByteArray bytes = zip::writeArchive(book.entries, 6, &zipError);
+    const QByteArray bytes = zip::editArchive(stored, edits, 6, &zipError);
     if (bytes.isEmpty())
-        return fail(zipError);
+        return fail(unexpected ? QStringLiteral("The workbook has an unexpected form.") : zipError);
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
         return fail(out.errorString());

@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QDateTime>
 
+#include <memory>
+
 #include <xlsxwriter.h>
 
 namespace sheet {
@@ -23,10 +25,27 @@ bool writeWorkbook(const QString& path, const QString& sheetName, const QStringL
 
 bool writeWorkbook(const QString& path, const QString& sheetName, const QStringList& captions,
                    const QVector<QVariantList>& rows, const QStringList& emptySheets, int active, QString* error) {
+    qsizetype at = 0;
+    return writeWorkbook(
+        path, sheetName, captions,
+        [&](QVariantList& row) {
+            if (at == rows.size())
+                return false;
+            row = rows[at++];
+            return true;
+        },
+        emptySheets, active, error);
+}
+
+bool writeWorkbook(const QString& path, const QString& sheetName, const QStringList& captions, const NextRow& next,
+                   const QStringList& emptySheets, int active, QString* error) {
     const QByteArray file = path.toLocal8Bit();
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE; // rows go out as they are written
-    lxw_workbook* book = workbook_new_opt(file.constData(), &options);
+    // Freed unwritten when a record cannot be read.
+    std::unique_ptr<lxw_workbook, void (*)(lxw_workbook*)> owned(workbook_new_opt(file.constData(), &options),
+                                                                 lxw_workbook_free);
+    lxw_workbook* book = owned.get();
     if (!book) {
         if (error)
             *error = QStringLiteral("The workbook could not be made.");
@@ -47,10 +66,10 @@ bool writeWorkbook(const QString& path, const QString& sheetName, const QStringL
     lxw_error status = LXW_NO_ERROR;
     for (int c = 0; c < captions.size() && status == LXW_NO_ERROR; ++c)
         status = worksheet_write_string(ws, 0, lxw_col_t(c), captions[c].toUtf8().constData(), bold);
-    for (int r = 0; r < rows.size() && status == LXW_NO_ERROR; ++r) {
-        const lxw_row_t row = lxw_row_t(r + 1);
-        for (int c = 0; c < rows[r].size() && status == LXW_NO_ERROR; ++c) {
-            const QVariant& v = rows[r][c];
+    QVariantList record;
+    for (lxw_row_t row = 1; status == LXW_NO_ERROR && next(record); ++row) {
+        for (int c = 0; c < record.size() && status == LXW_NO_ERROR; ++c) {
+            const QVariant& v = record[c];
             const lxw_col_t col = lxw_col_t(c);
             if (v.isNull())
                 continue;
@@ -89,7 +108,7 @@ bool writeWorkbook(const QString& path, const QString& sheetName, const QStringL
         else if (i + 1 == active)
             worksheet_activate(extra);
     }
-    const lxw_error closed = workbook_close(book);
+    const lxw_error closed = workbook_close(owned.release());
     if (status == LXW_NO_ERROR)
         status = closed;
     if (status != LXW_NO_ERROR && error)

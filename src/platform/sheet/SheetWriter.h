@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 
 namespace sheet {
 
@@ -19,6 +20,13 @@ bool writeWorkbook(const QString& path, const QString& sheetName, const QStringL
 bool writeWorkbook(const QString& path, const QString& sheetName, const QStringList& captions,
                    const QVector<QVariantList>& rows, const QStringList& emptySheets, int active,
                    QString* error = nullptr);
+
+// The same with the records given one at a time, so that none is held longer than its
+// row takes to write: `next` fills `row` with the next record and returns false after the
+// last. An exception from `next` leaves no workbook behind and goes on to the caller.
+using NextRow = std::function<bool(QVariantList& row)>;
+bool writeWorkbook(const QString& path, const QString& sheetName, const QStringList& captions, const NextRow& next,
+                   const QStringList& emptySheets, int active, QString* error = nullptr);
 
 // The rows a sheet holds, the caption row included.
 constexpr int kMaxSheetRows = 1048576;

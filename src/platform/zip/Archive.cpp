@@ -104,6 +104,10 @@ QByteArray& storedLegacyPassword() {
     return password;
 }
 
+QString tooLargeText(const QString& name) {
+    return QStringLiteral("Entry larger than %1 MB refused: ").arg(kMaxEntrySize >> 20) + name;
+}
+
 void setError(QString* error, const QString& text) {
     if (error)
         *error = text;
@@ -177,6 +181,77 @@ bool readEncrypted(unzFile uf, const unz_file_info64& info, const QByteArray& pa
         crc32(0, reinterpret_cast<const Bytef*>(out.constData()), static_cast<uInt>(out.size())) == info.crc;
 }
 
+
+// Opens an entry of the given name and date for writing: raw (its data given as stored,
+// `method` and `level` those it was stored with) or to be deflated at `level`.
+bool openEntry(zipFile zf, const QString& entryName, const QDateTime& modified, int method, int level, bool raw,
+               bool zip64) {
+    zip_fileinfo info{};
+    info.tmz_date = detail::toZipTime(modified);
+    const QByteArray name = entryName.toUtf8();
+    const uLong flags =
+        std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })
+        ? 0
+        : kUtf8NameFlag;
+    return zipOpenNewFileInZip4_64(zf, name.constData(), &info, nullptr, 0, nullptr, 0, nullptr, method, level,
+                                   raw ? 1 : 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, 0, flags,
+                                   zip64 ? 1 : 0) == ZIP_OK;
+}
+
+// Written in chunks: zipWriteInFileInZip takes an unsigned length.
+bool writeData(zipFile zf, const char* data, qsizetype size) {
+    for (qsizetype at = 0; at < size;) {
+        const unsigned n = static_cast<unsigned>(qMin<qsizetype>(size - at, 1 << 20));
+        if (zipWriteInFileInZip(zf, data + at, n) != ZIP_OK)
+            return false;
+        at += n;
+    }
+    return true;
+}
+
+bool writeEntry(zipFile zf, const Entry& e, int level) {
+    return openEntry(zf, e.name, e.modified, level == 0 ? 0 : Z_DEFLATED, qBound(0, level, 9), false, false) &&
+        writeData(zf, e.data.constData(), e.data.size()) && zipCloseFileInZip(zf) == ZIP_OK;
+}
+
+// The current entry copied as it is stored: its compressed bytes, CRC and sizes.
+bool copyStored(unzFile uf, const unz_file_info64& info, zipFile zf, const Entry& e) {
+    int method = 0;
+    int level = 0;
+    if (unzOpenCurrentFile2(uf, &method, &level, 1) != UNZ_OK)
+        return false;
+    const bool zip64 = info.uncompressed_size >= 0xffffffffu || info.compressed_size >= 0xffffffffu;
+    bool ok = openEntry(zf, e.name, e.modified, method, level, true, zip64);
+    char buf[65536];
+    int n = 0;
+    while (ok && (n = unzReadCurrentFile(uf, buf, sizeof buf)) > 0)
+        ok = writeData(zf, buf, n);
+    unzCloseCurrentFile(uf);
+    return ok && n == 0 && zipCloseFileInZipRaw64(zf, info.uncompressed_size, info.crc) == ZIP_OK;
+}
+
+// The current entry's header: its name and date in `e`; why it is refused in `why`.
+bool readHeader(unzFile uf, unz_file_info64& info, Entry& e, QString& why) {
+    // The name's length first, so that a long name (up to 64 KB) is read whole.
+    if (unzGetCurrentFileInfo64(uf, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
+        why = QStringLiteral("Damaged archive");
+        return false;
+    }
+    QByteArray rawName(static_cast<qsizetype>(info.size_filename), '\0');
+    if (unzGetCurrentFileInfo64(uf, nullptr, rawName.data(), static_cast<uLong>(rawName.size()), nullptr, 0, nullptr,
+                                0) != UNZ_OK) {
+        why = QStringLiteral("Damaged archive");
+        return false;
+    }
+    e.name = (info.flag & kUtf8NameFlag) ? QString::fromUtf8(rawName) : decodeName(rawName);
+    e.modified = fromZipTime(info.tmu_date);
+    if (!isSafeEntryName(e.name))
+        why = QStringLiteral("Unsafe entry name: ") + e.name;
+    else if ((info.version >> 8) == kUnixHost && ((info.external_fa >> 16) & kFileTypeMask) == kSymlinkType)
+        why = QStringLiteral("Link entry refused: ") + e.name;
+    return why.isEmpty();
+}
+
 } // namespace
 
 bool isSafeEntryName(const QString& name) {
@@ -209,28 +284,9 @@ QByteArray writeArchive(const QList<Entry>& entries, int level, QString* error) 
         return {};
     }
     bool ok = true;
-    for (const Entry& e : entries) {
-        zip_fileinfo info{};
-        info.tmz_date = detail::toZipTime(e.modified);
-        const QByteArray name = e.name.toUtf8();
-        const uLong flags =
-            std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })
-            ? 0
-            : kUtf8NameFlag;
-        ok = zipOpenNewFileInZip4_64(zf, name.constData(), &info, nullptr, 0, nullptr, 0, nullptr,
-                                     level == 0 ? 0 : Z_DEFLATED, qBound(0, level, 9), 0, -MAX_WBITS, DEF_MEM_LEVEL,
-                                     Z_DEFAULT_STRATEGY, nullptr, 0, 0, flags, 0) == ZIP_OK;
-        // Written in chunks: zipWriteInFileInZip takes an unsigned length.
-        for (qsizetype at = 0; ok && at < e.data.size();) {
-            const unsigned n = static_cast<unsigned>(qMin<qsizetype>(e.data.size() - at, 1 << 20));
-            ok = zipWriteInFileInZip(zf, e.data.constData() + at, n) == ZIP_OK;
-            at += n;
-        }
-        if (ok)
-            ok = zipCloseFileInZip(zf) == ZIP_OK;
-        if (!ok)
+    for (const Entry& e : entries)
+        if (!(ok = writeEntry(zf, e, level)))
             break;
-    }
     if (zipClose(zf, nullptr) != ZIP_OK)
         ok = false;
     if (!ok || file.failed) {
@@ -263,32 +319,20 @@ ReadResult readArchive(const QByteArray& bytes, const QByteArray& password) {
     for (int rc = unzGoToFirstFile(uf); rc != UNZ_END_OF_LIST_OF_FILE; rc = unzGoToNextFile(uf)) {
         if (rc != UNZ_OK)
             return fail(QStringLiteral("Damaged archive"));
-        // The name's length first, so that a long name (up to 64 KB) is read whole.
         unz_file_info64 info{};
-        if (unzGetCurrentFileInfo64(uf, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
-            return fail(QStringLiteral("Damaged archive"));
-        QByteArray rawName(static_cast<qsizetype>(info.size_filename), '\0');
-        if (unzGetCurrentFileInfo64(uf, nullptr, rawName.data(), static_cast<uLong>(rawName.size()), nullptr, 0,
-                                    nullptr, 0) != UNZ_OK)
-            return fail(QStringLiteral("Damaged archive"));
         Entry e;
-        e.name = (info.flag & kUtf8NameFlag) ? QString::fromUtf8(rawName) : decodeName(rawName);
-        e.modified = fromZipTime(info.tmu_date);
-        if (!isSafeEntryName(e.name))
-            return fail(QStringLiteral("Unsafe entry name: ") + e.name);
-        if ((info.version >> 8) == kUnixHost && ((info.external_fa >> 16) & kFileTypeMask) == kSymlinkType)
-            return fail(QStringLiteral("Link entry refused: ") + e.name);
-        const QString tooLargeText =
-            QStringLiteral("Entry larger than %1 MB refused: ").arg(kMaxEntrySize >> 20) + e.name;
+        QString why;
+        if (!readHeader(uf, info, e, why))
+            return fail(why);
         if (static_cast<qint64>(info.uncompressed_size) > kMaxEntrySize)
-            return fail(tooLargeText);
+            return fail(tooLargeText(e.name));
         const bool encrypted = info.flag & kEncryptedFlag;
         if (encrypted && password.isEmpty())
             return fail(QStringLiteral("Password needed"));
         bool tooLarge = false;
         const bool read = encrypted ? readEncrypted(uf, info, password, e.data) : readPlain(uf, e.data, &tooLarge);
         if (tooLarge)
-            return fail(tooLargeText);
+            return fail(tooLargeText(e.name));
         if (!read)
             return fail(encrypted ? QStringLiteral("Wrong password or damaged archive")
                                   : QStringLiteral("Damaged archive"));
@@ -297,6 +341,75 @@ ReadResult readArchive(const QByteArray& bytes, const QByteArray& password) {
     unzClose(uf);
     result.ok = true;
     return result;
+}
+
+QByteArray editArchive(const QByteArray& bytes, const QList<std::pair<QString, EntryEdit>>& edits, int level,
+                       QString* error) {
+    QByteArray copy = bytes; // minizip reads through a non-const buffer pointer
+    MemoryFile in{&copy};
+    zlib_filefunc64_def inFuncs = memoryFunctions(&in);
+    unzFile uf = bytes.isEmpty() ? nullptr : unzOpen2_64("memory", &inFuncs);
+    if (!uf) {
+        setError(error, QStringLiteral("Not an archive"));
+        return {};
+    }
+    QByteArray out;
+    out.reserve(bytes.size() + (bytes.size() >> 4) + 4096);
+    MemoryFile outFile{&out};
+    zlib_filefunc64_def outFuncs = memoryFunctions(&outFile);
+    zipFile zf = zipOpen2_64("memory", APPEND_STATUS_CREATE, nullptr, &outFuncs);
+    QString why;
+    QList<bool> done(edits.size(), false);
+    const auto edited = [&](Entry& e, qsizetype i) {
+        if (!isSafeEntryName(e.name)) {
+            why = QStringLiteral("Unsafe entry name: ") + e.name;
+            return false;
+        }
+        if (!edits[i].second(e.data)) {
+            why = QStringLiteral("Cannot change entry: ") + e.name;
+            return false;
+        }
+        return writeEntry(zf, e, level);
+    };
+    bool ok = zf != nullptr;
+    for (int rc = unzGoToFirstFile(uf); ok && rc != UNZ_END_OF_LIST_OF_FILE; rc = unzGoToNextFile(uf)) {
+        unz_file_info64 info{};
+        Entry e;
+        if (rc != UNZ_OK || !readHeader(uf, info, e, why) || (info.flag & kEncryptedFlag)) {
+            if (why.isEmpty())
+                why = rc != UNZ_OK ? QStringLiteral("Damaged archive") : QStringLiteral("Password needed");
+            ok = false;
+            break;
+        }
+        qsizetype i = 0;
+        while (i < edits.size() && edits[i].first != e.name)
+            ++i;
+        if (i == edits.size()) {
+            ok = copyStored(uf, info, zf, e);
+            continue;
+        }
+        done[i] = true;
+        bool tooLarge = false;
+        ok = static_cast<qint64>(info.uncompressed_size) <= kMaxEntrySize && readPlain(uf, e.data, &tooLarge);
+        if (!ok)
+            why = tooLarge || static_cast<qint64>(info.uncompressed_size) > kMaxEntrySize ? tooLargeText(e.name)
+                                                                                      : QStringLiteral("Damaged archive");
+        else
+            ok = edited(e, i);
+    }
+    for (qsizetype i = 0; ok && i < edits.size(); ++i)
+        if (!done[i]) {
+            Entry e{edits[i].first, QByteArray(), QDateTime::currentDateTime()};
+            ok = edited(e, i);
+        }
+    unzClose(uf);
+    if (zf && zipClose(zf, nullptr) != ZIP_OK)
+        ok = false;
+    if (!ok || outFile.failed) {
+        setError(error, why.isEmpty() ? QStringLiteral("Cannot write archive") : why);
+        return {};
+    }
+    return out;
 }
 
 void setLegacyPassword(const QByteArray& password) { storedLegacyPassword() = password; }

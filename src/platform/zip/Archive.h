@@ -7,6 +7,8 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <functional>
+#include <utility>
 
 namespace zip {
 
@@ -25,6 +27,18 @@ struct ReadResult {
 // Deflated archive of the entries at `level` (0-9). Empty, with `error` set, when an
 // entry name is unsafe or minizip fails. No entries give a valid empty archive.
 QByteArray writeArchive(const QList<Entry>& entries, int level = 6, QString* error = nullptr);
+
+// One entry's change: given the entry's data (empty when the archive lacks the entry);
+// false when it cannot be made.
+using EntryEdit = std::function<bool(QByteArray& data)>;
+
+// The archive again with the named entries changed: each is inflated, handed to its edit
+// and deflated at `level`; those the archive lacks are added at its end, in the order
+// given. Every other entry is copied as it is stored, never inflated, so a large entry
+// costs only its compressed bytes. Empty, with `error` set, when the bytes are no
+// archive, an edit fails, or an entry is unsafe, a link or encrypted.
+QByteArray editArchive(const QByteArray& bytes, const QList<std::pair<QString, EntryEdit>>& edits, int level = 6,
+                       QString* error = nullptr);
 
 // No configuration record, branding record or package comes near this size: an entry
 // that claims or inflates to more is damage or a bomb, and is refused.

@@ -20,7 +20,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSet>
+#include <QSignalBlocker>
 
+#include <charconv>
 #include <cmath>
 #include <exception>
 
@@ -68,10 +70,22 @@ qint32 ListNumber() {
 
 const int kKeyRole = Qt::UserRole;
 
-void addItem(QListWidget* list, const QString& key, const QString& text) {
-    auto* item = new QListWidgetItem(text);
-    item->setData(kKeyRole, key);
-    list->addItem(item);
+// A subscriber's key: "K" and the number.
+QString keyOf(qint32 nameId) {
+    char text[16] = {'K'};
+    const auto end = std::to_chars(text + 1, text + sizeof text, nameId).ptr;
+    return QString::fromLatin1(text, end - text);
+}
+
+// The subscribers of a list in one insertion, each item then given its key. The keys are
+// not shown, so the view is not told of them: a change told per item cost more than the
+// items themselves.
+void addItems(QListWidget* list, const QStringList& texts, const QList<qint32>& nameIds) {
+    const int first = list->count();
+    list->addItems(texts);
+    const QSignalBlocker quiet(list->model());
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        list->item(first + int(i))->setData(kKeyRole, keyOf(nameIds[i]));
 }
 
 } // namespace
@@ -297,6 +311,8 @@ void frmEMail::LoadRecipients(qint32 lngLetterId) {
         seen.reserve(rs.RecordCount());
         const ado::Field emailField = rs.Fields(QStringLiteral("qzEmail"));
         const ado::Field nameIdField = rs.Fields(QStringLiteral("qzNameId"));
+        QStringList sent, remaining;
+        QList<qint32> sentIds, remainingIds;
         for (; !rs.IsEOF(); rs.MoveNext()) {
             const QString email = ReadStringValue(emailField, QString());
             const qint32 nameId = ReadLongValue(nameIdField, 0);
@@ -304,15 +320,14 @@ void frmEMail::LoadRecipients(qint32 lngLetterId) {
             seen.insert(email.trimmed().toCaseFolded());
             if (seen.size() == before)
                 continue;
-            const QString key = QStringLiteral("K") + QString::number(nameId);
-            if (served.contains(nameId)) {
-                addItem(lvwSent, key, email);
-            } else {
-                addItem(lvwRemaining, key, email);
-                cmdSend->setEnabled(true);
-            }
+            const bool hasIt = served.contains(nameId);
+            (hasIt ? sent : remaining) << email;
+            (hasIt ? sentIds : remainingIds) << nameId;
         }
         rs.Close();
+        addItems(lvwSent, sent, sentIds);
+        addItems(lvwRemaining, remaining, remainingIds);
+        cmdSend->setEnabled(!remaining.isEmpty());
     } catch (const std::exception& e) {
         ShowMessage(QStringLiteral("Error loading recipients.\r") + describe(e));
     }

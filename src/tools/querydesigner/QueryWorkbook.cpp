@@ -29,33 +29,45 @@ void WriteQueryWorkbook(ado::Connection& connection, const QString& sql, const Q
     rs.Open(sql, connection, ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdUnspecified);
     QStringList captions;
     const int columns = rs.Fields().Count();
-    for (int c = 0; c < columns; ++c)
-        captions << rs.Fields(c).Name();
-    QVector<QVariantList> rows;
-    for (; !rs.IsEOF(); rs.MoveNext()) {
-        if (rows.size() + 1 >= sheet::kMaxSheetRows)
-            throw vb::Error(1004,
-                            QStringLiteral("The query returns more rows than a worksheet holds (%1).")
-                                .arg(sheet::kMaxSheetRows - 1));
-        QVariantList row;
-        row.reserve(columns);
-        for (int c = 0; c < columns; ++c) {
-            const QVariant v = rs.Fields(c).Value();
-            row << (vb::IsNull(v) ? QVariant() : v);
-        }
-        rows << std::move(row);
+    std::vector<ado::Field> fields;
+    for (int c = 0; c < columns; ++c) {
+        fields.push_back(rs.Fields(c));
+        captions << fields.back().Name();
     }
-    rs.Close();
     // Written beside the target first, so that a failure leaves no partial workbook.
     const QFileInfo target(path);
     const QString work = win::createUniqueFile(target.absolutePath(), QStringLiteral("~qz"), QStringLiteral(".part"));
     if (work.isEmpty())
         throw vb::Error(75, QStringLiteral("Path/File access error: %1").arg(target.absolutePath()));
+    // The records go into the sheet as they are read, none held beyond its row.
+    int rows = 0;
+    const auto next = [&](QVariantList& row) {
+        if (rs.IsEOF())
+            return false;
+        if (rows + 1 >= sheet::kMaxSheetRows)
+            throw vb::Error(1004, QStringLiteral("The query returns more rows than a worksheet holds (%1).")
+                                      .arg(sheet::kMaxSheetRows - 1));
+        row.resize(columns);
+        for (int c = 0; c < columns; ++c) {
+            QVariant v = fields[size_t(c)].Value();
+            row[c] = vb::IsNull(v) ? QVariant() : std::move(v);
+        }
+        ++rows;
+        rs.MoveNext();
+        return true;
+    };
     QString error;
-    bool written = sheet::writeWorkbook(work, kDataSheet, captions, rows, {kPivotSheet}, 1, &error);
+    bool written = false;
+    try {
+        written = sheet::writeWorkbook(work, kDataSheet, captions, next, {kPivotSheet}, 1, &error);
+    } catch (...) {
+        QFile::remove(work);
+        throw;
+    }
+    rs.Close();
     if (written) {
         modQBDemo::SetStatusText(QStringLiteral("Creating Pivot Report..."), false);
-        written = sheet::addPivotTable(work, kDataSheet, 2, kDataSheet, captions, int(rows.size()), &error);
+        written = sheet::addPivotTable(work, kDataSheet, 2, kDataSheet, captions, rows, &error);
     }
     if (!written || (QFile::exists(path) && !QFile::remove(path)) || !QFile::rename(work, path)) {
         QFile::remove(work);

@@ -170,3 +170,61 @@ TEST(Archive, EntriesPastTheSizeLimitAreRefused) {
     }
     EXPECT_TRUE(zip::readArchive(claim(1 << 20)).ok);
 }
+
+// Editing changes the named entries, adds those missing in the order given and copies every
+// other entry as it is stored (its compressed bytes appear unchanged in the new archive).
+TEST(Archive, EditingChangesNamedEntriesAndCopiesTheOthersAsStored) {
+    const QDateTime when(QDate(2003, 12, 31), QTime(10, 20));
+    QByteArray big;
+    for (int i = 0; i < 200000; ++i)
+        big += QByteArray::number(i * 7919 % 100003) + ',';
+    const QByteArray archive = zip::writeArchive({{QStringLiteral("sheet.xml"), big, when},
+                                                  {QStringLiteral("book.xml"), "<book></book>", when},
+                                                  {QStringLiteral("bin/\u00e9t\u00e9.bin"), QByteArray(300, '\0'), when}});
+    const QByteArray stored = rawDeflate(big);
+    ASSERT_TRUE(archive.contains(stored)); // the same deflate settings give the same bytes
+    const auto append = [](const QByteArray& text) {
+        return [text](QByteArray& data) {
+            data += text;
+            return true;
+        };
+    };
+    QString error;
+    const QByteArray edited = zip::editArchive(
+        archive, {{QStringLiteral("new/one.xml"), append("1")}, {QStringLiteral("book.xml"), append("<x/>")},
+                  {QStringLiteral("new/two.xml"), append("2")}},
+        6, &error);
+    ASSERT_FALSE(edited.isEmpty()) << error.toStdString();
+    EXPECT_TRUE(edited.contains(stored));
+    const zip::ReadResult r = zip::readArchive(edited);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    QStringList names;
+    for (const zip::Entry& e : r.entries)
+        names << e.name;
+    EXPECT_EQ(names, QStringList({"sheet.xml", "book.xml", "bin/\u00e9t\u00e9.bin", "new/one.xml", "new/two.xml"}));
+    EXPECT_EQ(r.entries[0].data, big);
+    EXPECT_EQ(r.entries[1].data, QByteArray("<book></book><x/>"));
+    EXPECT_EQ(r.entries[2].data, QByteArray(300, '\0'));
+    EXPECT_EQ(r.entries[3].data, QByteArray("1"));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(r.entries[i].modified, when) << i;
+
+    // A failed edit, garbage, an encrypted entry and an unsafe new name give no archive.
+    const zip::EntryEdit refuse = [](QByteArray&) { return false; };
+    const struct {
+        QByteArray bytes;
+        QString name;
+        zip::EntryEdit edit;
+        const char* why;
+    } failures[] = {
+        {archive, QStringLiteral("book.xml"), refuse, "Cannot change entry: book.xml"},
+        {QByteArray("no archive"), QStringLiteral("book.xml"), append("x"), "Not an archive"},
+        {foreignArchive("a.txt", "secret", "pw"), QStringLiteral("b.txt"), append("x"), "Password needed"},
+        {archive, QStringLiteral("../out.xml"), append("x"), "Unsafe entry name: ../out.xml"},
+    };
+    for (const auto& f : failures) {
+        QString why;
+        EXPECT_TRUE(zip::editArchive(f.bytes, {{f.name, f.edit}}, 6, &why).isEmpty()) << f.why;
+        EXPECT_EQ(why, QString::fromLatin1(f.why));
+    }
+}
