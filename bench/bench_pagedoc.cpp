@@ -7,9 +7,10 @@
 // the layout, whose measuring is the floor's own work done once for each distinct text of
 // a font. Of the PDF, Qt's writer painting and deflating the frames and fills is about a
 // third; the text goes out as one glyph string a line, which we write (a third, with
-// finding the glyphs) and deflate (a fifth). On a busy machine most of it is memory: the
-// C library gives the heap back after each page that Qt's writer deflates and takes it
-// again for the next, and fresh pages cost far more than what is written into them.
+// finding the glyphs) and deflate (a fifth). Qt's writer deflates each page through two
+// 16 MB buffers, which the C library mapped afresh (or took from the heap and gave back)
+// for every page; the writer now has them kept on the heap, and the bench prints the
+// fresh pages and the kernel's time of the side, which the load hardly changes.
 #include "platform/widgets/pagedoc/PageDocument.h"
 #include "platform/widgets/pagedoc/PagePdf.h"
 #include "platform/widgets/pagedoc/PagePreview.h"
@@ -20,6 +21,7 @@
 #include <QFontMetricsF>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <sys/resource.h>
 
 namespace {
 
@@ -85,9 +87,26 @@ int main(int argc, char** argv) {
         work();
         return bench::timeMs(work);
     };
+    // The fresh pages and the kernel's time of one side's timed run: the memory's share,
+    // which the load hardly touches.
+    const auto usage = [] {
+        rusage u{};
+        getrusage(RUSAGE_SELF, &u);
+        return std::pair<long, double>(u.ru_minflt, u.ru_stime.tv_sec * 1e3 + u.ru_stime.tv_usec / 1e3);
+    };
+    bench::Runs faults, kernelMs;
+    const auto counted = [&](const std::function<void()>& work) {
+        work();
+        const auto before = usage();
+        const double ms = bench::timeMs(work);
+        const auto after = usage();
+        faults.ms.push_back(double(after.first - before.first));
+        kernelMs.ms.push_back(after.second - before.second);
+        return ms;
+    };
     const QString load = bench::loadText();
     const auto runs = bench::interleaved(bench::Rounds,
-                                         {[&] { return warmMs(measure); }, [&] { return warmMs(layOutAndWrite); },
+                                         {[&] { return warmMs(measure); }, [&] { return counted(layOutAndWrite); },
                                           [&] { return warmMs(layOut); },
                                           [&] {
                                               preview.setDocument(&doc);
@@ -102,6 +121,8 @@ int main(int argc, char** argv) {
                 runs[0].median(), runs[0].best());
     std::printf("the layout alone: median %.1f ms (best %.1f)\n", runs[2].median(), runs[2].best());
     bench::printRatio("layout and PDF", runs[1], "measuring", runs[0], 2);
+    std::printf("layout and PDF: fresh pages taken median %.0f, the kernel's time median %.1f ms\n", faults.median(),
+                kernelMs.median());
     std::printf("preview painting page 1: median %.2f ms, %.2f%% of the layout and PDF (goal: under 5%%): %s\n",
                 runs[3].median(), 100.0 * runs[3].median() / runs[1].median(),
                 runs[3].median() < 0.05 * runs[1].median() ? "met" : "MISSED");

@@ -1,7 +1,8 @@
 // The month and list views with 10,000 appointments in the shown month: a month view's
 // Refresh against one holding only the appointments that get a line (goal: under 2), and
 // the list view paging one day against building that day from a collection of that day's
-// appointments only (goal: under 2).
+// appointments only (goal: under 2); interleaved rounds judged on the median.
+//   bench_schedulemonthlist [rounds]   (at least 7)
 #include "controls/schedule/Schedule.h"
 #include "controls/schedule/ScheduleDates.h"
 #include "controls/schedule/ScheduleList.h"
@@ -64,22 +65,13 @@ int main(int argc, char** argv) {
             addAppointment(*lined, id);
     auto shown = makeMonth(lined);
 
-    long unused = 0;
-    const double monthAll = bench::bestOf(
-        10,
-        [&] {
-            full->Refresh();
-            return long(full->DisplayItems().Count());
-        },
-        unused);
-    const double monthLined = bench::bestOf(
-        10,
-        [&] {
-            shown->Refresh();
-            return long(shown->DisplayItems().Count());
-        },
-        unused);
-
+    // Each round times a few Refreshes in a row: one takes a few milliseconds.
+    const auto refreshes = [](ScheduleMonth& m) {
+        return bench::timeMs([&] {
+            for (int i = 0; i < 5; ++i)
+                m.Refresh();
+        }) / 5;
+    };
     // Paging: from the 10th to the 11th and back, against building the 11th alone.
     auto list = makeList(all);
     list->setDisplayDate(firstDay + 9);
@@ -91,30 +83,33 @@ int main(int argc, char** argv) {
     auto alone = makeList(oneDay);
     alone->setDisplayDate(firstDay + 10);
     bool forward = true;
-    const double paging = bench::bestOf(
-        20,
-        [&] {
-            if (forward)
-                list->btnPageNext_Click();
-            else
-                list->btnPagePrev_Click();
-            forward = !forward;
-            return long(list->DisplayItems().Count());
-        },
-        unused);
-    const double building = bench::bestOf(
-        20,
-        [&] {
-            alone->ReLoadFullDisplayItems();
-            return long(alone->DisplayItems().Count());
-        },
-        unused);
-
-    std::printf("month Refresh with %d appointments in the month: %.3f ms\n", count, monthAll);
-    std::printf("month Refresh with the %d appointments that get a line: %.3f ms\n", lined->Count(), monthLined);
-    std::printf("ratio: %.2f (goal: under 2)\n", monthAll / monthLined);
-    std::printf("list paging one day of %d: %.3f ms\n", list->DisplayItems().Count(), paging);
-    std::printf("list building that day from its %d appointments alone: %.3f ms\n", oneDay->Count(), building);
-    std::printf("ratio: %.2f (goal: under 2)\n", paging / building);
+    const auto page = [&] {
+        return bench::timeMs([&] {
+            for (int i = 0; i < 10; ++i) {
+                if (forward)
+                    list->btnPageNext_Click();
+                else
+                    list->btnPagePrev_Click();
+                forward = !forward;
+            }
+        }) / 10;
+    };
+    const auto build = [&] {
+        return bench::timeMs([&] {
+            for (int i = 0; i < 10; ++i)
+                alone->ReLoadFullDisplayItems();
+        }) / 10;
+    };
+    const int rounds = bench::roundsFrom(argc, argv);
+    const QString load = bench::loadText();
+    const auto runs = bench::interleaved(rounds, {[&] { return refreshes(*full); }, [&] { return refreshes(*shown); },
+                                                  page, build});
+    std::printf("the month and list views with %d appointments in the month\n", count);
+    bench::printRounds(rounds, load);
+    std::printf("month Refresh: %d of the %d appointments get a line\n", lined->Count(), count);
+    bench::printRatio("month Refresh with every appointment", runs[0], "with those that get a line", runs[1], 2, "<");
+    std::printf("list paging: %d appointments on the day, %d of that day alone\n", list->DisplayItems().Count(),
+                oneDay->Count());
+    bench::printRatio("list paging one day", runs[2], "building that day alone", runs[3], 2, "<");
     return 0;
 }

@@ -92,6 +92,9 @@ bool CatalogNavigator::fill(const CatalogList& list, bool bSystemUser) {
         s.gdicSmallIcons.Contains(QStringLiteral("MAINICON")) ? s.gdicSmallIcons.Item(QStringLiteral("MAINICON")) : 1;
     root->setIcon(0, QIcon(small.value(mainIcon - 1)));
     root->setExpanded(true);
+    // Made current while it is alone: the header sizes its column to every item shown
+    // when the current item changes, and with the catalogs in that is hundreds of texts.
+    m_tree->setCurrentItem(root);
 
     // The design-time group stands first until real groups exist.
     while (m_bar->groupCount() > 0)
@@ -134,10 +137,11 @@ bool CatalogNavigator::fill(const CatalogList& list, bool bSystemUser) {
         lastCatalog = e.id;
     }
     m_bar->setSmallImages(barSmall);
-    if (groupCounter == 1)
+    if (groupCounter == 1) {
+        m_tree->setCurrentItem(nullptr);
         return false;
+    }
     m_bar->removeGroup(1);
-    m_tree->setCurrentItem(root);
     return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 const QString kModule = QStringLiteral("CScheduleCol");
@@ -130,12 +131,25 @@ void CScheduleCol::buildDayIndex() const {
 }
 
 QList<CScheduleCol::ElPtr> CScheduleCol::ItemsOnDays(double first, double last) const {
+    return ItemsOnDays(first, last, std::numeric_limits<int>::max(), nullptr);
+}
+
+QList<CScheduleCol::ElPtr> CScheduleCol::ItemsOnDays(double first, double last, int perDay,
+                                                     QList<int>* dayCounts) const {
     if (m_dayIndexDirty || m_dayIndexGeneration != CScheduleEl::StartDateGeneration())
         buildDayIndex();
+    const qint64 from = static_cast<qint64>(std::floor(first)), to = static_cast<qint64>(std::floor(last));
+    if (dayCounts)
+        dayCounts->fill(0, to >= from ? to - from + 1 : 0);
     QList<int> positions;
-    const auto end = m_dayIndex.upperBound(static_cast<qint64>(std::floor(last)));
-    for (auto it = m_dayIndex.lowerBound(static_cast<qint64>(std::floor(first))); it != end; ++it)
-        positions += it.value();
+    const auto end = m_dayIndex.upperBound(to);
+    for (auto it = m_dayIndex.lowerBound(from); it != end; ++it) {
+        // A day's positions are ascending: its first ones come first in the collection too.
+        const QList<int>& day = it.value();
+        positions.append(day.constBegin(), day.constBegin() + std::clamp<qsizetype>(perDay, 0, day.size()));
+        if (dayCounts)
+            (*dayCounts)[it.key() - from] = static_cast<int>(day.size());
+    }
     std::sort(positions.begin(), positions.end());
     QList<ElPtr> out;
     out.reserve(positions.size());

@@ -72,6 +72,10 @@ public:
     // The appointments whose day (StartDate's date part) lies in first..last, in
     // collection order, from a day index rather than a walk over every appointment.
     QList<ElPtr> ItemsOnDays(double first, double last) const;
+    // The same, keeping no more than the first `perDay` of each day; `dayCounts`, when
+    // given, gets every day's whole count, first's day at 0. A month view draws a few
+    // lines a day whatever the day holds.
+    QList<ElPtr> ItemsOnDays(double first, double last, int perDay, QList<int>* dayCounts) const;
 
 private:
     struct SpecialListEntry {

@@ -402,13 +402,18 @@ void ScheduleMonth::DrawAppts(ScheduleCanvas& dc) {
         std::array<int, 32> used{};
         const QImage& more = imgMore();
         const bool markerFits = more.height() + 16 + 2 < ItemHeight() && more.width() + 4 < ItemWidth();
-        // Only the shown month's days are asked for, in collection order.
-        for (const auto& el : m_items->ItemsOnDays(first, first + m_daysInMonth - 1)) {
+        // Only the shown month's days are asked for, in collection order, and of each day
+        // only its lines and the one that sets the marker; the counts are the days' own.
+        QList<int> counts;
+        const auto onDays =
+            m_items->ItemsOnDays(first, first + m_daysInMonth - 1, std::max(0, m_lines + 1), &counts);
+        for (qsizetype day = 0; day < counts.size() && day < 31; ++day)
+            m_dayItemCount[day + 1] = counts[day];
+        for (const auto& el : onDays) {
             const int span = static_cast<int>(std::floor(Globals::GetDate(el->StartDate())) - first);
             if (span < 0 || span > m_daysInMonth - 1)
                 continue;
             const int u = used[span + 1];
-            ++m_dayItemCount[span + 1];
             const int cell = m_firstDayOffset + span, column = cell % 7, row = cell / 7;
             const int rowTop = row * ItemHeight() + HeaderHeight + 1;
             if (u < m_lines) {

@@ -132,6 +132,40 @@ TEST(CScheduleCol, OrderLookupAndDuplicates) {
     EXPECT_EQ(col.Count(), 4);
 }
 
+// Days picked from the day index, capped per day: the first of each day in collection
+// order across days, and every day's whole count.
+TEST(CScheduleCol, ItemsOnDaysKeepsCollectionOrderAndCountsCappedDays) {
+    CScheduleCol col;
+    const double d = 38414;
+    // Id: day offset. Day 0 holds four, day 1 two, day 3 one; one before and one after.
+    const std::vector<std::pair<int, int>> added = {{10, 1}, {11, 0}, {12, 3}, {13, 0}, {14, -1},
+                                                    {15, 1}, {16, 0}, {17, 4}, {18, 0}};
+    for (const auto& [id, day] : added)
+        col.AddSpecial(id, d + day + 0.25, QString(), hm(9, 0), 30, QString(), QString(), QString(), 0);
+    const auto ids = [](const QList<CScheduleCol::ElPtr>& items) {
+        QList<int> out;
+        for (const auto& el : items)
+            out << el->Id();
+        return out;
+    };
+    struct Case {
+        int perDay;
+        QList<int> ids;
+    };
+    for (const Case& c : {Case{0, {}}, Case{1, {10, 11, 12}}, Case{2, {10, 11, 12, 13, 15}},
+                          Case{9, {10, 11, 12, 13, 15, 16, 18}}}) {
+        QList<int> counts;
+        EXPECT_EQ(ids(col.ItemsOnDays(d, d + 3, c.perDay, &counts)), c.ids) << c.perDay;
+        EXPECT_EQ(counts, QList<int>({4, 2, 0, 1})) << c.perDay;
+    }
+    EXPECT_EQ(ids(col.ItemsOnDays(d, d + 3)), QList<int>({10, 11, 12, 13, 15, 16, 18}));
+    // A day moved after the index was made is found on its new day.
+    col.Item(18)->setStartDate(d + 2);
+    QList<int> counts;
+    EXPECT_EQ(ids(col.ItemsOnDays(d, d + 3, 1, &counts)), QList<int>({10, 11, 12, 18}));
+    EXPECT_EQ(counts, QList<int>({3, 2, 1, 1}));
+}
+
 TEST(CScheduleCol, AddSpecialFillsTheAppointment) {
     CScheduleCol col;
     col.setSpecialCategoryHeaderName(QStringLiteral("Category"));

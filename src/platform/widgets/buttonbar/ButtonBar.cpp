@@ -110,6 +110,7 @@ void ButtonBar::removeGroup(int number) {
             return false;
         if (b.key.compare(m_pressed, Qt::CaseInsensitive) == 0)
             m_pressed.clear();
+        m_keys.remove(b.key.toCaseFolded());
         return true;
     });
     m_groups.erase(m_groups.begin() + number - 1);
@@ -149,6 +150,8 @@ int ButtonBar::groupOfPage(const QWidget* page) const {
 }
 
 const ButtonBar::Button* ButtonBar::findButton(const QString& key) const {
+    if (!m_keys.contains(key.toCaseFolded()))
+        return nullptr;
     for (const auto& b : m_buttons)
         if (b.key.compare(key, Qt::CaseInsensitive) == 0)
             return &b;
@@ -182,6 +185,7 @@ void ButtonBar::addButton(int group, const QString& key, const QString& caption,
         l->activate();
     }
     m_buttons.push_back(Button{key, b, largeImage, smallImage});
+    m_keys.insert(key.toCaseFolded());
     applyImage(m_buttons.back());
     connect(b, &QToolButton::clicked, this, [this, key] {
         setPressed(key);
@@ -210,6 +214,7 @@ void ButtonBar::removeButton(const QString& key) {
     if (b->key.compare(m_pressed, Qt::CaseInsensitive) == 0)
         m_pressed.clear();
     delete b->button;
+    m_keys.remove(b->key.toCaseFolded());
     std::erase_if(m_buttons, [&](const Button& x) { return &x == b; });
 }
 

@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QList>
 #include <QPixmap>
+#include <QSet>
 #include <QWidget>
 
 #include <optional>
@@ -148,6 +149,9 @@ private:
     QToolBox* m_box;
     std::vector<Group> m_groups;
     std::vector<Button> m_buttons;
+    // The buttons' keys case-folded: a bar of hundreds of buttons is filled without
+    // comparing each new key with every key before it.
+    QSet<QString> m_keys;
     QList<QPixmap> m_large;
     QList<QPixmap> m_small;
     QHash<QString, QPixmap> m_keyedLarge, m_keyedSmall;

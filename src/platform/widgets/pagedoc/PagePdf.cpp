@@ -9,7 +9,9 @@
 #include <QPrinter>
 #include <QRegularExpression>
 
+#include <cstdlib>
 #include <map>
+#include <mutex>
 
 namespace widgets {
 
@@ -222,6 +224,24 @@ bool completePdf(const QString& path, const PdfDocumentInfo& info, const PdfGlyp
     return file.write(data) == data.size();
 }
 
+// Qt's writer deflates each page through two buffers of 16 MB, of which it fills a few
+// pages. The C library maps blocks that large afresh for every page, or, once it has seen
+// one freed, takes them from the heap but gives the heap back after each page (it trims
+// above twice the largest block freed), so each page's buffers are fresh memory, which
+// costs far more than what is written into them. One unused block of 32 MB freed first,
+// the largest the C library adapts to, lets the buffers come from the heap and stay there
+// between pages. No setting of the C library is changed: setting one would end its own
+// adjustment for the rest of the program.
+void keepHeapForPageBuffers() {
+#if defined(__GLIBC__)
+    static std::once_flag once;
+    std::call_once(once, [] {
+        void* volatile block = std::malloc(32 * 1024 * 1024 - 8192);
+        std::free(block);
+    });
+#endif
+}
+
 // Paints every page with Qt's writer; with `text` given, the simple text goes there instead.
 bool paintPdf(const PageDocument& doc, const QString& path, const PdfDocumentInfo& info, PdfGlyphText* text) {
     QPdfWriter writer(path);
@@ -248,6 +268,7 @@ bool paintPdf(const PageDocument& doc, const QString& path, const PdfDocumentInf
 } // namespace
 
 bool writePdf(const PageDocument& doc, const QString& path, const PdfDocumentInfo& info, QString* error) {
+    keepHeapForPageBuffers();
     PdfGlyphText text;
     if (!paintPdf(doc, path, info, &text)) {
         if (error)
