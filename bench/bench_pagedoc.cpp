@@ -78,6 +78,10 @@ int main(int argc, char** argv) {
         layOut();
         widgets::writePdf(doc, pdf, {});
     };
+    const auto layOutAndWriteWithQt = [&] {
+        layOut();
+        widgets::writePdfWithQt(doc, pdf, {});
+    };
     // Each compared side is timed on its second run in a row: its first run after the
     // other sides' work meets cold caches, which disturbed the short measuring side far
     // more than the long ones.
@@ -86,22 +90,27 @@ int main(int argc, char** argv) {
         return bench::timeMs(work);
     };
     const QString load = bench::loadText();
-    const auto runs = bench::interleaved(bench::Rounds,
+    const int rounds = bench::roundsFrom(argc, argv);
+    const auto runs = bench::interleaved(rounds,
                                          {[&] { return warmMs(measure); }, [&] { return warmMs(layOutAndWrite); },
                                           [&] { return warmMs(layOut); },
                                           [&] {
                                               preview.setDocument(&doc);
                                               return bench::timeMs([&] { preview.render(&target); });
-                                          }});
+                                          },
+                                          [&] { return warmMs(layOutAndWriteWithQt); }});
     if (sum <= 0 || preview.paintedPages() <= 0)
         std::printf("nothing measured or painted\n");
 
     std::printf("page layout: a %d x %d table laid out and written to PDF (%d pages)\n", rows, cols, doc.pageCount());
-    bench::printRounds(bench::Rounds, load);
+    bench::printRounds(rounds, load);
     std::printf("measuring %d cell texts with QFontMetricsF: median %.1f ms (best %.1f)\n", rows * cols,
                 runs[0].median(), runs[0].best());
     std::printf("the layout alone: median %.1f ms (best %.1f)\n", runs[2].median(), runs[2].best());
     bench::printRatio("layout and PDF", runs[1], "measuring", runs[0], 2);
+    std::printf("layout and PDF through Qt's writer (what a document it cannot write takes): median %.1f ms "
+                "(best %.1f), %.2f times the measuring\n",
+                runs[4].median(), runs[4].best(), runs[4].median() / runs[0].median());
     std::printf("preview painting page 1: median %.2f ms, %.2f%% of the layout and PDF (goal: under 5%%): %s\n",
                 runs[3].median(), 100.0 * runs[3].median() / runs[1].median(),
                 runs[3].median() < 0.05 * runs[1].median() ? "met" : "MISSED");
