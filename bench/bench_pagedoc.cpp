@@ -3,13 +3,14 @@
 // the preview painting page 1 of the result against that layout (goal: under 5%), in
 // interleaved rounds judged on the median; the compared sides are timed warm.
 //
-// Where the time goes (perf, layout and PDF side): a little over half is the PDF, the rest
-// the layout, whose measuring is the floor's own work done once for each distinct text of
-// a font. Of the PDF, Qt's writer painting and deflating the frames and fills is about a
-// third; the text goes out as one glyph string a line, which we write (a third, with
-// finding the glyphs) and deflate (a fifth). On a busy machine most of it is memory: the
-// C library gives the heap back after each page that Qt's writer deflates and takes it
-// again for the next, and fresh pages cost far more than what is written into them.
+// Where the time goes (perf, layout and PDF side): the layout, whose measuring is the
+// floor's own work done once for each distinct text of a font, is now more than half. The
+// PDF is our own writer: of its work, deflating the pages (shared among up to four cores; on a
+// busy machine that saves little) about two fifths, writing the text runs a quarter,
+// finding the glyphs (once a character and font, the kerned pairs asked of Qt once) a
+// seventh, the frames a tenth; the file is written at once. Qt's writer, which a document
+// with text to be shaped still takes, is timed beside it: there most of the time is Qt
+// painting and its memory, which the C library gives back and takes again page by page.
 #include "platform/widgets/pagedoc/PageDocument.h"
 #include "platform/widgets/pagedoc/PagePdf.h"
 #include "platform/widgets/pagedoc/PagePreview.h"

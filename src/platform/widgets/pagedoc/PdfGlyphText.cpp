@@ -49,8 +49,14 @@ quint32 tableSum(const QByteArray& t) {
 
 // Glyph places are in 64ths of a twip, which six decimals hold exactly. Written straight
 // into the buffer: a page of a long table holds thousands of numbers.
+// llround without the call: half away from zero.
+static long long roundedScaled(double v, double scale) {
+    const double x = v * scale;
+    return (long long)(x < 0 ? x - 0.5 : x + 0.5);
+}
+
 char* putPdfNumber(char* p, double v) {
-    long long scaled = std::llround(v * 1e6);
+    long long scaled = roundedScaled(v, 1e6);
     if (scaled < 0) {
         *p++ = '-';
         scaled = -scaled;
@@ -504,7 +510,7 @@ bool PdfGlyphText::write(int page, const PageGlyphRun& run, QByteArray& out) {
     p = putPdfNumber(p, size);
     put(" Tf\n1 0 0 -1 ");
     // Places as Qt's painter keeps them: in 64ths of a twip.
-    const auto fixed = [](double v) { return double(std::llround(v * 64)) / 64; };
+    const auto fixed = [](double v) { return double(roundedScaled(v, 64)) / 64; };
     double x = fixed(run.positions[0].x());
     p = putPdfNumber(p, x);
     *p++ = ' ';
