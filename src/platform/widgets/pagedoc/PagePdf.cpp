@@ -292,7 +292,7 @@ public:
 
     void addPage(const PageDocument& doc, int index) {
         m_page = index;
-        m_content.resize(0);
+        const qsizetype from = m_content.size();
         m_pageImages.clear();
         m_fillSet = false;
         m_content += "0.05 0 0 -0.05 0 ";
@@ -302,7 +302,7 @@ public:
         if (m_failed)
             return;
         const int contents = newObject();
-        m_contents.emplace_back(contents, m_content);
+        m_contents.push_back({contents, from, m_content.size()});
         const int page = newObject();
         beginObject(page);
         m_out += QByteArray::number(page) + " 0 obj\n<<\n/Type /Page\n/Parent 2 0 R\n/MediaBox [0 0 ";
@@ -447,9 +447,10 @@ private:
         std::vector<QByteArray> objects(count);
         const auto work = [&](size_t first, size_t step) {
             PdfStreamWriter streams;
-            for (size_t i = first; i < count; i += step)
-                streams.append(objects[i], m_contents[i].first, m_contents[i].second.constData(),
-                               m_contents[i].second.size(), m_level);
+            for (size_t i = first; i < count; i += step) {
+                const PageContent& c = m_contents[i];
+                streams.append(objects[i], c.object, m_content.constData() + c.from, c.to - c.from, m_level);
+            }
         };
         const size_t cores = std::max(1u, std::thread::hardware_concurrency());
         const size_t step = m_level && count >= 16 ? std::min<size_t>(4, cores) : 1;
@@ -464,11 +465,16 @@ private:
         work(0, step);
         for (std::thread& helper : helpers)
             helper.join();
+        qsizetype size = m_out.size();
+        for (const QByteArray& object : objects)
+            size += object.size();
+        m_out.reserve(size + 65536); // the fonts and the rest to come
         for (size_t i = 0; i < count; ++i) {
-            beginObject(m_contents[i].first);
+            beginObject(m_contents[i].object);
             m_out += objects[i];
         }
         m_contents.clear();
+        m_content = QByteArray();
     }
 
     int newObject() {
@@ -524,8 +530,14 @@ private:
     }
 
     const int m_level;
+    // Every page's content, one after the other in one buffer that only grows: fresh
+    // memory costs more than writing into it.
     QByteArray m_out, m_content;
-    std::vector<std::pair<int, QByteArray>> m_contents; // each page's, by its object
+    struct PageContent {
+        int object;
+        qsizetype from, to;
+    };
+    std::vector<PageContent> m_contents;
     PdfStreamWriter m_streams;
     PageGlyphCache m_glyphCache;
     std::vector<qsizetype> m_offsets;
