@@ -3,14 +3,16 @@
 // the preview painting page 1 of the result against that layout (goal: under 5%), in
 // interleaved rounds judged on the median; the compared sides are timed warm.
 //
-// Where the time goes (perf, layout and PDF side): a little over half is the PDF, the rest
-// the layout, whose measuring is the floor's own work done once for each distinct text of
-// a font. Of the PDF, Qt's writer painting and deflating the frames and fills is about a
-// third; the text goes out as one glyph string a line, which we write (a third, with
-// finding the glyphs) and deflate (a fifth). Qt's writer deflates each page through two
-// 16 MB buffers, which the C library mapped afresh (or took from the heap and gave back)
-// for every page; the writer now has them kept on the heap, and the bench prints the
-// fresh pages and the kernel's time of the side, which the load hardly changes.
+// Where the time goes (perf, layout and PDF side): the layout, whose measuring is the
+// floor's own work done once for each distinct text of a font, is now more than half. The
+// PDF is our own writer: of its work, deflating the pages (shared among up to four cores; on a
+// busy machine that saves little) about two fifths, writing the text runs a quarter,
+// finding the glyphs (once a character and font, the kerned pairs asked of Qt once) a
+// seventh, the frames a tenth; the file is written at once. Qt's writer, which a document
+// with text to be shaped still takes, is timed beside it: there most of the time is Qt
+// painting (its two 16 MB deflate buffers a page are kept on the heap between pages). The
+// bench prints the fresh pages and the kernel's time of the layout-and-PDF side, which the
+// load hardly changes.
 #include "platform/widgets/pagedoc/PageDocument.h"
 #include "platform/widgets/pagedoc/PagePdf.h"
 #include "platform/widgets/pagedoc/PagePreview.h"
@@ -80,6 +82,10 @@ int main(int argc, char** argv) {
         layOut();
         widgets::writePdf(doc, pdf, {});
     };
+    const auto layOutAndWriteWithQt = [&] {
+        layOut();
+        widgets::writePdfWithQt(doc, pdf, {});
+    };
     // Each compared side is timed on its second run in a row: its first run after the
     // other sides' work meets cold caches, which disturbed the short measuring side far
     // more than the long ones.
@@ -105,24 +111,29 @@ int main(int argc, char** argv) {
         return ms;
     };
     const QString load = bench::loadText();
-    const auto runs = bench::interleaved(bench::Rounds,
+    const int rounds = bench::roundsFrom(argc, argv);
+    const auto runs = bench::interleaved(rounds,
                                          {[&] { return warmMs(measure); }, [&] { return counted(layOutAndWrite); },
                                           [&] { return warmMs(layOut); },
                                           [&] {
                                               preview.setDocument(&doc);
                                               return bench::timeMs([&] { preview.render(&target); });
-                                          }});
+                                          },
+                                          [&] { return warmMs(layOutAndWriteWithQt); }});
     if (sum <= 0 || preview.paintedPages() <= 0)
         std::printf("nothing measured or painted\n");
 
     std::printf("page layout: a %d x %d table laid out and written to PDF (%d pages)\n", rows, cols, doc.pageCount());
-    bench::printRounds(bench::Rounds, load);
+    bench::printRounds(rounds, load);
     std::printf("measuring %d cell texts with QFontMetricsF: median %.1f ms (best %.1f)\n", rows * cols,
                 runs[0].median(), runs[0].best());
     std::printf("the layout alone: median %.1f ms (best %.1f)\n", runs[2].median(), runs[2].best());
     bench::printRatio("layout and PDF", runs[1], "measuring", runs[0], 2);
     std::printf("layout and PDF: fresh pages taken median %.0f, the kernel's time median %.1f ms\n", faults.median(),
                 kernelMs.median());
+    std::printf("layout and PDF through Qt's writer (what a document it cannot write takes): median %.1f ms "
+                "(best %.1f), %.2f times the measuring\n",
+                runs[4].median(), runs[4].best(), runs[4].median() / runs[0].median());
     std::printf("preview painting page 1: median %.2f ms, %.2f%% of the layout and PDF (goal: under 5%%): %s\n",
                 runs[3].median(), 100.0 * runs[3].median() / runs[1].median(),
                 runs[3].median() < 0.05 * runs[1].median() ? "met" : "MISSED");

@@ -401,6 +401,99 @@ TEST(PageDocument, HeadersFootersAndDocumentInfoInPdf) {
     }
 }
 
+// A document of tables, frames, fills, pictures and accented text is written by our own
+// writer and reads back as Qt's writer would give it: the same pages, text and picture. A
+// document with text to be shaped goes through Qt's writer and loses nothing.
+TEST(PageDocument, PdfWriterMatchesQtsWriterAndFallsBackForShapedText) {
+    QImage logo(40, 20, QImage::Format_ARGB32);
+    logo.fill(qRgba(200, 30, 30, 255));
+    for (int x = 0; x < 40; ++x)
+        logo.setPixel(x, 10, qRgba(0, 0, 255, x < 20 ? 255 : 0)); // half of it see-through
+    const auto build = [&](PageDocument& doc, const QString& extra) {
+        doc.setHeader(QStringLiteral("Gr\u00f6\u00dfe|\u00c6r\u00f8|Page %d"));
+        doc.setFooter(QStringLiteral("|\u2013 \u201cPrices\u201d in \u20ac \u2013|"));
+        doc.startDoc();
+        doc.paragraph(QStringLiteral("Stock list \u00c6r\u00f8 ") + extra);
+        doc.setFillStyle(0);
+        doc.setFillColor(0xffffe0a0);
+        doc.rectangle(1440, 2400, 6000, 3000);
+        doc.textBox(QStringLiteral("Framed Gr\u00f6\u00dfe"), 6400, 2400, 2600, 0, true, false, true);
+        doc.picture(logo, 9400, 2400, 1200, 600);
+        doc.setCurrentY(3400);
+        doc.startTable();
+        QStringList rows;
+        for (int r = 1; r <= 80; ++r)
+            rows << QStringLiteral("Gr\u00f6\u00dfe %1|\u00c6r\u00f8|%2 \u20ac").arg(r).arg(r * 12.5, 0, 'f', 2);
+        doc.addTable(QStringLiteral("<2400|^2400|>2000|^1200"), QStringLiteral("Item|Place|Price|Logo"), rows.join(';'));
+        doc.setTableCell(TableBackColor, 2, 0, 2, 2, 0xc0e0ff);
+        doc.setTableCell(TableForeColor, 3, 2, 3, 2, 0xc00000);
+        doc.setTableCell(TableCellPicture, 4, 3, 4, 3, logo);
+        doc.endTable();
+        doc.endDoc();
+    };
+    QTemporaryDir dir;
+    const auto producer = [](const QString& pdf) {
+        static const QRegularExpression line(QStringLiteral("Producer:\\s*(.*)"));
+        return line.match(run(QStringLiteral("pdfinfo"), {pdf})).captured(1).trimmed();
+    };
+    const auto render = [&](const QString& pdf, int page) {
+        const QString base = pdf + QStringLiteral("-%1").arg(page);
+        run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-f"),
+                                         QString::number(page), QStringLiteral("-l"), QString::number(page),
+                                         QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, base});
+        return QImage(base + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+    };
+
+    PageDocument doc;
+    build(doc, QString());
+    ASSERT_GE(doc.pageCount(), 2);
+    const QString ours = QStringLiteral(QZ_SCREENSHOT_DIR "/pagedoc-direct.pdf"); // kept to look at
+    const QString qts = dir.filePath(QStringLiteral("qt.pdf"));
+    QDir().mkpath(QStringLiteral(QZ_SCREENSHOT_DIR));
+    ASSERT_TRUE(writePdf(doc, ours, {QStringLiteral("Stock"), QString(), QStringLiteral("ann"), QString()}));
+    ASSERT_TRUE(writePdfWithQt(doc, qts, {}));
+    EXPECT_FALSE(producer(ours).startsWith(QLatin1String("Qt"))) << "went through Qt's writer";
+    EXPECT_TRUE(producer(qts).startsWith(QLatin1String("Qt")));
+    const QStringList a = pdfPages(ours), b = pdfPages(qts);
+    ASSERT_EQ(a.size(), doc.pageCount());
+    EXPECT_EQ(a, b);
+    for (const char* text : {"Gr\u00f6\u00dfe", "\u00c6r\u00f8", "Page 1", "\u201cPrices\u201d in \u20ac",
+                             "Framed Gr\u00f6\u00dfe", "Gr\u00f6\u00dfe 80", "1000.00 \u20ac"})
+        EXPECT_TRUE(a.join(QString()).contains(QString::fromUtf8(text))) << text;
+    const QString info = run(QStringLiteral("pdfinfo"), {ours});
+    EXPECT_TRUE(info.contains(QStringLiteral("Title:           Stock"))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QStringLiteral("Author:          ann"))) << info.toStdString();
+    // Page 1 (fills, frames, pictures) and the last page look the same in both.
+    for (const int page : {1, int(doc.pageCount())}) {
+        const QImage x = render(ours, page), y = render(qts, page);
+        ASSERT_FALSE(x.isNull());
+        ASSERT_EQ(x.size(), y.size());
+        int differing = 0;
+        for (int row = 0; row < x.height(); ++row)
+            for (int col = 0; col < x.width(); ++col) {
+                const QRgb p = x.pixel(col, row), q = y.pixel(col, row);
+                if (qAbs(qRed(p) - qRed(q)) + qAbs(qGreen(p) - qGreen(q)) + qAbs(qBlue(p) - qBlue(q)) > 96)
+                    ++differing;
+            }
+        EXPECT_LT(differing, x.width() * x.height() / 200) << "page " << page;
+    }
+
+    // Text to be shaped: the whole document through Qt's writer, the shaped text and ours both in.
+    PageDocument shaped;
+    build(shaped, QStringLiteral("\u05E9\u05DC\u05D5\u05DD"));
+    const QString fallback = dir.filePath(QStringLiteral("shaped.pdf"));
+    ASSERT_TRUE(writePdf(shaped, fallback, {}));
+    EXPECT_TRUE(producer(fallback).startsWith(QLatin1String("Qt")));
+    const QString text = pdfPages(fallback).join(QString());
+    for (const char* expected : {"Gr\u00f6\u00dfe 80", "\u05E9\u05DC\u05D5\u05DD", "\u20ac"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+
+    // A file that cannot be written is told, not taken for done.
+    QString error;
+    EXPECT_FALSE(writePdf(doc, dir.filePath(QStringLiteral("missing/x.pdf")), {}, &error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Unable to write "))) << error.toStdString();
+}
+
 // Words with "fi" and "fl" are found in the PDF as typed, wherever the page shapes its text
 // (the header, a cell of another script) or sets it glyph by glyph (a plain cell).
 TEST(PageDocument, PdfTextKeepsTheLettersOfLigatures) {

@@ -12,6 +12,7 @@
 #include <QTextLayout>
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <map>
 #include <unordered_map>
 
@@ -80,11 +81,18 @@ void wrapInto(const QFontMetricsF& fm, const QFont& font, const QString& text, d
         addParagraph(par);
 }
 
-// Latin text without marks: one glyph per character, no shaping needed.
+// Latin text without marks, with the dashes, quotes and currency signs (the euro) that
+// go with it: one glyph per character, no shaping needed.
 bool simpleText(const QString& text) {
-    for (const QChar c : text)
-        if (c.unicode() >= 0x0250 || c.category() == QChar::Mark_NonSpacing)
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= 0x0250 && (u < 0x2010 || u > 0x20BF))
             return false;
+        const QChar::Category category = c.category();
+        if (category == QChar::Mark_NonSpacing || category == QChar::Other_Format ||
+            category == QChar::Separator_Line || category == QChar::Separator_Paragraph)
+            return false;
+    }
     return true;
 }
 
@@ -782,28 +790,218 @@ QString PageDocument::pageText(int index) const {
     return lines.join(QLatin1Char('\n'));
 }
 
+bool appendSimpleGlyphs(const QRawFont& font, const QString& text, const QPointF& origin, QList<quint32>& glyphs,
+                        QList<QPointF>& positions, QString& chars) {
+    if (!font.isValid() || !simpleText(text))
+        return false;
+    const qsizetype first = glyphs.size();
+    int count = int(text.size());
+    glyphs.resize(first + count);
+    if (count > 0 && !font.glyphIndexesForChars(text.constData(), count, glyphs.data() + first, &count))
+        count = 0;
+    glyphs.resize(first + count);
+    // A character the font lacks is drawn from another font when the text is shaped.
+    if (std::find(glyphs.cbegin() + first, glyphs.cend(), 0u) != glyphs.cend()) {
+        glyphs.resize(first);
+        return false;
+    }
+    chars += QStringView(text).left(count);
+    QVarLengthArray<QPointF, 64> advances(count);
+    font.advancesForGlyphIndexes(glyphs.constData() + first, advances.data(), count, QRawFont::KernedAdvances);
+    QPointF at = origin;
+    for (int i = 0; i < count; ++i) {
+        positions.append(at);
+        at += advances[i];
+    }
+    return true;
+}
+
+// A font's characters below U+0250 as Qt lays them out glyph by glyph: their glyph and
+// advance, and for a glyph that starts a kerned pair its advance before each next glyph.
+struct PageGlyphCache::Font {
+    struct Char {
+        quint32 glyph = 0;
+        signed char state = 0; // 0 not looked up, 1 simple, -1 not (a mark, no glyph)
+        bool kerns = false;
+        QPointF advance;
+    };
+    QRawFont raw;
+    bool usable = false;
+    std::vector<Char> chars;
+    std::vector<bool> kernLeft; // by glyph
+    std::unordered_map<quint32, QPointF> pairs;
+
+    explicit Font(const QRawFont& font) : raw(font), chars(0x250) { usable = raw.isValid() && readKerning(); }
+
+    // Qt kerns glyph runs with the pairs of the horizontal subtables of the font's "kern"
+    // table; a table that reads otherwise leaves every lookup to Qt (false).
+    bool readKerning() {
+        const QByteArray kern = raw.fontTable("kern");
+        const auto u16 = [&](qsizetype at) {
+            return at + 2 <= kern.size() ? quint16((quint8(kern[at]) << 8) | quint8(kern[at + 1])) : quint16(0);
+        };
+        if (kern.isEmpty())
+            return true;
+        if (u16(0) != 0)
+            return false;
+        qsizetype offset = 4;
+        for (int t = 0, tables = u16(2); t < tables; ++t) {
+            const quint16 version = u16(offset), length = u16(offset + 2), coverage = u16(offset + 4);
+            if (length < 6 || offset + length > kern.size())
+                return false;
+            if (version == 0 && coverage == 0x0001) {
+                const int count = u16(offset + 6);
+                if (count * 6 + 8 > length - 6)
+                    return false;
+                for (int i = 0; i < count; ++i) {
+                    const quint16 left = u16(offset + 14 + 6 * i);
+                    if (left >= kernLeft.size())
+                        kernLeft.resize(size_t(left) + 1, false);
+                    kernLeft[left] = true;
+                }
+            }
+            offset += length;
+        }
+        return true;
+    }
+
+    const Char& lookUp(char16_t u) {
+        Char& c = chars[u];
+        if (c.state)
+            return c;
+        const QChar ch(u);
+        int count = 1;
+        c.state = -1;
+        if (ch.category() == QChar::Mark_NonSpacing || ch.category() == QChar::Other_Format ||
+            !raw.glyphIndexesForChars(&ch, 1, &c.glyph, &count) || count != 1 || c.glyph == 0)
+            return c;
+        raw.advancesForGlyphIndexes(&c.glyph, &c.advance, 1, QRawFont::KernedAdvances);
+        c.kerns = c.glyph < kernLeft.size() && kernLeft[c.glyph];
+        c.state = 1;
+        return c;
+    }
+
+    QPointF kerned(quint32 left, quint32 right) {
+        const quint32 key = (left << 16) | (right & 0xffff);
+        const auto it = pairs.find(key);
+        if (it != pairs.end())
+            return it->second;
+        const quint32 both[2] = {left, right};
+        QPointF advances[2];
+        raw.advancesForGlyphIndexes(both, advances, 2, QRawFont::KernedAdvances);
+        pairs.emplace(key, advances[0]);
+        return advances[0];
+    }
+};
+
+PageGlyphCache::PageGlyphCache() = default;
+PageGlyphCache::~PageGlyphCache() = default;
+
+namespace {
+
+// appendSimpleGlyphs through the cache; the same glyphs and places.
+bool appendCachedGlyphs(PageGlyphCache::Font& font, const QString& text, const QPointF& origin,
+                        QList<quint32>& glyphs, QList<QPointF>& positions, QString& chars) {
+    const qsizetype n = text.size();
+    QVarLengthArray<const PageGlyphCache::Font::Char*, 64> found(n);
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = text.at(i).unicode();
+        if (u >= 0x250 || !font.usable)
+            return appendSimpleGlyphs(font.raw, text, origin, glyphs, positions, chars);
+        found[i] = &font.lookUp(u);
+        if (found[i]->state < 0)
+            return false;
+    }
+    QPointF at = origin;
+    for (qsizetype i = 0; i < n; ++i) {
+        const auto& c = *found[i];
+        glyphs.append(c.glyph);
+        positions.append(at);
+        at += c.kerns && i + 1 < n ? font.kerned(c.glyph, found[i + 1]->glyph) : c.advance;
+    }
+    chars += text;
+    return true;
+}
+
+// The canvas of the preview, the printer and Qt's PDF writer.
+class PainterCanvas final : public PageCanvas {
+public:
+    PainterCanvas(QPainter& painter, const PageGlyphSink& sink) : m_painter(painter), m_sink(sink) {}
+
+    void fill(const QRectF& rect, QRgb color) override { m_painter.fillRect(rect, QColor::fromRgb(color)); }
+    void picture(const QRectF& rect, const QImage& image) override { m_painter.drawImage(rect, image); }
+    void frames(const QVector<QRectF>& rects, double penWidth) override {
+        m_painter.setPen(QPen(QColor(0, 0, 0), penWidth));
+        m_pen = false;
+        m_painter.setBrush(Qt::NoBrush);
+        m_painter.drawRects(rects.constData(), int(rects.size()));
+    }
+    void glyphs(const PageGlyphRun& run) override {
+        if (m_sink && m_sink(run))
+            return;
+        setPen(run.color);
+        if (!m_hasFont || !(m_font == run.font)) {
+            m_font = run.font;
+            m_run.setRawFont(m_font);
+            m_hasFont = true;
+        }
+        m_run.setGlyphIndexes(run.glyphs);
+        m_run.setPositions(run.positions);
+        m_painter.drawGlyphRun(QPointF(0, 0), m_run);
+    }
+    void text(const QPointF& at, const QFont& font, QRgb color, const QString& text) override {
+        m_painter.setFont(font);
+        setPen(color);
+        m_painter.drawText(at, text);
+    }
+
+private:
+    void setPen(QRgb color) {
+        if (m_pen && color == m_color)
+            return;
+        m_painter.setPen(QPen(QColor::fromRgb(color), 0));
+        m_color = color;
+        m_pen = true;
+    }
+
+    QPainter& m_painter;
+    const PageGlyphSink& m_sink;
+    QGlyphRun m_run;
+    QRawFont m_font;
+    bool m_hasFont = false;
+    QRgb m_color = 0;
+    bool m_pen = false;
+};
+
+} // namespace
+
 void PageDocument::paintPage(QPainter& painter, int index, const PageGlyphSink& sink) const {
     if (index < 0 || index >= m_pages.size())
         return;
-    const Page& page = m_pages.at(index);
     painter.save();
+    PainterCanvas canvas(painter, sink);
+    drawPage(canvas, index);
+    painter.restore();
+}
+
+void PageDocument::drawPage(PageCanvas& canvas, int index, PageGlyphCache* cache) const {
+    if (index < 0 || index >= m_pages.size())
+        return;
+    const Page& page = m_pages.at(index);
     // Three passes: fills and pictures under everything, then the frames, then the text,
     // so the pen and the font change a few times per page rather than once per cell.
     for (const Op& op : page.ops) {
         if (op.kind == Op::Fill)
-            painter.fillRect(op.rect, QColor::fromRgb(op.color));
+            canvas.fill(op.rect, op.color);
         else if (op.kind == Op::Image)
-            painter.drawImage(op.rect, m_images.at(op.font));
+            canvas.picture(op.rect, m_images.at(op.font));
     }
     QVector<QRectF> frames;
     for (const Op& op : page.ops)
         if (op.kind == Op::Frame)
             frames.append(op.rect);
-    if (!frames.isEmpty()) {
-        painter.setPen(QPen(QColor(0, 0, 0), kFramePen));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRects(frames.constData(), int(frames.size()));
-    }
+    if (!frames.isEmpty())
+        canvas.frames(frames, kFramePen);
     // Simple text goes as glyphs straight from the font: shaping it again for every cell
     // is most of the cost of a long table in a PDF. Consecutive texts of one font, colour
     // and baseline (a table row) go out as one glyph run with every glyph at its place, so
@@ -811,21 +1009,15 @@ void PageDocument::paintPage(QPainter& painter, int index, const PageGlyphSink& 
     // line's first glyph still stands at its absolute place. Other scripts are shaped.
     int lastFont = -1;
     QRgb lastColor = 0;
-    bool penSet = false;
     QRawFont raw;
-    QGlyphRun run;
+    PageGlyphCache::Font* cached = nullptr;
     QList<quint32> glyphs;
     QList<QPointF> positions;
     QString chars;
-    QVarLengthArray<QPointF, 64> advances;
     const auto flush = [&] {
         if (glyphs.isEmpty())
             return;
-        if (!sink || !sink(PageGlyphRun{raw, lastColor, glyphs, positions, chars})) {
-            run.setGlyphIndexes(glyphs);
-            run.setPositions(positions);
-            painter.drawGlyphRun(QPointF(0, 0), run);
-        }
+        canvas.glyphs(PageGlyphRun{raw, lastColor, glyphs, positions, chars});
         glyphs.clear();
         positions.clear();
         chars.clear();
@@ -835,45 +1027,34 @@ void PageDocument::paintPage(QPainter& painter, int index, const PageGlyphSink& 
             continue;
         if (op.font != lastFont) {
             flush();
-            painter.setFont(m_fonts.at(op.font));
-            raw = QRawFont::fromFont(m_fonts.at(op.font));
-            run.setRawFont(raw);
             lastFont = op.font;
+            if (cache) {
+                if (size_t(op.font) >= cache->m_fonts.size())
+                    cache->m_fonts.resize(size_t(op.font) + 1);
+                auto& font = cache->m_fonts[size_t(op.font)];
+                if (!font)
+                    font = std::make_unique<PageGlyphCache::Font>(QRawFont::fromFont(m_fonts.at(op.font)));
+                cached = font.get();
+                raw = cached->raw;
+            } else {
+                raw = QRawFont::fromFont(m_fonts.at(op.font));
+            }
         }
-        if (!penSet || op.color != lastColor) {
+        if (op.color != lastColor)
             flush();
-            painter.setPen(QPen(QColor::fromRgb(op.color), 0));
-            lastColor = op.color;
-            penSet = true;
-        }
+        lastColor = op.color;
         if (!positions.isEmpty() && positions.last().y() != op.rect.top())
             flush();
-        if (!raw.isValid() || !simpleText(op.text)) {
+        if (!(cached ? appendCachedGlyphs(*cached, op.text, op.rect.topLeft(), glyphs, positions, chars)
+                     : appendSimpleGlyphs(raw, op.text, op.rect.topLeft(), glyphs, positions, chars))) {
             flush();
-            painter.drawText(op.rect.topLeft(), op.text);
-            continue;
-        }
-        const qsizetype first = glyphs.size();
-        int count = int(op.text.size());
-        glyphs.resize(first + count);
-        if (count > 0 && !raw.glyphIndexesForChars(op.text.constData(), count, glyphs.data() + first, &count))
-            count = 0;
-        glyphs.resize(first + count);
-        chars += QStringView(op.text).left(count);
-        advances.resize(count);
-        raw.advancesForGlyphIndexes(glyphs.constData() + first, advances.data(), count, QRawFont::KernedAdvances);
-        QPointF at(0, 0);
-        for (int i = 0; i < count; ++i) {
-            positions.append(op.rect.topLeft() + at);
-            at += advances[i];
+            canvas.text(op.rect.topLeft(), m_fonts.at(op.font), op.color, op.text);
         }
     }
     flush();
     // Header and footer: left, centre and right part, "%d" the page number.
     const QFont hf = layoutFont(m_headerFont);
     const QFontMetricsF fm(hf);
-    painter.setFont(hf);
-    painter.setPen(QPen(Qt::black, 0));
     const auto band = [&](const QString& text, double top) {
         if (blankParts(text))
             return;
@@ -884,14 +1065,13 @@ void PageDocument::paintPage(QPainter& painter, int index, const PageGlyphSink& 
             double y = top + fm.ascent();
             for (const QString& line : bandPartLines(parts.at(i))) {
                 const double w = fm.horizontalAdvance(line);
-                painter.drawText(QPointF(alignedX(m_marginL, width, w, align), y), line);
+                canvas.text(QPointF(alignedX(m_marginL, width, w, align), y), hf, 0xff000000, line);
                 y += fm.lineSpacing();
             }
         }
     };
     band(page.header, m_marginT);
     band(page.footer, m_pageH - m_marginB - fm.lineSpacing() * bandLines(page.footer));
-    painter.restore();
 }
 
 } // namespace widgets

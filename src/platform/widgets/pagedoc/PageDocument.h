@@ -20,6 +20,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QPainter;
 
@@ -130,6 +131,41 @@ struct PageGlyphRun {
 // Takes a run in place of the painter (true) or leaves it to be painted (false).
 using PageGlyphSink = std::function<bool(const PageGlyphRun&)>;
 
+// What a page is drawn onto, in twips: a painter (preview, printer, Qt's PDF writer) or a
+// writer of our own. Fills and pictures come first, then the frames, then the text.
+class PageCanvas {
+public:
+    virtual ~PageCanvas() = default;
+    virtual void fill(const QRectF& rect, QRgb color) = 0;
+    virtual void picture(const QRectF& rect, const QImage& image) = 0;
+    virtual void frames(const QVector<QRectF>& rects, double penWidth) = 0;
+    virtual void glyphs(const PageGlyphRun& run) = 0;
+    // Text to be shaped (other scripts, a font without outlines to read, the header and
+    // footer), its baseline starting at `at`.
+    virtual void text(const QPointF& at, const QFont& font, QRgb color, const QString& text) = 0;
+};
+
+// The glyphs of simple text (Latin without marks: one glyph a character) appended to a
+// run starting at `origin`, with their places; false (nothing appended) for other text.
+bool appendSimpleGlyphs(const QRawFont& font, const QString& text, const QPointF& origin, QList<quint32>& glyphs,
+                        QList<QPointF>& positions, QString& chars);
+
+// The glyphs of simple text looked up once a character and font, for one document, kept
+// by whoever draws many of its pages: a long table repeats a few dozen characters.
+class PageGlyphCache {
+public:
+    PageGlyphCache();
+    ~PageGlyphCache();
+    PageGlyphCache(const PageGlyphCache&) = delete;
+    PageGlyphCache& operator=(const PageGlyphCache&) = delete;
+
+    struct Font;
+
+private:
+    friend class PageDocument;
+    std::vector<std::unique_ptr<Font>> m_fonts; // by the document's font index
+};
+
 class PageDocument {
 public:
     PageDocument();
@@ -230,6 +266,7 @@ public:
     // Paints page `index` (0-based) in twips onto a painter already scaled to twips; the
     // simple text runs a sink takes are left to it.
     void paintPage(QPainter& painter, int index, const PageGlyphSink& sink = {}) const;
+    void drawPage(PageCanvas& canvas, int index, PageGlyphCache* cache = nullptr) const;
     // The text drawn on a page (0-based), one drawn line a line, in drawing order.
     QString pageText(int index) const;
     // Told each page's number (1-based) as it begins; false stops a table's layout there,

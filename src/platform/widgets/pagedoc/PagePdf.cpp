@@ -2,6 +2,7 @@
 #include "platform/widgets/pagedoc/PageDocument.h"
 #include "platform/widgets/pagedoc/PdfGlyphText.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QPageSize>
 #include <QPainter>
@@ -9,13 +10,21 @@
 #include <QPrinter>
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <mutex>
+#include <system_error>
+#include <thread>
 
 namespace widgets {
 
 namespace {
+
+// How hard the pages' content is deflated: the fastest level keeps most of the gain.
+constexpr int kContentLevel = 1;
 
 QPageSize pageSizeOf(const PageDocument& doc) {
     return QPageSize(QSizeF(doc.pageWidth() / 20.0, doc.pageHeight() / 20.0), QPageSize::Point, QString(),
@@ -265,9 +274,330 @@ bool paintPdf(const PageDocument& doc, const QString& path, const PdfDocumentInf
     return true;
 }
 
+void putColor(QByteArray& out, QRgb color, const char* op) {
+    for (const int v : {qRed(color), qGreen(color), qBlue(color)}) {
+        appendPdfNumber(out, v / 255.0);
+        out += ' ';
+    }
+    out += op;
+    out += '\n';
+}
+
+// "x y w h re": four numbers into the buffer at once.
+void putRect(QByteArray& out, const QRectF& r) {
+    char buf[4 * kPdfNumberRoom + 8];
+    char* p = putPdfNumber(buf, r.x());
+    *p++ = ' ';
+    p = putPdfNumber(p, r.y());
+    *p++ = ' ';
+    p = putPdfNumber(p, r.width());
+    *p++ = ' ';
+    p = putPdfNumber(p, r.height());
+    std::memcpy(p, " re\n", 4);
+    out.append(buf, p + 4 - buf);
+}
+
+// Our own writer: every page's drawing as plain operators in twips (y down), the text
+// through PdfGlyphText, each distinct picture once as an image, all of it into one buffer
+// that is written to the file at once. It gives up (failed) on anything it cannot write
+// as Qt would draw it.
+class DirectPdf final : public PageCanvas {
+public:
+    explicit DirectPdf(int contentLevel) : m_level(contentLevel) {
+        m_out = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
+        m_offsets.assign(4, -1); // 1 the catalog, 2 the page tree, 3 the information
+    }
+
+    bool failed() const { return m_failed; }
+
+    void addPage(const PageDocument& doc, int index) {
+        m_page = index;
+        const qsizetype from = m_content.size();
+        m_pageImages.clear();
+        m_fillSet = false;
+        m_content += "0.05 0 0 -0.05 0 ";
+        appendPdfNumber(m_content, doc.pageHeight() / 20.0);
+        m_content += " cm\n";
+        doc.drawPage(*this, index, &m_glyphCache);
+        if (m_failed)
+            return;
+        const int contents = newObject();
+        m_contents.push_back({contents, from, m_content.size()});
+        const int page = newObject();
+        beginObject(page);
+        m_out += QByteArray::number(page) + " 0 obj\n<<\n/Type /Page\n/Parent 2 0 R\n/MediaBox [0 0 ";
+        appendPdfNumber(m_out, doc.pageWidth() / 20.0);
+        m_out += ' ';
+        appendPdfNumber(m_out, doc.pageHeight() / 20.0);
+        m_out += "]\n/Contents " + QByteArray::number(contents) + " 0 R\n/Resources <<\n";
+        const std::vector<int>& faces = m_text.pageFaces(index);
+        if (!faces.empty()) {
+            m_out += "/Font <<\n";
+            for (const int face : faces) {
+                if (size_t(face) >= m_fontObjects.size())
+                    m_fontObjects.resize(size_t(face) + 1, 0);
+                int& object = m_fontObjects[size_t(face)];
+                if (!object)
+                    object = newObject();
+                m_out += "/QzF" + QByteArray::number(face) + ' ' + QByteArray::number(object) + " 0 R\n";
+            }
+            m_out += ">>\n";
+        }
+        if (!m_pageImages.empty()) {
+            m_out += "/XObject <<\n";
+            for (const int image : m_pageImages)
+                m_out += "/QzI" + QByteArray::number(image) + ' ' + QByteArray::number(m_imageObjects[size_t(image)]) +
+                    " 0 R\n";
+            m_out += ">>\n";
+        }
+        m_out += ">>\n>>\nendobj\n";
+        m_kids.push_back(page);
+    }
+
+    // The fonts, the page tree, the catalog, the information and the cross-references.
+    QByteArray& finish(const PdfDocumentInfo& info) {
+        putContents();
+        int next = int(m_offsets.size());
+        std::vector<std::pair<int, qsizetype>> placed;
+        const QByteArray fonts = m_text.fonts(m_fontObjects, next, placed);
+        m_offsets.resize(size_t(next), -1);
+        const qsizetype fontsAt = m_out.size();
+        m_out += fonts;
+        for (const auto& [number, at] : placed)
+            m_offsets[size_t(number)] = fontsAt + at;
+        beginObject(2);
+        m_out += "2 0 obj\n<<\n/Type /Pages\n/Count " + QByteArray::number(qulonglong(m_kids.size())) + "\n/Kids [";
+        for (size_t i = 0; i < m_kids.size(); ++i)
+            m_out += (i % 10 ? " " : "\n") + QByteArray::number(m_kids[i]) + " 0 R";
+        m_out += "]\n>>\nendobj\n";
+        beginObject(1);
+        m_out += "1 0 obj\n<<\n/Type /Catalog\n/Pages 2 0 R\n>>\nendobj\n";
+        beginObject(3);
+        m_out += "3 0 obj\n<<\n/Title " + pdfText(info.title) + "\n/Creator " + pdfText(info.creator) +
+            "\n/Author " + pdfText(info.author) + "\n/Subject " + pdfText(info.subject) + "\n/CreationDate (D:" +
+            creationDate() + ")\n>>\nendobj\n";
+        const qsizetype xref = m_out.size();
+        m_out += "xref\n0 " + QByteArray::number(qulonglong(m_offsets.size())) + "\n0000000000 65535 f \n";
+        for (size_t i = 1; i < m_offsets.size(); ++i) {
+            if (m_offsets[i] < 0)
+                m_out += "0000000000 65535 f \n"; // never met
+            else
+                m_out += QByteArray::number(qlonglong(m_offsets[i])).rightJustified(10, '0') + " 00000 n \n";
+        }
+        m_out += "trailer\n<<\n/Size " + QByteArray::number(qulonglong(m_offsets.size())) +
+            "\n/Root 1 0 R\n/Info 3 0 R\n>>\nstartxref\n" + QByteArray::number(qlonglong(xref)) + "\n%%EOF\n";
+        return m_out;
+    }
+
+    void fill(const QRectF& rect, QRgb color) override {
+        if (!m_fillSet || color != m_fillColor)
+            putColor(m_content, color, "rg");
+        m_fillColor = color;
+        m_fillSet = true;
+        putRect(m_content, rect);
+        m_content += "f\n";
+    }
+
+    void picture(const QRectF& rect, const QImage& image) override {
+        if (image.isNull() || rect.isEmpty())
+            return;
+        const auto known = m_images.find(image.cacheKey());
+        int index = 0;
+        if (known != m_images.end()) {
+            index = known->second;
+        } else {
+            index = int(m_imageObjects.size());
+            m_imageObjects.push_back(putImage(image));
+            m_images[image.cacheKey()] = index;
+        }
+        if (std::find(m_pageImages.begin(), m_pageImages.end(), index) == m_pageImages.end())
+            m_pageImages.push_back(index);
+        m_content += "q\n";
+        appendPdfNumber(m_content, rect.width());
+        m_content += " 0 0 ";
+        appendPdfNumber(m_content, -rect.height());
+        m_content += ' ';
+        appendPdfNumber(m_content, rect.x());
+        m_content += ' ';
+        appendPdfNumber(m_content, rect.bottom());
+        m_content += " cm\n/QzI" + QByteArray::number(index) + " Do\nQ\n";
+    }
+
+    void frames(const QVector<QRectF>& rects, double penWidth) override {
+        // Qt's pen: square caps, bevelled joins.
+        m_content += "0 0 0 RG\n";
+        appendPdfNumber(m_content, penWidth);
+        m_content += " w 2 J 2 j\n";
+        for (const QRectF& r : rects)
+            putRect(m_content, r);
+        m_content += "S\n";
+    }
+
+    void glyphs(const PageGlyphRun& run) override {
+        if (m_failed)
+            return;
+        if (!m_text.write(m_page, run, m_content))
+            m_failed = true;
+        m_fillSet = false; // the text set a colour of its own
+    }
+
+    void text(const QPointF& at, const QFont& font, QRgb color, const QString& text) override {
+        if (m_failed)
+            return;
+        if (!m_hasRaw || !(font == m_rawOf)) {
+            m_raw = QRawFont::fromFont(font);
+            m_rawOf = font;
+            m_hasRaw = true;
+        }
+        m_glyphs.clear();
+        m_positions.clear();
+        m_chars.clear();
+        if (!appendSimpleGlyphs(m_raw, text, at, m_glyphs, m_positions, m_chars)) {
+            m_failed = true;
+            return;
+        }
+        glyphs(PageGlyphRun{m_raw, color, m_glyphs, m_positions, m_chars});
+    }
+
+private:
+    // The pages' content streams. Deflating them is most of the writing, so the pages of a
+    // long document share the cores that are free; each stream is deflated on its own.
+    void putContents() {
+        const size_t count = m_contents.size();
+        std::vector<QByteArray> objects(count);
+        const auto work = [&](size_t first, size_t step) {
+            PdfStreamWriter streams;
+            for (size_t i = first; i < count; i += step) {
+                const PageContent& c = m_contents[i];
+                streams.append(objects[i], c.object, m_content.constData() + c.from, c.to - c.from, m_level);
+            }
+        };
+        const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+        const size_t step = m_level && count >= 16 ? std::min<size_t>(4, cores) : 1;
+        std::vector<std::thread> helpers;
+        for (size_t first = 1; first < step; ++first) {
+            try {
+                helpers.emplace_back(work, first, step);
+            } catch (const std::system_error&) {
+                work(first, step); // no thread to be had: done here
+            }
+        }
+        work(0, step);
+        for (std::thread& helper : helpers)
+            helper.join();
+        qsizetype size = m_out.size();
+        for (const QByteArray& object : objects)
+            size += object.size();
+        m_out.reserve(size + 65536); // the fonts and the rest to come
+        for (size_t i = 0; i < count; ++i) {
+            beginObject(m_contents[i].object);
+            m_out += objects[i];
+        }
+        m_contents.clear();
+        m_content = QByteArray();
+    }
+
+    int newObject() {
+        m_offsets.push_back(-1);
+        return int(m_offsets.size() - 1);
+    }
+    void beginObject(int number) { m_offsets[size_t(number)] = m_out.size(); }
+
+    // The picture as 8-bit RGB, its alpha (when it has one) as a soft mask.
+    int putImage(const QImage& image) {
+        const bool alpha = image.hasAlphaChannel();
+        const QImage rgb = image.convertToFormat(alpha ? QImage::Format_ARGB32 : QImage::Format_RGB888);
+        const int w = rgb.width(), h = rgb.height();
+        QByteArray colors, mask;
+        colors.reserve(qsizetype(w) * h * 3);
+        if (alpha) {
+            mask.reserve(qsizetype(w) * h);
+            for (int y = 0; y < h; ++y) {
+                const QRgb* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+                for (int x = 0; x < w; ++x) {
+                    colors += char(qRed(line[x]));
+                    colors += char(qGreen(line[x]));
+                    colors += char(qBlue(line[x]));
+                    mask += char(qAlpha(line[x]));
+                }
+            }
+        } else {
+            for (int y = 0; y < h; ++y)
+                colors.append(reinterpret_cast<const char*>(rgb.constScanLine(y)), qsizetype(w) * 3);
+        }
+        const QByteArray size = "/Type /XObject\n/Subtype /Image\n/Width " + QByteArray::number(w) + "\n/Height " +
+            QByteArray::number(h) + "\n/BitsPerComponent 8\n";
+        int maskObject = 0;
+        if (alpha) {
+            maskObject = newObject();
+            beginObject(maskObject);
+            m_streams.append(m_out, maskObject, mask.constData(), mask.size(), 6, size + "/ColorSpace /DeviceGray\n");
+        }
+        const int object = newObject();
+        beginObject(object);
+        m_streams.append(m_out, object, colors.constData(), colors.size(), 6,
+                        size + "/ColorSpace /DeviceRGB\n" +
+                            (alpha ? "/SMask " + QByteArray::number(maskObject) + " 0 R\n" : QByteArray()));
+        return object;
+    }
+
+    static QByteArray creationDate() {
+        const QDateTime now = QDateTime::currentDateTime();
+        const int offset = now.offsetFromUtc() / 60;
+        return now.toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() + (offset < 0 ? '-' : '+') +
+            QByteArray::number(std::abs(offset) / 60).rightJustified(2, '0') + '\'' +
+            QByteArray::number(std::abs(offset) % 60).rightJustified(2, '0') + '\'';
+    }
+
+    const int m_level;
+    // Every page's content, one after the other in one buffer that only grows: fresh
+    // memory costs more than writing into it.
+    QByteArray m_out, m_content;
+    struct PageContent {
+        int object;
+        qsizetype from, to;
+    };
+    std::vector<PageContent> m_contents;
+    PdfStreamWriter m_streams;
+    PageGlyphCache m_glyphCache;
+    std::vector<qsizetype> m_offsets;
+    PdfGlyphText m_text;
+    std::vector<int> m_fontObjects; // by face, 0 until a page uses it
+    std::map<qint64, int> m_images; // by the picture's cache key
+    std::vector<int> m_imageObjects;
+    std::vector<int> m_pageImages, m_kids;
+    int m_page = 0;
+    QRgb m_fillColor = 0;
+    bool m_fillSet = false;
+    bool m_failed = false;
+    QFont m_rawOf;
+    QRawFont m_raw;
+    bool m_hasRaw = false;
+    QList<quint32> m_glyphs;
+    QList<QPointF> m_positions;
+    QString m_chars;
+};
+
 } // namespace
 
 bool writePdf(const PageDocument& doc, const QString& path, const PdfDocumentInfo& info, QString* error) {
+    DirectPdf pdf(kContentLevel);
+    // A document without pages still gets one, as Qt's writer gives it.
+    for (int i = 0; i < qMax(1, doc.pageCount()) && !pdf.failed(); ++i)
+        pdf.addPage(doc, i);
+    if (pdf.failed())
+        return writePdfWithQt(doc, path, info, error);
+    const QByteArray& data = pdf.finish(info);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(data) != data.size() || !file.flush()) {
+        if (error)
+            *error = QStringLiteral("Unable to write ") + path;
+        return false;
+    }
+    return true;
+}
+
+bool writePdfWithQt(const PageDocument& doc, const QString& path, const PdfDocumentInfo& info, QString* error) {
     keepHeapForPageBuffers();
     PdfGlyphText text;
     if (!paintPdf(doc, path, info, &text)) {

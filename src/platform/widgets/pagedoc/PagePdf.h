@@ -21,7 +21,13 @@ struct PdfDocumentInfo {
 
 // Writes every page at 1440 dpi with the document's page size and no margins; false
 // (with the reason in *error) when the file cannot be written.
+// The pages' fills, frames, pictures and simple text are written by us; a document with
+// anything else (text to be shaped, a font that cannot be embedded) goes through Qt's
+// writer as a whole.
 bool writePdf(const PageDocument& doc, const QString& path, const PdfDocumentInfo& info, QString* error = nullptr);
+// The same through Qt's writer, whatever the document holds.
+bool writePdfWithQt(const PageDocument& doc, const QString& path, const PdfDocumentInfo& info,
+                    QString* error = nullptr);
 
 // Prints pages fromPage..toPage (1-based; 0 = all) on the printer, each page scaled from
 // twips to the printer's resolution. `progress` is told each page before it prints and

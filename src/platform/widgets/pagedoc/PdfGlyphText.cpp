@@ -2,8 +2,12 @@
 
 #include <QtEndian>
 
+#include <zlib.h>
+
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <set>
 
 namespace widgets {
@@ -41,15 +45,23 @@ quint32 tableSum(const QByteArray& t) {
     return sum;
 }
 
-// A number as PDF wants it: at most six decimals, no trailing zeros. Glyph places are in
-// 64ths of a twip, which six decimals hold exactly.
-void putNumber(QByteArray& out, double v) {
-    long long scaled = std::llround(v * 1e6);
+} // namespace
+
+// Glyph places are in 64ths of a twip, which six decimals hold exactly. Written straight
+// into the buffer: a page of a long table holds thousands of numbers.
+// llround without the call: half away from zero.
+static long long roundedScaled(double v, double scale) {
+    const double x = v * scale;
+    return (long long)(x < 0 ? x - 0.5 : x + 0.5);
+}
+
+char* putPdfNumber(char* p, double v) {
+    long long scaled = roundedScaled(v, 1e6);
     if (scaled < 0) {
-        out += '-';
+        *p++ = '-';
         scaled = -scaled;
     }
-    char buf[32];
+    char buf[24];
     int n = 0;
     long long whole = scaled / 1000000;
     int frac = int(scaled % 1000000);
@@ -58,22 +70,29 @@ void putNumber(QByteArray& out, double v) {
         whole /= 10;
     } while (whole);
     while (n)
-        out += buf[--n];
+        *p++ = buf[--n];
     if (frac) {
         int digits = 6;
         while (frac % 10 == 0) {
             frac /= 10;
             --digits;
         }
-        out += '.';
-        char f[6];
+        *p++ = '.';
         for (int i = digits - 1; i >= 0; --i) {
-            f[i] = char('0' + frac % 10);
+            p[i] = char('0' + frac % 10);
             frac /= 10;
         }
-        out.append(f, digits);
+        p += digits;
     }
+    return p;
 }
+
+void appendPdfNumber(QByteArray& out, double v) {
+    char buf[kPdfNumberRoom];
+    out.append(buf, putPdfNumber(buf, v) - buf);
+}
+
+namespace {
 
 void putHex4(QByteArray& out, quint32 v) {
     static const char digits[] = "0123456789ABCDEF";
@@ -83,9 +102,9 @@ void putHex4(QByteArray& out, quint32 v) {
 
 // A stream deflated, as its object's dictionary and data.
 QByteArray streamObject(int number, const QByteArray& data, const QByteArray& extraKeys = QByteArray()) {
-    const QByteArray packed = qCompress(data).mid(4); // qCompress puts the length first
-    return QByteArray::number(number) + " 0 obj\n<<\n/Length " + QByteArray::number(packed.size()) +
-        "\n/Filter /FlateDecode\n" + extraKeys + ">>\nstream\n" + packed + "\nendstream\nendobj\n";
+    QByteArray out;
+    PdfStreamWriter().append(out, number, data.constData(), data.size(), Z_DEFAULT_COMPRESSION, extraKeys);
+    return out;
 }
 
 QByteArray object(int number, const QByteArray& body) {
@@ -245,7 +264,7 @@ struct PdfGlyphText::Face {
             } else {
                 w += ' ';
             }
-            putNumber(w, width);
+            appendPdfNumber(w, width);
             next = g + 1;
         }
         return w + (open ? "]]" : "]");
@@ -255,7 +274,7 @@ struct PdfGlyphText::Face {
         const double upem = qMax(16, int(u16(head, 18)));
         const auto units = [&](double v) {
             QByteArray out;
-            putNumber(out, v * 1000 / upem);
+            appendPdfNumber(out, v * 1000 / upem);
             return out;
         };
         const bool italic = u16(head, 44) & 2;
@@ -263,7 +282,7 @@ struct PdfGlyphText::Face {
         const double capHeight = u16(os2, 0) >= 2 && os2.size() >= 90 ? i16(os2, 88) : ascent;
         const double italicAngle = i16(post, 4) + u16(post, 6) / 65536.0;
         QByteArray angle;
-        putNumber(angle, std::round(italicAngle * 1000) / 1000);
+        appendPdfNumber(angle, std::round(italicAngle * 1000) / 1000);
         return "<<\n/Type /FontDescriptor\n/FontName /" + name + "\n/Flags " + QByteArray::number(italic ? 68 : 4) +
             "\n/FontBBox [" + units(i16(head, 36)) + ' ' + units(i16(head, 38)) + ' ' + units(i16(head, 40)) + ' ' +
             units(i16(head, 42)) + "]\n/ItalicAngle " + angle + "\n/Ascent " + units(ascent) + "\n/Descent " +
@@ -303,6 +322,69 @@ QByteArray postScriptName(const QByteArray& table, const QRawFont& raw) {
 }
 
 } // namespace
+
+struct PdfStreamWriter::State {
+    z_stream z{};
+    int level = 0; // 0 while not set up
+    ~State() {
+        if (level)
+            deflateEnd(&z);
+    }
+};
+
+PdfStreamWriter::PdfStreamWriter() : m_state(std::make_unique<State>()) {}
+PdfStreamWriter::~PdfStreamWriter() = default;
+
+void PdfStreamWriter::append(QByteArray& out, int number, const char* data, qsizetype size, int level,
+                             const QByteArray& extraKeys) {
+    out += QByteArray::number(number);
+    out += " 0 obj\n<<\n/Length ";
+    // The length goes in once the data is written; ten digits hold any length here.
+    const qsizetype lengthAt = out.size();
+    out += "          \n";
+    const qsizetype filterAt = out.size();
+    if (level != 0)
+        out += "/Filter /FlateDecode\n";
+    out += extraKeys;
+    out += ">>\nstream\n";
+    const qsizetype dataAt = out.size();
+    qsizetype written = size;
+    bool packed = false;
+    if (level != 0) {
+        State& st = *m_state;
+        z_stream& z = st.z;
+        if (!st.level)
+            packed = deflateInit(&z, level) == Z_OK;
+        else
+            packed = deflateReset(&z) == Z_OK && (st.level == level || deflateParams(&z, level, Z_DEFAULT_STRATEGY) == Z_OK);
+        st.level = packed || st.level ? level : 0;
+        if (packed) {
+            const uLong bound = deflateBound(&z, uLong(size));
+            out.resize(dataAt + qsizetype(bound));
+            z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
+            z.avail_in = uInt(size);
+            z.next_out = reinterpret_cast<Bytef*>(out.data() + dataAt);
+            z.avail_out = uInt(bound);
+            packed = deflate(&z, Z_FINISH) == Z_STREAM_END;
+            written = qsizetype(z.total_out);
+        }
+    }
+    if (packed) {
+        out.resize(dataAt + written);
+    } else {
+        if (level != 0) {
+            // Never met: the data then goes as it is.
+            out.resize(filterAt);
+            out += extraKeys;
+            out += ">>\nstream\n";
+        }
+        out.append(data, size);
+        written = size;
+    }
+    const QByteArray length = QByteArray::number(qlonglong(written));
+    std::copy(length.begin(), length.end(), out.begin() + lengthAt);
+    out += "\nendstream\nendobj\n";
+}
 
 PdfGlyphText::PdfGlyphText() = default;
 PdfGlyphText::~PdfGlyphText() = default;
@@ -370,6 +452,21 @@ int PdfGlyphText::faceOf(const QRawFont& font) {
 }
 
 bool PdfGlyphText::add(int page, const PageGlyphRun& run) {
+    // A run refused leaves no trace on the page.
+    QByteArray& out = m_pages[page];
+    const bool taken = write(page, run, out);
+    if (out.isEmpty())
+        m_pages.erase(page);
+    return taken;
+}
+
+const std::vector<int>& PdfGlyphText::pageFaces(int page) const {
+    static const std::vector<int> none;
+    const auto it = m_pageFaces.find(page);
+    return it == m_pageFaces.end() ? none : it->second;
+}
+
+bool PdfGlyphText::write(int page, const PageGlyphRun& run, QByteArray& out) {
     const int fi = faceOf(run.font);
     if (fi < 0)
         return false;
@@ -377,8 +474,6 @@ bool PdfGlyphText::add(int page, const PageGlyphRun& run) {
     const qsizetype n = run.glyphs.size();
     if (n == 0 || run.positions.size() != n)
         return n == 0;
-    // Places as Qt's painter keeps them: in 64ths of a twip.
-    const auto fixed = [](double v) { return std::round(v * 64) / 64; };
     for (qsizetype i = 0; i < n; ++i) {
         const quint32 g = run.glyphs[i];
         if (g >= face.widths.size())
@@ -396,44 +491,95 @@ bool PdfGlyphText::add(int page, const PageGlyphRun& run) {
     auto& faces = m_pageFaces[page];
     if (std::find(faces.begin(), faces.end(), fi) == faces.end())
         faces.push_back(fi);
-    QByteArray& out = m_pages[page];
     const double size = run.font.pixelSize();
+    // Room for the run: its state, and per glyph two escaped bytes and a shift.
+    const qsizetype at = out.size();
+    out.resize(at + 320 + n * (6 + kPdfNumberRoom));
+    char* p = out.data() + at;
+    const auto put = [&p](const auto& text) { // a literal
+        std::memcpy(p, text, sizeof(text) - 1);
+        p += sizeof(text) - 1;
+    };
     for (int k = 0; k < 3; ++k) {
-        putNumber(out, std::round(((run.color >> (16 - 8 * k)) & 0xff) / 255.0 * 1e6) / 1e6);
-        out += ' ';
+        p = putPdfNumber(p, std::round(((run.color >> (16 - 8 * k)) & 0xff) / 255.0 * 1e6) / 1e6);
+        *p++ = ' ';
     }
-    out += "rg\nBT\n/QzF";
-    out += QByteArray::number(fi);
-    out += ' ';
-    putNumber(out, size);
-    out += " Tf\n1 0 0 -1 ";
-    putNumber(out, fixed(run.positions[0].x()));
-    out += ' ';
-    putNumber(out, fixed(run.positions[0].y()));
-    out += " Tm\n[(";
+    put("rg\nBT\n/QzF");
+    p = std::to_chars(p, p + 12, fi).ptr;
+    *p++ = ' ';
+    p = putPdfNumber(p, size);
+    put(" Tf\n1 0 0 -1 ");
+    // Places as Qt's painter keeps them: in 64ths of a twip.
+    const auto fixed = [](double v) { return double(roundedScaled(v, 64)) / 64; };
+    double x = fixed(run.positions[0].x());
+    p = putPdfNumber(p, x);
+    *p++ = ' ';
+    p = putPdfNumber(p, fixed(run.positions[0].y()));
+    put(" Tm\n[(");
     for (qsizetype i = 0; i < n; ++i) {
+        const quint32 g = run.glyphs[i];
         // Two bytes a glyph id, as they are: a string in a content stream may hold any byte.
-        for (const char c : {char(run.glyphs[i] >> 8), char(run.glyphs[i] & 0xff)}) {
-            if (c == '(' || c == ')' || c == '\\')
-                out += '\\';
-            if (c == '\r')
-                out += "\\r";
-            else
-                out += c;
+        for (const char c : {char(g >> 8), char(g & 0xff)}) {
+            if (c == '(' || c == ')' || c == '\\') {
+                *p++ = '\\';
+                *p++ = c;
+            } else if (c == '\r') {
+                *p++ = '\\';
+                *p++ = 'r';
+            } else {
+                *p++ = c;
+            }
         }
         if (i + 1 == n)
             break;
         // The glyph moves the pen by its width; a kerned pair or the next cell shifts it.
-        const double step = fixed(run.positions[i + 1].x()) - fixed(run.positions[i].x());
-        const double shift = face.widths[run.glyphs[i]] - step * 1000 / size;
+        const double next = fixed(run.positions[i + 1].x());
+        const double shift = face.widths[g] - (next - x) * 1000 / size;
+        x = next;
         if (std::abs(shift) > 1e-7) {
-            out += ')';
-            putNumber(out, shift);
-            out += '(';
+            *p++ = ')';
+            p = putPdfNumber(p, shift);
+            *p++ = '(';
         }
     }
-    out += ")] TJ\nET\n";
+    put(")] TJ\nET\n");
+    out.resize(p - out.constData());
     return true;
+}
+
+void PdfGlyphText::putFont(size_t i, int type0, int& nextObject, QByteArray& out,
+                           std::vector<std::pair<int, qsizetype>>& placed) const {
+    const auto put = [&](int number, const QByteArray& text) {
+        placed.emplace_back(number, out.size());
+        out += text;
+    };
+    const Face& face = *m_faces[i];
+    const int cid = nextObject++, descriptor = nextObject++, file = nextObject++, unicode = nextObject++;
+    put(type0,
+        object(type0,
+               "<<\n/Type /Font\n/Subtype /Type0\n/BaseFont /" + face.name +
+                   "\n/Encoding /Identity-H\n/DescendantFonts [" + QByteArray::number(cid) + " 0 R]\n/ToUnicode " +
+                   QByteArray::number(unicode) + " 0 R\n>>"));
+    put(cid,
+        object(cid,
+               "<<\n/Type /Font\n/Subtype /CIDFontType2\n/BaseFont /" + face.name +
+                   "\n/CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>\n"
+                   "/FontDescriptor " +
+                   QByteArray::number(descriptor) + " 0 R\n/CIDToGIDMap /Identity\n/DW 0\n/W " + face.widthArray() +
+                   "\n>>"));
+    put(descriptor, object(descriptor, face.descriptor(file)));
+    const QByteArray program = face.subset();
+    put(file, streamObject(file, program, "/Length1 " + QByteArray::number(program.size()) + '\n'));
+    put(unicode, streamObject(unicode, face.toUnicode()));
+}
+
+QByteArray PdfGlyphText::fonts(const std::vector<int>& fontObjects, int& nextObject,
+                               std::vector<std::pair<int, qsizetype>>& placed) const {
+    QByteArray out;
+    for (size_t i = 0; i < m_faces.size() && i < fontObjects.size(); ++i)
+        if (fontObjects[i] > 0)
+            putFont(i, fontObjects[i], nextObject, out, placed);
+    return out;
 }
 
 QByteArray PdfGlyphText::objects(int& nextObject, const std::vector<double>& pageHeights,
@@ -446,26 +592,8 @@ QByteArray PdfGlyphText::objects(int& nextObject, const std::vector<double>& pag
     };
     std::vector<int> fontObjects(m_faces.size());
     for (size_t i = 0; i < m_faces.size(); ++i) {
-        const Face& face = *m_faces[i];
-        const int type0 = nextObject++, cid = nextObject++, descriptor = nextObject++, file = nextObject++,
-                  unicode = nextObject++;
-        fontObjects[i] = type0;
-        put(type0,
-            object(type0,
-                   "<<\n/Type /Font\n/Subtype /Type0\n/BaseFont /" + face.name +
-                       "\n/Encoding /Identity-H\n/DescendantFonts [" + QByteArray::number(cid) + " 0 R]\n/ToUnicode " +
-                       QByteArray::number(unicode) + " 0 R\n>>"));
-        put(cid,
-            object(cid,
-                   "<<\n/Type /Font\n/Subtype /CIDFontType2\n/BaseFont /" + face.name +
-                       "\n/CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>\n"
-                       "/FontDescriptor " +
-                       QByteArray::number(descriptor) + " 0 R\n/CIDToGIDMap /Identity\n/DW 0\n/W " + face.widthArray() +
-                       "\n>>"));
-        put(descriptor, object(descriptor, face.descriptor(file)));
-        const QByteArray program = face.subset();
-        put(file, streamObject(file, program, "/Length1 " + QByteArray::number(program.size()) + '\n'));
-        put(unicode, streamObject(unicode, face.toUnicode()));
+        fontObjects[i] = nextObject++;
+        putFont(i, fontObjects[i], nextObject, out, placed);
     }
     const int save = nextObject++;
     put(save, streamObject(save, "q\n"));
@@ -474,7 +602,7 @@ QByteArray PdfGlyphText::objects(int& nextObject, const std::vector<double>& pag
         add.before = save;
         add.after = nextObject++;
         QByteArray content = "Q\nq\n0.05 0 0 -0.05 0 ";
-        putNumber(content, page < int(pageHeights.size()) ? pageHeights[size_t(page)] : 0);
+        appendPdfNumber(content, page < int(pageHeights.size()) ? pageHeights[size_t(page)] : 0);
         content += " cm\n" + text + "Q\n";
         put(add.after, streamObject(add.after, content));
         for (const int fi : m_pageFaces.at(page))

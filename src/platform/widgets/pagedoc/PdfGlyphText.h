@@ -6,9 +6,10 @@
 // font goes in once as a TrueType program holding only the glyphs used, with its widths
 // and a map back to the characters, so the text stays selectable and searchable.
 //
-// Qt's writer still paints everything else. The pages then get their text with an
-// incremental update of the file Qt wrote: one more content stream per page and the fonts
-// added to the page's resources.
+// Our own writer (PagePdf.cpp) puts the runs into its pages' content as they come. When a
+// document goes through Qt's writer, that paints everything else and the pages get their
+// text with an incremental update of the file Qt wrote: one more content stream per page
+// and the fonts added to the page's resources.
 
 #include "platform/widgets/pagedoc/PageDocument.h"
 
@@ -31,6 +32,16 @@ public:
     // (no TrueType outlines, embedding not allowed, bold or italic made up by Qt).
     bool add(int page, const PageGlyphRun& run);
     bool isEmpty() const { return m_pages.empty(); }
+    // The same, with the run's operators appended to `content` (in twips, y down) rather
+    // than kept for objects(); the font is named /QzF<face> there.
+    bool write(int page, const PageGlyphRun& run, QByteArray& content);
+    // The faces the runs of a page used, by their number in the names.
+    const std::vector<int>& pageFaces(int page) const;
+    int faceCount() const { return int(m_faces.size()); }
+    // The fonts as PDF objects: face i's font is object `fontObjects[i]` (0: not used, left
+    // out); the objects it refers to are numbered from `nextObject` on.
+    QByteArray fonts(const std::vector<int>& fontObjects, int& nextObject,
+                     std::vector<std::pair<int, qsizetype>>& placed) const;
 
     // What a page gets: content streams to put before and after its own (the first saves
     // the graphics state that the last restores) and its fonts' resource entries.
@@ -47,6 +58,8 @@ public:
 
 private:
     struct Face;
+    void putFont(size_t face, int type0, int& nextObject, QByteArray& out,
+                 std::vector<std::pair<int, qsizetype>>& placed) const;
     int faceOf(const QRawFont& font);
 
     std::vector<std::unique_ptr<Face>> m_faces;
@@ -54,6 +67,28 @@ private:
     std::map<int, QByteArray> m_pages; // content of a page's text
     std::map<int, std::vector<int>> m_pageFaces; // faces a page uses
     int m_lastFont = -1;
+};
+
+// A number as a PDF writes it: at most six decimals, no trailing zeros; putPdfNumber writes
+// it at `p` (at most kPdfNumberRoom characters) and returns the end.
+constexpr int kPdfNumberRoom = 28;
+char* putPdfNumber(char* p, double v);
+void appendPdfNumber(QByteArray& out, double v);
+// Appends stream objects: deflated at `level` (1 to 9), or as they are at level 0. One
+// writer keeps its deflate state from stream to stream: setting one up takes a quarter of
+// a megabyte of fresh memory, more than deflating a page costs.
+class PdfStreamWriter {
+public:
+    PdfStreamWriter();
+    ~PdfStreamWriter();
+    PdfStreamWriter(const PdfStreamWriter&) = delete;
+    PdfStreamWriter& operator=(const PdfStreamWriter&) = delete;
+    void append(QByteArray& out, int number, const char* data, qsizetype size, int level,
+                const QByteArray& extraKeys = QByteArray());
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
 };
 
 } // namespace widgets
