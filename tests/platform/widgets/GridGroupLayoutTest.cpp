@@ -84,6 +84,8 @@ TEST(GridGroupLayout, ALargeGroupingOpensUnlaidYetReadsAsEveryGroupOpen) {
 TEST(GridGroupLayout, AGroupOpenedShowsItsRecordsInOrderAndClosedItLeavesTheRows) {
     Grouped g(5, true);
     GridControl& grid = g.grid;
+    grid.options().frozenColumns = 1;
+    grid.applyOptions();
     const QStringList all = g.rows();
     // 4 cities and 8 inner groups, 40 records, a totals row under each of the 12 groups.
     ASSERT_EQ(all.size(), 4 + 8 + 40 + 12);
@@ -95,6 +97,13 @@ TEST(GridGroupLayout, AGroupOpenedShowsItsRecordsInOrderAndClosedItLeavesTheRows
         (QStringList{"[City: Athens (10)]", "[Active: True (4)]", "3", "15", "27", "39", "()", "[Active: False (6)]",
                      "()", "[City: berlin (10)]", "[City: Oslo (10)]", "[City: Paris (10)]"}));
     EXPECT_EQ(g.rows(), all);
+    // The frozen columns' view opens the same groups.
+    const auto* frozen = g.tree()->findChild<QTreeView*>();
+    ASSERT_NE(frozen, nullptr);
+    const QModelIndex athens = frozen->model()->index(0, 0);
+    EXPECT_TRUE(frozen->isExpanded(athens));
+    EXPECT_TRUE(frozen->isExpanded(frozen->model()->index(0, 0, athens)));
+    EXPECT_FALSE(frozen->isExpanded(frozen->model()->index(1, 0)));
     // Closed by the user, a group's rows leave the displayed rows; Expand all lays out every one.
     grid.setGroupExpanded(1, false);
     EXPECT_FALSE(grid.isGroupExpanded(1));
